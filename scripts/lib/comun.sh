@@ -1,0 +1,98 @@
+# Funciones compartidas por los scripts del proyecto. Se carga con `source`.
+
+VELMORA_RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+VELMORA_BUILD=${VELMORA_BUILD:-$VELMORA_RAIZ/build}
+
+log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
+
+instalar_dependencias() {
+  "$VELMORA_RAIZ/scripts/instalar-dependencias"
+}
+
+# Configura (si hace falta) y construye. $1: objetivo opcional.
+construir() {
+  local tipo=${VELMORA_TIPO_BUILD:-Release}
+  if [ ! -f "$VELMORA_BUILD/build.ninja" ]; then
+    cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$tipo" >&2
+  fi
+  if [ -n "${1:-}" ]; then
+    cmake --build "$VELMORA_BUILD" --target "$1" >&2
+  else
+    cmake --build "$VELMORA_BUILD" >&2
+  fi
+}
+
+pg_bin() {
+  local d
+  d=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+  [ -n "$d" ] || { log "PostgreSQL no está instalado"; return 1; }
+  printf '%s' "$d"
+}
+
+# Ejecuta un programa de PostgreSQL como el usuario del clúster (postgres si somos root).
+como_pg() {
+  if [ "$(id -u)" -eq 0 ]; then
+    local linea=""
+    for a in "$@"; do linea+=" $(printf '%q' "$a")"; done
+    su postgres -s /bin/sh -c "$linea"
+  else
+    "$@"
+  fi
+}
+
+# Carpeta de estado de una instancia del devstack, accesible para el usuario del clúster.
+carpeta_estado() {
+  local nombre=$1 base=$VELMORA_RAIZ/.devstack
+  if [ "$(id -u)" -eq 0 ] && ! su postgres -s /bin/sh -c "test -x $(printf '%q' "$VELMORA_RAIZ")" 2>/dev/null; then
+    base=${TMPDIR:-/tmp}/velmora-devstack-$(printf '%s' "$VELMORA_RAIZ" | md5sum | cut -c1-8)
+  fi
+  printf '%s/%s' "$base" "$nombre"
+}
+
+# Arranca un clúster de PostgreSQL propio. $1: carpeta, $2: puerto.
+pg_arrancar() {
+  local dir=$1 puerto=$2 bin
+  bin=$(pg_bin) || return 1
+  mkdir -p "$dir"
+  [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$dir"
+  if [ ! -f "$dir/datos/PG_VERSION" ]; then
+    como_pg "$bin/initdb" -D "$dir/datos" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
+  fi
+  if como_pg "$bin/pg_ctl" -D "$dir/datos" status >/dev/null 2>&1; then
+    como_pg "$bin/pg_ctl" -D "$dir/datos" -m fast -w stop >/dev/null
+  fi
+  como_pg "$bin/pg_ctl" -D "$dir/datos" -l "$dir/postgres.log" \
+    -o "-p $puerto -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200" -w start >/dev/null
+}
+
+pg_parar() {
+  local dir=$1 bin
+  bin=$(pg_bin) || return 0
+  [ -f "$dir/datos/PG_VERSION" ] || return 0
+  como_pg "$bin/pg_ctl" -D "$dir/datos" -m fast -w stop >/dev/null 2>&1 || true
+}
+
+# Crea (o recrea) una base de datos con el esquema y los datos del devstack. $1 dir, $2 puerto, $3 nombre.
+pg_crear_base() {
+  local dir=$1 puerto=$2 nombre=$3 f
+  local psql=(env PGOPTIONS=-cclient_min_messages=warning psql -X -q -h "$dir" -p "$puerto" -U postgres -v ON_ERROR_STOP=1)
+  "${psql[@]}" -d postgres -c "DROP DATABASE IF EXISTS \"$nombre\" WITH (FORCE)" >/dev/null
+  "${psql[@]}" -d postgres -c "CREATE DATABASE \"$nombre\"" >/dev/null
+  for f in "$VELMORA_RAIZ"/devstack/esquema/*.sql; do
+    [ -e "$f" ] || continue
+    "${psql[@]}" -d "$nombre" -f "$f" >/dev/null
+  done
+  if [ "${4:-}" = demo ]; then
+    for f in "$VELMORA_RAIZ"/devstack/esquema/demo/*.sql; do
+      [ -e "$f" ] || continue
+      "${psql[@]}" -d "$nombre" -f "$f" >/dev/null
+    done
+  fi
+}
+
+# Primer número de pantalla X libre a partir de $1.
+pantalla_libre() {
+  local n=${1:-90}
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  printf '%s' "$n"
+}

@@ -1,0 +1,58 @@
+#include "RelojFalso.h"
+
+#include <QCoreApplication>
+
+RelojFalso::RelojFalso(QDateTime inicio)
+    : _origen(std::move(inicio))
+{
+    Reloj::usar(this);
+}
+
+RelojFalso::~RelojFalso()
+{
+    if (&Reloj::actual() == this)
+        Reloj::usar(nullptr);
+}
+
+QDateTime RelojFalso::ahora() const
+{
+    return _origen.addMSecs(_ahoraMs.count());
+}
+
+quint64 RelojFalso::programar(std::chrono::milliseconds espera, QObject* contexto, Accion accion)
+{
+    const quint64 id = ++_siguiente;
+    const auto vence = _ahoraMs + std::max(espera, std::chrono::milliseconds(0));
+    _cola.emplace(std::make_pair(vence, id), Entrada{contexto, contexto != nullptr, std::move(accion)});
+    return id;
+}
+
+void RelojFalso::cancelar(quint64 id)
+{
+    for (auto it = _cola.begin(); it != _cola.end(); ++it) {
+        if (it->first.second == id) {
+            _cola.erase(it);
+            return;
+        }
+    }
+}
+
+void RelojFalso::avanzar(std::chrono::milliseconds ms)
+{
+    const auto destino = _ahoraMs + ms;
+    QCoreApplication::processEvents();
+    while (!_cola.empty() && _cola.begin()->first.first <= destino) {
+        auto nodo = _cola.extract(_cola.begin());
+        _ahoraMs = nodo.key().first;
+        Entrada& e = nodo.mapped();
+        if (!e.conContexto || e.contexto)
+            e.accion();
+        QCoreApplication::processEvents();
+    }
+    _ahoraMs = destino;
+}
+
+void RelojFalso::establecerHora(const QDateTime& hora)
+{
+    _origen = hora.addMSecs(-_ahoraMs.count());
+}

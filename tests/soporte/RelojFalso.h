@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Plataforma/Toolkit/Reloj.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <map>
+#include <utility>
+
+// Reloj simulado: el tiempo solo avanza con `avanzar`, que ejecuta en orden cada acción vencida.
+// Se instala como reloj actual mientras vive.
+class RelojFalso final : public Reloj
+{
+public:
+    explicit RelojFalso(QDateTime inicio = QDateTime(QDate(2025, 1, 15), QTime(10, 0), Qt::UTC));
+    ~RelojFalso() override;
+
+    QDateTime ahora() const override;
+    std::chrono::milliseconds monotonoMs() const override { return _ahoraMs; }
+    quint64 programar(std::chrono::milliseconds espera, QObject* contexto, Accion accion) override;
+    void cancelar(quint64 id) override;
+
+    // Avanza el tiempo `ms`, ejecutando las acciones que venzan por el camino (también las que
+    // programen esas acciones). Procesa los eventos de Qt pendientes tras cada una.
+    void avanzar(std::chrono::milliseconds ms);
+    void establecerHora(const QDateTime& hora);
+    // Acciones pendientes.
+    std::size_t pendientes() const { return _cola.size(); }
+
+private:
+    struct Entrada
+    {
+        QPointer<QObject> contexto;
+        bool conContexto;
+        Accion accion;
+    };
+    QDateTime _origen;
+    std::chrono::milliseconds _ahoraMs{0};
+    quint64 _siguiente = 0;
+    // (vencimiento, id) -> entrada: el id desempata por orden de programación.
+    std::map<std::pair<std::chrono::milliseconds, quint64>, Entrada> _cola;
+};
