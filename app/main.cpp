@@ -21,6 +21,9 @@ extern "C" int velmoraMain(int argc, char** argv)
     argumentos.push_back(nullptr);
     int cuenta = static_cast<int>(argumentos.size()) - 1;
 
+    // Cada componente registra en su categoría; la línea lleva su nombre entre corchetes.
+    qSetMessagePattern(u"%{if-category}[%{category}] %{endif}%{message}"_s);
+
     QApplication aplicacion(cuenta, argumentos.data());
     QApplication::setApplicationName(u"Velmora"_s);
     QApplication::setApplicationVersion(QString::fromUtf8(VELMORA_VERSION_PRODUCTO));
