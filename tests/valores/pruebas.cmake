@@ -1,3 +1,4 @@
 velmora_test(pruebas_valores
   FormulaTest.cpp
-  FormatoNumeroTest.cpp)
+  FormatoNumeroTest.cpp
+  PrecargaDiagramaTest.cpp)
