@@ -7,7 +7,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <QCoroProcess>
+#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Temporizador.h"
 
 #include <memory>
 
@@ -27,25 +28,32 @@ Resultado<qint64, QString> iniciar(const QString& programa, const QStringList& a
 QCoro::Task<Resultado<Salida, QString>> ejecutar(QString programa, QStringList argumentos,
                                                  std::chrono::milliseconds limite)
 {
+    using R = Resultado<Salida, QString>;
     auto proceso = std::make_unique<QProcess>();
-    proceso->setProgram(programa);
-    proceso->setArguments(argumentos);
-    auto coproceso = qCoro(proceso.get());
-    if (!co_await coproceso.start())
-        co_return Resultado<Salida, QString>(u"No se pudo iniciar %1: %2"_s.arg(programa, proceso->errorString()));
-    const bool terminado = co_await coproceso.waitForFinished(limite);
+    // Fin del proceso (true), fallo al arrancar o límite (false).
+    Aviso<bool> fin;
+    QObject::connect(proceso.get(), &QProcess::finished, proceso.get(), [fin] { fin.cumplir(true); });
+    QObject::connect(proceso.get(), &QProcess::errorOccurred, proceso.get(), [fin](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            fin.cumplir(false);
+    });
+    Temporizador::unaVez(limite, proceso.get(), [fin] { fin.cumplir(false); });
+    proceso->start(programa, argumentos);
+    const bool terminado = co_await fin;
+    if (proceso->error() == QProcess::FailedToStart)
+        co_return R(u"No se pudo iniciar %1: %2"_s.arg(programa, proceso->errorString()));
     if (!terminado) {
         proceso->kill();
         proceso->waitForFinished(1000);
-        co_return Resultado<Salida, QString>(u"%1 no terminó a tiempo"_s.arg(programa));
+        co_return R(u"%1 no terminó a tiempo"_s.arg(programa));
     }
     if (proceso->exitStatus() != QProcess::NormalExit)
-        co_return Resultado<Salida, QString>(u"%1 terminó de forma anómala"_s.arg(programa));
+        co_return R(u"%1 terminó de forma anómala"_s.arg(programa));
     Salida salida;
     salida.codigo = proceso->exitCode();
     salida.salida = proceso->readAllStandardOutput();
     salida.errores = proceso->readAllStandardError();
-    co_return salida;
+    co_return R(std::move(salida));
 }
 
 Resultado<Nada, QString> abrirArchivo(const QString& ruta)

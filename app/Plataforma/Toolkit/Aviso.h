@@ -20,7 +20,7 @@ public:
     bool cumplido() const { return _estado->valor.has_value(); }
 
     // La primera vez fija el valor y despierta a quienes esperan; después no hace nada.
-    void cumplir(T valor)
+    void cumplir(T valor) const
     {
         if (_estado->valor)
             return;
