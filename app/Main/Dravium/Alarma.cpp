@@ -3,51 +3,18 @@
 #include "LecturaJsonDravium.h"
 #include "ZonaHorariaCloud.h"
 
-#include <QRegularExpression>
-#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace LecturaJsonDravium;
 
-namespace AlarmaInterno {
 
-// Campos de una fecha ISO 8601; con zona, pasados antes a UTC (la zona no se respeta después).
-std::optional<QDateTime> camposIso(const QString& texto)
-{
-    static const QRegularExpression patron(
-        uR"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)"_s);
-    const auto m = patron.match(texto);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate fecha(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    int ms = 0;
-    if (!m.captured(7).isEmpty())
-        ms = QString(m.captured(7) + u"00"_s).left(3).toInt();
-    const QTime hora(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
-    if (!fecha.isValid() || !hora.isValid())
-        return std::nullopt;
-    const QString zona = m.captured(8);
-    if (zona.isEmpty())
-        return QDateTime(fecha, hora, QTimeZone::utc());
-    int desfase = 0;
-    if (zona.compare(u"z"_s, Qt::CaseInsensitive) != 0) {
-        QString digitos = zona.mid(1);
-        digitos.remove(u':');
-        desfase = digitos.left(2).toInt() * 3600 + digitos.mid(2).toInt() * 60;
-        if (zona.startsWith(u'-'))
-            desfase = -desfase;
-    }
-    return QDateTime(fecha, hora, QTimeZone(desfase)).toUTC();
-}
-
-} // namespace AlarmaInterno
 
 std::optional<QDateTime> Alarma::horaCloud(const Json& valor)
 {
     const auto texto = comoTexto(valor);
     if (!texto || texto->trimmed().isEmpty())
         return std::nullopt;
-    const auto campos = AlarmaInterno::camposIso(texto->trimmed());
+    const auto campos = fechaIso(texto->trimmed(), false);
     if (!campos)
         return std::nullopt;
     return desdeZonaCloud(*campos);

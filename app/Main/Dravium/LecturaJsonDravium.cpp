@@ -1,5 +1,8 @@
 #include "LecturaJsonDravium.h"
 
+#include <QRegularExpression>
+#include <QTimeZone>
+
 #include <cmath>
 #include <limits>
 
@@ -77,4 +80,36 @@ const LecturaJsonDravium::Json& LecturaJsonDravium::en(const Json& raiz, std::in
         actual = &*it;
     }
     return *actual;
+}
+
+std::optional<QDateTime> LecturaJsonDravium::fechaIso(const QString& texto, bool sinZonaEsLocal)
+{
+    using namespace Qt::StringLiterals;
+    static const QRegularExpression patron(
+        uR"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)"_s);
+    const auto m = patron.match(texto.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate fecha(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    int ms = 0;
+    if (!m.captured(7).isEmpty())
+        ms = QString(m.captured(7) + u"00"_s).left(3).toInt();
+    const QTime hora(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms);
+    if (!fecha.isValid() || !hora.isValid())
+        return std::nullopt;
+    const QString zona = m.captured(8);
+    if (zona.isEmpty()) {
+        if (sinZonaEsLocal)
+            return QDateTime(fecha, hora, Qt::LocalTime).toUTC();
+        return QDateTime(fecha, hora, QTimeZone::utc());
+    }
+    int desfase = 0;
+    if (zona.compare(u"z"_s, Qt::CaseInsensitive) != 0) {
+        QString digitos = zona.mid(1);
+        digitos.remove(u':');
+        desfase = digitos.left(2).toInt() * 3600 + digitos.mid(2).toInt() * 60;
+        if (zona.startsWith(u'-'))
+            desfase = -desfase;
+    }
+    return QDateTime(fecha, hora, QTimeZone(desfase)).toUTC();
 }

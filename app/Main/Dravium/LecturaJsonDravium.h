@@ -26,6 +26,10 @@ APP_EXPORT std::optional<QString> textoDeNumero(const Json& valor);
 APP_EXPORT std::optional<qint64> enteroDeTexto(const Json& valor);
 // Parte entera de un número JSON; cualquier otro tipo, nada.
 APP_EXPORT std::optional<qint64> parteEntera(const Json& valor);
+// Fecha ISO 8601 ("yyyy-MM-dd", con hora tras un blanco o "T", fracciones y zona opcionales). Con zona:
+// el instante en UTC. Sin zona: los mismos campos marcados UTC, o la hora local del ordenador pasada a
+// UTC si `sinZonaEsLocal`.
+APP_EXPORT std::optional<QDateTime> fechaIso(const QString& texto, bool sinZonaEsLocal);
 // Sigue una ruta de claves solo a través de objetos; un nivel ausente o que no es objeto da null.
 APP_EXPORT const Json& en(const Json& raiz, std::initializer_list<const char*> ruta);
 
