@@ -1,4 +1,6 @@
 velmora_test(pruebas_valores
   FormulaTest.cpp
   FormatoNumeroTest.cpp
-  PrecargaDiagramaTest.cpp)
+  PrecargaDiagramaTest.cpp
+  ReferenciasDiagramaTest.cpp
+  ResolutorValoresTest.cpp)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ParametroCalculado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ErrorFormula.h"
+
+#include <optional>
+
+// El error que el editor muestra para un valor calculado: el de lectura de su fórmula, o la primera
+// variable que no es una de sus entradas. Nada cuando es válido.
+APP_EXPORT std::optional<ErrorFormula> validarCalculado(const ParametroCalculado& calculado);
