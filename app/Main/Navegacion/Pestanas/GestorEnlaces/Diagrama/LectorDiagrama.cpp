@@ -933,12 +933,14 @@ Diagrama Diagrama::desdeJson(const nlohmann::ordered_json& json)
 // de nlohmann y lineal en objetos de muchas claves.
 Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView texto)
 {
+    // Lectura en el sitio sobre una copia terminada en cero: los textos no se copian otra vez.
+    std::string copia(texto.data(), static_cast<std::size_t>(texto.size()));
     rapidjson::Document documento;
-    documento.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(
-        texto.data(), static_cast<std::size_t>(texto.size()));
+    documento.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(copia.data());
     if (documento.HasParseError()) {
         return ErrorLecturaDiagrama{QString::fromUtf8(rapidjson::GetParseError_En(documento.GetParseError()))
                                     + u" (posición "_s + QString::number(documento.GetErrorOffset()) + u')'};
     }
-    return LectorDiagrama::diagrama(VistaJson::Rapid(&documento));
+    VistaJson::Contexto contexto;
+    return LectorDiagrama::diagrama(VistaJson::Rapid(&documento, &contexto));
 }
