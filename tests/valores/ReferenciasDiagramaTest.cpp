@@ -89,4 +89,62 @@ TEST(ReferenciasDiagrama, QuienParaProntoNoRecorreElResto)
     EXPECT_TRUE(claves(todasLasReferencias(Diagrama())).isEmpty());
 }
 
+// Un elemento de cada tipo con referencias propias, cada uno con un estado delante.
+const char* const tipos = R"({
+  "pantallas": [{"id": "p", "elementos": [
+    {"tipo": "parametro", "id": "a", "calculadoId": "k", "controlUuid": "c9", "parametroId": 9, "nombre": "K",
+     "estados": [{"fuente": {"controlUuid": "s", "parametroId": 1}, "operador": "igual", "valor": 0}]},
+    {"tipo": "parametro", "id": "b", "controlUuid": "", "parametroId": 4},
+    {"tipo": "parametro", "id": "c", "controlUuid": "c1", "parametroId": 2, "nombre": "T", "equipo": "E"},
+    {"tipo": "imagen", "id": "d", "url": "x.png", "reglas": [{"operador": "igual", "valor": 1, "url": "y.png"}],
+     "vinculos": [{"idSvg": "v1", "fuente": {"controlUuid": "c1", "parametroId": 3}}, {"idSvg": "v2"}]},
+    {"tipo": "imagen", "id": "e", "url": "x.svg", "reglaParametro": {"controlUuid": "c1", "parametroId": 4},
+     "reglas": [{"operador": "igual", "valor": 1, "url": "y.png"}],
+     "vinculos": [{"idSvg": "v1", "fuente": {"calculadoId": "k"}}]},
+    {"tipo": "imagen", "id": "f", "url": "x.svg", "reglaParametro": {"controlUuid": "c1", "parametroId": 5}},
+    {"tipo": "modelo3d", "id": "g", "url": "m.glb",
+     "puntos": [{"id": "q1", "posicion": [0, 0, 0], "fuente": {"controlUuid": "c1", "parametroId": 6}},
+                {"id": "q2", "posicion": [1, 0, 0]}],
+     "piezas": [{"idSvg": "pieza", "fuente": {"alarmas": true, "instalacionId": 3}}]},
+    {"tipo": "texto", "id": "h", "texto": "{t} y {u}", "valores": [
+      {"clave": "t", "fuente": {"controlUuid": "c1", "parametroId": 7}},
+      {"clave": "u", "fuente": {"calculadoId": "k"}}]},
+    {"tipo": "icono", "id": "i", "icono": {"icono": "bomba", "fuente": {"controlUuid": "c1", "parametroId": 8}}},
+    {"tipo": "boton", "id": "j", "icono": {"icono": "flecha", "fuente": {"controlUuid": "c1", "parametroId": 9}}},
+    {"tipo": "boton", "id": "k2", "texto": "Sin icono"}
+  ]}]
+})";
+
+TEST(ReferenciasDiagrama, CadaTipoAportaLasSuyasTrasLasDeSusEstados)
+{
+    const auto diagrama = leer(tipos);
+    QList<QStringList> porElemento;
+    for (const auto& elemento : diagrama.pantallas()[0].elementos())
+        porElemento.append(claves(referenciasDe(elemento)));
+    const QList<QStringList> esperado{
+        {u"s#1"_s, u"calc:k"_s}, {}, {u"c1#2"_s}, {u"c1#3"_s}, {u"c1#4"_s, u"calc:k"_s}, {},
+        {u"c1#6"_s, u"alarmas:3"_s}, {u"c1#7"_s, u"calc:k"_s}, {u"c1#8"_s}, {u"c1#9"_s}, {}};
+    EXPECT_EQ(porElemento, esperado);
+
+    // La referencia del parámetro se arma con sus campos.
+    auto referencias = referenciasDe(diagrama.pantallas()[0].elementos()[2]);
+    const auto& referencia = *referencias.begin();
+    EXPECT_EQ(referencia.nombre(), u"T"_s);
+    EXPECT_EQ(referencia.equipo(), u"E"_s);
+    EXPECT_FALSE(referencia.alarmas());
+}
+
+TEST(ReferenciasDiagrama, DosElementosConElMismoParametroDanUnSoloPar)
+{
+    const auto diagrama = leer(R"({"pantallas": [{"id": "p", "elementos": [
+        {"tipo": "parametro", "id": "a", "controlUuid": "c1", "parametroId": 2},
+        {"tipo": "parametro", "id": "b", "controlUuid": "c1", "parametroId": 2, "nombre": "otro nombre"},
+        {"tipo": "texto", "id": "c", "texto": "{n}", "valores": [
+          {"clave": "n", "fuente": {"alarmas": true, "instalacionId": 4}},
+          {"clave": "m", "fuente": {"alarmas": true, "instalacionId": 4, "nombre": "otra"}}]}]}]})");
+    const QList<std::pair<QString, qint64>> pares{{u"c1"_s, 2}};
+    EXPECT_EQ(parametrosDeDiagrama(diagrama), pares);
+    EXPECT_EQ(referenciasDeAlarmas(diagrama).size(), 1);
+}
+
 } // namespace ReferenciasDiagramaTest

@@ -1,5 +1,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ReferenciasDiagrama.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elemento3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoBoton.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoImagen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoTexto.h"
+
 #include <QSet>
 
 QCoro::Generator<const ReferenciaParametro> referenciasDe(PunteroElemento elemento)
@@ -7,6 +14,57 @@ QCoro::Generator<const ReferenciaParametro> referenciasDe(PunteroElemento elemen
     for (const auto& estado : elemento->estados()) {
         if (estado.fuente())
             co_yield *estado.fuente();
+    }
+    switch (elemento->clase()) {
+    case TipoElemento::parametro: {
+        // La referencia del parámetro va en los campos del propio elemento.
+        const auto& e = static_cast<const ElementoParametro&>(*elemento);
+        if (e.calculadoId())
+            co_yield ReferenciaParametro::deCalculado(*e.calculadoId(), e.nombre());
+        else if (!e.controlUuid().isEmpty())
+            co_yield ReferenciaParametro::deParametro(e.controlUuid(), e.parametroId(), e.nombre(), e.equipo());
+        break;
+    }
+    case TipoElemento::imagen: {
+        const auto& e = static_cast<const ElementoImagen&>(*elemento);
+        if (e.tieneReglas())
+            co_yield *e.reglaParametro();
+        for (const auto& vinculo : e.vinculos()) {
+            if (vinculo.fuente())
+                co_yield *vinculo.fuente();
+        }
+        break;
+    }
+    case TipoElemento::modelo3d: {
+        const auto& e = static_cast<const Elemento3D&>(*elemento);
+        for (const auto& punto : e.puntos()) {
+            if (punto.fuente())
+                co_yield *punto.fuente();
+        }
+        for (const auto& pieza : e.piezas()) {
+            if (pieza.fuente())
+                co_yield *pieza.fuente();
+        }
+        break;
+    }
+    case TipoElemento::texto:
+        for (const auto& valor : static_cast<const ElementoTexto&>(*elemento).valores())
+            co_yield valor.fuente();
+        break;
+    case TipoElemento::icono: {
+        const auto& icono = static_cast<const ElementoIcono&>(*elemento).icono();
+        if (icono.fuente())
+            co_yield *icono.fuente();
+        break;
+    }
+    case TipoElemento::boton: {
+        const auto& icono = static_cast<const ElementoBoton&>(*elemento).icono();
+        if (icono && icono->fuente())
+            co_yield *icono->fuente();
+        break;
+    }
+    default:
+        break;
     }
 }
 
