@@ -1,5 +1,6 @@
 velmora_test(pruebas_valores
   FormulaTest.cpp
+  DiagramaPrecargaTest.cpp
   FormatoNumeroTest.cpp
   PrecargaDiagramaTest.cpp
   ReferenciasDiagramaTest.cpp
