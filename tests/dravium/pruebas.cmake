@@ -4,5 +4,6 @@ velmora_test(pruebas_dravium
   ClienteDraviumTest.cpp
   ControlesDraviumTest.cpp
   GraficasDraviumTest.cpp
+  HistoricoLocalTest.cpp
   PoliticasDraviumTest.cpp
   ZonaHorariaCloudTest.cpp)
