@@ -3,6 +3,7 @@ velmora_test(pruebas_dravium
   AlarmasDraviumTest.cpp
   ClienteDraviumTest.cpp
   ControlesDraviumTest.cpp
+  DevstackNubeTest.cpp
   GraficasDraviumTest.cpp
   HistoricoLocalTest.cpp
   PoliticasDraviumTest.cpp
