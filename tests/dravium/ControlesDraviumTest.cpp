@@ -339,3 +339,23 @@ TEST_F(ControlesDraviumTest, EscriturasRechazadas)
 }
 
 } // namespace ControlesDraviumTestInterno
+
+namespace ControlesDraviumTestInterno {
+
+TEST_F(ControlesDraviumTest, ElSimuladorAplicaLaEscrituraTrasSuRetardoYElComandoCambiaSuHora)
+{
+    // Una escritura aceptada no se ve hasta que pasa el retardo: lo que la confirmación ha de esperar.
+    nube.retardoEscritura(600000);
+    ASSERT_TRUE(QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl-1"_s, parametro(4), 25)).ok());
+    EXPECT_EQ(parametro(4).valor, 20);
+
+    nube.retardoEscritura(0);
+    const ParametroControl comando = parametro(6);
+    ASSERT_TRUE(QCoro::waitFor(controles.dispararComando(u"disp-1"_s, comando, u"ctrl-1"_s)).ok());
+    const ParametroControl despues = parametro(6);
+    ASSERT_TRUE(comando.ultimoCambio && despues.ultimoCambio);
+    EXPECT_GT(*despues.ultimoCambio, *comando.ultimoCambio);
+    EXPECT_EQ(despues.valor, 1);
+}
+
+} // namespace ControlesDraviumTestInterno
