@@ -1,4 +1,5 @@
 velmora_test(pruebas_valores
+  AlarmasActivasDiagramaTest.cpp
   FormulaTest.cpp
   DiagramaPrecargaTest.cpp
   FormatoNumeroTest.cpp
