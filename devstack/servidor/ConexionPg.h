@@ -38,6 +38,8 @@ public:
     }
     // Filas afectadas por INSERT/UPDATE/DELETE.
     long afectadas() const;
+    unsigned tipo(int col) const { return PQftype(_r.get(), col); }
+    const char* nombreColumna(int col) const { return PQfname(_r.get(), col); }
 
 private:
     std::unique_ptr<PGresult, void (*)(PGresult*)> _r;
@@ -82,7 +84,16 @@ public:
     void deshacer();
 
 private:
+    // BEGIN, rol y claims y la primera sentencia van juntos en una sola ida y vuelta (modo tubería).
+    ResultadoPg empezarCon(const std::string& sql, const Parametros& parametros);
+
     ConexionPg& _conexion;
+    std::string _rol;
+    std::string _claims;
+    std::string _metodo;
+    std::string _ruta;
+    bool _soloLectura = false;
+    bool _pendiente = false;
     bool _abierta = false;
     std::optional<ErrorPg> _error;
 };

@@ -1,6 +1,7 @@
 #include "ConsultaRest.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -196,6 +197,106 @@ std::vector<std::string> partirPuntos(const std::string& s)
     }
     r.push_back(actual);
     return r;
+}
+
+// Tipos cuyo texto de PostgreSQL se traduce a JSON sin ayuda del servidor de base de datos.
+bool tipoSencillo(const std::string& tipo)
+{
+    static const std::set<std::string> exactos = {"smallint", "integer", "bigint", "real", "double precision",
+                                                  "boolean", "text", "uuid", "date", "json", "jsonb",
+                                                  "timestamp with time zone", "timestamp without time zone"};
+    if (exactos.count(tipo))
+        return true;
+    return tipo.rfind("numeric", 0) == 0 || tipo.rfind("character varying", 0) == 0 ||
+           tipo.rfind("character(", 0) == 0 || tipo.rfind("timestamp(", 0) == 0;
+}
+
+void escribirCadena(std::string& salida, const char* texto, std::size_t n)
+{
+    static const char* hex = "0123456789abcdef";
+    salida += '"';
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(texto[i]);
+        switch (c) {
+        case '"':
+            salida += "\\\"";
+            break;
+        case '\\':
+            salida += "\\\\";
+            break;
+        case '\n':
+            salida += "\\n";
+            break;
+        case '\r':
+            salida += "\\r";
+            break;
+        case '\t':
+            salida += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                salida += "\\u00";
+                salida += hex[c >> 4];
+                salida += hex[c & 0xF];
+            } else {
+                salida += static_cast<char>(c);
+            }
+        }
+    }
+    salida += '"';
+}
+
+bool esNumeroJson(const char* t, std::size_t n)
+{
+    if (n == 0)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
+            return false;
+    }
+    return true;
+}
+
+// Valor en texto de PostgreSQL → JSON, con la forma de la conversión propia de PostgreSQL.
+void escribirValor(std::string& salida, unsigned tipo, const char* t, std::size_t n)
+{
+    switch (tipo) {
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+    case 26: // oid
+    case 700: // float4
+    case 701: // float8
+    case 1700: // numeric
+        if (esNumeroJson(t, n))
+            salida.append(t, n);
+        else
+            escribirCadena(salida, t, n);
+        return;
+    case 16: // bool
+        salida += (n && t[0] == 't') ? "true" : "false";
+        return;
+    case 114: // json
+    case 3802: // jsonb
+        salida.append(t, n);
+        return;
+    case 1114: // timestamp
+    case 1184: { // timestamptz: "2025-01-01 10:00:00+00" → "2025-01-01T10:00:00+00:00"
+        std::string v(t, n);
+        if (const auto espacio = v.find(' '); espacio != std::string::npos && espacio == 10)
+            v[espacio] = 'T';
+        if (tipo == 1184) {
+            const auto signo = v.find_last_of("+-");
+            if (signo != std::string::npos && signo > 10 && v.size() - signo == 3)
+                v += ":00";
+        }
+        escribirCadena(salida, v.data(), v.size());
+        return;
+    }
+    default:
+        escribirCadena(salida, t, n);
+    }
 }
 
 const std::set<std::string> reservadas = {"select", "order", "limit", "offset", "on_conflict", "columns", "apikey"};
@@ -595,13 +696,27 @@ std::string ConsultaRest::embebidoSql(const Nodo& hijo, const std::string& alias
     return "coalesce((SELECT json_agg(" + e + ") FROM (" + interior + limiteSql(hijo) + ") " + e + "), '[]'::json)";
 }
 
-std::string ConsultaRest::columnasSql(const Nodo& n, const std::string& alias, Generador& g) const
+std::string ConsultaRest::columnasSql(const Nodo& n, const std::string& alias, Generador& g, bool enTexto) const
 {
+    using namespace ConsultaRestInterno;
     std::vector<std::string> partes;
-    if (n.todo || (n.columnas.empty() && n.hijos.empty()))
-        partes.push_back(alias + ".*");
-    for (const auto& [nombre, columna] : n.columnas)
-        partes.push_back(alias + "." + identificador(columna) + " AS " + identificador(nombre));
+    const auto* tabla = _esquema.tabla(n.tabla);
+    // En texto, los tipos sin forma sencilla (arrays, compuestos, intervalos…) pasan por to_json.
+    auto columna = [&](const std::string& nombre, const std::string& col) {
+        const auto* c = tabla->columna(col);
+        const std::string ref = alias + "." + identificador(col);
+        const bool directa = !enTexto || !c || tipoSencillo(c->tipo);
+        return (directa ? ref : "to_json(" + ref + ")") + " AS " + identificador(nombre);
+    };
+    if (n.todo || (n.columnas.empty() && n.hijos.empty())) {
+        if (enTexto)
+            for (const auto& c : tabla->columnas)
+                partes.push_back(columna(c.nombre, c.nombre));
+        else
+            partes.push_back(alias + ".*");
+    }
+    for (const auto& [nombre, col] : n.columnas)
+        partes.push_back(columna(nombre, col));
     for (const auto& h : n.hijos)
         partes.push_back(embebidoSql(h, alias, g) + " AS " + identificador(h.alias));
     std::string r;
@@ -625,6 +740,61 @@ std::string ConsultaRest::sqlLectura(Parametros& parametros, bool objeto) const
     interior += limiteSql(_raiz);
     return std::string("SELECT ") + (objeto ? "(json_agg(_r) -> 0)::text" : "coalesce(json_agg(_r), '[]')::text") +
            ", count(*) FROM (" + interior + ") _r";
+}
+
+std::string ConsultaRest::sqlLecturaFilas(Parametros& parametros) const
+{
+    Generador g{parametros};
+    const std::string alias = "_t0";
+    std::string sql = "SELECT " + columnasSql(_raiz, alias, g, true) + " FROM public." + identificador(_raiz.tabla) +
+                      " AS " + alias;
+    const auto donde = dondeSql(_raiz, alias, g);
+    if (!donde.empty())
+        sql += " WHERE " + donde;
+    const auto orden = ordenSql(_raiz, alias);
+    if (!orden.empty())
+        sql += " ORDER BY " + orden;
+    return sql + limiteSql(_raiz);
+}
+
+std::string ConsultaRest::jsonDeFilas(const ResultadoPg& r, bool objeto)
+{
+    using namespace ConsultaRestInterno;
+    const int filas = r.filas();
+    const int columnas = r.columnas();
+    std::vector<std::string> claves;
+    std::vector<unsigned> tipos;
+    for (int c = 0; c < columnas; ++c) {
+        std::string clave;
+        escribirCadena(clave, r.nombreColumna(c), std::strlen(r.nombreColumna(c)));
+        claves.push_back(clave + ":");
+        tipos.push_back(r.tipo(c));
+    }
+    std::string salida;
+    salida.reserve(static_cast<std::size_t>(filas) * static_cast<std::size_t>(columnas) * 24 + 2);
+    if (!objeto)
+        salida += '[';
+    for (int f = 0; f < (objeto ? std::min(filas, 1) : filas); ++f) {
+        if (f)
+            salida += ',';
+        salida += '{';
+        for (int c = 0; c < columnas; ++c) {
+            if (c)
+                salida += ',';
+            salida += claves[c];
+            if (r.nulo(f, c)) {
+                salida += "null";
+                continue;
+            }
+            escribirValor(salida, tipos[c], r.crudo(f, c), static_cast<std::size_t>(r.longitud(f, c)));
+        }
+        salida += '}';
+    }
+    if (!objeto)
+        salida += ']';
+    else if (filas == 0)
+        salida = "null";
+    return salida;
 }
 
 std::string ConsultaRest::sqlCuenta(Parametros& parametros) const

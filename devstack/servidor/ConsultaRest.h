@@ -66,6 +66,11 @@ public:
     // elemento en lugar del array.
     std::string sqlLectura(Parametros& parametros, bool objeto) const;
     std::string sqlCuenta(Parametros& parametros) const;
+    // Lectura en filas (no en JSON): los tipos sencillos salen en texto y el JSON lo arma
+    // `jsonDeFilas`, que cuesta mucho menos que json_agg en el servidor de base de datos.
+    std::string sqlLecturaFilas(Parametros& parametros) const;
+    // Filas [desde, hasta) del resultado como array JSON (o el primer objeto si `objeto`).
+    static std::string jsonDeFilas(const ResultadoPg& r, bool objeto);
     // Misma forma que la lectura, sobre las filas devueltas por `dml` (… RETURNING "_t0".*).
     std::string sqlRepresentacion(const std::string& dml, Parametros& parametros, bool objeto) const;
     // WHERE de escrituras sobre el alias "_t0" (vacío si no hay filtros).
@@ -80,7 +85,7 @@ private:
     Nodo* nodoPorRuta(const std::vector<std::string>& ruta);
     std::optional<ErrorRest> comprobarCondicion(const Condicion& c, const std::string& tabla) const;
 
-    std::string columnasSql(const Nodo& n, const std::string& alias, Generador& g) const;
+    std::string columnasSql(const Nodo& n, const std::string& alias, Generador& g, bool enTexto = false) const;
     std::string dondeSql(const Nodo& n, const std::string& alias, Generador& g) const;
     std::string condicionSql(const Condicion& c, const std::string& tabla, const std::string& alias,
                              Generador& g) const;

@@ -158,10 +158,10 @@ RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& 
     if (!tx.ok())
         return ErrorRest::desdePg(*tx.error(), identidad.autenticado()).respuesta();
     Parametros parametros;
-    auto r = tx.ejecutar(consulta.sqlLectura(parametros, objeto), parametros);
+    auto r = tx.ejecutar(consulta.sqlLecturaFilas(parametros), parametros);
     if (!r.ok())
         return ErrorRest::desdePg(r.error(), identidad.autenticado()).respuesta();
-    const long long filas = std::stoll(r.texto(0, 1));
+    const long long filas = r.filas();
     std::optional<long long> total;
     if (prefer.contar) {
         Parametros pc;
@@ -194,7 +194,7 @@ RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& 
     if (!prefer.aplicadas.empty())
         respuesta.cabeceras.emplace_back("Preference-Applied", unir(prefer.aplicadas, ", "));
     if (peticion.metodo != "HEAD")
-        respuesta.cuerpo = QByteArray(r.crudo(0, 0), r.longitud(0, 0));
+        respuesta.cuerpo = QByteArray::fromStdString(ConsultaRest::jsonDeFilas(r, objeto));
     return respuesta;
 }
 

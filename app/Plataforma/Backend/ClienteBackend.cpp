@@ -139,7 +139,7 @@ ResultadoBackend<RespuestaBackend> ClienteBackend::interpretar(const RespuestaHt
     respuesta.estado = r.estado;
     respuesta.cuenta = totalDeRango(r.rangoContenido);
     if (!r.cuerpo.isEmpty()) {
-        respuesta.datos = nlohmann::ordered_json::parse(r.cuerpo.toStdString(), nullptr, false);
+        respuesta.datos = nlohmann::ordered_json::parse(r.cuerpo.cbegin(), r.cuerpo.cend(), nullptr, false);
         if (respuesta.datos.is_discarded()) {
             ErrorBackend e;
             e.estado = r.estado;
