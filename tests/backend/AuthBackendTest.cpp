@@ -3,7 +3,7 @@
 #include "ApoyoBackend.h"
 #include "RelojFalso.h"
 
-#include "Plataforma/Backend/AlmacenSesionLlavero.h"
+#include "Plataforma/Backend/AlmacenSesionCredenciales.h"
 
 #include <QSignalSpy>
 #include <QUuid>
@@ -129,8 +129,8 @@ TEST(AuthBackend, DosRefrescosALaVezComparten)
 TEST(AuthBackend, LaSesionSeRestauraDelAlmacenDeCredenciales)
 {
     ServidorBackendPrueba::instancia().crearUsuario("llavero.auth@velmora.test", "Secreto-Llavero1");
-    const QString servicio = u"velmora-pruebas-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    auto almacen = std::make_shared<AlmacenSesionLlavero>(servicio, u"sesion"_s);
+    const QString nombre = u"sesion-prueba-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto almacen = std::make_shared<AlmacenSesionCredenciales>(nombre);
     QString id;
     {
         auto cliente = nuevoCliente(almacen);
@@ -142,7 +142,7 @@ TEST(AuthBackend, LaSesionSeRestauraDelAlmacenDeCredenciales)
     ASSERT_TRUE(guardado.has_value());
     EXPECT_FALSE(guardado->contains(u"Secreto-Llavero1"_s));
 
-    auto cliente = nuevoCliente(std::make_shared<AlmacenSesionLlavero>(servicio, u"sesion"_s));
+    auto cliente = nuevoCliente(std::make_shared<AlmacenSesionCredenciales>(nombre));
     esperar(cliente->auth()->restaurar());
     ASSERT_TRUE(cliente->auth()->sesionActual().has_value());
     EXPECT_EQ(cliente->auth()->sesionActual()->usuarioId(), id);
@@ -158,8 +158,8 @@ TEST(AuthBackend, SesionGuardadaCaducadaSeRefrescaAlRestaurar)
 {
     auto& servidor = ServidorBackendPrueba::instancia();
     servidor.crearUsuario("vieja.auth@velmora.test", "Secreto-Vieja1");
-    const QString servicio = u"velmora-pruebas-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    auto almacen = std::make_shared<AlmacenSesionLlavero>(servicio, u"sesion"_s);
+    const QString nombre = u"sesion-prueba-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    auto almacen = std::make_shared<AlmacenSesionCredenciales>(nombre);
     QString tokenViejo;
     {
         auto cliente = nuevoCliente(almacen);

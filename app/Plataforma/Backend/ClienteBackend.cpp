@@ -1,6 +1,6 @@
 #include "ClienteBackend.h"
 
-#include "AlmacenSesionLlavero.h"
+#include "AlmacenSesionCredenciales.h"
 #include "AuthBackend.h"
 #include "ConsultaTabla.h"
 
@@ -57,7 +57,7 @@ QCoro::Task<ClienteBackend*> ClienteBackend::inicializar(QString url, QString cl
     if (unico)
         co_return unico.data();
     Opciones opciones;
-    opciones.almacen = std::make_shared<AlmacenSesionLlavero>(u"Velmora"_s, u"sesion-backend:"_s + url);
+    opciones.almacen = std::make_shared<AlmacenSesionCredenciales>(u"sesion-backend:"_s + url);
     auto* cliente = new ClienteBackend(std::move(url), std::move(claveAnon), std::move(opciones));
     unico = cliente;
     QPointer<ClienteBackend> vivo(cliente);
@@ -177,7 +177,7 @@ QCoro::Task<ResultadoBackend<RespuestaBackend>> ClienteBackend::rpc(QString func
     co_return interpretar(r, false, false);
 }
 
-QCoro::Task<ResultadoBackend<RespuestaFuncion>> ClienteBackend::invocar(QString funcion,
+QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> ClienteBackend::invocar(QString funcion,
                                                                         std::optional<nlohmann::ordered_json> cuerpo)
 {
     PeticionBackend p;
@@ -200,7 +200,7 @@ QCoro::Task<ResultadoBackend<RespuestaFuncion>> ClienteBackend::invocar(QString 
         e.mensaje = QString::fromUtf8(r.cuerpo);
         co_return e;
     }
-    RespuestaFuncion f;
+    RespuestaFuncionBackend f;
     f.estado = r.estado;
     f.cuerpo = r.cuerpo;
     f.tipoContenido = r.tipoContenido;

@@ -56,7 +56,7 @@ public:
                                                         bool unico = false);
     // POST /functions/v1/<nombre>; sin cuerpo si no se da. Un estado que no es 2xx es un error con
     // ese estado y el cuerpo como mensaje.
-    QCoro::Task<ResultadoBackend<RespuestaFuncion>> invocar(QString funcion,
+    QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> invocar(QString funcion,
                                                             std::optional<nlohmann::ordered_json> cuerpo = std::nullopt);
 
     // Envía con apikey y el portador vigente. Con `reintentarTrasRefresco`, un 401 por token caducado

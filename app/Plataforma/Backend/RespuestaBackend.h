@@ -21,7 +21,7 @@ struct RespuestaBackend
 };
 
 // Respuesta de una función del borde con estado 2xx: el cuerpo tal cual y, si es JSON, ya leído.
-struct RespuestaFuncion
+struct RespuestaFuncionBackend
 {
     int estado = 0;
     QByteArray cuerpo;
