@@ -3,6 +3,7 @@ velmora_test(pruebas_valores
   FormulaTest.cpp
   DiagramaPrecargaTest.cpp
   FormatoNumeroTest.cpp
+  HistoricoDiagramaTest.cpp
   PrecargaDiagramaTest.cpp
   ReferenciasDiagramaTest.cpp
   ResolutorValoresTest.cpp)

@@ -2,9 +2,14 @@
 
 #include "Main/Dravium/AlarmasDravium.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/Dravium/GraficasDravium.h"
+#include "Main/Dravium/HistoricoLocalRepositorio.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -37,6 +42,66 @@ void recorrerEntradas(const Diagrama& diagrama, const ReferenciaParametro& refer
     for (const auto& entrada : calculado->entradas())
         recorrerEntradas(diagrama, entrada.fuente(), profundidad + 1, visitando, vistas, resultado);
     visitando.remove(id);
+}
+
+// Instante de una fila de la serie grabada: su texto ISO 8601 (con espacio o "T", con o sin zona).
+std::optional<QDateTime> marca(const nlohmann::ordered_json& valor)
+{
+    QString texto = valor.is_string() ? QString::fromStdString(valor.get<std::string>())
+                                      : QString::fromStdString(valor.dump());
+    texto = texto.trimmed();
+    if (texto.size() > 10 && texto[10] == u' ')
+        texto[10] = u'T';
+    QDateTime fecha = QDateTime::fromString(texto, Qt::ISODateWithMs);
+    if (!fecha.isValid()) {
+        // Más de tres decimales de segundo: se quedan en milisegundos.
+        static const QRegularExpression fraccion(u"(\\.\\d{3})\\d+"_s);
+        fecha = QDateTime::fromString(QString(texto).replace(fraccion, u"\\1"_s), Qt::ISODateWithMs);
+    }
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha.toUTC();
+}
+
+QString paraBackend(const QDateTime& instante)
+{
+    return instante.toUTC().toString(Qt::ISODateWithMs);
+}
+
+// La cadena de respaldos de un histórico: cloud, serie grabada y local. `intervaloCloud` sin valor deja
+// el de por defecto del cliente del cloud.
+QCoro::Task<QList<PuntoGrafica>> cargarSerie(QPointer<ControlesController> controles, ReferenciaParametro referencia,
+                                             QDateTime inicio, QDateTime fin, std::optional<qint64> intervaloCloud,
+                                             qint64 intervaloGrabado, bool recortarAlFin)
+{
+    QList<PuntoGrafica> puntos;
+    if (controles) {
+        const auto cloud = co_await controles->historico(referencia.controlUuid(), inicio, fin,
+                                                         referencia.parametroId(), intervaloCloud);
+        if (cloud.ok())
+            puntos = cloud.valor();
+    }
+    if (!puntos.isEmpty())
+        co_return puntos;
+    puntos = co_await DiagramaPrecarga::historicoGrabado(referencia, inicio, fin, intervaloGrabado);
+    if (!puntos.isEmpty() || !controles)
+        co_return puntos;
+    const auto instalacion = controles->instalacionDe(referencia.controlUuid());
+    if (!instalacion)
+        co_return puntos;
+    try {
+        const auto locales = co_await HistoricoLocalRepositorio().leer(
+            ClaveHistorico{*instalacion, referencia.controlUuid(), referencia.parametroId()}, inicio);
+        if (locales.ok()) {
+            for (const auto& punto : locales.valor()) {
+                if (!recortarAlFin || punto.fecha <= fin)
+                    puntos.append(punto);
+            }
+        }
+    } catch (...) {
+        // Un fallo del histórico local deja la lista vacía.
+    }
+    co_return puntos;
 }
 
 struct Muestra
@@ -135,6 +200,70 @@ QCoro::Task<std::optional<QList<Alarma>>> alarmasEquipo(QPointer<DraviumCliente>
         }
     }
     co_return alarmas;
+}
+
+QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde, QDateTime hasta,
+                                                  qint64 intervaloSegundos, QPointer<ClienteBackend> backend)
+{
+    using namespace DiagramaPrecargaInterno;
+    QList<PuntoGrafica> puntos;
+    if (!backend)
+        co_return puntos;
+    try {
+        nlohmann::ordered_json parametros = {
+            {"p_control", referencia.controlUuid().toStdString()},
+            {"p_parametro", referencia.parametroId()},
+            {"p_desde", paraBackend(desde).toStdString()},
+            {"p_hasta", paraBackend(hasta).toStdString()},
+            {"p_intervalo", intervaloSegundos},
+        };
+        const auto respuesta = co_await backend->rpc(u"serie_grabada"_s, std::move(parametros));
+        if (!respuesta.ok() || !respuesta.valor().datos.is_array())
+            co_return puntos;
+        for (const auto& fila : respuesta.valor().datos) {
+            if (!fila.is_object() || !fila.contains("marca") || !fila.contains("valor"))
+                continue;
+            const auto fecha = marca(fila["marca"]);
+            const auto& valor = fila["valor"];
+            if (fecha && valor.is_number())
+                puntos.append(PuntoGrafica{*fecha, valor.get<double>()});
+        }
+    } catch (...) {
+        puntos.clear();
+    }
+    co_return puntos;
+}
+
+QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde, QDateTime hasta,
+                                                  qint64 intervaloSegundos)
+{
+    co_return co_await historicoGrabado(std::move(referencia), std::move(desde), std::move(hasta), intervaloSegundos,
+                                        ClienteBackend::instancia());
+}
+
+QCoro::Task<QList<PuntoGrafica>> historicoTramo(QPointer<ControlesController> controles, ReferenciaParametro referencia,
+                                                QDateTime desde, QDateTime hasta)
+{
+    const qint64 intervalo = intervaloSegundosPorDefecto(desde, hasta);
+    co_return co_await DiagramaPrecargaInterno::cargarSerie(controles, std::move(referencia), desde, hasta,
+                                                            std::nullopt, intervalo, true);
+}
+
+QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles, Diagrama diagrama,
+                                                    ReferenciaParametro calculado,
+                                                    std::pair<QDateTime, QDateTime> tramo)
+{
+    const auto entradas = entradasDelCloud(diagrama, calculado);
+    if (entradas.isEmpty())
+        co_return QList<PuntoGrafica>{};
+    // Todas a la vez: cada tarea arranca al crearla.
+    std::vector<QCoro::Task<QList<PuntoGrafica>>> tareas;
+    for (const auto& entrada : entradas)
+        tareas.push_back(historicoTramo(controles, entrada, tramo.first, tramo.second));
+    QList<std::optional<QList<PuntoGrafica>>> series;
+    for (auto& tarea : tareas)
+        series.append(co_await tarea);
+    co_return combinarSeriesCalculado(diagrama, calculado, entradas, series);
 }
 
 } // namespace DiagramaPrecarga

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+class ClienteBackend;
+class ControlesController;
 class DraviumCliente;
 
 // Lo que se precarga para los elementos del diagrama: series de histórico de parámetros y de valores
@@ -38,5 +40,28 @@ APP_EXPORT QList<PuntoGrafica> combinarSeriesCalculado(const Diagrama& diagrama,
 // espera solo usa el cliente si sigue vivo.
 APP_EXPORT QCoro::Task<std::optional<QList<Alarma>>> alarmasEquipo(QPointer<DraviumCliente> cliente, QString cloudId,
                                                                  std::optional<QDateTime> desde = std::nullopt);
+
+// Serie que el backend guardó de un parámetro (función "serie_grabada"), con las horas en UTC. Sin
+// cliente del backend, ante cualquier error o con una respuesta que no es una lista de filas, vacía; se
+// saltan las filas cuya "marca" no es una fecha o cuyo "valor" no es un número.
+APP_EXPORT QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde,
+                                                            QDateTime hasta, qint64 intervaloSegundos,
+                                                            QPointer<ClienteBackend> backend);
+// Lo mismo con el cliente único de la aplicación.
+APP_EXPORT QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde,
+                                                            QDateTime hasta, qint64 intervaloSegundos);
+
+// Histórico de un parámetro en una ventana dada, sin caché: el del cloud; si no trae puntos, el grabado
+// por el backend; si tampoco, el local de la instalación del control hasta el fin de la ventana. Vacía
+// cuando nada trae puntos. Tras cada espera solo usa el controlador si sigue vivo.
+APP_EXPORT QCoro::Task<QList<PuntoGrafica>> historicoTramo(QPointer<ControlesController> controles,
+                                                          ReferenciaParametro referencia, QDateTime desde,
+                                                          QDateTime hasta);
+
+// Histórico de un calculado en una ventana dada: las series de sus entradas del cloud (todas a la vez,
+// con `historicoTramo`) combinadas instante a instante.
+APP_EXPORT QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles, Diagrama diagrama,
+                                                              ReferenciaParametro calculado,
+                                                              std::pair<QDateTime, QDateTime> tramo);
 
 } // namespace DiagramaPrecarga
