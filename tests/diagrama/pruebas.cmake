@@ -3,4 +3,5 @@ velmora_test(pruebas_diagrama
   ElementoBaseTest.cpp
   DocumentoTest.cpp
   TiposElementoTest.cpp
-  ServiciosVecinosTest.cpp)
+  ServiciosVecinosTest.cpp
+  LecturaTiposTest.cpp)
