@@ -4,4 +4,5 @@ velmora_test(pruebas_diagrama
   DocumentoTest.cpp
   TiposElementoTest.cpp
   ServiciosVecinosTest.cpp
-  LecturaTiposTest.cpp)
+  LecturaTiposTest.cpp
+  GeometriaHuecosTest.cpp)
