@@ -5,4 +5,5 @@ velmora_test(pruebas_diagrama
   TiposElementoTest.cpp
   ServiciosVecinosTest.cpp
   LecturaTiposTest.cpp
-  GeometriaHuecosTest.cpp)
+  GeometriaHuecosTest.cpp
+  CopiasTest.cpp)
