@@ -67,7 +67,7 @@ PeticionHttp convertir(const QHttpServerRequest& request)
 
 ServidorBackend::ServidorBackend(ContextoServidor& contexto, QObject* padre)
     : QAbstractHttpServer(padre), _ctx(contexto), _rest(contexto.conexion, contexto.esquema), _auth(contexto),
-      _funciones(contexto, _auth)
+      _funciones(contexto, _auth), _storage(contexto)
 {
 }
 
@@ -170,6 +170,10 @@ RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
     if (_ctx.ajustes.modoPruebas && ruta.rfind("/__pruebas/", 0) == 0)
         return ganchoPruebas(peticion, ruta.substr(11));
 
+    // Descargas públicas y firmadas: sin clave, como en el servicio alojado.
+    if (ServicioStorage::sinClave(peticion))
+        return _storage.atender(peticion, ruta.substr(12));
+
     std::string clave = peticion.cabecera("apikey");
     if (clave.empty())
         clave = peticion.parametro("apikey");
@@ -184,6 +188,8 @@ RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
         return _auth.atender(peticion, ruta.substr(9));
     if (ruta.rfind("/functions/v1/", 0) == 0)
         return _funciones.atender(peticion, ruta.substr(14));
+    if (ruta.rfind("/storage/v1/", 0) == 0)
+        return _storage.atender(peticion, ruta.substr(12));
     if (ruta.rfind("/rest/v1/", 0) == 0) {
         Identidad identidad;
         if (auto error = identificar(peticion, &identidad))

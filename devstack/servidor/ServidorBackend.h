@@ -4,6 +4,7 @@
 #include "ServicioAuth.h"
 #include "ServicioFunciones.h"
 #include "ServicioRest.h"
+#include "ServicioStorage.h"
 
 #include <QAbstractHttpServer>
 
@@ -38,6 +39,7 @@ private:
     ServicioRest _rest;
     ServicioAuth _auth;
     ServicioFunciones _funciones;
+    ServicioStorage _storage;
     std::unique_ptr<ConexionPg> _escucha;
     QSocketNotifier* _notificador = nullptr;
 };

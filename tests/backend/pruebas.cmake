@@ -1,4 +1,5 @@
 velmora_test(pruebas_backend
+  AlmacenamientoBackendTest.cpp
   ApoyoBackend.h
   AuthBackendTest.cpp
   ConsultaTablaTest.cpp

@@ -3,6 +3,7 @@
 #include "AlmacenSesionCredenciales.h"
 #include "AuthBackend.h"
 #include "ConsultaTabla.h"
+#include "CuboAlmacenamiento.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -68,6 +69,11 @@ QCoro::Task<ClienteBackend*> ClienteBackend::inicializar(QString url, QString cl
 ConsultaTabla ClienteBackend::desde(const QString& tabla)
 {
     return ConsultaTabla(this, tabla);
+}
+
+CuboAlmacenamiento ClienteBackend::cubo(const QString& nombre)
+{
+    return CuboAlmacenamiento(this, nombre);
 }
 
 QByteArray ClienteBackend::portador() const

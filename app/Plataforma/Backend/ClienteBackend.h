@@ -17,6 +17,7 @@
 
 class AuthBackend;
 class ConsultaTabla;
+class CuboAlmacenamiento;
 class QNetworkAccessManager;
 
 Q_DECLARE_LOGGING_CATEGORY(lcClienteBackend)
@@ -49,6 +50,7 @@ public:
     const Opciones& opciones() const { return _opciones; }
 
     ConsultaTabla desde(const QString& tabla);
+    CuboAlmacenamiento cubo(const QString& nombre);
 
     // POST /rest/v1/rpc/<funcion> con parámetros con nombre. `unico`: una fila como objeto.
     QCoro::Task<ResultadoBackend<RespuestaBackend>> rpc(QString funcion,
