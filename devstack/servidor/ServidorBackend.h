@@ -6,6 +6,8 @@
 #include "ServicioRest.h"
 #include "ServicioStorage.h"
 
+class ServicioRealtime;
+
 #include <QAbstractHttpServer>
 
 #include <memory>
@@ -40,6 +42,7 @@ private:
     ServicioAuth _auth;
     ServicioFunciones _funciones;
     ServicioStorage _storage;
+    ServicioRealtime* _realtime;
     std::unique_ptr<ConexionPg> _escucha;
     QSocketNotifier* _notificador = nullptr;
 };

@@ -4,4 +4,5 @@ velmora_test(pruebas_backend
   AuthBackendTest.cpp
   ConsultaTablaTest.cpp
   FuncionesBackendTest.cpp
+  RealtimeBackendTest.cpp
   TablasBackendTest.cpp)

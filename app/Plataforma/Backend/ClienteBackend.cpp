@@ -4,6 +4,7 @@
 #include "AuthBackend.h"
 #include "ConsultaTabla.h"
 #include "CuboAlmacenamiento.h"
+#include "RealtimeBackend.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -74,6 +75,13 @@ ConsultaTabla ClienteBackend::desde(const QString& tabla)
 CuboAlmacenamiento ClienteBackend::cubo(const QString& nombre)
 {
     return CuboAlmacenamiento(this, nombre);
+}
+
+RealtimeBackend* ClienteBackend::realtime()
+{
+    if (!_realtime)
+        _realtime = new RealtimeBackend(this);
+    return _realtime;
 }
 
 QByteArray ClienteBackend::portador() const
