@@ -134,6 +134,56 @@ TEST(ReferenciasDiagrama, CadaTipoAportaLasSuyasTrasLasDeSusEstados)
     EXPECT_FALSE(referencia.alarmas());
 }
 
+// Los tipos de la segunda parte del documento.
+const char* const masTipos = R"({
+  "pantallas": [{"id": "p", "elementos": [
+    {"tipo": "grafica", "id": "a", "series": [
+      {"fuente": {"controlUuid": "c1", "parametroId": 1}}, {"fuente": {"calculadoId": "k"}}]},
+    {"tipo": "tuberia", "id": "b", "puntos": [[0, 0], [10, 0]],
+     "fuenteFlujo": {"controlUuid": "c1", "parametroId": 2},
+     "alRevesSi": {"fuente": {"controlUuid": "c1", "parametroId": 3}, "operador": "menor", "valor": 0},
+     "fuenteColor": {"controlUuid": "c1", "parametroId": 4},
+     "fuenteVelocidad": {"controlUuid": "c1", "parametroId": 5},
+     "etiqueta": "{q}", "valoresEtiqueta": [{"clave": "q", "fuente": {"controlUuid": "c1", "parametroId": 6}}]},
+    {"tipo": "tuberia", "id": "b2", "puntos": [[0, 0], [10, 0]]},
+    {"tipo": "tarjeta", "id": "c", "icono": {"icono": "bomba", "fuente": {"controlUuid": "c1", "parametroId": 7}}},
+    {"tipo": "contenedor", "id": "d",
+     "visibleSiHoja": {"fuente": {"controlUuid": "c1", "parametroId": 8}, "operador": "igual", "valor": 1},
+     "hojas": [{"nombre": "Dos"},
+               {"nombre": "Tres", "visibleSi": {"fuente": {"alarmas": true}, "operador": "mayor", "valor": 0}}]},
+    {"tipo": "tiempo", "id": "e", "interior": {"controlUuid": "c1", "parametroId": 9}},
+    {"tipo": "tiempo", "id": "e2"},
+    {"tipo": "mapa", "id": "f", "pines": [
+      {"id": "p1", "lat": 40, "lng": -3, "icono": {"icono": "casa", "fuente": {"controlUuid": "c1", "parametroId": 10}}},
+      {"id": "p2", "lat": 41, "lng": -3}]},
+    {"tipo": "html", "id": "g", "ruta": "paginas/a.html", "datos": [
+      {"clave": "t", "fuente": {"controlUuid": "c1", "parametroId": 11}}]},
+    {"tipo": "alarmas", "id": "h", "controlUuid": "c1"},
+    {"tipo": "carrusel", "id": "i", "imagenes": ["a.png"],
+     "estados": [{"fuente": {"controlUuid": "c1", "parametroId": 12}, "operador": "igual", "valor": 1}]}
+  ]}]
+})";
+
+TEST(ReferenciasDiagrama, LosTiposDeLaSegundaParteAportanLasSuyas)
+{
+    const auto diagrama = leer(masTipos);
+    QList<QStringList> porElemento;
+    for (const auto& elemento : diagrama.pantallas()[0].elementos())
+        porElemento.append(claves(referenciasDe(elemento)));
+    const QList<QStringList> esperado{{u"c1#1"_s, u"calc:k"_s},
+                                      {u"c1#2"_s, u"c1#3"_s, u"c1#4"_s, u"c1#5"_s, u"c1#6"_s},
+                                      {},
+                                      {u"c1#7"_s},
+                                      {u"c1#8"_s, u"alarmas:"_s},
+                                      {u"c1#9"_s},
+                                      {},
+                                      {u"c1#10"_s},
+                                      {u"c1#11"_s},
+                                      {},
+                                      {u"c1#12"_s}};
+    EXPECT_EQ(porElemento, esperado);
+}
+
 TEST(ReferenciasDiagrama, DosElementosConElMismoParametroDanUnSoloPar)
 {
     const auto diagrama = leer(R"({"pantallas": [{"id": "p", "elementos": [

@@ -2,10 +2,17 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elemento3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoBoton.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoContenedor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoHtml.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoImagen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoMapa.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoTarjeta.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoTexto.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoTiempo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoTuberia.h"
 
 #include <QSet>
 
@@ -63,7 +70,55 @@ QCoro::Generator<const ReferenciaParametro> referenciasDe(PunteroElemento elemen
             co_yield *icono->fuente();
         break;
     }
+    case TipoElemento::tarjeta: {
+        const auto& icono = static_cast<const ElementoTarjeta&>(*elemento).icono();
+        if (icono && icono->fuente())
+            co_yield *icono->fuente();
+        break;
+    }
+    case TipoElemento::grafica:
+        for (const auto& serie : static_cast<const ElementoGrafica&>(*elemento).series())
+            co_yield serie.fuente();
+        break;
+    case TipoElemento::tuberia: {
+        const auto& e = static_cast<const ElementoTuberia&>(*elemento);
+        if (e.fuenteFlujo())
+            co_yield *e.fuenteFlujo();
+        if (e.alRevesSi())
+            co_yield e.alRevesSi()->fuente();
+        if (e.fuenteColor())
+            co_yield *e.fuenteColor();
+        if (e.fuenteVelocidad())
+            co_yield *e.fuenteVelocidad();
+        for (const auto& valor : e.valoresEtiqueta())
+            co_yield valor.fuente();
+        break;
+    }
+    case TipoElemento::contenedor:
+        for (const auto& hoja : static_cast<const ElementoContenedor&>(*elemento).hojas()) {
+            if (hoja.visibleSi())
+                co_yield hoja.visibleSi()->fuente();
+        }
+        break;
+    case TipoElemento::tiempo: {
+        const auto& interior = static_cast<const ElementoTiempo&>(*elemento).interior();
+        if (interior)
+            co_yield *interior;
+        break;
+    }
+    case TipoElemento::mapa:
+        for (const auto& pin : static_cast<const ElementoMapa&>(*elemento).pines()) {
+            if (pin.icono() && pin.icono()->fuente())
+                co_yield *pin.icono()->fuente();
+        }
+        break;
+    case TipoElemento::html:
+        for (const auto& dato : static_cast<const ElementoHtml&>(*elemento).datos())
+            co_yield dato.fuente();
+        break;
     default:
+        // Alarmas, ajustes, carrusel, conexión, diagnóstico, forma, leyenda, vencimiento y desconocidos:
+        // solo sus estados.
         break;
     }
 }
