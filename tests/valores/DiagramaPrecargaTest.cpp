@@ -109,4 +109,22 @@ TEST(CombinarSeriesCalculado, LosAnidadosSeCalculanDeSusEntradasYSinValorNoHayPu
     EXPECT_TRUE(combinarSeriesCalculado(diagrama, calc(u"k"_s), {}, {}).isEmpty());
 }
 
+TEST(ClavesPrecarga, ClavesDeHistoricoYDeAlarmas)
+{
+    EXPECT_EQ(claveHistorico(param(u"c1"_s, 2), RangoGraficaDiagrama::unDia, false), u"hist|c1#2|unDia"_s);
+    EXPECT_EQ(claveHistorico(calc(u"k"_s), RangoGraficaDiagrama::unMes, true, true), u"hist|calc:k|unMes|fino|ant"_s);
+    EXPECT_EQ(claveHistorico(param(u"c1"_s, 2), RangoGraficaDiagrama::tresHoras, false, true),
+              u"hist|c1#2|tresHoras|ant"_s);
+    EXPECT_EQ(claveAlarmas(u"disp-1"_s, RangoAlarmasDiagrama::sieteDias), u"alarmas|disp-1|sieteDias"_s);
+    EXPECT_EQ(claveAlarmas(u"disp-1"_s, RangoAlarmasDiagrama::todo), u"alarmas|disp-1|todo"_s);
+}
+
+TEST(ClavesPrecarga, IntervaloFino)
+{
+    EXPECT_EQ(intervaloFino(RangoGraficaDiagrama::unaHora), 60);
+    EXPECT_EQ(intervaloFino(RangoGraficaDiagrama::unDia), 60);
+    EXPECT_EQ(intervaloFino(RangoGraficaDiagrama::unaSemana), 60);
+    EXPECT_EQ(intervaloFino(RangoGraficaDiagrama::unMes), 130);
+}
+
 } // namespace DiagramaPrecargaTest

@@ -2,6 +2,7 @@
 // por la prueba en su base), la cadena de respaldos cloud -> grabada -> local y la serie de un calculado.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
 #include "Main/Dravium/InvocadorFuncionesHttp.h"
@@ -194,6 +195,62 @@ TEST_F(HistoricoDiagrama, LaSerieDeUnCalculadoCombinaLasDeSusEntradas)
     EXPECT_TRUE(esperar(historicoCalculado(&controles, diagrama, ReferenciaParametro::deCalculado(u"otro"_s),
                                            {utc(15, 8), utc(15, 10)}))
                     .isEmpty());
+}
+
+qint64 ultimoIntervaloGrabado()
+{
+    return std::stoll(BaseDatosPrueba::instancia().consultar(
+        "SELECT p_intervalo FROM public.prueba_serie_llamadas ORDER BY ctid DESC LIMIT 1")[0][0]);
+}
+
+TEST_F(HistoricoDiagrama, LaSerieDeUnRangoSeCargaUnaVezYSeGuardaEnLaCache)
+{
+    PrecargaDiagrama cache;
+    const auto referencia = ReferenciaParametro::deParametro(u"ctrl-t"_s, 5);
+    const int antes = llamadasGrabada();
+    auto primera = historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache);
+    auto segunda = historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache);
+    const auto puntos = esperar(std::move(primera));
+    ASSERT_TRUE(puntos.has_value());
+    EXPECT_EQ(puntos->size(), 3);
+    EXPECT_EQ(esperar(std::move(segunda)), puntos);
+    EXPECT_EQ(llamadasGrabada(), antes + 1);
+    EXPECT_EQ(cache.reciente<QList<PuntoGrafica>>(u"hist|ctrl-t#5|unaHora"_s, 300s), puntos);
+    EXPECT_EQ(ultimoIntervaloGrabado(), 60);
+
+    // Fina y de un mes: el intervalo fino; sin fina, el de por defecto de la ventana.
+    ASSERT_TRUE(esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unMes, &cache, false, true)));
+    EXPECT_EQ(ultimoIntervaloGrabado(), 130);
+    ASSERT_TRUE(esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unMes, &cache)));
+    EXPECT_EQ(ultimoIntervaloGrabado(), 3600);
+    EXPECT_TRUE(cache.vigente<QList<PuntoGrafica>>(u"hist|ctrl-t#5|unMes|fino"_s, 300s));
+}
+
+TEST_F(HistoricoDiagrama, ElPeriodoAnteriorAcabaDondeEmpiezaElActualYRecortaLoLocal)
+{
+    const ClaveHistorico clave{12, u"ctrl-t"_s, 6};
+    for (const auto& [hora, valor] : {std::pair{utc(15, 8, 30), 1.0}, std::pair{utc(15, 9, 30), 2.0}}) {
+        reloj.establecerHora(hora);
+        ASSERT_TRUE(esperar(HistoricoLocalRepositorio().registrar(clave, valor)).ok());
+    }
+    reloj.establecerHora(utc(15, 10));
+    PrecargaDiagrama cache;
+    const auto referencia = ReferenciaParametro::deParametro(u"ctrl-t"_s, 6);
+    const auto anterior = esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache, true));
+    EXPECT_EQ(anterior, (QList<PuntoGrafica>{{utc(15, 8, 30), 1.0}}));
+    const auto actual = esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache));
+    EXPECT_EQ(actual, (QList<PuntoGrafica>{{utc(15, 9, 30), 2.0}}));
+    EXPECT_TRUE(cache.vigente<QList<PuntoGrafica>>(u"hist|ctrl-t#6|unaHora|ant"_s, 300s));
+
+    // Un calculado de un rango lee las series de sus entradas de la caché.
+    const auto diagrama = Diagrama().copyWith(
+        {.calculados = QList<ParametroCalculado>{ParametroCalculado(
+             u"k"_s, u"K"_s, u"b * 10"_s, {EntradaCalculo(u"b"_s, referencia)})}});
+    const int antes = llamadasGrabada();
+    const auto calculado = esperar(historicoCalculado(&controles, diagrama, ReferenciaParametro::deCalculado(u"k"_s),
+                                                      RangoGraficaDiagrama::unaHora, &cache));
+    EXPECT_EQ(calculado, (QList<PuntoGrafica>{{utc(15, 9, 30), 20.0}}));
+    EXPECT_EQ(llamadasGrabada(), antes);
 }
 
 } // namespace HistoricoDiagramaTest

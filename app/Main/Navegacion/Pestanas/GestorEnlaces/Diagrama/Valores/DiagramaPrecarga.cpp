@@ -6,7 +6,9 @@
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
+#include "Plataforma/Toolkit/Reloj.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -104,6 +106,59 @@ QCoro::Task<QList<PuntoGrafica>> cargarSerie(QPointer<ControlesController> contr
     co_return puntos;
 }
 
+QString nombreRango(RangoGraficaDiagrama rango)
+{
+    switch (rango) {
+    case RangoGraficaDiagrama::unaHora:
+        return u"unaHora"_s;
+    case RangoGraficaDiagrama::tresHoras:
+        return u"tresHoras"_s;
+    case RangoGraficaDiagrama::doceHoras:
+        return u"doceHoras"_s;
+    case RangoGraficaDiagrama::unDia:
+        return u"unDia"_s;
+    case RangoGraficaDiagrama::unaSemana:
+        return u"unaSemana"_s;
+    case RangoGraficaDiagrama::unMes:
+        return u"unMes"_s;
+    }
+    return {};
+}
+
+QString nombreRango(RangoAlarmasDiagrama rango)
+{
+    switch (rango) {
+    case RangoAlarmasDiagrama::unaHora:
+        return u"unaHora"_s;
+    case RangoAlarmasDiagrama::unDia:
+        return u"unDia"_s;
+    case RangoAlarmasDiagrama::sieteDias:
+        return u"sieteDias"_s;
+    case RangoAlarmasDiagrama::treintaDias:
+        return u"treintaDias"_s;
+    case RangoAlarmasDiagrama::todo:
+        return u"todo"_s;
+    }
+    return {};
+}
+
+// El cargador de `historicoSerie`: la ventana que acaba ahora (o la anterior) y sus respaldos.
+QCoro::Task<std::optional<QList<PuntoGrafica>>> cargarRango(QPointer<ControlesController> controles,
+                                                            ReferenciaParametro referencia, RangoGraficaDiagrama rango,
+                                                            bool anterior, bool fino)
+{
+    const qint64 duracion = duracionRangoGrafica(rango).count();
+    QDateTime fin = Reloj::actual().ahora();
+    if (anterior)
+        fin = fin.addSecs(-duracion);
+    const QDateTime inicio = fin.addSecs(-duracion);
+    const std::optional<qint64> intervaloCloud = fino ? std::optional<qint64>(DiagramaPrecarga::intervaloFino(rango))
+                                                      : std::nullopt;
+    const qint64 intervaloGrabado = fino ? DiagramaPrecarga::intervaloFino(rango) : intervaloSegundosPorDefecto(inicio, fin);
+    co_return co_await cargarSerie(std::move(controles), std::move(referencia), inicio, fin, intervaloCloud,
+                                   intervaloGrabado, anterior);
+}
+
 struct Muestra
 {
     QDateTime fecha;
@@ -114,6 +169,40 @@ struct Muestra
 } // namespace DiagramaPrecargaInterno
 
 namespace DiagramaPrecarga {
+
+QString claveHistorico(const ReferenciaParametro& referencia, RangoGraficaDiagrama rango, bool fino, bool anterior)
+{
+    QString clave = u"hist|"_s + referencia.clave() + u"|"_s + DiagramaPrecargaInterno::nombreRango(rango);
+    if (fino)
+        clave += u"|fino"_s;
+    if (anterior)
+        clave += u"|ant"_s;
+    return clave;
+}
+
+QString claveAlarmas(const QString& cloudId, RangoAlarmasDiagrama rango)
+{
+    return u"alarmas|"_s + cloudId + u"|"_s + DiagramaPrecargaInterno::nombreRango(rango);
+}
+
+qint64 intervaloFino(RangoGraficaDiagrama rango)
+{
+    const qint64 segundos = duracionRangoGrafica(rango).count();
+    return std::max<qint64>(60, (segundos + 19999) / 20000);
+}
+
+QCoro::Task<std::optional<QList<PuntoGrafica>>> historicoSerie(QPointer<ControlesController> controles,
+                                                               ReferenciaParametro referencia, RangoGraficaDiagrama rango,
+                                                               QPointer<PrecargaDiagrama> cache, bool anterior, bool fino)
+{
+    if (!cache)
+        co_return co_await DiagramaPrecargaInterno::cargarRango(controles, referencia, rango, anterior, fino);
+    PrecargaDiagrama::Cargador<QList<PuntoGrafica>> cargador = [controles, referencia, rango, anterior, fino] {
+        return DiagramaPrecargaInterno::cargarRango(controles, referencia, rango, anterior, fino);
+    };
+    co_return co_await cache->obtener<QList<PuntoGrafica>>(claveHistorico(referencia, rango, fino, anterior),
+                                                           frescuraHistorico, std::move(cargador));
+}
 
 QList<ReferenciaParametro> entradasDelCloud(const Diagrama& diagrama, const ReferenciaParametro& referencia)
 {
@@ -260,6 +349,22 @@ QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController
     std::vector<QCoro::Task<QList<PuntoGrafica>>> tareas;
     for (const auto& entrada : entradas)
         tareas.push_back(historicoTramo(controles, entrada, tramo.first, tramo.second));
+    QList<std::optional<QList<PuntoGrafica>>> series;
+    for (auto& tarea : tareas)
+        series.append(co_await tarea);
+    co_return combinarSeriesCalculado(diagrama, calculado, entradas, series);
+}
+
+QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles, Diagrama diagrama,
+                                                    ReferenciaParametro calculado, RangoGraficaDiagrama rango,
+                                                    QPointer<PrecargaDiagrama> precarga)
+{
+    const auto entradas = entradasDelCloud(diagrama, calculado);
+    if (entradas.isEmpty())
+        co_return QList<PuntoGrafica>{};
+    std::vector<QCoro::Task<std::optional<QList<PuntoGrafica>>>> tareas;
+    for (const auto& entrada : entradas)
+        tareas.push_back(historicoSerie(controles, entrada, rango, precarga));
     QList<std::optional<QList<PuntoGrafica>>> series;
     for (auto& tarea : tareas)
         series.append(co_await tarea);

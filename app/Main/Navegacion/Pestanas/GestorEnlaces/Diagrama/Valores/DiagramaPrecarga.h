@@ -5,6 +5,8 @@
 #include "Main/Dravium/Alarma.h"
 #include "Main/Dravium/PuntoGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoAlarmas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ReferenciaParametro.h"
 
 #include <QDateTime>
@@ -18,10 +20,32 @@
 class ClienteBackend;
 class ControlesController;
 class DraviumCliente;
+class PrecargaDiagrama;
 
 // Lo que se precarga para los elementos del diagrama: series de histórico de parámetros y de valores
 // calculados, y alarmas de un equipo. Funciones sin estado propio; ningún fallo sale de ellas.
 namespace DiagramaPrecarga {
+
+// Frescura de las series y de las listas de alarmas en la caché.
+inline constexpr std::chrono::seconds frescuraHistorico{300};
+inline constexpr std::chrono::seconds frescuraAlarmas{60};
+
+// "hist|<clave>|<rango>", con "|fino" y "|ant" cuando lo son.
+APP_EXPORT QString claveHistorico(const ReferenciaParametro& referencia, RangoGraficaDiagrama rango, bool fino,
+                                  bool anterior = false);
+// "alarmas|<id del cloud>|<rango>".
+APP_EXPORT QString claveAlarmas(const QString& cloudId, RangoAlarmasDiagrama rango);
+// Segundos entre puntos de una serie fina: la duración del rango entre 20000, hacia arriba, y al menos 60.
+APP_EXPORT qint64 intervaloFino(RangoGraficaDiagrama rango);
+
+// Histórico de un parámetro en el rango que acaba ahora (o en el periodo anterior), a través de la caché
+// con una frescura de 300 s: el del cloud, si no el grabado por el backend y si no el local. Nada cuando
+// no hay resultado nuevo ni guardado.
+APP_EXPORT QCoro::Task<std::optional<QList<PuntoGrafica>>> historicoSerie(QPointer<ControlesController> controles,
+                                                                         ReferenciaParametro referencia,
+                                                                         RangoGraficaDiagrama rango,
+                                                                         QPointer<PrecargaDiagrama> cache,
+                                                                         bool anterior = false, bool fino = false);
 
 // Referencias de parámetros del cloud de las que depende una referencia: ella misma si es uno; las de
 // las entradas de un calculado (todas, las lea o no su fórmula), recursivamente, sin bucles y como
@@ -63,5 +87,10 @@ APP_EXPORT QCoro::Task<QList<PuntoGrafica>> historicoTramo(QPointer<ControlesCon
 APP_EXPORT QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles, Diagrama diagrama,
                                                               ReferenciaParametro calculado,
                                                               std::pair<QDateTime, QDateTime> tramo);
+
+// Histórico de un calculado en el rango que acaba ahora: las series de sus entradas a través de la caché.
+APP_EXPORT QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles, Diagrama diagrama,
+                                                              ReferenciaParametro calculado, RangoGraficaDiagrama rango,
+                                                              QPointer<PrecargaDiagrama> precarga);
 
 } // namespace DiagramaPrecarga
