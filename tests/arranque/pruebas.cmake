@@ -1,2 +1,3 @@
 velmora_test(pruebas_arranque
+  EnlacesAppTest.cpp
   EntornoTest.cpp)
