@@ -1,3 +1,4 @@
 velmora_test(pruebas_arranque
   EnlacesAppTest.cpp
-  EntornoTest.cpp)
+  EntornoTest.cpp
+  PintoresTest.cpp)
