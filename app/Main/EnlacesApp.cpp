@@ -29,12 +29,8 @@ void anotarDepuracion(const QString& linea)
 
 EnlacesApp::EnlacesApp(EntregaEnlaces* entrega, std::optional<RegistroEsquema::Ajustes> ajustes,
                        RegistroEsquema::Ejecutor ejecutor, QObject* padre)
-    : QObject(padre)
-    , _entrega(entrega)
-    , _ajustes(std::move(ajustes))
-    , _ejecutor(std::move(ejecutor))
-{
-}
+    : QObject(padre), _entrega(entrega), _ajustes(std::move(ajustes)), _ejecutor(std::move(ejecutor))
+{}
 
 EnlacesApp& EnlacesApp::instancia()
 {
@@ -44,7 +40,8 @@ EnlacesApp& EnlacesApp::instancia()
 
 RegistroEsquema::Ajustes EnlacesApp::ajustesAplicacion()
 {
-    return RegistroEsquema::Ajustes{u"velmora"_s, u"Velmora Technology"_s, QCoreApplication::applicationFilePath(),
+    return RegistroEsquema::Ajustes{u"velmora"_s, u"Velmora Technology"_s,
+                                    QCoreApplication::applicationFilePath(),
                                     Activos::ruta(u"lib/assets/logo8.png"_s), QString()};
 }
 

@@ -24,7 +24,8 @@ public:
     using Manejador = std::function<void(qint64 instalacion)>;
 
     // `entrega` y `ajustes` por defecto: los de la aplicación (este programa, la carpeta del usuario).
-    explicit EnlacesApp(EntregaEnlaces* entrega = nullptr, std::optional<RegistroEsquema::Ajustes> ajustes = {},
+    explicit EnlacesApp(EntregaEnlaces* entrega = nullptr,
+                        std::optional<RegistroEsquema::Ajustes> ajustes = {},
                         RegistroEsquema::Ejecutor ejecutor = {}, QObject* padre = nullptr);
 
     static EnlacesApp& instancia();

@@ -75,15 +75,16 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
         return error(Entorno::archivo % u" no es un JSON válido. Detalle: "_s % texto(sax.detalle));
     }
     if (!raiz.is_object())
-        return error(Entorno::archivo % u" no es un JSON válido. Detalle: el contenido es "_s % nombreTipo(raiz)
-                     % u", no un objeto"_s);
+        return error(Entorno::archivo % u" no es un JSON válido. Detalle: el contenido es "_s %
+                     nombreTipo(raiz) % u", no un objeto"_s);
 
     const auto activoIt = raiz.find("activo");
-    if (activoIt == raiz.end() || !activoIt->is_string()
-        || texto(activoIt->get<std::string>()).trimmed().isEmpty())
-        return error(u"Falta \"activo\" en "_s % Entorno::archivo
-                     % u". Tiene que decir qué entorno usar, por ejemplo \"local\" o \"produccion\". Compara con "_s
-                     % Entorno::plantilla % u"."_s);
+    if (activoIt == raiz.end() || !activoIt->is_string() ||
+        texto(activoIt->get<std::string>()).trimmed().isEmpty())
+        return error(
+            u"Falta \"activo\" en "_s % Entorno::archivo %
+            u". Tiene que decir qué entorno usar, por ejemplo \"local\" o \"produccion\". Compara con "_s %
+            Entorno::plantilla % u"."_s);
     const QString activoTal = texto(activoIt->get<std::string>());
     const QString activo = activoTal.trimmed();
 
@@ -96,9 +97,9 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
         QStringList disponibles;
         for (const auto& [nombre, valor] : entornosIt->items())
             disponibles << texto(nombre);
-        return error(u"En "_s % Entorno::archivo % u", \"activo\" vale \""_s % activo
-                     % u"\" pero no hay un bloque con ese nombre en \"entornos\". Disponibles: "_s
-                     % disponibles.join(u", "_s) % u"."_s);
+        return error(u"En "_s % Entorno::archivo % u", \"activo\" vale \""_s % activo %
+                     u"\" pero no hay un bloque con ese nombre en \"entornos\". Disponibles: "_s %
+                     disponibles.join(u", "_s) % u"."_s);
     }
     const Json& bloque = *bloqueIt;
 
@@ -112,9 +113,9 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
         return valor;
     };
     const auto faltaClave = [&](const char* clave) {
-        return error(u"Falta \""_s % QString::fromLatin1(clave) % u"\" en el entorno \""_s % activoTal
-                     % u"\" de "_s % Entorno::archivo % u" (o está vacío). Compara con "_s % Entorno::plantilla
-                     % u"."_s);
+        return error(u"Falta \""_s % QString::fromLatin1(clave) % u"\" en el entorno \""_s % activoTal %
+                     u"\" de "_s % Entorno::archivo % u" (o está vacío). Compara con "_s %
+                     Entorno::plantilla % u"."_s);
     };
 
     Valores valores;
@@ -133,8 +134,9 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
 
     const auto actualizacionesIt = bloque.find("actualizacionesHabilitadas");
     if (actualizacionesIt == bloque.end() || !actualizacionesIt->is_boolean())
-        return error(u"Falta \"actualizacionesHabilitadas\" en el entorno \""_s % activoTal % u"\" de "_s
-                     % Entorno::archivo % u" (o no es true/false). Compara con "_s % Entorno::plantilla % u"."_s);
+        return error(u"Falta \"actualizacionesHabilitadas\" en el entorno \""_s % activoTal % u"\" de "_s %
+                     Entorno::archivo % u" (o no es true/false). Compara con "_s % Entorno::plantilla %
+                     u"."_s);
     valores.actualizacionesHabilitadas = actualizacionesIt->get<bool>();
     return valores;
 }
@@ -161,12 +163,12 @@ Resultado<Nada, ErrorEntorno> Entorno::cargarDesde(const QString& ruta)
         return Nada{};
     QFile fichero(ruta);
     if (!fichero.open(QIODevice::ReadOnly))
-        return EntornoInterno::error(u"No se pudo leer "_s % archivo % u". Copia "_s % plantilla % u" a "_s
-                                     % archivo % u" y ajusta los valores. Detalle: "_s % fichero.errorString());
+        return EntornoInterno::error(u"No se pudo leer "_s % archivo % u". Copia "_s % plantilla % u" a "_s %
+                                     archivo % u" y ajusta los valores. Detalle: "_s % fichero.errorString());
     const QByteArray contenido = fichero.readAll();
     if (fichero.error() != QFileDevice::NoError)
-        return EntornoInterno::error(u"No se pudo leer "_s % archivo % u". Copia "_s % plantilla % u" a "_s
-                                     % archivo % u" y ajusta los valores. Detalle: "_s % fichero.errorString());
+        return EntornoInterno::error(u"No se pudo leer "_s % archivo % u". Copia "_s % plantilla % u" a "_s %
+                                     archivo % u" y ajusta los valores. Detalle: "_s % fichero.errorString());
     auto valores = EntornoInterno::validar(contenido);
     if (!valores)
         return std::move(valores).error();

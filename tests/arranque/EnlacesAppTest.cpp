@@ -40,18 +40,17 @@ TEST_P(InstalacionDe, DaElIdONinguno)
 
 INSTANTIATE_TEST_SUITE_P(
     Enlaces, InstalacionDe,
-    testing::Values(CasoEnlace{"velmora://instalacion/42", 42}, CasoEnlace{"velmora://instalacion//42/", 42},
-                    CasoEnlace{"velmora://instalacion/42/extra", 42}, CasoEnlace{"velmora://instalacion/42?x=1#f", 42},
-                    CasoEnlace{"VELMORA://Instalacion/42", 42}, CasoEnlace{"velmora://instalacion/%34%32", 42},
-                    CasoEnlace{"velmora://instalacion/007", 7},
-                    CasoEnlace{"velmora://instalacion/abc", std::nullopt},
-                    CasoEnlace{"velmora://instalacion/42abc", std::nullopt},
-                    CasoEnlace{"velmora://instalacion/4.2", std::nullopt},
-                    CasoEnlace{"velmora://instalacion", std::nullopt},
-                    CasoEnlace{"velmora://instalacion/", std::nullopt},
-                    CasoEnlace{"velmora://otra/42", std::nullopt}, CasoEnlace{"http://instalacion/42", std::nullopt},
-                    CasoEnlace{"velmora:instalacion/42", std::nullopt},
-                    CasoEnlace{"velmora://instalacion/99999999999999999999", std::nullopt}));
+    testing::Values(
+        CasoEnlace{"velmora://instalacion/42", 42}, CasoEnlace{"velmora://instalacion//42/", 42},
+        CasoEnlace{"velmora://instalacion/42/extra", 42}, CasoEnlace{"velmora://instalacion/42?x=1#f", 42},
+        CasoEnlace{"VELMORA://Instalacion/42", 42}, CasoEnlace{"velmora://instalacion/%34%32", 42},
+        CasoEnlace{"velmora://instalacion/007", 7}, CasoEnlace{"velmora://instalacion/abc", std::nullopt},
+        CasoEnlace{"velmora://instalacion/42abc", std::nullopt},
+        CasoEnlace{"velmora://instalacion/4.2", std::nullopt},
+        CasoEnlace{"velmora://instalacion", std::nullopt}, CasoEnlace{"velmora://instalacion/", std::nullopt},
+        CasoEnlace{"velmora://otra/42", std::nullopt}, CasoEnlace{"http://instalacion/42", std::nullopt},
+        CasoEnlace{"velmora:instalacion/42", std::nullopt},
+        CasoEnlace{"velmora://instalacion/99999999999999999999", std::nullopt}));
 
 // Cada prueba con carpetas XDG propias: xdg-mime escribe en ellas y no en las de otras pruebas.
 class ConCarpetas : public testing::Test
@@ -73,7 +72,8 @@ protected:
 
     RegistroEsquema::Ajustes ajustes(const QString& ejecutable)
     {
-        return {u"velmora"_s, u"Velmora Technology"_s, ejecutable, QString(), _dir.filePath(u"datos/applications"_s)};
+        return {u"velmora"_s, u"Velmora Technology"_s, ejecutable, QString(),
+                _dir.filePath(u"datos/applications"_s)};
     }
 
     // Ejecutor real que además anota cada orden.
@@ -158,7 +158,8 @@ TEST_F(ConCarpetas, OtroManejadorElegidoHaceQueSeRegistreDeNuevo)
     ASSERT_TRUE(esperarTarea(RegistroEsquema::registrar(ajustes(exe), anotando())).ok());
     QFile otro(_dir.filePath(u"datos/applications/otro.desktop"_s));
     ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
-    otro.write("[Desktop Entry]\nType=Application\nName=Otro\nExec=/bin/true %u\nMimeType=x-scheme-handler/velmora;\n");
+    otro.write("[Desktop Entry]\nType=Application\nName=Otro\nExec=/bin/true "
+               "%u\nMimeType=x-scheme-handler/velmora;\n");
     otro.close();
     QProcess::execute(u"xdg-mime"_s, {u"default"_s, u"otro.desktop"_s, u"x-scheme-handler/velmora"_s});
     ASSERT_EQ(manejadorActual(), u"otro.desktop"_s);
@@ -201,15 +202,16 @@ TEST_P(LineaExec, CitaLaRutaComoPideElFormato)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Enlaces, LineaExec,
-                         testing::Values(CasoExec{"/opt/velmora/Velmora", R"(/opt/velmora/Velmora %u)"},
-                                         CasoExec{"/home/ana/Mis programas/Velmora", R"("/home/ana/Mis programas/Velmora" %u)"},
-                                         CasoExec{"/tmp/100%/Velmora", R"(/tmp/100%%/Velmora %u)"},
-                                         CasoExec{"/tmp/$HOME/`id`/Velmora", R"("/tmp/\\$HOME/\\`id\\`/Velmora" %u)"},
-                                         CasoExec{"/tmp/a\"b\\c/Velmora", R"("/tmp/a\\"b\\\\c/Velmora" %u)"},
-                                         CasoExec{"/tmp/año/Velmora", R"(/tmp/año/Velmora %u)"},
-                                         CasoExec{"/tmp/a b%/Velmora", R"("/tmp/a b%%/Velmora" %u)"},
-                                         CasoExec{"/tmp/a\nExec=evil", nullptr}, CasoExec{"", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Enlaces, LineaExec,
+    testing::Values(CasoExec{"/opt/velmora/Velmora", R"(/opt/velmora/Velmora %u)"},
+                    CasoExec{"/home/ana/Mis programas/Velmora", R"("/home/ana/Mis programas/Velmora" %u)"},
+                    CasoExec{"/tmp/100%/Velmora", R"(/tmp/100%%/Velmora %u)"},
+                    CasoExec{"/tmp/$HOME/`id`/Velmora", R"("/tmp/\\$HOME/\\`id\\`/Velmora" %u)"},
+                    CasoExec{"/tmp/a\"b\\c/Velmora", R"("/tmp/a\\"b\\\\c/Velmora" %u)"},
+                    CasoExec{"/tmp/año/Velmora", R"(/tmp/año/Velmora %u)"},
+                    CasoExec{"/tmp/a b%/Velmora", R"("/tmp/a b%%/Velmora" %u)"},
+                    CasoExec{"/tmp/a\nExec=evil", nullptr}, CasoExec{"", nullptr}));
 
 class EnlacesAppPrueba : public ConCarpetas
 {
@@ -217,7 +219,8 @@ protected:
     void SetUp() override
     {
         ConCarpetas::SetUp();
-        _enlaces = std::make_unique<EnlacesApp>(&_entrega, ajustes(programa(u"opt/velmora/Velmora"_s)), anotando());
+        _enlaces =
+            std::make_unique<EnlacesApp>(&_entrega, ajustes(programa(u"opt/velmora/Velmora"_s)), anotando());
     }
 
     EntregaEnlaces _entrega{QStringList{u"--verbose"_s, u"/tmp/fichero.txt"_s, u"velmora://instalacion/7"_s}};
@@ -237,7 +240,8 @@ TEST_F(EnlacesAppPrueba, IniciarDosVecesRegistraYEscuchaUnaVez)
     std::vector<qint64> abiertas;
     _enlaces->setAbrirInstalacion([&](qint64 id) { abiertas.push_back(id); });
     _entrega.entregar(u"velmora://instalacion/42"_s);
-    // El enlace de la línea de órdenes quedó pendiente y llega al poner el manejador; luego el nuevo, una vez.
+    // El enlace de la línea de órdenes quedó pendiente y llega al poner el manejador; luego el nuevo, una
+    // vez.
     EXPECT_EQ(abiertas, (std::vector<qint64>{7, 42}));
     EXPECT_EQ(terminado.count(), 1);
 }

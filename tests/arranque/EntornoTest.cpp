@@ -50,21 +50,23 @@ void PrintTo(const CasoError& caso, std::ostream* os)
     *os << caso.nombre;
 }
 
-const QString sufijoT = u"\" de entorno/entorno.json (o está vacío). Compara con entorno/entorno.sample.json."_s;
+const QString sufijoT =
+    u"\" de entorno/entorno.json (o está vacío). Compara con entorno/entorno.sample.json."_s;
 
 QString mensajeT(const QString& clave, const QString& activo)
 {
     return u"Falta \""_s + clave + u"\" en el entorno \""_s + activo + sufijoT;
 }
 
-const QString mensajeA = u"Falta \"activo\" en entorno/entorno.json. Tiene que decir qué entorno usar, por ejemplo "
-                         u"\"local\" o \"produccion\". Compara con entorno/entorno.sample.json."_s;
+const QString mensajeA =
+    u"Falta \"activo\" en entorno/entorno.json. Tiene que decir qué entorno usar, por ejemplo "
+    u"\"local\" o \"produccion\". Compara con entorno/entorno.sample.json."_s;
 const QString mensajeE = u"Falta el bloque \"entornos\" en entorno/entorno.json."_s;
 
 QString mensajeB(const QString& activo)
 {
-    return u"Falta \"actualizacionesHabilitadas\" en el entorno \""_s + activo
-           + u"\" de entorno/entorno.json (o no es true/false). Compara con entorno/entorno.sample.json."_s;
+    return u"Falta \"actualizacionesHabilitadas\" en el entorno \""_s + activo +
+           u"\" de entorno/entorno.json (o no es true/false). Compara con entorno/entorno.sample.json."_s;
 }
 
 const CasoError casos[] = {
@@ -75,13 +77,16 @@ const CasoError casos[] = {
     {"EntornosArray", R"({"activo": "local", "entornos": [{"local": {}}]})", mensajeE},
     {"EntornosTexto", R"({"activo": "local", "entornos": "local"})", mensajeE},
     {"BloqueAusente", R"({"activo": " pruebas ", "entornos": {"zeta": {}, "local": {}, "alfa": {}}})",
-     u"En entorno/entorno.json, \"activo\" vale \"pruebas\" pero no hay un bloque con ese nombre en \"entornos\". "
+     u"En entorno/entorno.json, \"activo\" vale \"pruebas\" pero no hay un bloque con ese nombre en "
+     u"\"entornos\". "
      u"Disponibles: zeta, local, alfa."_s},
     {"BloqueNoObjeto", R"({"activo": "local", "entornos": {"local": "x"}})",
-     u"En entorno/entorno.json, \"activo\" vale \"local\" pero no hay un bloque con ese nombre en \"entornos\". "
+     u"En entorno/entorno.json, \"activo\" vale \"local\" pero no hay un bloque con ese nombre en "
+     u"\"entornos\". "
      u"Disponibles: local."_s},
     {"BloqueAusenteSinEntornos", R"({"activo": "local", "entornos": {}})",
-     u"En entorno/entorno.json, \"activo\" vale \"local\" pero no hay un bloque con ese nombre en \"entornos\". "
+     u"En entorno/entorno.json, \"activo\" vale \"local\" pero no hay un bloque con ese nombre en "
+     u"\"entornos\". "
      u"Disponibles: ."_s},
     {"UrlFalta", R"({"activo": " local", "entornos": {"local": {"supabaseAnonKey": "k"}}})",
      mensajeT(u"supabaseUrl"_s, u" local"_s)},
@@ -177,7 +182,8 @@ TEST_F(Base, CargaElEntornoActivoRecortadoYNoRecarga)
 
 TEST_F(Base, SinCargarCadaLecturaFallaConElMensajeL)
 {
-    const QString l = u"Entorno no cargado. Llama a \"await Entorno.cargar()\" en main() antes de usar Supabase."_s;
+    const QString l =
+        u"Entorno no cargado. Llama a \"await Entorno.cargar()\" en main() antes de usar Supabase."_s;
     EXPECT_EQ(Entorno::supabaseUrl().error().mensaje, l);
     EXPECT_EQ(Entorno::supabaseAnonKey().error().mensaje, l);
     EXPECT_EQ(Entorno::hostConectividad().error().mensaje, l);
@@ -199,7 +205,8 @@ class UrlPublica : public Base, public testing::WithParamInterface<CasoUrl>
 TEST_P(UrlPublica, UneLaBaseElBucketYLaRutaSinCodificar)
 {
     ASSERT_TRUE(Entorno::cargarDesde(escribir(valido)).ok());
-    const auto url = urlPublicaStorage(QString::fromUtf8(GetParam().bucket), QString::fromUtf8(GetParam().ruta));
+    const auto url =
+        urlPublicaStorage(QString::fromUtf8(GetParam().bucket), QString::fromUtf8(GetParam().ruta));
     ASSERT_TRUE(url.ok());
     EXPECT_EQ(url.valor(), QString::fromUtf8(GetParam().esperada));
 }
@@ -207,7 +214,8 @@ TEST_P(UrlPublica, UneLaBaseElBucketYLaRutaSinCodificar)
 INSTANTIATE_TEST_SUITE_P(
     Entorno, UrlPublica,
     testing::Values(
-        CasoUrl{"usuarios", "usuario.png", "https://ref.supabase.co/storage/v1/object/public/usuarios/usuario.png"},
+        CasoUrl{"usuarios", "usuario.png",
+                "https://ref.supabase.co/storage/v1/object/public/usuarios/usuario.png"},
         CasoUrl{"releases", "estable/Velmora%20Setup.exe",
                 "https://ref.supabase.co/storage/v1/object/public/releases/estable/Velmora%20Setup.exe"},
         CasoUrl{"archivos", "carpeta/año 1.pdf",
@@ -216,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Base, ElEntornoEmpaquetadoYLaPlantillaSonValidos)
 {
-    EXPECT_TRUE(Entorno::cargarDesde(QStringLiteral(VELMORA_RAIZ_FUENTES "/app/assets/entorno/entorno.sample.json")).ok());
+    EXPECT_TRUE(
+        Entorno::cargarDesde(QStringLiteral(VELMORA_RAIZ_FUENTES "/app/assets/entorno/entorno.sample.json"))
+            .ok());
 }
 
 } // namespace EntornoTest

@@ -66,11 +66,12 @@ TEST(RippleRadar, LosAnillosVanDelBordeDelDiscoA1coma55VecesSuRadioYSeApagan)
 TEST(RippleRadar, PintaCircunferenciasCentradasEnElLienzoDe1coma6S)
 {
     const QImage imagen = pintar(RippleRadarPainter(0.0, Qt::white, 100), QSize(160, 160));
-    EXPECT_GT(qAlpha(imagen.pixel(130, 80)), 60);  // radio 50 a la derecha del centro
-    EXPECT_GT(qAlpha(imagen.pixel(80, 30)), 60);   // y arriba
-    EXPECT_EQ(qAlpha(imagen.pixel(80, 80)), 0);    // el centro no se rellena
-    EXPECT_EQ(qAlpha(imagen.pixel(159, 80)), 0);   // nada más allá de 77,5
-    EXPECT_FALSE(RippleRadarPainter(0.1, Qt::white, 100).debeRepintar(RippleRadarPainter(0.7, Qt::white, 100)));
+    EXPECT_GT(qAlpha(imagen.pixel(130, 80)), 60); // radio 50 a la derecha del centro
+    EXPECT_GT(qAlpha(imagen.pixel(80, 30)), 60);  // y arriba
+    EXPECT_EQ(qAlpha(imagen.pixel(80, 80)), 0);   // el centro no se rellena
+    EXPECT_EQ(qAlpha(imagen.pixel(159, 80)), 0);  // nada más allá de 77,5
+    EXPECT_FALSE(
+        RippleRadarPainter(0.1, Qt::white, 100).debeRepintar(RippleRadarPainter(0.7, Qt::white, 100)));
     EXPECT_TRUE(RippleRadarPainter(0.1, Qt::red, 100).debeRepintar(RippleRadarPainter(0.1, Qt::white, 100)));
 }
 
@@ -90,9 +91,10 @@ TEST(Particulas, BajanVuelvenArribaYNoSalenPorLosLados)
 
 TEST(Particulas, PintaCadaUnaConSuOpacidadYRepintaSoloSiCambianTOLaLista)
 {
-    auto lista = std::make_shared<const std::vector<Particula>>(
-        std::vector<Particula>{{0.25, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 0.5}, {0.75, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 1.0}});
-    const QImage imagen = pintar(ParticlesPainter(lista, 0.0, QColor::fromRgba(Estilo::Carga::particulas)), QSize(100, 100));
+    auto lista = std::make_shared<const std::vector<Particula>>(std::vector<Particula>{
+        {0.25, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 0.5}, {0.75, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 1.0}});
+    const QImage imagen =
+        pintar(ParticlesPainter(lista, 0.0, QColor::fromRgba(Estilo::Carga::particulas)), QSize(100, 100));
     EXPECT_NEAR(qAlpha(imagen.pixel(25, 50)), 128, 3);
     EXPECT_EQ(qAlpha(imagen.pixel(75, 50)), 255);
     EXPECT_EQ(qAlpha(imagen.pixel(50, 50)), 0);
@@ -106,8 +108,12 @@ TEST(Particulas, PintaCadaUnaConSuOpacidadYRepintaSoloSiCambianTOLaLista)
 
 TEST(ArbolGrupo, SinEntradasOCerradoNoPintaNada)
 {
-    EXPECT_EQ(contar(pintar(PintorArbolGrupo(1.0, 0, -1, true), QSize(200, 250)), [](QRgb c) { return qAlpha(c) > 0; }), 0);
-    EXPECT_EQ(contar(pintar(PintorArbolGrupo(0.0, 3, 1, true), QSize(200, 250)), [](QRgb c) { return qAlpha(c) > 0; }), 0);
+    EXPECT_EQ(contar(pintar(PintorArbolGrupo(1.0, 0, -1, true), QSize(200, 250)),
+                     [](QRgb c) { return qAlpha(c) > 0; }),
+              0);
+    EXPECT_EQ(contar(pintar(PintorArbolGrupo(0.0, 3, 1, true), QSize(200, 250)),
+                     [](QRgb c) { return qAlpha(c) > 0; }),
+              0);
 }
 
 TEST(ArbolGrupo, SinArbolSoloLaLineaSeparadora)
@@ -125,10 +131,10 @@ TEST(ArbolGrupo, ResaltaEnRojoElCaminoALaEntradaElegidaYSoloSiExiste)
     EXPECT_DOUBLE_EQ(pintor.centroFila(2), 57.0 + 103.0);
     const QImage elegida = pintar(pintor, QSize(200, 250));
     const int y1 = static_cast<int>(pintor.centroFila(1));
-    EXPECT_TRUE(esRojizo(elegida.pixel(36, y1)));       // el punto
-    EXPECT_TRUE(esRojizo(elegida.pixel(30, 60)));       // el tronco hasta ella
+    EXPECT_TRUE(esRojizo(elegida.pixel(36, y1))); // el punto
+    EXPECT_TRUE(esRojizo(elegida.pixel(30, 60))); // el tronco hasta ella
     EXPECT_FALSE(esRojizo(elegida.pixel(30, static_cast<int>(pintor.centroFila(2)) - 9))); // no más abajo
-    EXPECT_GT(qAlpha(elegida.pixel(30, static_cast<int>(pintor.centroFila(2)) - 9)), 0);    // gris sí
+    EXPECT_GT(qAlpha(elegida.pixel(30, static_cast<int>(pintor.centroFila(2)) - 9)), 0);   // gris sí
 
     for (int k : {-1, 3, 7})
         EXPECT_EQ(contar(pintar(PintorArbolGrupo(1.0, 3, k, true), QSize(200, 250)), esRojizo), 0) << k;
@@ -184,8 +190,10 @@ TEST(BordeDiscontinuo, PintaLosTrazosSobreElContornoRedondeado)
     // Cada punto a mitad de un tramo está pintado; a mitad de un hueco, no.
     const auto tramos = BordeDiscontinuoPainter::tramos(contorno.length(), 0);
     for (int i = 0; i + 1 < tramos.size(); ++i) {
-        const QPointF enTrazo = contorno.pointAtPercent(contorno.percentAtLength((tramos[i].first + tramos[i].second) / 2));
-        const QPointF enHueco = contorno.pointAtPercent(contorno.percentAtLength((tramos[i].second + tramos[i + 1].first) / 2));
+        const QPointF enTrazo =
+            contorno.pointAtPercent(contorno.percentAtLength((tramos[i].first + tramos[i].second) / 2));
+        const QPointF enHueco =
+            contorno.pointAtPercent(contorno.percentAtLength((tramos[i].second + tramos[i + 1].first) / 2));
         EXPECT_GT(qAlpha(imagen.pixel(enTrazo.toPoint())), 100) << i;
         EXPECT_LT(qAlpha(imagen.pixel(enHueco.toPoint())), 100) << i;
     }

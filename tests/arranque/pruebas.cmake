@@ -1,4 +1,5 @@
 velmora_test(pruebas_arranque
+  BrandAppBarTest.cpp
   EnlacesAppTest.cpp
   EntornoTest.cpp
   PintoresTest.cpp)

@@ -3,10 +3,8 @@
 #include <QPainter>
 
 AnilloProgresoPainter::AnilloProgresoPainter(qreal progreso, QColor color)
-    : _progreso(progreso)
-    , _color(std::move(color))
-{
-}
+    : _progreso(progreso), _color(std::move(color))
+{}
 
 void AnilloProgresoPainter::pintar(QPainter& pintor, const QSizeF& tamano) const
 {

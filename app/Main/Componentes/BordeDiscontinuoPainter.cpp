@@ -8,17 +8,14 @@
 namespace BordeDiscontinuoInterno {
 
 constexpr qreal trazo = 10.0;
-constexpr qreal paso = 17.0;   // trazo + hueco de 7
+constexpr qreal paso = 17.0;    // trazo + hueco de 7
 constexpr qreal muestreo = 1.0; // px entre puntos al recorrer el contorno
 
 } // namespace BordeDiscontinuoInterno
 
 BordeDiscontinuoPainter::BordeDiscontinuoPainter(QColor color, qreal radio, qreal fase)
-    : _color(std::move(color))
-    , _radio(radio)
-    , _fase(fase)
-{
-}
+    : _color(std::move(color)), _radio(radio), _fase(fase)
+{}
 
 QList<QPair<qreal, qreal>> BordeDiscontinuoPainter::tramos(qreal longitud, qreal fase)
 {
@@ -57,7 +54,8 @@ void BordeDiscontinuoPainter::pintar(QPainter& pintor, const QSizeF& tamano) con
     for (const auto& [desde, hasta] : tramos(longitud, _fase)) {
         QPainterPath tramo;
         tramo.moveTo(camino.pointAtPercent(camino.percentAtLength(desde)));
-        for (qreal l = desde + BordeDiscontinuoInterno::muestreo; l < hasta; l += BordeDiscontinuoInterno::muestreo)
+        for (qreal l = desde + BordeDiscontinuoInterno::muestreo; l < hasta;
+             l += BordeDiscontinuoInterno::muestreo)
             tramo.lineTo(camino.pointAtPercent(camino.percentAtLength(l)));
         tramo.lineTo(camino.pointAtPercent(camino.percentAtLength(hasta)));
         pintor.drawPath(tramo);

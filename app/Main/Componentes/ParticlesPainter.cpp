@@ -6,18 +6,16 @@
 #include <numbers>
 
 ParticlesPainter::ParticlesPainter(ListaParticulas particulas, qreal t, QColor color)
-    : _particulas(std::move(particulas))
-    , _t(t)
-    , _color(std::move(color))
-{
-}
+    : _particulas(std::move(particulas)), _t(t), _color(std::move(color))
+{}
 
 QPointF ParticlesPainter::posicion(const Particula& p, qreal t, const QSizeF& tamano)
 {
     qreal y = std::fmod(p.y + p.velocidad * t, 1.0);
     if (y < 0)
         y += 1.0;
-    const qreal x = std::clamp(p.x + std::sin(2.0 * std::numbers::pi * p.frecuencia * t + p.fase) * p.amplitud, 0.0, 1.0);
+    const qreal x =
+        std::clamp(p.x + std::sin(2.0 * std::numbers::pi * p.frecuencia * t + p.fase) * p.amplitud, 0.0, 1.0);
     return {x * tamano.width(), y * tamano.height()};
 }
 

@@ -14,14 +14,14 @@ class QPainter;
 // Una partícula del fondo de la pantalla de carga. Posiciones y amplitud en fracciones del lienzo.
 struct Particula
 {
-    qreal x;         // posición horizontal de base
-    qreal y;         // altura de salida
-    qreal velocidad; // alturas recorridas por ciclo
-    qreal amplitud;  // vaivén lateral
-    qreal frecuencia;// vaivenes por ciclo
-    qreal fase;      // radianes
-    qreal radio;     // píxeles lógicos
-    qreal opacidad;  // 0 a 1
+    qreal x;          // posición horizontal de base
+    qreal y;          // altura de salida
+    qreal velocidad;  // alturas recorridas por ciclo
+    qreal amplitud;   // vaivén lateral
+    qreal frecuencia; // vaivenes por ciclo
+    qreal fase;       // radianes
+    qreal radio;      // píxeles lógicos
+    qreal opacidad;   // 0 a 1
 };
 
 using ListaParticulas = std::shared_ptr<const std::vector<Particula>>;

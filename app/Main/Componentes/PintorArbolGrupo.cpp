@@ -6,12 +6,8 @@
 #include <QPainterPath>
 
 PintorArbolGrupo::PintorArbolGrupo(qreal progreso, int entradas, int seleccionada, bool mostrarArbol)
-    : _progreso(progreso)
-    , _entradas(entradas)
-    , _seleccionada(seleccionada)
-    , _mostrarArbol(mostrarArbol)
-{
-}
+    : _progreso(progreso), _entradas(entradas), _seleccionada(seleccionada), _mostrarArbol(mostrarArbol)
+{}
 
 qreal PintorArbolGrupo::centroFila(int i) const
 {
@@ -78,6 +74,6 @@ void PintorArbolGrupo::pintar(QPainter& pintor, const QSizeF& tamano) const
 
 bool PintorArbolGrupo::debeRepintar(const PintorArbolGrupo& anterior) const
 {
-    return anterior._progreso != _progreso || anterior._entradas != _entradas
-           || anterior._seleccionada != _seleccionada || anterior._mostrarArbol != _mostrarArbol;
+    return anterior._progreso != _progreso || anterior._entradas != _entradas ||
+           anterior._seleccionada != _seleccionada || anterior._mostrarArbol != _mostrarArbol;
 }

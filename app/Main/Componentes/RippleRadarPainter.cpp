@@ -6,11 +6,8 @@
 #include <cmath>
 
 RippleRadarPainter::RippleRadarPainter(qreal valor, QColor color, qreal tamanoLogo)
-    : _valor(valor)
-    , _color(std::move(color))
-    , _tamanoLogo(tamanoLogo)
-{
-}
+    : _valor(valor), _color(std::move(color)), _tamanoLogo(tamanoLogo)
+{}
 
 QList<RippleRadarPainter::Anillo> RippleRadarPainter::anillos() const
 {

@@ -5,8 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-EntregaEnlaces::EntregaEnlaces(const QStringList& argumentos, QObject* padre)
-    : QObject(padre)
+EntregaEnlaces::EntregaEnlaces(const QStringList& argumentos, QObject* padre) : QObject(padre)
 {
     for (const QString& argumento : argumentos) {
         if (pareceEnlace(argumento))

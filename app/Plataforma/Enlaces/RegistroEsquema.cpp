@@ -83,19 +83,18 @@ Resultado<QString, RegistroEsquema::Error> RegistroEsquema::contenidoEntrada(con
     if (!exec)
         return exec;
     QString contenido = u"[Desktop Entry]\n"_s
-                        u"Type=Application\n"_s
-                        % u"Name="_s % ajustes.nombre % u"\n"_s
-                        % u"Exec="_s % exec.valor() % u"\n"_s;
+                        u"Type=Application\n"_s %
+                        u"Name="_s % ajustes.nombre % u"\n"_s % u"Exec="_s % exec.valor() % u"\n"_s;
     if (!ajustes.icono.isEmpty() && !RegistroEsquemaInterno::tieneControl(ajustes.icono))
         contenido += u"Icon="_s % QString(ajustes.icono).replace(u"\\"_s, u"\\\\"_s) % u"\n"_s;
     contenido += u"Terminal=false\n"_s
-                 u"NoDisplay=true\n"_s
-                 % u"MimeType="_s % tipoMime(ajustes.esquema) % u";\n"_s;
+                 u"NoDisplay=true\n"_s %
+                 u"MimeType="_s % tipoMime(ajustes.esquema) % u";\n"_s;
     return contenido;
 }
 
-QCoro::Task<Resultado<RegistroEsquema::Salida, RegistroEsquema::Error>> RegistroEsquema::ejecutar(QString programa,
-                                                                                   QStringList argumentos)
+QCoro::Task<Resultado<RegistroEsquema::Salida, RegistroEsquema::Error>>
+RegistroEsquema::ejecutar(QString programa, QStringList argumentos)
 {
     // Sin el programa, QProcess no avisaría hasta agotar la espera de arranque.
     const QString ruta = QDir::isAbsolutePath(programa) ? programa : QStandardPaths::findExecutable(programa);
@@ -104,7 +103,8 @@ QCoro::Task<Resultado<RegistroEsquema::Salida, RegistroEsquema::Error>> Registro
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::SeparateChannels);
     proceso.setStandardInputFile(QProcess::nullDevice());
-    const bool arranco = co_await qCoro(proceso).start(ruta, argumentos, QIODevice::ReadOnly, std::chrono::seconds(10));
+    const bool arranco =
+        co_await qCoro(proceso).start(ruta, argumentos, QIODevice::ReadOnly, std::chrono::seconds(10));
     if (!arranco)
         co_return Error{u"no se pudo ejecutar "_s % programa % u": "_s % proceso.errorString()};
     const bool termino = co_await qCoro(proceso).waitForFinished(std::chrono::seconds(30));
@@ -119,7 +119,8 @@ QCoro::Task<Resultado<RegistroEsquema::Salida, RegistroEsquema::Error>> Registro
 }
 
 // Reanuda tras cada orden en el hilo de la interfaz; no toca estado compartido.
-QCoro::Task<Resultado<RegistroEsquema::Hecho, RegistroEsquema::Error>> RegistroEsquema::registrar(Ajustes ajustes, Ejecutor ejecutor)
+QCoro::Task<Resultado<RegistroEsquema::Hecho, RegistroEsquema::Error>>
+RegistroEsquema::registrar(Ajustes ajustes, Ejecutor ejecutor)
 {
     if (!ejecutor)
         ejecutor = &RegistroEsquema::ejecutar;
@@ -130,15 +131,16 @@ QCoro::Task<Resultado<RegistroEsquema::Hecho, RegistroEsquema::Error>> RegistroE
     const QString rutaEntrada = dir.filePath(nombreEntrada(ajustes.esquema));
 
     // Ya registrado si xdg-mime nombra nuestra entrada y esta abre este mismo programa.
-    const auto consulta = co_await ejecutor(RegistroEsquemaInterno::programaXdgMime, argumentosConsulta(ajustes.esquema));
+    const auto consulta =
+        co_await ejecutor(RegistroEsquemaInterno::programaXdgMime, argumentosConsulta(ajustes.esquema));
     if (!consulta)
         co_return consulta.error();
-    if (consulta->codigo == 0
-        && QString::fromUtf8(consulta->salida).trimmed() == nombreEntrada(ajustes.esquema)) {
+    if (consulta->codigo == 0 &&
+        QString::fromUtf8(consulta->salida).trimmed() == nombreEntrada(ajustes.esquema)) {
         QFile actual(rutaEntrada);
         const auto exec = lineaExec(ajustes.ejecutable);
-        if (actual.open(QIODevice::ReadOnly)
-            && QString::fromUtf8(actual.readAll()).toLower().contains(exec.valor().toLower()))
+        if (actual.open(QIODevice::ReadOnly) &&
+            QString::fromUtf8(actual.readAll()).toLower().contains(exec.valor().toLower()))
             co_return Hecho::YaRegistrado;
     }
 
@@ -152,7 +154,8 @@ QCoro::Task<Resultado<RegistroEsquema::Hecho, RegistroEsquema::Error>> RegistroE
         co_return Error{u"no se pudo escribir "_s % rutaEntrada % u": "_s % fichero.errorString()};
 
     // El código de salida de la orden que elige no se comprueba: el próximo arranque vuelve a consultar.
-    const auto elegir = co_await ejecutor(RegistroEsquemaInterno::programaXdgMime, argumentosElegir(ajustes.esquema));
+    const auto elegir =
+        co_await ejecutor(RegistroEsquemaInterno::programaXdgMime, argumentosElegir(ajustes.esquema));
     if (!elegir)
         co_return elegir.error();
     co_return Hecho::Registrado;

@@ -29,18 +29,24 @@ public:
         QByteArray salida;
     };
     // Ejecuta un programa con sus argumentos y espera a que acabe; falla si no se pudo ejecutar.
-    using Ejecutor = std::function<QCoro::Task<Resultado<Salida, Error>>(QString programa, QStringList argumentos)>;
+    using Ejecutor =
+        std::function<QCoro::Task<Resultado<Salida, Error>>(QString programa, QStringList argumentos)>;
 
     struct Ajustes
     {
-        QString esquema;              // "velmora"
-        QString nombre;               // "Velmora Technology"
-        QString ejecutable;           // ruta completa del programa
-        QString icono;                // ruta de la imagen del icono, o vacío
-        QString carpetaAplicaciones;  // vacío: la carpeta de aplicaciones del usuario (XDG)
+        QString esquema;             // "velmora"
+        QString nombre;              // "Velmora Technology"
+        QString ejecutable;          // ruta completa del programa
+        QString icono;               // ruta de la imagen del icono, o vacío
+        QString carpetaAplicaciones; // vacío: la carpeta de aplicaciones del usuario (XDG)
     };
 
-    enum class Hecho { Ninguno, YaRegistrado, Registrado };
+    enum class Hecho
+    {
+        Ninguno,
+        YaRegistrado,
+        Registrado
+    };
 
     // Consulta el manejador actual y, si no es este programa, escribe la entrada y la elige.
     static QCoro::Task<Resultado<Hecho, Error>> registrar(Ajustes ajustes, Ejecutor ejecutor = {});
@@ -49,8 +55,8 @@ public:
     static QCoro::Task<Resultado<Salida, Error>> ejecutar(QString programa, QStringList argumentos);
 
     // Partes de la entrada, expuestas para las pruebas.
-    static QString nombreEntrada(const QString& esquema);   // "velmora.desktop"
-    static QString tipoMime(const QString& esquema);        // "x-scheme-handler/velmora"
+    static QString nombreEntrada(const QString& esquema); // "velmora.desktop"
+    static QString tipoMime(const QString& esquema);      // "x-scheme-handler/velmora"
     static Resultado<QString, Error> lineaExec(const QString& ejecutable);
     static Resultado<QString, Error> contenidoEntrada(const Ajustes& ajustes);
     static QStringList argumentosConsulta(const QString& esquema);
