@@ -2,4 +2,6 @@ velmora_test(pruebas_arranque
   BrandAppBarTest.cpp
   EnlacesAppTest.cpp
   EntornoTest.cpp
-  PintoresTest.cpp)
+  PintoresTest.cpp
+  PulsatingLogoTest.cpp
+  SplashTest.cpp)
