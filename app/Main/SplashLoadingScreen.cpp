@@ -2,10 +2,10 @@
 
 #include "Main/Componentes/Estilo.h"
 #include "Plataforma/Activos.h"
+#include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
-#include "Plataforma/Toolkit/Temporizador.h"
+#include "Plataforma/Toolkit/TickerFotogramas.h"
 
-#include <QEasingCurve>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -22,31 +22,6 @@ constexpr auto duracionLogo = 750ms;
 constexpr auto duracionRespiro = 1900ms;
 constexpr auto duracionPuntos = 1300ms;
 constexpr auto duracionParticulas = 22000ms;
-constexpr auto intervaloFotograma = 16ms;
-
-QEasingCurve bezier(qreal x1, qreal y1, qreal x2, qreal y2)
-{
-    QEasingCurve curva(QEasingCurve::BezierSpline);
-    curva.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curva;
-}
-
-// Curvas estándar: salida con rebote, salida y entrada-salida.
-const QEasingCurve& salidaAtras()
-{
-    static const QEasingCurve c = bezier(0.175, 0.885, 0.32, 1.275);
-    return c;
-}
-const QEasingCurve& salida()
-{
-    static const QEasingCurve c = bezier(0.0, 0.0, 0.58, 1.0);
-    return c;
-}
-const QEasingCurve& entradaSalida()
-{
-    static const QEasingCurve c = bezier(0.42, 0.0, 0.58, 1.0);
-    return c;
-}
 
 // Progreso de una animación que se repite: de 0 a 1 y, con vuelta, de 1 a 0.
 qreal repetida(std::chrono::milliseconds t, std::chrono::milliseconds periodo, bool conVuelta)
@@ -66,12 +41,11 @@ qreal limitar(qreal valor, qreal minimo, qreal maximo)
 } // namespace SplashLoadingScreenInterno
 
 SplashLoadingScreen::SplashLoadingScreen(QWidget* padre)
-    : QWidget(padre), _fotogramas(new Temporizador(this)), _inicio(Reloj::actual().monotonoMs())
+    : QWidget(padre), _fotogramas(new TickerFotogramas(this)), _inicio(Reloj::actual().monotonoMs())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     _imagenLogo = QImage(Activos::ruta(u"lib/assets/logo8.png"_s));
-    _fotogramas->setIntervalo(SplashLoadingScreenInterno::intervaloFotograma);
-    connect(_fotogramas, &Temporizador::disparado, this, qOverload<>(&QWidget::update));
+    connect(_fotogramas, &TickerFotogramas::fotograma, this, qOverload<>(&QWidget::update));
     _fotogramas->iniciar();
 }
 
@@ -90,9 +64,9 @@ SplashLoadingScreen::Fotograma SplashLoadingScreen::fotogramaEn(std::chrono::mil
     using namespace SplashLoadingScreenInterno;
     Fotograma f;
     const qreal logo = std::min<qreal>(1.0, static_cast<qreal>(t.count()) / duracionLogo.count());
-    f.escalaLogo = 0.82 + (1.0 - 0.82) * salidaAtras().valueForProgress(logo);
-    f.opacidadLogo = salida().valueForProgress(std::min<qreal>(1.0, logo / 0.7));
-    f.escalaRespiro = 1.0 + 0.035 * entradaSalida().valueForProgress(repetida(t, duracionRespiro, true));
+    f.escalaLogo = 0.82 + (1.0 - 0.82) * Curva::salidaAtras().transformar(logo);
+    f.opacidadLogo = Curva::salida().transformar(std::min<qreal>(1.0, logo / 0.7));
+    f.escalaRespiro = 1.0 + 0.035 * Curva::entradaSalida().transformar(repetida(t, duracionRespiro, true));
     f.valorPuntos = repetida(t, duracionPuntos, false);
     f.valorParticulas = repetida(t, duracionParticulas, false);
     return f;

@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-class Temporizador;
+class TickerFotogramas;
 
 // Pantalla de carga mientras la raíz comprueba la conexión e inicia el backend: el logo entra
 // creciendo y aparece, luego respira; debajo, tres puntos rojos que laten; detrás, partículas grises
@@ -67,7 +67,7 @@ protected:
 private:
     void prepararLogo();
 
-    Temporizador* _fotogramas;
+    TickerFotogramas* _fotogramas;
     std::chrono::milliseconds _inicio{0};
     ListaParticulas _particulas;
     QImage _imagenLogo;

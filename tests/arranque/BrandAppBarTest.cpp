@@ -1,6 +1,9 @@
 #include "Main/Componentes/BrandAppBar.h"
 #include "Main/Componentes/Estilo.h"
 
+#include "Plataforma/Toolkit/Navegador.h"
+
+#include "RelojFalso.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>

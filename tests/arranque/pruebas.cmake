@@ -4,4 +4,5 @@ velmora_test(pruebas_arranque
   EntornoTest.cpp
   PintoresTest.cpp
   PulsatingLogoTest.cpp
+  SnackBarUtilsTest.cpp
   SplashTest.cpp)

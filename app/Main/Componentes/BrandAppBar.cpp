@@ -2,6 +2,9 @@
 
 #include "Estilo.h"
 
+#include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Navegador.h"
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QGraphicsDropShadowEffect>
@@ -72,10 +75,7 @@ protected:
 
 QFont fuente(int tamanoPx, QFont::Weight peso)
 {
-    QFont f(u"Roboto"_s);
-    f.setPixelSize(tamanoPx);
-    f.setWeight(peso);
-    return f;
+    return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), tamanoPx, peso);
 }
 
 void blanco(QLabel* etiqueta, qreal opacidad)
@@ -197,6 +197,9 @@ void BrandAppBar::volver()
         _opciones.alVolver();
         return;
     }
+    // Sin acción propia: cierra la página del navegador más cercano, si hay una que cerrar.
+    if (Navegador* navegador = Navegador::de(this); navegador && navegador->puedeSacar())
+        navegador->sacar();
 }
 
 void BrandAppBar::setContenidoDebajo(bool debajo)

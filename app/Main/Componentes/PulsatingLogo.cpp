@@ -1,12 +1,12 @@
 #include "PulsatingLogo.h"
 
 #include "Plataforma/Activos.h"
+#include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
-#include "Plataforma/Toolkit/Temporizador.h"
+#include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "RippleRadarPainter.h"
 
 #include <QDir>
-#include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -20,25 +20,15 @@ namespace PulsatingLogoInterno {
 constexpr auto duracionRespiro = 2400ms;
 constexpr auto duracionOndas = 2800ms;
 constexpr auto duracionToque = 420ms;
-constexpr auto intervaloFotograma = 16ms;
-
-QEasingCurve bezier(qreal x1, qreal y1, qreal x2, qreal y2)
-{
-    QEasingCurve curva(QEasingCurve::BezierSpline);
-    curva.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curva;
-}
 
 qreal entradaSalida(qreal t)
 {
-    static const QEasingCurve c = bezier(0.42, 0.0, 0.58, 1.0);
-    return c.valueForProgress(t);
+    return Curva::entradaSalida().transformar(t);
 }
 
 qreal salida(qreal t)
 {
-    static const QEasingCurve c = bezier(0.0, 0.0, 0.58, 1.0);
-    return c.valueForProgress(t);
+    return Curva::salida().transformar(t);
 }
 
 // Salida elástica de periodo 0,4: 2^(−10 t) · sen((t − 0,1) · 2π / 0,4) + 1.
@@ -87,7 +77,7 @@ qreal repetida(std::chrono::milliseconds t, std::chrono::milliseconds periodo, b
 } // namespace PulsatingLogoInterno
 
 PulsatingLogo::PulsatingLogo(qreal tamano, QString imagen, QColor color, QWidget* padre)
-    : QWidget(padre), _tamano(tamano), _color(std::move(color)), _fotogramas(new Temporizador(this)),
+    : QWidget(padre), _tamano(tamano), _color(std::move(color)), _fotogramas(new TickerFotogramas(this)),
       _inicio(Reloj::actual().monotonoMs())
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -97,8 +87,7 @@ PulsatingLogo::PulsatingLogo(qreal tamano, QString imagen, QColor color, QWidget
     // La imagen se carga una vez; los fotogramas solo la dibujan.
     _imagen = QImage(QDir::isAbsolutePath(imagen) ? imagen : Activos::ruta(imagen));
     prepararCapas();
-    _fotogramas->setIntervalo(PulsatingLogoInterno::intervaloFotograma);
-    connect(_fotogramas, &Temporizador::disparado, this, qOverload<>(&QWidget::update));
+    connect(_fotogramas, &TickerFotogramas::fotograma, this, qOverload<>(&QWidget::update));
     _fotogramas->iniciar();
 }
 

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <optional>
 
-class Temporizador;
+class TickerFotogramas;
 
 // Logo redondo animado: el disco respira, tres anillos de radar salen de su borde y un toque lo
 // hace rebotar. Ocupa un cuadrado de 1,6 veces su diámetro, todo él pulsable.
@@ -61,7 +61,7 @@ private:
     QPixmap _disco;  // disco con sus sombras y el logo, sin escalar
     QPixmap _brillo; // sombra blanca del círculo de 1,08 S, a opacidad completa
     qreal _margenCapas = 0;
-    Temporizador* _fotogramas;
+    TickerFotogramas* _fotogramas;
     std::chrono::milliseconds _inicio{0};
     std::optional<std::chrono::milliseconds> _toque;
     bool _pulsado = false;
