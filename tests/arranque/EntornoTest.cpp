@@ -230,3 +230,18 @@ TEST_F(Base, ElEntornoEmpaquetadoYLaPlantillaSonValidos)
 }
 
 } // namespace EntornoTest
+
+#include "Main/VersionApp.h"
+
+namespace EntornoTest {
+
+TEST(VersionApp, SeCortaEnElPrimerMas)
+{
+    EXPECT_EQ(VersionApp::recortar(u"2.3.7+10"_s), u"2.3.7"_s);
+    EXPECT_EQ(VersionApp::recortar(u"2.3.7"_s), u"2.3.7"_s);
+    EXPECT_EQ(VersionApp::recortar(u"2.3.7+10+x"_s), u"2.3.7"_s);
+    EXPECT_EQ(VersionApp::version(), VersionApp::recortar(QString::fromUtf8(VELMORA_VERSION_PRODUCTO)));
+    EXPECT_EQ(VersionApp::version(), u"2.3.7"_s);
+}
+
+} // namespace EntornoTest
