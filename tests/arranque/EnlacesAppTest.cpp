@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "EsperarTarea.h"
 
@@ -221,7 +222,19 @@ protected:
         ConCarpetas::SetUp();
         _enlaces =
             std::make_unique<EnlacesApp>(&_entrega, ajustes(programa(u"opt/velmora/Velmora"_s)), anotando());
+        QObject::connect(_enlaces.get(), &EnlacesApp::registroTerminado, [this] { _registrado = true; });
     }
+
+    // El registro en segundo plano usa el ejecutor de esta prueba: se espera a que acabe.
+    void TearDown() override
+    {
+        if (!_ordenes.isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return _registrado; }, 10000));
+        }
+        ConCarpetas::TearDown();
+    }
+
+    bool _registrado = false;
 
     EntregaEnlaces _entrega{QStringList{u"--verbose"_s, u"/tmp/fichero.txt"_s, u"velmora://instalacion/7"_s}};
     std::unique_ptr<EnlacesApp> _enlaces;
