@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <optional>
+
+class TickerFotogramas;
+
+// Logo redondo animado: el disco respira, tres anillos de radar salen de su borde y un toque lo
+// hace rebotar. Ocupa un cuadrado de 1,6 veces su diámetro, todo él pulsable.
+//
+//   ┌──── 1,6 S ────┐
+//   │   ( anillos ) │  RippleRadarPainter sobre todo el cuadrado
+//   │   ( brillo  ) │  círculo de 1,08 S con sombra blanca
+//   │   (  disco  ) │  S, con el logo a 0,12 S del borde
+//   └───────────────┘
+class APP_EXPORT PulsatingLogo : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Fotograma
+    {
+        qreal respiro = 0;       // valor de la respiración (0 a 1, ida y vuelta en 2400 ms)
+        qreal escalaRespiro = 1; // 1 → 1,025
+        qreal ondas = 0;         // 0 → 1 cada 2800 ms
+        qreal escalaToque = 1;   // 1 → 0,94 → 1 con rebote elástico en 420 ms
+    };
+
+    // `tamano`: diámetro S del disco; `imagen`: ruta del activo; `color`: el de los anillos.
+    PulsatingLogo(qreal tamano, QString imagen, QColor color, QWidget* padre = nullptr);
+    ~PulsatingLogo() override;
+
+    QSize sizeHint() const override;
+
+    // Escala del toque a `transcurrido` del último toque.
+    static qreal escalaToqueEn(std::chrono::milliseconds transcurrido);
+    static Fotograma fotogramaEn(std::chrono::milliseconds transcurrido,
+                                 std::optional<std::chrono::milliseconds> desdeToque);
+    Fotograma fotograma() const;
+    // Repite el rebote desde el principio (también si está en curso).
+    void tocar();
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    void prepararCapas();
+
+    qreal _tamano;
+    QColor _color;
+    QImage _imagen;
+    QPixmap _disco;  // disco con sus sombras y el logo, sin escalar
+    QPixmap _brillo; // sombra blanca del círculo de 1,08 S, a opacidad completa
+    qreal _margenCapas = 0;
+    TickerFotogramas* _fotogramas;
+    std::chrono::milliseconds _inicio{0};
+    std::optional<std::chrono::milliseconds> _toque;
+    bool _pulsado = false;
+};

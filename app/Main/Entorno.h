@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "Plataforma/Resultado.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Fallo de la configuración de entorno: solo el texto del mensaje, sin códigos.
+struct ErrorEntorno
+{
+    QString mensaje;
+};
+
+// Configuración de entorno de la ejecución, leída una vez de "entorno/entorno.json": el entorno
+// activo de los que hay bajo "entornos". Una vez cargada no cambia ni se recarga.
+class APP_EXPORT Entorno
+{
+public:
+    static const QString archivo;   // "entorno/entorno.json"
+    static const QString plantilla; // "entorno/entorno.sample.json"
+
+    // Lee y valida el activo "entorno/entorno.json"; si ya hay una configuración cargada no hace nada.
+    static Resultado<Nada, ErrorEntorno> cargar();
+    // Igual que `cargar`, leyendo el fichero de `ruta` (los mensajes siguen nombrando el activo).
+    static Resultado<Nada, ErrorEntorno> cargarDesde(const QString& ruta);
+    static bool cargado();
+
+    // Valores del entorno activo; fallan con el mensaje de "no cargado" antes de `cargar`.
+    static Resultado<QString, ErrorEntorno> supabaseUrl();
+    static Resultado<QString, ErrorEntorno> supabaseAnonKey();
+    static Resultado<QString, ErrorEntorno> hostConectividad();
+    static Resultado<bool, ErrorEntorno> actualizacionesHabilitadas();
+
+    // Mensaje de lectura antes de cargar.
+    static QString mensajeNoCargado();
+
+    // Solo para pruebas: vuelve al estado sin cargar.
+    static void olvidarParaPruebas();
+};
+
+// URL pública de un objeto de un bucket: supabaseUrl + "/storage/v1/object/public/" + bucket + "/" + ruta.
+// No codifica nada: quien pase caracteres reservados los codifica antes.
+APP_EXPORT Resultado<QString, ErrorEntorno> urlPublicaStorage(const QString& bucket, const QString& ruta);

@@ -1,0 +1,206 @@
+#include "OrvaneApp.h"
+
+#include "Main/Entorno.h"
+#include "Main/PantallaProvisional.h"
+#include "Main/SplashLoadingScreen.h"
+#include "Main/VersionApp.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Toolkit/Navegador.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+Q_LOGGING_CATEGORY(lcOrvaneApp, "OrvaneApp")
+
+namespace OrvaneAppInterno {
+
+constexpr auto limiteBusqueda = 6s;
+
+QPointer<QWidget> limiteCaptura;
+
+// Fuera de las corrutinas: los macros de registro no caben en su marco.
+void anotar(const QString& linea)
+{
+    qCWarning(lcOrvaneApp).noquote() << linea;
+}
+
+QCoro::Task<Resultado<QList<QHostAddress>, Conectividad::ErrorBusqueda>>
+buscarSistema(QString host, std::chrono::milliseconds limite)
+{
+    co_return co_await Conectividad::buscar(std::move(host), limite);
+}
+
+QCoro::Task<ClienteBackend*> iniciarBackendUnico(QString url, QString claveAnon)
+{
+    co_return co_await ClienteBackend::inicializar(std::move(url), std::move(claveAnon));
+}
+
+} // namespace OrvaneAppInterno
+
+QCoro::Task<bool> hayConexionReal(BusquedaNombres buscar)
+{
+    if (!buscar)
+        buscar = &OrvaneAppInterno::buscarSistema;
+    const auto host = Entorno::hostConectividad();
+    if (!host)
+        co_return false;
+    const auto resultado = co_await buscar(host.valor(), OrvaneAppInterno::limiteBusqueda);
+    co_return resultado.ok() && !resultado.valor().isEmpty() && !resultado.valor().first().isNull();
+}
+
+OrvaneApp::Dependencias OrvaneApp::dependenciasPorDefecto()
+{
+    Dependencias d;
+    d.buscar = &OrvaneAppInterno::buscarSistema;
+    d.iniciarBackend = &OrvaneAppInterno::iniciarBackendUnico;
+    // Hasta que existan la pantalla sin conexión, la de inicio de sesión y la principal.
+    d.sinConexion = [] {
+        return new PantallaProvisional(u"Sin conexión"_s, u"No hay conexión con el servidor."_s);
+    };
+    d.inicioSesion = [] {
+        return new PantallaProvisional(u"Iniciar sesión"_s, u"Aquí irá la pantalla de inicio de sesión."_s);
+    };
+    d.principal = [] {
+        return new PantallaProvisional(u"Velmora Technology"_s, u"Aquí irá la pantalla principal."_s);
+    };
+    return d;
+}
+
+OrvaneApp::OrvaneApp(QWidget* padre) : OrvaneApp(dependenciasPorDefecto(), padre) {}
+
+OrvaneApp::OrvaneApp(Dependencias dependencias, QWidget* padre)
+    : QWidget(padre), _dependencias(std::move(dependencias)), _navegador(new Navegador(this))
+{
+    const Dependencias defecto = dependenciasPorDefecto();
+    if (!_dependencias.buscar)
+        _dependencias.buscar = defecto.buscar;
+    if (!_dependencias.iniciarBackend)
+        _dependencias.iniciarBackend = defecto.iniciarBackend;
+    if (!_dependencias.sinConexion)
+        _dependencias.sinConexion = defecto.sinConexion;
+    if (!_dependencias.inicioSesion)
+        _dependencias.inicioSesion = defecto.inicioSesion;
+    if (!_dependencias.principal)
+        _dependencias.principal = defecto.principal;
+
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->addWidget(_navegador);
+    // La carga se ve desde el primer fotograma: el arranque empieza en la siguiente vuelta del bucle,
+    // así que ningún paso acaba antes (tampoco uno que conteste en el acto).
+    construir();
+    QTimer::singleShot(0, this, [this] { iniciarApp(); });
+}
+
+OrvaneApp::~OrvaneApp() = default;
+
+QWidget* OrvaneApp::limiteCaptura()
+{
+    return OrvaneAppInterno::limiteCaptura.data();
+}
+
+// Reanuda en el hilo de la interfaz; tras cada espera comprueba que la raíz sigue viva y, si no,
+// termina sin tocar nada.
+QCoro::Task<> OrvaneApp::iniciarApp()
+{
+    QPointer<OrvaneApp> vivo(this);
+    const BusquedaNombres buscar = _dependencias.buscar;
+    const bool conectado = co_await hayConexionReal(buscar);
+    if (!vivo)
+        co_return;
+    _sinConexion = !conectado;
+
+    if (conectado) {
+        const auto url = Entorno::supabaseUrl();
+        const auto clave = Entorno::supabaseAnonKey();
+        const QUrl base(url.valorO(QString()), QUrl::StrictMode);
+        if (!url || !clave) {
+            OrvaneAppInterno::anotar(u"Error inicializando la app: "_s %
+                                     (url ? clave.error() : url.error()).mensaje);
+            _sinConexion = true;
+        } else if (!base.isValid() || (base.scheme() != u"http"_s && base.scheme() != u"https"_s) ||
+                   base.host().isEmpty()) {
+            OrvaneAppInterno::anotar(u"Error inicializando la app: dirección del backend no válida: "_s %
+                                     url.valor());
+            _sinConexion = true;
+        } else {
+            const auto iniciar = _dependencias.iniciarBackend;
+            ClienteBackend* cliente = co_await iniciar(url.valor(), clave.valor());
+            if (!vivo)
+                co_return;
+            if (!cliente) {
+                OrvaneAppInterno::anotar(
+                    u"Error inicializando la app: no se pudo crear el cliente del backend"_s);
+                _sinConexion = true;
+            } else {
+                // Una sesión restaurada vale tal cual, también caducada: el cliente la refresca.
+                const auto& sesion = cliente->auth()->sesionActual();
+                if (sesion)
+                    _usuario = sesion->usuario;
+                if (sesion && !sesion->usuarioId().isEmpty()) {
+                    const QString id = sesion->usuarioId();
+                    nlohmann::ordered_json cambios = nlohmann::ordered_json::object();
+                    cambios["app_version"] = VersionApp::version().toStdString();
+                    const auto escrito =
+                        co_await cliente->desde(u"usuarios"_s).actualizar(cambios).eq(u"id"_s, id).ejecutar();
+                    if (!vivo)
+                        co_return;
+                    if (!escrito)
+                        OrvaneAppInterno::anotar(u"No se pudo actualizar app_version: "_s %
+                                                 escrito.error().texto());
+                }
+            }
+        }
+    }
+    _cargando = false;
+    construir();
+}
+
+void OrvaneApp::construir()
+{
+    Pantalla nueva;
+    if (_cargando)
+        nueva = Pantalla::Carga;
+    else if (_sinConexion)
+        nueva = Pantalla::SinConexion;
+    else if (!_usuario)
+        nueva = Pantalla::InicioSesion;
+    else
+        nueva = Pantalla::Principal;
+    if (nueva == _pantalla)
+        return;
+    _pantalla = nueva;
+
+    QWidget* inicio = nullptr;
+    switch (nueva) {
+    case Pantalla::Carga:
+        inicio = new SplashLoadingScreen;
+        break;
+    case Pantalla::SinConexion:
+        inicio = _dependencias.sinConexion();
+        break;
+    case Pantalla::InicioSesion:
+        inicio = _dependencias.inicioSesion();
+        break;
+    case Pantalla::Principal:
+        inicio = _dependencias.principal();
+        break;
+    case Pantalla::Ninguna:
+        break;
+    }
+    if (inicio)
+        _navegador->reemplazarTodas(inicio, Transicion::ninguna());
+    // Solo el inicio de sesión y la principal llevan el límite de la captura.
+    if (nueva == Pantalla::InicioSesion || nueva == Pantalla::Principal)
+        OrvaneAppInterno::limiteCaptura = _navegador;
+    else if (OrvaneAppInterno::limiteCaptura == _navegador)
+        OrvaneAppInterno::limiteCaptura = nullptr;
+    emit pantallaCambiada(nueva);
+}
