@@ -1,0 +1,4 @@
+velmora_test(pruebas_shell
+  AtajosBusTest.cpp
+  CurvasAsistenteTest.cpp
+  TablaPestanasTest.cpp)
