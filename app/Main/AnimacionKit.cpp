@@ -276,8 +276,9 @@ QCoro::Task<> Animador::atrasYEsperar()
 
 TictacKit& TictacKit::instancia()
 {
-    static TictacKit tictac;
-    return tictac;
+    // Vive lo que el proceso: no se destruye al salir, cuando el reloj real ya no existe.
+    static TictacKit* tictac = new TictacKit;
+    return *tictac;
 }
 
 qint64 TictacKit::ahoraMs() const

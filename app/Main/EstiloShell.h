@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 
 #include <chrono>
 
@@ -35,6 +36,18 @@ inline QColor mezclar(QRgb color, QRgb destino, double t)
     auto canal = [t](float x, float y) { return x + (y - x) * static_cast<float>(t); };
     return QColor::fromRgbF(canal(a.redF(), b.redF()), canal(a.greenF(), b.greenF()),
                             canal(a.blueF(), b.blueF()), canal(a.alphaF(), b.alphaF()));
+}
+
+// Fuente de texto del shell: tamaño en píxeles, peso (100..900) y espaciado entre letras en píxeles.
+inline QFont fuente(double px, int peso = 400, double espaciado = 0, bool cursiva = false)
+{
+    QFont f;
+    f.setPixelSize(qMax(1, qRound(px)));
+    f.setWeight(static_cast<QFont::Weight>(peso));
+    if (espaciado != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, espaciado);
+    f.setItalic(cursiva);
+    return f;
 }
 
 // Límite de ancho de las disposiciones estrechas de la pantalla principal, barras y ventanas.

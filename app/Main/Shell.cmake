@@ -2,14 +2,58 @@
 target_sources(app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AnimacionKit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimacionKit.h
+  ${CMAKE_CURRENT_LIST_DIR}/AparicionSuave.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AparicionSuave.h
   ${CMAKE_CURRENT_LIST_DIR}/AtajosBus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtajosBus.h
+  ${CMAKE_CURRENT_LIST_DIR}/AvisoResumenAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AvisoResumenAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/BarraInferiorAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BarraInferiorAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/BotonAnadirAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BotonAnadirAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/BotonCerrarFlotante.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BotonCerrarFlotante.h
+  ${CMAKE_CURRENT_LIST_DIR}/CabeceraAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CabeceraAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/CabeceraPasoAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CabeceraPasoAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/ContenidoPasoAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContenidoPasoAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/CuerpoAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CuerpoAsistente.h
   ${CMAKE_CURRENT_LIST_DIR}/CurvaEntrada.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurvaEntrada.h
   ${CMAKE_CURRENT_LIST_DIR}/CurvaSalida.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CurvaSalida.h
+  ${CMAKE_CURRENT_LIST_DIR}/DatoResumen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DatoResumen.h
+  ${CMAKE_CURRENT_LIST_DIR}/DestinoArrastreTarjeta.h
+  ${CMAKE_CURRENT_LIST_DIR}/EfectoShell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EfectoShell.h
   ${CMAKE_CURRENT_LIST_DIR}/EstiloShell.h
+  ${CMAKE_CURRENT_LIST_DIR}/GridReordenable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GridReordenable.h
   ${CMAKE_CURRENT_LIST_DIR}/IconoMaterial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IconoMaterial.h
+  ${CMAKE_CURRENT_LIST_DIR}/InsigniaAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InsigniaAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/MarcoFlotante.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarcoFlotante.h
+  ${CMAKE_CURRENT_LIST_DIR}/MenuAccionesAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuAccionesAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/MenuEmergenteShell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuEmergenteShell.h
+  ${CMAKE_CURRENT_LIST_DIR}/NotaAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotaAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/PasoAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/PastillaAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PastillaAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/RailAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RailAsistente.h
   ${CMAKE_CURRENT_LIST_DIR}/SuscripcionAtajos.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SuscripcionAtajos.h)
+  ${CMAKE_CURRENT_LIST_DIR}/SuscripcionAtajos.h
+  ${CMAKE_CURRENT_LIST_DIR}/TarjetaAsistente.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TarjetaAsistente.h
+  ${CMAKE_CURRENT_LIST_DIR}/TextoFundido.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextoFundido.h)

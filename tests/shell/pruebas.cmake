@@ -1,4 +1,6 @@
 velmora_test(pruebas_shell
   AtajosBusTest.cpp
+  KitAsistenteTest.cpp
+  PanelesFlotantesTest.cpp
   CurvasAsistenteTest.cpp
   TablaPestanasTest.cpp)
