@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "Plataforma/Fuentes/Fuentes.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,6 +29,7 @@ extern "C" int velmoraMain(int argc, char** argv)
     QApplication aplicacion(cuenta, argumentos.data());
     QApplication::setApplicationName(u"Velmora"_s);
     QApplication::setApplicationVersion(QString::fromUtf8(VELMORA_VERSION_PRODUCTO));
+    Fuentes::registrar();
 
     QWidget ventana;
     ventana.setWindowTitle(u"Velmora Technology"_s);

@@ -1,0 +1,44 @@
+#include "Conectividad.h"
+
+#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Temporizador.h"
+
+#include <QHostInfo>
+#include <QObject>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace Conectividad {
+
+QCoro::Task<Resultado<QList<QHostAddress>, ErrorBusqueda>> buscar(QString host, std::chrono::milliseconds limite)
+{
+    using R = Resultado<QList<QHostAddress>, ErrorBusqueda>;
+    if (host.trimmed().isEmpty())
+        co_return R(ErrorBusqueda{ErrorBusqueda::Tipo::Fallo, u"Sin nombre de host"_s});
+    // El contexto vive mientras dure la espera; al destruirlo se desconectan búsqueda y límite.
+    auto contexto = std::make_unique<QObject>();
+    Aviso<std::optional<QHostInfo>> aviso;
+    const int id = QHostInfo::lookupHost(host, contexto.get(),
+                                         [aviso](const QHostInfo& info) mutable { aviso.cumplir(info); });
+    Temporizador::unaVez(limite, contexto.get(), [aviso]() mutable { aviso.cumplir(std::nullopt); });
+    const std::optional<QHostInfo> info = co_await aviso;
+    if (!info) {
+        QHostInfo::abortHostLookup(id);
+        co_return R(ErrorBusqueda{ErrorBusqueda::Tipo::Tiempo, u"Sin respuesta de %1 a tiempo"_s.arg(host)});
+    }
+    if (info->error() != QHostInfo::NoError)
+        co_return R(ErrorBusqueda{ErrorBusqueda::Tipo::Fallo, info->errorString()});
+    if (info->addresses().isEmpty())
+        co_return R(ErrorBusqueda{ErrorBusqueda::Tipo::SinRespuesta, u"%1 no tiene direcciones"_s.arg(host)});
+    co_return R(info->addresses());
+}
+
+QCoro::Task<bool> resuelve(QString host, std::chrono::milliseconds limite)
+{
+    const auto resultado = co_await buscar(host, limite);
+    co_return resultado.ok() && !resultado.valor().first().isNull();
+}
+
+} // namespace Conectividad

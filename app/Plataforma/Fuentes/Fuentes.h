@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// Tipos de letra de la aplicación, registrados una vez al arrancar con `registrar`.
+//
+// - Roboto e Inter: paquetes de fuentes de Debian (fontconfig los encuentra).
+// - Iconos "Material Icons Round": del paquete de fuentes del registro npm que baja
+//   scripts/instalar-fuentes a data/assets/fuentes/.
+// - "Futura Bold Condensed BT" es comercial: se dibuja con Roboto Condensed en negrita, la
+//   condensada libre más cercana, registrada como sustituta de ese nombre.
+namespace Fuentes {
+
+inline constexpr char16_t familiaRoboto[] = u"Roboto";
+inline constexpr char16_t familiaInter[] = u"Inter";
+inline constexpr char16_t familiaIconos[] = u"Material Icons Round";
+inline constexpr char16_t familiaFutura[] = u"Futura Bold Condensed BT";
+inline constexpr char16_t familiaSustitutaFutura[] = u"Roboto Condensed";
+
+// Carga los ficheros de data/assets/fuentes y fija las sustituciones. Devuelve las familias que
+// faltan (vacío si está todo); cada falta se anota en el registro de depuración. Repetirla no hace
+// nada más.
+APP_EXPORT QStringList registrar();
+
+// Tipo de letra de `familia` a `tamanoPx` píxeles con `peso`. Con la familia "Futura Bold
+// Condensed BT" da su sustituta, siempre en negrita (el único peso de esa cara).
+APP_EXPORT QFont fuente(const QString& familia, double tamanoPx, QFont::Weight peso = QFont::Normal,
+                        bool cursiva = false);
+
+} // namespace Fuentes

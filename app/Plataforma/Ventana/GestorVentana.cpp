@@ -1,0 +1,187 @@
+#include "GestorVentana.h"
+
+#include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Temporizador.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcGestorVentana, "GestorVentana")
+
+namespace GestorVentanaInterno {
+
+GestorVentana* principal = nullptr;
+
+// Cuenta los trabajos de cierre pendientes y avisa cuando no queda ninguno.
+struct Cuenta
+{
+    int pendientes = 0;
+    Aviso<bool> fin;
+};
+
+QCoro::Task<> vigilar(QCoro::Task<> tarea, std::shared_ptr<Cuenta> cuenta)
+{
+    co_await tarea;
+    if (--cuenta->pendientes == 0)
+        cuenta->fin.cumplir(true);
+}
+
+} // namespace GestorVentanaInterno
+
+GestorVentana::GestorVentana(QWidget* ventana, QObject* padre)
+    : QObject(padre)
+    , _ventana(ventana)
+{
+    if (_ventana)
+        _ventana->installEventFilter(this);
+}
+
+GestorVentana::~GestorVentana()
+{
+    if (GestorVentanaInterno::principal == this)
+        GestorVentanaInterno::principal = nullptr;
+}
+
+GestorVentana* GestorVentana::principal()
+{
+    return GestorVentanaInterno::principal;
+}
+
+void GestorVentana::setPrincipal(GestorVentana* gestor)
+{
+    GestorVentanaInterno::principal = gestor;
+}
+
+QCoro::Task<> GestorVentana::esperarLista()
+{
+    if (_ventana)
+        (void)_ventana->winId();
+    co_return;
+}
+
+void GestorVentana::setTamano(QSize tamano)
+{
+    if (_ventana)
+        _ventana->resize(tamano);
+}
+
+void GestorVentana::centrar()
+{
+    if (!_ventana)
+        return;
+    QScreen* pantalla = _ventana->screen() ? _ventana->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    QRect marco = _ventana->frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    _ventana->move(marco.topLeft());
+}
+
+void GestorVentana::setTitulo(const QString& titulo)
+{
+    if (_ventana)
+        _ventana->setWindowTitle(titulo);
+}
+
+void GestorVentana::mostrar()
+{
+    if (_ventana)
+        _ventana->show();
+}
+
+void GestorVentana::enfocar()
+{
+    if (!_ventana)
+        return;
+    _ventana->raise();
+    _ventana->activateWindow();
+    _ventana->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void GestorVentana::maximizar()
+{
+    if (_ventana)
+        _ventana->setWindowState((_ventana->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen))
+                                 | Qt::WindowMaximized);
+}
+
+void GestorVentana::salirPantallaCompleta()
+{
+    if (_ventana && pantallaCompleta())
+        _ventana->setWindowState(_ventana->windowState() & ~Qt::WindowFullScreen);
+}
+
+void GestorVentana::restaurar()
+{
+    if (_ventana)
+        _ventana->setWindowState(_ventana->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+bool GestorVentana::maximizada() const
+{
+    return _ventana && _ventana->windowState().testFlag(Qt::WindowMaximized);
+}
+
+bool GestorVentana::pantallaCompleta() const
+{
+    return _ventana && _ventana->windowState().testFlag(Qt::WindowFullScreen);
+}
+
+bool GestorVentana::minimizada() const
+{
+    return _ventana && _ventana->windowState().testFlag(Qt::WindowMinimized);
+}
+
+void GestorVentana::alCerrar(QObject* dueno, TrabajoCierre trabajo)
+{
+    _trabajos.push_back({dueno, std::move(trabajo)});
+}
+
+bool GestorVentana::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _ventana && evento->type() == QEvent::Close && !_permitirCierre) {
+        std::erase_if(_trabajos, [](const Trabajo& t) { return t.dueno.isNull(); });
+        if (_trabajos.empty()) {
+            emit cerrada();
+            return false;
+        }
+        evento->ignore();
+        if (!_cerrando) {
+            _cerrando = true;
+            ejecutarCierre();
+        }
+        return true;
+    }
+    return QObject::eventFilter(objeto, evento);
+}
+
+// Corre los trabajos a la vez y espera a todos o al límite. Tras cada espera comprueba que el gestor vive.
+QCoro::Task<> GestorVentana::ejecutarCierre()
+{
+    QPointer<GestorVentana> vivo(this);
+    auto cuenta = std::make_shared<GestorVentanaInterno::Cuenta>();
+    cuenta->pendientes = static_cast<int>(_trabajos.size());
+    for (const auto& t : _trabajos)
+        GestorVentanaInterno::vigilar(t.trabajo(), cuenta);
+    Temporizador::unaVez(_limiteCierre, this, [cuenta] { cuenta->fin.cumplir(false); });
+    const bool completos = co_await cuenta->fin;
+    if (!vivo)
+        co_return;
+    terminarCierre(completos);
+}
+
+void GestorVentana::terminarCierre(bool completos)
+{
+    if (!completos)
+        qCInfo(lcGestorVentana) << "El cierre sigue sin esperar más a los trabajos pendientes";
+    _permitirCierre = true;
+    emit cerrada();
+    if (_ventana)
+        _ventana->close();
+}

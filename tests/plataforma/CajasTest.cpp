@@ -1,0 +1,253 @@
+#include "Plataforma/Cajas/AlmacenCajas.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace CajasTest {
+
+class Cajas : public testing::Test
+{
+protected:
+    Caja* abrir(AlmacenCajas& almacen, const QString& nombre = u"preferencias_mapa"_s)
+    {
+        auto r = almacen.abrir(nombre);
+        EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().mensaje.toStdString());
+        return r.ok() ? r.valor() : nullptr;
+    }
+    QString ruta(const QString& nombre = u"preferencias_mapa"_s) const
+    {
+        return QDir(carpeta.path()).filePath(nombre + u".caja"_s);
+    }
+    QByteArray leer(const QString& r) const
+    {
+        QFile f(r);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void anadir(const QString& r, const QByteArray& bytes) const
+    {
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(bytes);
+    }
+
+    QTemporaryDir carpeta;
+};
+
+} // namespace CajasTest
+
+using namespace CajasTest;
+
+TEST_F(Cajas, IdaYVueltaConservaTiposClavesYOrden)
+{
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen, u"Preferencias_Mapa"_s);
+        ASSERT_TRUE(caja);
+        EXPECT_EQ(caja->nombre(), u"preferencias_mapa"_s);
+        ASSERT_TRUE(caja->poner(u"mapa_clustering_activo"_s, true));
+        ASSERT_TRUE(caja->poner(u"mapa_bienvenida_fraccion"_s, 0.5));
+        ASSERT_TRUE(caja->poner(u"entero"_s, 2));
+        ASSERT_TRUE(caja->poner(u"real"_s, 2.0));
+        ASSERT_TRUE(caja->poner(u"texto"_s, "Cámara ñ €"));
+        ASSERT_TRUE(caja->poner(7, Json::parse(R"({"z":1,"a":[1,2.5,null]})")));
+        ASSERT_TRUE(caja->poner(u"borrable"_s, 1));
+        ASSERT_TRUE(caja->borrar(u"borrable"_s));
+        ASSERT_TRUE(caja->poner(u"texto"_s, "Cámara ñ € (2)"));
+    }
+    AlmacenCajas almacen(carpeta.path());
+    Caja* caja = abrir(almacen);
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->obtener(u"mapa_clustering_activo"_s), Json(true));
+    EXPECT_EQ(caja->obtener(u"texto"_s), Json("Cámara ñ € (2)"));
+    EXPECT_TRUE(caja->obtener(u"entero"_s)->is_number_integer());
+    EXPECT_TRUE(caja->obtener(u"real"_s)->is_number_float());
+    // El orden de las claves de un objeto se mantiene.
+    EXPECT_EQ(caja->obtener(7)->dump(), R"({"z":1,"a":[1,2.5,null]})");
+    EXPECT_FALSE(caja->contiene(u"borrable"_s));
+    EXPECT_EQ(caja->obtenerO(u"falta"_s, 3), Json(3));
+    // Claves enteras primero, luego las de texto en orden.
+    const auto claves = caja->claves();
+    ASSERT_EQ(claves.size(), 6u);
+    EXPECT_EQ(claves.front(), ClaveCaja(7));
+    EXPECT_EQ(claves[1], ClaveCaja(u"entero"_s));
+    EXPECT_EQ(claves.back(), ClaveCaja(u"texto"_s));
+    EXPECT_EQ(caja->valores().size(), 6u);
+    // Los ficheros están directamente en la carpeta.
+    EXPECT_TRUE(QFile::exists(ruta()));
+}
+
+TEST_F(Cajas, ClavesAutomaticas)
+{
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen, u"graficas_historico"_s);
+        EXPECT_EQ(caja->agregar(1).valor(), 0);
+        EXPECT_EQ(caja->agregar(2).valor(), 1);
+        ASSERT_TRUE(caja->poner(10, 3));
+        ASSERT_TRUE(caja->poner(u"texto"_s, 4));
+        EXPECT_EQ(caja->agregar(5).valor(), 11);
+        EXPECT_FALSE(caja->poner(-1, 0).ok());
+    }
+    AlmacenCajas almacen(carpeta.path());
+    Caja* caja = abrir(almacen, u"graficas_historico"_s);
+    EXPECT_EQ(caja->agregar(6).valor(), 12);
+    EXPECT_EQ(caja->tamano(), 6u);
+    ASSERT_TRUE(caja->vaciar());
+    EXPECT_TRUE(caja->vacia());
+    almacen.cerrar(u"graficas_historico"_s);
+    caja = abrir(almacen, u"graficas_historico"_s);
+    EXPECT_TRUE(caja->vacia());
+    EXPECT_EQ(caja->agregar(7).valor(), 0);
+}
+
+TEST_F(Cajas, CompactarConservaLoVigenteYEncogeElDiario)
+{
+    AlmacenCajas almacen(carpeta.path());
+    Caja* caja = abrir(almacen);
+    const std::string grande(1000, 'v');
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_TRUE(caja->poner(u"k%1"_s.arg(i % 10), Json{{"i", i}, {"g", grande}}));
+    // Se ha compactado sola por el camino: el diario no crece con las sobrescrituras.
+    EXPECT_LT(caja->bytesDiario(), 200 * 1024);
+    almacen.cerrar(caja->nombre());
+    caja = abrir(almacen);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(caja->obtener(u"k%1"_s.arg(k))->at("i"), 1990 + k);
+}
+
+TEST_F(Cajas, UnUltimoRegistroCortadoSeIgnora)
+{
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen);
+        ASSERT_TRUE(caja->poner(u"a"_s, 1));
+        ASSERT_TRUE(caja->poner(u"b"_s, 2));
+    }
+    // Restos de una escritura interrumpida: cabecera que promete más bytes de los que hay.
+    const QByteArray bueno = leer(ruta());
+    anadir(ruta(), QByteArray("\x40\x00\x00\x00\x12\x34\x56\x78{\"k\":\"c\",\"v\"", 22));
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen);
+        ASSERT_TRUE(caja);
+        EXPECT_EQ(caja->obtener(u"a"_s), Json(1));
+        EXPECT_EQ(caja->obtener(u"b"_s), Json(2));
+        EXPECT_FALSE(caja->contiene(u"c"_s));
+        // Lo siguiente se escribe detrás de lo bueno, no de los restos.
+        ASSERT_TRUE(caja->poner(u"c"_s, 3));
+    }
+    AlmacenCajas almacen(carpeta.path());
+    Caja* caja = abrir(almacen);
+    EXPECT_EQ(caja->obtener(u"c"_s), Json(3));
+    EXPECT_EQ(caja->tamano(), 3u);
+}
+
+TEST_F(Cajas, UnFicheroIlegibleSeInformaYSeApartaSinTocarlo)
+{
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen);
+        ASSERT_TRUE(caja->poner(u"a"_s, 1));
+        ASSERT_TRUE(caja->poner(u"b"_s, 2));
+        ASSERT_TRUE(caja->poner(u"c"_s, 3));
+    }
+    // Un byte cambiado en medio del diario (no al final): daño, no una escritura cortada.
+    QByteArray datos = leer(ruta());
+    const qsizetype pos = datos.indexOf("\"b\"");
+    ASSERT_GT(pos, 0);
+    datos[pos + 1] = 'x';
+    {
+        QFile f(ruta());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(datos);
+    }
+    AlmacenCajas almacen(carpeta.path());
+    auto r = almacen.abrir(u"preferencias_mapa"_s);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().tipo, ErrorCaja::Tipo::Ilegible);
+    EXPECT_NE(r.error().ruta, ruta());
+    EXPECT_EQ(leer(r.error().ruta), datos);
+    EXPECT_FALSE(QFile::exists(ruta()));
+    // La siguiente apertura empieza vacía; lo apartado sigue intacto.
+    Caja* caja = abrir(almacen);
+    ASSERT_TRUE(caja);
+    EXPECT_TRUE(caja->vacia());
+    ASSERT_TRUE(caja->poner(u"nuevo"_s, 1));
+    EXPECT_EQ(leer(r.error().ruta), datos);
+
+    // Un fichero que no es un diario tampoco se sobrescribe.
+    {
+        QFile f(ruta(u"ajena"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"no\": \"es una caja\"}");
+    }
+    auto ajena = almacen.abrir(u"ajena"_s);
+    ASSERT_FALSE(ajena.ok());
+    EXPECT_EQ(leer(ajena.error().ruta), QByteArray("{\"no\": \"es una caja\"}"));
+}
+
+TEST_F(Cajas, NombresNoValidosYCajaEnUsoPorOtro)
+{
+    AlmacenCajas almacen(carpeta.path());
+    for (const QString& malo : {u"../fuera"_s, u"a/b"_s, u""_s, u"con espacio"_s})
+        EXPECT_EQ(almacen.abrir(malo).error().tipo, ErrorCaja::Tipo::NombreInvalido) << malo.toStdString();
+    ASSERT_TRUE(abrir(almacen));
+    // Mismo almacén: la misma caja. Otro almacén (como otro proceso): en uso.
+    EXPECT_EQ(almacen.abrir(u"preferencias_mapa"_s).valor(), almacen.caja(u"preferencias_mapa"_s));
+    AlmacenCajas otro(carpeta.path());
+    EXPECT_EQ(otro.abrir(u"preferencias_mapa"_s).error().tipo, ErrorCaja::Tipo::EnUso);
+}
+
+TEST_F(Cajas, UnEscritorMatadoAMediaEscrituraDejaLoAnteriorLegible)
+{
+    const QString nombre = u"historial"_s;
+    qint64 ultimoHecho = -1;
+    auto* azar = QRandomGenerator::global();
+    for (int ronda = 0; ronda < 6; ++ronda) {
+        QProcess escritor;
+        escritor.setProgram(QStringLiteral(VELMORA_AYUDANTE_PLATAFORMA));
+        escritor.setArguments({u"escribir-caja"_s, carpeta.path(), nombre});
+        escritor.start();
+        ASSERT_TRUE(escritor.waitForStarted(10000));
+        // Se deja escribir un número variable de registros y se mata sin aviso.
+        const int objetivo = 20 + static_cast<int>(azar->bounded(400));
+        int vistos = 0;
+        QByteArray pendiente;
+        while (vistos < objetivo && escritor.waitForReadyRead(10000)) {
+            pendiente += escritor.readAllStandardOutput();
+            qsizetype fin;
+            while ((fin = pendiente.indexOf('\n')) >= 0) {
+                const QByteArray linea = pendiente.left(fin);
+                pendiente.remove(0, fin + 1);
+                ASSERT_TRUE(linea.startsWith("hecho ")) << linea.toStdString();
+                ultimoHecho = linea.mid(6).toLongLong();
+                ++vistos;
+            }
+        }
+        ASSERT_GE(vistos, objetivo);
+        escritor.kill();
+        escritor.waitForFinished(10000);
+        // Lo que se vio terminado está, y cada valor está entero.
+        AlmacenCajas almacen(carpeta.path());
+        auto r = almacen.abrir(nombre);
+        ASSERT_TRUE(r.ok()) << r.error().mensaje.toStdString();
+        Caja* caja = r.valor();
+        const qint64 siguiente = caja->obtenerO(u"siguiente"_s, 0).get<qint64>();
+        EXPECT_GE(siguiente, ultimoHecho + 1);
+        for (qint64 i = std::max<qint64>(0, siguiente - 50); i < siguiente; ++i) {
+            const auto v = caja->obtener(u"k%1"_s.arg(i % 50));
+            ASSERT_TRUE(v.has_value());
+            EXPECT_GE(v->at("i").get<qint64>(), i);
+            EXPECT_EQ(v->at("relleno").get<std::string>().size(),
+                      static_cast<std::size_t>(100 + (v->at("i").get<qint64>() * 7919) % 20000));
+        }
+    }
+}
