@@ -1,6 +1,6 @@
 #include "AparicionSuave.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
 
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -8,17 +8,17 @@
 AparicionSuave::AparicionSuave(QWidget* hijo, int retrasoMs, QWidget* padre)
     : QWidget(padre)
     , _hijo(hijo)
-    , _anim(new Animador(380, this))
+    , _anim(new Animacion(std::chrono::milliseconds(380), this))
     , _efecto(new EfectoShell(this))
 {
-    _anim->setCurva(CurvasKit::easeOutCubic);
+    _anim->setCurva(Curva::salidaCubica());
     if (_hijo) {
         _hijo->setParent(this);
         _hijo->setGraphicsEffect(_efecto);
         _hijo->show();
     }
     _efecto->setOpacidad(0);
-    connect(_anim, &Animador::cambiado, this, &AparicionSuave::aplicar);
+    connect(_anim, &Animacion::cambiado, this, &AparicionSuave::aplicar);
     if (retrasoMs <= 0)
         empezar();
     else
@@ -28,7 +28,7 @@ AparicionSuave::AparicionSuave(QWidget* hijo, int retrasoMs, QWidget* padre)
 
 double AparicionSuave::progreso() const
 {
-    return _anim->valorPlano();
+    return _anim->valor();
 }
 
 void AparicionSuave::empezar()
@@ -41,8 +41,8 @@ void AparicionSuave::aplicar()
 {
     if (!_hijo)
         return;
-    const double v = _anim->valor();
-    _efecto->setOpacidad(qBound(0.0, CurvasKit::easeOutCubic(_anim->valorPlano()), 1.0));
+    const double v = _anim->valorCurvado();
+    _efecto->setOpacidad(qBound(0.0, Curva::salidaCubica()(_anim->valor()), 1.0));
     _efecto->setDesplazamiento(QPointF(0, (1 - v) * 0.08 * height()));
 }
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class Animador;
+class Animacion;
 class EfectoShell;
 
 // Muestra su hijo con una entrada suave: en 380 ms (ease-out cúbica) pasa de transparente a opaco
@@ -34,7 +34,7 @@ private:
     void aplicar();
 
     QPointer<QWidget> _hijo;
-    Animador* _anim;
+    Animacion* _anim;
     EfectoShell* _efecto;
     bool _empezada = false;
 };

@@ -1,6 +1,6 @@
 #include "AvisoResumenAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
 #include "IconoMaterial.h"
 
@@ -92,13 +92,13 @@ AvisoResumenAsistente::AvisoResumenAsistente(std::vector<Pendiente> pendientes, 
     : QWidget(padre)
     , _pendientes(std::move(pendientes))
     , _textoCompleto(std::move(textoCompleto))
-    , _alto(new Animador(250, this))
+    , _alto(new Animacion(std::chrono::milliseconds(250), this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    _alto->setCurva(CurvasKit::easeInOut);
-    _alto->fijar(1);
-    connect(_alto, &Animador::cambiado, this, [this] {
-        setFixedHeight(qRound(_altoDesde + (_altoHasta - _altoDesde) * _alto->valor()));
+    _alto->setCurva(Curva::entradaSalida());
+    _alto->setValor(1);
+    connect(_alto, &Animacion::cambiado, this, [this] {
+        setFixedHeight(qRound(_altoDesde + (_altoHasta - _altoDesde) * _alto->valorCurvado()));
     });
     construir();
 }
@@ -109,7 +109,7 @@ void AvisoResumenAsistente::actualizar(std::vector<Pendiente> pendientes, QStrin
     _pendientes = std::move(pendientes);
     _textoCompleto = std::move(textoCompleto);
     construir();
-    _alto->adelanteDesde(0);
+    _alto->adelante(0.0);
 }
 
 void AvisoResumenAsistente::pulsarPendiente(int posicion)

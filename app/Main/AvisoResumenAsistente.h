@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-class Animador;
+class Animacion;
 class QVBoxLayout;
 
 // Aviso del paso de resumen: caja verde con `textoCompleto` cuando no falta nada, o caja roja con
@@ -41,7 +41,7 @@ private:
     std::vector<Pendiente> _pendientes;
     QString _textoCompleto;
     QWidget* _interior = nullptr;
-    Animador* _alto;
+    Animacion* _alto;
     int _altoDesde = 0;
     int _altoHasta = 0;
 };

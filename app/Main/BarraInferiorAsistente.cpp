@@ -1,6 +1,6 @@
 #include "BarraInferiorAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
 #include "EstiloShell.h"
 
@@ -24,15 +24,15 @@ public:
         , _tipo(tipo)
         , _icono(icono)
         , _accion(std::move(accion))
-        , _visible(new Animador(200, this))
-        , _espera(new Animador(200, this))
-        , _giro(new Animador(1000, this))
+        , _visible(new Animacion(std::chrono::milliseconds(200), this))
+        , _espera(new Animacion(std::chrono::milliseconds(200), this))
+        , _giro(new Animacion(std::chrono::milliseconds(1000), this))
     {
         setCursor(Qt::PointingHandCursor);
-        _visible->fijar(1);
-        _espera->fijar(0);
-        for (Animador* a : {_visible, _espera, _giro})
-            connect(a, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+        _visible->setValor(1);
+        _espera->setValor(0);
+        for (Animacion* a : {_visible, _espera, _giro})
+            connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     }
 
     void setTexto(const QString& texto)
@@ -108,7 +108,7 @@ protected:
         const QRectF r = QRectF(rect());
         switch (_tipo) {
         case Tipo::Atras: {
-            p.setOpacity(_visible->valorPlano());
+            p.setOpacity(_visible->valor());
             const QColor gris = QColor::fromRgba(textoTenue);
             Iconos::flechaAtras.pintar(p, QRectF(14, (height() - 18) / 2.0, 18, 18), 18, gris);
             p.setPen(gris);
@@ -132,7 +132,7 @@ protected:
             p.setPen(Qt::NoPen);
             p.setBrush(conOpacidad(rojoMarca, _guardando ? 0.5 : 1.0));
             p.drawRoundedRect(r, 12, 12);
-            const double e = _espera->valorPlano();
+            const double e = _espera->valor();
             if (e < 1) {
                 p.save();
                 p.setOpacity(1 - e);
@@ -149,7 +149,7 @@ protected:
                 p.setPen(pluma);
                 p.setBrush(Qt::NoBrush);
                 const QRectF aro(r.center().x() - 10, r.center().y() - 10, 20, 20);
-                p.drawArc(aro.adjusted(1, 1, -1, -1), qRound(-360 * 16 * _giro->valorPlano()), 270 * 16);
+                p.drawArc(aro.adjusted(1, 1, -1, -1), qRound(-360 * 16 * _giro->valor()), 270 * 16);
             }
             break;
         }
@@ -164,9 +164,9 @@ private:
     bool _secundario = false;
     bool _invisible = false;
     bool _guardando = false;
-    Animador* _visible;
-    Animador* _espera;
-    Animador* _giro;
+    Animacion* _visible;
+    Animacion* _espera;
+    Animacion* _giro;
 };
 
 } // namespace BarraInferiorAsistenteInterno

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class Animador;
+class Animacion;
 
 // Barra inferior de los asistentes: "Atrás" a la izquierda (invisible en el primer paso, sin perder
 // su sitio), y a la derecha el botón del paso siguiente y el principal.

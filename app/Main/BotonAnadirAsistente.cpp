@@ -1,6 +1,6 @@
 #include "BotonAnadirAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
 
 #include <QFontMetricsF>
@@ -13,13 +13,13 @@ BotonAnadirAsistente::BotonAnadirAsistente(QString texto, IconoMaterial icono, s
     , _texto(std::move(texto))
     , _icono(icono)
     , _onPulsar(std::move(onPulsar))
-    , _encima(new Animador(180, this))
+    , _encima(new Animacion(std::chrono::milliseconds(180), this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
     if (activo())
         setCursor(Qt::PointingHandCursor);
-    connect(_encima, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_encima, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
 }
 
 QSize BotonAnadirAsistente::sizeHint() const
@@ -49,7 +49,7 @@ void BotonAnadirAsistente::paintEvent(QPaintEvent*)
     using namespace EstiloShell;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double h = activo() ? _encima->valor() : 0;
+    const double h = activo() ? _encima->valorCurvado() : 0;
     const double borde = activo() ? 0.25 + 0.20 * h : 0.12;
     p.setBrush(conOpacidad(rojoMarca, 0.035 + 0.035 * h));
     p.setPen(QPen(conOpacidad(rojoMarca, borde), 1.3));

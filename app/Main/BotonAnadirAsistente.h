@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class Animador;
+class Animacion;
 
 // Botón de ancho completo para añadir elementos en los asistentes; activo cuando tiene acción.
 class APP_EXPORT BotonAnadirAsistente : public QWidget
@@ -31,5 +31,5 @@ private:
     QString _texto;
     IconoMaterial _icono;
     std::function<void()> _onPulsar;
-    Animador* _encima;
+    Animacion* _encima;
 };

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class Animador;
+class Animacion;
 
 // Botón redondo de cierre de las ventanas flotantes: círculo gris claro con aspa; al pasar el
 // puntero se tiñe de rojo de marca y el aspa gira un cuarto de vuelta.
@@ -27,6 +27,6 @@ protected:
 private:
     std::function<void()> _onCerrar;
     bool _encima = false;
-    Animador* _relleno;
-    Animador* _giro;
+    Animacion* _relleno;
+    Animacion* _giro;
 };

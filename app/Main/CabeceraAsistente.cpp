@@ -1,6 +1,6 @@
 #include "CabeceraAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "BotonCerrarFlotante.h"
 #include "EstiloShell.h"
 #include "TextoFundido.h"
@@ -18,7 +18,7 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
                                      std::optional<double> progreso, QWidget* padre)
     : QWidget(padre)
     , _progreso(progreso)
-    , _animProgreso(new Animador(420, this))
+    , _animProgreso(new Animacion(std::chrono::milliseconds(420), this))
 {
     using namespace EstiloShell;
     setAttribute(Qt::WA_StyledBackground, false);
@@ -50,10 +50,10 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
     sombra->setBlurRadius(10);
     setGraphicsEffect(sombra);
 
-    _animProgreso->setCurva(CurvasKit::easeOutCubic);
-    _animProgreso->fijar(1);
+    _animProgreso->setCurva(Curva::salidaCubica());
+    _animProgreso->setValor(1);
     _progresoAnterior = progreso.value_or(0);
-    connect(_animProgreso, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_animProgreso, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
 }
 
 void CabeceraAsistente::setTitulo(const QString& titulo)
@@ -70,11 +70,11 @@ void CabeceraAsistente::setProgreso(std::optional<double> progreso)
 {
     if (progreso == _progreso)
         return;
-    _progresoAnterior = _progreso ? _progresoAnterior + (*_progreso - _progresoAnterior) * _animProgreso->valor()
+    _progresoAnterior = _progreso ? _progresoAnterior + (*_progreso - _progresoAnterior) * _animProgreso->valorCurvado()
                                   : progreso.value_or(0);
     _progreso = progreso;
     if (_progreso)
-        _animProgreso->adelanteDesde(0);
+        _animProgreso->adelante(0.0);
     update();
 }
 
@@ -84,7 +84,7 @@ double CabeceraAsistente::anchoLineaProgreso() const
         return 0;
     const double anterior = qBound(0.0, _progresoAnterior, 1.0);
     const double actual = qBound(0.0, *_progreso, 1.0);
-    return width() * (anterior + (actual - anterior) * _animProgreso->valor());
+    return width() * (anterior + (actual - anterior) * _animProgreso->valorCurvado());
 }
 
 void CabeceraAsistente::paintEvent(QPaintEvent*)

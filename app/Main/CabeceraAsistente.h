@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class Animador;
+class Animacion;
 class TextoFundido;
 class QLabel;
 
@@ -38,5 +38,5 @@ private:
     TextoFundido* _subtitulo;
     std::optional<double> _progreso;
     double _progresoAnterior = 0;
-    Animador* _animProgreso;
+    Animacion* _animProgreso;
 };

@@ -1,6 +1,6 @@
 #include "ContenidoPasoAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
 
 #include <QHBoxLayout>
@@ -14,15 +14,15 @@ ContenidoPasoAsistente::ContenidoPasoAsistente(QVariant paso, int direccion, QLi
     , _paso(std::move(paso))
     , _direccion(direccion >= 0 ? 1 : -1)
     , _vista(new QScrollArea(this))
-    , _cambio(new Animador(340, this))
+    , _cambio(new Animacion(std::chrono::milliseconds(340), this))
 {
     _vista->setFrameShape(QFrame::NoFrame);
     _vista->setWidgetResizable(true);
     _vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _vista->viewport()->setAutoFillBackground(false);
     _vista->setGraphicsEffect(new EfectoShell(_vista));
-    _cambio->fijar(1);
-    connect(_cambio, &Animador::cambiado, this, &ContenidoPasoAsistente::aplicar);
+    _cambio->setValor(1);
+    connect(_cambio, &Animacion::cambiado, this, &ContenidoPasoAsistente::aplicar);
     poner(std::move(hijos));
 }
 
@@ -63,16 +63,16 @@ void ContenidoPasoAsistente::actualizar(QVariant paso, int direccion, QList<QWid
     _paso = std::move(paso);
     _direccion = direccion >= 0 ? 1 : -1;
     poner(std::move(hijos));
-    _cambio->adelanteDesde(0);
+    _cambio->adelante(0.0);
     aplicar();
 }
 
 void ContenidoPasoAsistente::aplicar()
 {
     auto* efecto = static_cast<EfectoShell*>(_vista->graphicsEffect());
-    const double t = _cambio->valorPlano();
+    const double t = _cambio->valor();
     // Entra: fundido ease-out cúbico deslizando desde el 6 % del ancho por la dirección.
-    const double entrada = CurvasKit::easeOutCubic(t);
+    const double entrada = Curva::salidaCubica()(t);
     efecto->setOpacidad(entrada);
     efecto->setDesplazamiento(QPointF((1 - entrada) * 0.06 * width() * _direccion, 0));
     if (!_cambio->animando())
@@ -91,7 +91,7 @@ void ContenidoPasoAsistente::paintEvent(QPaintEvent*)
         return;
     // Sale: fundido ease-in cúbico deslizando al 6 % del ancho en sentido contrario.
     QPainter p(this);
-    const double salida = CurvasKit::easeInCubic(_cambio->valorPlano());
+    const double salida = Curva::entradaCubica()(_cambio->valor());
     p.setOpacity(1 - salida);
     p.drawPixmap(QPointF(-salida * 0.06 * width() * _direccion, 0), _saliente);
 }

@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-class Animador;
+class Animacion;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -40,5 +40,5 @@ private:
     QScrollArea* _vista;
     QWidget* _columna = nullptr;
     QPixmap _saliente;
-    Animador* _cambio;
+    Animacion* _cambio;
 };

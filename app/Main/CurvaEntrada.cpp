@@ -1,6 +1,6 @@
 #include "CurvaEntrada.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QtGlobal>
 
@@ -16,7 +16,7 @@ double CurvaEntrada::transformar(double t) const
     if (t >= 1)
         return 1;
     if (_rebote <= 0)
-        return CurvasKit::easeOutCubic(t);
+        return Curva::salidaCubica()(t);
     const double decaimiento = 7.5 - 4 * _rebote;
     const double frecuencia = (2.2 * _rebote + 1.2) * std::numbers::pi;
     return 1 - std::exp(-decaimiento * t) * std::cos(frecuencia * t);

@@ -1,6 +1,6 @@
 #include "CurvaSalida.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QtGlobal>
 
@@ -13,7 +13,7 @@ double CurvaSalida::transformar(double t) const
     if (t >= 1)
         return 1;
     if (_rebote <= 0)
-        return CurvasKit::easeInCubic(t);
+        return Curva::entradaCubica()(t);
     const double k = 2.6 * _rebote + 1.2;
     return t * t * ((1 + k) * t - k);
 }

@@ -1,6 +1,6 @@
 #include "GridReordenable.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "DestinoArrastreTarjeta.h"
 #include "EfectoShell.h"
 #include "EstiloShell.h"
@@ -154,31 +154,29 @@ public:
         : QWidget(padre)
         , _clave(std::move(clave))
         , _efecto(new EfectoCelda(this))
-        , _posicion(new Animador(420, this))
-        , _entrada(new Animador(420, this))
-        , _atenuado(new Animador(280, this))
-        , _resalte(new Animador(260, this))
-        , _brillo(new Animador(220, this))
-        , _rebote(new Animador(1000, this))
-        , _aterrizaje(new Animador(1000, this))
-        , _hueco(new Animador(260, this))
-        , _pulso(new Animador(1400, this))
+        , _posicion(new Animacion(std::chrono::milliseconds(420), this))
+        , _entrada(new Animacion(std::chrono::milliseconds(420), this))
+        , _atenuado(new Animacion(std::chrono::milliseconds(280), this))
+        , _resalte(new Animacion(std::chrono::milliseconds(260), this))
+        , _brillo(new Animacion(std::chrono::milliseconds(220), this))
+        , _rebote(new Animacion(std::chrono::milliseconds(1000), this))
+        , _aterrizaje(new Animacion(std::chrono::milliseconds(1000), this))
+        , _hueco(new Animacion(std::chrono::milliseconds(260), this))
+        , _pulso(new Animacion(std::chrono::milliseconds(1400), this))
     {
         setGraphicsEffect(_efecto);
-        _posicion->setCurva(CurvasKit::easeOutCubic);
-        _atenuado->setCurva(CurvasKit::easeOutCubic);
-        _resalte->setCurva(CurvasKit::easeOutBack);
-        _brillo->setCurva(CurvasKit::easeOutCubic);
-        _hueco->setCurva(CurvasKit::easeOutCubic);
-        _atenuado->fijar(1);
-        _aterrizaje->setLimites(-10, 10);
-        _aterrizaje->fijar(1);
-        _rebote->setLimites(-10, 10);
-        _rebote->fijar(0);
-        _entrada->fijar(0);
-        connect(_posicion, &Animador::cambiado, this, [this] { aplicarPosicion(); });
-        for (Animador* a : {_entrada, _atenuado, _resalte, _brillo, _rebote, _aterrizaje, _hueco, _pulso})
-            connect(a, &Animador::cambiado, this, [this] { aplicarEfecto(); });
+        _posicion->setCurva(Curva::salidaCubica());
+        _atenuado->setCurva(Curva::salidaCubica());
+        _resalte->setCurva(Curva::salidaAtras());
+        _brillo->setCurva(Curva::salidaCubica());
+        _hueco->setCurva(Curva::salidaCubica());
+        _atenuado->setValor(1);
+        _aterrizaje->setValor(1);
+        _rebote->setValor(0);
+        _entrada->setValor(0);
+        connect(_posicion, &Animacion::cambiado, this, [this] { aplicarPosicion(); });
+        for (Animacion* a : {_entrada, _atenuado, _resalte, _brillo, _rebote, _aterrizaje, _hueco, _pulso})
+            connect(a, &Animacion::cambiado, this, [this] { aplicarEfecto(); });
         poner(tarjeta);
         aplicarEfecto();
     }
@@ -205,14 +203,14 @@ public:
     {
         Temporizador::unaVez(std::chrono::milliseconds(posicion * 60), this, [this] { _entrada->adelante(); });
     }
-    bool entrada() const { return _entrada->valorPlano() > 0 || _entrada->animando(); }
+    bool entrada() const { return _entrada->valor() > 0 || _entrada->animando(); }
 
     void irA(const QRectF& destino, bool animar, bool duranteArrastre)
     {
         if (!_colocada || !animar) {
             _colocada = true;
             _desde = _hasta = destino;
-            _posicion->fijar(1);
+            _posicion->setValor(1);
             aplicarPosicion();
             return;
         }
@@ -221,13 +219,13 @@ public:
         _desde = actual();
         _hasta = destino;
         if (duranteArrastre) {
-            _posicion->setDuracion(340);
-            _posicion->setCurva([](double t) { return CurvasKit::bezier(0.2, 1.3, 0.4, 1.0, t); });
+            _posicion->setDuracion(std::chrono::milliseconds(340));
+            _posicion->setCurva(Curva::bezier(0.2, 1.3, 0.4, 1.0));
         } else {
-            _posicion->setDuracion(420);
-            _posicion->setCurva(CurvasKit::easeOutCubic);
+            _posicion->setDuracion(std::chrono::milliseconds(420));
+            _posicion->setCurva(Curva::salidaCubica());
         }
-        _posicion->adelanteDesde(0);
+        _posicion->adelante(0.0);
     }
     QRectF destino() const { return _hasta; }
 
@@ -239,7 +237,7 @@ public:
         _opacidadDesde = opacidadAtenuado();
         _escalaDestino = escala;
         _opacidadDestino = opacidad;
-        _atenuado->adelanteDesde(0);
+        _atenuado->adelante(0.0);
     }
     void setResaltado(bool resaltado)
     {
@@ -251,15 +249,15 @@ public:
     bool resaltado() const { return _resaltado; }
     void rebotar()
     {
-        _rebote->fijar(1);
-        _rebote->resorte(1, 420, 14, 0);
+        _rebote->setValor(1);
+        _rebote->animarConResorte(Resorte{1, 420, 14}, 0);
     }
     void aterrizar(QPointF desplazamiento, double giro)
     {
         _desplazamientoAterrizaje = desplazamiento;
         _giroAterrizaje = giro;
-        _aterrizaje->fijar(0);
-        _aterrizaje->resorte(1, 380, 26, 1);
+        _aterrizaje->setValor(0);
+        _aterrizaje->animarConResorte(Resorte{1, 380, 26}, 1);
         raise();
     }
     bool aterrizando() const { return _aterrizaje->animando(); }
@@ -269,10 +267,10 @@ public:
             return;
         _esHueco = hueco;
         if (hueco) {
-            _hueco->adelanteDesde(0);
+            _hueco->adelante(0.0);
             _pulso->repetir(true);
         } else {
-            _hueco->fijar(0);
+            _hueco->setValor(0);
             _pulso->detener();
         }
         aplicarEfecto();
@@ -288,7 +286,7 @@ protected:
 private:
     QRectF actual() const
     {
-        const double v = _posicion->valor();
+        const double v = _posicion->valorCurvado();
         auto mezcla = [v](double a, double b) { return a + (b - a) * v; };
         return QRectF(mezcla(_desde.x(), _hasta.x()), mezcla(_desde.y(), _hasta.y()),
                       mezcla(_desde.width(), _hasta.width()), mezcla(_desde.height(), _hasta.height()));
@@ -296,46 +294,46 @@ private:
     void aplicarPosicion() { setGeometry(actual().toRect()); }
     double escalaAtenuado() const
     {
-        return _escalaDesde + (_escalaDestino - _escalaDesde) * _atenuado->valor();
+        return _escalaDesde + (_escalaDestino - _escalaDesde) * _atenuado->valorCurvado();
     }
     double opacidadAtenuado() const
     {
-        return _opacidadDesde + (_opacidadDestino - _opacidadDesde) * _atenuado->valor();
+        return _opacidadDesde + (_opacidadDestino - _opacidadDesde) * _atenuado->valorCurvado();
     }
     void aplicarEfecto()
     {
-        const double e = _entrada->valorPlano();
-        _efecto->entradaOpacidad = CurvasKit::easeOut(e);
-        _efecto->entradaSubida = (1 - CurvasKit::easeOutCubic(e)) * 0.08 * height();
+        const double e = _entrada->valor();
+        _efecto->entradaOpacidad = Curva::salida()(e);
+        _efecto->entradaSubida = (1 - Curva::salidaCubica()(e)) * 0.08 * height();
         _efecto->atenuadoEscala = escalaAtenuado();
         _efecto->atenuadoOpacidad = opacidadAtenuado();
-        _efecto->resalteEscala = 1 + 0.05 * _resalte->valor();
-        _efecto->resalteOpacidad = _brillo->valor();
-        _efecto->rebote = _rebote->valorPlano();
-        const double a = 1 - _aterrizaje->valorPlano();
+        _efecto->resalteEscala = 1 + 0.05 * _resalte->valorCurvado();
+        _efecto->resalteOpacidad = _brillo->valorCurvado();
+        _efecto->rebote = _rebote->valor();
+        const double a = 1 - _aterrizaje->valor();
         const double ac = qBound(0.0, a, 1.0);
         _efecto->aterrizajeDesplazamiento = _desplazamientoAterrizaje * a;
         _efecto->aterrizajeGiro = _giroAterrizaje * ac;
         _efecto->aterrizajeEscala = 1 + 0.05 * ac;
         _efecto->hueco = _esHueco;
-        _efecto->huecoEscala = 1 - 0.035 * _hueco->valor();
-        _efecto->pulsoPlano = _pulso->valorPlano();
-        _efecto->pulso = CurvasKit::easeInOut(_pulso->valorPlano());
+        _efecto->huecoEscala = 1 - 0.035 * _hueco->valorCurvado();
+        _efecto->pulsoPlano = _pulso->valor();
+        _efecto->pulso = Curva::entradaSalida()(_pulso->valor());
         _efecto->refrescar();
     }
 
     QString _clave;
     QPointer<QWidget> _tarjeta;
     EfectoCelda* _efecto;
-    Animador* _posicion;
-    Animador* _entrada;
-    Animador* _atenuado;
-    Animador* _resalte;
-    Animador* _brillo;
-    Animador* _rebote;
-    Animador* _aterrizaje;
-    Animador* _hueco;
-    Animador* _pulso;
+    Animacion* _posicion;
+    Animacion* _entrada;
+    Animacion* _atenuado;
+    Animacion* _resalte;
+    Animacion* _brillo;
+    Animacion* _rebote;
+    Animacion* _aterrizaje;
+    Animacion* _hueco;
+    Animacion* _pulso;
     bool _colocada = false;
     QRectF _desde, _hasta;
     double _escalaDesde = 1, _escalaDestino = 1, _opacidadDesde = 1, _opacidadDestino = 1;
@@ -354,12 +352,12 @@ public:
     TarjetaLevantada(QPixmap imagen, QWidget* padre)
         : QWidget(padre)
         , _imagen(std::move(imagen))
-        , _elevar(new Animador(320, this))
+        , _elevar(new Animacion(std::chrono::milliseconds(320), this))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
-        _elevar->setCurva(CurvasKit::easeOutBack);
-        connect(_elevar, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+        _elevar->setCurva(Curva::salidaAtras());
+        connect(_elevar, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
         resize(_imagen.deviceIndependentSize().toSize() + QSize(2 * margen, 2 * margen));
         _elevar->adelante();
     }
@@ -379,7 +377,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double l = _elevar->valor();
+        const double l = _elevar->valorCurvado();
         const double b = qBound(0.0, l, 1.0);
         const QRectF r(margen, margen, _imagen.deviceIndependentSize().width(),
                        _imagen.deviceIndependentSize().height());
@@ -399,7 +397,7 @@ protected:
 
 private:
     QPixmap _imagen;
-    Animador* _elevar;
+    Animacion* _elevar;
     double _inclinacion = 0;
 };
 
@@ -409,19 +407,19 @@ class PildoraArrastre : public QWidget
 public:
     explicit PildoraArrastre(QWidget* padre)
         : QWidget(padre)
-        , _deslizar(new Animador(320, this))
-        , _fundir(new Animador(220, this))
-        , _cambio(new Animador(200, this))
+        , _deslizar(new Animacion(std::chrono::milliseconds(320), this))
+        , _fundir(new Animacion(std::chrono::milliseconds(220), this))
+        , _cambio(new Animacion(std::chrono::milliseconds(200), this))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
-        _deslizar->setCurva(CurvasKit::easeOutBack);
-        _deslizar->setCurvaInversa(CurvasKit::easeInCubic);
-        _cambio->fijar(1);
-        for (Animador* a : {_deslizar, _fundir, _cambio})
-            connect(a, &Animador::cambiado, this, [this] {
+        _deslizar->setCurva(Curva::salidaAtras());
+        _deslizar->setCurvaInversa(Curva::entradaCubica());
+        _cambio->setValor(1);
+        for (Animacion* a : {_deslizar, _fundir, _cambio})
+            connect(a, &Animacion::cambiado, this, [this] {
                 update();
-                setVisible(_fundir->valorPlano() > 0 || _visible);
+                setVisible(_fundir->valor() > 0 || _visible);
             });
         hide();
     }
@@ -433,7 +431,7 @@ public:
             _icono = icono;
             _texto = texto;
             if (_visible)
-                _cambio->adelanteDesde(0);
+                _cambio->adelante(0.0);
         }
         if (visible != _visible) {
             _visible = visible;
@@ -461,9 +459,9 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(_fundir->valorPlano());
+        p.setOpacity(_fundir->valor());
         const QSize s = tamano();
-        const double desplazamiento = (1 - _deslizar->valor()) * 0.6 * s.height();
+        const double desplazamiento = (1 - _deslizar->valorCurvado()) * 0.6 * s.height();
         const QRectF caja((width() - s.width()) / 2.0, height() - s.height() + desplazamiento, s.width(), s.height());
         p.setBrush(QColor::fromRgbF(0x1F / 255.0f, 0x1F / 255.0f, 0x1F / 255.0f, 0.78f));
         p.setPen(QPen(QColor(255, 255, 255, 20), 1));
@@ -484,16 +482,16 @@ protected:
                        Qt::AlignLeft | Qt::AlignVCenter, texto);
             p.restore();
         };
-        const double c = _cambio->valorPlano();
+        const double c = _cambio->valor();
         if (_cambio->animando())
             contenido(_iconoAnterior, _textoAnterior, 1 - c);
         contenido(_icono, _texto, c);
     }
 
 private:
-    Animador* _deslizar;
-    Animador* _fundir;
-    Animador* _cambio;
+    Animacion* _deslizar;
+    Animacion* _fundir;
+    Animacion* _cambio;
     bool _visible = false;
     IconoMaterial _icono, _iconoAnterior;
     QString _texto, _textoAnterior;

@@ -13,7 +13,7 @@
 #include <map>
 #include <optional>
 
-class Animador;
+class Animacion;
 class QScrollArea;
 class Temporizador;
 

@@ -1,6 +1,6 @@
 #include "InsigniaAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
 
 #include <QDir>
@@ -62,17 +62,17 @@ InsigniaAsistente::InsigniaAsistente(QString nombre, QColor color, double progre
                                      std::optional<QString> urlImagen, std::optional<QImage> imagen,
                                      QWidget* padre)
     : QWidget(padre)
-    , _animColor(new Animador(300, this))
-    , _animContenido(new Animador(220, this))
-    , _animAnillo(new Animador(650, this))
+    , _animColor(new Animacion(std::chrono::milliseconds(300), this))
+    , _animContenido(new Animacion(std::chrono::milliseconds(220), this))
+    , _animAnillo(new Animacion(std::chrono::milliseconds(650), this))
 {
     setFixedSize(50, 50);
-    _animColor->setCurva(CurvasKit::easeOutCubic);
-    _animContenido->setCurva(CurvasKit::easeOutBack);
-    _animAnillo->setCurva(CurvasKit::easeOutCubic);
-    for (Animador* a : {_animColor, _animContenido, _animAnillo}) {
-        a->fijar(1);
-        connect(a, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+    _animColor->setCurva(Curva::salidaCubica());
+    _animContenido->setCurva(Curva::salidaAtras());
+    _animAnillo->setCurva(Curva::salidaCubica());
+    for (Animacion* a : {_animColor, _animContenido, _animAnillo}) {
+        a->setValor(1);
+        connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     }
     _nombre = std::move(nombre);
     _color = _colorAnterior = color;
@@ -95,15 +95,15 @@ void InsigniaAsistente::actualizar(QString nombre, QColor color, double progreso
                                    std::optional<QString> urlImagen, std::optional<QImage> imagen)
 {
     if (color != _color) {
-        _colorAnterior = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valor());
+        _colorAnterior = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
         _color = color;
-        _animColor->adelanteDesde(0);
+        _animColor->adelante(0.0);
     }
     const double nuevo = qBound(0.0, progreso, 1.0);
     if (nuevo != _progreso) {
         _progresoAnterior = progresoMostrado();
         _progreso = nuevo;
-        _animAnillo->adelanteDesde(0);
+        _animAnillo->adelante(0.0);
     }
     const bool cambiaUrl = urlImagen != _urlImagen;
     _nombre = std::move(nombre);
@@ -124,7 +124,7 @@ void InsigniaAsistente::actualizar(QString nombre, QColor color, double progreso
 
 double InsigniaAsistente::progresoMostrado() const
 {
-    return _progresoAnterior + (_progreso - _progresoAnterior) * _animAnillo->valor();
+    return _progresoAnterior + (_progreso - _progresoAnterior) * _animAnillo->valorCurvado();
 }
 
 QString InsigniaAsistente::iniciales(const QString& texto)
@@ -198,9 +198,9 @@ void InsigniaAsistente::elegirContenido(bool animar)
     _imagenVista = imagen;
     _textoVisto = texto;
     if (animar)
-        _animContenido->adelanteDesde(0);
+        _animContenido->adelante(0.0);
     else
-        _animContenido->fijar(1);
+        _animContenido->setValor(1);
 }
 
 void InsigniaAsistente::pintarContenido(QPainter& p, Contenido contenido, const QImage& imagen,
@@ -208,7 +208,7 @@ void InsigniaAsistente::pintarContenido(QPainter& p, Contenido contenido, const 
 {
     if (contenido == Contenido::Ninguno || opacidad <= 0)
         return;
-    const QColor color = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valor());
+    const QColor color = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
     const QRectF disco(5, 5, 40, 40);
     p.save();
     p.setOpacity(p.opacity() * qBound(0.0, opacidad, 1.0));
@@ -250,7 +250,7 @@ void InsigniaAsistente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor color = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valor());
+    const QColor color = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
     // Disco de 40 px con degradado radial claro del color.
     const QRectF disco(5, 5, 40, 40);
     QRadialGradient degradado(disco.center() + QPointF(-0.4 * 20, -0.5 * 20), 1.1 * 20);
@@ -261,11 +261,11 @@ void InsigniaAsistente::paintEvent(QPaintEvent*)
     p.drawEllipse(disco);
 
     // Contenido: el nuevo entra con fundido y crecimiento de 0,6 a 1; el anterior se va.
-    const double v = _animContenido->valor();
+    const double v = _animContenido->valorCurvado();
     if (_animContenido->animando())
-        pintarContenido(p, _contenidoSaliente, _imagenSaliente, _textoSaliente, 1 - _animContenido->valorPlano(),
+        pintarContenido(p, _contenidoSaliente, _imagenSaliente, _textoSaliente, 1 - _animContenido->valor(),
                         1.0);
-    pintarContenido(p, _contenido, _imagenVista, _textoVisto, _animContenido->valorPlano(), 0.6 + 0.4 * v);
+    pintarContenido(p, _contenido, _imagenVista, _textoVisto, _animContenido->valor(), 0.6 + 0.4 * v);
 
     InsigniaAsistenteInterno::pintarAnillo(p, QRectF(rect()), progresoMostrado(), color);
 }

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-class Animador;
+class Animacion;
 class QNetworkReply;
 
 // Insignia redonda de 50 × 50 de las cabeceras flotantes: una imagen, las iniciales de un nombre o
@@ -66,7 +66,7 @@ private:
     QImage _imagenVista;
     QString _textoVisto;
 
-    Animador* _animColor;
-    Animador* _animContenido;
-    Animador* _animAnillo;
+    Animacion* _animColor;
+    Animacion* _animContenido;
+    Animacion* _animAnillo;
 };

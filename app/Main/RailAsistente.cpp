@@ -1,6 +1,6 @@
 #include "RailAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
 #include "PastillaAsistente.h"
 
@@ -27,26 +27,26 @@ public:
         , _rail(rail)
         , _posicion(posicion)
         , _ultimo(ultimo)
-        , _actual(new Animador(320, this))
-        , _colores(new Animador(260, this))
-        , _contenido(new Animador(200, this))
-        , _encima(new Animador(220, this))
+        , _actual(new Animacion(std::chrono::milliseconds(320), this))
+        , _colores(new Animacion(std::chrono::milliseconds(260), this))
+        , _contenido(new Animacion(std::chrono::milliseconds(200), this))
+        , _encima(new Animacion(std::chrono::milliseconds(220), this))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        _actual->setCurva(CurvasKit::easeOutBack);
-        _colores->setCurva(CurvasKit::easeOutCubic);
-        _contenido->setCurva(CurvasKit::easeOutBack);
-        for (Animador* a : {_actual, _colores, _contenido, _encima})
-            connect(a, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+        _actual->setCurva(Curva::salidaAtras());
+        _colores->setCurva(Curva::salidaCubica());
+        _contenido->setCurva(Curva::salidaAtras());
+        for (Animacion* a : {_actual, _colores, _contenido, _encima})
+            connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
         _estado = _rail->estadoPaso(_posicion);
         _estadoAnterior = _estado;
-        _actual->fijar(_estado == RailAsistente::EstadoPaso::Actual ||
+        _actual->setValor(_estado == RailAsistente::EstadoPaso::Actual ||
                                (_estado == RailAsistente::EstadoPaso::ConError && esActual())
                            ? 1
                            : 0);
-        _colores->fijar(1);
-        _contenido->fijar(1);
+        _colores->setValor(1);
+        _contenido->setValor(1);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
@@ -58,8 +58,8 @@ public:
         if (nuevo != _estado) {
             _estadoAnterior = _estado;
             _estado = nuevo;
-            _colores->adelanteDesde(0);
-            _contenido->adelanteDesde(0);
+            _colores->adelante(0.0);
+            _contenido->adelante(0.0);
         }
         if (esActual())
             _actual->adelante();
@@ -129,11 +129,11 @@ protected:
             }
             return QColor::fromRgba(0xFFCCCCCC);
         };
-        const double c = _colores->valor();
+        const double c = _colores->valorCurvado();
         const QColor fondo = mezclar(relleno(_estadoAnterior).rgba(), relleno(_estado).rgba(), c);
         const QColor linea = mezclar(borde(_estadoAnterior).rgba(), borde(_estado).rgba(), c);
         const QRectF circulo(2, 10, 24, 24);
-        const double escala = 1 + 0.15 * _actual->valor();
+        const double escala = 1 + 0.15 * _actual->valorCurvado();
         p.save();
         p.translate(circulo.center());
         p.scale(escala, escala);
@@ -148,7 +148,7 @@ protected:
         p.setBrush(fondo);
         p.setPen(QPen(linea, 1.5));
         p.drawEllipse(circulo.adjusted(0.75, 0.75, -0.75, -0.75));
-        const double ec = 0.6 + 0.4 * _contenido->valor();
+        const double ec = 0.6 + 0.4 * _contenido->valorCurvado();
         p.translate(circulo.center());
         p.scale(ec, ec);
         p.translate(-circulo.center());
@@ -173,8 +173,8 @@ protected:
         QColor tinte = Qt::transparent;
         if (actual)
             tinte = conOpacidad(rojoMarca, 0.07);
-        else if (_encima->valor() > 0)
-            tinte = QColor(0, 0, 0, qRound(255 * 0.03 * _encima->valor()));
+        else if (_encima->valorCurvado() > 0)
+            tinte = QColor(0, 0, 0, qRound(255 * 0.03 * _encima->valorCurvado()));
         p.setPen(Qt::NoPen);
         p.setBrush(tinte);
         p.drawRoundedRect(caja, 10, 10);
@@ -229,10 +229,10 @@ private:
     bool _ultimo;
     RailAsistente::EstadoPaso _estado;
     RailAsistente::EstadoPaso _estadoAnterior;
-    Animador* _actual;
-    Animador* _colores;
-    Animador* _contenido;
-    Animador* _encima;
+    Animacion* _actual;
+    Animacion* _colores;
+    Animacion* _contenido;
+    Animacion* _encima;
 };
 
 // Barra de progreso de 6 px con extremos redondeados.
@@ -288,7 +288,7 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     , _completados(completados)
     , _totalContables(qMax(1, totalContables))
     , _avisos(avisos)
-    , _animBarra(new Animador(500, this))
+    , _animBarra(new Animacion(std::chrono::milliseconds(500), this))
 {
     using namespace EstiloShell;
     setFixedWidth(264);
@@ -343,10 +343,10 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     envoltura->addWidget(caja);
     columna->addLayout(envoltura);
 
-    _animBarra->setCurva(CurvasKit::easeOutCubic);
-    _animBarra->fijar(1);
+    _animBarra->setCurva(Curva::salidaCubica());
+    _animBarra->setValor(1);
     _fraccionAnterior = double(_completados) / _totalContables;
-    connect(_animBarra, &Animador::cambiado, _barra, qOverload<>(&QWidget::update));
+    connect(_animBarra, &Animacion::cambiado, _barra, qOverload<>(&QWidget::update));
 }
 
 void RailAsistente::construirFilas()
@@ -388,14 +388,14 @@ void RailAsistente::actualizar(int indiceActual, Condicion esCompleto, Condicion
     const double nueva = double(_completados) / _totalContables;
     if (!qFuzzyCompare(1 + nueva, 1 + antes) || _animBarra->animando()) {
         _fraccionAnterior = antes;
-        _animBarra->adelanteDesde(0);
+        _animBarra->adelante(0.0);
     }
 }
 
 double RailAsistente::fraccionMostrada() const
 {
     const double destino = double(_completados) / _totalContables;
-    return _fraccionAnterior + (destino - _fraccionAnterior) * _animBarra->valor();
+    return _fraccionAnterior + (destino - _fraccionAnterior) * _animBarra->valorCurvado();
 }
 
 std::optional<QString> RailAsistente::avisosMostrados() const

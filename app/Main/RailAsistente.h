@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-class Animador;
+class Animacion;
 class PastillaAsistente;
 class QLabel;
 class QVBoxLayout;
@@ -63,5 +63,5 @@ private:
     PastillaAsistente* _pastilla = nullptr;
     QWidget* _barra = nullptr;
     double _fraccionAnterior = 0;
-    Animador* _animBarra;
+    Animacion* _animBarra;
 };

@@ -1,7 +1,5 @@
 # Componentes compartidos del shell (pantalla principal y piezas que usan las pestañas).
 target_sources(app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/AnimacionKit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AnimacionKit.h
   ${CMAKE_CURRENT_LIST_DIR}/AparicionSuave.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AparicionSuave.h
   ${CMAKE_CURRENT_LIST_DIR}/AtajosBus.cpp

@@ -1,6 +1,6 @@
 #include "TarjetaAsistente.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
 #include "EstiloShell.h"
 
@@ -36,7 +36,7 @@ private:
 class PildoraContador : public QWidget
 {
 public:
-    PildoraContador(int numero, Animador* pop, QWidget* padre) : QWidget(padre), _numero(numero), _pop(pop)
+    PildoraContador(int numero, Animacion* pop, QWidget* padre) : QWidget(padre), _numero(numero), _pop(pop)
     {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
@@ -58,7 +58,7 @@ protected:
         using namespace EstiloShell;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double escala = 0.6 + 0.4 * _pop->valor();
+        const double escala = 0.6 + 0.4 * _pop->valorCurvado();
         p.translate(rect().center());
         p.scale(escala, escala);
         p.translate(-rect().center());
@@ -72,7 +72,7 @@ protected:
 
 private:
     int _numero;
-    Animador* _pop;
+    Animacion* _pop;
 };
 
 class BotonEditar : public QLabel
@@ -104,11 +104,11 @@ TarjetaAsistente::TarjetaAsistente(std::optional<QString> titulo, std::optional<
                                    QList<QWidget*> hijos, QMargins margenInterior, QWidget* padre)
     : QWidget(padre)
     , _contador(contador)
-    , _pop(new Animador(200, this))
+    , _pop(new Animacion(std::chrono::milliseconds(200), this))
 {
     using namespace TarjetaAsistenteInterno;
-    _pop->setCurva(CurvasKit::easeOutBack);
-    _pop->fijar(1);
+    _pop->setCurva(Curva::salidaAtras());
+    _pop->setValor(1);
     auto* columna = new QVBoxLayout(this);
     // 12 px libres debajo de la tarjeta.
     columna->setContentsMargins(0, 0, 0, 12);
@@ -129,7 +129,7 @@ TarjetaAsistente::TarjetaAsistente(std::optional<QString> titulo, std::optional<
         if (contador) {
             cabecera->addSpacing(8);
             auto* pildora = new PildoraContador(*contador, _pop, this);
-            connect(_pop, &Animador::cambiado, pildora, qOverload<>(&QWidget::update));
+            connect(_pop, &Animacion::cambiado, pildora, qOverload<>(&QWidget::update));
             _pildora = pildora;
             cabecera->addWidget(pildora);
         }
@@ -168,7 +168,7 @@ void TarjetaAsistente::setContador(std::optional<int> contador)
     _contador = contador;
     if (auto* pildora = dynamic_cast<TarjetaAsistenteInterno::PildoraContador*>(_pildora); pildora && contador) {
         pildora->setNumero(*contador);
-        _pop->adelanteDesde(0);
+        _pop->adelante(0.0);
     }
 }
 

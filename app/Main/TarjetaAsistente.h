@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class Animador;
+class Animacion;
 class QLabel;
 class QVBoxLayout;
 
@@ -36,5 +36,5 @@ private:
     QVBoxLayout* _hijos;
     QWidget* _pildora = nullptr;
     std::optional<int> _contador;
-    Animador* _pop;
+    Animacion* _pop;
 };

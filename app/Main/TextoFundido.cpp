@@ -1,6 +1,6 @@
 #include "TextoFundido.h"
 
-#include "AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,10 +10,10 @@ TextoFundido::TextoFundido(QString texto, QFont fuente, QColor color, int duraci
     , _texto(std::move(texto))
     , _fuente(std::move(fuente))
     , _color(color)
-    , _fundido(new Animador(duracionMs, this))
+    , _fundido(new Animacion(std::chrono::milliseconds(duracionMs), this))
 {
-    _fundido->fijar(1);
-    connect(_fundido, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+    _fundido->setValor(1);
+    connect(_fundido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
@@ -23,7 +23,7 @@ void TextoFundido::setTexto(const QString& texto)
         return;
     _anterior = _texto;
     _texto = texto;
-    _fundido->adelanteDesde(0);
+    _fundido->adelante(0.0);
     updateGeometry();
     update();
 }
@@ -65,7 +65,7 @@ void TextoFundido::paintEvent(QPaintEvent*)
         p.setPen(_color);
         p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(t, Qt::ElideRight, width()));
     };
-    const double v = _fundido->valorPlano();
+    const double v = _fundido->valor();
     if (_fundido->animando())
         linea(_anterior, 1 - v);
     linea(_texto, v);

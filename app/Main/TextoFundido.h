@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QWidget>
 
-class Animador;
+class Animacion;
 
 // Una línea de texto con elipsis que, al cambiar, funde el texto anterior con el nuevo.
 class APP_EXPORT TextoFundido : public QWidget
@@ -31,5 +31,5 @@ private:
     QString _anterior;
     QFont _fuente;
     QColor _color;
-    Animador* _fundido;
+    Animacion* _fundido;
 };

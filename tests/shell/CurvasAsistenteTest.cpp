@@ -1,6 +1,6 @@
 // Curvas de entrada y salida de los elementos, comprobadas numéricamente.
 
-#include "Main/AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "Main/CurvaEntrada.h"
 #include "Main/CurvaSalida.h"
 
@@ -64,7 +64,7 @@ TEST(CurvaEntrada, SinReboteEsEaseOutCubica)
 {
     const CurvaEntrada curva(0.0);
     for (double t : {0.1, 0.25, 0.5, 0.75, 0.9})
-        EXPECT_DOUBLE_EQ(curva.transformar(t), CurvasKit::easeOutCubic(t)) << t;
+        EXPECT_DOUBLE_EQ(curva.transformar(t), Curva::salidaCubica()(t)) << t;
     // Sin rebote no se pasa de 1.
     EXPECT_LE(recorrer(curva).maximo, 1.0);
 }
@@ -86,6 +86,6 @@ TEST(CurvaSalida, SinReboteEsEaseInCubica)
 {
     const CurvaSalida curva(0.0);
     for (double t : {0.1, 0.5, 0.9})
-        EXPECT_DOUBLE_EQ(curva.transformar(t), CurvasKit::easeInCubic(t)) << t;
+        EXPECT_DOUBLE_EQ(curva.transformar(t), Curva::entradaCubica()(t)) << t;
     EXPECT_GE(curva.transformar(0.05), 0.0);
 }

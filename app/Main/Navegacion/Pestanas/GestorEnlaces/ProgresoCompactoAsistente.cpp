@@ -1,6 +1,6 @@
 #include "ProgresoCompactoAsistente.h"
 
-#include "Main/AnimacionKit.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "Main/EstiloShell.h"
 #include "Main/TextoFundido.h"
 
@@ -26,16 +26,16 @@ ProgresoCompactoAsistente::ProgresoCompactoAsistente(std::vector<PasoAsistente> 
     , _indiceAnterior(indiceActual)
     , _tieneError(std::move(tieneError))
     , _onIrA(std::move(onIrA))
-    , _alto(new Animador(320, this))
+    , _alto(new Animacion(std::chrono::milliseconds(320), this))
 {
     using namespace EstiloShell;
     const QString titulo = indiceActual >= 0 && indiceActual < int(_pasos.size())
                                ? _pasos[size_t(indiceActual)].titulo
                                : QString();
     _titulo = new TextoFundido(titulo, fuente(14.5, 700), QColor::fromRgba(textoFuerte), 220, this);
-    _alto->setCurva(CurvasKit::easeOutCubic);
-    _alto->fijar(1);
-    connect(_alto, &Animador::cambiado, this, qOverload<>(&QWidget::update));
+    _alto->setCurva(Curva::salidaCubica());
+    _alto->setValor(1);
+    connect(_alto, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
@@ -53,7 +53,7 @@ void ProgresoCompactoAsistente::actualizar(int indiceActual, std::function<bool(
     if (indiceActual != _indiceActual) {
         _indiceAnterior = _indiceActual;
         _indiceActual = indiceActual;
-        _alto->adelanteDesde(0);
+        _alto->adelante(0.0);
         if (indiceActual >= 0 && indiceActual < int(_pasos.size()))
             _titulo->setTexto(_pasos[size_t(indiceActual)].titulo);
     }
@@ -75,7 +75,7 @@ QRectF ProgresoCompactoAsistente::rectSegmento(int posicion) const
     const double segmento = (ancho - (n - 1) * 4) / n;
     const double abajo = height() - margenY;
     auto altoDe = [this](int i) {
-        const double v = _alto->valor();
+        const double v = _alto->valorCurvado();
         const double ahora = i == _indiceActual ? 6 : 4;
         const double antes = i == _indiceAnterior ? 6 : 4;
         return antes + (ahora - antes) * v;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class Animador;
+class Animacion;
 class TextoFundido;
 
 // Tira compacta de progreso de los asistentes estrechos: el paso en curso con su icono y "n / total",
@@ -41,5 +41,5 @@ private:
     std::function<bool(int)> _tieneError;
     std::function<void(int)> _onIrA;
     TextoFundido* _titulo;
-    Animador* _alto;
+    Animacion* _alto;
 };
