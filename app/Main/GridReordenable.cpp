@@ -28,35 +28,23 @@ namespace GridReordenableInterno {
 
 using namespace EstiloShell;
 
-// Contorno discontinuo que avanza con la fase: trazos de 10 px y huecos de 7 px.
+// Contorno discontinuo que avanza con la fase: trazos de 10 px y huecos de 7 px; con fase 0 el
+// contorno empieza con un hueco de 7 px.
 void pintarBordeDiscontinuo(QPainter& p, const QRectF& lienzo, const QColor& color, double radio, double fase)
 {
     QPainterPath contorno;
     contorno.addRoundedRect(lienzo.adjusted(1, 1, -1, -1), radio, radio);
-    const double largo = contorno.length();
-    QPen pluma(color, 2);
+    constexpr double ancho = 2;
+    QPen pluma(color, ancho);
     pluma.setCapStyle(Qt::RoundCap);
+    // El patrón se mide en anchos de pluma; en el inicio del contorno va (10 − fase) dentro del patrón.
+    pluma.setDashPattern({10 / ancho, 7 / ancho});
+    pluma.setDashOffset(std::fmod(std::fmod(10 - fase, 17) + 17, 17) / ancho);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(pluma);
     p.setBrush(Qt::NoBrush);
-    for (double s = fase - 10; s < largo; s += 17) {
-        const double desde = qMax(s, 0.0);
-        const double hasta = qMin(s + 10, largo);
-        if (hasta <= desde)
-            continue;
-        QPainterPath trozo;
-        const int pasos = qMax(2, qCeil((hasta - desde) / 2));
-        for (int i = 0; i <= pasos; ++i) {
-            const double d = desde + (hasta - desde) * i / pasos;
-            const QPointF punto = contorno.pointAtPercent(contorno.percentAtLength(d));
-            if (i == 0)
-                trozo.moveTo(punto);
-            else
-                trozo.lineTo(punto);
-        }
-        p.drawPath(trozo);
-    }
+    p.drawPath(contorno);
     p.restore();
 }
 
@@ -389,7 +377,12 @@ protected:
         EfectoShell::pintarSombra(p, r, 20,
                                   {QColor::fromRgbF(0, 0, 0, float(0.20 * b)), QPointF(0, 26 * b), 44, -4});
         EfectoShell::pintarSombra(p, r, 20, {conOpacidad(rojoMarca, 0.10 * b), QPointF(), 30, 2});
+        QPainterPath forma;
+        forma.addRoundedRect(r, 20, 20);
+        p.save();
+        p.setClipPath(forma);
         p.drawPixmap(r.topLeft(), _imagen);
+        p.restore();
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(conOpacidad(rojoMarca, 0.45 * b), 2));
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 20, 20);
@@ -523,6 +516,8 @@ GridReordenable::GridReordenable(Opciones opciones, QList<Item> items, QWidget* 
     _vista->viewport()->setAutoFillBackground(false);
     _contenido->setAutoFillBackground(false);
     _vista->setWidget(_contenido);
+    // Las columnas siguen al ancho real de la vista (sin la barra de desplazamiento).
+    _vista->viewport()->installEventFilter(this);
     _pildora = new GridReordenableInterno::PildoraArrastre(this);
     sincronizarCeldas(std::move(items));
     disponer(false);
@@ -668,6 +663,11 @@ bool GridReordenable::arrastrable(const QString& clave) const
 bool GridReordenable::eventFilter(QObject* objeto, QEvent* evento)
 {
     const auto tipo = evento->type();
+    if (objeto == _vista->viewport()) {
+        if (tipo == QEvent::Resize)
+            disponer(false);
+        return false;
+    }
     if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseMove && tipo != QEvent::MouseButtonRelease)
         return false;
     auto* raton = static_cast<QMouseEvent*>(evento);

@@ -3,4 +3,5 @@ velmora_test(pruebas_shell
   KitAsistenteTest.cpp
   PanelesFlotantesTest.cpp
   CurvasAsistenteTest.cpp
+  GridReordenableTest.cpp
   TablaPestanasTest.cpp)
