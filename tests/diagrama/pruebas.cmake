@@ -1,0 +1,4 @@
+velmora_test(pruebas_diagrama
+  ReferenciasTest.cpp
+  ElementoBaseTest.cpp
+  DocumentoTest.cpp)
