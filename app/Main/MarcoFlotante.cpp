@@ -3,6 +3,8 @@
 #include "EfectoShell.h"
 #include "EstiloShell.h"
 
+#include <QMouseEvent>
+
 MarcoFlotante::MarcoFlotante(QWidget* contenido, bool estrecho, std::optional<QSizeF> tamano, QWidget* padre)
     : QWidget(padre)
     , _contenido(contenido)
@@ -53,6 +55,15 @@ void MarcoFlotante::setSeguros(QMarginsF seguros)
 void MarcoFlotante::resizeEvent(QResizeEvent*)
 {
     colocar();
+}
+
+void MarcoFlotante::mousePressEvent(QMouseEvent* evento)
+{
+    evento->accept();
+    if (_contenido && _contenido->geometry().contains(evento->position().toPoint()))
+        return;
+    if (_alPulsarFuera)
+        _alPulsarFuera();
 }
 
 void MarcoFlotante::colocar()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class EfectoShell;
@@ -29,11 +30,15 @@ public:
     static Medidas medir(QSizeF pantalla, QMarginsF seguros, bool estrecho, std::optional<QSizeF> tamano);
 
     QWidget* contenido() const { return _contenido; }
+    // El marco ocupa todo su anfitrión; un clic fuera de la ventana llama a esta acción, si la hay.
+    void setAlPulsarFuera(std::function<void()> accion) { _alPulsarFuera = std::move(accion); }
+    QSize sizeHint() const override { return {16777215, 16777215}; }
     Medidas medidas() const;
     void setSeguros(QMarginsF seguros);
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
 
 private:
     void colocar();
@@ -43,4 +48,5 @@ private:
     std::optional<QSizeF> _tamano;
     QMarginsF _seguros;
     EfectoShell* _efecto;
+    std::function<void()> _alPulsarFuera;
 };

@@ -41,6 +41,8 @@ target_sources(app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MenuAccionesAsistente.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuAccionesAsistente.h
   ${CMAKE_CURRENT_LIST_DIR}/MenuEmergenteShell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuFlotante.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuFlotante.h
   ${CMAKE_CURRENT_LIST_DIR}/MenuEmergenteShell.h
   ${CMAKE_CURRENT_LIST_DIR}/NotaAsistente.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NotaAsistente.h
