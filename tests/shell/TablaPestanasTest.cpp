@@ -204,3 +204,70 @@ TEST(DerechosUsuario, UnValorDeOtroTipoEsUnError)
     EXPECT_FALSE(DerechosUsuario::desdeFila({{"instalaciones_visibles_ids", "1,2"}}).ok());
     EXPECT_FALSE(DerechosUsuario::desdeFila(Json::array()).ok());
 }
+
+// Filas del menú lateral y su indicador.
+
+#include "Main/Navegacion/ModeloMenuLateral.h"
+
+namespace TablaPestanasTestMenu {
+
+std::vector<NavItem> itemsAdmin()
+{
+    return TablaPestanas::items(*DerechosUsuario::desdeFila({{"rol", "admin"}}));
+}
+
+} // namespace TablaPestanasTestMenu
+
+TEST(ModeloMenuLateral, UnaCabeceraDelanteDelGrupo)
+{
+    const ModeloMenuLateral modelo(TablaPestanasTestMenu::itemsAdmin(), {});
+    const auto& filas = modelo.filas();
+    ASSERT_EQ(filas.size(), 12u);
+    EXPECT_TRUE(filas[5].esCabecera());
+    EXPECT_EQ(filas[5].grupo->etiqueta, u"Herramientas"_s);
+    EXPECT_EQ(filas[6].indice, 5);
+    EXPECT_EQ(filas[11].indice, 10);
+    // Cerrado: sin las cuatro herramientas.
+    EXPECT_EQ(modelo.filasVisibles().size(), 8u);
+
+    // Sin herramientas no hay cabecera.
+    const ModeloMenuLateral sinGrupo(
+        TablaPestanas::items(*DerechosUsuario::desdeFila({{"ver_tab_modbus", false}})), {});
+    for (const auto& f : sinGrupo.filas())
+        EXPECT_FALSE(f.esCabecera());
+}
+
+TEST(ModeloMenuLateral, IndicadorSobreLaCabeceraConElGrupoCerrado)
+{
+    const auto items = TablaPestanasTestMenu::itemsAdmin();
+    const ModeloMenuLateral cerrado(items, {});
+    // "Simuladores" (7) en un grupo cerrado: el indicador va a la cabecera, de alto 48.
+    const double cabecera = 14 + 5 * (48 + 4);
+    EXPECT_DOUBLE_EQ(cerrado.indicadorArriba(7), cabecera);
+    EXPECT_DOUBLE_EQ(cerrado.indicadorAlto(7), 48);
+    EXPECT_TRUE(cerrado.esFilaDe(cerrado.filas()[5], 7));
+
+    const ModeloMenuLateral abierto(items, {u"Herramientas"_s});
+    // Abierto: 5 de hueco encima de la cabecera; "Simuladores" es la tercera del grupo, de alto 38.
+    EXPECT_DOUBLE_EQ(abierto.indicadorArriba(7), cabecera + 5 + 48 + 4 + 2 * (38 + 4));
+    EXPECT_DOUBLE_EQ(abierto.indicadorAlto(7), 38);
+    EXPECT_FALSE(abierto.esFilaDe(abierto.filas()[5], 7));
+    // Tras la última herramienta, 5 de hueco antes de "Usuarios y Configuración".
+    EXPECT_DOUBLE_EQ(abierto.indicadorArriba(9), cabecera + 5 + 48 + 4 + 4 * (38 + 4) + 5);
+    // Una pestaña sin fila visible da la posición tras la última fila.
+    EXPECT_DOUBLE_EQ(abierto.indicadorArriba(42), abierto.altoTotal() - 14);
+}
+
+TEST(ModeloMenuLateral, RuedaSaltaElGrupoCerradoYSeParaEnLosExtremos)
+{
+    const auto items = TablaPestanasTestMenu::itemsAdmin();
+    const ModeloMenuLateral cerrado(items, {});
+    EXPECT_EQ(cerrado.pasoRueda(4, 120), 9);
+    EXPECT_EQ(cerrado.pasoRueda(9, -120), 4);
+    EXPECT_EQ(cerrado.pasoRueda(10, 120), std::nullopt);
+    EXPECT_EQ(cerrado.pasoRueda(0, -120), std::nullopt);
+    // Sin desplazamiento vertical cuenta como hacia la anterior.
+    EXPECT_EQ(cerrado.pasoRueda(3, 0), 2);
+    const ModeloMenuLateral abierto(items, {u"Herramientas"_s});
+    EXPECT_EQ(abierto.pasoRueda(4, 120), 5);
+}
