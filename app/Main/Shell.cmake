@@ -56,4 +56,6 @@ target_sources(app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TarjetaAsistente.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarjetaAsistente.h
   ${CMAKE_CURRENT_LIST_DIR}/TextoFundido.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TextoFundido.h)
+  ${CMAKE_CURRENT_LIST_DIR}/TextoFundido.h
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateManager.h)
