@@ -1,6 +1,7 @@
 velmora_test(pruebas_shell
   AtajosBusTest.cpp
   KitAsistenteTest.cpp
+  MenuLateralTest.cpp
   PanelesFlotantesTest.cpp
   PestanasTest.cpp
   CurvasAsistenteTest.cpp

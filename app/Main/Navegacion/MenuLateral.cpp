@@ -380,6 +380,8 @@ MenuLateral::MenuLateral(QWidget* padre)
     _desplazable->setWidgetResizable(false);
     _contenedor = new ContenedorFilas(this, nullptr);
     _desplazable->setWidget(_contenedor);
+    _contenedor->setAutoFillBackground(false);
+    _desplazable->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
     _desplazable->viewport()->installEventFilter(this);
     zonaColumna->addWidget(_desplazable);
     _sombraFilas = new SombraBorde(true, zona);
