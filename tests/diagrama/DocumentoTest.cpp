@@ -162,3 +162,43 @@ INSTANTIATE_TEST_SUITE_P(Archivos, DocumentoTolerante,
                          [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
 
 } // namespace
+
+namespace {
+
+// Claves repetidas: vale la última, con los dos lectores y en objetos pequeños y grandes.
+TEST(Diagrama, ClaveRepetidaValeLaUltimaPorAmbosCaminos)
+{
+    std::string grande = R"({"id":"e","tipo":"texto","texto":"uno")";
+    for (int i = 0; i < 20; ++i)
+        grande += ",\"extra" + std::to_string(i) + "\":" + std::to_string(i);
+    grande += R"(,"texto":"dos"})";
+    const std::string texto = R"({"transicion":"zoom","transicion":"fundido","pantallas":[{"id":"p","elementos":[)" + grande
+        + R"(,{"id":"f","tipo":"texto","texto":"a","texto":"b"}]}]})";
+    const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    ASSERT_TRUE(porTexto.ok());
+    const Diagrama porArbol = Diagrama::desdeJson(UtilDiagrama::json(texto));
+    EXPECT_EQ(porTexto->aTexto().toStdString(), porArbol.aJson().dump());
+    EXPECT_EQ(porTexto->transicion(), TransicionPantallas::fundido);
+    const auto& elementos = porTexto->pantallas().first().elementos();
+    ASSERT_EQ(elementos.size(), 2);
+    EXPECT_NE(porTexto->aTexto().indexOf("\"texto\":\"dos\""), -1);
+    EXPECT_NE(porTexto->aTexto().indexOf("\"texto\":\"b\""), -1);
+}
+
+// Un tipo desconocido con muchas claves y valores anidados vuelve igual byte a byte.
+TEST(Diagrama, DesconocidoGrandeSobreviveIntacto)
+{
+    std::string elemento = R"({"id":"e","tipo":"futuro","marco":{"x":1.5,"y":2.0,"ancho":3.0,"alto":4.0,"rotacion":0.0},)"
+                           R"("caja":{"bordeColor":4288585374,"bordeAncho":0.0,"radio":0.0,"sombra":0.0,"opacidad":1.0,"padding":0.0})";
+    for (int i = 0; i < 600; ++i)
+        elemento += ",\"k" + std::to_string(i) + "\":" + (i % 3 == 0 ? std::to_string(i) : i % 3 == 1 ? "[1.25,{\"a\":\"ñ\\n\"},null,false]" : "\"t\\\"x\"");
+    elemento += ",\"grande\":18446744073709551615,\"negativo\":-9223372036854775808,\"real\":1e-300}";
+    const std::string texto = R"({"version":1,"pantallaInicialId":"p","transicion":"suave","velocidad":"normal","pantallas":[{"id":"p","nombre":"P","fondo":{"color":4294967295,"ajuste":"cubrir"},"elementos":[)"
+        + elemento + "]}]}";
+    const auto leido = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    ASSERT_TRUE(leido.ok());
+    EXPECT_EQ(leido->aTexto().toStdString(), texto);
+    EXPECT_EQ(Diagrama::desdeJson(UtilDiagrama::json(texto)).aJson().dump(), texto);
+}
+
+} // namespace

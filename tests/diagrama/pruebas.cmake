@@ -1,4 +1,6 @@
 velmora_test(pruebas_diagrama
   ReferenciasTest.cpp
   ElementoBaseTest.cpp
-  DocumentoTest.cpp)
+  DocumentoTest.cpp
+  TiposElementoTest.cpp
+  ServiciosVecinosTest.cpp)

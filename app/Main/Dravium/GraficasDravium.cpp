@@ -34,7 +34,7 @@ std::optional<QDateTime> fechaDe(const Json& valor)
         const double ms = std::round(n < 100000000000.0 ? n * 1000.0 : n);
         if (std::fabs(ms) > 8.0e15)
             return std::nullopt;
-        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), QTimeZone::utc());
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
     }
     if (valor.is_string())
         return LecturaJsonDravium::fechaIso(QString::fromStdString(valor.get<std::string>()), true);

@@ -101,7 +101,7 @@ std::optional<QDateTime> LecturaJsonDravium::fechaIso(const QString& texto, bool
     if (zona.isEmpty()) {
         if (sinZonaEsLocal)
             return QDateTime(fecha, hora, Qt::LocalTime).toUTC();
-        return QDateTime(fecha, hora, QTimeZone::utc());
+        return QDateTime(fecha, hora, Qt::UTC);
     }
     int desfase = 0;
     if (zona.compare(u"z"_s, Qt::CaseInsensitive) != 0) {

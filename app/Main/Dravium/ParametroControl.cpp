@@ -82,7 +82,7 @@ std::optional<ParametroControl> ParametroControl::desdeJson(const Json& json)
     if (cambio.is_number()) {
         const double ms = std::round(cambio.get<double>() * 1000.0);
         if (std::isfinite(ms) && std::fabs(ms) < 8.0e15)
-            p.ultimoCambio = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), QTimeZone::utc());
+            p.ultimoCambio = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
     }
     for (const Json* fuente : {&en(json, {"metadata"}), &en(json, {"status", "metadata"}),
                                &en(json, {"configuration", "metadata"})}) {

@@ -66,6 +66,11 @@ template <typename T> class [[nodiscard]] ResultadoDravium : public Resultado<T,
 {
 public:
     using Resultado<T, ErrorDravium>::Resultado;
+    // Sin resultado todavía (lo necesita `QCoro::waitFor`): nunca cuenta como éxito.
+    ResultadoDravium()
+        : Resultado<T, ErrorDravium>(ErrorDravium(MotivoErrorDravium::sinConexion, QStringLiteral("Sin resultado")))
+    {
+    }
     ResultadoDravium(ExitoDravium<T> exito)
         : Resultado<T, ErrorDravium>(std::move(exito.valor))
     {

@@ -11,7 +11,7 @@ qint64 desfaseSegundos(const QDateTime& utc)
 
 QDateTime utcConCampos(const QDate& fecha, const QTime& hora)
 {
-    return QDateTime(fecha, QTime(hora.hour(), hora.minute(), hora.second()), QTimeZone::utc());
+    return QDateTime(fecha, QTime(hora.hour(), hora.minute(), hora.second()), Qt::UTC);
 }
 
 } // namespace ZonaHorariaCloudInterno
@@ -21,7 +21,7 @@ QDateTime ZonaHorariaCloud::ultimoDomingoALaUna(int anio, int mes)
     // Día 0 del mes siguiente: el último día de este mes.
     const QDate ultimo = QDate(anio, 1, 1).addMonths(mes).addDays(-1);
     const QDate domingo = ultimo.addDays(-(ultimo.dayOfWeek() % 7));
-    return QDateTime(domingo, QTime(1, 0), QTimeZone::utc());
+    return QDateTime(domingo, QTime(1, 0), Qt::UTC);
 }
 
 bool ZonaHorariaCloud::enHorarioVerano(const QDateTime& instante)

@@ -3,7 +3,13 @@
 
 #include "AnclajeTuberia.h"
 #include "Diagrama.h"
+#include "Elemento3D.h"
+#include "ElementoBoton.h"
 #include "ElementoDesconocido.h"
+#include "ElementoIcono.h"
+#include "ElementoImagen.h"
+#include "ElementoParametro.h"
+#include "ElementoTexto.h"
 #include "NombresEnumeraciones.h"
 #include "SalidaJson.h"
 
@@ -141,11 +147,463 @@ struct EscritorDiagrama
         s.finObjeto();
     }
 
+    template <typename S> static void estiloTexto(S& s, const EstiloTexto& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        if (e.fuente())
+            s.cadena("fuente", *e.fuente());
+        s.real("tamano", e.tamano());
+        color(s, "color", e.color());
+        s.booleano("negrita", e.negrita());
+        s.booleano("cursiva", e.cursiva());
+        s.cadenaUtf8("alineacion", N::alineacionHorizontal.nombre(e.alineacion()));
+        s.cadenaUtf8("alineacionVertical", N::alineacionVertical.nombre(e.alineacionVertical()));
+        s.finObjeto();
+    }
+
+    template <typename S> static void valorEnTexto(S& s, const ValorEnTexto& v)
+    {
+        s.objeto();
+        s.cadena("clave", v.clave());
+        s.clave("fuente");
+        referencia(s, v.fuente());
+        if (v.decimales())
+            s.entero("decimales", *v.decimales());
+        s.finObjeto();
+    }
+
+    template <typename S> static void reglaIcono(S& s, const ReglaIcono& r)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadenaUtf8("operador", N::operadorRegla.nombre(r.operador()));
+        s.numero("valor", r.valor());
+        if (r.valor2())
+            s.numero("valor2", *r.valor2());
+        s.cadena("variante", r.variante());
+        s.finObjeto();
+    }
+
+    template <typename S> static void iconoAsignado(S& s, const IconoAsignado& i)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadena("icono", i.icono());
+        if (i.variante())
+            s.cadena("variante", *i.variante());
+        if (i.fijo())
+            s.booleano("fijo", true);
+        colorOpcional(s, "color", i.color());
+        if (i.fuente()) {
+            s.clave("fuente");
+            referencia(s, *i.fuente());
+        }
+        if (!i.reglas().isEmpty()) {
+            s.clave("reglas");
+            s.lista();
+            for (const auto& r : i.reglas())
+                reglaIcono(s, r);
+            s.finLista();
+        }
+        s.finObjeto();
+    }
+
+    template <typename S> static void archivo(S& s, const ArchivoBoton& a)
+    {
+        s.objeto();
+        s.cadena("ruta", a.ruta());
+        s.cadena("nombre", a.nombre());
+        if (a.tamano())
+            s.entero("tamano", *a.tamano());
+        s.finObjeto();
+    }
+
+    template <typename S> static void accion(S& s, const AccionBoton& a, bool protegida)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadenaUtf8("tipo", N::tipoAccionBoton.nombre(a.tipo()));
+        if (a.pantallaId())
+            s.cadena(protegida ? "destinoProtegido" : "pantallaId", *a.pantallaId());
+        if (a.archivo()) {
+            s.clave("archivo");
+            archivo(s, *a.archivo());
+        }
+        if (a.tipo() == TipoAccionBoton::abrirArchivo)
+            s.cadenaUtf8("modoVisor", N::modoVisorArchivo.nombre(a.modoVisor()));
+        s.finObjeto();
+    }
+
+    template <typename S> static void accionSola(S& s, const AccionBoton& a) { accion(s, a, false); }
+
+    template <typename S> static void contrasena(S& s, const ContrasenaBoton& c)
+    {
+        s.objeto();
+        s.cadena("huella", c.huella());
+        s.cadena("sal", c.sal());
+        if (!c.recordar())
+            s.booleano("recordar", false);
+        s.finObjeto();
+    }
+
+    // "accion" (protegida con contraseña) y "contrasena" de los tipos en que son opcionales.
+    template <typename S, typename E> static void accionOpcional(S& s, const E& e)
+    {
+        if (!e.accion())
+            return;
+        s.clave("accion");
+        accion(s, *e.accion(), e.contrasena().has_value());
+        if (e.contrasena()) {
+            s.clave("contrasena");
+            contrasena(s, *e.contrasena());
+        }
+    }
+
+    template <typename S> static void reglaImagen(S& s, const ReglaImagen& r)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadenaUtf8("operador", N::operadorRegla.nombre(r.operador()));
+        s.numero("valor", r.valor());
+        if (r.valor2())
+            s.numero("valor2", *r.valor2());
+        s.cadena("url", r.url());
+        s.finObjeto();
+    }
+
+    template <typename S> static void reglaVinculo(S& s, const ReglaVinculoSvg& r)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadenaUtf8("operador", N::operadorRegla.nombre(r.operador()));
+        s.numero("valor", r.valor());
+        if (r.valor2())
+            s.numero("valor2", *r.valor2());
+        color(s, "color", r.color());
+        s.finObjeto();
+    }
+
+    template <typename S> static void escala(S& s, const EscalaColor& e)
+    {
+        s.objeto();
+        s.real("minimo", e.minimo());
+        s.real("maximo", e.maximo());
+        s.clave("colores");
+        s.lista();
+        for (const QRgb c : e.colores())
+            s.entero(static_cast<qint64>(c));
+        s.finLista();
+        s.finObjeto();
+    }
+
+    template <typename S> static void vinculo(S& s, const VinculoSvg& v)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadena("idSvg", v.idSvg());
+        if (v.modo() == ModoVinculoSvg::escala) {
+            s.clave("escala");
+            escala(s, v.escala());
+        }
+        if (v.fuente()) {
+            s.clave("fuente");
+            referencia(s, *v.fuente());
+        }
+        s.cadenaUtf8("modo", N::modoVinculoSvg.nombre(v.modo()));
+        if (!v.reglas().isEmpty()) {
+            s.clave("reglas");
+            s.lista();
+            for (const auto& r : v.reglas())
+                reglaVinculo(s, r);
+            s.finLista();
+        }
+        if (v.decimales())
+            s.entero("decimales", *v.decimales());
+        s.booleano("conUnidad", v.conUnidad());
+        s.finObjeto();
+    }
+
+    template <typename S> static void vinculos(S& s, std::string_view clave, const QList<VinculoSvg>& lista)
+    {
+        if (lista.isEmpty())
+            return;
+        s.clave(clave);
+        s.lista();
+        for (const auto& v : lista)
+            vinculo(s, v);
+        s.finLista();
+    }
+
+    template <typename S> static void recorte(S& s, const RecorteImagen& r)
+    {
+        s.objeto();
+        s.real("izquierda", r.izquierda());
+        s.real("arriba", r.arriba());
+        s.real("derecha", r.derecha());
+        s.real("abajo", r.abajo());
+        s.real("proporcion", r.proporcion());
+        s.finObjeto();
+    }
+
+    template <typename S> static void efectos(S& s, const EfectosImagen& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        if (e.recorte()) {
+            s.clave("recorte");
+            recorte(s, *e.recorte());
+        }
+        if (e.voltearHorizontal())
+            s.booleano("voltearHorizontal", true);
+        if (e.voltearVertical())
+            s.booleano("voltearVertical", true);
+        if (e.invertirColores())
+            s.booleano("invertirColores", true);
+        if (e.brillo() != 0.0)
+            s.real("brillo", e.brillo());
+        if (e.contraste() != 1.0)
+            s.real("contraste", e.contraste());
+        if (e.saturacion() != 1.0)
+            s.real("saturacion", e.saturacion());
+        if (e.alPasar() != EfectoAlPasar::ninguno) {
+            s.cadenaUtf8("alPasar", N::efectoAlPasar.nombre(e.alPasar()));
+            s.real("aumento", e.aumento());
+        }
+        if (e.ampliarAlPulsar())
+            s.booleano("ampliarAlPulsar", true);
+        if (e.velocidadVideo() != 1.0)
+            s.real("velocidadVideo", e.velocidadVideo());
+        s.finObjeto();
+    }
+
+    template <typename S> static void vector3(S& s, std::string_view clave, const Vector3& v)
+    {
+        s.clave(clave);
+        s.lista();
+        for (const double d : v)
+            s.real(d);
+        s.finLista();
+    }
+
+    template <typename S> static void clavesPose(S& s, const EntradaRecorrido& p)
+    {
+        vector3(s, "posicion", p.posicion());
+        s.real("rumbo", p.rumbo());
+        s.real("cabeceo", p.cabeceo());
+    }
+
+    template <typename S> static void pose(S& s, const EntradaRecorrido& p)
+    {
+        s.objeto();
+        clavesPose(s, p);
+        s.finObjeto();
+    }
+
+    template <typename S> static void parada(S& s, const ParadaRecorrido& p)
+    {
+        s.objeto();
+        s.cadena("id", p.id());
+        s.cadena("nombre", p.nombre());
+        clavesPose(s, p.postura());
+        s.finObjeto();
+    }
+
+    template <typename S> static void vista(S& s, const VistaCamara& v)
+    {
+        s.objeto();
+        s.cadena("id", v.id());
+        s.cadena("nombre", v.nombre());
+        s.cadena("orbita", v.orbita());
+        s.cadena("objetivo", v.objetivo());
+        s.cadena("campo", v.campo());
+        s.finObjeto();
+    }
+
+    template <typename S> static void punto(S& s, const PuntoModelo3D& p)
+    {
+        s.objeto();
+        s.cadena("id", p.id());
+        vector3(s, "posicion", p.posicion());
+        vector3(s, "normal", p.normal());
+        s.cadena("etiqueta", p.etiqueta());
+        if (p.fuente()) {
+            s.clave("fuente");
+            referencia(s, *p.fuente());
+        }
+        if (p.decimales())
+            s.entero("decimales", *p.decimales());
+        if (p.icono()) {
+            s.clave("icono");
+            iconoAsignado(s, *p.icono());
+        }
+        s.finObjeto();
+    }
+
+    template <typename S> static void datosTexto(S& s, const ElementoTexto& e)
+    {
+        s.cadena("texto", e.texto());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+        if (!e.valores().isEmpty()) {
+            s.clave("valores");
+            s.lista();
+            for (const auto& v : e.valores())
+                valorEnTexto(s, v);
+            s.finLista();
+        }
+    }
+
+    template <typename S> static void datosBoton(S& s, const ElementoBoton& e)
+    {
+        s.cadena("texto", e.texto());
+        s.clave("accion");
+        accion(s, e.accion(), e.contrasena().has_value());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+        if (e.contrasena()) {
+            s.clave("contrasena");
+            contrasena(s, *e.contrasena());
+        }
+        if (e.icono()) {
+            s.clave("icono");
+            iconoAsignado(s, *e.icono());
+        }
+        if (!e.mostrarTexto())
+            s.booleano("mostrarTexto", false);
+        if (e.tamanoIcono())
+            s.real("tamanoIcono", *e.tamanoIcono());
+    }
+
+    template <typename S> static void datosParametro(S& s, const ElementoParametro& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        if (e.calculadoId())
+            s.cadena("calculadoId", *e.calculadoId());
+        s.cadena("controlUuid", e.controlUuid());
+        s.entero("parametroId", e.parametroId());
+        s.cadena("nombre", e.nombre());
+        s.cadena("equipo", e.equipo());
+        s.cadena("categoria", e.categoria());
+        if (e.etiqueta())
+            s.cadena("etiqueta", *e.etiqueta());
+        s.booleano("mostrarEtiqueta", e.mostrarEtiqueta());
+        s.booleano("mostrarUnidad", e.mostrarUnidad());
+        if (e.decimales())
+            s.entero("decimales", *e.decimales());
+        s.booleano("permitirEscritura", e.permitirEscritura());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+        if (e.vista() == VistaParametro::apilada)
+            s.cadenaUtf8("vista", N::vistaParametro.nombre(e.vista()));
+        if (e.icono()) {
+            s.clave("icono");
+            iconoAsignado(s, *e.icono());
+        }
+        if (!e.unidad().isEmpty())
+            s.cadena("unidad", e.unidad());
+        if (e.tamanoEtiqueta())
+            s.real("tamanoEtiqueta", *e.tamanoEtiqueta());
+        if (e.tamanoUnidad())
+            s.real("tamanoUnidad", *e.tamanoUnidad());
+        if (e.tamanoIcono())
+            s.real("tamanoIcono", *e.tamanoIcono());
+        accionOpcional(s, e);
+    }
+
+    template <typename S> static void datosImagen(S& s, const ElementoImagen& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.cadena("url", e.url());
+        s.cadenaUtf8("ajuste", N::ajusteImagen.nombre(e.ajuste()));
+        if (e.reglaParametro()) {
+            s.clave("reglaParametro");
+            referencia(s, *e.reglaParametro());
+        }
+        if (!e.reglas().isEmpty()) {
+            s.clave("reglas");
+            s.lista();
+            for (const auto& r : e.reglas())
+                reglaImagen(s, r);
+            s.finLista();
+        }
+        vinculos(s, "vinculos", e.vinculos());
+        if (!e.efectos().esNeutro()) {
+            s.clave("efectos");
+            efectos(s, e.efectos());
+        }
+        accionOpcional(s, e);
+    }
+
+    template <typename S> static void datos3D(S& s, const Elemento3D& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.cadena("url", e.url());
+        s.booleano("autoRotar", e.autoRotar());
+        s.booleano("interactivo", e.interactivo());
+        if (!e.puntos().isEmpty()) {
+            s.clave("puntos");
+            s.lista();
+            for (const auto& p : e.puntos())
+                punto(s, p);
+            s.finLista();
+            color(s, "colorPuntos", e.colorPuntos());
+            s.real("tamanoPuntos", e.tamanoPuntos());
+            if (e.tamanoIconos())
+                s.real("tamanoIconos", *e.tamanoIconos());
+        }
+        vinculos(s, "piezas", e.piezas());
+        if (!e.vistas().isEmpty()) {
+            s.clave("vistas");
+            s.lista();
+            for (const auto& v : e.vistas())
+                vista(s, v);
+            s.finLista();
+            if (e.vistaInicial())
+                s.cadena("vistaInicial", *e.vistaInicial());
+            s.booleano("mostrarVistas", e.mostrarVistas());
+        }
+        if (e.encuadre()) {
+            s.clave("encuadre");
+            vista(s, *e.encuadre());
+        }
+        if (e.recorrible())
+            s.booleano("recorrible", true);
+        if (e.entrada()) {
+            s.clave("entradaRecorrido");
+            pose(s, *e.entrada());
+        }
+        if (e.recorridoCompleto())
+            s.booleano("recorridoCompleto", true);
+        if (!e.paradas().isEmpty()) {
+            s.clave("paradasRecorrido");
+            s.lista();
+            for (const auto& p : e.paradas())
+                parada(s, p);
+            s.finLista();
+            s.real("segundosParada", e.segundosParada());
+        }
+        if (!e.minimapa())
+            s.booleano("minimapa", false);
+        if (!e.sombreado())
+            s.booleano("sombreado", false);
+        accionOpcional(s, e);
+    }
+
     // Claves propias de cada tipo, en su orden.
     template <typename S> static void datos(S& s, const ElementoDiagrama& e)
     {
         using namespace EscritorDiagramaInterno;
         switch (e.clase()) {
+        case TipoElemento::texto: datosTexto(s, static_cast<const ElementoTexto&>(e)); return;
+        case TipoElemento::imagen: datosImagen(s, static_cast<const ElementoImagen&>(e)); return;
+        case TipoElemento::parametro: datosParametro(s, static_cast<const ElementoParametro&>(e)); return;
+        case TipoElemento::modelo3d: datos3D(s, static_cast<const Elemento3D&>(e)); return;
+        case TipoElemento::boton: datosBoton(s, static_cast<const ElementoBoton&>(e)); return;
+        case TipoElemento::icono:
+            s.clave("icono");
+            iconoAsignado(s, static_cast<const ElementoIcono&>(e).icono());
+            return;
         case TipoElemento::desconocido: {
             const auto& json = static_cast<const ElementoDesconocido&>(e).json();
             if (!json.is_object())
@@ -399,7 +857,31 @@ VELMORA_A_JSON(AnclajeTuberia, anclaje)
 VELMORA_A_JSON(PantallaDiagrama, pantalla)
 VELMORA_A_JSON(Diagrama, diagrama)
 
+VELMORA_A_JSON(EstiloTexto, estiloTexto)
+VELMORA_A_JSON(ValorEnTexto, valorEnTexto)
+VELMORA_A_JSON(ReglaIcono, reglaIcono)
+VELMORA_A_JSON(IconoAsignado, iconoAsignado)
+VELMORA_A_JSON(ArchivoBoton, archivo)
+VELMORA_A_JSON(ContrasenaBoton, contrasena)
+VELMORA_A_JSON(ReglaImagen, reglaImagen)
+VELMORA_A_JSON(ReglaVinculoSvg, reglaVinculo)
+VELMORA_A_JSON(EscalaColor, escala)
+VELMORA_A_JSON(VinculoSvg, vinculo)
+VELMORA_A_JSON(RecorteImagen, recorte)
+VELMORA_A_JSON(EfectosImagen, efectos)
+VELMORA_A_JSON(EntradaRecorrido, pose)
+VELMORA_A_JSON(ParadaRecorrido, parada)
+VELMORA_A_JSON(VistaCamara, vista)
+VELMORA_A_JSON(PuntoModelo3D, punto)
+
 #undef VELMORA_A_JSON
+
+nlohmann::ordered_json AccionBoton::aJson(bool protegida) const
+{
+    SalidaJson::Arbol s;
+    EscritorDiagrama::accion(s, *this, protegida);
+    return s.resultado();
+}
 
 nlohmann::ordered_json ElementoDiagrama::datosToJson() const
 {

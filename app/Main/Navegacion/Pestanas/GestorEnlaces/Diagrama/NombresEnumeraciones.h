@@ -3,7 +3,12 @@
 // Nombres con que se guardan en el JSON los valores de las enumeraciones del documento, en el
 // orden de sus valores. Solo lo incluyen el lector y el escritor del documento.
 
+#include "AccionBoton.h"
 #include "AnimacionContinua.h"
+#include "EfectosImagen.h"
+#include "ElementoParametro.h"
+#include "EstiloTexto.h"
+#include "VinculoSvg.h"
 #include "Diagrama.h"
 #include "OperadorRegla.h"
 
@@ -45,5 +50,13 @@ inline constexpr auto ajusteImagen = tabla<AjusteImagen>("cubrir", "contener", "
 inline constexpr auto tipoDegradado = tabla<TipoDegradado>("lineal", "radial", "barrido");
 inline constexpr auto tipoPatron = tabla<TipoPatron>("rayas", "diagonales", "puntos", "cuadricula", "ondas",
                                                      "chevrones", "burbujas");
+
+inline constexpr auto alineacionHorizontal = tabla<AlineacionHorizontal>("izquierda", "centro", "derecha");
+inline constexpr auto alineacionVertical = tabla<AlineacionVertical>("arriba", "centro", "abajo");
+inline constexpr auto tipoAccionBoton = tabla<TipoAccionBoton>("irAPantalla", "volver", "abrirArchivo");
+inline constexpr auto modoVisorArchivo = tabla<ModoVisorArchivo>("diagrama", "ventana");
+inline constexpr auto vistaParametro = tabla<VistaParametro>("enLinea", "apilada");
+inline constexpr auto modoVinculoSvg = tabla<ModoVinculoSvg>("color", "escala", "ocultar", "valor");
+inline constexpr auto efectoAlPasar = tabla<EfectoAlPasar>("ninguno", "ampliar", "lupa");
 
 } // namespace NombresEnumeraciones

@@ -171,16 +171,22 @@ private:
     }
     void escribirUtf16(const QString& v)
     {
-        _s.push_back('"');
+        // Se reserva el peor caso (6 bytes por unidad UTF-16 escapada) y se escribe por puntero.
+        const qsizetype n = v.size();
+        const std::size_t base = _s.size();
+        _s.resize(base + static_cast<std::size_t>(n) * 6 + 2);
+        char* o = _s.data() + base;
+        *o++ = '"';
         const char16_t* p = reinterpret_cast<const char16_t*>(v.utf16());
-        const char16_t* fin = p + v.size();
+        const char16_t* fin = p + n;
         while (p < fin) {
             char32_t c = *p++;
             if (c < 0x80) {
-                if (necesitaEscape(c))
-                    escape(c);
-                else
-                    _s.push_back(static_cast<char>(c));
+                if (!necesitaEscape(c)) {
+                    *o++ = static_cast<char>(c);
+                    continue;
+                }
+                o = escapeEn(o, c);
                 continue;
             }
             if (c >= 0xD800 && c < 0xDC00 && p < fin && *p >= 0xDC00 && *p < 0xE000)
@@ -188,20 +194,42 @@ private:
             else if (c >= 0xD800 && c < 0xE000)
                 c = 0xFFFD; // sustituto suelto: no es UTF-8 válido
             if (c < 0x800) {
-                _s.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                _s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                *o++ = static_cast<char>(0xC0 | (c >> 6));
+                *o++ = static_cast<char>(0x80 | (c & 0x3F));
             } else if (c < 0x10000) {
-                _s.push_back(static_cast<char>(0xE0 | (c >> 12)));
-                _s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                _s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                *o++ = static_cast<char>(0xE0 | (c >> 12));
+                *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *o++ = static_cast<char>(0x80 | (c & 0x3F));
             } else {
-                _s.push_back(static_cast<char>(0xF0 | (c >> 18)));
-                _s.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-                _s.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                _s.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                *o++ = static_cast<char>(0xF0 | (c >> 18));
+                *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *o++ = static_cast<char>(0x80 | (c & 0x3F));
             }
         }
-        _s.push_back('"');
+        *o++ = '"';
+        _s.resize(static_cast<std::size_t>(o - _s.data()));
+    }
+    static char* escapeEn(char* o, char32_t c)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        *o++ = '\\';
+        switch (c) {
+        case '"': *o++ = '"'; return o;
+        case '\\': *o++ = '\\'; return o;
+        case '\b': *o++ = 'b'; return o;
+        case '\f': *o++ = 'f'; return o;
+        case '\n': *o++ = 'n'; return o;
+        case '\r': *o++ = 'r'; return o;
+        case '\t': *o++ = 't'; return o;
+        default:
+            *o++ = 'u';
+            *o++ = '0';
+            *o++ = '0';
+            *o++ = hex[(c >> 4) & 0xF];
+            *o++ = hex[c & 0xF];
+            return o;
+        }
     }
 
     std::string _s;

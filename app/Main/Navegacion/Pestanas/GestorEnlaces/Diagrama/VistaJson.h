@@ -9,11 +9,15 @@
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace VistaJson {
 
@@ -97,13 +101,86 @@ private:
     const Json* _v = nullptr;
 };
 
+// Estado de una lectura con RapidJSON: textos ya convertidos (los documentos repiten mucho nombres
+// de equipos, parámetros y unidades, que así se comparten) e índices de claves de los objetos grandes.
+class Contexto
+{
+public:
+    QString texto(std::string_view utf8)
+    {
+        if (utf8.size() > 64)
+            return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const QByteArrayView clave(utf8.data(), static_cast<qsizetype>(utf8.size()));
+        const auto it = _textos.constFind(clave);
+        if (it != _textos.constEnd())
+            return *it;
+        QString t = QString::fromUtf8(clave);
+        _textos.insert(clave, t);
+        return t;
+    }
+
+    static std::uint32_t dispersion(const char* p, std::size_t n)
+    {
+        std::uint32_t h = 2166136261u;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<unsigned char>(p[i])) * 16777619u;
+        return h;
+    }
+
+    // Tabla de dispersión de las claves de un objeto: posición del miembro + 1, o 0 si vacía.
+    // Con claves repetidas queda la última. Tamaño: potencia de 2 de al menos el doble de miembros.
+    const std::uint32_t* indexar(const rapidjson::Value& objeto, std::uint32_t& mascara)
+    {
+        const std::uint32_t n = objeto.MemberCount();
+        std::uint32_t tamano = 16;
+        while (tamano < 2 * n)
+            tamano *= 2;
+        mascara = tamano - 1;
+        std::uint32_t* tabla = reservar(tamano);
+        const auto inicio = objeto.MemberBegin();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto& nombre = inicio[i].name;
+            const char* p = nombre.GetString();
+            const std::size_t largo = nombre.GetStringLength();
+            for (std::uint32_t h = dispersion(p, largo) & mascara;; h = (h + 1) & mascara) {
+                if (tabla[h] == 0) {
+                    tabla[h] = i + 1;
+                    break;
+                }
+                const auto& otro = inicio[tabla[h] - 1].name;
+                if (otro.GetStringLength() == largo && std::memcmp(otro.GetString(), p, largo) == 0) {
+                    tabla[h] = i + 1;
+                    break;
+                }
+            }
+        }
+        return tabla;
+    }
+
+private:
+    std::uint32_t* reservar(std::uint32_t tamano)
+    {
+        if (_bloques.empty() || _usado + tamano > _bloques.back().size()) {
+            _bloques.emplace_back(std::max<std::size_t>(tamano, 1 << 16), 0u);
+            _usado = 0;
+        }
+        std::uint32_t* r = _bloques.back().data() + _usado;
+        _usado += tamano;
+        return r;
+    }
+
+    QHash<QByteArrayView, QString> _textos;
+    std::vector<std::vector<std::uint32_t>> _bloques;
+    std::size_t _usado = 0;
+};
+
 class Rapid
 {
 public:
     using Valor = rapidjson::Value;
 
     Rapid() = default;
-    explicit Rapid(const Valor* v) : _v(v) {}
+    explicit Rapid(const Valor* v, Contexto* contexto = nullptr) : _v(v), _contexto(contexto) {}
 
     bool existe() const { return _v != nullptr; }
     bool esObjeto() const { return _v && _v->IsObject(); }
@@ -130,6 +207,8 @@ public:
     std::string_view cadenaUtf8() const { return std::string_view(_v->GetString(), _v->GetStringLength()); }
     QString cadena() const
     {
+        if (_contexto)
+            return _contexto->texto(cadenaUtf8());
         return QString::fromUtf8(_v->GetString(), static_cast<qsizetype>(_v->GetStringLength()));
     }
 
@@ -138,10 +217,28 @@ public:
     {
         if (!esObjeto())
             return {};
-        for (auto it = _v->MemberEnd(); it != _v->MemberBegin();) {
+        const auto inicio = _v->MemberBegin();
+        const std::size_t n = clave.size();
+        // Los objetos con muchas claves (los elementos) se indexan una vez; los pequeños se recorren.
+        if (_contexto && _v->MemberCount() >= 10) {
+            if (!_indice)
+                _indice = _contexto->indexar(*_v, _mascara);
+            for (std::uint32_t h = Contexto::dispersion(clave.data(), n) & _mascara; _indice[h]; h = (h + 1) & _mascara) {
+                const auto& m = inicio[_indice[h] - 1];
+                if (m.name.GetStringLength() == n && std::memcmp(m.name.GetString(), clave.data(), n) == 0)
+                    return Rapid(&m.value, _contexto);
+            }
+            return {};
+        }
+        const char primero = n ? clave[0] : '\0';
+        for (auto it = _v->MemberEnd(); it != inicio;) {
             --it;
-            if (std::string_view(it->name.GetString(), it->name.GetStringLength()) == clave)
-                return Rapid(&it->value);
+            if (it->name.GetStringLength() != n)
+                continue;
+            const char* nombre = it->name.GetString();
+            if (n && (nombre[0] != primero || std::memcmp(nombre, clave.data(), n) != 0))
+                continue;
+            return Rapid(&it->value, _contexto);
         }
         return {};
     }
@@ -150,14 +247,14 @@ public:
         if (!esLista())
             return;
         for (const auto& v : _v->GetArray())
-            f(Rapid(&v));
+            f(Rapid(&v, _contexto));
     }
     template <typename F> void paraCadaMiembro(F&& f) const
     {
         if (!esObjeto())
             return;
         for (const auto& m : _v->GetObject())
-            f(std::string_view(m.name.GetString(), m.name.GetStringLength()), Rapid(&m.value));
+            f(std::string_view(m.name.GetString(), m.name.GetStringLength()), Rapid(&m.value, _contexto));
     }
     std::size_t tamano() const
     {
@@ -205,6 +302,9 @@ private:
     }
 
     const Valor* _v = nullptr;
+    Contexto* _contexto = nullptr;
+    mutable const std::uint32_t* _indice = nullptr;
+    mutable std::uint32_t _mascara = 0;
 };
 
 } // namespace VistaJson
