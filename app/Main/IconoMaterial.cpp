@@ -1,8 +1,7 @@
 #include "IconoMaterial.h"
 
-#include "Plataforma/Activos.h"
+#include "Plataforma/Fuentes/Fuentes.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,23 +13,13 @@ namespace IconoMaterialInterno {
 
 const QString& familia()
 {
+    // La familia de iconos de la aplicación (registrada con sus fuentes); sin ella, la del sistema.
     static const QString nombre = [] {
-        const QString propia = u"Material Icons"_s;
+        Fuentes::registrar();
+        const QString propia = QString::fromUtf16(Fuentes::familiaIconos);
         if (QFontDatabase::families().contains(propia))
             return propia;
-        // Sin la fuente en el sistema: la del paquete o la copiada con los activos.
-        const QStringList rutas = {
-            u"/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"_s,
-            Activos::ruta(u"fuentes/MaterialIcons-Regular.ttf"_s)};
-        for (const QString& ruta : rutas) {
-            if (!QFile::exists(ruta))
-                continue;
-            const int id = QFontDatabase::addApplicationFont(ruta);
-            const QStringList familias = QFontDatabase::applicationFontFamilies(id);
-            if (!familias.isEmpty())
-                return familias.first();
-        }
-        return propia;
+        return u"Material Icons"_s;
     }();
     return nombre;
 }

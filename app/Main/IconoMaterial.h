@@ -8,8 +8,8 @@
 
 class QPainter;
 
-// Un glifo de la fuente de iconos Material. La forma seleccionada es el glifo relleno; la forma en
-// reposo es su contorno trazado, de modo que cada icono tiene las dos formas que piden los menús.
+// Un glifo de la fuente de iconos Material (redondeada). La forma seleccionada es el glifo relleno;
+// la forma en reposo es su contorno trazado, de modo que cada icono tiene las dos formas.
 class APP_EXPORT IconoMaterial
 {
 public:

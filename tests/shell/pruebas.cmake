@@ -4,6 +4,7 @@ velmora_test(pruebas_shell
   MenuLateralTest.cpp
   PanelesFlotantesTest.cpp
   PestanasTest.cpp
+  PrincipalScreenTest.cpp
   CurvasAsistenteTest.cpp
   GridReordenableTest.cpp
   TablaPestanasTest.cpp)
