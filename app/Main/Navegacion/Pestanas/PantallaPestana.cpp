@@ -54,6 +54,7 @@ PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
     columna->addWidget(_barra);
     _cuerpo = new QVBoxLayout;
     _cuerpo->setContentsMargins(16, 16, 16, 16);
+    _cuerpo->addStretch(1);
     columna->addLayout(_cuerpo, 1);
 }
 
