@@ -4,6 +4,9 @@
 #include "ServicioAuth.h"
 #include "ServicioFunciones.h"
 #include "ServicioRest.h"
+#include "ServicioStorage.h"
+
+class ServicioRealtime;
 
 #include <QAbstractHttpServer>
 
@@ -38,6 +41,8 @@ private:
     ServicioRest _rest;
     ServicioAuth _auth;
     ServicioFunciones _funciones;
+    ServicioStorage _storage;
+    ServicioRealtime* _realtime;
     std::unique_ptr<ConexionPg> _escucha;
     QSocketNotifier* _notificador = nullptr;
 };
