@@ -1,0 +1,74 @@
+#include "AparicionSuave.h"
+
+#include "Plataforma/Toolkit/Animacion.h"
+#include "EfectoShell.h"
+
+#include "Plataforma/Toolkit/Temporizador.h"
+
+AparicionSuave::AparicionSuave(QWidget* hijo, int retrasoMs, QWidget* padre)
+    : QWidget(padre)
+    , _hijo(hijo)
+    , _anim(new Animacion(std::chrono::milliseconds(380), this))
+    , _efecto(new EfectoShell(this))
+{
+    _anim->setCurva(Curva::salidaCubica());
+    if (_hijo) {
+        _hijo->setParent(this);
+        _hijo->setGraphicsEffect(_efecto);
+        _hijo->show();
+    }
+    _efecto->setOpacidad(0);
+    connect(_anim, &Animacion::cambiado, this, &AparicionSuave::aplicar);
+    if (retrasoMs <= 0)
+        empezar();
+    else
+        Temporizador::unaVez(std::chrono::milliseconds(retrasoMs), this, [this] { empezar(); });
+    aplicar();
+}
+
+double AparicionSuave::progreso() const
+{
+    return _anim->valor();
+}
+
+void AparicionSuave::empezar()
+{
+    _empezada = true;
+    _anim->adelante();
+}
+
+void AparicionSuave::aplicar()
+{
+    if (!_hijo)
+        return;
+    const double v = _anim->valorCurvado();
+    _efecto->setOpacidad(qBound(0.0, Curva::salidaCubica()(_anim->valor()), 1.0));
+    _efecto->setDesplazamiento(QPointF(0, (1 - v) * 0.08 * height()));
+}
+
+QSize AparicionSuave::sizeHint() const
+{
+    return _hijo ? _hijo->sizeHint() : QSize();
+}
+
+QSize AparicionSuave::minimumSizeHint() const
+{
+    return _hijo ? _hijo->minimumSizeHint() : QSize();
+}
+
+bool AparicionSuave::hasHeightForWidth() const
+{
+    return _hijo && _hijo->hasHeightForWidth();
+}
+
+int AparicionSuave::heightForWidth(int ancho) const
+{
+    return _hijo ? _hijo->heightForWidth(ancho) : -1;
+}
+
+void AparicionSuave::resizeEvent(QResizeEvent*)
+{
+    if (_hijo)
+        _hijo->setGeometry(rect());
+    aplicar();
+}

@@ -1,0 +1,45 @@
+#include "AtajosBus.h"
+
+AtajosBus* AtajosBus::instancia()
+{
+    static AtajosBus* bus = new AtajosBus; // vive lo que el proceso
+    return bus;
+}
+
+void AtajosBus::pedirBuscar()
+{
+    auto* bus = instancia();
+    emit bus->buscarCambiado(++bus->_buscar);
+}
+
+void AtajosBus::pedirRefrescar()
+{
+    auto* bus = instancia();
+    emit bus->refrescarCambiado(++bus->_refrescar);
+}
+
+void AtajosBus::pedirVolverRaiz()
+{
+    auto* bus = instancia();
+    emit bus->volverRaizCambiado(++bus->_volverRaiz);
+}
+
+int AtajosBus::buscar() { return instancia()->_buscar; }
+int AtajosBus::refrescar() { return instancia()->_refrescar; }
+int AtajosBus::volverRaiz() { return instancia()->_volverRaiz; }
+
+std::optional<QString> AtajosBus::pestanaActiva()
+{
+    return instancia()->_pestanaActiva;
+}
+
+void AtajosBus::setPestanaActiva(std::optional<QString> etiqueta)
+{
+    instancia()->_pestanaActiva = std::move(etiqueta);
+}
+
+bool AtajosBus::esActiva(const QString& etiqueta)
+{
+    const auto& activa = instancia()->_pestanaActiva;
+    return activa && activa->compare(etiqueta, Qt::CaseSensitive) == 0;
+}

@@ -1,0 +1,136 @@
+#include "EfectoShell.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+EfectoShell::EfectoShell(QObject* padre) : QGraphicsEffect(padre) {}
+
+void EfectoShell::setOpacidad(double opacidad)
+{
+    if (qFuzzyCompare(opacidad, _opacidad))
+        return;
+    _opacidad = opacidad;
+    update();
+}
+
+void EfectoShell::setEscala(double escala, QPointF ancla)
+{
+    _escala = escala;
+    _ancla = ancla;
+    update();
+}
+
+void EfectoShell::setRotacion(double radianes)
+{
+    _rotacion = radianes;
+    update();
+}
+
+void EfectoShell::setDesplazamiento(QPointF desplazamiento)
+{
+    _desplazamiento = desplazamiento;
+    update();
+}
+
+void EfectoShell::setRadioRecorte(double radio)
+{
+    _radio = radio;
+    update();
+}
+
+void EfectoShell::setSombras(QList<Sombra> sombras)
+{
+    _sombras = std::move(sombras);
+    updateBoundingRect();
+    update();
+}
+
+void EfectoShell::setPintorDetras(Pintor pintor)
+{
+    _detras = std::move(pintor);
+    update();
+}
+
+void EfectoShell::setPintorDelante(Pintor pintor)
+{
+    _delante = std::move(pintor);
+    update();
+}
+
+void EfectoShell::setMargen(double margen)
+{
+    _margen = margen;
+    updateBoundingRect();
+}
+
+QRectF EfectoShell::boundingRectFor(const QRectF& rect) const
+{
+    double m = _margen;
+    for (const Sombra& s : _sombras)
+        m = qMax(m, s.desenfoque + std::abs(s.expansion) + qMax(std::abs(s.desplazamiento.x()),
+                                                                 std::abs(s.desplazamiento.y())));
+    return rect.adjusted(-m, -m, m, m);
+}
+
+void EfectoShell::pintarSombra(QPainter& p, const QRectF& rect, double radio, const Sombra& s)
+{
+    if (s.color.alpha() == 0)
+        return;
+    const QRectF base = rect.translated(s.desplazamiento).adjusted(-s.expansion, -s.expansion, s.expansion,
+                                                                    s.expansion);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const int capas = qMax(1, qRound(s.desenfoque / 2));
+    // Capas concéntricas con opacidad decreciente: aproximan el desenfoque gaussiano.
+    for (int i = capas; i >= 1; --i) {
+        const double d = s.desenfoque * i / capas / 2;
+        QColor c = s.color;
+        c.setAlphaF(s.color.alphaF() / capas);
+        p.setBrush(c);
+        p.drawRoundedRect(base.adjusted(-d, -d, d, d), radio + d, radio + d);
+    }
+    p.restore();
+}
+
+void EfectoShell::draw(QPainter* p)
+{
+    if (_opacidad <= 0.001)
+        return;
+    QPoint origen;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &origen, QGraphicsEffect::NoPad);
+    const QRectF rect = sourceBoundingRect(Qt::LogicalCoordinates);
+    if (pixmap.isNull())
+        return;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->setOpacity(p->opacity() * qBound(0.0, _opacidad, 1.0));
+    p->translate(_desplazamiento);
+    const QPointF ancla(rect.left() + rect.width() * _ancla.x(), rect.top() + rect.height() * _ancla.y());
+    p->translate(ancla);
+    if (_rotacion != 0)
+        p->rotate(_rotacion * 180.0 / M_PI);
+    p->scale(_escala, _escala);
+    p->translate(-ancla);
+
+    for (const Sombra& s : _sombras)
+        pintarSombra(*p, rect, _radio, s);
+    if (_detras)
+        _detras(*p, rect);
+    if (_radio > 0) {
+        QPainterPath recorte;
+        recorte.addRoundedRect(rect, _radio, _radio);
+        p->save();
+        p->setClipPath(recorte);
+        p->drawPixmap(origen, pixmap);
+        p->restore();
+    } else {
+        p->drawPixmap(origen, pixmap);
+    }
+    if (_delante)
+        _delante(*p, rect);
+    p->restore();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+
+class QPainter;
+
+// Un glifo de la fuente de iconos Material (redondeada). La forma seleccionada es el glifo relleno;
+// la forma en reposo es su contorno trazado, de modo que cada icono tiene las dos formas.
+class APP_EXPORT IconoMaterial
+{
+public:
+    constexpr IconoMaterial() = default;
+    constexpr explicit IconoMaterial(char16_t codigo) : _codigo(codigo) {}
+
+    constexpr char16_t codigo() const { return _codigo; }
+    constexpr bool valido() const { return _codigo != 0; }
+    constexpr bool operator==(const IconoMaterial&) const = default;
+
+    // Pinta el glifo de `tamanoPx` centrado en `rect`; `relleno` falso pinta solo su contorno.
+    void pintar(QPainter& pintor, const QRectF& rect, double tamanoPx, const QColor& color,
+                bool relleno = true) const;
+
+    // Fuente de iconos al tamaño en píxeles dado.
+    static QFont fuente(double tamanoPx);
+
+private:
+    char16_t _codigo = 0;
+};
+
+// Los iconos que usa el shell.
+namespace Iconos {
+inline constexpr IconoMaterial inicio{0xe88a};
+inline constexpr IconoMaterial servicioTecnico{0xef48};
+inline constexpr IconoMaterial panel{0xe871};
+inline constexpr IconoMaterial carpeta{0xe2c7};
+inline constexpr IconoMaterial edificio{0xea40};
+inline constexpr IconoMaterial sensores{0xe51e};
+inline constexpr IconoMaterial monitorCorazon{0xeaa2};
+inline constexpr IconoMaterial ciencia{0xea4b};
+inline constexpr IconoMaterial codigoQr{0xe00a};
+inline constexpr IconoMaterial personas{0xe7fb};
+inline constexpr IconoMaterial ajustes{0xe8b8};
+inline constexpr IconoMaterial herramientas{0xf10b};
+inline constexpr IconoMaterial expandir{0xe5cf};
+inline constexpr IconoMaterial cambiarCuenta{0xe9ed};
+inline constexpr IconoMaterial salir{0xe9ba};
+inline constexpr IconoMaterial cerrar{0xe5cd};
+inline constexpr IconoMaterial masHorizontal{0xe5d3};
+inline constexpr IconoMaterial flechaAtras{0xe5c4};
+inline constexpr IconoMaterial flechaAdelante{0xe5c8};
+inline constexpr IconoMaterial chevronAtras{0xe2ea};
+inline constexpr IconoMaterial check{0xe5ca};
+inline constexpr IconoMaterial exclamacion{0xe645};
+inline constexpr IconoMaterial errorContorno{0xe001};
+inline constexpr IconoMaterial chevronDerecha{0xe5cc};
+inline constexpr IconoMaterial checkCirculo{0xe86c};
+inline constexpr IconoMaterial chincheta{0xf10d};
+inline constexpr IconoMaterial mover{0xe89f};
+inline constexpr IconoMaterial subirACarpeta{0xe9a3};
+inline constexpr IconoMaterial anadir{0xe145};
+inline constexpr IconoMaterial campana{0xe7f4};
+} // namespace Iconos

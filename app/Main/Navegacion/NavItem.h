@@ -1,0 +1,21 @@
+#pragma once
+
+#include "GrupoNav.h"
+
+#include "Main/IconoMaterial.h"
+
+#include <QString>
+
+#include <optional>
+
+// Una entrada del menú: icono en reposo y seleccionado, etiqueta (también su ayuda y la etiqueta que
+// compara el bus de atajos) y el grupo que la contiene, si lo hay.
+struct NavItem
+{
+    IconoMaterial icono;
+    IconoMaterial iconoActivo;
+    QString etiqueta;
+    std::optional<GrupoNav> grupo;
+
+    bool operator==(const NavItem&) const = default;
+};

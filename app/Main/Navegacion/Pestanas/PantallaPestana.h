@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+// Base de las pantallas de pestaña: la barra de título de marca con el título de la pestaña sobre
+// el fondo de página, y las peticiones del bus de atajos que la pestaña atiende mientras su
+// etiqueta es la activa.
+class APP_EXPORT PantallaPestana : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Atajo { Ninguno, Buscar, Refrescar, VolverRaiz };
+
+    PantallaPestana(QString etiqueta, QWidget* padre = nullptr);
+
+    const QString& etiqueta() const { return _etiqueta; }
+    QWidget* barra() const { return _barra; }
+    // Peticiones atendidas hasta ahora.
+    int atendidas(Atajo atajo) const;
+
+signals:
+    // Se atendió una petición del bus (la pestaña era la activa).
+    void atajoAtendido(PantallaPestana::Atajo atajo);
+
+protected:
+    // Se suscribe a las peticiones indicadas.
+    void escuchar(bool buscar, bool refrescar, bool volverRaiz);
+    // Lo que hace cada petición; por defecto solo la cuenta.
+    virtual void alBuscar() {}
+    virtual void alRefrescar() {}
+    virtual void alVolverRaiz() {}
+    QVBoxLayout* cuerpo() const { return _cuerpo; }
+
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    void atender(Atajo atajo);
+
+    QString _etiqueta;
+    QWidget* _barra;
+    QVBoxLayout* _cuerpo;
+    int _buscar = 0;
+    int _refrescar = 0;
+    int _volverRaiz = 0;
+};

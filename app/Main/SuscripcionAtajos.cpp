@@ -1,0 +1,22 @@
+#include "SuscripcionAtajos.h"
+
+#include "AtajosBus.h"
+
+SuscripcionAtajos::SuscripcionAtajos(QString etiqueta, QObject* pestana, Accion alBuscar,
+                                     Accion alRefrescar, Accion alVolverRaiz)
+    : QObject(pestana)
+    , _etiqueta(std::move(etiqueta))
+{
+    auto* bus = AtajosBus::instancia();
+    auto conectar = [this, bus](auto senal, Accion accion) {
+        if (!accion)
+            return;
+        connect(bus, senal, this, [this, accion = std::move(accion)] {
+            if (AtajosBus::esActiva(_etiqueta))
+                accion();
+        });
+    };
+    conectar(&AtajosBus::buscarCambiado, std::move(alBuscar));
+    conectar(&AtajosBus::refrescarCambiado, std::move(alRefrescar));
+    conectar(&AtajosBus::volverRaizCambiado, std::move(alVolverRaiz));
+}

@@ -1,0 +1,158 @@
+// Piezas de las ventanas flotantes: iniciales de la insignia, medidas del marco, cabecera.
+
+#include "Main/CabeceraAsistente.h"
+#include "Main/InsigniaAsistente.h"
+#include "Main/MarcoFlotante.h"
+#include "Main/MenuAccionesAsistente.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace PanelesFlotantesTest {
+
+struct CasoIniciales
+{
+    std::string nombre;
+    QString texto;
+    QString iniciales;
+};
+
+void PrintTo(const CasoIniciales& c, std::ostream* salida)
+{
+    *salida << c.nombre;
+}
+
+class InicialesP : public testing::TestWithParam<CasoIniciales>
+{
+};
+
+bool esperarHasta(const std::function<bool()>& condicion, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condicion();
+}
+
+} // namespace PanelesFlotantesTest
+
+using namespace PanelesFlotantesTest;
+
+TEST_P(InicialesP, Iniciales)
+{
+    EXPECT_EQ(InsigniaAsistente::iniciales(GetParam().texto), GetParam().iniciales);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nombres, InicialesP,
+    testing::Values(CasoIniciales{"DosPalabras", u"Grupo de Mantenimiento"_s, u"GM"_s},
+                    CasoIniciales{"ConParticulas", u"María del Carmen"_s, u"MC"_s},
+                    CasoIniciales{"UnaPalabra", u"Hospital"_s, u"HO"_s},
+                    CasoIniciales{"UnaLetra", u"A"_s, u"A"_s},
+                    CasoIniciales{"SoloParticulas", u"de la"_s, QString()},
+                    CasoIniciales{"Guion", u"norte-sur"_s, u"NS"_s},
+                    CasoIniciales{"ParticulaE", u"e-mail"_s, u"MA"_s},
+                    CasoIniciales{"Vacio", QString(), QString()},
+                    CasoIniciales{"SeparadoresMezclados", u"  los_pinos/del.sur  "_s, u"PS"_s},
+                    CasoIniciales{"ParticulaEnMayusculas", u"Y Compañía"_s, u"CO"_s},
+                    CasoIniciales{"Acentos", u"ñandú árbol"_s, u"ÑÁ"_s}),
+    [](const testing::TestParamInfo<CasoIniciales>& info) { return info.param.nombre; });
+
+TEST(MarcoFlotante, TamanoExplicitoSeRecortaAlAltoUtil)
+{
+    const auto m = MarcoFlotante::medir(QSizeF(1280, 800), QMarginsF(0, 24, 0, 10), false, QSizeF(640, 860));
+    EXPECT_DOUBLE_EQ(m.ventana.width(), 640);
+    EXPECT_DOUBLE_EQ(m.ventana.height(), 800 - 24 - 10 - 64);
+    EXPECT_DOUBLE_EQ(m.margen, 32);
+    EXPECT_DOUBLE_EQ(m.radio, 26);
+    // Centrada dentro de la zona segura.
+    EXPECT_DOUBLE_EQ(m.ventana.center().x(), 640);
+    EXPECT_DOUBLE_EQ(m.ventana.center().y(), 24 + (800 - 34) / 2.0);
+}
+
+TEST(MarcoFlotante, PantallaEstrechaUsaMargenYRadioMenores)
+{
+    const auto ancha = MarcoFlotante::medir(QSizeF(690, 900), QMarginsF(), false, std::nullopt);
+    EXPECT_DOUBLE_EQ(ancha.margen, 10);
+    EXPECT_DOUBLE_EQ(ancha.radio, 20);
+    EXPECT_DOUBLE_EQ(ancha.ventana.width(), 670);
+    EXPECT_DOUBLE_EQ(ancha.ventana.height(), 860);
+    const auto estrecha = MarcoFlotante::medir(QSizeF(1600, 1000), QMarginsF(), true, std::nullopt);
+    EXPECT_DOUBLE_EQ(estrecha.ventana.width(), 820);
+    EXPECT_DOUBLE_EQ(estrecha.ventana.height(), 880);
+    // 700 exactos ya no es estrecha.
+    EXPECT_DOUBLE_EQ(MarcoFlotante::medir(QSizeF(700, 900), QMarginsF(), false, std::nullopt).margen, 32);
+}
+
+TEST(InsigniaAsistente, ContenidoSegunLoQueHay)
+{
+    InsigniaAsistente conNombre(u"Grupo Norte"_s, QColor(0xBE2918), 0.5, Iconos::carpeta);
+    EXPECT_EQ(conNombre.contenido(), InsigniaAsistente::Contenido::Iniciales);
+    InsigniaAsistente sinIniciales(u"de la"_s, QColor(0xBE2918), 0, Iconos::carpeta);
+    EXPECT_EQ(sinIniciales.contenido(), InsigniaAsistente::Contenido::Icono);
+    QImage imagen(10, 10, QImage::Format_ARGB32);
+    imagen.fill(Qt::blue);
+    InsigniaAsistente conImagen(u"Grupo"_s, QColor(0xBE2918), 0, Iconos::carpeta, std::nullopt, imagen);
+    EXPECT_EQ(conImagen.contenido(), InsigniaAsistente::Contenido::Imagen);
+}
+
+TEST(InsigniaAsistente, UnaImagenQueNoCargaMuestraElIconoPleno)
+{
+    // Un puerto cerrado de la máquina: la conexión se rechaza en el acto.
+    InsigniaAsistente insignia(u"Grupo Norte"_s, QColor(0xBE2918), 0, Iconos::carpeta,
+                               u"http://127.0.0.1:1/logo.png"_s);
+    EXPECT_TRUE(esperarHasta([&] { return insignia.contenido() == InsigniaAsistente::Contenido::IconoPleno; }));
+}
+
+TEST(InsigniaAsistente, ElProgresoSeAcota)
+{
+    InsigniaAsistente lleno(u"A"_s, QColor(0xBE2918), 1.2, Iconos::carpeta);
+    EXPECT_DOUBLE_EQ(lleno.progresoMostrado(), 1.0);
+    InsigniaAsistente vacio(u"A"_s, QColor(0xBE2918), 0, Iconos::carpeta);
+    EXPECT_DOUBLE_EQ(vacio.progresoMostrado(), 0.0);
+}
+
+TEST(CabeceraAsistente, LineaDeProgreso)
+{
+    CabeceraAsistente sin(nullptr, u"Nuevo grupo"_s, u"Completa los pasos"_s, {}, {}, std::nullopt);
+    sin.resize(600, 80);
+    EXPECT_FALSE(sin.progreso().has_value());
+    EXPECT_DOUBLE_EQ(sin.anchoLineaProgreso(), 0);
+
+    CabeceraAsistente cero(nullptr, u"Nuevo grupo"_s, QString(), {}, {}, 0.0);
+    cero.resize(600, 80);
+    ASSERT_TRUE(cero.progreso().has_value());
+    EXPECT_DOUBLE_EQ(cero.anchoLineaProgreso(), 0);
+
+    CabeceraAsistente mitad(nullptr, u"Editar grupo"_s, QString(), {}, {}, 0.5);
+    mitad.resize(600, 80);
+    EXPECT_DOUBLE_EQ(mitad.anchoLineaProgreso(), 300);
+}
+
+TEST(MenuAccionesAsistente, ElegirUnaEntradaLlamaConSuValor)
+{
+    QString elegido;
+    MenuAccionesAsistente menu(
+        [] {
+            return std::vector<MenuEmergenteShell::Opcion>{
+                {u"eliminar"_s, itemMenuAsistente(Iconos::cerrar, u"Eliminar grupo"_s, QColor(0xD94C3B))},
+                {u"baja"_s, itemMenuAsistente(Iconos::salir, u"Dar de baja"_s, QColor(0x555555))}};
+        },
+        [&](const QString& valor) { elegido = valor; });
+    menu.show();
+    MenuEmergenteShell* emergente = menu.abrirMenu();
+    ASSERT_NE(emergente, nullptr);
+    ASSERT_EQ(emergente->opciones().size(), 2u);
+    EXPECT_EQ(emergente->opciones()[1].contenido.texto, u"Dar de baja"_s);
+    emergente->elegirFila(1);
+    QApplication::processEvents();
+    EXPECT_EQ(elegido, u"baja"_s);
+}

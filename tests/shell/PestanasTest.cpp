@@ -1,0 +1,122 @@
+// Pantallas de pestaña: qué peticiones del bus atiende cada una y solo mientras es la activa.
+
+#include "Main/AtajosBus.h"
+#include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/InstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/GraficaMapeadoController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoScreen.h"
+#include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
+#include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
+#include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
+
+#include "RelojFalso.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Atajo = PantallaPestana::Atajo;
+
+namespace PestanasTest {
+
+struct CasoPestana
+{
+    std::string nombre;
+    std::function<PantallaPestana*()> crear;
+    bool buscar, refrescar, volver;
+};
+
+void PrintTo(const CasoPestana& c, std::ostream* salida)
+{
+    *salida << c.nombre;
+}
+
+class PestanaP : public testing::TestWithParam<CasoPestana>
+{
+};
+
+} // namespace PestanasTest
+
+using namespace PestanasTest;
+
+TEST_P(PestanaP, AtiendeSusPeticionesSoloSiEsLaActiva)
+{
+    const CasoPestana& caso = GetParam();
+    std::unique_ptr<PantallaPestana> pestana(caso.crear());
+    // Otra pestaña viva a la vez (como durante una transición) con otra etiqueta.
+    ArchivosScreen otra;
+    AtajosBus::setPestanaActiva(u"Inicio"_s);
+    AtajosBus::pedirBuscar();
+    AtajosBus::pedirRefrescar();
+    AtajosBus::pedirVolverRaiz();
+    EXPECT_EQ(pestana->atendidas(Atajo::Buscar) + pestana->atendidas(Atajo::Refrescar) +
+                  pestana->atendidas(Atajo::VolverRaiz),
+              0);
+
+    AtajosBus::setPestanaActiva(pestana->etiqueta());
+    AtajosBus::pedirBuscar();
+    AtajosBus::pedirRefrescar();
+    AtajosBus::pedirVolverRaiz();
+    EXPECT_EQ(pestana->atendidas(Atajo::Buscar), caso.buscar ? 1 : 0);
+    EXPECT_EQ(pestana->atendidas(Atajo::Refrescar), caso.refrescar ? 1 : 0);
+    EXPECT_EQ(pestana->atendidas(Atajo::VolverRaiz), caso.volver ? 1 : 0);
+    if (pestana->etiqueta() != otra.etiqueta()) {
+        EXPECT_EQ(otra.atendidas(Atajo::Buscar) + otra.atendidas(Atajo::Refrescar), 0);
+    }
+    AtajosBus::setPestanaActiva(std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, PestanaP,
+    testing::Values(
+        CasoPestana{"ServicioTecnico", [] { return new ServicioTecnicoScreen(); }, false, true, true},
+        CasoPestana{"GestorEnlaces", [] { return new GestorEnlacesScreen(u"u1"_s, false, std::nullopt, {}); }, true,
+                    true, true},
+        CasoPestana{"Archivos", [] { return new ArchivosScreen(); }, true, true, true},
+        CasoPestana{"Planificacion", [] { return new InstalacionesScreen(false); }, true, true, true},
+        CasoPestana{"VelmoraIntelligence", [] { return new VelmoraTechnologyScreen({}); }, false, true, false},
+        CasoPestana{"Simuladores", [] { return new SimuladoresScreen(true); }, false, true, true},
+        CasoPestana{"CodigosQr", [] { return new CodigosQrScreen(); }, false, true, false},
+        CasoPestana{"Usuarios", [] { return new UsuariosScreen({}, u"u1"_s, true); }, true, true, true}),
+    [](const testing::TestParamInfo<CasoPestana>& info) { return info.param.nombre; });
+
+TEST(ModbusScannerScreen, UnaGraficaDevueltaSeReabreYSeAvisa)
+{
+    RelojFalso reloj;
+    ModbusScannerController controlador;
+    GraficasAncladas ancladas;
+    std::vector<int> consumidas;
+    auto* grafica = new GraficaMapeadoController(3);
+    ModbusScannerScreen pantalla(&controlador, {}, &ancladas, std::nullopt, {});
+    EXPECT_TRUE(controlador.ventanasGrafica().empty());
+    pantalla.actualizar(std::make_pair(grafica, 7), [&](int id) { consumidas.push_back(id); });
+    ASSERT_TRUE(controlador.tieneVentanaGrafica(7));
+    EXPECT_EQ(consumidas, std::vector<int>{7});
+    // La misma devolución otra vez (ya está abierta): no se avisa de nuevo.
+    pantalla.actualizar(std::make_pair(grafica, 7), [&](int id) { consumidas.push_back(id); });
+    EXPECT_EQ(consumidas.size(), 1u);
+}
+
+TEST(GraficaMapeadoController, AdoptarSondeaCadaDosSegundosHastaDesecharla)
+{
+    RelojFalso reloj;
+    GraficaMapeadoController grafica(5);
+    int revisiones = 0;
+    QObject::connect(&grafica, &GraficaMapeadoController::cambiado, [&] { ++revisiones; });
+    grafica.adoptarSeriesExistentes();
+    EXPECT_EQ(revisiones, 1); // en el acto
+    reloj.avanzar(std::chrono::milliseconds(4000));
+    EXPECT_EQ(revisiones, 3);
+    grafica.adoptarSeriesExistentes(); // sustituye el temporizador
+    reloj.avanzar(std::chrono::milliseconds(2000));
+    EXPECT_EQ(revisiones, 5);
+    grafica.dispose();
+    EXPECT_FALSE(grafica.sondeando());
+    reloj.avanzar(std::chrono::milliseconds(6000));
+    EXPECT_EQ(revisiones, 5);
+}

@@ -1,0 +1,10 @@
+velmora_test(pruebas_shell
+  AtajosBusTest.cpp
+  KitAsistenteTest.cpp
+  MenuLateralTest.cpp
+  PanelesFlotantesTest.cpp
+  PestanasTest.cpp
+  PrincipalScreenTest.cpp
+  CurvasAsistenteTest.cpp
+  GridReordenableTest.cpp
+  TablaPestanasTest.cpp)
