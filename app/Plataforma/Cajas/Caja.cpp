@@ -176,6 +176,16 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
                 }
                 if (r.contains("b")) {
                     _entradas.erase(*clave);
+                } else if (r.contains("a")) {
+                    Entrada& e = _entradas[*clave];
+                    if (!e.valor.is_array())
+                        e = Entrada{Json::array(), 0};
+                    e.valor.push_back(r["a"]);
+                    e.bytes += largoCabecera + largo;
+                } else if (r.contains("q") && r["q"].is_number_integer()) {
+                    const auto it = _entradas.find(*clave);
+                    if (it != _entradas.end())
+                        quitarDelPrincipio(it->second, r["q"].get<qint64>());
                 } else if (r.contains("v")) {
                     _entradas[*clave] = Entrada{r["v"], largoCabecera + largo};
                     if (clave->esEntera())
@@ -297,6 +307,68 @@ Resultado<Nada, ErrorCaja> Caja::poner(const ClaveCaja& clave, Json valor)
     _bytesVivos += _bytesDiario - antes;
     if (clave.esEntera())
         _siguienteClave = std::max(_siguienteClave, clave.entero() + 1);
+    compactarSiConviene();
+    emit cambiada();
+    return Nada{};
+}
+
+const Caja::Json* Caja::ver(const ClaveCaja& clave) const
+{
+    const auto it = _entradas.find(clave);
+    return it == _entradas.end() ? nullptr : &it->second.valor;
+}
+
+void Caja::quitarDelPrincipio(Entrada& entrada, qint64 cuantos)
+{
+    if (!entrada.valor.is_array() || cuantos <= 0)
+        return;
+    auto& lista = entrada.valor.get_ref<Json::array_t&>();
+    const auto total = static_cast<qint64>(lista.size());
+    const qint64 n = std::min(cuantos, total);
+    lista.erase(lista.begin(), lista.begin() + n);
+    // Lo que ocupaba lo quitado se estima en proporción: solo sirve para decidir cuándo compactar.
+    const qint64 liberados = total > 0 ? entrada.bytes * n / total : 0;
+    entrada.bytes -= liberados;
+    _bytesVivos -= liberados;
+}
+
+Resultado<Nada, ErrorCaja> Caja::anexar(const ClaveCaja& clave, Json elemento)
+{
+    if (clave.esEntera() && clave.entero() < 0)
+        return ErrorCaja{ErrorCaja::Tipo::ClaveInvalida, u"Clave negativa"_s, _ruta};
+    Json contenido = Json::object();
+    contenido["k"] = claveJson(clave);
+    contenido["a"] = elemento;
+    const qint64 antes = _bytesDiario;
+    if (auto r = anotar(contenido); !r)
+        return r;
+    Entrada& e = _entradas[clave];
+    if (!e.valor.is_array()) {
+        _bytesVivos -= e.bytes;
+        e = Entrada{Json::array(), 0};
+    }
+    e.valor.push_back(std::move(elemento));
+    e.bytes += _bytesDiario - antes;
+    _bytesVivos += _bytesDiario - antes;
+    if (clave.esEntera())
+        _siguienteClave = std::max(_siguienteClave, clave.entero() + 1);
+    compactarSiConviene();
+    emit cambiada();
+    return Nada{};
+}
+
+Resultado<Nada, ErrorCaja> Caja::quitarPrimeros(const ClaveCaja& clave, qint64 cuantos)
+{
+    const auto it = _entradas.find(clave);
+    if (it == _entradas.end() || !it->second.valor.is_array() || cuantos <= 0)
+        return abierta() ? Resultado<Nada, ErrorCaja>(Nada{})
+                         : ErrorCaja{ErrorCaja::Tipo::Cerrada, u"La caja %1 está cerrada"_s.arg(_nombre), _ruta};
+    Json contenido = Json::object();
+    contenido["k"] = claveJson(clave);
+    contenido["q"] = cuantos;
+    if (auto r = anotar(contenido); !r)
+        return r;
+    quitarDelPrincipio(it->second, cuantos);
     compactarSiConviene();
     emit cambiada();
     return Nada{};

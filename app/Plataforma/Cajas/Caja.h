@@ -39,6 +39,8 @@ public:
     bool abierta() const { return _archivo != nullptr; }
 
     std::optional<Json> obtener(const ClaveCaja& clave) const;
+    // El valor guardado sin copiarlo (nullptr si no hay); vale hasta la siguiente escritura.
+    const Json* ver(const ClaveCaja& clave) const;
     Json obtenerO(const ClaveCaja& clave, Json porDefecto) const;
     bool contiene(const ClaveCaja& clave) const;
     std::size_t tamano() const { return _entradas.size(); }
@@ -51,6 +53,11 @@ public:
     // Añade con clave automática: la mayor clave entera más uno (0 la primera). Devuelve la clave.
     Resultado<qint64, ErrorCaja> agregar(Json valor);
     Resultado<Nada, ErrorCaja> borrar(const ClaveCaja& clave);
+    // Añade `elemento` al final de la lista guardada en `clave` (una lista nueva si no hay lista). El
+    // diario solo recibe el elemento: el coste no depende del largo de la lista.
+    Resultado<Nada, ErrorCaja> anexar(const ClaveCaja& clave, Json elemento);
+    // Quita los `cuantos` primeros elementos de la lista guardada en `clave`.
+    Resultado<Nada, ErrorCaja> quitarPrimeros(const ClaveCaja& clave, qint64 cuantos);
     Resultado<Nada, ErrorCaja> vaciar();
     // Reescribe el diario con solo lo vigente.
     Resultado<Nada, ErrorCaja> compactar();
@@ -67,6 +74,8 @@ private:
     Resultado<Nada, ErrorCaja> anotar(const Json& registro);
     void cerrarArchivo();
     void compactarSiConviene();
+    struct Entrada;
+    void quitarDelPrincipio(Entrada& entrada, qint64 cuantos);
 
     struct Entrada
     {

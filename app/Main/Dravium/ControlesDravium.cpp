@@ -1,0 +1,148 @@
+#include "ControlesDravium.h"
+
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+Q_LOGGING_CATEGORY(registroControlesDravium, "ControlesDravium")
+
+namespace ControlesDraviumInterno {
+
+// Las corrutinas registran a través de esta función: la macro no puede vivir en su marco.
+void registrar(const QString& linea)
+{
+    qCDebug(registroControlesDravium).noquote() << linea;
+}
+
+std::optional<QString> uuidValido(const std::optional<QString>& uuid)
+{
+    if (!uuid || uuid->trimmed().isEmpty())
+        return std::nullopt;
+    return uuid->trimmed();
+}
+
+QString numero(double v)
+{
+    return QString::fromStdString(Json(v).dump());
+}
+
+// Lee la lista de una respuesta y la convierte en registros; los elementos que no leen se saltan.
+template <typename T>
+ResultadoDravium<QList<T>> leerLista(ResultadoDravium<Json> respuesta, const QString& descripcion)
+{
+    if (!respuesta.ok()) {
+        const ErrorDravium& e = respuesta.error();
+        ControlesDraviumInterno::registrar(u"Error "_s + e.motivo.nombre() + u" pidiendo "_s + descripcion + u": "_s + e.detalle.value_or(QString()));
+        return e;
+    }
+    if (const auto error = errorEnCuerpo(respuesta.valor())) {
+        ControlesDraviumInterno::registrar(u"El cloud devolvió error: "_s + *error);
+        return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
+    }
+    const auto lista = listaDeRespuesta(respuesta.valor());
+    if (!lista) {
+        ControlesDraviumInterno::registrar(u"Respuesta sin lista de "_s + descripcion);
+        return MotivoErrorDravium::respuestaInvalida;
+    }
+    QList<T> registros;
+    for (const Json& elemento : *lista)
+        if (elemento.is_object())
+            if (auto r = T::desdeJson(elemento))
+                registros.append(std::move(*r));
+    return ExitoDravium<QList<T>>{std::move(registros)};
+}
+
+} // namespace ControlesDraviumInterno
+
+QString ControlesDravium::segmento(const QString& texto)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(texto));
+}
+
+QCoro::Task<ResultadoDravium<QList<ControlDravium>>> ControlesDravium::deDevice(std::optional<QString> deviceUuid)
+{
+    const auto uuid = ControlesDraviumInterno::uuidValido(deviceUuid);
+    if (!uuid)
+        co_return MotivoErrorDravium::sinIdInstalacion;
+    QPointer<DraviumCliente> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
+    auto respuesta = co_await cliente->obtenerJson(u"/devices/"_s + segmento(*uuid) + u"/controls?option="_s
+                                                   + u"primaryEntity"_s);
+    co_return ControlesDraviumInterno::leerLista<ControlDravium>(std::move(respuesta), u"controles"_s);
+}
+
+QCoro::Task<ResultadoDravium<QList<ParametroControl>>>
+ControlesDravium::parametrosDe(std::optional<QString> deviceUuid, QString controlUuid, bool conEstado)
+{
+    const auto uuid = ControlesDraviumInterno::uuidValido(deviceUuid);
+    if (!uuid)
+        co_return MotivoErrorDravium::sinIdInstalacion;
+    QPointer<DraviumCliente> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
+    QString ruta = u"/devices/"_s + segmento(*uuid) + u"/controls/"_s + segmento(controlUuid) + u"/parameters"_s;
+    if (conEstado)
+        ruta += u"?property=status"_s;
+    auto respuesta = co_await cliente->obtenerJson(ruta);
+    co_return ControlesDraviumInterno::leerLista<ParametroControl>(
+        std::move(respuesta), conEstado ? u"estado de parámetros"_s : u"parámetros"_s);
+}
+
+QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::optional<QString> deviceUuid,
+                                                                        QString controlUuid,
+                                                                        ParametroControl parametro, double valor)
+{
+    using namespace ControlesDraviumInterno;
+    const auto uuid = uuidValido(deviceUuid);
+    if (!uuid)
+        co_return MotivoErrorDravium::sinIdInstalacion;
+    const CategoriaParametro categoria = parametro.categoria;
+    if (!categoria.esEscribible()) {
+        ControlesDraviumInterno::registrar(u"Intento de escribir en "_s + categoria.codigoCloud() + u" ("_s
+                                                           + QString::number(parametro.id) + u"), no escribible"_s);
+        co_return MotivoErrorDravium::noModificable;
+    }
+    if (categoria.esAjustable() && !parametro.dentroDeRango(valor)) {
+        ControlesDraviumInterno::registrar(numero(valor) + u" fuera de rango ["_s + parametro.textoLimite(true) + u","_s
+                   + parametro.textoLimite(false) + u"] en "_s + QString::number(parametro.id));
+        co_return MotivoErrorDravium::valorFueraDeRango;
+    }
+    ControlesDraviumInterno::registrar(u"Escribiendo "_s + numero(valor) + u" en parámetro "_s + QString::number(parametro.id) + u" (\""_s
+               + parametro.nombre + u"\") del control "_s + controlUuid);
+    QPointer<DraviumCliente> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
+    Json cuerpo = Json::object();
+    cuerpo["device_uuid"] = uuid->toStdString();
+    cuerpo["entity_id"] = parametro.id;
+    cuerpo["entity_value"] = valor;
+    cuerpo["setEntityValue"] = true;
+    const QString ruta = u"/devices/"_s + segmento(*uuid) + u"/controls/"_s + segmento(controlUuid)
+                         + u"/parameters/"_s + QString::number(parametro.id);
+    auto respuesta = co_await cliente->enviarJson(ruta, std::move(cuerpo));
+    if (!respuesta.ok()) {
+        const ErrorDravium& e = respuesta.error();
+        ControlesDraviumInterno::registrar(u"Escritura fallida "_s + e.motivo.nombre() + u": "_s + e.detalle.value_or(QString()));
+        co_return e;
+    }
+    if (const auto error = errorEnCuerpo(respuesta.valor())) {
+        ControlesDraviumInterno::registrar(u"El cloud rechazó la escritura: "_s + *error);
+        co_return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
+    }
+    ControlesDraviumInterno::registrar(u"Escritura aceptada: "_s + QString::fromStdString(respuesta.valor().dump()));
+    co_return ExitoDravium<bool>{true};
+}
+
+QCoro::Task<ResultadoDravium<bool>> ControlesDravium::dispararComando(std::optional<QString> deviceUuid,
+                                                                      ParametroControl parametro, QString controlUuid)
+{
+    if (!parametro.valorProtocolo) {
+        ControlesDraviumInterno::registrar(u"Comando "_s + QString::number(parametro.id)
+                                                           + u" sin valor en protocol.value: no hay nada que mandar"_s);
+        co_return MotivoErrorDravium::noModificable;
+    }
+    const double valor = *parametro.valorProtocolo;
+    co_return co_await escribirParametro(std::move(deviceUuid), std::move(controlUuid), std::move(parametro), valor);
+}

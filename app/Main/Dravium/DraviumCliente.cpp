@@ -1,0 +1,257 @@
+#include "DraviumCliente.h"
+
+#include "Plataforma/Toolkit/Temporizador.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace DraviumClienteInterno {
+
+QUrl urlBase;
+
+const char* const propiedadCerrado = "velmoraClienteCerrado";
+
+// Lector SAX que guarda el texto del error de sintaxis sin lanzar excepciones.
+class LectorConError : public nlohmann::detail::json_sax_dom_parser<Json>
+{
+public:
+    explicit LectorConError(Json& raiz)
+        : nlohmann::detail::json_sax_dom_parser<Json>(raiz, false)
+    {
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex)
+    {
+        mensaje = ex.what();
+        return false;
+    }
+    std::string mensaje;
+};
+
+std::optional<Json> decodificar(const QByteArray& texto, QString* error)
+{
+    Json raiz;
+    LectorConError lector(raiz);
+    const bool ok = Json::sax_parse(texto.constBegin(), texto.constEnd(), &lector);
+    if (!ok || !lector.mensaje.empty()) {
+        *error = QString::fromStdString(lector.mensaje.empty() ? std::string("JSON no válido") : lector.mensaje);
+        return std::nullopt;
+    }
+    return raiz;
+}
+
+// Cuerpo como texto según el juego de caracteres que declara la respuesta (UTF-8 si no declara).
+QString textoCuerpo(QNetworkReply* respuesta, const QByteArray& bytes)
+{
+    const QString tipo = respuesta->header(QNetworkRequest::ContentTypeHeader).toString();
+    const qsizetype i = tipo.indexOf(u"charset="_s, 0, Qt::CaseInsensitive);
+    if (i >= 0) {
+        QString juego = tipo.mid(i + 8).section(u';', 0, 0).trimmed();
+        juego.remove(u'"');
+        QStringDecoder decodificador(juego.toUtf8().constData());
+        if (decodificador.isValid())
+            return decodificador.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+bool errorDeRed(QNetworkReply::NetworkError e)
+{
+    // 1..99: conexión; 101..199: proxy.
+    return e != QNetworkReply::NoError && static_cast<int>(e) < 200;
+}
+
+} // namespace DraviumClienteInterno
+
+DraviumCliente::DraviumCliente(std::optional<QString> token, QNetworkAccessManager* http, QObject* padre)
+    : QObject(padre)
+    , _token(std::move(token))
+    , _http(http)
+{
+    if (!_http) {
+        _http = new QNetworkAccessManager(this);
+        _httpPropio = true;
+    }
+}
+
+DraviumCliente::~DraviumCliente()
+{
+    cerrar();
+}
+
+QUrl DraviumCliente::urlBase()
+{
+    return DraviumClienteInterno::urlBase;
+}
+
+void DraviumCliente::setUrlBase(const QUrl& url)
+{
+    DraviumClienteInterno::urlBase = url;
+}
+
+bool DraviumCliente::tieneToken() const
+{
+    return _token && !_token->trimmed().isEmpty();
+}
+
+void DraviumCliente::cerrar()
+{
+    if (_cerrado)
+        return;
+    _cerrado = true;
+    // Abortar reanuda las corrutinas en espera, que quitan su respuesta de la lista: se recorre una copia.
+    const auto enCurso = std::exchange(_enCurso, {});
+    for (const auto& respuesta : enCurso) {
+        if (respuesta && !respuesta->isFinished()) {
+            respuesta->setProperty(DraviumClienteInterno::propiedadCerrado, true);
+            respuesta->abort();
+        }
+    }
+    if (_httpPropio && _http)
+        _http->deleteLater();
+    _http = nullptr;
+}
+
+std::optional<QUrl> DraviumCliente::formarUrl(const QString& ruta, QString* error) const
+{
+    const QUrl base = urlBase();
+    if (!base.isValid() || base.isEmpty()) {
+        *error = u"URL base del cloud sin configurar"_s;
+        return std::nullopt;
+    }
+    QString texto = base.toString(QUrl::FullyEncoded);
+    while (texto.endsWith(u'/'))
+        texto.chop(1);
+    QUrl url(texto + u"/api/public"_s + ruta, QUrl::StrictMode);
+    if (!url.isValid()) {
+        *error = url.errorString();
+        return std::nullopt;
+    }
+    return url;
+}
+
+QNetworkRequest DraviumCliente::peticion(const QUrl& url, bool conCuerpo) const
+{
+    QNetworkRequest p(url);
+    p.setRawHeader("x-tarnix-token", _token.value_or(QString()).toUtf8());
+    p.setRawHeader("Accept", "application/json");
+    if (conCuerpo)
+        p.setRawHeader("Content-Type", "application/json");
+    // Las redirecciones se clasifican, no se siguen.
+    p.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return p;
+}
+
+QCoro::Task<ResultadoDravium<Json>> DraviumCliente::obtenerJson(QString ruta)
+{
+    if (!tieneToken())
+        co_return MotivoErrorDravium::sinTokenUsuario;
+    QString error;
+    const auto url = formarUrl(ruta, &error);
+    if (!url)
+        co_return ErrorDravium(MotivoErrorDravium::errorServidor, error);
+    if (_cerrado || !_http)
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
+    co_return co_await intercambiar(_http->get(peticion(*url, false)));
+}
+
+QCoro::Task<ResultadoDravium<Json>> DraviumCliente::enviarJson(QString ruta, Json cuerpo)
+{
+    if (!tieneToken())
+        co_return MotivoErrorDravium::sinTokenUsuario;
+    QString error;
+    const auto url = formarUrl(ruta, &error);
+    if (!url)
+        co_return ErrorDravium(MotivoErrorDravium::errorServidor, error);
+    if (_cerrado || !_http)
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
+    const QByteArray bytes = QByteArray::fromStdString(cuerpo.dump());
+    co_return co_await intercambiar(_http->put(peticion(*url, true), bytes));
+}
+
+// Espera la respuesta como mucho `limite` y la clasifica. Tras reanudar solo toca `_enCurso` si el
+// cliente sigue vivo; la respuesta se lee antes de soltarla.
+QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* respuesta)
+{
+    using namespace DraviumClienteInterno;
+    QPointer<DraviumCliente> vivo(this);
+    QPointer<QNetworkReply> r(respuesta);
+    _enCurso.append(r);
+
+    bool agotado = false;
+    Temporizador plazo;
+    plazo.setUnaVez(true);
+    plazo.setIntervalo(limite);
+    connect(&plazo, &Temporizador::disparado, respuesta, [&agotado, respuesta] {
+        agotado = true;
+        respuesta->abort();
+    });
+    plazo.iniciar();
+    co_await respuesta;
+    plazo.detener();
+    if (vivo)
+        _enCurso.removeAll(r);
+    if (!r)
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
+    respuesta->deleteLater();
+
+    if (agotado)
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion,
+                               u"Sin respuesta completa del cloud en %1 s"_s.arg(limite.count() / 1000));
+    if (respuesta->property(propiedadCerrado).toBool())
+        co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
+
+    const auto error = respuesta->error();
+    const QVariant atributo = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (errorDeRed(error) || !atributo.isValid()) {
+        const auto motivo = error == QNetworkReply::SslHandshakeFailedError ? MotivoErrorDravium::errorServidor
+                                                                             : MotivoErrorDravium::sinConexion;
+        co_return ErrorDravium(motivo, respuesta->errorString());
+    }
+
+    const int codigo = atributo.toInt();
+    if (codigo == 401 || codigo == 403)
+        co_return ErrorDravium(MotivoErrorDravium::noAutorizado, u"HTTP %1"_s.arg(codigo));
+    if (codigo == 404)
+        co_return ErrorDravium(MotivoErrorDravium::noEncontrado, u"HTTP %1"_s.arg(codigo));
+    if (codigo >= 500)
+        co_return ErrorDravium(MotivoErrorDravium::errorServidor, u"HTTP %1"_s.arg(codigo));
+    const QByteArray bytes = respuesta->readAll();
+    const QString texto = textoCuerpo(respuesta, bytes);
+    if (codigo >= 200 && codigo <= 299) {
+        QString errorJson;
+        auto valor = decodificar(texto.toUtf8(), &errorJson);
+        if (!valor)
+            co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida, errorJson);
+        co_return ExitoDravium<Json>{std::move(*valor)};
+    }
+    co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida, u"HTTP "_s + QString::number(codigo) + u": "_s + texto);
+}
+
+std::optional<QString> errorEnCuerpo(const Json& cuerpo)
+{
+    if (!cuerpo.is_object())
+        return std::nullopt;
+    const auto it = cuerpo.find("error");
+    if (it == cuerpo.end() || it->is_null())
+        return std::nullopt;
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(it->dump());
+}
+
+std::optional<Json> listaDeRespuesta(const Json& cuerpo)
+{
+    if (cuerpo.is_array())
+        return cuerpo;
+    if (cuerpo.is_object()) {
+        const auto it = cuerpo.find("data");
+        if (it != cuerpo.end() && it->is_array())
+            return *it;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,17 @@
+#include "VarianteAsignada.h"
+
+#include "../IconoAsignado.h"
+
+const VarianteIcono* varianteAsignada(const RegistroIconos& registro, const IconoAsignado& icono,
+                                      std::optional<double> valor)
+{
+    const DefinicionIcono* definicion = registro.porId(icono.icono());
+    if (!definicion)
+        return nullptr;
+    if (icono.fijo() || !valor)
+        return definicion->variante(icono.variante());
+    for (const auto& regla : icono.reglas())
+        if (regla.cumple(*valor))
+            return definicion->variante(regla.variante());
+    return definicion->porValor(*valor);
+}

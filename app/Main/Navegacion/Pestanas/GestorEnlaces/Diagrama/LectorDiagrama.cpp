@@ -1,0 +1,946 @@
+// Lectura tolerante de todos los registros del documento. Se escribe una vez sobre una vista
+// genérica (VistaJson) y sirve tanto para nlohmann::ordered_json como para el texto leído con
+// RapidJSON directamente a los registros.
+
+#include "AjustarTuberias.h"
+#include "AnclajeTuberia.h"
+#include "Diagrama.h"
+#include "Elemento3D.h"
+#include "ElementoBoton.h"
+#include "ElementoDesconocido.h"
+#include "ElementoIcono.h"
+#include "ElementoImagen.h"
+#include "ElementoParametro.h"
+#include "ElementoTexto.h"
+#include "IdDiagrama.h"
+#include "NombresEnumeraciones.h"
+#include "VistaJson.h"
+
+#include <rapidjson/error/en.h>
+
+#include <QHash>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace LectorDiagramaInterno {
+
+namespace N = NombresEnumeraciones;
+
+// Colores: cualquier número, truncado, con sus 32 bits bajos como ARGB.
+template <typename V> std::optional<QRgb> color(const V& v)
+{
+    if (!v.esNumero())
+        return std::nullopt;
+    if (v.esEntero())
+        return static_cast<QRgb>(v.bitsBajos());
+    const double d = std::trunc(v.real());
+    const double limite = 9.2233720368547748e18;
+    const qint64 e = d >= limite ? std::numeric_limits<qint64>::max()
+        : d <= -limite           ? std::numeric_limits<qint64>::min()
+                                 : static_cast<qint64>(d);
+    return static_cast<QRgb>(static_cast<quint32>(e));
+}
+
+// Real: cualquier número finito.
+template <typename V> std::optional<double> num(const V& v)
+{
+    if (!v.esNumero())
+        return std::nullopt;
+    const double d = v.real();
+    return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+// Entero: cualquier número truncado hacia cero.
+template <typename V> std::optional<qint64> entero(const V& v)
+{
+    if (!v.esNumero())
+        return std::nullopt;
+    const Numero n = v.numero();
+    if (n.esEntero())
+        return n.comoEntero();
+    const double d = std::trunc(n.valor());
+    if (!std::isfinite(d))
+        return std::nullopt;
+    return static_cast<qint64>(std::clamp(d, -9.2233720368547748e18, 9.2233720368547748e18));
+}
+
+template <typename V> std::optional<int> enteroInt(const V& v)
+{
+    const auto e = entero(v);
+    if (!e)
+        return std::nullopt;
+    return static_cast<int>(std::clamp<qint64>(*e, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Tamaño positivo: un número mayor que 0.
+template <typename V> std::optional<double> tamano(const V& v)
+{
+    const auto d = num(v);
+    return d && *d > 0 ? d : std::nullopt;
+}
+
+template <typename V> std::optional<QString> cadena(const V& v)
+{
+    return v.esCadena() ? std::optional<QString>(v.cadena()) : std::nullopt;
+}
+
+template <typename V> std::optional<QString> cadenaNoVacia(const V& v)
+{
+    if (!v.esCadena() || v.cadenaUtf8().empty())
+        return std::nullopt;
+    return v.cadena();
+}
+
+template <typename V> std::optional<bool> booleano(const V& v)
+{
+    return v.esBooleano() ? std::optional<bool>(v.booleano()) : std::nullopt;
+}
+
+template <typename V, typename T> auto enumPorNombre(const V& v, const T& tabla) -> decltype(tabla.valor({}))
+{
+    if (!v.esCadena())
+        return std::nullopt;
+    return tabla.valor(v.cadenaUtf8());
+}
+
+// Número tal como viene (entero o real).
+template <typename V> std::optional<Numero> numero(const V& v)
+{
+    return v.esNumero() ? std::optional<Numero>(v.numero()) : std::nullopt;
+}
+
+// Recorre los objetos de una lista, saltando lo demás.
+template <typename V, typename F> void paraCadaMapa(const V& v, F&& f)
+{
+    v.paraCadaItem([&](const V& item) {
+        if (item.esObjeto())
+            f(item);
+    });
+}
+
+template <typename V> QString idONuevo(const V& v)
+{
+    return v.esCadena() ? v.cadena() : nuevoIdDiagrama();
+}
+
+} // namespace LectorDiagramaInterno
+
+struct LectorDiagrama
+{
+    template <typename V> static std::optional<ReferenciaParametro> referencia(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        ReferenciaParametro r;
+        const V alarmas = o["alarmas"];
+        if (alarmas.esBooleano() && alarmas.booleano()) {
+            r._alarmas = true;
+            r._instalacionId = entero(o["instalacionId"]);
+            r._nombre = cadena(o["nombre"]).value_or(QString());
+            return r;
+        }
+        if (auto calculado = cadenaNoVacia(o["calculadoId"])) {
+            r._calculadoId = std::move(calculado);
+            r._nombre = cadena(o["nombre"]).value_or(QString());
+            return r;
+        }
+        r._controlUuid = cadena(o["controlUuid"]).value_or(QString());
+        const auto parametro = entero(o["parametroId"]);
+        if (r._controlUuid.isEmpty() || !parametro)
+            return std::nullopt;
+        r._parametroId = *parametro;
+        r._nombre = cadena(o["nombre"]).value_or(QString());
+        r._equipo = cadena(o["equipo"]).value_or(QString());
+        return r;
+    }
+
+    template <typename V> static Marco marco(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        Marco m;
+        m._x = num(o["x"]).value_or(0.0);
+        m._y = num(o["y"]).value_or(0.0);
+        m._ancho = std::max(1.0, num(o["ancho"]).value_or(200.0));
+        m._alto = std::max(1.0, num(o["alto"]).value_or(100.0));
+        m._rotacion = num(o["rotacion"]).value_or(0.0);
+        return m;
+    }
+
+    template <typename V> static EstiloCaja caja(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        EstiloCaja c;
+        c._relleno = color(o["relleno"]);
+        c._bordeColor = color(o["bordeColor"]).value_or(0xFF9E9E9E);
+        c._bordeAncho = num(o["bordeAncho"]).value_or(0.0);
+        c._radio = num(o["radio"]).value_or(0.0);
+        c._sombra = num(o["sombra"]).value_or(0.0);
+        c._opacidad = std::clamp(num(o["opacidad"]).value_or(1.0), 0.0, 1.0);
+        c._padding = num(o["padding"]).value_or(0.0);
+        return c;
+    }
+
+    template <typename V> static AnimacionElemento animacion(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        AnimacionElemento a;
+        a._tipo = enumPorNombre(o["tipo"], N::tipoAnimacion).value_or(TipoAnimacion::fundido);
+        a._velocidad = enumPorNombre(o["velocidad"], N::velocidadAnimacion).value_or(VelocidadAnimacion::normal);
+        a._rebote = std::clamp(num(o["rebote"]).value_or(0.0), 0.0, 1.0);
+        a._retrasoMs = std::clamp(enteroInt(o["retrasoMs"]).value_or(0), 0, 10000);
+        return a;
+    }
+
+    template <typename V> static std::optional<AnimacionContinua> animContinua(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        const auto tipo = enumPorNombre(o["tipo"], N::tipoAnimContinua);
+        if (!o.esObjeto() || !tipo)
+            return std::nullopt;
+        return AnimacionContinua(
+            *tipo, enumPorNombre(o["velocidad"], N::velocidadAnimacion).value_or(VelocidadAnimacion::normal),
+            std::clamp(num(o["intensidad"]).value_or(0.5), 0.0, 1.0),
+            std::clamp(num(o["desfase"]).value_or(0.0), 0.0, 1.0), color(o["color"]));
+    }
+
+    template <typename V> static EstadoElemento estado(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        EstadoElemento e;
+        e._fuente = referencia(o["fuente"]);
+        e._operador = enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual);
+        e._valor = numero(o["valor"]).value_or(Numero::entero(0));
+        e._valor2 = numero(o["valor2"]);
+        e._ocultar = booleano(o["ocultar"]).value_or(false);
+        e._parpadear = booleano(o["parpadear"]).value_or(false);
+        e._colorTexto = color(o["colorTexto"]);
+        e._relleno = color(o["relleno"]);
+        e._bordeColor = color(o["bordeColor"]);
+        if (const auto opacidad = num(o["opacidad"]))
+            e._opacidad = std::clamp(*opacidad, 0.0, 1.0);
+        e._texto = cadena(o["texto"]);
+        e._animacion = animContinua(o["animacion"]);
+        return e;
+    }
+
+    template <typename V> static ElementoDiagrama::Comun comun(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        ElementoDiagrama::Comun c;
+        c.id = idONuevo(o["id"]);
+        c.marco = marco(o["marco"]);
+        c.caja = caja(o["caja"]);
+        c.bloqueado = booleano(o["bloqueado"]).value_or(false);
+        paraCadaMapa(o["estados"], [&](const V& item) { c.estados.append(estado(item)); });
+        c.nombreCapa = cadena(o["nombreCapa"]).value_or(QString());
+        c.grupo = cadenaNoVacia(o["grupo"]);
+        c.contenedor = cadenaNoVacia(o["contenedor"]);
+        if (c.contenedor)
+            c.hueco = enteroInt(o["hueco"]);
+        if (const V entrada = o["animEntrada"]; entrada.esObjeto())
+            c.animEntrada = animacion(entrada);
+        if (const V salida = o["animSalida"]; salida.esObjeto())
+            c.animSalida = animacion(salida);
+        c.animContinua = animContinua(o["animContinua"]);
+        return c;
+    }
+
+    template <typename V> static EstiloTexto estiloTexto(const V& o, const EstiloTexto& base)
+    {
+        using namespace LectorDiagramaInterno;
+        EstiloTexto e = base;
+        e._fuente = cadena(o["fuente"]);
+        e._tamano = num(o["tamano"]).value_or(base._tamano);
+        e._color = color(o["color"]).value_or(base._color);
+        e._negrita = booleano(o["negrita"]).value_or(base._negrita);
+        e._cursiva = booleano(o["cursiva"]).value_or(base._cursiva);
+        e._alineacion = enumPorNombre(o["alineacion"], N::alineacionHorizontal).value_or(base._alineacion);
+        e._alineacionVertical =
+            enumPorNombre(o["alineacionVertical"], N::alineacionVertical).value_or(base._alineacionVertical);
+        return e;
+    }
+
+    template <typename V> static std::optional<ValorEnTexto> valorEnTexto(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto clave = cadenaNoVacia(o["clave"]);
+        auto fuente = referencia(o["fuente"]);
+        if (!clave || !fuente)
+            return std::nullopt;
+        return ValorEnTexto(std::move(*clave), std::move(*fuente), enteroInt(o["decimales"]));
+    }
+
+    template <typename V> static ReglaIcono reglaIcono(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        return ReglaIcono(enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
+                          numero(o["valor"]).value_or(Numero::entero(0)), numero(o["valor2"]),
+                          cadena(o["variante"]).value_or(QString()));
+    }
+
+    template <typename V> static std::optional<IconoAsignado> iconoAsignado(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto id = cadenaNoVacia(o["icono"]);
+        if (!id)
+            return std::nullopt;
+        IconoAsignado i(std::move(*id));
+        i._variante = cadenaNoVacia(o["variante"]);
+        i._fijo = booleano(o["fijo"]).value_or(false);
+        i._color = color(o["color"]);
+        i._fuente = referencia(o["fuente"]);
+        paraCadaMapa(o["reglas"], [&](const V& item) {
+            if (cadenaNoVacia(item["variante"]))
+                i._reglas.append(reglaIcono(item));
+        });
+        return i;
+    }
+
+    template <typename V> static std::optional<ArchivoBoton> archivo(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto ruta = cadenaNoVacia(o["ruta"]);
+        if (!ruta)
+            return std::nullopt;
+        QString nombre = cadena(o["nombre"]).value_or(ruta->mid(ruta->lastIndexOf(u'/') + 1));
+        // NOTA: un "tamano" que no es número (ni nulo) se lee como sin tamaño.
+        return ArchivoBoton(std::move(*ruta), std::move(nombre), entero(o["tamano"]));
+    }
+
+    template <typename V> static AccionBoton accion(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        AccionBoton a;
+        a._tipo = enumPorNombre(o["tipo"], N::tipoAccionBoton).value_or(TipoAccionBoton::irAPantalla);
+        a._pantallaId = cadena(o["pantallaId"]);
+        if (!a._pantallaId)
+            a._pantallaId = cadena(o["destinoProtegido"]);
+        a._archivo = archivo(o["archivo"]);
+        a._modoVisor = enumPorNombre(o["modoVisor"], N::modoVisorArchivo).value_or(ModoVisorArchivo::diagrama);
+        return a;
+    }
+
+    template <typename V> static std::optional<ContrasenaBoton> contrasena(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto huella = cadenaNoVacia(o["huella"]);
+        if (!huella)
+            return std::nullopt;
+        return ContrasenaBoton(std::move(*huella), cadena(o["sal"]).value_or(QString()),
+                               booleano(o["recordar"]).value_or(true));
+    }
+
+    // Acción y contraseña de los tipos en que son opcionales: solo con "accion" como objeto.
+    template <typename V, typename E> static void accionOpcional(const V& o, E& e)
+    {
+        const V a = o["accion"];
+        if (!a.esObjeto())
+            return;
+        e._accion = accion(a);
+        e._contrasena = contrasena(o["contrasena"]);
+    }
+
+    template <typename V> static ReglaImagen reglaImagen(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        return ReglaImagen(enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
+                           numero(o["valor"]).value_or(Numero::entero(0)), numero(o["valor2"]),
+                           cadena(o["url"]).value_or(QString()));
+    }
+
+    template <typename V> static ReglaVinculoSvg reglaVinculo(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        return ReglaVinculoSvg(enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
+                               numero(o["valor"]).value_or(Numero::entero(0)), numero(o["valor2"]),
+                               color(o["color"]).value_or(0xFFBE2918));
+    }
+
+    template <typename V> static std::optional<EscalaColor> escala(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        QList<QRgb> colores;
+        o["colores"].paraCadaItem([&](const V& item) {
+            if (const auto c = color(item); c && colores.size() < 4)
+                colores.append(*c);
+        });
+        if (colores.size() < 2)
+            return std::nullopt;
+        return EscalaColor(num(o["minimo"]).value_or(0.0), num(o["maximo"]).value_or(100.0), std::move(colores));
+    }
+
+    template <typename V> static VinculoSvg vinculo(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        VinculoSvg v(cadena(o["idSvg"]).value_or(QString()));
+        v._fuente = referencia(o["fuente"]);
+        v._modo = enumPorNombre(o["modo"], N::modoVinculoSvg).value_or(ModoVinculoSvg::color);
+        paraCadaMapa(o["reglas"], [&](const V& item) { v._reglas.append(reglaVinculo(item)); });
+        v._decimales = enteroInt(o["decimales"]);
+        v._conUnidad = booleano(o["conUnidad"]).value_or(true);
+        if (auto e = escala(o["escala"]))
+            v._escala = std::move(*e);
+        return v;
+    }
+
+    template <typename V> static QList<VinculoSvg> vinculos(const V& lista)
+    {
+        using namespace LectorDiagramaInterno;
+        QList<VinculoSvg> r;
+        paraCadaMapa(lista, [&](const V& item) {
+            if (cadenaNoVacia(item["idSvg"]))
+                r.append(vinculo(item));
+        });
+        return r;
+    }
+
+    template <typename V> static RecorteImagen recorte(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        const double izquierda = std::clamp(num(o["izquierda"]).value_or(0.0), 0.0, 1.0);
+        const double arriba = std::clamp(num(o["arriba"]).value_or(0.0), 0.0, 1.0);
+        const double derecha =
+            std::clamp(std::max(std::clamp(num(o["derecha"]).value_or(1.0), 0.0, 1.0), izquierda + 0.01), 0.0, 1.0);
+        const double abajo =
+            std::clamp(std::max(std::clamp(num(o["abajo"]).value_or(1.0), 0.0, 1.0), arriba + 0.01), 0.0, 1.0);
+        return RecorteImagen(izquierda, arriba, derecha, abajo, std::max(num(o["proporcion"]).value_or(1.0), 0.01));
+    }
+
+    template <typename V> static EfectosImagen efectos(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        EfectosImagen e;
+        if (!o.esObjeto())
+            return e;
+        if (const V r = o["recorte"]; r.esObjeto())
+            e._recorte = recorte(r);
+        e._voltearHorizontal = booleano(o["voltearHorizontal"]).value_or(false);
+        e._voltearVertical = booleano(o["voltearVertical"]).value_or(false);
+        e._invertirColores = booleano(o["invertirColores"]).value_or(false);
+        e._brillo = std::clamp(num(o["brillo"]).value_or(0.0), -1.0, 1.0);
+        e._contraste = std::clamp(num(o["contraste"]).value_or(1.0), 0.0, 2.0);
+        e._saturacion = std::clamp(num(o["saturacion"]).value_or(1.0), 0.0, 2.0);
+        e._alPasar = enumPorNombre(o["alPasar"], N::efectoAlPasar).value_or(EfectoAlPasar::ninguno);
+        e._aumento = std::clamp(num(o["aumento"]).value_or(1.15), 1.0, 4.0);
+        e._ampliarAlPulsar = booleano(o["ampliarAlPulsar"]).value_or(false);
+        e._velocidadVideo = std::clamp(num(o["velocidadVideo"]).value_or(1.0), 0.25, 4.0);
+        return e;
+    }
+
+    // Lista de exactamente tres números finitos.
+    template <typename V> static std::optional<Vector3> vector3(const V& v)
+    {
+        using namespace LectorDiagramaInterno;
+        if (!v.esLista() || v.tamano() != 3)
+            return std::nullopt;
+        Vector3 r{};
+        std::size_t i = 0;
+        bool valido = true;
+        v.paraCadaItem([&](const V& item) {
+            const auto d = num(item);
+            if (!d)
+                valido = false;
+            else
+                r[i] = *d;
+            ++i;
+        });
+        return valido ? std::optional<Vector3>(r) : std::nullopt;
+    }
+
+    template <typename V> static std::optional<EntradaRecorrido> pose(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        const auto posicion = vector3(o["posicion"]);
+        if (!o.esObjeto() || !posicion)
+            return std::nullopt;
+        return EntradaRecorrido(*posicion, num(o["rumbo"]).value_or(0.0), num(o["cabeceo"]).value_or(0.0));
+    }
+
+    template <typename V> static std::optional<VistaCamara> vista(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto orbita = cadenaNoVacia(o["orbita"]);
+        if (!orbita)
+            return std::nullopt;
+        return VistaCamara(idONuevo(o["id"]), cadena(o["nombre"]).value_or(u"Vista"_s), std::move(*orbita),
+                           cadena(o["objetivo"]).value_or(u"auto auto auto"_s),
+                           cadena(o["campo"]).value_or(u"auto"_s));
+    }
+
+    template <typename V> static std::optional<PuntoModelo3D> punto(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        const auto posicion = vector3(o["posicion"]);
+        if (!posicion)
+            return std::nullopt;
+        PuntoModelo3D p(idONuevo(o["id"]), *posicion, vector3(o["normal"]).value_or(Vector3{0.0, 1.0, 0.0}),
+                        cadena(o["etiqueta"]).value_or(QString()));
+        p._fuente = referencia(o["fuente"]);
+        p._decimales = enteroInt(o["decimales"]);
+        p._icono = iconoAsignado(o["icono"]);
+        return p;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoTexto> texto(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoTexto>();
+        e->_texto = cadena(o["texto"]).value_or(QString());
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::texto));
+        paraCadaMapa(o["valores"], [&](const V& item) {
+            if (auto v = valorEnTexto(item))
+                e->_valores.append(std::move(*v));
+        });
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoImagen> imagen(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoImagen>();
+        e->_url = cadena(o["url"]).value_or(QString());
+        e->_ajuste = enumPorNombre(o["ajuste"], N::ajusteImagen).value_or(AjusteImagen::contener);
+        e->_reglaParametro = referencia(o["reglaParametro"]);
+        paraCadaMapa(o["reglas"], [&](const V& item) { e->_reglas.append(reglaImagen(item)); });
+        e->_vinculos = vinculos(o["vinculos"]);
+        e->_efectos = efectos(o["efectos"]);
+        accionOpcional(o, *e);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoParametro> parametro(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoParametro>();
+        e->_calculadoId = cadenaNoVacia(o["calculadoId"]);
+        e->_controlUuid = cadena(o["controlUuid"]).value_or(QString());
+        e->_parametroId = entero(o["parametroId"]).value_or(0);
+        e->_nombre = cadena(o["nombre"]).value_or(QString());
+        e->_equipo = cadena(o["equipo"]).value_or(QString());
+        e->_categoria = cadena(o["categoria"]).value_or(QString());
+        e->_etiqueta = cadena(o["etiqueta"]);
+        e->_mostrarEtiqueta = booleano(o["mostrarEtiqueta"]).value_or(true);
+        e->_mostrarUnidad = booleano(o["mostrarUnidad"]).value_or(true);
+        e->_decimales = enteroInt(o["decimales"]);
+        e->_permitirEscritura = booleano(o["permitirEscritura"]).value_or(false);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::parametro));
+        e->_vista = enumPorNombre(o["vista"], N::vistaParametro).value_or(VistaParametro::enLinea);
+        e->_icono = iconoAsignado(o["icono"]);
+        e->_unidad = cadena(o["unidad"]).value_or(QString());
+        e->_tamanoEtiqueta = tamano(o["tamanoEtiqueta"]);
+        e->_tamanoUnidad = tamano(o["tamanoUnidad"]);
+        e->_tamanoIcono = tamano(o["tamanoIcono"]);
+        accionOpcional(o, *e);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<Elemento3D> modelo3d(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<Elemento3D>();
+        e->_url = cadena(o["url"]).value_or(QString());
+        e->_autoRotar = booleano(o["autoRotar"]).value_or(true);
+        e->_interactivo = booleano(o["interactivo"]).value_or(true);
+        paraCadaMapa(o["puntos"], [&](const V& item) {
+            if (auto p = punto(item))
+                e->_puntos.append(std::move(*p));
+        });
+        e->_colorPuntos = color(o["colorPuntos"]).value_or(0xFFBE2918);
+        e->_tamanoPuntos = std::clamp(num(o["tamanoPuntos"]).value_or(15.0), 8.0, 40.0);
+        e->_tamanoIconos = tamano(o["tamanoIconos"]);
+        e->_piezas = vinculos(o["piezas"]);
+        paraCadaMapa(o["vistas"], [&](const V& item) {
+            if (auto v = vista(item))
+                e->_vistas.append(std::move(*v));
+        });
+        e->_vistaInicial = cadenaNoVacia(o["vistaInicial"]);
+        e->_mostrarVistas = booleano(o["mostrarVistas"]).value_or(true);
+        if (const V encuadre = o["encuadre"]; encuadre.esObjeto())
+            e->_encuadre = vista(encuadre);
+        e->_recorrible = booleano(o["recorrible"]).value_or(false);
+        e->_entrada = pose(o["entradaRecorrido"]);
+        e->_recorridoCompleto = booleano(o["recorridoCompleto"]).value_or(false);
+        paraCadaMapa(o["paradasRecorrido"], [&](const V& item) {
+            if (const auto p = pose(item))
+                e->_paradas.append(
+                    ParadaRecorrido(idONuevo(item["id"]), cadena(item["nombre"]).value_or(u"Parada"_s), *p));
+        });
+        e->_segundosParada = std::clamp(num(o["segundosParada"]).value_or(6.0), 2.0, 60.0);
+        e->_minimapa = booleano(o["minimapa"]).value_or(true);
+        e->_sombreado = booleano(o["sombreado"]).value_or(true);
+        accionOpcional(o, *e);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoBoton> boton(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoBoton>();
+        e->_texto = cadena(o["texto"]).value_or(QString());
+        e->_accion = accion(o["accion"]);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::boton));
+        e->_contrasena = contrasena(o["contrasena"]);
+        e->_icono = iconoAsignado(o["icono"]);
+        e->_mostrarTexto = booleano(o["mostrarTexto"]).value_or(true);
+        e->_tamanoIcono = tamano(o["tamanoIcono"]);
+        return e;
+    }
+
+    template <typename E> static PunteroElemento conComun(std::shared_ptr<E> e, ElementoDiagrama::Comun&& c)
+    {
+        e->_comun = std::move(c);
+        return e;
+    }
+
+    // Elige el tipo por "tipo" en el orden de la tabla de tipos; lo que no se conoce se guarda entero.
+    template <typename V> static PunteroElemento elemento(const V& o)
+    {
+        ElementoDiagrama::Comun c = comun(o);
+        const V tipoJson = o["tipo"];
+        const std::string_view tipo = tipoJson.esCadena() ? tipoJson.cadenaUtf8() : std::string_view();
+        if (tipo == "texto")
+            return conComun(texto(o), std::move(c));
+        if (tipo == "imagen")
+            return conComun(imagen(o), std::move(c));
+        if (tipo == "parametro")
+            return conComun(parametro(o), std::move(c));
+        if (tipo == "modelo3d")
+            return conComun(modelo3d(o), std::move(c));
+        if (tipo == "boton")
+            return conComun(boton(o), std::move(c));
+        if (tipo == "icono") {
+            if (auto icono = iconoAsignado(o["icono"]))
+                return conComun(std::make_shared<ElementoIcono>(std::move(*icono)), std::move(c));
+        }
+        return std::make_shared<ElementoDesconocido>(std::move(c),
+                                                     std::make_shared<const nlohmann::ordered_json>(o.json()));
+    }
+
+    template <typename V> static std::optional<DegradadoRelleno> degradado(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        if (!o.esObjeto())
+            return std::nullopt;
+        DegradadoRelleno d;
+        o["colores"].paraCadaItem([&](const V& item) {
+            if (const auto c = color(item); c && d._colores.size() < 4)
+                d._colores.append(*c);
+        });
+        if (d._colores.size() < 2)
+            return std::nullopt;
+        d._tipo = enumPorNombre(o["tipo"], N::tipoDegradado).value_or(TipoDegradado::lineal);
+        d._angulo = num(o["angulo"]).value_or(90.0);
+        d._animado = booleano(o["animado"]).value_or(false);
+        return d;
+    }
+
+    template <typename V> static std::optional<PatronRelleno> patron(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        const auto tipo = enumPorNombre(o["tipo"], N::tipoPatron);
+        if (!o.esObjeto() || !tipo)
+            return std::nullopt;
+        PatronRelleno p;
+        p._tipo = *tipo;
+        p._color = color(o["color"]).value_or(0xFFFFFFFF);
+        p._opacidad = std::clamp(num(o["opacidad"]).value_or(0.25), 0.0, 1.0);
+        p._tamano = std::clamp(num(o["tamano"]).value_or(40.0), 4.0, 400.0);
+        p._velocidad = std::clamp(num(o["velocidad"]).value_or(30.0), 0.0, 1000.0);
+        p._direccion = num(o["direccion"]).value_or(0.0);
+        return p;
+    }
+
+    template <typename V> static FondoPantalla fondo(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        FondoPantalla f;
+        f._color = color(o["color"]).value_or(0xFFFFFFFF);
+        f._imagenUrl = cadenaNoVacia(o["imagenUrl"]);
+        f._ajuste = enumPorNombre(o["ajuste"], N::ajusteImagen).value_or(AjusteImagen::cubrir);
+        f._degradado = degradado(o["degradado"]);
+        f._patron = patron(o["patron"]);
+        return f;
+    }
+
+    template <typename V> static ParametroCalculado calculado(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        ParametroCalculado p;
+        p._id = idONuevo(o["id"]);
+        p._nombre = cadena(o["nombre"]).value_or(u"Calculado"_s);
+        p._expresion = cadena(o["expresion"]).value_or(QString());
+        paraCadaMapa(o["entradas"], [&](const V& item) {
+            QString nombre = cadena(item["nombre"]).value_or(QString());
+            auto fuente = referencia(item["fuente"]);
+            if (fuente && !nombre.isEmpty())
+                p._entradas.append(EntradaCalculo(std::move(nombre), std::move(*fuente)));
+        });
+        p._unidad = cadena(o["unidad"]).value_or(QString());
+        p._decimales = enteroInt(o["decimales"]);
+        return p;
+    }
+
+    template <typename V> static std::optional<ControlAjeno> controlAjeno(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto cloud = cadenaNoVacia(o["cloud"]);
+        if (!cloud)
+            return std::nullopt;
+        ControlAjeno c;
+        c._cloud = std::move(*cloud);
+        c._instalacionId = entero(o["instalacionId"]);
+        c._instalacion = cadena(o["instalacion"]).value_or(QString());
+        return c;
+    }
+
+    template <typename V> static std::optional<AnclajeTuberia> anclaje(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto elemento = cadenaNoVacia(o["elemento"]);
+        if (!elemento)
+            return std::nullopt;
+        std::optional<double> aLo;
+        if (const auto d = num(o["aLo"]))
+            aLo = std::clamp(*d, 0.0, 1.0);
+        return AnclajeTuberia(std::move(*elemento), std::clamp(num(o["fx"]).value_or(0.5), 0.0, 1.0),
+                              std::clamp(num(o["fy"]).value_or(0.5), 0.0, 1.0), aLo, enteroInt(o["puerto"]));
+    }
+
+    template <typename V> static PantallaDiagrama pantalla(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        PantallaDiagrama p;
+        p._id = idONuevo(o["id"]);
+        p._nombre = cadena(o["nombre"]).value_or(u"Pantalla"_s);
+        p._fondo = fondo(o["fondo"]);
+        const V elementos = o["elementos"];
+        p._elementos.reserve(static_cast<qsizetype>(elementos.tamano()));
+        paraCadaMapa(elementos, [&](const V& item) { p._elementos.append(elemento(item)); });
+        paraCadaMapa(o["grupos"], [&](const V& item) {
+            p._grupos.append(GrupoElementos(idONuevo(item["id"]), cadena(item["nombre"]).value_or(u"Grupo"_s)));
+        });
+        const V tamano = o["tamano"];
+        p._ancho = std::clamp(num(tamano["ancho"]).value_or(1920.0), 320.0, 20000.0);
+        p._alto = std::clamp(num(tamano["alto"]).value_or(1080.0), 320.0, 20000.0);
+        return ajustarTuberias(p);
+    }
+
+    template <typename V> static Diagrama diagrama(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        Diagrama d;
+        const V pantallas = o["pantallas"];
+        d._pantallas.reserve(static_cast<qsizetype>(pantallas.tamano()));
+        paraCadaMapa(pantallas, [&](const V& item) { d._pantallas.append(pantalla(item)); });
+        d._version = enteroInt(o["version"]).value_or(1);
+        d._pantallaInicialId = cadena(o["pantallaInicialId"])
+                                   .value_or(d._pantallas.isEmpty() ? QString() : d._pantallas.first().id());
+        d._transicion = enumPorNombre(o["transicion"], N::transicionPantallas).value_or(TransicionPantallas::suave);
+        d._velocidad = enumPorNombre(o["velocidad"], N::velocidadTransicion).value_or(VelocidadTransicion::normal);
+        paraCadaMapa(o["calculados"], [&](const V& item) { d._calculados.append(calculado(item)); });
+        // Una clave repetida conserva el sitio de la primera y el valor de la última.
+        QHash<QString, qsizetype> posiciones;
+        o["controlesAjenos"].paraCadaMiembro([&](std::string_view clave, const V& valor) {
+            auto control = controlAjeno(valor);
+            if (!control)
+                return;
+            QString id = QString::fromUtf8(clave.data(), static_cast<qsizetype>(clave.size()));
+            const auto it = posiciones.constFind(id);
+            if (it != posiciones.constEnd()) {
+                d._controlesAjenos[*it].second = std::move(*control);
+                return;
+            }
+            posiciones.insert(id, d._controlesAjenos.size());
+            d._controlesAjenos.append({std::move(id), std::move(*control)});
+        });
+        return d;
+    }
+};
+
+// Entradas públicas sobre nlohmann::ordered_json.
+
+namespace LectorDiagramaInterno {
+inline VistaJson::Nlohmann vista(const nlohmann::ordered_json& json)
+{
+    return VistaJson::Nlohmann(&json);
+}
+} // namespace LectorDiagramaInterno
+
+std::optional<ReferenciaParametro> ReferenciaParametro::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::referencia(LectorDiagramaInterno::vista(json));
+}
+
+Marco Marco::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::marco(LectorDiagramaInterno::vista(json));
+}
+
+EstiloCaja EstiloCaja::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::caja(LectorDiagramaInterno::vista(json));
+}
+
+AnimacionElemento AnimacionElemento::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::animacion(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<AnimacionContinua> AnimacionContinua::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::animContinua(LectorDiagramaInterno::vista(json));
+}
+
+EstadoElemento EstadoElemento::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::estado(LectorDiagramaInterno::vista(json));
+}
+
+PunteroElemento ElementoDiagrama::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::elemento(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<DegradadoRelleno> DegradadoRelleno::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::degradado(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<PatronRelleno> PatronRelleno::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::patron(LectorDiagramaInterno::vista(json));
+}
+
+FondoPantalla FondoPantalla::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::fondo(LectorDiagramaInterno::vista(json));
+}
+
+ParametroCalculado ParametroCalculado::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::calculado(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<ControlAjeno> ControlAjeno::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::controlAjeno(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<AnclajeTuberia> AnclajeTuberia::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::anclaje(LectorDiagramaInterno::vista(json));
+}
+
+EstiloTexto EstiloTexto::desdeJson(const nlohmann::ordered_json& json, const EstiloTexto& base)
+{
+    return LectorDiagrama::estiloTexto(LectorDiagramaInterno::vista(json), base);
+}
+
+EstiloTexto EstiloTexto::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::estiloTexto(LectorDiagramaInterno::vista(json), EstiloTexto());
+}
+
+std::optional<ValorEnTexto> ValorEnTexto::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::valorEnTexto(LectorDiagramaInterno::vista(json));
+}
+
+ReglaIcono ReglaIcono::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::reglaIcono(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<IconoAsignado> IconoAsignado::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::iconoAsignado(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<ArchivoBoton> ArchivoBoton::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::archivo(LectorDiagramaInterno::vista(json));
+}
+
+AccionBoton AccionBoton::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::accion(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<ContrasenaBoton> ContrasenaBoton::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::contrasena(LectorDiagramaInterno::vista(json));
+}
+
+ReglaImagen ReglaImagen::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::reglaImagen(LectorDiagramaInterno::vista(json));
+}
+
+ReglaVinculoSvg ReglaVinculoSvg::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::reglaVinculo(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<EscalaColor> EscalaColor::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::escala(LectorDiagramaInterno::vista(json));
+}
+
+VinculoSvg VinculoSvg::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::vinculo(LectorDiagramaInterno::vista(json));
+}
+
+RecorteImagen RecorteImagen::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::recorte(LectorDiagramaInterno::vista(json));
+}
+
+EfectosImagen EfectosImagen::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::efectos(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<EntradaRecorrido> EntradaRecorrido::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::pose(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<VistaCamara> VistaCamara::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::vista(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<PuntoModelo3D> PuntoModelo3D::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::punto(LectorDiagramaInterno::vista(json));
+}
+
+PantallaDiagrama PantallaDiagrama::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::pantalla(LectorDiagramaInterno::vista(json));
+}
+
+Diagrama Diagrama::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::diagrama(LectorDiagramaInterno::vista(json));
+}
+
+// Texto leído con RapidJSON directamente a los registros: más rápido que construir antes el árbol
+// de nlohmann y lineal en objetos de muchas claves.
+Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView texto)
+{
+    // Lectura en el sitio sobre una copia terminada en cero: los textos no se copian otra vez.
+    std::string copia(texto.data(), static_cast<std::size_t>(texto.size()));
+    rapidjson::Document documento;
+    documento.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(copia.data());
+    if (documento.HasParseError()) {
+        return ErrorLecturaDiagrama{QString::fromUtf8(rapidjson::GetParseError_En(documento.GetParseError()))
+                                    + u" (posición "_s + QString::number(documento.GetErrorOffset()) + u')'};
+    }
+    VistaJson::Contexto contexto;
+    return LectorDiagrama::diagrama(VistaJson::Rapid(&documento, &contexto));
+}

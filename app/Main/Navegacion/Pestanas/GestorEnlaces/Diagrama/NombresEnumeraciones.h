@@ -1,0 +1,62 @@
+#pragma once
+
+// Nombres con que se guardan en el JSON los valores de las enumeraciones del documento, en el
+// orden de sus valores. Solo lo incluyen el lector y el escritor del documento.
+
+#include "AccionBoton.h"
+#include "AnimacionContinua.h"
+#include "EfectosImagen.h"
+#include "ElementoParametro.h"
+#include "EstiloTexto.h"
+#include "VinculoSvg.h"
+#include "Diagrama.h"
+#include "OperadorRegla.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace NombresEnumeraciones {
+
+template <typename E, std::size_t N> struct Tabla
+{
+    std::array<std::string_view, N> nombres;
+    std::string_view nombre(E valor) const { return nombres[static_cast<std::size_t>(valor)]; }
+    std::optional<E> valor(std::string_view nombre) const
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            if (nombres[i] == nombre)
+                return static_cast<E>(i);
+        return std::nullopt;
+    }
+};
+
+template <typename E, typename... T> constexpr auto tabla(T... nombres)
+{
+    return Tabla<E, sizeof...(T)>{{std::string_view(nombres)...}};
+}
+
+inline constexpr auto operadorRegla = tabla<OperadorRegla>("igual", "distinto", "mayor", "mayorIgual", "menor",
+                                                           "menorIgual", "entre");
+inline constexpr auto tipoAnimacion = tabla<TipoAnimacion>("fundido", "arriba", "abajo", "izquierda", "derecha",
+                                                           "zoom", "girar", "voltear", "revelar");
+inline constexpr auto velocidadAnimacion = tabla<VelocidadAnimacion>("rapida", "normal", "lenta");
+inline constexpr auto tipoAnimContinua = tabla<TipoAnimContinua>("latir", "flotar", "balancear", "girar", "temblar",
+                                                                 "respirar", "brillo", "resplandor", "rebotar");
+inline constexpr auto transicionPantallas = tabla<TransicionPantallas>("suave", "fundido", "deslizar",
+                                                                       "deslizarVertical", "zoom", "ninguna");
+inline constexpr auto velocidadTransicion = tabla<VelocidadTransicion>("rapida", "normal", "lenta");
+inline constexpr auto ajusteImagen = tabla<AjusteImagen>("cubrir", "contener", "estirar");
+inline constexpr auto tipoDegradado = tabla<TipoDegradado>("lineal", "radial", "barrido");
+inline constexpr auto tipoPatron = tabla<TipoPatron>("rayas", "diagonales", "puntos", "cuadricula", "ondas",
+                                                     "chevrones", "burbujas");
+
+inline constexpr auto alineacionHorizontal = tabla<AlineacionHorizontal>("izquierda", "centro", "derecha");
+inline constexpr auto alineacionVertical = tabla<AlineacionVertical>("arriba", "centro", "abajo");
+inline constexpr auto tipoAccionBoton = tabla<TipoAccionBoton>("irAPantalla", "volver", "abrirArchivo");
+inline constexpr auto modoVisorArchivo = tabla<ModoVisorArchivo>("diagrama", "ventana");
+inline constexpr auto vistaParametro = tabla<VistaParametro>("enLinea", "apilada");
+inline constexpr auto modoVinculoSvg = tabla<ModoVinculoSvg>("color", "escala", "ocultar", "valor");
+inline constexpr auto efectoAlPasar = tabla<EfectoAlPasar>("ninguno", "ampliar", "lupa");
+
+} // namespace NombresEnumeraciones

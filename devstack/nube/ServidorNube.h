@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ModeloNube.h"
+
+#include <QAbstractHttpServer>
+#include <QHash>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <memory>
+#include <vector>
+
+class QHttpServerRequest;
+
+// Servidor HTTP del cloud simulado sobre 127.0.0.1.
+//
+// API pública (cabecera "x-tarnix-token"; listas como {"data": [...]} o como lista, según el
+// dispositivo; errores {"error": "..."}):
+//   GET /api/public/devices/<d>/controls?option=primaryEntity
+//   GET /api/public/devices/<d>/controls/<c>/parameters[?property=status]
+//   PUT /api/public/devices/<d>/controls/<c>/parameters/<p>   {"device_uuid","entity_id","entity_value","setEntityValue"}
+//   GET /api/public/devices/<d>/alarms?state=0,1,2,3[&from=..][&to=..]   (fechas UTC "yyyy-MM-dd HH:mm:ss")
+//   GET /api/public/devices/<d>/controls/<c>/parameters/<p>/history?from=..&until=..&interval=<s>
+//       Serie histórica de un parámetro, para la función "historico-graficas" del backend simulado:
+//       fechas UTC "yyyy-MM-dd HH:mm:ss", intervalo en segundos; responde
+//       {"data": [{"<p>": {"values": [{"ts": <segundos epoch>, "value": <número>}, ...]}}]}.
+// Administración para pruebas (sin token):
+//   POST /admin/fallo {"dispositivo"?, "modo"}: "" (ninguno), "timeout" (retiene la respuesta hasta
+//        /admin/soltar), "malformado", "vacio", "errorEnCuerpo" o un código HTTP ("302", "503"...);
+//        sin "dispositivo", para todos.
+//   POST /admin/forma {"dispositivo", "forma": "data" | "lista"}
+//   POST /admin/retardo-escritura {"ms"}
+//   POST /admin/soltar: responde (sin fallo) las peticiones retenidas.
+//   GET /admin/retenidas -> {"retenidas": n}
+//   GET /admin/peticiones -> {"peticiones": [{"metodo","ruta","cuerpo","accept","contentType"}]};
+//   DELETE /admin/peticiones las olvida.
+class ServidorNube : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    explicit ServidorNube(ModeloNube modelo, QObject* padre = nullptr);
+    ~ServidorNube() override;
+
+    void setFallo(const QString& dispositivo, const QString& modo);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& peticion, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& peticion, QTcpSocket* socket) override;
+
+private:
+    struct Peticion
+    {
+        QString metodo;
+        QStringList segmentos;
+        QHash<QString, QString> consulta;
+        QByteArray cuerpo;
+        QString token;
+    };
+    struct RespuestaCruda
+    {
+        int estado = 200;
+        QByteArray cuerpo;
+        QByteArray location;
+    };
+    struct Retenida
+    {
+        std::unique_ptr<QHttpServerResponder> responder;
+        QPointer<QTcpSocket> socket;
+        Peticion peticion;
+    };
+
+    RespuestaCruda atenderApi(const Peticion& p);
+    RespuestaCruda atenderAdmin(const Peticion& p);
+    static void escribir(QHttpServerResponder& responder, const RespuestaCruda& r);
+    QString falloDe(const QString& dispositivo) const;
+
+    ModeloNube _modelo;
+    QHash<QString, QString> _fallos;   // dispositivo ("*" para todos) -> modo
+    std::vector<Retenida> _retenidas;
+    ModeloNube::Json _registro = ModeloNube::Json::array();
+};

@@ -1,0 +1,10 @@
+velmora_test(pruebas_dravium
+  AlarmasControllerTest.cpp
+  AlarmasDraviumTest.cpp
+  ClienteDraviumTest.cpp
+  ControlesDraviumTest.cpp
+  DevstackNubeTest.cpp
+  GraficasDraviumTest.cpp
+  HistoricoLocalTest.cpp
+  PoliticasDraviumTest.cpp
+  ZonaHorariaCloudTest.cpp)

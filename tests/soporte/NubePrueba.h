@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QString>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+// Simulador del cloud para una prueba: lo arranca en un puerto libre con un fichero de dispositivos y
+// lo para al destruirse. Las llamadas de administración (fallos, retardos, peticiones recibidas) son
+// síncronas.
+class NubePrueba
+{
+public:
+    using Json = nlohmann::ordered_json;
+
+    // `dispositivos`: ruta del fichero de dispositivos y usuarios del simulador.
+    explicit NubePrueba(const QString& dispositivos, const QStringList& argumentos = {});
+    ~NubePrueba();
+
+    // Fichero de dispositivos de las pruebas (tests/datos/nube/dispositivos.json).
+    static QString dispositivosPrueba();
+
+    QUrl url() const { return _url; }
+    quint16 puerto() const { return _puerto; }
+
+    // Modo de fallo de un dispositivo (vacío: todos); "" lo quita.
+    void fallo(const QString& dispositivo, const QString& modo);
+    void forma(const QString& dispositivo, const QString& forma);
+    void retardoEscritura(qint64 ms);
+    // Responde las peticiones retenidas por el modo "timeout"; devuelve cuántas.
+    int soltar();
+    int retenidas();
+    // Espera (con el bucle de eventos) a que haya `n` peticiones retenidas.
+    bool esperarRetenidas(int n);
+    // Peticiones a la API recibidas: {"metodo","ruta","cuerpo","accept","contentType"}.
+    Json peticiones();
+    void olvidarPeticiones();
+
+private:
+    Json admin(const QByteArray& metodo, const QString& ruta, const Json& cuerpo = Json::object());
+
+    QProcess _proceso;
+    QNetworkAccessManager _http;
+    QUrl _url;
+    quint16 _puerto = 0;
+};

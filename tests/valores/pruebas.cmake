@@ -1,0 +1,3 @@
+velmora_test(pruebas_valores
+  FormulaTest.cpp
+  FormatoNumeroTest.cpp)
