@@ -1,0 +1,213 @@
+#include "ClienteBackend.h"
+
+#include "AlmacenSesionCredenciales.h"
+#include "AuthBackend.h"
+#include "ConsultaTabla.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <QCoroNetworkReply>
+
+Q_LOGGING_CATEGORY(lcClienteBackend, "ClienteBackend")
+
+using namespace Qt::StringLiterals;
+
+namespace ClienteBackendInterno {
+
+QPointer<ClienteBackend> unico;
+
+std::optional<qint64> totalDeRango(const QByteArray& rango)
+{
+    const auto barra = rango.lastIndexOf('/');
+    if (barra < 0)
+        return std::nullopt;
+    bool ok = false;
+    const auto n = rango.mid(barra + 1).toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+void avisarRefresco()
+{
+    qCDebug(lcClienteBackend) << "token caducado: se refresca la sesión y se repite la petición";
+}
+
+} // namespace ClienteBackendInterno
+
+ClienteBackend::ClienteBackend(QString url, QString claveAnon, Opciones opciones, QObject* padre)
+    : QObject(padre), _url(std::move(url)), _claveAnon(std::move(claveAnon)), _opciones(std::move(opciones)),
+      _red(new QNetworkAccessManager(this)), _auth(new AuthBackend(this))
+{
+    while (_url.endsWith(u'/'))
+        _url.chop(1);
+}
+
+ClienteBackend::~ClienteBackend() = default;
+
+ClienteBackend* ClienteBackend::instancia()
+{
+    return ClienteBackendInterno::unico.data();
+}
+
+QCoro::Task<ClienteBackend*> ClienteBackend::inicializar(QString url, QString claveAnon)
+{
+    using namespace ClienteBackendInterno;
+    if (unico)
+        co_return unico.data();
+    Opciones opciones;
+    opciones.almacen = std::make_shared<AlmacenSesionCredenciales>(u"sesion-backend:"_s + url);
+    auto* cliente = new ClienteBackend(std::move(url), std::move(claveAnon), std::move(opciones));
+    unico = cliente;
+    QPointer<ClienteBackend> vivo(cliente);
+    co_await cliente->auth()->restaurar();
+    co_return vivo.data();
+}
+
+ConsultaTabla ClienteBackend::desde(const QString& tabla)
+{
+    return ConsultaTabla(this, tabla);
+}
+
+QByteArray ClienteBackend::portador() const
+{
+    if (auto s = _auth->sesionActual())
+        return s->tokenAcceso.toUtf8();
+    return _claveAnon.toUtf8();
+}
+
+QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarUnaVez(PeticionBackend peticion)
+{
+    QPointer<ClienteBackend> vivo(this);
+    QNetworkRequest solicitud(peticion.url(_url));
+    solicitud.setRawHeader("apikey", _claveAnon.toUtf8());
+    if (peticion.cabecera("Authorization").isEmpty())
+        solicitud.setRawHeader("Authorization", "Bearer " + portador());
+    solicitud.setRawHeader("X-Client-Info", "velmora-backend/1.0");
+    for (const auto& [nombre, valor] : peticion.cabeceras)
+        solicitud.setRawHeader(nombre, valor);
+    solicitud.setTransferTimeout(peticion.tiempoLimiteMs > 0 ? peticion.tiempoLimiteMs : _opciones.tiempoLimiteMs);
+    solicitud.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> respuesta(
+        peticion.cuerpo.isEmpty() && peticion.metodo != "POST" && peticion.metodo != "PATCH" && peticion.metodo != "PUT"
+            ? _red->sendCustomRequest(solicitud, peticion.metodo)
+            : _red->sendCustomRequest(solicitud, peticion.metodo, peticion.cuerpo),
+        [](QNetworkReply* r) { r->deleteLater(); });
+    co_await respuesta.get();
+    RespuestaHttpBackend r;
+    if (!vivo) {
+        r.errorRed = u"cliente destruido"_s;
+        co_return r;
+    }
+    r.estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.cuerpo = respuesta->readAll();
+    r.tipoContenido = respuesta->rawHeader("Content-Type");
+    r.rangoContenido = respuesta->rawHeader("Content-Range");
+    if (r.estado == 0)
+        r.errorRed = respuesta->errorString();
+    co_return r;
+}
+
+QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviar(PeticionBackend peticion, bool reintentarTrasRefresco)
+{
+    QPointer<ClienteBackend> vivo(this);
+    auto r = co_await enviarUnaVez(peticion);
+    if (!vivo || !reintentarTrasRefresco || r.estado != 401 || !r.cuerpo.contains("PGRST303") ||
+        !_auth->sesionActual())
+        co_return r;
+    ClienteBackendInterno::avisarRefresco();
+    auto refresco = co_await _auth->refrescarSesion();
+    if (!vivo || !refresco.ok())
+        co_return r;
+    co_return co_await enviarUnaVez(std::move(peticion));
+}
+
+ResultadoBackend<RespuestaBackend> ClienteBackend::interpretar(const RespuestaHttpBackend& r, bool quizaUnico,
+                                                               bool quizaUnicoEscritura)
+{
+    using namespace ClienteBackendInterno;
+    if (r.estado == 0)
+        return ErrorBackend::deRed(r.errorRed);
+    if (r.estado < 200 || r.estado >= 300) {
+        auto e = ErrorBackend::desdeRespuesta(r.estado, r.cuerpo);
+        if (quizaUnicoEscritura && e.codigo == u"PGRST116"_s && e.detalles && e.detalles->contains(u"0 rows"_s))
+            return RespuestaBackend{nullptr, 200, 0};
+        return e;
+    }
+    RespuestaBackend respuesta;
+    respuesta.estado = r.estado;
+    respuesta.cuenta = totalDeRango(r.rangoContenido);
+    if (!r.cuerpo.isEmpty()) {
+        respuesta.datos = nlohmann::ordered_json::parse(r.cuerpo.cbegin(), r.cuerpo.cend(), nullptr, false);
+        if (respuesta.datos.is_discarded()) {
+            ErrorBackend e;
+            e.estado = r.estado;
+            e.mensaje = u"Respuesta no válida del backend"_s;
+            return e;
+        }
+    }
+    if (quizaUnico && respuesta.datos.is_array()) {
+        const auto n = respuesta.datos.size();
+        if (n > 1) {
+            ErrorBackend e;
+            e.estado = 406;
+            e.codigo = u"PGRST116"_s;
+            e.mensaje = u"JSON object requested, multiple (or no) rows returned"_s;
+            e.detalles = u"Results contain "_s + QString::number(n) +
+                         u" rows, application/vnd.pgrst.object+json requires 1 row"_s;
+            return e;
+        }
+        nlohmann::ordered_json fila = n == 1 ? respuesta.datos[0] : nlohmann::ordered_json(nullptr);
+        respuesta.datos = std::move(fila);
+    }
+    return respuesta;
+}
+
+QCoro::Task<ResultadoBackend<RespuestaBackend>> ClienteBackend::rpc(QString funcion, nlohmann::ordered_json parametros,
+                                                                    bool unico)
+{
+    PeticionBackend p;
+    p.metodo = "POST";
+    p.ruta = u"/rest/v1/rpc/"_s + funcion;
+    p.ponerCabecera("Content-Type", "application/json");
+    p.ponerCabecera("Accept", unico ? "application/vnd.pgrst.object+json" : "application/json");
+    p.cuerpo = QByteArray::fromStdString(parametros.is_null() ? std::string("{}") : parametros.dump());
+    auto r = co_await enviar(std::move(p));
+    co_return interpretar(r, false, false);
+}
+
+QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> ClienteBackend::invocar(QString funcion,
+                                                                        std::optional<nlohmann::ordered_json> cuerpo)
+{
+    PeticionBackend p;
+    p.metodo = "POST";
+    p.ruta = u"/functions/v1/"_s + funcion;
+    if (cuerpo) {
+        if (cuerpo->is_string()) {
+            p.ponerCabecera("Content-Type", "text/plain");
+            p.cuerpo = QByteArray::fromStdString(cuerpo->get<std::string>());
+        } else {
+            p.ponerCabecera("Content-Type", "application/json");
+            p.cuerpo = QByteArray::fromStdString(cuerpo->dump());
+        }
+    }
+    auto r = co_await enviar(std::move(p));
+    if (r.estado == 0)
+        co_return ErrorBackend::deRed(r.errorRed);
+    if (r.estado < 200 || r.estado >= 300) {
+        auto e = ErrorBackend::desdeRespuesta(r.estado, r.cuerpo);
+        e.mensaje = QString::fromUtf8(r.cuerpo);
+        co_return e;
+    }
+    RespuestaFuncionBackend f;
+    f.estado = r.estado;
+    f.cuerpo = r.cuerpo;
+    f.tipoContenido = r.tipoContenido;
+    if (r.tipoContenido.startsWith("application/json")) {
+        f.json = nlohmann::ordered_json::parse(r.cuerpo.toStdString(), nullptr, false);
+        if (f.json.is_discarded())
+            f.json = nullptr;
+    }
+    co_return f;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "AlmacenSesion.h"
+#include "PeticionBackend.h"
+#include "RespuestaBackend.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class AuthBackend;
+class ConsultaTabla;
+class QNetworkAccessManager;
+
+Q_DECLARE_LOGGING_CATEGORY(lcClienteBackend)
+
+// Cliente del backend alojado: URL base, clave pública y la sesión. Tablas, RPC y funciones leen el
+// portador vigente en el momento de enviar, nunca una copia tomada al construir la petición.
+class APP_EXPORT ClienteBackend : public QObject
+{
+    Q_OBJECT
+public:
+    struct Opciones
+    {
+        // Almacén de la sesión; sin él, la sesión solo vive en memoria.
+        std::shared_ptr<AlmacenSesion> almacen;
+        bool refrescoAutomatico = true;
+        int tiempoLimiteMs = 30000;
+    };
+
+    ClienteBackend(QString url, QString claveAnon, Opciones opciones, QObject* padre = nullptr);
+    ~ClienteBackend() override;
+
+    // Cliente único de la aplicación: lo crea con la sesión guardada en el almacén de credenciales y
+    // la restaura. Una segunda llamada en la misma ejecución devuelve el mismo cliente y su sesión.
+    static QCoro::Task<ClienteBackend*> inicializar(QString url, QString claveAnon);
+    static ClienteBackend* instancia();
+
+    const QString& url() const { return _url; }
+    const QString& claveAnon() const { return _claveAnon; }
+    AuthBackend* auth() const { return _auth; }
+    const Opciones& opciones() const { return _opciones; }
+
+    ConsultaTabla desde(const QString& tabla);
+
+    // POST /rest/v1/rpc/<funcion> con parámetros con nombre. `unico`: una fila como objeto.
+    QCoro::Task<ResultadoBackend<RespuestaBackend>> rpc(QString funcion,
+                                                        nlohmann::ordered_json parametros = nlohmann::ordered_json::object(),
+                                                        bool unico = false);
+    // POST /functions/v1/<nombre>; sin cuerpo si no se da. Un estado que no es 2xx es un error con
+    // ese estado y el cuerpo como mensaje.
+    QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> invocar(QString funcion,
+                                                            std::optional<nlohmann::ordered_json> cuerpo = std::nullopt);
+
+    // Envía con apikey y el portador vigente. Con `reintentarTrasRefresco`, un 401 por token caducado
+    // refresca la sesión una vez y repite la petición una vez.
+    QCoro::Task<RespuestaHttpBackend> enviar(PeticionBackend peticion, bool reintentarTrasRefresco = true);
+
+    // Token de acceso de la sesión o la clave pública.
+    QByteArray portador() const;
+
+    // Convierte una respuesta de tablas/RPC en datos o error. `quizaUnico`: 0 filas = null.
+    static ResultadoBackend<RespuestaBackend> interpretar(const RespuestaHttpBackend& r, bool quizaUnico,
+                                                         bool quizaUnicoEscritura);
+
+private:
+    QCoro::Task<RespuestaHttpBackend> enviarUnaVez(PeticionBackend peticion);
+
+    QString _url;
+    QString _claveAnon;
+    Opciones _opciones;
+    QNetworkAccessManager* _red;
+    AuthBackend* _auth;
+};

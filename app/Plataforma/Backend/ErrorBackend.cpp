@@ -1,0 +1,69 @@
+#include "ErrorBackend.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace Qt::StringLiterals;
+
+namespace ErrorBackendInterno {
+
+std::optional<QString> textoDe(const nlohmann::ordered_json& j, const char* clave)
+{
+    auto it = j.find(clave);
+    if (it == j.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace ErrorBackendInterno
+
+bool ErrorBackend::credencialesInvalidas() const
+{
+    return codigo == u"invalid_credentials"_s || mensaje.toLower().contains(u"invalid login credentials"_s);
+}
+
+bool ErrorBackend::faltaColumnaOTabla() const
+{
+    return codigo == u"42703"_s || codigo == u"42P01"_s || codigo == u"PGRST204"_s || codigo == u"PGRST205"_s;
+}
+
+QString ErrorBackend::texto() const
+{
+    QString t = u"HTTP "_s + QString::number(estado);
+    if (!codigo.isEmpty())
+        t += u" "_s + codigo;
+    t += u": "_s + mensaje;
+    if (detalles)
+        t += u" ("_s + *detalles + u")"_s;
+    return t;
+}
+
+ErrorBackend ErrorBackend::desdeRespuesta(int estado, const QByteArray& cuerpo)
+{
+    using namespace ErrorBackendInterno;
+    ErrorBackend e;
+    e.estado = estado;
+    const auto j = nlohmann::ordered_json::parse(cuerpo.toStdString(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        e.mensaje = QString::fromUtf8(cuerpo);
+        return e;
+    }
+    e.mensaje = textoDe(j, "msg")
+                    .value_or(textoDe(j, "message")
+                                  .value_or(textoDe(j, "error_description").value_or(textoDe(j, "error").value_or(QString()))));
+    if (auto c = textoDe(j, "code"))
+        e.codigo = *c;
+    else if (auto ec = textoDe(j, "error_code"))
+        e.codigo = *ec;
+    e.detalles = textoDe(j, "details");
+    e.pista = textoDe(j, "hint");
+    if (e.mensaje.isEmpty())
+        e.mensaje = QString::fromUtf8(cuerpo);
+    return e;
+}
+
+ErrorBackend ErrorBackend::deRed(const QString& mensaje)
+{
+    ErrorBackend e;
+    e.mensaje = mensaje;
+    return e;
+}

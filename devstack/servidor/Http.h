@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Json = nlohmann::ordered_json;
+
+// Petición HTTP ya descodificada: ruta y consulta en texto UTF-8, cabeceras en minúsculas.
+struct PeticionHttp
+{
+    std::string metodo;
+    std::string ruta;
+    std::vector<std::pair<std::string, std::string>> consulta;
+    std::map<std::string, std::string> cabeceras;
+    QByteArray cuerpo;
+
+    // Valor de una cabecera (nombre en minúsculas) o "" si no viene.
+    std::string cabecera(const std::string& nombre) const
+    {
+        auto it = cabeceras.find(nombre);
+        return it == cabeceras.end() ? std::string() : it->second;
+    }
+    // Primer valor de un parámetro de la consulta o "" si no viene.
+    std::string parametro(const std::string& nombre) const
+    {
+        for (const auto& [clave, valor] : consulta)
+            if (clave == nombre)
+                return valor;
+        return {};
+    }
+    bool tieneParametro(const std::string& nombre) const
+    {
+        for (const auto& par : consulta)
+            if (par.first == nombre)
+                return true;
+        return false;
+    }
+};
+
+struct RespuestaHttp
+{
+    int estado = 200;
+    std::vector<std::pair<std::string, std::string>> cabeceras;
+    QByteArray cuerpo;
+
+    static RespuestaHttp json(int estado, const Json& cuerpo)
+    {
+        RespuestaHttp r;
+        r.estado = estado;
+        r.cabeceras.emplace_back("Content-Type", "application/json; charset=utf-8");
+        r.cuerpo = QByteArray::fromStdString(cuerpo.dump());
+        return r;
+    }
+    static RespuestaHttp jsonTexto(int estado, const std::string& texto)
+    {
+        RespuestaHttp r;
+        r.estado = estado;
+        r.cabeceras.emplace_back("Content-Type", "application/json; charset=utf-8");
+        r.cuerpo = QByteArray::fromStdString(texto);
+        return r;
+    }
+    static RespuestaHttp vacia(int estado)
+    {
+        RespuestaHttp r;
+        r.estado = estado;
+        return r;
+    }
+};

@@ -1,0 +1,233 @@
+#include "ServicioFunciones.h"
+
+#include "ServicioAuth.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace ServicioFuncionesInterno {
+
+constexpr int intentosMaximos = 5;
+
+RespuestaHttp fallo(int estado, const std::string& mensaje)
+{
+    return RespuestaHttp::json(estado, Json{{"error", mensaje}});
+}
+
+RespuestaHttp bien(const Json& cuerpo = Json{{"ok", true}})
+{
+    return RespuestaHttp::json(200, cuerpo);
+}
+
+std::string sha256(const std::string& texto)
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(texto), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+std::string texto(const Json& cuerpo, const char* clave)
+{
+    auto it = cuerpo.find(clave);
+    if (it == cuerpo.end() || !it->is_string())
+        return {};
+    std::string v = it->get<std::string>();
+    v.erase(0, v.find_first_not_of(" \t\r\n"));
+    v.erase(v.find_last_not_of(" \t\r\n") + 1);
+    return v;
+}
+
+} // namespace ServicioFuncionesInterno
+
+ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& auth) : _ctx(contexto), _auth(auth)
+{
+    _manejadores["enviar-email-confirmacion"] = [this](const Json& c, const Json&) {
+        return enviarEmailConfirmacion(c);
+    };
+    _manejadores["reset-user-password"] = [this](const Json& c, const Json&) { return resetUserPassword(c); };
+    _manejadores["check-reset-code"] = [this](const Json& c, const Json&) { return checkResetCode(c); };
+    _manejadores["verify-reset-code"] = [this](const Json& c, const Json&) { return verifyResetCode(c); };
+    _manejadores["delete-user"] = [this](const Json&, const Json& claims) { return deleteUser(claims); };
+    _manejadores["personificar-usuario"] = [this](const Json& c, const Json& claims) {
+        return personificarUsuario(c, claims);
+    };
+}
+
+RespuestaHttp ServicioFunciones::atender(const PeticionHttp& peticion, const std::string& nombre)
+{
+    using namespace ServicioFuncionesInterno;
+    // Pasarela: JWT obligatorio y válido (la clave pública o el de un usuario).
+    const std::string autorizacion = peticion.cabecera("authorization");
+    if (autorizacion.size() <= 7 || (autorizacion.rfind("Bearer ", 0) != 0 && autorizacion.rfind("bearer ", 0) != 0))
+        return RespuestaHttp::json(401, Json{{"code", 401}, {"message", "Missing authorization header"}});
+    auto claims = Jwt::verificar(autorizacion.substr(7), _ctx.ajustes.secretoJwt, _ctx.ahora());
+    if (!claims)
+        return RespuestaHttp::json(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
+    auto it = _manejadores.find(nombre);
+    if (it == _manejadores.end())
+        return RespuestaHttp::json(404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
+    Json cuerpo = Json::object();
+    if (!peticion.cuerpo.trimmed().isEmpty()) {
+        cuerpo = Json::parse(peticion.cuerpo.toStdString(), nullptr, false);
+        if (cuerpo.is_discarded())
+            return fallo(400, "Cuerpo JSON no válido");
+        if (!cuerpo.is_object())
+            cuerpo = Json::object();
+    }
+    return it->second(cuerpo, *claims);
+}
+
+bool ServicioFunciones::escribirCorreo(TransaccionPg& tx, const std::string& destinatario, const std::string& asunto,
+                                       const std::string& cuerpo, const Json& datos)
+{
+    auto r = tx.ejecutar("INSERT INTO devstack.buzon_salida (destinatario, asunto, cuerpo, datos) "
+                         "VALUES ($1, $2, $3, $4::jsonb)",
+                         {destinatario, asunto, cuerpo, datos.dump()});
+    return r.ok();
+}
+
+RespuestaHttp ServicioFunciones::enviarEmailConfirmacion(const Json& cuerpo)
+{
+    using namespace ServicioFuncionesInterno;
+    const auto email = texto(cuerpo, "email");
+    const auto nombre = texto(cuerpo, "nombre");
+    if (email.empty() || email.find('@') == std::string::npos || nombre.empty())
+        return fallo(400, "Faltan el nombre o el correo");
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (!escribirCorreo(tx, email, "Hemos recibido tu solicitud de alta",
+                        "Hola " + nombre + ", hemos recibido tu solicitud de alta en Velmora para " +
+                            texto(cuerpo, "empresa") + ". Te avisaremos cuando un administrador la revise.",
+                        Json{{"tipo", "confirmacion"}, {"nombre", nombre}, {"empresa", texto(cuerpo, "empresa")}}) ||
+        tx.confirmar())
+        return fallo(500, "No se pudo enviar el correo");
+    return bien();
+}
+
+RespuestaHttp ServicioFunciones::resetUserPassword(const Json& cuerpo)
+{
+    using namespace ServicioFuncionesInterno;
+    const auto email = texto(cuerpo, "email");
+    if (email.empty() || email.find('@') == std::string::npos)
+        return fallo(400, "Correo no válido");
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    auto u = tx.ejecutar("SELECT id FROM auth.users WHERE lower(email) = lower($1)", {email});
+    if (!u.ok())
+        return fallo(500, "Error de base de datos");
+    // La respuesta es la misma exista o no la cuenta.
+    if (u.filas() > 0) {
+        char codigo[8];
+        std::snprintf(codigo, sizeof codigo, "%06u", QRandomGenerator::system()->bounded(1000000u));
+        auto anular = tx.ejecutar("UPDATE auth.codigos_reset SET usado = true WHERE user_id = $1::uuid AND NOT usado",
+                                  {u.texto(0, 0)});
+        auto r = tx.ejecutar("INSERT INTO auth.codigos_reset (user_id, codigo_hash, expira_en) "
+                             "VALUES ($1::uuid, $2, now() + interval '15 minutes')",
+                             {u.texto(0, 0), sha256(codigo)});
+        if (!anular.ok() || !r.ok() ||
+            !escribirCorreo(tx, email, "Código para restablecer tu contraseña",
+                            std::string("Tu código para restablecer la contraseña de Velmora es ") + codigo +
+                                ". Caduca en 15 minutos.",
+                            Json{{"tipo", "reset"}, {"codigo", codigo}}))
+            return fallo(500, "No se pudo enviar el código");
+    }
+    if (tx.confirmar())
+        return fallo(500, "No se pudo enviar el código");
+    return bien();
+}
+
+bool ServicioFunciones::codigoValido(TransaccionPg& tx, const std::string& email, const std::string& codigo,
+                                     std::string* usuario, std::string* idCodigo)
+{
+    using namespace ServicioFuncionesInterno;
+    auto r = tx.ejecutar("SELECT c.id, c.user_id, c.codigo_hash FROM auth.codigos_reset c "
+                         "JOIN auth.users u ON u.id = c.user_id "
+                         "WHERE lower(u.email) = lower($1) AND NOT c.usado AND c.expira_en > now() AND c.intentos < $2 "
+                         "ORDER BY c.creado_en DESC LIMIT 1 FOR UPDATE OF c",
+                         {email, std::to_string(intentosMaximos)});
+    if (!r.ok() || r.filas() == 0)
+        return false;
+    if (codigo.size() != 6 || r.texto(0, 2) != sha256(codigo)) {
+        auto i = tx.ejecutar("UPDATE auth.codigos_reset SET intentos = intentos + 1 WHERE id = $1", {r.texto(0, 0)});
+        (void)i;
+        return false;
+    }
+    *idCodigo = r.texto(0, 0);
+    *usuario = r.texto(0, 1);
+    return true;
+}
+
+RespuestaHttp ServicioFunciones::checkResetCode(const Json& cuerpo)
+{
+    using namespace ServicioFuncionesInterno;
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    std::string usuario, id;
+    const bool valido = codigoValido(tx, texto(cuerpo, "email"), texto(cuerpo, "code"), &usuario, &id);
+    (void)tx.confirmar();
+    if (!valido)
+        return fallo(400, "Código incorrecto o caducado");
+    return bien(Json{{"valido", true}});
+}
+
+RespuestaHttp ServicioFunciones::verifyResetCode(const Json& cuerpo)
+{
+    using namespace ServicioFuncionesInterno;
+    auto it = cuerpo.find("new_password");
+    if (it == cuerpo.end() || !it->is_string() || it->get<std::string>().size() < 6)
+        return fallo(400, "La contraseña debe tener al menos 6 caracteres");
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    std::string usuario, id;
+    if (!codigoValido(tx, texto(cuerpo, "email"), texto(cuerpo, "code"), &usuario, &id)) {
+        (void)tx.confirmar();
+        return fallo(400, "Código incorrecto o caducado");
+    }
+    const std::string hash = ServicioAuth::hashContrasena(it->get<std::string>());
+    auto p = tx.ejecutar("UPDATE auth.users SET encrypted_password = $2, updated_at = now() WHERE id = $1::uuid",
+                         {usuario, hash});
+    auto c = tx.ejecutar("UPDATE auth.codigos_reset SET usado = true WHERE id = $1", {id});
+    if (hash.empty() || !p.ok() || !c.ok() || tx.confirmar())
+        return fallo(500, "No se pudo cambiar la contraseña");
+    return bien();
+}
+
+RespuestaHttp ServicioFunciones::deleteUser(const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
+        return fallo(401, "Se necesita la sesión del usuario");
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    auto r = tx.ejecutar("DELETE FROM auth.users WHERE id = $1::uuid", {claims["sub"].get<std::string>()});
+    if (!r.ok() || tx.confirmar())
+        return fallo(500, "No se pudo eliminar la cuenta");
+    if (r.afectadas() == 0)
+        return fallo(404, "La cuenta no existe");
+    return bien();
+}
+
+RespuestaHttp ServicioFunciones::personificarUsuario(const Json& cuerpo, const Json& claims)
+{
+    using namespace ServicioFuncionesInterno;
+    if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
+        return fallo(401, "Se necesita la sesión de un administrador");
+    const auto email = texto(cuerpo, "email");
+    if (email.empty())
+        return fallo(400, "Falta el correo");
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    // El rol sale de la fila del llamante en `usuarios`, nunca del cuerpo.
+    auto rol = tx.ejecutar("SELECT rol FROM public.usuarios WHERE id = $1::uuid", {claims["sub"].get<std::string>()});
+    if (!rol.ok())
+        return fallo(500, "Error de base de datos");
+    if (rol.filas() == 0 || rol.opcional(0, 0).value_or("") != "admin")
+        return fallo(403, "Solo un administrador puede personificar a otro usuario");
+    auto destino = tx.ejecutar("SELECT id FROM auth.users WHERE lower(email) = lower($1)", {email});
+    if (!destino.ok())
+        return fallo(500, "Error de base de datos");
+    if (destino.filas() == 0)
+        return fallo(404, "No existe ningún usuario con ese correo");
+    QByteArray aleatorio(32, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(aleatorio.begin(), aleatorio.end());
+    const std::string hash = sha256(aleatorio.toHex().toStdString());
+    auto t = tx.ejecutar("INSERT INTO auth.one_time_tokens (token_hash, user_id, type) VALUES ($1, $2::uuid, 'recovery')",
+                         {hash, destino.texto(0, 0)});
+    if (!t.ok() || tx.confirmar())
+        return fallo(500, "No se pudo generar el enlace");
+    return bien(Json{{"token_hash", hash}});
+}

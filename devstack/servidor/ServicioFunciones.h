@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ContextoServidor.h"
+#include "Http.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class ServicioAuth;
+
+// Funciones del borde (/functions/v1/<nombre>): manejadores en C++ registrados por nombre. Antes de
+// cada uno se comprueba el JWT, como hace la pasarela alojada; el correo que enviarían va al buzón.
+class ServicioFunciones
+{
+public:
+    ServicioFunciones(ContextoServidor& contexto, ServicioAuth& auth);
+
+    RespuestaHttp atender(const PeticionHttp& peticion, const std::string& nombre);
+
+private:
+    using Manejador = std::function<RespuestaHttp(const Json& cuerpo, const Json& claims)>;
+
+    RespuestaHttp enviarEmailConfirmacion(const Json& cuerpo);
+    RespuestaHttp resetUserPassword(const Json& cuerpo);
+    RespuestaHttp checkResetCode(const Json& cuerpo);
+    RespuestaHttp verifyResetCode(const Json& cuerpo);
+    RespuestaHttp deleteUser(const Json& claims);
+    RespuestaHttp personificarUsuario(const Json& cuerpo, const Json& claims);
+
+    // Código de restablecimiento vigente de ese correo; cuenta el intento si no coincide.
+    bool codigoValido(TransaccionPg& tx, const std::string& email, const std::string& codigo, std::string* usuario,
+                      std::string* idCodigo);
+    bool escribirCorreo(TransaccionPg& tx, const std::string& destinatario, const std::string& asunto,
+                        const std::string& cuerpo, const Json& datos);
+
+    ContextoServidor& _ctx;
+    ServicioAuth& _auth;
+    std::map<std::string, Manejador> _manejadores;
+};

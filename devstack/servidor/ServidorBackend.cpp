@@ -1,0 +1,214 @@
+#include "ServidorBackend.h"
+
+#include "ErrorRest.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QTcpSocket>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcServidorBackend, "ServidorBackend")
+
+namespace ServidorBackendInterno {
+
+std::string descodificar(const QByteArray& texto)
+{
+    QByteArray t = texto;
+    t.replace('+', ' ');
+    return QByteArray::fromPercentEncoding(t).toStdString();
+}
+
+std::string metodo(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    default:
+        return "OTRO";
+    }
+}
+
+PeticionHttp convertir(const QHttpServerRequest& request)
+{
+    PeticionHttp p;
+    p.metodo = metodo(request.method());
+    p.ruta = QByteArray::fromPercentEncoding(request.url().path(QUrl::FullyEncoded).toUtf8()).toStdString();
+    const QByteArray consulta = request.url().query(QUrl::FullyEncoded).toUtf8();
+    for (const auto& par : consulta.split('&')) {
+        if (par.isEmpty())
+            continue;
+        const auto igual = par.indexOf('=');
+        if (igual < 0)
+            p.consulta.emplace_back(descodificar(par), "");
+        else
+            p.consulta.emplace_back(descodificar(par.left(igual)), descodificar(par.mid(igual + 1)));
+    }
+    for (const auto& [nombre, valor] : request.headers())
+        p.cabeceras[nombre.toLower().toStdString()] = valor.toStdString();
+    p.cuerpo = request.body();
+    return p;
+}
+
+} // namespace ServidorBackendInterno
+
+ServidorBackend::ServidorBackend(ContextoServidor& contexto, QObject* padre)
+    : QAbstractHttpServer(padre), _ctx(contexto), _rest(contexto.conexion, contexto.esquema), _auth(contexto),
+      _funciones(contexto, _auth)
+{
+}
+
+ServidorBackend::~ServidorBackend() = default;
+
+bool ServidorBackend::escucharBaseDatos()
+{
+    _escucha = std::make_unique<ConexionPg>(_ctx.ajustes.conninfo);
+    if (!_escucha->asegurar())
+        return false;
+    auto r = _escucha->ejecutar("LISTEN pgrst");
+    if (!r.ok())
+        return false;
+    _notificador = new QSocketNotifier(PQsocket(_escucha->crudo()), QSocketNotifier::Read, this);
+    connect(_notificador, &QSocketNotifier::activated, this, &ServidorBackend::leerNotificaciones);
+    return true;
+}
+
+void ServidorBackend::leerNotificaciones()
+{
+    PGconn* c = _escucha->crudo();
+    if (!PQconsumeInput(c)) {
+        qCWarning(lcServidorBackend) << "conexión de avisos perdida";
+        _notificador->setEnabled(false);
+        return;
+    }
+    while (PGnotify* n = PQnotifies(c)) {
+        const std::string canal = n->relname;
+        const std::string carga = n->extra ? n->extra : "";
+        PQfreemem(n);
+        if (canal == "pgrst" && (carga.empty() || carga == "reload schema")) {
+            std::string motivo;
+            if (!_ctx.esquema.cargar(_ctx.conexion, &motivo))
+                qCWarning(lcServidorBackend) << "no se pudo recargar el esquema:" << motivo.c_str();
+        }
+    }
+}
+
+bool ServidorBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    const auto peticion = ServidorBackendInterno::convertir(request);
+    const auto respuesta = atender(peticion);
+    auto responder = makeResponder(request, socket);
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(respuesta.estado));
+    bool conTipo = false;
+    for (const auto& [nombre, valor] : respuesta.cabeceras) {
+        responder.writeHeader(QByteArray::fromStdString(nombre), QByteArray::fromStdString(valor));
+        conTipo = conTipo || nombre == "Content-Type";
+    }
+    if (!conTipo && !respuesta.cuerpo.isEmpty())
+        responder.writeHeader("Content-Type", "application/json; charset=utf-8");
+    responder.writeHeader("Content-Length", QByteArray::number(respuesta.cuerpo.size()));
+    responder.writeBody(respuesta.cuerpo);
+    return true;
+}
+
+void ServidorBackend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+std::optional<RespuestaHttp> ServidorBackend::identificar(const PeticionHttp& peticion, Identidad* identidad)
+{
+    const std::string autorizacion = peticion.cabecera("authorization");
+    std::string token;
+    if (autorizacion.size() > 7) {
+        std::string prefijo = autorizacion.substr(0, 7);
+        for (auto& c : prefijo)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (prefijo == "bearer ")
+            token = autorizacion.substr(7);
+    }
+    if (token.empty())
+        token = _ctx.claveAnon;
+    Jwt::Fallo fallo = Jwt::Fallo::Ninguno;
+    auto claims = Jwt::verificar(token, _ctx.ajustes.secretoJwt, _ctx.ahora(), &fallo);
+    const std::string rol = claims ? claims->value("role", "") : std::string();
+    if (!claims || (rol != "anon" && rol != "authenticated" && rol != "service_role")) {
+        const bool caducado = fallo == Jwt::Fallo::Caducado;
+        ErrorRest e{401, caducado ? "PGRST303" : "PGRST301", caducado ? "JWT expired" : "JWT invalid", std::nullopt,
+                    std::nullopt};
+        auto r = e.respuesta();
+        r.cabeceras.emplace_back("WWW-Authenticate", std::string("Bearer error=\"invalid_token\", error_description=\"") +
+                                                         (caducado ? "JWT expired" : "JWT invalid") + "\"");
+        return r;
+    }
+    identidad->rol = rol;
+    identidad->claims = claims->dump();
+    identidad->token = token;
+    if (claims->contains("sub") && (*claims)["sub"].is_string())
+        identidad->usuario = (*claims)["sub"].get<std::string>();
+    if (claims->contains("session_id") && (*claims)["session_id"].is_string())
+        identidad->sesion = (*claims)["session_id"].get<std::string>();
+    return std::nullopt;
+}
+
+RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
+{
+    const std::string& ruta = peticion.ruta;
+    if (_ctx.ajustes.modoPruebas && ruta.rfind("/__pruebas/", 0) == 0)
+        return ganchoPruebas(peticion, ruta.substr(11));
+
+    std::string clave = peticion.cabecera("apikey");
+    if (clave.empty())
+        clave = peticion.parametro("apikey");
+    if (clave.empty())
+        return RespuestaHttp::json(401, Json{{"message", "No API key found in request"},
+                                             {"hint", "No `apikey` request header or url param was found."}});
+    if (clave != _ctx.claveAnon && clave != _ctx.claveServicio)
+        return RespuestaHttp::json(401, Json{{"message", "Invalid API key"},
+                                             {"hint", "Double check your Supabase `anon` or `service_role` API key."}});
+
+    if (ruta.rfind("/auth/v1/", 0) == 0)
+        return _auth.atender(peticion, ruta.substr(9));
+    if (ruta.rfind("/functions/v1/", 0) == 0)
+        return _funciones.atender(peticion, ruta.substr(14));
+    if (ruta.rfind("/rest/v1/", 0) == 0) {
+        Identidad identidad;
+        if (auto error = identificar(peticion, &identidad))
+            return *error;
+        return _rest.atender(peticion, identidad, ruta.substr(9));
+    }
+    return RespuestaHttp::json(404, Json{{"message", "no Route matched with those values"}});
+}
+
+RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const std::string& recurso)
+{
+    const Json cuerpo = Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo, nullptr, false);
+    if (cuerpo.is_discarded() || !cuerpo.is_object())
+        return RespuestaHttp::json(400, Json{{"error", "cuerpo no válido"}});
+    if (recurso == "salud")
+        return RespuestaHttp::json(200, Json{{"ok", true}});
+    if (recurso == "reloj") {
+        _ctx.desplazamientoRelojS = cuerpo.value("desplazamientoS", 0LL);
+        return RespuestaHttp::json(200, Json{{"desplazamientoS", _ctx.desplazamientoRelojS}});
+    }
+    if (recurso == "recargar") {
+        std::string motivo;
+        if (!_ctx.esquema.cargar(_ctx.conexion, &motivo))
+            return RespuestaHttp::json(500, Json{{"error", motivo}});
+        return RespuestaHttp::json(200, Json{{"ok", true}});
+    }
+    return RespuestaHttp::json(404, Json{{"error", "gancho desconocido"}});
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ContextoServidor.h"
+#include "ServicioAuth.h"
+#include "ServicioFunciones.h"
+#include "ServicioRest.h"
+
+#include <QAbstractHttpServer>
+
+#include <memory>
+
+class QSocketNotifier;
+
+// El servidor local: reparte por prefijo (/auth/v1, /rest/v1, /functions/v1) tras comprobar la
+// clave `apikey`, y resuelve quién llama a partir de su JWT.
+class ServidorBackend : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    explicit ServidorBackend(ContextoServidor& contexto, QObject* padre = nullptr);
+    ~ServidorBackend() override;
+
+    // Escucha notificaciones de PostgreSQL (recarga del esquema).
+    bool escucharBaseDatos();
+
+    RespuestaHttp atender(const PeticionHttp& peticion);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    std::optional<RespuestaHttp> identificar(const PeticionHttp& peticion, Identidad* identidad);
+    RespuestaHttp ganchoPruebas(const PeticionHttp& peticion, const std::string& recurso);
+    void leerNotificaciones();
+
+    ContextoServidor& _ctx;
+    ServicioRest _rest;
+    ServicioAuth _auth;
+    ServicioFunciones _funciones;
+    std::unique_ptr<ConexionPg> _escucha;
+    QSocketNotifier* _notificador = nullptr;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+// Apoyo común de las pruebas del cliente del backend contra el servidor local.
+
+#include "BaseDatosPrueba.h"
+#include "ServidorBackendPrueba.h"
+
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/ConsultaTabla.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace ApoyoBackend {
+
+inline std::unique_ptr<ClienteBackend> nuevoCliente(std::shared_ptr<AlmacenSesion> almacen = {})
+{
+    auto& servidor = ServidorBackendPrueba::instancia();
+    ClienteBackend::Opciones opciones;
+    opciones.almacen = std::move(almacen);
+    opciones.tiempoLimiteMs = 10000;
+    return std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
+}
+
+// QCoro::waitFor pide tipos con constructor por defecto; los resultados no lo tienen.
+template <typename T> QCoro::Task<> guardarEn(QCoro::Task<T> tarea, std::optional<T>* destino)
+{
+    destino->emplace(co_await std::move(tarea));
+}
+
+template <typename T> T esperar(QCoro::Task<T> tarea)
+{
+    std::optional<T> r;
+    QCoro::waitFor(guardarEn(std::move(tarea), &r));
+    return std::move(*r);
+}
+
+inline void esperar(QCoro::Task<> tarea)
+{
+    QCoro::waitFor(std::move(tarea));
+}
+
+// Cliente con la sesión iniciada de una cuenta nueva.
+inline std::unique_ptr<ClienteBackend> clienteConSesion(const std::string& email, const std::string& password,
+                                                        const std::string& rol = "usuario")
+{
+    ServidorBackendPrueba::instancia().crearUsuario(email, password, rol);
+    auto cliente = nuevoCliente();
+    auto r = esperar(cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(email),
+                                                                 QString::fromStdString(password)));
+    EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().texto().toStdString());
+    return cliente;
+}
+
+inline std::string texto(const nlohmann::ordered_json& j, const char* clave)
+{
+    return j.is_object() && j.contains(clave) && j[clave].is_string() ? j[clave].get<std::string>() : std::string();
+}
+
+} // namespace ApoyoBackend

@@ -1,0 +1,6 @@
+velmora_test(pruebas_backend
+  ApoyoBackend.h
+  AuthBackendTest.cpp
+  ConsultaTablaTest.cpp
+  FuncionesBackendTest.cpp
+  TablasBackendTest.cpp)

@@ -1,0 +1,192 @@
+#include "ServidorBackendPrueba.h"
+
+#include "BaseDatosPrueba.h"
+
+#include <QDir>
+#include <QTcpSocket>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace ServidorBackendPruebaInterno {
+
+// Lee una línea de `fd` con un tiempo límite.
+std::string leerLinea(int fd, int limiteMs)
+{
+    std::string linea;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(limiteMs);
+    while (std::chrono::steady_clock::now() < fin) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char c;
+        const auto n = read(fd, &c, 1);
+        if (n <= 0)
+            break;
+        if (c == '\n')
+            return linea;
+        linea += c;
+    }
+    return linea;
+}
+
+} // namespace ServidorBackendPruebaInterno
+
+ServidorBackendPrueba& ServidorBackendPrueba::instancia()
+{
+    static ServidorBackendPrueba servidor;
+    return servidor;
+}
+
+ServidorBackendPrueba::ServidorBackendPrueba()
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    _conninfo = "host=" + bd.host() + " port=" + std::to_string(bd.puerto()) + " user=authenticator dbname=" +
+                bd.nombre();
+    _carpetaDatos = QDir::tempPath() + u"/velmora-backend-"_s + QString::number(getpid());
+    QDir().mkpath(_carpetaDatos);
+    arrancar(0);
+}
+
+ServidorBackendPrueba::~ServidorBackendPrueba()
+{
+    parar();
+    QDir(_carpetaDatos).removeRecursively();
+}
+
+void ServidorBackendPrueba::arrancar(quint16 puerto)
+{
+    using namespace ServidorBackendPruebaInterno;
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        throw std::runtime_error("pipe falló");
+    const std::string programa = VELMORA_SERVIDOR_BACKEND;
+    const std::string ajustes = std::string(VELMORA_RAIZ_FUENTES) + "/devstack/ajustes.json";
+    const std::string puertoTexto = std::to_string(puerto);
+    const std::string datos = _carpetaDatos.toStdString();
+    const pid_t padre = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork falló");
+    if (pid == 0) {
+        // El servidor muere con el proceso de pruebas aunque este acabe de golpe.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != padre)
+            _exit(1);
+        dup2(tubo[1], STDOUT_FILENO);
+        close(tubo[0]);
+        close(tubo[1]);
+        execl(programa.c_str(), programa.c_str(), "--bd", _conninfo.c_str(), "--ajustes", ajustes.c_str(), "--puerto",
+              puertoTexto.c_str(), "--datos", datos.c_str(), "--pruebas", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(tubo[1]);
+    _pid = pid;
+    const std::string linea = leerLinea(tubo[0], 20000);
+    close(tubo[0]);
+    const auto j = nlohmann::json::parse(linea, nullptr, false);
+    if (j.is_discarded() || !j.contains("puerto"))
+        throw std::runtime_error("el servidor del backend no arrancó: '" + linea + "'");
+    _puerto = j["puerto"].get<quint16>();
+    _url = QString::fromStdString(j["url"].get<std::string>());
+    _claveAnon = QString::fromStdString(j["anonKey"].get<std::string>());
+    for (int i = 0; i < 50; ++i) {
+        if (gancho("salud", "{}") == 200)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    throw std::runtime_error("el servidor del backend no contesta");
+}
+
+void ServidorBackendPrueba::parar()
+{
+    if (_pid <= 0)
+        return;
+    kill(_pid, SIGTERM);
+    int estado = 0;
+    waitpid(_pid, &estado, 0);
+    _pid = 0;
+}
+
+void ServidorBackendPrueba::reiniciar()
+{
+    parar();
+    // El puerto puede tardar un momento en quedar libre.
+    for (int i = 0; i < 50; ++i) {
+        try {
+            arrancar(_puerto);
+            return;
+        } catch (const std::exception&) {
+            parar();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    throw std::runtime_error("el servidor del backend no rearrancó");
+}
+
+int ServidorBackendPrueba::gancho(const std::string& ruta, const std::string& cuerpo)
+{
+    QTcpSocket s;
+    s.connectToHost(u"127.0.0.1"_s, _puerto);
+    if (!s.waitForConnected(2000))
+        return 0;
+    const std::string peticion = "POST /__pruebas/" + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                 "application/json\r\nConnection: close\r\nContent-Length: " +
+                                 std::to_string(cuerpo.size()) + "\r\n\r\n" + cuerpo;
+    s.write(peticion.data(), static_cast<qint64>(peticion.size()));
+    QByteArray respuesta;
+    while (s.waitForReadyRead(3000)) {
+        respuesta += s.readAll();
+        if (respuesta.contains("\r\n\r\n") && respuesta.contains("}"))
+            break;
+    }
+    if (!respuesta.startsWith("HTTP/1.1 "))
+        return 0;
+    return respuesta.mid(9, 3).toInt();
+}
+
+std::string ServidorBackendPrueba::crearUsuario(const std::string& email, const std::string& password,
+                                                const std::string& rol, const std::string& nombre)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    const auto filas = bd.consultar("SELECT auth.crear_usuario($1, $2)", {email, password});
+    const std::string id = filas.at(0).at(0);
+    bd.consultar("INSERT INTO public.usuarios (id, email, nombre, rol) VALUES ($1, $2, $3, $4) "
+                 "ON CONFLICT (id) DO UPDATE SET rol = EXCLUDED.rol, nombre = EXCLUDED.nombre RETURNING id",
+                 {id, email, nombre.empty() ? email : nombre, rol});
+    return id;
+}
+
+void ServidorBackendPrueba::recargarEsquema()
+{
+    if (gancho("recargar", "{}") != 200)
+        throw std::runtime_error("no se pudo recargar el esquema del servidor");
+}
+
+void ServidorBackendPrueba::desplazarReloj(qint64 segundos)
+{
+    if (gancho("reloj", "{\"desplazamientoS\":" + std::to_string(segundos) + "}") != 200)
+        throw std::runtime_error("no se pudo mover el reloj del servidor");
+}
+
+std::optional<std::string> ServidorBackendPrueba::ultimoCorreo(const std::string& destinatario)
+{
+    const auto filas = BaseDatosPrueba::instancia().consultar(
+        "SELECT datos::text FROM devstack.buzon_salida WHERE lower(destinatario) = lower($1) ORDER BY id DESC LIMIT 1",
+        {destinatario});
+    if (filas.empty())
+        return std::nullopt;
+    return filas[0][0];
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+// Servidor local del backend para las pruebas: uno por proceso, sobre la base de
+// `BaseDatosPrueba::instancia()`, en un puerto libre. Se arranca en el primer `instancia()`, se
+// espera a que conteste y se para al salir del proceso.
+//
+//   auto& servidor = ServidorBackendPrueba::instancia();
+//   ClienteBackend cliente(servidor.url(), servidor.claveAnon(), {});
+//   const auto id = servidor.crearUsuario("ana@velmora.test", "Secreto-1");
+class ServidorBackendPrueba
+{
+public:
+    static ServidorBackendPrueba& instancia();
+    ~ServidorBackendPrueba();
+
+    // URL base (http://127.0.0.1:<puerto>) y clave pública.
+    const QString& url() const { return _url; }
+    const QString& claveAnon() const { return _claveAnon; }
+    // Carpeta de datos del servidor (objetos de almacenamiento).
+    const QString& carpetaDatos() const { return _carpetaDatos; }
+
+    // Crea (o reemplaza la contraseña de) una cuenta con su fila de `usuarios`; devuelve su id.
+    std::string crearUsuario(const std::string& email, const std::string& password,
+                             const std::string& rol = "usuario", const std::string& nombre = {});
+    // Relee el esquema tras crear tablas o funciones en una prueba.
+    void recargarEsquema();
+    // Adelanta el reloj del servidor `segundos` (0: hora real); sirve para caducar tokens.
+    void desplazarReloj(qint64 segundos);
+    // `datos` (JSON) del último correo del buzón para esa dirección, si hay.
+    std::optional<std::string> ultimoCorreo(const std::string& destinatario);
+    // Para el servidor y lo arranca de nuevo en el mismo puerto.
+    void reiniciar();
+    // Para el servidor (las peticiones fallarán hasta `reiniciar`).
+    void parar();
+
+private:
+    ServidorBackendPrueba();
+    void arrancar(quint16 puerto);
+    // POST a un gancho de pruebas, bloqueante; devuelve el estado HTTP.
+    int gancho(const std::string& ruta, const std::string& cuerpo);
+
+    int _pid = 0;
+    quint16 _puerto = 0;
+    QString _url;
+    QString _claveAnon;
+    QString _carpetaDatos;
+    std::string _conninfo;
+};
