@@ -7,6 +7,7 @@
 
 #include <QAbstractHttpServer>
 
+#include <map>
 #include <memory>
 
 class QSocketNotifier;
@@ -38,6 +39,8 @@ private:
     ServicioRest _rest;
     ServicioAuth _auth;
     ServicioFunciones _funciones;
+    // Respuestas forzadas por el gancho de pruebas "forzar": ruta -> (estado, veces que quedan).
+    std::map<std::string, std::pair<int, int>> _forzadas;
     std::unique_ptr<ConexionPg> _escucha;
     QSocketNotifier* _notificador = nullptr;
 };

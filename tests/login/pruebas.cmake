@@ -9,6 +9,7 @@ velmora_opciones(ayudante_login)
 
 velmora_test(pruebas_login
   AvisoGuardarTest.cpp
+  CarruselTest.cpp
   CredentialsStorageTest.cpp
   RechazoLlaveroTest.cpp
   SelectorCuentasTest.cpp)
