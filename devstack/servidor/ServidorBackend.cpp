@@ -194,6 +194,14 @@ RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
     if (clave != _ctx.claveAnon && clave != _ctx.claveServicio)
         return RespuestaHttp::json(401, Json{{"message", "Invalid API key"},
                                              {"hint", "Double check your Supabase `anon` or `service_role` API key."}});
+    if (_ctx.ajustes.modoPruebas) {
+        if (auto f = _forzadas.find(ruta); f != _forzadas.end()) {
+            const int estado = f->second.first;
+            if (--f->second.second <= 0)
+                _forzadas.erase(f);
+            return RespuestaHttp::vacia(estado);
+        }
+    }
 
     if (ruta.rfind("/auth/v1/", 0) == 0)
         return _auth.atender(peticion, ruta.substr(9));
@@ -223,6 +231,16 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
     }
     if (recurso == "cerrar-realtime") {
         _realtime->cerrarTodo();
+        return RespuestaHttp::json(200, Json{{"ok", true}});
+    }
+    if (recurso == "forzar") {
+        // Las próximas `veces` peticiones a `ruta` contestan `estado` sin cuerpo.
+        const auto ruta = cuerpo.value("ruta", std::string());
+        const int estado = cuerpo.value("estado", 0);
+        const int veces = cuerpo.value("veces", 1);
+        if (ruta.empty() || estado < 100 || estado > 599 || veces < 1)
+            return RespuestaHttp::json(400, Json{{"error", "ruta, estado o veces no válidos"}});
+        _forzadas[ruta] = {estado, veces};
         return RespuestaHttp::json(200, Json{{"ok", true}});
     }
     if (recurso == "recargar") {

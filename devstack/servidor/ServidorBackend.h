@@ -10,6 +10,7 @@ class ServicioRealtime;
 
 #include <QAbstractHttpServer>
 
+#include <map>
 #include <memory>
 
 class QSocketNotifier;
@@ -43,6 +44,8 @@ private:
     ServicioFunciones _funciones;
     ServicioStorage _storage;
     ServicioRealtime* _realtime;
+    // Respuestas forzadas por el gancho de pruebas "forzar": ruta -> (estado, veces que quedan).
+    std::map<std::string, std::pair<int, int>> _forzadas;
     std::unique_ptr<ConexionPg> _escucha;
     QSocketNotifier* _notificador = nullptr;
 };

@@ -181,6 +181,13 @@ void ServidorBackendPrueba::desplazarReloj(qint64 segundos)
         throw std::runtime_error("no se pudo mover el reloj del servidor");
 }
 
+void ServidorBackendPrueba::forzarRespuesta(const std::string& ruta, int estado, int veces)
+{
+    const nlohmann::ordered_json cuerpo{{"ruta", ruta}, {"estado", estado}, {"veces", veces}};
+    if (gancho("forzar", cuerpo.dump()) != 200)
+        throw std::runtime_error("no se pudo forzar la respuesta del servidor");
+}
+
 std::optional<std::string> ServidorBackendPrueba::ultimoCorreo(const std::string& destinatario)
 {
     const auto filas = BaseDatosPrueba::instancia().consultar(

@@ -31,6 +31,9 @@ public:
     void recargarEsquema();
     // Adelanta el reloj del servidor `segundos` (0: hora real); sirve para caducar tokens.
     void desplazarReloj(qint64 segundos);
+    // Las próximas `veces` peticiones a `ruta` (p. ej. "/functions/v1/check-reset-code") contestan
+    // `estado` sin cuerpo, tras comprobar la clave.
+    void forzarRespuesta(const std::string& ruta, int estado, int veces = 1);
     // `datos` (JSON) del último correo del buzón para esa dirección, si hay.
     std::optional<std::string> ultimoCorreo(const std::string& destinatario);
     // Para el servidor y lo arranca de nuevo en el mismo puerto.

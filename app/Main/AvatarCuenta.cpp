@@ -1,0 +1,102 @@
+#include "AvatarCuenta.h"
+
+#include "EstiloLogin.h"
+#include "Plataforma/Fuentes/Fuentes.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <QCoroNetworkReply>
+
+using namespace Qt::StringLiterals;
+
+namespace AvatarCuentaInterno {
+
+QNetworkAccessManager& red()
+{
+    static QNetworkAccessManager* gestor = new QNetworkAccessManager(qApp);
+    return *gestor;
+}
+
+QImage decodificar(const QByteArray& datos, int ancho)
+{
+    QBuffer buffer;
+    buffer.setData(datos);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    const QSize original = lector.size();
+    if (original.isValid() && original.width() > 0)
+        lector.setScaledSize(QSize(ancho, std::max(1, original.height() * ancho / original.width())));
+    return lector.read();
+}
+
+} // namespace AvatarCuentaInterno
+
+AvatarCuenta::AvatarCuenta(std::optional<QString> imagen, QString letra, QObject* padre)
+    : QObject(padre)
+    , _letra(std::move(letra))
+{
+    // La carga empieza en el bucle de eventos: el aviso llega siempre después de construirse.
+    if (imagen && !imagen->isEmpty())
+        QMetaObject::invokeMethod(this, [this, url = *imagen] { cargar(url); }, Qt::QueuedConnection);
+}
+
+// Reanuda en el hilo de la interfaz al llegar la respuesta; comprueba que el avatar siga vivo.
+QCoro::Task<> AvatarCuenta::cargar(QString url)
+{
+    QPointer<AvatarCuenta> vivo(this);
+    QNetworkRequest peticion{QUrl(url)};
+    peticion.setTransferTimeout(20000);
+    std::unique_ptr<QNetworkReply> respuesta(AvatarCuentaInterno::red().get(peticion));
+    co_await respuesta.get();
+    if (!vivo || respuesta->error() != QNetworkReply::NoError)
+        co_return;
+    QImage foto = AvatarCuentaInterno::decodificar(respuesta->readAll(), anchoDecodificado);
+    if (foto.isNull())
+        co_return;
+    _foto = std::move(foto);
+    emit cambiado();
+}
+
+void AvatarCuenta::_iniciales(QPainter& pintor, const QRectF& circulo) const
+{
+    pintor.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 13, QFont::Bold));
+    pintor.setPen(QColor::fromRgba(EstiloLogin::rojoMarca));
+    pintor.drawText(circulo, Qt::AlignCenter, _letra);
+}
+
+void AvatarCuenta::pintar(QPainter& pintor, const QRectF& circulo) const
+{
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    // Sombra suave.
+    pintor.setPen(Qt::NoPen);
+    for (int i = 3; i >= 1; --i) {
+        pintor.setBrush(QColor(0, 0, 0, 10));
+        pintor.drawEllipse(circulo.adjusted(-i * 0.8, -i * 0.8 + 1, i * 0.8, i * 0.8 + 1));
+    }
+    pintor.setBrush(Qt::white);
+    pintor.drawEllipse(circulo);
+    const QRectF interior = circulo.adjusted(1.5, 1.5, -1.5, -1.5);
+    pintor.setBrush(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.12));
+    pintor.drawEllipse(interior);
+    if (!_foto.isNull()) {
+        QPainterPath recorte;
+        recorte.addEllipse(interior);
+        pintor.setClipPath(recorte, Qt::IntersectClip);
+        // La foto cubre el círculo (recortada por el lado largo).
+        const QSizeF tam = QSizeF(_foto.size()).scaled(interior.size(), Qt::KeepAspectRatioByExpanding);
+        QRectF destino(QPointF(), tam);
+        destino.moveCenter(interior.center());
+        pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+        pintor.drawImage(destino, _foto);
+    } else {
+        _iniciales(pintor, interior);
+    }
+    pintor.restore();
+}

@@ -1,0 +1,20 @@
+#include "CajaTranslucida.h"
+
+#include "EstiloLogin.h"
+
+#include <QPainter>
+
+CajaTranslucida::CajaTranslucida(QWidget* padre)
+    : QWidget(padre)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void CajaTranslucida::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(QColor(0, 0, 0, 51), 3.0));
+    pintor.setBrush(QColor::fromRgba(EstiloLogin::fondoCaja));
+    pintor.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 16, 16);
+}

@@ -1,0 +1,245 @@
+#include "CampoLogin.h"
+
+#include "EstiloLogin.h"
+#include "IconosLogin.h"
+#include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Animacion.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace CampoLoginInterno {
+
+constexpr double radio = 6;
+constexpr int izquierdaTexto = 44;
+constexpr int anchoOjo = 40;
+
+QFont fuente(double px, QFont::Weight peso = QFont::Normal)
+{
+    return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), px, peso);
+}
+
+} // namespace CampoLoginInterno
+
+using namespace CampoLoginInterno;
+
+CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
+    : QWidget(padre)
+    , _icono(icono)
+    , _etiqueta(std::move(etiqueta))
+    , _bordes{QColor(0xC8, 0xC8, 0xC8), 1.0, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0}
+    , _edicion(new QLineEdit(this))
+    , _subida(new Animacion(150ms, this))
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusProxy(_edicion);
+    _edicion->setFrame(false);
+    _edicion->setAttribute(Qt::WA_MacShowFocusRect, false);
+    _edicion->setStyleSheet(u"QLineEdit { background: transparent; color: #1a1a1a; }"_s);
+    _edicion->setFont(fuente(15));
+    _edicion->installEventFilter(this);
+    _subida->setCurva(Curva::salida());
+    connect(_subida, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_edicion, &QLineEdit::textChanged, this, [this](const QString& t) {
+        _subida->animarHasta(etiquetaArriba() ? 1.0 : 0.0);
+        emit textoCambiado(t);
+    });
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(altoCampo);
+    colocar();
+}
+
+QString CampoLogin::texto() const
+{
+    return _edicion->text();
+}
+
+void CampoLogin::setTexto(const QString& texto)
+{
+    _edicion->setText(texto);
+    _subida->setValor(etiquetaArriba() ? 1.0 : 0.0);
+    update();
+}
+
+void CampoLogin::setPista(const QString& pista)
+{
+    _edicion->setPlaceholderText(pista);
+}
+
+void CampoLogin::setOculto(bool oculto)
+{
+    _edicion->setEchoMode(oculto ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool CampoLogin::oculto() const
+{
+    return _edicion->echoMode() == QLineEdit::Password;
+}
+
+void CampoLogin::setIconoOjo(char16_t glifo)
+{
+    _iconoOjo = glifo;
+    colocar();
+    update();
+}
+
+void CampoLogin::setBordes(Bordes bordes)
+{
+    _bordes = bordes;
+    update();
+}
+
+void CampoLogin::setBordeForzado(QColor color, double ancho)
+{
+    _bordeForzado = color;
+    _anchoForzado = ancho;
+    update();
+}
+
+void CampoLogin::setEditable(bool editable)
+{
+    _edicion->setReadOnly(!editable);
+    _edicion->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    if (!editable && _edicion->hasFocus())
+        _edicion->clearFocus();
+    update();
+}
+
+void CampoLogin::setError(const QString& error)
+{
+    if (error == _error)
+        return;
+    _error = error;
+    setFixedHeight(altoCampo + (_error.isEmpty() ? 0 : altoError));
+    update();
+}
+
+QSize CampoLogin::sizeHint() const
+{
+    return QSize(320, altoCampo + (_error.isEmpty() ? 0 : altoError));
+}
+
+QSize CampoLogin::minimumSizeHint() const
+{
+    return QSize(160, altoCampo + (_error.isEmpty() ? 0 : altoError));
+}
+
+QRect CampoLogin::zonaOjo() const
+{
+    if (!_iconoOjo)
+        return {};
+    return QRect(width() - anchoOjo - 4, 0, anchoOjo, altoCampo);
+}
+
+bool CampoLogin::etiquetaArriba() const
+{
+    return _edicion->hasFocus() || !_edicion->text().isEmpty();
+}
+
+void CampoLogin::colocar()
+{
+    const int derecha = _iconoOjo ? anchoOjo + 6 : 12;
+    _edicion->setGeometry(izquierdaTexto, 10, std::max(10, width() - izquierdaTexto - derecha), altoCampo - 16);
+}
+
+void CampoLogin::resizeEvent(QResizeEvent*)
+{
+    colocar();
+}
+
+bool CampoLogin::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _edicion && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
+        _subida->animarHasta(etiquetaArriba() ? 1.0 : 0.0);
+        update();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void CampoLogin::mousePressEvent(QMouseEvent* evento)
+{
+    if (zonaOjo().contains(evento->position().toPoint())) {
+        emit ojoPulsado();
+        return;
+    }
+    if (_edicion->focusPolicy() != Qt::NoFocus)
+        _edicion->setFocus(Qt::MouseFocusReason);
+}
+
+void CampoLogin::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setRenderHint(QPainter::TextAntialiasing);
+    const bool foco = _edicion->hasFocus();
+    const bool conError = !_error.isEmpty();
+    const QRectF caja(1, 1, width() - 2, altoCampo - 2);
+
+    QColor borde = foco ? _bordes.foco : _bordes.reposo;
+    double ancho = foco ? _bordes.anchoFoco : _bordes.anchoReposo;
+    if (_bordeForzado.isValid()) {
+        borde = _bordeForzado;
+        ancho = _anchoForzado;
+    }
+    if (conError) {
+        borde = QColor::fromRgba(EstiloLogin::mensajeError);
+        ancho = foco ? 2.0 : 1.5;
+    }
+
+    // Relleno blanco translúcido y contorno, con un hueco arriba para la etiqueta cuando sube.
+    const double subida = _subida->valorCurvado();
+    const QFont fuenteEtiqueta = fuente(15 - 3 * subida);
+    const QFontMetricsF metricas(fuenteEtiqueta);
+    const double anchoEtiqueta = metricas.horizontalAdvance(_etiqueta);
+    QPainterPath forma;
+    forma.addRoundedRect(caja, radio, radio);
+    pintor.fillPath(forma, QColor(255, 255, 255, 150));
+    pintor.save();
+    if (subida > 0.01 && !_etiqueta.isEmpty()) {
+        QPainterPath todo;
+        todo.addRect(QRectF(rect()).adjusted(-4, -4, 4, 4));
+        QPainterPath hueco;
+        hueco.addRect(QRectF(12, -2, (anchoEtiqueta + 8) * subida, ancho + 4));
+        pintor.setClipPath(todo.subtracted(hueco));
+    }
+    pintor.setPen(QPen(borde, ancho));
+    pintor.setBrush(Qt::NoBrush);
+    pintor.drawRoundedRect(caja.adjusted(ancho / 2 - 0.5, ancho / 2 - 0.5, -(ancho / 2 - 0.5), -(ancho / 2 - 0.5)),
+                           radio, radio);
+    pintor.restore();
+
+    const QColor tinta = conError ? QColor::fromRgba(EstiloLogin::mensajeError)
+                         : foco   ? _bordes.foco
+                                  : QColor(0x61, 0x61, 0x61);
+    IconosLogin::pintar(pintor, QRectF(10, (altoCampo - 24) / 2.0, 24, 24), _icono, 22, tinta);
+    if (_iconoOjo) {
+        IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22, QColor(0x61, 0x61, 0x61));
+    }
+
+    // Etiqueta: dentro del campo en reposo vacío; arriba, sobre el borde, al escribir o con foco.
+    if (!_etiqueta.isEmpty() && (subida > 0.01 || _edicion->text().isEmpty())) {
+        const double yAbajo = altoCampo / 2.0;
+        const double yArriba = 1.0;
+        const double xAbajo = izquierdaTexto;
+        const double xArriba = 16;
+        const QPointF centro(xAbajo + (xArriba - xAbajo) * subida, yAbajo + (yArriba - yAbajo) * subida);
+        pintor.setFont(fuenteEtiqueta);
+        pintor.setPen(subida > 0.5 ? tinta : QColor(0x75, 0x75, 0x75));
+        pintor.drawText(QRectF(centro.x(), centro.y() - metricas.height() / 2, anchoEtiqueta + 2, metricas.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, _etiqueta);
+    }
+
+    if (conError) {
+        pintor.setFont(fuente(12));
+        pintor.setPen(QColor::fromRgba(EstiloLogin::mensajeError));
+        pintor.drawText(QRectF(14, altoCampo + 2, width() - 28, altoError - 4), Qt::AlignLeft | Qt::AlignVCenter, _error);
+    }
+}
