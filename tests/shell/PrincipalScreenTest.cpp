@@ -307,6 +307,8 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     EXPECT_TRUE(guardada->contains(QString::fromStdString(usuario.id)));
     ASSERT_NE(pantalla->bannerVisible(), nullptr);
     EXPECT_EQ(pantalla->bannerVisible()->nombre(), u"Pepa Pérez"_s);
+    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS"); !carpeta.isEmpty())
+        UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/personificando.png"_s);
 
     esperar(pantalla->salirPersonificacion());
     EXPECT_FALSE(pantalla->personificando());
