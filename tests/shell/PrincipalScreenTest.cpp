@@ -436,3 +436,18 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     UtilWidgets::procesar(300);
     captura(u"contraida.png"_s);
 }
+
+TEST_F(PrincipalScreenP, SinFilaDeUsuarioQuedanLasPestanasPorDefecto)
+{
+    const Cuenta usuario = crear("sinfila.principal@velmora.test", "admin");
+    BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.usuarios WHERE id = '" + usuario.id + "'");
+    iniciarSesion(usuario);
+    auto pantalla = abrir();
+    ASSERT_TRUE(pantalla->rolCargado());
+    // La lectura falló: los derechos de partida (sin ser admin), y la pantalla funciona.
+    EXPECT_EQ(pantalla->etiquetas(),
+              (QStringList{u"Inicio"_s, u"Servicio Técnico"_s, u"Mis Instalaciones"_s, u"Archivos"_s,
+                           u"Planificación"_s, u"Escáner Modbus"_s, u"Ajustes"_s}));
+    pantalla->navegarA(3);
+    EXPECT_EQ(activa(), u"Archivos"_s);
+}
