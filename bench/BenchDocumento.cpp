@@ -1,5 +1,5 @@
 // Lectura y escritura de un documento de unos 5 MB (20 pantallas de 300 elementos de tipos
-// variados) frente a RapidJSON leyendo y escribiendo los mismos bytes; coste por clave de un
+// variados, con tuberías enganchadas y contenedores con miembros) frente a RapidJSON leyendo y escribiendo los mismos bytes; coste por clave de un
 // objeto de 5000 claves frente a uno de 50.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagrama.h"
@@ -27,7 +27,7 @@ std::string elemento(int pantalla, int i)
         + ",\"operador\":\"mayor\",\"valor\":45,\"parpadear\":true,\"relleno\":4294901760}]";
     const std::string estilo = "\"estiloTexto\":{\"tamano\":24.0,\"color\":4280361249,\"negrita\":false,\"cursiva\":false,"
                                "\"alineacion\":\"centro\",\"alineacionVertical\":\"centro\"}";
-    switch (i % 7) {
+    switch (i % 16) {
     case 0:
         return "{" + id + ",\"tipo\":\"texto\"" + marco + estado + ",\"texto\":\"Impulsión {t} ºC, retorno {r} ºC\"," + estilo
             + ",\"valores\":[{\"clave\":\"t\",\"fuente\":" + ref + ",\"decimales\":1},{\"clave\":\"r\",\"fuente\":{\"calculadoId\":\"c1\",\"nombre\":\"Media\"}}]}";
@@ -54,9 +54,51 @@ std::string elemento(int pantalla, int i)
               "\"normal\":[0.0,1.0,0.0],\"etiqueta\":\"Caldera\",\"fuente\":"
             + ref + ",\"decimales\":1}],\"colorPuntos\":4290652440,\"tamanoPuntos\":15.0,\"vistas\":[{\"id\":\"v1\",\"nombre\":\"Frente\",\"orbita\":\"0deg 75deg 105%\","
               "\"objetivo\":\"auto auto auto\",\"campo\":\"auto\"}],\"mostrarVistas\":true}";
-    default:
+    case 6:
         return "{" + id + ",\"tipo\":\"grafica\"" + marco + ",\"series\":[{\"fuente\":" + ref
-            + ",\"color\":4278190335,\"grosor\":2.0}],\"rango\":\"dia\",\"mostrarLeyenda\":true}";
+            + ",\"color\":4278190335,\"nombre\":\"Impulsión\"}],\"rango\":\"unaSemana\",\"estadosCircular\":[{\"valor\":1,\"nombre\":\"Marcha\",\"color\":4278255360}],"
+            + estilo + "}";
+    case 7:
+        // Tubería enganchada al elemento anterior y al siguiente.
+        return "{" + id + ",\"tipo\":\"tuberia\"" + marco + ",\"puntos\":[[" + std::to_string(i * 7 % 1900) + ".5,100.0],[600.0,"
+            + std::to_string(i * 13 % 1000) + ".5],[900.0,400.0]],\"inicio\":{\"elemento\":\"e" + std::to_string(pantalla) + "_"
+            + std::to_string(i - 1) + "\",\"fx\":1.0,\"fy\":0.5},\"fin\":{\"elemento\":\"e" + std::to_string(pantalla) + "_"
+            + std::to_string(i + 1) + "\",\"fx\":0.0,\"fy\":0.5,\"puerto\":3},\"fuenteColor\":" + ref
+            + ",\"escalaColor\":{\"minimo\":0.0,\"maximo\":60.0,\"colores\":[4281040856,4293212469]},\"etiqueta\":\"{t} ºC\",\"valoresEtiqueta\":[{\"clave\":\"t\",\"fuente\":"
+            + ref + "}]}";
+    case 8:
+        return "{" + id + ",\"tipo\":\"contenedor\"" + marco
+            + ",\"huecos\":4,\"separacion\":8.0,\"margen\":6.0,\"nombreHoja\":\"Frío\",\"hojas\":[{\"nombre\":\"Calor\",\"huecos\":4,\"columnas\":2,\"uniones\":[[0,1]]}],"
+              "\"posicionPestanas\":\"abajo\",\"tamanoPestanas\":22.0,\"transicionHojas\":\"deslizar\",\"velocidadHojas\":\"normal\"}";
+    case 9:
+        // Miembro del contenedor anterior, en la segunda hoja la mitad de las veces.
+        return "{" + id + ",\"tipo\":\"texto\"" + marco + ",\"contenedor\":\"e" + std::to_string(pantalla) + "_" + std::to_string(i - 1)
+            + "\",\"hueco\":" + std::to_string(i / 16 % 8) + ",\"texto\":\"Sala {t}\"," + estilo + "}";
+    case 10:
+        return "{" + id + ",\"tipo\":\"alarmas\"" + marco
+            + ",\"controlUuid\":\"3f2b8c1e-77aa-4c1b-9e0d-5e1f2a3b4c5d\",\"equipo\":\"Enfriadora 1\",\"otrosEquipos\":[{\"controlUuid\":\"d2\",\"equipo\":\"Caldera\"}],"
+              "\"severidades\":[\"high\",\"critical\"],\"rango\":\"sieteDias\",\"soloEnCurso\":false,\"filtrosVisibles\":true,\"titulo\":\"Alarmas\","
+            + estilo + "}";
+    case 11:
+        return "{" + id + ",\"tipo\":\"tarjeta\"" + marco
+            + ",\"titulo\":\"Sala de calderas\",\"descripcion\":\"Dos calderas de condensación\",\"icono\":{\"icono\":\"caldera\"},\"color\":4280184793,"
+            + estilo + ",\"accion\":{\"tipo\":\"irAPantalla\",\"pantallaId\":\"p3\"}}";
+    case 12:
+        return "{" + id + ",\"tipo\":\"leyenda\"" + marco
+            + ",\"titulo\":\"Leyenda\",\"entradas\":[{\"tipo\":\"color\",\"texto\":\"Agua fría\",\"color\":4278190335},{\"tipo\":\"linea\",\"texto\":\"Impulsión\",\"color\":4283410910,\"tuberia\":\"t1\"},"
+              "{\"tipo\":\"escala\",\"texto\":\"Temperatura\",\"colores\":[4278190335,4294901760],\"desde\":\"10\",\"hasta\":\"40\"}],\"tamanoTexto\":18.0,\"colorTexto\":4281348144}";
+    case 13:
+        return "{" + id + ",\"tipo\":\"html\"" + marco + ",\"htmlId\":\"pag-1\",\"ruta\":\"html/simulador.html\",\"nombre\":\"Simulador\",\"datos\":[{\"clave\":\"t\",\"fuente\":"
+            + ref + "}]}";
+    case 14:
+        return "{" + id + ",\"tipo\":\"tiempo\"" + marco
+            + ",\"lat\":40.4,\"lng\":-3.7,\"lugar\":\"Madrid\",\"titulo\":\"Exterior\",\"aspecto\":\"completo\",\"mostrarHoras\":true,\"mostrarDias\":true,"
+              "\"mostrarAvisos\":true,\"detalleAlPulsar\":true,\"interior\":"
+            + ref + "," + estilo + "}";
+    default:
+        return "{" + id + ",\"tipo\":\"mapa\"" + marco
+            + ",\"pines\":[{\"id\":\"pin1\",\"lat\":41.5,\"lng\":2.1,\"etiqueta\":\"Nave\",\"color\":4278190335,\"instalacionId\":12}],\"lat\":40.2,\"lng\":-3.7,"
+              "\"zoom\":5.6,\"interactivo\":true,\"mostrarEtiquetas\":true,\"tamanoPines\":56.0}";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ServidorBackend.h"
 
 #include "ErrorRest.h"
+#include "ServicioRealtime.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -67,8 +68,13 @@ PeticionHttp convertir(const QHttpServerRequest& request)
 
 ServidorBackend::ServidorBackend(ContextoServidor& contexto, QObject* padre)
     : QAbstractHttpServer(padre), _ctx(contexto), _rest(contexto.conexion, contexto.esquema), _auth(contexto),
-      _funciones(contexto, _auth)
+      _funciones(contexto, _auth), _storage(contexto), _realtime(new ServicioRealtime(contexto, this))
 {
+    // Los pasos a WebSocket que handleRequest acepta llegan aquí; la clave se comprueba al aceptarlos.
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (hasPendingWebSocketConnections())
+            _realtime->aceptar(nextPendingWebSocketConnection());
+    });
 }
 
 ServidorBackend::~ServidorBackend() = default;
@@ -78,9 +84,9 @@ bool ServidorBackend::escucharBaseDatos()
     _escucha = std::make_unique<ConexionPg>(_ctx.ajustes.conninfo);
     if (!_escucha->asegurar())
         return false;
-    auto r = _escucha->ejecutar("LISTEN pgrst");
-    if (!r.ok())
-        return false;
+    for (const char* sql : {"LISTEN pgrst", "LISTEN velmora_realtime"})
+        if (!_escucha->ejecutar(sql).ok())
+            return false;
     _notificador = new QSocketNotifier(PQsocket(_escucha->crudo()), QSocketNotifier::Read, this);
     connect(_notificador, &QSocketNotifier::activated, this, &ServidorBackend::leerNotificaciones);
     return true;
@@ -98,7 +104,9 @@ void ServidorBackend::leerNotificaciones()
         const std::string canal = n->relname;
         const std::string carga = n->extra ? n->extra : "";
         PQfreemem(n);
-        if (canal == "pgrst" && (carga.empty() || carga == "reload schema")) {
+        if (canal == "velmora_realtime") {
+            _realtime->cambioAnotado(carga);
+        } else if (canal == "pgrst" && (carga.empty() || carga == "reload schema")) {
             std::string motivo;
             if (!_ctx.esquema.cargar(_ctx.conexion, &motivo))
                 qCWarning(lcServidorBackend) << "no se pudo recargar el esquema:" << motivo.c_str();
@@ -108,6 +116,9 @@ void ServidorBackend::leerNotificaciones()
 
 bool ServidorBackend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
+    // Paso a WebSocket: sin escribir nada se acepta (lo completa el servidor HTTP); en otra ruta, 404.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return request.url().path() == QStringLiteral("/realtime/v1/websocket");
     const auto peticion = ServidorBackendInterno::convertir(request);
     const auto respuesta = atender(peticion);
     auto responder = makeResponder(request, socket);
@@ -170,6 +181,10 @@ RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
     if (_ctx.ajustes.modoPruebas && ruta.rfind("/__pruebas/", 0) == 0)
         return ganchoPruebas(peticion, ruta.substr(11));
 
+    // Descargas públicas y firmadas: sin clave, como en el servicio alojado.
+    if (ServicioStorage::sinClave(peticion))
+        return _storage.atender(peticion, ruta.substr(12));
+
     std::string clave = peticion.cabecera("apikey");
     if (clave.empty())
         clave = peticion.parametro("apikey");
@@ -192,6 +207,8 @@ RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
         return _auth.atender(peticion, ruta.substr(9));
     if (ruta.rfind("/functions/v1/", 0) == 0)
         return _funciones.atender(peticion, ruta.substr(14));
+    if (ruta.rfind("/storage/v1/", 0) == 0)
+        return _storage.atender(peticion, ruta.substr(12));
     if (ruta.rfind("/rest/v1/", 0) == 0) {
         Identidad identidad;
         if (auto error = identificar(peticion, &identidad))
@@ -220,6 +237,10 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
         if (ruta.empty() || estado < 100 || estado > 599 || veces < 1)
             return RespuestaHttp::json(400, Json{{"error", "ruta, estado o veces no válidos"}});
         _forzadas[ruta] = {estado, veces};
+        return RespuestaHttp::json(200, Json{{"ok", true}});
+    }
+    if (recurso == "cerrar-realtime") {
+        _realtime->cerrarTodo();
         return RespuestaHttp::json(200, Json{{"ok", true}});
     }
     if (recurso == "recargar") {

@@ -4,6 +4,9 @@
 #include "ServicioAuth.h"
 #include "ServicioFunciones.h"
 #include "ServicioRest.h"
+#include "ServicioStorage.h"
+
+class ServicioRealtime;
 
 #include <QAbstractHttpServer>
 
@@ -39,6 +42,8 @@ private:
     ServicioRest _rest;
     ServicioAuth _auth;
     ServicioFunciones _funciones;
+    ServicioStorage _storage;
+    ServicioRealtime* _realtime;
     // Respuestas forzadas por el gancho de pruebas "forzar": ruta -> (estado, veces que quedan).
     std::map<std::string, std::pair<int, int>> _forzadas;
     std::unique_ptr<ConexionPg> _escucha;

@@ -109,11 +109,13 @@ TEST(PantallaDiagrama, FueraDelLienzo)
 {
     const auto p = PantallaDiagrama::desdeJson(UtilDiagrama::json(
         R"({"id":"p","elementos":[{"id":"a","tipo":"zz","marco":{"x":-0.4}},{"id":"b","tipo":"zz","marco":{"x":-0.6}},)"
-        R"({"id":"c","tipo":"zz","marco":{"x":1800,"ancho":120.5}},{"id":"d","tipo":"zz","marco":{"x":-50},"contenedor":"k","hueco":0}]})"));
+        R"({"id":"c","tipo":"zz","marco":{"x":1800,"ancho":120.5}},{"id":"k","tipo":"contenedor","marco":{"x":-500}},)"
+        R"({"id":"d","tipo":"zz","marco":{"x":-50},"contenedor":"k","hueco":0}]})"));
     QStringList ids;
     for (const auto& e : p.fueraDelLienzo())
         ids.append(e->id());
-    EXPECT_EQ(ids, QStringList({u"b"_s}));
+    EXPECT_EQ(ids, QStringList({u"b"_s, u"k"_s}));
+    EXPECT_LT(p.elementos().last()->marco().x(), -0.5);
 }
 
 TEST(Diagrama, TextoQueNoEsJsonEsUnError)
@@ -139,7 +141,7 @@ TEST_P(ArchivoDeReferencia, SeEscribeIgual)
     EXPECT_EQ(porArbol.aJson().dump(), contenido.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Archivos, ArchivoDeReferencia, ::testing::Values("documento_completo.json"),
+INSTANTIATE_TEST_SUITE_P(Archivos, ArchivoDeReferencia, ::testing::Values("documento_completo.json", "documento_tipos.json"),
                          [](const auto& info) { return info.param.substr(0, info.param.find('.')); });
 
 // Documentos escritos a mano, no canónicos: leer lo escrito da lo mismo que la primera lectura.

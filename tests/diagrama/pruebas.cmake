@@ -3,4 +3,7 @@ velmora_test(pruebas_diagrama
   ElementoBaseTest.cpp
   DocumentoTest.cpp
   TiposElementoTest.cpp
-  ServiciosVecinosTest.cpp)
+  ServiciosVecinosTest.cpp
+  LecturaTiposTest.cpp
+  GeometriaHuecosTest.cpp
+  CopiasTest.cpp)

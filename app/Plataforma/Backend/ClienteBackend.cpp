@@ -3,6 +3,8 @@
 #include "AlmacenSesionCredenciales.h"
 #include "AuthBackend.h"
 #include "ConsultaTabla.h"
+#include "CuboAlmacenamiento.h"
+#include "RealtimeBackend.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -68,6 +70,18 @@ QCoro::Task<ClienteBackend*> ClienteBackend::inicializar(QString url, QString cl
 ConsultaTabla ClienteBackend::desde(const QString& tabla)
 {
     return ConsultaTabla(this, tabla);
+}
+
+CuboAlmacenamiento ClienteBackend::cubo(const QString& nombre)
+{
+    return CuboAlmacenamiento(this, nombre);
+}
+
+RealtimeBackend* ClienteBackend::realtime()
+{
+    if (!_realtime)
+        _realtime = new RealtimeBackend(this);
+    return _realtime;
 }
 
 QByteArray ClienteBackend::portador() const

@@ -17,6 +17,8 @@
 
 class AuthBackend;
 class ConsultaTabla;
+class CuboAlmacenamiento;
+class RealtimeBackend;
 class QNetworkAccessManager;
 
 Q_DECLARE_LOGGING_CATEGORY(lcClienteBackend)
@@ -49,6 +51,9 @@ public:
     const Opciones& opciones() const { return _opciones; }
 
     ConsultaTabla desde(const QString& tabla);
+    CuboAlmacenamiento cubo(const QString& nombre);
+    // Conexión en tiempo real de este cliente (se crea en el primer uso).
+    RealtimeBackend* realtime();
 
     // POST /rest/v1/rpc/<funcion> con parámetros con nombre. `unico`: una fila como objeto.
     QCoro::Task<ResultadoBackend<RespuestaBackend>> rpc(QString funcion,
@@ -78,4 +83,5 @@ private:
     Opciones _opciones;
     QNetworkAccessManager* _red;
     AuthBackend* _auth;
+    RealtimeBackend* _realtime = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "ElementoBoton.h"
 #include "ElementoImagen.h"
 #include "ElementoParametro.h"
+#include "ElementoTarjeta.h"
 
 std::optional<AccionBoton> accionDe(const ElementoDiagrama& e)
 {
@@ -12,6 +13,7 @@ std::optional<AccionBoton> accionDe(const ElementoDiagrama& e)
     case TipoElemento::imagen: return static_cast<const ElementoImagen&>(e).accion();
     case TipoElemento::parametro: return static_cast<const ElementoParametro&>(e).accion();
     case TipoElemento::modelo3d: return static_cast<const Elemento3D&>(e).accion();
+    case TipoElemento::tarjeta: return static_cast<const ElementoTarjeta&>(e).accion();
     default: return std::nullopt;
     }
 }
@@ -32,6 +34,10 @@ PunteroElemento conAccion(const PunteroElemento& elemento, const AccionBoton& ac
     case TipoElemento::modelo3d:
         if (static_cast<const Elemento3D&>(e).accion())
             return static_cast<const Elemento3D&>(e).copyWith({.accion = accion});
+        return elemento;
+    case TipoElemento::tarjeta:
+        if (static_cast<const ElementoTarjeta&>(e).accion())
+            return static_cast<const ElementoTarjeta&>(e).copyWith({.accion = accion});
         return elemento;
     default: return elemento;
     }

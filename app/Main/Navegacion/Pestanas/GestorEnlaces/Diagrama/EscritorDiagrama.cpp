@@ -4,7 +4,22 @@
 #include "AnclajeTuberia.h"
 #include "Diagrama.h"
 #include "Elemento3D.h"
+#include "ElementoAjustes.h"
+#include "ElementoAlarmas.h"
 #include "ElementoBoton.h"
+#include "ElementoCarrusel.h"
+#include "ElementoConexion.h"
+#include "ElementoContenedor.h"
+#include "ElementoDiagnostico.h"
+#include "ElementoForma.h"
+#include "ElementoGrafica.h"
+#include "ElementoHtml.h"
+#include "ElementoLeyenda.h"
+#include "ElementoMapa.h"
+#include "ElementoTarjeta.h"
+#include "ElementoTiempo.h"
+#include "ElementoTuberia.h"
+#include "ElementoVencimiento.h"
 #include "ElementoDesconocido.h"
 #include "ElementoIcono.h"
 #include "ElementoImagen.h"
@@ -13,7 +28,11 @@
 #include "NombresEnumeraciones.h"
 #include "SalidaJson.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace EscritorDiagramaInterno {
 
@@ -67,10 +86,10 @@ struct EscritorDiagrama
         s.finObjeto();
     }
 
-    template <typename S> static void marco(S& s, const Marco& m)
+    template <typename S> static void marco(S& s, const Marco& m, double desplazamientoX = 0.0)
     {
         s.objeto();
-        s.real("x", m.x());
+        s.real("x", m.x() - desplazamientoX);
         s.real("y", m.y());
         s.real("ancho", m.ancho());
         s.real("alto", m.alto());
@@ -590,6 +609,554 @@ struct EscritorDiagrama
         accionOpcional(s, e);
     }
 
+    // Elementos de la segunda tanda de tipos.
+
+    template <typename S> static void unionHuecos(S& s, const UnionHuecos& u)
+    {
+        s.lista();
+        s.entero(u.a);
+        s.entero(u.b);
+        s.finLista();
+    }
+
+    template <typename S> static void uniones(S& s, const QList<UnionHuecos>& lista)
+    {
+        if (lista.isEmpty())
+            return;
+        s.clave("uniones");
+        s.lista();
+        for (const auto& u : lista)
+            unionHuecos(s, u);
+        s.finLista();
+    }
+
+    template <typename S> static void condicionHoja(S& s, const CondicionHoja& c)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.clave("fuente");
+        referencia(s, c.fuente());
+        s.cadenaUtf8("operador", N::operadorRegla.nombre(c.operador()));
+        s.numero("valor", c.valor());
+        if (c.valor2())
+            s.numero("valor2", *c.valor2());
+        if (c.irAElla())
+            s.booleano("irAElla", true);
+        s.finObjeto();
+    }
+
+    template <typename S> static void hoja(S& s, const HojaContenedor& h)
+    {
+        s.objeto();
+        s.cadena("nombre", h.nombre());
+        s.entero("huecos", h.huecos());
+        if (h.columnas())
+            s.entero("columnas", *h.columnas());
+        if (h.visibleSi()) {
+            s.clave("visibleSi");
+            condicionHoja(s, *h.visibleSi());
+        }
+        uniones(s, h.uniones());
+        s.finObjeto();
+    }
+
+    template <typename S> static void datosContenedor(S& s, const ElementoContenedor& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        const QList<HojaContenedor>& hojas = e.hojas();
+        const bool conHojas = hojas.size() > 1;
+        const bool rejilla = e.forma() == FormaContenedor::rejilla;
+        s.entero("huecos", e.huecos());
+        if (e.columnas())
+            s.entero("columnas", *e.columnas());
+        uniones(s, e.uniones());
+        s.real("separacion", e.separacion());
+        s.real("margen", e.margen());
+        if (conHojas) {
+            s.cadena("nombreHoja", e.nombreHoja());
+            if (e.visibleSiHoja()) {
+                s.clave("visibleSiHoja");
+                condicionHoja(s, *e.visibleSiHoja());
+            }
+            s.clave("hojas");
+            s.lista();
+            for (qsizetype i = 1; i < hojas.size(); ++i)
+                hoja(s, hojas[i]);
+            s.finLista();
+            s.cadenaUtf8("posicionPestanas", N::posicionPestanas.nombre(e.posicionPestanas()));
+            s.real("tamanoPestanas", e.tamanoPestanas());
+            colorOpcional(s, "colorPestanas", e.colorPestanas());
+            s.cadenaUtf8("transicionHojas", N::transicionHojas.nombre(e.transicionHojas()));
+            s.cadenaUtf8("velocidadHojas", N::velocidadAnimacion.nombre(e.velocidadHojas()));
+        }
+        if (!rejilla) {
+            s.cadenaUtf8("forma", N::formaContenedor.nombre(e.forma()));
+            if (e.huecoCentral())
+                s.booleano("huecoCentral", true);
+            if (e.forma() == FormaContenedor::donut)
+                s.real("grosorDonut", e.grosorDonut());
+            if (e.movimiento() != MovimientoContenedor::fijo) {
+                s.cadenaUtf8("movimiento", N::movimientoContenedor.nombre(e.movimiento()));
+                s.real("velocidadGiro", e.velocidadGiro());
+                s.booleano("giroHorario", e.giroHorario());
+                s.booleano("encajar", e.encajar());
+                s.booleano("pausarAlPasar", e.pausarAlPasar());
+            }
+            if (e.destacarArriba())
+                s.booleano("destacarArriba", true);
+            if (!e.textoCentro().isEmpty())
+                s.cadena("textoCentro", e.textoCentro());
+            if (e.tamanoHuecos() != 1.0)
+                s.real("tamanoHuecos", e.tamanoHuecos());
+        }
+        if (e.degradado()) {
+            s.clave("degradado");
+            degradado(s, *e.degradado());
+        }
+        if (e.patron()) {
+            s.clave("patron");
+            patron(s, *e.patron());
+        }
+        if (e.efectoHover() != EfectoHoverContenedor::ninguno) {
+            s.cadenaUtf8("efectoHover", N::efectoHover.nombre(e.efectoHover()));
+            s.real("intensidadHover", e.intensidadHover());
+            colorOpcional(s, "colorHover", e.colorHover());
+        }
+    }
+
+    template <typename S> static void listaValores(S& s, std::string_view clave, const QList<ValorEnTexto>& lista)
+    {
+        if (lista.isEmpty())
+            return;
+        s.clave(clave);
+        s.lista();
+        for (const auto& v : lista)
+            valorEnTexto(s, v);
+        s.finLista();
+    }
+
+    template <typename S> static void datosTuberia(S& s, const ElementoTuberia& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        // Coordenadas a la décima, las mitades lejos del cero.
+        s.clave("puntos");
+        s.lista();
+        for (const QPointF& p : e.puntos()) {
+            s.lista();
+            s.real(std::round(p.x() * 10.0) / 10.0);
+            s.real(std::round(p.y() * 10.0) / 10.0);
+            s.finLista();
+        }
+        s.finLista();
+        if (e.inicio()) {
+            s.clave("inicio");
+            anclaje(s, *e.inicio());
+        }
+        if (e.fin()) {
+            s.clave("fin");
+            anclaje(s, *e.fin());
+        }
+        if (!e.ortogonal())
+            s.booleano("ortogonal", false);
+        if (e.esquivar())
+            s.booleano("esquivar", true);
+        s.real("grosor", e.grosor());
+        s.real("radio", e.radio());
+        color(s, "color", e.color());
+        color(s, "colorFluido", e.colorFluido());
+        s.cadenaUtf8("flujo", e.esFlecha() ? std::string_view("nunca") : N::flujoTuberia.nombre(e.flujo()));
+        if (e.fuenteFlujo()) {
+            s.clave("fuenteFlujo");
+            referencia(s, *e.fuenteFlujo());
+        }
+        if (e.invertir())
+            s.booleano("invertir", true);
+        if (e.alRevesSi()) {
+            s.clave("alRevesSi");
+            condicionHoja(s, *e.alRevesSi());
+        }
+        s.real("velocidad", e.velocidad());
+        if (e.fuenteVelocidad()) {
+            s.clave("fuenteVelocidad");
+            referencia(s, *e.fuenteVelocidad());
+            s.real("valorVelocidadMax", e.valorVelocidadMax());
+        }
+        if (e.fuenteColor()) {
+            s.clave("fuenteColor");
+            referencia(s, *e.fuenteColor());
+            s.clave("escalaColor");
+            escala(s, e.escalaColor());
+        }
+        if (!e.saltos() || e.esFlecha())
+            s.booleano("saltos", false);
+        if (e.flechas())
+            s.booleano("flechas", true);
+        if (e.esFlecha()) {
+            s.cadenaUtf8("estilo", "flecha");
+            if (e.puntas() != PuntasFlecha::fin)
+                s.cadenaUtf8("puntas", N::puntasFlecha.nombre(e.puntas()));
+            if (e.discontinua())
+                s.booleano("discontinua", true);
+        }
+        if (!e.etiqueta().trimmed().isEmpty()) {
+            s.cadena("etiqueta", e.etiqueta());
+            listaValores(s, "valoresEtiqueta", e.valoresEtiqueta());
+            s.real("posEtiqueta", e.posEtiqueta());
+            s.real("tamanoEtiqueta", e.tamanoEtiqueta());
+        }
+    }
+
+    template <typename S> static void datosHtml(S& s, const ElementoHtml& e)
+    {
+        if (e.htmlId())
+            s.cadena("htmlId", *e.htmlId());
+        s.cadena("ruta", e.ruta());
+        if (!e.nombre().isEmpty())
+            s.cadena("nombre", e.nombre());
+        if (!e.interactivo())
+            s.booleano("interactivo", false);
+        if (e.zoom() != 1.0)
+            s.real("zoom", e.zoom());
+        if (e.transparente())
+            s.booleano("transparente", true);
+        listaValores(s, "datos", e.datos());
+        if (e.permitirEscritura())
+            s.booleano("permitirEscritura", true);
+    }
+
+    template <typename S> static void serie(S& s, const SerieGrafica& v)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.clave("fuente");
+        referencia(s, v.fuente());
+        color(s, "color", v.color());
+        s.cadena("nombre", v.nombre());
+        s.finObjeto();
+    }
+
+    template <typename S> static void estadoCircular(S& s, const EstadoCircular& v)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.numero("valor", v.valor());
+        s.cadena("nombre", v.nombre());
+        color(s, "color", v.color());
+        s.finObjeto();
+    }
+
+    template <typename S> static void datosGrafica(S& s, const ElementoGrafica& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.clave("series");
+        s.lista();
+        for (const auto& v : e.series())
+            serie(s, v);
+        s.finLista();
+        s.cadenaUtf8("rango", N::rangoGrafica.nombre(e.rango()));
+        s.booleano("area", e.area());
+        s.booleano("curva", e.curva());
+        s.booleano("mostrarLeyenda", e.mostrarLeyenda());
+        s.booleano("mostrarCuadricula", e.mostrarCuadricula());
+        s.booleano("mostrarEjes", e.mostrarEjes());
+        s.real("grosorLinea", e.grosorLinea());
+        s.cadenaUtf8("forma", N::formaGrafica.nombre(e.forma()));
+        s.cadenaUtf8("medida", N::medidaCircular.nombre(e.medida()));
+        s.cadenaUtf8("reparto", N::repartoCircular.nombre(e.reparto()));
+        s.clave("estadosCircular");
+        s.lista();
+        for (const auto& v : e.estadosCircular())
+            estadoCircular(s, v);
+        s.finLista();
+        s.booleano("compararAnterior", e.compararAnterior());
+        s.booleano("semicirculo", e.semicirculo());
+        if (e.filtrosTiempo())
+            s.booleano("filtrosTiempo", true);
+        if (e.barraTiempo())
+            s.booleano("barraTiempo", true);
+        if (e.notas())
+            s.booleano("notas", true);
+        if (e.iconoCentro())
+            s.cadena("iconoCentro", *e.iconoCentro());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+    }
+
+    template <typename S> static void equipo(S& s, const EquipoAlarmas& e)
+    {
+        s.objeto();
+        s.cadena("controlUuid", e.controlUuid);
+        s.cadena("equipo", e.equipo);
+        s.finObjeto();
+    }
+
+    template <typename S> static void equipos(S& s, std::string_view clave, const QList<EquipoAlarmas>& lista)
+    {
+        s.clave(clave);
+        s.lista();
+        for (const auto& e : lista)
+            equipo(s, e);
+        s.finLista();
+    }
+
+    template <typename S> static void datosAlarmas(S& s, const ElementoAlarmas& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        if (e.controlUuid())
+            s.cadena("controlUuid", *e.controlUuid());
+        s.cadena("equipo", e.equipo());
+        if (e.controlUuid() && !e.otrosEquipos().isEmpty())
+            equipos(s, "otrosEquipos", e.otrosEquipos());
+        if (!e.severidades().isEmpty()) {
+            s.clave("severidades");
+            s.lista();
+            for (const auto& t : e.severidades())
+                s.cadena(t);
+            s.finLista();
+        }
+        s.cadenaUtf8("rango", N::rangoAlarmas.nombre(e.rango()));
+        s.booleano("soloEnCurso", e.soloEnCurso());
+        s.booleano("filtrosVisibles", e.filtrosVisibles());
+        s.cadena("titulo", e.titulo());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+    }
+
+    template <typename S> static void pin(S& s, const PinMapa& p)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadena("id", p.id());
+        s.real("lat", p.lat());
+        s.real("lng", p.lng());
+        s.cadena("etiqueta", p.etiqueta());
+        if (p.icono()) {
+            s.clave("icono");
+            iconoAsignado(s, *p.icono());
+        }
+        color(s, "color", p.color());
+        if (p.instalacionId())
+            s.entero("instalacionId", *p.instalacionId());
+        s.finObjeto();
+    }
+
+    template <typename S> static void datosMapa(S& s, const ElementoMapa& e)
+    {
+        s.clave("pines");
+        s.lista();
+        for (const auto& p : e.pines())
+            pin(s, p);
+        s.finLista();
+        s.real("lat", e.lat());
+        s.real("lng", e.lng());
+        s.real("zoom", e.zoom());
+        s.booleano("interactivo", e.interactivo());
+        s.booleano("mostrarEtiquetas", e.mostrarEtiquetas());
+        s.real("tamanoPines", e.tamanoPines());
+    }
+
+    template <typename S> static void datosDiagnostico(S& s, const ElementoDiagnostico& e)
+    {
+        if (e.controlUuid())
+            s.cadena("controlUuid", *e.controlUuid());
+        s.cadena("equipo", e.equipo());
+        s.cadena("titulo", e.titulo());
+        s.booleano("mostrarCorrecto", e.mostrarCorrecto());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+    }
+
+    template <typename S> static void datosAjustes(S& s, const ElementoAjustes& e)
+    {
+        equipos(s, "equipos", e.equipos());
+        s.cadena("titulo", e.titulo());
+        s.booleano("configuracion", e.configuracion());
+        s.booleano("consignas", e.consignas());
+        s.booleano("comandos", e.comandos());
+        s.booleano("buscador", e.buscador());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+    }
+
+    template <typename S> static void datosConexion(S& s, const ElementoConexion& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        if (e.controlUuid())
+            s.cadena("controlUuid", *e.controlUuid());
+        s.cadena("equipo", e.equipo());
+        s.cadena("titulo", e.titulo());
+        s.cadenaUtf8("aspecto", N::aspectoConexion.nombre(e.aspecto()));
+        s.booleano("botonComprobar", e.botonComprobar());
+        s.entero("diasHistorial", e.diasHistorial());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+    }
+
+    template <typename S> static void datosTiempo(S& s, const ElementoTiempo& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.real("lat", e.lat());
+        s.real("lng", e.lng());
+        s.cadena("lugar", e.lugar());
+        s.cadena("titulo", e.titulo());
+        s.cadenaUtf8("aspecto", N::aspectoTiempo.nombre(e.aspecto()));
+        s.booleano("mostrarHoras", e.mostrarHoras());
+        s.booleano("mostrarDias", e.mostrarDias());
+        s.booleano("mostrarAvisos", e.mostrarAvisos());
+        s.booleano("detalleAlPulsar", e.detalleAlPulsar());
+        if (e.interior()) {
+            s.clave("interior");
+            referencia(s, *e.interior());
+        }
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+    }
+
+    template <typename S> static void datosVencimiento(S& s, const ElementoVencimiento& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.cadenaUtf8("que", N::queVence.nombre(e.que()));
+        s.cadenaUtf8("aspecto", N::aspectoVencimiento.nombre(e.aspecto()));
+        s.cadena("titulo", e.titulo());
+        s.entero("diasAviso", e.diasAviso());
+        s.booleano("mostrarFecha", e.mostrarFecha());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+    }
+
+    template <typename S> static void datosForma(S& s, const ElementoForma& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.cadenaUtf8("figura", N::figuraForma.nombre(e.figura()));
+        if (e.degradado()) {
+            s.clave("degradado");
+            degradado(s, *e.degradado());
+        }
+        if (e.patron()) {
+            s.clave("patron");
+            patron(s, *e.patron());
+        }
+    }
+
+    template <typename S> static void datosTarjeta(S& s, const ElementoTarjeta& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.cadena("titulo", e.titulo());
+        if (!e.descripcion().isEmpty())
+            s.cadena("descripcion", e.descripcion());
+        if (e.estilo() != EstiloTarjeta::ola)
+            s.cadenaUtf8("estilo", N::estiloTarjeta.nombre(e.estilo()));
+        if (e.efecto() != EfectoTarjeta::inclinar)
+            s.cadenaUtf8("efecto", N::efectoTarjeta.nombre(e.efecto()));
+        if (e.centro() != CentroTarjeta::imagen)
+            s.cadenaUtf8("centro", N::centroTarjeta.nombre(e.centro()));
+        if (!e.imagen().isEmpty())
+            s.cadena("imagen", e.imagen());
+        if (e.ajuste() != AjusteImagen::contener)
+            s.cadenaUtf8("ajuste", N::ajusteImagen.nombre(e.ajuste()));
+        if (!e.modelo3D().isEmpty())
+            s.cadena("modelo3D", e.modelo3D());
+        if (!e.autoRotar())
+            s.booleano("autoRotar", false);
+        if (e.vista3D()) {
+            s.clave("vista3D");
+            vista(s, *e.vista3D());
+        }
+        if (e.icono()) {
+            s.clave("icono");
+            iconoAsignado(s, *e.icono());
+        }
+        if (e.iconoPlano())
+            s.booleano("iconoPlano", true);
+        colorOpcional(s, "colorIcono", e.colorIcono());
+        color(s, "color", e.color());
+        s.clave("estiloTexto");
+        estiloTexto(s, e.estiloTexto());
+        if (!e.mostrarFlecha())
+            s.booleano("mostrarFlecha", false);
+        if (!e.animarAlPasar())
+            s.booleano("animarAlPasar", false);
+        accionOpcional(s, e);
+    }
+
+    template <typename S> static void datosCarrusel(S& s, const ElementoCarrusel& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.clave("imagenes");
+        s.lista();
+        for (const auto& t : e.imagenes())
+            s.cadena(t);
+        s.finLista();
+        s.cadenaUtf8("eje", N::ejeCarrusel.nombre(e.eje()));
+        s.cadenaUtf8("sentido", N::sentidoCarrusel.nombre(e.sentido()));
+        s.cadenaUtf8("modo", N::modoCarrusel.nombre(e.modo()));
+        s.real("velocidad", e.velocidad());
+        s.real("pausa", e.pausa());
+        s.entero("visibles", e.visibles());
+        s.real("separacion", e.separacion());
+        s.cadenaUtf8("ajuste", N::ajusteImagen.nombre(e.ajuste()));
+        s.booleano("difuminar", e.difuminar());
+        s.booleano("pausaAlPasar", e.pausaAlPasar());
+        s.booleano("arrastrable", e.arrastrable());
+        if (e.forma() != FormaCarrusel::cinta)
+            s.cadenaUtf8("forma", N::formaCarrusel.nombre(e.forma()));
+        if (e.tamanoImagenes() != 1.0)
+            s.real("tamanoImagenes", e.tamanoImagenes());
+        if (e.aperturaAnillo() != 1.0)
+            s.real("aperturaAnillo", e.aperturaAnillo());
+        if (e.fondoAnillo() != 0.32)
+            s.real("fondoAnillo", e.fondoAnillo());
+        if (e.inclinacionAnillo() != 1.0)
+            s.real("inclinacionAnillo", e.inclinacionAnillo());
+    }
+
+    template <typename S> static void entradaLeyenda(S& s, const EntradaLeyenda& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.objeto();
+        s.cadenaUtf8("tipo", N::tipoMuestra.nombre(e.tipo()));
+        s.cadena("texto", e.texto());
+        if (e.tipo() != TipoMuestra::icono && e.tipo() != TipoMuestra::escala)
+            color(s, "color", e.color());
+        if (e.discontinua())
+            s.booleano("discontinua", true);
+        if (e.tipo() == TipoMuestra::linea && e.tuberia())
+            s.cadena("tuberia", *e.tuberia());
+        if (e.tipo() == TipoMuestra::icono) {
+            if (e.icono())
+                s.cadena("icono", *e.icono());
+            if (e.variante())
+                s.cadena("variante", *e.variante());
+        }
+        if (e.tipo() == TipoMuestra::escala) {
+            s.clave("colores");
+            s.lista();
+            for (const QRgb c : e.colores())
+                s.entero(static_cast<qint64>(c));
+            s.finLista();
+            if (!e.desde().isEmpty())
+                s.cadena("desde", e.desde());
+            if (!e.hasta().isEmpty())
+                s.cadena("hasta", e.hasta());
+        }
+        s.finObjeto();
+    }
+
+    template <typename S> static void datosLeyenda(S& s, const ElementoLeyenda& e)
+    {
+        using namespace EscritorDiagramaInterno;
+        s.cadena("titulo", e.titulo());
+        s.clave("entradas");
+        s.lista();
+        for (const auto& entrada : e.entradas())
+            entradaLeyenda(s, entrada);
+        s.finLista();
+        if (e.columnas() != 1)
+            s.entero("columnas", e.columnas());
+        s.real("tamanoTexto", e.tamanoTexto());
+        color(s, "colorTexto", e.colorTexto());
+    }
+
     // Claves propias de cada tipo, en su orden.
     template <typename S> static void datos(S& s, const ElementoDiagrama& e)
     {
@@ -604,6 +1171,21 @@ struct EscritorDiagrama
             s.clave("icono");
             iconoAsignado(s, static_cast<const ElementoIcono&>(e).icono());
             return;
+        case TipoElemento::tuberia: datosTuberia(s, static_cast<const ElementoTuberia&>(e)); return;
+        case TipoElemento::leyenda: datosLeyenda(s, static_cast<const ElementoLeyenda&>(e)); return;
+        case TipoElemento::html: datosHtml(s, static_cast<const ElementoHtml&>(e)); return;
+        case TipoElemento::forma: datosForma(s, static_cast<const ElementoForma&>(e)); return;
+        case TipoElemento::contenedor: datosContenedor(s, static_cast<const ElementoContenedor&>(e)); return;
+        case TipoElemento::alarmas: datosAlarmas(s, static_cast<const ElementoAlarmas&>(e)); return;
+        case TipoElemento::grafica: datosGrafica(s, static_cast<const ElementoGrafica&>(e)); return;
+        case TipoElemento::mapa: datosMapa(s, static_cast<const ElementoMapa&>(e)); return;
+        case TipoElemento::carrusel: datosCarrusel(s, static_cast<const ElementoCarrusel&>(e)); return;
+        case TipoElemento::tarjeta: datosTarjeta(s, static_cast<const ElementoTarjeta&>(e)); return;
+        case TipoElemento::diagnostico: datosDiagnostico(s, static_cast<const ElementoDiagnostico&>(e)); return;
+        case TipoElemento::ajustes: datosAjustes(s, static_cast<const ElementoAjustes&>(e)); return;
+        case TipoElemento::conexion: datosConexion(s, static_cast<const ElementoConexion&>(e)); return;
+        case TipoElemento::tiempo: datosTiempo(s, static_cast<const ElementoTiempo&>(e)); return;
+        case TipoElemento::vencimiento: datosVencimiento(s, static_cast<const ElementoVencimiento&>(e)); return;
         case TipoElemento::desconocido: {
             const auto& json = static_cast<const ElementoDesconocido&>(e).json();
             if (!json.is_object())
@@ -615,18 +1197,18 @@ struct EscritorDiagrama
             }
             return;
         }
-        default: return;
         }
     }
 
-    template <typename S> static void elemento(S& s, const ElementoDiagrama& e)
+    // `desplazamientoX` se resta a la x del marco guardado (miembros de hojas posteriores).
+    template <typename S> static void elemento(S& s, const ElementoDiagrama& e, double desplazamientoX = 0.0)
     {
         const ElementoDiagrama::Comun& c = e.comun();
         s.objeto();
         s.cadena("id", c.id);
         s.cadena("tipo", e.tipo());
         s.clave("marco");
-        marco(s, c.marco);
+        marco(s, c.marco, desplazamientoX);
         s.clave("caja");
         caja(s, c.caja);
         if (c.bloqueado)
@@ -756,11 +1338,27 @@ struct EscritorDiagrama
         s.finObjeto();
     }
 
-    // Forma guardada de un elemento de la pantalla (ver paraGuardar).
-    static const ElementoDiagrama& paraGuardar(const PantallaDiagrama&, const ElementoDiagrama& e) { return e; }
+    // Desplazamiento con que se guarda un elemento: los miembros de huecos de las hojas que siguen a
+    // la primera de un contenedor con hojas se guardan con x - 100000.
+    static double desplazamientoAlGuardar(const QList<const ElementoContenedor*>& contenedores, const ElementoDiagrama& e)
+    {
+        const auto& c = e.comun();
+        if (!c.contenedor || !c.hueco)
+            return 0.0;
+        for (const ElementoContenedor* k : contenedores) {
+            if (k->id() != *c.contenedor)
+                continue;
+            return k->conHojas() && *c.hueco >= k->huecos() ? 100000.0 : 0.0;
+        }
+        return 0.0;
+    }
 
     template <typename S> static void pantalla(S& s, const PantallaDiagrama& p)
     {
+        QList<const ElementoContenedor*> contenedores;
+        for (const auto& e : p.elementos())
+            if (e->clase() == TipoElemento::contenedor)
+                contenedores.append(static_cast<const ElementoContenedor*>(e.get()));
         s.objeto();
         s.cadena("id", p.id());
         s.cadena("nombre", p.nombre());
@@ -769,7 +1367,7 @@ struct EscritorDiagrama
         s.clave("elementos");
         s.lista();
         for (const auto& e : p.elementos())
-            elemento(s, paraGuardar(p, *e));
+            elemento(s, *e, contenedores.isEmpty() ? 0.0 : desplazamientoAlGuardar(contenedores, *e));
         s.finLista();
         if (!p.grupos().isEmpty()) {
             s.clave("grupos");
@@ -873,6 +1471,14 @@ VELMORA_A_JSON(EntradaRecorrido, pose)
 VELMORA_A_JSON(ParadaRecorrido, parada)
 VELMORA_A_JSON(VistaCamara, vista)
 VELMORA_A_JSON(PuntoModelo3D, punto)
+VELMORA_A_JSON(UnionHuecos, unionHuecos)
+VELMORA_A_JSON(CondicionHoja, condicionHoja)
+VELMORA_A_JSON(HojaContenedor, hoja)
+VELMORA_A_JSON(SerieGrafica, serie)
+VELMORA_A_JSON(EstadoCircular, estadoCircular)
+VELMORA_A_JSON(EquipoAlarmas, equipo)
+VELMORA_A_JSON(PinMapa, pin)
+VELMORA_A_JSON(EntradaLeyenda, entradaLeyenda)
 
 #undef VELMORA_A_JSON
 
@@ -896,5 +1502,71 @@ QByteArray Diagrama::aTexto() const
 {
     SalidaJson::Texto s;
     EscritorDiagrama::diagrama(s, *this);
+    return QByteArray(s.texto().data(), static_cast<qsizetype>(s.texto().size()));
+}
+
+std::optional<QByteArray> datosParaPagina(const QList<ValorEnTexto>& datos, const FuncionValorPagina& valor,
+                                          const FuncionTextoPagina& texto, const FuncionEscrituraPagina& escritura)
+{
+    if (datos.isEmpty())
+        return std::nullopt;
+    // Cada clave queda en el sitio de su primera aparición con el último valor.
+    struct Entrada
+    {
+        QString clave;
+        std::optional<double> valor;
+        std::optional<QString> texto;
+    };
+    QList<Entrada> entradas;
+    QHash<QString, qsizetype> posiciones;
+    // Las claves escribibles llevan su propio orden: el de la primera vez que se escribieron.
+    QList<std::pair<QString, QString>> escribibles;
+    for (const ValorEnTexto& d : datos) {
+        std::optional<double> v = valor ? valor(d.fuente()) : std::nullopt;
+        if (v && !std::isfinite(*v))
+            v.reset();
+        std::optional<QString> t = texto ? texto(d.fuente(), d.decimales()) : std::nullopt;
+        if (std::optional<QString> w = escritura ? escritura(d.fuente()) : std::nullopt) {
+            auto it = std::find_if(escribibles.begin(), escribibles.end(),
+                                   [&](const auto& par) { return par.first == d.clave(); });
+            if (it == escribibles.end())
+                escribibles.append({d.clave(), std::move(*w)});
+            else
+                it->second = std::move(*w);
+        }
+        const auto it = posiciones.constFind(d.clave());
+        if (it == posiciones.constEnd()) {
+            posiciones.insert(d.clave(), entradas.size());
+            entradas.append({d.clave(), v, std::move(t)});
+            continue;
+        }
+        Entrada& e = entradas[*it];
+        e.valor = v;
+        e.texto = std::move(t);
+    }
+    SalidaJson::Texto s;
+    s.objeto();
+    s.clave("valores");
+    s.objeto();
+    for (const auto& e : entradas) {
+        s.claveTexto(e.clave);
+        e.valor ? s.real(*e.valor) : s.nulo();
+    }
+    s.finObjeto();
+    s.clave("textos");
+    s.objeto();
+    for (const auto& e : entradas) {
+        s.claveTexto(e.clave);
+        e.texto ? s.cadena(*e.texto) : s.nulo();
+    }
+    s.finObjeto();
+    s.clave("escribibles");
+    s.objeto();
+    for (const auto& [clave, tipo] : escribibles) {
+        s.claveTexto(clave);
+        s.cadena(tipo);
+    }
+    s.finObjeto();
+    s.finObjeto();
     return QByteArray(s.texto().data(), static_cast<qsizetype>(s.texto().size()));
 }

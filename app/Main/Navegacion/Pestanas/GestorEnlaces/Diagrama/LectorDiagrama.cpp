@@ -3,10 +3,26 @@
 // RapidJSON directamente a los registros.
 
 #include "AjustarTuberias.h"
+#include "ColocarEnContenedores.h"
 #include "AnclajeTuberia.h"
 #include "Diagrama.h"
 #include "Elemento3D.h"
+#include "ElementoAjustes.h"
+#include "ElementoAlarmas.h"
 #include "ElementoBoton.h"
+#include "ElementoCarrusel.h"
+#include "ElementoConexion.h"
+#include "ElementoContenedor.h"
+#include "ElementoDiagnostico.h"
+#include "ElementoForma.h"
+#include "ElementoGrafica.h"
+#include "ElementoHtml.h"
+#include "ElementoLeyenda.h"
+#include "ElementoMapa.h"
+#include "ElementoTarjeta.h"
+#include "ElementoTiempo.h"
+#include "ElementoTuberia.h"
+#include "ElementoVencimiento.h"
 #include "ElementoDesconocido.h"
 #include "ElementoIcono.h"
 #include "ElementoImagen.h"
@@ -589,6 +605,454 @@ struct LectorDiagrama
         return e;
     }
 
+    // Elementos de la segunda tanda de tipos.
+
+    template <typename V> static std::optional<UnionHuecos> unionHuecos(const V& v)
+    {
+        using namespace LectorDiagramaInterno;
+        if (!v.esLista() || v.tamano() != 2)
+            return std::nullopt;
+        std::optional<int> partes[2];
+        int i = 0;
+        v.paraCadaItem([&](const V& item) { partes[i++] = enteroInt(item); });
+        if (!partes[0] || !partes[1])
+            return std::nullopt;
+        return UnionHuecos{*partes[0], *partes[1]};
+    }
+
+    template <typename V> static QList<UnionHuecos> uniones(const V& v)
+    {
+        QList<UnionHuecos> r;
+        v.paraCadaItem([&](const V& item) {
+            if (auto u = unionHuecos(item))
+                r.append(*u);
+        });
+        return r;
+    }
+
+    template <typename V> static std::optional<CondicionHoja> condicionHoja(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto fuente = referencia(o["fuente"]);
+        if (!fuente)
+            return std::nullopt;
+        return CondicionHoja(std::move(*fuente),
+                             enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
+                             numero(o["valor"]).value_or(Numero::entero(1)), numero(o["valor2"]),
+                             booleano(o["irAElla"]).value_or(false));
+    }
+
+    template <typename V> static HojaContenedor hoja(const V& o, const QString& nombrePorDefecto)
+    {
+        using namespace LectorDiagramaInterno;
+        HojaContenedor h;
+        h._nombre = cadena(o["nombre"]).value_or(nombrePorDefecto);
+        h._huecos = static_cast<int>(std::clamp<qint64>(entero(o["huecos"]).value_or(4), 1, 48));
+        h._columnas = enteroInt(o["columnas"]);
+        h._visibleSi = condicionHoja(o["visibleSi"]);
+        h._uniones = uniones(o["uniones"]);
+        return h;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoContenedor> contenedor(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoContenedor>();
+        HojaContenedor& primera = e->_hojas.first();
+        primera._huecos = static_cast<int>(std::clamp<qint64>(entero(o["huecos"]).value_or(4), 1, 48));
+        primera._columnas = enteroInt(o["columnas"]);
+        primera._uniones = uniones(o["uniones"]);
+        e->_separacion = std::clamp(num(o["separacion"]).value_or(20.0), 0.0, 400.0);
+        e->_margen = std::clamp(num(o["margen"]).value_or(24.0), 0.0, 400.0);
+        primera._nombre = cadena(o["nombreHoja"]).value_or(u"Hoja 1"_s);
+        primera._visibleSi = condicionHoja(o["visibleSiHoja"]);
+        paraCadaMapa(o["hojas"], [&](const V& item) { e->_hojas.append(hoja(item, u"Hoja"_s)); });
+        e->_posicionPestanas =
+            enumPorNombre(o["posicionPestanas"], N::posicionPestanas).value_or(PosicionPestanas::abajo);
+        e->_tamanoPestanas = std::clamp(num(o["tamanoPestanas"]).value_or(22.0), 10.0, 80.0);
+        e->_colorPestanas = color(o["colorPestanas"]);
+        e->_transicionHojas =
+            enumPorNombre(o["transicionHojas"], N::transicionHojas).value_or(TransicionHojas::deslizar);
+        e->_velocidadHojas =
+            enumPorNombre(o["velocidadHojas"], N::velocidadAnimacion).value_or(VelocidadAnimacion::normal);
+        e->_forma = enumPorNombre(o["forma"], N::formaContenedor).value_or(FormaContenedor::rejilla);
+        e->_huecoCentral = booleano(o["huecoCentral"]).value_or(false);
+        e->_grosorDonut = std::clamp(num(o["grosorDonut"]).value_or(0.45), 0.15, 0.85);
+        e->_movimiento = enumPorNombre(o["movimiento"], N::movimientoContenedor).value_or(MovimientoContenedor::fijo);
+        e->_velocidadGiro = std::clamp(num(o["velocidadGiro"]).value_or(12.0), 1.0, 360.0);
+        e->_giroHorario = booleano(o["giroHorario"]).value_or(true);
+        e->_encajar = booleano(o["encajar"]).value_or(true);
+        e->_pausarAlPasar = booleano(o["pausarAlPasar"]).value_or(true);
+        e->_destacarArriba = booleano(o["destacarArriba"]).value_or(false);
+        e->_textoCentro = cadena(o["textoCentro"]).value_or(QString());
+        e->_efectoHover = enumPorNombre(o["efectoHover"], N::efectoHover).value_or(EfectoHoverContenedor::ninguno);
+        e->_intensidadHover = std::clamp(num(o["intensidadHover"]).value_or(0.5), 0.0, 1.0);
+        e->_colorHover = color(o["colorHover"]);
+        e->_tamanoHuecos = std::clamp(num(o["tamanoHuecos"]).value_or(1.0), 0.3, 4.0);
+        e->_degradado = degradado(o["degradado"]);
+        e->_patron = patron(o["patron"]);
+        return e;
+    }
+
+    template <typename V> static std::optional<QPointF> puntoTuberia(const V& v)
+    {
+        using namespace LectorDiagramaInterno;
+        if (!v.esLista() || v.tamano() != 2)
+            return std::nullopt;
+        std::optional<double> c[2];
+        int i = 0;
+        v.paraCadaItem([&](const V& item) { c[i++] = num(item); });
+        if (!c[0] || !c[1])
+            return std::nullopt;
+        return QPointF(*c[0], *c[1]);
+    }
+
+    template <typename V> static std::shared_ptr<ElementoTuberia> tuberia(const V& o, const Marco& marco)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoTuberia>();
+        e->_puntos.clear();
+        o["puntos"].paraCadaItem([&](const V& item) {
+            if (const auto p = puntoTuberia(item))
+                e->_puntos.append(*p);
+        });
+        if (e->_puntos.size() < 2)
+            e->_puntos = {QPointF(marco.x(), marco.y() + marco.alto() / 2.0),
+                          QPointF(marco.x() + marco.ancho(), marco.y() + marco.alto() / 2.0)};
+        e->_inicio = anclaje(o["inicio"]);
+        e->_fin = anclaje(o["fin"]);
+        e->_ortogonal = booleano(o["ortogonal"]).value_or(true);
+        e->_esquivar = booleano(o["esquivar"]).value_or(false);
+        e->_grosor = std::clamp(num(o["grosor"]).value_or(14.0), 2.0, 80.0);
+        e->_radio = std::clamp(num(o["radio"]).value_or(18.0), 0.0, 200.0);
+        e->_color = color(o["color"]).value_or(0xFF8A94A3);
+        e->_colorFluido = color(o["colorFluido"]).value_or(0xFF4FA9DE);
+        e->_flujo = enumPorNombre(o["flujo"], N::flujoTuberia).value_or(FlujoTuberia::siempre);
+        e->_fuenteFlujo = referencia(o["fuenteFlujo"]);
+        e->_invertir = booleano(o["invertir"]).value_or(false);
+        e->_alRevesSi = condicionHoja(o["alRevesSi"]);
+        e->_velocidad = std::clamp(num(o["velocidad"]).value_or(70.0), 0.0, 1000.0);
+        e->_fuenteVelocidad = referencia(o["fuenteVelocidad"]);
+        e->_valorVelocidadMax = num(o["valorVelocidadMax"]).value_or(100.0);
+        if (e->_valorVelocidadMax == 0.0)
+            e->_valorVelocidadMax = 100.0;
+        e->_fuenteColor = referencia(o["fuenteColor"]);
+        if (auto escalaLeida = escala(o["escalaColor"]))
+            e->_escalaColor = std::move(*escalaLeida);
+        e->_saltos = booleano(o["saltos"]).value_or(true);
+        e->_flechas = booleano(o["flechas"]).value_or(false);
+        e->_etiqueta = cadena(o["etiqueta"]).value_or(QString());
+        paraCadaMapa(o["valoresEtiqueta"], [&](const V& item) {
+            if (auto v = valorEnTexto(item))
+                e->_valoresEtiqueta.append(std::move(*v));
+        });
+        e->_posEtiqueta = std::clamp(num(o["posEtiqueta"]).value_or(0.5), 0.0, 1.0);
+        e->_tamanoEtiqueta = std::clamp(num(o["tamanoEtiqueta"]).value_or(16.0), 8.0, 60.0);
+        e->_estilo = enumPorNombre(o["estilo"], N::estiloConexion).value_or(EstiloConexion::tuberia);
+        e->_puntas = enumPorNombre(o["puntas"], N::puntasFlecha).value_or(PuntasFlecha::fin);
+        e->_discontinua = booleano(o["discontinua"]).value_or(false);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoHtml> html(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoHtml>();
+        e->_htmlId = cadenaNoVacia(o["htmlId"]);
+        e->_ruta = cadena(o["ruta"]).value_or(QString());
+        e->_nombre = cadena(o["nombre"]).value_or(QString());
+        e->_interactivo = booleano(o["interactivo"]).value_or(true);
+        e->_zoom = std::clamp(num(o["zoom"]).value_or(1.0), 0.25, 4.0);
+        e->_transparente = booleano(o["transparente"]).value_or(false);
+        paraCadaMapa(o["datos"], [&](const V& item) {
+            if (auto v = valorEnTexto(item))
+                e->_datos.append(std::move(*v));
+        });
+        e->_permitirEscritura = booleano(o["permitirEscritura"]).value_or(false);
+        return e;
+    }
+
+    template <typename V> static std::optional<SerieGrafica> serie(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto fuente = referencia(o["fuente"]);
+        if (!fuente)
+            return std::nullopt;
+        return SerieGrafica(std::move(*fuente), color(o["color"]).value_or(0xFFBE2918),
+                            cadena(o["nombre"]).value_or(QString()));
+    }
+
+    template <typename V> static std::optional<EstadoCircular> estadoCircular(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        const auto valor = numero(o["valor"]);
+        if (!valor)
+            return std::nullopt;
+        return EstadoCircular(*valor, cadena(o["nombre"]).value_or(QString()), color(o["color"]).value_or(0xFFBE2918));
+    }
+
+    template <typename V> static std::shared_ptr<ElementoGrafica> grafica(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoGrafica>();
+        paraCadaMapa(o["series"], [&](const V& item) {
+            if (auto s = serie(item))
+                e->_series.append(std::move(*s));
+        });
+        e->_rango = enumPorNombre(o["rango"], N::rangoGrafica).value_or(RangoGraficaDiagrama::unDia);
+        e->_area = booleano(o["area"]).value_or(true);
+        e->_curva = booleano(o["curva"]).value_or(true);
+        e->_mostrarLeyenda = booleano(o["mostrarLeyenda"]).value_or(true);
+        e->_mostrarCuadricula = booleano(o["mostrarCuadricula"]).value_or(true);
+        e->_mostrarEjes = booleano(o["mostrarEjes"]).value_or(true);
+        e->_grosorLinea = std::clamp(num(o["grosorLinea"]).value_or(4.0), 1.0, 20.0);
+        e->_forma = enumPorNombre(o["forma"], N::formaGrafica).value_or(FormaGrafica::lineas);
+        e->_medida = enumPorNombre(o["medida"], N::medidaCircular).value_or(MedidaCircular::arranques);
+        e->_reparto = enumPorNombre(o["reparto"], N::repartoCircular).value_or(RepartoCircular::parametros);
+        paraCadaMapa(o["estadosCircular"], [&](const V& item) {
+            if (auto s = estadoCircular(item))
+                e->_estadosCircular.append(std::move(*s));
+        });
+        e->_compararAnterior = booleano(o["compararAnterior"]).value_or(false);
+        e->_semicirculo = booleano(o["semicirculo"]).value_or(false);
+        e->_filtrosTiempo = booleano(o["filtrosTiempo"]).value_or(false);
+        e->_barraTiempo = booleano(o["barraTiempo"]).value_or(false);
+        e->_notas = booleano(o["notas"]).value_or(false);
+        e->_iconoCentro = cadenaNoVacia(o["iconoCentro"]);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::grafica));
+        return e;
+    }
+
+    // Equipos {"controlUuid", "equipo"}: solo los que tienen un "controlUuid" no vacío.
+    template <typename V> static QList<EquipoAlarmas> equipos(const V& v)
+    {
+        using namespace LectorDiagramaInterno;
+        QList<EquipoAlarmas> r;
+        paraCadaMapa(v, [&](const V& item) {
+            if (auto id = cadenaNoVacia(item["controlUuid"]))
+                r.append({std::move(*id), cadena(item["equipo"]).value_or(QString())});
+        });
+        return r;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoAlarmas> alarmas(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoAlarmas>();
+        e->_controlUuid = cadenaNoVacia(o["controlUuid"]);
+        e->_equipo = cadena(o["equipo"]).value_or(QString());
+        if (e->_controlUuid)
+            e->_otrosEquipos = equipos(o["otrosEquipos"]);
+        o["severidades"].paraCadaItem([&](const V& item) {
+            if (item.esCadena())
+                e->_severidades.append(item.cadena());
+        });
+        e->_rango = enumPorNombre(o["rango"], N::rangoAlarmas).value_or(RangoAlarmasDiagrama::sieteDias);
+        e->_soloEnCurso = booleano(o["soloEnCurso"]).value_or(false);
+        e->_filtrosVisibles = booleano(o["filtrosVisibles"]).value_or(true);
+        e->_titulo = cadena(o["titulo"]).value_or(u"Historial de alarmas"_s);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::alarmas));
+        return e;
+    }
+
+    template <typename V> static std::optional<PinMapa> pin(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        const auto lat = num(o["lat"]);
+        const auto lng = num(o["lng"]);
+        if (!lat || !lng)
+            return std::nullopt;
+        return PinMapa(idONuevo(o["id"]), std::clamp(*lat, -85.0, 85.0), std::clamp(*lng, -180.0, 180.0),
+                       cadena(o["etiqueta"]).value_or(QString()), iconoAsignado(o["icono"]),
+                       color(o["color"]).value_or(0xFFBE2918), entero(o["instalacionId"]));
+    }
+
+    template <typename V> static std::shared_ptr<ElementoMapa> mapa(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoMapa>();
+        paraCadaMapa(o["pines"], [&](const V& item) {
+            if (auto p = pin(item))
+                e->_pines.append(std::move(*p));
+        });
+        e->_lat = std::clamp(num(o["lat"]).value_or(40.2), -85.0, 85.0);
+        e->_lng = std::clamp(num(o["lng"]).value_or(-3.7), -180.0, 180.0);
+        e->_zoom = std::clamp(num(o["zoom"]).value_or(5.6), 0.0, 20.0);
+        e->_interactivo = booleano(o["interactivo"]).value_or(true);
+        e->_mostrarEtiquetas = booleano(o["mostrarEtiquetas"]).value_or(true);
+        e->_tamanoPines = std::clamp(num(o["tamanoPines"]).value_or(56.0), 20.0, 200.0);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoDiagnostico> diagnostico(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoDiagnostico>();
+        e->_controlUuid = cadenaNoVacia(o["controlUuid"]);
+        e->_equipo = cadena(o["equipo"]).value_or(QString());
+        e->_titulo = cadena(o["titulo"]).value_or(u"Autodiagnóstico"_s);
+        e->_mostrarCorrecto = booleano(o["mostrarCorrecto"]).value_or(true);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::diagnostico));
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoAjustes> ajustes(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoAjustes>();
+        e->_equipos = equipos(o["equipos"]);
+        e->_titulo = cadena(o["titulo"]).value_or(u"Ajustes"_s);
+        e->_configuracion = booleano(o["configuracion"]).value_or(true);
+        e->_consignas = booleano(o["consignas"]).value_or(false);
+        e->_comandos = booleano(o["comandos"]).value_or(false);
+        e->_buscador = booleano(o["buscador"]).value_or(true);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::ajustes));
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoConexion> conexion(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoConexion>();
+        e->_controlUuid = cadenaNoVacia(o["controlUuid"]);
+        e->_equipo = cadena(o["equipo"]).value_or(QString());
+        e->_titulo = cadena(o["titulo"]).value_or(u"Conexión"_s);
+        e->_aspecto = enumPorNombre(o["aspecto"], N::aspectoConexion).value_or(AspectoConexion::cadena);
+        e->_botonComprobar = booleano(o["botonComprobar"]).value_or(true);
+        e->_diasHistorial = static_cast<int>(std::clamp(std::round(num(o["diasHistorial"]).value_or(7.0)), 1.0, 30.0));
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::conexion));
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoTiempo> tiempo(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoTiempo>();
+        e->_lat = std::clamp(num(o["lat"]).value_or(40.2), -90.0, 90.0);
+        e->_lng = std::clamp(num(o["lng"]).value_or(-3.7), -180.0, 180.0);
+        e->_lugar = cadena(o["lugar"]).value_or(QString());
+        e->_titulo = cadena(o["titulo"]).value_or(u"Exterior"_s);
+        e->_aspecto = enumPorNombre(o["aspecto"], N::aspectoTiempo).value_or(AspectoTiempo::completo);
+        e->_mostrarHoras = booleano(o["mostrarHoras"]).value_or(true);
+        e->_mostrarDias = booleano(o["mostrarDias"]).value_or(true);
+        e->_mostrarAvisos = booleano(o["mostrarAvisos"]).value_or(true);
+        e->_detalleAlPulsar = booleano(o["detalleAlPulsar"]).value_or(true);
+        e->_interior = referencia(o["interior"]);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::tiempo));
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoVencimiento> vencimiento(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoVencimiento>();
+        e->_que = enumPorNombre(o["que"], N::queVence).value_or(QueVence::ambos);
+        e->_aspecto = enumPorNombre(o["aspecto"], N::aspectoVencimiento).value_or(AspectoVencimiento::tarjeta);
+        e->_titulo = cadena(o["titulo"]).value_or(QString());
+        e->_diasAviso = static_cast<int>(std::clamp(std::round(num(o["diasAviso"]).value_or(30.0)), 0.0, 365.0));
+        e->_mostrarFecha = booleano(o["mostrarFecha"]).value_or(true);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::vencimiento));
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoForma> forma(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoForma>();
+        e->_figura = enumPorNombre(o["figura"], N::figuraForma).value_or(FiguraForma::rectangulo);
+        e->_degradado = degradado(o["degradado"]);
+        e->_patron = patron(o["patron"]);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoTarjeta> tarjeta(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoTarjeta>();
+        e->_titulo = cadena(o["titulo"]).value_or(QString());
+        e->_descripcion = cadena(o["descripcion"]).value_or(QString());
+        e->_estilo = enumPorNombre(o["estilo"], N::estiloTarjeta).value_or(EstiloTarjeta::ola);
+        e->_efecto = enumPorNombre(o["efecto"], N::efectoTarjeta).value_or(EfectoTarjeta::inclinar);
+        e->_centro = enumPorNombre(o["centro"], N::centroTarjeta).value_or(CentroTarjeta::imagen);
+        e->_imagen = cadena(o["imagen"]).value_or(QString());
+        e->_ajuste = enumPorNombre(o["ajuste"], N::ajusteImagen).value_or(AjusteImagen::contener);
+        e->_modelo3D = cadena(o["modelo3D"]).value_or(QString());
+        e->_autoRotar = booleano(o["autoRotar"]).value_or(true);
+        if (const V v = o["vista3D"]; v.esObjeto())
+            e->_vista3D = vista(v);
+        e->_icono = iconoAsignado(o["icono"]);
+        e->_iconoPlano = booleano(o["iconoPlano"]).value_or(false);
+        e->_colorIcono = color(o["colorIcono"]);
+        e->_color = color(o["color"]).value_or(0xFF1E6FD9);
+        e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::tarjeta));
+        e->_mostrarFlecha = booleano(o["mostrarFlecha"]).value_or(true);
+        e->_animarAlPasar = booleano(o["animarAlPasar"]).value_or(true);
+        accionOpcional(o, *e);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoCarrusel> carrusel(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoCarrusel>();
+        o["imagenes"].paraCadaItem([&](const V& item) {
+            if (auto t = cadenaNoVacia(item))
+                e->_imagenes.append(std::move(*t));
+        });
+        e->_eje = enumPorNombre(o["eje"], N::ejeCarrusel).value_or(EjeCarrusel::horizontal);
+        e->_sentido = enumPorNombre(o["sentido"], N::sentidoCarrusel).value_or(SentidoCarrusel::adelante);
+        e->_modo = enumPorNombre(o["modo"], N::modoCarrusel).value_or(ModoCarrusel::continuo);
+        e->_velocidad = std::clamp(num(o["velocidad"]).value_or(80.0), 5.0, 1000.0);
+        e->_pausa = std::clamp(num(o["pausa"]).value_or(3.0), 0.5, 60.0);
+        e->_visibles = static_cast<int>(std::clamp<qint64>(entero(o["visibles"]).value_or(3), 1, 12));
+        e->_separacion = std::clamp(num(o["separacion"]).value_or(24.0), 0.0, 600.0);
+        e->_ajuste = enumPorNombre(o["ajuste"], N::ajusteImagen).value_or(AjusteImagen::contener);
+        e->_difuminar = booleano(o["difuminar"]).value_or(true);
+        e->_pausaAlPasar = booleano(o["pausaAlPasar"]).value_or(true);
+        e->_arrastrable = booleano(o["arrastrable"]).value_or(true);
+        e->_forma = enumPorNombre(o["forma"], N::formaCarrusel).value_or(FormaCarrusel::cinta);
+        e->_tamanoImagenes = std::clamp(num(o["tamanoImagenes"]).value_or(1.0), 0.3, 2.0);
+        e->_aperturaAnillo = std::clamp(num(o["aperturaAnillo"]).value_or(1.0), 0.3, 1.6);
+        e->_fondoAnillo = std::clamp(num(o["fondoAnillo"]).value_or(0.32), 0.1, 1.0);
+        e->_inclinacionAnillo = std::clamp(num(o["inclinacionAnillo"]).value_or(1.0), 0.0, 1.6);
+        return e;
+    }
+
+    template <typename V> static EntradaLeyenda entradaLeyenda(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        EntradaLeyenda e;
+        QList<QRgb> colores;
+        o["colores"].paraCadaItem([&](const V& item) {
+            if (const auto c = color(item))
+                colores.append(*c);
+        });
+        if (colores.size() >= 2)
+            e._colores = std::move(colores);
+        e._tipo = enumPorNombre(o["tipo"], N::tipoMuestra).value_or(TipoMuestra::color);
+        e._texto = cadena(o["texto"]).value_or(QString());
+        e._desde = cadena(o["desde"]).value_or(QString());
+        e._hasta = cadena(o["hasta"]).value_or(QString());
+        e._color = color(o["color"]).value_or(0xFF4FA9DE);
+        e._discontinua = booleano(o["discontinua"]).value_or(false);
+        e._tuberia = cadena(o["tuberia"]);
+        e._icono = cadena(o["icono"]);
+        e._variante = cadena(o["variante"]);
+        return e;
+    }
+
+    template <typename V> static std::shared_ptr<ElementoLeyenda> leyenda(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        auto e = std::make_shared<ElementoLeyenda>();
+        e->_titulo = cadena(o["titulo"]).value_or(QString());
+        paraCadaMapa(o["entradas"], [&](const V& item) { e->_entradas.append(entradaLeyenda(item)); });
+        e->_columnas = static_cast<int>(std::clamp<qint64>(entero(o["columnas"]).value_or(1), 1, 4));
+        e->_tamanoTexto = std::clamp(num(o["tamanoTexto"]).value_or(18.0), 8.0, 80.0);
+        e->_colorTexto = color(o["colorTexto"]).value_or(0xFF303030);
+        return e;
+    }
+
     template <typename E> static PunteroElemento conComun(std::shared_ptr<E> e, ElementoDiagrama::Comun&& c)
     {
         e->_comun = std::move(c);
@@ -601,8 +1065,18 @@ struct LectorDiagrama
         ElementoDiagrama::Comun c = comun(o);
         const V tipoJson = o["tipo"];
         const std::string_view tipo = tipoJson.esCadena() ? tipoJson.cadenaUtf8() : std::string_view();
+        // Ni una tubería ni un contenedor están nunca en un hueco.
+        const auto fueraDeHueco = [&c]() -> ElementoDiagrama::Comun&& {
+            c.contenedor.reset();
+            c.hueco.reset();
+            return std::move(c);
+        };
         if (tipo == "texto")
             return conComun(texto(o), std::move(c));
+        if (tipo == "tuberia") {
+            auto t = tuberia(o, c.marco);
+            return conComun(std::move(t), fueraDeHueco());
+        }
         if (tipo == "imagen")
             return conComun(imagen(o), std::move(c));
         if (tipo == "parametro")
@@ -615,6 +1089,34 @@ struct LectorDiagrama
             if (auto icono = iconoAsignado(o["icono"]))
                 return conComun(std::make_shared<ElementoIcono>(std::move(*icono)), std::move(c));
         }
+        if (tipo == "leyenda")
+            return conComun(leyenda(o), std::move(c));
+        if (tipo == "html")
+            return conComun(html(o), std::move(c));
+        if (tipo == "forma")
+            return conComun(forma(o), std::move(c));
+        if (tipo == "contenedor")
+            return conComun(contenedor(o), fueraDeHueco());
+        if (tipo == "alarmas")
+            return conComun(alarmas(o), std::move(c));
+        if (tipo == "grafica")
+            return conComun(grafica(o), std::move(c));
+        if (tipo == "mapa")
+            return conComun(mapa(o), std::move(c));
+        if (tipo == "carrusel")
+            return conComun(carrusel(o), std::move(c));
+        if (tipo == "tarjeta")
+            return conComun(tarjeta(o), std::move(c));
+        if (tipo == "diagnostico")
+            return conComun(diagnostico(o), std::move(c));
+        if (tipo == "ajustes")
+            return conComun(ajustes(o), std::move(c));
+        if (tipo == "conexion")
+            return conComun(conexion(o), std::move(c));
+        if (tipo == "tiempo")
+            return conComun(tiempo(o), std::move(c));
+        if (tipo == "vencimiento")
+            return conComun(vencimiento(o), std::move(c));
         return std::make_shared<ElementoDesconocido>(std::move(c),
                                                      std::make_shared<const nlohmann::ordered_json>(o.json()));
     }
@@ -725,7 +1227,7 @@ struct LectorDiagrama
         const V tamano = o["tamano"];
         p._ancho = std::clamp(num(tamano["ancho"]).value_or(1920.0), 320.0, 20000.0);
         p._alto = std::clamp(num(tamano["alto"]).value_or(1080.0), 320.0, 20000.0);
-        return ajustarTuberias(p);
+        return ajustarTuberias(colocarEnContenedores(p));
     }
 
     template <typename V> static Diagrama diagrama(const V& o)
@@ -917,6 +1419,41 @@ std::optional<VistaCamara> VistaCamara::desdeJson(const nlohmann::ordered_json& 
 std::optional<PuntoModelo3D> PuntoModelo3D::desdeJson(const nlohmann::ordered_json& json)
 {
     return LectorDiagrama::punto(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<UnionHuecos> UnionHuecos::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::unionHuecos(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<CondicionHoja> CondicionHoja::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::condicionHoja(LectorDiagramaInterno::vista(json));
+}
+
+HojaContenedor HojaContenedor::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::hoja(LectorDiagramaInterno::vista(json), u"Hoja"_s);
+}
+
+std::optional<SerieGrafica> SerieGrafica::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::serie(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<EstadoCircular> EstadoCircular::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::estadoCircular(LectorDiagramaInterno::vista(json));
+}
+
+std::optional<PinMapa> PinMapa::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::pin(LectorDiagramaInterno::vista(json));
+}
+
+EntradaLeyenda EntradaLeyenda::desdeJson(const nlohmann::ordered_json& json)
+{
+    return LectorDiagrama::entradaLeyenda(LectorDiagramaInterno::vista(json));
 }
 
 PantallaDiagrama PantallaDiagrama::desdeJson(const nlohmann::ordered_json& json)

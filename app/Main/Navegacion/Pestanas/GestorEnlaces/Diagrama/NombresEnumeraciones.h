@@ -10,6 +10,17 @@
 #include "EstiloTexto.h"
 #include "VinculoSvg.h"
 #include "Diagrama.h"
+#include "ElementoAlarmas.h"
+#include "ElementoCarrusel.h"
+#include "ElementoConexion.h"
+#include "ElementoContenedor.h"
+#include "ElementoForma.h"
+#include "ElementoGrafica.h"
+#include "ElementoTarjeta.h"
+#include "ElementoTiempo.h"
+#include "ElementoTuberia.h"
+#include "ElementoVencimiento.h"
+#include "EntradaLeyenda.h"
 #include "OperadorRegla.h"
 
 #include <array>
@@ -58,5 +69,37 @@ inline constexpr auto modoVisorArchivo = tabla<ModoVisorArchivo>("diagrama", "ve
 inline constexpr auto vistaParametro = tabla<VistaParametro>("enLinea", "apilada");
 inline constexpr auto modoVinculoSvg = tabla<ModoVinculoSvg>("color", "escala", "ocultar", "valor");
 inline constexpr auto efectoAlPasar = tabla<EfectoAlPasar>("ninguno", "ampliar", "lupa");
+
+inline constexpr auto posicionPestanas = tabla<PosicionPestanas>("abajo", "arriba", "izquierda", "derecha");
+inline constexpr auto transicionHojas = tabla<TransicionHojas>("deslizar", "deslizarVertical", "fundido", "zoom",
+                                                               "ninguna");
+inline constexpr auto formaContenedor = tabla<FormaContenedor>("rejilla", "circulo", "donut");
+inline constexpr auto movimientoContenedor = tabla<MovimientoContenedor>("fijo", "arrastrable", "rotativo");
+inline constexpr auto efectoHover = tabla<EfectoHoverContenedor>("ninguno", "ampliar", "elevar", "resaltar",
+                                                                 "atenuarResto", "traerArriba");
+inline constexpr auto flujoTuberia = tabla<FlujoTuberia>("segunParametro", "siempre", "nunca");
+inline constexpr auto estiloConexion = tabla<EstiloConexion>("tuberia", "flecha");
+inline constexpr auto puntasFlecha = tabla<PuntasFlecha>("fin", "inicio", "ambas", "ninguna");
+inline constexpr auto rangoGrafica = tabla<RangoGraficaDiagrama>("unaHora", "tresHoras", "doceHoras", "unDia",
+                                                                 "unaSemana", "unMes");
+inline constexpr auto formaGrafica = tabla<FormaGrafica>("lineas", "circular");
+inline constexpr auto medidaCircular = tabla<MedidaCircular>("arranques", "tiempoMarcha");
+inline constexpr auto repartoCircular = tabla<RepartoCircular>("parametros", "estados");
+inline constexpr auto rangoAlarmas = tabla<RangoAlarmasDiagrama>("unaHora", "unDia", "sieteDias", "treintaDias",
+                                                                 "todo");
+inline constexpr auto aspectoConexion = tabla<AspectoConexion>("cadena", "tarjeta", "pildora", "radar");
+inline constexpr auto aspectoTiempo = tabla<AspectoTiempo>("completo", "actual", "compacto", "icono");
+inline constexpr auto queVence = tabla<QueVence>("garantia", "mantenimiento", "ambos");
+inline constexpr auto aspectoVencimiento = tabla<AspectoVencimiento>("tarjeta", "anillo", "reloj", "compacto");
+inline constexpr auto figuraForma = tabla<FiguraForma>("rectangulo", "elipse", "triangulo", "trianguloRecto", "rombo",
+                                                       "pentagono", "hexagono", "estrella", "flecha", "linea");
+inline constexpr auto estiloTarjeta = tabla<EstiloTarjeta>("ola", "degradado", "cristal", "minimal", "foto", "noche");
+inline constexpr auto efectoTarjeta = tabla<EfectoTarjeta>("inclinar", "elevar");
+inline constexpr auto centroTarjeta = tabla<CentroTarjeta>("imagen", "modelo3d");
+inline constexpr auto ejeCarrusel = tabla<EjeCarrusel>("horizontal", "vertical");
+inline constexpr auto sentidoCarrusel = tabla<SentidoCarrusel>("adelante", "atras");
+inline constexpr auto modoCarrusel = tabla<ModoCarrusel>("continuo", "pasos");
+inline constexpr auto formaCarrusel = tabla<FormaCarrusel>("cinta", "circular");
+inline constexpr auto tipoMuestra = tabla<TipoMuestra>("color", "punto", "linea", "icono", "escala");
 
 } // namespace NombresEnumeraciones

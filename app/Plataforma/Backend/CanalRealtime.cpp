@@ -1,0 +1,215 @@
+#include "CanalRealtime.h"
+
+#include "RealtimeBackend.h"
+
+using namespace Qt::StringLiterals;
+
+namespace CanalRealtimeInterno {
+
+QString texto(const nlohmann::ordered_json& j, const char* clave)
+{
+    auto it = j.find(clave);
+    return (it != j.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+} // namespace CanalRealtimeInterno
+
+CanalRealtime::CanalRealtime(RealtimeBackend* realtime, QString nombre, Opciones opciones)
+    : QObject(realtime), _realtime(realtime), _nombre(std::move(nombre)), _opciones(std::move(opciones))
+{
+}
+
+CanalRealtime& CanalRealtime::enCambios(const QString& evento, const QString& tabla, const QString& filtro,
+                                        const QString& esquema)
+{
+    _enlaces.push_back(Enlace{evento, esquema, tabla, filtro, 0});
+    return *this;
+}
+
+void CanalRealtime::suscribir()
+{
+    _quiereSuscrito = true;
+    _realtime->unir(this);
+}
+
+void CanalRealtime::ponerEstado(Estado estado, const QString& motivo)
+{
+    _estado = estado;
+    emit estadoCambiado(estado, motivo);
+}
+
+nlohmann::ordered_json CanalRealtime::cargaUnion(const QString& token) const
+{
+    nlohmann::ordered_json cambios = nlohmann::ordered_json::array();
+    for (const auto& e : _enlaces) {
+        nlohmann::ordered_json j;
+        j["event"] = e.evento.toStdString();
+        j["schema"] = e.esquema.toStdString();
+        j["table"] = e.tabla.toStdString();
+        if (!e.filtro.isEmpty())
+            j["filter"] = e.filtro.toStdString();
+        cambios.push_back(j);
+    }
+    nlohmann::ordered_json config;
+    config["broadcast"] = {{"ack", _opciones.broadcastAck}, {"self", _opciones.broadcastPropio}};
+    config["presence"] = {{"key", _opciones.clavePresencia.toStdString()}, {"enabled", _opciones.presencia}};
+    config["postgres_changes"] = cambios;
+    config["private"] = false;
+    nlohmann::ordered_json carga;
+    carga["config"] = config;
+    if (!token.isEmpty())
+        carga["access_token"] = token.toStdString();
+    return carga;
+}
+
+void CanalRealtime::alResponderUnion(const QString& estado, const nlohmann::ordered_json& respuesta)
+{
+    using namespace CanalRealtimeInterno;
+    if (estado != u"ok"_s) {
+        const QString motivo = estado == u"timeout"_s ? u"timed out"_s : texto(respuesta, "reason");
+        ponerEstado(Estado::Error, motivo);
+        return;
+    }
+    if (respuesta.contains("postgres_changes") && respuesta["postgres_changes"].is_array()) {
+        const auto& lista = respuesta["postgres_changes"];
+        bool coincide = lista.size() == _enlaces.size();
+        for (std::size_t i = 0; coincide && i < lista.size(); ++i) {
+            const auto& e = _enlaces[i];
+            coincide = texto(lista[i], "event") == e.evento && texto(lista[i], "schema") == e.esquema &&
+                       texto(lista[i], "table") == e.tabla && texto(lista[i], "filter") == e.filtro;
+            if (coincide && lista[i].contains("id") && lista[i]["id"].is_number())
+                _enlaces[i].id = lista[i]["id"].get<long long>();
+        }
+        if (!coincide) {
+            _quiereSuscrito = false;
+            _realtime->enviar(topic(), u"phx_leave"_s, nlohmann::ordered_json::object(), _refUnion);
+            ponerEstado(Estado::Error, u"mismatch between server and client bindings for postgres changes"_s);
+            return;
+        }
+    }
+    ponerEstado(Estado::Suscrito);
+    if (_metaPropia)
+        seguir(*_metaPropia);
+}
+
+void CanalRealtime::seguir(const nlohmann::ordered_json& meta)
+{
+    _metaPropia = meta;
+    if (_estado != Estado::Suscrito)
+        return;
+    _realtime->enviar(topic(), u"presence"_s, {{"type", "presence"}, {"event", "track"}, {"payload", meta}}, _refUnion);
+}
+
+void CanalRealtime::dejarDeSeguir()
+{
+    _metaPropia.reset();
+    if (_estado == Estado::Suscrito)
+        _realtime->enviar(topic(), u"presence"_s, {{"type", "presence"}, {"event", "untrack"}}, _refUnion);
+}
+
+void CanalRealtime::enviarBroadcast(const QString& evento, const nlohmann::ordered_json& payload)
+{
+    if (_estado != Estado::Suscrito)
+        return;
+    _realtime->enviar(topic(), u"broadcast"_s,
+                      {{"type", "broadcast"}, {"event", evento.toStdString()}, {"payload", payload}}, _refUnion);
+}
+
+void CanalRealtime::aplicarDiferencia(const nlohmann::ordered_json& diferencia)
+{
+    std::vector<std::pair<QString, nlohmann::ordered_json>> uniones, salidas;
+    if (diferencia.contains("joins") && diferencia["joins"].is_object()) {
+        for (const auto& [clave, valor] : diferencia["joins"].items()) {
+            auto& metas = _presencia[QString::fromStdString(clave)];
+            const auto nuevas = valor.value("metas", nlohmann::ordered_json::array());
+            for (const auto& m : nuevas) {
+                const auto ref = m.value("phx_ref", std::string());
+                std::erase_if(metas, [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
+                metas.push_back(m);
+            }
+            uniones.emplace_back(QString::fromStdString(clave), nuevas);
+        }
+    }
+    if (diferencia.contains("leaves") && diferencia["leaves"].is_object()) {
+        for (const auto& [clave, valor] : diferencia["leaves"].items()) {
+            const QString k = QString::fromStdString(clave);
+            auto it = _presencia.find(k);
+            const auto idas = valor.value("metas", nlohmann::ordered_json::array());
+            if (it != _presencia.end()) {
+                for (const auto& m : idas) {
+                    const auto ref = m.value("phx_ref", std::string());
+                    std::erase_if(it->second, [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
+                }
+                if (it->second.empty())
+                    _presencia.erase(it);
+            }
+            salidas.emplace_back(k, idas);
+        }
+    }
+    for (const auto& [k, m] : uniones)
+        emit presenciaUnion(k, m);
+    for (const auto& [k, m] : salidas)
+        emit presenciaSalida(k, m);
+}
+
+void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_json& payload, const QString& ref)
+{
+    using namespace CanalRealtimeInterno;
+    if (evento == u"postgres_changes"_s) {
+        const auto ids = payload.value("ids", nlohmann::ordered_json::array());
+        const auto datos = payload.value("data", nlohmann::ordered_json::object());
+        const QString tipo = texto(datos, "type");
+        bool para = false;
+        for (const auto& e : _enlaces)
+            for (const auto& id : ids)
+                para = para || (id.is_number() && id.get<long long>() == e.id && (e.evento == u"*"_s || e.evento == tipo));
+        if (!para)
+            return;
+        nlohmann::ordered_json c;
+        c["schema"] = datos.value("schema", nlohmann::ordered_json());
+        c["table"] = datos.value("table", nlohmann::ordered_json());
+        c["commit_timestamp"] = datos.value("commit_timestamp", nlohmann::ordered_json());
+        c["eventType"] = tipo.toStdString();
+        c["new"] = datos.value("record", nlohmann::ordered_json::object());
+        c["old"] = datos.value("old_record", nlohmann::ordered_json::object());
+        c["errors"] = datos.value("errors", nlohmann::ordered_json());
+        emit cambio(c);
+    } else if (evento == u"presence_state"_s) {
+        _presencia.clear();
+        for (const auto& [clave, valor] : payload.items()) {
+            auto metas = valor.value("metas", nlohmann::ordered_json::array());
+            auto& lista = _presencia[QString::fromStdString(clave)];
+            for (const auto& m : metas)
+                lista.push_back(m);
+        }
+        _conEstadoPresencia = true;
+        for (const auto& [clave, metas] : _presencia)
+            emit presenciaUnion(clave, nlohmann::ordered_json(metas));
+        for (const auto& d : _diferenciasPendientes)
+            aplicarDiferencia(d);
+        _diferenciasPendientes.clear();
+        emit presenciaSincronizada();
+    } else if (evento == u"presence_diff"_s) {
+        // Una diferencia que llega antes del primer estado se guarda hasta entonces.
+        if (!_conEstadoPresencia) {
+            _diferenciasPendientes.push_back(payload);
+            return;
+        }
+        aplicarDiferencia(payload);
+        emit presenciaSincronizada();
+    } else if (evento == u"broadcast"_s) {
+        emit broadcastRecibido(texto(payload, "event"), payload.value("payload", nlohmann::ordered_json()));
+    } else if (evento == u"phx_close"_s) {
+        if (!ref.isEmpty() && ref != _refUnion)
+            return;
+        _quiereSuscrito = false;
+        ponerEstado(Estado::Cerrado);
+    } else if (evento == u"phx_error"_s) {
+        if (!ref.isEmpty() && ref != _refUnion)
+            return;
+        ponerEstado(Estado::Error, u"channel error"_s);
+        _realtime->unir(this);
+    } else if (evento == u"system"_s && texto(payload, "status") == u"error"_s) {
+        ponerEstado(Estado::Error, texto(payload, "message"));
+    }
+}

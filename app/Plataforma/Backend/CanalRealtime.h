@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class RealtimeBackend;
+
+// Un canal de la conexión en tiempo real: cambios de tablas, presencia y difusión. Se configura
+// antes de `suscribir`; tras una reconexión se vuelve a unir solo, con la misma configuración.
+class APP_EXPORT CanalRealtime : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Estado
+    {
+        Cerrado,
+        Uniendose,
+        Suscrito,
+        Error,
+    };
+    struct Opciones
+    {
+        // Clave de presencia de este cliente ("" = la elige el servidor).
+        QString clavePresencia;
+        bool presencia = false;
+        bool broadcastPropio = false;
+        bool broadcastAck = false;
+    };
+    // Metas de presencia por clave.
+    using EstadoPresencia = std::map<QString, std::vector<nlohmann::ordered_json>>;
+
+    const QString& nombre() const { return _nombre; }
+    QString topic() const { return QStringLiteral("realtime:") + _nombre; }
+    Estado estado() const { return _estado; }
+    const EstadoPresencia& presencia() const { return _presencia; }
+
+    // evento: INSERT, UPDATE, DELETE o *; filtro: "col=eq.valor" o "col=in.(a,b)".
+    CanalRealtime& enCambios(const QString& evento, const QString& tabla, const QString& filtro = {},
+                             const QString& esquema = QStringLiteral("public"));
+    void suscribir();
+    // Anuncia (o reemplaza) la meta de presencia de este cliente.
+    void seguir(const nlohmann::ordered_json& meta);
+    void dejarDeSeguir();
+    void enviarBroadcast(const QString& evento, const nlohmann::ordered_json& payload);
+
+signals:
+    void estadoCambiado(CanalRealtime::Estado estado, const QString& motivo);
+    // {schema, table, commit_timestamp, eventType, new, old, errors}
+    void cambio(const nlohmann::ordered_json& cambio);
+    void presenciaSincronizada();
+    void presenciaUnion(const QString& clave, const nlohmann::ordered_json& metas);
+    void presenciaSalida(const QString& clave, const nlohmann::ordered_json& metas);
+    void broadcastRecibido(const QString& evento, const nlohmann::ordered_json& payload);
+
+private:
+    friend class RealtimeBackend;
+    struct Enlace
+    {
+        QString evento;
+        QString esquema;
+        QString tabla;
+        QString filtro;
+        long long id = 0;
+    };
+
+    CanalRealtime(RealtimeBackend* realtime, QString nombre, Opciones opciones);
+    nlohmann::ordered_json cargaUnion(const QString& token) const;
+    void alResponderUnion(const QString& estado, const nlohmann::ordered_json& respuesta);
+    void alMensaje(const QString& evento, const nlohmann::ordered_json& payload, const QString& ref);
+    void aplicarDiferencia(const nlohmann::ordered_json& diferencia);
+    void ponerEstado(Estado estado, const QString& motivo = {});
+
+    RealtimeBackend* _realtime;
+    QString _nombre;
+    Opciones _opciones;
+    std::vector<Enlace> _enlaces;
+    Estado _estado = Estado::Cerrado;
+    bool _quiereSuscrito = false;
+    QString _refUnion;
+    EstadoPresencia _presencia;
+    bool _conEstadoPresencia = false;
+    std::vector<nlohmann::ordered_json> _diferenciasPendientes;
+    std::optional<nlohmann::ordered_json> _metaPropia;
+};

@@ -1,0 +1,262 @@
+#include "RealtimeBackend.h"
+
+#include "AuthBackend.h"
+#include "ClienteBackend.h"
+#include "Plataforma/Toolkit/Temporizador.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace RealtimeBackendInterno {
+
+constexpr std::chrono::milliseconds intervaloLatido{25000};
+constexpr std::chrono::milliseconds limiteRespuesta{10000};
+constexpr std::chrono::milliseconds esperas[] = {std::chrono::milliseconds(1000), std::chrono::milliseconds(2000),
+                                                 std::chrono::milliseconds(5000), std::chrono::milliseconds(10000)};
+
+QString texto(const nlohmann::ordered_json& j, const char* clave)
+{
+    auto it = j.find(clave);
+    if (it == j.end() || it->is_null())
+        return {};
+    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+} // namespace RealtimeBackendInterno
+
+RealtimeBackend::RealtimeBackend(ClienteBackend* cliente) : QObject(cliente), _cliente(cliente), _latido(new Temporizador(this))
+{
+    _latido->setIntervalo(RealtimeBackendInterno::intervaloLatido);
+    connect(_latido, &Temporizador::disparado, this, &RealtimeBackend::latir);
+    connect(_cliente->auth(), &AuthBackend::cambioSesion, this, &RealtimeBackend::alCambiarSesion);
+}
+
+RealtimeBackend::~RealtimeBackend()
+{
+    _cerrando = true;
+    if (_socket)
+        _socket->abort();
+}
+
+bool RealtimeBackend::conectado() const
+{
+    return _socket && _socket->state() == QAbstractSocket::ConnectedState;
+}
+
+QString RealtimeBackend::token() const
+{
+    if (const auto& s = _cliente->auth()->sesionActual())
+        return s->tokenAcceso;
+    return {};
+}
+
+CanalRealtime* RealtimeBackend::canal(const QString& nombre, CanalRealtime::Opciones opciones)
+{
+    auto* c = new CanalRealtime(this, nombre, std::move(opciones));
+    _canales.push_back(c);
+    return c;
+}
+
+void RealtimeBackend::quitarCanal(CanalRealtime* canal)
+{
+    auto it = std::find(_canales.begin(), _canales.end(), canal);
+    if (it == _canales.end())
+        return;
+    if (canal->_estado == CanalRealtime::Estado::Suscrito && conectado())
+        enviar(canal->topic(), u"phx_leave"_s, nlohmann::ordered_json::object(), canal->_refUnion);
+    _canales.erase(it);
+    canal->deleteLater();
+    if (_canales.empty() && _socket) {
+        _cerrando = true;
+        _latido->detener();
+        _socket->close();
+        _socket->deleteLater();
+        _socket = nullptr;
+        _cerrando = false;
+    }
+}
+
+void RealtimeBackend::conectar()
+{
+    if (_socket)
+        return;
+    QUrl url(_cliente->url());
+    url.setScheme(url.scheme() == u"https"_s ? u"wss"_s : u"ws"_s);
+    url.setPath(url.path() + u"/realtime/v1/websocket"_s);
+    QUrlQuery consulta;
+    consulta.addQueryItem(u"apikey"_s, QString::fromUtf8(QUrl::toPercentEncoding(_cliente->claveAnon())));
+    consulta.addQueryItem(u"vsn"_s, u"1.0.0"_s);
+    url.setQuery(consulta);
+    _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    connect(_socket, &QWebSocket::connected, this, &RealtimeBackend::alConectar);
+    connect(_socket, &QWebSocket::disconnected, this, [this, socket = _socket] {
+        if (socket == _socket)
+            alDesconectar();
+    });
+    connect(_socket, &QWebSocket::textMessageReceived, this, &RealtimeBackend::alRecibir);
+    _socket->open(url);
+}
+
+void RealtimeBackend::unir(CanalRealtime* canal)
+{
+    if (!conectado()) {
+        conectar();
+        return;  // se une al conectar
+    }
+    canal->ponerEstado(CanalRealtime::Estado::Uniendose);
+    canal->_conEstadoPresencia = false;
+    canal->_diferenciasPendientes.clear();
+    const QString ref = QString::number(++_siguienteRef);
+    canal->_refUnion = ref;
+    QPointer<CanalRealtime> vivo(canal);
+    QPointer<RealtimeBackend> yo(this);
+    // El join lleva ref = join_ref.
+    --_siguienteRef;
+    enviar(canal->topic(), u"phx_join"_s, canal->cargaUnion(token()), ref,
+           [vivo, yo, ref](const QString& estado, const nlohmann::ordered_json& respuesta) {
+               if (!vivo || !yo || vivo->_refUnion != ref)
+                   return;
+               vivo->alResponderUnion(estado, respuesta);
+               // Sin respuesta o con error pasajero se reintenta con las esperas de reconexión.
+               if (estado == u"timeout"_s && vivo->_quiereSuscrito) {
+                   const int i = std::min(yo->_intentos++, 3);
+                   Temporizador::unaVez(RealtimeBackendInterno::esperas[i], vivo, [vivo, yo] {
+                       if (vivo && yo && vivo->_quiereSuscrito)
+                           yo->unir(vivo);
+                   });
+               }
+           });
+}
+
+QString RealtimeBackend::enviar(const QString& topic, const QString& evento, const nlohmann::ordered_json& payload,
+                                const QString& joinRef, Respuesta alResponder)
+{
+    const QString ref = QString::number(++_siguienteRef);
+    nlohmann::ordered_json m;
+    m["topic"] = topic.toStdString();
+    m["event"] = evento.toStdString();
+    m["payload"] = payload;
+    m["ref"] = ref.toStdString();
+    if (!joinRef.isEmpty())
+        m["join_ref"] = joinRef.toStdString();
+    if (alResponder) {
+        _pendientes[ref] = std::move(alResponder);
+        Temporizador::unaVez(RealtimeBackendInterno::limiteRespuesta, this, [this, ref] {
+            auto it = _pendientes.find(ref);
+            if (it == _pendientes.end())
+                return;
+            auto f = std::move(it->second);
+            _pendientes.erase(it);
+            f(u"timeout"_s, nlohmann::ordered_json::object());
+        });
+    }
+    if (conectado())
+        _socket->sendTextMessage(QString::fromStdString(m.dump()));
+    return ref;
+}
+
+void RealtimeBackend::alConectar()
+{
+    _intentos = 0;
+    _refLatido.clear();
+    _latido->iniciar();
+    emit conexionCambiada(true);
+    for (auto* c : _canales)
+        if (c->_quiereSuscrito)
+            unir(c);
+}
+
+void RealtimeBackend::alDesconectar()
+{
+    _latido->detener();
+    _refLatido.clear();
+    // Las respuestas pendientes ya no llegarán.
+    auto pendientes = std::move(_pendientes);
+    _pendientes.clear();
+    if (_socket) {
+        _socket->deleteLater();
+        _socket = nullptr;
+    }
+    for (auto* c : _canales)
+        if (c->_estado != CanalRealtime::Estado::Cerrado || c->_quiereSuscrito)
+            c->ponerEstado(CanalRealtime::Estado::Uniendose, u"reconectando"_s);
+    emit conexionCambiada(false);
+    if (!_cerrando && !_canales.empty())
+        programarReconexion();
+}
+
+void RealtimeBackend::programarReconexion()
+{
+    if (_reconexionProgramada)
+        return;
+    _reconexionProgramada = true;
+    const int i = std::min(_intentos++, 3);
+    Temporizador::unaVez(RealtimeBackendInterno::esperas[i], this, [this] {
+        _reconexionProgramada = false;
+        if (!_canales.empty())
+            conectar();
+    });
+}
+
+void RealtimeBackend::alRecibir(const QString& texto)
+{
+    using namespace RealtimeBackendInterno;
+    const auto m = nlohmann::ordered_json::parse(texto.toStdString(), nullptr, false);
+    if (m.is_discarded() || !m.is_object())
+        return;
+    const QString topic = RealtimeBackendInterno::texto(m, "topic");
+    const QString evento = RealtimeBackendInterno::texto(m, "event");
+    const QString ref = RealtimeBackendInterno::texto(m, "ref");
+    const auto payload = m.value("payload", nlohmann::ordered_json::object());
+    if (evento == u"phx_reply"_s) {
+        if (ref == _refLatido)
+            _refLatido.clear();
+        auto it = _pendientes.find(ref);
+        if (it != _pendientes.end()) {
+            auto f = std::move(it->second);
+            _pendientes.erase(it);
+            f(RealtimeBackendInterno::texto(payload, "status"), payload.value("response", nlohmann::ordered_json::object()));
+        }
+        return;
+    }
+    for (auto* c : _canales) {
+        if (c->topic() == topic) {
+            QPointer<CanalRealtime> vivo(c);
+            c->alMensaje(evento, payload, ref);
+            if (!vivo)
+                return;
+        }
+    }
+}
+
+void RealtimeBackend::latir()
+{
+    if (!conectado())
+        return;
+    // Latido anterior sin respuesta: la conexión está muerta aunque no lo parezca.
+    if (!_refLatido.isEmpty()) {
+        _socket->abort();
+        return;
+    }
+    _refLatido = enviar(u"phoenix"_s, u"heartbeat"_s, nlohmann::ordered_json::object(), {});
+}
+
+void RealtimeBackend::alCambiarSesion()
+{
+    const auto& s = _cliente->auth()->sesionActual();
+    if (!s) {
+        // Tras cerrar la sesión se sale de todos los canales.
+        auto canales = _canales;
+        for (auto* c : canales)
+            quitarCanal(c);
+        return;
+    }
+    if (!conectado())
+        return;
+    for (auto* c : _canales)
+        if (c->_estado == CanalRealtime::Estado::Suscrito)
+            enviar(c->topic(), u"access_token"_s, {{"access_token", s->tokenAcceso.toStdString()}}, c->_refUnion);
+}

@@ -1,0 +1,505 @@
+#include "ServicioRealtime.h"
+
+#include "ConsultaRest.h"
+#include "Jwt.h"
+
+#include <QDateTime>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QUuid>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <set>
+
+namespace ServicioRealtimeInterno {
+
+std::string textoDe(const Json& j, const char* clave)
+{
+    auto it = j.find(clave);
+    return (it != j.end() && it->is_string()) ? it->get<std::string>() : std::string();
+}
+
+// Valor de una columna como lo compara un filtro (texto, número o booleano en su forma JSON).
+std::optional<std::string> valorColumna(const Json& registro, const std::string& columna)
+{
+    if (!registro.is_object() || !registro.contains(columna) || registro[columna].is_null())
+        return std::nullopt;
+    const auto& v = registro[columna];
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+std::string tipoCorto(const std::string& tipo)
+{
+    static const std::map<std::string, std::string> nombres = {
+        {"bigint", "int8"}, {"integer", "int4"}, {"smallint", "int2"}, {"boolean", "bool"},
+        {"double precision", "float8"}, {"real", "float4"}, {"timestamp with time zone", "timestamptz"},
+        {"timestamp without time zone", "timestamp"}, {"text[]", "_text"}, {"integer[]", "_int4"},
+        {"bigint[]", "_int8"}};
+    auto it = nombres.find(tipo);
+    return it == nombres.end() ? tipo : it->second;
+}
+
+std::string nuevaReferencia()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(20).toStdString();
+}
+
+} // namespace ServicioRealtimeInterno
+
+ServicioRealtime::ServicioRealtime(ContextoServidor& contexto, QObject* padre)
+    : QObject(padre), _ctx(contexto), _revision(new QTimer(this))
+{
+    _revision->setInterval(5000);
+    connect(_revision, &QTimer::timeout, this, &ServicioRealtime::revisar);
+    _revision->start();
+}
+
+ServicioRealtime::~ServicioRealtime() = default;
+
+void ServicioRealtime::aceptar(std::unique_ptr<QWebSocket> socket)
+{
+    const QUrl url = socket->requestUrl();
+    const QUrlQuery consulta(url);
+    const std::string clave = consulta.queryItemValue(QStringLiteral("apikey"), QUrl::FullyDecoded).toStdString();
+    const QString vsn = consulta.queryItemValue(QStringLiteral("vsn"));
+    if (url.path() != QStringLiteral("/realtime/v1/websocket") ||
+        (clave != _ctx.claveAnon && clave != _ctx.claveServicio) ||
+        (!vsn.isEmpty() && vsn != QStringLiteral("1.0.0"))) {
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Unauthorized"));
+        socket.release()->deleteLater();
+        return;
+    }
+    QWebSocket* s = socket.get();
+    _conexiones[s] = Conexion{s, {}, QDateTime::currentSecsSinceEpoch()};
+    connect(s, &QWebSocket::textMessageReceived, this, [this, s](const QString& texto) { alMensaje(s, texto); });
+    connect(s, &QWebSocket::disconnected, this, [this, s] { alCerrar(s); });
+    _sockets.push_back(std::move(socket));
+}
+
+void ServicioRealtime::alCerrar(QWebSocket* socket)
+{
+    auto it = _conexiones.find(socket);
+    if (it != _conexiones.end()) {
+        std::vector<std::string> topics;
+        for (const auto& [topic, canal] : it->second.canales)
+            topics.push_back(topic);
+        for (const auto& t : topics)
+            quitarPresencia(socket, t);
+        _conexiones.erase(it);
+    }
+    auto s = std::find_if(_sockets.begin(), _sockets.end(), [socket](const auto& p) { return p.get() == socket; });
+    if (s != _sockets.end()) {
+        s->release()->deleteLater();
+        _sockets.erase(s);
+    }
+}
+
+void ServicioRealtime::cerrarTodo()
+{
+    std::vector<QWebSocket*> todos;
+    for (const auto& [s, c] : _conexiones)
+        todos.push_back(s);
+    for (auto* s : todos)
+        s->abort();
+}
+
+void ServicioRealtime::enviar(QWebSocket* socket, const std::string& topic, const std::string& evento,
+                              const Json& payload, const Json& ref, const Json& joinRef)
+{
+    Json m;
+    m["topic"] = topic;
+    m["event"] = evento;
+    m["payload"] = payload;
+    m["ref"] = ref;
+    if (!joinRef.is_null())
+        m["join_ref"] = joinRef;
+    socket->sendTextMessage(QString::fromStdString(m.dump()));
+}
+
+void ServicioRealtime::responder(QWebSocket* socket, const Json& mensaje, const std::string& estado,
+                                 const Json& respuesta)
+{
+    enviar(socket, ServicioRealtimeInterno::textoDe(mensaje, "topic"), "phx_reply",
+           Json{{"status", estado}, {"response", respuesta}}, mensaje.value("ref", Json(nullptr)),
+           mensaje.value("join_ref", Json(nullptr)));
+}
+
+void ServicioRealtime::alMensaje(QWebSocket* socket, const QString& texto)
+{
+    using namespace ServicioRealtimeInterno;
+    auto it = _conexiones.find(socket);
+    if (it == _conexiones.end())
+        return;
+    Conexion& c = it->second;
+    c.ultimoMensaje = QDateTime::currentSecsSinceEpoch();
+    const Json m = Json::parse(texto.toStdString(), nullptr, false);
+    if (m.is_discarded() || !m.is_object())
+        return;
+    const std::string topic = textoDe(m, "topic");
+    const std::string evento = textoDe(m, "event");
+    if (topic == "phoenix" && evento == "heartbeat") {
+        responder(socket, m, "ok", Json::object());
+        return;
+    }
+    if (evento == "phx_join") {
+        unirse(c, m);
+        return;
+    }
+    auto canal = c.canales.find(topic);
+    if (canal == c.canales.end()) {
+        responder(socket, m, "error", Json{{"reason", "unmatched topic"}});
+        return;
+    }
+    if (evento == "phx_leave") {
+        responder(socket, m, "ok", Json::object());
+        salir(c, topic, true);
+    } else if (evento == "access_token") {
+        const std::string token = textoDe(m.value("payload", Json::object()), "access_token");
+        auto claims = Jwt::verificar(token, _ctx.ajustes.secretoJwt, _ctx.ahora());
+        if (claims && (claims->value("role", "") == "authenticated" || claims->value("role", "") == "anon")) {
+            canal->second.rol = claims->value("role", "anon");
+            canal->second.claims = claims->dump();
+            canal->second.caduca = claims->value("exp", 0LL);
+        }
+    } else if (evento == "presence") {
+        presencia(c, canal->second, m);
+    } else if (evento == "broadcast") {
+        difundir(c, canal->second, m);
+    }
+}
+
+void ServicioRealtime::unirse(Conexion& c, const Json& m)
+{
+    using namespace ServicioRealtimeInterno;
+    const std::string topic = textoDe(m, "topic");
+    const Json payload = m.value("payload", Json::object());
+    const Json config = payload.value("config", Json::object());
+    if (topic.rfind("realtime:", 0) != 0) {
+        responder(c.socket, m, "error", Json{{"reason", "Unauthorized: topic must start with realtime:"}});
+        return;
+    }
+    if (config.value("private", false)) {
+        responder(c.socket, m, "error", Json{{"reason", "Unauthorized: private channels are not supported"}});
+        return;
+    }
+    std::string token = textoDe(payload, "access_token");
+    if (token.empty())
+        token = _ctx.claveAnon;
+    Jwt::Fallo fallo = Jwt::Fallo::Ninguno;
+    auto claims = Jwt::verificar(token, _ctx.ajustes.secretoJwt, _ctx.ahora(), &fallo);
+    if (!claims) {
+        std::string motivo = fallo == Jwt::Fallo::Caducado ? "InvalidJWTExpiration: Token has expired"
+                             : fallo == Jwt::Fallo::Formato ? "MalformedJWT: The token provided is not a valid JWT"
+                                                            : "JwtSignatureError: Failed to validate JWT signature";
+        responder(c.socket, m, "error", Json{{"reason", motivo}});
+        return;
+    }
+    const std::string rol = claims->value("role", "");
+    if (rol != "anon" && rol != "authenticated" && rol != "service_role") {
+        responder(c.socket, m, "error", Json{{"reason", "Unauthorized: invalid role"}});
+        return;
+    }
+
+    Canal canal;
+    canal.topic = topic;
+    canal.joinRef = m.value("join_ref", m.value("ref", Json(""))).is_string()
+                        ? m.value("join_ref", m.value("ref", Json(""))).get<std::string>()
+                        : std::string();
+    canal.rol = rol;
+    canal.claims = claims->dump();
+    canal.caduca = claims->value("exp", 0LL);
+    const Json presencia = config.value("presence", Json::object());
+    canal.clavePresencia = textoDe(presencia, "key");
+    canal.presencia = presencia.value("enabled", !canal.clavePresencia.empty());
+    if (canal.clavePresencia.empty())
+        canal.clavePresencia = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const Json broadcast = config.value("broadcast", Json::object());
+    canal.broadcastPropio = broadcast.value("self", false);
+    canal.broadcastAck = broadcast.value("ack", false);
+
+    Json respuesta = Json::object();
+    if (config.contains("postgres_changes") && config["postgres_changes"].is_array() &&
+        !config["postgres_changes"].empty()) {
+        Json lista = Json::array();
+        for (const auto& e : config["postgres_changes"]) {
+            Enlace enlace;
+            enlace.evento = textoDe(e, "event");
+            enlace.esquema = textoDe(e, "schema");
+            enlace.tabla = textoDe(e, "table");
+            enlace.filtro = textoDe(e, "filter");
+            if (enlace.esquema.empty())
+                enlace.esquema = "public";
+            static const std::set<std::string> eventos = {"INSERT", "UPDATE", "DELETE", "*"};
+            std::string error;
+            if (!eventos.count(enlace.evento))
+                error = "invalid event";
+            else if (enlace.esquema != "public" && enlace.esquema != "*")
+                error = "invalid schema";
+            else if (!enlace.tabla.empty() && enlace.tabla != "*" && !_ctx.esquema.tabla(enlace.tabla))
+                error = "table " + enlace.tabla + " does not exist";
+            if (error.empty() && !enlace.filtro.empty()) {
+                // col=eq.valor o col=in.(a,b)
+                const auto igual = enlace.filtro.find('=');
+                const std::string col = igual == std::string::npos ? std::string() : enlace.filtro.substr(0, igual);
+                const std::string resto = igual == std::string::npos ? std::string() : enlace.filtro.substr(igual + 1);
+                const auto* t = _ctx.esquema.tabla(enlace.tabla);
+                if (!t || !t->columna(col))
+                    error = "invalid filter column";
+                else if (resto.rfind("eq.", 0) == 0)
+                    enlace.valores = {resto.substr(3)};
+                else if (resto.rfind("in.(", 0) == 0 && resto.back() == ')') {
+                    std::string item;
+                    for (char ch : resto.substr(4, resto.size() - 5)) {
+                        if (ch == ',') {
+                            enlace.valores.push_back(item);
+                            item.clear();
+                        } else if (ch != '"')
+                            item += ch;
+                    }
+                    enlace.valores.push_back(item);
+                    if (enlace.valores.size() > 100)
+                        error = "too many values in filter";
+                } else
+                    error = "filter operator not supported";
+                enlace.columna = col;
+            }
+            if (!error.empty()) {
+                responder(c.socket, m, "error",
+                          Json{{"reason", "Unable to subscribe to changes with given parameters: " + error}});
+                return;
+            }
+            enlace.id = ++_siguienteEnlace;
+            Json eco = e;
+            eco["id"] = enlace.id;
+            lista.push_back(eco);
+            canal.enlaces.push_back(enlace);
+        }
+        respuesta["postgres_changes"] = lista;
+    }
+
+    if (c.canales.count(topic))
+        salir(c, topic, false);
+    const bool conCambios = !canal.enlaces.empty();
+    const bool conPresencia = canal.presencia;
+    c.canales[topic] = canal;
+    responder(c.socket, m, "ok", respuesta);
+    if (conCambios)
+        enviar(c.socket, topic, "system",
+               Json{{"channel", topic.substr(9)},
+                    {"extension", "postgres_changes"},
+                    {"message", "Subscribed to PostgreSQL"},
+                    {"status", "ok"}},
+               nullptr);
+    if (conPresencia)
+        enviar(c.socket, topic, "presence_state", estadoPresencia(topic), nullptr);
+}
+
+void ServicioRealtime::salir(Conexion& c, const std::string& topic, bool avisar)
+{
+    auto it = c.canales.find(topic);
+    if (it == c.canales.end())
+        return;
+    const std::string joinRef = it->second.joinRef;
+    quitarPresencia(c.socket, topic);
+    c.canales.erase(it);
+    if (avisar)
+        enviar(c.socket, topic, "phx_close", Json::object(), joinRef, joinRef);
+}
+
+Json ServicioRealtime::estadoPresencia(const std::string& topic) const
+{
+    Json estado = Json::object();
+    auto it = _presencias.find(topic);
+    if (it == _presencias.end())
+        return estado;
+    for (const auto& [clave, metas] : it->second) {
+        Json lista = Json::array();
+        for (const auto& m : metas)
+            lista.push_back(m.meta);
+        estado[clave] = Json{{"metas", lista}};
+    }
+    return estado;
+}
+
+void ServicioRealtime::enviarDiferencia(const std::string& topic, const Json& uniones, const Json& salidas)
+{
+    for (auto& [s, c] : _conexiones)
+        if (c.canales.count(topic))
+            enviar(s, topic, "presence_diff", Json{{"joins", uniones}, {"leaves", salidas}}, nullptr);
+}
+
+void ServicioRealtime::quitarPresencia(QWebSocket* socket, const std::string& topic)
+{
+    auto it = _presencias.find(topic);
+    if (it == _presencias.end())
+        return;
+    Json salidas = Json::object();
+    for (auto clave = it->second.begin(); clave != it->second.end();) {
+        Json quitadas = Json::array();
+        auto& metas = clave->second;
+        for (auto m = metas.begin(); m != metas.end();) {
+            if (m->socket == socket) {
+                quitadas.push_back(m->meta);
+                m = metas.erase(m);
+            } else
+                ++m;
+        }
+        if (!quitadas.empty())
+            salidas[clave->first] = Json{{"metas", quitadas}};
+        clave = metas.empty() ? it->second.erase(clave) : std::next(clave);
+    }
+    if (it->second.empty())
+        _presencias.erase(it);
+    if (!salidas.empty())
+        enviarDiferencia(topic, Json::object(), salidas);
+}
+
+void ServicioRealtime::presencia(Conexion& c, Canal& canal, const Json& m)
+{
+    using namespace ServicioRealtimeInterno;
+    const Json payload = m.value("payload", Json::object());
+    const std::string tipo = textoDe(payload, "event");
+    if (tipo == "track") {
+        quitarPresencia(c.socket, canal.topic);
+        Json meta = payload.value("payload", Json::object());
+        if (!meta.is_object())
+            meta = Json::object();
+        meta["phx_ref"] = nuevaReferencia();
+        _presencias[canal.topic][canal.clavePresencia].push_back(Meta{c.socket, meta});
+        responder(c.socket, m, "ok", Json::object());
+        enviarDiferencia(canal.topic, Json{{canal.clavePresencia, Json{{"metas", Json::array({meta})}}}},
+                         Json::object());
+    } else if (tipo == "untrack") {
+        responder(c.socket, m, "ok", Json::object());
+        quitarPresencia(c.socket, canal.topic);
+    } else {
+        responder(c.socket, m, "error", Json{{"reason", "unknown presence event"}});
+    }
+}
+
+void ServicioRealtime::difundir(Conexion& c, Canal& canal, const Json& m)
+{
+    using namespace ServicioRealtimeInterno;
+    Json payload = m.value("payload", Json::object());
+    payload["type"] = "broadcast";
+    for (auto& [s, otra] : _conexiones) {
+        if (!otra.canales.count(canal.topic) || (s == c.socket && !canal.broadcastPropio))
+            continue;
+        enviar(s, canal.topic, "broadcast", payload, nullptr);
+    }
+    if (canal.broadcastAck)
+        responder(c.socket, m, "ok", Json::object());
+}
+
+bool ServicioRealtime::puedeLeer(const Canal& canal, const std::string& tabla, const Json& registro)
+{
+    const auto* t = _ctx.esquema.tabla(tabla);
+    if (!t || t->clavePrimaria.empty())
+        return false;
+    Parametros parametros;
+    std::string donde;
+    for (const auto& col : t->clavePrimaria) {
+        const auto* c = t->columna(col);
+        auto v = ServicioRealtimeInterno::valorColumna(registro, col);
+        if (!c || !v)
+            return false;
+        parametros.emplace_back(*v);
+        donde += (donde.empty() ? "" : " AND ") + ConsultaRest::identificador(col) + " = $" +
+                 std::to_string(parametros.size()) + "::" + c->tipo;
+    }
+    TransaccionPg tx(_ctx.conexion, canal.rol, canal.claims, true);
+    auto r = tx.ejecutar("SELECT 1 FROM public." + ConsultaRest::identificador(tabla) + " WHERE " + donde, parametros);
+    return r.ok() && r.filas() > 0;
+}
+
+void ServicioRealtime::cambioAnotado(const std::string& id)
+{
+    using namespace ServicioRealtimeInterno;
+    std::string tabla, tipo, momento;
+    Json registro, anterior;
+    {
+        TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
+        auto r = tx.ejecutar("SELECT tabla, tipo, coalesce(registro::text, '{}'), coalesce(anterior::text, '{}'), "
+                             "to_char(momento AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"') "
+                             "FROM realtime.cambios WHERE id = $1::bigint",
+                             {id});
+        if (!r.ok() || r.filas() == 0)
+            return;
+        tabla = r.texto(0, 0);
+        tipo = r.texto(0, 1);
+        registro = Json::parse(r.texto(0, 2));
+        anterior = Json::parse(r.texto(0, 3));
+        momento = r.texto(0, 4);
+    }
+    const auto* t = _ctx.esquema.tabla(tabla);
+    if (!t)
+        return;
+    // De la fila anterior solo va la clave primaria: una fila borrada no se puede contrastar con las reglas.
+    Json clave = Json::object();
+    for (const auto& col : t->clavePrimaria)
+        if (anterior.contains(col))
+            clave[col] = anterior[col];
+    Json columnas = Json::array();
+    for (const auto& c : t->columnas)
+        columnas.push_back(Json{{"name", c.nombre}, {"type", tipoCorto(c.tipo)}});
+    const Json& fila = tipo == "DELETE" ? anterior : registro;
+
+    for (auto& [s, c] : _conexiones) {
+        for (auto& [topic, canal] : c.canales) {
+            Json ids = Json::array();
+            for (const auto& e : canal.enlaces) {
+                if (e.evento != "*" && e.evento != tipo)
+                    continue;
+                if (!e.tabla.empty() && e.tabla != "*" && e.tabla != tabla)
+                    continue;
+                if (!e.columna.empty()) {
+                    auto v = valorColumna(fila, e.columna);
+                    if (!v || std::find(e.valores.begin(), e.valores.end(), *v) == e.valores.end())
+                        continue;
+                }
+                ids.push_back(e.id);
+            }
+            if (ids.empty())
+                continue;
+            if (tipo != "DELETE" && !puedeLeer(canal, tabla, registro))
+                continue;
+            Json datos;
+            datos["schema"] = "public";
+            datos["table"] = tabla;
+            datos["commit_timestamp"] = momento;
+            datos["type"] = tipo;
+            datos["columns"] = columnas;
+            datos["record"] = tipo == "DELETE" ? Json::object() : registro;
+            datos["old_record"] = tipo == "INSERT" ? Json::object() : clave;
+            datos["errors"] = nullptr;
+            enviar(s, topic, "postgres_changes", Json{{"ids", ids}, {"data", datos}}, nullptr);
+        }
+    }
+}
+
+void ServicioRealtime::revisar()
+{
+    const qint64 ahora = _ctx.ahora();
+    const qint64 real = QDateTime::currentSecsSinceEpoch();
+    std::vector<QWebSocket*> mudos;
+    for (auto& [s, c] : _conexiones) {
+        if (real - c.ultimoMensaje > 60) {
+            mudos.push_back(s);
+            continue;
+        }
+        std::vector<std::string> caducados;
+        for (const auto& [topic, canal] : c.canales)
+            if (canal.rol == "authenticated" && canal.caduca > 0 && ahora > canal.caduca)
+                caducados.push_back(topic);
+        for (const auto& topic : caducados) {
+            enviar(s, topic, "system",
+                   Json{{"channel", topic.substr(9)}, {"extension", "system"}, {"message", "Token has expired"},
+                        {"status", "error"}},
+                   nullptr);
+            salir(c, topic, true);
+        }
+    }
+    for (auto* s : mudos)
+        s->abort();
+}

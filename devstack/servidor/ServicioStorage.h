@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ContextoServidor.h"
+#include "Http.h"
+#include "Identidad.h"
+
+#include <optional>
+#include <string>
+
+// Almacenamiento (/storage/v1): objetos como ficheros bajo la carpeta de datos y sus filas en
+// storage.objects, con las reglas de fila de quien llama. Los nombres se validan antes de tocar el
+// disco: nada puede escribirse fuera de la carpeta de su cubo.
+class ServicioStorage
+{
+public:
+    explicit ServicioStorage(ContextoServidor& contexto) : _ctx(contexto) {}
+
+    // `recurso`: la ruta tras /storage/v1/.
+    RespuestaHttp atender(const PeticionHttp& peticion, const std::string& recurso);
+    // Rutas que no piden clave (públicas y firmadas).
+    static bool sinClave(const PeticionHttp& peticion);
+
+    // Nombre de objeto aceptable: sin segmentos vacíos, ".", "..", "\", NUL ni controles.
+    static bool nombreValido(const std::string& nombre);
+
+private:
+    RespuestaHttp subir(const PeticionHttp& p, const Identidad& id, const std::string& cubo, const std::string& nombre);
+    RespuestaHttp descargar(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
+                            const std::string& nombre);
+    RespuestaHttp publico(const PeticionHttp& p, const std::string& cubo, const std::string& nombre);
+    RespuestaHttp firmar(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
+                         const std::string& nombre);
+    RespuestaHttp firmarVarios(const PeticionHttp& p, const Identidad& id, const std::string& cubo);
+    RespuestaHttp usarFirma(const PeticionHttp& p, const std::string& cubo, const std::string& nombre);
+    RespuestaHttp listar(const PeticionHttp& p, const Identidad& id, const std::string& cubo);
+    RespuestaHttp borrar(const PeticionHttp& p, const Identidad& id, const std::string& cubo);
+    RespuestaHttp moverOCopiar(const PeticionHttp& p, const Identidad& id, bool copiar);
+
+    std::optional<RespuestaHttp> identificar(const PeticionHttp& p, Identidad* id);
+    // Cubo existente: su "public", o nullopt si no existe.
+    std::optional<bool> cubo(const std::string& nombre);
+    std::string rutaFichero(const std::string& cubo, const std::string& nombre) const;
+    RespuestaHttp servirFichero(const PeticionHttp& p, const std::string& cubo, const std::string& nombre,
+                                const Json& metadatos);
+    // Metadatos del objeto si quien llama puede leerlo.
+    std::optional<Json> metadatosVisibles(const Identidad& id, const std::string& cubo, const std::string& nombre);
+
+    ContextoServidor& _ctx;
+};
