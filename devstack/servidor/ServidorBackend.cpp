@@ -243,6 +243,10 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
         _forzadas[ruta] = {estado, veces};
         return RespuestaHttp::json(200, Json{{"ok", true}});
     }
+    if (recurso == "cerrar-realtime") {
+        _realtime->cerrarTodo();
+        return RespuestaHttp::json(200, Json{{"ok", true}});
+    }
     if (recurso == "recargar") {
         std::string motivo;
         if (!_ctx.esquema.cargar(_ctx.conexion, &motivo))

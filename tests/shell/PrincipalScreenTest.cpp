@@ -307,6 +307,8 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     EXPECT_TRUE(guardada->contains(QString::fromStdString(usuario.id)));
     ASSERT_NE(pantalla->bannerVisible(), nullptr);
     EXPECT_EQ(pantalla->bannerVisible()->nombre(), u"Pepa Pérez"_s);
+    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS"); !carpeta.isEmpty())
+        UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/personificando.png"_s);
 
     esperar(pantalla->salirPersonificacion());
     EXPECT_FALSE(pantalla->personificando());
@@ -433,4 +435,19 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     ASSERT_TRUE(esperarQue([&] { return pantalla->menuLateral()->width() == 84; }));
     UtilWidgets::procesar(300);
     captura(u"contraida.png"_s);
+}
+
+TEST_F(PrincipalScreenP, SinFilaDeUsuarioQuedanLasPestanasPorDefecto)
+{
+    const Cuenta usuario = crear("sinfila.principal@velmora.test", "admin");
+    BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.usuarios WHERE id = '" + usuario.id + "'");
+    iniciarSesion(usuario);
+    auto pantalla = abrir();
+    ASSERT_TRUE(pantalla->rolCargado());
+    // La lectura falló: los derechos de partida (sin ser admin), y la pantalla funciona.
+    EXPECT_EQ(pantalla->etiquetas(),
+              (QStringList{u"Inicio"_s, u"Servicio Técnico"_s, u"Mis Instalaciones"_s, u"Archivos"_s,
+                           u"Planificación"_s, u"Escáner Modbus"_s, u"Ajustes"_s}));
+    pantalla->navegarA(3);
+    EXPECT_EQ(activa(), u"Archivos"_s);
 }

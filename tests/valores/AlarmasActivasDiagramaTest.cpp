@@ -3,6 +3,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/AlarmasActivasDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
 
 #include "Main/Dravium/DraviumCliente.h"
 
@@ -16,6 +18,9 @@
 #include <QHash>
 #include <QTimeZone>
 #include <QTimer>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -235,6 +240,40 @@ TEST_F(AlarmasActivas, LasAlarmasDeUnEquipoIncluyenLasEnMarchaQueEmpezaronAntes)
     nube.fallo(u"inst-a"_s, u"500"_s);
     EXPECT_EQ(QCoro::waitFor(DiagramaPrecarga::alarmasEquipo(&cliente, u"inst-a"_s, haceSieteDias)), std::nullopt);
     EXPECT_EQ(QCoro::waitFor(DiagramaPrecarga::alarmasEquipo(nullptr, u"inst-a"_s)), std::nullopt);
+}
+
+TEST_F(AlarmasActivas, ElPrecargadorDejaEnLaCacheLasAlarmasDelElementoYNoRepiteMientrasSonFrescas)
+{
+    const auto diagrama = Diagrama::desdeJson(nlohmann::ordered_json::parse(
+        R"({"pantallas": [{"id": "p", "elementos": [{"tipo": "alarmas", "id": "a", "rango": "sieteDias"}]}]})"));
+    PrecargaDiagrama cache;
+    QWidget vista;
+    PrecargadorDiagrama precargador(u"inst-a"_s, diagrama, nullptr, PoliticaAlarmas(), PoliticaGraficas(), &cache, true,
+                                    u"token-prueba"_s);
+    int pasadas = 0;
+    QObject::connect(&precargador, &PrecargadorDiagrama::pasadaTerminada, [&] { ++pasadas; });
+    precargador.iniciar(&vista);
+    reloj.avanzar(1500ms);
+    for (int i = 0; i < 1000 && pasadas == 0; ++i) {
+        girar(5);
+        reloj.avanzar(120ms);
+    }
+    ASSERT_EQ(pasadas, 1);
+    const auto alarmas = cache.reciente<QList<Alarma>>(u"alarmas|inst-a|sieteDias"_s, 60s);
+    ASSERT_TRUE(alarmas.has_value());
+    EXPECT_EQ(ids(*alarmas), (QStringList{u"P1"_s, u"P2"_s, u"D1"_s, u"C1"_s, u"P3"_s, u"M1"_s}));
+    EXPECT_EQ(nube.peticiones().size(), 2u);
+
+    // La pasada siguiente (120 s después) vuelve a pedirlas: ya no son frescas.
+    nube.olvidarPeticiones();
+    reloj.avanzar(120s);
+    for (int i = 0; i < 1000 && pasadas == 1; ++i) {
+        girar(5);
+        reloj.avanzar(120ms);
+    }
+    ASSERT_EQ(pasadas, 2);
+    EXPECT_EQ(nube.peticiones().size(), 2u);
+    precargador.cerrar();
 }
 
 } // namespace AlarmasActivasDiagramaTest

@@ -5,5 +5,6 @@ velmora_test(pruebas_valores
   FormatoNumeroTest.cpp
   HistoricoDiagramaTest.cpp
   PrecargaDiagramaTest.cpp
+  PrecargadorDiagramaTest.cpp
   ReferenciasDiagramaTest.cpp
   ResolutorValoresTest.cpp)

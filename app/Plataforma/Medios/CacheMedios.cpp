@@ -1,0 +1,91 @@
+#include "Plataforma/Medios/CacheMedios.h"
+
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStandardPaths>
+
+#include <QCoroNetworkReply>
+
+using namespace Qt::StringLiterals;
+
+CacheMedios::CacheMedios(QString carpetaDisco, QObject* padre)
+    : QObject(padre)
+    , _red(new QNetworkAccessManager(this))
+{
+    if (carpetaDisco.isEmpty())
+        carpetaDisco = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Velmora/medios"_s;
+    QDir().mkpath(carpetaDisco);
+    auto* disco = new QNetworkDiskCache(_red);
+    disco->setCacheDirectory(carpetaDisco);
+    _red->setCache(disco);
+}
+
+CacheMedios::~CacheMedios() = default;
+
+CacheMedios& CacheMedios::instancia()
+{
+    static CacheMedios* unica = new CacheMedios();
+    return *unica;
+}
+
+std::optional<QImage> CacheMedios::imagen(const QString& url) const
+{
+    const auto i = _imagenes.constFind(url);
+    if (i == _imagenes.cend())
+        return std::nullopt;
+    return *i;
+}
+
+std::optional<QByteArray> CacheMedios::svg(const QString& url) const
+{
+    const auto s = _svgs.constFind(url);
+    if (s == _svgs.cend())
+        return std::nullopt;
+    return *s;
+}
+
+QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url)
+{
+    const QUrl direccion(url);
+    if (!direccion.isValid() || direccion.isRelative())
+        co_return std::nullopt;
+    QNetworkRequest peticion(direccion);
+    peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    peticion.setTransferTimeout(limiteMs);
+    QPointer<QNetworkReply> respuesta = _red->get(peticion);
+    co_await respuesta.data();
+    if (!respuesta)
+        co_return std::nullopt;
+    respuesta->deleteLater();
+    if (respuesta->error() != QNetworkReply::NoError)
+        co_return std::nullopt;
+    co_return respuesta->readAll();
+}
+
+QCoro::Task<bool> CacheMedios::cargarImagen(QString url)
+{
+    QPointer<CacheMedios> vivo(this);
+    const auto bytes = co_await descargar(url);
+    if (!vivo || !bytes)
+        co_return false;
+    QImage imagen;
+    if (!imagen.loadFromData(*bytes))
+        co_return false;
+    imagen.setDevicePixelRatio(1);
+    _imagenes.insert(url, std::move(imagen));
+    co_return true;
+}
+
+QCoro::Task<bool> CacheMedios::cargarSvg(QString url)
+{
+    QPointer<CacheMedios> vivo(this);
+    const auto bytes = co_await descargar(url);
+    if (!vivo || !bytes || bytes->isEmpty())
+        co_return false;
+    _svgs.insert(url, *bytes);
+    co_return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+// Imágenes y SVG de la red que las vistas dibujan: las imágenes decodificadas a escala 1 y los SVG como
+// texto, en memoria y por URL, sobre una caché de disco en la carpeta de cachés del usuario. Solo en el
+// hilo de la interfaz; una carga fallida no guarda nada.
+class APP_EXPORT CacheMedios : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int limiteMs = 30000;
+
+    // `carpetaDisco` vacía: la de la aplicación ($XDG_CACHE_HOME/Velmora/medios).
+    explicit CacheMedios(QString carpetaDisco = {}, QObject* padre = nullptr);
+    ~CacheMedios() override;
+
+    static CacheMedios& instancia();
+
+    std::optional<QImage> imagen(const QString& url) const;
+    bool tieneSvg(const QString& url) const { return _svgs.contains(url); }
+    std::optional<QByteArray> svg(const QString& url) const;
+
+    // Descarga (o lee del disco) y guarda; verdadero si quedó guardada. Reanuda en el hilo de la interfaz
+    // y solo toca la caché si sigue viva.
+    QCoro::Task<bool> cargarImagen(QString url);
+    QCoro::Task<bool> cargarSvg(QString url);
+
+private:
+    QCoro::Task<std::optional<QByteArray>> descargar(QString url);
+
+    QNetworkAccessManager* _red;
+    QHash<QString, QImage> _imagenes;
+    QHash<QString, QByteArray> _svgs;
+};
