@@ -411,12 +411,20 @@ ModeloNube::Respuesta ModeloNube::historico(const QString& uuid, const QString& 
     const qint64 paso = intervalo.toLongLong(&ok);
     if (!inicio.isValid() || !fin.isValid() || !ok || paso < 1)
         return error(400, u"Parámetros de histórico no válidos"_s);
+    // En forma de lista, la serie va suelta con el instante en milisegundos.
+    const bool suelta = d->formaLista == u"lista"_s;
     Json valores = Json::array();
     for (QDateTime t = inicio; t <= fin && t <= ahora && valores.size() < 10000; t = t.addSecs(paso)) {
         const Json v = valorEn(*p, t);
-        if (numero(v))
+        if (!numero(v))
+            continue;
+        if (suelta)
+            valores.push_back(Json{{"x", t.toMSecsSinceEpoch()}, {"y", *numero(v)}});
+        else
             valores.push_back(Json{{"ts", t.toSecsSinceEpoch()}, {"value", *numero(v)}});
     }
+    if (suelta)
+        return {200, std::move(valores)};
     Json serie = Json::object();
     serie[std::to_string(p->id)] = Json{{"values", std::move(valores)}};
     return {200, Json{{"data", Json::array({std::move(serie)})}}};

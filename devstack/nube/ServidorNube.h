@@ -24,7 +24,8 @@ class QHttpServerRequest;
 //   GET /api/public/devices/<d>/controls/<c>/parameters/<p>/history?from=..&until=..&interval=<s>
 //       Serie histórica de un parámetro, para la función "historico-graficas" del backend simulado:
 //       fechas UTC "yyyy-MM-dd HH:mm:ss", intervalo en segundos; responde
-//       {"data": [{"<p>": {"values": [{"ts": <segundos epoch>, "value": <número>}, ...]}}]}.
+//       {"data": [{"<p>": {"values": [{"ts": <segundos epoch>, "value": <número>}, ...]}}]}; en los
+//       dispositivos de forma "lista", la lista suelta [{"x": <milisegundos epoch>, "y": <número>}, ...].
 // Administración para pruebas (sin token):
 //   POST /admin/fallo {"dispositivo"?, "modo"}: "" (ninguno), "timeout" (retiene la respuesta hasta
 //        /admin/soltar), "malformado", "vacio", "errorEnCuerpo" o un código HTTP ("302", "503"...);

@@ -4,12 +4,14 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 QString AjustesServidor::leer(const QStringList& argumentos)
 {
     QString ficheroAjustes;
+    QString nubeArgumento;
     for (qsizetype i = 1; i < argumentos.size(); ++i) {
         const QString& a = argumentos[i];
         auto siguiente = [&]() -> QString { return i + 1 < argumentos.size() ? argumentos[++i] : QString(); };
@@ -21,6 +23,8 @@ QString AjustesServidor::leer(const QStringList& argumentos)
             ficheroAjustes = siguiente();
         else if (a == u"--datos"_s)
             carpetaDatos = siguiente();
+        else if (a == u"--nube"_s)
+            nubeArgumento = siguiente();
         else if (a == u"--pruebas"_s)
             modoPruebas = true;
         else
@@ -39,5 +43,14 @@ QString AjustesServidor::leer(const QStringList& argumentos)
     secretoJwt = j["jwtSecret"].get<std::string>();
     if (secretoJwt.size() < 32)
         return u"jwtSecret demasiado corto (mínimo 32 caracteres)"_s;
+    if (j.contains("urlNube") && j["urlNube"].is_string())
+        urlNube = QString::fromStdString(j["urlNube"].get<std::string>()).trimmed();
+    if (!nubeArgumento.isNull())
+        urlNube = nubeArgumento.trimmed();
+    if (!urlNube.isEmpty()) {
+        const QUrl url(urlNube, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty())
+            return u"URL del cloud no válida: "_s + urlNube;
+    }
     return {};
 }

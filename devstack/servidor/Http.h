@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -72,3 +73,7 @@ struct RespuestaHttp
         return r;
     }
 };
+
+// Entrega de una respuesta que se escribe más tarde (una función que espera a otro servidor). Llamarla
+// cuando quien preguntó ya se fue no hace nada.
+using EntregaHttp = std::function<void(RespuestaHttp)>;

@@ -3,9 +3,15 @@
 #include "ServicioAuth.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace ServicioFuncionesInterno {
 
@@ -51,9 +57,13 @@ ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& a
     _manejadores["personificar-usuario"] = [this](const Json& c, const Json& claims) {
         return personificarUsuario(c, claims);
     };
+    _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims, const EntregaHttp& entregar) {
+        return historicoGraficas(c, claims, entregar);
+    };
 }
 
-RespuestaHttp ServicioFunciones::atender(const PeticionHttp& peticion, const std::string& nombre)
+std::optional<RespuestaHttp> ServicioFunciones::atender(const PeticionHttp& peticion, const std::string& nombre,
+                                                        const EntregaHttp& entregar)
 {
     using namespace ServicioFuncionesInterno;
     // Pasarela: JWT obligatorio y válido (la clave pública o el de un usuario).
@@ -64,7 +74,8 @@ RespuestaHttp ServicioFunciones::atender(const PeticionHttp& peticion, const std
     if (!claims)
         return RespuestaHttp::json(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
     auto it = _manejadores.find(nombre);
-    if (it == _manejadores.end())
+    auto diferido = _diferidos.find(nombre);
+    if (it == _manejadores.end() && diferido == _diferidos.end())
         return RespuestaHttp::json(404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
     Json cuerpo = Json::object();
     if (!peticion.cuerpo.trimmed().isEmpty()) {
@@ -74,6 +85,8 @@ RespuestaHttp ServicioFunciones::atender(const PeticionHttp& peticion, const std
         if (!cuerpo.is_object())
             cuerpo = Json::object();
     }
+    if (diferido != _diferidos.end())
+        return diferido->second(cuerpo, *claims, entregar);
     return it->second(cuerpo, *claims);
 }
 
@@ -230,4 +243,103 @@ RespuestaHttp ServicioFunciones::personificarUsuario(const Json& cuerpo, const J
     if (!t.ok() || tx.confirmar())
         return fallo(500, "No se pudo generar el enlace");
     return bien(Json{{"token_hash", hash}});
+}
+
+namespace ServicioFuncionesInterno {
+
+// Segmento de ruta con todo lo reservado codificado: un id no puede cambiar la petición al cloud.
+QString segmento(const std::string& texto)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(texto)));
+}
+
+// Fecha UTC "yyyy-MM-dd HH:mm:ss" del cuerpo, o "" si no lo es.
+std::string fechaUtc(const Json& cuerpo, const char* clave)
+{
+    const std::string t = texto(cuerpo, clave);
+    const QDateTime f = QDateTime::fromString(QString::fromStdString(t), u"yyyy-MM-dd HH:mm:ss"_s);
+    return f.isValid() ? t : std::string();
+}
+
+std::optional<qint64> entero(const Json& cuerpo, const char* clave)
+{
+    auto it = cuerpo.find(clave);
+    if (it == cuerpo.end() || !it->is_number_integer())
+        return std::nullopt;
+    return it->get<qint64>();
+}
+
+// Respuesta de la función según lo que contestó el cloud.
+RespuestaHttp desdeNube(QNetworkReply* respuesta)
+{
+    const QVariant estadoHttp = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!estadoHttp.isValid())
+        return fallo(502, "El cloud no contesta: " + respuesta->errorString().toStdString());
+    const int estado = estadoHttp.toInt();
+    const QByteArray bytes = respuesta->readAll();
+    if (estado == 401 || estado == 403)
+        return fallo(403, "El cloud rechazó el acceso (HTTP " + std::to_string(estado) + ")");
+    if (estado == 404)
+        return fallo(404, "El cloud no conoce el dispositivo, el control o el parámetro");
+    if (estado < 200 || estado > 299)
+        return fallo(502, "El cloud contestó HTTP " + std::to_string(estado));
+    const Json datos = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (datos.is_discarded())
+        return fallo(502, "Respuesta del cloud no válida");
+    if (datos.is_object() && datos.contains("error") && !datos["error"].is_null())
+        return fallo(502, "El cloud devolvió un error: " +
+                              (datos["error"].is_string() ? datos["error"].get<std::string>() : datos["error"].dump()));
+    return RespuestaHttp::json(200, datos);
+}
+
+} // namespace ServicioFuncionesInterno
+
+std::optional<RespuestaHttp> ServicioFunciones::historicoGraficas(const Json& cuerpo, const Json& claims,
+                                                                  const EntregaHttp& entregar)
+{
+    using namespace ServicioFuncionesInterno;
+    if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
+        return fallo(401, "Se necesita la sesión del usuario");
+    const std::string dispositivo = texto(cuerpo, "device_uuid");
+    const std::string control = texto(cuerpo, "control_uuid");
+    const auto parametro = entero(cuerpo, "parameter_id");
+    const std::string desde = fechaUtc(cuerpo, "from");
+    const std::string hasta = fechaUtc(cuerpo, "until");
+    const auto intervalo = entero(cuerpo, "interval");
+    const auto zona = cuerpo.find("timezone");
+    if (dispositivo.empty() || control.empty() || !parametro || desde.empty() || hasta.empty() || !intervalo ||
+        *intervalo < 1 || (zona != cuerpo.end() && *zona != "UTC"))
+        return fallo(400, "Petición de histórico no válida");
+    if (_ctx.ajustes.urlNube.isEmpty())
+        return fallo(503, "El servidor no tiene configurado el cloud");
+
+    // El token del cloud sale de la fila del llamante, nunca del cuerpo.
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    auto fila = tx.ejecutar("SELECT cloud_dravium_token FROM public.usuarios WHERE id = $1::uuid",
+                            {claims["sub"].get<std::string>()});
+    if (!fila.ok() || tx.confirmar())
+        return fallo(500, "Error de base de datos");
+    const std::string token = fila.filas() > 0 ? fila.opcional(0, 0).value_or("") : std::string();
+    if (QString::fromStdString(token).trimmed().isEmpty())
+        return fallo(403, "Tu usuario no tiene token del cloud");
+
+    QString base = _ctx.ajustes.urlNube;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    const QString ruta = base + u"/api/public/devices/"_s + segmento(dispositivo) + u"/controls/"_s +
+                         segmento(control) + u"/parameters/"_s + QString::number(*parametro) +
+                         u"/history?from="_s + segmento(desde) + u"&until="_s + segmento(hasta) +
+                         u"&interval="_s + QString::number(*intervalo);
+    QNetworkRequest peticion{QUrl(ruta, QUrl::StrictMode)};
+    peticion.setRawHeader("x-tarnix-token", QByteArray::fromStdString(token));
+    peticion.setRawHeader("Accept", "application/json");
+    peticion.setTransferTimeout(_ctx.ajustes.limiteNubeMs);
+    // Una redirección no se sigue: el token no va a ningún otro sitio.
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QNetworkReply* respuesta = _red.get(peticion);
+    QObject::connect(respuesta, &QNetworkReply::finished, respuesta, [respuesta, entregar] {
+        respuesta->deleteLater();
+        entregar(desdeNube(respuesta));
+    });
+    return std::nullopt;
 }

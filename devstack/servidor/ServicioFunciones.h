@@ -3,6 +3,8 @@
 #include "ContextoServidor.h"
 #include "Http.h"
 
+#include <QNetworkAccessManager>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -11,15 +13,20 @@ class ServicioAuth;
 
 // Funciones del borde (/functions/v1/<nombre>): manejadores en C++ registrados por nombre. Antes de
 // cada uno se comprueba el JWT, como hace la pasarela alojada; el correo que enviarían va al buzón.
+// "historico-graficas" pide la serie al cloud de dispositivos y contesta cuando este responde.
 class ServicioFunciones
 {
 public:
     ServicioFunciones(ContextoServidor& contexto, ServicioAuth& auth);
 
-    RespuestaHttp atender(const PeticionHttp& peticion, const std::string& nombre);
+    // La respuesta, o nada si la da más tarde por `entregar`.
+    std::optional<RespuestaHttp> atender(const PeticionHttp& peticion, const std::string& nombre,
+                                         const EntregaHttp& entregar);
 
 private:
     using Manejador = std::function<RespuestaHttp(const Json& cuerpo, const Json& claims)>;
+    using ManejadorDiferido =
+        std::function<std::optional<RespuestaHttp>(const Json& cuerpo, const Json& claims, const EntregaHttp&)>;
 
     RespuestaHttp enviarEmailConfirmacion(const Json& cuerpo);
     RespuestaHttp resetUserPassword(const Json& cuerpo);
@@ -27,6 +34,9 @@ private:
     RespuestaHttp verifyResetCode(const Json& cuerpo);
     RespuestaHttp deleteUser(const Json& claims);
     RespuestaHttp personificarUsuario(const Json& cuerpo, const Json& claims);
+    // Serie histórica de un parámetro: la pide al cloud con el token del cloud del llamante.
+    std::optional<RespuestaHttp> historicoGraficas(const Json& cuerpo, const Json& claims,
+                                                   const EntregaHttp& entregar);
 
     // Código de restablecimiento vigente de ese correo; cuenta el intento si no coincide.
     bool codigoValido(TransaccionPg& tx, const std::string& email, const std::string& codigo, std::string* usuario,
@@ -37,4 +47,6 @@ private:
     ContextoServidor& _ctx;
     ServicioAuth& _auth;
     std::map<std::string, Manejador> _manejadores;
+    std::map<std::string, ManejadorDiferido> _diferidos;
+    QNetworkAccessManager _red;
 };

@@ -6,6 +6,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QUrl>
@@ -64,6 +65,20 @@ PeticionHttp convertir(const QHttpServerRequest& request)
     return p;
 }
 
+void escribir(QHttpServerResponder& responder, const RespuestaHttp& respuesta)
+{
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(respuesta.estado));
+    bool conTipo = false;
+    for (const auto& [nombre, valor] : respuesta.cabeceras) {
+        responder.writeHeader(QByteArray::fromStdString(nombre), QByteArray::fromStdString(valor));
+        conTipo = conTipo || nombre == "Content-Type";
+    }
+    if (!conTipo && !respuesta.cuerpo.isEmpty())
+        responder.writeHeader("Content-Type", "application/json; charset=utf-8");
+    responder.writeHeader("Content-Length", QByteArray::number(respuesta.cuerpo.size()));
+    responder.writeBody(respuesta.cuerpo);
+}
+
 } // namespace ServidorBackendInterno
 
 ServidorBackend::ServidorBackend(ContextoServidor& contexto, QObject* padre)
@@ -120,18 +135,15 @@ bool ServidorBackend::handleRequest(const QHttpServerRequest& request, QTcpSocke
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return request.url().path() == QStringLiteral("/realtime/v1/websocket");
     const auto peticion = ServidorBackendInterno::convertir(request);
-    const auto respuesta = atender(peticion);
-    auto responder = makeResponder(request, socket);
-    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(respuesta.estado));
-    bool conTipo = false;
-    for (const auto& [nombre, valor] : respuesta.cabeceras) {
-        responder.writeHeader(QByteArray::fromStdString(nombre), QByteArray::fromStdString(valor));
-        conTipo = conTipo || nombre == "Content-Type";
-    }
-    if (!conTipo && !respuesta.cuerpo.isEmpty())
-        responder.writeHeader("Content-Type", "application/json; charset=utf-8");
-    responder.writeHeader("Content-Length", QByteArray::number(respuesta.cuerpo.size()));
-    responder.writeBody(respuesta.cuerpo);
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    // Una respuesta diferida solo se escribe si quien preguntó sigue conectado.
+    QPointer<QTcpSocket> vivo(socket);
+    const EntregaHttp entregar = [responder, vivo](RespuestaHttp respuesta) {
+        if (vivo && vivo->state() == QAbstractSocket::ConnectedState)
+            ServidorBackendInterno::escribir(*responder, respuesta);
+    };
+    if (const auto respuesta = atender(peticion, entregar))
+        ServidorBackendInterno::escribir(*responder, *respuesta);
     return true;
 }
 
@@ -175,7 +187,7 @@ std::optional<RespuestaHttp> ServidorBackend::identificar(const PeticionHttp& pe
     return std::nullopt;
 }
 
-RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
+std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& peticion, const EntregaHttp& entregar)
 {
     const std::string& ruta = peticion.ruta;
     if (_ctx.ajustes.modoPruebas && ruta.rfind("/__pruebas/", 0) == 0)
@@ -206,7 +218,7 @@ RespuestaHttp ServidorBackend::atender(const PeticionHttp& peticion)
     if (ruta.rfind("/auth/v1/", 0) == 0)
         return _auth.atender(peticion, ruta.substr(9));
     if (ruta.rfind("/functions/v1/", 0) == 0)
-        return _funciones.atender(peticion, ruta.substr(14));
+        return _funciones.atender(peticion, ruta.substr(14), entregar);
     if (ruta.rfind("/storage/v1/", 0) == 0)
         return _storage.atender(peticion, ruta.substr(12));
     if (ruta.rfind("/rest/v1/", 0) == 0) {

@@ -27,7 +27,8 @@ public:
     // Escucha notificaciones de PostgreSQL (recarga del esquema).
     bool escucharBaseDatos();
 
-    RespuestaHttp atender(const PeticionHttp& peticion);
+    // La respuesta, o nada si llega más tarde por `entregar` (funciones que esperan al cloud).
+    std::optional<RespuestaHttp> atender(const PeticionHttp& peticion, const EntregaHttp& entregar);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

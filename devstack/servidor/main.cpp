@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     if (const auto error = ajustes.leer(aplicacion.arguments()); !error.isEmpty()) {
         std::cerr << "[ServidorBackend] " << error.toStdString() << "\n"
                   << "uso: servidor-backend --bd <conninfo> --ajustes <ajustes.json> [--puerto N] [--datos dir] "
-                     "[--pruebas]\n";
+                     "[--nube <url del cloud>] [--pruebas]\n";
         return 2;
     }
     ContextoServidor contexto(ajustes);

@@ -1,10 +1,12 @@
 // Series históricas: cuerpo de la petición, intervalo por defecto, formas de respuesta aceptadas,
-// empalme y la llamada a la función del backend contra un servidor HTTP real.
+// empalme y la llamada a la función del backend, contra un servidor HTTP real y contra el servidor
+// local del backend, que pide la serie al simulador del cloud.
 
 #include "Main/Dravium/GraficasDravium.h"
 #include "Main/Dravium/HistoricoDravium.h"
 #include "Main/Dravium/InvocadorFuncionesHttp.h"
 
+#include "../backend/ApoyoBackend.h"
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -226,6 +229,187 @@ TEST(HistoricoDravium, SinRespuestaEn25SegundosEsSinConexion)
     const auto r = QCoro::waitFor(tarea);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().motivo, MotivoErrorDravium::sinConexion);
+}
+
+// La aplicación pide el histórico al servidor local del backend con la sesión de un usuario; el
+// servidor lo pide al simulador del cloud con el token del cloud de ese usuario.
+class HistoricoDesdeLaNube : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        _cliente = usuario("historico@velmora.test", "token-prueba");
+        _funciones.setTokenAcceso(QString::fromUtf8(_cliente->portador()));
+    }
+    void TearDown() override
+    {
+        _nube.soltar();
+        _nube.fallo({}, {});
+        _nube.fallo(u"disp-1"_s, {});
+    }
+
+    // Cuenta con sesión iniciada y ese token del cloud en su fila de `usuarios` (ninguno si vacío).
+    static std::unique_ptr<ClienteBackend> usuario(const std::string& email, const std::string& tokenNube)
+    {
+        auto cliente = ApoyoBackend::clienteConSesion(email, "Secreto-Historico-1");
+        BaseDatosPrueba::instancia().consultar(
+            "UPDATE public.usuarios SET cloud_dravium_token = nullif($2, '') WHERE lower(email) = lower($1) "
+            "RETURNING id",
+            {email, tokenNube});
+        return cliente;
+    }
+
+    ResultadoDravium<QList<PuntoGrafica>> pedir(InvocadorFunciones& funciones, const QString& dispositivo,
+                                                const QString& control, qint64 parametro,
+                                                std::optional<qint64> intervalo = 300, qint64 duracionS = 600)
+    {
+        return ApoyoBackend::esperar(HistoricoDravium(&funciones).historicoDravium(
+            control, _inicio, dispositivo, _inicio.addSecs(duracionS), intervalo, parametro));
+    }
+
+    ServidorBackendPrueba& _servidor = ServidorBackendPrueba::instancia();
+    NubePrueba _nube{QUrl(_servidor.urlNube())};
+    InvocadorFuncionesHttp _funciones{QUrl(_servidor.url()), _servidor.claveAnon()};
+    std::unique_ptr<ClienteBackend> _cliente;
+    const QDateTime _inicio{QDate(2025, 1, 1), QTime(0, 0), QTimeZone::utc()};
+};
+
+TEST_F(HistoricoDesdeLaNube, SerieDelCloudConLaPeticionDelUsuario)
+{
+    _nube.olvidarPeticiones();
+    const auto r = pedir(_funciones, u"disp-1"_s, u"ctrl-1"_s, 1);
+    ASSERT_TRUE(r.ok()) << r.error().detalle.value_or(QString()).toStdString();
+    ASSERT_EQ(r.valor().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.valor()[i].fecha, _inicio.addSecs(300 * i));
+        EXPECT_EQ(r.valor()[i].valor, 21.5);
+    }
+    const auto peticiones = _nube.peticiones();
+    ASSERT_EQ(peticiones.size(), 1u);
+    EXPECT_EQ(peticiones[0]["metodo"], "GET");
+    const QUrl ruta(QString::fromStdString(peticiones[0]["ruta"].get<std::string>()));
+    EXPECT_EQ(ruta.path(), u"/api/public/devices/disp-1/controls/ctrl-1/parameters/1/history"_s);
+    const QUrlQuery consulta(ruta);
+    EXPECT_EQ(consulta.queryItemValue(u"from"_s, QUrl::FullyDecoded), u"2025-01-01 00:00:00"_s);
+    EXPECT_EQ(consulta.queryItemValue(u"until"_s, QUrl::FullyDecoded), u"2025-01-01 00:10:00"_s);
+    EXPECT_EQ(consulta.queryItemValue(u"interval"_s), u"300"_s);
+    EXPECT_EQ(peticiones[0]["accept"], "application/json");
+}
+
+TEST_F(HistoricoDesdeLaNube, FormasDeLaSerie)
+{
+    // Un id de control con caracteres reservados llega entero al cloud: cada segmento va codificado.
+    const auto raro = pedir(_funciones, u"disp-1"_s, u"ctrl raro/1?x=2#y"_s, 3);
+    ASSERT_TRUE(raro.ok()) << raro.error().detalle.value_or(QString()).toStdString();
+    EXPECT_EQ(raro.valor().size(), 3);
+
+    // Lista suelta de {"x": ms, "y": valor}.
+    const auto suelta = pedir(_funciones, u"disp-lista"_s, u"ctrl-lista"_s, 2);
+    ASSERT_TRUE(suelta.ok());
+    ASSERT_EQ(suelta.valor().size(), 3);
+    EXPECT_EQ(suelta.valor()[1].fecha, _inicio.addSecs(300));
+    EXPECT_EQ(suelta.valor()[1].valor, 55);
+
+    // Sin intervalo, el de por defecto: un día en pasos de 432 s.
+    const auto dia = pedir(_funciones, u"disp-1"_s, u"ctrl-1"_s, 4, std::nullopt, 86400);
+    ASSERT_TRUE(dia.ok());
+    EXPECT_EQ(dia.valor().size(), 201);
+    EXPECT_EQ(dia.valor().back().fecha, _inicio.addDays(1));
+
+    // Un rango que el cloud aún no tiene: serie vacía, sin error.
+    const QDateTime manana = QDateTime::currentDateTimeUtc().addDays(1);
+    const auto futuro = ApoyoBackend::esperar(HistoricoDravium(&_funciones).historicoDravium(
+        u"ctrl-1"_s, manana, u"disp-1"_s, manana.addSecs(3600), 300, 1));
+    ASSERT_TRUE(futuro.ok());
+    EXPECT_TRUE(futuro.valor().isEmpty());
+}
+
+TEST_F(HistoricoDesdeLaNube, FallosDelCloudYDelLlamante)
+{
+    struct Caso
+    {
+        const char* nombre;
+        QString fallo;         // modo de fallo de disp-1
+        QString dispositivo;
+        QString control;
+        MotivoErrorDravium::Valor motivo;
+        int estado;            // de la función
+    };
+    const Caso casos[] = {
+        {"dispositivo desconocido", {}, u"disp-no"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 404},
+        {"control desconocido", {}, u"disp-1"_s, u"ctrl-no"_s, MotivoErrorDravium::errorServidor, 404},
+        {"cloud caído", u"503"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
+        {"cuerpo malformado", u"malformado"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
+        {"cuerpo vacío", u"vacio"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
+        {"error en el cuerpo", u"errorEnCuerpo"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
+        {"redirección", u"302"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
+        {"token rechazado", u"401"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::noAutorizado, 403},
+    };
+    for (const auto& c : casos) {
+        _nube.fallo(u"disp-1"_s, c.fallo);
+        const auto r = pedir(_funciones, c.dispositivo, c.control, 1);
+        ASSERT_FALSE(r.ok()) << c.nombre;
+        EXPECT_EQ(r.error(), ErrorDravium(c.motivo, u"HTTP "_s + QString::number(c.estado))) << c.nombre;
+    }
+    _nube.fallo(u"disp-1"_s, {});
+
+    // Un usuario cuyo token del cloud no ve el dispositivo, uno sin token y una llamada sin sesión.
+    const auto limitado = usuario("limitado@velmora.test", "token-limitado");
+    InvocadorFuncionesHttp funcionesLimitado(QUrl(_servidor.url()), _servidor.claveAnon());
+    funcionesLimitado.setTokenAcceso(QString::fromUtf8(limitado->portador()));
+    EXPECT_EQ(pedir(funcionesLimitado, u"disp-lista"_s, u"ctrl-lista"_s, 2).error(),
+              ErrorDravium(MotivoErrorDravium::noAutorizado, u"HTTP 403"_s));
+    EXPECT_TRUE(pedir(funcionesLimitado, u"disp-1"_s, u"ctrl-1"_s, 1).ok());
+
+    const auto sinToken = usuario("sin.token@velmora.test", "");
+    InvocadorFuncionesHttp funcionesSinToken(QUrl(_servidor.url()), _servidor.claveAnon());
+    funcionesSinToken.setTokenAcceso(QString::fromUtf8(sinToken->portador()));
+    _nube.olvidarPeticiones();
+    EXPECT_EQ(pedir(funcionesSinToken, u"disp-1"_s, u"ctrl-1"_s, 1).error(),
+              ErrorDravium(MotivoErrorDravium::noAutorizado, u"HTTP 403"_s));
+
+    InvocadorFuncionesHttp anonimo(QUrl(_servidor.url()), _servidor.claveAnon());
+    EXPECT_EQ(pedir(anonimo, u"disp-1"_s, u"ctrl-1"_s, 1).error(),
+              ErrorDravium(MotivoErrorDravium::noAutorizado, u"HTTP 401"_s));
+    // Ninguno de los dos llega a preguntar al cloud.
+    EXPECT_TRUE(_nube.peticiones().empty());
+}
+
+TEST_F(HistoricoDesdeLaNube, CuerposQueLaFuncionRechaza)
+{
+    const Json bueno = cuerpoPeticionHistorico(u"ctrl-1"_s, _inicio, u"disp-1"_s, _inicio.addSecs(600), 300, 1);
+    const std::pair<const char*, Json> cambios[] = {
+        {"device_uuid", ""},        {"control_uuid", 5},           {"parameter_id", "1"},
+        {"from", "2025-01-01T00:00:00Z"}, {"until", "ayer"},       {"interval", 0},
+        {"timezone", "Europe/Madrid"},
+    };
+    for (const auto& [clave, valor] : cambios) {
+        Json cuerpo = bueno;
+        cuerpo[clave] = valor;
+        const auto r = ApoyoBackend::esperar(_funciones.invocar(u"historico-graficas"_s, cuerpo, 5s));
+        EXPECT_EQ(r.estado, 400) << clave;
+    }
+    EXPECT_EQ(ApoyoBackend::esperar(_funciones.invocar(u"historico-graficas"_s, bueno, 5s)).estado, 200);
+}
+
+TEST_F(HistoricoDesdeLaNube, CloudQueNoContestaEsSinConexionALos25Segundos)
+{
+    _nube.fallo(u"disp-1"_s, u"timeout"_s);
+    RelojFalso reloj;
+    auto tarea = HistoricoDravium(&_funciones)
+                     .historicoDravium(u"ctrl-1"_s, _inicio, u"disp-1"_s, _inicio.addSecs(600), 300, 1);
+    ASSERT_TRUE(_nube.esperarRetenidas(1));
+    reloj.avanzar(24999ms);
+    EXPECT_FALSE(tarea.isReady());
+    reloj.avanzar(1ms);
+    const auto r = QCoro::waitFor(tarea);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().motivo, MotivoErrorDravium::sinConexion);
+
+    // La respuesta tardía del cloud no llega a nadie y el servidor sigue atendiendo.
+    _nube.fallo(u"disp-1"_s, {});
+    EXPECT_EQ(_nube.soltar(), 1);
+    EXPECT_TRUE(pedir(_funciones, u"disp-1"_s, u"ctrl-1"_s, 1).ok());
 }
 
 } // namespace GraficasDraviumTestInterno

@@ -31,8 +31,12 @@ NubePrueba::NubePrueba(const QString& dispositivos, const QStringList& argumento
     _url = QUrl(QString::fromStdString(estado["url"].get<std::string>()));
 }
 
+NubePrueba::NubePrueba(const QUrl& url) : _url(url), _puerto(static_cast<quint16>(url.port())) {}
+
 NubePrueba::~NubePrueba()
 {
+    if (_proceso.state() == QProcess::NotRunning)
+        return;
     _proceso.terminate();
     if (!_proceso.waitForFinished(3000)) {
         _proceso.kill();

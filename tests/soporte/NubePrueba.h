@@ -17,6 +17,8 @@ public:
 
     // `dispositivos`: ruta del fichero de dispositivos y usuarios del simulador.
     explicit NubePrueba(const QString& dispositivos, const QStringList& argumentos = {});
+    // Maneja un simulador que ya está en marcha (p. ej. el del servidor del backend), sin pararlo.
+    explicit NubePrueba(const QUrl& url);
     ~NubePrueba();
 
     // Fichero de dispositivos de las pruebas (tests/datos/nube/dispositivos.json).

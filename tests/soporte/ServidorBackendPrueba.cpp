@@ -16,6 +16,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,48 @@ std::string leerLinea(int fd, int limiteMs)
     return linea;
 }
 
+// Arranca `argumentos[0]` con su salida en un tubo, ligado a la vida de este proceso; devuelve su pid
+// y su primera línea de salida.
+pid_t lanzar(const std::vector<std::string>& argumentos, std::string* linea)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        throw std::runtime_error("pipe falló");
+    std::vector<char*> argv;
+    for (const auto& a : argumentos)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t padre = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork falló");
+    if (pid == 0) {
+        // El hijo muere con el proceso de pruebas aunque este acabe de golpe.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != padre)
+            _exit(1);
+        dup2(tubo[1], STDOUT_FILENO);
+        close(tubo[0]);
+        close(tubo[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(tubo[1]);
+    *linea = leerLinea(tubo[0], 20000);
+    close(tubo[0]);
+    return pid;
+}
+
+void terminar(int* pid)
+{
+    if (*pid <= 0)
+        return;
+    kill(*pid, SIGTERM);
+    int estado = 0;
+    waitpid(*pid, &estado, 0);
+    *pid = 0;
+}
+
 } // namespace ServidorBackendPruebaInterno
 
 ServidorBackendPrueba& ServidorBackendPrueba::instancia()
@@ -57,45 +100,38 @@ ServidorBackendPrueba::ServidorBackendPrueba()
                 bd.nombre();
     _carpetaDatos = QDir::tempPath() + u"/velmora-backend-"_s + QString::number(getpid());
     QDir().mkpath(_carpetaDatos);
+    arrancarNube();
     arrancar(0);
 }
 
 ServidorBackendPrueba::~ServidorBackendPrueba()
 {
     parar();
+    ServidorBackendPruebaInterno::terminar(&_pidNube);
     QDir(_carpetaDatos).removeRecursively();
+}
+
+void ServidorBackendPrueba::arrancarNube()
+{
+    std::string linea;
+    _pidNube = ServidorBackendPruebaInterno::lanzar(
+        {VELMORA_PROGRAMA_NUBE, "--puerto", "0", "--dispositivos",
+         std::string(VELMORA_RAIZ_FUENTES) + "/tests/datos/nube/dispositivos.json"},
+        &linea);
+    const auto j = nlohmann::json::parse(linea, nullptr, false);
+    if (j.is_discarded() || !j.contains("url"))
+        throw std::runtime_error("el simulador del cloud no arrancó: '" + linea + "'");
+    _urlNube = QString::fromStdString(j["url"].get<std::string>());
 }
 
 void ServidorBackendPrueba::arrancar(quint16 puerto)
 {
-    using namespace ServidorBackendPruebaInterno;
-    int tubo[2];
-    if (pipe(tubo) != 0)
-        throw std::runtime_error("pipe falló");
-    const std::string programa = VELMORA_SERVIDOR_BACKEND;
-    const std::string ajustes = std::string(VELMORA_RAIZ_FUENTES) + "/devstack/ajustes.json";
-    const std::string puertoTexto = std::to_string(puerto);
-    const std::string datos = _carpetaDatos.toStdString();
-    const pid_t padre = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork falló");
-    if (pid == 0) {
-        // El servidor muere con el proceso de pruebas aunque este acabe de golpe.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != padre)
-            _exit(1);
-        dup2(tubo[1], STDOUT_FILENO);
-        close(tubo[0]);
-        close(tubo[1]);
-        execl(programa.c_str(), programa.c_str(), "--bd", _conninfo.c_str(), "--ajustes", ajustes.c_str(), "--puerto",
-              puertoTexto.c_str(), "--datos", datos.c_str(), "--pruebas", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(tubo[1]);
-    _pid = pid;
-    const std::string linea = leerLinea(tubo[0], 20000);
-    close(tubo[0]);
+    std::string linea;
+    _pid = ServidorBackendPruebaInterno::lanzar(
+        {VELMORA_SERVIDOR_BACKEND, "--bd", _conninfo, "--ajustes",
+         std::string(VELMORA_RAIZ_FUENTES) + "/devstack/ajustes.json", "--puerto", std::to_string(puerto), "--datos",
+         _carpetaDatos.toStdString(), "--nube", _urlNube.toStdString(), "--pruebas"},
+        &linea);
     const auto j = nlohmann::json::parse(linea, nullptr, false);
     if (j.is_discarded() || !j.contains("puerto"))
         throw std::runtime_error("el servidor del backend no arrancó: '" + linea + "'");
@@ -112,12 +148,7 @@ void ServidorBackendPrueba::arrancar(quint16 puerto)
 
 void ServidorBackendPrueba::parar()
 {
-    if (_pid <= 0)
-        return;
-    kill(_pid, SIGTERM);
-    int estado = 0;
-    waitpid(_pid, &estado, 0);
-    _pid = 0;
+    ServidorBackendPruebaInterno::terminar(&_pid);
 }
 
 void ServidorBackendPrueba::reiniciar()

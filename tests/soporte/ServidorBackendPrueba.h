@@ -7,7 +7,8 @@
 
 // Servidor local del backend para las pruebas: uno por proceso, sobre la base de
 // `BaseDatosPrueba::instancia()`, en un puerto libre. Se arranca en el primer `instancia()`, se
-// espera a que conteste y se para al salir del proceso.
+// espera a que conteste y se para al salir del proceso. Arranca antes su propio simulador del cloud
+// (con tests/datos/nube/dispositivos.json) y se lo pasa con --nube; `NubePrueba(urlNube())` lo maneja.
 //
 //   auto& servidor = ServidorBackendPrueba::instancia();
 //   ClienteBackend cliente(servidor.url(), servidor.claveAnon(), {});
@@ -23,6 +24,8 @@ public:
     const QString& claveAnon() const { return _claveAnon; }
     // Carpeta de datos del servidor (objetos de almacenamiento).
     const QString& carpetaDatos() const { return _carpetaDatos; }
+    // URL del simulador del cloud al que pregunta el servidor.
+    const QString& urlNube() const { return _urlNube; }
 
     // Crea (o reemplaza la contraseña de) una cuenta con su fila de `usuarios`; devuelve su id.
     std::string crearUsuario(const std::string& email, const std::string& password,
@@ -44,10 +47,13 @@ public:
 private:
     ServidorBackendPrueba();
     void arrancar(quint16 puerto);
+    void arrancarNube();
     // POST a un gancho de pruebas, bloqueante; devuelve el estado HTTP.
     int gancho(const std::string& ruta, const std::string& cuerpo);
 
     int _pid = 0;
+    int _pidNube = 0;
+    QString _urlNube;
     quint16 _puerto = 0;
     QString _url;
     QString _claveAnon;
