@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "Main/Dravium/DraviumCliente.h"
 #include "Main/EnlacesApp.h"
 #include "Main/Entorno.h"
 #include "OrvaneApp.h"
@@ -94,6 +95,8 @@ extern "C" int velmoraMain(int argc, char** argv)
         qCCritical(lcMain).noquote() << cargado.error().mensaje;
         return MainInterno::mostrarErrorConfiguracion(aplicacion, cargado.error().mensaje);
     }
+    // El cloud de dispositivos al que hablan los clientes: el del entorno (sin él, sus peticiones fallan).
+    DraviumCliente::setUrlBase(QUrl(Entorno::urlNube().valorO(QString())));
 
     // 4. Reproducción de vídeo (Qt Multimedia, cargado al primer uso): su registro, solo avisos.
     QLoggingCategory::setFilterRules(u"qt.multimedia*.debug=false\nqt.multimedia*.info=false"_s);

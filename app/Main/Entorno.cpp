@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@ struct Valores
     QString supabaseAnonKey;
     QString hostConectividad;
     bool actualizacionesHabilitadas = false;
+    QString urlNube;
 };
 
 std::optional<Valores> cargados;
@@ -138,6 +140,16 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
                      Entorno::archivo % u" (o no es true/false). Compara con "_s % Entorno::plantilla %
                      u"."_s);
     valores.actualizacionesHabilitadas = actualizacionesIt->get<bool>();
+
+    // Opcional; si está, tiene que ser una dirección http(s) con host.
+    if (const auto nubeIt = bloque.find("urlNube"); nubeIt != bloque.end()) {
+        const QString valor = nubeIt->is_string() ? texto(nubeIt->get<std::string>()).trimmed() : QString();
+        const QUrl url(valor, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty())
+            return error(u"\"urlNube\" del entorno \""_s % activoTal % u"\" de "_s % Entorno::archivo %
+                         u" no es una dirección http(s) válida. Compara con "_s % Entorno::plantilla % u"."_s);
+        valores.urlNube = valor;
+    }
     return valores;
 }
 
@@ -199,6 +211,11 @@ Resultado<QString, ErrorEntorno> Entorno::hostConectividad()
 Resultado<bool, ErrorEntorno> Entorno::actualizacionesHabilitadas()
 {
     return EntornoInterno::leer<bool>([](const auto& v) { return v.actualizacionesHabilitadas; });
+}
+
+Resultado<QString, ErrorEntorno> Entorno::urlNube()
+{
+    return EntornoInterno::leer<QString>([](const auto& v) { return v.urlNube; });
 }
 
 QString Entorno::mensajeNoCargado()

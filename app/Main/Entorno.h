@@ -32,6 +32,9 @@ public:
     static Resultado<QString, ErrorEntorno> supabaseAnonKey();
     static Resultado<QString, ErrorEntorno> hostConectividad();
     static Resultado<bool, ErrorEntorno> actualizacionesHabilitadas();
+    // URL base del cloud de dispositivos: la clave opcional "urlNube" del entorno activo, recortada;
+    // vacía cuando el entorno no la da.
+    static Resultado<QString, ErrorEntorno> urlNube();
 
     // Mensaje de lectura antes de cargar.
     static QString mensajeNoCargado();

@@ -69,6 +69,13 @@ QString mensajeB(const QString& activo)
            u"\" de entorno/entorno.json (o no es true/false). Compara con entorno/entorno.sample.json."_s;
 }
 
+QString mensajeNube(const QString& activo)
+{
+    return u"\"urlNube\" del entorno \""_s + activo +
+           u"\" de entorno/entorno.json no es una dirección http(s) válida. Compara con "
+           u"entorno/entorno.sample.json."_s;
+}
+
 const CasoError casos[] = {
     {"ActivoFalta", R"({"entornos": {}})", mensajeA},
     {"ActivoNoTexto", R"({"activo": 3, "entornos": {}})", mensajeA},
@@ -117,6 +124,23 @@ const CasoError casos[] = {
      R"({"activo": "local", "entornos": {"local": {"supabaseUrl": "u", "supabaseAnonKey": "k",
         "hostConectividad": "h", "actualizacionesHabilitadas": 1}}})",
      mensajeB(u"local"_s)},
+    // "urlNube" es opcional, pero si está tiene que ser una dirección http(s).
+    {"NubeVacia",
+     R"({"activo": "local", "entornos": {"local": {"supabaseUrl": "u", "supabaseAnonKey": "k",
+        "hostConectividad": "h", "actualizacionesHabilitadas": true, "urlNube": "  "}}})",
+     mensajeNube(u"local"_s)},
+    {"NubeNoTexto",
+     R"({"activo": " local", "entornos": {"local": {"supabaseUrl": "u", "supabaseAnonKey": "k",
+        "hostConectividad": "h", "actualizacionesHabilitadas": true, "urlNube": 54402}}})",
+     mensajeNube(u" local"_s)},
+    {"NubeSinEsquemaHttp",
+     R"({"activo": "local", "entornos": {"local": {"supabaseUrl": "u", "supabaseAnonKey": "k",
+        "hostConectividad": "h", "actualizacionesHabilitadas": true, "urlNube": "ftp://nube.test"}}})",
+     mensajeNube(u"local"_s)},
+    {"NubeSinHost",
+     R"({"activo": "local", "entornos": {"local": {"supabaseUrl": "u", "supabaseAnonKey": "k",
+        "hostConectividad": "h", "actualizacionesHabilitadas": true, "urlNube": "127.0.0.1:54402"}}})",
+     mensajeNube(u"local"_s)},
 };
 
 class MensajesEntorno : public Base, public testing::WithParamInterface<CasoError>
@@ -180,6 +204,26 @@ TEST_F(Base, CargaElEntornoActivoRecortadoYNoRecarga)
     EXPECT_EQ(Entorno::supabaseUrl().valor(), u"https://ref.supabase.co"_s);
 }
 
+TEST_F(Base, UrlDelCloudOpcionalYRecortada)
+{
+    ASSERT_TRUE(Entorno::cargarDesde(escribir(valido)).ok());
+    EXPECT_EQ(Entorno::urlNube().valor(), QString());
+
+    Entorno::olvidarParaPruebas();
+    QByteArray conNube = valido;
+    conNube.replace(R"("extra": "x")", R"("extra": "x", "urlNube": " https://nube.ejemplo.test:8443/ ")");
+    ASSERT_TRUE(Entorno::cargarDesde(escribir(conNube)).ok());
+    EXPECT_EQ(Entorno::urlNube().valor(), u"https://nube.ejemplo.test:8443/"_s);
+    EXPECT_EQ(Entorno::supabaseUrl().valor(), u"https://ref.supabase.co"_s);
+
+    // Solo cuenta la del entorno activo: la de otro bloque, aunque no valga, se ignora.
+    Entorno::olvidarParaPruebas();
+    QByteArray otroBloque = valido;
+    otroBloque.replace(R"("actualizacionesHabilitadas": false})", R"("actualizacionesHabilitadas": false, "urlNube": 1})");
+    ASSERT_TRUE(Entorno::cargarDesde(escribir(otroBloque)).ok());
+    EXPECT_EQ(Entorno::urlNube().valor(), QString());
+}
+
 TEST_F(Base, SinCargarCadaLecturaFallaConElMensajeL)
 {
     const QString l =
@@ -188,6 +232,7 @@ TEST_F(Base, SinCargarCadaLecturaFallaConElMensajeL)
     EXPECT_EQ(Entorno::supabaseAnonKey().error().mensaje, l);
     EXPECT_EQ(Entorno::hostConectividad().error().mensaje, l);
     EXPECT_EQ(Entorno::actualizacionesHabilitadas().error().mensaje, l);
+    EXPECT_EQ(Entorno::urlNube().error().mensaje, l);
     EXPECT_EQ(urlPublicaStorage(u"usuarios"_s, u"usuario.png"_s).error().mensaje, l);
 }
 
