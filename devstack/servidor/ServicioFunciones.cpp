@@ -261,6 +261,13 @@ std::string fechaUtc(const Json& cuerpo, const char* clave)
     return f.isValid() ? t : std::string();
 }
 
+// Id tal cual llega (sin recortar): es parte de la ruta del cloud.
+std::string id(const Json& cuerpo, const char* clave)
+{
+    auto it = cuerpo.find(clave);
+    return it != cuerpo.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::optional<qint64> entero(const Json& cuerpo, const char* clave)
 {
     auto it = cuerpo.find(clave);
@@ -300,8 +307,8 @@ std::optional<RespuestaHttp> ServicioFunciones::historicoGraficas(const Json& cu
     using namespace ServicioFuncionesInterno;
     if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
         return fallo(401, "Se necesita la sesión del usuario");
-    const std::string dispositivo = texto(cuerpo, "device_uuid");
-    const std::string control = texto(cuerpo, "control_uuid");
+    const std::string dispositivo = id(cuerpo, "device_uuid");
+    const std::string control = id(cuerpo, "control_uuid");
     const auto parametro = entero(cuerpo, "parameter_id");
     const std::string desde = fechaUtc(cuerpo, "from");
     const std::string hasta = fechaUtc(cuerpo, "until");
