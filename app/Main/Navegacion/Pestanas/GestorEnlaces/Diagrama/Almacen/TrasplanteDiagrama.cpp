@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
 namespace TrasplanteDiagramaInterno {
