@@ -50,8 +50,21 @@ void ServidorNube::setFallo(const QString& dispositivo, const QString& modo)
         _fallos.insert(dispositivo, modo);
 }
 
-QString ServidorNube::falloDe(const QString& dispositivo) const
+void ServidorNube::setFalloControl(const QString& dispositivo, const QString& control, const QString& modo)
 {
+    if (modo.isEmpty() || modo == u"ninguno"_s)
+        _fallosControl.remove({dispositivo, control});
+    else
+        _fallosControl.insert({dispositivo, control}, modo);
+}
+
+QString ServidorNube::falloDe(const QString& dispositivo, const QString& control) const
+{
+    if (!control.isEmpty()) {
+        const auto propio = _fallosControl.constFind({dispositivo, control});
+        if (propio != _fallosControl.constEnd())
+            return *propio;
+    }
     return _fallos.value(dispositivo, _fallos.value(u"*"_s));
 }
 
@@ -86,8 +99,12 @@ bool ServidorNube::handleRequest(const QHttpServerRequest& peticion, QTcpSocket*
 
     const bool esDispositivo = p.segmentos.size() >= 4 && p.segmentos[0] == u"api"_s
                                && p.segmentos[1] == u"public"_s && p.segmentos[2] == u"devices"_s;
-    const QString modo = esDispositivo && _modelo.existeDispositivo(p.segmentos[3]) ? falloDe(p.segmentos[3])
-                                                                                   : QString();
+    const QString control = esDispositivo && p.segmentos.size() >= 6 && p.segmentos[4] == u"controls"_s
+                                ? p.segmentos[5]
+                                : QString();
+    const QString modo = esDispositivo && _modelo.existeDispositivo(p.segmentos[3])
+                             ? falloDe(p.segmentos[3], control)
+                             : QString();
     if (modo == u"timeout"_s) {
         _retenidas.push_back({std::move(responder), QPointer<QTcpSocket>(socket), std::move(p)});
         return true;
@@ -183,7 +200,11 @@ ServidorNube::RespuestaCruda ServidorNube::atenderAdmin(const Peticion& p)
     };
     if (p.metodo == u"POST"_s && accion == u"fallo"_s) {
         const QString dispositivo = textoDe("dispositivo");
-        setFallo(dispositivo.isEmpty() ? u"*"_s : dispositivo, textoDe("modo"));
+        const QString control = textoDe("control");
+        if (!control.isEmpty() && !dispositivo.isEmpty())
+            setFalloControl(dispositivo, control, textoDe("modo"));
+        else
+            setFallo(dispositivo.isEmpty() ? u"*"_s : dispositivo, textoDe("modo"));
         return {200, jsonBytes(Json{{"ok", true}}), {}};
     }
     if (p.metodo == u"POST"_s && accion == u"forma"_s) {

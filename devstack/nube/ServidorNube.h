@@ -27,9 +27,10 @@ class QHttpServerRequest;
 //       {"data": [{"<p>": {"values": [{"ts": <segundos epoch>, "value": <número>}, ...]}}]}; en los
 //       dispositivos de forma "lista", la lista suelta [{"x": <milisegundos epoch>, "y": <número>}, ...].
 // Administración para pruebas (sin token):
-//   POST /admin/fallo {"dispositivo"?, "modo"}: "" (ninguno), "timeout" (retiene la respuesta hasta
-//        /admin/soltar), "malformado", "vacio", "errorEnCuerpo" o un código HTTP ("302", "503"...);
-//        sin "dispositivo", para todos.
+//   POST /admin/fallo {"dispositivo"?, "control"?, "modo"}: "" (ninguno), "timeout" (retiene la respuesta
+//        hasta /admin/soltar), "malformado", "vacio", "errorEnCuerpo" o un código HTTP ("302", "503"...);
+//        sin "dispositivo", para todos; con "control", solo las rutas de ese control del dispositivo
+//        (y gana sobre el modo del dispositivo).
 //   POST /admin/forma {"dispositivo", "forma": "data" | "lista"}
 //   POST /admin/retardo-escritura {"ms"}
 //   POST /admin/soltar: responde (sin fallo) las peticiones retenidas.
@@ -44,6 +45,7 @@ public:
     ~ServidorNube() override;
 
     void setFallo(const QString& dispositivo, const QString& modo);
+    void setFalloControl(const QString& dispositivo, const QString& control, const QString& modo);
 
 protected:
     bool handleRequest(const QHttpServerRequest& peticion, QTcpSocket* socket) override;
@@ -74,10 +76,11 @@ private:
     RespuestaCruda atenderApi(const Peticion& p);
     RespuestaCruda atenderAdmin(const Peticion& p);
     static void escribir(QHttpServerResponder& responder, const RespuestaCruda& r);
-    QString falloDe(const QString& dispositivo) const;
+    QString falloDe(const QString& dispositivo, const QString& control) const;
 
     ModeloNube _modelo;
     QHash<QString, QString> _fallos;   // dispositivo ("*" para todos) -> modo
+    QHash<std::pair<QString, QString>, QString> _fallosControl;   // (dispositivo, control) -> modo
     std::vector<Retenida> _retenidas;
     ModeloNube::Json _registro = ModeloNube::Json::array();
 };

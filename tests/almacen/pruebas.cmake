@@ -1,2 +1,3 @@
 velmora_test(pruebas_almacen
-  DiagramaRepositorioTest.cpp)
+  DiagramaRepositorioTest.cpp
+  TrasplanteDiagramaTest.cpp)

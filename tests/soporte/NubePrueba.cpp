@@ -76,6 +76,12 @@ void NubePrueba::fallo(const QString& dispositivo, const QString& modo)
     admin("POST", u"/admin/fallo"_s, cuerpo);
 }
 
+void NubePrueba::falloControl(const QString& dispositivo, const QString& control, const QString& modo)
+{
+    admin("POST", u"/admin/fallo"_s, Json{{"dispositivo", dispositivo.toStdString()}, {"control", control.toStdString()},
+                                         {"modo", modo.toStdString()}});
+}
+
 void NubePrueba::forma(const QString& dispositivo, const QString& forma)
 {
     admin("POST", u"/admin/forma"_s, Json{{"dispositivo", dispositivo.toStdString()}, {"forma", forma.toStdString()}});

@@ -29,6 +29,8 @@ public:
 
     // Modo de fallo de un dispositivo (vacío: todos); "" lo quita.
     void fallo(const QString& dispositivo, const QString& modo);
+    // Modo de fallo de las rutas de un control del dispositivo; "" lo quita.
+    void falloControl(const QString& dispositivo, const QString& control, const QString& modo);
     void forma(const QString& dispositivo, const QString& forma);
     void retardoEscritura(qint64 ms);
     // Responde las peticiones retenidas por el modo "timeout"; devuelve cuántas.
