@@ -1,2 +1,9 @@
 velmora_test(pruebas_almacen
-  DiagramaRepositorioTest.cpp)
+  DiagramaRepositorioTest.cpp
+  PlantillasDiagramaTest.cpp
+  RepositorioPrueba.h)
+
+# Base propia con la variante antigua del esquema (sin borradores ni grupos anidados).
+velmora_test(pruebas_almacen_antiguo
+  EsquemaAntiguoTest.cpp
+  RepositorioPrueba.h)
