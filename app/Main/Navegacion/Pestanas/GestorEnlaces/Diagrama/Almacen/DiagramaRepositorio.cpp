@@ -2,14 +2,18 @@
 
 #include "NotasGraficas.h"
 
+#include "../IdDiagrama.h"
+
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/SesionBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QCoroSignal>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +99,43 @@ QString textoDe(const json& valor)
 {
     return valor.is_string() ? QString::fromStdString(valor.get<std::string>()) : QString();
 }
+
+std::optional<QString> textoOpcionalFila(const json& valor)
+{
+    return valor.is_string() ? std::optional<QString>(textoDe(valor)) : std::nullopt;
+}
+
+std::optional<qint64> enteroFila(const json& valor)
+{
+    if (valor.is_number_integer())
+        return valor.get<qint64>();
+    if (valor.is_number_float())
+        return static_cast<qint64>(valor.get<double>());
+    return std::nullopt;
+}
+
+json campoFila(const json& objeto, const char* clave)
+{
+    return objeto.is_object() ? objeto.value(clave, json()) : json();
+}
+
+json idOpcionalFila(const std::optional<qint64>& id)
+{
+    return id ? json(*id) : json();
+}
+
+ErrorBackend errorDeFila(const QString& mensaje)
+{
+    ErrorBackend e;
+    e.codigo = u"fila_no_valida"_s;
+    e.mensaje = mensaje;
+    e.estado = 200;
+    return e;
+}
+
+const QString columnasPlantilla = u"id, nombre, tipo, elemento, grupo_id"_s;
+const QString cuboImagenes = u"ge-enlaces"_s;
+const QString cuboArchivos = u"diagrama-archivos"_s;
 
 // Fuera de las corrutinas: el registro de Qt no puede ir en su marco.
 void avisar(const QString& texto)
@@ -315,4 +356,417 @@ QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> DiagramaRepositorio::lista
         versiones.append(std::move(v));
     }
     co_return versiones;
+}
+
+std::optional<QString> DiagramaRepositorio::extensionSegura(const QString& extension)
+{
+    if (extension.isEmpty() || extension.size() > maximoExtension)
+        return std::nullopt;
+    for (const QChar c : extension)
+        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
+            return std::nullopt;
+    return extension;
+}
+
+QCoro::Task<ResultadoBackend<QString>> DiagramaRepositorio::subirImagen(QByteArray datos, QString tipoContenido,
+                                                                       qint64 enlaceId, QString extension)
+{
+    const auto segura = extensionSegura(extension);
+    if (!segura) {
+        ErrorBackend e;
+        e.codigo = u"extension_no_valida"_s;
+        e.mensaje = u"Extensión de imagen no admitida"_s;
+        e.estado = 400;
+        co_return e;
+    }
+    const QString ruta = u"diagramas/"_s + QString::number(enlaceId) + u'/' + nuevoIdDiagrama() + u'.' + *segura;
+    const auto cubo = _cliente->cubo(cuboImagenes);
+    CuboAlmacenamiento::OpcionesSubida opciones;
+    opciones.tipoContenido = tipoContenido;
+    opciones.cacheSegundos = cacheObjetosS;
+    opciones.sobrescribir = true;
+    auto r = co_await cubo.subir(ruta, std::move(datos), opciones);
+    if (!r.ok())
+        co_return r.error();
+    co_return cubo.urlPublica(ruta);
+}
+
+QCoro::Task<ResultadoBackend<ArchivoBoton>> DiagramaRepositorio::subirArchivoBoton(QByteArray datos,
+                                                                                  QString tipoContenido,
+                                                                                  qint64 enlaceId, QString nombre)
+{
+    // Sin extensión cuando el nombre no la tiene o no es corta y alfanumérica: el nombre visible la conserva.
+    QString extension;
+    const auto punto = nombre.lastIndexOf(u'.');
+    if (punto >= 0)
+        if (const auto segura = extensionSegura(nombre.mid(punto + 1).toLower()))
+            extension = u'.' + *segura;
+    const QString ruta = QString::number(enlaceId) + u'/' + nuevoIdDiagrama() + extension;
+    const auto cubo = _cliente->cubo(cuboArchivos);
+    CuboAlmacenamiento::OpcionesSubida opciones;
+    opciones.tipoContenido = tipoContenido;
+    opciones.cacheSegundos = cacheObjetosS;
+    opciones.sobrescribir = true;
+    const qint64 tamano = datos.size();
+    auto r = co_await cubo.subir(ruta, std::move(datos), opciones);
+    if (!r.ok())
+        co_return r.error();
+    co_return ArchivoBoton(ruta, nombre, tamano);
+}
+
+QCoro::Task<ResultadoBackend<QByteArray>> DiagramaRepositorio::descargarArchivoBoton(QString ruta)
+{
+    const auto cubo = _cliente->cubo(cuboArchivos);
+    co_return co_await cubo.descargar(ruta);
+}
+
+QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint64 enlaceId)
+{
+    QPointer<DiagramaRepositorio> yo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    auto enlace = co_await cliente->desde(u"instalaciones_enlaces"_s)
+                      .select(u"instalaciones(cloud_dravium_uuid)"_s)
+                      .eq(u"id"_s, enlaceId)
+                      .quizaUnico()
+                      .ejecutar();
+    if (!enlace.ok())
+        co_return enlace.error();
+    AccesoCloud acceso;
+    const auto instalacion = campoFila(enlace.valor().datos, "instalaciones");
+    if (instalacion.is_object())
+        acceso.cloudUuid = textoOpcionalFila(campoFila(instalacion, "cloud_dravium_uuid"));
+    if (!yo || !cliente)
+        co_return acceso;
+    if (const auto usuario = usuarioId()) {
+        auto fila = co_await cliente->desde(u"usuarios"_s)
+                        .select(u"cloud_dravium_token"_s)
+                        .eq(u"id"_s, *usuario)
+                        .quizaUnico()
+                        .ejecutar();
+        if (!fila.ok())
+            co_return fila.error();
+        acceso.token = textoOpcionalFila(campoFila(fila.valor().datos, "cloud_dravium_token"));
+    }
+    co_return acceso;
+}
+
+QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::instalacionesConCloud()
+{
+    auto r = co_await _cliente->desde(u"instalaciones"_s)
+                 .select(u"id, nombre, cloud_dravium_uuid"_s)
+                 .no(u"cloud_dravium_uuid"_s, u"is"_s, u"null"_s)
+                 .ordenar(u"nombre"_s)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<InstalacionConCloud> lista;
+    for (const auto& fila : r.valor().datos) {
+        const auto cloud = textoDe(campoFila(fila, "cloud_dravium_uuid")).trimmed();
+        const auto id = enteroFila(campoFila(fila, "id"));
+        if (cloud.isEmpty() || !id)
+            continue;
+        lista.append({cloud, *id, textoDe(campoFila(fila, "nombre"))});
+    }
+    co_return lista;
+}
+
+std::optional<UbicacionInstalacion> DiagramaRepositorio::_ubicacion(const json& instalacion)
+{
+    if (!instalacion.is_object() || campoFila(instalacion, "baja") == json(true))
+        return std::nullopt;
+    const auto lat = campoFila(instalacion, "latitud");
+    const auto lng = campoFila(instalacion, "longitud");
+    const auto id = enteroFila(campoFila(instalacion, "id"));
+    if (!lat.is_number() || !lng.is_number() || !id)
+        return std::nullopt;
+    return UbicacionInstalacion{*id, lat.get<double>(), lng.get<double>(), textoDe(campoFila(instalacion, "nombre"))};
+}
+
+QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::instalacionesConUbicacion()
+{
+    auto r = co_await _cliente->desde(u"instalaciones"_s)
+                 .select(u"id, nombre, latitud, longitud, baja"_s)
+                 .no(u"latitud"_s, u"is"_s, u"null"_s)
+                 .no(u"longitud"_s, u"is"_s, u"null"_s)
+                 .ordenar(u"nombre"_s)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<UbicacionInstalacion> lista;
+    for (const auto& fila : r.valor().datos)
+        if (auto u = _ubicacion(fila))
+            lista.append(std::move(*u));
+    co_return lista;
+}
+
+QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
+{
+    auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
+                 .select(u"instalaciones(id, nombre, latitud, longitud, baja)"_s)
+                 .eq(u"id"_s, enlaceId)
+                 .quizaUnico()
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return _ubicacion(campoFila(r.valor().datos, "instalaciones"));
+}
+
+QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
+{
+    auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
+                 .select(u"instalaciones(*)"_s)
+                 .eq(u"id"_s, enlaceId)
+                 .quizaUnico()
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    const auto instalacion = campoFila(r.valor().datos, "instalaciones");
+    if (!instalacion.is_object())
+        co_return std::optional<Tarjeta>();
+    auto tarjeta = Tarjeta::desdeMapa(instalacion);
+    if (!tarjeta.ok())
+        co_return errorDeFila(tarjeta.error());
+    co_return std::optional<Tarjeta>(std::move(tarjeta).valor());
+}
+
+QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>> DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
+{
+    auto r = co_await _cliente->desde(u"diagramas"_s)
+                 .select(u"enlace_id, instalaciones_enlaces(titulo, instalaciones(nombre, cloud_dravium_uuid))"_s)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<DiagramaDeEnlace> lista;
+    for (const auto& fila : r.valor().datos) {
+        const auto enlaceId = campoFila(fila, "enlace_id");
+        const auto enlace = campoFila(fila, "instalaciones_enlaces");
+        if (!enlaceId.is_number_integer() || enlaceId.get<qint64>() == excluido || !enlace.is_object())
+            continue;
+        DiagramaDeEnlace d;
+        d.enlaceId = enlaceId.get<qint64>();
+        d.titulo = textoDe(campoFila(enlace, "titulo"));
+        const auto instalacion = campoFila(enlace, "instalaciones");
+        if (instalacion.is_object()) {
+            d.instalacion = textoDe(campoFila(instalacion, "nombre"));
+            const auto cloud = textoDe(campoFila(instalacion, "cloud_dravium_uuid")).trimmed();
+            if (!cloud.isEmpty())
+                d.cloud = cloud;
+        }
+        lista.append(std::move(d));
+    }
+    std::stable_sort(lista.begin(), lista.end(), [](const DiagramaDeEnlace& a, const DiagramaDeEnlace& b) {
+        const auto ia = a.instalacion.toLower();
+        const auto ib = b.instalacion.toLower();
+        if (ia != ib)
+            return ia < ib;
+        return a.titulo.toLower() < b.titulo.toLower();
+    });
+    co_return lista;
+}
+
+QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> DiagramaRepositorio::listarPlantillas()
+{
+    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s).select(columnasPlantilla).ordenar(u"nombre"_s).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<PlantillaDiagrama> lista;
+    for (const auto& fila : r.valor().datos) {
+        auto p = PlantillaDiagrama::desdeFila(fila);
+        if (!p.ok())
+            co_return errorDeFila(p.error());
+        lista.append(std::move(p).valor());
+    }
+    co_return lista;
+}
+
+QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::listarGruposPlantillas()
+{
+    QPointer<DiagramaRepositorio> yo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    auto r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
+                 .select(u"id, nombre, padre_id"_s)
+                 .ordenar(u"nombre"_s)
+                 .ejecutar();
+    if (!r.ok()) {
+        const auto& e = r.error();
+        if (e.esDeRed() || !(faltaColumna(e) || e.mensaje.contains(u"padre_id"_s)))
+            co_return r.error();
+        if (!yo || !cliente)
+            co_return r.error();
+        _gruposConPadre = false;
+        r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s).select(u"id, nombre"_s).ordenar(u"nombre"_s).ejecutar();
+        if (!r.ok())
+            co_return r.error();
+    }
+    QList<GrupoPlantillas> lista;
+    for (const auto& fila : r.valor().datos) {
+        auto g = GrupoPlantillas::desdeFila(fila);
+        if (!g.ok())
+            co_return errorDeFila(g.error());
+        lista.append(std::move(g).valor());
+    }
+    co_return lista;
+}
+
+QCoro::Task<ResultadoBackend<GrupoPlantillas>> DiagramaRepositorio::crearGrupoPlantillas(QString nombre,
+                                                                                        std::optional<qint64> padreId)
+{
+    json fila = {{"nombre", nombre.toStdString()}};
+    if (padreId)
+        fila["padre_id"] = *padreId;
+    auto r = co_await _cliente->desde(u"diagrama_plantillas_grupos"_s)
+                 .insertar(fila)
+                 .devolver(_gruposConPadre ? u"id, nombre, padre_id"_s : u"id, nombre"_s)
+                 .unico()
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    auto g = GrupoPlantillas::desdeFila(r.valor().datos);
+    if (!g.ok())
+        co_return errorDeFila(g.error());
+    co_return std::move(g).valor();
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantillas(qint64 grupoId, QString nombre)
+{
+    json cambios = json::object();
+    cambios["nombre"] = nombre.toStdString();
+    auto r = co_await _cliente->desde(u"diagrama_plantillas_grupos"_s)
+                 .actualizar(cambios)
+                 .eq(u"id"_s, grupoId)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qint64 grupoId,
+                                                                             std::optional<qint64> padreId)
+{
+    json cambios = json::object();
+    cambios["padre_id"] = idOpcionalFila(padreId);
+    auto r = co_await _cliente->desde(u"diagrama_plantillas_grupos"_s)
+                 .actualizar(cambios)
+                 .eq(u"id"_s, grupoId)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(qint64 grupoId,
+                                                                              std::optional<qint64> receptor)
+{
+    QPointer<ClienteBackend> cliente = _cliente;
+    // Tres peticiones en orden, sin transacción: subgrupos, plantillas y el grupo.
+    if (_gruposConPadre) {
+        json subirHijos = json::object();
+        subirHijos["padre_id"] = idOpcionalFila(receptor);
+        auto hijos = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
+                         .actualizar(subirHijos)
+                         .eq(u"padre_id"_s, grupoId)
+                         .ejecutar();
+        if (!hijos.ok())
+            co_return hijos.error();
+        if (!cliente)
+            co_return ErrorBackend::deRed(u"Cliente cerrado"_s);
+    }
+    json subirPlantillas = json::object();
+    subirPlantillas["grupo_id"] = idOpcionalFila(receptor);
+    auto plantillas = co_await cliente->desde(u"diagrama_plantillas"_s)
+                          .actualizar(subirPlantillas)
+                          .eq(u"grupo_id"_s, grupoId)
+                          .ejecutar();
+    if (!plantillas.ok())
+        co_return plantillas.error();
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"Cliente cerrado"_s);
+    auto grupo = co_await cliente->desde(u"diagrama_plantillas_grupos"_s).borrar().eq(u"id"_s, grupoId).ejecutar();
+    if (!grupo.ok())
+        co_return grupo.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPlantilla(json fila)
+{
+    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s).insertar(fila).devolver(columnasPlantilla).unico().ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    auto p = PlantillaDiagrama::desdeFila(r.valor().datos);
+    if (!p.ok())
+        co_return errorDeFila(p.error());
+    co_return std::move(p).valor();
+}
+
+QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPlantilla(QString nombre,
+                                                                                      PunteroElemento elemento,
+                                                                                      std::optional<qint64> grupoId)
+{
+    const auto normal = PlantillaDiagrama::normalizar(elemento);
+    json fila = {{"nombre", nombre.toStdString()},
+                 {"tipo", normal->tipo().toStdString()},
+                 {"elemento", normal->aJson()},
+                 {"creado_por", valorUsuario(usuarioId())},
+                 {"grupo_id", idOpcionalFila(grupoId)}};
+    co_return co_await insertarPlantilla(std::move(fila));
+}
+
+QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
+DiagramaRepositorio::guardarPlantillaPantalla(QString nombre, PantallaDiagrama pantalla,
+                                              std::optional<QString> cloudOrigen, std::optional<qint64> grupoId)
+{
+    json fila = {{"nombre", nombre.toStdString()},
+                 {"tipo", "pantalla"},
+                 {"elemento", PlantillaDiagrama::pantallaAJson(pantalla, cloudOrigen)},
+                 {"creado_por", valorUsuario(usuarioId())},
+                 {"grupo_id", idOpcionalFila(grupoId)}};
+    co_return co_await insertarPlantilla(std::move(fila));
+}
+
+QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
+DiagramaRepositorio::guardarPlantillaConjunto(QString nombre, PantallaDiagrama conjunto,
+                                              QList<ParametroCalculado> calculados, std::optional<QString> cloudOrigen,
+                                              std::optional<qint64> grupoId)
+{
+    json fila = {{"nombre", nombre.toStdString()},
+                 {"tipo", "conjunto"},
+                 {"elemento", PlantillaDiagrama::conjuntoAJson(conjunto, calculados, cloudOrigen)},
+                 {"creado_por", valorUsuario(usuarioId())},
+                 {"grupo_id", idOpcionalFila(grupoId)}};
+    co_return co_await insertarPlantilla(std::move(fila));
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint64 plantillaId, QString nombre)
+{
+    json cambios = json::object();
+    cambios["nombre"] = nombre.toStdString();
+    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
+                 .actualizar(cambios)
+                 .eq(u"id"_s, plantillaId)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverPlantilla(qint64 plantillaId,
+                                                                       std::optional<qint64> grupoId)
+{
+    json cambios = json::object();
+    cambios["grupo_id"] = idOpcionalFila(grupoId);
+    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
+                 .actualizar(cambios)
+                 .eq(u"id"_s, plantillaId)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarPlantilla(qint64 plantillaId)
+{
+    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s).borrar().eq(u"id"_s, plantillaId).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
 }

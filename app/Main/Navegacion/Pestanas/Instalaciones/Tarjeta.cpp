@@ -1,0 +1,122 @@
+#include "Tarjeta.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
+
+namespace TarjetaInterno {
+
+const json& campoTarjeta(const json& fila, const char* clave)
+{
+    static const json nulo;
+    const auto it = fila.find(clave);
+    return it == fila.end() ? nulo : *it;
+}
+
+// Indicador: null o ausente da el valor por defecto; otro tipo que no sea booleano, error.
+bool indicadorTarjeta(const json& fila, const char* clave, bool porDefecto, QString* error)
+{
+    const auto& v = campoTarjeta(fila, clave);
+    if (v.is_null())
+        return porDefecto;
+    if (!v.is_boolean()) {
+        *error = u"La columna %1 no es booleana"_s.arg(QString::fromUtf8(clave));
+        return porDefecto;
+    }
+    return v.get<bool>();
+}
+
+std::optional<double> coordenadaTarjeta(const json& fila, const char* clave, QString* error)
+{
+    const auto& v = campoTarjeta(fila, clave);
+    if (v.is_null())
+        return std::nullopt;
+    if (!v.is_number()) {
+        *error = u"La columna %1 no es un número"_s.arg(QString::fromUtf8(clave));
+        return std::nullopt;
+    }
+    return v.get<double>();
+}
+
+std::optional<QString> textoTarjeta(const json& fila, const char* clave)
+{
+    const auto& v = campoTarjeta(fila, clave);
+    return v.is_string() ? std::optional<QString>(QString::fromStdString(v.get<std::string>())) : std::nullopt;
+}
+
+} // namespace TarjetaInterno
+
+std::optional<QDateTime> Tarjeta::leerFecha(const QString& texto)
+{
+    const auto t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // Fracciones de más de tres cifras: Qt solo lee milisegundos.
+    static const QRegularExpression fraccion(u"(\\.\\d{3})\\d+"_s);
+    QString normal = t;
+    normal.replace(fraccion, u"\\1"_s);
+    // Desfase sin dos puntos ("+0100"), que Qt no admite.
+    static const QRegularExpression desfaseCompacto(u"([+-]\\d{2})(\\d{2})$"_s);
+    static const QRegularExpression desfaseHoras(u"(:\\d{2}(?:\\.\\d+)?[+-]\\d{2})$"_s);
+    if (normal.size() > 10) {
+        normal.replace(desfaseCompacto, u"\\1:\\2"_s);
+        normal.replace(desfaseHoras, u"\\1:00"_s);
+    }
+    normal.replace(u' ', u'T');
+    QDateTime fecha;
+    if (normal.size() == 10) {
+        const auto dia = QDate::fromString(normal, Qt::ISODate);
+        if (!dia.isValid())
+            return std::nullopt;
+        fecha = QDateTime(dia, QTime(0, 0), Qt::LocalTime);
+    } else {
+        fecha = QDateTime::fromString(normal, Qt::ISODateWithMs);
+        if (!fecha.isValid())
+            return std::nullopt;
+        if (fecha.timeSpec() == Qt::OffsetFromUTC || fecha.timeSpec() == Qt::TimeZone)
+            fecha = fecha.toUTC();
+    }
+    return fecha;
+}
+
+Resultado<Tarjeta, QString> Tarjeta::desdeMapa(const json& fila)
+{
+    using namespace TarjetaInterno;
+    if (!fila.is_object())
+        return u"La instalación no es un objeto"_s;
+    Tarjeta t;
+    const auto& nombre = campoTarjeta(fila, "nombre");
+    if (!nombre.is_string())
+        return u"La instalación no tiene nombre"_s;
+    t._nombre = QString::fromStdString(nombre.get<std::string>());
+    const std::pair<const char*, QDateTime*> fechas[] = {{"puestaenmarcha", &t._puestaenmarcha},
+                                                         {"renovacion", &t._renovacion},
+                                                         {"activaciondravium", &t._activaciondravium}};
+    for (const auto& [clave, destino] : fechas) {
+        const auto& v = campoTarjeta(fila, clave);
+        const auto fecha = v.is_string() ? leerFecha(QString::fromStdString(v.get<std::string>())) : std::nullopt;
+        if (!fecha)
+            return u"La columna %1 no es una fecha"_s.arg(QString::fromUtf8(clave));
+        *destino = *fecha;
+    }
+    const auto& id = campoTarjeta(fila, "id");
+    if (id.is_number())
+        t._id = id.get<qint64>();
+    t._cliente = textoTarjeta(fila, "cliente");
+    t._cloudDraviumUuid = textoTarjeta(fila, "cloud_dravium_uuid");
+    QString error;
+    t._garantiaanterior = indicadorTarjeta(fila, "garantiaanterior", true, &error);
+    t._mantenimientoanterior = indicadorTarjeta(fila, "mantenimientoanterior", true, &error);
+    t._mantenimientoactivado = indicadorTarjeta(fila, "mantenimientoactivado", true, &error);
+    t._puestaenmarchapendiente = indicadorTarjeta(fila, "puestaenmarchapendiente", false, &error);
+    t._renovacionpendiente = indicadorTarjeta(fila, "renovacionpendiente", false, &error);
+    t._baja = indicadorTarjeta(fila, "baja", false, &error);
+    t._latitud = coordenadaTarjeta(fila, "latitud", &error);
+    t._longitud = coordenadaTarjeta(fila, "longitud", &error);
+    if (!error.isEmpty())
+        return error;
+    return t;
+}
