@@ -27,4 +27,13 @@ CREATE TRIGGER diagramas_antes_de_escribir BEFORE INSERT OR UPDATE ON public.dia
 DROP POLICY diagramas_versiones_todo ON public.diagramas_versiones;
 CREATE POLICY diagramas_versiones_leer ON public.diagramas_versiones FOR SELECT TO authenticated USING (true);
 CREATE POLICY diagramas_versiones_apuntar ON public.diagramas_versiones FOR INSERT TO authenticated
-    WITH CHECK (publicado_por IS NULL OR publicado_por = auth.uid());
+    WITH CHECK (public.es_admin() AND (publicado_por IS NULL OR publicado_por = auth.uid()));
+
+-- Solo los administradores editan diagramas: todos los usuarios con sesión los leen, solo ellos publican,
+-- guardan borradores o los borran.
+DROP POLICY diagramas_todo ON public.diagramas;
+CREATE POLICY diagramas_leer ON public.diagramas FOR SELECT TO authenticated USING (true);
+CREATE POLICY diagramas_crear ON public.diagramas FOR INSERT TO authenticated WITH CHECK (public.es_admin());
+CREATE POLICY diagramas_cambiar ON public.diagramas FOR UPDATE TO authenticated
+    USING (public.es_admin()) WITH CHECK (public.es_admin());
+CREATE POLICY diagramas_borrar ON public.diagramas FOR DELETE TO authenticated USING (public.es_admin());

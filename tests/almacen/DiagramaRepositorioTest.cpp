@@ -202,6 +202,30 @@ TEST_F(RepositorioDiagramas, NoSePublicaEnNombreDeOtro)
     EXPECT_FALSE(v.ok());
 }
 
+TEST_F(RepositorioDiagramas, SoloLosAdministradoresEditanElDiagrama)
+{
+    ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("uno"), {})).ok());
+
+    auto cliente = RepositorioPrueba::clienteCon("otro" + _sufijo + "@velmora.test");
+    DiagramaRepositorio ajeno(cliente.get());
+    auto leido = esperar(ajeno.cargar(_enlace));
+    ASSERT_TRUE(leido.ok() && leido.valor().has_value()) << "cualquiera con sesión ve el diagrama";
+    EXPECT_EQ(RepositorioPrueba::nombrePantalla(*leido.valor()), "uno");
+
+    EXPECT_FALSE(esperar(ajeno.guardar(_enlace, documento("dos"), {})).ok());
+    EXPECT_FALSE(esperar(ajeno.guardarBorrador(_enlace, documento("dos"))).ok());
+    auto version = esperar(cliente->desde(u"diagramas_versiones"_s)
+                               .insertar(json{{"enlace_id", _enlace}, {"contenido", json::object()}})
+                               .ejecutar());
+    EXPECT_FALSE(version.ok());
+    (void)esperar(cliente->desde(u"diagramas"_s).borrar().eq(u"enlace_id"_s, _enlace).ejecutar());
+
+    EXPECT_EQ(sql("SELECT contenido->'pantallas'->0->>'nombre' || ' ' || (borrador IS NULL) FROM public.diagramas "
+                  "WHERE enlace_id = " + e()),
+              "uno true");
+    EXPECT_EQ(sql("SELECT count(*) FROM public.diagramas_versiones WHERE enlace_id = " + e()), "1");
+}
+
 TEST_F(RepositorioDiagramas, ElHistorialNoSeBorra)
 {
     ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("uno"), {})).ok());
