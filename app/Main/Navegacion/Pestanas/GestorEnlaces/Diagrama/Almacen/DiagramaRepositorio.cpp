@@ -124,6 +124,25 @@ json idOpcionalFila(const std::optional<qint64>& id)
     return id ? json(*id) : json();
 }
 
+// Una escritura de la que solo importa si salió bien.
+QCoro::Task<ResultadoBackend<Nada>> escribir(ConsultaTabla consulta)
+{
+    auto r = co_await consulta.ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+// Cambia una columna de la fila de ese id.
+ConsultaTabla cambiarColumna(ClienteBackend& cliente, const QString& tabla, qint64 id, const char* columna, json valor)
+{
+    json cambios = json::object();
+    cambios[columna] = std::move(valor);
+    auto consulta = cliente.desde(tabla);
+    consulta.actualizar(cambios).eq(u"id"_s, id);
+    return consulta;
+}
+
 ErrorBackend errorDeFila(const QString& mensaje)
 {
     ErrorBackend e;
@@ -629,29 +648,13 @@ QCoro::Task<ResultadoBackend<GrupoPlantillas>> DiagramaRepositorio::crearGrupoPl
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantillas(qint64 grupoId, QString nombre)
 {
-    json cambios = json::object();
-    cambios["nombre"] = nombre.toStdString();
-    auto r = co_await _cliente->desde(u"diagrama_plantillas_grupos"_s)
-                 .actualizar(cambios)
-                 .eq(u"id"_s, grupoId)
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    co_return Nada{};
+    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "nombre", nombre.toStdString()));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qint64 grupoId,
                                                                              std::optional<qint64> padreId)
 {
-    json cambios = json::object();
-    cambios["padre_id"] = idOpcionalFila(padreId);
-    auto r = co_await _cliente->desde(u"diagrama_plantillas_grupos"_s)
-                 .actualizar(cambios)
-                 .eq(u"id"_s, grupoId)
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    co_return Nada{};
+    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "padre_id", idOpcionalFila(padreId)));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(qint64 grupoId,
@@ -738,35 +741,18 @@ DiagramaRepositorio::guardarPlantillaConjunto(QString nombre, PantallaDiagrama c
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint64 plantillaId, QString nombre)
 {
-    json cambios = json::object();
-    cambios["nombre"] = nombre.toStdString();
-    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
-                 .actualizar(cambios)
-                 .eq(u"id"_s, plantillaId)
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    co_return Nada{};
+    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "nombre", nombre.toStdString()));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverPlantilla(qint64 plantillaId,
                                                                        std::optional<qint64> grupoId)
 {
-    json cambios = json::object();
-    cambios["grupo_id"] = idOpcionalFila(grupoId);
-    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
-                 .actualizar(cambios)
-                 .eq(u"id"_s, plantillaId)
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    co_return Nada{};
+    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "grupo_id", idOpcionalFila(grupoId)));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarPlantilla(qint64 plantillaId)
 {
-    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s).borrar().eq(u"id"_s, plantillaId).ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    co_return Nada{};
+    auto consulta = _cliente->desde(u"diagrama_plantillas"_s);
+    consulta.borrar().eq(u"id"_s, plantillaId);
+    co_return co_await escribir(std::move(consulta));
 }
