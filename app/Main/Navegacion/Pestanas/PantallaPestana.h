@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class BrandAppBar;
 class QVBoxLayout;
 
 // Base de las pantallas de pestaña: la barra de título de marca con el título de la pestaña sobre
@@ -18,7 +19,7 @@ public:
     PantallaPestana(QString etiqueta, QWidget* padre = nullptr);
 
     const QString& etiqueta() const { return _etiqueta; }
-    QWidget* barra() const { return _barra; }
+    BrandAppBar* barra() const { return _barra; }
     // Peticiones atendidas hasta ahora.
     int atendidas(Atajo atajo) const;
 
@@ -41,7 +42,7 @@ private:
     void atender(Atajo atajo);
 
     QString _etiqueta;
-    QWidget* _barra;
+    BrandAppBar* _barra;
     QVBoxLayout* _cuerpo;
     int _buscar = 0;
     int _refrescar = 0;
