@@ -6,6 +6,8 @@
 #include "UtilWidgets.h"
 
 #include "Main/AtajosBus.h"
+#include "Main/EnlacesApp.h"
+#include "Main/RegistroAccesos.h"
 #include "Main/Navegacion/BannerPersonificacion.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/PrincipalScreen.h"
@@ -16,6 +18,7 @@
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Credenciales/AlmacenCredenciales.h"
+#include "Plataforma/Enlaces/EntregaEnlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +100,20 @@ void derechos(const Cuenta& cuenta, const std::string& asignaciones)
                                           "'");
 }
 
+// Registros de acceso de un usuario, en orden: evento y quién lo anotó ("-" él mismo).
+std::vector<std::pair<std::string, std::string>> accesos(const Cuenta& cuenta)
+{
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const auto& fila : BaseDatosPrueba::instancia().consultar(
+             "SELECT evento, coalesce(actor_id::text, '-') FROM public.registro_accesos WHERE usuario_id = $1 "
+             "ORDER BY id",
+             {cuenta.id}))
+        r.emplace_back(fila[0], fila[1]);
+    return r;
+}
+
+using Accesos = std::vector<std::pair<std::string, std::string>>;
+
 std::unique_ptr<PrincipalScreen> abrir(QSize tamano = QSize(1280, 800))
 {
     auto pantalla = std::make_unique<PrincipalScreen>();
@@ -138,6 +156,11 @@ protected:
     }
     void TearDown() override
     {
+        // Como al cerrar sesión: la siguiente pantalla principal abre un registro nuevo.
+        esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+        // Un enlace que quedó esperando no debe llegar a la prueba siguiente.
+        EnlacesApp::instancia().setAbrirInstalacion([](qint64) {});
+        EnlacesApp::instancia().setAbrirInstalacion({});
         if (auto* c = ClienteBackend::instancia())
             (void)esperar(c->auth()->cerrarSesion(AlcanceCierre::Local));
         (void)esperar(AlmacenCredenciales::borrar(PrincipalScreen::credencialSesionAdmin));
@@ -310,9 +333,18 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS"); !carpeta.isEmpty())
         UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/personificando.png"_s);
 
+    // La apertura del admin y el inicio de la personificación, anotado por el admin.
+    ASSERT_TRUE(esperarQue([&] { return accesos(admin) == Accesos{{"apertura_app", "-"}}; }))
+        << accesos(admin).size();
+    EXPECT_EQ(accesos(usuario), (Accesos{{"personificacion_inicio", admin.id}}));
+
     esperar(pantalla->salirPersonificacion());
     EXPECT_FALSE(pantalla->personificando());
     EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(admin.id));
+    // El fin, también con la sesión del admin; el registro del admin sigue siendo el único abierto.
+    EXPECT_TRUE(esperarQue([&] { return accesos(usuario).size() == 2; }));
+    EXPECT_EQ(accesos(usuario), (Accesos{{"personificacion_inicio", admin.id}, {"personificacion_fin", admin.id}}));
+    EXPECT_EQ(accesos(admin), (Accesos{{"apertura_app", "-"}}));
     EXPECT_EQ(pantalla->etiquetas().size(), 11);
     EXPECT_FALSE(credencialAdmin().has_value());
     EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(), QString::fromStdString(admin.id));
@@ -361,7 +393,12 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         auto pantalla = abrir();
         EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(tercero.id));
         EXPECT_FALSE(credencialAdmin().has_value());
+        // Solo la apertura del que entró; ningún fin de personificación.
+        EXPECT_TRUE(esperarQue([&] { return !accesos(tercero).empty(); }));
+        EXPECT_EQ(accesos(tercero), (Accesos{{"apertura_app", "-"}}));
+        EXPECT_TRUE(accesos(usuario).empty());
     }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
 
     // Una copia de la forma antigua (solo el token) no dice a quién se personificaba: se borra.
     guardar(tokenAdmin().toUtf8());
@@ -371,6 +408,7 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(usuario.id));
         EXPECT_FALSE(credencialAdmin().has_value());
     }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
 
     // Una copia vacía se borra.
     guardar(QByteArray(" "));
@@ -379,6 +417,7 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(usuario.id));
         EXPECT_FALSE(credencialAdmin().has_value());
     }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
 
     // La sesión restaurada es la del personificado: vuelve el admin y la copia desaparece.
     guardar(QByteArray::fromStdString(
@@ -390,6 +429,15 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         EXPECT_FALSE(pantalla->personificando());
         EXPECT_EQ(pantalla->bannerVisible(), nullptr);
         EXPECT_FALSE(credencialAdmin().has_value());
+        // El fin de la personificación que quedó abierta, anotado por el admin, y después su apertura.
+        EXPECT_TRUE(esperarQue([&] { return !accesos(admin).empty(); }));
+        const Accesos delUsuario = accesos(usuario);
+        ASSERT_FALSE(delUsuario.empty());
+        EXPECT_EQ(delUsuario.back(), std::make_pair(std::string("personificacion_fin"), admin.id));
+        EXPECT_EQ(std::count_if(delUsuario.begin(), delUsuario.end(),
+                                [](const auto& a) { return a.first == "personificacion_fin"; }),
+                  1);
+        EXPECT_EQ(accesos(admin), (Accesos{{"apertura_app", "-"}}));
     }
 }
 
@@ -450,4 +498,51 @@ TEST_F(PrincipalScreenP, SinFilaDeUsuarioQuedanLasPestanasPorDefecto)
                            u"Planificación"_s, u"Escáner Modbus"_s, u"Ajustes"_s}));
     pantalla->navegarA(3);
     EXPECT_EQ(activa(), u"Archivos"_s);
+}
+
+TEST_F(PrincipalScreenP, ElEnlaceProfundoPendienteSeEntregaAlArrancar)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    bd.ejecutar("INSERT INTO public.instalaciones (id, nombre) VALUES (9301, 'Enlazada') ON CONFLICT DO NOTHING;"
+                "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
+                "(9401, 9301, 'Tarde', 3), (9402, 9301, 'Pronto', 1) ON CONFLICT DO NOTHING;");
+    auto& enlaces = EnlacesApp::instancia();
+    enlaces.iniciar();
+    enlaces.setAbrirInstalacion({});
+    auto llega = [&](const QString& texto) {
+        EntregaEnlaces::instancia().entregar(texto);
+        UtilWidgets::procesar(50);
+    };
+
+    // Llega antes de que haya pantalla principal: espera en los enlaces.
+    llega(u"velmora://instalacion/9301"_s);
+    ASSERT_EQ(enlaces.pendiente(), 9301);
+
+    const Cuenta usuario = crear("profundo.principal@velmora.test");
+    iniciarSesion(usuario);
+    {
+        auto pantalla = abrir();
+        // Se entrega al poner el manejador: el enlace de menor orden en "Mis Instalaciones".
+        EXPECT_FALSE(enlaces.pendiente().has_value());
+        ASSERT_TRUE(esperarQue([&] { return pantalla->enlaceAAbrir() == 9402; }));
+        EXPECT_EQ(activa(), u"Mis Instalaciones"_s);
+        auto* gestor = qobject_cast<GestorEnlacesScreen*>(pantalla->paginaActual());
+        ASSERT_NE(gestor, nullptr);
+        EXPECT_EQ(gestor->enlaceAAbrir(), 9402);
+    }
+    // La pantalla se fue: el manejador se quitó y lo que llega espera a la siguiente.
+    EXPECT_FALSE(enlaces.tieneManejador());
+    llega(u"velmora://instalacion/9301"_s);
+    EXPECT_EQ(enlaces.pendiente(), 9301);
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+
+    // Sin pestaña de enlaces no hay manejador: el enlace sigue esperando durante su trabajo.
+    const Cuenta sinEnlaces = crear("profundo.sinenlaces.principal@velmora.test");
+    derechos(sinEnlaces, "ver_tab_enlaces = false");
+    iniciarSesion(sinEnlaces);
+    auto pantalla = abrir();
+    EXPECT_FALSE(enlaces.tieneManejador());
+    EXPECT_EQ(enlaces.pendiente(), 9301);
+    EXPECT_FALSE(pantalla->enlaceAAbrir().has_value());
+    EXPECT_EQ(activa(), u"Inicio"_s);
 }
