@@ -472,12 +472,19 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     // Cinco pestañas sueltas, el grupo, Usuarios y Ajustes.
     EXPECT_EQ(pantalla->barraInferior()->huecos().size(), 8u);
     ASSERT_NE(pantalla->paginaActual(), nullptr);
+    // La página sabe cuánto le tapa la barra por abajo (64 + 12).
+    auto* pagina = qobject_cast<PantallaPestana*>(pantalla->paginaActual());
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->inferiorCubierto(), 76);
     UtilWidgets::procesar(400);
     captura(u"estrecha.png"_s);
 
-    // Contraer el menú por su borde en la disposición ancha.
+    // Contraer el menú por su borde en la disposición ancha, donde nada tapa la página.
     pantalla->resize(1280, 800);
     QApplication::processEvents();
+    pagina = qobject_cast<PantallaPestana*>(pantalla->paginaActual());
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->inferiorCubierto(), 0);
     pantalla->bordeArrastre()->alArrastrar(-36);
     EXPECT_TRUE(pantalla->sidebarColapsado());
     ASSERT_TRUE(esperarQue([&] { return pantalla->menuLateral()->width() == 84; }));

@@ -25,6 +25,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/InstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/GraficaAncladaCard.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
@@ -208,7 +209,15 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
     _area = new AreaPaginas(_cuerpoAncho);
     _borde = new BordeArrastreSidebar(false, [this](bool c) { setSidebarColapsado(c); }, _cuerpoAncho);
     _cuerpoEstrecho = new QWidget(this);
-    _paginador = new PaginadorMovil([this](int i) { return crearPagina(i); }, _cuerpoEstrecho);
+    _paginador = new PaginadorMovil(
+        [this](int i) {
+            // Las páginas de la estrecha quedan detrás de la barra inferior: se les dice cuánto tapa.
+            QWidget* pagina = crearPagina(i);
+            if (auto* pestana = qobject_cast<PantallaPestana*>(pagina))
+                pestana->setInferiorCubierto(BarraInferiorMovil::alto + BarraInferiorMovil::margenInferior);
+            return pagina;
+        },
+        _cuerpoEstrecho);
     _barraInferior = new BarraInferiorMovil(_cuerpoEstrecho);
     _capaAvisos = nullptr; // con los derechos: sus acciones dependen de las pestañas
     _overlay = new TransicionSesionOverlay(_transicionController, this);

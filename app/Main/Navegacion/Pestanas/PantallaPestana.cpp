@@ -26,6 +26,12 @@ PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
     columna->addLayout(_cuerpo, 1);
 }
 
+void PantallaPestana::setInferiorCubierto(int alto)
+{
+    _inferiorCubierto = qMax(0, alto);
+    _cuerpo->setContentsMargins(16, 16, 16, 16 + _inferiorCubierto);
+}
+
 void PantallaPestana::escuchar(bool buscar, bool refrescar, bool volverRaiz)
 {
     auto accion = [this](bool si, Atajo atajo) -> SuscripcionAtajos::Accion {

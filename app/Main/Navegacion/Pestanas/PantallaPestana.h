@@ -23,6 +23,11 @@ public:
     // Peticiones atendidas hasta ahora.
     int atendidas(Atajo atajo) const;
 
+    // Alto del borde inferior que tapa algo por encima de la página (la barra inferior de la
+    // disposición estrecha); el contenido se aparta de él.
+    int inferiorCubierto() const { return _inferiorCubierto; }
+    void setInferiorCubierto(int alto);
+
 signals:
     // Se atendió una petición del bus (la pestaña era la activa).
     void atajoAtendido(PantallaPestana::Atajo atajo);
@@ -47,4 +52,5 @@ private:
     int _buscar = 0;
     int _refrescar = 0;
     int _volverRaiz = 0;
+    int _inferiorCubierto = 0;
 };
