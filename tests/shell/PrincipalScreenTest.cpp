@@ -7,7 +7,9 @@
 
 #include "Main/AtajosBus.h"
 #include "Main/EnlacesApp.h"
+#include "Main/Entorno.h"
 #include "Main/RegistroAccesos.h"
+#include "Main/UpdateManager.h"
 #include "Main/Navegacion/BannerPersonificacion.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/PrincipalScreen.h"
@@ -26,6 +28,7 @@
 #include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -552,4 +555,54 @@ TEST_F(PrincipalScreenP, ElEnlaceProfundoPendienteSeEntregaAlArrancar)
     EXPECT_EQ(enlaces.pendiente(), 9301);
     EXPECT_FALSE(pantalla->enlaceAAbrir().has_value());
     EXPECT_EQ(activa(), u"Inicio"_s);
+}
+
+TEST_F(PrincipalScreenP, LaComprobacionDeActualizacionesSigueAlEntornoYAlCanal)
+{
+    QTemporaryDir dir;
+    auto cargarEntorno = [&](bool actualizaciones) {
+        Entorno::olvidarParaPruebas();
+        const QString ruta = dir.filePath(u"entorno.json"_s);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Json j;
+        j["activo"] = "pruebas";
+        j["entornos"]["pruebas"] = {{"supabaseUrl", ServidorBackendPrueba::instancia().url().toStdString()},
+                                    {"supabaseAnonKey", ServidorBackendPrueba::instancia().claveAnon().toStdString()},
+                                    {"hostConectividad", "localhost"},
+                                    {"actualizacionesHabilitadas", actualizaciones}};
+        f.write(QByteArray::fromStdString(j.dump()));
+        f.close();
+        ASSERT_TRUE(Entorno::cargarDesde(ruta).ok());
+    };
+    const Cuenta usuario = crear("actualizaciones.principal@velmora.test");
+    iniciarSesion(usuario);
+
+    // Apagadas en el entorno: no se comprueba nada.
+    cargarEntorno(false);
+    {
+        auto pantalla = abrir();
+        UtilWidgets::procesar(100);
+        EXPECT_EQ(pantalla->findChild<UpdateManager*>(), nullptr);
+    }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+
+    // Encendidas: una comprobación tras leer los derechos, en "estable" con el canal vacío…
+    cargarEntorno(true);
+    {
+        auto pantalla = abrir();
+        ASSERT_TRUE(esperarQue([&] { return pantalla->findChild<UpdateManager*>() != nullptr; }));
+        EXPECT_EQ(pantalla->findChild<UpdateManager*>()->canal(), u"estable"_s);
+    }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+
+    // …y en el del usuario cuando lo tiene.
+    derechos(usuario, "canal_actualizacion = 'beta'");
+    {
+        auto pantalla = abrir();
+        ASSERT_TRUE(esperarQue([&] { return pantalla->findChild<UpdateManager*>() != nullptr; }));
+        EXPECT_EQ(pantalla->findChild<UpdateManager*>()->canal(), u"beta"_s);
+        EXPECT_EQ(pantalla->findChildren<UpdateManager*>().size(), 1);
+    }
+    Entorno::olvidarParaPruebas();
 }
