@@ -318,6 +318,10 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     usuarios = nullptr;
     pantalla->iniciarPersonificacion(fila);
     EXPECT_TRUE(pantalla->transicionVisible());
+    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS"); !carpeta.isEmpty()) {
+        UtilWidgets::procesar(390); // la capa de cambio de sesión ya cubre la pantalla
+        UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/accediendo.png"_s);
+    }
     ASSERT_TRUE(fin.wait(10000));
     EXPECT_FALSE(pantalla->transicionVisible());
     EXPECT_TRUE(pantalla->personificando());
@@ -333,8 +337,21 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     EXPECT_TRUE(guardada->contains(QString::fromStdString(usuario.id)));
     ASSERT_NE(pantalla->bannerVisible(), nullptr);
     EXPECT_EQ(pantalla->bannerVisible()->nombre(), u"Pepa Pérez"_s);
-    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS"); !carpeta.isEmpty())
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS");
+    if (!carpeta.isEmpty())
         UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/personificando.png"_s);
+    // En la estrecha, la tarjeta flotante de arriba con el mismo nombre; de vuelta a la ancha, la del menú.
+    pantalla->resize(600, 800);
+    QApplication::processEvents();
+    ASSERT_TRUE(esperarQue([&] { return pantalla->bannerVisible() && pantalla->bannerVisible()->isVisible(); }));
+    EXPECT_EQ(pantalla->bannerVisible()->nombre(), u"Pepa Pérez"_s);
+    UtilWidgets::procesar(500); // la entrada de la tarjeta
+    EXPECT_EQ(pantalla->bannerVisible()->geometry().top(), 12);
+    if (!carpeta.isEmpty())
+        UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/personificando_estrecha.png"_s);
+    pantalla->resize(1280, 800);
+    QApplication::processEvents();
+    ASSERT_NE(pantalla->bannerVisible(), nullptr);
 
     // La apertura del admin y el inicio de la personificación, anotado por el admin.
     ASSERT_TRUE(esperarQue([&] { return accesos(admin) == Accesos{{"apertura_app", "-"}}; }))
