@@ -13,6 +13,7 @@
 #include "Main/Navegacion/BannerPersonificacion.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/PrincipalScreen.h"
+#include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
@@ -184,6 +185,9 @@ TEST_F(PrincipalScreenP, UsuarioPorDefectoConSusTeclas)
               (QStringList{u"Inicio"_s, u"Servicio Técnico"_s, u"Mis Instalaciones"_s, u"Archivos"_s,
                            u"Planificación"_s, u"Escáner Modbus"_s, u"Ajustes"_s}));
     EXPECT_EQ(activa(), u"Inicio"_s);
+    // Sin pestaña de alarmas del producto ni reglas: ni panel de avisos ni capa de su ventana.
+    EXPECT_EQ(pantalla->panelAvisos(), nullptr);
+    EXPECT_EQ(pantalla->capaAvisos(), nullptr);
 
     // Ctrl+F en "Inicio": cuenta y no reacciona nadie.
     int buscar = AtajosBus::buscar();
@@ -474,6 +478,11 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     EXPECT_FALSE(pantalla->esMovil());
     EXPECT_TRUE(pantalla->menuLateral()->isVisible());
     EXPECT_FALSE(pantalla->barraInferior()->isVisible());
+    // El admin tiene la pestaña de alarmas: panel al pie del menú y capa de la ventana de avisos,
+    // que abre instalaciones porque también tiene la de enlaces.
+    EXPECT_NE(pantalla->panelAvisos(), nullptr);
+    ASSERT_NE(pantalla->capaAvisos(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(pantalla->capaAvisos()->abrirInstalacion()));
     ASSERT_TRUE(esperarQue([&] { return pantalla->menuLateral()->width() == 260; }));
     UtilWidgets::procesar(900); // la entrada escalonada de las filas
     captura(u"ancha.png"_s);
@@ -487,6 +496,7 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     EXPECT_TRUE(pantalla->esMovil());
     EXPECT_FALSE(pantalla->menuLateral()->isVisible());
     EXPECT_TRUE(pantalla->barraInferior()->isVisible());
+    EXPECT_EQ(pantalla->capaAvisos(), nullptr); // la estrecha no muestra la ventana de avisos
     EXPECT_EQ(pantalla->barraInferior()->width(), 600 - 32);
     EXPECT_EQ(pantalla->barraInferior()->geometry().bottom(), 800 - 12 - 1);
     // Cinco pestañas sueltas, el grupo, Usuarios y Ajustes.
