@@ -1,6 +1,7 @@
 #include "OrvaneApp.h"
 
 #include "Main/Entorno.h"
+#include "Main/Navegacion/PrincipalScreen.h"
 #include "Main/PantallaProvisional.h"
 #include "Main/SplashLoadingScreen.h"
 #include "Main/VersionApp.h"
@@ -67,9 +68,7 @@ OrvaneApp::Dependencias OrvaneApp::dependenciasPorDefecto()
     d.inicioSesion = [] {
         return new PantallaProvisional(u"Iniciar sesión"_s, u"Aquí irá la pantalla de inicio de sesión."_s);
     };
-    d.principal = [] {
-        return new PantallaProvisional(u"Velmora Technology"_s, u"Aquí irá la pantalla principal."_s);
-    };
+    d.principal = [] { return new PrincipalScreen; };
     return d;
 }
 

@@ -38,10 +38,11 @@ inline QColor mezclar(QRgb color, QRgb destino, double t)
                             canal(a.blueF(), b.blueF()), canal(a.alphaF(), b.alphaF()));
 }
 
-// Fuente de texto del shell: tamaño en píxeles, peso (100..900) y espaciado entre letras en píxeles.
+// Fuente de texto del shell (Roboto, como la barra de marca): tamaño en píxeles, peso (100..900) y
+// espaciado entre letras en píxeles.
 inline QFont fuente(double px, int peso = 400, double espaciado = 0, bool cursiva = false)
 {
-    QFont f;
+    QFont f(QStringLiteral("Roboto"));
     f.setPixelSize(qMax(1, qRound(px)));
     f.setWeight(static_cast<QFont::Weight>(peso));
     if (espaciado != 0)

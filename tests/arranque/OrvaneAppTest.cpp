@@ -4,6 +4,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Main/Navegacion/PrincipalScreen.h"
 #include "Main/SplashLoadingScreen.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -212,6 +213,7 @@ TEST_F(Raiz, ConSesionGuardadaLaPrincipalConAppVersionEscritaAntesDeQuitarLaCarg
             alCambiar = versionEnFila(id);
     });
     ASSERT_TRUE(esperarPantalla(raiz, OrvaneApp::Pantalla::Principal));
+    EXPECT_NE(qobject_cast<PrincipalScreen*>(raiz->navegador()->rutaSuperior()->pagina()), nullptr);
     EXPECT_EQ(alCambiar, "2.3.7");
     ASSERT_TRUE(raiz->usuario().has_value());
     EXPECT_EQ((*raiz->usuario())["id"].get<std::string>(), id);

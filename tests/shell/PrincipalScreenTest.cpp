@@ -6,9 +6,14 @@
 #include "UtilWidgets.h"
 
 #include "Main/AtajosBus.h"
+#include "Main/EnlacesApp.h"
+#include "Main/Entorno.h"
+#include "Main/RegistroAccesos.h"
+#include "Main/UpdateManager.h"
 #include "Main/Navegacion/BannerPersonificacion.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/PrincipalScreen.h"
+#include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
@@ -16,6 +21,7 @@
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Credenciales/AlmacenCredenciales.h"
+#include "Plataforma/Enlaces/EntregaEnlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +29,12 @@
 #include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +104,20 @@ void derechos(const Cuenta& cuenta, const std::string& asignaciones)
                                           "'");
 }
 
+// Registros de acceso de un usuario, en orden: evento y quién lo anotó ("-" él mismo).
+std::vector<std::pair<std::string, std::string>> accesos(const Cuenta& cuenta)
+{
+    std::vector<std::pair<std::string, std::string>> r;
+    for (const auto& fila : BaseDatosPrueba::instancia().consultar(
+             "SELECT evento, coalesce(actor_id::text, '-') FROM public.registro_accesos WHERE usuario_id = $1 "
+             "ORDER BY id",
+             {cuenta.id}))
+        r.emplace_back(fila[0], fila[1]);
+    return r;
+}
+
+using Accesos = std::vector<std::pair<std::string, std::string>>;
+
 std::unique_ptr<PrincipalScreen> abrir(QSize tamano = QSize(1280, 800))
 {
     auto pantalla = std::make_unique<PrincipalScreen>();
@@ -138,6 +160,11 @@ protected:
     }
     void TearDown() override
     {
+        // Como al cerrar sesión: la siguiente pantalla principal abre un registro nuevo.
+        esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+        // Un enlace que quedó esperando no debe llegar a la prueba siguiente.
+        EnlacesApp::instancia().setAbrirInstalacion([](qint64) {});
+        EnlacesApp::instancia().setAbrirInstalacion({});
         if (auto* c = ClienteBackend::instancia())
             (void)esperar(c->auth()->cerrarSesion(AlcanceCierre::Local));
         (void)esperar(AlmacenCredenciales::borrar(PrincipalScreen::credencialSesionAdmin));
@@ -158,6 +185,9 @@ TEST_F(PrincipalScreenP, UsuarioPorDefectoConSusTeclas)
               (QStringList{u"Inicio"_s, u"Servicio Técnico"_s, u"Mis Instalaciones"_s, u"Archivos"_s,
                            u"Planificación"_s, u"Escáner Modbus"_s, u"Ajustes"_s}));
     EXPECT_EQ(activa(), u"Inicio"_s);
+    // Sin pestaña de alarmas del producto ni reglas: ni panel de avisos ni capa de su ventana.
+    EXPECT_EQ(pantalla->panelAvisos(), nullptr);
+    EXPECT_EQ(pantalla->capaAvisos(), nullptr);
 
     // Ctrl+F en "Inicio": cuenta y no reacciona nadie.
     int buscar = AtajosBus::buscar();
@@ -292,6 +322,10 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     usuarios = nullptr;
     pantalla->iniciarPersonificacion(fila);
     EXPECT_TRUE(pantalla->transicionVisible());
+    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS"); !carpeta.isEmpty()) {
+        UtilWidgets::procesar(390); // la capa de cambio de sesión ya cubre la pantalla
+        UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/accediendo.png"_s);
+    }
     ASSERT_TRUE(fin.wait(10000));
     EXPECT_FALSE(pantalla->transicionVisible());
     EXPECT_TRUE(pantalla->personificando());
@@ -307,12 +341,34 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     EXPECT_TRUE(guardada->contains(QString::fromStdString(usuario.id)));
     ASSERT_NE(pantalla->bannerVisible(), nullptr);
     EXPECT_EQ(pantalla->bannerVisible()->nombre(), u"Pepa Pérez"_s);
-    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS"); !carpeta.isEmpty())
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS");
+    if (!carpeta.isEmpty())
         UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/personificando.png"_s);
+    // En la estrecha, la tarjeta flotante de arriba con el mismo nombre; de vuelta a la ancha, la del menú.
+    pantalla->resize(600, 800);
+    QApplication::processEvents();
+    ASSERT_TRUE(esperarQue([&] { return pantalla->bannerVisible() && pantalla->bannerVisible()->isVisible(); }));
+    EXPECT_EQ(pantalla->bannerVisible()->nombre(), u"Pepa Pérez"_s);
+    UtilWidgets::procesar(500); // la entrada de la tarjeta
+    EXPECT_EQ(pantalla->bannerVisible()->geometry().top(), 12);
+    if (!carpeta.isEmpty())
+        UtilWidgets::guardarCaptura(pantalla.get(), carpeta + u"/personificando_estrecha.png"_s);
+    pantalla->resize(1280, 800);
+    QApplication::processEvents();
+    ASSERT_NE(pantalla->bannerVisible(), nullptr);
+
+    // La apertura del admin y el inicio de la personificación, anotado por el admin.
+    ASSERT_TRUE(esperarQue([&] { return accesos(admin) == Accesos{{"apertura_app", "-"}}; }))
+        << accesos(admin).size();
+    EXPECT_EQ(accesos(usuario), (Accesos{{"personificacion_inicio", admin.id}}));
 
     esperar(pantalla->salirPersonificacion());
     EXPECT_FALSE(pantalla->personificando());
     EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(admin.id));
+    // El fin, también con la sesión del admin; el registro del admin sigue siendo el único abierto.
+    EXPECT_TRUE(esperarQue([&] { return accesos(usuario).size() == 2; }));
+    EXPECT_EQ(accesos(usuario), (Accesos{{"personificacion_inicio", admin.id}, {"personificacion_fin", admin.id}}));
+    EXPECT_EQ(accesos(admin), (Accesos{{"apertura_app", "-"}}));
     EXPECT_EQ(pantalla->etiquetas().size(), 11);
     EXPECT_FALSE(credencialAdmin().has_value());
     EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(), QString::fromStdString(admin.id));
@@ -361,7 +417,12 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         auto pantalla = abrir();
         EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(tercero.id));
         EXPECT_FALSE(credencialAdmin().has_value());
+        // Solo la apertura del que entró; ningún fin de personificación.
+        EXPECT_TRUE(esperarQue([&] { return !accesos(tercero).empty(); }));
+        EXPECT_EQ(accesos(tercero), (Accesos{{"apertura_app", "-"}}));
+        EXPECT_TRUE(accesos(usuario).empty());
     }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
 
     // Una copia de la forma antigua (solo el token) no dice a quién se personificaba: se borra.
     guardar(tokenAdmin().toUtf8());
@@ -371,6 +432,7 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(usuario.id));
         EXPECT_FALSE(credencialAdmin().has_value());
     }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
 
     // Una copia vacía se borra.
     guardar(QByteArray(" "));
@@ -379,6 +441,7 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(usuario.id));
         EXPECT_FALSE(credencialAdmin().has_value());
     }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
 
     // La sesión restaurada es la del personificado: vuelve el admin y la copia desaparece.
     guardar(QByteArray::fromStdString(
@@ -390,6 +453,15 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         EXPECT_FALSE(pantalla->personificando());
         EXPECT_EQ(pantalla->bannerVisible(), nullptr);
         EXPECT_FALSE(credencialAdmin().has_value());
+        // El fin de la personificación que quedó abierta, anotado por el admin, y después su apertura.
+        EXPECT_TRUE(esperarQue([&] { return !accesos(admin).empty(); }));
+        const Accesos delUsuario = accesos(usuario);
+        ASSERT_FALSE(delUsuario.empty());
+        EXPECT_EQ(delUsuario.back(), std::make_pair(std::string("personificacion_fin"), admin.id));
+        EXPECT_EQ(std::count_if(delUsuario.begin(), delUsuario.end(),
+                                [](const auto& a) { return a.first == "personificacion_fin"; }),
+                  1);
+        EXPECT_EQ(accesos(admin), (Accesos{{"apertura_app", "-"}}));
     }
 }
 
@@ -406,6 +478,11 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     EXPECT_FALSE(pantalla->esMovil());
     EXPECT_TRUE(pantalla->menuLateral()->isVisible());
     EXPECT_FALSE(pantalla->barraInferior()->isVisible());
+    // El admin tiene la pestaña de alarmas: panel al pie del menú y capa de la ventana de avisos,
+    // que abre instalaciones porque también tiene la de enlaces.
+    EXPECT_NE(pantalla->panelAvisos(), nullptr);
+    ASSERT_NE(pantalla->capaAvisos(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(pantalla->capaAvisos()->abrirInstalacion()));
     ASSERT_TRUE(esperarQue([&] { return pantalla->menuLateral()->width() == 260; }));
     UtilWidgets::procesar(900); // la entrada escalonada de las filas
     captura(u"ancha.png"_s);
@@ -419,17 +496,25 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     EXPECT_TRUE(pantalla->esMovil());
     EXPECT_FALSE(pantalla->menuLateral()->isVisible());
     EXPECT_TRUE(pantalla->barraInferior()->isVisible());
+    EXPECT_EQ(pantalla->capaAvisos(), nullptr); // la estrecha no muestra la ventana de avisos
     EXPECT_EQ(pantalla->barraInferior()->width(), 600 - 32);
     EXPECT_EQ(pantalla->barraInferior()->geometry().bottom(), 800 - 12 - 1);
     // Cinco pestañas sueltas, el grupo, Usuarios y Ajustes.
     EXPECT_EQ(pantalla->barraInferior()->huecos().size(), 8u);
     ASSERT_NE(pantalla->paginaActual(), nullptr);
+    // La página sabe cuánto le tapa la barra por abajo (64 + 12).
+    auto* pagina = qobject_cast<PantallaPestana*>(pantalla->paginaActual());
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->inferiorCubierto(), 76);
     UtilWidgets::procesar(400);
     captura(u"estrecha.png"_s);
 
-    // Contraer el menú por su borde en la disposición ancha.
+    // Contraer el menú por su borde en la disposición ancha, donde nada tapa la página.
     pantalla->resize(1280, 800);
     QApplication::processEvents();
+    pagina = qobject_cast<PantallaPestana*>(pantalla->paginaActual());
+    ASSERT_NE(pagina, nullptr);
+    EXPECT_EQ(pagina->inferiorCubierto(), 0);
     pantalla->bordeArrastre()->alArrastrar(-36);
     EXPECT_TRUE(pantalla->sidebarColapsado());
     ASSERT_TRUE(esperarQue([&] { return pantalla->menuLateral()->width() == 84; }));
@@ -450,4 +535,101 @@ TEST_F(PrincipalScreenP, SinFilaDeUsuarioQuedanLasPestanasPorDefecto)
                            u"Planificación"_s, u"Escáner Modbus"_s, u"Ajustes"_s}));
     pantalla->navegarA(3);
     EXPECT_EQ(activa(), u"Archivos"_s);
+}
+
+TEST_F(PrincipalScreenP, ElEnlaceProfundoPendienteSeEntregaAlArrancar)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    bd.ejecutar("INSERT INTO public.instalaciones (id, nombre) VALUES (9301, 'Enlazada') ON CONFLICT DO NOTHING;"
+                "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
+                "(9401, 9301, 'Tarde', 3), (9402, 9301, 'Pronto', 1) ON CONFLICT DO NOTHING;");
+    auto& enlaces = EnlacesApp::instancia();
+    enlaces.iniciar();
+    enlaces.setAbrirInstalacion({});
+    auto llega = [&](const QString& texto) {
+        EntregaEnlaces::instancia().entregar(texto);
+        UtilWidgets::procesar(50);
+    };
+
+    // Llega antes de que haya pantalla principal: espera en los enlaces.
+    llega(u"velmora://instalacion/9301"_s);
+    ASSERT_EQ(enlaces.pendiente(), 9301);
+
+    const Cuenta usuario = crear("profundo.principal@velmora.test");
+    iniciarSesion(usuario);
+    {
+        auto pantalla = abrir();
+        // Se entrega al poner el manejador: el enlace de menor orden en "Mis Instalaciones".
+        EXPECT_FALSE(enlaces.pendiente().has_value());
+        ASSERT_TRUE(esperarQue([&] { return pantalla->enlaceAAbrir() == 9402; }));
+        EXPECT_EQ(activa(), u"Mis Instalaciones"_s);
+        auto* gestor = qobject_cast<GestorEnlacesScreen*>(pantalla->paginaActual());
+        ASSERT_NE(gestor, nullptr);
+        EXPECT_EQ(gestor->enlaceAAbrir(), 9402);
+    }
+    // La pantalla se fue: el manejador se quitó y lo que llega espera a la siguiente.
+    EXPECT_FALSE(enlaces.tieneManejador());
+    llega(u"velmora://instalacion/9301"_s);
+    EXPECT_EQ(enlaces.pendiente(), 9301);
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+
+    // Sin pestaña de enlaces no hay manejador: el enlace sigue esperando durante su trabajo.
+    const Cuenta sinEnlaces = crear("profundo.sinenlaces.principal@velmora.test");
+    derechos(sinEnlaces, "ver_tab_enlaces = false");
+    iniciarSesion(sinEnlaces);
+    auto pantalla = abrir();
+    EXPECT_FALSE(enlaces.tieneManejador());
+    EXPECT_EQ(enlaces.pendiente(), 9301);
+    EXPECT_FALSE(pantalla->enlaceAAbrir().has_value());
+    EXPECT_EQ(activa(), u"Inicio"_s);
+}
+
+TEST_F(PrincipalScreenP, LaComprobacionDeActualizacionesSigueAlEntornoYAlCanal)
+{
+    QTemporaryDir dir;
+    auto cargarEntorno = [&](bool actualizaciones) {
+        Entorno::olvidarParaPruebas();
+        const QString ruta = dir.filePath(u"entorno.json"_s);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Json j;
+        j["activo"] = "pruebas";
+        j["entornos"]["pruebas"] = {{"supabaseUrl", ServidorBackendPrueba::instancia().url().toStdString()},
+                                    {"supabaseAnonKey", ServidorBackendPrueba::instancia().claveAnon().toStdString()},
+                                    {"hostConectividad", "localhost"},
+                                    {"actualizacionesHabilitadas", actualizaciones}};
+        f.write(QByteArray::fromStdString(j.dump()));
+        f.close();
+        ASSERT_TRUE(Entorno::cargarDesde(ruta).ok());
+    };
+    const Cuenta usuario = crear("actualizaciones.principal@velmora.test");
+    iniciarSesion(usuario);
+
+    // Apagadas en el entorno: no se comprueba nada.
+    cargarEntorno(false);
+    {
+        auto pantalla = abrir();
+        UtilWidgets::procesar(100);
+        EXPECT_EQ(pantalla->findChild<UpdateManager*>(), nullptr);
+    }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+
+    // Encendidas: una comprobación tras leer los derechos, en "estable" con el canal vacío…
+    cargarEntorno(true);
+    {
+        auto pantalla = abrir();
+        ASSERT_TRUE(esperarQue([&] { return pantalla->findChild<UpdateManager*>() != nullptr; }));
+        EXPECT_EQ(pantalla->findChild<UpdateManager*>()->canal(), u"estable"_s);
+    }
+    esperar(RegistroAccesos::instancia().cerrar(u"cierre_sesion"_s));
+
+    // …y en el del usuario cuando lo tiene.
+    derechos(usuario, "canal_actualizacion = 'beta'");
+    {
+        auto pantalla = abrir();
+        ASSERT_TRUE(esperarQue([&] { return pantalla->findChild<UpdateManager*>() != nullptr; }));
+        EXPECT_EQ(pantalla->findChild<UpdateManager*>()->canal(), u"beta"_s);
+        EXPECT_EQ(pantalla->findChildren<UpdateManager*>().size(), 1);
+    }
+    Entorno::olvidarParaPruebas();
 }

@@ -2,6 +2,8 @@
 
 #include "Estilo.h"
 
+#include "Main/Notificaciones/CampanaNotificaciones.h"
+
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -141,11 +143,10 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
         accion->setParent(this);
         fila->addWidget(accion, 0, Qt::AlignVCenter);
     }
-    // Sitio de la campana de avisos: las pestañas de primer nivel la llevan al final.
+    // Las pantallas de primer nivel llevan la campana de avisos como última acción.
     if (!_opciones.mostrarAtras) {
-        _campana = new QWidget(this);
-        _campana->setObjectName(u"sitioCampana"_s);
-        _campana->setFixedSize(0, 48);
+        _campana = new CampanaNotificaciones(this);
+        _campana->setObjectName(u"campanaNotificaciones"_s);
         fila->addWidget(_campana, 0, Qt::AlignVCenter);
     }
 

@@ -55,7 +55,7 @@ public:
     QAbstractButton* botonAtras() const { return _atras; }
     QLabel* etiquetaTitulo() const { return _titulo; }
     QLabel* etiquetaSubtitulo() const { return _subtitulo; }
-    // Sitio de la campana de avisos (vacío hasta que exista la campana); nullptr con flecha.
+    // La campana de avisos; nullptr con flecha.
     QWidget* sitioCampana() const { return _campana; }
 
     // El contenido se desplaza bajo la barra: eleva la sombra (6, o 0 si la elevación es 0).

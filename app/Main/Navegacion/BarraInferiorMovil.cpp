@@ -10,6 +10,33 @@
 
 using namespace std::chrono_literals;
 
+namespace BarraInferiorMovilInterno {
+
+constexpr int margenSombra = 28;
+
+// Sombra de la barra, pintada en una hermana más grande para que no la recorten sus bordes.
+class SombraBarra : public QWidget
+{
+public:
+    explicit SombraBarra(QWidget* padre) : QWidget(padre)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF barra = QRectF(rect()).adjusted(margenSombra + 0.5, margenSombra + 0.5, -margenSombra - 0.5,
+                                                     -margenSombra - 0.5);
+        EfectoShell::pintarSombra(p, barra, 32, {QColor(0, 0, 0, 30), QPointF(0, 6), 18, -2});
+    }
+};
+
+} // namespace BarraInferiorMovilInterno
+
 BarraInferiorMovil::BarraInferiorMovil(QWidget* padre)
     : QWidget(padre)
     , _pildora(new Animacion(320ms, this))
@@ -19,6 +46,42 @@ BarraInferiorMovil::BarraInferiorMovil(QWidget* padre)
     _pildora->setCurva(Curva::salidaCubica());
     _pildora->setValor(1);
     connect(_pildora, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    if (padre) {
+        _sombra = new BarraInferiorMovilInterno::SombraBarra(padre);
+        seguirSombra();
+    }
+}
+
+BarraInferiorMovil::~BarraInferiorMovil()
+{
+    delete _sombra;
+}
+
+bool BarraInferiorMovil::event(QEvent* evento)
+{
+    const bool r = QWidget::event(evento);
+    switch (evento->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+        seguirSombra();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void BarraInferiorMovil::seguirSombra()
+{
+    if (!_sombra)
+        return;
+    const int m = BarraInferiorMovilInterno::margenSombra;
+    _sombra->setGeometry(geometry().adjusted(-m, -m, m, m));
+    _sombra->setVisible(isVisibleTo(parentWidget()));
+    _sombra->stackUnder(this);
 }
 
 void BarraInferiorMovil::setModelo(const ModeloMenuLateral& modelo, int indiceActual,
@@ -97,8 +160,7 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF barra = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    // Cristal: blanco translúcido con brillo arriba y borde claro.
-    EfectoShell::pintarSombra(p, barra, 32, {QColor(0, 0, 0, 30), QPointF(0, 6), 18, -2});
+    // Cristal: blanco translúcido con brillo arriba y borde claro (la sombra la pinta la hermana).
     QLinearGradient cristal(barra.topLeft(), barra.bottomLeft());
     cristal.setColorAt(0, QColor(255, 255, 255, 240));
     cristal.setColorAt(1, QColor(250, 250, 250, 225));

@@ -4,6 +4,7 @@
 
 #include "ModeloMenuLateral.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -28,6 +29,7 @@ public:
     };
 
     explicit BarraInferiorMovil(QWidget* padre = nullptr);
+    ~BarraInferiorMovil() override;
 
     void setModelo(const ModeloMenuLateral& modelo, int indiceActual, std::optional<int> huecoGrupoAbierto);
 
@@ -42,10 +44,14 @@ signals:
     void abrirGrupo(int hueco, int numeroHuecos, double ancho);
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
 
 private:
+    void seguirSombra();
+
+    QPointer<QWidget> _sombra; // hermana detrás de la barra: la sombra sale de sus bordes
     std::vector<Hueco> _huecos;
     int _seleccionado = 0;
     Animacion* _pildora;

@@ -12,6 +12,9 @@
 #include "TransicionSesionOverlay.h"
 
 #include "Main/AtajosBus.h"
+#include "Main/EnlacesApp.h"
+#include "Main/Entorno.h"
+#include "Main/RegistroAccesos.h"
 #include "Main/EfectoShell.h"
 #include "Main/EstiloShell.h"
 #include "Main/MenuEmergenteShell.h"
@@ -22,6 +25,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/InstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/GraficaAncladaCard.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
@@ -82,25 +86,21 @@ void anotarAlarmas(const QString& texto)
 }
 
 // Piezas del arranque que usa la pantalla: registro de accesos, enlaces profundos y entorno.
-// PENDIENTE: se enlazan con las del arranque en cuanto estén en la rama principal.
 QCoro::Task<> abrirRegistro(QString evento)
 {
-    Q_UNUSED(evento);
-    co_return;
+    co_await RegistroAccesos::instancia().abrir(std::move(evento));
 }
 QCoro::Task<> registrarPersonificacion(QString usuarioId, bool inicio)
 {
-    Q_UNUSED(usuarioId);
-    Q_UNUSED(inicio);
-    co_return;
+    co_await RegistroAccesos::instancia().personificacion(std::move(usuarioId), inicio);
 }
-void setManejadorEnlaces(std::function<void(qint64)> manejador)
+void setManejadorEnlaces(EnlacesApp::Manejador manejador)
 {
-    Q_UNUSED(manejador);
+    EnlacesApp::instancia().setAbrirInstalacion(std::move(manejador));
 }
 bool actualizacionesHabilitadas()
 {
-    return false;
+    return Entorno::actualizacionesHabilitadas().valorO(false);
 }
 
 // Texto de una columna de una fila (los números como texto), o ninguno.
@@ -209,14 +209,21 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
     _area = new AreaPaginas(_cuerpoAncho);
     _borde = new BordeArrastreSidebar(false, [this](bool c) { setSidebarColapsado(c); }, _cuerpoAncho);
     _cuerpoEstrecho = new QWidget(this);
-    _paginador = new PaginadorMovil([this](int i) { return crearPagina(i); }, _cuerpoEstrecho);
+    _paginador = new PaginadorMovil(
+        [this](int i) {
+            // Las páginas de la estrecha quedan detrás de la barra inferior: se les dice cuánto tapa.
+            QWidget* pagina = crearPagina(i);
+            if (auto* pestana = qobject_cast<PantallaPestana*>(pagina))
+                pestana->setInferiorCubierto(BarraInferiorMovil::alto + BarraInferiorMovil::margenInferior);
+            return pagina;
+        },
+        _cuerpoEstrecho);
     _barraInferior = new BarraInferiorMovil(_cuerpoEstrecho);
-    _capaAvisos = new CapaVentanaAvisosVelmora(abrirAlarmasVelmora(), {}, this);
+    _capaAvisos = nullptr; // con los derechos: sus acciones dependen de las pestañas
     _overlay = new TransicionSesionOverlay(_transicionController, this);
     _overlay->hide();
     _cuerpoAncho->hide();
     _cuerpoEstrecho->hide();
-    _capaAvisos->hide();
 
     connect(_menu, &MenuLateral::navegar, this, &PrincipalScreen::navegarA);
     connect(_menu, &MenuLateral::alternarGrupo, this, &PrincipalScreen::alternarGrupo);
@@ -264,8 +271,10 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
     });
     connect(&firmaActivaGlobal(), &Notificador::cambiado, this,
             [this] { _paginador->setDeslizable(!firmaActivaGlobal().valor()); });
-    connect(&AlarmasVelmoraServicio::instancia(), &AlarmasVelmoraServicio::reglasCambiadas, this,
-            [this] { reconstruirPie(); });
+    connect(&AlarmasVelmoraServicio::instancia(), &AlarmasVelmoraServicio::reglasCambiadas, this, [this] {
+        reconstruirPie();
+        reconstruirCapaAvisos();
+    });
     connect(_bannerController, &Animacion::cambiado, this, [this] { colocarCapas(); });
 
     QPointer<PrincipalScreen> vivo(this);
@@ -681,7 +690,7 @@ void PrincipalScreen::aplicarDisposicion()
     _cargando->setVisible(!_rolCargado);
     _cuerpoAncho->setVisible(_rolCargado && !_esMovil);
     _cuerpoEstrecho->setVisible(_rolCargado && _esMovil);
-    _capaAvisos->setVisible(_rolCargado && !_esMovil);
+    reconstruirCapaAvisos();
     if (cambia && _rolCargado) {
         // Cambio de disposición: las páginas se crean de nuevo en la que se muestra.
         if (_esMovil) {
@@ -711,7 +720,8 @@ void PrincipalScreen::colocarCapas()
     _cargando->setGeometry(todo);
     _cuerpoAncho->setGeometry(todo);
     _cuerpoEstrecho->setGeometry(todo);
-    _capaAvisos->setGeometry(todo);
+    if (_capaAvisos)
+        _capaAvisos->setGeometry(todo);
     _overlay->setGeometry(todo);
     // Ancha: menú, zona de páginas y el borde de arrastre encima de ambos.
     const int ancho = _menu->anchoAnimado();
@@ -743,7 +753,8 @@ void PrincipalScreen::colocarCapas()
         }
         _bannerFlotante->raise();
     }
-    _capaAvisos->raise();
+    if (_capaAvisos)
+        _capaAvisos->raise();
     _overlay->raise();
 }
 
@@ -817,6 +828,43 @@ std::function<void()> PrincipalScreen::abrirAlarmasVelmora() const
     return {};
 }
 
+bool PrincipalScreen::hayAvisosVelmora() const
+{
+    const bool tieneVelmora = std::any_of(_navItems.begin(), _navItems.end(), [](const NavItem& i) {
+        return i.etiqueta == u"Velmora Intelligence"_s;
+    });
+    return tieneVelmora || AlarmasVelmoraServicio::instancia().numeroReglas() > 0;
+}
+
+// La capa de la ventana flotante de avisos: solo en la ancha y si hay algo que avisar; se rehace con
+// las acciones de las pestañas de ahora.
+void PrincipalScreen::reconstruirCapaAvisos()
+{
+    const bool quiere = _rolCargado && !_esMovil && hayAvisosVelmora();
+    // Misma capa mientras no cambien las pestañas (la de alarmas y la de enlaces) ni si se quiere.
+    const QString clave = quiere ? etiquetas().join(u'|') + (_derechos.verTabEnlaces ? u"+"_s : u"-"_s) : QString();
+    if (clave == _claveCapaAvisos && (_capaAvisos != nullptr) == quiere)
+        return;
+    _claveCapaAvisos = clave;
+    delete _capaAvisos;
+    _capaAvisos = nullptr;
+    if (!quiere)
+        return;
+    std::function<void(qint64)> abrir;
+    if (_derechos.verTabEnlaces) {
+        QPointer<PrincipalScreen> vivo(this);
+        abrir = [vivo](qint64 id) {
+            if (vivo)
+                vivo->abrirInstalacionVelmora(id);
+        };
+    }
+    _capaAvisos = new CapaVentanaAvisosVelmora(abrirAlarmasVelmora(), abrir, this);
+    _capaAvisos->setGeometry(rect());
+    _capaAvisos->show();
+    _capaAvisos->raise();
+    _overlay->raise();
+}
+
 void PrincipalScreen::reconstruirPie()
 {
     if (!_rolCargado)
@@ -883,10 +931,7 @@ void PrincipalScreen::reconstruirPie()
         pie->columna()->addWidget(envoltura);
     }
     // Panel de avisos: solo en la ancha y si hay pestaña de alarmas o alguna regla.
-    const bool tieneVelmora = std::any_of(_navItems.begin(), _navItems.end(), [](const NavItem& i) {
-        return i.etiqueta == u"Velmora Intelligence"_s;
-    });
-    if (!_esMovil && (tieneVelmora || AlarmasVelmoraServicio::instancia().numeroReglas() > 0)) {
+    if (!_esMovil && hayAvisosVelmora()) {
         auto* sombra = new SombraBorde(false, pie);
         sombra->setAttribute(Qt::WA_TransparentForMouseEvents);
         pie->columna()->addWidget(sombra);

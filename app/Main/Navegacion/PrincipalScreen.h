@@ -68,6 +68,7 @@ public:
     BannerPersonificacion* bannerVisible() const;
     TransicionSesionOverlay* capaTransicion() const { return _overlay; }
     QWidget* panelAvisos() const { return _panelAvisos; }
+    CapaVentanaAvisosVelmora* capaAvisos() const { return _capaAvisos; }
 
     // Espera al final del arranque de la sesión (derechos leídos o sin usuario).
     QCoro::Task<> esperarInicio();
@@ -130,6 +131,8 @@ private:
     void construirAtajos();
     void reconstruirPie();
     void reconstruirBannerFlotante();
+    void reconstruirCapaAvisos();
+    bool hayAvisosVelmora() const;
     void colocarCapas();
     std::function<void()> abrirAlarmasVelmora() const;
     void onTarjetaAncladaCerrada(int idGrafica);
@@ -173,7 +176,8 @@ private:
     PaginadorMovil* _paginador;
     BarraInferiorMovil* _barraInferior;
     QPointer<BannerPersonificacion> _bannerFlotante;
-    CapaVentanaAvisosVelmora* _capaAvisos;
+    CapaVentanaAvisosVelmora* _capaAvisos = nullptr;
+    QString _claveCapaAvisos;
     TransicionSesionOverlay* _overlay;
     QPointer<QWidget> _panelAvisos;
     std::map<int, QPointer<TarjetaAncladaAnimada>> _tarjetasAncladas;

@@ -16,7 +16,7 @@ QCoro::Task<> NotificacionesServicio::iniciar(QString usuarioId)
     if (_usuario == usuarioId)
         co_return;
     _usuario = std::move(usuarioId);
-    _noLeidos = 0;
+    setNoLeidos(0);
     co_return;
 }
 
@@ -33,7 +33,7 @@ QCoro::Task<> NotificacionesServicio::detener()
 {
     _usuario.reset();
     _pendiente.reset();
-    _noLeidos = 0;
+    setNoLeidos(0);
     co_return;
 }
 
@@ -43,4 +43,12 @@ void NotificacionesServicio::abrirAviso(qint64 idEnlace)
         _abrir(idEnlace);
     else
         _pendiente = idEnlace;
+}
+
+void NotificacionesServicio::setNoLeidos(int n)
+{
+    if (n == _noLeidos)
+        return;
+    _noLeidos = n;
+    emit noLeidosCambiado();
 }

@@ -38,7 +38,12 @@ public:
     std::optional<qint64> pendiente() const { return _pendiente; }
     int noLeidos() const { return _noLeidos; }
 
+signals:
+    void noLeidosCambiado();
+
 private:
+    void setNoLeidos(int n);
+
     NotificacionesServicio() = default;
 
     AbrirInstalacion _abrir;

@@ -1,47 +1,13 @@
 #include "PantallaPestana.h"
 
+#include "Main/Componentes/BrandAppBar.h"
 #include "Main/EstiloShell.h"
 #include "Main/SuscripcionAtajos.h"
 
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace PantallaPestanaInterno {
-
-// Barra de título de marca de 56 px con el título a la izquierda.
-class BarraTitulo : public QWidget
-{
-public:
-    BarraTitulo(const QString& titulo, QWidget* padre) : QWidget(padre), _titulo(titulo) { setFixedHeight(56); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        using namespace EstiloShell;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient fondo(0, 0, width(), height());
-        fondo.setColorAt(0, QColor::fromRgba(rojoMarcaClaro));
-        fondo.setColorAt(1, QColor::fromRgba(rojoMarca));
-        p.fillRect(rect(), fondo);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 13));
-        p.drawEllipse(QRectF(width() + 30 - 120, -40, 120, 120));
-        p.setBrush(QColor(255, 255, 255, 14));
-        p.drawEllipse(QRectF(width() - 60 - 54, -20, 54, 54));
-        p.setPen(Qt::white);
-        p.setFont(fuente(20, 600, 0.1));
-        p.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, _titulo);
-    }
-
-private:
-    QString _titulo;
-};
-
-} // namespace PantallaPestanaInterno
 
 PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
     : QWidget(padre)
@@ -50,12 +16,20 @@ PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    _barra = new PantallaPestanaInterno::BarraTitulo(_etiqueta, this);
+    BrandAppBar::Opciones barra;
+    barra.titulo = _etiqueta;
+    _barra = new BrandAppBar(std::move(barra), this);
     columna->addWidget(_barra);
     _cuerpo = new QVBoxLayout;
     _cuerpo->setContentsMargins(16, 16, 16, 16);
     _cuerpo->addStretch(1);
     columna->addLayout(_cuerpo, 1);
+}
+
+void PantallaPestana::setInferiorCubierto(int alto)
+{
+    _inferiorCubierto = qMax(0, alto);
+    _cuerpo->setContentsMargins(16, 16, 16, 16 + _inferiorCubierto);
 }
 
 void PantallaPestana::escuchar(bool buscar, bool refrescar, bool volverRaiz)

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class BrandAppBar;
 class QVBoxLayout;
 
 // Base de las pantallas de pestaña: la barra de título de marca con el título de la pestaña sobre
@@ -18,9 +19,14 @@ public:
     PantallaPestana(QString etiqueta, QWidget* padre = nullptr);
 
     const QString& etiqueta() const { return _etiqueta; }
-    QWidget* barra() const { return _barra; }
+    BrandAppBar* barra() const { return _barra; }
     // Peticiones atendidas hasta ahora.
     int atendidas(Atajo atajo) const;
+
+    // Alto del borde inferior que tapa algo por encima de la página (la barra inferior de la
+    // disposición estrecha); el contenido se aparta de él.
+    int inferiorCubierto() const { return _inferiorCubierto; }
+    void setInferiorCubierto(int alto);
 
 signals:
     // Se atendió una petición del bus (la pestaña era la activa).
@@ -41,9 +47,10 @@ private:
     void atender(Atajo atajo);
 
     QString _etiqueta;
-    QWidget* _barra;
+    BrandAppBar* _barra;
     QVBoxLayout* _cuerpo;
     int _buscar = 0;
     int _refrescar = 0;
     int _volverRaiz = 0;
+    int _inferiorCubierto = 0;
 };

@@ -1,0 +1,49 @@
+#include "CampanaNotificaciones.h"
+
+#include "NotificacionesServicio.h"
+
+#include "Main/EstiloShell.h"
+#include "Main/IconoMaterial.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+CampanaNotificaciones::CampanaNotificaciones(QWidget* padre) : QAbstractButton(padre)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setToolTip(u"Notificaciones"_s);
+    setAccessibleName(u"Notificaciones"_s);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(sizeHint());
+    connect(&NotificacionesServicio::instancia(), &NotificacionesServicio::noLeidosCambiado, this,
+            qOverload<>(&QWidget::update));
+}
+
+void CampanaNotificaciones::paintEvent(QPaintEvent*)
+{
+    using namespace EstiloShell;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = QRectF(rect()).center();
+    if (isDown() || underMouse()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, isDown() ? 31 : 20));
+        p.drawEllipse(c, 20, 20);
+    }
+    Iconos::campana.pintar(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), 24, Qt::white);
+    const int n = NotificacionesServicio::instancia().noLeidos();
+    if (n <= 0)
+        return;
+    // Cuenta de no leídos en una pastilla blanca sobre la esquina superior derecha del icono.
+    const QString texto = n > 99 ? u"99+"_s : QString::number(n);
+    p.setFont(fuente(10, 700));
+    const qreal ancho = qMax<qreal>(16, p.fontMetrics().horizontalAdvance(texto) + 8);
+    const QRectF pastilla(c.x() + 2, c.y() - 16, ancho, 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(pastilla, 8, 8);
+    p.setPen(QColor::fromRgba(rojoMarca));
+    p.drawText(pastilla, Qt::AlignCenter, texto);
+}
