@@ -1,6 +1,7 @@
 #include "OrvaneApp.h"
 
 #include "Main/Entorno.h"
+#include "Main/LoginScreen.h"
 #include "Main/PantallaProvisional.h"
 #include "Main/SplashLoadingScreen.h"
 #include "Main/VersionApp.h"
@@ -64,9 +65,7 @@ OrvaneApp::Dependencias OrvaneApp::dependenciasPorDefecto()
     d.sinConexion = [] {
         return new PantallaProvisional(u"Sin conexión"_s, u"No hay conexión con el servidor."_s);
     };
-    d.inicioSesion = [] {
-        return new PantallaProvisional(u"Iniciar sesión"_s, u"Aquí irá la pantalla de inicio de sesión."_s);
-    };
+    d.inicioSesion = [] { return new LoginScreen; };
     d.principal = [] {
         return new PantallaProvisional(u"Velmora Technology"_s, u"Aquí irá la pantalla principal."_s);
     };
