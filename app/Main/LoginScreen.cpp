@@ -204,6 +204,7 @@ QWidget* LoginScreen::_loginBox()
     filas->addStretch(1);
 
     _desplazamiento->setWidget(formulario);
+    formulario->setAutoFillBackground(false); // setWidget lo pone
     columna->addWidget(_desplazamiento, 1);
     connect(_desplazamiento->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { colocarLista(); });
     return caja;
@@ -258,11 +259,15 @@ void LoginScreen::setVista(LoginView vista)
 void LoginScreen::colocarCajas()
 {
     const QRect zona = rect().adjusted(LoginScreenInterno::margenVentana, LoginScreenInterno::margenVentana, -LoginScreenInterno::margenVentana, -LoginScreenInterno::margenVentana);
-    auto geometria = [&zona](QWidget* caja) {
+    auto geometria = [this, &zona](QWidget* caja) {
         int ancho = std::min(anchoMaximoCaja, zona.width());
         if (qobject_cast<RegisterBox*>(caja))
             ancho = std::min(RegisterBox::lado, zona.width());
-        const int alto = std::min(std::max(caja->heightForWidth(ancho), caja->sizeHint().height()), zona.height());
+        int natural = caja->sizeHint().height();
+        // La zona desplazable del formulario pide lo que mide el formulario entero.
+        if (caja == _cajaLogin && _desplazamiento->widget())
+            natural += _desplazamiento->widget()->sizeHint().height() - _desplazamiento->sizeHint().height();
+        const int alto = std::min(natural, zona.height());
         return QRect(zona.left() + (zona.width() - ancho) / 2, zona.top() + (zona.height() - alto) / 2, ancho, alto);
     };
     const bool cambiando = _cambio->animando() && _saliente;
@@ -285,6 +290,14 @@ void LoginScreen::colocarCajas()
 void LoginScreen::resizeEvent(QResizeEvent*)
 {
     colocarCajas();
+}
+
+// Una caja que cambia de alto (secciones que crecen, errores bajo los campos) avisa aquí.
+bool LoginScreen::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::LayoutRequest)
+        colocarCajas();
+    return QWidget::event(evento);
 }
 
 // Fondo que cubre toda la pantalla y una sombra de 60 px en cada borde (negro a 102 → transparente).
@@ -346,7 +359,9 @@ void LoginScreen::mostrarPendiente(const QString& mensaje)
 // backend y al llavero, nunca a la salida de depuración.
 QCoro::Task<> LoginScreen::_login()
 {
-    if (_busy || !validar())
+    const bool valido = validar();
+    colocarCajas();
+    if (_busy || !valido)
         co_return;
     setBusy(true);
     QPointer<LoginScreen> vivo(this);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 
@@ -62,12 +63,23 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     , _correo(new CampoLogin(IconosLogin::correoAlt, QString()))
     , _codigo(new CampoLogin(0, QString()))
 {
-    auto* fondo = new CajaTranslucida(this);
+    // La caja se desplaza por dentro cuando la ventana es demasiado baja.
+    auto* marco = new CajaTranslucida(this);
     auto* exterior = new QVBoxLayout(this);
     exterior->setContentsMargins(0, 0, 0, 0);
-    exterior->addWidget(fondo);
+    exterior->addWidget(marco);
+    auto* interior = new QVBoxLayout(marco);
+    interior->setContentsMargins(3, 3, 3, 3);
+    _desplazamiento = new QScrollArea(marco);
+    _desplazamiento->setFrameShape(QFrame::NoFrame);
+    _desplazamiento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _desplazamiento->setWidgetResizable(true);
+    _desplazamiento->viewport()->setAutoFillBackground(false);
+    interior->addWidget(_desplazamiento);
+    auto* fondo = new QWidget;
+    _contenido = fondo;
     auto* columna = new QVBoxLayout(fondo);
-    const int relleno = ResetPasswordBoxInterno::relleno;
+    const int relleno = ResetPasswordBoxInterno::relleno - 3;
     columna->setContentsMargins(relleno, relleno, relleno, relleno);
     columna->setSpacing(0);
 
@@ -205,6 +217,9 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
             _onVolver();
     });
     columna->addStretch(1);
+    _desplazamiento->setWidget(fondo);
+    fondo->setAutoFillBackground(false); // setWidget lo pone
+    fondo->installEventFilter(this);
 
     // Escribir en cualquier campo borra el error.
     for (CampoLogin* campo : {_correo, _codigo, _nueva, _confirmar}) {
@@ -217,6 +232,19 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
 }
 
 ResetPasswordBox::~ResetPasswordBox() = default;
+
+QSize ResetPasswordBox::sizeHint() const
+{
+    return QSize(ancho, _contenido->sizeHint().height() + 6);
+}
+
+// Cuando el contenido cambia de alto (secciones que crecen, la línea de error), la caja también.
+bool ResetPasswordBox::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _contenido && evento->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(objeto, evento);
+}
 
 QLabel* ResetPasswordBox::_label(const QString& texto)
 {

@@ -14,6 +14,7 @@ class BotonCarga;
 class CampoLogin;
 class EnlaceLogin;
 class QLabel;
+class QScrollArea;
 class SeccionCreciente;
 
 // Caja de restablecimiento de contraseña en tres pasos dentro de la misma caja: enviar un código
@@ -50,6 +51,11 @@ public:
     QCoro::Task<> _verificarCodigo();
     QCoro::Task<> _cambiarContrasena();
 
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     QWidget* _camposContrasena();
     QLabel* _label(const QString& texto);
@@ -58,6 +64,8 @@ private:
     void alPulsarPrincipal();
 
     std::function<void()> _onVolver;
+    QScrollArea* _desplazamiento;
+    QWidget* _contenido;
     CampoLogin* _correo;
     CampoLogin* _codigo;
     CampoLogin* _nueva = nullptr;

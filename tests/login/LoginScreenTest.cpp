@@ -172,16 +172,18 @@ TEST_P(CaminoFallido, MensajeExactoYLlamadasRpc)
     EXPECT_EQ(hechas[0].second, porCorreo);
     for (const auto& [funcion, parametros] : hechas) {
         const auto p = nlohmann::ordered_json::parse(parametros);
-        if (funcion == "registrar_intento_fallido")
+        if (funcion == "registrar_intento_fallido") {
             EXPECT_EQ(p["p_email"], correo); // recortado, sin contraseña
+        }
         if (funcion == "peticion_pendiente_password_valida") {
             EXPECT_EQ(p["p_email"], c.preparacion == Preparacion::Blancos ? "" : correo);
             EXPECT_EQ(p["p_password"], c.preparacion == Preparacion::Blancos ? "" : "Clave-Buena-1");
         }
-        if (c.preparacion != Preparacion::Blancos)
+        if (c.preparacion != Preparacion::Blancos) {
             EXPECT_EQ(parametros.find("Clave-Buena-1") != std::string::npos,
                       funcion == "peticion_pendiente_password_valida")
                 << funcion;
+        }
     }
     const auto fallidos = ApoyoLogin::filas(
         "SELECT count(*) FROM public.registro_accesos WHERE evento = 'intento_fallido' AND email = lower($1)", {correo});
