@@ -11,10 +11,6 @@
 #include "IconosLogin.h"
 #include "LogoCarousel.h"
 #include "OrvaneApp.h"
-#include "RegisterBox.h"
-#include "RegistroAccesos.h"
-#include "ResetPasswordBox.h"
-#include "SaveCredentialsCard.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -23,6 +19,10 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
+#include "RegisterBox.h"
+#include "RegistroAccesos.h"
+#include "ResetPasswordBox.h"
+#include "SaveCredentialsCard.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -73,7 +73,8 @@ QString textoError(const ErrorBackend& error)
 }
 
 // Respuesta de una comprobación previa: un booleano o un fallo con su texto.
-Resultado<bool, QString> booleanoDe(const ResultadoBackend<RespuestaBackend>& respuesta, const QString& funcion)
+Resultado<bool, QString> booleanoDe(const ResultadoBackend<RespuestaBackend>& respuesta,
+                                    const QString& funcion)
 {
     if (!respuesta.ok())
         return textoError(respuesta.error());
@@ -93,7 +94,6 @@ std::optional<QString> textoDeFila(const nlohmann::ordered_json& fila, const cha
 }
 
 } // namespace LoginScreenInterno
-
 
 LoginScreen::LoginScreen(QWidget* padre) : QWidget(padre), _cambio(new Animacion(700ms, this))
 {
@@ -135,7 +135,8 @@ QWidget* LoginScreen::_loginBox()
     const int relleno = LoginScreenInterno::rellenoCaja;
     columna->setContentsMargins(relleno, relleno, relleno, relleno);
     columna->setSpacing(0);
-    columna->addWidget(LoginScreenInterno::imagenActivo(u"lib/assets/logo8.png"_s, QSize(300, 150), caja), 0, Qt::AlignHCenter);
+    columna->addWidget(LoginScreenInterno::imagenActivo(u"lib/assets/logo8.png"_s, QSize(300, 150), caja), 0,
+                       Qt::AlignHCenter);
     columna->addSpacing(20);
     columna->addWidget(new LogoCarousel(130, 55, caja));
     columna->addSpacing(20);
@@ -172,8 +173,8 @@ QWidget* LoginScreen::_loginBox()
     }
 
     filas->addSpacing(8);
-    _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(EstiloLogin::rojoMarca), 12,
-                                    QFont::DemiBold, formulario);
+    _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(EstiloLogin::rojoMarca),
+                                    12, QFont::DemiBold, formulario);
     filas->addWidget(_enlaceOlvido, 0, Qt::AlignRight);
     connect(_enlaceOlvido, &EnlaceLogin::pulsado, this, [this] { setVista(LoginView::resetPassword); });
 
@@ -196,7 +197,8 @@ QWidget* LoginScreen::_loginBox()
     pregunta->setFont(LoginScreenInterno::fuente(12));
     pregunta->setStyleSheet(u"color: #1a1a1a; background: transparent;"_s);
     lineaFila->addWidget(pregunta);
-    _enlaceRegistro = new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(EstiloLogin::azulEnlace), 12, QFont::Bold, linea);
+    _enlaceRegistro =
+        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(EstiloLogin::azulEnlace), 12, QFont::Bold, linea);
     lineaFila->addWidget(_enlaceRegistro);
     lineaFila->addStretch(1);
     filas->addWidget(linea);
@@ -206,7 +208,8 @@ QWidget* LoginScreen::_loginBox()
     _desplazamiento->setWidget(formulario);
     formulario->setAutoFillBackground(false); // setWidget lo pone
     columna->addWidget(_desplazamiento, 1);
-    connect(_desplazamiento->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { colocarLista(); });
+    connect(_desplazamiento->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { colocarLista(); });
     return caja;
 }
 
@@ -258,7 +261,9 @@ void LoginScreen::setVista(LoginView vista)
 // entra baja o sube hasta su sitio (salida suave) y la que sale se va (entrada suave).
 void LoginScreen::colocarCajas()
 {
-    const QRect zona = rect().adjusted(LoginScreenInterno::margenVentana, LoginScreenInterno::margenVentana, -LoginScreenInterno::margenVentana, -LoginScreenInterno::margenVentana);
+    const QRect zona =
+        rect().adjusted(LoginScreenInterno::margenVentana, LoginScreenInterno::margenVentana,
+                        -LoginScreenInterno::margenVentana, -LoginScreenInterno::margenVentana);
     auto geometria = [this, &zona](QWidget* caja) {
         int ancho = std::min(anchoMaximoCaja, zona.width());
         if (qobject_cast<RegisterBox*>(caja))
@@ -268,7 +273,8 @@ void LoginScreen::colocarCajas()
         if (caja == _cajaLogin && _desplazamiento->widget())
             natural += _desplazamiento->widget()->sizeHint().height() - _desplazamiento->sizeHint().height();
         const int alto = std::min(natural, zona.height());
-        return QRect(zona.left() + (zona.width() - ancho) / 2, zona.top() + (zona.height() - alto) / 2, ancho, alto);
+        return QRect(zona.left() + (zona.width() - ancho) / 2, zona.top() + (zona.height() - alto) / 2, ancho,
+                     alto);
     };
     const bool cambiando = _cambio->animando() && _saliente;
     const double t = cambiando ? _cambio->valor() : 1.0;
@@ -309,7 +315,8 @@ void LoginScreen::paintEvent(QPaintEvent*)
         pintor.fillRect(rect(), Qt::white);
     } else {
         const QSizeF cubierto = QSizeF(fondo.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF destino(QPointF((width() - cubierto.width()) / 2, (height() - cubierto.height()) / 2), cubierto);
+        const QRectF destino(QPointF((width() - cubierto.width()) / 2, (height() - cubierto.height()) / 2),
+                             cubierto);
         pintor.setRenderHint(QPainter::SmoothPixmapTransform);
         pintor.drawImage(destino, fondo);
     }
@@ -392,7 +399,8 @@ QCoro::Task<> LoginScreen::_login()
         conContrasena["p_password"] = password.toStdString();
         const auto respuestaPendiente =
             co_await backend->rpc(u"peticion_pendiente_password_valida"_s, std::move(conContrasena));
-        const auto pendiente = LoginScreenInterno::booleanoDe(respuestaPendiente, u"peticion_pendiente_password_valida"_s);
+        const auto pendiente =
+            LoginScreenInterno::booleanoDe(respuestaPendiente, u"peticion_pendiente_password_valida"_s);
         if (!vivo)
             co_return;
         if (!pendiente.ok())
@@ -634,7 +642,8 @@ bool LoginScreen::eventFilter(QObject* objeto, QEvent* evento)
             _ultimaPulsacion = raton->timestamp();
             QWidget* lista = _listaAbierta;
             const QPoint global = raton->globalPosition().toPoint();
-            const bool dentro = lista && lista->isVisible() && lista->rect().contains(lista->mapFromGlobal(global));
+            const bool dentro =
+                lista && lista->isVisible() && lista->rect().contains(lista->mapFromGlobal(global));
             if (!dentro) {
                 _cerrarSugerencias();
                 return false;
@@ -644,9 +653,11 @@ bool LoginScreen::eventFilter(QObject* objeto, QEvent* evento)
     for (CampoLogin* campo : {_correo, _contrasena}) {
         if (!campo || (objeto != campo && objeto != campo->edicion()))
             continue;
-        if (tipo == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        if (tipo == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
             // El ojo de la contraseña no abre la lista.
-            if (objeto == campo && campo->zonaOjo().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))
+            if (objeto == campo &&
+                campo->zonaOjo().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))
                 return false;
             _mostrarSugerenciasCuentas(campo);
             return false;

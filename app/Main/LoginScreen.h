@@ -36,7 +36,12 @@ class APP_EXPORT LoginScreen : public QWidget
     Q_OBJECT
 public:
     // Caja que se muestra; `register_` por la palabra reservada.
-    enum class LoginView { login, register_, resetPassword };
+    enum class LoginView
+    {
+        login,
+        register_,
+        resetPassword
+    };
 
     static constexpr int anchoMaximoCaja = 700;
     static constexpr int sombraBorde = 60;

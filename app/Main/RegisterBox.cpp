@@ -50,16 +50,14 @@ QString fechaSolicitud()
 
 } // namespace RegisterBoxInterno
 
-
 RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
-    : QWidget(padre)
-    , _onVolver(std::move(onVolver))
-    , _nombre(new CampoLogin(IconosLogin::persona, u"Nombre"_s))
-    , _correo(new CampoLogin(IconosLogin::correoAlt, u"Correo"_s))
-    , _empresa(new CampoLogin(IconosLogin::empresa, u"Empresa"_s))
-    , _password(new CampoLogin(IconosLogin::candado, u"Contraseña"_s))
-    , _boton(new BotonCarga(u"Registrarse"_s))
-    , _volver(new EnlaceLogin(u"Volver al login"_s, QColor(0, 0, 0), 14, QFont::Medium))
+    : QWidget(padre), _onVolver(std::move(onVolver)),
+      _nombre(new CampoLogin(IconosLogin::persona, u"Nombre"_s)),
+      _correo(new CampoLogin(IconosLogin::correoAlt, u"Correo"_s)),
+      _empresa(new CampoLogin(IconosLogin::empresa, u"Empresa"_s)),
+      _password(new CampoLogin(IconosLogin::candado, u"Contraseña"_s)),
+      _boton(new BotonCarga(u"Registrarse"_s)),
+      _volver(new EnlaceLogin(u"Volver al login"_s, QColor(0, 0, 0), 14, QFont::Medium))
 {
     auto* fondo = new CajaTranslucida(this);
     auto* exterior = new QVBoxLayout(this);
@@ -126,7 +124,8 @@ RegisterBox::~RegisterBox() = default;
 
 void RegisterBox::_inputDecoration(CampoLogin* campo)
 {
-    campo->setBordes({QColor::fromRgba(EstiloLogin::grisBorde), 1.5, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0});
+    campo->setBordes(
+        {QColor::fromRgba(EstiloLogin::grisBorde), 1.5, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0});
 }
 
 void RegisterBox::setCargando(bool cargando)
@@ -222,7 +221,8 @@ QCoro::Task<> RegisterBox::register_()
         co_return;
     }
     SnackBarUtils::mostrar(this, u"Solicitud enviada. Espera a que el administrador valide tu cuenta."_s,
-                           QString(QChar(IconosLogin::checkCirculo)), QColor::fromRgba(EstiloLogin::mensajeExito));
+                           QString(QChar(IconosLogin::checkCirculo)),
+                           QColor::fromRgba(EstiloLogin::mensajeExito));
     if (_onVolver)
         _onVolver();
 }

@@ -8,9 +8,9 @@
 #include "EstiloLogin.h"
 #include "GlifoLogin.h"
 #include "IconosLogin.h"
-#include "SeccionCreciente.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "SeccionCreciente.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -56,12 +56,9 @@ int estadoDe(const ResultadoBackend<RespuestaFuncionBackend>& r)
 
 } // namespace ResetPasswordBoxInterno
 
-
 ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padre)
-    : QWidget(padre)
-    , _onVolver(std::move(onVolver))
-    , _correo(new CampoLogin(IconosLogin::correoAlt, QString()))
-    , _codigo(new CampoLogin(0, QString()))
+    : QWidget(padre), _onVolver(std::move(onVolver)),
+      _correo(new CampoLogin(IconosLogin::correoAlt, QString())), _codigo(new CampoLogin(0, QString()))
 {
     // La caja se desplaza por dentro cuando la ventana es demasiado baja.
     auto* marco = new CajaTranslucida(this);
@@ -86,7 +83,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     // Cabecera: volver, título y la línea del paso.
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(12);
-    auto* atras = new GlifoLogin(IconosLogin::flechaAtras, 18, QColor(0x42, 0x42, 0x42), QSize(36, 36), fondo);
+    auto* atras =
+        new GlifoLogin(IconosLogin::flechaAtras, 18, QColor(0x42, 0x42, 0x42), QSize(36, 36), fondo);
     atras->setFondo(QColor(255, 255, 255, 150), QColor(0xC8, 0xC8, 0xC8), 1.0, 8);
     atras->setPulsable(true);
     connect(atras, &GlifoLogin::pulsado, this, [this] {
@@ -111,8 +109,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
 
     auto* icono = new GlifoLogin(IconosLogin::candadoReinicio, 30, QColor::fromRgba(EstiloLogin::rojoMarca),
                                  QSize(64, 64), fondo);
-    icono->setFondo(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.10), EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.6),
-                    1.0);
+    icono->setFondo(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.10),
+                    EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.6), 1.0);
     columna->addWidget(icono, 0, Qt::AlignHCenter);
     columna->addSpacing(18);
 
@@ -152,8 +150,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     auto* filaError = new QHBoxLayout(_lineaError);
     filaError->setContentsMargins(0, 10, 0, 0);
     filaError->setSpacing(6);
-    filaError->addWidget(
-        new GlifoLogin(IconosLogin::error, 16, QColor::fromRgba(EstiloLogin::rojoMarca), QSize(18, 18), _lineaError));
+    filaError->addWidget(new GlifoLogin(IconosLogin::error, 16, QColor::fromRgba(EstiloLogin::rojoMarca),
+                                        QSize(18, 18), _lineaError));
     _textoError = new QLabel(_lineaError);
     _textoError->setWordWrap(true);
     _textoError->setFont(ResetPasswordBoxInterno::fuente(12));
@@ -174,7 +172,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     connect(_boton, &BotonCarga::pulsado, this, [this] { alPulsarPrincipal(); });
 
     columna->addSpacing(6);
-    _corregirCodigo = ResetPasswordBoxInterno::botonTexto(u"Corregir código"_s, QColor(0x61, 0x61, 0x61), fondo);
+    _corregirCodigo =
+        ResetPasswordBoxInterno::botonTexto(u"Corregir código"_s, QColor(0x61, 0x61, 0x61), fondo);
     columna->addWidget(_corregirCodigo, 0, Qt::AlignHCenter);
     connect(_corregirCodigo, &EnlaceLogin::pulsado, this, [this] {
         _codigoVerificado = false;
@@ -189,12 +188,14 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     filaCodigo->setContentsMargins(0, 0, 0, 0);
     filaCodigo->setSpacing(4);
     filaCodigo->addStretch(1);
-    _reenviar = ResetPasswordBoxInterno::botonTexto(u"Reenviar código"_s, QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    _reenviar = ResetPasswordBoxInterno::botonTexto(u"Reenviar código"_s,
+                                                    QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
     filaCodigo->addWidget(_reenviar);
     auto* punto = new QLabel(u"·"_s, _filaCodigo);
     punto->setStyleSheet(u"color: #9e9e9e; background: transparent;"_s);
     filaCodigo->addWidget(punto);
-    _cambiarCorreo = ResetPasswordBoxInterno::botonTexto(u"Cambiar correo"_s, QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    _cambiarCorreo = ResetPasswordBoxInterno::botonTexto(
+        u"Cambiar correo"_s, QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
     filaCodigo->addWidget(_cambiarCorreo);
     filaCodigo->addStretch(1);
     columna->addWidget(_filaCodigo);
@@ -210,7 +211,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     });
 
     columna->addSpacing(10);
-    _volver = new EnlaceLogin(u"Volver al inicio de sesión"_s, QColor(0x42, 0x42, 0x42), 13, QFont::Medium, fondo);
+    _volver =
+        new EnlaceLogin(u"Volver al inicio de sesión"_s, QColor(0x42, 0x42, 0x42), 13, QFont::Medium, fondo);
     columna->addWidget(_volver, 0, Qt::AlignHCenter);
     connect(_volver, &EnlaceLogin::pulsado, this, [this] {
         if (_onVolver)
@@ -269,7 +271,8 @@ QWidget* ResetPasswordBox::_camposContrasena()
     auto* filaAviso = new QHBoxLayout(aviso);
     filaAviso->setContentsMargins(12, 10, 12, 10);
     filaAviso->setSpacing(8);
-    filaAviso->addWidget(new GlifoLogin(IconosLogin::checkCirculo, 18, QColor(0x2E, 0x7D, 0x32), QSize(20, 20), aviso));
+    filaAviso->addWidget(
+        new GlifoLogin(IconosLogin::checkCirculo, 18, QColor(0x2E, 0x7D, 0x32), QSize(20, 20), aviso));
     auto* textoAviso = new QLabel(u"Código verificado. Elige tu nueva contraseña."_s, aviso);
     textoAviso->setFont(ResetPasswordBoxInterno::fuente(12, QFont::Medium));
     textoAviso->setStyleSheet(u"color: #2e7d32; background: transparent;"_s);
@@ -342,7 +345,9 @@ void ResetPasswordBox::actualizar()
         _codigo->setBordeForzado(QColor(), 0);
     _lineaError->setVisible(_error.has_value());
     _textoError->setText(_error.value_or(QString()));
-    _boton->setTexto(p == Paso::correo ? u"Enviar código"_s : p == Paso::codigo ? u"Continuar"_s : u"Cambiar contraseña"_s);
+    _boton->setTexto(p == Paso::correo   ? u"Enviar código"_s
+                     : p == Paso::codigo ? u"Continuar"_s
+                                         : u"Cambiar contraseña"_s);
     _boton->setOcupado(ocupada());
     _corregirCodigo->setVisible(p == Paso::contrasena);
     _filaCodigo->setVisible(p == Paso::codigo);

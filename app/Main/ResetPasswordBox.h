@@ -24,7 +24,12 @@ class APP_EXPORT ResetPasswordBox : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Paso { correo, codigo, contrasena };
+    enum class Paso
+    {
+        correo,
+        codigo,
+        contrasena
+    };
 
     static constexpr int ancho = 700;
 

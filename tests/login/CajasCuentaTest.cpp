@@ -82,9 +82,10 @@ TEST_F(Registro, GuardaUnaPeticionPendienteConElHashDeLaClaveRecortada)
     EXPECT_EQ(mensajes(&navegador),
               QStringList{u"Solicitud enviada. Espera a que el administrador valide tu cuenta."_s});
     EXPECT_EQ(vueltas, 1);
-    const auto fila = ApoyoLogin::filas("SELECT nombre, email, empresa, estado, password, fecha_solicitud IS NOT NULL "
-                                        "FROM public.usuarios_peticion WHERE lower(email) = lower($1)",
-                                        {correo});
+    const auto fila =
+        ApoyoLogin::filas("SELECT nombre, email, empresa, estado, password, fecha_solicitud IS NOT NULL "
+                          "FROM public.usuarios_peticion WHERE lower(email) = lower($1)",
+                          {correo});
     ASSERT_EQ(fila.size(), 1u);
     EXPECT_EQ(fila[0][0], "Ana Gil");
     EXPECT_EQ(fila[0][1], correo); // recortado, con sus mayúsculas
@@ -146,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Registro, ReglaClave,
                                          CasoClaveCorta{"TresLetrasEntreBlancos", u"  abc  ", false},
                                          CasoClaveCorta{"CincoLetras", u"abcde", false},
                                          CasoClaveCorta{"SeisLetrasConBlancos", u" abcdef ", true}),
-                         [](const testing::TestParamInfo<CasoClaveCorta>& info) { return std::string(info.param.caso); });
+                         [](const testing::TestParamInfo<CasoClaveCorta>& info) {
+                             return std::string(info.param.caso);
+                         });
 
 TEST_F(Registro, CamposVaciosYCorreosYaUsadosNoEscribenNada)
 {
@@ -160,9 +163,10 @@ TEST_F(Registro, CamposVaciosYCorreosYaUsadosNoEscribenNada)
     const std::string registrado = correoNuevo("yaesta");
     servidor.crearUsuario(registrado, "Clave-1234");
     const std::string pendiente = correoNuevo("pendiente");
-    ApoyoLogin::filas("INSERT INTO public.usuarios_peticion (nombre, email, password) VALUES ('P', $1, '$2b$10$x') "
-                      "RETURNING id",
-                      {pendiente});
+    ApoyoLogin::filas(
+        "INSERT INTO public.usuarios_peticion (nombre, email, password) VALUES ('P', $1, '$2b$10$x') "
+        "RETURNING id",
+        {pendiente});
     const struct
     {
         std::string correo;
@@ -176,13 +180,15 @@ TEST_F(Registro, CamposVaciosYCorreosYaUsadosNoEscribenNada)
         caja->campoContrasena()->setTexto(u"secreto1"_s);
         pulsar(caja->botonRegistrarse());
         ASSERT_TRUE(esperarQue(reloj, [this] { return !caja->cargando(); }));
-        EXPECT_TRUE(mensajes(&navegador).contains(c.mensaje)) << mensajes(&navegador).join(u" | "_s).toStdString();
+        EXPECT_TRUE(mensajes(&navegador).contains(c.mensaje))
+            << mensajes(&navegador).join(u" | "_s).toStdString();
         EXPECT_EQ(caja->campoCorreo()->texto(), QString::fromStdString(c.correo).toUpper());
     }
     EXPECT_EQ(vueltas, 0);
-    const auto filas = ApoyoLogin::filas("SELECT count(*) FROM public.usuarios_peticion WHERE lower(email) IN "
-                                         "(lower($1), lower($2))",
-                                         {registrado, pendiente});
+    const auto filas =
+        ApoyoLogin::filas("SELECT count(*) FROM public.usuarios_peticion WHERE lower(email) IN "
+                          "(lower($1), lower($2))",
+                          {registrado, pendiente});
     EXPECT_EQ(filas[0][0], "1"); // solo la que ya estaba
 }
 
@@ -197,7 +203,8 @@ TEST_F(Restablecer, CodigoMaloUn204YElBuenoCambianLaClaveRecortada)
     pulsar(caja->botonPrincipal());
     ASSERT_TRUE(esperarQue(reloj, [this] { return !caja->ocupada(); }));
     EXPECT_EQ(caja->paso(), ResetPasswordBox::Paso::codigo);
-    EXPECT_EQ(mensajes(&navegador), QStringList{u"Si existe una cuenta con ese correo, te hemos enviado un código."_s});
+    EXPECT_EQ(mensajes(&navegador),
+              QStringList{u"Si existe una cuenta con ese correo, te hemos enviado un código."_s});
     const std::string codigo = codigoDelBuzon(correo);
     ASSERT_EQ(codigo.size(), 6u);
 
@@ -248,12 +255,17 @@ TEST_F(Restablecer, CodigoMaloUn204YElBuenoCambianLaClaveRecortada)
     ASSERT_TRUE(esperarQue(reloj, [this] { return vueltas > 0 || (!caja->ocupada() && caja->error()); }));
     EXPECT_FALSE(caja->error());
     EXPECT_EQ(vueltas, 1);
-    EXPECT_TRUE(mensajes(&navegador).contains(u"Contraseña cambiada correctamente. Ya puedes iniciar sesión."_s));
+    EXPECT_TRUE(
+        mensajes(&navegador).contains(u"Contraseña cambiada correctamente. Ya puedes iniciar sesión."_s));
 
     // La nueva, sin los blancos, es la que abre la cuenta; la vieja ya no.
     ClienteBackend cliente(servidor.url(), servidor.claveAnon(), {});
-    EXPECT_TRUE(esperar(cliente.auth()->iniciarSesionConContrasena(QString::fromStdString(correo), u"Clave-Nueva-2"_s)).ok());
-    EXPECT_FALSE(esperar(cliente.auth()->iniciarSesionConContrasena(QString::fromStdString(correo), u"Clave-Vieja-1"_s)).ok());
+    EXPECT_TRUE(esperar(cliente.auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
+                                                                   u"Clave-Nueva-2"_s))
+                    .ok());
+    EXPECT_FALSE(esperar(cliente.auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
+                                                                    u"Clave-Vieja-1"_s))
+                     .ok());
 }
 
 TEST_F(Restablecer, ReglasDeCorreoYCodigoYVueltasAtras)
@@ -262,8 +274,8 @@ TEST_F(Restablecer, ReglasDeCorreoYCodigoYVueltasAtras)
     {
         QString correo;
         bool valido;
-    } correos[] = {{u"ana@velmora"_s, false}, {u"a b@velmora.test"_s, false}, {u"   "_s, false},
-                   {u"a@b.c"_s, true}};
+    } correos[] = {
+        {u"ana@velmora"_s, false}, {u"a b@velmora.test"_s, false}, {u"   "_s, false}, {u"a@b.c"_s, true}};
     for (const auto& c : correos) {
         caja->campoCorreo()->setTexto(c.correo);
         pulsar(caja->botonPrincipal());

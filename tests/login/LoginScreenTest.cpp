@@ -38,7 +38,8 @@ protected:
         ApoyoLogin::llaveroDelCaso("velmora-pruebas-login-");
         (void)esperar(AlmacenCredenciales::borrar(u"VelmoraTechnology_SavedLogin_Index"_s));
         base = std::make_unique<RaizSinSesion>();
-        ASSERT_TRUE(esperarQue(reloj, [this] { return base->raiz->pantalla() == OrvaneApp::Pantalla::InicioSesion; }));
+        ASSERT_TRUE(esperarQue(
+            reloj, [this] { return base->raiz->pantalla() == OrvaneApp::Pantalla::InicioSesion; }));
         pantalla = qobject_cast<LoginScreen*>(base->paginaSuperior());
         ASSERT_TRUE(pantalla);
         ASSERT_TRUE(esperarQue(reloj, [this] { return pantalla->cuentasCargadas(); }));
@@ -186,24 +187,38 @@ TEST_P(CaminoFallido, MensajeExactoYLlamadasRpc)
         }
     }
     const auto fallidos = ApoyoLogin::filas(
-        "SELECT count(*) FROM public.registro_accesos WHERE evento = 'intento_fallido' AND email = lower($1)", {correo});
+        "SELECT count(*) FROM public.registro_accesos WHERE evento = 'intento_fallido' AND email = lower($1)",
+        {correo});
     EXPECT_EQ(fallidos[0][0], c.preparacion == Preparacion::Registrado ? "1" : "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Caminos, CaminoFallido,
-    testing::Values(
-        CasoCamino{"RegistradoConClaveMala", Preparacion::Registrado, u"Correo o contraseña incorrectos", false,
-                   {"email_ya_registrado", "registrar_intento_fallido"}},
-        CasoCamino{"PeticionPendienteConEsaClave", Preparacion::Pendiente,
-                   u"Tu cuenta está pendiente de confirmación. Revisa tu correo.", false,
-                   {"email_ya_registrado", "peticion_pendiente_password_valida"}},
-        CasoCamino{"NiCuentaNiPeticion", Preparacion::Ninguna, u"Correo o contraseña incorrectos", false,
-                   {"email_ya_registrado", "peticion_pendiente_password_valida"}},
-        CasoCamino{"SoloBlancosPasanYVanVacios", Preparacion::Blancos, u"Correo o contraseña incorrectos", false,
-                   {"email_ya_registrado", "peticion_pendiente_password_valida"}},
-        CasoCamino{"FalloDelBackend", Preparacion::FalloServidor, u"Error inesperado: ", true,
-                   {"email_ya_registrado"}}),
+    testing::Values(CasoCamino{"RegistradoConClaveMala",
+                               Preparacion::Registrado,
+                               u"Correo o contraseña incorrectos",
+                               false,
+                               {"email_ya_registrado", "registrar_intento_fallido"}},
+                    CasoCamino{"PeticionPendienteConEsaClave",
+                               Preparacion::Pendiente,
+                               u"Tu cuenta está pendiente de confirmación. Revisa tu correo.",
+                               false,
+                               {"email_ya_registrado", "peticion_pendiente_password_valida"}},
+                    CasoCamino{"NiCuentaNiPeticion",
+                               Preparacion::Ninguna,
+                               u"Correo o contraseña incorrectos",
+                               false,
+                               {"email_ya_registrado", "peticion_pendiente_password_valida"}},
+                    CasoCamino{"SoloBlancosPasanYVanVacios",
+                               Preparacion::Blancos,
+                               u"Correo o contraseña incorrectos",
+                               false,
+                               {"email_ya_registrado", "peticion_pendiente_password_valida"}},
+                    CasoCamino{"FalloDelBackend",
+                               Preparacion::FalloServidor,
+                               u"Error inesperado: ",
+                               true,
+                               {"email_ya_registrado"}}),
     [](const testing::TestParamInfo<CasoCamino>& info) { return std::string(info.param.caso); });
 
 TEST_F(InicioSesion, CamposVaciosNoLlamanAlBackend)
@@ -233,7 +248,9 @@ TEST_F(InicioSesion, ConLaClaveBuenaEntraYOfreceGuardarArribaALaDerecha)
     UtilWidgets::clic(pantalla->botonEntrar());
     UtilWidgets::clic(pantalla->botonEntrar());
     QPointer<LoginScreen> viva(pantalla);
-    ASSERT_TRUE(esperarQue(reloj, [this] { return base->paginaSuperior() && base->paginaSuperior()->objectName() == u"principal"_s; }));
+    ASSERT_TRUE(esperarQue(reloj, [this] {
+        return base->paginaSuperior() && base->paginaSuperior()->objectName() == u"principal"_s;
+    }));
     reloj.avanzar(800ms);
     UtilWidgets::procesar(50);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -275,7 +292,9 @@ TEST_F(InicioSesion, UnaCuentaYaGuardadaConEsaClaveNoPreguntaYRefrescaNombre)
     ASSERT_TRUE(esperar(CredentialsStorage::saveAccount(email, u"Clave-Buena-1"_s, u"Nombre Viejo"_s)).ok());
     escribir(email, u"Clave-Buena-1"_s);
     entrar();
-    ASSERT_TRUE(esperarQue(reloj, [this] { return base->paginaSuperior() && base->paginaSuperior()->objectName() == u"principal"_s; }));
+    ASSERT_TRUE(esperarQue(reloj, [this] {
+        return base->paginaSuperior() && base->paginaSuperior()->objectName() == u"principal"_s;
+    }));
     for (QWidget* w : navegador()->overlay()->entradas())
         EXPECT_FALSE(qobject_cast<SaveCredentialsCard*>(w));
     QList<CuentaGuardada> cuentas;
@@ -307,10 +326,13 @@ TEST_F(InicioSesion, LaMismaCuentaConOtraClaveVuelveAPreguntar)
 TEST_F(InicioSesion, ListaDeCuentasConFlechasYEnterSinDarLaVuelta)
 {
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(esperar(CredentialsStorage::saveAccount(u"cuenta%1@velmora.test"_s.arg(i), u"clave%1"_s.arg(i))).ok());
+        ASSERT_TRUE(
+            esperar(CredentialsStorage::saveAccount(u"cuenta%1@velmora.test"_s.arg(i), u"clave%1"_s.arg(i)))
+                .ok());
     // Las cuentas se leen al empezar la pantalla: una nueva las ve.
     base = std::make_unique<RaizSinSesion>();
-    ASSERT_TRUE(esperarQue(reloj, [this] { return base->raiz->pantalla() == OrvaneApp::Pantalla::InicioSesion; }));
+    ASSERT_TRUE(
+        esperarQue(reloj, [this] { return base->raiz->pantalla() == OrvaneApp::Pantalla::InicioSesion; }));
     pantalla = qobject_cast<LoginScreen*>(base->paginaSuperior());
     ASSERT_TRUE(pantalla);
     ASSERT_TRUE(esperarQue(reloj, [this] { return pantalla->cuentasGuardadas().size() == 3; }));
@@ -321,7 +343,8 @@ TEST_F(InicioSesion, ListaDeCuentasConFlechasYEnterSinDarLaVuelta)
     ASSERT_TRUE(pantalla->listaAbierta());
     CuentasGuardadasOverlay* lista = pantalla->listaAbierta();
     // Debajo del campo, a 4 px, y tan ancha como él.
-    const QRect campo(pantalla->campoContrasena()->mapTo(navegador(), QPoint(0, 0)), pantalla->campoContrasena()->size());
+    const QRect campo(pantalla->campoContrasena()->mapTo(navegador(), QPoint(0, 0)),
+                      pantalla->campoContrasena()->size());
     const QRect tarjeta = lista->dropdown()->tarjeta().translated(lista->pos());
     EXPECT_EQ(tarjeta.left(), campo.left());
     EXPECT_EQ(tarjeta.top(), campo.bottom() + 1 + 4);
@@ -376,7 +399,8 @@ TEST_F(InicioSesion, QuitarLaUnicaCuentaCierraLaListaYNoVuelveAAbrirse)
 {
     ASSERT_TRUE(esperar(CredentialsStorage::saveAccount(u"sola@velmora.test"_s, u"clave"_s)).ok());
     base = std::make_unique<RaizSinSesion>();
-    ASSERT_TRUE(esperarQue(reloj, [this] { return base->raiz->pantalla() == OrvaneApp::Pantalla::InicioSesion; }));
+    ASSERT_TRUE(
+        esperarQue(reloj, [this] { return base->raiz->pantalla() == OrvaneApp::Pantalla::InicioSesion; }));
     pantalla = qobject_cast<LoginScreen*>(base->paginaSuperior());
     ASSERT_TRUE(esperarQue(reloj, [this] { return pantalla->cuentasGuardadas().size() == 1; }));
     UtilWidgets::clic(pantalla->campoCorreo()->edicion());
@@ -384,7 +408,8 @@ TEST_F(InicioSesion, QuitarLaUnicaCuentaCierraLaListaYNoVuelveAAbrirse)
     ASSERT_TRUE(lista);
     auto* fila = lista->dropdown()->filas().at(0);
     QTest::mouseClick(fila, Qt::LeftButton, Qt::NoModifier, fila->zonaQuitar().center().toPoint());
-    ASSERT_TRUE(esperarQue(reloj, [this] { return pantalla->cuentasGuardadas().isEmpty() && !pantalla->listaAbierta(); }));
+    ASSERT_TRUE(esperarQue(
+        reloj, [this] { return pantalla->cuentasGuardadas().isEmpty() && !pantalla->listaAbierta(); }));
     EXPECT_TRUE(esperar(CredentialsStorage::listAccounts()).isEmpty());
     EXPECT_TRUE(pantalla->campoCorreo()->texto().isEmpty());
     reloj.avanzar(300ms);

@@ -59,8 +59,8 @@ inline void cargarEntorno(QTemporaryDir& dir)
     ASSERT_TRUE(Entorno::cargarDesde(ruta).ok());
 }
 
-inline QCoro::Task<Resultado<QList<QHostAddress>, Conectividad::ErrorBusqueda>> buscarLocal(QString,
-                                                                                           std::chrono::milliseconds)
+inline QCoro::Task<Resultado<QList<QHostAddress>, Conectividad::ErrorBusqueda>>
+buscarLocal(QString, std::chrono::milliseconds)
 {
     co_return QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)};
 }
