@@ -111,6 +111,28 @@ TEST_F(Registro, GuardaUnaPeticionPendienteConElHashDeLaClaveRecortada)
     EXPECT_EQ(llamadas[0].second, nlohmann::ordered_json({{"p_email", correo}}).dump());
 }
 
+TEST_F(Registro, SiLaCajaSeVaDuranteElEnvioLaPeticionSeGuardaYNoSeMuestraNada)
+{
+    const std::string correo = correoNuevo("sevaalta");
+    caja->campoNombre()->setTexto(u"Ana"_s);
+    caja->campoCorreo()->setTexto(QString::fromStdString(correo));
+    caja->campoEmpresa()->setTexto(u"Frío SL"_s);
+    caja->campoContrasena()->setTexto(u"secreto1"_s);
+    pulsar(caja->botonRegistrarse());
+    ASSERT_TRUE(caja->cargando());
+    pulsar(caja->botonVolver()); // se puede volver también mientras se envía
+    EXPECT_EQ(vueltas, 1);
+    navegador.reemplazarTodas(new QWidget, Transicion::ninguna());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(caja.isNull());
+    ASSERT_TRUE(esperarQue(
+        reloj, [&correo] { return ServidorBackendPrueba::instancia().ultimoCorreo(correo).has_value(); }));
+    UtilWidgets::procesar(200);
+    EXPECT_TRUE(pendienteValida(correo, "secreto1"));
+    EXPECT_TRUE(mensajes(&navegador).isEmpty());
+    EXPECT_EQ(vueltas, 1);
+}
+
 struct CasoClaveCorta
 {
     const char* caso;

@@ -450,3 +450,32 @@ TEST_F(InicioSesion, LosTextosSobrevivenAIrARegistroYRestablecerYVolver)
     EXPECT_EQ(pantalla->vista(), LoginScreen::LoginView::login);
     EXPECT_EQ(pantalla->campoContrasena()->texto(), u"secreto"_s);
 }
+
+TEST_F(InicioSesion, SiLaPantallaSeVaAntesDeLaRespuestaNoMuestraNadaNiNavega)
+{
+    auto& servidor = ServidorBackendPrueba::instancia();
+    const std::string correo = correoNuevo("sefue");
+    servidor.crearUsuario(correo, "Clave-Buena-1");
+    escribir(QString::fromStdString(correo), u"Clave-Mala-1"_s);
+    UtilWidgets::clic(pantalla->botonEntrar());
+    ASSERT_TRUE(pantalla->ocupado());
+    QPointer<LoginScreen> viva(pantalla);
+    auto* otra = new QWidget;
+    navegador()->reemplazarTodas(otra, Transicion::ninguna());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(viva.isNull());
+    // La comprobación previa y el inicio contestan después: nada se ve, nadie navega y, sin
+    // pantalla, tampoco se anota el intento.
+    Llamadas hechas;
+    ASSERT_TRUE(esperarQue(reloj, [this, &hechas] {
+        const Llamadas nuevas = llamadas();
+        hechas.insert(hechas.end(), nuevas.begin(), nuevas.end());
+        return !hechas.empty();
+    }));
+    UtilWidgets::procesar(1000);
+    const Llamadas despues = llamadas();
+    hechas.insert(hechas.end(), despues.begin(), despues.end());
+    EXPECT_EQ(funciones(hechas), std::vector<std::string>{"email_ya_registrado"});
+    EXPECT_TRUE(mensajes(navegador()).isEmpty());
+    EXPECT_EQ(base->paginaSuperior(), otra);
+}
