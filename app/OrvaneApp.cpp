@@ -1,6 +1,7 @@
 #include "OrvaneApp.h"
 
 #include "Main/Entorno.h"
+#include "Main/LoginScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
 #include "Main/PantallaProvisional.h"
 #include "Main/SplashLoadingScreen.h"
@@ -61,13 +62,11 @@ OrvaneApp::Dependencias OrvaneApp::dependenciasPorDefecto()
     Dependencias d;
     d.buscar = &OrvaneAppInterno::buscarSistema;
     d.iniciarBackend = &OrvaneAppInterno::iniciarBackendUnico;
-    // Hasta que existan la pantalla sin conexión, la de inicio de sesión y la principal.
+    // Hasta que exista la pantalla sin conexión.
     d.sinConexion = [] {
         return new PantallaProvisional(u"Sin conexión"_s, u"No hay conexión con el servidor."_s);
     };
-    d.inicioSesion = [] {
-        return new PantallaProvisional(u"Iniciar sesión"_s, u"Aquí irá la pantalla de inicio de sesión."_s);
-    };
+    d.inicioSesion = [] { return new LoginScreen; };
     d.principal = [] { return new PrincipalScreen; };
     return d;
 }

@@ -68,6 +68,8 @@ public:
     bool sinConexion() const { return _sinConexion; }
     const std::optional<nlohmann::ordered_json>& usuario() const { return _usuario; }
     Navegador* navegador() const { return _navegador; }
+    // Una pantalla principal nueva de la fábrica de esta raíz (la pide el inicio de sesión al entrar).
+    QWidget* crearPrincipal() const { return _dependencias.principal(); }
 
     // Límite de la captura de la aplicación: el marco de inicio de sesión o el principal; ninguno
     // mientras se muestran la carga o la pantalla sin conexión.

@@ -146,8 +146,10 @@ bool CampoLogin::etiquetaArriba() const
 
 void CampoLogin::colocar()
 {
+    // Sin icono delante el texto queda centrado entre los dos márgenes.
     const int derecha = _iconoOjo ? anchoOjo + 6 : 12;
-    _edicion->setGeometry(izquierdaTexto, 10, std::max(10, width() - izquierdaTexto - derecha), altoCampo - 16);
+    const int izquierda = _icono ? izquierdaTexto : derecha;
+    _edicion->setGeometry(izquierda, 10, std::max(10, width() - izquierda - derecha), altoCampo - 16);
 }
 
 void CampoLogin::resizeEvent(QResizeEvent*)
@@ -219,7 +221,8 @@ void CampoLogin::paintEvent(QPaintEvent*)
     const QColor tinta = conError ? QColor::fromRgba(EstiloLogin::mensajeError)
                          : foco   ? _bordes.foco
                                   : QColor(0x61, 0x61, 0x61);
-    IconosLogin::pintar(pintor, QRectF(10, (altoCampo - 24) / 2.0, 24, 24), _icono, 22, tinta);
+    if (_icono)
+        IconosLogin::pintar(pintor, QRectF(10, (altoCampo - 24) / 2.0, 24, 24), _icono, 22, tinta);
     if (_iconoOjo) {
         IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22, QColor(0x61, 0x61, 0x61));
     }

@@ -17,10 +17,24 @@ EnlaceLogin::EnlaceLogin(QString texto, QColor color, double tamanoPx, int peso,
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void EnlaceLogin::setSubrayado(bool subrayado)
+{
+    _subrayado = subrayado;
+    updateGeometry();
+    update();
+}
+
+void EnlaceLogin::setActivo(bool activo)
+{
+    _activo = activo;
+    setCursor(activo ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
 QFont EnlaceLogin::fuente() const
 {
     QFont f = Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), _tamano, static_cast<QFont::Weight>(_peso));
-    f.setUnderline(true);
+    f.setUnderline(_subrayado);
     return f;
 }
 
@@ -35,12 +49,15 @@ void EnlaceLogin::paintEvent(QPaintEvent*)
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::TextAntialiasing);
     pintor.setFont(fuente());
-    pintor.setPen(_color);
+    QColor color = _color;
+    if (!_activo)
+        color.setAlphaF(color.alphaF() * 0.4f);
+    pintor.setPen(color);
     pintor.drawText(rect(), Qt::AlignCenter, _texto);
 }
 
 void EnlaceLogin::mouseReleaseEvent(QMouseEvent* evento)
 {
-    if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
+    if (_activo && evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()))
         emit pulsado();
 }

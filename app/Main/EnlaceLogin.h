@@ -15,6 +15,10 @@ public:
     EnlaceLogin(QString texto, QColor color, double tamanoPx, int peso, QWidget* padre = nullptr);
 
     QString texto() const { return _texto; }
+    // Sin subrayado: un botón de texto.
+    void setSubrayado(bool subrayado);
+    void setActivo(bool activo);
+    bool activo() const { return _activo; }
     QSize sizeHint() const override;
 
 signals:
@@ -31,4 +35,6 @@ private:
     QColor _color;
     double _tamano;
     int _peso;
+    bool _subrayado = true;
+    bool _activo = true;
 };

@@ -30,8 +30,14 @@ target_sources(app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GlifoLogin.h
   ${CMAKE_CURRENT_LIST_DIR}/IconosLogin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IconosLogin.h
+  ${CMAKE_CURRENT_LIST_DIR}/LoginScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoginScreen.h
   ${CMAKE_CURRENT_LIST_DIR}/LogoCarousel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogoCarousel.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/ResetPasswordBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResetPasswordBox.h
   ${CMAKE_CURRENT_LIST_DIR}/SaveCredentialsCard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SaveCredentialsCard.h
   ${CMAKE_CURRENT_LIST_DIR}/SeccionCreciente.cpp

@@ -207,6 +207,12 @@ std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& petici
         return RespuestaHttp::json(401, Json{{"message", "Invalid API key"},
                                              {"hint", "Double check your Supabase `anon` or `service_role` API key."}});
     if (_ctx.ajustes.modoPruebas) {
+        if (ruta.rfind("/rest/v1/rpc/", 0) == 0) {
+            const Json parametros = Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo,
+                                                nullptr, false);
+            _llamadasRpc.push_back(Json{{"funcion", ruta.substr(13)},
+                                        {"parametros", parametros.is_discarded() ? Json(nullptr) : parametros}});
+        }
         if (auto f = _forzadas.find(ruta); f != _forzadas.end()) {
             const int estado = f->second.first;
             if (--f->second.second <= 0)
@@ -258,6 +264,15 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
     if (recurso == "cerrar-realtime") {
         _realtime->cerrarTodo();
         return RespuestaHttp::json(200, Json{{"ok", true}});
+    }
+    if (recurso == "llamadas-rpc") {
+        // Las llamadas a funciones RPC recibidas desde la última vez que se vaciaron.
+        Json lista = Json::array();
+        for (const auto& llamada : _llamadasRpc)
+            lista.push_back(llamada);
+        if (cuerpo.value("vaciar", false))
+            _llamadasRpc.clear();
+        return RespuestaHttp::json(200, Json{{"llamadas", lista}});
     }
     if (recurso == "recargar") {
         std::string motivo;

@@ -47,6 +47,8 @@ private:
     ServicioRealtime* _realtime;
     // Respuestas forzadas por el gancho de pruebas "forzar": ruta -> (estado, veces que quedan).
     std::map<std::string, std::pair<int, int>> _forzadas;
+    // Llamadas RPC recibidas en modo de pruebas (función y parámetros), para el gancho "llamadas-rpc".
+    std::vector<Json> _llamadasRpc;
     std::unique_ptr<ConexionPg> _escucha;
     QSocketNotifier* _notificador = nullptr;
 };

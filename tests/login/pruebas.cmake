@@ -9,8 +9,10 @@ velmora_opciones(ayudante_login)
 
 velmora_test(pruebas_login
   AvisoGuardarTest.cpp
+  CajasCuentaTest.cpp
   CarruselTest.cpp
   CredentialsStorageTest.cpp
+  LoginScreenTest.cpp
   RechazoLlaveroTest.cpp
   SelectorCuentasTest.cpp)
 target_compile_definitions(pruebas_login PRIVATE VELMORA_AYUDANTE_LOGIN="$<TARGET_FILE:ayudante_login>")

@@ -167,7 +167,7 @@ void ServidorBackendPrueba::reiniciar()
     throw std::runtime_error("el servidor del backend no rearrancó");
 }
 
-int ServidorBackendPrueba::gancho(const std::string& ruta, const std::string& cuerpo)
+int ServidorBackendPrueba::gancho(const std::string& ruta, const std::string& cuerpo, std::string* cuerpoRespuesta)
 {
     QTcpSocket s;
     s.connectToHost(u"127.0.0.1"_s, _puerto);
@@ -178,13 +178,27 @@ int ServidorBackendPrueba::gancho(const std::string& ruta, const std::string& cu
                                  std::to_string(cuerpo.size()) + "\r\n\r\n" + cuerpo;
     s.write(peticion.data(), static_cast<qint64>(peticion.size()));
     QByteArray respuesta;
-    while (s.waitForReadyRead(3000)) {
+    // Se lee hasta tener la cabecera y todo el cuerpo que anuncia.
+    auto completa = [&respuesta] {
+        const auto fin = respuesta.indexOf("\r\n\r\n");
+        if (fin < 0)
+            return false;
+        const QByteArray cabecera = respuesta.left(fin).toLower();
+        const auto campo = cabecera.indexOf("content-length:");
+        if (campo < 0)
+            return respuesta.contains("}");
+        const auto finLinea = cabecera.indexOf("\r\n", campo);
+        const auto largo = cabecera.mid(campo + 15, finLinea < 0 ? -1 : finLinea - campo - 15).trimmed().toLongLong();
+        return respuesta.size() - fin - 4 >= largo;
+    };
+    while (!completa() && s.waitForReadyRead(3000))
         respuesta += s.readAll();
-        if (respuesta.contains("\r\n\r\n") && respuesta.contains("}"))
-            break;
-    }
     if (!respuesta.startsWith("HTTP/1.1 "))
         return 0;
+    if (cuerpoRespuesta) {
+        const auto fin = respuesta.indexOf("\r\n\r\n");
+        *cuerpoRespuesta = fin < 0 ? std::string() : respuesta.mid(fin + 4).toStdString();
+    }
     return respuesta.mid(9, 3).toInt();
 }
 
@@ -210,6 +224,20 @@ void ServidorBackendPrueba::desplazarReloj(qint64 segundos)
 {
     if (gancho("reloj", "{\"desplazamientoS\":" + std::to_string(segundos) + "}") != 200)
         throw std::runtime_error("no se pudo mover el reloj del servidor");
+}
+
+std::vector<std::pair<std::string, std::string>> ServidorBackendPrueba::llamadasRpc(bool vaciar)
+{
+    std::string cuerpo;
+    if (gancho("llamadas-rpc", vaciar ? "{\"vaciar\":true}" : "{}", &cuerpo) != 200)
+        throw std::runtime_error("no se pudieron leer las llamadas RPC del servidor");
+    const auto j = nlohmann::ordered_json::parse(cuerpo, nullptr, false);
+    if (j.is_discarded() || !j.contains("llamadas"))
+        throw std::runtime_error("respuesta no válida del gancho de llamadas RPC: " + cuerpo);
+    std::vector<std::pair<std::string, std::string>> llamadas;
+    for (const auto& llamada : j["llamadas"])
+        llamadas.emplace_back(llamada.value("funcion", std::string()), llamada["parametros"].dump());
+    return llamadas;
 }
 
 void ServidorBackendPrueba::forzarRespuesta(const std::string& ruta, int estado, int veces)

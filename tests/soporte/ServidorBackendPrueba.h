@@ -37,6 +37,9 @@ public:
     // Las próximas `veces` peticiones a `ruta` (p. ej. "/functions/v1/check-reset-code") contestan
     // `estado` sin cuerpo, tras comprobar la clave.
     void forzarRespuesta(const std::string& ruta, int estado, int veces = 1);
+    // Llamadas RPC recibidas desde la última vez que se vaciaron, como (función, parámetros JSON);
+    // con `vaciar`, se olvidan tras leerlas.
+    std::vector<std::pair<std::string, std::string>> llamadasRpc(bool vaciar = true);
     // `datos` (JSON) del último correo del buzón para esa dirección, si hay.
     std::optional<std::string> ultimoCorreo(const std::string& destinatario);
     // Para el servidor y lo arranca de nuevo en el mismo puerto.
@@ -49,7 +52,7 @@ private:
     void arrancar(quint16 puerto);
     void arrancarNube();
     // POST a un gancho de pruebas, bloqueante; devuelve el estado HTTP.
-    int gancho(const std::string& ruta, const std::string& cuerpo);
+    int gancho(const std::string& ruta, const std::string& cuerpo, std::string* respuesta = nullptr);
 
     int _pid = 0;
     int _pidNube = 0;
