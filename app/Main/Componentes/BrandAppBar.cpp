@@ -58,11 +58,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c = QRectF(rect()).center();
-        if (isDown() || underMouse()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 255, 255, isDown() ? 31 : 20));
-            p.drawEllipse(c, 20, 20);
-        }
+        BrandAppBar::pintarHaloBoton(p, *this);
         // Chevrón de 20 px: alto 0,72 del icono y ancho la mitad, con extremos redondeados.
         const qreal alto = Estilo::Barra::tamanoFlecha * 0.72;
         QPainterPath chevron;
@@ -223,6 +219,17 @@ void BrandAppBar::aplicarSombra(qreal elevacion)
     sombra->setColor(QColor(0, 0, 0, 255 * Estilo::Barra::opacidadSombra / 100));
     sombra->setOffset(0, elevacion * 0.5);
     sombra->setBlurRadius(elevacion * 2.5);
+}
+
+void BrandAppBar::pintarHaloBoton(QPainter& p, const QAbstractButton& boton)
+{
+    if (!boton.isDown() && !boton.underMouse())
+        return;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, boton.isDown() ? 31 : 20));
+    p.drawEllipse(QRectF(boton.rect()).center(), 20, 20);
+    p.restore();
 }
 
 void BrandAppBar::pintarFondo(QPainter& p, const QRectF& r, bool velo)

@@ -63,6 +63,8 @@ public:
 
     // Pinta el fondo de marca (degradado, velo y discos) en `rect`.
     static void pintarFondo(QPainter& pintor, const QRectF& rect, bool velo);
+    // Halo blanco de 40 px de un botón redondo de la barra, bajo el puntero o pulsado.
+    static void pintarHaloBoton(QPainter& pintor, const QAbstractButton& boton);
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

@@ -2,6 +2,7 @@
 
 #include "NotificacionesServicio.h"
 
+#include "Main/Componentes/BrandAppBar.h"
 #include "Main/EstiloShell.h"
 #include "Main/IconoMaterial.h"
 
@@ -27,11 +28,7 @@ void CampanaNotificaciones::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();
-    if (isDown() || underMouse()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, isDown() ? 31 : 20));
-        p.drawEllipse(c, 20, 20);
-    }
+    BrandAppBar::pintarHaloBoton(p, *this);
     Iconos::campana.pintar(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), 24, Qt::white);
     const int n = NotificacionesServicio::instancia().noLeidos();
     if (n <= 0)
