@@ -24,6 +24,7 @@ QCoro::Task<std::optional<QVariant>> mostrar(QWidget* contexto, Constructor cons
     opciones.etiquetaBarrera = u"Cerrar"_s;
     // El marco cubre el navegador entero y decide él qué es "fuera" de la ventana.
     opciones.cerrarAlPulsarFuera = false;
+    opciones.cerrarConEscape = cerrarAlPulsarFuera;
     if (cerrarAlPulsarFuera) {
         QPointer<MarcoFlotante> vivo(marco);
         marco->setAlPulsarFuera([vivo] {

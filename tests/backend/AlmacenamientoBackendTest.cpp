@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTcpSocket>
 
 #include <QCoroNetworkReply>
@@ -269,3 +270,120 @@ TEST_P(NombresPeligrososCrudos, SeRechazanYNoEscribenNada)
 INSTANTIATE_TEST_SUITE_P(AlmacenamientoBackend, NombresPeligrososCrudos,
                          testing::Values("a/%2E%2E/%2E%2E/fuera.txt", "%2E%2E%2Ffuera.txt", "a/./fuera.txt",
                                          "a/fuera.txt%00.png", "%2Fetc%2Ffuera.txt", "a/%0Afuera.txt"));
+
+namespace AlmacenamientoBackendTest {
+
+// Bytes de todos los valores, en un orden que no se repite en cada bloque.
+QByteArray bytesDePrueba(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (int i = 0; i < n; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b[i] = char(x & 0xff);
+    }
+    return b;
+}
+
+struct CasoTokenCaducado
+{
+    const char* nombre;
+    // Hace la operación con el token ya caducado para el servidor; el texto vacío es éxito.
+    std::function<std::string(const CuboAlmacenamiento&)> operacion;
+};
+
+void PrintTo(const CasoTokenCaducado& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class ConTokenCaducado : public testing::TestWithParam<CasoTokenCaducado>
+{
+};
+
+template <typename T> std::string fallo(const ResultadoBackend<T>& r)
+{
+    return r.ok() ? std::string() : r.error().texto().toStdString();
+}
+
+} // namespace AlmacenamientoBackendTest
+
+TEST_P(ConTokenCaducado, RefrescaUnaVezYRepiteLaPeticion)
+{
+    const auto& caso = GetParam();
+    auto& servidor = ServidorBackendPrueba::instancia();
+    auto cliente = clienteConSesion(std::string("caducado.") + caso.nombre + "@velmora.test", "Secreto-Caducado1");
+    auto cubo = cliente->cubo(u"diagrama-archivos"_s);
+    ASSERT_TRUE(esperar(cubo.subir(u"previo/a.txt"_s, "previo", opcionesTexto())).ok());
+    const QString tokenViejo = cliente->auth()->sesionActual()->tokenAcceso;
+    QSignalSpy eventos(cliente->auth(), &AuthBackend::cambioSesion);
+    servidor.desplazarReloj(2 * 3600);
+    const std::string error = caso.operacion(cubo);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(refrescos(eventos), 1);
+    EXPECT_NE(cliente->auth()->sesionActual()->tokenAcceso, tokenViejo);
+    servidor.desplazarReloj(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AlmacenamientoBackend, ConTokenCaducado,
+    testing::Values(
+        CasoTokenCaducado{"subir",
+                          [](const CuboAlmacenamiento& cubo) -> std::string {
+                              // Un cuerpo grande y binario: el reintento debe reenviarlo entero.
+                              const QByteArray datos = bytesDePrueba(3 * 1024 * 1024 + 17);
+                              CuboAlmacenamiento::OpcionesSubida o;
+                              o.tipoContenido = u"application/octet-stream"_s;
+                              auto r = esperar(cubo.subir(u"nuevo/grande.bin"_s, datos, o));
+                              if (!r.ok())
+                                  return fallo(r);
+                              auto d = esperar(cubo.descargar(u"nuevo/grande.bin"_s));
+                              if (!d.ok())
+                                  return fallo(d);
+                              return d.valor() == datos ? "" : "los bytes guardados no son los enviados";
+                          }},
+        CasoTokenCaducado{"descargar",
+                          [](const CuboAlmacenamiento& cubo) -> std::string {
+                              auto d = esperar(cubo.descargar(u"previo/a.txt"_s));
+                              return !d.ok() ? fallo(d) : d.valor() == "previo" ? "" : d.valor().toStdString();
+                          }},
+        CasoTokenCaducado{"listar",
+                          [](const CuboAlmacenamiento& cubo) -> std::string {
+                              auto l = esperar(cubo.listar(u"previo"_s, {}));
+                              return !l.ok() ? fallo(l) : nombres(l.valor()) == std::vector<std::string>{"a.txt"} ? "" : l.valor().dump();
+                          }},
+        CasoTokenCaducado{"firmar",
+                          [](const CuboAlmacenamiento& cubo) -> std::string {
+                              auto f = esperar(cubo.crearUrlFirmada(u"previo/a.txt"_s, 60));
+                              if (!f.ok())
+                                  return fallo(f);
+                              auto d = obtenerYa(f.valor());
+                              return d.cuerpo == "previo" ? "" : d.cuerpo.toStdString();
+                          }},
+        CasoTokenCaducado{"mover", [](const CuboAlmacenamiento& cubo) -> std::string {
+                              return fallo(esperar(cubo.mover(u"previo/a.txt"_s, u"movido/a.txt"_s)));
+                          }}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(AlmacenamientoBackend, TokenCaducadoConRefrescoRechazadoNoSeRepiteNiEscribe)
+{
+    auto& servidor = ServidorBackendPrueba::instancia();
+    auto cliente = clienteConSesion("revocada.alm@velmora.test", "Secreto-Revocada1");
+    // Otro dispositivo cierra todas las sesiones: el refresco ya no vale.
+    auto otro = nuevoCliente();
+    ASSERT_TRUE(esperar(otro->auth()->iniciarSesionConContrasena(u"revocada.alm@velmora.test"_s, u"Secreto-Revocada1"_s)).ok());
+    ASSERT_TRUE(esperar(otro->auth()->cerrarSesion(AlcanceCierre::Global)).ok());
+    QSignalSpy eventos(cliente->auth(), &AuthBackend::cambioSesion);
+    servidor.desplazarReloj(2 * 3600);
+    auto r = esperar(cliente->cubo(u"diagrama-archivos"_s).subir(u"revocada/a.txt"_s, "a", opcionesTexto()));
+    servidor.desplazarReloj(0);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().codigo, u"InvalidJWT"_s);
+    EXPECT_EQ(r.error().estado, 400);
+    ASSERT_EQ(eventos.count(), 1);
+    EXPECT_EQ(eventos[0][0].value<EventoAuth>(), EventoAuth::SesionCerrada);
+    EXPECT_FALSE(cliente->auth()->sesionActual().has_value());
+    EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM storage.objects WHERE name = 'revocada/a.txt'").at(0).at(0), "0");
+}

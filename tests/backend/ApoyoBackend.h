@@ -11,12 +11,33 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <QCoroTask>
 
 #include <memory>
 #include <optional>
 
 namespace ApoyoBackend {
+
+// Sesión guardada en memoria, para empezar con una sesión preparada por la prueba.
+class AlmacenMemoria : public AlmacenSesion
+{
+public:
+    std::optional<QString> texto;
+
+    QCoro::Task<std::optional<QString>> leer() override { co_return texto; }
+    QCoro::Task<bool> guardar(QString nuevo) override
+    {
+        texto = std::move(nuevo);
+        co_return true;
+    }
+    QCoro::Task<bool> borrar() override
+    {
+        texto.reset();
+        co_return true;
+    }
+};
 
 inline std::unique_ptr<ClienteBackend> nuevoCliente(std::shared_ptr<AlmacenSesion> almacen = {})
 {
@@ -55,6 +76,15 @@ inline std::unique_ptr<ClienteBackend> clienteConSesion(const std::string& email
                                                                  QString::fromStdString(password)));
     EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().texto().toStdString());
     return cliente;
+}
+
+// Refrescos de token entre los eventos de sesión que ha visto `eventos` (de AuthBackend::cambioSesion).
+inline int refrescos(const QSignalSpy& eventos)
+{
+    int n = 0;
+    for (const auto& e : eventos)
+        n += e[0].value<EventoAuth>() == EventoAuth::TokenRefrescado;
+    return n;
 }
 
 inline std::string texto(const nlohmann::ordered_json& j, const char* clave)

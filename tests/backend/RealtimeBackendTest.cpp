@@ -199,3 +199,168 @@ TEST(RealtimeBackend, TrasRearrancarElServidorReconectaYRecibeDeNuevo)
     ASSERT_TRUE(esperarQue([&] { return !titulos.empty(); }, 2000));
     EXPECT_EQ(titulos, std::vector<std::string>{"tras el rearranque"});
 }
+
+namespace RealtimeBackendTest {
+
+// Canal de avisos con su filtro y canal de presencia con la meta ya anunciada, sin suscribir aún.
+struct CanalesDeAna
+{
+    CanalRealtime* avisos;
+    CanalRealtime* presencia;
+};
+
+CanalesDeAna canalesDe(ClienteBackend& cliente, const QString& id)
+{
+    auto* avisos = cliente.realtime()->canal(u"avisos-"_s + id);
+    avisos->enCambios(u"INSERT"_s, u"prueba_avisos"_s, u"usuario_id=eq."_s + id);
+    CanalRealtime::Opciones opciones;
+    opciones.presencia = true;
+    opciones.clavePresencia = u"clave-propia1"_s;
+    auto* presencia = cliente.realtime()->canal(u"diagrama-editor:31"_s, opciones);
+    presencia->seguir({{"usuario", id.toStdString()}, {"nombre", "Ana"}});
+    return {avisos, presencia};
+}
+
+// Tras volver a unirse, los dos canales siguen haciendo lo suyo: el aviso llega y la presencia propia
+// se anuncia de nuevo.
+void compruebaQueSiguenVivos(const CanalesDeAna& c, const QString& id, const std::string& titulo)
+{
+    std::vector<std::string> titulos;
+    auto conexion = QObject::connect(c.avisos, &CanalRealtime::cambio, [&titulos](const nlohmann::ordered_json& cambio) {
+        titulos.push_back(cambio["new"]["titulo"].get<std::string>());
+    });
+    insertarAviso(id, titulo);
+    EXPECT_TRUE(esperarQue([&] { return !titulos.empty(); }, 3000));
+    EXPECT_EQ(titulos, std::vector<std::string>{titulo});
+    EXPECT_TRUE(esperarQue([&] { return c.presencia->presencia().count(u"clave-propia1"_s) == 1; }, 3000));
+    QObject::disconnect(conexion);
+}
+
+} // namespace RealtimeBackendTest
+
+TEST(RealtimeBackend, UnionRechazadaPorTokenCaducadoRefrescaUnaVezYSeUne)
+{
+    prepararAvisos();
+    auto& servidor = ServidorBackendPrueba::instancia();
+    auto ana = clienteConSesion("rechazo.caduca.rt@velmora.test", "Secreto-Caduca1");
+    const QString id = ana->auth()->sesionActual()->usuarioId();
+    const QString tokenViejo = ana->auth()->sesionActual()->tokenAcceso;
+    QSignalSpy eventos(ana->auth(), &AuthBackend::cambioSesion);
+    // Para el servidor, el token de la sesión caducó hace una hora.
+    servidor.desplazarReloj(2 * 3600);
+    auto canales = canalesDe(*ana, id);
+    canales.avisos->suscribir();
+    canales.presencia->suscribir();
+    EXPECT_TRUE(esperarEstado(canales.avisos, CanalRealtime::Estado::Suscrito, 8000));
+    EXPECT_TRUE(esperarEstado(canales.presencia, CanalRealtime::Estado::Suscrito, 8000));
+    // Los dos rechazos comparten un único refresco.
+    EXPECT_EQ(refrescos(eventos), 1);
+    EXPECT_NE(ana->auth()->sesionActual()->tokenAcceso, tokenViejo);
+    compruebaQueSiguenVivos(canales, id, "tras el rechazo");
+    servidor.desplazarReloj(0);
+}
+
+TEST(RealtimeBackend, RefrescoQueFallaDePasoSeReintentaTrasUnaEspera)
+{
+    prepararAvisos();
+    auto& servidor = ServidorBackendPrueba::instancia();
+    auto ana = clienteConSesion("pasajero.caduca.rt@velmora.test", "Secreto-Caduca1");
+    const QString id = ana->auth()->sesionActual()->usuarioId();
+    QSignalSpy eventos(ana->auth(), &AuthBackend::cambioSesion);
+    servidor.desplazarReloj(2 * 3600);
+    servidor.forzarRespuesta("/auth/v1/token", 503);
+    auto canales = canalesDe(*ana, id);
+    QSignalSpy estados(canales.avisos, &CanalRealtime::estadoCambiado);
+    canales.avisos->suscribir();
+    ASSERT_TRUE(esperarEstado(canales.avisos, CanalRealtime::Estado::Suscrito, 8000));
+    bool huboError = false;
+    for (const auto& e : estados)
+        huboError = huboError || e[0].value<CanalRealtime::Estado>() == CanalRealtime::Estado::Error;
+    EXPECT_TRUE(huboError);
+    EXPECT_EQ(refrescos(eventos), 1);
+    ASSERT_TRUE(ana->auth()->sesionActual());
+    servidor.desplazarReloj(0);
+}
+
+TEST(RealtimeBackend, CanalesCerradosPorCaducidadSeVuelvenAUnirConUnSoloRefresco)
+{
+    prepararAvisos();
+    auto& servidor = ServidorBackendPrueba::instancia();
+    auto ana = clienteConSesion("cierre.caduca.rt@velmora.test", "Secreto-Caduca1");
+    const QString id = ana->auth()->sesionActual()->usuarioId();
+    auto canales = canalesDe(*ana, id);
+    canales.avisos->suscribir();
+    canales.presencia->suscribir();
+    ASSERT_TRUE(esperarEstado(canales.avisos, CanalRealtime::Estado::Suscrito, 5000));
+    ASSERT_TRUE(esperarEstado(canales.presencia, CanalRealtime::Estado::Suscrito, 5000));
+    QSignalSpy eventos(ana->auth(), &AuthBackend::cambioSesion);
+    std::vector<CanalRealtime::Estado> estados;
+    QObject::connect(canales.avisos, &CanalRealtime::estadoCambiado,
+                     [&estados](CanalRealtime::Estado e, const QString&) { estados.push_back(e); });
+
+    // El servidor revisa cada 5 s los tokens de los canales abiertos y cierra los caducados.
+    servidor.desplazarReloj(2 * 3600);
+    ASSERT_TRUE(esperarQue([&] { return !estados.empty(); }, 8000));
+    ASSERT_TRUE(esperarEstado(canales.avisos, CanalRealtime::Estado::Suscrito, 8000));
+    ASSERT_TRUE(esperarEstado(canales.presencia, CanalRealtime::Estado::Suscrito, 8000));
+    EXPECT_EQ(estados.front(), CanalRealtime::Estado::Uniendose);
+    EXPECT_EQ(std::count(estados.begin(), estados.end(), CanalRealtime::Estado::Cerrado), 0);
+    EXPECT_EQ(refrescos(eventos), 1);
+    compruebaQueSiguenVivos(canales, id, "tras el cierre");
+    servidor.desplazarReloj(0);
+}
+
+struct CasoRechazo
+{
+    const char* nombre;
+    bool firmaMala;  // token de la sesión con la firma alterada
+    const char* tabla;
+    const char* prefijoMotivo;
+};
+
+void PrintTo(const CasoRechazo& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class RechazosSinReintento : public testing::TestWithParam<CasoRechazo>
+{
+};
+
+TEST_P(RechazosSinReintento, NoRefrescanNiSeRepiten)
+{
+    const auto& caso = GetParam();
+    prepararAvisos();
+    const std::string email = std::string("rechazo.") + caso.nombre + "@velmora.test";
+    auto ana = clienteConSesion(email, "Secreto-Rechazo1");
+    if (caso.firmaMala) {
+        // La misma sesión, restaurada en otro cliente con la firma del token estropeada.
+        auto sesion = *ana->auth()->sesionActual();
+        QString& t = sesion.tokenAcceso;
+        t[t.size() - 2] = t[t.size() - 2] == u'A' ? u'B' : u'A';
+        auto almacen = std::make_shared<AlmacenMemoria>();
+        almacen->texto = QString::fromStdString(sesion.aJson().dump());
+        ana = nuevoCliente(almacen);
+        esperar(ana->auth()->restaurar());
+        ASSERT_TRUE(ana->auth()->sesionActual());
+    }
+    QSignalSpy eventos(ana->auth(), &AuthBackend::cambioSesion);
+    auto* canal = ana->realtime()->canal(u"rechazado"_s);
+    canal->enCambios(u"INSERT"_s, QString::fromUtf8(caso.tabla));
+    QSignalSpy estados(canal, &CanalRealtime::estadoCambiado);
+    canal->suscribir();
+    ASSERT_TRUE(esperarEstado(canal, CanalRealtime::Estado::Error, 5000));
+    EXPECT_TRUE(estados.last()[1].toString().startsWith(QString::fromUtf8(caso.prefijoMotivo)))
+        << estados.last()[1].toString().toStdString();
+    const auto vistos = estados.count();
+    // Más que la primera espera de reintento: nada vuelve a intentarlo.
+    esperarQue([] { return false; }, 2500);
+    EXPECT_EQ(estados.count(), vistos);
+    EXPECT_EQ(canal->estado(), CanalRealtime::Estado::Error);
+    EXPECT_EQ(eventos.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealtimeBackend, RechazosSinReintento,
+                         testing::Values(CasoRechazo{"firma", true, "prueba_avisos", "JwtSignatureError"},
+                                         CasoRechazo{"tabla", false, "no_existe", "Unable to subscribe"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });

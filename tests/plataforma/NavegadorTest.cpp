@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -51,6 +53,28 @@ QCoro::Task<> esperarDialogo(QWidget* contexto, QWidget* contenido, OpcionesModa
 {
     *destino = co_await Dialogos::mostrar(contexto, contenido, std::move(opciones));
     *terminado = true;
+}
+
+// Campo que usa Escape (para deshacer lo escrito) y no lo deja subir.
+class CampoConEscape : public QLineEdit
+{
+protected:
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        if (evento->key() != Qt::Key_Escape)
+            return QLineEdit::keyPressEvent(evento);
+        clear();
+        evento->accept();
+    }
+};
+
+// Contenido de diálogo con un campo de texto.
+QWidget* contenidoConCampo(QLineEdit* campo)
+{
+    auto* contenido = new QWidget;
+    auto* disposicion = new QVBoxLayout(contenido);
+    disposicion->addWidget(campo);
+    return contenido;
 }
 
 class Navegacion : public testing::Test
@@ -262,4 +286,96 @@ TEST_F(Navegacion, DialogoConDesenfoqueSeVeComoSeEspera)
     EXPECT_GT(a.value(), 40);
     EXPECT_LT(a.value(), 215);
     EXPECT_LT(std::abs(a.value() - b.value()), 20);
+}
+
+struct CasoEscape
+{
+    const char* nombre;
+    bool cerrarAlPulsarFuera;
+    std::optional<bool> cerrarConEscape;
+    bool campoUsaEscape;
+    bool cierra;
+};
+
+void PrintTo(const CasoEscape& caso, std::ostream* os)
+{
+    *os << caso.nombre;
+}
+
+class EscapeEnDialogo : public Navegacion, public testing::WithParamInterface<CasoEscape>
+{
+};
+
+TEST_P(EscapeEnDialogo, CierraSinResultadoSoloSiElDialogoLoPermite)
+{
+    const auto& caso = GetParam();
+    QLineEdit* campo = caso.campoUsaEscape ? new CampoConEscape : new QLineEdit;
+    OpcionesModal opciones;
+    opciones.cerrarAlPulsarFuera = caso.cerrarAlPulsarFuera;
+    opciones.cerrarConEscape = caso.cerrarConEscape;
+    opciones.tamano = QSize(300, 120);
+    std::optional<QVariant> valor = QVariant(-1);
+    bool terminado = false;
+    auto tarea = esperarDialogo(raiz, contenidoConCampo(campo), opciones, &valor, &terminado);
+    reloj.avanzar(200ms);
+    UtilWidgets::teclear(campo, u"hola"_s);
+    UtilWidgets::tecla(campo, Qt::Key_Escape);
+    reloj.avanzar(200ms);
+    if (caso.cierra) {
+        ASSERT_EQ(navegador.profundidad(), 1);
+        QCoro::waitFor(tarea);
+        EXPECT_TRUE(terminado);
+        EXPECT_EQ(valor, std::nullopt);
+        EXPECT_EQ(navegador.profundidad(), 1);
+        return;
+    }
+    EXPECT_FALSE(terminado);
+    EXPECT_EQ(navegador.profundidad(), 2);
+    // El campo que usa Escape lo ha recibido antes que el diálogo.
+    EXPECT_EQ(campo->text(), caso.campoUsaEscape ? QString() : u"hola"_s);
+    navegador.sacar(QVariant(7));
+    QCoro::waitFor(tarea);
+    EXPECT_EQ(valor->toInt(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Navegacion, EscapeEnDialogo,
+                         testing::Values(CasoEscape{"Descartable", true, std::nullopt, false, true},
+                                         CasoEscape{"NoDescartable", false, std::nullopt, false, false},
+                                         CasoEscape{"CampoQueUsaEscape", true, std::nullopt, true, false},
+                                         CasoEscape{"SoloConEscape", false, true, false, true},
+                                         CasoEscape{"BarreraSinEscape", true, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Navegacion, EscapeCierraElDialogoDeArribaAunqueElFocoEsteDebajo)
+{
+    auto* campoPagina = new QLineEdit(raiz);
+    auto* campoBajo = new QLineEdit;
+    OpcionesModal opciones;
+    opciones.tamano = QSize(300, 120);
+    std::optional<QVariant> valorBajo, valorAlto;
+    bool bajoTerminado = false, altoTerminado = false;
+    auto bajo = esperarDialogo(raiz, contenidoConCampo(campoBajo), opciones, &valorBajo, &bajoTerminado);
+    reloj.avanzar(200ms);
+    opciones.cerrarAlPulsarFuera = false;
+    auto alto = esperarDialogo(raiz, contenidoConCampo(new QLineEdit), opciones, &valorAlto, &altoTerminado);
+    reloj.avanzar(200ms);
+    ASSERT_EQ(navegador.profundidad(), 3);
+
+    // El de arriba no se deja cerrar: Escape desde el de debajo tampoco cierra el de debajo.
+    UtilWidgets::tecla(campoBajo, Qt::Key_Escape);
+    reloj.avanzar(200ms);
+    EXPECT_EQ(navegador.profundidad(), 3);
+    navegador.sacar(QVariant(1));
+    QCoro::waitFor(alto);
+    reloj.avanzar(200ms);
+
+    // Escape desde la página de debajo cierra el diálogo que queda encima; otro más ya no hace nada.
+    UtilWidgets::tecla(campoPagina, Qt::Key_Escape);
+    reloj.avanzar(200ms);
+    ASSERT_EQ(navegador.profundidad(), 1);
+    QCoro::waitFor(bajo);
+    EXPECT_TRUE(bajoTerminado);
+    EXPECT_EQ(valorBajo, std::nullopt);
+    UtilWidgets::tecla(campoPagina, Qt::Key_Escape);
+    EXPECT_EQ(navegador.profundidad(), 1);
 }

@@ -19,6 +19,11 @@ CanalRealtime::CanalRealtime(RealtimeBackend* realtime, QString nombre, Opciones
 {
 }
 
+bool CanalRealtime::motivoDeCaducidad(const QString& motivo)
+{
+    return motivo.startsWith(u"InvalidJWTExpiration"_s) || motivo.contains(u"token has expired"_s, Qt::CaseInsensitive);
+}
+
 CanalRealtime& CanalRealtime::enCambios(const QString& evento, const QString& tabla, const QString& filtro,
                                         const QString& esquema)
 {
@@ -87,6 +92,7 @@ void CanalRealtime::alResponderUnion(const QString& estado, const nlohmann::orde
             return;
         }
     }
+    _tokenTrasRefresco.clear();
     ponerEstado(Estado::Suscrito);
     if (_metaPropia)
         seguir(*_metaPropia);
@@ -202,6 +208,10 @@ void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_jso
     } else if (evento == u"phx_close"_s) {
         if (!ref.isEmpty() && ref != _refUnion)
             return;
+        if (std::exchange(_caducado, false) && _quiereSuscrito) {
+            _realtime->reunirTrasCaducidad(this, u"Token has expired"_s);
+            return;
+        }
         _quiereSuscrito = false;
         ponerEstado(Estado::Cerrado);
     } else if (evento == u"phx_error"_s) {
@@ -210,6 +220,12 @@ void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_jso
         ponerEstado(Estado::Error, u"channel error"_s);
         _realtime->unir(this);
     } else if (evento == u"system"_s && texto(payload, "status") == u"error"_s) {
-        ponerEstado(Estado::Error, texto(payload, "message"));
+        const QString mensaje = texto(payload, "message");
+        // Le sigue el cierre del canal, tras el que se vuelve a unir con un token nuevo.
+        if (motivoDeCaducidad(mensaje)) {
+            _caducado = true;
+            return;
+        }
+        ponerEstado(Estado::Error, mensaje);
     }
 }

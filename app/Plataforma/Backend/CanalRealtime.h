@@ -15,7 +15,9 @@
 class RealtimeBackend;
 
 // Un canal de la conexión en tiempo real: cambios de tablas, presencia y difusión. Se configura
-// antes de `suscribir`; tras una reconexión se vuelve a unir solo, con la misma configuración.
+// antes de `suscribir`; tras una reconexión se vuelve a unir solo, con la misma configuración, y
+// también cuando el servidor rechaza o cierra el canal porque el token de acceso caducó (tras
+// refrescar la sesión).
 class APP_EXPORT CanalRealtime : public QObject
 {
     Q_OBJECT
@@ -73,6 +75,8 @@ private:
     };
 
     CanalRealtime(RealtimeBackend* realtime, QString nombre, Opciones opciones);
+    // Rechazo de unión o aviso del servidor por token de acceso caducado.
+    static bool motivoDeCaducidad(const QString& motivo);
     nlohmann::ordered_json cargaUnion(const QString& token) const;
     void alResponderUnion(const QString& estado, const nlohmann::ordered_json& respuesta);
     void alMensaje(const QString& evento, const nlohmann::ordered_json& payload, const QString& ref);
@@ -86,6 +90,12 @@ private:
     Estado _estado = Estado::Cerrado;
     bool _quiereSuscrito = false;
     QString _refUnion;
+    // Token con que el servidor conoce el canal (el de la unión o el último enviado después).
+    QString _tokenUnion;
+    // Token que dio el refresco pedido por una caducidad; si también se rechaza, no se insiste.
+    QString _tokenTrasRefresco;
+    // El servidor avisó de que el token caducó: el cierre que sigue no es definitivo.
+    bool _caducado = false;
     EstadoPresencia _presencia;
     bool _conEstadoPresencia = false;
     std::vector<nlohmann::ordered_json> _diferenciasPendientes;

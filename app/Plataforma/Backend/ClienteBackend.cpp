@@ -36,6 +36,22 @@ void avisarRefresco()
     qCDebug(lcClienteBackend) << "token caducado: se refresca la sesión y se repite la petición";
 }
 
+// El portador no valió: tablas y RPC contestan 401 PGRST303 a un token caducado; el almacenamiento,
+// 400 (o el estado que sea) con `error` "InvalidJWT" a uno caducado o inválido.
+bool portadorRechazado(const PeticionBackend& peticion, const RespuestaHttpBackend& r)
+{
+    if (r.estado == 401 && r.cuerpo.contains("PGRST303"))
+        return true;
+    if (!peticion.ruta.startsWith(u"/storage/v1/"_s) || r.estado < 400 || r.estado >= 500 ||
+        !peticion.cabecera("Authorization").isEmpty())
+        return false;
+    const auto j = nlohmann::ordered_json::parse(r.cuerpo.cbegin(), r.cuerpo.cend(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("error") || !j["error"].is_string())
+        return false;
+    const auto error = j["error"].get<std::string>();
+    return error == "InvalidJWT" || error == "Invalid JWT";
+}
+
 } // namespace ClienteBackendInterno
 
 ClienteBackend::ClienteBackend(QString url, QString claveAnon, Opciones opciones, QObject* padre)
@@ -127,7 +143,7 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviar(PeticionBackend peticio
 {
     QPointer<ClienteBackend> vivo(this);
     auto r = co_await enviarUnaVez(peticion);
-    if (!vivo || !reintentarTrasRefresco || r.estado != 401 || !r.cuerpo.contains("PGRST303") ||
+    if (!vivo || !reintentarTrasRefresco || !ClienteBackendInterno::portadorRechazado(peticion, r) ||
         !_auth->sesionActual())
         co_return r;
     ClienteBackendInterno::avisarRefresco();

@@ -64,8 +64,9 @@ public:
     QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> invocar(QString funcion,
                                                             std::optional<nlohmann::ordered_json> cuerpo = std::nullopt);
 
-    // Envía con apikey y el portador vigente. Con `reintentarTrasRefresco`, un 401 por token caducado
-    // refresca la sesión una vez y repite la petición una vez.
+    // Envía con apikey y el portador vigente. Con `reintentarTrasRefresco`, un portador rechazado (401
+    // por token caducado en tablas y RPC, InvalidJWT en el almacenamiento) refresca la sesión una vez y
+    // repite la petición una vez, con el mismo cuerpo.
     QCoro::Task<RespuestaHttpBackend> enviar(PeticionBackend peticion, bool reintentarTrasRefresco = true);
 
     // Token de acceso de la sesión o la clave pública.

@@ -4,6 +4,8 @@
 #include "ClienteBackend.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
+#include <QCoroTask>
+
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -111,14 +113,20 @@ void RealtimeBackend::unir(CanalRealtime* canal)
     canal->_diferenciasPendientes.clear();
     const QString ref = QString::number(++_siguienteRef);
     canal->_refUnion = ref;
+    canal->_tokenUnion = token();
     QPointer<CanalRealtime> vivo(canal);
     QPointer<RealtimeBackend> yo(this);
     // El join lleva ref = join_ref.
     --_siguienteRef;
-    enviar(canal->topic(), u"phx_join"_s, canal->cargaUnion(token()), ref,
+    enviar(canal->topic(), u"phx_join"_s, canal->cargaUnion(canal->_tokenUnion), ref,
            [vivo, yo, ref](const QString& estado, const nlohmann::ordered_json& respuesta) {
                if (!vivo || !yo || vivo->_refUnion != ref)
                    return;
+               const QString motivo = RealtimeBackendInterno::texto(respuesta, "reason");
+               if (estado == u"error"_s && vivo->_quiereSuscrito && CanalRealtime::motivoDeCaducidad(motivo)) {
+                   yo->reunirTrasCaducidad(vivo, motivo);
+                   return;
+               }
                vivo->alResponderUnion(estado, respuesta);
                // Sin respuesta o con error pasajero se reintenta con las esperas de reconexión.
                if (estado == u"timeout"_s && vivo->_quiereSuscrito) {
@@ -129,6 +137,48 @@ void RealtimeBackend::unir(CanalRealtime* canal)
                    });
                }
            });
+}
+
+void RealtimeBackend::reunirTrasCaducidad(CanalRealtime* canal, const QString& motivo)
+{
+    const auto& sesion = _cliente->auth()->sesionActual();
+    if (!sesion) {
+        canal->ponerEstado(CanalRealtime::Estado::Error, motivo);
+        return;
+    }
+    // Otro refresco ya trajo un token nuevo: basta con unirse con él.
+    if (sesion->tokenAcceso != canal->_tokenUnion) {
+        unir(canal);
+        return;
+    }
+    // El token recién refrescado también se rechazó: no se insiste.
+    if (canal->_tokenTrasRefresco == canal->_tokenUnion) {
+        canal->ponerEstado(CanalRealtime::Estado::Error, motivo);
+        return;
+    }
+    canal->ponerEstado(CanalRealtime::Estado::Uniendose, motivo);
+    QPointer<CanalRealtime> vivo(canal);
+    QCoro::connect(_cliente->auth()->refrescarSesion(), this,
+                   [this, vivo, motivo](const ResultadoBackend<SesionBackend>& r) {
+                       if (!vivo || !vivo->_quiereSuscrito ||
+                           std::find(_canales.begin(), _canales.end(), vivo.data()) == _canales.end())
+                           return;
+                       if (!r) {
+                           vivo->ponerEstado(CanalRealtime::Estado::Error, motivo);
+                           // Un fallo pasajero se reintenta con las esperas de reconexión; uno
+                           // definitivo cierra la sesión y con ella los canales.
+                           if (r.error().reintentable()) {
+                               const int i = std::min(_intentos++, 3);
+                               Temporizador::unaVez(RealtimeBackendInterno::esperas[i], vivo, [this, vivo] {
+                                   if (vivo && vivo->_quiereSuscrito)
+                                       unir(vivo);
+                               });
+                           }
+                           return;
+                       }
+                       vivo->_tokenTrasRefresco = r.valor().tokenAcceso;
+                       unir(vivo);
+                   });
 }
 
 QString RealtimeBackend::enviar(const QString& topic, const QString& evento, const nlohmann::ordered_json& payload,
@@ -256,7 +306,10 @@ void RealtimeBackend::alCambiarSesion()
     }
     if (!conectado())
         return;
-    for (auto* c : _canales)
-        if (c->_estado == CanalRealtime::Estado::Suscrito)
+    for (auto* c : _canales) {
+        if (c->_estado == CanalRealtime::Estado::Suscrito && c->_tokenUnion != s->tokenAcceso) {
+            c->_tokenUnion = s->tokenAcceso;
             enviar(c->topic(), u"access_token"_s, {{"access_token", s->tokenAcceso.toStdString()}}, c->_refUnion);
+        }
+    }
 }

@@ -19,7 +19,8 @@ class Temporizador;
 
 // Conexión en tiempo real del cliente (una por ClienteBackend): un WebSocket con mensajes Phoenix,
 // latidos cada 25 s, reconexión con esperas de 1, 2, 5 y 10 s y nueva unión de cada canal, y el
-// token de acceso enviado a los canales tras cada refresco. Se cierra al quitar el último canal.
+// token de acceso enviado a los canales tras cada refresco. Un canal rechazado o cerrado por token
+// caducado se vuelve a unir tras refrescar la sesión. Se cierra al quitar el último canal.
 class APP_EXPORT RealtimeBackend : public QObject
 {
     Q_OBJECT
@@ -42,6 +43,9 @@ private:
 
     void conectar();
     void unir(CanalRealtime* canal);
+    // El servidor rechazó o cerró el canal por token caducado: refresca la sesión si el token sigue
+    // siendo el del canal (un refresco a la vez, compartido) y lo vuelve a unir.
+    void reunirTrasCaducidad(CanalRealtime* canal, const QString& motivo);
     // Envía un mensaje; devuelve su ref. `alResponder` se llama con la respuesta o, a los 10 s, con "timeout".
     QString enviar(const QString& topic, const QString& evento, const nlohmann::ordered_json& payload,
                    const QString& joinRef, Respuesta alResponder = {});

@@ -5,6 +5,7 @@
 #include "Overlay.h"
 
 #include <QGraphicsEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -430,6 +431,19 @@ Navegador* Navegador::raizDe(const QWidget* widget)
     for (Navegador* n = de(widget); n; n = de(n->parentWidget()))
         raiz = n;
     return raiz;
+}
+
+void Navegador::keyPressEvent(QKeyEvent* evento)
+{
+    Ruta* ruta = rutaSuperior();
+    if (evento->key() != Qt::Key_Escape || !ruta || !ruta->esModal()) {
+        QWidget::keyPressEvent(evento);
+        return;
+    }
+    evento->accept();
+    const OpcionesModal& opciones = *ruta->opcionesModal();
+    if (opciones.cerrarConEscape.value_or(opciones.cerrarAlPulsarFuera))
+        sacarRuta(ruta, std::nullopt);
 }
 
 void Navegador::resizeEvent(QResizeEvent* evento)

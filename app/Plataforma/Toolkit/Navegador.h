@@ -64,6 +64,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    // Escape que nadie se quedó, venga de la ruta que venga: cierra la ruta modal de arriba si lo
+    // permite y no sigue hacia fuera mientras haya una.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     Ruta* abrir(QWidget* pagina, Transicion transicion, std::optional<OpcionesModal> modal, bool animar);

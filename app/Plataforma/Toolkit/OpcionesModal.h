@@ -20,6 +20,9 @@ struct APP_EXPORT OpcionesModal
     double sigmaDesenfoque = 0.0;
     // Un clic en la barrera (fuera del contenido) cierra la ruta sin resultado.
     bool cerrarAlPulsarFuera = true;
+    // Escape (que el contenido no se quede) cierra la ruta sin resultado; sin valor, cuando la cierra
+    // un clic en la barrera.
+    std::optional<bool> cerrarConEscape;
     // Nombre accesible de la barrera ("Cerrar").
     QString etiquetaBarrera;
     // Tamaño del contenido; sin valor, su sizeHint, nunca mayor que el navegador.
