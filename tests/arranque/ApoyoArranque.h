@@ -2,6 +2,7 @@
 
 // Apoyo de las pruebas de arranque contra el servidor local del backend.
 
+#include "AlmacenSesionMemoria.h"
 #include "BaseDatosPrueba.h"
 #include "ServidorBackendPrueba.h"
 
@@ -25,24 +26,7 @@ namespace ApoyoArranque {
 
 using namespace Qt::StringLiterals;
 
-// Sesión guardada en memoria (en la aplicación va al almacén de credenciales).
-class AlmacenMemoria : public AlmacenSesion
-{
-public:
-    std::optional<QString> texto;
-
-    QCoro::Task<std::optional<QString>> leer() override { co_return texto; }
-    QCoro::Task<bool> guardar(QString nuevo) override
-    {
-        texto = std::move(nuevo);
-        co_return true;
-    }
-    QCoro::Task<bool> borrar() override
-    {
-        texto.reset();
-        co_return true;
-    }
-};
+using AlmacenMemoria = AlmacenSesionMemoria;
 
 template <typename T> QCoro::Task<> guardarEn(QCoro::Task<T> tarea, std::optional<T>* destino)
 {

@@ -2,6 +2,7 @@
 
 // Apoyo común de las pruebas del cliente del backend contra el servidor local.
 
+#include "AlmacenSesionMemoria.h"
 #include "BaseDatosPrueba.h"
 #include "ServidorBackendPrueba.h"
 
@@ -20,24 +21,7 @@
 
 namespace ApoyoBackend {
 
-// Sesión guardada en memoria, para empezar con una sesión preparada por la prueba.
-class AlmacenMemoria : public AlmacenSesion
-{
-public:
-    std::optional<QString> texto;
-
-    QCoro::Task<std::optional<QString>> leer() override { co_return texto; }
-    QCoro::Task<bool> guardar(QString nuevo) override
-    {
-        texto = std::move(nuevo);
-        co_return true;
-    }
-    QCoro::Task<bool> borrar() override
-    {
-        texto.reset();
-        co_return true;
-    }
-};
+using AlmacenMemoria = AlmacenSesionMemoria;
 
 inline std::unique_ptr<ClienteBackend> nuevoCliente(std::shared_ptr<AlmacenSesion> almacen = {})
 {
