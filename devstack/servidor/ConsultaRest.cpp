@@ -806,11 +806,13 @@ std::string ConsultaRest::jsonDeFilas(const ResultadoPg& r, bool objeto)
             if (c)
                 salida += ',';
             salida += claves[c];
-            if (r.nulo(f, c)) {
+            // Un valor con texto nunca es NULL: solo los vacíos se miran.
+            const auto longitud = static_cast<std::size_t>(r.longitud(f, c));
+            if (longitud == 0 && r.nulo(f, c)) {
                 salida += "null";
                 continue;
             }
-            escribirValor(salida, tipos[c], r.crudo(f, c), static_cast<std::size_t>(r.longitud(f, c)));
+            escribirValor(salida, tipos[c], r.crudo(f, c), longitud);
         }
         salida += '}';
     }

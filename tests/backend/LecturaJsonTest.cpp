@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLectura{"CeroALaIzquierda", "[01]"},
         CasoLectura{"PuntoSinDecimales", "[1.]"},
         CasoLectura{"ClaveSinComillas", "{a:1}"},
-        CasoLectura{"Profundo", LecturaJsonTest::anidado(5000)},
+        CasoLectura{"ProfundoEnElLimite", LecturaJsonTest::anidado(256)},
+        CasoLectura{"ProfundoTrasElLimite", "[{\"a\":" + LecturaJsonTest::anidado(256) + "}]"},
+        CasoLectura{"Profundo", LecturaJsonTest::anidado(20000)},
         CasoLectura{"SinCerrar", "[{\"a\":[1,2"}),
     [](const auto& info) { return std::string(info.param.nombre); });

@@ -82,7 +82,7 @@ public:
         _claves.emplace_back(t, n);
         return true;
     }
-    bool StartObject() { return true; }
+    bool StartObject() { return entrar(); }
     bool EndObject(rapidjson::SizeType n)
     {
         Json objeto(Json::value_t::object);
@@ -105,9 +105,10 @@ public:
         _claves.resize(baseClaves);
         _valores.resize(base);
         _valores.push_back(std::move(objeto));
+        --_profundidad;
         return true;
     }
-    bool StartArray() { return true; }
+    bool StartArray() { return entrar(); }
     bool EndArray(rapidjson::SizeType n)
     {
         Json lista(Json::value_t::array);
@@ -117,12 +118,20 @@ public:
         std::move(_valores.begin() + static_cast<std::ptrdiff_t>(base), _valores.end(), std::back_inserter(elementos));
         _valores.resize(base);
         _valores.push_back(std::move(lista));
+        --_profundidad;
         return true;
     }
 
     Json resultado() { return _valores.size() == 1 ? std::move(_valores.front()) : Json(Json::value_t::discarded); }
 
 private:
+    // RapidJSON lee anidando llamadas (más rápido que su modo iterativo): lo muy profundo lo lee
+    // nlohmann, que no usa la pila.
+    static constexpr int profundidadMaxima = 256;
+
+    bool entrar() { return ++_profundidad <= profundidadMaxima; }
+
+    int _profundidad = 0;
     std::vector<Json> _valores;
     std::vector<std::string> _claves;
 };
@@ -139,8 +148,8 @@ nlohmann::ordered_json LecturaJson::leer(const char* texto, std::size_t longitud
         rapidjson::InsituStringStream flujo(copia.data());
         rapidjson::Reader lector;
         Constructor constructor;
-        constexpr unsigned opciones = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag |
-                                      rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+        constexpr unsigned opciones =
+            rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
         if (lector.Parse<opciones>(flujo, constructor))
             return constructor.resultado();
     }
