@@ -104,7 +104,7 @@ TransaccionPg::~TransaccionPg()
         deshacer();
 }
 
-ResultadoPg TransaccionPg::empezarCon(const std::string& sql, const Parametros& parametros)
+ResultadoPg TransaccionPg::empezarCon(const std::string& sql, const Parametros& parametros, bool conCommit)
 {
     PGconn* c = _conexion.crudo();
     std::vector<const char*> valores;
@@ -122,6 +122,8 @@ ResultadoPg TransaccionPg::empezarCon(const std::string& sql, const Parametros& 
                                            4, nullptr, config, nullptr, nullptr, 0) == 1;
     enviado = enviado && PQsendQueryParams(c, sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
                                            nullptr, nullptr, 0) == 1;
+    if (conCommit)
+        enviado = enviado && PQsendQueryParams(c, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     enviado = enviado && PQpipelineSync(c) == 1;
     std::vector<PGresult*> resultados;
     if (enviado) {
@@ -143,7 +145,7 @@ ResultadoPg TransaccionPg::empezarCon(const std::string& sql, const Parametros& 
         }
     }
     PQexitPipelineMode(c);
-    if (resultados.size() != 3) {
+    if (resultados.size() != (conCommit ? 4u : 3u)) {
         for (auto* r : resultados)
             PQclear(r);
         _error = ErrorPg{"08006", "fallo en la conexión con la base de datos", _conexion.errorConexion(), std::nullopt};
@@ -153,6 +155,16 @@ ResultadoPg TransaccionPg::empezarCon(const std::string& sql, const Parametros& 
     PQclear(resultados[0]);
     ResultadoPg configuracion(resultados[1]);
     ResultadoPg sentencia(resultados[2]);
+    if (conCommit) {
+        // Tras un error en la tubería el COMMIT no se ejecuta: la transacción sigue abierta y se deshace.
+        ResultadoPg commit(resultados[3]);
+        if (_abierta && sentencia.ok()) {
+            _abierta = false;
+            _confirmada = true;
+            if (!commit.ok())
+                _errorConfirmacion = commit.error();
+        }
+    }
     if (!configuracion.ok()) {
         _error = configuracion.error();
         return configuracion;
@@ -169,8 +181,24 @@ ResultadoPg TransaccionPg::ejecutar(const std::string& sql, const Parametros& pa
     return _conexion.ejecutar(sql, parametros);
 }
 
+ResultadoPg TransaccionPg::ejecutarYConfirmar(const std::string& sql, const Parametros& parametros)
+{
+    if (_pendiente) {
+        _pendiente = false;
+        return empezarCon(sql, parametros, true);
+    }
+    auto r = _conexion.ejecutar(sql, parametros);
+    if (r.ok()) {
+        _errorConfirmacion = confirmar();
+        _confirmada = true;
+    }
+    return r;
+}
+
 std::optional<ErrorPg> TransaccionPg::confirmar()
 {
+    if (_confirmada)
+        return _errorConfirmacion;
     if (_pendiente)
         return std::nullopt;
     if (!_abierta)

@@ -80,12 +80,15 @@ public:
     bool ok() const { return !_error.has_value(); }
     const std::optional<ErrorPg>& error() const { return _error; }
     ResultadoPg ejecutar(const std::string& sql, const Parametros& parametros = {});
+    // Única sentencia de la transacción: si es la primera, el COMMIT va en la misma ida y vuelta (si
+    // la sentencia falla, no se confirma nada y se deshace). `confirmar` devuelve luego su resultado.
+    ResultadoPg ejecutarYConfirmar(const std::string& sql, const Parametros& parametros = {});
     std::optional<ErrorPg> confirmar();
     void deshacer();
 
 private:
     // BEGIN, rol y claims y la primera sentencia van juntos en una sola ida y vuelta (modo tubería).
-    ResultadoPg empezarCon(const std::string& sql, const Parametros& parametros);
+    ResultadoPg empezarCon(const std::string& sql, const Parametros& parametros, bool conCommit = false);
 
     ConexionPg& _conexion;
     std::string _rol;
@@ -95,5 +98,7 @@ private:
     bool _soloLectura = false;
     bool _pendiente = false;
     bool _abierta = false;
+    bool _confirmada = false;
     std::optional<ErrorPg> _error;
+    std::optional<ErrorPg> _errorConfirmacion;
 };

@@ -215,8 +215,14 @@ void escribirCadena(std::string& salida, const char* texto, std::size_t n)
 {
     static const char* hex = "0123456789abcdef";
     salida += '"';
+    // Los tramos sin nada que escapar se copian de una vez.
+    std::size_t inicio = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(texto[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        salida.append(texto + inicio, i - inicio);
+        inicio = i + 1;
         switch (c) {
         case '"':
             salida += "\\\"";
@@ -233,16 +239,13 @@ void escribirCadena(std::string& salida, const char* texto, std::size_t n)
         case '\t':
             salida += "\\t";
             break;
-        default:
-            if (c < 0x20) {
-                salida += "\\u00";
-                salida += hex[c >> 4];
-                salida += hex[c & 0xF];
-            } else {
-                salida += static_cast<char>(c);
-            }
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+            salida.append(escape, sizeof escape);
+        }
         }
     }
+    salida.append(texto + inicio, n - inicio);
     salida += '"';
 }
 
@@ -283,15 +286,26 @@ void escribirValor(std::string& salida, unsigned tipo, const char* t, std::size_
         return;
     case 1114: // timestamp
     case 1184: { // timestamptz: "2025-01-01 10:00:00+00" → "2025-01-01T10:00:00+00:00"
-        std::string v(t, n);
-        if (const auto espacio = v.find(' '); espacio != std::string::npos && espacio == 10)
-            v[espacio] = 'T';
-        if (tipo == 1184) {
-            const auto signo = v.find_last_of("+-");
-            if (signo != std::string::npos && signo > 10 && v.size() - signo == 3)
-                v += ":00";
+        char v[64];
+        if (n + 3 > sizeof v) {
+            escribirCadena(salida, t, n);
+            return;
         }
-        escribirCadena(salida, v.data(), v.size());
+        std::memcpy(v, t, n);
+        std::size_t largo = n;
+        if (n > 10 && v[10] == ' ' && !std::memchr(v, ' ', 10))
+            v[10] = 'T';
+        if (tipo == 1184) {
+            std::size_t signo = largo;
+            while (signo > 0 && v[signo - 1] != '+' && v[signo - 1] != '-')
+                --signo;
+            // `signo` es la posición siguiente al último '+' o '-'.
+            if (signo > 11 && largo - (signo - 1) == 3) {
+                std::memcpy(v + largo, ":00", 3);
+                largo += 3;
+            }
+        }
+        escribirCadena(salida, v, largo);
         return;
     }
     default:
@@ -770,8 +784,18 @@ std::string ConsultaRest::jsonDeFilas(const ResultadoPg& r, bool objeto)
         claves.push_back(clave + ":");
         tipos.push_back(r.tipo(c));
     }
+    // Reserva de una vez: los textos, las claves y la puntuación (los escapes y las zonas horarias
+    // pueden añadir algo más).
+    std::size_t tamano = 2;
+    std::size_t porFila = 2;
+    for (const auto& clave : claves)
+        porFila += clave.size() + 5;
+    for (int f = 0; f < filas; ++f)
+        for (int c = 0; c < columnas; ++c)
+            tamano += static_cast<std::size_t>(r.longitud(f, c));
+    tamano += static_cast<std::size_t>(filas) * porFila;
     std::string salida;
-    salida.reserve(static_cast<std::size_t>(filas) * static_cast<std::size_t>(columnas) * 24 + 2);
+    salida.reserve(tamano + tamano / 16);
     if (!objeto)
         salida += '[';
     for (int f = 0; f < (objeto ? std::min(filas, 1) : filas); ++f) {
@@ -782,11 +806,13 @@ std::string ConsultaRest::jsonDeFilas(const ResultadoPg& r, bool objeto)
             if (c)
                 salida += ',';
             salida += claves[c];
-            if (r.nulo(f, c)) {
+            // Un valor con texto nunca es NULL: solo los vacíos se miran.
+            const auto longitud = static_cast<std::size_t>(r.longitud(f, c));
+            if (longitud == 0 && r.nulo(f, c)) {
                 salida += "null";
                 continue;
             }
-            escribirValor(salida, tipos[c], r.crudo(f, c), static_cast<std::size_t>(r.longitud(f, c)));
+            escribirValor(salida, tipos[c], r.crudo(f, c), longitud);
         }
         salida += '}';
     }

@@ -158,7 +158,9 @@ RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& 
     if (!tx.ok())
         return ErrorRest::desdePg(*tx.error(), identidad.autenticado()).respuesta();
     Parametros parametros;
-    auto r = tx.ejecutar(consulta.sqlLecturaFilas(parametros), parametros);
+    // Sin cuenta, la lectura es la única sentencia: se confirma en la misma ida y vuelta.
+    const auto sql = consulta.sqlLecturaFilas(parametros);
+    auto r = prefer.contar ? tx.ejecutar(sql, parametros) : tx.ejecutarYConfirmar(sql, parametros);
     if (!r.ok())
         return ErrorRest::desdePg(r.error(), identidad.autenticado()).respuesta();
     const long long filas = r.filas();

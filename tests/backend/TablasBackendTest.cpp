@@ -465,3 +465,43 @@ TEST(ReglasBackend, AnonimoSoloPidePeticionesPendientes)
     EXPECT_EQ(leer.error().codigo, u"42501"_s);
     EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public.usuarios_peticion WHERE email LIKE 'eva%'").at(0).at(0), "1");
 }
+
+// Lo que arma el servidor local con el texto de cada columna, leído por el cliente, es lo mismo que
+// la conversión a JSON de PostgreSQL: mismos valores, mismos tipos de número y mismo orden.
+TEST(FormaJsonBackend, LasFilasSonLasDeLaConversionDePostgres)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    bd.ejecutar(R"SQL(
+        CREATE TABLE public.prueba_forma (
+            id int PRIMARY KEY, texto text, grande bigint, real double precision, numero numeric, activo boolean,
+            creado timestamptz, momento timestamp, dia date, datos jsonb, etiquetas text[], codigo varchar(20));
+        CREATE TABLE public.prueba_forma_cerrada (id int);
+        GRANT SELECT ON public.prueba_forma TO anon, authenticated;
+        INSERT INTO public.prueba_forma VALUES
+            (1, 'Comillas "dobles", \barra/ y Instalación', -9007199254740993, 1.5, 3.0, true,
+             '2025-01-01T10:00:00+00', '2025-01-01 10:00:00', '2025-01-01',
+             '{"a": [1, 2.5, null, true], "b": {"c": "ñ"}, "d": -0}', '{x,"y z","co\"milla"}', 'A1'),
+            (2, E'líneas\n\ttab\r y control \x01 \x1f \b \f', 0, -0.0, -12.50, false,
+             '2025-06-01 12:34:56.789012+02', 'infinity', '0099-12-31', '[]', '{}', ''),
+            (3, '😀 ñ 中', 9223372036854775807, 1e300, 'NaN', NULL, NULL, NULL, NULL, 'null', NULL, NULL),
+            (4, NULL, NULL, 'Infinity', 0.000001, true, '-infinity', '2025-01-01 00:00:00.5', NULL,
+             '"texto"', '{NULL}', 'Z');
+    )SQL");
+    ServidorBackendPrueba::instancia().recargarEsquema();
+
+    auto cliente = nuevoCliente();
+    auto r = esperar(cliente->desde(u"prueba_forma"_s).select().ordenar(u"id"_s).ejecutar());
+    ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
+    bd.ejecutar("SET TIME ZONE 'UTC'");
+    const auto esperado = nlohmann::ordered_json::parse(
+        bd.consultar("SELECT json_agg(t ORDER BY id)::text FROM public.prueba_forma t").at(0).at(0));
+    EXPECT_EQ(r.valor().datos.dump(), esperado.dump());
+
+    // Una lectura que falla en la base de datos no deja la transacción abierta para la siguiente.
+    auto cerrada = esperar(cliente->desde(u"prueba_forma_cerrada"_s).select().ejecutar());
+    ASSERT_FALSE(cerrada.ok());
+    EXPECT_EQ(cerrada.error().codigo, u"42501"_s);
+    auto otra = esperar(cliente->desde(u"prueba_forma"_s).select(u"id"_s).eq(u"id"_s, 2).ejecutar());
+    ASSERT_TRUE(otra.ok()) << otra.error().texto().toStdString();
+    EXPECT_EQ(otra.valor().datos.dump(), R"([{"id":2}])");
+}

@@ -4,5 +4,6 @@ velmora_test(pruebas_backend
   AuthBackendTest.cpp
   ConsultaTablaTest.cpp
   FuncionesBackendTest.cpp
+  LecturaJsonTest.cpp
   RealtimeBackendTest.cpp
   TablasBackendTest.cpp)

@@ -4,6 +4,7 @@
 #include "AuthBackend.h"
 #include "ConsultaTabla.h"
 #include "CuboAlmacenamiento.h"
+#include "LecturaJson.h"
 #include "RealtimeBackend.h"
 
 #include <QNetworkAccessManager>
@@ -169,7 +170,7 @@ ResultadoBackend<RespuestaBackend> ClienteBackend::interpretar(const RespuestaHt
     respuesta.estado = r.estado;
     respuesta.cuenta = totalDeRango(r.rangoContenido);
     if (!r.cuerpo.isEmpty()) {
-        respuesta.datos = nlohmann::ordered_json::parse(r.cuerpo.cbegin(), r.cuerpo.cend(), nullptr, false);
+        respuesta.datos = LecturaJson::leer(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
         if (respuesta.datos.is_discarded()) {
             ErrorBackend e;
             e.estado = r.estado;
@@ -235,7 +236,7 @@ QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> ClienteBackend::invocar(Q
     f.cuerpo = r.cuerpo;
     f.tipoContenido = r.tipoContenido;
     if (r.tipoContenido.startsWith("application/json")) {
-        f.json = nlohmann::ordered_json::parse(r.cuerpo.toStdString(), nullptr, false);
+        f.json = LecturaJson::leer(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
         if (f.json.is_discarded())
             f.json = nullptr;
     }

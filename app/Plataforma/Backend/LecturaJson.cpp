@@ -1,0 +1,157 @@
+#include "LecturaJson.h"
+
+#include <rapidjson/reader.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace LecturaJsonInterno {
+
+using Json = nlohmann::ordered_json;
+
+// Un \uDC00..\uDFFF sin su pareja lo aceptaría RapidJSON y nlohmann no: con cualquier escape de esa
+// forma (también los de un par válido) decide nlohmann.
+bool conEscapeSustituto(const char* t, std::size_t n)
+{
+    const char* fin = t + n;
+    while (const auto* p = static_cast<const char*>(std::memchr(t, '\\', static_cast<std::size_t>(fin - t)))) {
+        if (fin - p >= 4 && p[1] == 'u' && (p[2] == 'd' || p[2] == 'D') &&
+            std::strchr("cdefCDEF", p[3]) && p[3] != '\0')
+            return true;
+        t = p + (p + 1 < fin && p[1] == '\\' ? 2 : 1);
+        if (t >= fin)
+            break;
+    }
+    return false;
+}
+
+// Construye el árbol de abajo arriba: los valores y las claves esperan en pilas hasta que se cierra su
+// objeto o su lista, que se crea ya con su tamaño.
+class Constructor : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Constructor>
+{
+public:
+    Constructor() { _valores.reserve(64); }
+
+    bool Null()
+    {
+        _valores.emplace_back(nullptr);
+        return true;
+    }
+    bool Bool(bool b)
+    {
+        _valores.emplace_back(b);
+        return true;
+    }
+    bool RawNumber(const char* t, rapidjson::SizeType n, bool)
+    {
+        // Como nlohmann: sin '.', 'e' ni 'E' es entero (con signo si es negativo); lo que no cabe, a nlohmann.
+        const char* fin = t + n;
+        if (std::find_if(t, fin, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) != fin) {
+            double d = 0;
+            const auto [p, ec] = std::from_chars(t, fin, d);
+            if (ec != std::errc() || p != fin)
+                return false;
+            _valores.emplace_back(d);
+        } else if (*t == '-') {
+            std::int64_t i = 0;
+            const auto [p, ec] = std::from_chars(t, fin, i);
+            if (ec != std::errc() || p != fin)
+                return false;
+            _valores.emplace_back(i);
+        } else {
+            std::uint64_t u = 0;
+            const auto [p, ec] = std::from_chars(t, fin, u);
+            if (ec != std::errc() || p != fin)
+                return false;
+            _valores.emplace_back(u);
+        }
+        return true;
+    }
+    bool String(const char* t, rapidjson::SizeType n, bool)
+    {
+        _valores.emplace_back(std::string(t, n));
+        return true;
+    }
+    bool Key(const char* t, rapidjson::SizeType n, bool)
+    {
+        _claves.emplace_back(t, n);
+        return true;
+    }
+    bool StartObject() { return entrar(); }
+    bool EndObject(rapidjson::SizeType n)
+    {
+        Json objeto(Json::value_t::object);
+        auto& mapa = *objeto.get_ptr<Json::object_t*>();
+        mapa.reserve(n);
+        const auto base = _valores.size() - n;
+        const auto baseClaves = _claves.size() - n;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& clave = _claves[baseClaves + i];
+            auto& valor = _valores[base + i];
+            // Clave repetida: conserva el sitio de la primera y el valor de la última.
+            const auto igual = std::find_if(mapa.begin(), mapa.end(), [&clave](const auto& par) {
+                return par.first.size() == clave.size() && par.first[0] == clave[0] && par.first == clave;
+            });
+            if (igual != mapa.end())
+                igual->second = std::move(valor);
+            else
+                mapa.emplace_back(std::move(clave), std::move(valor));
+        }
+        _claves.resize(baseClaves);
+        _valores.resize(base);
+        _valores.push_back(std::move(objeto));
+        --_profundidad;
+        return true;
+    }
+    bool StartArray() { return entrar(); }
+    bool EndArray(rapidjson::SizeType n)
+    {
+        Json lista(Json::value_t::array);
+        auto& elementos = *lista.get_ptr<Json::array_t*>();
+        const auto base = _valores.size() - n;
+        elementos.reserve(n);
+        std::move(_valores.begin() + static_cast<std::ptrdiff_t>(base), _valores.end(), std::back_inserter(elementos));
+        _valores.resize(base);
+        _valores.push_back(std::move(lista));
+        --_profundidad;
+        return true;
+    }
+
+    Json resultado() { return _valores.size() == 1 ? std::move(_valores.front()) : Json(Json::value_t::discarded); }
+
+private:
+    // RapidJSON lee anidando llamadas (más rápido que su modo iterativo): lo muy profundo lo lee
+    // nlohmann, que no usa la pila.
+    static constexpr int profundidadMaxima = 256;
+
+    bool entrar() { return ++_profundidad <= profundidadMaxima; }
+
+    int _profundidad = 0;
+    std::vector<Json> _valores;
+    std::vector<std::string> _claves;
+};
+
+} // namespace LecturaJsonInterno
+
+nlohmann::ordered_json LecturaJson::leer(const char* texto, std::size_t longitud)
+{
+    using namespace LecturaJsonInterno;
+    // Un byte nulo nunca es JSON válido, pero RapidJSON lo tomaría por el final del texto.
+    if (longitud < std::numeric_limits<rapidjson::SizeType>::max() && !std::memchr(texto, '\0', longitud) &&
+        !conEscapeSustituto(texto, longitud)) {
+        std::string copia(texto, longitud);
+        rapidjson::InsituStringStream flujo(copia.data());
+        rapidjson::Reader lector;
+        Constructor constructor;
+        constexpr unsigned opciones =
+            rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+        if (lector.Parse<opciones>(flujo, constructor))
+            return constructor.resultado();
+    }
+    return Json::parse(texto, texto + longitud, nullptr, false);
+}

@@ -1,0 +1,91 @@
+// La lectura rápida de JSON da exactamente lo que da nlohmann: mismos valores, mismos tipos de número,
+// mismo orden de claves, y rechaza lo mismo.
+
+#include "Plataforma/Backend/LecturaJson.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace LecturaJsonTest {
+
+struct CasoLectura
+{
+    const char* nombre;
+    std::string texto;
+};
+
+inline void PrintTo(const CasoLectura& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+std::string anidado(int niveles)
+{
+    return std::string(static_cast<std::size_t>(niveles), '[') + std::string(static_cast<std::size_t>(niveles), ']');
+}
+
+} // namespace LecturaJsonTest
+
+using LecturaJsonTest::CasoLectura;
+
+class LecturaJsonIgualQueNlohmann : public testing::TestWithParam<CasoLectura>
+{
+};
+
+TEST_P(LecturaJsonIgualQueNlohmann, MismoResultado)
+{
+    const auto& texto = GetParam().texto;
+    const auto esperado = nlohmann::ordered_json::parse(texto, nullptr, false);
+    const auto leido = LecturaJson::leer(texto.data(), texto.size());
+    ASSERT_EQ(leido.is_discarded(), esperado.is_discarded());
+    if (esperado.is_discarded())
+        return;
+    // dump distingue 3 de 3.0 y el orden de las claves.
+    EXPECT_EQ(leido.dump(), esperado.dump());
+    EXPECT_EQ(leido.type(), esperado.type());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LecturaJsonIgualQueNlohmann,
+    testing::Values(
+        CasoLectura{"Filas", R"([{"id":1,"nombre":"Instalación 1","valor":1.5,"activo":true,"datos":{"n":1,"x":null}},
+                                 {"id":2,"nombre":"","valor":-2,"activo":false,"datos":{}}])"},
+        CasoLectura{"ClaveRepetidaGanaLaUltimaEnSuSitio", R"({"a":1,"b":2,"a":{"c":3},"b":[4]})"},
+        CasoLectura{"Escalares", R"([true,false,null,"x",0,-0,0.0,-0.0,1E2,1e-2,2.50])"},
+        CasoLectura{"EnterosEnLosBordes",
+                    R"([18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809,
+                        123456789012345678901234567890,9223372036854775807])"},
+        CasoLectura{"RealesFueraDeRango", R"([1e400])"},
+        CasoLectura{"RealQueSeQuedaEnCero", R"([1e-400,-1e-400])"},
+        CasoLectura{"RealesExactos", R"([0.1,2.2250738585072014e-308,1.7976931348623157e308,5e-324,0.30000000000000004])"},
+        CasoLectura{"Escapes", R"(["\"\\\/\b\f\n\r\t","\u00e9\u4e2d","\ud83d\ude00","\u0000a"])"},
+        CasoLectura{"SustitutoBajoSuelto", R"(["\udc00"])"},
+        CasoLectura{"SustitutoAltoSuelto", R"(["\ud800x"])"},
+        CasoLectura{"BarraEscapadaAntesDeU", R"(["\\udc00"])"},
+        CasoLectura{"ClaveConSustitutoSuelto", R"({"\udfff":1})"},
+        CasoLectura{"Utf8Valido", "[\"ñ 中 😀\"]"},
+        CasoLectura{"Utf8Cortado", "[\"\xC3\"]"},
+        CasoLectura{"Utf8LargoDeMas", "[\"\xC0\xAF\"]"},
+        CasoLectura{"Utf8Sustituto", "[\"\xED\xA0\x80\"]"},
+        CasoLectura{"Utf8MasAllaDelMaximo", "[\"\xF4\x90\x80\x80\"]"},
+        CasoLectura{"ControlSinEscapar", "[\"a\x01\"]"},
+        CasoLectura{"ByteNuloTrasElValor", std::string("[1]\0[2]", 7)},
+        CasoLectura{"ByteNuloEnCadena", std::string("[\"a\0b\"]", 7)},
+        CasoLectura{"ConBom", "\xEF\xBB\xBF[1]"},
+        CasoLectura{"Vacio", ""},
+        CasoLectura{"SoloBlancos", " \n\t\r "},
+        CasoLectura{"ConBlancos", " \n{ \"a\" :\t[ 1 , 2 ] }\r\n"},
+        CasoLectura{"ComaFinal", "[1,]"},
+        CasoLectura{"ComaFinalEnObjeto", R"({"a":1,})"},
+        CasoLectura{"RestoTrasElValor", "[1] 2"},
+        CasoLectura{"Comentario", "// c\n[1]"},
+        CasoLectura{"NaN", "[NaN]"},
+        CasoLectura{"CeroALaIzquierda", "[01]"},
+        CasoLectura{"PuntoSinDecimales", "[1.]"},
+        CasoLectura{"ClaveSinComillas", "{a:1}"},
+        CasoLectura{"ProfundoEnElLimite", LecturaJsonTest::anidado(256)},
+        CasoLectura{"ProfundoTrasElLimite", "[{\"a\":" + LecturaJsonTest::anidado(256) + "}]"},
+        CasoLectura{"Profundo", LecturaJsonTest::anidado(20000)},
+        CasoLectura{"SinCerrar", "[{\"a\":[1,2"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
