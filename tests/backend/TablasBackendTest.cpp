@@ -222,6 +222,8 @@ TEST_F(TablasBackend, UpsertDosVecesDejaUnaFila)
     ASSERT_FALSE(duplicado.ok());
     EXPECT_EQ(duplicado.error().codigo, u"23505"_s);
     EXPECT_EQ(duplicado.error().estado, 409);
+    // La tabla es de todas las pruebas de filtros del proceso.
+    BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.prueba_filtros WHERE id = 60");
 }
 
 TEST_F(TablasBackend, InsertarActualizarYBorrarDevolviendoFilas)
