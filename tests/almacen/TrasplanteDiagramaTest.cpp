@@ -3,6 +3,7 @@
 // falla, y un diagrama publicado en un enlace y vuelto a publicar en el de otra instalación.
 
 #include "BaseDatosPrueba.h"
+#include "Esperar.h"
 #include "NubePrueba.h"
 #include "ServidorBackendPrueba.h"
 
@@ -27,13 +28,6 @@ namespace TrasplanteDiagramaTest {
 template <typename T> QCoro::Task<> apuntarEn(QCoro::Task<T> tarea, std::optional<T>* destino)
 {
     destino->emplace(co_await std::move(tarea));
-}
-
-template <typename T> T aguardar(QCoro::Task<T> tarea)
-{
-    std::optional<T> r;
-    QCoro::waitFor(apuntarEn(std::move(tarea), &r));
-    return std::move(*r);
 }
 
 ParametroControl parametro(qint64 id, const QString& nombre, std::optional<qint64> libreria = std::nullopt)
@@ -111,7 +105,7 @@ struct Reasignacion
 Reasignacion reasignar(DraviumCliente* cliente, const Json& documento)
 {
     Reasignacion r;
-    r.destino = aguardar(equiposConCatalogo(cliente, u"inst-destino"_s));
+    r.destino = esperar(equiposConCatalogo(cliente, u"inst-destino"_s));
     if (!r.destino)
         return r;
     QSet<QString> ignorar{u"x-ajeno"_s};
@@ -122,7 +116,7 @@ Reasignacion reasignar(DraviumCliente* cliente, const Json& documento)
     QSet<QString> buscados;
     for (const EquipoReferenciado& e : r.referenciados)
         buscados.insert(e.controlUuid);
-    if (auto origen = aguardar(equiposConCatalogo(cliente, u"inst-origen"_s, buscados)))
+    if (auto origen = esperar(equiposConCatalogo(cliente, u"inst-origen"_s, buscados)))
         r.origen = catalogoPorUuid(*origen);
     r.emparejamiento = emparejarEquipos(r.referenciados, *r.destino, r.origen);
     return r;
@@ -465,7 +459,7 @@ TEST_F(TrasplanteNube, LosParametrosDeLosEquiposSePidenALaVez)
 TEST_F(TrasplanteNube, CatalogoDeLaInstalacionYReferenciasPendientes)
 {
     nube.falloControl(u"inst-destino"_s, u"d-evaporador"_s, u"500"_s);
-    const auto catalogo = aguardar(catalogoInstalacion(
+    const auto catalogo = esperar(catalogoInstalacion(
         &cliente, u"inst-destino"_s, {u"d-camara"_s, u"d-evaporador"_s, u"d-central"_s, u"no-existe"_s}));
     ASSERT_TRUE(catalogo);
     const CatalogoInstalacion esperado{{u"d-averiado"_s, std::nullopt},
@@ -486,10 +480,10 @@ TEST_F(TrasplanteNube, CatalogoDeLaInstalacionYReferenciasPendientes)
 TEST_F(TrasplanteNube, SinListaDeEquiposNoHayCatalogo)
 {
     nube.fallo(u"inst-destino"_s, u"503"_s);
-    EXPECT_FALSE(aguardar(equiposConCatalogo(&cliente, u"inst-destino"_s)));
-    EXPECT_FALSE(aguardar(catalogoInstalacion(&cliente, u"inst-destino"_s, {u"d-camara"_s})));
+    EXPECT_FALSE(esperar(equiposConCatalogo(&cliente, u"inst-destino"_s)));
+    EXPECT_FALSE(esperar(catalogoInstalacion(&cliente, u"inst-destino"_s, {u"d-camara"_s})));
     DraviumCliente sinToken{std::nullopt};
-    EXPECT_FALSE(aguardar(equiposConCatalogo(&sinToken, u"inst-origen"_s)));
+    EXPECT_FALSE(esperar(equiposConCatalogo(&sinToken, u"inst-origen"_s)));
 }
 
 // Un diagrama publicado en el enlace de una instalación se pasa a otra y se publica en su enlace.
@@ -510,18 +504,18 @@ TEST_F(TrasplanteNube, ElDiagramaTrasladadoSePublicaEnElEnlaceDeDestino)
     ClienteBackend::Opciones opciones;
     opciones.tiempoLimiteMs = 10000;
     ClienteBackend backend(servidor.url(), servidor.claveAnon(), opciones);
-    ASSERT_TRUE(aguardar(backend.auth()->iniciarSesionConContrasena(u"trasplante@velmora.test"_s, u"Secreto-1"_s)).ok());
+    ASSERT_TRUE(esperar(backend.auth()->iniciarSesionConContrasena(u"trasplante@velmora.test"_s, u"Secreto-1"_s)).ok());
     DiagramaRepositorio repositorio(&backend);
-    ASSERT_TRUE(aguardar(repositorio.guardar(enlaceOrigen, Diagrama::desdeJson(Json::parse(documentoOrigen)), u""_s)).ok());
+    ASSERT_TRUE(esperar(repositorio.guardar(enlaceOrigen, Diagrama::desdeJson(Json::parse(documentoOrigen)), u""_s)).ok());
 
     nube.falloControl(u"inst-destino"_s, u"d-averiado"_s, u"503"_s);
-    auto cargado = aguardar(repositorio.cargar(enlaceOrigen));
+    auto cargado = esperar(repositorio.cargar(enlaceOrigen));
     ASSERT_TRUE(cargado.ok() && cargado.valor());
     const Json origen = cargado.valor()->aJson();
     const Reasignacion r = reasignar(&cliente, origen);
     ASSERT_TRUE(r.destino);
     const TrasladoJson traslado = trasladarJson(origen, r.emparejamiento, r.origen);
-    ASSERT_TRUE(aguardar(repositorio.guardar(enlaceDestino, Diagrama::desdeJson(traslado.json), u"Trasladado"_s)).ok());
+    ASSERT_TRUE(esperar(repositorio.guardar(enlaceDestino, Diagrama::desdeJson(traslado.json), u"Trasladado"_s)).ok());
 
     const auto guardado = [&](qint64 enlaceId) {
         return Json::parse(base.consultar("SELECT contenido::text FROM public.diagramas WHERE enlace_id = $1",
@@ -540,7 +534,7 @@ TEST_F(TrasplanteNube, ElDiagramaTrasladadoSePublicaEnElEnlaceDeDestino)
     QSet<QString> buscados;
     for (const EquipoReferenciado& e : equiposReferenciados(destino, {u"x-ajeno"_s}))
         buscados.insert(e.controlUuid);
-    const auto catalogo = aguardar(catalogoInstalacion(&cliente, u"inst-destino"_s, buscados));
+    const auto catalogo = esperar(catalogoInstalacion(&cliente, u"inst-destino"_s, buscados));
     ASSERT_TRUE(catalogo);
     EXPECT_EQ(referenciasPendientes(destino, *catalogo, {u"x-ajeno"_s}), 2);
 }

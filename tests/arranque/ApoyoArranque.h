@@ -4,6 +4,7 @@
 
 #include "AlmacenSesionMemoria.h"
 #include "BaseDatosPrueba.h"
+#include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
 #include "Main/Entorno.h"
@@ -27,18 +28,6 @@ namespace ApoyoArranque {
 using namespace Qt::StringLiterals;
 
 using AlmacenMemoria = AlmacenSesionMemoria;
-
-template <typename T> QCoro::Task<> guardarEn(QCoro::Task<T> tarea, std::optional<T>* destino)
-{
-    destino->emplace(co_await std::move(tarea));
-}
-
-template <typename T> T esperar(QCoro::Task<T> tarea)
-{
-    std::optional<T> r;
-    QCoro::waitFor(guardarEn(std::move(tarea), &r));
-    return std::move(*r);
-}
 
 inline std::unique_ptr<ClienteBackend> nuevoCliente(std::shared_ptr<AlmacenSesion> almacen, QString url = {})
 {

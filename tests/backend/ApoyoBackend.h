@@ -4,6 +4,7 @@
 
 #include "AlmacenSesionMemoria.h"
 #include "BaseDatosPrueba.h"
+#include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
@@ -32,19 +33,8 @@ inline std::unique_ptr<ClienteBackend> nuevoCliente(std::shared_ptr<AlmacenSesio
     return std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
 }
 
-// QCoro::waitFor pide tipos con constructor por defecto; los resultados no lo tienen.
-template <typename T> QCoro::Task<> guardarEn(QCoro::Task<T> tarea, std::optional<T>* destino)
-{
-    destino->emplace(co_await std::move(tarea));
-}
-
-template <typename T> T esperar(QCoro::Task<T> tarea)
-{
-    std::optional<T> r;
-    QCoro::waitFor(guardarEn(std::move(tarea), &r));
-    return std::move(*r);
-}
-
+// La de Esperar.h para resultados, y esta para tareas sin resultado.
+using ::esperar;
 inline void esperar(QCoro::Task<> tarea)
 {
     QCoro::waitFor(std::move(tarea));

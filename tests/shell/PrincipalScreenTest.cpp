@@ -2,6 +2,7 @@
 // atajos, entrega del enlace pendiente, aperturas de instalaciones y personificación.
 
 #include "BaseDatosPrueba.h"
+#include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 #include "UtilWidgets.h"
 
@@ -42,18 +43,6 @@ using Json = nlohmann::ordered_json;
 using Atajo = PantallaPestana::Atajo;
 
 namespace PrincipalScreenTest {
-
-template <typename T> QCoro::Task<> guardarEn(QCoro::Task<T> tarea, std::optional<T>* destino)
-{
-    destino->emplace(co_await std::move(tarea));
-}
-
-template <typename T> T esperar(QCoro::Task<T> tarea)
-{
-    std::optional<T> r;
-    QCoro::waitFor(guardarEn(std::move(tarea), &r));
-    return std::move(*r);
-}
 
 inline void esperar(QCoro::Task<> tarea)
 {
