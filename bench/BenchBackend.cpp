@@ -80,8 +80,9 @@ static void LibpqDirecto(benchmark::State& estado)
     BenchBackend::preparar();
     PGconn* c = PQconnectdb(BaseDatosPrueba::instancia().conninfo().c_str());
     for (auto _ : estado) {
-        PGresult* r = PQexecParams(c, "SELECT id, nombre, valor, creado, activo, datos FROM public.bench_filas ORDER BY id",
-                                   0, nullptr, nullptr, nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(
+            c, "SELECT id, nombre, valor, creado, activo, datos FROM public.bench_filas ORDER BY id", 0,
+            nullptr, nullptr, nullptr, nullptr, 0);
         if (PQntuples(r) != 1000) {
             estado.SkipWithError("la lectura falló");
             PQclear(r);

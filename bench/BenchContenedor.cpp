@@ -14,9 +14,10 @@ namespace BenchContenedor {
 
 std::shared_ptr<const ElementoContenedor> contenedor(bool uniones)
 {
-    const std::string texto = std::string(R"({"id":"k","tipo":"contenedor","marco":{"x":40,"y":60,"ancho":1200,"alto":700},)")
-        + R"("huecos":20,"hojas":[{"nombre":"B","huecos":16)" + (uniones ? R"(,"columnas":4,"uniones":[[0,5],[10,15]])" : "")
-        + R"(},{"nombre":"C","huecos":12}]})";
+    const std::string texto =
+        std::string(R"({"id":"k","tipo":"contenedor","marco":{"x":40,"y":60,"ancho":1200,"alto":700},)") +
+        R"("huecos":20,"hojas":[{"nombre":"B","huecos":16)" +
+        (uniones ? R"(,"columnas":4,"uniones":[[0,5],[10,15]])" : "") + R"(},{"nombre":"C","huecos":12}]})";
     return std::static_pointer_cast<const ElementoContenedor>(
         ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(texto, nullptr, false)));
 }

@@ -28,7 +28,22 @@ const double valores[numeroVariables] = {21.5, 3.2, 55.0, 12.75, 1.8, 0.6, 7.0, 
 // Árbol de una fórmula generada, impreso en los dos lenguajes.
 struct Nodo
 {
-    enum Tipo { Numero, Variable, Binario, Comparacion, Logico, Min, Max, Suma, Media, Abs, Raiz, Si, Division };
+    enum Tipo
+    {
+        Numero,
+        Variable,
+        Binario,
+        Comparacion,
+        Logico,
+        Min,
+        Max,
+        Suma,
+        Media,
+        Abs,
+        Raiz,
+        Si,
+        Division
+    };
     Tipo tipo;
     std::string_view op;
     double numero = 0;
@@ -184,8 +199,8 @@ std::string imprimir(const Nodo& n, bool mu)
         return unir({operando(*n.hijos[0], pi), " ", n.op, " ", operando(*n.hijos[1], pd)});
     }
     case Nodo::Division:
-        return unir({operando(*n.hijos[0], precedencia(*n.hijos[0]) < 5), " / (", imprimir(*n.hijos[1], mu), " + ",
-                     numero(n.numero), ")"});
+        return unir({operando(*n.hijos[0], precedencia(*n.hijos[0]) < 5), " / (", imprimir(*n.hijos[1], mu),
+                     " + ", numero(n.numero), ")"});
     case Nodo::Min:
         return lista("min");
     case Nodo::Max:
@@ -246,7 +261,8 @@ const Juego& juego()
             const auto texto = QString::fromStdString(imprimir(*arbol, false));
             auto formula = Formula::analizar(texto);
             if (!formula.ok()) {
-                std::fprintf(stderr, "no se lee %s: %s\n", qPrintable(texto), qPrintable(formula.error().mensaje));
+                std::fprintf(stderr, "no se lee %s: %s\n", qPrintable(texto),
+                             qPrintable(formula.error().mensaje));
                 std::abort();
             }
             auto parser = std::make_unique<mu::Parser>();
@@ -272,8 +288,9 @@ const Juego& juego()
             if (nuevo->textos[i].size() > nuevo->textos[ejemplo].size())
                 ejemplo = i;
         }
-        std::fprintf(stderr, "%d de %d fórmulas dan el mismo valor en los dos; p. ej.:\n  %s\n  %s\n", iguales,
-                     numeroFormulas, qPrintable(nuevo->textos[ejemplo]), nuevo->textosMu[ejemplo].c_str());
+        std::fprintf(stderr, "%d de %d fórmulas dan el mismo valor en los dos; p. ej.:\n  %s\n  %s\n",
+                     iguales, numeroFormulas, qPrintable(nuevo->textos[ejemplo]),
+                     nuevo->textosMu[ejemplo].c_str());
         return nuevo;
     }();
     return *j;

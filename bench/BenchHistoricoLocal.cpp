@@ -42,6 +42,9 @@ void registrarConPuntos(benchmark::State& estado)
 
 } // namespace BenchHistoricoLocalInterno
 
-BENCHMARK(BenchHistoricoLocalInterno::registrarConPuntos)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BenchHistoricoLocalInterno::registrarConPuntos)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

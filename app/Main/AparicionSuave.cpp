@@ -1,15 +1,13 @@
 #include "AparicionSuave.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include "Plataforma/Toolkit/Temporizador.h"
 
 AparicionSuave::AparicionSuave(QWidget* hijo, int retrasoMs, QWidget* padre)
-    : QWidget(padre)
-    , _hijo(hijo)
-    , _anim(new Animacion(std::chrono::milliseconds(380), this))
-    , _efecto(new EfectoShell(this))
+    : QWidget(padre), _hijo(hijo), _anim(new Animacion(std::chrono::milliseconds(380), this)),
+      _efecto(new EfectoShell(this))
 {
     _anim->setCurva(Curva::salidaCubica());
     if (_hijo) {

@@ -24,9 +24,18 @@ void AtajosBus::pedirVolverRaiz()
     emit bus->volverRaizCambiado(++bus->_volverRaiz);
 }
 
-int AtajosBus::buscar() { return instancia()->_buscar; }
-int AtajosBus::refrescar() { return instancia()->_refrescar; }
-int AtajosBus::volverRaiz() { return instancia()->_volverRaiz; }
+int AtajosBus::buscar()
+{
+    return instancia()->_buscar;
+}
+int AtajosBus::refrescar()
+{
+    return instancia()->_refrescar;
+}
+int AtajosBus::volverRaiz()
+{
+    return instancia()->_volverRaiz;
+}
 
 std::optional<QString> AtajosBus::pestanaActiva()
 {

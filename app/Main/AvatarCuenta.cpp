@@ -38,12 +38,12 @@ QImage decodificar(const QByteArray& datos, int ancho)
 } // namespace AvatarCuentaInterno
 
 AvatarCuenta::AvatarCuenta(std::optional<QString> imagen, QString letra, QObject* padre)
-    : QObject(padre)
-    , _letra(std::move(letra))
+    : QObject(padre), _letra(std::move(letra))
 {
     // La carga empieza en el bucle de eventos: el aviso llega siempre después de construirse.
     if (imagen && !imagen->isEmpty())
-        QMetaObject::invokeMethod(this, [this, url = *imagen] { cargar(url); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, url = *imagen] { cargar(url); }, Qt::QueuedConnection);
 }
 
 // Reanuda en el hilo de la interfaz al llegar la respuesta; comprueba que el avatar siga vivo.

@@ -1,8 +1,8 @@
 #include "AvisoResumenAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
 #include "IconoMaterial.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,10 +89,8 @@ private:
 
 AvisoResumenAsistente::AvisoResumenAsistente(std::vector<Pendiente> pendientes, QString textoCompleto,
                                              QWidget* padre)
-    : QWidget(padre)
-    , _pendientes(std::move(pendientes))
-    , _textoCompleto(std::move(textoCompleto))
-    , _alto(new Animacion(std::chrono::milliseconds(250), this))
+    : QWidget(padre), _pendientes(std::move(pendientes)), _textoCompleto(std::move(textoCompleto)),
+      _alto(new Animacion(std::chrono::milliseconds(250), this))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _alto->setCurva(Curva::entradaSalida());

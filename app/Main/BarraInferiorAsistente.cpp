@@ -1,8 +1,8 @@
 #include "BarraInferiorAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
 #include "EstiloShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -13,20 +13,22 @@ using namespace Qt::StringLiterals;
 
 namespace BarraInferiorAsistenteInterno {
 
-enum class Tipo { Atras, Siguiente, Principal };
+enum class Tipo
+{
+    Atras,
+    Siguiente,
+    Principal
+};
 
 // Botón pintado de la barra.
 class Boton : public QWidget
 {
 public:
     Boton(Tipo tipo, IconoMaterial icono, std::function<void()> accion, QWidget* padre)
-        : QWidget(padre)
-        , _tipo(tipo)
-        , _icono(icono)
-        , _accion(std::move(accion))
-        , _visible(new Animacion(std::chrono::milliseconds(200), this))
-        , _espera(new Animacion(std::chrono::milliseconds(200), this))
-        , _giro(new Animacion(std::chrono::milliseconds(1000), this))
+        : QWidget(padre), _tipo(tipo), _icono(icono), _accion(std::move(accion)),
+          _visible(new Animacion(std::chrono::milliseconds(200), this)),
+          _espera(new Animacion(std::chrono::milliseconds(200), this)),
+          _giro(new Animacion(std::chrono::milliseconds(1000), this))
     {
         setCursor(Qt::PointingHandCursor);
         _visible->setValor(1);
@@ -125,7 +127,8 @@ protected:
             p.setFont(fuente(14, 600));
             const QRectF t = r.adjusted(20, 0, -20 - 6 - 18, 0);
             p.drawText(t, Qt::AlignLeft | Qt::AlignVCenter, _texto);
-            Iconos::flechaAdelante.pintar(p, QRectF(r.right() - 20 - 18, (height() - 18) / 2.0, 18, 18), 18, texto);
+            Iconos::flechaAdelante.pintar(p, QRectF(r.right() - 20 - 18, (height() - 18) / 2.0, 18, 18), 18,
+                                          texto);
             break;
         }
         case Tipo::Principal: {
@@ -174,24 +177,37 @@ private:
 using BarraInferiorAsistenteInterno::Boton;
 using BarraInferiorAsistenteInterno::Tipo;
 
-BarraInferiorAsistente::BarraInferiorAsistente(bool esPrimero, std::function<void()> onAtras,
-                                               std::optional<QString> textoSiguiente,
-                                               std::function<void()> onSiguiente, bool siguienteSecundario,
-                                               std::optional<QString> textoPrincipal, IconoMaterial iconoPrincipal,
-                                               std::function<void()> onPrincipal, bool guardando, QWidget* padre)
-    : QWidget(padre)
-    , _esPrimero(esPrimero)
-    , _onAtras(std::move(onAtras))
-    , _onSiguiente(std::move(onSiguiente))
-    , _onPrincipal(std::move(onPrincipal))
-    , _guardando(guardando)
+BarraInferiorAsistente::BarraInferiorAsistente(
+    bool esPrimero, std::function<void()> onAtras, std::optional<QString> textoSiguiente,
+    std::function<void()> onSiguiente, bool siguienteSecundario, std::optional<QString> textoPrincipal,
+    IconoMaterial iconoPrincipal, std::function<void()> onPrincipal, bool guardando, QWidget* padre)
+    : QWidget(padre), _esPrimero(esPrimero), _onAtras(std::move(onAtras)),
+      _onSiguiente(std::move(onSiguiente)), _onPrincipal(std::move(onPrincipal)), _guardando(guardando)
 {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(16, 12, 16, 12);
     fila->setSpacing(0);
-    _atras = new Boton(Tipo::Atras, Iconos::flechaAtras, [this] { if (_onAtras) _onAtras(); }, this);
-    _siguiente = new Boton(Tipo::Siguiente, Iconos::flechaAdelante, [this] { if (_onSiguiente) _onSiguiente(); }, this);
-    _principal = new Boton(Tipo::Principal, iconoPrincipal, [this] { if (_onPrincipal) _onPrincipal(); }, this);
+    _atras = new Boton(
+        Tipo::Atras, Iconos::flechaAtras,
+        [this] {
+            if (_onAtras)
+                _onAtras();
+        },
+        this);
+    _siguiente = new Boton(
+        Tipo::Siguiente, Iconos::flechaAdelante,
+        [this] {
+            if (_onSiguiente)
+                _onSiguiente();
+        },
+        this);
+    _principal = new Boton(
+        Tipo::Principal, iconoPrincipal,
+        [this] {
+            if (_onPrincipal)
+                _onPrincipal();
+        },
+        this);
     _hueco = new QWidget(this);
     _hueco->setFixedWidth(10);
     fila->addWidget(_atras);
@@ -201,7 +217,8 @@ BarraInferiorAsistente::BarraInferiorAsistente(bool esPrimero, std::function<voi
     fila->addWidget(_principal);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     static_cast<Boton*>(_atras)->setInvisible(esPrimero);
-    actualizar(esPrimero, std::move(textoSiguiente), siguienteSecundario, std::move(textoPrincipal), guardando);
+    actualizar(esPrimero, std::move(textoSiguiente), siguienteSecundario, std::move(textoPrincipal),
+               guardando);
 }
 
 void BarraInferiorAsistente::actualizar(bool esPrimero, std::optional<QString> textoSiguiente,

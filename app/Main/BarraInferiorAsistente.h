@@ -17,10 +17,11 @@ class APP_EXPORT BarraInferiorAsistente : public QWidget
 {
     Q_OBJECT
 public:
-    BarraInferiorAsistente(bool esPrimero, std::function<void()> onAtras, std::optional<QString> textoSiguiente,
-                           std::function<void()> onSiguiente, bool siguienteSecundario,
-                           std::optional<QString> textoPrincipal, IconoMaterial iconoPrincipal,
-                           std::function<void()> onPrincipal, bool guardando, QWidget* padre = nullptr);
+    BarraInferiorAsistente(bool esPrimero, std::function<void()> onAtras,
+                           std::optional<QString> textoSiguiente, std::function<void()> onSiguiente,
+                           bool siguienteSecundario, std::optional<QString> textoPrincipal,
+                           IconoMaterial iconoPrincipal, std::function<void()> onPrincipal, bool guardando,
+                           QWidget* padre = nullptr);
 
     void actualizar(bool esPrimero, std::optional<QString> textoSiguiente, bool siguienteSecundario,
                     std::optional<QString> textoPrincipal, bool guardando);

@@ -1,7 +1,7 @@
 #include "BotonAnadirAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -9,11 +9,8 @@
 
 BotonAnadirAsistente::BotonAnadirAsistente(QString texto, IconoMaterial icono, std::function<void()> onPulsar,
                                            QWidget* padre)
-    : QWidget(padre)
-    , _texto(std::move(texto))
-    , _icono(icono)
-    , _onPulsar(std::move(onPulsar))
-    , _encima(new Animacion(std::chrono::milliseconds(180), this))
+    : QWidget(padre), _texto(std::move(texto)), _icono(icono), _onPulsar(std::move(onPulsar)),
+      _encima(new Animacion(std::chrono::milliseconds(180), this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);

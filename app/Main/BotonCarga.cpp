@@ -13,10 +13,8 @@
 using namespace std::chrono_literals;
 
 BotonCarga::BotonCarga(QString texto, QWidget* padre)
-    : QWidget(padre)
-    , _texto(std::move(texto))
-    , _fundido(new Animacion(200ms, this))
-    , _giro(new Animacion(1000ms, this))
+    : QWidget(padre), _texto(std::move(texto)), _fundido(new Animacion(200ms, this)),
+      _giro(new Animacion(1000ms, this))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -102,7 +100,8 @@ void BotonCarga::paintEvent(QPaintEvent*)
     if (f < 1.0) {
         pintor.setOpacity(1.0 - f);
         pintor.setPen(Qt::white);
-        pintor.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), _tamanoTexto, QFont::Medium));
+        pintor.setFont(
+            Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), _tamanoTexto, QFont::Medium));
         pintor.drawText(rect(), Qt::AlignCenter, _texto);
     }
     if (f > 0.0) {
@@ -138,8 +137,9 @@ void BotonCarga::mouseReleaseEvent(QMouseEvent* evento)
 
 void BotonCarga::keyPressEvent(QKeyEvent* evento)
 {
-    if ((evento->key() == Qt::Key_Space || evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter)
-        && !_ocupado) {
+    if ((evento->key() == Qt::Key_Space || evento->key() == Qt::Key_Return ||
+         evento->key() == Qt::Key_Enter) &&
+        !_ocupado) {
         emit pulsado();
         return;
     }

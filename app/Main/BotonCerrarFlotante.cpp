@@ -1,8 +1,8 @@
 #include "BotonCerrarFlotante.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
 #include "IconoMaterial.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,10 +10,9 @@
 using namespace Qt::StringLiterals;
 
 BotonCerrarFlotante::BotonCerrarFlotante(std::function<void()> onCerrar, QWidget* padre)
-    : QWidget(padre)
-    , _onCerrar(std::move(onCerrar))
-    , _relleno(new Animacion(std::chrono::milliseconds(180), this))
-    , _giro(new Animacion(std::chrono::milliseconds(260), this))
+    : QWidget(padre), _onCerrar(std::move(onCerrar)),
+      _relleno(new Animacion(std::chrono::milliseconds(180), this)),
+      _giro(new Animacion(std::chrono::milliseconds(260), this))
 {
     // Círculo de 36 con 4 de margen a la izquierda y 6 a la derecha.
     setFixedSize(46, 36);

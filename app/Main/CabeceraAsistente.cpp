@@ -1,8 +1,8 @@
 #include "CabeceraAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "BotonCerrarFlotante.h"
 #include "EstiloShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "TextoFundido.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -16,9 +16,7 @@
 CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString subtitulo,
                                      QList<QWidget*> acciones, std::function<void()> onCerrar,
                                      std::optional<double> progreso, QWidget* padre)
-    : QWidget(padre)
-    , _progreso(progreso)
-    , _animProgreso(new Animacion(std::chrono::milliseconds(420), this))
+    : QWidget(padre), _progreso(progreso), _animProgreso(new Animacion(std::chrono::milliseconds(420), this))
 {
     using namespace EstiloShell;
     setAttribute(Qt::WA_StyledBackground, false);
@@ -36,7 +34,8 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
     _titulo->setStyleSheet(QStringLiteral("color: #1A1A1A;"));
     _titulo->setText(titulo);
     _titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    _subtitulo = new TextoFundido(std::move(subtitulo), fuente(12.5), QColor::fromRgba(textoTenue), 200, this);
+    _subtitulo =
+        new TextoFundido(std::move(subtitulo), fuente(12.5), QColor::fromRgba(textoTenue), 200, this);
     columna->addWidget(_titulo);
     columna->addWidget(_subtitulo);
     fila->addLayout(columna, 1);
@@ -70,8 +69,9 @@ void CabeceraAsistente::setProgreso(std::optional<double> progreso)
 {
     if (progreso == _progreso)
         return;
-    _progresoAnterior = _progreso ? _progresoAnterior + (*_progreso - _progresoAnterior) * _animProgreso->valorCurvado()
-                                  : progreso.value_or(0);
+    _progresoAnterior =
+        _progreso ? _progresoAnterior + (*_progreso - _progresoAnterior) * _animProgreso->valorCurvado()
+                  : progreso.value_or(0);
     _progreso = progreso;
     if (_progreso)
         _animProgreso->adelante(0.0);

@@ -4,8 +4,7 @@
 
 #include <QPainter>
 
-CajaTranslucida::CajaTranslucida(QWidget* padre)
-    : QWidget(padre)
+CajaTranslucida::CajaTranslucida(QWidget* padre) : QWidget(padre)
 {
     setAttribute(Qt::WA_NoSystemBackground);
 }

@@ -32,12 +32,10 @@ QFont fuente(double px, QFont::Weight peso = QFont::Normal)
 using namespace CampoLoginInterno;
 
 CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
-    : QWidget(padre)
-    , _icono(icono)
-    , _etiqueta(std::move(etiqueta))
-    , _bordes{QColor(0xC8, 0xC8, 0xC8), 1.0, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0}
-    , _edicion(new QLineEdit(this))
-    , _subida(new Animacion(150ms, this))
+    : QWidget(padre), _icono(icono),
+      _etiqueta(std::move(etiqueta)), _bordes{QColor(0xC8, 0xC8, 0xC8), 1.0,
+                                              QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0},
+      _edicion(new QLineEdit(this)), _subida(new Animacion(150ms, this))
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusProxy(_edicion);
@@ -214,8 +212,9 @@ void CampoLogin::paintEvent(QPaintEvent*)
     }
     pintor.setPen(QPen(borde, ancho));
     pintor.setBrush(Qt::NoBrush);
-    pintor.drawRoundedRect(caja.adjusted(ancho / 2 - 0.5, ancho / 2 - 0.5, -(ancho / 2 - 0.5), -(ancho / 2 - 0.5)),
-                           radio, radio);
+    pintor.drawRoundedRect(
+        caja.adjusted(ancho / 2 - 0.5, ancho / 2 - 0.5, -(ancho / 2 - 0.5), -(ancho / 2 - 0.5)), radio,
+        radio);
     pintor.restore();
 
     const QColor tinta = conError ? QColor::fromRgba(EstiloLogin::mensajeError)
@@ -236,13 +235,15 @@ void CampoLogin::paintEvent(QPaintEvent*)
         const QPointF centro(xAbajo + (xArriba - xAbajo) * subida, yAbajo + (yArriba - yAbajo) * subida);
         pintor.setFont(fuenteEtiqueta);
         pintor.setPen(subida > 0.5 ? tinta : QColor(0x75, 0x75, 0x75));
-        pintor.drawText(QRectF(centro.x(), centro.y() - metricas.height() / 2, anchoEtiqueta + 2, metricas.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, _etiqueta);
+        pintor.drawText(
+            QRectF(centro.x(), centro.y() - metricas.height() / 2, anchoEtiqueta + 2, metricas.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, _etiqueta);
     }
 
     if (conError) {
         pintor.setFont(fuente(12));
         pintor.setPen(QColor::fromRgba(EstiloLogin::mensajeError));
-        pintor.drawText(QRectF(14, altoCampo + 2, width() - 28, altoError - 4), Qt::AlignLeft | Qt::AlignVCenter, _error);
+        pintor.drawText(QRectF(14, altoCampo + 2, width() - 28, altoError - 4),
+                        Qt::AlignLeft | Qt::AlignVCenter, _error);
     }
 }

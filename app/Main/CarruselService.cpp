@@ -37,8 +37,9 @@ void anotar(const QString& mensaje)
 
 const QStringList& CarruselService::imagenesPorDefecto()
 {
-    static const QStringList lista{u"lib/assets/logo2.png"_s, u"lib/assets/logo3.png"_s, u"lib/assets/logo4.png"_s,
-                                   u"lib/assets/logo7.png"_s, u"lib/assets/logo6.png"_s};
+    static const QStringList lista{u"lib/assets/logo2.png"_s, u"lib/assets/logo3.png"_s,
+                                   u"lib/assets/logo4.png"_s, u"lib/assets/logo7.png"_s,
+                                   u"lib/assets/logo6.png"_s};
     return lista;
 }
 
@@ -97,7 +98,8 @@ QCoro::Task<QString> CarruselService::getVarianteCarruselInicio()
     co_return leida;
 }
 
-QCoro::Task<ResultadoBackend<Nada>> CarruselService::setVarianteCarruselInicio(ClienteBackend* cliente, QString nueva)
+QCoro::Task<ResultadoBackend<Nada>> CarruselService::setVarianteCarruselInicio(ClienteBackend* cliente,
+                                                                               QString nueva)
 {
     using R = ResultadoBackend<Nada>;
     if (!cliente)

@@ -24,7 +24,8 @@ public:
     // La variante ("clasico" si no hay); nunca falla.
     static QCoro::Task<QString> getVarianteCarruselInicio();
     // Escribe la variante con el cliente dado; el fallo pasa a quien llama.
-    static QCoro::Task<ResultadoBackend<Nada>> setVarianteCarruselInicio(ClienteBackend* cliente, QString variante);
+    static QCoro::Task<ResultadoBackend<Nada>> setVarianteCarruselInicio(ClienteBackend* cliente,
+                                                                         QString variante);
     // Olvida la lista de esa pantalla: el siguiente `getImages` vuelve a leer la tabla.
     static void clearCache(const QString& pantalla);
 

@@ -1,7 +1,7 @@
 #include "ContenidoPasoAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -10,11 +10,8 @@
 
 ContenidoPasoAsistente::ContenidoPasoAsistente(QVariant paso, int direccion, QList<QWidget*> hijos,
                                                QWidget* padre)
-    : QWidget(padre)
-    , _paso(std::move(paso))
-    , _direccion(direccion >= 0 ? 1 : -1)
-    , _vista(new QScrollArea(this))
-    , _cambio(new Animacion(std::chrono::milliseconds(340), this))
+    : QWidget(padre), _paso(std::move(paso)), _direccion(direccion >= 0 ? 1 : -1),
+      _vista(new QScrollArea(this)), _cambio(new Animacion(std::chrono::milliseconds(340), this))
 {
     _vista->setFrameShape(QFrame::NoFrame);
     _vista->setWidgetResizable(true);

@@ -36,8 +36,8 @@ Aviso<bool>& ultimoTurno()
 
 std::optional<QString> utf8Estricto(const QByteArray& bytes)
 {
-    QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::Stateless
-                                                             | QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder decodificador(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                             QStringConverter::Flag::ConvertInitialBom);
     QString texto = decodificador.decode(bytes);
     if (decodificador.hasError())
         return std::nullopt;

@@ -25,9 +25,9 @@ public:
 
     // Guarda (o sustituye entera) la cuenta y añade el correo al índice si no estaba. Un rechazo
     // del almacén es un fallo; si el índice no se pudo leer, no se toca.
-    static QCoro::Task<Resultado<Nada, ErrorCredencial>> saveAccount(QString email, QString password,
-                                                                     std::optional<QString> nombre = std::nullopt,
-                                                                     std::optional<QString> imagen = std::nullopt);
+    static QCoro::Task<Resultado<Nada, ErrorCredencial>>
+    saveAccount(QString email, QString password, std::optional<QString> nombre = std::nullopt,
+                std::optional<QString> imagen = std::nullopt);
     // Las cuentas guardadas en el orden del índice. Leer no falla: lo ilegible no está.
     static QCoro::Task<QList<CuentaGuardada>> listAccounts();
     // Hay una cuenta con este correo (sin distinguir mayúsculas, recortado) y esta misma contraseña.

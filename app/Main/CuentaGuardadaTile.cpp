@@ -73,19 +73,14 @@ QString CuentaGuardadaTile::letraDe(const QString& email, const std::optional<QS
     return base.left(largo).toUpper();
 }
 
-CuentaGuardadaTile::CuentaGuardadaTile(QString email, std::optional<QString> nombre, std::optional<QString> imagen,
-                                       bool resaltada, std::function<void()> alPulsar,
-                                       std::function<void()> alQuitar, QWidget* padre)
-    : QWidget(padre)
-    , _email(std::move(email))
-    , _nombre(std::move(nombre))
-    , _resaltada(resaltada)
-    , _alPulsar(std::move(alPulsar))
-    , _alQuitar(std::move(alQuitar))
-    , _entrada(new Animacion(320ms, this))
-    , _respiracion(new Animacion(2200ms, this))
-    , _desplazamientoLista(new Animacion(180ms, this))
-    , _avatar(new AvatarCuenta(imagen, letraDe(_email, _nombre), this))
+CuentaGuardadaTile::CuentaGuardadaTile(QString email, std::optional<QString> nombre,
+                                       std::optional<QString> imagen, bool resaltada,
+                                       std::function<void()> alPulsar, std::function<void()> alQuitar,
+                                       QWidget* padre)
+    : QWidget(padre), _email(std::move(email)), _nombre(std::move(nombre)), _resaltada(resaltada),
+      _alPulsar(std::move(alPulsar)), _alQuitar(std::move(alQuitar)), _entrada(new Animacion(320ms, this)),
+      _respiracion(new Animacion(2200ms, this)), _desplazamientoLista(new Animacion(180ms, this)),
+      _avatar(new AvatarCuenta(imagen, letraDe(_email, _nombre), this))
 {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
@@ -152,7 +147,8 @@ void CuentaGuardadaTile::setResaltada(bool resaltada)
     _actualizarAnimacion();
     if (_resaltada) {
         // Tras el fotograma en curso, cuando la lista ya tiene su disposición.
-        QMetaObject::invokeMethod(this, [this] { centrarEnLista(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { centrarEnLista(); }, Qt::QueuedConnection);
     }
 }
 
@@ -177,8 +173,8 @@ void CuentaGuardadaTile::centrarEnLista()
             continue;
         QScrollBar* barra = area->verticalScrollBar();
         const int y = mapTo(area->widget(), QPoint(0, 0)).y();
-        const int destino = std::clamp(y + height() / 2 - area->viewport()->height() / 2, barra->minimum(),
-                                       barra->maximum());
+        const int destino =
+            std::clamp(y + height() / 2 - area->viewport()->height() / 2, barra->minimum(), barra->maximum());
         _desplazamientoDesde = barra->value();
         _desplazamientoHasta = destino;
         if (destino != barra->value())
@@ -220,7 +216,8 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
     const double v = std::clamp(valorActivo(), 0.0, 1.0);
     const QRectF c = cuerpo();
     // Elevación, escala (pulsada, activa y vaivén) y giro del vaivén, alrededor del centro del cuerpo.
-    const double escala = (1.0 + 0.018 * v) * (1.0 + (respiracionEscala() - 1.0) * v) * (_pressed ? 0.975 : 1.0);
+    const double escala =
+        (1.0 + 0.018 * v) * (1.0 + (respiracionEscala() - 1.0) * v) * (_pressed ? 0.975 : 1.0);
     const double giro = v > 0.0 ? respiracionGiro() * v : 0.0;
     pintor.translate(c.center() + QPointF(0, -2.0 * v));
     pintor.rotate(giro * 180.0 / std::numbers::pi);
@@ -237,14 +234,16 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
             QColor color = conAlfa(EstiloLogin::rojoMarca, 0.16 * v / capas);
             pintor.setPen(Qt::NoPen);
             pintor.setBrush(color);
-            pintor.drawPath(formaFila(c.adjusted(-e, -e + 6 * v, e, e + 6 * v), 20 + 4 * v + e, 10 + 4 * v + e));
+            pintor.drawPath(
+                formaFila(c.adjusted(-e, -e + 6 * v, e, e + 6 * v), 20 + 4 * v + e, 10 + 4 * v + e));
         }
     }
     // El cuerpo es opaco: la sombra no se transparenta a través del tinte.
     pintor.setPen(Qt::NoPen);
     pintor.setBrush(Qt::white);
     pintor.drawPath(forma);
-    pintor.setBrush(mezclar(QColor::fromRgba(EstiloLogin::fondoFila), conAlfa(EstiloLogin::rojoMarca, 0.07), v));
+    pintor.setBrush(
+        mezclar(QColor::fromRgba(EstiloLogin::fondoFila), conAlfa(EstiloLogin::rojoMarca, 0.07), v));
     pintor.setPen(QPen(mezclar(QColor(0, 0, 0, 10), conAlfa(EstiloLogin::rojoMarca, 0.28), v), 1.0));
     pintor.drawPath(forma);
 
@@ -255,8 +254,8 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
     const double xTexto = circulo.right() + 10;
     const QRectF zonaTexto(xTexto, c.top(), quitar.left() - 8 - xTexto, c.height());
     const QString secundario = textoSecundario();
-    const QFont fuentePrincipal =
-        Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 12.5, secundario.isEmpty() ? QFont::DemiBold : QFont::Bold);
+    const QFont fuentePrincipal = Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 12.5,
+                                                  secundario.isEmpty() ? QFont::DemiBold : QFont::Bold);
     const QFontMetricsF mp(fuentePrincipal);
     const QString principal = mp.elidedText(textoPrincipal(), Qt::ElideRight, zonaTexto.width());
     pintor.setPen(QColor::fromRgba(EstiloLogin::grisOscuro));
@@ -268,12 +267,13 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
         const QFontMetricsF ms(fuenteSecundaria);
         const double altoTotal = mp.height() + 2 + ms.height();
         const double y0 = zonaTexto.center().y() - altoTotal / 2;
-        pintor.drawText(QRectF(zonaTexto.left(), y0, zonaTexto.width(), mp.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                        principal);
+        pintor.drawText(QRectF(zonaTexto.left(), y0, zonaTexto.width(), mp.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter, principal);
         pintor.setFont(fuenteSecundaria);
         pintor.setPen(QColor(0, 0, 0, 115));
         pintor.drawText(QRectF(zonaTexto.left(), y0 + mp.height() + 2, zonaTexto.width(), ms.height()),
-                        Qt::AlignLeft | Qt::AlignVCenter, ms.elidedText(secundario, Qt::ElideRight, zonaTexto.width()));
+                        Qt::AlignLeft | Qt::AlignVCenter,
+                        ms.elidedText(secundario, Qt::ElideRight, zonaTexto.width()));
     }
 
     // Botón de quitar: un círculo teñido según lo activa que está la fila, con una cruz gris clara.

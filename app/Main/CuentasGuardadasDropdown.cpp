@@ -22,17 +22,12 @@ constexpr int rellenoAbajo = 6;
 
 } // namespace CuentasGuardadasDropdownInterno
 
-CuentasGuardadasDropdown::CuentasGuardadasDropdown(double ancho, QList<CuentaGuardada> cuentas, int indiceResaltado,
-                                                   AlSeleccionar seleccionar, AlQuitar quitar, QWidget* padre)
-    : QWidget(padre)
-    , _ancho(ancho)
-    , _cuentas(std::move(cuentas))
-    , _indiceResaltado(indiceResaltado)
-    , _seleccionar(std::move(seleccionar))
-    , _quitar(std::move(quitar))
-    , _lista(new QScrollArea(this))
-    , _contenido(new QWidget)
-    , _disposicion(new QVBoxLayout(_contenido))
+CuentasGuardadasDropdown::CuentasGuardadasDropdown(double ancho, QList<CuentaGuardada> cuentas,
+                                                   int indiceResaltado, AlSeleccionar seleccionar,
+                                                   AlQuitar quitar, QWidget* padre)
+    : QWidget(padre), _ancho(ancho), _cuentas(std::move(cuentas)), _indiceResaltado(indiceResaltado),
+      _seleccionar(std::move(seleccionar)), _quitar(std::move(quitar)), _lista(new QScrollArea(this)),
+      _contenido(new QWidget), _disposicion(new QVBoxLayout(_contenido))
 {
     _lista->setFrameShape(QFrame::NoFrame);
     _lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -148,10 +143,12 @@ void CuentasGuardadasDropdown::paintEvent(QPaintEvent*)
     pintor.setBrush(Qt::white);
     pintor.drawRoundedRect(t, radio, radio);
 
-    const QRectF encabezado(t.left() + 14, t.top(), t.width() - 28, CuentasGuardadasDropdownInterno::altoEncabezado);
-    IconosLogin::pintar(pintor, QRectF(encabezado.left(), encabezado.center().y() - 8, 16, 16), IconosLogin::insignia,
-                        15, EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.7));
+    const QRectF encabezado(t.left() + 14, t.top(), t.width() - 28,
+                            CuentasGuardadasDropdownInterno::altoEncabezado);
+    IconosLogin::pintar(pintor, QRectF(encabezado.left(), encabezado.center().y() - 8, 16, 16),
+                        IconosLogin::insignia, 15, EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.7));
     pintor.setPen(QColor(0, 0, 0, 115));
     pintor.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 11, QFont::Bold));
-    pintor.drawText(encabezado.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, u"Cuentas guardadas"_s);
+    pintor.drawText(encabezado.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    u"Cuentas guardadas"_s);
 }

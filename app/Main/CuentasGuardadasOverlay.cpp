@@ -9,14 +9,14 @@
 
 using namespace std::chrono_literals;
 
-CuentasGuardadasOverlay::CuentasGuardadasOverlay(double ancho, QList<CuentaGuardada> cuentas, int indiceResaltado,
+CuentasGuardadasOverlay::CuentasGuardadasOverlay(double ancho, QList<CuentaGuardada> cuentas,
+                                                 int indiceResaltado,
                                                  CuentasGuardadasDropdown::AlSeleccionar seleccionar,
                                                  CuentasGuardadasDropdown::AlQuitar quitar, QWidget* padre)
-    : QWidget(padre)
-    , _dropdown(new CuentasGuardadasDropdown(ancho, std::move(cuentas), indiceResaltado, std::move(seleccionar),
-                                             std::move(quitar), this))
-    , _controller(new Animacion(260ms, this))
-    , _efecto(new EfectoTransformado(this))
+    : QWidget(padre),
+      _dropdown(new CuentasGuardadasDropdown(ancho, std::move(cuentas), indiceResaltado,
+                                             std::move(seleccionar), std::move(quitar), this)),
+      _controller(new Animacion(260ms, this)), _efecto(new EfectoTransformado(this))
 {
     setAttribute(Qt::WA_NoSystemBackground);
     _controller->setDuracionInversa(190ms);

@@ -4,11 +4,7 @@
 
 CuerpoAsistente::CuerpoAsistente(QWidget* rail, QWidget* progresoCompacto, QWidget* contenido,
                                  QWidget* barraInferior, QWidget* padre)
-    : QWidget(padre)
-    , _rail(rail)
-    , _compacto(progresoCompacto)
-    , _contenido(contenido)
-    , _barra(barraInferior)
+    : QWidget(padre), _rail(rail), _compacto(progresoCompacto), _contenido(contenido), _barra(barraInferior)
 {
     for (QWidget* w : {rail, progresoCompacto, contenido, barraInferior}) {
         if (w)

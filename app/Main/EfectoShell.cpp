@@ -69,8 +69,8 @@ QRectF EfectoShell::boundingRectFor(const QRectF& rect) const
 {
     double m = _margen;
     for (const Sombra& s : _sombras)
-        m = qMax(m, s.desenfoque + std::abs(s.expansion) + qMax(std::abs(s.desplazamiento.x()),
-                                                                 std::abs(s.desplazamiento.y())));
+        m = qMax(m, s.desenfoque + std::abs(s.expansion) +
+                        qMax(std::abs(s.desplazamiento.x()), std::abs(s.desplazamiento.y())));
     return rect.adjusted(-m, -m, m, m);
 }
 
@@ -78,8 +78,8 @@ void EfectoShell::pintarSombra(QPainter& p, const QRectF& rect, double radio, co
 {
     if (s.color.alpha() == 0)
         return;
-    const QRectF base = rect.translated(s.desplazamiento).adjusted(-s.expansion, -s.expansion, s.expansion,
-                                                                    s.expansion);
+    const QRectF base =
+        rect.translated(s.desplazamiento).adjusted(-s.expansion, -s.expansion, s.expansion, s.expansion);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

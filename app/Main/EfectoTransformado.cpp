@@ -6,10 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-EfectoTransformado::EfectoTransformado(QObject* padre)
-    : QGraphicsEffect(padre)
-{
-}
+EfectoTransformado::EfectoTransformado(QObject* padre) : QGraphicsEffect(padre) {}
 
 void EfectoTransformado::fijar(double opacidad, QPointF desplazamientoPx, double escala, QPointF ancla,
                                double rotacionRad)
@@ -46,8 +43,8 @@ void EfectoTransformado::draw(QPainter* pintor)
 {
     if (_opacidad <= 0.001)
         return;
-    const bool identidad = _opacidad >= 0.999 && std::abs(_escala - 1.0) < 1e-4 && _desplazamiento.isNull()
-                           && std::abs(_rotacion) < 1e-6;
+    const bool identidad = _opacidad >= 0.999 && std::abs(_escala - 1.0) < 1e-4 && _desplazamiento.isNull() &&
+                           std::abs(_rotacion) < 1e-6;
     if (identidad && !_colorSombra.isValid()) {
         drawSource(pintor);
         return;
@@ -58,7 +55,8 @@ void EfectoTransformado::draw(QPainter* pintor)
         return;
     const QRectF caja(origen, QSizeF(imagen.size()) / imagen.devicePixelRatio());
     const QRectF widget = sourceBoundingRect(Qt::LogicalCoordinates);
-    const QPointF ancla(widget.left() + widget.width() * _ancla.x(), widget.top() + widget.height() * _ancla.y());
+    const QPointF ancla(widget.left() + widget.width() * _ancla.x(),
+                        widget.top() + widget.height() * _ancla.y());
     pintor->save();
     pintor->setOpacity(pintor->opacity() * std::clamp(_opacidad, 0.0, 1.0));
     pintor->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -81,8 +79,8 @@ void EfectoTransformado::draw(QPainter* pintor)
         pintor->setRenderHint(QPainter::Antialiasing);
         for (int i = capas; i >= 1; --i) {
             const double e = _desenfoqueSombra * i / capas / 2.0;
-            pintor->drawRoundedRect(widget.translated(_desplazamientoSombra).adjusted(-e, -e, e, e), _radioSombra + e,
-                                    _radioSombra + e);
+            pintor->drawRoundedRect(widget.translated(_desplazamientoSombra).adjusted(-e, -e, e, e),
+                                    _radioSombra + e, _radioSombra + e);
         }
     }
     pintor->drawPixmap(caja.topLeft(), imagen);

@@ -6,11 +6,7 @@
 #include <QPainter>
 
 EnlaceLogin::EnlaceLogin(QString texto, QColor color, double tamanoPx, int peso, QWidget* padre)
-    : QWidget(padre)
-    , _texto(std::move(texto))
-    , _color(std::move(color))
-    , _tamano(tamanoPx)
-    , _peso(peso)
+    : QWidget(padre), _texto(std::move(texto)), _color(std::move(color)), _tamano(tamanoPx), _peso(peso)
 {
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(_texto);
@@ -33,7 +29,8 @@ void EnlaceLogin::setActivo(bool activo)
 
 QFont EnlaceLogin::fuente() const
 {
-    QFont f = Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), _tamano, static_cast<QFont::Weight>(_peso));
+    QFont f = Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), _tamano,
+                              static_cast<QFont::Weight>(_peso));
     f.setUnderline(_subrayado);
     return f;
 }

@@ -145,9 +145,11 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
     if (const auto nubeIt = bloque.find("urlNube"); nubeIt != bloque.end()) {
         const QString valor = nubeIt->is_string() ? texto(nubeIt->get<std::string>()).trimmed() : QString();
         const QUrl url(valor, QUrl::StrictMode);
-        if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty())
+        if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) ||
+            url.host().isEmpty())
             return error(u"\"urlNube\" del entorno \""_s % activoTal % u"\" de "_s % Entorno::archivo %
-                         u" no es una dirección http(s) válida. Compara con "_s % Entorno::plantilla % u"."_s);
+                         u" no es una dirección http(s) válida. Compara con "_s % Entorno::plantilla %
+                         u"."_s);
         valores.urlNube = valor;
     }
     return valores;

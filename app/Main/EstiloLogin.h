@@ -6,12 +6,12 @@
 namespace EstiloLogin {
 
 inline constexpr QRgb rojoMarca = 0xFFBE2918;
-inline constexpr QRgb naranjaFoco = 0xFFD37955;  // borde de un campo con el foco
-inline constexpr QRgb grisBorde = 0xFFDADADA;    // borde de un campo en reposo
-inline constexpr QRgb grisOscuro = 0xFF1A1A1A;   // texto principal de las filas
-inline constexpr QRgb fondoFila = 0xFFF7F5F4;    // fila de cuenta en reposo
+inline constexpr QRgb naranjaFoco = 0xFFD37955; // borde de un campo con el foco
+inline constexpr QRgb grisBorde = 0xFFDADADA;   // borde de un campo en reposo
+inline constexpr QRgb grisOscuro = 0xFF1A1A1A;  // texto principal de las filas
+inline constexpr QRgb fondoFila = 0xFFF7F5F4;   // fila de cuenta en reposo
 inline constexpr QRgb verdeGuardado = 0xFF2E7D32;
-inline constexpr QRgb fondoCaja = 0x64F7F7F7;    // cajas translúcidas de la pantalla
+inline constexpr QRgb fondoCaja = 0x64F7F7F7; // cajas translúcidas de la pantalla
 inline constexpr QRgb azulEnlace = 0xFF1E63D6;
 
 // Mensajes cortos de la pantalla de inicio de sesión.

@@ -6,10 +6,7 @@
 #include <QPainter>
 
 GlifoLogin::GlifoLogin(char16_t codigo, double tamanoPx, QColor color, QSize tamano, QWidget* padre)
-    : QWidget(padre)
-    , _codigo(codigo)
-    , _tamano(tamanoPx)
-    , _color(std::move(color))
+    : QWidget(padre), _codigo(codigo), _tamano(tamanoPx), _color(std::move(color))
 {
     setFixedSize(tamano);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -39,7 +36,8 @@ void GlifoLogin::paintEvent(QPaintEvent*)
                                                 -_anchoContorno / 2);
     if (_fondo.isValid() || _contorno.isValid()) {
         pintor.setBrush(_fondo.isValid() ? QBrush(_fondo) : Qt::NoBrush);
-        pintor.setPen(_contorno.isValid() && _anchoContorno > 0 ? QPen(_contorno, _anchoContorno) : Qt::NoPen);
+        pintor.setPen(_contorno.isValid() && _anchoContorno > 0 ? QPen(_contorno, _anchoContorno)
+                                                                : Qt::NoPen);
         if (_radio < 0)
             pintor.drawEllipse(caja);
         else

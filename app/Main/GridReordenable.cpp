@@ -1,10 +1,10 @@
 #include "GridReordenable.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "DestinoArrastreTarjeta.h"
 #include "EfectoShell.h"
 #include "EstiloShell.h"
 #include "IconoMaterial.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -139,18 +139,16 @@ class Celda : public QWidget
 {
 public:
     Celda(QString clave, QWidget* tarjeta, QWidget* padre)
-        : QWidget(padre)
-        , _clave(std::move(clave))
-        , _efecto(new EfectoCelda(this))
-        , _posicion(new Animacion(std::chrono::milliseconds(420), this))
-        , _entrada(new Animacion(std::chrono::milliseconds(420), this))
-        , _atenuado(new Animacion(std::chrono::milliseconds(280), this))
-        , _resalte(new Animacion(std::chrono::milliseconds(260), this))
-        , _brillo(new Animacion(std::chrono::milliseconds(220), this))
-        , _rebote(new Animacion(std::chrono::milliseconds(1000), this))
-        , _aterrizaje(new Animacion(std::chrono::milliseconds(1000), this))
-        , _hueco(new Animacion(std::chrono::milliseconds(260), this))
-        , _pulso(new Animacion(std::chrono::milliseconds(1400), this))
+        : QWidget(padre), _clave(std::move(clave)), _efecto(new EfectoCelda(this)),
+          _posicion(new Animacion(std::chrono::milliseconds(420), this)),
+          _entrada(new Animacion(std::chrono::milliseconds(420), this)),
+          _atenuado(new Animacion(std::chrono::milliseconds(280), this)),
+          _resalte(new Animacion(std::chrono::milliseconds(260), this)),
+          _brillo(new Animacion(std::chrono::milliseconds(220), this)),
+          _rebote(new Animacion(std::chrono::milliseconds(1000), this)),
+          _aterrizaje(new Animacion(std::chrono::milliseconds(1000), this)),
+          _hueco(new Animacion(std::chrono::milliseconds(260), this)),
+          _pulso(new Animacion(std::chrono::milliseconds(1400), this))
     {
         setGraphicsEffect(_efecto);
         _posicion->setCurva(Curva::salidaCubica());
@@ -189,7 +187,8 @@ public:
     // Entrada escalonada: tras posición × 60 ms, fundido y subida desde el 8 % de su alto.
     void entrar(int posicion)
     {
-        Temporizador::unaVez(std::chrono::milliseconds(posicion * 60), this, [this] { _entrada->adelante(); });
+        Temporizador::unaVez(std::chrono::milliseconds(posicion * 60), this,
+                             [this] { _entrada->adelante(); });
     }
     bool entrada() const { return _entrada->valor() > 0 || _entrada->animando(); }
 
@@ -338,9 +337,8 @@ public:
     static constexpr int margen = 48;
 
     TarjetaLevantada(QPixmap imagen, QWidget* padre)
-        : QWidget(padre)
-        , _imagen(std::move(imagen))
-        , _elevar(new Animacion(std::chrono::milliseconds(320), this))
+        : QWidget(padre), _imagen(std::move(imagen)),
+          _elevar(new Animacion(std::chrono::milliseconds(320), this))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -373,7 +371,8 @@ protected:
         p.rotate((_inclinacion - 0.012) * b * 180 / M_PI);
         p.scale(1 + 0.05 * l, 1 + 0.05 * l);
         p.translate(-r.center());
-        EfectoShell::pintarSombra(p, r, 20, {QColor::fromRgbF(0, 0, 0, float(0.10 * b)), QPointF(0, 4 * b), 10, 0});
+        EfectoShell::pintarSombra(p, r, 20,
+                                  {QColor::fromRgbF(0, 0, 0, float(0.10 * b)), QPointF(0, 4 * b), 10, 0});
         EfectoShell::pintarSombra(p, r, 20,
                                   {QColor::fromRgbF(0, 0, 0, float(0.20 * b)), QPointF(0, 26 * b), 44, -4});
         EfectoShell::pintarSombra(p, r, 20, {conOpacidad(rojoMarca, 0.10 * b), QPointF(), 30, 2});
@@ -399,10 +398,9 @@ class PildoraArrastre : public QWidget
 {
 public:
     explicit PildoraArrastre(QWidget* padre)
-        : QWidget(padre)
-        , _deslizar(new Animacion(std::chrono::milliseconds(320), this))
-        , _fundir(new Animacion(std::chrono::milliseconds(220), this))
-        , _cambio(new Animacion(std::chrono::milliseconds(200), this))
+        : QWidget(padre), _deslizar(new Animacion(std::chrono::milliseconds(320), this)),
+          _fundir(new Animacion(std::chrono::milliseconds(220), this)),
+          _cambio(new Animacion(std::chrono::milliseconds(200), this))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -455,7 +453,8 @@ protected:
         p.setOpacity(_fundir->valor());
         const QSize s = tamano();
         const double desplazamiento = (1 - _deslizar->valorCurvado()) * 0.6 * s.height();
-        const QRectF caja((width() - s.width()) / 2.0, height() - s.height() + desplazamiento, s.width(), s.height());
+        const QRectF caja((width() - s.width()) / 2.0, height() - s.height() + desplazamiento, s.width(),
+                          s.height());
         p.setBrush(QColor::fromRgbF(0x1F / 255.0f, 0x1F / 255.0f, 0x1F / 255.0f, 0.78f));
         p.setPen(QPen(QColor(255, 255, 255, 20), 1));
         p.drawRoundedRect(caja, 22, 22);
@@ -471,8 +470,9 @@ protected:
             icono.pintar(p, disco, 15, Qt::white);
             p.setPen(Qt::white);
             p.setFont(fuente(13, 600, 0.1));
-            p.drawText(QRectF(disco.right() + 10, caja.top(), caja.right() - disco.right() - 10, caja.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, texto);
+            p.drawText(
+                QRectF(disco.right() + 10, caja.top(), caja.right() - disco.right() - 10, caja.height()),
+                Qt::AlignLeft | Qt::AlignVCenter, texto);
             p.restore();
         };
         const double c = _cambio->valor();
@@ -494,8 +494,8 @@ private:
 
 using GridReordenableInterno::Celda;
 
-GridReordenable::Disposicion GridReordenable::Disposicion::calcular(double anchoInterior, double anchoMaximoCelda,
-                                                                   double espaciado)
+GridReordenable::Disposicion GridReordenable::Disposicion::calcular(double anchoInterior,
+                                                                    double anchoMaximoCelda, double espaciado)
 {
     Disposicion d;
     const double paso = anchoMaximoCelda + espaciado;
@@ -505,10 +505,7 @@ GridReordenable::Disposicion GridReordenable::Disposicion::calcular(double ancho
 }
 
 GridReordenable::GridReordenable(Opciones opciones, QList<Item> items, QWidget* padre)
-    : QWidget(padre)
-    , _opciones(std::move(opciones))
-    , _vista(new QScrollArea(this))
-    , _contenido(new QWidget)
+    : QWidget(padre), _opciones(std::move(opciones)), _vista(new QScrollArea(this)), _contenido(new QWidget)
 {
     _vista->setFrameShape(QFrame::NoFrame);
     _vista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -602,8 +599,8 @@ QRectF GridReordenable::rectCelda(int posicion) const
 {
     const int columna = posicion % qMax(1, _columnas);
     const int fila = posicion / qMax(1, _columnas);
-    return QRectF(columna * (_anchoCelda + _opciones.espaciado), fila * (_opciones.altoCelda + _opciones.espaciado),
-                  _anchoCelda, _opciones.altoCelda);
+    return QRectF(columna * (_anchoCelda + _opciones.espaciado),
+                  fila * (_opciones.altoCelda + _opciones.espaciado), _anchoCelda, _opciones.altoCelda);
 }
 
 QWidget* GridReordenable::tarjeta(const QString& clave) const
@@ -614,7 +611,8 @@ QWidget* GridReordenable::tarjeta(const QString& clave) const
 
 QPointF GridReordenable::aCaja(QPoint global) const
 {
-    return QPointF(_contenido->mapFromGlobal(global)) - QPointF(_opciones.margenes.left(), _opciones.margenes.top());
+    return QPointF(_contenido->mapFromGlobal(global)) -
+           QPointF(_opciones.margenes.left(), _opciones.margenes.top());
 }
 
 void GridReordenable::resizeEvent(QResizeEvent*)
@@ -801,7 +799,8 @@ void GridReordenable::colocarArrastrada()
     if (!_arrastrada || !_ordenTrabajo || !_puntero)
         return;
     const QPointF p = aCaja(*_puntero);
-    const int columna = qBound(0, int(std::floor(p.x() / (_anchoCelda + _opciones.espaciado))), _columnas - 1);
+    const int columna =
+        qBound(0, int(std::floor(p.x() / (_anchoCelda + _opciones.espaciado))), _columnas - 1);
     const int fila = qMax(0, int(std::floor(p.y() / (_opciones.altoCelda + _opciones.espaciado))));
     const int indice = fila * _columnas + columna;
     if (comprobarDestino(indice, p))
@@ -838,8 +837,9 @@ bool GridReordenable::comprobarDestino(int indice, QPointF p)
         _destinoResaltado.reset();
     } else {
         const QRectF celda = rectCelda(indice);
-        const QRectF central(celda.center().x() - celda.width() * 0.32, celda.center().y() - celda.height() * 0.32,
-                             celda.width() * 0.64, celda.height() * 0.64);
+        const QRectF central(celda.center().x() - celda.width() * 0.32,
+                             celda.center().y() - celda.height() * 0.32, celda.width() * 0.64,
+                             celda.height() * 0.64);
         if (central.contains(p)) {
             _destinoResaltado = candidato;
             _candidato.reset();
@@ -927,7 +927,8 @@ void GridReordenable::actualizarAspecto()
     for (auto& [clave, celda] : _celdas) {
         double escala = 1, opacidad = 1;
         if (_arrastrada && clave != *_arrastrada && clave != _destinoResaltado) {
-            const bool misma = _opciones.secciones.contains(clave) && _opciones.secciones.value(clave) == seccion;
+            const bool misma =
+                _opciones.secciones.contains(clave) && _opciones.secciones.value(clave) == seccion;
             if (misma || _opciones.destinos.contains(clave)) {
                 escala = 0.985;
                 opacidad = 0.92;

@@ -29,6 +29,7 @@ inline constexpr char16_t bloqueado = 0xe14b;
 inline constexpr char16_t correoLeido = 0xf18c;
 
 // Pinta el glifo `codigo` de `tamanoPx` centrado en `rect`.
-APP_EXPORT void pintar(QPainter& pintor, const QRectF& rect, char16_t codigo, double tamanoPx, const QColor& color);
+APP_EXPORT void pintar(QPainter& pintor, const QRectF& rect, char16_t codigo, double tamanoPx,
+                       const QColor& color);
 
 } // namespace IconosLogin

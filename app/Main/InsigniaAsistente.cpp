@@ -1,7 +1,7 @@
 #include "InsigniaAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -61,10 +61,9 @@ QColor interpolar(const QColor& a, const QColor& b, double t)
 InsigniaAsistente::InsigniaAsistente(QString nombre, QColor color, double progreso, IconoMaterial icono,
                                      std::optional<QString> urlImagen, std::optional<QImage> imagen,
                                      QWidget* padre)
-    : QWidget(padre)
-    , _animColor(new Animacion(std::chrono::milliseconds(300), this))
-    , _animContenido(new Animacion(std::chrono::milliseconds(220), this))
-    , _animAnillo(new Animacion(std::chrono::milliseconds(650), this))
+    : QWidget(padre), _animColor(new Animacion(std::chrono::milliseconds(300), this)),
+      _animContenido(new Animacion(std::chrono::milliseconds(220), this)),
+      _animAnillo(new Animacion(std::chrono::milliseconds(650), this))
 {
     setFixedSize(50, 50);
     _animColor->setCurva(Curva::salidaCubica());
@@ -95,7 +94,8 @@ void InsigniaAsistente::actualizar(QString nombre, QColor color, double progreso
                                    std::optional<QString> urlImagen, std::optional<QImage> imagen)
 {
     if (color != _color) {
-        _colorAnterior = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
+        _colorAnterior =
+            InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
         _color = color;
         _animColor->adelante(0.0);
     }
@@ -130,7 +130,7 @@ double InsigniaAsistente::progresoMostrado() const
 QString InsigniaAsistente::iniciales(const QString& texto)
 {
     static const QRegularExpression separadores(u"[\\s\\-_/.]+"_s);
-    static const QStringList particulas = {u"de"_s, u"del"_s, u"la"_s, u"el"_s,
+    static const QStringList particulas = {u"de"_s,  u"del"_s, u"la"_s, u"el"_s,
                                            u"los"_s, u"las"_s, u"y"_s,  u"e"_s};
     QStringList piezas;
     for (const QString& pieza : texto.split(separadores, Qt::SkipEmptyParts)) {
@@ -188,7 +188,8 @@ void InsigniaAsistente::elegirContenido(bool animar)
         nuevo = Contenido::Iniciales;
         texto = ini;
     }
-    const bool cambia = nuevo != _contenido || texto != _textoVisto || imagen.cacheKey() != _imagenVista.cacheKey();
+    const bool cambia =
+        nuevo != _contenido || texto != _textoVisto || imagen.cacheKey() != _imagenVista.cacheKey();
     if (!cambia)
         return;
     _contenidoSaliente = _contenido;
@@ -208,7 +209,8 @@ void InsigniaAsistente::pintarContenido(QPainter& p, Contenido contenido, const 
 {
     if (contenido == Contenido::Ninguno || opacidad <= 0)
         return;
-    const QColor color = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
+    const QColor color =
+        InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
     const QRectF disco(5, 5, 40, 40);
     p.save();
     p.setOpacity(p.opacity() * qBound(0.0, opacidad, 1.0));
@@ -220,7 +222,8 @@ void InsigniaAsistente::pintarContenido(QPainter& p, Contenido contenido, const 
         QPainterPath circulo;
         circulo.addEllipse(disco);
         p.setClipPath(circulo);
-        const QImage cubierta = imagen.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage cubierta =
+            imagen.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         p.drawImage(QPointF(disco.center().x() - cubierta.width() / 2.0,
                             disco.center().y() - cubierta.height() / 2.0),
                     cubierta);
@@ -250,7 +253,8 @@ void InsigniaAsistente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor color = InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
+    const QColor color =
+        InsigniaAsistenteInterno::interpolar(_colorAnterior, _color, _animColor->valorCurvado());
     // Disco de 40 px con degradado radial claro del color.
     const QRectF disco(5, 5, 40, 40);
     QRadialGradient degradado(disco.center() + QPointF(-0.4 * 20, -0.5 * 20), 1.1 * 20);

@@ -20,19 +20,27 @@ class APP_EXPORT InsigniaAsistente : public QWidget
     Q_OBJECT
 public:
     InsigniaAsistente(QString nombre, QColor color, double progreso, IconoMaterial icono,
-                      std::optional<QString> urlImagen = std::nullopt, std::optional<QImage> imagen = std::nullopt,
-                      QWidget* padre = nullptr);
+                      std::optional<QString> urlImagen = std::nullopt,
+                      std::optional<QImage> imagen = std::nullopt, QWidget* padre = nullptr);
     ~InsigniaAsistente() override;
 
     // Nuevas entradas (la insignia anima color, contenido y anillo hacia ellas).
     void actualizar(QString nombre, QColor color, double progreso, IconoMaterial icono,
-                    std::optional<QString> urlImagen = std::nullopt, std::optional<QImage> imagen = std::nullopt);
+                    std::optional<QString> urlImagen = std::nullopt,
+                    std::optional<QImage> imagen = std::nullopt);
 
     // Iniciales que muestra la insignia para un texto: dos letras, una palabra o nada.
     static QString iniciales(const QString& texto);
 
     // Lo que se ve ahora en el disco.
-    enum class Contenido { Ninguno, Imagen, Iniciales, Icono, IconoPleno };
+    enum class Contenido
+    {
+        Ninguno,
+        Imagen,
+        Iniciales,
+        Icono,
+        IconoPleno
+    };
     Contenido contenido() const { return _contenido; }
     double progresoMostrado() const;
 

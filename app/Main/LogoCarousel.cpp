@@ -28,11 +28,8 @@ QNetworkAccessManager& red()
 } // namespace LogoCarouselInterno
 
 LogoCarousel::LogoCarousel(int anchoSlot, int alto, QWidget* padre)
-    : QWidget(padre)
-    , _anchoSlot(anchoSlot)
-    , _alto(alto)
-    , _controller(new Animacion(16000ms, this))
-    , _imagenes(CarruselService::imagenesPorDefecto())
+    : QWidget(padre), _anchoSlot(anchoSlot), _alto(alto), _controller(new Animacion(16000ms, this)),
+      _imagenes(CarruselService::imagenesPorDefecto())
 {
     setFixedHeight(_alto);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -100,7 +97,8 @@ const QImage* LogoCarousel::imagen(const QString& referencia)
     if (referencia.startsWith(u"http"_s)) {
         // Mientras llega, el hueco queda vacío.
         _cargadas.insert(referencia, QImage());
-        QMetaObject::invokeMethod(this, [this, referencia] { cargarDeRed(referencia); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, referencia] { cargarDeRed(referencia); }, Qt::QueuedConnection);
         return nullptr;
     }
     const QImage activo(Activos::ruta(referencia));
@@ -127,7 +125,8 @@ void LogoCarousel::paintEvent(QPaintEvent*)
         const QImage* img = imagen(_imagenes[k % n]);
         if (!img)
             continue;
-        const QRectF caja(x + espacioLado, (height() - altoImagen) / 2.0, _anchoSlot - 2 * espacioLado, altoImagen);
+        const QRectF caja(x + espacioLado, (height() - altoImagen) / 2.0, _anchoSlot - 2 * espacioLado,
+                          altoImagen);
         QSizeF tam = QSizeF(img->size()).scaled(caja.size(), Qt::KeepAspectRatio);
         QRectF destino(QPointF(), tam);
         destino.moveCenter(caja.center());

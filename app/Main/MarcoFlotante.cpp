@@ -6,11 +6,8 @@
 #include <QMouseEvent>
 
 MarcoFlotante::MarcoFlotante(QWidget* contenido, bool estrecho, std::optional<QSizeF> tamano, QWidget* padre)
-    : QWidget(padre)
-    , _contenido(contenido)
-    , _estrecho(estrecho)
-    , _tamano(tamano)
-    , _efecto(new EfectoShell(this))
+    : QWidget(padre), _contenido(contenido), _estrecho(estrecho), _tamano(tamano),
+      _efecto(new EfectoShell(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     if (_contenido) {

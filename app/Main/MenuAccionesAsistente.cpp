@@ -12,9 +12,7 @@ MenuEmergenteShell::Contenido itemMenuAsistente(IconoMaterial icono, QString tex
 
 MenuAccionesAsistente::MenuAccionesAsistente(Opciones opciones, std::function<void(const QString&)> alElegir,
                                              QWidget* padre)
-    : QWidget(padre)
-    , _opciones(std::move(opciones))
-    , _alElegir(std::move(alElegir))
+    : QWidget(padre), _opciones(std::move(opciones)), _alElegir(std::move(alElegir))
 {
     setFixedSize(40, 40);
     setToolTip(u"Más opciones"_s);
@@ -27,8 +25,8 @@ MenuEmergenteShell* MenuAccionesAsistente::abrirMenu()
         return _menu;
     MenuEmergenteShell::Estilo estilo;
     estilo.radio = 14;
-    _menu = new MenuEmergenteShell(_opciones ? _opciones() : std::vector<MenuEmergenteShell::Opcion>{}, estilo,
-                                   this);
+    _menu = new MenuEmergenteShell(_opciones ? _opciones() : std::vector<MenuEmergenteShell::Opcion>{},
+                                   estilo, this);
     connect(_menu, &MenuEmergenteShell::cerrado, this, [this](const std::optional<QString>& valor) {
         if (valor && _alElegir)
             _alElegir(*valor);

@@ -11,9 +11,8 @@
 #include <QPointer>
 
 MenuEmergenteShell::MenuEmergenteShell(std::vector<Opcion> opciones, Estilo estilo, QWidget* padre)
-    : QWidget(padre, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
-    , _opciones(std::move(opciones))
-    , _estilo(estilo)
+    : QWidget(padre, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
+      _opciones(std::move(opciones)), _estilo(estilo)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -126,8 +125,9 @@ void MenuEmergenteShell::paintEvent(QPaintEvent*)
             p.setBrush(QColor(0, 0, 0, 10));
             p.drawRect(fila);
         }
-        const QRectF icono(fila.left() + _estilo.margenHorizontal, fila.center().y() - _estilo.tamanoIcono / 2,
-                           _estilo.tamanoIcono, _estilo.tamanoIcono);
+        const QRectF icono(fila.left() + _estilo.margenHorizontal,
+                           fila.center().y() - _estilo.tamanoIcono / 2, _estilo.tamanoIcono,
+                           _estilo.tamanoIcono);
         c.icono.pintar(p, icono, _estilo.tamanoIcono, c.colorIcono, c.iconoRelleno);
         p.setPen(c.colorTexto);
         p.setFont(EstiloShell::fuente(_estilo.tamanoTexto, c.pesoTexto));

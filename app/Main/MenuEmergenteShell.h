@@ -43,7 +43,12 @@ public:
         int margenHorizontal = 16;
         int margenVertical = 6;
     };
-    enum class Anclaje { Ninguno, ArribaIzquierda, AbajoCentro };
+    enum class Anclaje
+    {
+        Ninguno,
+        ArribaIzquierda,
+        AbajoCentro
+    };
 
     MenuEmergenteShell(std::vector<Opcion> opciones, Estilo estilo, QWidget* padre = nullptr);
 

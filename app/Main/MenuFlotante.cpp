@@ -11,8 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace MenuFlotante {
 
-QCoro::Task<std::optional<QVariant>> mostrar(QWidget* contexto, Constructor constructor, bool cerrarAlPulsarFuera,
-                                             bool estrecho, std::optional<QSizeF> tamano)
+QCoro::Task<std::optional<QVariant>> mostrar(QWidget* contexto, Constructor constructor,
+                                             bool cerrarAlPulsarFuera, bool estrecho,
+                                             std::optional<QSizeF> tamano)
 {
     Navegador* raiz = Navegador::raizDe(contexto);
     if (!raiz || !constructor)

@@ -21,7 +21,8 @@ using Constructor = std::function<QWidget*(QWidget* contexto)>;
 // Abre la ventana y espera el valor con que se cierra (ninguno si se descarta). El contenido se
 // cierra con `cerrar`. Reanuda en el bucle de eventos.
 APP_EXPORT QCoro::Task<std::optional<QVariant>> mostrar(QWidget* contexto, Constructor constructor,
-                                                        bool cerrarAlPulsarFuera = false, bool estrecho = false,
+                                                        bool cerrarAlPulsarFuera = false,
+                                                        bool estrecho = false,
                                                         std::optional<QSizeF> tamano = std::nullopt);
 
 // Cierra la ventana flotante que contiene `widget` con `valor`.
@@ -35,8 +36,8 @@ QCoro::Task<std::optional<T>> mostrarMenuFlotante(QWidget* contexto, MenuFlotant
                                                   bool cerrarAlPulsarFuera = false, bool estrecho = false,
                                                   std::optional<QSizeF> tamano = std::nullopt)
 {
-    const auto valor =
-        co_await MenuFlotante::mostrar(contexto, std::move(constructor), cerrarAlPulsarFuera, estrecho, tamano);
+    const auto valor = co_await MenuFlotante::mostrar(contexto, std::move(constructor), cerrarAlPulsarFuera,
+                                                      estrecho, tamano);
     if (!valor || !valor->template canConvert<T>())
         co_return std::nullopt;
     co_return valor->template value<T>();

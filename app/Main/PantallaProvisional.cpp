@@ -8,8 +8,7 @@
 #include <QVBoxLayout>
 
 PantallaProvisional::PantallaProvisional(const QString& titulo, const QString& detalle, QWidget* padre)
-    : QWidget(padre)
-    , _titulo(titulo)
+    : QWidget(padre), _titulo(titulo)
 {
     auto* columna = new QVBoxLayout(this);
     columna->addStretch();

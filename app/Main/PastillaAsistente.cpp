@@ -6,9 +6,7 @@
 #include <QPainter>
 
 PastillaAsistente::PastillaAsistente(QString texto, QColor color, QWidget* padre)
-    : QWidget(padre)
-    , _texto(std::move(texto))
-    , _color(color)
+    : QWidget(padre), _texto(std::move(texto)), _color(color)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -1,8 +1,8 @@
 #include "RailAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EstiloShell.h"
 #include "PastillaAsistente.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -23,14 +23,11 @@ class PasoRail : public QWidget
 {
 public:
     PasoRail(RailAsistente* rail, int posicion, bool ultimo, QWidget* padre)
-        : QWidget(padre)
-        , _rail(rail)
-        , _posicion(posicion)
-        , _ultimo(ultimo)
-        , _actual(new Animacion(std::chrono::milliseconds(320), this))
-        , _colores(new Animacion(std::chrono::milliseconds(260), this))
-        , _contenido(new Animacion(std::chrono::milliseconds(200), this))
-        , _encima(new Animacion(std::chrono::milliseconds(220), this))
+        : QWidget(padre), _rail(rail), _posicion(posicion), _ultimo(ultimo),
+          _actual(new Animacion(std::chrono::milliseconds(320), this)),
+          _colores(new Animacion(std::chrono::milliseconds(260), this)),
+          _contenido(new Animacion(std::chrono::milliseconds(200), this)),
+          _encima(new Animacion(std::chrono::milliseconds(220), this))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -42,9 +39,9 @@ public:
         _estado = _rail->estadoPaso(_posicion);
         _estadoAnterior = _estado;
         _actual->setValor(_estado == RailAsistente::EstadoPaso::Actual ||
-                               (_estado == RailAsistente::EstadoPaso::ConError && esActual())
-                           ? 1
-                           : 0);
+                                  (_estado == RailAsistente::EstadoPaso::ConError && esActual())
+                              ? 1
+                              : 0);
         _colores->setValor(1);
         _contenido->setValor(1);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -113,19 +110,25 @@ protected:
         // Círculo de 24 px a 10 px del borde superior, en una columna de 28.
         auto relleno = [](Estado e) -> QColor {
             switch (e) {
-            case Estado::ConError: return QColor::fromRgba(rojoAviso);
+            case Estado::ConError:
+                return QColor::fromRgba(rojoAviso);
             case Estado::Actual:
-            case Estado::Completo: return QColor::fromRgba(rojoMarca);
-            case Estado::Pendiente: break;
+            case Estado::Completo:
+                return QColor::fromRgba(rojoMarca);
+            case Estado::Pendiente:
+                break;
             }
             return Qt::white;
         };
         auto borde = [](Estado e) -> QColor {
             switch (e) {
-            case Estado::ConError: return QColor::fromRgba(rojoAviso);
+            case Estado::ConError:
+                return QColor::fromRgba(rojoAviso);
             case Estado::Actual:
-            case Estado::Completo: return QColor::fromRgba(rojoMarca);
-            case Estado::Pendiente: break;
+            case Estado::Completo:
+                return QColor::fromRgba(rojoMarca);
+            case Estado::Pendiente:
+                break;
             }
             return QColor::fromRgba(0xFFCCCCCC);
         };
@@ -184,7 +187,8 @@ protected:
         p.setFont(fTitulo);
         p.setPen(actual ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(textoFuerte));
         const QRectF titulo(caja.left() + 10, caja.top() + 8, caja.width() - 20, mt.height());
-        p.drawText(titulo, Qt::AlignLeft | Qt::AlignVCenter, mt.elidedText(paso.titulo, Qt::ElideRight, titulo.width()));
+        p.drawText(titulo, Qt::AlignLeft | Qt::AlignVCenter,
+                   mt.elidedText(paso.titulo, Qt::ElideRight, titulo.width()));
         p.setFont(fuente(11.5));
         p.setPen(QColor::fromRgba(0xFF999999));
         pintarSubtitulo(p, QPointF(titulo.left(), titulo.bottom() + 1), titulo.width(), paso.subtitulo);
@@ -216,7 +220,8 @@ private:
         const int resto = primera.textStart() + primera.textLength();
         disposicion.endLayout();
         const QString l1 = texto.left(resto);
-        p.drawText(QRectF(origen.x(), origen.y(), ancho, m.lineSpacing()), Qt::AlignLeft | Qt::AlignTop, l1.trimmed());
+        p.drawText(QRectF(origen.x(), origen.y(), ancho, m.lineSpacing()), Qt::AlignLeft | Qt::AlignTop,
+                   l1.trimmed());
         if (resto < texto.size()) {
             const QString l2 = m.elidedText(texto.mid(resto).trimmed(), Qt::ElideRight, ancho);
             p.drawText(QRectF(origen.x(), origen.y() + m.lineSpacing(), ancho, m.lineSpacing()),
@@ -279,16 +284,10 @@ std::optional<QString> RailAsistente::textoAvisos(int avisos)
 RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual, Condicion esCompleto,
                              Condicion tieneError, std::function<void(int)> onIrA, int completados,
                              int totalContables, int avisos, QWidget* padre)
-    : QWidget(padre)
-    , _pasos(std::move(pasos))
-    , _indiceActual(indiceActual)
-    , _esCompleto(std::move(esCompleto))
-    , _tieneError(std::move(tieneError))
-    , _onIrA(std::move(onIrA))
-    , _completados(completados)
-    , _totalContables(qMax(1, totalContables))
-    , _avisos(avisos)
-    , _animBarra(new Animacion(std::chrono::milliseconds(500), this))
+    : QWidget(padre), _pasos(std::move(pasos)), _indiceActual(indiceActual),
+      _esCompleto(std::move(esCompleto)), _tieneError(std::move(tieneError)), _onIrA(std::move(onIrA)),
+      _completados(completados), _totalContables(qMax(1, totalContables)), _avisos(avisos),
+      _animBarra(new Animacion(std::chrono::milliseconds(500), this))
 {
     using namespace EstiloShell;
     setFixedWidth(264);
@@ -323,7 +322,8 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     // Caja de progreso.
     auto* caja = new QWidget(this);
     caja->setObjectName(u"cajaProgreso"_s);
-    caja->setStyleSheet(u"#cajaProgreso { background: white; border: 1px solid rgba(0,0,0,13); border-radius: 14px; }"_s);
+    caja->setStyleSheet(
+        u"#cajaProgreso { background: white; border: 1px solid rgba(0,0,0,13); border-radius: 14px; }"_s);
     auto* interiorCaja = new QVBoxLayout(caja);
     interiorCaja->setContentsMargins(14, 14, 14, 14);
     interiorCaja->setSpacing(10);
@@ -332,7 +332,8 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     _completosTexto->setFont(fuente(12.5, 600));
     _completosTexto->setStyleSheet(u"color: #1A1A1A; border: none; background: transparent;"_s);
     filaTexto->addWidget(_completosTexto, 1);
-    _pastilla = new PastillaAsistente(textoAvisos(_avisos).value_or(QString()), QColor::fromRgba(rojoAviso), caja);
+    _pastilla =
+        new PastillaAsistente(textoAvisos(_avisos).value_or(QString()), QColor::fromRgba(rojoAviso), caja);
     _pastilla->setVisible(textoAvisos(_avisos).has_value());
     filaTexto->addWidget(_pastilla);
     interiorCaja->addLayout(filaTexto);

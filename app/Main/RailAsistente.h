@@ -22,9 +22,9 @@ class APP_EXPORT RailAsistente : public QWidget
 public:
     using Condicion = std::function<bool(int)>;
 
-    RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual, Condicion esCompleto, Condicion tieneError,
-                  std::function<void(int)> onIrA, int completados, int totalContables, int avisos,
-                  QWidget* padre = nullptr);
+    RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual, Condicion esCompleto,
+                  Condicion tieneError, std::function<void(int)> onIrA, int completados, int totalContables,
+                  int avisos, QWidget* padre = nullptr);
 
     void actualizar(int indiceActual, Condicion esCompleto, Condicion tieneError, int completados,
                     int totalContables, int avisos);
@@ -43,7 +43,13 @@ public:
     QString completosMostrados() const;
 
     // Estado de una fila: lo que decide el círculo.
-    enum class EstadoPaso { Pendiente, Completo, Actual, ConError };
+    enum class EstadoPaso
+    {
+        Pendiente,
+        Completo,
+        Actual,
+        ConError
+    };
     EstadoPaso estadoPaso(int posicion) const;
 
 private:

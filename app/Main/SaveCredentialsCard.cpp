@@ -37,7 +37,8 @@ constexpr double sigmaFondo = 28;
 constexpr int reduccionFondo = 4;
 
 const QString titulo = u"¿Guardar tus credenciales?"_s;
-const QString explicacion = u"Se guardarán cifradas en este PC para que no tengas que volver a escribirlas."_s;
+const QString explicacion =
+    u"Se guardarán cifradas en este PC para que no tengas que volver a escribirlas."_s;
 const QString textoGuardado = u"Credenciales guardadas"_s;
 
 QFont fuente(double px, QFont::Weight peso = QFont::Normal)
@@ -70,7 +71,8 @@ double altoTexto(double ancho)
 
 double altoPregunta()
 {
-    return relleno + circuloIcono + 10 + altoTexto(SaveCredentialsCard::ancho - 2 * relleno) + 14 + altoBoton + relleno;
+    return relleno + circuloIcono + 10 + altoTexto(SaveCredentialsCard::ancho - 2 * relleno) + 14 +
+           altoBoton + relleno;
 }
 
 double altoGuardado()
@@ -94,21 +96,14 @@ double longitud(QPointF p)
 using namespace SaveCredentialsCardInterno;
 
 SaveCredentialsCard::SaveCredentialsCard(QString email, QString password, std::optional<QString> nombre,
-                                         std::optional<QString> imagen, std::function<void()> alCerrar, QWidget* padre)
-    : QWidget(padre)
-    , _email(std::move(email))
-    , _password(std::move(password))
-    , _nombre(std::move(nombre))
-    , _imagen(std::move(imagen))
-    , _alCerrar(std::move(alCerrar))
-    , _entrada(new Animacion(650ms, this))
-    , _salida(new Animacion(380ms, this))
-    , _respiracion(new Animacion(2600ms, this))
-    , _arrastreController(new Animacion(260ms, this))
-    , _cambioContenido(new Animacion(320ms, this))
-    , _cambioAlto(new Animacion(340ms, this))
-    , _refrescoFondo(new Temporizador(this))
-    , _efecto(new EfectoTransformado(this))
+                                         std::optional<QString> imagen, std::function<void()> alCerrar,
+                                         QWidget* padre)
+    : QWidget(padre), _email(std::move(email)), _password(std::move(password)), _nombre(std::move(nombre)),
+      _imagen(std::move(imagen)), _alCerrar(std::move(alCerrar)), _entrada(new Animacion(650ms, this)),
+      _salida(new Animacion(380ms, this)), _respiracion(new Animacion(2600ms, this)),
+      _arrastreController(new Animacion(260ms, this)), _cambioContenido(new Animacion(320ms, this)),
+      _cambioAlto(new Animacion(340ms, this)), _refrescoFondo(new Temporizador(this)),
+      _efecto(new EfectoTransformado(this))
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setCursor(Qt::ArrowCursor);
@@ -309,9 +304,10 @@ void SaveCredentialsCard::aplicar()
     const bool saliendo = _fase == Fase::saliendo;
     const double opacidad = saliendo ? 1.0 - Curva::intervalo(0.15, 1.0, Curva::entrada()).transformar(s)
                                      : Curva::intervalo(0.0, 0.6, Curva::salida()).transformar(e);
-    const QPointF desplazamiento = saliendo ? QPointF(420.0 * Curva::entradaCubica().transformar(s), 0) + _desplazamiento
-                                            : QPointF(0.18, -0.28) * (1.0 - Curva::salidaCubica().transformar(e)) * 120.0
-                                                  + _desplazamiento;
+    const QPointF desplazamiento =
+        saliendo
+            ? QPointF(420.0 * Curva::entradaCubica().transformar(s), 0) + _desplazamiento
+            : QPointF(0.18, -0.28) * (1.0 - Curva::salidaCubica().transformar(e)) * 120.0 + _desplazamiento;
     const double escalaEntrada = lerp(0.82, 1.0, Curva::salidaAtras().transformar(e));
     const bool visible = _fase == Fase::visible;
     const double escala = visible ? escalaEntrada * lerp(1.0, 1.018, r) : escalaEntrada;
@@ -346,11 +342,13 @@ void SaveCredentialsCard::capturarFondo()
     imagen.fill(Qt::transparent);
     _capturando = true;
     _efecto->setEnabled(false);
-    padre->render(&imagen, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    padre->render(&imagen, QPoint(), QRegion(geometry()),
+                  QWidget::DrawWindowBackground | QWidget::DrawChildren);
     _efecto->setEnabled(true);
     _capturando = false;
-    const QImage reducida = imagen.scaled(std::max(1, width() / reduccionFondo), std::max(1, height() / reduccionFondo),
-                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage reducida =
+        imagen.scaled(std::max(1, width() / reduccionFondo), std::max(1, height() / reduccionFondo),
+                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     _fondo = Desenfoque::aplicar(reducida, sigmaFondo / reduccionFondo);
     update();
 }
@@ -418,8 +416,9 @@ void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF
     const QRectF cerrar = zonaCerrar();
     pintor.setPen(QColor(0, 0, 0, 222));
     pintor.setFont(fuente(14, QFont::Bold));
-    pintor.drawText(QRectF(circulo.right() + 10, circulo.top(), cerrar.left() - circulo.right() - 14, circuloIcono),
-                    Qt::AlignLeft | Qt::AlignVCenter, titulo);
+    pintor.drawText(
+        QRectF(circulo.right() + 10, circulo.top(), cerrar.left() - circulo.right() - 14, circuloIcono),
+        Qt::AlignLeft | Qt::AlignVCenter, titulo);
     IconosLogin::pintar(pintor, cerrar, IconosLogin::cerrar, 18, QColor(0, 0, 0, 140));
 
     pintor.setPen(QColor(0, 0, 0, 166));
@@ -567,8 +566,8 @@ SaveCredentialsCard* showSaveCredentialsPrompt(QWidget* contexto, QString email,
     Overlay* overlay = navegador->overlay();
     auto tarjeta = std::make_shared<QPointer<SaveCredentialsCard>>();
     QPointer<Overlay> capa(overlay);
-    auto* card = new SaveCredentialsCard(std::move(email), std::move(password), std::move(nombre), std::move(imagen),
-                                         [capa, tarjeta] {
+    auto* card = new SaveCredentialsCard(std::move(email), std::move(password), std::move(nombre),
+                                         std::move(imagen), [capa, tarjeta] {
                                              if (capa && *tarjeta)
                                                  capa->quitar(*tarjeta);
                                          });

@@ -24,7 +24,13 @@ class APP_EXPORT SaveCredentialsCard : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Fase { entrando, visible, guardado, saliendo };
+    enum class Fase
+    {
+        entrando,
+        visible,
+        guardado,
+        saliendo
+    };
 
     static constexpr int ancho = 300;
     static constexpr int margen = 16;
@@ -32,7 +38,8 @@ public:
     static constexpr std::chrono::milliseconds esperaTrasGuardar{1100};
 
     SaveCredentialsCard(QString email, QString password, std::optional<QString> nombre,
-                        std::optional<QString> imagen, std::function<void()> alCerrar, QWidget* padre = nullptr);
+                        std::optional<QString> imagen, std::function<void()> alCerrar,
+                        QWidget* padre = nullptr);
     ~SaveCredentialsCard() override;
 
     Fase fase() const { return _fase; }
@@ -108,7 +115,14 @@ private:
     QPointF _arrastre;
 
     // Puntero: dónde se pulsó, si se arrastra y las últimas posiciones (para la velocidad).
-    enum class Pulsado { Nada, Cerrar, NoGracias, Guardar, Tarjeta };
+    enum class Pulsado
+    {
+        Nada,
+        Cerrar,
+        NoGracias,
+        Guardar,
+        Tarjeta
+    };
     Pulsado _pulsado = Pulsado::Nada;
     bool _arrastrando = false;
     QPointF _ultimoPunto;

@@ -9,9 +9,7 @@
 using namespace std::chrono_literals;
 
 SeccionCreciente::SeccionCreciente(QWidget* contenido, QWidget* padre)
-    : QWidget(padre)
-    , _contenido(contenido)
-    , _crecer(new Animacion(400ms, this))
+    : QWidget(padre), _contenido(contenido), _crecer(new Animacion(400ms, this))
 {
     _contenido->setParent(this);
     _crecer->setCurva(Curva::entradaSalida());
@@ -42,7 +40,8 @@ void SeccionCreciente::mostrar(bool visible, bool animar)
 QSize SeccionCreciente::sizeHint() const
 {
     const QSize natural = _contenido->sizeHint();
-    return QSize(natural.width(), static_cast<int>(std::lround(natural.height() * std::clamp(valor(), 0.0, 1.0))));
+    return QSize(natural.width(),
+                 static_cast<int>(std::lround(natural.height() * std::clamp(valor(), 0.0, 1.0))));
 }
 
 QSize SeccionCreciente::minimumSizeHint() const

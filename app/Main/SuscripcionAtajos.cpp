@@ -2,10 +2,9 @@
 
 #include "AtajosBus.h"
 
-SuscripcionAtajos::SuscripcionAtajos(QString etiqueta, QObject* pestana, Accion alBuscar,
-                                     Accion alRefrescar, Accion alVolverRaiz)
-    : QObject(pestana)
-    , _etiqueta(std::move(etiqueta))
+SuscripcionAtajos::SuscripcionAtajos(QString etiqueta, QObject* pestana, Accion alBuscar, Accion alRefrescar,
+                                     Accion alVolverRaiz)
+    : QObject(pestana), _etiqueta(std::move(etiqueta))
 {
     auto* bus = AtajosBus::instancia();
     auto conectar = [this, bus](auto senal, Accion accion) {

@@ -1,8 +1,8 @@
 #include "TarjetaAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "EfectoShell.h"
 #include "EstiloShell.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -19,7 +19,10 @@ namespace TarjetaAsistenteInterno {
 class IconoCabecera : public QWidget
 {
 public:
-    IconoCabecera(IconoMaterial icono, QWidget* padre) : QWidget(padre), _icono(icono) { setFixedSize(18, 18); }
+    IconoCabecera(IconoMaterial icono, QWidget* padre) : QWidget(padre), _icono(icono)
+    {
+        setFixedSize(18, 18);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -78,7 +81,8 @@ private:
 class BotonEditar : public QLabel
 {
 public:
-    BotonEditar(std::function<void()> accion, QWidget* padre) : QLabel(u"Editar"_s, padre), _accion(std::move(accion))
+    BotonEditar(std::function<void()> accion, QWidget* padre)
+        : QLabel(u"Editar"_s, padre), _accion(std::move(accion))
     {
         setFont(EstiloShell::fuente(12.5, 600));
         setStyleSheet(u"color: #BE2918; padding: 0 8px;"_s);
@@ -102,9 +106,7 @@ private:
 TarjetaAsistente::TarjetaAsistente(std::optional<QString> titulo, std::optional<IconoMaterial> icono,
                                    std::optional<int> contador, std::function<void()> onEditar,
                                    QList<QWidget*> hijos, QMargins margenInterior, QWidget* padre)
-    : QWidget(padre)
-    , _contador(contador)
-    , _pop(new Animacion(std::chrono::milliseconds(200), this))
+    : QWidget(padre), _contador(contador), _pop(new Animacion(std::chrono::milliseconds(200), this))
 {
     using namespace TarjetaAsistenteInterno;
     _pop->setCurva(Curva::salidaAtras());
@@ -166,7 +168,8 @@ void TarjetaAsistente::setContador(std::optional<int> contador)
     if (contador == _contador)
         return;
     _contador = contador;
-    if (auto* pildora = dynamic_cast<TarjetaAsistenteInterno::PildoraContador*>(_pildora); pildora && contador) {
+    if (auto* pildora = dynamic_cast<TarjetaAsistenteInterno::PildoraContador*>(_pildora);
+        pildora && contador) {
         pildora->setNumero(*contador);
         _pop->adelante(0.0);
     }

@@ -6,11 +6,8 @@
 #include <QPainter>
 
 TextoFundido::TextoFundido(QString texto, QFont fuente, QColor color, int duracionMs, QWidget* padre)
-    : QWidget(padre)
-    , _texto(std::move(texto))
-    , _fuente(std::move(fuente))
-    , _color(color)
-    , _fundido(new Animacion(std::chrono::milliseconds(duracionMs), this))
+    : QWidget(padre), _texto(std::move(texto)), _fuente(std::move(fuente)), _color(color),
+      _fundido(new Animacion(std::chrono::milliseconds(duracionMs), this))
 {
     _fundido->setValor(1);
     connect(_fundido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));

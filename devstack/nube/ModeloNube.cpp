@@ -258,8 +258,8 @@ ModeloNube::Respuesta ModeloNube::controles(const QString& uuid, const Usuario& 
         Json j = c.json;
         int activas = 0;
         for (const Json& a : d->alarmas)
-            if (ModeloNubeInterno::texto(a, "alarm_control_uuid") == c.uuid && a.value("alarm_state", 0) == 1
-                && !a.contains("alarm_stop_ts") && !a.contains("finHaceMin"))
+            if (ModeloNubeInterno::texto(a, "alarm_control_uuid") == c.uuid &&
+                a.value("alarm_state", 0) == 1 && !a.contains("alarm_stop_ts") && !a.contains("finHaceMin"))
                 ++activas;
         j["status"] = Json{{"link", {{"detected", c.enLinea}}}, {"alarms", {{"active", activas}}}};
         j["permissions"] = Json{{"user", {{"permissions", usuario.permisos}}}};
@@ -268,8 +268,8 @@ ModeloNube::Respuesta ModeloNube::controles(const QString& uuid, const Usuario& 
     return {200, lista(*d, std::move(elementos))};
 }
 
-ModeloNube::Respuesta ModeloNube::parametros(const QString& uuid, const QString& uuidControl,
-                                             bool soloEstado, const QDateTime& ahora)
+ModeloNube::Respuesta ModeloNube::parametros(const QString& uuid, const QString& uuidControl, bool soloEstado,
+                                             const QDateTime& ahora)
 {
     aplicarPendientes(ahora);
     Dispositivo* d = dispositivo(uuid);
@@ -316,9 +316,10 @@ ModeloNube::Respuesta ModeloNube::escribir(const QString& uuid, const QString& u
     if (!p)
         return error(404, u"Parámetro no encontrado"_s);
     const Json orden = Json::parse(cuerpo.toStdString(), nullptr, false);
-    if (orden.is_discarded() || !orden.is_object() || orden.value("device_uuid", Json()) != uuid.toStdString()
-        || orden.value("entity_id", Json()) != id || orden.value("setEntityValue", Json()) != true
-        || !orden.contains("entity_value") || !orden["entity_value"].is_number())
+    if (orden.is_discarded() || !orden.is_object() ||
+        orden.value("device_uuid", Json()) != uuid.toStdString() || orden.value("entity_id", Json()) != id ||
+        orden.value("setEntityValue", Json()) != true || !orden.contains("entity_value") ||
+        !orden["entity_value"].is_number())
         return error(400, u"Cuerpo de escritura no válido"_s);
     const double valor = orden["entity_value"].get<double>();
     const QString categoria = texto(p->json, "system_category").trimmed().toUpper();
@@ -336,7 +337,8 @@ ModeloNube::Respuesta ModeloNube::escribir(const QString& uuid, const QString& u
         if (minimo && maximo && *maximo > *minimo && (valor < *minimo || valor > *maximo))
             return {200, Json{{"error", "Valor fuera de rango"}}};
     }
-    _pendientes.push_back({uuid, uuidControl, id, orden["entity_value"], ahora.addMSecs(_retardoEscrituraMs)});
+    _pendientes.push_back(
+        {uuid, uuidControl, id, orden["entity_value"], ahora.addMSecs(_retardoEscrituraMs)});
     aplicarPendientes(ahora);
     Json datos = Json::object();
     datos["accepted"] = true;
@@ -376,7 +378,8 @@ ModeloNube::Respuesta ModeloNube::alarmas(const QString& uuid, const QString& es
     Json elementos = Json::array();
     for (const Json& original : d->alarmas) {
         const Json a = alarmaEnTexto(original, ahora);
-        const int estado = a.contains("alarm_state") && a["alarm_state"].is_number() ? a["alarm_state"].get<int>() : 3;
+        const int estado =
+            a.contains("alarm_state") && a["alarm_state"].is_number() ? a["alarm_state"].get<int>() : 3;
         if (!estados.isEmpty() && !codigos.contains(estado))
             continue;
         if (inicioRango.isValid() || finRango.isValid()) {

@@ -21,9 +21,9 @@ public:
     struct Usuario
     {
         QString token;
-        bool todos = false;          // "dispositivos": "*"
+        bool todos = false; // "dispositivos": "*"
         QSet<QString> dispositivos;
-        Json permisos;               // objeto "CHANGE:SETTINGS" etc. -> bool
+        Json permisos; // objeto "CHANGE:SETTINGS" etc. -> bool
     };
 
     // Respuesta de una operación: estado HTTP y cuerpo JSON.
@@ -62,9 +62,9 @@ public:
 private:
     struct Parametro
     {
-        Json json;                       // tal como lo describe el fichero, sin "simulacion"
+        Json json; // tal como lo describe el fichero, sin "simulacion"
         qint64 id = 0;
-        Json valor;                      // número (o texto numérico) tal cual, o null
+        Json valor; // número (o texto numérico) tal cual, o null
         double ultimoCambioS = 0;
         bool deriva = false;
         double base = 0, amplitud = 0, periodoS = 600, fase = 0;
@@ -72,7 +72,7 @@ private:
     };
     struct Control
     {
-        Json json;                       // sin "parametros" ni "enLinea"
+        Json json; // sin "parametros" ni "enLinea"
         QString uuid;
         bool enLinea = true;
         std::vector<Parametro> parametros;

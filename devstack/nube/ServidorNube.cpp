@@ -16,13 +16,20 @@ QByteArray jsonBytes(const Json& j)
 QString metodo(QHttpServerRequest::Method m)
 {
     switch (m) {
-    case QHttpServerRequest::Method::Get: return u"GET"_s;
-    case QHttpServerRequest::Method::Put: return u"PUT"_s;
-    case QHttpServerRequest::Method::Post: return u"POST"_s;
-    case QHttpServerRequest::Method::Delete: return u"DELETE"_s;
-    case QHttpServerRequest::Method::Patch: return u"PATCH"_s;
-    case QHttpServerRequest::Method::Head: return u"HEAD"_s;
-    default: return u"OTRO"_s;
+    case QHttpServerRequest::Method::Get:
+        return u"GET"_s;
+    case QHttpServerRequest::Method::Put:
+        return u"PUT"_s;
+    case QHttpServerRequest::Method::Post:
+        return u"POST"_s;
+    case QHttpServerRequest::Method::Delete:
+        return u"DELETE"_s;
+    case QHttpServerRequest::Method::Patch:
+        return u"PATCH"_s;
+    case QHttpServerRequest::Method::Head:
+        return u"HEAD"_s;
+    default:
+        return u"OTRO"_s;
     }
 }
 
@@ -34,11 +41,8 @@ Json errorJson(const QString& mensaje)
 } // namespace ServidorNubeInterno
 
 ServidorNube::ServidorNube(ModeloNube modelo, QObject* padre)
-    : QAbstractHttpServer(padre)
-    , _modelo(std::move(modelo))
-    , _fallos(_modelo.fallosIniciales())
-{
-}
+    : QAbstractHttpServer(padre), _modelo(std::move(modelo)), _fallos(_modelo.fallosIniciales())
+{}
 
 ServidorNube::~ServidorNube() = default;
 
@@ -97,8 +101,8 @@ bool ServidorNube::handleRequest(const QHttpServerRequest& peticion, QTcpSocket*
     entrada["contentType"] = peticion.value("content-type").toStdString();
     _registro.push_back(std::move(entrada));
 
-    const bool esDispositivo = p.segmentos.size() >= 4 && p.segmentos[0] == u"api"_s
-                               && p.segmentos[1] == u"public"_s && p.segmentos[2] == u"devices"_s;
+    const bool esDispositivo = p.segmentos.size() >= 4 && p.segmentos[0] == u"api"_s &&
+                               p.segmentos[1] == u"public"_s && p.segmentos[2] == u"devices"_s;
     const QString control = esDispositivo && p.segmentos.size() >= 6 && p.segmentos[4] == u"controls"_s
                                 ? p.segmentos[5]
                                 : QString();
@@ -138,7 +142,9 @@ bool ServidorNube::handleRequest(const QHttpServerRequest& peticion, QTcpSocket*
 void ServidorNube::missingHandler(const QHttpServerRequest& peticion, QTcpSocket* socket)
 {
     auto responder = makeResponder(peticion, socket);
-    escribir(responder, {404, ServidorNubeInterno::jsonBytes(ServidorNubeInterno::errorJson(u"Ruta desconocida"_s)), {}});
+    escribir(
+        responder,
+        {404, ServidorNubeInterno::jsonBytes(ServidorNubeInterno::errorJson(u"Ruta desconocida"_s)), {}});
 }
 
 void ServidorNube::escribir(QHttpServerResponder& responder, const RespuestaCruda& r)
@@ -147,7 +153,8 @@ void ServidorNube::escribir(QHttpServerResponder& responder, const RespuestaCrud
     if (r.location.isEmpty())
         responder.write(r.cuerpo, {{"Content-Type", "application/json; charset=utf-8"}}, estado);
     else
-        responder.write(r.cuerpo, {{"Content-Type", "application/json; charset=utf-8"}, {"Location", r.location}},
+        responder.write(r.cuerpo,
+                        {{"Content-Type", "application/json; charset=utf-8"}, {"Location", r.location}},
                         estado);
 }
 
@@ -158,7 +165,8 @@ ServidorNube::RespuestaCruda ServidorNube::atenderApi(const Peticion& p)
         return RespuestaCruda{m.estado, jsonBytes(m.cuerpo), {}};
     };
     const QStringList& s = p.segmentos;
-    const bool esDispositivo = s.size() >= 4 && s[0] == u"api"_s && s[1] == u"public"_s && s[2] == u"devices"_s;
+    const bool esDispositivo =
+        s.size() >= 4 && s[0] == u"api"_s && s[1] == u"public"_s && s[2] == u"devices"_s;
     if (!esDispositivo)
         return {404, jsonBytes(errorJson(u"Ruta desconocida"_s)), {}};
     const ModeloNube::Usuario* usuario = _modelo.usuario(p.token);
@@ -178,9 +186,11 @@ ServidorNube::RespuestaCruda ServidorNube::atenderApi(const Peticion& p)
         return respuesta(_modelo.parametros(d, s[5], p.consulta.value(u"property"_s) == u"status"_s, ahora));
     if (p.metodo == u"PUT"_s && n == 8 && s[4] == u"controls"_s && s[6] == u"parameters"_s)
         return respuesta(_modelo.escribir(d, s[5], s[7], p.cuerpo, *usuario, ahora));
-    if (p.metodo == u"GET"_s && n == 9 && s[4] == u"controls"_s && s[6] == u"parameters"_s && s[8] == u"history"_s)
-        return respuesta(_modelo.historico(d, s[5], s[7], p.consulta.value(u"from"_s), p.consulta.value(u"until"_s),
-                                           p.consulta.value(u"interval"_s), ahora));
+    if (p.metodo == u"GET"_s && n == 9 && s[4] == u"controls"_s && s[6] == u"parameters"_s &&
+        s[8] == u"history"_s)
+        return respuesta(_modelo.historico(d, s[5], s[7], p.consulta.value(u"from"_s),
+                                           p.consulta.value(u"until"_s), p.consulta.value(u"interval"_s),
+                                           ahora));
     if (p.metodo == u"GET"_s && n == 5 && s[4] == u"alarms"_s)
         return respuesta(_modelo.alarmas(d, p.consulta.value(u"state"_s), p.consulta.value(u"from"_s),
                                          p.consulta.value(u"to"_s), ahora));
@@ -190,13 +200,15 @@ ServidorNube::RespuestaCruda ServidorNube::atenderApi(const Peticion& p)
 ServidorNube::RespuestaCruda ServidorNube::atenderAdmin(const Peticion& p)
 {
     using namespace ServidorNubeInterno;
-    const Json cuerpo = p.cuerpo.isEmpty() ? Json::object() : Json::parse(p.cuerpo.toStdString(), nullptr, false);
+    const Json cuerpo =
+        p.cuerpo.isEmpty() ? Json::object() : Json::parse(p.cuerpo.toStdString(), nullptr, false);
     if (cuerpo.is_discarded() || !cuerpo.is_object())
         return {400, jsonBytes(errorJson(u"Cuerpo no válido"_s)), {}};
     const QString accion = p.segmentos.value(1);
     const auto textoDe = [&cuerpo](const char* clave) {
-        return cuerpo.contains(clave) && cuerpo[clave].is_string() ? QString::fromStdString(cuerpo[clave].get<std::string>())
-                                                                   : QString();
+        return cuerpo.contains(clave) && cuerpo[clave].is_string()
+                   ? QString::fromStdString(cuerpo[clave].get<std::string>())
+                   : QString();
     };
     if (p.metodo == u"POST"_s && accion == u"fallo"_s) {
         const QString dispositivo = textoDe("dispositivo");
@@ -211,8 +223,8 @@ ServidorNube::RespuestaCruda ServidorNube::atenderAdmin(const Peticion& p)
         _modelo.setFormaLista(textoDe("dispositivo"), textoDe("forma"));
         return {200, jsonBytes(Json{{"ok", true}}), {}};
     }
-    if (p.metodo == u"POST"_s && accion == u"retardo-escritura"_s && cuerpo.contains("ms")
-        && cuerpo["ms"].is_number()) {
+    if (p.metodo == u"POST"_s && accion == u"retardo-escritura"_s && cuerpo.contains("ms") &&
+        cuerpo["ms"].is_number()) {
         _modelo.setRetardoEscrituraMs(cuerpo["ms"].get<qint64>());
         return {200, jsonBytes(Json{{"ok", true}}), {}};
     }

@@ -19,9 +19,10 @@ class QHttpServerRequest;
 // dispositivo; errores {"error": "..."}):
 //   GET /api/public/devices/<d>/controls?option=primaryEntity
 //   GET /api/public/devices/<d>/controls/<c>/parameters[?property=status]
-//   PUT /api/public/devices/<d>/controls/<c>/parameters/<p>   {"device_uuid","entity_id","entity_value","setEntityValue"}
-//   GET /api/public/devices/<d>/alarms?state=0,1,2,3[&from=..][&to=..]   (fechas UTC "yyyy-MM-dd HH:mm:ss")
-//   GET /api/public/devices/<d>/controls/<c>/parameters/<p>/history?from=..&until=..&interval=<s>
+//   PUT /api/public/devices/<d>/controls/<c>/parameters/<p>
+//   {"device_uuid","entity_id","entity_value","setEntityValue"} GET
+//   /api/public/devices/<d>/alarms?state=0,1,2,3[&from=..][&to=..]   (fechas UTC "yyyy-MM-dd HH:mm:ss") GET
+//   /api/public/devices/<d>/controls/<c>/parameters/<p>/history?from=..&until=..&interval=<s>
 //       Serie histórica de un parámetro, para la función "historico-graficas" del backend simulado:
 //       fechas UTC "yyyy-MM-dd HH:mm:ss", intervalo en segundos; responde
 //       {"data": [{"<p>": {"values": [{"ts": <segundos epoch>, "value": <número>}, ...]}}]}; en los
@@ -79,8 +80,8 @@ private:
     QString falloDe(const QString& dispositivo, const QString& control) const;
 
     ModeloNube _modelo;
-    QHash<QString, QString> _fallos;   // dispositivo ("*" para todos) -> modo
-    QHash<std::pair<QString, QString>, QString> _fallosControl;   // (dispositivo, control) -> modo
+    QHash<QString, QString> _fallos;                            // dispositivo ("*" para todos) -> modo
+    QHash<std::pair<QString, QString>, QString> _fallosControl; // (dispositivo, control) -> modo
     std::vector<Retenida> _retenidas;
     ModeloNube::Json _registro = ModeloNube::Json::array();
 };

@@ -1,5 +1,6 @@
 // Simulador del cloud de dispositivos para el devstack y las pruebas.
-//   velmora_nube --dispositivos <fichero.json> [--puerto N] [--retardo-escritura-ms N] [--fallo <uuid>=<modo>]...
+//   velmora_nube --dispositivos <fichero.json> [--puerto N] [--retardo-escritura-ms N] [--fallo
+//   <uuid>=<modo>]...
 // Escucha en 127.0.0.1 (puerto 0: uno libre) e imprime en la primera línea de stdout
 // {"url": "http://127.0.0.1:<puerto>", "puerto": <puerto>}.
 
@@ -21,8 +22,10 @@ int main(int argc, char** argv)
     opciones.setApplicationDescription(u"Simulador del cloud de dispositivos"_s);
     opciones.addHelpOption();
     const QCommandLineOption puerto(u"puerto"_s, u"Puerto TCP (0: uno libre)"_s, u"n"_s, u"0"_s);
-    const QCommandLineOption dispositivos(u"dispositivos"_s, u"Fichero JSON de dispositivos y usuarios"_s, u"fichero"_s);
-    const QCommandLineOption retardo(u"retardo-escritura-ms"_s, u"Retardo con que se aplica una escritura"_s, u"ms"_s);
+    const QCommandLineOption dispositivos(u"dispositivos"_s, u"Fichero JSON de dispositivos y usuarios"_s,
+                                          u"fichero"_s);
+    const QCommandLineOption retardo(u"retardo-escritura-ms"_s, u"Retardo con que se aplica una escritura"_s,
+                                     u"ms"_s);
     const QCommandLineOption fallo(u"fallo"_s, u"Modo de fallo de un dispositivo"_s, u"uuid=modo"_s);
     opciones.addOptions({puerto, dispositivos, retardo, fallo});
     opciones.process(aplicacion);
@@ -48,7 +51,8 @@ int main(int argc, char** argv)
     }
     const quint16 escuchando = servidor.listen(QHostAddress::LocalHost, opciones.value(puerto).toUShort());
     if (escuchando == 0) {
-        std::fprintf(stderr, "[nube] no se puede escuchar en el puerto %s\n", qPrintable(opciones.value(puerto)));
+        std::fprintf(stderr, "[nube] no se puede escuchar en el puerto %s\n",
+                     qPrintable(opciones.value(puerto)));
         return 1;
     }
     std::printf("{\"url\": \"http://127.0.0.1:%u\", \"puerto\": %u}\n", escuchando, escuchando);

@@ -49,7 +49,8 @@ QString AjustesServidor::leer(const QStringList& argumentos)
         urlNube = nubeArgumento.trimmed();
     if (!urlNube.isEmpty()) {
         const QUrl url(urlNube, QUrl::StrictMode);
-        if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) || url.host().isEmpty())
+        if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) ||
+            url.host().isEmpty())
             return u"URL del cloud no válida: "_s + urlNube;
     }
     return {};

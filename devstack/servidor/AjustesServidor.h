@@ -11,7 +11,8 @@ struct AjustesServidor
     std::string conninfo;
     std::string secretoJwt;
     QString carpetaDatos;
-    // URL base del cloud de dispositivos (la función "historico-graficas" le pide la serie); vacía: sin cloud.
+    // URL base del cloud de dispositivos (la función "historico-graficas" le pide la serie); vacía: sin
+    // cloud.
     QString urlNube;
     // Límite de cada petición al cloud.
     int limiteNubeMs = 20000;

@@ -59,7 +59,8 @@ bool ConexionPg::asegurar(std::string* motivo)
         _c = nullptr;
         return false;
     }
-    PQsetNoticeProcessor(_c, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        _c, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(_c, "SET TIME ZONE 'UTC'; SET client_encoding = 'UTF8'");
     PQclear(r);
     return true;
@@ -78,8 +79,8 @@ ResultadoPg ConexionPg::ejecutar(const std::string& sql, const Parametros& param
     valores.reserve(parametros.size());
     for (const auto& p : parametros)
         valores.push_back(p ? p->c_str() : nullptr);
-    return ResultadoPg(PQexecParams(_c, sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
-                                    nullptr, nullptr, 0));
+    return ResultadoPg(PQexecParams(_c, sql.c_str(), static_cast<int>(valores.size()), nullptr,
+                                    valores.data(), nullptr, nullptr, 0));
 }
 
 TransaccionPg::TransaccionPg(ConexionPg& conexion, const std::string& rol, const std::string& claims,
@@ -115,13 +116,14 @@ ResultadoPg TransaccionPg::empezarCon(const std::string& sql, const Parametros& 
     enviado = enviado && PQsendQueryParams(c, _soloLectura ? "BEGIN READ ONLY" : "BEGIN", 0, nullptr, nullptr,
                                            nullptr, nullptr, 0) == 1;
     // set_config('role') equivale a SET LOCAL ROLE; el rol ya se comprobó contra la lista fija.
-    enviado = enviado && PQsendQueryParams(c,
-                                           "SELECT set_config('role', $1, true), "
-                                           "set_config('request.jwt.claims', $2, true), "
-                                           "set_config('request.method', $3, true), set_config('request.path', $4, true)",
-                                           4, nullptr, config, nullptr, nullptr, 0) == 1;
-    enviado = enviado && PQsendQueryParams(c, sql.c_str(), static_cast<int>(valores.size()), nullptr, valores.data(),
-                                           nullptr, nullptr, 0) == 1;
+    enviado = enviado && PQsendQueryParams(
+                             c,
+                             "SELECT set_config('role', $1, true), "
+                             "set_config('request.jwt.claims', $2, true), "
+                             "set_config('request.method', $3, true), set_config('request.path', $4, true)",
+                             4, nullptr, config, nullptr, nullptr, 0) == 1;
+    enviado = enviado && PQsendQueryParams(c, sql.c_str(), static_cast<int>(valores.size()), nullptr,
+                                           valores.data(), nullptr, nullptr, 0) == 1;
     if (conCommit)
         enviado = enviado && PQsendQueryParams(c, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     enviado = enviado && PQpipelineSync(c) == 1;
@@ -148,7 +150,8 @@ ResultadoPg TransaccionPg::empezarCon(const std::string& sql, const Parametros& 
     if (resultados.size() != (conCommit ? 4u : 3u)) {
         for (auto* r : resultados)
             PQclear(r);
-        _error = ErrorPg{"08006", "fallo en la conexión con la base de datos", _conexion.errorConexion(), std::nullopt};
+        _error = ErrorPg{"08006", "fallo en la conexión con la base de datos", _conexion.errorConexion(),
+                         std::nullopt};
         return ResultadoPg(nullptr);
     }
     _abierta = PQresultStatus(resultados[0]) == PGRES_COMMAND_OK;

@@ -8,8 +8,8 @@
 
 namespace ConsultaRestInterno {
 
-const std::set<std::string> operadores = {"eq", "neq", "gt", "gte", "lt", "lte", "like", "ilike",
-                                          "is", "in", "cs", "cd", "ov"};
+const std::set<std::string> operadores = {"eq",    "neq", "gt", "gte", "lt", "lte", "like",
+                                          "ilike", "is",  "in", "cs",  "cd", "ov"};
 
 ErrorRest errorSintaxis(const std::string& que, const std::string& detalle)
 {
@@ -102,7 +102,8 @@ std::string literalArray(const std::vector<std::string>& elementos)
 
 std::optional<long long> entero(const std::string& s)
 {
-    if (s.empty() || s.size() > 18 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (s.empty() || s.size() > 18 ||
+        !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     return std::stoll(s);
 }
@@ -202,9 +203,19 @@ std::vector<std::string> partirPuntos(const std::string& s)
 // Tipos cuyo texto de PostgreSQL se traduce a JSON sin ayuda del servidor de base de datos.
 bool tipoSencillo(const std::string& tipo)
 {
-    static const std::set<std::string> exactos = {"smallint", "integer", "bigint", "real", "double precision",
-                                                  "boolean", "text", "uuid", "date", "json", "jsonb",
-                                                  "timestamp with time zone", "timestamp without time zone"};
+    static const std::set<std::string> exactos = {"smallint",
+                                                  "integer",
+                                                  "bigint",
+                                                  "real",
+                                                  "double precision",
+                                                  "boolean",
+                                                  "text",
+                                                  "uuid",
+                                                  "date",
+                                                  "json",
+                                                  "jsonb",
+                                                  "timestamp with time zone",
+                                                  "timestamp without time zone"};
     if (exactos.count(tipo))
         return true;
     return tipo.rfind("numeric", 0) == 0 || tipo.rfind("character varying", 0) == 0 ||
@@ -265,12 +276,12 @@ bool esNumeroJson(const char* t, std::size_t n)
 void escribirValor(std::string& salida, unsigned tipo, const char* t, std::size_t n)
 {
     switch (tipo) {
-    case 20: // int8
-    case 21: // int2
-    case 23: // int4
-    case 26: // oid
-    case 700: // float4
-    case 701: // float8
+    case 20:   // int8
+    case 21:   // int2
+    case 23:   // int4
+    case 26:   // oid
+    case 700:  // float4
+    case 701:  // float8
     case 1700: // numeric
         if (esNumeroJson(t, n))
             salida.append(t, n);
@@ -280,11 +291,11 @@ void escribirValor(std::string& salida, unsigned tipo, const char* t, std::size_
     case 16: // bool
         salida += (n && t[0] == 't') ? "true" : "false";
         return;
-    case 114: // json
+    case 114:  // json
     case 3802: // jsonb
         salida.append(t, n);
         return;
-    case 1114: // timestamp
+    case 1114:   // timestamp
     case 1184: { // timestamptz: "2025-01-01 10:00:00+00" → "2025-01-01T10:00:00+00:00"
         char v[64];
         if (n + 3 > sizeof v) {
@@ -313,7 +324,8 @@ void escribirValor(std::string& salida, unsigned tipo, const char* t, std::size_
     }
 }
 
-const std::set<std::string> reservadas = {"select", "order", "limit", "offset", "on_conflict", "columns", "apikey"};
+const std::set<std::string> reservadas = {"select",      "order",   "limit", "offset",
+                                          "on_conflict", "columns", "apikey"};
 
 } // namespace ConsultaRestInterno
 
@@ -334,8 +346,7 @@ struct ConsultaRest::Generador
 
 ConsultaRest::ConsultaRest(const EsquemaCache& esquema, std::string tabla)
     : _esquema(esquema), _nombreTabla(std::move(tabla))
-{
-}
+{}
 
 std::string ConsultaRest::identificador(const std::string& nombre)
 {
@@ -353,7 +364,8 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
     using namespace ConsultaRestInterno;
     _tabla = _esquema.tabla(_nombreTabla);
     if (!_tabla)
-        return ErrorRest{404, "PGRST205", "Could not find the table 'public." + _nombreTabla + "' in the schema cache",
+        return ErrorRest{404, "PGRST205",
+                         "Could not find the table 'public." + _nombreTabla + "' in the schema cache",
                          std::nullopt, std::nullopt};
     const std::string select = peticion.tieneParametro("select") ? peticion.parametro("select") : "*";
     if (auto e = leerSelect(select.empty() ? "*" : select))
@@ -375,8 +387,9 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
             }
             Nodo* n = nodoPorRuta(partes);
             if (!n)
-                return ErrorRest{400, "PGRST108", "'" + clave + "' is not an embedded resource in this request",
-                                 std::nullopt, std::nullopt};
+                return ErrorRest{400, "PGRST108",
+                                 "'" + clave + "' is not an embedded resource in this request", std::nullopt,
+                                 std::nullopt};
             auto g = leerGrupo(valor, ultima == "or", negada);
             if (!g)
                 return errorSintaxis("logic tree (" + valor + ")", "unexpected input");
@@ -390,7 +403,8 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
             return ErrorRest{400, "PGRST108",
                              "'" + (partes.empty() ? clave : partes.front()) +
                                  "' is not an embedded resource in this request",
-                             std::nullopt, "Verify that '" + clave + "' is included in the 'select' query parameter."};
+                             std::nullopt,
+                             "Verify that '" + clave + "' is included in the 'select' query parameter."};
         if (ultima == "order") {
             for (const auto& termino : partirNivelCero(valor)) {
                 auto trozos = partirPuntos(termino);
@@ -524,8 +538,8 @@ std::optional<ErrorRest> ConsultaRest::resolver(Nodo& nodo, const std::string& t
     const auto* t = _esquema.tabla(tabla);
     for (const auto& [alias, columna] : nodo.columnas) {
         if (!t->columna(columna))
-            return ErrorRest{400, "42703", "column " + tabla + "." + columna + " does not exist", std::nullopt,
-                             std::nullopt};
+            return ErrorRest{400, "42703", "column " + tabla + "." + columna + " does not exist",
+                             std::nullopt, std::nullopt};
     }
     for (auto& hijo : nodo.hijos) {
         std::string destino;
@@ -534,8 +548,8 @@ std::optional<ErrorRest> ConsultaRest::resolver(Nodo& nodo, const std::string& t
             return ErrorRest{400, "PGRST200",
                              "Could not find a relationship between '" + tabla + "' and '" + hijo.nombre +
                                  "' in the schema cache",
-                             "Searched for a foreign key relationship between '" + tabla + "' and '" + hijo.nombre +
-                                 "' in the schema 'public', but no matches were found.",
+                             "Searched for a foreign key relationship between '" + tabla + "' and '" +
+                                 hijo.nombre + "' in the schema 'public', but no matches were found.",
                              std::nullopt};
         if (rels.size() > 1)
             return ErrorRest{300, "PGRST201",
@@ -544,8 +558,8 @@ std::optional<ErrorRest> ConsultaRest::resolver(Nodo& nodo, const std::string& t
                              std::nullopt, "Try changing '" + hijo.nombre + "' to one of the foreign keys"};
         hijo.relacion = rels.front();
         // rel(count): número de filas relacionadas.
-        if (hijo.columnas.size() == 1 && hijo.columnas[0].second == "count" && hijo.hijos.empty() && !hijo.todo &&
-            !_esquema.tabla(destino)->columna("count")) {
+        if (hijo.columnas.size() == 1 && hijo.columnas[0].second == "count" && hijo.hijos.empty() &&
+            !hijo.todo && !_esquema.tabla(destino)->columna("count")) {
             hijo.cuenta = true;
             hijo.columnas.clear();
             hijo.tabla = destino;
@@ -604,8 +618,8 @@ std::string ConsultaRest::condicionSql(const Condicion& c, const std::string& ta
         const std::string ref = alias + "." + identificador(col->nombre);
         const std::string& op = c.operador;
         if (op == "eq" || op == "neq" || op == "gt" || op == "gte" || op == "lt" || op == "lte") {
-            static const std::map<std::string, std::string> sql = {{"eq", "="}, {"neq", "<>"}, {"gt", ">"},
-                                                                   {"gte", ">="}, {"lt", "<"}, {"lte", "<="}};
+            static const std::map<std::string, std::string> sql = {
+                {"eq", "="}, {"neq", "<>"}, {"gt", ">"}, {"gte", ">="}, {"lt", "<"}, {"lte", "<="}};
             expr = ref + " " + sql.at(op) + " " + g.param(c.valor, col->tipo);
         } else if (op == "like" || op == "ilike") {
             std::string patron = c.valor;
@@ -652,8 +666,8 @@ std::string ConsultaRest::dondeSql(const Nodo& n, const std::string& alias, Gene
         if (!h.interna)
             continue;
         const auto aliasHijo = g.nuevoAlias();
-        std::string sub = "EXISTS (SELECT 1 FROM public." + identificador(h.tabla) + " AS " + aliasHijo + " WHERE " +
-                          unionSql(h, alias, aliasHijo);
+        std::string sub = "EXISTS (SELECT 1 FROM public." + identificador(h.tabla) + " AS " + aliasHijo +
+                          " WHERE " + unionSql(h, alias, aliasHijo);
         const auto dentro = dondeSql(h, aliasHijo, g);
         if (!dentro.empty())
             sub += " AND " + dentro;
@@ -707,10 +721,12 @@ std::string ConsultaRest::embebidoSql(const Nodo& hijo, const std::string& alias
     const std::string e = "_e" + aliasHijo.substr(2);
     if (hijo.relacion.haciaUno)
         return "(SELECT row_to_json(" + e + ") FROM (" + interior + " LIMIT 1) " + e + ")";
-    return "coalesce((SELECT json_agg(" + e + ") FROM (" + interior + limiteSql(hijo) + ") " + e + "), '[]'::json)";
+    return "coalesce((SELECT json_agg(" + e + ") FROM (" + interior + limiteSql(hijo) + ") " + e +
+           "), '[]'::json)";
 }
 
-std::string ConsultaRest::columnasSql(const Nodo& n, const std::string& alias, Generador& g, bool enTexto) const
+std::string ConsultaRest::columnasSql(const Nodo& n, const std::string& alias, Generador& g,
+                                      bool enTexto) const
 {
     using namespace ConsultaRestInterno;
     std::vector<std::string> partes;
@@ -743,8 +759,8 @@ std::string ConsultaRest::sqlLectura(Parametros& parametros, bool objeto) const
 {
     Generador g{parametros};
     const std::string alias = "_t0";
-    std::string interior = "SELECT " + columnasSql(_raiz, alias, g) + " FROM public." + identificador(_raiz.tabla) +
-                           " AS " + alias;
+    std::string interior = "SELECT " + columnasSql(_raiz, alias, g) + " FROM public." +
+                           identificador(_raiz.tabla) + " AS " + alias;
     const auto donde = dondeSql(_raiz, alias, g);
     if (!donde.empty())
         interior += " WHERE " + donde;
@@ -752,7 +768,8 @@ std::string ConsultaRest::sqlLectura(Parametros& parametros, bool objeto) const
     if (!orden.empty())
         interior += " ORDER BY " + orden;
     interior += limiteSql(_raiz);
-    return std::string("SELECT ") + (objeto ? "(json_agg(_r) -> 0)::text" : "coalesce(json_agg(_r), '[]')::text") +
+    return std::string("SELECT ") +
+           (objeto ? "(json_agg(_r) -> 0)::text" : "coalesce(json_agg(_r), '[]')::text") +
            ", count(*) FROM (" + interior + ") _r";
 }
 
@@ -760,8 +777,8 @@ std::string ConsultaRest::sqlLecturaFilas(Parametros& parametros) const
 {
     Generador g{parametros};
     const std::string alias = "_t0";
-    std::string sql = "SELECT " + columnasSql(_raiz, alias, g, true) + " FROM public." + identificador(_raiz.tabla) +
-                      " AS " + alias;
+    std::string sql = "SELECT " + columnasSql(_raiz, alias, g, true) + " FROM public." +
+                      identificador(_raiz.tabla) + " AS " + alias;
     const auto donde = dondeSql(_raiz, alias, g);
     if (!donde.empty())
         sql += " WHERE " + donde;
@@ -836,7 +853,7 @@ std::string ConsultaRest::sqlCuenta(Parametros& parametros) const
 std::string ConsultaRest::sqlDondeEscritura(Parametros& parametros) const
 {
     Generador g{parametros};
-    g.alias = 100;  // los alias de la representación empiezan en _t1
+    g.alias = 100; // los alias de la representación empiezan en _t1
     return dondeSql(_raiz, "_t0", g);
 }
 
@@ -847,6 +864,7 @@ std::string ConsultaRest::sqlRepresentacion(const std::string& dml, Parametros& 
     const std::string alias = "_w0";
     std::string interior = "SELECT " + columnasSql(_raiz, alias, g) + " FROM _w AS " + alias;
     return "WITH _w AS (" + dml + ") SELECT " +
-           (objeto ? std::string("(json_agg(_r) -> 0)::text") : std::string("coalesce(json_agg(_r), '[]')::text")) +
+           (objeto ? std::string("(json_agg(_r) -> 0)::text")
+                   : std::string("coalesce(json_agg(_r), '[]')::text")) +
            ", count(*) FROM (" + interior + ") _r";
 }

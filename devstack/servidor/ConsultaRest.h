@@ -38,15 +38,15 @@ public:
     };
     struct Nodo
     {
-        std::string nombre;  // como se pidió (tabla, columna de clave o restricción)
-        std::string alias;   // clave en el JSON
+        std::string nombre; // como se pidió (tabla, columna de clave o restricción)
+        std::string alias;  // clave en el JSON
         std::string pista;
         bool interna = false;
         bool cuenta = false;
-        std::string tabla;  // tabla resuelta
+        std::string tabla; // tabla resuelta
         EsquemaCache::Relacion relacion;
         bool todo = false;
-        std::vector<std::pair<std::string, std::string>> columnas;  // (alias, columna)
+        std::vector<std::pair<std::string, std::string>> columnas; // (alias, columna)
         std::vector<Nodo> hijos;
         std::vector<Condicion> filtros;
         std::vector<TerminoOrden> orden;
@@ -85,7 +85,8 @@ private:
     Nodo* nodoPorRuta(const std::vector<std::string>& ruta);
     std::optional<ErrorRest> comprobarCondicion(const Condicion& c, const std::string& tabla) const;
 
-    std::string columnasSql(const Nodo& n, const std::string& alias, Generador& g, bool enTexto = false) const;
+    std::string columnasSql(const Nodo& n, const std::string& alias, Generador& g,
+                            bool enTexto = false) const;
     std::string dondeSql(const Nodo& n, const std::string& alias, Generador& g) const;
     std::string condicionSql(const Condicion& c, const std::string& tabla, const std::string& alias,
                              Generador& g) const;

@@ -50,8 +50,8 @@ struct ErrorRest
             }
         } else if (clase == "08" || clase == "53" || c.rfind("PGRST00", 0) == 0)
             r.estado = 503;
-        else if (clase == "XX" || clase == "P0" || clase == "40" || clase == "38" || clase == "39" || clase == "54" ||
-                 clase == "55" || clase == "56" || clase == "57" || clase == "58")
+        else if (clase == "XX" || clase == "P0" || clase == "40" || clase == "38" || clase == "39" ||
+                 clase == "54" || clase == "55" || clase == "56" || clase == "57" || clase == "58")
             r.estado = 500;
         return r;
     }

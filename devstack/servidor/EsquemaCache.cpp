@@ -98,7 +98,8 @@ bool EsquemaCache::cargar(ConexionPg& conexion, std::string* motivo)
         } else if (tipo == "u") {
             it->second.unicas.push_back(cols);
         } else if (restricciones.texto(i, 5) == "public") {
-            claves.push_back({restricciones.texto(i, 0), restricciones.texto(i, 2), cols, restricciones.texto(i, 4),
+            claves.push_back({restricciones.texto(i, 0), restricciones.texto(i, 2), cols,
+                              restricciones.texto(i, 4),
                               Json::parse(restricciones.texto(i, 6)).get<std::vector<std::string>>()});
         }
     }
@@ -168,7 +169,8 @@ std::vector<const EsquemaCache::Funcion*> EsquemaCache::funciones(const std::str
     return r;
 }
 
-std::vector<EsquemaCache::Relacion> EsquemaCache::relaciones(const std::string& origen, const std::string& nombre,
+std::vector<EsquemaCache::Relacion> EsquemaCache::relaciones(const std::string& origen,
+                                                             const std::string& nombre,
                                                              const std::string& pista,
                                                              std::string* tablaDestino) const
 {
@@ -206,7 +208,8 @@ std::vector<EsquemaCache::Relacion> EsquemaCache::relaciones(const std::string& 
     }
     // Por la columna de la clave ajena o por el nombre de la restricción.
     for (const auto& c : _claves) {
-        if (c.tabla == origen && ((c.columnas.size() == 1 && c.columnas[0] == nombre) || c.nombre == nombre)) {
+        if (c.tabla == origen &&
+            ((c.columnas.size() == 1 && c.columnas[0] == nombre) || c.nombre == nombre)) {
             *tablaDestino = c.tablaDestino;
             r.push_back({&c, true, true});
         }

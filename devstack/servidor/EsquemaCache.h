@@ -15,14 +15,14 @@ public:
     struct Columna
     {
         std::string nombre;
-        std::string tipo;       // format_type: texto SQL válido para un cast
+        std::string tipo; // format_type: texto SQL válido para un cast
         bool esArray = false;
         bool esJson = false;
     };
     struct ClaveAjena
     {
         std::string nombre;
-        std::string tabla;                 // tabla que tiene la clave
+        std::string tabla; // tabla que tiene la clave
         std::vector<std::string> columnas;
         std::string tablaDestino;
         std::vector<std::string> columnasDestino;
@@ -32,7 +32,7 @@ public:
         std::string nombre;
         std::vector<Columna> columnas;
         std::vector<std::string> clavePrimaria;
-        std::vector<std::vector<std::string>> unicas;  // incluida la primaria
+        std::vector<std::vector<std::string>> unicas; // incluida la primaria
         const Columna* columna(const std::string& nombre) const;
     };
     struct Argumento
@@ -52,7 +52,7 @@ public:
     struct Funcion
     {
         std::string nombre;
-        std::vector<Argumento> argumentos;  // solo los de entrada
+        std::vector<Argumento> argumentos; // solo los de entrada
         Retorno retorno = Retorno::Escalar;
         bool volatil = true;
     };
@@ -61,7 +61,7 @@ public:
     struct Relacion
     {
         const ClaveAjena* clave = nullptr;
-        bool haciaUno = false;   // el resultado es un objeto (o null), no una lista
+        bool haciaUno = false; // el resultado es un objeto (o null), no una lista
         bool origenTieneClave = false;
     };
 
@@ -72,8 +72,8 @@ public:
     std::vector<const Funcion*> funciones(const std::string& nombre) const;
     // Relaciones de `origen` que llevan a `nombre` (tabla, columna de la clave o nombre de la
     // restricción), filtradas por la pista (`rel!pista`) si la hay.
-    std::vector<Relacion> relaciones(const std::string& origen, const std::string& nombre, const std::string& pista,
-                                     std::string* tablaDestino) const;
+    std::vector<Relacion> relaciones(const std::string& origen, const std::string& nombre,
+                                     const std::string& pista, std::string* tablaDestino) const;
 
 private:
     std::map<std::string, Tabla> _tablas;

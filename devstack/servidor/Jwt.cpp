@@ -13,7 +13,8 @@ QByteArray base64Url(const QByteArray& datos)
 
 QByteArray hmac(const QByteArray& datos, const std::string& secreto)
 {
-    return QMessageAuthenticationCode::hash(datos, QByteArray::fromStdString(secreto), QCryptographicHash::Sha256);
+    return QMessageAuthenticationCode::hash(datos, QByteArray::fromStdString(secreto),
+                                            QCryptographicHash::Sha256);
 }
 
 // Comparación en tiempo constante.
@@ -39,7 +40,8 @@ std::string Jwt::firmar(const Json& carga, const std::string& secreto)
     return token.toStdString();
 }
 
-std::optional<Json> Jwt::verificar(const std::string& token, const std::string& secreto, qint64 ahora, Fallo* fallo)
+std::optional<Json> Jwt::verificar(const std::string& token, const std::string& secreto, qint64 ahora,
+                                   Fallo* fallo)
 {
     using namespace JwtInterno;
     auto fallar = [fallo](Fallo f) -> std::optional<Json> {

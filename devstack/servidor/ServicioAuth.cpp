@@ -116,8 +116,8 @@ std::optional<Json> ServicioAuth::usuario(TransaccionPg& tx, const std::string& 
     return Json::parse(r.texto(0, 0));
 }
 
-std::string ServicioAuth::tokenAcceso(const Json& usuario, const std::string& sesion, const std::string& metodo,
-                                      qint64 desde)
+std::string ServicioAuth::tokenAcceso(const Json& usuario, const std::string& sesion,
+                                      const std::string& metodo, qint64 desde)
 {
     const qint64 ahora = _ctx.ahora();
     Json claims;
@@ -150,13 +150,15 @@ std::optional<Json> ServicioAuth::emitirSesion(TransaccionPg& tx, const std::str
         if (!s.ok())
             return std::nullopt;
         sesion = s.texto(0, 0);
-        auto u = tx.ejecutar("UPDATE auth.users SET last_sign_in_at = now() WHERE id = $1::uuid", {usuarioId});
+        auto u =
+            tx.ejecutar("UPDATE auth.users SET last_sign_in_at = now() WHERE id = $1::uuid", {usuarioId});
         if (!u.ok())
             return std::nullopt;
     }
     const std::string refresco = ServicioAuthInterno::aleatorio(24);
-    auto t = tx.ejecutar("INSERT INTO auth.refresh_tokens (token, session_id, parent) VALUES ($1, $2::uuid, $3)",
-                         {refresco, sesion, padre.empty() ? std::nullopt : std::optional<std::string>(padre)});
+    auto t =
+        tx.ejecutar("INSERT INTO auth.refresh_tokens (token, session_id, parent) VALUES ($1, $2::uuid, $3)",
+                    {refresco, sesion, padre.empty() ? std::nullopt : std::optional<std::string>(padre)});
     if (!t.ok())
         return std::nullopt;
     auto u = usuario(tx, usuarioId);
@@ -182,9 +184,10 @@ RespuestaHttp ServicioAuth::conContrasena(const Json& cuerpo)
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
     if (!tx.ok())
         return error(500, "unexpected_failure", "Database error");
-    auto r = tx.ejecutar("SELECT id, coalesce(encrypted_password, ''), email_confirmed_at IS NOT NULL, "
-                         "coalesce(banned_until > now(), false) FROM auth.users WHERE lower(email) = lower($1)",
-                         {email});
+    auto r =
+        tx.ejecutar("SELECT id, coalesce(encrypted_password, ''), email_confirmed_at IS NOT NULL, "
+                    "coalesce(banned_until > now(), false) FROM auth.users WHERE lower(email) = lower($1)",
+                    {email});
     if (!r.ok())
         return error(500, "unexpected_failure", "Database error");
     const std::string hash = r.filas() ? r.texto(0, 1) : std::string();
@@ -227,8 +230,9 @@ RespuestaHttp ServicioAuth::refrescar(const Json& cuerpo)
             return error(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
         }
     } else {
-        auto u = tx.ejecutar("UPDATE auth.refresh_tokens SET revoked = true, revoked_at = now() WHERE id = $1",
-                             {r.texto(0, 0)});
+        auto u =
+            tx.ejecutar("UPDATE auth.refresh_tokens SET revoked = true, revoked_at = now() WHERE id = $1",
+                        {r.texto(0, 0)});
         if (!u.ok())
             return error(500, "unexpected_failure", "Database error");
     }
@@ -250,7 +254,8 @@ std::optional<Json> ServicioAuth::claimsUsuario(const PeticionHttp& peticion, Re
     if (!claims || claims->value("role", "") != "authenticated" || !(*claims)["sub"].is_string()) {
         *respuesta = error(403, "bad_jwt",
                            fallo == Jwt::Fallo::Caducado
-                               ? "invalid JWT: unable to parse or verify signature, token has invalid claims: token is expired"
+                               ? "invalid JWT: unable to parse or verify signature, token has invalid "
+                                 "claims: token is expired"
                                : "invalid JWT: unable to parse or verify signature, signature is invalid");
         return std::nullopt;
     }
@@ -292,7 +297,8 @@ RespuestaHttp ServicioAuth::leerUsuario(const PeticionHttp& peticion)
     auto u = usuario(tx, (*claims)["sub"].get<std::string>());
     if (!u)
         return error(403, "user_not_found", "User from sub claim in JWT does not exist");
-    auto s = tx.ejecutar("SELECT 1 FROM auth.sessions WHERE id::text = $1", {claims->value("session_id", "")});
+    auto s =
+        tx.ejecutar("SELECT 1 FROM auth.sessions WHERE id::text = $1", {claims->value("session_id", "")});
     if (!s.ok() || s.filas() == 0)
         return error(403, "session_not_found", "Session from session_id claim in JWT does not exist");
     (void)tx.confirmar();
@@ -307,10 +313,12 @@ RespuestaHttp ServicioAuth::cambiarUsuario(const PeticionHttp& peticion, const J
         return fallo;
     const std::string id = (*claims)["sub"].get<std::string>();
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
-    auto actual = tx.ejecutar("SELECT coalesce(encrypted_password, '') FROM auth.users WHERE id = $1::uuid", {id});
+    auto actual =
+        tx.ejecutar("SELECT coalesce(encrypted_password, '') FROM auth.users WHERE id = $1::uuid", {id});
     if (!actual.ok() || actual.filas() == 0)
         return error(403, "user_not_found", "User from sub claim in JWT does not exist");
-    auto s = tx.ejecutar("SELECT 1 FROM auth.sessions WHERE id::text = $1", {claims->value("session_id", "")});
+    auto s =
+        tx.ejecutar("SELECT 1 FROM auth.sessions WHERE id::text = $1", {claims->value("session_id", "")});
     if (!s.ok() || s.filas() == 0)
         return error(403, "session_not_found", "Session from session_id claim in JWT does not exist");
     if (cuerpo.contains("password")) {
@@ -321,8 +329,9 @@ RespuestaHttp ServicioAuth::cambiarUsuario(const PeticionHttp& peticion, const J
             return error(422, "weak_password", "Password should be at least 6 characters.");
         if (compruebaContrasena(nueva, actual.texto(0, 0)))
             return error(422, "same_password", "New password should be different from the old password.");
-        auto r = tx.ejecutar("UPDATE auth.users SET encrypted_password = $2, updated_at = now() WHERE id = $1::uuid",
-                             {id, hashContrasena(nueva)});
+        auto r = tx.ejecutar(
+            "UPDATE auth.users SET encrypted_password = $2, updated_at = now() WHERE id = $1::uuid",
+            {id, hashContrasena(nueva)});
         if (!r.ok())
             return error(500, "unexpected_failure", "Database error");
     }
@@ -333,7 +342,8 @@ RespuestaHttp ServicioAuth::cambiarUsuario(const PeticionHttp& peticion, const J
                              {id, cuerpo["email"].get<std::string>()});
         if (!r.ok())
             return r.error().codigo == "23505"
-                       ? error(422, "email_exists", "A user with this email address has already been registered")
+                       ? error(422, "email_exists",
+                               "A user with this email address has already been registered")
                        : error(500, "unexpected_failure", "Database error");
     }
     if (cuerpo.contains("data")) {
@@ -355,7 +365,8 @@ RespuestaHttp ServicioAuth::verificar(const Json& cuerpo)
 {
     const std::string tipo = cuerpo.value("type", "");
     const std::string hash = cuerpo.value("token_hash", "");
-    static const std::vector<std::string> tipos = {"recovery", "signup", "invite", "magiclink", "email_change", "email"};
+    static const std::vector<std::string> tipos = {"recovery",  "signup",       "invite",
+                                                   "magiclink", "email_change", "email"};
     if (std::find(tipos.begin(), tipos.end(), tipo) == tipos.end())
         return error(400, "validation_failed", "Verify requires a verification type");
     if (hash.empty())

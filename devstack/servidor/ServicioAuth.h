@@ -34,9 +34,11 @@ private:
     RespuestaHttp verificar(const Json& cuerpo);
 
     // Abre una sesión nueva (o continúa `sesion` si se da) y devuelve el objeto de sesión.
-    std::optional<Json> emitirSesion(TransaccionPg& tx, const std::string& usuarioId, const std::string& metodo,
-                                     const std::string& sesion = {}, const std::string& padre = {});
-    std::string tokenAcceso(const Json& usuario, const std::string& sesion, const std::string& metodo, qint64 desde);
+    std::optional<Json> emitirSesion(TransaccionPg& tx, const std::string& usuarioId,
+                                     const std::string& metodo, const std::string& sesion = {},
+                                     const std::string& padre = {});
+    std::string tokenAcceso(const Json& usuario, const std::string& sesion, const std::string& metodo,
+                            qint64 desde);
 
     ContextoServidor& _ctx;
 };

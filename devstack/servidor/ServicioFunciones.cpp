@@ -29,7 +29,9 @@ RespuestaHttp bien(const Json& cuerpo = Json{{"ok", true}})
 
 std::string sha256(const std::string& texto)
 {
-    return QCryptographicHash::hash(QByteArray::fromStdString(texto), QCryptographicHash::Sha256).toHex().toStdString();
+    return QCryptographicHash::hash(QByteArray::fromStdString(texto), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
 }
 
 std::string texto(const Json& cuerpo, const char* clave)
@@ -45,7 +47,8 @@ std::string texto(const Json& cuerpo, const char* clave)
 
 } // namespace ServicioFuncionesInterno
 
-ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& auth) : _ctx(contexto), _auth(auth)
+ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& auth)
+    : _ctx(contexto), _auth(auth)
 {
     _manejadores["enviar-email-confirmacion"] = [this](const Json& c, const Json&) {
         return enviarEmailConfirmacion(c);
@@ -57,18 +60,21 @@ ServicioFunciones::ServicioFunciones(ContextoServidor& contexto, ServicioAuth& a
     _manejadores["personificar-usuario"] = [this](const Json& c, const Json& claims) {
         return personificarUsuario(c, claims);
     };
-    _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims, const EntregaHttp& entregar) {
+    _diferidos["historico-graficas"] = [this](const Json& c, const Json& claims,
+                                              const EntregaHttp& entregar) {
         return historicoGraficas(c, claims, entregar);
     };
 }
 
-std::optional<RespuestaHttp> ServicioFunciones::atender(const PeticionHttp& peticion, const std::string& nombre,
+std::optional<RespuestaHttp> ServicioFunciones::atender(const PeticionHttp& peticion,
+                                                        const std::string& nombre,
                                                         const EntregaHttp& entregar)
 {
     using namespace ServicioFuncionesInterno;
     // Pasarela: JWT obligatorio y válido (la clave pública o el de un usuario).
     const std::string autorizacion = peticion.cabecera("authorization");
-    if (autorizacion.size() <= 7 || (autorizacion.rfind("Bearer ", 0) != 0 && autorizacion.rfind("bearer ", 0) != 0))
+    if (autorizacion.size() <= 7 ||
+        (autorizacion.rfind("Bearer ", 0) != 0 && autorizacion.rfind("bearer ", 0) != 0))
         return RespuestaHttp::json(401, Json{{"code", 401}, {"message", "Missing authorization header"}});
     auto claims = Jwt::verificar(autorizacion.substr(7), _ctx.ajustes.secretoJwt, _ctx.ahora());
     if (!claims)
@@ -76,7 +82,8 @@ std::optional<RespuestaHttp> ServicioFunciones::atender(const PeticionHttp& peti
     auto it = _manejadores.find(nombre);
     auto diferido = _diferidos.find(nombre);
     if (it == _manejadores.end() && diferido == _diferidos.end())
-        return RespuestaHttp::json(404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
+        return RespuestaHttp::json(
+            404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
     Json cuerpo = Json::object();
     if (!peticion.cuerpo.trimmed().isEmpty()) {
         cuerpo = Json::parse(peticion.cuerpo.toStdString(), nullptr, false);
@@ -90,8 +97,9 @@ std::optional<RespuestaHttp> ServicioFunciones::atender(const PeticionHttp& peti
     return it->second(cuerpo, *claims);
 }
 
-bool ServicioFunciones::escribirCorreo(TransaccionPg& tx, const std::string& destinatario, const std::string& asunto,
-                                       const std::string& cuerpo, const Json& datos)
+bool ServicioFunciones::escribirCorreo(TransaccionPg& tx, const std::string& destinatario,
+                                       const std::string& asunto, const std::string& cuerpo,
+                                       const Json& datos)
 {
     auto r = tx.ejecutar("INSERT INTO devstack.buzon_salida (destinatario, asunto, cuerpo, datos) "
                          "VALUES ($1, $2, $3, $4::jsonb)",
@@ -107,10 +115,11 @@ RespuestaHttp ServicioFunciones::enviarEmailConfirmacion(const Json& cuerpo)
     if (email.empty() || email.find('@') == std::string::npos || nombre.empty())
         return fallo(400, "Faltan el nombre o el correo");
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
-    if (!escribirCorreo(tx, email, "Hemos recibido tu solicitud de alta",
-                        "Hola " + nombre + ", hemos recibido tu solicitud de alta en Velmora para " +
-                            texto(cuerpo, "empresa") + ". Te avisaremos cuando un administrador la revise.",
-                        Json{{"tipo", "confirmacion"}, {"nombre", nombre}, {"empresa", texto(cuerpo, "empresa")}}) ||
+    if (!escribirCorreo(
+            tx, email, "Hemos recibido tu solicitud de alta",
+            "Hola " + nombre + ", hemos recibido tu solicitud de alta en Velmora para " +
+                texto(cuerpo, "empresa") + ". Te avisaremos cuando un administrador la revise.",
+            Json{{"tipo", "confirmacion"}, {"nombre", nombre}, {"empresa", texto(cuerpo, "empresa")}}) ||
         tx.confirmar())
         return fallo(500, "No se pudo enviar el correo");
     return bien();
@@ -130,8 +139,9 @@ RespuestaHttp ServicioFunciones::resetUserPassword(const Json& cuerpo)
     if (u.filas() > 0) {
         char codigo[8];
         std::snprintf(codigo, sizeof codigo, "%06u", QRandomGenerator::system()->bounded(1000000u));
-        auto anular = tx.ejecutar("UPDATE auth.codigos_reset SET usado = true WHERE user_id = $1::uuid AND NOT usado",
-                                  {u.texto(0, 0)});
+        auto anular =
+            tx.ejecutar("UPDATE auth.codigos_reset SET usado = true WHERE user_id = $1::uuid AND NOT usado",
+                        {u.texto(0, 0)});
         auto r = tx.ejecutar("INSERT INTO auth.codigos_reset (user_id, codigo_hash, expira_en) "
                              "VALUES ($1::uuid, $2, now() + interval '15 minutes')",
                              {u.texto(0, 0), sha256(codigo)});
@@ -151,15 +161,17 @@ bool ServicioFunciones::codigoValido(TransaccionPg& tx, const std::string& email
                                      std::string* usuario, std::string* idCodigo)
 {
     using namespace ServicioFuncionesInterno;
-    auto r = tx.ejecutar("SELECT c.id, c.user_id, c.codigo_hash FROM auth.codigos_reset c "
-                         "JOIN auth.users u ON u.id = c.user_id "
-                         "WHERE lower(u.email) = lower($1) AND NOT c.usado AND c.expira_en > now() AND c.intentos < $2 "
-                         "ORDER BY c.creado_en DESC LIMIT 1 FOR UPDATE OF c",
-                         {email, std::to_string(intentosMaximos)});
+    auto r = tx.ejecutar(
+        "SELECT c.id, c.user_id, c.codigo_hash FROM auth.codigos_reset c "
+        "JOIN auth.users u ON u.id = c.user_id "
+        "WHERE lower(u.email) = lower($1) AND NOT c.usado AND c.expira_en > now() AND c.intentos < $2 "
+        "ORDER BY c.creado_en DESC LIMIT 1 FOR UPDATE OF c",
+        {email, std::to_string(intentosMaximos)});
     if (!r.ok() || r.filas() == 0)
         return false;
     if (codigo.size() != 6 || r.texto(0, 2) != sha256(codigo)) {
-        auto i = tx.ejecutar("UPDATE auth.codigos_reset SET intentos = intentos + 1 WHERE id = $1", {r.texto(0, 0)});
+        auto i = tx.ejecutar("UPDATE auth.codigos_reset SET intentos = intentos + 1 WHERE id = $1",
+                             {r.texto(0, 0)});
         (void)i;
         return false;
     }
@@ -193,8 +205,9 @@ RespuestaHttp ServicioFunciones::verifyResetCode(const Json& cuerpo)
         return fallo(400, "Código incorrecto o caducado");
     }
     const std::string hash = ServicioAuth::hashContrasena(it->get<std::string>());
-    auto p = tx.ejecutar("UPDATE auth.users SET encrypted_password = $2, updated_at = now() WHERE id = $1::uuid",
-                         {usuario, hash});
+    auto p =
+        tx.ejecutar("UPDATE auth.users SET encrypted_password = $2, updated_at = now() WHERE id = $1::uuid",
+                    {usuario, hash});
     auto c = tx.ejecutar("UPDATE auth.codigos_reset SET usado = true WHERE id = $1", {id});
     if (hash.empty() || !p.ok() || !c.ok() || tx.confirmar())
         return fallo(500, "No se pudo cambiar la contraseña");
@@ -225,7 +238,8 @@ RespuestaHttp ServicioFunciones::personificarUsuario(const Json& cuerpo, const J
         return fallo(400, "Falta el correo");
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
     // El rol sale de la fila del llamante en `usuarios`, nunca del cuerpo.
-    auto rol = tx.ejecutar("SELECT rol FROM public.usuarios WHERE id = $1::uuid", {claims["sub"].get<std::string>()});
+    auto rol = tx.ejecutar("SELECT rol FROM public.usuarios WHERE id = $1::uuid",
+                           {claims["sub"].get<std::string>()});
     if (!rol.ok())
         return fallo(500, "Error de base de datos");
     if (rol.filas() == 0 || rol.opcional(0, 0).value_or("") != "admin")
@@ -238,8 +252,9 @@ RespuestaHttp ServicioFunciones::personificarUsuario(const Json& cuerpo, const J
     QByteArray aleatorio(32, Qt::Uninitialized);
     QRandomGenerator::system()->generate(aleatorio.begin(), aleatorio.end());
     const std::string hash = sha256(aleatorio.toHex().toStdString());
-    auto t = tx.ejecutar("INSERT INTO auth.one_time_tokens (token_hash, user_id, type) VALUES ($1, $2::uuid, 'recovery')",
-                         {hash, destino.texto(0, 0)});
+    auto t = tx.ejecutar(
+        "INSERT INTO auth.one_time_tokens (token_hash, user_id, type) VALUES ($1, $2::uuid, 'recovery')",
+        {hash, destino.texto(0, 0)});
     if (!t.ok() || tx.confirmar())
         return fallo(500, "No se pudo generar el enlace");
     return bien(Json{{"token_hash", hash}});
@@ -294,8 +309,9 @@ RespuestaHttp desdeNube(QNetworkReply* respuesta)
     if (datos.is_discarded())
         return fallo(502, "Respuesta del cloud no válida");
     if (datos.is_object() && datos.contains("error") && !datos["error"].is_null())
-        return fallo(502, "El cloud devolvió un error: " +
-                              (datos["error"].is_string() ? datos["error"].get<std::string>() : datos["error"].dump()));
+        return fallo(502, "El cloud devolvió un error: " + (datos["error"].is_string()
+                                                                ? datos["error"].get<std::string>()
+                                                                : datos["error"].dump()));
     return RespuestaHttp::json(200, datos);
 }
 
@@ -314,8 +330,8 @@ std::optional<RespuestaHttp> ServicioFunciones::historicoGraficas(const Json& cu
     const std::string hasta = fechaUtc(cuerpo, "until");
     const auto intervalo = entero(cuerpo, "interval");
     const auto zona = cuerpo.find("timezone");
-    if (dispositivo.empty() || control.empty() || !parametro || desde.empty() || hasta.empty() || !intervalo ||
-        *intervalo < 1 || (zona != cuerpo.end() && *zona != "UTC"))
+    if (dispositivo.empty() || control.empty() || !parametro || desde.empty() || hasta.empty() ||
+        !intervalo || *intervalo < 1 || (zona != cuerpo.end() && *zona != "UTC"))
         return fallo(400, "Petición de histórico no válida");
     if (_ctx.ajustes.urlNube.isEmpty())
         return fallo(503, "El servidor no tiene configurado el cloud");

@@ -25,8 +25,8 @@ public:
 
 private:
     using Manejador = std::function<RespuestaHttp(const Json& cuerpo, const Json& claims)>;
-    using ManejadorDiferido =
-        std::function<std::optional<RespuestaHttp>(const Json& cuerpo, const Json& claims, const EntregaHttp&)>;
+    using ManejadorDiferido = std::function<std::optional<RespuestaHttp>(
+        const Json& cuerpo, const Json& claims, const EntregaHttp&)>;
 
     RespuestaHttp enviarEmailConfirmacion(const Json& cuerpo);
     RespuestaHttp resetUserPassword(const Json& cuerpo);
@@ -39,8 +39,8 @@ private:
                                                    const EntregaHttp& entregar);
 
     // Código de restablecimiento vigente de ese correo; cuenta el intento si no coincide.
-    bool codigoValido(TransaccionPg& tx, const std::string& email, const std::string& codigo, std::string* usuario,
-                      std::string* idCodigo);
+    bool codigoValido(TransaccionPg& tx, const std::string& email, const std::string& codigo,
+                      std::string* usuario, std::string* idCodigo);
     bool escribirCorreo(TransaccionPg& tx, const std::string& destinatario, const std::string& asunto,
                         const std::string& cuerpo, const Json& datos);
 

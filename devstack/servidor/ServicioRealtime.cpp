@@ -31,11 +31,17 @@ std::optional<std::string> valorColumna(const Json& registro, const std::string&
 
 std::string tipoCorto(const std::string& tipo)
 {
-    static const std::map<std::string, std::string> nombres = {
-        {"bigint", "int8"}, {"integer", "int4"}, {"smallint", "int2"}, {"boolean", "bool"},
-        {"double precision", "float8"}, {"real", "float4"}, {"timestamp with time zone", "timestamptz"},
-        {"timestamp without time zone", "timestamp"}, {"text[]", "_text"}, {"integer[]", "_int4"},
-        {"bigint[]", "_int8"}};
+    static const std::map<std::string, std::string> nombres = {{"bigint", "int8"},
+                                                               {"integer", "int4"},
+                                                               {"smallint", "int2"},
+                                                               {"boolean", "bool"},
+                                                               {"double precision", "float8"},
+                                                               {"real", "float4"},
+                                                               {"timestamp with time zone", "timestamptz"},
+                                                               {"timestamp without time zone", "timestamp"},
+                                                               {"text[]", "_text"},
+                                                               {"integer[]", "_int4"},
+                                                               {"bigint[]", "_int8"}};
     auto it = nombres.find(tipo);
     return it == nombres.end() ? tipo : it->second;
 }
@@ -61,7 +67,8 @@ void ServicioRealtime::aceptar(std::unique_ptr<QWebSocket> socket)
 {
     const QUrl url = socket->requestUrl();
     const QUrlQuery consulta(url);
-    const std::string clave = consulta.queryItemValue(QStringLiteral("apikey"), QUrl::FullyDecoded).toStdString();
+    const std::string clave =
+        consulta.queryItemValue(QStringLiteral("apikey"), QUrl::FullyDecoded).toStdString();
     const QString vsn = consulta.queryItemValue(QStringLiteral("vsn"));
     if (url.path() != QStringLiteral("/realtime/v1/websocket") ||
         (clave != _ctx.claveAnon && clave != _ctx.claveServicio) ||
@@ -72,7 +79,8 @@ void ServicioRealtime::aceptar(std::unique_ptr<QWebSocket> socket)
     }
     QWebSocket* s = socket.get();
     _conexiones[s] = Conexion{s, {}, QDateTime::currentSecsSinceEpoch()};
-    connect(s, &QWebSocket::textMessageReceived, this, [this, s](const QString& texto) { alMensaje(s, texto); });
+    connect(s, &QWebSocket::textMessageReceived, this,
+            [this, s](const QString& texto) { alMensaje(s, texto); });
     connect(s, &QWebSocket::disconnected, this, [this, s] { alCerrar(s); });
     _sockets.push_back(std::move(socket));
 }
@@ -88,7 +96,8 @@ void ServicioRealtime::alCerrar(QWebSocket* socket)
             quitarPresencia(socket, t);
         _conexiones.erase(it);
     }
-    auto s = std::find_if(_sockets.begin(), _sockets.end(), [socket](const auto& p) { return p.get() == socket; });
+    auto s =
+        std::find_if(_sockets.begin(), _sockets.end(), [socket](const auto& p) { return p.get() == socket; });
     if (s != _sockets.end()) {
         s->release()->deleteLater();
         _sockets.erase(s);
@@ -190,8 +199,9 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
     auto claims = Jwt::verificar(token, _ctx.ajustes.secretoJwt, _ctx.ahora(), &fallo);
     if (!claims) {
         std::string motivo = fallo == Jwt::Fallo::Caducado ? "InvalidJWTExpiration: Token has expired"
-                             : fallo == Jwt::Fallo::Formato ? "MalformedJWT: The token provided is not a valid JWT"
-                                                            : "JwtSignatureError: Failed to validate JWT signature";
+                             : fallo == Jwt::Fallo::Formato
+                                 ? "MalformedJWT: The token provided is not a valid JWT"
+                                 : "JwtSignatureError: Failed to validate JWT signature";
         responder(c.socket, m, "error", Json{{"reason", motivo}});
         return;
     }
@@ -241,8 +251,10 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
             if (error.empty() && !enlace.filtro.empty()) {
                 // col=eq.valor o col=in.(a,b)
                 const auto igual = enlace.filtro.find('=');
-                const std::string col = igual == std::string::npos ? std::string() : enlace.filtro.substr(0, igual);
-                const std::string resto = igual == std::string::npos ? std::string() : enlace.filtro.substr(igual + 1);
+                const std::string col =
+                    igual == std::string::npos ? std::string() : enlace.filtro.substr(0, igual);
+                const std::string resto =
+                    igual == std::string::npos ? std::string() : enlace.filtro.substr(igual + 1);
                 const auto* t = _ctx.esquema.tabla(enlace.tabla);
                 if (!t || !t->columna(col))
                     error = "invalid filter column";
@@ -409,7 +421,8 @@ bool ServicioRealtime::puedeLeer(const Canal& canal, const std::string& tabla, c
                  std::to_string(parametros.size()) + "::" + c->tipo;
     }
     TransaccionPg tx(_ctx.conexion, canal.rol, canal.claims, true);
-    auto r = tx.ejecutar("SELECT 1 FROM public." + ConsultaRest::identificador(tabla) + " WHERE " + donde, parametros);
+    auto r = tx.ejecutar("SELECT 1 FROM public." + ConsultaRest::identificador(tabla) + " WHERE " + donde,
+                         parametros);
     return r.ok() && r.filas() > 0;
 }
 
@@ -420,10 +433,11 @@ void ServicioRealtime::cambioAnotado(const std::string& id)
     Json registro, anterior;
     {
         TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
-        auto r = tx.ejecutar("SELECT tabla, tipo, coalesce(registro::text, '{}'), coalesce(anterior::text, '{}'), "
-                             "to_char(momento AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"') "
-                             "FROM realtime.cambios WHERE id = $1::bigint",
-                             {id});
+        auto r =
+            tx.ejecutar("SELECT tabla, tipo, coalesce(registro::text, '{}'), coalesce(anterior::text, '{}'), "
+                        "to_char(momento AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"') "
+                        "FROM realtime.cambios WHERE id = $1::bigint",
+                        {id});
         if (!r.ok() || r.filas() == 0)
             return;
         tabla = r.texto(0, 0);
@@ -494,7 +508,9 @@ void ServicioRealtime::revisar()
                 caducados.push_back(topic);
         for (const auto& topic : caducados) {
             enviar(s, topic, "system",
-                   Json{{"channel", topic.substr(9)}, {"extension", "system"}, {"message", "Token has expired"},
+                   Json{{"channel", topic.substr(9)},
+                        {"extension", "system"},
+                        {"message", "Token has expired"},
                         {"status", "error"}},
                    nullptr);
             salir(c, topic, true);

@@ -142,10 +142,12 @@ RespuestaHttp ServicioRest::atender(const PeticionHttp& peticion, const Identida
         return leer(peticion, identidad, recurso);
     if (m == "POST" || m == "PATCH" || m == "DELETE")
         return escribir(peticion, identidad, recurso);
-    return ErrorRest{405, "PGRST117", "Unsupported HTTP method: " + m, std::nullopt, std::nullopt}.respuesta();
+    return ErrorRest{405, "PGRST117", "Unsupported HTTP method: " + m, std::nullopt, std::nullopt}
+        .respuesta();
 }
 
-RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& identidad, const std::string& tabla)
+RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& identidad,
+                                 const std::string& tabla)
 {
     using namespace ServicioRestInterno;
     ConsultaRest consulta(_esquema, tabla);
@@ -190,8 +192,8 @@ RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& 
     respuesta.cabeceras.emplace_back("Content-Type", objeto ? tipoObjeto : "application/json; charset=utf-8");
     const std::string totalTexto = total ? std::to_string(*total) : "*";
     respuesta.cabeceras.emplace_back("Content-Range", filas > 0 ? std::to_string(desde) + "-" +
-                                                                      std::to_string(desde + filas - 1) + "/" +
-                                                                      totalTexto
+                                                                      std::to_string(desde + filas - 1) +
+                                                                      "/" + totalTexto
                                                                 : "*/" + totalTexto);
     if (!prefer.aplicadas.empty())
         respuesta.cabeceras.emplace_back("Preference-Applied", unir(prefer.aplicadas, ", "));
@@ -247,7 +249,8 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
         for (const auto& c : columnas)
             if (!t->columna(c))
                 return ErrorRest{400, "PGRST204",
-                                 "Could not find the '" + c + "' column of '" + tabla + "' in the schema cache",
+                                 "Could not find the '" + c + "' column of '" + tabla +
+                                     "' in the schema cache",
                                  std::nullopt, std::nullopt}
                     .respuesta();
         if (filas.empty()) {
@@ -264,21 +267,23 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
             dml = "INSERT INTO " + destino + " AS _t0 (" + unir(ids, ", ") + ") SELECT " + unir(ids, ", ") +
                   " FROM json_populate_recordset(NULL::" + destino + ", $1::json)";
             if (!prefer.resolucion.empty()) {
-                std::vector<std::string> conflicto = peticion.tieneParametro("on_conflict")
-                                                         ? leerListaColumnas(peticion.parametro("on_conflict"))
-                                                         : t->clavePrimaria;
+                std::vector<std::string> conflicto =
+                    peticion.tieneParametro("on_conflict")
+                        ? leerListaColumnas(peticion.parametro("on_conflict"))
+                        : t->clavePrimaria;
                 std::vector<std::string> idsConflicto;
                 for (const auto& c : conflicto) {
                     if (!t->columna(c))
-                        return ErrorRest{400, "42703", "column " + tabla + "." + c + " does not exist", std::nullopt,
-                                         std::nullopt}
+                        return ErrorRest{400, "42703", "column " + tabla + "." + c + " does not exist",
+                                         std::nullopt, std::nullopt}
                             .respuesta();
                     idsConflicto.push_back(id(c));
                 }
                 if (idsConflicto.empty())
-                    return ErrorRest{400, "42P10",
-                                     "there is no unique or exclusion constraint matching the ON CONFLICT specification",
-                                     std::nullopt, std::nullopt}
+                    return ErrorRest{
+                        400, "42P10",
+                        "there is no unique or exclusion constraint matching the ON CONFLICT specification",
+                        std::nullopt, std::nullopt}
                         .respuesta();
                 dml += " ON CONFLICT (" + unir(idsConflicto, ", ") + ")";
                 if (prefer.resolucion == "ignore-duplicates") {
@@ -298,15 +303,16 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
         for (const auto& [clave, valor] : cuerpo.items()) {
             if (!t->columna(clave))
                 return ErrorRest{400, "PGRST204",
-                                 "Could not find the '" + clave + "' column of '" + tabla + "' in the schema cache",
+                                 "Could not find the '" + clave + "' column of '" + tabla +
+                                     "' in the schema cache",
                                  std::nullopt, std::nullopt}
                     .respuesta();
             sets.push_back(id(clave) + " = _b." + id(clave));
         }
         if (!sets.empty()) {
             parametros.emplace_back(cuerpo.dump());
-            dml = "UPDATE " + destino + " AS _t0 SET " + unir(sets, ", ") + " FROM json_populate_record(NULL::" +
-                  destino + ", $1::json) AS _b";
+            dml = "UPDATE " + destino + " AS _t0 SET " + unir(sets, ", ") +
+                  " FROM json_populate_record(NULL::" + destino + ", $1::json) AS _b";
             const auto donde = consulta.sqlDondeEscritura(parametros);
             if (!donde.empty())
                 dml += " WHERE " + donde;
@@ -360,7 +366,8 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
     if (prefer.contar)
         respuesta.cabeceras.emplace_back("Content-Range", "*/" + std::to_string(filas));
     if (representacion) {
-        respuesta.cabeceras.emplace_back("Content-Type", objeto ? tipoObjeto : "application/json; charset=utf-8");
+        respuesta.cabeceras.emplace_back("Content-Type",
+                                         objeto ? tipoObjeto : "application/json; charset=utf-8");
         respuesta.cuerpo = filasJson;
     }
     return respuesta;
@@ -372,7 +379,8 @@ RespuestaHttp ServicioRest::llamar(const PeticionHttp& peticion, const Identidad
     using namespace ServicioRestInterno;
     const bool lectura = peticion.metodo == "GET" || peticion.metodo == "HEAD";
     if (!lectura && peticion.metodo != "POST")
-        return ErrorRest{405, "PGRST101", "Only GET and POST verbs are allowed for RPC", std::nullopt, std::nullopt}
+        return ErrorRest{405, "PGRST101", "Only GET and POST verbs are allowed for RPC", std::nullopt,
+                         std::nullopt}
             .respuesta();
     Json argumentos = Json::object();
     if (lectura) {
@@ -404,13 +412,14 @@ RespuestaHttp ServicioRest::llamar(const PeticionHttp& peticion, const Identidad
         }
     }
     if (!funcion)
-        return ErrorRest{404, "PGRST202",
-                         "Could not find the function public." + nombre + "(" + unir(claves, ", ") +
-                             ") in the schema cache",
-                         "Searched for the function public." + nombre + " with parameters " + unir(claves, ", ") +
-                             " or with a single unnamed json/jsonb parameter, but no matches were found in the "
-                             "schema cache.",
-                         std::nullopt}
+        return ErrorRest{
+            404, "PGRST202",
+            "Could not find the function public." + nombre + "(" + unir(claves, ", ") +
+                ") in the schema cache",
+            "Searched for the function public." + nombre + " with parameters " + unir(claves, ", ") +
+                " or with a single unnamed json/jsonb parameter, but no matches were found in the "
+                "schema cache.",
+            std::nullopt}
             .respuesta();
 
     Parametros parametros;
@@ -422,7 +431,8 @@ RespuestaHttp ServicioRest::llamar(const PeticionHttp& peticion, const Identidad
         pasos.push_back(ConsultaRest::identificador(a.nombre) + " := $" + std::to_string(parametros.size()) +
                         "::" + a.tipo);
     }
-    const std::string llamada = "public." + ConsultaRest::identificador(nombre) + "(" + unir(pasos, ", ") + ")";
+    const std::string llamada =
+        "public." + ConsultaRest::identificador(nombre) + "(" + unir(pasos, ", ") + ")";
     const bool objeto = pideObjeto(peticion);
     std::string sql;
     switch (funcion->retorno) {

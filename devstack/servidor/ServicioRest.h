@@ -12,12 +12,15 @@ public:
     ServicioRest(ConexionPg& conexion, EsquemaCache& esquema) : _conexion(conexion), _esquema(esquema) {}
 
     // `recurso`: la ruta tras /rest/v1/.
-    RespuestaHttp atender(const PeticionHttp& peticion, const Identidad& identidad, const std::string& recurso);
+    RespuestaHttp atender(const PeticionHttp& peticion, const Identidad& identidad,
+                          const std::string& recurso);
 
 private:
     RespuestaHttp leer(const PeticionHttp& peticion, const Identidad& identidad, const std::string& tabla);
-    RespuestaHttp escribir(const PeticionHttp& peticion, const Identidad& identidad, const std::string& tabla);
-    RespuestaHttp llamar(const PeticionHttp& peticion, const Identidad& identidad, const std::string& funcion);
+    RespuestaHttp escribir(const PeticionHttp& peticion, const Identidad& identidad,
+                           const std::string& tabla);
+    RespuestaHttp llamar(const PeticionHttp& peticion, const Identidad& identidad,
+                         const std::string& funcion);
 
     ConexionPg& _conexion;
     EsquemaCache& _esquema;

@@ -100,7 +100,8 @@ std::optional<RespuestaHttp> ServicioStorage::identificar(const PeticionHttp& p,
 {
     const std::string autorizacion = p.cabecera("authorization");
     std::string token;
-    if (autorizacion.size() > 7 && (autorizacion.rfind("Bearer ", 0) == 0 || autorizacion.rfind("bearer ", 0) == 0))
+    if (autorizacion.size() > 7 &&
+        (autorizacion.rfind("Bearer ", 0) == 0 || autorizacion.rfind("bearer ", 0) == 0))
         token = autorizacion.substr(7);
     if (token.empty())
         token = _ctx.claveAnon;
@@ -108,9 +109,9 @@ std::optional<RespuestaHttp> ServicioStorage::identificar(const PeticionHttp& p,
     auto claims = Jwt::verificar(token, _ctx.ajustes.secretoJwt, _ctx.ahora(), &fallo);
     const std::string rol = claims ? claims->value("role", "") : std::string();
     if (!claims || (rol != "anon" && rol != "authenticated" && rol != "service_role"))
-        return ServicioStorageInterno::error("400", "InvalidJWT",
-                                             fallo == Jwt::Fallo::Caducado ? "\"exp\" claim timestamp check failed"
-                                                                           : "invalid signature");
+        return ServicioStorageInterno::error(
+            "400", "InvalidJWT",
+            fallo == Jwt::Fallo::Caducado ? "\"exp\" claim timestamp check failed" : "invalid signature");
     id->rol = rol;
     id->claims = claims->dump();
     if (claims->contains("sub") && (*claims)["sub"].is_string())
@@ -131,7 +132,8 @@ std::string ServicioStorage::rutaFichero(const std::string& cubo, const std::str
 {
     // Nombre y cubo ya validados; aun así se comprueba que la ruta queda dentro de la carpeta.
     const QString raiz = QDir(_ctx.ajustes.carpetaDatos).absolutePath();
-    const QString ruta = QDir::cleanPath(raiz + u'/' + QString::fromStdString(cubo) + u'/' + QString::fromStdString(nombre));
+    const QString ruta =
+        QDir::cleanPath(raiz + u'/' + QString::fromStdString(cubo) + u'/' + QString::fromStdString(nombre));
     if (!ruta.startsWith(raiz + u'/' + QString::fromStdString(cubo) + u'/'))
         return {};
     return ruta.toStdString();
@@ -198,17 +200,16 @@ RespuestaHttp ServicioStorage::subir(const PeticionHttp& p, const Identidad& id,
     std::string cache = p.cabecera("cache-control");
     if (cache.empty())
         cache = "max-age=3600";
-    const std::string etag = "\"" + QCryptographicHash::hash(p.cuerpo, QCryptographicHash::Md5).toHex().toStdString() + "\"";
-    const Json metadatos = {{"eTag", etag},
-                            {"size", p.cuerpo.size()},
-                            {"mimetype", tipo},
-                            {"cacheControl", cache},
-                            {"lastModified", ahoraIso()},
-                            {"contentLength", p.cuerpo.size()},
-                            {"httpStatusCode", 200}};
+    const std::string etag =
+        "\"" + QCryptographicHash::hash(p.cuerpo, QCryptographicHash::Md5).toHex().toStdString() + "\"";
+    const Json metadatos = {
+        {"eTag", etag},          {"size", p.cuerpo.size()},    {"mimetype", tipo},
+        {"cacheControl", cache}, {"lastModified", ahoraIso()}, {"contentLength", p.cuerpo.size()},
+        {"httpStatusCode", 200}};
 
     TransaccionPg tx(_ctx.conexion, id.rol, id.claims, false);
-    auto existe = tx.ejecutar("SELECT id FROM storage.objects WHERE bucket_id = $1 AND name = $2", {c, nombre});
+    auto existe =
+        tx.ejecutar("SELECT id FROM storage.objects WHERE bucket_id = $1 AND name = $2", {c, nombre});
     if (!existe.ok())
         return errorPg(existe.error());
     std::string idObjeto;
@@ -234,7 +235,8 @@ RespuestaHttp ServicioStorage::subir(const PeticionHttp& p, const Identidad& id,
     // Escritura atómica: fichero temporal y renombrado; solo entonces se confirma la fila.
     QDir().mkpath(QFileInfo(QString::fromStdString(ruta)).absolutePath());
     QSaveFile fichero(QString::fromStdString(ruta));
-    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(p.cuerpo) != p.cuerpo.size() || !fichero.commit())
+    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(p.cuerpo) != p.cuerpo.size() ||
+        !fichero.commit())
         return error("500", "internal", "No se pudo guardar el objeto");
     if (auto e = tx.confirmar())
         return errorPg(*e);
@@ -245,15 +247,16 @@ std::optional<Json> ServicioStorage::metadatosVisibles(const Identidad& id, cons
                                                        const std::string& nombre)
 {
     TransaccionPg tx(_ctx.conexion, id.rol, id.claims, true);
-    auto r = tx.ejecutar("SELECT coalesce(metadata, '{}')::text FROM storage.objects WHERE bucket_id = $1 AND name = $2",
-                         {c, nombre});
+    auto r = tx.ejecutar(
+        "SELECT coalesce(metadata, '{}')::text FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+        {c, nombre});
     if (!r.ok() || r.filas() == 0)
         return std::nullopt;
     return Json::parse(r.texto(0, 0));
 }
 
-RespuestaHttp ServicioStorage::servirFichero(const PeticionHttp& p, const std::string& c, const std::string& nombre,
-                                             const Json& metadatos)
+RespuestaHttp ServicioStorage::servirFichero(const PeticionHttp& p, const std::string& c,
+                                             const std::string& nombre, const Json& metadatos)
 {
     const std::string ruta = rutaFichero(c, nombre);
     QFile fichero(QString::fromStdString(ruta));
@@ -264,8 +267,8 @@ RespuestaHttp ServicioStorage::servirFichero(const PeticionHttp& p, const std::s
     r.cabeceras.emplace_back("Content-Type", metadatos.value("mimetype", "application/octet-stream"));
     r.cabeceras.emplace_back("Cache-Control", metadatos.value("cacheControl", "no-cache"));
     r.cabeceras.emplace_back("ETag", metadatos.value("eTag", ""));
-    r.cabeceras.emplace_back("Last-Modified",
-                             QFileInfo(fichero).lastModified().toUTC().toString(Qt::RFC2822Date).toStdString());
+    r.cabeceras.emplace_back(
+        "Last-Modified", QFileInfo(fichero).lastModified().toUTC().toString(Qt::RFC2822Date).toStdString());
     if (p.tieneParametro("download")) {
         std::string archivo = p.parametro("download");
         if (archivo.empty())
@@ -317,7 +320,8 @@ RespuestaHttp ServicioStorage::firmar(const PeticionHttp& p, const Identidad& id
     if (!nombreValido(nombre))
         return claveNoValida(nombre);
     const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
-    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("expiresIn") || !cuerpo["expiresIn"].is_number())
+    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("expiresIn") ||
+        !cuerpo["expiresIn"].is_number())
         return error("400", "InvalidRequest", "expiresIn is required");
     if (!metadatosVisibles(id, c, nombre))
         return error("404", "not_found", "Object not found");
@@ -325,8 +329,7 @@ RespuestaHttp ServicioStorage::firmar(const PeticionHttp& p, const Identidad& id
     const std::string token = Jwt::firmar(
         Json{{"url", c + "/" + nombre}, {"iat", ahora}, {"exp", ahora + cuerpo["expiresIn"].get<qint64>()}},
         _ctx.ajustes.secretoJwt);
-    const std::string ruta =
-        QByteArray::fromStdString(c + "/" + nombre).toPercentEncoding("/").toStdString();
+    const std::string ruta = QByteArray::fromStdString(c + "/" + nombre).toPercentEncoding("/").toStdString();
     return RespuestaHttp::json(200, Json{{"signedURL", "/object/sign/" + ruta + "?token=" + token}});
 }
 
@@ -334,8 +337,8 @@ RespuestaHttp ServicioStorage::firmarVarios(const PeticionHttp& p, const Identid
 {
     using namespace ServicioStorageInterno;
     const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
-    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("paths") || !cuerpo["paths"].is_array() ||
-        !cuerpo.contains("expiresIn") || !cuerpo["expiresIn"].is_number())
+    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("paths") ||
+        !cuerpo["paths"].is_array() || !cuerpo.contains("expiresIn") || !cuerpo["expiresIn"].is_number())
         return error("400", "InvalidRequest", "paths and expiresIn are required");
     Json lista = Json::array();
     const qint64 ahora = _ctx.ahora();
@@ -345,18 +348,22 @@ RespuestaHttp ServicioStorage::firmarVarios(const PeticionHttp& p, const Identid
         if (!nombreValido(nombre) || !metadatosVisibles(id, c, nombre)) {
             e["error"] = "Either the object does not exist or you do not have access to it";
         } else {
-            const std::string token = Jwt::firmar(
-                Json{{"url", c + "/" + nombre}, {"iat", ahora}, {"exp", ahora + cuerpo["expiresIn"].get<qint64>()}},
-                _ctx.ajustes.secretoJwt);
-            e["signedURL"] = "/object/sign/" + QByteArray::fromStdString(c + "/" + nombre).toPercentEncoding("/").toStdString() +
-                             "?token=" + token;
+            const std::string token = Jwt::firmar(Json{{"url", c + "/" + nombre},
+                                                       {"iat", ahora},
+                                                       {"exp", ahora + cuerpo["expiresIn"].get<qint64>()}},
+                                                  _ctx.ajustes.secretoJwt);
+            e["signedURL"] =
+                "/object/sign/" +
+                QByteArray::fromStdString(c + "/" + nombre).toPercentEncoding("/").toStdString() +
+                "?token=" + token;
         }
         lista.push_back(e);
     }
     return RespuestaHttp::json(200, lista);
 }
 
-RespuestaHttp ServicioStorage::usarFirma(const PeticionHttp& p, const std::string& c, const std::string& nombre)
+RespuestaHttp ServicioStorage::usarFirma(const PeticionHttp& p, const std::string& c,
+                                         const std::string& nombre)
 {
     using namespace ServicioStorageInterno;
     if (!nombreValido(nombre))
@@ -365,8 +372,10 @@ RespuestaHttp ServicioStorage::usarFirma(const PeticionHttp& p, const std::strin
     // Sin margen para la caducidad de las URL firmadas: caducan cuando dicen.
     auto claims = Jwt::verificar(p.parametro("token"), _ctx.ajustes.secretoJwt, _ctx.ahora(), &fallo);
     if (!claims)
-        return error("400", "InvalidJWT", fallo == Jwt::Fallo::Caducado ? "jwt expired" : "invalid signature");
-    if (claims->contains("exp") && (*claims)["exp"].is_number() && _ctx.ahora() > (*claims)["exp"].get<qint64>())
+        return error("400", "InvalidJWT",
+                     fallo == Jwt::Fallo::Caducado ? "jwt expired" : "invalid signature");
+    if (claims->contains("exp") && (*claims)["exp"].is_number() &&
+        _ctx.ahora() > (*claims)["exp"].get<qint64>())
         return error("400", "InvalidJWT", "jwt expired");
     if (claims->value("url", "") != c + "/" + nombre)
         return error("400", "InvalidSignature", "The url do not match the signature");
@@ -383,7 +392,8 @@ RespuestaHttp ServicioStorage::listar(const PeticionHttp& p, const Identidad& id
 {
     using namespace ServicioStorageInterno;
     const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
-    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("prefix") || !cuerpo["prefix"].is_string())
+    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("prefix") ||
+        !cuerpo["prefix"].is_string())
         return error("400", "InvalidRequest", "prefix is required");
     if (!cubo(c))
         return error("404", "Bucket not found", "Bucket not found");
@@ -405,10 +415,11 @@ RespuestaHttp ServicioStorage::listar(const PeticionHttp& p, const Identidad& id
         return error("400", "InvalidRequest", "Invalid sort column");
 
     TransaccionPg tx(_ctx.conexion, id.rol, id.claims, true);
-    auto r = tx.ejecutar("SELECT json_build_object('name', name, 'id', id, 'updated_at', updated_at, 'created_at', "
-                         "created_at, 'last_accessed_at', last_accessed_at, 'metadata', metadata)::text "
-                         "FROM storage.objects WHERE bucket_id = $1 AND name LIKE $2",
-                         {c, escaparLike(base) + "%"});
+    auto r = tx.ejecutar(
+        "SELECT json_build_object('name', name, 'id', id, 'updated_at', updated_at, 'created_at', "
+        "created_at, 'last_accessed_at', last_accessed_at, 'metadata', metadata)::text "
+        "FROM storage.objects WHERE bucket_id = $1 AND name LIKE $2",
+        {c, escaparLike(base) + "%"});
     if (!r.ok())
         return errorPg(r.error());
     std::vector<Json> carpetas, ficheros;
@@ -422,14 +433,20 @@ RespuestaHttp ServicioStorage::listar(const PeticionHttp& p, const Identidad& id
             continue;
         if (barra != std::string::npos) {
             if (vistas.insert(nombre).second)
-                carpetas.push_back(Json{{"name", nombre}, {"id", nullptr}, {"updated_at", nullptr},
-                                        {"created_at", nullptr}, {"last_accessed_at", nullptr}, {"metadata", nullptr}});
+                carpetas.push_back(Json{{"name", nombre},
+                                        {"id", nullptr},
+                                        {"updated_at", nullptr},
+                                        {"created_at", nullptr},
+                                        {"last_accessed_at", nullptr},
+                                        {"metadata", nullptr}});
             continue;
         }
         o["name"] = nombre;
         ficheros.push_back(o);
     }
-    auto porNombre = [](const Json& a, const Json& b) { return a["name"].get<std::string>() < b["name"].get<std::string>(); };
+    auto porNombre = [](const Json& a, const Json& b) {
+        return a["name"].get<std::string>() < b["name"].get<std::string>();
+    };
     std::sort(carpetas.begin(), carpetas.end(), porNombre);
     std::stable_sort(ficheros.begin(), ficheros.end(), [&columna, ascendente](const Json& a, const Json& b) {
         const std::string x = a[columna].is_string() ? a[columna].get<std::string>() : std::string();
@@ -455,7 +472,8 @@ RespuestaHttp ServicioStorage::borrar(const PeticionHttp& p, const Identidad& id
 {
     using namespace ServicioStorageInterno;
     const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
-    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("prefixes") || !cuerpo["prefixes"].is_array())
+    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("prefixes") ||
+        !cuerpo["prefixes"].is_array())
         return error("400", "InvalidRequest", "prefixes is required");
     std::vector<std::string> nombres;
     for (const auto& n : cuerpo["prefixes"]) {
@@ -464,12 +482,13 @@ RespuestaHttp ServicioStorage::borrar(const PeticionHttp& p, const Identidad& id
         nombres.push_back(n.get<std::string>());
     }
     TransaccionPg tx(_ctx.conexion, id.rol, id.claims, false);
-    auto r = tx.ejecutar("DELETE FROM storage.objects WHERE bucket_id = $1 AND name IN "
-                         "(SELECT json_array_elements_text($2::json)) "
-                         "RETURNING json_build_object('name', name, 'bucket_id', bucket_id, 'id', id, 'owner', owner, "
-                         "'updated_at', updated_at, 'created_at', created_at, 'last_accessed_at', last_accessed_at, "
-                         "'metadata', metadata)::text",
-                         {c, Json(nombres).dump()});
+    auto r = tx.ejecutar(
+        "DELETE FROM storage.objects WHERE bucket_id = $1 AND name IN "
+        "(SELECT json_array_elements_text($2::json)) "
+        "RETURNING json_build_object('name', name, 'bucket_id', bucket_id, 'id', id, 'owner', owner, "
+        "'updated_at', updated_at, 'created_at', created_at, 'last_accessed_at', last_accessed_at, "
+        "'metadata', metadata)::text",
+        {c, Json(nombres).dump()});
     if (!r.ok())
         return errorPg(r.error());
     Json lista = Json::array();
@@ -508,7 +527,8 @@ RespuestaHttp ServicioStorage::moverOCopiar(const PeticionHttp& p, const Identid
         return claveNoValida(destino);
 
     TransaccionPg tx(_ctx.conexion, id.rol, id.claims, false);
-    auto ocupado = tx.ejecutar("SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2", {c, destino});
+    auto ocupado =
+        tx.ejecutar("SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2", {c, destino});
     if (!ocupado.ok())
         return errorPg(ocupado.error());
     if (ocupado.filas() > 0)
@@ -525,8 +545,9 @@ RespuestaHttp ServicioStorage::moverOCopiar(const PeticionHttp& p, const Identid
     if (r.filas() == 0)
         return noEncontrado();
     QDir().mkpath(QFileInfo(QString::fromStdString(rutaDestino)).absolutePath());
-    const bool hecho = copiar ? QFile::copy(QString::fromStdString(rutaOrigen), QString::fromStdString(rutaDestino))
-                              : QFile::rename(QString::fromStdString(rutaOrigen), QString::fromStdString(rutaDestino));
+    const bool hecho =
+        copiar ? QFile::copy(QString::fromStdString(rutaOrigen), QString::fromStdString(rutaDestino))
+               : QFile::rename(QString::fromStdString(rutaOrigen), QString::fromStdString(rutaDestino));
     if (!hecho)
         return error("500", "internal", "No se pudo mover el objeto");
     if (auto e = tx.confirmar()) {

@@ -24,7 +24,8 @@ public:
     static bool nombreValido(const std::string& nombre);
 
 private:
-    RespuestaHttp subir(const PeticionHttp& p, const Identidad& id, const std::string& cubo, const std::string& nombre);
+    RespuestaHttp subir(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
+                        const std::string& nombre);
     RespuestaHttp descargar(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
                             const std::string& nombre);
     RespuestaHttp publico(const PeticionHttp& p, const std::string& cubo, const std::string& nombre);
@@ -43,7 +44,8 @@ private:
     RespuestaHttp servirFichero(const PeticionHttp& p, const std::string& cubo, const std::string& nombre,
                                 const Json& metadatos);
     // Metadatos del objeto si quien llama puede leerlo.
-    std::optional<Json> metadatosVisibles(const Identidad& id, const std::string& cubo, const std::string& nombre);
+    std::optional<Json> metadatosVisibles(const Identidad& id, const std::string& cubo,
+                                          const std::string& nombre);
 
     ContextoServidor& _ctx;
 };

@@ -170,11 +170,12 @@ std::optional<RespuestaHttp> ServidorBackend::identificar(const PeticionHttp& pe
     const std::string rol = claims ? claims->value("role", "") : std::string();
     if (!claims || (rol != "anon" && rol != "authenticated" && rol != "service_role")) {
         const bool caducado = fallo == Jwt::Fallo::Caducado;
-        ErrorRest e{401, caducado ? "PGRST303" : "PGRST301", caducado ? "JWT expired" : "JWT invalid", std::nullopt,
-                    std::nullopt};
+        ErrorRest e{401, caducado ? "PGRST303" : "PGRST301", caducado ? "JWT expired" : "JWT invalid",
+                    std::nullopt, std::nullopt};
         auto r = e.respuesta();
-        r.cabeceras.emplace_back("WWW-Authenticate", std::string("Bearer error=\"invalid_token\", error_description=\"") +
-                                                         (caducado ? "JWT expired" : "JWT invalid") + "\"");
+        r.cabeceras.emplace_back("WWW-Authenticate",
+                                 std::string("Bearer error=\"invalid_token\", error_description=\"") +
+                                     (caducado ? "JWT expired" : "JWT invalid") + "\"");
         return r;
     }
     identidad->rol = rol;
@@ -187,7 +188,8 @@ std::optional<RespuestaHttp> ServidorBackend::identificar(const PeticionHttp& pe
     return std::nullopt;
 }
 
-std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& peticion, const EntregaHttp& entregar)
+std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& peticion,
+                                                      const EntregaHttp& entregar)
 {
     const std::string& ruta = peticion.ruta;
     if (_ctx.ajustes.modoPruebas && ruta.rfind("/__pruebas/", 0) == 0)
@@ -204,14 +206,16 @@ std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& petici
         return RespuestaHttp::json(401, Json{{"message", "No API key found in request"},
                                              {"hint", "No `apikey` request header or url param was found."}});
     if (clave != _ctx.claveAnon && clave != _ctx.claveServicio)
-        return RespuestaHttp::json(401, Json{{"message", "Invalid API key"},
-                                             {"hint", "Double check your Supabase `anon` or `service_role` API key."}});
+        return RespuestaHttp::json(
+            401, Json{{"message", "Invalid API key"},
+                      {"hint", "Double check your Supabase `anon` or `service_role` API key."}});
     if (_ctx.ajustes.modoPruebas) {
         if (ruta.rfind("/rest/v1/rpc/", 0) == 0) {
-            const Json parametros = Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo,
-                                                nullptr, false);
-            _llamadasRpc.push_back(Json{{"funcion", ruta.substr(13)},
-                                        {"parametros", parametros.is_discarded() ? Json(nullptr) : parametros}});
+            const Json parametros =
+                Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo, nullptr, false);
+            _llamadasRpc.push_back(
+                Json{{"funcion", ruta.substr(13)},
+                     {"parametros", parametros.is_discarded() ? Json(nullptr) : parametros}});
         }
         if (auto f = _forzadas.find(ruta); f != _forzadas.end()) {
             const int estado = f->second.first;
@@ -238,7 +242,8 @@ std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& petici
 
 RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const std::string& recurso)
 {
-    const Json cuerpo = Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo, nullptr, false);
+    const Json cuerpo =
+        Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo, nullptr, false);
     if (cuerpo.is_discarded() || !cuerpo.is_object())
         return RespuestaHttp::json(400, Json{{"error", "cuerpo no válido"}});
     if (recurso == "salud")

@@ -19,9 +19,10 @@ int main(int argc, char** argv)
     QCoreApplication aplicacion(argc, argv);
     AjustesServidor ajustes;
     if (const auto error = ajustes.leer(aplicacion.arguments()); !error.isEmpty()) {
-        std::cerr << "[ServidorBackend] " << error.toStdString() << "\n"
-                  << "uso: servidor-backend --bd <conninfo> --ajustes <ajustes.json> [--puerto N] [--datos dir] "
-                     "[--nube <url del cloud>] [--pruebas]\n";
+        std::cerr
+            << "[ServidorBackend] " << error.toStdString() << "\n"
+            << "uso: servidor-backend --bd <conninfo> --ajustes <ajustes.json> [--puerto N] [--datos dir] "
+               "[--nube <url del cloud>] [--pruebas]\n";
         return 2;
     }
     ContextoServidor contexto(ajustes);
@@ -37,7 +38,10 @@ int main(int argc, char** argv)
         return 1;
     }
     // Claves derivadas del secreto: siempre las mismas para el mismo secreto.
-    Json anon = {{"iss", "supabase"}, {"ref", "velmora-devstack"}, {"role", "anon"}, {"iat", 1700000000},
+    Json anon = {{"iss", "supabase"},
+                 {"ref", "velmora-devstack"},
+                 {"role", "anon"},
+                 {"iat", 1700000000},
                  {"exp", 2000000000}};
     Json servicio = anon;
     servicio["role"] = "service_role";
@@ -52,7 +56,8 @@ int main(int argc, char** argv)
     }
     contexto.urlBase = "http://127.0.0.1:" + std::to_string(puerto);
     if (!servidor.escucharBaseDatos())
-        std::cerr << "[ServidorBackend] sin avisos de PostgreSQL: la recarga del esquema no será automática\n";
+        std::cerr
+            << "[ServidorBackend] sin avisos de PostgreSQL: la recarga del esquema no será automática\n";
 
     const Json linea = {{"puerto", puerto}, {"url", contexto.urlBase}, {"anonKey", contexto.claveAnon}};
     std::cout << linea.dump() << std::endl;

@@ -2,8 +2,8 @@
 // borradores, publicación con versión y limpieza de notas, comprobación de publicaciones ajenas,
 // historial, subidas de imágenes y archivos de botones y consultas de instalaciones y enlaces.
 
-#include "RepositorioPrueba.h"
 #include "RelojFalso.h"
+#include "RepositorioPrueba.h"
 
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
@@ -78,8 +78,8 @@ TEST_F(RepositorioDiagramas, EnlaceSinFilaNoTieneNada)
 
 TEST_F(RepositorioDiagramas, ContenidoQueNoEsObjetoNoSeCarga)
 {
-    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, contenido) VALUES (" + e()
-                                          + ", '[1,2]')");
+    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, contenido) VALUES (" +
+                                          e() + ", '[1,2]')");
     auto publicado = esperar(_repositorio->cargar(_enlace));
     ASSERT_TRUE(publicado.ok());
     EXPECT_FALSE(publicado.valor().has_value());
@@ -100,7 +100,8 @@ TEST_F(RepositorioDiagramas, BorradorSinPublicarYDescarte)
 
     ASSERT_TRUE(esperar(_repositorio->descartarBorrador(_enlace)).ok());
     EXPECT_EQ(sql("SELECT (borrador IS NULL AND borrador_en IS NULL AND borrador_por IS NULL)::text FROM "
-                  "public.diagramas WHERE enlace_id = " + e()),
+                  "public.diagramas WHERE enlace_id = " +
+                  e()),
               "true");
 }
 
@@ -109,8 +110,10 @@ TEST_F(RepositorioDiagramas, PublicarApuntaVersionConNotaRecortadaYQuitaElBorrad
     ASSERT_TRUE(esperar(_repositorio->guardarBorrador(_enlace, documento("borrador"))).ok());
     ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("uno"), u"  primera  "_s)).ok());
     ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("dos"), u""_s)).ok());
-    EXPECT_EQ(sql("SELECT (borrador IS NULL)::text || actualizado_por FROM public.diagramas WHERE enlace_id = " + e()),
-              "true" + _usuario);
+    EXPECT_EQ(
+        sql("SELECT (borrador IS NULL)::text || actualizado_por FROM public.diagramas WHERE enlace_id = " +
+            e()),
+        "true" + _usuario);
     auto publicado = esperar(_repositorio->cargar(_enlace));
     ASSERT_TRUE(publicado.ok() && publicado.valor());
     EXPECT_EQ(nombrePantalla(*publicado.valor()), "dos");
@@ -127,18 +130,20 @@ TEST_F(RepositorioDiagramas, PublicarApuntaVersionConNotaRecortadaYQuitaElBorrad
 TEST_F(RepositorioDiagramas, PublicarBorraLasNotasDePorcionesQueYaNoEstan)
 {
     BaseDatosPrueba::instancia().ejecutar(
-        "INSERT INTO public.notas_graficas (enlace_id, elemento_id, marca, texto, porcion) VALUES (" + e()
-        + ", 'g1', now(), 'perdida', 'serie') , (" + e() + ", 'g1', now(), 'sin porcion', NULL)");
+        "INSERT INTO public.notas_graficas (enlace_id, elemento_id, marca, texto, porcion) VALUES (" + e() +
+        ", 'g1', now(), 'perdida', 'serie') , (" + e() + ", 'g1', now(), 'sin porcion', NULL)");
     ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("sin graficas"), u"n"_s)).ok());
-    EXPECT_EQ(sql("SELECT string_agg(texto, ',') FROM public.notas_graficas WHERE enlace_id = " + e()), "sin porcion");
+    EXPECT_EQ(sql("SELECT string_agg(texto, ',') FROM public.notas_graficas WHERE enlace_id = " + e()),
+              "sin porcion");
 }
 
 TEST_F(RepositorioDiagramas, HistorialLimitadoALasCincuentaMasNuevas)
 {
     BaseDatosPrueba::instancia().ejecutar(
-        "INSERT INTO public.diagramas_versiones (enlace_id, contenido, nota, publicado_en) SELECT " + e()
-        + ", '{\"pantallas\":[]}', 'v' || g, now() - (g || ' minutes')::interval FROM generate_series(1, 55) g;"
-          "INSERT INTO public.diagramas_versiones (enlace_id, contenido, nota) VALUES (" + e() + ", '\"texto\"', 'mala')");
+        "INSERT INTO public.diagramas_versiones (enlace_id, contenido, nota, publicado_en) SELECT " + e() +
+        ", '{\"pantallas\":[]}', 'v' || g, now() - (g || ' minutes')::interval FROM generate_series(1, 55) g;"
+        "INSERT INTO public.diagramas_versiones (enlace_id, contenido, nota) VALUES (" +
+        e() + ", '\"texto\"', 'mala')");
     auto versiones = esperar(_repositorio->listarVersiones(_enlace));
     ASSERT_TRUE(versiones.ok());
     // La fila mala es la más nueva y se salta: quedan 49, de v1 a v49.
@@ -171,9 +176,9 @@ TEST_P(PublicacionAjenaDiagrama, AvisaSoloPasadoElSegundoDeMargen)
     ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("mia"), {})).ok());
     const auto propia = _repositorio->ultimaPublicacion()->toUTC();
     const auto guardada = propia.addMSecs(GetParam().desfaseMs).toString(Qt::ISODateWithMs).toStdString();
-    BaseDatosPrueba::instancia().ejecutar("UPDATE public.diagramas SET actualizado_en = '" + guardada
-                                          + "', actualizado_por = '" + (GetParam().deOtro ? _otro : _usuario)
-                                          + "' WHERE enlace_id = " + e());
+    BaseDatosPrueba::instancia().ejecutar("UPDATE public.diagramas SET actualizado_en = '" + guardada +
+                                          "', actualizado_por = '" + (GetParam().deOtro ? _otro : _usuario) +
+                                          "' WHERE enlace_id = " + e());
     auto ajena = esperar(_repositorio->publicadoPorOtro(_enlace));
     ASSERT_TRUE(ajena.ok());
     ASSERT_EQ(ajena.valor().has_value(), GetParam().avisa);
@@ -196,9 +201,10 @@ TEST_F(RepositorioDiagramas, NoSePublicaEnNombreDeOtro)
                          .upsert(json{{"enlace_id", _enlace}, {"actualizado_por", _otro}})
                          .ejecutar());
     EXPECT_FALSE(r.ok());
-    auto v = esperar(_cliente->desde(u"diagramas_versiones"_s)
-                         .insertar(json{{"enlace_id", _enlace}, {"contenido", json::object()}, {"publicado_por", _otro}})
-                         .ejecutar());
+    auto v = esperar(
+        _cliente->desde(u"diagramas_versiones"_s)
+            .insertar(json{{"enlace_id", _enlace}, {"contenido", json::object()}, {"publicado_por", _otro}})
+            .ejecutar());
     EXPECT_FALSE(v.ok());
 }
 
@@ -220,16 +226,19 @@ TEST_F(RepositorioDiagramas, SoloLosAdministradoresEditanElDiagrama)
     EXPECT_FALSE(version.ok());
     (void)esperar(cliente->desde(u"diagramas"_s).borrar().eq(u"enlace_id"_s, _enlace).ejecutar());
 
-    EXPECT_EQ(sql("SELECT contenido->'pantallas'->0->>'nombre' || ' ' || (borrador IS NULL) FROM public.diagramas "
-                  "WHERE enlace_id = " + e()),
-              "uno true");
+    EXPECT_EQ(
+        sql("SELECT contenido->'pantallas'->0->>'nombre' || ' ' || (borrador IS NULL) FROM public.diagramas "
+            "WHERE enlace_id = " +
+            e()),
+        "uno true");
     EXPECT_EQ(sql("SELECT count(*) FROM public.diagramas_versiones WHERE enlace_id = " + e()), "1");
 }
 
 TEST_F(RepositorioDiagramas, ElHistorialNoSeBorra)
 {
     ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("uno"), {})).ok());
-    auto r = esperar(_cliente->desde(u"diagramas_versiones"_s).borrar().eq(u"enlace_id"_s, _enlace).ejecutar());
+    auto r =
+        esperar(_cliente->desde(u"diagramas_versiones"_s).borrar().eq(u"enlace_id"_s, _enlace).ejecutar());
     (void)r;
     EXPECT_EQ(sql("SELECT count(*) FROM public.diagramas_versiones WHERE enlace_id = " + e()), "1");
 }
@@ -299,7 +308,8 @@ TEST_F(RepositorioDiagramas, LaImagenSeGuardaBajoDiagramasDelEnlaceYSeLeeSinSesi
     const QByteArray bytes("\x89PNG\r\n\x1a\nimagen", 15);
     auto url = esperar(_repositorio->subirImagen(bytes, u"image/png"_s, _enlace, u"png"_s));
     ASSERT_TRUE(url.ok()) << url.error().texto().toStdString();
-    const QString prefijo = ServidorBackendPrueba::instancia().url() + u"/storage/v1/object/public/ge-enlaces/"_s;
+    const QString prefijo =
+        ServidorBackendPrueba::instancia().url() + u"/storage/v1/object/public/ge-enlaces/"_s;
     ASSERT_TRUE(url.valor().startsWith(prefijo)) << url.valor().toStdString();
     const auto ruta = url.valor().mid(prefijo.size());
     EXPECT_TRUE(QRegularExpression(u"^diagramas/%1/[0-9a-z]+\\.png$"_s.arg(_enlace)).match(ruta).hasMatch())
@@ -321,21 +331,23 @@ TEST_F(RepositorioDiagramas, LaImagenSoloAdmiteUnaExtensionCortaDeLetrasYCifras)
         QString extension;
         bool admitida;
     };
-    const Caso casos[] = {{u"jpg"_s, true},          {u"webp"_s, true},           {u"SVG"_s, true},
-                          {u"png/../../x"_s, false}, {u"../perfil"_s, false},     {u"p?ng"_s, false},
-                          {u".png"_s, false},        {u""_s, false},              {u"png "_s, false},
-                          {u"pñg"_s, false},         {u"abcdefghijk"_s, false},   {u"jpg#x"_s, false}};
+    const Caso casos[] = {
+        {u"jpg"_s, true},        {u"webp"_s, true},  {u"SVG"_s, true},          {u"png/../../x"_s, false},
+        {u"../perfil"_s, false}, {u"p?ng"_s, false}, {u".png"_s, false},        {u""_s, false},
+        {u"png "_s, false},      {u"pñg"_s, false},  {u"abcdefghijk"_s, false}, {u"jpg#x"_s, false}};
     for (const auto& caso : casos) {
-        auto r = esperar(_repositorio->subirImagen(QByteArray("x"), u"image/jpeg"_s, _enlace, caso.extension));
+        auto r =
+            esperar(_repositorio->subirImagen(QByteArray("x"), u"image/jpeg"_s, _enlace, caso.extension));
         EXPECT_EQ(r.ok(), caso.admitida) << caso.extension.toStdString();
         if (r.ok())
             EXPECT_TRUE(r.valor().endsWith(u'.' + caso.extension)) << r.valor().toStdString();
         else
             EXPECT_EQ(r.error().codigo, u"extension_no_valida"_s);
     }
-    EXPECT_EQ(sql("SELECT count(*) FROM storage.objects WHERE bucket_id = 'ge-enlaces' AND name LIKE 'diagramas/" + e()
-                  + "/%'"),
-              "3")
+    EXPECT_EQ(
+        sql("SELECT count(*) FROM storage.objects WHERE bucket_id = 'ge-enlaces' AND name LIKE 'diagramas/" +
+            e() + "/%'"),
+        "3")
         << "las extensiones rechazadas no suben nada";
 }
 
@@ -356,7 +368,8 @@ TEST_F(RepositorioDiagramas, ElArchivoDeBotonLlevaLaExtensionEnMinusculasYSeDesc
         auto r = esperar(_repositorio->subirArchivoBoton(bytes, u"application/pdf"_s, _enlace, caso.nombre));
         ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
         const auto& archivo = r.valor();
-        EXPECT_TRUE(QRegularExpression(u"^%1/[0-9a-z]+%2$"_s.arg(_enlace).arg(QRegularExpression::escape(caso.extension)))
+        EXPECT_TRUE(QRegularExpression(
+                        u"^%1/[0-9a-z]+%2$"_s.arg(_enlace).arg(QRegularExpression::escape(caso.extension)))
                         .match(archivo.ruta())
                         .hasMatch())
             << archivo.ruta().toStdString();
@@ -367,17 +380,19 @@ TEST_F(RepositorioDiagramas, ElArchivoDeBotonLlevaLaExtensionEnMinusculasYSeDesc
         ASSERT_TRUE(bajado.ok()) << bajado.error().texto().toStdString();
         EXPECT_EQ(bajado.valor(), bytes);
     }
-    auto falta = esperar(_repositorio->descargarArchivoBoton(QString::fromStdString(e()) + u"/no-existe.pdf"_s));
+    auto falta =
+        esperar(_repositorio->descargarArchivoBoton(QString::fromStdString(e()) + u"/no-existe.pdf"_s));
     EXPECT_FALSE(falta.ok());
 }
 
 TEST_F(RepositorioDiagramas, ElAccesoCloudDaElIdDeLaInstalacionYElTokenPropio)
 {
     BaseDatosPrueba::instancia().ejecutar(
-        "UPDATE public.instalaciones SET cloud_dravium_uuid = ' cloud-1 ' WHERE id = (SELECT instalacion_id FROM "
-        "public.instalaciones_enlaces WHERE id = " + e() + "); UPDATE public.usuarios SET cloud_dravium_token = 'tk-"
-        + _sufijo + "' WHERE id = '" + _usuario + "'; UPDATE public.usuarios SET cloud_dravium_token = 'ajeno' WHERE id = '"
-        + _otro + "'");
+        "UPDATE public.instalaciones SET cloud_dravium_uuid = ' cloud-1 ' WHERE id = (SELECT instalacion_id "
+        "FROM "
+        "public.instalaciones_enlaces WHERE id = " +
+        e() + "); UPDATE public.usuarios SET cloud_dravium_token = 'tk-" + _sufijo + "' WHERE id = '" +
+        _usuario + "'; UPDATE public.usuarios SET cloud_dravium_token = 'ajeno' WHERE id = '" + _otro + "'");
     auto acceso = esperar(_repositorio->accesoCloud(_enlace));
     ASSERT_TRUE(acceso.ok()) << acceso.error().texto().toStdString();
     EXPECT_EQ(acceso.valor().cloudUuid, std::optional<QString>(u" cloud-1 "_s));
@@ -386,7 +401,6 @@ TEST_F(RepositorioDiagramas, ElAccesoCloudDaElIdDeLaInstalacionYElTokenPropio)
     auto sinEnlace = esperar(_repositorio->accesoCloud(_enlace + 100000));
     ASSERT_TRUE(sinEnlace.ok());
     EXPECT_FALSE(sinEnlace.valor().cloudUuid);
-
 }
 
 TEST_F(RepositorioDiagramas, InstalacionesConCloudYConUbicacion)
@@ -394,8 +408,11 @@ TEST_F(RepositorioDiagramas, InstalacionesConCloudYConUbicacion)
     const auto p = "Q" + _sufijo + " ";
     BaseDatosPrueba::instancia().ejecutar(
         "INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid, latitud, longitud, baja) VALUES "
-        "('" + p + "b', '  c-b  ', 40, -3.5, false), ('" + p + "a', 'c-a', 41.25, 2, false), ('" + p + "c', '   ', 1, 1, false),"
-        "('" + p + "d', NULL, 5, NULL, false), ('" + p + "e', 'c-e', 6, 7, true)");
+        "('" +
+        p + "b', '  c-b  ', 40, -3.5, false), ('" + p + "a', 'c-a', 41.25, 2, false), ('" + p +
+        "c', '   ', 1, 1, false),"
+        "('" +
+        p + "d', NULL, 5, NULL, false), ('" + p + "e', 'c-e', 6, 7, true)");
     auto conCloud = esperar(_repositorio->instalacionesConCloud());
     ASSERT_TRUE(conCloud.ok()) << conCloud.error().texto().toStdString();
     QStringList vistos;
@@ -409,17 +426,19 @@ TEST_F(RepositorioDiagramas, InstalacionesConCloudYConUbicacion)
     QStringList lugares;
     for (const auto& u : ubicadas.valor())
         if (u.nombre.startsWith(QString::fromStdString(p)))
-            lugares << u.nombre.mid(static_cast<qsizetype>(p.size())) + u'@' + QString::number(u.lat) + u','
-                           + QString::number(u.lng);
+            lugares << u.nombre.mid(static_cast<qsizetype>(p.size())) + u'@' + QString::number(u.lat) + u',' +
+                           QString::number(u.lng);
     EXPECT_EQ(lugares, QStringList({u"a@41.25,2"_s, u"b@40,-3.5"_s, u"c@1,1"_s}));
 }
 
 TEST_F(RepositorioDiagramas, UbicacionDeEnlaceSoloConCoordenadasYSinBaja)
 {
     const auto enlaceDe = [](const std::string& valores) {
-        return std::stoll(sql("WITH i AS (INSERT INTO public.instalaciones (nombre, latitud, longitud, baja) VALUES ("
-                              + valores + ") RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id) "
-                                          "SELECT id FROM i RETURNING id"));
+        return std::stoll(
+            sql("WITH i AS (INSERT INTO public.instalaciones (nombre, latitud, longitud, baja) VALUES (" +
+                valores +
+                ") RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id) "
+                "SELECT id FROM i RETURNING id"));
     };
     auto buena = esperar(_repositorio->ubicacionDeEnlace(enlaceDe("'Sitio', 43.5, -8, false")));
     ASSERT_TRUE(buena.ok()) << buena.error().texto().toStdString();
@@ -439,10 +458,12 @@ TEST_F(RepositorioDiagramas, UbicacionDeEnlaceSoloConCoordenadasYSinBaja)
 
 TEST_F(RepositorioDiagramas, InstalacionDeEnlaceLeeLaTarjeta)
 {
-    BaseDatosPrueba::instancia().ejecutar(
-        "UPDATE public.instalaciones SET cliente = 'Frío SL', puestaenmarcha = '2024-03-05', renovacion = '2025-01-31', "
-        "mantenimientoactivado = false, latitud = 40, cloud_dravium_uuid = 'c-9' WHERE id = (SELECT instalacion_id FROM "
-        "public.instalaciones_enlaces WHERE id = " + e() + ")");
+    BaseDatosPrueba::instancia().ejecutar("UPDATE public.instalaciones SET cliente = 'Frío SL', "
+                                          "puestaenmarcha = '2024-03-05', renovacion = '2025-01-31', "
+                                          "mantenimientoactivado = false, latitud = 40, cloud_dravium_uuid = "
+                                          "'c-9' WHERE id = (SELECT instalacion_id FROM "
+                                          "public.instalaciones_enlaces WHERE id = " +
+                                          e() + ")");
     auto r = esperar(_repositorio->instalacionDeEnlace(_enlace));
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     ASSERT_TRUE(r.valor());
@@ -458,7 +479,8 @@ TEST_F(RepositorioDiagramas, InstalacionDeEnlaceLeeLaTarjeta)
     EXPECT_FALSE(t.longitud());
     EXPECT_EQ(t.cloudDraviumUuid(), std::optional<QString>(u"c-9"_s));
 
-    const auto suelto = std::stoll(sql("INSERT INTO public.instalaciones_enlaces (titulo) VALUES ('suelto') RETURNING id"));
+    const auto suelto =
+        std::stoll(sql("INSERT INTO public.instalaciones_enlaces (titulo) VALUES ('suelto') RETURNING id"));
     auto sinInstalacion = esperar(_repositorio->instalacionDeEnlace(suelto));
     ASSERT_TRUE(sinInstalacion.ok());
     EXPECT_FALSE(sinInstalacion.valor());
@@ -486,26 +508,36 @@ TEST_P(TarjetaDesdeMapa, FallaSoloConColumnasObligatoriasOTiposErroneos)
     EXPECT_EQ(r.ok(), GetParam().valida) << (r.ok() ? std::string() : r.error().toStdString());
 }
 
-#define FECHAS R"("puestaenmarcha":"2024-01-01","renovacion":"2024-01-01T10:00:00Z","activaciondravium":"2024-01-01 08:00:00+00")"
+#define FECHAS                                                                                               \
+    R"("puestaenmarcha":"2024-01-01","renovacion":"2024-01-01T10:00:00Z","activaciondravium":"2024-01-01 08:00:00+00")"
 INSTANTIATE_TEST_SUITE_P(
     RepositorioDiagramas, TarjetaDesdeMapa,
-    testing::Values(CasoTarjeta{"Completa", R"({"id":1,"nombre":"A",)" FECHAS R"(,"baja":null,"latitud":40})", true},
-                    CasoTarjeta{"SinNombre", R"({"id":1,)" FECHAS "}", false},
-                    CasoTarjeta{"NombreNumero", R"({"nombre":3,)" FECHAS "}", false},
-                    CasoTarjeta{"SinRenovacion", R"({"nombre":"A","puestaenmarcha":"2024-01-01","activaciondravium":"2024-01-01"})", false},
-                    CasoTarjeta{"FechaIlegible", R"({"nombre":"A","puestaenmarcha":"ayer","renovacion":"2024-01-01","activaciondravium":"2024-01-01"})", false},
-                    CasoTarjeta{"IndicadorTexto", R"({"nombre":"A",)" FECHAS R"(,"baja":"no"})", false},
-                    CasoTarjeta{"LatitudTexto", R"({"nombre":"A",)" FECHAS R"(,"latitud":"40"})", false}),
+    testing::Values(
+        CasoTarjeta{"Completa", R"({"id":1,"nombre":"A",)" FECHAS R"(,"baja":null,"latitud":40})", true},
+        CasoTarjeta{"SinNombre", R"({"id":1,)" FECHAS "}", false},
+        CasoTarjeta{"NombreNumero", R"({"nombre":3,)" FECHAS "}", false},
+        CasoTarjeta{"SinRenovacion",
+                    R"({"nombre":"A","puestaenmarcha":"2024-01-01","activaciondravium":"2024-01-01"})",
+                    false},
+        CasoTarjeta{
+            "FechaIlegible",
+            R"({"nombre":"A","puestaenmarcha":"ayer","renovacion":"2024-01-01","activaciondravium":"2024-01-01"})",
+            false},
+        CasoTarjeta{"IndicadorTexto", R"({"nombre":"A",)" FECHAS R"(,"baja":"no"})", false},
+        CasoTarjeta{"LatitudTexto", R"({"nombre":"A",)" FECHAS R"(,"latitud":"40"})", false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 #undef FECHAS
 
 TEST(TarjetaFechas, ConZonaEsUtcSinZonaEsLocal)
 {
-    EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01T10:00:00Z"_s), QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC));
-    EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01T10:00:00+02:00"_s), QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC));
+    EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01T10:00:00Z"_s),
+              QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC));
+    EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01T10:00:00+02:00"_s),
+              QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC));
     EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01 10:00:00.123456+00"_s),
               QDateTime(QDate(2024, 1, 1), QTime(10, 0, 0, 123), Qt::UTC));
-    EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01T10:00:00"_s), QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::LocalTime));
+    EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01T10:00:00"_s),
+              QDateTime(QDate(2024, 1, 1), QTime(10, 0), Qt::LocalTime));
     EXPECT_EQ(Tarjeta::leerFecha(u"2024-01-01"_s), QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::LocalTime));
     EXPECT_FALSE(Tarjeta::leerFecha(u"2024-13-01"_s));
 }
@@ -514,12 +546,14 @@ TEST_F(RepositorioDiagramas, DiagramasDeOtrosEnlacesOrdenadosPorInstalacionYTitu
 {
     const auto p = "D" + _sufijo + " ";
     BaseDatosPrueba::instancia().ejecutar(
-        "WITH i AS (INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES ('" + p + "zeta', ' z1 '), ('" + p
-        + "Álamo', '   '), ('" + p + "bodega', NULL) RETURNING id, nombre), "
-          "l AS (INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, t FROM i, "
-          "(VALUES ('beta'), ('Alfa')) v(t) RETURNING id) "
-          "INSERT INTO public.diagramas (enlace_id, contenido) SELECT id, '{}' FROM l;"
-          "INSERT INTO public.diagramas (enlace_id, contenido) VALUES (" + e() + ", '{}')");
+        "WITH i AS (INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES ('" + p +
+        "zeta', ' z1 '), ('" + p + "Álamo', '   '), ('" + p +
+        "bodega', NULL) RETURNING id, nombre), "
+        "l AS (INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, t FROM i, "
+        "(VALUES ('beta'), ('Alfa')) v(t) RETURNING id) "
+        "INSERT INTO public.diagramas (enlace_id, contenido) SELECT id, '{}' FROM l;"
+        "INSERT INTO public.diagramas (enlace_id, contenido) VALUES (" +
+        e() + ", '{}')");
     auto r = esperar(_repositorio->diagramasDeEnlaces(_enlace));
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     QStringList vistos;
@@ -527,8 +561,9 @@ TEST_F(RepositorioDiagramas, DiagramasDeOtrosEnlacesOrdenadosPorInstalacionYTitu
         EXPECT_NE(d.enlaceId, _enlace);
         if (!d.instalacion.startsWith(QString::fromStdString(p)))
             continue;
-        vistos << d.instalacion.mid(static_cast<qsizetype>(p.size())) + u'/' + d.titulo + u'=' + d.cloud.value_or(u"-"_s);
+        vistos << d.instalacion.mid(static_cast<qsizetype>(p.size())) + u'/' + d.titulo + u'=' +
+                      d.cloud.value_or(u"-"_s);
     }
-    EXPECT_EQ(vistos, QStringList({u"bodega/Alfa=-"_s, u"bodega/beta=-"_s, u"zeta/Alfa=z1"_s, u"zeta/beta=z1"_s,
-                                   u"Álamo/Alfa=-"_s, u"Álamo/beta=-"_s}));
+    EXPECT_EQ(vistos, QStringList({u"bodega/Alfa=-"_s, u"bodega/beta=-"_s, u"zeta/Alfa=z1"_s,
+                                   u"zeta/beta=z1"_s, u"Álamo/Alfa=-"_s, u"Álamo/beta=-"_s}));
 }

@@ -38,8 +38,9 @@ using RepositorioAntiguo = RepositorioDiagramas;
 
 TEST_F(RepositorioAntiguo, LaEdicionCaeALoPublicadoYApagaBorradoresYVersiones)
 {
-    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, contenido) VALUES (" + e()
-                                          + ", '{\"pantallas\":[{\"id\":\"p\",\"nombre\":\"publicado\"}]}')");
+    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, contenido) VALUES (" +
+                                          e() +
+                                          ", '{\"pantallas\":[{\"id\":\"p\",\"nombre\":\"publicado\"}]}')");
     auto edicion = esperar(_repositorio->cargarEdicion(_enlace));
     ASSERT_TRUE(edicion.ok()) << edicion.error().texto().toStdString();
     EXPECT_FALSE(_repositorio->borradoresDisponibles());
@@ -54,9 +55,11 @@ TEST_F(RepositorioAntiguo, LaEdicionCaeALoPublicadoYApagaBorradoresYVersiones)
     ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("nuevo"), u"nota"_s)).ok())
         << "la publicación no debe mandar columnas de borrador";
     EXPECT_EQ(sql("SELECT count(*) FROM public.diagramas_versiones WHERE enlace_id = " + e()), "0");
-    EXPECT_EQ(sql("SELECT contenido->'pantallas'->0->>'nombre' || ' ' || actualizado_por FROM public.diagramas "
-                  "WHERE enlace_id = " + e()),
-              "nuevo " + _usuario);
+    EXPECT_EQ(
+        sql("SELECT contenido->'pantallas'->0->>'nombre' || ' ' || actualizado_por FROM public.diagramas "
+            "WHERE enlace_id = " +
+            e()),
+        "nuevo " + _usuario);
 }
 
 TEST_F(RepositorioAntiguo, UnRepositorioNuevoVuelveAProbarLasColumnas)
@@ -71,8 +74,8 @@ TEST_F(RepositorioAntiguo, UnRepositorioNuevoVuelveAProbarLasColumnas)
 
 TEST_F(RepositorioAntiguo, LosGruposSinPadreQuedanEnUnaListaPlana)
 {
-    const auto grupoA = std::stoll(sql("INSERT INTO public.diagrama_plantillas_grupos (nombre) VALUES ('A" + _sufijo
-                                       + "') RETURNING id"));
+    const auto grupoA = std::stoll(sql("INSERT INTO public.diagrama_plantillas_grupos (nombre) VALUES ('A" +
+                                       _sufijo + "') RETURNING id"));
     auto lista = esperar(_repositorio->listarGruposPlantillas());
     ASSERT_TRUE(lista.ok()) << lista.error().texto().toStdString();
     EXPECT_FALSE(_repositorio->gruposConPadre());
@@ -91,10 +94,14 @@ TEST_F(RepositorioAntiguo, LosGruposSinPadreQuedanEnUnaListaPlana)
     auto plantilla = esperar(_repositorio->guardarPlantilla(u"en B"_s, forma("f"), nuevo.valor().id));
     ASSERT_TRUE(plantilla.ok()) << plantilla.error().texto().toStdString();
     ASSERT_TRUE(esperar(_repositorio->borrarGrupoPlantillas(nuevo.valor().id, grupoA)).ok());
-    EXPECT_EQ(sql("SELECT grupo_id FROM public.diagrama_plantillas WHERE id = " + std::to_string(plantilla.valor().id())),
+    EXPECT_EQ(sql("SELECT grupo_id FROM public.diagrama_plantillas WHERE id = " +
+                  std::to_string(plantilla.valor().id())),
               std::to_string(grupoA));
-    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas_grupos WHERE id = " + std::to_string(grupoA)), "1");
-    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas_grupos WHERE id = " + std::to_string(nuevo.valor().id)),
+    EXPECT_EQ(
+        sql("SELECT count(*) FROM public.diagrama_plantillas_grupos WHERE id = " + std::to_string(grupoA)),
+        "1");
+    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas_grupos WHERE id = " +
+                  std::to_string(nuevo.valor().id)),
               "0");
 }
 

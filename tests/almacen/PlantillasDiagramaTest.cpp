@@ -16,9 +16,9 @@ namespace PlantillasDiagramaTest {
 
 PunteroElemento elemento(const std::string& id, double x, double y, const std::string& extra = {})
 {
-    return ElementoDiagrama::desdeJson(json::parse(R"({"id":")" + id + R"(","tipo":"forma","marco":{"x":)"
-                                                   + std::to_string(x) + R"(,"y":)" + std::to_string(y)
-                                                   + R"(,"ancho":40,"alto":30,"rotacion":15})" + extra + "}"));
+    return ElementoDiagrama::desdeJson(json::parse(R"({"id":")" + id + R"(","tipo":"forma","marco":{"x":)" +
+                                                   std::to_string(x) + R"(,"y":)" + std::to_string(y) +
+                                                   R"(,"ancho":40,"alto":30,"rotacion":15})" + extra + "}"));
 }
 
 QStringList ids(const PantallaDiagrama& p)
@@ -56,12 +56,13 @@ TEST(PlantillaDiagrama, ElConjuntoSeLlevaALaEsquinaYConservaSoloSusGrupos)
 TEST(PlantillaDiagrama, TamanoDeConjuntoNuncaBajaDeUno)
 {
     const auto fino = elemento("f", 0, 0)->conMarco(Marco(0, 0, 50, 0.5));
-    EXPECT_EQ(PlantillaDiagrama::tamanoConjunto(PantallaDiagrama().copyWith({.elementos = QList<PunteroElemento>{fino}})),
+    EXPECT_EQ(PlantillaDiagrama::tamanoConjunto(
+                  PantallaDiagrama().copyWith({.elementos = QList<PunteroElemento>{fino}})),
               QSizeF(50, 1));
     EXPECT_EQ(PlantillaDiagrama::tamanoConjunto(PantallaDiagrama()), QSizeF(1, 1));
     // Sin normalizar cuenta el hueco desde el origen.
-    EXPECT_EQ(PlantillaDiagrama::tamanoConjunto(PantallaDiagrama().copyWith({.elementos = QList<PunteroElemento>{
-                                                                                 elemento("x", 100, 50)}})),
+    EXPECT_EQ(PlantillaDiagrama::tamanoConjunto(
+                  PantallaDiagrama().copyWith({.elementos = QList<PunteroElemento>{elemento("x", 100, 50)}})),
               QSizeF(140, 80));
 }
 
@@ -91,25 +92,29 @@ TEST_P(FilaPlantilla, SeLeeSinFallarPorElContenido)
     }
     const auto& p = r.valor();
     const QString clase = p.pantalla() ? u"pantalla"_s : p.conjunto() ? u"conjunto"_s : p.elemento()->tipo();
-    const QString resumen = clase + u'|' + p.nombre() + u'|' + QString::number(p.calculados().size()) + u'|'
-                         + p.cloudOrigen().value_or(u"-"_s) + u'|'
-                         + (p.grupoId() ? QString::number(*p.grupoId()) : u"-"_s);
+    const QString resumen = clase + u'|' + p.nombre() + u'|' + QString::number(p.calculados().size()) + u'|' +
+                            p.cloudOrigen().value_or(u"-"_s) + u'|' +
+                            (p.grupoId() ? QString::number(*p.grupoId()) : u"-"_s);
     EXPECT_EQ(resumen.toStdString(), GetParam().esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PlantillaDiagrama, FilaPlantilla,
     testing::Values(
-        CasoFila{"PantallaIgnoraCalculados",
-                 R"({"id":1,"nombre":"P","tipo":"pantalla","elemento":{"pantalla":{},"calculados":[{"id":"c"}],"cloudOrigen":"k"},"grupo_id":4})",
-                 "pantalla|P|0|k|4"},
-        CasoFila{"ElementoIgnoraCloudOrigen",
-                 R"({"id":2,"nombre":"E","tipo":"forma","elemento":{"tipo":"forma","cloudOrigen":"k"},"grupo_id":null})",
-                 "forma|E|0|-|-"},
-        CasoFila{"ConjuntoConCalculados",
-                 R"({"id":3,"nombre":"C","tipo":"conjunto","elemento":{"conjunto":{},"calculados":[{"id":"c1"},7,{"id":"c2"}]},"grupo_id":2.0})",
-                 "conjunto|C|2|-|2"},
-        CasoFila{"NombreNulo", R"({"id":4,"nombre":null,"tipo":"pantalla","elemento":[]})", "pantalla|Plantilla|0|-|-"},
+        CasoFila{
+            "PantallaIgnoraCalculados",
+            R"({"id":1,"nombre":"P","tipo":"pantalla","elemento":{"pantalla":{},"calculados":[{"id":"c"}],"cloudOrigen":"k"},"grupo_id":4})",
+            "pantalla|P|0|k|4"},
+        CasoFila{
+            "ElementoIgnoraCloudOrigen",
+            R"({"id":2,"nombre":"E","tipo":"forma","elemento":{"tipo":"forma","cloudOrigen":"k"},"grupo_id":null})",
+            "forma|E|0|-|-"},
+        CasoFila{
+            "ConjuntoConCalculados",
+            R"({"id":3,"nombre":"C","tipo":"conjunto","elemento":{"conjunto":{},"calculados":[{"id":"c1"},7,{"id":"c2"}]},"grupo_id":2.0})",
+            "conjunto|C|2|-|2"},
+        CasoFila{"NombreNulo", R"({"id":4,"nombre":null,"tipo":"pantalla","elemento":[]})",
+                 "pantalla|Plantilla|0|-|-"},
         CasoFila{"TipoDesconocido", R"({"id":5,"nombre":"U","tipo":"raro","elemento":{"tipo":"raro","k":1}})",
                  "raro|U|0|-|-"},
         CasoFila{"IdNoNumerico", R"({"id":"x","nombre":"U","tipo":"forma","elemento":{}})", "error"}),
@@ -152,7 +157,8 @@ TEST_F(PlantillasRepositorio, ElElementoSeGuardaSueltoEnElOrigen)
     EXPECT_FALSE(p.valor().elemento()->bloqueado());
     EXPECT_EQ(p.valor().elemento()->id(), u"el"_s);
     EXPECT_EQ(p.valor().tamano(), QSizeF(40, 30));
-    EXPECT_EQ(fila("tipo || ' ' || ((elemento->'marco'->>'x')::float)::text || ' ' || coalesce(elemento->>'bloqueado', 'no') || ' ' || "
+    EXPECT_EQ(fila("tipo || ' ' || ((elemento->'marco'->>'x')::float)::text || ' ' || "
+                   "coalesce(elemento->>'bloqueado', 'no') || ' ' || "
                    "coalesce(grupo_id::text, 'raiz') || ' ' || creado_por",
                    p.valor().id()),
               "forma 0 no raiz " + _usuario);
@@ -161,8 +167,10 @@ TEST_F(PlantillasRepositorio, ElElementoSeGuardaSueltoEnElOrigen)
 TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosHay)
 {
     const auto grupo = crearGrupo("Equipos");
-    const auto pantalla = PantallaDiagrama::desdeJson(json::parse(R"({"id":"p9","nombre":"Sala","tamano":{"ancho":800,"alto":600}})"));
-    auto conCloud = esperar(_repositorio->guardarPlantillaPantalla(u"Sala"_s, pantalla, u"cloud-7"_s, grupo.id));
+    const auto pantalla = PantallaDiagrama::desdeJson(
+        json::parse(R"({"id":"p9","nombre":"Sala","tamano":{"ancho":800,"alto":600}})"));
+    auto conCloud =
+        esperar(_repositorio->guardarPlantillaPantalla(u"Sala"_s, pantalla, u"cloud-7"_s, grupo.id));
     ASSERT_TRUE(conCloud.ok()) << conCloud.error().texto().toStdString();
     EXPECT_EQ(conCloud.valor().cloudOrigen(), std::optional<QString>(u"cloud-7"_s));
     EXPECT_EQ(conCloud.valor().grupoId(), std::optional<qint64>(grupo.id));
@@ -170,18 +178,25 @@ TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosH
     EXPECT_EQ(conCloud.valor().pantalla()->id(), u"p9"_s);
     EXPECT_EQ(conCloud.valor().tamano(), QSizeF(800, 600));
 
-    auto sinCloud = esperar(_repositorio->guardarPlantillaPantalla(u"Sala 2"_s, pantalla, std::nullopt, std::nullopt));
+    auto sinCloud =
+        esperar(_repositorio->guardarPlantillaPantalla(u"Sala 2"_s, pantalla, std::nullopt, std::nullopt));
     ASSERT_TRUE(sinCloud.ok());
     EXPECT_FALSE(sinCloud.valor().cloudOrigen());
-    EXPECT_EQ(fila("(elemento ? 'cloudOrigen')::text || ' ' || tipo", sinCloud.valor().id()), "false pantalla");
+    EXPECT_EQ(fila("(elemento ? 'cloudOrigen')::text || ' ' || tipo", sinCloud.valor().id()),
+              "false pantalla");
 
-    const auto conjunto = PlantillaDiagrama::normalizarConjunto({elemento("a", 10, 10), elemento("b", 60, 20)}, {});
-    auto vacio = esperar(_repositorio->guardarPlantillaConjunto(u"Par"_s, conjunto, {}, std::nullopt, std::nullopt));
+    const auto conjunto =
+        PlantillaDiagrama::normalizarConjunto({elemento("a", 10, 10), elemento("b", 60, 20)}, {});
+    auto vacio =
+        esperar(_repositorio->guardarPlantillaConjunto(u"Par"_s, conjunto, {}, std::nullopt, std::nullopt));
     ASSERT_TRUE(vacio.ok()) << vacio.error().texto().toStdString();
-    EXPECT_EQ(fila("(elemento ? 'calculados')::text || (elemento ? 'cloudOrigen')::text || tipo", vacio.valor().id()),
+    EXPECT_EQ(fila("(elemento ? 'calculados')::text || (elemento ? 'cloudOrigen')::text || tipo",
+                   vacio.valor().id()),
               "falsefalseconjunto");
-    const QList<ParametroCalculado> calculados = {ParametroCalculado(u"c1"_s, u"Suma"_s, u"a+b"_s, {}, u"kW"_s)};
-    auto lleno = esperar(_repositorio->guardarPlantillaConjunto(u"Par 2"_s, conjunto, calculados, u"cloud-7"_s, grupo.id));
+    const QList<ParametroCalculado> calculados = {
+        ParametroCalculado(u"c1"_s, u"Suma"_s, u"a+b"_s, {}, u"kW"_s)};
+    auto lleno = esperar(
+        _repositorio->guardarPlantillaConjunto(u"Par 2"_s, conjunto, calculados, u"cloud-7"_s, grupo.id));
     ASSERT_TRUE(lleno.ok());
     ASSERT_TRUE(lleno.valor().conjunto());
     EXPECT_EQ(ids(*lleno.valor().conjunto()), QStringList({u"a@0,0"_s, u"b@50,10"_s}));
@@ -214,8 +229,8 @@ TEST_F(PlantillasRepositorio, RenombrarMoverYBorrarPlantillas)
     ASSERT_TRUE(esperar(_repositorio->moverPlantilla(id, std::nullopt)).ok());
     EXPECT_EQ(fila("(grupo_id IS NULL)::text", id), "true");
     ASSERT_TRUE(esperar(_repositorio->borrarPlantilla(id)).ok());
-    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas WHERE id IN (" + std::to_string(id) + ", "
-                  + std::to_string(q.valor().id()) + ")"),
+    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas WHERE id IN (" + std::to_string(id) +
+                  ", " + std::to_string(q.valor().id()) + ")"),
               "1");
 }
 
@@ -234,8 +249,10 @@ TEST_F(PlantillasRepositorio, GruposEnArbolOrdenadosPorNombre)
     QStringList vistos;
     for (const auto& g : grupos.valor())
         if (g.id == raiz.id || g.id == hijo.id)
-            vistos << g.nombre + u'>' + (g.padreId ? (*g.padreId == hijo.id ? u"hijo"_s : u"?"_s) : u"raiz"_s);
-    EXPECT_EQ(vistos, QStringList({QString::fromStdString("B raiz" + _sufijo) + u">hijo"_s, u"C hijo>raiz"_s}));
+            vistos << g.nombre + u'>' +
+                          (g.padreId ? (*g.padreId == hijo.id ? u"hijo"_s : u"?"_s) : u"raiz"_s);
+    EXPECT_EQ(vistos,
+              QStringList({QString::fromStdString("B raiz" + _sufijo) + u">hijo"_s, u"C hijo>raiz"_s}));
 }
 
 TEST_F(PlantillasRepositorio, BorrarUnGrupoPasaSuContenidoAlReceptorSinBorrarNadaMas)
@@ -260,11 +277,11 @@ TEST_F(PlantillasRepositorio, BorrarUnGrupoPasaSuContenidoAlReceptorSinBorrarNad
     ASSERT_TRUE(esperar(_repositorio->borrarGrupoPlantillas(tres.id, std::nullopt)).ok());
     EXPECT_EQ(fila("(padre_id IS NULL)::text", nieto.id, "diagrama_plantillas_grupos"), "true");
     EXPECT_EQ(fila("(grupo_id IS NULL)::text", enSiete.valor().id()), "true");
-    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas WHERE id IN (" + std::to_string(enSiete.valor().id())
-                  + ", " + std::to_string(enNieto.valor().id()) + ")"),
+    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas WHERE id IN (" +
+                  std::to_string(enSiete.valor().id()) + ", " + std::to_string(enNieto.valor().id()) + ")"),
               "2");
-    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas_grupos WHERE id IN (" + std::to_string(nieto.id) + ", "
-                  + std::to_string(bisnieto.id) + ")"),
+    EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas_grupos WHERE id IN (" +
+                  std::to_string(nieto.id) + ", " + std::to_string(bisnieto.id) + ")"),
               "2");
 }
 
@@ -291,10 +308,11 @@ TEST_F(PlantillasRepositorio, SoloQuienEditaDiagramasCambiaLaBiblioteca)
     EXPECT_EQ(fila("nombre", grupo.id, "diagrama_plantillas_grupos"), "Compartido" + _sufijo);
 
     // Ni el administrador guarda una plantilla en nombre de otro ni cambia su autor.
-    auto suplantada = esperar(_cliente->desde(u"diagrama_plantillas"_s)
-                                  .insertar(json{{"nombre", "x"}, {"tipo", "forma"}, {"elemento", json::object()},
-                                                 {"creado_por", _otro}})
-                                  .ejecutar());
+    auto suplantada = esperar(
+        _cliente->desde(u"diagrama_plantillas"_s)
+            .insertar(
+                json{{"nombre", "x"}, {"tipo", "forma"}, {"elemento", json::object()}, {"creado_por", _otro}})
+            .ejecutar());
     EXPECT_FALSE(suplantada.ok());
     auto autor = esperar(_cliente->desde(u"diagrama_plantillas"_s)
                              .actualizar(json{{"creado_por", _otro}})

@@ -29,8 +29,8 @@ inline std::string sql(const std::string& consulta)
 // Documento con una pantalla de nombre dado, para distinguir versiones.
 inline Diagrama documento(const std::string& nombre)
 {
-    return Diagrama::desdeJson(
-        nlohmann::ordered_json::parse(R"({"version":1,"pantallas":[{"id":"p1","nombre":")" + nombre + R"("}]})"));
+    return Diagrama::desdeJson(nlohmann::ordered_json::parse(
+        R"({"version":1,"pantallas":[{"id":"p1","nombre":")" + nombre + R"("}]})"));
 }
 
 inline std::string nombrePantalla(const Diagrama& d)
@@ -45,7 +45,8 @@ inline std::unique_ptr<ClienteBackend> clienteCon(const std::string& email)
     ClienteBackend::Opciones opciones;
     opciones.tiempoLimiteMs = 10000;
     auto cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
-    auto r = esperar(cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(email), QStringLiteral("Secreto-1")));
+    auto r = esperar(cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(email),
+                                                                 QStringLiteral("Secreto-1")));
     EXPECT_TRUE(r.ok()) << email;
     return cliente;
 }
@@ -64,10 +65,12 @@ protected:
         // Administrador: en el servidor local solo él lee el nombre de otros usuarios.
         _nombre = "Repo " + _sufijo;
         _usuario = servidor.crearUsuario("repo" + _sufijo + "@velmora.test", "Secreto-1", "admin", _nombre);
-        _otro = servidor.crearUsuario("otro" + _sufijo + "@velmora.test", "Secreto-1", "usuario", "  Berta  ");
-        _enlace = std::stoll(sql("WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta " + _sufijo
-                                 + "') RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) "
-                                   "SELECT id, 'Diagrama' FROM i RETURNING id"));
+        _otro =
+            servidor.crearUsuario("otro" + _sufijo + "@velmora.test", "Secreto-1", "usuario", "  Berta  ");
+        _enlace = std::stoll(
+            sql("WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta " + _sufijo +
+                "') RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) "
+                "SELECT id, 'Diagrama' FROM i RETURNING id"));
         _cliente = clienteCon("repo" + _sufijo + "@velmora.test");
         _repositorio = std::make_unique<DiagramaRepositorio>(_cliente.get());
     }

@@ -49,7 +49,8 @@ EquipoConCatalogo equipo(const QString& uuid, const QString& nombre, std::option
     return EquipoConCatalogo(c, parametros);
 }
 
-EquipoReferenciado referenciado(const QString& uuid, const QString& nombre, QMap<qint64, QString> parametros = {})
+EquipoReferenciado referenciado(const QString& uuid, const QString& nombre,
+                                QMap<qint64, QString> parametros = {})
 {
     return EquipoReferenciado{uuid, nombre, std::move(parametros), 1};
 }
@@ -152,8 +153,8 @@ TEST(TrasplanteDiagrama, NormalizaBlancosMayusculasYDiacriticos)
         {u"  Presión Aspiración "_s, u"presion aspiracion"_s},
         {u"CÁMARA 1"_s, u"camara 1"_s},
         {u"Ñandú Über çà"_s, u"nandu uber ca"_s},
-        {u"e\u0301"_s, u"e"_s},          // letra y marca sin componer
-        {u"ø ł"_s, u"ø ł"_s},            // letras propias, sin marca que quitar
+        {u"e\u0301"_s, u"e"_s}, // letra y marca sin componer
+        {u"ø ł"_s, u"ø ł"_s},   // letras propias, sin marca que quitar
     };
     for (const auto& [entrada, esperado] : casos)
         EXPECT_EQ(normalizarNombreTrasplante(entrada), esperado) << entrada.toStdString();
@@ -187,9 +188,9 @@ TEST(TrasplanteDiagrama, EquiposReferenciadosCuentaUsosParametrosYNombre)
 
 TEST(TrasplanteDiagrama, EmparejaPorNombreYDespuesPorModelo)
 {
-    const CatalogoOrigen origen = catalogoPorUuid({equipo(u"r1"_s, u"Cámara 1"_s, u"XR60"_s),
-                                                   equipo(u"r2"_s, u"Cámara 1"_s, u"XR60"_s),
-                                                   equipo(u"r3"_s, u"Sala"_s, std::nullopt)});
+    const CatalogoOrigen origen =
+        catalogoPorUuid({equipo(u"r1"_s, u"Cámara 1"_s, u"XR60"_s), equipo(u"r2"_s, u"Cámara 1"_s, u"XR60"_s),
+                         equipo(u"r3"_s, u"Sala"_s, std::nullopt)});
     struct Caso
     {
         const char* nombre;
@@ -230,12 +231,14 @@ TEST(TrasplanteDiagrama, EmparejaPorNombreYDespuesPorModelo)
 
 TEST(TrasplanteDiagrama, TraduceParametrosPorNumeroDeLibreriaYPorNombre)
 {
-    const EquipoConCatalogo origen = equipo(u"o"_s, u"Origen"_s, u"XR60"_s,
-                                            {parametro(1, u"Temperatura"_s, 101), parametro(2, u"Consigna"_s, 102),
-                                             parametro(3, u"Presión Aspiración"_s), parametro(4, u"Humedad"_s)});
-    const EquipoConCatalogo destino = equipo(u"d"_s, u"Destino"_s, u"XR60"_s,
-                                             {parametro(31, u"Temp. cámara"_s, 101), parametro(32, u"CONSIGNA"_s),
-                                              parametro(33, u"presion aspiracion"_s), parametro(34, u"Humedad"_s, 102)});
+    const EquipoConCatalogo origen =
+        equipo(u"o"_s, u"Origen"_s, u"XR60"_s,
+               {parametro(1, u"Temperatura"_s, 101), parametro(2, u"Consigna"_s, 102),
+                parametro(3, u"Presión Aspiración"_s), parametro(4, u"Humedad"_s)});
+    const EquipoConCatalogo destino =
+        equipo(u"d"_s, u"Destino"_s, u"XR60"_s,
+               {parametro(31, u"Temp. cámara"_s, 101), parametro(32, u"CONSIGNA"_s),
+                parametro(33, u"presion aspiracion"_s), parametro(34, u"Humedad"_s, 102)});
     struct Caso
     {
         const char* nombre;
@@ -251,15 +254,16 @@ TEST(TrasplanteDiagrama, TraduceParametrosPorNumeroDeLibreriaYPorNombre)
         {"el nombre del destino lo tiene otro número", 4, u"Humedad"_s, true, 34},
         {"sin origen, por el nombre guardado", 99, u"Consigna"_s, false, 32},
         {"sin origen y sin nombre", 99, u"  "_s, false, std::nullopt},
-        {"el origen no tiene ese parámetro y el nombre guardado no está", 99, u"Caudal"_s, true, std::nullopt},
+        {"el origen no tiene ese parámetro y el nombre guardado no está", 99, u"Caudal"_s, true,
+         std::nullopt},
     };
     for (const Caso& c : casos) {
         const auto p = traducirParametro(destino, c.guardado, c.conOrigen ? &origen : nullptr, c.id);
         EXPECT_EQ(p ? std::optional<qint64>(p->id) : std::nullopt, c.esperado) << c.nombre;
     }
 
-    const EquipoReferenciado r = referenciado(u"o"_s, u"Origen"_s,
-                                              {{1, u"Temperatura"_s}, {2, u""_s}, {3, u""_s}, {9, u"Caudal"_s}});
+    const EquipoReferenciado r =
+        referenciado(u"o"_s, u"Origen"_s, {{1, u"Temperatura"_s}, {2, u""_s}, {3, u""_s}, {9, u"Caudal"_s}});
     EXPECT_EQ(coberturaParametros(r, nullptr, &origen), std::make_pair(4, 0));
     EXPECT_EQ(coberturaParametros(r, &destino, &origen), std::make_pair(4, 3));
 }
@@ -272,7 +276,8 @@ TEST(TrasplanteDiagrama, TrasladarJsonMueveLoTraducidoYDejaLoPendiente)
         {"id": "c", "controlUuid": "o"},
         {"id": "d", "lista": [{"controlUuid": "sin-pareja", "parametroId": 1}, {"controlUuid": "sin-pareja"}]},
         {"id": "e", "controlUuid": "ajeno", "parametroId": 1, "equipo": "X"}]})");
-    const EquipoConCatalogo origen = equipo(u"o"_s, u"Origen"_s, u"XR60"_s, {parametro(1, u"Temperatura"_s, 101)});
+    const EquipoConCatalogo origen =
+        equipo(u"o"_s, u"Origen"_s, u"XR60"_s, {parametro(1, u"Temperatura"_s, 101)});
     const EquipoConCatalogo destino = equipo(u"d"_s, u"Destino"_s, u"XR60"_s, {parametro(51, u"T"_s, 101)});
     const EmparejamientoEquipos emparejamiento{{u"o"_s, destino}, {u"sin-pareja"_s, std::nullopt}};
 
@@ -286,7 +291,7 @@ TEST(TrasplanteDiagrama, TrasladarJsonMueveLoTraducidoYDejaLoPendiente)
         {"id": "d", "lista": [{"controlUuid": "sin-pareja", "parametroId": 1}, {"controlUuid": "sin-pareja"}]},
         {"id": "e", "controlUuid": "ajeno", "parametroId": 1, "equipo": "X"}]})");
     EXPECT_EQ(r.json.dump(), esperado.dump());
-    EXPECT_EQ(json["elementos"][0]["controlUuid"], "o");   // el original no cambia
+    EXPECT_EQ(json["elementos"][0]["controlUuid"], "o"); // el original no cambia
 
     const TrasladoJson vacio = trasladarJson(json, {}, {});
     EXPECT_EQ(vacio.json.dump(), json.dump());
@@ -354,26 +359,60 @@ TEST_F(TrasplanteNube, ReasignaConUnEquipoQueFalla)
         std::map<std::string, std::string> referencias;
     };
     const Caso casos[] = {
-        {"sin fallos: la central va al primer equipo de su modelo", "", "",
-         {{"o-camara1", "d-camara"}, {"o-camara1b", "d-evaporador"}, {"o-central", "d-averiado"},
+        {"sin fallos: la central va al primer equipo de su modelo",
+         "",
+         "",
+         {{"o-camara1", "d-camara"},
+          {"o-camara1b", "d-evaporador"},
+          {"o-central", "d-averiado"},
           {"o-sin-modelo", ""}},
-         5, 3,
-         {{"c1.a", "d-camara#31"}, {"e1", "d-camara#32"}, {"e2.t", "d-camara#33"}, {"e2.h", "o-camara1#4"},
-          {"e3", "d-evaporador#50"}, {"e4", "d-averiado#40"}, {"e5", "o-central#11"}, {"e6", "d-averiado#-1"},
-          {"e7.estado", "o-sin-modelo#20"}, {"e8", "x-ajeno#7"}}},
-        {"falla un equipo del destino: queda fuera de los candidatos", "inst-destino", "d-averiado",
-         {{"o-camara1", "d-camara"}, {"o-camara1b", "d-evaporador"}, {"o-central", "d-central"},
+         5,
+         3,
+         {{"c1.a", "d-camara#31"},
+          {"e1", "d-camara#32"},
+          {"e2.t", "d-camara#33"},
+          {"e2.h", "o-camara1#4"},
+          {"e3", "d-evaporador#50"},
+          {"e4", "d-averiado#40"},
+          {"e5", "o-central#11"},
+          {"e6", "d-averiado#-1"},
+          {"e7.estado", "o-sin-modelo#20"},
+          {"e8", "x-ajeno#7"}}},
+        {"falla un equipo del destino: queda fuera de los candidatos",
+         "inst-destino",
+         "d-averiado",
+         {{"o-camara1", "d-camara"},
+          {"o-camara1b", "d-evaporador"},
+          {"o-central", "d-central"},
           {"o-sin-modelo", ""}},
-         6, 2,
-         {{"c1.a", "d-camara#31"}, {"e1", "d-camara#32"}, {"e2.t", "d-camara#33"}, {"e2.h", "o-camara1#4"},
-          {"e3", "d-evaporador#50"}, {"e4", "d-central#60"}, {"e5", "d-central#61"}, {"e6", "d-central#-1"},
-          {"e7.estado", "o-sin-modelo#20"}, {"e8", "x-ajeno#7"}}},
-        {"falla un equipo del origen: sin modelo solo se empareja por nombre", "inst-origen", "o-central",
+         6,
+         2,
+         {{"c1.a", "d-camara#31"},
+          {"e1", "d-camara#32"},
+          {"e2.t", "d-camara#33"},
+          {"e2.h", "o-camara1#4"},
+          {"e3", "d-evaporador#50"},
+          {"e4", "d-central#60"},
+          {"e5", "d-central#61"},
+          {"e6", "d-central#-1"},
+          {"e7.estado", "o-sin-modelo#20"},
+          {"e8", "x-ajeno#7"}}},
+        {"falla un equipo del origen: sin modelo solo se empareja por nombre",
+         "inst-origen",
+         "o-central",
          {{"o-camara1", "d-camara"}, {"o-camara1b", "d-evaporador"}, {"o-central", ""}, {"o-sin-modelo", ""}},
-         4, 4,
-         {{"c1.a", "d-camara#31"}, {"e1", "d-camara#32"}, {"e2.t", "d-camara#33"}, {"e2.h", "o-camara1#4"},
-          {"e3", "d-evaporador#50"}, {"e4", "o-central#10"}, {"e5", "o-central#11"}, {"e6", "o-central#-1"},
-          {"e7.estado", "o-sin-modelo#20"}, {"e8", "x-ajeno#7"}}},
+         4,
+         4,
+         {{"c1.a", "d-camara#31"},
+          {"e1", "d-camara#32"},
+          {"e2.t", "d-camara#33"},
+          {"e2.h", "o-camara1#4"},
+          {"e3", "d-evaporador#50"},
+          {"e4", "o-central#10"},
+          {"e5", "o-central#11"},
+          {"e6", "o-central#-1"},
+          {"e7.estado", "o-sin-modelo#20"},
+          {"e8", "x-ajeno#7"}}},
     };
     const Json documento = Json::parse(documentoOrigen);
     for (const Caso& c : casos) {
@@ -416,10 +455,10 @@ TEST_F(TrasplanteNube, ElNombreDelEquipoSeEscribeSoloDondeEstaba)
 
     const Json json = trasladarJson(documento, r.emparejamiento, r.origen).json;
     const Json& elementos = json["pantallas"][0]["elementos"];
-    EXPECT_EQ(elementos[0]["equipo"], "cámara 1 ");                    // el nombre del destino, tal cual
-    EXPECT_EQ(elementos[0]["nombre"], "Consigna");                     // el nombre del parámetro no cambia
+    EXPECT_EQ(elementos[0]["equipo"], "cámara 1 "); // el nombre del destino, tal cual
+    EXPECT_EQ(elementos[0]["nombre"], "Consigna");  // el nombre del parámetro no cambia
     EXPECT_EQ(elementos[1]["valores"][0]["fuente"]["equipo"], "cámara 1 ");
-    EXPECT_EQ(elementos[1]["valores"][1]["fuente"]["equipo"], "");    // pendiente: como estaba
+    EXPECT_EQ(elementos[1]["valores"][1]["fuente"]["equipo"], ""); // pendiente: como estaba
     EXPECT_EQ(elementos[5]["equipo"], "Central nueva");
     EXPECT_EQ(json["controlesAjenos"], documento["controlesAjenos"]);
 }
@@ -429,9 +468,10 @@ TEST_F(TrasplanteNube, LosParametrosDeLosEquiposSePidenALaVez)
     nube.falloControl(u"inst-destino"_s, u"d-camara"_s, u"timeout"_s);
     nube.falloControl(u"inst-destino"_s, u"d-central"_s, u"timeout"_s);
     std::optional<std::optional<QList<EquipoConCatalogo>>> leido;
-    auto tarea = apuntarEn(equiposConCatalogo(&cliente, u"inst-destino"_s, QSet<QString>{u"d-camara"_s, u"d-central"_s}),
-                           &leido);
-    EXPECT_TRUE(nube.esperarRetenidas(2));   // las dos lecturas esperan a la vez
+    auto tarea = apuntarEn(
+        equiposConCatalogo(&cliente, u"inst-destino"_s, QSet<QString>{u"d-camara"_s, u"d-central"_s}),
+        &leido);
+    EXPECT_TRUE(nube.esperarRetenidas(2)); // las dos lecturas esperan a la vez
     EXPECT_FALSE(leido);
     nube.falloControl(u"inst-destino"_s, u"d-camara"_s, {});
     nube.falloControl(u"inst-destino"_s, u"d-central"_s, {});
@@ -441,7 +481,7 @@ TEST_F(TrasplanteNube, LosParametrosDeLosEquiposSePidenALaVez)
     QStringList uuids;
     for (const EquipoConCatalogo& e : **leido)
         uuids.append(e.uuid());
-    EXPECT_EQ(uuids, (QStringList{u"d-camara"_s, u"d-central"_s}));   // en el orden del cloud
+    EXPECT_EQ(uuids, (QStringList{u"d-camara"_s, u"d-central"_s})); // en el orden del cloud
     EXPECT_EQ((**leido)[0].porId().size(), 3);
     EXPECT_EQ((**leido)[0].porLibrary().value(101).id, 31);
     EXPECT_EQ((**leido)[0].porNombre().value(u"presion aspiracion"_s).id, 33);
@@ -493,10 +533,11 @@ TEST_F(TrasplanteNube, ElDiagramaTrasladadoSePublicaEnElEnlaceDeDestino)
     auto& base = BaseDatosPrueba::instancia();
     servidor.crearUsuario("trasplante@velmora.test", "Secreto-1", "admin", "Trasplante");
     const auto enlace = [&](const std::string& nombre, const std::string& cloud) {
-        return std::stoll(base.consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES ($1, $2) RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Planta' FROM i RETURNING id",
-            {nombre, cloud})[0][0]);
+        return std::stoll(base.consultar("WITH i AS (INSERT INTO public.instalaciones (nombre, "
+                                         "cloud_dravium_uuid) VALUES ($1, $2) RETURNING id) "
+                                         "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) "
+                                         "SELECT id, 'Planta' FROM i RETURNING id",
+                                         {nombre, cloud})[0][0]);
     };
     const qint64 enlaceOrigen = enlace("Origen", "inst-origen");
     const qint64 enlaceDestino = enlace("Destino", "inst-destino");
@@ -504,9 +545,13 @@ TEST_F(TrasplanteNube, ElDiagramaTrasladadoSePublicaEnElEnlaceDeDestino)
     ClienteBackend::Opciones opciones;
     opciones.tiempoLimiteMs = 10000;
     ClienteBackend backend(servidor.url(), servidor.claveAnon(), opciones);
-    ASSERT_TRUE(esperar(backend.auth()->iniciarSesionConContrasena(u"trasplante@velmora.test"_s, u"Secreto-1"_s)).ok());
+    ASSERT_TRUE(
+        esperar(backend.auth()->iniciarSesionConContrasena(u"trasplante@velmora.test"_s, u"Secreto-1"_s))
+            .ok());
     DiagramaRepositorio repositorio(&backend);
-    ASSERT_TRUE(esperar(repositorio.guardar(enlaceOrigen, Diagrama::desdeJson(Json::parse(documentoOrigen)), u""_s)).ok());
+    ASSERT_TRUE(
+        esperar(repositorio.guardar(enlaceOrigen, Diagrama::desdeJson(Json::parse(documentoOrigen)), u""_s))
+            .ok());
 
     nube.falloControl(u"inst-destino"_s, u"d-averiado"_s, u"503"_s);
     auto cargado = esperar(repositorio.cargar(enlaceOrigen));
@@ -515,7 +560,9 @@ TEST_F(TrasplanteNube, ElDiagramaTrasladadoSePublicaEnElEnlaceDeDestino)
     const Reasignacion r = reasignar(&cliente, origen);
     ASSERT_TRUE(r.destino);
     const TrasladoJson traslado = trasladarJson(origen, r.emparejamiento, r.origen);
-    ASSERT_TRUE(esperar(repositorio.guardar(enlaceDestino, Diagrama::desdeJson(traslado.json), u"Trasladado"_s)).ok());
+    ASSERT_TRUE(
+        esperar(repositorio.guardar(enlaceDestino, Diagrama::desdeJson(traslado.json), u"Trasladado"_s))
+            .ok());
 
     const auto guardado = [&](qint64 enlaceId) {
         return Json::parse(base.consultar("SELECT contenido::text FROM public.diagramas WHERE enlace_id = $1",
@@ -523,14 +570,16 @@ TEST_F(TrasplanteNube, ElDiagramaTrasladadoSePublicaEnElEnlaceDeDestino)
     };
     const Json destino = guardado(enlaceDestino);
     const std::map<std::string, std::string> esperado{
-        {"c1.a", "d-camara#31"}, {"e1", "d-camara#32"}, {"e2.t", "d-camara#33"}, {"e2.h", "o-camara1#4"},
-        {"e3", "d-evaporador#50"}, {"e4", "d-central#60"}, {"e5", "d-central#61"}, {"e6", "d-central#-1"},
-        {"e7.estado", "o-sin-modelo#20"}, {"e8", "x-ajeno#7"}};
+        {"c1.a", "d-camara#31"}, {"e1", "d-camara#32"},     {"e2.t", "d-camara#33"},
+        {"e2.h", "o-camara1#4"}, {"e3", "d-evaporador#50"}, {"e4", "d-central#60"},
+        {"e5", "d-central#61"},  {"e6", "d-central#-1"},    {"e7.estado", "o-sin-modelo#20"},
+        {"e8", "x-ajeno#7"}};
     EXPECT_EQ(referencias(destino), esperado);
     EXPECT_EQ(destino["pantallas"][0]["elementos"][0]["equipo"], "cámara 1 ");
-    EXPECT_EQ(referencias(guardado(enlaceOrigen))["e1"], "o-camara1#2");   // el origen no cambia
+    EXPECT_EQ(referencias(guardado(enlaceOrigen))["e1"], "o-camara1#2"); // el origen no cambia
 
-    // En el destino quedan pendientes la humedad (su equipo sigue siendo el de origen) y el equipo sin pareja.
+    // En el destino quedan pendientes la humedad (su equipo sigue siendo el de origen) y el equipo sin
+    // pareja.
     QSet<QString> buscados;
     for (const EquipoReferenciado& e : equiposReferenciados(destino, {u"x-ajeno"_s}))
         buscados.insert(e.controlUuid);

@@ -219,7 +219,8 @@ TEST_F(Base, UrlDelCloudOpcionalYRecortada)
     // Solo cuenta la del entorno activo: la de otro bloque, aunque no valga, se ignora.
     Entorno::olvidarParaPruebas();
     QByteArray otroBloque = valido;
-    otroBloque.replace(R"("actualizacionesHabilitadas": false})", R"("actualizacionesHabilitadas": false, "urlNube": 1})");
+    otroBloque.replace(R"("actualizacionesHabilitadas": false})",
+                       R"("actualizacionesHabilitadas": false, "urlNube": 1})");
     ASSERT_TRUE(Entorno::cargarDesde(escribir(otroBloque)).ok());
     EXPECT_EQ(Entorno::urlNube().valor(), QString());
 }

@@ -90,10 +90,13 @@ TEST(AlmacenamientoBackend, SubirYDescargarPublicaAutenticadaYFirmada)
     auto otraVez = esperar(publico.subir(u"diagramas/42/plano ñ.txt"_s, "x", opcionesTexto()));
     ASSERT_FALSE(otraVez.ok());
     EXPECT_EQ(otraVez.error().estado, 409);
-    ASSERT_TRUE(esperar(publico.subir(u"diagramas/42/plano ñ.txt"_s, "hola de nuevo", opcionesTexto(true))).ok());
+    ASSERT_TRUE(
+        esperar(publico.subir(u"diagramas/42/plano ñ.txt"_s, "hola de nuevo", opcionesTexto(true))).ok());
 
-    const auto url = publico.urlPublica(QString::fromUtf8(QUrl::toPercentEncoding(u"diagramas/42/plano ñ.txt"_s, "/")));
-    EXPECT_TRUE(url.startsWith(ServidorBackendPrueba::instancia().url() + u"/storage/v1/object/public/ge-enlaces/"_s));
+    const auto url =
+        publico.urlPublica(QString::fromUtf8(QUrl::toPercentEncoding(u"diagramas/42/plano ñ.txt"_s, "/")));
+    EXPECT_TRUE(url.startsWith(ServidorBackendPrueba::instancia().url() +
+                               u"/storage/v1/object/public/ge-enlaces/"_s));
     auto d = obtenerYa(url);
     EXPECT_EQ(d.estado, 200);
     EXPECT_EQ(d.cuerpo, "hola de nuevo");
@@ -186,13 +189,15 @@ TEST(AlmacenamientoBackend, MoverCopiarYBorrar)
 TEST(AlmacenamientoBackend, ObjetoPrivadoSinTokenSeRechaza)
 {
     auto cliente = clienteConSesion("privado.alm@velmora.test", "Secreto-Privado1");
-    ASSERT_TRUE(esperar(cliente->cubo(u"diagrama-archivos"_s).subir(u"p/secreto.txt"_s, "s", opcionesTexto())).ok());
+    ASSERT_TRUE(
+        esperar(cliente->cubo(u"diagrama-archivos"_s).subir(u"p/secreto.txt"_s, "s", opcionesTexto())).ok());
     auto anonimo = nuevoCliente();
     auto r = esperar(anonimo->cubo(u"diagrama-archivos"_s).descargar(u"p/secreto.txt"_s));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().estado, 404);
     EXPECT_EQ(obtenerYa(anonimo->cubo(u"diagrama-archivos"_s).urlPublica(u"p/secreto.txt"_s)).estado, 400);
-    auto subir = esperar(anonimo->cubo(u"diagrama-archivos"_s).subir(u"p/anonimo.txt"_s, "a", opcionesTexto()));
+    auto subir =
+        esperar(anonimo->cubo(u"diagrama-archivos"_s).subir(u"p/anonimo.txt"_s, "a", opcionesTexto()));
     ASSERT_FALSE(subir.ok());
     EXPECT_EQ(subir.error().estado, 403);
 }
@@ -203,7 +208,8 @@ TEST(AlmacenamientoBackend, AvatarSoloEnLaCarpetaPropia)
     const auto id = cliente->auth()->sesionActual()->usuarioId();
     auto cubo = cliente->cubo(u"usuarios"_s);
     EXPECT_TRUE(esperar(cubo.subir(u"perfil/"_s + id + u"/1_avatar.png"_s, "png", opcionesTexto())).ok());
-    auto ajeno = esperar(cubo.subir(u"perfil/00000000-0000-0000-0000-000000000000/1_avatar.png"_s, "png", opcionesTexto()));
+    auto ajeno = esperar(
+        cubo.subir(u"perfil/00000000-0000-0000-0000-000000000000/1_avatar.png"_s, "png", opcionesTexto()));
     ASSERT_FALSE(ajeno.ok());
     EXPECT_EQ(ajeno.error().estado, 403);
 }
@@ -217,17 +223,23 @@ TEST_P(NombresPeligrosos, SeRechazanYNoEscribenNada)
     auto& servidor = ServidorBackendPrueba::instancia();
     auto cliente = clienteConSesion("nombres.alm@velmora.test", "Secreto-Nombres1");
     const QDir datos(servidor.carpetaDatos());
-    auto r = esperar(cliente->cubo(u"diagrama-archivos"_s).subir(QString::fromUtf8(GetParam()), "intruso", opcionesTexto()));
+    auto r = esperar(cliente->cubo(u"diagrama-archivos"_s)
+                         .subir(QString::fromUtf8(GetParam()), "intruso", opcionesTexto()));
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().estado, 400) << r.error().texto().toStdString();
     EXPECT_FALSE(hayFuera(datos));
     EXPECT_FALSE(QFileInfo::exists(datos.absoluteFilePath(u"fuera.txt"_s)));
     EXPECT_FALSE(QFileInfo::exists(datos.absoluteFilePath(u"diagrama-archivos/fuera.txt"_s)));
-    EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM storage.objects WHERE name LIKE '%fuera%'").at(0).at(0), "0");
+    EXPECT_EQ(BaseDatosPrueba::instancia()
+                  .consultar("SELECT count(*) FROM storage.objects WHERE name LIKE '%fuera%'")
+                  .at(0)
+                  .at(0),
+              "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(AlmacenamientoBackend, NombresPeligrosos,
-                         testing::Values("../fuera.txt", "a/../../fuera.txt", "a//fuera.txt", "a\\..\\fuera.txt"));
+                         testing::Values("../fuera.txt", "a/../../fuera.txt", "a//fuera.txt",
+                                         "a\\..\\fuera.txt"));
 
 // Los mismos nombres escritos tal cual en la petición (sin que ninguna clase de URL los toque).
 class NombresPeligrososCrudos : public testing::TestWithParam<const char*>
@@ -243,10 +255,11 @@ TEST_P(NombresPeligrososCrudos, SeRechazanYNoEscribenNada)
     QTcpSocket s;
     s.connectToHost(base.host(), static_cast<quint16>(base.port()));
     ASSERT_TRUE(s.waitForConnected(3000));
-    const QByteArray peticion = "POST /storage/v1/object/diagrama-archivos/" + QByteArray(GetParam()) +
-                                " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + servidor.claveAnon().toUtf8() +
-                                "\r\nAuthorization: Bearer " + cliente->auth()->sesionActual()->tokenAcceso.toUtf8() +
-                                "\r\nContent-Type: text/plain\r\nContent-Length: 7\r\nConnection: close\r\n\r\nintruso";
+    const QByteArray peticion =
+        "POST /storage/v1/object/diagrama-archivos/" + QByteArray(GetParam()) +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\napikey: " + servidor.claveAnon().toUtf8() +
+        "\r\nAuthorization: Bearer " + cliente->auth()->sesionActual()->tokenAcceso.toUtf8() +
+        "\r\nContent-Type: text/plain\r\nContent-Length: 7\r\nConnection: close\r\n\r\nintruso";
     s.write(peticion);
     QByteArray respuesta;
     // Hasta tener cabeceras y el cuerpo entero (el servidor puede dejar la conexión abierta).
@@ -255,7 +268,8 @@ TEST_P(NombresPeligrososCrudos, SeRechazanYNoEscribenNada)
         const auto fin = respuesta.indexOf("\r\n\r\n");
         const auto marca = respuesta.toLower().indexOf("content-length: ");
         if (fin >= 0 && marca >= 0 && marca < fin) {
-            const auto longitud = respuesta.mid(marca + 16, respuesta.indexOf("\r\n", marca) - marca - 16).toLongLong();
+            const auto longitud =
+                respuesta.mid(marca + 16, respuesta.indexOf("\r\n", marca) - marca - 16).toLongLong();
             if (respuesta.size() - fin - 4 >= longitud)
                 break;
         }
@@ -264,7 +278,11 @@ TEST_P(NombresPeligrososCrudos, SeRechazanYNoEscribenNada)
     EXPECT_FALSE(respuesta.contains("\"Key\"")) << respuesta.toStdString();
     EXPECT_FALSE(hayFuera(datos));
     EXPECT_FALSE(QFileInfo::exists(datos.absoluteFilePath(u"fuera.txt"_s)));
-    EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM storage.objects WHERE name LIKE '%fuera%'").at(0).at(0), "0");
+    EXPECT_EQ(BaseDatosPrueba::instancia()
+                  .consultar("SELECT count(*) FROM storage.objects WHERE name LIKE '%fuera%'")
+                  .at(0)
+                  .at(0),
+              "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(AlmacenamientoBackend, NombresPeligrososCrudos,
@@ -314,7 +332,8 @@ TEST_P(ConTokenCaducado, RefrescaUnaVezYRepiteLaPeticion)
 {
     const auto& caso = GetParam();
     auto& servidor = ServidorBackendPrueba::instancia();
-    auto cliente = clienteConSesion(std::string("caducado.") + caso.nombre + "@velmora.test", "Secreto-Caducado1");
+    auto cliente =
+        clienteConSesion(std::string("caducado.") + caso.nombre + "@velmora.test", "Secreto-Caducado1");
     auto cubo = cliente->cubo(u"diagrama-archivos"_s);
     ASSERT_TRUE(esperar(cubo.subir(u"previo/a.txt"_s, "previo", opcionesTexto())).ok());
     const QString tokenViejo = cliente->auth()->sesionActual()->tokenAcceso;
@@ -329,42 +348,50 @@ TEST_P(ConTokenCaducado, RefrescaUnaVezYRepiteLaPeticion)
 
 INSTANTIATE_TEST_SUITE_P(
     AlmacenamientoBackend, ConTokenCaducado,
-    testing::Values(
-        CasoTokenCaducado{"subir",
-                          [](const CuboAlmacenamiento& cubo) -> std::string {
-                              // Un cuerpo grande y binario: el reintento debe reenviarlo entero.
-                              const QByteArray datos = bytesDePrueba(3 * 1024 * 1024 + 17);
-                              CuboAlmacenamiento::OpcionesSubida o;
-                              o.tipoContenido = u"application/octet-stream"_s;
-                              auto r = esperar(cubo.subir(u"nuevo/grande.bin"_s, datos, o));
-                              if (!r.ok())
-                                  return fallo(r);
-                              auto d = esperar(cubo.descargar(u"nuevo/grande.bin"_s));
-                              if (!d.ok())
-                                  return fallo(d);
-                              return d.valor() == datos ? "" : "los bytes guardados no son los enviados";
-                          }},
-        CasoTokenCaducado{"descargar",
-                          [](const CuboAlmacenamiento& cubo) -> std::string {
-                              auto d = esperar(cubo.descargar(u"previo/a.txt"_s));
-                              return !d.ok() ? fallo(d) : d.valor() == "previo" ? "" : d.valor().toStdString();
-                          }},
-        CasoTokenCaducado{"listar",
-                          [](const CuboAlmacenamiento& cubo) -> std::string {
-                              auto l = esperar(cubo.listar(u"previo"_s, {}));
-                              return !l.ok() ? fallo(l) : nombres(l.valor()) == std::vector<std::string>{"a.txt"} ? "" : l.valor().dump();
-                          }},
-        CasoTokenCaducado{"firmar",
-                          [](const CuboAlmacenamiento& cubo) -> std::string {
-                              auto f = esperar(cubo.crearUrlFirmada(u"previo/a.txt"_s, 60));
-                              if (!f.ok())
-                                  return fallo(f);
-                              auto d = obtenerYa(f.valor());
-                              return d.cuerpo == "previo" ? "" : d.cuerpo.toStdString();
-                          }},
-        CasoTokenCaducado{"mover", [](const CuboAlmacenamiento& cubo) -> std::string {
-                              return fallo(esperar(cubo.mover(u"previo/a.txt"_s, u"movido/a.txt"_s)));
-                          }}),
+    testing::Values(CasoTokenCaducado{"subir",
+                                      [](const CuboAlmacenamiento& cubo) -> std::string {
+                                          // Un cuerpo grande y binario: el reintento debe reenviarlo entero.
+                                          const QByteArray datos = bytesDePrueba(3 * 1024 * 1024 + 17);
+                                          CuboAlmacenamiento::OpcionesSubida o;
+                                          o.tipoContenido = u"application/octet-stream"_s;
+                                          auto r = esperar(cubo.subir(u"nuevo/grande.bin"_s, datos, o));
+                                          if (!r.ok())
+                                              return fallo(r);
+                                          auto d = esperar(cubo.descargar(u"nuevo/grande.bin"_s));
+                                          if (!d.ok())
+                                              return fallo(d);
+                                          return d.valor() == datos
+                                                     ? ""
+                                                     : "los bytes guardados no son los enviados";
+                                      }},
+                    CasoTokenCaducado{"descargar",
+                                      [](const CuboAlmacenamiento& cubo) -> std::string {
+                                          auto d = esperar(cubo.descargar(u"previo/a.txt"_s));
+                                          return !d.ok()                 ? fallo(d)
+                                                 : d.valor() == "previo" ? ""
+                                                                         : d.valor().toStdString();
+                                      }},
+                    CasoTokenCaducado{"listar",
+                                      [](const CuboAlmacenamiento& cubo) -> std::string {
+                                          auto l = esperar(cubo.listar(u"previo"_s, {}));
+                                          return !l.ok() ? fallo(l)
+                                                 : nombres(l.valor()) == std::vector<std::string>{"a.txt"}
+                                                     ? ""
+                                                     : l.valor().dump();
+                                      }},
+                    CasoTokenCaducado{"firmar",
+                                      [](const CuboAlmacenamiento& cubo) -> std::string {
+                                          auto f = esperar(cubo.crearUrlFirmada(u"previo/a.txt"_s, 60));
+                                          if (!f.ok())
+                                              return fallo(f);
+                                          auto d = obtenerYa(f.valor());
+                                          return d.cuerpo == "previo" ? "" : d.cuerpo.toStdString();
+                                      }},
+                    CasoTokenCaducado{"mover",
+                                      [](const CuboAlmacenamiento& cubo) -> std::string {
+                                          return fallo(
+                                              esperar(cubo.mover(u"previo/a.txt"_s, u"movido/a.txt"_s)));
+                                      }}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(AlmacenamientoBackend, TokenCaducadoConRefrescoRechazadoNoSeRepiteNiEscribe)
@@ -373,7 +400,9 @@ TEST(AlmacenamientoBackend, TokenCaducadoConRefrescoRechazadoNoSeRepiteNiEscribe
     auto cliente = clienteConSesion("revocada.alm@velmora.test", "Secreto-Revocada1");
     // Otro dispositivo cierra todas las sesiones: el refresco ya no vale.
     auto otro = nuevoCliente();
-    ASSERT_TRUE(esperar(otro->auth()->iniciarSesionConContrasena(u"revocada.alm@velmora.test"_s, u"Secreto-Revocada1"_s)).ok());
+    ASSERT_TRUE(esperar(otro->auth()->iniciarSesionConContrasena(u"revocada.alm@velmora.test"_s,
+                                                                 u"Secreto-Revocada1"_s))
+                    .ok());
     ASSERT_TRUE(esperar(otro->auth()->cerrarSesion(AlcanceCierre::Global)).ok());
     QSignalSpy eventos(cliente->auth(), &AuthBackend::cambioSesion);
     servidor.desplazarReloj(2 * 3600);
@@ -385,5 +414,9 @@ TEST(AlmacenamientoBackend, TokenCaducadoConRefrescoRechazadoNoSeRepiteNiEscribe
     ASSERT_EQ(eventos.count(), 1);
     EXPECT_EQ(eventos[0][0].value<EventoAuth>(), EventoAuth::SesionCerrada);
     EXPECT_FALSE(cliente->auth()->sesionActual().has_value());
-    EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM storage.objects WHERE name = 'revocada/a.txt'").at(0).at(0), "0");
+    EXPECT_EQ(BaseDatosPrueba::instancia()
+                  .consultar("SELECT count(*) FROM storage.objects WHERE name = 'revocada/a.txt'")
+                  .at(0)
+                  .at(0),
+              "0");
 }

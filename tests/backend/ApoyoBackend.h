@@ -63,7 +63,8 @@ inline int refrescos(const QSignalSpy& eventos)
 
 inline std::string texto(const nlohmann::ordered_json& j, const char* clave)
 {
-    return j.is_object() && j.contains(clave) && j[clave].is_string() ? j[clave].get<std::string>() : std::string();
+    return j.is_object() && j.contains(clave) && j[clave].is_string() ? j[clave].get<std::string>()
+                                                                      : std::string();
 }
 
 } // namespace ApoyoBackend

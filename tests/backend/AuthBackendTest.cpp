@@ -16,14 +16,19 @@ TEST(AuthBackend, IniciaSesionConContrasenaYLeeSuFila)
     const auto id = ServidorBackendPrueba::instancia().crearUsuario("ana.auth@velmora.test", "Secreto-Ana1");
     auto cliente = nuevoCliente();
     QSignalSpy eventos(cliente->auth(), &AuthBackend::cambioSesion);
-    auto r = esperar(cliente->auth()->iniciarSesionConContrasena(u"ana.auth@velmora.test"_s, u"Secreto-Ana1"_s));
+    auto r =
+        esperar(cliente->auth()->iniciarSesionConContrasena(u"ana.auth@velmora.test"_s, u"Secreto-Ana1"_s));
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     EXPECT_EQ(r.valor().usuarioId().toStdString(), id);
     ASSERT_EQ(eventos.count(), 1);
     EXPECT_EQ(eventos[0][0].value<EventoAuth>(), EventoAuth::SesionIniciada);
     EXPECT_GT(r.valor().caducaEn, QDateTime::currentSecsSinceEpoch() + 3000);
 
-    auto fila = esperar(cliente->desde(u"usuarios"_s).select(u"id, email"_s).eq(u"id"_s, QString::fromStdString(id)).unico().ejecutar());
+    auto fila = esperar(cliente->desde(u"usuarios"_s)
+                            .select(u"id, email"_s)
+                            .eq(u"id"_s, QString::fromStdString(id))
+                            .unico()
+                            .ejecutar());
     ASSERT_TRUE(fila.ok()) << fila.error().texto().toStdString();
     EXPECT_EQ(texto(fila.valor().datos, "email"), "ana.auth@velmora.test");
 
@@ -63,7 +68,8 @@ TEST_P(CredencialesMalas, DanInvalidCredentialsSinSesion)
 
 INSTANTIATE_TEST_SUITE_P(AuthBackend, CredencialesMalas,
                          testing::Values(CasoCredenciales{"ContrasenaMala", "luis.auth@velmora.test", "otra"},
-                                         CasoCredenciales{"CorreoDesconocido", "nadie@velmora.test", "Secreto-Luis1"},
+                                         CasoCredenciales{"CorreoDesconocido", "nadie@velmora.test",
+                                                          "Secreto-Luis1"},
                                          CasoCredenciales{"ContrasenaVacia", "luis.auth@velmora.test", ""}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
@@ -106,7 +112,9 @@ TEST(AuthBackend, RefrescoRechazadoCierraLaSesionLocal)
     auto cliente = clienteConSesion("rechazo.auth@velmora.test", "Secreto-Rechazo1");
     // Otro dispositivo cierra todas las sesiones: el refresco ya no vale.
     auto otro = nuevoCliente();
-    ASSERT_TRUE(esperar(otro->auth()->iniciarSesionConContrasena(u"rechazo.auth@velmora.test"_s, u"Secreto-Rechazo1"_s)).ok());
+    ASSERT_TRUE(esperar(otro->auth()->iniciarSesionConContrasena(u"rechazo.auth@velmora.test"_s,
+                                                                 u"Secreto-Rechazo1"_s))
+                    .ok());
     ASSERT_TRUE(esperar(otro->auth()->cerrarSesion(AlcanceCierre::Global)).ok());
     auto r = esperar(cliente->auth()->refrescarSesion());
     ASSERT_FALSE(r.ok());
@@ -134,7 +142,8 @@ TEST(AuthBackend, LaSesionSeRestauraDelAlmacenDeCredenciales)
     QString id;
     {
         auto cliente = nuevoCliente(almacen);
-        auto r = esperar(cliente->auth()->iniciarSesionConContrasena(u"llavero.auth@velmora.test"_s, u"Secreto-Llavero1"_s));
+        auto r = esperar(cliente->auth()->iniciarSesionConContrasena(u"llavero.auth@velmora.test"_s,
+                                                                     u"Secreto-Llavero1"_s));
         ASSERT_TRUE(r.ok());
         id = r.valor().usuarioId();
     }
@@ -163,7 +172,9 @@ TEST(AuthBackend, SesionGuardadaCaducadaSeRefrescaAlRestaurar)
     QString tokenViejo;
     {
         auto cliente = nuevoCliente(almacen);
-        ASSERT_TRUE(esperar(cliente->auth()->iniciarSesionConContrasena(u"vieja.auth@velmora.test"_s, u"Secreto-Vieja1"_s)).ok());
+        ASSERT_TRUE(esperar(cliente->auth()->iniciarSesionConContrasena(u"vieja.auth@velmora.test"_s,
+                                                                        u"Secreto-Vieja1"_s))
+                        .ok());
         tokenViejo = cliente->auth()->sesionActual()->tokenAcceso;
     }
     RelojFalso reloj(QDateTime::currentDateTimeUtc().addSecs(4000));
@@ -181,7 +192,9 @@ TEST(AuthBackend, SegundaInicializacionConservaLaSesion)
     servidor.crearUsuario("unico.auth@velmora.test", "Secreto-Unico1");
     auto* primero = esperar(ClienteBackend::inicializar(servidor.url(), servidor.claveAnon()));
     ASSERT_NE(primero, nullptr);
-    ASSERT_TRUE(esperar(primero->auth()->iniciarSesionConContrasena(u"unico.auth@velmora.test"_s, u"Secreto-Unico1"_s)).ok());
+    ASSERT_TRUE(esperar(primero->auth()->iniciarSesionConContrasena(u"unico.auth@velmora.test"_s,
+                                                                    u"Secreto-Unico1"_s))
+                    .ok());
     auto* segundo = esperar(ClienteBackend::inicializar(servidor.url(), servidor.claveAnon()));
     EXPECT_EQ(segundo, primero);
     EXPECT_EQ(ClienteBackend::instancia(), primero);
@@ -198,11 +211,14 @@ TEST(AuthBackend, ActualizarUsuarioCambiaContrasenaYDatos)
     ASSERT_FALSE(misma.ok());
     EXPECT_EQ(misma.error().codigo, u"same_password"_s);
     EXPECT_EQ(misma.error().estado, 422);
-    auto r = esperar(cliente->auth()->actualizarUsuario({{"password", "Secreto-Nuevo2"}, {"data", {{"nombre", "Ana"}}}}));
+    auto r = esperar(
+        cliente->auth()->actualizarUsuario({{"password", "Secreto-Nuevo2"}, {"data", {{"nombre", "Ana"}}}}));
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     EXPECT_EQ(r.valor()["user_metadata"]["nombre"], "Ana");
     auto otro = nuevoCliente();
-    EXPECT_TRUE(esperar(otro->auth()->iniciarSesionConContrasena(u"cambio.auth@velmora.test"_s, u"Secreto-Nuevo2"_s)).ok());
+    EXPECT_TRUE(
+        esperar(otro->auth()->iniciarSesionConContrasena(u"cambio.auth@velmora.test"_s, u"Secreto-Nuevo2"_s))
+            .ok());
 }
 
 TEST(AuthBackend, SinClavePublicaLaPasarelaRechaza)

@@ -31,16 +31,20 @@ TEST(RpcBackend, RespuestaDeFilasYVacia)
     ASSERT_TRUE(fila["id"].is_number_integer());
     ASSERT_TRUE(fila["token"].is_string());
 
-    auto latido = esperar(cliente->rpc(u"latido_acceso"_s, {{"p_id", fila["id"]}, {"p_token", fila["token"]}}));
+    auto latido =
+        esperar(cliente->rpc(u"latido_acceso"_s, {{"p_id", fila["id"]}, {"p_token", fila["token"]}}));
     ASSERT_TRUE(latido.ok()) << latido.error().texto().toStdString();
     EXPECT_EQ(latido.valor().estado, 204);
     EXPECT_TRUE(latido.valor().datos.is_null());
-    auto cierre = esperar(cliente->rpc(u"cerrar_acceso"_s, {{"p_id", fila["id"]}, {"p_token", fila["token"]},
-                                                            {"p_evento", "cierre_sesion"}, {"p_momento", nullptr}}));
+    auto cierre = esperar(cliente->rpc(u"cerrar_acceso"_s, {{"p_id", fila["id"]},
+                                                            {"p_token", fila["token"]},
+                                                            {"p_evento", "cierre_sesion"},
+                                                            {"p_momento", nullptr}}));
     ASSERT_TRUE(cierre.ok()) << cierre.error().texto().toStdString();
-    const auto registro = BaseDatosPrueba::instancia().consultar(
-        "SELECT evento, cerrado::text, version_app, usuario_id::text FROM public.registro_accesos WHERE id = $1",
-        {std::to_string(fila["id"].get<long long>())});
+    const auto registro =
+        BaseDatosPrueba::instancia().consultar("SELECT evento, cerrado::text, version_app, usuario_id::text "
+                                               "FROM public.registro_accesos WHERE id = $1",
+                                               {std::to_string(fila["id"].get<long long>())});
     ASSERT_EQ(registro.size(), 1u);
     EXPECT_EQ(registro[0][0], "inicio_sesion");
     EXPECT_EQ(registro[0][1], "true");
@@ -55,8 +59,10 @@ TEST(RpcBackend, FuncionDesconocidaYAnonimoSinDerecho)
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().codigo, u"PGRST202"_s);
     EXPECT_EQ(r.error().estado, 404);
-    auto sinSesion = esperar(cliente->rpc(u"registrar_acceso"_s, {{"p_evento", "inicio_sesion"}, {"p_plataforma", "linux"},
-                                                                  {"p_dispositivo", nullptr}, {"p_version", nullptr}}));
+    auto sinSesion = esperar(cliente->rpc(u"registrar_acceso"_s, {{"p_evento", "inicio_sesion"},
+                                                                  {"p_plataforma", "linux"},
+                                                                  {"p_dispositivo", nullptr},
+                                                                  {"p_version", nullptr}}));
     ASSERT_FALSE(sinSesion.ok());
     EXPECT_EQ(sinSesion.error().codigo, u"42501"_s);
     EXPECT_EQ(sinSesion.error().estado, 401);
@@ -66,10 +72,12 @@ TEST(RpcBackend, PeticionPendienteComparaElHashBcrypt)
 {
     auto& bd = BaseDatosPrueba::instancia();
     bd.consultar("INSERT INTO public.usuarios_peticion (nombre, email, empresa, password, estado) VALUES "
-                 "('Eva', 'eva.rpc@velmora.test', 'Frío', extensions.crypt('Clave-Eva1', extensions.gen_salt('bf', 4)), "
+                 "('Eva', 'eva.rpc@velmora.test', 'Frío', extensions.crypt('Clave-Eva1', "
+                 "extensions.gen_salt('bf', 4)), "
                  "'pendiente') RETURNING id");
     auto cliente = nuevoCliente();
-    auto existe = esperar(cliente->rpc(u"existe_peticion_pendiente"_s, {{"p_email", "eva.rpc@velmora.test"}}));
+    auto existe =
+        esperar(cliente->rpc(u"existe_peticion_pendiente"_s, {{"p_email", "eva.rpc@velmora.test"}}));
     ASSERT_TRUE(existe.ok());
     EXPECT_EQ(existe.valor().datos, true);
     auto buena = esperar(cliente->rpc(u"peticion_pendiente_password_valida"_s,
@@ -85,22 +93,26 @@ TEST(RpcBackend, PeticionPendienteComparaElHashBcrypt)
 TEST(RpcBackend, IntentosFallidosLimitadosPorCorreo)
 {
     auto cliente = nuevoCliente();
-    const nlohmann::ordered_json parametros = {
-        {"p_email", "acoso@velmora.test"}, {"p_plataforma", "linux"}, {"p_dispositivo", "pc"}, {"p_version", "2.3.7"}};
+    const nlohmann::ordered_json parametros = {{"p_email", "acoso@velmora.test"},
+                                               {"p_plataforma", "linux"},
+                                               {"p_dispositivo", "pc"},
+                                               {"p_version", "2.3.7"}};
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(esperar(cliente->rpc(u"registrar_intento_fallido"_s, parametros)).ok());
     auto limitado = esperar(cliente->rpc(u"registrar_intento_fallido"_s, parametros));
     ASSERT_FALSE(limitado.ok());
     EXPECT_EQ(limitado.error().estado, 429);
-    auto otroCorreo = esperar(cliente->rpc(u"registrar_intento_fallido"_s,
-                                           {{"p_email", "otra@velmora.test"}, {"p_plataforma", "linux"},
-                                            {"p_dispositivo", nullptr}, {"p_version", nullptr}}));
+    auto otroCorreo = esperar(cliente->rpc(u"registrar_intento_fallido"_s, {{"p_email", "otra@velmora.test"},
+                                                                            {"p_plataforma", "linux"},
+                                                                            {"p_dispositivo", nullptr},
+                                                                            {"p_version", nullptr}}));
     EXPECT_TRUE(otroCorreo.ok());
-    EXPECT_EQ(BaseDatosPrueba::instancia()
-                  .consultar("SELECT count(*) FROM public.registro_accesos WHERE email = 'acoso@velmora.test'")
-                  .at(0)
-                  .at(0),
-              "20");
+    EXPECT_EQ(
+        BaseDatosPrueba::instancia()
+            .consultar("SELECT count(*) FROM public.registro_accesos WHERE email = 'acoso@velmora.test'")
+            .at(0)
+            .at(0),
+        "20");
 }
 
 TEST(FuncionesBackend, RestablecerContrasenaConCodigoDelBuzon)
@@ -108,9 +120,11 @@ TEST(FuncionesBackend, RestablecerContrasenaConCodigoDelBuzon)
     auto& servidor = ServidorBackendPrueba::instancia();
     servidor.crearUsuario("olvido.func@velmora.test", "Secreto-Viejo1");
     auto cliente = nuevoCliente();
-    auto enviado = esperar(cliente->invocar(u"reset-user-password"_s, nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}}));
+    auto enviado = esperar(cliente->invocar(u"reset-user-password"_s,
+                                            nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}}));
     ASSERT_TRUE(enviado.ok()) << enviado.error().texto().toStdString();
-    auto desconocido = esperar(cliente->invocar(u"reset-user-password"_s, nlohmann::ordered_json{{"email", "nadie.func@velmora.test"}}));
+    auto desconocido = esperar(cliente->invocar(
+        u"reset-user-password"_s, nlohmann::ordered_json{{"email", "nadie.func@velmora.test"}}));
     EXPECT_TRUE(desconocido.ok());
     EXPECT_FALSE(servidor.ultimoCorreo("nadie.func@velmora.test").has_value());
 
@@ -119,20 +133,30 @@ TEST(FuncionesBackend, RestablecerContrasenaConCodigoDelBuzon)
     const std::string codigo = nlohmann::json::parse(*correo)["codigo"].get<std::string>();
     ASSERT_EQ(codigo.size(), 6u);
 
-    auto malo = esperar(cliente->invocar(u"check-reset-code"_s, nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}, {"code", "000000x"}}));
+    auto malo = esperar(
+        cliente->invocar(u"check-reset-code"_s,
+                         nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}, {"code", "000000x"}}));
     ASSERT_FALSE(malo.ok());
     EXPECT_EQ(malo.error().estado, 400);
-    auto bueno = esperar(cliente->invocar(u"check-reset-code"_s, nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}, {"code", codigo}}));
+    auto bueno = esperar(
+        cliente->invocar(u"check-reset-code"_s,
+                         nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}, {"code", codigo}}));
     ASSERT_TRUE(bueno.ok());
     EXPECT_EQ(bueno.valor().estado, 200);
-    auto cambio = esperar(cliente->invocar(u"verify-reset-code"_s, nlohmann::ordered_json{
-                                               {"email", "olvido.func@velmora.test"}, {"code", codigo}, {"new_password", "Secreto-Nuevo1"}}));
+    auto cambio = esperar(
+        cliente->invocar(u"verify-reset-code"_s, nlohmann::ordered_json{{"email", "olvido.func@velmora.test"},
+                                                                        {"code", codigo},
+                                                                        {"new_password", "Secreto-Nuevo1"}}));
     ASSERT_TRUE(cambio.ok()) << cambio.error().texto().toStdString();
     EXPECT_EQ(cambio.valor().estado, 200);
     // El código ya no sirve, y la contraseña nueva sí.
-    auto otraVez = esperar(cliente->invocar(u"check-reset-code"_s, nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}, {"code", codigo}}));
+    auto otraVez = esperar(
+        cliente->invocar(u"check-reset-code"_s,
+                         nlohmann::ordered_json{{"email", "olvido.func@velmora.test"}, {"code", codigo}}));
     EXPECT_FALSE(otraVez.ok());
-    EXPECT_TRUE(esperar(cliente->auth()->iniciarSesionConContrasena(u"olvido.func@velmora.test"_s, u"Secreto-Nuevo1"_s)).ok());
+    EXPECT_TRUE(esperar(cliente->auth()->iniciarSesionConContrasena(u"olvido.func@velmora.test"_s,
+                                                                    u"Secreto-Nuevo1"_s))
+                    .ok());
 }
 
 TEST(FuncionesBackend, PersonificarSoloParaAdministradores)
@@ -140,12 +164,15 @@ TEST(FuncionesBackend, PersonificarSoloParaAdministradores)
     auto& servidor = ServidorBackendPrueba::instancia();
     const auto objetivo = servidor.crearUsuario("objetivo.func@velmora.test", "Secreto-Obj1");
     auto normal = clienteConSesion("normal.func@velmora.test", "Secreto-Normal1");
-    auto rechazo = esperar(normal->invocar(u"personificar-usuario"_s, nlohmann::ordered_json{{"email", "objetivo.func@velmora.test"}, {"rol", "admin"}}));
+    auto rechazo = esperar(
+        normal->invocar(u"personificar-usuario"_s,
+                        nlohmann::ordered_json{{"email", "objetivo.func@velmora.test"}, {"rol", "admin"}}));
     ASSERT_FALSE(rechazo.ok());
     EXPECT_EQ(rechazo.error().estado, 403);
 
     auto admin = clienteConSesion("admin.func@velmora.test", "Secreto-Admin1", "admin");
-    auto r = esperar(admin->invocar(u"personificar-usuario"_s, nlohmann::ordered_json{{"email", "objetivo.func@velmora.test"}}));
+    auto r = esperar(admin->invocar(u"personificar-usuario"_s,
+                                    nlohmann::ordered_json{{"email", "objetivo.func@velmora.test"}}));
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     const auto hash = QString::fromStdString(r.valor().json["token_hash"].get<std::string>());
     const auto refrescoAdmin = admin->auth()->sesionActual()->tokenRefresco;
@@ -178,9 +205,14 @@ TEST(FuncionesBackend, PasarelaYBorradoDeLaCuenta)
     auto borrado = esperar(usuario->invocar(u"delete-user"_s));
     ASSERT_TRUE(borrado.ok()) << borrado.error().texto().toStdString();
     EXPECT_EQ(borrado.valor().estado, 200);
-    EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM auth.users WHERE id = $1", {id.toStdString()}).at(0).at(0), "0");
+    EXPECT_EQ(BaseDatosPrueba::instancia()
+                  .consultar("SELECT count(*) FROM auth.users WHERE id = $1", {id.toStdString()})
+                  .at(0)
+                  .at(0),
+              "0");
     auto nuevo = nuevoCliente();
-    auto entrar = esperar(nuevo->auth()->iniciarSesionConContrasena(u"baja.func@velmora.test"_s, u"Secreto-Baja1"_s));
+    auto entrar =
+        esperar(nuevo->auth()->iniciarSesionConContrasena(u"baja.func@velmora.test"_s, u"Secreto-Baja1"_s));
     ASSERT_FALSE(entrar.ok());
     EXPECT_EQ(entrar.error().codigo, u"invalid_credentials"_s);
 }
@@ -189,8 +221,9 @@ TEST(FuncionesBackend, ConfirmacionDeAltaVaAlBuzon)
 {
     auto& servidor = ServidorBackendPrueba::instancia();
     auto cliente = nuevoCliente();
-    auto r = esperar(cliente->invocar(u"enviar-email-confirmacion"_s,
-                                      nlohmann::ordered_json{{"nombre", "Eva"}, {"email", "alta.func@velmora.test"}, {"empresa", "Frío"}}));
+    auto r = esperar(cliente->invocar(
+        u"enviar-email-confirmacion"_s,
+        nlohmann::ordered_json{{"nombre", "Eva"}, {"email", "alta.func@velmora.test"}, {"empresa", "Frío"}}));
     ASSERT_TRUE(r.ok());
     const auto correo = servidor.ultimoCorreo("alta.func@velmora.test");
     ASSERT_TRUE(correo.has_value());

@@ -22,7 +22,8 @@ inline void PrintTo(const CasoLectura& c, std::ostream* os)
 
 std::string anidado(int niveles)
 {
-    return std::string(static_cast<std::size_t>(niveles), '[') + std::string(static_cast<std::size_t>(niveles), ']');
+    return std::string(static_cast<std::size_t>(niveles), '[') +
+           std::string(static_cast<std::size_t>(niveles), ']');
 }
 
 } // namespace LecturaJsonTest
@@ -49,7 +50,8 @@ TEST_P(LecturaJsonIgualQueNlohmann, MismoResultado)
 INSTANTIATE_TEST_SUITE_P(
     Casos, LecturaJsonIgualQueNlohmann,
     testing::Values(
-        CasoLectura{"Filas", R"([{"id":1,"nombre":"Instalación 1","valor":1.5,"activo":true,"datos":{"n":1,"x":null}},
+        CasoLectura{"Filas",
+                    R"([{"id":1,"nombre":"Instalación 1","valor":1.5,"activo":true,"datos":{"n":1,"x":null}},
                                  {"id":2,"nombre":"","valor":-2,"activo":false,"datos":{}}])"},
         CasoLectura{"ClaveRepetidaGanaLaUltimaEnSuSitio", R"({"a":1,"b":2,"a":{"c":3},"b":[4]})"},
         CasoLectura{"Escalares", R"([true,false,null,"x",0,-0,0.0,-0.0,1E2,1e-2,2.50])"},
@@ -58,34 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
                         123456789012345678901234567890,9223372036854775807])"},
         CasoLectura{"RealesFueraDeRango", R"([1e400])"},
         CasoLectura{"RealQueSeQuedaEnCero", R"([1e-400,-1e-400])"},
-        CasoLectura{"RealesExactos", R"([0.1,2.2250738585072014e-308,1.7976931348623157e308,5e-324,0.30000000000000004])"},
+        CasoLectura{"RealesExactos",
+                    R"([0.1,2.2250738585072014e-308,1.7976931348623157e308,5e-324,0.30000000000000004])"},
         CasoLectura{"Escapes", R"(["\"\\\/\b\f\n\r\t","\u00e9\u4e2d","\ud83d\ude00","\u0000a"])"},
         CasoLectura{"SustitutoBajoSuelto", R"(["\udc00"])"},
         CasoLectura{"SustitutoAltoSuelto", R"(["\ud800x"])"},
         CasoLectura{"BarraEscapadaAntesDeU", R"(["\\udc00"])"},
-        CasoLectura{"ClaveConSustitutoSuelto", R"({"\udfff":1})"},
-        CasoLectura{"Utf8Valido", "[\"ñ 中 😀\"]"},
-        CasoLectura{"Utf8Cortado", "[\"\xC3\"]"},
-        CasoLectura{"Utf8LargoDeMas", "[\"\xC0\xAF\"]"},
+        CasoLectura{"ClaveConSustitutoSuelto", R"({"\udfff":1})"}, CasoLectura{"Utf8Valido", "[\"ñ 中 😀\"]"},
+        CasoLectura{"Utf8Cortado", "[\"\xC3\"]"}, CasoLectura{"Utf8LargoDeMas", "[\"\xC0\xAF\"]"},
         CasoLectura{"Utf8Sustituto", "[\"\xED\xA0\x80\"]"},
         CasoLectura{"Utf8MasAllaDelMaximo", "[\"\xF4\x90\x80\x80\"]"},
         CasoLectura{"ControlSinEscapar", "[\"a\x01\"]"},
         CasoLectura{"ByteNuloTrasElValor", std::string("[1]\0[2]", 7)},
         CasoLectura{"ByteNuloEnCadena", std::string("[\"a\0b\"]", 7)},
-        CasoLectura{"ConBom", "\xEF\xBB\xBF[1]"},
-        CasoLectura{"Vacio", ""},
-        CasoLectura{"SoloBlancos", " \n\t\r "},
-        CasoLectura{"ConBlancos", " \n{ \"a\" :\t[ 1 , 2 ] }\r\n"},
-        CasoLectura{"ComaFinal", "[1,]"},
-        CasoLectura{"ComaFinalEnObjeto", R"({"a":1,})"},
-        CasoLectura{"RestoTrasElValor", "[1] 2"},
-        CasoLectura{"Comentario", "// c\n[1]"},
-        CasoLectura{"NaN", "[NaN]"},
-        CasoLectura{"CeroALaIzquierda", "[01]"},
-        CasoLectura{"PuntoSinDecimales", "[1.]"},
-        CasoLectura{"ClaveSinComillas", "{a:1}"},
+        CasoLectura{"ConBom", "\xEF\xBB\xBF[1]"}, CasoLectura{"Vacio", ""},
+        CasoLectura{"SoloBlancos", " \n\t\r "}, CasoLectura{"ConBlancos", " \n{ \"a\" :\t[ 1 , 2 ] }\r\n"},
+        CasoLectura{"ComaFinal", "[1,]"}, CasoLectura{"ComaFinalEnObjeto", R"({"a":1,})"},
+        CasoLectura{"RestoTrasElValor", "[1] 2"}, CasoLectura{"Comentario", "// c\n[1]"},
+        CasoLectura{"NaN", "[NaN]"}, CasoLectura{"CeroALaIzquierda", "[01]"},
+        CasoLectura{"PuntoSinDecimales", "[1.]"}, CasoLectura{"ClaveSinComillas", "{a:1}"},
         CasoLectura{"ProfundoEnElLimite", LecturaJsonTest::anidado(256)},
         CasoLectura{"ProfundoTrasElLimite", "[{\"a\":" + LecturaJsonTest::anidado(256) + "}]"},
-        CasoLectura{"Profundo", LecturaJsonTest::anidado(20000)},
-        CasoLectura{"SinCerrar", "[{\"a\":[1,2"}),
+        CasoLectura{"Profundo", LecturaJsonTest::anidado(20000)}, CasoLectura{"SinCerrar", "[{\"a\":[1,2"}),
     [](const auto& info) { return std::string(info.param.nombre); });

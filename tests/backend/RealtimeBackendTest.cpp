@@ -35,8 +35,9 @@ void prepararAvisos()
 
 void insertarAviso(const QString& usuario, const std::string& titulo)
 {
-    BaseDatosPrueba::instancia().consultar("INSERT INTO public.prueba_avisos (usuario_id, titulo) VALUES ($1, $2) RETURNING id",
-                                           {usuario.toStdString(), titulo});
+    BaseDatosPrueba::instancia().consultar(
+        "INSERT INTO public.prueba_avisos (usuario_id, titulo) VALUES ($1, $2) RETURNING id",
+        {usuario.toStdString(), titulo});
 }
 
 bool esperarEstado(CanalRealtime* canal, CanalRealtime::Estado estado, int ms)
@@ -79,8 +80,10 @@ TEST(RealtimeBackend, InsertDeOtraConexionLlegaEnMenosDeUnSegundoYSoloASuDueno)
     ASSERT_TRUE(esperarEstado(todo, CanalRealtime::Estado::Suscrito, 5000));
 
     std::vector<nlohmann::ordered_json> deAna, deLuis;
-    QObject::connect(avisos, &CanalRealtime::cambio, [&deAna](const nlohmann::ordered_json& c) { deAna.push_back(c); });
-    QObject::connect(todo, &CanalRealtime::cambio, [&deLuis](const nlohmann::ordered_json& c) { deLuis.push_back(c); });
+    QObject::connect(avisos, &CanalRealtime::cambio,
+                     [&deAna](const nlohmann::ordered_json& c) { deAna.push_back(c); });
+    QObject::connect(todo, &CanalRealtime::cambio,
+                     [&deLuis](const nlohmann::ordered_json& c) { deLuis.push_back(c); });
 
     QElapsedTimer reloj;
     reloj.start();
@@ -110,8 +113,9 @@ TEST(RealtimeBackend, FiltroDeOtroValorNoLlega)
     canal->enCambios(u"INSERT"_s, u"prueba_avisos"_s, u"titulo=in.(uno,dos)"_s).suscribir();
     ASSERT_TRUE(esperarEstado(canal, CanalRealtime::Estado::Suscrito, 5000));
     std::vector<std::string> titulos;
-    QObject::connect(canal, &CanalRealtime::cambio,
-                     [&titulos](const nlohmann::ordered_json& c) { titulos.push_back(c["new"]["titulo"].get<std::string>()); });
+    QObject::connect(canal, &CanalRealtime::cambio, [&titulos](const nlohmann::ordered_json& c) {
+        titulos.push_back(c["new"]["titulo"].get<std::string>());
+    });
     insertarAviso(id, "tres");
     insertarAviso(id, "dos");
     ASSERT_TRUE(esperarQue([&] { return !titulos.empty(); }, 2000));
@@ -143,14 +147,15 @@ TEST(RealtimeBackend, PresenciaDeDosClientesYSalidaAlDesconectar)
     ASSERT_TRUE(esperarEstado(deLuis, CanalRealtime::Estado::Suscrito, 5000));
     deLuis->seguir({{"usuario", "luis"}, {"nombre", "Luis"}});
 
-    ASSERT_TRUE(esperarQue([&] { return deAna->presencia().size() == 2 && deLuis->presencia().size() == 2; }, 3000));
+    ASSERT_TRUE(
+        esperarQue([&] { return deAna->presencia().size() == 2 && deLuis->presencia().size() == 2; }, 3000));
     EXPECT_EQ(deAna->presencia().at(u"clave-luis-1"_s).front()["nombre"], "Luis");
     EXPECT_EQ(deLuis->presencia().at(u"clave-ana-01"_s).front()["nombre"], "Ana");
 
     QStringList salidas;
     QObject::connect(deAna, &CanalRealtime::presenciaSalida,
                      [&salidas](const QString& clave, const nlohmann::ordered_json&) { salidas << clave; });
-    luis.reset();  // se cierra su conexión
+    luis.reset(); // se cierra su conexión
     ASSERT_TRUE(esperarQue([&] { return deAna->presencia().size() == 1; }, 3000));
     EXPECT_TRUE(deAna->presencia().count(u"clave-ana-01"_s));
     EXPECT_EQ(salidas, QStringList{u"clave-luis-1"_s});
@@ -168,11 +173,13 @@ TEST(RealtimeBackend, BroadcastLlegaALosDemasYNoAlPropio)
     ASSERT_TRUE(esperarEstado(l, CanalRealtime::Estado::Suscrito, 5000));
     int propios = 0;
     std::vector<nlohmann::ordered_json> recibidos;
-    QObject::connect(a, &CanalRealtime::broadcastRecibido, [&propios](const QString&, const nlohmann::ordered_json&) { ++propios; });
-    QObject::connect(l, &CanalRealtime::broadcastRecibido, [&recibidos](const QString& evento, const nlohmann::ordered_json& p) {
-        if (evento == u"cursor"_s)
-            recibidos.push_back(p);
-    });
+    QObject::connect(a, &CanalRealtime::broadcastRecibido,
+                     [&propios](const QString&, const nlohmann::ordered_json&) { ++propios; });
+    QObject::connect(l, &CanalRealtime::broadcastRecibido,
+                     [&recibidos](const QString& evento, const nlohmann::ordered_json& p) {
+                         if (evento == u"cursor"_s)
+                             recibidos.push_back(p);
+                     });
     a->enviarBroadcast(u"cursor"_s, {{"x", 10}, {"y", 20}});
     ASSERT_TRUE(esperarQue([&] { return !recibidos.empty(); }, 2000));
     EXPECT_EQ(recibidos[0], nlohmann::ordered_json::parse(R"({"x":10,"y":20})"));
@@ -189,8 +196,9 @@ TEST(RealtimeBackend, TrasRearrancarElServidorReconectaYRecibeDeNuevo)
     canal->enCambios(u"INSERT"_s, u"prueba_avisos"_s, u"usuario_id=eq."_s + id).suscribir();
     ASSERT_TRUE(esperarEstado(canal, CanalRealtime::Estado::Suscrito, 5000));
     std::vector<std::string> titulos;
-    QObject::connect(canal, &CanalRealtime::cambio,
-                     [&titulos](const nlohmann::ordered_json& c) { titulos.push_back(c["new"]["titulo"].get<std::string>()); });
+    QObject::connect(canal, &CanalRealtime::cambio, [&titulos](const nlohmann::ordered_json& c) {
+        titulos.push_back(c["new"]["titulo"].get<std::string>());
+    });
 
     servidor.reiniciar();
     ASSERT_TRUE(esperarQue([&] { return canal->estado() != CanalRealtime::Estado::Suscrito; }, 3000));
@@ -226,9 +234,10 @@ CanalesDeAna canalesDe(ClienteBackend& cliente, const QString& id)
 void compruebaQueSiguenVivos(const CanalesDeAna& c, const QString& id, const std::string& titulo)
 {
     std::vector<std::string> titulos;
-    auto conexion = QObject::connect(c.avisos, &CanalRealtime::cambio, [&titulos](const nlohmann::ordered_json& cambio) {
-        titulos.push_back(cambio["new"]["titulo"].get<std::string>());
-    });
+    auto conexion =
+        QObject::connect(c.avisos, &CanalRealtime::cambio, [&titulos](const nlohmann::ordered_json& cambio) {
+            titulos.push_back(cambio["new"]["titulo"].get<std::string>());
+        });
     insertarAviso(id, titulo);
     EXPECT_TRUE(esperarQue([&] { return !titulos.empty(); }, 3000));
     EXPECT_EQ(titulos, std::vector<std::string>{titulo});
@@ -313,7 +322,7 @@ TEST(RealtimeBackend, CanalesCerradosPorCaducidadSeVuelvenAUnirConUnSoloRefresco
 struct CasoRechazo
 {
     const char* nombre;
-    bool firmaMala;  // token de la sesión con la firma alterada
+    bool firmaMala; // token de la sesión con la firma alterada
     const char* tabla;
     const char* prefijoMotivo;
 };

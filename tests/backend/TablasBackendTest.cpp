@@ -42,7 +42,8 @@ std::vector<int> ids(const nlohmann::ordered_json& filas)
 
 int filasDe(const std::string& tabla)
 {
-    return std::stoi(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public." + tabla).at(0).at(0));
+    return std::stoi(
+        BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public." + tabla).at(0).at(0));
 }
 
 } // namespace TablasBackendTest
@@ -86,30 +87,47 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFiltro{"Lt", [](auto& c) { c.lt(u"edad"_s, 25).ordenar(u"id"_s); }, {5}},
         CasoFiltro{"Lte", [](auto& c) { c.lte(u"edad"_s, 25).ordenar(u"id"_s); }, {2, 5}},
         CasoFiltro{"Like", [](auto& c) { c.like(u"nombre"_s, u"%a%"_s).ordenar(u"id"_s); }, {1, 2, 4}},
-        CasoFiltro{"LikeConAsterisco", [](auto& c) { c.like(u"nombre"_s, u"*o*"_s).ordenar(u"id"_s); }, {4, 5}},
+        CasoFiltro{
+            "LikeConAsterisco", [](auto& c) { c.like(u"nombre"_s, u"*o*"_s).ordenar(u"id"_s); }, {4, 5}},
         CasoFiltro{"Ilike", [](auto& c) { c.ilike(u"nombre"_s, u"ana*"_s).ordenar(u"id"_s); }, {1, 2}},
         CasoFiltro{"IsNull", [](auto& c) { c.es(u"edad"_s, std::nullopt); }, {3}},
         CasoFiltro{"IsTrue", [](auto& c) { c.es(u"activo"_s, true).ordenar(u"id"_s); }, {1, 4}},
         CasoFiltro{"InConComillas",
-                   [](auto& c) { c.en(u"nombre"_s, {u"Zoe"_s, u"Pedro, el \"grande\""_s}).ordenar(u"id"_s); },
+                   [](auto& c) {
+                       c.en(u"nombre"_s, {u"Zoe"_s, u"Pedro, el \"grande\""_s}).ordenar(u"id"_s);
+                   },
                    {4, 5}},
-        CasoFiltro{"InNumeros", [](auto& c) { c.en(u"id"_s, {1, 3, 9}).ordenar(u"id"_s); }, {1, 3}},
-        CasoFiltro{"ContieneArray", [](auto& c) { c.contiene(u"etiquetas"_s, QStringList{u"a"_s}).ordenar(u"id"_s); },
+        CasoFiltro{"InNumeros",
+                   [](auto& c) {
+                       c.en(u"id"_s, {1, 3, 9}).ordenar(u"id"_s);
+                   },
+                   {1, 3}},
+        CasoFiltro{"ContieneArray",
+                   [](auto& c) { c.contiene(u"etiquetas"_s, QStringList{u"a"_s}).ordenar(u"id"_s); },
                    {1, 4}},
         CasoFiltro{"NoEq", [](auto& c) { c.no(u"activo"_s, u"eq"_s, true).ordenar(u"id"_s); }, {2, 5}},
         CasoFiltro{"NoIn", [](auto& c) { c.no(u"id"_s, u"in"_s, u"(1,2,3)"_s).ordenar(u"id"_s); }, {4, 5}},
-        CasoFiltro{"NoIsNull", [](auto& c) { c.no(u"creado"_s, u"is"_s, u"null"_s).ordenar(u"id"_s); }, {1, 2, 3, 5}},
+        CasoFiltro{"NoIsNull",
+                   [](auto& c) { c.no(u"creado"_s, u"is"_s, u"null"_s).ordenar(u"id"_s); },
+                   {1, 2, 3, 5}},
         CasoFiltro{"O", [](auto& c) { c.o(u"edad.lt.20,nombre.eq.Luis"_s).ordenar(u"id"_s); }, {3, 5}},
-        CasoFiltro{"OConYAnidado", [](auto& c) { c.o(u"id.eq.1,and(edad.gt.30,activo.is.true)"_s).ordenar(u"id"_s); },
+        CasoFiltro{"OConYAnidado",
+                   [](auto& c) { c.o(u"id.eq.1,and(edad.gt.30,activo.is.true)"_s).ordenar(u"id"_s); },
                    {1, 4}},
-        CasoFiltro{"OConValorEntreComillas", [](auto& c) { c.o(u"nombre.eq.\"Pedro, el \\\"grande\\\"\",id.eq.5"_s).ordenar(u"id"_s); },
+        CasoFiltro{"OConValorEntreComillas",
+                   [](auto& c) { c.o(u"nombre.eq.\"Pedro, el \\\"grande\\\"\",id.eq.5"_s).ordenar(u"id"_s); },
                    {4, 5}},
-        CasoFiltro{"FechaConDesfase", [](auto& c) { c.gte(u"creado"_s, u"2025-03-01T11:00:00+01:00"_s).ordenar(u"id"_s); },
+        CasoFiltro{"FechaConDesfase",
+                   [](auto& c) { c.gte(u"creado"_s, u"2025-03-01T11:00:00+01:00"_s).ordenar(u"id"_s); },
                    {3, 5}},
-        CasoFiltro{"OrdenDescNulosPrimero", [](auto& c) { c.ordenar(u"edad"_s, false, true); }, {3, 4, 1, 2, 5}},
-        CasoFiltro{"OrdenAscNulosPrimero", [](auto& c) { c.ordenar(u"edad"_s, true, true); }, {3, 5, 2, 1, 4}},
-        CasoFiltro{"OrdenDescNulosAlFinal", [](auto& c) { c.ordenar(u"edad"_s, false, false); }, {4, 1, 2, 5, 3}},
-        CasoFiltro{"OrdenDosClaves", [](auto& c) { c.ordenar(u"activo"_s, false, false).ordenar(u"id"_s, false); },
+        CasoFiltro{
+            "OrdenDescNulosPrimero", [](auto& c) { c.ordenar(u"edad"_s, false, true); }, {3, 4, 1, 2, 5}},
+        CasoFiltro{
+            "OrdenAscNulosPrimero", [](auto& c) { c.ordenar(u"edad"_s, true, true); }, {3, 5, 2, 1, 4}},
+        CasoFiltro{
+            "OrdenDescNulosAlFinal", [](auto& c) { c.ordenar(u"edad"_s, false, false); }, {4, 1, 2, 5, 3}},
+        CasoFiltro{"OrdenDosClaves",
+                   [](auto& c) { c.ordenar(u"activo"_s, false, false).ordenar(u"id"_s, false); },
                    {4, 1, 5, 2, 3}},
         CasoFiltro{"Limite", [](auto& c) { c.ordenar(u"id"_s).limite(2); }, {1, 2}},
         CasoFiltro{"Rango", [](auto& c) { c.ordenar(u"id"_s).rango(1, 3); }, {2, 3, 4}}),
@@ -124,7 +142,8 @@ protected:
 TEST_F(TablasBackend, CuentaExactaConRango)
 {
     auto cliente = nuevoCliente();
-    auto r = esperar(cliente->desde(u"prueba_filtros"_s).select(u"id"_s).gte(u"id"_s, 2).rango(0, 1).contar().ejecutar());
+    auto r = esperar(
+        cliente->desde(u"prueba_filtros"_s).select(u"id"_s).gte(u"id"_s, 2).rango(0, 1).contar().ejecutar());
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.valor().datos.size(), 2u);
     EXPECT_EQ(r.valor().cuenta, 4);
@@ -144,7 +163,8 @@ TEST_F(TablasBackend, UnicoYQuizaUnico)
     ASSERT_TRUE(ninguno.error().detalles.has_value());
     EXPECT_TRUE(ninguno.error().detalles->contains(u"0 rows"_s));
 
-    auto uno = esperar(cliente->desde(u"prueba_filtros"_s).select(u"id, nombre"_s).eq(u"id"_s, 1).unico().ejecutar());
+    auto uno = esperar(
+        cliente->desde(u"prueba_filtros"_s).select(u"id, nombre"_s).eq(u"id"_s, 1).unico().ejecutar());
     ASSERT_TRUE(uno.ok());
     EXPECT_EQ(uno.valor().datos, nlohmann::ordered_json::parse(R"({"id":1,"nombre":"Ana"})"));
 
@@ -184,22 +204,27 @@ TEST_P(FaltasBackend, DanElCodigoYElEstadoDelServicio)
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().codigo.toStdString(), GetParam().codigo);
     EXPECT_EQ(r.error().estado, GetParam().estado);
-    EXPECT_TRUE(r.error().mensaje.contains(QString::fromUtf8(GetParam().enMensaje))) << r.error().mensaje.toStdString();
+    EXPECT_TRUE(r.error().mensaje.contains(QString::fromUtf8(GetParam().enMensaje)))
+        << r.error().mensaje.toStdString();
     EXPECT_TRUE(r.error().faltaColumnaOTabla());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     TablasBackend, FaltasBackend,
     testing::Values(
-        CasoFalta{"ColumnaDesconocida", [](ClienteBackend& c) { return c.desde(u"prueba_filtros"_s).select(u"id, borrador"_s); },
+        CasoFalta{"ColumnaDesconocida",
+                  [](ClienteBackend& c) { return c.desde(u"prueba_filtros"_s).select(u"id, borrador"_s); },
                   "42703", 400, "borrador"},
-        CasoFalta{"FiltroSobreColumnaDesconocida",
-                  [](ClienteBackend& c) { return c.desde(u"prueba_filtros"_s).select().eq(u"padre_id"_s, 1); }, "42703", 400,
-                  "padre_id"},
-        CasoFalta{"TablaDesconocida", [](ClienteBackend& c) { return c.desde(u"no_existe"_s).select(); }, "PGRST205", 404,
-                  "no_existe"},
+        CasoFalta{
+            "FiltroSobreColumnaDesconocida",
+            [](ClienteBackend& c) { return c.desde(u"prueba_filtros"_s).select().eq(u"padre_id"_s, 1); },
+            "42703", 400, "padre_id"},
+        CasoFalta{"TablaDesconocida", [](ClienteBackend& c) { return c.desde(u"no_existe"_s).select(); },
+                  "PGRST205", 404, "no_existe"},
         CasoFalta{"InsertarColumnaDesconocida",
-                  [](ClienteBackend& c) { return c.desde(u"prueba_filtros"_s).insertar({{"id", 50}, {"padre_id", 1}}); },
+                  [](ClienteBackend& c) {
+                      return c.desde(u"prueba_filtros"_s).insertar({{"id", 50}, {"padre_id", 1}});
+                  },
                   "PGRST204", 400, "padre_id"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
@@ -213,8 +238,10 @@ TEST_F(TablasBackend, UpsertDosVecesDejaUnaFila)
                                .devolver(u"id, nombre, edad"_s)
                                .ejecutar());
     ASSERT_TRUE(segunda.ok()) << segunda.error().texto().toStdString();
-    EXPECT_EQ(segunda.valor().datos, nlohmann::ordered_json::parse(R"([{"id":60,"nombre":"Segunda","edad":null}])"));
-    const auto filas = BaseDatosPrueba::instancia().consultar("SELECT nombre FROM public.prueba_filtros WHERE id = 60");
+    EXPECT_EQ(segunda.valor().datos,
+              nlohmann::ordered_json::parse(R"([{"id":60,"nombre":"Segunda","edad":null}])"));
+    const auto filas =
+        BaseDatosPrueba::instancia().consultar("SELECT nombre FROM public.prueba_filtros WHERE id = 60");
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0][0], "Segunda");
     // Un conflicto sin upsert es 23505 con estado 409.
@@ -229,16 +256,18 @@ TEST_F(TablasBackend, UpsertDosVecesDejaUnaFila)
 TEST_F(TablasBackend, InsertarActualizarYBorrarDevolviendoFilas)
 {
     auto cliente = nuevoCliente();
-    auto insertadas = esperar(cliente->desde(u"prueba_filtros"_s)
-                                  .insertar(nlohmann::ordered_json::array(
-                                      {{{"id", 70}, {"nombre", "Siete"}, {"etiquetas", {"x", "y"}}}, {{"id", 71}, {"edad", 7}}}))
-                                  .devolver(u"id, nombre, edad, etiquetas"_s)
-                                  .ejecutar());
+    auto insertadas = esperar(
+        cliente->desde(u"prueba_filtros"_s)
+            .insertar(nlohmann::ordered_json::array(
+                {{{"id", 70}, {"nombre", "Siete"}, {"etiquetas", {"x", "y"}}}, {{"id", 71}, {"edad", 7}}}))
+            .devolver(u"id, nombre, edad, etiquetas"_s)
+            .ejecutar());
     ASSERT_TRUE(insertadas.ok()) << insertadas.error().texto().toStdString();
     EXPECT_EQ(insertadas.valor().estado, 201);
-    EXPECT_EQ(insertadas.valor().datos, nlohmann::ordered_json::parse(
-                                           R"([{"id":70,"nombre":"Siete","edad":null,"etiquetas":["x","y"]},)"
-                                           R"({"id":71,"nombre":null,"edad":7,"etiquetas":null}])"));
+    EXPECT_EQ(
+        insertadas.valor().datos,
+        nlohmann::ordered_json::parse(R"([{"id":70,"nombre":"Siete","edad":null,"etiquetas":["x","y"]},)"
+                                      R"({"id":71,"nombre":null,"edad":7,"etiquetas":null}])"));
     auto cambiada = esperar(cliente->desde(u"prueba_filtros"_s)
                                 .actualizar({{"edad", 77}})
                                 .eq(u"id"_s, 71)
@@ -247,7 +276,8 @@ TEST_F(TablasBackend, InsertarActualizarYBorrarDevolviendoFilas)
                                 .ejecutar());
     ASSERT_TRUE(cambiada.ok());
     EXPECT_EQ(cambiada.valor().datos, nlohmann::ordered_json::parse(R"({"id":71,"edad":77})"));
-    auto borradas = esperar(cliente->desde(u"prueba_filtros"_s).borrar().en(u"id"_s, {70, 71}).devolver(u"id"_s).ejecutar());
+    auto borradas = esperar(
+        cliente->desde(u"prueba_filtros"_s).borrar().en(u"id"_s, {70, 71}).devolver(u"id"_s).ejecutar());
     ASSERT_TRUE(borradas.ok());
     EXPECT_EQ(TablasBackendTest::ids(borradas.valor().datos), (std::vector<int>{70, 71}));
     EXPECT_EQ(TablasBackendTest::filasDe("prueba_filtros WHERE id IN (70, 71)"), 0);
@@ -287,25 +317,32 @@ INSTANTIATE_TEST_SUITE_P(
     TablasBackend, InyeccionBackend,
     testing::Values(
         CasoInyeccion{"ValorConComilla",
-                      [](ClienteBackend& c) { return c.desde(u"prueba_filtros"_s).select().eq(u"nombre"_s, u"x' OR '1'='1"_s); }},
-        CasoInyeccion{"ValorConSentencia",
                       [](ClienteBackend& c) {
-                          return c.desde(u"prueba_filtros"_s).select().eq(u"id"_s, u"1; DELETE FROM prueba_filtros"_s);
+                          return c.desde(u"prueba_filtros"_s).select().eq(u"nombre"_s, u"x' OR '1'='1"_s);
                       }},
-        CasoInyeccion{"NombreDeColumna",
-                      [](ClienteBackend& c) {
-                          return c.desde(u"prueba_filtros"_s).select(u"id\"; DELETE FROM prueba_filtros; --"_s);
-                      }},
+        CasoInyeccion{
+            "ValorConSentencia",
+            [](ClienteBackend& c) {
+                return c.desde(u"prueba_filtros"_s).select().eq(u"id"_s, u"1; DELETE FROM prueba_filtros"_s);
+            }},
+        CasoInyeccion{
+            "NombreDeColumna",
+            [](ClienteBackend& c) {
+                return c.desde(u"prueba_filtros"_s).select(u"id\"; DELETE FROM prueba_filtros; --"_s);
+            }},
         CasoInyeccion{"ColumnaDeFiltro",
                       [](ClienteBackend& c) {
                           return c.desde(u"prueba_filtros"_s).select().eq(u"id = 1 OR true; --"_s, 1);
                       }},
-        CasoInyeccion{"Orden",
-                      [](ClienteBackend& c) {
-                          return c.desde(u"prueba_filtros"_s).select().ordenar(u"id; DELETE FROM prueba_filtros"_s);
-                      }},
+        CasoInyeccion{
+            "Orden",
+            [](ClienteBackend& c) {
+                return c.desde(u"prueba_filtros"_s).select().ordenar(u"id; DELETE FROM prueba_filtros"_s);
+            }},
         CasoInyeccion{"BorrarConFiltroMalicioso",
-                      [](ClienteBackend& c) { return c.desde(u"prueba_filtros"_s).borrar().eq(u"nombre"_s, u"' OR 1=1 --"_s); }},
+                      [](ClienteBackend& c) {
+                          return c.desde(u"prueba_filtros"_s).borrar().eq(u"nombre"_s, u"' OR 1=1 --"_s);
+                      }},
         CasoInyeccion{"ValorEnLista",
                       [](ClienteBackend& c) {
                           return c.desde(u"prueba_filtros"_s).borrar().en(u"nombre"_s, {u"a') OR (1=1"_s});
@@ -341,9 +378,11 @@ protected:
 TEST_F(RelacionesBackend, AUnoEsObjetoYAVariosEsListaOrdenada)
 {
     auto cliente = clienteConSesion("rel.tablas@velmora.test", "Secreto-Rel1");
-    auto usuario = esperar(cliente->desde(u"usuarios"_s).select(u"nombre, empresas(nombre)"_s).unico().ejecutar());
+    auto usuario =
+        esperar(cliente->desde(u"usuarios"_s).select(u"nombre, empresas(nombre)"_s).unico().ejecutar());
     ASSERT_TRUE(usuario.ok()) << usuario.error().texto().toStdString();
-    EXPECT_EQ(usuario.valor().datos["empresas"], nlohmann::ordered_json::parse(R"({"nombre":"Frío Norte SL"})"));
+    EXPECT_EQ(usuario.valor().datos["empresas"],
+              nlohmann::ordered_json::parse(R"({"nombre":"Frío Norte SL"})"));
 
     auto r = esperar(cliente->desde(u"instalaciones"_s)
                          .select(u"id, nombre, instalaciones_enlaces(id, titulo)"_s)
@@ -352,10 +391,12 @@ TEST_F(RelacionesBackend, AUnoEsObjetoYAVariosEsListaOrdenada)
                          .ordenar(u"orden"_s, false, false, u"instalaciones_enlaces"_s)
                          .ejecutar());
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
-    EXPECT_EQ(r.valor().datos, nlohmann::ordered_json::parse(
-                                   R"([{"id":900,"nombre":"Planta Norte","instalaciones_enlaces":[)"
-                                   R"({"id":901,"titulo":"Cámaras"},{"id":900,"titulo":"Sala de máquinas"}]},)"
-                                   R"({"id":901,"nombre":"Almacén Sur","instalaciones_enlaces":[{"id":902,"titulo":"Muelle"}]}])"));
+    EXPECT_EQ(
+        r.valor().datos,
+        nlohmann::ordered_json::parse(
+            R"([{"id":900,"nombre":"Planta Norte","instalaciones_enlaces":[)"
+            R"({"id":901,"titulo":"Cámaras"},{"id":900,"titulo":"Sala de máquinas"}]},)"
+            R"({"id":901,"nombre":"Almacén Sur","instalaciones_enlaces":[{"id":902,"titulo":"Muelle"}]}])"));
 }
 
 TEST_F(RelacionesBackend, InnerFiltraPadresYCountCuenta)
@@ -387,7 +428,8 @@ TEST_F(RelacionesBackend, InnerFiltraPadresYCountCuenta)
                               .unico()
                               .ejecutar());
     ASSERT_TRUE(cuenta.ok()) << cuenta.error().texto().toStdString();
-    EXPECT_EQ(cuenta.valor().datos["instalaciones_enlaces"], nlohmann::ordered_json::parse(R"([{"count":2}])"));
+    EXPECT_EQ(cuenta.valor().datos["instalaciones_enlaces"],
+              nlohmann::ordered_json::parse(R"([{"count":2}])"));
 }
 
 TEST_F(RelacionesBackend, RelacionDesconocidaDaPgrst200)
@@ -407,7 +449,8 @@ TEST(ReglasBackend, UnUsuarioSoloLeeSuFilaYNoSubeSuRol)
     auto cliente = clienteConSesion("normal.reglas@velmora.test", "Secreto-Normal1");
     const auto propio = cliente->auth()->sesionActual()->usuarioId();
 
-    auto ajena = esperar(cliente->desde(u"usuarios"_s).select(u"id"_s).eq(u"id"_s, QString::fromStdString(otro)).ejecutar());
+    auto ajena = esperar(
+        cliente->desde(u"usuarios"_s).select(u"id"_s).eq(u"id"_s, QString::fromStdString(otro)).ejecutar());
     ASSERT_TRUE(ajena.ok());
     EXPECT_TRUE(ajena.valor().datos.empty());
     auto todas = esperar(cliente->desde(u"usuarios"_s).select(u"id"_s).ejecutar());
@@ -415,24 +458,38 @@ TEST(ReglasBackend, UnUsuarioSoloLeeSuFilaYNoSubeSuRol)
     ASSERT_EQ(todas.valor().datos.size(), 1u);
     EXPECT_EQ(todas.valor().datos[0]["id"], propio.toStdString());
 
-    auto subir = esperar(cliente->desde(u"usuarios"_s).actualizar({{"rol", "admin"}}).eq(u"id"_s, propio).ejecutar());
+    auto subir =
+        esperar(cliente->desde(u"usuarios"_s).actualizar({{"rol", "admin"}}).eq(u"id"_s, propio).ejecutar());
     ASSERT_FALSE(subir.ok());
     EXPECT_EQ(subir.error().codigo, u"42501"_s);
     EXPECT_EQ(subir.error().estado, 403);
-    auto pestana = esperar(cliente->desde(u"usuarios"_s).actualizar({{"ver_tab_usuarios", true}}).eq(u"id"_s, propio).ejecutar());
+    auto pestana = esperar(cliente->desde(u"usuarios"_s)
+                               .actualizar({{"ver_tab_usuarios", true}})
+                               .eq(u"id"_s, propio)
+                               .ejecutar());
     ASSERT_FALSE(pestana.ok());
     EXPECT_EQ(pestana.error().codigo, u"42501"_s);
     const auto fila = BaseDatosPrueba::instancia().consultar(
-        "SELECT rol, coalesce(ver_tab_usuarios::text, '') FROM public.usuarios WHERE id = $1", {propio.toStdString()});
+        "SELECT rol, coalesce(ver_tab_usuarios::text, '') FROM public.usuarios WHERE id = $1",
+        {propio.toStdString()});
     EXPECT_EQ(fila.at(0).at(0), "usuario");
     EXPECT_EQ(fila.at(0).at(1), "");
 
     // Cambiar su nombre sí puede; cambiar la fila de otro no cambia nada.
-    auto nombre = esperar(cliente->desde(u"usuarios"_s).actualizar({{"nombre", "Normal"}, {"app_version", "2.3.7"}}).eq(u"id"_s, propio).ejecutar());
+    auto nombre = esperar(cliente->desde(u"usuarios"_s)
+                              .actualizar({{"nombre", "Normal"}, {"app_version", "2.3.7"}})
+                              .eq(u"id"_s, propio)
+                              .ejecutar());
     EXPECT_TRUE(nombre.ok());
-    auto ajenaCambio = esperar(cliente->desde(u"usuarios"_s).actualizar({{"nombre", "X"}}).eq(u"id"_s, QString::fromStdString(otro)).ejecutar());
+    auto ajenaCambio = esperar(cliente->desde(u"usuarios"_s)
+                                   .actualizar({{"nombre", "X"}})
+                                   .eq(u"id"_s, QString::fromStdString(otro))
+                                   .ejecutar());
     EXPECT_TRUE(ajenaCambio.ok());
-    EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT nombre FROM public.usuarios WHERE id = $1", {otro}).at(0).at(0),
+    EXPECT_EQ(BaseDatosPrueba::instancia()
+                  .consultar("SELECT nombre FROM public.usuarios WHERE id = $1", {otro})
+                  .at(0)
+                  .at(0),
               "otro.reglas@velmora.test");
 }
 
@@ -441,7 +498,12 @@ TEST(ReglasBackend, UnAdministradorLeeYCambiaOtrasFilas)
     auto& servidor = ServidorBackendPrueba::instancia();
     const auto otro = servidor.crearUsuario("subordinado.reglas@velmora.test", "Secreto-Sub1");
     auto admin = clienteConSesion("jefa.reglas@velmora.test", "Secreto-Jefa1", "admin");
-    auto r = esperar(admin->desde(u"usuarios"_s).actualizar({{"ver_tab_usuarios", true}}).eq(u"id"_s, QString::fromStdString(otro)).devolver(u"id, ver_tab_usuarios"_s).unico().ejecutar());
+    auto r = esperar(admin->desde(u"usuarios"_s)
+                         .actualizar({{"ver_tab_usuarios", true}})
+                         .eq(u"id"_s, QString::fromStdString(otro))
+                         .devolver(u"id, ver_tab_usuarios"_s)
+                         .unico()
+                         .ejecutar());
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     EXPECT_EQ(r.valor().datos["ver_tab_usuarios"], true);
 }
@@ -449,15 +511,22 @@ TEST(ReglasBackend, UnAdministradorLeeYCambiaOtrasFilas)
 TEST(ReglasBackend, AnonimoSoloPidePeticionesPendientes)
 {
     auto cliente = nuevoCliente();
-    auto bien = esperar(cliente->desde(u"usuarios_peticion"_s)
-                            .insertar({{"nombre", "Eva"}, {"email", "eva@velmora.test"}, {"empresa", "Frío"},
-                                       {"password", "$2b$10$abcdefghijklmnopqrstuuAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
-                                       {"estado", "pendiente"}, {"fecha_solicitud", "2025-03-01T10:15:30.123"}})
-                            .ejecutar());
+    auto bien =
+        esperar(cliente->desde(u"usuarios_peticion"_s)
+                    .insertar({{"nombre", "Eva"},
+                               {"email", "eva@velmora.test"},
+                               {"empresa", "Frío"},
+                               {"password", "$2b$10$abcdefghijklmnopqrstuuAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
+                               {"estado", "pendiente"},
+                               {"fecha_solicitud", "2025-03-01T10:15:30.123"}})
+                    .ejecutar());
     ASSERT_TRUE(bien.ok()) << bien.error().texto().toStdString();
     EXPECT_EQ(bien.valor().estado, 201);
     auto aprobada = esperar(cliente->desde(u"usuarios_peticion"_s)
-                                .insertar({{"nombre", "Eva"}, {"email", "eva2@velmora.test"}, {"password", "x"}, {"estado", "aprobada"}})
+                                .insertar({{"nombre", "Eva"},
+                                           {"email", "eva2@velmora.test"},
+                                           {"password", "x"},
+                                           {"estado", "aprobada"}})
                                 .ejecutar());
     ASSERT_FALSE(aprobada.ok());
     EXPECT_EQ(aprobada.error().codigo, u"42501"_s);
@@ -465,7 +534,11 @@ TEST(ReglasBackend, AnonimoSoloPidePeticionesPendientes)
     auto leer = esperar(cliente->desde(u"usuarios_peticion"_s).select().ejecutar());
     ASSERT_FALSE(leer.ok());
     EXPECT_EQ(leer.error().codigo, u"42501"_s);
-    EXPECT_EQ(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public.usuarios_peticion WHERE email LIKE 'eva%'").at(0).at(0), "1");
+    EXPECT_EQ(BaseDatosPrueba::instancia()
+                  .consultar("SELECT count(*) FROM public.usuarios_peticion WHERE email LIKE 'eva%'")
+                  .at(0)
+                  .at(0),
+              "1");
 }
 
 // Lo que arma el servidor local con el texto de cada columna, leído por el cliente, es lo mismo que

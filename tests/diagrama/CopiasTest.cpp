@@ -47,7 +47,8 @@ protected:
     PunteroElemento elemento() const
     {
         const auto& c = GetParam();
-        return leer("{" + comunes + R"(,"tipo":")" + c.tipo + "\"" + (c.propias.empty() ? "" : "," + c.propias) + "}");
+        return leer("{" + comunes + R"(,"tipo":")" + c.tipo + "\"" +
+                    (c.propias.empty() ? "" : "," + c.propias) + "}");
     }
     bool sinHueco() const { return GetParam().tipo == "contenedor" || GetParam().tipo == "tuberia"; }
 };
@@ -149,15 +150,16 @@ TEST_P(CopiasDeCadaTipo, CambianSoloSuCampo)
 
 INSTANTIATE_TEST_SUITE_P(
     Tipos, CopiasDeCadaTipo,
-    ::testing::Values(CasoTipo{"texto", R"("texto":"T")"}, CasoTipo{"tuberia"}, CasoTipo{"imagen", R"("url":"a.png")"},
+    ::testing::Values(CasoTipo{"texto", R"("texto":"T")"}, CasoTipo{"tuberia"},
+                      CasoTipo{"imagen", R"("url":"a.png")"},
                       CasoTipo{"parametro", R"("controlUuid":"u","parametroId":1)"}, CasoTipo{"modelo3d"},
                       CasoTipo{"boton", R"("texto":"B")"}, CasoTipo{"icono", R"("icono":{"icono":"i"})"},
-                      CasoTipo{"leyenda", R"("entradas":[{"tipo":"punto"}])"}, CasoTipo{"html", R"("ruta":"r")"},
-                      CasoTipo{"forma", R"("figura":"rombo")"}, CasoTipo{"contenedor", R"("huecos":6)"},
-                      CasoTipo{"alarmas"}, CasoTipo{"grafica"}, CasoTipo{"mapa"}, CasoTipo{"carrusel"},
-                      CasoTipo{"tarjeta", R"("titulo":"T")"}, CasoTipo{"diagnostico"}, CasoTipo{"ajustes"},
-                      CasoTipo{"conexion"}, CasoTipo{"tiempo"}, CasoTipo{"vencimiento"},
-                      CasoTipo{"futuro", R"("x":1,"y":[1,2])"}),
+                      CasoTipo{"leyenda", R"("entradas":[{"tipo":"punto"}])"},
+                      CasoTipo{"html", R"("ruta":"r")"}, CasoTipo{"forma", R"("figura":"rombo")"},
+                      CasoTipo{"contenedor", R"("huecos":6)"}, CasoTipo{"alarmas"}, CasoTipo{"grafica"},
+                      CasoTipo{"mapa"}, CasoTipo{"carrusel"}, CasoTipo{"tarjeta", R"("titulo":"T")"},
+                      CasoTipo{"diagnostico"}, CasoTipo{"ajustes"}, CasoTipo{"conexion"}, CasoTipo{"tiempo"},
+                      CasoTipo{"vencimiento"}, CasoTipo{"futuro", R"("x":1,"y":[1,2])"}),
     [](const auto& info) { return info.param.tipo; });
 
 TEST(ReasignarCopias, AnclajesYHuecos)
@@ -190,7 +192,9 @@ TEST(ReasignarCopias, AnclajesYHuecos)
 TEST(CopiasPropias, TuberiaCachesDeRuta)
 {
     const auto t = como<ElementoTuberia>(leer(R"({"id":"t","tipo":"tuberia","inicio":{"elemento":"a"}})"))
-                       ->copyWith({.rutaBruta = QList<QPointF>{{1, 1}}, .indicesRuta = QList<int>{0}, .cruces = QList<QPointF>{{2, 2}}});
+                       ->copyWith({.rutaBruta = QList<QPointF>{{1, 1}},
+                                   .indicesRuta = QList<int>{0},
+                                   .cruces = QList<QPointF>{{2, 2}}});
     const auto color = t->copyWith({.color = 0xFF000000});
     EXPECT_EQ(color->rutaBruta(), t->rutaBruta());
     EXPECT_EQ(color->indicesRuta(), t->indicesRuta());
@@ -199,7 +203,8 @@ TEST(CopiasPropias, TuberiaCachesDeRuta)
     EXPECT_FALSE(puntos->rutaBruta().has_value());
     EXPECT_FALSE(puntos->indicesRuta().has_value());
     EXPECT_TRUE(puntos->cruces().isEmpty());
-    const auto conRuta = t->copyWith({.puntos = QList<QPointF>{{0, 0}, {5, 5}}, .rutaBruta = QList<QPointF>{{9, 9}}});
+    const auto conRuta =
+        t->copyWith({.puntos = QList<QPointF>{{0, 0}, {5, 5}}, .rutaBruta = QList<QPointF>{{9, 9}}});
     EXPECT_EQ(conRuta->rutaBruta(), QList<QPointF>({{9, 9}}));
     EXPECT_FALSE(conRuta->indicesRuta().has_value());
     const auto libre = t->copyWith({.inicio = AnclajeTuberia(u"b"_s, 0, 0), .quitarInicio = true});
@@ -252,7 +257,8 @@ TEST(CopiasPropias, AlarmasEquipos)
     EXPECT_TRUE(vacio->equipo().isEmpty());
     EXPECT_TRUE(vacio->equipos().isEmpty());
     EXPECT_TRUE(vacio->nombreEquipos().isEmpty());
-    const auto cuatro = a->conEquipos({{u"1"_s, u"A"_s}, {u"2"_s, u"B"_s}, {u"3"_s, u"C"_s}, {u"4"_s, u"D"_s}});
+    const auto cuatro =
+        a->conEquipos({{u"1"_s, u"A"_s}, {u"2"_s, u"B"_s}, {u"3"_s, u"C"_s}, {u"4"_s, u"D"_s}});
     EXPECT_EQ(cuatro->nombreEquipos(), u"A y 3 más"_s);
     const auto blanco = a->conEquipos({{u"1"_s, u"  "_s}, {u"2"_s, u"B"_s}, {u"3"_s, u" C "_s}});
     EXPECT_EQ(blanco->nombreEquipos(), u"B y C"_s);
@@ -284,7 +290,8 @@ TEST(CopiasPropias, GraficaMapaFormaTiempoLeyenda)
     EXPECT_EQ(copia.id(), u"p"_s);
     EXPECT_EQ(copia.instalacionId(), 12);
     EXPECT_EQ(copia.lat(), 3.0);
-    EXPECT_EQ(PinMapa(u"p"_s, 1, 2).aJson().dump(), R"({"id":"p","lat":1.0,"lng":2.0,"etiqueta":"","color":4290652440})");
+    EXPECT_EQ(PinMapa(u"p"_s, 1, 2).aJson().dump(),
+              R"({"id":"p","lat":1.0,"lng":2.0,"etiqueta":"","color":4290652440})");
 
     const auto f = como<ElementoForma>(
         leer(R"({"tipo":"forma","patron":{"tipo":"rayas"},"degradado":{"colores":[1,2]}})"));
@@ -298,7 +305,8 @@ TEST(CopiasPropias, GraficaMapaFormaTiempoLeyenda)
                      ->interior()
                      .has_value());
 
-    const EntradaLeyenda entrada = EntradaLeyenda::desdeJson(UtilDiagrama::json(R"({"tipo":"linea","tuberia":"t","variante":"v"})"));
+    const EntradaLeyenda entrada =
+        EntradaLeyenda::desdeJson(UtilDiagrama::json(R"({"tipo":"linea","tuberia":"t","variante":"v"})"));
     EXPECT_FALSE(entrada.copyWith({.tuberia = u"u"_s, .quitarTuberia = true}).tuberia().has_value());
     EXPECT_FALSE(entrada.copyWith({.quitarVariante = true}).variante().has_value());
 }
@@ -312,7 +320,8 @@ TEST(CopiasPropias, ContenedorYHojas)
     EXPECT_FALSE(una->datosToJson().contains("posicionPestanas"));
     EXPECT_EQ(una->uniones(), k->uniones());
     EXPECT_EQ(k->copyWith({.hojas = QList<HojaContenedor>{}})->hojas(), k->hojas());
-    const auto muchas = k->copyWith({.hojas = QList<HojaContenedor>{HojaContenedor(u"A"_s, 99), HojaContenedor(u"B"_s, 0)}});
+    const auto muchas =
+        k->copyWith({.hojas = QList<HojaContenedor>{HojaContenedor(u"A"_s, 99), HojaContenedor(u"B"_s, 0)}});
     EXPECT_EQ(muchas->huecos(), 48);
     EXPECT_EQ(muchas->hojas()[1].huecos(), 1);
     EXPECT_FALSE(muchas->columnas().has_value());
@@ -344,16 +353,18 @@ PantallaDiagrama pantalla(const QList<std::string>& elementos)
 // hoja es una rejilla de 2 x 2 de celdas de 200 x 100 sobre la tira de pestañas.
 std::string contenedorK(int segunda = 4, const std::string& extra = "")
 {
-    return R"({"id":"K","tipo":"contenedor","marco":{"x":0,"y":0,"ancho":400,"alto":200},"huecos":4,"columnas":2,"separacion":0,"margen":0,"hojas":[{"huecos":)"
-        + std::to_string(segunda) + R"(,"columnas":2}])" + extra + "}";
+    return R"({"id":"K","tipo":"contenedor","marco":{"x":0,"y":0,"ancho":400,"alto":200},"huecos":4,"columnas":2,"separacion":0,"margen":0,"hojas":[{"huecos":)" +
+           std::to_string(segunda) + R"(,"columnas":2}])" + extra + "}";
 }
 
 TEST(Colocacion, SinContenedoresEsLaMismaPantalla)
 {
-    const auto p = pantalla({R"({"id":"a","tipo":"texto"})", R"({"id":"b","tipo":"texto","contenedor":"K"})"});
+    const auto p =
+        pantalla({R"({"id":"a","tipo":"texto"})", R"({"id":"b","tipo":"texto","contenedor":"K"})"});
     const auto r = colocarEnContenedores(p);
     EXPECT_EQ(r.elementos().constData(), p.elementos().constData());
-    const auto bien = colocarEnContenedores(pantalla({contenedorK(), R"({"id":"m","tipo":"texto","contenedor":"K","hueco":1})"}));
+    const auto bien = colocarEnContenedores(
+        pantalla({contenedorK(), R"({"id":"m","tipo":"texto","contenedor":"K","hueco":1})"}));
     EXPECT_EQ(colocarEnContenedores(bien).elementos().constData(), bien.elementos().constData());
 }
 
@@ -396,9 +407,12 @@ TEST(Colocacion, HuecoDeLaSegundaHoja)
 
 TEST(Colocacion, AnimacionesSeQuitanAunqueElMarcoYaCoincida)
 {
-    const auto base = colocarEnContenedores(pantalla({contenedorK(), R"({"id":"m","tipo":"texto","contenedor":"K","hueco":0})"}));
-    const auto conAnimacion = base.elementos()[1]->conAnimaciones(true, true, AnimacionElemento(), AnimacionElemento());
-    const auto r = colocarEnContenedores(base.copyWith({.elementos = QList<PunteroElemento>{base.elementos()[0], conAnimacion}}));
+    const auto base = colocarEnContenedores(
+        pantalla({contenedorK(), R"({"id":"m","tipo":"texto","contenedor":"K","hueco":0})"}));
+    const auto conAnimacion =
+        base.elementos()[1]->conAnimaciones(true, true, AnimacionElemento(), AnimacionElemento());
+    const auto r = colocarEnContenedores(
+        base.copyWith({.elementos = QList<PunteroElemento>{base.elementos()[0], conAnimacion}}));
     EXPECT_FALSE(r.elementos()[1]->animEntrada().has_value());
     EXPECT_FALSE(r.elementos()[1]->animSalida().has_value());
     EXPECT_EQ(r.elementos()[1]->marco(), conAnimacion->marco());
@@ -406,9 +420,10 @@ TEST(Colocacion, AnimacionesSeQuitanAunqueElMarcoYaCoincida)
 
 TEST(Colocacion, LibresConservanMarcoYHueco)
 {
-    const auto p = pantalla({contenedorK(),
-                             R"({"id":"m","tipo":"texto","marco":{"x":3},"contenedor":"K","hueco":0,"animEntrada":{"tipo":"zoom"}})",
-                             R"({"id":"n","tipo":"texto","contenedor":"K","hueco":0})"});
+    const auto p = pantalla(
+        {contenedorK(),
+         R"({"id":"m","tipo":"texto","marco":{"x":3},"contenedor":"K","hueco":0,"animEntrada":{"tipo":"zoom"}})",
+         R"({"id":"n","tipo":"texto","contenedor":"K","hueco":0})"});
     const auto r = colocarEnContenedores(p, {u"m"_s});
     EXPECT_EQ(r.elementos()[1], p.elementos()[1]);
     EXPECT_FALSE(r.elementos()[2]->enContenedor());
@@ -416,9 +431,9 @@ TEST(Colocacion, LibresConservanMarcoYHueco)
 
 TEST(Colocacion, HuecoAbsorbidoTomaLaCeldaUnida)
 {
-    const auto r = colocarEnContenedores(pantalla({contenedorK(4, R"(,"uniones":[[0,1]])"),
-                                                   R"({"id":"m","tipo":"texto","contenedor":"K","hueco":1})",
-                                                   R"({"id":"n","tipo":"texto","contenedor":"K","hueco":0})"}));
+    const auto r = colocarEnContenedores(pantalla(
+        {contenedorK(4, R"(,"uniones":[[0,1]])"), R"({"id":"m","tipo":"texto","contenedor":"K","hueco":1})",
+         R"({"id":"n","tipo":"texto","contenedor":"K","hueco":0})"}));
     ASSERT_TRUE(r.elementos()[1]->enContenedor());
     EXPECT_EQ(r.elementos()[1]->marco(), Marco(0, 0, 400, 75, 0));
     EXPECT_EQ(r.elementos()[1]->marco(), r.elementos()[2]->marco());
@@ -435,8 +450,9 @@ TEST(Colocacion, ContenedorAntesDeSusMiembrosNoSeMueve)
 // Guardar resta 100000 a la x de los miembros de hojas posteriores; leer los devuelve a su celda.
 TEST(Colocacion, DesplazamientoAlGuardarYLeer)
 {
-    const std::string texto = R"({"pantallas":[{"id":"p","elementos":[)" + contenedorK()
-        + R"(,{"id":"m5","tipo":"texto","contenedor":"K","hueco":5},{"id":"m3","tipo":"texto","contenedor":"K","hueco":3}]}]})";
+    const std::string texto =
+        R"({"pantallas":[{"id":"p","elementos":[)" + contenedorK() +
+        R"(,{"id":"m5","tipo":"texto","contenedor":"K","hueco":5},{"id":"m3","tipo":"texto","contenedor":"K","hueco":3}]}]})";
     const auto d = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
     ASSERT_TRUE(d.ok());
     const auto& elementos = d->pantallas().first().elementos();

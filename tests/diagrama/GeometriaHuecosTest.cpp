@@ -19,8 +19,9 @@ std::shared_ptr<const ElementoContenedor> contenedor(const std::string& claves)
 // Rejilla de 3 x 3 en 600 x 600 sin margen ni separación: celdas de 200.
 std::shared_ptr<const ElementoContenedor> rejilla3x3(const std::string& uniones = "[]")
 {
-    return contenedor(R"("marco":{"x":0,"y":0,"ancho":600,"alto":600},"huecos":9,"columnas":3,"separacion":0,"margen":0,"uniones":)"
-                      + uniones);
+    return contenedor(
+        R"("marco":{"x":0,"y":0,"ancho":600,"alto":600},"huecos":9,"columnas":3,"separacion":0,"margen":0,"uniones":)" +
+        uniones);
 }
 
 Rectangulo r(double izquierda, double arriba, double derecha, double abajo)
@@ -53,15 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, Rejilla,
     ::testing::Values(
         // Ancho interior 300: 86.67 se redondea a 87; la última fila estira dos celdas de 140.
-        CasoRejilla{"CincoEnTresColumnas", r(0, 0, 348, 248), 5, 3, 20, 24,
+        CasoRejilla{"CincoEnTresColumnas",
+                    r(0, 0, 348, 248),
+                    5,
+                    3,
+                    20,
+                    24,
                     {r(24, 24, 111, 114), r(131, 24, 218, 114), r(237, 24, 324, 114), r(24, 134, 164, 224),
                      r(184, 134, 324, 224)}},
         // Interior 452 x 152: gana 2 columnas (puntuación 0.40 frente a 0.46 de 3).
-        CasoRejilla{"CuatroAutomaticasSonDosColumnas", r(0, 0, 500, 200), 4, std::nullopt, 20, 24,
+        CasoRejilla{"CuatroAutomaticasSonDosColumnas",
+                    r(0, 0, 500, 200),
+                    4,
+                    std::nullopt,
+                    20,
+                    24,
                     {r(24, 24, 240, 90), r(260, 24, 476, 90), r(24, 110, 240, 176), r(260, 110, 476, 176)}},
         CasoRejilla{"MargenReducidoATercio", r(0, 0, 60, 60), 1, std::nullopt, 20, 24, {r(20, 20, 40, 40)}},
-        CasoRejilla{"ColumnasCeroEsUna", r(0, 0, 100, 100), 2, 0, 0, 0, {r(0, 0, 100, 50), r(0, 50, 100, 100)}},
-        CasoRejilla{"ColumnasDeMasSonLasDeHuecos", r(0, 0, 400, 100), 4, 9, 0, 0,
+        CasoRejilla{
+            "ColumnasCeroEsUna", r(0, 0, 100, 100), 2, 0, 0, 0, {r(0, 0, 100, 50), r(0, 50, 100, 100)}},
+        CasoRejilla{"ColumnasDeMasSonLasDeHuecos",
+                    r(0, 0, 400, 100),
+                    4,
+                    9,
+                    0,
+                    0,
                     {r(0, 0, 100, 100), r(100, 0, 200, 100), r(200, 0, 300, 100), r(300, 0, 400, 100)}},
         CasoRejilla{"HuecosAcotados", r(0, 0, 100, 100), 0, 1, 0, 0, {r(0, 0, 100, 100)}}),
     [](const auto& info) { return info.param.nombre; });
@@ -148,8 +165,8 @@ TEST(GeometriaHuecos, Pestanas)
     // Pocas pestañas: 7.5 veces el tamaño.
     EXPECT_DOUBLE_EQ(abajo->rectsPestanasPara(1).first().ancho(), 165);
 
-    const auto izquierda =
-        contenedor(R"("marco":{"x":0,"y":0,"ancho":400,"alto":300},"margen":10,"posicionPestanas":"izquierda","hojas":[{}])");
+    const auto izquierda = contenedor(
+        R"("marco":{"x":0,"y":0,"ancho":400,"alto":300},"margen":10,"posicionPestanas":"izquierda","hojas":[{}])");
     // m = 10, i = 6, grosor 22 x 8 = 176; alto de pestaña 22 x 2.4.
     EXPECT_EQ(izquierda->tiraPestanas(), r(6, 10, 182, 290));
     EXPECT_EQ(izquierda->areaHuecos(), r(182, 0, 400, 300));
@@ -180,12 +197,14 @@ TEST(GeometriaHuecos, AnilloDeSeis)
     EXPECT_EQ(rects[0], r(225, 55, 375, 205));
     EXPECT_EQ(rects[1], r(372, 140, 522, 290));
     // El factor de tamaño solo escala los huecos del anillo.
-    EXPECT_NEAR(geometriaAnillo(r(0, 0, 600, 600), false, false, 6, 9, 0.45, 24, 20).lado, 4 * 256.0 / 1.71, 1e-9);
+    EXPECT_NEAR(geometriaAnillo(r(0, 0, 600, 600), false, false, 6, 9, 0.45, 24, 20).lado, 4 * 256.0 / 1.71,
+                1e-9);
 }
 
 TEST(GeometriaHuecos, AnilloConHuecoCentral)
 {
-    const auto k = contenedor(R"("marco":{"x":0,"y":0,"ancho":600,"alto":600},"forma":"circulo","huecos":6,"huecoCentral":true)");
+    const auto k = contenedor(
+        R"("marco":{"x":0,"y":0,"ancho":600,"alto":600},"forma":"circulo","huecos":6,"huecoCentral":true)");
     const GeometriaAnillo g = k->geometriaHoja(0);
     EXPECT_TRUE(g.conCentro);
     EXPECT_EQ(g.enAnillo, 5);
@@ -201,7 +220,8 @@ TEST(GeometriaHuecos, AnilloConHuecoCentral)
 
 TEST(GeometriaHuecos, DonutNuncaTieneCentro)
 {
-    const auto k = contenedor(R"("marco":{"x":0,"y":0,"ancho":600,"alto":600},"forma":"donut","huecos":6,"huecoCentral":true,"grosorDonut":0.5)");
+    const auto k = contenedor(
+        R"("marco":{"x":0,"y":0,"ancho":600,"alto":600},"forma":"donut","huecos":6,"huecoCentral":true,"grosorDonut":0.5)");
     const GeometriaAnillo g = k->geometriaHoja(0);
     EXPECT_FALSE(g.conCentro);
     EXPECT_EQ(g.enAnillo, 6);
@@ -215,7 +235,8 @@ TEST(GeometriaHuecos, DonutNuncaTieneCentro)
 TEST(GeometriaHuecos, CeldaBajoUnPuntoRepartePorLaMitadDelHueco)
 {
     // Dos celdas de 90 con 20 de separación: 0..90 y 110..200.
-    const auto k = contenedor(R"("marco":{"x":0,"y":0,"ancho":200,"alto":90},"huecos":2,"columnas":2,"margen":0,"hojas":[{"huecos":2,"columnas":2}])");
+    const auto k = contenedor(
+        R"("marco":{"x":0,"y":0,"ancho":200,"alto":90},"huecos":2,"columnas":2,"margen":0,"hojas":[{"huecos":2,"columnas":2}])");
     const double abajo = k->areaHuecos().abajo;
     EXPECT_EQ(k->celdaEn(0, QPointF(99.9, 1)), 0);
     EXPECT_EQ(k->celdaEn(0, QPointF(100, 1)), 1);
@@ -228,7 +249,8 @@ TEST(GeometriaHuecos, CeldaBajoUnPuntoRepartePorLaMitadDelHueco)
 
 TEST(UnirHuecos, ParejasDeUnaRejillaDeDosPorDos)
 {
-    const auto k = contenedor(R"("marco":{"x":0,"y":0,"ancho":420,"alto":420},"huecos":4,"columnas":2,"margen":0)");
+    const auto k =
+        contenedor(R"("marco":{"x":0,"y":0,"ancho":420,"alto":420},"huecos":4,"columnas":2,"margen":0)");
     const QList<UnionPosible> esperadas{{0, 1, true, QPointF(210, 100)},
                                         {0, 2, false, QPointF(100, 210)},
                                         {1, 3, false, QPointF(320, 210)},
@@ -258,14 +280,13 @@ TEST_P(UnirEnRejilla, NuevaLista)
     EXPECT_EQ(rejilla3x3(c.uniones)->conHuecosUnidos(c.a, c.b)->uniones(), c.resultado);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, UnirEnRejilla,
-    ::testing::Values(CasoUnion{"DiagonalEsBloque", "[]", 1, 3, {{0, 4}}},
-                      CasoUnion{"CreceHastaRectangulo", "[[1,5]]", 3, 4, {{0, 5}}},
-                      CasoUnion{"AbsorbeUnionInterior", "[[0,4]]", 0, 8, {{0, 8}}},
-                      CasoUnion{"ConservaLasDeFuera", "[[6,7]]", 0, 1, {{6, 7}, {0, 1}}},
-                      CasoUnion{"FueraDeRangoNoCambia", "[[6,7]]", 0, 12, {{6, 7}}}),
-    [](const auto& info) { return info.param.nombre; });
+INSTANTIATE_TEST_SUITE_P(Casos, UnirEnRejilla,
+                         ::testing::Values(CasoUnion{"DiagonalEsBloque", "[]", 1, 3, {{0, 4}}},
+                                           CasoUnion{"CreceHastaRectangulo", "[[1,5]]", 3, 4, {{0, 5}}},
+                                           CasoUnion{"AbsorbeUnionInterior", "[[0,4]]", 0, 8, {{0, 8}}},
+                                           CasoUnion{"ConservaLasDeFuera", "[[6,7]]", 0, 1, {{6, 7}, {0, 1}}},
+                                           CasoUnion{"FueraDeRangoNoCambia", "[[6,7]]", 0, 12, {{6, 7}}}),
+                         [](const auto& info) { return info.param.nombre; });
 
 TEST(UnirHuecos, HojasDistintasOAnilloNoCambian)
 {
@@ -285,7 +306,8 @@ TEST(UnirHuecos, ColumnasAutomaticasSeFijan)
     EXPECT_EQ(unidos->columnas(), 2);
     EXPECT_EQ(unidos->uniones(), QList<UnionHuecos>({{0, 1}}));
     // Un marco alto elegiría otras columnas, pero ya están fijadas.
-    const auto alto = std::static_pointer_cast<const ElementoContenedor>(unidos->conMarco(Marco(0, 0, 200, 900)));
+    const auto alto =
+        std::static_pointer_cast<const ElementoContenedor>(unidos->conMarco(Marco(0, 0, 200, 900)));
     EXPECT_EQ(alto->celdasHoja(0).size(), 4);
     EXPECT_EQ(alto->celdasHoja(0)[1].arriba, alto->celdasHoja(0)[0].arriba);
 }

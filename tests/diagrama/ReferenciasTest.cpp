@@ -17,7 +17,7 @@ namespace {
 struct CasoReferencia
 {
     std::string entrada;
-    std::string clave;    // vacía: no hay referencia
+    std::string clave; // vacía: no hay referencia
     std::string escrita;
 };
 
@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoReferencia{R"({"alarmas":true})", "alarmas:", R"({"alarmas":true,"nombre":""})"},
         CasoReferencia{R"({"alarmas":"true"})", "", ""},
-        CasoReferencia{R"({"alarmas":true,"calculadoId":"c1","instalacionId":12.7,"nombre":"A"})", "alarmas:12",
-                       R"({"alarmas":true,"instalacionId":12,"nombre":"A"})"},
+        CasoReferencia{R"({"alarmas":true,"calculadoId":"c1","instalacionId":12.7,"nombre":"A"})",
+                       "alarmas:12", R"({"alarmas":true,"instalacionId":12,"nombre":"A"})"},
         CasoReferencia{R"({"calculadoId":"","controlUuid":"u1","parametroId":4})", "u1#4",
                        R"({"controlUuid":"u1","parametroId":4,"nombre":"","equipo":""})"},
         CasoReferencia{R"({"controlUuid":"u1","parametroId":7.9,"nombre":"T","equipo":5})", "u1#7",
@@ -87,25 +87,24 @@ TEST_P(Condicion, ConToleranciaFija)
     EXPECT_EQ(cumpleCondicion(c.operador, c.valor, c.valor2, c.x), c.cumple);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Condicion,
-    ::testing::Values(CasoCondicion{OperadorRegla::igual, 5, {}, 5.0009, true},
-                      CasoCondicion{OperadorRegla::igual, 5, {}, 5.0011, false},
-                      CasoCondicion{OperadorRegla::distinto, 5, {}, 5.0011, true},
-                      CasoCondicion{OperadorRegla::distinto, 5, {}, 5.0005, false},
-                      CasoCondicion{OperadorRegla::distinto, 5, {}, std::nan(""), false},
-                      CasoCondicion{OperadorRegla::mayor, 5, {}, 5.0005, false},
-                      CasoCondicion{OperadorRegla::mayor, 5, {}, 5.002, true},
-                      CasoCondicion{OperadorRegla::mayorIgual, 5, {}, 4.9995, true},
-                      CasoCondicion{OperadorRegla::menor, 5, {}, 4.9995, false},
-                      CasoCondicion{OperadorRegla::menorIgual, 5, {}, 5.0005, true},
-                      CasoCondicion{OperadorRegla::entre, 10, 2, 2, true},
-                      CasoCondicion{OperadorRegla::entre, 10, 2, 6, true},
-                      CasoCondicion{OperadorRegla::entre, 10, 2, 10, true},
-                      CasoCondicion{OperadorRegla::entre, 10, 2, 1.99, false},
-                      CasoCondicion{OperadorRegla::entre, 10, 2, 10.01, false},
-                      CasoCondicion{OperadorRegla::entre, 4, {}, 4.0009, true},
-                      CasoCondicion{OperadorRegla::entre, 4, {}, 4.0011, false}));
+INSTANTIATE_TEST_SUITE_P(Casos, Condicion,
+                         ::testing::Values(CasoCondicion{OperadorRegla::igual, 5, {}, 5.0009, true},
+                                           CasoCondicion{OperadorRegla::igual, 5, {}, 5.0011, false},
+                                           CasoCondicion{OperadorRegla::distinto, 5, {}, 5.0011, true},
+                                           CasoCondicion{OperadorRegla::distinto, 5, {}, 5.0005, false},
+                                           CasoCondicion{OperadorRegla::distinto, 5, {}, std::nan(""), false},
+                                           CasoCondicion{OperadorRegla::mayor, 5, {}, 5.0005, false},
+                                           CasoCondicion{OperadorRegla::mayor, 5, {}, 5.002, true},
+                                           CasoCondicion{OperadorRegla::mayorIgual, 5, {}, 4.9995, true},
+                                           CasoCondicion{OperadorRegla::menor, 5, {}, 4.9995, false},
+                                           CasoCondicion{OperadorRegla::menorIgual, 5, {}, 5.0005, true},
+                                           CasoCondicion{OperadorRegla::entre, 10, 2, 2, true},
+                                           CasoCondicion{OperadorRegla::entre, 10, 2, 6, true},
+                                           CasoCondicion{OperadorRegla::entre, 10, 2, 10, true},
+                                           CasoCondicion{OperadorRegla::entre, 10, 2, 1.99, false},
+                                           CasoCondicion{OperadorRegla::entre, 10, 2, 10.01, false},
+                                           CasoCondicion{OperadorRegla::entre, 4, {}, 4.0009, true},
+                                           CasoCondicion{OperadorRegla::entre, 4, {}, 4.0011, false}));
 
 TEST(IdDiagrama, Base36DeTiempoYAzar)
 {

@@ -80,16 +80,21 @@ TEST_P(Variante, Elegida)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, Variante,
-    ::testing::Values(CasoVariante{R"({"icono":"otro"})", 1.0, ""},
-                      CasoVariante{R"({"icono":"bomba","variante":"on","fijo":true,"reglas":[{"valor":5,"variante":"off"}]})", 5.0, "on"},
-                      CasoVariante{R"({"icono":"bomba","variante":"alarma"})", std::nullopt, "alarma"},
-                      CasoVariante{R"({"icono":"bomba"})", std::nullopt, "off"},
-                      CasoVariante{R"({"icono":"bomba","variante":"nada","fijo":true})", 1.0, "off"},
-                      CasoVariante{R"({"icono":"bomba","reglas":[{"operador":"mayor","valor":10,"variante":"alarma"},{"operador":"mayor","valor":20,"variante":"on"}]})", 25.0, "alarma"},
-                      CasoVariante{R"({"icono":"bomba"})", 1.0005, "on"},
-                      CasoVariante{R"({"icono":"bomba"})", 75.0, "alta"},
-                      CasoVariante{R"({"icono":"bomba"})", 99.9995, "on"},
-                      CasoVariante{R"({"icono":"bomba"})", 0.0004, "off"},
-                      CasoVariante{R"({"icono":"bomba"})", -7.0, "on"}));
+    ::testing::Values(
+        CasoVariante{R"({"icono":"otro"})", 1.0, ""},
+        CasoVariante{
+            R"({"icono":"bomba","variante":"on","fijo":true,"reglas":[{"valor":5,"variante":"off"}]})", 5.0,
+            "on"},
+        CasoVariante{R"({"icono":"bomba","variante":"alarma"})", std::nullopt, "alarma"},
+        CasoVariante{R"({"icono":"bomba"})", std::nullopt, "off"},
+        CasoVariante{R"({"icono":"bomba","variante":"nada","fijo":true})", 1.0, "off"},
+        CasoVariante{
+            R"({"icono":"bomba","reglas":[{"operador":"mayor","valor":10,"variante":"alarma"},{"operador":"mayor","valor":20,"variante":"on"}]})",
+            25.0, "alarma"},
+        CasoVariante{R"({"icono":"bomba"})", 1.0005, "on"},
+        CasoVariante{R"({"icono":"bomba"})", 75.0, "alta"},
+        CasoVariante{R"({"icono":"bomba"})", 99.9995, "on"},
+        CasoVariante{R"({"icono":"bomba"})", 0.0004, "off"},
+        CasoVariante{R"({"icono":"bomba"})", -7.0, "on"}));
 
 } // namespace

@@ -18,13 +18,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const std::string C = R"("marco":{"x":0.0,"y":0.0,"ancho":200.0,"alto":100.0,"rotacion":0.0},"caja":{"bordeColor":4288585374,"bordeAncho":0.0,"radio":0.0,"sombra":0.0,"opacidad":1.0,"padding":0.0})";
+const std::string C =
+    R"("marco":{"x":0.0,"y":0.0,"ancho":200.0,"alto":100.0,"rotacion":0.0},"caja":{"bordeColor":4288585374,"bordeAncho":0.0,"radio":0.0,"sombra":0.0,"opacidad":1.0,"padding":0.0})";
 const std::string ET =
     R"("estiloTexto":{"tamano":32.0,"color":4280361249,"negrita":false,"cursiva":false,"alineacion":"izquierda","alineacionVertical":"centro"})";
 const std::string EB =
     R"("estiloTexto":{"tamano":32.0,"color":4294967295,"negrita":true,"cursiva":false,"alineacion":"centro","alineacionVertical":"centro"})";
 const std::string P0 =
-    R"("controlUuid":"","parametroId":0,"nombre":"","equipo":"","categoria":"","mostrarEtiqueta":true,"mostrarUnidad":true,"permitirEscritura":false,)" + ET;
+    R"("controlUuid":"","parametroId":0,"nombre":"","equipo":"","categoria":"","mostrarEtiqueta":true,"mostrarUnidad":true,"permitirEscritura":false,)" +
+    ET;
 
 std::string elem(const std::string& tipo, const std::string& resto)
 {
@@ -57,47 +59,78 @@ INSTANTIATE_TEST_SUITE_P(
     Texto, LecturaTipo,
     ::testing::Values(
         Caso{"Vacio", R"({"id":"e","tipo":"texto"})", elem("texto", R"("texto":"",)" + ET)},
-        Caso{"EstiloErroneoTomaLaBase",
-             R"({"id":"e","tipo":"texto","texto":5,"estiloTexto":{"tamano":"x","negrita":"si","alineacion":"Centro","fuente":""}})",
-             elem("texto", R"("texto":"","estiloTexto":{"fuente":"","tamano":32.0,"color":4280361249,"negrita":false,"cursiva":false,"alineacion":"izquierda","alineacionVertical":"centro"})")},
-        Caso{"ColorRealYAncho",
-             R"({"id":"e","tipo":"texto","texto":"T","estiloTexto":{"color":4294901760.9,"tamano":12,"cursiva":true,"alineacion":"derecha","alineacionVertical":"abajo"}})",
-             elem("texto", R"("texto":"T","estiloTexto":{"tamano":12.0,"color":4294901760,"negrita":false,"cursiva":true,"alineacion":"derecha","alineacionVertical":"abajo"})")},
-        Caso{"ValoresInvalidosSeDescartan",
-             R"({"id":"e","tipo":"texto","texto":"{t}","valores":[{"clave":"","fuente":{"calculadoId":"k"}},{"clave":"a","fuente":{}},{"clave":"t","fuente":{"calculadoId":"k"},"decimales":1.8},3]})",
-             elem("texto", R"("texto":"{t}",)" + ET + R"(,"valores":[{"clave":"t","fuente":{"calculadoId":"k","nombre":""},"decimales":1}])")}),
+        Caso{
+            "EstiloErroneoTomaLaBase",
+            R"({"id":"e","tipo":"texto","texto":5,"estiloTexto":{"tamano":"x","negrita":"si","alineacion":"Centro","fuente":""}})",
+            elem(
+                "texto",
+                R"("texto":"","estiloTexto":{"fuente":"","tamano":32.0,"color":4280361249,"negrita":false,"cursiva":false,"alineacion":"izquierda","alineacionVertical":"centro"})")},
+        Caso{
+            "ColorRealYAncho",
+            R"({"id":"e","tipo":"texto","texto":"T","estiloTexto":{"color":4294901760.9,"tamano":12,"cursiva":true,"alineacion":"derecha","alineacionVertical":"abajo"}})",
+            elem(
+                "texto",
+                R"("texto":"T","estiloTexto":{"tamano":12.0,"color":4294901760,"negrita":false,"cursiva":true,"alineacion":"derecha","alineacionVertical":"abajo"})")},
+        Caso{
+            "ValoresInvalidosSeDescartan",
+            R"({"id":"e","tipo":"texto","texto":"{t}","valores":[{"clave":"","fuente":{"calculadoId":"k"}},{"clave":"a","fuente":{}},{"clave":"t","fuente":{"calculadoId":"k"},"decimales":1.8},3]})",
+            elem(
+                "texto",
+                R"("texto":"{t}",)" + ET +
+                    R"(,"valores":[{"clave":"t","fuente":{"calculadoId":"k","nombre":""},"decimales":1}])")}),
     [](const auto& info) { return info.param.nombre; });
 
 INSTANTIATE_TEST_SUITE_P(
     Parametro, LecturaTipo,
     ::testing::Values(
         Caso{"Vacio", R"({"id":"e","tipo":"parametro"})", elem("parametro", P0)},
-        Caso{"CalculadoVacioYTruncados",
-             R"({"id":"e","tipo":"parametro","calculadoId":"","controlUuid":"u","parametroId":12.9,"etiqueta":"","decimales":2.5,"vista":"apilada","unidad":"","tamanoIcono":0,"tamanoEtiqueta":-1,"tamanoUnidad":14})",
-             elem("parametro", R"("controlUuid":"u","parametroId":12,"nombre":"","equipo":"","categoria":"","etiqueta":"","mostrarEtiqueta":true,"mostrarUnidad":true,"decimales":2,"permitirEscritura":false,)" + ET + R"(,"vista":"apilada","tamanoUnidad":14.0)")},
-        Caso{"ContrasenaSinAccionNoSeLee",
-             R"({"id":"e","tipo":"parametro","contrasena":{"huella":"ab","sal":"s"},"vista":"otra","parametroId":"7"})",
-             elem("parametro", P0)},
-        Caso{"AccionProtegida",
-             R"({"id":"e","tipo":"parametro","calculadoId":"c","accion":{"tipo":"irAPantalla","pantallaId":"p2"},"contrasena":{"huella":"ab","sal":"s","recordar":false},"icono":{"icono":"bomba"},"unidad":"bar","mostrarUnidad":false})",
-             elem("parametro", R"("calculadoId":"c","controlUuid":"","parametroId":0,"nombre":"","equipo":"","categoria":"","mostrarEtiqueta":true,"mostrarUnidad":false,"permitirEscritura":false,)" + ET + R"(,"icono":{"icono":"bomba"},"unidad":"bar","accion":{"tipo":"irAPantalla","destinoProtegido":"p2"},"contrasena":{"huella":"ab","sal":"s","recordar":false})")}),
+        Caso{
+            "CalculadoVacioYTruncados",
+            R"({"id":"e","tipo":"parametro","calculadoId":"","controlUuid":"u","parametroId":12.9,"etiqueta":"","decimales":2.5,"vista":"apilada","unidad":"","tamanoIcono":0,"tamanoEtiqueta":-1,"tamanoUnidad":14})",
+            elem(
+                "parametro",
+                R"("controlUuid":"u","parametroId":12,"nombre":"","equipo":"","categoria":"","etiqueta":"","mostrarEtiqueta":true,"mostrarUnidad":true,"decimales":2,"permitirEscritura":false,)" +
+                    ET + R"(,"vista":"apilada","tamanoUnidad":14.0)")},
+        Caso{
+            "ContrasenaSinAccionNoSeLee",
+            R"({"id":"e","tipo":"parametro","contrasena":{"huella":"ab","sal":"s"},"vista":"otra","parametroId":"7"})",
+            elem("parametro", P0)},
+        Caso{
+            "AccionProtegida",
+            R"({"id":"e","tipo":"parametro","calculadoId":"c","accion":{"tipo":"irAPantalla","pantallaId":"p2"},"contrasena":{"huella":"ab","sal":"s","recordar":false},"icono":{"icono":"bomba"},"unidad":"bar","mostrarUnidad":false})",
+            elem(
+                "parametro",
+                R"("calculadoId":"c","controlUuid":"","parametroId":0,"nombre":"","equipo":"","categoria":"","mostrarEtiqueta":true,"mostrarUnidad":false,"permitirEscritura":false,)" +
+                    ET +
+                    R"(,"icono":{"icono":"bomba"},"unidad":"bar","accion":{"tipo":"irAPantalla","destinoProtegido":"p2"},"contrasena":{"huella":"ab","sal":"s","recordar":false})")}),
     [](const auto& info) { return info.param.nombre; });
 
 INSTANTIATE_TEST_SUITE_P(
     Boton, LecturaTipo,
     ::testing::Values(
-        Caso{"SinAccion", R"({"id":"e","tipo":"boton"})", elem("boton", R"("texto":"","accion":{"tipo":"irAPantalla"},)" + EB)},
-        Caso{"DestinoPantallaGanaAlProtegido",
-             R"({"id":"e","tipo":"boton","accion":{"pantallaId":"a","destinoProtegido":"b","modoVisor":"ventana"}})",
-             elem("boton", R"("texto":"","accion":{"tipo":"irAPantalla","pantallaId":"a"},)" + EB)},
+        Caso{"SinAccion", R"({"id":"e","tipo":"boton"})",
+             elem("boton", R"("texto":"","accion":{"tipo":"irAPantalla"},)" + EB)},
+        Caso{
+            "DestinoPantallaGanaAlProtegido",
+            R"({"id":"e","tipo":"boton","accion":{"pantallaId":"a","destinoProtegido":"b","modoVisor":"ventana"}})",
+            elem("boton", R"("texto":"","accion":{"tipo":"irAPantalla","pantallaId":"a"},)" + EB)},
         Caso{"SoloDestinoProtegido", R"({"id":"e","tipo":"boton","accion":{"destinoProtegido":"b"}})",
              elem("boton", R"("texto":"","accion":{"tipo":"irAPantalla","pantallaId":"b"},)" + EB)},
-        Caso{"ProtegidoYArchivo",
-             R"({"id":"e","tipo":"boton","texto":"Abrir","accion":{"tipo":"irAPantalla","pantallaId":"p","archivo":{"ruta":"a/b/Plano.PDF","tamano":1234.9}},"contrasena":{"huella":"ff","sal":3},"icono":{"icono":""},"mostrarTexto":false,"tamanoIcono":48})",
-             elem("boton", R"("texto":"Abrir","accion":{"tipo":"irAPantalla","destinoProtegido":"p","archivo":{"ruta":"a/b/Plano.PDF","nombre":"Plano.PDF","tamano":1234}},)" + EB + R"(,"contrasena":{"huella":"ff","sal":""},"mostrarTexto":false,"tamanoIcono":48.0)")},
-        Caso{"AbrirArchivoEscribeModo",
-             R"({"id":"e","tipo":"boton","accion":{"tipo":"abrirArchivo","modoVisor":"ventana","archivo":{"ruta":"x.mp4","nombre":"Vídeo"}},"contrasena":{"huella":""}})",
-             elem("boton", R"("texto":"","accion":{"tipo":"abrirArchivo","archivo":{"ruta":"x.mp4","nombre":"Vídeo"},"modoVisor":"ventana"},)" + EB)},
+        Caso{
+            "ProtegidoYArchivo",
+            R"({"id":"e","tipo":"boton","texto":"Abrir","accion":{"tipo":"irAPantalla","pantallaId":"p","archivo":{"ruta":"a/b/Plano.PDF","tamano":1234.9}},"contrasena":{"huella":"ff","sal":3},"icono":{"icono":""},"mostrarTexto":false,"tamanoIcono":48})",
+            elem(
+                "boton",
+                R"("texto":"Abrir","accion":{"tipo":"irAPantalla","destinoProtegido":"p","archivo":{"ruta":"a/b/Plano.PDF","nombre":"Plano.PDF","tamano":1234}},)" +
+                    EB +
+                    R"(,"contrasena":{"huella":"ff","sal":""},"mostrarTexto":false,"tamanoIcono":48.0)")},
+        Caso{
+            "AbrirArchivoEscribeModo",
+            R"({"id":"e","tipo":"boton","accion":{"tipo":"abrirArchivo","modoVisor":"ventana","archivo":{"ruta":"x.mp4","nombre":"Vídeo"}},"contrasena":{"huella":""}})",
+            elem(
+                "boton",
+                R"("texto":"","accion":{"tipo":"abrirArchivo","archivo":{"ruta":"x.mp4","nombre":"Vídeo"},"modoVisor":"ventana"},)" +
+                    EB)},
         Caso{"VolverSinModo", R"({"id":"e","tipo":"boton","accion":{"tipo":"volver","modoVisor":"ventana"}})",
              elem("boton", R"("texto":"","accion":{"tipo":"volver"},)" + EB)}),
     [](const auto& info) { return info.param.nombre; });
@@ -105,9 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Icono, LecturaTipo,
     ::testing::Values(
-        Caso{"Completo",
-             R"({"id":"e","tipo":"icono","icono":{"icono":"bomba","variante":"","fijo":false,"color":-16777216,"fuente":{"controlUuid":"u","parametroId":1},"reglas":[{"operador":"mayor","valor":10,"variante":"on"},{"valor":2,"variante":""},{"operador":"entre","valor":"x","valor2":2.5,"variante":"a"},4]}})",
-             elem("icono", R"("icono":{"icono":"bomba","color":4278190080,"fuente":{"controlUuid":"u","parametroId":1,"nombre":"","equipo":""},"reglas":[{"operador":"mayor","valor":10,"variante":"on"},{"operador":"entre","valor":0,"valor2":2.5,"variante":"a"}]})")},
+        Caso{
+            "Completo",
+            R"({"id":"e","tipo":"icono","icono":{"icono":"bomba","variante":"","fijo":false,"color":-16777216,"fuente":{"controlUuid":"u","parametroId":1},"reglas":[{"operador":"mayor","valor":10,"variante":"on"},{"valor":2,"variante":""},{"operador":"entre","valor":"x","valor2":2.5,"variante":"a"},4]}})",
+            elem(
+                "icono",
+                R"("icono":{"icono":"bomba","color":4278190080,"fuente":{"controlUuid":"u","parametroId":1,"nombre":"","equipo":""},"reglas":[{"operador":"mayor","valor":10,"variante":"on"},{"operador":"entre","valor":0,"valor2":2.5,"variante":"a"}]})")},
         Caso{"Fijo", R"({"id":"e","tipo":"icono","icono":{"icono":"v","variante":"off","fijo":true}})",
              elem("icono", R"("icono":{"icono":"v","variante":"off","fijo":true})")},
         Caso{"SinIconoEsDesconocido", R"({"id":"e","tipo":"icono","icono":{"icono":""},"otra":1})",
@@ -117,36 +153,46 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Imagen, LecturaTipo,
     ::testing::Values(
-        Caso{"Vacia", R"({"id":"e","tipo":"imagen","efectos":[1]})", elem("imagen", R"("url":"","ajuste":"contener")")},
-        Caso{"ReglasVinculosYEfectos",
-             R"({"id":"e","tipo":"imagen","url":"a.png","ajuste":"cubrir","reglaParametro":{"calculadoId":"k"},"reglas":[{"operador":"mayor","valor":50,"url":"b.png"},{"valor2":1}],)"
-             R"("vinculos":[{"idSvg":""},{"idSvg":"t1","modo":"escala","escala":{"colores":[1,2]}},{"idSvg":"t2","escala":{"minimo":1,"maximo":2,"colores":[1,2]},"reglas":[{"operador":"menor","valor":3.5}],"decimales":1.5,"conUnidad":"no"}],)"
-             R"("efectos":{"brillo":5,"contraste":-1,"velocidadVideo":0,"alPasar":"lupa","aumento":9,"recorte":{"izquierda":0.5,"derecha":0.2,"proporcion":0},"voltearVertical":true}})",
-             elem("imagen", R"("url":"a.png","ajuste":"cubrir","reglaParametro":{"calculadoId":"k","nombre":""},"reglas":[{"operador":"mayor","valor":50,"url":"b.png"},{"operador":"igual","valor":0,"valor2":1,"url":""}],)"
-                            R"("vinculos":[{"idSvg":"t1","escala":{"minimo":0.0,"maximo":100.0,"colores":[1,2]},"modo":"escala","conUnidad":true},{"idSvg":"t2","modo":"color","reglas":[{"operador":"menor","valor":3.5,"color":4290652440}],"decimales":1,"conUnidad":true}],)"
-                            R"("efectos":{"recorte":{"izquierda":0.5,"arriba":0.0,"derecha":0.51,"abajo":1.0,"proporcion":0.01},"voltearVertical":true,"brillo":1.0,"contraste":0.0,"alPasar":"lupa","aumento":4.0,"velocidadVideo":0.25})")},
+        Caso{"Vacia", R"({"id":"e","tipo":"imagen","efectos":[1]})",
+             elem("imagen", R"("url":"","ajuste":"contener")")},
+        Caso{
+            "ReglasVinculosYEfectos",
+            R"({"id":"e","tipo":"imagen","url":"a.png","ajuste":"cubrir","reglaParametro":{"calculadoId":"k"},"reglas":[{"operador":"mayor","valor":50,"url":"b.png"},{"valor2":1}],)"
+            R"("vinculos":[{"idSvg":""},{"idSvg":"t1","modo":"escala","escala":{"colores":[1,2]}},{"idSvg":"t2","escala":{"minimo":1,"maximo":2,"colores":[1,2]},"reglas":[{"operador":"menor","valor":3.5}],"decimales":1.5,"conUnidad":"no"}],)"
+            R"("efectos":{"brillo":5,"contraste":-1,"velocidadVideo":0,"alPasar":"lupa","aumento":9,"recorte":{"izquierda":0.5,"derecha":0.2,"proporcion":0},"voltearVertical":true}})",
+            elem(
+                "imagen",
+                R"("url":"a.png","ajuste":"cubrir","reglaParametro":{"calculadoId":"k","nombre":""},"reglas":[{"operador":"mayor","valor":50,"url":"b.png"},{"operador":"igual","valor":0,"valor2":1,"url":""}],)"
+                R"("vinculos":[{"idSvg":"t1","escala":{"minimo":0.0,"maximo":100.0,"colores":[1,2]},"modo":"escala","conUnidad":true},{"idSvg":"t2","modo":"color","reglas":[{"operador":"menor","valor":3.5,"color":4290652440}],"decimales":1,"conUnidad":true}],)"
+                R"("efectos":{"recorte":{"izquierda":0.5,"arriba":0.0,"derecha":0.51,"abajo":1.0,"proporcion":0.01},"voltearVertical":true,"brillo":1.0,"contraste":0.0,"alPasar":"lupa","aumento":4.0,"velocidadVideo":0.25})")},
         Caso{"SoloAumentoSinEfectoSeEscribeVacio", R"({"id":"e","tipo":"imagen","efectos":{"aumento":2}})",
-             elem("imagen", R"("url":"","ajuste":"contener","efectos":{})"), elem("imagen", R"("url":"","ajuste":"contener")")},
+             elem("imagen", R"("url":"","ajuste":"contener","efectos":{})"),
+             elem("imagen", R"("url":"","ajuste":"contener")")},
         Caso{"AumentoPorDefectoEsNeutro", R"({"id":"e","tipo":"imagen","efectos":{"aumento":1.15}})",
              elem("imagen", R"("url":"","ajuste":"contener")")},
         Caso{"ContrasenaSinAccionNoSeLee",
-             R"({"id":"e","tipo":"imagen","accion":"p","contrasena":{"huella":"ab"}})", elem("imagen", R"("url":"","ajuste":"contener")")}),
+             R"({"id":"e","tipo":"imagen","accion":"p","contrasena":{"huella":"ab"}})",
+             elem("imagen", R"("url":"","ajuste":"contener")")}),
     [](const auto& info) { return info.param.nombre; });
 
 INSTANTIATE_TEST_SUITE_P(
     Modelo3D, LecturaTipo,
     ::testing::Values(
-        Caso{"SinListasNoEscribeSusClaves",
-             R"({"id":"e","tipo":"modelo3d","colorPuntos":1,"tamanoPuntos":30,"tamanoIconos":3,"vistaInicial":"v","mostrarVistas":false,"segundosParada":9,"minimapa":true,"sombreado":"no","recorrible":false})",
-             elem("modelo3d", R"("url":"","autoRotar":true,"interactivo":true)")},
-        Caso{"Completo",
-             R"({"id":"e","tipo":"modelo3d","url":"m.glb","autoRotar":false,"puntos":[{"id":"p1","posicion":[1,2,3],"normal":[0,0],"etiqueta":"T","fuente":{"calculadoId":"k"},"decimales":1,"icono":{"icono":"i"}},{"posicion":[1,2]},{"posicion":[1,"x",3]},{"posicion":[1,2,3,4]}],)"
-             R"("tamanoPuntos":5,"tamanoIconos":-1,"piezas":[{"idSvg":"tapa","modo":"escala"},{"idSvg":3}],"vistas":[{"id":"v1","orbita":"0deg 75deg 2m"},{"id":"v2","orbita":""}],"vistaInicial":"v1",)"
-             R"("encuadre":{"orbita":""},"recorrible":true,"entradaRecorrido":{"posicion":[0,1.6,0],"rumbo":"x"},"recorridoCompleto":true,"paradasRecorrido":[{"id":"s1","posicion":[1,1,1],"rumbo":1.5},{"nombre":"Sin pose"}],"segundosParada":90,"minimapa":false,"sombreado":false,)"
-             R"("accion":{"tipo":"volver"}})",
-             elem("modelo3d", R"("url":"m.glb","autoRotar":false,"interactivo":true,"puntos":[{"id":"p1","posicion":[1.0,2.0,3.0],"normal":[0.0,1.0,0.0],"etiqueta":"T","fuente":{"calculadoId":"k","nombre":""},"decimales":1,"icono":{"icono":"i"}}],"colorPuntos":4290652440,"tamanoPuntos":8.0,)"
-                              R"("piezas":[{"idSvg":"tapa","escala":{"minimo":0.0,"maximo":60.0,"colores":[4281040856,4280923816,4294361924,4293212469]},"modo":"escala","conUnidad":true}],"vistas":[{"id":"v1","nombre":"Vista","orbita":"0deg 75deg 2m","objetivo":"auto auto auto","campo":"auto"}],"vistaInicial":"v1","mostrarVistas":true,)"
-                              R"("recorrible":true,"entradaRecorrido":{"posicion":[0.0,1.6,0.0],"rumbo":0.0,"cabeceo":0.0},"recorridoCompleto":true,"paradasRecorrido":[{"id":"s1","nombre":"Parada","posicion":[1.0,1.0,1.0],"rumbo":1.5,"cabeceo":0.0}],"segundosParada":60.0,"minimapa":false,"sombreado":false,"accion":{"tipo":"volver"})")}),
+        Caso{
+            "SinListasNoEscribeSusClaves",
+            R"({"id":"e","tipo":"modelo3d","colorPuntos":1,"tamanoPuntos":30,"tamanoIconos":3,"vistaInicial":"v","mostrarVistas":false,"segundosParada":9,"minimapa":true,"sombreado":"no","recorrible":false})",
+            elem("modelo3d", R"("url":"","autoRotar":true,"interactivo":true)")},
+        Caso{
+            "Completo",
+            R"({"id":"e","tipo":"modelo3d","url":"m.glb","autoRotar":false,"puntos":[{"id":"p1","posicion":[1,2,3],"normal":[0,0],"etiqueta":"T","fuente":{"calculadoId":"k"},"decimales":1,"icono":{"icono":"i"}},{"posicion":[1,2]},{"posicion":[1,"x",3]},{"posicion":[1,2,3,4]}],)"
+            R"("tamanoPuntos":5,"tamanoIconos":-1,"piezas":[{"idSvg":"tapa","modo":"escala"},{"idSvg":3}],"vistas":[{"id":"v1","orbita":"0deg 75deg 2m"},{"id":"v2","orbita":""}],"vistaInicial":"v1",)"
+            R"("encuadre":{"orbita":""},"recorrible":true,"entradaRecorrido":{"posicion":[0,1.6,0],"rumbo":"x"},"recorridoCompleto":true,"paradasRecorrido":[{"id":"s1","posicion":[1,1,1],"rumbo":1.5},{"nombre":"Sin pose"}],"segundosParada":90,"minimapa":false,"sombreado":false,)"
+            R"("accion":{"tipo":"volver"}})",
+            elem(
+                "modelo3d",
+                R"("url":"m.glb","autoRotar":false,"interactivo":true,"puntos":[{"id":"p1","posicion":[1.0,2.0,3.0],"normal":[0.0,1.0,0.0],"etiqueta":"T","fuente":{"calculadoId":"k","nombre":""},"decimales":1,"icono":{"icono":"i"}}],"colorPuntos":4290652440,"tamanoPuntos":8.0,)"
+                R"("piezas":[{"idSvg":"tapa","escala":{"minimo":0.0,"maximo":60.0,"colores":[4281040856,4280923816,4294361924,4293212469]},"modo":"escala","conUnidad":true}],"vistas":[{"id":"v1","nombre":"Vista","orbita":"0deg 75deg 2m","objetivo":"auto auto auto","campo":"auto"}],"vistaInicial":"v1","mostrarVistas":true,)"
+                R"("recorrible":true,"entradaRecorrido":{"posicion":[0.0,1.6,0.0],"rumbo":0.0,"cabeceo":0.0},"recorridoCompleto":true,"paradasRecorrido":[{"id":"s1","nombre":"Parada","posicion":[1.0,1.0,1.0],"rumbo":1.5,"cabeceo":0.0}],"segundosParada":60.0,"minimapa":false,"sombreado":false,"accion":{"tipo":"volver"})")}),
     [](const auto& info) { return info.param.nombre; });
 
 std::shared_ptr<const ElementoDiagrama> leer(const std::string& texto)
@@ -184,8 +230,8 @@ TEST(ContrasenaBoton, CrearDaSalYHuellaNuevas)
 
 TEST(ElementoBoton, QuitarContrasenaVuelveAPantallaId)
 {
-    const auto boton = std::static_pointer_cast<const ElementoBoton>(
-        leer(R"({"id":"e","tipo":"boton","accion":{"pantallaId":"p"},"contrasena":{"huella":"ab","sal":"s"}})"));
+    const auto boton = std::static_pointer_cast<const ElementoBoton>(leer(
+        R"({"id":"e","tipo":"boton","accion":{"pantallaId":"p"},"contrasena":{"huella":"ab","sal":"s"}})"));
     EXPECT_EQ(boton->datosToJson()["accion"].dump(), R"({"tipo":"irAPantalla","destinoProtegido":"p"})");
     EXPECT_EQ(boton->copyWith({.quitarContrasena = true})->datosToJson()["accion"].dump(),
               R"({"tipo":"irAPantalla","pantallaId":"p"})");
@@ -206,7 +252,8 @@ TEST(AccionesElemento, ConAccionYDestinos)
     const auto imagen = leer(R"({"id":"e","tipo":"imagen"})");
     const AccionBoton aInicio(TipoAccionBoton::irAPantalla, destinoInicio());
     EXPECT_EQ(conAccion(imagen, aInicio), imagen);
-    const auto boton = leer(R"({"id":"e","tipo":"boton","accion":{"tipo":"volver"},"contrasena":{"huella":"h"}})");
+    const auto boton =
+        leer(R"({"id":"e","tipo":"boton","accion":{"tipo":"volver"},"contrasena":{"huella":"h"}})");
     const auto conInicio = conAccion(boton, aInicio);
     EXPECT_EQ(accionDe(*conInicio)->pantallaId(), destinoInicio());
     EXPECT_TRUE(static_cast<const ElementoBoton&>(*conInicio).contrasena().has_value());
@@ -240,8 +287,10 @@ TEST(ElementoParametro, EtiquetaYCopias)
 TEST(TextoConValores, RellenaHuecos)
 {
     const auto ref = ReferenciaParametro::deCalculado(u"k"_s);
-    const QList<ValorEnTexto> valores{ValorEnTexto(u"t1"_s, ref), ValorEnTexto(u"sin"_s, ReferenciaParametro::deCalculado(u"x"_s))};
-    const FuncionTextoValor funcion = [](const ReferenciaParametro& r, std::optional<int>) -> std::optional<QString> {
+    const QList<ValorEnTexto> valores{ValorEnTexto(u"t1"_s, ref),
+                                      ValorEnTexto(u"sin"_s, ReferenciaParametro::deCalculado(u"x"_s))};
+    const FuncionTextoValor funcion = [](const ReferenciaParametro& r,
+                                         std::optional<int>) -> std::optional<QString> {
         if (r.clave() == u"calc:k"_s)
             return u"21.5"_s;
         return std::nullopt;
@@ -297,8 +346,8 @@ TEST(EscalaColor, Mezclas)
 
 TEST(VinculoSvg, ColorPorModo)
 {
-    const VinculoSvg v = VinculoSvg::desdeJson(
-        UtilDiagrama::json(R"({"idSvg":"a","reglas":[{"operador":"mayor","valor":10,"color":1},{"operador":"mayor","valor":5,"color":2}]})"));
+    const VinculoSvg v = VinculoSvg::desdeJson(UtilDiagrama::json(
+        R"({"idSvg":"a","reglas":[{"operador":"mayor","valor":10,"color":1},{"operador":"mayor","valor":5,"color":2}]})"));
     EXPECT_EQ(v.colorPara(20), 1u);
     EXPECT_EQ(v.colorPara(7), 2u);
     EXPECT_EQ(v.colorPara(1), std::nullopt);
@@ -312,10 +361,13 @@ TEST(VinculoSvg, ColorPorModo)
 TEST(EfectosImagen, NeutrosIgualdadYRecorte)
 {
     EXPECT_TRUE(EfectosImagen().esNeutro());
-    const auto e = EfectosImagen().copyWith({.recorte = RecorteImagen(0.1, 0.2, 0.6, 0.7, 2.0), .brillo = 0.3});
+    const auto e =
+        EfectosImagen().copyWith({.recorte = RecorteImagen(0.1, 0.2, 0.6, 0.7, 2.0), .brillo = 0.3});
     EXPECT_FALSE(e.esNeutro());
-    EXPECT_EQ(e, EfectosImagen().copyWith({.recorte = RecorteImagen(0.1, 0.2, 0.6, 0.7, 2.0), .brillo = 0.3}));
-    EXPECT_EQ(qHash(e), qHash(EfectosImagen().copyWith({.recorte = RecorteImagen(0.1, 0.2, 0.6, 0.7, 2.0), .brillo = 0.3})));
+    EXPECT_EQ(e,
+              EfectosImagen().copyWith({.recorte = RecorteImagen(0.1, 0.2, 0.6, 0.7, 2.0), .brillo = 0.3}));
+    EXPECT_EQ(qHash(e), qHash(EfectosImagen().copyWith(
+                            {.recorte = RecorteImagen(0.1, 0.2, 0.6, 0.7, 2.0), .brillo = 0.3})));
     EXPECT_TRUE(e.sinColor().copyWith({.quitarRecorte = true}).esNeutro());
     EXPECT_DOUBLE_EQ(e.recorte()->proporcionRecorte(), 2.0);
     EXPECT_EQ(RecorteImagen::desdeJson(UtilDiagrama::json(R"({"izquierda":1})")).derecha(), 1.0);

@@ -60,12 +60,11 @@ protected:
 
     std::size_t rutasDeAlarmas() { return nube.peticiones().size(); }
 
-    RelojFalso reloj;   // 2025-01-15 10:00 UTC
+    RelojFalso reloj; // 2025-01-15 10:00 UTC
     NubePrueba nube{NubePrueba::dispositivosPrueba()};
     AlarmasController controlador;
     int avisos = 0;
 };
-
 
 TEST_F(AlarmasControllerTest, AbrirRefrescaYaYLuegoCada60Segundos)
 {
@@ -74,7 +73,8 @@ TEST_F(AlarmasControllerTest, AbrirRefrescaYaYLuegoCada60Segundos)
     EXPECT_FALSE(controlador.cargando());
     EXPECT_FALSE(controlador.error().has_value());
     // La silenciada (A2) no se muestra.
-    EXPECT_EQ(ids(controlador.alarmas()), (QStringList{u"A1"_s, u"A7"_s, u"A3"_s, u"A4"_s, u"A5"_s, u"A6"_s}));
+    EXPECT_EQ(ids(controlador.alarmas()),
+              (QStringList{u"A1"_s, u"A7"_s, u"A3"_s, u"A4"_s, u"A5"_s, u"A6"_s}));
     EXPECT_EQ(controlador.alarmasEnCurso(), 4);
     EXPECT_EQ(rutasDeAlarmas(), 1u);
     EXPECT_EQ(nube.peticiones()[0]["ruta"], "/api/public/devices/disp-alarmas/alarms?state=0,1,2,3");
@@ -123,8 +123,8 @@ TEST_F(AlarmasControllerTest, LosRefrescosNoSeSolapan)
     auto lento = controlador.refrescar();
     ASSERT_TRUE(nube.esperarRetenidas(1));
     EXPECT_TRUE(controlador.cargando());
-    QCoro::waitFor(controlador.refrescar());   // vuelve enseguida
-    reloj.avanzar(10s);                        // el tic de los 60 s se pierde
+    QCoro::waitFor(controlador.refrescar()); // vuelve enseguida
+    reloj.avanzar(10s);                      // el tic de los 60 s se pierde
     esperarHasta([] { return true; });
     EXPECT_EQ(nube.retenidas(), 1);
     EXPECT_EQ(rutasDeAlarmas(), 2u);
@@ -168,7 +168,8 @@ TEST_F(AlarmasControllerTest, ConLimiteDeDiasSeUnenLasAbiertasAntiguas)
     EXPECT_EQ(ids(controlador.alarmas()), (QStringList{u"A1"_s, u"A7"_s, u"A3"_s, u"A4"_s, u"A6"_s}));
     const Json peticiones = nube.peticiones();
     ASSERT_EQ(peticiones.size(), 2u);
-    EXPECT_EQ(peticiones[0]["ruta"], "/api/public/devices/disp-alarmas/alarms?state=0,1,2,3&from=2025-01-08%2010:00:00");
+    EXPECT_EQ(peticiones[0]["ruta"],
+              "/api/public/devices/disp-alarmas/alarms?state=0,1,2,3&from=2025-01-08%2010:00:00");
     EXPECT_EQ(peticiones[1]["ruta"], "/api/public/devices/disp-alarmas/alarms?state=1,2");
 }
 
@@ -177,11 +178,11 @@ TEST_F(AlarmasControllerTest, PoliticaNueva)
     QCoro::waitFor(controlador.abrir(u"disp-alarmas"_s));
     const int antes = avisos;
     controlador.setPolitica(PoliticaAlarmas());
-    EXPECT_EQ(avisos, antes);   // igual: no avisa
+    EXPECT_EQ(avisos, antes); // igual: no avisa
     controlador.setPolitica(PoliticaAlarmas(QSet<SeveridadAlarma>{SeveridadAlarma::critica}, std::nullopt));
     EXPECT_EQ(avisos, antes + 1);
     EXPECT_EQ(ids(controlador.alarmas()), QStringList{u"A4"_s});
-    EXPECT_EQ(nube.peticiones().size(), 1u);   // sin pedir
+    EXPECT_EQ(nube.peticiones().size(), 1u); // sin pedir
 }
 
 TEST_F(AlarmasControllerTest, VentanasYRangosDeHistorial)
@@ -197,7 +198,8 @@ TEST_F(AlarmasControllerTest, VentanasYRangosDeHistorial)
     QCoro::waitFor(controlador.verUltimas(std::chrono::hours(24 * 7)));
     ASSERT_EQ(nube.peticiones().size(), 1u);
     EXPECT_EQ(nube.peticiones()[0]["ruta"],
-              "/api/public/devices/disp-alarmas/alarms?state=0,1,2,3&from=2025-01-08%2010:00:00&to=2025-01-15%2010:00:00");
+              "/api/public/devices/disp-alarmas/"
+              "alarms?state=0,1,2,3&from=2025-01-08%2010:00:00&to=2025-01-15%2010:00:00");
     EXPECT_EQ(ids(controlador.historial()), (QStringList{u"A1"_s, u"A7"_s, u"A3"_s}));
     EXPECT_EQ(controlador.historialDesde(), utc(2025, 1, 8, 10));
 

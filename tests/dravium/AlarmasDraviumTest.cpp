@@ -31,7 +31,6 @@ QStringList ids(const QList<Alarma>& alarmas)
     return r;
 }
 
-
 TEST(Alarma, SoloConIdTomaLosValoresPorDefecto)
 {
     const Alarma a = leer(R"({"alarm_id": 7})");
@@ -51,8 +50,10 @@ TEST(Alarma, SoloConIdTomaLosValoresPorDefecto)
     EXPECT_EQ(conControl.tipo, TipoAlarma::desconexionControl);
     EXPECT_FALSE(conControl.instalacionDesconectada());
     EXPECT_EQ(leer(R"({"alarm_id": 7, "alarm_control_id": 3})").tipo, TipoAlarma::desconexionControl);
-    EXPECT_EQ(leer(R"({"alarm_id": 7, "alarm_parameter_id": "x", "alarm_control_id": 3})").tipo, TipoAlarma::parametro);
-    EXPECT_EQ(leer(R"({"alarm_id": 7, "alarm_control_uuid": null})").tipo, TipoAlarma::desconexionInstalacion);
+    EXPECT_EQ(leer(R"({"alarm_id": 7, "alarm_parameter_id": "x", "alarm_control_id": 3})").tipo,
+              TipoAlarma::parametro);
+    EXPECT_EQ(leer(R"({"alarm_id": 7, "alarm_control_uuid": null})").tipo,
+              TipoAlarma::desconexionInstalacion);
     EXPECT_FALSE(Alarma::desdeJson(Json::parse(R"({"alarm_id": ""})")).has_value());
     EXPECT_FALSE(Alarma::desdeJson(Json::parse(R"({"alarm_message": "x"})")).has_value());
 }
@@ -73,7 +74,8 @@ TEST(Alarma, CamposRaros)
     const Alarma silenciada = leer(R"({"alarm_id": 1, "alarm_state": 2})");
     EXPECT_EQ(silenciada.estado, EstadoAlarma::silenciada);
     EXPECT_TRUE(silenciada.silenciada());
-    const Alarma cerrada = leer(R"({"alarm_id": 1, "alarm_state": 2.9, "alarm_stop_ts": "2024-07-15 11:00:00"})");
+    const Alarma cerrada =
+        leer(R"({"alarm_id": 1, "alarm_state": 2.9, "alarm_stop_ts": "2024-07-15 11:00:00"})");
     EXPECT_EQ(cerrada.estado, EstadoAlarma::silenciada);
     EXPECT_FALSE(cerrada.silenciada());
     EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_state": 9})").estado, EstadoAlarma::desconocido);
@@ -87,12 +89,16 @@ TEST(Alarma, CamposRaros)
 
 TEST(Alarma, HorasDelCloud)
 {
-    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": "2024-07-15 10:00:00"})").inicio, utc(2024, 7, 15, 8));
-    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": " 2024-01-15 10:00:00 "})").inicio, utc(2024, 1, 15, 9));
+    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": "2024-07-15 10:00:00"})").inicio,
+              utc(2024, 7, 15, 8));
+    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": " 2024-01-15 10:00:00 "})").inicio,
+              utc(2024, 1, 15, 9));
     EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": "2024-01-15"})").inicio, utc(2024, 1, 14, 23));
     // La zona del texto no se respeta: se pasa a UTC y esos campos se leen como hora del cloud.
-    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": "2024-07-15T10:00:00+02:00"})").inicio, utc(2024, 7, 15, 6));
-    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": "2024-07-15T10:00:00Z"})").inicio, utc(2024, 7, 15, 8));
+    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": "2024-07-15T10:00:00+02:00"})").inicio,
+              utc(2024, 7, 15, 6));
+    EXPECT_EQ(leer(R"({"alarm_id": 1, "alarm_start_ts": "2024-07-15T10:00:00Z"})").inicio,
+              utc(2024, 7, 15, 8));
     for (const char* raro : {R"("")", R"("   ")", R"("ayer")", R"("2024-13-40 10:00:00")", "null"}) {
         const std::string json = std::string(R"({"alarm_id": 1, "alarm_start_ts": )") + raro + "}";
         EXPECT_FALSE(Alarma::desdeJson(Json::parse(json))->inicio.has_value()) << raro;
@@ -106,10 +112,12 @@ TEST(Alarma, InstalacionDesconectada)
         j["alarm_control_name"] = nombre;
         EXPECT_TRUE(Alarma::desdeJson(j)->instalacionDesconectada()) << nombre;
     }
-    EXPECT_FALSE(leer(R"({"alarm_id": 1, "alarm_type": 1, "alarm_control_name": "Central"})").instalacionDesconectada());
+    EXPECT_FALSE(leer(R"({"alarm_id": 1, "alarm_type": 1, "alarm_control_name": "Central"})")
+                     .instalacionDesconectada());
     EXPECT_FALSE(leer(R"({"alarm_id": 1, "alarm_type": "2"})").instalacionDesconectada());
     EXPECT_TRUE(leer(R"({"alarm_id": 1, "alarm_type": "1"})").instalacionDesconectada());
-    EXPECT_FALSE(leer(R"({"alarm_id": 1, "alarm_stop_ts": "2024-01-01 00:00:00"})").instalacionDesconectada());
+    EXPECT_FALSE(
+        leer(R"({"alarm_id": 1, "alarm_stop_ts": "2024-01-01 00:00:00"})").instalacionDesconectada());
 }
 
 TEST(AlarmasDravium, FechaDeConsulta)
@@ -128,7 +136,8 @@ TEST(AlarmasDravium, OrdenYConsultaContraElSimulador)
 
     const auto todas = QCoro::waitFor(alarmas.deDevice(u"disp-alarmas"_s));
     ASSERT_TRUE(todas.ok());
-    EXPECT_EQ(ids(todas.valor()), (QStringList{u"A1"_s, u"A7"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A5"_s, u"A6"_s}));
+    EXPECT_EQ(ids(todas.valor()),
+              (QStringList{u"A1"_s, u"A7"_s, u"A2"_s, u"A3"_s, u"A4"_s, u"A5"_s, u"A6"_s}));
     EXPECT_EQ(todas.valor()[0].inicio, utc(2025, 1, 15, 9, 30));
     EXPECT_EQ(nube.peticiones()[0]["ruta"], "/api/public/devices/disp-alarmas/alarms?state=0,1,2,3");
 
@@ -136,22 +145,25 @@ TEST(AlarmasDravium, OrdenYConsultaContraElSimulador)
     const auto abiertas = QCoro::waitFor(alarmas.deDevice(u"disp-alarmas"_s, u"1,2"_s, utc(2025, 1, 8, 10)));
     ASSERT_TRUE(abiertas.ok());
     EXPECT_EQ(ids(abiertas.valor()), (QStringList{u"A1"_s, u"A7"_s, u"A2"_s}));
-    EXPECT_EQ(nube.peticiones()[0]["ruta"], "/api/public/devices/disp-alarmas/alarms?state=1,2&from=2025-01-08%2010:00:00");
+    EXPECT_EQ(nube.peticiones()[0]["ruta"],
+              "/api/public/devices/disp-alarmas/alarms?state=1,2&from=2025-01-08%2010:00:00");
 
     nube.olvidarPeticiones();
-    const auto rango = QCoro::waitFor(alarmas.deDevice(u"disp-alarmas"_s, u"0,1,2,3"_s, utc(2025, 1, 1, 0),
-                                                       utc(2025, 1, 14, 23)));
+    const auto rango = QCoro::waitFor(
+        alarmas.deDevice(u"disp-alarmas"_s, u"0,1,2,3"_s, utc(2025, 1, 1, 0), utc(2025, 1, 14, 23)));
     ASSERT_TRUE(rango.ok());
     EXPECT_EQ(ids(rango.valor()), (QStringList{u"A2"_s, u"A3"_s}));
     EXPECT_EQ(nube.peticiones()[0]["ruta"],
-              "/api/public/devices/disp-alarmas/alarms?state=0,1,2,3&from=2025-01-01%2000:00:00&to=2025-01-14%2023:00:00");
+              "/api/public/devices/disp-alarmas/"
+              "alarms?state=0,1,2,3&from=2025-01-01%2000:00:00&to=2025-01-14%2023:00:00");
 
     // Un aviso junto a los datos no impide la lectura.
     const auto conAviso = QCoro::waitFor(alarmas.deDevice(u"disp-aviso"_s));
     ASSERT_TRUE(conAviso.ok());
     EXPECT_EQ(ids(conAviso.valor()), QStringList{u"X1"_s});
 
-    EXPECT_EQ(QCoro::waitFor(alarmas.deDevice(u" "_s)).error(), ErrorDravium(MotivoErrorDravium::sinIdInstalacion));
+    EXPECT_EQ(QCoro::waitFor(alarmas.deDevice(u" "_s)).error(),
+              ErrorDravium(MotivoErrorDravium::sinIdInstalacion));
     nube.fallo(u"disp-alarmas"_s, u"errorEnCuerpo"_s);
     EXPECT_EQ(QCoro::waitFor(alarmas.deDevice(u"disp-alarmas"_s)).error(),
               ErrorDravium(MotivoErrorDravium::errorServidor, u"Fallo simulado del cloud"_s));

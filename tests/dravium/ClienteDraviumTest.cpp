@@ -31,10 +31,13 @@ struct CasoEstado
 {
     const char* modo;
     MotivoErrorDravium::Valor motivo;
-    const char* detalle;   // exacto; nullptr: solo que no esté vacío
+    const char* detalle; // exacto; nullptr: solo que no esté vacío
 };
 
-void PrintTo(const CasoEstado& c, std::ostream* os) { *os << c.modo; }
+void PrintTo(const CasoEstado& c, std::ostream* os)
+{
+    *os << c.modo;
+}
 
 class EstadosHttp : public ClienteDraviumTest, public ::testing::WithParamInterface<CasoEstado>
 {
@@ -51,7 +54,6 @@ void capturar(QtMsgType, const QMessageLogContext& contexto, const QString& mens
 {
     mensajes.push_back(QString::fromUtf8(contexto.category ? contexto.category : "") + u" "_s + mensaje);
 }
-
 
 TEST_P(EstadosHttp, CadaRespuestaDaSuMotivoYDetalle)
 {
@@ -93,7 +95,8 @@ TEST_F(ClienteDraviumTest, UnaListaEnDataYUnaListaSueltaSeLeen)
     EXPECT_EQ(listaDeRespuesta(enData.valor())->size(), 2u);
     EXPECT_TRUE(enData.valor().is_object());
 
-    const auto suelta = QCoro::waitFor(cliente.obtenerJson(u"/devices/disp-lista/controls?option=primaryEntity"_s));
+    const auto suelta =
+        QCoro::waitFor(cliente.obtenerJson(u"/devices/disp-lista/controls?option=primaryEntity"_s));
     ASSERT_TRUE(suelta.ok());
     EXPECT_TRUE(suelta.valor().is_array());
     EXPECT_EQ(listaDeRespuesta(suelta.valor())->size(), 1u);
@@ -133,13 +136,13 @@ TEST_F(ClienteDraviumTest, UnTokenDesconocidoRecibe401)
 
 TEST_F(ClienteDraviumTest, UnTokenEnBlancoNoPideNada)
 {
-    for (const std::optional<QString>& token : {std::optional<QString>(u"   "_s), std::optional<QString>(u""_s),
-                                                std::optional<QString>()}) {
+    for (const std::optional<QString>& token :
+         {std::optional<QString>(u"   "_s), std::optional<QString>(u""_s), std::optional<QString>()}) {
         DraviumCliente cliente(token);
         EXPECT_FALSE(cliente.tieneToken());
         const auto lectura = QCoro::waitFor(cliente.obtenerJson(rutaControles));
-        const auto escritura = QCoro::waitFor(cliente.enviarJson(u"/devices/disp-1/controls/ctrl-1/parameters/4"_s,
-                                                                 Json{{"entity_value", 1}}));
+        const auto escritura = QCoro::waitFor(
+            cliente.enviarJson(u"/devices/disp-1/controls/ctrl-1/parameters/4"_s, Json{{"entity_value", 1}}));
         for (const auto* r : {&lectura, &escritura}) {
             ASSERT_FALSE(r->ok());
             EXPECT_EQ(r->error(), ErrorDravium(MotivoErrorDravium::sinTokenUsuario));
@@ -234,10 +237,11 @@ TEST_F(ClienteDraviumTest, ElTokenNoApareceEnNingunaLineaDeRegistro)
         EXPECT_TRUE(QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl-1"_s, consigna, 21)).ok());
         nube.fallo(u"disp-1"_s, u"401"_s);
         EXPECT_FALSE(QCoro::waitFor(controles.deDevice(u"disp-1"_s)).ok());
-        EXPECT_FALSE(QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl-1"_s, consigna, 22)).ok());
+        EXPECT_FALSE(
+            QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl-1"_s, consigna, 22)).ok());
     }
     qInstallMessageHandler(anterior);
-    EXPECT_GE(mensajes.size(), 3u);   // las líneas de escritura y de error sí se registraron
+    EXPECT_GE(mensajes.size(), 3u); // las líneas de escritura y de error sí se registraron
     for (const QString& m : mensajes)
         EXPECT_FALSE(m.contains(u"token-prueba"_s)) << m.toStdString();
 }
@@ -276,23 +280,24 @@ TEST_P(CuerposRespuesta, ErrorYListaDeUnCuerpo)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tabla, CuerposRespuesta,
-    ::testing::Values(CasoCuerpo{R"({"error": null, "data": [1, 2]})", std::nullopt, 2},
-                      CasoCuerpo{R"({"error": "caído", "data": [1]})", "caído", 1},
-                      CasoCuerpo{R"({"error": 0})", "0", std::nullopt},
-                      CasoCuerpo{R"({"error": false, "data": []})", "false", 0},
-                      CasoCuerpo{R"({"data": {"a": 1}})", std::nullopt, std::nullopt},
-                      CasoCuerpo{R"({"data": 3})", std::nullopt, std::nullopt},
-                      CasoCuerpo{R"([])", std::nullopt, 0},
-                      CasoCuerpo{R"([{"error": "no cuenta"}])", std::nullopt, 1},
-                      CasoCuerpo{R"("texto")", std::nullopt, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Tabla, CuerposRespuesta,
+                         ::testing::Values(CasoCuerpo{R"({"error": null, "data": [1, 2]})", std::nullopt, 2},
+                                           CasoCuerpo{R"({"error": "caído", "data": [1]})", "caído", 1},
+                                           CasoCuerpo{R"({"error": 0})", "0", std::nullopt},
+                                           CasoCuerpo{R"({"error": false, "data": []})", "false", 0},
+                                           CasoCuerpo{R"({"data": {"a": 1}})", std::nullopt, std::nullopt},
+                                           CasoCuerpo{R"({"data": 3})", std::nullopt, std::nullopt},
+                                           CasoCuerpo{R"([])", std::nullopt, 0},
+                                           CasoCuerpo{R"([{"error": "no cuenta"}])", std::nullopt, 1},
+                                           CasoCuerpo{R"("texto")", std::nullopt, std::nullopt}));
 
 TEST(MotivoErrorDravium, TextosYAvisoDeAdministrador)
 {
-    EXPECT_EQ(MotivoErrorDravium(MotivoErrorDravium::sinConexion).titulo(), u"No se ha podido conectar con el cloud"_s);
+    EXPECT_EQ(MotivoErrorDravium(MotivoErrorDravium::sinConexion).titulo(),
+              u"No se ha podido conectar con el cloud"_s);
     EXPECT_EQ(MotivoErrorDravium(MotivoErrorDravium::respuestaInvalida).nombre(), u"respuestaInvalida"_s);
-    const QList<MotivoErrorDravium::Valor> sinAdmin = {MotivoErrorDravium::sinConexion, MotivoErrorDravium::errorServidor,
+    const QList<MotivoErrorDravium::Valor> sinAdmin = {MotivoErrorDravium::sinConexion,
+                                                       MotivoErrorDravium::errorServidor,
                                                        MotivoErrorDravium::valorFueraDeRango};
     for (int i = MotivoErrorDravium::sinTokenUsuario; i <= MotivoErrorDravium::respuestaInvalida; ++i) {
         const MotivoErrorDravium m(static_cast<MotivoErrorDravium::Valor>(i));

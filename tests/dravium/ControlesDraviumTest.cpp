@@ -41,7 +41,6 @@ ParametroControl leer(const char* json)
     return p.value_or(ParametroControl{});
 }
 
-
 TEST(ControlDravium, UnControlConSoloUuidNumericoTomaLosValoresPorDefecto)
 {
     const auto c = ControlDravium::desdeJson(Json::parse(R"({"uuid": 17})"));
@@ -67,9 +66,9 @@ TEST(ControlDravium, CamposRaros)
             "CHANGE:COMMANDS": true}}}})"));
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->id, 12);
-    EXPECT_TRUE(c->habilitado);            // solo el valor JSON false deshabilita
-    EXPECT_FALSE(c->library.has_value());  // blancos: sin librería
-    EXPECT_FALSE(c->enLinea);              // el texto "true" no es true
+    EXPECT_TRUE(c->habilitado);           // solo el valor JSON false deshabilita
+    EXPECT_FALSE(c->library.has_value()); // blancos: sin librería
+    EXPECT_FALSE(c->enLinea);             // el texto "true" no es true
     EXPECT_EQ(c->alarmasActivas, 3);
     EXPECT_FALSE(c->puedeAjustar);
     EXPECT_TRUE(c->puedeComandos);
@@ -94,8 +93,10 @@ TEST(ParametroControl, OrigenDelValorYDelCambio)
 {
     EXPECT_EQ(leer(R"({"id": 1, "status": {"value": "21.5"}})").valor, 21.5);
     EXPECT_EQ(leer(R"({"id": 1, "status": {"value": "abc"}, "display": {"current_value": 3}})").valor, 3);
-    EXPECT_EQ(leer(R"({"id": 1, "status": {"value": null}, "display": {"current_value": "x"}, "current_value": 4})").valor,
-              4);
+    EXPECT_EQ(
+        leer(R"({"id": 1, "status": {"value": null}, "display": {"current_value": "x"}, "current_value": 4})")
+            .valor,
+        4);
     const auto cambio = leer(R"({"id": 1, "last_change": 86400.5})").ultimoCambio;
     ASSERT_TRUE(cambio.has_value());
     EXPECT_EQ(*cambio, QDateTime(QDate(1970, 1, 2), QTime(0, 0, 0, 500), QTimeZone::utc()));
@@ -104,7 +105,8 @@ TEST(ParametroControl, OrigenDelValorYDelCambio)
               QDateTime::fromSecsSinceEpoch(10, QTimeZone::utc()));
     EXPECT_EQ(leer(R"({"id": 1, "display": {"unit": null}, "unit": "h"})").unidad, u"h"_s);
     EXPECT_EQ(leer(R"({"id": 1, "display": {"unit": "bar"}, "unit": "h"})").unidad, u"bar"_s);
-    EXPECT_EQ(leer(R"({"id": 1, "display": {"general_icon": "7.8"}, "library_parameter": 42.2})").codigoIcono, 7);
+    EXPECT_EQ(leer(R"({"id": 1, "display": {"general_icon": "7.8"}, "library_parameter": 42.2})").codigoIcono,
+              7);
     EXPECT_EQ(leer(R"({"id": 1, "library_parameter": 42.2})").parametroLibreria, 42);
 }
 
@@ -126,7 +128,8 @@ TEST(ParametroControl, Metadatos)
     EXPECT_FALSE(p.etiquetaDe(2).has_value());
     EXPECT_FALSE(p.etiquetaDe(std::nullopt).has_value());
     // "metadata" nulo cede a "status" -> "metadata"; una que no es lista da ninguna.
-    EXPECT_EQ(leer(R"({"id": 1, "metadata": null, "status": {"metadata": [{"values": 3, "label": "T"}]}})").etiquetaDe(3.0),
+    EXPECT_EQ(leer(R"({"id": 1, "metadata": null, "status": {"metadata": [{"values": 3, "label": "T"}]}})")
+                  .etiquetaDe(3.0),
               u"T"_s);
     EXPECT_TRUE(leer(R"({"id": 1, "metadata": {"values": 3, "label": "T"}})").metadatos.isEmpty());
 }
@@ -143,7 +146,9 @@ TEST(ParametroControl, CategoriaRangoYTextos)
     EXPECT_FALSE(p.dentroDeRango(30.01));
     EXPECT_EQ(p.categoriaTexto, u"Regulación"_s);
     EXPECT_EQ(leer(R"({"id": 1, "l10n": {"translations": {"es_ES": {"category": " Sondas "}}},
-        "protocol": {"category": "P"}})").categoriaTexto, u"Sondas"_s);
+        "protocol": {"category": "P"}})")
+                  .categoriaTexto,
+              u"Sondas"_s);
     EXPECT_EQ(leer(R"({"id": 1, "system_category": ""})").categoria, CategoriaParametro::otra);
     EXPECT_EQ(leer(R"({"id": 1, "system_category": "RARO"})").categoria, CategoriaParametro::otra);
 
@@ -161,7 +166,7 @@ TEST(ParametroControl, ConEstadoUneUnaLecturaDeEstado)
         "general_icon": 9}, "metadata": [{"values": 22, "label": "Veintidós"}]})");
     const ParametroControl unido = completo.conEstado(estado);
     EXPECT_EQ(unido.valor, 22);
-    EXPECT_FALSE(unido.ultimoCambio.has_value());   // se toma siempre de la lectura de estado
+    EXPECT_FALSE(unido.ultimoCambio.has_value()); // se toma siempre de la lectura de estado
     EXPECT_EQ(unido.unidad, u"°C"_s);
     EXPECT_EQ(unido.codigoIcono, 9);
     EXPECT_EQ(unido.etiquetaDe(22), u"Veintidós"_s);
@@ -200,7 +205,8 @@ TEST_F(ControlesDraviumTest, ControlesYParametrosDelSimulador)
     nube.olvidarPeticiones();
     const auto estado = QCoro::waitFor(controles.parametrosDe(u"disp-1"_s, u"ctrl-1"_s, true));
     ASSERT_TRUE(estado.ok());
-    EXPECT_EQ(nube.peticiones()[0]["ruta"], "/api/public/devices/disp-1/controls/ctrl-1/parameters?property=status");
+    EXPECT_EQ(nube.peticiones()[0]["ruta"],
+              "/api/public/devices/disp-1/controls/ctrl-1/parameters?property=status");
     EXPECT_EQ(parametros.valor()[1].conEstado(estado.valor()[1]).valor, 20);
 }
 
@@ -218,9 +224,11 @@ TEST_F(ControlesDraviumTest, LosIdentificadoresRarosSonUnSoloSegmento)
     ASSERT_TRUE(p.ok());
     ASSERT_EQ(p.valor().size(), 1);
     EXPECT_EQ(p.valor()[0].nombre, u"Ajuste raro"_s);
-    const auto escrito = QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl raro/1?x=2#y"_s, p.valor()[0], 2));
+    const auto escrito =
+        QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl raro/1?x=2#y"_s, p.valor()[0], 2));
     EXPECT_TRUE(escrito.ok());
-    EXPECT_EQ(nube.peticiones().back()["ruta"], "/api/public/devices/disp-1/controls/ctrl%20raro%2F1%3Fx%3D2%23y/parameters/3");
+    EXPECT_EQ(nube.peticiones().back()["ruta"],
+              "/api/public/devices/disp-1/controls/ctrl%20raro%2F1%3Fx%3D2%23y/parameters/3");
 }
 
 TEST_F(ControlesDraviumTest, UnaListaConElementosQueNoLeenSeQuedaConLosBuenos)
@@ -242,11 +250,15 @@ TEST_F(ControlesDraviumTest, UnaListaConElementosQueNoLeenSeQuedaConLosBuenos)
 TEST_F(ControlesDraviumTest, SinDispositivoNoSePideNada)
 {
     for (const std::optional<QString>& d : {std::optional<QString>(), std::optional<QString>(u"  "_s)}) {
-        EXPECT_EQ(QCoro::waitFor(controles.deDevice(d)).error(), ErrorDravium(MotivoErrorDravium::sinIdInstalacion));
+        EXPECT_EQ(QCoro::waitFor(controles.deDevice(d)).error(),
+                  ErrorDravium(MotivoErrorDravium::sinIdInstalacion));
         EXPECT_EQ(QCoro::waitFor(controles.parametrosDe(d, u"ctrl-1"_s)).error(),
                   ErrorDravium(MotivoErrorDravium::sinIdInstalacion));
         EXPECT_EQ(QCoro::waitFor(controles.escribirParametro(d, u"ctrl-1"_s, leer(R"({"id": 4,
-            "system_category": "SET_POINT"})"), 1)).error(), ErrorDravium(MotivoErrorDravium::sinIdInstalacion));
+            "system_category": "SET_POINT"})"),
+                                                             1))
+                      .error(),
+                  ErrorDravium(MotivoErrorDravium::sinIdInstalacion));
     }
     EXPECT_TRUE(nube.peticiones().empty());
 }
@@ -275,8 +287,9 @@ TEST_P(Escrituras, RangoCategoriaRutaYCuerpo)
     const CasoEscritura caso = GetParam();
     const ParametroControl p = parametro(caso.parametro);
     nube.olvidarPeticiones();
-    const auto r = caso.comando ? QCoro::waitFor(controles.dispararComando(u"disp-1 "_s, p, u"ctrl-1"_s))
-                                : QCoro::waitFor(controles.escribirParametro(u" disp-1"_s, u"ctrl-1"_s, p, caso.valor));
+    const auto r =
+        caso.comando ? QCoro::waitFor(controles.dispararComando(u"disp-1 "_s, p, u"ctrl-1"_s))
+                     : QCoro::waitFor(controles.escribirParametro(u" disp-1"_s, u"ctrl-1"_s, p, caso.valor));
     const Json peticiones = nube.peticiones();
     if (caso.error) {
         ASSERT_FALSE(r.ok());
@@ -322,8 +335,8 @@ TEST_F(ControlesDraviumTest, EscriturasRechazadas)
 {
     const ParametroControl consigna = parametro(4);
     DraviumCliente limitado(u"token-limitado"_s);
-    const auto sinPermiso = QCoro::waitFor(ControlesDravium(&limitado).escribirParametro(u"disp-1"_s, u"ctrl-1"_s,
-                                                                                        consigna, 10));
+    const auto sinPermiso =
+        QCoro::waitFor(ControlesDravium(&limitado).escribirParametro(u"disp-1"_s, u"ctrl-1"_s, consigna, 10));
     EXPECT_EQ(sinPermiso.error(), ErrorDravium(MotivoErrorDravium::noAutorizado, u"HTTP 403"_s));
 
     nube.fallo(u"disp-1"_s, u"vacio"_s);
@@ -334,7 +347,8 @@ TEST_F(ControlesDraviumTest, EscriturasRechazadas)
     ServidorFijoPrueba servidor;
     servidor.responder(200, R"({"error": "Parámetro bloqueado", "data": {"accepted": true}})");
     DraviumCliente::setUrlBase(servidor.url());
-    const auto rechazada = QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl-1"_s, consigna, 10));
+    const auto rechazada =
+        QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl-1"_s, consigna, 10));
     EXPECT_EQ(rechazada.error(), ErrorDravium(MotivoErrorDravium::errorServidor, u"Parámetro bloqueado"_s));
 }
 

@@ -49,22 +49,26 @@ struct CasoRespuesta
 {
     const char* nombre;
     const char* respuesta;
-    std::vector<std::pair<qint64, double>> puntos;   // (ms, valor), en orden
+    std::vector<std::pair<qint64, double>> puntos; // (ms, valor), en orden
 };
 
-void PrintTo(const CasoRespuesta& c, std::ostream* os) { *os << c.nombre; }
+void PrintTo(const CasoRespuesta& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class Respuestas : public ::testing::TestWithParam<CasoRespuesta>
 {
 };
 
-
 TEST(GraficasDravium, CuerpoDePeticion)
 {
     const QDateTime inicio(QDate(2024, 7, 5), QTime(10, 3, 9, 700), QTimeZone(7200));
     const Json cuerpo = cuerpoPeticionHistorico(u"ctrl"_s, inicio, u"disp"_s, utc(1720224000), 432, 305);
-    EXPECT_EQ(cuerpo.dump(), R"({"device_uuid":"disp","control_uuid":"ctrl","parameter_id":305,)"
-                             R"("from":"2024-07-05 08:03:09","until":"2024-07-06 00:00:00","interval":432,"timezone":"UTC"})");
+    EXPECT_EQ(
+        cuerpo.dump(),
+        R"({"device_uuid":"disp","control_uuid":"ctrl","parameter_id":305,)"
+        R"("from":"2024-07-05 08:03:09","until":"2024-07-06 00:00:00","interval":432,"timezone":"UTC"})");
     EXPECT_EQ(GraficasDravium::fechaPeticion(QDateTime(QDate(999, 1, 2), QTime(3, 4, 5), QTimeZone::utc())),
               u"999-01-02 03:04:05"_s);
 }
@@ -72,12 +76,12 @@ TEST(GraficasDravium, CuerpoDePeticion)
 TEST(GraficasDravium, IntervaloPorDefecto)
 {
     const QDateTime t0 = utc(1700000000);
-    const std::pair<qint64, qint64> casos[] = {{600, 60},       {3 * 3600, 60},      {86400, 432},
+    const std::pair<qint64, qint64> casos[] = {{600, 60},         {3 * 3600, 60},     {86400, 432},
                                                {7 * 86400, 3024}, {14 * 86400, 3600}, {30 * 86400, 3600},
-                                               {-86400, 60},      {12001, 61},         {12000, 60}};
+                                               {-86400, 60},      {12001, 61},        {12000, 60}};
     for (const auto& [segundos, esperado] : casos)
         EXPECT_EQ(intervaloSegundosPorDefecto(t0, t0.addSecs(segundos)), esperado) << segundos;
-    EXPECT_EQ(intervaloSegundosPorDefecto(t0, t0.addMSecs(12000999)), 60);   // se truncan los segundos
+    EXPECT_EQ(intervaloSegundosPorDefecto(t0, t0.addMSecs(12000999)), 60); // se truncan los segundos
 }
 
 TEST_P(Respuestas, PuntosAceptados)
@@ -94,23 +98,31 @@ TEST_P(Respuestas, PuntosAceptados)
 INSTANTIATE_TEST_SUITE_P(
     Formas, Respuestas,
     ::testing::Values(
-        CasoRespuesta{"Estructurada",
-                      R"({"data": [{"a": {"values": []}}, {"305": {"values": [{"ts": 86400, "value": 3}]}}]})",
-                      {{86400000, 3}}},
-        CasoRespuesta{"EstructuradaSaltaLasListasSinPuntos",
-                      R"({"data": [{"a": {"values": [{"ts": "x", "value": 1}]}, "b": {"values": [{"t": 5, "v": "2.5"}, {"t": 1}]}}]})",
-                      {{5000, 2.5}}},
+        CasoRespuesta{
+            "Estructurada",
+            R"({"data": [{"a": {"values": []}}, {"305": {"values": [{"ts": 86400, "value": 3}]}}]})",
+            {{86400000, 3}}},
+        CasoRespuesta{
+            "EstructuradaSaltaLasListasSinPuntos",
+            R"({"data": [{"a": {"values": [{"ts": "x", "value": 1}]}, "b": {"values": [{"t": 5, "v": "2.5"}, {"t": 1}]}}]})",
+            {{5000, 2.5}}},
         CasoRespuesta{"ListaEnMilisegundosOrdenada",
                       R"([{"x": 200000000000, "y": 2}, {"x": 100000000000, "y": 1}])",
                       {{100000000000, 1}, {200000000000, 2}}},
-        CasoRespuesta{"ClaveDelParametroPrimero", R"([{"timestamp": 10, "data305": 7, "value": 1}])", {{10000, 7}}},
-        CasoRespuesta{"LaPrimeraClavePresenteDecide", R"([{"timestamp": "no es fecha", "ts": 10, "value": 1}])", {}},
-        CasoRespuesta{"NulaCedeALaSiguiente", R"([{"timestamp": null, "ts": 10, "value": null, "v": 4}])", {{10000, 4}}},
-        CasoRespuesta{"ListaIncompletaSeExploraPorElementos",
-                      R"([{"ts": 1, "value": 1}, {"ts": 2}, {"serie": [{"ts": 3, "value": 3}, {"ts": 4, "value": 4}]}])",
-                      {{3000, 3}, {4000, 4}}},
+        CasoRespuesta{
+            "ClaveDelParametroPrimero", R"([{"timestamp": 10, "data305": 7, "value": 1}])", {{10000, 7}}},
+        CasoRespuesta{
+            "LaPrimeraClavePresenteDecide", R"([{"timestamp": "no es fecha", "ts": 10, "value": 1}])", {}},
+        CasoRespuesta{"NulaCedeALaSiguiente",
+                      R"([{"timestamp": null, "ts": 10, "value": null, "v": 4}])",
+                      {{10000, 4}}},
+        CasoRespuesta{
+            "ListaIncompletaSeExploraPorElementos",
+            R"([{"ts": 1, "value": 1}, {"ts": 2}, {"serie": [{"ts": 3, "value": 3}, {"ts": 4, "value": 4}]}])",
+            {{3000, 3}, {4000, 4}}},
         CasoRespuesta{"ObjetoSeExploraPorValores",
-                      R"({"meta": {"n": 2}, "puntos": [{"time": "1970-01-01T00:00:20Z", "y": 1}]})", {{20000, 1}}},
+                      R"({"meta": {"n": 2}, "puntos": [{"time": "1970-01-01T00:00:20Z", "y": 1}]})",
+                      {{20000, 1}}},
         CasoRespuesta{"MilisegundosRedondeados", R"([{"t": 1.0006, "v": 1}])", {{1001, 1}}},
         CasoRespuesta{"NadaReconocible", R"({"data": 5, "otra": "cosa"})", {}},
         CasoRespuesta{"Escalar", R"(17)", {}}),
@@ -126,7 +138,8 @@ TEST(GraficasDravium, FechaDeTextoSinZonaEsHoraLocal)
 TEST(GraficasDravium, ConDetalle)
 {
     const auto base = serie({1, 2, 3, 4, 5});
-    EXPECT_EQ(valores(conDetalle(base, serie({2.5, 3.5}), utc(2), utc(4))), (QList<double>{1, 2, 2.5, 3.5, 4, 5}));
+    EXPECT_EQ(valores(conDetalle(base, serie({2.5, 3.5}), utc(2), utc(4))),
+              (QList<double>{1, 2, 2.5, 3.5, 4, 5}));
     EXPECT_EQ(valores(conDetalle(base, {}, utc(2), utc(4))), (QList<double>{1, 2, 3, 4, 5}));
     // Los puntos de detalle fuera de la ventana no entran; los de la base dentro se van.
     EXPECT_EQ(valores(conDetalle(base, serie({1.5, 4.5}), utc(2), utc(4))), (QList<double>{1, 5}));
@@ -153,9 +166,9 @@ TEST(HistoricoDravium, PideLaFuncionConElCuerpoYLeeLaRespuesta)
     // La serie que el simulador del cloud da para el parámetro, como la devolvería la función.
     NubePrueba nube(NubePrueba::dispositivosPrueba());
     QNetworkAccessManager http;
-    QNetworkRequest peticion(nube.url().resolved(QUrl(
-        u"/api/public/devices/disp-1/controls/ctrl-1/parameters/4/history?from=2025-01-01%2000:00:00"
-        u"&until=2025-01-01%2000:10:00&interval=300"_s)));
+    QNetworkRequest peticion(nube.url().resolved(
+        QUrl(u"/api/public/devices/disp-1/controls/ctrl-1/parameters/4/history?from=2025-01-01%2000:00:00"
+             u"&until=2025-01-01%2000:10:00&interval=300"_s)));
     peticion.setRawHeader("x-tarnix-token", "token-prueba");
     QNetworkReply* serie = http.get(peticion);
     QEventLoop bucle;
@@ -165,8 +178,8 @@ TEST(HistoricoDravium, PideLaFuncionConElCuerpoYLeeLaRespuesta)
     serie->deleteLater();
 
     const QDateTime inicio(QDate(2025, 1, 1), QTime(0, 0), QTimeZone::utc());
-    const auto r = QCoro::waitFor(historico.historicoDravium(u"ctrl-1"_s, inicio, u"disp-1"_s, inicio.addSecs(600),
-                                                             std::nullopt, 4));
+    const auto r = QCoro::waitFor(
+        historico.historicoDravium(u"ctrl-1"_s, inicio, u"disp-1"_s, inicio.addSecs(600), std::nullopt, 4));
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.valor().size(), 3);
     EXPECT_EQ(r.valor()[0].fecha, inicio);
@@ -179,9 +192,10 @@ TEST(HistoricoDravium, PideLaFuncionConElCuerpoYLeeLaRespuesta)
     EXPECT_EQ(recibida.ruta, u"/functions/v1/historico-graficas"_s);
     EXPECT_EQ(recibida.autorizacion, "Bearer acceso-usuario");
     EXPECT_EQ(recibida.apikey, "clave-publica");
-    EXPECT_EQ(recibida.cuerpo.toStdString(),
-              R"({"device_uuid":"disp-1","control_uuid":"ctrl-1","parameter_id":4,"from":"2025-01-01 00:00:00",)"
-              R"("until":"2025-01-01 00:10:00","interval":60,"timezone":"UTC"})");
+    EXPECT_EQ(
+        recibida.cuerpo.toStdString(),
+        R"({"device_uuid":"disp-1","control_uuid":"ctrl-1","parameter_id":4,"from":"2025-01-01 00:00:00",)"
+        R"("until":"2025-01-01 00:10:00","interval":60,"timezone":"UTC"})");
 }
 
 TEST(HistoricoDravium, EstadosYFallos)
@@ -263,8 +277,9 @@ protected:
                                                 const QString& control, qint64 parametro,
                                                 std::optional<qint64> intervalo = 300, qint64 duracionS = 600)
     {
-        return ApoyoBackend::esperar(HistoricoDravium(&funciones).historicoDravium(
-            control, _inicio, dispositivo, _inicio.addSecs(duracionS), intervalo, parametro));
+        return ApoyoBackend::esperar(HistoricoDravium(&funciones)
+                                         .historicoDravium(control, _inicio, dispositivo,
+                                                           _inicio.addSecs(duracionS), intervalo, parametro));
     }
 
     ServidorBackendPrueba& _servidor = ServidorBackendPrueba::instancia();
@@ -318,8 +333,9 @@ TEST_F(HistoricoDesdeLaNube, FormasDeLaSerie)
 
     // Un rango que el cloud aún no tiene: serie vacía, sin error.
     const QDateTime manana = QDateTime::currentDateTimeUtc().addDays(1);
-    const auto futuro = ApoyoBackend::esperar(HistoricoDravium(&_funciones).historicoDravium(
-        u"ctrl-1"_s, manana, u"disp-1"_s, manana.addSecs(3600), 300, 1));
+    const auto futuro = ApoyoBackend::esperar(
+        HistoricoDravium(&_funciones)
+            .historicoDravium(u"ctrl-1"_s, manana, u"disp-1"_s, manana.addSecs(3600), 300, 1));
     ASSERT_TRUE(futuro.ok());
     EXPECT_TRUE(futuro.valor().isEmpty());
 }
@@ -329,19 +345,21 @@ TEST_F(HistoricoDesdeLaNube, FallosDelCloudYDelLlamante)
     struct Caso
     {
         const char* nombre;
-        QString fallo;         // modo de fallo de disp-1
+        QString fallo; // modo de fallo de disp-1
         QString dispositivo;
         QString control;
         MotivoErrorDravium::Valor motivo;
-        int estado;            // de la función
+        int estado; // de la función
     };
     const Caso casos[] = {
         {"dispositivo desconocido", {}, u"disp-no"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 404},
         {"control desconocido", {}, u"disp-1"_s, u"ctrl-no"_s, MotivoErrorDravium::errorServidor, 404},
         {"cloud caído", u"503"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
-        {"cuerpo malformado", u"malformado"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
+        {"cuerpo malformado", u"malformado"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor,
+         502},
         {"cuerpo vacío", u"vacio"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
-        {"error en el cuerpo", u"errorEnCuerpo"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
+        {"error en el cuerpo", u"errorEnCuerpo"_s, u"disp-1"_s, u"ctrl-1"_s,
+         MotivoErrorDravium::errorServidor, 502},
         {"redirección", u"302"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::errorServidor, 502},
         {"token rechazado", u"401"_s, u"disp-1"_s, u"ctrl-1"_s, MotivoErrorDravium::noAutorizado, 403},
     };
@@ -377,10 +395,15 @@ TEST_F(HistoricoDesdeLaNube, FallosDelCloudYDelLlamante)
 
 TEST_F(HistoricoDesdeLaNube, CuerposQueLaFuncionRechaza)
 {
-    const Json bueno = cuerpoPeticionHistorico(u"ctrl-1"_s, _inicio, u"disp-1"_s, _inicio.addSecs(600), 300, 1);
+    const Json bueno =
+        cuerpoPeticionHistorico(u"ctrl-1"_s, _inicio, u"disp-1"_s, _inicio.addSecs(600), 300, 1);
     const std::pair<const char*, Json> cambios[] = {
-        {"device_uuid", ""},        {"control_uuid", 5},           {"parameter_id", "1"},
-        {"from", "2025-01-01T00:00:00Z"}, {"until", "ayer"},       {"interval", 0},
+        {"device_uuid", ""},
+        {"control_uuid", 5},
+        {"parameter_id", "1"},
+        {"from", "2025-01-01T00:00:00Z"},
+        {"until", "ayer"},
+        {"interval", 0},
         {"timezone", "Europe/Madrid"},
     };
     for (const auto& [clave, valor] : cambios) {

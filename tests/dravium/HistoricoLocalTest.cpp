@@ -33,7 +33,7 @@ protected:
         return l;
     }
 
-    RelojFalso reloj;   // 2025-01-15 10:00 UTC
+    RelojFalso reloj; // 2025-01-15 10:00 UTC
     QTemporaryDir carpeta;
     std::unique_ptr<AlmacenCajas> almacen = std::make_unique<AlmacenCajas>(carpeta.path());
     const ClaveHistorico clave{12, u"ctrl-1"_s, 305};
@@ -49,17 +49,19 @@ TEST_F(HistoricoLocalTest, RegistraConLaFormaGuardadaYLeeEnOrden)
     EXPECT_EQ(clave.texto(), u"12|ctrl-1|305"_s);
     const auto guardado = caja()->obtener(u"12|ctrl-1|305"_s);
     ASSERT_TRUE(guardado.has_value());
-    EXPECT_EQ(guardado->dump(), "[{\"t\":" + std::to_string(ahoraMs() - 20000) + ",\"v\":21.5},{\"t\":"
-                                    + std::to_string(ahoraMs()) + ",\"v\":22.0}]");
+    EXPECT_EQ(guardado->dump(), "[{\"t\":" + std::to_string(ahoraMs() - 20000) +
+                                    ",\"v\":21.5},{\"t\":" + std::to_string(ahoraMs()) + ",\"v\":22.0}]");
 
-    const auto puntos = QCoro::waitFor(HistoricoLocalRepositorio(almacen.get()).leer(clave, reloj.ahora().addSecs(-10)));
+    const auto puntos =
+        QCoro::waitFor(HistoricoLocalRepositorio(almacen.get()).leer(clave, reloj.ahora().addSecs(-10)));
     ASSERT_TRUE(puntos.ok());
     ASSERT_EQ(puntos.valor().size(), 1);
     EXPECT_EQ(puntos.valor()[0].fecha, reloj.ahora().toUTC());
     EXPECT_EQ(puntos.valor()[0].fecha.timeSpec(), Qt::UTC);
     EXPECT_EQ(puntos.valor()[0].valor, 22);
     EXPECT_TRUE(QCoro::waitFor(repositorio.leer(clave, reloj.ahora().addSecs(1))).valor().isEmpty());
-    EXPECT_TRUE(QCoro::waitFor(repositorio.leer({12, u"otro"_s, 305}, reloj.ahora().addDays(-1))).valor().isEmpty());
+    EXPECT_TRUE(
+        QCoro::waitFor(repositorio.leer({12, u"otro"_s, 305}, reloj.ahora().addDays(-1))).valor().isEmpty());
 }
 
 TEST_F(HistoricoLocalTest, SiTodoHaCaducadoSoloQuedaLoNuevo)
@@ -74,8 +76,8 @@ TEST_F(HistoricoLocalTest, SiTodoHaCaducadoSoloQuedaLoNuevo)
 
 TEST_F(HistoricoLocalTest, SePodaLoAnteriorA90DiasYNadaMas)
 {
-    Json l = lista(100, 90 * diaMs + 1);   // caducadas por un milisegundo o más
-    for (const Json& e : lista(100, 90 * diaMs - 99 * 60000LL))   // desde justo el corte: se quedan
+    Json l = lista(100, 90 * diaMs + 1);                        // caducadas por un milisegundo o más
+    for (const Json& e : lista(100, 90 * diaMs - 99 * 60000LL)) // desde justo el corte: se quedan
         l.push_back(e);
     ASSERT_TRUE(caja()->poner(clave.texto(), l).ok());
     HistoricoLocalRepositorio repositorio(almacen.get());
@@ -109,7 +111,8 @@ TEST_F(HistoricoLocalTest, LaLecturaOrdenaPorFecha)
     Json l = Json::array({Json{{"t", ahoraMs() - 1000}, {"v", 2}}, Json{{"t", ahoraMs() - 5000}, {"v", 1}},
                           Json{{"t", "ayer"}, {"v", 9}}, Json{{"t", ahoraMs()}, {"v", "no"}}});
     ASSERT_TRUE(caja()->poner(clave.texto(), l).ok());
-    const auto puntos = QCoro::waitFor(HistoricoLocalRepositorio(almacen.get()).leer(clave, reloj.ahora().addDays(-1)));
+    const auto puntos =
+        QCoro::waitFor(HistoricoLocalRepositorio(almacen.get()).leer(clave, reloj.ahora().addDays(-1)));
     ASSERT_EQ(puntos.valor().size(), 2);
     EXPECT_EQ(puntos.valor()[0].valor, 1);
     EXPECT_EQ(puntos.valor()[1].valor, 2);

@@ -18,7 +18,7 @@ namespace PoliticasDraviumTestInterno {
 struct CasoFila
 {
     const char* fila;
-    const char* texto;   // forma de texto de la política leída
+    const char* texto; // forma de texto de la política leída
 };
 
 void PrintTo(const CasoFila& c, std::ostream* os)
@@ -50,8 +50,8 @@ class FilasGraficas : public ::testing::TestWithParam<CasoMinutos>
 {
 };
 
-Alarma alarma(const char* id, SeveridadAlarma s, std::optional<QDateTime> inicio, std::optional<QDateTime> fin,
-              EstadoAlarma estado = EstadoAlarma::activa)
+Alarma alarma(const char* id, SeveridadAlarma s, std::optional<QDateTime> inicio,
+              std::optional<QDateTime> fin, EstadoAlarma estado = EstadoAlarma::activa)
 {
     Alarma a;
     a.id = QString::fromLatin1(id);
@@ -70,28 +70,33 @@ QStringList ids(const QList<Alarma>& alarmas)
     return r;
 }
 
-
 TEST_P(FilasAlarmas, LecturaDeLaFila)
 {
-    EXPECT_EQ(PoliticaAlarmas::desdeFila(Json::parse(GetParam().fila)).texto().toStdString(), GetParam().texto);
+    EXPECT_EQ(PoliticaAlarmas::desdeFila(Json::parse(GetParam().fila)).texto().toStdString(),
+              GetParam().texto);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, FilasAlarmas,
     ::testing::Values(
-        CasoFila{R"({"alarmas_severidades": [], "alarmas_dias_max": 0})", "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
+        CasoFila{R"({"alarmas_severidades": [], "alarmas_dias_max": 0})",
+                 "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
         CasoFila{R"({})", "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
         CasoFila{R"({"alarmas_severidades": null, "alarmas_dias_max": null})",
                  "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
-        CasoFila{R"({"alarmas_severidades": ["grave"]})", "PoliticaAlarmas(severidades: none, diasMax: sin límite)"},
+        CasoFila{R"({"alarmas_severidades": ["grave"]})",
+                 "PoliticaAlarmas(severidades: none, diasMax: sin límite)"},
         CasoFila{R"({"alarmas_severidades": [null, " HIGH ", "critical"]})",
                  "PoliticaAlarmas(severidades: none,high,critical, diasMax: sin límite)"},
-        CasoFila{R"({"alarmas_severidades": "high"})", "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
+        CasoFila{R"({"alarmas_severidades": "high"})",
+                 "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
         CasoFila{R"({"alarmas_dias_max": "7"})", "PoliticaAlarmas(severidades: todas, diasMax: 7)"},
         CasoFila{R"({"alarmas_dias_max": 7.9})", "PoliticaAlarmas(severidades: todas, diasMax: 7)"},
-        CasoFila{R"({"alarmas_dias_max": "7.9"})", "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
+        CasoFila{R"({"alarmas_dias_max": "7.9"})",
+                 "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
         CasoFila{R"({"alarmas_dias_max": -3})", "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
-        CasoFila{R"({"alarmas_dias_max": true})", "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"}));
+        CasoFila{R"({"alarmas_dias_max": true})",
+                 "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"}));
 
 TEST_P(FilasGraficas, LecturaDeLaFila)
 {
@@ -113,7 +118,8 @@ TEST(PoliticaGraficas, RangosEIgualdad)
     const auto rangos = PoliticaGraficas(1440).rangosVisibles();
     ASSERT_EQ(rangos.size(), 2);
     EXPECT_EQ(rangos[1].etiqueta(), u"1 día"_s);
-    EXPECT_EQ(PoliticaGraficas(1440), PoliticaGraficas::desdeFila(Json::parse(R"({"graficas_minutos_max": "1440"})")));
+    EXPECT_EQ(PoliticaGraficas(1440),
+              PoliticaGraficas::desdeFila(Json::parse(R"({"graficas_minutos_max": "1440"})")));
     EXPECT_NE(PoliticaGraficas(), PoliticaGraficas(180));
     EXPECT_EQ(qHash(PoliticaGraficas(180)), qHash(PoliticaGraficas(180)));
     EXPECT_EQ(PoliticaGraficas().texto(), u"PoliticaGraficas(minutosMax: sin límite)"_s);
@@ -126,9 +132,11 @@ TEST(PoliticaAlarmas, PermisosConLimiteDeDias)
     const PoliticaAlarmas siete(std::nullopt, 7);
     EXPECT_EQ(siete.limiteInferior(), ahora.addDays(-7));
     EXPECT_TRUE(siete.permite(alarma("abierta", SeveridadAlarma::baja, ahora.addDays(-30), std::nullopt)));
-    EXPECT_FALSE(siete.permite(alarma("cerrada", SeveridadAlarma::baja, ahora.addDays(-30), ahora.addDays(-1))));
+    EXPECT_FALSE(
+        siete.permite(alarma("cerrada", SeveridadAlarma::baja, ahora.addDays(-30), ahora.addDays(-1))));
     EXPECT_FALSE(siete.permite(alarma("sinInicio", SeveridadAlarma::baja, std::nullopt, ahora.addDays(-1))));
-    EXPECT_TRUE(siete.permite(alarma("reciente", SeveridadAlarma::baja, ahora.addDays(-2), ahora.addDays(-1))));
+    EXPECT_TRUE(
+        siete.permite(alarma("reciente", SeveridadAlarma::baja, ahora.addDays(-2), ahora.addDays(-1))));
     EXPECT_EQ(siete.recortarDesde(ahora.addDays(-30)), ahora.addDays(-7));
     EXPECT_EQ(siete.recortarDesde(ahora.addDays(-1)), ahora.addDays(-1));
     EXPECT_EQ(siete.recortarDesde(std::nullopt), ahora.addDays(-7));
@@ -145,11 +153,13 @@ TEST(PoliticaAlarmas, FiltrarIgualdadYSeveridadesVisibles)
                                  alarma("b", SeveridadAlarma::baja, std::nullopt, std::nullopt)};
     const PoliticaAlarmas libre = PoliticaAlarmas::desdeFila(Json::parse(R"({"alarmas_severidades": []})"));
     EXPECT_FALSE(libre.hayRestriccion());
-    EXPECT_TRUE(libre.filtrar(lista).isSharedWith(lista));   // la misma lista, no una copia
+    EXPECT_TRUE(libre.filtrar(lista).isSharedWith(lista)); // la misma lista, no una copia
 
-    const PoliticaAlarmas dos(QSet<SeveridadAlarma>{SeveridadAlarma::baja, SeveridadAlarma::critica}, std::nullopt);
+    const PoliticaAlarmas dos(QSet<SeveridadAlarma>{SeveridadAlarma::baja, SeveridadAlarma::critica},
+                              std::nullopt);
     EXPECT_EQ(ids(dos.filtrar(lista)), QStringList{u"b"_s});
-    EXPECT_EQ(dos.severidadesVisibles(), (QList<SeveridadAlarma>{SeveridadAlarma::critica, SeveridadAlarma::baja}));
+    EXPECT_EQ(dos.severidadesVisibles(),
+              (QList<SeveridadAlarma>{SeveridadAlarma::critica, SeveridadAlarma::baja}));
     EXPECT_EQ(PoliticaAlarmas().severidadesVisibles().size(), 5);
 
     const PoliticaAlarmas a(QSet<SeveridadAlarma>{SeveridadAlarma::alta, SeveridadAlarma::critica}, 7);
@@ -162,11 +172,11 @@ TEST(PoliticaAlarmas, FiltrarIgualdadYSeveridadesVisibles)
 
 TEST(AlarmasResumen, EnCursoYPorInstalacion)
 {
-    const QList<Alarma> lista = {alarma("abierta", SeveridadAlarma::alta, std::nullopt, std::nullopt),
-                                 alarma("silenciada", SeveridadAlarma::alta, std::nullopt, std::nullopt,
-                                        EstadoAlarma::silenciada),
-                                 alarma("cerrada", SeveridadAlarma::alta, std::nullopt, QDateTime::currentDateTimeUtc()),
-                                 alarma("baja", SeveridadAlarma::baja, std::nullopt, std::nullopt)};
+    const QList<Alarma> lista = {
+        alarma("abierta", SeveridadAlarma::alta, std::nullopt, std::nullopt),
+        alarma("silenciada", SeveridadAlarma::alta, std::nullopt, std::nullopt, EstadoAlarma::silenciada),
+        alarma("cerrada", SeveridadAlarma::alta, std::nullopt, QDateTime::currentDateTimeUtc()),
+        alarma("baja", SeveridadAlarma::baja, std::nullopt, std::nullopt)};
     const PoliticaAlarmas altas(QSet<SeveridadAlarma>{SeveridadAlarma::alta}, std::nullopt);
     EXPECT_EQ(ids(alarmasEnCurso(lista, altas)), QStringList{u"abierta"_s});
 
@@ -178,8 +188,9 @@ TEST(AlarmasResumen, EnCursoYPorInstalacion)
     EXPECT_TRUE(QCoro::waitFor(alarmasEnCursoPorInstalacion(&cliente, &desconectadas, altas, {})).isEmpty());
     EXPECT_TRUE(nube.peticiones().empty());
 
-    const auto mapa = QCoro::waitFor(alarmasEnCursoPorInstalacion(
-        &cliente, &desconectadas, altas, {u"disp-alarmas"_s, u"disp-1"_s, u"disp-aviso"_s, u"disp-alarmas"_s}));
+    const auto mapa = QCoro::waitFor(
+        alarmasEnCursoPorInstalacion(&cliente, &desconectadas, altas,
+                                     {u"disp-alarmas"_s, u"disp-1"_s, u"disp-aviso"_s, u"disp-alarmas"_s}));
     EXPECT_EQ(mapa.size(), 2);
     EXPECT_FALSE(mapa.contains(u"disp-1"_s));
     // A1 es alta y está abierta; A4 es crítica; A2 está silenciada.

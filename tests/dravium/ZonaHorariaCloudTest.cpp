@@ -27,7 +27,10 @@ struct Caso
     const char* esperado;
 };
 
-void PrintTo(const Caso& c, std::ostream* os) { *os << c.entrada; }
+void PrintTo(const Caso& c, std::ostream* os)
+{
+    *os << c.entrada;
+}
 
 class DesdeZonaCloud : public ::testing::TestWithParam<Caso>
 {
@@ -37,7 +40,6 @@ class EnZonaCloud : public ::testing::TestWithParam<Caso>
 {
 };
 
-
 TEST_P(DesdeZonaCloud, CamposDePared_Instante)
 {
     const QDateTime r = desdeZonaCloud(pared(GetParam().entrada));
@@ -45,23 +47,22 @@ TEST_P(DesdeZonaCloud, CamposDePared_Instante)
     EXPECT_EQ(r, utc(GetParam().esperado)) << r.toString(Qt::ISODateWithMs).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cambios, DesdeZonaCloud,
-    ::testing::Values(Caso{"2024-01-15T10:00:00", "2024-01-15T09:00:00Z"},
-                      Caso{"2024-07-15T10:00:00", "2024-07-15T08:00:00Z"},
-                      Caso{"2024-03-31T00:59:59", "2024-03-30T23:59:59Z"},
-                      Caso{"2024-03-31T01:30:00", "2024-03-30T23:30:00Z"},
-                      Caso{"2024-10-27T00:30:00", "2024-10-26T22:30:00Z"},
-                      Caso{"2024-10-27T01:30:00", "2024-10-27T00:30:00Z"},
-                      Caso{"2025-03-30T00:59:59", "2025-03-29T23:59:59Z"},
-                      Caso{"2025-03-30T01:00:00", "2025-03-29T23:00:00Z"},
-                      Caso{"2025-10-26T00:59:59", "2025-10-25T22:59:59Z"},
-                      Caso{"2025-10-26T01:00:00", "2025-10-26T00:00:00Z"},
-                      Caso{"2026-03-29T00:59:59", "2026-03-28T23:59:59Z"},
-                      Caso{"2026-03-29T03:00:00", "2026-03-29T01:00:00Z"},
-                      Caso{"2026-10-25T00:59:59", "2026-10-24T22:59:59Z"},
-                      Caso{"2026-10-25T02:00:00", "2026-10-25T01:00:00Z"},
-                      Caso{"2024-01-15T12:00:00.750", "2024-01-15T11:00:00Z"}));
+INSTANTIATE_TEST_SUITE_P(Cambios, DesdeZonaCloud,
+                         ::testing::Values(Caso{"2024-01-15T10:00:00", "2024-01-15T09:00:00Z"},
+                                           Caso{"2024-07-15T10:00:00", "2024-07-15T08:00:00Z"},
+                                           Caso{"2024-03-31T00:59:59", "2024-03-30T23:59:59Z"},
+                                           Caso{"2024-03-31T01:30:00", "2024-03-30T23:30:00Z"},
+                                           Caso{"2024-10-27T00:30:00", "2024-10-26T22:30:00Z"},
+                                           Caso{"2024-10-27T01:30:00", "2024-10-27T00:30:00Z"},
+                                           Caso{"2025-03-30T00:59:59", "2025-03-29T23:59:59Z"},
+                                           Caso{"2025-03-30T01:00:00", "2025-03-29T23:00:00Z"},
+                                           Caso{"2025-10-26T00:59:59", "2025-10-25T22:59:59Z"},
+                                           Caso{"2025-10-26T01:00:00", "2025-10-26T00:00:00Z"},
+                                           Caso{"2026-03-29T00:59:59", "2026-03-28T23:59:59Z"},
+                                           Caso{"2026-03-29T03:00:00", "2026-03-29T01:00:00Z"},
+                                           Caso{"2026-10-25T00:59:59", "2026-10-24T22:59:59Z"},
+                                           Caso{"2026-10-25T02:00:00", "2026-10-25T01:00:00Z"},
+                                           Caso{"2024-01-15T12:00:00.750", "2024-01-15T11:00:00Z"}));
 
 TEST_P(EnZonaCloud, Instante_CamposDePared)
 {
@@ -71,27 +72,29 @@ TEST_P(EnZonaCloud, Instante_CamposDePared)
               QString::fromLatin1(GetParam().esperado).toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cambios, EnZonaCloud,
-    ::testing::Values(Caso{"2024-03-31T00:59:00Z", "2024-03-31T01:59:00.000"},
-                      Caso{"2024-03-31T01:00:00Z", "2024-03-31T03:00:00.000"},
-                      Caso{"2024-10-27T00:59:00Z", "2024-10-27T02:59:00.000"},
-                      Caso{"2024-10-27T01:00:00Z", "2024-10-27T02:00:00.000"},
-                      Caso{"2025-03-30T00:59:59Z", "2025-03-30T01:59:59.000"},
-                      Caso{"2025-03-30T01:00:00Z", "2025-03-30T03:00:00.000"},
-                      Caso{"2025-10-26T00:59:59Z", "2025-10-26T02:59:59.000"},
-                      Caso{"2025-10-26T01:00:00Z", "2025-10-26T02:00:00.000"},
-                      Caso{"2026-03-29T01:00:00Z", "2026-03-29T03:00:00.000"},
-                      Caso{"2026-10-25T01:00:00Z", "2026-10-25T02:00:00.000"},
-                      Caso{"2024-12-31T23:30:00Z", "2025-01-01T00:30:00.000"},
-                      Caso{"2025-06-01T10:00:00.999Z", "2025-06-01T12:00:00.000"}));
+INSTANTIATE_TEST_SUITE_P(Cambios, EnZonaCloud,
+                         ::testing::Values(Caso{"2024-03-31T00:59:00Z", "2024-03-31T01:59:00.000"},
+                                           Caso{"2024-03-31T01:00:00Z", "2024-03-31T03:00:00.000"},
+                                           Caso{"2024-10-27T00:59:00Z", "2024-10-27T02:59:00.000"},
+                                           Caso{"2024-10-27T01:00:00Z", "2024-10-27T02:00:00.000"},
+                                           Caso{"2025-03-30T00:59:59Z", "2025-03-30T01:59:59.000"},
+                                           Caso{"2025-03-30T01:00:00Z", "2025-03-30T03:00:00.000"},
+                                           Caso{"2025-10-26T00:59:59Z", "2025-10-26T02:59:59.000"},
+                                           Caso{"2025-10-26T01:00:00Z", "2025-10-26T02:00:00.000"},
+                                           Caso{"2026-03-29T01:00:00Z", "2026-03-29T03:00:00.000"},
+                                           Caso{"2026-10-25T01:00:00Z", "2026-10-25T02:00:00.000"},
+                                           Caso{"2024-12-31T23:30:00Z", "2025-01-01T00:30:00.000"},
+                                           Caso{"2025-06-01T10:00:00.999Z", "2025-06-01T12:00:00.000"}));
 
 TEST(ZonaHorariaCloud, UltimosDomingos)
 {
-    const std::pair<int, std::pair<int, int>> domingos[] = {{2024, {31, 27}}, {2025, {30, 26}}, {2026, {29, 25}}};
+    const std::pair<int, std::pair<int, int>> domingos[] = {
+        {2024, {31, 27}}, {2025, {30, 26}}, {2026, {29, 25}}};
     for (const auto& [anio, dias] : domingos) {
-        EXPECT_EQ(ZonaHorariaCloud::ultimoDomingoALaUna(anio, 3), QDateTime(QDate(anio, 3, dias.first), QTime(1, 0), QTimeZone::utc()));
-        EXPECT_EQ(ZonaHorariaCloud::ultimoDomingoALaUna(anio, 10), QDateTime(QDate(anio, 10, dias.second), QTime(1, 0), QTimeZone::utc()));
+        EXPECT_EQ(ZonaHorariaCloud::ultimoDomingoALaUna(anio, 3),
+                  QDateTime(QDate(anio, 3, dias.first), QTime(1, 0), QTimeZone::utc()));
+        EXPECT_EQ(ZonaHorariaCloud::ultimoDomingoALaUna(anio, 10),
+                  QDateTime(QDate(anio, 10, dias.second), QTime(1, 0), QTimeZone::utc()));
     }
 }
 

@@ -5,9 +5,12 @@
 TEST(BaseDatosPrueba, CreaTablaEscribeYLeeUnaFila)
 {
     auto& base = BaseDatosPrueba::instancia();
-    base.ejecutar("CREATE TABLE prueba_fundamento (id serial PRIMARY KEY, nombre text NOT NULL, valor numeric)");
-    base.consultar("INSERT INTO prueba_fundamento (nombre, valor) VALUES ($1, $2) RETURNING id", {"Cámara ñ", "2.5"});
-    const auto filas = base.consultar("SELECT nombre, valor FROM prueba_fundamento WHERE nombre = $1", {"Cámara ñ"});
+    base.ejecutar(
+        "CREATE TABLE prueba_fundamento (id serial PRIMARY KEY, nombre text NOT NULL, valor numeric)");
+    base.consultar("INSERT INTO prueba_fundamento (nombre, valor) VALUES ($1, $2) RETURNING id",
+                   {"Cámara ñ", "2.5"});
+    const auto filas =
+        base.consultar("SELECT nombre, valor FROM prueba_fundamento WHERE nombre = $1", {"Cámara ñ"});
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0][0], "Cámara ñ");
     EXPECT_EQ(filas[0][1], "2.5");

@@ -26,7 +26,8 @@ TEST(RelojFalso, TemporizadorPeriodicoYDeUnaVezEnOrden)
     unico.iniciar(30s);
 
     reloj.avanzar(65s);
-    const std::vector<std::pair<char, long long>> esperado{{'p', 20000}, {'u', 30000}, {'p', 40000}, {'p', 60000}};
+    const std::vector<std::pair<char, long long>> esperado{
+        {'p', 20000}, {'u', 30000}, {'p', 40000}, {'p', 60000}};
     EXPECT_EQ(disparos, esperado);
     EXPECT_FALSE(unico.activo());
     EXPECT_TRUE(periodico.activo());

@@ -19,8 +19,8 @@ namespace ApoyoLogin {
 inline void llaveroDelCaso(const char* prefijo)
 {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    QString nombre = QString::fromUtf8(prefijo) + QString::fromUtf8(info->test_suite_name()) + u'.'
-                     + QString::fromUtf8(info->name());
+    QString nombre = QString::fromUtf8(prefijo) + QString::fromUtf8(info->test_suite_name()) + u'.' +
+                     QString::fromUtf8(info->name());
     nombre.replace(u'/', u'_');
     AlmacenCredenciales::setServicio(nombre);
 }
@@ -33,7 +33,8 @@ inline ClienteBackend* clienteUnico()
 }
 
 // Filas de una consulta como texto.
-inline std::vector<std::vector<std::string>> filas(const std::string& sql, const std::vector<std::string>& p = {})
+inline std::vector<std::vector<std::string>> filas(const std::string& sql,
+                                                   const std::vector<std::string>& p = {})
 {
     return BaseDatosPrueba::instancia().consultar(sql, p);
 }

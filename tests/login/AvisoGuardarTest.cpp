@@ -50,7 +50,8 @@ protected:
         navegador.resize(1000, 700);
         navegador.empujar(new Pagina(QColor(40, 90, 160)), Transicion::ninguna());
         UtilWidgets::mostrar(&navegador);
-        tarjeta = showSaveCredentialsPrompt(&navegador, u"Ana@velmora.test"_s, u"secreto"_s, u"Ana"_s, std::nullopt);
+        tarjeta = showSaveCredentialsPrompt(&navegador, u"Ana@velmora.test"_s, u"secreto"_s, u"Ana"_s,
+                                            std::nullopt);
         ASSERT_TRUE(tarjeta);
     }
     void TearDown() override
@@ -223,15 +224,16 @@ TEST_P(ArrastreAviso, LejosORapidoVuelaYSiNoVuelve)
     EXPECT_FALSE(guardada());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tarjeta, ArrastreAviso,
-    testing::Values(CasoArrastre{"SesentaDespacioVuelve", {60, 0}, 12, 50, false},
-                    CasoArrastre{"OchentaVuela", {80, 0}, 16, 50, true},
-                    CasoArrastre{"DoscientosIzquierdaVuelve", {-200, 0}, 10, 50, false},
-                    CasoArrastre{"AbajoVuelve", {0, 120}, 6, 50, false},
-                    CasoArrastre{"GolpeRapidoArribaVuela", {0, -30}, 3, 10, true},
-                    CasoArrastre{"GolpeRapidoIzquierdaVuelve", {-60, 0}, 3, 10, false}),
-    [](const testing::TestParamInfo<CasoArrastre>& info) { return std::string(info.param.caso); });
+INSTANTIATE_TEST_SUITE_P(Tarjeta, ArrastreAviso,
+                         testing::Values(CasoArrastre{"SesentaDespacioVuelve", {60, 0}, 12, 50, false},
+                                         CasoArrastre{"OchentaVuela", {80, 0}, 16, 50, true},
+                                         CasoArrastre{"DoscientosIzquierdaVuelve", {-200, 0}, 10, 50, false},
+                                         CasoArrastre{"AbajoVuelve", {0, 120}, 6, 50, false},
+                                         CasoArrastre{"GolpeRapidoArribaVuela", {0, -30}, 3, 10, true},
+                                         CasoArrastre{"GolpeRapidoIzquierdaVuelve", {-60, 0}, 3, 10, false}),
+                         [](const testing::TestParamInfo<CasoArrastre>& info) {
+                             return std::string(info.param.caso);
+                         });
 
 TEST_F(AvisoGuardar, SigueArribaALaDerechaMientrasCambiaLaPantallaDeDebajo)
 {

@@ -66,8 +66,8 @@ int rechazo(const QString& password)
     while (tarjeta->guardando() && t.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     reloj.avanzar(1500ms);
-    std::fprintf(stdout, "tarjeta empezo=%d fase=%d guardado=%d\n", empezo ? 1 : 0, static_cast<int>(tarjeta->fase()),
-                 tarjeta->guardado() ? 1 : 0);
+    std::fprintf(stdout, "tarjeta empezo=%d fase=%d guardado=%d\n", empezo ? 1 : 0,
+                 static_cast<int>(tarjeta->fase()), tarjeta->guardado() ? 1 : 0);
     return 0;
 }
 

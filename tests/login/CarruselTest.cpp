@@ -61,7 +61,8 @@ TEST_F(Carrusel, OrdenDeMayorAMenorConLosSinOrdenAlFinalYCacheDeLaEjecucion)
     const QStringList esperada{u"lib/assets/logo3.png"_s, u"https://logos.test/siete.png"_s,
                                u"https://logos.test/dos.png"_s, u"https://logos.test/sin-orden.png"_s};
     EXPECT_EQ(esperar(CarruselService::getImages(u"login"_s)), esperada);
-    EXPECT_EQ(esperar(CarruselService::getImages(u"inicio"_s)), QStringList{u"https://logos.test/inicio.png"_s});
+    EXPECT_EQ(esperar(CarruselService::getImages(u"inicio"_s)),
+              QStringList{u"https://logos.test/inicio.png"_s});
 
     // Cambia la tabla: las listas guardadas siguen hasta que se olvida la de "inicio".
     insertar("https://logos.test/nuevo.png", true, "login", 100);
@@ -126,9 +127,10 @@ TEST_P(PosicionSlot, CincoLogosDeCientoTreinta)
 
 // L = 650: el primer logo sale por la izquierda a t = 0.2 (3.2 s) y reaparece tras la segunda copia.
 INSTANTIATE_TEST_SUITE_P(Tira, PosicionSlot,
-                         testing::Values(CasoSlot{0, 0.0, 0.0}, CasoSlot{5, 0.0, 650.0}, CasoSlot{0, 0.2, -130.0},
-                                         CasoSlot{0, 0.21, 1300.0 - 136.5}, CasoSlot{5, 0.2, 520.0},
-                                         CasoSlot{9, 0.99, 1170.0 - 643.5}, CasoSlot{4, 0.9, 520.0 - 585.0}));
+                         testing::Values(CasoSlot{0, 0.0, 0.0}, CasoSlot{5, 0.0, 650.0},
+                                         CasoSlot{0, 0.2, -130.0}, CasoSlot{0, 0.21, 1300.0 - 136.5},
+                                         CasoSlot{5, 0.2, 520.0}, CasoSlot{9, 0.99, 1170.0 - 643.5},
+                                         CasoSlot{4, 0.9, 520.0 - 585.0}));
 
 TEST(TiraLogos, EmpiezaConLosPorDefectoYRecorreUnaLongitudCadaDieciseisSegundos)
 {

@@ -55,7 +55,8 @@ protected:
                  std::optional<QString> imagen = std::nullopt)
     {
         _usados.append(prefijo + email.trimmed().toLower());
-        auto r = esperar(CredentialsStorage::saveAccount(email, password, std::move(nombre), std::move(imagen)));
+        auto r =
+            esperar(CredentialsStorage::saveAccount(email, password, std::move(nombre), std::move(imagen)));
         ASSERT_TRUE(r.ok()) << r.error().mensaje.toStdString();
     }
     void quitar(const QString& email)
@@ -81,21 +82,26 @@ using namespace CredentialsStorageTest;
 TEST_F(CuentasGuardadas, MismoCorreoEnOtraCajaEsUnaSolaCuentaYUnaEntradaDelIndice)
 {
     guardar(u"Técnico@Velmora.Test "_s, u"clave-1"_s, u"Ana Pérez"_s, u"https://img.test/ana.png"_s);
-    EXPECT_EQ(leer(prefijo + u"técnico@velmora.test"_s),
-              std::optional<QByteArray>(QStringLiteral(
-                  R"({"email":"Técnico@Velmora.Test","password":"clave-1","nombre":"Ana Pérez","imagen":"https://img.test/ana.png"})")
-                                            .toUtf8()));
+    EXPECT_EQ(
+        leer(prefijo + u"técnico@velmora.test"_s),
+        std::optional<QByteArray>(
+            QStringLiteral(
+                R"({"email":"Técnico@Velmora.Test","password":"clave-1","nombre":"Ana Pérez","imagen":"https://img.test/ana.png"})")
+                .toUtf8()));
 
     // La segunda vez, en minúsculas y sin nombre ni foto: sustituye el registro entero.
     guardar(u"técnico@velmora.test"_s, u"clave-2"_s);
     EXPECT_EQ(leer(prefijo + u"técnico@velmora.test"_s),
-              std::optional<QByteArray>(QStringLiteral(R"({"email":"técnico@velmora.test","password":"clave-2"})").toUtf8()));
+              std::optional<QByteArray>(
+                  QStringLiteral(R"({"email":"técnico@velmora.test","password":"clave-2"})").toUtf8()));
     // El índice conserva la primera forma, recortada.
-    EXPECT_EQ(leer(indice), std::optional<QByteArray>(QStringLiteral(R"(["Técnico@Velmora.Test"])").toUtf8()));
+    EXPECT_EQ(leer(indice),
+              std::optional<QByteArray>(QStringLiteral(R"(["Técnico@Velmora.Test"])").toUtf8()));
 
     const auto cuentas = esperar(CredentialsStorage::listAccounts());
     ASSERT_EQ(cuentas.size(), 1);
-    EXPECT_EQ(cuentas[0], (CuentaGuardada{u"técnico@velmora.test"_s, u"clave-2"_s, std::nullopt, std::nullopt}));
+    EXPECT_EQ(cuentas[0],
+              (CuentaGuardada{u"técnico@velmora.test"_s, u"clave-2"_s, std::nullopt, std::nullopt}));
 
     EXPECT_TRUE(esperar(CredentialsStorage::isSaved(u"  TÉCNICO@velmora.TEST"_s, u"clave-2"_s)));
     EXPECT_FALSE(esperar(CredentialsStorage::isSaved(u"técnico@velmora.test"_s, u"clave-3"_s)));
@@ -124,7 +130,8 @@ TEST_F(CuentasGuardadas, ElIndiceSigueElOrdenDeAltaYUnaCuentaQuitadaVuelveAlFina
     // Quitar una que no está reescribe el índice sin cambios.
     escribir(indice, R"(["b@velmora.test", "c@velmora.test", "a@velmora.test"])");
     quitar(u"nadie@velmora.test"_s);
-    EXPECT_EQ(leer(indice), std::optional<QByteArray>(R"(["b@velmora.test","c@velmora.test","a@velmora.test"])"));
+    EXPECT_EQ(leer(indice),
+              std::optional<QByteArray>(R"(["b@velmora.test","c@velmora.test","a@velmora.test"])"));
 }
 
 TEST_F(CuentasGuardadas, LosRegistrosRotosSeSaltanYSuEntradaSigueEnElIndice)
@@ -142,7 +149,8 @@ TEST_F(CuentasGuardadas, LosRegistrosRotosSeSaltanYSuEntradaSigueEnElIndice)
     escribir(prefijo + u"texto@velmora.test"_s, "no es json");
     escribir(prefijo + u"lista@velmora.test"_s, R"(["email","password"])");
     escribir(prefijo + u"sinclave@velmora.test"_s, R"({"email":"sinclave@velmora.test"})");
-    escribir(prefijo + u"nombre@velmora.test"_s, R"({"email":"nombre@velmora.test","password":"x","nombre":7})");
+    escribir(prefijo + u"nombre@velmora.test"_s,
+             R"({"email":"nombre@velmora.test","password":"x","nombre":7})");
     escribir(prefijo + u"utf8@velmora.test"_s, "{\"email\":\"utf8@velmora.test\",\"password\":\"\xff\"}");
 
     const auto cuentas = esperar(CredentialsStorage::listAccounts());

@@ -30,11 +30,12 @@ TEST(LlaveroBloqueado, ElRechazoLlegaYLaTarjetaSigueSinGuardar)
 
     QProcess proceso;
     proceso.setProcessEnvironment(entorno);
-    proceso.start(u"dbus-run-session"_s,
-                  {u"--"_s, u"sh"_s, u"-c"_s,
-                   u"printf velmora-pruebas | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
-                   u"exec \"$0\" \"$@\""_s,
-                   QStringLiteral(VELMORA_AYUDANTE_LOGIN), u"rechazo"_s, password});
+    proceso.start(
+        u"dbus-run-session"_s,
+        {u"--"_s, u"sh"_s, u"-c"_s,
+         u"printf velmora-pruebas | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1; "
+         u"exec \"$0\" \"$@\""_s,
+         QStringLiteral(VELMORA_AYUDANTE_LOGIN), u"rechazo"_s, password});
     ASSERT_TRUE(proceso.waitForFinished(120000));
     const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
     ASSERT_EQ(proceso.exitCode(), 0) << salida.toStdString() << proceso.readAllStandardError().toStdString();

@@ -30,7 +30,8 @@ QList<CuentaGuardada> cuentas(int n)
 {
     QList<CuentaGuardada> lista;
     for (int i = 0; i < n; ++i)
-        lista.append({u"cuenta%1@velmora.test"_s.arg(i), u"clave%1"_s.arg(i), u"Cuenta %1"_s.arg(i), std::nullopt});
+        lista.append(
+            {u"cuenta%1@velmora.test"_s.arg(i), u"clave%1"_s.arg(i), u"Cuenta %1"_s.arg(i), std::nullopt});
     return lista;
 }
 
@@ -84,9 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cuentas, TextoDeFila,
     testing::Values(CasoFila{"SinNombre", u"ana@velmora.test", std::nullopt, u"ana@velmora.test", u"", u"A"},
                     CasoFila{"NombreEnBlanco", u"ana@velmora.test", u"   ", u"ana@velmora.test", u"", u"A"},
-                    CasoFila{"ConNombre", u"ana@velmora.test", u"  beatriz Gil ", u"beatriz Gil", u"ana@velmora.test",
-                             u"B"},
-                    CasoFila{"NombreVacioLetraNoAscii", u"ñandú@velmora.test", u"", u"ñandú@velmora.test", u"", u"Ñ"},
+                    CasoFila{"ConNombre", u"ana@velmora.test", u"  beatriz Gil ", u"beatriz Gil",
+                             u"ana@velmora.test", u"B"},
+                    CasoFila{"NombreVacioLetraNoAscii", u"ñandú@velmora.test", u"", u"ñandú@velmora.test",
+                             u"", u"Ñ"},
                     CasoFila{"TodoVacio", u"", std::nullopt, u"", u"", u"?"}),
     [](const testing::TestParamInfo<CasoFila>& info) { return std::string(info.param.caso); });
 

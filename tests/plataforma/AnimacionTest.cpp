@@ -66,7 +66,8 @@ TEST_P(Resortes, SobrepasoYAsentamientoComoLaFormaCerrada)
     const double paso = 1e-4;
     const auto xs = integrar(c, paso, 60000);
     for (std::size_t i = 0; i < xs.size(); i += 250)
-        ASSERT_NEAR(sim.posicion(static_cast<double>(i) * paso), xs[i], 1e-6) << "t=" << static_cast<double>(i) * paso;
+        ASSERT_NEAR(sim.posicion(static_cast<double>(i) * paso), xs[i], 1e-6)
+            << "t=" << static_cast<double>(i) * paso;
 
     // Máximo y momento del máximo.
     double maximo = 0, tMaximo = 0;
@@ -86,7 +87,8 @@ TEST_P(Resortes, SobrepasoYAsentamientoComoLaFormaCerrada)
     // Asentamiento: la envolvente de la forma cerrada acota el último instante fuera de tolerancia.
     double ultimoFuera = 0;
     for (std::size_t i = 0; i < xs.size(); ++i) {
-        if (std::abs(sim.posicion(static_cast<double>(i) * paso) - 1.0) >= SimulacionResorte::toleranciaPosicion)
+        if (std::abs(sim.posicion(static_cast<double>(i) * paso) - 1.0) >=
+            SimulacionResorte::toleranciaPosicion)
             ultimoFuera = static_cast<double>(i) * paso;
     }
     if (zeta < 1.0) {
@@ -119,8 +121,9 @@ TEST_P(Resortes, SobrepasoYAsentamientoComoLaFormaCerrada)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plataforma, Resortes,
-                         testing::Values(CasoResorte{1, 300, 24}, CasoResorte{1, 420, 14}, CasoResorte{1, 380, 26},
-                                         CasoResorte{1, 100, 20}, CasoResorte{1, 100, 40}, CasoResorte{2, 500, 10}));
+                         testing::Values(CasoResorte{1, 300, 24}, CasoResorte{1, 420, 14},
+                                         CasoResorte{1, 380, 26}, CasoResorte{1, 100, 20},
+                                         CasoResorte{1, 100, 40}, CasoResorte{2, 500, 10}));
 
 TEST(Curvas, ExtremosYFormas)
 {

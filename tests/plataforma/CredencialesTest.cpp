@@ -30,7 +30,8 @@ using namespace CredencialesTest;
 TEST_F(Credenciales, EscribeLeeSustituyeYBorraEnElLlavero)
 {
     const QString nombre = u"VelmoraTechnology_SavedLogin_tecnico@velmora.test"_s;
-    const QByteArray secreto = QStringLiteral(R"({"email":"Técnico@velmora.test","password":"p€ss"})").toUtf8();
+    const QByteArray secreto =
+        QStringLiteral(R"({"email":"Técnico@velmora.test","password":"p€ss"})").toUtf8();
 
     ASSERT_TRUE(esperar(AlmacenCredenciales::borrar(nombre)).ok());
     auto ausente = esperar(AlmacenCredenciales::leer(nombre));

@@ -27,11 +27,7 @@ namespace NavegadorTest {
 class Pagina : public QWidget
 {
 public:
-    explicit Pagina(QColor color, QSize sugerido = {200, 120})
-        : _color(color)
-        , _sugerido(sugerido)
-    {
-    }
+    explicit Pagina(QColor color, QSize sugerido = {200, 120}) : _color(color), _sugerido(sugerido) {}
     QSize sizeHint() const override { return _sugerido; }
 
 protected:
@@ -152,7 +148,8 @@ TEST_F(Navegacion, ElResultadoDelDialogoLlegaAQuienEspera)
     auto* contenido = new QWidget;
     contenido->resize(300, 200);
     auto* boton = new QPushButton(u"Aceptar"_s, contenido);
-    QObject::connect(boton, &QPushButton::clicked, boton, [boton] { Dialogos::cerrar(boton, QVariant(u"sí"_s)); });
+    QObject::connect(boton, &QPushButton::clicked, boton,
+                     [boton] { Dialogos::cerrar(boton, QVariant(u"sí"_s)); });
     std::optional<QVariant> valor;
     bool terminado = false;
     OpcionesModal opciones;

@@ -112,7 +112,8 @@ TEST(GestorVentana, ElCierreSigueEnCuantoAcabanLosTrabajos)
     GestorVentana gestorOtra(&otra);
     {
         QObject efimero;
-        gestorOtra.alCerrar(&efimero, [primero, &terminados] { return esperarAviso(Aviso<bool>(), &terminados); });
+        gestorOtra.alCerrar(&efimero,
+                            [primero, &terminados] { return esperarAviso(Aviso<bool>(), &terminados); });
     }
     UtilWidgets::mostrar(&otra, {300, 200});
     EXPECT_TRUE(otra.close());

@@ -1,8 +1,8 @@
 // Curvas de entrada y salida de los elementos, comprobadas numéricamente.
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Main/CurvaEntrada.h"
 #include "Main/CurvaSalida.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <gtest/gtest.h>
 

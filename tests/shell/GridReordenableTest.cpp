@@ -34,7 +34,9 @@ public:
         for (const QString& c : claves)
             _opciones.secciones.insert(c, 1);
         _opciones.onReordenar = [this](const QStringList& orden) { informes.push_back(orden); };
-        _opciones.onSoltarEnDestino = [this](const QString& a, const QString& b) { soltadas.push_back({a, b}); };
+        _opciones.onSoltarEnDestino = [this](const QString& a, const QString& b) {
+            soltadas.push_back({a, b});
+        };
         _opciones.textoSoltar = u"Suelta para dejarla aquí"_s;
         _opciones.textoSoltarFijados = u"Suelta para colocarla entre las fijadas"_s;
         _opciones.textoSoltarEnDestino = u"Suelta para meterla dentro"_s;
@@ -221,10 +223,11 @@ TEST(GridReordenable, CentroDeUnContenedorLoResaltaYRecibeLaTarjeta)
 
 TEST(GridReordenable, UnaFijadaNoSaleDeSuSeccion)
 {
-    Banco banco({u"p0"_s, u"p1"_s, u"u0"_s, u"u1"_s, u"u2"_s}, QSize(1500, 400), [](GridReordenable::Opciones& o) {
-        o.secciones[u"p0"_s] = 0;
-        o.secciones[u"p1"_s] = 0;
-    });
+    Banco banco({u"p0"_s, u"p1"_s, u"u0"_s, u"u1"_s, u"u2"_s}, QSize(1500, 400),
+                [](GridReordenable::Opciones& o) {
+                    o.secciones[u"p0"_s] = 0;
+                    o.secciones[u"p1"_s] = 0;
+                });
     banco.reloj.avanzar(1000ms);
     banco.pulsar(u"p0"_s);
     const QPoint ultima = banco.centroGlobal(u"u2"_s);

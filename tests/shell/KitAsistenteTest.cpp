@@ -4,9 +4,9 @@
 #include "Main/BarraInferiorAsistente.h"
 #include "Main/ContenidoPasoAsistente.h"
 #include "Main/CuerpoAsistente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/ProgresoCompactoAsistente.h"
 #include "Main/RailAsistente.h"
 #include "Main/TarjetaAsistente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/ProgresoCompactoAsistente.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -71,7 +71,8 @@ TEST(CuerpoAsistente, RielDesde820)
     auto* rail = new RailAsistente(pasos(3), 0, {}, {}, {}, 0, 2, 0);
     auto* tira = new ProgresoCompactoAsistente(pasos(3), 0, {}, {});
     auto* contenido = new QLabel(u"contenido"_s);
-    auto* barra = new BarraInferiorAsistente(true, {}, u"Paso 2"_s, {}, false, std::nullopt, Iconos::check, {}, false);
+    auto* barra =
+        new BarraInferiorAsistente(true, {}, u"Paso 2"_s, {}, false, std::nullopt, Iconos::check, {}, false);
     CuerpoAsistente cuerpo(rail, tira, contenido, barra);
     UtilWidgets::mostrar(&cuerpo, QSize(820, 600));
     EXPECT_TRUE(cuerpo.muestraRail());
@@ -103,8 +104,9 @@ TEST(ProgresoCompactoAsistente, PosicionYSegmentoActualMasAlto)
 TEST(BarraInferiorAsistente, AtrasInvisibleEnElPrimerPasoSinPerderSuSitio)
 {
     int atras = 0, siguiente = 0;
-    BarraInferiorAsistente barra(true, [&] { ++atras; }, u"Ubicación"_s, [&] { ++siguiente; }, false,
-                                 std::nullopt, Iconos::check, {}, false);
+    BarraInferiorAsistente barra(
+        true, [&] { ++atras; }, u"Ubicación"_s, [&] { ++siguiente; }, false, std::nullopt, Iconos::check, {},
+        false);
     UtilWidgets::mostrar(&barra, QSize(700, 70));
     const QRect sitioSiguiente = barra.botonSiguiente()->geometry();
     barra.pulsarAtras();
@@ -123,8 +125,8 @@ TEST(BarraInferiorAsistente, AtrasInvisibleEnElPrimerPasoSinPerderSuSitio)
 TEST(BarraInferiorAsistente, SinTextosSoloQuedaAtrasYGuardandoNoPulsa)
 {
     int principal = 0;
-    BarraInferiorAsistente barra(false, {}, std::nullopt, {}, false, std::nullopt, Iconos::check,
-                                 [&] { ++principal; }, false);
+    BarraInferiorAsistente barra(
+        false, {}, std::nullopt, {}, false, std::nullopt, Iconos::check, [&] { ++principal; }, false);
     UtilWidgets::mostrar(&barra, QSize(700, 70));
     EXPECT_TRUE(barra.botonAtras()->isVisible());
     EXPECT_FALSE(barra.botonSiguiente()->isVisible());

@@ -1,9 +1,9 @@
 // Menú lateral: borde de arrastre, indicador, grupo y barra inferior estrecha.
 
+#include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/BarraInferiorMovil.h"
 #include "Main/Navegacion/BordeArrastreSidebar.h"
 #include "Main/Navegacion/DerechosUsuario.h"
-#include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/TablaPestanas.h"
 
 #include "RelojFalso.h"
@@ -84,13 +84,13 @@ TEST(MenuLateral, LaRuedaCambiaDePestanaSiLasFilasCaben)
     QWidget* fila = menu.filaDe(4);
     ASSERT_NE(fila, nullptr);
     QWidget* vista = fila->parentWidget()->parentWidget();
-    QWheelEvent abajo(QPointF(10, 10), vista->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent abajo(QPointF(10, 10), vista->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(vista, &abajo);
     // Delta negativo: hacia la anterior.
     EXPECT_EQ(pedidas, std::vector<int>{3});
-    QWheelEvent arriba(QPointF(10, 10), vista->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent arriba(QPointF(10, 10), vista->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(vista, &arriba);
     // Salta las herramientas del grupo cerrado.
     EXPECT_EQ(pedidas, (std::vector<int>{3, 9}));

@@ -51,20 +51,20 @@ TEST_P(InicialesP, Iniciales)
     EXPECT_EQ(InsigniaAsistente::iniciales(GetParam().texto), GetParam().iniciales);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Nombres, InicialesP,
-    testing::Values(CasoIniciales{"DosPalabras", u"Grupo de Mantenimiento"_s, u"GM"_s},
-                    CasoIniciales{"ConParticulas", u"María del Carmen"_s, u"MC"_s},
-                    CasoIniciales{"UnaPalabra", u"Hospital"_s, u"HO"_s},
-                    CasoIniciales{"UnaLetra", u"A"_s, u"A"_s},
-                    CasoIniciales{"SoloParticulas", u"de la"_s, QString()},
-                    CasoIniciales{"Guion", u"norte-sur"_s, u"NS"_s},
-                    CasoIniciales{"ParticulaE", u"e-mail"_s, u"MA"_s},
-                    CasoIniciales{"Vacio", QString(), QString()},
-                    CasoIniciales{"SeparadoresMezclados", u"  los_pinos/del.sur  "_s, u"PS"_s},
-                    CasoIniciales{"ParticulaEnMayusculas", u"Y Compañía"_s, u"CO"_s},
-                    CasoIniciales{"Acentos", u"ñandú árbol"_s, u"ÑÁ"_s}),
-    [](const testing::TestParamInfo<CasoIniciales>& info) { return info.param.nombre; });
+INSTANTIATE_TEST_SUITE_P(Nombres, InicialesP,
+                         testing::Values(CasoIniciales{"DosPalabras", u"Grupo de Mantenimiento"_s, u"GM"_s},
+                                         CasoIniciales{"ConParticulas", u"María del Carmen"_s, u"MC"_s},
+                                         CasoIniciales{"UnaPalabra", u"Hospital"_s, u"HO"_s},
+                                         CasoIniciales{"UnaLetra", u"A"_s, u"A"_s},
+                                         CasoIniciales{"SoloParticulas", u"de la"_s, QString()},
+                                         CasoIniciales{"Guion", u"norte-sur"_s, u"NS"_s},
+                                         CasoIniciales{"ParticulaE", u"e-mail"_s, u"MA"_s},
+                                         CasoIniciales{"Vacio", QString(), QString()},
+                                         CasoIniciales{"SeparadoresMezclados", u"  los_pinos/del.sur  "_s,
+                                                       u"PS"_s},
+                                         CasoIniciales{"ParticulaEnMayusculas", u"Y Compañía"_s, u"CO"_s},
+                                         CasoIniciales{"Acentos", u"ñandú árbol"_s, u"ÑÁ"_s}),
+                         [](const testing::TestParamInfo<CasoIniciales>& info) { return info.param.nombre; });
 
 TEST(MarcoFlotante, TamanoExplicitoSeRecortaAlAltoUtil)
 {
@@ -109,7 +109,8 @@ TEST(InsigniaAsistente, UnaImagenQueNoCargaMuestraElIconoPleno)
     // Un puerto cerrado de la máquina: la conexión se rechaza en el acto.
     InsigniaAsistente insignia(u"Grupo Norte"_s, QColor(0xBE2918), 0, Iconos::carpeta,
                                u"http://127.0.0.1:1/logo.png"_s);
-    EXPECT_TRUE(esperarHasta([&] { return insignia.contenido() == InsigniaAsistente::Contenido::IconoPleno; }));
+    EXPECT_TRUE(
+        esperarHasta([&] { return insignia.contenido() == InsigniaAsistente::Contenido::IconoPleno; }));
 }
 
 TEST(InsigniaAsistente, ElProgresoSeAcota)

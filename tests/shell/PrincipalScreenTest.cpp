@@ -9,15 +9,15 @@
 #include "Main/AtajosBus.h"
 #include "Main/EnlacesApp.h"
 #include "Main/Entorno.h"
-#include "Main/RegistroAccesos.h"
-#include "Main/UpdateManager.h"
 #include "Main/Navegacion/BannerPersonificacion.h"
 #include "Main/Navegacion/MenuLateral.h"
-#include "Main/Navegacion/PrincipalScreen.h"
-#include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
+#include "Main/Navegacion/PrincipalScreen.h"
+#include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
+#include "Main/RegistroAccesos.h"
+#include "Main/UpdateManager.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -66,7 +66,8 @@ struct Cuenta
     std::string password;
 };
 
-Cuenta crear(const std::string& email, const std::string& rol = "usuario", const std::string& nombre = "Persona")
+Cuenta crear(const std::string& email, const std::string& rol = "usuario",
+             const std::string& nombre = "Persona")
 {
     const std::string password = "Secreto-Principal1";
     const std::string id = ServidorBackendPrueba::instancia().crearUsuario(email, password, rol, nombre);
@@ -89,18 +90,19 @@ void iniciarSesion(const Cuenta& cuenta)
 
 void derechos(const Cuenta& cuenta, const std::string& asignaciones)
 {
-    BaseDatosPrueba::instancia().ejecutar("UPDATE public.usuarios SET " + asignaciones + " WHERE id = '" + cuenta.id +
-                                          "'");
+    BaseDatosPrueba::instancia().ejecutar("UPDATE public.usuarios SET " + asignaciones + " WHERE id = '" +
+                                          cuenta.id + "'");
 }
 
 // Registros de acceso de un usuario, en orden: evento y quién lo anotó ("-" él mismo).
 std::vector<std::pair<std::string, std::string>> accesos(const Cuenta& cuenta)
 {
     std::vector<std::pair<std::string, std::string>> r;
-    for (const auto& fila : BaseDatosPrueba::instancia().consultar(
-             "SELECT evento, coalesce(actor_id::text, '-') FROM public.registro_accesos WHERE usuario_id = $1 "
-             "ORDER BY id",
-             {cuenta.id}))
+    for (const auto& fila :
+         BaseDatosPrueba::instancia().consultar("SELECT evento, coalesce(actor_id::text, '-') FROM "
+                                                "public.registro_accesos WHERE usuario_id = $1 "
+                                                "ORDER BY id",
+                                                {cuenta.id}))
         r.emplace_back(fila[0], fila[1]);
     return r;
 }
@@ -144,7 +146,8 @@ protected:
     void SetUp() override
     {
         // Cada proceso de pruebas con su propio servicio en el llavero: ctest los corre a la vez.
-        AlmacenCredenciales::setServicio(u"Velmora-pruebas-shell-"_s + QString::number(QCoreApplication::applicationPid()));
+        AlmacenCredenciales::setServicio(u"Velmora-pruebas-shell-"_s +
+                                         QString::number(QCoreApplication::applicationPid()));
         (void)esperar(AlmacenCredenciales::borrar(PrincipalScreen::credencialSesionAdmin));
     }
     void TearDown() override
@@ -274,11 +277,12 @@ TEST_F(PrincipalScreenP, SinPestanaDeEnlacesNoSeAbreNada)
 TEST_F(PrincipalScreenP, AbrirUnaInstalacionVaAlEnlaceDeMenorOrden)
 {
     auto& bd = BaseDatosPrueba::instancia();
-    bd.ejecutar("INSERT INTO public.instalaciones (id, nombre) VALUES (9101, 'Con enlaces'), (9102, 'Sin enlaces') "
-                "ON CONFLICT DO NOTHING;"
-                "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
-                "(9201, 9101, 'Segundo', 2), (9202, 9101, 'Primero', 0), (9203, 9101, 'Tercero', 5) "
-                "ON CONFLICT DO NOTHING;");
+    bd.ejecutar(
+        "INSERT INTO public.instalaciones (id, nombre) VALUES (9101, 'Con enlaces'), (9102, 'Sin enlaces') "
+        "ON CONFLICT DO NOTHING;"
+        "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
+        "(9201, 9101, 'Segundo', 2), (9202, 9101, 'Primero', 0), (9203, 9101, 'Tercero', 5) "
+        "ON CONFLICT DO NOTHING;");
     const Cuenta admin = crear("abrir.principal@velmora.test", "admin");
     iniciarSesion(admin);
     auto pantalla = abrir();
@@ -307,7 +311,8 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     pantalla->navegarA(10);
 
     QSignalSpy fin(pantalla.get(), &PrincipalScreen::personificacionTerminada);
-    const Json fila = {{"id", usuario.id}, {"email", usuario.email}, {"nombre", "Pepa Pérez"}, {"imagen", ""}};
+    const Json fila = {
+        {"id", usuario.id}, {"email", usuario.email}, {"nombre", "Pepa Pérez"}, {"imagen", ""}};
     usuarios = nullptr;
     pantalla->iniciarPersonificacion(fila);
     EXPECT_TRUE(pantalla->transicionVisible());
@@ -323,7 +328,8 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
                                                   u"Planificación"_s, u"Ajustes"_s}));
     // La pestaña que estaba a la vista ya no existe: se muestra la primera.
     EXPECT_EQ(pantalla->indiceActual(), 0);
-    EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(), QString::fromStdString(usuario.id));
+    EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(),
+              QString::fromStdString(usuario.id));
     // La sesión del admin queda guardada con a quién personifica.
     const auto guardada = credencialAdmin();
     ASSERT_TRUE(guardada.has_value());
@@ -336,7 +342,8 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     // En la estrecha, la tarjeta flotante de arriba con el mismo nombre; de vuelta a la ancha, la del menú.
     pantalla->resize(600, 800);
     QApplication::processEvents();
-    ASSERT_TRUE(esperarQue([&] { return pantalla->bannerVisible() && pantalla->bannerVisible()->isVisible(); }));
+    ASSERT_TRUE(
+        esperarQue([&] { return pantalla->bannerVisible() && pantalla->bannerVisible()->isVisible(); }));
     EXPECT_EQ(pantalla->bannerVisible()->nombre(), u"Pepa Pérez"_s);
     UtilWidgets::procesar(500); // la entrada de la tarjeta
     EXPECT_EQ(pantalla->bannerVisible()->geometry().top(), 12);
@@ -347,8 +354,9 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     ASSERT_NE(pantalla->bannerVisible(), nullptr);
 
     // La apertura del admin y el inicio de la personificación, anotado por el admin.
-    ASSERT_TRUE(esperarQue([&] { return accesos(admin) == Accesos{{"apertura_app", "-"}}; }))
-        << accesos(admin).size();
+    ASSERT_TRUE(esperarQue([&] {
+        return accesos(admin) == Accesos{{"apertura_app", "-"}};
+    })) << accesos(admin).size();
     EXPECT_EQ(accesos(usuario), (Accesos{{"personificacion_inicio", admin.id}}));
 
     esperar(pantalla->salirPersonificacion());
@@ -356,11 +364,13 @@ TEST_F(PrincipalScreenP, PersonificarYSalir)
     EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(admin.id));
     // El fin, también con la sesión del admin; el registro del admin sigue siendo el único abierto.
     EXPECT_TRUE(esperarQue([&] { return accesos(usuario).size() == 2; }));
-    EXPECT_EQ(accesos(usuario), (Accesos{{"personificacion_inicio", admin.id}, {"personificacion_fin", admin.id}}));
+    EXPECT_EQ(accesos(usuario),
+              (Accesos{{"personificacion_inicio", admin.id}, {"personificacion_fin", admin.id}}));
     EXPECT_EQ(accesos(admin), (Accesos{{"apertura_app", "-"}}));
     EXPECT_EQ(pantalla->etiquetas().size(), 11);
     EXPECT_FALSE(credencialAdmin().has_value());
-    EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(), QString::fromStdString(admin.id));
+    EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(),
+              QString::fromStdString(admin.id));
 }
 
 TEST_F(PrincipalScreenP, UnaPersonificacionRechazadaDejaAlUsuarioEnSuSesion)
@@ -375,7 +385,8 @@ TEST_F(PrincipalScreenP, UnaPersonificacionRechazadaDejaAlUsuarioEnSuSesion)
     ASSERT_TRUE(fin.wait(10000));
     EXPECT_FALSE(pantalla->personificando());
     EXPECT_EQ(pantalla->usuarioId(), QString::fromStdString(noAdmin.id));
-    EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(), QString::fromStdString(noAdmin.id));
+    EXPECT_EQ(ClienteBackend::instancia()->auth()->sesionActual()->usuarioId(),
+              QString::fromStdString(noAdmin.id));
     EXPECT_FALSE(credencialAdmin().has_value());
 }
 
@@ -395,7 +406,8 @@ TEST_F(PrincipalScreenP, RestauraLaSesionAdminSoloSiEsLaDelPersonificado)
         return s.ok() ? s.valor().tokenRefresco : QString();
     };
     auto guardar = [](const QByteArray& blob) {
-        ASSERT_TRUE(esperar(AlmacenCredenciales::escribir(PrincipalScreen::credencialSesionAdmin, blob)).ok());
+        ASSERT_TRUE(
+            esperar(AlmacenCredenciales::escribir(PrincipalScreen::credencialSesionAdmin, blob)).ok());
     };
 
     // Otro usuario ha iniciado sesión: la copia se borra sin usar.
@@ -529,9 +541,10 @@ TEST_F(PrincipalScreenP, SinFilaDeUsuarioQuedanLasPestanasPorDefecto)
 TEST_F(PrincipalScreenP, ElEnlaceProfundoPendienteSeEntregaAlArrancar)
 {
     auto& bd = BaseDatosPrueba::instancia();
-    bd.ejecutar("INSERT INTO public.instalaciones (id, nombre) VALUES (9301, 'Enlazada') ON CONFLICT DO NOTHING;"
-                "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
-                "(9401, 9301, 'Tarde', 3), (9402, 9301, 'Pronto', 1) ON CONFLICT DO NOTHING;");
+    bd.ejecutar(
+        "INSERT INTO public.instalaciones (id, nombre) VALUES (9301, 'Enlazada') ON CONFLICT DO NOTHING;"
+        "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
+        "(9401, 9301, 'Tarde', 3), (9402, 9301, 'Pronto', 1) ON CONFLICT DO NOTHING;");
     auto& enlaces = EnlacesApp::instancia();
     enlaces.iniciar();
     enlaces.setAbrirInstalacion({});
@@ -583,10 +596,11 @@ TEST_F(PrincipalScreenP, LaComprobacionDeActualizacionesSigueAlEntornoYAlCanal)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         Json j;
         j["activo"] = "pruebas";
-        j["entornos"]["pruebas"] = {{"supabaseUrl", ServidorBackendPrueba::instancia().url().toStdString()},
-                                    {"supabaseAnonKey", ServidorBackendPrueba::instancia().claveAnon().toStdString()},
-                                    {"hostConectividad", "localhost"},
-                                    {"actualizacionesHabilitadas", actualizaciones}};
+        j["entornos"]["pruebas"] = {
+            {"supabaseUrl", ServidorBackendPrueba::instancia().url().toStdString()},
+            {"supabaseAnonKey", ServidorBackendPrueba::instancia().claveAnon().toStdString()},
+            {"hostConectividad", "localhost"},
+            {"actualizacionesHabilitadas", actualizaciones}};
         f.write(QByteArray::fromStdString(j.dump()));
         f.close();
         ASSERT_TRUE(Entorno::cargarDesde(ruta).ok());

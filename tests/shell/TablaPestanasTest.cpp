@@ -1,7 +1,7 @@
 // La tabla de filas de derechos a etiquetas de pestañas y posiciones.
 
-#include "Main/Navegacion/DerechosUsuario.h"
 #include "Main/Navegacion/TablaPestanas.h"
+#include "Main/Navegacion/DerechosUsuario.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ struct CasoPestanas
     std::optional<int> modbus;
 };
 
-const QStringList porDefecto = {u"Inicio"_s,        u"Servicio Técnico"_s, u"Mis Instalaciones"_s,
-                                u"Archivos"_s,      u"Planificación"_s,    u"Escáner Modbus"_s,
+const QStringList porDefecto = {u"Inicio"_s,   u"Servicio Técnico"_s, u"Mis Instalaciones"_s,
+                                u"Archivos"_s, u"Planificación"_s,    u"Escáner Modbus"_s,
                                 u"Ajustes"_s};
 const QStringList todas = {u"Inicio"_s,
                            u"Servicio Técnico"_s,
@@ -43,9 +43,15 @@ const QStringList todas = {u"Inicio"_s,
 // Fila con todos los derechos a falso salvo `columna`.
 Json soloUno(const char* columna)
 {
-    Json fila = {{"rol", nullptr},           {"ver_tab_st", false},         {"ver_tab_archivos", false},
-                 {"ver_tab_instalaciones", false}, {"ver_tab_enlaces", false}, {"ver_tab_usuarios", false},
-                 {"ver_tab_modbus", false},   {"ver_tab_velmora", false},    {"ver_tab_simuladores", false},
+    Json fila = {{"rol", nullptr},
+                 {"ver_tab_st", false},
+                 {"ver_tab_archivos", false},
+                 {"ver_tab_instalaciones", false},
+                 {"ver_tab_enlaces", false},
+                 {"ver_tab_usuarios", false},
+                 {"ver_tab_modbus", false},
+                 {"ver_tab_velmora", false},
+                 {"ver_tab_simuladores", false},
                  {"ver_tab_qr", false}};
     if (columna)
         fila[columna] = true;
@@ -58,7 +64,9 @@ std::vector<CasoPestanas> casos()
     c.push_back({"FilaVacia", Json::object(), porDefecto, 2, 5});
     c.push_back({"ColumnasNulas",
                  {{"rol", nullptr}, {"ver_tab_st", nullptr}, {"ver_tab_usuarios", nullptr}},
-                 porDefecto, 2, 5});
+                 porDefecto,
+                 2,
+                 5});
     c.push_back({"AdminConTodoVacio", {{"rol", "admin"}}, todas, 2, 5});
     c.push_back({"AdminSinEnlaces",
                  {{"rol", "admin"}, {"ver_tab_enlaces", false}},
@@ -67,11 +75,17 @@ std::vector<CasoPestanas> casos()
                      l.removeAll(u"Mis Instalaciones"_s);
                      return l;
                  }(),
-                 std::nullopt, 4});
+                 std::nullopt,
+                 4});
     c.push_back({"AdminConDerechosFalsos",
-                 {{"rol", "admin"}, {"ver_tab_velmora", false}, {"ver_tab_simuladores", false},
-                  {"ver_tab_qr", false}, {"ver_tab_usuarios", false}},
-                 todas, 2, 5});
+                 {{"rol", "admin"},
+                  {"ver_tab_velmora", false},
+                  {"ver_tab_simuladores", false},
+                  {"ver_tab_qr", false},
+                  {"ver_tab_usuarios", false}},
+                 todas,
+                 2,
+                 5});
     c.push_back({"AdminSinArchivos",
                  {{"rol", "admin"}, {"ver_tab_archivos", false}},
                  [] {
@@ -79,7 +93,8 @@ std::vector<CasoPestanas> casos()
                      l.removeAll(u"Archivos"_s);
                      return l;
                  }(),
-                 2, 4});
+                 2,
+                 4});
     c.push_back({"RolQueSoloSeParece", {{"rol", "Admin"}}, porDefecto, 2, 5});
     c.push_back({"UsuariosSinSerAdmin",
                  {{"ver_tab_usuarios", true}},
@@ -88,7 +103,8 @@ std::vector<CasoPestanas> casos()
                      l.insert(6, u"Usuarios y Configuración"_s);
                      return l;
                  }(),
-                 2, 5});
+                 2,
+                 5});
     c.push_back({"SinServicioTecnico",
                  {{"ver_tab_st", false}},
                  [] {
@@ -96,26 +112,54 @@ std::vector<CasoPestanas> casos()
                      l.removeAll(u"Servicio Técnico"_s);
                      return l;
                  }(),
-                 1, 4});
+                 1,
+                 4});
     c.push_back({"NingunDerecho", soloUno(nullptr), {u"Inicio"_s, u"Ajustes"_s}, std::nullopt, std::nullopt});
-    c.push_back({"SoloServicioTecnico", soloUno("ver_tab_st"),
-                 {u"Inicio"_s, u"Servicio Técnico"_s, u"Ajustes"_s}, std::nullopt, std::nullopt});
-    c.push_back({"SoloEnlaces", soloUno("ver_tab_enlaces"),
-                 {u"Inicio"_s, u"Mis Instalaciones"_s, u"Ajustes"_s}, 1, std::nullopt});
-    c.push_back({"SoloArchivos", soloUno("ver_tab_archivos"), {u"Inicio"_s, u"Archivos"_s, u"Ajustes"_s},
-                 std::nullopt, std::nullopt});
-    c.push_back({"SoloPlanificacion", soloUno("ver_tab_instalaciones"),
-                 {u"Inicio"_s, u"Planificación"_s, u"Ajustes"_s}, std::nullopt, std::nullopt});
-    c.push_back({"SoloModbus", soloUno("ver_tab_modbus"), {u"Inicio"_s, u"Escáner Modbus"_s, u"Ajustes"_s},
-                 std::nullopt, 1});
-    c.push_back({"SoloVelmora", soloUno("ver_tab_velmora"),
-                 {u"Inicio"_s, u"Velmora Intelligence"_s, u"Ajustes"_s}, std::nullopt, std::nullopt});
-    c.push_back({"SoloSimuladores", soloUno("ver_tab_simuladores"),
-                 {u"Inicio"_s, u"Simuladores"_s, u"Ajustes"_s}, std::nullopt, std::nullopt});
-    c.push_back({"SoloQr", soloUno("ver_tab_qr"), {u"Inicio"_s, u"Códigos QR"_s, u"Ajustes"_s}, std::nullopt,
+    c.push_back({"SoloServicioTecnico",
+                 soloUno("ver_tab_st"),
+                 {u"Inicio"_s, u"Servicio Técnico"_s, u"Ajustes"_s},
+                 std::nullopt,
                  std::nullopt});
-    c.push_back({"SoloUsuarios", soloUno("ver_tab_usuarios"),
-                 {u"Inicio"_s, u"Usuarios y Configuración"_s, u"Ajustes"_s}, std::nullopt, std::nullopt});
+    c.push_back({"SoloEnlaces",
+                 soloUno("ver_tab_enlaces"),
+                 {u"Inicio"_s, u"Mis Instalaciones"_s, u"Ajustes"_s},
+                 1,
+                 std::nullopt});
+    c.push_back({"SoloArchivos",
+                 soloUno("ver_tab_archivos"),
+                 {u"Inicio"_s, u"Archivos"_s, u"Ajustes"_s},
+                 std::nullopt,
+                 std::nullopt});
+    c.push_back({"SoloPlanificacion",
+                 soloUno("ver_tab_instalaciones"),
+                 {u"Inicio"_s, u"Planificación"_s, u"Ajustes"_s},
+                 std::nullopt,
+                 std::nullopt});
+    c.push_back({"SoloModbus",
+                 soloUno("ver_tab_modbus"),
+                 {u"Inicio"_s, u"Escáner Modbus"_s, u"Ajustes"_s},
+                 std::nullopt,
+                 1});
+    c.push_back({"SoloVelmora",
+                 soloUno("ver_tab_velmora"),
+                 {u"Inicio"_s, u"Velmora Intelligence"_s, u"Ajustes"_s},
+                 std::nullopt,
+                 std::nullopt});
+    c.push_back({"SoloSimuladores",
+                 soloUno("ver_tab_simuladores"),
+                 {u"Inicio"_s, u"Simuladores"_s, u"Ajustes"_s},
+                 std::nullopt,
+                 std::nullopt});
+    c.push_back({"SoloQr",
+                 soloUno("ver_tab_qr"),
+                 {u"Inicio"_s, u"Códigos QR"_s, u"Ajustes"_s},
+                 std::nullopt,
+                 std::nullopt});
+    c.push_back({"SoloUsuarios",
+                 soloUno("ver_tab_usuarios"),
+                 {u"Inicio"_s, u"Usuarios y Configuración"_s, u"Ajustes"_s},
+                 std::nullopt,
+                 std::nullopt});
     return c;
 }
 

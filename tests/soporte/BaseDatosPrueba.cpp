@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -27,7 +27,8 @@ PGconn* conectar(const std::string& conninfo)
         PQfinish(c);
         throw std::runtime_error("no se puede conectar a PostgreSQL: " + error);
     }
-    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        c, [](void*, const char*) {}, nullptr);
     return c;
 }
 
@@ -89,7 +90,8 @@ BaseDatosPrueba::BaseDatosPrueba()
     // La plantilla se construye una vez por clúster y por versión del esquema; el cerrojo
     // evita que dos procesos la hagan a la vez.
     const std::string sql = esquema();
-    const std::string plantilla = "velmora_plantilla_" + std::to_string(std::hash<std::string>{}(sql) % 1000000007);
+    const std::string plantilla =
+        "velmora_plantilla_" + std::to_string(std::hash<std::string>{}(sql) % 1000000007);
     try {
         BaseDatosPruebaInterno::ejecutar(admin, "SELECT pg_advisory_lock(7301)");
         auto* r = PQexecParams(admin, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr,
@@ -108,10 +110,12 @@ BaseDatosPrueba::BaseDatosPrueba()
                 throw;
             }
             PQfinish(c);
-            BaseDatosPruebaInterno::ejecutar(admin, "ALTER DATABASE " + literal(admin, temporal) + " RENAME TO " + literal(admin, plantilla));
+            BaseDatosPruebaInterno::ejecutar(admin, "ALTER DATABASE " + literal(admin, temporal) +
+                                                        " RENAME TO " + literal(admin, plantilla));
         }
         _nombre = "prueba_" + std::to_string(getpid()) + "_" + std::to_string(std::rand() % 100000);
-        BaseDatosPruebaInterno::ejecutar(admin, "CREATE DATABASE " + literal(admin, _nombre) + " TEMPLATE " + literal(admin, plantilla));
+        BaseDatosPruebaInterno::ejecutar(admin, "CREATE DATABASE " + literal(admin, _nombre) + " TEMPLATE " +
+                                                    literal(admin, plantilla));
         BaseDatosPruebaInterno::ejecutar(admin, "SELECT pg_advisory_unlock(7301)");
     } catch (...) {
         PQfinish(admin);
@@ -126,8 +130,10 @@ BaseDatosPrueba::~BaseDatosPrueba()
     if (_conexion)
         PQfinish(_conexion);
     try {
-        PGconn* admin = conectar("host=" + _host + " port=" + std::to_string(_puerto) + " user=postgres dbname=postgres");
-        PGresult* r = PQexec(admin, ("DROP DATABASE IF EXISTS " + literal(admin, _nombre) + " WITH (FORCE)").c_str());
+        PGconn* admin =
+            conectar("host=" + _host + " port=" + std::to_string(_puerto) + " user=postgres dbname=postgres");
+        PGresult* r =
+            PQexec(admin, ("DROP DATABASE IF EXISTS " + literal(admin, _nombre) + " WITH (FORCE)").c_str());
         PQclear(r);
         PQfinish(admin);
     } catch (...) {
@@ -152,7 +158,7 @@ void BaseDatosPrueba::ejecutar(const std::string& sql)
 }
 
 std::vector<std::vector<std::string>> BaseDatosPrueba::consultar(const std::string& sql,
-                                                                  const std::vector<std::string>& parametros)
+                                                                 const std::vector<std::string>& parametros)
 {
     std::vector<const char*> valores;
     valores.reserve(parametros.size());

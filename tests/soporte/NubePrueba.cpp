@@ -53,7 +53,8 @@ NubePrueba::Json NubePrueba::admin(const QByteArray& metodo, const QString& ruta
 {
     QNetworkRequest peticion(_url.resolved(QUrl(ruta)));
     peticion.setRawHeader("Content-Type", "application/json");
-    QNetworkReply* respuesta = _http.sendCustomRequest(peticion, metodo, QByteArray::fromStdString(cuerpo.dump()));
+    QNetworkReply* respuesta =
+        _http.sendCustomRequest(peticion, metodo, QByteArray::fromStdString(cuerpo.dump()));
     QEventLoop bucle;
     QObject::connect(respuesta, &QNetworkReply::finished, &bucle, &QEventLoop::quit);
     QTimer::singleShot(10000, &bucle, &QEventLoop::quit);
@@ -78,13 +79,16 @@ void NubePrueba::fallo(const QString& dispositivo, const QString& modo)
 
 void NubePrueba::falloControl(const QString& dispositivo, const QString& control, const QString& modo)
 {
-    admin("POST", u"/admin/fallo"_s, Json{{"dispositivo", dispositivo.toStdString()}, {"control", control.toStdString()},
-                                         {"modo", modo.toStdString()}});
+    admin("POST", u"/admin/fallo"_s,
+          Json{{"dispositivo", dispositivo.toStdString()},
+               {"control", control.toStdString()},
+               {"modo", modo.toStdString()}});
 }
 
 void NubePrueba::forma(const QString& dispositivo, const QString& forma)
 {
-    admin("POST", u"/admin/forma"_s, Json{{"dispositivo", dispositivo.toStdString()}, {"forma", forma.toStdString()}});
+    admin("POST", u"/admin/forma"_s,
+          Json{{"dispositivo", dispositivo.toStdString()}, {"forma", forma.toStdString()}});
 }
 
 void NubePrueba::retardoEscritura(qint64 ms)

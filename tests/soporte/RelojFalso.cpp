@@ -2,8 +2,7 @@
 
 #include <QCoreApplication>
 
-RelojFalso::RelojFalso(QDateTime inicio)
-    : _origen(std::move(inicio))
+RelojFalso::RelojFalso(QDateTime inicio) : _origen(std::move(inicio))
 {
     Reloj::usar(this);
 }

@@ -16,8 +16,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -96,8 +96,8 @@ ServidorBackendPrueba& ServidorBackendPrueba::instancia()
 ServidorBackendPrueba::ServidorBackendPrueba()
 {
     auto& bd = BaseDatosPrueba::instancia();
-    _conninfo = "host=" + bd.host() + " port=" + std::to_string(bd.puerto()) + " user=authenticator dbname=" +
-                bd.nombre();
+    _conninfo = "host=" + bd.host() + " port=" + std::to_string(bd.puerto()) +
+                " user=authenticator dbname=" + bd.nombre();
     _carpetaDatos = QDir::tempPath() + u"/velmora-backend-"_s + QString::number(getpid());
     QDir().mkpath(_carpetaDatos);
     arrancarNube();
@@ -129,8 +129,8 @@ void ServidorBackendPrueba::arrancar(quint16 puerto)
     std::string linea;
     _pid = ServidorBackendPruebaInterno::lanzar(
         {VELMORA_SERVIDOR_BACKEND, "--bd", _conninfo, "--ajustes",
-         std::string(VELMORA_RAIZ_FUENTES) + "/devstack/ajustes.json", "--puerto", std::to_string(puerto), "--datos",
-         _carpetaDatos.toStdString(), "--nube", _urlNube.toStdString(), "--pruebas"},
+         std::string(VELMORA_RAIZ_FUENTES) + "/devstack/ajustes.json", "--puerto", std::to_string(puerto),
+         "--datos", _carpetaDatos.toStdString(), "--nube", _urlNube.toStdString(), "--pruebas"},
         &linea);
     const auto j = nlohmann::json::parse(linea, nullptr, false);
     if (j.is_discarded() || !j.contains("puerto"))
@@ -167,13 +167,15 @@ void ServidorBackendPrueba::reiniciar()
     throw std::runtime_error("el servidor del backend no rearrancó");
 }
 
-int ServidorBackendPrueba::gancho(const std::string& ruta, const std::string& cuerpo, std::string* cuerpoRespuesta)
+int ServidorBackendPrueba::gancho(const std::string& ruta, const std::string& cuerpo,
+                                  std::string* cuerpoRespuesta)
 {
     QTcpSocket s;
     s.connectToHost(u"127.0.0.1"_s, _puerto);
     if (!s.waitForConnected(2000))
         return 0;
-    const std::string peticion = "POST /__pruebas/" + ruta + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+    const std::string peticion = "POST /__pruebas/" + ruta +
+                                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
                                  "application/json\r\nConnection: close\r\nContent-Length: " +
                                  std::to_string(cuerpo.size()) + "\r\n\r\n" + cuerpo;
     s.write(peticion.data(), static_cast<qint64>(peticion.size()));
@@ -188,7 +190,8 @@ int ServidorBackendPrueba::gancho(const std::string& ruta, const std::string& cu
         if (campo < 0)
             return respuesta.contains("}");
         const auto finLinea = cabecera.indexOf("\r\n", campo);
-        const auto largo = cabecera.mid(campo + 15, finLinea < 0 ? -1 : finLinea - campo - 15).trimmed().toLongLong();
+        const auto largo =
+            cabecera.mid(campo + 15, finLinea < 0 ? -1 : finLinea - campo - 15).trimmed().toLongLong();
         return respuesta.size() - fin - 4 >= largo;
     };
     while (!completa() && s.waitForReadyRead(3000))
@@ -249,9 +252,10 @@ void ServidorBackendPrueba::forzarRespuesta(const std::string& ruta, int estado,
 
 std::optional<std::string> ServidorBackendPrueba::ultimoCorreo(const std::string& destinatario)
 {
-    const auto filas = BaseDatosPrueba::instancia().consultar(
-        "SELECT datos::text FROM devstack.buzon_salida WHERE lower(destinatario) = lower($1) ORDER BY id DESC LIMIT 1",
-        {destinatario});
+    const auto filas =
+        BaseDatosPrueba::instancia().consultar("SELECT datos::text FROM devstack.buzon_salida WHERE "
+                                               "lower(destinatario) = lower($1) ORDER BY id DESC LIMIT 1",
+                                               {destinatario});
     if (filas.empty())
         return std::nullopt;
     return filas[0][0];

@@ -23,17 +23,19 @@ bool ServidorFijoPrueba::handleRequest(const QHttpServerRequest& peticion, QTcpS
 {
     const QUrl url = peticion.url();
     Recibida r;
-    r.metodo = peticion.method() == QHttpServerRequest::Method::Post ? u"POST"_s
+    r.metodo = peticion.method() == QHttpServerRequest::Method::Post  ? u"POST"_s
                : peticion.method() == QHttpServerRequest::Method::Put ? u"PUT"_s
-                                                                       : u"GET"_s;
-    r.ruta = url.path(QUrl::FullyEncoded) + (url.hasQuery() ? u"?"_s + url.query(QUrl::FullyEncoded) : QString());
+                                                                      : u"GET"_s;
+    r.ruta =
+        url.path(QUrl::FullyEncoded) + (url.hasQuery() ? u"?"_s + url.query(QUrl::FullyEncoded) : QString());
     r.cuerpo = peticion.body();
     r.autorizacion = peticion.value("authorization");
     r.apikey = peticion.value("apikey");
     r.tipo = peticion.value("content-type");
     _recibidas.append(r);
     auto responder = makeResponder(peticion, socket);
-    responder.write(_cuerpo, {{"Content-Type", _tipo}}, static_cast<QHttpServerResponder::StatusCode>(_estado));
+    responder.write(_cuerpo, {{"Content-Type", _tipo}},
+                    static_cast<QHttpServerResponder::StatusCode>(_estado));
     return true;
 }
 

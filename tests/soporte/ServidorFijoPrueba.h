@@ -14,7 +14,7 @@ public:
     struct Recibida
     {
         QString metodo;
-        QString ruta;        // ruta y consulta, tal como llegaron
+        QString ruta; // ruta y consulta, tal como llegaron
         QByteArray cuerpo;
         QByteArray autorizacion;
         QByteArray apikey;

@@ -105,7 +105,8 @@ TEST_F(AlarmasActivas, CadaInstalacionSePreguntaUnaVezPorRefresco)
     auto alarmas = crear({alarmasDe(std::nullopt), alarmasDe(7), alarmasDe(std::nullopt)});
     EXPECT_TRUE(alarmas->hayFuentes());
     QCoro::waitFor(alarmas->actualizar());
-    QStringList esperadas{u"/api/public/devices/inst-a/alarms?state=1,2"_s, u"/api/public/devices/inst-b/alarms?state=1,2"_s};
+    QStringList esperadas{u"/api/public/devices/inst-a/alarms?state=1,2"_s,
+                          u"/api/public/devices/inst-b/alarms?state=1,2"_s};
     QStringList obtenidas = rutas();
     obtenidas.sort();
     EXPECT_EQ(obtenidas, esperadas);
@@ -126,9 +127,10 @@ TEST_F(AlarmasActivas, SoloCuentanLasDeParametroEnMarchaSinSilenciarQueLaPolitic
     QCoro::waitFor(c->actualizar());
     EXPECT_EQ(c->valor(alarmasDe(8)), 1.0);
 
-    auto conPolitica = crear({alarmasDe(std::nullopt)},
-                             PoliticaAlarmas(QSet<SeveridadAlarma>{SeveridadAlarma::alta, SeveridadAlarma::critica},
-                                             std::nullopt));
+    auto conPolitica =
+        crear({alarmasDe(std::nullopt)},
+              PoliticaAlarmas(QSet<SeveridadAlarma>{SeveridadAlarma::alta, SeveridadAlarma::critica},
+                              std::nullopt));
     QCoro::waitFor(conPolitica->actualizar());
     EXPECT_EQ(conPolitica->valor(alarmasDe(std::nullopt)), 2.0); // P3 es de severidad baja
 }
@@ -221,14 +223,16 @@ TEST_F(AlarmasActivas, LasAlarmasDeUnEquipoIncluyenLasEnMarchaQueEmpezaronAntes)
 {
     DraviumCliente cliente(u"token-prueba"_s);
     const QDateTime haceSieteDias = reloj.ahora().toUTC().addDays(-7);
-    const auto alarmas = QCoro::waitFor(DiagramaPrecarga::alarmasEquipo(&cliente, u"inst-a"_s, haceSieteDias));
+    const auto alarmas =
+        QCoro::waitFor(DiagramaPrecarga::alarmasEquipo(&cliente, u"inst-a"_s, haceSieteDias));
     ASSERT_TRUE(alarmas.has_value());
     // Las de la semana (de la más reciente a la más antigua) y después M1, que sigue en marcha.
     EXPECT_EQ(ids(*alarmas), (QStringList{u"P1"_s, u"P2"_s, u"D1"_s, u"C1"_s, u"P3"_s, u"M1"_s}));
     QStringList obtenidas = rutas();
     obtenidas.sort();
-    EXPECT_EQ(obtenidas, (QStringList{u"/api/public/devices/inst-a/alarms?state=0,1,2,3&from=2025-01-08%2010:00:00"_s,
-                                      u"/api/public/devices/inst-a/alarms?state=1,2"_s}));
+    EXPECT_EQ(obtenidas,
+              (QStringList{u"/api/public/devices/inst-a/alarms?state=0,1,2,3&from=2025-01-08%2010:00:00"_s,
+                           u"/api/public/devices/inst-a/alarms?state=1,2"_s}));
 
     // Sin inicio, una sola petición con todos los estados.
     nube.olvidarPeticiones();
@@ -238,7 +242,8 @@ TEST_F(AlarmasActivas, LasAlarmasDeUnEquipoIncluyenLasEnMarchaQueEmpezaronAntes)
     EXPECT_EQ(nube.peticiones().size(), 1u);
 
     nube.fallo(u"inst-a"_s, u"500"_s);
-    EXPECT_EQ(QCoro::waitFor(DiagramaPrecarga::alarmasEquipo(&cliente, u"inst-a"_s, haceSieteDias)), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(DiagramaPrecarga::alarmasEquipo(&cliente, u"inst-a"_s, haceSieteDias)),
+              std::nullopt);
     EXPECT_EQ(QCoro::waitFor(DiagramaPrecarga::alarmasEquipo(nullptr, u"inst-a"_s)), std::nullopt);
 }
 
@@ -248,8 +253,8 @@ TEST_F(AlarmasActivas, ElPrecargadorDejaEnLaCacheLasAlarmasDelElementoYNoRepiteM
         R"({"pantallas": [{"id": "p", "elementos": [{"tipo": "alarmas", "id": "a", "rango": "sieteDias"}]}]})"));
     PrecargaDiagrama cache;
     QWidget vista;
-    PrecargadorDiagrama precargador(u"inst-a"_s, diagrama, nullptr, PoliticaAlarmas(), PoliticaGraficas(), &cache, true,
-                                    u"token-prueba"_s);
+    PrecargadorDiagrama precargador(u"inst-a"_s, diagrama, nullptr, PoliticaAlarmas(), PoliticaGraficas(),
+                                    &cache, true, u"token-prueba"_s);
     int pasadas = 0;
     QObject::connect(&precargador, &PrecargadorDiagrama::pasadaTerminada, [&] { ++pasadas; });
     precargador.iniciar(&vista);

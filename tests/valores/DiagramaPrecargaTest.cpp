@@ -53,7 +53,8 @@ TEST(EntradasDelCloud, RecorreLosCalculadosAnidadosConTodasSusEntradas)
                   {EntradaCalculo(u"x"_s, param(u"c2"_s, 1)), EntradaCalculo(u"y"_s, param(u"c2"_s, 2)),
                    EntradaCalculo(u"z"_s, param(u"c1"_s, 1))}),
     });
-    EXPECT_EQ(claves(entradasDelCloud(diagrama, calc(u"k1"_s))), (QStringList{u"c1#1"_s, u"c2#1"_s, u"c2#2"_s}));
+    EXPECT_EQ(claves(entradasDelCloud(diagrama, calc(u"k1"_s))),
+              (QStringList{u"c1#1"_s, u"c2#1"_s, u"c2#2"_s}));
     EXPECT_EQ(claves(entradasDelCloud(diagrama, param(u"c9"_s, 9))), (QStringList{u"c9#9"_s}));
     EXPECT_TRUE(entradasDelCloud(diagrama, ReferenciaParametro::deAlarmas(1)).isEmpty());
     EXPECT_TRUE(entradasDelCloud(diagrama, calc(u"noExiste"_s)).isEmpty());
@@ -75,7 +76,8 @@ TEST(EntradasDelCloud, NoBajaMasDeNueveNiveles)
         QList<ParametroCalculado> calculados;
         for (int i = 0; i < n; ++i) {
             const auto fuente = i + 1 < n ? calc(u"k"_s + QString::number(i + 1)) : param(u"c1"_s, 1);
-            calculados.append(calculado(u"k"_s + QString::number(i), u"v"_s, {EntradaCalculo(u"v"_s, fuente)}));
+            calculados.append(
+                calculado(u"k"_s + QString::number(i), u"v"_s, {EntradaCalculo(u"v"_s, fuente)}));
         }
         return conCalculados(calculados);
     };
@@ -85,8 +87,9 @@ TEST(EntradasDelCloud, NoBajaMasDeNueveNiveles)
 
 TEST(CombinarSeriesCalculado, CadaInstanteUsaElUltimoValorDeCadaEntrada)
 {
-    const auto diagrama = conCalculados({calculado(
-        u"k"_s, u"A + B"_s, {EntradaCalculo(u"A"_s, param(u"c1"_s, 1)), EntradaCalculo(u"B"_s, param(u"c1"_s, 2))})});
+    const auto diagrama = conCalculados(
+        {calculado(u"k"_s, u"A + B"_s,
+                   {EntradaCalculo(u"A"_s, param(u"c1"_s, 1)), EntradaCalculo(u"B"_s, param(u"c1"_s, 2))})});
     const QList<ReferenciaParametro> entradas{param(u"c1"_s, 1), param(u"c1"_s, 2)};
     const QList<std::optional<QList<PuntoGrafica>>> series{
         QList<PuntoGrafica>{{a(10, 0), 1}, {a(10, 10), 5}, {a(10, 20), 7}},
@@ -112,7 +115,8 @@ TEST(CombinarSeriesCalculado, LosAnidadosSeCalculanDeSusEntradasYSinValorNoHayPu
 TEST(ClavesPrecarga, ClavesDeHistoricoYDeAlarmas)
 {
     EXPECT_EQ(claveHistorico(param(u"c1"_s, 2), RangoGraficaDiagrama::unDia, false), u"hist|c1#2|unDia"_s);
-    EXPECT_EQ(claveHistorico(calc(u"k"_s), RangoGraficaDiagrama::unMes, true, true), u"hist|calc:k|unMes|fino|ant"_s);
+    EXPECT_EQ(claveHistorico(calc(u"k"_s), RangoGraficaDiagrama::unMes, true, true),
+              u"hist|calc:k|unMes|fino|ant"_s);
     EXPECT_EQ(claveHistorico(param(u"c1"_s, 2), RangoGraficaDiagrama::tresHoras, false, true),
               u"hist|c1#2|tresHoras|ant"_s);
     EXPECT_EQ(claveAlarmas(u"disp-1"_s, RangoAlarmasDiagrama::sieteDias), u"alarmas|disp-1|sieteDias"_s);

@@ -18,7 +18,7 @@ std::string texto(const std::optional<double>& v)
 // Variables de todas las filas de la tabla de valores.
 VariablesFormula variablesDeTabla()
 {
-    return {{u"a"_s, 2.0},   {u"b"_s, 3.0},      {u"cero"_s, 0.0},   {u"nula"_s, std::nullopt},
+    return {{u"a"_s, 2.0},    {u"b"_s, 3.0},     {u"cero"_s, 0.0},  {u"nula"_s, std::nullopt},
             {u"max"_s, 10.0}, {u"ñandú"_s, 4.0}, {u"temp_1"_s, 5.0}};
 }
 
@@ -34,7 +34,8 @@ void PrintTo(const CasoValor& c, std::ostream* os)
 }
 
 class FormulaValor : public testing::TestWithParam<CasoValor>
-{};
+{
+};
 
 TEST_P(FormulaValor, DaElValorEsperado)
 {
@@ -54,30 +55,31 @@ INSTANTIATE_TEST_SUITE_P(
     Precedencia, FormulaValor,
     testing::Values(CasoValor{u"1 + 2 * 3", 7}, CasoValor{u"(1 + 2) * 3", 9}, CasoValor{u"10 - 4 - 3", 3},
                     CasoValor{u"8 / 2 / 2", 2}, CasoValor{u"2 * 3 % 4", 2}, CasoValor{u"2^3^2", 512},
-                    CasoValor{u"-2^2", -4}, CasoValor{u"2^-1", 0.5}, CasoValor{u"--2", 2}, CasoValor{u"+-+2", -2},
-                    CasoValor{u"-(2)^2", -4}, CasoValor{u"(-2)^2", 4}, CasoValor{u"1 + 2 > 2", 1},
-                    CasoValor{u"1 < 2 && 3 < 4", 1}, CasoValor{u"1 || 0 && 0", 1},
+                    CasoValor{u"-2^2", -4}, CasoValor{u"2^-1", 0.5}, CasoValor{u"--2", 2},
+                    CasoValor{u"+-+2", -2}, CasoValor{u"-(2)^2", -4}, CasoValor{u"(-2)^2", 4},
+                    CasoValor{u"1 + 2 > 2", 1}, CasoValor{u"1 < 2 && 3 < 4", 1}, CasoValor{u"1 || 0 && 0", 1},
                     CasoValor{u"(1 || 0) && 0", 0}, CasoValor{u"!0 + 1", 2}, CasoValor{u"!1 == 0", 1},
                     CasoValor{u"NOT 1 OR 1", 1}, CasoValor{u"a and not b", 0}, CasoValor{u"a && !cero", 1},
                     CasoValor{u"3 × 4 ÷ 2", 6}, CasoValor{u"2 * -3", -6}, CasoValor{u"2 - -3", 5}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Literales, FormulaValor,
-    testing::Values(CasoValor{u"2e3", 2000}, CasoValor{u"1.5E-1", 0.15}, CasoValor{u"2e+2", 200},
-                    CasoValor{u"1.", 1}, CasoValor{u".5", 0.5}, CasoValor{u"007", 7}, CasoValor{u"1e400", sinValor},
-                    CasoValor{u"1e-400", 0}, CasoValor{u"0.1 + 0.2 == 0.3", 1}, CasoValor{u" \t 4 \n", 4},
-                    CasoValor{u"\u00a05\u2003", 5}));
+INSTANTIATE_TEST_SUITE_P(Literales, FormulaValor,
+                         testing::Values(CasoValor{u"2e3", 2000}, CasoValor{u"1.5E-1", 0.15},
+                                         CasoValor{u"2e+2", 200}, CasoValor{u"1.", 1}, CasoValor{u".5", 0.5},
+                                         CasoValor{u"007", 7}, CasoValor{u"1e400", sinValor},
+                                         CasoValor{u"1e-400", 0}, CasoValor{u"0.1 + 0.2 == 0.3", 1},
+                                         CasoValor{u" \t 4 \n", 4}, CasoValor{u"\u00a05\u2003", 5}));
 
 INSTANTIATE_TEST_SUITE_P(
     Operadores, FormulaValor,
     testing::Values(CasoValor{u"-7 % 3", 2}, CasoValor{u"7 % -3", 1}, CasoValor{u"5.5 % 2", 1.5},
                     CasoValor{u"-6 % 3", 0}, CasoValor{u"1 / 0", sinValor}, CasoValor{u"5 % 0", sinValor},
-                    CasoValor{u"1 / -0", sinValor}, CasoValor{u"(1 / 0) > 1", sinValor}, CasoValor{u"0 * (1 / 0)", sinValor},
-                    CasoValor{u"1e308 * 10", sinValor}, CasoValor{u"(-8) ^ 0.5", sinValor}, CasoValor{u"0 ^ 0", 1},
-                    CasoValor{u"((-8) ^ 0.5) ^ 0", 1}, CasoValor{u"1 ^ ((-8) ^ 0.5)", 1}, CasoValor{u"3 > 4", 0},
-                    CasoValor{u"3 >= 3", 1}, CasoValor{u"2 <= 2", 1}, CasoValor{u"2 < 2", 0},
-                    CasoValor{u"0.1 + 0.2 = 0.3", 1}, CasoValor{u"1 <> 2", 1}, CasoValor{u"1 != 1", 0},
-                    CasoValor{u"1 == 1 + 1e-10", 1}, CasoValor{u"1 != 1 + 1e-8", 1},
+                    CasoValor{u"1 / -0", sinValor}, CasoValor{u"(1 / 0) > 1", sinValor},
+                    CasoValor{u"0 * (1 / 0)", sinValor}, CasoValor{u"1e308 * 10", sinValor},
+                    CasoValor{u"(-8) ^ 0.5", sinValor}, CasoValor{u"0 ^ 0", 1},
+                    CasoValor{u"((-8) ^ 0.5) ^ 0", 1}, CasoValor{u"1 ^ ((-8) ^ 0.5)", 1},
+                    CasoValor{u"3 > 4", 0}, CasoValor{u"3 >= 3", 1}, CasoValor{u"2 <= 2", 1},
+                    CasoValor{u"2 < 2", 0}, CasoValor{u"0.1 + 0.2 = 0.3", 1}, CasoValor{u"1 <> 2", 1},
+                    CasoValor{u"1 != 1", 0}, CasoValor{u"1 == 1 + 1e-10", 1}, CasoValor{u"1 != 1 + 1e-8", 1},
                     CasoValor{u"((-8) ^ 0.5) != 1", 0}, CasoValor{u"((-8) ^ 0.5) == 1", 0},
                     CasoValor{u"((-8) ^ 0.5) > 0", 0}, CasoValor{u"!((-8) ^ 0.5)", 0},
                     CasoValor{u"((-8) ^ 0.5) && 1", 1}, CasoValor{u"2 && 3", 1}, CasoValor{u"0 || 0", 0},
@@ -87,29 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
     Funciones, FormulaValor,
     testing::Values(CasoValor{u"min(3, 1, 2)", 1}, CasoValor{u"MAX(1, 2)", 2}, CasoValor{u"max(7)", 7},
                     CasoValor{u"min(1, (-8) ^ 0.5)", sinValor}, CasoValor{u"max((-8) ^ 0.5, 1) > 0", 0},
-                    CasoValor{u"media(1, 2, 3, 4)", 2.5}, CasoValor{u"avg(2, 4)", 3}, CasoValor{u"promedio(1)", 1},
-                    CasoValor{u"suma(1, 2, 3)", 6}, CasoValor{u"sum(0.5; 0.5)", 1}, CasoValor{u"abs(-3)", 3},
-                    CasoValor{u"abs((-8) ^ 0.5) > 0", 0},
-                    CasoValor{u"redondear(7.5)", 8}, CasoValor{u"redondear(-7.5)", -8},
-                    CasoValor{u"round(3.14159, 2)", 3.14}, CasoValor{u"redondear(3.14159, 25)", 3.14159},
-                    CasoValor{u"redondear(3.7, -2)", 4}, CasoValor{u"redondear(1.25, 1)", 1.3},
-                    CasoValor{u"redondear(1.5, 0.5)", 1.5}, CasoValor{u"redondear(1e308, 1)", sinValor},
-                    CasoValor{u"redondear(1, 1e400)", sinValor}, CasoValor{u"redondear(1, (-8) ^ 0.5)", sinValor},
-                    CasoValor{u"raiz(16)", 4}, CasoValor{u"sqrt(2.25)", 1.5}, CasoValor{u"raiz(-4)", sinValor},
-                    CasoValor{u"raiz((-8) ^ 0.5) > 0", 0}, CasoValor{u"si(1, 2, 3)", 2}, CasoValor{u"if(0, 2, 3)", 3},
-                    CasoValor{u"si((-8) ^ 0.5, 1, 2)", 1}, CasoValor{u"limitar(15, 10, 0)", 10},
-                    CasoValor{u"limitar(-5, 0, 10)", 0}, CasoValor{u"clamp(5, 0, 10)", 5},
-                    CasoValor{u"limitar((-8) ^ 0.5, 0, 10)", 10}, CasoValor{u"limitar(5, (-8) ^ 0.5, 10) > 0", 0},
-                    CasoValor{u"Si(1; 2; 3)", 2}));
+                    CasoValor{u"media(1, 2, 3, 4)", 2.5}, CasoValor{u"avg(2, 4)", 3},
+                    CasoValor{u"promedio(1)", 1}, CasoValor{u"suma(1, 2, 3)", 6},
+                    CasoValor{u"sum(0.5; 0.5)", 1}, CasoValor{u"abs(-3)", 3},
+                    CasoValor{u"abs((-8) ^ 0.5) > 0", 0}, CasoValor{u"redondear(7.5)", 8},
+                    CasoValor{u"redondear(-7.5)", -8}, CasoValor{u"round(3.14159, 2)", 3.14},
+                    CasoValor{u"redondear(3.14159, 25)", 3.14159}, CasoValor{u"redondear(3.7, -2)", 4},
+                    CasoValor{u"redondear(1.25, 1)", 1.3}, CasoValor{u"redondear(1.5, 0.5)", 1.5},
+                    CasoValor{u"redondear(1e308, 1)", sinValor}, CasoValor{u"redondear(1, 1e400)", sinValor},
+                    CasoValor{u"redondear(1, (-8) ^ 0.5)", sinValor}, CasoValor{u"raiz(16)", 4},
+                    CasoValor{u"sqrt(2.25)", 1.5}, CasoValor{u"raiz(-4)", sinValor},
+                    CasoValor{u"raiz((-8) ^ 0.5) > 0", 0}, CasoValor{u"si(1, 2, 3)", 2},
+                    CasoValor{u"if(0, 2, 3)", 3}, CasoValor{u"si((-8) ^ 0.5, 1, 2)", 1},
+                    CasoValor{u"limitar(15, 10, 0)", 10}, CasoValor{u"limitar(-5, 0, 10)", 0},
+                    CasoValor{u"clamp(5, 0, 10)", 5}, CasoValor{u"limitar((-8) ^ 0.5, 0, 10)", 10},
+                    CasoValor{u"limitar(5, (-8) ^ 0.5, 10) > 0", 0}, CasoValor{u"Si(1; 2; 3)", 2}));
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, FormulaValor,
     testing::Values(CasoValor{u"A + b", 5}, CasoValor{u"a * B", 6}, CasoValor{u"max + 1", 11},
                     CasoValor{u"max(a, max)", 10}, CasoValor{u"Ñandú * 2", 8}, CasoValor{u"TEMP_1 - a", 3},
-                    CasoValor{u"nula + 1", sinValor}, CasoValor{u"falta", sinValor}, CasoValor{u"a / cero", sinValor},
-                    CasoValor{u"si(a > 0, a, nula)", 2}, CasoValor{u"si(a < 0, a, nula)", sinValor},
-                    CasoValor{u"si(nula, 1, 1)", sinValor}, CasoValor{u"0 && nula", 0}, CasoValor{u"cero && nula", 0},
-                    CasoValor{u"a || nula", 1}, CasoValor{u"1 || falta", 1}, CasoValor{u"nula || 1", sinValor},
+                    CasoValor{u"nula + 1", sinValor}, CasoValor{u"falta", sinValor},
+                    CasoValor{u"a / cero", sinValor}, CasoValor{u"si(a > 0, a, nula)", 2},
+                    CasoValor{u"si(a < 0, a, nula)", sinValor}, CasoValor{u"si(nula, 1, 1)", sinValor},
+                    CasoValor{u"0 && nula", 0}, CasoValor{u"cero && nula", 0}, CasoValor{u"a || nula", 1},
+                    CasoValor{u"1 || falta", 1}, CasoValor{u"nula || 1", sinValor},
                     CasoValor{u"a && nula", sinValor}, CasoValor{u"si(cero, 1 / 0, b)", 3},
                     CasoValor{u"si(1, a, 1 / 0)", 2}, CasoValor{u"max(a, nula)", sinValor},
                     CasoValor{u"redondear(a, nula)", sinValor}));
@@ -126,7 +130,8 @@ void PrintTo(const CasoError& c, std::ostream* os)
 }
 
 class FormulaError : public testing::TestWithParam<CasoError>
-{};
+{
+};
 
 TEST_P(FormulaError, DaElMensajeEsperado)
 {
@@ -139,19 +144,23 @@ INSTANTIATE_TEST_SUITE_P(
     Lectura, FormulaError,
     testing::Values(
         CasoError{u"", u"Escribe una fórmula"}, CasoError{u"  \t\n ", u"Escribe una fórmula"},
-        CasoError{u"2e", u"Sobra \"e\""}, CasoError{u"1,5", u"Sobra \",\""}, CasoError{u"1; 5", u"Sobra \";\""},
-        CasoError{u"2a", u"Sobra \"a\""}, CasoError{u"1 2", u"Sobra \"2\""}, CasoError{u"1 !", u"Sobra \"!\""},
+        CasoError{u"2e", u"Sobra \"e\""}, CasoError{u"1,5", u"Sobra \",\""},
+        CasoError{u"1; 5", u"Sobra \";\""}, CasoError{u"2a", u"Sobra \"a\""},
+        CasoError{u"1 2", u"Sobra \"2\""}, CasoError{u"1 !", u"Sobra \"!\""},
         CasoError{u"a < b < c", u"Sobra \"<\""}, CasoError{u"a = b = c", u"Sobra \"==\""},
         CasoError{u"a <> b <> c", u"Sobra \"!=\""}, CasoError{u"2 Ab", u"Sobra \"ab\""},
         CasoError{u"max(1 2)", u"Falta cerrar el paréntesis de max("},
         CasoError{u"MAX(1", u"Falta cerrar el paréntesis de max("},
         CasoError{u"max()", u"max() lleva al menos 1 valor(es)"},
-        CasoError{u"si(1, 2)", u"si() lleva 3 valor(es)"}, CasoError{u"IF(1, 2, 3, 4)", u"if() lleva 3 valor(es)"},
+        CasoError{u"si(1, 2)", u"si() lleva 3 valor(es)"},
+        CasoError{u"IF(1, 2, 3, 4)", u"if() lleva 3 valor(es)"},
         CasoError{u"round(1, 2, 3)", u"round() lleva de 1 a 2 valor(es)"},
-        CasoError{u"abs(1, 2)", u"abs() lleva 1 valor(es)"}, CasoError{u"sqrt()", u"sqrt() lleva 1 valor(es)"},
-        CasoError{u"foo(1)", u"No existe la función \"foo\""}, CasoError{u"Foo(1", u"No existe la función \"foo\""},
-        CasoError{u"(1", u"Falta cerrar un paréntesis"}, CasoError{u"((1)", u"Falta cerrar un paréntesis"},
-        CasoError{u"1)", u"Sobra un paréntesis de cierre"}, CasoError{u"(1))", u"Sobra un paréntesis de cierre"},
+        CasoError{u"abs(1, 2)", u"abs() lleva 1 valor(es)"},
+        CasoError{u"sqrt()", u"sqrt() lleva 1 valor(es)"},
+        CasoError{u"foo(1)", u"No existe la función \"foo\""},
+        CasoError{u"Foo(1", u"No existe la función \"foo\""}, CasoError{u"(1", u"Falta cerrar un paréntesis"},
+        CasoError{u"((1)", u"Falta cerrar un paréntesis"}, CasoError{u"1)", u"Sobra un paréntesis de cierre"},
+        CasoError{u"(1))", u"Sobra un paréntesis de cierre"},
         CasoError{u"1 +", u"La fórmula está incompleta"}, CasoError{u"a and", u"La fórmula está incompleta"},
         CasoError{u"media(", u"La fórmula está incompleta"}, CasoError{u"-", u"La fórmula está incompleta"},
         CasoError{u"1 + * 2", u"No se esperaba \"*\""}, CasoError{u"2 ÷ ÷ 3", u"No se esperaba \"/\""},
@@ -163,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoError{u"1.2.3", u"Número no válido: \"1.2.3\""}, CasoError{u".", u"Número no válido: \".\""},
         CasoError{u".e5", u"Número no válido: \".e5\""},
         // El texto entero se trocea antes de la gramática: el primer error de troceo gana.
-        CasoError{u"(1 + 1.2.3", u"Número no válido: \"1.2.3\""}, CasoError{u"foo( # ", u"No se entiende \"#\""}));
+        CasoError{u"(1 + 1.2.3", u"Número no válido: \"1.2.3\""},
+        CasoError{u"foo( # ", u"No se entiende \"#\""}));
 
 TEST(Formula, LasVariablesSeRecogenEnMinusculasUnaVezYEnOrden)
 {

@@ -71,7 +71,8 @@ void prepararSerieGrabada()
 
 int llamadasGrabada()
 {
-    return std::stoi(BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public.prueba_serie_llamadas")[0][0]);
+    return std::stoi(
+        BaseDatosPrueba::instancia().consultar("SELECT count(*) FROM public.prueba_serie_llamadas")[0][0]);
 }
 
 class HistoricoDiagrama : public ::testing::Test
@@ -88,7 +89,8 @@ protected:
     {
         ASSERT_TRUE(carpeta.isValid());
         AlmacenCajas::instancia().setCarpeta(carpeta.path());
-        // El backend local no tiene la función del cloud: el histórico del cloud falla y se pasa a la grabada.
+        // El backend local no tiene la función del cloud: el histórico del cloud falla y se pasa a la
+        // grabada.
         controles.abrir(u"disp-1"_s, 12);
     }
 
@@ -102,15 +104,15 @@ protected:
 TEST_F(HistoricoDiagrama, LaSerieGrabadaSaltaLasFilasQueNoSeLeen)
 {
     const int antes = llamadasGrabada();
-    const auto puntos = esperar(historicoGrabado(ReferenciaParametro::deParametro(u"ctrl-t"_s, 5), utc(15, 8),
-                                                 utc(15, 10), 120));
-    const QList<PuntoGrafica> esperados{{utc(15, 9), 1.5},
-                                        {utc(15, 9, 5), 2},
-                                        {utc(15, 9, 15).addMSecs(123), 6}};
+    const auto puntos = esperar(
+        historicoGrabado(ReferenciaParametro::deParametro(u"ctrl-t"_s, 5), utc(15, 8), utc(15, 10), 120));
+    const QList<PuntoGrafica> esperados{
+        {utc(15, 9), 1.5}, {utc(15, 9, 5), 2}, {utc(15, 9, 15).addMSecs(123), 6}};
     EXPECT_EQ(puntos, esperados);
     EXPECT_EQ(llamadasGrabada(), antes + 1);
     const auto llamada = BaseDatosPrueba::instancia().consultar(
-        "SELECT p_control, p_parametro, extract(epoch FROM p_desde)::bigint, extract(epoch FROM p_hasta)::bigint, "
+        "SELECT p_control, p_parametro, extract(epoch FROM p_desde)::bigint, extract(epoch FROM "
+        "p_hasta)::bigint, "
         "p_intervalo FROM public.prueba_serie_llamadas ORDER BY ctid DESC LIMIT 1")[0];
     EXPECT_EQ(llamada, (std::vector<std::string>{"ctrl-t", "5", std::to_string(utc(15, 8).toSecsSinceEpoch()),
                                                  std::to_string(utc(15, 10).toSecsSinceEpoch()), "120"}));
@@ -163,8 +165,8 @@ TEST_F(HistoricoDiagrama, ConPuntosDelCloudNoSeMiraMas)
     ControlesController conCloud(&funcionesCloud);
     conCloud.abrir(u"disp-1"_s, 12);
     const int antes = llamadasGrabada();
-    const auto puntos = esperar(historicoTramo(&conCloud, ReferenciaParametro::deParametro(u"ctrl-t"_s, 6),
-                                               utc(15, 9), utc(15, 10)));
+    const auto puntos = esperar(
+        historicoTramo(&conCloud, ReferenciaParametro::deParametro(u"ctrl-t"_s, 6), utc(15, 9), utc(15, 10)));
     EXPECT_EQ(puntos, (QList<PuntoGrafica>{{utc(15, 9, 40), 7.25}}));
     EXPECT_EQ(llamadasGrabada(), antes);
     ASSERT_EQ(cloud.recibidas().size(), 1);
@@ -188,8 +190,8 @@ TEST_F(HistoricoDiagrama, LaSerieDeUnCalculadoCombinaLasDeSusEntradas)
              u"k"_s, u"K"_s, u"a + b"_s,
              {EntradaCalculo(u"a"_s, ReferenciaParametro::deParametro(u"ctrl-t"_s, 5)),
               EntradaCalculo(u"b"_s, ReferenciaParametro::deParametro(u"ctrl-t"_s, 6))})}});
-    const auto puntos = esperar(historicoCalculado(&controles, diagrama, ReferenciaParametro::deCalculado(u"k"_s),
-                                                   {utc(15, 8), utc(15, 10)}));
+    const auto puntos = esperar(historicoCalculado(
+        &controles, diagrama, ReferenciaParametro::deCalculado(u"k"_s), {utc(15, 8), utc(15, 10)}));
     // a: 1.5 a las 9:00, 2 a las 9:05 y 6 a las 9:15; b: 100 a las 9:07.
     EXPECT_EQ(puntos, (QList<PuntoGrafica>{{utc(15, 9, 7), 102}, {utc(15, 9, 15).addMSecs(123), 106}}));
     EXPECT_TRUE(esperar(historicoCalculado(&controles, diagrama, ReferenciaParametro::deCalculado(u"otro"_s),
@@ -219,7 +221,8 @@ TEST_F(HistoricoDiagrama, LaSerieDeUnRangoSeCargaUnaVezYSeGuardaEnLaCache)
     EXPECT_EQ(ultimoIntervaloGrabado(), 60);
 
     // Fina y de un mes: el intervalo fino; sin fina, el de por defecto de la ventana.
-    ASSERT_TRUE(esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unMes, &cache, false, true)));
+    ASSERT_TRUE(
+        esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unMes, &cache, false, true)));
     EXPECT_EQ(ultimoIntervaloGrabado(), 130);
     ASSERT_TRUE(esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unMes, &cache)));
     EXPECT_EQ(ultimoIntervaloGrabado(), 3600);
@@ -236,19 +239,22 @@ TEST_F(HistoricoDiagrama, ElPeriodoAnteriorAcabaDondeEmpiezaElActualYRecortaLoLo
     reloj.establecerHora(utc(15, 10));
     PrecargaDiagrama cache;
     const auto referencia = ReferenciaParametro::deParametro(u"ctrl-t"_s, 6);
-    const auto anterior = esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache, true));
+    const auto anterior =
+        esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache, true));
     EXPECT_EQ(anterior, (QList<PuntoGrafica>{{utc(15, 8, 30), 1.0}}));
-    const auto actual = esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache));
+    const auto actual =
+        esperar(historicoSerie(&controles, referencia, RangoGraficaDiagrama::unaHora, &cache));
     EXPECT_EQ(actual, (QList<PuntoGrafica>{{utc(15, 9, 30), 2.0}}));
     EXPECT_TRUE(cache.vigente<QList<PuntoGrafica>>(u"hist|ctrl-t#6|unaHora|ant"_s, 300s));
 
     // Un calculado de un rango lee las series de sus entradas de la caché.
-    const auto diagrama = Diagrama().copyWith(
-        {.calculados = QList<ParametroCalculado>{ParametroCalculado(
-             u"k"_s, u"K"_s, u"b * 10"_s, {EntradaCalculo(u"b"_s, referencia)})}});
+    const auto diagrama =
+        Diagrama().copyWith({.calculados = QList<ParametroCalculado>{ParametroCalculado(
+                                 u"k"_s, u"K"_s, u"b * 10"_s, {EntradaCalculo(u"b"_s, referencia)})}});
     const int antes = llamadasGrabada();
-    const auto calculado = esperar(historicoCalculado(&controles, diagrama, ReferenciaParametro::deCalculado(u"k"_s),
-                                                      RangoGraficaDiagrama::unaHora, &cache));
+    const auto calculado =
+        esperar(historicoCalculado(&controles, diagrama, ReferenciaParametro::deCalculado(u"k"_s),
+                                   RangoGraficaDiagrama::unaHora, &cache));
     EXPECT_EQ(calculado, (QList<PuntoGrafica>{{utc(15, 9, 30), 20.0}}));
     EXPECT_EQ(llamadasGrabada(), antes);
 }

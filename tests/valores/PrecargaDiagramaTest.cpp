@@ -16,7 +16,8 @@ namespace PrecargaDiagramaTest {
 using Serie = QList<int>;
 
 // Cargador de prueba: espera `espera` en el reloj del proyecto y da `valor`; cuenta sus llamadas.
-QCoro::Task<std::optional<Serie>> cargarTras(std::chrono::milliseconds espera, std::optional<Serie> valor, int* llamadas)
+QCoro::Task<std::optional<Serie>> cargarTras(std::chrono::milliseconds espera, std::optional<Serie> valor,
+                                             int* llamadas)
 {
     ++*llamadas;
     co_await Reloj::actual().esperar(espera);
@@ -30,7 +31,8 @@ QCoro::Task<std::optional<Serie>> fallarTras(std::chrono::milliseconds espera, i
     throw std::runtime_error("sin red");
 }
 
-PrecargaDiagrama::Cargador<Serie> cargador(std::chrono::milliseconds espera, std::optional<Serie> valor, int* llamadas)
+PrecargaDiagrama::Cargador<Serie> cargador(std::chrono::milliseconds espera, std::optional<Serie> valor,
+                                           int* llamadas)
 {
     return [espera, valor, llamadas] { return cargarTras(espera, valor, llamadas); };
 }

@@ -1,9 +1,9 @@
 // Precargador del diagrama: orden de pantallas, tareas de cada elemento y ciclo de pasadas sobre el reloj
 // simulado; los medios, contra un servidor HTTP local.
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
 #include "Plataforma/Medios/CacheMedios.h"
 
@@ -15,8 +15,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <nlohmann/json.hpp>
@@ -33,11 +33,12 @@ Diagrama leer(const std::string& texto)
 
 std::unique_ptr<PrecargadorDiagrama> crear(const Diagrama& diagrama, ControlesController* controles = nullptr,
                                            bool puedeVerAlarmas = true,
-                                           std::optional<QString> cloud = u"disp-1"_s, PrecargaDiagrama* cache = nullptr,
-                                           PoliticaAlarmas alarmas = {}, PoliticaGraficas graficas = {})
+                                           std::optional<QString> cloud = u"disp-1"_s,
+                                           PrecargaDiagrama* cache = nullptr, PoliticaAlarmas alarmas = {},
+                                           PoliticaGraficas graficas = {})
 {
-    return std::make_unique<PrecargadorDiagrama>(cloud, diagrama, controles, alarmas, graficas, cache, puedeVerAlarmas,
-                                                 u"token"_s);
+    return std::make_unique<PrecargadorDiagrama>(cloud, diagrama, controles, alarmas, graficas, cache,
+                                                 puedeVerAlarmas, u"token"_s);
 }
 
 // Los eventos encolados (los huecos del dibujo se reanudan así).
@@ -111,7 +112,8 @@ TEST(PrecargadorDiagrama, LasPantallasVanEnAnchuraDesdeLaInicialYLuegoLasDemas)
 
 TEST(PrecargadorDiagrama, TareasDeMediosYTiposDeLetra)
 {
-    const auto diagrama = leer(R"({"pantallas": [{"id": "p", "fondo": {"imagenUrl": "fondo.png"}, "elementos": [
+    const auto diagrama =
+        leer(R"({"pantallas": [{"id": "p", "fondo": {"imagenUrl": "fondo.png"}, "elementos": [
       {"tipo": "imagen", "id": "i", "url": "a.png", "reglas": [
         {"operador": "igual", "valor": 1, "url": "b.svg"}, {"operador": "igual", "valor": 2, "url": "a.png"},
         {"operador": "igual", "valor": 3, "url": ""}]},
@@ -124,7 +126,8 @@ TEST(PrecargadorDiagrama, TareasDeMediosYTiposDeLetra)
     ]}]})");
     EXPECT_EQ(describir(crear(diagrama)->tareas()),
               (QStringList{u"medio fondo.png"_s, u"medio a.png"_s, u"medio b.svg"_s, u"medio fondo.png"_s,
-                           u"medio v.mp4"_s, u"fuente Futura Bold Condensed BT"_s, u"medio t.png"_s, u"fuente Lato"_s}));
+                           u"medio v.mp4"_s, u"fuente Futura Bold Condensed BT"_s, u"medio t.png"_s,
+                           u"fuente Lato"_s}));
 }
 
 const char* const graficas = R"({
@@ -164,20 +167,24 @@ TEST(PrecargadorDiagrama, TareasDeGraficasYAlarmas)
                                 PoliticaGraficas(7 * 24 * 60));
     const QString semana = QString::number(int(RangoGraficaDiagrama::unaSemana));
     const QString todo = QString::number(int(RangoAlarmasDiagrama::todo));
-    EXPECT_EQ(describir(limitado->tareas()).mid(2), (QStringList{u"hist c1#1 "_s + semana, u"hist c1#2 "_s + semana,
-                                                                 u"hist c2#3 "_s + semana, u"alarmas "_s + todo}));
+    EXPECT_EQ(describir(limitado->tareas()).mid(2),
+              (QStringList{u"hist c1#1 "_s + semana, u"hist c1#2 "_s + semana, u"hist c2#3 "_s + semana,
+                           u"alarmas "_s + todo}));
 }
 
 TEST(RangosDiagrama, RangosPermitidosPorLasPoliticas)
 {
     EXPECT_EQ(rangoPermitido(RangoGraficaDiagrama::unMes, PoliticaGraficas()), RangoGraficaDiagrama::unMes);
-    EXPECT_EQ(rangoPermitido(RangoGraficaDiagrama::unMes, PoliticaGraficas(24 * 60)), RangoGraficaDiagrama::unDia);
+    EXPECT_EQ(rangoPermitido(RangoGraficaDiagrama::unMes, PoliticaGraficas(24 * 60)),
+              RangoGraficaDiagrama::unDia);
     EXPECT_EQ(rangoPermitido(RangoGraficaDiagrama::tresHoras, PoliticaGraficas(24 * 60)),
               RangoGraficaDiagrama::tresHoras);
-    EXPECT_EQ(rangoPermitido(RangoGraficaDiagrama::unDia, PoliticaGraficas(30)), RangoGraficaDiagrama::unaHora);
+    EXPECT_EQ(rangoPermitido(RangoGraficaDiagrama::unDia, PoliticaGraficas(30)),
+              RangoGraficaDiagrama::unaHora);
     using R = RangoAlarmasDiagrama;
     EXPECT_EQ(rangosAlarmasPermitidos(PoliticaAlarmas({}, 7)), (QList<R>{R::unaHora, R::unDia, R::todo}));
-    EXPECT_EQ(rangosAlarmasPermitidos(PoliticaAlarmas({}, 30)), (QList<R>{R::unaHora, R::unDia, R::sieteDias, R::todo}));
+    EXPECT_EQ(rangosAlarmasPermitidos(PoliticaAlarmas({}, 30)),
+              (QList<R>{R::unaHora, R::unDia, R::sieteDias, R::todo}));
     EXPECT_EQ(rangosAlarmasPermitidos(PoliticaAlarmas({}, 1)), (QList<R>{R::unaHora, R::todo}));
     EXPECT_EQ(rangosAlarmasPermitidos(PoliticaAlarmas()).size(), 5);
 
@@ -290,10 +297,12 @@ TEST(PrecargadorDiagrama, UnaUrlCompartidaSeCargaUnaVez)
     servidor.responder(200, png(), "image/png");
     const std::string url = servidor.url().toString().toStdString() + "/comun.png";
     const std::string svg = servidor.url().toString().toStdString() + "/pieza.svg";
-    const auto diagrama = leer(R"({"pantallas": [{"id": "p", "fondo": {"imagenUrl": ")" + url + R"("}, "elementos": [
-      {"tipo": "imagen", "id": "i", "url": ")" + svg + R"(", "reglas": [{"operador": "igual", "valor": 1, "url": ")" +
-                               url + R"("}]},
-      {"tipo": "carrusel", "id": "c", "imagenes": [")" + url + R"(", "video.mp4"]}]}]})");
+    const auto diagrama =
+        leer(R"({"pantallas": [{"id": "p", "fondo": {"imagenUrl": ")" + url + R"("}, "elementos": [
+      {"tipo": "imagen", "id": "i", "url": ")" +
+             svg + R"(", "reglas": [{"operador": "igual", "valor": 1, "url": ")" + url + R"("}]},
+      {"tipo": "carrusel", "id": "c", "imagenes": [")" +
+             url + R"(", "video.mp4"]}]}]})");
     auto precargador = crear(diagrama);
     int pasadas = 0;
     QObject::connect(precargador.get(), &PrecargadorDiagrama::pasadaTerminada, [&] { ++pasadas; });

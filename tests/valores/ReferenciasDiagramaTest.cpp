@@ -55,7 +55,8 @@ TEST(ReferenciasDiagrama, TodasEnOrdenCalculadosYLuegoPantallasConRepetidas)
     EXPECT_EQ(claves(todasLasReferencias(diagrama)),
               (QStringList{u"c1#1"_s, u"calc:k2"_s, u"alarmas:7"_s, u"c1#1"_s, u"alarmas:"_s, u"c2#5"_s,
                            u"alarmas:7"_s, u"c1#1"_s, u"calc:k1"_s}));
-    EXPECT_EQ(claves(referenciasDelCloud(diagrama)), (QStringList{u"c1#1"_s, u"c1#1"_s, u"c2#5"_s, u"c1#1"_s}));
+    EXPECT_EQ(claves(referenciasDelCloud(diagrama)),
+              (QStringList{u"c1#1"_s, u"c1#1"_s, u"c2#5"_s, u"c1#1"_s}));
 }
 
 TEST(ReferenciasDiagrama, AlarmasYParametrosSinRepetirEnOrdenDeAparicion)
@@ -121,9 +122,17 @@ TEST(ReferenciasDiagrama, CadaTipoAportaLasSuyasTrasLasDeSusEstados)
     QList<QStringList> porElemento;
     for (const auto& elemento : diagrama.pantallas()[0].elementos())
         porElemento.append(claves(referenciasDe(elemento)));
-    const QList<QStringList> esperado{
-        {u"s#1"_s, u"calc:k"_s}, {}, {u"c1#2"_s}, {u"c1#3"_s}, {u"c1#4"_s, u"calc:k"_s}, {},
-        {u"c1#6"_s, u"alarmas:3"_s}, {u"c1#7"_s, u"calc:k"_s}, {u"c1#8"_s}, {u"c1#9"_s}, {}};
+    const QList<QStringList> esperado{{u"s#1"_s, u"calc:k"_s},
+                                      {},
+                                      {u"c1#2"_s},
+                                      {u"c1#3"_s},
+                                      {u"c1#4"_s, u"calc:k"_s},
+                                      {},
+                                      {u"c1#6"_s, u"alarmas:3"_s},
+                                      {u"c1#7"_s, u"calc:k"_s},
+                                      {u"c1#8"_s},
+                                      {u"c1#9"_s},
+                                      {}};
     EXPECT_EQ(porElemento, esperado);
 
     // La referencia del parámetro se arma con sus campos.

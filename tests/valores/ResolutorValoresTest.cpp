@@ -51,10 +51,10 @@ struct Consulta
 TEST(ResolutorValores, SoloSeResuelvenLasEntradasQueLeeLaFormula)
 {
     Consulta consulta{{{u"c1#1"_s, 2}, {u"c1#2"_s, 3}, {u"c1#3"_s, 4}}, {}};
-    const auto diagrama = conCalculados({calculado(u"x"_s, u"A * B"_s,
-                                                   {EntradaCalculo(u"A"_s, param(u"c1"_s, 1)),
-                                                    EntradaCalculo(u"B"_s, param(u"c1"_s, 2)),
-                                                    EntradaCalculo(u"C"_s, param(u"c1"_s, 3))})});
+    const auto diagrama = conCalculados(
+        {calculado(u"x"_s, u"A * B"_s,
+                   {EntradaCalculo(u"A"_s, param(u"c1"_s, 1)), EntradaCalculo(u"B"_s, param(u"c1"_s, 2)),
+                    EntradaCalculo(u"C"_s, param(u"c1"_s, 3))})});
     const ResolutorValores resolutor(diagrama, consulta.funcion());
     EXPECT_EQ(resolutor.valor(calc(u"x"_s)), 6.0);
     EXPECT_EQ(consulta.pedidas, (QStringList{u"calc:x"_s, u"c1#1"_s, u"c1#2"_s}));
@@ -63,9 +63,9 @@ TEST(ResolutorValores, SoloSeResuelvenLasEntradasQueLeeLaFormula)
 TEST(ResolutorValores, DosEntradasDelMismoNombreSinMayusculasValeLaUltima)
 {
     Consulta consulta{{{u"c1#1"_s, 10}, {u"c1#2"_s, 20}}, {}};
-    const auto diagrama = conCalculados({calculado(u"x"_s, u"TEMP + 1"_s,
-                                                   {EntradaCalculo(u"Temp"_s, param(u"c1"_s, 1)),
-                                                    EntradaCalculo(u"temp"_s, param(u"c1"_s, 2))})});
+    const auto diagrama = conCalculados({calculado(
+        u"x"_s, u"TEMP + 1"_s,
+        {EntradaCalculo(u"Temp"_s, param(u"c1"_s, 1)), EntradaCalculo(u"temp"_s, param(u"c1"_s, 2))})});
     EXPECT_EQ(ResolutorValores(diagrama, consulta.funcion()).valor(calc(u"x"_s)), 21.0);
 }
 
@@ -75,7 +75,8 @@ Diagrama cadena(int n)
     QList<ParametroCalculado> calculados;
     for (int i = 0; i < n; ++i) {
         const auto fuente = i + 1 < n ? calc(u"k"_s + QString::number(i + 1)) : param(u"c1"_s, 1);
-        calculados.append(calculado(u"k"_s + QString::number(i), u"v + 1"_s, {EntradaCalculo(u"v"_s, fuente)}));
+        calculados.append(
+            calculado(u"k"_s + QString::number(i), u"v + 1"_s, {EntradaCalculo(u"v"_s, fuente)}));
     }
     return conCalculados(calculados);
 }
@@ -165,14 +166,16 @@ void PrintTo(const CasoValidar& c, std::ostream* os)
 }
 
 class ValidarCalculado : public testing::TestWithParam<CasoValidar>
-{};
+{
+};
 
 TEST_P(ValidarCalculado, DaElErrorQueMuestraElEditor)
 {
     QList<EntradaCalculo> entradas;
     for (const auto& nombre : GetParam().entradas)
         entradas.append(EntradaCalculo(nombre, param(u"c"_s, 1)));
-    const auto error = validarCalculado(calculado(u"x"_s, QString::fromUtf16(GetParam().expresion), entradas));
+    const auto error =
+        validarCalculado(calculado(u"x"_s, QString::fromUtf16(GetParam().expresion), entradas));
     if (!GetParam().error) {
         EXPECT_EQ(error, std::nullopt) << error->mensaje.toStdString();
     } else {

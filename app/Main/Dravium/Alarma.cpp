@@ -3,11 +3,8 @@
 #include "LecturaJsonDravium.h"
 #include "ZonaHorariaCloud.h"
 
-
 using namespace Qt::StringLiterals;
 using namespace LecturaJsonDravium;
-
-
 
 std::optional<QDateTime> Alarma::horaCloud(const Json& valor)
 {

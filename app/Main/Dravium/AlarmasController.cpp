@@ -44,10 +44,7 @@ QList<Alarma> unir(const QList<Alarma>& primera, const QList<Alarma>* segunda)
 
 } // namespace AlarmasControllerInterno
 
-AlarmasController::AlarmasController(QObject* padre)
-    : ControladorCloud(padre)
-{
-}
+AlarmasController::AlarmasController(QObject* padre) : ControladorCloud(padre) {}
 
 AlarmasController::~AlarmasController() = default;
 

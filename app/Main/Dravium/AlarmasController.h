@@ -20,9 +20,9 @@ class Temporizador;
 
 APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(registroAlarmasController)
 
-// Estado de alarmas de la instalación abierta: las actuales, refrescadas cada 60 s, y un historial por
-// ventana o por rango de fechas, ambos filtrados con la política del usuario. Avisa con `cambiado()`.
-class APP_EXPORT AlarmasController : public ControladorCloud
+    // Estado de alarmas de la instalación abierta: las actuales, refrescadas cada 60 s, y un historial por
+    // ventana o por rango de fechas, ambos filtrados con la política del usuario. Avisa con `cambiado()`.
+    class APP_EXPORT AlarmasController : public ControladorCloud
 {
     Q_OBJECT
 public:
@@ -66,7 +66,8 @@ public:
 private:
     void _reiniciar();
     QList<Alarma> _filtrar(const QList<Alarma>& lista) const;
-    QCoro::Task<> _pedirHistorial(QDateTime desde, QDateTime hasta, std::optional<std::chrono::milliseconds> ventana);
+    QCoro::Task<> _pedirHistorial(QDateTime desde, QDateTime hasta,
+                                  std::optional<std::chrono::milliseconds> ventana);
 
     std::optional<QString> _deviceUuid;
     QList<Alarma> _todas;

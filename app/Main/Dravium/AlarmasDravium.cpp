@@ -16,7 +16,7 @@ void registrar(const QString& linea)
 {
     qCDebug(registroAlarmasDravium).noquote() << linea;
 }
-}
+} // namespace AlarmasDraviumInterno
 
 QString AlarmasDravium::_paraCloud(const QDateTime& instante)
 {
@@ -24,9 +24,9 @@ QString AlarmasDravium::_paraCloud(const QDateTime& instante)
 }
 
 QCoro::Task<ResultadoDravium<QList<Alarma>>> AlarmasDravium::deDevice(std::optional<QString> deviceUuid,
-                                                                     QString estados,
-                                                                     std::optional<QDateTime> desde,
-                                                                     std::optional<QDateTime> hasta)
+                                                                      QString estados,
+                                                                      std::optional<QDateTime> desde,
+                                                                      std::optional<QDateTime> hasta)
 {
     if (!deviceUuid || deviceUuid->trimmed().isEmpty())
         co_return MotivoErrorDravium::sinIdInstalacion;
@@ -38,11 +38,13 @@ QCoro::Task<ResultadoDravium<QList<Alarma>>> AlarmasDravium::deDevice(std::optio
     QPointer<DraviumCliente> cliente = _cliente;
     if (!cliente)
         co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
-    const QString ruta = u"/devices/"_s + ControlesDravium::segmento(deviceUuid->trimmed()) + u"/alarms?"_s + consulta;
+    const QString ruta =
+        u"/devices/"_s + ControlesDravium::segmento(deviceUuid->trimmed()) + u"/alarms?"_s + consulta;
     auto respuesta = co_await cliente->obtenerJson(ruta);
     if (!respuesta.ok()) {
         const ErrorDravium& e = respuesta.error();
-        AlarmasDraviumInterno::registrar(QString(u"Error "_s + e.motivo.nombre() + u": "_s + e.detalle.value_or(QString())));
+        AlarmasDraviumInterno::registrar(
+            QString(u"Error "_s + e.motivo.nombre() + u": "_s + e.detalle.value_or(QString())));
         co_return e;
     }
     const Json& cuerpo = respuesta.valor();
@@ -52,12 +54,14 @@ QCoro::Task<ResultadoDravium<QList<Alarma>>> AlarmasDravium::deDevice(std::optio
     }
     if (cuerpo.is_object() && cuerpo.contains("warning") && !cuerpo["warning"].is_null()) {
         const Json& aviso = cuerpo["warning"];
-        AlarmasDraviumInterno::registrar(QString(u"Aviso del cloud: "_s
-                       + QString::fromStdString(aviso.is_string() ? aviso.get<std::string>() : aviso.dump())));
+        AlarmasDraviumInterno::registrar(
+            QString(u"Aviso del cloud: "_s +
+                    QString::fromStdString(aviso.is_string() ? aviso.get<std::string>() : aviso.dump())));
     }
     const auto lista = listaDeRespuesta(cuerpo);
     if (!lista) {
-        AlarmasDraviumInterno::registrar(QString(u"Respuesta sin lista de alarmas: "_s + QString::fromStdString(cuerpo.dump())));
+        AlarmasDraviumInterno::registrar(
+            QString(u"Respuesta sin lista de alarmas: "_s + QString::fromStdString(cuerpo.dump())));
         co_return MotivoErrorDravium::respuestaInvalida;
     }
     QList<Alarma> alarmas;

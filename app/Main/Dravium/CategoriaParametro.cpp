@@ -4,8 +4,8 @@ using namespace Qt::StringLiterals;
 
 const QList<CategoriaParametro>& CategoriaParametro::valores()
 {
-    static const QList<CategoriaParametro> todos = {entradaAnalogica, estado, consigna, salidaDigital,
-                                                    comando,          configuracion, alarma, otra};
+    static const QList<CategoriaParametro> todos = {entradaAnalogica, estado,        consigna, salidaDigital,
+                                                    comando,          configuracion, alarma,   otra};
     return todos;
 }
 
@@ -25,14 +25,22 @@ CategoriaParametro CategoriaParametro::desdeCloud(const std::optional<QString>& 
 QString CategoriaParametro::codigoCloud() const
 {
     switch (_valor) {
-    case entradaAnalogica: return u"ANALOG_INPUT"_s;
-    case estado: return u"STATUS"_s;
-    case consigna: return u"SET_POINT"_s;
-    case salidaDigital: return u"DIGITAL_OUTPUT"_s;
-    case comando: return u"COMMAND"_s;
-    case configuracion: return u"CONFIG_PARAMETER"_s;
-    case alarma: return u"ALARM"_s;
-    case otra: return QString();
+    case entradaAnalogica:
+        return u"ANALOG_INPUT"_s;
+    case estado:
+        return u"STATUS"_s;
+    case consigna:
+        return u"SET_POINT"_s;
+    case salidaDigital:
+        return u"DIGITAL_OUTPUT"_s;
+    case comando:
+        return u"COMMAND"_s;
+    case configuracion:
+        return u"CONFIG_PARAMETER"_s;
+    case alarma:
+        return u"ALARM"_s;
+    case otra:
+        return QString();
     }
     return {};
 }
@@ -40,14 +48,22 @@ QString CategoriaParametro::codigoCloud() const
 QString CategoriaParametro::etiqueta() const
 {
     switch (_valor) {
-    case entradaAnalogica: return u"Lectura"_s;
-    case estado: return u"Estado"_s;
-    case consigna: return u"Consigna"_s;
-    case salidaDigital: return u"Salida"_s;
-    case comando: return u"Comando"_s;
-    case configuracion: return u"Configuración"_s;
-    case alarma: return u"Alarma"_s;
-    case otra: return u"Otro"_s;
+    case entradaAnalogica:
+        return u"Lectura"_s;
+    case estado:
+        return u"Estado"_s;
+    case consigna:
+        return u"Consigna"_s;
+    case salidaDigital:
+        return u"Salida"_s;
+    case comando:
+        return u"Comando"_s;
+    case configuracion:
+        return u"Configuración"_s;
+    case alarma:
+        return u"Alarma"_s;
+    case otra:
+        return u"Otro"_s;
     }
     return {};
 }
@@ -55,14 +71,22 @@ QString CategoriaParametro::etiqueta() const
 QString CategoriaParametro::nombre() const
 {
     switch (_valor) {
-    case entradaAnalogica: return u"entradaAnalogica"_s;
-    case estado: return u"estado"_s;
-    case consigna: return u"consigna"_s;
-    case salidaDigital: return u"salidaDigital"_s;
-    case comando: return u"comando"_s;
-    case configuracion: return u"configuracion"_s;
-    case alarma: return u"alarma"_s;
-    case otra: return u"otra"_s;
+    case entradaAnalogica:
+        return u"entradaAnalogica"_s;
+    case estado:
+        return u"estado"_s;
+    case consigna:
+        return u"consigna"_s;
+    case salidaDigital:
+        return u"salidaDigital"_s;
+    case comando:
+        return u"comando"_s;
+    case configuracion:
+        return u"configuracion"_s;
+    case alarma:
+        return u"alarma"_s;
+    case otra:
+        return u"otra"_s;
     }
     return {};
 }

@@ -11,7 +11,8 @@
 class APP_EXPORT CategoriaParametro
 {
 public:
-    enum Valor {
+    enum Valor
+    {
         entradaAnalogica,
         estado,
         consigna,

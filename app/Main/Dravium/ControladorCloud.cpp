@@ -1,10 +1,8 @@
 #include "ControladorCloud.h"
 
 ControladorCloud::ControladorCloud(QObject* padre)
-    : QObject(padre)
-    , _fabricaCliente(&ControladorCloud::fabricaPorDefecto)
-{
-}
+    : QObject(padre), _fabricaCliente(&ControladorCloud::fabricaPorDefecto)
+{}
 
 ControladorCloud::~ControladorCloud()
 {

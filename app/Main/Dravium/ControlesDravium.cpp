@@ -33,7 +33,8 @@ ResultadoDravium<QList<T>> leerLista(ResultadoDravium<Json> respuesta, const QSt
 {
     if (!respuesta.ok()) {
         const ErrorDravium& e = respuesta.error();
-        ControlesDraviumInterno::registrar(u"Error "_s + e.motivo.nombre() + u" pidiendo "_s + descripcion + u": "_s + e.detalle.value_or(QString()));
+        ControlesDraviumInterno::registrar(u"Error "_s + e.motivo.nombre() + u" pidiendo "_s + descripcion +
+                                           u": "_s + e.detalle.value_or(QString()));
         return e;
     }
     if (const auto error = errorEnCuerpo(respuesta.valor())) {
@@ -60,7 +61,8 @@ QString ControlesDravium::segmento(const QString& texto)
     return QString::fromLatin1(QUrl::toPercentEncoding(texto));
 }
 
-QCoro::Task<ResultadoDravium<QList<ControlDravium>>> ControlesDravium::deDevice(std::optional<QString> deviceUuid)
+QCoro::Task<ResultadoDravium<QList<ControlDravium>>>
+ControlesDravium::deDevice(std::optional<QString> deviceUuid)
 {
     const auto uuid = ControlesDraviumInterno::uuidValido(deviceUuid);
     if (!uuid)
@@ -68,8 +70,8 @@ QCoro::Task<ResultadoDravium<QList<ControlDravium>>> ControlesDravium::deDevice(
     QPointer<DraviumCliente> cliente = _cliente;
     if (!cliente)
         co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
-    auto respuesta = co_await cliente->obtenerJson(u"/devices/"_s + segmento(*uuid) + u"/controls?option="_s
-                                                   + u"primaryEntity"_s);
+    auto respuesta = co_await cliente->obtenerJson(u"/devices/"_s + segmento(*uuid) + u"/controls?option="_s +
+                                                   u"primaryEntity"_s);
     co_return ControlesDraviumInterno::leerLista<ControlDravium>(std::move(respuesta), u"controles"_s);
 }
 
@@ -82,7 +84,8 @@ ControlesDravium::parametrosDe(std::optional<QString> deviceUuid, QString contro
     QPointer<DraviumCliente> cliente = _cliente;
     if (!cliente)
         co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
-    QString ruta = u"/devices/"_s + segmento(*uuid) + u"/controls/"_s + segmento(controlUuid) + u"/parameters"_s;
+    QString ruta =
+        u"/devices/"_s + segmento(*uuid) + u"/controls/"_s + segmento(controlUuid) + u"/parameters"_s;
     if (conEstado)
         ruta += u"?property=status"_s;
     auto respuesta = co_await cliente->obtenerJson(ruta);
@@ -92,7 +95,8 @@ ControlesDravium::parametrosDe(std::optional<QString> deviceUuid, QString contro
 
 QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::optional<QString> deviceUuid,
                                                                         QString controlUuid,
-                                                                        ParametroControl parametro, double valor)
+                                                                        ParametroControl parametro,
+                                                                        double valor)
 {
     using namespace ControlesDraviumInterno;
     const auto uuid = uuidValido(deviceUuid);
@@ -100,17 +104,19 @@ QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::opt
         co_return MotivoErrorDravium::sinIdInstalacion;
     const CategoriaParametro categoria = parametro.categoria;
     if (!categoria.esEscribible()) {
-        ControlesDraviumInterno::registrar(u"Intento de escribir en "_s + categoria.codigoCloud() + u" ("_s
-                                                           + QString::number(parametro.id) + u"), no escribible"_s);
+        ControlesDraviumInterno::registrar(u"Intento de escribir en "_s + categoria.codigoCloud() + u" ("_s +
+                                           QString::number(parametro.id) + u"), no escribible"_s);
         co_return MotivoErrorDravium::noModificable;
     }
     if (categoria.esAjustable() && !parametro.dentroDeRango(valor)) {
-        ControlesDraviumInterno::registrar(numero(valor) + u" fuera de rango ["_s + parametro.textoLimite(true) + u","_s
-                   + parametro.textoLimite(false) + u"] en "_s + QString::number(parametro.id));
+        ControlesDraviumInterno::registrar(
+            numero(valor) + u" fuera de rango ["_s + parametro.textoLimite(true) + u","_s +
+            parametro.textoLimite(false) + u"] en "_s + QString::number(parametro.id));
         co_return MotivoErrorDravium::valorFueraDeRango;
     }
-    ControlesDraviumInterno::registrar(u"Escribiendo "_s + numero(valor) + u" en parámetro "_s + QString::number(parametro.id) + u" (\""_s
-               + parametro.nombre + u"\") del control "_s + controlUuid);
+    ControlesDraviumInterno::registrar(u"Escribiendo "_s + numero(valor) + u" en parámetro "_s +
+                                       QString::number(parametro.id) + u" (\""_s + parametro.nombre +
+                                       u"\") del control "_s + controlUuid);
     QPointer<DraviumCliente> cliente = _cliente;
     if (!cliente)
         co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
@@ -119,30 +125,34 @@ QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::opt
     cuerpo["entity_id"] = parametro.id;
     cuerpo["entity_value"] = valor;
     cuerpo["setEntityValue"] = true;
-    const QString ruta = u"/devices/"_s + segmento(*uuid) + u"/controls/"_s + segmento(controlUuid)
-                         + u"/parameters/"_s + QString::number(parametro.id);
+    const QString ruta = u"/devices/"_s + segmento(*uuid) + u"/controls/"_s + segmento(controlUuid) +
+                         u"/parameters/"_s + QString::number(parametro.id);
     auto respuesta = co_await cliente->enviarJson(ruta, std::move(cuerpo));
     if (!respuesta.ok()) {
         const ErrorDravium& e = respuesta.error();
-        ControlesDraviumInterno::registrar(u"Escritura fallida "_s + e.motivo.nombre() + u": "_s + e.detalle.value_or(QString()));
+        ControlesDraviumInterno::registrar(u"Escritura fallida "_s + e.motivo.nombre() + u": "_s +
+                                           e.detalle.value_or(QString()));
         co_return e;
     }
     if (const auto error = errorEnCuerpo(respuesta.valor())) {
         ControlesDraviumInterno::registrar(u"El cloud rechazó la escritura: "_s + *error);
         co_return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
     }
-    ControlesDraviumInterno::registrar(u"Escritura aceptada: "_s + QString::fromStdString(respuesta.valor().dump()));
+    ControlesDraviumInterno::registrar(u"Escritura aceptada: "_s +
+                                       QString::fromStdString(respuesta.valor().dump()));
     co_return ExitoDravium<bool>{true};
 }
 
 QCoro::Task<ResultadoDravium<bool>> ControlesDravium::dispararComando(std::optional<QString> deviceUuid,
-                                                                      ParametroControl parametro, QString controlUuid)
+                                                                      ParametroControl parametro,
+                                                                      QString controlUuid)
 {
     if (!parametro.valorProtocolo) {
-        ControlesDraviumInterno::registrar(u"Comando "_s + QString::number(parametro.id)
-                                                           + u" sin valor en protocol.value: no hay nada que mandar"_s);
+        ControlesDraviumInterno::registrar(u"Comando "_s + QString::number(parametro.id) +
+                                           u" sin valor en protocol.value: no hay nada que mandar"_s);
         co_return MotivoErrorDravium::noModificable;
     }
     const double valor = *parametro.valorProtocolo;
-    co_return co_await escribirParametro(std::move(deviceUuid), std::move(controlUuid), std::move(parametro), valor);
+    co_return co_await escribirParametro(std::move(deviceUuid), std::move(controlUuid), std::move(parametro),
+                                         valor);
 }

@@ -20,10 +20,7 @@ const char* const propiedadCerrado = "velmoraClienteCerrado";
 class LectorConError : public nlohmann::detail::json_sax_dom_parser<Json>
 {
 public:
-    explicit LectorConError(Json& raiz)
-        : nlohmann::detail::json_sax_dom_parser<Json>(raiz, false)
-    {
-    }
+    explicit LectorConError(Json& raiz) : nlohmann::detail::json_sax_dom_parser<Json>(raiz, false) {}
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex)
     {
         mensaje = ex.what();
@@ -38,7 +35,8 @@ std::optional<Json> decodificar(const QByteArray& texto, QString* error)
     LectorConError lector(raiz);
     const bool ok = Json::sax_parse(texto.constBegin(), texto.constEnd(), &lector);
     if (!ok || !lector.mensaje.empty()) {
-        *error = QString::fromStdString(lector.mensaje.empty() ? std::string("JSON no válido") : lector.mensaje);
+        *error =
+            QString::fromStdString(lector.mensaje.empty() ? std::string("JSON no válido") : lector.mensaje);
         return std::nullopt;
     }
     return raiz;
@@ -68,9 +66,7 @@ bool errorDeRed(QNetworkReply::NetworkError e)
 } // namespace DraviumClienteInterno
 
 DraviumCliente::DraviumCliente(std::optional<QString> token, QNetworkAccessManager* http, QObject* padre)
-    : QObject(padre)
-    , _token(std::move(token))
-    , _http(http)
+    : QObject(padre), _token(std::move(token)), _http(http)
 {
     if (!_http) {
         _http = new QNetworkAccessManager(this);
@@ -208,8 +204,9 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
     const auto error = respuesta->error();
     const QVariant atributo = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (errorDeRed(error) || !atributo.isValid()) {
-        const auto motivo = error == QNetworkReply::SslHandshakeFailedError ? MotivoErrorDravium::errorServidor
-                                                                             : MotivoErrorDravium::sinConexion;
+        const auto motivo = error == QNetworkReply::SslHandshakeFailedError
+                                ? MotivoErrorDravium::errorServidor
+                                : MotivoErrorDravium::sinConexion;
         co_return ErrorDravium(motivo, respuesta->errorString());
     }
 
@@ -229,7 +226,8 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
             co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida, errorJson);
         co_return ExitoDravium<Json>{std::move(*valor)};
     }
-    co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida, u"HTTP "_s + QString::number(codigo) + u": "_s + texto);
+    co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida,
+                           u"HTTP "_s + QString::number(codigo) + u": "_s + texto);
 }
 
 std::optional<QString> errorEnCuerpo(const Json& cuerpo)

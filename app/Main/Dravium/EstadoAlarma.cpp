@@ -12,10 +12,14 @@ EstadoAlarma EstadoAlarma::desdeCodigo(std::optional<qint64> codigo)
 QString EstadoAlarma::etiqueta() const
 {
     switch (_valor) {
-    case parada: return u"Parada"_s;
-    case activa: return u"Activa"_s;
-    case silenciada: return u"Silenciada"_s;
-    case desconocido: return u"Desconocido"_s;
+    case parada:
+        return u"Parada"_s;
+    case activa:
+        return u"Activa"_s;
+    case silenciada:
+        return u"Silenciada"_s;
+    case desconocido:
+        return u"Desconocido"_s;
     }
     return {};
 }

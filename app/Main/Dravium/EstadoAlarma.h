@@ -10,7 +10,8 @@
 class APP_EXPORT EstadoAlarma
 {
 public:
-    enum Valor {
+    enum Valor
+    {
         parada,
         activa,
         silenciada,

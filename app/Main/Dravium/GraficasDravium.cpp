@@ -130,13 +130,13 @@ QString GraficasDravium::fechaPeticion(const QDateTime& instante)
     const QDateTime u = instante.toUTC();
     const QDate d = u.date();
     const QTime t = u.time();
-    return QString::number(d.year()) + u"-"_s + dosCifras(d.month()) + u"-"_s + dosCifras(d.day()) + u" "_s
-           + dosCifras(t.hour()) + u":"_s + dosCifras(t.minute()) + u":"_s + dosCifras(t.second());
+    return QString::number(d.year()) + u"-"_s + dosCifras(d.month()) + u"-"_s + dosCifras(d.day()) + u" "_s +
+           dosCifras(t.hour()) + u":"_s + dosCifras(t.minute()) + u":"_s + dosCifras(t.second());
 }
 
 Json GraficasDravium::cuerpoPeticionHistorico(const QString& controlUuid, const QDateTime& inicio,
-                                             const QString& deviceUuid, const QDateTime& fin,
-                                             qint64 intervaloSegundos, qint64 parametroId)
+                                              const QString& deviceUuid, const QDateTime& fin,
+                                              qint64 intervaloSegundos, qint64 parametroId)
 {
     Json cuerpo = Json::object();
     cuerpo["device_uuid"] = deviceUuid.toStdString();
@@ -151,7 +151,7 @@ Json GraficasDravium::cuerpoPeticionHistorico(const QString& controlUuid, const 
 
 qint64 GraficasDravium::intervaloSegundosPorDefecto(const QDateTime& inicio, const QDateTime& fin)
 {
-    const qint64 segundos = inicio.msecsTo(fin) / 1000;   // truncado hacia cero
+    const qint64 segundos = inicio.msecsTo(fin) / 1000; // truncado hacia cero
     const auto porPunto = static_cast<qint64>(std::ceil(static_cast<double>(segundos) / 200.0));
     return std::clamp<qint64>(porPunto, 60, 3600);
 }
@@ -166,8 +166,9 @@ QList<PuntoGrafica> GraficasDravium::parseRespuestaHistorico(const Json& respues
     return serie;
 }
 
-QList<PuntoGrafica> GraficasDravium::conDetalle(const QList<PuntoGrafica>& base, const QList<PuntoGrafica>& detalle,
-                                                QDateTime inicio, QDateTime fin)
+QList<PuntoGrafica> GraficasDravium::conDetalle(const QList<PuntoGrafica>& base,
+                                                const QList<PuntoGrafica>& detalle, QDateTime inicio,
+                                                QDateTime fin)
 {
     if (detalle.isEmpty())
         return base;
@@ -188,8 +189,10 @@ QList<PuntoGrafica> GraficasDravium::conDetalle(const QList<PuntoGrafica>& base,
     return resultado;
 }
 
-bool GraficasDravium::tramoConMasDetalle(std::chrono::milliseconds rango, const QDateTime& inicio, const QDateTime& fin)
+bool GraficasDravium::tramoConMasDetalle(std::chrono::milliseconds rango, const QDateTime& inicio,
+                                         const QDateTime& fin)
 {
     const QDateTime ahora = Reloj::actual().ahora().toUTC();
-    return intervaloSegundosPorDefecto(inicio, fin) < intervaloSegundosPorDefecto(ahora.addMSecs(-rango.count()), ahora);
+    return intervaloSegundosPorDefecto(inicio, fin) <
+           intervaloSegundosPorDefecto(ahora.addMSecs(-rango.count()), ahora);
 }

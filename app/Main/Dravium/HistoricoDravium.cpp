@@ -35,8 +35,8 @@ HistoricoDravium::historicoDravium(QString controlUuid, QDateTime inicio, QStrin
         co_return ExitoDravium<QList<PuntoGrafica>>{parseRespuestaHistorico(r.datos, parametroId)};
     const QString datos = r.datos.is_string() ? QString::fromStdString(r.datos.get<std::string>())
                                               : QString::fromStdString(r.datos.dump());
-    HistoricoDraviumInterno::registrar(u"historico-graficas HTTP "_s + QString::number(r.estado) + u" para "_s + clave
-                                       + u": "_s + datos);
+    HistoricoDraviumInterno::registrar(u"historico-graficas HTTP "_s + QString::number(r.estado) +
+                                       u" para "_s + clave + u": "_s + datos);
     const auto motivo = r.estado == 401 || r.estado == 403 ? MotivoErrorDravium::noAutorizado
                                                            : MotivoErrorDravium::errorServidor;
     co_return ErrorDravium(motivo, u"HTTP "_s + QString::number(r.estado));

@@ -53,8 +53,7 @@ QString ClaveHistorico::texto() const
 
 HistoricoLocalRepositorio::HistoricoLocalRepositorio(AlmacenCajas* almacen)
     : _almacen(almacen ? almacen : &AlmacenCajas::instancia())
-{
-}
+{}
 
 // No suspende: entre leer la lista y escribir no corre nada más.
 QCoro::Task<ResultadoHistorico<Nada>> HistoricoLocalRepositorio::registrar(ClaveHistorico clave, double valor)
@@ -76,10 +75,11 @@ QCoro::Task<ResultadoHistorico<Nada>> HistoricoLocalRepositorio::registrar(Clave
     const Json* lista = caja->ver(k);
     const qsizetype total = lista && lista->is_array() ? static_cast<qsizetype>(lista->size()) : 0;
     qsizetype caducadosAlPrincipio = std::min(p.caducados.value(k), total);
-    while (caducadosAlPrincipio < total && caducada((*lista)[static_cast<std::size_t>(caducadosAlPrincipio)], corteMs))
+    while (caducadosAlPrincipio < total &&
+           caducada((*lista)[static_cast<std::size_t>(caducadosAlPrincipio)], corteMs))
         ++caducadosAlPrincipio;
-    if (caducadosAlPrincipio > 0
-        && (caducadosAlPrincipio == total || caducadosAlPrincipio >= std::max<qsizetype>(1, total / fraccionPoda))) {
+    if (caducadosAlPrincipio > 0 && (caducadosAlPrincipio == total ||
+                                     caducadosAlPrincipio >= std::max<qsizetype>(1, total / fraccionPoda))) {
         if (auto r = caja->quitarPrimeros(k, caducadosAlPrincipio); !r.ok())
             co_return std::move(r).error();
         caducadosAlPrincipio = 0;
@@ -95,7 +95,7 @@ QCoro::Task<ResultadoHistorico<Nada>> HistoricoLocalRepositorio::registrar(Clave
 }
 
 QCoro::Task<ResultadoHistorico<QList<PuntoGrafica>>> HistoricoLocalRepositorio::leer(ClaveHistorico clave,
-                                                                                      QDateTime desde)
+                                                                                     QDateTime desde)
 {
     auto abierta = HistoricoLocalRepositorioInterno::abrir(_almacen);
     if (!abierta.ok())
@@ -109,7 +109,8 @@ QCoro::Task<ResultadoHistorico<QList<PuntoGrafica>>> HistoricoLocalRepositorio::
                 continue;
             const auto t = e.find("t");
             const auto v = e.find("v");
-            if (t == e.end() || v == e.end() || !t->is_number() || !v->is_number() || t->get<double>() < desdeMs)
+            if (t == e.end() || v == e.end() || !t->is_number() || !v->is_number() ||
+                t->get<double>() < desdeMs)
                 continue;
             puntos.append({QDateTime::fromMSecsSinceEpoch(t->get<qint64>(), Qt::UTC), v->get<double>()});
         }

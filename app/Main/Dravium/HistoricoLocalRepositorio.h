@@ -22,8 +22,7 @@ public:
     using Resultado<T, ErrorCaja>::Resultado;
     ResultadoHistorico()
         : Resultado<T, ErrorCaja>(ErrorCaja{ErrorCaja::Tipo::Cerrada, QStringLiteral("Sin resultado"), {}})
-    {
-    }
+    {}
 };
 
 // Clave de una serie local: instalación, control y parámetro ("12|<control uuid>|305").

@@ -14,16 +14,13 @@ using Json = nlohmann::ordered_json;
 InvocadorFunciones::~InvocadorFunciones() = default;
 
 InvocadorFuncionesHttp::InvocadorFuncionesHttp(QUrl base, QString clavePublica, QObject* padre)
-    : QObject(padre)
-    , _base(std::move(base))
-    , _clavePublica(std::move(clavePublica))
-    , _http(new QNetworkAccessManager(this))
-{
-}
+    : QObject(padre), _base(std::move(base)), _clavePublica(std::move(clavePublica)),
+      _http(new QNetworkAccessManager(this))
+{}
 
 // Reanuda cuando acaba la respuesta o vence el plazo; tras la espera no toca miembros.
 QCoro::Task<RespuestaFuncion> InvocadorFuncionesHttp::invocar(QString nombre, Json cuerpo,
-                                                             std::chrono::milliseconds limite)
+                                                              std::chrono::milliseconds limite)
 {
     QString base = _base.toString(QUrl::FullyEncoded);
     while (base.endsWith(u'/'))

@@ -68,7 +68,8 @@ std::optional<qint64> LecturaJsonDravium::parteEntera(const Json& valor)
     return std::nullopt;
 }
 
-const LecturaJsonDravium::Json& LecturaJsonDravium::en(const Json& raiz, std::initializer_list<const char*> ruta)
+const LecturaJsonDravium::Json& LecturaJsonDravium::en(const Json& raiz,
+                                                       std::initializer_list<const char*> ruta)
 {
     const Json* actual = &raiz;
     for (const char* clave : ruta) {

@@ -32,7 +32,8 @@ QList<MetadatoValorParametro> metadatosDe(const Json& lista)
             continue;
         const Json& traducciones = en(entrada, {"translations"});
         const auto espanol = traducciones.is_object() ? comoTexto(en(traducciones, {"es_ES"})) : std::nullopt;
-        m.etiqueta = espanol && !espanol->isEmpty() ? *espanol : comoTexto(en(entrada, {"label"})).value_or(QString());
+        m.etiqueta =
+            espanol && !espanol->isEmpty() ? *espanol : comoTexto(en(entrada, {"label"})).value_or(QString());
         if (m.etiqueta.isEmpty())
             continue;
         resultado.append(std::move(m));
@@ -95,7 +96,8 @@ std::optional<ParametroControl> ParametroControl::desdeJson(const Json& json)
     p.parametroLibreria = enteroDeNumeroOTexto(en(json, {"library_parameter"}));
     const Json& categoriaEs = en(json, {"l10n", "translations", "es_ES", "category"});
     const Json& categoriaProtocolo = en(json, {"protocol", "category"});
-    if (categoriaEs.is_string() && !QString::fromStdString(categoriaEs.get<std::string>()).trimmed().isEmpty())
+    if (categoriaEs.is_string() &&
+        !QString::fromStdString(categoriaEs.get<std::string>()).trimmed().isEmpty())
         p.categoriaTexto = QString::fromStdString(categoriaEs.get<std::string>()).trimmed();
     else if (categoriaProtocolo.is_string())
         p.categoriaTexto = QString::fromStdString(categoriaProtocolo.get<std::string>()).trimmed();

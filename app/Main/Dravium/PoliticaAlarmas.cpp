@@ -30,8 +30,7 @@ std::optional<qint64> enteroDeColumna(const Json& valor)
 } // namespace PoliticaAlarmasInterno
 
 PoliticaAlarmas::PoliticaAlarmas(std::optional<QSet<SeveridadAlarma>> severidades, std::optional<int> diasMax)
-    : _severidades(std::move(severidades))
-    , _diasMax(diasMax)
+    : _severidades(std::move(severidades)), _diasMax(diasMax)
 {
     if (_severidades && _severidades->isEmpty())
         _severidades.reset();
@@ -51,7 +50,8 @@ PoliticaAlarmas PoliticaAlarmas::desdeFila(const Json& fila)
             severidades = std::move(conjunto);
     }
     std::optional<int> dias;
-    const auto n = PoliticaAlarmasInterno::enteroDeColumna(LecturaJsonDravium::en(fila, {"alarmas_dias_max"}));
+    const auto n =
+        PoliticaAlarmasInterno::enteroDeColumna(LecturaJsonDravium::en(fila, {"alarmas_dias_max"}));
     if (n && *n >= 1)
         dias = static_cast<int>(std::min<qint64>(*n, 1000000));
     return PoliticaAlarmas(std::move(severidades), dias);
@@ -134,5 +134,6 @@ size_t qHash(const PoliticaAlarmas& politica, size_t semilla)
     if (politica.severidades())
         for (const SeveridadAlarma s : *politica.severidades())
             severidades ^= qHash(s.codigoCloud());
-    return qHashMulti(semilla, politica.diasMax().value_or(-1), politica.severidades().has_value(), severidades);
+    return qHashMulti(semilla, politica.diasMax().value_or(-1), politica.severidades().has_value(),
+                      severidades);
 }

@@ -34,8 +34,8 @@ QList<RangoGrafica> PoliticaGraficas::rangosVisibles() const
 
 QString PoliticaGraficas::texto() const
 {
-    return u"PoliticaGraficas(minutosMax: "_s + (_minutosMax ? QString::number(*_minutosMax) : u"sin límite"_s)
-           + u")"_s;
+    return u"PoliticaGraficas(minutosMax: "_s +
+           (_minutosMax ? QString::number(*_minutosMax) : u"sin límite"_s) + u")"_s;
 }
 
 size_t qHash(const PoliticaGraficas& politica, size_t semilla)

@@ -11,7 +11,8 @@
 class APP_EXPORT RangoGrafica
 {
 public:
-    enum Valor {
+    enum Valor
+    {
         tresHoras,
         unDia,
         unaSemana,

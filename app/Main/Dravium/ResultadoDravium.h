@@ -13,7 +13,8 @@
 class APP_EXPORT MotivoErrorDravium
 {
 public:
-    enum Valor {
+    enum Valor
+    {
         sinTokenUsuario,
         sinIdInstalacion,
         noAutorizado,
@@ -45,10 +46,8 @@ struct APP_EXPORT ErrorDravium
     std::optional<QString> detalle;
 
     ErrorDravium(MotivoErrorDravium m, std::optional<QString> d = std::nullopt)
-        : motivo(m)
-        , detalle(std::move(d))
-    {
-    }
+        : motivo(m), detalle(std::move(d))
+    {}
     bool operator==(const ErrorDravium& otro) const
     {
         return motivo == otro.motivo && detalle == otro.detalle;
@@ -68,15 +67,9 @@ public:
     using Resultado<T, ErrorDravium>::Resultado;
     // Sin resultado todavía (lo necesita `QCoro::waitFor`): nunca cuenta como éxito.
     ResultadoDravium()
-        : Resultado<T, ErrorDravium>(ErrorDravium(MotivoErrorDravium::sinConexion, QStringLiteral("Sin resultado")))
-    {
-    }
-    ResultadoDravium(ExitoDravium<T> exito)
-        : Resultado<T, ErrorDravium>(std::move(exito.valor))
-    {
-    }
-    ResultadoDravium(MotivoErrorDravium::Valor motivo)
-        : Resultado<T, ErrorDravium>(ErrorDravium(motivo))
-    {
-    }
+        : Resultado<T, ErrorDravium>(
+              ErrorDravium(MotivoErrorDravium::sinConexion, QStringLiteral("Sin resultado")))
+    {}
+    ResultadoDravium(ExitoDravium<T> exito) : Resultado<T, ErrorDravium>(std::move(exito.valor)) {}
+    ResultadoDravium(MotivoErrorDravium::Valor motivo) : Resultado<T, ErrorDravium>(ErrorDravium(motivo)) {}
 };

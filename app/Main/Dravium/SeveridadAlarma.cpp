@@ -24,11 +24,16 @@ SeveridadAlarma SeveridadAlarma::desdeCloud(const std::optional<QString>& codigo
 QString SeveridadAlarma::codigoCloud() const
 {
     switch (_valor) {
-    case ninguna: return u"none"_s;
-    case baja: return u"low"_s;
-    case media: return u"medium"_s;
-    case alta: return u"high"_s;
-    case critica: return u"critical"_s;
+    case ninguna:
+        return u"none"_s;
+    case baja:
+        return u"low"_s;
+    case media:
+        return u"medium"_s;
+    case alta:
+        return u"high"_s;
+    case critica:
+        return u"critical"_s;
     }
     return {};
 }
@@ -36,11 +41,16 @@ QString SeveridadAlarma::codigoCloud() const
 QString SeveridadAlarma::etiqueta() const
 {
     switch (_valor) {
-    case ninguna: return u"Sin severidad"_s;
-    case baja: return u"Baja"_s;
-    case media: return u"Media"_s;
-    case alta: return u"Alta"_s;
-    case critica: return u"Crítica"_s;
+    case ninguna:
+        return u"Sin severidad"_s;
+    case baja:
+        return u"Baja"_s;
+    case media:
+        return u"Media"_s;
+    case alta:
+        return u"Alta"_s;
+    case critica:
+        return u"Crítica"_s;
     }
     return {};
 }

@@ -12,7 +12,8 @@
 class APP_EXPORT SeveridadAlarma
 {
 public:
-    enum Valor {
+    enum Valor
+    {
         ninguna,
         baja,
         media,

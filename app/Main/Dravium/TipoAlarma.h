@@ -8,7 +8,8 @@
 class APP_EXPORT TipoAlarma
 {
 public:
-    enum Valor {
+    enum Valor
+    {
         parametro,
         desconexionControl,
         desconexionInstalacion,

@@ -39,8 +39,8 @@ QDateTime ZonaHorariaCloud::desdeZonaCloud(const QDateTime& pared)
 
 QDateTime ZonaHorariaCloud::enZonaCloud(const QDateTime& instante)
 {
-    // Con el desfase del cloud como zona: los campos son la hora de pared y el instante sigue siendo el mismo,
-    // sin depender de la zona del ordenador.
+    // Con el desfase del cloud como zona: los campos son la hora de pared y el instante sigue siendo el
+    // mismo, sin depender de la zona del ordenador.
     const QDateTime u = instante.toUTC();
     const qint64 desfase = ZonaHorariaCloudInterno::desfaseSegundos(u);
     const QDateTime w = u.addSecs(desfase);

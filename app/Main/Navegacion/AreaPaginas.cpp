@@ -32,9 +32,8 @@ protected:
 } // namespace AreaPaginasInterno
 
 AreaPaginas::AreaPaginas(QWidget* padre)
-    : QWidget(padre)
-    , _cambio(new Animacion(std::chrono::milliseconds(300), this))
-    , _sombra(new AreaPaginasInterno::SombraIzquierda(this))
+    : QWidget(padre), _cambio(new Animacion(std::chrono::milliseconds(300), this)),
+      _sombra(new AreaPaginasInterno::SombraIzquierda(this))
 {
     _cambio->setCurva(Curva::entradaSalida());
     _cambio->setValor(1);

@@ -55,11 +55,8 @@ QString BannerPersonificacion::inicialDe(const QString& nombre)
 
 BannerPersonificacion::BannerPersonificacion(Forma forma, const nlohmann::ordered_json& fila,
                                              std::function<void()> onSalir, QWidget* padre)
-    : QWidget(padre)
-    , _forma(forma)
-    , _nombre(nombreDe(fila))
-    , _email(texto(fila, "email"))
-    , _onSalir(std::move(onSalir))
+    : QWidget(padre), _forma(forma), _nombre(nombreDe(fila)), _email(texto(fila, "email")),
+      _onSalir(std::move(onSalir))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     const QString imagen = texto(fila, "imagen");
@@ -88,10 +85,14 @@ BannerPersonificacion::~BannerPersonificacion()
 QSize BannerPersonificacion::sizeHint() const
 {
     switch (_forma) {
-    case Forma::Expandido: return {236, 124};
-    case Forma::Colapsado: return {60, 80};
-    case Forma::Flotante: return {300, 58};
-    case Forma::Ninguna: break;
+    case Forma::Expandido:
+        return {236, 124};
+    case Forma::Colapsado:
+        return {60, 80};
+    case Forma::Flotante:
+        return {300, 58};
+    case Forma::Ninguna:
+        break;
     }
     return {};
 }
@@ -99,10 +100,14 @@ QSize BannerPersonificacion::sizeHint() const
 QRectF BannerPersonificacion::rectSalir() const
 {
     switch (_forma) {
-    case Forma::Expandido: return QRectF(12, height() - 12 - 30, width() - 24, 30);
-    case Forma::Colapsado: return QRectF((width() - 32) / 2.0, 44, 32, 32);
-    case Forma::Flotante: return QRectF(width() - 64, 0, 56, height());
-    case Forma::Ninguna: break;
+    case Forma::Expandido:
+        return QRectF(12, height() - 12 - 30, width() - 24, 30);
+    case Forma::Colapsado:
+        return QRectF((width() - 32) / 2.0, 44, 32, 32);
+    case Forma::Flotante:
+        return QRectF(width() - 64, 0, 56, height());
+    case Forma::Ninguna:
+        break;
     }
     return {};
 }
@@ -143,7 +148,8 @@ void BannerPersonificacion::pintarAvatar(QPainter& p, const QRectF& r) const
         redondo.addEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
         p.save();
         p.setClipPath(redondo);
-        p.drawImage(r, _imagen.scaled(r.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        p.drawImage(
+            r, _imagen.scaled(r.size().toSize(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         p.restore();
         return;
     }
@@ -188,7 +194,8 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
         p.setPen(QColor::fromRgba(textoFuerte));
         const double x = 52, ancho = width() - x - 12;
         p.drawText(QRectF(x, _email.isEmpty() ? 30 : 28, ancho, _email.isEmpty() ? 32 : 18),
-                   Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(fNombre).elidedText(_nombre, Qt::ElideRight, ancho));
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(fNombre).elidedText(_nombre, Qt::ElideRight, ancho));
         if (!_email.isEmpty()) {
             const QFont fEmail = fuente(10);
             p.setFont(fEmail);

@@ -18,7 +18,13 @@ class APP_EXPORT BannerPersonificacion : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Forma { Ninguna, Expandido, Colapsado, Flotante };
+    enum class Forma
+    {
+        Ninguna,
+        Expandido,
+        Colapsado,
+        Flotante
+    };
 
     BannerPersonificacion(Forma forma, const nlohmann::ordered_json& fila, std::function<void()> onSalir,
                           QWidget* padre = nullptr);

@@ -29,17 +29,15 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF barra = QRectF(rect()).adjusted(margenSombra + 0.5, margenSombra + 0.5, -margenSombra - 0.5,
-                                                     -margenSombra - 0.5);
+        const QRectF barra = QRectF(rect()).adjusted(margenSombra + 0.5, margenSombra + 0.5,
+                                                     -margenSombra - 0.5, -margenSombra - 0.5);
         EfectoShell::pintarSombra(p, barra, 32, {QColor(0, 0, 0, 30), QPointF(0, 6), 18, -2});
     }
 };
 
 } // namespace BarraInferiorMovilInterno
 
-BarraInferiorMovil::BarraInferiorMovil(QWidget* padre)
-    : QWidget(padre)
-    , _pildora(new Animacion(320ms, this))
+BarraInferiorMovil::BarraInferiorMovil(QWidget* padre) : QWidget(padre), _pildora(new Animacion(320ms, this))
 {
     setFixedHeight(alto);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -97,10 +95,10 @@ void BarraInferiorMovil::setModelo(const ModeloMenuLateral& modelo, int indiceAc
             h.grupo = fila.grupo;
             h.icono = fila.grupo->icono;
             h.iconoActivo = fila.grupo->iconoActivo;
-            if (modelo.esFilaDe(fila, indiceActual) || (indiceActual >= 0 && indiceActual < int(modelo.items().size()) &&
-                                                        modelo.items()[size_t(indiceActual)].grupo &&
-                                                        modelo.items()[size_t(indiceActual)].grupo->etiqueta ==
-                                                            fila.grupo->etiqueta))
+            if (modelo.esFilaDe(fila, indiceActual) ||
+                (indiceActual >= 0 && indiceActual < int(modelo.items().size()) &&
+                 modelo.items()[size_t(indiceActual)].grupo &&
+                 modelo.items()[size_t(indiceActual)].grupo->etiqueta == fila.grupo->etiqueta))
                 seleccion = int(_huecos.size());
         } else {
             h.indice = fila.indice;
@@ -180,7 +178,7 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
         const Hueco& h = _huecos[size_t(i)];
         const bool elegido = i == _seleccionado;
         const IconoMaterial icono = elegido ? h.iconoActivo : h.icono;
-        icono.pintar(p, rectHueco(i), 24, elegido ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(0xFFAAAAAA),
-                     elegido);
+        icono.pintar(p, rectHueco(i), 24,
+                     elegido ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(0xFFAAAAAA), elegido);
     }
 }

@@ -9,11 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-BordeArrastreSidebar::BordeArrastreSidebar(bool colapsado, std::function<void(bool)> setColapsado, QWidget* padre)
-    : QWidget(padre)
-    , _colapsado(colapsado)
-    , _setColapsado(std::move(setColapsado))
-    , _barra(new Animacion(std::chrono::milliseconds(180), this))
+BordeArrastreSidebar::BordeArrastreSidebar(bool colapsado, std::function<void(bool)> setColapsado,
+                                           QWidget* padre)
+    : QWidget(padre), _colapsado(colapsado), _setColapsado(std::move(setColapsado)),
+      _barra(new Animacion(std::chrono::milliseconds(180), this))
 {
     setFixedWidth(10);
     setCursor(Qt::SizeHorCursor);

@@ -37,7 +37,8 @@ void pintarArbolGrupo(QPainter& p, QSizeF tamano, double v, int n, int k, bool m
     p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.05 * pr)), 1));
     p.drawLine(QPointF(14, 55), QPointF(tamano.width() - 14, 55));
     if (mostrarArbol) {
-        p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.13 * pr)), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.13 * pr)), 1.6, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         QPainterPath arbol;
         arbol.moveTo(30, 44);
@@ -68,19 +69,11 @@ class SidebarButton : public QWidget
 public:
     SidebarButton(int posicion, const NavItem& item, bool esCabecera, Animacion* entrada,
                   std::function<void()> alPulsar, QWidget* padre)
-        : QWidget(padre)
-        , _posicion(posicion)
-        , _icono(item.icono)
-        , _iconoActivo(item.iconoActivo)
-        , _etiqueta(item.etiqueta)
-        , _cabecera(esCabecera)
-        , _enGrupo(!esCabecera && item.grupo.has_value())
-        , _entrada(entrada)
-        , _alPulsar(std::move(alPulsar))
-        , _encima(new Animacion(200ms, this))
-        , _escalaEncima(new Animacion(220ms, this))
-        , _seleccion(new Animacion(260ms, this))
-        , _flecha(new Animacion(260ms, this))
+        : QWidget(padre), _posicion(posicion), _icono(item.icono), _iconoActivo(item.iconoActivo),
+          _etiqueta(item.etiqueta), _cabecera(esCabecera), _enGrupo(!esCabecera && item.grupo.has_value()),
+          _entrada(entrada), _alPulsar(std::move(alPulsar)), _encima(new Animacion(200ms, this)),
+          _escalaEncima(new Animacion(220ms, this)), _seleccion(new Animacion(260ms, this)),
+          _flecha(new Animacion(260ms, this))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -105,10 +98,7 @@ public:
         else
             _seleccion->setValor(s ? 1 : 0);
     }
-    void setAbierto(bool abierto)
-    {
-        abierto ? _flecha->adelante() : _flecha->atras();
-    }
+    void setAbierto(bool abierto) { abierto ? _flecha->adelante() : _flecha->atras(); }
     void setRellenoArriba(double r)
     {
         _rellenoArriba = r;
@@ -175,8 +165,8 @@ protected:
             p.drawRoundedRect(QRectF(x, caja.center().y() - 11, barra, 22), 2, 2);
         }
         x += (3 + 10) * _seleccion->valor();
-        icono.pintar(p, QRectF(x, caja.center().y() - tamIcono / 2, tamIcono, tamIcono), tamIcono * escala, color,
-                     _seleccionado);
+        icono.pintar(p, QRectF(x, caja.center().y() - tamIcono / 2, tamIcono, tamIcono), tamIcono * escala,
+                     color, _seleccionado);
         x += tamIcono + 12;
         const QFont f = _seleccionado ? fuente(14, 600, 0.2) : fuente(14, 500);
         const double derecha = caja.right() - 14 - (_cabecera ? 24 : 0);
@@ -217,9 +207,7 @@ class AnimatedLogo : public QWidget
 {
 public:
     AnimatedLogo(std::function<void()> alPulsar, QWidget* padre)
-        : QWidget(padre)
-        , _alPulsar(std::move(alPulsar))
-        , _encima(new Animacion(220ms, this))
+        : QWidget(padre), _alPulsar(std::move(alPulsar)), _encima(new Animacion(220ms, this))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -263,7 +251,9 @@ protected:
         const QImage& imagen = _colapsado ? (_redondo.isNull() ? _grande : _redondo) : _grande;
         if (!imagen.isNull()) {
             const QSizeF ajustado = QSizeF(imagen.size()).scaled(tam, Qt::KeepAspectRatio);
-            p.drawImage(QRectF(caja.center() - QPointF(ajustado.width() / 2, ajustado.height() / 2), ajustado), imagen);
+            p.drawImage(
+                QRectF(caja.center() - QPointF(ajustado.width() / 2, ajustado.height() / 2), ajustado),
+                imagen);
             return;
         }
         // Sin imagen: el disco de marca con la inicial.
@@ -343,7 +333,8 @@ private:
             for (int i = 3; i >= 1; --i) {
                 const double d = i * 3.0;
                 p.setBrush(QColor::fromRgbF(0, 0, 0, float(0.03 * v)));
-                p.drawRoundedRect(r.translated(0, 6 * v).adjusted(-d + 4, -d + 4, d - 4, d - 4), 14 + d, 14 + d);
+                p.drawRoundedRect(r.translated(0, 6 * v).adjusted(-d + 4, -d + 4, d - 4, d - 4), 14 + d,
+                                  14 + d);
             }
         }
     };
@@ -355,12 +346,9 @@ private:
 using namespace MenuLateralInterno;
 
 MenuLateral::MenuLateral(QWidget* padre)
-    : QWidget(padre)
-    , _modelo(std::make_unique<ModeloMenuLateral>(std::vector<NavItem>{}, QSet<QString>{}))
-    , _indicador(new Animacion(300ms, this))
-    , _altoIndicador(new Animacion(320ms, this))
-    , _entrada(new Animacion(600ms, this))
-    , _ancho(new Animacion(320ms, this))
+    : QWidget(padre), _modelo(std::make_unique<ModeloMenuLateral>(std::vector<NavItem>{}, QSet<QString>{})),
+      _indicador(new Animacion(300ms, this)), _altoIndicador(new Animacion(320ms, this)),
+      _entrada(new Animacion(600ms, this)), _ancho(new Animacion(320ms, this))
 {
     setFixedWidth(anchoExpandido);
     _columna = new QVBoxLayout(this);
@@ -511,17 +499,19 @@ void MenuLateral::reconstruirFilas()
         const auto& fila = filas[size_t(i)];
         SidebarButton* boton;
         if (fila.esCabecera()) {
-            const NavItem cabecera{fila.grupo->icono, fila.grupo->iconoActivo, fila.grupo->etiqueta, fila.grupo};
+            const NavItem cabecera{fila.grupo->icono, fila.grupo->iconoActivo, fila.grupo->etiqueta,
+                                   fila.grupo};
             const QString grupo = fila.grupo->etiqueta;
-            boton = new SidebarButton(i, cabecera, true, _entrada, [this, grupo] { emit alternarGrupo(grupo); },
-                                      _contenedor);
+            boton = new SidebarButton(
+                i, cabecera, true, _entrada, [this, grupo] { emit alternarGrupo(grupo); }, _contenedor);
             boton->setObjectName(u"sidebar_grupo_"_s + grupo);
             animacionGrupo(grupo);
             boton->setAbierto(_abiertos.contains(grupo));
         } else {
             const int indice = *fila.indice;
-            boton = new SidebarButton(i, _items[size_t(indice)], false, _entrada, [this, indice] { emit navegar(indice); },
-                                      _contenedor);
+            boton = new SidebarButton(
+                i, _items[size_t(indice)], false, _entrada, [this, indice] { emit navegar(indice); },
+                _contenedor);
             boton->setObjectName(u"sidebar_"_s + QString::number(indice));
         }
         boton->show();
@@ -558,7 +548,8 @@ void MenuLateral::colocarFilas()
         boton->setGeometry(12, qRound(y), ancho - 24, qRound(alto));
         y += alto;
     }
-    _contenedor->resize(ancho, qMax(qCeil(y + ModeloMenuLateral::rellenoLista), _desplazable->viewport()->height()));
+    _contenedor->resize(ancho,
+                        qMax(qCeil(y + ModeloMenuLateral::rellenoLista), _desplazable->viewport()->height()));
 }
 
 void MenuLateral::moverIndicador(bool conResorte)

@@ -1,8 +1,7 @@
 #include "ModeloMenuLateral.h"
 
 ModeloMenuLateral::ModeloMenuLateral(std::vector<NavItem> items, QSet<QString> gruposAbiertos)
-    : _items(std::move(items))
-    , _abiertos(std::move(gruposAbiertos))
+    : _items(std::move(items)), _abiertos(std::move(gruposAbiertos))
 {
     for (int i = 0; i < int(_items.size()); ++i) {
         const NavItem& item = _items[size_t(i)];
@@ -48,9 +47,9 @@ std::vector<ModeloMenuLateral::Huecos> ModeloMenuLateral::huecos() const
             resultado[i].arriba = huecoGrupo;
         if (!f.esCabecera() && f.grupo) {
             const bool ultima = i + 1 == visibles.size();
-            const bool otroGrupo = !ultima && (!visibles[i + 1].grupo ||
-                                               visibles[i + 1].grupo->etiqueta != f.grupo->etiqueta ||
-                                               visibles[i + 1].esCabecera());
+            const bool otroGrupo =
+                !ultima && (!visibles[i + 1].grupo || visibles[i + 1].grupo->etiqueta != f.grupo->etiqueta ||
+                            visibles[i + 1].esCabecera());
             if (ultima || otroGrupo)
                 resultado[i].abajo = huecoGrupo;
         }

@@ -8,15 +8,12 @@
 #include <cmath>
 
 PaginadorMovil::PaginadorMovil(Crear crear, QWidget* padre)
-    : QWidget(padre)
-    , _crear(std::move(crear))
-    , _anim(new Animacion(std::chrono::milliseconds(320), this))
+    : QWidget(padre), _crear(std::move(crear)), _anim(new Animacion(std::chrono::milliseconds(320), this))
 {
     _anim->setCurva(Curva::salidaCubica());
     _anim->setValor(1);
-    connect(_anim, &Animacion::cambiado, this, [this] {
-        setDesplazamiento(_desde + (_hasta - _desde) * _anim->valorCurvado());
-    });
+    connect(_anim, &Animacion::cambiado, this,
+            [this] { setDesplazamiento(_desde + (_hasta - _desde) * _anim->valorCurvado()); });
 }
 
 void PaginadorMovil::setNumeroPaginas(int numero)
@@ -161,8 +158,8 @@ bool PaginadorMovil::eventFilter(QObject* objeto, QEvent* evento)
             _desplazamientoInicio = _desplazamiento;
             _anim->setValor(1);
             if (_pulsado) {
-                QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(-10000, -10000), QPointF(-10000, -10000),
-                                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(-10000, -10000),
+                                   QPointF(-10000, -10000), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
                 _pulsado->removeEventFilter(this);
                 QApplication::sendEvent(_pulsado, &suelta);
                 _pulsado->installEventFilter(this);

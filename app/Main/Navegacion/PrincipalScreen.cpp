@@ -12,23 +12,21 @@
 #include "TransicionSesionOverlay.h"
 
 #include "Main/AtajosBus.h"
+#include "Main/EfectoShell.h"
 #include "Main/EnlacesApp.h"
 #include "Main/Entorno.h"
-#include "Main/RegistroAccesos.h"
-#include "Main/EfectoShell.h"
 #include "Main/EstiloShell.h"
 #include "Main/MenuEmergenteShell.h"
-#include "Main/UpdateManager.h"
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/InstalacionesScreen.h"
-#include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/GraficaAncladaCard.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
 #include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
+#include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/FirmaActivaGlobal.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoScreen.h"
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
@@ -39,6 +37,8 @@
 #include "Main/Notificaciones/NotificacionesServicio.h"
 #include "Main/Notificaciones/PanelAvisosVelmora.h"
 #include "Main/Notificaciones/VentanaAvisosVelmora.h"
+#include "Main/RegistroAccesos.h"
+#include "Main/UpdateManager.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -192,11 +192,9 @@ public:
 using namespace PrincipalScreenInterno;
 
 PrincipalScreen::PrincipalScreen(QWidget* padre)
-    : QWidget(padre)
-    , _modbusController(new ModbusScannerController(this))
-    , _entryController(new Animacion(600ms, this))
-    , _transicionController(new Animacion(380ms, this))
-    , _bannerController(new Animacion(420ms, this))
+    : QWidget(padre), _modbusController(new ModbusScannerController(this)),
+      _entryController(new Animacion(600ms, this)), _transicionController(new Animacion(380ms, this)),
+      _bannerController(new Animacion(420ms, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     _bannerController->setCurva(Curva::salida());
@@ -207,7 +205,8 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
     _cuerpoAncho = new QWidget(this);
     _menu = new MenuLateral(_cuerpoAncho);
     _area = new AreaPaginas(_cuerpoAncho);
-    _borde = new BordeArrastreSidebar(false, [this](bool c) { setSidebarColapsado(c); }, _cuerpoAncho);
+    _borde = new BordeArrastreSidebar(
+        false, [this](bool c) { setSidebarColapsado(c); }, _cuerpoAncho);
     _cuerpoEstrecho = new QWidget(this);
     _paginador = new PaginadorMovil(
         [this](int i) {
@@ -229,38 +228,40 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
     connect(_menu, &MenuLateral::alternarGrupo, this, &PrincipalScreen::alternarGrupo);
     connect(_menu, &MenuLateral::anchoCambiado, this, [this] { colocarCapas(); });
     connect(_barraInferior, &BarraInferiorMovil::navegar, this, &PrincipalScreen::navegarA);
-    connect(_barraInferior, &BarraInferiorMovil::abrirGrupo, this, [this](int hueco, int numero, double ancho) {
-        // Menú del grupo anclado sobre el centro de su hueco, justo encima de la barra.
-        _slotGrupoMovil = hueco;
-        aplicarDisposicion();
-        const ModeloMenuLateral modelo(_navItems, _gruposAbiertos);
-        std::vector<MenuEmergenteShell::Opcion> opciones;
-        for (int i : modelo.pestanasDeGrupo(TablaPestanas::grupoHerramientas().etiqueta)) {
-            const NavItem& item = _navItems[size_t(i)];
-            const bool actual = i == _indiceActual;
-            opciones.push_back({QString::number(i),
-                                {actual ? item.iconoActivo : item.icono, item.etiqueta,
-                                 actual ? QColor::fromRgba(EstiloShell::rojoMarca) : QColor::fromRgba(0xFF666666),
-                                 actual ? QColor::fromRgba(EstiloShell::rojoMarca) : QColor::fromRgba(0xFF333333),
-                                 actual ? 600 : 500, actual}});
-        }
-        MenuEmergenteShell::Estilo estilo;
-        estilo.radio = 16;
-        estilo.altoFila = 48;
-        estilo.tamanoIcono = 20;
-        estilo.separacion = 12;
-        estilo.tamanoTexto = 14;
-        auto* menu = new MenuEmergenteShell(std::move(opciones), estilo, this);
-        connect(menu, &MenuEmergenteShell::cerrado, this, [this](const std::optional<QString>& valor) {
-            _slotGrupoMovil.reset();
+    connect(
+        _barraInferior, &BarraInferiorMovil::abrirGrupo, this, [this](int hueco, int numero, double ancho) {
+            // Menú del grupo anclado sobre el centro de su hueco, justo encima de la barra.
+            _slotGrupoMovil = hueco;
             aplicarDisposicion();
-            if (valor)
-                navegarA(valor->toInt());
+            const ModeloMenuLateral modelo(_navItems, _gruposAbiertos);
+            std::vector<MenuEmergenteShell::Opcion> opciones;
+            for (int i : modelo.pestanasDeGrupo(TablaPestanas::grupoHerramientas().etiqueta)) {
+                const NavItem& item = _navItems[size_t(i)];
+                const bool actual = i == _indiceActual;
+                opciones.push_back(
+                    {QString::number(i),
+                     {actual ? item.iconoActivo : item.icono, item.etiqueta,
+                      actual ? QColor::fromRgba(EstiloShell::rojoMarca) : QColor::fromRgba(0xFF666666),
+                      actual ? QColor::fromRgba(EstiloShell::rojoMarca) : QColor::fromRgba(0xFF333333),
+                      actual ? 600 : 500, actual}});
+            }
+            MenuEmergenteShell::Estilo estilo;
+            estilo.radio = 16;
+            estilo.altoFila = 48;
+            estilo.tamanoIcono = 20;
+            estilo.separacion = 12;
+            estilo.tamanoTexto = 14;
+            auto* menu = new MenuEmergenteShell(std::move(opciones), estilo, this);
+            connect(menu, &MenuEmergenteShell::cerrado, this, [this](const std::optional<QString>& valor) {
+                _slotGrupoMovil.reset();
+                aplicarDisposicion();
+                if (valor)
+                    navegarA(valor->toInt());
+            });
+            const double x = ancho * (hueco + 0.5) / numero + BarraInferiorMovil::margenLateral;
+            const double y = height() - (BarraInferiorMovil::alto + BarraInferiorMovil::margenInferior + 8);
+            menu->abrir(mapToGlobal(QPoint(qRound(x), qRound(y))), MenuEmergenteShell::Anclaje::AbajoCentro);
         });
-        const double x = ancho * (hueco + 0.5) / numero + BarraInferiorMovil::margenLateral;
-        const double y = height() - (BarraInferiorMovil::alto + BarraInferiorMovil::margenInferior + 8);
-        menu->abrir(mapToGlobal(QPoint(qRound(x), qRound(y))), MenuEmergenteShell::Anclaje::AbajoCentro);
-    });
     connect(_paginador, &PaginadorMovil::paginaCambiada, this, [this](int pagina) {
         if (pagina == _indiceActual)
             return;
@@ -352,9 +353,8 @@ QCoro::Task<> PrincipalScreen::comprobarActualizaciones()
         co_return;
     if (!actualizacionesHabilitadas())
         co_return;
-    auto* actualizador = new UpdateManager(_derechos.canalActualizacion.isEmpty() ? u"estable"_s
-                                                                                 : _derechos.canalActualizacion,
-                                           this);
+    auto* actualizador = new UpdateManager(
+        _derechos.canalActualizacion.isEmpty() ? u"estable"_s : _derechos.canalActualizacion, this);
     co_await actualizador->checkForUpdate(this, _derechos.esAdmin());
 }
 
@@ -491,7 +491,8 @@ QWidget* PrincipalScreen::crearPagina(int indice)
                 if (vivo)
                     vivo->anclarGrafica(id, g);
             },
-            &_graficasAncladas, _readopcionPendiente, [vivo](int id) {
+            &_graficasAncladas, _readopcionPendiente,
+            [vivo](int id) {
                 if (vivo)
                     vivo->onReadopcionConsumida(id);
             });
@@ -733,15 +734,16 @@ void PrincipalScreen::colocarCapas()
     _paginador->setGeometry(todo);
     const int anchoBarra = qMax(0, width() - 2 * BarraInferiorMovil::margenLateral);
     _barraInferior->setGeometry(BarraInferiorMovil::margenLateral,
-                                height() - BarraInferiorMovil::margenInferior - BarraInferiorMovil::alto, anchoBarra,
-                                BarraInferiorMovil::alto);
+                                height() - BarraInferiorMovil::margenInferior - BarraInferiorMovil::alto,
+                                anchoBarra, BarraInferiorMovil::alto);
     _barraInferior->raise();
     if (_bannerFlotante) {
         // Tarjeta flotante arriba, llevada por el controlador del banner.
         const double v = _bannerController->valorCurvado();
         const QSize s = _bannerFlotante->sizeHint();
         const double dy = -(1 - Curva::salidaCubica()(_bannerController->valor())) * 0.45 * s.height();
-        _bannerFlotante->setGeometry(qRound((width() - s.width()) / 2.0), qRound(12 + dy), s.width(), s.height());
+        _bannerFlotante->setGeometry(qRound((width() - s.width()) / 2.0), qRound(12 + dy), s.width(),
+                                     s.height());
         _bannerFlotante->setVisible(_esMovil && _bannerController->valor() > 0.001);
         _bannerFlotante->setAttribute(Qt::WA_TransparentForMouseEvents, _bannerController->valor() <= 0.001);
         if (auto* efecto = qobject_cast<EfectoShell*>(_bannerFlotante->graphicsEffect())) {
@@ -842,7 +844,8 @@ void PrincipalScreen::reconstruirCapaAvisos()
 {
     const bool quiere = _rolCargado && !_esMovil && hayAvisosVelmora();
     // Misma capa mientras no cambien las pestañas (la de alarmas y la de enlaces) ni si se quiere.
-    const QString clave = quiere ? etiquetas().join(u'|') + (_derechos.verTabEnlaces ? u"+"_s : u"-"_s) : QString();
+    const QString clave =
+        quiere ? etiquetas().join(u'|') + (_derechos.verTabEnlaces ? u"+"_s : u"-"_s) : QString();
     if (clave == _claveCapaAvisos && (_capaAvisos != nullptr) == quiere)
         return;
     _claveCapaAvisos = clave;
@@ -900,10 +903,11 @@ void PrincipalScreen::reconstruirPie()
                 },
                 sacar);
             const int idGrafica = id;
-            auto* animada = new TarjetaAncladaAnimada(tarjeta, _graficasCerrando.contains(id), [vivo, idGrafica] {
-                if (vivo)
-                    vivo->onTarjetaAncladaCerrada(idGrafica);
-            });
+            auto* animada =
+                new TarjetaAncladaAnimada(tarjeta, _graficasCerrando.contains(id), [vivo, idGrafica] {
+                    if (vivo)
+                        vivo->onTarjetaAncladaCerrada(idGrafica);
+                });
             animada->setObjectName(u"grafica-anclada-"_s + QString::number(id));
             animada->setMinimumHeight(150);
             columna->addWidget(animada);
@@ -919,7 +923,8 @@ void PrincipalScreen::reconstruirPie()
     }
     // Banner de personificación del menú.
     if (_usuarioPersonificado) {
-        auto forma = _sidebarColapsado ? BannerPersonificacion::Forma::Colapsado : BannerPersonificacion::Forma::Expandido;
+        auto forma = _sidebarColapsado ? BannerPersonificacion::Forma::Colapsado
+                                       : BannerPersonificacion::Forma::Expandido;
         auto* banner = new BannerPersonificacion(forma, *_usuarioPersonificado, [vivo] {
             if (vivo)
                 vivo->salirPersonificacion();
@@ -967,10 +972,13 @@ void PrincipalScreen::reconstruirBannerFlotante()
     if (_bannerFlotante)
         return;
     QPointer<PrincipalScreen> vivo(this);
-    _bannerFlotante = new BannerPersonificacion(BannerPersonificacion::Forma::Flotante, *_usuarioPersonificado, [vivo] {
-        if (vivo)
-            vivo->salirPersonificacion();
-    }, this);
+    _bannerFlotante = new BannerPersonificacion(
+        BannerPersonificacion::Forma::Flotante, *_usuarioPersonificado,
+        [vivo] {
+            if (vivo)
+                vivo->salirPersonificacion();
+        },
+        this);
     _bannerFlotante->setGraphicsEffect(new EfectoShell(_bannerFlotante));
     colocarCapas();
 }
@@ -1117,9 +1125,10 @@ QCoro::Task<> PrincipalScreen::iniciarPersonificacion(Json fila)
     _transicionEntrando = true;
     _transicionUsuario = fila;
     _usuarioPersonificado = fila;
-    _overlay->setEntrando(true, BannerPersonificacion::nombreDe(fila) == u"?"_s ? QString()
-                                                                                 : BannerPersonificacion::nombreDe(fila),
-                          QImage());
+    _overlay->setEntrando(
+        true,
+        BannerPersonificacion::nombreDe(fila) == u"?"_s ? QString() : BannerPersonificacion::nombreDe(fila),
+        QImage());
     _overlay->show();
     colocarCapas();
     _transicionController->setValor(0);
@@ -1289,8 +1298,9 @@ QCoro::Task<std::optional<QString>> PrincipalScreen::restaurarSesionAdminSiNeces
         co_return std::nullopt;
     const SesionAdminGuardada guardada = SesionAdminGuardada::desdeBlob(*leida.valor());
     ClienteBackend* cliente = ClienteBackend::instancia();
-    const QString actual = (cliente && cliente->auth()->sesionActual()) ? cliente->auth()->sesionActual()->usuarioId()
-                                                                        : QString();
+    const QString actual = (cliente && cliente->auth()->sesionActual())
+                               ? cliente->auth()->sesionActual()->usuarioId()
+                               : QString();
     if (guardada.tokenRefresco.trimmed().isEmpty() || !guardada.personificado || actual.isEmpty() ||
         actual != *guardada.personificado) {
         co_await borrarSesionAdminGuardada();

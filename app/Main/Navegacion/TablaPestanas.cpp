@@ -38,18 +38,30 @@ const NavItem& TablaPestanas::item(Pestana pestana)
     static const NavItem ajustes = hacer(Iconos::ajustes, u"Ajustes"_s, false);
     static const NavItem ninguna;
     switch (pestana) {
-    case Pestana::Inicio: return inicio;
-    case Pestana::ServicioTecnico: return st;
-    case Pestana::GestorEnlaces: return enlaces;
-    case Pestana::Archivos: return archivos;
-    case Pestana::Planificacion: return planificacion;
-    case Pestana::EscanerModbus: return modbus;
-    case Pestana::VelmoraIntelligence: return velmora;
-    case Pestana::Simuladores: return simuladores;
-    case Pestana::CodigosQr: return qr;
-    case Pestana::Usuarios: return usuarios;
-    case Pestana::Ajustes: return ajustes;
-    case Pestana::Ninguna: break;
+    case Pestana::Inicio:
+        return inicio;
+    case Pestana::ServicioTecnico:
+        return st;
+    case Pestana::GestorEnlaces:
+        return enlaces;
+    case Pestana::Archivos:
+        return archivos;
+    case Pestana::Planificacion:
+        return planificacion;
+    case Pestana::EscanerModbus:
+        return modbus;
+    case Pestana::VelmoraIntelligence:
+        return velmora;
+    case Pestana::Simuladores:
+        return simuladores;
+    case Pestana::CodigosQr:
+        return qr;
+    case Pestana::Usuarios:
+        return usuarios;
+    case Pestana::Ajustes:
+        return ajustes;
+    case Pestana::Ninguna:
+        break;
     }
     return ninguna;
 }

@@ -13,7 +13,8 @@
 class APP_EXPORT TablaPestanas
 {
 public:
-    enum class Pestana {
+    enum class Pestana
+    {
         Ninguna,
         Inicio,
         ServicioTecnico,

@@ -6,14 +6,10 @@
 
 #include <QPointer>
 
-TarjetaAncladaAnimada::TarjetaAncladaAnimada(QWidget* contenido, bool cerrando, std::function<void()> alTerminar,
-                                             QWidget* padre)
-    : QWidget(padre)
-    , _contenido(contenido)
-    , _cerrando(false)
-    , _alTerminar(std::move(alTerminar))
-    , _ctrl(new Animacion(std::chrono::milliseconds(420), this))
-    , _efecto(new EfectoShell(this))
+TarjetaAncladaAnimada::TarjetaAncladaAnimada(QWidget* contenido, bool cerrando,
+                                             std::function<void()> alTerminar, QWidget* padre)
+    : QWidget(padre), _contenido(contenido), _cerrando(false), _alTerminar(std::move(alTerminar)),
+      _ctrl(new Animacion(std::chrono::milliseconds(420), this)), _efecto(new EfectoShell(this))
 {
     _ctrl->setDuracionInversa(std::chrono::milliseconds(260));
     _ctrl->setCurva(Curva::salidaAtras());

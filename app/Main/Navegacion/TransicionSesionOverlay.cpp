@@ -15,9 +15,7 @@
 using namespace Qt::StringLiterals;
 
 TransicionSesionOverlay::TransicionSesionOverlay(Animacion* transicion, QWidget* padre)
-    : QWidget(padre)
-    , _transicion(transicion)
-    , _giro(new Animacion(std::chrono::milliseconds(1000), this))
+    : QWidget(padre), _transicion(transicion), _giro(new Animacion(std::chrono::milliseconds(1000), this))
 {
     connect(_transicion, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_giro, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
@@ -68,7 +66,8 @@ void TransicionSesionOverlay::paintEvent(QPaintEvent*)
     double altoNombre = 0;
     if (_entrando && !_nombre.isEmpty()) {
         const QFontMetricsF m(fNombre);
-        const QRectF r = m.boundingRect(QRectF(0, 0, anchoTexto, 1000), Qt::AlignHCenter | Qt::TextWordWrap, _nombre);
+        const QRectF r =
+            m.boundingRect(QRectF(0, 0, anchoTexto, 1000), Qt::AlignHCenter | Qt::TextWordWrap, _nombre);
         altoNombre = qMin(r.height(), m.lineSpacing() * 2) + 5;
     }
     const double alto = 4 + 28 + 68 + 18 + 14 + altoNombre + 22 + 22 + 28;
@@ -100,7 +99,8 @@ void TransicionSesionOverlay::paintEvent(QPaintEvent*)
             redondo.addEllipse(circulo.adjusted(2.5, 2.5, -2.5, -2.5));
             p.save();
             p.setClipPath(redondo);
-            p.drawImage(circulo, _imagen.scaled(68, 68, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+            p.drawImage(circulo,
+                        _imagen.scaled(68, 68, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
             p.restore();
         } else {
             p.setPen(QColor::fromRgba(acento));

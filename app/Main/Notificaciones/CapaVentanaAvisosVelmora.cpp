@@ -3,10 +3,9 @@
 #include "VentanaAvisosVelmora.h"
 
 CapaVentanaAvisosVelmora::CapaVentanaAvisosVelmora(std::function<void()> abrirAlarmas,
-                                                   std::function<void(qint64)> abrirInstalacion, QWidget* padre)
-    : QWidget(padre)
-    , _abrirAlarmas(std::move(abrirAlarmas))
-    , _abrirInstalacion(std::move(abrirInstalacion))
+                                                   std::function<void(qint64)> abrirInstalacion,
+                                                   QWidget* padre)
+    : QWidget(padre), _abrirAlarmas(std::move(abrirAlarmas)), _abrirInstalacion(std::move(abrirInstalacion))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -13,11 +13,8 @@ using namespace Qt::StringLiterals;
 PanelAvisosVelmora::PanelAvisosVelmora(bool colapsado, std::function<void()> expandir,
                                        std::function<void()> abrirAlarmas,
                                        std::function<void(qint64)> abrirInstalacion, QWidget* padre)
-    : QWidget(padre)
-    , _colapsado(colapsado)
-    , _expandir(std::move(expandir))
-    , _abrirAlarmas(std::move(abrirAlarmas))
-    , _abrirInstalacion(std::move(abrirInstalacion))
+    : QWidget(padre), _colapsado(colapsado), _expandir(std::move(expandir)),
+      _abrirAlarmas(std::move(abrirAlarmas)), _abrirInstalacion(std::move(abrirInstalacion))
 {
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(sizeHint().height());
@@ -56,7 +53,8 @@ void PanelAvisosVelmora::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(0, 0, 0, 15), 1));
     p.setBrush(QColor::fromRgba(0xFFFAFAFA));
     p.drawRoundedRect(caja, 12, 12);
-    const QRectF icono(caja.left() + (_colapsado ? (caja.width() - 22) / 2 : 12), caja.center().y() - 11, 22, 22);
+    const QRectF icono(caja.left() + (_colapsado ? (caja.width() - 22) / 2 : 12), caja.center().y() - 11, 22,
+                       22);
     Iconos::monitorCorazon.pintar(p, icono, 20, QColor::fromRgba(rojoMarca));
     if (_colapsado)
         return;

@@ -43,7 +43,8 @@ ResultadoBackend<nlohmann::ordered_json> jsonDe(const RespuestaHttpBackend& r)
 
 } // namespace AuthBackendInterno
 
-AuthBackend::AuthBackend(ClienteBackend* cliente) : QObject(cliente), _cliente(cliente), _tic(new Temporizador(this))
+AuthBackend::AuthBackend(ClienteBackend* cliente)
+    : QObject(cliente), _cliente(cliente), _tic(new Temporizador(this))
 {
     _tic->setIntervalo(AuthBackendInterno::intervaloTic);
     connect(_tic, &Temporizador::disparado, this, &AuthBackend::alTic);
@@ -105,7 +106,8 @@ QCoro::Task<> AuthBackend::aplicar(std::optional<SesionBackend> sesion, EventoAu
         emit cambioSesion(evento);
 }
 
-QCoro::Task<ResultadoBackend<SesionBackend>> AuthBackend::iniciarSesionConContrasena(QString email, QString contrasena)
+QCoro::Task<ResultadoBackend<SesionBackend>> AuthBackend::iniciarSesionConContrasena(QString email,
+                                                                                     QString contrasena)
 {
     QPointer<AuthBackend> vivo(this);
     nlohmann::ordered_json cuerpo;
@@ -156,7 +158,8 @@ QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> AuthBackend::obtenerUsuari
     co_return j;
 }
 
-QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> AuthBackend::actualizarUsuario(nlohmann::ordered_json cambios)
+QCoro::Task<ResultadoBackend<nlohmann::ordered_json>>
+AuthBackend::actualizarUsuario(nlohmann::ordered_json cambios)
 {
     using namespace AuthBackendInterno;
     QPointer<AuthBackend> vivo(this);
@@ -195,7 +198,8 @@ QCoro::Task<ResultadoBackend<SesionBackend>> AuthBackend::verificarOtp(QString t
         e.mensaje = u"El servicio no devolvió una sesión"_s;
         co_return e;
     }
-    co_await aplicar(*sesion, tipo == u"recovery"_s ? EventoAuth::RecuperacionContrasena : EventoAuth::SesionIniciada);
+    co_await aplicar(*sesion,
+                     tipo == u"recovery"_s ? EventoAuth::RecuperacionContrasena : EventoAuth::SesionIniciada);
     co_return *sesion;
 }
 

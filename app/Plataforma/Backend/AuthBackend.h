@@ -45,7 +45,8 @@ public:
     // Usuario de la sesión actual (objeto del servicio) o null.
     nlohmann::ordered_json usuarioActual() const;
 
-    QCoro::Task<ResultadoBackend<SesionBackend>> iniciarSesionConContrasena(QString email, QString contrasena);
+    QCoro::Task<ResultadoBackend<SesionBackend>> iniciarSesionConContrasena(QString email,
+                                                                            QString contrasena);
     // Cierra la sesión en el servicio; la local se descarta sea cual sea la respuesta (salvo `Otras`).
     QCoro::Task<ResultadoBackend<Nada>> cerrarSesion(AlcanceCierre alcance = AlcanceCierre::Global);
     // Lee el usuario del servicio (GET /user).
@@ -67,7 +68,8 @@ signals:
     void refrescoTerminado();
 
 private:
-    QCoro::Task<ResultadoBackend<SesionBackend>> pedirSesion(QString tipoConcesion, nlohmann::ordered_json cuerpo);
+    QCoro::Task<ResultadoBackend<SesionBackend>> pedirSesion(QString tipoConcesion,
+                                                             nlohmann::ordered_json cuerpo);
     QCoro::Task<ResultadoBackend<SesionBackend>> refrescarCon(QString tokenRefresco);
     // Pone la sesión (o ninguna), la guarda y avisa.
     QCoro::Task<> aplicar(std::optional<SesionBackend> sesion, EventoAuth evento);

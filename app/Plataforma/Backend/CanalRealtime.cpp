@@ -16,12 +16,12 @@ QString texto(const nlohmann::ordered_json& j, const char* clave)
 
 CanalRealtime::CanalRealtime(RealtimeBackend* realtime, QString nombre, Opciones opciones)
     : QObject(realtime), _realtime(realtime), _nombre(std::move(nombre)), _opciones(std::move(opciones))
-{
-}
+{}
 
 bool CanalRealtime::motivoDeCaducidad(const QString& motivo)
 {
-    return motivo.startsWith(u"InvalidJWTExpiration"_s) || motivo.contains(u"token has expired"_s, Qt::CaseInsensitive);
+    return motivo.startsWith(u"InvalidJWTExpiration"_s) ||
+           motivo.contains(u"token has expired"_s, Qt::CaseInsensitive);
 }
 
 CanalRealtime& CanalRealtime::enCambios(const QString& evento, const QString& tabla, const QString& filtro,
@@ -103,7 +103,8 @@ void CanalRealtime::seguir(const nlohmann::ordered_json& meta)
     _metaPropia = meta;
     if (_estado != Estado::Suscrito)
         return;
-    _realtime->enviar(topic(), u"presence"_s, {{"type", "presence"}, {"event", "track"}, {"payload", meta}}, _refUnion);
+    _realtime->enviar(topic(), u"presence"_s, {{"type", "presence"}, {"event", "track"}, {"payload", meta}},
+                      _refUnion);
 }
 
 void CanalRealtime::dejarDeSeguir()
@@ -118,7 +119,8 @@ void CanalRealtime::enviarBroadcast(const QString& evento, const nlohmann::order
     if (_estado != Estado::Suscrito)
         return;
     _realtime->enviar(topic(), u"broadcast"_s,
-                      {{"type", "broadcast"}, {"event", evento.toStdString()}, {"payload", payload}}, _refUnion);
+                      {{"type", "broadcast"}, {"event", evento.toStdString()}, {"payload", payload}},
+                      _refUnion);
 }
 
 void CanalRealtime::aplicarDiferencia(const nlohmann::ordered_json& diferencia)
@@ -130,7 +132,8 @@ void CanalRealtime::aplicarDiferencia(const nlohmann::ordered_json& diferencia)
             const auto nuevas = valor.value("metas", nlohmann::ordered_json::array());
             for (const auto& m : nuevas) {
                 const auto ref = m.value("phx_ref", std::string());
-                std::erase_if(metas, [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
+                std::erase_if(metas,
+                              [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
                 metas.push_back(m);
             }
             uniones.emplace_back(QString::fromStdString(clave), nuevas);
@@ -144,7 +147,8 @@ void CanalRealtime::aplicarDiferencia(const nlohmann::ordered_json& diferencia)
             if (it != _presencia.end()) {
                 for (const auto& m : idas) {
                     const auto ref = m.value("phx_ref", std::string());
-                    std::erase_if(it->second, [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
+                    std::erase_if(it->second,
+                                  [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
                 }
                 if (it->second.empty())
                     _presencia.erase(it);
@@ -158,7 +162,8 @@ void CanalRealtime::aplicarDiferencia(const nlohmann::ordered_json& diferencia)
         emit presenciaSalida(k, m);
 }
 
-void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_json& payload, const QString& ref)
+void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_json& payload,
+                              const QString& ref)
 {
     using namespace CanalRealtimeInterno;
     if (evento == u"postgres_changes"_s) {
@@ -168,7 +173,8 @@ void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_jso
         bool para = false;
         for (const auto& e : _enlaces)
             for (const auto& id : ids)
-                para = para || (id.is_number() && id.get<long long>() == e.id && (e.evento == u"*"_s || e.evento == tipo));
+                para = para || (id.is_number() && id.get<long long>() == e.id &&
+                                (e.evento == u"*"_s || e.evento == tipo));
         if (!para)
             return;
         nlohmann::ordered_json c;

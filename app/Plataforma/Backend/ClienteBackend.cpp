@@ -118,10 +118,12 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarUnaVez(PeticionBackend p
     solicitud.setRawHeader("X-Client-Info", "velmora-backend/1.0");
     for (const auto& [nombre, valor] : peticion.cabeceras)
         solicitud.setRawHeader(nombre, valor);
-    solicitud.setTransferTimeout(peticion.tiempoLimiteMs > 0 ? peticion.tiempoLimiteMs : _opciones.tiempoLimiteMs);
+    solicitud.setTransferTimeout(peticion.tiempoLimiteMs > 0 ? peticion.tiempoLimiteMs
+                                                             : _opciones.tiempoLimiteMs);
     solicitud.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> respuesta(
-        peticion.cuerpo.isEmpty() && peticion.metodo != "POST" && peticion.metodo != "PATCH" && peticion.metodo != "PUT"
+        peticion.cuerpo.isEmpty() && peticion.metodo != "POST" && peticion.metodo != "PATCH" &&
+                peticion.metodo != "PUT"
             ? _red->sendCustomRequest(solicitud, peticion.metodo)
             : _red->sendCustomRequest(solicitud, peticion.metodo, peticion.cuerpo),
         [](QNetworkReply* r) { r->deleteLater(); });
@@ -140,7 +142,8 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarUnaVez(PeticionBackend p
     co_return r;
 }
 
-QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviar(PeticionBackend peticion, bool reintentarTrasRefresco)
+QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviar(PeticionBackend peticion,
+                                                         bool reintentarTrasRefresco)
 {
     QPointer<ClienteBackend> vivo(this);
     auto r = co_await enviarUnaVez(peticion);
@@ -162,7 +165,8 @@ ResultadoBackend<RespuestaBackend> ClienteBackend::interpretar(const RespuestaHt
         return ErrorBackend::deRed(r.errorRed);
     if (r.estado < 200 || r.estado >= 300) {
         auto e = ErrorBackend::desdeRespuesta(r.estado, r.cuerpo);
-        if (quizaUnicoEscritura && e.codigo == u"PGRST116"_s && e.detalles && e.detalles->contains(u"0 rows"_s))
+        if (quizaUnicoEscritura && e.codigo == u"PGRST116"_s && e.detalles &&
+            e.detalles->contains(u"0 rows"_s))
             return RespuestaBackend{nullptr, 200, 0};
         return e;
     }
@@ -195,8 +199,8 @@ ResultadoBackend<RespuestaBackend> ClienteBackend::interpretar(const RespuestaHt
     return respuesta;
 }
 
-QCoro::Task<ResultadoBackend<RespuestaBackend>> ClienteBackend::rpc(QString funcion, nlohmann::ordered_json parametros,
-                                                                    bool unico)
+QCoro::Task<ResultadoBackend<RespuestaBackend>>
+ClienteBackend::rpc(QString funcion, nlohmann::ordered_json parametros, bool unico)
 {
     PeticionBackend p;
     p.metodo = "POST";
@@ -208,8 +212,8 @@ QCoro::Task<ResultadoBackend<RespuestaBackend>> ClienteBackend::rpc(QString func
     co_return interpretar(r, false, false);
 }
 
-QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> ClienteBackend::invocar(QString funcion,
-                                                                        std::optional<nlohmann::ordered_json> cuerpo)
+QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>>
+ClienteBackend::invocar(QString funcion, std::optional<nlohmann::ordered_json> cuerpo)
 {
     PeticionBackend p;
     p.metodo = "POST";

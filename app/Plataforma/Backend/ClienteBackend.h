@@ -56,13 +56,13 @@ public:
     RealtimeBackend* realtime();
 
     // POST /rest/v1/rpc/<funcion> con parámetros con nombre. `unico`: una fila como objeto.
-    QCoro::Task<ResultadoBackend<RespuestaBackend>> rpc(QString funcion,
-                                                        nlohmann::ordered_json parametros = nlohmann::ordered_json::object(),
-                                                        bool unico = false);
+    QCoro::Task<ResultadoBackend<RespuestaBackend>>
+    rpc(QString funcion, nlohmann::ordered_json parametros = nlohmann::ordered_json::object(),
+        bool unico = false);
     // POST /functions/v1/<nombre>; sin cuerpo si no se da. Un estado que no es 2xx es un error con
     // ese estado y el cuerpo como mensaje.
-    QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>> invocar(QString funcion,
-                                                            std::optional<nlohmann::ordered_json> cuerpo = std::nullopt);
+    QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>>
+    invocar(QString funcion, std::optional<nlohmann::ordered_json> cuerpo = std::nullopt);
 
     // Envía con apikey y el portador vigente. Con `reintentarTrasRefresco`, un portador rechazado (401
     // por token caducado en tablas y RPC, InvalidJWT en el almacenamiento) refresca la sesión una vez y
@@ -74,7 +74,7 @@ public:
 
     // Convierte una respuesta de tablas/RPC en datos o error. `quizaUnico`: 0 filas = null.
     static ResultadoBackend<RespuestaBackend> interpretar(const RespuestaHttpBackend& r, bool quizaUnico,
-                                                         bool quizaUnicoEscritura);
+                                                          bool quizaUnicoEscritura);
 
 private:
     QCoro::Task<RespuestaHttpBackend> enviarUnaVez(PeticionBackend peticion);

@@ -47,7 +47,9 @@ ValorFiltro::ValorFiltro(const nlohmann::ordered_json& v)
     _texto = v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
 }
 
-ConsultaTabla::ConsultaTabla(ClienteBackend* cliente, QString tabla) : _cliente(cliente), _tabla(std::move(tabla)) {}
+ConsultaTabla::ConsultaTabla(ClienteBackend* cliente, QString tabla)
+    : _cliente(cliente), _tabla(std::move(tabla))
+{}
 
 void ConsultaTabla::ponerParametro(const QString& clave, const QString& valor)
 {
@@ -66,7 +68,8 @@ ConsultaTabla& ConsultaTabla::select(const QString& columnas)
     return *this;
 }
 
-ConsultaTabla& ConsultaTabla::filtro(const QString& columna, const QString& operador, const ValorFiltro& valor)
+ConsultaTabla& ConsultaTabla::filtro(const QString& columna, const QString& operador,
+                                     const ValorFiltro& valor)
 {
     _consulta.emplace_back(columna, operador + u'.' + valor.texto());
     return *this;
@@ -104,8 +107,8 @@ ConsultaTabla& ConsultaTabla::o(const QString& condiciones, const QString& relac
     return *this;
 }
 
-ConsultaTabla& ConsultaTabla::ordenar(const QString& columna, bool ascendente, std::optional<bool> nulosPrimero,
-                                      const QString& relacion)
+ConsultaTabla& ConsultaTabla::ordenar(const QString& columna, bool ascendente,
+                                      std::optional<bool> nulosPrimero, const QString& relacion)
 {
     const QString clave = relacion.isEmpty() ? u"order"_s : relacion + u".order"_s;
     QString termino = columna + (ascendente ? u".asc"_s : u".desc"_s);
@@ -187,7 +190,8 @@ ConsultaTabla& ConsultaTabla::upsert(const nlohmann::ordered_json& filas, const 
                                      bool ignorarDuplicados)
 {
     escribir("POST", filas);
-    _preferencias << (ignorarDuplicados ? u"resolution=ignore-duplicates"_s : u"resolution=merge-duplicates"_s);
+    _preferencias << (ignorarDuplicados ? u"resolution=ignore-duplicates"_s
+                                        : u"resolution=merge-duplicates"_s);
     if (!enConflicto.isEmpty())
         ponerParametro(u"on_conflict"_s, ConsultaTablaInterno::sinBlancos(enConflicto));
     return *this;
@@ -247,7 +251,8 @@ QCoro::Task<ResultadoBackend<RespuestaBackend>> ConsultaTabla::ejecutar() const
 }
 
 QCoro::Task<ResultadoBackend<RespuestaBackend>> ConsultaTabla::ejecutarCon(QPointer<ClienteBackend> cliente,
-                                                                           PeticionBackend peticion, bool quizaUnico,
+                                                                           PeticionBackend peticion,
+                                                                           bool quizaUnico,
                                                                            bool quizaUnicoEscritura)
 {
     if (!cliente)

@@ -53,19 +53,46 @@ public:
     // Lectura (o columnas devueltas tras escribir). Se quitan los blancos fuera de comillas.
     ConsultaTabla& select(const QString& columnas = QStringLiteral("*"));
 
-    ConsultaTabla& eq(const QString& columna, const ValorFiltro& valor) { return filtro(columna, QStringLiteral("eq"), valor); }
-    ConsultaTabla& neq(const QString& columna, const ValorFiltro& valor) { return filtro(columna, QStringLiteral("neq"), valor); }
-    ConsultaTabla& gt(const QString& columna, const ValorFiltro& valor) { return filtro(columna, QStringLiteral("gt"), valor); }
-    ConsultaTabla& gte(const QString& columna, const ValorFiltro& valor) { return filtro(columna, QStringLiteral("gte"), valor); }
-    ConsultaTabla& lt(const QString& columna, const ValorFiltro& valor) { return filtro(columna, QStringLiteral("lt"), valor); }
-    ConsultaTabla& lte(const QString& columna, const ValorFiltro& valor) { return filtro(columna, QStringLiteral("lte"), valor); }
-    ConsultaTabla& like(const QString& columna, const QString& patron) { return filtro(columna, QStringLiteral("like"), patron); }
-    ConsultaTabla& ilike(const QString& columna, const QString& patron) { return filtro(columna, QStringLiteral("ilike"), patron); }
+    ConsultaTabla& eq(const QString& columna, const ValorFiltro& valor)
+    {
+        return filtro(columna, QStringLiteral("eq"), valor);
+    }
+    ConsultaTabla& neq(const QString& columna, const ValorFiltro& valor)
+    {
+        return filtro(columna, QStringLiteral("neq"), valor);
+    }
+    ConsultaTabla& gt(const QString& columna, const ValorFiltro& valor)
+    {
+        return filtro(columna, QStringLiteral("gt"), valor);
+    }
+    ConsultaTabla& gte(const QString& columna, const ValorFiltro& valor)
+    {
+        return filtro(columna, QStringLiteral("gte"), valor);
+    }
+    ConsultaTabla& lt(const QString& columna, const ValorFiltro& valor)
+    {
+        return filtro(columna, QStringLiteral("lt"), valor);
+    }
+    ConsultaTabla& lte(const QString& columna, const ValorFiltro& valor)
+    {
+        return filtro(columna, QStringLiteral("lte"), valor);
+    }
+    ConsultaTabla& like(const QString& columna, const QString& patron)
+    {
+        return filtro(columna, QStringLiteral("like"), patron);
+    }
+    ConsultaTabla& ilike(const QString& columna, const QString& patron)
+    {
+        return filtro(columna, QStringLiteral("ilike"), patron);
+    }
     // is: null, true, false.
     ConsultaTabla& es(const QString& columna, std::optional<bool> valor);
     ConsultaTabla& en(const QString& columna, const std::vector<ValorFiltro>& valores);
     // cs: contiene (arrays `{a,b}` o JSON para jsonb); recibe el literal ya formado.
-    ConsultaTabla& contiene(const QString& columna, const QString& literal) { return filtro(columna, QStringLiteral("cs"), literal); }
+    ConsultaTabla& contiene(const QString& columna, const QString& literal)
+    {
+        return filtro(columna, QStringLiteral("cs"), literal);
+    }
     ConsultaTabla& contiene(const QString& columna, const QStringList& elementos);
     // not.<op>.<valor>
     ConsultaTabla& no(const QString& columna, const QString& operador, const ValorFiltro& valor);
@@ -74,8 +101,8 @@ public:
     // Filtro genérico `columna=operador.valor` (columna puede ser `relacion.columna`).
     ConsultaTabla& filtro(const QString& columna, const QString& operador, const ValorFiltro& valor);
 
-    ConsultaTabla& ordenar(const QString& columna, bool ascendente = true, std::optional<bool> nulosPrimero = {},
-                           const QString& relacion = {});
+    ConsultaTabla& ordenar(const QString& columna, bool ascendente = true,
+                           std::optional<bool> nulosPrimero = {}, const QString& relacion = {});
     ConsultaTabla& limite(qint64 n, const QString& relacion = {});
     // Filas desde..hasta, ambas incluidas.
     ConsultaTabla& rango(qint64 desde, qint64 hasta, const QString& relacion = {});
@@ -102,7 +129,8 @@ public:
 
 private:
     static QCoro::Task<ResultadoBackend<RespuestaBackend>> ejecutarCon(QPointer<ClienteBackend> cliente,
-                                                                       PeticionBackend peticion, bool quizaUnico,
+                                                                       PeticionBackend peticion,
+                                                                       bool quizaUnico,
                                                                        bool quizaUnicoEscritura);
     void ponerParametro(const QString& clave, const QString& valor);
     void escribir(const QByteArray& metodo, const nlohmann::ordered_json& cuerpo);

@@ -40,9 +40,9 @@ ResultadoBackend<nlohmann::ordered_json> jsonDe(const RespuestaHttpBackend& r)
 
 } // namespace CuboAlmacenamientoInterno
 
-CuboAlmacenamiento::CuboAlmacenamiento(ClienteBackend* cliente, QString cubo) : _cliente(cliente), _cubo(std::move(cubo))
-{
-}
+CuboAlmacenamiento::CuboAlmacenamiento(ClienteBackend* cliente, QString cubo)
+    : _cliente(cliente), _cubo(std::move(cubo))
+{}
 
 ErrorBackend CuboAlmacenamiento::error(const RespuestaHttpBackend& r)
 {
@@ -68,7 +68,7 @@ ErrorBackend CuboAlmacenamiento::error(const RespuestaHttpBackend& r)
 }
 
 QCoro::Task<ResultadoBackend<ObjetoSubido>> CuboAlmacenamiento::subir(QString ruta, QByteArray datos,
-                                                                       OpcionesSubida opciones) const
+                                                                      OpcionesSubida opciones) const
 {
     using namespace CuboAlmacenamientoInterno;
     QPointer<ClienteBackend> cliente = _cliente;
@@ -90,9 +90,12 @@ QCoro::Task<ResultadoBackend<ObjetoSubido>> CuboAlmacenamiento::subir(QString ru
     o.ruta = ruta;
     const auto& v = j.valor();
     const char* claveId = v.contains("Id") ? "Id" : "id";
-    o.id = v.contains(claveId) && v[claveId].is_string() ? QString::fromStdString(v[claveId].get<std::string>()) : QString();
-    o.rutaCompleta = v.contains("Key") && v["Key"].is_string() ? QString::fromStdString(v["Key"].get<std::string>())
-                                                               : cubo + u'/' + ruta;
+    o.id = v.contains(claveId) && v[claveId].is_string()
+               ? QString::fromStdString(v[claveId].get<std::string>())
+               : QString();
+    o.rutaCompleta = v.contains("Key") && v["Key"].is_string()
+                         ? QString::fromStdString(v["Key"].get<std::string>())
+                         : cubo + u'/' + ruta;
     co_return o;
 }
 
@@ -115,8 +118,8 @@ QString CuboAlmacenamiento::urlPublica(const QString& ruta) const
     return (_cliente ? _cliente->url() : QString()) + u"/storage/v1/object/public/"_s + _cubo + u'/' + ruta;
 }
 
-QCoro::Task<ResultadoBackend<QString>> CuboAlmacenamiento::crearUrlFirmada(QString ruta, qint64 expiraEnS,
-                                                                           std::optional<QString> descarga) const
+QCoro::Task<ResultadoBackend<QString>>
+CuboAlmacenamiento::crearUrlFirmada(QString ruta, qint64 expiraEnS, std::optional<QString> descarga) const
 {
     using namespace CuboAlmacenamientoInterno;
     QPointer<ClienteBackend> cliente = _cliente;
@@ -136,14 +139,15 @@ QCoro::Task<ResultadoBackend<QString>> CuboAlmacenamiento::crearUrlFirmada(QStri
         e.mensaje = u"El almacenamiento no devolvió la URL firmada"_s;
         co_return e;
     }
-    QString url = cliente->url() + u"/storage/v1"_s + QString::fromStdString(j.valor()["signedURL"].get<std::string>());
+    QString url =
+        cliente->url() + u"/storage/v1"_s + QString::fromStdString(j.valor()["signedURL"].get<std::string>());
     if (descarga)
         url += u"&download="_s + QString::fromUtf8(QUrl::toPercentEncoding(*descarga));
     co_return url;
 }
 
-QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> CuboAlmacenamiento::listar(QString prefijo,
-                                                                                 OpcionesListado opciones) const
+QCoro::Task<ResultadoBackend<nlohmann::ordered_json>>
+CuboAlmacenamiento::listar(QString prefijo, OpcionesListado opciones) const
 {
     using namespace CuboAlmacenamientoInterno;
     QPointer<ClienteBackend> cliente = _cliente;

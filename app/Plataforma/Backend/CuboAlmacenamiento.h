@@ -51,16 +51,18 @@ public:
 
     const QString& nombre() const { return _cubo; }
 
-    QCoro::Task<ResultadoBackend<ObjetoSubido>> subir(QString ruta, QByteArray datos, OpcionesSubida opciones) const;
+    QCoro::Task<ResultadoBackend<ObjetoSubido>> subir(QString ruta, QByteArray datos,
+                                                      OpcionesSubida opciones) const;
     QCoro::Task<ResultadoBackend<QByteArray>> descargar(QString ruta) const;
     // URL pública: base + "/storage/v1/object/public/" + cubo + "/" + ruta, sin codificar (quien
     // llame codifica antes una ruta con caracteres reservados).
     QString urlPublica(const QString& ruta) const;
     // URL firmada completa; `descarga` añade "&download=<nombre>".
-    QCoro::Task<ResultadoBackend<QString>> crearUrlFirmada(QString ruta, qint64 expiraEnS,
-                                                           std::optional<QString> descarga = std::nullopt) const;
+    QCoro::Task<ResultadoBackend<QString>>
+    crearUrlFirmada(QString ruta, qint64 expiraEnS, std::optional<QString> descarga = std::nullopt) const;
     // Un nivel bajo la carpeta `prefijo`: carpetas (id null) y objetos con sus metadatos.
-    QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> listar(QString prefijo, OpcionesListado opciones) const;
+    QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> listar(QString prefijo,
+                                                                 OpcionesListado opciones) const;
     QCoro::Task<ResultadoBackend<nlohmann::ordered_json>> borrar(QStringList rutas) const;
     QCoro::Task<ResultadoBackend<Nada>> mover(QString origen, QString destino) const;
     QCoro::Task<ResultadoBackend<QString>> copiar(QString origen, QString destino) const;

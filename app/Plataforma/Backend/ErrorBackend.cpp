@@ -47,9 +47,9 @@ ErrorBackend ErrorBackend::desdeRespuesta(int estado, const QByteArray& cuerpo)
         e.mensaje = QString::fromUtf8(cuerpo);
         return e;
     }
-    e.mensaje = textoDe(j, "msg")
-                    .value_or(textoDe(j, "message")
-                                  .value_or(textoDe(j, "error_description").value_or(textoDe(j, "error").value_or(QString()))));
+    e.mensaje = textoDe(j, "msg").value_or(
+        textoDe(j, "message")
+            .value_or(textoDe(j, "error_description").value_or(textoDe(j, "error").value_or(QString()))));
     if (auto c = textoDe(j, "code"))
         e.codigo = *c;
     else if (auto ec = textoDe(j, "error_code"))

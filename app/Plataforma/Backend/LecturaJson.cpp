@@ -19,9 +19,10 @@ using Json = nlohmann::ordered_json;
 bool conEscapeSustituto(const char* t, std::size_t n)
 {
     const char* fin = t + n;
-    while (const auto* p = static_cast<const char*>(std::memchr(t, '\\', static_cast<std::size_t>(fin - t)))) {
-        if (fin - p >= 4 && p[1] == 'u' && (p[2] == 'd' || p[2] == 'D') &&
-            std::strchr("cdefCDEF", p[3]) && p[3] != '\0')
+    while (const auto* p =
+               static_cast<const char*>(std::memchr(t, '\\', static_cast<std::size_t>(fin - t)))) {
+        if (fin - p >= 4 && p[1] == 'u' && (p[2] == 'd' || p[2] == 'D') && std::strchr("cdefCDEF", p[3]) &&
+            p[3] != '\0')
             return true;
         t = p + (p + 1 < fin && p[1] == '\\' ? 2 : 1);
         if (t >= fin)
@@ -49,7 +50,8 @@ public:
     }
     bool RawNumber(const char* t, rapidjson::SizeType n, bool)
     {
-        // Como nlohmann: sin '.', 'e' ni 'E' es entero (con signo si es negativo); lo que no cabe, a nlohmann.
+        // Como nlohmann: sin '.', 'e' ni 'E' es entero (con signo si es negativo); lo que no cabe, a
+        // nlohmann.
         const char* fin = t + n;
         if (std::find_if(t, fin, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) != fin) {
             double d = 0;
@@ -115,14 +117,18 @@ public:
         auto& elementos = *lista.get_ptr<Json::array_t*>();
         const auto base = _valores.size() - n;
         elementos.reserve(n);
-        std::move(_valores.begin() + static_cast<std::ptrdiff_t>(base), _valores.end(), std::back_inserter(elementos));
+        std::move(_valores.begin() + static_cast<std::ptrdiff_t>(base), _valores.end(),
+                  std::back_inserter(elementos));
         _valores.resize(base);
         _valores.push_back(std::move(lista));
         --_profundidad;
         return true;
     }
 
-    Json resultado() { return _valores.size() == 1 ? std::move(_valores.front()) : Json(Json::value_t::discarded); }
+    Json resultado()
+    {
+        return _valores.size() == 1 ? std::move(_valores.front()) : Json(Json::value_t::discarded);
+    }
 
 private:
     // RapidJSON lee anidando llamadas (más rápido que su modo iterativo): lo muy profundo lo lee
@@ -148,8 +154,8 @@ nlohmann::ordered_json LecturaJson::leer(const char* texto, std::size_t longitud
         rapidjson::InsituStringStream flujo(copia.data());
         rapidjson::Reader lector;
         Constructor constructor;
-        constexpr unsigned opciones =
-            rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
+        constexpr unsigned opciones = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag |
+                                      rapidjson::kParseNumbersAsStringsFlag;
         if (lector.Parse<opciones>(flujo, constructor))
             return constructor.resultado();
     }

@@ -16,20 +16,23 @@ namespace RealtimeBackendInterno {
 
 constexpr std::chrono::milliseconds intervaloLatido{25000};
 constexpr std::chrono::milliseconds limiteRespuesta{10000};
-constexpr std::chrono::milliseconds esperas[] = {std::chrono::milliseconds(1000), std::chrono::milliseconds(2000),
-                                                 std::chrono::milliseconds(5000), std::chrono::milliseconds(10000)};
+constexpr std::chrono::milliseconds esperas[] = {
+    std::chrono::milliseconds(1000), std::chrono::milliseconds(2000), std::chrono::milliseconds(5000),
+    std::chrono::milliseconds(10000)};
 
 QString texto(const nlohmann::ordered_json& j, const char* clave)
 {
     auto it = j.find(clave);
     if (it == j.end() || it->is_null())
         return {};
-    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    return it->is_string() ? QString::fromStdString(it->get<std::string>())
+                           : QString::fromStdString(it->dump());
 }
 
 } // namespace RealtimeBackendInterno
 
-RealtimeBackend::RealtimeBackend(ClienteBackend* cliente) : QObject(cliente), _cliente(cliente), _latido(new Temporizador(this))
+RealtimeBackend::RealtimeBackend(ClienteBackend* cliente)
+    : QObject(cliente), _cliente(cliente), _latido(new Temporizador(this))
 {
     _latido->setIntervalo(RealtimeBackendInterno::intervaloLatido);
     connect(_latido, &Temporizador::disparado, this, &RealtimeBackend::latir);
@@ -106,7 +109,7 @@ void RealtimeBackend::unir(CanalRealtime* canal)
 {
     if (!conectado()) {
         conectar();
-        return;  // se une al conectar
+        return; // se une al conectar
     }
     canal->ponerEstado(CanalRealtime::Estado::Uniendose);
     canal->_conEstadoPresencia = false;
@@ -123,7 +126,8 @@ void RealtimeBackend::unir(CanalRealtime* canal)
                if (!vivo || !yo || vivo->_refUnion != ref)
                    return;
                const QString motivo = RealtimeBackendInterno::texto(respuesta, "reason");
-               if (estado == u"error"_s && vivo->_quiereSuscrito && CanalRealtime::motivoDeCaducidad(motivo)) {
+               if (estado == u"error"_s && vivo->_quiereSuscrito &&
+                   CanalRealtime::motivoDeCaducidad(motivo)) {
                    yo->reunirTrasCaducidad(vivo, motivo);
                    return;
                }
@@ -181,8 +185,9 @@ void RealtimeBackend::reunirTrasCaducidad(CanalRealtime* canal, const QString& m
                    });
 }
 
-QString RealtimeBackend::enviar(const QString& topic, const QString& evento, const nlohmann::ordered_json& payload,
-                                const QString& joinRef, Respuesta alResponder)
+QString RealtimeBackend::enviar(const QString& topic, const QString& evento,
+                                const nlohmann::ordered_json& payload, const QString& joinRef,
+                                Respuesta alResponder)
 {
     const QString ref = QString::number(++_siguienteRef);
     nlohmann::ordered_json m;
@@ -268,7 +273,8 @@ void RealtimeBackend::alRecibir(const QString& texto)
         if (it != _pendientes.end()) {
             auto f = std::move(it->second);
             _pendientes.erase(it);
-            f(RealtimeBackendInterno::texto(payload, "status"), payload.value("response", nlohmann::ordered_json::object()));
+            f(RealtimeBackendInterno::texto(payload, "status"),
+              payload.value("response", nlohmann::ordered_json::object()));
         }
         return;
     }
@@ -309,7 +315,8 @@ void RealtimeBackend::alCambiarSesion()
     for (auto* c : _canales) {
         if (c->_estado == CanalRealtime::Estado::Suscrito && c->_tokenUnion != s->tokenAcceso) {
             c->_tokenUnion = s->tokenAcceso;
-            enviar(c->topic(), u"access_token"_s, {{"access_token", s->tokenAcceso.toStdString()}}, c->_refUnion);
+            enviar(c->topic(), u"access_token"_s, {{"access_token", s->tokenAcceso.toStdString()}},
+                   c->_refUnion);
         }
     }
 }

@@ -46,7 +46,8 @@ private:
     // El servidor rechazó o cerró el canal por token caducado: refresca la sesión si el token sigue
     // siendo el del canal (un refresco a la vez, compartido) y lo vuelve a unir.
     void reunirTrasCaducidad(CanalRealtime* canal, const QString& motivo);
-    // Envía un mensaje; devuelve su ref. `alResponder` se llama con la respuesta o, a los 10 s, con "timeout".
+    // Envía un mensaje; devuelve su ref. `alResponder` se llama con la respuesta o, a los 10 s, con
+    // "timeout".
     QString enviar(const QString& topic, const QString& evento, const nlohmann::ordered_json& payload,
                    const QString& joinRef, Respuesta alResponder = {});
     void alConectar();

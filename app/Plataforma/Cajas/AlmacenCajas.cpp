@@ -7,11 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-AlmacenCajas::AlmacenCajas(QString carpeta, QObject* padre)
-    : QObject(padre)
-    , _carpeta(std::move(carpeta))
-{
-}
+AlmacenCajas::AlmacenCajas(QString carpeta, QObject* padre) : QObject(padre), _carpeta(std::move(carpeta)) {}
 
 AlmacenCajas::~AlmacenCajas()
 {
@@ -47,7 +43,8 @@ Resultado<Caja*, ErrorCaja> AlmacenCajas::abrir(const QString& nombre)
     if (Caja* abierta = caja(n))
         return abierta;
     if (!QDir().mkpath(_carpeta))
-        return ErrorCaja{ErrorCaja::Tipo::Escritura, u"No se pudo crear la carpeta %1"_s.arg(_carpeta), _carpeta};
+        return ErrorCaja{ErrorCaja::Tipo::Escritura, u"No se pudo crear la carpeta %1"_s.arg(_carpeta),
+                         _carpeta};
     auto* nueva = new Caja(n, QDir(_carpeta).filePath(n + u".caja"_s), this);
     if (auto r = nueva->cargar(); !r) {
         delete nueva;

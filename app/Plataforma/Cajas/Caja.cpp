@@ -90,11 +90,8 @@ std::optional<ClaveCaja> claveDesdeJson(const Caja::Json& j)
 using namespace CajaInterno;
 
 Caja::Caja(QString nombre, QString ruta, QObject* padre)
-    : QObject(padre)
-    , _nombre(std::move(nombre))
-    , _ruta(std::move(ruta))
-{
-}
+    : QObject(padre), _nombre(std::move(nombre)), _ruta(std::move(ruta))
+{}
 
 Caja::~Caja()
 {
@@ -115,7 +112,8 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
     _cerrojo->setStaleLockTime(0);
     if (!_cerrojo->tryLock(0)) {
         _cerrojo.reset();
-        return ErrorCaja{ErrorCaja::Tipo::EnUso, u"La caja %1 está abierta en otro proceso"_s.arg(_nombre), _ruta};
+        return ErrorCaja{ErrorCaja::Tipo::EnUso, u"La caja %1 está abierta en otro proceso"_s.arg(_nombre),
+                         _ruta};
     }
 
     QByteArray datos;
@@ -124,8 +122,8 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
         QFile f(_ruta);
         if (!f.open(QIODevice::ReadOnly)) {
             cerrarArchivo();
-            return ErrorCaja{ErrorCaja::Tipo::Ilegible, u"No se pudo leer la caja %1: %2"_s.arg(_nombre, f.errorString()),
-                             _ruta};
+            return ErrorCaja{ErrorCaja::Tipo::Ilegible,
+                             u"No se pudo leer la caja %1: %2"_s.arg(_nombre, f.errorString()), _ruta};
         }
         datos = f.readAll();
     }
@@ -218,7 +216,8 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
 
     if (rehacer) {
         if (existe)
-            qCInfo(lcCaja).noquote() << u"La caja %1 tenía un último registro incompleto: se descarta"_s.arg(_nombre);
+            qCInfo(lcCaja).noquote() << u"La caja %1 tenía un último registro incompleto: se descarta"_s.arg(
+                _nombre);
         if (auto r = compactar(); !r) {
             cerrarArchivo();
             return r;
@@ -228,8 +227,8 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
         if (!_archivo->open(QIODevice::WriteOnly | QIODevice::Append)) {
             const QString error = _archivo->errorString();
             cerrarArchivo();
-            return ErrorCaja{ErrorCaja::Tipo::Escritura, u"No se pudo abrir la caja %1: %2"_s.arg(_nombre, error),
-                             _ruta};
+            return ErrorCaja{ErrorCaja::Tipo::Escritura,
+                             u"No se pudo abrir la caja %1: %2"_s.arg(_nombre, error), _ruta};
         }
     }
     return Nada{};
@@ -277,14 +276,14 @@ Resultado<Nada, ErrorCaja> Caja::anotar(const Json& contenido)
     if (!_archivo)
         return ErrorCaja{ErrorCaja::Tipo::Cerrada, u"La caja %1 está cerrada"_s.arg(_nombre), _ruta};
     const QByteArray bloque = registro(contenido);
-    const bool escrito = _archivo->write(bloque) == bloque.size() && _archivo->flush()
-                         && ::fdatasync(_archivo->handle()) == 0;
+    const bool escrito =
+        _archivo->write(bloque) == bloque.size() && _archivo->flush() && ::fdatasync(_archivo->handle()) == 0;
     if (!escrito) {
         const QString error = _archivo->errorString();
         // Nada de lo escrito a medias debe quedar delante del siguiente registro.
         (void)_archivo->resize(_bytesDiario);
-        return ErrorCaja{ErrorCaja::Tipo::Escritura, u"No se pudo escribir en la caja %1: %2"_s.arg(_nombre, error),
-                         _ruta};
+        return ErrorCaja{ErrorCaja::Tipo::Escritura,
+                         u"No se pudo escribir en la caja %1: %2"_s.arg(_nombre, error), _ruta};
     }
     _bytesDiario += bloque.size();
     return Nada{};
@@ -361,8 +360,9 @@ Resultado<Nada, ErrorCaja> Caja::quitarPrimeros(const ClaveCaja& clave, qint64 c
 {
     const auto it = _entradas.find(clave);
     if (it == _entradas.end() || !it->second.valor.is_array() || cuantos <= 0)
-        return abierta() ? Resultado<Nada, ErrorCaja>(Nada{})
-                         : ErrorCaja{ErrorCaja::Tipo::Cerrada, u"La caja %1 está cerrada"_s.arg(_nombre), _ruta};
+        return abierta()
+                   ? Resultado<Nada, ErrorCaja>(Nada{})
+                   : ErrorCaja{ErrorCaja::Tipo::Cerrada, u"La caja %1 está cerrada"_s.arg(_nombre), _ruta};
     Json contenido = Json::object();
     contenido["k"] = claveJson(clave);
     contenido["q"] = cuantos;
@@ -386,8 +386,9 @@ Resultado<Nada, ErrorCaja> Caja::borrar(const ClaveCaja& clave)
 {
     auto it = _entradas.find(clave);
     if (it == _entradas.end())
-        return abierta() ? Resultado<Nada, ErrorCaja>(Nada{})
-                         : ErrorCaja{ErrorCaja::Tipo::Cerrada, u"La caja %1 está cerrada"_s.arg(_nombre), _ruta};
+        return abierta()
+                   ? Resultado<Nada, ErrorCaja>(Nada{})
+                   : ErrorCaja{ErrorCaja::Tipo::Cerrada, u"La caja %1 está cerrada"_s.arg(_nombre), _ruta};
     Json contenido = Json::object();
     contenido["k"] = claveJson(clave);
     contenido["b"] = true;
@@ -442,7 +443,8 @@ Resultado<Nada, ErrorCaja> Caja::compactar()
     if (!_archivo->open(QIODevice::WriteOnly | QIODevice::Append)) {
         const QString error = _archivo->errorString();
         _archivo.reset();
-        return ErrorCaja{ErrorCaja::Tipo::Escritura, u"No se pudo abrir la caja %1: %2"_s.arg(_nombre, error), _ruta};
+        return ErrorCaja{ErrorCaja::Tipo::Escritura, u"No se pudo abrir la caja %1: %2"_s.arg(_nombre, error),
+                         _ruta};
     }
     if (!ok)
         return ErrorCaja{ErrorCaja::Tipo::Escritura,

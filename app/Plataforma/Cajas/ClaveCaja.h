@@ -26,7 +26,9 @@ public:
         if (esEntera())
             return std::get<0>(_clave) <=> std::get<0>(otra._clave);
         const int c = QString::compare(std::get<1>(_clave), std::get<1>(otra._clave), Qt::CaseSensitive);
-        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+        return c < 0   ? std::strong_ordering::less
+               : c > 0 ? std::strong_ordering::greater
+                       : std::strong_ordering::equal;
     }
     bool operator==(const ClaveCaja& otra) const { return (*this <=> otra) == 0; }
 

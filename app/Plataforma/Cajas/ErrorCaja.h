@@ -5,7 +5,8 @@
 // Fallo de una operación de las cajas.
 struct ErrorCaja
 {
-    enum class Tipo {
+    enum class Tipo
+    {
         Ninguno,
         NombreInvalido, // el nombre de la caja no es válido
         Ilegible,       // el fichero no se pudo leer: se apartó a `ruta` sin tocarlo

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace Conectividad {
 
-QCoro::Task<Resultado<QList<QHostAddress>, ErrorBusqueda>> buscar(QString host, std::chrono::milliseconds limite)
+QCoro::Task<Resultado<QList<QHostAddress>, ErrorBusqueda>> buscar(QString host,
+                                                                  std::chrono::milliseconds limite)
 {
     using R = Resultado<QList<QHostAddress>, ErrorBusqueda>;
     if (host.trimmed().isEmpty())

@@ -17,14 +17,20 @@ namespace Conectividad {
 
 struct ErrorBusqueda
 {
-    enum class Tipo { Ninguno, SinRespuesta, Fallo, Tiempo };
+    enum class Tipo
+    {
+        Ninguno,
+        SinRespuesta,
+        Fallo,
+        Tiempo
+    };
     Tipo tipo = Tipo::Ninguno;
     QString mensaje;
 };
 
 // Busca las direcciones de `host`. Reanuda en el hilo de la interfaz.
-APP_EXPORT QCoro::Task<Resultado<QList<QHostAddress>, ErrorBusqueda>> buscar(QString host,
-                                                                             std::chrono::milliseconds limite);
+APP_EXPORT QCoro::Task<Resultado<QList<QHostAddress>, ErrorBusqueda>>
+buscar(QString host, std::chrono::milliseconds limite);
 
 // Hay al menos una dirección y la primera no está vacía; cualquier fallo o el límite dan false.
 APP_EXPORT QCoro::Task<bool> resuelve(QString host, std::chrono::milliseconds limite);

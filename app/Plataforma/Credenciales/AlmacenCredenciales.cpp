@@ -28,7 +28,8 @@ ErrorCredencial errorDe(const QKeychain::Job& trabajo)
         return {T::SinAlmacen, u"No hay almacén seguro de credenciales: %1"_s.arg(trabajo.errorString())};
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        return {T::Rechazo, u"El almacén de credenciales rechazó la operación: %1"_s.arg(trabajo.errorString())};
+        return {T::Rechazo,
+                u"El almacén de credenciales rechazó la operación: %1"_s.arg(trabajo.errorString())};
     default:
         return {T::Otro, u"Fallo del almacén de credenciales: %1"_s.arg(trabajo.errorString())};
     }
@@ -46,7 +47,8 @@ QCoro::Task<> ejecutar(QKeychain::Job* trabajo)
 // Fuera de las corrutinas: la categoría no puede quedar en su marco.
 void anotarFallo(const QString& operacion, const ErrorCredencial& error)
 {
-    qCWarning(lcAlmacenCredenciales).noquote() << u"No se pudo "_s + operacion + u" una credencial: "_s + error.mensaje;
+    qCWarning(lcAlmacenCredenciales).noquote()
+        << u"No se pudo "_s + operacion + u" una credencial: "_s + error.mensaje;
 }
 
 } // namespace AlmacenCredencialesInterno

@@ -5,7 +5,8 @@
 // Fallo del almacén seguro de credenciales.
 struct ErrorCredencial
 {
-    enum class Tipo {
+    enum class Tipo
+    {
         Ninguno,
         SinAlmacen, // no hay almacén seguro disponible (sin servicio de secretos)
         Rechazo,    // el almacén rechazó la operación (bloqueado, sin permiso, cancelado...)

@@ -23,7 +23,8 @@ QStringList registrar()
             if (QFontDatabase::addApplicationFont(ruta) < 0)
                 qCWarning(lcFuentes).noquote() << u"No se pudo cargar "_s + ruta;
         }
-        QFont::insertSubstitution(QString::fromUtf16(familiaFutura), QString::fromUtf16(familiaSustitutaFutura));
+        QFont::insertSubstitution(QString::fromUtf16(familiaFutura),
+                                  QString::fromUtf16(familiaSustitutaFutura));
         QStringList lista;
         for (const char16_t* familia : {familiaRoboto, familiaInter, familiaIconos, familiaSustitutaFutura}) {
             const QString nombre = QString::fromUtf16(familia);

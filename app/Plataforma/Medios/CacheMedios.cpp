@@ -13,11 +13,11 @@
 using namespace Qt::StringLiterals;
 
 CacheMedios::CacheMedios(QString carpetaDisco, QObject* padre)
-    : QObject(padre)
-    , _red(new QNetworkAccessManager(this))
+    : QObject(padre), _red(new QNetworkAccessManager(this))
 {
     if (carpetaDisco.isEmpty())
-        carpetaDisco = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Velmora/medios"_s;
+        carpetaDisco =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Velmora/medios"_s;
     QDir().mkpath(carpetaDisco);
     auto* disco = new QNetworkDiskCache(_red);
     disco->setCacheDirectory(carpetaDisco);

@@ -30,9 +30,9 @@ APP_EXPORT Resultado<qint64, QString> iniciar(const QString& programa, const QSt
 // Ejecuta `programa` y espera su fin (o lo mata al pasar `limite`). Reanuda en el hilo de la interfaz.
 // Falla si no arranca, si se pasa del límite o si termina por una señal; un código distinto de 0 no
 // es un fallo (va en `Salida::codigo`).
-APP_EXPORT QCoro::Task<Resultado<Salida, QString>> ejecutar(QString programa, QStringList argumentos,
-                                                            std::chrono::milliseconds limite
-                                                            = std::chrono::milliseconds(60000));
+APP_EXPORT QCoro::Task<Resultado<Salida, QString>>
+ejecutar(QString programa, QStringList argumentos,
+         std::chrono::milliseconds limite = std::chrono::milliseconds(60000));
 
 // Abre un fichero local con su programa predeterminado.
 APP_EXPORT Resultado<Nada, QString> abrirArchivo(const QString& ruta);

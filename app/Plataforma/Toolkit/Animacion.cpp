@@ -8,9 +8,7 @@
 using namespace std::chrono_literals;
 
 Animacion::Animacion(std::chrono::milliseconds duracion, QObject* padre, Reloj* reloj)
-    : QObject(padre)
-    , _ticker(new TickerFotogramas(this, reloj))
-    , _duracion(duracion)
+    : QObject(padre), _ticker(new TickerFotogramas(this, reloj)), _duracion(duracion)
 {
     connect(_ticker, &TickerFotogramas::fotograma, this, &Animacion::alFotograma);
 }
@@ -113,7 +111,7 @@ void Animacion::arrancar(double destino, std::chrono::milliseconds duracion, Est
             emit cambiado(_valor);
         }
         terminar(direccion == Estado::Atras && destino <= 0.0 ? Estado::Descartada
-                 : destino >= 1.0                            ? Estado::Completada
+                 : destino >= 1.0                             ? Estado::Completada
                                                               : Estado::Detenida);
         return;
     }
@@ -130,16 +128,16 @@ void Animacion::alFotograma(std::chrono::milliseconds transcurrido)
         _ticker->detener();
         return;
     case Modo::Tramo: {
-        const double t = std::min(1.0, static_cast<double>(transcurrido.count())
-                                           / static_cast<double>(_duracionTramo.count()));
+        const double t = std::min(1.0, static_cast<double>(transcurrido.count()) /
+                                           static_cast<double>(_duracionTramo.count()));
         _valor = _desde + (_hasta - _desde) * t;
         _velocidad = (_hasta - _desde) / (static_cast<double>(_duracionTramo.count()) / 1000.0);
         emit cambiado(_valor);
         if (t >= 1.0) {
             _modo = Modo::Ninguno;
             terminar(_estado == Estado::Atras && _hasta <= 0.0 ? Estado::Descartada
-                     : _hasta >= 1.0                          ? Estado::Completada
-                                                              : Estado::Detenida);
+                     : _hasta >= 1.0                           ? Estado::Completada
+                                                               : Estado::Detenida);
         }
         return;
     }
@@ -167,7 +165,9 @@ void Animacion::alFotograma(std::chrono::milliseconds transcurrido)
         } else {
             _valor = std::fmod(ciclos, 1.0);
         }
-        _velocidad = (_valor - anterior) / std::max(1e-3, static_cast<double>(TickerFotogramas::intervaloFotograma.count()) / 1000.0);
+        _velocidad =
+            (_valor - anterior) /
+            std::max(1e-3, static_cast<double>(TickerFotogramas::intervaloFotograma.count()) / 1000.0);
         emit cambiado(_valor);
         return;
     }

@@ -24,7 +24,14 @@ class APP_EXPORT Animacion : public QObject
 {
     Q_OBJECT
 public:
-    enum class Estado { Detenida, Adelante, Atras, Completada, Descartada };
+    enum class Estado
+    {
+        Detenida,
+        Adelante,
+        Atras,
+        Completada,
+        Descartada
+    };
 
     explicit Animacion(std::chrono::milliseconds duracion = std::chrono::milliseconds(300),
                        QObject* padre = nullptr, Reloj* reloj = nullptr);
@@ -82,7 +89,13 @@ private:
     double _valor = 0.0;
     double _velocidad = 0.0;
     Estado _estado = Estado::Detenida;
-    enum class Modo { Ninguno, Tramo, Resorte, Repetir };
+    enum class Modo
+    {
+        Ninguno,
+        Tramo,
+        Resorte,
+        Repetir
+    };
     Modo _modo = Modo::Ninguno;
     double _desde = 0.0, _hasta = 0.0;
     std::chrono::milliseconds _duracionTramo{0};

@@ -5,7 +5,13 @@
 
 struct Curva::Impl
 {
-    enum class Tipo { Lineal, Bezier, Invertida, Intervalo };
+    enum class Tipo
+    {
+        Lineal,
+        Bezier,
+        Invertida,
+        Intervalo
+    };
     Tipo tipo = Tipo::Lineal;
     double x1 = 0, y1 = 0, x2 = 1, y2 = 1;
     double inicio = 0, fin = 1;
@@ -75,17 +81,50 @@ double Curva::transformar(double t) const
     return _impl->evaluar(t);
 }
 
-Curva Curva::lineal() { return Curva(); }
-Curva Curva::suave() { return bezier(0.25, 0.1, 0.25, 1.0); }
-Curva Curva::entrada() { return bezier(0.42, 0.0, 1.0, 1.0); }
-Curva Curva::salida() { return bezier(0.0, 0.0, 0.58, 1.0); }
-Curva Curva::entradaSalida() { return bezier(0.42, 0.0, 0.58, 1.0); }
-Curva Curva::entradaCubica() { return bezier(0.55, 0.055, 0.675, 0.19); }
-Curva Curva::salidaCubica() { return bezier(0.215, 0.61, 0.355, 1.0); }
-Curva Curva::entradaSalidaCubica() { return bezier(0.645, 0.045, 0.355, 1.0); }
-Curva Curva::entradaAtras() { return bezier(0.6, -0.28, 0.735, 0.045); }
-Curva Curva::salidaAtras() { return bezier(0.175, 0.885, 0.32, 1.275); }
-Curva Curva::rapidaSalidaLenta() { return bezier(0.4, 0.0, 0.2, 1.0); }
+Curva Curva::lineal()
+{
+    return Curva();
+}
+Curva Curva::suave()
+{
+    return bezier(0.25, 0.1, 0.25, 1.0);
+}
+Curva Curva::entrada()
+{
+    return bezier(0.42, 0.0, 1.0, 1.0);
+}
+Curva Curva::salida()
+{
+    return bezier(0.0, 0.0, 0.58, 1.0);
+}
+Curva Curva::entradaSalida()
+{
+    return bezier(0.42, 0.0, 0.58, 1.0);
+}
+Curva Curva::entradaCubica()
+{
+    return bezier(0.55, 0.055, 0.675, 0.19);
+}
+Curva Curva::salidaCubica()
+{
+    return bezier(0.215, 0.61, 0.355, 1.0);
+}
+Curva Curva::entradaSalidaCubica()
+{
+    return bezier(0.645, 0.045, 0.355, 1.0);
+}
+Curva Curva::entradaAtras()
+{
+    return bezier(0.6, -0.28, 0.735, 0.045);
+}
+Curva Curva::salidaAtras()
+{
+    return bezier(0.175, 0.885, 0.32, 1.275);
+}
+Curva Curva::rapidaSalidaLenta()
+{
+    return bezier(0.4, 0.0, 0.2, 1.0);
+}
 
 Curva Curva::bezier(double x1, double y1, double x2, double y2)
 {

@@ -15,7 +15,8 @@ std::vector<int> radiosCajas(double sigma)
     if (menor % 2 == 0)
         --menor;
     const int mayor = menor + 2;
-    const double m = (12.0 * sigma * sigma - n * menor * menor - 4.0 * n * menor - 3.0 * n) / (-4.0 * menor - 4.0);
+    const double m =
+        (12.0 * sigma * sigma - n * menor * menor - 4.0 * n * menor - 3.0 * n) / (-4.0 * menor - 4.0);
     const int cuantas = static_cast<int>(std::round(m));
     std::vector<int> radios;
     for (int i = 0; i < n; ++i)
@@ -39,8 +40,9 @@ void pasada(const QRgb* origen, QRgb* destino, int ancho, int alto, int r, bool 
             a += qAlpha(p), rr += qRed(p), g += qGreen(p), b += qBlue(p);
         }
         for (int i = 0; i < largo; ++i) {
-            destino[base + i * paso] = qRgba(static_cast<int>(rr * escala + 0.5), static_cast<int>(g * escala + 0.5),
-                                             static_cast<int>(b * escala + 0.5), static_cast<int>(a * escala + 0.5));
+            destino[base + i * paso] =
+                qRgba(static_cast<int>(rr * escala + 0.5), static_cast<int>(g * escala + 0.5),
+                      static_cast<int>(b * escala + 0.5), static_cast<int>(a * escala + 0.5));
             const QRgb sale = en(i - r);
             const QRgb entra = en(i + r + 1);
             a += qAlpha(entra) - qAlpha(sale);
@@ -66,10 +68,10 @@ QImage aplicar(const QImage& imagen, double sigma)
     for (int r : DesenfoqueInterno::radiosCajas(sigma)) {
         if (r <= 0)
             continue;
-        DesenfoqueInterno::pasada(reinterpret_cast<const QRgb*>(a.constBits()), reinterpret_cast<QRgb*>(b.bits()),
-                                  ancho, alto, r, true);
-        DesenfoqueInterno::pasada(reinterpret_cast<const QRgb*>(b.constBits()), reinterpret_cast<QRgb*>(a.bits()),
-                                  ancho, alto, r, false);
+        DesenfoqueInterno::pasada(reinterpret_cast<const QRgb*>(a.constBits()),
+                                  reinterpret_cast<QRgb*>(b.bits()), ancho, alto, r, true);
+        DesenfoqueInterno::pasada(reinterpret_cast<const QRgb*>(b.constBits()),
+                                  reinterpret_cast<QRgb*>(a.bits()), ancho, alto, r, false);
     }
     return a;
 }

@@ -63,10 +63,8 @@ class Anfitrion : public QWidget
 {
 public:
     Anfitrion(QWidget* padre, QWidget* contenido, Transicion transicion)
-        : QWidget(padre)
-        , _contenido(contenido)
-        , _transicion(std::move(transicion))
-        , _animacion(new Animacion(_transicion.duracion, this))
+        : QWidget(padre), _contenido(contenido), _transicion(std::move(transicion)),
+          _animacion(new Animacion(_transicion.duracion, this))
     {
         _animacion->setDuracionInversa(_transicion.duracionSalida());
         _animacion->setCurva(_transicion.curva);
@@ -129,10 +127,10 @@ protected:
         const double p = _animacion->valorCurvado();
         const auto& t = _transicion;
         const QSizeF tam = _contenido->size();
-        _efecto->fijar(t.opacidadInicial + (1.0 - t.opacidadInicial) * p,
-                       t.escalaInicial + (1.0 - t.escalaInicial) * p,
-                       QPointF(t.desplazamientoInicial.x() * tam.width(), t.desplazamientoInicial.y() * tam.height())
-                           * (1.0 - p));
+        _efecto->fijar(
+            t.opacidadInicial + (1.0 - t.opacidadInicial) * p, t.escalaInicial + (1.0 - t.escalaInicial) * p,
+            QPointF(t.desplazamientoInicial.x() * tam.width(), t.desplazamientoInicial.y() * tam.height()) *
+                (1.0 - p));
     }
 
     double progresoLineal() const { return _animacion->valor(); }
@@ -167,10 +165,8 @@ class AnfitrionModal final : public Anfitrion
 public:
     AnfitrionModal(QWidget* padre, QWidget* contenido, OpcionesModal opciones, QImage fondo,
                    std::function<void()> alPulsarFuera)
-        : Anfitrion(padre, contenido, opciones.transicion)
-        , _opciones(std::move(opciones))
-        , _fondo(std::move(fondo))
-        , _alPulsarFuera(std::move(alPulsarFuera))
+        : Anfitrion(padre, contenido, opciones.transicion), _opciones(std::move(opciones)),
+          _fondo(std::move(fondo)), _alPulsarFuera(std::move(alPulsarFuera))
     {
         setAccessibleName(_opciones.etiquetaBarrera);
         setFocusPolicy(Qt::StrongFocus);
@@ -211,7 +207,8 @@ protected:
             pintor.drawImage(rect(), _fondoDesenfocado);
         }
         QColor barrera = _opciones.colorBarrera;
-        barrera.setAlphaF(static_cast<float>(barrera.alphaF() * std::clamp(_animacion->valorCurvado(), 0.0, 1.0)));
+        barrera.setAlphaF(
+            static_cast<float>(barrera.alphaF() * std::clamp(_animacion->valorCurvado(), 0.0, 1.0)));
         pintor.fillRect(rect(), barrera);
     }
 
@@ -236,11 +233,7 @@ private:
 
 using NavegadorInterno::Anfitrion;
 
-Navegador::Navegador(QWidget* padre)
-    : QWidget(padre)
-    , _overlay(new Overlay(this))
-{
-}
+Navegador::Navegador(QWidget* padre) : QWidget(padre), _overlay(new Overlay(this)) {}
 
 Navegador::~Navegador()
 {
@@ -259,7 +252,8 @@ Ruta* Navegador::empujarModal(QWidget* contenido, OpcionesModal opciones)
     return abrir(contenido, opciones.transicion, std::move(opciones), true);
 }
 
-Ruta* Navegador::abrir(QWidget* pagina, Transicion transicion, std::optional<OpcionesModal> modal, bool animar)
+Ruta* Navegador::abrir(QWidget* pagina, Transicion transicion, std::optional<OpcionesModal> modal,
+                       bool animar)
 {
     Q_ASSERT(pagina);
     auto* ruta = new Ruta(this, pagina, transicion, modal);

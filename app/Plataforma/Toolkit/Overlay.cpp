@@ -4,11 +4,7 @@
 
 #include <QWidget>
 
-Overlay::Overlay(Navegador* navegador)
-    : QObject(navegador)
-    , _navegador(navegador)
-{
-}
+Overlay::Overlay(Navegador* navegador) : QObject(navegador), _navegador(navegador) {}
 
 void Overlay::insertar(QWidget* entrada, Ajuste ajuste)
 {

@@ -17,7 +17,8 @@ class APP_EXPORT Overlay : public QObject
 {
     Q_OBJECT
 public:
-    enum class Ajuste {
+    enum class Ajuste
+    {
         Llenar, // ocupa todo el navegador y lo sigue al cambiar de tamaño
         Libre,  // su dueño la coloca (p. ej. al recibir `tamanoCambiado`)
     };

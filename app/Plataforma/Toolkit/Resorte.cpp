@@ -59,8 +59,8 @@ double SimulacionResorte::velocidad(double t) const
         return _c1 * _r1 * std::exp(_r1 * t) + _c2 * _r2 * std::exp(_r2 * t);
     case Tipo::Subamortiguado: {
         const double e = std::exp(_r * t);
-        return e * (_r * (_c1 * std::cos(_w * t) + _c2 * std::sin(_w * t))
-                    + _w * (_c2 * std::cos(_w * t) - _c1 * std::sin(_w * t)));
+        return e * (_r * (_c1 * std::cos(_w * t) + _c2 * std::sin(_w * t)) +
+                    _w * (_c2 * std::cos(_w * t) - _c1 * std::sin(_w * t)));
     }
     }
     return 0;
@@ -68,5 +68,6 @@ double SimulacionResorte::velocidad(double t) const
 
 bool SimulacionResorte::asentado(double t) const
 {
-    return std::abs(posicion(t) - _destino) < toleranciaPosicion && std::abs(velocidad(t)) < toleranciaVelocidad;
+    return std::abs(posicion(t) - _destino) < toleranciaPosicion &&
+           std::abs(velocidad(t)) < toleranciaVelocidad;
 }

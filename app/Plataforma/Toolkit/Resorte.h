@@ -31,7 +31,12 @@ public:
     double destino() const { return _destino; }
 
 private:
-    enum class Tipo { Critico, Sobreamortiguado, Subamortiguado };
+    enum class Tipo
+    {
+        Critico,
+        Sobreamortiguado,
+        Subamortiguado
+    };
     Tipo _tipo;
     double _destino;
     double _r = 0, _r1 = 0, _r2 = 0, _w = 0, _c1 = 0, _c2 = 0;

@@ -3,12 +3,8 @@
 #include "Navegador.h"
 
 Ruta::Ruta(Navegador* navegador, QWidget* pagina, Transicion transicion, std::optional<OpcionesModal> modal)
-    : QObject(navegador)
-    , _pagina(pagina)
-    , _transicion(std::move(transicion))
-    , _modal(std::move(modal))
-{
-}
+    : QObject(navegador), _pagina(pagina), _transicion(std::move(transicion)), _modal(std::move(modal))
+{}
 
 Ruta::~Ruta()
 {

@@ -5,10 +5,8 @@
 #include <QPointer>
 
 Temporizador::Temporizador(QObject* padre, Reloj* reloj)
-    : QObject(padre)
-    , _reloj(reloj ? reloj : &Reloj::actual())
-{
-}
+    : QObject(padre), _reloj(reloj ? reloj : &Reloj::actual())
+{}
 
 Temporizador::~Temporizador()
 {

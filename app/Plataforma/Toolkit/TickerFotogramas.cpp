@@ -4,9 +4,7 @@
 #include "Temporizador.h"
 
 TickerFotogramas::TickerFotogramas(QObject* padre, Reloj* reloj)
-    : QObject(padre)
-    , _reloj(reloj ? reloj : &Reloj::actual())
-    , _temporizador(new Temporizador(this, _reloj))
+    : QObject(padre), _reloj(reloj ? reloj : &Reloj::actual()), _temporizador(new Temporizador(this, _reloj))
 {
     _temporizador->setIntervalo(intervaloFotograma);
     connect(_temporizador, &Temporizador::disparado, this,

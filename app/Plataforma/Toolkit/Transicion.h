@@ -33,7 +33,8 @@ struct APP_EXPORT Transicion
     static Transicion fundidoEscala(std::chrono::milliseconds duracion, double escalaInicial,
                                     Curva curva = Curva::lineal());
     // Deslizamiento desde `desde` (p. ej. (1, 0): entra por la derecha; (0, 1): sube desde abajo).
-    static Transicion deslizar(std::chrono::milliseconds duracion, QPointF desde, Curva curva = Curva::lineal());
+    static Transicion deslizar(std::chrono::milliseconds duracion, QPointF desde,
+                               Curva curva = Curva::lineal());
     // La de las páginas que no piden otra: 300 ms de fundido y escala 0.95 → 1, rápida-salida-lenta.
     static Transicion porDefecto();
 };

@@ -9,10 +9,8 @@ template <typename T> class ValorObservable : public Notificador
 {
 public:
     explicit ValorObservable(T inicial = T{}, QObject* padre = nullptr)
-        : Notificador(padre)
-        , _valor(std::move(inicial))
-    {
-    }
+        : Notificador(padre), _valor(std::move(inicial))
+    {}
 
     const T& valor() const { return _valor; }
     void setValor(T nuevo)

@@ -34,9 +34,7 @@ QCoro::Task<> vigilar(QCoro::Task<> tarea, std::shared_ptr<Cuenta> cuenta)
 
 } // namespace GestorVentanaInterno
 
-GestorVentana::GestorVentana(QWidget* ventana, QObject* padre)
-    : QObject(padre)
-    , _ventana(ventana)
+GestorVentana::GestorVentana(QWidget* ventana, QObject* padre) : QObject(padre), _ventana(ventana)
 {
     if (_ventana)
         _ventana->installEventFilter(this);
@@ -107,8 +105,8 @@ void GestorVentana::enfocar()
 void GestorVentana::maximizar()
 {
     if (_ventana)
-        _ventana->setWindowState((_ventana->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen))
-                                 | Qt::WindowMaximized);
+        _ventana->setWindowState((_ventana->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) |
+                                 Qt::WindowMaximized);
 }
 
 void GestorVentana::salirPantallaCompleta()

@@ -10,8 +10,7 @@
 using namespace Qt::StringLiterals;
 
 PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
-    : QWidget(padre)
-    , _etiqueta(std::move(etiqueta))
+    : QWidget(padre), _etiqueta(std::move(etiqueta))
 {
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -67,10 +66,14 @@ void PantallaPestana::atender(Atajo atajo)
 int PantallaPestana::atendidas(Atajo atajo) const
 {
     switch (atajo) {
-    case Atajo::Buscar: return _buscar;
-    case Atajo::Refrescar: return _refrescar;
-    case Atajo::VolverRaiz: return _volverRaiz;
-    case Atajo::Ninguno: break;
+    case Atajo::Buscar:
+        return _buscar;
+    case Atajo::Refrescar:
+        return _refrescar;
+    case Atajo::VolverRaiz:
+        return _volverRaiz;
+    case Atajo::Ninguno:
+        break;
     }
     return 0;
 }

@@ -14,7 +14,13 @@ class APP_EXPORT PantallaPestana : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Atajo { Ninguno, Buscar, Refrescar, VolverRaiz };
+    enum class Atajo
+    {
+        Ninguno,
+        Buscar,
+        Refrescar,
+        VolverRaiz
+    };
 
     PantallaPestana(QString etiqueta, QWidget* padre = nullptr);
 

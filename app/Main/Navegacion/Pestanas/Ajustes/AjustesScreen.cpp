@@ -2,9 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
-AjustesScreen::AjustesScreen(bool personificando, std::function<void()> onSalirPersonificacion, QWidget* padre)
-    : PantallaPestana(u"Ajustes"_s, padre)
-    , _personificando(personificando)
-    , _onSalirPersonificacion(std::move(onSalirPersonificacion))
-{
-}
+AjustesScreen::AjustesScreen(bool personificando, std::function<void()> onSalirPersonificacion,
+                             QWidget* padre)
+    : PantallaPestana(u"Ajustes"_s, padre), _personificando(personificando),
+      _onSalirPersonificacion(std::move(onSalirPersonificacion))
+{}

@@ -12,7 +12,8 @@ class APP_EXPORT AjustesScreen : public PantallaPestana
 {
     Q_OBJECT
 public:
-    AjustesScreen(bool personificando, std::function<void()> onSalirPersonificacion, QWidget* padre = nullptr);
+    AjustesScreen(bool personificando, std::function<void()> onSalirPersonificacion,
+                  QWidget* padre = nullptr);
 
     bool personificando() const { return _personificando; }
     const std::function<void()>& onSalirPersonificacion() const { return _onSalirPersonificacion; }

@@ -2,8 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-ArchivosScreen::ArchivosScreen(QWidget* padre)
-    : PantallaPestana(u"Archivos"_s, padre)
+ArchivosScreen::ArchivosScreen(QWidget* padre) : PantallaPestana(u"Archivos"_s, padre)
 {
     escuchar(true, true, true);
 }

@@ -2,8 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-CodigosQrScreen::CodigosQrScreen(QWidget* padre)
-    : PantallaPestana(u"Códigos QR"_s, padre)
+CodigosQrScreen::CodigosQrScreen(QWidget* padre) : PantallaPestana(u"Códigos QR"_s, padre)
 {
     escuchar(false, true, false);
 }

@@ -1,8 +1,8 @@
 #include "ProgresoCompactoAsistente.h"
 
-#include "Plataforma/Toolkit/Animacion.h"
 #include "Main/EstiloShell.h"
 #include "Main/TextoFundido.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -20,13 +20,9 @@ constexpr double separacion = 10;
 ProgresoCompactoAsistente::ProgresoCompactoAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
                                                      std::function<bool(int)> tieneError,
                                                      std::function<void(int)> onIrA, QWidget* padre)
-    : QWidget(padre)
-    , _pasos(std::move(pasos))
-    , _indiceActual(indiceActual)
-    , _indiceAnterior(indiceActual)
-    , _tieneError(std::move(tieneError))
-    , _onIrA(std::move(onIrA))
-    , _alto(new Animacion(std::chrono::milliseconds(320), this))
+    : QWidget(padre), _pasos(std::move(pasos)), _indiceActual(indiceActual), _indiceAnterior(indiceActual),
+      _tieneError(std::move(tieneError)), _onIrA(std::move(onIrA)),
+      _alto(new Animacion(std::chrono::milliseconds(320), this))
 {
     using namespace EstiloShell;
     const QString titulo = indiceActual >= 0 && indiceActual < int(_pasos.size())
@@ -117,11 +113,11 @@ void ProgresoCompactoAsistente::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     if (_indiceActual >= 0 && _indiceActual < int(_pasos.size()))
         _pasos[size_t(_indiceActual)].icono.pintar(p, QRectF(margenX, margenY + 2, 18, 18), 18,
-                                                  QColor::fromRgba(rojoMarca));
+                                                   QColor::fromRgba(rojoMarca));
     p.setFont(fuente(12, 600));
     p.setPen(QColor::fromRgba(textoTenue));
-    p.drawText(QRectF(margenX, margenY, width() - 2 * margenX, altoCabecera), Qt::AlignRight | Qt::AlignVCenter,
-               textoPosicion());
+    p.drawText(QRectF(margenX, margenY, width() - 2 * margenX, altoCabecera),
+               Qt::AlignRight | Qt::AlignVCenter, textoPosicion());
     p.setPen(Qt::NoPen);
     for (int i = 0; i < int(_pasos.size()); ++i) {
         QColor color = QColor::fromRgba(rojoMarca);

@@ -3,8 +3,7 @@
 using namespace Qt::StringLiterals;
 
 InstalacionesScreen::InstalacionesScreen(bool esAdmin, QWidget* padre)
-    : PantallaPestana(u"Planificación"_s, padre)
-    , _esAdmin(esAdmin)
+    : PantallaPestana(u"Planificación"_s, padre), _esAdmin(esAdmin)
 {
     escuchar(true, true, true);
 }

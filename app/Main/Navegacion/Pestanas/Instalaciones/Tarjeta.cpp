@@ -44,7 +44,8 @@ std::optional<double> coordenadaTarjeta(const json& fila, const char* clave, QSt
 std::optional<QString> textoTarjeta(const json& fila, const char* clave)
 {
     const auto& v = campoTarjeta(fila, clave);
-    return v.is_string() ? std::optional<QString>(QString::fromStdString(v.get<std::string>())) : std::nullopt;
+    return v.is_string() ? std::optional<QString>(QString::fromStdString(v.get<std::string>()))
+                         : std::nullopt;
 }
 
 } // namespace TarjetaInterno
@@ -97,7 +98,8 @@ Resultado<Tarjeta, QString> Tarjeta::desdeMapa(const json& fila)
                                                          {"activaciondravium", &t._activaciondravium}};
     for (const auto& [clave, destino] : fechas) {
         const auto& v = campoTarjeta(fila, clave);
-        const auto fecha = v.is_string() ? leerFecha(QString::fromStdString(v.get<std::string>())) : std::nullopt;
+        const auto fecha =
+            v.is_string() ? leerFecha(QString::fromStdString(v.get<std::string>())) : std::nullopt;
         if (!fecha)
             return u"La columna %1 no es una fecha"_s.arg(QString::fromUtf8(clave));
         *destino = *fecha;

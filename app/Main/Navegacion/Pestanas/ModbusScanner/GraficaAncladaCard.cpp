@@ -14,10 +14,7 @@ using namespace Qt::StringLiterals;
 
 GraficaAncladaCard::GraficaAncladaCard(GraficaMapeadoController* grafica, std::function<void()> eliminar,
                                        std::function<void()> sacar, QWidget* padre)
-    : QWidget(padre)
-    , _grafica(grafica)
-    , _eliminar(std::move(eliminar))
-    , _sacar(std::move(sacar))
+    : QWidget(padre), _grafica(grafica), _eliminar(std::move(eliminar)), _sacar(std::move(sacar))
 {
     setMinimumHeight(150);
     if (_grafica)

@@ -3,10 +3,8 @@
 #include "Plataforma/Toolkit/Temporizador.h"
 
 GraficaMapeadoController::GraficaMapeadoController(int esclavo, QObject* padre)
-    : QObject(padre)
-    , _esclavo(esclavo)
-{
-}
+    : QObject(padre), _esclavo(esclavo)
+{}
 
 GraficaMapeadoController::~GraficaMapeadoController()
 {

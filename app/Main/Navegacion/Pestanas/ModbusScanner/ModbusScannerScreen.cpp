@@ -5,14 +5,11 @@
 using namespace Qt::StringLiterals;
 
 ModbusScannerScreen::ModbusScannerScreen(ModbusScannerController* controlador, Anclar anclar,
-                                         const GraficasAncladas* ancladas, std::optional<Readopcion> readopcion,
+                                         const GraficasAncladas* ancladas,
+                                         std::optional<Readopcion> readopcion,
                                          std::function<void(int)> onReadopcionConsumida, QWidget* padre)
-    : PantallaPestana(u"Escáner Modbus"_s, padre)
-    , _controlador(controlador)
-    , _anclar(std::move(anclar))
-    , _ancladas(ancladas)
-    , _readopcion(readopcion)
-    , _onReadopcionConsumida(std::move(onReadopcionConsumida))
+    : PantallaPestana(u"Escáner Modbus"_s, padre), _controlador(controlador), _anclar(std::move(anclar)),
+      _ancladas(ancladas), _readopcion(readopcion), _onReadopcionConsumida(std::move(onReadopcionConsumida))
 {
     tomarReadopcion();
 }

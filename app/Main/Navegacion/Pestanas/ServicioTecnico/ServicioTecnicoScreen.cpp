@@ -2,8 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-ServicioTecnicoScreen::ServicioTecnicoScreen(QWidget* padre)
-    : PantallaPestana(u"Servicio Técnico"_s, padre)
+ServicioTecnicoScreen::ServicioTecnicoScreen(QWidget* padre) : PantallaPestana(u"Servicio Técnico"_s, padre)
 {
     escuchar(false, true, true);
 }

@@ -3,8 +3,7 @@
 using namespace Qt::StringLiterals;
 
 SimuladoresScreen::SimuladoresScreen(bool esAdmin, QWidget* padre)
-    : PantallaPestana(u"Simuladores"_s, padre)
-    , _esAdmin(esAdmin)
+    : PantallaPestana(u"Simuladores"_s, padre), _esAdmin(esAdmin)
 {
     escuchar(false, true, true);
 }

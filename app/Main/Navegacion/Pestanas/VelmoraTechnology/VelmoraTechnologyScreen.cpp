@@ -3,8 +3,7 @@
 using namespace Qt::StringLiterals;
 
 VelmoraTechnologyScreen::VelmoraTechnologyScreen(std::function<void(qint64)> abrirInstalacion, QWidget* padre)
-    : PantallaPestana(u"Velmora Intelligence"_s, padre)
-    , _abrirInstalacion(std::move(abrirInstalacion))
+    : PantallaPestana(u"Velmora Intelligence"_s, padre), _abrirInstalacion(std::move(abrirInstalacion))
 {
     escuchar(false, true, false);
 }

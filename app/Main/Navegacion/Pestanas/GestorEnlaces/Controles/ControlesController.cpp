@@ -5,10 +5,8 @@
 using namespace Qt::StringLiterals;
 
 ControlesController::ControlesController(InvocadorFunciones* funciones, QObject* padre)
-    : ControladorCloud(padre)
-    , _funciones(funciones)
-{
-}
+    : ControladorCloud(padre), _funciones(funciones)
+{}
 
 void ControlesController::abrir(std::optional<QString> cloudUuid, std::optional<qint64> instalacionId)
 {
@@ -36,6 +34,6 @@ ControlesController::historico(QString controlUuid, QDateTime inicio, QDateTime 
         co_return MotivoErrorDravium::sinIdInstalacion;
     if (!_funciones)
         co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"Sin invocador de funciones del backend"_s);
-    co_return co_await HistoricoDravium(_funciones).historicoDravium(controlUuid, inicio, cloud->trimmed(), fin,
-                                                                     intervaloSegundos, parametroId);
+    co_return co_await HistoricoDravium(_funciones)
+        .historicoDravium(controlUuid, inicio, cloud->trimmed(), fin, intervaloSegundos, parametroId);
 }

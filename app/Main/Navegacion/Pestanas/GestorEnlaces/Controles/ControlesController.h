@@ -38,9 +38,9 @@ public:
 
     // Histórico de un parámetro del cloud entre `inicio` y `fin` (sin intervalo, el de por defecto de la
     // ventana). Sin id del cloud para la instalación del control, `sinIdInstalacion`. Nunca lanza.
-    QCoro::Task<ResultadoDravium<QList<PuntoGrafica>>> historico(QString controlUuid, QDateTime inicio, QDateTime fin,
-                                                                 qint64 parametroId,
-                                                                 std::optional<qint64> intervaloSegundos = std::nullopt);
+    QCoro::Task<ResultadoDravium<QList<PuntoGrafica>>>
+    historico(QString controlUuid, QDateTime inicio, QDateTime fin, qint64 parametroId,
+              std::optional<qint64> intervaloSegundos = std::nullopt);
 
     // Instalación de un control: la de su equipo ajeno si lo es, si no la abierta (puede no haberla).
     std::optional<qint64> instalacionDe(const QString& controlUuid) const;

@@ -2,8 +2,17 @@
 
 #include "ArchivoBoton.h"
 
-enum class TipoAccionBoton { irAPantalla, volver, abrirArchivo };
-enum class ModoVisorArchivo { diagrama, ventana };
+enum class TipoAccionBoton
+{
+    irAPantalla,
+    volver,
+    abrirArchivo
+};
+enum class ModoVisorArchivo
+{
+    diagrama,
+    ventana
+};
 
 // Destino portable: la pantalla inicial del documento donde se coloque el elemento.
 inline QString destinoInicio()
@@ -20,8 +29,7 @@ public:
                          std::optional<ArchivoBoton> archivo = std::nullopt,
                          ModoVisorArchivo modoVisor = ModoVisorArchivo::diagrama)
         : _tipo(tipo), _pantallaId(std::move(pantallaId)), _archivo(std::move(archivo)), _modoVisor(modoVisor)
-    {
-    }
+    {}
 
     TipoAccionBoton tipo() const { return _tipo; }
     const std::optional<QString>& pantallaId() const { return _pantallaId; }

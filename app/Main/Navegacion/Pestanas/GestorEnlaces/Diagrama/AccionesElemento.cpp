@@ -9,12 +9,18 @@
 std::optional<AccionBoton> accionDe(const ElementoDiagrama& e)
 {
     switch (e.clase()) {
-    case TipoElemento::boton: return static_cast<const ElementoBoton&>(e).accion();
-    case TipoElemento::imagen: return static_cast<const ElementoImagen&>(e).accion();
-    case TipoElemento::parametro: return static_cast<const ElementoParametro&>(e).accion();
-    case TipoElemento::modelo3d: return static_cast<const Elemento3D&>(e).accion();
-    case TipoElemento::tarjeta: return static_cast<const ElementoTarjeta&>(e).accion();
-    default: return std::nullopt;
+    case TipoElemento::boton:
+        return static_cast<const ElementoBoton&>(e).accion();
+    case TipoElemento::imagen:
+        return static_cast<const ElementoImagen&>(e).accion();
+    case TipoElemento::parametro:
+        return static_cast<const ElementoParametro&>(e).accion();
+    case TipoElemento::modelo3d:
+        return static_cast<const Elemento3D&>(e).accion();
+    case TipoElemento::tarjeta:
+        return static_cast<const ElementoTarjeta&>(e).accion();
+    default:
+        return std::nullopt;
     }
 }
 
@@ -22,7 +28,8 @@ PunteroElemento conAccion(const PunteroElemento& elemento, const AccionBoton& ac
 {
     const ElementoDiagrama& e = *elemento;
     switch (e.clase()) {
-    case TipoElemento::boton: return static_cast<const ElementoBoton&>(e).copyWith({.accion = accion});
+    case TipoElemento::boton:
+        return static_cast<const ElementoBoton&>(e).copyWith({.accion = accion});
     case TipoElemento::imagen:
         if (static_cast<const ElementoImagen&>(e).accion())
             return static_cast<const ElementoImagen&>(e).copyWith({.accion = accion});
@@ -39,7 +46,8 @@ PunteroElemento conAccion(const PunteroElemento& elemento, const AccionBoton& ac
         if (static_cast<const ElementoTarjeta&>(e).accion())
             return static_cast<const ElementoTarjeta&>(e).copyWith({.accion = accion});
         return elemento;
-    default: return elemento;
+    default:
+        return elemento;
     }
 }
 

@@ -128,7 +128,8 @@ PantallaDiagrama ajustarTuberias(const PantallaDiagrama& pantalla)
             QPointF p;
             if (destino->clase() == TipoElemento::tuberia && anclaje->aLo()) {
                 const auto r = rutas.constFind(*it);
-                p = puntoALo(r != rutas.constEnd() ? *r : static_cast<const ElementoTuberia&>(*destino).puntos(),
+                p = puntoALo(r != rutas.constEnd() ? *r
+                                                   : static_cast<const ElementoTuberia&>(*destino).puntos(),
                              *anclaje->aLo());
             } else {
                 p = puntoEnMarco(destino->marco(), anclaje->fx(), anclaje->fy());
@@ -168,8 +169,9 @@ PantallaDiagrama ajustarTuberias(const PantallaDiagrama& pantalla)
             margen += t.tamanoEtiqueta();
         const Marco marco(izquierda - margen, arriba - margen, derecha - izquierda + 2 * margen,
                           abajo - arriba + 2 * margen, 0.0);
-        if (marco == t.marco() && puntos == t.puntos() && extremos[0] == t.inicio() && extremos[1] == t.fin()
-            && t.rutaBruta() == ruta.puntos && t.indicesRuta() == ruta.indices && cruces == t.cruces())
+        if (marco == t.marco() && puntos == t.puntos() && extremos[0] == t.inicio() &&
+            extremos[1] == t.fin() && t.rutaBruta() == ruta.puntos && t.indicesRuta() == ruta.indices &&
+            cruces == t.cruces())
             continue;
         ElementoTuberia::Cambios c{.comunes = {.marco = marco}, .puntos = std::move(puntos)};
         c.inicio = extremos[0];

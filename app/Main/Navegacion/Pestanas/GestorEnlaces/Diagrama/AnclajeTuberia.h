@@ -14,8 +14,7 @@ public:
     AnclajeTuberia(QString elemento, double fx, double fy, std::optional<double> aLo = std::nullopt,
                    std::optional<int> puerto = std::nullopt)
         : _elemento(std::move(elemento)), _fx(fx), _fy(fy), _aLo(aLo), _puerto(puerto)
-    {
-    }
+    {}
 
     const QString& elemento() const { return _elemento; }
     double fx() const { return _fx; }

@@ -5,7 +5,18 @@
 #include <QColor>
 #include <QHashFunctions>
 
-enum class TipoAnimContinua { latir, flotar, balancear, girar, temblar, respirar, brillo, resplandor, rebotar };
+enum class TipoAnimContinua
+{
+    latir,
+    flotar,
+    balancear,
+    girar,
+    temblar,
+    respirar,
+    brillo,
+    resplandor,
+    rebotar
+};
 
 QString etiquetaAnimContinua(TipoAnimContinua tipo);
 
@@ -14,11 +25,11 @@ class AnimacionContinua
 {
 public:
     explicit AnimacionContinua(TipoAnimContinua tipo = TipoAnimContinua::latir,
-                               VelocidadAnimacion velocidad = VelocidadAnimacion::normal, double intensidad = 0.5,
-                               double desfase = 0.0, std::optional<QRgb> color = std::nullopt)
+                               VelocidadAnimacion velocidad = VelocidadAnimacion::normal,
+                               double intensidad = 0.5, double desfase = 0.0,
+                               std::optional<QRgb> color = std::nullopt)
         : _tipo(tipo), _velocidad(velocidad), _intensidad(intensidad), _desfase(desfase), _color(color)
-    {
-    }
+    {}
 
     TipoAnimContinua tipo() const { return _tipo; }
     VelocidadAnimacion velocidad() const { return _velocidad; }

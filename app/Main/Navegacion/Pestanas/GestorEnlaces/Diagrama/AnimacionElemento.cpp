@@ -7,15 +7,24 @@ using namespace Qt::StringLiterals;
 QString etiquetaEntrada(TipoAnimacion tipo)
 {
     switch (tipo) {
-    case TipoAnimacion::fundido: return u"Fundido"_s;
-    case TipoAnimacion::arriba: return u"Desde arriba"_s;
-    case TipoAnimacion::abajo: return u"Desde abajo"_s;
-    case TipoAnimacion::izquierda: return u"Desde la izquierda"_s;
-    case TipoAnimacion::derecha: return u"Desde la derecha"_s;
-    case TipoAnimacion::zoom: return u"Zoom"_s;
-    case TipoAnimacion::girar: return u"Girar"_s;
-    case TipoAnimacion::voltear: return u"Voltear"_s;
-    case TipoAnimacion::revelar: return u"Revelar"_s;
+    case TipoAnimacion::fundido:
+        return u"Fundido"_s;
+    case TipoAnimacion::arriba:
+        return u"Desde arriba"_s;
+    case TipoAnimacion::abajo:
+        return u"Desde abajo"_s;
+    case TipoAnimacion::izquierda:
+        return u"Desde la izquierda"_s;
+    case TipoAnimacion::derecha:
+        return u"Desde la derecha"_s;
+    case TipoAnimacion::zoom:
+        return u"Zoom"_s;
+    case TipoAnimacion::girar:
+        return u"Girar"_s;
+    case TipoAnimacion::voltear:
+        return u"Voltear"_s;
+    case TipoAnimacion::revelar:
+        return u"Revelar"_s;
     }
     return {};
 }
@@ -23,12 +32,18 @@ QString etiquetaEntrada(TipoAnimacion tipo)
 QString etiquetaSalida(TipoAnimacion tipo)
 {
     switch (tipo) {
-    case TipoAnimacion::arriba: return u"Hacia arriba"_s;
-    case TipoAnimacion::abajo: return u"Hacia abajo"_s;
-    case TipoAnimacion::izquierda: return u"Hacia la izquierda"_s;
-    case TipoAnimacion::derecha: return u"Hacia la derecha"_s;
-    case TipoAnimacion::revelar: return u"Ocultar barriendo"_s;
-    default: return etiquetaEntrada(tipo);
+    case TipoAnimacion::arriba:
+        return u"Hacia arriba"_s;
+    case TipoAnimacion::abajo:
+        return u"Hacia abajo"_s;
+    case TipoAnimacion::izquierda:
+        return u"Hacia la izquierda"_s;
+    case TipoAnimacion::derecha:
+        return u"Hacia la derecha"_s;
+    case TipoAnimacion::revelar:
+        return u"Ocultar barriendo"_s;
+    default:
+        return etiquetaEntrada(tipo);
     }
 }
 
@@ -40,9 +55,12 @@ bool admiteRebote(TipoAnimacion tipo)
 QString etiquetaVelocidad(VelocidadAnimacion velocidad)
 {
     switch (velocidad) {
-    case VelocidadAnimacion::rapida: return u"Rápida"_s;
-    case VelocidadAnimacion::normal: return u"Normal"_s;
-    case VelocidadAnimacion::lenta: return u"Lenta"_s;
+    case VelocidadAnimacion::rapida:
+        return u"Rápida"_s;
+    case VelocidadAnimacion::normal:
+        return u"Normal"_s;
+    case VelocidadAnimacion::lenta:
+        return u"Lenta"_s;
     }
     return {};
 }
@@ -50,9 +68,12 @@ QString etiquetaVelocidad(VelocidadAnimacion velocidad)
 int duracionMs(VelocidadAnimacion velocidad)
 {
     switch (velocidad) {
-    case VelocidadAnimacion::rapida: return 280;
-    case VelocidadAnimacion::normal: return 500;
-    case VelocidadAnimacion::lenta: return 900;
+    case VelocidadAnimacion::rapida:
+        return 280;
+    case VelocidadAnimacion::normal:
+        return 500;
+    case VelocidadAnimacion::lenta:
+        return 900;
     }
     return 500;
 }
@@ -60,9 +81,12 @@ int duracionMs(VelocidadAnimacion velocidad)
 int periodoBaseMs(VelocidadAnimacion velocidad)
 {
     switch (velocidad) {
-    case VelocidadAnimacion::rapida: return 900;
-    case VelocidadAnimacion::normal: return 1800;
-    case VelocidadAnimacion::lenta: return 3200;
+    case VelocidadAnimacion::rapida:
+        return 900;
+    case VelocidadAnimacion::normal:
+        return 1800;
+    case VelocidadAnimacion::lenta:
+        return 3200;
     }
     return 1800;
 }

@@ -6,9 +6,25 @@
 
 #include <optional>
 
-enum class TipoAnimacion { fundido, arriba, abajo, izquierda, derecha, zoom, girar, voltear, revelar };
+enum class TipoAnimacion
+{
+    fundido,
+    arriba,
+    abajo,
+    izquierda,
+    derecha,
+    zoom,
+    girar,
+    voltear,
+    revelar
+};
 
-enum class VelocidadAnimacion { rapida, normal, lenta };
+enum class VelocidadAnimacion
+{
+    rapida,
+    normal,
+    lenta
+};
 
 QString etiquetaEntrada(TipoAnimacion tipo);
 QString etiquetaSalida(TipoAnimacion tipo);
@@ -25,10 +41,10 @@ class AnimacionElemento
 {
 public:
     AnimacionElemento() = default;
-    AnimacionElemento(TipoAnimacion tipo, VelocidadAnimacion velocidad, double rebote = 0.0, int retrasoMs = 0)
+    AnimacionElemento(TipoAnimacion tipo, VelocidadAnimacion velocidad, double rebote = 0.0,
+                      int retrasoMs = 0)
         : _tipo(tipo), _velocidad(velocidad), _rebote(rebote), _retrasoMs(retrasoMs)
-    {
-    }
+    {}
 
     TipoAnimacion tipo() const { return _tipo; }
     VelocidadAnimacion velocidad() const { return _velocidad; }

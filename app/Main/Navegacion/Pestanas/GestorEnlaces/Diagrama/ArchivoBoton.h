@@ -13,8 +13,7 @@ public:
     ArchivoBoton() = default;
     ArchivoBoton(QString ruta, QString nombre, std::optional<qint64> tamano = std::nullopt)
         : _ruta(std::move(ruta)), _nombre(std::move(nombre)), _tamano(tamano)
-    {
-    }
+    {}
 
     const QString& ruta() const { return _ruta; }
     const QString& nombre() const { return _nombre; }

@@ -16,8 +16,7 @@ public:
                            Numero valor = Numero::entero(1), std::optional<Numero> valor2 = std::nullopt,
                            bool irAElla = false)
         : _fuente(std::move(fuente)), _operador(operador), _valor(valor), _valor2(valor2), _irAElla(irAElla)
-    {
-    }
+    {}
 
     const ReferenciaParametro& fuente() const { return _fuente; }
     OperadorRegla operador() const { return _operador; }
@@ -41,9 +40,9 @@ public:
 
     bool operator==(const CondicionHoja& otra) const
     {
-        return _fuente == otra._fuente && _fuente.nombre() == otra._fuente.nombre()
-            && _fuente.equipo() == otra._fuente.equipo() && _operador == otra._operador && _valor == otra._valor
-            && _valor2 == otra._valor2 && _irAElla == otra._irAElla;
+        return _fuente == otra._fuente && _fuente.nombre() == otra._fuente.nombre() &&
+               _fuente.equipo() == otra._fuente.equipo() && _operador == otra._operador &&
+               _valor == otra._valor && _valor2 == otra._valor2 && _irAElla == otra._irAElla;
     }
 
     // Nada cuando "fuente" no es una referencia.

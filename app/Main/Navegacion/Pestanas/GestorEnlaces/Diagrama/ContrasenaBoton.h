@@ -12,8 +12,7 @@ class ContrasenaBoton
 public:
     ContrasenaBoton(QString huella, QString sal, bool recordar = true)
         : _huella(std::move(huella)), _sal(std::move(sal)), _recordar(recordar)
-    {
-    }
+    {}
 
     // Sal nueva de 16 bytes de la fuente aleatoria segura, en base64url con relleno.
     static ContrasenaBoton crear(const QString& contrasena, bool recordar);

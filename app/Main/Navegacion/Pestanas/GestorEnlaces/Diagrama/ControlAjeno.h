@@ -13,8 +13,7 @@ public:
     ControlAjeno() = default;
     ControlAjeno(QString cloud, std::optional<qint64> instalacionId = std::nullopt, QString instalacion = {})
         : _cloud(std::move(cloud)), _instalacionId(instalacionId), _instalacion(std::move(instalacion))
-    {
-    }
+    {}
 
     const QString& cloud() const { return _cloud; }
     const std::optional<qint64>& instalacionId() const { return _instalacionId; }

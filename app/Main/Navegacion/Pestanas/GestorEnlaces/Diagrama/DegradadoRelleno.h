@@ -8,7 +8,12 @@
 
 #include <optional>
 
-enum class TipoDegradado { lineal, radial, barrido };
+enum class TipoDegradado
+{
+    lineal,
+    radial,
+    barrido
+};
 
 QString etiquetaDegradado(TipoDegradado tipo);
 
@@ -19,8 +24,7 @@ public:
     DegradadoRelleno() = default;
     DegradadoRelleno(TipoDegradado tipo, QList<QRgb> colores, double angulo = 90.0, bool animado = false)
         : _tipo(tipo), _colores(std::move(colores)), _angulo(angulo), _animado(animado)
-    {
-    }
+    {}
 
     TipoDegradado tipo() const { return _tipo; }
     const QList<QRgb>& colores() const { return _colores; }
@@ -36,8 +40,8 @@ public:
     };
     DegradadoRelleno copyWith(const Cambios& c) const
     {
-        return DegradadoRelleno(c.tipo.value_or(_tipo), c.colores.value_or(_colores), c.angulo.value_or(_angulo),
-                                c.animado.value_or(_animado));
+        return DegradadoRelleno(c.tipo.value_or(_tipo), c.colores.value_or(_colores),
+                                c.angulo.value_or(_angulo), c.animado.value_or(_animado));
     }
 
     bool operator==(const DegradadoRelleno&) const = default;

@@ -7,12 +7,18 @@ using namespace Qt::StringLiterals;
 QString etiquetaTransicion(TransicionPantallas transicion)
 {
     switch (transicion) {
-    case TransicionPantallas::suave: return u"Suave"_s;
-    case TransicionPantallas::fundido: return u"Fundido"_s;
-    case TransicionPantallas::deslizar: return u"Deslizar"_s;
-    case TransicionPantallas::deslizarVertical: return u"Deslizar vertical"_s;
-    case TransicionPantallas::zoom: return u"Zoom"_s;
-    case TransicionPantallas::ninguna: return u"Sin transición"_s;
+    case TransicionPantallas::suave:
+        return u"Suave"_s;
+    case TransicionPantallas::fundido:
+        return u"Fundido"_s;
+    case TransicionPantallas::deslizar:
+        return u"Deslizar"_s;
+    case TransicionPantallas::deslizarVertical:
+        return u"Deslizar vertical"_s;
+    case TransicionPantallas::zoom:
+        return u"Zoom"_s;
+    case TransicionPantallas::ninguna:
+        return u"Sin transición"_s;
     }
     return {};
 }
@@ -20,9 +26,12 @@ QString etiquetaTransicion(TransicionPantallas transicion)
 QString etiquetaVelocidadTransicion(VelocidadTransicion velocidad)
 {
     switch (velocidad) {
-    case VelocidadTransicion::rapida: return u"Rápida"_s;
-    case VelocidadTransicion::normal: return u"Normal"_s;
-    case VelocidadTransicion::lenta: return u"Lenta"_s;
+    case VelocidadTransicion::rapida:
+        return u"Rápida"_s;
+    case VelocidadTransicion::normal:
+        return u"Normal"_s;
+    case VelocidadTransicion::lenta:
+        return u"Lenta"_s;
     }
     return {};
 }
@@ -30,9 +39,12 @@ QString etiquetaVelocidadTransicion(VelocidadTransicion velocidad)
 int duracionTransicionMs(VelocidadTransicion velocidad)
 {
     switch (velocidad) {
-    case VelocidadTransicion::rapida: return 200;
-    case VelocidadTransicion::normal: return 340;
-    case VelocidadTransicion::lenta: return 600;
+    case VelocidadTransicion::rapida:
+        return 200;
+    case VelocidadTransicion::normal:
+        return 340;
+    case VelocidadTransicion::lenta:
+        return 600;
     }
     return 340;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ControlAjeno.h"
-#include "ParametroCalculado.h"
 #include "PantallaDiagrama.h"
+#include "ParametroCalculado.h"
 
 #include "Plataforma/Resultado.h"
 
@@ -10,8 +10,21 @@
 
 #include <utility>
 
-enum class TransicionPantallas { suave, fundido, deslizar, deslizarVertical, zoom, ninguna };
-enum class VelocidadTransicion { rapida, normal, lenta };
+enum class TransicionPantallas
+{
+    suave,
+    fundido,
+    deslizar,
+    deslizarVertical,
+    zoom,
+    ninguna
+};
+enum class VelocidadTransicion
+{
+    rapida,
+    normal,
+    lenta
+};
 
 QString etiquetaTransicion(TransicionPantallas transicion);
 QString etiquetaVelocidadTransicion(VelocidadTransicion velocidad);

@@ -7,9 +7,12 @@ using namespace Qt::StringLiterals;
 QString etiquetaEfectoAlPasar(EfectoAlPasar efecto)
 {
     switch (efecto) {
-    case EfectoAlPasar::ninguno: return u"Nada"_s;
-    case EfectoAlPasar::ampliar: return u"Ampliar"_s;
-    case EfectoAlPasar::lupa: return u"Lupa"_s;
+    case EfectoAlPasar::ninguno:
+        return u"Nada"_s;
+    case EfectoAlPasar::ampliar:
+        return u"Ampliar"_s;
+    case EfectoAlPasar::lupa:
+        return u"Lupa"_s;
     }
     return {};
 }

@@ -6,7 +6,12 @@
 
 #include <optional>
 
-enum class EfectoAlPasar { ninguno, ampliar, lupa };
+enum class EfectoAlPasar
+{
+    ninguno,
+    ampliar,
+    lupa
+};
 
 QString etiquetaEfectoAlPasar(EfectoAlPasar efecto);
 
@@ -69,7 +74,8 @@ private:
 
 inline size_t qHash(const EfectosImagen& e, size_t semilla = 0)
 {
-    return qHashMulti(semilla, e.recorte().has_value(), e.recorte() ? qHash(*e.recorte()) : 0, e.voltearHorizontal(),
-                      e.voltearVertical(), e.invertirColores(), e.brillo(), e.contraste(), e.saturacion(),
-                      static_cast<int>(e.alPasar()), e.aumento(), e.ampliarAlPulsar(), e.velocidadVideo());
+    return qHashMulti(semilla, e.recorte().has_value(), e.recorte() ? qHash(*e.recorte()) : 0,
+                      e.voltearHorizontal(), e.voltearVertical(), e.invertirColores(), e.brillo(),
+                      e.contraste(), e.saturacion(), static_cast<int>(e.alPasar()), e.aumento(),
+                      e.ampliarAlPulsar(), e.velocidadVideo());
 }

@@ -7,9 +7,12 @@ using namespace Qt::StringLiterals;
 QString codigoCloudCategoria(CategoriaAjuste categoria)
 {
     switch (categoria) {
-    case CategoriaAjuste::configuracion: return u"CONFIG_PARAMETER"_s;
-    case CategoriaAjuste::consigna: return u"SET_POINT"_s;
-    case CategoriaAjuste::comando: return u"COMMAND"_s;
+    case CategoriaAjuste::configuracion:
+        return u"CONFIG_PARAMETER"_s;
+    case CategoriaAjuste::consigna:
+        return u"SET_POINT"_s;
+    case CategoriaAjuste::comando:
+        return u"COMMAND"_s;
     }
     return {};
 }
@@ -17,9 +20,12 @@ QString codigoCloudCategoria(CategoriaAjuste categoria)
 QString etiquetaCategoriaAjuste(CategoriaAjuste categoria)
 {
     switch (categoria) {
-    case CategoriaAjuste::configuracion: return u"Configuración"_s;
-    case CategoriaAjuste::consigna: return u"Consignas"_s;
-    case CategoriaAjuste::comando: return u"Comandos"_s;
+    case CategoriaAjuste::configuracion:
+        return u"Configuración"_s;
+    case CategoriaAjuste::consigna:
+        return u"Consignas"_s;
+    case CategoriaAjuste::comando:
+        return u"Comandos"_s;
     }
     return {};
 }

@@ -5,7 +5,12 @@
 #include "EstiloTexto.h"
 
 // Clases de parámetro que ofrece un panel de ajustes; no se guarda: lo dicen sus indicadores.
-enum class CategoriaAjuste { configuracion, consigna, comando };
+enum class CategoriaAjuste
+{
+    configuracion,
+    consigna,
+    comando
+};
 
 QString codigoCloudCategoria(CategoriaAjuste categoria);
 QString etiquetaCategoriaAjuste(CategoriaAjuste categoria);
@@ -14,7 +19,9 @@ QString etiquetaCategoriaAjuste(CategoriaAjuste categoria);
 class ElementoAjustes final : public ElementoDiagrama
 {
 public:
-    ElementoAjustes() : _titulo(QStringLiteral("Ajustes")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::ajustes)) {}
+    ElementoAjustes()
+        : _titulo(QStringLiteral("Ajustes")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::ajustes))
+    {}
 
     QString tipo() const override { return QStringLiteral("ajustes"); }
     TipoElemento clase() const override { return TipoElemento::ajustes; }

@@ -10,11 +10,16 @@ using namespace std::chrono_literals;
 QString etiquetaRangoAlarmas(RangoAlarmasDiagrama rango)
 {
     switch (rango) {
-    case RangoAlarmasDiagrama::unaHora: return u"Última hora"_s;
-    case RangoAlarmasDiagrama::unDia: return u"Últimas 24 h"_s;
-    case RangoAlarmasDiagrama::sieteDias: return u"7 días"_s;
-    case RangoAlarmasDiagrama::treintaDias: return u"30 días"_s;
-    case RangoAlarmasDiagrama::todo: return u"Todo"_s;
+    case RangoAlarmasDiagrama::unaHora:
+        return u"Última hora"_s;
+    case RangoAlarmasDiagrama::unDia:
+        return u"Últimas 24 h"_s;
+    case RangoAlarmasDiagrama::sieteDias:
+        return u"7 días"_s;
+    case RangoAlarmasDiagrama::treintaDias:
+        return u"30 días"_s;
+    case RangoAlarmasDiagrama::todo:
+        return u"Todo"_s;
     }
     return {};
 }
@@ -22,11 +27,16 @@ QString etiquetaRangoAlarmas(RangoAlarmasDiagrama rango)
 std::optional<std::chrono::seconds> duracionRangoAlarmas(RangoAlarmasDiagrama rango)
 {
     switch (rango) {
-    case RangoAlarmasDiagrama::unaHora: return 1h;
-    case RangoAlarmasDiagrama::unDia: return 24h;
-    case RangoAlarmasDiagrama::sieteDias: return 7 * 24h;
-    case RangoAlarmasDiagrama::treintaDias: return 30 * 24h;
-    case RangoAlarmasDiagrama::todo: return std::nullopt;
+    case RangoAlarmasDiagrama::unaHora:
+        return 1h;
+    case RangoAlarmasDiagrama::unDia:
+        return 24h;
+    case RangoAlarmasDiagrama::sieteDias:
+        return 7 * 24h;
+    case RangoAlarmasDiagrama::treintaDias:
+        return 30 * 24h;
+    case RangoAlarmasDiagrama::todo:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -69,7 +79,8 @@ std::shared_ptr<const ElementoAlarmas> ElementoAlarmas::conEquipos(const QList<E
     }
     if (quedan.isEmpty())
         return copyWith({.todosLosEquipos = true});
-    return copyWith({.controlUuid = quedan.first().controlUuid, .equipo = quedan.first().equipo,
+    return copyWith({.controlUuid = quedan.first().controlUuid,
+                     .equipo = quedan.first().equipo,
                      .otrosEquipos = quedan.mid(1)});
 }
 

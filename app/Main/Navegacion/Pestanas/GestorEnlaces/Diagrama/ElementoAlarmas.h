@@ -8,7 +8,14 @@
 
 #include <chrono>
 
-enum class RangoAlarmasDiagrama { unaHora, unDia, sieteDias, treintaDias, todo };
+enum class RangoAlarmasDiagrama
+{
+    unaHora,
+    unDia,
+    sieteDias,
+    treintaDias,
+    todo
+};
 
 QString etiquetaRangoAlarmas(RangoAlarmasDiagrama rango);
 // Nada para `todo` (sin límite).
@@ -18,7 +25,10 @@ std::optional<std::chrono::seconds> duracionRangoAlarmas(RangoAlarmasDiagrama ra
 class ElementoAlarmas final : public ElementoDiagrama
 {
 public:
-    ElementoAlarmas() : _titulo(QStringLiteral("Historial de alarmas")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::alarmas)) {}
+    ElementoAlarmas()
+        : _titulo(QStringLiteral("Historial de alarmas")),
+          _estiloTexto(EstiloTexto::baseDe(TipoElemento::alarmas))
+    {}
 
     QString tipo() const override { return QStringLiteral("alarmas"); }
     TipoElemento clase() const override { return TipoElemento::alarmas; }

@@ -5,10 +5,26 @@
 
 #include <QStringList>
 
-enum class EjeCarrusel { horizontal, vertical };
-enum class SentidoCarrusel { adelante, atras };
-enum class ModoCarrusel { continuo, pasos };
-enum class FormaCarrusel { cinta, circular };
+enum class EjeCarrusel
+{
+    horizontal,
+    vertical
+};
+enum class SentidoCarrusel
+{
+    adelante,
+    atras
+};
+enum class ModoCarrusel
+{
+    continuo,
+    pasos
+};
+enum class FormaCarrusel
+{
+    cinta,
+    circular
+};
 
 QString nombreEjeCarrusel(EjeCarrusel eje);
 QString nombreModoCarrusel(ModoCarrusel modo);

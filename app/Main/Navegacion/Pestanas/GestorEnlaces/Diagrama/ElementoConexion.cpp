@@ -7,10 +7,14 @@ using namespace Qt::StringLiterals;
 QString etiquetaAspectoConexion(AspectoConexion aspecto)
 {
     switch (aspecto) {
-    case AspectoConexion::cadena: return u"Cadena por capas"_s;
-    case AspectoConexion::tarjeta: return u"Tarjeta semáforo"_s;
-    case AspectoConexion::pildora: return u"Píldora"_s;
-    case AspectoConexion::radar: return u"Radar"_s;
+    case AspectoConexion::cadena:
+        return u"Cadena por capas"_s;
+    case AspectoConexion::tarjeta:
+        return u"Tarjeta semáforo"_s;
+    case AspectoConexion::pildora:
+        return u"Píldora"_s;
+    case AspectoConexion::radar:
+        return u"Radar"_s;
     }
     return {};
 }
@@ -18,10 +22,14 @@ QString etiquetaAspectoConexion(AspectoConexion aspecto)
 QString descripcionAspectoConexion(AspectoConexion aspecto)
 {
     switch (aspecto) {
-    case AspectoConexion::cadena: return u"Cada tramo de la conexión, paso a paso"_s;
-    case AspectoConexion::tarjeta: return u"El estado de un vistazo, con el detalle"_s;
-    case AspectoConexion::pildora: return u"Compacta, para encajar junto a otros datos"_s;
-    case AspectoConexion::radar: return u"Ondas que laten con la conexión viva"_s;
+    case AspectoConexion::cadena:
+        return u"Cada tramo de la conexión, paso a paso"_s;
+    case AspectoConexion::tarjeta:
+        return u"El estado de un vistazo, con el detalle"_s;
+    case AspectoConexion::pildora:
+        return u"Compacta, para encajar junto a otros datos"_s;
+    case AspectoConexion::radar:
+        return u"Ondas que laten con la conexión viva"_s;
     }
     return {};
 }

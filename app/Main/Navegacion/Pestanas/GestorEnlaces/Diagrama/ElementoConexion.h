@@ -3,7 +3,13 @@
 #include "ElementoDiagrama.h"
 #include "EstiloTexto.h"
 
-enum class AspectoConexion { cadena, tarjeta, pildora, radar };
+enum class AspectoConexion
+{
+    cadena,
+    tarjeta,
+    pildora,
+    radar
+};
 
 QString etiquetaAspectoConexion(AspectoConexion aspecto);
 QString descripcionAspectoConexion(AspectoConexion aspecto);
@@ -12,7 +18,9 @@ QString descripcionAspectoConexion(AspectoConexion aspecto);
 class ElementoConexion final : public ElementoDiagrama
 {
 public:
-    ElementoConexion() : _titulo(QStringLiteral("Conexión")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::conexion)) {}
+    ElementoConexion()
+        : _titulo(QStringLiteral("Conexión")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::conexion))
+    {}
 
     QString tipo() const override { return QStringLiteral("conexion"); }
     TipoElemento clase() const override { return TipoElemento::conexion; }

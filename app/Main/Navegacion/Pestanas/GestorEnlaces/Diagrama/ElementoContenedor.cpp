@@ -11,10 +11,14 @@ using namespace Qt::StringLiterals;
 QString etiquetaPosicionPestanas(PosicionPestanas valor)
 {
     switch (valor) {
-    case PosicionPestanas::abajo: return u"Abajo"_s;
-    case PosicionPestanas::arriba: return u"Arriba"_s;
-    case PosicionPestanas::izquierda: return u"Izquierda"_s;
-    case PosicionPestanas::derecha: return u"Derecha"_s;
+    case PosicionPestanas::abajo:
+        return u"Abajo"_s;
+    case PosicionPestanas::arriba:
+        return u"Arriba"_s;
+    case PosicionPestanas::izquierda:
+        return u"Izquierda"_s;
+    case PosicionPestanas::derecha:
+        return u"Derecha"_s;
     }
     return {};
 }
@@ -22,11 +26,16 @@ QString etiquetaPosicionPestanas(PosicionPestanas valor)
 QString etiquetaTransicionHojas(TransicionHojas valor)
 {
     switch (valor) {
-    case TransicionHojas::deslizar: return u"Deslizar"_s;
-    case TransicionHojas::deslizarVertical: return u"Deslizar en vertical"_s;
-    case TransicionHojas::fundido: return u"Fundido"_s;
-    case TransicionHojas::zoom: return u"Zoom"_s;
-    case TransicionHojas::ninguna: return u"Sin animación"_s;
+    case TransicionHojas::deslizar:
+        return u"Deslizar"_s;
+    case TransicionHojas::deslizarVertical:
+        return u"Deslizar en vertical"_s;
+    case TransicionHojas::fundido:
+        return u"Fundido"_s;
+    case TransicionHojas::zoom:
+        return u"Zoom"_s;
+    case TransicionHojas::ninguna:
+        return u"Sin animación"_s;
     }
     return {};
 }
@@ -34,9 +43,12 @@ QString etiquetaTransicionHojas(TransicionHojas valor)
 QString etiquetaFormaContenedor(FormaContenedor valor)
 {
     switch (valor) {
-    case FormaContenedor::rejilla: return u"Rejilla"_s;
-    case FormaContenedor::circulo: return u"Círculo"_s;
-    case FormaContenedor::donut: return u"Donut"_s;
+    case FormaContenedor::rejilla:
+        return u"Rejilla"_s;
+    case FormaContenedor::circulo:
+        return u"Círculo"_s;
+    case FormaContenedor::donut:
+        return u"Donut"_s;
     }
     return {};
 }
@@ -44,9 +56,12 @@ QString etiquetaFormaContenedor(FormaContenedor valor)
 QString etiquetaMovimientoContenedor(MovimientoContenedor valor)
 {
     switch (valor) {
-    case MovimientoContenedor::fijo: return u"Fijo"_s;
-    case MovimientoContenedor::arrastrable: return u"Arrastrable"_s;
-    case MovimientoContenedor::rotativo: return u"Rotativo"_s;
+    case MovimientoContenedor::fijo:
+        return u"Fijo"_s;
+    case MovimientoContenedor::arrastrable:
+        return u"Arrastrable"_s;
+    case MovimientoContenedor::rotativo:
+        return u"Rotativo"_s;
     }
     return {};
 }
@@ -54,12 +69,18 @@ QString etiquetaMovimientoContenedor(MovimientoContenedor valor)
 QString etiquetaEfectoHover(EfectoHoverContenedor valor)
 {
     switch (valor) {
-    case EfectoHoverContenedor::ninguno: return u"Ninguno"_s;
-    case EfectoHoverContenedor::ampliar: return u"Ampliar"_s;
-    case EfectoHoverContenedor::elevar: return u"Elevar"_s;
-    case EfectoHoverContenedor::resaltar: return u"Resaltar"_s;
-    case EfectoHoverContenedor::atenuarResto: return u"Atenuar el resto"_s;
-    case EfectoHoverContenedor::traerArriba: return u"Llevar arriba"_s;
+    case EfectoHoverContenedor::ninguno:
+        return u"Ninguno"_s;
+    case EfectoHoverContenedor::ampliar:
+        return u"Ampliar"_s;
+    case EfectoHoverContenedor::elevar:
+        return u"Elevar"_s;
+    case EfectoHoverContenedor::resaltar:
+        return u"Resaltar"_s;
+    case EfectoHoverContenedor::atenuarResto:
+        return u"Atenuar el resto"_s;
+    case EfectoHoverContenedor::traerArriba:
+        return u"Llevar arriba"_s;
     }
     return {};
 }
@@ -126,10 +147,14 @@ Rectangulo ElementoContenedor::tiraPestanas() const
     const double m = std::min(_margen, 16.0);
     const double i = 0.6 * m;
     switch (_posicionPestanas) {
-    case PosicionPestanas::abajo: return {izquierda + m, abajo - i - g, derecha - m, abajo - i};
-    case PosicionPestanas::arriba: return {izquierda + m, arriba + i, derecha - m, arriba + i + g};
-    case PosicionPestanas::izquierda: return {izquierda + i, arriba + m, izquierda + i + g, abajo - m};
-    case PosicionPestanas::derecha: return {derecha - i - g, arriba + m, derecha - i, abajo - m};
+    case PosicionPestanas::abajo:
+        return {izquierda + m, abajo - i - g, derecha - m, abajo - i};
+    case PosicionPestanas::arriba:
+        return {izquierda + m, arriba + i, derecha - m, arriba + i + g};
+    case PosicionPestanas::izquierda:
+        return {izquierda + i, arriba + m, izquierda + i + g, abajo - m};
+    case PosicionPestanas::derecha:
+        return {derecha - i - g, arriba + m, derecha - i, abajo - m};
     }
     return {};
 }
@@ -142,10 +167,18 @@ Rectangulo ElementoContenedor::areaHuecos() const
         return r;
     const Rectangulo tira = tiraPestanas();
     switch (_posicionPestanas) {
-    case PosicionPestanas::abajo: r.abajo = tira.arriba; break;
-    case PosicionPestanas::arriba: r.arriba = tira.abajo; break;
-    case PosicionPestanas::izquierda: r.izquierda = tira.derecha; break;
-    case PosicionPestanas::derecha: r.derecha = tira.izquierda; break;
+    case PosicionPestanas::abajo:
+        r.abajo = tira.arriba;
+        break;
+    case PosicionPestanas::arriba:
+        r.arriba = tira.abajo;
+        break;
+    case PosicionPestanas::izquierda:
+        r.izquierda = tira.derecha;
+        break;
+    case PosicionPestanas::derecha:
+        r.derecha = tira.izquierda;
+        break;
     }
     return r;
 }
@@ -185,8 +218,8 @@ QList<Rectangulo> ElementoContenedor::celdasHoja(int hoja) const
 GeometriaAnillo ElementoContenedor::geometriaHoja(int hoja) const
 {
     const int huecosHoja = hoja >= 0 && hoja < _hojas.size() ? _hojas[hoja].huecos() : 1;
-    return geometriaAnillo(areaHuecos(), _huecoCentral, _forma == FormaContenedor::donut, huecosHoja, _tamanoHuecos,
-                           _grosorDonut, _margen, _separacion);
+    return geometriaAnillo(areaHuecos(), _huecoCentral, _forma == FormaContenedor::donut, huecosHoja,
+                           _tamanoHuecos, _grosorDonut, _margen, _separacion);
 }
 
 CeldasUnidas ElementoContenedor::unidasHoja(int hoja) const
@@ -216,8 +249,8 @@ QList<Rectangulo> ElementoContenedor::rects() const
             anadirRectsHuecos(r, area, h.huecos(), h.columnas(), _separacion, _margen);
             unirCeldasEn(r, inicio, r.size() - inicio, h.uniones(), nullptr);
         } else {
-            anadirRectsAnillo(r, geometriaAnillo(area, _huecoCentral, donut, h.huecos(), _tamanoHuecos, _grosorDonut,
-                                                 _margen, _separacion));
+            anadirRectsAnillo(r, geometriaAnillo(area, _huecoCentral, donut, h.huecos(), _tamanoHuecos,
+                                                 _grosorDonut, _margen, _separacion));
         }
     }
     return r;
@@ -255,8 +288,8 @@ std::optional<int> ElementoContenedor::celdaEn(int hoja, QPointF punto) const
     const QList<Rectangulo> celdas = celdasHoja(hoja);
     for (qsizetype i = 0; i < celdas.size(); ++i) {
         const Rectangulo& c = celdas[i];
-        if (punto.x() >= c.izquierda - h && punto.x() < c.derecha + h && punto.y() >= c.arriba - h
-            && punto.y() < c.abajo + h)
+        if (punto.x() >= c.izquierda - h && punto.x() < c.derecha + h && punto.y() >= c.arriba - h &&
+            punto.y() < c.abajo + h)
             return inicioHoja(hoja) + static_cast<int>(i);
     }
     return std::nullopt;
@@ -303,7 +336,8 @@ QList<UnionPosible> ElementoContenedor::unionesPosibles(int hoja) const
                 if (hueco >= 0 && hueco <= tolerancia)
                     r.append({p + d, p + e, true,
                               QPointF((izq.derecha + der.izquierda) / 2.0, (rd.arriba + rd.abajo) / 2.0)});
-            } else if (std::abs(rd.izquierda - re.izquierda) < 1.5 && std::abs(rd.derecha - re.derecha) < 1.5) {
+            } else if (std::abs(rd.izquierda - re.izquierda) < 1.5 &&
+                       std::abs(rd.derecha - re.derecha) < 1.5) {
                 const Rectangulo& sup = rd.arriba < re.arriba ? rd : re;
                 const Rectangulo& inf = rd.arriba < re.arriba ? re : rd;
                 const double hueco = inf.arriba - sup.abajo;
@@ -333,8 +367,8 @@ std::shared_ptr<const ElementoContenedor> ElementoContenedor::conHuecosUnidos(in
     } else {
         const Rectangulo area = areaHuecos();
         const double m = std::min(_margen, std::min(area.ancho(), area.alto()) / 3.0);
-        columnasHoja = mejoresColumnas(std::clamp(h.huecos(), 1, 48), area.ancho() - 2 * m, area.alto() - 2 * m,
-                                       _separacion);
+        columnasHoja = mejoresColumnas(std::clamp(h.huecos(), 1, 48), area.ancho() - 2 * m,
+                                       area.alto() - 2 * m, _separacion);
     }
     QList<HojaContenedor> hojas = _hojas;
     hojas[hoja] = h.copyWith({.columnas = columnasHoja, .uniones = nuevas});

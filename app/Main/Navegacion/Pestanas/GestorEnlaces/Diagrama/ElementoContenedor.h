@@ -9,11 +9,42 @@
 
 #include <functional>
 
-enum class PosicionPestanas { abajo, arriba, izquierda, derecha };
-enum class TransicionHojas { deslizar, deslizarVertical, fundido, zoom, ninguna };
-enum class FormaContenedor { rejilla, circulo, donut };
-enum class MovimientoContenedor { fijo, arrastrable, rotativo };
-enum class EfectoHoverContenedor { ninguno, ampliar, elevar, resaltar, atenuarResto, traerArriba };
+enum class PosicionPestanas
+{
+    abajo,
+    arriba,
+    izquierda,
+    derecha
+};
+enum class TransicionHojas
+{
+    deslizar,
+    deslizarVertical,
+    fundido,
+    zoom,
+    ninguna
+};
+enum class FormaContenedor
+{
+    rejilla,
+    circulo,
+    donut
+};
+enum class MovimientoContenedor
+{
+    fijo,
+    arrastrable,
+    rotativo
+};
+enum class EfectoHoverContenedor
+{
+    ninguno,
+    ampliar,
+    elevar,
+    resaltar,
+    atenuarResto,
+    traerArriba
+};
 
 QString etiquetaPosicionPestanas(PosicionPestanas valor);
 QString etiquetaTransicionHojas(TransicionHojas valor);
@@ -74,8 +105,8 @@ public:
     // Hoja que tiene el hueco global; por debajo, la primera; pasado el total, la última.
     int hojaDeHueco(int hueco) const;
     // Índices de las hojas que se muestran; sin ninguna, la primera.
-    QList<int> hojasVisibles(
-        const std::function<std::optional<double>(const ReferenciaParametro&)>& valorDe = {}) const;
+    QList<int>
+    hojasVisibles(const std::function<std::optional<double>(const ReferenciaParametro&)>& valorDe = {}) const;
     bool admiteUniones() const { return _forma == FormaContenedor::rejilla; }
     // Pinta su propio fondo en lugar de la caja lisa.
     bool fondoPropio() const { return _forma != FormaContenedor::rejilla || _degradado || _patron; }

@@ -8,9 +8,9 @@ class ElementoDiagnostico final : public ElementoDiagrama
 {
 public:
     ElementoDiagnostico()
-        : _titulo(QStringLiteral("Autodiagnóstico")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::diagnostico))
-    {
-    }
+        : _titulo(QStringLiteral("Autodiagnóstico")),
+          _estiloTexto(EstiloTexto::baseDe(TipoElemento::diagnostico))
+    {}
 
     QString tipo() const override { return QStringLiteral("diagnostico"); }
     TipoElemento clase() const override { return TipoElemento::diagnostico; }

@@ -7,16 +7,26 @@ using namespace Qt::StringLiterals;
 QString nombreFigura(FiguraForma figura)
 {
     switch (figura) {
-    case FiguraForma::rectangulo: return u"Rectángulo"_s;
-    case FiguraForma::elipse: return u"Círculo"_s;
-    case FiguraForma::triangulo: return u"Triángulo"_s;
-    case FiguraForma::trianguloRecto: return u"Triángulo rectángulo"_s;
-    case FiguraForma::rombo: return u"Rombo"_s;
-    case FiguraForma::pentagono: return u"Pentágono"_s;
-    case FiguraForma::hexagono: return u"Hexágono"_s;
-    case FiguraForma::estrella: return u"Estrella"_s;
-    case FiguraForma::flecha: return u"Flecha"_s;
-    case FiguraForma::linea: return u"Línea"_s;
+    case FiguraForma::rectangulo:
+        return u"Rectángulo"_s;
+    case FiguraForma::elipse:
+        return u"Círculo"_s;
+    case FiguraForma::triangulo:
+        return u"Triángulo"_s;
+    case FiguraForma::trianguloRecto:
+        return u"Triángulo rectángulo"_s;
+    case FiguraForma::rombo:
+        return u"Rombo"_s;
+    case FiguraForma::pentagono:
+        return u"Pentágono"_s;
+    case FiguraForma::hexagono:
+        return u"Hexágono"_s;
+    case FiguraForma::estrella:
+        return u"Estrella"_s;
+    case FiguraForma::flecha:
+        return u"Flecha"_s;
+    case FiguraForma::linea:
+        return u"Línea"_s;
     }
     return {};
 }

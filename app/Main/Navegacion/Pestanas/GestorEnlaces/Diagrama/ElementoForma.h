@@ -4,7 +4,8 @@
 #include "ElementoDiagrama.h"
 #include "PatronRelleno.h"
 
-enum class FiguraForma {
+enum class FiguraForma
+{
     rectangulo,
     elipse,
     triangulo,

@@ -8,12 +8,18 @@ using namespace std::chrono_literals;
 QString etiquetaRangoGrafica(RangoGraficaDiagrama rango)
 {
     switch (rango) {
-    case RangoGraficaDiagrama::unaHora: return u"1 hora"_s;
-    case RangoGraficaDiagrama::tresHoras: return u"3 horas"_s;
-    case RangoGraficaDiagrama::doceHoras: return u"12 horas"_s;
-    case RangoGraficaDiagrama::unDia: return u"1 día"_s;
-    case RangoGraficaDiagrama::unaSemana: return u"1 semana"_s;
-    case RangoGraficaDiagrama::unMes: return u"1 mes"_s;
+    case RangoGraficaDiagrama::unaHora:
+        return u"1 hora"_s;
+    case RangoGraficaDiagrama::tresHoras:
+        return u"3 horas"_s;
+    case RangoGraficaDiagrama::doceHoras:
+        return u"12 horas"_s;
+    case RangoGraficaDiagrama::unDia:
+        return u"1 día"_s;
+    case RangoGraficaDiagrama::unaSemana:
+        return u"1 semana"_s;
+    case RangoGraficaDiagrama::unMes:
+        return u"1 mes"_s;
     }
     return {};
 }
@@ -21,12 +27,18 @@ QString etiquetaRangoGrafica(RangoGraficaDiagrama rango)
 std::chrono::seconds duracionRangoGrafica(RangoGraficaDiagrama rango)
 {
     switch (rango) {
-    case RangoGraficaDiagrama::unaHora: return 1h;
-    case RangoGraficaDiagrama::tresHoras: return 3h;
-    case RangoGraficaDiagrama::doceHoras: return 12h;
-    case RangoGraficaDiagrama::unDia: return 24h;
-    case RangoGraficaDiagrama::unaSemana: return 7 * 24h;
-    case RangoGraficaDiagrama::unMes: return 30 * 24h;
+    case RangoGraficaDiagrama::unaHora:
+        return 1h;
+    case RangoGraficaDiagrama::tresHoras:
+        return 3h;
+    case RangoGraficaDiagrama::doceHoras:
+        return 12h;
+    case RangoGraficaDiagrama::unDia:
+        return 24h;
+    case RangoGraficaDiagrama::unaSemana:
+        return 7 * 24h;
+    case RangoGraficaDiagrama::unMes:
+        return 30 * 24h;
     }
     return 24h;
 }

@@ -7,10 +7,30 @@
 
 #include <chrono>
 
-enum class RangoGraficaDiagrama { unaHora, tresHoras, doceHoras, unDia, unaSemana, unMes };
-enum class FormaGrafica { lineas, circular };
-enum class MedidaCircular { arranques, tiempoMarcha };
-enum class RepartoCircular { parametros, estados };
+enum class RangoGraficaDiagrama
+{
+    unaHora,
+    tresHoras,
+    doceHoras,
+    unDia,
+    unaSemana,
+    unMes
+};
+enum class FormaGrafica
+{
+    lineas,
+    circular
+};
+enum class MedidaCircular
+{
+    arranques,
+    tiempoMarcha
+};
+enum class RepartoCircular
+{
+    parametros,
+    estados
+};
 
 QString etiquetaRangoGrafica(RangoGraficaDiagrama rango);
 std::chrono::seconds duracionRangoGrafica(RangoGraficaDiagrama rango);
@@ -46,7 +66,10 @@ public:
     const std::optional<QString>& iconoCentro() const { return _iconoCentro; }
     const EstiloTexto& estiloTexto() const { return _estiloTexto; }
 
-    bool porEstados() const { return _forma == FormaGrafica::circular && _reparto == RepartoCircular::estados; }
+    bool porEstados() const
+    {
+        return _forma == FormaGrafica::circular && _reparto == RepartoCircular::estados;
+    }
 
     struct Cambios
     {

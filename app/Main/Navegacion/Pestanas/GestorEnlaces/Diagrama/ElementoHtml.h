@@ -55,10 +55,12 @@ private:
 };
 
 using FuncionValorPagina = std::function<std::optional<double>(const ReferenciaParametro&)>;
-using FuncionTextoPagina = std::function<std::optional<QString>(const ReferenciaParametro&, std::optional<int>)>;
+using FuncionTextoPagina =
+    std::function<std::optional<QString>(const ReferenciaParametro&, std::optional<int>)>;
 using FuncionEscrituraPagina = std::function<std::optional<QString>(const ReferenciaParametro&)>;
 
 // Texto JSON {"valores", "textos", "escribibles"} que recibe la página, o nada sin datos.
-std::optional<QByteArray> datosParaPagina(const QList<ValorEnTexto>& datos, const FuncionValorPagina& valor = {},
+std::optional<QByteArray> datosParaPagina(const QList<ValorEnTexto>& datos,
+                                          const FuncionValorPagina& valor = {},
                                           const FuncionTextoPagina& texto = {},
                                           const FuncionEscrituraPagina& escritura = {});

@@ -6,7 +6,11 @@
 #include "EstiloTexto.h"
 #include "IconoAsignado.h"
 
-enum class VistaParametro { enLinea, apilada };
+enum class VistaParametro
+{
+    enLinea,
+    apilada
+};
 
 // Caja que muestra un valor vivo (parámetro de un equipo o valor calculado) con etiqueta, unidad
 // e icono, que puede permitir escribirlo o llevar una acción.

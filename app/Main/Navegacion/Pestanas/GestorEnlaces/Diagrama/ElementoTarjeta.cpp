@@ -7,12 +7,18 @@ using namespace Qt::StringLiterals;
 QString nombreEstiloTarjeta(EstiloTarjeta estilo)
 {
     switch (estilo) {
-    case EstiloTarjeta::ola: return u"Ola"_s;
-    case EstiloTarjeta::degradado: return u"Degradado"_s;
-    case EstiloTarjeta::cristal: return u"Cristal"_s;
-    case EstiloTarjeta::minimal: return u"Minimal"_s;
-    case EstiloTarjeta::foto: return u"Foto arriba"_s;
-    case EstiloTarjeta::noche: return u"Noche"_s;
+    case EstiloTarjeta::ola:
+        return u"Ola"_s;
+    case EstiloTarjeta::degradado:
+        return u"Degradado"_s;
+    case EstiloTarjeta::cristal:
+        return u"Cristal"_s;
+    case EstiloTarjeta::minimal:
+        return u"Minimal"_s;
+    case EstiloTarjeta::foto:
+        return u"Foto arriba"_s;
+    case EstiloTarjeta::noche:
+        return u"Noche"_s;
     }
     return {};
 }
@@ -20,12 +26,18 @@ QString nombreEstiloTarjeta(EstiloTarjeta estilo)
 QString ayudaEstiloTarjeta(EstiloTarjeta estilo)
 {
     switch (estilo) {
-    case EstiloTarjeta::ola: return u"Fondo claro con una ola de color arriba"_s;
-    case EstiloTarjeta::degradado: return u"Toda del color, con el texto en blanco"_s;
-    case EstiloTarjeta::cristal: return u"Vidrio esmerilado con reflejos de color"_s;
-    case EstiloTarjeta::minimal: return u"Limpia, con un fino contorno"_s;
-    case EstiloTarjeta::foto: return u"La imagen ocupa toda la parte de arriba"_s;
-    case EstiloTarjeta::noche: return u"Oscura, con el color como un brillo"_s;
+    case EstiloTarjeta::ola:
+        return u"Fondo claro con una ola de color arriba"_s;
+    case EstiloTarjeta::degradado:
+        return u"Toda del color, con el texto en blanco"_s;
+    case EstiloTarjeta::cristal:
+        return u"Vidrio esmerilado con reflejos de color"_s;
+    case EstiloTarjeta::minimal:
+        return u"Limpia, con un fino contorno"_s;
+    case EstiloTarjeta::foto:
+        return u"La imagen ocupa toda la parte de arriba"_s;
+    case EstiloTarjeta::noche:
+        return u"Oscura, con el color como un brillo"_s;
     }
     return {};
 }

@@ -9,9 +9,25 @@
 #include "IconoAsignado.h"
 #include "VistaCamara.h"
 
-enum class EstiloTarjeta { ola, degradado, cristal, minimal, foto, noche };
-enum class EfectoTarjeta { inclinar, elevar };
-enum class CentroTarjeta { imagen, modelo3d };
+enum class EstiloTarjeta
+{
+    ola,
+    degradado,
+    cristal,
+    minimal,
+    foto,
+    noche
+};
+enum class EfectoTarjeta
+{
+    inclinar,
+    elevar
+};
+enum class CentroTarjeta
+{
+    imagen,
+    modelo3d
+};
 
 QString nombreEstiloTarjeta(EstiloTarjeta estilo);
 QString ayudaEstiloTarjeta(EstiloTarjeta estilo);

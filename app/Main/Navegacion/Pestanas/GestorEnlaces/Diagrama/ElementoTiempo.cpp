@@ -7,10 +7,14 @@ using namespace Qt::StringLiterals;
 QString etiquetaAspectoTiempo(AspectoTiempo aspecto)
 {
     switch (aspecto) {
-    case AspectoTiempo::completo: return u"Completo"_s;
-    case AspectoTiempo::actual: return u"Ahora"_s;
-    case AspectoTiempo::compacto: return u"Compacto"_s;
-    case AspectoTiempo::icono: return u"Solo icono"_s;
+    case AspectoTiempo::completo:
+        return u"Completo"_s;
+    case AspectoTiempo::actual:
+        return u"Ahora"_s;
+    case AspectoTiempo::compacto:
+        return u"Compacto"_s;
+    case AspectoTiempo::icono:
+        return u"Solo icono"_s;
     }
     return {};
 }
@@ -18,10 +22,14 @@ QString etiquetaAspectoTiempo(AspectoTiempo aspecto)
 QString descripcionAspectoTiempo(AspectoTiempo aspecto)
 {
     switch (aspecto) {
-    case AspectoTiempo::completo: return u"Ahora, próximas horas y los próximos días"_s;
-    case AspectoTiempo::actual: return u"Solo el tiempo de este momento, grande"_s;
-    case AspectoTiempo::compacto: return u"Una línea, para encajar junto a otros datos"_s;
-    case AspectoTiempo::icono: return u"El icono y la temperatura; al pulsar, todo el detalle"_s;
+    case AspectoTiempo::completo:
+        return u"Ahora, próximas horas y los próximos días"_s;
+    case AspectoTiempo::actual:
+        return u"Solo el tiempo de este momento, grande"_s;
+    case AspectoTiempo::compacto:
+        return u"Una línea, para encajar junto a otros datos"_s;
+    case AspectoTiempo::icono:
+        return u"El icono y la temperatura; al pulsar, todo el detalle"_s;
     }
     return {};
 }

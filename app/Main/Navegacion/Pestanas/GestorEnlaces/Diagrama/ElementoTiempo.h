@@ -4,7 +4,13 @@
 #include "EstiloTexto.h"
 #include "ReferenciaParametro.h"
 
-enum class AspectoTiempo { completo, actual, compacto, icono };
+enum class AspectoTiempo
+{
+    completo,
+    actual,
+    compacto,
+    icono
+};
 
 QString etiquetaAspectoTiempo(AspectoTiempo aspecto);
 QString descripcionAspectoTiempo(AspectoTiempo aspecto);
@@ -13,7 +19,9 @@ QString descripcionAspectoTiempo(AspectoTiempo aspecto);
 class ElementoTiempo final : public ElementoDiagrama
 {
 public:
-    ElementoTiempo() : _titulo(QStringLiteral("Exterior")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::tiempo)) {}
+    ElementoTiempo()
+        : _titulo(QStringLiteral("Exterior")), _estiloTexto(EstiloTexto::baseDe(TipoElemento::tiempo))
+    {}
 
     QString tipo() const override { return QStringLiteral("tiempo"); }
     TipoElemento clase() const override { return TipoElemento::tiempo; }

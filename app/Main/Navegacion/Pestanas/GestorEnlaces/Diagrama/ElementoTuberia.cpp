@@ -7,9 +7,12 @@ using namespace Qt::StringLiterals;
 QString etiquetaFlujoTuberia(FlujoTuberia valor)
 {
     switch (valor) {
-    case FlujoTuberia::segunParametro: return u"Según un parámetro"_s;
-    case FlujoTuberia::siempre: return u"Siempre"_s;
-    case FlujoTuberia::nunca: return u"Nunca"_s;
+    case FlujoTuberia::segunParametro:
+        return u"Según un parámetro"_s;
+    case FlujoTuberia::siempre:
+        return u"Siempre"_s;
+    case FlujoTuberia::nunca:
+        return u"Nunca"_s;
     }
     return {};
 }
@@ -17,8 +20,10 @@ QString etiquetaFlujoTuberia(FlujoTuberia valor)
 QString etiquetaEstiloConexion(EstiloConexion valor)
 {
     switch (valor) {
-    case EstiloConexion::tuberia: return u"Tubería"_s;
-    case EstiloConexion::flecha: return u"Flecha"_s;
+    case EstiloConexion::tuberia:
+        return u"Tubería"_s;
+    case EstiloConexion::flecha:
+        return u"Flecha"_s;
     }
     return {};
 }
@@ -26,10 +31,14 @@ QString etiquetaEstiloConexion(EstiloConexion valor)
 QString etiquetaPuntasFlecha(PuntasFlecha valor)
 {
     switch (valor) {
-    case PuntasFlecha::fin: return u"Al final"_s;
-    case PuntasFlecha::inicio: return u"Al principio"_s;
-    case PuntasFlecha::ambas: return u"En los dos"_s;
-    case PuntasFlecha::ninguna: return u"Sin punta"_s;
+    case PuntasFlecha::fin:
+        return u"Al final"_s;
+    case PuntasFlecha::inicio:
+        return u"Al principio"_s;
+    case PuntasFlecha::ambas:
+        return u"En los dos"_s;
+    case PuntasFlecha::ninguna:
+        return u"Sin punta"_s;
     }
     return {};
 }

@@ -8,9 +8,24 @@
 
 #include <QPointF>
 
-enum class FlujoTuberia { segunParametro, siempre, nunca };
-enum class EstiloConexion { tuberia, flecha };
-enum class PuntasFlecha { fin, inicio, ambas, ninguna };
+enum class FlujoTuberia
+{
+    segunParametro,
+    siempre,
+    nunca
+};
+enum class EstiloConexion
+{
+    tuberia,
+    flecha
+};
+enum class PuntasFlecha
+{
+    fin,
+    inicio,
+    ambas,
+    ninguna
+};
 
 QString etiquetaFlujoTuberia(FlujoTuberia valor);
 QString etiquetaEstiloConexion(EstiloConexion valor);

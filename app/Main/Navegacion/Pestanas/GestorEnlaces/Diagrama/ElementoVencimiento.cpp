@@ -7,9 +7,12 @@ using namespace Qt::StringLiterals;
 QString etiquetaQueVence(QueVence que)
 {
     switch (que) {
-    case QueVence::garantia: return u"Garantía"_s;
-    case QueVence::mantenimiento: return u"Mantenimiento"_s;
-    case QueVence::ambos: return u"Los dos"_s;
+    case QueVence::garantia:
+        return u"Garantía"_s;
+    case QueVence::mantenimiento:
+        return u"Mantenimiento"_s;
+    case QueVence::ambos:
+        return u"Los dos"_s;
     }
     return {};
 }
@@ -17,10 +20,14 @@ QString etiquetaQueVence(QueVence que)
 QString etiquetaAspectoVencimiento(AspectoVencimiento aspecto)
 {
     switch (aspecto) {
-    case AspectoVencimiento::tarjeta: return u"Tarjeta"_s;
-    case AspectoVencimiento::anillo: return u"Anillo"_s;
-    case AspectoVencimiento::reloj: return u"Cuenta atrás"_s;
-    case AspectoVencimiento::compacto: return u"Compacto"_s;
+    case AspectoVencimiento::tarjeta:
+        return u"Tarjeta"_s;
+    case AspectoVencimiento::anillo:
+        return u"Anillo"_s;
+    case AspectoVencimiento::reloj:
+        return u"Cuenta atrás"_s;
+    case AspectoVencimiento::compacto:
+        return u"Compacto"_s;
     }
     return {};
 }
@@ -28,10 +35,14 @@ QString etiquetaAspectoVencimiento(AspectoVencimiento aspecto)
 QString descripcionAspectoVencimiento(AspectoVencimiento aspecto)
 {
     switch (aspecto) {
-    case AspectoVencimiento::tarjeta: return u"Lo que queda, la fecha y una barra de progreso"_s;
-    case AspectoVencimiento::anillo: return u"Los días que quedan dentro de un anillo"_s;
-    case AspectoVencimiento::reloj: return u"Días, horas, minutos y segundos, en vivo"_s;
-    case AspectoVencimiento::compacto: return u"Una línea, para encajar junto a otros datos"_s;
+    case AspectoVencimiento::tarjeta:
+        return u"Lo que queda, la fecha y una barra de progreso"_s;
+    case AspectoVencimiento::anillo:
+        return u"Los días que quedan dentro de un anillo"_s;
+    case AspectoVencimiento::reloj:
+        return u"Días, horas, minutos y segundos, en vivo"_s;
+    case AspectoVencimiento::compacto:
+        return u"Una línea, para encajar junto a otros datos"_s;
     }
     return {};
 }

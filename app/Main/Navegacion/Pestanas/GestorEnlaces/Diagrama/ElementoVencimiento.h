@@ -3,8 +3,19 @@
 #include "ElementoDiagrama.h"
 #include "EstiloTexto.h"
 
-enum class QueVence { garantia, mantenimiento, ambos };
-enum class AspectoVencimiento { tarjeta, anillo, reloj, compacto };
+enum class QueVence
+{
+    garantia,
+    mantenimiento,
+    ambos
+};
+enum class AspectoVencimiento
+{
+    tarjeta,
+    anillo,
+    reloj,
+    compacto
+};
 
 QString etiquetaQueVence(QueVence que);
 QString etiquetaAspectoVencimiento(AspectoVencimiento aspecto);

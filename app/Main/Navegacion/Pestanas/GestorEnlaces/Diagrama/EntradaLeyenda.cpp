@@ -7,11 +7,16 @@ using namespace Qt::StringLiterals;
 QString nombreTipoMuestra(TipoMuestra tipo)
 {
     switch (tipo) {
-    case TipoMuestra::color: return u"Color"_s;
-    case TipoMuestra::punto: return u"Punto"_s;
-    case TipoMuestra::linea: return u"Tubería"_s;
-    case TipoMuestra::icono: return u"Icono"_s;
-    case TipoMuestra::escala: return u"Escala"_s;
+    case TipoMuestra::color:
+        return u"Color"_s;
+    case TipoMuestra::punto:
+        return u"Punto"_s;
+    case TipoMuestra::linea:
+        return u"Tubería"_s;
+    case TipoMuestra::icono:
+        return u"Icono"_s;
+    case TipoMuestra::escala:
+        return u"Escala"_s;
     }
     return {};
 }

@@ -8,7 +8,14 @@
 
 #include <optional>
 
-enum class TipoMuestra { color, punto, linea, icono, escala };
+enum class TipoMuestra
+{
+    color,
+    punto,
+    linea,
+    icono,
+    escala
+};
 
 QString nombreTipoMuestra(TipoMuestra tipo);
 

@@ -12,8 +12,7 @@ class EntradaRecorrido
 public:
     EntradaRecorrido(Vector3 posicion = {0.0, 0.0, 0.0}, double rumbo = 0.0, double cabeceo = 0.0)
         : _posicion(posicion), _rumbo(rumbo), _cabeceo(cabeceo)
-    {
-    }
+    {}
 
     const Vector3& posicion() const { return _posicion; }
     double rumbo() const { return _rumbo; }

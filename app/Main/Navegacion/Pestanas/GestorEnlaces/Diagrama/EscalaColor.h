@@ -15,8 +15,7 @@ public:
     EscalaColor() = default;
     EscalaColor(double minimo, double maximo, QList<QRgb> colores)
         : _minimo(minimo), _maximo(maximo), _colores(std::move(colores))
-    {
-    }
+    {}
 
     double minimo() const { return _minimo; }
     double maximo() const { return _maximo; }
@@ -32,7 +31,8 @@ public:
     };
     EscalaColor copyWith(const Cambios& c) const
     {
-        return EscalaColor(c.minimo.value_or(_minimo), c.maximo.value_or(_maximo), c.colores.value_or(_colores));
+        return EscalaColor(c.minimo.value_or(_minimo), c.maximo.value_or(_maximo),
+                           c.colores.value_or(_colores));
     }
 
     // Nada cuando no hay al menos dos colores legibles.

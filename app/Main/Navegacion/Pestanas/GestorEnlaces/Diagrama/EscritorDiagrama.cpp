@@ -10,21 +10,21 @@
 #include "ElementoCarrusel.h"
 #include "ElementoConexion.h"
 #include "ElementoContenedor.h"
+#include "ElementoDesconocido.h"
 #include "ElementoDiagnostico.h"
 #include "ElementoForma.h"
 #include "ElementoGrafica.h"
 #include "ElementoHtml.h"
+#include "ElementoIcono.h"
+#include "ElementoImagen.h"
 #include "ElementoLeyenda.h"
 #include "ElementoMapa.h"
+#include "ElementoParametro.h"
 #include "ElementoTarjeta.h"
+#include "ElementoTexto.h"
 #include "ElementoTiempo.h"
 #include "ElementoTuberia.h"
 #include "ElementoVencimiento.h"
-#include "ElementoDesconocido.h"
-#include "ElementoIcono.h"
-#include "ElementoImagen.h"
-#include "ElementoParametro.h"
-#include "ElementoTexto.h"
 #include "NombresEnumeraciones.h"
 #include "SalidaJson.h"
 
@@ -40,8 +40,8 @@ namespace N = NombresEnumeraciones;
 
 // Claves comunes de todo elemento: un elemento desconocido no repite las suyas guardadas.
 constexpr std::array<std::string_view, 13> clavesComunes = {
-    "id", "tipo", "marco", "caja", "bloqueado", "estados", "nombreCapa", "grupo", "animContinua", "contenedor",
-    "hueco", "animEntrada", "animSalida"};
+    "id",    "tipo",         "marco",      "caja",  "bloqueado",   "estados",   "nombreCapa",
+    "grupo", "animContinua", "contenedor", "hueco", "animEntrada", "animSalida"};
 
 inline bool esClaveComun(std::string_view clave)
 {
@@ -724,7 +724,8 @@ struct EscritorDiagrama
         }
     }
 
-    template <typename S> static void listaValores(S& s, std::string_view clave, const QList<ValorEnTexto>& lista)
+    template <typename S>
+    static void listaValores(S& s, std::string_view clave, const QList<ValorEnTexto>& lista)
     {
         if (lista.isEmpty())
             return;
@@ -1162,30 +1163,70 @@ struct EscritorDiagrama
     {
         using namespace EscritorDiagramaInterno;
         switch (e.clase()) {
-        case TipoElemento::texto: datosTexto(s, static_cast<const ElementoTexto&>(e)); return;
-        case TipoElemento::imagen: datosImagen(s, static_cast<const ElementoImagen&>(e)); return;
-        case TipoElemento::parametro: datosParametro(s, static_cast<const ElementoParametro&>(e)); return;
-        case TipoElemento::modelo3d: datos3D(s, static_cast<const Elemento3D&>(e)); return;
-        case TipoElemento::boton: datosBoton(s, static_cast<const ElementoBoton&>(e)); return;
+        case TipoElemento::texto:
+            datosTexto(s, static_cast<const ElementoTexto&>(e));
+            return;
+        case TipoElemento::imagen:
+            datosImagen(s, static_cast<const ElementoImagen&>(e));
+            return;
+        case TipoElemento::parametro:
+            datosParametro(s, static_cast<const ElementoParametro&>(e));
+            return;
+        case TipoElemento::modelo3d:
+            datos3D(s, static_cast<const Elemento3D&>(e));
+            return;
+        case TipoElemento::boton:
+            datosBoton(s, static_cast<const ElementoBoton&>(e));
+            return;
         case TipoElemento::icono:
             s.clave("icono");
             iconoAsignado(s, static_cast<const ElementoIcono&>(e).icono());
             return;
-        case TipoElemento::tuberia: datosTuberia(s, static_cast<const ElementoTuberia&>(e)); return;
-        case TipoElemento::leyenda: datosLeyenda(s, static_cast<const ElementoLeyenda&>(e)); return;
-        case TipoElemento::html: datosHtml(s, static_cast<const ElementoHtml&>(e)); return;
-        case TipoElemento::forma: datosForma(s, static_cast<const ElementoForma&>(e)); return;
-        case TipoElemento::contenedor: datosContenedor(s, static_cast<const ElementoContenedor&>(e)); return;
-        case TipoElemento::alarmas: datosAlarmas(s, static_cast<const ElementoAlarmas&>(e)); return;
-        case TipoElemento::grafica: datosGrafica(s, static_cast<const ElementoGrafica&>(e)); return;
-        case TipoElemento::mapa: datosMapa(s, static_cast<const ElementoMapa&>(e)); return;
-        case TipoElemento::carrusel: datosCarrusel(s, static_cast<const ElementoCarrusel&>(e)); return;
-        case TipoElemento::tarjeta: datosTarjeta(s, static_cast<const ElementoTarjeta&>(e)); return;
-        case TipoElemento::diagnostico: datosDiagnostico(s, static_cast<const ElementoDiagnostico&>(e)); return;
-        case TipoElemento::ajustes: datosAjustes(s, static_cast<const ElementoAjustes&>(e)); return;
-        case TipoElemento::conexion: datosConexion(s, static_cast<const ElementoConexion&>(e)); return;
-        case TipoElemento::tiempo: datosTiempo(s, static_cast<const ElementoTiempo&>(e)); return;
-        case TipoElemento::vencimiento: datosVencimiento(s, static_cast<const ElementoVencimiento&>(e)); return;
+        case TipoElemento::tuberia:
+            datosTuberia(s, static_cast<const ElementoTuberia&>(e));
+            return;
+        case TipoElemento::leyenda:
+            datosLeyenda(s, static_cast<const ElementoLeyenda&>(e));
+            return;
+        case TipoElemento::html:
+            datosHtml(s, static_cast<const ElementoHtml&>(e));
+            return;
+        case TipoElemento::forma:
+            datosForma(s, static_cast<const ElementoForma&>(e));
+            return;
+        case TipoElemento::contenedor:
+            datosContenedor(s, static_cast<const ElementoContenedor&>(e));
+            return;
+        case TipoElemento::alarmas:
+            datosAlarmas(s, static_cast<const ElementoAlarmas&>(e));
+            return;
+        case TipoElemento::grafica:
+            datosGrafica(s, static_cast<const ElementoGrafica&>(e));
+            return;
+        case TipoElemento::mapa:
+            datosMapa(s, static_cast<const ElementoMapa&>(e));
+            return;
+        case TipoElemento::carrusel:
+            datosCarrusel(s, static_cast<const ElementoCarrusel&>(e));
+            return;
+        case TipoElemento::tarjeta:
+            datosTarjeta(s, static_cast<const ElementoTarjeta&>(e));
+            return;
+        case TipoElemento::diagnostico:
+            datosDiagnostico(s, static_cast<const ElementoDiagnostico&>(e));
+            return;
+        case TipoElemento::ajustes:
+            datosAjustes(s, static_cast<const ElementoAjustes&>(e));
+            return;
+        case TipoElemento::conexion:
+            datosConexion(s, static_cast<const ElementoConexion&>(e));
+            return;
+        case TipoElemento::tiempo:
+            datosTiempo(s, static_cast<const ElementoTiempo&>(e));
+            return;
+        case TipoElemento::vencimiento:
+            datosVencimiento(s, static_cast<const ElementoVencimiento&>(e));
+            return;
         case TipoElemento::desconocido: {
             const auto& json = static_cast<const ElementoDesconocido&>(e).json();
             if (!json.is_object())
@@ -1340,7 +1381,8 @@ struct EscritorDiagrama
 
     // Desplazamiento con que se guarda un elemento: los miembros de huecos de las hojas que siguen a
     // la primera de un contenedor con hojas se guardan con x - 100000.
-    static double desplazamientoAlGuardar(const QList<const ElementoContenedor*>& contenedores, const ElementoDiagrama& e)
+    static double desplazamientoAlGuardar(const QList<const ElementoContenedor*>& contenedores,
+                                          const ElementoDiagrama& e)
     {
         const auto& c = e.comun();
         if (!c.contenedor || !c.hueco)
@@ -1431,12 +1473,12 @@ struct EscritorDiagrama
     }
 };
 
-#define VELMORA_A_JSON(Clase, funcion)                                                                               \
-    nlohmann::ordered_json Clase::aJson() const                                                                      \
-    {                                                                                                                \
-        SalidaJson::Arbol s;                                                                                         \
-        EscritorDiagrama::funcion(s, *this);                                                                         \
-        return s.resultado();                                                                                        \
+#define VELMORA_A_JSON(Clase, funcion)                                                                       \
+    nlohmann::ordered_json Clase::aJson() const                                                              \
+    {                                                                                                        \
+        SalidaJson::Arbol s;                                                                                 \
+        EscritorDiagrama::funcion(s, *this);                                                                 \
+        return s.resultado();                                                                                \
     }
 
 VELMORA_A_JSON(ReferenciaParametro, referencia)
@@ -1506,7 +1548,8 @@ QByteArray Diagrama::aTexto() const
 }
 
 std::optional<QByteArray> datosParaPagina(const QList<ValorEnTexto>& datos, const FuncionValorPagina& valor,
-                                          const FuncionTextoPagina& texto, const FuncionEscrituraPagina& escritura)
+                                          const FuncionTextoPagina& texto,
+                                          const FuncionEscrituraPagina& escritura)
 {
     if (datos.isEmpty())
         return std::nullopt;

@@ -15,8 +15,7 @@ class EstadoCircular
 public:
     explicit EstadoCircular(Numero valor, QString nombre = {}, QRgb color = 0xFFBE2918)
         : _valor(valor), _nombre(std::move(nombre)), _color(color)
-    {
-    }
+    {}
 
     Numero valor() const { return _valor; }
     const QString& nombre() const { return _nombre; }

@@ -2,7 +2,6 @@
 
 #include "AplicarCambio.h"
 
-
 bool EstadoElemento::cumple(std::optional<double> valorVivo) const
 {
     if (!_fuente || !valorVivo)

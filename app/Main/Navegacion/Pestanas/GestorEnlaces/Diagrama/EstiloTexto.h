@@ -10,8 +10,18 @@
 
 #include <optional>
 
-enum class AlineacionHorizontal { izquierda, centro, derecha };
-enum class AlineacionVertical { arriba, centro, abajo };
+enum class AlineacionHorizontal
+{
+    izquierda,
+    centro,
+    derecha
+};
+enum class AlineacionVertical
+{
+    arriba,
+    centro,
+    abajo
+};
 
 // Estilo de texto de los tipos de elemento que dibujan texto.
 class EstiloTexto
@@ -22,8 +32,7 @@ public:
                 AlineacionVertical alineacionVertical, std::optional<QString> fuente = std::nullopt)
         : _fuente(std::move(fuente)), _tamano(tamano), _color(color), _negrita(negrita), _cursiva(cursiva),
           _alineacion(alineacion), _alineacionVertical(alineacionVertical)
-    {
-    }
+    {}
 
     // Estilo base del tipo al leer (el que toman las claves que faltan).
     static EstiloTexto baseDe(TipoElemento tipo);

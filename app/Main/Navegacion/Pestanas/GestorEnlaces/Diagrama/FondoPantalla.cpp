@@ -7,9 +7,12 @@ using namespace Qt::StringLiterals;
 QString etiquetaDegradado(TipoDegradado tipo)
 {
     switch (tipo) {
-    case TipoDegradado::lineal: return u"Lineal"_s;
-    case TipoDegradado::radial: return u"Radial"_s;
-    case TipoDegradado::barrido: return u"Barrido"_s;
+    case TipoDegradado::lineal:
+        return u"Lineal"_s;
+    case TipoDegradado::radial:
+        return u"Radial"_s;
+    case TipoDegradado::barrido:
+        return u"Barrido"_s;
     }
     return {};
 }
@@ -17,13 +20,20 @@ QString etiquetaDegradado(TipoDegradado tipo)
 QString etiquetaPatron(TipoPatron tipo)
 {
     switch (tipo) {
-    case TipoPatron::rayas: return u"Rayas"_s;
-    case TipoPatron::diagonales: return u"Diagonales"_s;
-    case TipoPatron::puntos: return u"Puntos"_s;
-    case TipoPatron::cuadricula: return u"Cuadrícula"_s;
-    case TipoPatron::ondas: return u"Ondas"_s;
-    case TipoPatron::chevrones: return u"Chevrones"_s;
-    case TipoPatron::burbujas: return u"Burbujas"_s;
+    case TipoPatron::rayas:
+        return u"Rayas"_s;
+    case TipoPatron::diagonales:
+        return u"Diagonales"_s;
+    case TipoPatron::puntos:
+        return u"Puntos"_s;
+    case TipoPatron::cuadricula:
+        return u"Cuadrícula"_s;
+    case TipoPatron::ondas:
+        return u"Ondas"_s;
+    case TipoPatron::chevrones:
+        return u"Chevrones"_s;
+    case TipoPatron::burbujas:
+        return u"Burbujas"_s;
     }
     return {};
 }

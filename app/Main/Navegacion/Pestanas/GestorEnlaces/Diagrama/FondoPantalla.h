@@ -4,7 +4,12 @@
 #include "PatronRelleno.h"
 
 // Cómo llena una imagen su área.
-enum class AjusteImagen { cubrir, contener, estirar };
+enum class AjusteImagen
+{
+    cubrir,
+    contener,
+    estirar
+};
 
 // Fondo de una pantalla: color, imagen encima, degradado y patrón opcionales.
 class FondoPantalla

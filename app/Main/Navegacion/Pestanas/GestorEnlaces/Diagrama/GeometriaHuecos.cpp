@@ -27,7 +27,8 @@ inline bool centroEn(const Rectangulo& celda, const Rectangulo& caja)
 {
     const double cx = (celda.izquierda + celda.derecha) / 2.0;
     const double cy = (celda.arriba + celda.abajo) / 2.0;
-    return cx >= caja.izquierda - 0.5 && cx < caja.derecha + 0.5 && cy >= caja.arriba - 0.5 && cy < caja.abajo + 0.5;
+    return cx >= caja.izquierda - 0.5 && cx < caja.derecha + 0.5 && cy >= caja.arriba - 0.5 &&
+           cy < caja.abajo + 0.5;
 }
 
 } // namespace GeometriaHuecosInterno
@@ -61,8 +62,8 @@ int mejoresColumnas(int n, double ancho, double alto, double separacion)
     return mejor;
 }
 
-void anadirRectsHuecos(QList<Rectangulo>& salida, const Rectangulo& area, int huecos, std::optional<int> columnas,
-                       double separacion, double margen)
+void anadirRectsHuecos(QList<Rectangulo>& salida, const Rectangulo& area, int huecos,
+                       std::optional<int> columnas, double separacion, double margen)
 {
     using namespace GeometriaHuecosInterno;
     const int n = std::clamp(huecos, 1, 48);
@@ -90,8 +91,8 @@ void anadirRectsHuecos(QList<Rectangulo>& salida, const Rectangulo& area, int hu
     }
 }
 
-QList<Rectangulo> rectsHuecos(const Rectangulo& area, int huecos, std::optional<int> columnas, double separacion,
-                              double margen)
+QList<Rectangulo> rectsHuecos(const Rectangulo& area, int huecos, std::optional<int> columnas,
+                              double separacion, double margen)
 {
     QList<Rectangulo> r;
     r.reserve(std::clamp(huecos, 1, 48));

@@ -15,8 +15,8 @@
 QList<Rectangulo> rectsHuecos(const Rectangulo& area, int huecos, std::optional<int> columnas = std::nullopt,
                               double separacion = 20.0, double margen = 24.0);
 // Añade las mismas celdas al final de `salida`.
-void anadirRectsHuecos(QList<Rectangulo>& salida, const Rectangulo& area, int huecos, std::optional<int> columnas,
-                       double separacion, double margen);
+void anadirRectsHuecos(QList<Rectangulo>& salida, const Rectangulo& area, int huecos,
+                       std::optional<int> columnas, double separacion, double margen);
 
 // Columnas (1..n) cuyas celdas más se acercan a 2.2 de ancho por alto sin dejar muchas vacías.
 int mejoresColumnas(int n, double ancho, double alto, double separacion);

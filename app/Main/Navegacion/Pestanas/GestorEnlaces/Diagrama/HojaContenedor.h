@@ -15,8 +15,7 @@ public:
                    std::optional<CondicionHoja> visibleSi = std::nullopt, QList<UnionHuecos> uniones = {})
         : _nombre(std::move(nombre)), _huecos(huecos), _columnas(columnas), _visibleSi(std::move(visibleSi)),
           _uniones(std::move(uniones))
-    {
-    }
+    {}
 
     const QString& nombre() const { return _nombre; }
     int huecos() const { return _huecos; }

@@ -3,8 +3,8 @@
 // RapidJSON directamente a los registros.
 
 #include "AjustarTuberias.h"
-#include "ColocarEnContenedores.h"
 #include "AnclajeTuberia.h"
+#include "ColocarEnContenedores.h"
 #include "Diagrama.h"
 #include "Elemento3D.h"
 #include "ElementoAjustes.h"
@@ -13,21 +13,21 @@
 #include "ElementoCarrusel.h"
 #include "ElementoConexion.h"
 #include "ElementoContenedor.h"
+#include "ElementoDesconocido.h"
 #include "ElementoDiagnostico.h"
 #include "ElementoForma.h"
 #include "ElementoGrafica.h"
 #include "ElementoHtml.h"
+#include "ElementoIcono.h"
+#include "ElementoImagen.h"
 #include "ElementoLeyenda.h"
 #include "ElementoMapa.h"
+#include "ElementoParametro.h"
 #include "ElementoTarjeta.h"
+#include "ElementoTexto.h"
 #include "ElementoTiempo.h"
 #include "ElementoTuberia.h"
 #include "ElementoVencimiento.h"
-#include "ElementoDesconocido.h"
-#include "ElementoIcono.h"
-#include "ElementoImagen.h"
-#include "ElementoParametro.h"
-#include "ElementoTexto.h"
 #include "IdDiagrama.h"
 #include "NombresEnumeraciones.h"
 #include "VistaJson.h"
@@ -55,9 +55,9 @@ template <typename V> std::optional<QRgb> color(const V& v)
         return static_cast<QRgb>(v.bitsBajos());
     const double d = std::trunc(v.real());
     const double limite = 9.2233720368547748e18;
-    const qint64 e = d >= limite ? std::numeric_limits<qint64>::max()
-        : d <= -limite           ? std::numeric_limits<qint64>::min()
-                                 : static_cast<qint64>(d);
+    const qint64 e = d >= limite    ? std::numeric_limits<qint64>::max()
+                     : d <= -limite ? std::numeric_limits<qint64>::min()
+                                    : static_cast<qint64>(d);
     return static_cast<QRgb>(static_cast<quint32>(e));
 }
 
@@ -89,7 +89,8 @@ template <typename V> std::optional<int> enteroInt(const V& v)
     const auto e = entero(v);
     if (!e)
         return std::nullopt;
-    return static_cast<int>(std::clamp<qint64>(*e, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<qint64>(*e, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Tamaño positivo: un número mayor que 0.
@@ -204,7 +205,8 @@ struct LectorDiagrama
         using namespace LectorDiagramaInterno;
         AnimacionElemento a;
         a._tipo = enumPorNombre(o["tipo"], N::tipoAnimacion).value_or(TipoAnimacion::fundido);
-        a._velocidad = enumPorNombre(o["velocidad"], N::velocidadAnimacion).value_or(VelocidadAnimacion::normal);
+        a._velocidad =
+            enumPorNombre(o["velocidad"], N::velocidadAnimacion).value_or(VelocidadAnimacion::normal);
         a._rebote = std::clamp(num(o["rebote"]).value_or(0.0), 0.0, 1.0);
         a._retrasoMs = std::clamp(enteroInt(o["retrasoMs"]).value_or(0), 0, 10000);
         return a;
@@ -335,7 +337,8 @@ struct LectorDiagrama
         if (!a._pantallaId)
             a._pantallaId = cadena(o["destinoProtegido"]);
         a._archivo = archivo(o["archivo"]);
-        a._modoVisor = enumPorNombre(o["modoVisor"], N::modoVisorArchivo).value_or(ModoVisorArchivo::diagrama);
+        a._modoVisor =
+            enumPorNombre(o["modoVisor"], N::modoVisorArchivo).value_or(ModoVisorArchivo::diagrama);
         return a;
     }
 
@@ -385,7 +388,8 @@ struct LectorDiagrama
         });
         if (colores.size() < 2)
             return std::nullopt;
-        return EscalaColor(num(o["minimo"]).value_or(0.0), num(o["maximo"]).value_or(100.0), std::move(colores));
+        return EscalaColor(num(o["minimo"]).value_or(0.0), num(o["maximo"]).value_or(100.0),
+                           std::move(colores));
     }
 
     template <typename V> static VinculoSvg vinculo(const V& o)
@@ -418,11 +422,12 @@ struct LectorDiagrama
         using namespace LectorDiagramaInterno;
         const double izquierda = std::clamp(num(o["izquierda"]).value_or(0.0), 0.0, 1.0);
         const double arriba = std::clamp(num(o["arriba"]).value_or(0.0), 0.0, 1.0);
-        const double derecha =
-            std::clamp(std::max(std::clamp(num(o["derecha"]).value_or(1.0), 0.0, 1.0), izquierda + 0.01), 0.0, 1.0);
-        const double abajo =
-            std::clamp(std::max(std::clamp(num(o["abajo"]).value_or(1.0), 0.0, 1.0), arriba + 0.01), 0.0, 1.0);
-        return RecorteImagen(izquierda, arriba, derecha, abajo, std::max(num(o["proporcion"]).value_or(1.0), 0.01));
+        const double derecha = std::clamp(
+            std::max(std::clamp(num(o["derecha"]).value_or(1.0), 0.0, 1.0), izquierda + 0.01), 0.0, 1.0);
+        const double abajo = std::clamp(
+            std::max(std::clamp(num(o["abajo"]).value_or(1.0), 0.0, 1.0), arriba + 0.01), 0.0, 1.0);
+        return RecorteImagen(izquierda, arriba, derecha, abajo,
+                             std::max(num(o["proporcion"]).value_or(1.0), 0.01));
     }
 
     template <typename V> static EfectosImagen efectos(const V& o)
@@ -678,14 +683,16 @@ struct LectorDiagrama
         e->_forma = enumPorNombre(o["forma"], N::formaContenedor).value_or(FormaContenedor::rejilla);
         e->_huecoCentral = booleano(o["huecoCentral"]).value_or(false);
         e->_grosorDonut = std::clamp(num(o["grosorDonut"]).value_or(0.45), 0.15, 0.85);
-        e->_movimiento = enumPorNombre(o["movimiento"], N::movimientoContenedor).value_or(MovimientoContenedor::fijo);
+        e->_movimiento =
+            enumPorNombre(o["movimiento"], N::movimientoContenedor).value_or(MovimientoContenedor::fijo);
         e->_velocidadGiro = std::clamp(num(o["velocidadGiro"]).value_or(12.0), 1.0, 360.0);
         e->_giroHorario = booleano(o["giroHorario"]).value_or(true);
         e->_encajar = booleano(o["encajar"]).value_or(true);
         e->_pausarAlPasar = booleano(o["pausarAlPasar"]).value_or(true);
         e->_destacarArriba = booleano(o["destacarArriba"]).value_or(false);
         e->_textoCentro = cadena(o["textoCentro"]).value_or(QString());
-        e->_efectoHover = enumPorNombre(o["efectoHover"], N::efectoHover).value_or(EfectoHoverContenedor::ninguno);
+        e->_efectoHover =
+            enumPorNombre(o["efectoHover"], N::efectoHover).value_or(EfectoHoverContenedor::ninguno);
         e->_intensidadHover = std::clamp(num(o["intensidadHover"]).value_or(0.5), 0.0, 1.0);
         e->_colorHover = color(o["colorHover"]);
         e->_tamanoHuecos = std::clamp(num(o["tamanoHuecos"]).value_or(1.0), 0.3, 4.0);
@@ -788,7 +795,8 @@ struct LectorDiagrama
         const auto valor = numero(o["valor"]);
         if (!valor)
             return std::nullopt;
-        return EstadoCircular(*valor, cadena(o["nombre"]).value_or(QString()), color(o["color"]).value_or(0xFFBE2918));
+        return EstadoCircular(*valor, cadena(o["nombre"]).value_or(QString()),
+                              color(o["color"]).value_or(0xFFBE2918));
     }
 
     template <typename V> static std::shared_ptr<ElementoGrafica> grafica(const V& o)
@@ -919,7 +927,8 @@ struct LectorDiagrama
         e->_titulo = cadena(o["titulo"]).value_or(u"Conexión"_s);
         e->_aspecto = enumPorNombre(o["aspecto"], N::aspectoConexion).value_or(AspectoConexion::cadena);
         e->_botonComprobar = booleano(o["botonComprobar"]).value_or(true);
-        e->_diasHistorial = static_cast<int>(std::clamp(std::round(num(o["diasHistorial"]).value_or(7.0)), 1.0, 30.0));
+        e->_diasHistorial =
+            static_cast<int>(std::clamp(std::round(num(o["diasHistorial"]).value_or(7.0)), 1.0, 30.0));
         e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::conexion));
         return e;
     }
@@ -947,9 +956,11 @@ struct LectorDiagrama
         using namespace LectorDiagramaInterno;
         auto e = std::make_shared<ElementoVencimiento>();
         e->_que = enumPorNombre(o["que"], N::queVence).value_or(QueVence::ambos);
-        e->_aspecto = enumPorNombre(o["aspecto"], N::aspectoVencimiento).value_or(AspectoVencimiento::tarjeta);
+        e->_aspecto =
+            enumPorNombre(o["aspecto"], N::aspectoVencimiento).value_or(AspectoVencimiento::tarjeta);
         e->_titulo = cadena(o["titulo"]).value_or(QString());
-        e->_diasAviso = static_cast<int>(std::clamp(std::round(num(o["diasAviso"]).value_or(30.0)), 0.0, 365.0));
+        e->_diasAviso =
+            static_cast<int>(std::clamp(std::round(num(o["diasAviso"]).value_or(30.0)), 0.0, 365.0));
         e->_mostrarFecha = booleano(o["mostrarFecha"]).value_or(true);
         e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::vencimiento));
         return e;
@@ -1117,8 +1128,8 @@ struct LectorDiagrama
             return conComun(tiempo(o), std::move(c));
         if (tipo == "vencimiento")
             return conComun(vencimiento(o), std::move(c));
-        return std::make_shared<ElementoDesconocido>(std::move(c),
-                                                     std::make_shared<const nlohmann::ordered_json>(o.json()));
+        return std::make_shared<ElementoDesconocido>(
+            std::move(c), std::make_shared<const nlohmann::ordered_json>(o.json()));
     }
 
     template <typename V> static std::optional<DegradadoRelleno> degradado(const V& o)
@@ -1222,7 +1233,8 @@ struct LectorDiagrama
         p._elementos.reserve(static_cast<qsizetype>(elementos.tamano()));
         paraCadaMapa(elementos, [&](const V& item) { p._elementos.append(elemento(item)); });
         paraCadaMapa(o["grupos"], [&](const V& item) {
-            p._grupos.append(GrupoElementos(idONuevo(item["id"]), cadena(item["nombre"]).value_or(u"Grupo"_s)));
+            p._grupos.append(
+                GrupoElementos(idONuevo(item["id"]), cadena(item["nombre"]).value_or(u"Grupo"_s)));
         });
         const V tamano = o["tamano"];
         p._ancho = std::clamp(num(tamano["ancho"]).value_or(1920.0), 320.0, 20000.0);
@@ -1240,8 +1252,10 @@ struct LectorDiagrama
         d._version = enteroInt(o["version"]).value_or(1);
         d._pantallaInicialId = cadena(o["pantallaInicialId"])
                                    .value_or(d._pantallas.isEmpty() ? QString() : d._pantallas.first().id());
-        d._transicion = enumPorNombre(o["transicion"], N::transicionPantallas).value_or(TransicionPantallas::suave);
-        d._velocidad = enumPorNombre(o["velocidad"], N::velocidadTransicion).value_or(VelocidadTransicion::normal);
+        d._transicion =
+            enumPorNombre(o["transicion"], N::transicionPantallas).value_or(TransicionPantallas::suave);
+        d._velocidad =
+            enumPorNombre(o["velocidad"], N::velocidadTransicion).value_or(VelocidadTransicion::normal);
         paraCadaMapa(o["calculados"], [&](const V& item) { d._calculados.append(calculado(item)); });
         // Una clave repetida conserva el sitio de la primera y el valor de la última.
         QHash<QString, qsizetype> posiciones;
@@ -1473,10 +1487,12 @@ Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView te
     // Lectura en el sitio sobre una copia terminada en cero: los textos no se copian otra vez.
     std::string copia(texto.data(), static_cast<std::size_t>(texto.size()));
     rapidjson::Document documento;
-    documento.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(copia.data());
+    documento.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(
+        copia.data());
     if (documento.HasParseError()) {
-        return ErrorLecturaDiagrama{QString::fromUtf8(rapidjson::GetParseError_En(documento.GetParseError()))
-                                    + u" (posición "_s + QString::number(documento.GetErrorOffset()) + u')'};
+        return ErrorLecturaDiagrama{
+            QString::fromUtf8(rapidjson::GetParseError_En(documento.GetParseError())) + u" (posición "_s +
+            QString::number(documento.GetErrorOffset()) + u')'};
     }
     VistaJson::Contexto contexto;
     return LectorDiagrama::diagrama(VistaJson::Rapid(&documento, &contexto));

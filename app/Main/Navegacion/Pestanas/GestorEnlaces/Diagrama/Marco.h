@@ -14,8 +14,7 @@ public:
     Marco() = default;
     Marco(double x, double y, double ancho, double alto, double rotacion = 0.0)
         : _x(x), _y(y), _ancho(ancho), _alto(alto), _rotacion(rotacion)
-    {
-    }
+    {}
 
     double x() const { return _x; }
     double y() const { return _y; }

@@ -5,7 +5,16 @@
 #include <optional>
 
 // Comparación de un valor vivo con una condición, con tolerancia fija de 0.001.
-enum class OperadorRegla { igual, distinto, mayor, mayorIgual, menor, menorIgual, entre };
+enum class OperadorRegla
+{
+    igual,
+    distinto,
+    mayor,
+    mayorIgual,
+    menor,
+    menorIgual,
+    entre
+};
 
 QString simboloOperador(OperadorRegla operador);
 QString etiquetaOperador(OperadorRegla operador);

@@ -29,7 +29,8 @@ QList<PunteroElemento> PantallaDiagrama::fueraDelLienzo() const
         if (e->enContenedor())
             continue;
         const Marco& m = e->marco();
-        if (m.x() < -0.5 || m.y() < -0.5 || m.x() + m.ancho() > _ancho + 0.5 || m.y() + m.alto() > _alto + 0.5)
+        if (m.x() < -0.5 || m.y() < -0.5 || m.x() + m.ancho() > _ancho + 0.5 ||
+            m.y() + m.alto() > _alto + 0.5)
             fuera.append(e);
     }
     return fuera;

@@ -10,8 +10,7 @@ class ParadaRecorrido
 public:
     ParadaRecorrido(QString id, QString nombre, EntradaRecorrido postura)
         : _id(std::move(id)), _nombre(std::move(nombre)), _postura(postura)
-    {
-    }
+    {}
 
     const QString& id() const { return _id; }
     const QString& nombre() const { return _nombre; }

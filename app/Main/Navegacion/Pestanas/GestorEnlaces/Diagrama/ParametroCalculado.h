@@ -13,8 +13,7 @@ public:
                        QString unidad = {}, std::optional<int> decimales = std::nullopt)
         : _id(std::move(id)), _nombre(std::move(nombre)), _expresion(std::move(expresion)),
           _entradas(std::move(entradas)), _unidad(std::move(unidad)), _decimales(decimales)
-    {
-    }
+    {}
 
     const QString& id() const { return _id; }
     const QString& nombre() const { return _nombre; }

@@ -7,7 +7,16 @@
 
 #include <optional>
 
-enum class TipoPatron { rayas, diagonales, puntos, cuadricula, ondas, chevrones, burbujas };
+enum class TipoPatron
+{
+    rayas,
+    diagonales,
+    puntos,
+    cuadricula,
+    ondas,
+    chevrones,
+    burbujas
+};
 
 QString etiquetaPatron(TipoPatron tipo);
 
@@ -16,11 +25,11 @@ class PatronRelleno
 {
 public:
     PatronRelleno() = default;
-    PatronRelleno(TipoPatron tipo, QRgb color, double opacidad, double tamano, double velocidad, double direccion)
+    PatronRelleno(TipoPatron tipo, QRgb color, double opacidad, double tamano, double velocidad,
+                  double direccion)
         : _tipo(tipo), _color(color), _opacidad(opacidad), _tamano(tamano), _velocidad(velocidad),
           _direccion(direccion)
-    {
-    }
+    {}
 
     TipoPatron tipo() const { return _tipo; }
     QRgb color() const { return _color; }

@@ -8,12 +8,12 @@
 class PinMapa
 {
 public:
-    PinMapa(QString id, double lat, double lng, QString etiqueta = {}, std::optional<IconoAsignado> icono = {},
-            QRgb color = 0xFFBE2918, std::optional<qint64> instalacionId = {})
+    PinMapa(QString id, double lat, double lng, QString etiqueta = {},
+            std::optional<IconoAsignado> icono = {}, QRgb color = 0xFFBE2918,
+            std::optional<qint64> instalacionId = {})
         : _id(std::move(id)), _lat(lat), _lng(lng), _etiqueta(std::move(etiqueta)), _icono(std::move(icono)),
           _color(color), _instalacionId(instalacionId)
-    {
-    }
+    {}
 
     const QString& id() const { return _id; }
     double lat() const { return _lat; }

@@ -10,8 +10,7 @@ class PuntoModelo3D
 public:
     PuntoModelo3D(QString id, Vector3 posicion, Vector3 normal = {0.0, 1.0, 0.0}, QString etiqueta = {})
         : _id(std::move(id)), _posicion(posicion), _normal(normal), _etiqueta(std::move(etiqueta))
-    {
-    }
+    {}
 
     const QString& id() const { return _id; }
     const Vector3& posicion() const { return _posicion; }

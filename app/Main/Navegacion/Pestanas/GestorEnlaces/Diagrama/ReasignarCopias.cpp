@@ -17,7 +17,8 @@ std::optional<AnclajeTuberia> reanclado(const std::optional<AnclajeTuberia>& anc
 
 } // namespace ReasignarCopiasInterno
 
-QList<PunteroElemento> reasignarCopias(const QList<PunteroElemento>& elementos, const QHash<QString, QString>& nuevos)
+QList<PunteroElemento> reasignarCopias(const QList<PunteroElemento>& elementos,
+                                       const QHash<QString, QString>& nuevos)
 {
     using ReasignarCopiasInterno::reanclado;
     QList<PunteroElemento> r;
@@ -29,11 +30,14 @@ QList<PunteroElemento> reasignarCopias(const QList<PunteroElemento>& elementos, 
             auto fin = reanclado(t.fin(), nuevos);
             const bool quitarInicio = !inicio;
             const bool quitarFin = !fin;
-            r.append(t.copyWith({.inicio = std::move(inicio), .fin = std::move(fin), .quitarInicio = quitarInicio,
+            r.append(t.copyWith({.inicio = std::move(inicio),
+                                 .fin = std::move(fin),
+                                 .quitarInicio = quitarInicio,
                                  .quitarFin = quitarFin}));
         } else if (e->enContenedor()) {
             const auto it = nuevos.constFind(*e->contenedor());
-            r.append(it == nuevos.constEnd() ? e->enHueco(std::nullopt, std::nullopt) : e->enHueco(*it, e->hueco()));
+            r.append(it == nuevos.constEnd() ? e->enHueco(std::nullopt, std::nullopt)
+                                             : e->enHueco(*it, e->hueco()));
         } else {
             r.append(e);
         }

@@ -12,8 +12,7 @@ public:
     RecorteImagen(double izquierda = 0.0, double arriba = 0.0, double derecha = 1.0, double abajo = 1.0,
                   double proporcion = 1.0)
         : _izquierda(izquierda), _arriba(arriba), _derecha(derecha), _abajo(abajo), _proporcion(proporcion)
-    {
-    }
+    {}
 
     double izquierda() const { return _izquierda; }
     double arriba() const { return _arriba; }

@@ -20,8 +20,8 @@ struct Rectangulo
     // Caja que abarca los dos.
     Rectangulo unido(const Rectangulo& otro) const
     {
-        return {std::min(izquierda, otro.izquierda), std::min(arriba, otro.arriba), std::max(derecha, otro.derecha),
-                std::max(abajo, otro.abajo)};
+        return {std::min(izquierda, otro.izquierda), std::min(arriba, otro.arriba),
+                std::max(derecha, otro.derecha), std::max(abajo, otro.abajo)};
     }
 
     bool operator==(const Rectangulo&) const = default;

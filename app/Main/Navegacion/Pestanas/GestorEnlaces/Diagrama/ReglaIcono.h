@@ -14,8 +14,7 @@ public:
     ReglaIcono() = default;
     ReglaIcono(OperadorRegla operador, Numero valor, std::optional<Numero> valor2, QString variante)
         : _operador(operador), _valor(valor), _valor2(valor2), _variante(std::move(variante))
-    {
-    }
+    {}
 
     OperadorRegla operador() const { return _operador; }
     Numero valor() const { return _valor; }
@@ -32,8 +31,8 @@ public:
     };
     ReglaIcono copyWith(const Cambios& c) const
     {
-        return ReglaIcono(c.operador.value_or(_operador), c.valor.value_or(_valor), c.valor2 ? c.valor2 : _valor2,
-                          c.variante.value_or(_variante));
+        return ReglaIcono(c.operador.value_or(_operador), c.valor.value_or(_valor),
+                          c.valor2 ? c.valor2 : _valor2, c.variante.value_or(_variante));
     }
 
     static ReglaIcono desdeJson(const nlohmann::ordered_json& json);

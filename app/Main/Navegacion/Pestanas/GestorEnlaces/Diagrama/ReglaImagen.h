@@ -14,8 +14,7 @@ public:
     ReglaImagen() = default;
     ReglaImagen(OperadorRegla operador, Numero valor, std::optional<Numero> valor2, QString url)
         : _operador(operador), _valor(valor), _valor2(valor2), _url(std::move(url))
-    {
-    }
+    {}
 
     OperadorRegla operador() const { return _operador; }
     Numero valor() const { return _valor; }
@@ -32,8 +31,8 @@ public:
     };
     ReglaImagen copyWith(const Cambios& c) const
     {
-        return ReglaImagen(c.operador.value_or(_operador), c.valor.value_or(_valor), c.valor2 ? c.valor2 : _valor2,
-                           c.url.value_or(_url));
+        return ReglaImagen(c.operador.value_or(_operador), c.valor.value_or(_valor),
+                           c.valor2 ? c.valor2 : _valor2, c.url.value_or(_url));
     }
 
     static ReglaImagen desdeJson(const nlohmann::ordered_json& json);

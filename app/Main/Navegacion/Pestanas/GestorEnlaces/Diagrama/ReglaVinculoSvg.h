@@ -14,8 +14,7 @@ public:
     ReglaVinculoSvg() = default;
     ReglaVinculoSvg(OperadorRegla operador, Numero valor, std::optional<Numero> valor2, QRgb color)
         : _operador(operador), _valor(valor), _valor2(valor2), _color(color)
-    {
-    }
+    {}
 
     OperadorRegla operador() const { return _operador; }
     Numero valor() const { return _valor; }
@@ -33,8 +32,8 @@ public:
     };
     ReglaVinculoSvg copyWith(const Cambios& c) const
     {
-        ReglaVinculoSvg r(c.operador.value_or(_operador), c.valor.value_or(_valor), c.valor2 ? c.valor2 : _valor2,
-                          c.color.value_or(_color));
+        ReglaVinculoSvg r(c.operador.value_or(_operador), c.valor.value_or(_valor),
+                          c.valor2 ? c.valor2 : _valor2, c.color.value_or(_color));
         if (c.quitarValor2)
             r._valor2.reset();
         return r;

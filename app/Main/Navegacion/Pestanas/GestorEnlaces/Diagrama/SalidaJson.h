@@ -25,9 +25,17 @@ class Texto
 public:
     Texto() { _s.reserve(4096); }
 
-    void objeto() { separar(); _s.push_back('{'); }
+    void objeto()
+    {
+        separar();
+        _s.push_back('{');
+    }
     void finObjeto() { _s.push_back('}'); }
-    void lista() { separar(); _s.push_back('['); }
+    void lista()
+    {
+        separar();
+        _s.push_back('[');
+    }
     void finLista() { _s.push_back(']'); }
     void clave(std::string_view k)
     {
@@ -92,12 +100,24 @@ public:
     {
         switch (v.type()) {
         case Json::value_t::null:
-        case Json::value_t::discarded: nulo(); break;
-        case Json::value_t::boolean: booleano(v.get<bool>()); break;
-        case Json::value_t::number_integer: entero(v.get<std::int64_t>()); break;
-        case Json::value_t::number_unsigned: natural(v.get<std::uint64_t>()); break;
-        case Json::value_t::number_float: real(v.get<double>()); break;
-        case Json::value_t::string: cadenaUtf8(v.get_ref<const std::string&>()); break;
+        case Json::value_t::discarded:
+            nulo();
+            break;
+        case Json::value_t::boolean:
+            booleano(v.get<bool>());
+            break;
+        case Json::value_t::number_integer:
+            entero(v.get<std::int64_t>());
+            break;
+        case Json::value_t::number_unsigned:
+            natural(v.get<std::uint64_t>());
+            break;
+        case Json::value_t::number_float:
+            real(v.get<double>());
+            break;
+        case Json::value_t::string:
+            cadenaUtf8(v.get_ref<const std::string&>());
+            break;
         case Json::value_t::array:
             lista();
             for (const auto& item : v)
@@ -112,18 +132,48 @@ public:
             }
             finObjeto();
             break;
-        case Json::value_t::binary: nulo(); break;
+        case Json::value_t::binary:
+            nulo();
+            break;
         }
     }
 
     // Atajos clave + valor.
-    void real(std::string_view k, double v) { clave(k); real(v); }
-    void entero(std::string_view k, qint64 v) { clave(k); entero(v); }
-    void numero(std::string_view k, Numero v) { clave(k); numero(v); }
-    void cadena(std::string_view k, const QString& v) { clave(k); cadena(v); }
-    void booleano(std::string_view k, bool v) { clave(k); booleano(v); }
-    void json(std::string_view k, const Json& v) { clave(k); json(v); }
-    void cadenaUtf8(std::string_view k, std::string_view v) { clave(k); cadenaUtf8(v); }
+    void real(std::string_view k, double v)
+    {
+        clave(k);
+        real(v);
+    }
+    void entero(std::string_view k, qint64 v)
+    {
+        clave(k);
+        entero(v);
+    }
+    void numero(std::string_view k, Numero v)
+    {
+        clave(k);
+        numero(v);
+    }
+    void cadena(std::string_view k, const QString& v)
+    {
+        clave(k);
+        cadena(v);
+    }
+    void booleano(std::string_view k, bool v)
+    {
+        clave(k);
+        booleano(v);
+    }
+    void json(std::string_view k, const Json& v)
+    {
+        clave(k);
+        json(v);
+    }
+    void cadenaUtf8(std::string_view k, std::string_view v)
+    {
+        clave(k);
+        cadenaUtf8(v);
+    }
 
     std::string& texto() { return _s; }
 
@@ -139,13 +189,27 @@ private:
     void escape(char32_t c)
     {
         switch (c) {
-        case '"': _s.append("\\\"", 2); return;
-        case '\\': _s.append("\\\\", 2); return;
-        case '\b': _s.append("\\b", 2); return;
-        case '\f': _s.append("\\f", 2); return;
-        case '\n': _s.append("\\n", 2); return;
-        case '\r': _s.append("\\r", 2); return;
-        case '\t': _s.append("\\t", 2); return;
+        case '"':
+            _s.append("\\\"", 2);
+            return;
+        case '\\':
+            _s.append("\\\\", 2);
+            return;
+        case '\b':
+            _s.append("\\b", 2);
+            return;
+        case '\f':
+            _s.append("\\f", 2);
+            return;
+        case '\n':
+            _s.append("\\n", 2);
+            return;
+        case '\r':
+            _s.append("\\r", 2);
+            return;
+        case '\t':
+            _s.append("\\t", 2);
+            return;
         default: {
             static constexpr char hex[] = "0123456789abcdef";
             const char u[6] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF]};
@@ -215,13 +279,27 @@ private:
         static constexpr char hex[] = "0123456789abcdef";
         *o++ = '\\';
         switch (c) {
-        case '"': *o++ = '"'; return o;
-        case '\\': *o++ = '\\'; return o;
-        case '\b': *o++ = 'b'; return o;
-        case '\f': *o++ = 'f'; return o;
-        case '\n': *o++ = 'n'; return o;
-        case '\r': *o++ = 'r'; return o;
-        case '\t': *o++ = 't'; return o;
+        case '"':
+            *o++ = '"';
+            return o;
+        case '\\':
+            *o++ = '\\';
+            return o;
+        case '\b':
+            *o++ = 'b';
+            return o;
+        case '\f':
+            *o++ = 'f';
+            return o;
+        case '\n':
+            *o++ = 'n';
+            return o;
+        case '\r':
+            *o++ = 'r';
+            return o;
+        case '\t':
+            *o++ = 't';
+            return o;
         default:
             *o++ = 'u';
             *o++ = '0';
@@ -253,13 +331,41 @@ public:
     void nulo() { colocar(Json()); }
     void json(const Json& v) { colocar(Json(v)); }
 
-    void real(std::string_view k, double v) { clave(k); real(v); }
-    void entero(std::string_view k, qint64 v) { clave(k); entero(v); }
-    void numero(std::string_view k, Numero v) { clave(k); numero(v); }
-    void cadena(std::string_view k, const QString& v) { clave(k); cadena(v); }
-    void booleano(std::string_view k, bool v) { clave(k); booleano(v); }
-    void json(std::string_view k, const Json& v) { clave(k); json(v); }
-    void cadenaUtf8(std::string_view k, std::string_view v) { clave(k); cadenaUtf8(v); }
+    void real(std::string_view k, double v)
+    {
+        clave(k);
+        real(v);
+    }
+    void entero(std::string_view k, qint64 v)
+    {
+        clave(k);
+        entero(v);
+    }
+    void numero(std::string_view k, Numero v)
+    {
+        clave(k);
+        numero(v);
+    }
+    void cadena(std::string_view k, const QString& v)
+    {
+        clave(k);
+        cadena(v);
+    }
+    void booleano(std::string_view k, bool v)
+    {
+        clave(k);
+        booleano(v);
+    }
+    void json(std::string_view k, const Json& v)
+    {
+        clave(k);
+        json(v);
+    }
+    void cadenaUtf8(std::string_view k, std::string_view v)
+    {
+        clave(k);
+        cadenaUtf8(v);
+    }
 
     Json resultado() { return std::move(_raiz); }
 

@@ -10,8 +10,7 @@ class SerieGrafica
 public:
     explicit SerieGrafica(ReferenciaParametro fuente, QRgb color = 0xFFBE2918, QString nombre = {})
         : _fuente(std::move(fuente)), _color(color), _nombre(std::move(nombre))
-    {
-    }
+    {}
 
     const ReferenciaParametro& fuente() const { return _fuente; }
     QRgb color() const { return _color; }

@@ -7,7 +7,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
-QString textoConValores(const QString& texto, const QList<ValorEnTexto>& valores, const FuncionTextoValor& textoValor)
+QString textoConValores(const QString& texto, const QList<ValorEnTexto>& valores,
+                        const FuncionTextoValor& textoValor)
 {
     if (valores.isEmpty())
         return texto;
@@ -38,10 +39,14 @@ QString textoConValores(const QString& texto, const QList<ValorEnTexto>& valores
 std::optional<EstiloTexto> estiloTextoDe(const ElementoDiagrama& e)
 {
     switch (e.clase()) {
-    case TipoElemento::texto: return static_cast<const ElementoTexto&>(e).estiloTexto();
-    case TipoElemento::parametro: return static_cast<const ElementoParametro&>(e).estiloTexto();
-    case TipoElemento::boton: return static_cast<const ElementoBoton&>(e).estiloTexto();
-    default: return std::nullopt;
+    case TipoElemento::texto:
+        return static_cast<const ElementoTexto&>(e).estiloTexto();
+    case TipoElemento::parametro:
+        return static_cast<const ElementoParametro&>(e).estiloTexto();
+    case TipoElemento::boton:
+        return static_cast<const ElementoBoton&>(e).estiloTexto();
+    default:
+        return std::nullopt;
     }
 }
 
@@ -49,9 +54,13 @@ PunteroElemento conEstiloTexto(const PunteroElemento& elemento, const EstiloText
 {
     const ElementoDiagrama& e = *elemento;
     switch (e.clase()) {
-    case TipoElemento::texto: return static_cast<const ElementoTexto&>(e).copyWith({.estiloTexto = estilo});
-    case TipoElemento::parametro: return static_cast<const ElementoParametro&>(e).copyWith({.estiloTexto = estilo});
-    case TipoElemento::boton: return static_cast<const ElementoBoton&>(e).copyWith({.estiloTexto = estilo});
-    default: return elemento;
+    case TipoElemento::texto:
+        return static_cast<const ElementoTexto&>(e).copyWith({.estiloTexto = estilo});
+    case TipoElemento::parametro:
+        return static_cast<const ElementoParametro&>(e).copyWith({.estiloTexto = estilo});
+    case TipoElemento::boton:
+        return static_cast<const ElementoBoton&>(e).copyWith({.estiloTexto = estilo});
+    default:
+        return elemento;
     }
 }

@@ -7,8 +7,8 @@
 #include <functional>
 
 // Texto que se muestra de un valor vivo (número y unidad), o nada cuando no hay valor.
-using FuncionTextoValor =
-    std::function<std::optional<QString>(const ReferenciaParametro& referencia, std::optional<int> decimales)>;
+using FuncionTextoValor = std::function<std::optional<QString>(const ReferenciaParametro& referencia,
+                                                               std::optional<int> decimales)>;
 
 // Rellena los huecos {clave} de un texto con los valores vivos; un hueco conocido sin valor
 // muestra "—". Con la lista vacía el texto vuelve sin cambios.

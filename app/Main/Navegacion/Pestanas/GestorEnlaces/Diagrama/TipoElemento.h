@@ -1,7 +1,8 @@
 #pragma once
 
 // Clase concreta de un elemento, para despachar sin conversiones dinámicas.
-enum class TipoElemento {
+enum class TipoElemento
+{
     texto,
     tuberia,
     imagen,

@@ -9,8 +9,7 @@ public:
     ValorEnTexto() = default;
     ValorEnTexto(QString clave, ReferenciaParametro fuente, std::optional<int> decimales = std::nullopt)
         : _clave(std::move(clave)), _fuente(std::move(fuente)), _decimales(decimales)
-    {
-    }
+    {}
 
     const QString& clave() const { return _clave; }
     const ReferenciaParametro& fuente() const { return _fuente; }

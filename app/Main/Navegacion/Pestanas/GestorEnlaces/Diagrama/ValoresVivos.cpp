@@ -42,8 +42,8 @@ QString ValoresVivos::formatear(double valor, std::optional<int> decimales)
     return QString::number(redondeado, 'g', QLocale::FloatingPointShortest);
 }
 
-std::optional<QString> ValoresVivos::texto(const ReferenciaParametro& referencia, std::optional<int> decimales,
-                                           bool conUnidad) const
+std::optional<QString> ValoresVivos::texto(const ReferenciaParametro& referencia,
+                                           std::optional<int> decimales, bool conUnidad) const
 {
     const auto it = _entradas.constFind(referencia.clave());
     if (it == _entradas.constEnd() || !it->valor)

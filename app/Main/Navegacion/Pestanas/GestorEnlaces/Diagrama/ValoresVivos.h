@@ -23,8 +23,8 @@ public:
     // Número actual de la referencia, o nada mientras no lo tiene.
     std::optional<double> valor(const ReferenciaParametro& referencia) const;
     // Texto del valor, o nada cuando no está disponible.
-    std::optional<QString> texto(const ReferenciaParametro& referencia, std::optional<int> decimales = std::nullopt,
-                                 bool conUnidad = true) const;
+    std::optional<QString> texto(const ReferenciaParametro& referencia,
+                                 std::optional<int> decimales = std::nullopt, bool conUnidad = true) const;
 
     // Fijo con esos decimales; sin ellos, a la centésima (mitades lejos de cero) y sin parte
     // decimal cuando es entero.

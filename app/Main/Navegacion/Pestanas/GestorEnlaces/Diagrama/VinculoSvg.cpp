@@ -7,10 +7,14 @@ using namespace Qt::StringLiterals;
 QString etiquetaModoVinculo(ModoVinculoSvg modo)
 {
     switch (modo) {
-    case ModoVinculoSvg::color: return u"Color según reglas"_s;
-    case ModoVinculoSvg::escala: return u"Color según el valor"_s;
-    case ModoVinculoSvg::ocultar: return u"Ocultar según reglas"_s;
-    case ModoVinculoSvg::valor: return u"Escribir el valor"_s;
+    case ModoVinculoSvg::color:
+        return u"Color según reglas"_s;
+    case ModoVinculoSvg::escala:
+        return u"Color según el valor"_s;
+    case ModoVinculoSvg::ocultar:
+        return u"Ocultar según reglas"_s;
+    case ModoVinculoSvg::valor:
+        return u"Escribir el valor"_s;
     }
     return {};
 }
@@ -23,8 +27,10 @@ std::optional<QRgb> VinculoSvg::colorPara(double valor) const
             if (regla.cumple(valor))
                 return regla.color();
         return std::nullopt;
-    case ModoVinculoSvg::escala: return _escala.color(valor);
-    default: return std::nullopt;
+    case ModoVinculoSvg::escala:
+        return _escala.color(valor);
+    default:
+        return std::nullopt;
     }
 }
 

@@ -4,7 +4,13 @@
 #include "ReferenciaParametro.h"
 #include "ReglaVinculoSvg.h"
 
-enum class ModoVinculoSvg { color, escala, ocultar, valor };
+enum class ModoVinculoSvg
+{
+    color,
+    escala,
+    ocultar,
+    valor
+};
 
 QString etiquetaModoVinculo(ModoVinculoSvg modo);
 

@@ -223,7 +223,8 @@ public:
         if (_contexto && _v->MemberCount() >= 10) {
             if (!_indice)
                 _indice = _contexto->indexar(*_v, _mascara);
-            for (std::uint32_t h = Contexto::dispersion(clave.data(), n) & _mascara; _indice[h]; h = (h + 1) & _mascara) {
+            for (std::uint32_t h = Contexto::dispersion(clave.data(), n) & _mascara; _indice[h];
+                 h = (h + 1) & _mascara) {
                 const auto& m = inicio[_indice[h] - 1];
                 if (m.name.GetStringLength() == n && std::memcmp(m.name.GetString(), clave.data(), n) == 0)
                     return Rapid(&m.value, _contexto);
@@ -271,10 +272,14 @@ private:
     static Json convertir(const Valor& v)
     {
         switch (v.GetType()) {
-        case rapidjson::kNullType: return Json();
-        case rapidjson::kFalseType: return Json(false);
-        case rapidjson::kTrueType: return Json(true);
-        case rapidjson::kStringType: return Json(std::string(v.GetString(), v.GetStringLength()));
+        case rapidjson::kNullType:
+            return Json();
+        case rapidjson::kFalseType:
+            return Json(false);
+        case rapidjson::kTrueType:
+            return Json(true);
+        case rapidjson::kStringType:
+            return Json(std::string(v.GetString(), v.GetStringLength()));
         case rapidjson::kNumberType:
             if (v.IsInt64())
                 return Json(v.GetInt64());
@@ -294,7 +299,8 @@ private:
             auto& pares = static_cast<Json::object_t::Container&>(objeto);
             pares.reserve(v.MemberCount());
             for (const auto& m : v.GetObject())
-                pares.emplace_back(std::string(m.name.GetString(), m.name.GetStringLength()), convertir(m.value));
+                pares.emplace_back(std::string(m.name.GetString(), m.name.GetStringLength()),
+                                   convertir(m.value));
             return Json(std::move(objeto));
         }
         }

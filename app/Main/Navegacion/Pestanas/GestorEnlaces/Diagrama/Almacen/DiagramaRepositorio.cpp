@@ -134,7 +134,8 @@ QCoro::Task<ResultadoBackend<Nada>> escribir(ConsultaTabla consulta)
 }
 
 // Cambia una columna de la fila de ese id.
-ConsultaTabla cambiarColumna(ClienteBackend& cliente, const QString& tabla, qint64 id, const char* columna, json valor)
+ConsultaTabla cambiarColumna(ClienteBackend& cliente, const QString& tabla, qint64 id, const char* columna,
+                             json valor)
 {
     json cambios = json::object();
     cambios[columna] = std::move(valor);
@@ -166,9 +167,9 @@ void avisar(const QString& texto)
 
 using namespace DiagramaRepositorioInterno;
 
-DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre) : QObject(padre), _cliente(cliente)
-{
-}
+DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre)
+    : QObject(padre), _cliente(cliente)
+{}
 
 bool DiagramaRepositorio::faltaColumna(const ErrorBackend& error)
 {
@@ -257,13 +258,15 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::descartarBorrador(qint6
     if (!_borradoresDisponibles)
         co_return Nada{};
     const json cambios = {{"borrador", nullptr}, {"borrador_en", nullptr}, {"borrador_por", nullptr}};
-    auto r = co_await _cliente->desde(u"diagramas"_s).actualizar(cambios).eq(u"enlace_id"_s, enlaceId).ejecutar();
+    auto r =
+        co_await _cliente->desde(u"diagramas"_s).actualizar(cambios).eq(u"enlace_id"_s, enlaceId).ejecutar();
     if (!r.ok())
         co_return r.error();
     co_return Nada{};
 }
 
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId, Diagrama documento, QString nota)
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId, Diagrama documento,
+                                                                 QString nota)
 {
     QPointer<DiagramaRepositorio> yo(this);
     const auto instante = Reloj::actual().ahora().toUTC();
@@ -304,7 +307,8 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId
     co_return Nada{};
 }
 
-QCoro::Task<ResultadoBackend<std::optional<PublicacionAjena>>> DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
+QCoro::Task<ResultadoBackend<std::optional<PublicacionAjena>>>
+DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
 {
     QPointer<DiagramaRepositorio> yo(this);
     QPointer<ClienteBackend> cliente = _cliente;
@@ -387,8 +391,8 @@ std::optional<QString> DiagramaRepositorio::extensionSegura(const QString& exten
     return extension;
 }
 
-QCoro::Task<ResultadoBackend<QString>> DiagramaRepositorio::subirImagen(QByteArray datos, QString tipoContenido,
-                                                                       qint64 enlaceId, QString extension)
+QCoro::Task<ResultadoBackend<QString>>
+DiagramaRepositorio::subirImagen(QByteArray datos, QString tipoContenido, qint64 enlaceId, QString extension)
 {
     const auto segura = extensionSegura(extension);
     if (!segura) {
@@ -398,7 +402,8 @@ QCoro::Task<ResultadoBackend<QString>> DiagramaRepositorio::subirImagen(QByteArr
         e.estado = 400;
         co_return e;
     }
-    const QString ruta = u"diagramas/"_s + QString::number(enlaceId) + u'/' + nuevoIdDiagrama() + u'.' + *segura;
+    const QString ruta =
+        u"diagramas/"_s + QString::number(enlaceId) + u'/' + nuevoIdDiagrama() + u'.' + *segura;
     const auto cubo = _cliente->cubo(cuboImagenes);
     CuboAlmacenamiento::OpcionesSubida opciones;
     opciones.tipoContenido = tipoContenido;
@@ -411,8 +416,9 @@ QCoro::Task<ResultadoBackend<QString>> DiagramaRepositorio::subirImagen(QByteArr
 }
 
 QCoro::Task<ResultadoBackend<ArchivoBoton>> DiagramaRepositorio::subirArchivoBoton(QByteArray datos,
-                                                                                  QString tipoContenido,
-                                                                                  qint64 enlaceId, QString nombre)
+                                                                                   QString tipoContenido,
+                                                                                   qint64 enlaceId,
+                                                                                   QString nombre)
 {
     // Sin extensión cuando el nombre no la tiene o no es corta y alfanumérica: el nombre visible la conserva.
     QString extension;
@@ -498,7 +504,8 @@ std::optional<UbicacionInstalacion> DiagramaRepositorio::_ubicacion(const json& 
     const auto id = enteroFila(campoFila(instalacion, "id"));
     if (!lat.is_number() || !lng.is_number() || !id)
         return std::nullopt;
-    return UbicacionInstalacion{*id, lat.get<double>(), lng.get<double>(), textoDe(campoFila(instalacion, "nombre"))};
+    return UbicacionInstalacion{*id, lat.get<double>(), lng.get<double>(),
+                                textoDe(campoFila(instalacion, "nombre"))};
 }
 
 QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::instalacionesConUbicacion()
@@ -518,7 +525,8 @@ QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::
     co_return lista;
 }
 
-QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
+QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>>
+DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
 {
     auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
                  .select(u"instalaciones(id, nombre, latitud, longitud, baja)"_s)
@@ -530,7 +538,8 @@ QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> DiagramaRepos
     co_return _ubicacion(campoFila(r.valor().datos, "instalaciones"));
 }
 
-QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
+QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>>
+DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
 {
     auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
                  .select(u"instalaciones(*)"_s)
@@ -548,11 +557,13 @@ QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> DiagramaRepositorio::insta
     co_return std::optional<Tarjeta>(std::move(tarjeta).valor());
 }
 
-QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>> DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
+QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>>
+DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
 {
-    auto r = co_await _cliente->desde(u"diagramas"_s)
-                 .select(u"enlace_id, instalaciones_enlaces(titulo, instalaciones(nombre, cloud_dravium_uuid))"_s)
-                 .ejecutar();
+    auto r =
+        co_await _cliente->desde(u"diagramas"_s)
+            .select(u"enlace_id, instalaciones_enlaces(titulo, instalaciones(nombre, cloud_dravium_uuid))"_s)
+            .ejecutar();
     if (!r.ok())
         co_return r.error();
     QList<DiagramaDeEnlace> lista;
@@ -585,7 +596,10 @@ QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>> DiagramaRepositorio::diag
 
 QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> DiagramaRepositorio::listarPlantillas()
 {
-    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s).select(columnasPlantilla).ordenar(u"nombre"_s).ejecutar();
+    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
+                 .select(columnasPlantilla)
+                 .ordenar(u"nombre"_s)
+                 .ejecutar();
     if (!r.ok())
         co_return r.error();
     QList<PlantillaDiagrama> lista;
@@ -613,7 +627,10 @@ QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::lista
         if (!yo || !cliente)
             co_return r.error();
         _gruposConPadre = false;
-        r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s).select(u"id, nombre"_s).ordenar(u"nombre"_s).ejecutar();
+        r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
+                .select(u"id, nombre"_s)
+                .ordenar(u"nombre"_s)
+                .ejecutar();
         if (!r.ok())
             co_return r.error();
     }
@@ -627,8 +644,8 @@ QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::lista
     co_return lista;
 }
 
-QCoro::Task<ResultadoBackend<GrupoPlantillas>> DiagramaRepositorio::crearGrupoPlantillas(QString nombre,
-                                                                                        std::optional<qint64> padreId)
+QCoro::Task<ResultadoBackend<GrupoPlantillas>>
+DiagramaRepositorio::crearGrupoPlantillas(QString nombre, std::optional<qint64> padreId)
 {
     json fila = {{"nombre", nombre.toStdString()}};
     if (padreId)
@@ -646,19 +663,22 @@ QCoro::Task<ResultadoBackend<GrupoPlantillas>> DiagramaRepositorio::crearGrupoPl
     co_return std::move(g).valor();
 }
 
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantillas(qint64 grupoId, QString nombre)
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantillas(qint64 grupoId,
+                                                                                  QString nombre)
 {
-    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "nombre", nombre.toStdString()));
+    co_return co_await escribir(
+        cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "nombre", nombre.toStdString()));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qint64 grupoId,
-                                                                             std::optional<qint64> padreId)
+                                                                              std::optional<qint64> padreId)
 {
-    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "padre_id", idOpcionalFila(padreId)));
+    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId,
+                                               "padre_id", idOpcionalFila(padreId)));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(qint64 grupoId,
-                                                                              std::optional<qint64> receptor)
+                                                                               std::optional<qint64> receptor)
 {
     QPointer<ClienteBackend> cliente = _cliente;
     // Tres peticiones en orden, sin transacción: subgrupos, plantillas y el grupo.
@@ -684,7 +704,8 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(q
         co_return plantillas.error();
     if (!cliente)
         co_return ErrorBackend::deRed(u"Cliente cerrado"_s);
-    auto grupo = co_await cliente->desde(u"diagrama_plantillas_grupos"_s).borrar().eq(u"id"_s, grupoId).ejecutar();
+    auto grupo =
+        co_await cliente->desde(u"diagrama_plantillas_grupos"_s).borrar().eq(u"id"_s, grupoId).ejecutar();
     if (!grupo.ok())
         co_return grupo.error();
     co_return Nada{};
@@ -692,7 +713,11 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(q
 
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPlantilla(json fila)
 {
-    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s).insertar(fila).devolver(columnasPlantilla).unico().ejecutar();
+    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
+                 .insertar(fila)
+                 .devolver(columnasPlantilla)
+                 .unico()
+                 .ejecutar();
     if (!r.ok())
         co_return r.error();
     auto p = PlantillaDiagrama::desdeFila(r.valor().datos);
@@ -701,9 +726,8 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPl
     co_return std::move(p).valor();
 }
 
-QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPlantilla(QString nombre,
-                                                                                      PunteroElemento elemento,
-                                                                                      std::optional<qint64> grupoId)
+QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
+DiagramaRepositorio::guardarPlantilla(QString nombre, PunteroElemento elemento, std::optional<qint64> grupoId)
 {
     const auto normal = PlantillaDiagrama::normalizar(elemento);
     json fila = {{"nombre", nombre.toStdString()},
@@ -716,7 +740,8 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPla
 
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
 DiagramaRepositorio::guardarPlantillaPantalla(QString nombre, PantallaDiagrama pantalla,
-                                              std::optional<QString> cloudOrigen, std::optional<qint64> grupoId)
+                                              std::optional<QString> cloudOrigen,
+                                              std::optional<qint64> grupoId)
 {
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", "pantalla"},
@@ -726,10 +751,9 @@ DiagramaRepositorio::guardarPlantillaPantalla(QString nombre, PantallaDiagrama p
     co_return co_await insertarPlantilla(std::move(fila));
 }
 
-QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
-DiagramaRepositorio::guardarPlantillaConjunto(QString nombre, PantallaDiagrama conjunto,
-                                              QList<ParametroCalculado> calculados, std::optional<QString> cloudOrigen,
-                                              std::optional<qint64> grupoId)
+QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPlantillaConjunto(
+    QString nombre, PantallaDiagrama conjunto, QList<ParametroCalculado> calculados,
+    std::optional<QString> cloudOrigen, std::optional<qint64> grupoId)
 {
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", "conjunto"},
@@ -739,15 +763,18 @@ DiagramaRepositorio::guardarPlantillaConjunto(QString nombre, PantallaDiagrama c
     co_return co_await insertarPlantilla(std::move(fila));
 }
 
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint64 plantillaId, QString nombre)
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint64 plantillaId,
+                                                                            QString nombre)
 {
-    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "nombre", nombre.toStdString()));
+    co_return co_await escribir(
+        cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "nombre", nombre.toStdString()));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverPlantilla(qint64 plantillaId,
-                                                                       std::optional<qint64> grupoId)
+                                                                        std::optional<qint64> grupoId)
 {
-    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "grupo_id", idOpcionalFila(grupoId)));
+    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "grupo_id",
+                                               idOpcionalFila(grupoId)));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarPlantilla(qint64 plantillaId)

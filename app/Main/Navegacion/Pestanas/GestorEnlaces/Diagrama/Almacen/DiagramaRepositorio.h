@@ -111,8 +111,8 @@ public:
 
     // Imagen en "ge-enlaces" bajo "diagramas/<enlace>/<id>.<extensión>"; devuelve su URL pública.
     // Solo se admite una extensión corta de letras y cifras ASCII.
-    QCoro::Task<ResultadoBackend<QString>> subirImagen(QByteArray datos, QString tipoContenido, qint64 enlaceId,
-                                                       QString extension);
+    QCoro::Task<ResultadoBackend<QString>> subirImagen(QByteArray datos, QString tipoContenido,
+                                                       qint64 enlaceId, QString extension);
     // Archivo de botón en "diagrama-archivos" bajo "<enlace>/<id>.<extensión en minúsculas>".
     QCoro::Task<ResultadoBackend<ArchivoBoton>> subirArchivoBoton(QByteArray datos, QString tipoContenido,
                                                                   qint64 enlaceId, QString nombre);
@@ -127,21 +127,21 @@ public:
 
     QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> listarPlantillas();
     QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> listarGruposPlantillas();
-    QCoro::Task<ResultadoBackend<GrupoPlantillas>> crearGrupoPlantillas(QString nombre, std::optional<qint64> padreId);
+    QCoro::Task<ResultadoBackend<GrupoPlantillas>> crearGrupoPlantillas(QString nombre,
+                                                                        std::optional<qint64> padreId);
     QCoro::Task<ResultadoBackend<Nada>> renombrarGrupoPlantillas(qint64 grupoId, QString nombre);
     // Quien llama comprueba antes que el nuevo padre no es el grupo ni uno de sus descendientes.
     QCoro::Task<ResultadoBackend<Nada>> moverGrupoPlantillas(qint64 grupoId, std::optional<qint64> padreId);
     // Subgrupos y plantillas pasan a `receptor` (el padre del borrado); no se borra nada más.
     QCoro::Task<ResultadoBackend<Nada>> borrarGrupoPlantillas(qint64 grupoId, std::optional<qint64> receptor);
-    QCoro::Task<ResultadoBackend<PlantillaDiagrama>> guardarPlantilla(QString nombre, PunteroElemento elemento,
-                                                                      std::optional<qint64> grupoId);
-    QCoro::Task<ResultadoBackend<PlantillaDiagrama>> guardarPlantillaPantalla(QString nombre, PantallaDiagrama pantalla,
-                                                                              std::optional<QString> cloudOrigen,
-                                                                              std::optional<qint64> grupoId);
-    QCoro::Task<ResultadoBackend<PlantillaDiagrama>> guardarPlantillaConjunto(QString nombre, PantallaDiagrama conjunto,
-                                                                              QList<ParametroCalculado> calculados,
-                                                                              std::optional<QString> cloudOrigen,
-                                                                              std::optional<qint64> grupoId);
+    QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
+    guardarPlantilla(QString nombre, PunteroElemento elemento, std::optional<qint64> grupoId);
+    QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
+    guardarPlantillaPantalla(QString nombre, PantallaDiagrama pantalla, std::optional<QString> cloudOrigen,
+                             std::optional<qint64> grupoId);
+    QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
+    guardarPlantillaConjunto(QString nombre, PantallaDiagrama conjunto, QList<ParametroCalculado> calculados,
+                             std::optional<QString> cloudOrigen, std::optional<qint64> grupoId);
     QCoro::Task<ResultadoBackend<Nada>> renombrarPlantilla(qint64 plantillaId, QString nombre);
     QCoro::Task<ResultadoBackend<Nada>> moverPlantilla(qint64 plantillaId, std::optional<qint64> grupoId);
     QCoro::Task<ResultadoBackend<Nada>> borrarPlantilla(qint64 plantillaId);

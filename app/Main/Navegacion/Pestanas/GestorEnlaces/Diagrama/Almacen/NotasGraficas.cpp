@@ -60,10 +60,11 @@ QCoro::Task<ResultadoBackend<Nada>> borrarNotasDePorcionesPerdidas(ClienteBacken
             continue;
         const auto elemento = fila.value("elemento_id", nlohmann::ordered_json());
         const auto porcion = fila.value("porcion", nlohmann::ordered_json());
-        const auto it = elemento.is_string() ? porciones.constFind(QString::fromStdString(elemento.get<std::string>()))
-                                             : porciones.constEnd();
-        const bool sigue = it != porciones.constEnd() && porcion.is_string()
-                           && it->contains(QString::fromStdString(porcion.get<std::string>()));
+        const auto it = elemento.is_string()
+                            ? porciones.constFind(QString::fromStdString(elemento.get<std::string>()))
+                            : porciones.constEnd();
+        const bool sigue = it != porciones.constEnd() && porcion.is_string() &&
+                           it->contains(QString::fromStdString(porcion.get<std::string>()));
         if (!sigue)
             perdidas.emplace_back(fila["id"].get<qint64>());
     }

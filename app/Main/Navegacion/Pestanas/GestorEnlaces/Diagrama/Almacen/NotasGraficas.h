@@ -10,5 +10,5 @@ class ClienteBackend;
 class Diagrama;
 
 // Borra las notas de gráficas de un enlace cuya gráfica o porción ya no está en el documento.
-APP_EXPORT QCoro::Task<ResultadoBackend<Nada>> borrarNotasDePorcionesPerdidas(ClienteBackend* cliente, qint64 enlaceId,
-                                                                             Diagrama documento);
+APP_EXPORT QCoro::Task<ResultadoBackend<Nada>>
+borrarNotasDePorcionesPerdidas(ClienteBackend* cliente, qint64 enlaceId, Diagrama documento);

@@ -39,14 +39,14 @@ QString textoPlantilla(const json& v, const QString& porDefecto)
 using namespace PlantillaDiagramaInterno;
 
 PlantillaDiagrama::PlantillaDiagrama(qint64 id, QString nombre, PunteroElemento elemento,
-                                     std::optional<PantallaDiagrama> pantalla, std::optional<PantallaDiagrama> conjunto,
+                                     std::optional<PantallaDiagrama> pantalla,
+                                     std::optional<PantallaDiagrama> conjunto,
                                      QList<ParametroCalculado> calculados, std::optional<QString> cloudOrigen,
                                      std::optional<qint64> grupoId)
     : _id(id), _nombre(std::move(nombre)), _elemento(std::move(elemento)), _pantalla(std::move(pantalla)),
-      _conjunto(std::move(conjunto)), _calculados(std::move(calculados)), _cloudOrigen(std::move(cloudOrigen)),
-      _grupoId(grupoId)
-{
-}
+      _conjunto(std::move(conjunto)), _calculados(std::move(calculados)),
+      _cloudOrigen(std::move(cloudOrigen)), _grupoId(grupoId)
+{}
 
 QSizeF PlantillaDiagrama::tamano() const
 {
@@ -75,9 +75,11 @@ Resultado<PlantillaDiagrama, QString> PlantillaDiagrama::desdeFila(const json& f
     QList<ParametroCalculado> calculados;
     std::optional<QString> cloudOrigen;
     if (tipo == u"pantalla"_s) {
-        pantalla = PantallaDiagrama::desdeJson(campoPlantilla(objeto, "pantalla").is_null() ? vacio : campoPlantilla(objeto, "pantalla"));
+        pantalla = PantallaDiagrama::desdeJson(
+            campoPlantilla(objeto, "pantalla").is_null() ? vacio : campoPlantilla(objeto, "pantalla"));
     } else if (tipo == u"conjunto"_s) {
-        conjunto = PantallaDiagrama::desdeJson(campoPlantilla(objeto, "conjunto").is_null() ? vacio : campoPlantilla(objeto, "conjunto"));
+        conjunto = PantallaDiagrama::desdeJson(
+            campoPlantilla(objeto, "conjunto").is_null() ? vacio : campoPlantilla(objeto, "conjunto"));
         const auto& lista = campoPlantilla(objeto, "calculados");
         if (lista.is_array())
             for (const auto& c : lista)
@@ -89,12 +91,14 @@ Resultado<PlantillaDiagrama, QString> PlantillaDiagrama::desdeFila(const json& f
     if ((pantalla || conjunto) && campoPlantilla(objeto, "cloudOrigen").is_string())
         cloudOrigen = QString::fromStdString(campoPlantilla(objeto, "cloudOrigen").get<std::string>());
     const auto& grupo = campoPlantilla(fila, "grupo_id");
-    return PlantillaDiagrama(*id, textoPlantilla(campoPlantilla(fila, "nombre"), u"Plantilla"_s), std::move(elemento),
-                             std::move(pantalla), std::move(conjunto), std::move(calculados), std::move(cloudOrigen),
+    return PlantillaDiagrama(*id, textoPlantilla(campoPlantilla(fila, "nombre"), u"Plantilla"_s),
+                             std::move(elemento), std::move(pantalla), std::move(conjunto),
+                             std::move(calculados), std::move(cloudOrigen),
                              grupo.is_number() ? enteroPlantilla(grupo) : std::nullopt);
 }
 
-json PlantillaDiagrama::pantallaAJson(const PantallaDiagrama& pantalla, const std::optional<QString>& cloudOrigen)
+json PlantillaDiagrama::pantallaAJson(const PantallaDiagrama& pantalla,
+                                      const std::optional<QString>& cloudOrigen)
 {
     json j = json::object();
     j["pantalla"] = pantalla.aJson();
@@ -103,7 +107,8 @@ json PlantillaDiagrama::pantallaAJson(const PantallaDiagrama& pantalla, const st
     return j;
 }
 
-json PlantillaDiagrama::conjuntoAJson(const PantallaDiagrama& conjunto, const QList<ParametroCalculado>& calculados,
+json PlantillaDiagrama::conjuntoAJson(const PantallaDiagrama& conjunto,
+                                      const QList<ParametroCalculado>& calculados,
                                       const std::optional<QString>& cloudOrigen)
 {
     json j = json::object();
@@ -152,8 +157,10 @@ PantallaDiagrama PlantillaDiagrama::normalizarConjunto(const QList<PunteroElemen
     for (const auto& g : grupos)
         if (usados.contains(g.id()))
             conservados.append(g);
-    const auto transparente = FondoPantalla().copyWith({.color = QRgb(0), .quitarImagen = true,
-                                                        .ajuste = AjusteImagen::cubrir, .quitarDegradado = true,
+    const auto transparente = FondoPantalla().copyWith({.color = QRgb(0),
+                                                        .quitarImagen = true,
+                                                        .ajuste = AjusteImagen::cubrir,
+                                                        .quitarDegradado = true,
                                                         .quitarPatron = true});
     return PantallaDiagrama().copyWith({.id = u"conjunto"_s,
                                         .nombre = u"Conjunto"_s,

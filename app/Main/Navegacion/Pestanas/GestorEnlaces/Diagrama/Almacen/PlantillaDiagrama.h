@@ -19,9 +19,10 @@ class APP_EXPORT PlantillaDiagrama
 {
 public:
     PlantillaDiagrama() = default;
-    PlantillaDiagrama(qint64 id, QString nombre, PunteroElemento elemento, std::optional<PantallaDiagrama> pantalla,
-                      std::optional<PantallaDiagrama> conjunto, QList<ParametroCalculado> calculados,
-                      std::optional<QString> cloudOrigen, std::optional<qint64> grupoId);
+    PlantillaDiagrama(qint64 id, QString nombre, PunteroElemento elemento,
+                      std::optional<PantallaDiagrama> pantalla, std::optional<PantallaDiagrama> conjunto,
+                      QList<ParametroCalculado> calculados, std::optional<QString> cloudOrigen,
+                      std::optional<qint64> grupoId);
 
     qint64 id() const { return _id; }
     const QString& nombre() const { return _nombre; }

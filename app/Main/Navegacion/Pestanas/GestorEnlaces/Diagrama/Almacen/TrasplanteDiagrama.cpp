@@ -97,8 +97,8 @@ Json trasladar(const Json& json, const QHash<QString, const std::optional<Equipo
         return copia;
     }
     if (parametroId) {
-        const auto parametro = traducirParametro(*destino, comoTexto(copia, "nombre"), equipoEn(origen, controlUuid),
-                                                 *parametroId);
+        const auto parametro = traducirParametro(*destino, comoTexto(copia, "nombre"),
+                                                 equipoEn(origen, controlUuid), *parametroId);
         if (!parametro) {
             ++cuenta.pendientes;
             return copia;
@@ -232,7 +232,8 @@ CatalogoOrigen catalogoPorUuid(const QList<EquipoConCatalogo>& equipos)
 }
 
 EmparejamientoEquipos emparejarEquipos(const QList<EquipoReferenciado>& referenciados,
-                                       const QList<EquipoConCatalogo>& candidatos, const CatalogoOrigen& origen)
+                                       const QList<EquipoConCatalogo>& candidatos,
+                                       const CatalogoOrigen& origen)
 {
     using namespace TrasplanteDiagramaInterno;
     EmparejamientoEquipos resultado;
@@ -278,7 +279,8 @@ EmparejamientoEquipos emparejarEquipos(const QList<EquipoReferenciado>& referenc
     return resultado;
 }
 
-std::optional<ParametroControl> traducirParametro(const EquipoConCatalogo& destino, const QString& nombreGuardado,
+std::optional<ParametroControl> traducirParametro(const EquipoConCatalogo& destino,
+                                                  const QString& nombreGuardado,
                                                   const EquipoConCatalogo* origen, qint64 parametroId)
 {
     const ParametroControl* deOrigen = nullptr;
@@ -301,8 +303,8 @@ std::optional<ParametroControl> traducirParametro(const EquipoConCatalogo& desti
     return *it;
 }
 
-std::pair<int, int> coberturaParametros(const EquipoReferenciado& referenciado, const EquipoConCatalogo* destino,
-                                        const EquipoConCatalogo* origen)
+std::pair<int, int> coberturaParametros(const EquipoReferenciado& referenciado,
+                                        const EquipoConCatalogo* destino, const EquipoConCatalogo* origen)
 {
     const int total = static_cast<int>(referenciado.parametros.size());
     int cubiertos = 0;
@@ -313,7 +315,8 @@ std::pair<int, int> coberturaParametros(const EquipoReferenciado& referenciado, 
     return {total, cubiertos};
 }
 
-TrasladoJson trasladarJson(const Json& json, const EmparejamientoEquipos& emparejamiento, const CatalogoOrigen& origen)
+TrasladoJson trasladarJson(const Json& json, const EmparejamientoEquipos& emparejamiento,
+                           const CatalogoOrigen& origen)
 {
     using namespace TrasplanteDiagramaInterno;
     // Con un equipo repetido en el emparejamiento vale la primera entrada.
@@ -329,7 +332,8 @@ TrasladoJson trasladarJson(const Json& json, const EmparejamientoEquipos& empare
     return resultado;
 }
 
-int referenciasPendientes(const Json& json, const CatalogoInstalacion& catalogo, const QSet<QString>& equiposAjenos)
+int referenciasPendientes(const Json& json, const CatalogoInstalacion& catalogo,
+                          const QSet<QString>& equiposAjenos)
 {
     using namespace TrasplanteDiagramaInterno;
     QHash<QString, const std::optional<QSet<qint64>>*> porUuid;

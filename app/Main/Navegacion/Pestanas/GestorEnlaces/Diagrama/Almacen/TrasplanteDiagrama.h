@@ -89,7 +89,8 @@ APP_EXPORT QList<EquipoReferenciado> equiposReferenciados(const nlohmann::ordere
 // da). Nada cuando no se puede leer la lista de equipos; un equipo cuyos parámetros no se leen se queda
 // fuera. Los parámetros de todos los equipos se piden a la vez.
 APP_EXPORT QCoro::Task<std::optional<QList<EquipoConCatalogo>>>
-equiposConCatalogo(DraviumCliente* cliente, QString instalacion, std::optional<QSet<QString>> soloUuids = std::nullopt);
+equiposConCatalogo(DraviumCliente* cliente, QString instalacion,
+                   std::optional<QSet<QString>> soloUuids = std::nullopt);
 
 // Ids de los parámetros de los equipos `buscados`, para todos los equipos de la instalación. Nada
 // cuando no se puede leer la lista de equipos.
@@ -108,15 +109,18 @@ APP_EXPORT EmparejamientoEquipos emparejarEquipos(const QList<EquipoReferenciado
 // Parámetro del destino que corresponde a uno del origen: por número de librería, si no por nombre.
 APP_EXPORT std::optional<ParametroControl> traducirParametro(const EquipoConCatalogo& destino,
                                                              const QString& nombreGuardado,
-                                                             const EquipoConCatalogo* origen, qint64 parametroId);
+                                                             const EquipoConCatalogo* origen,
+                                                             qint64 parametroId);
 
 // Parámetros del equipo referenciado (total) y cuántos encuentra el destino (cubiertos).
 APP_EXPORT std::pair<int, int> coberturaParametros(const EquipoReferenciado& referenciado,
-                                                   const EquipoConCatalogo* destino, const EquipoConCatalogo* origen);
+                                                   const EquipoConCatalogo* destino,
+                                                   const EquipoConCatalogo* origen);
 
 // Copia del JSON con cada referencia movida a su equipo emparejado y su parámetro traducido; la que no
 // se puede traducir se queda como estaba y cuenta como pendiente.
-APP_EXPORT TrasladoJson trasladarJson(const nlohmann::ordered_json& json, const EmparejamientoEquipos& emparejamiento,
+APP_EXPORT TrasladoJson trasladarJson(const nlohmann::ordered_json& json,
+                                      const EmparejamientoEquipos& emparejamiento,
                                       const CatalogoOrigen& origen);
 
 // Referencias que la instalación no puede atender: equipo que no tiene, o parámetro que su equipo no
@@ -126,4 +130,5 @@ APP_EXPORT int referenciasPendientes(const nlohmann::ordered_json& json, const C
 
 // Valores calculados del documento que usa el JSON, también a través de otros calculados, en el orden
 // del documento.
-APP_EXPORT QList<ParametroCalculado> calculadosUsados(const Diagrama& documento, const nlohmann::ordered_json& json);
+APP_EXPORT QList<ParametroCalculado> calculadosUsados(const Diagrama& documento,
+                                                      const nlohmann::ordered_json& json);

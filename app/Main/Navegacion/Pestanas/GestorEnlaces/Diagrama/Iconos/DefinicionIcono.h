@@ -9,9 +9,9 @@
 class DefinicionIcono
 {
 public:
-    DefinicionIcono(QString id, QList<VarianteIcono> variantes) : _id(std::move(id)), _variantes(std::move(variantes))
-    {
-    }
+    DefinicionIcono(QString id, QList<VarianteIcono> variantes)
+        : _id(std::move(id)), _variantes(std::move(variantes))
+    {}
 
     const QString& id() const { return _id; }
     const QList<VarianteIcono>& variantes() const { return _variantes; }

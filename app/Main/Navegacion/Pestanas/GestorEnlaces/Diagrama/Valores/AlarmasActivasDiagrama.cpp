@@ -36,15 +36,10 @@ int activas(const QList<Alarma>& alarmas)
 
 AlarmasActivasDiagrama::AlarmasActivasDiagrama(Acceso acceso, const QList<ReferenciaParametro>& referencias,
                                                PoliticaAlarmas politica, AccesoAlarmas propia,
-                                               std::optional<QString> token, ControladorCloud::FabricaCliente fabrica,
-                                               QObject* padre)
-    : QObject(padre)
-    , _acceso(std::move(acceso))
-    , _politica(std::move(politica))
-    , _propia(std::move(propia))
-    , _token(std::move(token))
-    , _fabrica(std::move(fabrica))
-    , _sondeo(new Temporizador(this))
+                                               std::optional<QString> token,
+                                               ControladorCloud::FabricaCliente fabrica, QObject* padre)
+    : QObject(padre), _acceso(std::move(acceso)), _politica(std::move(politica)), _propia(std::move(propia)),
+      _token(std::move(token)), _fabrica(std::move(fabrica)), _sondeo(new Temporizador(this))
 {
     for (const auto& r : referencias) {
         if (r.alarmas() && !_instalaciones.contains(r.instalacionId()))

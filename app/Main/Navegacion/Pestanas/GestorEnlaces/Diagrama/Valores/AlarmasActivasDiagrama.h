@@ -39,8 +39,8 @@ public:
 
     static constexpr std::chrono::seconds intervalo{60};
 
-    AlarmasActivasDiagrama(Acceso acceso, const QList<ReferenciaParametro>& referencias, PoliticaAlarmas politica,
-                           AccesoAlarmas propia, std::optional<QString> token,
+    AlarmasActivasDiagrama(Acceso acceso, const QList<ReferenciaParametro>& referencias,
+                           PoliticaAlarmas politica, AccesoAlarmas propia, std::optional<QString> token,
                            ControladorCloud::FabricaCliente fabrica = &ControladorCloud::fabricaPorDefecto,
                            QObject* padre = nullptr);
     ~AlarmasActivasDiagrama() override;

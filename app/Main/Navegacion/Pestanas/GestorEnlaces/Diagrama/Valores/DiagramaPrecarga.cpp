@@ -5,9 +5,9 @@
 #include "Main/Dravium/GraficasDravium.h"
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Plataforma/Backend/ClienteBackend.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QHash>
@@ -72,9 +72,10 @@ QString paraBackend(const QDateTime& instante)
 
 // La cadena de respaldos de un histórico: cloud, serie grabada y local. `intervaloCloud` sin valor deja
 // el de por defecto del cliente del cloud.
-QCoro::Task<QList<PuntoGrafica>> cargarSerie(QPointer<ControlesController> controles, ReferenciaParametro referencia,
-                                             QDateTime inicio, QDateTime fin, std::optional<qint64> intervaloCloud,
-                                             qint64 intervaloGrabado, bool recortarAlFin)
+QCoro::Task<QList<PuntoGrafica>> cargarSerie(QPointer<ControlesController> controles,
+                                             ReferenciaParametro referencia, QDateTime inicio, QDateTime fin,
+                                             std::optional<qint64> intervaloCloud, qint64 intervaloGrabado,
+                                             bool recortarAlFin)
 {
     QList<PuntoGrafica> puntos;
     if (controles) {
@@ -144,17 +145,19 @@ QString nombreRango(RangoAlarmasDiagrama rango)
 
 // El cargador de `historicoSerie`: la ventana que acaba ahora (o la anterior) y sus respaldos.
 QCoro::Task<std::optional<QList<PuntoGrafica>>> cargarRango(QPointer<ControlesController> controles,
-                                                            ReferenciaParametro referencia, RangoGraficaDiagrama rango,
-                                                            bool anterior, bool fino)
+                                                            ReferenciaParametro referencia,
+                                                            RangoGraficaDiagrama rango, bool anterior,
+                                                            bool fino)
 {
     const qint64 duracion = duracionRangoGrafica(rango).count();
     QDateTime fin = Reloj::actual().ahora();
     if (anterior)
         fin = fin.addSecs(-duracion);
     const QDateTime inicio = fin.addSecs(-duracion);
-    const std::optional<qint64> intervaloCloud = fino ? std::optional<qint64>(DiagramaPrecarga::intervaloFino(rango))
-                                                      : std::nullopt;
-    const qint64 intervaloGrabado = fino ? DiagramaPrecarga::intervaloFino(rango) : intervaloSegundosPorDefecto(inicio, fin);
+    const std::optional<qint64> intervaloCloud =
+        fino ? std::optional<qint64>(DiagramaPrecarga::intervaloFino(rango)) : std::nullopt;
+    const qint64 intervaloGrabado =
+        fino ? DiagramaPrecarga::intervaloFino(rango) : intervaloSegundosPorDefecto(inicio, fin);
     co_return co_await cargarSerie(std::move(controles), std::move(referencia), inicio, fin, intervaloCloud,
                                    intervaloGrabado, anterior);
 }
@@ -170,7 +173,8 @@ struct Muestra
 
 namespace DiagramaPrecarga {
 
-QString claveHistorico(const ReferenciaParametro& referencia, RangoGraficaDiagrama rango, bool fino, bool anterior)
+QString claveHistorico(const ReferenciaParametro& referencia, RangoGraficaDiagrama rango, bool fino,
+                       bool anterior)
 {
     QString clave = u"hist|"_s + referencia.clave() + u"|"_s + DiagramaPrecargaInterno::nombreRango(rango);
     if (fino)
@@ -191,13 +195,14 @@ qint64 intervaloFino(RangoGraficaDiagrama rango)
     return std::max<qint64>(60, (segundos + 19999) / 20000);
 }
 
-QCoro::Task<std::optional<QList<PuntoGrafica>>> historicoSerie(QPointer<ControlesController> controles,
-                                                               ReferenciaParametro referencia, RangoGraficaDiagrama rango,
-                                                               QPointer<PrecargaDiagrama> cache, bool anterior, bool fino)
+QCoro::Task<std::optional<QList<PuntoGrafica>>>
+historicoSerie(QPointer<ControlesController> controles, ReferenciaParametro referencia,
+               RangoGraficaDiagrama rango, QPointer<PrecargaDiagrama> cache, bool anterior, bool fino)
 {
     if (!cache)
         co_return co_await DiagramaPrecargaInterno::cargarRango(controles, referencia, rango, anterior, fino);
-    PrecargaDiagrama::Cargador<QList<PuntoGrafica>> cargador = [controles, referencia, rango, anterior, fino] {
+    PrecargaDiagrama::Cargador<QList<PuntoGrafica>> cargador = [controles, referencia, rango, anterior,
+                                                                fino] {
         return DiagramaPrecargaInterno::cargarRango(controles, referencia, rango, anterior, fino);
     };
     co_return co_await cache->obtener<QList<PuntoGrafica>>(claveHistorico(referencia, rango, fino, anterior),
@@ -233,20 +238,22 @@ QList<PuntoGrafica> combinarSeriesCalculado(const Diagrama& diagrama, const Refe
     QStringList claves;
     for (const auto& e : entradas)
         claves.append(e.clave());
-    const ResolutorValores resolutor(diagrama, [&actuales](const ReferenciaParametro& r) -> std::optional<double> {
-        if (!r.esDelCloud())
-            return std::nullopt;
-        const auto v = actuales.constFind(r.clave());
-        if (v == actuales.cend())
-            return std::nullopt;
-        return *v;
-    });
+    const ResolutorValores resolutor(diagrama,
+                                     [&actuales](const ReferenciaParametro& r) -> std::optional<double> {
+                                         if (!r.esDelCloud())
+                                             return std::nullopt;
+                                         const auto v = actuales.constFind(r.clave());
+                                         if (v == actuales.cend())
+                                             return std::nullopt;
+                                         return *v;
+                                     });
 
     QList<PuntoGrafica> resultado;
     for (std::size_t i = 0; i < muestras.size();) {
         const QDateTime& fecha = muestras[i].fecha;
         std::size_t j = i;
-        for (; j < muestras.size() && muestras[j].fecha == fecha && muestras[j].fecha.timeSpec() == fecha.timeSpec();
+        for (; j < muestras.size() && muestras[j].fecha == fecha &&
+               muestras[j].fecha.timeSpec() == fecha.timeSpec();
              ++j)
             actuales.insert(claves[muestras[j].entrada], muestras[j].valor);
         if (const auto v = resolutor.valor(calculado); v && std::isfinite(*v))
@@ -291,8 +298,9 @@ QCoro::Task<std::optional<QList<Alarma>>> alarmasEquipo(QPointer<DraviumCliente>
     co_return alarmas;
 }
 
-QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde, QDateTime hasta,
-                                                  qint64 intervaloSegundos, QPointer<ClienteBackend> backend)
+QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde,
+                                                  QDateTime hasta, qint64 intervaloSegundos,
+                                                  QPointer<ClienteBackend> backend)
 {
     using namespace DiagramaPrecargaInterno;
     QList<PuntoGrafica> puntos;
@@ -323,23 +331,24 @@ QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia
     co_return puntos;
 }
 
-QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde, QDateTime hasta,
-                                                  qint64 intervaloSegundos)
+QCoro::Task<QList<PuntoGrafica>> historicoGrabado(ReferenciaParametro referencia, QDateTime desde,
+                                                  QDateTime hasta, qint64 intervaloSegundos)
 {
-    co_return co_await historicoGrabado(std::move(referencia), std::move(desde), std::move(hasta), intervaloSegundos,
-                                        ClienteBackend::instancia());
+    co_return co_await historicoGrabado(std::move(referencia), std::move(desde), std::move(hasta),
+                                        intervaloSegundos, ClienteBackend::instancia());
 }
 
-QCoro::Task<QList<PuntoGrafica>> historicoTramo(QPointer<ControlesController> controles, ReferenciaParametro referencia,
-                                                QDateTime desde, QDateTime hasta)
+QCoro::Task<QList<PuntoGrafica>> historicoTramo(QPointer<ControlesController> controles,
+                                                ReferenciaParametro referencia, QDateTime desde,
+                                                QDateTime hasta)
 {
     const qint64 intervalo = intervaloSegundosPorDefecto(desde, hasta);
     co_return co_await DiagramaPrecargaInterno::cargarSerie(controles, std::move(referencia), desde, hasta,
                                                             std::nullopt, intervalo, true);
 }
 
-QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles, Diagrama diagrama,
-                                                    ReferenciaParametro calculado,
+QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles,
+                                                    Diagrama diagrama, ReferenciaParametro calculado,
                                                     std::pair<QDateTime, QDateTime> tramo)
 {
     const auto entradas = entradasDelCloud(diagrama, calculado);
@@ -355,8 +364,9 @@ QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController
     co_return combinarSeriesCalculado(diagrama, calculado, entradas, series);
 }
 
-QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles, Diagrama diagrama,
-                                                    ReferenciaParametro calculado, RangoGraficaDiagrama rango,
+QCoro::Task<QList<PuntoGrafica>> historicoCalculado(QPointer<ControlesController> controles,
+                                                    Diagrama diagrama, ReferenciaParametro calculado,
+                                                    RangoGraficaDiagrama rango,
                                                     QPointer<PrecargaDiagrama> precarga)
 {
     const auto entradas = entradasDelCloud(diagrama, calculado);

@@ -55,7 +55,8 @@ QString formatearNumero(double valor, std::optional<int> decimales)
         }
         // Empate: el valor exacto tiene d + 1 decimales y acaba en 5; se redondea lejos del cero.
         char* const inicio = texto + 1;
-        auto r = std::to_chars(inicio, texto + tamanoTexto, std::fabs(valor), std::chars_format::fixed, d + 1);
+        auto r =
+            std::to_chars(inicio, texto + tamanoTexto, std::fabs(valor), std::chars_format::fixed, d + 1);
         char* fin = r.ptr - 1;
         if (d == 0)
             --fin; // el punto
@@ -82,8 +83,8 @@ QString formatearNumero(double valor, std::optional<int> decimales)
     const double redondeado = std::fabs(valor) < 0x1p52 ? std::round(valor * 100) / 100 : valor;
     std::to_chars_result r;
     if (redondeado == std::trunc(redondeado))
-        r = std::to_chars(texto, texto + tamanoTexto, redondeado == 0 ? 0.0 : redondeado, std::chars_format::fixed,
-                          0);
+        r = std::to_chars(texto, texto + tamanoTexto, redondeado == 0 ? 0.0 : redondeado,
+                          std::chars_format::fixed, 0);
     else
         r = std::to_chars(texto, texto + tamanoTexto, redondeado, std::chars_format::fixed);
     return aTexto(texto, r.ptr);

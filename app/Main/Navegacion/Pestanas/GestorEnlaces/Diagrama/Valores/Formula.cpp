@@ -29,9 +29,19 @@ constexpr qsizetype capacidadCache = 200;
 constexpr int pilaLocal = 64;
 constexpr int ranurasLocales = 16;
 
-enum class TipoFicha : std::uint8_t { Numero, Nombre, Operador, Abre, Cierra, Coma, Fin };
+enum class TipoFicha : std::uint8_t
+{
+    Numero,
+    Nombre,
+    Operador,
+    Abre,
+    Cierra,
+    Coma,
+    Fin
+};
 
-enum class Oper : std::uint8_t {
+enum class Oper : std::uint8_t
+{
     Ninguno,
     Mas,
     Menos,
@@ -50,9 +60,21 @@ enum class Oper : std::uint8_t {
     No,
 };
 
-enum class Funcion : std::uint8_t { Min, Max, Media, Suma, Abs, Redondear, Raiz, Si, Limitar };
+enum class Funcion : std::uint8_t
+{
+    Min,
+    Max,
+    Media,
+    Suma,
+    Abs,
+    Redondear,
+    Raiz,
+    Si,
+    Limitar
+};
 
-enum class Op : std::uint8_t {
+enum class Op : std::uint8_t
+{
     Numero,
     Variable,
     Negar,
@@ -348,14 +370,22 @@ struct DefinicionFuncion
 
 // Nombres canónicos y alias.
 constexpr DefinicionFuncion funciones[] = {
-    {u"min", Funcion::Min, 1, -1},          {u"max", Funcion::Max, 1, -1},
-    {u"media", Funcion::Media, 1, -1},      {u"avg", Funcion::Media, 1, -1},
-    {u"promedio", Funcion::Media, 1, -1},   {u"suma", Funcion::Suma, 1, -1},
-    {u"sum", Funcion::Suma, 1, -1},         {u"abs", Funcion::Abs, 1, 1},
-    {u"redondear", Funcion::Redondear, 1, 2}, {u"round", Funcion::Redondear, 1, 2},
-    {u"raiz", Funcion::Raiz, 1, 1},         {u"sqrt", Funcion::Raiz, 1, 1},
-    {u"si", Funcion::Si, 3, 3},             {u"if", Funcion::Si, 3, 3},
-    {u"limitar", Funcion::Limitar, 3, 3},   {u"clamp", Funcion::Limitar, 3, 3},
+    {u"min", Funcion::Min, 1, -1},
+    {u"max", Funcion::Max, 1, -1},
+    {u"media", Funcion::Media, 1, -1},
+    {u"avg", Funcion::Media, 1, -1},
+    {u"promedio", Funcion::Media, 1, -1},
+    {u"suma", Funcion::Suma, 1, -1},
+    {u"sum", Funcion::Suma, 1, -1},
+    {u"abs", Funcion::Abs, 1, 1},
+    {u"redondear", Funcion::Redondear, 1, 2},
+    {u"round", Funcion::Redondear, 1, 2},
+    {u"raiz", Funcion::Raiz, 1, 1},
+    {u"sqrt", Funcion::Raiz, 1, 1},
+    {u"si", Funcion::Si, 3, 3},
+    {u"if", Funcion::Si, 3, 3},
+    {u"limitar", Funcion::Limitar, 3, 3},
+    {u"clamp", Funcion::Limitar, 3, 3},
 };
 
 const DefinicionFuncion* buscarFuncion(QStringView nombre)
@@ -484,7 +514,14 @@ struct Ficha
     double numero;
 };
 
-enum class TipoNodo : std::uint8_t { Numero, Variable, Unario, Binario, Funcion };
+enum class TipoNodo : std::uint8_t
+{
+    Numero,
+    Variable,
+    Unario,
+    Binario,
+    Funcion
+};
 
 struct Nodo
 {
@@ -596,8 +633,8 @@ bool Analizador::trocear()
                 palabra = Oper::O;
             else if (vista.compare(u"not", Qt::CaseInsensitive) == 0)
                 palabra = Oper::No;
-            _fichas.push_back({palabra == Oper::Ninguno ? TipoFicha::Nombre : TipoFicha::Operador, palabra, i,
-                               j - i, 0});
+            _fichas.push_back(
+                {palabra == Oper::Ninguno ? TipoFicha::Nombre : TipoFicha::Operador, palabra, i, j - i, 0});
             i = j;
             continue;
         }
@@ -669,7 +706,8 @@ bool Analizador::trocear()
             break;
         default: {
             // Un carácter fuera del plano básico se muestra entero, no media pareja.
-            const qsizetype largo = (s[i].isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) ? 2 : 1;
+            const qsizetype largo =
+                (s[i].isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) ? 2 : 1;
             error = u"No se entiende \""_s + QStringView(s + i, largo) + u"\""_s;
             return false;
         }

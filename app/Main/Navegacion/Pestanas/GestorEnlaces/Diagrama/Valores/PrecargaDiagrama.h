@@ -39,7 +39,8 @@ public:
     // de la clave o el de una nueva con `cargador`. Una carga que no da nada, falla o pasa de
     // `limiteCarga` deja lo guardado como estaba y da el último valor guardado de cualquier edad.
     // Reanuda en el hilo de la interfaz; tras esperar solo toca la caché si sigue viva.
-    template <typename T> QCoro::Task<std::optional<T>> obtener(QString clave, Duracion frescura, Cargador<T> cargador);
+    template <typename T>
+    QCoro::Task<std::optional<T>> obtener(QString clave, Duracion frescura, Cargador<T> cargador);
 
     template <typename T> std::optional<T> reciente(const QString& clave, Duracion frescura) const
     {
@@ -105,16 +106,16 @@ private:
     static void despertar(const std::shared_ptr<Carga>& carga);
 
     template <typename T>
-    static QCoro::Task<> conducir(QPointer<PrecargaDiagrama> cache, QString clave, std::shared_ptr<Carga> carga,
-                                  Cargador<T> cargador);
+    static QCoro::Task<> conducir(QPointer<PrecargaDiagrama> cache, QString clave,
+                                  std::shared_ptr<Carga> carga, Cargador<T> cargador);
 
     QHash<QString, Guardado> _guardados;
     QHash<QString, std::shared_ptr<Carga>> _enCurso;
 };
 
 template <typename T>
-QCoro::Task<> PrecargaDiagrama::conducir(QPointer<PrecargaDiagrama> cache, QString clave, std::shared_ptr<Carga> carga,
-                                         Cargador<T> cargador)
+QCoro::Task<> PrecargaDiagrama::conducir(QPointer<PrecargaDiagrama> cache, QString clave,
+                                         std::shared_ptr<Carga> carga, Cargador<T> cargador)
 {
     std::any resultado;
     try {
@@ -134,7 +135,8 @@ QCoro::Task<> PrecargaDiagrama::conducir(QPointer<PrecargaDiagrama> cache, QStri
 }
 
 template <typename T>
-QCoro::Task<std::optional<T>> PrecargaDiagrama::obtener(QString clave, Duracion frescura, Cargador<T> cargador)
+QCoro::Task<std::optional<T>> PrecargaDiagrama::obtener(QString clave, Duracion frescura,
+                                                        Cargador<T> cargador)
 {
     if (auto valor = reciente<T>(clave, frescura))
         co_return valor;

@@ -40,7 +40,8 @@ struct Hueco
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const
     {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     }
     void await_resume() const noexcept {}
 };
@@ -126,19 +127,14 @@ TareaPrecarga historico(ReferenciaParametro referencia, RangoGraficaDiagrama ran
 } // namespace PrecargadorDiagramaInterno
 
 PrecargadorDiagrama::PrecargadorDiagrama(std::optional<QString> cloudId, Diagrama diagrama,
-                                         QPointer<ControlesController> controles, PoliticaAlarmas politicaAlarmas,
-                                         PoliticaGraficas politicaGraficas, QPointer<PrecargaDiagrama> cache,
-                                         bool puedeVerAlarmas, std::optional<QString> token, QObject* padre)
-    : QObject(padre)
-    , _cloudId(std::move(cloudId))
-    , _diagrama(std::move(diagrama))
-    , _controles(std::move(controles))
-    , _politicaAlarmas(std::move(politicaAlarmas))
-    , _politicaGraficas(std::move(politicaGraficas))
-    , _cache(std::move(cache))
-    , _puedeVerAlarmas(puedeVerAlarmas)
-    , _token(std::move(token))
-    , _temporizador(new Temporizador(this))
+                                         QPointer<ControlesController> controles,
+                                         PoliticaAlarmas politicaAlarmas, PoliticaGraficas politicaGraficas,
+                                         QPointer<PrecargaDiagrama> cache, bool puedeVerAlarmas,
+                                         std::optional<QString> token, QObject* padre)
+    : QObject(padre), _cloudId(std::move(cloudId)), _diagrama(std::move(diagrama)),
+      _controles(std::move(controles)), _politicaAlarmas(std::move(politicaAlarmas)),
+      _politicaGraficas(std::move(politicaGraficas)), _cache(std::move(cache)),
+      _puedeVerAlarmas(puedeVerAlarmas), _token(std::move(token)), _temporizador(new Temporizador(this))
 {
     _temporizador->setUnaVez(true);
     connect(_temporizador, &Temporizador::disparado, this, [this] {
@@ -238,7 +234,8 @@ QList<TareaPrecarga> PrecargadorDiagrama::tareas() const
         if (const auto& fondo = pantalla->fondo().imagenUrl(); fondo && !fondo->isEmpty())
             lista.append(PrecargadorDiagramaInterno::medio(*fondo));
         for (const auto& e : pantalla->elementos()) {
-            if (const EstiloTexto* estilo = estiloDe(*e); estilo && estilo->fuente() && !estilo->fuente()->isEmpty()) {
+            if (const EstiloTexto* estilo = estiloDe(*e);
+                estilo && estilo->fuente() && !estilo->fuente()->isEmpty()) {
                 TareaPrecarga t;
                 t.tipo = TareaPrecarga::Tipo::Fuente;
                 t.texto = *estilo->fuente();
@@ -253,11 +250,14 @@ QList<TareaPrecarga> PrecargadorDiagrama::tareas() const
                 const bool circular = g.forma() == FormaGrafica::circular;
                 for (const auto& serie : g.series()) {
                     if (!serie.fuente().esCalculado()) {
-                        lista.append(PrecargadorDiagramaInterno::historico(serie.fuente(), rango, circular, false));
+                        lista.append(
+                            PrecargadorDiagramaInterno::historico(serie.fuente(), rango, circular, false));
                         if (circular && g.compararAnterior())
-                            lista.append(PrecargadorDiagramaInterno::historico(serie.fuente(), rango, true, true));
+                            lista.append(
+                                PrecargadorDiagramaInterno::historico(serie.fuente(), rango, true, true));
                     } else if (!circular) {
-                        for (const auto& entrada : DiagramaPrecarga::entradasDelCloud(_diagrama, serie.fuente()))
+                        for (const auto& entrada :
+                             DiagramaPrecarga::entradasDelCloud(_diagrama, serie.fuente()))
                             lista.append(PrecargadorDiagramaInterno::historico(entrada, rango, false, false));
                     }
                 }
@@ -267,7 +267,8 @@ QList<TareaPrecarga> PrecargadorDiagrama::tareas() const
                 if (conAlarmas) {
                     TareaPrecarga t;
                     t.tipo = TareaPrecarga::Tipo::Alarmas;
-                    t.rangoAlarmas = rangoAlarmasInicial(static_cast<const ElementoAlarmas&>(*e), _politicaAlarmas);
+                    t.rangoAlarmas =
+                        rangoAlarmasInicial(static_cast<const ElementoAlarmas&>(*e), _politicaAlarmas);
                     lista.append(t);
                 }
                 break;
@@ -378,11 +379,12 @@ QCoro::Task<bool> PrecargadorDiagrama::medio(QString url)
 QCoro::Task<bool> PrecargadorDiagrama::historico(TareaPrecarga tarea)
 {
     QPointer<PrecargaDiagrama> cache = _cache;
-    const QString clave = DiagramaPrecarga::claveHistorico(tarea.referencia, tarea.rango, tarea.fino, tarea.anterior);
+    const QString clave =
+        DiagramaPrecarga::claveHistorico(tarea.referencia, tarea.rango, tarea.fino, tarea.anterior);
     if (cache && cache->vigente<QList<PuntoGrafica>>(clave, DiagramaPrecarga::frescuraHistorico))
         co_return false;
-    co_await DiagramaPrecarga::historicoSerie(_controles, tarea.referencia, tarea.rango, cache, tarea.anterior,
-                                              tarea.fino);
+    co_await DiagramaPrecarga::historicoSerie(_controles, tarea.referencia, tarea.rango, cache,
+                                              tarea.anterior, tarea.fino);
     co_return true;
 }
 

@@ -29,7 +29,14 @@ class Temporizador;
 // Una tarea del precargador: un medio, un tipo de letra, una serie de histórico o una lista de alarmas.
 struct TareaPrecarga
 {
-    enum class Tipo { Ninguna, Medio, Fuente, Historico, Alarmas };
+    enum class Tipo
+    {
+        Ninguna,
+        Medio,
+        Fuente,
+        Historico,
+        Alarmas
+    };
 
     Tipo tipo = Tipo::Ninguna;
     // URL del medio o familia del tipo de letra.
@@ -53,10 +60,10 @@ public:
     static constexpr std::chrono::milliseconds pausaTrasTrabajo{120};
     static constexpr std::chrono::seconds entrePasadas{120};
 
-    PrecargadorDiagrama(std::optional<QString> cloudId, Diagrama diagrama, QPointer<ControlesController> controles,
-                        PoliticaAlarmas politicaAlarmas, PoliticaGraficas politicaGraficas,
-                        QPointer<PrecargaDiagrama> cache, bool puedeVerAlarmas, std::optional<QString> token,
-                        QObject* padre = nullptr);
+    PrecargadorDiagrama(std::optional<QString> cloudId, Diagrama diagrama,
+                        QPointer<ControlesController> controles, PoliticaAlarmas politicaAlarmas,
+                        PoliticaGraficas politicaGraficas, QPointer<PrecargaDiagrama> cache,
+                        bool puedeVerAlarmas, std::optional<QString> token, QObject* padre = nullptr);
     ~PrecargadorDiagrama() override;
 
     // La pantalla que se ve ahora; la siguiente pasada empieza por ella.

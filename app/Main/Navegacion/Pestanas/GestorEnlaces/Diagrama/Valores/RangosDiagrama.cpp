@@ -10,8 +10,9 @@ RangoGraficaDiagrama rangoPermitido(RangoGraficaDiagrama rango, const PoliticaGr
     if (!limite || *limite >= duration_cast<minutes>(duracionRangoGrafica(rango)).count())
         return rango;
     RangoGraficaDiagrama mejor = RangoGraficaDiagrama::unaHora;
-    for (const auto r : {RangoGraficaDiagrama::unaHora, RangoGraficaDiagrama::tresHoras, RangoGraficaDiagrama::doceHoras,
-                         RangoGraficaDiagrama::unDia, RangoGraficaDiagrama::unaSemana, RangoGraficaDiagrama::unMes}) {
+    for (const auto r :
+         {RangoGraficaDiagrama::unaHora, RangoGraficaDiagrama::tresHoras, RangoGraficaDiagrama::doceHoras,
+          RangoGraficaDiagrama::unDia, RangoGraficaDiagrama::unaSemana, RangoGraficaDiagrama::unMes}) {
         if (duration_cast<minutes>(duracionRangoGrafica(r)).count() <= *limite)
             mejor = r;
     }
@@ -21,8 +22,9 @@ RangoGraficaDiagrama rangoPermitido(RangoGraficaDiagrama rango, const PoliticaGr
 QList<RangoAlarmasDiagrama> rangosAlarmasPermitidos(const PoliticaAlarmas& politica)
 {
     QList<RangoAlarmasDiagrama> rangos;
-    for (const auto r : {RangoAlarmasDiagrama::unaHora, RangoAlarmasDiagrama::unDia, RangoAlarmasDiagrama::sieteDias,
-                         RangoAlarmasDiagrama::treintaDias, RangoAlarmasDiagrama::todo}) {
+    for (const auto r :
+         {RangoAlarmasDiagrama::unaHora, RangoAlarmasDiagrama::unDia, RangoAlarmasDiagrama::sieteDias,
+          RangoAlarmasDiagrama::treintaDias, RangoAlarmasDiagrama::todo}) {
         const auto duracion = duracionRangoAlarmas(r);
         const auto dias = politica.diasMax();
         if (!dias || !duracion || std::chrono::duration_cast<std::chrono::days>(*duracion).count() < *dias)

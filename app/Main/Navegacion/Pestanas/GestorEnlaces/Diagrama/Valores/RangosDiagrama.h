@@ -22,6 +22,7 @@ APP_EXPORT RangoGraficaDiagrama rangoPermitido(RangoGraficaDiagrama rango, const
 // Los rangos de alarmas que el usuario puede elegir, en orden; "todo" siempre.
 APP_EXPORT QList<RangoAlarmasDiagrama> rangosAlarmasPermitidos(const PoliticaAlarmas& politica);
 // El rango del elemento si está permitido; si no, "todo".
-APP_EXPORT RangoAlarmasDiagrama rangoAlarmasInicial(const ElementoAlarmas& elemento, const PoliticaAlarmas& politica);
+APP_EXPORT RangoAlarmasDiagrama rangoAlarmasInicial(const ElementoAlarmas& elemento,
+                                                    const PoliticaAlarmas& politica);
 // Inicio del histórico de alarmas de un rango (nada para "todo"), subido al límite de la política.
 APP_EXPORT std::optional<QDateTime> desdeAlarmas(RangoAlarmasDiagrama rango, const PoliticaAlarmas& politica);

@@ -29,7 +29,8 @@ QCoro::Generator<const ReferenciaParametro> referenciasDe(PunteroElemento elemen
         if (e.calculadoId())
             co_yield ReferenciaParametro::deCalculado(*e.calculadoId(), e.nombre());
         else if (!e.controlUuid().isEmpty())
-            co_yield ReferenciaParametro::deParametro(e.controlUuid(), e.parametroId(), e.nombre(), e.equipo());
+            co_yield ReferenciaParametro::deParametro(e.controlUuid(), e.parametroId(), e.nombre(),
+                                                      e.equipo());
         break;
     }
     case TipoElemento::imagen: {

@@ -20,17 +20,18 @@ public:
     static constexpr int profundidadMaxima = 9;
 
     ResolutorValores(Diagrama diagrama, Consulta consulta)
-        : _diagrama(std::move(diagrama))
-        , _consulta(std::move(consulta))
-    {
-    }
+        : _diagrama(std::move(diagrama)), _consulta(std::move(consulta))
+    {}
 
     std::optional<double> valor(const ReferenciaParametro* referencia) const { return _valor(referencia, 0); }
     std::optional<double> valor(const std::optional<ReferenciaParametro>& referencia) const
     {
         return _valor(referencia ? &*referencia : nullptr, 0);
     }
-    std::optional<double> valor(const ReferenciaParametro& referencia) const { return _valor(&referencia, 0); }
+    std::optional<double> valor(const ReferenciaParametro& referencia) const
+    {
+        return _valor(&referencia, 0);
+    }
 
     // El paso recursivo: la consulta primero, siempre; luego, para un calculado, su fórmula.
     std::optional<double> _valor(const ReferenciaParametro* referencia, int profundidad) const;
