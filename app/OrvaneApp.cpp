@@ -1,11 +1,11 @@
 #include "OrvaneApp.h"
 
-#include "Main/Entorno.h"
-#include "Main/LoginScreen.h"
+#include "Main/Arranque/Entorno.h"
+#include "Main/Arranque/PantallaProvisional.h"
+#include "Main/Arranque/SplashLoadingScreen.h"
+#include "Main/Arranque/VersionApp.h"
+#include "Main/InicioSesion/LoginScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
-#include "Main/PantallaProvisional.h"
-#include "Main/SplashLoadingScreen.h"
-#include "Main/VersionApp.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
@@ -56,6 +56,14 @@ QCoro::Task<bool> hayConexionReal(BusquedaNombres buscar)
     const auto resultado = co_await buscar(host.valor(), OrvaneAppInterno::limiteBusqueda);
     co_return resultado.ok() && !resultado.valor().isEmpty() && !resultado.valor().first().isNull();
 }
+
+namespace OrvaneAppInterno {
+// Fuera de una raíz (una pantalla de inicio de sesión suelta) se entra en la pantalla principal de siempre.
+const bool fabricaRegistrada = [] {
+    FabricaPrincipal::porDefecto() = [] { return new PrincipalScreen; };
+    return true;
+}();
+} // namespace OrvaneAppInterno
 
 OrvaneApp::Dependencias OrvaneApp::dependenciasPorDefecto()
 {

@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "Main/Shell/FabricaPrincipal.h"
+
 #include "Plataforma/Conectividad/Conectividad.h"
 
 #include <QHostAddress>
@@ -34,7 +36,7 @@ APP_EXPORT QCoro::Task<bool> hayConexionReal(BusquedaNombres buscar = {});
 // mientras se comprueba la red y se inicia el backend, y después, una sola vez por instancia, la de
 // sin conexión, la de inicio de sesión o la principal. No sigue los cambios de sesión posteriores:
 // de eso se ocupan las propias pantallas.
-class APP_EXPORT OrvaneApp : public QWidget
+class APP_EXPORT OrvaneApp : public QWidget, public FabricaPrincipal
 {
     Q_OBJECT
 public:
@@ -69,7 +71,7 @@ public:
     const std::optional<nlohmann::ordered_json>& usuario() const { return _usuario; }
     Navegador* navegador() const { return _navegador; }
     // Una pantalla principal nueva de la fábrica de esta raíz (la pide el inicio de sesión al entrar).
-    QWidget* crearPrincipal() const { return _dependencias.principal(); }
+    QWidget* crearPrincipal() const override { return _dependencias.principal(); }
 
     // Límite de la captura de la aplicación: el marco de inicio de sesión o el principal; ninguno
     // mientras se muestran la carga o la pantalla sin conexión.

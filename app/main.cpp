@@ -1,8 +1,8 @@
 #include "main.h"
 
+#include "Main/Arranque/EnlacesApp.h"
+#include "Main/Arranque/Entorno.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/EnlacesApp.h"
-#include "Main/Entorno.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Fuentes/Fuentes.h"

@@ -7,7 +7,7 @@
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
-#include "Main/Entorno.h"
+#include "Main/Arranque/Entorno.h"
 #include "Plataforma/Backend/AlmacenSesion.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

@@ -1,4 +1,4 @@
-#include "Main/EnlacesApp.h"
+#include "Main/Arranque/EnlacesApp.h"
 #include "Plataforma/Enlaces/EntregaEnlaces.h"
 #include "Plataforma/Enlaces/RegistroEsquema.h"
 

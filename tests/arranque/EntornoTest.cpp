@@ -1,4 +1,4 @@
-#include "Main/Entorno.h"
+#include "Main/Arranque/Entorno.h"
 
 #include <gtest/gtest.h>
 
@@ -277,7 +277,7 @@ TEST_F(Base, ElEntornoEmpaquetadoYLaPlantillaSonValidos)
 
 } // namespace EntornoTest
 
-#include "Main/VersionApp.h"
+#include "Main/Arranque/VersionApp.h"
 
 namespace EntornoTest {
 

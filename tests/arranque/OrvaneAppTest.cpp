@@ -4,8 +4,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Main/Arranque/SplashLoadingScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
-#include "Main/SplashLoadingScreen.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

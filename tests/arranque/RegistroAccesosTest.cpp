@@ -1,4 +1,4 @@
-#include "Main/RegistroAccesos.h"
+#include "Main/Arranque/RegistroAccesos.h"
 
 #include "ApoyoArranque.h"
 #include "RelojFalso.h"

@@ -1,4 +1,4 @@
-#include "Main/SplashLoadingScreen.h"
+#include "Main/Arranque/SplashLoadingScreen.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

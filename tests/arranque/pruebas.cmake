@@ -1,10 +1,6 @@
 velmora_test(pruebas_arranque
-  BrandAppBarTest.cpp
   EnlacesAppTest.cpp
   EntornoTest.cpp
   OrvaneAppTest.cpp
-  PintoresTest.cpp
-  PulsatingLogoTest.cpp
   RegistroAccesosTest.cpp
-  SnackBarUtilsTest.cpp
   SplashTest.cpp)

@@ -1,7 +1,7 @@
 // Bus de atajos: contadores, etiqueta activa y oyentes de pestaña.
 
-#include "Main/AtajosBus.h"
-#include "Main/SuscripcionAtajos.h"
+#include "Main/Shell/AtajosBus.h"
+#include "Main/Shell/SuscripcionAtajos.h"
 
 #include <gtest/gtest.h>
 

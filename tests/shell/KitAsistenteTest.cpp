@@ -1,12 +1,12 @@
 // Piezas de los asistentes: riel, cuerpo, barra inferior, tarjetas y aparición suave.
 
-#include "Main/AparicionSuave.h"
-#include "Main/BarraInferiorAsistente.h"
-#include "Main/ContenidoPasoAsistente.h"
-#include "Main/CuerpoAsistente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/ProgresoCompactoAsistente.h"
-#include "Main/RailAsistente.h"
-#include "Main/TarjetaAsistente.h"
+#include "Main/Shell/AparicionSuave.h"
+#include "Main/Shell/BarraInferiorAsistente.h"
+#include "Main/Shell/ContenidoPasoAsistente.h"
+#include "Main/Shell/CuerpoAsistente.h"
+#include "Main/Shell/ProgresoCompactoAsistente.h"
+#include "Main/Shell/RailAsistente.h"
+#include "Main/Shell/TarjetaAsistente.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

@@ -1,9 +1,9 @@
 // Piezas de las ventanas flotantes: iniciales de la insignia, medidas del marco, cabecera.
 
-#include "Main/CabeceraAsistente.h"
-#include "Main/InsigniaAsistente.h"
-#include "Main/MarcoFlotante.h"
-#include "Main/MenuAccionesAsistente.h"
+#include "Main/Shell/CabeceraAsistente.h"
+#include "Main/Shell/InsigniaAsistente.h"
+#include "Main/Shell/MarcoFlotante.h"
+#include "Main/Shell/MenuAccionesAsistente.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 // Pantallas de pestaña: qué peticiones del bus atiende cada una y solo mientras es la activa.
 
-#include "Main/AtajosBus.h"
 #include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
 #include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
@@ -12,6 +11,7 @@
 #include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
+#include "Main/Shell/AtajosBus.h"
 
 #include "RelojFalso.h"
 

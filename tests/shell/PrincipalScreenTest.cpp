@@ -6,9 +6,10 @@
 #include "ServidorBackendPrueba.h"
 #include "UtilWidgets.h"
 
-#include "Main/AtajosBus.h"
-#include "Main/EnlacesApp.h"
-#include "Main/Entorno.h"
+#include "Main/Arranque/EnlacesApp.h"
+#include "Main/Arranque/Entorno.h"
+#include "Main/Arranque/RegistroAccesos.h"
+#include "Main/Arranque/UpdateManager.h"
 #include "Main/Navegacion/BannerPersonificacion.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
@@ -16,8 +17,7 @@
 #include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
 #include "Main/Notificaciones/CapaVentanaAvisosVelmora.h"
-#include "Main/RegistroAccesos.h"
-#include "Main/UpdateManager.h"
+#include "Main/Shell/AtajosBus.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

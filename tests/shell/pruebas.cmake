@@ -1,10 +1,14 @@
 velmora_test(pruebas_shell
   AtajosBusTest.cpp
+  BrandAppBarTest.cpp
+  CurvasAsistenteTest.cpp
+  GridReordenableTest.cpp
   KitAsistenteTest.cpp
   MenuLateralTest.cpp
   PanelesFlotantesTest.cpp
   PestanasTest.cpp
+  PintoresTest.cpp
   PrincipalScreenTest.cpp
-  CurvasAsistenteTest.cpp
-  GridReordenableTest.cpp
+  PulsatingLogoTest.cpp
+  SnackBarUtilsTest.cpp
   TablaPestanasTest.cpp)

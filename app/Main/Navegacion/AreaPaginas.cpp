@@ -1,6 +1,6 @@
 #include "AreaPaginas.h"
 
-#include "Main/EstiloShell.h"
+#include "Main/Shell/EstiloShell.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -1,8 +1,8 @@
 #include "BannerPersonificacion.h"
 
-#include "Main/EfectoShell.h"
-#include "Main/EstiloShell.h"
-#include "Main/IconoMaterial.h"
+#include "Main/Shell/EfectoShell.h"
+#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/IconoMaterial.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>

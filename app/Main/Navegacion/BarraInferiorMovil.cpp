@@ -1,7 +1,7 @@
 #include "BarraInferiorMovil.h"
 
-#include "Main/EfectoShell.h"
-#include "Main/EstiloShell.h"
+#include "Main/Shell/EfectoShell.h"
+#include "Main/Shell/EstiloShell.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/IconoMaterial.h"
+#include "Main/Shell/IconoMaterial.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "SombraBorde.h"
 
-#include "Main/EstiloShell.h"
-#include "Main/IconoMaterial.h"
+#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/IconoMaterial.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"

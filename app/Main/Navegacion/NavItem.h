@@ -2,7 +2,7 @@
 
 #include "GrupoNav.h"
 
-#include "Main/IconoMaterial.h"
+#include "Main/Shell/IconoMaterial.h"
 
 #include <QString>
 

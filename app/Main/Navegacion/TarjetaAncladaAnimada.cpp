@@ -1,6 +1,6 @@
 #include "TarjetaAncladaAnimada.h"
 
-#include "Main/EfectoShell.h"
+#include "Main/Shell/EfectoShell.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 

@@ -2,9 +2,9 @@
 
 #include "NotificacionesServicio.h"
 
-#include "Main/Componentes/BrandAppBar.h"
-#include "Main/EstiloShell.h"
-#include "Main/IconoMaterial.h"
+#include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/IconoMaterial.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "AlarmasVelmoraServicio.h"
 
-#include "Main/EstiloShell.h"
-#include "Main/IconoMaterial.h"
+#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/IconoMaterial.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,9 @@
 #include "PantallaPestana.h"
 
-#include "Main/Componentes/BrandAppBar.h"
-#include "Main/EstiloShell.h"
-#include "Main/SuscripcionAtajos.h"
+#include "Main/Notificaciones/CampanaNotificaciones.h"
+#include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/SuscripcionAtajos.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -17,6 +18,8 @@ PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
     columna->setSpacing(0);
     BrandAppBar::Opciones barra;
     barra.titulo = _etiqueta;
+    barra.campana = new CampanaNotificaciones;
+    barra.campana->setObjectName(u"campanaNotificaciones"_s);
     _barra = new BrandAppBar(std::move(barra), this);
     columna->addWidget(_barra);
     _cuerpo = new QVBoxLayout;

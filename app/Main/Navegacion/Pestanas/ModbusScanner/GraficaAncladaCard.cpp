@@ -2,8 +2,8 @@
 
 #include "GraficaMapeadoController.h"
 
-#include "Main/EstiloShell.h"
-#include "Main/IconoMaterial.h"
+#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/IconoMaterial.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -2,10 +2,10 @@
 
 #include "app_export.h"
 
+#include "Main/Compartido/ControlAjeno.h"
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PuntoGrafica.h"
 #include "Main/Dravium/ResultadoDravium.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ControlAjeno.h"
 
 #include <QDateTime>
 #include <QHash>

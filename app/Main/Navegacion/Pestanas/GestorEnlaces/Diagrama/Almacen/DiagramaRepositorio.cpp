@@ -2,7 +2,7 @@
 
 #include "NotasGraficas.h"
 
-#include "../IdDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IdDiagrama.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

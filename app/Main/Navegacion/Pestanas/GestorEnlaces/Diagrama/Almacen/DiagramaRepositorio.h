@@ -2,11 +2,11 @@
 
 #include "app_export.h"
 
-#include "../ArchivoBoton.h"
-#include "../Diagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ArchivoBoton.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "PlantillaDiagrama.h"
 
-#include "Main/Navegacion/Pestanas/Instalaciones/Tarjeta.h"
+#include "Main/Compartido/Tarjeta.h"
 
 #include "Plataforma/Backend/RespuestaBackend.h"
 

@@ -1,7 +1,7 @@
 #include "NotasGraficas.h"
 
-#include "../Diagrama.h"
-#include "../ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"

@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "../PantallaDiagrama.h"
-#include "../ParametroCalculado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ParametroCalculado.h"
 
 #include "Plataforma/Resultado.h"
 

@@ -1,6 +1,6 @@
 #include "TrasplanteDiagrama.h"
 
-#include "../Diagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 
 #include "Main/Dravium/ControlesDravium.h"
 

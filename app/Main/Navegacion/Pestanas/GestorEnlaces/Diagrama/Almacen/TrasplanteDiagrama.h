@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "../ParametroCalculado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ParametroCalculado.h"
 
 #include "Main/Dravium/ControlDravium.h"
 #include "Main/Dravium/ParametroControl.h"

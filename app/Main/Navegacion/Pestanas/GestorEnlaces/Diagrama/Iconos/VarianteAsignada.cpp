@@ -1,6 +1,6 @@
 #include "VarianteAsignada.h"
 
-#include "../IconoAsignado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
 
 const VarianteIcono* varianteAsignada(const RegistroIconos& registro, const IconoAsignado& icono,
                                       std::optional<double> valor)

@@ -4,7 +4,7 @@
 
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ReferenciaParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
 
 #include <QList>
 #include <QObject>

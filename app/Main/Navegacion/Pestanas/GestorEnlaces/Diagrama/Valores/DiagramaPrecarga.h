@@ -4,10 +4,10 @@
 
 #include "Main/Dravium/Alarma.h"
 #include "Main/Dravium/PuntoGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ReferenciaParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAlarmas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,8 +4,8 @@
 
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Dravium/PoliticaGraficas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAlarmas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 
 #include <QDateTime>
 #include <QList>

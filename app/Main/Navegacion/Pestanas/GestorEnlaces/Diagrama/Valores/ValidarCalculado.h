@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/ParametroCalculado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ParametroCalculado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ErrorFormula.h"
 
 #include <optional>

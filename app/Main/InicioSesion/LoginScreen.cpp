@@ -1,0 +1,670 @@
+#include "LoginScreen.h"
+
+#include "BotonCarga.h"
+#include "CajaTranslucida.h"
+#include "CampoLogin.h"
+#include "CredentialsStorage.h"
+#include "CuentasGuardadasOverlay.h"
+#include "EnlaceLogin.h"
+#include "EstiloLogin.h"
+#include "IconosLogin.h"
+#include "LogoCarousel.h"
+#include "Main/Arranque/RegistroAccesos.h"
+#include "Main/Shell/FabricaPrincipal.h"
+#include "Main/Shell/SnackBarUtils.h"
+#include "Plataforma/Activos.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Overlay.h"
+#include "RegisterBox.h"
+#include "ResetPasswordBox.h"
+#include "SaveCredentialsCard.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace LoginScreenInterno {
+
+const QString mensajeIncorrectos = u"Correo o contraseña incorrectos"_s;
+const QString mensajePendiente = u"Tu cuenta está pendiente de confirmación. Revisa tu correo."_s;
+
+constexpr int rellenoCaja = 24;
+constexpr int margenVentana = 20;
+
+QFont fuente(double px, QFont::Weight peso = QFont::Normal)
+{
+    return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), px, peso);
+}
+
+QLabel* imagenActivo(const QString& activo, QSize tamano, QWidget* padre)
+{
+    auto* etiqueta = new QLabel(padre);
+    etiqueta->setFixedSize(tamano);
+    etiqueta->setAlignment(Qt::AlignCenter);
+    const QPixmap imagen(Activos::ruta(activo));
+    if (!imagen.isNull()) {
+        const qreal escala = padre ? padre->devicePixelRatioF() : 1.0;
+        QPixmap ajustada = imagen.scaled(tamano * escala, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        ajustada.setDevicePixelRatio(escala);
+        etiqueta->setPixmap(ajustada);
+    }
+    return etiqueta;
+}
+
+// Texto de un fallo para "Error inesperado: ".
+QString textoError(const ErrorBackend& error)
+{
+    return error.mensaje.isEmpty() ? error.texto() : error.mensaje;
+}
+
+// Respuesta de una comprobación previa: un booleano o un fallo con su texto.
+Resultado<bool, QString> booleanoDe(const ResultadoBackend<RespuestaBackend>& respuesta,
+                                    const QString& funcion)
+{
+    if (!respuesta.ok())
+        return textoError(respuesta.error());
+    if (!respuesta.valor().datos.is_boolean())
+        return QString(u"respuesta no válida de "_s + funcion);
+    return respuesta.valor().datos.get<bool>();
+}
+
+std::optional<QString> textoDeFila(const nlohmann::ordered_json& fila, const char* clave)
+{
+    if (!fila.is_object())
+        return std::nullopt;
+    const auto it = fila.find(clave);
+    if (it == fila.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+} // namespace LoginScreenInterno
+
+LoginScreen::LoginScreen(QWidget* padre) : QWidget(padre), _cambio(new Animacion(700ms, this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    _cajaLogin = _loginBox();
+    _caja = _cajaLogin;
+    connect(_cambio, &Animacion::cambiado, this, [this] { colocarCajas(); });
+    connect(_cambio, &Animacion::terminada, this, [this] {
+        if (_saliente) {
+            if (_saliente == _cajaLogin)
+                _saliente->hide();
+            else
+                _saliente->deleteLater();
+        }
+        _saliente = nullptr;
+        colocarCajas();
+    });
+    colocarCajas();
+    _cargarCuentasGuardadas();
+}
+
+LoginScreen::~LoginScreen()
+{
+    escucharPulsacionesFuera(false);
+    _cerrarSugerenciasInmediato();
+}
+
+bool LoginScreen::enTransicion() const
+{
+    return _cambio->animando();
+}
+
+// ── Caja de inicio de sesión ─────────────────────────────────────────────────────────────────
+
+QWidget* LoginScreen::_loginBox()
+{
+    auto* caja = new CajaTranslucida(this);
+    auto* columna = new QVBoxLayout(caja);
+    const int relleno = LoginScreenInterno::rellenoCaja;
+    columna->setContentsMargins(relleno, relleno, relleno, relleno);
+    columna->setSpacing(0);
+    columna->addWidget(LoginScreenInterno::imagenActivo(u"lib/assets/logo8.png"_s, QSize(300, 150), caja), 0,
+                       Qt::AlignHCenter);
+    columna->addSpacing(20);
+    columna->addWidget(new LogoCarousel(130, 55, caja));
+    columna->addSpacing(20);
+
+    // El formulario se desplaza cuando la ventana es demasiado baja.
+    _desplazamiento = new QScrollArea(caja);
+    _desplazamiento->setFrameShape(QFrame::NoFrame);
+    _desplazamiento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _desplazamiento->setWidgetResizable(true);
+    _desplazamiento->setAttribute(Qt::WA_NoSystemBackground);
+    _desplazamiento->viewport()->setAutoFillBackground(false);
+    auto* formulario = new QWidget;
+    formulario->setAutoFillBackground(false);
+    auto* filas = new QVBoxLayout(formulario);
+    filas->setContentsMargins(0, 4, 0, 0);
+    filas->setSpacing(0);
+
+    _correo = new CampoLogin(IconosLogin::correo, u"Correo"_s, formulario);
+    _correo->edicion()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    filas->addWidget(_correo);
+    filas->addSpacing(20);
+    _contrasena = new CampoLogin(IconosLogin::candado, u"Contraseña"_s, formulario);
+    _contrasena->setOculto(true);
+    _contrasena->setIconoOjo(IconosLogin::ojoTachado);
+    filas->addWidget(_contrasena);
+    connect(_contrasena, &CampoLogin::ojoPulsado, this, [this] {
+        _passwordHidden = !_passwordHidden;
+        _contrasena->setOculto(_passwordHidden);
+        _contrasena->setIconoOjo(_passwordHidden ? IconosLogin::ojoTachado : IconosLogin::ojo);
+    });
+    for (CampoLogin* campo : {_correo, _contrasena}) {
+        campo->installEventFilter(this);
+        campo->edicion()->installEventFilter(this);
+    }
+
+    filas->addSpacing(8);
+    _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(EstiloLogin::rojoMarca),
+                                    12, QFont::DemiBold, formulario);
+    filas->addWidget(_enlaceOlvido, 0, Qt::AlignRight);
+    connect(_enlaceOlvido, &EnlaceLogin::pulsado, this, [this] { setVista(LoginView::resetPassword); });
+
+    filas->addSpacing(22);
+    _boton = new BotonCarga(u"Iniciar sesión"_s, formulario);
+    _boton->setTamanoTexto(20);
+    filas->addWidget(_boton);
+    connect(_boton, &BotonCarga::pulsado, this, [this] {
+        if (!_busy)
+            _login();
+    });
+
+    filas->addSpacing(10);
+    auto* linea = new QWidget(formulario);
+    auto* lineaFila = new QHBoxLayout(linea);
+    lineaFila->setContentsMargins(0, 0, 0, 0);
+    lineaFila->setSpacing(0);
+    lineaFila->addStretch(1);
+    auto* pregunta = new QLabel(u"¿No tienes cuenta? "_s, linea);
+    pregunta->setFont(LoginScreenInterno::fuente(12));
+    pregunta->setStyleSheet(u"color: #1a1a1a; background: transparent;"_s);
+    lineaFila->addWidget(pregunta);
+    _enlaceRegistro =
+        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(EstiloLogin::azulEnlace), 12, QFont::Bold, linea);
+    lineaFila->addWidget(_enlaceRegistro);
+    lineaFila->addStretch(1);
+    filas->addWidget(linea);
+    connect(_enlaceRegistro, &EnlaceLogin::pulsado, this, [this] { setVista(LoginView::register_); });
+    filas->addStretch(1);
+
+    _desplazamiento->setWidget(formulario);
+    formulario->setAutoFillBackground(false); // setWidget lo pone
+    columna->addWidget(_desplazamiento, 1);
+    connect(_desplazamiento->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { colocarLista(); });
+    return caja;
+}
+
+// ── Cambio de vista ──────────────────────────────────────────────────────────────────────────
+
+void LoginScreen::setVista(LoginView vista)
+{
+    if (vista == _vista)
+        return;
+    _cerrarSugerenciasInmediato();
+    // Un cambio a medias termina en el acto: la caja que salía desaparece ya.
+    if (_saliente) {
+        if (_saliente == _cajaLogin)
+            _saliente->hide();
+        else
+            _saliente->deleteLater();
+    }
+    _saliente = _caja;
+    _finSaliente = _vista == LoginView::login ? -1.5 : 2.0;
+    _vista = vista;
+    QPointer<LoginScreen> vivo(this);
+    auto volver = [vivo] {
+        if (vivo)
+            vivo->setVista(LoginView::login);
+    };
+    switch (vista) {
+    case LoginView::login:
+        _caja = _cajaLogin;
+        _cajaLogin->show();
+        _inicioEntrante = -1.5;
+        break;
+    case LoginView::register_:
+        _caja = new RegisterBox(volver, this);
+        _inicioEntrante = 2.0;
+        break;
+    case LoginView::resetPassword:
+        _caja = new ResetPasswordBox(volver, this);
+        _inicioEntrante = 2.0;
+        break;
+    }
+    _caja->show();
+    _caja->raise();
+    _cambio->setValor(0.0);
+    _cambio->adelante(0.0);
+    colocarCajas();
+}
+
+// La caja centrada en la ventana, tan alta como pide (o como quepa); durante un cambio la que
+// entra baja o sube hasta su sitio (salida suave) y la que sale se va (entrada suave).
+void LoginScreen::colocarCajas()
+{
+    const QRect zona =
+        rect().adjusted(LoginScreenInterno::margenVentana, LoginScreenInterno::margenVentana,
+                        -LoginScreenInterno::margenVentana, -LoginScreenInterno::margenVentana);
+    auto geometria = [this, &zona](QWidget* caja) {
+        int ancho = std::min(anchoMaximoCaja, zona.width());
+        if (qobject_cast<RegisterBox*>(caja))
+            ancho = std::min(RegisterBox::lado, zona.width());
+        int natural = caja->sizeHint().height();
+        // La zona desplazable del formulario pide lo que mide el formulario entero.
+        if (caja == _cajaLogin && _desplazamiento->widget())
+            natural += _desplazamiento->widget()->sizeHint().height() - _desplazamiento->sizeHint().height();
+        const int alto = std::min(natural, zona.height());
+        return QRect(zona.left() + (zona.width() - ancho) / 2, zona.top() + (zona.height() - alto) / 2, ancho,
+                     alto);
+    };
+    const bool cambiando = _cambio->animando() && _saliente;
+    const double t = cambiando ? _cambio->valor() : 1.0;
+    if (_caja) {
+        QRect g = geometria(_caja);
+        const double desplazamiento = _inicioEntrante * (1.0 - Curva::salida()(t));
+        g.translate(0, static_cast<int>(std::lround(desplazamiento * g.height())));
+        _caja->setGeometry(g);
+    }
+    if (_saliente) {
+        QRect g = geometria(_saliente);
+        const double desplazamiento = _finSaliente * Curva::entrada()(t);
+        g.translate(0, static_cast<int>(std::lround(desplazamiento * g.height())));
+        _saliente->setGeometry(g);
+    }
+    colocarLista();
+}
+
+void LoginScreen::resizeEvent(QResizeEvent*)
+{
+    colocarCajas();
+}
+
+// Una caja que cambia de alto (secciones que crecen, errores bajo los campos) avisa aquí.
+bool LoginScreen::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::LayoutRequest)
+        colocarCajas();
+    return QWidget::event(evento);
+}
+
+// Fondo que cubre toda la pantalla y una sombra de 60 px en cada borde (negro a 102 → transparente).
+void LoginScreen::paintEvent(QPaintEvent*)
+{
+    QPainter pintor(this);
+    static const QImage fondo(Activos::ruta(u"lib/assets/fondo_blanco.jpg"_s));
+    if (fondo.isNull()) {
+        pintor.fillRect(rect(), Qt::white);
+    } else {
+        const QSizeF cubierto = QSizeF(fondo.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF destino(QPointF((width() - cubierto.width()) / 2, (height() - cubierto.height()) / 2),
+                             cubierto);
+        pintor.setRenderHint(QPainter::SmoothPixmapTransform);
+        pintor.drawImage(destino, fondo);
+    }
+    auto sombra = [&pintor](QRectF zona, QPointF desde, QPointF hasta) {
+        QLinearGradient g(desde, hasta);
+        g.setColorAt(0, QColor(0, 0, 0, 102));
+        g.setColorAt(1, QColor(0, 0, 0, 0));
+        pintor.fillRect(zona, g);
+    };
+    const double w = width(), h = height(), s = sombraBorde;
+    sombra(QRectF(0, 0, w, s), QPointF(0, 0), QPointF(0, s));
+    sombra(QRectF(0, h - s, w, s), QPointF(0, h), QPointF(0, h - s));
+    sombra(QRectF(0, 0, s, h), QPointF(0, 0), QPointF(s, 0));
+    sombra(QRectF(w - s, 0, s, h), QPointF(w, 0), QPointF(w - s, 0));
+}
+
+// ── Inicio de sesión ─────────────────────────────────────────────────────────────────────────
+
+bool LoginScreen::validar()
+{
+    // Se mira el texto tal cual: un campo de espacios pasa.
+    _correo->setError(_correo->texto().isEmpty() ? u"Ingresa tu correo"_s : QString());
+    _contrasena->setError(_contrasena->texto().isEmpty() ? u"Ingresa tu contraseña"_s : QString());
+    return _correo->error().isEmpty() && _contrasena->error().isEmpty();
+}
+
+void LoginScreen::setBusy(bool busy)
+{
+    _busy = busy;
+    _boton->setOcupado(busy);
+}
+
+void LoginScreen::mostrarError(const QString& mensaje)
+{
+    SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::bloqueado)),
+                           QColor::fromRgba(EstiloLogin::mensajeError));
+}
+
+void LoginScreen::mostrarPendiente(const QString& mensaje)
+{
+    SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::relojArena)),
+                           QColor::fromRgba(EstiloLogin::mensajePendiente));
+}
+
+// Reanuda en el hilo de la interfaz. Tras cada espera (comprobaciones, inicio, perfil, llavero)
+// comprueba que la pantalla sigue viva; si no, termina sin tocar nada. La contraseña solo va al
+// backend y al llavero, nunca a la salida de depuración.
+QCoro::Task<> LoginScreen::_login()
+{
+    const bool valido = validar();
+    colocarCajas();
+    if (_busy || !valido)
+        co_return;
+    setBusy(true);
+    QPointer<LoginScreen> vivo(this);
+    const QString email = _correo->texto().trimmed();
+    const QString password = _contrasena->texto().trimmed();
+    ClienteBackend* cliente = ClienteBackend::instancia();
+    if (!cliente) {
+        mostrarError(u"Error inesperado: "_s + u"el backend no está inicializado"_s);
+        setBusy(false);
+        co_return;
+    }
+    QPointer<ClienteBackend> backend(cliente);
+    nlohmann::ordered_json porCorreo = nlohmann::ordered_json::object();
+    porCorreo["p_email"] = email.toStdString();
+
+    const auto respuestaRegistrado = co_await cliente->rpc(u"email_ya_registrado"_s, porCorreo);
+    const auto registrado = LoginScreenInterno::booleanoDe(respuestaRegistrado, u"email_ya_registrado"_s);
+    if (!vivo)
+        co_return;
+    if (!registrado.ok() || !backend) {
+        mostrarError(u"Error inesperado: "_s + (registrado.ok() ? u"sin backend"_s : registrado.error()));
+        setBusy(false);
+        co_return;
+    }
+
+    if (!registrado.valor()) {
+        nlohmann::ordered_json conContrasena = porCorreo;
+        conContrasena["p_password"] = password.toStdString();
+        const auto respuestaPendiente =
+            co_await backend->rpc(u"peticion_pendiente_password_valida"_s, std::move(conContrasena));
+        const auto pendiente =
+            LoginScreenInterno::booleanoDe(respuestaPendiente, u"peticion_pendiente_password_valida"_s);
+        if (!vivo)
+            co_return;
+        if (!pendiente.ok())
+            mostrarError(u"Error inesperado: "_s + pendiente.error());
+        else if (pendiente.valor())
+            mostrarPendiente(LoginScreenInterno::mensajePendiente);
+        else
+            mostrarError(LoginScreenInterno::mensajeIncorrectos);
+        setBusy(false);
+        co_return;
+    }
+
+    const auto sesion = co_await backend->auth()->iniciarSesionConContrasena(email, password);
+    if (!vivo)
+        co_return;
+    if (!sesion.ok()) {
+        if (sesion.error().credencialesInvalidas()) {
+            RegistroAccesos::instancia().intentoFallido(email);
+            mostrarError(LoginScreenInterno::mensajeIncorrectos);
+        } else {
+            mostrarError(u"Error inesperado: "_s + LoginScreenInterno::textoError(sesion.error()));
+        }
+        setBusy(false);
+        co_return;
+    }
+    if (sesion.valor().usuario.is_null() || sesion.valor().usuarioId().isEmpty()) {
+        mostrarError(LoginScreenInterno::mensajeIncorrectos);
+        setBusy(false);
+        co_return;
+    }
+
+    RegistroAccesos::instancia().abrir(u"inicio_sesion"_s);
+
+    std::optional<QString> nombre;
+    std::optional<QString> imagen;
+    if (backend) {
+        const auto perfil = co_await backend->desde(u"usuarios"_s)
+                                .select(u"nombre, imagen"_s)
+                                .eq(u"email"_s, email)
+                                .limite(1)
+                                .quizaUnico()
+                                .ejecutar();
+        if (!vivo)
+            co_return;
+        if (perfil.ok()) {
+            nombre = LoginScreenInterno::textoDeFila(perfil.valor().datos, "nombre");
+            imagen = LoginScreenInterno::textoDeFila(perfil.valor().datos, "imagen");
+        }
+    }
+
+    const bool guardada = co_await CredentialsStorage::isSaved(email, password);
+    if (!vivo)
+        co_return;
+    if (guardada) {
+        // Se refresca en segundo plano para que el nombre y la foto sigan al perfil.
+        CredentialsStorage::saveAccount(email, password, nombre, imagen);
+    } else {
+        showSaveCredentialsPrompt(this, email, password, nombre, imagen);
+    }
+    setBusy(false);
+    irAPrincipal();
+}
+
+void LoginScreen::irAPrincipal()
+{
+    _cerrarSugerenciasInmediato();
+    const FabricaPrincipal* fabrica = FabricaPrincipal::de(this);
+    const auto& porDefecto = FabricaPrincipal::porDefecto();
+    QWidget* principal = fabrica ? fabrica->crearPrincipal() : porDefecto ? porDefecto() : nullptr;
+    Navegador* navegador = Navegador::de(this);
+    if (!principal || !navegador) {
+        delete principal;
+        return;
+    }
+    navegador->reemplazarTodas(principal, Transicion::fundidoEscala(700ms, 0.95, Curva::entradaSalida()));
+}
+
+// ── Cuentas guardadas ────────────────────────────────────────────────────────────────────────
+
+QCoro::Task<> LoginScreen::_cargarCuentasGuardadas()
+{
+    QPointer<LoginScreen> vivo(this);
+    auto cuentas = co_await CredentialsStorage::listAccounts();
+    if (!vivo)
+        co_return;
+    _cuentas = std::move(cuentas);
+    _cuentasCargadas = true;
+    if (_listaAbierta)
+        _listaAbierta->actualizar(_cuentas, _indiceResaltado);
+}
+
+void LoginScreen::_mostrarSugerenciasCuentas(CampoLogin* campo)
+{
+    _cerrarSugerenciasInmediato();
+    if (_cuentas.isEmpty())
+        return;
+    Navegador* navegador = Navegador::raizDe(this);
+    if (!navegador)
+        return;
+    _indiceResaltado = -1;
+    const double ancho = campo->width() > 0 ? campo->width() : 300;
+    QPointer<LoginScreen> vivo(this);
+    auto* lista = new CuentasGuardadasOverlay(
+        ancho, _cuentas, _indiceResaltado,
+        [vivo](QString email, QString password) {
+            if (vivo)
+                vivo->_elegirCuenta(email, password);
+        },
+        [vivo](QString email) {
+            if (vivo)
+                vivo->_quitarCuenta(std::move(email));
+        });
+    _listaAbierta = lista;
+    _campoLista = campo;
+    navegador->overlay()->insertar(lista, Overlay::Ajuste::Libre);
+    colocarLista();
+    escucharPulsacionesFuera(true);
+}
+
+// Bajo el campo: su borde izquierdo en el del campo y 4 px por debajo de él; oculta mientras el
+// campo no se ve.
+void LoginScreen::colocarLista()
+{
+    if (!_listaAbierta || !_campoLista)
+        return;
+    Navegador* navegador = Navegador::raizDe(this);
+    if (!navegador)
+        return;
+    const bool seVe = _campoLista->isVisible() && !_campoLista->visibleRegion().isEmpty();
+    const QPoint origen = _campoLista->mapTo(navegador, QPoint(0, 0));
+    const int alto = _campoLista->height() > 0 ? _campoLista->height() : 56;
+    _listaAbierta->move(origen.x() - CuentasGuardadasDropdown::margen,
+                        origen.y() + alto + 4 - CuentasGuardadasDropdown::margenArriba);
+    _listaAbierta->setVisible(seVe);
+}
+
+void LoginScreen::_elegirCuenta(const QString& email, const QString& password)
+{
+    _correo->setTexto(email);
+    _contrasena->setTexto(password);
+    _cerrarSugerencias();
+}
+
+// Reanuda tras el llavero y tras releer las cuentas; cada vez comprueba que la pantalla sigue.
+QCoro::Task<> LoginScreen::_quitarCuenta(QString email)
+{
+    QPointer<LoginScreen> vivo(this);
+    const auto quitada = co_await CredentialsStorage::removeAccount(email);
+    (void)quitada;
+    if (!vivo)
+        co_return;
+    co_await _cargarCuentasGuardadas();
+    if (!vivo)
+        co_return;
+    co_await _cerrarSugerencias();
+}
+
+// Reanuda al terminar la animación de cierre de la lista; no toca miembros después de esperar.
+QCoro::Task<> LoginScreen::_cerrarSugerencias()
+{
+    if (!_listaAbierta)
+        co_return;
+    QPointer<CuentasGuardadasOverlay> lista = _listaAbierta;
+    _listaAbierta = nullptr;
+    _campoLista = nullptr;
+    escucharPulsacionesFuera(false);
+    co_await lista->cerrar();
+    if (lista) {
+        if (Overlay* capa = Overlay::de(lista))
+            capa->quitar(lista);
+        else
+            lista->deleteLater();
+    }
+}
+
+void LoginScreen::_cerrarSugerenciasInmediato()
+{
+    escucharPulsacionesFuera(false);
+    if (_listaAbierta) {
+        QWidget* lista = _listaAbierta;
+        _listaAbierta = nullptr;
+        lista->hide();
+        if (Overlay* capa = Overlay::de(lista))
+            capa->quitar(lista);
+        else
+            lista->deleteLater();
+    }
+    _campoLista = nullptr;
+}
+
+// Mientras la lista está abierta, una pulsación fuera de ella la cierra; la pulsación sigue su
+// camino hasta lo que haya debajo.
+void LoginScreen::escucharPulsacionesFuera(bool escuchar)
+{
+    if (escuchar == _escuchandoFuera || !qApp)
+        return;
+    _escuchandoFuera = escuchar;
+    if (escuchar)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool LoginScreen::_manejarTeclaCampoCuenta(QKeyEvent* evento)
+{
+    if (!_listaAbierta || _cuentas.isEmpty())
+        return false;
+    const int n = static_cast<int>(_cuentas.size());
+    switch (evento->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        const int paso = evento->key() == Qt::Key_Down ? 1 : -1;
+        _indiceResaltado = std::clamp(_indiceResaltado + paso, 0, n - 1);
+        _listaAbierta->actualizar(_cuentas, _indiceResaltado);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (_indiceResaltado >= 0 && _indiceResaltado < n) {
+            const CuentaGuardada cuenta = _cuentas[_indiceResaltado];
+            _elegirCuenta(cuenta.email, cuenta.password);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool LoginScreen::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const auto tipo = evento->type();
+    if (_escuchandoFuera && tipo == QEvent::MouseButtonPress && objeto->isWidgetType()) {
+        // El filtro de la aplicación ve la pulsación otra vez por cada padre al que se propaga:
+        // cuenta solo la primera.
+        auto* raton = static_cast<QMouseEvent*>(evento);
+        if (raton->timestamp() != _ultimaPulsacion) {
+            _ultimaPulsacion = raton->timestamp();
+            QWidget* lista = _listaAbierta;
+            const QPoint global = raton->globalPosition().toPoint();
+            const bool dentro =
+                lista && lista->isVisible() && lista->rect().contains(lista->mapFromGlobal(global));
+            if (!dentro) {
+                _cerrarSugerencias();
+                return false;
+            }
+        }
+    }
+    for (CampoLogin* campo : {_correo, _contrasena}) {
+        if (!campo || (objeto != campo && objeto != campo->edicion()))
+            continue;
+        if (tipo == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+            // El ojo de la contraseña no abre la lista.
+            if (objeto == campo &&
+                campo->zonaOjo().contains(static_cast<QMouseEvent*>(evento)->position().toPoint()))
+                return false;
+            _mostrarSugerenciasCuentas(campo);
+            return false;
+        }
+        if (objeto == campo->edicion() && tipo == QEvent::KeyPress)
+            return _manejarTeclaCampoCuenta(static_cast<QKeyEvent*>(evento));
+        if (objeto == campo && (tipo == QEvent::Move || tipo == QEvent::Resize))
+            colocarLista();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

@@ -1,0 +1,480 @@
+#include "ResetPasswordBox.h"
+
+#include "BotonCarga.h"
+#include "CajaTranslucida.h"
+#include "CampoLogin.h"
+#include "EnlaceLogin.h"
+#include "EstiloLogin.h"
+#include "GlifoLogin.h"
+#include "IconosLogin.h"
+#include "Main/Shell/SnackBarUtils.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Fuentes/Fuentes.h"
+#include "SeccionCreciente.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+
+using namespace Qt::StringLiterals;
+
+namespace ResetPasswordBoxInterno {
+
+constexpr int relleno = 24;
+
+QFont fuente(double px, QFont::Weight peso = QFont::Normal)
+{
+    return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), px, peso);
+}
+
+bool correoValido(const QString& correo)
+{
+    static const QRegularExpression regla(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"_s);
+    return regla.match(correo).hasMatch();
+}
+
+CampoLogin::Bordes bordes()
+{
+    return {QColor::fromRgba(EstiloLogin::grisBorde), 1.5, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0};
+}
+
+EnlaceLogin* botonTexto(const QString& texto, QColor color, QWidget* padre)
+{
+    auto* boton = new EnlaceLogin(texto, std::move(color), 13, QFont::Medium, padre);
+    boton->setSubrayado(false);
+    return boton;
+}
+
+// Estado HTTP de una llamada a una función del borde: 0 si no hubo respuesta 2xx.
+int estadoDe(const ResultadoBackend<RespuestaFuncionBackend>& r)
+{
+    return r.ok() ? r.valor().estado : 0;
+}
+
+} // namespace ResetPasswordBoxInterno
+
+ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padre)
+    : QWidget(padre), _onVolver(std::move(onVolver)),
+      _correo(new CampoLogin(IconosLogin::correoAlt, QString())), _codigo(new CampoLogin(0, QString()))
+{
+    // La caja se desplaza por dentro cuando la ventana es demasiado baja.
+    auto* marco = new CajaTranslucida(this);
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(marco);
+    auto* interior = new QVBoxLayout(marco);
+    interior->setContentsMargins(3, 3, 3, 3);
+    _desplazamiento = new QScrollArea(marco);
+    _desplazamiento->setFrameShape(QFrame::NoFrame);
+    _desplazamiento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _desplazamiento->setWidgetResizable(true);
+    _desplazamiento->viewport()->setAutoFillBackground(false);
+    interior->addWidget(_desplazamiento);
+    auto* fondo = new QWidget;
+    _contenido = fondo;
+    auto* columna = new QVBoxLayout(fondo);
+    const int relleno = ResetPasswordBoxInterno::relleno - 3;
+    columna->setContentsMargins(relleno, relleno, relleno, relleno);
+    columna->setSpacing(0);
+
+    // Cabecera: volver, título y la línea del paso.
+    auto* cabecera = new QHBoxLayout;
+    cabecera->setSpacing(12);
+    auto* atras =
+        new GlifoLogin(IconosLogin::flechaAtras, 18, QColor(0x42, 0x42, 0x42), QSize(36, 36), fondo);
+    atras->setFondo(QColor(255, 255, 255, 150), QColor(0xC8, 0xC8, 0xC8), 1.0, 8);
+    atras->setPulsable(true);
+    connect(atras, &GlifoLogin::pulsado, this, [this] {
+        if (_onVolver)
+            _onVolver();
+    });
+    cabecera->addWidget(atras, 0, Qt::AlignTop);
+    auto* textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    auto* titulo = new QLabel(u"Restablecer contraseña"_s, fondo);
+    titulo->setFont(ResetPasswordBoxInterno::fuente(18, QFont::Bold));
+    titulo->setStyleSheet(u"color: #1a1a1a; background: transparent;"_s);
+    textos->addWidget(titulo);
+    _subtitulo = new QLabel(fondo);
+    _subtitulo->setWordWrap(true);
+    _subtitulo->setFont(ResetPasswordBoxInterno::fuente(13));
+    _subtitulo->setStyleSheet(u"color: #616161; background: transparent;"_s);
+    textos->addWidget(_subtitulo);
+    cabecera->addLayout(textos, 1);
+    columna->addLayout(cabecera);
+    columna->addSpacing(18);
+
+    auto* icono = new GlifoLogin(IconosLogin::candadoReinicio, 30, QColor::fromRgba(EstiloLogin::rojoMarca),
+                                 QSize(64, 64), fondo);
+    icono->setFondo(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.10),
+                    EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.6), 1.0);
+    columna->addWidget(icono, 0, Qt::AlignHCenter);
+    columna->addSpacing(18);
+
+    columna->addWidget(_label(u"CORREO ELECTRÓNICO"_s));
+    columna->addSpacing(6);
+    _correo->setParent(fondo);
+    _correo->setBordes(ResetPasswordBoxInterno::bordes());
+    _correo->setPista(u"tucorreo@empresa.com"_s);
+    _correo->edicion()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    columna->addWidget(_correo);
+
+    // Código: aparece creciendo desde el paso del código.
+    auto* bloqueCodigo = new QWidget;
+    auto* columnaCodigo = new QVBoxLayout(bloqueCodigo);
+    columnaCodigo->setContentsMargins(0, 16, 0, 0);
+    columnaCodigo->setSpacing(6);
+    columnaCodigo->addWidget(_label(u"CÓDIGO DE 6 DÍGITOS"_s));
+    _codigo->setParent(bloqueCodigo);
+    _codigo->setBordes(ResetPasswordBoxInterno::bordes());
+    QFont fuenteCodigo = ResetPasswordBoxInterno::fuente(26, QFont::Bold);
+    fuenteCodigo.setLetterSpacing(QFont::AbsoluteSpacing, 12);
+    _codigo->edicion()->setFont(fuenteCodigo);
+    _codigo->edicion()->setAlignment(Qt::AlignCenter);
+    _codigo->edicion()->setMaxLength(6);
+    _codigo->edicion()->setInputMethodHints(Qt::ImhDigitsOnly);
+    _codigo->edicion()->setStyleSheet(u"QLineEdit { background: transparent; color: #be2918; }"_s);
+    QPalette paleta = _codigo->edicion()->palette();
+    paleta.setColor(QPalette::PlaceholderText, QColor(0xC8, 0xC8, 0xC8));
+    _codigo->edicion()->setPalette(paleta);
+    _codigo->setPista(u"······"_s);
+    columnaCodigo->addWidget(_codigo);
+    _seccionCodigo = new SeccionCreciente(bloqueCodigo, fondo);
+    columna->addWidget(_seccionCodigo);
+
+    // Línea de error.
+    _lineaError = new QWidget(fondo);
+    auto* filaError = new QHBoxLayout(_lineaError);
+    filaError->setContentsMargins(0, 10, 0, 0);
+    filaError->setSpacing(6);
+    filaError->addWidget(new GlifoLogin(IconosLogin::error, 16, QColor::fromRgba(EstiloLogin::rojoMarca),
+                                        QSize(18, 18), _lineaError));
+    _textoError = new QLabel(_lineaError);
+    _textoError->setWordWrap(true);
+    _textoError->setFont(ResetPasswordBoxInterno::fuente(12));
+    _textoError->setStyleSheet(u"color: #be2918; background: transparent;"_s);
+    filaError->addWidget(_textoError, 1);
+    _lineaError->hide();
+    columna->addWidget(_lineaError);
+
+    _seccionContrasena = new SeccionCreciente(_camposContrasena(), fondo);
+    columna->addWidget(_seccionContrasena);
+
+    columna->addSpacing(20);
+    _boton = new BotonCarga(u"Enviar código"_s, fondo);
+    _boton->setTamanoTexto(16);
+    _boton->setAlto(48);
+    _boton->setRadio(6);
+    columna->addWidget(_boton);
+    connect(_boton, &BotonCarga::pulsado, this, [this] { alPulsarPrincipal(); });
+
+    columna->addSpacing(6);
+    _corregirCodigo =
+        ResetPasswordBoxInterno::botonTexto(u"Corregir código"_s, QColor(0x61, 0x61, 0x61), fondo);
+    columna->addWidget(_corregirCodigo, 0, Qt::AlignHCenter);
+    connect(_corregirCodigo, &EnlaceLogin::pulsado, this, [this] {
+        _codigoVerificado = false;
+        _nueva->setTexto(QString());
+        _confirmar->setTexto(QString());
+        setError(std::nullopt);
+        actualizar();
+    });
+
+    _filaCodigo = new QWidget(fondo);
+    auto* filaCodigo = new QHBoxLayout(_filaCodigo);
+    filaCodigo->setContentsMargins(0, 0, 0, 0);
+    filaCodigo->setSpacing(4);
+    filaCodigo->addStretch(1);
+    _reenviar = ResetPasswordBoxInterno::botonTexto(u"Reenviar código"_s,
+                                                    QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    filaCodigo->addWidget(_reenviar);
+    auto* punto = new QLabel(u"·"_s, _filaCodigo);
+    punto->setStyleSheet(u"color: #9e9e9e; background: transparent;"_s);
+    filaCodigo->addWidget(punto);
+    _cambiarCorreo = ResetPasswordBoxInterno::botonTexto(
+        u"Cambiar correo"_s, QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    filaCodigo->addWidget(_cambiarCorreo);
+    filaCodigo->addStretch(1);
+    columna->addWidget(_filaCodigo);
+    connect(_reenviar, &EnlaceLogin::pulsado, this, [this] {
+        if (!_enviando)
+            _enviarCodigo();
+    });
+    connect(_cambiarCorreo, &EnlaceLogin::pulsado, this, [this] {
+        _codigoEnviado = false;
+        _codigo->setTexto(QString());
+        setError(std::nullopt);
+        actualizar();
+    });
+
+    columna->addSpacing(10);
+    _volver =
+        new EnlaceLogin(u"Volver al inicio de sesión"_s, QColor(0x42, 0x42, 0x42), 13, QFont::Medium, fondo);
+    columna->addWidget(_volver, 0, Qt::AlignHCenter);
+    connect(_volver, &EnlaceLogin::pulsado, this, [this] {
+        if (_onVolver)
+            _onVolver();
+    });
+    columna->addStretch(1);
+    _desplazamiento->setWidget(fondo);
+    fondo->setAutoFillBackground(false); // setWidget lo pone
+    fondo->installEventFilter(this);
+
+    // Escribir en cualquier campo borra el error.
+    for (CampoLogin* campo : {_correo, _codigo, _nueva, _confirmar}) {
+        connect(campo, &CampoLogin::textoCambiado, this, [this] {
+            if (_error)
+                setError(std::nullopt);
+        });
+    }
+    actualizar();
+}
+
+ResetPasswordBox::~ResetPasswordBox() = default;
+
+QSize ResetPasswordBox::sizeHint() const
+{
+    return QSize(ancho, _contenido->sizeHint().height() + 6);
+}
+
+// Cuando el contenido cambia de alto (secciones que crecen, la línea de error), la caja también.
+bool ResetPasswordBox::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _contenido && evento->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(objeto, evento);
+}
+
+QLabel* ResetPasswordBox::_label(const QString& texto)
+{
+    auto* etiqueta = new QLabel(texto);
+    QFont f = ResetPasswordBoxInterno::fuente(11, QFont::DemiBold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    etiqueta->setFont(f);
+    etiqueta->setStyleSheet(u"color: #757575; background: transparent;"_s);
+    return etiqueta;
+}
+
+QWidget* ResetPasswordBox::_camposContrasena()
+{
+    auto* bloque = new QWidget;
+    auto* columna = new QVBoxLayout(bloque);
+    columna->setContentsMargins(0, 16, 0, 0);
+    columna->setSpacing(6);
+
+    auto* aviso = new QWidget(bloque);
+    aviso->setStyleSheet(u"background: rgba(99, 168, 48, 30); border-radius: 8px;"_s);
+    aviso->setAttribute(Qt::WA_StyledBackground);
+    auto* filaAviso = new QHBoxLayout(aviso);
+    filaAviso->setContentsMargins(12, 10, 12, 10);
+    filaAviso->setSpacing(8);
+    filaAviso->addWidget(
+        new GlifoLogin(IconosLogin::checkCirculo, 18, QColor(0x2E, 0x7D, 0x32), QSize(20, 20), aviso));
+    auto* textoAviso = new QLabel(u"Código verificado. Elige tu nueva contraseña."_s, aviso);
+    textoAviso->setFont(ResetPasswordBoxInterno::fuente(12, QFont::Medium));
+    textoAviso->setStyleSheet(u"color: #2e7d32; background: transparent;"_s);
+    filaAviso->addWidget(textoAviso, 1);
+    columna->addWidget(aviso);
+    columna->addSpacing(10);
+
+    auto campo = [this, bloque](const QString& pista, bool* ver) {
+        auto* c = new CampoLogin(IconosLogin::candado, QString(), bloque);
+        c->setBordes(ResetPasswordBoxInterno::bordes());
+        c->setPista(pista);
+        c->setOculto(true);
+        c->setIconoOjo(IconosLogin::ojo);
+        connect(c, &CampoLogin::ojoPulsado, this, [c, ver] {
+            *ver = !*ver;
+            c->setOculto(!*ver);
+            c->setIconoOjo(*ver ? IconosLogin::ojoTachado : IconosLogin::ojo);
+        });
+        return c;
+    };
+    columna->addWidget(_label(u"NUEVA CONTRASEÑA"_s));
+    _nueva = campo(u"Mínimo 6 caracteres"_s, &_verNueva);
+    columna->addWidget(_nueva);
+    columna->addSpacing(10);
+    columna->addWidget(_label(u"CONFIRMAR CONTRASEÑA"_s));
+    _confirmar = campo(u"Repite la contraseña"_s, &_verConfirmar);
+    columna->addWidget(_confirmar);
+    return bloque;
+}
+
+ResetPasswordBox::Paso ResetPasswordBox::paso() const
+{
+    if (_codigoVerificado)
+        return Paso::contrasena;
+    return _codigoEnviado ? Paso::codigo : Paso::correo;
+}
+
+QString ResetPasswordBox::subtitulo() const
+{
+    switch (paso()) {
+    case Paso::correo:
+        return u"Escribe tu correo y te enviaremos un código para restablecer tu contraseña."_s;
+    case Paso::codigo:
+        return u"Introduce el código de 6 dígitos que te hemos enviado."_s;
+    case Paso::contrasena:
+        return u"Elige tu nueva contraseña."_s;
+    }
+    return {};
+}
+
+void ResetPasswordBox::setError(std::optional<QString> error)
+{
+    _error = std::move(error);
+    actualizar();
+}
+
+void ResetPasswordBox::actualizar()
+{
+    const Paso p = paso();
+    _subtitulo->setText(subtitulo());
+    _correo->setEditable(p == Paso::correo);
+    _codigo->setEditable(p == Paso::codigo);
+    _seccionCodigo->mostrar(p != Paso::correo);
+    _seccionContrasena->mostrar(p == Paso::contrasena);
+    if (p == Paso::contrasena)
+        _codigo->setBordeForzado(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.35), 1.5);
+    else if (p == Paso::codigo && _error)
+        _codigo->setBordeForzado(QColor::fromRgba(EstiloLogin::rojoMarca), 1.5); // _errorBorder
+    else
+        _codigo->setBordeForzado(QColor(), 0);
+    _lineaError->setVisible(_error.has_value());
+    _textoError->setText(_error.value_or(QString()));
+    _boton->setTexto(p == Paso::correo   ? u"Enviar código"_s
+                     : p == Paso::codigo ? u"Continuar"_s
+                                         : u"Cambiar contraseña"_s);
+    _boton->setOcupado(ocupada());
+    _corregirCodigo->setVisible(p == Paso::contrasena);
+    _filaCodigo->setVisible(p == Paso::codigo);
+    _reenviar->setActivo(!_enviando);
+}
+
+void ResetPasswordBox::alPulsarPrincipal()
+{
+    if (ocupada())
+        return;
+    switch (paso()) {
+    case Paso::correo:
+        _enviarCodigo();
+        break;
+    case Paso::codigo:
+        _verificarCodigo();
+        break;
+    case Paso::contrasena:
+        _cambiarContrasena();
+        break;
+    }
+}
+
+QCoro::Task<> ResetPasswordBox::_enviarCodigo()
+{
+    const QString email = _correo->texto().trimmed();
+    if (email.isEmpty() || !ResetPasswordBoxInterno::correoValido(email)) {
+        setError(u"Introduce un correo electrónico válido"_s);
+        co_return;
+    }
+    _enviando = true;
+    setError(std::nullopt);
+    QPointer<ResetPasswordBox> vivo(this);
+    QPointer<ClienteBackend> cliente(ClienteBackend::instancia());
+    nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
+    cuerpo["email"] = email.toStdString();
+    ResultadoBackend<RespuestaFuncionBackend> r(ErrorBackend::deRed(u"sin backend"_s));
+    if (cliente)
+        r = co_await cliente->invocar(u"reset-user-password"_s, std::move(cuerpo));
+    if (!vivo)
+        co_return;
+    if (r.ok()) {
+        _codigoEnviado = true;
+        SnackBarUtils::mostrar(this, u"Si existe una cuenta con ese correo, te hemos enviado un código."_s,
+                               QString(QChar(IconosLogin::correoLeido)),
+                               QColor::fromRgba(EstiloLogin::mensajeExitoOscuro));
+    } else {
+        _error = u"No se pudo enviar el código. Inténtalo de nuevo."_s;
+    }
+    _enviando = false;
+    actualizar();
+}
+
+QCoro::Task<> ResetPasswordBox::_verificarCodigo()
+{
+    const QString email = _correo->texto().trimmed();
+    const QString codigo = _codigo->texto().trimmed();
+    if (email.isEmpty()) {
+        setError(u"Introduce tu correo electrónico"_s);
+        co_return;
+    }
+    // Un código con un blanco en un extremo se queda en cinco: no pasa.
+    if (codigo.size() != 6) {
+        setError(u"El código debe tener exactamente 6 dígitos"_s);
+        co_return;
+    }
+    _verificando = true;
+    setError(std::nullopt);
+    QPointer<ResetPasswordBox> vivo(this);
+    QPointer<ClienteBackend> cliente(ClienteBackend::instancia());
+    nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
+    cuerpo["email"] = email.toStdString();
+    cuerpo["code"] = codigo.toStdString();
+    ResultadoBackend<RespuestaFuncionBackend> r(ErrorBackend::deRed(u"sin backend"_s));
+    if (cliente)
+        r = co_await cliente->invocar(u"check-reset-code"_s, std::move(cuerpo));
+    if (!vivo)
+        co_return;
+    if (ResetPasswordBoxInterno::estadoDe(r) == 200)
+        _codigoVerificado = true;
+    else
+        _error = u"Correo o código incorrecto"_s;
+    _verificando = false;
+    actualizar();
+}
+
+// La contraseña nueva se recorta como la del inicio de sesión: con blancos alrededor no se podría
+// usar nunca para entrar.
+QCoro::Task<> ResetPasswordBox::_cambiarContrasena()
+{
+    const QString nueva = _nueva->texto().trimmed();
+    const QString confirmacion = _confirmar->texto().trimmed();
+    if (nueva.isEmpty() || confirmacion.isEmpty()) {
+        setError(u"Introduce y confirma la nueva contraseña"_s);
+        co_return;
+    }
+    if (nueva != confirmacion) {
+        setError(u"Las contraseñas no coinciden"_s);
+        co_return;
+    }
+    if (nueva.size() < 6) {
+        setError(u"La contraseña debe tener al menos 6 caracteres"_s);
+        co_return;
+    }
+    _cambiando = true;
+    setError(std::nullopt);
+    QPointer<ResetPasswordBox> vivo(this);
+    QPointer<ClienteBackend> cliente(ClienteBackend::instancia());
+    nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
+    cuerpo["email"] = _correo->texto().trimmed().toStdString();
+    cuerpo["code"] = _codigo->texto().trimmed().toStdString();
+    cuerpo["new_password"] = nueva.toStdString();
+    ResultadoBackend<RespuestaFuncionBackend> r(ErrorBackend::deRed(u"sin backend"_s));
+    if (cliente)
+        r = co_await cliente->invocar(u"verify-reset-code"_s, cuerpo);
+    if (!vivo)
+        co_return;
+    _cambiando = false;
+    if (ResetPasswordBoxInterno::estadoDe(r) == 200) {
+        actualizar();
+        SnackBarUtils::mostrar(this, u"Contraseña cambiada correctamente. Ya puedes iniciar sesión."_s,
+                               QString(QChar(IconosLogin::checkCirculo)),
+                               QColor::fromRgba(EstiloLogin::mensajeExitoOscuro));
+        if (_onVolver)
+            _onVolver();
+        co_return;
+    }
+    _error = u"No se pudo cambiar la contraseña"_s;
+    actualizar();
+}

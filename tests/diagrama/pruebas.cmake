@@ -1,9 +1,0 @@
-velmora_test(pruebas_diagrama
-  ReferenciasTest.cpp
-  ElementoBaseTest.cpp
-  DocumentoTest.cpp
-  TiposElementoTest.cpp
-  ServiciosVecinosTest.cpp
-  LecturaTiposTest.cpp
-  GeometriaHuecosTest.cpp
-  CopiasTest.cpp)

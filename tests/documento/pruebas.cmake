@@ -1,0 +1,9 @@
+velmora_test(pruebas_documento
+  CopiasTest.cpp
+  DocumentoTest.cpp
+  ElementoBaseTest.cpp
+  LecturaTiposTest.cpp
+  ReferenciasTest.cpp
+  ServiciosVecinosTest.cpp
+  TiposElementoTest.cpp
+  UtilDiagrama.h)
