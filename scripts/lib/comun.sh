@@ -12,6 +12,9 @@ instalar_dependencias() {
 # Configura (si hace falta) y construye. $1: objetivo opcional.
 construir() {
   local tipo=${VELMORA_TIPO_BUILD:-Release}
+  # ccache con la cabecera precompilada y rutas relativas a la raíz: un clon nuevo aprovecha la caché.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$VELMORA_RAIZ}
   if [ ! -f "$VELMORA_BUILD/build.ninja" ]; then
     cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$tipo" >&2
   fi
