@@ -4,4 +4,5 @@ velmora_test(pruebas_iconos
   DefinicionIconoTest.cpp
   FormaTest.cpp
   JsonIconoTest.cpp
-  RegistroIconosTest.cpp)
+  RegistroIconosTest.cpp
+  SincronizacionIconosTest.cpp)
