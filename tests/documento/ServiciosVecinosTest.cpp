@@ -44,12 +44,12 @@ TEST(ValoresVivos, TextoSegunLaForma)
 
 RegistroIconos registro()
 {
-    RegistroIconos r;
-    r.fijarDefiniciones({DefinicionIcono(u"bomba"_s, {VarianteIcono{u"off"_s, 0.0, {}, {}, false},
-                                                      VarianteIcono{u"on"_s, 1.0, {}, {}, true},
-                                                      VarianteIcono{u"alta"_s, {}, 50.0, 100.0, false},
-                                                      VarianteIcono{u"alarma"_s, {}, {}, {}, false}})});
-    return r;
+    return RegistroIconos({std::make_shared<const DefinicionIcono>(
+        u"bomba"_s, u"Bomba"_s,
+        QList<VarianteIcono>{VarianteIcono{u"off"_s, u"off"_s, {}, 0.0, {}, {}, false},
+                             VarianteIcono{u"on"_s, u"on"_s, {}, 1.0, {}, {}, true},
+                             VarianteIcono{u"alta"_s, u"alta"_s, {}, {}, 50.0, 100.0, false},
+                             VarianteIcono{u"alarma"_s, u"alarma"_s, {}, {}, {}, {}, false}})});
 }
 
 struct CasoVariante

@@ -21,19 +21,18 @@ const VarianteIcono* DefinicionIcono::porValor(double x) const
     for (const auto& v : _variantes)
         if (v.valor && std::abs(*v.valor - x) < tolerancia)
             return &v;
-    for (const auto& v : _variantes) {
-        if (!v.minimo && !v.maximo)
-            continue;
-        if (v.minimo && !(x >= *v.minimo - tolerancia))
-            continue;
-        if (v.maximo && !(x < *v.maximo - tolerancia))
-            continue;
-        return &v;
-    }
+    for (const auto& v : _variantes)
+        if (v.enRango(x))
+            return &v;
     if (std::abs(x) < tolerancia)
         return &_variantes.first();
     for (const auto& v : _variantes)
-        if (v.activo)
+        if (v.activa)
             return &v;
     return &_variantes.last();
+}
+
+DefinicionIcono DefinicionIcono::conPuertos(QList<PuertoIcono> puertos) const
+{
+    return DefinicionIcono(_id, _nombre, _variantes, _grupo, std::move(puertos), _tinta);
 }

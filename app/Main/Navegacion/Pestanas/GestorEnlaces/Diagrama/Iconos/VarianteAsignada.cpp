@@ -5,7 +5,7 @@
 const VarianteIcono* varianteAsignada(const RegistroIconos& registro, const IconoAsignado& icono,
                                       std::optional<double> valor)
 {
-    const DefinicionIcono* definicion = registro.porId(icono.icono());
+    const PunteroIcono definicion = registro.porId(icono.icono());
     if (!definicion)
         return nullptr;
     if (icono.fijo() || !valor)
@@ -14,4 +14,9 @@ const VarianteIcono* varianteAsignada(const RegistroIconos& registro, const Icon
         if (regla.cumple(*valor))
             return definicion->variante(regla.variante());
     return definicion->porValor(*valor);
+}
+
+const VarianteIcono* varianteAsignada(const IconoAsignado& icono, std::optional<double> valor)
+{
+    return varianteAsignada(RegistroIconos::instancia(), icono, valor);
 }
