@@ -1,6 +1,6 @@
 #include "BotonCarga.h"
 
-#include "EstiloLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -87,7 +87,7 @@ void BotonCarga::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
-    QColor fondo = QColor::fromRgba(EstiloLogin::rojoMarca);
+    QColor fondo = QColor::fromRgba(Tokens::rojoMarca);
     if (_encima && !_ocupado && _colorEncima.isValid())
         fondo = _colorEncima;
     if (_apretado && !_ocupado)

@@ -1,7 +1,7 @@
 #include "CampoLogin.h"
 
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -34,7 +34,7 @@ using namespace CampoLoginInterno;
 CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
     : QWidget(padre), _icono(icono),
       _etiqueta(std::move(etiqueta)), _bordes{QColor(0xC8, 0xC8, 0xC8), 1.0,
-                                              QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0},
+                                              QColor::fromRgba(Tokens::Login::bordeFoco), 2.0},
       _edicion(new QLineEdit(this)), _subida(new Animacion(150ms, this))
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -190,7 +190,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
         ancho = _anchoForzado;
     }
     if (conError) {
-        borde = QColor::fromRgba(EstiloLogin::mensajeError);
+        borde = QColor::fromRgba(Tokens::Mensaje::error);
         ancho = foco ? 2.0 : 1.5;
     }
 
@@ -217,7 +217,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
         radio);
     pintor.restore();
 
-    const QColor tinta = conError ? QColor::fromRgba(EstiloLogin::mensajeError)
+    const QColor tinta = conError ? QColor::fromRgba(Tokens::Mensaje::error)
                          : foco   ? _bordes.foco
                                   : QColor(0x61, 0x61, 0x61);
     if (_icono)
@@ -242,7 +242,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
 
     if (conError) {
         pintor.setFont(fuente(12));
-        pintor.setPen(QColor::fromRgba(EstiloLogin::mensajeError));
+        pintor.setPen(QColor::fromRgba(Tokens::Mensaje::error));
         pintor.drawText(QRectF(14, altoCampo + 2, width() - 28, altoError - 4),
                         Qt::AlignLeft | Qt::AlignVCenter, _error);
     }

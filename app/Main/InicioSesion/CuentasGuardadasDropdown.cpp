@@ -1,8 +1,8 @@
 #include "CuentasGuardadasDropdown.h"
 
 #include "CuentaGuardadaTile.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QPainter>
@@ -146,7 +146,7 @@ void CuentasGuardadasDropdown::paintEvent(QPaintEvent*)
     const QRectF encabezado(t.left() + 14, t.top(), t.width() - 28,
                             CuentasGuardadasDropdownInterno::altoEncabezado);
     IconosLogin::pintar(pintor, QRectF(encabezado.left(), encabezado.center().y() - 8, 16, 16),
-                        IconosLogin::insignia, 15, EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.7));
+                        IconosLogin::insignia, 15, Tokens::conAlfa(Tokens::rojoMarca, 0.7));
     pintor.setPen(QColor(0, 0, 0, 115));
     pintor.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 11, QFont::Bold));
     pintor.drawText(encabezado.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,

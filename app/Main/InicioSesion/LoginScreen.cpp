@@ -6,12 +6,12 @@
 #include "CredentialsStorage.h"
 #include "CuentasGuardadasOverlay.h"
 #include "EnlaceLogin.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
 #include "LogoCarousel.h"
 #include "Main/Arranque/RegistroAccesos.h"
 #include "Main/Shell/FabricaPrincipal.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -173,8 +173,8 @@ QWidget* LoginScreen::_loginBox()
     }
 
     filas->addSpacing(8);
-    _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(EstiloLogin::rojoMarca),
-                                    12, QFont::DemiBold, formulario);
+    _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(Tokens::rojoMarca), 12,
+                                    QFont::DemiBold, formulario);
     filas->addWidget(_enlaceOlvido, 0, Qt::AlignRight);
     connect(_enlaceOlvido, &EnlaceLogin::pulsado, this, [this] { setVista(LoginView::resetPassword); });
 
@@ -198,7 +198,7 @@ QWidget* LoginScreen::_loginBox()
     pregunta->setStyleSheet(u"color: #1a1a1a; background: transparent;"_s);
     lineaFila->addWidget(pregunta);
     _enlaceRegistro =
-        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(EstiloLogin::azulEnlace), 12, QFont::Bold, linea);
+        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(Tokens::Login::enlace), 12, QFont::Bold, linea);
     lineaFila->addWidget(_enlaceRegistro);
     lineaFila->addStretch(1);
     filas->addWidget(linea);
@@ -352,13 +352,13 @@ void LoginScreen::setBusy(bool busy)
 void LoginScreen::mostrarError(const QString& mensaje)
 {
     SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::bloqueado)),
-                           QColor::fromRgba(EstiloLogin::mensajeError));
+                           QColor::fromRgba(Tokens::Mensaje::error));
 }
 
 void LoginScreen::mostrarPendiente(const QString& mensaje)
 {
     SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::relojArena)),
-                           QColor::fromRgba(EstiloLogin::mensajePendiente));
+                           QColor::fromRgba(Tokens::Mensaje::aviso));
 }
 
 // Reanuda en el hilo de la interfaz. Tras cada espera (comprobaciones, inicio, perfil, llavero)

@@ -4,10 +4,10 @@
 #include "CajaTranslucida.h"
 #include "CampoLogin.h"
 #include "EnlaceLogin.h"
-#include "EstiloLogin.h"
 #include "GlifoLogin.h"
 #include "IconosLogin.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "SeccionCreciente.h"
@@ -38,7 +38,8 @@ bool correoValido(const QString& correo)
 
 CampoLogin::Bordes bordes()
 {
-    return {QColor::fromRgba(EstiloLogin::grisBorde), 1.5, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0};
+    return {QColor::fromRgba(Tokens::Login::bordeReposo), 1.5, QColor::fromRgba(Tokens::Login::bordeFoco),
+            2.0};
 }
 
 EnlaceLogin* botonTexto(const QString& texto, QColor color, QWidget* padre)
@@ -107,10 +108,9 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     columna->addLayout(cabecera);
     columna->addSpacing(18);
 
-    auto* icono = new GlifoLogin(IconosLogin::candadoReinicio, 30, QColor::fromRgba(EstiloLogin::rojoMarca),
+    auto* icono = new GlifoLogin(IconosLogin::candadoReinicio, 30, QColor::fromRgba(Tokens::rojoMarca),
                                  QSize(64, 64), fondo);
-    icono->setFondo(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.10),
-                    EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.6), 1.0);
+    icono->setFondo(Tokens::conAlfa(Tokens::rojoMarca, 0.10), Tokens::conAlfa(Tokens::rojoMarca, 0.6), 1.0);
     columna->addWidget(icono, 0, Qt::AlignHCenter);
     columna->addSpacing(18);
 
@@ -150,7 +150,7 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     auto* filaError = new QHBoxLayout(_lineaError);
     filaError->setContentsMargins(0, 10, 0, 0);
     filaError->setSpacing(6);
-    filaError->addWidget(new GlifoLogin(IconosLogin::error, 16, QColor::fromRgba(EstiloLogin::rojoMarca),
+    filaError->addWidget(new GlifoLogin(IconosLogin::error, 16, QColor::fromRgba(Tokens::rojoMarca),
                                         QSize(18, 18), _lineaError));
     _textoError = new QLabel(_lineaError);
     _textoError->setWordWrap(true);
@@ -188,14 +188,14 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     filaCodigo->setContentsMargins(0, 0, 0, 0);
     filaCodigo->setSpacing(4);
     filaCodigo->addStretch(1);
-    _reenviar = ResetPasswordBoxInterno::botonTexto(u"Reenviar código"_s,
-                                                    QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    _reenviar = ResetPasswordBoxInterno::botonTexto(u"Reenviar código"_s, QColor::fromRgba(Tokens::rojoMarca),
+                                                    _filaCodigo);
     filaCodigo->addWidget(_reenviar);
     auto* punto = new QLabel(u"·"_s, _filaCodigo);
     punto->setStyleSheet(u"color: #9e9e9e; background: transparent;"_s);
     filaCodigo->addWidget(punto);
-    _cambiarCorreo = ResetPasswordBoxInterno::botonTexto(
-        u"Cambiar correo"_s, QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    _cambiarCorreo = ResetPasswordBoxInterno::botonTexto(u"Cambiar correo"_s,
+                                                         QColor::fromRgba(Tokens::rojoMarca), _filaCodigo);
     filaCodigo->addWidget(_cambiarCorreo);
     filaCodigo->addStretch(1);
     columna->addWidget(_filaCodigo);
@@ -338,9 +338,9 @@ void ResetPasswordBox::actualizar()
     _seccionCodigo->mostrar(p != Paso::correo);
     _seccionContrasena->mostrar(p == Paso::contrasena);
     if (p == Paso::contrasena)
-        _codigo->setBordeForzado(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.35), 1.5);
+        _codigo->setBordeForzado(Tokens::conAlfa(Tokens::rojoMarca, 0.35), 1.5);
     else if (p == Paso::codigo && _error)
-        _codigo->setBordeForzado(QColor::fromRgba(EstiloLogin::rojoMarca), 1.5); // _errorBorder
+        _codigo->setBordeForzado(QColor::fromRgba(Tokens::rojoMarca), 1.5); // _errorBorder
     else
         _codigo->setBordeForzado(QColor(), 0);
     _lineaError->setVisible(_error.has_value());
@@ -393,7 +393,7 @@ QCoro::Task<> ResetPasswordBox::_enviarCodigo()
         _codigoEnviado = true;
         SnackBarUtils::mostrar(this, u"Si existe una cuenta con ese correo, te hemos enviado un código."_s,
                                QString(QChar(IconosLogin::correoLeido)),
-                               QColor::fromRgba(EstiloLogin::mensajeExitoOscuro));
+                               QColor::fromRgba(Tokens::Mensaje::exitoClaro));
     } else {
         _error = u"No se pudo enviar el código. Inténtalo de nuevo."_s;
     }
@@ -470,7 +470,7 @@ QCoro::Task<> ResetPasswordBox::_cambiarContrasena()
         actualizar();
         SnackBarUtils::mostrar(this, u"Contraseña cambiada correctamente. Ya puedes iniciar sesión."_s,
                                QString(QChar(IconosLogin::checkCirculo)),
-                               QColor::fromRgba(EstiloLogin::mensajeExitoOscuro));
+                               QColor::fromRgba(Tokens::Mensaje::exitoClaro));
         if (_onVolver)
             _onVolver();
         co_return;

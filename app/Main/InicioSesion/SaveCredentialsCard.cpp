@@ -2,8 +2,8 @@
 
 #include "CredentialsStorage.h"
 #include "EfectoTransformado.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
@@ -409,9 +409,9 @@ void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF
     pintor.setOpacity(opacidad);
     const QRectF circulo(caja.left() + relleno, caja.top() + relleno, circuloIcono, circuloIcono);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.12));
+    pintor.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.12));
     pintor.drawEllipse(circulo);
-    IconosLogin::pintar(pintor, circulo, IconosLogin::candado, 18, QColor::fromRgba(EstiloLogin::rojoMarca));
+    IconosLogin::pintar(pintor, circulo, IconosLogin::candado, 18, QColor::fromRgba(Tokens::rojoMarca));
 
     const QRectF cerrar = zonaCerrar();
     pintor.setPen(QColor(0, 0, 0, 222));
@@ -432,7 +432,7 @@ void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF
     pintor.drawText(no, Qt::AlignCenter, u"No, gracias"_s);
     const QRectF si = zonaGuardar();
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor::fromRgba(EstiloLogin::rojoMarca));
+    pintor.setBrush(QColor::fromRgba(Tokens::rojoMarca));
     pintor.drawRoundedRect(si, 10, 10);
     pintor.setPen(Qt::white);
     pintor.setFont(fuente(13, QFont::Bold));
@@ -454,7 +454,7 @@ void SaveCredentialsCard::_buildContenidoGuardado(QPainter& pintor, const QRectF
     pintor.translate(-fila.center());
     const QRectF circulo(fila.left(), fila.top() + 2, 30, 30);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor::fromRgba(EstiloLogin::verdeGuardado));
+    pintor.setBrush(QColor::fromRgba(Tokens::Mensaje::exito));
     pintor.drawEllipse(circulo);
     IconosLogin::pintar(pintor, circulo, IconosLogin::check, 18, Qt::white);
     pintor.setPen(QColor(0, 0, 0, 222));

@@ -1,6 +1,6 @@
 #include "AreaPaginas.h"
 
-#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -102,5 +102,5 @@ void AreaPaginas::resizeEvent(QResizeEvent*)
 void AreaPaginas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(EstiloShell::fondoPagina));
+    p.fillRect(rect(), QColor::fromRgba(Tokens::fondoPagina));
 }

@@ -1,8 +1,8 @@
 #include "BannerPersonificacion.h"
 
 #include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -139,7 +139,7 @@ bool BannerPersonificacion::event(QEvent* evento)
 
 void BannerPersonificacion::pintarAvatar(QPainter& p, const QRectF& r) const
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     p.setPen(QPen(QColor::fromRgba(ambar), 1.5));
     p.setBrush(QColor::fromRgba(0xFFFFE0B2));
     p.drawEllipse(r.adjusted(0.75, 0.75, -0.75, -0.75));
@@ -160,7 +160,7 @@ void BannerPersonificacion::pintarAvatar(QPainter& p, const QRectF& r) const
 
 void BannerPersonificacion::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor naranja = QColor::fromRgba(naranjaProfundo);
@@ -177,8 +177,8 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(tarjeta, radio, radio);
     QLinearGradient tinte(tarjeta.topLeft(), tarjeta.bottomRight());
-    tinte.setColorAt(0, conOpacidad(ambar, 0.24));
-    tinte.setColorAt(1, conOpacidad(0xFFFFF8E1, 0.12));
+    tinte.setColorAt(0, conAlfa(ambar, 0.24));
+    tinte.setColorAt(1, conAlfa(0xFFFFF8E1, 0.12));
     p.setBrush(tinte);
     p.setPen(QPen(QColor(255, 255, 255, 200), 1));
     p.drawRoundedRect(tarjeta, radio, radio);
@@ -205,7 +205,7 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
         }
         const QRectF salir = rectSalir();
         p.setPen(Qt::NoPen);
-        p.setBrush(conOpacidad(ambar, 0.15));
+        p.setBrush(conAlfa(ambar, 0.15));
         p.drawRoundedRect(salir, 8, 8);
         p.setPen(naranja);
         p.setFont(fuente(11, 600));

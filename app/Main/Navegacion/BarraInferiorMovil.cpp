@@ -1,7 +1,7 @@
 #include "BarraInferiorMovil.h"
 
 #include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -154,7 +154,7 @@ void BarraInferiorMovil::mouseReleaseEvent(QMouseEvent* evento)
 
 void BarraInferiorMovil::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF barra = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -172,7 +172,7 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
     const QRectF base = rectHueco(0);
     const QRectF pildora(posicion * base.width() + 6, 6, base.width() - 12, height() - 12);
     p.setPen(Qt::NoPen);
-    p.setBrush(conOpacidad(rojoMarca, 0.12));
+    p.setBrush(conAlfa(rojoMarca, 0.12));
     p.drawRoundedRect(pildora, 26, 26);
     for (int i = 0; i < int(_huecos.size()); ++i) {
         const Hueco& h = _huecos[size_t(i)];

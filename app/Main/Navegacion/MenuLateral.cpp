@@ -2,8 +2,8 @@
 
 #include "SombraBorde.h"
 
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace MenuLateralInterno {
 
-using namespace EstiloShell;
+using namespace Tokens;
 
 // Árbol que une las entradas de un grupo abierto (filas a 42 px).
 void pintarArbolGrupo(QPainter& p, QSizeF tamano, double v, int n, int k, bool mostrarArbol)
@@ -49,14 +49,14 @@ void pintarArbolGrupo(QPainter& p, QSizeF tamano, double v, int n, int k, bool m
         }
         p.drawPath(arbol);
         if (k >= 0 && k < n) {
-            p.setPen(QPen(conOpacidad(rojoMarca, 0.75 * pr), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(conAlfa(rojoMarca, 0.75 * pr), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath camino;
             camino.moveTo(30, 44);
             camino.lineTo(30, y(k) - 7);
             camino.quadTo(QPointF(30, y(k)), QPointF(37, y(k)));
             p.drawPath(camino);
             p.setPen(Qt::NoPen);
-            p.setBrush(conOpacidad(rojoMarca, pr));
+            p.setBrush(conAlfa(rojoMarca, pr));
             p.drawEllipse(QPointF(36, y(k)), 2.4, 2.4);
         }
     }
@@ -317,8 +317,8 @@ protected:
         // 2. Indicador: lente de radio 10 teñida de rojo de marca.
         const QRectF lente(12, _menu->indicadorArriba(), width() - 24, _menu->indicadorAlto());
         QLinearGradient tinte(lente.topLeft(), lente.bottomLeft());
-        tinte.setColorAt(0, conOpacidad(rojoMarca, 0.10));
-        tinte.setColorAt(1, conOpacidad(rojoMarca, 0.06));
+        tinte.setColorAt(0, conAlfa(rojoMarca, 0.10));
+        tinte.setColorAt(1, conAlfa(rojoMarca, 0.06));
         p.setPen(QPen(QColor(255, 255, 255, 150), 1));
         p.setBrush(tinte);
         p.drawRoundedRect(lente, 10, 10);

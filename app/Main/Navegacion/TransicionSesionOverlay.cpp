@@ -1,8 +1,8 @@
 #include "TransicionSesionOverlay.h"
 
 #include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -51,7 +51,7 @@ void TransicionSesionOverlay::mousePressEvent(QMouseEvent* evento)
 
 void TransicionSesionOverlay::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double t = _transicion->valor();

@@ -3,8 +3,8 @@
 #include "NotificacionesServicio.h"
 
 #include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QPainter>
 
@@ -24,7 +24,7 @@ CampanaNotificaciones::CampanaNotificaciones(QWidget* padre) : QAbstractButton(p
 
 void CampanaNotificaciones::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();

@@ -2,8 +2,8 @@
 
 #include "AlarmasVelmoraServicio.h"
 
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,7 +46,7 @@ void PanelAvisosVelmora::mouseReleaseEvent(QMouseEvent* evento)
 
 void PanelAvisosVelmora::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = QRectF(rect()).adjusted(12, 4, -12, -4);

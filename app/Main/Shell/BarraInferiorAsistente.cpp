@@ -1,8 +1,8 @@
 #include "BarraInferiorAsistente.h"
 
 #include "EfectoShell.h"
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ public:
 
     QSize sizeHint() const override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         switch (_tipo) {
         case Tipo::Atras: {
             const QFontMetricsF m(fuente(14, 500));
@@ -104,7 +104,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect());
@@ -133,7 +133,7 @@ protected:
         }
         case Tipo::Principal: {
             p.setPen(Qt::NoPen);
-            p.setBrush(conOpacidad(rojoMarca, _guardando ? 0.5 : 1.0));
+            p.setBrush(conAlfa(rojoMarca, _guardando ? 0.5 : 1.0));
             p.drawRoundedRect(r, 12, 12);
             const double e = _espera->valor();
             if (e < 1) {

@@ -1,9 +1,9 @@
 #include "CabeceraAsistente.h"
 
 #include "BotonCerrarFlotante.h"
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "TextoFundido.h"
+#include "Tokens.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
                                      std::optional<double> progreso, QWidget* padre)
     : QWidget(padre), _progreso(progreso), _animProgreso(new Animacion(std::chrono::milliseconds(420), this))
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     setAttribute(Qt::WA_StyledBackground, false);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(20, 16, 10, 14);
@@ -101,7 +101,7 @@ void CabeceraAsistente::paintEvent(QPaintEvent*)
     const QRectF linea(0, height() - 3, ancho, 3);
     QLinearGradient degradado(0, 0, width(), 0);
     degradado.setColorAt(0, QColor::fromRgba(0xFFE0533F));
-    degradado.setColorAt(1, QColor::fromRgba(EstiloShell::rojoMarca));
+    degradado.setColorAt(1, QColor::fromRgba(Tokens::rojoMarca));
     QPainterPath forma;
     const double r = qMin(2.0, ancho / 2);
     forma.moveTo(linea.topLeft());

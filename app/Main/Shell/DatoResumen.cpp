@@ -1,6 +1,6 @@
 #include "DatoResumen.h"
 
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 DatoResumen::DatoResumen(QString etiqueta, QString valor, bool vacio, bool monoespaciado, QWidget* padre)
     : QWidget(padre)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 5, 0, 5);
     fila->setSpacing(0);

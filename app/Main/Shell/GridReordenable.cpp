@@ -2,9 +2,9 @@
 
 #include "DestinoArrastreTarjeta.h"
 #include "EfectoShell.h"
-#include "EstiloShell.h"
 #include "IconoMaterial.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace GridReordenableInterno {
 
-using namespace EstiloShell;
+using namespace Tokens;
 
 // Contorno discontinuo que avanza con la fase: trazos de 10 px y huecos de 7 px; con fase 0 el
 // contorno empieza con un hueco de 7 px.
@@ -96,7 +96,7 @@ protected:
             QPainterPath forma;
             forma.addRoundedRect(r, 20, 20);
             p->setClipPath(forma);
-            p->fillRect(r, conOpacidad(rojoMarca, 0.03));
+            p->fillRect(r, conAlfa(rojoMarca, 0.03));
             p->save();
             p->setOpacity(p->opacity() * 0.13);
             p->drawPixmap(origen, pixmap);
@@ -109,7 +109,7 @@ protected:
             brillo.setColorAt(1, QColor(255, 255, 255, 0));
             p->fillRect(r, brillo);
             p->setClipping(false);
-            pintarBordeDiscontinuo(*p, r, conOpacidad(rojoMarca, 0.32 + 0.22 * t), 20, 15 * pulsoPlano);
+            pintarBordeDiscontinuo(*p, r, conAlfa(rojoMarca, 0.32 + 0.22 * t), 20, 15 * pulsoPlano);
             p->restore();
             return;
         }
@@ -118,16 +118,16 @@ protected:
             for (int i = 4; i >= 1; --i) {
                 const double d = 1 + 26.0 * i / 8;
                 p->setPen(Qt::NoPen);
-                p->setBrush(conOpacidad(rojoMarca, 0.22 * resalteOpacidad / 4));
+                p->setBrush(conAlfa(rojoMarca, 0.22 * resalteOpacidad / 4));
                 p->drawRoundedRect(r.adjusted(-d, -d, d, d), 18 + d, 18 + d);
             }
-            p->setBrush(conOpacidad(rojoMarca, 0.05 * resalteOpacidad));
+            p->setBrush(conAlfa(rojoMarca, 0.05 * resalteOpacidad));
             p->drawRoundedRect(r, 18, 18);
         }
         p->drawPixmap(origen, pixmap);
         if (resalteOpacidad > 0) {
             p->setBrush(Qt::NoBrush);
-            p->setPen(QPen(conOpacidad(rojoMarca, 0.85 * resalteOpacidad), 2.5));
+            p->setPen(QPen(conAlfa(rojoMarca, 0.85 * resalteOpacidad), 2.5));
             p->drawRoundedRect(r.adjusted(1.25, 1.25, -1.25, -1.25), 18, 18);
         }
         p->restore();
@@ -375,7 +375,7 @@ protected:
                                   {QColor::fromRgbF(0, 0, 0, float(0.10 * b)), QPointF(0, 4 * b), 10, 0});
         EfectoShell::pintarSombra(p, r, 20,
                                   {QColor::fromRgbF(0, 0, 0, float(0.20 * b)), QPointF(0, 26 * b), 44, -4});
-        EfectoShell::pintarSombra(p, r, 20, {conOpacidad(rojoMarca, 0.10 * b), QPointF(), 30, 2});
+        EfectoShell::pintarSombra(p, r, 20, {conAlfa(rojoMarca, 0.10 * b), QPointF(), 30, 2});
         QPainterPath forma;
         forma.addRoundedRect(r, 20, 20);
         p.save();
@@ -383,7 +383,7 @@ protected:
         p.drawPixmap(r.topLeft(), _imagen);
         p.restore();
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(conOpacidad(rojoMarca, 0.45 * b), 2));
+        p.setPen(QPen(conAlfa(rojoMarca, 0.45 * b), 2));
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 20, 20);
     }
 

@@ -1,7 +1,7 @@
 #include "MarcoFlotante.h"
 
 #include "EfectoShell.h"
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QMouseEvent>
 
@@ -23,7 +23,7 @@ MarcoFlotante::MarcoFlotante(QWidget* contenido, bool estrecho, std::optional<QS
 MarcoFlotante::Medidas MarcoFlotante::medir(QSizeF pantalla, QMarginsF seguros, bool estrecho,
                                             std::optional<QSizeF> tamano)
 {
-    const bool angosta = pantalla.width() < EstiloShell::anchoEstrecho;
+    const bool angosta = pantalla.width() < Tokens::anchoEstrecho;
     Medidas m;
     m.margen = angosta ? 10 : 32;
     m.radio = angosta ? 20 : 26;

@@ -1,8 +1,8 @@
 #include "RailAsistente.h"
 
-#include "EstiloShell.h"
 #include "PastillaAsistente.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -70,7 +70,7 @@ public:
     int heightForWidth(int ancho) const override
     {
         const double textoAncho = qMax(40.0, ancho - 28.0 - 10.0 - 20.0);
-        const QFontMetricsF mt(EstiloShell::fuente(13.5, 700));
+        const QFontMetricsF mt(Tokens::fuente(13.5, 700));
         const double subtitulo = altoSubtitulo(textoAncho);
         return qCeil(8 + mt.height() + 1 + subtitulo + 8 + 6);
     }
@@ -92,7 +92,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         using Estado = RailAsistente::EstadoPaso;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -102,7 +102,7 @@ protected:
         // Conector bajo el círculo hasta el final de la fila.
         if (!_ultimo) {
             const bool completo = _rail->estadoPaso(_posicion) == Estado::Completo;
-            const QColor color = completo ? conOpacidad(rojoMarca, 0.35) : QColor::fromRgba(0xFFE5E5E5);
+            const QColor color = completo ? conAlfa(rojoMarca, 0.35) : QColor::fromRgba(0xFFE5E5E5);
             p.setPen(QPen(color, 2));
             p.drawLine(QPointF(14, 10 + 24 + 4), QPointF(14, height() - 4 + 4));
         }
@@ -144,7 +144,7 @@ protected:
         if (actual) {
             for (int i = 3; i >= 1; --i) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(conOpacidad(rojoMarca, 0.10));
+                p.setBrush(conAlfa(rojoMarca, 0.10));
                 p.drawEllipse(circulo.translated(0, 2).adjusted(-i * 1.3, -i * 1.3, i * 1.3, i * 1.3));
             }
         }
@@ -175,7 +175,7 @@ protected:
         const QRectF caja(38, 0, width() - 38, height() - 6);
         QColor tinte = Qt::transparent;
         if (actual)
-            tinte = conOpacidad(rojoMarca, 0.07);
+            tinte = conAlfa(rojoMarca, 0.07);
         else if (_encima->valorCurvado() > 0)
             tinte = QColor(0, 0, 0, qRound(255 * 0.03 * _encima->valorCurvado()));
         p.setPen(Qt::NoPen);
@@ -197,7 +197,7 @@ protected:
 private:
     double altoSubtitulo(double ancho) const
     {
-        const QFontMetricsF m(EstiloShell::fuente(11.5));
+        const QFontMetricsF m(Tokens::fuente(11.5));
         const QString& texto = _rail->pasos()[size_t(_posicion)].subtitulo;
         if (texto.isEmpty())
             return 0;
@@ -256,7 +256,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()), 3, 3);
         const double f = qBound(0.0, _rail->fraccionMostrada(), 1.0);
         if (f > 0) {
-            p.setBrush(QColor::fromRgba(EstiloShell::rojoMarca));
+            p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
             p.drawRoundedRect(QRectF(0, 0, width() * f, height()), 3, 3);
         }
     }
@@ -289,7 +289,7 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
       _completados(completados), _totalContables(qMax(1, totalContables)), _avisos(avisos),
       _animBarra(new Animacion(std::chrono::milliseconds(500), this))
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     setFixedWidth(264);
     setAutoFillBackground(true);
     QPalette paleta = palette();

@@ -2,8 +2,8 @@
 
 #include "GraficaMapeadoController.h"
 
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -75,7 +75,7 @@ void GraficaAncladaCard::mouseReleaseEvent(QMouseEvent* evento)
 
 void GraficaAncladaCard::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0, 0, 0, 15), 1));
