@@ -23,7 +23,7 @@ PantallaProvisional::PantallaProvisional(const QString& titulo, const QString& d
     linea->setAlignment(Qt::AlignCenter);
     linea->setWordWrap(true);
     linea->setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 15));
-    paleta.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
+    paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::textoMedio));
     linea->setPalette(paleta);
     columna->addWidget(linea);
     columna->addStretch();

@@ -77,10 +77,10 @@ void AvatarCuenta::pintar(QPainter& pintor, const QRectF& circulo) const
     // Sombra suave.
     pintor.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
-        pintor.setBrush(QColor(0, 0, 0, 10));
+        pintor.setBrush(QColor::fromRgba(Tokens::Login::sombraAvatar));
         pintor.drawEllipse(circulo.adjusted(-i * 0.8, -i * 0.8 + 1, i * 0.8, i * 0.8 + 1));
     }
-    pintor.setBrush(Qt::white);
+    pintor.setBrush(QColor::fromRgba(Tokens::blanco));
     pintor.drawEllipse(circulo);
     const QRectF interior = circulo.adjusted(1.5, 1.5, -1.5, -1.5);
     pintor.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.12));

@@ -33,7 +33,7 @@ using namespace CampoLoginInterno;
 
 CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
     : QWidget(padre), _icono(icono),
-      _etiqueta(std::move(etiqueta)), _bordes{QColor(0xC8, 0xC8, 0xC8), 1.0,
+      _etiqueta(std::move(etiqueta)), _bordes{QColor::fromRgba(Tokens::Login::bordeControl), 1.0,
                                               QColor::fromRgba(Tokens::Login::bordeFoco), 2.0},
       _edicion(new QLineEdit(this)), _subida(new Animacion(150ms, this))
 {
@@ -41,7 +41,8 @@ CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
     setFocusProxy(_edicion);
     _edicion->setFrame(false);
     _edicion->setAttribute(Qt::WA_MacShowFocusRect, false);
-    _edicion->setStyleSheet(u"QLineEdit { background: transparent; color: #1a1a1a; }"_s);
+    _edicion->setStyleSheet(u"QLineEdit { background: transparent; color: "_s +
+                            Tokens::css(Tokens::textoFuerte) + u"; }"_s);
     _edicion->setFont(fuente(15));
     _edicion->installEventFilter(this);
     _subida->setCurva(Curva::salida());
@@ -201,7 +202,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
     const double anchoEtiqueta = metricas.horizontalAdvance(_etiqueta);
     QPainterPath forma;
     forma.addRoundedRect(caja, radio, radio);
-    pintor.fillPath(forma, QColor(255, 255, 255, 150));
+    pintor.fillPath(forma, QColor::fromRgba(Tokens::Login::fondoControl));
     pintor.save();
     if (subida > 0.01 && !_etiqueta.isEmpty()) {
         QPainterPath todo;
@@ -219,11 +220,12 @@ void CampoLogin::paintEvent(QPaintEvent*)
 
     const QColor tinta = conError ? QColor::fromRgba(Tokens::Mensaje::error)
                          : foco   ? _bordes.foco
-                                  : QColor(0x61, 0x61, 0x61);
+                                  : QColor::fromRgba(Tokens::Login::tintaSecundaria);
     if (_icono)
         IconosLogin::pintar(pintor, QRectF(10, (altoCampo - 24) / 2.0, 24, 24), _icono, 22, tinta);
     if (_iconoOjo) {
-        IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22, QColor(0x61, 0x61, 0x61));
+        IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22,
+                            QColor::fromRgba(Tokens::Login::tintaSecundaria));
     }
 
     // Etiqueta: dentro del campo en reposo vacío; arriba, sobre el borde, al escribir o con foco.
@@ -234,7 +236,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
         const double xArriba = 16;
         const QPointF centro(xAbajo + (xArriba - xAbajo) * subida, yAbajo + (yArriba - yAbajo) * subida);
         pintor.setFont(fuenteEtiqueta);
-        pintor.setPen(subida > 0.5 ? tinta : QColor(0x75, 0x75, 0x75));
+        pintor.setPen(subida > 0.5 ? tinta : QColor::fromRgba(Tokens::Login::tintaEtiqueta));
         pintor.drawText(
             QRectF(centro.x(), centro.y() - metricas.height() / 2, anchoEtiqueta + 2, metricas.height()),
             Qt::AlignLeft | Qt::AlignVCenter, _etiqueta);

@@ -240,10 +240,11 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
     }
     // El cuerpo es opaco: la sombra no se transparenta a través del tinte.
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(Qt::white);
+    pintor.setBrush(QColor::fromRgba(Tokens::blanco));
     pintor.drawPath(forma);
     pintor.setBrush(mezclar(QColor::fromRgba(Tokens::Login::fondoFila), conAlfa(Tokens::rojoMarca, 0.07), v));
-    pintor.setPen(QPen(mezclar(QColor(0, 0, 0, 10), conAlfa(Tokens::rojoMarca, 0.28), v), 1.0));
+    pintor.setPen(
+        QPen(mezclar(QColor::fromRgba(Tokens::Login::bordeFila), conAlfa(Tokens::rojoMarca, 0.28), v), 1.0));
     pintor.drawPath(forma);
 
     // Textos.
@@ -269,7 +270,7 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
         pintor.drawText(QRectF(zonaTexto.left(), y0, zonaTexto.width(), mp.height()),
                         Qt::AlignLeft | Qt::AlignVCenter, principal);
         pintor.setFont(fuenteSecundaria);
-        pintor.setPen(QColor(0, 0, 0, 115));
+        pintor.setPen(QColor::fromRgba(Tokens::textoSecundario));
         pintor.drawText(QRectF(zonaTexto.left(), y0 + mp.height() + 2, zonaTexto.width(), ms.height()),
                         Qt::AlignLeft | Qt::AlignVCenter,
                         ms.elidedText(secundario, Qt::ElideRight, zonaTexto.width()));
@@ -277,9 +278,10 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
 
     // Botón de quitar: un círculo teñido según lo activa que está la fila, con una cruz gris clara.
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * 0.06 * v))));
+    pintor.setBrush(conAlfa(Tokens::negro, std::lround(255 * 0.06 * v) / 255.0));
     pintor.drawEllipse(quitar);
-    IconosLogin::pintar(pintor, quitar, IconosLogin::cerrar, 15, QColor(0xB0, 0xB0, 0xB0));
+    IconosLogin::pintar(pintor, quitar, IconosLogin::cerrar, 15,
+                        QColor::fromRgba(Tokens::Login::iconoQuitar));
 }
 
 void CuentaGuardadaTile::enterEvent(QEnterEvent*)

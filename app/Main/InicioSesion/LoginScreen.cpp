@@ -195,7 +195,8 @@ QWidget* LoginScreen::_loginBox()
     lineaFila->addStretch(1);
     auto* pregunta = new QLabel(u"¿No tienes cuenta? "_s, linea);
     pregunta->setFont(LoginScreenInterno::fuente(12));
-    pregunta->setStyleSheet(u"color: #1a1a1a; background: transparent;"_s);
+    pregunta->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoFuerte) +
+                            u"; background: transparent;"_s);
     lineaFila->addWidget(pregunta);
     _enlaceRegistro =
         new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(Tokens::Login::enlace), 12, QFont::Bold, linea);
@@ -312,7 +313,7 @@ void LoginScreen::paintEvent(QPaintEvent*)
     QPainter pintor(this);
     static const QImage fondo(Activos::ruta(u"lib/assets/fondo_blanco.jpg"_s));
     if (fondo.isNull()) {
-        pintor.fillRect(rect(), Qt::white);
+        pintor.fillRect(rect(), QColor::fromRgba(Tokens::blanco));
     } else {
         const QSizeF cubierto = QSizeF(fondo.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
         const QRectF destino(QPointF((width() - cubierto.width()) / 2, (height() - cubierto.height()) / 2),
@@ -322,8 +323,8 @@ void LoginScreen::paintEvent(QPaintEvent*)
     }
     auto sombra = [&pintor](QRectF zona, QPointF desde, QPointF hasta) {
         QLinearGradient g(desde, hasta);
-        g.setColorAt(0, QColor(0, 0, 0, 102));
-        g.setColorAt(1, QColor(0, 0, 0, 0));
+        g.setColorAt(0, QColor::fromRgba(Tokens::Login::sombraFondo));
+        g.setColorAt(1, QColor::fromRgba(Tokens::transparente));
         pintor.fillRect(zona, g);
     };
     const double w = width(), h = height(), s = sombraBorde;

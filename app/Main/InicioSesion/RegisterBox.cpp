@@ -57,7 +57,7 @@ RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
       _empresa(new CampoLogin(IconosLogin::empresa, u"Empresa"_s)),
       _password(new CampoLogin(IconosLogin::candado, u"Contraseña"_s)),
       _boton(new BotonCarga(u"Registrarse"_s)),
-      _volver(new EnlaceLogin(u"Volver al login"_s, QColor(0, 0, 0), 14, QFont::Medium))
+      _volver(new EnlaceLogin(u"Volver al login"_s, QColor::fromRgba(Tokens::negro), 14, QFont::Medium))
 {
     auto* fondo = new CajaTranslucida(this);
     auto* exterior = new QVBoxLayout(this);

@@ -23,8 +23,8 @@ protected:
     {
         QPainter p(this);
         QLinearGradient degradado(0, 0, width(), 0);
-        degradado.setColorAt(0, QColor(0, 0, 0, 26));
-        degradado.setColorAt(1, QColor(0, 0, 0, 0));
+        degradado.setColorAt(0, QColor::fromRgba(Tokens::sombraLateral));
+        degradado.setColorAt(1, QColor::fromRgba(Tokens::transparente));
         p.fillRect(rect(), degradado);
     }
 };

@@ -141,7 +141,7 @@ void BannerPersonificacion::pintarAvatar(QPainter& p, const QRectF& r) const
 {
     using namespace Tokens;
     p.setPen(QPen(QColor::fromRgba(ambar), 1.5));
-    p.setBrush(QColor::fromRgba(0xFFFFE0B2));
+    p.setBrush(QColor::fromRgba(Personificacion::fondoAvatar));
     p.drawEllipse(r.adjusted(0.75, 0.75, -0.75, -0.75));
     if (!_imagen.isNull()) {
         QPainterPath redondo;
@@ -172,15 +172,16 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
     // Tarjeta esmerilada: degradado ámbar sobre blanco, borde blanco y sombra naranja suave.
     const double radio = _forma == Forma::Flotante ? 18 : 16;
     const QRectF tarjeta = QRectF(rect()).adjusted(2, 2, -2, -4);
-    EfectoShell::pintarSombra(p, tarjeta, radio, {QColor(0xE6, 0x51, 0x00, 28), QPointF(0, 3), 10, 0});
-    p.setBrush(QColor(255, 255, 255, 235));
+    EfectoShell::pintarSombra(p, tarjeta, radio,
+                              {QColor::fromRgba(Personificacion::sombra), QPointF(0, 3), 10, 0});
+    p.setBrush(QColor::fromRgba(Personificacion::fondoTarjeta));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(tarjeta, radio, radio);
     QLinearGradient tinte(tarjeta.topLeft(), tarjeta.bottomRight());
     tinte.setColorAt(0, conAlfa(ambar, 0.24));
-    tinte.setColorAt(1, conAlfa(0xFFFFF8E1, 0.12));
+    tinte.setColorAt(1, conAlfa(Personificacion::tinteClaro, 0.12));
     p.setBrush(tinte);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.setPen(QPen(QColor::fromRgba(bordeCristal), 1));
     p.drawRoundedRect(tarjeta, radio, radio);
 
     if (_forma == Forma::Expandido) {
@@ -199,7 +200,7 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
         if (!_email.isEmpty()) {
             const QFont fEmail = fuente(10);
             p.setFont(fEmail);
-            p.setPen(QColor::fromRgba(0xFF8D6E63));
+            p.setPen(QColor::fromRgba(Personificacion::textoCorreo));
             p.drawText(QRectF(x, 46, ancho, 16), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(fEmail).elidedText(_email, Qt::ElideRight, ancho));
         }

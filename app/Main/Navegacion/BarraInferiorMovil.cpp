@@ -31,7 +31,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF barra = QRectF(rect()).adjusted(margenSombra + 0.5, margenSombra + 0.5,
                                                      -margenSombra - 0.5, -margenSombra - 0.5);
-        EfectoShell::pintarSombra(p, barra, 32, {QColor(0, 0, 0, 30), QPointF(0, 6), 18, -2});
+        EfectoShell::pintarSombra(
+            p, barra, 32, {QColor::fromRgba(Tokens::Navegacion::sombraBarraMovil), QPointF(0, 6), 18, -2});
     }
 };
 
@@ -160,10 +161,10 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
     const QRectF barra = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     // Cristal: blanco translúcido con brillo arriba y borde claro (la sombra la pinta la hermana).
     QLinearGradient cristal(barra.topLeft(), barra.bottomLeft());
-    cristal.setColorAt(0, QColor(255, 255, 255, 240));
-    cristal.setColorAt(1, QColor(250, 250, 250, 225));
+    cristal.setColorAt(0, QColor::fromRgba(Navegacion::cristalArriba));
+    cristal.setColorAt(1, QColor::fromRgba(Navegacion::cristalAbajo));
     p.setBrush(cristal);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.setPen(QPen(QColor::fromRgba(bordeCristal), 1));
     p.drawRoundedRect(barra, 32, 32);
     if (_huecos.empty())
         return;
@@ -179,6 +180,7 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
         const bool elegido = i == _seleccionado;
         const IconoMaterial icono = elegido ? h.iconoActivo : h.icono;
         icono.pintar(p, rectHueco(i), 24,
-                     elegido ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(0xFFAAAAAA), elegido);
+                     elegido ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(Navegacion::iconoReposoMovil),
+                     elegido);
     }
 }

@@ -34,11 +34,10 @@ void pintarArbolGrupo(QPainter& p, QSizeF tamano, double v, int n, int k, bool m
     auto y = [v](int i) { return (42.0 * i + 19.0) * v + 57.0; };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.05 * pr)), 1));
+    p.setPen(QPen(conAlfa(negro, 0.05 * pr), 1));
     p.drawLine(QPointF(14, 55), QPointF(tamano.width() - 14, 55));
     if (mostrarArbol) {
-        p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.13 * pr)), 1.6, Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
+        p.setPen(QPen(conAlfa(negro, 0.13 * pr), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         QPainterPath arbol;
         arbol.moveTo(30, 44);
@@ -143,11 +142,12 @@ protected:
         const double h = _seleccionado ? 0 : _encima->valorCurvado();
         if (h > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgbF(0, 0, 0, float(0.04 * h)));
+            p.setBrush(conAlfa(negro, 0.04 * h));
             p.drawRoundedRect(caja, 10, 10);
         }
         const QColor color = _seleccionado ? QColor::fromRgba(rojoMarca)
-                                           : mezclar(0xFF666666, 0xFF444444, _encima->valorCurvado());
+                                           : mezclar(Navegacion::iconoReposo, Navegacion::iconoEncima,
+                                                     _encima->valorCurvado());
         const double tamIcono = _enGrupo ? 18 : 22;
         const double escala = _seleccionado ? 1.08 : 1 + 0.04 * _escalaEncima->valorCurvado();
         const IconoMaterial icono = _seleccionado ? _iconoActivo : _icono;
@@ -262,7 +262,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(rojoMarca));
         p.drawEllipse(disco);
-        p.setPen(Qt::white);
+        p.setPen(QColor::fromRgba(blanco));
         p.setFont(fuente(d * 0.5, 800));
         p.drawText(disco, Qt::AlignCenter, u"V"_s);
     }
@@ -302,8 +302,8 @@ protected:
             p.save();
             p.setOpacity(qBound(0.0, v, 1.0));
             EfectoTarjeta::sombra(p, tarjeta, v);
-            p.setPen(QPen(QColor(0, 0, 0, 15), 1));
-            p.setBrush(Qt::white);
+            p.setPen(QPen(QColor::fromRgba(bordeTarjeta), 1));
+            p.setBrush(QColor::fromRgba(blanco));
             p.drawRoundedRect(tarjeta, 14, 14);
             int k = -1;
             for (int j = 0; j < n; ++j) {
@@ -319,7 +319,7 @@ protected:
         QLinearGradient tinte(lente.topLeft(), lente.bottomLeft());
         tinte.setColorAt(0, conAlfa(rojoMarca, 0.10));
         tinte.setColorAt(1, conAlfa(rojoMarca, 0.06));
-        p.setPen(QPen(QColor(255, 255, 255, 150), 1));
+        p.setPen(QPen(QColor::fromRgba(Navegacion::bordeTarjetaTenida), 1));
         p.setBrush(tinte);
         p.drawRoundedRect(lente, 10, 10);
     }
@@ -332,7 +332,7 @@ private:
             p.setPen(Qt::NoPen);
             for (int i = 3; i >= 1; --i) {
                 const double d = i * 3.0;
-                p.setBrush(QColor::fromRgbF(0, 0, 0, float(0.03 * v)));
+                p.setBrush(conAlfa(negro, 0.03 * v));
                 p.drawRoundedRect(r.translated(0, 6 * v).adjusted(-d + 4, -d + 4, d - 4, d - 4), 14 + d,
                                   14 + d);
             }
@@ -638,6 +638,6 @@ void MenuLateral::resizeEvent(QResizeEvent*)
 void MenuLateral::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.fillRect(QRectF(width() - 1, 0, 1, height()), QColor(0, 0, 0, 15));
+    p.fillRect(rect(), QColor::fromRgba(blanco));
+    p.fillRect(QRectF(width() - 1, 0, 1, height()), QColor::fromRgba(bordeTarjeta));
 }

@@ -241,8 +241,8 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
                 opciones.push_back(
                     {QString::number(i),
                      {actual ? item.iconoActivo : item.icono, item.etiqueta,
-                      actual ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(0xFF666666),
-                      actual ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(0xFF333333),
+                      actual ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::iconoAccion),
+                      actual ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::textoMenu),
                       actual ? 600 : 500, actual}});
             }
             MenuEmergenteShell::Estilo estilo;

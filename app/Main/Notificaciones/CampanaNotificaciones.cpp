@@ -29,7 +29,7 @@ void CampanaNotificaciones::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();
     BrandAppBar::pintarHaloBoton(p, *this);
-    Iconos::campana.pintar(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), 24, Qt::white);
+    Iconos::campana.pintar(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), 24, QColor::fromRgba(blanco));
     const int n = NotificacionesServicio::instancia().noLeidos();
     if (n <= 0)
         return;
@@ -39,7 +39,7 @@ void CampanaNotificaciones::paintEvent(QPaintEvent*)
     const qreal ancho = qMax<qreal>(16, p.fontMetrics().horizontalAdvance(texto) + 8);
     const QRectF pastilla(c.x() + 2, c.y() - 16, ancho, 16);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(blanco));
     p.drawRoundedRect(pastilla, 8, 8);
     p.setPen(QColor::fromRgba(rojoMarca));
     p.drawText(pastilla, Qt::AlignCenter, texto);

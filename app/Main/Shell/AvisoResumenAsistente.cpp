@@ -52,7 +52,7 @@ public:
         fila->addWidget(new IconoFijo(Iconos::errorContorno, 16, Tokens::rojoAviso, this));
         auto* etiqueta = new QLabel(texto, this);
         etiqueta->setFont(Tokens::fuente(13));
-        etiqueta->setStyleSheet(u"color: #D94C3B;"_s);
+        etiqueta->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoAviso) + u";"_s);
         etiqueta->setWordWrap(true);
         etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(etiqueta, 1);
@@ -132,14 +132,14 @@ void AvisoResumenAsistente::construir()
         fila->addWidget(new IconoFijo(Iconos::checkCirculo, 20, Tokens::verdeExito, _interior));
         auto* texto = new QLabel(_textoCompleto, _interior);
         texto->setFont(Tokens::fuente(13.5, 600));
-        texto->setStyleSheet(u"color: #63A830;"_s);
+        texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::verdeExito) + u";"_s);
         texto->setWordWrap(true);
         fila->addWidget(texto, 1);
         columna->addLayout(fila);
     } else {
         auto* titulo = new QLabel(u"Falta completar:"_s, _interior);
         titulo->setFont(Tokens::fuente(13.5, 700));
-        titulo->setStyleSheet(u"color: #D94C3B;"_s);
+        titulo->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoAviso) + u";"_s);
         columna->addWidget(titulo);
         columna->addSpacing(6);
         for (const Pendiente& p : _pendientes)
@@ -188,7 +188,7 @@ void AvisoResumenAsistente::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const bool completoAhora = _pendientes.empty();
     const QRectF caja = QRectF(0, 0, width(), qMax(0, height() - 12)).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(QColor::fromRgba(completoAhora ? 0xFFEAF3DE : 0xFFFCEBEB));
+    p.setBrush(QColor::fromRgba(completoAhora ? fondoExito : fondoError));
     p.setPen(QPen(conAlfa(completoAhora ? verdeExito : rojoAviso, 0.30), 1));
     p.drawRoundedRect(caja, 14, 14);
 }

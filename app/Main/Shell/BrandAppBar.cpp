@@ -63,7 +63,7 @@ protected:
         chevron.moveTo(c.x() + alto / 4, c.y() - alto / 2);
         chevron.lineTo(c.x() - alto / 4, c.y());
         chevron.lineTo(c.x() + alto / 4, c.y() + alto / 2);
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(chevron);
     }
@@ -77,7 +77,7 @@ QFont fuente(int tamanoPx, QFont::Weight peso)
 void blanco(QLabel* etiqueta, qreal opacidad)
 {
     QPalette paleta = etiqueta->palette();
-    QColor color(Qt::white);
+    QColor color = QColor::fromRgba(Tokens::blanco);
     color.setAlphaF(static_cast<float>(opacidad));
     paleta.setColor(QPalette::WindowText, color);
     etiqueta->setPalette(paleta);
@@ -233,7 +233,7 @@ void BrandAppBar::pintarHaloBoton(QPainter& p, const QAbstractButton& boton)
         return;
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, boton.isDown() ? 31 : 20));
+    p.setBrush(QColor::fromRgba(boton.isDown() ? Tokens::Barra::haloPulsado : Tokens::Barra::halo));
     p.drawEllipse(QRectF(boton.rect()).center(), 20, 20);
     p.restore();
 }
@@ -262,7 +262,7 @@ void BrandAppBar::pintarFondo(QPainter& p, const QRectF& r, bool velo)
 
     // Dos discos blancos muy tenues, asomando por la esquina superior derecha.
     p.setPen(Qt::NoPen);
-    QColor disco(Qt::white);
+    QColor disco = QColor::fromRgba(Tokens::blanco);
     disco.setAlphaF(0.05f);
     p.setBrush(disco);
     p.drawEllipse(QRectF(r.right() + 30 - 120, r.top() - 40, 120, 120));

@@ -55,14 +55,14 @@ CabeceraPasoAsistente::CabeceraPasoAsistente(PasoAsistente paso, int numero, int
     columna->setSpacing(0);
     auto* posicion = new QLabel(textoPosicion(numero, total), this);
     posicion->setFont(fuente(10.5, 700, 0.8));
-    posicion->setStyleSheet(u"color: #BE2918;"_s);
+    posicion->setStyleSheet(u"color: "_s + css(rojoMarca) + u";"_s);
     auto* titulo = new QLabel(paso.titulo, this);
     titulo->setFont(fuente(20, 700));
-    titulo->setStyleSheet(u"color: #1A1A1A;"_s);
+    titulo->setStyleSheet(u"color: "_s + css(textoFuerte) + u";"_s);
     titulo->setWordWrap(true);
     auto* subtitulo = new QLabel(paso.subtitulo, this);
     subtitulo->setFont(fuente(13));
-    subtitulo->setStyleSheet(u"color: #888888;"_s);
+    subtitulo->setStyleSheet(u"color: "_s + css(textoTenue) + u";"_s);
     subtitulo->setWordWrap(true);
     columna->addWidget(posicion);
     columna->addSpacing(2);

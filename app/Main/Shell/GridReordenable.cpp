@@ -104,9 +104,9 @@ protected:
             const double t = pulso;
             QLinearGradient brillo(r.left() + r.width() * ((3.2 * t - 1.6) + 1) / 2, r.top(),
                                    r.left() + r.width() * ((3.2 * t - 0.6) + 1) / 2, r.bottom());
-            brillo.setColorAt(0, QColor(255, 255, 255, 0));
-            brillo.setColorAt(0.5, QColor(255, 255, 255, 89));
-            brillo.setColorAt(1, QColor(255, 255, 255, 0));
+            brillo.setColorAt(0, QColor::fromRgba(Rejilla::brilloBorde));
+            brillo.setColorAt(0.5, QColor::fromRgba(Rejilla::brillo));
+            brillo.setColorAt(1, QColor::fromRgba(Rejilla::brilloBorde));
             p->fillRect(r, brillo);
             p->setClipping(false);
             pintarBordeDiscontinuo(*p, r, conAlfa(rojoMarca, 0.32 + 0.22 * t), 20, 15 * pulsoPlano);
@@ -371,10 +371,8 @@ protected:
         p.rotate((_inclinacion - 0.012) * b * 180 / M_PI);
         p.scale(1 + 0.05 * l, 1 + 0.05 * l);
         p.translate(-r.center());
-        EfectoShell::pintarSombra(p, r, 20,
-                                  {QColor::fromRgbF(0, 0, 0, float(0.10 * b)), QPointF(0, 4 * b), 10, 0});
-        EfectoShell::pintarSombra(p, r, 20,
-                                  {QColor::fromRgbF(0, 0, 0, float(0.20 * b)), QPointF(0, 26 * b), 44, -4});
+        EfectoShell::pintarSombra(p, r, 20, {conAlfa(negro, 0.10 * b), QPointF(0, 4 * b), 10, 0});
+        EfectoShell::pintarSombra(p, r, 20, {conAlfa(negro, 0.20 * b), QPointF(0, 26 * b), 44, -4});
         EfectoShell::pintarSombra(p, r, 20, {conAlfa(rojoMarca, 0.10 * b), QPointF(), 30, 2});
         QPainterPath forma;
         forma.addRoundedRect(r, 20, 20);
@@ -455,8 +453,8 @@ protected:
         const double desplazamiento = (1 - _deslizar->valorCurvado()) * 0.6 * s.height();
         const QRectF caja((width() - s.width()) / 2.0, height() - s.height() + desplazamiento, s.width(),
                           s.height());
-        p.setBrush(QColor::fromRgbF(0x1F / 255.0f, 0x1F / 255.0f, 0x1F / 255.0f, 0.78f));
-        p.setPen(QPen(QColor(255, 255, 255, 20), 1));
+        p.setBrush(conAlfa(Rejilla::fondoAviso, 0.78));
+        p.setPen(QPen(QColor::fromRgba(Rejilla::bordeAviso), 1));
         p.drawRoundedRect(caja, 22, 22);
         const QRectF disco(caja.left() + 8, caja.center().y() - 13, 26, 26);
         p.setPen(Qt::NoPen);
@@ -467,8 +465,8 @@ protected:
                 return;
             p.save();
             p.setOpacity(p.opacity() * opacidad);
-            icono.pintar(p, disco, 15, Qt::white);
-            p.setPen(Qt::white);
+            icono.pintar(p, disco, 15, QColor::fromRgba(blanco));
+            p.setPen(QColor::fromRgba(blanco));
             p.setFont(fuente(13, 600, 0.1));
             p.drawText(
                 QRectF(disco.right() + 10, caja.top(), caja.right() - disco.right() - 10, caja.height()),

@@ -230,7 +230,7 @@ void InsigniaAsistente::pintarContenido(QPainter& p, Contenido contenido, const 
         break;
     }
     case Contenido::Iniciales:
-        p.setPen(Tokens::mezclar(color.rgba(), 0xFF000000, 0.15));
+        p.setPen(Tokens::mezclar(color.rgba(), Tokens::negro, 0.15));
         p.setFont(Tokens::fuente(15, 800, 0.4));
         p.drawText(disco, Qt::AlignCenter, texto);
         break;
@@ -258,8 +258,8 @@ void InsigniaAsistente::paintEvent(QPaintEvent*)
     // Disco de 40 px con degradado radial claro del color.
     const QRectF disco(5, 5, 40, 40);
     QRadialGradient degradado(disco.center() + QPointF(-0.4 * 20, -0.5 * 20), 1.1 * 20);
-    degradado.setColorAt(0, Tokens::mezclar(color.rgba(), 0xFFFFFFFF, 0.93));
-    degradado.setColorAt(1, Tokens::mezclar(color.rgba(), 0xFFFFFFFF, 0.80));
+    degradado.setColorAt(0, Tokens::mezclar(color.rgba(), Tokens::blanco, 0.93));
+    degradado.setColorAt(1, Tokens::mezclar(color.rgba(), Tokens::blanco, 0.80));
     p.setPen(Qt::NoPen);
     p.setBrush(degradado);
     p.drawEllipse(disco);

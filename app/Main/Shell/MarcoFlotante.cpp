@@ -13,7 +13,7 @@ MarcoFlotante::MarcoFlotante(QWidget* contenido, bool estrecho, std::optional<QS
     if (_contenido) {
         _contenido->setParent(this);
         _contenido->setAutoFillBackground(true);
-        _efecto->setSombras({{QColor(0, 0, 0, 56), QPointF(0, 18), 48, 0}});
+        _efecto->setSombras({{QColor::fromRgba(Tokens::sombraFlotante), QPointF(0, 18), 48, 0}});
         _contenido->setGraphicsEffect(_efecto);
         _contenido->show();
     }

@@ -114,15 +114,16 @@ void MenuEmergenteShell::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = rect().adjusted(sombra, sombra, -sombra, -sombra);
-    EfectoShell::pintarSombra(p, caja, _estilo.radio, {QColor(0, 0, 0, 40), QPointF(0, 3), 10, 0});
+    EfectoShell::pintarSombra(p, caja, _estilo.radio,
+                              {QColor::fromRgba(Tokens::sombraMenu), QPointF(0, 3), 10, 0});
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawRoundedRect(caja, _estilo.radio, _estilo.radio);
     for (int i = 0; i < int(_opciones.size()); ++i) {
         const Contenido& c = _opciones[size_t(i)].contenido;
         const QRectF fila = rectFila(i);
         if (i == _encima) {
-            p.setBrush(QColor(0, 0, 0, 10));
+            p.setBrush(QColor::fromRgba(Tokens::veloEncima));
             p.drawRect(fila);
         }
         const QRectF icono(fila.left() + _estilo.margenHorizontal,

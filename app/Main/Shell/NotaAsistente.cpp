@@ -37,6 +37,7 @@ NotaAsistente::NotaAsistente(IconoMaterial icono, QString texto, QWidget* padre)
     etiqueta->setWordWrap(true);
     etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setText(texto);
-    etiqueta->setStyleSheet(QStringLiteral("color: #888888;"));
+    etiqueta->setStyleSheet(QStringLiteral("color: ") + Tokens::css(Tokens::textoTenue) +
+                            QStringLiteral(";"));
     fila->addWidget(etiqueta, 1, Qt::AlignTop);
 }

@@ -110,7 +110,7 @@ void ProgresoCompactoAsistente::paintEvent(QPaintEvent*)
     using namespace ProgresoCompactoAsistenteInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), QColor::fromRgba(blanco));
     if (_indiceActual >= 0 && _indiceActual < int(_pasos.size()))
         _pasos[size_t(_indiceActual)].icono.pintar(p, QRectF(margenX, margenY + 2, 18, 18), 18,
                                                    QColor::fromRgba(rojoMarca));
@@ -124,7 +124,7 @@ void ProgresoCompactoAsistente::paintEvent(QPaintEvent*)
         if (_tieneError && _tieneError(i))
             color = conAlfa(rojoAviso, 0.55);
         else if (i > _indiceActual)
-            color = QColor(0, 0, 0, 20);
+            color = QColor::fromRgba(Asistente::segmentoPendiente);
         p.setBrush(color);
         p.drawRoundedRect(rectSegmento(i), 3, 3);
     }

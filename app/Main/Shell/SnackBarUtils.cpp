@@ -93,7 +93,7 @@ private:
     static void blanco(QLabel* etiqueta)
     {
         QPalette paleta = etiqueta->palette();
-        paleta.setColor(QPalette::WindowText, Qt::white);
+        paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::blanco));
         etiqueta->setPalette(paleta);
     }
 

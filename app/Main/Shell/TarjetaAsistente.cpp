@@ -85,7 +85,7 @@ public:
         : QLabel(u"Editar"_s, padre), _accion(std::move(accion))
     {
         setFont(Tokens::fuente(12.5, 600));
-        setStyleSheet(u"color: #BE2918; padding: 0 8px;"_s);
+        setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoMarca) + u"; padding: 0 8px;"_s);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(36);
     }
@@ -125,7 +125,7 @@ TarjetaAsistente::TarjetaAsistente(std::optional<QString> titulo, std::optional<
         }
         auto* texto = new QLabel(*titulo, this);
         texto->setFont(Tokens::fuente(14.5, 700));
-        texto->setStyleSheet(u"color: #1A1A1A;"_s);
+        texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoFuerte) + u";"_s);
         texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cabecera->addWidget(texto, 0);
         if (contador) {
@@ -180,10 +180,11 @@ void TarjetaAsistente::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF tarjeta(0, 0, width(), height() - 12);
-    EfectoShell::pintarSombra(p, tarjeta, 16, {QColor(0, 0, 0, 9), QPointF(0, 3), 10, 0});
+    EfectoShell::pintarSombra(p, tarjeta, 16,
+                              {QColor::fromRgba(Tokens::Asistente::sombraTarjeta), QPointF(0, 3), 10, 0});
     QPainterPath forma;
     forma.addRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(forma, Qt::white);
-    p.setPen(QPen(QColor(0, 0, 0, 13), 1));
+    p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
+    p.setPen(QPen(QColor::fromRgba(Tokens::Asistente::bordeTarjeta), 1));
     p.drawPath(forma);
 }
