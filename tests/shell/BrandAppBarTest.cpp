@@ -1,5 +1,5 @@
 #include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/Estilo.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -152,15 +152,15 @@ TEST(BrandAppBar, ElVeloVuelveRojoDeMarcaElExtremoDerechoYDejaElIzquierdo)
         BrandAppBar::pintarFondo(p, QRectF(QPointF(0, 0), QSizeF(tamano)), true);
     }
     // Izquierda: el degradado de base (arriba a la izquierda, 0xFFD3382B), igual con y sin velo.
-    EXPECT_LE(distancia(sin.pixel(0, 0), Estilo::rojoMarcaClaro), 3);
+    EXPECT_LE(distancia(sin.pixel(0, 0), Tokens::rojoMarcaClaro), 3);
     EXPECT_EQ(sin.pixel(50, 28), con.pixel(50, 28));
     // Derecha con velo: rojo de marca liso bajo el disco blanco al 5 %.
     const QRgb marcaConDisco = qRgb(qRound(0xBE * 0.95 + 255 * 0.05), qRound(0x29 * 0.95 + 255 * 0.05),
                                     qRound(0x18 * 0.95 + 255 * 0.05));
     EXPECT_LE(distancia(con.pixel(999, 50), marcaConDisco), 4);
     // A 0,6 del ancho el velo acerca el color al rojo de marca.
-    EXPECT_LT(distancia(con.pixel(600, 28), Estilo::rojoMarca),
-              distancia(sin.pixel(600, 28), Estilo::rojoMarca));
+    EXPECT_LT(distancia(con.pixel(600, 28), Tokens::rojoMarca),
+              distancia(sin.pixel(600, 28), Tokens::rojoMarca));
     // Los discos: más claro dentro del grande que fuera, arriba a la derecha.
     EXPECT_GT(qGreen(sin.pixel(960, 10)), qGreen(sin.pixel(800, 10)));
 }

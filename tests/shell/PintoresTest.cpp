@@ -1,9 +1,9 @@
 #include "Main/Shell/AnilloProgresoPainter.h"
 #include "Main/Shell/BordeDiscontinuoPainter.h"
-#include "Main/Shell/Estilo.h"
 #include "Main/Shell/ParticlesPainter.h"
 #include "Main/Shell/PintorArbolGrupo.h"
 #include "Main/Shell/RippleRadarPainter.h"
+#include "Main/Shell/Tokens.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ TEST(Particulas, PintaCadaUnaConSuOpacidadYRepintaSoloSiCambianTOLaLista)
     auto lista = std::make_shared<const std::vector<Particula>>(std::vector<Particula>{
         {0.25, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 0.5}, {0.75, 0.5, 0.5, 0.0, 1.0, 0.0, 3.0, 1.0}});
     const QImage imagen =
-        pintar(ParticlesPainter(lista, 0.0, QColor::fromRgba(Estilo::Carga::particulas)), QSize(100, 100));
+        pintar(ParticlesPainter(lista, 0.0, QColor::fromRgba(Tokens::Carga::particulas)), QSize(100, 100));
     EXPECT_NEAR(qAlpha(imagen.pixel(25, 50)), 128, 3);
     EXPECT_EQ(qAlpha(imagen.pixel(75, 50)), 255);
     EXPECT_EQ(qAlpha(imagen.pixel(50, 50)), 0);
@@ -145,7 +145,7 @@ TEST(ArbolGrupo, ResaltaEnRojoElCaminoALaEntradaElegidaYSoloSiExiste)
 
 TEST(AnilloProgreso, ConCeroSoloLaPistaTenueYConUnoElAnilloCompleto)
 {
-    const QColor rojo = QColor::fromRgba(Estilo::rojoMarca);
+    const QColor rojo = QColor::fromRgba(Tokens::rojoMarca);
     const QImage cero = pintar(AnilloProgresoPainter(0.0, rojo), QSize(40, 40));
     int maxAlfa = 0;
     for (int y = 0; y < 40; ++y)

@@ -71,7 +71,7 @@ TEST_F(Mensajes, DosLlamadasSeApilanYSeVanCadaUnaASuTiempo)
 {
     SnackBarUtils::mostrar(_pagina, u"Primero"_s, iconoOk);
     _reloj.avanzar(1000ms);
-    SnackBarUtils::mostrar(_pagina, u"Segundo"_s, iconoOk, QColor::fromRgba(Estilo::Mensaje::exito));
+    SnackBarUtils::mostrar(_pagina, u"Segundo"_s, iconoOk, QColor::fromRgba(Tokens::Mensaje::exito));
     auto lista = tarjetas();
     ASSERT_EQ(lista.size(), 2);
     QPointer<QWidget> primera = lista[0], segunda = lista[1];
@@ -122,7 +122,7 @@ TEST_F(Mensajes, SinTextoSoloElIconoConElRellenoDeSiempre)
 
 TEST_F(Mensajes, UnaDuracionMenorQueLaEntradaSaleDesdeDondeLlego)
 {
-    SnackBarUtils::mostrar(_pagina, u"Rápido"_s, iconoOk, QColor::fromRgba(Estilo::Mensaje::aviso), 100ms);
+    SnackBarUtils::mostrar(_pagina, u"Rápido"_s, iconoOk, QColor::fromRgba(Tokens::Mensaje::aviso), 100ms);
     QPointer<QWidget> t = tarjetas().value(0);
     ASSERT_FALSE(t.isNull());
     const int sitio = 600 - 20 - t->height();

@@ -1,6 +1,6 @@
 #include "PantallaProvisional.h"
 
-#include "Main/Shell/Estilo.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QLabel>
@@ -16,14 +16,14 @@ PantallaProvisional::PantallaProvisional(const QString& titulo, const QString& d
     nombre->setAlignment(Qt::AlignCenter);
     nombre->setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 26, QFont::DemiBold));
     QPalette paleta = nombre->palette();
-    paleta.setColor(QPalette::WindowText, QColor::fromRgba(Estilo::rojoMarca));
+    paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::rojoMarca));
     nombre->setPalette(paleta);
     columna->addWidget(nombre);
     auto* linea = new QLabel(detalle, this);
     linea->setAlignment(Qt::AlignCenter);
     linea->setWordWrap(true);
     linea->setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 15));
-    paleta.setColor(QPalette::WindowText, QColor(0x55, 0x55, 0x55));
+    paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::textoMedio));
     linea->setPalette(paleta);
     columna->addWidget(linea);
     columna->addStretch();
@@ -31,5 +31,5 @@ PantallaProvisional::PantallaProvisional(const QString& titulo, const QString& d
 
 void PantallaProvisional::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor::fromRgba(Estilo::fondoPagina));
+    QPainter(this).fillRect(rect(), QColor::fromRgba(Tokens::fondoPagina));
 }

@@ -1,6 +1,6 @@
 #include "SplashLoadingScreen.h"
 
-#include "Main/Shell/Estilo.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -131,8 +131,8 @@ void SplashLoadingScreen::paintEvent(QPaintEvent*)
 {
     const Fotograma f = fotograma();
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(Estilo::Carga::fondo));
-    ParticlesPainter(_particulas, f.valorParticulas, QColor::fromRgba(Estilo::Carga::particulas))
+    p.fillRect(rect(), QColor::fromRgba(Tokens::Carga::fondo));
+    ParticlesPainter(_particulas, f.valorParticulas, QColor::fromRgba(Tokens::Carga::particulas))
         .pintar(p, QSizeF(size()));
 
     const Medidas& m = _medidas;
@@ -162,7 +162,7 @@ void SplashLoadingScreen::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
         const qreal nivel = nivelPunto(i, f.valorPuntos);
-        QColor rojo = QColor::fromRgba(Estilo::rojoMarca);
+        QColor rojo = QColor::fromRgba(Tokens::rojoMarca);
         rojo.setAlphaF(static_cast<float>(0.35 + 0.65 * nivel));
         p.setBrush(rojo);
         const qreal radio = m.diametroPunto / 2 * (0.7 + 0.5 * nivel);

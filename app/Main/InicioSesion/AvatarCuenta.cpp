@@ -1,6 +1,6 @@
 #include "AvatarCuenta.h"
 
-#include "EstiloLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QBuffer>
@@ -66,7 +66,7 @@ QCoro::Task<> AvatarCuenta::cargar(QString url)
 void AvatarCuenta::_iniciales(QPainter& pintor, const QRectF& circulo) const
 {
     pintor.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 13, QFont::Bold));
-    pintor.setPen(QColor::fromRgba(EstiloLogin::rojoMarca));
+    pintor.setPen(QColor::fromRgba(Tokens::rojoMarca));
     pintor.drawText(circulo, Qt::AlignCenter, _letra);
 }
 
@@ -77,13 +77,13 @@ void AvatarCuenta::pintar(QPainter& pintor, const QRectF& circulo) const
     // Sombra suave.
     pintor.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
-        pintor.setBrush(QColor(0, 0, 0, 10));
+        pintor.setBrush(QColor::fromRgba(Tokens::Login::sombraAvatar));
         pintor.drawEllipse(circulo.adjusted(-i * 0.8, -i * 0.8 + 1, i * 0.8, i * 0.8 + 1));
     }
-    pintor.setBrush(Qt::white);
+    pintor.setBrush(QColor::fromRgba(Tokens::blanco));
     pintor.drawEllipse(circulo);
     const QRectF interior = circulo.adjusted(1.5, 1.5, -1.5, -1.5);
-    pintor.setBrush(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.12));
+    pintor.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.12));
     pintor.drawEllipse(interior);
     if (!_foto.isNull()) {
         QPainterPath recorte;

@@ -1,6 +1,6 @@
 #include "BotonCarga.h"
 
-#include "EstiloLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -87,7 +87,7 @@ void BotonCarga::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
-    QColor fondo = QColor::fromRgba(EstiloLogin::rojoMarca);
+    QColor fondo = QColor::fromRgba(Tokens::rojoMarca);
     if (_encima && !_ocupado && _colorEncima.isValid())
         fondo = _colorEncima;
     if (_apretado && !_ocupado)
@@ -99,7 +99,7 @@ void BotonCarga::paintEvent(QPaintEvent*)
     const double f = std::clamp(_fundido->valor(), 0.0, 1.0);
     if (f < 1.0) {
         pintor.setOpacity(1.0 - f);
-        pintor.setPen(Qt::white);
+        pintor.setPen(QColor::fromRgba(Tokens::blanco));
         pintor.setFont(
             Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), _tamanoTexto, QFont::Medium));
         pintor.drawText(rect(), Qt::AlignCenter, _texto);
@@ -109,7 +109,7 @@ void BotonCarga::paintEvent(QPaintEvent*)
         pintor.setOpacity(f);
         const double d = std::min(24.0, height() * 0.5);
         const QRectF circulo(width() / 2.0 - d / 2, height() / 2.0 - d / 2, d, d);
-        pintor.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+        pintor.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2.5, Qt::SolidLine, Qt::RoundCap));
         pintor.setBrush(Qt::NoBrush);
         const int inicio = static_cast<int>(std::lround(-_giro->valor() * 360.0 * 16));
         pintor.drawArc(circulo, inicio, 270 * 16);

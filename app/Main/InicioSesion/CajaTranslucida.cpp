@@ -1,6 +1,6 @@
 #include "CajaTranslucida.h"
 
-#include "EstiloLogin.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QPainter>
 
@@ -13,7 +13,7 @@ void CajaTranslucida::paintEvent(QPaintEvent*)
 {
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
-    pintor.setPen(QPen(QColor(0, 0, 0, 51), 3.0));
-    pintor.setBrush(QColor::fromRgba(EstiloLogin::fondoCaja));
+    pintor.setPen(QPen(QColor::fromRgba(Tokens::Login::bordeCaja), 3.0));
+    pintor.setBrush(QColor::fromRgba(Tokens::Login::fondoCaja));
     pintor.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 16, 16);
 }

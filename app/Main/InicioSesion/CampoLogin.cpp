@@ -1,7 +1,7 @@
 #include "CampoLogin.h"
 
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -33,15 +33,16 @@ using namespace CampoLoginInterno;
 
 CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
     : QWidget(padre), _icono(icono),
-      _etiqueta(std::move(etiqueta)), _bordes{QColor(0xC8, 0xC8, 0xC8), 1.0,
-                                              QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0},
+      _etiqueta(std::move(etiqueta)), _bordes{QColor::fromRgba(Tokens::Login::bordeControl), 1.0,
+                                              QColor::fromRgba(Tokens::Login::bordeFoco), 2.0},
       _edicion(new QLineEdit(this)), _subida(new Animacion(150ms, this))
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusProxy(_edicion);
     _edicion->setFrame(false);
     _edicion->setAttribute(Qt::WA_MacShowFocusRect, false);
-    _edicion->setStyleSheet(u"QLineEdit { background: transparent; color: #1a1a1a; }"_s);
+    _edicion->setStyleSheet(u"QLineEdit { background: transparent; color: "_s +
+                            Tokens::css(Tokens::textoFuerte) + u"; }"_s);
     _edicion->setFont(fuente(15));
     _edicion->installEventFilter(this);
     _subida->setCurva(Curva::salida());
@@ -190,7 +191,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
         ancho = _anchoForzado;
     }
     if (conError) {
-        borde = QColor::fromRgba(EstiloLogin::mensajeError);
+        borde = QColor::fromRgba(Tokens::Mensaje::error);
         ancho = foco ? 2.0 : 1.5;
     }
 
@@ -201,7 +202,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
     const double anchoEtiqueta = metricas.horizontalAdvance(_etiqueta);
     QPainterPath forma;
     forma.addRoundedRect(caja, radio, radio);
-    pintor.fillPath(forma, QColor(255, 255, 255, 150));
+    pintor.fillPath(forma, QColor::fromRgba(Tokens::Login::fondoControl));
     pintor.save();
     if (subida > 0.01 && !_etiqueta.isEmpty()) {
         QPainterPath todo;
@@ -217,13 +218,14 @@ void CampoLogin::paintEvent(QPaintEvent*)
         radio);
     pintor.restore();
 
-    const QColor tinta = conError ? QColor::fromRgba(EstiloLogin::mensajeError)
+    const QColor tinta = conError ? QColor::fromRgba(Tokens::Mensaje::error)
                          : foco   ? _bordes.foco
-                                  : QColor(0x61, 0x61, 0x61);
+                                  : QColor::fromRgba(Tokens::Login::tintaSecundaria);
     if (_icono)
         IconosLogin::pintar(pintor, QRectF(10, (altoCampo - 24) / 2.0, 24, 24), _icono, 22, tinta);
     if (_iconoOjo) {
-        IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22, QColor(0x61, 0x61, 0x61));
+        IconosLogin::pintar(pintor, zonaOjo(), _iconoOjo, 22,
+                            QColor::fromRgba(Tokens::Login::tintaSecundaria));
     }
 
     // Etiqueta: dentro del campo en reposo vacío; arriba, sobre el borde, al escribir o con foco.
@@ -234,7 +236,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
         const double xArriba = 16;
         const QPointF centro(xAbajo + (xArriba - xAbajo) * subida, yAbajo + (yArriba - yAbajo) * subida);
         pintor.setFont(fuenteEtiqueta);
-        pintor.setPen(subida > 0.5 ? tinta : QColor(0x75, 0x75, 0x75));
+        pintor.setPen(subida > 0.5 ? tinta : QColor::fromRgba(Tokens::Login::tintaEtiqueta));
         pintor.drawText(
             QRectF(centro.x(), centro.y() - metricas.height() / 2, anchoEtiqueta + 2, metricas.height()),
             Qt::AlignLeft | Qt::AlignVCenter, _etiqueta);
@@ -242,7 +244,7 @@ void CampoLogin::paintEvent(QPaintEvent*)
 
     if (conError) {
         pintor.setFont(fuente(12));
-        pintor.setPen(QColor::fromRgba(EstiloLogin::mensajeError));
+        pintor.setPen(QColor::fromRgba(Tokens::Mensaje::error));
         pintor.drawText(QRectF(14, altoCampo + 2, width() - 28, altoError - 4),
                         Qt::AlignLeft | Qt::AlignVCenter, _error);
     }

@@ -1,8 +1,8 @@
 #include "CuentaGuardadaTile.h"
 
 #include "AvatarCuenta.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -210,7 +210,7 @@ QRectF CuentaGuardadaTile::circuloAvatar() const
 void CuentaGuardadaTile::paintEvent(QPaintEvent*)
 {
     using namespace CuentaGuardadaTileInterno;
-    using EstiloLogin::conAlfa;
+    using Tokens::conAlfa;
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
     const double v = std::clamp(valorActivo(), 0.0, 1.0);
@@ -231,7 +231,7 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
         const int capas = 6;
         for (int i = capas; i >= 1; --i) {
             const double e = difuminado * i / capas / 2.0;
-            QColor color = conAlfa(EstiloLogin::rojoMarca, 0.16 * v / capas);
+            QColor color = conAlfa(Tokens::rojoMarca, 0.16 * v / capas);
             pintor.setPen(Qt::NoPen);
             pintor.setBrush(color);
             pintor.drawPath(
@@ -240,11 +240,11 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
     }
     // El cuerpo es opaco: la sombra no se transparenta a través del tinte.
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(Qt::white);
+    pintor.setBrush(QColor::fromRgba(Tokens::blanco));
     pintor.drawPath(forma);
-    pintor.setBrush(
-        mezclar(QColor::fromRgba(EstiloLogin::fondoFila), conAlfa(EstiloLogin::rojoMarca, 0.07), v));
-    pintor.setPen(QPen(mezclar(QColor(0, 0, 0, 10), conAlfa(EstiloLogin::rojoMarca, 0.28), v), 1.0));
+    pintor.setBrush(mezclar(QColor::fromRgba(Tokens::Login::fondoFila), conAlfa(Tokens::rojoMarca, 0.07), v));
+    pintor.setPen(
+        QPen(mezclar(QColor::fromRgba(Tokens::Login::bordeFila), conAlfa(Tokens::rojoMarca, 0.28), v), 1.0));
     pintor.drawPath(forma);
 
     // Textos.
@@ -258,7 +258,7 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
                                                   secundario.isEmpty() ? QFont::DemiBold : QFont::Bold);
     const QFontMetricsF mp(fuentePrincipal);
     const QString principal = mp.elidedText(textoPrincipal(), Qt::ElideRight, zonaTexto.width());
-    pintor.setPen(QColor::fromRgba(EstiloLogin::grisOscuro));
+    pintor.setPen(QColor::fromRgba(Tokens::textoFuerte));
     pintor.setFont(fuentePrincipal);
     if (secundario.isEmpty()) {
         pintor.drawText(zonaTexto, Qt::AlignLeft | Qt::AlignVCenter, principal);
@@ -270,7 +270,7 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
         pintor.drawText(QRectF(zonaTexto.left(), y0, zonaTexto.width(), mp.height()),
                         Qt::AlignLeft | Qt::AlignVCenter, principal);
         pintor.setFont(fuenteSecundaria);
-        pintor.setPen(QColor(0, 0, 0, 115));
+        pintor.setPen(QColor::fromRgba(Tokens::textoSecundario));
         pintor.drawText(QRectF(zonaTexto.left(), y0 + mp.height() + 2, zonaTexto.width(), ms.height()),
                         Qt::AlignLeft | Qt::AlignVCenter,
                         ms.elidedText(secundario, Qt::ElideRight, zonaTexto.width()));
@@ -278,9 +278,10 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
 
     // Botón de quitar: un círculo teñido según lo activa que está la fila, con una cruz gris clara.
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * 0.06 * v))));
+    pintor.setBrush(conAlfa(Tokens::negro, std::lround(255 * 0.06 * v) / 255.0));
     pintor.drawEllipse(quitar);
-    IconosLogin::pintar(pintor, quitar, IconosLogin::cerrar, 15, QColor(0xB0, 0xB0, 0xB0));
+    IconosLogin::pintar(pintor, quitar, IconosLogin::cerrar, 15,
+                        QColor::fromRgba(Tokens::Login::iconoQuitar));
 }
 
 void CuentaGuardadaTile::enterEvent(QEnterEvent*)

@@ -1,8 +1,8 @@
 #include "CuentasGuardadasDropdown.h"
 
 #include "CuentaGuardadaTile.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QPainter>
@@ -35,14 +35,16 @@ CuentasGuardadasDropdown::CuentasGuardadasDropdown(double ancho, QList<CuentaGua
     _lista->setWidgetResizable(true);
     // Fondo blanco como la tarjeta y una barra fina y redondeada.
     QPalette paleta = _lista->palette();
-    paleta.setColor(QPalette::Window, Qt::white);
-    paleta.setColor(QPalette::Base, Qt::white);
+    paleta.setColor(QPalette::Window, QColor::fromRgba(Tokens::blanco));
+    paleta.setColor(QPalette::Base, QColor::fromRgba(Tokens::blanco));
     _lista->setPalette(paleta);
     _lista->viewport()->setPalette(paleta);
     _contenido->setPalette(paleta);
     _lista->verticalScrollBar()->setStyleSheet(
         u"QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
-        u"QScrollBar::handle:vertical { background: rgba(0,0,0,60); border-radius: 3px; min-height: 24px; }"
+        u"QScrollBar::handle:vertical { background: "_s +
+        Tokens::css(Tokens::Login::barraDesplazamiento) +
+        u"; border-radius: 3px; min-height: 24px; }"
         u"QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         u"QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"_s);
     _disposicion->setContentsMargins(2, 0, 2, 0);
@@ -137,17 +139,17 @@ void CuentasGuardadasDropdown::paintEvent(QPaintEvent*)
     for (int i = capas; i >= 1; --i) {
         const double e = 1.5 * i;
         pintor.setPen(Qt::NoPen);
-        pintor.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(255 * 0.25 / capas * 0.7))));
+        pintor.setBrush(Tokens::conAlfa(Tokens::negro, std::lround(255 * 0.25 / capas * 0.7) / 255.0));
         pintor.drawRoundedRect(t.adjusted(-e * 0.7, -e * 0.3 + 4, e * 0.7, e + 4), radio + e, radio + e);
     }
-    pintor.setBrush(Qt::white);
+    pintor.setBrush(QColor::fromRgba(Tokens::blanco));
     pintor.drawRoundedRect(t, radio, radio);
 
     const QRectF encabezado(t.left() + 14, t.top(), t.width() - 28,
                             CuentasGuardadasDropdownInterno::altoEncabezado);
     IconosLogin::pintar(pintor, QRectF(encabezado.left(), encabezado.center().y() - 8, 16, 16),
-                        IconosLogin::insignia, 15, EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.7));
-    pintor.setPen(QColor(0, 0, 0, 115));
+                        IconosLogin::insignia, 15, Tokens::conAlfa(Tokens::rojoMarca, 0.7));
+    pintor.setPen(QColor::fromRgba(Tokens::textoSecundario));
     pintor.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 11, QFont::Bold));
     pintor.drawText(encabezado.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                     u"Cuentas guardadas"_s);

@@ -6,12 +6,12 @@
 #include "CredentialsStorage.h"
 #include "CuentasGuardadasOverlay.h"
 #include "EnlaceLogin.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
 #include "LogoCarousel.h"
 #include "Main/Arranque/RegistroAccesos.h"
 #include "Main/Shell/FabricaPrincipal.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -173,8 +173,8 @@ QWidget* LoginScreen::_loginBox()
     }
 
     filas->addSpacing(8);
-    _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(EstiloLogin::rojoMarca),
-                                    12, QFont::DemiBold, formulario);
+    _enlaceOlvido = new EnlaceLogin(u"¿Olvidaste tu contraseña?"_s, QColor::fromRgba(Tokens::rojoMarca), 12,
+                                    QFont::DemiBold, formulario);
     filas->addWidget(_enlaceOlvido, 0, Qt::AlignRight);
     connect(_enlaceOlvido, &EnlaceLogin::pulsado, this, [this] { setVista(LoginView::resetPassword); });
 
@@ -195,10 +195,11 @@ QWidget* LoginScreen::_loginBox()
     lineaFila->addStretch(1);
     auto* pregunta = new QLabel(u"¿No tienes cuenta? "_s, linea);
     pregunta->setFont(LoginScreenInterno::fuente(12));
-    pregunta->setStyleSheet(u"color: #1a1a1a; background: transparent;"_s);
+    pregunta->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoFuerte) +
+                            u"; background: transparent;"_s);
     lineaFila->addWidget(pregunta);
     _enlaceRegistro =
-        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(EstiloLogin::azulEnlace), 12, QFont::Bold, linea);
+        new EnlaceLogin(u"Regístrate."_s, QColor::fromRgba(Tokens::Login::enlace), 12, QFont::Bold, linea);
     lineaFila->addWidget(_enlaceRegistro);
     lineaFila->addStretch(1);
     filas->addWidget(linea);
@@ -312,7 +313,7 @@ void LoginScreen::paintEvent(QPaintEvent*)
     QPainter pintor(this);
     static const QImage fondo(Activos::ruta(u"lib/assets/fondo_blanco.jpg"_s));
     if (fondo.isNull()) {
-        pintor.fillRect(rect(), Qt::white);
+        pintor.fillRect(rect(), QColor::fromRgba(Tokens::blanco));
     } else {
         const QSizeF cubierto = QSizeF(fondo.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
         const QRectF destino(QPointF((width() - cubierto.width()) / 2, (height() - cubierto.height()) / 2),
@@ -322,8 +323,8 @@ void LoginScreen::paintEvent(QPaintEvent*)
     }
     auto sombra = [&pintor](QRectF zona, QPointF desde, QPointF hasta) {
         QLinearGradient g(desde, hasta);
-        g.setColorAt(0, QColor(0, 0, 0, 102));
-        g.setColorAt(1, QColor(0, 0, 0, 0));
+        g.setColorAt(0, QColor::fromRgba(Tokens::Login::sombraFondo));
+        g.setColorAt(1, QColor::fromRgba(Tokens::transparente));
         pintor.fillRect(zona, g);
     };
     const double w = width(), h = height(), s = sombraBorde;
@@ -352,13 +353,13 @@ void LoginScreen::setBusy(bool busy)
 void LoginScreen::mostrarError(const QString& mensaje)
 {
     SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::bloqueado)),
-                           QColor::fromRgba(EstiloLogin::mensajeError));
+                           QColor::fromRgba(Tokens::Mensaje::error));
 }
 
 void LoginScreen::mostrarPendiente(const QString& mensaje)
 {
     SnackBarUtils::mostrar(this, mensaje, QString(QChar(IconosLogin::relojArena)),
-                           QColor::fromRgba(EstiloLogin::mensajePendiente));
+                           QColor::fromRgba(Tokens::Mensaje::aviso));
 }
 
 // Reanuda en el hilo de la interfaz. Tras cada espera (comprobaciones, inicio, perfil, llavero)

@@ -4,10 +4,10 @@
 #include "CajaTranslucida.h"
 #include "CampoLogin.h"
 #include "EnlaceLogin.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
 #include "LogoCarousel.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
@@ -57,7 +57,7 @@ RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
       _empresa(new CampoLogin(IconosLogin::empresa, u"Empresa"_s)),
       _password(new CampoLogin(IconosLogin::candado, u"Contraseña"_s)),
       _boton(new BotonCarga(u"Registrarse"_s)),
-      _volver(new EnlaceLogin(u"Volver al login"_s, QColor(0, 0, 0), 14, QFont::Medium))
+      _volver(new EnlaceLogin(u"Volver al login"_s, QColor::fromRgba(Tokens::negro), 14, QFont::Medium))
 {
     auto* fondo = new CajaTranslucida(this);
     auto* exterior = new QVBoxLayout(this);
@@ -103,7 +103,7 @@ RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
     _boton->setParent(fondo);
     _boton->setTamanoTexto(20);
     _boton->setAlto(20 + 2 * 18 + 4);
-    _boton->setColorEncima(QColor::fromRgba(EstiloLogin::naranjaFoco));
+    _boton->setColorEncima(QColor::fromRgba(Tokens::Login::bordeFoco));
     columna->addWidget(_boton);
     connect(_boton, &BotonCarga::pulsado, this, [this] {
         if (!_cargando)
@@ -125,7 +125,7 @@ RegisterBox::~RegisterBox() = default;
 void RegisterBox::_inputDecoration(CampoLogin* campo)
 {
     campo->setBordes(
-        {QColor::fromRgba(EstiloLogin::grisBorde), 1.5, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0});
+        {QColor::fromRgba(Tokens::Login::bordeReposo), 1.5, QColor::fromRgba(Tokens::Login::bordeFoco), 2.0});
 }
 
 void RegisterBox::setCargando(bool cargando)
@@ -217,12 +217,12 @@ QCoro::Task<> RegisterBox::register_()
     setCargando(false);
     if (!paso.ok()) {
         SnackBarUtils::mostrar(this, u"Error: "_s + paso.error(), QString(QChar(IconosLogin::bloqueado)),
-                               QColor::fromRgba(EstiloLogin::mensajeError));
+                               QColor::fromRgba(Tokens::Mensaje::error));
         co_return;
     }
     SnackBarUtils::mostrar(this, u"Solicitud enviada. Espera a que el administrador valide tu cuenta."_s,
                            QString(QChar(IconosLogin::checkCirculo)),
-                           QColor::fromRgba(EstiloLogin::mensajeExito));
+                           QColor::fromRgba(Tokens::Mensaje::exitoVivo));
     if (_onVolver)
         _onVolver();
 }

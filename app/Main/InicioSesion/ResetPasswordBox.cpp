@@ -4,10 +4,10 @@
 #include "CajaTranslucida.h"
 #include "CampoLogin.h"
 #include "EnlaceLogin.h"
-#include "EstiloLogin.h"
 #include "GlifoLogin.h"
 #include "IconosLogin.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "SeccionCreciente.h"
@@ -38,7 +38,8 @@ bool correoValido(const QString& correo)
 
 CampoLogin::Bordes bordes()
 {
-    return {QColor::fromRgba(EstiloLogin::grisBorde), 1.5, QColor::fromRgba(EstiloLogin::naranjaFoco), 2.0};
+    return {QColor::fromRgba(Tokens::Login::bordeReposo), 1.5, QColor::fromRgba(Tokens::Login::bordeFoco),
+            2.0};
 }
 
 EnlaceLogin* botonTexto(const QString& texto, QColor color, QWidget* padre)
@@ -83,9 +84,10 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     // Cabecera: volver, título y la línea del paso.
     auto* cabecera = new QHBoxLayout;
     cabecera->setSpacing(12);
-    auto* atras =
-        new GlifoLogin(IconosLogin::flechaAtras, 18, QColor(0x42, 0x42, 0x42), QSize(36, 36), fondo);
-    atras->setFondo(QColor(255, 255, 255, 150), QColor(0xC8, 0xC8, 0xC8), 1.0, 8);
+    auto* atras = new GlifoLogin(IconosLogin::flechaAtras, 18, QColor::fromRgba(Tokens::Login::tintaVolver),
+                                 QSize(36, 36), fondo);
+    atras->setFondo(QColor::fromRgba(Tokens::Login::fondoControl),
+                    QColor::fromRgba(Tokens::Login::bordeControl), 1.0, 8);
     atras->setPulsable(true);
     connect(atras, &GlifoLogin::pulsado, this, [this] {
         if (_onVolver)
@@ -96,21 +98,21 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     textos->setSpacing(2);
     auto* titulo = new QLabel(u"Restablecer contraseña"_s, fondo);
     titulo->setFont(ResetPasswordBoxInterno::fuente(18, QFont::Bold));
-    titulo->setStyleSheet(u"color: #1a1a1a; background: transparent;"_s);
+    titulo->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoFuerte) + u"; background: transparent;"_s);
     textos->addWidget(titulo);
     _subtitulo = new QLabel(fondo);
     _subtitulo->setWordWrap(true);
     _subtitulo->setFont(ResetPasswordBoxInterno::fuente(13));
-    _subtitulo->setStyleSheet(u"color: #616161; background: transparent;"_s);
+    _subtitulo->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Login::tintaSecundaria) +
+                              u"; background: transparent;"_s);
     textos->addWidget(_subtitulo);
     cabecera->addLayout(textos, 1);
     columna->addLayout(cabecera);
     columna->addSpacing(18);
 
-    auto* icono = new GlifoLogin(IconosLogin::candadoReinicio, 30, QColor::fromRgba(EstiloLogin::rojoMarca),
+    auto* icono = new GlifoLogin(IconosLogin::candadoReinicio, 30, QColor::fromRgba(Tokens::rojoMarca),
                                  QSize(64, 64), fondo);
-    icono->setFondo(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.10),
-                    EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.6), 1.0);
+    icono->setFondo(Tokens::conAlfa(Tokens::rojoMarca, 0.10), Tokens::conAlfa(Tokens::rojoMarca, 0.6), 1.0);
     columna->addWidget(icono, 0, Qt::AlignHCenter);
     columna->addSpacing(18);
 
@@ -136,9 +138,10 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     _codigo->edicion()->setAlignment(Qt::AlignCenter);
     _codigo->edicion()->setMaxLength(6);
     _codigo->edicion()->setInputMethodHints(Qt::ImhDigitsOnly);
-    _codigo->edicion()->setStyleSheet(u"QLineEdit { background: transparent; color: #be2918; }"_s);
+    _codigo->edicion()->setStyleSheet(u"QLineEdit { background: transparent; color: "_s +
+                                      Tokens::css(Tokens::rojoMarca) + u"; }"_s);
     QPalette paleta = _codigo->edicion()->palette();
-    paleta.setColor(QPalette::PlaceholderText, QColor(0xC8, 0xC8, 0xC8));
+    paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(Tokens::Login::textoMarcador));
     _codigo->edicion()->setPalette(paleta);
     _codigo->setPista(u"······"_s);
     columnaCodigo->addWidget(_codigo);
@@ -150,12 +153,13 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     auto* filaError = new QHBoxLayout(_lineaError);
     filaError->setContentsMargins(0, 10, 0, 0);
     filaError->setSpacing(6);
-    filaError->addWidget(new GlifoLogin(IconosLogin::error, 16, QColor::fromRgba(EstiloLogin::rojoMarca),
+    filaError->addWidget(new GlifoLogin(IconosLogin::error, 16, QColor::fromRgba(Tokens::rojoMarca),
                                         QSize(18, 18), _lineaError));
     _textoError = new QLabel(_lineaError);
     _textoError->setWordWrap(true);
     _textoError->setFont(ResetPasswordBoxInterno::fuente(12));
-    _textoError->setStyleSheet(u"color: #be2918; background: transparent;"_s);
+    _textoError->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoMarca) +
+                               u"; background: transparent;"_s);
     filaError->addWidget(_textoError, 1);
     _lineaError->hide();
     columna->addWidget(_lineaError);
@@ -172,8 +176,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     connect(_boton, &BotonCarga::pulsado, this, [this] { alPulsarPrincipal(); });
 
     columna->addSpacing(6);
-    _corregirCodigo =
-        ResetPasswordBoxInterno::botonTexto(u"Corregir código"_s, QColor(0x61, 0x61, 0x61), fondo);
+    _corregirCodigo = ResetPasswordBoxInterno::botonTexto(
+        u"Corregir código"_s, QColor::fromRgba(Tokens::Login::tintaSecundaria), fondo);
     columna->addWidget(_corregirCodigo, 0, Qt::AlignHCenter);
     connect(_corregirCodigo, &EnlaceLogin::pulsado, this, [this] {
         _codigoVerificado = false;
@@ -188,14 +192,14 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     filaCodigo->setContentsMargins(0, 0, 0, 0);
     filaCodigo->setSpacing(4);
     filaCodigo->addStretch(1);
-    _reenviar = ResetPasswordBoxInterno::botonTexto(u"Reenviar código"_s,
-                                                    QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    _reenviar = ResetPasswordBoxInterno::botonTexto(u"Reenviar código"_s, QColor::fromRgba(Tokens::rojoMarca),
+                                                    _filaCodigo);
     filaCodigo->addWidget(_reenviar);
     auto* punto = new QLabel(u"·"_s, _filaCodigo);
-    punto->setStyleSheet(u"color: #9e9e9e; background: transparent;"_s);
+    punto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoLeyenda) + u"; background: transparent;"_s);
     filaCodigo->addWidget(punto);
-    _cambiarCorreo = ResetPasswordBoxInterno::botonTexto(
-        u"Cambiar correo"_s, QColor::fromRgba(EstiloLogin::rojoMarca), _filaCodigo);
+    _cambiarCorreo = ResetPasswordBoxInterno::botonTexto(u"Cambiar correo"_s,
+                                                         QColor::fromRgba(Tokens::rojoMarca), _filaCodigo);
     filaCodigo->addWidget(_cambiarCorreo);
     filaCodigo->addStretch(1);
     columna->addWidget(_filaCodigo);
@@ -211,8 +215,8 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     });
 
     columna->addSpacing(10);
-    _volver =
-        new EnlaceLogin(u"Volver al inicio de sesión"_s, QColor(0x42, 0x42, 0x42), 13, QFont::Medium, fondo);
+    _volver = new EnlaceLogin(u"Volver al inicio de sesión"_s, QColor::fromRgba(Tokens::Login::tintaVolver),
+                              13, QFont::Medium, fondo);
     columna->addWidget(_volver, 0, Qt::AlignHCenter);
     connect(_volver, &EnlaceLogin::pulsado, this, [this] {
         if (_onVolver)
@@ -254,7 +258,8 @@ QLabel* ResetPasswordBox::_label(const QString& texto)
     QFont f = ResetPasswordBoxInterno::fuente(11, QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     etiqueta->setFont(f);
-    etiqueta->setStyleSheet(u"color: #757575; background: transparent;"_s);
+    etiqueta->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Login::tintaEtiqueta) +
+                            u"; background: transparent;"_s);
     return etiqueta;
 }
 
@@ -266,16 +271,18 @@ QWidget* ResetPasswordBox::_camposContrasena()
     columna->setSpacing(6);
 
     auto* aviso = new QWidget(bloque);
-    aviso->setStyleSheet(u"background: rgba(99, 168, 48, 30); border-radius: 8px;"_s);
+    aviso->setStyleSheet(u"background: "_s + Tokens::css(Tokens::Login::fondoAviso) +
+                         u"; border-radius: 8px;"_s);
     aviso->setAttribute(Qt::WA_StyledBackground);
     auto* filaAviso = new QHBoxLayout(aviso);
     filaAviso->setContentsMargins(12, 10, 12, 10);
     filaAviso->setSpacing(8);
-    filaAviso->addWidget(
-        new GlifoLogin(IconosLogin::checkCirculo, 18, QColor(0x2E, 0x7D, 0x32), QSize(20, 20), aviso));
+    filaAviso->addWidget(new GlifoLogin(IconosLogin::checkCirculo, 18,
+                                        QColor::fromRgba(Tokens::Mensaje::exito), QSize(20, 20), aviso));
     auto* textoAviso = new QLabel(u"Código verificado. Elige tu nueva contraseña."_s, aviso);
     textoAviso->setFont(ResetPasswordBoxInterno::fuente(12, QFont::Medium));
-    textoAviso->setStyleSheet(u"color: #2e7d32; background: transparent;"_s);
+    textoAviso->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Mensaje::exito) +
+                              u"; background: transparent;"_s);
     filaAviso->addWidget(textoAviso, 1);
     columna->addWidget(aviso);
     columna->addSpacing(10);
@@ -338,9 +345,9 @@ void ResetPasswordBox::actualizar()
     _seccionCodigo->mostrar(p != Paso::correo);
     _seccionContrasena->mostrar(p == Paso::contrasena);
     if (p == Paso::contrasena)
-        _codigo->setBordeForzado(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.35), 1.5);
+        _codigo->setBordeForzado(Tokens::conAlfa(Tokens::rojoMarca, 0.35), 1.5);
     else if (p == Paso::codigo && _error)
-        _codigo->setBordeForzado(QColor::fromRgba(EstiloLogin::rojoMarca), 1.5); // _errorBorder
+        _codigo->setBordeForzado(QColor::fromRgba(Tokens::rojoMarca), 1.5); // _errorBorder
     else
         _codigo->setBordeForzado(QColor(), 0);
     _lineaError->setVisible(_error.has_value());
@@ -393,7 +400,7 @@ QCoro::Task<> ResetPasswordBox::_enviarCodigo()
         _codigoEnviado = true;
         SnackBarUtils::mostrar(this, u"Si existe una cuenta con ese correo, te hemos enviado un código."_s,
                                QString(QChar(IconosLogin::correoLeido)),
-                               QColor::fromRgba(EstiloLogin::mensajeExitoOscuro));
+                               QColor::fromRgba(Tokens::Mensaje::exitoClaro));
     } else {
         _error = u"No se pudo enviar el código. Inténtalo de nuevo."_s;
     }
@@ -470,7 +477,7 @@ QCoro::Task<> ResetPasswordBox::_cambiarContrasena()
         actualizar();
         SnackBarUtils::mostrar(this, u"Contraseña cambiada correctamente. Ya puedes iniciar sesión."_s,
                                QString(QChar(IconosLogin::checkCirculo)),
-                               QColor::fromRgba(EstiloLogin::mensajeExitoOscuro));
+                               QColor::fromRgba(Tokens::Mensaje::exitoClaro));
         if (_onVolver)
             _onVolver();
         co_return;

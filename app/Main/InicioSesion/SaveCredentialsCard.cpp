@@ -2,8 +2,8 @@
 
 #include "CredentialsStorage.h"
 #include "EfectoTransformado.h"
-#include "EstiloLogin.h"
 #include "IconosLogin.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
@@ -109,7 +109,7 @@ SaveCredentialsCard::SaveCredentialsCard(QString email, QString password, std::o
     setCursor(Qt::ArrowCursor);
     setFixedSize(ancho, static_cast<int>(std::ceil(altoPregunta())));
     _efecto->setMargen(80);
-    _efecto->setSombra(QColor(0, 0, 0, 46), 26, QPointF(0, 8), radio);
+    _efecto->setSombra(QColor::fromRgba(Tokens::Login::sombraTarjeta), 26, QPointF(0, 8), radio);
     setGraphicsEffect(_efecto);
     for (Animacion* a : {_entrada, _salida, _respiracion, _cambioContenido, _cambioAlto})
         connect(a, &Animacion::cambiado, this, [this] { aplicar(); });
@@ -382,17 +382,17 @@ void SaveCredentialsCard::_buildGlassCard(QPainter& pintor, const QRectF& caja)
         pintor.drawImage(caja, _fondo);
     }
     QLinearGradient degradado(caja.topLeft(), caja.bottomRight());
-    degradado.setColorAt(0, QColor(255, 255, 255, 107));
-    degradado.setColorAt(1, QColor(255, 255, 255, 41));
+    degradado.setColorAt(0, QColor::fromRgba(Tokens::Login::cristalArriba));
+    degradado.setColorAt(1, QColor::fromRgba(Tokens::Login::cristalAbajo));
     pintor.fillPath(forma, degradado);
     // Un velo claro para que el texto se lea sobre cualquier fondo.
-    pintor.fillPath(forma, QColor(255, 255, 255, 110));
+    pintor.fillPath(forma, QColor::fromRgba(Tokens::Login::veloCristal));
     pintor.restore();
     // Borde blanco fino y un filo interior claro arriba.
-    pintor.setPen(QPen(QColor(255, 255, 255, 140), 1.0));
+    pintor.setPen(QPen(QColor::fromRgba(Tokens::Login::bordeCristal), 1.0));
     pintor.setBrush(Qt::NoBrush);
     pintor.drawRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), radio, radio);
-    pintor.setPen(QPen(QColor(255, 255, 255, 90), 1.0));
+    pintor.setPen(QPen(QColor::fromRgba(Tokens::Login::filoCristal), 1.0));
     pintor.drawRoundedRect(caja.adjusted(1.5, 1.5, -1.5, -1.5), radio - 1, radio - 1);
 }
 
@@ -409,32 +409,33 @@ void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF
     pintor.setOpacity(opacidad);
     const QRectF circulo(caja.left() + relleno, caja.top() + relleno, circuloIcono, circuloIcono);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(EstiloLogin::conAlfa(EstiloLogin::rojoMarca, 0.12));
+    pintor.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.12));
     pintor.drawEllipse(circulo);
-    IconosLogin::pintar(pintor, circulo, IconosLogin::candado, 18, QColor::fromRgba(EstiloLogin::rojoMarca));
+    IconosLogin::pintar(pintor, circulo, IconosLogin::candado, 18, QColor::fromRgba(Tokens::rojoMarca));
 
     const QRectF cerrar = zonaCerrar();
-    pintor.setPen(QColor(0, 0, 0, 222));
+    pintor.setPen(QColor::fromRgba(Tokens::textoPrincipal));
     pintor.setFont(fuente(14, QFont::Bold));
     pintor.drawText(
         QRectF(circulo.right() + 10, circulo.top(), cerrar.left() - circulo.right() - 14, circuloIcono),
         Qt::AlignLeft | Qt::AlignVCenter, titulo);
-    IconosLogin::pintar(pintor, cerrar, IconosLogin::cerrar, 18, QColor(0, 0, 0, 140));
+    IconosLogin::pintar(pintor, cerrar, IconosLogin::cerrar, 18,
+                        QColor::fromRgba(Tokens::Login::iconoCerrar));
 
-    pintor.setPen(QColor(0, 0, 0, 166));
+    pintor.setPen(QColor::fromRgba(Tokens::textoCuerpo));
     pintor.setFont(fuente(12));
     pintor.drawText(QRectF(caja.left() + relleno, circulo.bottom() + 10, caja.width() - 2 * relleno, 200),
                     Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, explicacion);
 
     const QRectF no = zonaNoGracias();
-    pintor.setPen(QColor(0x61, 0x61, 0x61));
+    pintor.setPen(QColor::fromRgba(Tokens::Login::tintaSecundaria));
     pintor.setFont(fuente(13, QFont::Medium));
     pintor.drawText(no, Qt::AlignCenter, u"No, gracias"_s);
     const QRectF si = zonaGuardar();
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor::fromRgba(EstiloLogin::rojoMarca));
+    pintor.setBrush(QColor::fromRgba(Tokens::rojoMarca));
     pintor.drawRoundedRect(si, 10, 10);
-    pintor.setPen(Qt::white);
+    pintor.setPen(QColor::fromRgba(Tokens::blanco));
     pintor.setFont(fuente(13, QFont::Bold));
     pintor.drawText(si, Qt::AlignCenter, u"Guardar"_s);
     pintor.restore();
@@ -454,10 +455,10 @@ void SaveCredentialsCard::_buildContenidoGuardado(QPainter& pintor, const QRectF
     pintor.translate(-fila.center());
     const QRectF circulo(fila.left(), fila.top() + 2, 30, 30);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(QColor::fromRgba(EstiloLogin::verdeGuardado));
+    pintor.setBrush(QColor::fromRgba(Tokens::Mensaje::exito));
     pintor.drawEllipse(circulo);
-    IconosLogin::pintar(pintor, circulo, IconosLogin::check, 18, Qt::white);
-    pintor.setPen(QColor(0, 0, 0, 222));
+    IconosLogin::pintar(pintor, circulo, IconosLogin::check, 18, QColor::fromRgba(Tokens::blanco));
+    pintor.setPen(QColor::fromRgba(Tokens::textoPrincipal));
     pintor.setFont(fuente(13.5, QFont::Bold));
     pintor.drawText(QRectF(circulo.right() + 12, fila.top(), fila.width() - 42, fila.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, textoGuardado);

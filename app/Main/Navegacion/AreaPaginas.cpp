@@ -1,6 +1,6 @@
 #include "AreaPaginas.h"
 
-#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -23,8 +23,8 @@ protected:
     {
         QPainter p(this);
         QLinearGradient degradado(0, 0, width(), 0);
-        degradado.setColorAt(0, QColor(0, 0, 0, 26));
-        degradado.setColorAt(1, QColor(0, 0, 0, 0));
+        degradado.setColorAt(0, QColor::fromRgba(Tokens::sombraLateral));
+        degradado.setColorAt(1, QColor::fromRgba(Tokens::transparente));
         p.fillRect(rect(), degradado);
     }
 };
@@ -102,5 +102,5 @@ void AreaPaginas::resizeEvent(QResizeEvent*)
 void AreaPaginas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(EstiloShell::fondoPagina));
+    p.fillRect(rect(), QColor::fromRgba(Tokens::fondoPagina));
 }

@@ -1,8 +1,8 @@
 #include "BannerPersonificacion.h"
 
 #include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
@@ -139,9 +139,9 @@ bool BannerPersonificacion::event(QEvent* evento)
 
 void BannerPersonificacion::pintarAvatar(QPainter& p, const QRectF& r) const
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     p.setPen(QPen(QColor::fromRgba(ambar), 1.5));
-    p.setBrush(QColor::fromRgba(0xFFFFE0B2));
+    p.setBrush(QColor::fromRgba(Personificacion::fondoAvatar));
     p.drawEllipse(r.adjusted(0.75, 0.75, -0.75, -0.75));
     if (!_imagen.isNull()) {
         QPainterPath redondo;
@@ -160,7 +160,7 @@ void BannerPersonificacion::pintarAvatar(QPainter& p, const QRectF& r) const
 
 void BannerPersonificacion::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor naranja = QColor::fromRgba(naranjaProfundo);
@@ -172,15 +172,16 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
     // Tarjeta esmerilada: degradado ámbar sobre blanco, borde blanco y sombra naranja suave.
     const double radio = _forma == Forma::Flotante ? 18 : 16;
     const QRectF tarjeta = QRectF(rect()).adjusted(2, 2, -2, -4);
-    EfectoShell::pintarSombra(p, tarjeta, radio, {QColor(0xE6, 0x51, 0x00, 28), QPointF(0, 3), 10, 0});
-    p.setBrush(QColor(255, 255, 255, 235));
+    EfectoShell::pintarSombra(p, tarjeta, radio,
+                              {QColor::fromRgba(Personificacion::sombra), QPointF(0, 3), 10, 0});
+    p.setBrush(QColor::fromRgba(Personificacion::fondoTarjeta));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(tarjeta, radio, radio);
     QLinearGradient tinte(tarjeta.topLeft(), tarjeta.bottomRight());
-    tinte.setColorAt(0, conOpacidad(ambar, 0.24));
-    tinte.setColorAt(1, conOpacidad(0xFFFFF8E1, 0.12));
+    tinte.setColorAt(0, conAlfa(ambar, 0.24));
+    tinte.setColorAt(1, conAlfa(Personificacion::tinteClaro, 0.12));
     p.setBrush(tinte);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.setPen(QPen(QColor::fromRgba(bordeCristal), 1));
     p.drawRoundedRect(tarjeta, radio, radio);
 
     if (_forma == Forma::Expandido) {
@@ -199,13 +200,13 @@ void BannerPersonificacion::paintEvent(QPaintEvent*)
         if (!_email.isEmpty()) {
             const QFont fEmail = fuente(10);
             p.setFont(fEmail);
-            p.setPen(QColor::fromRgba(0xFF8D6E63));
+            p.setPen(QColor::fromRgba(Personificacion::textoCorreo));
             p.drawText(QRectF(x, 46, ancho, 16), Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetricsF(fEmail).elidedText(_email, Qt::ElideRight, ancho));
         }
         const QRectF salir = rectSalir();
         p.setPen(Qt::NoPen);
-        p.setBrush(conOpacidad(ambar, 0.15));
+        p.setBrush(conAlfa(ambar, 0.15));
         p.drawRoundedRect(salir, 8, 8);
         p.setPen(naranja);
         p.setFont(fuente(11, 600));

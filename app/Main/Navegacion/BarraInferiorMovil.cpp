@@ -1,7 +1,7 @@
 #include "BarraInferiorMovil.h"
 
 #include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -31,7 +31,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF barra = QRectF(rect()).adjusted(margenSombra + 0.5, margenSombra + 0.5,
                                                      -margenSombra - 0.5, -margenSombra - 0.5);
-        EfectoShell::pintarSombra(p, barra, 32, {QColor(0, 0, 0, 30), QPointF(0, 6), 18, -2});
+        EfectoShell::pintarSombra(
+            p, barra, 32, {QColor::fromRgba(Tokens::Navegacion::sombraBarraMovil), QPointF(0, 6), 18, -2});
     }
 };
 
@@ -154,16 +155,16 @@ void BarraInferiorMovil::mouseReleaseEvent(QMouseEvent* evento)
 
 void BarraInferiorMovil::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF barra = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     // Cristal: blanco translúcido con brillo arriba y borde claro (la sombra la pinta la hermana).
     QLinearGradient cristal(barra.topLeft(), barra.bottomLeft());
-    cristal.setColorAt(0, QColor(255, 255, 255, 240));
-    cristal.setColorAt(1, QColor(250, 250, 250, 225));
+    cristal.setColorAt(0, QColor::fromRgba(Navegacion::cristalArriba));
+    cristal.setColorAt(1, QColor::fromRgba(Navegacion::cristalAbajo));
     p.setBrush(cristal);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.setPen(QPen(QColor::fromRgba(bordeCristal), 1));
     p.drawRoundedRect(barra, 32, 32);
     if (_huecos.empty())
         return;
@@ -172,13 +173,14 @@ void BarraInferiorMovil::paintEvent(QPaintEvent*)
     const QRectF base = rectHueco(0);
     const QRectF pildora(posicion * base.width() + 6, 6, base.width() - 12, height() - 12);
     p.setPen(Qt::NoPen);
-    p.setBrush(conOpacidad(rojoMarca, 0.12));
+    p.setBrush(conAlfa(rojoMarca, 0.12));
     p.drawRoundedRect(pildora, 26, 26);
     for (int i = 0; i < int(_huecos.size()); ++i) {
         const Hueco& h = _huecos[size_t(i)];
         const bool elegido = i == _seleccionado;
         const IconoMaterial icono = elegido ? h.iconoActivo : h.icono;
         icono.pintar(p, rectHueco(i), 24,
-                     elegido ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(0xFFAAAAAA), elegido);
+                     elegido ? QColor::fromRgba(rojoMarca) : QColor::fromRgba(Navegacion::iconoReposoMovil),
+                     elegido);
     }
 }

@@ -1,6 +1,6 @@
 #include "BordeArrastreSidebar.h"
 
-#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -122,7 +122,7 @@ void BordeArrastreSidebar::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(EstiloShell::conOpacidad(EstiloShell::rojoMarca, _arrastrando ? 0.70 : 0.45));
+    p.setBrush(Tokens::conAlfa(Tokens::rojoMarca, _arrastrando ? 0.70 : 0.45));
     // A un 40 % del camino del centro al borde izquierdo.
     const double x = width() / 2.0 - 0.4 * width() / 2.0;
     p.drawRoundedRect(QRectF(x - ancho / 2, 0, ancho, height()), 2, 2);

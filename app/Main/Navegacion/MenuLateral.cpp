@@ -2,8 +2,8 @@
 
 #include "SombraBorde.h"
 
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 namespace MenuLateralInterno {
 
-using namespace EstiloShell;
+using namespace Tokens;
 
 // Árbol que une las entradas de un grupo abierto (filas a 42 px).
 void pintarArbolGrupo(QPainter& p, QSizeF tamano, double v, int n, int k, bool mostrarArbol)
@@ -34,11 +34,10 @@ void pintarArbolGrupo(QPainter& p, QSizeF tamano, double v, int n, int k, bool m
     auto y = [v](int i) { return (42.0 * i + 19.0) * v + 57.0; };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.05 * pr)), 1));
+    p.setPen(QPen(conAlfa(negro, 0.05 * pr), 1));
     p.drawLine(QPointF(14, 55), QPointF(tamano.width() - 14, 55));
     if (mostrarArbol) {
-        p.setPen(QPen(QColor::fromRgbF(0, 0, 0, float(0.13 * pr)), 1.6, Qt::SolidLine, Qt::RoundCap,
-                      Qt::RoundJoin));
+        p.setPen(QPen(conAlfa(negro, 0.13 * pr), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         QPainterPath arbol;
         arbol.moveTo(30, 44);
@@ -49,14 +48,14 @@ void pintarArbolGrupo(QPainter& p, QSizeF tamano, double v, int n, int k, bool m
         }
         p.drawPath(arbol);
         if (k >= 0 && k < n) {
-            p.setPen(QPen(conOpacidad(rojoMarca, 0.75 * pr), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(conAlfa(rojoMarca, 0.75 * pr), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             QPainterPath camino;
             camino.moveTo(30, 44);
             camino.lineTo(30, y(k) - 7);
             camino.quadTo(QPointF(30, y(k)), QPointF(37, y(k)));
             p.drawPath(camino);
             p.setPen(Qt::NoPen);
-            p.setBrush(conOpacidad(rojoMarca, pr));
+            p.setBrush(conAlfa(rojoMarca, pr));
             p.drawEllipse(QPointF(36, y(k)), 2.4, 2.4);
         }
     }
@@ -143,11 +142,12 @@ protected:
         const double h = _seleccionado ? 0 : _encima->valorCurvado();
         if (h > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgbF(0, 0, 0, float(0.04 * h)));
+            p.setBrush(conAlfa(negro, 0.04 * h));
             p.drawRoundedRect(caja, 10, 10);
         }
         const QColor color = _seleccionado ? QColor::fromRgba(rojoMarca)
-                                           : mezclar(0xFF666666, 0xFF444444, _encima->valorCurvado());
+                                           : mezclar(Navegacion::iconoReposo, Navegacion::iconoEncima,
+                                                     _encima->valorCurvado());
         const double tamIcono = _enGrupo ? 18 : 22;
         const double escala = _seleccionado ? 1.08 : 1 + 0.04 * _escalaEncima->valorCurvado();
         const IconoMaterial icono = _seleccionado ? _iconoActivo : _icono;
@@ -262,7 +262,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(rojoMarca));
         p.drawEllipse(disco);
-        p.setPen(Qt::white);
+        p.setPen(QColor::fromRgba(blanco));
         p.setFont(fuente(d * 0.5, 800));
         p.drawText(disco, Qt::AlignCenter, u"V"_s);
     }
@@ -302,8 +302,8 @@ protected:
             p.save();
             p.setOpacity(qBound(0.0, v, 1.0));
             EfectoTarjeta::sombra(p, tarjeta, v);
-            p.setPen(QPen(QColor(0, 0, 0, 15), 1));
-            p.setBrush(Qt::white);
+            p.setPen(QPen(QColor::fromRgba(bordeTarjeta), 1));
+            p.setBrush(QColor::fromRgba(blanco));
             p.drawRoundedRect(tarjeta, 14, 14);
             int k = -1;
             for (int j = 0; j < n; ++j) {
@@ -317,9 +317,9 @@ protected:
         // 2. Indicador: lente de radio 10 teñida de rojo de marca.
         const QRectF lente(12, _menu->indicadorArriba(), width() - 24, _menu->indicadorAlto());
         QLinearGradient tinte(lente.topLeft(), lente.bottomLeft());
-        tinte.setColorAt(0, conOpacidad(rojoMarca, 0.10));
-        tinte.setColorAt(1, conOpacidad(rojoMarca, 0.06));
-        p.setPen(QPen(QColor(255, 255, 255, 150), 1));
+        tinte.setColorAt(0, conAlfa(rojoMarca, 0.10));
+        tinte.setColorAt(1, conAlfa(rojoMarca, 0.06));
+        p.setPen(QPen(QColor::fromRgba(Navegacion::bordeTarjetaTenida), 1));
         p.setBrush(tinte);
         p.drawRoundedRect(lente, 10, 10);
     }
@@ -332,7 +332,7 @@ private:
             p.setPen(Qt::NoPen);
             for (int i = 3; i >= 1; --i) {
                 const double d = i * 3.0;
-                p.setBrush(QColor::fromRgbF(0, 0, 0, float(0.03 * v)));
+                p.setBrush(conAlfa(negro, 0.03 * v));
                 p.drawRoundedRect(r.translated(0, 6 * v).adjusted(-d + 4, -d + 4, d - 4, d - 4), 14 + d,
                                   14 + d);
             }
@@ -638,6 +638,6 @@ void MenuLateral::resizeEvent(QResizeEvent*)
 void MenuLateral::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.fillRect(QRectF(width() - 1, 0, 1, height()), QColor(0, 0, 0, 15));
+    p.fillRect(rect(), QColor::fromRgba(blanco));
+    p.fillRect(QRectF(width() - 1, 0, 1, height()), QColor::fromRgba(bordeTarjeta));
 }

@@ -37,8 +37,8 @@
 #include "Main/Notificaciones/VentanaAvisosVelmora.h"
 #include "Main/Shell/AtajosBus.h"
 #include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/MenuEmergenteShell.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -162,8 +162,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), QColor::fromRgba(EstiloShell::fondoPagina));
-        QPen pluma(QColor::fromRgba(EstiloShell::rojoMarca), 4);
+        p.fillRect(rect(), QColor::fromRgba(Tokens::fondoPagina));
+        QPen pluma(QColor::fromRgba(Tokens::rojoMarca), 4);
         pluma.setCapStyle(Qt::RoundCap);
         p.setPen(pluma);
         const QRectF aro(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36);
@@ -241,8 +241,8 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
                 opciones.push_back(
                     {QString::number(i),
                      {actual ? item.iconoActivo : item.icono, item.etiqueta,
-                      actual ? QColor::fromRgba(EstiloShell::rojoMarca) : QColor::fromRgba(0xFF666666),
-                      actual ? QColor::fromRgba(EstiloShell::rojoMarca) : QColor::fromRgba(0xFF333333),
+                      actual ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::iconoAccion),
+                      actual ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::textoMenu),
                       actual ? 600 : 500, actual}});
             }
             MenuEmergenteShell::Estilo estilo;
@@ -685,7 +685,7 @@ void PrincipalScreen::actualizarActiva()
 
 void PrincipalScreen::aplicarDisposicion()
 {
-    const bool movil = width() < EstiloShell::anchoEstrecho;
+    const bool movil = width() < Tokens::anchoEstrecho;
     const bool cambia = movil != _esMovil;
     _esMovil = movil;
     _cargando->setVisible(!_rolCargado);
@@ -799,7 +799,7 @@ void PrincipalScreen::showEvent(QShowEvent*)
 void PrincipalScreen::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(EstiloShell::fondoPagina));
+    p.fillRect(rect(), QColor::fromRgba(Tokens::fondoPagina));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "SombraBorde.h"
 
+#include "Main/Shell/Tokens.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -13,8 +15,8 @@ void SombraBorde::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QLinearGradient degradado(0, _haciaAbajo ? 0 : height(), 0, _haciaAbajo ? height() : 0);
-    degradado.setColorAt(0, QColor(0, 0, 0, 23));
-    degradado.setColorAt(0.45, QColor(0, 0, 0, 6));
-    degradado.setColorAt(1, QColor(0, 0, 0, 0));
+    degradado.setColorAt(0, QColor::fromRgba(Tokens::sombraBordeFuerte));
+    degradado.setColorAt(0.45, QColor::fromRgba(Tokens::sombraBordeSuave));
+    degradado.setColorAt(1, QColor::fromRgba(Tokens::transparente));
     p.fillRect(rect(), degradado);
 }

@@ -1,8 +1,8 @@
 #include "TransicionSesionOverlay.h"
 
 #include "Main/Shell/EfectoShell.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 
@@ -51,14 +51,14 @@ void TransicionSesionOverlay::mousePressEvent(QMouseEvent* evento)
 
 void TransicionSesionOverlay::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double t = _transicion->valor();
     const double fundido = Curva::entradaSalida()(t);
     const double escala = 0.82 + 0.18 * Curva::intervalo(0, 0.85, Curva::salidaAtras())(t);
     const double opacidad = Curva::intervalo(0, 0.65, Curva::entrada())(t);
-    p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(0.55 * qBound(0.0, fundido, 1.0))));
+    p.fillRect(rect(), conAlfa(negro, 0.55 * qBound(0.0, fundido, 1.0)));
 
     const QRgb acento = _entrando ? rojoMarca : naranjaProfundo;
     const QFont fNombre = fuente(17, 700);
@@ -77,10 +77,10 @@ void TransicionSesionOverlay::paintEvent(QPaintEvent*)
     p.translate(tarjeta.center());
     p.scale(escala, escala);
     p.translate(-tarjeta.center());
-    EfectoShell::pintarSombra(p, tarjeta, 22, {QColor(0, 0, 0, 56), QPointF(0, 18), 48, 0});
+    EfectoShell::pintarSombra(p, tarjeta, 22, {QColor::fromRgba(sombraFlotante), QPointF(0, 18), 48, 0});
     QPainterPath forma;
     forma.addRoundedRect(tarjeta, 22, 22);
-    p.fillPath(forma, Qt::white);
+    p.fillPath(forma, QColor::fromRgba(blanco));
     p.setClipPath(forma);
     // Franja de acento arriba con las esquinas inferiores redondeadas.
     QPainterPath franja;
@@ -91,7 +91,7 @@ void TransicionSesionOverlay::paintEvent(QPaintEvent*)
     double y = tarjeta.top() + 4 + 28;
     const QRectF circulo(tarjeta.center().x() - 34, y, 68, 68);
     p.setPen(QPen(QColor::fromRgba(_entrando ? rojoMarca : ambar), 2.5));
-    p.setBrush(QColor::fromRgba(_entrando ? 0xFFF9EAE8 : 0xFFFFF3E0));
+    p.setBrush(QColor::fromRgba(_entrando ? rojoMarcaSuave : ambarSuave));
     p.drawEllipse(circulo.adjusted(1.25, 1.25, -1.25, -1.25));
     if (_entrando) {
         if (!_imagen.isNull()) {
@@ -111,7 +111,7 @@ void TransicionSesionOverlay::paintEvent(QPaintEvent*)
         Iconos::cambiarCuenta.pintar(p, circulo, 34, QColor::fromRgba(naranjaProfundo));
     }
     y += 68 + 18;
-    p.setPen(QColor::fromRgba(0xFF9E9E9E));
+    p.setPen(QColor::fromRgba(textoLeyenda));
     p.setFont(fuente(11, 400, 0.4));
     p.drawText(QRectF(tarjeta.left(), y, tarjeta.width(), 14), Qt::AlignCenter, titulo());
     y += 14;

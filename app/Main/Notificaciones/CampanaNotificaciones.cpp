@@ -3,8 +3,8 @@
 #include "NotificacionesServicio.h"
 
 #include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QPainter>
 
@@ -24,12 +24,12 @@ CampanaNotificaciones::CampanaNotificaciones(QWidget* padre) : QAbstractButton(p
 
 void CampanaNotificaciones::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();
     BrandAppBar::pintarHaloBoton(p, *this);
-    Iconos::campana.pintar(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), 24, Qt::white);
+    Iconos::campana.pintar(p, QRectF(c.x() - 12, c.y() - 12, 24, 24), 24, QColor::fromRgba(blanco));
     const int n = NotificacionesServicio::instancia().noLeidos();
     if (n <= 0)
         return;
@@ -39,7 +39,7 @@ void CampanaNotificaciones::paintEvent(QPaintEvent*)
     const qreal ancho = qMax<qreal>(16, p.fontMetrics().horizontalAdvance(texto) + 8);
     const QRectF pastilla(c.x() + 2, c.y() - 16, ancho, 16);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(blanco));
     p.drawRoundedRect(pastilla, 8, 8);
     p.setPen(QColor::fromRgba(rojoMarca));
     p.drawText(pastilla, Qt::AlignCenter, texto);

@@ -2,8 +2,8 @@
 
 #include "AlarmasVelmoraServicio.h"
 
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,19 +46,19 @@ void PanelAvisosVelmora::mouseReleaseEvent(QMouseEvent* evento)
 
 void PanelAvisosVelmora::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = QRectF(rect()).adjusted(12, 4, -12, -4);
-    p.setPen(QPen(QColor(0, 0, 0, 15), 1));
-    p.setBrush(QColor::fromRgba(0xFFFAFAFA));
+    p.setPen(QPen(QColor::fromRgba(bordeTarjeta), 1));
+    p.setBrush(QColor::fromRgba(superficieSuave));
     p.drawRoundedRect(caja, 12, 12);
     const QRectF icono(caja.left() + (_colapsado ? (caja.width() - 22) / 2 : 12), caja.center().y() - 11, 22,
                        22);
     Iconos::monitorCorazon.pintar(p, icono, 20, QColor::fromRgba(rojoMarca));
     if (_colapsado)
         return;
-    p.setPen(QColor::fromRgba(0xFF444444));
+    p.setPen(QColor::fromRgba(textoEncabezado));
     p.setFont(fuente(12.5, 600));
     p.drawText(QRectF(icono.right() + 10, caja.top(), caja.width() - 80, caja.height()),
                Qt::AlignLeft | Qt::AlignVCenter, u"Avisos"_s);

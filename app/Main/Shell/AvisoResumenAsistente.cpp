@@ -1,8 +1,8 @@
 #include "AvisoResumenAsistente.h"
 
-#include "EstiloShell.h"
 #include "IconoMaterial.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,14 +49,14 @@ public:
         auto* fila = new QHBoxLayout(this);
         fila->setContentsMargins(0, 4, 0, 4);
         fila->setSpacing(8);
-        fila->addWidget(new IconoFijo(Iconos::errorContorno, 16, EstiloShell::rojoAviso, this));
+        fila->addWidget(new IconoFijo(Iconos::errorContorno, 16, Tokens::rojoAviso, this));
         auto* etiqueta = new QLabel(texto, this);
-        etiqueta->setFont(EstiloShell::fuente(13));
-        etiqueta->setStyleSheet(u"color: #D94C3B;"_s);
+        etiqueta->setFont(Tokens::fuente(13));
+        etiqueta->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoAviso) + u";"_s);
         etiqueta->setWordWrap(true);
         etiqueta->setAttribute(Qt::WA_TransparentForMouseEvents);
         fila->addWidget(etiqueta, 1);
-        fila->addWidget(new IconoFijo(Iconos::chevronDerecha, 18, EstiloShell::rojoAviso, this));
+        fila->addWidget(new IconoFijo(Iconos::chevronDerecha, 18, Tokens::rojoAviso, this));
     }
     void pulsar()
     {
@@ -77,7 +77,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(EstiloShell::conOpacidad(EstiloShell::rojoAviso, 0.06));
+        p.setBrush(Tokens::conAlfa(Tokens::rojoAviso, 0.06));
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 
@@ -129,17 +129,17 @@ void AvisoResumenAsistente::construir()
     if (_pendientes.empty()) {
         auto* fila = new QHBoxLayout;
         fila->setSpacing(10);
-        fila->addWidget(new IconoFijo(Iconos::checkCirculo, 20, EstiloShell::verdeExito, _interior));
+        fila->addWidget(new IconoFijo(Iconos::checkCirculo, 20, Tokens::verdeExito, _interior));
         auto* texto = new QLabel(_textoCompleto, _interior);
-        texto->setFont(EstiloShell::fuente(13.5, 600));
-        texto->setStyleSheet(u"color: #63A830;"_s);
+        texto->setFont(Tokens::fuente(13.5, 600));
+        texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::verdeExito) + u";"_s);
         texto->setWordWrap(true);
         fila->addWidget(texto, 1);
         columna->addLayout(fila);
     } else {
         auto* titulo = new QLabel(u"Falta completar:"_s, _interior);
-        titulo->setFont(EstiloShell::fuente(13.5, 700));
-        titulo->setStyleSheet(u"color: #D94C3B;"_s);
+        titulo->setFont(Tokens::fuente(13.5, 700));
+        titulo->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoAviso) + u";"_s);
         columna->addWidget(titulo);
         columna->addSpacing(6);
         for (const Pendiente& p : _pendientes)
@@ -183,12 +183,12 @@ void AvisoResumenAsistente::resizeEvent(QResizeEvent*)
 
 void AvisoResumenAsistente::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool completoAhora = _pendientes.empty();
     const QRectF caja = QRectF(0, 0, width(), qMax(0, height() - 12)).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(QColor::fromRgba(completoAhora ? 0xFFEAF3DE : 0xFFFCEBEB));
-    p.setPen(QPen(conOpacidad(completoAhora ? verdeExito : rojoAviso, 0.30), 1));
+    p.setBrush(QColor::fromRgba(completoAhora ? fondoExito : fondoError));
+    p.setPen(QPen(conAlfa(completoAhora ? verdeExito : rojoAviso, 0.30), 1));
     p.drawRoundedRect(caja, 14, 14);
 }

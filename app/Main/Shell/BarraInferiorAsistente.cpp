@@ -1,8 +1,8 @@
 #include "BarraInferiorAsistente.h"
 
 #include "EfectoShell.h"
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -77,7 +77,7 @@ public:
 
     QSize sizeHint() const override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         switch (_tipo) {
         case Tipo::Atras: {
             const QFontMetricsF m(fuente(14, 500));
@@ -104,7 +104,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect());
@@ -119,9 +119,10 @@ protected:
             break;
         }
         case Tipo::Siguiente: {
-            const QColor texto = _secundario ? QColor::fromRgba(textoFuerte) : QColor(Qt::white);
-            p.setBrush(_secundario ? QColor(Qt::white) : QColor::fromRgba(rojoMarca));
-            p.setPen(_secundario ? QPen(QColor(0, 0, 0, 26), 1) : QPen(Qt::NoPen));
+            const QColor texto = _secundario ? QColor::fromRgba(textoFuerte) : QColor::fromRgba(blanco);
+            p.setBrush(_secundario ? QColor::fromRgba(blanco) : QColor::fromRgba(rojoMarca));
+            p.setPen(_secundario ? QPen(QColor::fromRgba(Asistente::bordeBotonSecundario), 1)
+                                 : QPen(Qt::NoPen));
             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
             p.setPen(texto);
             p.setFont(fuente(14, 600));
@@ -133,21 +134,21 @@ protected:
         }
         case Tipo::Principal: {
             p.setPen(Qt::NoPen);
-            p.setBrush(conOpacidad(rojoMarca, _guardando ? 0.5 : 1.0));
+            p.setBrush(conAlfa(rojoMarca, _guardando ? 0.5 : 1.0));
             p.drawRoundedRect(r, 12, 12);
             const double e = _espera->valor();
             if (e < 1) {
                 p.save();
                 p.setOpacity(1 - e);
-                _icono.pintar(p, QRectF(22, (height() - 19) / 2.0, 19, 19), 19, Qt::white);
-                p.setPen(Qt::white);
+                _icono.pintar(p, QRectF(22, (height() - 19) / 2.0, 19, 19), 19, QColor::fromRgba(blanco));
+                p.setPen(QColor::fromRgba(blanco));
                 p.setFont(fuente(14.5, 600));
                 p.drawText(r.adjusted(22 + 19 + 8, 0, -22, 0), Qt::AlignLeft | Qt::AlignVCenter, _texto);
                 p.restore();
             }
             if (e > 0) {
                 p.setOpacity(e);
-                QPen pluma(Qt::white, 2);
+                QPen pluma(QColor::fromRgba(blanco), 2);
                 pluma.setCapStyle(Qt::RoundCap);
                 p.setPen(pluma);
                 p.setBrush(Qt::NoBrush);
@@ -262,8 +263,8 @@ void BarraInferiorAsistente::paintEvent(QPaintEvent*)
     QPainter p(this);
     // Sombra hacia arriba (negro al 6 %, 4 px, desenfoque 12) y fondo blanco.
     QLinearGradient sombra(0, 0, 0, 4);
-    sombra.setColorAt(0, QColor(0, 0, 0, 0));
-    sombra.setColorAt(1, QColor(0, 0, 0, 15));
+    sombra.setColorAt(0, QColor::fromRgba(Tokens::transparente));
+    sombra.setColorAt(1, QColor::fromRgba(Tokens::Asistente::sombraBarra));
     p.fillRect(QRectF(0, 0, width(), 4), sombra);
-    p.fillRect(QRectF(0, 4, width(), height() - 4), Qt::white);
+    p.fillRect(QRectF(0, 4, width(), height() - 4), QColor::fromRgba(Tokens::blanco));
 }

@@ -1,7 +1,7 @@
 #include "BotonAnadirAsistente.h"
 
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -21,7 +21,7 @@ BotonAnadirAsistente::BotonAnadirAsistente(QString texto, IconoMaterial icono, s
 
 QSize BotonAnadirAsistente::sizeHint() const
 {
-    const QFontMetricsF m(EstiloShell::fuente(13.5, 600));
+    const QFontMetricsF m(Tokens::fuente(13.5, 600));
     return QSize(qCeil(19 + 8 + m.horizontalAdvance(_texto)) + 32, qCeil(qMax(19.0, m.height())) + 26);
 }
 
@@ -43,20 +43,20 @@ void BotonAnadirAsistente::mouseReleaseEvent(QMouseEvent* evento)
 
 void BotonAnadirAsistente::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double h = activo() ? _encima->valorCurvado() : 0;
     const double borde = activo() ? 0.25 + 0.20 * h : 0.12;
-    p.setBrush(conOpacidad(rojoMarca, 0.035 + 0.035 * h));
-    p.setPen(QPen(conOpacidad(rojoMarca, borde), 1.3));
+    p.setBrush(conAlfa(rojoMarca, 0.035 + 0.035 * h));
+    p.setPen(QPen(conAlfa(rojoMarca, borde), 1.3));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.65, 0.65, -0.65, -0.65), 12, 12);
 
     const QFont f = fuente(13.5, 600);
     const double anchoTexto = QFontMetricsF(f).horizontalAdvance(_texto);
     const double total = 19 + 8 + anchoTexto;
     const double x = (width() - total) / 2;
-    const QColor color = conOpacidad(rojoMarca, activo() ? 1.0 : 0.4);
+    const QColor color = conAlfa(rojoMarca, activo() ? 1.0 : 0.4);
     _icono.pintar(p, QRectF(x, (height() - 19) / 2.0, 19, 19), 19, color);
     p.setFont(f);
     p.setPen(color);

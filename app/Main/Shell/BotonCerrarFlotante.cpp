@@ -1,8 +1,8 @@
 #include "BotonCerrarFlotante.h"
 
-#include "EstiloShell.h"
 #include "IconoMaterial.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,18 +46,18 @@ void BotonCerrarFlotante::mouseReleaseEvent(QMouseEvent* evento)
 
 void BotonCerrarFlotante::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double v = _relleno->valorCurvado();
     const QRectF circulo(4, 0, 36, 36);
     p.setPen(Qt::NoPen);
-    p.setBrush(mezclar(0xFFF2F2F2, conOpacidad(rojoMarca, 0.10).rgba(), v));
+    p.setBrush(mezclar(Flotante::fondoCerrar, conAlfa(rojoMarca, 0.10).rgba(), v));
     p.drawEllipse(circulo);
     p.save();
     p.translate(circulo.center());
     p.rotate(90 * _giro->valorCurvado());
     p.translate(-circulo.center());
-    Iconos::cerrar.pintar(p, circulo, 19, mezclar(0xFF777777, rojoMarca, v));
+    Iconos::cerrar.pintar(p, circulo, 19, mezclar(Flotante::iconoCerrar, rojoMarca, v));
     p.restore();
 }

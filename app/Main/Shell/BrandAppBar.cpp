@@ -1,6 +1,6 @@
 #include "BrandAppBar.h"
 
-#include "Estilo.h"
+#include "Tokens.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -58,12 +58,12 @@ protected:
         const QPointF c = QRectF(rect()).center();
         BrandAppBar::pintarHaloBoton(p, *this);
         // Chevrón de 20 px: alto 0,72 del icono y ancho la mitad, con extremos redondeados.
-        const qreal alto = Estilo::Barra::tamanoFlecha * 0.72;
+        const qreal alto = Tokens::Barra::tamanoFlecha * 0.72;
         QPainterPath chevron;
         chevron.moveTo(c.x() + alto / 4, c.y() - alto / 2);
         chevron.lineTo(c.x() - alto / 4, c.y());
         chevron.lineTo(c.x() + alto / 4, c.y() + alto / 2);
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawPath(chevron);
     }
@@ -77,7 +77,7 @@ QFont fuente(int tamanoPx, QFont::Weight peso)
 void blanco(QLabel* etiqueta, qreal opacidad)
 {
     QPalette paleta = etiqueta->palette();
-    QColor color(Qt::white);
+    QColor color = QColor::fromRgba(Tokens::blanco);
     color.setAlphaF(static_cast<float>(opacidad));
     paleta.setColor(QPalette::WindowText, color);
     etiqueta->setPalette(paleta);
@@ -126,7 +126,7 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
     if (_opciones.subtitulo) {
         _subtitulo = new EtiquetaCortada(*_opciones.subtitulo, this);
         _subtitulo->setFont(fuente(tamanoSubtitulo(), QFont::Medium));
-        blanco(_subtitulo, Estilo::Barra::opacidadSubtitulo);
+        blanco(_subtitulo, Tokens::Barra::opacidadSubtitulo);
         textos->addWidget(_subtitulo);
     }
     textos->addStretch();
@@ -153,12 +153,12 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
     }
 
     auto* altoFila = new QWidget(this);
-    altoFila->setFixedSize(0, Estilo::Barra::alto);
+    altoFila->setFixedSize(0, Tokens::Barra::alto);
     fila->addWidget(altoFila);
 
     if (_opciones.inferior) {
         _opciones.inferior->setParent(this);
-        _opciones.inferior->setFixedHeight(Estilo::Barra::altoFranja);
+        _opciones.inferior->setFixedHeight(Tokens::Barra::altoFranja);
         columna->addWidget(_opciones.inferior);
     }
     setFixedHeight(altoPreferido());
@@ -169,7 +169,7 @@ BrandAppBar::~BrandAppBar() = default;
 
 int BrandAppBar::altoPreferido() const
 {
-    return Estilo::Barra::alto + (_opciones.inferior ? Estilo::Barra::altoFranja : 0);
+    return Tokens::Barra::alto + (_opciones.inferior ? Tokens::Barra::altoFranja : 0);
 }
 
 QSize BrandAppBar::sizeHint() const
@@ -185,13 +185,13 @@ QSize BrandAppBar::minimumSizeHint() const
 int BrandAppBar::tamanoTitulo() const
 {
     if (!_opciones.compacto)
-        return Estilo::Barra::titulo;
-    return _opciones.mostrarAtras ? Estilo::Barra::tituloCompactoConFlecha : Estilo::Barra::tituloCompacto;
+        return Tokens::Barra::titulo;
+    return _opciones.mostrarAtras ? Tokens::Barra::tituloCompactoConFlecha : Tokens::Barra::tituloCompacto;
 }
 
 int BrandAppBar::tamanoSubtitulo() const
 {
-    return _opciones.compacto ? Estilo::Barra::subtituloCompacto : Estilo::Barra::subtitulo;
+    return _opciones.compacto ? Tokens::Barra::subtituloCompacto : Tokens::Barra::subtitulo;
 }
 
 void BrandAppBar::volver()
@@ -207,7 +207,7 @@ void BrandAppBar::volver()
 
 void BrandAppBar::setContenidoDebajo(bool debajo)
 {
-    aplicarSombra(debajo && _opciones.elevacion > 0 ? Estilo::Barra::elevacionDesplazado
+    aplicarSombra(debajo && _opciones.elevacion > 0 ? Tokens::Barra::elevacionDesplazado
                                                     : _opciones.elevacion);
 }
 
@@ -222,7 +222,7 @@ void BrandAppBar::aplicarSombra(qreal elevacion)
         sombra = new QGraphicsDropShadowEffect(this);
         setGraphicsEffect(sombra);
     }
-    sombra->setColor(QColor(0, 0, 0, 255 * Estilo::Barra::opacidadSombra / 100));
+    sombra->setColor(QColor::fromRgba(Tokens::Barra::sombra));
     sombra->setOffset(0, elevacion * 0.5);
     sombra->setBlurRadius(elevacion * 2.5);
 }
@@ -233,7 +233,7 @@ void BrandAppBar::pintarHaloBoton(QPainter& p, const QAbstractButton& boton)
         return;
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, boton.isDown() ? 31 : 20));
+    p.setBrush(QColor::fromRgba(boton.isDown() ? Tokens::Barra::haloPulsado : Tokens::Barra::halo));
     p.drawEllipse(QRectF(boton.rect()).center(), 20, 20);
     p.restore();
 }
@@ -244,8 +244,8 @@ void BrandAppBar::pintarFondo(QPainter& p, const QRectF& r, bool velo)
     p.setClipRect(r);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient base(r.topLeft(), r.bottomRight());
-    base.setColorAt(0, QColor::fromRgba(Estilo::rojoMarcaClaro));
-    base.setColorAt(1, QColor::fromRgba(Estilo::rojoMarca));
+    base.setColorAt(0, QColor::fromRgba(Tokens::rojoMarcaClaro));
+    base.setColorAt(1, QColor::fromRgba(Tokens::rojoMarca));
     p.fillRect(r, base);
 
     if (velo) {
@@ -253,7 +253,7 @@ void BrandAppBar::pintarFondo(QPainter& p, const QRectF& r, bool velo)
         QLinearGradient capa(r.topLeft(), r.topRight());
         static constexpr qreal opacidades[] = {0.0, 0.104, 0.352, 0.648, 0.896, 1.0};
         for (int i = 0; i < 6; ++i) {
-            QColor c = QColor::fromRgba(Estilo::rojoMarca);
+            QColor c = QColor::fromRgba(Tokens::rojoMarca);
             c.setAlphaF(static_cast<float>(opacidades[i]));
             capa.setColorAt(0.18 + 0.82 * (i / 5.0), c);
         }
@@ -262,7 +262,7 @@ void BrandAppBar::pintarFondo(QPainter& p, const QRectF& r, bool velo)
 
     // Dos discos blancos muy tenues, asomando por la esquina superior derecha.
     p.setPen(Qt::NoPen);
-    QColor disco(Qt::white);
+    QColor disco = QColor::fromRgba(Tokens::blanco);
     disco.setAlphaF(0.05f);
     p.setBrush(disco);
     p.drawEllipse(QRectF(r.right() + 30 - 120, r.top() - 40, 120, 120));

@@ -1,9 +1,9 @@
 #include "CabeceraAsistente.h"
 
 #include "BotonCerrarFlotante.h"
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "TextoFundido.h"
+#include "Tokens.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
                                      std::optional<double> progreso, QWidget* padre)
     : QWidget(padre), _progreso(progreso), _animProgreso(new Animacion(std::chrono::milliseconds(420), this))
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     setAttribute(Qt::WA_StyledBackground, false);
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(20, 16, 10, 14);
@@ -31,7 +31,7 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
     columna->setSpacing(1);
     _titulo = new QLabel(this);
     _titulo->setFont(fuente(17, 700));
-    _titulo->setStyleSheet(QStringLiteral("color: #1A1A1A;"));
+    _titulo->setStyleSheet(QStringLiteral("color: ") + css(textoFuerte) + QStringLiteral(";"));
     _titulo->setText(titulo);
     _titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _subtitulo =
@@ -44,7 +44,7 @@ CabeceraAsistente::CabeceraAsistente(QWidget* insignia, QString titulo, QString 
     fila->addWidget(new BotonCerrarFlotante(std::move(onCerrar), this));
 
     auto* sombra = new QGraphicsDropShadowEffect(this);
-    sombra->setColor(QColor(0, 0, 0, 13));
+    sombra->setColor(QColor::fromRgba(Asistente::sombraCabecera));
     sombra->setOffset(0, 2);
     sombra->setBlurRadius(10);
     setGraphicsEffect(sombra);
@@ -90,7 +90,7 @@ double CabeceraAsistente::anchoLineaProgreso() const
 void CabeceraAsistente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), QColor::fromRgba(Tokens::blanco));
     if (!_progreso)
         return;
     const double ancho = anchoLineaProgreso();
@@ -100,8 +100,8 @@ void CabeceraAsistente::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF linea(0, height() - 3, ancho, 3);
     QLinearGradient degradado(0, 0, width(), 0);
-    degradado.setColorAt(0, QColor::fromRgba(0xFFE0533F));
-    degradado.setColorAt(1, QColor::fromRgba(EstiloShell::rojoMarca));
+    degradado.setColorAt(0, QColor::fromRgba(Tokens::Asistente::inicioProgreso));
+    degradado.setColorAt(1, QColor::fromRgba(Tokens::rojoMarca));
     QPainterPath forma;
     const double r = qMin(2.0, ancho / 2);
     forma.moveTo(linea.topLeft());

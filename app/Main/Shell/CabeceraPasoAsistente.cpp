@@ -1,6 +1,6 @@
 #include "CabeceraPasoAsistente.h"
 
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,14 +20,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         QLinearGradient degradado(0, 0, 50, 50);
-        degradado.setColorAt(0, conOpacidad(rojoMarca, 0.14));
-        degradado.setColorAt(1, conOpacidad(rojoMarca, 0.04));
+        degradado.setColorAt(0, conAlfa(rojoMarca, 0.14));
+        degradado.setColorAt(1, conAlfa(rojoMarca, 0.04));
         p.setBrush(degradado);
-        p.setPen(QPen(conOpacidad(rojoMarca, 0.12), 1));
+        p.setPen(QPen(conAlfa(rojoMarca, 0.12), 1));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
         _icono.pintar(p, QRectF(rect()), 24, QColor::fromRgba(rojoMarca));
     }
@@ -46,7 +46,7 @@ QString CabeceraPasoAsistente::textoPosicion(int numero, int total)
 CabeceraPasoAsistente::CabeceraPasoAsistente(PasoAsistente paso, int numero, int total, QWidget* padre)
     : QWidget(padre)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 18);
     fila->setSpacing(14);
@@ -55,14 +55,14 @@ CabeceraPasoAsistente::CabeceraPasoAsistente(PasoAsistente paso, int numero, int
     columna->setSpacing(0);
     auto* posicion = new QLabel(textoPosicion(numero, total), this);
     posicion->setFont(fuente(10.5, 700, 0.8));
-    posicion->setStyleSheet(u"color: #BE2918;"_s);
+    posicion->setStyleSheet(u"color: "_s + css(rojoMarca) + u";"_s);
     auto* titulo = new QLabel(paso.titulo, this);
     titulo->setFont(fuente(20, 700));
-    titulo->setStyleSheet(u"color: #1A1A1A;"_s);
+    titulo->setStyleSheet(u"color: "_s + css(textoFuerte) + u";"_s);
     titulo->setWordWrap(true);
     auto* subtitulo = new QLabel(paso.subtitulo, this);
     subtitulo->setFont(fuente(13));
-    subtitulo->setStyleSheet(u"color: #888888;"_s);
+    subtitulo->setStyleSheet(u"color: "_s + css(textoTenue) + u";"_s);
     subtitulo->setWordWrap(true);
     columna->addWidget(posicion);
     columna->addSpacing(2);

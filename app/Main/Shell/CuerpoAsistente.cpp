@@ -1,6 +1,6 @@
 #include "CuerpoAsistente.h"
 
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 CuerpoAsistente::CuerpoAsistente(QWidget* rail, QWidget* progresoCompacto, QWidget* contenido,
                                  QWidget* barraInferior, QWidget* padre)
@@ -15,7 +15,7 @@ CuerpoAsistente::CuerpoAsistente(QWidget* rail, QWidget* progresoCompacto, QWidg
 
 bool CuerpoAsistente::muestraRail() const
 {
-    return width() >= EstiloShell::anchoRielAsistente;
+    return width() >= Tokens::anchoRielAsistente;
 }
 
 void CuerpoAsistente::resizeEvent(QResizeEvent*)

@@ -1,6 +1,6 @@
 #include "DatoResumen.h"
 
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 DatoResumen::DatoResumen(QString etiqueta, QString valor, bool vacio, bool monoespaciado, QWidget* padre)
     : QWidget(padre)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 5, 0, 5);
     fila->setSpacing(0);
@@ -16,7 +16,7 @@ DatoResumen::DatoResumen(QString etiqueta, QString valor, bool vacio, bool monoe
     e->setFont(fuente(12.5));
     e->setFixedWidth(128);
     e->setWordWrap(true);
-    e->setStyleSheet(QStringLiteral("color: #888888;"));
+    e->setStyleSheet(QStringLiteral("color: ") + css(textoTenue) + QStringLiteral(";"));
     fila->addWidget(e, 0, Qt::AlignTop);
     auto* v = new QLabel(valor, this);
     v->setWordWrap(true);
@@ -28,6 +28,6 @@ DatoResumen::DatoResumen(QString etiqueta, QString valor, bool vacio, bool monoe
         f.setPixelSize(12);
     }
     v->setFont(f);
-    v->setStyleSheet(vacio ? QStringLiteral("color: #AAAAAA;") : QStringLiteral("color: #1A1A1A;"));
+    v->setStyleSheet(QStringLiteral("color: ") + css(vacio ? textoVacio : textoFuerte) + QStringLiteral(";"));
     fila->addWidget(v, 1, Qt::AlignTop);
 }

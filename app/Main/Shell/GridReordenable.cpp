@@ -2,9 +2,9 @@
 
 #include "DestinoArrastreTarjeta.h"
 #include "EfectoShell.h"
-#include "EstiloShell.h"
 #include "IconoMaterial.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace GridReordenableInterno {
 
-using namespace EstiloShell;
+using namespace Tokens;
 
 // Contorno discontinuo que avanza con la fase: trazos de 10 px y huecos de 7 px; con fase 0 el
 // contorno empieza con un hueco de 7 px.
@@ -96,7 +96,7 @@ protected:
             QPainterPath forma;
             forma.addRoundedRect(r, 20, 20);
             p->setClipPath(forma);
-            p->fillRect(r, conOpacidad(rojoMarca, 0.03));
+            p->fillRect(r, conAlfa(rojoMarca, 0.03));
             p->save();
             p->setOpacity(p->opacity() * 0.13);
             p->drawPixmap(origen, pixmap);
@@ -104,12 +104,12 @@ protected:
             const double t = pulso;
             QLinearGradient brillo(r.left() + r.width() * ((3.2 * t - 1.6) + 1) / 2, r.top(),
                                    r.left() + r.width() * ((3.2 * t - 0.6) + 1) / 2, r.bottom());
-            brillo.setColorAt(0, QColor(255, 255, 255, 0));
-            brillo.setColorAt(0.5, QColor(255, 255, 255, 89));
-            brillo.setColorAt(1, QColor(255, 255, 255, 0));
+            brillo.setColorAt(0, QColor::fromRgba(Rejilla::brilloBorde));
+            brillo.setColorAt(0.5, QColor::fromRgba(Rejilla::brillo));
+            brillo.setColorAt(1, QColor::fromRgba(Rejilla::brilloBorde));
             p->fillRect(r, brillo);
             p->setClipping(false);
-            pintarBordeDiscontinuo(*p, r, conOpacidad(rojoMarca, 0.32 + 0.22 * t), 20, 15 * pulsoPlano);
+            pintarBordeDiscontinuo(*p, r, conAlfa(rojoMarca, 0.32 + 0.22 * t), 20, 15 * pulsoPlano);
             p->restore();
             return;
         }
@@ -118,16 +118,16 @@ protected:
             for (int i = 4; i >= 1; --i) {
                 const double d = 1 + 26.0 * i / 8;
                 p->setPen(Qt::NoPen);
-                p->setBrush(conOpacidad(rojoMarca, 0.22 * resalteOpacidad / 4));
+                p->setBrush(conAlfa(rojoMarca, 0.22 * resalteOpacidad / 4));
                 p->drawRoundedRect(r.adjusted(-d, -d, d, d), 18 + d, 18 + d);
             }
-            p->setBrush(conOpacidad(rojoMarca, 0.05 * resalteOpacidad));
+            p->setBrush(conAlfa(rojoMarca, 0.05 * resalteOpacidad));
             p->drawRoundedRect(r, 18, 18);
         }
         p->drawPixmap(origen, pixmap);
         if (resalteOpacidad > 0) {
             p->setBrush(Qt::NoBrush);
-            p->setPen(QPen(conOpacidad(rojoMarca, 0.85 * resalteOpacidad), 2.5));
+            p->setPen(QPen(conAlfa(rojoMarca, 0.85 * resalteOpacidad), 2.5));
             p->drawRoundedRect(r.adjusted(1.25, 1.25, -1.25, -1.25), 18, 18);
         }
         p->restore();
@@ -371,11 +371,9 @@ protected:
         p.rotate((_inclinacion - 0.012) * b * 180 / M_PI);
         p.scale(1 + 0.05 * l, 1 + 0.05 * l);
         p.translate(-r.center());
-        EfectoShell::pintarSombra(p, r, 20,
-                                  {QColor::fromRgbF(0, 0, 0, float(0.10 * b)), QPointF(0, 4 * b), 10, 0});
-        EfectoShell::pintarSombra(p, r, 20,
-                                  {QColor::fromRgbF(0, 0, 0, float(0.20 * b)), QPointF(0, 26 * b), 44, -4});
-        EfectoShell::pintarSombra(p, r, 20, {conOpacidad(rojoMarca, 0.10 * b), QPointF(), 30, 2});
+        EfectoShell::pintarSombra(p, r, 20, {conAlfa(negro, 0.10 * b), QPointF(0, 4 * b), 10, 0});
+        EfectoShell::pintarSombra(p, r, 20, {conAlfa(negro, 0.20 * b), QPointF(0, 26 * b), 44, -4});
+        EfectoShell::pintarSombra(p, r, 20, {conAlfa(rojoMarca, 0.10 * b), QPointF(), 30, 2});
         QPainterPath forma;
         forma.addRoundedRect(r, 20, 20);
         p.save();
@@ -383,7 +381,7 @@ protected:
         p.drawPixmap(r.topLeft(), _imagen);
         p.restore();
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(conOpacidad(rojoMarca, 0.45 * b), 2));
+        p.setPen(QPen(conAlfa(rojoMarca, 0.45 * b), 2));
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 20, 20);
     }
 
@@ -455,8 +453,8 @@ protected:
         const double desplazamiento = (1 - _deslizar->valorCurvado()) * 0.6 * s.height();
         const QRectF caja((width() - s.width()) / 2.0, height() - s.height() + desplazamiento, s.width(),
                           s.height());
-        p.setBrush(QColor::fromRgbF(0x1F / 255.0f, 0x1F / 255.0f, 0x1F / 255.0f, 0.78f));
-        p.setPen(QPen(QColor(255, 255, 255, 20), 1));
+        p.setBrush(conAlfa(Rejilla::fondoAviso, 0.78));
+        p.setPen(QPen(QColor::fromRgba(Rejilla::bordeAviso), 1));
         p.drawRoundedRect(caja, 22, 22);
         const QRectF disco(caja.left() + 8, caja.center().y() - 13, 26, 26);
         p.setPen(Qt::NoPen);
@@ -467,8 +465,8 @@ protected:
                 return;
             p.save();
             p.setOpacity(p.opacity() * opacidad);
-            icono.pintar(p, disco, 15, Qt::white);
-            p.setPen(Qt::white);
+            icono.pintar(p, disco, 15, QColor::fromRgba(blanco));
+            p.setPen(QColor::fromRgba(blanco));
             p.setFont(fuente(13, 600, 0.1));
             p.drawText(
                 QRectF(disco.right() + 10, caja.top(), caja.right() - disco.right() - 10, caja.height()),

@@ -1,7 +1,7 @@
 #include "InsigniaAsistente.h"
 
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -53,7 +53,7 @@ void pintarAnillo(QPainter& p, const QRectF& lienzo, double progreso, const QCol
 
 QColor interpolar(const QColor& a, const QColor& b, double t)
 {
-    return EstiloShell::mezclar(a.rgba(), b.rgba(), t);
+    return Tokens::mezclar(a.rgba(), b.rgba(), t);
 }
 
 } // namespace InsigniaAsistenteInterno
@@ -230,8 +230,8 @@ void InsigniaAsistente::pintarContenido(QPainter& p, Contenido contenido, const 
         break;
     }
     case Contenido::Iniciales:
-        p.setPen(EstiloShell::mezclar(color.rgba(), 0xFF000000, 0.15));
-        p.setFont(EstiloShell::fuente(15, 800, 0.4));
+        p.setPen(Tokens::mezclar(color.rgba(), Tokens::negro, 0.15));
+        p.setFont(Tokens::fuente(15, 800, 0.4));
         p.drawText(disco, Qt::AlignCenter, texto);
         break;
     case Contenido::Icono: {
@@ -258,8 +258,8 @@ void InsigniaAsistente::paintEvent(QPaintEvent*)
     // Disco de 40 px con degradado radial claro del color.
     const QRectF disco(5, 5, 40, 40);
     QRadialGradient degradado(disco.center() + QPointF(-0.4 * 20, -0.5 * 20), 1.1 * 20);
-    degradado.setColorAt(0, EstiloShell::mezclar(color.rgba(), 0xFFFFFFFF, 0.93));
-    degradado.setColorAt(1, EstiloShell::mezclar(color.rgba(), 0xFFFFFFFF, 0.80));
+    degradado.setColorAt(0, Tokens::mezclar(color.rgba(), Tokens::blanco, 0.93));
+    degradado.setColorAt(1, Tokens::mezclar(color.rgba(), Tokens::blanco, 0.80));
     p.setPen(Qt::NoPen);
     p.setBrush(degradado);
     p.drawEllipse(disco);

@@ -1,7 +1,7 @@
 #include "MarcoFlotante.h"
 
 #include "EfectoShell.h"
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QMouseEvent>
 
@@ -13,7 +13,7 @@ MarcoFlotante::MarcoFlotante(QWidget* contenido, bool estrecho, std::optional<QS
     if (_contenido) {
         _contenido->setParent(this);
         _contenido->setAutoFillBackground(true);
-        _efecto->setSombras({{QColor(0, 0, 0, 56), QPointF(0, 18), 48, 0}});
+        _efecto->setSombras({{QColor::fromRgba(Tokens::sombraFlotante), QPointF(0, 18), 48, 0}});
         _contenido->setGraphicsEffect(_efecto);
         _contenido->show();
     }
@@ -23,7 +23,7 @@ MarcoFlotante::MarcoFlotante(QWidget* contenido, bool estrecho, std::optional<QS
 MarcoFlotante::Medidas MarcoFlotante::medir(QSizeF pantalla, QMarginsF seguros, bool estrecho,
                                             std::optional<QSizeF> tamano)
 {
-    const bool angosta = pantalla.width() < EstiloShell::anchoEstrecho;
+    const bool angosta = pantalla.width() < Tokens::anchoEstrecho;
     Medidas m;
     m.margen = angosta ? 10 : 32;
     m.radio = angosta ? 20 : 26;

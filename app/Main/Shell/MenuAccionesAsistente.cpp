@@ -1,5 +1,7 @@
 #include "MenuAccionesAsistente.h"
 
+#include "Tokens.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,5 +46,5 @@ void MenuAccionesAsistente::mouseReleaseEvent(QMouseEvent* evento)
 void MenuAccionesAsistente::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    Iconos::masHorizontal.pintar(p, QRectF(rect()), 22, QColor::fromRgba(0xFF888888));
+    Iconos::masHorizontal.pintar(p, QRectF(rect()), 22, QColor::fromRgba(Tokens::textoTenue));
 }

@@ -1,7 +1,7 @@
 #include "MenuEmergenteShell.h"
 
 #include "EfectoShell.h"
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QCoroSignal>
 #include <QFontMetricsF>
@@ -23,7 +23,7 @@ MenuEmergenteShell::MenuEmergenteShell(std::vector<Opcion> opciones, Estilo esti
 QSize MenuEmergenteShell::sizeHint() const
 {
     double ancho = 140;
-    const QFontMetricsF m(EstiloShell::fuente(_estilo.tamanoTexto, 600));
+    const QFontMetricsF m(Tokens::fuente(_estilo.tamanoTexto, 600));
     for (const Opcion& o : _opciones)
         ancho = qMax(ancho, _estilo.margenHorizontal * 2 + _estilo.tamanoIcono + _estilo.separacion +
                                 m.horizontalAdvance(o.contenido.texto) + 8);
@@ -114,15 +114,16 @@ void MenuEmergenteShell::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja = rect().adjusted(sombra, sombra, -sombra, -sombra);
-    EfectoShell::pintarSombra(p, caja, _estilo.radio, {QColor(0, 0, 0, 40), QPointF(0, 3), 10, 0});
+    EfectoShell::pintarSombra(p, caja, _estilo.radio,
+                              {QColor::fromRgba(Tokens::sombraMenu), QPointF(0, 3), 10, 0});
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawRoundedRect(caja, _estilo.radio, _estilo.radio);
     for (int i = 0; i < int(_opciones.size()); ++i) {
         const Contenido& c = _opciones[size_t(i)].contenido;
         const QRectF fila = rectFila(i);
         if (i == _encima) {
-            p.setBrush(QColor(0, 0, 0, 10));
+            p.setBrush(QColor::fromRgba(Tokens::veloEncima));
             p.drawRect(fila);
         }
         const QRectF icono(fila.left() + _estilo.margenHorizontal,
@@ -130,7 +131,7 @@ void MenuEmergenteShell::paintEvent(QPaintEvent*)
                            _estilo.tamanoIcono);
         c.icono.pintar(p, icono, _estilo.tamanoIcono, c.colorIcono, c.iconoRelleno);
         p.setPen(c.colorTexto);
-        p.setFont(EstiloShell::fuente(_estilo.tamanoTexto, c.pesoTexto));
+        p.setFont(Tokens::fuente(_estilo.tamanoTexto, c.pesoTexto));
         const QRectF texto(icono.right() + _estilo.separacion, fila.top(),
                            fila.right() - icono.right() - _estilo.separacion - 8, fila.height());
         p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, c.texto);

@@ -1,6 +1,7 @@
 #include "MenuFlotante.h"
 
 #include "MarcoFlotante.h"
+#include "Tokens.h"
 
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -20,7 +21,7 @@ QCoro::Task<std::optional<QVariant>> mostrar(QWidget* contexto, Constructor cons
         co_return std::nullopt;
     auto* marco = new MarcoFlotante(constructor(contexto), estrecho, tamano);
     OpcionesModal opciones;
-    opciones.colorBarrera = QColor(0, 0, 0, qRound(255 * 0.32));
+    opciones.colorBarrera = QColor::fromRgba(Tokens::barrera);
     opciones.sigmaDesenfoque = 6;
     opciones.etiquetaBarrera = u"Cerrar"_s;
     // El marco cubre el navegador entero y decide él qué es "fuera" de la ventana.

@@ -1,6 +1,6 @@
 #include "NotaAsistente.h"
 
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        _icono.pintar(p, QRectF(rect()), 16, QColor::fromRgba(EstiloShell::textoTenue));
+        _icono.pintar(p, QRectF(rect()), 16, QColor::fromRgba(Tokens::textoTenue));
     }
 
 private:
@@ -33,10 +33,11 @@ NotaAsistente::NotaAsistente(IconoMaterial icono, QString texto, QWidget* padre)
     fila->setSpacing(8);
     fila->addWidget(new NotaAsistenteInterno::IconoNota(icono, this), 0, Qt::AlignTop);
     auto* etiqueta = new QLabel(this);
-    etiqueta->setFont(EstiloShell::fuente(12));
+    etiqueta->setFont(Tokens::fuente(12));
     etiqueta->setWordWrap(true);
     etiqueta->setTextFormat(Qt::PlainText);
     etiqueta->setText(texto);
-    etiqueta->setStyleSheet(QStringLiteral("color: #888888;"));
+    etiqueta->setStyleSheet(QStringLiteral("color: ") + Tokens::css(Tokens::textoTenue) +
+                            QStringLiteral(";"));
     fila->addWidget(etiqueta, 1, Qt::AlignTop);
 }

@@ -1,6 +1,6 @@
 #include "PastillaAsistente.h"
 
-#include "EstiloShell.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,7 +20,7 @@ void PastillaAsistente::setTexto(const QString& texto)
 
 QSize PastillaAsistente::sizeHint() const
 {
-    const QFontMetricsF m(EstiloShell::fuente(10, 700));
+    const QFontMetricsF m(Tokens::fuente(10, 700));
     return QSize(qCeil(m.horizontalAdvance(_texto)) + 14, qCeil(m.height()) + 4);
 }
 
@@ -34,6 +34,6 @@ void PastillaAsistente::paintEvent(QPaintEvent*)
     p.setBrush(fondo);
     p.drawRoundedRect(QRectF(rect()), 6, 6);
     p.setPen(_color);
-    p.setFont(EstiloShell::fuente(10, 700));
+    p.setFont(Tokens::fuente(10, 700));
     p.drawText(rect(), Qt::AlignCenter, _texto);
 }

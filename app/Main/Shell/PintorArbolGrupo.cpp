@@ -1,6 +1,6 @@
 #include "PintorArbolGrupo.h"
 
-#include "Estilo.h"
+#include "Tokens.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -26,7 +26,7 @@ void PintorArbolGrupo::pintar(QPainter& pintor, const QSizeF& tamano) const
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
 
-    QColor separador(Qt::black);
+    QColor separador = QColor::fromRgba(Tokens::negro);
     separador.setAlphaF(static_cast<float>(0.05 * p));
     pintor.setPen(QPen(separador, 1.0));
     pintor.drawLine(QPointF(14, 55), QPointF(tamano.width() - 14, 55));
@@ -41,7 +41,7 @@ void PintorArbolGrupo::pintar(QPainter& pintor, const QSizeF& tamano) const
         camino.quadTo(QPointF(30, y), QPointF(37, y));
     };
 
-    QColor gris(Qt::black);
+    QColor gris = QColor::fromRgba(Tokens::negro);
     gris.setAlphaF(static_cast<float>(0.13 * p));
     pintor.setPen(QPen(gris, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     pintor.setBrush(Qt::NoBrush);
@@ -53,7 +53,7 @@ void PintorArbolGrupo::pintar(QPainter& pintor, const QSizeF& tamano) const
     pintor.drawPath(arbol);
 
     if (_seleccionada >= 0 && _seleccionada < _entradas) {
-        QColor rojo = QColor::fromRgba(Estilo::rojoMarca);
+        QColor rojo = QColor::fromRgba(Tokens::rojoMarca);
         rojo.setAlphaF(static_cast<float>(0.75 * p));
         pintor.setPen(QPen(rojo, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath camino;
@@ -63,7 +63,7 @@ void PintorArbolGrupo::pintar(QPainter& pintor, const QSizeF& tamano) const
         camino.quadTo(QPointF(30, y), QPointF(37, y));
         pintor.drawPath(camino);
 
-        QColor punto = QColor::fromRgba(Estilo::rojoMarca);
+        QColor punto = QColor::fromRgba(Tokens::rojoMarca);
         punto.setAlphaF(static_cast<float>(p));
         pintor.setPen(Qt::NoPen);
         pintor.setBrush(punto);

@@ -1,8 +1,8 @@
 #include "ProgresoCompactoAsistente.h"
 
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "TextoFundido.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -24,7 +24,7 @@ ProgresoCompactoAsistente::ProgresoCompactoAsistente(std::vector<PasoAsistente> 
       _tieneError(std::move(tieneError)), _onIrA(std::move(onIrA)),
       _alto(new Animacion(std::chrono::milliseconds(320), this))
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     const QString titulo = indiceActual >= 0 && indiceActual < int(_pasos.size())
                                ? _pasos[size_t(indiceActual)].titulo
                                : QString();
@@ -83,7 +83,7 @@ QRectF ProgresoCompactoAsistente::rectSegmento(int posicion) const
 void ProgresoCompactoAsistente::resizeEvent(QResizeEvent*)
 {
     using namespace ProgresoCompactoAsistenteInterno;
-    const QFontMetricsF m(EstiloShell::fuente(12, 600));
+    const QFontMetricsF m(Tokens::fuente(12, 600));
     const double derecha = m.horizontalAdvance(textoPosicion()) + 8;
     _titulo->setGeometry(qRound(margenX + 18 + 8), qRound(margenY),
                          qMax(0, qRound(width() - 2 * margenX - 26 - derecha)), qRound(altoCabecera));
@@ -106,11 +106,11 @@ void ProgresoCompactoAsistente::mouseReleaseEvent(QMouseEvent* evento)
 
 void ProgresoCompactoAsistente::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     using namespace ProgresoCompactoAsistenteInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Qt::white);
+    p.fillRect(rect(), QColor::fromRgba(blanco));
     if (_indiceActual >= 0 && _indiceActual < int(_pasos.size()))
         _pasos[size_t(_indiceActual)].icono.pintar(p, QRectF(margenX, margenY + 2, 18, 18), 18,
                                                    QColor::fromRgba(rojoMarca));
@@ -122,9 +122,9 @@ void ProgresoCompactoAsistente::paintEvent(QPaintEvent*)
     for (int i = 0; i < int(_pasos.size()); ++i) {
         QColor color = QColor::fromRgba(rojoMarca);
         if (_tieneError && _tieneError(i))
-            color = conOpacidad(rojoAviso, 0.55);
+            color = conAlfa(rojoAviso, 0.55);
         else if (i > _indiceActual)
-            color = QColor(0, 0, 0, 20);
+            color = QColor::fromRgba(Asistente::segmentoPendiente);
         p.setBrush(color);
         p.drawRoundedRect(rectSegmento(i), 3, 3);
     }

@@ -5,6 +5,7 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "RippleRadarPainter.h"
+#include "Tokens.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -162,17 +163,17 @@ void PulsatingLogo::prepararCapas()
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const qreal r = s / 2;
-        sombraDisco(p, c + QPointF(0, 12), r + 1, 24, QColor(0, 0, 0, 71));
-        sombraDisco(p, c + QPointF(0, 2), r, 6, QColor(0, 0, 0, 26));
-        sombraDisco(p, c + QPointF(0, -4), r - 4, 8, QColor(255, 255, 255, 153));
+        sombraDisco(p, c + QPointF(0, 12), r + 1, 24, QColor::fromRgba(Tokens::Logo::sombraLejana));
+        sombraDisco(p, c + QPointF(0, 2), r, 6, QColor::fromRgba(Tokens::Logo::sombraCercana));
+        sombraDisco(p, c + QPointF(0, -4), r - 4, 8, QColor::fromRgba(Tokens::Logo::brillo));
         QRadialGradient relleno(c + QPointF(-0.2 * r, -0.3 * r), 0.95 * s);
-        relleno.setColorAt(0, Qt::white);
-        relleno.setColorAt(1, QColor(0xF6, 0xF6, 0xF6));
+        relleno.setColorAt(0, QColor::fromRgba(Tokens::blanco));
+        relleno.setColorAt(1, QColor::fromRgba(Tokens::Logo::fondoBorde));
         p.setPen(Qt::NoPen);
         p.setBrush(relleno);
         p.drawEllipse(c, r, r);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(255, 255, 255, 230), 2.0));
+        p.setPen(QPen(QColor::fromRgba(Tokens::Logo::aro), 2.0));
         p.drawEllipse(c, r - 1, r - 1);
         if (!_imagen.isNull()) {
             const qreal interior = s * (1 - 2 * 0.12);
@@ -191,7 +192,7 @@ void PulsatingLogo::prepararCapas()
     {
         QPainter p(&brillo);
         p.setRenderHint(QPainter::Antialiasing);
-        sombraDisco(p, c, 1.08 * s / 2 + 4, 38, Qt::white);
+        sombraDisco(p, c, 1.08 * s / 2 + 4, 38, QColor::fromRgba(Tokens::blanco));
     }
     _brillo = brillo;
 }

@@ -1,8 +1,8 @@
 #include "RailAsistente.h"
 
-#include "EstiloShell.h"
 #include "PastillaAsistente.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -70,7 +70,7 @@ public:
     int heightForWidth(int ancho) const override
     {
         const double textoAncho = qMax(40.0, ancho - 28.0 - 10.0 - 20.0);
-        const QFontMetricsF mt(EstiloShell::fuente(13.5, 700));
+        const QFontMetricsF mt(Tokens::fuente(13.5, 700));
         const double subtitulo = altoSubtitulo(textoAncho);
         return qCeil(8 + mt.height() + 1 + subtitulo + 8 + 6);
     }
@@ -92,7 +92,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         using Estado = RailAsistente::EstadoPaso;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -102,7 +102,7 @@ protected:
         // Conector bajo el círculo hasta el final de la fila.
         if (!_ultimo) {
             const bool completo = _rail->estadoPaso(_posicion) == Estado::Completo;
-            const QColor color = completo ? conOpacidad(rojoMarca, 0.35) : QColor::fromRgba(0xFFE5E5E5);
+            const QColor color = completo ? conAlfa(rojoMarca, 0.35) : QColor::fromRgba(Asistente::conector);
             p.setPen(QPen(color, 2));
             p.drawLine(QPointF(14, 10 + 24 + 4), QPointF(14, height() - 4 + 4));
         }
@@ -118,7 +118,7 @@ protected:
             case Estado::Pendiente:
                 break;
             }
-            return Qt::white;
+            return QColor::fromRgba(blanco);
         };
         auto borde = [](Estado e) -> QColor {
             switch (e) {
@@ -130,7 +130,7 @@ protected:
             case Estado::Pendiente:
                 break;
             }
-            return QColor::fromRgba(0xFFCCCCCC);
+            return QColor::fromRgba(Asistente::bordePendiente);
         };
         const double c = _colores->valorCurvado();
         const QColor fondo = mezclar(relleno(_estadoAnterior).rgba(), relleno(_estado).rgba(), c);
@@ -144,7 +144,7 @@ protected:
         if (actual) {
             for (int i = 3; i >= 1; --i) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(conOpacidad(rojoMarca, 0.10));
+                p.setBrush(conAlfa(rojoMarca, 0.10));
                 p.drawEllipse(circulo.translated(0, 2).adjusted(-i * 1.3, -i * 1.3, i * 1.3, i * 1.3));
             }
         }
@@ -157,14 +157,14 @@ protected:
         p.translate(-circulo.center());
         switch (_estado) {
         case Estado::ConError:
-            Iconos::exclamacion.pintar(p, circulo, 15, Qt::white);
+            Iconos::exclamacion.pintar(p, circulo, 15, QColor::fromRgba(blanco));
             break;
         case Estado::Completo:
-            Iconos::check.pintar(p, circulo, 15, Qt::white);
+            Iconos::check.pintar(p, circulo, 15, QColor::fromRgba(blanco));
             break;
         case Estado::Actual:
         case Estado::Pendiente:
-            p.setPen(_estado == Estado::Actual ? QColor(Qt::white) : QColor::fromRgba(0xFF999999));
+            p.setPen(_estado == Estado::Actual ? QColor::fromRgba(blanco) : QColor::fromRgba(textoApagado));
             p.setFont(fuente(12, 700));
             p.drawText(circulo, Qt::AlignCenter, QString::number(_posicion + 1));
             break;
@@ -175,9 +175,9 @@ protected:
         const QRectF caja(38, 0, width() - 38, height() - 6);
         QColor tinte = Qt::transparent;
         if (actual)
-            tinte = conOpacidad(rojoMarca, 0.07);
+            tinte = conAlfa(rojoMarca, 0.07);
         else if (_encima->valorCurvado() > 0)
-            tinte = QColor(0, 0, 0, qRound(255 * 0.03 * _encima->valorCurvado()));
+            tinte = conAlfa(negro, qRound(255 * 0.03 * _encima->valorCurvado()) / 255.0);
         p.setPen(Qt::NoPen);
         p.setBrush(tinte);
         p.drawRoundedRect(caja, 10, 10);
@@ -190,14 +190,14 @@ protected:
         p.drawText(titulo, Qt::AlignLeft | Qt::AlignVCenter,
                    mt.elidedText(paso.titulo, Qt::ElideRight, titulo.width()));
         p.setFont(fuente(11.5));
-        p.setPen(QColor::fromRgba(0xFF999999));
+        p.setPen(QColor::fromRgba(textoApagado));
         pintarSubtitulo(p, QPointF(titulo.left(), titulo.bottom() + 1), titulo.width(), paso.subtitulo);
     }
 
 private:
     double altoSubtitulo(double ancho) const
     {
-        const QFontMetricsF m(EstiloShell::fuente(11.5));
+        const QFontMetricsF m(Tokens::fuente(11.5));
         const QString& texto = _rail->pasos()[size_t(_posicion)].subtitulo;
         if (texto.isEmpty())
             return 0;
@@ -252,11 +252,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(0xFFEDEDED));
+        p.setBrush(QColor::fromRgba(Tokens::Asistente::pistaProgreso));
         p.drawRoundedRect(QRectF(rect()), 3, 3);
         const double f = qBound(0.0, _rail->fraccionMostrada(), 1.0);
         if (f > 0) {
-            p.setBrush(QColor::fromRgba(EstiloShell::rojoMarca));
+            p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
             p.drawRoundedRect(QRectF(0, 0, width() * f, height()), 3, 3);
         }
     }
@@ -289,11 +289,11 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
       _completados(completados), _totalContables(qMax(1, totalContables)), _avisos(avisos),
       _animBarra(new Animacion(std::chrono::milliseconds(500), this))
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     setFixedWidth(264);
     setAutoFillBackground(true);
     QPalette paleta = palette();
-    paleta.setColor(QPalette::Window, QColor::fromRgba(0xFFF7F7F7));
+    paleta.setColor(QPalette::Window, QColor::fromRgba(Asistente::fondoRail));
     setPalette(paleta);
 
     auto* columna = new QVBoxLayout(this);
@@ -312,7 +312,7 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     _lista->setSpacing(0);
     auto* etiqueta = new QLabel(u"PASOS"_s, interior);
     etiqueta->setFont(fuente(10.5, 700, 1.0));
-    etiqueta->setStyleSheet(u"color: #AAAAAA; padding-bottom: 8px;"_s);
+    etiqueta->setStyleSheet(u"color: "_s + css(textoVacio) + u"; padding-bottom: 8px;"_s);
     _lista->addWidget(etiqueta);
     construirFilas();
     _lista->addStretch(1);
@@ -322,15 +322,16 @@ RailAsistente::RailAsistente(std::vector<PasoAsistente> pasos, int indiceActual,
     // Caja de progreso.
     auto* caja = new QWidget(this);
     caja->setObjectName(u"cajaProgreso"_s);
-    caja->setStyleSheet(
-        u"#cajaProgreso { background: white; border: 1px solid rgba(0,0,0,13); border-radius: 14px; }"_s);
+    caja->setStyleSheet(u"#cajaProgreso { background: "_s + css(blanco) + u"; border: 1px solid "_s +
+                        css(Asistente::bordeTarjeta) + u"; border-radius: 14px; }"_s);
     auto* interiorCaja = new QVBoxLayout(caja);
     interiorCaja->setContentsMargins(14, 14, 14, 14);
     interiorCaja->setSpacing(10);
     auto* filaTexto = new QHBoxLayout;
     _completosTexto = new QLabel(textoCompletos(_completados, _totalContables), caja);
     _completosTexto->setFont(fuente(12.5, 600));
-    _completosTexto->setStyleSheet(u"color: #1A1A1A; border: none; background: transparent;"_s);
+    _completosTexto->setStyleSheet(u"color: "_s + css(textoFuerte) +
+                                   u"; border: none; background: transparent;"_s);
     filaTexto->addWidget(_completosTexto, 1);
     _pastilla =
         new PastillaAsistente(textoAvisos(_avisos).value_or(QString()), QColor::fromRgba(rojoAviso), caja);

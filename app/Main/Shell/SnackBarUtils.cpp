@@ -33,9 +33,9 @@ class Tarjeta : public QWidget
 public:
     Tarjeta(Overlay* overlay, const QString& mensaje, const QString& icono, QColor fondo)
         : _overlay(overlay), _fondo(std::move(fondo)),
-          _animacion(new Animacion(Estilo::Mensaje::entrada, this))
+          _animacion(new Animacion(Tokens::Mensaje::entrada, this))
     {
-        namespace M = Estilo::Mensaje;
+        namespace M = Tokens::Mensaje;
         setObjectName(QString::fromLatin1(SnackBarUtils::nombreTarjeta));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* fila = new QHBoxLayout(this);
@@ -57,7 +57,7 @@ public:
         fila->addWidget(_texto, 1);
 
         auto* sombra = new QGraphicsDropShadowEffect(this);
-        sombra->setColor(QColor(0, 0, 0, 255 * M::opacidadSombra / 100));
+        sombra->setColor(QColor::fromRgba(M::sombra));
         sombra->setOffset(0, M::desplazamientoSombra);
         sombra->setBlurRadius(M::desenfoqueSombra);
         setGraphicsEffect(sombra);
@@ -86,14 +86,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(_fondo);
-        p.drawRoundedRect(QRectF(rect()), Estilo::Mensaje::radio, Estilo::Mensaje::radio);
+        p.drawRoundedRect(QRectF(rect()), Tokens::Mensaje::radio, Tokens::Mensaje::radio);
     }
 
 private:
     static void blanco(QLabel* etiqueta)
     {
         QPalette paleta = etiqueta->palette();
-        paleta.setColor(QPalette::WindowText, Qt::white);
+        paleta.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::blanco));
         etiqueta->setPalette(paleta);
     }
 
@@ -117,7 +117,7 @@ private:
     // Ancho entre los márgenes; alto el de su contenido; baja desde una altura propia por debajo.
     void colocar()
     {
-        namespace M = Estilo::Mensaje;
+        namespace M = Tokens::Mensaje;
         const QSize zona = _overlay->tamano();
         const int ancho = std::max(0, zona.width() - 2 * M::margenLateral);
         const int alto =

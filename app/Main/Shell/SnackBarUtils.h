@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Estilo.h"
+#include "Tokens.h"
 
 #include <QColor>
 #include <QString>
@@ -20,8 +20,8 @@ public:
     // `contexto`: un widget de la pantalla que llama; `icono`: el glifo de "Material Icons Round"
     // (p. ej. u"\ue86c"_s); `duracion`: desde la llamada hasta que la tarjeta empieza a irse.
     static void mostrar(QWidget* contexto, const QString& mensaje, const QString& icono,
-                        QColor fondo = QColor::fromRgba(Estilo::Mensaje::fondoPorDefecto),
-                        std::chrono::milliseconds duracion = Estilo::Mensaje::duracionPorDefecto);
+                        QColor fondo = QColor::fromRgba(Tokens::Mensaje::fondoPorDefecto),
+                        std::chrono::milliseconds duracion = Tokens::Mensaje::duracionPorDefecto);
 
     // Nombre de objeto de cada tarjeta en el overlay.
     static const char* const nombreTarjeta;

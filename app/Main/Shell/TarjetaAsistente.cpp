@@ -1,8 +1,8 @@
 #include "TarjetaAsistente.h"
 
 #include "EfectoShell.h"
-#include "EstiloShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Tokens.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        _icono.pintar(p, QRectF(rect()), 18, QColor::fromRgba(EstiloShell::rojoMarca));
+        _icono.pintar(p, QRectF(rect()), 18, QColor::fromRgba(Tokens::rojoMarca));
     }
 
 private:
@@ -51,14 +51,14 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QFontMetricsF m(EstiloShell::fuente(11.5, 700));
+        const QFontMetricsF m(Tokens::fuente(11.5, 700));
         return QSize(qCeil(m.horizontalAdvance(QString::number(_numero))) + 14, qCeil(m.height()) + 2);
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        using namespace EstiloShell;
+        using namespace Tokens;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const double escala = 0.6 + 0.4 * _pop->valorCurvado();
@@ -66,7 +66,7 @@ protected:
         p.scale(escala, escala);
         p.translate(-rect().center());
         p.setPen(Qt::NoPen);
-        p.setBrush(conOpacidad(rojoMarca, 0.10));
+        p.setBrush(conAlfa(rojoMarca, 0.10));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
         p.setPen(QColor::fromRgba(rojoMarca));
         p.setFont(fuente(11.5, 700));
@@ -84,8 +84,8 @@ public:
     BotonEditar(std::function<void()> accion, QWidget* padre)
         : QLabel(u"Editar"_s, padre), _accion(std::move(accion))
     {
-        setFont(EstiloShell::fuente(12.5, 600));
-        setStyleSheet(u"color: #BE2918; padding: 0 8px;"_s);
+        setFont(Tokens::fuente(12.5, 600));
+        setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoMarca) + u"; padding: 0 8px;"_s);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(36);
     }
@@ -124,8 +124,8 @@ TarjetaAsistente::TarjetaAsistente(std::optional<QString> titulo, std::optional<
             cabecera->addSpacing(8);
         }
         auto* texto = new QLabel(*titulo, this);
-        texto->setFont(EstiloShell::fuente(14.5, 700));
-        texto->setStyleSheet(u"color: #1A1A1A;"_s);
+        texto->setFont(Tokens::fuente(14.5, 700));
+        texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoFuerte) + u";"_s);
         texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         cabecera->addWidget(texto, 0);
         if (contador) {
@@ -180,10 +180,11 @@ void TarjetaAsistente::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF tarjeta(0, 0, width(), height() - 12);
-    EfectoShell::pintarSombra(p, tarjeta, 16, {QColor(0, 0, 0, 9), QPointF(0, 3), 10, 0});
+    EfectoShell::pintarSombra(p, tarjeta, 16,
+                              {QColor::fromRgba(Tokens::Asistente::sombraTarjeta), QPointF(0, 3), 10, 0});
     QPainterPath forma;
     forma.addRoundedRect(tarjeta.adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(forma, Qt::white);
-    p.setPen(QPen(QColor(0, 0, 0, 13), 1));
+    p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
+    p.setPen(QPen(QColor::fromRgba(Tokens::Asistente::bordeTarjeta), 1));
     p.drawPath(forma);
 }

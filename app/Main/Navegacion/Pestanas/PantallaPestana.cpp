@@ -2,8 +2,8 @@
 
 #include "Main/Notificaciones/CampanaNotificaciones.h"
 #include "Main/Shell/BrandAppBar.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/SuscripcionAtajos.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -84,5 +84,5 @@ int PantallaPestana::atendidas(Atajo atajo) const
 void PantallaPestana::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(EstiloShell::fondoPagina));
+    p.fillRect(rect(), QColor::fromRgba(Tokens::fondoPagina));
 }

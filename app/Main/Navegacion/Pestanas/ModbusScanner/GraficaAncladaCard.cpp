@@ -2,8 +2,8 @@
 
 #include "GraficaMapeadoController.h"
 
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -75,19 +75,19 @@ void GraficaAncladaCard::mouseReleaseEvent(QMouseEvent* evento)
 
 void GraficaAncladaCard::paintEvent(QPaintEvent*)
 {
-    using namespace EstiloShell;
+    using namespace Tokens;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 0, 15), 1));
-    p.setBrush(Qt::white);
+    p.setPen(QPen(QColor::fromRgba(bordeTarjeta), 1));
+    p.setBrush(QColor::fromRgba(blanco));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     p.setPen(QColor::fromRgba(textoFuerte));
     p.setFont(fuente(12.5, 700));
     p.drawText(QRectF(12, 6, width() - 80, 24), Qt::AlignLeft | Qt::AlignVCenter,
                u"Esclavo "_s + QString::number(_grafica ? _grafica->esclavo() : 0));
-    Iconos::subirACarpeta.pintar(p, rectSacar(), 18,
-                                 _sacar ? QColor::fromRgba(0xFF666666) : QColor::fromRgba(0xFFBBBBBB));
-    Iconos::cerrar.pintar(p, rectEliminar(), 18, QColor::fromRgba(0xFF666666));
+    Iconos::subirACarpeta.pintar(
+        p, rectSacar(), 18, _sacar ? QColor::fromRgba(iconoAccion) : QColor::fromRgba(iconoDeshabilitado));
+    Iconos::cerrar.pintar(p, rectEliminar(), 18, QColor::fromRgba(iconoAccion));
     p.setPen(QColor::fromRgba(textoTenue));
     p.setFont(fuente(12));
     p.drawText(QRectF(12, 36, width() - 24, height() - 48), Qt::AlignCenter, u"Sin datos todavía"_s);

@@ -1,0 +1,273 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <chrono>
+
+// Fichas de estilo del shell y del inicio de sesión: colores por significado, texto, espaciado,
+// radios y duraciones. Los widgets usan estos nombres, nunca literales; los colores que lleva un
+// documento de diagrama son datos y no están aquí. Un color es un QRgb con su alfa (0xAARRGGBB).
+namespace Tokens {
+
+// ─── Paleta ────────────────────────────────────────────────────────────────────────────────────
+
+// Marca.
+inline constexpr QRgb rojoMarca = 0xFFBE2918;
+inline constexpr QRgb rojoMarcaClaro = 0xFFD3382B; // franja bajo la barra de marca
+inline constexpr QRgb rojoMarcaSuave = 0xFFF9EAE8; // disco de acento sobre blanco
+
+// Acentos.
+inline constexpr QRgb rojoAviso = 0xFFD94C3B; // pendientes y errores de un asistente
+inline constexpr QRgb verdeExito = 0xFF63A830;
+inline constexpr QRgb naranjaProfundo = 0xFFE65100; // personificación
+inline constexpr QRgb ambar = 0xFFFFB300;
+inline constexpr QRgb ambarSuave = 0xFFFFF3E0;
+
+// Básicos.
+inline constexpr QRgb blanco = 0xFFFFFFFF;
+inline constexpr QRgb negro = 0xFF000000;
+inline constexpr QRgb transparente = 0x00000000;
+
+// Texto sobre superficies claras.
+inline constexpr QRgb textoFuerte = 0xFF1A1A1A;
+inline constexpr QRgb textoPrincipal = 0xDE000000;  // negro al 87 %
+inline constexpr QRgb textoCuerpo = 0xA6000000;     // negro al 65 %
+inline constexpr QRgb textoSecundario = 0x73000000; // negro al 45 %
+inline constexpr QRgb textoEncabezado = 0xFF444444;
+inline constexpr QRgb textoMedio = 0xFF555555;
+inline constexpr QRgb textoTenue = 0xFF888888;
+inline constexpr QRgb textoApagado = 0xFF999999;
+inline constexpr QRgb textoLeyenda = 0xFF9E9E9E;
+inline constexpr QRgb textoVacio = 0xFFAAAAAA; // un dato sin valor
+
+// Iconos y entradas de menú sobre blanco.
+inline constexpr QRgb iconoAccion = 0xFF666666;
+inline constexpr QRgb textoMenu = 0xFF333333;
+inline constexpr QRgb iconoDeshabilitado = 0xFFBBBBBB;
+
+// Superficies.
+inline constexpr QRgb fondoPagina = 0xFFF1F1F1;
+inline constexpr QRgb superficieSuave = 0xFFFAFAFA;
+inline constexpr QRgb fondoExito = 0xFFEAF3DE;
+inline constexpr QRgb fondoError = 0xFFFCEBEB;
+
+// Bordes.
+inline constexpr QRgb bordeTarjeta = 0x0F000000; // negro al 6 %, tarjetas blancas y separadores
+inline constexpr QRgb bordeCristal = 0xC8FFFFFF; // filo claro de un panel translúcido
+
+// Sombras y velos.
+inline constexpr QRgb veloEncima = 0x0A000000; // fila bajo el puntero
+inline constexpr QRgb barrera = 0x52000000;    // negro al 32 % bajo un panel modal
+inline constexpr QRgb sombraFlotante = 0x38000000;
+inline constexpr QRgb sombraMenu = 0x28000000;
+inline constexpr QRgb sombraLateral = 0x1A000000; // borde izquierdo del área de páginas
+inline constexpr QRgb sombraBordeFuerte = 0x17000000;
+inline constexpr QRgb sombraBordeSuave = 0x06000000;
+
+// Mensajes cortos, por significado (los elige quien llama).
+namespace Mensaje {
+inline constexpr QRgb fondoPorDefecto = 0xDD000000;
+inline constexpr QRgb error = 0xFFD32F2F;
+inline constexpr QRgb errorMarca = rojoMarca;
+inline constexpr QRgb exito = 0xFF2E7D32;
+inline constexpr QRgb exitoClaro = 0xFF388E3C;
+inline constexpr QRgb exitoVivo = 0xFF4CAF50;
+inline constexpr QRgb aviso = 0xFFF57C00; // pendiente
+inline constexpr QRgb avisoOscuro = naranjaProfundo;
+inline constexpr QRgb neutro = 0xFF424242;
+inline constexpr QRgb informacion = 0xFF4A90D9;
+inline constexpr QRgb sombra = 0x42000000; // negro al 26 %
+} // namespace Mensaje
+
+// Barra de título de marca.
+namespace Barra {
+inline constexpr QRgb sombra = 0x3F000000; // negro al 25 %
+inline constexpr QRgb halo = 0x14FFFFFF;   // disco tras un botón
+inline constexpr QRgb haloPulsado = 0x1FFFFFFF;
+} // namespace Barra
+
+// Pantalla de carga y logo que late.
+namespace Carga {
+inline constexpr QRgb fondo = 0xFFF7F7F8;
+inline constexpr QRgb particulas = 0xFFD7D9DC;
+} // namespace Carga
+namespace Logo {
+inline constexpr QRgb sombraLejana = 0x47000000;
+inline constexpr QRgb sombraCercana = 0x1A000000;
+inline constexpr QRgb brillo = 0x99FFFFFF;
+inline constexpr QRgb aro = 0xE6FFFFFF;
+inline constexpr QRgb fondoBorde = 0xFFF6F6F6; // el disco, del blanco del centro a este gris
+} // namespace Logo
+
+// Menú lateral y barra inferior móvil.
+namespace Navegacion {
+inline constexpr QRgb iconoReposo = 0xFF666666;
+inline constexpr QRgb iconoEncima = 0xFF444444;
+inline constexpr QRgb iconoReposoMovil = 0xFFAAAAAA;
+inline constexpr QRgb bordeTarjetaTenida = 0x96FFFFFF;
+inline constexpr QRgb sombraBarraMovil = 0x1E000000;
+inline constexpr QRgb cristalArriba = 0xF0FFFFFF;
+inline constexpr QRgb cristalAbajo = 0xE1FAFAFA;
+} // namespace Navegacion
+
+// Banner de personificación.
+namespace Personificacion {
+inline constexpr QRgb fondoAvatar = 0xFFFFE0B2;
+inline constexpr QRgb fondoTarjeta = 0xEBFFFFFF;
+inline constexpr QRgb tinteClaro = 0xFFFFF8E1;
+inline constexpr QRgb sombra = 0x1CE65100; // naranja profundo al 11 %
+inline constexpr QRgb textoCorreo = 0xFF8D6E63;
+} // namespace Personificacion
+
+// Kit del asistente (cabecera, riel, tarjetas, barra inferior).
+namespace Asistente {
+inline constexpr QRgb inicioProgreso = 0xFFE0533F; // el degradado de la cabecera acaba en rojo marca
+inline constexpr QRgb pistaProgreso = 0xFFEDEDED;
+inline constexpr QRgb fondoRail = 0xFFF7F7F7;
+inline constexpr QRgb conector = 0xFFE5E5E5;
+inline constexpr QRgb bordePendiente = 0xFFCCCCCC;
+inline constexpr QRgb segmentoPendiente = 0x14000000;
+inline constexpr QRgb sombraCabecera = 0x0D000000;
+inline constexpr QRgb sombraTarjeta = 0x09000000;
+inline constexpr QRgb bordeTarjeta = 0x0D000000;
+inline constexpr QRgb sombraBarra = 0x0F000000;
+inline constexpr QRgb bordeBotonSecundario = 0x1A000000;
+} // namespace Asistente
+
+// Paneles flotantes y rejilla reordenable.
+namespace Flotante {
+inline constexpr QRgb fondoCerrar = 0xFFF2F2F2;
+inline constexpr QRgb iconoCerrar = 0xFF777777;
+} // namespace Flotante
+namespace Rejilla {
+inline constexpr QRgb brillo = 0x59FFFFFF;      // destello que cruza un hueco
+inline constexpr QRgb brilloBorde = 0x00FFFFFF; // sus extremos: blanco sin alfa, no negro
+inline constexpr QRgb fondoAviso = 0xFF1F1F1F;  // con alfa 0.78
+inline constexpr QRgb bordeAviso = 0x14FFFFFF;
+} // namespace Rejilla
+
+// Inicio de sesión, registro y reinicio de contraseña.
+namespace Login {
+inline constexpr QRgb bordeFoco = 0xFFD37955;   // campo con el foco
+inline constexpr QRgb bordeReposo = 0xFFDADADA; // campo de registro en reposo
+inline constexpr QRgb bordeControl = 0xFFC8C8C8;
+inline constexpr QRgb fondoControl = 0x96FFFFFF;
+inline constexpr QRgb textoMarcador = 0xFFC8C8C8;
+inline constexpr QRgb tintaSecundaria = 0xFF616161; // texto e iconos secundarios
+inline constexpr QRgb tintaEtiqueta = 0xFF757575;
+inline constexpr QRgb tintaVolver = 0xFF424242;
+inline constexpr QRgb enlace = 0xFF1E63D6;
+inline constexpr QRgb fondoFila = 0xFFF7F5F4; // fila de cuenta en reposo
+inline constexpr QRgb bordeFila = 0x0A000000;
+inline constexpr QRgb iconoQuitar = 0xFFB0B0B0;
+inline constexpr QRgb iconoCerrar = 0x8C000000;
+inline constexpr QRgb sombraAvatar = 0x0A000000;
+inline constexpr QRgb fondoCaja = 0x64F7F7F7; // cajas translúcidas de la pantalla
+inline constexpr QRgb bordeCaja = 0x33000000;
+inline constexpr QRgb sombraFondo = 0x66000000; // degradado sobre la imagen de fondo
+inline constexpr QRgb sombraTarjeta = 0x2E000000;
+inline constexpr QRgb cristalArriba = 0x6BFFFFFF;
+inline constexpr QRgb cristalAbajo = 0x29FFFFFF;
+inline constexpr QRgb veloCristal = 0x6EFFFFFF;
+inline constexpr QRgb bordeCristal = 0x8CFFFFFF;
+inline constexpr QRgb filoCristal = 0x5AFFFFFF;
+inline constexpr QRgb barraDesplazamiento = 0x3C000000;
+inline constexpr QRgb fondoAviso = 0x1E63A830; // verde de éxito al 12 %
+} // namespace Login
+
+// ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
+
+// `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que
+// QColor(r, g, b, n).
+inline QColor conAlfa(QRgb color, double alfa)
+{
+    QColor c = QColor::fromRgba(color);
+    c.setAlphaF(static_cast<float>(qBound(0.0, alfa, 1.0)));
+    return c;
+}
+
+// Mezcla `color` hacia `destino` en la fracción `t` (0 = color, 1 = destino).
+inline QColor mezclar(QRgb color, QRgb destino, double t)
+{
+    const QColor a = QColor::fromRgba(color);
+    const QColor b = QColor::fromRgba(destino);
+    auto canal = [t](float x, float y) { return x + (y - x) * static_cast<float>(t); };
+    return QColor::fromRgbF(canal(a.redF(), b.redF()), canal(a.greenF(), b.greenF()),
+                            canal(a.blueF(), b.blueF()), canal(a.alphaF(), b.alphaF()));
+}
+
+// El color en una hoja de estilo: "#rrggbb" si es opaco, "rgba(r, g, b, a)" con a en 0..255 si no.
+inline QString css(QRgb color)
+{
+    if (qAlpha(color) == 255)
+        return QColor::fromRgba(color).name();
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(qRed(color))
+        .arg(qGreen(color))
+        .arg(qBlue(color))
+        .arg(qAlpha(color));
+}
+
+// ─── Texto ─────────────────────────────────────────────────────────────────────────────────────
+
+// Fuente de texto del shell (Roboto, como la barra de marca): tamaño en píxeles, peso (100..900) y
+// espaciado entre letras en píxeles.
+inline QFont fuente(double px, int peso = 400, double espaciado = 0, bool cursiva = false)
+{
+    QFont f(QStringLiteral("Roboto"));
+    f.setPixelSize(qMax(1, qRound(px)));
+    f.setWeight(static_cast<QFont::Weight>(peso));
+    if (espaciado != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, espaciado);
+    f.setItalic(cursiva);
+    return f;
+}
+
+// Títulos de la barra de marca, en píxeles.
+namespace Barra {
+inline constexpr int tamanoFlecha = 20;
+inline constexpr int tituloCompacto = 22;
+inline constexpr int tituloCompactoConFlecha = 18;
+inline constexpr int titulo = 20;
+inline constexpr int subtituloCompacto = 11;
+inline constexpr int subtitulo = 12;
+inline constexpr qreal opacidadSubtitulo = 0.72;
+} // namespace Barra
+
+// ─── Espaciado, radios y anchos (píxeles) ──────────────────────────────────────────────────────
+
+namespace Mensaje {
+inline constexpr int margenLateral = 16;
+inline constexpr int margenInferior = 20;
+inline constexpr int radio = 12;
+inline constexpr int rellenoHorizontal = 16;
+inline constexpr int rellenoVertical = 14;
+inline constexpr int separacionIcono = 12;
+inline constexpr int desplazamientoSombra = 4;
+inline constexpr int desenfoqueSombra = 10;
+} // namespace Mensaje
+
+namespace Barra {
+inline constexpr int alto = 56;
+inline constexpr int altoFranja = 2;
+inline constexpr int elevacionPorDefecto = 3;
+inline constexpr int elevacionDesplazado = 6;
+} // namespace Barra
+
+// Ancho de ventana por debajo del cual el shell, sus barras y sus ventanas pasan a la disposición
+// estrecha.
+inline constexpr int anchoEstrecho = 700;
+// Ancho desde el que el cuerpo de un asistente muestra su riel de pasos.
+inline constexpr int anchoRielAsistente = 820;
+
+// ─── Duraciones ────────────────────────────────────────────────────────────────────────────────
+
+namespace Mensaje {
+inline constexpr std::chrono::milliseconds entrada{300};
+inline constexpr std::chrono::milliseconds salida{250};
+inline constexpr std::chrono::milliseconds duracionPorDefecto{3000};
+} // namespace Mensaje
+
+} // namespace Tokens

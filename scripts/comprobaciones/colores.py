@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Colores escritos como literales en app/Main: los widgets usan las fichas de Main/Shell/Tokens.h.
+
+Cuenta como literal, fuera de comentarios: QColor(0x…; un hexadecimal de 8 cifras (en Main siempre es
+un color 0xAARRGGBB, también cuando va a un QRgb, qRgb o a mezclar/conAlfa); QColor, fromRgb(F),
+qRgb(a) o fromHsv/fromHsl con canales numéricos; un color con nombre de Qt (Qt::white, Qt::black…;
+Qt::transparent no, es «nada»); y en una cadena, un color de hoja de estilo (#rgb, #rrggbb, rgba(…)).
+Quedan fuera Tokens.h y la carpeta del diagrama, cuyos colores son datos del documento. Imprime
+fichero:línea de cada uno y sale con 1 si hay alguno.
+"""
+import os
+import re
+import sys
+
+RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+MAIN = os.path.join(RAIZ, "app", "Main")
+TOKENS = os.path.join(MAIN, "Shell", "Tokens.h")
+DIAGRAMA = os.path.join(MAIN, "Navegacion", "Pestanas", "GestorEnlaces", "Diagrama") + os.sep
+
+EN_CODIGO = [
+    (re.compile(r"\bQColor\s*\(\s*0[xX]"), "QColor(0x…"),
+    (re.compile(r"\b0[xX][0-9A-Fa-f]{8}\b"), "hexadecimal de 8 cifras"),
+    (re.compile(r"\bQColor\s*\(\s*\d+\s*,\s*\d+\s*,\s*\d+"), "QColor(r, g, b)"),
+    (re.compile(r"\b(?:fromRgbF?|fromRgba|fromHsvF?|fromHslF?|qRgba?)\s*\((?!\s*0[xX][0-9A-Fa-f]{8}\b)\s*[\d.]"), "canales numéricos"),
+    (
+        re.compile(
+            r"\bQt::(?:white|black|red|green|blue|cyan|magenta|yellow|gray|darkGray|lightGray|darkRed"
+            r"|darkGreen|darkBlue|darkCyan|darkMagenta|darkYellow|color0|color1)\b"
+        ),
+        "color con nombre de Qt",
+    ),
+]
+EN_CADENA = [
+    (re.compile(r"#(?:[0-9A-Fa-f]{8}|[0-9A-Fa-f]{6}|[0-9A-Fa-f]{3})\b"), "color de hoja de estilo"),
+    (re.compile(r"\brgba?\s*\(\s*\d"), "color de hoja de estilo"),
+]
+
+
+def fuentes():
+    for carpeta, _, ficheros in os.walk(MAIN):
+        for f in sorted(ficheros):
+            ruta = os.path.join(carpeta, f)
+            if f.endswith((".h", ".cpp")) and ruta != TOKENS and not ruta.startswith(DIAGRAMA):
+                yield ruta
+
+
+def separar(texto):
+    """Devuelve (código, cadenas): el texto con comentarios y cadenas en blanco, y solo las cadenas.
+
+    Ambos conservan los saltos de línea, así una coincidencia da su línea."""
+    codigo, cadenas = [], []
+    i, n = 0, len(texto)
+    while i < n:
+        c = texto[i]
+        if texto.startswith("//", i):
+            fin = texto.find("\n", i)
+            fin = n if fin < 0 else fin
+            hueco = " " * (fin - i)
+            codigo.append(hueco)
+            cadenas.append(hueco)
+            i = fin
+        elif texto.startswith("/*", i):
+            fin = texto.find("*/", i + 2)
+            fin = n if fin < 0 else fin + 2
+            hueco = re.sub(r"[^\n]", " ", texto[i:fin])
+            codigo.append(hueco)
+            cadenas.append(hueco)
+            i = fin
+        elif c in "\"'":
+            j = i + 1
+            while j < n and texto[j] != c and texto[j] != "\n":
+                j += 2 if texto[j] == "\\" else 1
+            j = min(j + 1, n)
+            trozo = texto[i:j]
+            codigo.append(c + " " * (len(trozo) - 2) + c if len(trozo) >= 2 else trozo)
+            cadenas.append(trozo if c == '"' else " " * len(trozo))
+            i = j
+        else:
+            codigo.append(c)
+            cadenas.append("\n" if c == "\n" else " ")
+            i += 1
+    return "".join(codigo), "".join(cadenas)
+
+
+def main():
+    hallados = []
+    for ruta in fuentes():
+        with open(ruta, encoding="utf-8") as f:
+            texto = f.read()
+        lineas = texto.split("\n")
+        codigo, cadenas = separar(texto)
+        for fuente, reglas in ((codigo, EN_CODIGO), (cadenas, EN_CADENA)):
+            for patron, nombre in reglas:
+                for m in patron.finditer(fuente):
+                    linea = fuente.count("\n", 0, m.start()) + 1
+                    hallados.append((os.path.relpath(ruta, RAIZ), linea, nombre, lineas[linea - 1].strip()))
+    porLinea = {}
+    for ruta, linea, nombre, texto in hallados:
+        nombres, _ = porLinea.setdefault((ruta, linea), ([], texto))
+        if nombre not in nombres:
+            nombres.append(nombre)
+    for (ruta, linea), (nombres, texto) in sorted(porLinea.items()):
+        print(f"{ruta}:{linea}: {', '.join(nombres)} (usa una ficha de Main/Shell/Tokens.h): {texto}")
+    return 1 if porLinea else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
