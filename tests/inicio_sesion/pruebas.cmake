@@ -12,6 +12,7 @@ velmora_test(pruebas_inicio_sesion
   CajasCuentaTest.cpp
   CarruselTest.cpp
   CredentialsStorageTest.cpp
+  FlujosInicioSesionTest.cpp
   LoginScreenTest.cpp
   RechazoLlaveroTest.cpp
   SelectorCuentasTest.cpp)

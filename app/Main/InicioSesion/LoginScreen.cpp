@@ -7,15 +7,12 @@
 #include "CuentasGuardadasOverlay.h"
 #include "EnlaceLogin.h"
 #include "IconosLogin.h"
+#include "InicioSesionController.h"
 #include "LogoCarousel.h"
-#include "Main/Arranque/RegistroAccesos.h"
 #include "Main/Shell/FabricaPrincipal.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Activos.h"
-#include "Plataforma/Backend/AuthBackend.h"
-#include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -40,9 +37,6 @@ using namespace std::chrono_literals;
 
 namespace LoginScreenInterno {
 
-const QString mensajeIncorrectos = u"Correo o contraseña incorrectos"_s;
-const QString mensajePendiente = u"Tu cuenta está pendiente de confirmación. Revisa tu correo."_s;
-
 constexpr int rellenoCaja = 24;
 constexpr int margenVentana = 20;
 
@@ -66,38 +60,14 @@ QLabel* imagenActivo(const QString& activo, QSize tamano, QWidget* padre)
     return etiqueta;
 }
 
-// Texto de un fallo para "Error inesperado: ".
-QString textoError(const ErrorBackend& error)
-{
-    return error.mensaje.isEmpty() ? error.texto() : error.mensaje;
-}
-
-// Respuesta de una comprobación previa: un booleano o un fallo con su texto.
-Resultado<bool, QString> booleanoDe(const ResultadoBackend<RespuestaBackend>& respuesta,
-                                    const QString& funcion)
-{
-    if (!respuesta.ok())
-        return textoError(respuesta.error());
-    if (!respuesta.valor().datos.is_boolean())
-        return QString(u"respuesta no válida de "_s + funcion);
-    return respuesta.valor().datos.get<bool>();
-}
-
-std::optional<QString> textoDeFila(const nlohmann::ordered_json& fila, const char* clave)
-{
-    if (!fila.is_object())
-        return std::nullopt;
-    const auto it = fila.find(clave);
-    if (it == fila.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 } // namespace LoginScreenInterno
 
-LoginScreen::LoginScreen(QWidget* padre) : QWidget(padre), _cambio(new Animacion(700ms, this))
+LoginScreen::LoginScreen(QWidget* padre)
+    : QWidget(padre), _controlador(new InicioSesionController(nullptr, this)),
+      _cambio(new Animacion(700ms, this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(_controlador, &InicioSesionController::cambiado, this, [this] { actualizar(); });
     _cajaLogin = _loginBox();
     _caja = _cajaLogin;
     connect(_cambio, &Animacion::cambiado, this, [this] { colocarCajas(); });
@@ -124,6 +94,11 @@ LoginScreen::~LoginScreen()
 bool LoginScreen::enTransicion() const
 {
     return _cambio->animando();
+}
+
+bool LoginScreen::ocupado() const
+{
+    return _controlador->ocupado();
 }
 
 // ── Caja de inicio de sesión ─────────────────────────────────────────────────────────────────
@@ -183,7 +158,7 @@ QWidget* LoginScreen::_loginBox()
     _boton->setTamanoTexto(20);
     filas->addWidget(_boton);
     connect(_boton, &BotonCarga::pulsado, this, [this] {
-        if (!_busy)
+        if (!ocupado())
             _login();
     });
 
@@ -336,18 +311,32 @@ void LoginScreen::paintEvent(QPaintEvent*)
 
 // ── Inicio de sesión ─────────────────────────────────────────────────────────────────────────
 
-bool LoginScreen::validar()
+// Errores bajo los campos, el botón y, una vez por intento, su final: el aviso o la entrada con la
+// oferta de guardar la cuenta.
+void LoginScreen::actualizar()
 {
-    // Se mira el texto tal cual: un campo de espacios pasa.
-    _correo->setError(_correo->texto().isEmpty() ? u"Ingresa tu correo"_s : QString());
-    _contrasena->setError(_contrasena->texto().isEmpty() ? u"Ingresa tu contraseña"_s : QString());
-    return _correo->error().isEmpty() && _contrasena->error().isEmpty();
-}
-
-void LoginScreen::setBusy(bool busy)
-{
-    _busy = busy;
-    _boton->setOcupado(busy);
+    _correo->setError(_controlador->errorCorreo());
+    _contrasena->setError(_controlador->errorContrasena());
+    _boton->setOcupado(_controlador->ocupado());
+    colocarCajas();
+    const auto& desenlace = _controlador->desenlace();
+    if (!desenlace || desenlace->intento == _intentoAtendido)
+        return;
+    _intentoAtendido = desenlace->intento;
+    switch (desenlace->tipo) {
+    case InicioSesionController::Desenlace::Tipo::Error:
+        mostrarError(desenlace->mensaje);
+        break;
+    case InicioSesionController::Desenlace::Tipo::Pendiente:
+        mostrarPendiente(desenlace->mensaje);
+        break;
+    case InicioSesionController::Desenlace::Tipo::Dentro:
+        if (desenlace->ofrecerGuardar)
+            showSaveCredentialsPrompt(this, desenlace->email, desenlace->password, desenlace->perfil.nombre,
+                                      desenlace->perfil.imagen);
+        irAPrincipal();
+        break;
+    }
 }
 
 void LoginScreen::mostrarError(const QString& mensaje)
@@ -362,107 +351,9 @@ void LoginScreen::mostrarPendiente(const QString& mensaje)
                            QColor::fromRgba(Tokens::Mensaje::aviso));
 }
 
-// Reanuda en el hilo de la interfaz. Tras cada espera (comprobaciones, inicio, perfil, llavero)
-// comprueba que la pantalla sigue viva; si no, termina sin tocar nada. La contraseña solo va al
-// backend y al llavero, nunca a la salida de depuración.
 QCoro::Task<> LoginScreen::_login()
 {
-    const bool valido = validar();
-    colocarCajas();
-    if (_busy || !valido)
-        co_return;
-    setBusy(true);
-    QPointer<LoginScreen> vivo(this);
-    const QString email = _correo->texto().trimmed();
-    const QString password = _contrasena->texto().trimmed();
-    ClienteBackend* cliente = ClienteBackend::instancia();
-    if (!cliente) {
-        mostrarError(u"Error inesperado: "_s + u"el backend no está inicializado"_s);
-        setBusy(false);
-        co_return;
-    }
-    QPointer<ClienteBackend> backend(cliente);
-    nlohmann::ordered_json porCorreo = nlohmann::ordered_json::object();
-    porCorreo["p_email"] = email.toStdString();
-
-    const auto respuestaRegistrado = co_await cliente->rpc(u"email_ya_registrado"_s, porCorreo);
-    const auto registrado = LoginScreenInterno::booleanoDe(respuestaRegistrado, u"email_ya_registrado"_s);
-    if (!vivo)
-        co_return;
-    if (!registrado.ok() || !backend) {
-        mostrarError(u"Error inesperado: "_s + (registrado.ok() ? u"sin backend"_s : registrado.error()));
-        setBusy(false);
-        co_return;
-    }
-
-    if (!registrado.valor()) {
-        nlohmann::ordered_json conContrasena = porCorreo;
-        conContrasena["p_password"] = password.toStdString();
-        const auto respuestaPendiente =
-            co_await backend->rpc(u"peticion_pendiente_password_valida"_s, std::move(conContrasena));
-        const auto pendiente =
-            LoginScreenInterno::booleanoDe(respuestaPendiente, u"peticion_pendiente_password_valida"_s);
-        if (!vivo)
-            co_return;
-        if (!pendiente.ok())
-            mostrarError(u"Error inesperado: "_s + pendiente.error());
-        else if (pendiente.valor())
-            mostrarPendiente(LoginScreenInterno::mensajePendiente);
-        else
-            mostrarError(LoginScreenInterno::mensajeIncorrectos);
-        setBusy(false);
-        co_return;
-    }
-
-    const auto sesion = co_await backend->auth()->iniciarSesionConContrasena(email, password);
-    if (!vivo)
-        co_return;
-    if (!sesion.ok()) {
-        if (sesion.error().credencialesInvalidas()) {
-            RegistroAccesos::instancia().intentoFallido(email);
-            mostrarError(LoginScreenInterno::mensajeIncorrectos);
-        } else {
-            mostrarError(u"Error inesperado: "_s + LoginScreenInterno::textoError(sesion.error()));
-        }
-        setBusy(false);
-        co_return;
-    }
-    if (sesion.valor().usuario.is_null() || sesion.valor().usuarioId().isEmpty()) {
-        mostrarError(LoginScreenInterno::mensajeIncorrectos);
-        setBusy(false);
-        co_return;
-    }
-
-    RegistroAccesos::instancia().abrir(u"inicio_sesion"_s);
-
-    std::optional<QString> nombre;
-    std::optional<QString> imagen;
-    if (backend) {
-        const auto perfil = co_await backend->desde(u"usuarios"_s)
-                                .select(u"nombre, imagen"_s)
-                                .eq(u"email"_s, email)
-                                .limite(1)
-                                .quizaUnico()
-                                .ejecutar();
-        if (!vivo)
-            co_return;
-        if (perfil.ok()) {
-            nombre = LoginScreenInterno::textoDeFila(perfil.valor().datos, "nombre");
-            imagen = LoginScreenInterno::textoDeFila(perfil.valor().datos, "imagen");
-        }
-    }
-
-    const bool guardada = co_await CredentialsStorage::isSaved(email, password);
-    if (!vivo)
-        co_return;
-    if (guardada) {
-        // Se refresca en segundo plano para que el nombre y la foto sigan al perfil.
-        CredentialsStorage::saveAccount(email, password, nombre, imagen);
-    } else {
-        showSaveCredentialsPrompt(this, email, password, nombre, imagen);
-    }
-    setBusy(false);
-    irAPrincipal();
+    return _controlador->entrar(_correo->texto(), _contrasena->texto());
 }
 
 void LoginScreen::irAPrincipal()

@@ -15,6 +15,7 @@ class Animacion;
 class BotonCarga;
 class CampoLogin;
 class EnlaceLogin;
+class InicioSesionController;
 class QKeyEvent;
 class QScrollArea;
 
@@ -22,6 +23,7 @@ class QScrollArea;
 // comprobaciones previas en el backend), cuentas guardadas como sugerencias bajo los campos, la
 // oferta de guardar una cuenta nueva y, en el mismo sitio, las cajas de solicitud de registro y de
 // restablecimiento de contraseña. Al entrar se sustituye por la pantalla principal de la raíz.
+// Las decisiones y las llamadas del inicio de sesión son de `InicioSesionController`.
 //
 //   ┌ fondo con sombra en los cuatro bordes ──────────────────────┐
 //   │            ╭ caja de la vista actual (≤ 700) ╮              │
@@ -51,7 +53,7 @@ public:
 
     // Estado visible.
     LoginView vista() const { return _vista; }
-    bool ocupado() const { return _busy; }
+    bool ocupado() const;
     const QList<CuentaGuardada>& cuentasGuardadas() const { return _cuentas; }
     int indiceResaltado() const { return _indiceResaltado; }
     CuentasGuardadasOverlay* listaAbierta() const { return _listaAbierta; }
@@ -84,8 +86,7 @@ private:
     QCoro::Task<> _quitarCuenta(QString email);
     void _elegirCuenta(const QString& email, const QString& password);
 
-    void setBusy(bool busy);
-    bool validar();
+    void actualizar();
     void mostrarError(const QString& mensaje);
     void mostrarPendiente(const QString& mensaje);
     void irAPrincipal();
@@ -94,7 +95,8 @@ private:
     void escucharPulsacionesFuera(bool escuchar);
 
     LoginView _vista = LoginView::login;
-    bool _busy = false;
+    InicioSesionController* _controlador;
+    int _intentoAtendido = 0;
     bool _passwordHidden = true;
     QList<CuentaGuardada> _cuentas;
     bool _cuentasCargadas = false;

@@ -9,15 +9,11 @@
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Activos.h"
-#include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Backend/ConsultaTabla.h"
-#include "Plataforma/Sistema/HashContrasena.h"
-#include "Plataforma/Toolkit/Reloj.h"
+#include "RegistroController.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -25,33 +21,10 @@ namespace RegisterBoxInterno {
 
 constexpr int relleno = 24;
 
-// Fallo de un paso: el texto que sigue a "Error: ".
-using Paso = Resultado<Nada, QString>;
-
-QString textoError(const ErrorBackend& error)
-{
-    return error.mensaje.isEmpty() ? error.texto() : error.mensaje;
-}
-
-Resultado<bool, QString> booleanoDe(const ResultadoBackend<RespuestaBackend>& r, const QString& funcion)
-{
-    if (!r.ok())
-        return textoError(r.error());
-    if (!r.valor().datos.is_boolean())
-        return QString(u"respuesta no válida de "_s + funcion);
-    return r.valor().datos.get<bool>();
-}
-
-// Fecha y hora local ISO 8601 sin zona, al milisegundo.
-QString fechaSolicitud()
-{
-    return Reloj::actual().ahora().toLocalTime().toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
-}
-
 } // namespace RegisterBoxInterno
 
 RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
-    : QWidget(padre), _onVolver(std::move(onVolver)),
+    : QWidget(padre), _onVolver(std::move(onVolver)), _controlador(new RegistroController(nullptr, this)),
       _nombre(new CampoLogin(IconosLogin::persona, u"Nombre"_s)),
       _correo(new CampoLogin(IconosLogin::correoAlt, u"Correo"_s)),
       _empresa(new CampoLogin(IconosLogin::empresa, u"Empresa"_s)),
@@ -106,7 +79,7 @@ RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
     _boton->setColorEncima(QColor::fromRgba(Tokens::Login::bordeFoco));
     columna->addWidget(_boton);
     connect(_boton, &BotonCarga::pulsado, this, [this] {
-        if (!_cargando)
+        if (!cargando())
             register_();
     });
     columna->addSpacing(10);
@@ -118,9 +91,14 @@ RegisterBox::RegisterBox(std::function<void()> onVolver, QWidget* padre)
             _onVolver();
     });
     columna->addStretch(1);
+    connect(_controlador, &RegistroController::cambiado, this, [this] { actualizar(); });
 }
 
-RegisterBox::~RegisterBox() = default;
+RegisterBox::~RegisterBox()
+{
+    if (_controlador)
+        _controlador->soltar();
+}
 
 void RegisterBox::_inputDecoration(CampoLogin* campo)
 {
@@ -128,100 +106,35 @@ void RegisterBox::_inputDecoration(CampoLogin* campo)
         {QColor::fromRgba(Tokens::Login::bordeReposo), 1.5, QColor::fromRgba(Tokens::Login::bordeFoco), 2.0});
 }
 
-void RegisterBox::setCargando(bool cargando)
+bool RegisterBox::cargando() const
 {
-    _cargando = cargando;
-    _boton->setOcupado(cargando);
-}
-
-// Reglas al pulsar "Registrarse". La longitud de la contraseña se cuenta sin los blancos de los
-// extremos, como se guardará y como la enviará el inicio de sesión.
-bool RegisterBox::validar()
-{
-    _nombre->setError(_nombre->texto().isEmpty() ? u"Ingresa tu nombre"_s : QString());
-    _correo->setError(_correo->texto().isEmpty() ? u"Ingresa tu correo"_s : QString());
-    _empresa->setError(_empresa->texto().isEmpty() ? u"Ingresa tu empresa"_s : QString());
-    _password->setError(_password->texto().trimmed().size() < 6 ? u"Mínimo 6 caracteres"_s : QString());
-    for (CampoLogin* campo : {_nombre, _correo, _empresa, _password}) {
-        if (!campo->error().isEmpty())
-            return false;
-    }
-    return true;
+    return _controlador && _controlador->cargando();
 }
 
 QCoro::Task<> RegisterBox::register_()
 {
-    if (_cargando || !validar())
-        co_return;
-    setCargando(true);
-    QPointer<RegisterBox> vivo(this);
-    const QString nombre = _nombre->texto().trimmed();
-    const QString email = _correo->texto().trimmed();
-    const QString empresa = _empresa->texto().trimmed();
-    QString password = _password->texto().trimmed();
-    QPointer<ClienteBackend> cliente(ClienteBackend::instancia());
+    return _controlador->registrar(_nombre->texto(), _correo->texto(), _empresa->texto(), _password->texto());
+}
 
-    nlohmann::ordered_json porCorreo = nlohmann::ordered_json::object();
-    porCorreo["p_email"] = email.toStdString();
-    RegisterBoxInterno::Paso paso(Nada{});
-    if (!cliente) {
-        paso = RegisterBoxInterno::Paso(u"el backend no está inicializado"_s);
-    } else {
-        const auto respuesta = co_await cliente->rpc(u"existe_peticion_pendiente"_s, porCorreo);
-        const auto pendiente = RegisterBoxInterno::booleanoDe(respuesta, u"existe_peticion_pendiente"_s);
-        if (!pendiente.ok())
-            paso = RegisterBoxInterno::Paso(pendiente.error());
-        else if (pendiente.valor())
-            paso = RegisterBoxInterno::Paso(u"Ya existe una solicitud pendiente con este correo."_s);
-    }
-    if (paso.ok() && cliente) {
-        const auto respuesta = co_await cliente->rpc(u"email_ya_registrado"_s, porCorreo);
-        const auto registrado = RegisterBoxInterno::booleanoDe(respuesta, u"email_ya_registrado"_s);
-        if (!registrado.ok())
-            paso = RegisterBoxInterno::Paso(registrado.error());
-        else if (registrado.valor())
-            paso = RegisterBoxInterno::Paso(u"Este correo ya está registrado."_s);
-    }
-    if (paso.ok() && cliente) {
-        const auto hash = HashContrasena::bcrypt(password);
-        password.fill(u'\0');
-        if (!hash) {
-            paso = RegisterBoxInterno::Paso(u"no se pudo proteger la contraseña"_s);
-        } else {
-            nlohmann::ordered_json fila = nlohmann::ordered_json::object();
-            fila["nombre"] = nombre.toStdString();
-            fila["email"] = email.toStdString();
-            fila["empresa"] = empresa.toStdString();
-            fila["password"] = hash->toStdString();
-            fila["estado"] = "pendiente";
-            fila["fecha_solicitud"] = RegisterBoxInterno::fechaSolicitud().toStdString();
-            const auto insertado = co_await cliente->desde(u"usuarios_peticion"_s).insertar(fila).ejecutar();
-            if (!insertado.ok())
-                paso = RegisterBoxInterno::Paso(RegisterBoxInterno::textoError(insertado.error()));
-        }
-    }
-    if (paso.ok() && cliente) {
-        nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
-        cuerpo["nombre"] = nombre.toStdString();
-        cuerpo["email"] = email.toStdString();
-        cuerpo["empresa"] = empresa.toStdString();
-        const auto enviado = co_await cliente->invocar(u"enviar-email-confirmacion"_s, cuerpo);
-        if (!enviado.ok())
-            paso = RegisterBoxInterno::Paso(RegisterBoxInterno::textoError(enviado.error()));
-    }
-    if (paso.ok() && !cliente)
-        paso = RegisterBoxInterno::Paso(u"el backend no está disponible"_s);
+void RegisterBox::actualizar()
+{
+    const auto& errores = _controlador->errores();
+    _nombre->setError(errores.nombre);
+    _correo->setError(errores.correo);
+    _empresa->setError(errores.empresa);
+    _password->setError(errores.password);
+    _boton->setOcupado(_controlador->cargando());
 
-    if (!vivo)
-        co_return;
-    setCargando(false);
-    if (!paso.ok()) {
-        SnackBarUtils::mostrar(this, u"Error: "_s + paso.error(), QString(QChar(IconosLogin::bloqueado)),
+    const auto& desenlace = _controlador->desenlace();
+    if (!desenlace || desenlace->solicitud == _desenlaceMostrado)
+        return;
+    _desenlaceMostrado = desenlace->solicitud;
+    if (!desenlace->enviada) {
+        SnackBarUtils::mostrar(this, desenlace->mensaje, QString(QChar(IconosLogin::bloqueado)),
                                QColor::fromRgba(Tokens::Mensaje::error));
-        co_return;
+        return;
     }
-    SnackBarUtils::mostrar(this, u"Solicitud enviada. Espera a que el administrador valide tu cuenta."_s,
-                           QString(QChar(IconosLogin::checkCirculo)),
+    SnackBarUtils::mostrar(this, desenlace->mensaje, QString(QChar(IconosLogin::checkCirculo)),
                            QColor::fromRgba(Tokens::Mensaje::exitoVivo));
     if (_onVolver)
         _onVolver();

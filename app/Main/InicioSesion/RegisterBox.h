@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -11,10 +12,12 @@
 class BotonCarga;
 class CampoLogin;
 class EnlaceLogin;
+class RegistroController;
 
 // Caja de solicitud de registro de la pantalla de inicio de sesión: nombre, correo, empresa y
-// contraseña. Guarda una petición "pendiente" en `usuarios_peticion` con el hash bcrypt de la
-// contraseña (nunca la contraseña) y pide el correo de confirmación; un administrador la aprueba.
+// contraseña. `RegistroController` guarda una petición "pendiente" en `usuarios_peticion` con el hash
+// bcrypt de la contraseña (nunca la contraseña) y pide el correo de confirmación; un administrador la
+// aprueba. Una solicitud en curso termina aunque la caja se cierre.
 class APP_EXPORT RegisterBox : public QWidget
 {
     Q_OBJECT
@@ -30,24 +33,23 @@ public:
     CampoLogin* campoContrasena() const { return _password; }
     BotonCarga* botonRegistrarse() const { return _boton; }
     EnlaceLogin* botonVolver() const { return _volver; }
-    bool cargando() const { return _cargando; }
+    bool cargando() const;
 
-    // Valida y envía la petición. Reanuda en el hilo de la interfaz y tras cada espera comprueba
-    // que la caja sigue viva antes de tocarse o mostrar algo.
+    // Valida y envía la petición con los textos de los campos.
     QCoro::Task<> register_();
 
 private:
-    bool validar();
-    void setCargando(bool cargando);
+    void actualizar();
     void _inputDecoration(CampoLogin* campo);
 
     std::function<void()> _onVolver;
+    QPointer<RegistroController> _controlador;
     CampoLogin* _nombre;
     CampoLogin* _correo;
     CampoLogin* _empresa;
     CampoLogin* _password;
     BotonCarga* _boton;
     EnlaceLogin* _volver;
-    bool _cargando = false;
     bool _ocultarPassword = true;
+    int _desenlaceMostrado = 0;
 };

@@ -8,15 +8,12 @@
 #include "IconosLogin.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
-#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "SeccionCreciente.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QRegularExpression>
 #include <QScrollArea>
 
 using namespace Qt::StringLiterals;
@@ -28,12 +25,6 @@ constexpr int relleno = 24;
 QFont fuente(double px, QFont::Weight peso = QFont::Normal)
 {
     return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), px, peso);
-}
-
-bool correoValido(const QString& correo)
-{
-    static const QRegularExpression regla(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"_s);
-    return regla.match(correo).hasMatch();
 }
 
 CampoLogin::Bordes bordes()
@@ -49,16 +40,10 @@ EnlaceLogin* botonTexto(const QString& texto, QColor color, QWidget* padre)
     return boton;
 }
 
-// Estado HTTP de una llamada a una función del borde: 0 si no hubo respuesta 2xx.
-int estadoDe(const ResultadoBackend<RespuestaFuncionBackend>& r)
-{
-    return r.ok() ? r.valor().estado : 0;
-}
-
 } // namespace ResetPasswordBoxInterno
 
 ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padre)
-    : QWidget(padre), _onVolver(std::move(onVolver)),
+    : QWidget(padre), _onVolver(std::move(onVolver)), _controlador(new RestablecerController(nullptr, this)),
       _correo(new CampoLogin(IconosLogin::correoAlt, QString())), _codigo(new CampoLogin(0, QString()))
 {
     // La caja se desplaza por dentro cuando la ventana es demasiado baja.
@@ -180,11 +165,9 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
         u"Corregir código"_s, QColor::fromRgba(Tokens::Login::tintaSecundaria), fondo);
     columna->addWidget(_corregirCodigo, 0, Qt::AlignHCenter);
     connect(_corregirCodigo, &EnlaceLogin::pulsado, this, [this] {
-        _codigoVerificado = false;
+        _controlador->corregirCodigo();
         _nueva->setTexto(QString());
         _confirmar->setTexto(QString());
-        setError(std::nullopt);
-        actualizar();
     });
 
     _filaCodigo = new QWidget(fondo);
@@ -204,14 +187,12 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     filaCodigo->addStretch(1);
     columna->addWidget(_filaCodigo);
     connect(_reenviar, &EnlaceLogin::pulsado, this, [this] {
-        if (!_enviando)
+        if (!_controlador->enviando())
             _enviarCodigo();
     });
     connect(_cambiarCorreo, &EnlaceLogin::pulsado, this, [this] {
-        _codigoEnviado = false;
+        _controlador->cambiarCorreo();
         _codigo->setTexto(QString());
-        setError(std::nullopt);
-        actualizar();
     });
 
     columna->addSpacing(10);
@@ -227,13 +208,9 @@ ResetPasswordBox::ResetPasswordBox(std::function<void()> onVolver, QWidget* padr
     fondo->setAutoFillBackground(false); // setWidget lo pone
     fondo->installEventFilter(this);
 
-    // Escribir en cualquier campo borra el error.
-    for (CampoLogin* campo : {_correo, _codigo, _nueva, _confirmar}) {
-        connect(campo, &CampoLogin::textoCambiado, this, [this] {
-            if (_error)
-                setError(std::nullopt);
-        });
-    }
+    for (CampoLogin* campo : {_correo, _codigo, _nueva, _confirmar})
+        connect(campo, &CampoLogin::textoCambiado, _controlador, &RestablecerController::borrarError);
+    connect(_controlador, &RestablecerController::cambiado, this, [this] { actualizar(); });
     actualizar();
 }
 
@@ -310,13 +287,6 @@ QWidget* ResetPasswordBox::_camposContrasena()
     return bloque;
 }
 
-ResetPasswordBox::Paso ResetPasswordBox::paso() const
-{
-    if (_codigoVerificado)
-        return Paso::contrasena;
-    return _codigoEnviado ? Paso::codigo : Paso::correo;
-}
-
 QString ResetPasswordBox::subtitulo() const
 {
     switch (paso()) {
@@ -330,12 +300,6 @@ QString ResetPasswordBox::subtitulo() const
     return {};
 }
 
-void ResetPasswordBox::setError(std::optional<QString> error)
-{
-    _error = std::move(error);
-    actualizar();
-}
-
 void ResetPasswordBox::actualizar()
 {
     const Paso p = paso();
@@ -346,19 +310,30 @@ void ResetPasswordBox::actualizar()
     _seccionContrasena->mostrar(p == Paso::contrasena);
     if (p == Paso::contrasena)
         _codigo->setBordeForzado(Tokens::conAlfa(Tokens::rojoMarca, 0.35), 1.5);
-    else if (p == Paso::codigo && _error)
+    else if (p == Paso::codigo && error())
         _codigo->setBordeForzado(QColor::fromRgba(Tokens::rojoMarca), 1.5); // _errorBorder
     else
         _codigo->setBordeForzado(QColor(), 0);
-    _lineaError->setVisible(_error.has_value());
-    _textoError->setText(_error.value_or(QString()));
+    _lineaError->setVisible(error().has_value());
+    _textoError->setText(error().value_or(QString()));
     _boton->setTexto(p == Paso::correo   ? u"Enviar código"_s
                      : p == Paso::codigo ? u"Continuar"_s
                                          : u"Cambiar contraseña"_s);
     _boton->setOcupado(ocupada());
     _corregirCodigo->setVisible(p == Paso::contrasena);
     _filaCodigo->setVisible(p == Paso::codigo);
-    _reenviar->setActivo(!_enviando);
+    _reenviar->setActivo(!_controlador->enviando());
+
+    const auto& aviso = _controlador->aviso();
+    if (!aviso || aviso->numero == _avisoMostrado)
+        return;
+    _avisoMostrado = aviso->numero;
+    const bool cambiada = aviso->tipo == RestablecerController::Aviso::Tipo::ContrasenaCambiada;
+    SnackBarUtils::mostrar(this, aviso->texto,
+                           QString(QChar(cambiada ? IconosLogin::checkCirculo : IconosLogin::correoLeido)),
+                           QColor::fromRgba(Tokens::Mensaje::exitoClaro));
+    if (cambiada && _onVolver)
+        _onVolver();
 }
 
 void ResetPasswordBox::alPulsarPrincipal()
@@ -380,108 +355,16 @@ void ResetPasswordBox::alPulsarPrincipal()
 
 QCoro::Task<> ResetPasswordBox::_enviarCodigo()
 {
-    const QString email = _correo->texto().trimmed();
-    if (email.isEmpty() || !ResetPasswordBoxInterno::correoValido(email)) {
-        setError(u"Introduce un correo electrónico válido"_s);
-        co_return;
-    }
-    _enviando = true;
-    setError(std::nullopt);
-    QPointer<ResetPasswordBox> vivo(this);
-    QPointer<ClienteBackend> cliente(ClienteBackend::instancia());
-    nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
-    cuerpo["email"] = email.toStdString();
-    ResultadoBackend<RespuestaFuncionBackend> r(ErrorBackend::deRed(u"sin backend"_s));
-    if (cliente)
-        r = co_await cliente->invocar(u"reset-user-password"_s, std::move(cuerpo));
-    if (!vivo)
-        co_return;
-    if (r.ok()) {
-        _codigoEnviado = true;
-        SnackBarUtils::mostrar(this, u"Si existe una cuenta con ese correo, te hemos enviado un código."_s,
-                               QString(QChar(IconosLogin::correoLeido)),
-                               QColor::fromRgba(Tokens::Mensaje::exitoClaro));
-    } else {
-        _error = u"No se pudo enviar el código. Inténtalo de nuevo."_s;
-    }
-    _enviando = false;
-    actualizar();
+    return _controlador->enviarCodigo(_correo->texto());
 }
 
 QCoro::Task<> ResetPasswordBox::_verificarCodigo()
 {
-    const QString email = _correo->texto().trimmed();
-    const QString codigo = _codigo->texto().trimmed();
-    if (email.isEmpty()) {
-        setError(u"Introduce tu correo electrónico"_s);
-        co_return;
-    }
-    // Un código con un blanco en un extremo se queda en cinco: no pasa.
-    if (codigo.size() != 6) {
-        setError(u"El código debe tener exactamente 6 dígitos"_s);
-        co_return;
-    }
-    _verificando = true;
-    setError(std::nullopt);
-    QPointer<ResetPasswordBox> vivo(this);
-    QPointer<ClienteBackend> cliente(ClienteBackend::instancia());
-    nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
-    cuerpo["email"] = email.toStdString();
-    cuerpo["code"] = codigo.toStdString();
-    ResultadoBackend<RespuestaFuncionBackend> r(ErrorBackend::deRed(u"sin backend"_s));
-    if (cliente)
-        r = co_await cliente->invocar(u"check-reset-code"_s, std::move(cuerpo));
-    if (!vivo)
-        co_return;
-    if (ResetPasswordBoxInterno::estadoDe(r) == 200)
-        _codigoVerificado = true;
-    else
-        _error = u"Correo o código incorrecto"_s;
-    _verificando = false;
-    actualizar();
+    return _controlador->verificarCodigo(_correo->texto(), _codigo->texto());
 }
 
-// La contraseña nueva se recorta como la del inicio de sesión: con blancos alrededor no se podría
-// usar nunca para entrar.
 QCoro::Task<> ResetPasswordBox::_cambiarContrasena()
 {
-    const QString nueva = _nueva->texto().trimmed();
-    const QString confirmacion = _confirmar->texto().trimmed();
-    if (nueva.isEmpty() || confirmacion.isEmpty()) {
-        setError(u"Introduce y confirma la nueva contraseña"_s);
-        co_return;
-    }
-    if (nueva != confirmacion) {
-        setError(u"Las contraseñas no coinciden"_s);
-        co_return;
-    }
-    if (nueva.size() < 6) {
-        setError(u"La contraseña debe tener al menos 6 caracteres"_s);
-        co_return;
-    }
-    _cambiando = true;
-    setError(std::nullopt);
-    QPointer<ResetPasswordBox> vivo(this);
-    QPointer<ClienteBackend> cliente(ClienteBackend::instancia());
-    nlohmann::ordered_json cuerpo = nlohmann::ordered_json::object();
-    cuerpo["email"] = _correo->texto().trimmed().toStdString();
-    cuerpo["code"] = _codigo->texto().trimmed().toStdString();
-    cuerpo["new_password"] = nueva.toStdString();
-    ResultadoBackend<RespuestaFuncionBackend> r(ErrorBackend::deRed(u"sin backend"_s));
-    if (cliente)
-        r = co_await cliente->invocar(u"verify-reset-code"_s, cuerpo);
-    if (!vivo)
-        co_return;
-    _cambiando = false;
-    if (ResetPasswordBoxInterno::estadoDe(r) == 200) {
-        actualizar();
-        SnackBarUtils::mostrar(this, u"Contraseña cambiada correctamente. Ya puedes iniciar sesión."_s,
-                               QString(QChar(IconosLogin::checkCirculo)),
-                               QColor::fromRgba(Tokens::Mensaje::exitoClaro));
-        if (_onVolver)
-            _onVolver();
-        co_return;
-    }
-    _error = u"No se pudo cambiar la contraseña"_s;
-    actualizar();
+    return _controlador->cambiarContrasena(_correo->texto(), _codigo->texto(), _nueva->texto(),
+                                           _confirmar->texto());
 }

@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "RestablecerController.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,27 +20,21 @@ class QScrollArea;
 class SeccionCreciente;
 
 // Caja de restablecimiento de contraseña en tres pasos dentro de la misma caja: enviar un código
-// al correo, comprobar el código y elegir la contraseña nueva. Cada paso es una llamada a una
-// función del backend; el código solo lo conoce el backend y quien lo teclea.
+// al correo, comprobar el código y elegir la contraseña nueva (los decide `RestablecerController`).
 class APP_EXPORT ResetPasswordBox : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Paso
-    {
-        correo,
-        codigo,
-        contrasena
-    };
+    using Paso = RestablecerController::Paso;
 
     static constexpr int ancho = 700;
 
     explicit ResetPasswordBox(std::function<void()> onVolver, QWidget* padre = nullptr);
     ~ResetPasswordBox() override;
 
-    Paso paso() const;
-    bool ocupada() const { return _enviando || _verificando || _cambiando; }
-    const std::optional<QString>& error() const { return _error; }
+    Paso paso() const { return _controlador->paso(); }
+    bool ocupada() const { return _controlador->ocupado(); }
+    const std::optional<QString>& error() const { return _controlador->error(); }
     QString subtitulo() const;
     CampoLogin* campoCorreo() const { return _correo; }
     CampoLogin* campoCodigo() const { return _codigo; }
@@ -50,8 +46,7 @@ public:
     EnlaceLogin* botonCorregirCodigo() const { return _corregirCodigo; }
     EnlaceLogin* enlaceVolver() const { return _volver; }
 
-    // Los tres pasos. Reanudan en el hilo de la interfaz; tras la espera comprueban que la caja
-    // sigue viva antes de tocarse o mostrar algo.
+    // Los tres pasos con los textos de los campos.
     QCoro::Task<> _enviarCodigo();
     QCoro::Task<> _verificarCodigo();
     QCoro::Task<> _cambiarContrasena();
@@ -64,11 +59,11 @@ protected:
 private:
     QWidget* _camposContrasena();
     QLabel* _label(const QString& texto);
-    void setError(std::optional<QString> error);
     void actualizar();
     void alPulsarPrincipal();
 
     std::function<void()> _onVolver;
+    RestablecerController* _controlador;
     QScrollArea* _desplazamiento;
     QWidget* _contenido;
     CampoLogin* _correo;
@@ -87,12 +82,7 @@ private:
     EnlaceLogin* _cambiarCorreo;
     EnlaceLogin* _volver;
 
-    bool _codigoEnviado = false;
-    bool _codigoVerificado = false;
     bool _verNueva = false;
     bool _verConfirmar = false;
-    bool _enviando = false;
-    bool _verificando = false;
-    bool _cambiando = false;
-    std::optional<QString> _error;
+    int _avisoMostrado = 0;
 };

@@ -1,20 +1,10 @@
 #include "ErrorBackend.h"
 
+#include "FilasBackend.h"
+
 #include <nlohmann/json.hpp>
 
 using namespace Qt::StringLiterals;
-
-namespace ErrorBackendInterno {
-
-std::optional<QString> textoDe(const nlohmann::ordered_json& j, const char* clave)
-{
-    auto it = j.find(clave);
-    if (it == j.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-} // namespace ErrorBackendInterno
 
 bool ErrorBackend::credencialesInvalidas() const
 {
@@ -39,7 +29,7 @@ QString ErrorBackend::texto() const
 
 ErrorBackend ErrorBackend::desdeRespuesta(int estado, const QByteArray& cuerpo)
 {
-    using namespace ErrorBackendInterno;
+    using FilasBackend::textoDe;
     ErrorBackend e;
     e.estado = estado;
     const auto j = nlohmann::ordered_json::parse(cuerpo.toStdString(), nullptr, false);

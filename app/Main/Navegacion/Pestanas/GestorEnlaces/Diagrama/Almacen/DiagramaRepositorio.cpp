@@ -8,6 +8,7 @@
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Backend/SesionBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -93,16 +94,6 @@ QString ahoraUtc()
 json valorUsuario(const std::optional<QString>& id)
 {
     return id ? json(id->toStdString()) : json();
-}
-
-QString textoDe(const json& valor)
-{
-    return valor.is_string() ? QString::fromStdString(valor.get<std::string>()) : QString();
-}
-
-std::optional<QString> textoOpcionalFila(const json& valor)
-{
-    return valor.is_string() ? std::optional<QString>(textoDe(valor)) : std::nullopt;
 }
 
 std::optional<qint64> enteroFila(const json& valor)
@@ -331,18 +322,18 @@ DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
         co_return std::optional<PublicacionAjena>();
     const auto autor = fila.value("actualizado_por", json());
     const auto propio = usuarioId();
-    if (autor.is_string() && propio && textoDe(autor) == *propio)
+    if (autor.is_string() && propio && FilasBackend::texto(autor) == *propio)
         co_return std::optional<PublicacionAjena>();
     PublicacionAjena ajena;
     ajena.fecha = guardada->toLocalTime();
     if (autor.is_string()) {
         auto u = co_await cliente->desde(u"usuarios"_s)
                      .select(u"nombre"_s)
-                     .eq(u"id"_s, textoDe(autor))
+                     .eq(u"id"_s, FilasBackend::texto(autor))
                      .quizaUnico()
                      .ejecutar();
         if (u.ok() && u.valor().datos.is_object()) {
-            const auto nombre = textoDe(u.valor().datos.value("nombre", json())).trimmed();
+            const auto nombre = FilasBackend::texto(u.valor().datos.value("nombre", json())).trimmed();
             if (!nombre.isEmpty())
                 ajena.nombre = nombre;
         }
@@ -370,12 +361,12 @@ QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> DiagramaRepositorio::lista
         const auto id = fila.value("id", json());
         v.id = id.is_number() ? id.get<qint64>() : 0;
         v.contenido = Diagrama::desdeJson(fila["contenido"]);
-        v.nota = textoDe(fila.value("nota", json()));
+        v.nota = FilasBackend::texto(fila.value("nota", json()));
         const auto en = leerFecha(fila.value("publicado_en", json()));
         v.publicadoEn = en ? en->toLocalTime() : Reloj::actual().ahora().toLocalTime();
         const auto usuario = fila.value("usuarios", json());
         if (usuario.is_object())
-            v.autor = textoDe(usuario.value("nombre", json()));
+            v.autor = FilasBackend::texto(usuario.value("nombre", json()));
         versiones.append(std::move(v));
     }
     co_return versiones;
@@ -459,7 +450,7 @@ QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint
     AccesoCloud acceso;
     const auto instalacion = campoFila(enlace.valor().datos, "instalaciones");
     if (instalacion.is_object())
-        acceso.cloudUuid = textoOpcionalFila(campoFila(instalacion, "cloud_dravium_uuid"));
+        acceso.cloudUuid = FilasBackend::textoDe(instalacion, "cloud_dravium_uuid");
     if (!yo || !cliente)
         co_return acceso;
     if (const auto usuario = usuarioId()) {
@@ -470,7 +461,7 @@ QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint
                         .ejecutar();
         if (!fila.ok())
             co_return fila.error();
-        acceso.token = textoOpcionalFila(campoFila(fila.valor().datos, "cloud_dravium_token"));
+        acceso.token = FilasBackend::textoDe(fila.valor().datos, "cloud_dravium_token");
     }
     co_return acceso;
 }
@@ -486,11 +477,11 @@ QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::i
         co_return r.error();
     QList<InstalacionConCloud> lista;
     for (const auto& fila : r.valor().datos) {
-        const auto cloud = textoDe(campoFila(fila, "cloud_dravium_uuid")).trimmed();
+        const auto cloud = FilasBackend::texto(campoFila(fila, "cloud_dravium_uuid")).trimmed();
         const auto id = enteroFila(campoFila(fila, "id"));
         if (cloud.isEmpty() || !id)
             continue;
-        lista.append({cloud, *id, textoDe(campoFila(fila, "nombre"))});
+        lista.append({cloud, *id, FilasBackend::texto(campoFila(fila, "nombre"))});
     }
     co_return lista;
 }
@@ -505,7 +496,7 @@ std::optional<UbicacionInstalacion> DiagramaRepositorio::_ubicacion(const json& 
     if (!lat.is_number() || !lng.is_number() || !id)
         return std::nullopt;
     return UbicacionInstalacion{*id, lat.get<double>(), lng.get<double>(),
-                                textoDe(campoFila(instalacion, "nombre"))};
+                                FilasBackend::texto(campoFila(instalacion, "nombre"))};
 }
 
 QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::instalacionesConUbicacion()
@@ -574,11 +565,11 @@ DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
             continue;
         DiagramaDeEnlace d;
         d.enlaceId = enlaceId.get<qint64>();
-        d.titulo = textoDe(campoFila(enlace, "titulo"));
+        d.titulo = FilasBackend::texto(campoFila(enlace, "titulo"));
         const auto instalacion = campoFila(enlace, "instalaciones");
         if (instalacion.is_object()) {
-            d.instalacion = textoDe(campoFila(instalacion, "nombre"));
-            const auto cloud = textoDe(campoFila(instalacion, "cloud_dravium_uuid")).trimmed();
+            d.instalacion = FilasBackend::texto(campoFila(instalacion, "nombre"));
+            const auto cloud = FilasBackend::texto(campoFila(instalacion, "cloud_dravium_uuid")).trimmed();
             if (!cloud.isEmpty())
                 d.cloud = cloud;
         }
