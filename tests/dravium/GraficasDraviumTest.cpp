@@ -4,9 +4,9 @@
 
 #include "Main/Dravium/GraficasDravium.h"
 #include "Main/Dravium/HistoricoDravium.h"
-#include "Main/Dravium/InvocadorFuncionesHttp.h"
 
 #include "../backend/ApoyoBackend.h"
+#include "InvocadorFuncionesHttp.h"
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"
@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -433,6 +434,60 @@ TEST_F(HistoricoDesdeLaNube, CloudQueNoContestaEsSinConexionALos25Segundos)
     _nube.fallo(u"disp-1"_s, {});
     EXPECT_EQ(_nube.soltar(), 1);
     EXPECT_TRUE(pedir(_funciones, u"disp-1"_s, u"ctrl-1"_s, 1).ok());
+}
+
+// El cliente del backend como invocador: el portador se lee al enviar, un token caducado se refresca
+// y la llamada se repite una vez, y el límite corre en el reloj del proyecto.
+TEST_F(HistoricoDesdeLaNube, ElClienteDelBackendInvocaConElPortadorDeLaSesionVigente)
+{
+    const auto cliente = usuario("limitado@velmora.test", "token-limitado");
+    EXPECT_EQ(pedir(*cliente, u"disp-lista"_s, u"ctrl-lista"_s, 2).error(),
+              ErrorDravium(MotivoErrorDravium::noAutorizado, u"HTTP 403"_s));
+    // Otra sesión en el mismo cliente: la siguiente llamada lleva ya su token.
+    ASSERT_TRUE(ApoyoBackend::esperar(cliente->auth()->iniciarSesionConContrasena(u"historico@velmora.test"_s,
+                                                                                  u"Secreto-Historico-1"_s))
+                    .ok());
+    const auto r = pedir(*cliente, u"disp-lista"_s, u"ctrl-lista"_s, 2);
+    ASSERT_TRUE(r.ok()) << r.error().detalle.value_or(QString()).toStdString();
+    EXPECT_EQ(r.valor().size(), 3);
+}
+
+TEST_F(HistoricoDesdeLaNube, ElClienteDelBackendRefrescaUnTokenCaducadoYRepiteLaLlamadaUnaVez)
+{
+    const QString tokenAntes = _cliente->auth()->sesionActual()->tokenAcceso;
+    QSignalSpy eventos(_cliente->auth(), &AuthBackend::cambioSesion);
+    _nube.olvidarPeticiones();
+    // Para el servidor, el token de la sesión caducó hace una hora.
+    _servidor.desplazarReloj(2 * 3600);
+    const auto r = pedir(*_cliente, u"disp-1"_s, u"ctrl-1"_s, 1);
+    _servidor.desplazarReloj(0);
+    ASSERT_TRUE(r.ok()) << r.error().detalle.value_or(QString()).toStdString();
+    EXPECT_EQ(r.valor().size(), 3);
+    EXPECT_EQ(ApoyoBackend::refrescos(eventos), 1);
+    EXPECT_NE(_cliente->auth()->sesionActual()->tokenAcceso, tokenAntes);
+    // La pasarela rechazó la primera llamada antes de ir al cloud; la repetida llegó, una vez.
+    EXPECT_EQ(_nube.peticiones().size(), 1u);
+}
+
+TEST_F(HistoricoDesdeLaNube, ElClienteDelBackendCortaALos25SegundosDelRelojDelProyecto)
+{
+    _nube.fallo(u"disp-1"_s, u"timeout"_s);
+    RelojFalso reloj;
+    auto tarea = HistoricoDravium(_cliente.get())
+                     .historicoDravium(u"ctrl-1"_s, _inicio, u"disp-1"_s, _inicio.addSecs(600), 300, 1);
+    ASSERT_TRUE(_nube.esperarRetenidas(1));
+    reloj.avanzar(24999ms);
+    EXPECT_FALSE(tarea.isReady());
+    reloj.avanzar(1ms);
+    ASSERT_TRUE(tarea.isReady());
+    const auto r = QCoro::waitFor(tarea);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), ErrorDravium(MotivoErrorDravium::sinConexion, u"Sin respuesta en 25 s"_s));
+
+    // La respuesta tardía no llega a nadie y el mismo cliente sigue sirviendo.
+    _nube.fallo(u"disp-1"_s, {});
+    EXPECT_EQ(_nube.soltar(), 1);
+    EXPECT_TRUE(pedir(*_cliente, u"disp-1"_s, u"ctrl-1"_s, 1).ok());
 }
 
 } // namespace GraficasDraviumTestInterno

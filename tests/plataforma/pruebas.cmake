@@ -7,6 +7,7 @@ velmora_opciones(ayudante_plataforma)
 
 velmora_test(pruebas_plataforma
   AnimacionTest.cpp
+  ConLimiteTest.cpp
   NavegadorTest.cpp
   CajasTest.cpp
   CredencialesTest.cpp

@@ -10,6 +10,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <string>
 
@@ -111,6 +115,44 @@ TEST(InsigniaAsistente, UnaImagenQueNoCargaMuestraElIconoPleno)
                                u"http://127.0.0.1:1/logo.png"_s);
     EXPECT_TRUE(
         esperarHasta([&] { return insignia.contenido() == InsigniaAsistente::Contenido::IconoPleno; }));
+}
+
+TEST(InsigniaAsistente, SoloCuentaLaCargaDeLaUltimaDireccion)
+{
+    // Servidor que acepta conexiones y nunca contesta: sus cargas siguen en curso hasta cerrarlas.
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, 0));
+    QList<QTcpSocket*> abiertas;
+    QObject::connect(&mudo, &QTcpServer::newConnection, [&] {
+        while (auto* s = mudo.nextPendingConnection())
+            abiertas.append(s);
+    });
+    const auto enMudo = [&](const char* nombre) {
+        return u"http://127.0.0.1:%1/%2"_s.arg(mudo.serverPort()).arg(QString::fromLatin1(nombre));
+    };
+    InsigniaAsistente insignia(u"Grupo Norte"_s, QColor(0xBE2918), 0, Iconos::carpeta, enMudo("a.png"));
+    ASSERT_TRUE(esperarHasta([&] { return abiertas.size() == 1; }));
+    EXPECT_EQ(insignia.contenido(), InsigniaAsistente::Contenido::Ninguno);
+
+    // Otra dirección mientras la primera carga: se sigue esperando, sin pasar por el fallo.
+    insignia.actualizar(u"Grupo Norte"_s, QColor(0xBE2918), 0, Iconos::carpeta, enMudo("b.png"));
+    ASSERT_TRUE(esperarHasta([&] { return abiertas.size() == 2; }));
+    EXPECT_EQ(insignia.contenido(), InsigniaAsistente::Contenido::Ninguno);
+
+    QTemporaryDir carpeta;
+    QImage logo(8, 8, QImage::Format_ARGB32);
+    logo.fill(Qt::blue);
+    const QString ruta = carpeta.filePath(u"logo.png"_s);
+    ASSERT_TRUE(logo.save(ruta));
+    insignia.actualizar(u"Grupo Norte"_s, QColor(0xBE2918), 0, Iconos::carpeta,
+                        QUrl::fromLocalFile(ruta).toString());
+    ASSERT_TRUE(esperarHasta([&] { return insignia.contenido() == InsigniaAsistente::Contenido::Imagen; }));
+
+    // Las cargas anteriores fallan tarde y ya no cambian nada.
+    for (auto* s : abiertas)
+        s->abort();
+    esperarHasta([] { return false; }, 200);
+    EXPECT_EQ(insignia.contenido(), InsigniaAsistente::Contenido::Imagen);
 }
 
 TEST(InsigniaAsistente, ElProgresoSeAcota)

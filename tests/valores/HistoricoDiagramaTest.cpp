@@ -5,13 +5,13 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
-#include "Main/Dravium/InvocadorFuncionesHttp.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "InvocadorFuncionesHttp.h"
 #include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
 #include "ServidorFijoPrueba.h"

@@ -1,11 +1,13 @@
 #include "DraviumCliente.h"
 
-#include "Plataforma/Toolkit/Temporizador.h"
+#include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+
+#include <QCoroNetworkReply>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -61,6 +63,12 @@ bool errorDeRed(QNetworkReply::NetworkError e)
 {
     // 1..99: conexión; 101..199: proxy.
     return e != QNetworkReply::NoError && static_cast<int>(e) < 200;
+}
+
+QCoro::Task<> terminada(QPointer<QNetworkReply> respuesta)
+{
+    if (respuesta && !respuesta->isFinished())
+        co_await respuesta.data();
 }
 
 } // namespace DraviumClienteInterno
@@ -178,17 +186,10 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
     QPointer<QNetworkReply> r(respuesta);
     _enCurso.append(r);
 
-    bool agotado = false;
-    Temporizador plazo;
-    plazo.setUnaVez(true);
-    plazo.setIntervalo(limite);
-    connect(&plazo, &Temporizador::disparado, respuesta, [&agotado, respuesta] {
-        agotado = true;
+    const bool aTiempo = co_await conLimite(terminada(r), limite);
+    const bool agotado = !aTiempo && r;
+    if (agotado)
         respuesta->abort();
-    });
-    plazo.iniciar();
-    co_await respuesta;
-    plazo.detener();
     if (vivo)
         _enCurso.removeAll(r);
     if (!r)

@@ -1,7 +1,7 @@
 #include "HistoricoDravium.h"
 
 #include "GraficasDravium.h"
-#include "InvocadorFunciones.h"
+#include "Plataforma/Backend/InvocadorFunciones.h"
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;

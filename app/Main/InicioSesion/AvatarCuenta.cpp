@@ -2,38 +2,19 @@
 
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Medios/CacheMedios.h"
 
-#include <QBuffer>
-#include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
-#include <QCoroNetworkReply>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace AvatarCuentaInterno {
 
-QNetworkAccessManager& red()
-{
-    static QNetworkAccessManager* gestor = new QNetworkAccessManager(qApp);
-    return *gestor;
-}
-
-QImage decodificar(const QByteArray& datos, int ancho)
-{
-    QBuffer buffer;
-    buffer.setData(datos);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader lector(&buffer);
-    const QSize original = lector.size();
-    if (original.isValid() && original.width() > 0)
-        lector.setScaledSize(QSize(ancho, std::max(1, original.height() * ancho / original.width())));
-    return lector.read();
-}
+constexpr int limiteTransferenciaMs = 20000;
 
 } // namespace AvatarCuentaInterno
 
@@ -50,16 +31,12 @@ AvatarCuenta::AvatarCuenta(std::optional<QString> imagen, QString letra, QObject
 QCoro::Task<> AvatarCuenta::cargar(QString url)
 {
     QPointer<AvatarCuenta> vivo(this);
-    QNetworkRequest peticion{QUrl(url)};
-    peticion.setTransferTimeout(20000);
-    std::unique_ptr<QNetworkReply> respuesta(AvatarCuentaInterno::red().get(peticion));
-    co_await respuesta.get();
-    if (!vivo || respuesta->error() != QNetworkReply::NoError)
+    const auto foto =
+        co_await CacheMedios::instancia().obtenerImagen(url, AvatarCuentaInterno::limiteTransferenciaMs);
+    if (!vivo || !foto || foto->isNull() || foto->width() <= 0)
         co_return;
-    QImage foto = AvatarCuentaInterno::decodificar(respuesta->readAll(), anchoDecodificado);
-    if (foto.isNull())
-        co_return;
-    _foto = std::move(foto);
+    _foto = foto->scaled(anchoDecodificado, std::max(1, foto->height() * anchoDecodificado / foto->width()),
+                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     emit cambiado();
 }
 

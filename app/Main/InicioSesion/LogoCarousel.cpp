@@ -2,14 +2,11 @@
 
 #include "CarruselService.h"
 #include "Plataforma/Activos.h"
+#include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPointer>
-
-#include <QCoroNetworkReply>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -18,12 +15,7 @@ namespace LogoCarouselInterno {
 
 constexpr double altoImagen = 40;
 constexpr double espacioLado = 20;
-
-QNetworkAccessManager& red()
-{
-    static QNetworkAccessManager* gestor = new QNetworkAccessManager(qApp);
-    return *gestor;
-}
+constexpr int limiteTransferenciaMs = 20000;
 
 } // namespace LogoCarouselInterno
 
@@ -75,17 +67,12 @@ QCoro::Task<> LogoCarousel::pedirImagenes()
 QCoro::Task<> LogoCarousel::cargarDeRed(QString url)
 {
     QPointer<LogoCarousel> vivo(this);
-    QNetworkRequest peticion{QUrl(url)};
-    peticion.setTransferTimeout(20000);
-    std::unique_ptr<QNetworkReply> respuesta(LogoCarouselInterno::red().get(peticion));
-    co_await respuesta.get();
+    const auto imagen =
+        co_await CacheMedios::instancia().obtenerImagen(url, LogoCarouselInterno::limiteTransferenciaMs);
     if (!vivo)
         co_return;
-    QImage imagen;
-    if (respuesta->error() == QNetworkReply::NoError)
-        imagen.loadFromData(respuesta->readAll());
     // Un error deja el hueco vacío.
-    _cargadas.insert(url, imagen);
+    _cargadas.insert(url, imagen.value_or(QImage()));
     update();
 }
 

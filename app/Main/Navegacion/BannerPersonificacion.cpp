@@ -3,14 +3,14 @@
 #include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Medios/CacheMedios.h"
 
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolTip>
 
 #include <nlohmann/json.hpp>
@@ -31,11 +31,7 @@ QString texto(const nlohmann::ordered_json& fila, const char* clave)
     return QString::fromStdString(it->dump());
 }
 
-QNetworkAccessManager& red()
-{
-    static QNetworkAccessManager* gestor = new QNetworkAccessManager;
-    return *gestor;
-}
+constexpr int limiteTransferenciaMs = 20000;
 
 } // namespace BannerPersonificacionInterno
 
@@ -60,26 +56,25 @@ BannerPersonificacion::BannerPersonificacion(Forma forma, const nlohmann::ordere
 {
     setAttribute(Qt::WA_TranslucentBackground);
     const QString imagen = texto(fila, "imagen");
-    if (!imagen.isEmpty()) {
-        QNetworkRequest peticion{QUrl(imagen)};
-        peticion.setTransferTimeout(20000);
-        _descarga = red().get(peticion);
-        QNetworkReply* r = _descarga;
-        connect(r, &QNetworkReply::finished, this, [this, r] {
-            r->deleteLater();
-            if (r->error() == QNetworkReply::NoError)
-                _imagen.loadFromData(r->readAll());
-            update();
-        });
-    }
+    if (!imagen.isEmpty())
+        cargarImagen(imagen);
     setCursor(Qt::ArrowCursor);
     setFixedSize(sizeHint());
 }
 
-BannerPersonificacion::~BannerPersonificacion()
+BannerPersonificacion::~BannerPersonificacion() = default;
+
+// Reanuda al llegar la imagen; solo la toma si el banner sigue vivo.
+QCoro::Task<> BannerPersonificacion::cargarImagen(QString url)
 {
-    if (_descarga)
-        _descarga->abort();
+    QPointer<BannerPersonificacion> vivo(this);
+    const auto imagen = co_await CacheMedios::instancia().obtenerImagen(
+        url, BannerPersonificacionInterno::limiteTransferenciaMs);
+    if (!vivo)
+        co_return;
+    if (imagen)
+        _imagen = *imagen;
+    update();
 }
 
 QSize BannerPersonificacion::sizeHint() const

@@ -3,14 +3,13 @@
 #include "app_export.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
+
+#include <QCoroTask>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-
-class QNetworkReply;
 
 // Banner de una personificación en curso, con su control de salida: tarjeta en el menú lateral
 // expandido, avatar y botón en el contraído, o tarjeta flotante arriba en la disposición estrecha.
@@ -47,6 +46,7 @@ protected:
     bool event(QEvent* evento) override;
 
 private:
+    QCoro::Task<> cargarImagen(QString url);
     void pintarAvatar(QPainter& p, const QRectF& r) const;
 
     Forma _forma;
@@ -54,5 +54,4 @@ private:
     QString _email;
     QImage _imagen;
     std::function<void()> _onSalir;
-    QPointer<QNetworkReply> _descarga;
 };

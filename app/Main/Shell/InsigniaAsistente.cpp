@@ -1,35 +1,20 @@
 #include "InsigniaAsistente.h"
 
+#include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Tokens.h"
 
-#include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRadialGradient>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
 namespace InsigniaAsistenteInterno {
 
-// Cargador de imágenes de red con caché en disco, compartido por todas las insignias.
-QNetworkAccessManager& red()
-{
-    static QNetworkAccessManager* gestor = [] {
-        auto* g = new QNetworkAccessManager;
-        auto* cache = new QNetworkDiskCache(g);
-        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                                 u"/imagenes"_s);
-        g->setCache(cache);
-        return g;
-    }();
-    return *gestor;
-}
+constexpr int limiteTransferenciaMs = 20000;
 
 // Anillo de progreso: pista tenue completa y arco horario desde arriba.
 void pintarAnillo(QPainter& p, const QRectF& lienzo, double progreso, const QColor& color)
@@ -84,11 +69,7 @@ InsigniaAsistente::InsigniaAsistente(QString nombre, QColor color, double progre
     elegirContenido(false);
 }
 
-InsigniaAsistente::~InsigniaAsistente()
-{
-    if (_descarga)
-        _descarga->abort();
-}
+InsigniaAsistente::~InsigniaAsistente() = default;
 
 void InsigniaAsistente::actualizar(QString nombre, QColor color, double progreso, IconoMaterial icono,
                                    std::optional<QString> urlImagen, std::optional<QImage> imagen)
@@ -113,8 +94,8 @@ void InsigniaAsistente::actualizar(QString nombre, QColor color, double progreso
         _urlImagen = std::move(urlImagen);
         _imagenRed = QImage();
         _fallaRed = false;
-        if (_descarga)
-            _descarga->abort();
+        // La carga de la dirección anterior, si sigue, ya no cuenta.
+        ++_cargaImagen;
         if (!_imagen && _urlImagen && !_urlImagen->isEmpty())
             cargarUrl(*_urlImagen);
     }
@@ -144,25 +125,19 @@ QString InsigniaAsistente::iniciales(const QString& texto)
     return (piezas.at(0).left(1) + piezas.at(1).left(1)).toUpper();
 }
 
-void InsigniaAsistente::cargarUrl(const QString& url)
+// Reanuda al llegar la imagen; la toma si la insignia sigue viva y no se pidió otra después.
+QCoro::Task<> InsigniaAsistente::cargarUrl(QString url)
 {
-    QNetworkRequest peticion{QUrl(url)};
-    peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    peticion.setTransferTimeout(20000);
-    _descarga = InsigniaAsistenteInterno::red().get(peticion);
-    QNetworkReply* respuesta = _descarga;
-    connect(respuesta, &QNetworkReply::finished, this, [this, respuesta] {
-        respuesta->deleteLater();
-        if (respuesta != _descarga)
-            return;
-        QImage img;
-        if (respuesta->error() == QNetworkReply::NoError)
-            img.loadFromData(respuesta->readAll());
-        _imagenRed = img;
-        _fallaRed = img.isNull();
-        elegirContenido(true);
-        update();
-    });
+    QPointer<InsigniaAsistente> vivo(this);
+    const quint64 carga = ++_cargaImagen;
+    const auto img =
+        co_await CacheMedios::instancia().obtenerImagen(url, InsigniaAsistenteInterno::limiteTransferenciaMs);
+    if (!vivo || carga != _cargaImagen)
+        co_return;
+    _imagenRed = img.value_or(QImage());
+    _fallaRed = _imagenRed.isNull();
+    elegirContenido(true);
+    update();
 }
 
 void InsigniaAsistente::elegirContenido(bool animar)

@@ -5,13 +5,13 @@
 #include "IconoMaterial.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
+
+#include <QCoroTask>
 
 #include <optional>
 
 class Animacion;
-class QNetworkReply;
 
 // Insignia redonda de 50 × 50 de las cabeceras flotantes: una imagen, las iniciales de un nombre o
 // un icono sobre un disco con degradado, rodeados por un anillo de progreso.
@@ -51,7 +51,7 @@ protected:
 
 private:
     void elegirContenido(bool animar);
-    void cargarUrl(const QString& url);
+    QCoro::Task<> cargarUrl(QString url);
     void pintarContenido(QPainter& pintor, Contenido contenido, const QImage& imagen, const QString& texto,
                          double opacidad, double escala) const;
 
@@ -65,7 +65,8 @@ private:
     std::optional<QImage> _imagen;
     QImage _imagenRed;
     bool _fallaRed = false;
-    QPointer<QNetworkReply> _descarga;
+    // Cuenta las cargas de imagen pedidas: solo la última se muestra.
+    quint64 _cargaImagen = 0;
 
     Contenido _contenido = Contenido::Ninguno;
     Contenido _contenidoSaliente = Contenido::Ninguno;

@@ -7,6 +7,8 @@
 #include "LecturaJson.h"
 #include "RealtimeBackend.h"
 
+#include "Plataforma/Toolkit/ConLimite.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -37,19 +39,28 @@ void avisarRefresco()
     qCDebug(lcClienteBackend) << "token caducado: se refresca la sesión y se repite la petición";
 }
 
-// El portador no valió: tablas y RPC contestan 401 PGRST303 a un token caducado; el almacenamiento,
-// 400 (o el estado que sea) con `error` "InvalidJWT" a uno caducado o inválido.
+std::optional<std::string> textoDeCampo(const QByteArray& cuerpo, const char* campo)
+{
+    const auto j = nlohmann::ordered_json::parse(cuerpo.cbegin(), cuerpo.cend(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains(campo) || !j[campo].is_string())
+        return std::nullopt;
+    return j[campo].get<std::string>();
+}
+
+// El portador no valió: tablas y RPC contestan 401 PGRST303 a un token caducado; la pasarela de
+// funciones, 401 con `message` "Invalid JWT"; el almacenamiento, 400 (o el estado que sea) con `error`
+// "InvalidJWT" a uno caducado o inválido.
 bool portadorRechazado(const PeticionBackend& peticion, const RespuestaHttpBackend& r)
 {
     if (r.estado == 401 && r.cuerpo.contains("PGRST303"))
         return true;
-    if (!peticion.ruta.startsWith(u"/storage/v1/"_s) || r.estado < 400 || r.estado >= 500 ||
-        !peticion.cabecera("Authorization").isEmpty())
+    if (!peticion.cabecera("Authorization").isEmpty())
         return false;
-    const auto j = nlohmann::ordered_json::parse(r.cuerpo.cbegin(), r.cuerpo.cend(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("error") || !j["error"].is_string())
+    if (peticion.ruta.startsWith(u"/functions/v1/"_s))
+        return r.estado == 401 && textoDeCampo(r.cuerpo, "message") == "Invalid JWT";
+    if (!peticion.ruta.startsWith(u"/storage/v1/"_s) || r.estado < 400 || r.estado >= 500)
         return false;
-    const auto error = j["error"].get<std::string>();
+    const auto error = textoDeCampo(r.cuerpo, "error");
     return error == "InvalidJWT" || error == "Invalid JWT";
 }
 
@@ -127,6 +138,8 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarUnaVez(PeticionBackend p
             ? _red->sendCustomRequest(solicitud, peticion.metodo)
             : _red->sendCustomRequest(solicitud, peticion.metodo, peticion.cuerpo),
         [](QNetworkReply* r) { r->deleteLater(); });
+    if (peticion.corte)
+        connect(peticion.corte.data(), &QObject::destroyed, respuesta.get(), &QNetworkReply::abort);
     co_await respuesta.get();
     RespuestaHttpBackend r;
     if (!vivo) {
@@ -146,13 +159,15 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviar(PeticionBackend peticio
                                                          bool reintentarTrasRefresco)
 {
     QPointer<ClienteBackend> vivo(this);
+    const bool conCorte = !peticion.corte.isNull();
     auto r = co_await enviarUnaVez(peticion);
     if (!vivo || !reintentarTrasRefresco || !ClienteBackendInterno::portadorRechazado(peticion, r) ||
         !_auth->sesionActual())
         co_return r;
     ClienteBackendInterno::avisarRefresco();
     auto refresco = co_await _auth->refrescarSesion();
-    if (!vivo || !refresco.ok())
+    // Cortada durante el refresco: no se repite.
+    if (!vivo || !refresco.ok() || (conCorte && !peticion.corte))
         co_return r;
     co_return co_await enviarUnaVez(std::move(peticion));
 }
@@ -244,5 +259,33 @@ ClienteBackend::invocar(QString funcion, std::optional<nlohmann::ordered_json> c
         if (f.json.is_discarded())
             f.json = nullptr;
     }
+    co_return f;
+}
+
+// Tras la espera no toca miembros: `enviar` comprueba por su cuenta que el cliente siga vivo.
+QCoro::Task<RespuestaFuncion> ClienteBackend::invocar(QString nombre, nlohmann::ordered_json cuerpo,
+                                                      std::chrono::milliseconds limite)
+{
+    PeticionBackend p;
+    p.metodo = "POST";
+    p.ruta = u"/functions/v1/"_s + nombre;
+    p.ponerCabecera("Content-Type", "application/json");
+    p.cuerpo = QByteArray::fromStdString(cuerpo.dump());
+    auto corte = std::make_unique<QObject>();
+    p.corte = corte.get();
+    const auto r = co_await conLimite(enviar(std::move(p)), limite);
+    corte.reset();
+    RespuestaFuncion f;
+    if (!r) {
+        f.errorRed = u"Sin respuesta en %1 s"_s.arg(limite.count() / 1000);
+        co_return f;
+    }
+    if (r->estado == 0) {
+        f.errorRed = r->errorRed;
+        co_return f;
+    }
+    f.estado = r->estado;
+    const auto datos = LecturaJson::leer(r->cuerpo.constData(), static_cast<std::size_t>(r->cuerpo.size()));
+    f.datos = datos.is_discarded() ? nlohmann::ordered_json(r->cuerpo.toStdString()) : datos;
     co_return f;
 }

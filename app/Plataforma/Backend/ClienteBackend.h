@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "AlmacenSesion.h"
+#include "InvocadorFunciones.h"
 #include "PeticionBackend.h"
 #include "RespuestaBackend.h"
 
@@ -12,6 +13,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -25,7 +27,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcClienteBackend)
 
 // Cliente del backend alojado: URL base, clave pública y la sesión. Tablas, RPC y funciones leen el
 // portador vigente en el momento de enviar, nunca una copia tomada al construir la petición.
-class APP_EXPORT ClienteBackend : public QObject
+class APP_EXPORT ClienteBackend : public QObject, public InvocadorFunciones
 {
     Q_OBJECT
 public:
@@ -63,10 +65,14 @@ public:
     // ese estado y el cuerpo como mensaje.
     QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>>
     invocar(QString funcion, std::optional<nlohmann::ordered_json> cuerpo = std::nullopt);
+    // La misma llamada con cuerpo JSON, acotada a `limite` en el reloj del proyecto: al pasar el límite
+    // la petición se aborta y la respuesta queda sin estado. Cualquier estado HTTP es una respuesta.
+    QCoro::Task<RespuestaFuncion> invocar(QString nombre, nlohmann::ordered_json cuerpo,
+                                          std::chrono::milliseconds limite) override;
 
     // Envía con apikey y el portador vigente. Con `reintentarTrasRefresco`, un portador rechazado (401
-    // por token caducado en tablas y RPC, InvalidJWT en el almacenamiento) refresca la sesión una vez y
-    // repite la petición una vez, con el mismo cuerpo.
+    // por token caducado en tablas y RPC, 401 "Invalid JWT" en funciones, InvalidJWT en el
+    // almacenamiento) refresca la sesión una vez y repite la petición una vez, con el mismo cuerpo.
     QCoro::Task<RespuestaHttpBackend> enviar(PeticionBackend peticion, bool reintentarTrasRefresco = true);
 
     // Token de acceso de la sesión o la clave pública.

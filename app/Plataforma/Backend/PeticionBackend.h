@@ -3,6 +3,8 @@
 #include "app_export.h"
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -19,6 +21,8 @@ struct APP_EXPORT PeticionBackend
     std::vector<std::pair<QByteArray, QByteArray>> cabeceras;
     QByteArray cuerpo;
     int tiempoLimiteMs = 0;
+    // Si se da, la petición en curso se aborta cuando este objeto se destruye.
+    QPointer<QObject> corte;
 
     void ponerCabecera(const QByteArray& nombre, const QByteArray& valor);
     QByteArray cabecera(const QByteArray& nombre) const;

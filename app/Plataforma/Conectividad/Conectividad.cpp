@@ -1,7 +1,7 @@
 #include "Conectividad.h"
 
 #include "Plataforma/Toolkit/Aviso.h"
-#include "Plataforma/Toolkit/Temporizador.h"
+#include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QHostInfo>
 #include <QObject>
@@ -9,6 +9,15 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace ConectividadInterno {
+
+QCoro::Task<QHostInfo> respuesta(Aviso<QHostInfo> aviso)
+{
+    co_return co_await aviso;
+}
+
+} // namespace ConectividadInterno
 
 namespace Conectividad {
 
@@ -18,15 +27,16 @@ QCoro::Task<Resultado<QList<QHostAddress>, ErrorBusqueda>> buscar(QString host,
     using R = Resultado<QList<QHostAddress>, ErrorBusqueda>;
     if (host.trimmed().isEmpty())
         co_return R(ErrorBusqueda{ErrorBusqueda::Tipo::Fallo, u"Sin nombre de host"_s});
-    // El contexto vive mientras dure la espera; al destruirlo se desconectan búsqueda y límite.
+    // El contexto vive mientras dure la espera; al destruirlo se desconecta la búsqueda.
     auto contexto = std::make_unique<QObject>();
-    Aviso<std::optional<QHostInfo>> aviso;
+    Aviso<QHostInfo> aviso;
     const int id = QHostInfo::lookupHost(host, contexto.get(),
                                          [aviso](const QHostInfo& info) mutable { aviso.cumplir(info); });
-    Temporizador::unaVez(limite, contexto.get(), [aviso]() mutable { aviso.cumplir(std::nullopt); });
-    const std::optional<QHostInfo> info = co_await aviso;
+    const auto info = co_await conLimite(ConectividadInterno::respuesta(aviso), limite);
     if (!info) {
         QHostInfo::abortHostLookup(id);
+        // Acaba también la espera de la búsqueda, para que no quede colgada.
+        aviso.cumplir(QHostInfo());
         co_return R(ErrorBusqueda{ErrorBusqueda::Tipo::Tiempo, u"Sin respuesta de %1 a tiempo"_s.arg(host)});
     }
     if (info->error() != QHostInfo::NoError)

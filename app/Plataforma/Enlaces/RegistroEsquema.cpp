@@ -1,5 +1,7 @@
 #include "RegistroEsquema.h"
 
+#include "Plataforma/Toolkit/ConLimite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +15,11 @@ using namespace Qt::StringLiterals;
 namespace RegistroEsquemaInterno {
 
 const QString programaXdgMime = u"xdg-mime"_s;
+
+// Las esperas de QCoro van sin límite propio: los límites corren con `conLimite` en el reloj del proyecto.
+constexpr std::chrono::milliseconds sinLimite{-1};
+constexpr std::chrono::milliseconds limiteArranque{10000};
+constexpr std::chrono::milliseconds limiteFin{30000};
 
 // Un valor de una entrada .desktop no puede llevar saltos de línea ni otros caracteres de control.
 bool tieneControl(const QString& texto)
@@ -103,11 +110,16 @@ RegistroEsquema::ejecutar(QString programa, QStringList argumentos)
     QProcess proceso;
     proceso.setProcessChannelMode(QProcess::SeparateChannels);
     proceso.setStandardInputFile(QProcess::nullDevice());
-    const bool arranco =
-        co_await qCoro(proceso).start(ruta, argumentos, QIODevice::ReadOnly, std::chrono::seconds(10));
+    const bool arranco = (co_await conLimite(qCoro(proceso).start(ruta, argumentos, QIODevice::ReadOnly,
+                                                                  RegistroEsquemaInterno::sinLimite),
+                                             RegistroEsquemaInterno::limiteArranque))
+                             .value_or(false);
     if (!arranco)
         co_return Error{u"no se pudo ejecutar "_s % programa % u": "_s % proceso.errorString()};
-    const bool termino = co_await qCoro(proceso).waitForFinished(std::chrono::seconds(30));
+    const bool termino =
+        (co_await conLimite(qCoro(proceso).waitForFinished(RegistroEsquemaInterno::sinLimite),
+                            RegistroEsquemaInterno::limiteFin))
+            .value_or(false);
     if (!termino) {
         proceso.kill();
         proceso.waitForFinished(1000);

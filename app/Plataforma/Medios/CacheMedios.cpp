@@ -48,14 +48,14 @@ std::optional<QByteArray> CacheMedios::svg(const QString& url) const
     return *s;
 }
 
-QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url)
+QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url, int limiteTransferenciaMs)
 {
     const QUrl direccion(url);
     if (!direccion.isValid() || direccion.isRelative())
         co_return std::nullopt;
     QNetworkRequest peticion(direccion);
     peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    peticion.setTransferTimeout(limiteMs);
+    peticion.setTransferTimeout(limiteTransferenciaMs);
     QPointer<QNetworkReply> respuesta = _red->get(peticion);
     co_await respuesta.data();
     if (!respuesta)
@@ -66,10 +66,10 @@ QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url)
     co_return respuesta->readAll();
 }
 
-QCoro::Task<bool> CacheMedios::cargarImagen(QString url)
+QCoro::Task<bool> CacheMedios::cargarImagen(QString url, int limiteTransferenciaMs)
 {
     QPointer<CacheMedios> vivo(this);
-    const auto bytes = co_await descargar(url);
+    const auto bytes = co_await descargar(url, limiteTransferenciaMs);
     if (!vivo || !bytes)
         co_return false;
     QImage imagen;
@@ -83,9 +83,20 @@ QCoro::Task<bool> CacheMedios::cargarImagen(QString url)
 QCoro::Task<bool> CacheMedios::cargarSvg(QString url)
 {
     QPointer<CacheMedios> vivo(this);
-    const auto bytes = co_await descargar(url);
+    const auto bytes = co_await descargar(url, limiteMs);
     if (!vivo || !bytes || bytes->isEmpty())
         co_return false;
     _svgs.insert(url, *bytes);
     co_return true;
+}
+
+QCoro::Task<std::optional<QImage>> CacheMedios::obtenerImagen(QString url, int limiteTransferenciaMs)
+{
+    if (auto guardada = imagen(url))
+        co_return guardada;
+    QPointer<CacheMedios> vivo(this);
+    const bool cargada = co_await cargarImagen(url, limiteTransferenciaMs);
+    if (!vivo || !cargada)
+        co_return std::nullopt;
+    co_return imagen(url);
 }

@@ -35,12 +35,15 @@ public:
     std::optional<QByteArray> svg(const QString& url) const;
 
     // Descarga (o lee del disco) y guarda; verdadero si quedó guardada. Reanuda en el hilo de la interfaz
-    // y solo toca la caché si sigue viva.
-    QCoro::Task<bool> cargarImagen(QString url);
+    // y solo toca la caché si sigue viva. `limiteTransferenciaMs`: sin datos durante ese tiempo, la descarga
+    // falla.
+    QCoro::Task<bool> cargarImagen(QString url, int limiteTransferenciaMs = limiteMs);
     QCoro::Task<bool> cargarSvg(QString url);
+    // La imagen guardada al momento, o la cargada con `cargarImagen`; vacía si no se pudo.
+    QCoro::Task<std::optional<QImage>> obtenerImagen(QString url, int limiteTransferenciaMs = limiteMs);
 
 private:
-    QCoro::Task<std::optional<QByteArray>> descargar(QString url);
+    QCoro::Task<std::optional<QByteArray>> descargar(QString url, int limiteTransferenciaMs);
 
     QNetworkAccessManager* _red;
     QHash<QString, QImage> _imagenes;

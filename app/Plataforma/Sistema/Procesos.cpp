@@ -8,11 +8,20 @@
 #include <QUrl>
 
 #include "Plataforma/Toolkit/Aviso.h"
-#include "Plataforma/Toolkit/Temporizador.h"
+#include "Plataforma/Toolkit/ConLimite.h"
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace ProcesosInterno {
+
+QCoro::Task<bool> fin(Aviso<bool> aviso)
+{
+    co_return co_await aviso;
+}
+
+} // namespace ProcesosInterno
 
 namespace Procesos {
 
@@ -30,21 +39,21 @@ QCoro::Task<Resultado<Salida, QString>> ejecutar(QString programa, QStringList a
 {
     using R = Resultado<Salida, QString>;
     auto proceso = std::make_unique<QProcess>();
-    // Fin del proceso (true), fallo al arrancar o límite (false).
+    // Fin del proceso (true) o fallo al arrancar (false).
     Aviso<bool> fin;
     QObject::connect(proceso.get(), &QProcess::finished, proceso.get(), [fin] { fin.cumplir(true); });
     QObject::connect(proceso.get(), &QProcess::errorOccurred, proceso.get(), [fin](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
             fin.cumplir(false);
     });
-    Temporizador::unaVez(limite, proceso.get(), [fin] { fin.cumplir(false); });
     proceso->start(programa, argumentos);
-    const bool terminado = co_await fin;
+    const bool terminado = (co_await conLimite(ProcesosInterno::fin(fin), limite)).value_or(false);
     if (proceso->error() == QProcess::FailedToStart)
         co_return R(u"No se pudo iniciar %1: %2"_s.arg(programa, proceso->errorString()));
     if (!terminado) {
         proceso->kill();
         proceso->waitForFinished(1000);
+        fin.cumplir(false);
         co_return R(u"%1 no terminó a tiempo"_s.arg(programa));
     }
     if (proceso->exitStatus() != QProcess::NormalExit)

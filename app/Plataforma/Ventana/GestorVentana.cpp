@@ -1,7 +1,6 @@
 #include "GestorVentana.h"
 
-#include "Plataforma/Toolkit/Aviso.h"
-#include "Plataforma/Toolkit/Temporizador.h"
+#include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,18 +17,18 @@ namespace GestorVentanaInterno {
 
 GestorVentana* principal = nullptr;
 
-// Cuenta los trabajos de cierre pendientes y avisa cuando no queda ninguno.
-struct Cuenta
+// Acaba cuando acaban todas (ya corren a la vez); falso si alguna lanzó.
+QCoro::Task<bool> todas(std::vector<QCoro::Task<>> tareas)
 {
-    int pendientes = 0;
-    Aviso<bool> fin;
-};
-
-QCoro::Task<> vigilar(QCoro::Task<> tarea, std::shared_ptr<Cuenta> cuenta)
-{
-    co_await tarea;
-    if (--cuenta->pendientes == 0)
-        cuenta->fin.cumplir(true);
+    bool bien = true;
+    for (auto& tarea : tareas) {
+        try {
+            co_await std::move(tarea);
+        } catch (...) {
+            bien = false;
+        }
+    }
+    co_return bien;
 }
 
 } // namespace GestorVentanaInterno
@@ -163,15 +162,13 @@ bool GestorVentana::eventFilter(QObject* objeto, QEvent* evento)
 QCoro::Task<> GestorVentana::ejecutarCierre()
 {
     QPointer<GestorVentana> vivo(this);
-    auto cuenta = std::make_shared<GestorVentanaInterno::Cuenta>();
-    cuenta->pendientes = static_cast<int>(_trabajos.size());
+    std::vector<QCoro::Task<>> tareas;
     for (const auto& t : _trabajos)
-        GestorVentanaInterno::vigilar(t.trabajo(), cuenta);
-    Temporizador::unaVez(_limiteCierre, this, [cuenta] { cuenta->fin.cumplir(false); });
-    const bool completos = co_await cuenta->fin;
+        tareas.push_back(t.trabajo());
+    const auto completos = co_await conLimite(GestorVentanaInterno::todas(std::move(tareas)), _limiteCierre);
     if (!vivo)
         co_return;
-    terminarCierre(completos);
+    terminarCierre(completos.value_or(false));
 }
 
 void GestorVentana::terminarCierre(bool completos)

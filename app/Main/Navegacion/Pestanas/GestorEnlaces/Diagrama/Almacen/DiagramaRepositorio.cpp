@@ -10,9 +10,8 @@
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Backend/SesionBackend.h"
+#include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Toolkit/Reloj.h"
-
-#include <QCoroSignal>
 
 #include <algorithm>
 #include <memory>
@@ -24,43 +23,12 @@ Q_LOGGING_CATEGORY(registroDiagrama, "Diagrama")
 
 namespace DiagramaRepositorioInterno {
 
-// Resultado compartido entre la petición y el límite de tiempo.
-struct Carrera
-{
-    std::optional<ResultadoBackend<RespuestaBackend>> resultado;
-    bool agotado = false;
-};
-
-// El aviso se da cambiando el nombre del objeto: así se espera a lo primero que ocurra.
-QCoro::Task<> correr(ConsultaTabla consulta, std::shared_ptr<Carrera> carrera, QPointer<QObject> aviso)
-{
-    auto r = co_await consulta.ejecutar();
-    if (carrera->agotado)
-        co_return;
-    carrera->resultado.emplace(std::move(r));
-    if (aviso)
-        aviso->setObjectName(u"hecho"_s);
-}
-
+// La consulta sigue sola si se agota el límite; su resultado ya no se mira.
 QCoro::Task<ResultadoBackend<RespuestaBackend>> ejecutarConLimite(ConsultaTabla consulta, int limiteMs)
 {
-    auto carrera = std::make_shared<Carrera>();
-    auto* aviso = new QObject;
-    QPointer<QObject> vigilado(aviso);
-    Reloj::actual().programar(std::chrono::milliseconds(limiteMs), aviso, [carrera, aviso] {
-        if (carrera->resultado)
-            return;
-        carrera->agotado = true;
-        aviso->setObjectName(u"agotado"_s);
-    });
-    // La tarea sigue sola si se agota el límite; su resultado ya no se mira.
-    auto pendiente = correr(std::move(consulta), carrera, vigilado);
-    Q_UNUSED(pendiente);
-    if (!carrera->resultado && !carrera->agotado)
-        co_await qCoro(aviso, &QObject::objectNameChanged);
-    aviso->deleteLater();
-    if (carrera->resultado)
-        co_return std::move(*carrera->resultado);
+    auto r = co_await conLimite(consulta.ejecutar(), std::chrono::milliseconds(limiteMs));
+    if (r)
+        co_return std::move(*r);
     auto error = ErrorBackend::deRed(u"Sin respuesta del backend en %1 s"_s.arg(limiteMs / 1000));
     error.codigo = u"tiempo_agotado"_s;
     co_return error;

@@ -3,7 +3,6 @@
 void PrecargaDiagrama::terminar(const QString& clave, const std::shared_ptr<Carga>& carga, std::any resultado)
 {
     carga->terminada = true;
-    Reloj::actual().cancelar(carga->limite);
     if (_enCurso.value(clave) == carga)
         _enCurso.remove(clave);
     if (resultado.has_value()) {

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QHash>
@@ -78,7 +79,6 @@ private:
     {
         bool terminada = false;
         std::any resultado;
-        quint64 limite = 0;
         std::vector<std::coroutine_handle<>> esperando;
     };
 
@@ -119,14 +119,13 @@ QCoro::Task<> PrecargaDiagrama::conducir(QPointer<PrecargaDiagrama> cache, QStri
 {
     std::any resultado;
     try {
-        std::optional<T> valor = co_await cargador();
-        if (valor)
-            resultado = std::move(*valor);
+        // Pasado el límite no hay valor, y el resultado tardío se descarta.
+        std::optional<std::optional<T>> valor = co_await conLimite(cargador(), limiteCarga);
+        if (valor && *valor)
+            resultado = std::move(**valor);
     } catch (...) {
         // Un cargador que falla cuenta como uno que no da nada.
     }
-    if (carga->terminada)
-        co_return; // ya venció el límite: el resultado tardío se descarta
     if (cache)
         cache->terminar(clave, carga, std::move(resultado));
     else
@@ -145,14 +144,7 @@ QCoro::Task<std::optional<T>> PrecargaDiagrama::obtener(QString clave, Duracion 
     if (!carga) {
         carga = std::make_shared<Carga>();
         _enCurso.insert(clave, carga);
-        // Sin contexto: el límite despierta a quien espere aunque la caché ya no exista.
-        carga->limite = Reloj::actual().programar(limiteCarga, nullptr, [vivo, clave, carga] {
-            if (carga->terminada)
-                return;
-            if (vivo)
-                vivo->terminar(clave, carga, {});
-            despertar(carga);
-        });
+        // La carga despierta a quien espere aunque la caché ya no exista.
         conducir<T>(vivo, clave, carga, std::move(cargador));
     }
     co_await FinDeCarga{carga.get()};

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app_export.h"
-
-#include "InvocadorFunciones.h"
+#include "Plataforma/Backend/InvocadorFunciones.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,9 +8,10 @@
 
 class QNetworkAccessManager;
 
-// POST "<base>/functions/v1/<nombre>" con "apikey" y "Authorization: Bearer <token>" (el de acceso de
-// la sesión, o la clave pública sin sesión). El límite se mide con el reloj del proyecto.
-class APP_EXPORT InvocadorFuncionesHttp : public QObject, public InvocadorFunciones
+// Doble de pruebas del invocador: POST "<base>/functions/v1/<nombre>" con "apikey" y "Authorization:
+// Bearer <token>" (el que se le dio, o la clave pública sin él), sin refresco. El límite se mide con
+// el reloj del proyecto.
+class InvocadorFuncionesHttp : public QObject, public InvocadorFunciones
 {
     Q_OBJECT
 public:

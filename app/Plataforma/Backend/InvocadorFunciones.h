@@ -20,8 +20,8 @@ struct RespuestaFuncion
     std::optional<QString> errorRed;
 };
 
-// Invoca una función del backend con un cuerpo JSON y un límite de tiempo. El cliente del backend lo
-// implementa; `InvocadorFuncionesHttp` es la forma directa sobre HTTP.
+// Invoca una función del backend con un cuerpo JSON y un límite de tiempo. `ClienteBackend` lo
+// implementa.
 class APP_EXPORT InvocadorFunciones
 {
 public:

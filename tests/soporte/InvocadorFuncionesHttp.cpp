@@ -1,17 +1,26 @@
 #include "InvocadorFuncionesHttp.h"
 
-#include "ControlesDravium.h"
-
-#include "Plataforma/Toolkit/Temporizador.h"
+#include "Main/Dravium/ControlesDravium.h"
+#include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <QCoroNetworkReply>
+
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
-InvocadorFunciones::~InvocadorFunciones() = default;
+namespace InvocadorFuncionesHttpInterno {
+
+QCoro::Task<> terminada(QPointer<QNetworkReply> respuesta)
+{
+    if (respuesta && !respuesta->isFinished())
+        co_await respuesta.data();
+}
+
+} // namespace InvocadorFuncionesHttpInterno
 
 InvocadorFuncionesHttp::InvocadorFuncionesHttp(QUrl base, QString clavePublica, QObject* padre)
     : QObject(padre), _base(std::move(base)), _clavePublica(std::move(clavePublica)),
@@ -32,17 +41,10 @@ QCoro::Task<RespuestaFuncion> InvocadorFuncionesHttp::invocar(QString nombre, Js
     QNetworkReply* respuesta = _http->post(peticion, QByteArray::fromStdString(cuerpo.dump()));
     QPointer<QNetworkReply> viva(respuesta);
 
-    bool agotado = false;
-    Temporizador plazo;
-    plazo.setUnaVez(true);
-    plazo.setIntervalo(limite);
-    connect(&plazo, &Temporizador::disparado, respuesta, [&agotado, respuesta] {
-        agotado = true;
+    const bool aTiempo = co_await conLimite(InvocadorFuncionesHttpInterno::terminada(viva), limite);
+    const bool agotado = !aTiempo && viva;
+    if (agotado)
         respuesta->abort();
-    });
-    plazo.iniciar();
-    co_await respuesta;
-    plazo.detener();
 
     RespuestaFuncion r;
     if (!viva) {

@@ -1,0 +1,3 @@
+#include "InvocadorFunciones.h"
+
+InvocadorFunciones::~InvocadorFunciones() = default;
