@@ -121,3 +121,18 @@ TEST(GraficaMapeadoController, AdoptarSondeaCadaDosSegundosHastaDesecharla)
     reloj.avanzar(std::chrono::milliseconds(6000));
     EXPECT_EQ(revisiones, 5);
 }
+
+TEST(PantallaPestana, ConLaClaveDeSuFilaAtiendeSoloPorEsaClave)
+{
+    ArchivosScreen pestana;
+    pestana.setClave(u"fila-archivos"_s);
+    AtajosBus::setPestanaActiva(pestana.etiqueta());
+    AtajosBus::pedirBuscar();
+    EXPECT_EQ(pestana.atendidas(Atajo::Buscar), 0);
+    AtajosBus::setPestanaActiva(u"fila-archivos"_s);
+    AtajosBus::pedirBuscar();
+    EXPECT_EQ(pestana.atendidas(Atajo::Buscar), 1);
+    // El título de la barra sigue siendo el suyo.
+    EXPECT_EQ(pestana.etiqueta(), u"Archivos"_s);
+    AtajosBus::setPestanaActiva(std::nullopt);
+}

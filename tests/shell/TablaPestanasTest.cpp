@@ -315,3 +315,62 @@ TEST(ModeloMenuLateral, RuedaSaltaElGrupoCerradoYSeParaEnLosExtremos)
     const ModeloMenuLateral abierto(items, {u"Herramientas"_s});
     EXPECT_EQ(abierto.pasoRueda(4, 120), 5);
 }
+
+// Cada fila crea su pestaña con lo que da el shell.
+
+#include "Main/Navegacion/Pestanas/PantallaPestana.h"
+#include "Main/Shell/ContextoShell.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace TablaPestanasTestFilas {
+
+// El shell de un usuario sin derechos especiales y sin nada pendiente.
+class ContextoSinNada : public ContextoShell
+{
+public:
+    std::optional<QString> usuarioId() const override { return u"u1"_s; }
+    bool esAdmin() const override { return false; }
+    std::optional<QStringList> instalacionesVisibles() const override { return std::nullopt; }
+    AbrirInstalacion accionAbrirEnlace() override { return {}; }
+    AbrirInstalacion accionAbrirInstalacion() override { return {}; }
+    std::optional<qint64> enlacePendiente() const override { return std::nullopt; }
+    std::function<void()> accionEnlaceAbierto() override { return {}; }
+    ModbusScannerController* controladorModbus() const override { return nullptr; }
+    const std::vector<std::pair<int, GraficaMapeadoController*>>& graficasAncladas() const override
+    {
+        return _ancladas;
+    }
+    Anclar accionAnclarGrafica() override { return {}; }
+    std::optional<Readopcion> readopcionPendiente() const override { return std::nullopt; }
+    std::function<void(int)> accionReadopcionConsumida() override { return {}; }
+    bool personificando() const override { return false; }
+    Personificar accionPersonificar() override { return {}; }
+    std::function<void()> accionDejarDePersonificar() override { return {}; }
+
+private:
+    std::vector<std::pair<int, GraficaMapeadoController*>> _ancladas;
+};
+
+} // namespace TablaPestanasTestFilas
+
+TEST(TablaPestanas, CadaFilaCreaLaPestanaDeSuEntradaConSuClave)
+{
+    TablaPestanasTestFilas::ContextoSinNada shell;
+    QSet<QString> claves;
+    for (const TablaPestanas::Fila& fila : TablaPestanas::filas()) {
+        SCOPED_TRACE(fila.clave.toStdString());
+        EXPECT_FALSE(fila.clave.isEmpty());
+        EXPECT_FALSE(claves.contains(fila.clave)) << "clave repetida";
+        claves.insert(fila.clave);
+        ASSERT_TRUE(static_cast<bool>(fila.permitida));
+        ASSERT_TRUE(static_cast<bool>(fila.crear));
+        std::unique_ptr<QWidget> pagina(TablaPestanas::crear(fila, shell));
+        auto* pestana = qobject_cast<PantallaPestana*>(pagina.get());
+        ASSERT_NE(pestana, nullptr);
+        EXPECT_EQ(pestana->etiqueta(), fila.item.etiqueta);
+        EXPECT_EQ(pestana->clave(), fila.clave);
+    }
+}

@@ -1,7 +1,9 @@
 velmora_test(pruebas_shell
+  AnclajeGraficasTest.cpp
   AtajosBusTest.cpp
   BrandAppBarTest.cpp
   CurvasAsistenteTest.cpp
+  DerechosControllerTest.cpp
   GridReordenableTest.cpp
   KitAsistenteTest.cpp
   MenuLateralTest.cpp

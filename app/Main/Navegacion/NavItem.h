@@ -8,8 +8,8 @@
 
 #include <optional>
 
-// Una entrada del menú: icono en reposo y seleccionado, etiqueta (también su ayuda y la etiqueta que
-// compara el bus de atajos) y el grupo que la contiene, si lo hay.
+// Una entrada del menú: icono en reposo y seleccionado, etiqueta (también su ayuda) y el grupo que la
+// contiene, si lo hay.
 struct NavItem
 {
     IconoMaterial icono;

@@ -2,11 +2,18 @@
 
 #include "app_export.h"
 
-#include "DerechosUsuario.h"
+#include "AnclajeGraficas.h"
+#include "ArranqueSesion.h"
+#include "AvisosPrincipal.h"
+#include "DerechosController.h"
 #include "NavItem.h"
+#include "PaginasPrincipal.h"
+#include "PersonificacionController.h"
 #include "TablaPestanas.h"
+#include "TransicionPersonificacion.h"
 
-#include "Main/Navegacion/Pestanas/ModbusScanner/GraficaMapeadoController.h"
+#include "Main/Shell/ContextoShell.h"
+#include "Main/Shell/MientrasViva.h"
 
 #include <QPointer>
 #include <QSet>
@@ -21,23 +28,22 @@
 
 class Animacion;
 class AreaPaginas;
+class AtajosPrincipal;
 class BannerPersonificacion;
 class BarraInferiorMovil;
 class BordeArrastreSidebar;
 class CapaVentanaAvisosVelmora;
+class EnlacesInstalacionRepositorio;
 class MenuLateral;
-class ModbusScannerController;
 class PaginadorMovil;
-class QShortcut;
-class TarjetaAncladaAnimada;
 class TransicionSesionOverlay;
 
-// La pantalla de un usuario con sesión: arranca su sesión en la aplicación (reparación de una
-// personificación que quedó abierta, registro de accesos, rol y derechos, avisos, enlace pendiente y
-// actualizaciones), construye las pestañas que permiten los derechos con el menú lateral (ancha) o
-// la barra inferior (estrecha), los atajos de teclado, las aperturas de instalaciones, las gráficas
-// ancladas y la personificación de otro usuario por un administrador.
-class APP_EXPORT PrincipalScreen : public QWidget
+// La pantalla de un usuario con sesión: arranca su sesión en la aplicación, construye las pestañas
+// de la tabla que permiten los derechos con el menú lateral (ancha) o la barra inferior (estrecha),
+// los atajos de teclado, las aperturas de instalaciones, el pie del menú con las gráficas ancladas y
+// la transición de la personificación de otro usuario por un administrador. Es el contexto que
+// reciben las pestañas al crearse.
+class APP_EXPORT PrincipalScreen : public QWidget, public ContextoShell
 {
     Q_OBJECT
 public:
@@ -48,30 +54,27 @@ public:
     ~PrincipalScreen() override;
 
     // Estado visible.
-    bool rolCargado() const { return _rolCargado; }
+    bool rolCargado() const { return _derechos->cargado(); }
     QStringList etiquetas() const;
     int indiceActual() const { return _indiceActual; }
     bool esMovil() const { return _esMovil; }
     bool sidebarColapsado() const { return _sidebarColapsado; }
     const QSet<QString>& gruposAbiertos() const { return _gruposAbiertos; }
-    QWidget* paginaActual() const;
+    QWidget* paginaActual() const { return _paginas->pagina(_indiceActual, _esMovil); }
     std::optional<qint64> enlaceAAbrir() const { return _enlaceAAbrir; }
-    bool personificando() const { return _usuarioPersonificado.has_value(); }
-    std::optional<QString> usuarioId() const { return _usuarioId; }
-    const DerechosUsuario& derechos() const { return _derechos; }
-    bool transicionVisible() const { return _transicionVisible; }
-    const GraficasAncladas& graficasAncladas() const { return _graficasAncladas; }
+    const DerechosUsuario& derechos() const { return _derechos->derechos(); }
+    bool transicionVisible() const { return _transicion->visible(); }
     ModbusScannerController* modbusController() const { return _modbusController; }
     MenuLateral* menuLateral() const { return _menu; }
     BarraInferiorMovil* barraInferior() const { return _barraInferior; }
     BordeArrastreSidebar* bordeArrastre() const { return _borde; }
     BannerPersonificacion* bannerVisible() const;
-    TransicionSesionOverlay* capaTransicion() const { return _overlay; }
-    QWidget* panelAvisos() const { return _panelAvisos; }
-    CapaVentanaAvisosVelmora* capaAvisos() const { return _capaAvisos; }
+    TransicionSesionOverlay* capaTransicion() const { return _transicion->capa(); }
+    QWidget* panelAvisos() const { return _avisos->panel(); }
+    CapaVentanaAvisosVelmora* capaAvisos() const { return _avisos->capa(); }
 
     // Espera al final del arranque de la sesión (derechos leídos o sin usuario).
-    QCoro::Task<> esperarInicio();
+    QCoro::Task<> esperarInicio() { return _arranque->esperar(); }
 
     // Acciones de la pantalla (las que reciben páginas, servicios y teclas).
     void navegarA(int indice);
@@ -80,12 +83,37 @@ public:
     void abrirInstalacionDesdeMapa(qint64 idEnlace);
     QCoro::Task<> abrirInstalacionVelmora(qint64 idInstalacion);
     void onEnlaceAAbrirConsumido();
-    void anclarGrafica(int idGrafica, GraficaMapeadoController* grafica);
-    void eliminarGraficaAnclada(int idGrafica);
-    void desanclarGrafica(int idGrafica);
-    void onReadopcionConsumida(int idGrafica);
-    QCoro::Task<> iniciarPersonificacion(nlohmann::ordered_json fila);
-    QCoro::Task<> salirPersonificacion();
+    QCoro::Task<> iniciarPersonificacion(nlohmann::ordered_json fila)
+    {
+        return _transicion->iniciar(std::move(fila));
+    }
+    QCoro::Task<> salirPersonificacion() { return _transicion->salir(); }
+
+    // Contexto de las pestañas.
+    std::optional<QString> usuarioId() const override { return _derechos->usuarioId(); }
+    bool esAdmin() const override { return _derechos->derechos().esAdmin(); }
+    std::optional<QStringList> instalacionesVisibles() const override;
+    AbrirInstalacion accionAbrirEnlace() override;
+    AbrirInstalacion accionAbrirInstalacion() override;
+    std::optional<qint64> enlacePendiente() const override { return _enlaceAAbrir; }
+    std::function<void()> accionEnlaceAbierto() override
+    {
+        return mientrasViva(this, &PrincipalScreen::onEnlaceAAbrirConsumido);
+    }
+    ModbusScannerController* controladorModbus() const override { return _modbusController; }
+    const GraficasAncladas& graficasAncladas() const override { return _graficas->ancladas(); }
+    Anclar accionAnclarGrafica() override { return mientrasViva(_graficas, &AnclajeGraficas::anclar); }
+    std::optional<Readopcion> readopcionPendiente() const override { return _graficas->readopcion(); }
+    std::function<void(int idGrafica)> accionReadopcionConsumida() override
+    {
+        return mientrasViva(_graficas, &AnclajeGraficas::readopcionConsumida);
+    }
+    bool personificando() const override { return _personificacion->personificando(); }
+    Personificar accionPersonificar() override;
+    std::function<void()> accionDejarDePersonificar() override
+    {
+        return mientrasViva(this, &PrincipalScreen::salirPersonificacion);
+    }
 
 signals:
     // La lista de pestañas se ha reconstruido (tras leer los derechos).
@@ -100,42 +128,23 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    struct Pagina
-    {
-        TablaPestanas::Pestana tipo = TablaPestanas::Pestana::Ninguna;
-        quint64 identidad = 0;
-    };
+    using Fila = TablaPestanas::Fila;
 
-    // Sesión.
-    QCoro::Task<> inicializarSesion();
-    QCoro::Task<> registrarApertura(std::optional<QString> finPersonificacion);
-    QCoro::Task<> cargarRolUsuario();
-    QCoro::Task<> comprobarActualizaciones();
-    void arrancarAvisos();
-    QCoro::Task<> consumirAvisoPendiente(QString usuario);
-    QCoro::Task<std::optional<QString>> restaurarSesionAdminSiNecesario();
-    QCoro::Task<bool> guardarSesionAdmin(QString tokenRefresco, QString personificado);
-    QCoro::Task<> borrarSesionAdminGuardada();
+    // Sesión y personificación.
+    void alCambiarDerechos();
 
     // Pestañas y disposición.
-    void construirNavItems();
     void construirPantallas();
-    QWidget* crearPagina(int indice);
-    bool actualizarPagina(QWidget* pagina, int indice) const;
+    int numeroPestanas() const { return int(_paginas->filas().size()); }
     void mostrarPaginaActual(bool animar);
-    void refrescarPantallaEnlaces();
-    void refrescarPantallaModbus();
+    void refrescarPagina(const QString& clave);
     void refrescarPaginasVivas();
     void aplicarDisposicion();
     void actualizarActiva();
-    void construirAtajos();
     void reconstruirPie();
-    void reconstruirBannerFlotante();
     void reconstruirCapaAvisos();
-    bool hayAvisosVelmora() const;
     void colocarCapas();
     std::function<void()> abrirAlarmasVelmora() const;
-    void onTarjetaAncladaCerrada(int idGrafica);
 
     // Estado.
     int _indiceActual = 0;
@@ -144,46 +153,27 @@ private:
     bool _sidebarColapsado = false;
     QSet<QString> _gruposAbiertos;
     std::optional<int> _slotGrupoMovil;
-    std::optional<QString> _usuarioId;
-    DerechosUsuario _derechos;
-    bool _rolCargado = false;
-    ModbusScannerController* _modbusController;
-    GraficasAncladas _graficasAncladas;
-    QSet<int> _graficasCerrando;
-    QSet<int> _graficasDesanclando;
-    std::optional<std::pair<GraficaMapeadoController*, int>> _readopcionPendiente;
     std::optional<qint64> _enlaceAAbrir;
-    std::optional<nlohmann::ordered_json> _usuarioPersonificado;
-    std::optional<QString> _tokenSesionAdmin; // la sesión propia del admin mientras personifica
-    bool _haySesionAdmin = false;
-    std::vector<NavItem> _navItems;
-    std::vector<Pagina> _pantallas;
-    quint64 _siguienteIdentidad = 1;
-    bool _transicionVisible = false;
-    bool _transicionEntrando = true;
-    std::optional<nlohmann::ordered_json> _transicionUsuario;
 
     // Piezas.
+    ModbusScannerController* _modbusController;
+    DerechosController* _derechos;
+    PersonificacionController* _personificacion;
+    AnclajeGraficas* _graficas;
+    EnlacesInstalacionRepositorio* _enlaces;
+    ArranqueSesion* _arranque;
+    AtajosPrincipal* _atajos;
     Animacion* _entryController;
-    Animacion* _transicionController;
-    Animacion* _bannerController;
     QWidget* _cargando;
     QWidget* _cuerpoAncho;
     MenuLateral* _menu;
+    PaginasPrincipal* _paginas;
     AreaPaginas* _area;
     BordeArrastreSidebar* _borde;
     QWidget* _cuerpoEstrecho;
     PaginadorMovil* _paginador;
     BarraInferiorMovil* _barraInferior;
-    QPointer<BannerPersonificacion> _bannerFlotante;
-    CapaVentanaAvisosVelmora* _capaAvisos = nullptr;
-    QString _claveCapaAvisos;
-    TransicionSesionOverlay* _overlay;
-    QPointer<QWidget> _panelAvisos;
-    std::map<int, QPointer<TarjetaAncladaAnimada>> _tarjetasAncladas;
-    QPointer<QWidget> _paginaViva; // la página de la disposición ancha
-    Pagina _paginaVivaDe;
-    std::vector<QShortcut*> _atajos;
+    AvisosPrincipal* _avisos;
+    TransicionPersonificacion* _transicion;
     bool _focoInicial = false;
-    bool _inicioTerminado = false;
 };

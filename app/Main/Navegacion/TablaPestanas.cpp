@@ -1,6 +1,19 @@
 #include "TablaPestanas.h"
 
-#include <QtGlobal>
+#include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
+#include "Main/Navegacion/Pestanas/Archivos/ArchivosScreen.h"
+#include "Main/Navegacion/Pestanas/CodigosQr/CodigosQrScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
+#include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/InstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerController.h"
+#include "Main/Navegacion/Pestanas/ModbusScanner/ModbusScannerScreen.h"
+#include "Main/Navegacion/Pestanas/PantallaPestana.h"
+#include "Main/Navegacion/Pestanas/ServicioTecnico/ServicioTecnicoScreen.h"
+#include "Main/Navegacion/Pestanas/Simuladores/SimuladoresScreen.h"
+#include "Main/Navegacion/Pestanas/Usuarios/UsuariosScreen.h"
+#include "Main/Navegacion/Pestanas/VelmoraTechnology/VelmoraTechnologyScreen.h"
+#include "Main/Shell/ContextoShell.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +27,33 @@ NavItem hacer(IconoMaterial icono, QString etiqueta, bool enGrupo)
     return item;
 }
 
+bool siempre(const DerechosUsuario&)
+{
+    return true;
+}
+
+// Una página que no depende del shell sigue como está.
+bool conservar(QWidget*, ContextoShell&)
+{
+    return true;
+}
+
 } // namespace TablaPestanasInterno
+
+QString TablaPestanas::claveEnlaces()
+{
+    return u"Mis Instalaciones"_s;
+}
+
+QString TablaPestanas::claveModbus()
+{
+    return u"Escáner Modbus"_s;
+}
+
+QString TablaPestanas::claveAlarmas()
+{
+    return u"Velmora Intelligence"_s;
+}
 
 const GrupoNav& TablaPestanas::grupoHerramientas()
 {
@@ -22,94 +61,136 @@ const GrupoNav& TablaPestanas::grupoHerramientas()
     return grupo;
 }
 
-const NavItem& TablaPestanas::item(Pestana pestana)
+// Las claves conservan el texto con el que cada pestaña entró en la tabla.
+const std::vector<TablaPestanas::Fila>& TablaPestanas::filas()
 {
+    using TablaPestanasInterno::conservar;
     using TablaPestanasInterno::hacer;
-    static const NavItem inicio = hacer(Iconos::inicio, u"Inicio"_s, false);
-    static const NavItem st = hacer(Iconos::servicioTecnico, u"Servicio Técnico"_s, false);
-    static const NavItem enlaces = hacer(Iconos::panel, u"Mis Instalaciones"_s, false);
-    static const NavItem archivos = hacer(Iconos::carpeta, u"Archivos"_s, false);
-    static const NavItem planificacion = hacer(Iconos::edificio, u"Planificación"_s, false);
-    static const NavItem modbus = hacer(Iconos::sensores, u"Escáner Modbus"_s, true);
-    static const NavItem velmora = hacer(Iconos::monitorCorazon, u"Velmora Intelligence"_s, true);
-    static const NavItem simuladores = hacer(Iconos::ciencia, u"Simuladores"_s, true);
-    static const NavItem qr = hacer(Iconos::codigoQr, u"Códigos QR"_s, true);
-    static const NavItem usuarios = hacer(Iconos::personas, u"Usuarios y Configuración"_s, false);
-    static const NavItem ajustes = hacer(Iconos::ajustes, u"Ajustes"_s, false);
-    static const NavItem ninguna;
-    switch (pestana) {
-    case Pestana::Inicio:
-        return inicio;
-    case Pestana::ServicioTecnico:
-        return st;
-    case Pestana::GestorEnlaces:
-        return enlaces;
-    case Pestana::Archivos:
-        return archivos;
-    case Pestana::Planificacion:
-        return planificacion;
-    case Pestana::EscanerModbus:
-        return modbus;
-    case Pestana::VelmoraIntelligence:
-        return velmora;
-    case Pestana::Simuladores:
-        return simuladores;
-    case Pestana::CodigosQr:
-        return qr;
-    case Pestana::Usuarios:
-        return usuarios;
-    case Pestana::Ajustes:
-        return ajustes;
-    case Pestana::Ninguna:
-        break;
-    }
-    return ninguna;
+    using TablaPestanasInterno::siempre;
+    using D = const DerechosUsuario&;
+    using C = ContextoShell&;
+    static const std::vector<Fila> tabla = {
+        {.clave = u"Inicio"_s,
+         .item = hacer(Iconos::inicio, u"Inicio"_s, false),
+         .permitida = siempre,
+         .crear = [](C c) -> QWidget* {
+             return new InicioScreenResponsive(c.instalacionesVisibles(), c.accionAbrirEnlace());
+         }},
+        {.clave = u"Servicio Técnico"_s,
+         .item = hacer(Iconos::servicioTecnico, u"Servicio Técnico"_s, false),
+         .permitida = [](D d) { return d.verTabSt; },
+         .crear = [](C) -> QWidget* { return new ServicioTecnicoScreen(); },
+         .actualizar = conservar},
+        {.clave = claveEnlaces(),
+         .item = hacer(Iconos::panel, u"Mis Instalaciones"_s, false),
+         .permitida = [](D d) { return d.verTabEnlaces; },
+         .crear = [](C c) -> QWidget* {
+             return new GestorEnlacesScreen(c.usuarioId().value_or(QString()), c.esAdmin(),
+                                            c.enlacePendiente(), c.accionEnlaceAbierto());
+         },
+         .actualizar =
+             [](QWidget* w, C c) {
+                 auto* g = qobject_cast<GestorEnlacesScreen*>(w);
+                 if (g)
+                     g->actualizar(c.enlacePendiente(), c.accionEnlaceAbierto());
+                 return g != nullptr;
+             }},
+        {.clave = u"Archivos"_s,
+         .item = hacer(Iconos::carpeta, u"Archivos"_s, false),
+         .permitida = [](D d) { return d.verTabArchivos; },
+         .crear = [](C) -> QWidget* { return new ArchivosScreen(); },
+         .actualizar = conservar},
+        {.clave = u"Planificación"_s,
+         .item = hacer(Iconos::edificio, u"Planificación"_s, false),
+         .permitida = [](D d) { return d.verTabInstalaciones; },
+         .crear = [](C c) -> QWidget* { return new InstalacionesScreen(c.esAdmin()); }},
+        {.clave = claveModbus(),
+         .item = hacer(Iconos::sensores, u"Escáner Modbus"_s, true),
+         .permitida = [](D d) { return d.verTabModbus; },
+         .crear = [](C c) -> QWidget* {
+             return new ModbusScannerScreen(c.controladorModbus(), c.accionAnclarGrafica(),
+                                            &c.graficasAncladas(), c.readopcionPendiente(),
+                                            c.accionReadopcionConsumida());
+         },
+         .actualizar =
+             [](QWidget* w, C c) {
+                 auto* m = qobject_cast<ModbusScannerScreen*>(w);
+                 if (m)
+                     m->actualizar(c.readopcionPendiente(), c.accionReadopcionConsumida());
+                 return m != nullptr;
+             }},
+        {.clave = claveAlarmas(),
+         .item = hacer(Iconos::monitorCorazon, u"Velmora Intelligence"_s, true),
+         .permitida = [](D d) { return d.verTabVelmora; },
+         .crear = [](C c) -> QWidget* { return new VelmoraTechnologyScreen(c.accionAbrirInstalacion()); }},
+        {.clave = u"Simuladores"_s,
+         .item = hacer(Iconos::ciencia, u"Simuladores"_s, true),
+         .permitida = [](D d) { return d.verTabSimuladores; },
+         .crear = [](C c) -> QWidget* { return new SimuladoresScreen(c.esAdmin()); }},
+        {.clave = u"Códigos QR"_s,
+         .item = hacer(Iconos::codigoQr, u"Códigos QR"_s, true),
+         .permitida = [](D d) { return d.verTabQr; },
+         .crear = [](C) -> QWidget* { return new CodigosQrScreen(); },
+         .actualizar = conservar},
+        {.clave = u"Usuarios y Configuración"_s,
+         .item = hacer(Iconos::personas, u"Usuarios y Configuración"_s, false),
+         .permitida = [](D d) { return d.esAdmin() || d.verTabUsuarios; },
+         .crear = [](C c) -> QWidget* {
+             return new UsuariosScreen(c.accionPersonificar(), c.usuarioId().value_or(QString()),
+                                       c.esAdmin());
+         }},
+        {.clave = u"Ajustes"_s,
+         .item = hacer(Iconos::ajustes, u"Ajustes"_s, false),
+         .permitida = siempre,
+         .crear = [](C c) -> QWidget* {
+             return new AjustesScreen(c.personificando(), c.accionDejarDePersonificar());
+         }},
+    };
+    return tabla;
 }
 
-std::vector<TablaPestanas::Pestana> TablaPestanas::pestanas(const DerechosUsuario& d)
+std::vector<const TablaPestanas::Fila*> TablaPestanas::pestanas(const DerechosUsuario& derechos)
 {
-    std::vector<Pestana> lista;
-    lista.push_back(Pestana::Inicio);
-    if (d.verTabSt)
-        lista.push_back(Pestana::ServicioTecnico);
-    if (d.verTabEnlaces)
-        lista.push_back(Pestana::GestorEnlaces);
-    if (d.verTabArchivos)
-        lista.push_back(Pestana::Archivos);
-    if (d.verTabInstalaciones)
-        lista.push_back(Pestana::Planificacion);
-    if (d.verTabModbus)
-        lista.push_back(Pestana::EscanerModbus);
-    if (d.verTabVelmora)
-        lista.push_back(Pestana::VelmoraIntelligence);
-    if (d.verTabSimuladores)
-        lista.push_back(Pestana::Simuladores);
-    if (d.verTabQr)
-        lista.push_back(Pestana::CodigosQr);
-    if (d.esAdmin() || d.verTabUsuarios)
-        lista.push_back(Pestana::Usuarios);
-    lista.push_back(Pestana::Ajustes);
+    std::vector<const Fila*> lista;
+    for (const Fila& fila : filas()) {
+        if (fila.permitida(derechos))
+            lista.push_back(&fila);
+    }
     return lista;
 }
 
 std::vector<NavItem> TablaPestanas::items(const DerechosUsuario& derechos)
 {
     std::vector<NavItem> lista;
-    for (Pestana p : pestanas(derechos))
-        lista.push_back(item(p));
+    for (const Fila* fila : pestanas(derechos))
+        lista.push_back(fila->item);
     return lista;
 }
 
-std::optional<int> TablaPestanas::posicionEnlaces(const DerechosUsuario& d)
+QWidget* TablaPestanas::crear(const Fila& fila, ContextoShell& shell)
 {
-    if (!d.verTabEnlaces)
-        return std::nullopt;
-    return d.verTabSt ? 2 : 1;
+    QWidget* pagina = fila.crear(shell);
+    if (auto* pestana = qobject_cast<PantallaPestana*>(pagina))
+        pestana->setClave(fila.clave);
+    return pagina;
 }
 
-std::optional<int> TablaPestanas::posicionModbus(const DerechosUsuario& d)
+std::optional<int> TablaPestanas::posicion(const DerechosUsuario& derechos, const QString& clave)
 {
-    if (!d.verTabModbus)
-        return std::nullopt;
-    return 1 + int(d.verTabSt) + int(d.verTabEnlaces) + int(d.verTabArchivos) + int(d.verTabInstalaciones);
+    const auto lista = pestanas(derechos);
+    for (int i = 0; i < int(lista.size()); ++i) {
+        if (lista[size_t(i)]->clave == clave)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> TablaPestanas::posicionEnlaces(const DerechosUsuario& derechos)
+{
+    return posicion(derechos, claveEnlaces());
+}
+
+std::optional<int> TablaPestanas::posicionModbus(const DerechosUsuario& derechos)
+{
+    return posicion(derechos, claveModbus());
 }

@@ -42,13 +42,13 @@ std::optional<QString> AtajosBus::pestanaActiva()
     return instancia()->_pestanaActiva;
 }
 
-void AtajosBus::setPestanaActiva(std::optional<QString> etiqueta)
+void AtajosBus::setPestanaActiva(std::optional<QString> clave)
 {
-    instancia()->_pestanaActiva = std::move(etiqueta);
+    instancia()->_pestanaActiva = std::move(clave);
 }
 
-bool AtajosBus::esActiva(const QString& etiqueta)
+bool AtajosBus::esActiva(const QString& clave)
 {
     const auto& activa = instancia()->_pestanaActiva;
-    return activa && activa->compare(etiqueta, Qt::CaseSensitive) == 0;
+    return activa && activa->compare(clave, Qt::CaseSensitive) == 0;
 }

@@ -8,8 +8,9 @@
 #include <optional>
 
 // Bus de atajos del proceso: tres contadores de peticiones (buscar, refrescar, volver a la raíz) y
-// la etiqueta de la pestaña a la vista. Cada pestaña escucha los contadores que atiende y actúa solo
-// cuando su etiqueta es la activa. El valor de un contador no significa nada: cuenta el cambio.
+// la clave de la pestaña a la vista (la de su fila en la tabla de pestañas, no su etiqueta visible).
+// Cada pestaña escucha los contadores que atiende y actúa solo cuando su clave es la activa. El valor
+// de un contador no significa nada: cuenta el cambio.
 class APP_EXPORT AtajosBus : public QObject
 {
     Q_OBJECT
@@ -26,9 +27,9 @@ public:
     static int volverRaiz();
 
     static std::optional<QString> pestanaActiva();
-    static void setPestanaActiva(std::optional<QString> etiqueta);
-    // La etiqueta activa es exactamente `etiqueta` (mismas letras, tildes y mayúsculas).
-    static bool esActiva(const QString& etiqueta);
+    static void setPestanaActiva(std::optional<QString> clave);
+    // La clave activa es exactamente `clave` (mismas letras, tildes y mayúsculas).
+    static bool esActiva(const QString& clave);
 
 signals:
     void buscarCambiado(int valor);

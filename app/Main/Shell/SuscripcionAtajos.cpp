@@ -2,16 +2,16 @@
 
 #include "AtajosBus.h"
 
-SuscripcionAtajos::SuscripcionAtajos(QString etiqueta, QObject* pestana, Accion alBuscar, Accion alRefrescar,
+SuscripcionAtajos::SuscripcionAtajos(QString clave, QObject* pestana, Accion alBuscar, Accion alRefrescar,
                                      Accion alVolverRaiz)
-    : QObject(pestana), _etiqueta(std::move(etiqueta))
+    : QObject(pestana), _clave(std::move(clave))
 {
     auto* bus = AtajosBus::instancia();
     auto conectar = [this, bus](auto senal, Accion accion) {
         if (!accion)
             return;
         connect(bus, senal, this, [this, accion = std::move(accion)] {
-            if (AtajosBus::esActiva(_etiqueta))
+            if (AtajosBus::esActiva(_clave))
                 accion();
         });
     };

@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 
 PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
-    : QWidget(padre), _etiqueta(std::move(etiqueta))
+    : QWidget(padre), _etiqueta(std::move(etiqueta)), _clave(_etiqueta)
 {
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -34,6 +34,13 @@ void PantallaPestana::setInferiorCubierto(int alto)
     _cuerpo->setContentsMargins(16, 16, 16, 16 + _inferiorCubierto);
 }
 
+void PantallaPestana::setClave(QString clave)
+{
+    _clave = std::move(clave);
+    for (auto* suscripcion : findChildren<SuscripcionAtajos*>(Qt::FindDirectChildrenOnly))
+        suscripcion->setClave(_clave);
+}
+
 void PantallaPestana::escuchar(bool buscar, bool refrescar, bool volverRaiz)
 {
     auto accion = [this](bool si, Atajo atajo) -> SuscripcionAtajos::Accion {
@@ -41,7 +48,7 @@ void PantallaPestana::escuchar(bool buscar, bool refrescar, bool volverRaiz)
             return {};
         return [this, atajo] { atender(atajo); };
     };
-    new SuscripcionAtajos(_etiqueta, this, accion(buscar, Atajo::Buscar), accion(refrescar, Atajo::Refrescar),
+    new SuscripcionAtajos(_clave, this, accion(buscar, Atajo::Buscar), accion(refrescar, Atajo::Refrescar),
                           accion(volverRaiz, Atajo::VolverRaiz));
 }
 

@@ -8,8 +8,9 @@ class BrandAppBar;
 class QVBoxLayout;
 
 // Base de las pantallas de pestaña: la barra de título de marca con el título de la pestaña sobre
-// el fondo de página, y las peticiones del bus de atajos que la pestaña atiende mientras su
-// etiqueta es la activa.
+// el fondo de página, y las peticiones del bus de atajos que la pestaña atiende mientras su clave es
+// la activa. La clave es la de su fila en la tabla de pestañas, que el shell pone al crearla; sin
+// ella (una pestaña suelta), la etiqueta.
 class APP_EXPORT PantallaPestana : public QWidget
 {
     Q_OBJECT
@@ -25,6 +26,8 @@ public:
     PantallaPestana(QString etiqueta, QWidget* padre = nullptr);
 
     const QString& etiqueta() const { return _etiqueta; }
+    const QString& clave() const { return _clave; }
+    void setClave(QString clave);
     BrandAppBar* barra() const { return _barra; }
     // Peticiones atendidas hasta ahora.
     int atendidas(Atajo atajo) const;
@@ -53,6 +56,7 @@ private:
     void atender(Atajo atajo);
 
     QString _etiqueta;
+    QString _clave;
     BrandAppBar* _barra;
     QVBoxLayout* _cuerpo;
     int _buscar = 0;
