@@ -192,14 +192,20 @@ struct EscritorDiagrama
         s.finObjeto();
     }
 
-    template <typename S> static void reglaIcono(S& s, const ReglaIcono& r)
+    // Claves de la condición dentro del objeto de una regla o condición.
+    template <typename S> static void condicionValor(S& s, const CondicionValor& c)
     {
         using namespace EscritorDiagramaInterno;
+        s.cadenaUtf8("operador", N::operadorRegla.nombre(c.operador));
+        s.numero("valor", c.valor);
+        if (c.valor2)
+            s.numero("valor2", *c.valor2);
+    }
+
+    template <typename S> static void reglaIcono(S& s, const ReglaIcono& r)
+    {
         s.objeto();
-        s.cadenaUtf8("operador", N::operadorRegla.nombre(r.operador()));
-        s.numero("valor", r.valor());
-        if (r.valor2())
-            s.numero("valor2", *r.valor2());
+        condicionValor(s, r.condicion());
         s.cadena("variante", r.variante());
         s.finObjeto();
     }
@@ -281,12 +287,8 @@ struct EscritorDiagrama
 
     template <typename S> static void reglaImagen(S& s, const ReglaImagen& r)
     {
-        using namespace EscritorDiagramaInterno;
         s.objeto();
-        s.cadenaUtf8("operador", N::operadorRegla.nombre(r.operador()));
-        s.numero("valor", r.valor());
-        if (r.valor2())
-            s.numero("valor2", *r.valor2());
+        condicionValor(s, r.condicion());
         s.cadena("url", r.url());
         s.finObjeto();
     }
@@ -295,10 +297,7 @@ struct EscritorDiagrama
     {
         using namespace EscritorDiagramaInterno;
         s.objeto();
-        s.cadenaUtf8("operador", N::operadorRegla.nombre(r.operador()));
-        s.numero("valor", r.valor());
-        if (r.valor2())
-            s.numero("valor2", *r.valor2());
+        condicionValor(s, r.condicion());
         color(s, "color", r.color());
         s.finObjeto();
     }
@@ -632,14 +631,10 @@ struct EscritorDiagrama
 
     template <typename S> static void condicionHoja(S& s, const CondicionHoja& c)
     {
-        using namespace EscritorDiagramaInterno;
         s.objeto();
         s.clave("fuente");
         referencia(s, c.fuente());
-        s.cadenaUtf8("operador", N::operadorRegla.nombre(c.operador()));
-        s.numero("valor", c.valor());
-        if (c.valor2())
-            s.numero("valor2", *c.valor2());
+        condicionValor(s, c.condicion());
         if (c.irAElla())
             s.booleano("irAElla", true);
         s.finObjeto();
@@ -900,12 +895,17 @@ struct EscritorDiagrama
         s.finLista();
     }
 
+    template <typename S> static void ambitoEquipo(S& s, const AmbitoEquipo& a)
+    {
+        if (a.controlUuid)
+            s.cadena("controlUuid", *a.controlUuid);
+        s.cadena("equipo", a.equipo);
+    }
+
     template <typename S> static void datosAlarmas(S& s, const ElementoAlarmas& e)
     {
         using namespace EscritorDiagramaInterno;
-        if (e.controlUuid())
-            s.cadena("controlUuid", *e.controlUuid());
-        s.cadena("equipo", e.equipo());
+        ambitoEquipo(s, e.ambito());
         if (e.controlUuid() && !e.otrosEquipos().isEmpty())
             equipos(s, "otrosEquipos", e.otrosEquipos());
         if (!e.severidades().isEmpty()) {
@@ -958,9 +958,7 @@ struct EscritorDiagrama
 
     template <typename S> static void datosDiagnostico(S& s, const ElementoDiagnostico& e)
     {
-        if (e.controlUuid())
-            s.cadena("controlUuid", *e.controlUuid());
-        s.cadena("equipo", e.equipo());
+        ambitoEquipo(s, e.ambito());
         s.cadena("titulo", e.titulo());
         s.booleano("mostrarCorrecto", e.mostrarCorrecto());
         s.clave("estiloTexto");
@@ -982,9 +980,7 @@ struct EscritorDiagrama
     template <typename S> static void datosConexion(S& s, const ElementoConexion& e)
     {
         using namespace EscritorDiagramaInterno;
-        if (e.controlUuid())
-            s.cadena("controlUuid", *e.controlUuid());
-        s.cadena("equipo", e.equipo());
+        ambitoEquipo(s, e.ambito());
         s.cadena("titulo", e.titulo());
         s.cadenaUtf8("aspecto", N::aspectoConexion.nombre(e.aspecto()));
         s.booleano("botonComprobar", e.botonComprobar());

@@ -291,12 +291,18 @@ struct LectorDiagrama
         return ValorEnTexto(std::move(*clave), std::move(*fuente), enteroInt(o["decimales"]));
     }
 
+    // `valorPorDefecto` cuando "valor" no es un número.
+    template <typename V> static CondicionValor condicionValor(const V& o, Numero valorPorDefecto)
+    {
+        using namespace LectorDiagramaInterno;
+        return {enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
+                numero(o["valor"]).value_or(valorPorDefecto), numero(o["valor2"])};
+    }
+
     template <typename V> static ReglaIcono reglaIcono(const V& o)
     {
         using namespace LectorDiagramaInterno;
-        return ReglaIcono(enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
-                          numero(o["valor"]).value_or(Numero::entero(0)), numero(o["valor2"]),
-                          cadena(o["variante"]).value_or(QString()));
+        return ReglaIcono(condicionValor(o, Numero::entero(0)), cadena(o["variante"]).value_or(QString()));
     }
 
     template <typename V> static std::optional<IconoAsignado> iconoAsignado(const V& o)
@@ -365,17 +371,13 @@ struct LectorDiagrama
     template <typename V> static ReglaImagen reglaImagen(const V& o)
     {
         using namespace LectorDiagramaInterno;
-        return ReglaImagen(enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
-                           numero(o["valor"]).value_or(Numero::entero(0)), numero(o["valor2"]),
-                           cadena(o["url"]).value_or(QString()));
+        return ReglaImagen(condicionValor(o, Numero::entero(0)), cadena(o["url"]).value_or(QString()));
     }
 
     template <typename V> static ReglaVinculoSvg reglaVinculo(const V& o)
     {
         using namespace LectorDiagramaInterno;
-        return ReglaVinculoSvg(enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
-                               numero(o["valor"]).value_or(Numero::entero(0)), numero(o["valor2"]),
-                               color(o["color"]).value_or(0xFFBE2918));
+        return ReglaVinculoSvg(condicionValor(o, Numero::entero(0)), color(o["color"]).value_or(0xFFBE2918));
     }
 
     template <typename V> static std::optional<EscalaColor> escala(const V& o)
@@ -641,9 +643,7 @@ struct LectorDiagrama
         auto fuente = referencia(o["fuente"]);
         if (!fuente)
             return std::nullopt;
-        return CondicionHoja(std::move(*fuente),
-                             enumPorNombre(o["operador"], N::operadorRegla).value_or(OperadorRegla::igual),
-                             numero(o["valor"]).value_or(Numero::entero(1)), numero(o["valor2"]),
+        return CondicionHoja(std::move(*fuente), condicionValor(o, Numero::entero(1)),
                              booleano(o["irAElla"]).value_or(false));
     }
 
@@ -843,13 +843,18 @@ struct LectorDiagrama
         return r;
     }
 
+    template <typename V> static AmbitoEquipo ambitoEquipo(const V& o)
+    {
+        using namespace LectorDiagramaInterno;
+        return {cadenaNoVacia(o["controlUuid"]), cadena(o["equipo"]).value_or(QString())};
+    }
+
     template <typename V> static std::shared_ptr<ElementoAlarmas> alarmas(const V& o)
     {
         using namespace LectorDiagramaInterno;
         auto e = std::make_shared<ElementoAlarmas>();
-        e->_controlUuid = cadenaNoVacia(o["controlUuid"]);
-        e->_equipo = cadena(o["equipo"]).value_or(QString());
-        if (e->_controlUuid)
+        e->_ambito = ambitoEquipo(o);
+        if (e->_ambito.controlUuid)
             e->_otrosEquipos = equipos(o["otrosEquipos"]);
         o["severidades"].paraCadaItem([&](const V& item) {
             if (item.esCadena())
@@ -896,8 +901,7 @@ struct LectorDiagrama
     {
         using namespace LectorDiagramaInterno;
         auto e = std::make_shared<ElementoDiagnostico>();
-        e->_controlUuid = cadenaNoVacia(o["controlUuid"]);
-        e->_equipo = cadena(o["equipo"]).value_or(QString());
+        e->_ambito = ambitoEquipo(o);
         e->_titulo = cadena(o["titulo"]).value_or(u"Autodiagnóstico"_s);
         e->_mostrarCorrecto = booleano(o["mostrarCorrecto"]).value_or(true);
         e->_estiloTexto = estiloTexto(o["estiloTexto"], EstiloTexto::baseDe(TipoElemento::diagnostico));
@@ -922,8 +926,7 @@ struct LectorDiagrama
     {
         using namespace LectorDiagramaInterno;
         auto e = std::make_shared<ElementoConexion>();
-        e->_controlUuid = cadenaNoVacia(o["controlUuid"]);
-        e->_equipo = cadena(o["equipo"]).value_or(QString());
+        e->_ambito = ambitoEquipo(o);
         e->_titulo = cadena(o["titulo"]).value_or(u"Conexión"_s);
         e->_aspecto = enumPorNombre(o["aspecto"], N::aspectoConexion).value_or(AspectoConexion::cadena);
         e->_botonComprobar = booleano(o["botonComprobar"]).value_or(true);
