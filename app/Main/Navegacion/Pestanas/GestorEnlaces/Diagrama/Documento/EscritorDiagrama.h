@@ -2,9 +2,10 @@
 
 // Escritura de todos los registros del documento, en el orden de claves del formato. Se escribe
 // una vez sobre un destino genérico (SalidaJson): texto JSON directo o árbol nlohmann::ordered_json.
-// Solo lo incluye EscritorDiagrama.cpp.
+// Solo lo incluyen EscritorDiagrama.cpp y el catálogo de tipos.
 
 #include "AnclajeTuberia.h"
+#include "CatalogoTipos.h"
 #include "Diagrama.h"
 #include "Elemento3D.h"
 #include "ElementoAjustes.h"
@@ -1155,86 +1156,28 @@ struct EscritorDiagrama
         color(s, "colorTexto", e.colorTexto());
     }
 
-    // Claves propias de cada tipo, en su orden.
+    template <typename S> static void datosIcono(S& s, const ElementoIcono& e)
+    {
+        s.clave("icono");
+        iconoAsignado(s, e.icono());
+    }
+
+    // Claves propias del tipo, en su orden, por su fila del catálogo; un desconocido repite las
+    // suyas guardadas.
     template <typename S> static void datos(S& s, const ElementoDiagrama& e)
     {
         using namespace EscritorDiagramaInterno;
-        switch (e.clase()) {
-        case TipoElemento::texto:
-            datosTexto(s, static_cast<const ElementoTexto&>(e));
-            return;
-        case TipoElemento::imagen:
-            datosImagen(s, static_cast<const ElementoImagen&>(e));
-            return;
-        case TipoElemento::parametro:
-            datosParametro(s, static_cast<const ElementoParametro&>(e));
-            return;
-        case TipoElemento::modelo3d:
-            datos3D(s, static_cast<const Elemento3D&>(e));
-            return;
-        case TipoElemento::boton:
-            datosBoton(s, static_cast<const ElementoBoton&>(e));
-            return;
-        case TipoElemento::icono:
-            s.clave("icono");
-            iconoAsignado(s, static_cast<const ElementoIcono&>(e).icono());
-            return;
-        case TipoElemento::tuberia:
-            datosTuberia(s, static_cast<const ElementoTuberia&>(e));
-            return;
-        case TipoElemento::leyenda:
-            datosLeyenda(s, static_cast<const ElementoLeyenda&>(e));
-            return;
-        case TipoElemento::html:
-            datosHtml(s, static_cast<const ElementoHtml&>(e));
-            return;
-        case TipoElemento::forma:
-            datosForma(s, static_cast<const ElementoForma&>(e));
-            return;
-        case TipoElemento::contenedor:
-            datosContenedor(s, static_cast<const ElementoContenedor&>(e));
-            return;
-        case TipoElemento::alarmas:
-            datosAlarmas(s, static_cast<const ElementoAlarmas&>(e));
-            return;
-        case TipoElemento::grafica:
-            datosGrafica(s, static_cast<const ElementoGrafica&>(e));
-            return;
-        case TipoElemento::mapa:
-            datosMapa(s, static_cast<const ElementoMapa&>(e));
-            return;
-        case TipoElemento::carrusel:
-            datosCarrusel(s, static_cast<const ElementoCarrusel&>(e));
-            return;
-        case TipoElemento::tarjeta:
-            datosTarjeta(s, static_cast<const ElementoTarjeta&>(e));
-            return;
-        case TipoElemento::diagnostico:
-            datosDiagnostico(s, static_cast<const ElementoDiagnostico&>(e));
-            return;
-        case TipoElemento::ajustes:
-            datosAjustes(s, static_cast<const ElementoAjustes&>(e));
-            return;
-        case TipoElemento::conexion:
-            datosConexion(s, static_cast<const ElementoConexion&>(e));
-            return;
-        case TipoElemento::tiempo:
-            datosTiempo(s, static_cast<const ElementoTiempo&>(e));
-            return;
-        case TipoElemento::vencimiento:
-            datosVencimiento(s, static_cast<const ElementoVencimiento&>(e));
-            return;
-        case TipoElemento::desconocido: {
-            const auto& json = static_cast<const ElementoDesconocido&>(e).json();
-            if (!json.is_object())
-                return;
-            for (const auto& [clave, valor] : json.items()) {
-                if (esClaveComun(clave))
-                    continue;
-                s.json(clave, valor);
-            }
+        if (const FilaTipo* fila = filaTipo(e.clase())) {
+            fila->escribir(s, e);
             return;
         }
+        const auto& json = static_cast<const ElementoDesconocido&>(e).json();
+        if (!json.is_object())
+            return;
+        for (const auto& [clave, valor] : json.items()) {
+            if (esClaveComun(clave))
+                continue;
+            s.json(clave, valor);
         }
     }
 

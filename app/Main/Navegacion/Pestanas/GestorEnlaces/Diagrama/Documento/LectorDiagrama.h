@@ -3,10 +3,11 @@
 // Lectura tolerante de todos los registros del documento. Se escribe una vez sobre una vista
 // genérica (VistaJson) y sirve tanto para nlohmann::ordered_json como para el texto leído con
 // RapidJSON directamente a los registros.
-// Solo lo incluye LectorDiagrama.cpp.
+// Solo lo incluyen LectorDiagrama.cpp y el catálogo de tipos.
 
 #include "AjustarTuberias.h"
 #include "AnclajeTuberia.h"
+#include "CatalogoTipos.h"
 #include "ColocarEnContenedores.h"
 #include "Diagrama.h"
 #include "Elemento3D.h"
@@ -517,6 +518,13 @@ struct LectorDiagrama
                 e->_valores.append(std::move(*v));
         });
         return e;
+    }
+
+    // Nada sin un "icono" que se pueda leer.
+    template <typename V> static std::shared_ptr<ElementoIcono> icono(const V& o)
+    {
+        auto icono = iconoAsignado(o["icono"]);
+        return icono ? std::make_shared<ElementoIcono>(std::move(*icono)) : nullptr;
     }
 
     template <typename V> static std::shared_ptr<ElementoImagen> imagen(const V& o)
@@ -1072,64 +1080,19 @@ struct LectorDiagrama
         return e;
     }
 
-    // Elige el tipo por "tipo" en el orden de la tabla de tipos; lo que no se conoce se guarda entero.
+    // Elige la fila del catálogo por "tipo"; lo que no se conoce se guarda entero.
     template <typename V> static PunteroElemento elemento(const V& o)
     {
         ElementoDiagrama::Comun c = comun(o);
-        const V tipoJson = o["tipo"];
-        const std::string_view tipo = tipoJson.esCadena() ? tipoJson.cadenaUtf8() : std::string_view();
-        // Ni una tubería ni un contenedor están nunca en un hueco.
-        const auto fueraDeHueco = [&c]() -> ElementoDiagrama::Comun&& {
-            c.contenedor.reset();
-            c.hueco.reset();
-            return std::move(c);
-        };
-        if (tipo == "texto")
-            return conComun(texto(o), std::move(c));
-        if (tipo == "tuberia") {
-            auto t = tuberia(o, c.marco);
-            return conComun(std::move(t), fueraDeHueco());
+        const V tipo = o["tipo"];
+        if (const FilaTipo* fila = tipo.esCadena() ? filaTipo(tipo.cadenaUtf8()) : nullptr) {
+            if (!fila->cabeEnHueco) {
+                c.contenedor.reset();
+                c.hueco.reset();
+            }
+            if (auto e = fila->leer(o, c))
+                return e;
         }
-        if (tipo == "imagen")
-            return conComun(imagen(o), std::move(c));
-        if (tipo == "parametro")
-            return conComun(parametro(o), std::move(c));
-        if (tipo == "modelo3d")
-            return conComun(modelo3d(o), std::move(c));
-        if (tipo == "boton")
-            return conComun(boton(o), std::move(c));
-        if (tipo == "icono") {
-            if (auto icono = iconoAsignado(o["icono"]))
-                return conComun(std::make_shared<ElementoIcono>(std::move(*icono)), std::move(c));
-        }
-        if (tipo == "leyenda")
-            return conComun(leyenda(o), std::move(c));
-        if (tipo == "html")
-            return conComun(html(o), std::move(c));
-        if (tipo == "forma")
-            return conComun(forma(o), std::move(c));
-        if (tipo == "contenedor")
-            return conComun(contenedor(o), fueraDeHueco());
-        if (tipo == "alarmas")
-            return conComun(alarmas(o), std::move(c));
-        if (tipo == "grafica")
-            return conComun(grafica(o), std::move(c));
-        if (tipo == "mapa")
-            return conComun(mapa(o), std::move(c));
-        if (tipo == "carrusel")
-            return conComun(carrusel(o), std::move(c));
-        if (tipo == "tarjeta")
-            return conComun(tarjeta(o), std::move(c));
-        if (tipo == "diagnostico")
-            return conComun(diagnostico(o), std::move(c));
-        if (tipo == "ajustes")
-            return conComun(ajustes(o), std::move(c));
-        if (tipo == "conexion")
-            return conComun(conexion(o), std::move(c));
-        if (tipo == "tiempo")
-            return conComun(tiempo(o), std::move(c));
-        if (tipo == "vencimiento")
-            return conComun(vencimiento(o), std::move(c));
         return std::make_shared<ElementoDesconocido>(
             std::move(c), std::make_shared<const nlohmann::ordered_json>(o.json()));
     }
