@@ -77,6 +77,7 @@ TEST_P(FilaDelCatalogo, TieneTodasLasColumnas)
     EXPECT_NE(fila.conAccion, nullptr);
     EXPECT_NE(fila.estiloTexto, nullptr);
     EXPECT_NE(fila.conEstiloTexto, nullptr);
+    EXPECT_NE(fila.estiloDibujado, nullptr);
     EXPECT_EQ(filaTipo(fila.tipo), &fila);
     EXPECT_EQ(filaTipo(fila.nombre), &fila);
 }
@@ -120,10 +121,13 @@ TEST_P(FilaDelCatalogo, ColumnasDeComportamientoConcuerdanConElElemento)
     EXPECT_EQ(leido->enContenedor(), fila.cabeEnHueco);
     EXPECT_EQ(leido->enHueco(u"k"_s, 1)->enContenedor(), fila.cabeEnHueco);
 
-    // El estilo base es el que toma un "estiloTexto" ausente.
+    // El estilo dibujado es el "estiloTexto" del tipo, y sin él toma el estilo base.
     const auto datos = leido->datosToJson();
-    if (datos.contains("estiloTexto")) {
-        EXPECT_EQ(datos["estiloTexto"].dump(), EstiloTexto::baseDe(fila.tipo).aJson().dump());
+    const EstiloTexto* dibujado = fila.estiloDibujado(*leido);
+    EXPECT_EQ(dibujado != nullptr, datos.contains("estiloTexto"));
+    if (dibujado) {
+        EXPECT_EQ(dibujado->aJson().dump(), datos["estiloTexto"].dump());
+        EXPECT_EQ(*dibujado, EstiloTexto::baseDe(fila.tipo));
     }
 
     // Una acción se cambia solo en los tipos que la llevan; los demás devuelven el mismo elemento.

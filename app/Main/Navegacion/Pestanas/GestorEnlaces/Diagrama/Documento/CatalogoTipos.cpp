@@ -69,6 +69,11 @@ template <typename E> PunteroElemento ponerEstilo(const PunteroElemento& element
     return static_cast<const E&>(*elemento).copyWith({.estiloTexto = estilo});
 }
 
+template <typename E> const EstiloTexto* estiloQueDibuja(const ElementoDiagrama& elemento)
+{
+    return &static_cast<const E&>(elemento).estiloTexto();
+}
+
 using H = AlineacionHorizontal;
 using L = LectorDiagrama;
 using W = EscritorDiagrama;
@@ -85,6 +90,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .escribir = escritura<ElementoTexto>([](auto& s, const auto& e) { W::datosTexto(s, e); }),
         .estiloTexto = &leerEstilo<ElementoTexto>,
         .conEstiloTexto = &ponerEstilo<ElementoTexto>,
+        .estiloDibujado = &estiloQueDibuja<ElementoTexto>,
     },
     {
         .tipo = TipoElemento::tuberia,
@@ -110,6 +116,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .conAccion = &ponerAccion<ElementoParametro>,
         .estiloTexto = &leerEstilo<ElementoParametro>,
         .conEstiloTexto = &ponerEstilo<ElementoParametro>,
+        .estiloDibujado = &estiloQueDibuja<ElementoParametro>,
     },
     {
         .tipo = TipoElemento::modelo3d,
@@ -129,6 +136,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .conAccion = &ponerAccion<ElementoBoton>,
         .estiloTexto = &leerEstilo<ElementoBoton>,
         .conEstiloTexto = &ponerEstilo<ElementoBoton>,
+        .estiloDibujado = &estiloQueDibuja<ElementoBoton>,
     },
     {
         .tipo = TipoElemento::icono,
@@ -167,6 +175,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .leer = lectura([](const auto& o, const Comun&) { return L::alarmas(o); }),
         .escribir = escritura<ElementoAlarmas>([](auto& s, const auto& e) { W::datosAlarmas(s, e); }),
         .estiloBase = estiloPanel,
+        .estiloDibujado = &estiloQueDibuja<ElementoAlarmas>,
     },
     {
         .tipo = TipoElemento::grafica,
@@ -174,6 +183,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .leer = lectura([](const auto& o, const Comun&) { return L::grafica(o); }),
         .escribir = escritura<ElementoGrafica>([](auto& s, const auto& e) { W::datosGrafica(s, e); }),
         .estiloBase = {22.0, 0xFF424242, false, H::izquierda},
+        .estiloDibujado = &estiloQueDibuja<ElementoGrafica>,
     },
     {
         .tipo = TipoElemento::mapa,
@@ -195,6 +205,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .estiloBase = {40.0, 0xFF14254A, true, H::izquierda},
         .accion = &leerAccion<ElementoTarjeta>,
         .conAccion = &ponerAccion<ElementoTarjeta>,
+        .estiloDibujado = &estiloQueDibuja<ElementoTarjeta>,
     },
     {
         .tipo = TipoElemento::diagnostico,
@@ -202,6 +213,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .leer = lectura([](const auto& o, const Comun&) { return L::diagnostico(o); }),
         .escribir = escritura<ElementoDiagnostico>([](auto& s, const auto& e) { W::datosDiagnostico(s, e); }),
         .estiloBase = estiloPanel,
+        .estiloDibujado = &estiloQueDibuja<ElementoDiagnostico>,
     },
     {
         .tipo = TipoElemento::ajustes,
@@ -209,6 +221,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .leer = lectura([](const auto& o, const Comun&) { return L::ajustes(o); }),
         .escribir = escritura<ElementoAjustes>([](auto& s, const auto& e) { W::datosAjustes(s, e); }),
         .estiloBase = estiloPanel,
+        .estiloDibujado = &estiloQueDibuja<ElementoAjustes>,
     },
     {
         .tipo = TipoElemento::conexion,
@@ -216,6 +229,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .leer = lectura([](const auto& o, const Comun&) { return L::conexion(o); }),
         .escribir = escritura<ElementoConexion>([](auto& s, const auto& e) { W::datosConexion(s, e); }),
         .estiloBase = estiloPanel,
+        .estiloDibujado = &estiloQueDibuja<ElementoConexion>,
     },
     {
         .tipo = TipoElemento::tiempo,
@@ -223,6 +237,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .leer = lectura([](const auto& o, const Comun&) { return L::tiempo(o); }),
         .escribir = escritura<ElementoTiempo>([](auto& s, const auto& e) { W::datosTiempo(s, e); }),
         .estiloBase = estiloPanel,
+        .estiloDibujado = &estiloQueDibuja<ElementoTiempo>,
     },
     {
         .tipo = TipoElemento::vencimiento,
@@ -230,6 +245,7 @@ constexpr std::array<FilaTipo, static_cast<std::size_t>(TipoElemento::desconocid
         .leer = lectura([](const auto& o, const Comun&) { return L::vencimiento(o); }),
         .escribir = escritura<ElementoVencimiento>([](auto& s, const auto& e) { W::datosVencimiento(s, e); }),
         .estiloBase = estiloPanel,
+        .estiloDibujado = &estiloQueDibuja<ElementoVencimiento>,
     },
 }};
 

@@ -65,6 +65,7 @@ struct FilaTipo
     using PonerAccion = PunteroElemento (*)(const PunteroElemento& elemento, const AccionBoton& accion);
     using LeerEstilo = std::optional<EstiloTexto> (*)(const ElementoDiagrama& elemento);
     using PonerEstilo = PunteroElemento (*)(const PunteroElemento& elemento, const EstiloTexto& estilo);
+    using EstiloDibujado = const EstiloTexto* (*)(const ElementoDiagrama& elemento);
 
     TipoElemento tipo = TipoElemento::desconocido;
     // Valor de "tipo" en el documento.
@@ -81,6 +82,8 @@ struct FilaTipo
     // Estilo de texto que se cambia desde fuera del tipo, o nada; copia con otro, o el mismo elemento.
     LeerEstilo estiloTexto = &sinEstiloTexto;
     PonerEstilo conEstiloTexto = &igualConEstiloTexto;
+    // Estilo de texto con que se dibuja el tipo (el de su "estiloTexto"), o nulo.
+    EstiloDibujado estiloDibujado = &sinEstiloDibujado;
 
     static std::optional<AccionBoton> sinAccion(const ElementoDiagrama&) { return std::nullopt; }
     static PunteroElemento igualConAccion(const PunteroElemento& elemento, const AccionBoton&)
@@ -92,6 +95,7 @@ struct FilaTipo
     {
         return elemento;
     }
+    static const EstiloTexto* sinEstiloDibujado(const ElementoDiagrama&) { return nullptr; }
 };
 
 // Las filas de los tipos conocidos, en el orden de TipoElemento (sin `desconocido`).
