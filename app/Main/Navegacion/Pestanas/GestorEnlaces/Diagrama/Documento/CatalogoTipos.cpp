@@ -74,6 +74,7 @@ template <typename E> const EstiloTexto* estiloQueDibuja(const ElementoDiagrama&
     return &static_cast<const E&>(elemento).estiloTexto();
 }
 
+// Abreviaturas para las filas.
 using H = AlineacionHorizontal;
 using L = LectorDiagrama;
 using W = EscritorDiagrama;
