@@ -1,4 +1,5 @@
 velmora_test(pruebas_documento
+  CatalogoTiposTest.cpp
   CopiasTest.cpp
   DocumentoTest.cpp
   ElementoBaseTest.cpp

@@ -2,10 +2,7 @@
 
 bool CondicionHoja::cumple(std::optional<double> valor) const
 {
-    if (!valor)
-        return false;
-    return cumpleCondicion(_operador, _valor.valor(),
-                           _valor2 ? std::optional<double>(_valor2->valor()) : std::nullopt, *valor);
+    return valor && _condicion.cumple(*valor);
 }
 
 CondicionHoja CondicionHoja::copyWith(const Cambios& c) const
@@ -15,13 +12,6 @@ CondicionHoja CondicionHoja::copyWith(const Cambios& c) const
         r._fuente = *c.fuente;
     if (c.irAElla)
         r._irAElla = *c.irAElla;
-    if (c.operador)
-        r._operador = *c.operador;
-    if (c.valor)
-        r._valor = *c.valor;
-    if (c.quitarValor2)
-        r._valor2.reset();
-    else if (c.valor2)
-        r._valor2 = c.valor2;
+    r._condicion = _condicion.con(c.operador, c.valor, c.valor2, c.quitarValor2);
     return r;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Numero.h"
-#include "OperadorRegla.h"
+#include "CondicionValor.h"
 #include "ReferenciaParametro.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -15,13 +14,17 @@ public:
     explicit CondicionHoja(ReferenciaParametro fuente, OperadorRegla operador = OperadorRegla::igual,
                            Numero valor = Numero::entero(1), std::optional<Numero> valor2 = std::nullopt,
                            bool irAElla = false)
-        : _fuente(std::move(fuente)), _operador(operador), _valor(valor), _valor2(valor2), _irAElla(irAElla)
+        : CondicionHoja(std::move(fuente), CondicionValor{operador, valor, valor2}, irAElla)
+    {}
+    CondicionHoja(ReferenciaParametro fuente, CondicionValor condicion, bool irAElla)
+        : _fuente(std::move(fuente)), _condicion(condicion), _irAElla(irAElla)
     {}
 
     const ReferenciaParametro& fuente() const { return _fuente; }
-    OperadorRegla operador() const { return _operador; }
-    Numero valor() const { return _valor; }
-    const std::optional<Numero>& valor2() const { return _valor2; }
+    const CondicionValor& condicion() const { return _condicion; }
+    OperadorRegla operador() const { return _condicion.operador; }
+    Numero valor() const { return _condicion.valor; }
+    const std::optional<Numero>& valor2() const { return _condicion.valor2; }
     // Al empezar a cumplirse, el visor pasa a esta hoja.
     bool irAElla() const { return _irAElla; }
 
@@ -41,8 +44,8 @@ public:
     bool operator==(const CondicionHoja& otra) const
     {
         return _fuente == otra._fuente && _fuente.nombre() == otra._fuente.nombre() &&
-               _fuente.equipo() == otra._fuente.equipo() && _operador == otra._operador &&
-               _valor == otra._valor && _valor2 == otra._valor2 && _irAElla == otra._irAElla;
+               _fuente.equipo() == otra._fuente.equipo() && _condicion == otra._condicion &&
+               _irAElla == otra._irAElla;
     }
 
     // Nada cuando "fuente" no es una referencia.
@@ -51,8 +54,6 @@ public:
 
 private:
     ReferenciaParametro _fuente;
-    OperadorRegla _operador;
-    Numero _valor;
-    std::optional<Numero> _valor2;
+    CondicionValor _condicion;
     bool _irAElla;
 };

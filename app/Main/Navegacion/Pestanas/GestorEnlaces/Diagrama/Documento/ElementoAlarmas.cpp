@@ -44,8 +44,8 @@ std::optional<std::chrono::seconds> duracionRangoAlarmas(RangoAlarmasDiagrama ra
 QList<EquipoAlarmas> ElementoAlarmas::equipos() const
 {
     QList<EquipoAlarmas> r;
-    if (_controlUuid)
-        r.append({*_controlUuid, _equipo});
+    if (_ambito.controlUuid)
+        r.append({*_ambito.controlUuid, _ambito.equipo});
     r.append(_otrosEquipos);
     return r;
 }
@@ -59,7 +59,7 @@ QString ElementoAlarmas::nombreEquipos() const
             nombres.append(n);
     }
     if (nombres.isEmpty())
-        return _equipo.trimmed();
+        return _ambito.equipo.trimmed();
     if (nombres.size() == 1)
         return nombres.first();
     if (nombres.size() == 2)
@@ -88,13 +88,10 @@ std::shared_ptr<const ElementoAlarmas> ElementoAlarmas::copyWith(const Cambios& 
 {
     auto r = std::make_shared<ElementoAlarmas>(*this);
     r->_comun = aplicar(_comun, c.comunes);
-    aplicarCambio(r->_controlUuid, c.controlUuid, c.todosLosEquipos);
-    aplicarCambio(r->_equipo, c.equipo);
+    r->_ambito = _ambito.con(c.controlUuid, c.equipo, c.todosLosEquipos);
     aplicarCambio(r->_otrosEquipos, c.otrosEquipos);
-    if (c.todosLosEquipos) {
-        r->_equipo.clear();
+    if (c.todosLosEquipos)
         r->_otrosEquipos.clear();
-    }
     aplicarCambio(r->_severidades, c.severidades);
     aplicarCambio(r->_rango, c.rango);
     aplicarCambio(r->_soloEnCurso, c.soloEnCurso);

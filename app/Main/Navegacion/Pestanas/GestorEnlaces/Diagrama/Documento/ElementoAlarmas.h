@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AmbitoEquipo.h"
 #include "ElementoDiagrama.h"
 #include "EquipoAlarmas.h"
 #include "EstiloTexto.h"
@@ -33,8 +34,9 @@ public:
     QString tipo() const override { return QStringLiteral("alarmas"); }
     TipoElemento clase() const override { return TipoElemento::alarmas; }
 
-    const std::optional<QString>& controlUuid() const { return _controlUuid; }
-    const QString& equipo() const { return _equipo; }
+    const AmbitoEquipo& ambito() const { return _ambito; }
+    const std::optional<QString>& controlUuid() const { return _ambito.controlUuid; }
+    const QString& equipo() const { return _ambito.equipo; }
     const QList<EquipoAlarmas>& otrosEquipos() const { return _otrosEquipos; }
     // Códigos del cloud de las severidades que se muestran; vacía: sin filtro propio.
     const QStringList& severidades() const { return _severidades; }
@@ -72,8 +74,7 @@ protected:
 private:
     friend struct LectorDiagrama;
 
-    std::optional<QString> _controlUuid;
-    QString _equipo;
+    AmbitoEquipo _ambito;
     QList<EquipoAlarmas> _otrosEquipos;
     QStringList _severidades;
     RangoAlarmasDiagrama _rango = RangoAlarmasDiagrama::sieteDias;

@@ -38,10 +38,7 @@ std::shared_ptr<const ElementoConexion> ElementoConexion::copyWith(const Cambios
 {
     auto r = std::make_shared<ElementoConexion>(*this);
     r->_comun = aplicar(_comun, c.comunes);
-    aplicarCambio(r->_controlUuid, c.controlUuid, c.todosLosEquipos);
-    aplicarCambio(r->_equipo, c.equipo);
-    if (c.todosLosEquipos)
-        r->_equipo.clear();
+    r->_ambito = _ambito.con(c.controlUuid, c.equipo, c.todosLosEquipos);
     aplicarCambio(r->_titulo, c.titulo);
     aplicarCambio(r->_aspecto, c.aspecto);
     aplicarCambio(r->_botonComprobar, c.botonComprobar);

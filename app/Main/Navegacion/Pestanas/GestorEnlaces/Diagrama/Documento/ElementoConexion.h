@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AmbitoEquipo.h"
 #include "ElementoDiagrama.h"
 #include "EstiloTexto.h"
 
@@ -26,8 +27,9 @@ public:
     TipoElemento clase() const override { return TipoElemento::conexion; }
 
     // Nada: toda la instalación.
-    const std::optional<QString>& controlUuid() const { return _controlUuid; }
-    const QString& equipo() const { return _equipo; }
+    const AmbitoEquipo& ambito() const { return _ambito; }
+    const std::optional<QString>& controlUuid() const { return _ambito.controlUuid; }
+    const QString& equipo() const { return _ambito.equipo; }
     const QString& titulo() const { return _titulo; }
     AspectoConexion aspecto() const { return _aspecto; }
     bool botonComprobar() const { return _botonComprobar; }
@@ -53,8 +55,7 @@ protected:
 private:
     friend struct LectorDiagrama;
 
-    std::optional<QString> _controlUuid;
-    QString _equipo;
+    AmbitoEquipo _ambito;
     QString _titulo;
     AspectoConexion _aspecto = AspectoConexion::cadena;
     bool _botonComprobar = true;

@@ -6,10 +6,7 @@ std::shared_ptr<const ElementoDiagnostico> ElementoDiagnostico::copyWith(const C
 {
     auto r = std::make_shared<ElementoDiagnostico>(*this);
     r->_comun = aplicar(_comun, c.comunes);
-    aplicarCambio(r->_controlUuid, c.controlUuid, c.todosLosEquipos);
-    aplicarCambio(r->_equipo, c.equipo);
-    if (c.todosLosEquipos)
-        r->_equipo.clear();
+    r->_ambito = _ambito.con(c.controlUuid, c.equipo, c.todosLosEquipos);
     aplicarCambio(r->_titulo, c.titulo);
     aplicarCambio(r->_mostrarCorrecto, c.mostrarCorrecto);
     aplicarCambio(r->_estiloTexto, c.estiloTexto);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AmbitoEquipo.h"
 #include "ElementoDiagrama.h"
 #include "EstiloTexto.h"
 
@@ -16,8 +17,9 @@ public:
     TipoElemento clase() const override { return TipoElemento::diagnostico; }
 
     // Nada: todos los equipos de la instalación.
-    const std::optional<QString>& controlUuid() const { return _controlUuid; }
-    const QString& equipo() const { return _equipo; }
+    const AmbitoEquipo& ambito() const { return _ambito; }
+    const std::optional<QString>& controlUuid() const { return _ambito.controlUuid; }
+    const QString& equipo() const { return _ambito.equipo; }
     const QString& titulo() const { return _titulo; }
     bool mostrarCorrecto() const { return _mostrarCorrecto; }
     const EstiloTexto& estiloTexto() const { return _estiloTexto; }
@@ -39,8 +41,7 @@ protected:
 private:
     friend struct LectorDiagrama;
 
-    std::optional<QString> _controlUuid;
-    QString _equipo;
+    AmbitoEquipo _ambito;
     QString _titulo;
     bool _mostrarCorrecto = true;
     EstiloTexto _estiloTexto;

@@ -1,29 +1,14 @@
 #include "EstiloTexto.h"
 
 #include "AplicarCambio.h"
+#include "CatalogoTipos.h"
 
 EstiloTexto EstiloTexto::baseDe(TipoElemento tipo)
 {
-    using H = AlineacionHorizontal;
-    using V = AlineacionVertical;
-    switch (tipo) {
-    case TipoElemento::boton:
-        return EstiloTexto(32.0, 0xFFFFFFFF, true, false, H::centro, V::centro);
-    case TipoElemento::alarmas:
-        return EstiloTexto(22.0, 0xFF303030, false, false, H::izquierda, V::centro);
-    case TipoElemento::grafica:
-        return EstiloTexto(22.0, 0xFF424242, false, false, H::izquierda, V::centro);
-    case TipoElemento::tarjeta:
-        return EstiloTexto(40.0, 0xFF14254A, true, false, H::izquierda, V::centro);
-    case TipoElemento::diagnostico:
-    case TipoElemento::ajustes:
-    case TipoElemento::conexion:
-    case TipoElemento::tiempo:
-    case TipoElemento::vencimiento:
-        return EstiloTexto(22.0, 0xFF303030, false, false, H::izquierda, V::centro);
-    default:
-        return EstiloTexto();
-    }
+    const FilaTipo* fila = filaTipo(tipo);
+    const BaseEstiloTexto base = fila ? fila->estiloBase : BaseEstiloTexto();
+    return EstiloTexto(base.tamano, base.color, base.negrita, false, base.alineacion,
+                       AlineacionVertical::centro);
 }
 
 QPointF EstiloTexto::alignment() const

@@ -23,6 +23,15 @@ enum class AlineacionVertical
     abajo
 };
 
+// Lo que cambia de un tipo a otro en el estilo de texto base (el resto es el de EstiloTexto()).
+struct BaseEstiloTexto
+{
+    double tamano = 32.0;
+    QRgb color = 0xFF212121;
+    bool negrita = false;
+    AlineacionHorizontal alineacion = AlineacionHorizontal::izquierda;
+};
+
 // Estilo de texto de los tipos de elemento que dibujan texto.
 class EstiloTexto
 {
@@ -34,7 +43,7 @@ public:
           _alineacion(alineacion), _alineacionVertical(alineacionVertical)
     {}
 
-    // Estilo base del tipo al leer (el que toman las claves que faltan).
+    // Estilo base del tipo al leer (el que toman las claves que faltan), de su fila del catálogo.
     static EstiloTexto baseDe(TipoElemento tipo);
 
     const std::optional<QString>& fuente() const { return _fuente; }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Numero.h"
-#include "OperadorRegla.h"
+#include "CondicionValor.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,12 +12,16 @@ class ReglaIcono
 public:
     ReglaIcono() = default;
     ReglaIcono(OperadorRegla operador, Numero valor, std::optional<Numero> valor2, QString variante)
-        : _operador(operador), _valor(valor), _valor2(valor2), _variante(std::move(variante))
+        : ReglaIcono(CondicionValor{operador, valor, valor2}, std::move(variante))
+    {}
+    ReglaIcono(CondicionValor condicion, QString variante)
+        : _condicion(condicion), _variante(std::move(variante))
     {}
 
-    OperadorRegla operador() const { return _operador; }
-    Numero valor() const { return _valor; }
-    const std::optional<Numero>& valor2() const { return _valor2; }
+    const CondicionValor& condicion() const { return _condicion; }
+    OperadorRegla operador() const { return _condicion.operador; }
+    Numero valor() const { return _condicion.valor; }
+    const std::optional<Numero>& valor2() const { return _condicion.valor2; }
     const QString& variante() const { return _variante; }
 
     bool cumple(double x) const;
@@ -31,8 +34,7 @@ public:
     };
     ReglaIcono copyWith(const Cambios& c) const
     {
-        return ReglaIcono(c.operador.value_or(_operador), c.valor.value_or(_valor),
-                          c.valor2 ? c.valor2 : _valor2, c.variante.value_or(_variante));
+        return ReglaIcono(_condicion.con(c.operador, c.valor, c.valor2), c.variante.value_or(_variante));
     }
 
     static ReglaIcono desdeJson(const nlohmann::ordered_json& json);
@@ -41,8 +43,6 @@ public:
 private:
     friend struct LectorDiagrama;
 
-    OperadorRegla _operador = OperadorRegla::igual;
-    Numero _valor;
-    std::optional<Numero> _valor2;
+    CondicionValor _condicion;
     QString _variante;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Numero.h"
-#include "OperadorRegla.h"
+#include "CondicionValor.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,12 +12,14 @@ class ReglaImagen
 public:
     ReglaImagen() = default;
     ReglaImagen(OperadorRegla operador, Numero valor, std::optional<Numero> valor2, QString url)
-        : _operador(operador), _valor(valor), _valor2(valor2), _url(std::move(url))
+        : ReglaImagen(CondicionValor{operador, valor, valor2}, std::move(url))
     {}
+    ReglaImagen(CondicionValor condicion, QString url) : _condicion(condicion), _url(std::move(url)) {}
 
-    OperadorRegla operador() const { return _operador; }
-    Numero valor() const { return _valor; }
-    const std::optional<Numero>& valor2() const { return _valor2; }
+    const CondicionValor& condicion() const { return _condicion; }
+    OperadorRegla operador() const { return _condicion.operador; }
+    Numero valor() const { return _condicion.valor; }
+    const std::optional<Numero>& valor2() const { return _condicion.valor2; }
     const QString& url() const { return _url; }
 
     bool cumple(double x) const;
@@ -31,8 +32,7 @@ public:
     };
     ReglaImagen copyWith(const Cambios& c) const
     {
-        return ReglaImagen(c.operador.value_or(_operador), c.valor.value_or(_valor),
-                           c.valor2 ? c.valor2 : _valor2, c.url.value_or(_url));
+        return ReglaImagen(_condicion.con(c.operador, c.valor, c.valor2), c.url.value_or(_url));
     }
 
     static ReglaImagen desdeJson(const nlohmann::ordered_json& json);
@@ -41,8 +41,6 @@ public:
 private:
     friend struct LectorDiagrama;
 
-    OperadorRegla _operador = OperadorRegla::igual;
-    Numero _valor;
-    std::optional<Numero> _valor2;
+    CondicionValor _condicion;
     QString _url;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Numero.h"
-#include "OperadorRegla.h"
+#include "CondicionValor.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,12 +12,14 @@ class ReglaVinculoSvg
 public:
     ReglaVinculoSvg() = default;
     ReglaVinculoSvg(OperadorRegla operador, Numero valor, std::optional<Numero> valor2, QRgb color)
-        : _operador(operador), _valor(valor), _valor2(valor2), _color(color)
+        : ReglaVinculoSvg(CondicionValor{operador, valor, valor2}, color)
     {}
+    ReglaVinculoSvg(CondicionValor condicion, QRgb color) : _condicion(condicion), _color(color) {}
 
-    OperadorRegla operador() const { return _operador; }
-    Numero valor() const { return _valor; }
-    const std::optional<Numero>& valor2() const { return _valor2; }
+    const CondicionValor& condicion() const { return _condicion; }
+    OperadorRegla operador() const { return _condicion.operador; }
+    Numero valor() const { return _condicion.valor; }
+    const std::optional<Numero>& valor2() const { return _condicion.valor2; }
     QRgb color() const { return _color; }
 
     bool cumple(double x) const;
@@ -32,11 +33,8 @@ public:
     };
     ReglaVinculoSvg copyWith(const Cambios& c) const
     {
-        ReglaVinculoSvg r(c.operador.value_or(_operador), c.valor.value_or(_valor),
-                          c.valor2 ? c.valor2 : _valor2, c.color.value_or(_color));
-        if (c.quitarValor2)
-            r._valor2.reset();
-        return r;
+        return ReglaVinculoSvg(_condicion.con(c.operador, c.valor, c.valor2, c.quitarValor2),
+                               c.color.value_or(_color));
     }
 
     static ReglaVinculoSvg desdeJson(const nlohmann::ordered_json& json);
@@ -45,8 +43,6 @@ public:
 private:
     friend struct LectorDiagrama;
 
-    OperadorRegla _operador = OperadorRegla::igual;
-    Numero _valor;
-    std::optional<Numero> _valor2;
+    CondicionValor _condicion;
     QRgb _color = 0xFFBE2918;
 };

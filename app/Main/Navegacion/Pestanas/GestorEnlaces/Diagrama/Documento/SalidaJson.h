@@ -2,7 +2,7 @@
 
 // Destinos del escritor del documento con la misma interfaz: texto JSON directo o un árbol
 // nlohmann::ordered_json. Los números reales se escriben como los escribe nlohmann (1920.0).
-// Solo la incluye el escritor del documento.
+// Solo la incluyen el escritor del documento y la prueba del catálogo de tipos.
 
 #include "Numero.h"
 

@@ -1,8 +1,6 @@
 #include "TextoConValores.h"
 
-#include "ElementoBoton.h"
-#include "ElementoParametro.h"
-#include "ElementoTexto.h"
+#include "CatalogoTipos.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -38,29 +36,12 @@ QString textoConValores(const QString& texto, const QList<ValorEnTexto>& valores
 
 std::optional<EstiloTexto> estiloTextoDe(const ElementoDiagrama& e)
 {
-    switch (e.clase()) {
-    case TipoElemento::texto:
-        return static_cast<const ElementoTexto&>(e).estiloTexto();
-    case TipoElemento::parametro:
-        return static_cast<const ElementoParametro&>(e).estiloTexto();
-    case TipoElemento::boton:
-        return static_cast<const ElementoBoton&>(e).estiloTexto();
-    default:
-        return std::nullopt;
-    }
+    const FilaTipo* fila = filaTipo(e.clase());
+    return fila ? fila->estiloTexto(e) : std::nullopt;
 }
 
 PunteroElemento conEstiloTexto(const PunteroElemento& elemento, const EstiloTexto& estilo)
 {
-    const ElementoDiagrama& e = *elemento;
-    switch (e.clase()) {
-    case TipoElemento::texto:
-        return static_cast<const ElementoTexto&>(e).copyWith({.estiloTexto = estilo});
-    case TipoElemento::parametro:
-        return static_cast<const ElementoParametro&>(e).copyWith({.estiloTexto = estilo});
-    case TipoElemento::boton:
-        return static_cast<const ElementoBoton&>(e).copyWith({.estiloTexto = estilo});
-    default:
-        return elemento;
-    }
+    const FilaTipo* fila = filaTipo(elemento->clase());
+    return fila ? fila->conEstiloTexto(elemento, estilo) : elemento;
 }

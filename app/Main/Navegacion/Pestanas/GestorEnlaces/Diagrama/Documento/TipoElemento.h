@@ -1,6 +1,7 @@
 #pragma once
 
-// Clase concreta de un elemento, para despachar sin conversiones dinámicas.
+// Clase concreta de un elemento, para despachar sin conversiones dinámicas. Cada valor salvo
+// `desconocido` tiene su fila en CatalogoTipos, en este mismo orden.
 enum class TipoElemento
 {
     texto,

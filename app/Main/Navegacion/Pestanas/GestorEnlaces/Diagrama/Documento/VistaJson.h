@@ -2,7 +2,7 @@
 
 // Vistas de solo lectura sobre un valor JSON, con la misma interfaz para nlohmann::ordered_json y
 // para RapidJSON, de modo que el lector del documento se escribe una sola vez.
-// Solo la incluyen el lector y el escritor del documento.
+// Solo la incluyen el lector y el escritor del documento, y la prueba del catálogo de tipos.
 
 #include "Numero.h"
 

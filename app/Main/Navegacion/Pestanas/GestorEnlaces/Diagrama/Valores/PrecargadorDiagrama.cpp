@@ -2,18 +2,11 @@
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAjustes.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoBoton.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/AccionesElemento.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/CatalogoTipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoCarrusel.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoConexion.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagnostico.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoImagen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTarjeta.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTexto.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTiempo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoVencimiento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/TipoMedio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
@@ -49,26 +42,7 @@ struct Hueco
 // La acción de un elemento que lleva una, si es de ir a otra pantalla.
 std::optional<QString> destinoDe(const ElementoDiagrama& e)
 {
-    std::optional<AccionBoton> accion;
-    switch (e.clase()) {
-    case TipoElemento::boton:
-        accion = static_cast<const ElementoBoton&>(e).accion();
-        break;
-    case TipoElemento::tarjeta:
-        accion = static_cast<const ElementoTarjeta&>(e).accion();
-        break;
-    case TipoElemento::modelo3d:
-        accion = static_cast<const Elemento3D&>(e).accion();
-        break;
-    case TipoElemento::parametro:
-        accion = static_cast<const ElementoParametro&>(e).accion();
-        break;
-    case TipoElemento::imagen:
-        accion = static_cast<const ElementoImagen&>(e).accion();
-        break;
-    default:
-        break;
-    }
+    const std::optional<AccionBoton> accion = accionDe(e);
     if (!accion || accion->tipo() != TipoAccionBoton::irAPantalla)
         return std::nullopt;
     return accion->pantallaId();
@@ -77,32 +51,8 @@ std::optional<QString> destinoDe(const ElementoDiagrama& e)
 // El estilo de texto de los tipos que lo tienen.
 const EstiloTexto* estiloDe(const ElementoDiagrama& e)
 {
-    switch (e.clase()) {
-    case TipoElemento::boton:
-        return &static_cast<const ElementoBoton&>(e).estiloTexto();
-    case TipoElemento::conexion:
-        return &static_cast<const ElementoConexion&>(e).estiloTexto();
-    case TipoElemento::ajustes:
-        return &static_cast<const ElementoAjustes&>(e).estiloTexto();
-    case TipoElemento::vencimiento:
-        return &static_cast<const ElementoVencimiento&>(e).estiloTexto();
-    case TipoElemento::tiempo:
-        return &static_cast<const ElementoTiempo&>(e).estiloTexto();
-    case TipoElemento::parametro:
-        return &static_cast<const ElementoParametro&>(e).estiloTexto();
-    case TipoElemento::diagnostico:
-        return &static_cast<const ElementoDiagnostico&>(e).estiloTexto();
-    case TipoElemento::tarjeta:
-        return &static_cast<const ElementoTarjeta&>(e).estiloTexto();
-    case TipoElemento::alarmas:
-        return &static_cast<const ElementoAlarmas&>(e).estiloTexto();
-    case TipoElemento::grafica:
-        return &static_cast<const ElementoGrafica&>(e).estiloTexto();
-    case TipoElemento::texto:
-        return &static_cast<const ElementoTexto&>(e).estiloTexto();
-    default:
-        return nullptr;
-    }
+    const FilaTipo* fila = filaTipo(e.clase());
+    return fila ? fila->estiloDibujado(e) : nullptr;
 }
 
 TareaPrecarga medio(QString url)
