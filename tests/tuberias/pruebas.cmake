@@ -1,0 +1,4 @@
+velmora_test(pruebas_tuberias
+  ApoyoTuberias.h
+  PrimitivasRutaTest.cpp
+  RodeosTest.cpp)
