@@ -2,7 +2,7 @@
 // genérica (VistaJson) y sirve tanto para nlohmann::ordered_json como para el texto leído con
 // RapidJSON directamente a los registros.
 
-#include "AjustarTuberias.h"
+#include "AjusteTuberias.h"
 #include "AnclajeTuberia.h"
 #include "ColocarEnContenedores.h"
 #include "Diagrama.h"
@@ -1239,7 +1239,7 @@ struct LectorDiagrama
         const V tamano = o["tamano"];
         p._ancho = std::clamp(num(tamano["ancho"]).value_or(1920.0), 320.0, 20000.0);
         p._alto = std::clamp(num(tamano["alto"]).value_or(1080.0), 320.0, 20000.0);
-        return ajustarTuberias(colocarEnContenedores(p));
+        return ajustarTuberiasAlLeer(colocarEnContenedores(p));
     }
 
     template <typename V> static Diagrama diagrama(const V& o)
