@@ -4,9 +4,12 @@
 #include "CondicionHoja.h"
 #include "ElementoDiagrama.h"
 #include "EscalaColor.h"
+#include "RanuraCache.h"
 #include "ValorEnTexto.h"
 
 #include <QPointF>
+
+struct GeometriaTuberia;
 
 enum class FlujoTuberia
 {
@@ -75,6 +78,8 @@ public:
     const QList<QPointF>& cruces() const { return _cruces; }
 
     bool esFlecha() const { return _estilo == EstiloConexion::flecha; }
+    // Geometría de dibujo de este objeto (Diagrama/Tuberias); una copia no la hereda.
+    const RanuraCache<GeometriaTuberia>& cacheGeometria() const { return _geometria; }
 
     // Dar puntos, anclajes, `ortogonal` o `esquivar` cambia la ruta: las cachés que no se den se vacían.
     struct Cambios
@@ -149,4 +154,5 @@ private:
     std::optional<QList<QPointF>> _rutaBruta;
     std::optional<QList<int>> _indicesRuta;
     QList<QPointF> _cruces;
+    RanuraCache<GeometriaTuberia> _geometria;
 };

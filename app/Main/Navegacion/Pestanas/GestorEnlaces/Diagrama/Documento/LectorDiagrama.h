@@ -5,7 +5,7 @@
 // RapidJSON directamente a los registros.
 // Solo lo incluyen LectorDiagrama.cpp y el catálogo de tipos.
 
-#include "AjustarTuberias.h"
+#include "AjusteTuberias.h"
 #include "AnclajeTuberia.h"
 #include "CatalogoTipos.h"
 #include "ColocarEnContenedores.h"
@@ -1204,7 +1204,7 @@ struct LectorDiagrama
         const V tamano = o["tamano"];
         p._ancho = std::clamp(num(tamano["ancho"]).value_or(1920.0), 320.0, 20000.0);
         p._alto = std::clamp(num(tamano["alto"]).value_or(1080.0), 320.0, 20000.0);
-        return ajustarTuberias(colocarEnContenedores(p));
+        return ajustarTuberiasAlLeer(colocarEnContenedores(p));
     }
 
     template <typename V> static Diagrama diagrama(const V& o)

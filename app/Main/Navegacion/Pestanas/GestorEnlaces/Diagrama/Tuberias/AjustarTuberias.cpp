@@ -1,0 +1,415 @@
+#include "AjustarTuberias.h"
+
+#include "BocasElemento.h"
+#include "PrimitivasRuta.h"
+#include "Rodeos.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/AjusteTuberias.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace AjustarTuberiasInterno {
+
+constexpr double xMaximoObstaculo = 3840.0;
+constexpr double areaMaximaObstaculo = 518400.0; // un cuarto de 1920 x 1080
+
+bool mismosPuntos(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].x() != b[i].x() || a[i].y() != b[i].y())
+            return false;
+    return true;
+}
+
+QList<QPointF> codosCon(qsizetype numeroPuntos, const std::optional<AnclajeTuberia>& inicio,
+                        const std::optional<AnclajeTuberia>& fin, qsizetype k, QPointF p, QPointF q)
+{
+    if (std::abs(p.x() - q.x()) < 0.5 || std::abs(p.y() - q.y()) < 0.5)
+        return {};
+    const bool primero = k == 0;
+    const bool ultimo = k == numeroPuntos - 2;
+    const bool vertical = (primero && inicio && inicio->vertical()) ||
+                          (ultimo && !primero && fin && fin->vertical()) ||
+                          (!inicio && !fin && std::abs(q.y() - p.y()) > std::abs(q.x() - p.x()));
+    if (vertical) {
+        const double m = (p.y() + q.y()) / 2;
+        return {QPointF(p.x(), m), QPointF(q.x(), m)};
+    }
+    const double m = (p.x() + q.x()) / 2;
+    return {QPointF(m, p.y()), QPointF(m, q.y())};
+}
+
+RutaTrazada trazarCon(const QList<QPointF>& puntos, const std::optional<AnclajeTuberia>& inicio,
+                      const std::optional<AnclajeTuberia>& fin, bool ortogonal, bool esquivar,
+                      const std::vector<const CajaRodeo*>* obstaculos)
+{
+    RutaTrazada r;
+    if (puntos.size() < 2) {
+        r.ruta = puntos;
+        for (qsizetype i = 0; i < puntos.size(); ++i)
+            r.indices.append(static_cast<int>(i));
+        return r;
+    }
+    r.ruta.reserve(puntos.size() * 3);
+    r.indices.reserve(puntos.size());
+    r.ruta.append(puntos.first());
+    r.indices.append(0);
+    const qsizetype ultimo = puntos.size() - 2;
+    for (qsizetype k = 0; k + 1 < puntos.size(); ++k) {
+        const QPointF p = puntos[k];
+        const QPointF q = puntos[k + 1];
+        if (ortogonal) {
+            const std::optional<QPointF> dirInicio =
+                k == 0 && inicio ? enEje(inicio->direccionSalida()) : std::nullopt;
+            const std::optional<QPointF> dirFin =
+                k == ultimo && fin ? enEje(fin->direccionSalida()) : std::nullopt;
+            std::optional<QList<QPointF>> rodeo;
+            if (esquivar && obstaculos)
+                rodeo = rodear(p, q, dirInicio, dirFin, *obstaculos);
+            r.ruta.append(rodeo ? *rodeo : codosCon(puntos.size(), inicio, fin, k, p, q));
+        }
+        r.indices.append(static_cast<int>(r.ruta.size()));
+        r.ruta.append(q);
+    }
+    return r;
+}
+
+double holguraCon(const ElementoTuberia& t, bool conCruces)
+{
+    const double g = t.grosor();
+    double h = t.esFlecha() ? std::max(g / 2, std::max(3.6 * g, 12.0) / 2) : g / 2;
+    h += 8;
+    if (conCruces)
+        h += g * 0.75 + 4;
+    if (conEtiqueta(t))
+        h += t.tamanoEtiqueta() * 1.4;
+    return h;
+}
+
+// Una tubería resuelta en esta llamada: sus puntos y anclajes ya fijados y su ruta.
+struct Resuelta
+{
+    const ElementoTuberia* original = nullptr;
+    QList<QPointF> puntos;
+    std::optional<AnclajeTuberia> inicio;
+    std::optional<AnclajeTuberia> fin;
+    RutaTrazada trazado;
+    QList<QPointF> limpia;
+};
+
+class Ajuste
+{
+public:
+    explicit Ajuste(const PantallaDiagrama& pantalla);
+
+    PantallaDiagrama ajustar();
+
+private:
+    const Resuelta& resolver(const ElementoTuberia& t, qsizetype indice, const QSet<QString>& enCurso);
+    std::optional<AnclajeTuberia> fijar(const ElementoTuberia& t,
+                                        const std::optional<AnclajeTuberia>& anclaje, bool esInicio,
+                                        QList<QPointF>& puntos, const QSet<QString>& enCurso);
+
+    const PantallaDiagrama& _pantalla;
+    QHash<QString, const ElementoDiagrama*> _elementos;
+    QHash<QString, std::pair<const ElementoTuberia*, qsizetype>> _tuberias;
+    QList<Obstaculo> _obstaculos;
+    std::vector<CajaRodeo> _cajas;
+    QHash<QString, std::shared_ptr<const Resuelta>> _resueltas;
+};
+
+Ajuste::Ajuste(const PantallaDiagrama& pantalla) : _pantalla(pantalla)
+{
+    const QList<PunteroElemento>& elementos = pantalla.elementos();
+    bool rodeos = false;
+    for (qsizetype i = 0; i < elementos.size(); ++i) {
+        const ElementoDiagrama& e = *elementos[i];
+        if (e.clase() == TipoElemento::tuberia) {
+            const auto& t = static_cast<const ElementoTuberia&>(e);
+            _tuberias.insert(e.id(), {&t, i});
+            rodeos = rodeos || (t.esquivar() && t.ortogonal());
+        } else {
+            _elementos.insert(e.id(), &e);
+        }
+    }
+    if (rodeos) {
+        _obstaculos = obstaculos(pantalla);
+        _cajas.reserve(static_cast<std::size_t>(_obstaculos.size()));
+        for (const Obstaculo& o : _obstaculos)
+            _cajas.push_back(cajaRodeo(o.caja));
+    }
+}
+
+std::optional<AnclajeTuberia> Ajuste::fijar(const ElementoTuberia& t,
+                                            const std::optional<AnclajeTuberia>& anclaje, bool esInicio,
+                                            QList<QPointF>& puntos, const QSet<QString>& enCurso)
+{
+    if (!anclaje || puntos.isEmpty())
+        return std::nullopt;
+    QPointF& punto = esInicio ? puntos.first() : puntos.last();
+    if (!anclaje->aLo()) {
+        const ElementoDiagrama* e = _elementos.value(anclaje->elemento());
+        if (!e)
+            return std::nullopt;
+        const Marco& marco = e->marco();
+        const QRectF rect = marco.rect();
+        if (const auto puerto = anclaje->puerto()) {
+            const QList<Boca> bocas = bocasDe(*e);
+            if (*puerto >= 0 && *puerto < bocas.size()) {
+                punto = bocas[*puerto].punto;
+                return enBoca(e->id(), rect, *puerto, bocas[*puerto]);
+            }
+        }
+        punto = girar(anclaje->en(rect), marco);
+        std::optional<QPointF> direccion;
+        if (marco.rotacion() != 0)
+            if (const auto lado = anclaje->direccionLado())
+                direccion = girar(*lado, marco, false, QPointF(0, 0));
+        if (!direccion && !anclaje->salida())
+            return anclaje;
+        return AnclajeTuberia(anclaje->elemento(), anclaje->fx(), anclaje->fy(), std::nullopt, std::nullopt,
+                              direccion);
+    }
+    const auto otra = _tuberias.constFind(anclaje->elemento());
+    if (otra == _tuberias.constEnd() || anclaje->elemento() == t.id() ||
+        enCurso.contains(anclaje->elemento()))
+        return std::nullopt;
+    QSet<QString> cadena = enCurso;
+    cadena.insert(t.id());
+    const Resuelta& objetivo = resolver(*otra->first, otra->second, cadena);
+    if (objetivo.limpia.size() < 2)
+        return std::nullopt;
+    const auto [enRuta, direccion] = puntoEnRuta(objetivo.limpia, *anclaje->aLo());
+    punto = enRuta;
+    const QPointF vecino = puntos.size() < 2 ? punto : (esInicio ? puntos[1] : puntos[puntos.size() - 2]);
+    double fx = 0.5;
+    double fy = 0.5;
+    if (std::abs(direccion.x()) >= std::abs(direccion.y()))
+        fy = vecino.y() >= punto.y() ? 1 : 0;
+    else
+        fx = vecino.x() >= punto.x() ? 1 : 0;
+    return AnclajeTuberia(anclaje->elemento(), fx, fy, anclaje->aLo());
+}
+
+const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, const QSet<QString>& enCurso)
+{
+    if (const auto hecha = _resueltas.constFind(t.id()); hecha != _resueltas.constEnd())
+        return **hecha;
+    auto r = std::make_shared<Resuelta>();
+    r->original = &t;
+    r->puntos = t.puntos();
+    const bool finPrimero = t.inicio() && t.inicio()->aLo() && !(t.fin() && t.fin()->aLo());
+    if (finPrimero) {
+        r->fin = fijar(t, t.fin(), false, r->puntos, enCurso);
+        r->inicio = fijar(t, t.inicio(), true, r->puntos, enCurso);
+    } else {
+        r->inicio = fijar(t, t.inicio(), true, r->puntos, enCurso);
+        r->fin = fijar(t, t.fin(), false, r->puntos, enCurso);
+    }
+    std::vector<const CajaRodeo*> propios;
+    const bool rodea = t.esquivar() && t.ortogonal();
+    if (rodea) {
+        propios.reserve(_cajas.size());
+        for (qsizetype i = 0; i < _obstaculos.size(); ++i) {
+            const Obstaculo& o = _obstaculos[i];
+            const TipoElemento clase = o.elemento->clase();
+            // Formas e imágenes de debajo se dibujan bajo la tubería: no la estorban.
+            if (o.indice < indice && (clase == TipoElemento::forma || clase == TipoElemento::imagen))
+                continue;
+            propios.push_back(&_cajas[static_cast<std::size_t>(i)]);
+        }
+    }
+    r->trazado =
+        trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), rodea ? &propios : nullptr);
+    r->limpia = sinRepetidos(r->trazado.ruta);
+    _resueltas.insert(t.id(), r);
+    return *r;
+}
+
+PantallaDiagrama Ajuste::ajustar()
+{
+    const QList<PunteroElemento>& elementos = _pantalla.elementos();
+    for (qsizetype i = 0; i < elementos.size(); ++i)
+        if (elementos[i]->clase() == TipoElemento::tuberia)
+            resolver(static_cast<const ElementoTuberia&>(*elementos[i]), i, {});
+
+    QList<PunteroElemento> nuevos;
+    std::vector<const Resuelta*> debajo;
+    const auto nombra = [](const Resuelta& a, const QString& id) {
+        return (a.inicio && a.inicio->elemento() == id) || (a.fin && a.fin->elemento() == id);
+    };
+    for (qsizetype i = 0; i < elementos.size(); ++i) {
+        if (elementos[i]->clase() != TipoElemento::tuberia)
+            continue;
+        const auto& actual = static_cast<const ElementoTuberia&>(*elementos[i]);
+        const Resuelta& r = *_resueltas.value(actual.id());
+        const ElementoTuberia& base = *r.original;
+        QList<QPointF> cruces;
+        if (base.saltos() && !base.esFlecha()) {
+            for (const Resuelta* otra : debajo) {
+                if (otra->original->esFlecha())
+                    continue;
+                if (nombra(r, otra->original->id()) || nombra(*otra, base.id()))
+                    continue;
+                cruces.append(crucesEntre(r.limpia, otra->limpia));
+            }
+        }
+        debajo.push_back(&r);
+
+        Marco marco = actual.marco();
+        if (!r.limpia.isEmpty()) {
+            double izquierda = r.limpia.first().x(), derecha = izquierda;
+            double arriba = r.limpia.first().y(), abajo = arriba;
+            for (const QPointF& p : r.limpia) {
+                izquierda = std::min(izquierda, p.x());
+                derecha = std::max(derecha, p.x());
+                arriba = std::min(arriba, p.y());
+                abajo = std::max(abajo, p.y());
+            }
+            const double h = holguraCon(base, !cruces.isEmpty());
+            marco =
+                Marco(izquierda - h, arriba - h, derecha - izquierda + 2 * h, abajo - arriba + 2 * h, 0.0);
+        }
+        const Marco& viejo = actual.marco();
+        const bool igual =
+            marco.x() == viejo.x() && marco.y() == viejo.y() && marco.ancho() == viejo.ancho() &&
+            marco.alto() == viejo.alto() && mismosPuntos(r.puntos, actual.puntos()) &&
+            r.inicio == actual.inicio() && r.fin == actual.fin() && actual.rutaBruta() &&
+            mismosPuntos(r.trazado.ruta, *actual.rutaBruta()) && actual.indicesRuta() &&
+            r.trazado.indices == *actual.indicesRuta() && mismosPuntos(cruces, actual.cruces());
+        if (igual)
+            continue;
+        if (nuevos.isEmpty())
+            nuevos = elementos;
+        ElementoTuberia::Cambios c{.comunes = {.marco = marco}, .puntos = r.puntos};
+        c.inicio = r.inicio;
+        c.fin = r.fin;
+        c.quitarInicio = !r.inicio;
+        c.quitarFin = !r.fin;
+        c.rutaBruta = r.trazado.ruta;
+        c.indicesRuta = r.trazado.indices;
+        c.cruces = std::move(cruces);
+        nuevos[i] = base.copyWith(c);
+    }
+    if (nuevos.isEmpty())
+        return _pantalla;
+    return _pantalla.copyWith({.elementos = std::move(nuevos)});
+}
+
+// El lector del documento ajusta cada pantalla leída con esta función.
+[[maybe_unused]] const bool registrado = (fijarAjusteTuberias(&ajustarTuberias), true);
+
+} // namespace AjustarTuberiasInterno
+
+PantallaDiagrama ajustarTuberias(const PantallaDiagrama& pantalla)
+{
+    const QList<PunteroElemento>& elementos = pantalla.elementos();
+    const bool hayTuberias = std::any_of(elementos.begin(), elementos.end(), [](const PunteroElemento& e) {
+        return e->clase() == TipoElemento::tuberia;
+    });
+    if (!hayTuberias)
+        return pantalla;
+    return AjustarTuberiasInterno::Ajuste(pantalla).ajustar();
+}
+
+QList<QPointF> rutaTuberia(const ElementoTuberia& tuberia)
+{
+    if (tuberia.rutaBruta())
+        return sinRepetidos(*tuberia.rutaBruta());
+    return sinRepetidos(trazar(tuberia).ruta);
+}
+
+RutaTrazada trazar(const ElementoTuberia& t, const std::optional<QList<QRectF>>& obstaculos)
+{
+    if (!obstaculos)
+        return AjustarTuberiasInterno::trazarCon(t.puntos(), t.inicio(), t.fin(), t.ortogonal(), t.esquivar(),
+                                                 nullptr);
+    std::vector<CajaRodeo> cajas;
+    for (const QRectF& o : *obstaculos)
+        cajas.push_back(cajaRodeo(o));
+    std::vector<const CajaRodeo*> punteros;
+    for (const CajaRodeo& c : cajas)
+        punteros.push_back(&c);
+    return AjustarTuberiasInterno::trazarCon(t.puntos(), t.inicio(), t.fin(), t.ortogonal(), t.esquivar(),
+                                             &punteros);
+}
+
+QList<QPointF> codos(const ElementoTuberia& t, qsizetype k, QPointF p, QPointF q)
+{
+    return AjustarTuberiasInterno::codosCon(t.puntos().size(), t.inicio(), t.fin(), k, p, q);
+}
+
+QList<QPointF> crucesEntre(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    const auto cruz = [](QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); };
+    QList<QPointF> r;
+    for (qsizetype i = 1; i < a.size(); ++i) {
+        const QPointF p1 = a[i - 1];
+        const QPointF r1 = a[i] - p1;
+        for (qsizetype j = 1; j < b.size(); ++j) {
+            const QPointF p3 = b[j - 1];
+            const QPointF s = b[j] - p3;
+            const double d = cruz(r1, s);
+            if (std::abs(d) < 1e-9)
+                continue;
+            const double t = cruz(p3 - p1, s) / d;
+            const double u = cruz(p3 - p1, r1) / d;
+            if (t > 0.02 && t < 0.98 && u > 0.02 && u < 0.98)
+                r.append(p1 + r1 * t);
+        }
+    }
+    return r;
+}
+
+QList<Obstaculo> obstaculos(const PantallaDiagrama& pantalla)
+{
+    using namespace AjustarTuberiasInterno;
+    QList<Obstaculo> r;
+    const QList<PunteroElemento>& elementos = pantalla.elementos();
+    for (qsizetype i = 0; i < elementos.size(); ++i) {
+        const ElementoDiagrama& e = *elementos[i];
+        const TipoElemento clase = e.clase();
+        if (clase == TipoElemento::tuberia || clase == TipoElemento::desconocido ||
+            clase == TipoElemento::contenedor)
+            continue;
+        const Marco& m = e.marco();
+        if (m.x() >= xMaximoObstaculo || m.ancho() * m.alto() >= areaMaximaObstaculo)
+            continue;
+        r.append({i, elementos[i], cajaGirada(dibujoDeIcono(e).value_or(m.rect()), m)});
+    }
+    return r;
+}
+
+QRectF cajaGirada(const QRectF& rect, const Marco& marco)
+{
+    if (marco.rotacion() == 0)
+        return rect;
+    const QPointF esquinas[] = {girar(rect.topLeft(), marco), girar(rect.topRight(), marco),
+                                girar(rect.bottomRight(), marco), girar(rect.bottomLeft(), marco)};
+    double x0 = esquinas[0].x(), x1 = x0, y0 = esquinas[0].y(), y1 = y0;
+    for (const QPointF& p : esquinas) {
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+double holgura(const ElementoTuberia& tuberia)
+{
+    return AjustarTuberiasInterno::holguraCon(tuberia, !tuberia.cruces().isEmpty());
+}
+
+bool conEtiqueta(const ElementoTuberia& tuberia)
+{
+    return !tuberia.etiqueta().trimmed().isEmpty();
+}

@@ -1,0 +1,237 @@
+// Trazado de una pantalla: identidad de lo que no cambia, codos, anclajes que se sueltan, derivaciones
+// y sus ciclos, cruces, holgura del marco y qué elementos estorban a una tubería que esquiva.
+
+#include "ApoyoTuberias.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/AjustarTuberias.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Rodeos.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using ApoyoTuberias::pantalla;
+using ApoyoTuberias::tuberia;
+
+namespace {
+
+std::string tubo(const std::string& id, const std::string& puntos, const std::string& extra = {})
+{
+    return R"({"id":")" + id + R"(","tipo":"tuberia","puntos":)" + puntos + extra + "}";
+}
+
+TEST(AjustarTuberias, SinCambiosDevuelveLoMismo)
+{
+    const auto sinTuberias = pantalla(R"({"id":"a","tipo":"texto"})");
+    EXPECT_EQ(ajustarTuberias(sinTuberias).elementos().constData(), sinTuberias.elementos().constData());
+
+    const auto p = pantalla(R"({"id":"c","tipo":"texto","marco":{"x":300,"y":0,"ancho":100,"alto":100}},)" +
+                            tubo("t", "[[0,0],[100,40]]", R"(,"fin":{"elemento":"c","fx":0,"fy":0.5})") +
+                            "," + tubo("u", "[[0,100],[100,0]]", R"(,"esquivar":true)"));
+    const auto otra = ajustarTuberias(p);
+    EXPECT_EQ(otra.elementos().constData(), p.elementos().constData());
+
+    // Mover la caja solo cambia la tubería anclada a ella.
+    auto elementos = p.elementos();
+    elementos[0] = elementos[0]->conMarco(Marco(300, 10, 100, 100));
+    const auto movida = ajustarTuberias(p.copyWith({.elementos = elementos}));
+    EXPECT_NE(tuberia(movida, u"t"_s).get(), tuberia(p, u"t"_s).get());
+    EXPECT_EQ(tuberia(movida, u"t"_s)->puntos().last(), QPointF(300, 60));
+}
+
+struct CasoCodos
+{
+    const char* nombre;
+    std::string elementos;
+    QList<QPointF> ruta;
+};
+
+class Codos : public ::testing::TestWithParam<CasoCodos>
+{
+};
+
+TEST_P(Codos, Ruta)
+{
+    EXPECT_EQ(rutaTuberia(*tuberia(pantalla(GetParam().elementos), u"t"_s)), GetParam().ruta);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Codos,
+    ::testing::Values(
+        CasoCodos{"HorizontalPrimero", tubo("t", "[[0,0],[100,40]]"), {{0, 0}, {50, 0}, {50, 40}, {100, 40}}},
+        CasoCodos{"VerticalPrimero", tubo("t", "[[0,0],[40,100]]"), {{0, 0}, {0, 50}, {40, 50}, {40, 100}}},
+        CasoCodos{
+            "EmpateHorizontal", tubo("t", "[[0,0],[100,100]]"), {{0, 0}, {50, 0}, {50, 100}, {100, 100}}},
+        CasoCodos{"SinCodosPorMedioPunto", tubo("t", "[[0,0],[0.3,50]]"), {{0, 0}, {0.3, 50}}},
+        CasoCodos{"NoOrtogonal", tubo("t", "[[0,0],[100,40]]", R"(,"ortogonal":false)"), {{0, 0}, {100, 40}}},
+        // El fin arriba de una caja no decide: con el inicio libre va en horizontal primero.
+        CasoCodos{"FinArribaDeUnaCaja",
+                  R"({"id":"c","tipo":"texto","marco":{"x":50,"y":100,"ancho":100,"alto":50}},)" +
+                      tubo("t", "[[0,0],[0,0]]", R"(,"fin":{"elemento":"c","fx":0.5,"fy":0})"),
+                  {{0, 0}, {50, 0}, {50, 100}, {100, 100}}},
+        CasoCodos{"InicioArribaVaEnVertical",
+                  R"({"id":"c","tipo":"texto","marco":{"x":0,"y":100,"ancho":100,"alto":50}},)" +
+                      tubo("t", "[[0,0],[300,0]]", R"(,"inicio":{"elemento":"c","fx":0.5,"fy":0})"),
+                  {{50, 100}, {50, 50}, {300, 50}, {300, 0}}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(AjustarTuberias, ElementoBorradoSueltaElExtremo)
+{
+    const auto p = pantalla(R"({"id":"c","tipo":"texto","marco":{"x":0,"y":0,"ancho":100,"alto":100}},)" +
+                            tubo("t", "[[0,0],[300,50]]", R"(,"inicio":{"elemento":"c","fx":1,"fy":0.5})"));
+    ASSERT_EQ(tuberia(p, u"t"_s)->puntos().first(), QPointF(100, 50));
+    const auto sinCaja = ajustarTuberias(p.copyWith({.elementos = QList<PunteroElemento>{p.elementos()[1]}}));
+    const auto t = tuberia(sinCaja, u"t"_s);
+    EXPECT_FALSE(t->inicio());
+    EXPECT_EQ(t->puntos().first(), QPointF(100, 50));
+    // Un anclaje de elemento que nombra una tubería también se suelta.
+    const auto aTubo = pantalla(tubo("a", "[[0,0],[100,0]]") + "," +
+                                tubo("t", "[[0,50],[50,90]]", R"(,"inicio":{"elemento":"a","fx":0,"fy":0})"));
+    EXPECT_FALSE(tuberia(aTubo, u"t"_s)->inicio());
+}
+
+TEST(AjustarTuberias, MarcoGiradoSaleGirado)
+{
+    const auto p =
+        pantalla(R"({"id":"c","tipo":"texto","marco":{"x":0,"y":0,"ancho":200,"alto":100,"rotacion":90}},)" +
+                 tubo("t", "[[0,0],[400,400]]", R"(,"inicio":{"elemento":"c","fx":1,"fy":0.5,"puerto":4})"));
+    const auto t = tuberia(p, u"t"_s);
+    ASSERT_TRUE(t->inicio());
+    EXPECT_NEAR(t->puntos().first().x(), 100, 1e-9);
+    EXPECT_NEAR(t->puntos().first().y(), 150, 1e-9);
+    ASSERT_TRUE(t->inicio()->salida());
+    EXPECT_NEAR(t->inicio()->salida()->x(), 0, 1e-9);
+    EXPECT_NEAR(t->inicio()->salida()->y(), 1, 1e-9);
+    // Reconstruido sin la boca que ya no existe; sin girar lo conserva.
+    EXPECT_FALSE(t->inicio()->puerto());
+    const auto recto =
+        pantalla(R"({"id":"c","tipo":"texto","marco":{"x":0,"y":0,"ancho":200,"alto":100}},)" +
+                 tubo("t", "[[0,0],[400,400]]", R"(,"inicio":{"elemento":"c","fx":1,"fy":0.5,"puerto":4})"));
+    EXPECT_EQ(*tuberia(recto, u"t"_s)->inicio(), AnclajeTuberia(u"c"_s, 1, 0.5, std::nullopt, 4));
+    EXPECT_TRUE(tuberia(p, u"t"_s)->inicio()->vertical());
+}
+
+TEST(AjustarTuberias, DerivacionSaleEnAnguloRecto)
+{
+    const auto p =
+        pantalla(tubo("a", "[[0,0],[200,0]]") + "," +
+                 tubo("t", "[[0,0],[150,100]]", R"(,"inicio":{"elemento":"a","fx":0,"fy":0,"aLo":0.5})"));
+    const auto t = tuberia(p, u"t"_s);
+    EXPECT_EQ(t->puntos().first(), QPointF(100, 0));
+    EXPECT_EQ(*t->inicio(), AnclajeTuberia(u"a"_s, 0.5, 1, 0.5));
+    // Sale hacia abajo: el primer codo está bajo el punto de la derivación.
+    EXPECT_EQ(rutaTuberia(*t), QList<QPointF>({{100, 0}, {100, 50}, {150, 50}, {150, 100}}));
+    // Unidas, no se cruzan.
+    EXPECT_TRUE(t->cruces().isEmpty());
+}
+
+TEST(AjustarTuberias, CicloDeDerivacionesSueltaLaSegunda)
+{
+    const auto p = pantalla(
+        tubo("a", "[[0,0],[200,0]]", R"(,"inicio":{"elemento":"b","fx":0.5,"fy":1,"aLo":0.5})") + "," +
+        tubo("b", "[[0,100],[200,100]]", R"(,"inicio":{"elemento":"a","fx":0.5,"fy":1,"aLo":0.5})"));
+    EXPECT_TRUE(tuberia(p, u"a"_s)->inicio());
+    EXPECT_FALSE(tuberia(p, u"b"_s)->inicio());
+    // Derivación sobre sí misma o sobre algo que no es una tubería: suelta.
+    const auto propia =
+        pantalla(tubo("a", "[[0,0],[200,0]]", R"(,"fin":{"elemento":"a","fx":0.5,"fy":1,"aLo":0.5})") +
+                 R"(,{"id":"c","tipo":"texto"},)" +
+                 tubo("b", "[[0,0],[200,0]]", R"(,"fin":{"elemento":"c","fx":0.5,"fy":1,"aLo":0.5})"));
+    EXPECT_FALSE(tuberia(propia, u"a"_s)->fin());
+    EXPECT_FALSE(tuberia(propia, u"b"_s)->fin());
+}
+
+TEST(AjustarTuberias, CrucesSoloEnLaDeArriba)
+{
+    const std::string cruzan = tubo("a", "[[0,50],[100,50]]") + "," + tubo("b", "[[50,0],[50,100]]");
+    const auto p = pantalla(cruzan);
+    EXPECT_TRUE(tuberia(p, u"a"_s)->cruces().isEmpty());
+    EXPECT_EQ(tuberia(p, u"b"_s)->cruces(), QList<QPointF>({{50, 50}}));
+    const auto conFlecha = pantalla(tubo("a", "[[0,50],[100,50]]", R"(,"estilo":"flecha")") + "," +
+                                    tubo("b", "[[50,0],[50,100]]"));
+    EXPECT_TRUE(tuberia(conFlecha, u"b"_s)->cruces().isEmpty());
+    const auto sinSaltos =
+        pantalla(tubo("a", "[[0,50],[100,50]]") + "," + tubo("b", "[[50,0],[50,100]]", R"(,"saltos":false)"));
+    EXPECT_TRUE(tuberia(sinSaltos, u"b"_s)->cruces().isEmpty());
+    // En el 2 % del extremo de un tramo no cuenta.
+    EXPECT_TRUE(crucesEntre({{0, 50}, {100, 50}}, {{1.5, 0}, {1.5, 100}}).isEmpty());
+    EXPECT_EQ(crucesEntre({{0, 50}, {100, 50}}, {{2.5, 0}, {2.5, 100}}), QList<QPointF>({{2.5, 50}}));
+}
+
+TEST(AjustarTuberias, HolguraDelMarco)
+{
+    const auto p = pantalla(tubo("a", "[[0,50],[100,50]]") + "," +
+                            tubo("b", "[[50,0],[50,100]]", R"(,"etiqueta":"   ")") + "," +
+                            tubo("c", "[[50,0],[50,100]]", R"(,"etiqueta":" x ")") + "," +
+                            tubo("f", "[[500,0],[600,0]]", R"(,"estilo":"flecha")"));
+    EXPECT_DOUBLE_EQ(holgura(*tuberia(p, u"b"_s)), 29.5);
+    EXPECT_DOUBLE_EQ(holgura(*tuberia(p, u"c"_s)), 29.5 + 22.4);
+    EXPECT_DOUBLE_EQ(holgura(*tuberia(p, u"f"_s)), 33.2);
+    EXPECT_DOUBLE_EQ(holgura(*tuberia(p, u"a"_s)), 15);
+    EXPECT_EQ(tuberia(p, u"b"_s)->marco(), Marco(50 - 29.5, -29.5, 59, 159, 0));
+}
+
+struct CasoEstorbo
+{
+    const char* nombre;
+    std::string elementos; // el obstáculo "o" y la tubería "t", en su orden
+    bool rodea;
+};
+
+class Estorbos : public ::testing::TestWithParam<CasoEstorbo>
+{
+};
+
+TEST_P(Estorbos, RodeaSoloLoQueEstorba)
+{
+    vaciarCacheRodeos();
+    const auto ruta = rutaTuberia(*tuberia(pantalla(GetParam().elementos), u"t"_s));
+    EXPECT_EQ(ruta.size() > 2, GetParam().rodea) << ruta.size();
+}
+
+const std::string tuboQueEsquiva = tubo("t", "[[0,200],[600,200]]", R"(,"esquivar":true)");
+std::string caja(const std::string& tipo,
+                 const std::string& marco = R"({"x":250,"y":150,"ancho":100,"alto":100})")
+{
+    return R"({"id":"o","tipo":")" + tipo + R"(","marco":)" + marco + "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Estorbos,
+    ::testing::Values(
+        CasoEstorbo{"FormaDebajo", caja("forma") + "," + tuboQueEsquiva, false},
+        CasoEstorbo{"ImagenDebajo", caja("imagen") + "," + tuboQueEsquiva, false},
+        CasoEstorbo{"FormaEncima", tuboQueEsquiva + "," + caja("forma"), true},
+        CasoEstorbo{"TextoDebajo", caja("texto") + "," + tuboQueEsquiva, true},
+        CasoEstorbo{"Contenedor", tuboQueEsquiva + "," + caja("contenedor"), false},
+        CasoEstorbo{"Desconocido", tuboQueEsquiva + "," + caja("zz"), false},
+        CasoEstorbo{"DemasiadoGrande",
+                    tuboQueEsquiva + "," + caja("texto", R"({"x":250,"y":150,"ancho":960,"alto":540})"),
+                    false},
+        CasoEstorbo{"FueraDelLienzo",
+                    tubo("t", "[[3800,200],[4400,200]]", R"(,"esquivar":true)") + "," +
+                        caja("texto", R"({"x":3840,"y":150,"ancho":100,"alto":100})"),
+                    false},
+        CasoEstorbo{"SinEsquivar", tubo("t", "[[0,200],[600,200]]") + "," + caja("texto"), false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(AjustarTuberias, RejillaRechazadaDaCodos)
+{
+    vaciarCacheRodeos();
+    std::string elementos;
+    for (int i = 0; i < 100; ++i)
+        elementos += R"({"id":"o)" + std::to_string(i) + R"(","tipo":"texto","marco":{"x":)" +
+                     std::to_string(100 + 3 * i) + R"(,"y":)" + std::to_string(50 + 3 * i) +
+                     R"(,"ancho":1,"alto":1}},)";
+    const auto p = pantalla(elementos + tubo("t", "[[0,0],[500,500]]", R"(,"esquivar":true)"));
+    EXPECT_EQ(rutaTuberia(*tuberia(p, u"t"_s)), QList<QPointF>({{0, 0}, {250, 0}, {250, 500}, {500, 500}}));
+}
+
+TEST(AjustarTuberias, IndicesDeLosPuntosDelUsuario)
+{
+    const auto t = tuberia(pantalla(tubo("t", "[[0,0],[100,40],[100,200]]")), u"t"_s);
+    ASSERT_TRUE(t->rutaBruta() && t->indicesRuta());
+    EXPECT_EQ(*t->indicesRuta(), QList<int>({0, 3, 4}));
+    EXPECT_EQ((*t->rutaBruta())[3], QPointF(100, 40));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// Rodeos en rejilla: los ejemplos con sus puntos y costes exactos, la salida de una caja larga, la
+// rejilla demasiado grande, la memoria (claves a un decimal, vaciado pasadas 600) y el montículo.
+
+#include "ApoyoTuberias.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Monticulo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Rodeos.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ApoyoTuberias::coste;
+
+const QList<QRectF> unaCaja{QRectF(QPointF(180, -50), QPointF(220, 50))};
+
+class Rodeos : public ::testing::Test
+{
+protected:
+    void SetUp() override { vaciarCacheRodeos(); }
+};
+
+struct CasoRodeo
+{
+    const char* nombre;
+    std::optional<QPointF> dirInicio, dirFin;
+    QList<QPointF> rodeo;
+    double coste;
+};
+
+class RodeoDeUnaCaja : public Rodeos, public ::testing::WithParamInterface<CasoRodeo>
+{
+};
+
+TEST_P(RodeoDeUnaCaja, PuntosYCoste)
+{
+    const auto& c = GetParam();
+    const QPointF p(0, 0), q(400, 0);
+    const auto rodeo = rodear(p, q, c.dirInicio, c.dirFin, unaCaja);
+    ASSERT_TRUE(rodeo);
+    EXPECT_EQ(*rodeo, c.rodeo);
+    // Coste del camino de rejilla: de la salida de p a la de q.
+    QList<QPointF> camino = *rodeo;
+    if (!c.dirInicio)
+        camino.prepend(p);
+    if (!c.dirFin)
+        camino.append(q);
+    EXPECT_DOUBLE_EQ(coste(camino, c.dirInicio, c.dirFin), c.coste);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ejemplos, RodeoDeUnaCaja,
+    ::testing::Values(
+        // Libres: se baja enseguida y se pasa por debajo; por arriba cuesta lo mismo y pierde por el orden.
+        CasoRodeo{"ExtremosLibres", std::nullopt, std::nullopt, {{0, 74}, {400, 74}}, 688},
+        CasoRodeo{"DerechaYFinArriba",
+                  QPointF(1, 0),
+                  QPointF(0, -1),
+                  {{28, 0}, {156, 0}, {156, -74}, {400, -74}, {400, -28}},
+                  702},
+        CasoRodeo{"AmbosAbajo", QPointF(0, 1), QPointF(0, 1), {{0, 28}, {0, 74}, {400, 74}, {400, 28}}, 632}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Rodeos, RejillaDeLaCaja)
+{
+    // Columnas 0, 156, 200, 244, 400 y filas -74, 0, 74: el camino libre sigue los bordes ensanchados.
+    const std::vector<double> columnas{0, 156, 200, 244, 400};
+    const std::vector<double> filas{-74, 0, 74};
+    const auto camino =
+        caminoEnRejilla(columnas, filas, {Caja{156, -74, 244, 74}}, QPointF(0, 0), QPointF(400, 0), {}, {});
+    ASSERT_TRUE(camino);
+    EXPECT_EQ(*camino, QList<QPointF>({{0, 0}, {0, 74}, {400, 74}, {400, 0}}));
+    // Cerrado por completo: nada.
+    EXPECT_FALSE(caminoEnRejilla(columnas, filas, {Caja{100, -100, 300, 100}}, QPointF(0, 0), QPointF(400, 0),
+                                 {}, {}));
+}
+
+TEST_F(Rodeos, SalidaAtascadaDejaFueraSuCaja)
+{
+    // La caja se alarga 500 en la dirección de salida: tras 60 pasos la salida queda a 388 y esa caja
+    // no entra en la búsqueda.
+    const auto rodeo = rodear(QPointF(0, 0), QPointF(800, 0), QPointF(1, 0), std::nullopt,
+                              {QRectF(QPointF(10, -20), QPointF(510, 20))});
+    ASSERT_TRUE(rodeo);
+    EXPECT_EQ(*rodeo, QList<QPointF>({{388, 0}}));
+}
+
+TEST_F(Rodeos, SalidaContraLaMetaPagaLosCodos)
+{
+    // Sale 28 hacia la izquierda y da la vuelta en la salida con dos codos (140): más barato que
+    // bajar y rodear la caja de abajo.
+    const auto rodeo = rodear(QPointF(0, 0), QPointF(400, 0), QPointF(-1, 0), std::nullopt,
+                              {QRectF(QPointF(180, 100), QPointF(220, 140))});
+    ASSERT_TRUE(rodeo);
+    EXPECT_EQ(*rodeo, QList<QPointF>({{-28, 0}}));
+    // Con la vuelta cerrada por una caja en la fila de salida, baja y rodea.
+    const auto cerrado = rodear(QPointF(0, 0), QPointF(400, 0), QPointF(-1, 0), std::nullopt,
+                                {QRectF(QPointF(60, -10), QPointF(100, 10))});
+    ASSERT_TRUE(cerrado);
+    ASSERT_GE(cerrado->size(), 2);
+    EXPECT_EQ(cerrado->first(), QPointF(-28, 0));
+    EXPECT_EQ((*cerrado)[1].x(), -28);
+}
+
+TEST_F(Rodeos, SinCajasNiDireccionesNoHaceFalta)
+{
+    EXPECT_FALSE(rodear(QPointF(0, 0), QPointF(400, 100), std::nullopt, std::nullopt, QList<QRectF>()));
+    EXPECT_EQ(entradasCacheRodeos(), 0u);
+    // Lejos del área (300 alrededor del tramo) una caja no cuenta.
+    EXPECT_FALSE(
+        rodear(QPointF(0, 0), QPointF(400, 100), std::nullopt, std::nullopt, {QRectF(1000, 1000, 10, 10)}));
+    EXPECT_EQ(entradasCacheRodeos(), 0u);
+}
+
+TEST_F(Rodeos, RejillaDemasiadoGrandeSeRechaza)
+{
+    // 100 cajas en diagonal dan 203 columnas y 203 filas: más de 30000 nodos.
+    QList<QRectF> muchas;
+    for (int i = 0; i < 100; ++i)
+        muchas.append(QRectF(100 + 3 * i, 50 + 3 * i, 1, 1));
+    const auto antes = busquedasEnRejilla();
+    EXPECT_FALSE(rodear(QPointF(0, 0), QPointF(500, 500), std::nullopt, std::nullopt, muchas));
+    EXPECT_EQ(busquedasEnRejilla(), antes);
+    // El rechazo se recuerda.
+    EXPECT_EQ(entradasCacheRodeos(), 1u);
+}
+
+TEST_F(Rodeos, MemoriaAUnDecimalYVaciadoPasadas600)
+{
+    const auto antes = busquedasEnRejilla();
+    const auto primera = rodear(QPointF(0.01, 0), QPointF(400, 0), std::nullopt, std::nullopt, unaCaja);
+    EXPECT_EQ(busquedasEnRejilla(), antes + 1);
+    // Igual a un decimal: misma entrada, sin buscar otra vez.
+    const auto segunda = rodear(QPointF(0.04, 0), QPointF(400, 0), std::nullopt, std::nullopt, unaCaja);
+    EXPECT_EQ(busquedasEnRejilla(), antes + 1);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(entradasCacheRodeos(), 1u);
+
+    for (int i = 1; entradasCacheRodeos() < 600; ++i)
+        (void)rodear(QPointF(0, i), QPointF(400, 0), std::nullopt, std::nullopt, unaCaja);
+    EXPECT_EQ(entradasCacheRodeos(), 600u);
+    (void)rodear(QPointF(0, -1), QPointF(400, 0), std::nullopt, std::nullopt, unaCaja);
+    EXPECT_EQ(entradasCacheRodeos(), 601u);
+    (void)rodear(QPointF(0, -2), QPointF(400, 0), std::nullopt, std::nullopt, unaCaja);
+    EXPECT_EQ(entradasCacheRodeos(), 1u);
+}
+
+TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
+{
+    Monticulo m;
+    m.meter(1, 5);
+    m.meter(2, 5);
+    m.meter(3, 5);
+    m.meter(4, 1);
+    QList<int> orden;
+    while (!m.vacio())
+        orden.append(m.sacar());
+    EXPECT_EQ(orden, QList<int>({4, 2, 3, 1}));
+    for (int i = 0; i < 20; ++i)
+        m.meter(i, (i * 7) % 5);
+    double anterior = -1;
+    while (!m.vacio()) {
+        const double p = m.prioridadMinima();
+        EXPECT_GE(p, anterior);
+        anterior = p;
+        m.sacar();
+    }
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+velmora_test(pruebas_tuberias
+  AjustarTuberiasTest.cpp
+  AnclajesTest.cpp
+  ApoyoTuberias.h
+  GeometriaTuberiaTest.cpp
+  PrimitivasRutaTest.cpp
+  RodeosTest.cpp)
