@@ -165,8 +165,6 @@ void avisar(const QString& texto)
 
 } // namespace DiagramaRepositorioInterno
 
-using namespace DiagramaRepositorioInterno;
-
 DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre)
     : QObject(padre), _cliente(cliente)
 {}
@@ -190,6 +188,7 @@ std::optional<QString> DiagramaRepositorio::usuarioId() const
 
 QCoro::Task<ResultadoBackend<std::optional<Diagrama>>> DiagramaRepositorio::cargar(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto consulta = _cliente->desde(u"diagramas"_s)
                         .select(u"contenido"_s)
                         .eq(u"enlace_id"_s, enlaceId)
@@ -206,6 +205,7 @@ QCoro::Task<ResultadoBackend<std::optional<Diagrama>>> DiagramaRepositorio::carg
 
 QCoro::Task<ResultadoBackend<EdicionDiagrama>> DiagramaRepositorio::cargarEdicion(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     auto r = co_await _cliente->desde(u"diagramas"_s)
                  .select(u"contenido, borrador, borrador_en, actualizado_en"_s)
@@ -241,6 +241,7 @@ QCoro::Task<ResultadoBackend<EdicionDiagrama>> DiagramaRepositorio::cargarEdicio
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardarBorrador(qint64 enlaceId, Diagrama documento)
 {
+    using namespace DiagramaRepositorioInterno;
     if (!_borradoresDisponibles)
         co_return Nada{};
     json fila = {{"enlace_id", enlaceId},
@@ -268,6 +269,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::descartarBorrador(qint6
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId, Diagrama documento,
                                                                  QString nota)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     const auto instante = Reloj::actual().ahora().toUTC();
     const auto usuario = usuarioId();
@@ -310,6 +312,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId
 QCoro::Task<ResultadoBackend<std::optional<PublicacionAjena>>>
 DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     QPointer<ClienteBackend> cliente = _cliente;
     auto r = co_await cliente->desde(u"diagramas"_s)
@@ -352,6 +355,7 @@ DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
 
 QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> DiagramaRepositorio::listarVersiones(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QList<VersionDiagrama> versiones;
     if (!_borradoresDisponibles)
         co_return versiones;
@@ -394,6 +398,7 @@ std::optional<QString> DiagramaRepositorio::extensionSegura(const QString& exten
 QCoro::Task<ResultadoBackend<QString>>
 DiagramaRepositorio::subirImagen(QByteArray datos, QString tipoContenido, qint64 enlaceId, QString extension)
 {
+    using namespace DiagramaRepositorioInterno;
     const auto segura = extensionSegura(extension);
     if (!segura) {
         ErrorBackend e;
@@ -420,6 +425,7 @@ QCoro::Task<ResultadoBackend<ArchivoBoton>> DiagramaRepositorio::subirArchivoBot
                                                                                    qint64 enlaceId,
                                                                                    QString nombre)
 {
+    using namespace DiagramaRepositorioInterno;
     // Sin extensión cuando el nombre no la tiene o no es corta y alfanumérica: el nombre visible la conserva.
     QString extension;
     const auto punto = nombre.lastIndexOf(u'.');
@@ -441,12 +447,14 @@ QCoro::Task<ResultadoBackend<ArchivoBoton>> DiagramaRepositorio::subirArchivoBot
 
 QCoro::Task<ResultadoBackend<QByteArray>> DiagramaRepositorio::descargarArchivoBoton(QString ruta)
 {
+    using namespace DiagramaRepositorioInterno;
     const auto cubo = _cliente->cubo(cuboArchivos);
     co_return co_await cubo.descargar(ruta);
 }
 
 QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     QPointer<ClienteBackend> cliente = _cliente;
     auto enlace = co_await cliente->desde(u"instalaciones_enlaces"_s)
@@ -477,6 +485,7 @@ QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint
 
 QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::instalacionesConCloud()
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"instalaciones"_s)
                  .select(u"id, nombre, cloud_dravium_uuid"_s)
                  .no(u"cloud_dravium_uuid"_s, u"is"_s, u"null"_s)
@@ -497,6 +506,7 @@ QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::i
 
 std::optional<UbicacionInstalacion> DiagramaRepositorio::_ubicacion(const json& instalacion)
 {
+    using namespace DiagramaRepositorioInterno;
     if (!instalacion.is_object() || campoFila(instalacion, "baja") == json(true))
         return std::nullopt;
     const auto lat = campoFila(instalacion, "latitud");
@@ -528,6 +538,7 @@ QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::
 QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>>
 DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
                  .select(u"instalaciones(id, nombre, latitud, longitud, baja)"_s)
                  .eq(u"id"_s, enlaceId)
@@ -541,6 +552,7 @@ DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
 QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>>
 DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
                  .select(u"instalaciones(*)"_s)
                  .eq(u"id"_s, enlaceId)
@@ -560,6 +572,7 @@ DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
 QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>>
 DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r =
         co_await _cliente->desde(u"diagramas"_s)
             .select(u"enlace_id, instalaciones_enlaces(titulo, instalaciones(nombre, cloud_dravium_uuid))"_s)
@@ -596,6 +609,7 @@ DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
 
 QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> DiagramaRepositorio::listarPlantillas()
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
                  .select(columnasPlantilla)
                  .ordenar(u"nombre"_s)
@@ -614,6 +628,7 @@ QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> DiagramaRepositorio::lis
 
 QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::listarGruposPlantillas()
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     QPointer<ClienteBackend> cliente = _cliente;
     auto r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
@@ -647,6 +662,7 @@ QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::lista
 QCoro::Task<ResultadoBackend<GrupoPlantillas>>
 DiagramaRepositorio::crearGrupoPlantillas(QString nombre, std::optional<qint64> padreId)
 {
+    using namespace DiagramaRepositorioInterno;
     json fila = {{"nombre", nombre.toStdString()}};
     if (padreId)
         fila["padre_id"] = *padreId;
@@ -666,6 +682,7 @@ DiagramaRepositorio::crearGrupoPlantillas(QString nombre, std::optional<qint64> 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantillas(qint64 grupoId,
                                                                                   QString nombre)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(
         cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "nombre", nombre.toStdString()));
 }
@@ -673,6 +690,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantilla
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qint64 grupoId,
                                                                               std::optional<qint64> padreId)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId,
                                                "padre_id", idOpcionalFila(padreId)));
 }
@@ -680,6 +698,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qi
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(qint64 grupoId,
                                                                                std::optional<qint64> receptor)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<ClienteBackend> cliente = _cliente;
     // Tres peticiones en orden, sin transacción: subgrupos, plantillas y el grupo.
     if (_gruposConPadre) {
@@ -713,6 +732,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(q
 
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPlantilla(json fila)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
                  .insertar(fila)
                  .devolver(columnasPlantilla)
@@ -729,6 +749,7 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPl
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
 DiagramaRepositorio::guardarPlantilla(QString nombre, PunteroElemento elemento, std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     const auto normal = PlantillaDiagrama::normalizar(elemento);
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", normal->tipo().toStdString()},
@@ -743,6 +764,7 @@ DiagramaRepositorio::guardarPlantillaPantalla(QString nombre, PantallaDiagrama p
                                               std::optional<QString> cloudOrigen,
                                               std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", "pantalla"},
                  {"elemento", PlantillaDiagrama::pantallaAJson(pantalla, cloudOrigen)},
@@ -755,6 +777,7 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPla
     QString nombre, PantallaDiagrama conjunto, QList<ParametroCalculado> calculados,
     std::optional<QString> cloudOrigen, std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", "conjunto"},
                  {"elemento", PlantillaDiagrama::conjuntoAJson(conjunto, calculados, cloudOrigen)},
@@ -766,6 +789,7 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPla
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint64 plantillaId,
                                                                             QString nombre)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(
         cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "nombre", nombre.toStdString()));
 }
@@ -773,12 +797,14 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverPlantilla(qint64 plantillaId,
                                                                         std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "grupo_id",
                                                idOpcionalFila(grupoId)));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarPlantilla(qint64 plantillaId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto consulta = _cliente->desde(u"diagrama_plantillas"_s);
     consulta.borrar().eq(u"id"_s, plantillaId);
     co_return co_await escribir(std::move(consulta));
