@@ -5,6 +5,7 @@
 #include "EstiloLogin.h"
 #include "IconosLogin.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -78,12 +79,6 @@ double altoPregunta()
 double altoGuardado()
 {
     return relleno + circuloIcono + relleno;
-}
-
-// Fuera de las corrutinas: la categoría no puede quedar en su marco.
-void anotarFallo(const QString& mensaje)
-{
-    qCWarning(lcSaveCredentialsCard).noquote() << u"No se pudieron guardar las credenciales: "_s + mensaje;
 }
 
 double longitud(QPointF p)
@@ -178,7 +173,8 @@ QCoro::Task<> SaveCredentialsCard::_guardar()
     _guardando = false;
     if (!resultado.ok()) {
         // La tarjeta sigue preguntando: se puede volver a intentar o cerrar.
-        anotarFallo(resultado.error().mensaje);
+        Registro::avisar(lcSaveCredentialsCard,
+                         u"No se pudieron guardar las credenciales: "_s + resultado.error().mensaje);
         co_return;
     }
     if (_fase == Fase::saliendo)

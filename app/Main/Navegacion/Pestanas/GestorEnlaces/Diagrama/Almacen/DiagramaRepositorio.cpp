@@ -9,6 +9,7 @@
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/SesionBackend.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QCoroSignal>
@@ -157,12 +158,6 @@ const QString columnasPlantilla = u"id, nombre, tipo, elemento, grupo_id"_s;
 const QString cuboImagenes = u"ge-enlaces"_s;
 const QString cuboArchivos = u"diagrama-archivos"_s;
 
-// Fuera de las corrutinas: el registro de Qt no puede ir en su marco.
-void avisar(const QString& texto)
-{
-    qCWarning(registroDiagrama).noquote() << texto;
-}
-
 } // namespace DiagramaRepositorioInterno
 
 DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre)
@@ -298,13 +293,13 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId
                               {"publicado_por", valorUsuario(usuario)}};
         auto v = co_await cliente->desde(u"diagramas_versiones"_s).insertar(version).ejecutar();
         if (!v.ok())
-            avisar(u"No se pudo apuntar la versión: "_s + v.error().texto());
+            Registro::avisar(registroDiagrama, u"No se pudo apuntar la versión: "_s + v.error().texto());
         if (!cliente)
             co_return Nada{};
     }
     auto notas = co_await borrarNotasDePorcionesPerdidas(cliente, enlaceId, documento);
     if (!notas.ok())
-        avisar(u"No se pudieron limpiar las notas: "_s + notas.error().texto());
+        Registro::avisar(registroDiagrama, u"No se pudieron limpiar las notas: "_s + notas.error().texto());
     Q_UNUSED(yo);
     co_return Nada{};
 }
