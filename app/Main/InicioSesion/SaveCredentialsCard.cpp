@@ -558,9 +558,8 @@ void SaveCredentialsCard::mouseReleaseEvent(QMouseEvent* evento)
         return;
     }
     const QPointF p = evento->position();
-    if (pulsado == Pulsado::Cerrar && zonaCerrar().contains(p))
-        _cerrar();
-    else if (pulsado == Pulsado::NoGracias && zonaNoGracias().contains(p))
+    if ((pulsado == Pulsado::Cerrar && zonaCerrar().contains(p)) ||
+        (pulsado == Pulsado::NoGracias && zonaNoGracias().contains(p)))
         _cerrar();
     else if (pulsado == Pulsado::Guardar && zonaGuardar().contains(p))
         _guardar();

@@ -538,8 +538,8 @@ void MenuLateral::colocarFilas()
         } else if (fila.grupo) {
             // Las filas del grupo se pliegan con su apertura; la última deja 5 px debajo.
             const double v = aperturaGrupo(fila.grupo->etiqueta);
-            const bool ultima = i + 1 >= int(filas.size()) || !filas[size_t(i + 1)].grupo ||
-                                filas[size_t(i + 1)].esCabecera();
+            const bool ultima = i + 1 >= int(filas.size()) || !filas[size_t(i) + 1].grupo ||
+                                filas[size_t(i) + 1].esCabecera();
             alto = alto * v;
             boton->setVisible(v > 0.01);
             boton->setGeometry(12, qRound(y), ancho - 24, qMax(0, qRound(alto)));

@@ -25,7 +25,7 @@ constexpr qint64 largoCabecera = 8;
 // Límite de un registro: protege de longitudes absurdas en un fichero dañado.
 constexpr quint32 maximoRegistro = 512u * 1024u * 1024u;
 // El diario se compacta cuando pasa de este tamaño y de dos veces lo vigente.
-constexpr qint64 umbralCompactar = 64 * 1024;
+constexpr qint64 umbralCompactar = qint64{64} * 1024;
 
 quint32 crc32(const char* datos, qint64 largo)
 {
