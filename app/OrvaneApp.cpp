@@ -9,6 +9,7 @@
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QLoggingCategory>
@@ -26,12 +27,6 @@ namespace OrvaneAppInterno {
 constexpr auto limiteBusqueda = 6s;
 
 QPointer<QWidget> limiteCaptura;
-
-// Fuera de las corrutinas: los macros de registro no caben en su marco.
-void anotar(const QString& linea)
-{
-    qCWarning(lcOrvaneApp).noquote() << linea;
-}
 
 QCoro::Task<Resultado<QList<QHostAddress>, Conectividad::ErrorBusqueda>>
 buscarSistema(QString host, std::chrono::milliseconds limite)
@@ -128,13 +123,13 @@ QCoro::Task<> OrvaneApp::iniciarApp()
         const auto clave = Entorno::supabaseAnonKey();
         const QUrl base(url.valorO(QString()), QUrl::StrictMode);
         if (!url || !clave) {
-            OrvaneAppInterno::anotar(u"Error inicializando la app: "_s %
-                                     (url ? clave.error() : url.error()).mensaje);
+            Registro::avisar(lcOrvaneApp,
+                             u"Error inicializando la app: "_s % (url ? clave.error() : url.error()).mensaje);
             _sinConexion = true;
         } else if (!base.isValid() || (base.scheme() != u"http"_s && base.scheme() != u"https"_s) ||
                    base.host().isEmpty()) {
-            OrvaneAppInterno::anotar(u"Error inicializando la app: dirección del backend no válida: "_s %
-                                     url.valor());
+            Registro::avisar(lcOrvaneApp, u"Error inicializando la app: dirección del backend no válida: "_s %
+                                              url.valor());
             _sinConexion = true;
         } else {
             const auto iniciar = _dependencias.iniciarBackend;
@@ -142,8 +137,8 @@ QCoro::Task<> OrvaneApp::iniciarApp()
             if (!vivo)
                 co_return;
             if (!cliente) {
-                OrvaneAppInterno::anotar(
-                    u"Error inicializando la app: no se pudo crear el cliente del backend"_s);
+                Registro::avisar(lcOrvaneApp,
+                                 u"Error inicializando la app: no se pudo crear el cliente del backend"_s);
                 _sinConexion = true;
             } else {
                 // Una sesión restaurada vale tal cual, también caducada: el cliente la refresca.
@@ -159,8 +154,8 @@ QCoro::Task<> OrvaneApp::iniciarApp()
                     if (!vivo)
                         co_return;
                     if (!escrito)
-                        OrvaneAppInterno::anotar(u"No se pudo actualizar app_version: "_s %
-                                                 escrito.error().texto());
+                        Registro::avisar(lcOrvaneApp,
+                                         u"No se pudo actualizar app_version: "_s % escrito.error().texto());
                 }
             }
         }

@@ -48,7 +48,8 @@ static void BucleRectangulos(benchmark::State& estado)
         const double ch = (alto - 5 * 20) / 6;
         for (int k = 0; k < 48; ++k) {
             const double izquierda = std::round((k % 8) * (cw + 20) + 40);
-            const double arriba = std::round((k / 8) * (ch + 20) + 60);
+            const int fila = k / 8;
+            const double arriba = std::round(fila * (ch + 20) + 60);
             r.append({izquierda, arriba, izquierda + std::round(cw), arriba + std::round(ch)});
         }
         benchmark::DoNotOptimize(r.constData());

@@ -312,7 +312,8 @@ void escribirValor(std::string& salida, unsigned tipo, const char* t, std::size_
                 --signo;
             // `signo` es la posición siguiente al último '+' o '-'.
             if (signo > 11 && largo - (signo - 1) == 3) {
-                std::memcpy(v + largo, ":00", 3);
+                // `v` lleva su largo aparte: no necesita terminador.
+                std::memcpy(v + largo, ":00", 3); // NOLINT(bugprone-not-null-terminated-result)
                 largo += 3;
             }
         }

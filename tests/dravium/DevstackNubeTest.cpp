@@ -45,7 +45,7 @@ TEST(DevstackNube, CadaDispositivoSeLeeConElCliente)
     DraviumCliente cliente(u"nube-token-admin"_s);
     ControlesDravium controles(&cliente);
     AlarmasDravium alarmas(&cliente);
-    int parametros = 0;
+    qsizetype parametros = 0;
     QSet<int> categorias;
     QSet<int> severidades;
     QSet<int> estados;

@@ -2,6 +2,7 @@
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Enlaces/EntregaEnlaces.h"
+#include "Plataforma/Registro.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -11,21 +12,6 @@
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcEnlacesApp, "EnlacesApp")
-
-namespace EnlacesAppInterno {
-
-// Fuera de las corrutinas: los macros de registro no caben en su marco.
-void anotar(const QString& linea)
-{
-    qCWarning(lcEnlacesApp).noquote() << linea;
-}
-
-void anotarDepuracion(const QString& linea)
-{
-    qCDebug(lcEnlacesApp).noquote() << linea;
-}
-
-} // namespace EnlacesAppInterno
 
 EnlacesApp::EnlacesApp(EntregaEnlaces* entrega, std::optional<RegistroEsquema::Ajustes> ajustes,
                        RegistroEsquema::Ejecutor ejecutor, QObject* padre)
@@ -54,7 +40,7 @@ void EnlacesApp::iniciar()
     EntregaEnlaces* entrega = _entrega ? _entrega : &EntregaEnlaces::instancia();
     entrega->suscribir(
         this, [this](const QUrl& enlace) { recibir(enlace); },
-        [](const QString& error) { EnlacesAppInterno::anotar(error); });
+        [](const QString& error) { Registro::avisar(lcEnlacesApp, error); });
 }
 
 // Reanuda en el hilo de la interfaz; comprueba que la instancia sigue viva antes de avisar.
@@ -64,9 +50,9 @@ QCoro::Task<> EnlacesApp::registrarProtocolo()
     const auto ajustes = _ajustes.value_or(ajustesAplicacion());
     const auto resultado = co_await RegistroEsquema::registrar(ajustes, _ejecutor);
     if (!resultado)
-        EnlacesAppInterno::anotar(u"No se pudo registrar velmora://: "_s % resultado.error().mensaje);
+        Registro::avisar(lcEnlacesApp, u"No se pudo registrar velmora://: "_s % resultado.error().mensaje);
     else if (resultado.valor() == RegistroEsquema::Hecho::Registrado)
-        EnlacesAppInterno::anotarDepuracion(u"Esquema velmora:// registrado para "_s % ajustes.ejecutable);
+        Registro::depurar(lcEnlacesApp, u"Esquema velmora:// registrado para "_s % ajustes.ejecutable);
     if (vivo)
         emit registroTerminado();
 }

@@ -2,6 +2,7 @@
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Plataforma/Ventana/GestorVentana.h"
 #include "VersionApp.h"
@@ -20,12 +21,6 @@ Q_LOGGING_CATEGORY(lcRegistroAccesos, "RegistroAccesos")
 namespace RegistroAccesosInterno {
 
 constexpr auto intervaloLatido = 180s;
-
-// Fuera de las corrutinas: los macros de registro no caben en su marco.
-void anotar(const QString& linea)
-{
-    qCWarning(lcRegistroAccesos).noquote() << linea;
-}
 
 Json textoONulo(const QString& texto)
 {
@@ -129,8 +124,8 @@ QCoro::Task<> RegistroAccesos::abrir(QString evento)
     }
     if (!sesion) {
         _abierto = false;
-        RegistroAccesosInterno::anotar(u"No se pudo anotar "_s % evento % u": "_s %
-                                       (respuesta ? motivo : respuesta.error().texto()));
+        Registro::avisar(lcRegistroAccesos, u"No se pudo anotar "_s % evento % u": "_s %
+                                                (respuesta ? motivo : respuesta.error().texto()));
         co_return;
     }
     _sesion = sesion;
@@ -158,7 +153,7 @@ QCoro::Task<> RegistroAccesos::enviarLatido(Sesion sesion)
     parametros["p_token"] = sesion.token.toStdString();
     const auto respuesta = co_await backend->rpc(u"latido_acceso"_s, parametros);
     if (!respuesta)
-        RegistroAccesosInterno::anotar(u"Latido: "_s % respuesta.error().texto());
+        Registro::avisar(lcRegistroAccesos, u"Latido: "_s % respuesta.error().texto());
 }
 
 // Deja el estado cerrado antes de esperar; luego avisa al backend si había registro.
@@ -191,8 +186,8 @@ QCoro::Task<> RegistroAccesos::enviarCierre(QPointer<ClienteBackend> backend, Se
     parametros["p_momento"] = nullptr;
     const auto respuesta = co_await backend->rpc(u"cerrar_acceso"_s, parametros);
     if (!respuesta)
-        RegistroAccesosInterno::anotar(u"No se pudo anotar "_s % evento % u": "_s %
-                                       respuesta.error().texto());
+        Registro::avisar(lcRegistroAccesos,
+                         u"No se pudo anotar "_s % evento % u": "_s % respuesta.error().texto());
 }
 
 // Cede antes una vuelta del bucle: el gestor no puede cerrar la ventana desde dentro de la propia
@@ -216,7 +211,7 @@ QCoro::Task<> RegistroAccesos::intentoFallido(QString email)
         co_return;
     const auto respuesta = co_await backend->rpc(u"registrar_intento_fallido"_s, parametros);
     if (!respuesta)
-        RegistroAccesosInterno::anotar(u"Intento fallido: "_s % respuesta.error().texto());
+        Registro::avisar(lcRegistroAccesos, u"Intento fallido: "_s % respuesta.error().texto());
 }
 
 QCoro::Task<> RegistroAccesos::personificacion(QString usuarioId, bool inicio)
@@ -230,5 +225,5 @@ QCoro::Task<> RegistroAccesos::personificacion(QString usuarioId, bool inicio)
         co_return;
     const auto respuesta = co_await backend->rpc(u"registrar_acceso"_s, parametros);
     if (!respuesta)
-        RegistroAccesosInterno::anotar(u"Personificación: "_s % respuesta.error().texto());
+        Registro::avisar(lcRegistroAccesos, u"Personificación: "_s % respuesta.error().texto());
 }

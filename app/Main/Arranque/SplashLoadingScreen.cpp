@@ -30,7 +30,8 @@ qreal repetida(std::chrono::milliseconds t, std::chrono::milliseconds periodo, b
     if (!conVuelta)
         return static_cast<qreal>(t.count() % p) / static_cast<qreal>(p);
     const qint64 ciclo = t.count() % (2 * p);
-    return ciclo < p ? static_cast<qreal>(ciclo) / p : 1.0 - static_cast<qreal>(ciclo - p) / p;
+    return ciclo < p ? static_cast<qreal>(ciclo) / static_cast<qreal>(p)
+                     : 1.0 - static_cast<qreal>(ciclo - p) / static_cast<qreal>(p);
 }
 
 qreal limitar(qreal valor, qreal minimo, qreal maximo)

@@ -2,6 +2,7 @@
 
 #include "AlarmasDravium.h"
 
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -14,11 +15,6 @@ using namespace std::chrono_literals;
 Q_LOGGING_CATEGORY(registroAlarmasController, "AlarmasController")
 
 namespace AlarmasControllerInterno {
-
-void registrar(const QString& linea)
-{
-    qCDebug(registroAlarmasController).noquote() << linea;
-}
 
 // Une dos lecturas por id: un id repetido conserva su sitio y toma el registro de la segunda.
 QList<Alarma> unir(const QList<Alarma>& primera, const QList<Alarma>* segunda)
@@ -140,7 +136,8 @@ QCoro::Task<> AlarmasController::refrescar()
         _error.reset();
     } else {
         _error = primera.error();
-        AlarmasControllerInterno::registrar(u"Refresco fallido: "_s + primera.error().motivo.nombre());
+        Registro::depurar(registroAlarmasController,
+                          u"Refresco fallido: "_s + primera.error().motivo.nombre());
     }
     emit cambiado();
 }

@@ -1,6 +1,7 @@
 #include "AlarmasDravium.h"
 
 #include "ControlesDravium.h"
+#include "Plataforma/Registro.h"
 
 #include <algorithm>
 
@@ -8,15 +9,6 @@ using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
 Q_LOGGING_CATEGORY(registroAlarmasDravium, "AlarmasDravium")
-
-namespace AlarmasDraviumInterno {
-
-// Las corrutinas registran a través de esta función: la macro no puede vivir en su marco.
-void registrar(const QString& linea)
-{
-    qCDebug(registroAlarmasDravium).noquote() << linea;
-}
-} // namespace AlarmasDraviumInterno
 
 QString AlarmasDravium::_paraCloud(const QDateTime& instante)
 {
@@ -43,25 +35,26 @@ QCoro::Task<ResultadoDravium<QList<Alarma>>> AlarmasDravium::deDevice(std::optio
     auto respuesta = co_await cliente->obtenerJson(ruta);
     if (!respuesta.ok()) {
         const ErrorDravium& e = respuesta.error();
-        AlarmasDraviumInterno::registrar(
-            QString(u"Error "_s + e.motivo.nombre() + u": "_s + e.detalle.value_or(QString())));
+        Registro::depurar(registroAlarmasDravium,
+                          QString(u"Error "_s + e.motivo.nombre() + u": "_s + e.detalle.value_or(QString())));
         co_return e;
     }
     const Json& cuerpo = respuesta.valor();
     if (const auto error = errorEnCuerpo(cuerpo)) {
-        AlarmasDraviumInterno::registrar(QString(u"El cloud devolvió error: "_s + *error));
+        Registro::depurar(registroAlarmasDravium, QString(u"El cloud devolvió error: "_s + *error));
         co_return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
     }
     if (cuerpo.is_object() && cuerpo.contains("warning") && !cuerpo["warning"].is_null()) {
         const Json& aviso = cuerpo["warning"];
-        AlarmasDraviumInterno::registrar(
+        Registro::depurar(
+            registroAlarmasDravium,
             QString(u"Aviso del cloud: "_s +
                     QString::fromStdString(aviso.is_string() ? aviso.get<std::string>() : aviso.dump())));
     }
     const auto lista = listaDeRespuesta(cuerpo);
     if (!lista) {
-        AlarmasDraviumInterno::registrar(
-            QString(u"Respuesta sin lista de alarmas: "_s + QString::fromStdString(cuerpo.dump())));
+        Registro::depurar(registroAlarmasDravium, QString(u"Respuesta sin lista de alarmas: "_s +
+                                                          QString::fromStdString(cuerpo.dump())));
         co_return MotivoErrorDravium::respuestaInvalida;
     }
     QList<Alarma> alarmas;

@@ -1,5 +1,7 @@
 #include "ControlesDravium.h"
 
+#include "Plataforma/Registro.h"
+
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -8,12 +10,6 @@ using Json = nlohmann::ordered_json;
 Q_LOGGING_CATEGORY(registroControlesDravium, "ControlesDravium")
 
 namespace ControlesDraviumInterno {
-
-// Las corrutinas registran a través de esta función: la macro no puede vivir en su marco.
-void registrar(const QString& linea)
-{
-    qCDebug(registroControlesDravium).noquote() << linea;
-}
 
 std::optional<QString> uuidValido(const std::optional<QString>& uuid)
 {
@@ -33,17 +29,18 @@ ResultadoDravium<QList<T>> leerLista(ResultadoDravium<Json> respuesta, const QSt
 {
     if (!respuesta.ok()) {
         const ErrorDravium& e = respuesta.error();
-        ControlesDraviumInterno::registrar(u"Error "_s + e.motivo.nombre() + u" pidiendo "_s + descripcion +
-                                           u": "_s + e.detalle.value_or(QString()));
+        Registro::depurar(registroControlesDravium, u"Error "_s + e.motivo.nombre() + u" pidiendo "_s +
+                                                        descripcion + u": "_s +
+                                                        e.detalle.value_or(QString()));
         return e;
     }
     if (const auto error = errorEnCuerpo(respuesta.valor())) {
-        ControlesDraviumInterno::registrar(u"El cloud devolvió error: "_s + *error);
+        Registro::depurar(registroControlesDravium, u"El cloud devolvió error: "_s + *error);
         return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
     }
     const auto lista = listaDeRespuesta(respuesta.valor());
     if (!lista) {
-        ControlesDraviumInterno::registrar(u"Respuesta sin lista de "_s + descripcion);
+        Registro::depurar(registroControlesDravium, u"Respuesta sin lista de "_s + descripcion);
         return MotivoErrorDravium::respuestaInvalida;
     }
     QList<T> registros;
@@ -104,19 +101,20 @@ QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::opt
         co_return MotivoErrorDravium::sinIdInstalacion;
     const CategoriaParametro categoria = parametro.categoria;
     if (!categoria.esEscribible()) {
-        ControlesDraviumInterno::registrar(u"Intento de escribir en "_s + categoria.codigoCloud() + u" ("_s +
-                                           QString::number(parametro.id) + u"), no escribible"_s);
+        Registro::depurar(registroControlesDravium, u"Intento de escribir en "_s + categoria.codigoCloud() +
+                                                        u" ("_s + QString::number(parametro.id) +
+                                                        u"), no escribible"_s);
         co_return MotivoErrorDravium::noModificable;
     }
     if (categoria.esAjustable() && !parametro.dentroDeRango(valor)) {
-        ControlesDraviumInterno::registrar(
-            numero(valor) + u" fuera de rango ["_s + parametro.textoLimite(true) + u","_s +
-            parametro.textoLimite(false) + u"] en "_s + QString::number(parametro.id));
+        Registro::depurar(registroControlesDravium,
+                          numero(valor) + u" fuera de rango ["_s + parametro.textoLimite(true) + u","_s +
+                              parametro.textoLimite(false) + u"] en "_s + QString::number(parametro.id));
         co_return MotivoErrorDravium::valorFueraDeRango;
     }
-    ControlesDraviumInterno::registrar(u"Escribiendo "_s + numero(valor) + u" en parámetro "_s +
-                                       QString::number(parametro.id) + u" (\""_s + parametro.nombre +
-                                       u"\") del control "_s + controlUuid);
+    Registro::depurar(registroControlesDravium, u"Escribiendo "_s + numero(valor) + u" en parámetro "_s +
+                                                    QString::number(parametro.id) + u" (\""_s +
+                                                    parametro.nombre + u"\") del control "_s + controlUuid);
     QPointer<DraviumCliente> cliente = _cliente;
     if (!cliente)
         co_return ErrorDravium(MotivoErrorDravium::sinConexion, u"El cliente del cloud está cerrado"_s);
@@ -130,16 +128,16 @@ QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::opt
     auto respuesta = co_await cliente->enviarJson(ruta, std::move(cuerpo));
     if (!respuesta.ok()) {
         const ErrorDravium& e = respuesta.error();
-        ControlesDraviumInterno::registrar(u"Escritura fallida "_s + e.motivo.nombre() + u": "_s +
-                                           e.detalle.value_or(QString()));
+        Registro::depurar(registroControlesDravium, u"Escritura fallida "_s + e.motivo.nombre() + u": "_s +
+                                                        e.detalle.value_or(QString()));
         co_return e;
     }
     if (const auto error = errorEnCuerpo(respuesta.valor())) {
-        ControlesDraviumInterno::registrar(u"El cloud rechazó la escritura: "_s + *error);
+        Registro::depurar(registroControlesDravium, u"El cloud rechazó la escritura: "_s + *error);
         co_return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
     }
-    ControlesDraviumInterno::registrar(u"Escritura aceptada: "_s +
-                                       QString::fromStdString(respuesta.valor().dump()));
+    Registro::depurar(registroControlesDravium,
+                      u"Escritura aceptada: "_s + QString::fromStdString(respuesta.valor().dump()));
     co_return ExitoDravium<bool>{true};
 }
 
@@ -148,8 +146,9 @@ QCoro::Task<ResultadoDravium<bool>> ControlesDravium::dispararComando(std::optio
                                                                       QString controlUuid)
 {
     if (!parametro.valorProtocolo) {
-        ControlesDraviumInterno::registrar(u"Comando "_s + QString::number(parametro.id) +
-                                           u" sin valor en protocol.value: no hay nada que mandar"_s);
+        Registro::depurar(registroControlesDravium,
+                          u"Comando "_s + QString::number(parametro.id) +
+                              u" sin valor en protocol.value: no hay nada que mandar"_s);
         co_return MotivoErrorDravium::noModificable;
     }
     const double valor = *parametro.valorProtocolo;

@@ -2,20 +2,12 @@
 
 #include "GraficasDravium.h"
 #include "Plataforma/Backend/InvocadorFunciones.h"
+#include "Plataforma/Registro.h"
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
 Q_LOGGING_CATEGORY(registroHistorico, "Historico")
-
-namespace HistoricoDraviumInterno {
-
-void registrar(const QString& linea)
-{
-    qCDebug(registroHistorico).noquote() << linea;
-}
-
-} // namespace HistoricoDraviumInterno
 
 QCoro::Task<ResultadoDravium<QList<PuntoGrafica>>>
 HistoricoDravium::historicoDravium(QString controlUuid, QDateTime inicio, QString deviceUuid, QDateTime fin,
@@ -28,15 +20,15 @@ HistoricoDravium::historicoDravium(QString controlUuid, QDateTime inicio, QStrin
     const RespuestaFuncion r = co_await funciones->invocar(u"historico-graficas"_s, cuerpo, limite);
     if (r.estado == 0) {
         const QString error = r.errorRed.value_or(u"sin respuesta"_s);
-        HistoricoDraviumInterno::registrar(u"Error pidiendo histórico de "_s + clave + u": "_s + error);
+        Registro::depurar(registroHistorico, u"Error pidiendo histórico de "_s + clave + u": "_s + error);
         co_return ErrorDravium(MotivoErrorDravium::sinConexion, error);
     }
     if (r.estado == 200)
         co_return ExitoDravium<QList<PuntoGrafica>>{parseRespuestaHistorico(r.datos, parametroId)};
     const QString datos = r.datos.is_string() ? QString::fromStdString(r.datos.get<std::string>())
                                               : QString::fromStdString(r.datos.dump());
-    HistoricoDraviumInterno::registrar(u"historico-graficas HTTP "_s + QString::number(r.estado) +
-                                       u" para "_s + clave + u": "_s + datos);
+    Registro::depurar(registroHistorico, u"historico-graficas HTTP "_s + QString::number(r.estado) +
+                                             u" para "_s + clave + u": "_s + datos);
     const auto motivo = r.estado == 401 || r.estado == 403 ? MotivoErrorDravium::noAutorizado
                                                            : MotivoErrorDravium::errorServidor;
     co_return ErrorDravium(motivo, u"HTTP "_s + QString::number(r.estado));

@@ -29,14 +29,13 @@ QFont fuente(double px, QFont::Weight peso = QFont::Normal)
 
 } // namespace CampoLoginInterno
 
-using namespace CampoLoginInterno;
-
 CampoLogin::CampoLogin(char16_t icono, QString etiqueta, QWidget* padre)
     : QWidget(padre), _icono(icono),
       _etiqueta(std::move(etiqueta)), _bordes{QColor::fromRgba(Tokens::Login::bordeControl), 1.0,
                                               QColor::fromRgba(Tokens::Login::bordeFoco), 2.0},
       _edicion(new QLineEdit(this)), _subida(new Animacion(150ms, this))
 {
+    using namespace CampoLoginInterno;
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusProxy(_edicion);
     _edicion->setFrame(false);
@@ -133,6 +132,7 @@ QSize CampoLogin::minimumSizeHint() const
 
 QRect CampoLogin::zonaOjo() const
 {
+    using namespace CampoLoginInterno;
     if (!_iconoOjo)
         return {};
     return QRect(width() - anchoOjo - 4, 0, anchoOjo, altoCampo);
@@ -145,6 +145,7 @@ bool CampoLogin::etiquetaArriba() const
 
 void CampoLogin::colocar()
 {
+    using namespace CampoLoginInterno;
     // Sin icono delante el texto queda centrado entre los dos márgenes.
     const int derecha = _iconoOjo ? anchoOjo + 6 : 12;
     const int izquierda = _icono ? izquierdaTexto : derecha;
@@ -177,6 +178,7 @@ void CampoLogin::mousePressEvent(QMouseEvent* evento)
 
 void CampoLogin::paintEvent(QPaintEvent*)
 {
+    using namespace CampoLoginInterno;
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setRenderHint(QPainter::TextAntialiasing);

@@ -2,6 +2,7 @@
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Registro.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -26,11 +27,6 @@ std::optional<QString>& variante()
 {
     static std::optional<QString> valor;
     return valor;
-}
-
-void anotar(const QString& mensaje)
-{
-    qCDebug(lcCarruselService).noquote() << mensaje;
 }
 
 } // namespace CarruselServiceInterno
@@ -60,7 +56,8 @@ QCoro::Task<QStringList> CarruselService::getImages(QString pantalla)
                                .ordenar(u"orden"_s, false, false)
                                .ejecutar();
     if (!respuesta.ok()) {
-        anotar(u"No se pudieron leer los logos de "_s + pantalla + u": "_s + respuesta.error().texto());
+        Registro::depurar(lcCarruselService, u"No se pudieron leer los logos de "_s + pantalla + u": "_s +
+                                                 respuesta.error().texto());
         cache().insert(pantalla, imagenesPorDefecto());
         co_return imagenesPorDefecto();
     }
@@ -89,7 +86,8 @@ QCoro::Task<QString> CarruselService::getVarianteCarruselInicio()
         co_await cliente->desde(u"configuracion_inicio"_s).select(u"carrusel_variante"_s).unico().ejecutar();
     if (!respuesta.ok() || !respuesta->datos.is_object()) {
         if (!respuesta.ok())
-            anotar(u"No se pudo leer la variante del carrusel: "_s + respuesta.error().texto());
+            Registro::depurar(lcCarruselService,
+                              u"No se pudo leer la variante del carrusel: "_s + respuesta.error().texto());
         co_return u"clasico"_s;
     }
     const auto& valor = respuesta->datos["carrusel_variante"];

@@ -1,6 +1,7 @@
 #include "CredentialsStorage.h"
 
 #include "Plataforma/Credenciales/AlmacenCredenciales.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Aviso.h"
 
 #include <QLoggingCategory>
@@ -47,11 +48,6 @@ std::optional<QString> utf8Estricto(const QByteArray& bytes)
 bool mismoCorreo(const QString& a, const QString& b)
 {
     return a.toLower() == b.toLower();
-}
-
-void anotar(const QString& mensaje)
-{
-    qCWarning(lcCredentialsStorage).noquote() << mensaje;
 }
 
 } // namespace CredentialsStorageInterno
@@ -135,7 +131,7 @@ QCoro::Task<Resultado<Nada, ErrorCredencial>> CredentialsStorage::saveAccount(QS
     // Con el índice ilegible por un fallo del almacén no se reescribe: se perderían las demás.
     auto indice = co_await _leerIndice();
     if (!indice.ok()) {
-        anotar(u"No se pudo leer el índice al guardar una cuenta"_s);
+        Registro::avisar(lcCredentialsStorage, u"No se pudo leer el índice al guardar una cuenta"_s);
         co_return R(std::move(indice).error());
     }
     QStringList lista = std::move(indice).valor();

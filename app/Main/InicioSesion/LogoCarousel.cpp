@@ -46,7 +46,8 @@ QSize LogoCarousel::sizeHint() const
 double LogoCarousel::posicionSlot(int k, int n, double anchoSlot, double t)
 {
     const double largo = n * anchoSlot;
-    double x = (k / n) * largo + (k % n) * anchoSlot - t * largo;
+    const int vuelta = k / n;
+    double x = vuelta * largo + (k % n) * anchoSlot - t * largo;
     if (x < -anchoSlot)
         x += 2 * largo;
     return x;

@@ -5,6 +5,7 @@
 #include "IconosLogin.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -80,20 +81,12 @@ double altoGuardado()
     return relleno + circuloIcono + relleno;
 }
 
-// Fuera de las corrutinas: la categoría no puede quedar en su marco.
-void anotarFallo(const QString& mensaje)
-{
-    qCWarning(lcSaveCredentialsCard).noquote() << u"No se pudieron guardar las credenciales: "_s + mensaje;
-}
-
 double longitud(QPointF p)
 {
     return std::hypot(p.x(), p.y());
 }
 
 } // namespace SaveCredentialsCardInterno
-
-using namespace SaveCredentialsCardInterno;
 
 SaveCredentialsCard::SaveCredentialsCard(QString email, QString password, std::optional<QString> nombre,
                                          std::optional<QString> imagen, std::function<void()> alCerrar,
@@ -105,6 +98,7 @@ SaveCredentialsCard::SaveCredentialsCard(QString email, QString password, std::o
       _cambioAlto(new Animacion(340ms, this)), _refrescoFondo(new Temporizador(this)),
       _efecto(new EfectoTransformado(this))
 {
+    using namespace SaveCredentialsCardInterno;
     setAttribute(Qt::WA_NoSystemBackground);
     setCursor(Qt::ArrowCursor);
     setFixedSize(ancho, static_cast<int>(std::ceil(altoPregunta())));
@@ -168,6 +162,7 @@ void SaveCredentialsCard::_autoDismissTimer()
 // Reanuda tras guardar en el llavero y tras la pausa; comprueba que la tarjeta siga viva.
 QCoro::Task<> SaveCredentialsCard::_guardar()
 {
+    using namespace SaveCredentialsCardInterno;
     if (_fase != Fase::visible || _guardando)
         co_return;
     _guardando = true;
@@ -178,7 +173,8 @@ QCoro::Task<> SaveCredentialsCard::_guardar()
     _guardando = false;
     if (!resultado.ok()) {
         // La tarjeta sigue preguntando: se puede volver a intentar o cerrar.
-        anotarFallo(resultado.error().mensaje);
+        Registro::avisar(lcSaveCredentialsCard,
+                         u"No se pudieron guardar las credenciales: "_s + resultado.error().mensaje);
         co_return;
     }
     if (_fase == Fase::saliendo)
@@ -240,6 +236,7 @@ void SaveCredentialsCard::_onPanUpdate(QPointF delta)
 
 void SaveCredentialsCard::_onPanEnd(QPointF velocidad)
 {
+    using namespace SaveCredentialsCardInterno;
     if (_fase == Fase::saliendo)
         return;
     // Solo cuentan las partes hacia la derecha y hacia arriba.
@@ -254,6 +251,7 @@ void SaveCredentialsCard::_onPanEnd(QPointF velocidad)
 // Reanuda al acabar el vuelo; quita la tarjeta si sigue viva.
 QCoro::Task<> SaveCredentialsCard::_arrastrarParaCerrar()
 {
+    using namespace SaveCredentialsCardInterno;
     if (_fase == Fase::saliendo)
         co_return;
     setFase(Fase::saliendo);
@@ -277,6 +275,7 @@ QCoro::Task<> SaveCredentialsCard::_arrastrarParaCerrar()
 // Reanuda al acabar el rebote; vuelve a respirar si la tarjeta sigue visible.
 QCoro::Task<> SaveCredentialsCard::_rebotarAlCentro()
 {
+    using namespace SaveCredentialsCardInterno;
     _arrastre = QPointF();
     _tweenArrastre = std::make_pair(_desplazamiento, QPointF());
     _arrastreController->setDuracion(420ms);
@@ -293,11 +292,13 @@ QCoro::Task<> SaveCredentialsCard::_rebotarAlCentro()
 
 double SaveCredentialsCard::altoActual() const
 {
+    using namespace SaveCredentialsCardInterno;
     return lerp(altoPregunta(), altoGuardado(), Curva::salidaCubica().transformar(_cambioAlto->valor()));
 }
 
 void SaveCredentialsCard::aplicar()
 {
+    using namespace SaveCredentialsCardInterno;
     const double e = _entrada->valor();
     const double s = _salida->valor();
     const double r = Curva::entradaSalida().transformar(_respiracion->valor());
@@ -334,6 +335,7 @@ void SaveCredentialsCard::empezarFondo()
 
 void SaveCredentialsCard::capturarFondo()
 {
+    using namespace SaveCredentialsCardInterno;
     QWidget* padre = parentWidget();
     if (!padre || !isVisible() || size().isEmpty())
         return;
@@ -355,11 +357,13 @@ void SaveCredentialsCard::capturarFondo()
 
 QRectF SaveCredentialsCard::zonaCerrar() const
 {
+    using namespace SaveCredentialsCardInterno;
     return QRectF(width() - relleno - 24, relleno + (circuloIcono - 28) / 2, 28, 28);
 }
 
 QRectF SaveCredentialsCard::zonaNoGracias() const
 {
+    using namespace SaveCredentialsCardInterno;
     const double y = altoPregunta() - relleno - altoBoton;
     const double w = (width() - 2 * relleno - 10) / 2;
     return QRectF(relleno, y, w, altoBoton);
@@ -373,6 +377,7 @@ QRectF SaveCredentialsCard::zonaGuardar() const
 
 void SaveCredentialsCard::_buildGlassCard(QPainter& pintor, const QRectF& caja)
 {
+    using namespace SaveCredentialsCardInterno;
     QPainterPath forma;
     forma.addRoundedRect(caja, radio, radio);
     pintor.save();
@@ -403,6 +408,7 @@ void SaveCredentialsCard::_buildGlassCard(QPainter& pintor, const QRectF& caja)
 //  ╰──────────────────────────────────────╯
 void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF& caja, double opacidad)
 {
+    using namespace SaveCredentialsCardInterno;
     if (opacidad <= 0.0)
         return;
     pintor.save();
@@ -443,6 +449,7 @@ void SaveCredentialsCard::_buildContenidoPregunta(QPainter& pintor, const QRectF
 
 void SaveCredentialsCard::_buildContenidoGuardado(QPainter& pintor, const QRectF& caja, double opacidad)
 {
+    using namespace SaveCredentialsCardInterno;
     if (opacidad <= 0.0)
         return;
     pintor.save();
@@ -467,6 +474,7 @@ void SaveCredentialsCard::_buildContenidoGuardado(QPainter& pintor, const QRectF
 
 void SaveCredentialsCard::paintEvent(QPaintEvent*)
 {
+    using namespace SaveCredentialsCardInterno;
     if (_capturando)
         return;
     QPainter pintor(this);
@@ -504,6 +512,7 @@ void SaveCredentialsCard::mousePressEvent(QMouseEvent* evento)
 
 void SaveCredentialsCard::mouseMoveEvent(QMouseEvent* evento)
 {
+    using namespace SaveCredentialsCardInterno;
     if (_pulsado == Pulsado::Nada)
         return;
     const QPointF punto = evento->globalPosition();
@@ -550,9 +559,8 @@ void SaveCredentialsCard::mouseReleaseEvent(QMouseEvent* evento)
         return;
     }
     const QPointF p = evento->position();
-    if (pulsado == Pulsado::Cerrar && zonaCerrar().contains(p))
-        _cerrar();
-    else if (pulsado == Pulsado::NoGracias && zonaNoGracias().contains(p))
+    if ((pulsado == Pulsado::Cerrar && zonaCerrar().contains(p)) ||
+        (pulsado == Pulsado::NoGracias && zonaNoGracias().contains(p)))
         _cerrar();
     else if (pulsado == Pulsado::Guardar && zonaGuardar().contains(p))
         _guardar();

@@ -35,10 +35,9 @@ constexpr int limiteTransferenciaMs = 20000;
 
 } // namespace BannerPersonificacionInterno
 
-using namespace BannerPersonificacionInterno;
-
 QString BannerPersonificacion::nombreDe(const nlohmann::ordered_json& fila)
 {
+    using namespace BannerPersonificacionInterno;
     if (!fila.is_object() || !fila.contains("nombre") || fila["nombre"].is_null())
         return u"?"_s;
     return texto(fila, "nombre");
@@ -51,9 +50,10 @@ QString BannerPersonificacion::inicialDe(const QString& nombre)
 
 BannerPersonificacion::BannerPersonificacion(Forma forma, const nlohmann::ordered_json& fila,
                                              std::function<void()> onSalir, QWidget* padre)
-    : QWidget(padre), _forma(forma), _nombre(nombreDe(fila)), _email(texto(fila, "email")),
-      _onSalir(std::move(onSalir))
+    : QWidget(padre), _forma(forma), _nombre(nombreDe(fila)),
+      _email(BannerPersonificacionInterno::texto(fila, "email")), _onSalir(std::move(onSalir))
 {
+    using namespace BannerPersonificacionInterno;
     setAttribute(Qt::WA_TranslucentBackground);
     const QString imagen = texto(fila, "imagen");
     if (!imagen.isEmpty())

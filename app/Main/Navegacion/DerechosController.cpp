@@ -1,5 +1,7 @@
 #include "DerechosController.h"
 
+#include "Plataforma/Registro.h"
+
 #include "DerechosRepositorio.h"
 
 #include <QLoggingCategory>
@@ -9,23 +11,12 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcDerechosController, "DerechosController")
 
-namespace DerechosControllerInterno {
-
-// Líneas de depuración (fuera de las corrutinas, cuyo marco no admite las categorías).
-void anotar(const QString& texto)
-{
-    qCDebug(lcDerechosController).noquote() << texto;
-}
-
-} // namespace DerechosControllerInterno
-
 DerechosController::DerechosController(DerechosRepositorio* repositorio, QObject* padre)
     : QObject(padre), _repositorio(repositorio ? repositorio : new DerechosRepositorio(this))
 {}
 
 QCoro::Task<> DerechosController::cargar(std::optional<QString> usuarioId)
 {
-    using DerechosControllerInterno::anotar;
     QPointer<DerechosController> vivo(this);
     const int miGeneracion = ++_generacion;
     _usuarioId = std::move(usuarioId);
@@ -40,7 +31,7 @@ QCoro::Task<> DerechosController::cargar(std::optional<QString> usuarioId)
             _error.clear();
         } else {
             _error = derechos.error();
-            anotar(u"❌ Error cargando rol/permisos: "_s + derechos.error());
+            Registro::depurar(lcDerechosController, u"❌ Error cargando rol/permisos: "_s + derechos.error());
         }
     }
     _cargado = true;

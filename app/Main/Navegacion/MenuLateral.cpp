@@ -343,13 +343,12 @@ private:
 
 } // namespace MenuLateralInterno
 
-using namespace MenuLateralInterno;
-
 MenuLateral::MenuLateral(QWidget* padre)
     : QWidget(padre), _modelo(std::make_unique<ModeloMenuLateral>(std::vector<NavItem>{}, QSet<QString>{})),
       _indicador(new Animacion(300ms, this)), _altoIndicador(new Animacion(320ms, this)),
       _entrada(new Animacion(600ms, this)), _ancho(new Animacion(320ms, this))
 {
+    using namespace MenuLateralInterno;
     setFixedWidth(anchoExpandido);
     _columna = new QVBoxLayout(this);
     _columna->setContentsMargins(0, 0, 1, 0);
@@ -491,6 +490,7 @@ double MenuLateral::aperturaGrupo(const QString& grupo) const
 
 void MenuLateral::reconstruirFilas()
 {
+    using namespace MenuLateralInterno;
     for (SidebarButton* b : _botones)
         delete b;
     _botones.clear();
@@ -523,6 +523,7 @@ void MenuLateral::reconstruirFilas()
 
 void MenuLateral::colocarFilas()
 {
+    using namespace MenuLateralInterno;
     const auto& filas = _modelo->filas();
     const int ancho = qMax(1, _desplazable->viewport()->width());
     double y = ModeloMenuLateral::rellenoLista;
@@ -537,8 +538,8 @@ void MenuLateral::colocarFilas()
         } else if (fila.grupo) {
             // Las filas del grupo se pliegan con su apertura; la última deja 5 px debajo.
             const double v = aperturaGrupo(fila.grupo->etiqueta);
-            const bool ultima = i + 1 >= int(filas.size()) || !filas[size_t(i + 1)].grupo ||
-                                filas[size_t(i + 1)].esCabecera();
+            const bool ultima = i + 1 >= int(filas.size()) || !filas[size_t(i) + 1].grupo ||
+                                filas[size_t(i) + 1].esCabecera();
             alto = alto * v;
             boton->setVisible(v > 0.01);
             boton->setGeometry(12, qRound(y), ancho - 24, qMax(0, qRound(alto)));
@@ -638,6 +639,6 @@ void MenuLateral::resizeEvent(QResizeEvent*)
 void MenuLateral::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(blanco));
-    p.fillRect(QRectF(width() - 1, 0, 1, height()), QColor::fromRgba(bordeTarjeta));
+    p.fillRect(rect(), QColor::fromRgba(Tokens::blanco));
+    p.fillRect(QRectF(width() - 1, 0, 1, height()), QColor::fromRgba(Tokens::bordeTarjeta));
 }

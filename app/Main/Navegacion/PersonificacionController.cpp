@@ -6,6 +6,7 @@
 
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Credenciales/AlmacenCredenciales.h"
+#include "Plataforma/Registro.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -18,12 +19,6 @@ Q_LOGGING_CATEGORY(lcPersonificacion, "PersonificacionController")
 namespace PersonificacionControllerInterno {
 
 using FilasBackend::textoComoSea;
-
-// Líneas de depuración (fuera de las corrutinas, cuyo marco no admite las categorías).
-void anotar(const QString& texto)
-{
-    qCDebug(lcPersonificacion).noquote() << texto;
-}
 
 QCoro::Task<> registrarPersonificacion(QString usuarioId, bool inicio)
 {
@@ -91,7 +86,6 @@ void PersonificacionController::olvidar()
 
 QCoro::Task<std::optional<QString>> PersonificacionController::iniciar()
 {
-    using PersonificacionControllerInterno::anotar;
     using PersonificacionControllerInterno::registrarPersonificacion;
     using PersonificacionControllerInterno::textoComoSea;
     QPointer<PersonificacionController> vivo(this);
@@ -126,7 +120,7 @@ QCoro::Task<std::optional<QString>> PersonificacionController::iniciar()
         error = token.error().texto;
     }
     if (!nuevo) {
-        anotar(u"❌ Error en personificación: "_s + error);
+        Registro::depurar(lcPersonificacion, u"❌ Error en personificación: "_s + error);
         olvidar();
         // Sigue la sesión del admin: la copia guardada ya no sirve de nada.
         co_await borrarSesionAdminGuardada();
@@ -138,7 +132,6 @@ QCoro::Task<std::optional<QString>> PersonificacionController::iniciar()
 
 QCoro::Task<std::optional<QString>> PersonificacionController::salir()
 {
-    using PersonificacionControllerInterno::anotar;
     using PersonificacionControllerInterno::registrarPersonificacion;
     using PersonificacionControllerInterno::textoComoSea;
     QPointer<PersonificacionController> vivo(this);
@@ -148,7 +141,8 @@ QCoro::Task<std::optional<QString>> PersonificacionController::salir()
     if (!vivo)
         co_return std::nullopt;
     if (!restaurada.ok()) {
-        anotar(u"❌ Error saliendo de personificación: "_s + restaurada.error().texto);
+        Registro::depurar(lcPersonificacion,
+                          u"❌ Error saliendo de personificación: "_s + restaurada.error().texto);
         co_return std::nullopt;
     }
     if (const auto id = _personificado ? textoComoSea(*_personificado, "id") : std::nullopt)
@@ -167,12 +161,11 @@ QCoro::Task<> PersonificacionController::anotarFin(QString usuarioId)
 
 QCoro::Task<bool> PersonificacionController::guardarSesionAdmin(QString tokenRefresco, QString personificado)
 {
-    using PersonificacionControllerInterno::anotar;
     using PersonificacionControllerInterno::SesionAdminGuardada;
     const SesionAdminGuardada guardada{std::move(tokenRefresco), std::move(personificado)};
     auto r = co_await AlmacenCredenciales::escribir(credencialSesionAdmin(), guardada.aBlob());
     if (!r.ok()) {
-        anotar(u"Error guardando sesión admin: "_s + r.error().mensaje);
+        Registro::depurar(lcPersonificacion, u"Error guardando sesión admin: "_s + r.error().mensaje);
         co_return false;
     }
     co_return true;
@@ -187,7 +180,6 @@ QCoro::Task<> PersonificacionController::borrarSesionAdminGuardada()
 
 QCoro::Task<std::optional<QString>> PersonificacionController::repararAlArrancar()
 {
-    using PersonificacionControllerInterno::anotar;
     using PersonificacionControllerInterno::SesionAdminGuardada;
     QPointer<PersonificacionController> vivo(this);
     auto leida = co_await AlmacenCredenciales::leer(credencialSesionAdmin());
@@ -204,11 +196,12 @@ QCoro::Task<std::optional<QString>> PersonificacionController::repararAlArrancar
     if (!vivo)
         co_return std::nullopt;
     if (!restaurada.ok()) {
-        anotar(u"Error restaurando sesión admin: "_s + restaurada.error().texto);
+        Registro::depurar(lcPersonificacion,
+                          u"Error restaurando sesión admin: "_s + restaurada.error().texto);
         co_return std::nullopt;
     }
     co_await borrarSesionAdminGuardada();
-    anotar(u"Sesión admin restaurada."_s);
+    Registro::depurar(lcPersonificacion, u"Sesión admin restaurada."_s);
     if (restaurada.valor() == actual)
         co_return std::nullopt;
     co_return actual;

@@ -20,6 +20,7 @@
 #include "Main/Shell/MenuEmergenteShell.h"
 #include "Main/Shell/Tokens.h"
 
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -33,18 +34,6 @@ using namespace std::chrono_literals;
 Q_LOGGING_CATEGORY(lcAlarmasVelmora, "AlarmasVelmora")
 
 const QString PrincipalScreen::credencialSesionAdmin = PersonificacionController::credencialSesionAdmin();
-
-namespace PrincipalScreenInterno {
-
-// Líneas de depuración (fuera de las corrutinas, cuyo marco no admite las categorías).
-void anotarAlarmas(const QString& texto)
-{
-    qCDebug(lcAlarmasVelmora).noquote() << texto;
-}
-
-} // namespace PrincipalScreenInterno
-
-using namespace PrincipalScreenInterno;
 
 PrincipalScreen::PrincipalScreen(QWidget* padre)
     : QWidget(padre), _modbusController(new ModbusScannerController(this)),
@@ -419,7 +408,7 @@ QCoro::Task<> PrincipalScreen::abrirInstalacionVelmora(qint64 idInstalacion)
     if (!vivo)
         co_return;
     if (!enlace.ok()) {
-        anotarAlarmas(u"No se pudo abrir la instalación: "_s + enlace.error());
+        Registro::depurar(lcAlarmasVelmora, u"No se pudo abrir la instalación: "_s + enlace.error());
         co_return;
     }
     if (enlace.valor()) {

@@ -88,7 +88,7 @@ void EfectoShell::pintarSombra(QPainter& p, const QRectF& rect, double radio, co
     for (int i = capas; i >= 1; --i) {
         const double d = s.desenfoque * i / capas / 2;
         QColor c = s.color;
-        c.setAlphaF(s.color.alphaF() / capas);
+        c.setAlphaF(s.color.alphaF() / static_cast<float>(capas));
         p.setBrush(c);
         p.drawRoundedRect(base.adjusted(-d, -d, d, d), radio + d, radio + d);
     }

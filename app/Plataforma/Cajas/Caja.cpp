@@ -25,7 +25,7 @@ constexpr qint64 largoCabecera = 8;
 // Límite de un registro: protege de longitudes absurdas en un fichero dañado.
 constexpr quint32 maximoRegistro = 512u * 1024u * 1024u;
 // El diario se compacta cuando pasa de este tamaño y de dos veces lo vigente.
-constexpr qint64 umbralCompactar = 64 * 1024;
+constexpr qint64 umbralCompactar = qint64{64} * 1024;
 
 quint32 crc32(const char* datos, qint64 largo)
 {
@@ -87,8 +87,6 @@ std::optional<ClaveCaja> claveDesdeJson(const Caja::Json& j)
 
 } // namespace CajaInterno
 
-using namespace CajaInterno;
-
 Caja::Caja(QString nombre, QString ruta, QObject* padre)
     : QObject(padre), _nombre(std::move(nombre)), _ruta(std::move(ruta))
 {}
@@ -108,6 +106,7 @@ void Caja::cerrarArchivo()
 
 Resultado<Nada, ErrorCaja> Caja::cargar()
 {
+    using namespace CajaInterno;
     _cerrojo = std::make_unique<QLockFile>(_ruta + u".lock"_s);
     _cerrojo->setStaleLockTime(0);
     if (!_cerrojo->tryLock(0)) {
@@ -273,6 +272,7 @@ std::vector<Caja::Json> Caja::valores() const
 
 Resultado<Nada, ErrorCaja> Caja::anotar(const Json& contenido)
 {
+    using namespace CajaInterno;
     if (!_archivo)
         return ErrorCaja{ErrorCaja::Tipo::Cerrada, u"La caja %1 está cerrada"_s.arg(_nombre), _ruta};
     const QByteArray bloque = registro(contenido);
@@ -291,6 +291,7 @@ Resultado<Nada, ErrorCaja> Caja::anotar(const Json& contenido)
 
 Resultado<Nada, ErrorCaja> Caja::poner(const ClaveCaja& clave, Json valor)
 {
+    using namespace CajaInterno;
     if (clave.esEntera() && clave.entero() < 0)
         return ErrorCaja{ErrorCaja::Tipo::ClaveInvalida, u"Clave negativa"_s, _ruta};
     Json contenido = Json::object();
@@ -333,6 +334,7 @@ void Caja::quitarDelPrincipio(Entrada& entrada, qint64 cuantos)
 
 Resultado<Nada, ErrorCaja> Caja::anexar(const ClaveCaja& clave, Json elemento)
 {
+    using namespace CajaInterno;
     if (clave.esEntera() && clave.entero() < 0)
         return ErrorCaja{ErrorCaja::Tipo::ClaveInvalida, u"Clave negativa"_s, _ruta};
     Json contenido = Json::object();
@@ -358,6 +360,7 @@ Resultado<Nada, ErrorCaja> Caja::anexar(const ClaveCaja& clave, Json elemento)
 
 Resultado<Nada, ErrorCaja> Caja::quitarPrimeros(const ClaveCaja& clave, qint64 cuantos)
 {
+    using namespace CajaInterno;
     const auto it = _entradas.find(clave);
     if (it == _entradas.end() || !it->second.valor.is_array() || cuantos <= 0)
         return abierta()
@@ -384,6 +387,7 @@ Resultado<qint64, ErrorCaja> Caja::agregar(Json valor)
 
 Resultado<Nada, ErrorCaja> Caja::borrar(const ClaveCaja& clave)
 {
+    using namespace CajaInterno;
     auto it = _entradas.find(clave);
     if (it == _entradas.end())
         return abierta()
@@ -420,6 +424,7 @@ Resultado<Nada, ErrorCaja> Caja::vaciar()
 
 Resultado<Nada, ErrorCaja> Caja::compactar()
 {
+    using namespace CajaInterno;
     QSaveFile nuevo(_ruta);
     if (!nuevo.open(QIODevice::WriteOnly))
         return ErrorCaja{ErrorCaja::Tipo::Escritura,
@@ -460,6 +465,7 @@ Resultado<Nada, ErrorCaja> Caja::compactar()
 
 void Caja::compactarSiConviene()
 {
+    using namespace CajaInterno;
     if (_bytesDiario > umbralCompactar && _bytesDiario > 2 * (_bytesVivos + largoMagia)) {
         if (auto r = compactar(); !r)
             qCWarning(lcCaja).noquote() << r.error().mensaje;

@@ -1,5 +1,7 @@
 #include "AlmacenCredenciales.h"
 
+#include "Plataforma/Registro.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -44,11 +46,11 @@ QCoro::Task<> ejecutar(QKeychain::Job* trabajo)
     co_await qCoro(trabajo, &QKeychain::Job::finished);
 }
 
-// Fuera de las corrutinas: la categoría no puede quedar en su marco.
+// Solo la operación y el fallo del almacén: ni el nombre ni el secreto de la credencial.
 void anotarFallo(const QString& operacion, const ErrorCredencial& error)
 {
-    qCWarning(lcAlmacenCredenciales).noquote()
-        << u"No se pudo "_s + operacion + u" una credencial: "_s + error.mensaje;
+    Registro::avisar(lcAlmacenCredenciales,
+                     u"No se pudo "_s + operacion + u" una credencial: "_s + error.mensaje);
 }
 
 } // namespace AlmacenCredencialesInterno

@@ -14,6 +14,9 @@
 // que la espera sobrevive al objeto que lo creó.
 template <typename T> class Aviso
 {
+    // Declarado antes de `Espera`, que lo nombra: clang busca el nombre ya al definir la plantilla.
+    struct Estado;
+
 public:
     Aviso() : _estado(std::make_shared<Estado>()) {}
 

@@ -40,9 +40,12 @@ void pasada(const QRgb* origen, QRgb* destino, int ancho, int alto, int r, bool 
             a += qAlpha(p), rr += qRed(p), g += qGreen(p), b += qBlue(p);
         }
         for (int i = 0; i < largo; ++i) {
+            // Sumas de canales, nunca negativas: sumar 0.5 y truncar redondea bien.
+            // NOLINTBEGIN(bugprone-incorrect-roundings)
             destino[base + i * paso] =
                 qRgba(static_cast<int>(rr * escala + 0.5), static_cast<int>(g * escala + 0.5),
                       static_cast<int>(b * escala + 0.5), static_cast<int>(a * escala + 0.5));
+            // NOLINTEND(bugprone-incorrect-roundings)
             const QRgb sale = en(i - r);
             const QRgb entra = en(i + r + 1);
             a += qAlpha(entra) - qAlpha(sale);

@@ -249,7 +249,9 @@ Ruta* Navegador::empujar(QWidget* pagina, Transicion transicion)
 
 Ruta* Navegador::empujarModal(QWidget* contenido, OpcionesModal opciones)
 {
-    return abrir(contenido, opciones.transicion, std::move(opciones), true);
+    // Copiada antes de mover `opciones`: el orden en que se evalúan los argumentos no está fijado.
+    Transicion transicion = opciones.transicion;
+    return abrir(contenido, std::move(transicion), std::move(opciones), true);
 }
 
 Ruta* Navegador::abrir(QWidget* pagina, Transicion transicion, std::optional<OpcionesModal> modal,

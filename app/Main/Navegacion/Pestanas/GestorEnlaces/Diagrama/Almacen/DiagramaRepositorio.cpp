@@ -10,6 +10,7 @@
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Backend/SesionBackend.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -116,15 +117,7 @@ const QString columnasPlantilla = u"id, nombre, tipo, elemento, grupo_id"_s;
 const QString cuboImagenes = u"ge-enlaces"_s;
 const QString cuboArchivos = u"diagrama-archivos"_s;
 
-// Fuera de las corrutinas: el registro de Qt no puede ir en su marco.
-void avisar(const QString& texto)
-{
-    qCWarning(registroDiagrama).noquote() << texto;
-}
-
 } // namespace DiagramaRepositorioInterno
-
-using namespace DiagramaRepositorioInterno;
 
 DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre)
     : QObject(padre), _cliente(cliente)
@@ -149,6 +142,7 @@ std::optional<QString> DiagramaRepositorio::usuarioId() const
 
 QCoro::Task<ResultadoBackend<std::optional<Diagrama>>> DiagramaRepositorio::cargar(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto consulta = _cliente->desde(u"diagramas"_s)
                         .select(u"contenido"_s)
                         .eq(u"enlace_id"_s, enlaceId)
@@ -165,6 +159,7 @@ QCoro::Task<ResultadoBackend<std::optional<Diagrama>>> DiagramaRepositorio::carg
 
 QCoro::Task<ResultadoBackend<EdicionDiagrama>> DiagramaRepositorio::cargarEdicion(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     auto r = co_await _cliente->desde(u"diagramas"_s)
                  .select(u"contenido, borrador, borrador_en, actualizado_en"_s)
@@ -200,6 +195,7 @@ QCoro::Task<ResultadoBackend<EdicionDiagrama>> DiagramaRepositorio::cargarEdicio
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardarBorrador(qint64 enlaceId, Diagrama documento)
 {
+    using namespace DiagramaRepositorioInterno;
     if (!_borradoresDisponibles)
         co_return Nada{};
     json fila = {{"enlace_id", enlaceId},
@@ -227,6 +223,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::descartarBorrador(qint6
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId, Diagrama documento,
                                                                  QString nota)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     const auto instante = Reloj::actual().ahora().toUTC();
     const auto usuario = usuarioId();
@@ -255,13 +252,13 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId
                               {"publicado_por", valorUsuario(usuario)}};
         auto v = co_await cliente->desde(u"diagramas_versiones"_s).insertar(version).ejecutar();
         if (!v.ok())
-            avisar(u"No se pudo apuntar la versión: "_s + v.error().texto());
+            Registro::avisar(registroDiagrama, u"No se pudo apuntar la versión: "_s + v.error().texto());
         if (!cliente)
             co_return Nada{};
     }
     auto notas = co_await borrarNotasDePorcionesPerdidas(cliente, enlaceId, documento);
     if (!notas.ok())
-        avisar(u"No se pudieron limpiar las notas: "_s + notas.error().texto());
+        Registro::avisar(registroDiagrama, u"No se pudieron limpiar las notas: "_s + notas.error().texto());
     Q_UNUSED(yo);
     co_return Nada{};
 }
@@ -269,6 +266,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId
 QCoro::Task<ResultadoBackend<std::optional<PublicacionAjena>>>
 DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     QPointer<ClienteBackend> cliente = _cliente;
     auto r = co_await cliente->desde(u"diagramas"_s)
@@ -311,6 +309,7 @@ DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
 
 QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> DiagramaRepositorio::listarVersiones(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QList<VersionDiagrama> versiones;
     if (!_borradoresDisponibles)
         co_return versiones;
@@ -353,6 +352,7 @@ std::optional<QString> DiagramaRepositorio::extensionSegura(const QString& exten
 QCoro::Task<ResultadoBackend<QString>>
 DiagramaRepositorio::subirImagen(QByteArray datos, QString tipoContenido, qint64 enlaceId, QString extension)
 {
+    using namespace DiagramaRepositorioInterno;
     const auto segura = extensionSegura(extension);
     if (!segura) {
         ErrorBackend e;
@@ -379,6 +379,7 @@ QCoro::Task<ResultadoBackend<ArchivoBoton>> DiagramaRepositorio::subirArchivoBot
                                                                                    qint64 enlaceId,
                                                                                    QString nombre)
 {
+    using namespace DiagramaRepositorioInterno;
     // Sin extensión cuando el nombre no la tiene o no es corta y alfanumérica: el nombre visible la conserva.
     QString extension;
     const auto punto = nombre.lastIndexOf(u'.');
@@ -400,12 +401,14 @@ QCoro::Task<ResultadoBackend<ArchivoBoton>> DiagramaRepositorio::subirArchivoBot
 
 QCoro::Task<ResultadoBackend<QByteArray>> DiagramaRepositorio::descargarArchivoBoton(QString ruta)
 {
+    using namespace DiagramaRepositorioInterno;
     const auto cubo = _cliente->cubo(cuboArchivos);
     co_return co_await cubo.descargar(ruta);
 }
 
 QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     QPointer<ClienteBackend> cliente = _cliente;
     auto enlace = co_await cliente->desde(u"instalaciones_enlaces"_s)
@@ -436,6 +439,7 @@ QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint
 
 QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::instalacionesConCloud()
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"instalaciones"_s)
                  .select(u"id, nombre, cloud_dravium_uuid"_s)
                  .no(u"cloud_dravium_uuid"_s, u"is"_s, u"null"_s)
@@ -456,6 +460,7 @@ QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::i
 
 std::optional<UbicacionInstalacion> DiagramaRepositorio::_ubicacion(const json& instalacion)
 {
+    using namespace DiagramaRepositorioInterno;
     if (!instalacion.is_object() || campoFila(instalacion, "baja") == json(true))
         return std::nullopt;
     const auto lat = campoFila(instalacion, "latitud");
@@ -487,6 +492,7 @@ QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::
 QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>>
 DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
                  .select(u"instalaciones(id, nombre, latitud, longitud, baja)"_s)
                  .eq(u"id"_s, enlaceId)
@@ -500,6 +506,7 @@ DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
 QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>>
 DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
                  .select(u"instalaciones(*)"_s)
                  .eq(u"id"_s, enlaceId)
@@ -519,6 +526,7 @@ DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
 QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>>
 DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r =
         co_await _cliente->desde(u"diagramas"_s)
             .select(u"enlace_id, instalaciones_enlaces(titulo, instalaciones(nombre, cloud_dravium_uuid))"_s)
@@ -555,6 +563,7 @@ DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
 
 QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> DiagramaRepositorio::listarPlantillas()
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
                  .select(columnasPlantilla)
                  .ordenar(u"nombre"_s)
@@ -573,6 +582,7 @@ QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> DiagramaRepositorio::lis
 
 QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::listarGruposPlantillas()
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     QPointer<ClienteBackend> cliente = _cliente;
     auto r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
@@ -606,6 +616,7 @@ QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::lista
 QCoro::Task<ResultadoBackend<GrupoPlantillas>>
 DiagramaRepositorio::crearGrupoPlantillas(QString nombre, std::optional<qint64> padreId)
 {
+    using namespace DiagramaRepositorioInterno;
     json fila = {{"nombre", nombre.toStdString()}};
     if (padreId)
         fila["padre_id"] = *padreId;
@@ -625,6 +636,7 @@ DiagramaRepositorio::crearGrupoPlantillas(QString nombre, std::optional<qint64> 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantillas(qint64 grupoId,
                                                                                   QString nombre)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(
         cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "nombre", nombre.toStdString()));
 }
@@ -632,6 +644,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantilla
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qint64 grupoId,
                                                                               std::optional<qint64> padreId)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId,
                                                "padre_id", idOpcionalFila(padreId)));
 }
@@ -639,6 +652,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qi
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(qint64 grupoId,
                                                                                std::optional<qint64> receptor)
 {
+    using namespace DiagramaRepositorioInterno;
     QPointer<ClienteBackend> cliente = _cliente;
     // Tres peticiones en orden, sin transacción: subgrupos, plantillas y el grupo.
     if (_gruposConPadre) {
@@ -672,6 +686,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(q
 
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPlantilla(json fila)
 {
+    using namespace DiagramaRepositorioInterno;
     auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
                  .insertar(fila)
                  .devolver(columnasPlantilla)
@@ -688,6 +703,7 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPl
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
 DiagramaRepositorio::guardarPlantilla(QString nombre, PunteroElemento elemento, std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     const auto normal = PlantillaDiagrama::normalizar(elemento);
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", normal->tipo().toStdString()},
@@ -702,6 +718,7 @@ DiagramaRepositorio::guardarPlantillaPantalla(QString nombre, PantallaDiagrama p
                                               std::optional<QString> cloudOrigen,
                                               std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", "pantalla"},
                  {"elemento", PlantillaDiagrama::pantallaAJson(pantalla, cloudOrigen)},
@@ -714,6 +731,7 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPla
     QString nombre, PantallaDiagrama conjunto, QList<ParametroCalculado> calculados,
     std::optional<QString> cloudOrigen, std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     json fila = {{"nombre", nombre.toStdString()},
                  {"tipo", "conjunto"},
                  {"elemento", PlantillaDiagrama::conjuntoAJson(conjunto, calculados, cloudOrigen)},
@@ -725,6 +743,7 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPla
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint64 plantillaId,
                                                                             QString nombre)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(
         cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "nombre", nombre.toStdString()));
 }
@@ -732,12 +751,14 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverPlantilla(qint64 plantillaId,
                                                                         std::optional<qint64> grupoId)
 {
+    using namespace DiagramaRepositorioInterno;
     co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "grupo_id",
                                                idOpcionalFila(grupoId)));
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarPlantilla(qint64 plantillaId)
 {
+    using namespace DiagramaRepositorioInterno;
     auto consulta = _cliente->desde(u"diagrama_plantillas"_s);
     consulta.borrar().eq(u"id"_s, plantillaId);
     co_return co_await escribir(std::move(consulta));

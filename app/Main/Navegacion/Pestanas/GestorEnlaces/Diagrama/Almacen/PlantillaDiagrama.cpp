@@ -36,8 +36,6 @@ QString textoPlantilla(const json& v, const QString& porDefecto)
 
 } // namespace PlantillaDiagramaInterno
 
-using namespace PlantillaDiagramaInterno;
-
 PlantillaDiagrama::PlantillaDiagrama(qint64 id, QString nombre, PunteroElemento elemento,
                                      std::optional<PantallaDiagrama> pantalla,
                                      std::optional<PantallaDiagrama> conjunto,
@@ -61,6 +59,7 @@ QSizeF PlantillaDiagrama::tamano() const
 
 Resultado<PlantillaDiagrama, QString> PlantillaDiagrama::desdeFila(const json& fila)
 {
+    using namespace PlantillaDiagramaInterno;
     const auto id = enteroPlantilla(campoPlantilla(fila, "id"));
     if (!id)
         return u"Plantilla sin id numérico"_s;
@@ -183,6 +182,7 @@ QSizeF PlantillaDiagrama::tamanoConjunto(const PantallaDiagrama& conjunto)
 
 Resultado<GrupoPlantillas, QString> GrupoPlantillas::desdeFila(const json& fila)
 {
+    using namespace PlantillaDiagramaInterno;
     const auto id = enteroPlantilla(campoPlantilla(fila, "id"));
     if (!id)
         return u"Grupo de plantillas sin id numérico"_s;

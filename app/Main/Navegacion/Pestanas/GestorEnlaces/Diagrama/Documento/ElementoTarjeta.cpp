@@ -81,12 +81,11 @@ std::shared_ptr<const ElementoTarjeta> ElementoTarjeta::copyWith(const Cambios& 
     aplicarCambio(r->_ajuste, c.ajuste);
     aplicarCambio(r->_modelo3D, c.modelo3D);
     aplicarCambio(r->_autoRotar, c.autoRotar);
-    if (c.quitarVista3D)
+    // Quitar manda; sin vista nueva, otro modelo también deja sin vista.
+    if (c.quitarVista3D || (!c.vista3D && c.modelo3D && *c.modelo3D != _modelo3D))
         r->_vista3D.reset();
     else if (c.vista3D)
         r->_vista3D = c.vista3D;
-    else if (c.modelo3D && *c.modelo3D != _modelo3D)
-        r->_vista3D.reset();
     aplicarCambio(r->_icono, c.icono, c.quitarIcono);
     aplicarCambio(r->_iconoPlano, c.iconoPlano);
     aplicarCambio(r->_colorIcono, c.colorIcono, c.quitarColorIcono);

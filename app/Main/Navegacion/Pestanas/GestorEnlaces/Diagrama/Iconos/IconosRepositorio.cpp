@@ -4,6 +4,7 @@
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -22,7 +23,7 @@ namespace IconosRepositorioInterno {
 // Fuera de la corrutina: la macro de registro no puede vivir en su marco.
 void anotarFallo(const QString& motivo)
 {
-    qCDebug(registroIconos).noquote() << u"No se pudieron traer de la base: "_s + motivo;
+    Registro::depurar(registroIconos, u"No se pudieron traer de la base: "_s + motivo);
 }
 
 } // namespace IconosRepositorioInterno

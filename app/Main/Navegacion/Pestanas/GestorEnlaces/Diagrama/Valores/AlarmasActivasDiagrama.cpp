@@ -2,6 +2,7 @@
 
 #include "Main/Dravium/AlarmasDravium.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
 #include <QLoggingCategory>
@@ -14,12 +15,6 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(registroAlarmasActivasDiagrama, "Diagrama")
 
 namespace AlarmasActivasDiagramaInterno {
-
-// Las corrutinas registran a través de esta función: la macro no puede vivir en su marco.
-void registrar(const QString& linea)
-{
-    qCDebug(registroAlarmasActivasDiagrama).noquote() << linea;
-}
 
 // Alarmas de parámetro en marcha y sin silenciar.
 int activas(const QList<Alarma>& alarmas)
@@ -109,8 +104,8 @@ QCoro::Task<> AlarmasActivasDiagrama::actualizar()
                 cambio = true;
         }
     } catch (const std::exception& e) {
-        AlarmasActivasDiagramaInterno::registrar(u"No se pudieron leer las alarmas activas: "_s +
-                                                 QString::fromLocal8Bit(e.what()));
+        Registro::depurar(registroAlarmasActivasDiagrama,
+                          u"No se pudieron leer las alarmas activas: "_s + QString::fromLocal8Bit(e.what()));
         cambio = false;
     }
     if (!vivo)
