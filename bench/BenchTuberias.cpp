@@ -193,7 +193,8 @@ void escribir(const std::string& carpeta)
 double percentil(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * v.size())) - 1);
+    const std::size_t i =
+        std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1);
     return v[i];
 }
 

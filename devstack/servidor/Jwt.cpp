@@ -1,5 +1,7 @@
 #include "Jwt.h"
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QMessageAuthenticationCode>
 
 namespace JwtInterno {

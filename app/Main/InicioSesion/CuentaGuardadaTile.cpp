@@ -278,7 +278,7 @@ void CuentaGuardadaTile::paintEvent(QPaintEvent*)
 
     // Botón de quitar: un círculo teñido según lo activa que está la fila, con una cruz gris clara.
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(conAlfa(Tokens::negro, std::lround(255 * 0.06 * v) / 255.0));
+    pintor.setBrush(conAlfa(Tokens::negro, static_cast<double>(std::lround(255 * 0.06 * v)) / 255.0));
     pintor.drawEllipse(quitar);
     IconosLogin::pintar(pintor, quitar, IconosLogin::cerrar, 15,
                         QColor::fromRgba(Tokens::Login::iconoQuitar));

@@ -139,7 +139,8 @@ void CuentasGuardadasDropdown::paintEvent(QPaintEvent*)
     for (int i = capas; i >= 1; --i) {
         const double e = 1.5 * i;
         pintor.setPen(Qt::NoPen);
-        pintor.setBrush(Tokens::conAlfa(Tokens::negro, std::lround(255 * 0.25 / capas * 0.7) / 255.0));
+        pintor.setBrush(Tokens::conAlfa(Tokens::negro,
+                                        static_cast<double>(std::lround(255 * 0.25 / capas * 0.7)) / 255.0));
         pintor.drawRoundedRect(t.adjusted(-e * 0.7, -e * 0.3 + 4, e * 0.7, e + 4), radio + e, radio + e);
     }
     pintor.setBrush(QColor::fromRgba(Tokens::blanco));
