@@ -6,6 +6,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <initializer_list>
@@ -67,6 +68,7 @@ public:
 private:
     static void recibir(QtMsgType, const QMessageLogContext& contexto, const QString& mensaje)
     {
+        using namespace Qt::StringLiterals;
         lineas() << u"["_s + QString::fromUtf8(contexto.category ? contexto.category : "default") + u"] "_s +
                         mensaje;
     }

@@ -11,6 +11,8 @@
 #include "Main/Arranque/RegistroAccesos.h"
 #include "Main/Arranque/UpdateManager.h"
 #include "Main/Navegacion/BannerPersonificacion.h"
+#include "Main/Navegacion/BarraInferiorMovil.h"
+#include "Main/Navegacion/BordeArrastreSidebar.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"

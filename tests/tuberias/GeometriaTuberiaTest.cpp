@@ -21,11 +21,10 @@ QList<QPointF> extremos(const QPainterPath& camino)
     QList<QPointF> r;
     for (int i = 0; i < camino.elementCount(); ++i) {
         const auto e = camino.elementAt(i);
-        if (e.type == QPainterPath::CurveToDataElement &&
-            (i + 1 == camino.elementCount() ||
-             camino.elementAt(i + 1).type != QPainterPath::CurveToDataElement))
-            r.append(QPointF(e.x, e.y));
-        else if (e.type == QPainterPath::MoveToElement || e.type == QPainterPath::LineToElement)
+        const bool finDeCurva = e.type == QPainterPath::CurveToDataElement &&
+                                (i + 1 == camino.elementCount() ||
+                                 camino.elementAt(i + 1).type != QPainterPath::CurveToDataElement);
+        if (finDeCurva || e.type == QPainterPath::MoveToElement || e.type == QPainterPath::LineToElement)
             r.append(QPointF(e.x, e.y));
     }
     return r;
