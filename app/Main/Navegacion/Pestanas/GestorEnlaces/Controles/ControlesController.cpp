@@ -80,7 +80,11 @@ ControlesController::ControlesController(Dependencias dependencias, QObject* pad
     _actividad = new ActividadRepositorio(_backend.data(), this);
 }
 
-ControlesController::~ControlesController() = default;
+// Cierra el cliente mientras los miembros viven: lo que reanude al cerrarse ve la generación pasada.
+ControlesController::~ControlesController()
+{
+    dispose();
+}
 
 bool ControlesController::_mismoValor(std::optional<double> a, std::optional<double> b)
 {
@@ -350,7 +354,7 @@ QCoro::Task<> ControlesController::refrescar()
                     lista.append(_fusionar(uuid, p, &estados[i]));
             _parametros.insert(uuid, std::move(lista));
         }
-        co_await _registrarPuntosGrafica(instalacion);
+        co_await _registrarPuntosGrafica(g, instalacion);
         if (!vivo || !esVigente(g))
             co_return;
         _controles.clear();
@@ -425,7 +429,7 @@ QCoro::Task<ResultadoDravium<QList<ControlDravium>>> ControlesController::_equip
 
 // Añade al histórico local, uno tras otro, los valores de los parámetros graficados. Tras cada espera
 // comprueba que el controlador vive.
-QCoro::Task<> ControlesController::_registrarPuntosGrafica(qint64 instalacionId,
+QCoro::Task<> ControlesController::_registrarPuntosGrafica(int g, qint64 instalacionId,
                                                            std::optional<QString> soloControl)
 {
     if (_graficados.isEmpty())
@@ -442,7 +446,7 @@ QCoro::Task<> ControlesController::_registrarPuntosGrafica(qint64 instalacionId,
     QPointer<ControlesController> vivo(this);
     for (const auto& [clave, valor] : puntos) {
         static_cast<void>(co_await _historicoLocal.registrar(clave, valor));
-        if (!vivo)
+        if (!vivo || !esVigente(g))
             co_return;
     }
 }
@@ -499,7 +503,7 @@ QCoro::Task<> ControlesController::_recargarParametros(QString controlUuid, int 
     for (ParametroControl& p : *lista)
         p = _fusionar(controlUuid, p, &estado);
     if (_instalacionId)
-        co_await _registrarPuntosGrafica(*_instalacionId, controlUuid);
+        co_await _registrarPuntosGrafica(g, *_instalacionId, controlUuid);
     if (!vivo || !esVigente(g))
         co_return;
     emit cambiado();
@@ -582,7 +586,7 @@ QCoro::Task<> ControlesController::_sondear(int g)
                 }
                 for (const auto& [clave, valor] : puntos) {
                     static_cast<void>(co_await _historicoLocal.registrar(clave, valor));
-                    if (!vivo)
+                    if (!vivo || !esVigente(g))
                         co_return;
                 }
                 if (cambio && esVigente(g))

@@ -175,7 +175,8 @@ private:
                                const LecturaParametros* estado) const;
     std::optional<QString> _nubeDe(const QString& controlUuid) const;
     qint64 _instalacionGrafica(const QString& controlUuid, qint64 porDefecto) const;
-    QCoro::Task<> _registrarPuntosGrafica(qint64 instalacionId, std::optional<QString> soloControl = {});
+    QCoro::Task<> _registrarPuntosGrafica(int g, qint64 instalacionId,
+                                          std::optional<QString> soloControl = {});
     void _programarReintentoEstado(int g, int intento = 1);
     QCoro::Task<> _reintentarEstado(int g, int intento, QList<QString> uuids);
     QCoro::Task<> _recargarParametros(QString controlUuid, int g);
