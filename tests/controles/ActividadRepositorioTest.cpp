@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, ValorLegibleTest,
                                            CasoValor{2, "ºC", true, "Marcha"},
                                            CasoValor{-3.25, "", false, "-3,25"},
                                            CasoValor{0.1, "bar", false, "0,1 bar"},
-                                           CasoValor{1e20, "", false, "100000000000000000000"}));
+                                           CasoValor{1e20, "", false, "100000000000000000000"}),
+                         [](const auto& info) { return "caso" + std::to_string(info.index); });
 
 TEST(EntradaActividadTest, UnaFilaIncompletaTomaLosValoresPorDefecto)
 {

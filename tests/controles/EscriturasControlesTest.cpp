@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(esperar(backend->auth()->iniciarSesionConContrasena(u"ana.controles@velmora.test"_s,
                                                                         u"Secreto-1"_s))
                         .ok());
-        c = crear({{u"eq-a"_s, 5}, {u"eq-a"_s, 6}, {u"eq-a"_s, 7}, {u"eq-b"_s, 5}},
+        c = crear({{u"eq-a"_s, 5}, {u"eq-a"_s, 6}, {u"eq-a"_s, 7}, {u"eq-b"_s, 5}, {u"eq-x"_s, 5}},
                   {.backend = backend.get()});
         QCoro::waitFor(c->abrir(u"disp-c"_s, std::stoll(instalacion)));
         ASSERT_EQ(c->controles().size(), 2);
@@ -181,7 +181,8 @@ TEST_P(ConsignaSinVerse, QuedaNoAplicadaYNoSeAnota)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modos, ConsignaSinVerse,
-                         ::testing::Values(std::pair{"nunca", 20.0}, std::pair{"otroValor", 26.0}));
+                         ::testing::Values(std::pair{"nunca", 20.0}, std::pair{"otroValor", 26.0}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 // Comandos: solo un último cambio posterior al de antes de mandarlo lo confirma, aunque el parámetro
 // ya muestre el valor del comando y aunque quien llama no conozca ese último cambio.
@@ -236,7 +237,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, Comando,
                          ::testing::Values(CasoComando{"aplica", true, FaseConfirmacion::confirmada, 1},
                                            CasoComando{"pulso", false, FaseConfirmacion::confirmada, 1},
                                            CasoComando{"nunca", true, FaseConfirmacion::sinConfirmar, 0},
-                                           CasoComando{"nunca", false, FaseConfirmacion::sinConfirmar, 0}));
+                                           CasoComando{"nunca", false, FaseConfirmacion::sinConfirmar, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.modo) +
+                                    (info.param.conCambioPrevio ? "_conCambioPrevio" : "_sinCambioPrevio");
+                         });
 
 TEST_F(EscriturasControles, UnaEscrituraRechazadaNoDejaConfirmacionYReleeElEquipo)
 {
@@ -319,6 +324,19 @@ TEST_F(EscriturasControles, UnaEscrituraPendienteSeSigueYSeAnotaAunqueLaVistaSeV
     ASSERT_EQ(anotadas.size(), 1u);
     EXPECT_EQ(anotadas[0].nuevo, "23 °C");
     EXPECT_EQ(anotadas[0].usuario, "Ana Controles");
+}
+
+TEST_F(EscriturasControles, UnEquipoAjenoSinInstalacionSeEscribeYConfirmaSinAnotar)
+{
+    c->controlesAjenos.insert(u"eq-x"_s, ControlAjeno(u"disp-ajeno"_s));
+    QCoro::waitFor(c->refrescar());
+    ASSERT_TRUE(c->parametro(u"eq-x"_s, 5));
+    ASSERT_TRUE(esperar(c->aplicarConsigna(parametro(u"eq-x"_s, 5), equipo(u"eq-x"_s), 13)).ok());
+    EXPECT_EQ(peticionesCon(u"/devices/disp-ajeno/controls/eq-x/parameters/5"_s), 1);
+    siguienteLectura(u"eq-x"_s);
+    ASSERT_TRUE(c->confirmacionDe(u"eq-x"_s, 5));
+    EXPECT_EQ(c->confirmacionDe(u"eq-x"_s, 5)->fase, FaseConfirmacion::confirmada);
+    EXPECT_TRUE(filas().empty());
 }
 
 TEST_F(EscriturasControles, MientrasEstaPendienteElSondeoMuestraLoEscrito)
