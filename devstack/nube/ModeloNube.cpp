@@ -103,6 +103,13 @@ std::optional<ModeloNube> ModeloNube::cargar(const QString& ruta, QString* error
         disp.formaLista = texto(d, "formaLista", u"data"_s);
         disp.aviso = texto(d, "aviso");
         disp.fallo = texto(d, "fallo");
+        if (d.contains("escritura") && d["escritura"].is_object()) {
+            const Json& e = d["escritura"];
+            disp.modoEscritura = texto(e, "modo", disp.modoEscritura);
+            if (e.contains("retardoMs") && e["retardoMs"].is_number())
+                disp.retardoEscrituraMs = e["retardoMs"].get<qint64>();
+            disp.desvio = e.value("desvio", disp.desvio);
+        }
         for (const Json& c : d.value("controles", Json::array())) {
             Control control;
             control.json = c;
@@ -175,6 +182,19 @@ void ModeloNube::setFormaLista(const QString& uuid, const QString& forma)
         d->formaLista = forma;
 }
 
+bool ModeloNube::setEscritura(const QString& uuid, const QString& modo, std::optional<qint64> retardoMs,
+                              double desvio)
+{
+    static const QStringList modos{u"aplica"_s, u"nunca"_s, u"otroValor"_s, u"pulso"_s};
+    Dispositivo* d = dispositivo(uuid);
+    if (!d || !modos.contains(modo))
+        return false;
+    d->modoEscritura = modo;
+    d->retardoEscrituraMs = retardoMs;
+    d->desvio = desvio;
+    return true;
+}
+
 QHash<QString, QString> ModeloNube::fallosIniciales() const
 {
     QHash<QString, QString> fallos;
@@ -219,8 +239,10 @@ void ModeloNube::aplicarPendientes(const QDateTime& ahora)
         if (auto* d = dispositivo(it->dispositivo))
             if (auto* c = control(*d, it->control))
                 if (auto* p = parametro(*c, it->parametro)) {
-                    p->valor = it->valor;
-                    p->deriva = false;
+                    if (!it->soloCambio) {
+                        p->valor = it->valor;
+                        p->deriva = false;
+                    }
                     p->ultimoCambioS = ModeloNubeInterno::segundos(it->aplicarEn);
                 }
         it = _pendientes.erase(it);
@@ -337,14 +359,20 @@ ModeloNube::Respuesta ModeloNube::escribir(const QString& uuid, const QString& u
         if (minimo && maximo && *maximo > *minimo && (valor < *minimo || valor > *maximo))
             return {200, Json{{"error", "Valor fuera de rango"}}};
     }
-    _pendientes.push_back(
-        {uuid, uuidControl, id, orden["entity_value"], ahora.addMSecs(_retardoEscrituraMs)});
+    // Se acepta siempre; el modo del dispositivo decide si se llega a ver y con qué valor.
+    Json aplicado = orden["entity_value"];
+    if (d->modoEscritura == u"otroValor"_s)
+        aplicado = valor + d->desvio;
+    const qint64 retardo = d->retardoEscrituraMs.value_or(_retardoEscrituraMs);
+    const bool soloCambio = d->modoEscritura == u"pulso"_s && categoria == u"COMMAND"_s;
+    if (d->modoEscritura != u"nunca"_s)
+        _pendientes.push_back({uuid, uuidControl, id, aplicado, ahora.addMSecs(retardo), soloCambio});
     aplicarPendientes(ahora);
     Json datos = Json::object();
     datos["accepted"] = true;
     datos["entity_id"] = id;
     datos["entity_value"] = orden["entity_value"];
-    datos["applyAfterMs"] = _retardoEscrituraMs;
+    datos["applyAfterMs"] = retardo;
     return {200, Json{{"data", std::move(datos)}}};
 }
 

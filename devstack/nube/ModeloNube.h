@@ -47,6 +47,11 @@ public:
 
     qint64 retardoEscrituraMs() const { return _retardoEscrituraMs; }
     void setRetardoEscrituraMs(qint64 ms) { _retardoEscrituraMs = ms; }
+    // Cómo aplica un dispositivo las escrituras aceptadas: "aplica" (tras el retardo), "nunca",
+    // "otroValor" (aplica el valor más `desvio`) o "pulso" (un comando solo renueva su último cambio).
+    // Sin `retardoMs`, el retardo general. Falso si el dispositivo o el modo no existen.
+    bool setEscritura(const QString& dispositivo, const QString& modo, std::optional<qint64> retardoMs,
+                      double desvio);
 
     Respuesta controles(const QString& dispositivo, const Usuario& usuario, const QDateTime& ahora);
     Respuesta parametros(const QString& dispositivo, const QString& control, bool soloEstado,
@@ -83,6 +88,9 @@ private:
         QString formaLista = QStringLiteral("data");
         QString aviso;
         QString fallo;
+        QString modoEscritura = QStringLiteral("aplica");
+        std::optional<qint64> retardoEscrituraMs;
+        double desvio = 1;
         std::vector<Control> controles;
         std::vector<Json> alarmas;
     };
@@ -92,6 +100,8 @@ private:
         qint64 parametro = 0;
         Json valor;
         QDateTime aplicarEn;
+        // Solo renueva el último cambio (un comando en modo "pulso").
+        bool soloCambio = false;
     };
 
     Dispositivo* dispositivo(const QString& uuid);

@@ -178,7 +178,7 @@ ServidorNube::RespuestaCruda ServidorNube::atenderApi(const Peticion& p)
     if (!_modelo.puedeVer(*usuario, d))
         return {403, jsonBytes(errorJson(u"Sin acceso al dispositivo"_s)), {}};
 
-    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    const QDateTime ahora = QDateTime::currentDateTimeUtc().addMSecs(_desplazamientoMs);
     const int n = static_cast<int>(s.size());
     if (p.metodo == u"GET"_s && n == 5 && s[4] == u"controls"_s)
         return respuesta(_modelo.controles(d, *usuario, ahora));
@@ -226,6 +226,21 @@ ServidorNube::RespuestaCruda ServidorNube::atenderAdmin(const Peticion& p)
     if (p.metodo == u"POST"_s && accion == u"retardo-escritura"_s && cuerpo.contains("ms") &&
         cuerpo["ms"].is_number()) {
         _modelo.setRetardoEscrituraMs(cuerpo["ms"].get<qint64>());
+        return {200, jsonBytes(Json{{"ok", true}}), {}};
+    }
+    if (p.metodo == u"POST"_s && accion == u"escritura"_s) {
+        std::optional<qint64> retardo;
+        if (cuerpo.contains("retardoMs") && cuerpo["retardoMs"].is_number())
+            retardo = cuerpo["retardoMs"].get<qint64>();
+        const double desvio =
+            cuerpo.contains("desvio") && cuerpo["desvio"].is_number() ? cuerpo["desvio"].get<double>() : 1.0;
+        if (!_modelo.setEscritura(textoDe("dispositivo"), textoDe("modo"), retardo, desvio))
+            return {400, jsonBytes(errorJson(u"Dispositivo o modo de escritura desconocido"_s)), {}};
+        return {200, jsonBytes(Json{{"ok", true}}), {}};
+    }
+    if (p.metodo == u"POST"_s && accion == u"reloj"_s && cuerpo.contains("avanzarMs") &&
+        cuerpo["avanzarMs"].is_number()) {
+        _desplazamientoMs += cuerpo["avanzarMs"].get<qint64>();
         return {200, jsonBytes(Json{{"ok", true}}), {}};
     }
     if (p.metodo == u"POST"_s && accion == u"soltar"_s) {

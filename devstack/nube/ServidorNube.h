@@ -34,6 +34,10 @@ class QHttpServerRequest;
 //        (y gana sobre el modo del dispositivo).
 //   POST /admin/forma {"dispositivo", "forma": "data" | "lista"}
 //   POST /admin/retardo-escritura {"ms"}
+//   POST /admin/escritura {"dispositivo", "modo": "aplica" | "nunca" | "otroValor" | "pulso", "retardoMs"?,
+//        "desvio"?}: cómo aplica ese dispositivo las escrituras aceptadas (véase ModeloNube::setEscritura).
+//   POST /admin/reloj {"avanzarMs"}: adelanta el reloj del simulador (se acumula); las pruebas lo
+//        mueven a la par que su reloj simulado.
 //   POST /admin/soltar: responde (sin fallo) las peticiones retenidas.
 //   GET /admin/retenidas -> {"retenidas": n}
 //   GET /admin/peticiones -> {"peticiones": [{"metodo","ruta","cuerpo","accept","contentType"}]};
@@ -84,4 +88,5 @@ private:
     QHash<std::pair<QString, QString>, QString> _fallosControl; // (dispositivo, control) -> modo
     std::vector<Retenida> _retenidas;
     ModeloNube::Json _registro = ModeloNube::Json::array();
+    qint64 _desplazamientoMs = 0;
 };

@@ -96,6 +96,21 @@ void NubePrueba::retardoEscritura(qint64 ms)
     admin("POST", u"/admin/retardo-escritura"_s, Json{{"ms", ms}});
 }
 
+void NubePrueba::escritura(const QString& dispositivo, const QString& modo, std::optional<qint64> retardoMs,
+                           double desvio)
+{
+    Json cuerpo{{"dispositivo", dispositivo.toStdString()}, {"modo", modo.toStdString()}, {"desvio", desvio}};
+    if (retardoMs)
+        cuerpo["retardoMs"] = *retardoMs;
+    if (!admin("POST", u"/admin/escritura"_s, cuerpo).value("ok", false))
+        throw std::runtime_error("modo de escritura no aceptado: " + modo.toStdString());
+}
+
+void NubePrueba::avanzarReloj(qint64 ms)
+{
+    admin("POST", u"/admin/reloj"_s, Json{{"avanzarMs", ms}});
+}
+
 int NubePrueba::soltar()
 {
     return admin("POST", u"/admin/soltar"_s).value("soltadas", 0);

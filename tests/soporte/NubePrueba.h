@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 // Simulador del cloud para una prueba: lo arranca en un puerto libre con un fichero de dispositivos y
 // lo para al destruirse. Las llamadas de administración (fallos, retardos, peticiones recibidas) son
 // síncronas.
@@ -33,6 +35,11 @@ public:
     void falloControl(const QString& dispositivo, const QString& control, const QString& modo);
     void forma(const QString& dispositivo, const QString& forma);
     void retardoEscritura(qint64 ms);
+    // Cómo aplica el dispositivo las escrituras: "aplica", "nunca", "otroValor" (valor + desvío) o "pulso".
+    void escritura(const QString& dispositivo, const QString& modo, std::optional<qint64> retardoMs = {},
+                   double desvio = 1);
+    // Adelanta el reloj del simulador.
+    void avanzarReloj(qint64 ms);
     // Responde las peticiones retenidas por el modo "timeout"; devuelve cuántas.
     int soltar();
     int retenidas();

@@ -1,0 +1,6 @@
+velmora_test(pruebas_controles
+  ActividadRepositorioTest.cpp
+  ControlesControllerTest.cpp
+  EntornoControles.cpp
+  EntornoControles.h
+  EscriturasControlesTest.cpp)
