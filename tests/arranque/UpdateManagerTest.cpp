@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTcpServer>
@@ -349,11 +350,6 @@ protected:
     {
         return m._showUpdateDialog(_pagina, {u"99.0"_s, url, u"• Nota"_s, std::nullopt}, false);
     }
-    // Carpetas temporales de descarga que quedan.
-    static QStringList descargas()
-    {
-        return QDir(QDir::tempPath()).entryList({u"velmora_update-*"_s}, QDir::Dirs);
-    }
 
     ServidorFicheros _ficheros;
     QTemporaryDir _dir;
@@ -391,18 +387,23 @@ TEST_F(DescargaTest, InstaladorAlteradoSeBorraYNoSeArranca)
     _ficheros.poner(u"/v/velmora.sh"_s, {alterado});
     _ficheros.poner(u"/v/velmora.sh.sig"_s, {firmar(cuerpo)});
     _ficheros.poner(u"/sin-firma/velmora.sh"_s, {cuerpo});
-    const QStringList antes = descargas();
     auto m = gestor();
+    QStringList carpetas;
     for (const QString& ruta : {u"/v/velmora.sh"_s, u"/sin-firma/velmora.sh"_s}) {
         CapturaRegistro registro;
         auto r = esperar(m->downloadAndUpdate(_ficheros.url(ruta), {}));
         EXPECT_FALSE(r.ok()) << ruta.toStdString();
         EXPECT_TRUE(registro.contiene(u"Error descargando o ejecutando"_s));
+        // La carpeta de esta descarga, tal como la anotó.
+        const QString linea = registro.todo().section(u"Descargando a: "_s, 1).section(u'\n', 0, 0);
+        ASSERT_FALSE(linea.isEmpty());
+        carpetas << QFileInfo(linea).absolutePath();
     }
     UtilWidgets::procesar(500);
     EXPECT_FALSE(QFile::exists(marca));
     EXPECT_EQ(_salidas, 0);
-    EXPECT_EQ(descargas(), antes);
+    for (const QString& carpeta : carpetas)
+        EXPECT_FALSE(QDir(carpeta).exists()) << carpeta.toStdString();
 }
 
 TEST_F(DescargaTest, SinLongitudElIndicadorSigueEnMovimientoHastaElFinal)
