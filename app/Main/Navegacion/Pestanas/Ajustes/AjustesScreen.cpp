@@ -511,6 +511,10 @@ public:
 
         _delante = new QWidget(this);
         _delante->setObjectName(u"capaSesion"_s);
+        // Opaca: tapa del todo la capa de eliminar mientras no se desliza.
+        _delante->setAttribute(Qt::WA_StyledBackground);
+        _delante->setStyleSheet(u"#capaSesion { background: "_s + css(Tokens::Ajustes::rojoOscuro) +
+                                u"; border-radius: 14px; }"_s);
         _tira = new LogoCarouselAjustes(_delante);
         _sesion =
             new QPushButton(personificando ? u"Cerrar personificación"_s : u"Cerrar sesión"_s, _delante);
@@ -550,9 +554,6 @@ protected:
         forma.addRoundedRect(QRectF(rect()), 14, 14);
         p.setClipPath(forma);
         p.fillRect(rect(), QColor::fromRgba(Tokens::Ajustes::rojoMuyOscuro));
-        const double r = revelado();
-        const double ancho = window() ? window()->width() : width();
-        p.fillRect(QRectF(-r * ancho, 0, width(), height()), QColor::fromRgba(Tokens::Ajustes::rojoOscuro));
     }
 
 private:
