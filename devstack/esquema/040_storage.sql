@@ -39,7 +39,8 @@ ALTER TABLE storage.objects ENABLE ROW LEVEL SECURITY;
 INSERT INTO storage.buckets (id, name, public) VALUES
     ('usuarios', 'usuarios', true),
     ('ge-enlaces', 'ge-enlaces', true),
-    ('diagrama-archivos', 'diagrama-archivos', false);
+    ('diagrama-archivos', 'diagrama-archivos', false),
+    ('releases', 'releases', true);
 
 -- usuarios: cada cual escribe solo en "perfil/<su id>/"; el administrador en todo el cubo.
 CREATE POLICY usuarios_leer ON storage.objects FOR SELECT TO authenticated
@@ -55,6 +56,11 @@ CREATE POLICY usuarios_cambiar ON storage.objects FOR UPDATE TO authenticated
 CREATE POLICY usuarios_borrar ON storage.objects FOR DELETE TO authenticated
     USING (bucket_id = 'usuarios' AND ((storage.foldername(name))[1] = 'perfil'
            AND (storage.foldername(name))[2] = auth.uid()::text OR public.es_admin()));
+
+-- releases: instaladores y sus firmas; se leen por su URL pública, solo el administrador escribe.
+CREATE POLICY releases_admin ON storage.objects FOR ALL TO authenticated
+    USING (bucket_id = 'releases' AND public.es_admin())
+    WITH CHECK (bucket_id = 'releases' AND public.es_admin());
 
 -- Imágenes de diagramas y archivos de botones: cualquier usuario con sesión.
 CREATE POLICY diagramas_objetos ON storage.objects FOR ALL TO authenticated

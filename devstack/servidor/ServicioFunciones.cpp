@@ -219,12 +219,20 @@ RespuestaHttp ServicioFunciones::deleteUser(const Json& claims)
     using namespace ServicioFuncionesInterno;
     if (claims.value("role", "") != "authenticated" || !claims.contains("sub") || !claims["sub"].is_string())
         return fallo(401, "Se necesita la sesión del usuario");
+    // Solo la cuenta de quien llama (el sujeto del JWT), con su fila, en una transacción: o las dos o
+    // ninguna.
+    const std::string usuario = claims["sub"].get<std::string>();
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
-    auto r = tx.ejecutar("DELETE FROM auth.users WHERE id = $1::uuid", {claims["sub"].get<std::string>()});
-    if (!r.ok() || tx.confirmar())
+    auto fila = tx.ejecutar("DELETE FROM public.usuarios WHERE id = $1::uuid", {usuario});
+    if (!fila.ok())
+        return fallo(500, "No se pudo eliminar la cuenta");
+    auto r = tx.ejecutar("DELETE FROM auth.users WHERE id = $1::uuid", {usuario});
+    if (!r.ok())
         return fallo(500, "No se pudo eliminar la cuenta");
     if (r.afectadas() == 0)
         return fallo(404, "La cuenta no existe");
+    if (tx.confirmar())
+        return fallo(500, "No se pudo eliminar la cuenta");
     return bien();
 }
 

@@ -3,4 +3,5 @@ velmora_test(pruebas_arranque
   EntornoTest.cpp
   OrvaneAppTest.cpp
   RegistroAccesosTest.cpp
-  SplashTest.cpp)
+  SplashTest.cpp
+  UpdateManagerTest.cpp)

@@ -177,6 +177,22 @@ inline constexpr QRgb barraDesplazamiento = 0x3C000000;
 inline constexpr QRgb fondoAviso = 0x1E63A830; // verde de éxito al 12 %
 } // namespace Login
 
+// Diálogo de actualización.
+namespace Actualizacion {
+inline constexpr QRgb fondoAdmin = 0xFFF3F0FA; // panel lila de las notas de administradores
+inline constexpr QRgb bordeAdmin = 0xFFDCD3F0;
+inline constexpr QRgb puntoAdmin = 0xFF7E57C2;
+inline constexpr QRgb pistaProgreso = 0xFFE0E0E0;
+} // namespace Actualizacion
+
+// Pestaña de ajustes de la cuenta.
+namespace Ajustes {
+inline constexpr QRgb rojoOscuro = 0xFF8E1B10;    // capa de cerrar sesión
+inline constexpr QRgb rojoMuyOscuro = 0xFF5A0F08; // capa de eliminar cuenta, debajo
+inline constexpr QRgb inicioFranja = 0xFF6E120A;  // el degradado de la tarjeta acaba en rojo marca
+inline constexpr QRgb fondoEditar = 0xFFF0F0F0;
+} // namespace Ajustes
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

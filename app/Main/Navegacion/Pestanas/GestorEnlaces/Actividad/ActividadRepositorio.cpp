@@ -1,4 +1,5 @@
 #include "ActividadRepositorio.h"
+#include "Plataforma/Registro.h"
 
 #include "ValorLegible.h"
 
@@ -17,11 +18,6 @@ using Json = nlohmann::ordered_json;
 Q_LOGGING_CATEGORY(registroActividad, "Actividad")
 
 namespace ActividadRepositorioInterno {
-
-void registrar(const QString& linea)
-{
-    qCDebug(registroActividad).noquote() << linea;
-}
 
 std::string utf8(const QString& texto)
 {
@@ -174,8 +170,8 @@ QCoro::Task<> ActividadRepositorio::_registrar(std::optional<Json> detalle, qint
 {
     QPointer<ClienteBackend> backend = _backend;
     if (!backend) {
-        ActividadRepositorioInterno::registrar(u"No se pudo registrar "_s + tipo +
-                                               u": sin cliente del backend"_s);
+        Registro::depurar(registroActividad,
+                          u"No se pudo registrar "_s + tipo + u": sin cliente del backend"_s);
         co_return;
     }
     using ActividadRepositorioInterno::textoONulo;
@@ -188,6 +184,6 @@ QCoro::Task<> ActividadRepositorio::_registrar(std::optional<Json> detalle, qint
     parametros["p_clave_agrupacion"] = textoONulo(clave);
     const auto respuesta = co_await backend->rpc(u"registrar_actividad_control"_s, std::move(parametros));
     if (!respuesta)
-        ActividadRepositorioInterno::registrar(u"No se pudo registrar "_s + tipo + u": "_s +
-                                               respuesta.error().texto());
+        Registro::depurar(registroActividad,
+                          u"No se pudo registrar "_s + tipo + u": "_s + respuesta.error().texto());
 }

@@ -1,4 +1,5 @@
 #include "ControlesController.h"
+#include "Plataforma/Registro.h"
 
 #include "Main/Dravium/ControlesDravium.h"
 #include "Main/Dravium/HistoricoDravium.h"
@@ -19,12 +20,6 @@ Q_LOGGING_CATEGORY(registroControlesController, "ControlesController")
 Q_LOGGING_CATEGORY(registroControles, "Controles")
 
 namespace ControlesControllerInterno {
-
-// Las corrutinas registran a través de estas funciones: la macro no puede vivir en su marco.
-void registrar(const QString& linea)
-{
-    qCDebug(registroControlesController).noquote() << linea;
-}
 
 void registrarControles(const QString& linea)
 {
@@ -288,7 +283,7 @@ QCoro::Task<> ControlesController::refrescar()
             co_return;
         if (!visibles || !graficados) {
             const ErrorBackend& e = visibles ? graficados.error() : visibles.error();
-            ControlesControllerInterno::registrar(u"Error cargando: "_s + e.texto());
+            Registro::depurar(registroControlesController, u"Error cargando: "_s + e.texto());
             _terminar(g, ErrorDravium(MotivoErrorDravium::errorServidor, e.texto()));
             co_return;
         }
@@ -344,8 +339,8 @@ QCoro::Task<> ControlesController::refrescar()
         for (qsizetype i = 0; i < guardados.size(); ++i) {
             const QString& uuid = guardados[i].uuid;
             if (!definiciones[i]) {
-                ControlesControllerInterno::registrar(u"sin parámetros de "_s + uuid + u": "_s +
-                                                      definiciones[i].error().motivo.nombre());
+                Registro::depurar(registroControlesController, u"sin parámetros de "_s + uuid + u": "_s +
+                                                                   definiciones[i].error().motivo.nombre());
                 continue;
             }
             QList<ParametroControl> lista;
@@ -365,8 +360,9 @@ QCoro::Task<> ControlesController::refrescar()
         _programarReintentoEstado(g);
         _programarSondeo(g);
     } catch (...) {
-        ControlesControllerInterno::registrar(
-            u"Error cargando: "_s + ControlesControllerInterno::textoExcepcion(std::current_exception()));
+        Registro::depurar(registroControlesController,
+                          u"Error cargando: "_s +
+                              ControlesControllerInterno::textoExcepcion(std::current_exception()));
         if (vivo)
             _terminar(g, ErrorDravium(MotivoErrorDravium::errorServidor));
     }
@@ -594,8 +590,9 @@ QCoro::Task<> ControlesController::_sondear(int g)
             }
         }
     } catch (...) {
-        ControlesControllerInterno::registrar(
-            u"Error en el sondeo: "_s + ControlesControllerInterno::textoExcepcion(std::current_exception()));
+        Registro::depurar(registroControlesController,
+                          u"Error en el sondeo: "_s +
+                              ControlesControllerInterno::textoExcepcion(std::current_exception()));
     }
     if (vivo && esVigente(g)) {
         _sondeando = false;

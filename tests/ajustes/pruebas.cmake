@@ -1,0 +1,2 @@
+velmora_test(pruebas_ajustes
+  AjustesTest.cpp)
