@@ -69,7 +69,9 @@ Resultado<Nada, QString> fallar(const QString& carpeta, QString motivo)
 void anotarProgreso(qint64 recibidos, qint64 total)
 {
     qCDebug(lcUpdateManager).noquote()
-        << u"Progreso: "_s + QString::number(recibidos * 100.0 / total, 'f', 0) + u"%"_s;
+        << u"Progreso: "_s +
+               QString::number(static_cast<double>(recibidos) * 100.0 / static_cast<double>(total), 'f', 0) +
+               u"%"_s;
 }
 
 } // namespace UpdateManagerInterno

@@ -28,7 +28,7 @@ public:
     };
 
     // Límite del avatar: 5 MB.
-    static constexpr qsizetype bytesMaximosAvatar = 5 * 1024 * 1024;
+    static constexpr qsizetype bytesMaximosAvatar = qsizetype{5} * 1024 * 1024;
 
     // Sin repositorio, uno propio.
     explicit AjustesController(AjustesRepositorio* repositorio = nullptr, QObject* padre = nullptr);

@@ -428,7 +428,8 @@ public:
     // Izquierda del hueco `i` con el valor `v` del controlador.
     static double izquierda(int i, double v)
     {
-        double x = (i / 5) * 700.0 + (i % 5) * 140.0 - v * 700.0;
+        const int tramo = i / 5; // cinco huecos por tramo de 700
+        double x = tramo * 700.0 + (i % 5) * 140.0 - v * 700.0;
         if (x < -140)
             x += 1400;
         return x;
