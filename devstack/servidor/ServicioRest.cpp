@@ -282,7 +282,7 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
                 if (idsConflicto.empty())
                     return ErrorRest{
                         400, "42P10",
-                        "there is no unique or exclusion constraint matching the ON CONFLICT specification",
+                        "there is no unique or exclusion constraint matching the ON CONFLICT columns",
                         std::nullopt, std::nullopt}
                         .respuesta();
                 dml += " ON CONFLICT (" + unir(idsConflicto, ", ") + ")";
