@@ -31,15 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace AjustesTest {
 
-bool esperarQue(const std::function<bool()>& condicion, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condicion();
-}
-
 QByteArray imagen(const char* formato, int lado = 16)
 {
     QImage img(lado, lado, QImage::Format_RGB32);

@@ -2,6 +2,7 @@
 // la descarga desde un servidor de ficheros en 127.0.0.1 con la firma de prueba del build.
 
 #include "Main/Arranque/UpdateManager.h"
+#include "Esperar.h"
 #include "Main/Arranque/UpdateDialog.h"
 
 #include "ApoyoArranque.h"
@@ -31,15 +32,6 @@ using namespace Qt::StringLiterals;
 using namespace ApoyoArranque;
 
 namespace UpdateManagerTest {
-
-bool esperarQue(const std::function<bool()>& condicion, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condicion();
-}
 
 // Firma de `datos` con la clave privada de prueba que el build creó (la del devstack).
 QByteArray firmar(const QByteArray& datos)

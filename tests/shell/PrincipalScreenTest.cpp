@@ -51,15 +51,6 @@ inline void esperar(QCoro::Task<> tarea)
     QCoro::waitFor(std::move(tarea));
 }
 
-bool esperarQue(const std::function<bool()>& condicion, int ms = 8000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion() && t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condicion();
-}
-
 // El cliente único de la aplicación, con la sesión de la cuenta dada.
 struct Cuenta
 {

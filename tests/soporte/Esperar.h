@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
+
+#include <functional>
 
 #include <optional>
 #include <utility>
@@ -20,4 +24,14 @@ template <typename T> T esperar(QCoro::Task<T>&& tarea)
     std::optional<T> resultado;
     QCoro::waitFor(EsperarInterno::guardar(std::move(tarea), &resultado));
     return std::move(*resultado);
+}
+
+// Atiende eventos hasta que se cumple la condición o pasan `ms` milisegundos de reloj real.
+inline bool esperarQue(const std::function<bool()>& condicion, int ms = 8000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condicion();
 }
