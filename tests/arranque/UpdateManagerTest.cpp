@@ -6,6 +6,7 @@
 #include "Main/Arranque/UpdateDialog.h"
 
 #include "ApoyoArranque.h"
+#include "RelojFalso.h"
 #include "UtilWidgets.h"
 
 #include "Plataforma/Sistema/FirmaEd25519.h"
@@ -204,6 +205,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUrl{"http://10.0.0.5/v.exe", false},
                       CasoUrl{"http://127.0.0.1.nip.io/v.exe", false},
                       CasoUrl{"ftp://127.0.0.1/v.exe", false}, CasoUrl{"file:///tmp/v.exe", false}));
+
+// Una descarga que termina con fallo cuando la prueba dispara `fin`.
+QCoro::Task<Resultado<Nada, QString>> descargaPendiente(QTimer* fin)
+{
+    co_await qCoro(fin, &QTimer::timeout);
+    co_return u"cortada"_s;
+}
+
+TEST(UpdateDialogTest, LaFilaDeDescargaEntraCreciendoEn300msYElFalloOcupaSuSitio)
+{
+    RelojFalso reloj;
+    QTimer fin;
+    fin.setSingleShot(true);
+    UpdateDialog d(u"99.0"_s, u"2.3.7"_s, std::nullopt, std::nullopt,
+                   [&fin](const UpdateDialog::Progreso&) { return descargaPendiente(&fin); });
+    UtilWidgets::mostrar(&d, d.sizeHint());
+    EXPECT_EQ(d.altoPie(), 0);
+    UtilWidgets::clic(d.botonActualizar());
+    ASSERT_TRUE(d.descargando());
+    reloj.avanzar(std::chrono::milliseconds(150));
+    UtilWidgets::procesar(0);
+    EXPECT_GT(d.altoPie(), 0);
+    EXPECT_LT(d.altoPie(), 64);
+    reloj.avanzar(std::chrono::milliseconds(200));
+    UtilWidgets::procesar(0);
+    EXPECT_EQ(d.altoPie(), 64);
+    fin.start(0);
+    ASSERT_TRUE(esperarQue([&] { return !d.descargando(); }));
+    EXPECT_TRUE(d.botonCerrar()->isVisible());
+    EXPECT_EQ(d.altoPie(), 64);
+}
 
 TEST(FirmaInstaladorTest, SoloValeLaFirmaDeLaClaveDelBuild)
 {
@@ -437,6 +469,11 @@ TEST_F(DescargaTest, UnaDescargaFallidaDejaElDialogoUsable)
     EXPECT_TRUE(d->botonCerrar()->isVisible());
     EXPECT_TRUE(d->botonCerrar()->isEnabled());
     EXPECT_EQ(_salidas, 0);
+
+    UtilWidgets::clic(d->botonCerrar());
+    ASSERT_TRUE(esperarQue([&] { return _navegador->profundidad() == 1 && !_navegador->enTransicion(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogo(), nullptr);
 }
 
 TEST_F(DescargaTest, UnaDireccionHttpQueNoEsLocalNoSeDescarga)

@@ -123,6 +123,49 @@ TEST_F(Navegacion, EmpujarYSacarConResultado)
     EXPECT_EQ(navegador.profundidad(), 1);
 }
 
+// Cerrar una ruta mientras aún entra: la salida parte de donde iba y la navegación acaba quieta.
+struct CierreDuranteEntrada
+{
+    const char* nombre;
+    bool modal;
+    bool animarSalida; // por `sacar` (anima) o por `sacarRuta` de una ruta que ya no está arriba
+};
+
+class CerrarMientrasEntra : public Navegacion, public testing::WithParamInterface<CierreDuranteEntrada>
+{
+};
+
+TEST_P(CerrarMientrasEntra, NoDejaLaNavegacionEnTransicion)
+{
+    const auto caso = GetParam();
+    QPointer<Pagina> pagina = new Pagina(Qt::blue);
+    Ruta* ruta = nullptr;
+    if (caso.modal) {
+        OpcionesModal opciones;
+        opciones.transicion = Transicion::fundido(300ms);
+        ruta = navegador.empujarModal(pagina, std::move(opciones));
+    } else {
+        ruta = navegador.empujar(pagina, Transicion::fundido(300ms));
+    }
+    if (!caso.animarSalida)
+        navegador.empujar(new Pagina(Qt::green), Transicion::ninguna());
+    reloj.avanzar(100ms);
+    ASSERT_TRUE(navegador.enTransicion());
+    EXPECT_TRUE(navegador.sacarRuta(ruta));
+    reloj.avanzar(400ms);
+    EXPECT_FALSE(navegador.enTransicion());
+    EXPECT_EQ(navegador.profundidad(), caso.animarSalida ? 1 : 2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pagina.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Navegacion, CerrarMientrasEntra,
+                         testing::Values(CierreDuranteEntrada{"pagina", false, true},
+                                         CierreDuranteEntrada{"dialogo", true, true},
+                                         CierreDuranteEntrada{"paginaTapada", false, false},
+                                         CierreDuranteEntrada{"dialogoTapado", true, false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(Navegacion, ReemplazarTodasConcluyeLasAnterioresSinResultado)
 {
     navegador.empujar(new Pagina(Qt::red), Transicion::ninguna());

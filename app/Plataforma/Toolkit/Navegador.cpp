@@ -101,6 +101,9 @@ public:
     {
         _saliendo = true;
         _alSalir = std::move(alSalir);
+        // Una entrada a medias acaba aquí: quien la esperaba no se queda esperando.
+        if (auto f = std::exchange(_alEntrar, nullptr))
+            f();
         setAttribute(Qt::WA_TransparentForMouseEvents);
         if (!animar || _transicion.duracionSalida().count() <= 0 || !isVisible()) {
             _animacion->detener();
@@ -280,10 +283,10 @@ Ruta* Navegador::abrir(QWidget* pagina, Transicion transicion, std::optional<Opc
     anfitrion->raise();
     ++_transiciones;
     QPointer<QWidget> vivo(pagina);
-    anfitrion->entrar([this, vivo] {
+    anfitrion->entrar([this, vivo, ruta] {
         --_transiciones;
         actualizarVisibles();
-        if (vivo)
+        if (vivo && _rutas.contains(ruta))
             vivo->setFocus();
     });
     actualizarVisibles();
