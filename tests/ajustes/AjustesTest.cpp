@@ -12,6 +12,8 @@
 #include "Main/Navegacion/Pestanas/Ajustes/AjustesScreen.h"
 #include "Main/Navegacion/Pestanas/Ajustes/PerfilAjustes.h"
 #include "Main/Notificaciones/NotificacionesServicio.h"
+#include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -23,6 +25,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 
 #include <nlohmann/json.hpp>
@@ -85,10 +88,16 @@ TEST(AjustesScreenTest, CambiaDeDisposicionAlCruzar600)
     AjustesScreen pantalla(false, {});
     UtilWidgets::mostrar(&pantalla, QSize(599, 700));
     EXPECT_FALSE(pantalla.escritorio());
+    // La barra pasa a compacta con la disposición estrecha, con su tamaño de título.
+    EXPECT_TRUE(pantalla.barra()->compacta());
+    EXPECT_EQ(pantalla.barra()->etiquetaTitulo()->font().pixelSize(), Tokens::Barra::tituloCompacto);
     UtilWidgets::mostrar(&pantalla, QSize(600, 700));
     EXPECT_TRUE(pantalla.escritorio());
+    EXPECT_FALSE(pantalla.barra()->compacta());
+    EXPECT_EQ(pantalla.barra()->etiquetaTitulo()->font().pixelSize(), Tokens::Barra::titulo);
     UtilWidgets::mostrar(&pantalla, QSize(420, 700));
     EXPECT_FALSE(pantalla.escritorio());
+    EXPECT_TRUE(pantalla.barra()->compacta());
 }
 
 TEST(AjustesScreenTest, PersonificandoElBotonTerminaLaPersonificacionSinCerrarSesion)

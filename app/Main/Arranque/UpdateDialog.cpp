@@ -3,6 +3,7 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 
+#include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 
 #include <QEasingCurve>
@@ -26,6 +27,7 @@ namespace UpdateDialogInterno {
 
 constexpr int ancho = 420;
 constexpr int radio = 24;
+constexpr int altoPie = 64;
 constexpr IconoMaterial iconoActualizar{0xe923};
 constexpr IconoMaterial iconoAdmin{0xef3d};
 constexpr IconoMaterial iconoError{0xe000};
@@ -314,7 +316,10 @@ UpdateDialog::UpdateDialog(QString version, QString currentVersion, std::optiona
     connect(_cerrar, &QPushButton::clicked, this, [this] { Dialogos::cerrar(this); });
     filaFallo->addWidget(_cerrar);
     _pie->addWidget(fallo);
-    _pie->setFixedHeight(64);
+    _pie->setFixedHeight(0);
+    _crecer = new Animacion(std::chrono::milliseconds(300), this);
+    connect(_crecer, &Animacion::cambiado, this,
+            [this] { _pie->setFixedHeight(qRound(UpdateDialogInterno::altoPie * _crecer->valorCurvado())); });
     pie->addWidget(_pie);
     columna->addLayout(pie);
     refrescar();
@@ -384,9 +389,22 @@ void UpdateDialog::refrescar()
     _boton->setText(
         icono + (_downloading ? u"Descargando..."_s : (_error ? u"Reintentar"_s : u"Actualizar ahora"_s)));
     _pie->setCurrentIndex(_downloading ? 1 : (_error ? 2 : 0));
+    // La fila entra creciendo al empezar la descarga; el fallo la reemplaza en el mismo sitio.
+    if (_downloading || _error) {
+        if (_crecer->valor() < 1.0 && _crecer->estado() != Animacion::Estado::Adelante)
+            _crecer->adelante();
+    } else {
+        _crecer->setValor(0.0);
+        _pie->setFixedHeight(0);
+    }
     _porcentaje->setText(textoPorcentaje());
     _barra->update();
     _textoError->setText(_error.value_or(QString()));
+}
+
+int UpdateDialog::altoPie() const
+{
+    return _pie->height();
 }
 
 void UpdateDialog::paintEvent(QPaintEvent*)

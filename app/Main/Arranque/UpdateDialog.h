@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class Animacion;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -58,6 +59,8 @@ public:
     QPushButton* botonCerrar() const { return _cerrar; }
     // "42%" mientras descarga.
     QString textoPorcentaje() const;
+    // Alto actual del pie de progreso o de fallo: crece de 0 a 64 px en 300 ms.
+    int altoPie() const;
 
     // La acción del botón: descarga con progreso; un fallo se muestra en el diálogo.
     QCoro::Task<> _startUpdate();
@@ -82,6 +85,7 @@ private:
     QWidget* _cabecera;
     QPushButton* _boton;
     QStackedWidget* _pie;
+    Animacion* _crecer;
     QWidget* _filaProgreso;
     QLabel* _porcentaje;
     QWidget* _barra;

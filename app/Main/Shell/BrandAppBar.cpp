@@ -118,14 +118,10 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
     textos->setSpacing(0);
     textos->addStretch();
     _titulo = new EtiquetaCortada(_opciones.titulo, this);
-    QFont fTitulo = fuente(tamanoTitulo(), QFont::DemiBold);
-    fTitulo.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
-    _titulo->setFont(fTitulo);
     blanco(_titulo, 1.0);
     textos->addWidget(_titulo);
     if (_opciones.subtitulo) {
         _subtitulo = new EtiquetaCortada(*_opciones.subtitulo, this);
-        _subtitulo->setFont(fuente(tamanoSubtitulo(), QFont::Medium));
         blanco(_subtitulo, Tokens::Barra::opacidadSubtitulo);
         textos->addWidget(_subtitulo);
     }
@@ -162,10 +158,29 @@ BrandAppBar::BrandAppBar(Opciones opciones, QWidget* padre) : QWidget(padre), _o
         columna->addWidget(_opciones.inferior);
     }
     setFixedHeight(altoPreferido());
+    aplicarFuentes();
     aplicarSombra(_opciones.elevacion);
 }
 
 BrandAppBar::~BrandAppBar() = default;
+
+void BrandAppBar::setCompacto(bool compacto)
+{
+    if (compacto == _opciones.compacto)
+        return;
+    _opciones.compacto = compacto;
+    aplicarFuentes();
+}
+
+void BrandAppBar::aplicarFuentes()
+{
+    using namespace BrandAppBarInterno;
+    QFont fTitulo = fuente(tamanoTitulo(), QFont::DemiBold);
+    fTitulo.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
+    _titulo->setFont(fTitulo);
+    if (_subtitulo)
+        _subtitulo->setFont(fuente(tamanoSubtitulo(), QFont::Medium));
+}
 
 int BrandAppBar::altoPreferido() const
 {

@@ -14,8 +14,8 @@ class QAbstractButton;
 class QLabel;
 
 // Barra de título de marca de cada pestaña y de las páginas que se abren desde ellas: fondo rojo de
-// marca, título (y subtítulo), flecha de volver opcional y los botones propios de la pantalla. Es
-// inmutable: quien la usa crea otra cuando cambian título, acciones o modo.
+// marca, título (y subtítulo), flecha de volver opcional y los botones propios de la pantalla. Solo
+// cambia de tamaño de letra (compacta o no): quien la usa crea otra cuando cambian título o acciones.
 //
 //   ┌──────────────────────────────────────────────────────────────┐
 //   │ [<]  Título                              [acción]…[campana]  │ 56 px
@@ -52,6 +52,9 @@ public:
     // Tamaños de letra en píxeles que resultan de las opciones.
     int tamanoTitulo() const;
     int tamanoSubtitulo() const;
+    bool compacta() const { return _opciones.compacto; }
+    // Las pantallas que cambian de disposición con el ancho pasan a la barra compacta y vuelven.
+    void setCompacto(bool compacto);
 
     QAbstractButton* botonAtras() const { return _atras; }
     QLabel* etiquetaTitulo() const { return _titulo; }
@@ -74,6 +77,7 @@ protected:
 private:
     void volver();
     void aplicarSombra(qreal elevacion);
+    void aplicarFuentes();
 
     Opciones _opciones;
     QAbstractButton* _atras = nullptr;

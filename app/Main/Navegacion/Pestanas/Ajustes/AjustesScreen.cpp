@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -51,6 +52,42 @@ QString css(QRgb color)
 }
 
 // Indicador de carga: un arco rojo que gira.
+// Fondo tenue ya escalado (cubre `destino`) y con su opacidad, hecho una vez por tamaño: las
+// animaciones de encima repintan sin volver a escalar la imagen.
+class FondoTenue
+{
+public:
+    FondoTenue(QString ruta, double opacidad) : _ruta(std::move(ruta)), _opacidad(opacidad) {}
+
+    void pintar(QPainter& p, const QRectF& destino)
+    {
+        const QSize lado = destino.size().toSize();
+        if (lado.isEmpty())
+            return;
+        if (_hecho.size() != lado) {
+            if (_original.isNull())
+                _original = QImage(Activos::ruta(_ruta));
+            if (_original.isNull())
+                return;
+            const QImage cubre =
+                _original.scaled(lado, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            _hecho = QPixmap(lado);
+            _hecho.fill(Qt::transparent);
+            QPainter q(&_hecho);
+            q.setOpacity(_opacidad);
+            q.drawImage(QPoint((lado.width() - cubre.width()) / 2, (lado.height() - cubre.height()) / 2),
+                        cubre);
+        }
+        p.drawPixmap(destino.topLeft(), _hecho);
+    }
+
+private:
+    QString _ruta;
+    double _opacidad;
+    QImage _original;
+    QPixmap _hecho;
+};
+
 class Girador : public QWidget
 {
 public:
@@ -336,6 +373,7 @@ protected:
         forma.addRoundedRect(r, radio, radio);
         p.setClipPath(forma);
         p.fillRect(r, QColor::fromRgba(Tokens::blanco));
+        _fondo.pintar(p, r);
         QLinearGradient degradado(r.topLeft(), QPointF(r.right(), r.top() + (_compacto ? 88 : 130)));
         degradado.setColorAt(0, QColor::fromRgba(Tokens::Ajustes::inicioFranja));
         degradado.setColorAt(1, QColor::fromRgba(Tokens::rojoMarca));
@@ -351,6 +389,7 @@ private:
     InfoRow* _filaCorreo;
     QWidget* _estirar;
     bool _compacto = false;
+    FondoTenue _fondo{u"lib/assets/fondoajustes.jpg"_s, 0.22};
 };
 
 // Panel de marca: tarjeta roja con el logo que late.
@@ -384,7 +423,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
-        p.drawRoundedRect(QRectF(rect()), 16, 16);
+        QPainterPath forma;
+        forma.addRoundedRect(QRectF(rect()), 16, 16);
+        p.drawPath(forma);
+        // El dibujo de fondo baja 4/15 del alto y se recorta con la tarjeta.
+        p.setClipPath(forma);
+        const double bajada = height() * 4.0 / 15.0;
+        _fondo.pintar(p, QRectF(0, bajada, width(), height()));
     }
 
 private:
@@ -405,6 +450,7 @@ private:
     QPointer<PulsatingLogo> _logo;
     int _lado = 0;
     bool _compacto = false;
+    FondoTenue _fondo{u"lib/assets/fondoinicio.webp"_s, 0.15};
 };
 
 // Tira sin fin de logos de clientes: 700 px a la izquierda cada 20 s.
@@ -784,6 +830,7 @@ void AjustesScreen::disponer()
         columna->addStretch(1);
     }
     _panel->setCompacto(!escritorio);
+    barra()->setCompacto(!escritorio);
     refrescar();
 }
 
