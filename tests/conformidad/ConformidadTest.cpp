@@ -71,6 +71,8 @@ CREATE FUNCTION public.conf_par(p_n integer, OUT doble integer, OUT texto text)
 CREATE FUNCTION public.conf_json(p_clave text) RETURNS jsonb
     LANGUAGE sql IMMUTABLE AS $$ SELECT jsonb_build_object(p_clave, true) $$;
 CREATE FUNCTION public.conf_nada() RETURNS void LANGUAGE sql AS $$ SELECT $$;
+CREATE FUNCTION public.conf_anotar(p_nombre text) RETURNS void
+    LANGUAGE sql AS $$ INSERT INTO public.conf_grupos (nombre) VALUES (p_nombre) $$;
 CREATE FUNCTION public.conf_falla() RETURNS void LANGUAGE plpgsql
     AS $$ BEGIN RAISE EXCEPTION 'fallo a propósito'; END $$;
 

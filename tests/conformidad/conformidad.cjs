@@ -196,6 +196,16 @@ comprobar('signOut cierra la sesión: su token ya no vale en getUser (session_no
   assert.equal(error.name, 'AuthSessionMissingError', JSON.stringify(error));
 });
 
+comprobar('signOut con scope others deja viva solo la sesión propia', async () => {
+  const c1 = await conSesion(nueva);
+  const c2 = await conSesion(nueva);
+  const t2 = (await c2.auth.getSession()).data.session.access_token;
+  assert.equal((await c1.auth.signOut({ scope: 'others' })).error, null);
+  assert.equal((await c1.auth.getUser()).error, null);
+  const { error } = await nuevoCliente().auth.getUser(t2);
+  assert.equal(error.name, 'AuthSessionMissingError');
+});
+
 comprobar('getUser con un token falso: bad_jwt con 403', async () => {
   const { error } = await nuevoCliente().auth.getUser('a.b.c');
   assert.equal(error.code, 'bad_jwt');
@@ -376,6 +386,45 @@ comprobar('delete con filtro y select devuelve lo borrado', async () => {
   assert.deepEqual(filas, [{ nombre: 'efímera' }]);
 });
 
+comprobar('insert sin select (return=minimal): 201 y data null', async () => {
+  const r = await ana.from('conf_grupos').insert({ nombre: `Delta ${marca}` });
+  assert.equal(r.error, null);
+  assert.equal(r.status, 201);
+  assert.equal(r.data, null);
+});
+
+comprobar('delete sin select: 204 y data null; con count, el número borrado', async () => {
+  const r = await ana.from('conf_grupos').delete({ count: 'exact' }).eq('nombre', `Delta ${marca}`);
+  assert.equal(r.error, null);
+  assert.equal(r.status, 204);
+  assert.equal(r.data, null);
+  assert.equal(r.count, 1);
+});
+
+comprobar('not in y containedBy', async () => {
+  const filas = bien(await ana.from('conf_cosas').select('nombre').not('nombre', 'in', '("primera","segunda","tercera")').containedBy('etiquetas', ['a', 'b']).order('nombre'));
+  assert.deepEqual(filas.map((f) => f.nombre), ['cuarta', 'quinta']);
+});
+
+comprobar('range más allá del total: 416 PGRST103', async () => {
+  errorRest(await ana.from('conf_cosas').select('id', { count: 'exact' }).range(100, 110), 'PGRST103', 416);
+});
+
+comprobar('limit dentro de un embebido (referencedTable)', async () => {
+  const g = bien(await ana.from('conf_grupos').select('conf_cosas(nombre)').eq('id', grupoA.id)
+    .order('nombre', { referencedTable: 'conf_cosas' }).limit(1, { referencedTable: 'conf_cosas' }).single());
+  assert.deepEqual(g.conf_cosas, [{ nombre: 'cuarta' }]);
+});
+
+comprobar('filtro de un embebido sin !inner solo recorta el embebido', async () => {
+  const filas = bien(await ana.from('conf_cosas').select('nombre,conf_grupos(nombre)').eq('conf_grupos.nombre', 'ninguno').in('nombre', ['primera', 'segunda']).order('nombre'));
+  assert.deepEqual(filas, [{ nombre: 'primera', conf_grupos: null }, { nombre: 'segunda', conf_grupos: null }]);
+});
+
+comprobar('maybeSingle con varias filas: PGRST116', async () => {
+  errorRest(await ana.from('conf_cosas').select('nombre').maybeSingle(), 'PGRST116', 406);
+});
+
 comprobar('tabla desconocida: PGRST205 con 404', async () => {
   errorRest(await ana.from('no_existe').select(), 'PGRST205', 404);
 });
@@ -522,6 +571,12 @@ comprobar('RETURNS TABLE por GET (get:true) con filtro', async () => {
   assert.deepEqual(filas, [{ cuadrado: 4 }]);
 });
 
+comprobar('función que escribe: por GET, 405 25006; por POST, escribe', async () => {
+  errorRest(await ana.rpc('conf_anotar', { p_nombre: `Épsilon ${marca}` }, { get: true }), '25006', 405);
+  bien(await ana.rpc('conf_anotar', { p_nombre: `Épsilon ${marca}` }));
+  assert.equal(bien(await ana.from('conf_grupos').select('id').eq('nombre', `Épsilon ${marca}`)).length, 1);
+});
+
 comprobar('SETOF integer: array de números', async () => {
   assert.deepEqual(bien(await ana.rpc('conf_numeros', { p_n: 3 })), [1, 2, 3]);
 });
@@ -578,6 +633,13 @@ comprobar('upload con upsert y update reemplazan', async () => {
 comprobar('upload a un cubo inexistente: statusCode 404', async () => {
   const { error } = await ana.storage.from('conf-no-existe').upload('a.txt', Buffer.from('x'));
   assert.equal(error.statusCode, '404');
+});
+
+comprobar('getPublicUrl con download pone Content-Disposition attachment', async () => {
+  const { data } = ana.storage.from('conf-publico').getPublicUrl(nombreRaro, { download: 'copia.txt' });
+  const r = await fetch(data.publicUrl);
+  assert.equal(r.status, 200);
+  assert.match(r.headers.get('content-disposition'), /^attachment; filename="copia.txt"/);
 });
 
 comprobar('getPublicUrl de un nombre con espacios y ñ se descarga', async () => {
@@ -673,6 +735,12 @@ comprobar('list de una carpeta: carpetas con id null y ficheros con metadata', a
   assert.deepEqual(buscado.map((e) => e.name), [`${marca}.bin`]);
 });
 
+comprobar('list con limit y offset pagina', async () => {
+  const cubo = ana.storage.from('conf-privado');
+  const pagina = bien(await cubo.list('multi', { limit: 1, offset: 1 }));
+  assert.deepEqual(pagina.map((e) => e.name), [`${marca}.json`]);
+});
+
 comprobar('copy y move; move a un nombre ocupado: 409', async () => {
   const cubo = ana.storage.from('conf-privado');
   bien(await cubo.copy(`multi/${marca}.json`, `copias/${marca}.json`));
@@ -743,6 +811,12 @@ comprobar('invoke de una función desconocida: FunctionsHttpError 404', async ()
   const { error } = await ana.functions.invoke('no-existe', { body: {} });
   assert.equal(error.name, 'FunctionsHttpError');
   assert.equal(error.context.status, 404);
+});
+
+comprobar('invoke sin sesión de una función que la pide: FunctionsHttpError 401', async () => {
+  const { error } = await nuevoCliente().functions.invoke('delete-user');
+  assert.equal(error.name, 'FunctionsHttpError');
+  assert.equal(error.context.status, 401);
 });
 
 comprobar('invoke con un código incorrecto: FunctionsHttpError con el estado de la función', async () => {
