@@ -167,8 +167,9 @@ CREATE OR REPLACE FUNCTION public.es_admin() RETURNS boolean
 REVOKE ALL ON FUNCTION public.es_admin() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION public.es_admin() TO anon, authenticated, service_role;
 
--- Nadie sube su propio rol ni sus derechos salvo un administrador. Sin SECURITY DEFINER: current_user
--- es el rol de la petición.
+-- Nadie sube su propio rol ni sus derechos salvo un administrador, ni cambia su token del cloud (lo
+-- asigna un administrador y las funciones actúan con él). Sin SECURITY DEFINER: current_user es el rol
+-- de la petición.
 CREATE OR REPLACE FUNCTION public.usuarios_antes_de_actualizar() RETURNS trigger
     LANGUAGE plpgsql
     AS $$
@@ -186,7 +187,8 @@ BEGIN
         NEW.ver_tab_simuladores IS DISTINCT FROM OLD.ver_tab_simuladores OR
         NEW.ver_tab_qr IS DISTINCT FROM OLD.ver_tab_qr OR
         NEW.instalaciones_visibles_ids IS DISTINCT FROM OLD.instalaciones_visibles_ids OR
-        NEW.empresa_id IS DISTINCT FROM OLD.empresa_id)
+        NEW.empresa_id IS DISTINCT FROM OLD.empresa_id OR
+        NEW.cloud_dravium_token IS DISTINCT FROM OLD.cloud_dravium_token)
     THEN
         RAISE EXCEPTION 'permission denied for column rol of table usuarios'
             USING ERRCODE = '42501', HINT = 'Solo un administrador cambia rol y derechos.';
@@ -234,8 +236,9 @@ CREATE POLICY usuarios_leer ON public.usuarios FOR SELECT TO authenticated
     USING (id = auth.uid() OR public.es_admin());
 CREATE POLICY usuarios_cambiar ON public.usuarios FOR UPDATE TO authenticated
     USING (id = auth.uid() OR public.es_admin()) WITH CHECK (id = auth.uid() OR public.es_admin());
+-- La baja de la propia cuenta va por su función (delete-user), no por la fila.
 CREATE POLICY usuarios_borrar ON public.usuarios FOR DELETE TO authenticated
-    USING (id = auth.uid() OR public.es_admin());
+    USING (public.es_admin());
 CREATE POLICY usuarios_crear ON public.usuarios FOR INSERT TO authenticated
     WITH CHECK (public.es_admin());
 

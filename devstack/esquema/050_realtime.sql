@@ -37,14 +37,20 @@ BEGIN
 END
 $$;
 
--- Publica una tabla: sus cambios llegan a los suscriptores que pueden leer la fila.
+-- Publica una tabla: sus cambios llegan a los suscriptores que pueden leer la fila. Publicarla otra vez
+-- no hace nada.
 CREATE OR REPLACE FUNCTION realtime.publicar(p_tabla regclass) RETURNS void
     LANGUAGE plpgsql
     AS $$
 BEGIN
-    EXECUTE format('CREATE TRIGGER realtime_cambios AFTER INSERT OR UPDATE OR DELETE ON %s '
-                   'FOR EACH ROW EXECUTE FUNCTION realtime.anotar_cambio()', p_tabla);
-    EXECUTE format('ALTER PUBLICATION supabase_realtime ADD TABLE %s', p_tabla);
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = p_tabla AND tgname = 'realtime_cambios') THEN
+        EXECUTE format('CREATE TRIGGER realtime_cambios AFTER INSERT OR UPDATE OR DELETE ON %s '
+                       'FOR EACH ROW EXECUTE FUNCTION realtime.anotar_cambio()', p_tabla);
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM pg_publication_rel WHERE prpubid = (SELECT oid FROM pg_publication
+                   WHERE pubname = 'supabase_realtime') AND prrelid = p_tabla) THEN
+        EXECUTE format('ALTER PUBLICATION supabase_realtime ADD TABLE %s', p_tabla);
+    END IF;
 END
 $$;
 REVOKE ALL ON FUNCTION realtime.publicar(regclass) FROM PUBLIC;

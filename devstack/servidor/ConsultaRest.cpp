@@ -349,6 +349,24 @@ ConsultaRest::ConsultaRest(const EsquemaCache& esquema, std::string tabla)
     : _esquema(esquema), _nombreTabla(std::move(tabla))
 {}
 
+ConsultaRest::ConsultaRest(const EsquemaCache& esquema, const EsquemaCache::Tabla* forma, std::string fuente,
+                           std::set<std::string> argumentos)
+    : _esquema(esquema), _nombreTabla(forma->nombre), _forma(forma), _fuente(std::move(fuente)),
+      _argumentos(std::move(argumentos))
+{}
+
+const EsquemaCache::Tabla* ConsultaRest::buscarTabla(const std::string& nombre) const
+{
+    if (_forma && nombre == _forma->nombre)
+        return _forma;
+    return _esquema.tabla(nombre);
+}
+
+std::string ConsultaRest::fuenteRaiz() const
+{
+    return _fuente.empty() ? "public." + identificador(_raiz.tabla) : _fuente;
+}
+
 std::string ConsultaRest::identificador(const std::string& nombre)
 {
     std::string r = "\"";
@@ -363,7 +381,7 @@ std::string ConsultaRest::identificador(const std::string& nombre)
 std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
 {
     using namespace ConsultaRestInterno;
-    _tabla = _esquema.tabla(_nombreTabla);
+    _tabla = buscarTabla(_nombreTabla);
     if (!_tabla)
         return ErrorRest{404, "PGRST205",
                          "Could not find the table 'public." + _nombreTabla + "' in the schema cache",
@@ -377,6 +395,10 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
     for (const auto& [clave, valor] : peticion.consulta) {
         if (reservadas.count(clave) && clave != "order" && clave != "limit" && clave != "offset")
             continue;
+        if (_argumentos.count(clave))
+            continue;
+        if (clave.find("->") != std::string::npos)
+            return errorSintaxis("filter (" + clave + ")", "JSON paths are not supported");
         auto partes = partirPuntos(clave);
         const std::string ultima = partes.back();
         partes.pop_back();
@@ -407,28 +429,8 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
                              std::nullopt,
                              "Verify that '" + clave + "' is included in the 'select' query parameter."};
         if (ultima == "order") {
-            for (const auto& termino : partirNivelCero(valor)) {
-                auto trozos = partirPuntos(termino);
-                TerminoOrden t;
-                t.columna = sinComillas(trozos[0]);
-                for (std::size_t i = 1; i < trozos.size(); ++i) {
-                    if (trozos[i] == "asc")
-                        t.descendente = false;
-                    else if (trozos[i] == "desc")
-                        t.descendente = true;
-                    else if (trozos[i] == "nullsfirst")
-                        t.nulosPrimero = true;
-                    else if (trozos[i] == "nullslast")
-                        t.nulosPrimero = false;
-                    else
-                        return errorSintaxis("order (" + valor + ")", "unexpected \"" + trozos[i] + "\"");
-                }
-                const auto* tabla = _esquema.tabla(n->tabla);
-                if (t.columna.empty() || !tabla->columna(t.columna))
-                    return ErrorRest{400, "42703", "column " + n->tabla + "." + t.columna + " does not exist",
-                                     std::nullopt, std::nullopt};
-                n->orden.push_back(t);
-            }
+            if (auto e = leerOrden(*n, valor))
+                return e;
             continue;
         }
         if (ultima == "limit" || ultima == "offset") {
@@ -449,6 +451,60 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
     return std::nullopt;
 }
 
+// `order=t1,t2…`, cada término `col[.asc|.desc][.nullsfirst|.nullslast]` o `rel(col)…` sobre un
+// embebido hacia uno.
+std::optional<ErrorRest> ConsultaRest::leerOrden(Nodo& n, const std::string& valor) const
+{
+    using namespace ConsultaRestInterno;
+    for (const auto& termino : partirNivelCero(valor)) {
+        if (termino.find("->") != std::string::npos)
+            return errorSintaxis("order (" + valor + ")", "JSON paths are not supported");
+        auto trozos = partirPuntos(termino);
+        TerminoOrden t;
+        t.columna = sinComillas(trozos[0]);
+        for (std::size_t i = 1; i < trozos.size(); ++i) {
+            if (trozos[i] == "asc")
+                t.descendente = false;
+            else if (trozos[i] == "desc")
+                t.descendente = true;
+            else if (trozos[i] == "nullsfirst")
+                t.nulosPrimero = true;
+            else if (trozos[i] == "nullslast")
+                t.nulosPrimero = false;
+            else
+                return errorSintaxis("order (" + valor + ")", "unexpected \"" + trozos[i] + "\"");
+        }
+        std::string tablaColumna = n.tabla;
+        if (const auto abre = t.columna.find('('); abre != std::string::npos) {
+            if (t.columna.back() != ')' || abre == 0)
+                return errorSintaxis("order (" + valor + ")", "unexpected \"(\"");
+            const std::string relacion = t.columna.substr(0, abre);
+            t.columna = sinComillas(t.columna.substr(abre + 1, t.columna.size() - abre - 2));
+            for (std::size_t h = 0; h < n.hijos.size(); ++h)
+                if (n.hijos[h].alias == relacion || n.hijos[h].nombre == relacion)
+                    t.embebido = h;
+            if (!t.embebido)
+                return ErrorRest{
+                    400, "PGRST108", "'" + relacion + "' is not an embedded resource in this request",
+                    std::nullopt,
+                    "Verify that '" + relacion + "' is included in the 'select' query parameter."};
+            const Nodo& hijo = n.hijos[*t.embebido];
+            if (!hijo.relacion.haciaUno || hijo.cuenta)
+                return ErrorRest{400, "PGRST118", "A related order on '" + relacion + "' is not possible",
+                                 "'" + n.tabla + "' and '" + relacion +
+                                     "' do not form a many-to-one or one-to-one relationship",
+                                 std::nullopt};
+            tablaColumna = hijo.tabla;
+        }
+        const auto* tabla = buscarTabla(tablaColumna);
+        if (t.columna.empty() || !tabla || !tabla->columna(t.columna))
+            return ErrorRest{400, "42703", "column " + tablaColumna + "." + t.columna + " does not exist",
+                             std::nullopt, std::nullopt};
+        n.orden.push_back(t);
+    }
+    return std::nullopt;
+}
+
 // Gramática de `select`: elemento (',' elemento)*, con elemento = [alias ':'] nombre ('!' pista)*
 // ['(' lista ')'].
 std::optional<ErrorRest> ConsultaRest::leerSelect(const std::string& textoOriginal)
@@ -456,7 +512,13 @@ std::optional<ErrorRest> ConsultaRest::leerSelect(const std::string& textoOrigin
     using namespace ConsultaRestInterno;
     const std::string texto = sinBlancos(textoOriginal);
     std::size_t pos = 0;
-    auto error = [&texto]() { return errorSintaxis("columns (" + texto + ")", "unexpected input"); };
+    bool agregado = false;
+    auto error = [&texto, &agregado]() {
+        if (agregado)
+            return ErrorRest{400, "PGRST123", "Use of aggregate functions is not allowed", std::nullopt,
+                             std::nullopt};
+        return errorSintaxis("columns (" + texto + ")", "unexpected input");
+    };
 
     auto leerNombre = [&texto, &pos]() -> std::string {
         std::string r;
@@ -485,8 +547,15 @@ std::optional<ErrorRest> ConsultaRest::leerSelect(const std::string& textoOrigin
                 alias = nombre;
                 nombre = leerNombre();
             }
-            if (nombre.empty() || nombre.find("->") != std::string::npos)
+            // Rutas JSON, casts y spreads no se admiten: error de sintaxis, nunca otra forma.
+            if (nombre.empty() || nombre.find("->") != std::string::npos || nombre.rfind("...", 0) == 0)
                 return false;
+            if (pos < texto.size() && texto[pos] == ':')
+                return false;
+            if (pos < texto.size() && texto[pos] == '(' && nombre.find('.') != std::string::npos) {
+                agregado = true;
+                return false;
+            }
             if (pos < texto.size() && (texto[pos] == '!' || texto[pos] == '(')) {
                 Nodo hijo;
                 hijo.nombre = nombre;
@@ -536,7 +605,7 @@ std::optional<ErrorRest> ConsultaRest::leerSelect(const std::string& textoOrigin
 std::optional<ErrorRest> ConsultaRest::resolver(Nodo& nodo, const std::string& tabla)
 {
     nodo.tabla = tabla;
-    const auto* t = _esquema.tabla(tabla);
+    const auto* t = buscarTabla(tabla);
     for (const auto& [alias, columna] : nodo.columnas) {
         if (!t->columna(columna))
             return ErrorRest{400, "42703", "column " + tabla + "." + columna + " does not exist",
@@ -560,7 +629,7 @@ std::optional<ErrorRest> ConsultaRest::resolver(Nodo& nodo, const std::string& t
         hijo.relacion = rels.front();
         // rel(count): número de filas relacionadas.
         if (hijo.columnas.size() == 1 && hijo.columnas[0].second == "count" && hijo.hijos.empty() &&
-            !hijo.todo && !_esquema.tabla(destino)->columna("count")) {
+            !hijo.todo && !buscarTabla(destino)->columna("count")) {
             hijo.cuenta = true;
             hijo.columnas.clear();
             hijo.tabla = destino;
@@ -595,7 +664,7 @@ std::optional<ErrorRest> ConsultaRest::comprobarCondicion(const Condicion& c, co
                 return e;
         return std::nullopt;
     }
-    if (!_esquema.tabla(tabla)->columna(c.columna))
+    if (!buscarTabla(tabla)->columna(c.columna))
         return ErrorRest{400, "42703", "column " + tabla + "." + c.columna + " does not exist", std::nullopt,
                          std::nullopt};
     return std::nullopt;
@@ -615,7 +684,7 @@ std::string ConsultaRest::condicionSql(const Condicion& c, const std::string& ta
         }
         expr = "(" + expr + ")";
     } else {
-        const auto* col = _esquema.tabla(tabla)->columna(c.columna);
+        const auto* col = buscarTabla(tabla)->columna(c.columna);
         const std::string ref = alias + "." + identificador(col->nombre);
         const std::string& op = c.operador;
         if (op == "eq" || op == "neq" || op == "gt" || op == "gte" || op == "lt" || op == "lte") {
@@ -685,7 +754,15 @@ std::string ConsultaRest::ordenSql(const Nodo& n, const std::string& alias) cons
     std::string r;
     for (std::size_t i = 0; i < n.orden.size(); ++i) {
         const auto& t = n.orden[i];
-        r += (i ? ", " : "") + alias + "." + identificador(t.columna) + (t.descendente ? " DESC" : " ASC");
+        std::string expr = alias + "." + identificador(t.columna);
+        if (t.embebido) {
+            const Nodo& hijo = n.hijos[*t.embebido];
+            const std::string aliasOrden = "_o" + std::to_string(i);
+            expr = "(SELECT " + aliasOrden + "." + identificador(t.columna) + " FROM public." +
+                   identificador(hijo.tabla) + " AS " + aliasOrden + " WHERE " +
+                   unionSql(hijo, alias, aliasOrden) + " LIMIT 1)";
+        }
+        r += (i ? ", " : "") + expr + (t.descendente ? " DESC" : " ASC");
         if (t.nulosPrimero)
             r += *t.nulosPrimero ? " NULLS FIRST" : " NULLS LAST";
     }
@@ -731,7 +808,7 @@ std::string ConsultaRest::columnasSql(const Nodo& n, const std::string& alias, G
 {
     using namespace ConsultaRestInterno;
     std::vector<std::string> partes;
-    const auto* tabla = _esquema.tabla(n.tabla);
+    const auto* tabla = buscarTabla(n.tabla);
     // En texto, los tipos sin forma sencilla (arrays, compuestos, intervalos…) pasan por to_json.
     auto columna = [&](const std::string& nombre, const std::string& col) {
         const auto* c = tabla->columna(col);
@@ -760,8 +837,8 @@ std::string ConsultaRest::sqlLectura(Parametros& parametros, bool objeto) const
 {
     Generador g{parametros};
     const std::string alias = "_t0";
-    std::string interior = "SELECT " + columnasSql(_raiz, alias, g) + " FROM public." +
-                           identificador(_raiz.tabla) + " AS " + alias;
+    std::string interior =
+        "SELECT " + columnasSql(_raiz, alias, g) + " FROM " + fuenteRaiz() + " AS " + alias;
     const auto donde = dondeSql(_raiz, alias, g);
     if (!donde.empty())
         interior += " WHERE " + donde;
@@ -778,8 +855,8 @@ std::string ConsultaRest::sqlLecturaFilas(Parametros& parametros) const
 {
     Generador g{parametros};
     const std::string alias = "_t0";
-    std::string sql = "SELECT " + columnasSql(_raiz, alias, g, true) + " FROM public." +
-                      identificador(_raiz.tabla) + " AS " + alias;
+    std::string sql =
+        "SELECT " + columnasSql(_raiz, alias, g, true) + " FROM " + fuenteRaiz() + " AS " + alias;
     const auto donde = dondeSql(_raiz, alias, g);
     if (!donde.empty())
         sql += " WHERE " + donde;
@@ -844,7 +921,7 @@ std::string ConsultaRest::jsonDeFilas(const ResultadoPg& r, bool objeto)
 std::string ConsultaRest::sqlCuenta(Parametros& parametros) const
 {
     Generador g{parametros};
-    std::string sql = "SELECT count(*) FROM public." + identificador(_raiz.tabla) + " AS _t0";
+    std::string sql = "SELECT count(*) FROM " + fuenteRaiz() + " AS _t0";
     const auto donde = dondeSql(_raiz, "_t0", g);
     if (!donde.empty())
         sql += " WHERE " + donde;

@@ -6,6 +6,7 @@
 #include "Http.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
         std::string columna;
         bool descendente = false;
         std::optional<bool> nulosPrimero;
+        // `rel(col)`: columna de un embebido hacia uno; índice del hijo en el nodo.
+        std::optional<std::size_t> embebido;
     };
     struct Nodo
     {
@@ -55,6 +58,11 @@ public:
     };
 
     ConsultaRest(const EsquemaCache& esquema, std::string tabla);
+    // Lectura sobre las filas de una función (RPC de conjunto): `forma` da sus columnas (y sus relaciones
+    // si es una tabla del esquema), `fuente` es la llamada SQL ya con sus parámetros y `argumentos` las
+    // claves de la consulta que son argumentos, no filtros.
+    ConsultaRest(const EsquemaCache& esquema, const EsquemaCache::Tabla* forma, std::string fuente,
+                 std::set<std::string> argumentos);
 
     // Lee select, filtros, orden, límites. Devuelve el error si algo no es válido.
     std::optional<ErrorRest> leer(const PeticionHttp& peticion);
@@ -84,6 +92,9 @@ private:
     std::optional<ErrorRest> resolver(Nodo& nodo, const std::string& tabla);
     Nodo* nodoPorRuta(const std::vector<std::string>& ruta);
     std::optional<ErrorRest> comprobarCondicion(const Condicion& c, const std::string& tabla) const;
+    std::optional<ErrorRest> leerOrden(Nodo& n, const std::string& valor) const;
+    const EsquemaCache::Tabla* buscarTabla(const std::string& nombre) const;
+    std::string fuenteRaiz() const;
 
     std::string columnasSql(const Nodo& n, const std::string& alias, Generador& g,
                             bool enTexto = false) const;
@@ -98,5 +109,8 @@ private:
     const EsquemaCache& _esquema;
     std::string _nombreTabla;
     const EsquemaCache::Tabla* _tabla = nullptr;
+    const EsquemaCache::Tabla* _forma = nullptr;
+    std::string _fuente;
+    std::set<std::string> _argumentos;
     Nodo _raiz;
 };

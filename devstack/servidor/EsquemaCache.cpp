@@ -43,7 +43,9 @@ SELECT p.proname, p.proretset, p.provolatile::text, p.pronargdefaults,
        array_to_json(ARRAY(SELECT tt.typcategory::text
                            FROM unnest(coalesce(p.proallargtypes, p.proargtypes::oid[])) WITH ORDINALITY u(t, o)
                            JOIN pg_type tt ON tt.oid = u.t ORDER BY o)),
-       format_type(p.prorettype, NULL), rt.typtype::text
+       format_type(p.prorettype, NULL), rt.typtype::text,
+       coalesce((SELECT c.relname FROM pg_class c JOIN pg_namespace cn ON cn.oid = c.relnamespace
+                 WHERE c.oid = rt.typrelid AND cn.nspname = 'public'), '')
 FROM pg_proc p
 JOIN pg_namespace n ON n.oid = p.pronamespace
 JOIN pg_type rt ON rt.oid = p.prorettype
@@ -121,8 +123,16 @@ bool EsquemaCache::cargar(ConexionPg& conexion, std::string* motivo)
         const auto tipos = Json::parse(procs.texto(i, 6));
         const auto categorias = Json::parse(procs.texto(i, 7));
         bool conSalida = false;
+        Tabla salida;
+        salida.nombre = f.nombre;
         for (std::size_t a = 0; a < tipos.size(); ++a) {
             const std::string modo = a < modos.size() ? modos[a].get<std::string>() : "i";
+            if (modo == "o" || modo == "t" || modo == "b") {
+                const std::string tipo = tipos[a].get<std::string>();
+                salida.columnas.push_back({a < nombres.size() ? nombres[a].get<std::string>() : "", tipo,
+                                           categorias[a].get<std::string>() == "A",
+                                           tipo == "json" || tipo == "jsonb"});
+            }
             if (modo == "o" || modo == "t") {
                 conSalida = true;
                 continue;
@@ -137,6 +147,11 @@ bool EsquemaCache::cargar(ConexionPg& conexion, std::string* motivo)
             f.argumentos[f.argumentos.size() - 1 - static_cast<std::size_t>(d)].conDefecto = true;
         const auto tipoRetorno = procs.texto(i, 8);
         const auto clase = procs.texto(i, 9);
+        const auto tablaRetorno = procs.texto(i, 10);
+        if (conjunto && !tablaRetorno.empty() && tablas.count(tablaRetorno))
+            f.filas = tablas[tablaRetorno];
+        else if (conjunto && conSalida)
+            f.filas = salida;
         if (conjunto)
             f.retorno = Retorno::Conjunto;
         else if (tipoRetorno == "void")

@@ -55,6 +55,9 @@ public:
         std::vector<Argumento> argumentos; // solo los de entrada
         Retorno retorno = Retorno::Escalar;
         bool volatil = true;
+        // Columnas de las filas de una función de conjunto (SETOF tabla, RETURNS TABLE, OUT): la tabla
+        // del esquema, con sus relaciones, o una con el nombre de la función. Sin ellas, son escalares.
+        std::optional<Tabla> filas;
     };
 
     // Relación de una tabla con otra, vista desde `origen`.

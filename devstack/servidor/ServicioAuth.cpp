@@ -5,6 +5,7 @@
 
 #include <crypt.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ServicioAuthInterno {
@@ -23,6 +24,19 @@ std::string aleatorio(int bytes)
     QByteArray b(bytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(b.begin(), b.end());
     return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals).toStdString();
+}
+
+// Dirección con la forma mínima a@b.c, sin blancos ni controles.
+bool emailValido(const std::string& email)
+{
+    const auto arroba = email.find('@');
+    if (arroba == std::string::npos || arroba == 0 || email.find('@', arroba + 1) != std::string::npos)
+        return false;
+    const auto punto = email.find('.', arroba + 2);
+    if (punto == std::string::npos || punto + 1 >= email.size() || email.size() > 320)
+        return false;
+    return std::none_of(email.begin(), email.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }
 
 std::string bearer(const PeticionHttp& p)
@@ -76,6 +90,15 @@ RespuestaHttp ServicioAuth::error(int estado, const std::string& codigo, const s
     return r;
 }
 
+RespuestaHttp ServicioAuth::contrasenaDebil()
+{
+    auto r = RespuestaHttp::json(422, Json{{"code", "weak_password"},
+                                           {"message", "Password should be at least 6 characters."},
+                                           {"weak_password", Json{{"reasons", Json::array({"length"})}}}});
+    r.cabeceras.emplace_back("x-sb-error-code", "weak_password");
+    return r;
+}
+
 RespuestaHttp ServicioAuth::atender(const PeticionHttp& peticion, const std::string& recurso)
 {
     Json cuerpo = Json::object();
@@ -101,6 +124,10 @@ RespuestaHttp ServicioAuth::atender(const PeticionHttp& peticion, const std::str
         r = cambiarUsuario(peticion, cuerpo);
     } else if (recurso == "verify" && peticion.metodo == "POST") {
         r = verificar(cuerpo);
+    } else if (recurso == "signup" && peticion.metodo == "POST") {
+        r = alta(cuerpo);
+    } else if (recurso == "recover" && peticion.metodo == "POST") {
+        r = recuperar(peticion, cuerpo);
     } else {
         r = error(404, "not_found", "Not found");
     }
@@ -326,7 +353,7 @@ RespuestaHttp ServicioAuth::cambiarUsuario(const PeticionHttp& peticion, const J
             return error(400, "validation_failed", "password must be a string");
         const std::string nueva = cuerpo["password"].get<std::string>();
         if (nueva.size() < 6)
-            return error(422, "weak_password", "Password should be at least 6 characters.");
+            return contrasenaDebil();
         if (compruebaContrasena(nueva, actual.texto(0, 0)))
             return error(422, "same_password", "New password should be different from the old password.");
         auto r = tx.ejecutar(
@@ -383,4 +410,67 @@ RespuestaHttp ServicioAuth::verificar(const Json& cuerpo)
     if (!sesion || tx.confirmar())
         return error(500, "unexpected_failure", "Database error");
     return RespuestaHttp::json(200, *sesion);
+}
+
+RespuestaHttp ServicioAuth::alta(const Json& cuerpo)
+{
+    using namespace ServicioAuthInterno;
+    const std::string email = cuerpo.value("email", "");
+    if (!cuerpo.contains("password") || !cuerpo["password"].is_string())
+        return error(422, "validation_failed", "Signup requires a valid password");
+    const std::string contrasena = cuerpo["password"].get<std::string>();
+    if (!emailValido(email))
+        return error(400, "validation_failed", "Unable to validate email address: invalid format");
+    if (contrasena.size() < 6)
+        return contrasenaDebil();
+    const Json datos =
+        cuerpo.contains("data") && cuerpo["data"].is_object() ? cuerpo["data"] : Json::object();
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (!tx.ok())
+        return error(500, "unexpected_failure", "Database error");
+    // Las cuentas nacen confirmadas: el alta devuelve ya la sesión.
+    auto r = tx.ejecutar("INSERT INTO auth.users (email, encrypted_password, raw_user_meta_data) "
+                         "VALUES ($1, $2, $3::jsonb) ON CONFLICT DO NOTHING RETURNING id",
+                         {email, hashContrasena(contrasena), datos.dump()});
+    if (!r.ok())
+        return error(500, "unexpected_failure", "Database error");
+    if (r.filas() == 0)
+        return error(422, "user_already_exists", "User already registered");
+    auto sesion = emitirSesion(tx, r.texto(0, 0), "password");
+    if (!sesion || tx.confirmar())
+        return error(500, "unexpected_failure", "Database error");
+    return RespuestaHttp::json(200, *sesion);
+}
+
+RespuestaHttp ServicioAuth::recuperar(const PeticionHttp& peticion, const Json& cuerpo)
+{
+    using namespace ServicioAuthInterno;
+    const std::string email = cuerpo.value("email", "");
+    if (email.empty())
+        return error(400, "validation_failed", "Password recovery requires an email");
+    if (!emailValido(email))
+        return error(400, "validation_failed", "Unable to validate email address: invalid format");
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
+    if (!tx.ok())
+        return error(500, "unexpected_failure", "Database error");
+    auto u = tx.ejecutar("SELECT id, email FROM auth.users WHERE lower(email) = lower($1)", {email});
+    if (!u.ok())
+        return error(500, "unexpected_failure", "Database error");
+    // La misma respuesta exista o no la cuenta; solo si existe hay correo (al buzón) con el token.
+    if (u.filas() > 0) {
+        const std::string hash = aleatorio(32);
+        auto t = tx.ejecutar(
+            "INSERT INTO auth.one_time_tokens (token_hash, user_id, type) VALUES ($1, $2::uuid, 'recovery')",
+            {hash, u.texto(0, 0)});
+        const Json datos = {{"tipo", "recuperacion"},
+                            {"token_hash", hash},
+                            {"redirect_to", peticion.parametro("redirect_to")}};
+        auto c = tx.ejecutar("INSERT INTO devstack.buzon_salida (destinatario, asunto, cuerpo, datos) "
+                             "VALUES ($1, $2, $3, $4::jsonb)",
+                             {u.texto(0, 1), "Restablecer la contraseña",
+                              "Sigue el enlace para elegir una contraseña nueva.", datos.dump()});
+        if (!t.ok() || !c.ok() || tx.confirmar())
+            return error(500, "unexpected_failure", "Database error");
+    }
+    return RespuestaHttp::json(200, Json::object());
 }

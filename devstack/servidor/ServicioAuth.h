@@ -19,6 +19,8 @@ public:
     static std::string hashContrasena(const std::string& contrasena);
     static bool compruebaContrasena(const std::string& contrasena, const std::string& hash);
     static RespuestaHttp error(int estado, const std::string& codigo, const std::string& mensaje);
+    // 422 weak_password con `weak_password.reasons` (el cliente oficial los lee de ahí).
+    static RespuestaHttp contrasenaDebil();
 
     // Usuario (el objeto JSON del servicio) o nullopt si no existe.
     std::optional<Json> usuario(TransaccionPg& tx, const std::string& id);
@@ -32,6 +34,8 @@ private:
     RespuestaHttp leerUsuario(const PeticionHttp& peticion);
     RespuestaHttp cambiarUsuario(const PeticionHttp& peticion, const Json& cuerpo);
     RespuestaHttp verificar(const Json& cuerpo);
+    RespuestaHttp alta(const Json& cuerpo);
+    RespuestaHttp recuperar(const PeticionHttp& peticion, const Json& cuerpo);
 
     // Abre una sesión nueva (o continúa `sesion` si se da) y devuelve el objeto de sesión.
     std::optional<Json> emitirSesion(TransaccionPg& tx, const std::string& usuarioId,

@@ -10,6 +10,8 @@
 #include <QWebSocket>
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <set>
 
 namespace ServicioRealtimeInterno {
@@ -46,6 +48,60 @@ std::string tipoCorto(const std::string& tipo)
     return it == nombres.end() ? tipo : it->second;
 }
 
+// Literal de array de PostgreSQL con cada elemento entre comillas.
+std::string literalArray(const std::vector<std::string>& elementos)
+{
+    std::string r = "{";
+    for (std::size_t i = 0; i < elementos.size(); ++i) {
+        r += i ? ",\"" : "\"";
+        for (char c : elementos[i]) {
+            if (c == '"' || c == '\\')
+                r += '\\';
+            r += c;
+        }
+        r += '"';
+    }
+    return r + "}";
+}
+
+// "a,\"b, c\",d" → {a, "b, c", d}: comas fuera de comillas; \" y \\ dentro.
+std::optional<std::vector<std::string>> partirLista(const std::string& s)
+{
+    std::vector<std::string> r;
+    std::string actual;
+    bool comillas = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (comillas && c == '\\' && i + 1 < s.size()) {
+            actual += s[++i];
+        } else if (c == '"') {
+            comillas = !comillas;
+        } else if (c == ',' && !comillas) {
+            r.push_back(actual);
+            actual.clear();
+        } else {
+            actual += c;
+        }
+    }
+    if (comillas)
+        return std::nullopt;
+    r.push_back(actual);
+    return r;
+}
+
+// ¿Trae `valor` otra condición tras una coma ("1,nombre=eq.x")?
+bool otraCondicion(const std::string& valor)
+{
+    for (std::size_t coma = valor.find(','); coma != std::string::npos; coma = valor.find(',', coma + 1)) {
+        std::size_t i = coma + 1;
+        while (i < valor.size() && (std::isalnum(static_cast<unsigned char>(valor[i])) || valor[i] == '_'))
+            ++i;
+        if (i > coma + 1 && i < valor.size() && valor[i] == '=')
+            return true;
+    }
+    return false;
+}
+
 std::string nuevaReferencia()
 {
     return QUuid::createUuid().toString(QUuid::Id128).left(20).toStdString();
@@ -71,16 +127,22 @@ void ServicioRealtime::aceptar(std::unique_ptr<QWebSocket> socket)
         consulta.queryItemValue(QStringLiteral("apikey"), QUrl::FullyDecoded).toStdString();
     const QString vsn = consulta.queryItemValue(QStringLiteral("vsn"));
     if (url.path() != QStringLiteral("/realtime/v1/websocket") ||
-        (clave != _ctx.claveAnon && clave != _ctx.claveServicio) ||
-        (!vsn.isEmpty() && vsn != QStringLiteral("1.0.0"))) {
+        (clave != _ctx.claveAnon && clave != _ctx.claveServicio)) {
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("Unauthorized"));
         socket.release()->deleteLater();
         return;
     }
+    if (!vsn.isEmpty() && vsn != QStringLiteral("1.0.0") && vsn != QStringLiteral("2.0.0")) {
+        socket->close(QWebSocketProtocol::CloseCodeProtocolError, QStringLiteral("Unsupported vsn"));
+        socket.release()->deleteLater();
+        return;
+    }
     QWebSocket* s = socket.get();
-    _conexiones[s] = Conexion{s, {}, QDateTime::currentSecsSinceEpoch()};
+    _conexiones[s] = Conexion{s, {}, QDateTime::currentSecsSinceEpoch(), vsn == QStringLiteral("2.0.0")};
     connect(s, &QWebSocket::textMessageReceived, this,
             [this, s](const QString& texto) { alMensaje(s, texto); });
+    connect(s, &QWebSocket::binaryMessageReceived, this,
+            [this, s](const QByteArray& datos) { alMensajeBinario(s, datos); });
     connect(s, &QWebSocket::disconnected, this, [this, s] { alCerrar(s); });
     _sockets.push_back(std::move(socket));
 }
@@ -116,6 +178,12 @@ void ServicioRealtime::cerrarTodo()
 void ServicioRealtime::enviar(QWebSocket* socket, const std::string& topic, const std::string& evento,
                               const Json& payload, const Json& ref, const Json& joinRef)
 {
+    auto c = _conexiones.find(socket);
+    if (c != _conexiones.end() && c->second.v2) {
+        socket->sendTextMessage(
+            QString::fromStdString(Json::array({joinRef, ref, topic, evento, payload}).dump()));
+        return;
+    }
     Json m;
     m["topic"] = topic;
     m["event"] = evento;
@@ -142,9 +210,68 @@ void ServicioRealtime::alMensaje(QWebSocket* socket, const QString& texto)
         return;
     Conexion& c = it->second;
     c.ultimoMensaje = QDateTime::currentSecsSinceEpoch();
-    const Json m = Json::parse(texto.toStdString(), nullptr, false);
+    Json m = Json::parse(texto.toStdString(), nullptr, false);
+    if (c.v2) {
+        // [join_ref, ref, topic, event, payload]
+        if (m.is_discarded() || !m.is_array() || m.size() != 5)
+            return;
+        m = Json{{"join_ref", m[0]}, {"ref", m[1]}, {"topic", m[2]}, {"event", m[3]}, {"payload", m[4]}};
+    }
     if (m.is_discarded() || !m.is_object())
         return;
+    atenderMensaje(c, m);
+}
+
+void ServicioRealtime::alMensajeBinario(QWebSocket* socket, const QByteArray& datos)
+{
+    auto it = _conexiones.find(socket);
+    if (it == _conexiones.end() || !it->second.v2)
+        return;
+    Conexion& c = it->second;
+    c.ultimoMensaje = QDateTime::currentSecsSinceEpoch();
+    // Difusión del usuario (tipo 3): tipo, largos de join_ref, ref, topic, evento y metadatos, codificación
+    // (1 = JSON), los textos y la carga. Las cargas binarias no se admiten.
+    constexpr int cabecera = 7;
+    if (datos.size() < cabecera || static_cast<unsigned char>(datos[0]) != 3)
+        return;
+    int largos[5];
+    int total = cabecera;
+    for (int i = 0; i < 5; ++i) {
+        largos[i] = static_cast<unsigned char>(datos[1 + i]);
+        total += largos[i];
+    }
+    if (datos.size() < total || static_cast<unsigned char>(datos[6]) != 1)
+        return;
+    std::string textos[5];
+    int pos = cabecera;
+    for (int i = 0; i < 5; ++i) {
+        textos[i] = datos.mid(pos, largos[i]).toStdString();
+        pos += largos[i];
+    }
+    Json carga = Json::parse(datos.mid(pos).toStdString(), nullptr, false);
+    if (carga.is_discarded())
+        return;
+    Json payload = Json::object();
+    if (!textos[4].empty()) {
+        const Json meta = Json::parse(textos[4], nullptr, false);
+        if (meta.is_object())
+            payload = meta;
+    }
+    payload["type"] = "broadcast";
+    payload["event"] = textos[3];
+    payload["payload"] = carga;
+    const Json m = {{"join_ref", textos[0].empty() ? Json(nullptr) : Json(textos[0])},
+                    {"ref", textos[1].empty() ? Json(nullptr) : Json(textos[1])},
+                    {"topic", textos[2]},
+                    {"event", "broadcast"},
+                    {"payload", payload}};
+    atenderMensaje(c, m);
+}
+
+void ServicioRealtime::atenderMensaje(Conexion& c, const Json& m)
+{
+    using namespace ServicioRealtimeInterno;
+    QWebSocket* socket = c.socket;
     const std::string topic = textoDe(m, "topic");
     const std::string evento = textoDe(m, "event");
     if (topic == "phoenix" && evento == "heartbeat") {
@@ -248,34 +375,8 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
                 error = "invalid schema";
             else if (!enlace.tabla.empty() && enlace.tabla != "*" && !_ctx.esquema.tabla(enlace.tabla))
                 error = "table " + enlace.tabla + " does not exist";
-            if (error.empty() && !enlace.filtro.empty()) {
-                // col=eq.valor o col=in.(a,b)
-                const auto igual = enlace.filtro.find('=');
-                const std::string col =
-                    igual == std::string::npos ? std::string() : enlace.filtro.substr(0, igual);
-                const std::string resto =
-                    igual == std::string::npos ? std::string() : enlace.filtro.substr(igual + 1);
-                const auto* t = _ctx.esquema.tabla(enlace.tabla);
-                if (!t || !t->columna(col))
-                    error = "invalid filter column";
-                else if (resto.rfind("eq.", 0) == 0)
-                    enlace.valores = {resto.substr(3)};
-                else if (resto.rfind("in.(", 0) == 0 && resto.back() == ')') {
-                    std::string item;
-                    for (char ch : resto.substr(4, resto.size() - 5)) {
-                        if (ch == ',') {
-                            enlace.valores.push_back(item);
-                            item.clear();
-                        } else if (ch != '"')
-                            item += ch;
-                    }
-                    enlace.valores.push_back(item);
-                    if (enlace.valores.size() > 100)
-                        error = "too many values in filter";
-                } else
-                    error = "filter operator not supported";
-                enlace.columna = col;
-            }
+            if (error.empty() && !enlace.filtro.empty())
+                error = leerFiltro(enlace);
             if (!error.empty()) {
                 responder(c.socket, m, "error",
                           Json{{"reason", "Unable to subscribe to changes with given parameters: " + error}});
@@ -305,6 +406,75 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
                nullptr);
     if (conPresencia)
         enviar(c.socket, topic, "presence_state", estadoPresencia(topic), nullptr);
+}
+
+std::string ServicioRealtime::leerFiltro(Enlace& enlace)
+{
+    using namespace ServicioRealtimeInterno;
+    // col=op.valor con op en eq neq lt lte gt gte in (in: hasta 100 valores entre paréntesis).
+    static const std::set<std::string> operadores = {"eq", "neq", "lt", "lte", "gt", "gte", "in"};
+    const auto igual = enlace.filtro.find('=');
+    if (igual == std::string::npos)
+        return "invalid filter: expected column=operator.value";
+    const std::string col = enlace.filtro.substr(0, igual);
+    const std::string resto = enlace.filtro.substr(igual + 1);
+    const auto punto = resto.find('.');
+    const std::string op = punto == std::string::npos ? resto : resto.substr(0, punto);
+    const std::string valor = punto == std::string::npos ? std::string() : resto.substr(punto + 1);
+    if (enlace.tabla.empty() || enlace.tabla == "*")
+        return "a filter requires a table";
+    const auto* t = _ctx.esquema.tabla(enlace.tabla);
+    const auto* columna = t ? t->columna(col) : nullptr;
+    if (!columna)
+        return "invalid filter column " + col;
+    if (!operadores.count(op) || punto == std::string::npos)
+        return "filter operator not supported: " + op;
+    if (op == "in") {
+        if (valor.size() < 2 || valor.front() != '(' || valor.back() != ')')
+            return "invalid filter: in expects (a,b,…)";
+        auto lista = partirLista(valor.substr(1, valor.size() - 2));
+        if (!lista)
+            return "invalid filter: unbalanced quotes";
+        if (lista->size() > 100)
+            return "too many values in filter";
+        enlace.valores = *lista;
+    } else {
+        if (otraCondicion(valor))
+            return "only one filter condition is supported";
+        enlace.valores = {valor};
+    }
+    enlace.columna = col;
+    enlace.tipo = columna->tipo;
+    enlace.operador = op;
+    // Cada valor ha de valer para el tipo de la columna.
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
+    for (const auto& v : enlace.valores)
+        if (!tx.ejecutar("SELECT $1::" + enlace.tipo, {v}).ok())
+            return "invalid value for " + col + ": " + v;
+    return {};
+}
+
+bool ServicioRealtime::cumpleFiltro(const Enlace& e, const Json& fila)
+{
+    using namespace ServicioRealtimeInterno;
+    // Un null nunca cumple; la comparación la hace PostgreSQL con el tipo de la columna.
+    const auto v = valorColumna(fila, e.columna);
+    if (!v)
+        return false;
+    static const std::map<std::string, std::string> sql = {{"eq", "="},   {"neq", "<>"}, {"lt", "<"},
+                                                           {"lte", "<="}, {"gt", ">"},   {"gte", ">="}};
+    Parametros parametros{*v};
+    std::string consulta;
+    if (e.operador == "in") {
+        parametros.emplace_back(literalArray(e.valores));
+        consulta = "SELECT $1::" + e.tipo + " = ANY($2::" + e.tipo + "[])";
+    } else {
+        parametros.emplace_back(e.valores.front());
+        consulta = "SELECT $1::" + e.tipo + " " + sql.at(e.operador) + " $2::" + e.tipo;
+    }
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
+    auto r = tx.ejecutar(consulta, parametros);
+    return r.ok() && r.filas() == 1 && r.texto(0, 0) == "t";
 }
 
 void ServicioRealtime::salir(Conexion& c, const std::string& topic, bool avisar)
@@ -467,11 +637,8 @@ void ServicioRealtime::cambioAnotado(const std::string& id)
                     continue;
                 if (!e.tabla.empty() && e.tabla != "*" && e.tabla != tabla)
                     continue;
-                if (!e.columna.empty()) {
-                    auto v = valorColumna(fila, e.columna);
-                    if (!v || std::find(e.valores.begin(), e.valores.end(), *v) == e.valores.end())
-                        continue;
-                }
+                if (!e.columna.empty() && !cumpleFiltro(e, fila))
+                    continue;
                 ids.push_back(e.id);
             }
             if (ids.empty())

@@ -13,7 +13,8 @@
 class QTimer;
 class QWebSocket;
 
-// Canales en tiempo real (/realtime/v1/websocket, formato Phoenix vsn 1.0.0): cambios de tablas
+// Canales en tiempo real (/realtime/v1/websocket, Phoenix vsn 1.0.0 —objetos JSON— y 2.0.0 —arrays
+// [join_ref, ref, topic, event, payload] y difusiones en binario—): cambios de tablas
 // (anotados por disparadores y avisados con NOTIFY), presencia y difusión. Cada cambio se
 // comprueba con el rol y los claims de cada suscriptor antes de enviárselo.
 class ServicioRealtime : public QObject
@@ -38,6 +39,8 @@ private:
         std::string tabla;
         std::string filtro;
         std::string columna;
+        std::string tipo;     // tipo SQL de la columna del filtro
+        std::string operador; // eq neq lt lte gt gte in
         std::vector<std::string> valores;
     };
     struct Canal
@@ -58,6 +61,7 @@ private:
         QWebSocket* socket = nullptr;
         std::map<std::string, Canal> canales;
         qint64 ultimoMensaje = 0;
+        bool v2 = false;
     };
     struct Meta
     {
@@ -66,6 +70,11 @@ private:
     };
 
     void alMensaje(QWebSocket* socket, const QString& texto);
+    void alMensajeBinario(QWebSocket* socket, const QByteArray& datos);
+    void atenderMensaje(Conexion& c, const Json& mensaje);
+    // Lee `col=op.valor` de una suscripción; devuelve el motivo si no se admite.
+    std::string leerFiltro(Enlace& enlace);
+    bool cumpleFiltro(const Enlace& enlace, const Json& fila);
     void alCerrar(QWebSocket* socket);
     void enviar(QWebSocket* socket, const std::string& topic, const std::string& evento, const Json& payload,
                 const Json& ref, const Json& joinRef = nullptr);

@@ -13,6 +13,7 @@ struct Preferencias
     std::string retorno = "minimal";
     std::string resolucion;
     bool contar = false;
+    bool porDefecto = false; // missing=default
     std::vector<std::string> aplicadas;
 };
 
@@ -31,6 +32,9 @@ Preferencias leerPrefer(const std::string& cabecera)
             p.aplicadas.push_back(s);
         } else if (s == "count=exact" || s == "count=planned" || s == "count=estimated") {
             p.contar = true;
+            p.aplicadas.push_back(s);
+        } else if (s == "missing=default" || s == "missing=null") {
+            p.porDefecto = s == "missing=default";
             p.aplicadas.push_back(s);
         }
     };
@@ -89,9 +93,89 @@ ErrorRest errorUnObjeto(long long filas)
                      "The result contains " + std::to_string(filas) + " rows", std::nullopt};
 }
 
+// Forma pedida en Accept: la primera que el servidor sabe dar (JSON, un objeto, sin nulos).
+struct Formato
+{
+    bool valido = true;
+    bool objeto = false;
+    bool sinNulos = false;
+};
+
+std::string recortar(std::string s)
+{
+    s.erase(0, s.find_first_not_of(" \t"));
+    s.erase(s.find_last_not_of(" \t") + 1);
+    return s;
+}
+
+Formato leerAccept(const std::string& accept)
+{
+    static const std::set<std::string> json = {"application/json", "*/*", "application/*",
+                                               "application/vnd.pgrst.array+json",
+                                               "application/vnd.pgrst.array"};
+    static const std::set<std::string> objeto = {"application/vnd.pgrst.object+json",
+                                                 "application/vnd.pgrst.object"};
+    if (recortar(accept).empty())
+        return {};
+    std::size_t inicio = 0;
+    while (inicio <= accept.size()) {
+        auto fin = accept.find(',', inicio);
+        if (fin == std::string::npos)
+            fin = accept.size();
+        const std::string entrada = accept.substr(inicio, fin - inicio);
+        inicio = fin + 1;
+        const auto puntoComa = entrada.find(';');
+        std::string tipo = recortar(entrada.substr(0, puntoComa));
+        std::transform(tipo.begin(), tipo.end(), tipo.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (!json.count(tipo) && !objeto.count(tipo))
+            continue;
+        Formato f;
+        f.objeto = objeto.count(tipo) > 0;
+        for (auto p = puntoComa; p != std::string::npos;) {
+            const auto siguiente = entrada.find(';', p + 1);
+            f.sinNulos = f.sinNulos || recortar(entrada.substr(p + 1, siguiente - p - 1)) == "nulls=stripped";
+            p = siguiente;
+        }
+        return f;
+    }
+    Formato f;
+    f.valido = false;
+    return f;
+}
+
 bool pideObjeto(const PeticionHttp& p)
 {
-    return p.cabecera("accept").find("application/vnd.pgrst.object+json") != std::string::npos;
+    return leerAccept(p.cabecera("accept")).objeto;
+}
+
+// Quita de los objetos (a cualquier profundidad) los miembros null, como json_strip_nulls.
+void quitarNulos(Json& j)
+{
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end();) {
+            if (it->is_null()) {
+                it = j.erase(it);
+            } else {
+                quitarNulos(*it);
+                ++it;
+            }
+        }
+    } else if (j.is_array()) {
+        for (auto& e : j)
+            quitarNulos(e);
+    }
+}
+
+void aplicarFormato(const PeticionHttp& p, RespuestaHttp& r)
+{
+    if (r.cuerpo.isEmpty() || !leerAccept(p.cabecera("accept")).sinNulos)
+        return;
+    Json j = Json::parse(r.cuerpo.toStdString(), nullptr, false);
+    if (j.is_discarded())
+        return;
+    quitarNulos(j);
+    r.cuerpo = QByteArray::fromStdString(j.dump());
 }
 
 const char* tipoObjeto = "application/vnd.pgrst.object+json; charset=utf-8";
@@ -132,6 +216,21 @@ std::optional<std::string> valorParametro(const Json& v, bool esArray)
 RespuestaHttp ServicioRest::atender(const PeticionHttp& peticion, const Identidad& identidad,
                                     const std::string& recurso)
 {
+    using namespace ServicioRestInterno;
+    const std::string accept = peticion.cabecera("accept");
+    if (!leerAccept(accept).valido)
+        return ErrorRest{406, "PGRST107", "None of these media types are available: " + accept, std::nullopt,
+                         std::nullopt}
+            .respuesta();
+    auto r = atenderRuta(peticion, identidad, recurso);
+    if (r.estado >= 200 && r.estado < 300)
+        aplicarFormato(peticion, r);
+    return r;
+}
+
+RespuestaHttp ServicioRest::atenderRuta(const PeticionHttp& peticion, const Identidad& identidad,
+                                        const std::string& recurso)
+{
     if (recurso.rfind("rpc/", 0) == 0)
         return llamar(peticion, identidad, recurso.substr(4));
     if (recurso.empty() || recurso.find('/') != std::string::npos)
@@ -149,17 +248,24 @@ RespuestaHttp ServicioRest::atender(const PeticionHttp& peticion, const Identida
 RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& identidad,
                                  const std::string& tabla)
 {
-    using namespace ServicioRestInterno;
     ConsultaRest consulta(_esquema, tabla);
     if (auto e = consulta.leer(peticion))
         return e->respuesta();
+    return leerConsulta(peticion, identidad, consulta, {}, true);
+}
+
+RespuestaHttp ServicioRest::leerConsulta(const PeticionHttp& peticion, const Identidad& identidad,
+                                         const ConsultaRest& consulta, const Parametros& base,
+                                         bool soloLectura)
+{
+    using namespace ServicioRestInterno;
     const auto prefer = leerPrefer(peticion.cabecera("prefer"));
     const bool objeto = pideObjeto(peticion);
 
-    TransaccionPg tx(_conexion, identidad.rol, identidad.claims, true, peticion.metodo, peticion.ruta);
+    TransaccionPg tx(_conexion, identidad.rol, identidad.claims, soloLectura, peticion.metodo, peticion.ruta);
     if (!tx.ok())
         return ErrorRest::desdePg(*tx.error(), identidad.autenticado()).respuesta();
-    Parametros parametros;
+    Parametros parametros = base;
     // Sin cuenta, la lectura es la única sentencia: se confirma en la misma ida y vuelta.
     const auto sql = consulta.sqlLecturaFilas(parametros);
     auto r = prefer.contar ? tx.ejecutar(sql, parametros) : tx.ejecutarYConfirmar(sql, parametros);
@@ -168,7 +274,7 @@ RespuestaHttp ServicioRest::leer(const PeticionHttp& peticion, const Identidad& 
     const long long filas = r.filas();
     std::optional<long long> total;
     if (prefer.contar) {
-        Parametros pc;
+        Parametros pc = base;
         auto rc = tx.ejecutar(consulta.sqlCuenta(pc), pc);
         if (!rc.ok())
             return ErrorRest::desdePg(rc.error(), identidad.autenticado()).respuesta();
@@ -263,9 +369,28 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
             std::vector<std::string> ids;
             for (const auto& c : columnas)
                 ids.push_back(id(c));
-            parametros.emplace_back(filas.dump());
-            dml = "INSERT INTO " + destino + " AS _t0 (" + unir(ids, ", ") + ") SELECT " + unir(ids, ", ") +
-                  " FROM json_populate_recordset(NULL::" + destino + ", $1::json)";
+            if (prefer.porDefecto && peticion.tieneParametro("columns")) {
+                // missing=default: cada fila con DEFAULT en las columnas que no trae.
+                std::vector<std::string> valores;
+                for (const auto& f : filas) {
+                    if (!f.is_object())
+                        return errorCuerpo("All object keys must match").respuesta();
+                    parametros.emplace_back(f.dump());
+                    const std::string fila = "(json_populate_record(NULL::" + destino + ", $" +
+                                             std::to_string(parametros.size()) + "::json))";
+                    std::vector<std::string> celdas;
+                    for (std::size_t c = 0; c < columnas.size(); ++c)
+                        celdas.push_back(f.contains(columnas[c]) ? fila + "." + ids[c]
+                                                                 : std::string("DEFAULT"));
+                    valores.push_back("(" + unir(celdas, ", ") + ")");
+                }
+                dml = "INSERT INTO " + destino + " AS _t0 (" + unir(ids, ", ") + ") VALUES " +
+                      unir(valores, ", ");
+            } else {
+                parametros.emplace_back(filas.dump());
+                dml = "INSERT INTO " + destino + " AS _t0 (" + unir(ids, ", ") + ") SELECT " +
+                      unir(ids, ", ") + " FROM json_populate_recordset(NULL::" + destino + ", $1::json)";
+            }
             if (!prefer.resolucion.empty()) {
                 std::vector<std::string> conflicto =
                     peticion.tieneParametro("on_conflict")
@@ -382,11 +507,22 @@ RespuestaHttp ServicioRest::llamar(const PeticionHttp& peticion, const Identidad
         return ErrorRest{405, "PGRST101", "Only GET and POST verbs are allowed for RPC", std::nullopt,
                          std::nullopt}
             .respuesta();
+    const auto candidatas = _esquema.funciones(nombre);
     Json argumentos = Json::object();
     if (lectura) {
-        static const std::set<std::string> reservadas = {"select", "order", "limit", "offset", "apikey"};
+        // Por GET, las claves que nombran un argumento son argumentos; las demás, filtros de las filas
+        // (solo en funciones de conjunto con filas; en las otras siguen siendo argumentos).
+        static const std::set<std::string> reservadas = {"select", "order",   "limit",      "offset",
+                                                         "apikey", "columns", "on_conflict"};
+        std::set<std::string> nombresArgumentos;
+        bool conFilas = false;
+        for (const auto* f : candidatas) {
+            conFilas = conFilas || f->filas.has_value();
+            for (const auto& a : f->argumentos)
+                nombresArgumentos.insert(a.nombre);
+        }
         for (const auto& [clave, valor] : peticion.consulta)
-            if (!reservadas.count(clave))
+            if (!reservadas.count(clave) && (nombresArgumentos.count(clave) || !conFilas))
                 argumentos[clave] = valor;
     } else if (!peticion.cuerpo.trimmed().isEmpty()) {
         argumentos = Json::parse(peticion.cuerpo.toStdString(), nullptr, false);
@@ -399,7 +535,7 @@ RespuestaHttp ServicioRest::llamar(const PeticionHttp& peticion, const Identidad
     std::sort(claves.begin(), claves.end());
 
     const EsquemaCache::Funcion* funcion = nullptr;
-    for (const auto* f : _esquema.funciones(nombre)) {
+    for (const auto* f : candidatas) {
         bool encaja = true;
         for (const auto& clave : claves)
             encaja = encaja && std::any_of(f->argumentos.begin(), f->argumentos.end(),
@@ -433,6 +569,17 @@ RespuestaHttp ServicioRest::llamar(const PeticionHttp& peticion, const Identidad
     }
     const std::string llamada =
         "public." + ConsultaRest::identificador(nombre) + "(" + unir(pasos, ", ") + ")";
+    if (funcion->retorno == EsquemaCache::Retorno::Conjunto && funcion->filas) {
+        // Filas de la función: select, filtros, orden, rangos y cuenta como en una tabla.
+        std::set<std::string> claves;
+        for (const auto& [clave, valor] : argumentos.items())
+            claves.insert(clave);
+        ConsultaRest consulta(_esquema, &*funcion->filas, llamada,
+                              lectura ? claves : std::set<std::string>{});
+        if (auto e = consulta.leer(peticion))
+            return e->respuesta();
+        return leerConsulta(peticion, identidad, consulta, parametros, lectura);
+    }
     const bool objeto = pideObjeto(peticion);
     std::string sql;
     switch (funcion->retorno) {

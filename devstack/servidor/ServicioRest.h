@@ -5,6 +5,8 @@
 #include "Http.h"
 #include "Identidad.h"
 
+class ConsultaRest;
+
 // Tablas (/rest/v1/<tabla>) y funciones (/rest/v1/rpc/<función>) sobre PostgreSQL.
 class ServicioRest
 {
@@ -16,11 +18,17 @@ public:
                           const std::string& recurso);
 
 private:
+    RespuestaHttp atenderRuta(const PeticionHttp& peticion, const Identidad& identidad,
+                              const std::string& recurso);
     RespuestaHttp leer(const PeticionHttp& peticion, const Identidad& identidad, const std::string& tabla);
     RespuestaHttp escribir(const PeticionHttp& peticion, const Identidad& identidad,
                            const std::string& tabla);
     RespuestaHttp llamar(const PeticionHttp& peticion, const Identidad& identidad,
                          const std::string& funcion);
+    // Lectura de una consulta ya leída (tabla o filas de una función): filas, cuenta, Content-Range.
+    // `base`: los parámetros que la fuente de la consulta ya usa ($1…).
+    RespuestaHttp leerConsulta(const PeticionHttp& peticion, const Identidad& identidad,
+                               const ConsultaRest& consulta, const Parametros& base, bool soloLectura);
 
     ConexionPg& _conexion;
     EsquemaCache& _esquema;

@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace ServicioStorageInterno {
@@ -56,6 +59,32 @@ std::string escaparLike(const std::string& s)
         if (c == '%' || c == '_' || c == '\\')
             r += '\\';
         r += c;
+    }
+    return r;
+}
+
+// Parámetros "clave=valor" de una cabecera separados por ';' (valores entre comillas o no).
+std::map<std::string, std::string> parametrosCabecera(const std::string& valor)
+{
+    std::map<std::string, std::string> r;
+    std::size_t inicio = 0;
+    while (inicio < valor.size()) {
+        auto fin = valor.find(';', inicio);
+        if (fin == std::string::npos)
+            fin = valor.size();
+        std::string trozo = valor.substr(inicio, fin - inicio);
+        inicio = fin + 1;
+        trozo.erase(0, trozo.find_first_not_of(' '));
+        const auto igual = trozo.find('=');
+        if (igual == std::string::npos)
+            continue;
+        std::string clave = trozo.substr(0, igual);
+        std::transform(clave.begin(), clave.end(), clave.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        std::string v = trozo.substr(igual + 1);
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+            v = v.substr(1, v.size() - 2);
+        r[clave] = v;
     }
     return r;
 }
@@ -144,9 +173,22 @@ RespuestaHttp ServicioStorage::atender(const PeticionHttp& p, const std::string&
     using namespace ServicioStorageInterno;
     if (_ctx.ajustes.carpetaDatos.isEmpty())
         return error("500", "internal", "Storage sin carpeta de datos");
+    if (recurso == "bucket" || recurso.rfind("bucket/", 0) == 0) {
+        Identidad id;
+        if (auto e = identificar(p, &id))
+            return *e;
+        if (p.metodo != "GET")
+            return error("405", "method_not_allowed", "Method not allowed");
+        return recurso == "bucket" ? cubos(p, id) : leerCubo(id, recurso.substr(7));
+    }
     if (recurso.rfind("object/", 0) != 0)
         return error("404", "not_found", "Route not found");
     const std::string resto = recurso.substr(7);
+    // Subida con un token de createSignedUploadUrl: el token da el derecho, no el portador.
+    if (resto.rfind("upload/sign/", 0) == 0 && p.metodo == "PUT") {
+        auto [c, n] = partir(resto.substr(12));
+        return subirFirmado(p, c, n);
+    }
     if (resto.rfind("public/", 0) == 0) {
         auto [c, n] = partir(resto.substr(7));
         return publico(p, c, n);
@@ -168,7 +210,19 @@ RespuestaHttp ServicioStorage::atender(const PeticionHttp& p, const std::string&
         auto [c, n] = partir(resto.substr(5));
         return n.empty() ? firmarVarios(p, id, c) : firmar(p, id, c, n);
     }
-    if (resto.rfind("authenticated/", 0) == 0 && p.metodo == "GET") {
+    if (resto.rfind("upload/sign/", 0) == 0 && p.metodo == "POST") {
+        auto [c, n] = partir(resto.substr(12));
+        return firmarSubida(p, id, c, n);
+    }
+    if (resto.rfind("info/", 0) == 0 && p.metodo == "GET") {
+        std::string ruta = resto.substr(5);
+        for (const char* prefijo : {"authenticated/", "public/"})
+            if (ruta.rfind(prefijo, 0) == 0)
+                ruta = ruta.substr(std::strlen(prefijo));
+        auto [c, n] = partir(ruta);
+        return info(id, c, n);
+    }
+    if (resto.rfind("authenticated/", 0) == 0 && (p.metodo == "GET" || p.metodo == "HEAD")) {
         auto [c, n] = partir(resto.substr(14));
         return descargar(p, id, c, n);
     }
@@ -182,8 +236,96 @@ RespuestaHttp ServicioStorage::atender(const PeticionHttp& p, const std::string&
     return error("405", "method_not_allowed", "Method not allowed");
 }
 
+std::optional<ServicioStorage::Contenido> ServicioStorage::contenido(const PeticionHttp& p)
+{
+    using namespace ServicioStorageInterno;
+    const std::string tipoCuerpo = p.cabecera("content-type");
+    std::string tipoMinusculas = tipoCuerpo;
+    std::transform(tipoMinusculas.begin(), tipoMinusculas.end(), tipoMinusculas.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
+    if (tipoMinusculas.rfind("multipart/form-data", 0) != 0) {
+        Contenido c{p.cuerpo, tipoCuerpo.empty() ? "text/plain;charset=UTF-8" : tipoCuerpo,
+                    p.cabecera("cache-control")};
+        if (c.cache.empty())
+            c.cache = "max-age=3600";
+        return c;
+    }
+    // multipart/form-data: partes separadas por "--<límite>"; la del fichero es la que trae filename
+    // (o la que no es cacheControl ni metadata).
+    const auto parametros = parametrosCabecera(tipoCuerpo);
+    const auto limite = parametros.find("boundary");
+    if (limite == parametros.end() || limite->second.empty())
+        return std::nullopt;
+    const QByteArray separador = QByteArray("--") + QByteArray::fromStdString(limite->second);
+    const QByteArray finParte = QByteArray("\r\n") + separador;
+    const QByteArray& cuerpo = p.cuerpo;
+    qsizetype pos = cuerpo.indexOf(separador);
+    if (pos < 0)
+        return std::nullopt;
+    std::optional<Contenido> fichero;
+    std::optional<Contenido> sinNombre;
+    std::string cache;
+    while (true) {
+        pos += separador.size();
+        if (cuerpo.mid(pos, 2) == "--")
+            break;
+        if (cuerpo.mid(pos, 2) == "\r\n")
+            pos += 2;
+        const qsizetype finCabeceras = cuerpo.indexOf("\r\n\r\n", pos);
+        if (finCabeceras < 0)
+            return std::nullopt;
+        const qsizetype inicio = finCabeceras + 4;
+        const qsizetype siguiente = cuerpo.indexOf(finParte, inicio);
+        if (siguiente < 0)
+            return std::nullopt;
+        std::string nombreCampo;
+        bool conFilename = false;
+        std::string tipo = "application/octet-stream";
+        for (const auto& linea : cuerpo.mid(pos, finCabeceras - pos).split('\n')) {
+            const auto dosPuntos = linea.indexOf(':');
+            if (dosPuntos < 0)
+                continue;
+            const std::string nombre = linea.left(dosPuntos).trimmed().toLower().toStdString();
+            const std::string valor = linea.mid(dosPuntos + 1).trimmed().toStdString();
+            if (nombre == "content-type") {
+                tipo = valor;
+            } else if (nombre == "content-disposition") {
+                const auto campos = parametrosCabecera(valor);
+                if (auto n = campos.find("name"); n != campos.end())
+                    nombreCampo = n->second;
+                conFilename = campos.count("filename") > 0;
+            }
+        }
+        const QByteArray datos = cuerpo.mid(inicio, siguiente - inicio);
+        if (nombreCampo == "cacheControl" && !conFilename)
+            cache = datos.trimmed().toStdString();
+        else if (conFilename && !fichero)
+            fichero = Contenido{datos, tipo, {}};
+        else if (nombreCampo != "metadata" && !sinNombre)
+            sinNombre = Contenido{datos, tipo, {}};
+        pos = siguiente + 2;
+    }
+    if (!fichero)
+        fichero = sinNombre;
+    if (!fichero)
+        return std::nullopt;
+    fichero->cache = "max-age=" + (cache.empty() ? std::string("3600") : cache);
+    return fichero;
+}
+
 RespuestaHttp ServicioStorage::subir(const PeticionHttp& p, const Identidad& id, const std::string& c,
                                      const std::string& nombre)
+{
+    using namespace ServicioStorageInterno;
+    const auto datos = contenido(p);
+    if (!datos)
+        return error("400", "InvalidRequest", "The multipart body could not be read");
+    return guardar(id, c, nombre, *datos, p.metodo == "PUT" || p.cabecera("x-upsert") == "true", id.usuario);
+}
+
+RespuestaHttp ServicioStorage::guardar(const Identidad& id, const std::string& c, const std::string& nombre,
+                                       const Contenido& contenido, bool sobrescribir,
+                                       const std::optional<std::string>& propietario)
 {
     using namespace ServicioStorageInterno;
     if (!nombreValido(nombre))
@@ -193,19 +335,16 @@ RespuestaHttp ServicioStorage::subir(const PeticionHttp& p, const Identidad& id,
     const std::string ruta = rutaFichero(c, nombre);
     if (ruta.empty())
         return claveNoValida(nombre);
-    const bool sobrescribir = p.metodo == "PUT" || p.cabecera("x-upsert") == "true";
-    std::string tipo = p.cabecera("content-type");
-    if (tipo.empty())
-        tipo = "text/plain;charset=UTF-8";
-    std::string cache = p.cabecera("cache-control");
-    if (cache.empty())
-        cache = "max-age=3600";
+    const QByteArray& bytes = contenido.datos;
     const std::string etag =
-        "\"" + QCryptographicHash::hash(p.cuerpo, QCryptographicHash::Md5).toHex().toStdString() + "\"";
-    const Json metadatos = {
-        {"eTag", etag},          {"size", p.cuerpo.size()},    {"mimetype", tipo},
-        {"cacheControl", cache}, {"lastModified", ahoraIso()}, {"contentLength", p.cuerpo.size()},
-        {"httpStatusCode", 200}};
+        "\"" + QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString() + "\"";
+    const Json metadatos = {{"eTag", etag},
+                            {"size", bytes.size()},
+                            {"mimetype", contenido.tipo},
+                            {"cacheControl", contenido.cache},
+                            {"lastModified", ahoraIso()},
+                            {"contentLength", bytes.size()},
+                            {"httpStatusCode", 200}};
 
     TransaccionPg tx(_ctx.conexion, id.rol, id.claims, false);
     auto existe =
@@ -227,7 +366,7 @@ RespuestaHttp ServicioStorage::subir(const PeticionHttp& p, const Identidad& id,
     } else {
         auto r = tx.ejecutar("INSERT INTO storage.objects (bucket_id, name, owner, metadata) "
                              "VALUES ($1, $2, $3::uuid, $4::jsonb) RETURNING id",
-                             {c, nombre, id.usuario, metadatos.dump()});
+                             {c, nombre, propietario, metadatos.dump()});
         if (!r.ok())
             return errorPg(r.error());
         idObjeto = r.texto(0, 0);
@@ -235,8 +374,7 @@ RespuestaHttp ServicioStorage::subir(const PeticionHttp& p, const Identidad& id,
     // Escritura atómica: fichero temporal y renombrado; solo entonces se confirma la fila.
     QDir().mkpath(QFileInfo(QString::fromStdString(ruta)).absolutePath());
     QSaveFile fichero(QString::fromStdString(ruta));
-    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(p.cuerpo) != p.cuerpo.size() ||
-        !fichero.commit())
+    if (!fichero.open(QIODevice::WriteOnly) || fichero.write(bytes) != bytes.size() || !fichero.commit())
         return error("500", "internal", "No se pudo guardar el objeto");
     if (auto e = tx.confirmar())
         return errorPg(*e);
@@ -329,8 +467,9 @@ RespuestaHttp ServicioStorage::firmar(const PeticionHttp& p, const Identidad& id
     const std::string token = Jwt::firmar(
         Json{{"url", c + "/" + nombre}, {"iat", ahora}, {"exp", ahora + cuerpo["expiresIn"].get<qint64>()}},
         _ctx.ajustes.secretoJwt);
-    const std::string ruta = QByteArray::fromStdString(c + "/" + nombre).toPercentEncoding("/").toStdString();
-    return RespuestaHttp::json(200, Json{{"signedURL", "/object/sign/" + ruta + "?token=" + token}});
+    // La ruta va sin codificar, como en el servicio alojado: el cliente la codifica al componer la URL.
+    return RespuestaHttp::json(200,
+                               Json{{"signedURL", "/object/sign/" + c + "/" + nombre + "?token=" + token}});
 }
 
 RespuestaHttp ServicioStorage::firmarVarios(const PeticionHttp& p, const Identidad& id, const std::string& c)
@@ -352,10 +491,7 @@ RespuestaHttp ServicioStorage::firmarVarios(const PeticionHttp& p, const Identid
                                                        {"iat", ahora},
                                                        {"exp", ahora + cuerpo["expiresIn"].get<qint64>()}},
                                                   _ctx.ajustes.secretoJwt);
-            e["signedURL"] =
-                "/object/sign/" +
-                QByteArray::fromStdString(c + "/" + nombre).toPercentEncoding("/").toStdString() +
-                "?token=" + token;
+            e["signedURL"] = "/object/sign/" + c + "/" + nombre + "?token=" + token;
         }
         lista.push_back(e);
     }
@@ -560,4 +696,139 @@ RespuestaHttp ServicioStorage::moverOCopiar(const PeticionHttp& p, const Identid
     if (copiar)
         return RespuestaHttp::json(200, Json{{"Key", c + "/" + destino}});
     return RespuestaHttp::json(200, Json{{"message", "Successfully moved"}});
+}
+
+RespuestaHttp ServicioStorage::info(const Identidad& id, const std::string& c, const std::string& nombre)
+{
+    using namespace ServicioStorageInterno;
+    if (!nombreValido(nombre))
+        return claveNoValida(nombre);
+    TransaccionPg tx(_ctx.conexion, id.rol, id.claims, true);
+    auto r = tx.ejecutar(
+        "SELECT json_build_object('id', id, 'name', name, 'bucket_id', bucket_id, "
+        "'size', (metadata ->> 'size')::bigint, 'content_type', metadata ->> 'mimetype', "
+        "'cache_control', metadata ->> 'cacheControl', 'etag', metadata ->> 'eTag', 'metadata', '{}'::json, "
+        "'last_modified', updated_at, 'created_at', created_at)::text "
+        "FROM storage.objects WHERE bucket_id = $1 AND name = $2",
+        {c, nombre});
+    if (!r.ok())
+        return errorPg(r.error());
+    if (r.filas() == 0)
+        return noEncontrado();
+    return RespuestaHttp::jsonTexto(200, r.texto(0, 0));
+}
+
+RespuestaHttp ServicioStorage::firmarSubida(const PeticionHttp& p, const Identidad& id, const std::string& c,
+                                            const std::string& nombre)
+{
+    using namespace ServicioStorageInterno;
+    if (!nombreValido(nombre))
+        return claveNoValida(nombre);
+    if (!cubo(c))
+        return error("404", "Bucket not found", "Bucket not found");
+    const bool sobrescribir = p.cabecera("x-upsert") == "true";
+    // Quien firma ha de poder hacer la subida: se prueba con sus derechos y se deshace.
+    {
+        TransaccionPg tx(_ctx.conexion, id.rol, id.claims, false);
+        auto existe =
+            tx.ejecutar("SELECT 1 FROM storage.objects WHERE bucket_id = $1 AND name = $2", {c, nombre});
+        if (!existe.ok())
+            return errorPg(existe.error());
+        if (existe.filas() > 0 && !sobrescribir)
+            return error("409", "Duplicate", "The resource already exists");
+        auto prueba = existe.filas() > 0 ? tx.ejecutar("UPDATE storage.objects SET updated_at = now() "
+                                                       "WHERE bucket_id = $1 AND name = $2 RETURNING id",
+                                                       {c, nombre})
+                                         : tx.ejecutar("INSERT INTO storage.objects (bucket_id, name, owner) "
+                                                       "VALUES ($1, $2, $3::uuid) RETURNING id",
+                                                       {c, nombre, id.usuario});
+        if (!prueba.ok())
+            return errorPg(prueba.error());
+        if (prueba.filas() == 0)
+            return error("403", "Unauthorized", "new row violates row-level security policy");
+        tx.deshacer();
+    }
+    const qint64 ahora = _ctx.ahora();
+    Json claims = {
+        {"url", c + "/" + nombre}, {"upsert", sobrescribir}, {"iat", ahora}, {"exp", ahora + 7200}};
+    if (id.usuario)
+        claims["owner"] = *id.usuario;
+    const std::string token = Jwt::firmar(claims, _ctx.ajustes.secretoJwt);
+    return RespuestaHttp::json(
+        200, Json{{"url", "/object/upload/sign/" + c + "/" + nombre + "?token=" + token}, {"token", token}});
+}
+
+RespuestaHttp ServicioStorage::subirFirmado(const PeticionHttp& p, const std::string& c,
+                                            const std::string& nombre)
+{
+    using namespace ServicioStorageInterno;
+    if (!nombreValido(nombre))
+        return claveNoValida(nombre);
+    Jwt::Fallo fallo = Jwt::Fallo::Ninguno;
+    auto claims = Jwt::verificar(p.parametro("token"), _ctx.ajustes.secretoJwt, _ctx.ahora(), &fallo);
+    if (!claims)
+        return error("400", "InvalidJWT",
+                     fallo == Jwt::Fallo::Caducado ? "jwt expired" : "invalid signature");
+    if (claims->contains("exp") && (*claims)["exp"].is_number() &&
+        _ctx.ahora() > (*claims)["exp"].get<qint64>())
+        return error("400", "InvalidJWT", "jwt expired");
+    if (claims->value("url", "") != c + "/" + nombre)
+        return error("400", "InvalidSignature", "The url do not match the signature");
+    const auto datos = contenido(p);
+    if (!datos)
+        return error("400", "InvalidRequest", "The multipart body could not be read");
+    Identidad servicio;
+    servicio.rol = "service_role";
+    servicio.claims = _ctx.claimsServicio();
+    const bool sobrescribir =
+        claims->contains("upsert") && (*claims)["upsert"].is_boolean() && (*claims)["upsert"].get<bool>();
+    const std::string propietario = claims->value("owner", "");
+    return guardar(servicio, c, nombre, *datos, sobrescribir,
+                   propietario.empty() ? std::nullopt : std::optional<std::string>(propietario));
+}
+
+RespuestaHttp ServicioStorage::cubos(const PeticionHttp& p, const Identidad& id)
+{
+    using namespace ServicioStorageInterno;
+    static const std::set<std::string> columnas = {"id", "name", "created_at", "updated_at"};
+    std::string columna = p.parametro("sortColumn");
+    if (columna.empty())
+        columna = "name";
+    if (!columnas.count(columna))
+        return error("400", "InvalidRequest", "Invalid sort column");
+    const std::string sentido = p.parametro("sortOrder") == "desc" ? " DESC" : " ASC";
+    Parametros parametros{std::string(), std::string(), std::string()};
+    parametros[0] = "%" + escaparLike(p.parametro("search")) + "%";
+    const auto limite = p.parametro("limit");
+    const auto desplazamiento = p.parametro("offset");
+    auto entero = [](const std::string& s) {
+        return !s.empty() && s.size() < 10 && std::all_of(s.begin(), s.end(), ::isdigit);
+    };
+    parametros[1] = entero(limite) ? std::optional<std::string>(limite) : std::nullopt;
+    parametros[2] = entero(desplazamiento) ? desplazamiento : std::string("0");
+    TransaccionPg tx(_ctx.conexion, id.rol, id.claims, true);
+    auto r =
+        tx.ejecutar("SELECT coalesce(json_agg(_b), '[]')::text FROM (SELECT id, name, '' AS owner, public, "
+                    "'STANDARD' AS type, file_size_limit, allowed_mime_types, created_at, updated_at "
+                    "FROM storage.buckets WHERE name ILIKE $1 ORDER BY " +
+                        columna + sentido + " LIMIT $2::bigint OFFSET $3::bigint) _b",
+                    parametros);
+    if (!r.ok())
+        return errorPg(r.error());
+    return RespuestaHttp::jsonTexto(200, r.texto(0, 0));
+}
+
+RespuestaHttp ServicioStorage::leerCubo(const Identidad& id, const std::string& c)
+{
+    using namespace ServicioStorageInterno;
+    TransaccionPg tx(_ctx.conexion, id.rol, id.claims, true);
+    auto r = tx.ejecutar("SELECT row_to_json(_b)::text FROM (SELECT id, name, '' AS owner, public, "
+                         "'STANDARD' AS type, file_size_limit, allowed_mime_types, created_at, updated_at "
+                         "FROM storage.buckets WHERE id = $1) _b",
+                         {c});
+    if (!r.ok())
+        return errorPg(r.error());
+    if (r.filas() == 0)
+        return error("404", "Bucket not found", "Bucket not found");
+    return RespuestaHttp::jsonTexto(200, r.texto(0, 0));
 }

@@ -4,6 +4,8 @@
 #include "Http.h"
 #include "Identidad.h"
 
+#include <QByteArray>
+
 #include <optional>
 #include <string>
 
@@ -23,9 +25,29 @@ public:
     // Nombre de objeto aceptable: sin segmentos vacíos, ".", "..", "\", NUL ni controles.
     static bool nombreValido(const std::string& nombre);
 
+    // Lo que se guarda de una subida: el cuerpo crudo con sus cabeceras, o la parte del fichero (con su
+    // tipo) y el campo cacheControl de un multipart/form-data. nullopt si el multipart no se entiende.
+    struct Contenido
+    {
+        QByteArray datos;
+        std::string tipo;
+        std::string cache;
+    };
+    static std::optional<Contenido> contenido(const PeticionHttp& peticion);
+
 private:
     RespuestaHttp subir(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
                         const std::string& nombre);
+    // Escribe el objeto y su fila con los derechos de `id`; `propietario`: el `owner` de la fila.
+    RespuestaHttp guardar(const Identidad& id, const std::string& cubo, const std::string& nombre,
+                          const Contenido& contenido, bool sobrescribir,
+                          const std::optional<std::string>& propietario);
+    RespuestaHttp info(const Identidad& id, const std::string& cubo, const std::string& nombre);
+    RespuestaHttp firmarSubida(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
+                               const std::string& nombre);
+    RespuestaHttp subirFirmado(const PeticionHttp& p, const std::string& cubo, const std::string& nombre);
+    RespuestaHttp cubos(const PeticionHttp& p, const Identidad& id);
+    RespuestaHttp leerCubo(const Identidad& id, const std::string& cubo);
     RespuestaHttp descargar(const PeticionHttp& p, const Identidad& id, const std::string& cubo,
                             const std::string& nombre);
     RespuestaHttp publico(const PeticionHttp& p, const std::string& cubo, const std::string& nombre);

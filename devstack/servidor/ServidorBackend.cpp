@@ -65,7 +65,8 @@ PeticionHttp convertir(const QHttpServerRequest& request)
     return p;
 }
 
-void escribir(QHttpServerResponder& responder, const RespuestaHttp& respuesta)
+// `cabeza`: respuesta a un HEAD, con sus cabeceras (Content-Length incluido) y sin cuerpo.
+void escribir(QHttpServerResponder& responder, const RespuestaHttp& respuesta, bool cabeza)
 {
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(respuesta.estado));
     bool conTipo = false;
@@ -76,7 +77,7 @@ void escribir(QHttpServerResponder& responder, const RespuestaHttp& respuesta)
     if (!conTipo && !respuesta.cuerpo.isEmpty())
         responder.writeHeader("Content-Type", "application/json; charset=utf-8");
     responder.writeHeader("Content-Length", QByteArray::number(respuesta.cuerpo.size()));
-    responder.writeBody(respuesta.cuerpo);
+    responder.writeBody(cabeza ? QByteArray() : respuesta.cuerpo);
 }
 
 } // namespace ServidorBackendInterno
@@ -138,12 +139,13 @@ bool ServidorBackend::handleRequest(const QHttpServerRequest& request, QTcpSocke
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     // Una respuesta diferida solo se escribe si quien preguntó sigue conectado.
     QPointer<QTcpSocket> vivo(socket);
-    const EntregaHttp entregar = [responder, vivo](RespuestaHttp respuesta) {
+    const bool cabeza = peticion.metodo == "HEAD";
+    const EntregaHttp entregar = [responder, vivo, cabeza](RespuestaHttp respuesta) {
         if (vivo && vivo->state() == QAbstractSocket::ConnectedState)
-            ServidorBackendInterno::escribir(*responder, respuesta);
+            ServidorBackendInterno::escribir(*responder, respuesta, cabeza);
     };
     if (const auto respuesta = atender(peticion, entregar))
-        ServidorBackendInterno::escribir(*responder, *respuesta);
+        ServidorBackendInterno::escribir(*responder, *respuesta, cabeza);
     return true;
 }
 

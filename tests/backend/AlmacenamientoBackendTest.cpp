@@ -118,6 +118,22 @@ TEST(AlmacenamientoBackend, SubirYDescargarPublicaAutenticadaYFirmada)
     EXPECT_EQ(obtenerYa(otra).estado, 400);
 }
 
+// El servicio da la ruta firmada sin codificar: el cliente la codifica una sola vez.
+TEST(AlmacenamientoBackend, UrlFirmadaDeNombreConEspaciosYEnesSeDescarga)
+{
+    auto cliente = clienteConSesion("firma.nombres.alm@velmora.test", "Secreto-Firma1");
+    auto cubo = cliente->cubo(u"diagrama-archivos"_s);
+    const QString nombre = u"botones/manual de uso ñandú (1)+2%.pdf"_s;
+    ASSERT_TRUE(esperar(cubo.subir(nombre, "%PDF ñ", opcionesTexto())).ok());
+    for (const auto& descarga : {std::optional<QString>(), std::optional<QString>(u"manual ñ.pdf"_s)}) {
+        auto firmada = esperar(cubo.crearUrlFirmada(nombre, 60, descarga));
+        ASSERT_TRUE(firmada.ok()) << firmada.error().texto().toStdString();
+        auto d = obtenerYa(firmada.valor());
+        EXPECT_EQ(d.estado, 200) << d.cuerpo.toStdString();
+        EXPECT_EQ(d.cuerpo, "%PDF ñ");
+    }
+}
+
 TEST(AlmacenamientoBackend, UrlFirmadaCaducadaSeRechaza)
 {
     auto& servidor = ServidorBackendPrueba::instancia();

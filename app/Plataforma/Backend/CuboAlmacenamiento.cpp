@@ -139,8 +139,12 @@ CuboAlmacenamiento::crearUrlFirmada(QString ruta, qint64 expiraEnS, std::optiona
         e.mensaje = u"El almacenamiento no devolvió la URL firmada"_s;
         co_return e;
     }
-    QString url =
-        cliente->url() + u"/storage/v1"_s + QString::fromStdString(j.valor()["signedURL"].get<std::string>());
+    // El servicio da la ruta sin codificar ("/object/sign/<cubo>/<nombre>?token=…"): se codifica aquí,
+    // por segmentos, y el token (ya seguro en una URL) va tal cual.
+    const QString firmada = QString::fromStdString(j.valor()["signedURL"].get<std::string>());
+    const auto interrogacion = firmada.indexOf(u'?');
+    QString url = cliente->url() + u"/storage/v1"_s + rutaCodificada(firmada.left(interrogacion)) +
+                  (interrogacion < 0 ? QString() : firmada.mid(interrogacion));
     if (descarga)
         url += u"&download="_s + QString::fromUtf8(QUrl::toPercentEncoding(*descarga));
     co_return url;
