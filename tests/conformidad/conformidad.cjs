@@ -934,10 +934,15 @@ comprobar('UPDATE y DELETE llegan con la clave en old', async () => {
     .on('postgres_changes', { event: '*', schema: 'public', table: 'conf_cosas' }, (p) => recibidos.push(p));
   const { estado, err } = await suscribir(canal);
   assert.equal(estado, 'SUBSCRIBED', String(err));
+  // Cada cambio se espera antes del siguiente: como el servicio alojado, el servidor contrasta un
+  // INSERT o UPDATE con las reglas leyendo la fila, y una fila ya borrada no se ve.
+  const llego = (tipo) => recibidos.some((p) => p.eventType === tipo);
   const fila = bien(await ana.from('conf_cosas').insert({ nombre: `ciclo ${marca}` }).select().single());
+  await esperarQue(() => llego('INSERT'), 5000, 'el INSERT');
   bien(await ana.from('conf_cosas').update({ nota: 'cambio' }).eq('id', fila.id));
+  await esperarQue(() => llego('UPDATE'), 5000, 'el UPDATE');
   bien(await ana.from('conf_cosas').delete().eq('id', fila.id));
-  await esperarQue(() => recibidos.filter((p) => p.eventType === 'DELETE').length > 0, 5000, 'el DELETE');
+  await esperarQue(() => llego('DELETE'), 5000, 'el DELETE');
   const tipos = recibidos.filter((p) => (p.new.id || p.old.id) === fila.id).map((p) => p.eventType);
   assert.deepEqual(tipos, ['INSERT', 'UPDATE', 'DELETE']);
   const borrado = recibidos.find((p) => p.eventType === 'DELETE');
@@ -1048,7 +1053,7 @@ comprobar('una clave pública falsa: el socket no llega a unirse', async () => {
       console.log(`ok   ${nombre} (${Date.now() - t} ms)`);
     } catch (e) {
       fallos.push(nombre);
-      console.log(`FALLA ${nombre}\n      ${String((e && e.stack) || e).split('\n').slice(0, 4).join('\n      ')}`);
+      console.log(`FALLA ${nombre}\n      ${String((e && e.stack) || e).split('\n').slice(0, 24).join('\n      ')}`);
     }
   }
   console.log(`\nconformidad: ${comprobaciones.length} comprobaciones en ${((Date.now() - inicio) / 1000).toFixed(1)} s`);
