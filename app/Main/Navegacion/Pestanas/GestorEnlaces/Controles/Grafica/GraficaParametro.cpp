@@ -162,7 +162,7 @@ private:
             const QString texto = _grafica->formatearInstante(GraficaParametroInterno::aLocal(x));
             const double ancho = fm.horizontalAdvance(texto);
             const double izquierda =
-                std::clamp(px - ancho / 2, area.left(), std::max(area.left(), area.right() - ancho));
+                std::clamp(px - ancho / 2, area.left(), std::max(area.left(), area.right() - ancho - 2));
             p.drawText(QRectF(izquierda, area.bottom() + 8, ancho + 1, fm.height()),
                        Qt::AlignLeft | Qt::AlignTop, texto);
         }
@@ -234,7 +234,9 @@ public:
         setMouseTracking(true);
     }
 
-    double anchoUtil() const { return std::max(1, width() - ejeIzquierdo); }
+    // La barra se alarga medio tirador a la derecha para que el tirador del final se vea entero.
+    static constexpr int sobranteDerecho = 10;
+    double anchoUtil() const { return std::max(1, width() - ejeIzquierdo - sobranteDerecho); }
 
     void refrescar()
     {
@@ -459,9 +461,9 @@ protected:
         p.save();
         p.setClipPath(forma);
         const auto rangos = _grafica->rangosOfrecidos();
-        const double alto = caja.height() / std::max<qsizetype>(1, rangos.size());
+        const double alto = caja.height() / static_cast<double>(std::max<qsizetype>(1, rangos.size()));
         for (qsizetype i = 0; i < rangos.size(); ++i) {
-            const QRectF fila(caja.left(), caja.top() + i * alto, caja.width(), alto);
+            const QRectF fila(caja.left(), caja.top() + static_cast<double>(i) * alto, caja.width(), alto);
             const bool elegido = rangos[i] == _grafica->_rango;
             p.fillRect(fila, QColor::fromRgba(elegido ? Tokens::Grafica::linea : Tokens::Grafica::filaRango));
             if (i + 1 < rangos.size())
@@ -500,6 +502,8 @@ GraficaParametro::GraficaParametro(qint64 instalacionId, QString controlUuid, Pa
       _tickerSeguimiento(new TickerFotogramas(this))
 {
     using namespace GraficaParametroInterno;
+    // La clave con que la pestaña de controles conserva cada gráfica entre reconstrucciones.
+    setObjectName(u"grafica_"_s + _controlUuid + u"_"_s + QString::number(_parametro.id));
     connect(_pop, &Animacion::cambiado, this, [this] { _lienzo->update(); });
     connect(_tickerSeguimiento, &TickerFotogramas::fotograma, this, &GraficaParametro::_alFotograma);
 
@@ -936,8 +940,8 @@ void GraficaParametro::_colocar()
                         puntos.width(), puntos.height());
     _vacio->setGeometry(cuerpo);
     _lienzo->setGeometry(cuerpo.left(), cuerpo.top(), cuerpo.width(), altoGrafica);
-    _barra->setGeometry(cuerpo.left(), cuerpo.top() + altoGrafica + separacionBarra, cuerpo.width(),
-                        altoBarra);
+    _barra->setGeometry(cuerpo.left(), cuerpo.top() + altoGrafica + separacionBarra,
+                        cuerpo.width() + Barra::sobranteDerecho, altoBarra);
     updateGeometry();
     update();
 }

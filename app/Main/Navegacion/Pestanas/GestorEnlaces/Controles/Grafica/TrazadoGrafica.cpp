@@ -42,7 +42,9 @@ std::pair<size_t, size_t> indicesVisibles(const TrazadoGrafica::Segmento& s, dou
     return {a, b};
 }
 
-// Poligonal diezmada por columnas de píxel: por columna, primero, mínimo, máximo y último.
+// Poligonal diezmada por columnas de píxel: por columna, el mínimo y el máximo en su orden de tiempo
+// (la línea que los une cubre todo lo que la columna tiene en medio; entrar o salir por un extremo en
+// lugar de por el primer o el último punto no se distingue a un píxel).
 QPolygonF poligonal(const TrazadoGrafica::Segmento& s, const QRectF& area, const TrazadoGrafica::Vista& v)
 {
     QPolygonF r;
@@ -53,31 +55,23 @@ QPolygonF poligonal(const TrazadoGrafica::Segmento& s, const QRectF& area, const
     const double ey = v.maxY > v.minY ? area.height() / (v.maxY - v.minY) : 0.0;
     auto px = [&](size_t i) { return area.left() + (s.x[i] - v.minX) * ex; };
     auto py = [&](size_t i) { return area.bottom() - (s.y[i] - v.minY) * ey; };
-    r.reserve(static_cast<qsizetype>(std::min<size_t>(b - a, static_cast<size_t>(area.width() * 4 + 8))));
+    r.reserve(static_cast<qsizetype>(std::min<size_t>(b - a, static_cast<size_t>(area.width() * 2 + 8))));
     size_t i = a;
     while (i < b) {
         const double columna = std::floor(px(i));
-        const size_t primero = i;
         size_t menor = i;
         size_t mayor = i;
-        size_t ultimo = i;
         for (++i; i < b && std::floor(px(i)) == columna; ++i) {
             if (s.y[i] < s.y[menor])
                 menor = i;
             if (s.y[i] > s.y[mayor])
                 mayor = i;
-            ultimo = i;
         }
+        const size_t primero = std::min(menor, mayor);
+        const size_t segundo = std::max(menor, mayor);
         r.append(QPointF(px(primero), py(primero)));
-        if (ultimo != primero) {
-            const size_t m1 = std::min(menor, mayor);
-            const size_t m2 = std::max(menor, mayor);
-            if (m1 != primero && m1 != ultimo)
-                r.append(QPointF(px(m1), py(m1)));
-            if (m2 != primero && m2 != ultimo && m2 != m1)
-                r.append(QPointF(px(m2), py(m2)));
-            r.append(QPointF(px(ultimo), py(ultimo)));
-        }
+        if (segundo != primero)
+            r.append(QPointF(px(segundo), py(segundo)));
     }
     return r;
 }
@@ -183,7 +177,9 @@ void TrazadoGrafica::pintar(QPainter& pintor, const QRectF& area, const Vista& v
     QLinearGradient degradado(area.topLeft(), area.bottomLeft());
     degradado.setColorAt(0, arriba);
     degradado.setColorAt(1, abajo);
-    const QPen pluma(color, 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+    // Uniones en bisel: las redondas hacen que Qt aproxime un arco por vértice (el triple de coste) y
+    // entre puntos a menos de un píxel no se distinguen.
+    const QPen pluma(color, 2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
     for (const auto& s : _segmentos) {
         const QPolygonF linea = TrazadoGraficaInterno::poligonal(s, area, vista);
         if (linea.isEmpty())
@@ -192,9 +188,12 @@ void TrazadoGrafica::pintar(QPainter& pintor, const QRectF& area, const Vista& v
             QPolygonF relleno = linea;
             relleno.append(QPointF(linea.back().x(), area.bottom()));
             relleno.append(QPointF(linea.front().x(), area.bottom()));
+            // El borde del relleno queda bajo la línea: sin suavizado, que es mucho más barato.
+            pintor.setRenderHint(QPainter::Antialiasing, false);
             pintor.setPen(Qt::NoPen);
             pintor.setBrush(degradado);
             pintor.drawPolygon(relleno);
+            pintor.setRenderHint(QPainter::Antialiasing);
         }
         pintor.setPen(pluma);
         pintor.setBrush(Qt::NoBrush);

@@ -14,8 +14,8 @@ class QPainter;
 
 // Las líneas de una serie con huecos, listas para pintar: tramos llanos (con relleno degradado
 // debajo) y puentes (línea sola) en coordenadas de gráfica (x: milisegundos UTC; y: valor). Pinta solo
-// lo que cae en la ventana y, de los puntos que caen en una misma columna de píxeles, el primero, el
-// mínimo, el máximo y el último: el coste sigue al ancho en píxeles, no al número de puntos.
+// lo que cae en la ventana y, de los puntos que caen en una misma columna de píxeles, el mínimo y el
+// máximo: el coste de pintar sigue al ancho en píxeles, no al número de puntos.
 class APP_EXPORT TrazadoGrafica
 {
 public:
