@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -353,6 +354,63 @@ TEST_F(GraficaContraElServidor, EstrechaUsaChipsYLaCabeceraMuestraElValor)
     for (const QLabel* l : g->findChildren<QLabel*>())
         raya |= l->text() == u"—"_s;
     EXPECT_TRUE(raya);
+}
+
+TEST_F(GraficaContraElServidor, LosTiradoresSeArrastranYUnDobleClicVuelveATodaLaSerie)
+{
+    RelojFalso reloj;
+    auto g = crear();
+    g->elegirRango(RangoGrafica::unDia);
+    ASSERT_TRUE(esperarQue([&] { return g->puntos().has_value() && !g->puntos()->isEmpty(); }));
+    QWidget* barra = g->barraTiempo();
+    const int alto = barra->height() / 2;
+    const double ancho = barra->width() - GraficaParametro::ejeIzquierdo - 10;
+    const int x0 = GraficaParametro::ejeIzquierdo;
+    const int mitad = x0 + static_cast<int>(ancho / 2);
+    // Tirador izquierdo hasta la mitad; el detalle se pide al soltar, no mientras se mueve.
+    _nube.olvidarPeticiones();
+    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(x0 + 2, alto));
+    QTest::mouseMove(barra, QPoint(mitad, alto));
+    EXPECT_NEAR(g->inicioRecorte(), (mitad - x0 - 2) / ancho, 1e-9);
+    EXPECT_FALSE(g->cargandoTramo());
+    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(mitad, alto));
+    EXPECT_TRUE(g->cargandoTramo());
+    ASSERT_TRUE(esperarQue([&] { return !g->cargandoTramo(); }));
+    EXPECT_EQ(pedidas().size(), 1);
+    // Arrastrar la franja desplaza la ventana entera.
+    const double inicio = g->inicioRecorte();
+    const int dentro = mitad + static_cast<int>(ancho / 4);
+    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(dentro, alto));
+    QTest::mouseMove(barra, QPoint(dentro - static_cast<int>(ancho / 10), alto));
+    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(dentro - static_cast<int>(ancho / 10), alto));
+    EXPECT_NEAR(g->finRecorte() - g->inicioRecorte(), 1 - inicio, 1e-9);
+    EXPECT_LT(g->inicioRecorte(), inicio);
+    capturar(g.get(), u"grafica_recortada"_s);
+    QTest::mouseDClick(barra, Qt::LeftButton, {}, QPoint(x0 + 20, alto));
+    EXPECT_EQ(g->inicioRecorte(), 0);
+    EXPECT_EQ(g->finRecorte(), 1);
+    EXPECT_FALSE(g->tramo());
+}
+
+TEST(GraficaParametroSinCloud, LaEtiquetaDeUnValorSeUsaEnEjeBurbujaYCabecera)
+{
+    QTemporaryDir carpeta;
+    AlmacenCajas almacen(carpeta.path());
+    ParametroControl estado = temperatura();
+    estado.unidad.clear();
+    estado.valor = 1;
+    estado.metadatos = {{{0}, u"Parado"_s}, {{1, 2}, u"En marcha"_s}};
+    GraficaParametro g(7, u"ctrl-1"_s, estado, PoliticaGraficas(), nullptr, &almacen);
+    EXPECT_EQ(g.formatearValor(2), u"En marcha"_s);
+    EXPECT_EQ(g.formatearValor(3), u"3"_s);
+    EXPECT_EQ(g.formatearValor(2.25), u"2.3"_s);
+    bool cabecera = false;
+    for (const QLabel* l : g.findChildren<QLabel*>())
+        cabecera |= l->text() == u"En marcha"_s;
+    EXPECT_TRUE(cabecera);
+    EXPECT_EQ(g.objectName(), u"grafica_ctrl-1_1"_s);
+    EXPECT_EQ(GraficaParametro::formatearFechaHora(QDateTime(QDate(2025, 3, 9), QTime(7, 5))),
+              u"09/03 07:05"_s);
 }
 
 } // namespace GraficaParametroTest

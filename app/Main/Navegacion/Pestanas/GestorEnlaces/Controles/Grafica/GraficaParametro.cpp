@@ -499,12 +499,16 @@ GraficaParametro::GraficaParametro(qint64 instalacionId, QString controlUuid, Pa
     : QWidget(padre), _instalacionId(instalacionId), _controlUuid(std::move(controlUuid)),
       _parametro(std::move(parametro)), _politica(std::move(politica)), _controlador(controlador),
       _almacen(almacen), _rango(rangoInicial(_politica)), _pop(new Animacion(duracionAparicion, this)),
-      _tickerSeguimiento(new TickerFotogramas(this))
+      _tickerSeguimiento(new TickerFotogramas(this)), _transicion(new Animacion(duracionCambioDatos, this))
 {
     using namespace GraficaParametroInterno;
     // La clave con que la pestaña de controles conserva cada gráfica entre reconstrucciones.
     setObjectName(u"grafica_"_s + _controlUuid + u"_"_s + QString::number(_parametro.id));
     connect(_pop, &Animacion::cambiado, this, [this] { _lienzo->update(); });
+    connect(_transicion, &Animacion::cambiado, this, [this] {
+        _lienzo->invalidar();
+        _apuntarMarcador();
+    });
     connect(_tickerSeguimiento, &TickerFotogramas::fotograma, this, &GraficaParametro::_alFotograma);
 
     _titulo = etiqueta(Tokens::fuente(13.5, 600), Tokens::Grafica::titulo, this);
@@ -622,14 +626,31 @@ QList<PuntoGrafica> GraficaParametro::puntosMostrados() const
 
 TrazadoGrafica::Vista GraficaParametro::vista() const
 {
-    return _trazado.vista(_inicioRecorte, _finRecorte);
+    const auto destino = _trazado.vista(_inicioRecorte, _finRecorte);
+    if (!_vistaDesde || !_transicion->animando())
+        return destino;
+    // Un cambio de los datos lleva la ventana de la anterior a la nueva en 200 ms, en línea recta.
+    const double t = _transicion->valor();
+    auto mezcla = [t](double a, double b) { return a + (b - a) * t; };
+    return {mezcla(_vistaDesde->minX, destino.minX), mezcla(_vistaDesde->maxX, destino.maxX),
+            mezcla(_vistaDesde->minY, destino.minY), mezcla(_vistaDesde->maxY, destino.maxY)};
 }
 
 void GraficaParametro::_reconstruir()
 {
+    // Si ya se veía la gráfica (el mismo rango), la ventana se desliza desde la que había.
+    const bool seVeia = _lienzo->isVisibleTo(this) && _trazado.cuantos() > 1;
+    const TrazadoGrafica::Vista antes = vista();
     _trazado.fijar(puntosMostrados());
     const bool listos = _puntos.has_value();
     const bool grafica = listos && _trazado.cuantos() > 1;
+    _vistaDesde.reset();
+    _transicion->detener();
+    if (seVeia && grafica) {
+        _vistaDesde = antes;
+        _transicion->setValor(0);
+        _transicion->adelante();
+    }
     _carga->setVisible(!listos);
     _vacio->setVisible(listos && !grafica);
     _lienzo->setVisible(grafica);
@@ -663,6 +684,7 @@ void GraficaParametro::resetearRecorte()
 
 void GraficaParametro::moverRecorte(bool izquierdo, double delta)
 {
+    _transicion->detener();
     if (izquierdo)
         _inicioRecorte = std::clamp(_inicioRecorte + delta, 0.0, _finRecorte - recorteMinimo);
     else
@@ -675,6 +697,7 @@ void GraficaParametro::moverRecorte(bool izquierdo, double delta)
 
 void GraficaParametro::desplazarRecorte(double delta)
 {
+    _transicion->detener();
     const double w = _finRecorte - _inicioRecorte;
     _inicioRecorte = std::clamp(_inicioRecorte + delta, 0.0, 1.0 - w);
     _finRecorte = _inicioRecorte + w;

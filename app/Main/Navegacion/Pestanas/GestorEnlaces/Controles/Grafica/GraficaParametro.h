@@ -58,6 +58,7 @@ public:
     static constexpr double umbralToquePx = 40;
     static constexpr double recorteMinimo = 0.02;
     static constexpr std::chrono::milliseconds duracionAparicion{260};
+    static constexpr std::chrono::milliseconds duracionCambioDatos{200};
 
     // `almacen`: cajas del histórico local (sin él, las de la aplicación).
     GraficaParametro(qint64 instalacionId, QString controlUuid, ParametroControl parametro,
@@ -158,6 +159,8 @@ private:
     Animacion* _pop;
     TickerFotogramas* _tickerSeguimiento;
     std::optional<std::chrono::milliseconds> _ultimoTick;
+    Animacion* _transicion;
+    std::optional<TrazadoGrafica::Vista> _vistaDesde;
 
     QLabel* _titulo;
     QLabel* _subtitulo;
