@@ -17,6 +17,7 @@
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
+#include "ServidorFijoPrueba.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>
@@ -411,6 +412,54 @@ TEST(GraficaParametroSinCloud, LaEtiquetaDeUnValorSeUsaEnEjeBurbujaYCabecera)
     EXPECT_EQ(g.objectName(), u"grafica_ctrl-1_1"_s);
     EXPECT_EQ(GraficaParametro::formatearFechaHora(QDateTime(QDate(2025, 3, 9), QTime(7, 5))),
               u"09/03 07:05"_s);
+}
+
+// Serie de la función para el parámetro 1: un punto cada `paso` s desde `desde`, todos con `valor`.
+QByteArray cuerpoSerie(const QDateTime& desde, int puntos, int paso, double valor)
+{
+    nlohmann::ordered_json valores = nlohmann::ordered_json::array();
+    for (int i = 0; i < puntos; ++i)
+        valores.push_back(
+            {{"ts", desde.addSecs(static_cast<qint64>(i) * paso).toSecsSinceEpoch()}, {"value", valor}});
+    nlohmann::ordered_json serie = {{"1", {{"values", valores}}}};
+    return QByteArray::fromStdString(
+        nlohmann::ordered_json{{"data", nlohmann::ordered_json::array({serie})}}.dump());
+}
+
+// Cuando llega el detalle, la ventana no salta: va de la anterior a la nueva en 200 ms.
+TEST(GraficaParametroDetalle, LaVentanaSeDeslizaHaciaLosDatosNuevos)
+{
+    RelojFalso reloj; // 2025-01-15 10:00 UTC
+    ServidorFijoPrueba funcion;
+    const QDateTime hasta = reloj.ahora().toUTC();
+    funcion.responder(200, cuerpoSerie(hasta.addDays(-1), 201, 432, 20));
+    InvocadorFuncionesHttp invocador(funcion.url(), u"clave"_s);
+    ControlesController controlador(&invocador);
+    controlador.controlesAjenos.insert(u"ctrl-1"_s, ControlAjeno(u"disp-1"_s, 7));
+    QTemporaryDir carpeta;
+    AlmacenCajas almacen(carpeta.path());
+    GraficaParametro g(7, u"ctrl-1"_s, temperatura(), PoliticaGraficas(), &controlador, &almacen);
+    UtilWidgets::mostrar(&g, QSize(640, g.heightForWidth(640)));
+    g.elegirRango(RangoGrafica::unDia);
+    ASSERT_TRUE(esperarQue([&] { return g.puntos().has_value(); }));
+    ASSERT_EQ(g.puntos()->size(), 201);
+    g.moverRecorte(true, 0.5);
+    g.moverRecorte(false, -0.4);
+    EXPECT_EQ(g.vista().minY, 19);
+
+    // El detalle de la ventana trae otros valores.
+    const QDateTime desde = hasta.addDays(-1).addSecs(43200);
+    funcion.responder(200, cuerpoSerie(desde, 145, 60, 30)); // toda la ventana, de 12 h a 14,4 h
+    g.pedirTramo();
+    ASSERT_TRUE(esperarQue([&] { return !g.cargandoTramo(); }));
+    ASSERT_TRUE(g.puntosTramo());
+    EXPECT_NEAR(g.vista().minY, 19, 0.2);
+    reloj.avanzar(96ms);
+    EXPECT_GT(g.vista().minY, 21);
+    EXPECT_LT(g.vista().minY, 27);
+    reloj.avanzar(120ms);
+    EXPECT_EQ(g.vista().minY, 29);
+    EXPECT_EQ(g.vista().maxY, 31);
 }
 
 } // namespace GraficaParametroTest
