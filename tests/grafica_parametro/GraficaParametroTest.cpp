@@ -69,6 +69,15 @@ bool textoVacioVisible(const GraficaParametro& g)
     return false;
 }
 
+// Burbujas de fecha de los tiradores a la vista (hijas directas que no reciben el puntero).
+int burbujasVisibles(const GraficaParametro& g)
+{
+    int n = 0;
+    for (const QWidget* w : g.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        n += w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->isVisibleTo(&g) ? 1 : 0;
+    return n;
+}
+
 // Guarda una captura para mirarla a mano (si VELMORA_CAPTURAS da una carpeta).
 void capturar(QWidget* w, const QString& nombre)
 {
@@ -383,9 +392,13 @@ TEST_F(GraficaContraElServidor, LosTiradoresSeArrastranYUnDobleClicVuelveATodaLa
     const int dentro = mitad + static_cast<int>(ancho / 4);
     QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(dentro, alto));
     QTest::mouseMove(barra, QPoint(dentro - static_cast<int>(ancho / 10), alto));
+    EXPECT_EQ(burbujasVisibles(*g), 2); // al desplazar la franja, la fecha de los dos tiradores
     QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(dentro - static_cast<int>(ancho / 10), alto));
     EXPECT_NEAR(g->finRecorte() - g->inicioRecorte(), 1 - inicio, 1e-9);
     EXPECT_LT(g->inicioRecorte(), inicio);
+    EXPECT_EQ(burbujasVisibles(*g), 0);
+    QTest::mouseMove(barra, QPoint(x0 + static_cast<int>(ancho * g->inicioRecorte()) + 3, alto));
+    EXPECT_EQ(burbujasVisibles(*g), 1); // el tirador bajo el puntero
     capturar(g.get(), u"grafica_recortada"_s);
     QTest::mouseDClick(barra, Qt::LeftButton, {}, QPoint(x0 + 20, alto));
     EXPECT_EQ(g->inicioRecorte(), 0);

@@ -229,7 +229,7 @@ class GraficaParametro::Barra : public QWidget
 public:
     explicit Barra(GraficaParametro* grafica)
         : QWidget(grafica), _grafica(grafica), _franja(new FranjaTramo(4, false, false, this)),
-          _burbuja(new Burbuja(grafica))
+          _burbujaIzquierda(new Burbuja(grafica)), _burbujaDerecha(new Burbuja(grafica))
     {
         setMouseTracking(true);
     }
@@ -246,7 +246,7 @@ public:
         _franja->setGeometry(x0, 0, std::max(1, x1 - x0), height());
         _franja->setCargando(_grafica->_cargandoTramo);
         _franja->setActiva(_encimaFranja || _panoramica);
-        colocarBurbuja();
+        colocarBurbujas();
         update();
     }
 
@@ -404,35 +404,42 @@ private:
         }
     };
 
-    void colocarBurbuja()
+    // La burbuja de cada tirador se ve mientras ese tirador está bajo el puntero o se arrastra, y las
+    // dos mientras se desplaza la franja.
+    void colocarBurbujas()
     {
-        Zona z = _arrastre != Zona::Nada ? _arrastre : _encima;
-        if (_panoramica)
-            z = Zona::Izquierdo;
         const auto extremos = _grafica->_trazado.extremosX();
-        if ((z != Zona::Izquierdo && z != Zona::Derecho) || !extremos || !isVisible()) {
-            _burbuja->hide();
-            return;
+        for (const bool izquierdo : {true, false}) {
+            Burbuja* burbuja = izquierdo ? _burbujaIzquierda : _burbujaDerecha;
+            const Zona propia = izquierdo ? Zona::Izquierdo : Zona::Derecho;
+            const bool ver =
+                _panoramica || _arrastre == propia || (_arrastre == Zona::Nada && _encima == propia);
+            if (!ver || !extremos || !isVisible()) {
+                burbuja->hide();
+                continue;
+            }
+            const double f = izquierdo ? _grafica->_inicioRecorte : _grafica->_finRecorte;
+            const auto [t0, t1] = *extremos;
+            burbuja->texto =
+                GraficaParametro::formatearFechaHora(GraficaParametroInterno::aLocal(t0 + f * (t1 - t0)));
+            const QFontMetricsF fm(Tokens::fuente(10.5, 700));
+            const QSize tam(static_cast<int>(std::ceil(fm.horizontalAdvance(burbuja->texto))) + 16,
+                            static_cast<int>(std::ceil(fm.height())) + 8);
+            const double cx = ejeIzquierdo + anchoUtil() * f;
+            const QPoint abajo =
+                mapTo(_grafica, QPoint(static_cast<int>(std::round(cx)), (height() + 28) / 2));
+            burbuja->setGeometry(abajo.x() - tam.width() / 2, abajo.y() - 34 - tam.height(), tam.width(),
+                                 tam.height());
+            burbuja->show();
+            burbuja->raise();
+            burbuja->update();
         }
-        const double f = z == Zona::Izquierdo ? _grafica->_inicioRecorte : _grafica->_finRecorte;
-        const auto [t0, t1] = *extremos;
-        _burbuja->texto =
-            GraficaParametro::formatearFechaHora(GraficaParametroInterno::aLocal(t0 + f * (t1 - t0)));
-        const QFontMetricsF fm(Tokens::fuente(10.5, 700));
-        const QSize tam(static_cast<int>(std::ceil(fm.horizontalAdvance(_burbuja->texto))) + 16,
-                        static_cast<int>(std::ceil(fm.height())) + 8);
-        const double cx = ejeIzquierdo + anchoUtil() * f;
-        const QPoint abajo = mapTo(_grafica, QPoint(static_cast<int>(std::round(cx)), (height() + 28) / 2));
-        _burbuja->setGeometry(abajo.x() - tam.width() / 2, abajo.y() - 34 - tam.height(), tam.width(),
-                              tam.height());
-        _burbuja->show();
-        _burbuja->raise();
-        _burbuja->update();
     }
 
     GraficaParametro* _grafica;
     FranjaTramo* _franja;
-    Burbuja* _burbuja;
+    Burbuja* _burbujaIzquierda;
+    Burbuja* _burbujaDerecha;
     Zona _arrastre = Zona::Nada;
     Zona _encima = Zona::Nada;
     bool _encimaFranja = false;
