@@ -193,6 +193,33 @@ inline constexpr QRgb inicioFranja = 0xFF6E120A;  // el degradado de la tarjeta 
 inline constexpr QRgb fondoEditar = 0xFFF0F0F0;
 } // namespace Ajustes
 
+// Pestañas de detalle de una instalación (controles, alarmas, actividad): chips, etiquetas,
+// tarjetas de mensaje y el aviso del cloud.
+namespace Detalle {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb grisTexto = 0xFF6B6A64; // también equipos sin conexión
+inline constexpr QRgb rellenoGris = 0xFFF0F0F0;
+inline constexpr QRgb bordeTarjeta = 0xFFECECEC;
+inline constexpr QRgb cabeceraColumna = textoApagado;
+} // namespace Detalle
+
+// Gráfica del histórico de un parámetro y sus piezas (franja, burbujas, punto tocado).
+namespace Grafica {
+inline constexpr QRgb linea = rojoMarca;
+inline constexpr QRgb rejilla = 0xFFEEEEEE;
+inline constexpr QRgb ejes = textoLeyenda;
+inline constexpr QRgb pista = 0xFFEDEDED;
+inline constexpr QRgb titulo = 0xFF222222;
+inline constexpr QRgb subtitulo = textoApagado;
+inline constexpr QRgb valorActual = textoMenu;
+inline constexpr QRgb filaRango = 0xFFEFEFEF;
+inline constexpr QRgb etiquetaRango = textoVacio;
+inline constexpr QRgb burbujaOscura = 0xFF1A1A2E; // también el valor dentro de la burbuja de cristal
+inline constexpr QRgb textoBurbuja = 0xFF6B6F7A;
+inline constexpr QRgb rellenoPanel = 0xFFF9F9F7; // panel de edición en línea de los controles
+inline constexpr QRgb bordePanel = 0xFFE2E1DC;
+} // namespace Grafica
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

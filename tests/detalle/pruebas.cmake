@@ -1,0 +1,1 @@
+velmora_test(pruebas_detalle EstilosDetalleTest.cpp)

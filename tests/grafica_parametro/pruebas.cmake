@@ -1,0 +1,4 @@
+velmora_test(pruebas_grafica_parametro
+  CortesGraficaTest.cpp
+  GraficaParametroTest.cpp
+  PiezasGraficaTest.cpp)
