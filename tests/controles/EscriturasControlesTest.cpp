@@ -296,8 +296,11 @@ TEST_F(EscriturasControles, UnaOrdenEnVueloExcluyeSoloASuParametroNoAlDeOtroEqui
     nube.soltar();
     ASSERT_TRUE(esperarHasta([&] { return primera.isReady(); }));
     EXPECT_FALSE(c->escribiendo(u"eq-a"_s, 5));
-    siguienteLectura(u"eq-b"_s);
+    // Cada orden se sigue con su propio sondeo, que no va a la par del otro: se espera a los dos.
+    seguirHastaResolver(u"eq-b"_s, 5);
+    seguirHastaResolver(u"eq-a"_s, 5);
     esperarHasta([&] { return filas().size() == 2u; });
+    ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 5));
     EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::confirmada);
     EXPECT_EQ(c->confirmacionDe(u"eq-b"_s, 5)->fase, FaseConfirmacion::confirmada);
     EXPECT_EQ(c->parametro(u"eq-a"_s, 5)->valor, 21);
