@@ -75,8 +75,9 @@ TEST_P(Referencias, ComoLaImagenGuardada)
     const QImage imagen = ApoyoEscena::pintar(escena).convertToFormat(QImage::Format_RGB32);
     const QString ruta = QStringLiteral(VELMORA_DIR_DATOS_PRUEBA "/escena/") +
                          QString::fromUtf8(GetParam().nombre) + QStringLiteral(".png");
-    if (qEnvironmentVariableIsSet("VELMORA_ACTUALIZAR_REFERENCIAS"))
+    if (qEnvironmentVariableIsSet("VELMORA_ACTUALIZAR_REFERENCIAS")) {
         ASSERT_TRUE(imagen.save(ruta));
+    }
     const QImage referencia(ruta);
     ASSERT_FALSE(referencia.isNull()) << ruta.toStdString();
     // Tolerancia pequeña: el suavizado de un tipo de letra u otro redondeo, no un elemento que falte.

@@ -46,7 +46,11 @@ TEST_P(Candado, DiametroYEsquina)
 
 INSTANTIATE_TEST_SUITE_P(Casos, Candado,
                          ::testing::Values(CasoCandado{40, 40, 18}, CasoCandado{400, 200, 44},
-                                           CasoCandado{100, 120, 30}, CasoCandado{30, 300, 18}));
+                                           CasoCandado{100, 120, 30}, CasoCandado{30, 300, 18}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.ancho)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.alto));
+                         });
 
 TEST(Candado, CerradoSegunElVisorYSinAccionNoHay)
 {

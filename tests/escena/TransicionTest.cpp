@@ -128,7 +128,8 @@ TEST_P(Lienzo, LaTransicionDuraLoQueDiceSuVelocidad)
 INSTANTIATE_TEST_SUITE_P(Velocidades, Lienzo,
                          ::testing::Values(CasoLienzo{VelocidadTransicion::rapida, 200},
                                            CasoLienzo{VelocidadTransicion::normal, 340},
-                                           CasoLienzo{VelocidadTransicion::lenta, 600}));
+                                           CasoLienzo{VelocidadTransicion::lenta, 600}),
+                         [](const auto& info) { return std::to_string(info.param.duracionMs) + "ms"; });
 
 TEST(Lienzo, SinTransicionCambiaEnElActo)
 {

@@ -8,6 +8,13 @@ namespace MuestraDiagramaInterno {
 
 using Json = nlohmann::ordered_json;
 
+// Prefijo y número; por QString, que GCC 12 no confunde con un solapamiento (-Wrestrict).
+std::string nombre(const char* prefijo, int n)
+{
+    const QString texto = QString::fromUtf8(prefijo) + QString::number(n);
+    return texto.toStdString();
+}
+
 Json marco(double x, double y, double w, double h)
 {
     return {{"x", x}, {"y", y}, {"ancho", w}, {"alto", h}, {"rotacion", 0.0}};
@@ -16,7 +23,7 @@ Json marco(double x, double y, double w, double h)
 // Equipo y parámetro de la etiqueta k: 20 equipos de 15 parámetros.
 std::string equipo(int k)
 {
-    return "muestra-" + std::to_string(k % 20);
+    return nombre("muestra-", k % 20);
 }
 
 int parametro(int k)
@@ -28,8 +35,8 @@ Json fuente(int k)
 {
     return {{"controlUuid", equipo(k)},
             {"parametroId", parametro(k)},
-            {"nombre", "P" + std::to_string(k)},
-            {"equipo", "Equipo " + std::to_string(k % 20)}};
+            {"nombre", nombre("P", k)},
+            {"equipo", nombre("Equipo ", k % 20)}};
 }
 
 } // namespace MuestraDiagramaInterno
@@ -51,7 +58,7 @@ nlohmann::ordered_json json(unsigned semilla, Cuentas cuentas)
         const double y1 = 316 + 76.0 * entre(0, 10);
         const std::uint32_t colores[] = {0xFF8A94A3, 0xFF5B6B7F, 0xFF9AA7B8};
         Json t = {
-            {"id", "tb" + std::to_string(i)},
+            {"id", nombre("tb", i)},
             {"tipo", "tuberia"},
             {"marco",
              marco(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0) + 1, std::abs(y1 - y0) + 1)},
@@ -68,11 +75,11 @@ nlohmann::ordered_json json(unsigned semilla, Cuentas cuentas)
     for (int i = 0; i < cuentas.tarjetas; ++i) {
         const int c = i % 20;
         const int f = i / 20;
-        Json t = {{"id", "tj" + std::to_string(i)},
+        Json t = {{"id", nombre("tj", i)},
                   {"tipo", "tarjeta"},
                   {"marco", marco(4 + 96.0 * c, 320 + 76.0 * f, 88, 70)},
                   {"caja", {{"radio", 12.0}}},
-                  {"titulo", "Equipo " + std::to_string(i)},
+                  {"titulo", nombre("Equipo ", i)},
                   {"estilo", "minimal"}};
         if (i % 25 == 3)
             t["estados"] = Json::array({{{"fuente", fuente(i)},
@@ -89,7 +96,7 @@ nlohmann::ordered_json json(unsigned semilla, Cuentas cuentas)
         const int c = i % 20;
         const int f = i / 20;
         const QString id = iconos.isEmpty() ? QStringLiteral("ventilador") : iconos[i % iconos.size()]->id();
-        Json e = {{"id", "ic" + std::to_string(i)},
+        Json e = {{"id", nombre("ic", i)},
                   {"tipo", "icono"},
                   {"marco", marco(10 + 96.0 * c, 324 + 76.0 * f, 34, 34)},
                   {"icono", {{"icono", id.toStdString()}}}};
@@ -113,13 +120,13 @@ nlohmann::ordered_json json(unsigned semilla, Cuentas cuentas)
             y = 8 + 30.0 * (j / 10);
         }
         Json e = {
-            {"id", "et" + std::to_string(k)},
+            {"id", nombre("et", k)},
             {"tipo", "parametro"},
             {"marco", marco(x, y, w, h)},
             {"controlUuid", equipo(k)},
             {"parametroId", parametro(k)},
-            {"nombre", "P" + std::to_string(k)},
-            {"etiqueta", "T" + std::to_string(k)},
+            {"nombre", nombre("P", k)},
+            {"etiqueta", nombre("T", k)},
             {"unidad", "°C"},
             {"decimales", 1},
             {"estiloTexto",
@@ -128,7 +135,7 @@ nlohmann::ordered_json json(unsigned semilla, Cuentas cuentas)
     }
 
     for (int g = 0; g < cuentas.graficas; ++g) {
-        Json e = {{"id", "gr" + std::to_string(g)},
+        Json e = {{"id", nombre("gr", g)},
                   {"tipo", "grafica"},
                   {"marco", marco(1180 + 370.0 * g, 8, 360, 296)},
                   {"titulo", g == 0 ? "Temperaturas" : "Presiones"},

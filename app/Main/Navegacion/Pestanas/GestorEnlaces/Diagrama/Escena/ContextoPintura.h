@@ -31,6 +31,7 @@ struct ContextoPintura
     qint64 tiempoMs = 0;
     DestinoPintura destino = DestinoPintura::trama;
     QTransform base;
+    QTransform baseInversa;
     // Donde se anotan los límites pintados; nada en el editor y las miniaturas.
     LimitesPintados* limites = nullptr;
     // Nada: sin límite.

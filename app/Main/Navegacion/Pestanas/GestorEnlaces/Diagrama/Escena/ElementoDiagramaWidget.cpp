@@ -179,15 +179,26 @@ void ElementoDiagramaWidget::resolver(qint64 ahoraMs, bool primera)
     _opacidadObjetivo = objetivo;
     tomaPuntero = _contexto->edicion || (!_estados.oculto && _pintor->tomaPuntero);
 
-    _firma = QString::number(_estados.aplicados) + u'|' + _resuelto.texto + u'|' +
-             (_resuelto.valor ? QString::number(*_resuelto.valor, 'g', 17) : QString()) + u'|' +
-             _resuelto.extra;
+    const std::size_t h = qHashMulti(0, _estados.aplicados, _resuelto.texto, _resuelto.extra,
+                                     _resuelto.valor.has_value(), _resuelto.valor.value_or(0));
+    // Nunca 0, que es «sin caché».
+    _firma = static_cast<quint64>(h) | 1u;
+    _partido = _pintor->partido && _pintor->partido(e);
+    if (_partido) {
+        const bool conValor = _pintor->quietaConValor && _pintor->quietaConValor(e);
+        const std::size_t q =
+            qHashMulti(0, _estados.aplicados, _resuelto.extra, conValor && _resuelto.valor.has_value(),
+                       conValor ? _resuelto.valor.value_or(0) : 0.0);
+        _firmaQuieta = static_cast<quint64>(q) | 1u;
+    } else {
+        _firmaQuieta = _firma;
+    }
 }
 
 bool ElementoDiagramaWidget::actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs)
 {
     _contexto = &contexto;
-    const QString antes = _firma;
+    const quint64 antes = _firma;
     const double opacidad = _opacidadObjetivo;
     const bool parpadeo = _estados.parpadeo;
     resolver(ahoraMs, false);
@@ -249,9 +260,8 @@ double ElementoDiagramaWidget::opacidadEn(qint64 ahoraMs) const
 
 void ElementoDiagramaWidget::olvidarCaches()
 {
-    _cache = QImage();
-    _firmaCache.clear();
-    _escalaCache = 0;
+    _quieta = {};
+    _viva = {};
     NodoDiagrama::olvidarCaches();
 }
 
@@ -275,7 +285,7 @@ bool ElementoDiagramaWidget::acierta(QPointF local) const
 //   │ └───────────────────┘ │
 //   └───────────────────────┘
 void ElementoDiagramaWidget::pintarMarco(QPainter& p, const ContextoPintura& c, const EstiloCaja& caja,
-                                         double escala)
+                                         double escala, ParteVista parte)
 {
     using namespace ElementoDiagramaWidgetInterno;
     const QRectF rect(QPointF(), _rect.size());
@@ -334,10 +344,75 @@ void ElementoDiagramaWidget::pintarMarco(QPainter& p, const ContextoPintura& c, 
         pintarHijos(p, c);
     } else if (contenido.width() > 0 && contenido.height() > 0) {
         p.translate(contenido.topLeft());
-        const PinturaElemento pintura{*_estados.elemento, contenido.size(), *_contexto,
-                                      _resuelto.texto,    _resuelto.valor,  c.vectorial()};
+        const PinturaElemento pintura{*_estados.elemento, contenido.size(), *_contexto, _resuelto.texto,
+                                      _resuelto.valor,    c.vectorial(),    parte};
         _pintor->pintar(p, pintura);
     }
+    p.restore();
+}
+
+void ElementoDiagramaWidget::pintarParteViva(QPainter& p, const ContextoPintura& c)
+{
+    const double pad = std::max(0.0, _estados.elemento->caja().padding());
+    const QRectF contenido = QRectF(QPointF(), _rect.size()).adjusted(pad, pad, -pad, -pad);
+    if (contenido.width() <= 0 || contenido.height() <= 0)
+        return;
+    p.translate(contenido.topLeft());
+    const PinturaElemento pintura{*_estados.elemento, contenido.size(), *_contexto,      _resuelto.texto,
+                                  _resuelto.valor,    c.vectorial(),    ParteVista::viva};
+    _pintor->pintar(p, pintura);
+}
+
+bool ElementoDiagramaWidget::rehacerCache(CacheImagen& cache, quint64 firma, double escala,
+                                          const QRectF& area, const ContextoPintura& c,
+                                          const std::function<void(QPainter&)>& pintar)
+{
+    const bool valida =
+        !cache.imagen.isNull() && cache.firma == firma && std::abs(cache.escala - escala) < 1e-9;
+    if (valida)
+        return true;
+    // Con presupuesto agotado se sigue con la vieja (si la hay) y se rehace en otro fotograma.
+    if (!cache.imagen.isNull() && c.presupuesto && !c.presupuesto->queda())
+        return false;
+    QElapsedTimer reloj;
+    reloj.start();
+    const QSize tam(static_cast<int>(std::ceil(area.width() * escala)) + 2,
+                    static_cast<int>(std::ceil(area.height() * escala)) + 2);
+    if (cache.imagen.size() != tam)
+        cache.imagen = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+    cache.imagen.fill(Qt::transparent);
+    {
+        QPainter pc(&cache.imagen);
+        pc.scale(escala, escala);
+        pc.translate(-area.topLeft());
+        pintar(pc);
+    }
+    cache.escala = escala;
+    cache.firma = firma;
+    cache.origen = area.topLeft();
+    if (c.presupuesto)
+        c.presupuesto->gastadoNs += reloj.nsecsElapsed();
+    return true;
+}
+
+void ElementoDiagramaWidget::dibujarCache(QPainter& p, const CacheImagen& cache, const QTransform& t,
+                                          double escala)
+{
+    if (cache.imagen.isNull())
+        return;
+    if (ElementoDiagramaWidgetInterno::sinGiro(t) && std::abs(cache.escala - escala) < 1e-9) {
+        // En una posición redondeada del dispositivo: desplazar la vista no rehace nada.
+        const QPointF esquina = t.map(cache.origen);
+        p.resetTransform();
+        p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), cache.imagen);
+        p.setTransform(t);
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(cache.origen);
+    p.scale(1 / cache.escala, 1 / cache.escala);
+    p.drawImage(QPointF(), cache.imagen);
     p.restore();
 }
 
@@ -374,61 +449,43 @@ void ElementoDiagramaWidget::pintarCandado(QPainter& p) const
 
 void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
 {
+    // El pintor llega guardado por quien llama: aquí se cambia su estado sin guardarlo otra vez.
     using namespace ElementoDiagramaWidgetInterno;
-    if (!_contexto->edicion)
-        anotarLimite(_original->id(), p, c);
+    if (!_contexto->edicion && c.limites) {
+        const QPolygonF limite =
+            (p.transform() * c.baseInversa).map(QPolygonF(QRectF(QPointF(), _rect.size())));
+        if (_limitesDe != c.limites || limite != _limite) {
+            c.limites->anotar(_original->id(), limite);
+            _limite = limite;
+            _limitesDe = c.limites;
+        }
+    }
     const double opacidad = opacidadEn(c.tiempoMs);
     if (opacidad <= 0.001)
         return;
-    const EstiloCaja caja = cajaEn(c.tiempoMs);
+    if (opacidad < 1)
+        p.setOpacity(p.opacity() * opacidad);
     const bool cambiandoCaja = c.tiempoMs - _inicioCaja < duracionCambioMs;
-    p.save();
-    p.setOpacity(p.opacity() * opacidad);
     // Una vista viva se pinta directa: lleva sus propias cachés y sus anidados anotan sus límites.
     const bool directo = c.directo() || _conVistaViva || cambiandoCaja;
     if (directo) {
-        pintarMarco(p, c, caja, escalaDe(p.transform()));
-    } else {
-        const QTransform t = p.transform();
-        const double escala = escalaDe(t);
-        const bool valida =
-            !_cache.isNull() && _firmaCache == _firma && std::abs(_escalaCache - escala) < 1e-9;
-        if (!valida && (_cache.isNull() || !c.presupuesto || c.presupuesto->queda())) {
-            QElapsedTimer reloj;
-            reloj.start();
-            const QRectF area = areaCaja(caja);
-            const QSize tam(static_cast<int>(std::ceil(area.width() * escala)) + 2,
-                            static_cast<int>(std::ceil(area.height() * escala)) + 2);
-            _cache = QImage(tam, QImage::Format_ARGB32_Premultiplied);
-            _cache.fill(Qt::transparent);
-            {
-                QPainter pc(&_cache);
-                pc.scale(escala, escala);
-                pc.translate(-area.topLeft());
-                pintarMarco(pc, c, caja, escala);
-            }
-            _escalaCache = escala;
-            _firmaCache = _firma;
-            _origenCache = area.topLeft();
-            if (c.presupuesto)
-                c.presupuesto->gastadoNs += reloj.nsecsElapsed();
-        }
-        _pendiente = _firmaCache != _firma || std::abs(_escalaCache - escala) >= 1e-9;
-        if (sinGiro(t) && !_pendiente) {
-            const QPointF esquina = t.map(_origenCache);
-            p.save();
-            p.resetTransform();
-            p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), _cache);
-            p.restore();
-        } else {
-            p.save();
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.translate(_origenCache);
-            p.scale(1 / _escalaCache, 1 / _escalaCache);
-            p.drawImage(QPointF(), _cache);
-            p.restore();
-        }
+        pintarMarco(p, c, cajaEn(c.tiempoMs), escalaDe(p.transform()));
+        pintarCandado(p);
+        return;
     }
+    const QTransform t = p.transform();
+    const double escala = escalaDe(t);
+    const QRectF area = areaCaja(_estados.elemento->caja());
+    const bool quietaPendiente = !rehacerCache(_quieta, _firmaQuieta, escala, area, c, [&](QPainter& pc) {
+        pintarMarco(pc, c, cajaEn(c.tiempoMs), escala, _partido ? ParteVista::quieta : ParteVista::todo);
+    });
+    dibujarCache(p, _quieta, t, escala);
+    bool vivaPendiente = false;
+    if (_partido) {
+        vivaPendiente =
+            !rehacerCache(_viva, _firma, escala, area, c, [&](QPainter& pc) { pintarParteViva(pc, c); });
+        dibujarCache(p, _viva, t, escala);
+    }
+    _pendiente = quietaPendiente || vivaPendiente;
     pintarCandado(p);
-    p.restore();
 }

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include <limits>
 
 // Nodo de un elemento de la pantalla: aplica sus estados, pinta la vista de su tipo por la columna de
@@ -49,8 +51,10 @@ public:
 private:
     void resolver(qint64 ahoraMs, bool primera);
     EstiloCaja cajaEn(qint64 ahoraMs) const;
-    void pintarMarco(QPainter& pintor, const ContextoPintura& contexto, const EstiloCaja& caja,
-                     double escala);
+    void pintarMarco(QPainter& pintor, const ContextoPintura& contexto, const EstiloCaja& caja, double escala,
+                     ParteVista parte = ParteVista::todo);
+    // La parte viva de un tipo partido sobre su caché: el contenido sin caja ni recorte.
+    void pintarParteViva(QPainter& pintor, const ContextoPintura& contexto);
     void pintarCandado(QPainter& pintor) const;
     QRectF areaCaja(const EstiloCaja& caja) const;
 
@@ -59,7 +63,8 @@ private:
     const PintorTipo* _pintor;
     ResultadoEstados _estados;
     Resuelto _resuelto;
-    QString _firma;
+    // Huella de lo que se ve (estados aplicados, texto, valor y extra): otra huella, otra caché.
+    quint64 _firma = 0;
     bool _conVistaViva = false;
 
     // Transiciones de 350 ms: caja y opacidad desde lo que se veía.
@@ -70,9 +75,26 @@ private:
     qint64 _inicioOpacidad = std::numeric_limits<qint64>::min() / 2;
     qint64 _inicioParpadeo = 0;
 
-    QImage _cache;
-    double _escalaCache = 0;
-    QString _firmaCache;
-    QPointF _origenCache;
+    // Caché de imagen por escala: la parte quieta y, en un tipo partido, la viva encima.
+    struct CacheImagen
+    {
+        QImage imagen;
+        double escala = 0;
+        quint64 firma = 0;
+        QPointF origen;
+    };
+    // Verdadero si queda al día (falso: sigue la vieja porque no quedaba presupuesto).
+    static bool rehacerCache(CacheImagen& cache, quint64 firma, double escala, const QRectF& area,
+                             const ContextoPintura& contexto, const std::function<void(QPainter&)>& pintar);
+    static void dibujarCache(QPainter& pintor, const CacheImagen& cache, const QTransform& t, double escala);
+
+    CacheImagen _quieta;
+    CacheImagen _viva;
+    // Lo que decide la caché quieta: la huella sin el texto del valor en un tipo partido.
+    quint64 _firmaQuieta = 0;
+    bool _partido = false;
     bool _pendiente = false;
+    // Último límite anotado, para no volver a anotarlo igual en cada fotograma.
+    QPolygonF _limite;
+    const LimitesPintados* _limitesDe = nullptr;
 };

@@ -183,9 +183,9 @@ void EscenaDiagrama::fijarVista(QSize dispositivo, const QTransform& base)
     _baseValida = false;
     _baseNueva = QImage();
     _siguienteBase = 0;
-    if (otraEscala)
-        for (const auto& n : _nodos)
-            n->olvidarCaches();
+    // Las cachés de los nodos se quedan: con otra escala cada una se rehace cuando el presupuesto lo
+    // deja y, mientras, se pinta la vieja escalada.
+    (void)otraEscala;
     clasificar();
     _todoSucio = true;
 }
@@ -245,6 +245,7 @@ ContextoPintura EscenaDiagrama::contextoPintura(qint64 ahoraMs)
     c.diagrama = &_contexto;
     c.tiempoMs = ahoraMs;
     c.base = _base;
+    c.baseInversa = _base.inverted();
     c.limites = _contexto.edicion ? nullptr : &_limites;
     c.presupuesto = _presupuesto.limiteNs > 0 ? &_presupuesto : nullptr;
     return c;
@@ -314,7 +315,9 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
     const QList<QRect> rects = completo ? QList<QRect>{QRect(QPoint(), _dispositivo)} : plan.rectangulos;
     for (const QRect& r : rects) {
         p.save();
-        p.setClipRect(r);
+        // Un recorte rectangular simple por parte; la vista entera no lo necesita.
+        if (!completo)
+            p.setClipRect(r);
         if (_baseValida)
             p.drawImage(r.topLeft(), _capaBase, r);
         for (int i : _encimaDeBase) {
@@ -346,6 +349,7 @@ void EscenaDiagrama::pintarVectorial(QPainter& p, qint64 ahoraMs)
     ContextoPintura c = contextoPintura(ahoraMs);
     c.destino = DestinoPintura::vectorial;
     c.base = p.transform();
+    c.baseInversa = c.base.inverted();
     c.presupuesto = nullptr;
     for (const auto& nodo : _nodos) {
         p.save();

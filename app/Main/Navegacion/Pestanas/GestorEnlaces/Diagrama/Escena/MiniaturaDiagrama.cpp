@@ -72,6 +72,7 @@ QImage miniaturaElemento(const PunteroElemento& elemento, QSize espacio, qint64 
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(MiniaturaDiagramaInterno::ajustar(tam, espacio));
     c.base = p.transform();
+    c.baseInversa = c.base.inverted();
     nodo.pintar(p, c);
     return imagen;
 }

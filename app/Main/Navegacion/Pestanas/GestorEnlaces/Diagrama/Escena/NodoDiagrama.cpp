@@ -67,6 +67,6 @@ void NodoDiagrama::anotarLimite(const QString& nombre, const QPainter& pintor,
 {
     if (!contexto.limites)
         return;
-    const QTransform aPantalla = pintor.transform() * contexto.base.inverted();
+    const QTransform aPantalla = pintor.transform() * contexto.baseInversa;
     contexto.limites->anotar(nombre, aPantalla.map(QPolygonF(QRectF(QPointF(), _rect.size()))));
 }

@@ -32,7 +32,8 @@ public:
     // Lo que puede llegar a pintar, en coordenadas propias (puede salirse de la caja: sombra, candado).
     virtual QRectF areaPintada() const { return QRectF(QPointF(), _rect.size()); }
 
-    // Pinta el nodo con el pintor ya llevado a sus coordenadas. Por omisión, los hijos en orden.
+    // Pinta el nodo con el pintor ya llevado a sus coordenadas y guardado por quien llama (el nodo
+    // puede cambiar su estado sin restaurarlo). Por omisión, los hijos en orden.
     virtual void pintar(QPainter& pintor, const ContextoPintura& contexto);
     // Tras un cambio de valores o de contexto: recalcula y dice si cambió lo que se ve.
     virtual bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs);

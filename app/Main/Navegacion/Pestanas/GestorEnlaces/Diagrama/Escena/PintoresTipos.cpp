@@ -1,5 +1,6 @@
 #include "PintoresTipos.h"
 
+#include "CacheTextos.h"
 #include "PintorIcono.h"
 #include "ValoresElemento.h"
 
@@ -85,41 +86,43 @@ QSizeF medirValor(const QString& texto, const EstiloTexto& estilo, std::optional
                   QString* numero = nullptr, QString* unidad = nullptr)
 {
     static const QRegularExpression partes(QStringLiteral("^([-+−]?[\\d.,]+|—)\\s+(\\S.*)$"));
+    CacheTextos& cache = CacheTextos::instancia();
     const EstiloTextoPintado e = estiloTextoDiagrama(estilo);
-    const QFontMetricsF m(e.fuente);
     if (tamanoUnidad) {
         const auto c = partes.match(texto);
         if (c.hasMatch()) {
-            const QFontMetricsF mu(estiloTextoDiagrama(estilo.copyWith({.tamano = *tamanoUnidad})).fuente);
+            const QFont fu = estiloTextoDiagrama(estilo.copyWith({.tamano = *tamanoUnidad})).fuente;
             if (numero)
                 *numero = c.captured(1);
             if (unidad)
                 *unidad = c.captured(2);
-            return {m.horizontalAdvance(c.captured(1) + u' ') + mu.horizontalAdvance(c.captured(2)),
-                    std::max(m.height(), mu.height())};
+            const MedidaTexto mn = cache.medida(c.captured(1) + u' ', e.fuente);
+            const MedidaTexto mu = cache.medida(c.captured(2), fu);
+            return {mn.ancho + mu.ancho, std::max(mn.alto(), mu.alto())};
         }
     }
     if (numero)
         *numero = texto;
-    return {m.horizontalAdvance(texto), m.height()};
+    const MedidaTexto m = cache.medida(texto, e.fuente);
+    return {m.ancho, m.alto()};
 }
 
+// La línea de valor, por la caché de textos (la trama reutiliza las imágenes de cada texto).
 void pintarValor(QPainter& p, QPointF origen, const QString& texto, const EstiloTexto& estilo,
                  std::optional<double> tamanoUnidad, double alto)
 {
     QString numero;
     QString unidad;
     medirValor(texto, estilo, tamanoUnidad, &numero, &unidad);
+    CacheTextos& cache = CacheTextos::instancia();
     const EstiloTextoPintado e = estiloTextoDiagrama(estilo);
-    const QFontMetricsF m(e.fuente);
-    p.setPen(e.color);
-    p.setFont(e.fuente);
-    const double linea = origen.y() + (alto + m.ascent() - m.descent()) / 2;
-    p.drawText(QPointF(origen.x(), linea), numero);
+    const MedidaTexto m = cache.medida(numero, e.fuente);
+    const double linea = origen.y() + (alto + m.ascenso - m.descenso) / 2;
+    cache.pintar(p, QPointF(origen.x(), linea), numero, e.fuente, e.color.rgba());
     if (!unidad.isEmpty()) {
         const EstiloTextoPintado eu = estiloTextoDiagrama(estilo.copyWith({.tamano = *tamanoUnidad}));
-        p.setFont(eu.fuente);
-        p.drawText(QPointF(origen.x() + m.horizontalAdvance(numero + u' '), linea), unidad);
+        cache.pintar(p, QPointF(origen.x() + cache.medida(numero + u' ', e.fuente).ancho, linea), unidad,
+                     eu.fuente, eu.color.rgba());
     }
 }
 
@@ -164,7 +167,7 @@ void pintarBoton(QPainter& p, const PinturaElemento& e)
     const QRectF resto = conIconoIzquierda(p, *b.icono(), e.valor, lado, QRectF(o, fila));
     p.setFont(et.fuente);
     p.setPen(et.color);
-    p.drawText(resto, Qt::AlignVCenter | s.alineacionParrafo(),
+    p.drawText(resto, static_cast<int>(Qt::AlignVCenter | s.alineacionParrafo()),
                m.elidedText(b.texto(), Qt::ElideRight, resto.width()));
 }
 
@@ -183,6 +186,10 @@ void pintarParametro(QPainter& p, const PinturaElemento& e)
     const bool apilada = el.vista() == VistaParametro::apilada;
     QRectF caja(QPointF(), e.tamano);
     const bool comando = el.esComandoSegunEditor();
+    const bool quieta = e.parte != ParteVista::viva;
+    const bool viva = e.parte != ParteVista::quieta;
+    if (comando && !quieta)
+        return;
     if (comando && el.icono() && !el.mostrarEtiqueta()) {
         const QRectF dentro = caja.adjusted(4, 4, -4, -4);
         const double natural = std::min(dentro.width(), dentro.height());
@@ -191,9 +198,15 @@ void pintarParametro(QPainter& p, const PinturaElemento& e)
         pintarIconoQuieto(p, *el.icono(), e.valor, QRectF(o, QSizeF(lado, lado)));
         return;
     }
-    if (el.icono())
-        caja = conIconoIzquierda(p, *el.icono(), e.valor,
-                                 el.tamanoIcono().value_or((apilada ? 2.4 : 1.8) * t), caja);
+    if (el.icono()) {
+        const double lado = el.tamanoIcono().value_or((apilada ? 2.4 : 1.8) * t);
+        if (quieta) {
+            caja = conIconoIzquierda(p, *el.icono(), e.valor, lado, caja);
+        } else {
+            const double l = std::max(0.0, std::min(lado, caja.height()));
+            caja.adjust(l + 0.25 * l, 0, 0, 0);
+        }
+    }
     p.save();
     p.translate(caja.topLeft());
     const QSizeF resto = caja.size();
@@ -205,7 +218,9 @@ void pintarParametro(QPainter& p, const PinturaElemento& e)
     const QString etiqueta = el.etiquetaVisible();
     const QSizeF valor = medirValor(e.texto, s, el.tamanoUnidad());
     if (!el.mostrarEtiqueta() || etiqueta.isEmpty()) {
-        pintarValor(p, colocar(resto, valor, s.alignment()), e.texto, s, el.tamanoUnidad(), valor.height());
+        if (viva)
+            pintarValor(p, colocar(resto, valor, s.alignment()), e.texto, s, el.tamanoUnidad(),
+                        valor.height());
         p.restore();
         return;
     }
@@ -213,28 +228,35 @@ void pintarParametro(QPainter& p, const PinturaElemento& e)
         s.copyWith({.tamano = el.tamanoEtiqueta().value_or(apilada ? 0.6 * t : t), .negrita = false});
     const EstiloTextoPintado pe = estiloTextoDiagrama(se);
     QColor colorEtiqueta = pe.color;
-    colorEtiqueta.setAlphaF(colorEtiqueta.alphaF() * 0.7);
-    const QFontMetricsF me(pe.fuente);
+    colorEtiqueta.setAlphaF(colorEtiqueta.alphaF() * 0.7f);
+    const MedidaTexto me = CacheTextos::instancia().medida(etiqueta, pe.fuente);
     p.setFont(pe.fuente);
     p.setPen(colorEtiqueta);
+    const auto recortada = [&](double ancho) {
+        return QFontMetricsF(pe.fuente).elidedText(etiqueta, Qt::ElideRight, ancho);
+    };
     if (apilada) {
-        const double anchoEtiqueta = std::min(me.horizontalAdvance(etiqueta), resto.width());
-        const QSizeF columna(std::max(anchoEtiqueta, valor.width()), me.height() + 0.1 * t + valor.height());
+        const double anchoEtiqueta = std::min(me.ancho, resto.width());
+        const QSizeF columna(std::max(anchoEtiqueta, valor.width()), me.alto() + 0.1 * t + valor.height());
         const QPointF o = colocar(resto, columna, s.alignment());
         const double x = (columna.width() - anchoEtiqueta) * (s.alignment().x() + 1) / 2;
-        p.drawText(QRectF(o.x() + x, o.y(), anchoEtiqueta, me.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   me.elidedText(etiqueta, Qt::ElideRight, anchoEtiqueta));
+        if (quieta)
+            p.drawText(QRectF(o.x() + x, o.y(), anchoEtiqueta, me.alto()), Qt::AlignLeft | Qt::AlignVCenter,
+                       recortada(anchoEtiqueta));
         const double xv = (columna.width() - valor.width()) * (s.alignment().x() + 1) / 2;
-        pintarValor(p, QPointF(o.x() + xv, o.y() + me.height() + 0.1 * t), e.texto, s, el.tamanoUnidad(),
-                    valor.height());
+        if (viva)
+            pintarValor(p, QPointF(o.x() + xv, o.y() + me.alto() + 0.1 * t), e.texto, s, el.tamanoUnidad(),
+                        valor.height());
     } else {
         const double anchoEtiqueta =
-            std::max(0.0, std::min(me.horizontalAdvance(etiqueta), resto.width() - valor.width() - 0.5 * t));
-        const double alto = std::max(me.height(), valor.height());
+            std::max(0.0, std::min(me.ancho, resto.width() - valor.width() - 0.5 * t));
+        const double alto = std::max(me.alto(), valor.height());
         const double y = (resto.height() - alto) * (s.alignment().y() + 1) / 2;
-        p.drawText(QRectF(0, y, anchoEtiqueta, alto), Qt::AlignLeft | Qt::AlignVCenter,
-                   me.elidedText(etiqueta, Qt::ElideRight, anchoEtiqueta));
-        pintarValor(p, QPointF(resto.width() - valor.width(), y), e.texto, s, el.tamanoUnidad(), alto);
+        if (quieta)
+            p.drawText(QRectF(0, y, anchoEtiqueta, alto), Qt::AlignLeft | Qt::AlignVCenter,
+                       recortada(anchoEtiqueta));
+        if (viva)
+            pintarValor(p, QPointF(resto.width() - valor.width(), y), e.texto, s, el.tamanoUnidad(), alto);
     }
     p.restore();
 }
@@ -424,6 +446,16 @@ bool htmlInteractivo(const ElementoDiagrama& e)
     return static_cast<const ElementoHtml&>(e).interactivo();
 }
 
+bool parametroPartido(const ElementoDiagrama& e)
+{
+    return !static_cast<const ElementoParametro&>(e).esComandoSegunEditor();
+}
+
+bool parametroConIcono(const ElementoDiagrama& e)
+{
+    return static_cast<const ElementoParametro&>(e).icono().has_value();
+}
+
 template <typename E> std::optional<ContrasenaBoton> contrasenaDe(const ElementoDiagrama& e)
 {
     return static_cast<const E&>(e).contrasena();
@@ -442,7 +474,7 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::imagen, u"Imagen", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
      &contrasenaDe<ElementoImagen>},
     {T::parametro, u"Parámetro", &pintarParametro, &resolverParametro, &siempre, &nunca, &nunca,
-     &C::construirParametro, true, &contrasenaDe<ElementoParametro>},
+     &C::construirParametro, true, &contrasenaDe<ElementoParametro>, &parametroPartido, &parametroConIcono},
     {T::modelo3d, u"Modelo 3D", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
      &contrasenaDe<Elemento3D>},
     {T::boton, u"Botón", &pintarBoton, &resolverBoton, &botonLeeValores, &nunca, &nunca, nullptr, true,

@@ -12,6 +12,15 @@
 
 class QPainter;
 
+// Qué parte pinta el pintor de un tipo partido: la quieta va a la caché del nodo y la viva (el texto
+// del valor) se pinta encima en cada fotograma; sin partir, las dos.
+enum class ParteVista
+{
+    todo,
+    quieta,
+    viva
+};
+
 // Lo que recibe el pintor de un tipo: el elemento ya con sus estados, el tamaño del contenido (la
 // caja menos el relleno interior), el contexto y lo resuelto de los valores vivos.
 struct PinturaElemento
@@ -24,6 +33,7 @@ struct PinturaElemento
     // Valor de la fuente principal del tipo (la del icono, la del parámetro), o nada.
     std::optional<double> valor;
     bool vectorial = false;
+    ParteVista parte = ParteVista::todo;
 };
 
 // Lo que el pintor necesita de los valores vivos, calculado al cambiar estos; forma parte de la firma
@@ -59,6 +69,10 @@ struct PintorTipo
     bool tomaPuntero = true;
     // Contraseña de la acción de los tipos que la llevan; nulo: ninguno.
     std::optional<ContrasenaBoton> (*contrasena)(const ElementoDiagrama& elemento) = nullptr;
+    // Se pinta en dos partes (ParteVista); nulo: de una vez. La quieta solo depende del valor cuando
+    // `quietaConValor` lo dice (un icono elegido por el valor).
+    bool (*partido)(const ElementoDiagrama& elemento) = nullptr;
+    bool (*quietaConValor)(const ElementoDiagrama& elemento) = nullptr;
 };
 
 std::span<const PintorTipo> pintoresTipos();

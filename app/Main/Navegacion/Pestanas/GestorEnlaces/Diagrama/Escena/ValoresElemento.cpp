@@ -2,6 +2,8 @@
 
 #include "Plataforma/Fuentes/Fuentes.h"
 
+#include <QHash>
+
 #include <cmath>
 
 ReferenciaParametro referenciaDeParametro(const ElementoParametro& elemento)
@@ -75,9 +77,18 @@ EstiloTextoPintado estiloTextoDiagrama(const EstiloTexto& estilo)
     const QString familia = estilo.fuente() && !estilo.fuente()->isEmpty()
                                 ? *estilo.fuente()
                                 : QString::fromUtf16(Fuentes::familiaRoboto);
+    // Los tipos de letra se recuerdan: repintar una etiqueta no los vuelve a hacer (solo hilo de la
+    // interfaz). Clave: familia y tamaño en milésimas con negrita y cursiva en los dos bits bajos.
+    static QHash<std::pair<QString, qint64>, QFont> fuentes;
+    const std::pair<QString, qint64> clave{familia, std::llround(estilo.tamano() * 1000) * 4 +
+                                                        int{estilo.negrita()} * 2 + int{estilo.cursiva()}};
+    auto it = fuentes.find(clave);
+    if (it == fuentes.end())
+        it = fuentes.insert(clave, Fuentes::fuente(familia, std::max(1.0, estilo.tamano()),
+                                                   estilo.negrita() ? QFont::Bold : QFont::Normal,
+                                                   estilo.cursiva()));
     EstiloTextoPintado r;
-    r.fuente = Fuentes::fuente(familia, std::max(1.0, estilo.tamano()),
-                               estilo.negrita() ? QFont::Bold : QFont::Normal, estilo.cursiva());
+    r.fuente = *it;
     r.color = QColor::fromRgba(estilo.color());
     r.altoLinea = 1.2 * estilo.tamano();
     return r;
