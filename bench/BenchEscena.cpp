@@ -240,6 +240,21 @@ static void EscenaTrasAcercar(benchmark::State& estado)
     });
 }
 
+// Solo releer los valores: los 300 nodos vivos resuelven su texto y su huella.
+static void EscenaValoresCambiados(benchmark::State& estado)
+{
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    escena.fijarVista(vista, QTransform());
+    int paso = 0;
+    for (auto _ : estado) {
+        MuestraDiagrama::fijarValores(m.valores, ++paso);
+        escena.valoresCambiados(paso * intervaloMs);
+        benchmark::DoNotOptimize(escena.plan());
+    }
+}
+
+BENCHMARK(EscenaValoresCambiados)->Unit(benchmark::kMillisecond);
 BENCHMARK(SueloRellenoYUnaImagen)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PintorIngenuo)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaConSuPolitica)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);

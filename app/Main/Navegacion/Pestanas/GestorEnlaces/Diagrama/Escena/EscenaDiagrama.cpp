@@ -57,6 +57,13 @@ private:
     bool _anotar;
 };
 
+double area(const QRect& r)
+{
+    return static_cast<double>(r.width()) * r.height();
+}
+
+// Une los rectángulos que se cortan o que, juntos, apenas cubren más que por separado (menos
+// rectángulos, menos recortes: cada uno cuesta su paso por los nodos de encima).
 QList<QRect> unir(QList<QRect> rects)
 {
     bool cambio = true;
@@ -64,8 +71,10 @@ QList<QRect> unir(QList<QRect> rects)
         cambio = false;
         for (qsizetype i = 0; i < rects.size(); ++i) {
             for (qsizetype j = i + 1; j < rects.size(); ++j) {
-                if (rects[i].adjusted(-4, -4, 4, 4).intersects(rects[j])) {
-                    rects[i] = rects[i].united(rects[j]);
+                const QRect u = rects[i].united(rects[j]);
+                if (rects[i].adjusted(-4, -4, 4, 4).intersects(rects[j]) ||
+                    area(u) <= 1.3 * (area(rects[i]) + area(rects[j]))) {
+                    rects[i] = u;
                     rects.removeAt(j);
                     cambio = true;
                     --j;

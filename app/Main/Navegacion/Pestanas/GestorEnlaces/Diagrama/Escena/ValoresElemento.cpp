@@ -81,7 +81,8 @@ EstiloTextoPintado estiloTextoDiagrama(const EstiloTexto& estilo)
     // interfaz). Clave: familia y tamaño en milésimas con negrita y cursiva en los dos bits bajos.
     static QHash<std::pair<QString, qint64>, QFont> fuentes;
     const std::pair<QString, qint64> clave{familia, std::llround(estilo.tamano() * 1000) * 4 +
-                                                        int{estilo.negrita()} * 2 + int{estilo.cursiva()}};
+                                                        qint64{estilo.negrita()} * 2 +
+                                                        qint64{estilo.cursiva()}};
     auto it = fuentes.find(clave);
     if (it == fuentes.end())
         it = fuentes.insert(clave, Fuentes::fuente(familia, std::max(1.0, estilo.tamano()),
