@@ -8,6 +8,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/CatalogoTipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/CapturaRueda.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FundidoSeguro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,26 @@ TEST(Fundido, SoloAnimaCuandoCambiaLaIdentidad)
     EXPECT_EQ(f.contador(), 4);
     EXPECT_FALSE(f.mostrar(std::make_unique<Vista>(QStringLiteral("aviso"), QString()), 4000));
     EXPECT_EQ(f.contador(), 5);
+}
+
+TEST(Miniaturas, PantallaConEsquinasConjuntoYElemento)
+{
+    const PantallaDiagrama pantalla = ApoyoEscena::pantalla(
+        R"({"id":"r","tipo":"texto","marco":{"x":0,"y":0,"ancho":100,"alto":50},"caja":{"relleno":4294901760}})",
+        800, 400);
+    // Pantalla de 800 × 400 en 400 × 400: 400 × 200 centrada, esquinas redondeadas (24 de diseño, 12 aquí).
+    const QImage m = miniaturaPantalla(pantalla, QSize(400, 400));
+    EXPECT_EQ(m.pixelColor(200, 50).alpha(), 0);
+    EXPECT_EQ(m.pixelColor(1, 101).alpha(), 0);
+    EXPECT_EQ(m.pixelColor(25, 112), QColor(255, 0, 0));
+    EXPECT_EQ(m.pixelColor(300, 200), QColor(255, 255, 255));
+    // Un conjunto: solo su parte de arriba a la izquierda, tan grande como sus elementos.
+    const QImage c = miniaturaConjunto(pantalla, QSize(200, 100));
+    EXPECT_EQ(c.pixelColor(2, 2), QColor(255, 0, 0));
+    EXPECT_EQ(c.pixelColor(198, 98), QColor(255, 0, 0));
+    const QImage e = miniaturaElemento(pantalla.elementos().front(), QSize(100, 100));
+    EXPECT_EQ(e.pixelColor(50, 50), QColor(255, 0, 0));
+    EXPECT_EQ(e.pixelColor(50, 10).alpha(), 0);
 }
 
 } // namespace

@@ -93,4 +93,23 @@ TEST(Limites, LaTiraDePestanasDeUnContenedorConHojas)
     EXPECT_FALSE(escena.limites().de(QStringLiteral("en2")));
 }
 
+TEST(Limites, LaCapturaEsLoQuePintoElElementoSolo)
+{
+    EscenaDiagrama escena(
+        ApoyoEscena::pantalla(
+            R"({"id":"r","tipo":"texto","marco":{"x":10,"y":20,"ancho":100,"alto":40},"caja":{"relleno":4294901760}},)"
+            R"({"id":"g","tipo":"texto","marco":{"x":200,"y":100,"ancho":100,"alto":40,"rotacion":90},"caja":{"relleno":4278190335}})"),
+        ContextoDiagrama{});
+    const QImage roja = escena.capturar(QStringLiteral("r"), 2, 0);
+    ASSERT_EQ(roja.size(), QSize(200, 80));
+    EXPECT_EQ(roja.pixelColor(5, 5), QColor(255, 0, 0));
+    EXPECT_EQ(roja.pixelColor(195, 75), QColor(255, 0, 0));
+    // Girada: la caja de lo pintado, 40 × 100.
+    const QImage azul = escena.capturar(QStringLiteral("g"), 1, 0);
+    ASSERT_EQ(azul.size(), QSize(40, 100));
+    EXPECT_EQ(azul.pixelColor(20, 50), QColor(0, 0, 255));
+    EXPECT_EQ(escena.capturar(LimiteElemento::fondo(), 0.5, 0).size(), QSize(200, 160));
+    EXPECT_TRUE(escena.capturar(QStringLiteral("nadie"), 1, 0).isNull());
+}
+
 } // namespace

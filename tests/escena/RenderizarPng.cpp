@@ -2,18 +2,20 @@
 // dibuja la escena.
 //
 //   velmora_render_png SALIDA.png [--documento FICHERO.json] [--pantalla ID] [--escala F] [--editor]
-//                      [--paso N] [--svg]
+//                      [--paso N] [--svg] [--lienzo ANCHOxALTO]
 //
-// Sin --documento pinta la pantalla de muestra con los valores del paso N (0 si no se da).
+// Sin --documento pinta la pantalla de muestra con los valores del paso N (0 si no se da). Con --lienzo,
+// la pinta el lienzo del visor (PantallaDiagramaWidget) en una ventana de ese tamaño, y se captura.
 
 #include "MuestraDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MiniaturaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication aplicacion(argc, argv);
+    QApplication aplicacion(argc, argv);
     QCommandLineParser opciones;
     opciones.addPositionalArgument(QStringLiteral("salida"), QStringLiteral("Fichero PNG (o SVG con --svg)"));
     opciones.addOption(
@@ -36,6 +38,8 @@ int main(int argc, char** argv)
                         QStringLiteral("n"), QStringLiteral("0")});
     opciones.addOption({QStringLiteral("editor"), QStringLiteral("Contexto quieto del editor")});
     opciones.addOption({QStringLiteral("svg"), QStringLiteral("Salida SVG por el camino vectorial")});
+    opciones.addOption({QStringLiteral("lienzo"), QStringLiteral("Ventana del visor de ese tamaño"),
+                        QStringLiteral("ANCHOxALTO")});
     opciones.addHelpOption();
     opciones.process(aplicacion);
     if (opciones.positionalArguments().size() != 1)
@@ -82,6 +86,18 @@ int main(int argc, char** argv)
         QPainter p(&svg);
         p.scale(escala, escala);
         escena.pintarVectorial(p, 0);
+        return 0;
+    }
+    if (opciones.isSet(QStringLiteral("lienzo"))) {
+        const QStringList lados = opciones.value(QStringLiteral("lienzo")).split(u'x');
+        PantallaDiagramaWidget lienzo(*pantalla, contexto);
+        lienzo.resize(lados.value(0).toInt(), lados.value(1).toInt());
+        lienzo.show();
+        QApplication::processEvents();
+        if (!lienzo.grab().save(salida)) {
+            std::fprintf(stderr, "no se puede escribir %s\n", qPrintable(salida));
+            return 1;
+        }
         return 0;
     }
     const QImage imagen = imagenPantalla(*pantalla, contexto, escala);

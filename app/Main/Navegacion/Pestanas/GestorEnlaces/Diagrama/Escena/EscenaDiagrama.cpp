@@ -420,3 +420,27 @@ bool EscenaDiagrama::capturaRuedaEn(QPointF punto) const
     }
     return false;
 }
+
+QImage EscenaDiagrama::capturar(const QString& nombre, double escala, qint64 ahoraMs)
+{
+    QString clave = nombre;
+    if (nombre.startsWith(QStringLiteral("__pestanas_")))
+        clave = QStringLiteral("pestanas_") + nombre.mid(11);
+    NodoDiagrama* n = nodo(clave);
+    if (!n || escala <= 0)
+        return {};
+    const QRectF r = n->transformacion().mapRect(QRectF(QPointF(), n->tamano()));
+    QImage imagen(QSizeF(r.size() * escala).toSize().expandedTo(QSize(1, 1)),
+                  QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.limites = nullptr;
+    c.presupuesto = nullptr;
+    c.sinCaches = true;
+    QPainter p(&imagen);
+    p.scale(escala, escala);
+    p.translate(-r.topLeft());
+    p.setTransform(n->transformacion(), true);
+    n->pintar(p, c);
+    return imagen;
+}

@@ -78,6 +78,9 @@ public:
     void pintarVectorial(QPainter& pintor, qint64 ahoraMs);
 
     const LimitesPintados& limites() const { return _limites; }
+    // Lo que pintó la parte de ese nombre (un elemento, "__fondo" o la tira "__pestanas_<id>"), solo,
+    // limitado a su rectángulo pintado y a `escala` píxeles por unidad de diseño; nula si no hay ninguna.
+    QImage capturar(const QString& nombre, double escala, qint64 ahoraMs);
     // Nodo de encima que toma el puntero en ese punto de la pantalla (unidades de diseño), o nulo.
     NodoDiagrama* nodoEn(QPointF punto) const;
     NodoDiagrama* nodo(const QString& clave) const;

@@ -3,6 +3,8 @@
 #include "ElementoDiagramaWidget.h"
 #include "EscenaDiagrama.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/PlantillaDiagrama.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -74,5 +76,26 @@ QImage miniaturaElemento(const PunteroElemento& elemento, QSize espacio, qint64 
     c.base = p.transform();
     c.baseInversa = c.base.inverted();
     nodo.pintar(p, c);
+    return imagen;
+}
+
+QImage miniaturaConjunto(const PantallaDiagrama& conjunto, QSize espacio, qint64 tiempoMs)
+{
+    QImage imagen(espacio, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    const QSizeF tam = PlantillaDiagrama::tamanoConjunto(conjunto);
+    if (espacio.isEmpty())
+        return imagen;
+    const QTransform t = MiniaturaDiagramaInterno::ajustar(tam, espacio);
+    EscenaDiagrama escena(conjunto, ContextoDiagrama::estatico(), tiempoMs);
+    escena.fijarVista(espacio, t);
+    QImage dibujo(espacio, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&dibujo);
+        escena.pintarCompleto(p, tiempoMs);
+    }
+    const QRect destino = t.mapRect(QRectF(QPointF(), tam)).toAlignedRect().intersected(imagen.rect());
+    QPainter p(&imagen);
+    p.drawImage(destino, dibujo, destino);
     return imagen;
 }

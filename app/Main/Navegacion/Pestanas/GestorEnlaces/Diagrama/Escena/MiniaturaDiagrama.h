@@ -10,6 +10,9 @@
 // transparente. Nada en ella responde al puntero.
 QImage miniaturaPantalla(const PantallaDiagrama& pantalla, QSize espacio, qint64 tiempoMs = 0);
 QImage miniaturaElemento(const PunteroElemento& elemento, QSize espacio, qint64 tiempoMs = 0);
+// Un conjunto de plantilla guardado como pantalla: su parte de arriba a la izquierda, tan grande como
+// el conjunto (los bordes derecho e inferior más lejanos de sus elementos).
+QImage miniaturaConjunto(const PantallaDiagrama& conjunto, QSize espacio, qint64 tiempoMs = 0);
 
 // La pantalla entera a su tamaño de diseño por `escala`, por el camino de trama y sin presupuesto,
 // con el contexto dado (lo que exporta un PNG o un fotograma).
