@@ -106,6 +106,26 @@ TEST(Politica, PintarPorPartesDaLoMismoQuePintarDeNuevo)
     EXPECT_LT(ApoyoEscena::distintos(lienzo, fresca, 2), 0.0005);
 }
 
+TEST(Politica, UnValorMasAnchoRecortaDeNuevoLaEtiquetaQuieta)
+{
+    // La etiqueta larga se recorta contra el valor: al crecer este, la parte quieta se rehace.
+    const std::string parametro =
+        R"({"id":"p","tipo":"parametro","marco":{"x":10,"y":10,"ancho":260,"alto":40},"controlUuid":"eq",)"
+        R"("parametroId":1,"etiqueta":"Temperatura de impulsión del circuito","estiloTexto":{"tamano":20}})";
+    Valores v;
+    v.fijar(QStringLiteral("eq#1"), 1);
+    EscenaDiagrama escena(ApoyoEscena::pantalla(parametro), v.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    v.fijar(QStringLiteral("eq#1"), 12345678);
+    escena.valoresCambiados(16);
+    {
+        QPainter p(&lienzo);
+        escena.pintar(p, escena.plan(), 16);
+    }
+    EscenaDiagrama nueva(ApoyoEscena::pantalla(parametro), v.contexto(false));
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, ApoyoEscena::pintar(nueva), 2), 0.0005);
+}
+
 TEST(Politica, TrasAcercarConPresupuestoSeAcabaComoUnaPinturaNueva)
 {
     Muestra m(0.5);

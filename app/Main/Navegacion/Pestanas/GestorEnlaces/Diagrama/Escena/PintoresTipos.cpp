@@ -383,6 +383,41 @@ Resuelto resolverIcono(const ElementoDiagrama& e, const ContextoDiagrama& c)
     return {{}, valorDe(static_cast<const ElementoIcono&>(e).icono().fuente(), c), {}};
 }
 
+// Lo que la parte quieta de un parámetro toma del ancho de su valor: el ancho que le queda a la
+// etiqueta cuando no cabe entera (en línea) o el de la columna cuando el valor es más ancho que ella y
+// no va a la izquierda (apilada); vacío cuando no toma nada. Entra en la huella de la caché quieta.
+QString disposicionQuieta(const ElementoParametro& el, const QString& texto)
+{
+    const QString etiqueta = el.etiquetaVisible();
+    if (el.esComandoSegunEditor() || !el.mostrarEtiqueta() || etiqueta.isEmpty())
+        return {};
+    const EstiloTexto& s = el.estiloTexto();
+    const double t = s.tamano();
+    const bool apilada = el.vista() == VistaParametro::apilada;
+    const double pad = std::max(0.0, el.caja().padding());
+    double ancho = el.marco().ancho() - 2 * pad;
+    if (el.icono()) {
+        const double lado = el.tamanoIcono().value_or((apilada ? 2.4 : 1.8) * t);
+        const double l = std::max(0.0, std::min(lado, el.marco().alto() - 2 * pad));
+        ancho -= 1.25 * l;
+    }
+    const QSizeF valor = medirValor(texto, s, el.tamanoUnidad());
+    const EstiloTexto se =
+        s.copyWith({.tamano = el.tamanoEtiqueta().value_or(apilada ? 0.6 * t : t), .negrita = false});
+    const double anchoEtiqueta =
+        CacheTextos::instancia().medida(etiqueta, estiloTextoDiagrama(se).fuente).ancho;
+    if (apilada) {
+        const double columna = std::min(anchoEtiqueta, ancho);
+        if (s.alignment().x() < 0 || valor.width() <= columna)
+            return {};
+        return QString::number(std::llround(valor.width() * 4));
+    }
+    const double disponible = ancho - valor.width() - 0.5 * t;
+    if (anchoEtiqueta <= disponible)
+        return {};
+    return QString::number(std::llround(std::max(0.0, disponible) * 4));
+}
+
 Resuelto resolverParametro(const ElementoDiagrama& e, const ContextoDiagrama& c)
 {
     const auto& p = static_cast<const ElementoParametro&>(e);
@@ -390,7 +425,8 @@ Resuelto resolverParametro(const ElementoDiagrama& e, const ContextoDiagrama& c)
     std::optional<QString> texto;
     if (c.texto)
         texto = c.texto(r, p.decimales());
-    return {conUnidadGuardada(p, texto.value_or(QStringLiteral("—"))), valorDe(r, c), {}};
+    const QString mostrado = conUnidadGuardada(p, texto.value_or(QStringLiteral("—")));
+    return {mostrado, valorDe(r, c), disposicionQuieta(p, mostrado)};
 }
 
 Resuelto resolverTuberia(const ElementoDiagrama& e, const ContextoDiagrama& c)
