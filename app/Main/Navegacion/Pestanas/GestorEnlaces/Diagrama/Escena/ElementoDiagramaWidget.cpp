@@ -1,0 +1,491 @@
+#include "ElementoDiagramaWidget.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/CatalogoTipos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTuberia.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/ZonaTuberia.h"
+
+#include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Desenfoque.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace ElementoDiagramaWidgetInterno {
+
+// Sombra de la caja: negro al 22 %, desplazada 0.6 × sombra hacia abajo, desenfoque de radio 2 × sombra.
+constexpr double opacidadSombra = 0.22;
+// Candado: disco oscuro cerrado, verde abierto, y el dibujo en blanco.
+constexpr QRgb fondoCandadoCerrado = 0xE6262626;
+constexpr QRgb fondoCandadoAbierto = 0xE62E9E5B;
+constexpr QRgb dibujoCandado = 0xFFFFFFFF;
+constexpr QRgb negro = 0xFF000000;
+
+QColor mezcla(QColor a, QColor b, double t)
+{
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
+double escalaDe(const QTransform& t)
+{
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+bool sinGiro(const QTransform& t)
+{
+    return t.type() <= QTransform::TxScale;
+}
+
+} // namespace ElementoDiagramaWidgetInterno
+
+ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const ContextoDiagrama& contexto,
+                                               qint64 ahoraMs)
+    : ElementoDiagramaWidget(elemento, contexto, elemento->marco().rect(), ahoraMs)
+{}
+
+ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const ContextoDiagrama& contexto,
+                                               const QRectF& rect, qint64 ahoraMs)
+    : NodoDiagrama(rect), _original(std::move(elemento)), _contexto(&contexto),
+      _pintor(&pintorTipo(_original->clase())), _inicioParpadeo(ahoraMs)
+{
+    clave = _original->id();
+    if (_pintor->constructor) {
+        const ContextoDiagrama::Constructor& construir = contexto.*(_pintor->constructor);
+        if (construir) {
+            if (auto vista = construir(*_original)) {
+                _conVistaViva = true;
+                anadir(std::move(vista));
+            }
+        }
+    }
+    // Toque: el 3D interactivo en el visor toma sus propios toques.
+    const FilaTipo* fila = filaTipo(_original->clase());
+    const std::optional<AccionBoton> accion = fila ? fila->accion(*_original) : std::nullopt;
+    const bool tresDPropio = _original->clase() == TipoElemento::modelo3d && contexto.interactivo &&
+                             static_cast<const Elemento3D&>(*_original).interactivo();
+    if (!tresDPropio) {
+        if (accion) {
+            if (contexto.alPulsarBoton) {
+                auto pulsar = contexto.alPulsarBoton;
+                const std::optional<ContrasenaBoton> contrasena =
+                    _pintor->contrasena ? _pintor->contrasena(*_original) : std::nullopt;
+                toque = [pulsar, a = *accion, contrasena] { pulsar(a, contrasena); };
+            }
+        } else if (_original->clase() == TipoElemento::parametro && contexto.alPulsarParametro) {
+            toque = contexto.alPulsarParametro(static_cast<const ElementoParametro&>(*_original));
+        }
+    }
+    capturaRueda = !contexto.edicion && _pintor->capturaRueda(*_original);
+    resolver(ahoraMs, true);
+}
+
+QString ElementoDiagramaWidget::claseVista() const
+{
+    return QStringLiteral("elemento:") + _original->tipo();
+}
+
+QTransform ElementoDiagramaWidget::transformacion() const
+{
+    QTransform t;
+    const double giro = _original->marco().rotacion();
+    t.translate(_rect.x(), _rect.y());
+    if (giro != 0) {
+        t.translate(_rect.width() / 2, _rect.height() / 2);
+        t.rotate(giro);
+        t.translate(-_rect.width() / 2, -_rect.height() / 2);
+    }
+    return t;
+}
+
+double ElementoDiagramaWidget::diametroCandado(QSizeF tamano)
+{
+    return std::clamp(0.3 * std::min(tamano.width(), tamano.height()), 18.0, 44.0);
+}
+
+QRectF ElementoDiagramaWidget::rectCandado() const
+{
+    const FilaTipo* fila = filaTipo(_original->clase());
+    if (!fila || !fila->accion(*_original) || !_pintor->contrasena || !_pintor->contrasena(*_original))
+        return {};
+    const double d = diametroCandado(_rect.size());
+    // Su esquina superior derecha queda 0.3 × d por fuera del elemento.
+    return {_rect.width() + 0.3 * d - d, -0.3 * d, d, d};
+}
+
+bool ElementoDiagramaWidget::candadoCerrado() const
+{
+    const auto contrasena = _pintor->contrasena ? _pintor->contrasena(*_original) : std::nullopt;
+    if (!contrasena)
+        return false;
+    return _contexto->bloqueado ? _contexto->bloqueado(*contrasena) : true;
+}
+
+QRectF ElementoDiagramaWidget::areaCaja(const EstiloCaja& caja) const
+{
+    QRectF r(QPointF(), _rect.size());
+    if (caja.sombra() > 0 && !_pintor->cajaPropia(*_original)) {
+        const double s = caja.sombra();
+        r = r.united(r.translated(0, 0.6 * s).adjusted(-2 * s, -2 * s, 2 * s, 2 * s));
+    }
+    return r;
+}
+
+QRectF ElementoDiagramaWidget::areaPintada() const
+{
+    EstiloCaja mayor = _estados.elemento->caja();
+    if (_cajaDesde.sombra() > mayor.sombra())
+        mayor = _cajaDesde;
+    return areaCaja(mayor).united(rectCandado());
+}
+
+void ElementoDiagramaWidget::resolver(qint64 ahoraMs, bool primera)
+{
+    const double opacidadAntes = opacidadEn(ahoraMs);
+    const EstiloCaja cajaAntes = cajaEn(ahoraMs);
+    const bool conEstados = !_original->estados().isEmpty();
+
+    _estados = aplicarEstados(_original, _contexto->valor);
+    const ElementoDiagrama& e = *_estados.elemento;
+    _resuelto = _pintor->resolver ? _pintor->resolver(e, *_contexto) : Resuelto{};
+    const double f = !_estados.oculto ? 1.0 : _contexto->edicion ? 0.3 : 0.0;
+    const double objetivo = conEstados ? e.caja().opacidad() * f : std::min(1.0, e.caja().opacidad());
+    if (!primera && conEstados) {
+        if (objetivo != _opacidadObjetivo) {
+            _opacidadDesde = opacidadAntes;
+            _inicioOpacidad = ahoraMs;
+        }
+        if (!(e.caja() == cajaAntes) &&
+            !(e.caja() == _cajaDesde && ahoraMs - _inicioCaja >= duracionCambioMs)) {
+            _cajaDesde = cajaAntes;
+            _inicioCaja = ahoraMs;
+        }
+    } else {
+        _cajaDesde = e.caja();
+    }
+    if (!_estados.parpadeo)
+        _inicioParpadeo = ahoraMs;
+    _opacidadObjetivo = objetivo;
+    tomaPuntero = _contexto->edicion || (!_estados.oculto && _pintor->tomaPuntero);
+
+    const std::size_t h = qHashMulti(0, _estados.aplicados, _resuelto.texto, _resuelto.extra,
+                                     _resuelto.valor.has_value(), _resuelto.valor.value_or(0));
+    // Nunca 0, que es «sin caché».
+    _firma = static_cast<quint64>(h) | 1u;
+    _partido = _pintor->partido && _pintor->partido(e);
+    if (_partido) {
+        const bool conValor = _pintor->quietaConValor && _pintor->quietaConValor(e);
+        const std::size_t q =
+            qHashMulti(0, _estados.aplicados, _resuelto.extra, conValor && _resuelto.valor.has_value(),
+                       conValor ? _resuelto.valor.value_or(0) : 0.0);
+        _firmaQuieta = static_cast<quint64>(q) | 1u;
+    } else {
+        _firmaQuieta = _firma;
+    }
+}
+
+bool ElementoDiagramaWidget::actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs)
+{
+    _contexto = &contexto;
+    const quint64 antes = _firma;
+    const double opacidad = _opacidadObjetivo;
+    const bool parpadeo = _estados.parpadeo;
+    resolver(ahoraMs, false);
+    const bool hijos = NodoDiagrama::actualizar(contexto, ahoraMs);
+    return hijos || _firma != antes || opacidad != _opacidadObjetivo || parpadeo != _estados.parpadeo;
+}
+
+bool ElementoDiagramaWidget::vivo() const
+{
+    const bool valores = _contexto->valor || _contexto->texto;
+    return (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
+           NodoDiagrama::vivo();
+}
+
+bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const
+{
+    return _estados.parpadeo || ahoraMs - _inicioCaja < duracionCambioMs ||
+           ahoraMs - _inicioOpacidad < duracionCambioMs || NodoDiagrama::animado(ahoraMs);
+}
+
+EstiloCaja ElementoDiagramaWidget::cajaEn(qint64 ahoraMs) const
+{
+    const EstiloCaja& fin = _estados.elemento ? _estados.elemento->caja() : _original->caja();
+    const qint64 pasado = ahoraMs - _inicioCaja;
+    if (pasado >= duracionCambioMs || pasado < 0)
+        return fin;
+    using namespace ElementoDiagramaWidgetInterno;
+    const double t = Curva::salidaCubica()(static_cast<double>(pasado) / duracionCambioMs);
+    const QColor rellenoDesde =
+        _cajaDesde.relleno() ? QColor::fromRgba(*_cajaDesde.relleno()) : QColor(Qt::transparent);
+    const QColor rellenoFin = fin.relleno() ? QColor::fromRgba(*fin.relleno()) : QColor(Qt::transparent);
+    return fin.copyWith(
+        {.relleno = mezcla(rellenoDesde, rellenoFin, t).rgba(),
+         .bordeColor =
+             mezcla(QColor::fromRgba(_cajaDesde.bordeColor()), QColor::fromRgba(fin.bordeColor()), t).rgba(),
+         .bordeAncho = lerp(_cajaDesde.bordeAncho(), fin.bordeAncho(), t),
+         .radio = lerp(_cajaDesde.radio(), fin.radio(), t),
+         .sombra = lerp(_cajaDesde.sombra(), fin.sombra(), t),
+         .padding = lerp(_cajaDesde.padding(), fin.padding(), t)});
+}
+
+double ElementoDiagramaWidget::opacidadEn(qint64 ahoraMs) const
+{
+    double o = _opacidadObjetivo;
+    const qint64 pasado = ahoraMs - _inicioOpacidad;
+    if (pasado >= 0 && pasado < duracionCambioMs)
+        o = ElementoDiagramaWidgetInterno::lerp(
+            _opacidadDesde, _opacidadObjetivo,
+            Curva::salidaCubica()(static_cast<double>(pasado) / duracionCambioMs));
+    if (_estados.parpadeo) {
+        const qint64 fase = std::max<qint64>(0, ahoraMs - _inicioParpadeo) % (2 * medioParpadeoMs);
+        const double u = fase < medioParpadeoMs
+                             ? static_cast<double>(fase) / medioParpadeoMs
+                             : static_cast<double>(2 * medioParpadeoMs - fase) / medioParpadeoMs;
+        o *= 1.0 - 0.75 * Curva::entradaSalida()(u);
+    }
+    return o;
+}
+
+void ElementoDiagramaWidget::olvidarCaches()
+{
+    _quieta = {};
+    _viva = {};
+    NodoDiagrama::olvidarCaches();
+}
+
+bool ElementoDiagramaWidget::acierta(QPointF local) const
+{
+    if (!tomaPuntero)
+        return false;
+    if (_original->clase() == TipoElemento::tuberia)
+        return ZonaTuberia(std::static_pointer_cast<const ElementoTuberia>(_original))
+            .acierta(local, _rect.size());
+    return QRectF(QPointF(), _rect.size()).contains(local) || rectCandado().contains(local);
+}
+
+// Caja, relleno interior y vista del tipo (o la viva que dio el contexto), sin opacidad ni candado.
+//
+//   ┌ sombra ───────────────┐
+//   │ ┌ caja (borde) ─────┐ │
+//   │ │ ┌ padding ──────┐ │ │
+//   │ │ │ vista del tipo│ │ │
+//   │ │ └───────────────┘ │ │
+//   │ └───────────────────┘ │
+//   └───────────────────────┘
+void ElementoDiagramaWidget::pintarMarco(QPainter& p, const ContextoPintura& c, const EstiloCaja& caja,
+                                         double escala, ParteVista parte)
+{
+    using namespace ElementoDiagramaWidgetInterno;
+    const QRectF rect(QPointF(), _rect.size());
+    const bool propia = _pintor->cajaPropia(*_original);
+    const double radio = std::max(0.0, std::min(caja.radio(), std::min(rect.width(), rect.height()) / 2));
+    QPainterPath forma;
+    forma.addRoundedRect(rect, radio, radio);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!propia) {
+        if (caja.sombra() > 0) {
+            const double s = caja.sombra();
+            if (c.vectorial()) {
+                p.fillPath(forma.translated(0, 0.6 * s),
+                           QColor::fromRgbF(0, 0, 0, static_cast<float>(opacidadSombra / 2)));
+            } else {
+                const double margen = 2 * s;
+                const QSize tam((rect.size() + QSizeF(2 * margen, 2 * margen)).toSize() * escala +
+                                QSize(2, 2));
+                QImage sombra(tam, QImage::Format_ARGB32_Premultiplied);
+                sombra.fill(Qt::transparent);
+                {
+                    QPainter ps(&sombra);
+                    ps.setRenderHint(QPainter::Antialiasing);
+                    ps.scale(escala, escala);
+                    ps.translate(margen, margen);
+                    ps.fillPath(forma, QColor::fromRgba(negro));
+                }
+                sombra = Desenfoque::aplicar(sombra, s * escala);
+                p.save();
+                p.setOpacity(p.opacity() * opacidadSombra);
+                p.translate(-margen, 0.6 * s - margen);
+                p.scale(1 / escala, 1 / escala);
+                p.drawImage(QPointF(), sombra);
+                p.restore();
+            }
+        }
+        if (caja.relleno())
+            p.fillPath(forma, QColor::fromRgba(*caja.relleno()));
+        if (caja.bordeAncho() > 0) {
+            const double w = caja.bordeAncho();
+            const QRectF dentro = rect.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+            const double r = std::max(0.0, radio - w / 2);
+            p.setPen(QPen(QColor::fromRgba(caja.bordeColor()), w));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(dentro, r, r);
+        }
+        if (radio > 0)
+            p.setClipPath(forma, Qt::IntersectClip);
+    }
+    const double pad = std::max(0.0, caja.padding());
+    const QRectF contenido = rect.adjusted(pad, pad, -pad, -pad);
+    if (_conVistaViva) {
+        for (const auto& hijo : _hijos)
+            hijo->fijarRect(contenido);
+        pintarHijos(p, c);
+    } else if (contenido.width() > 0 && contenido.height() > 0) {
+        p.translate(contenido.topLeft());
+        const PinturaElemento pintura{*_estados.elemento, contenido.size(), *_contexto, _resuelto.texto,
+                                      _resuelto.valor,    c.vectorial(),    parte};
+        _pintor->pintar(p, pintura);
+    }
+    p.restore();
+}
+
+void ElementoDiagramaWidget::pintarParteViva(QPainter& p, const ContextoPintura& c)
+{
+    const double pad = std::max(0.0, _estados.elemento->caja().padding());
+    const QRectF contenido = QRectF(QPointF(), _rect.size()).adjusted(pad, pad, -pad, -pad);
+    if (contenido.width() <= 0 || contenido.height() <= 0)
+        return;
+    p.translate(contenido.topLeft());
+    const PinturaElemento pintura{*_estados.elemento, contenido.size(), *_contexto,      _resuelto.texto,
+                                  _resuelto.valor,    c.vectorial(),    ParteVista::viva};
+    _pintor->pintar(p, pintura);
+}
+
+bool ElementoDiagramaWidget::rehacerCache(CacheImagen& cache, quint64 firma, double escala,
+                                          const QRectF& area, const ContextoPintura& c,
+                                          const std::function<void(QPainter&)>& pintar)
+{
+    const bool valida =
+        !cache.imagen.isNull() && cache.firma == firma && std::abs(cache.escala - escala) < 1e-9;
+    if (valida)
+        return true;
+    // Con presupuesto agotado se sigue con la vieja (si la hay) y se rehace en otro fotograma.
+    if (!cache.imagen.isNull() && c.presupuesto && !c.presupuesto->queda())
+        return false;
+    QElapsedTimer reloj;
+    reloj.start();
+    const QSize tam(static_cast<int>(std::ceil(area.width() * escala)) + 2,
+                    static_cast<int>(std::ceil(area.height() * escala)) + 2);
+    if (cache.imagen.size() != tam)
+        cache.imagen = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+    cache.imagen.fill(Qt::transparent);
+    {
+        QPainter pc(&cache.imagen);
+        pc.scale(escala, escala);
+        pc.translate(-area.topLeft());
+        pintar(pc);
+    }
+    cache.escala = escala;
+    cache.firma = firma;
+    cache.origen = area.topLeft();
+    if (c.presupuesto)
+        c.presupuesto->gastadoNs += reloj.nsecsElapsed();
+    return true;
+}
+
+void ElementoDiagramaWidget::dibujarCache(QPainter& p, const CacheImagen& cache, const QTransform& t,
+                                          double escala)
+{
+    if (cache.imagen.isNull())
+        return;
+    if (ElementoDiagramaWidgetInterno::sinGiro(t) && std::abs(cache.escala - escala) < 1e-9) {
+        // En una posición redondeada del dispositivo: desplazar la vista no rehace nada.
+        const QPointF esquina = t.map(cache.origen);
+        p.resetTransform();
+        p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), cache.imagen);
+        p.setTransform(t);
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(cache.origen);
+    p.scale(1 / cache.escala, 1 / cache.escala);
+    p.drawImage(QPointF(), cache.imagen);
+    p.restore();
+}
+
+void ElementoDiagramaWidget::pintarCandado(QPainter& p) const
+{
+    using namespace ElementoDiagramaWidgetInterno;
+    const QRectF r = rectCandado();
+    if (r.isEmpty())
+        return;
+    const bool cerrado = candadoCerrado();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(cerrado ? fondoCandadoCerrado : fondoCandadoAbierto));
+    p.drawEllipse(r);
+    const double d = r.width();
+    const QRectF cuerpo(r.center().x() - 0.2 * d, r.center().y() - 0.02 * d, 0.4 * d, 0.28 * d);
+    p.setBrush(QColor::fromRgba(dibujoCandado));
+    p.drawRoundedRect(cuerpo, 0.04 * d, 0.04 * d);
+    QPen arco(QColor::fromRgba(dibujoCandado), 0.07 * d, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(arco);
+    p.setBrush(Qt::NoBrush);
+    const QRectF aro(cuerpo.center().x() - 0.13 * d, cuerpo.top() - 0.2 * d, 0.26 * d, 0.34 * d);
+    // Abierto: el aro suelto de un lado.
+    p.drawArc(aro, 0, cerrado ? 180 * 16 : 150 * 16);
+    if (cerrado) {
+        p.drawLine(QPointF(aro.left(), aro.center().y()), QPointF(aro.left(), cuerpo.top()));
+        p.drawLine(QPointF(aro.right(), aro.center().y()), QPointF(aro.right(), cuerpo.top()));
+    } else {
+        p.drawLine(QPointF(aro.right(), aro.center().y()), QPointF(aro.right(), cuerpo.top()));
+    }
+    p.restore();
+}
+
+void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
+{
+    // El pintor llega guardado por quien llama: aquí se cambia su estado sin guardarlo otra vez.
+    using namespace ElementoDiagramaWidgetInterno;
+    if (!_contexto->edicion && c.limites) {
+        const QPolygonF limite =
+            (p.transform() * c.baseInversa).map(QPolygonF(QRectF(QPointF(), _rect.size())));
+        if (_limitesDe != c.limites || limite != _limite) {
+            c.limites->anotar(_original->id(), limite);
+            _limite = limite;
+            _limitesDe = c.limites;
+        }
+    }
+    const double opacidad = opacidadEn(c.tiempoMs);
+    if (opacidad <= 0.001)
+        return;
+    if (opacidad < 1)
+        p.setOpacity(p.opacity() * opacidad);
+    const bool cambiandoCaja = c.tiempoMs - _inicioCaja < duracionCambioMs;
+    // Una vista viva se pinta directa: lleva sus propias cachés y sus anidados anotan sus límites.
+    const bool directo = c.directo() || _conVistaViva || cambiandoCaja;
+    if (directo) {
+        pintarMarco(p, c, cajaEn(c.tiempoMs), escalaDe(p.transform()));
+        pintarCandado(p);
+        return;
+    }
+    const QTransform t = p.transform();
+    const double escala = escalaDe(t);
+    const QRectF area = areaCaja(_estados.elemento->caja());
+    const bool quietaPendiente = !rehacerCache(_quieta, _firmaQuieta, escala, area, c, [&](QPainter& pc) {
+        pintarMarco(pc, c, cajaEn(c.tiempoMs), escala, _partido ? ParteVista::quieta : ParteVista::todo);
+    });
+    dibujarCache(p, _quieta, t, escala);
+    bool vivaPendiente = false;
+    if (_partido) {
+        vivaPendiente =
+            !rehacerCache(_viva, _firma, escala, area, c, [&](QPainter& pc) { pintarParteViva(pc, c); });
+        dibujarCache(p, _viva, t, escala);
+    }
+    _pendiente = quietaPendiente || vivaPendiente;
+    pintarCandado(p);
+}

@@ -1,0 +1,446 @@
+#include "EscenaDiagrama.h"
+
+#include "ElementoDiagramaWidget.h"
+#include "FondoPantallaWidget.h"
+#include "PintoresTipos.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoContenedor.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPainter>
+
+#include <cmath>
+
+namespace EscenaDiagramaInterno {
+
+// Resalte del nodo pulsable bajo el puntero.
+constexpr QRgb resalte = 0x14000000;
+
+// Tira de pestañas de un contenedor con hojas, quieta hasta que llegue su vista: una caja por hoja
+// visible con su nombre, la mostrada más marcada.
+class TiraPestanasQuieta final : public NodoDiagrama
+{
+public:
+    TiraPestanasQuieta(std::shared_ptr<const ElementoContenedor> contenedor, QList<int> visibles,
+                       int mostrada, bool anotar)
+        : NodoDiagrama(contenedor->tiraPestanas().rect()), _contenedor(std::move(contenedor)),
+          _visibles(std::move(visibles)), _mostrada(mostrada), _anotar(anotar)
+    {
+        clave = QStringLiteral("pestanas_") + _contenedor->id();
+    }
+
+    void pintar(QPainter& p, const ContextoPintura& c) override
+    {
+        if (_anotar)
+            anotarLimite(LimiteElemento::pestanas(_contenedor->id()), p, c);
+        const QList<Rectangulo> rects = _contenedor->rectsPestanasPara(static_cast<int>(_visibles.size()));
+        const QPointF origen = _rect.topLeft();
+        for (qsizetype i = 0; i < rects.size() && i < _visibles.size(); ++i) {
+            const int hoja = _visibles[i];
+            const QRectF r = rects[i].rect().translated(-origen);
+            p.save();
+            p.translate(r.topLeft());
+            pintarMarcador(p, r.size(), _contenedor->hojas()[hoja].nombre());
+            if (hoja == _mostrada)
+                p.fillRect(QRectF(QPointF(), r.size()), QColor::fromRgba(resalte));
+            p.restore();
+        }
+    }
+    QString claseVista() const override { return QStringLiteral("pestanas"); }
+    bool acierta(QPointF) const override { return false; }
+
+private:
+    std::shared_ptr<const ElementoContenedor> _contenedor;
+    QList<int> _visibles;
+    int _mostrada;
+    bool _anotar;
+};
+
+double area(const QRect& r)
+{
+    return static_cast<double>(r.width()) * r.height();
+}
+
+// Une los rectángulos que se cortan o que, juntos, apenas cubren más que por separado (menos
+// rectángulos, menos recortes: cada uno cuesta su paso por los nodos de encima).
+QList<QRect> unir(QList<QRect> rects)
+{
+    bool cambio = true;
+    while (cambio) {
+        cambio = false;
+        for (qsizetype i = 0; i < rects.size(); ++i) {
+            for (qsizetype j = i + 1; j < rects.size(); ++j) {
+                const QRect u = rects[i].united(rects[j]);
+                if (rects[i].adjusted(-4, -4, 4, 4).intersects(rects[j]) ||
+                    area(u) <= 1.3 * (area(rects[i]) + area(rects[j]))) {
+                    rects[i] = u;
+                    rects.removeAt(j);
+                    cambio = true;
+                    --j;
+                }
+            }
+        }
+    }
+    return rects;
+}
+
+double escalaDe(const QTransform& t)
+{
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+} // namespace EscenaDiagramaInterno
+
+EscenaDiagrama::EscenaDiagrama(PantallaDiagrama pantalla, ContextoDiagrama contexto, qint64 ahoraMs)
+    : _pantalla(std::move(pantalla)), _contexto(std::move(contexto))
+{
+    construir(ahoraMs);
+    fijarVista(_pantalla.tamano().toSize(), QTransform());
+}
+
+EscenaDiagrama::~EscenaDiagrama() = default;
+
+void EscenaDiagrama::construir(qint64 ahoraMs)
+{
+    using namespace EscenaDiagramaInterno;
+    _nodos.clear();
+    _nodos.push_back(std::make_unique<FondoPantallaWidget>(_pantalla.fondo(), _pantalla.rect()));
+
+    // Contenedores con hojas y la hoja que se muestra (la primera visible sin controlador de hojas).
+    QHash<QString, std::pair<std::shared_ptr<const ElementoContenedor>, int>> conHojas;
+    QHash<QString, QList<int>> visiblesDe;
+    for (const auto& e : _pantalla.elementos()) {
+        if (e->clase() != TipoElemento::contenedor)
+            continue;
+        auto c = std::static_pointer_cast<const ElementoContenedor>(e);
+        if (!c->conHojas())
+            continue;
+        const QList<int> visibles = c->hojasVisibles(_contexto.valor);
+        visiblesDe.insert(c->id(), visibles);
+        conHojas.insert(c->id(), {c, visibles.isEmpty() ? 0 : visibles.front()});
+    }
+
+    for (const auto& e : _pantalla.elementos()) {
+        if (e->clase() == TipoElemento::desconocido)
+            continue;
+        // Un elemento en un hueco de otra hoja no se ve hasta que su hoja se muestre.
+        if (e->contenedor() && e->hueco()) {
+            const auto it = conHojas.constFind(*e->contenedor());
+            if (it != conHojas.constEnd() && it->first->hojaDeHueco(*e->hueco()) != it->second)
+                continue;
+        }
+        _nodos.push_back(std::make_unique<ElementoDiagramaWidget>(e, _contexto, ahoraMs));
+        const auto it = conHojas.constFind(e->id());
+        if (it != conHojas.constEnd())
+            _nodos.push_back(std::make_unique<TiraPestanasQuieta>(it->first, visiblesDe.value(e->id()),
+                                                                  it->second, !_contexto.edicion));
+    }
+
+    _rejilla = RejillaAciertos(_pantalla.rect());
+    for (std::size_t i = 1; i < _nodos.size(); ++i) {
+        const NodoDiagrama& n = *_nodos[i];
+        _rejilla.anadir(static_cast<int>(i), n.transformacion().mapRect(n.areaPintada()));
+    }
+}
+
+void EscenaDiagrama::clasificar()
+{
+    _vivo.assign(_nodos.size(), false);
+    _arriba.assign(_nodos.size(), false);
+    _encimaDeBase.clear();
+    _rectsDispositivo.assign(_nodos.size(), QRect());
+    std::vector<QRect> vivos;
+    for (std::size_t i = 0; i < _nodos.size(); ++i) {
+        _rectsDispositivo[i] = rectDispositivo(*_nodos[i]);
+        if (i == 0)
+            continue;
+        bool arriba = _nodos[i]->vivo();
+        _vivo[i] = arriba;
+        if (!arriba)
+            for (const QRect& r : vivos)
+                if (r.intersects(_rectsDispositivo[i])) {
+                    arriba = true;
+                    break;
+                }
+        if (arriba) {
+            _arriba[i] = true;
+            _encimaDeBase.push_back(static_cast<int>(i));
+            vivos.push_back(_rectsDispositivo[i]);
+        }
+    }
+}
+
+QRect EscenaDiagrama::rectDispositivo(const NodoDiagrama& nodo) const
+{
+    const QRectF r = (nodo.transformacion() * _base).mapRect(nodo.areaPintada());
+    return r.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void EscenaDiagrama::fijarVista(QSize dispositivo, const QTransform& base)
+{
+    const bool otraEscala =
+        std::abs(EscenaDiagramaInterno::escalaDe(base) - EscenaDiagramaInterno::escalaDe(_base)) > 1e-9;
+    if (dispositivo == _dispositivo && base == _base && !_capaBase.isNull())
+        return;
+    if (_baseValida && !_capaBase.isNull()) {
+        _baseVieja = _capaBase;
+        _transformacionVieja = _base;
+    }
+    _dispositivo = dispositivo;
+    _base = base;
+    _baseValida = false;
+    _baseNueva = QImage();
+    _siguienteBase = 0;
+    // Las cachés de los nodos se quedan: con otra escala cada una se rehace cuando el presupuesto lo
+    // deja y, mientras, se pinta la vieja escalada.
+    (void)otraEscala;
+    clasificar();
+    _todoSucio = true;
+}
+
+void EscenaDiagrama::ensuciar(const QRect& rect)
+{
+    if (!_todoSucio && !rect.isEmpty())
+        _sucios.append(rect);
+}
+
+void EscenaDiagrama::valoresCambiados(qint64 ahoraMs)
+{
+    for (std::size_t i = 1; i < _nodos.size(); ++i)
+        if (_vivo[i] && _nodos[i]->actualizar(_contexto, ahoraMs))
+            ensuciar(_rectsDispositivo[i]);
+}
+
+void EscenaDiagrama::avanzar(qint64 ahoraMs)
+{
+    for (int i : _encimaDeBase)
+        if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
+            ensuciar(_rectsDispositivo[static_cast<std::size_t>(i)]);
+}
+
+bool EscenaDiagrama::enMovimiento(qint64 ahoraMs) const
+{
+    for (int i : _encimaDeBase)
+        if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
+            return true;
+    return !_baseValida && !_baseVieja.isNull();
+}
+
+EscenaDiagrama::Plan EscenaDiagrama::plan() const
+{
+    if (_todoSucio || !_baseValida)
+        return {Plan::Tipo::completo, {}};
+    if (_sucios.isEmpty())
+        return {};
+    QList<QRect> unidos = EscenaDiagramaInterno::unir(_sucios);
+    const QRect vista(QPoint(), _dispositivo);
+    double area = 0;
+    for (QRect& r : unidos) {
+        r = r.intersected(vista);
+        area += static_cast<double>(r.width()) * r.height();
+    }
+    unidos.removeIf([](const QRect& r) { return r.isEmpty(); });
+    if (unidos.isEmpty())
+        return {};
+    if (area > limiteCobertura * vista.width() * vista.height())
+        return {Plan::Tipo::completo, {}};
+    return {Plan::Tipo::rectangulos, unidos};
+}
+
+ContextoPintura EscenaDiagrama::contextoPintura(qint64 ahoraMs)
+{
+    ContextoPintura c;
+    c.diagrama = &_contexto;
+    c.tiempoMs = ahoraMs;
+    c.base = _base;
+    c.baseInversa = _base.inverted();
+    c.limites = _contexto.edicion ? nullptr : &_limites;
+    c.presupuesto = _presupuesto.limiteNs > 0 ? &_presupuesto : nullptr;
+    return c;
+}
+
+void EscenaDiagrama::pintarNodo(QPainter& p, NodoDiagrama& nodo, const ContextoPintura& c) const
+{
+    p.save();
+    p.setTransform(nodo.transformacion() * _base);
+    nodo.pintar(p, c);
+    p.restore();
+}
+
+bool EscenaDiagrama::avanzarBase(qint64 ahoraMs)
+{
+    if (_baseNueva.isNull() || _baseNueva.size() != _dispositivo) {
+        _baseNueva = QImage(_dispositivo, QImage::Format_ARGB32_Premultiplied);
+        _baseNueva.fill(Qt::black);
+        _siguienteBase = 0;
+    }
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.sinCaches = true;
+    c.presupuesto = nullptr;
+    // Tras un cambio de escala con presupuesto, la capa se hace por partes en varios fotogramas.
+    const bool porPartes = _presupuesto.limiteNs > 0 && !_baseVieja.isNull();
+    QElapsedTimer reloj;
+    reloj.start();
+    QPainter p(&_baseNueva);
+    while (_siguienteBase < _nodos.size()) {
+        const std::size_t i = _siguienteBase++;
+        if (!_arriba[i])
+            pintarNodo(p, *_nodos[i], c);
+        if (porPartes && _presupuesto.gastadoNs + reloj.nsecsElapsed() >= _presupuesto.limiteNs)
+            break;
+    }
+    _presupuesto.gastadoNs += reloj.nsecsElapsed();
+    if (_siguienteBase < _nodos.size())
+        return false;
+    p.end();
+    _capaBase = std::move(_baseNueva);
+    _baseNueva = QImage();
+    _baseValida = true;
+    _baseVieja = QImage();
+    return true;
+}
+
+void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
+{
+    if (plan.tipo == Plan::Tipo::nada)
+        return;
+    _presupuesto.gastadoNs = 0;
+    bool completo = plan.tipo == Plan::Tipo::completo;
+    if (!_baseValida) {
+        const bool acabada = avanzarBase(ahoraMs);
+        completo = true;
+        if (!acabada) {
+            // Mientras tanto, la capa vieja escalada a la vista nueva.
+            p.fillRect(QRect(QPoint(), _dispositivo), Qt::black);
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            p.setTransform(_transformacionVieja.inverted() * _base);
+            p.drawImage(QPointF(), _baseVieja);
+            p.restore();
+        }
+    }
+    const ContextoPintura c = contextoPintura(ahoraMs);
+    const QList<QRect> rects = completo ? QList<QRect>{QRect(QPoint(), _dispositivo)} : plan.rectangulos;
+    for (const QRect& r : rects) {
+        p.save();
+        // Un recorte rectangular simple por parte; la vista entera no lo necesita.
+        if (!completo)
+            p.setClipRect(r);
+        if (_baseValida)
+            p.drawImage(r.topLeft(), _capaBase, r);
+        for (int i : _encimaDeBase) {
+            const auto n = static_cast<std::size_t>(i);
+            if (_rectsDispositivo[n].intersects(r))
+                pintarNodo(p, *_nodos[n], c);
+        }
+        if (_encima && _encima->toque) {
+            const QRect ri = rectDispositivo(*_encima);
+            if (ri.intersects(r)) {
+                p.setTransform(_encima->transformacion() * _base);
+                p.fillRect(QRectF(QPointF(), _encima->tamano()),
+                           QColor::fromRgba(EscenaDiagramaInterno::resalte));
+            }
+        }
+        p.restore();
+    }
+    _sucios.clear();
+    _todoSucio = !_baseValida;
+    for (int i : _encimaDeBase) {
+        const auto n = static_cast<std::size_t>(i);
+        if (_nodos[n]->pendiente())
+            ensuciar(_rectsDispositivo[n]);
+    }
+}
+
+void EscenaDiagrama::pintarVectorial(QPainter& p, qint64 ahoraMs)
+{
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.destino = DestinoPintura::vectorial;
+    c.base = p.transform();
+    c.baseInversa = c.base.inverted();
+    c.presupuesto = nullptr;
+    for (const auto& nodo : _nodos) {
+        p.save();
+        p.setTransform(nodo->transformacion(), true);
+        nodo->pintar(p, c);
+        p.restore();
+    }
+}
+
+NodoDiagrama* EscenaDiagrama::nodoEn(QPointF punto) const
+{
+    for (int i : _rejilla.en(punto)) {
+        NodoDiagrama* n = _nodos[static_cast<std::size_t>(i)].get();
+        bool invertible = false;
+        const QTransform inversa = n->transformacion().inverted(&invertible);
+        if (invertible && n->tomaPuntero && n->acierta(inversa.map(punto)))
+            return n;
+    }
+    return nullptr;
+}
+
+NodoDiagrama* EscenaDiagrama::nodo(const QString& clave) const
+{
+    for (const auto& n : _nodos)
+        if (n->clave == clave)
+            return n.get();
+    return nullptr;
+}
+
+void EscenaDiagrama::fijarEncima(NodoDiagrama* nodo)
+{
+    if (nodo == _encima)
+        return;
+    if (_encima)
+        ensuciar(rectDispositivo(*_encima));
+    _encima = nodo;
+    if (_encima)
+        ensuciar(rectDispositivo(*_encima));
+}
+
+bool EscenaDiagrama::capturaRuedaEn(QPointF punto) const
+{
+    const NodoDiagrama* n = nodoEn(punto);
+    bool invertible = false;
+    QPointF local = n ? n->transformacion().inverted(&invertible).map(punto) : QPointF();
+    while (n && invertible) {
+        if (n->capturaRueda)
+            return true;
+        const NodoDiagrama* siguiente = nullptr;
+        for (auto it = n->hijos().rbegin(); it != n->hijos().rend(); ++it) {
+            const QPointF l = (*it)->transformacion().inverted(&invertible).map(local);
+            if (invertible && (*it)->acierta(l)) {
+                siguiente = it->get();
+                local = l;
+                break;
+            }
+        }
+        n = siguiente;
+    }
+    return false;
+}
+
+QImage EscenaDiagrama::capturar(const QString& nombre, double escala, qint64 ahoraMs)
+{
+    QString clave = nombre;
+    if (nombre.startsWith(QStringLiteral("__pestanas_")))
+        clave = QStringLiteral("pestanas_") + nombre.mid(11);
+    NodoDiagrama* n = nodo(clave);
+    if (!n || escala <= 0)
+        return {};
+    const QRectF r = n->transformacion().mapRect(QRectF(QPointF(), n->tamano()));
+    QImage imagen(QSizeF(r.size() * escala).toSize().expandedTo(QSize(1, 1)),
+                  QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.limites = nullptr;
+    c.presupuesto = nullptr;
+    c.sinCaches = true;
+    QPainter p(&imagen);
+    p.scale(escala, escala);
+    p.translate(-r.topLeft());
+    p.setTransform(n->transformacion(), true);
+    n->pintar(p, c);
+    return imagen;
+}

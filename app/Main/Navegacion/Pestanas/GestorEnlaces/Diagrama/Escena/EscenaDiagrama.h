@@ -1,0 +1,130 @@
+#pragma once
+
+#include "ContextoDiagrama.h"
+#include "ContextoPintura.h"
+#include "LimiteElemento.h"
+#include "NodoDiagrama.h"
+#include "RejillaAciertos.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QTransform>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// Escena de una pantalla: el árbol retenido de sus nodos (fondo, un nodo por elemento conocido en el
+// orden del documento y la tira de pestañas tras cada contenedor con hojas), sus capas y la política
+// de fotogramas. El fondo y los nodos quietos que no tapan nada vivo se aplanan en una capa opaca; los
+// vivos (y los quietos que quedan encima de uno vivo) se pintan sobre ella desde sus cachés.
+//
+// Política: nada sucio, nada que pintar; sucio por debajo del 40 % de la vista, una lista unida de
+// rectángulos, cada uno con un recorte rectangular simple; si no, todo desde las cachés.
+class EscenaDiagrama
+{
+public:
+    static constexpr double limiteCobertura = 0.4;
+
+    struct Plan
+    {
+        enum class Tipo
+        {
+            nada,
+            rectangulos,
+            completo
+        };
+        Tipo tipo = Tipo::nada;
+        QList<QRect> rectangulos;
+    };
+
+    // `contexto` se copia: sus consultas se vuelven a hacer en cada `valoresCambiados`.
+    EscenaDiagrama(PantallaDiagrama pantalla, ContextoDiagrama contexto, qint64 ahoraMs = 0);
+    ~EscenaDiagrama();
+    EscenaDiagrama(const EscenaDiagrama&) = delete;
+    EscenaDiagrama& operator=(const EscenaDiagrama&) = delete;
+
+    const PantallaDiagrama& pantalla() const { return _pantalla; }
+    const ContextoDiagrama& contexto() const { return _contexto; }
+    QSizeF tamano() const { return _pantalla.tamano(); }
+
+    // Tamaño del dispositivo en píxeles y paso de unidades de diseño a él. Con otra escala las cachés
+    // se rehacen; mientras tanto, con presupuesto, se pintan las viejas escaladas.
+    void fijarVista(QSize dispositivo, const QTransform& base);
+    QSize dispositivo() const { return _dispositivo; }
+    const QTransform& base() const { return _base; }
+    // Tiempo máximo por fotograma para rehacer cachés (0: sin límite, lo que pide exportar).
+    void fijarPresupuestoMs(double ms) { _presupuesto.limiteNs = static_cast<qint64>(ms * 1e6); }
+
+    // Los valores vivos cambiaron: los nodos que se ven distintos quedan sucios.
+    void valoresCambiados(qint64 ahoraMs);
+    // Un fotograma del reloj: los nodos en movimiento quedan sucios.
+    void avanzar(qint64 ahoraMs);
+    bool enMovimiento(qint64 ahoraMs) const;
+    void ensuciarTodo() { _todoSucio = true; }
+
+    Plan plan() const;
+    // Pinta el plan en el pintor del dispositivo (sin transformación) y deja limpio lo pintado.
+    void pintar(QPainter& pintor, const Plan& plan, qint64 ahoraMs);
+    void pintarCompleto(QPainter& pintor, qint64 ahoraMs)
+    {
+        pintar(pintor, Plan{Plan::Tipo::completo, {}}, ahoraMs);
+    }
+    // Sin cachés, con el texto como texto; el pintor ya lleva a unidades de diseño de la pantalla.
+    void pintarVectorial(QPainter& pintor, qint64 ahoraMs);
+
+    const LimitesPintados& limites() const { return _limites; }
+    // Lo que pintó la parte de ese nombre (un elemento, "__fondo" o la tira "__pestanas_<id>"), solo,
+    // limitado a su rectángulo pintado y a `escala` píxeles por unidad de diseño; nula si no hay ninguna.
+    QImage capturar(const QString& nombre, double escala, qint64 ahoraMs);
+    // Nodo de encima que toma el puntero en ese punto de la pantalla (unidades de diseño), o nulo.
+    NodoDiagrama* nodoEn(QPointF punto) const;
+    NodoDiagrama* nodo(const QString& clave) const;
+    // La rueda en ese punto se queda en un nodo (o en uno de sus hijos) y no llega al visor.
+    bool capturaRuedaEn(QPointF punto) const;
+    const std::vector<std::unique_ptr<NodoDiagrama>>& nodos() const { return _nodos; }
+    // Resalte del nodo bajo el puntero, pintado encima de todo.
+    void fijarEncima(NodoDiagrama* nodo);
+    NodoDiagrama* encima() const { return _encima; }
+    QRect rectDispositivo(const NodoDiagrama& nodo) const;
+    // Nodos que se pintan encima de la capa de fondo (vivos o sobre algo vivo).
+    int nodosEncima() const { return static_cast<int>(_encimaDeBase.size()); }
+
+private:
+    void construir(qint64 ahoraMs);
+    void clasificar();
+    void ensuciar(const QRect& rect);
+    // Sigue pintando la capa de fondo nueva mientras quede presupuesto; verdadero si la acabó.
+    bool avanzarBase(qint64 ahoraMs);
+    ContextoPintura contextoPintura(qint64 ahoraMs);
+    void pintarNodo(QPainter& pintor, NodoDiagrama& nodo, const ContextoPintura& contexto) const;
+
+    PantallaDiagrama _pantalla;
+    ContextoDiagrama _contexto;
+    std::vector<std::unique_ptr<NodoDiagrama>> _nodos;
+    std::vector<bool> _vivo;
+    std::vector<bool> _arriba;
+    std::vector<int> _encimaDeBase;
+    std::vector<QRect> _rectsDispositivo;
+    RejillaAciertos _rejilla;
+
+    QSize _dispositivo;
+    QTransform _base;
+    QImage _capaBase;
+    bool _baseValida = false;
+    // Capa en construcción tras cambiar de escala y el nodo por el que va.
+    QImage _baseNueva;
+    std::size_t _siguienteBase = 0;
+    QImage _baseVieja;
+    QTransform _transformacionVieja;
+
+    QList<QRect> _sucios;
+    bool _todoSucio = true;
+    NodoDiagrama* _encima = nullptr;
+    LimitesPintados _limites;
+    PresupuestoCaches _presupuesto;
+};

@@ -1,0 +1,72 @@
+#include "NodoDiagrama.h"
+
+#include <QPainter>
+
+NodoDiagrama::~NodoDiagrama() = default;
+
+void NodoDiagrama::pintar(QPainter& pintor, const ContextoPintura& contexto)
+{
+    pintarHijos(pintor, contexto);
+}
+
+void NodoDiagrama::pintarHijos(QPainter& pintor, const ContextoPintura& contexto)
+{
+    for (const auto& hijo : _hijos) {
+        pintor.save();
+        pintor.setTransform(hijo->transformacion(), true);
+        hijo->pintar(pintor, contexto);
+        pintor.restore();
+    }
+}
+
+bool NodoDiagrama::actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs)
+{
+    bool cambio = false;
+    for (const auto& hijo : _hijos)
+        cambio = hijo->actualizar(contexto, ahoraMs) || cambio;
+    return cambio;
+}
+
+bool NodoDiagrama::vivo() const
+{
+    for (const auto& hijo : _hijos)
+        if (hijo->vivo())
+            return true;
+    return false;
+}
+
+bool NodoDiagrama::animado(qint64 ahoraMs) const
+{
+    for (const auto& hijo : _hijos)
+        if (hijo->animado(ahoraMs))
+            return true;
+    return false;
+}
+
+bool NodoDiagrama::pendiente() const
+{
+    for (const auto& hijo : _hijos)
+        if (hijo->pendiente())
+            return true;
+    return false;
+}
+
+void NodoDiagrama::olvidarCaches()
+{
+    for (const auto& hijo : _hijos)
+        hijo->olvidarCaches();
+}
+
+bool NodoDiagrama::acierta(QPointF local) const
+{
+    return QRectF(QPointF(), _rect.size()).contains(local);
+}
+
+void NodoDiagrama::anotarLimite(const QString& nombre, const QPainter& pintor,
+                                const ContextoPintura& contexto) const
+{
+    if (!contexto.limites)
+        return;
+    const QTransform aPantalla = pintor.transform() * contexto.baseInversa;
+    contexto.limites->anotar(nombre, aPantalla.map(QPolygonF(QRectF(QPointF(), _rect.size()))));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ContextoPintura.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+// Nodo del árbol retenido de una pantalla: objeto C++ corriente (no un QWidget) con su rectángulo
+// en coordenadas del padre, sus hijos y su forma de pintarse en coordenadas propias (0, 0, ancho, alto).
+// Un único lienzo por vista pinta el árbol entero.
+class NodoDiagrama
+{
+public:
+    explicit NodoDiagrama(QRectF rect = {}) : _rect(rect) {}
+    virtual ~NodoDiagrama();
+    NodoDiagrama(const NodoDiagrama&) = delete;
+    NodoDiagrama& operator=(const NodoDiagrama&) = delete;
+
+    const QRectF& rect() const { return _rect; }
+    void fijarRect(const QRectF& rect) { _rect = rect; }
+    QSizeF tamano() const { return _rect.size(); }
+
+    // Del padre al nodo: traslada a la esquina y gira alrededor del centro.
+    virtual QTransform transformacion() const { return QTransform::fromTranslate(_rect.x(), _rect.y()); }
+    // Lo que puede llegar a pintar, en coordenadas propias (puede salirse de la caja: sombra, candado).
+    virtual QRectF areaPintada() const { return QRectF(QPointF(), _rect.size()); }
+
+    // Pinta el nodo con el pintor ya llevado a sus coordenadas y guardado por quien llama (el nodo
+    // puede cambiar su estado sin restaurarlo). Por omisión, los hijos en orden.
+    virtual void pintar(QPainter& pintor, const ContextoPintura& contexto);
+    // Tras un cambio de valores o de contexto: recalcula y dice si cambió lo que se ve.
+    virtual bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs);
+    // Su aspecto depende de los valores vivos.
+    virtual bool vivo() const;
+    // Tiene algo en movimiento en ese instante (hay que pintarlo en cada fotograma).
+    virtual bool animado(qint64 ahoraMs) const;
+    // Cachés pendientes de rehacer tras un cambio (texto nuevo, otra escala).
+    virtual bool pendiente() const;
+    virtual void olvidarCaches();
+    // Acierto del puntero en coordenadas propias.
+    virtual bool acierta(QPointF local) const;
+    // Identidad para un fundido: clase de vista y clave.
+    virtual QString claseVista() const { return QStringLiteral("nodo"); }
+    QString clave;
+
+    // Toque: acción al pulsar (nula: no es pulsable); la rueda sobre él no llega al visor.
+    std::function<void()> toque;
+    bool capturaRueda = false;
+    bool tomaPuntero = true;
+
+    void anadir(std::unique_ptr<NodoDiagrama> hijo) { _hijos.push_back(std::move(hijo)); }
+    const std::vector<std::unique_ptr<NodoDiagrama>>& hijos() const { return _hijos; }
+
+protected:
+    void pintarHijos(QPainter& pintor, const ContextoPintura& contexto);
+    // Anota en el contexto dónde quedó (0, 0, ancho, alto) con la transformación actual del pintor.
+    void anotarLimite(const QString& nombre, const QPainter& pintor, const ContextoPintura& contexto) const;
+
+    QRectF _rect;
+    std::vector<std::unique_ptr<NodoDiagrama>> _hijos;
+};

@@ -1,0 +1,241 @@
+#include "PantallaDiagramaWidget.h"
+
+#include "Plataforma/Toolkit/Reloj.h"
+#include "Plataforma/Toolkit/TickerFotogramas.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+PantallaDiagramaWidget::PantallaDiagramaWidget(PantallaDiagrama pantalla, ContextoDiagrama contexto,
+                                               QWidget* padre, Reloj* reloj)
+    : QWidget(padre), _reloj(reloj ? reloj : &Reloj::actual()), _ticker(new TickerFotogramas(this, _reloj))
+{
+    _escena = std::make_unique<EscenaDiagrama>(std::move(pantalla), std::move(contexto), ahora());
+    _escena->fijarPresupuestoMs(presupuestoMs);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    connect(_ticker, &TickerFotogramas::fotograma, this, [this] { fotograma(); });
+}
+
+PantallaDiagramaWidget::~PantallaDiagramaWidget() = default;
+
+qint64 PantallaDiagramaWidget::ahora() const
+{
+    return _reloj->monotonoMs().count();
+}
+
+QSize PantallaDiagramaWidget::sizeHint() const
+{
+    return (_escena->tamano() / 2).toSize();
+}
+
+QTransform PantallaDiagramaWidget::baseDe(const EscenaDiagrama& escena) const
+{
+    // Contener y centrar; el acercamiento alrededor de su centro en pantalla.
+    const QSizeF t = escena.tamano();
+    const double dpr = devicePixelRatioF();
+    const double ajuste = std::min(width() / t.width(), height() / t.height());
+    const QPointF origen((width() - t.width() * ajuste) / 2, (height() - t.height() * ajuste) / 2);
+    QTransform base;
+    base.scale(dpr, dpr);
+    base.translate(origen.x(), origen.y());
+    base.scale(ajuste, ajuste);
+    if (_zoom != 1) {
+        base.translate(_centroZoom.x(), _centroZoom.y());
+        base.scale(_zoom, _zoom);
+        base.translate(-_centroZoom.x(), -_centroZoom.y());
+    }
+    return base;
+}
+
+void PantallaDiagramaWidget::ajustarVista()
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const QSize dispositivo = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (_lienzo.size() != dispositivo) {
+        _lienzo = QImage(dispositivo, QImage::Format_ARGB32_Premultiplied);
+        _lienzo.setDevicePixelRatio(devicePixelRatioF());
+        _lienzo.fill(Qt::black);
+    }
+    _escena->fijarVista(dispositivo, baseDe(*_escena));
+    programar();
+}
+
+QPointF PantallaDiagramaWidget::aPantalla(QPointF punto) const
+{
+    const double dpr = devicePixelRatioF();
+    return _escena->base().inverted().map(punto * dpr);
+}
+
+void PantallaDiagramaWidget::fijarZoom(double zoom, QPointF centroPantalla)
+{
+    _zoom = std::clamp(zoom, 1.0, 5.0);
+    _centroZoom = centroPantalla;
+    ajustarVista();
+}
+
+void PantallaDiagramaWidget::valoresCambiados()
+{
+    _escena->valoresCambiados(ahora());
+    programar();
+}
+
+void PantallaDiagramaWidget::programar()
+{
+    if (!_ticker->activo())
+        _ticker->iniciar();
+}
+
+void PantallaDiagramaWidget::fotograma()
+{
+    const qint64 t = ahora();
+    if (_lienzo.isNull()) {
+        _ticker->detener();
+        return;
+    }
+    if (_transicion) {
+        _escena->ensuciarTodo();
+        if (_transicion->terminada(t)) {
+            _transicion.reset();
+            _saliente = QImage();
+        }
+    }
+    _escena->avanzar(t);
+    const EscenaDiagrama::Plan plan = _escena->plan();
+    if (plan.tipo == EscenaDiagrama::Plan::Tipo::nada && !_transicion) {
+        if (!_escena->enMovimiento(t))
+            _ticker->detener();
+        return;
+    }
+    if (_transicion) {
+        // Compuesta: la saliente (instantánea) y la entrante, cada una con su fotograma.
+        QImage entrante(_lienzo.size(), QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter pe(&entrante);
+            _escena->pintarCompleto(pe, t);
+        }
+        QPainter p(&_lienzo);
+        p.fillRect(_lienzo.rect(), Qt::black);
+        const QSizeF tam = _lienzo.size();
+        const auto componer = [&](const QImage& imagen, const FotogramaTransicion& f) {
+            p.save();
+            p.setOpacity(f.opacidad);
+            p.translate(f.desplazamiento.x() * tam.width() + tam.width() / 2,
+                        f.desplazamiento.y() * tam.height() + tam.height() / 2);
+            p.scale(f.escala, f.escala);
+            p.translate(-tam.width() / 2, -tam.height() / 2);
+            QImage sinDpr = imagen;
+            sinDpr.setDevicePixelRatio(1);
+            p.drawImage(QPointF(), sinDpr);
+            p.restore();
+        };
+        componer(_saliente, _transicion->saliente(t));
+        componer(entrante, _transicion->entrante(t));
+        update();
+    } else {
+        QPainter p(&_lienzo);
+        _escena->pintar(p, plan, t);
+        p.end();
+        const double dpr = devicePixelRatioF();
+        if (plan.tipo == EscenaDiagrama::Plan::Tipo::completo) {
+            update();
+        } else {
+            for (const QRect& r : plan.rectangulos)
+                update(QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect());
+        }
+    }
+    emit pintado();
+}
+
+void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, TransicionPantallas tipo,
+                                             VelocidadTransicion velocidad, bool atras)
+{
+    const qint64 t = ahora();
+    _saliente = _lienzo.copy();
+    ContextoDiagrama contexto = _escena->contexto();
+    _escena = std::make_unique<EscenaDiagrama>(std::move(pantalla), std::move(contexto), t);
+    _escena->fijarPresupuestoMs(presupuestoMs);
+    _pulsado = nullptr;
+    TransicionEnCurso transicion(tipo, velocidad, atras, t);
+    if (transicion.duracionMs() > 0 && !_saliente.isNull())
+        _transicion = transicion;
+    else
+        _transicion.reset();
+    ajustarVista();
+    fotograma();
+}
+
+void PantallaDiagramaWidget::paintEvent(QPaintEvent* evento)
+{
+    if (_lienzo.isNull())
+        ajustarVista();
+    // Un fotograma pendiente se pinta antes de copiar lo expuesto.
+    if (_escena->plan().tipo != EscenaDiagrama::Plan::Tipo::nada && !_transicion) {
+        QPainter pl(&_lienzo);
+        _escena->pintar(pl, _escena->plan(), ahora());
+    }
+    QPainter p(this);
+    for (const QRect& r : evento->region())
+        p.drawImage(
+            r, _lienzo,
+            QRectF(QPointF(r.topLeft()) * devicePixelRatioF(), QSizeF(r.size()) * devicePixelRatioF()));
+}
+
+void PantallaDiagramaWidget::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    ajustarVista();
+}
+
+void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
+{
+    if (!_escena->contexto().interactivo)
+        return;
+    NodoDiagrama* n = _escena->nodoEn(aPantalla(evento->position()));
+    if (n && !n->toque)
+        n = nullptr;
+    _escena->fijarEncima(n);
+    setCursor(n ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    programar();
+}
+
+void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
+{
+    _pulsado = evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
+    evento->accept();
+}
+
+void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
+{
+    NodoDiagrama* n =
+        evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
+    if (n && n == _pulsado && n->toque) {
+        // La acción puede cambiar de pantalla: se copia antes de llamarla.
+        const auto accion = n->toque;
+        _pulsado = nullptr;
+        accion();
+        return;
+    }
+    _pulsado = nullptr;
+}
+
+void PantallaDiagramaWidget::leaveEvent(QEvent* evento)
+{
+    _escena->fijarEncima(nullptr);
+    programar();
+    QWidget::leaveEvent(evento);
+}
+
+void PantallaDiagramaWidget::wheelEvent(QWheelEvent* evento)
+{
+    if (_escena->capturaRuedaEn(aPantalla(evento->position()))) {
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+}

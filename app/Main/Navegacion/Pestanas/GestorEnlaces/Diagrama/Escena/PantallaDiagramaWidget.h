@@ -1,0 +1,77 @@
+#pragma once
+
+#include "EscenaDiagrama.h"
+#include "TransicionPantalla.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class Reloj;
+class TickerFotogramas;
+
+// Lienzo de una pantalla del diagrama: un único widget por vista que pinta la escena retenida. Ajusta
+// la pantalla a su área (contener y centrar) con un acercamiento de 1 a 5, repinta solo lo sucio,
+// acierta con la rejilla de la escena y compone las transiciones entre pantallas.
+class PantallaDiagramaWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    // Tiempo de rehacer cachés por fotograma en pantalla.
+    static constexpr double presupuestoMs = 2.0;
+
+    PantallaDiagramaWidget(PantallaDiagrama pantalla, ContextoDiagrama contexto, QWidget* padre = nullptr,
+                           Reloj* reloj = nullptr);
+    ~PantallaDiagramaWidget() override;
+
+    EscenaDiagrama& escena() { return *_escena; }
+    const EscenaDiagrama& escena() const { return *_escena; }
+
+    // Los valores vivos cambiaron (el contexto los vuelve a consultar).
+    void valoresCambiados();
+    // Cambia a otra pantalla con la transición del documento.
+    void cambiarPantalla(PantallaDiagrama pantalla, TransicionPantallas tipo, VelocidadTransicion velocidad,
+                         bool atras);
+    bool enTransicion() const { return _transicion.has_value(); }
+
+    void fijarZoom(double zoom, QPointF centroPantalla = {});
+    double zoom() const { return _zoom; }
+    // De coordenadas del widget a unidades de diseño de la pantalla.
+    QPointF aPantalla(QPointF punto) const;
+
+    QSize sizeHint() const override;
+
+signals:
+    // Un fotograma pintado (para quien exporta o mide).
+    void pintado();
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+
+private:
+    void ajustarVista();
+    void fotograma();
+    void programar();
+    qint64 ahora() const;
+    QTransform baseDe(const EscenaDiagrama& escena) const;
+
+    std::unique_ptr<EscenaDiagrama> _escena;
+    Reloj* _reloj;
+    TickerFotogramas* _ticker;
+    // Lo que se ve: la escena pinta aquí lo sucio y el widget copia lo expuesto.
+    QImage _lienzo;
+    double _zoom = 1;
+    QPointF _centroZoom;
+
+    std::optional<TransicionEnCurso> _transicion;
+    QImage _saliente;
+    NodoDiagrama* _pulsado = nullptr;
+};

@@ -1,0 +1,285 @@
+// La escena del diagrama sobre la pantalla de muestra (1920 × 1080: 200 tarjetas, 150 iconos, 60
+// tuberías, 300 etiquetas de valor y 2 gráficas), 120 fotogramas con los valores cambiando cada 10,
+// en tres pasadas, frente a:
+//   (a) el suelo: un relleno y un drawImage opaco de la vista entera por fotograma;
+//   (b) un pintor ingenuo de la misma escena: trazos directos, guiones con QPen, drawText y bordes
+//       translúcidos de 1 px en cada fotograma;
+//   (c) la escena, con su política de fotogramas, y forzada a repintar todo desde sus cachés.
+// Además, el primer fotograma tras acercar (con las cachés viejas escaladas) y rehacerlas sin límite.
+// Cada pasada da la mediana, el p99 y el máximo de sus 120 fotogramas, en ms.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_escena
+
+#include "MuestraDiagrama.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTuberia.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintorIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace BenchEscena {
+
+constexpr int fotogramas = 120;
+constexpr int cadaCuantos = 10;
+constexpr qint64 intervaloMs = 16;
+const QSize vista(1920, 1080);
+
+struct Muestra
+{
+    ValoresVivos valores;
+    Diagrama documento = MuestraDiagrama::documento();
+    ContextoDiagrama contexto = MuestraDiagrama::contexto(valores);
+    QImage lienzo{vista, QImage::Format_ARGB32_Premultiplied};
+
+    Muestra() { MuestraDiagrama::fijarValores(valores, 0); }
+    const PantallaDiagrama& pantalla() const { return *documento.pantallaInicial(); }
+};
+
+// Pasa `fotograma(i, cambian)` 120 veces y pone en el estado la mediana, el p99 y el máximo.
+void medir(benchmark::State& estado, Muestra& m, const std::function<void(int, bool)>& fotograma,
+           bool conCambios = true)
+{
+    for (auto _ : estado) {
+        std::vector<double> ms;
+        ms.reserve(fotogramas);
+        for (int i = 0; i < fotogramas; ++i) {
+            const bool cambian = conCambios && i > 0 && i % cadaCuantos == 0;
+            if (cambian)
+                MuestraDiagrama::fijarValores(m.valores, i / cadaCuantos);
+            const auto t0 = std::chrono::steady_clock::now();
+            fotograma(i, cambian);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        benchmark::DoNotOptimize(m.lienzo.constBits());
+        std::sort(ms.begin(), ms.end());
+        estado.counters["mediana_ms"] = ms[ms.size() / 2];
+        estado.counters["p99_ms"] = ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))];
+        estado.counters["max_ms"] = ms.back();
+    }
+}
+
+// El pintor ingenuo: todo de nuevo en cada fotograma, con los trazos, guiones y textos directos.
+void pintarIngenuo(QPainter& p, const PantallaDiagrama& pantalla, const ContextoDiagrama& c, qint64 ahoraMs)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(pantalla.rect(), QColor::fromRgba(pantalla.fondo().color()));
+    const QPen bordeTranslucido(QColor(0, 0, 0, 40), 1);
+    const QFont fuente(QStringLiteral("Roboto"), 10);
+    for (const auto& e : pantalla.elementos()) {
+        const QRectF r = e->marco().rect();
+        switch (e->clase()) {
+        case TipoElemento::tuberia: {
+            const auto& t = static_cast<const ElementoTuberia&>(*e);
+            const GeometriaTuberia& g = GeometriaTuberia::de(t);
+            p.save();
+            p.translate(r.topLeft());
+            p.setBrush(Qt::NoBrush);
+            p.setPen(
+                QPen(QColor::fromRgba(t.color()), t.grosor(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(g.camino);
+            QPen flujo(QColor::fromRgba(t.colorFluido()), t.grosor() * 0.45, Qt::CustomDashLine, Qt::FlatCap);
+            flujo.setDashPattern({2, 2});
+            flujo.setDashOffset(-static_cast<double>(ahoraMs) * t.velocidad() / 1000.0 / flujo.widthF());
+            p.setPen(flujo);
+            p.drawPath(g.camino);
+            p.restore();
+            break;
+        }
+        case TipoElemento::icono:
+            pintarIconoQuieto(p, static_cast<const ElementoIcono&>(*e).icono(), std::nullopt, r);
+            break;
+        case TipoElemento::parametro: {
+            const auto& el = static_cast<const ElementoParametro&>(*e);
+            const auto texto = c.texto(referenciaDeParametro(el), el.decimales());
+            p.setFont(fuente);
+            p.setPen(QColor(40, 48, 63));
+            p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, el.etiquetaVisible());
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter,
+                       conUnidadGuardada(el, texto.value_or(QStringLiteral("—"))));
+            break;
+        }
+        case TipoElemento::grafica: {
+            p.setPen(bordeTranslucido);
+            p.setBrush(QColor(255, 255, 255, 230));
+            p.drawRoundedRect(r, 12, 12);
+            QPen rejilla(QColor(0, 0, 0, 30), 1, Qt::DashLine);
+            p.setPen(rejilla);
+            for (int k = 1; k < 6; ++k)
+                p.drawLine(QPointF(r.left() + 10, r.top() + k * r.height() / 6),
+                           QPointF(r.right() - 10, r.top() + k * r.height() / 6));
+            QPolygonF linea;
+            for (int k = 0; k <= 120; ++k)
+                linea << QPointF(r.left() + 10 + k * (r.width() - 20) / 120,
+                                 r.center().y() + std::sin(k * 0.2 + static_cast<double>(ahoraMs) / 500.0) *
+                                                      r.height() / 3);
+            p.setPen(QPen(QColor(190, 41, 24), 2));
+            p.drawPolyline(linea);
+            break;
+        }
+        default: {
+            p.setPen(bordeTranslucido);
+            p.setBrush(QColor(0, 0, 0, 20));
+            p.drawRoundedRect(r, 12, 12);
+            p.setFont(fuente);
+            p.setPen(QColor(0, 0, 0, 136));
+            p.drawText(r, Qt::AlignCenter, QStringLiteral("Tarjeta"));
+            break;
+        }
+        }
+    }
+}
+
+} // namespace BenchEscena
+
+using namespace BenchEscena;
+
+static void SueloRellenoYUnaImagen(benchmark::State& estado)
+{
+    Muestra m;
+    QImage opaca(vista, QImage::Format_ARGB32_Premultiplied);
+    opaca.fill(QColor(243, 245, 248));
+    medir(estado, m, [&](int, bool) {
+        QPainter p(&m.lienzo);
+        p.fillRect(m.lienzo.rect(), Qt::white);
+        p.drawImage(QPoint(), opaca);
+    });
+}
+
+static void PintorIngenuo(benchmark::State& estado)
+{
+    Muestra m;
+    medir(estado, m, [&](int i, bool) {
+        QPainter p(&m.lienzo);
+        pintarIngenuo(p, m.pantalla(), m.contexto, i * intervaloMs);
+    });
+}
+
+static void EscenaConSuPolitica(benchmark::State& estado)
+{
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    escena.fijarVista(vista, QTransform());
+    escena.fijarPresupuestoMs(2);
+    {
+        QPainter p(&m.lienzo);
+        escena.pintarCompleto(p, 0);
+    }
+    medir(estado, m, [&](int i, bool cambian) {
+        const qint64 t = i * intervaloMs;
+        if (cambian)
+            escena.valoresCambiados(t);
+        escena.avanzar(t);
+        const auto plan = escena.plan();
+        QPainter p(&m.lienzo);
+        escena.pintar(p, plan, t);
+    });
+}
+
+static void EscenaTodoDesdeCaches(benchmark::State& estado)
+{
+    const bool conCambios = estado.range(0) != 0;
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    escena.fijarVista(vista, QTransform());
+    escena.fijarPresupuestoMs(2);
+    {
+        QPainter p(&m.lienzo);
+        escena.pintarCompleto(p, 0);
+    }
+    medir(
+        estado, m,
+        [&](int i, bool cambian) {
+            const qint64 t = i * intervaloMs;
+            if (cambian)
+                escena.valoresCambiados(t);
+            escena.ensuciarTodo();
+            QPainter p(&m.lienzo);
+            escena.pintar(p, escena.plan(), t);
+        },
+        conCambios);
+}
+
+// Cada fotograma acerca o aleja (1 ↔ 1.25): el primero tras el cambio, con las cachés viejas
+// escaladas y 2 ms para rehacer; y, aparte, rehacer todo sin límite (lo que hace exportar).
+static void EscenaTrasAcercar(benchmark::State& estado)
+{
+    const bool sinLimite = estado.range(0) != 0;
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    escena.fijarVista(vista, QTransform());
+    escena.fijarPresupuestoMs(sinLimite ? 0 : 2);
+    {
+        QPainter p(&m.lienzo);
+        escena.pintarCompleto(p, 0);
+    }
+    medir(estado, m, [&](int i, bool) {
+        const double zoom = i % 2 ? 1.0 : 1.25;
+        QTransform t;
+        t.translate(960, 540);
+        t.scale(zoom, zoom);
+        t.translate(-960, -540);
+        escena.fijarVista(vista, t);
+        QPainter p(&m.lienzo);
+        escena.pintar(p, escena.plan(), i * intervaloMs);
+    });
+}
+
+// Solo releer los valores: los 300 nodos vivos resuelven su texto y su huella.
+static void EscenaValoresCambiados(benchmark::State& estado)
+{
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    escena.fijarVista(vista, QTransform());
+    int paso = 0;
+    for (auto _ : estado) {
+        MuestraDiagrama::fijarValores(m.valores, ++paso);
+        escena.valoresCambiados(paso * intervaloMs);
+        benchmark::DoNotOptimize(escena.plan());
+    }
+}
+
+BENCHMARK(EscenaValoresCambiados)->Unit(benchmark::kMillisecond);
+BENCHMARK(SueloRellenoYUnaImagen)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(PintorIngenuo)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaConSuPolitica)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaTodoDesdeCaches)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("valores")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaTrasAcercar)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("sinLimite")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication aplicacion(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
