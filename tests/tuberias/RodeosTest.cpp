@@ -145,6 +145,50 @@ TEST_F(Rodeos, MemoriaAUnDecimalYVaciadoPasadas600)
     EXPECT_EQ(entradasCacheRodeos(), 1u);
 }
 
+// Un tramo ya buscado cuyas cajas cambian: si lo que cambia queda fuera de lo que la búsqueda miró
+// (los nodos expandidos y sus vecinos) no se busca otra vez; en todo caso la respuesta es la de una
+// búsqueda nueva con la memoria vacía.
+struct CasoCambio
+{
+    const char* nombre;
+    QRectF antes, despues;
+    bool busca;
+    bool cambia;
+};
+
+class CambioDeUnaCaja : public Rodeos, public ::testing::WithParamInterface<CasoCambio>
+{
+};
+
+TEST_P(CambioDeUnaCaja, MismaRespuestaQueBuscarDeNuevo)
+{
+    const auto& c = GetParam();
+    const QPointF p(0, 0), q(400, 0);
+    // La caja fija de la derecha cierra la ventana de la búsqueda por ese lado.
+    const QList<QRectF> fijas{unaCaja.first(), QRectF(QPointF(600, -40), QPointF(620, 40))};
+    const auto primera = rodear(p, q, QPointF(1, 0), std::nullopt, fijas + QList<QRectF>{c.antes});
+    const auto antes = busquedasEnRejilla();
+    const auto segunda = rodear(p, q, QPointF(1, 0), std::nullopt, fijas + QList<QRectF>{c.despues});
+    EXPECT_EQ(busquedasEnRejilla() - antes, c.busca ? 1u : 0u);
+    EXPECT_EQ(primera != segunda, c.cambia);
+    vaciarCacheRodeos();
+    EXPECT_EQ(segunda, rodear(p, q, QPointF(1, 0), std::nullopt, fijas + QList<QRectF>{c.despues}));
+    ASSERT_TRUE(primera);
+    ASSERT_TRUE(segunda);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CambioDeUnaCaja,
+    ::testing::Values(
+        // Abajo a la derecha, más allá de la caja fija: ni sus bordes ni su interior entran en la ventana.
+        CasoCambio{"LejosNoBusca", QRectF(660, 240, 20, 20), QRectF(664, 240, 20, 20), false, false},
+        // Encima del tramo: sus bordes verticales cortan las filas que la búsqueda recorrió.
+        CasoCambio{"SusBordesCortanLaVentana", QRectF(300, -200, 20, 20), QRectF(304, -200, 20, 20), true,
+                   false},
+        // Llega desde fuera del área hasta el camino de debajo de la caja: el rodeo pasa por encima.
+        CasoCambio{"TapaElCamino", QRectF(300, 400, 20, 20), QRectF(300, 90, 20, 20), true, true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
 {
     Monticulo m;
