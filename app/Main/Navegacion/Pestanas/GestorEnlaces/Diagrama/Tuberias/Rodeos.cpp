@@ -22,6 +22,7 @@ constexpr std::size_t nodosMaximos = 30000;
 constexpr std::size_t entradasMaximas = 600;
 constexpr double cerca = 0.5;
 constexpr double encogido = 0.01;
+constexpr double infinito = std::numeric_limits<double>::infinity();
 
 struct Memoria
 {
@@ -129,17 +130,46 @@ std::pair<std::size_t, std::size_t> entre(const std::vector<double>& v, double a
     return {static_cast<std::size_t>(desde - v.begin()), static_cast<std::size_t>(hasta - v.begin())};
 }
 
-// Marca en `ocupado` (filas x columnas) los puntos (xs[i], ys[j]) que alguna caja tiene dentro.
-void marcar(std::vector<char>& ocupado, const std::vector<double>& xs, const std::vector<double>& ys,
+// Índices [desde, hasta) de los puntos medios estrictamente entre a y b, sabiendo los de los valores
+// (`rango`): cada medio queda entre sus dos valores, así que basta mirar uno o dos junto a los bordes.
+std::pair<std::size_t, std::size_t> entreMedios(const std::vector<double>& medios,
+                                                std::pair<std::size_t, std::size_t> rango, double a, double b)
+{
+    std::size_t desde = rango.first > 0 ? rango.first - 1 : 0;
+    while (desde < medios.size() && !(medios[desde] > a))
+        ++desde;
+    std::size_t hasta = std::max(rango.second > 0 ? rango.second - 1 : 0, desde);
+    while (hasta < medios.size() && medios[hasta] < b)
+        ++hasta;
+    return {desde, hasta};
+}
+
+void rellenar(std::vector<char>& ocupado, std::size_t ancho, std::pair<std::size_t, std::size_t> xs,
+              std::pair<std::size_t, std::size_t> ys)
+{
+    for (std::size_t j = ys.first; j < ys.second; ++j)
+        std::fill(ocupado.begin() + static_cast<std::ptrdiff_t>(j * ancho + xs.first),
+                  ocupado.begin() + static_cast<std::ptrdiff_t>(j * ancho + xs.second), 1);
+}
+
+// Marca los nodos (columnas x filas) y los puntos medios entre columnas vecinas (`horizontal`) y entre
+// filas vecinas (`vertical`) que alguna caja tiene dentro.
+void marcar(std::vector<char>& nodos, std::vector<char>& horizontal, std::vector<char>& vertical,
+            const std::vector<double>& columnas, const std::vector<double>& filas,
+            const std::vector<double>& mediosColumnas, const std::vector<double>& mediosFilas,
             const std::vector<Caja>& cajas)
 {
-    ocupado.assign(xs.size() * ys.size(), 0);
+    nodos.assign(columnas.size() * filas.size(), 0);
+    horizontal.assign(mediosColumnas.size() * filas.size(), 0);
+    vertical.assign(columnas.size() * mediosFilas.size(), 0);
     for (const Caja& c : cajas) {
-        const auto [x0, x1] = entre(xs, c.izquierda + encogido, c.derecha - encogido);
-        const auto [y0, y1] = entre(ys, c.arriba + encogido, c.abajo - encogido);
-        for (std::size_t j = y0; j < y1; ++j)
-            std::fill(ocupado.begin() + static_cast<std::ptrdiff_t>(j * xs.size() + x0),
-                      ocupado.begin() + static_cast<std::ptrdiff_t>(j * xs.size() + x1), 1);
+        const double x0 = c.izquierda + encogido, x1 = c.derecha - encogido;
+        const double y0 = c.arriba + encogido, y1 = c.abajo - encogido;
+        const auto xs = entre(columnas, x0, x1);
+        const auto ys = entre(filas, y0, y1);
+        rellenar(nodos, columnas.size(), xs, ys);
+        rellenar(horizontal, mediosColumnas.size(), entreMedios(mediosColumnas, xs, x0, x1), ys);
+        rellenar(vertical, columnas.size(), xs, entreMedios(mediosFilas, ys, y0, y1));
     }
 }
 
@@ -555,9 +585,8 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
     // mismo que preguntar a cada caja en cada paso.
     medios(b.mediosColumnas, columnas);
     medios(b.mediosFilas, filas);
-    marcar(b.nodoOcupado, columnas, filas, cajas);
-    marcar(b.medioHorizontal, b.mediosColumnas, filas, cajas);
-    marcar(b.medioVertical, columnas, b.mediosFilas, cajas);
+    marcar(b.nodoOcupado, b.medioHorizontal, b.medioVertical, columnas, filas, b.mediosColumnas,
+           b.mediosFilas, cajas);
     const char* nodoOcupado = b.nodoOcupado.data();
     const char* medioHorizontal = b.medioHorizontal.data();
     const char* medioVertical = b.medioVertical.data();
@@ -573,8 +602,11 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
     }
     const std::uint32_t epoca = b.epoca;
     EstadoBusqueda* tabla = b.estados.data();
-    constexpr double infinito = std::numeric_limits<double>::infinity();
-    const auto costeDe = [&](std::size_t s) { return tabla[s].epoca == epoca ? tabla[s].coste : infinito; };
+    const auto costeDe = [&](std::size_t s) -> double {
+        if (tabla[s].epoca != epoca)
+            return infinito;
+        return tabla[s].coste;
+    };
     const auto estado = [&](std::size_t c, std::size_t f, int d) {
         return ((f * nc) + c) * 4 + static_cast<std::size_t>(d);
     };
