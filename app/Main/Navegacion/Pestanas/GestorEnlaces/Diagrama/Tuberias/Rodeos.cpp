@@ -4,6 +4,7 @@
 #include "PrimitivasRuta.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -191,6 +192,8 @@ struct EstadoBusqueda
 struct Busqueda
 {
     std::vector<EstadoBusqueda> estados;
+    // Época en la que se expandió cada estado (búsqueda con codos).
+    std::vector<std::uint32_t> cerrados;
     std::uint32_t epoca = 0;
     std::vector<double> hx, hy, pasoX, pasoY, mediosColumnas, mediosFilas;
     std::vector<char> nodoOcupado, medioHorizontal, medioVertical;
@@ -380,6 +383,276 @@ std::unordered_map<ClaveTramo, Registro, HashTramo>& registros()
 {
     static std::unordered_map<ClaveTramo, Registro, HashTramo> r;
     return r;
+}
+
+// Codos que faltan como mínimo (cada uno vale 70, y llegar contra la dirección pedida otro), sin
+// obstáculos, según dónde queda la meta en cada eje (0 antes, 1 a la par, 2 pasada) y la dirección
+// actual: [de + 1][x][y][d]. Es el coste de un problema más libre (tramos de cualquier largo), así que
+// nunca pasa del real y no baja más que el coste de un paso.
+using TablaCodos = std::array<std::array<std::array<std::array<int, 4>, 3>, 3>, 5>;
+
+const TablaCodos& codosQueFaltan()
+{
+    static const TablaCodos tabla = [] {
+        TablaCodos t{};
+        for (int de = -1; de < 4; ++de) {
+            auto& v = t[static_cast<std::size_t>(de + 1)];
+            constexpr int mucho = 1000;
+            for (auto& x : v)
+                for (auto& y : x)
+                    y.fill(mucho);
+            // Avanzar en la dirección d cambia la posición de su eje hacia delante o la deja pasada.
+            const auto avances = [](int posicion, bool positivo) {
+                std::vector<int> r;
+                if (positivo) {
+                    if (posicion == 0)
+                        r = {0, 1, 2};
+                    else
+                        r = {2};
+                } else {
+                    if (posicion == 2)
+                        r = {2, 1, 0};
+                    else
+                        r = {0};
+                }
+                return r;
+            };
+            for (bool cambia = true; cambia;) {
+                cambia = false;
+                for (int x = 0; x < 3; ++x)
+                    for (int y = 0; y < 3; ++y)
+                        for (int d = 0; d < 4; ++d) {
+                            int mejor = v[x][y][d];
+                            if (x == 1 && y == 1)
+                                mejor = std::min(mejor, de >= 0 && d != de ? 1 : 0);
+                            const bool horizontal = d % 2 == 0;
+                            for (const int a : avances(horizontal ? x : y, d < 2))
+                                mejor = std::min(mejor, horizontal ? v[a][y][d] : v[x][a][d]);
+                            for (const int giro : {(d + 1) % 4, (d + 3) % 4})
+                                mejor = std::min(mejor, 1 + v[x][y][giro]);
+                            if (mejor < v[x][y][d]) {
+                                v[x][y][d] = mejor;
+                                cambia = true;
+                            }
+                        }
+            }
+        }
+        return t;
+    }();
+    return tabla;
+}
+
+// Lo que la búsqueda prepara de la rejilla.
+struct Rejilla
+{
+    std::size_t nc, nf, ci, fi, cm, fm;
+    int ds, de;
+    const double *hx, *hy, *pasoX, *pasoY;
+    const char *nodoOcupado, *medioHorizontal, *medioVertical;
+};
+
+// Margen por debajo del cual dos costes cuentan como empate: muy por encima del error de redondeo
+// de las sumas y muy por debajo de cualquier diferencia entre caminos distintos de la rejilla.
+constexpr double margenEmpate = 1e-6;
+
+// Vecino del nodo (c, f) en la dirección e, con el largo del paso, o nada si no se puede pasar.
+bool vecino(const Rejilla& r, std::size_t c, std::size_t f, int e, std::size_t& c2, std::size_t& f2,
+            double& largo)
+{
+    c2 = c;
+    f2 = f;
+    switch (e) {
+    case 0:
+        if (c + 1 >= r.nc || r.medioHorizontal[f * (r.nc - 1) + c])
+            return false;
+        c2 = c + 1;
+        largo = r.pasoX[c];
+        break;
+    case 1:
+        if (f + 1 >= r.nf || r.medioVertical[f * r.nc + c])
+            return false;
+        f2 = f + 1;
+        largo = r.pasoY[f];
+        break;
+    case 2:
+        if (c == 0 || r.medioHorizontal[f * (r.nc - 1) + c - 1])
+            return false;
+        c2 = c - 1;
+        largo = r.pasoX[c2];
+        break;
+    default:
+        if (f == 0 || r.medioVertical[(f - 1) * r.nc + c])
+            return false;
+        f2 = f - 1;
+        largo = r.pasoY[f2];
+        break;
+    }
+    return !r.nodoOcupado[f2 * r.nc + c2];
+}
+
+// Búsqueda que estima también los codos que faltan: expande muchos menos estados que la de la
+// estimación por distancia. Da el camino de aquella cuando este es el único mejor en cada paso:
+// hacia atrás desde la meta, el predecesor de cada estado es el de la oferta mínima y, entre ofertas
+// iguales, el de menor coste (el que aquella saca antes); un empate que solo el orden del montículo
+// decidiría, o dos costes a menos de `margenEmpate`, dejan la respuesta en nada y hay que buscar como
+// aquella. La respuesta de dentro es el camino de nodos desde la meta hasta la salida, o nada si no
+// hay camino.
+std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r, Busqueda& b,
+                                                                Ventana* ventana)
+{
+    const TablaCodos::value_type& codos = codosQueFaltan()[static_cast<std::size_t>(r.de + 1)];
+    const auto posicion = [](std::size_t i, std::size_t meta) { return i < meta ? 0 : (i == meta ? 1 : 2); };
+    const auto h = [&](std::size_t c, std::size_t f, int d) {
+        return (r.hx[c] + r.hy[f]) +
+               penalizacionCodo *
+                   codos[static_cast<std::size_t>(posicion(c, r.cm))]
+                        [static_cast<std::size_t>(posicion(f, r.fm))][static_cast<std::size_t>(d)];
+    };
+    if (b.cerrados.size() < b.estados.size())
+        b.cerrados.resize(b.estados.size(), 0);
+    if (++b.epoca == 0) {
+        std::fill(b.estados.begin(), b.estados.end(), EstadoBusqueda{});
+        std::fill(b.cerrados.begin(), b.cerrados.end(), 0);
+        b.epoca = 1;
+    }
+    const std::uint32_t epoca = b.epoca;
+    EstadoBusqueda* tabla = b.estados.data();
+    std::uint32_t* cerrados = b.cerrados.data();
+    const auto coste = [&](std::size_t s) -> double {
+        if (tabla[s].epoca != epoca)
+            return infinito;
+        return tabla[s].coste;
+    };
+    const auto cerrado = [&](std::size_t s) { return cerrados[s] == epoca; };
+    const auto estado = [&](std::size_t c, std::size_t f, int d) {
+        return ((f * r.nc) + c) * 4 + static_cast<std::size_t>(d);
+    };
+    Monticulo& monticulo = b.monticulo;
+    monticulo.vaciar();
+    for (int d = 0; d < 4; ++d) {
+        if (r.ds >= 0 && d == (r.ds + 2) % 4)
+            continue;
+        const double c = (r.ds < 0 || d == r.ds) ? 0.0 : penalizacionCodo;
+        const std::size_t s = estado(r.ci, r.fi, d);
+        tabla[s] = {c, -1, epoca};
+        monticulo.meter(static_cast<int>(s), c + h(r.ci, r.fi, d));
+    }
+    double mejor = infinito;
+    while (!monticulo.vacio()) {
+        const double prioridad = monticulo.prioridadMinima();
+        if (prioridad > mejor + margenEmpate)
+            break;
+        const int s = monticulo.sacar();
+        const std::size_t us = static_cast<std::size_t>(s);
+        const int d = s % 4;
+        const std::size_t nodo = us / 4;
+        const std::size_t c = nodo % r.nc;
+        const std::size_t f = nodo / r.nc;
+        const double costeS = tabla[us].coste;
+        if (costeS + h(c, f, d) < prioridad - 0.000001)
+            continue;
+        cerrados[us] = epoca;
+        if (c == r.cm && f == r.fm) {
+            mejor = std::min(mejor, costeS + ((r.de >= 0 && d != r.de) ? penalizacionCodo : 0.0));
+            continue;
+        }
+        if (ventana)
+            ventana->anadir(c, f);
+        const int reves = (d + 2) % 4;
+        for (int e = 0; e < 4; ++e) {
+            std::size_t c2 = 0, f2 = 0;
+            double largo = 0;
+            if (e == reves || !vecino(r, c, f, e, c2, f2, largo))
+                continue;
+            const double nuevo = costeS + largo + (e == d ? 0.0 : penalizacionCodo);
+            const std::size_t s2 = estado(c2, f2, e);
+            if (nuevo < coste(s2)) {
+                tabla[s2] = {nuevo, s, epoca};
+                monticulo.meter(static_cast<int>(s2), nuevo + h(c2, f2, e));
+            }
+        }
+    }
+    if (mejor == infinito)
+        return std::optional<std::vector<std::size_t>>();
+
+    // Entre candidatos (estado, oferta, coste), el de la oferta mínima y, con ofertas iguales, el de
+    // menor coste; nada si otra oferta queda a menos del margen sin ser igual, o si dos costes de
+    // ofertas iguales quedan a menos del margen.
+    struct Candidato
+    {
+        std::size_t estado;
+        double oferta, coste;
+    };
+    const auto elegir = [](const std::vector<Candidato>& v) -> std::optional<std::size_t> {
+        const Candidato* elegido = nullptr;
+        for (const Candidato& k : v)
+            if (!elegido || k.oferta < elegido->oferta ||
+                (k.oferta == elegido->oferta && k.coste < elegido->coste))
+                elegido = &k;
+        for (const Candidato& k : v) {
+            if (&k == elegido)
+                continue;
+            if (k.oferta != elegido->oferta && k.oferta <= elegido->oferta + margenEmpate)
+                return std::nullopt;
+            if (k.oferta == elegido->oferta && k.coste <= elegido->coste + margenEmpate)
+                return std::nullopt;
+        }
+        return elegido->estado;
+    };
+    std::vector<Candidato> candidatos;
+    for (int d = 0; d < 4; ++d) {
+        const std::size_t s = estado(r.cm, r.fm, d);
+        if (cerrado(s))
+            candidatos.push_back(
+                {s, tabla[s].coste + ((r.de >= 0 && d != r.de) ? penalizacionCodo : 0.0), tabla[s].coste});
+    }
+    auto actual = elegir(candidatos);
+    if (!actual)
+        return std::nullopt;
+    std::vector<std::size_t> nodos;
+    while (true) {
+        const std::size_t s = *actual;
+        const std::size_t nodo = s / 4;
+        nodos.push_back(nodo);
+        const std::size_t c = nodo % r.nc;
+        const std::size_t f = nodo / r.nc;
+        if (c == r.ci && f == r.fi)
+            break;
+        // El nodo de antes, en sentido contrario a la llegada, y el largo del paso desde él.
+        const int e = static_cast<int>(s % 4);
+        if ((e == 0 && c == 0) || (e == 1 && f == 0) || (e == 2 && c + 1 >= r.nc) ||
+            (e == 3 && f + 1 >= r.nf))
+            return std::nullopt;
+        const std::size_t c0 = e == 0 ? c - 1 : (e == 2 ? c + 1 : c);
+        const std::size_t f0 = e == 1 ? f - 1 : (e == 3 ? f + 1 : f);
+        std::size_t cv = 0, fv = 0;
+        double largo = 0;
+        if (!vecino(r, c0, f0, e, cv, fv, largo) || cv != c || fv != f)
+            return std::nullopt;
+        if (c0 == r.ci && f0 == r.fi) {
+            nodos.push_back(f0 * r.nc + c0);
+            break;
+        }
+        candidatos.clear();
+        for (int d = 0; d < 4; ++d) {
+            const std::size_t u = estado(c0, f0, d);
+            if (d == (e + 2) % 4 || !cerrado(u))
+                continue;
+            candidatos.push_back(
+                {u, tabla[u].coste + largo + (e == d ? 0.0 : penalizacionCodo), tabla[u].coste});
+        }
+        if (candidatos.empty())
+            return std::nullopt;
+        actual = elegir(candidatos);
+        if (!actual)
+            return std::nullopt;
+        bool igualAlCoste = false;
+        for (const Candidato& k : candidatos)
+            igualAlCoste = igualAlCoste || (k.estado == *actual && k.oferta == tabla[s].coste);
+        if (!igualAlCoste)
+            return std::nullopt;
+    }
+    return std::optional<std::vector<std::size_t>>(std::move(nodos));
 }
 
 } // namespace RodeosInterno
@@ -591,11 +864,28 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
     const char* medioHorizontal = b.medioHorizontal.data();
     const char* medioVertical = b.medioVertical.data();
 
-    // Coste y previo por estado; la época dice si la casilla es de esta búsqueda (si no, coste
-    // infinito y sin previo) y ahorra rellenar las tablas cada vez.
     const std::size_t estados = nc * nf * 4;
     if (b.estados.size() < estados)
         b.estados.resize(estados);
+    const Rejilla rejilla{
+        nc, nf, ci, fi, cm, fm, ds, de, hx, hy, pasoX, pasoY, nodoOcupado, medioHorizontal, medioVertical};
+    const auto caminoDe = [&](const std::vector<std::size_t>& nodosAtras) {
+        QList<QPointF> camino;
+        camino.reserve(static_cast<qsizetype>(nodosAtras.size()) + 2);
+        camino.append(inicio);
+        for (auto it = nodosAtras.crbegin(); it != nodosAtras.crend(); ++it)
+            camino.append(QPointF(columnas[*it % nc], filas[*it / nc]));
+        camino.append(fin);
+        return sinRepetidos(camino);
+    };
+    if (const auto cierto = conCodos(rejilla, b, ventana)) {
+        if (!*cierto)
+            return std::nullopt;
+        return caminoDe(**cierto);
+    }
+
+    // Coste y previo por estado; la época dice si la casilla es de esta búsqueda (si no, coste
+    // infinito y sin previo) y ahorra rellenar las tablas cada vez.
     if (++b.epoca == 0) {
         std::fill(b.estados.begin(), b.estados.end(), EstadoBusqueda{});
         b.epoca = 1;
