@@ -396,7 +396,8 @@ const TablaCodos& codosQueFaltan()
     static const TablaCodos tabla = [] {
         TablaCodos t{};
         for (int de = -1; de < 4; ++de) {
-            auto& v = t[static_cast<std::size_t>(de + 1)];
+            const int fila = de + 1;
+            auto& v = t[static_cast<std::size_t>(fila)];
             constexpr int mucho = 1000;
             for (auto& x : v)
                 for (auto& y : x)
@@ -500,7 +501,8 @@ bool vecino(const Rejilla& r, std::size_t c, std::size_t f, int e, std::size_t& 
 std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r, Busqueda& b,
                                                                 Ventana* ventana)
 {
-    const TablaCodos::value_type& codos = codosQueFaltan()[static_cast<std::size_t>(r.de + 1)];
+    const int fila = r.de + 1;
+    const TablaCodos::value_type& codos = codosQueFaltan()[static_cast<std::size_t>(fila)];
     const auto posicion = [](std::size_t i, std::size_t meta) { return i < meta ? 0 : (i == meta ? 1 : 2); };
     const auto h = [&](std::size_t c, std::size_t f, int d) {
         return (r.hx[c] + r.hy[f]) +
