@@ -8,11 +8,11 @@
 // casilla i son 2i + 1 y 2i + 2. Con prioridades iguales el orden de salida depende de estas reglas
 // exactas (subir solo ante un padre estrictamente mayor, bajar solo ante un hijo estrictamente
 // menor), y de él los empates de la búsqueda de rodeos: no vale std::priority_queue.
-// En línea: la búsqueda lo llama decenas de miles de veces por rodeo.
+// Siempre en línea: la búsqueda lo llama decenas de miles de veces por rodeo.
 class APP_EXPORT Monticulo
 {
 public:
-    void meter(int estado, double prioridad)
+    [[gnu::always_inline]] void meter(int estado, double prioridad)
     {
         // Hueco que sube: las mismas comparaciones que intercambiar con el padre en cada paso.
         std::size_t i = _nodos.size();
@@ -33,7 +33,7 @@ public:
     }
 
     // El estado de menor prioridad, quitado. Solo con el montículo no vacío.
-    int sacar()
+    [[gnu::always_inline]] int sacar()
     {
         const int raiz = _nodos.front();
         const double ultimaPrioridad = _prioridades.back();

@@ -456,9 +456,10 @@ struct Rejilla
 // de las sumas y muy por debajo de cualquier diferencia entre caminos distintos de la rejilla.
 constexpr double margenEmpate = 1e-6;
 
-// Vecino del nodo (c, f) en la dirección e, con el largo del paso, o nada si no se puede pasar.
-bool vecino(const Rejilla& r, std::size_t c, std::size_t f, int e, std::size_t& c2, std::size_t& f2,
-            double& largo)
+// Vecino del nodo (c, f) en la dirección e, con el largo del paso, o nada si no se puede pasar. En
+// línea siempre: va en el bucle más caliente de la búsqueda.
+[[gnu::always_inline]] inline bool vecino(const Rejilla& r, std::size_t c, std::size_t f, int e,
+                                          std::size_t& c2, std::size_t& f2, double& largo)
 {
     c2 = c;
     f2 = f;
@@ -578,14 +579,18 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
         return std::optional<std::vector<std::size_t>>();
 
     // Entre candidatos (estado, oferta, coste), el de la oferta mínima y, con ofertas iguales, el de
-    // menor coste; nada si otra oferta queda a menos del margen sin ser igual, o si dos costes de
-    // ofertas iguales quedan a menos del margen.
+    // menor coste, que la búsqueda por distancia saca antes. Dos ofertas casi iguales (a menos del
+    // margen, por el redondeo de sumas en otro orden) las decide allí la comparación estricta, sea cual
+    // sea el orden, siempre que saque los dos candidatos antes de acabar: su prioridad por distancia
+    // queda por debajo del mejor total. Si no, o si dos ofertas iguales tienen costes a menos del
+    // margen (un empate que decide el orden del montículo), nada.
     struct Candidato
     {
         std::size_t estado;
-        double oferta, coste;
+        double oferta, coste, prioridad;
     };
-    const auto elegir = [](const std::vector<Candidato>& v) -> std::optional<std::size_t> {
+    const auto seSaca = [&](const Candidato& k) { return k.prioridad + margenEmpate < mejor; };
+    const auto elegir = [&](const std::vector<Candidato>& v) -> std::optional<std::size_t> {
         const Candidato* elegido = nullptr;
         for (const Candidato& k : v)
             if (!elegido || k.oferta < elegido->oferta ||
@@ -594,9 +599,11 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
         for (const Candidato& k : v) {
             if (&k == elegido)
                 continue;
-            if (k.oferta != elegido->oferta && k.oferta <= elegido->oferta + margenEmpate)
+            if (k.oferta != elegido->oferta && k.oferta <= elegido->oferta + margenEmpate &&
+                (!seSaca(k) || !seSaca(*elegido)))
                 return std::nullopt;
-            if (k.oferta == elegido->oferta && k.coste <= elegido->coste + margenEmpate)
+            if (k.oferta == elegido->oferta &&
+                (k.coste <= elegido->coste + margenEmpate || !seSaca(*elegido)))
                 return std::nullopt;
         }
         return elegido->estado;
@@ -605,8 +612,8 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
     for (int d = 0; d < 4; ++d) {
         const std::size_t s = estado(r.cm, r.fm, d);
         if (cerrado(s))
-            candidatos.push_back(
-                {s, tabla[s].coste + ((r.de >= 0 && d != r.de) ? penalizacionCodo : 0.0), tabla[s].coste});
+            candidatos.push_back({s, tabla[s].coste + ((r.de >= 0 && d != r.de) ? penalizacionCodo : 0.0),
+                                  tabla[s].coste, -infinito});
     }
     auto actual = elegir(candidatos);
     if (!actual)
@@ -640,8 +647,8 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
             const std::size_t u = estado(c0, f0, d);
             if (d == (e + 2) % 4 || !cerrado(u))
                 continue;
-            candidatos.push_back(
-                {u, tabla[u].coste + largo + (e == d ? 0.0 : penalizacionCodo), tabla[u].coste});
+            candidatos.push_back({u, tabla[u].coste + largo + (e == d ? 0.0 : penalizacionCodo),
+                                  tabla[u].coste, tabla[u].coste + (r.hx[c0] + r.hy[f0])});
         }
         if (candidatos.empty())
             return std::nullopt;
