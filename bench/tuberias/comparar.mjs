@@ -44,6 +44,16 @@ function atraviesa(a, b, c) {
   return t1 - t0 > 1e-9;
 }
 
+// Una ruta válida existe, es ortogonal y no entra en ninguna caja.
+function valida(escena, r) {
+  if (!r || r.length < 2) return false;
+  for (let i = 1; i < r.length; i++) {
+    if (r[i][0] !== r[i - 1][0] && r[i][1] !== r[i - 1][1]) return false;
+    for (const c of escena.cajas) if (atraviesa(r[i - 1], r[i], c)) return false;
+  }
+  return true;
+}
+
 function violaciones(escena, rutas) {
   let tuberias = 0, sinRuta = 0;
   for (const t of escena.tuberias) {
@@ -56,6 +66,8 @@ function violaciones(escena, rutas) {
   }
   return { tuberias, sinRuta };
 }
+
+const porcentaje = (v, limite) => `${(100 * v.filter((r) => r <= limite).length / v.length).toFixed(1)} %`;
 
 const primera = corridas[0];
 const tamanos = fs.readdirSync(primera).filter((n) => /^escena-\d+\.json$/.test(n)).map((n) => n.match(/\d+/)[0])
@@ -75,12 +87,19 @@ for (const n of tamanos) {
   }
   const nuestras = leer(primera, `nuestras-${n}.json`);
   const suyas = leer(primera, `libavoid-${n}.json`);
-  const razones = [];
+  // Frente a todas las rutas de la referencia y frente a las válidas: cuando libavoid no encuentra
+  // camino devuelve la recta entre los centros de las dos cajas, que atraviesa obstáculos y cuesta
+  // menos que cualquier ruta que los rodee.
+  const razones = [], razonesValidas = [];
   for (const t of escena.tuberias) {
     const cs = coste(suyas[t.id] ?? []);
-    if (cs > 0) razones.push(coste(nuestras[t.id] ?? []) / cs);
+    if (cs <= 0) continue;
+    const r = coste(nuestras[t.id] ?? []) / cs;
+    razones.push(r);
+    if (valida(escena, suyas[t.id])) razonesValidas.push(r);
   }
   razones.sort((a, b) => a - b);
+  razonesValidas.sort((a, b) => a - b);
   const nuestro = mediana(nuestrasTiempos), suyo = mediana(suyosTiempos);
   informe.push({
     cajas: Number(n),
@@ -93,10 +112,14 @@ for (const n of tamanos) {
     'violaciones nuestras': violaciones(escena, nuestras).tuberias,
     'violaciones libavoid': violaciones(escena, suyas).tuberias,
     'sin ruta libavoid': violaciones(escena, suyas).sinRuta,
-    'coste <=1.10x': `${(100 * razones.filter((r) => r <= 1.10).length / razones.length).toFixed(1)} %`,
-    'coste <=1.5x': `${(100 * razones.filter((r) => r <= 1.5).length / razones.length).toFixed(1)} %`,
+    'coste <=1.10x': porcentaje(razones, 1.10),
+    'coste <=1.5x': porcentaje(razones, 1.5),
     'coste máx': +razones[razones.length - 1].toFixed(3),
     'coste mediana': +mediana(razones).toFixed(3),
+    'libavoid válidas': razonesValidas.length,
+    'válidas <=1.10x': porcentaje(razonesValidas, 1.10),
+    'válidas <=1.5x': porcentaje(razonesValidas, 1.5),
+    'válidas máx': +razonesValidas[razonesValidas.length - 1].toFixed(3),
   });
 }
 console.table(informe);

@@ -4,9 +4,16 @@
 #include "ApoyoTuberias.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Monticulo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/PrimitivasRuta.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Rodeos.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -144,6 +151,184 @@ TEST_F(Rodeos, MemoriaAUnDecimalYVaciadoPasadas600)
     (void)rodear(QPointF(0, -2), QPointF(400, 0), std::nullopt, std::nullopt, unaCaja);
     EXPECT_EQ(entradasCacheRodeos(), 1u);
 }
+
+// Un tramo ya buscado cuyas cajas cambian: si lo que cambia queda fuera de lo que la búsqueda miró
+// (los nodos expandidos y sus vecinos) no se busca otra vez; en todo caso la respuesta es la de una
+// búsqueda nueva con la memoria vacía.
+struct CasoCambio
+{
+    const char* nombre;
+    QRectF antes, despues;
+    bool busca;
+    bool cambia;
+};
+
+class CambioDeUnaCaja : public Rodeos, public ::testing::WithParamInterface<CasoCambio>
+{
+};
+
+TEST_P(CambioDeUnaCaja, MismaRespuestaQueBuscarDeNuevo)
+{
+    const auto& c = GetParam();
+    const QPointF p(0, 0), q(400, 0);
+    // La caja fija de la derecha cierra la ventana de la búsqueda por ese lado.
+    const QList<QRectF> fijas{unaCaja.first(), QRectF(QPointF(600, -40), QPointF(620, 40))};
+    const auto primera = rodear(p, q, QPointF(1, 0), std::nullopt, fijas + QList<QRectF>{c.antes});
+    const auto antes = busquedasEnRejilla();
+    const auto segunda = rodear(p, q, QPointF(1, 0), std::nullopt, fijas + QList<QRectF>{c.despues});
+    EXPECT_EQ(busquedasEnRejilla() - antes, c.busca ? 1u : 0u);
+    EXPECT_EQ(primera != segunda, c.cambia);
+    vaciarCacheRodeos();
+    EXPECT_EQ(segunda, rodear(p, q, QPointF(1, 0), std::nullopt, fijas + QList<QRectF>{c.despues}));
+    ASSERT_TRUE(primera);
+    ASSERT_TRUE(segunda);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CambioDeUnaCaja,
+    ::testing::Values(
+        // Abajo a la derecha, más allá de la caja fija: ni sus bordes ni su interior entran en la ventana.
+        CasoCambio{"LejosNoBusca", QRectF(660, 240, 20, 20), QRectF(664, 240, 20, 20), false, false},
+        // Encima del tramo: sus bordes verticales cortan las filas que la búsqueda recorrió.
+        CasoCambio{"SusBordesCortanLaVentana", QRectF(300, -200, 20, 20), QRectF(304, -200, 20, 20), true,
+                   false},
+        // Llega desde fuera del área hasta el camino de debajo de la caja: el rodeo pasa por encima.
+        CasoCambio{"TapaElCamino", QRectF(300, 400, 20, 20), QRectF(300, 90, 20, 20), true, true}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// La búsqueda tal como se define, sin tablas ni atajos: cada paso pregunta a cada caja.
+std::optional<QList<QPointF>> caminoDeReferencia(const std::vector<double>& xs, const std::vector<double>& ys,
+                                                 const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
+                                                 std::optional<QPointF> dirInicio,
+                                                 std::optional<QPointF> dirFin)
+{
+    const auto indice = [](const std::vector<double>& v, double x) {
+        std::size_t mejor = 0;
+        for (std::size_t i = 1; i < v.size(); ++i)
+            if (std::abs(v[i] - x) < std::abs(v[mejor] - x))
+                mejor = i;
+        return mejor;
+    };
+    const auto numero = [](QPointF d) { return d.x() > 0.5 ? 0 : d.y() > 0.5 ? 1 : d.x() < -0.5 ? 2 : 3; };
+    const auto libre = [&](double x, double y) {
+        return std::none_of(cajas.begin(), cajas.end(), [&](const Caja& c) {
+            return x > c.izquierda + 0.01 && x < c.derecha - 0.01 && y > c.arriba + 0.01 &&
+                   y < c.abajo - 0.01;
+        });
+    };
+    const std::size_t nc = xs.size(), nf = ys.size();
+    const std::size_t ci = indice(xs, inicio.x()), fi = indice(ys, inicio.y());
+    const std::size_t cm = indice(xs, fin.x()), fm = indice(ys, fin.y());
+    const int ds = dirInicio ? numero(*dirInicio) : -1;
+    const int de = dirFin ? (numero(*dirFin) + 2) % 4 : -1;
+    const auto h = [&](std::size_t c, std::size_t f) {
+        return std::abs(xs[c] - xs[cm]) + std::abs(ys[f] - ys[fm]);
+    };
+    std::vector<double> coste(nc * nf * 4, std::numeric_limits<double>::infinity());
+    std::vector<int> previo(nc * nf * 4, -1);
+    Monticulo m;
+    for (int d = 0; d < 4; ++d) {
+        if (ds >= 0 && d == (ds + 2) % 4)
+            continue;
+        const double c = (ds < 0 || d == ds) ? 0.0 : 70.0;
+        const std::size_t s = (fi * nc + ci) * 4 + static_cast<std::size_t>(d);
+        coste[s] = c;
+        m.meter(static_cast<int>(s), c + h(ci, fi));
+    }
+    double mejor = std::numeric_limits<double>::infinity();
+    int mejorEstado = -1;
+    while (!m.vacio() && m.prioridadMinima() < mejor) {
+        const double prioridad = m.prioridadMinima();
+        const int s = m.sacar();
+        const std::size_t us = static_cast<std::size_t>(s);
+        const int d = s % 4;
+        const std::size_t c = us / 4 % nc, f = us / 4 / nc;
+        if (coste[us] + h(c, f) < prioridad - 0.000001)
+            continue;
+        if (c == cm && f == fm) {
+            const double total = coste[us] + ((de >= 0 && d != de) ? 70.0 : 0.0);
+            if (total < mejor) {
+                mejor = total;
+                mejorEstado = s;
+            }
+            continue;
+        }
+        for (int e = 0; e < 4; ++e) {
+            if (e == (d + 2) % 4)
+                continue;
+            const long c2 = static_cast<long>(c) + (e == 0 ? 1 : e == 2 ? -1 : 0);
+            const long f2 = static_cast<long>(f) + (e == 1 ? 1 : e == 3 ? -1 : 0);
+            if (c2 < 0 || f2 < 0 || c2 >= static_cast<long>(nc) || f2 >= static_cast<long>(nf))
+                continue;
+            const std::size_t uc = static_cast<std::size_t>(c2), uf = static_cast<std::size_t>(f2);
+            if (!libre(xs[uc], ys[uf]) || !libre((xs[c] + xs[uc]) / 2, (ys[f] + ys[uf]) / 2))
+                continue;
+            const double nuevo =
+                coste[us] + std::abs(xs[uc] - xs[c]) + std::abs(ys[uf] - ys[f]) + (e == d ? 0.0 : 70.0);
+            const std::size_t s2 = (uf * nc + uc) * 4 + static_cast<std::size_t>(e);
+            if (nuevo < coste[s2]) {
+                coste[s2] = nuevo;
+                previo[s2] = s;
+                m.meter(static_cast<int>(s2), nuevo + h(uc, uf));
+            }
+        }
+    }
+    if (mejorEstado < 0)
+        return std::nullopt;
+    QList<QPointF> camino;
+    for (int s = mejorEstado; s >= 0; s = previo[static_cast<std::size_t>(s)])
+        camino.prepend(
+            QPointF(xs[static_cast<std::size_t>(s) / 4 % nc], ys[static_cast<std::size_t>(s) / 4 / nc]));
+    camino.prepend(inicio);
+    camino.append(fin);
+    return sinRepetidos(camino);
+}
+
+std::vector<double> lineas(double a, double b, const std::vector<Caja>& cajas, bool horizontal)
+{
+    std::vector<double> v{a, b, (a + b) / 2};
+    for (const Caja& c : cajas) {
+        v.push_back(horizontal ? c.izquierda : c.arriba);
+        v.push_back(horizontal ? c.derecha : c.abajo);
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<double> r;
+    for (const double x : v)
+        if (r.empty() || x > r.back() + 0.5)
+            r.push_back(x);
+    return r;
+}
+
+// Rejillas sembradas (cajas al azar, en pasos de 4 o con decimales, y direcciones al azar): la
+// búsqueda da siempre el camino de la definición, también donde dos caminos empatan.
+class RejillaSembrada : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(RejillaSembrada, MismoCaminoQueLaDefinicion)
+{
+    std::mt19937 azar(static_cast<unsigned>(GetParam()));
+    std::uniform_real_distribution<double> u(0, 1);
+    const bool enteros = GetParam() % 2 == 0;
+    const auto valor = [&](double maximo) {
+        const double v = u(azar) * maximo;
+        return enteros ? std::floor(v / 4) * 4 : v;
+    };
+    std::vector<Caja> cajas;
+    for (int i = 0; i < 30; ++i) {
+        const double x = valor(800), y = valor(500);
+        cajas.push_back({x, y, x + 8 + valor(80), y + 8 + valor(60)});
+    }
+    const std::optional<QPointF> direcciones[] = {std::nullopt, QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0),
+                                                  QPointF(0, -1)};
+    const QPointF a(valor(800), valor(500)), b(valor(800), valor(500));
+    const auto dirInicio = direcciones[azar() % 5], dirFin = direcciones[azar() % 5];
+    const auto xs = lineas(a.x(), b.x(), cajas, true), ys = lineas(a.y(), b.y(), cajas, false);
+    EXPECT_EQ(caminoEnRejilla(xs, ys, cajas, a, b, dirInicio, dirFin),
+              caminoDeReferencia(xs, ys, cajas, a, b, dirInicio, dirFin));
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, RejillaSembrada, ::testing::Range(0, 120));
 
 TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
 {

@@ -103,7 +103,39 @@ struct Resuelta
     std::optional<AnclajeTuberia> fin;
     RutaTrazada trazado;
     QList<QPointF> limpia;
+    // Caja de la ruta limpia y si todos sus tramos son horizontales o verticales exactos.
+    QRectF caja;
+    bool deEjes = false;
 };
+
+// Dos rutas de tramos horizontales y verticales solo se cruzan dentro de sus dos cajas (el cruce cae
+// en el interior de los dos tramos): con las cajas separadas no hace falta mirar tramo a tramo.
+bool puedenCruzarse(const Resuelta& a, const Resuelta& b)
+{
+    if (!a.deEjes || !b.deEjes)
+        return true;
+    return a.caja.left() <= b.caja.right() && b.caja.left() <= a.caja.right() &&
+           a.caja.top() <= b.caja.bottom() && b.caja.top() <= a.caja.bottom();
+}
+
+void medir(Resuelta& r)
+{
+    if (r.limpia.isEmpty())
+        return;
+    double izquierda = r.limpia.first().x(), derecha = izquierda;
+    double arriba = r.limpia.first().y(), abajo = arriba;
+    r.deEjes = true;
+    for (qsizetype i = 0; i < r.limpia.size(); ++i) {
+        const QPointF& p = r.limpia[i];
+        izquierda = std::min(izquierda, p.x());
+        derecha = std::max(derecha, p.x());
+        arriba = std::min(arriba, p.y());
+        abajo = std::max(abajo, p.y());
+        if (i > 0 && p.x() != r.limpia[i - 1].x() && p.y() != r.limpia[i - 1].y())
+            r.deEjes = false;
+    }
+    r.caja = QRectF(QPointF(izquierda, arriba), QPointF(derecha, abajo));
+}
 
 class Ajuste
 {
@@ -230,6 +262,7 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
     r->trazado =
         trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), rodea ? &propios : nullptr);
     r->limpia = sinRepetidos(r->trazado.ruta);
+    medir(*r);
     _resueltas.insert(t.id(), r);
     return *r;
 }
@@ -257,7 +290,7 @@ PantallaDiagrama Ajuste::ajustar()
             for (const Resuelta* otra : debajo) {
                 if (otra->original->esFlecha())
                     continue;
-                if (nombra(r, otra->original->id()) || nombra(*otra, base.id()))
+                if (nombra(r, otra->original->id()) || nombra(*otra, base.id()) || !puedenCruzarse(r, *otra))
                     continue;
                 cruces.append(crucesEntre(r.limpia, otra->limpia));
             }

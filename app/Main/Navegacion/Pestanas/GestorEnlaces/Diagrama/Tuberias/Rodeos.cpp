@@ -4,9 +4,11 @@
 #include "PrimitivasRuta.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 
 namespace RodeosInterno {
@@ -21,11 +23,14 @@ constexpr std::size_t nodosMaximos = 30000;
 constexpr std::size_t entradasMaximas = 600;
 constexpr double cerca = 0.5;
 constexpr double encogido = 0.01;
+constexpr double infinito = std::numeric_limits<double>::infinity();
 
 struct Memoria
 {
     std::unordered_map<std::string, std::optional<QList<QPointF>>> rodeos;
     std::uint64_t busquedas = 0;
+    // Sube cada vez que se vacía: una respuesta vista en la misma generación sigue guardada.
+    std::uint64_t generacion = 0;
 };
 
 Memoria& memoria()
@@ -126,27 +131,537 @@ std::pair<std::size_t, std::size_t> entre(const std::vector<double>& v, double a
     return {static_cast<std::size_t>(desde - v.begin()), static_cast<std::size_t>(hasta - v.begin())};
 }
 
-// Marca en `ocupado` (filas x columnas) los puntos (xs[i], ys[j]) que alguna caja tiene dentro.
-void marcar(std::vector<char>& ocupado, const std::vector<double>& xs, const std::vector<double>& ys,
+// Índices [desde, hasta) de los puntos medios estrictamente entre a y b, sabiendo los de los valores
+// (`rango`): cada medio queda entre sus dos valores, así que basta mirar uno o dos junto a los bordes.
+std::pair<std::size_t, std::size_t> entreMedios(const std::vector<double>& medios,
+                                                std::pair<std::size_t, std::size_t> rango, double a, double b)
+{
+    std::size_t desde = rango.first > 0 ? rango.first - 1 : 0;
+    while (desde < medios.size() && !(medios[desde] > a))
+        ++desde;
+    std::size_t hasta = std::max(rango.second > 0 ? rango.second - 1 : 0, desde);
+    while (hasta < medios.size() && medios[hasta] < b)
+        ++hasta;
+    return {desde, hasta};
+}
+
+void rellenar(std::vector<char>& ocupado, std::size_t ancho, std::pair<std::size_t, std::size_t> xs,
+              std::pair<std::size_t, std::size_t> ys)
+{
+    for (std::size_t j = ys.first; j < ys.second; ++j)
+        std::fill(ocupado.begin() + static_cast<std::ptrdiff_t>(j * ancho + xs.first),
+                  ocupado.begin() + static_cast<std::ptrdiff_t>(j * ancho + xs.second), 1);
+}
+
+// Marca los nodos (columnas x filas) y los puntos medios entre columnas vecinas (`horizontal`) y entre
+// filas vecinas (`vertical`) que alguna caja tiene dentro.
+void marcar(std::vector<char>& nodos, std::vector<char>& horizontal, std::vector<char>& vertical,
+            const std::vector<double>& columnas, const std::vector<double>& filas,
+            const std::vector<double>& mediosColumnas, const std::vector<double>& mediosFilas,
             const std::vector<Caja>& cajas)
 {
-    ocupado.assign(xs.size() * ys.size(), 0);
+    nodos.assign(columnas.size() * filas.size(), 0);
+    horizontal.assign(mediosColumnas.size() * filas.size(), 0);
+    vertical.assign(columnas.size() * mediosFilas.size(), 0);
     for (const Caja& c : cajas) {
-        const auto [x0, x1] = entre(xs, c.izquierda + encogido, c.derecha - encogido);
-        const auto [y0, y1] = entre(ys, c.arriba + encogido, c.abajo - encogido);
-        for (std::size_t j = y0; j < y1; ++j)
-            std::fill(ocupado.begin() + static_cast<std::ptrdiff_t>(j * xs.size() + x0),
-                      ocupado.begin() + static_cast<std::ptrdiff_t>(j * xs.size() + x1), 1);
+        const double x0 = c.izquierda + encogido, x1 = c.derecha - encogido;
+        const double y0 = c.arriba + encogido, y1 = c.abajo - encogido;
+        const auto xs = entre(columnas, x0, x1);
+        const auto ys = entre(filas, y0, y1);
+        rellenar(nodos, columnas.size(), xs, ys);
+        rellenar(horizontal, mediosColumnas.size(), entreMedios(mediosColumnas, xs, x0, x1), ys);
+        rellenar(vertical, columnas.size(), xs, entreMedios(mediosFilas, ys, y0, y1));
     }
 }
 
-std::vector<double> medios(const std::vector<double>& v)
+void medios(std::vector<double>& r, const std::vector<double>& v)
 {
-    std::vector<double> r;
-    r.reserve(v.size());
+    r.clear();
     for (std::size_t i = 0; i + 1 < v.size(); ++i)
         r.push_back((v[i] + v[i + 1]) / 2);
+}
+
+struct EstadoBusqueda
+{
+    double coste = 0;
+    int previo = -1;
+    std::uint32_t epoca = 0;
+};
+
+// Tablas de la búsqueda, que se conservan de una a la siguiente (solo hilo de la interfaz).
+struct Busqueda
+{
+    std::vector<EstadoBusqueda> estados;
+    // Época en la que se expandió cada estado (búsqueda con codos).
+    std::vector<std::uint32_t> cerrados;
+    std::uint32_t epoca = 0;
+    std::vector<double> hx, hy, pasoX, pasoY, mediosColumnas, mediosFilas;
+    std::vector<char> nodoOcupado, medioHorizontal, medioVertical;
+    Monticulo monticulo;
+};
+
+Busqueda& busqueda()
+{
+    static Busqueda b;
+    return b;
+}
+
+// Nodos expandidos por una búsqueda (índices de rejilla), con el de salida y el de meta.
+struct Ventana
+{
+    std::size_t columnaMin = 0, columnaMax = 0, filaMin = 0, filaMax = 0;
+    void anadir(std::size_t c, std::size_t f)
+    {
+        columnaMin = std::min(columnaMin, c);
+        columnaMax = std::max(columnaMax, c);
+        filaMin = std::min(filaMin, f);
+        filaMax = std::max(filaMax, f);
+    }
+};
+
+std::optional<QList<QPointF>> buscar(const std::vector<double>& columnas, const std::vector<double>& filas,
+                                     const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
+                                     std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin,
+                                     Ventana* ventana);
+
+bool igual(const Caja& a, const Caja& b)
+{
+    return a.izquierda == b.izquierda && a.arriba == b.arriba && a.derecha == b.derecha && a.abajo == b.abajo;
+}
+
+bool menor(const Caja& a, const Caja& b)
+{
+    return std::tie(a.izquierda, a.arriba, a.derecha, a.abajo) <
+           std::tie(b.izquierda, b.arriba, b.derecha, b.abajo);
+}
+
+bool mismasCajas(const std::vector<Caja>& a, const std::vector<Caja>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), igual);
+}
+
+// Lo que leyó una búsqueda hecha: la búsqueda solo mira, de cada nodo que expande, sus cuatro
+// vecinos, los puntos medios hasta ellos y sus coordenadas. Si en otra rejilla con la misma salida y
+// meta esa ventana (los nodos expandidos y un nodo más por cada lado) tiene las mismas coordenadas,
+// los mismos bordes de la rejilla y la misma ocupación, la búsqueda hace los mismos pasos en el
+// mismo orden y da el mismo camino.
+struct Traza
+{
+    bool valida = false;
+    QPointF a, b;
+    std::vector<double> columnas, filas; // las de la ventana
+    bool tocaIzquierda = false, tocaDerecha = false, tocaArriba = false, tocaAbajo = false;
+    std::size_t columnaInicio = 0, filaInicio = 0, columnaMeta = 0, filaMeta = 0; // en la ventana
+    std::vector<Caja> libres;
+    std::optional<QList<QPointF>> camino;
+};
+
+Traza trazaDe(const Ventana& v, const std::vector<double>& columnas, const std::vector<double>& filas,
+              const std::vector<Caja>& libres, QPointF a, QPointF b, std::optional<QList<QPointF>> camino)
+{
+    Traza t;
+    t.valida = true;
+    t.a = a;
+    t.b = b;
+    const std::size_t c0 = v.columnaMin > 0 ? v.columnaMin - 1 : 0;
+    const std::size_t c1 = std::min(v.columnaMax + 1, columnas.size() - 1);
+    const std::size_t f0 = v.filaMin > 0 ? v.filaMin - 1 : 0;
+    const std::size_t f1 = std::min(v.filaMax + 1, filas.size() - 1);
+    t.columnas.assign(columnas.begin() + static_cast<std::ptrdiff_t>(c0),
+                      columnas.begin() + static_cast<std::ptrdiff_t>(c1 + 1));
+    t.filas.assign(filas.begin() + static_cast<std::ptrdiff_t>(f0),
+                   filas.begin() + static_cast<std::ptrdiff_t>(f1 + 1));
+    t.tocaIzquierda = v.columnaMin == 0;
+    t.tocaDerecha = v.columnaMax + 1 >= columnas.size();
+    t.tocaArriba = v.filaMin == 0;
+    t.tocaAbajo = v.filaMax + 1 >= filas.size();
+    t.columnaInicio = indice(columnas, a.x()) - c0;
+    t.filaInicio = indice(filas, a.y()) - f0;
+    t.columnaMeta = indice(columnas, b.x()) - c0;
+    t.filaMeta = indice(filas, b.y()) - f0;
+    t.libres = libres;
+    t.camino = std::move(camino);
+    return t;
+}
+
+// Desplazamiento de la ventana `vieja` dentro de `nueva`, si está entera y con los mismos bordes.
+std::optional<std::size_t> enRejilla(const std::vector<double>& nueva, const std::vector<double>& vieja,
+                                     bool tocaInicio, bool tocaFin)
+{
+    const auto it = std::lower_bound(nueva.begin(), nueva.end(), vieja.front());
+    if (it == nueva.end() || *it != vieja.front())
+        return std::nullopt;
+    const std::size_t desde = static_cast<std::size_t>(it - nueva.begin());
+    if (desde + vieja.size() > nueva.size() || !std::equal(vieja.begin(), vieja.end(), it))
+        return std::nullopt;
+    if ((tocaInicio && desde != 0) || (tocaFin && desde + vieja.size() != nueva.size()))
+        return std::nullopt;
+    return desde;
+}
+
+// ¿Daría la búsqueda en esta rejilla lo mismo que la de la traza?
+bool reutilizable(const Traza& t, const std::vector<double>& columnas, const std::vector<double>& filas,
+                  const std::vector<Caja>& libres, QPointF a, QPointF b)
+{
+    if (!t.valida || t.a.x() != a.x() || t.a.y() != a.y() || t.b.x() != b.x() || t.b.y() != b.y())
+        return false;
+    const auto dc = enRejilla(columnas, t.columnas, t.tocaIzquierda, t.tocaDerecha);
+    if (!dc)
+        return false;
+    const auto df = enRejilla(filas, t.filas, t.tocaArriba, t.tocaAbajo);
+    if (!df)
+        return false;
+    if (indice(columnas, a.x()) != *dc + t.columnaInicio || indice(filas, a.y()) != *df + t.filaInicio ||
+        indice(columnas, b.x()) != *dc + t.columnaMeta || indice(filas, b.y()) != *df + t.filaMeta)
+        return false;
+    // Las cajas que cambian no pueden ocupar ningún punto de la ventana (nodos y puntos medios).
+    const double x0 = t.columnas.front(), x1 = t.columnas.back(), y0 = t.filas.front(), y1 = t.filas.back();
+    const auto tocaVentana = [&](const Caja& c) {
+        return c.izquierda + encogido < x1 && c.derecha - encogido > x0 && c.arriba + encogido < y1 &&
+               c.abajo - encogido > y0;
+    };
+    if (libres.size() == t.libres.size()) {
+        for (std::size_t i = 0; i < libres.size(); ++i)
+            if (!igual(libres[i], t.libres[i]) && (tocaVentana(libres[i]) || tocaVentana(t.libres[i])))
+                return false;
+        return true;
+    }
+    std::vector<Caja> nuevas = libres, viejas = t.libres;
+    std::sort(nuevas.begin(), nuevas.end(), menor);
+    std::sort(viejas.begin(), viejas.end(), menor);
+    std::size_t i = 0, j = 0;
+    while (i < nuevas.size() || j < viejas.size()) {
+        if (i < nuevas.size() && j < viejas.size() && igual(nuevas[i], viejas[j])) {
+            ++i;
+            ++j;
+        } else if (j >= viejas.size() || (i < nuevas.size() && menor(nuevas[i], viejas[j]))) {
+            if (tocaVentana(nuevas[i++]))
+                return false;
+        } else if (tocaVentana(viejas[j++])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Lo último que se respondió a un tramo (extremos y direcciones exactos): sus cajas libres, la
+// generación de la memoria y la respuesta, y la traza de su última búsqueda.
+struct Registro
+{
+    std::vector<Caja> libres;
+    std::uint64_t generacion = 0;
+    bool respondido = false;
+    std::optional<QList<QPointF>> respuesta;
+    Traza traza;
+};
+
+struct ClaveTramo
+{
+    double px, py, qx, qy, ix, iy, fx, fy;
+    bool conInicio, conFin;
+    bool operator==(const ClaveTramo& o) const
+    {
+        return px == o.px && py == o.py && qx == o.qx && qy == o.qy && ix == o.ix && iy == o.iy &&
+               fx == o.fx && fy == o.fy && conInicio == o.conInicio && conFin == o.conFin;
+    }
+};
+
+struct HashTramo
+{
+    std::size_t operator()(const ClaveTramo& c) const
+    {
+        std::size_t h = std::hash<bool>()(c.conInicio) * 3 + std::hash<bool>()(c.conFin);
+        for (const double v : {c.px, c.py, c.qx, c.qy, c.ix, c.iy, c.fx, c.fy})
+            h = h * 1000003u ^ std::hash<double>()(v);
+        return h;
+    }
+};
+
+constexpr std::size_t registrosMaximos = 1024;
+
+std::unordered_map<ClaveTramo, Registro, HashTramo>& registros()
+{
+    static std::unordered_map<ClaveTramo, Registro, HashTramo> r;
     return r;
+}
+
+// Codos que faltan como mínimo (cada uno vale 70, y llegar contra la dirección pedida otro), sin
+// obstáculos, según dónde queda la meta en cada eje (0 antes, 1 a la par, 2 pasada) y la dirección
+// actual: [de + 1][x][y][d]. Es el coste de un problema más libre (tramos de cualquier largo), así que
+// nunca pasa del real y no baja más que el coste de un paso.
+using TablaCodos = std::array<std::array<std::array<std::array<int, 4>, 3>, 3>, 5>;
+
+const TablaCodos& codosQueFaltan()
+{
+    static const TablaCodos tabla = [] {
+        TablaCodos t{};
+        for (int de = -1; de < 4; ++de) {
+            const int fila = de + 1;
+            auto& v = t[static_cast<std::size_t>(fila)];
+            constexpr int mucho = 1000;
+            for (auto& x : v)
+                for (auto& y : x)
+                    y.fill(mucho);
+            // Avanzar en la dirección d cambia la posición de su eje hacia delante o la deja pasada.
+            const auto avances = [](int posicion, bool positivo) {
+                std::vector<int> r;
+                if (positivo) {
+                    if (posicion == 0)
+                        r = {0, 1, 2};
+                    else
+                        r = {2};
+                } else {
+                    if (posicion == 2)
+                        r = {2, 1, 0};
+                    else
+                        r = {0};
+                }
+                return r;
+            };
+            for (bool cambia = true; cambia;) {
+                cambia = false;
+                for (int x = 0; x < 3; ++x)
+                    for (int y = 0; y < 3; ++y)
+                        for (int d = 0; d < 4; ++d) {
+                            int mejor = v[x][y][d];
+                            if (x == 1 && y == 1)
+                                mejor = std::min(mejor, de >= 0 && d != de ? 1 : 0);
+                            const bool horizontal = d % 2 == 0;
+                            for (const int a : avances(horizontal ? x : y, d < 2))
+                                mejor = std::min(mejor, horizontal ? v[a][y][d] : v[x][a][d]);
+                            for (const int giro : {(d + 1) % 4, (d + 3) % 4})
+                                mejor = std::min(mejor, 1 + v[x][y][giro]);
+                            if (mejor < v[x][y][d]) {
+                                v[x][y][d] = mejor;
+                                cambia = true;
+                            }
+                        }
+            }
+        }
+        return t;
+    }();
+    return tabla;
+}
+
+// Lo que la búsqueda prepara de la rejilla.
+struct Rejilla
+{
+    std::size_t nc, nf, ci, fi, cm, fm;
+    int ds, de;
+    const double *hx, *hy, *pasoX, *pasoY;
+    const char *nodoOcupado, *medioHorizontal, *medioVertical;
+};
+
+// Margen por debajo del cual dos costes cuentan como empate: muy por encima del error de redondeo
+// de las sumas y muy por debajo de cualquier diferencia entre caminos distintos de la rejilla.
+constexpr double margenEmpate = 1e-6;
+
+// Vecino del nodo (c, f) en la dirección e, con el largo del paso, o nada si no se puede pasar. En
+// línea siempre: va en el bucle más caliente de la búsqueda.
+[[gnu::always_inline]] inline bool vecino(const Rejilla& r, std::size_t c, std::size_t f, int e,
+                                          std::size_t& c2, std::size_t& f2, double& largo)
+{
+    c2 = c;
+    f2 = f;
+    switch (e) {
+    case 0:
+        if (c + 1 >= r.nc || r.medioHorizontal[f * (r.nc - 1) + c])
+            return false;
+        c2 = c + 1;
+        largo = r.pasoX[c];
+        break;
+    case 1:
+        if (f + 1 >= r.nf || r.medioVertical[f * r.nc + c])
+            return false;
+        f2 = f + 1;
+        largo = r.pasoY[f];
+        break;
+    case 2:
+        if (c == 0 || r.medioHorizontal[f * (r.nc - 1) + c - 1])
+            return false;
+        c2 = c - 1;
+        largo = r.pasoX[c2];
+        break;
+    default:
+        if (f == 0 || r.medioVertical[(f - 1) * r.nc + c])
+            return false;
+        f2 = f - 1;
+        largo = r.pasoY[f2];
+        break;
+    }
+    return !r.nodoOcupado[f2 * r.nc + c2];
+}
+
+// Búsqueda que estima también los codos que faltan: expande muchos menos estados que la de la
+// estimación por distancia. Da el camino de aquella cuando este es el único mejor en cada paso:
+// hacia atrás desde la meta, el predecesor de cada estado es el de la oferta mínima y, entre ofertas
+// iguales, el de menor coste (el que aquella saca antes); un empate que solo el orden del montículo
+// decidiría, o dos costes a menos de `margenEmpate`, dejan la respuesta en nada y hay que buscar como
+// aquella. La respuesta de dentro es el camino de nodos desde la meta hasta la salida, o nada si no
+// hay camino.
+std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r, Busqueda& b,
+                                                                Ventana* ventana)
+{
+    const int fila = r.de + 1;
+    const TablaCodos::value_type& codos = codosQueFaltan()[static_cast<std::size_t>(fila)];
+    const auto posicion = [](std::size_t i, std::size_t meta) { return i < meta ? 0 : (i == meta ? 1 : 2); };
+    const auto h = [&](std::size_t c, std::size_t f, int d) {
+        return (r.hx[c] + r.hy[f]) +
+               penalizacionCodo *
+                   codos[static_cast<std::size_t>(posicion(c, r.cm))]
+                        [static_cast<std::size_t>(posicion(f, r.fm))][static_cast<std::size_t>(d)];
+    };
+    if (b.cerrados.size() < b.estados.size())
+        b.cerrados.resize(b.estados.size(), 0);
+    if (++b.epoca == 0) {
+        std::fill(b.estados.begin(), b.estados.end(), EstadoBusqueda{});
+        std::fill(b.cerrados.begin(), b.cerrados.end(), 0);
+        b.epoca = 1;
+    }
+    const std::uint32_t epoca = b.epoca;
+    EstadoBusqueda* tabla = b.estados.data();
+    std::uint32_t* cerrados = b.cerrados.data();
+    const auto coste = [&](std::size_t s) -> double {
+        if (tabla[s].epoca != epoca)
+            return infinito;
+        return tabla[s].coste;
+    };
+    const auto cerrado = [&](std::size_t s) { return cerrados[s] == epoca; };
+    const auto estado = [&](std::size_t c, std::size_t f, int d) {
+        return ((f * r.nc) + c) * 4 + static_cast<std::size_t>(d);
+    };
+    Monticulo& monticulo = b.monticulo;
+    monticulo.vaciar();
+    for (int d = 0; d < 4; ++d) {
+        if (r.ds >= 0 && d == (r.ds + 2) % 4)
+            continue;
+        const double c = (r.ds < 0 || d == r.ds) ? 0.0 : penalizacionCodo;
+        const std::size_t s = estado(r.ci, r.fi, d);
+        tabla[s] = {c, -1, epoca};
+        monticulo.meter(static_cast<int>(s), c + h(r.ci, r.fi, d));
+    }
+    double mejor = infinito;
+    while (!monticulo.vacio()) {
+        const double prioridad = monticulo.prioridadMinima();
+        if (prioridad > mejor + margenEmpate)
+            break;
+        const int s = monticulo.sacar();
+        const std::size_t us = static_cast<std::size_t>(s);
+        const int d = s % 4;
+        const std::size_t nodo = us / 4;
+        const std::size_t c = nodo % r.nc;
+        const std::size_t f = nodo / r.nc;
+        const double costeS = tabla[us].coste;
+        if (costeS + h(c, f, d) < prioridad - 0.000001)
+            continue;
+        cerrados[us] = epoca;
+        if (c == r.cm && f == r.fm) {
+            mejor = std::min(mejor, costeS + ((r.de >= 0 && d != r.de) ? penalizacionCodo : 0.0));
+            continue;
+        }
+        if (ventana)
+            ventana->anadir(c, f);
+        const int reves = (d + 2) % 4;
+        for (int e = 0; e < 4; ++e) {
+            std::size_t c2 = 0, f2 = 0;
+            double largo = 0;
+            if (e == reves || !vecino(r, c, f, e, c2, f2, largo))
+                continue;
+            const double nuevo = costeS + largo + (e == d ? 0.0 : penalizacionCodo);
+            const std::size_t s2 = estado(c2, f2, e);
+            if (nuevo < coste(s2)) {
+                tabla[s2] = {nuevo, s, epoca};
+                monticulo.meter(static_cast<int>(s2), nuevo + h(c2, f2, e));
+            }
+        }
+    }
+    if (mejor == infinito)
+        return std::optional<std::vector<std::size_t>>();
+
+    // Entre candidatos (estado, oferta, coste), el de la oferta mínima y, con ofertas iguales, el de
+    // menor coste, que la búsqueda por distancia saca antes. Dos ofertas casi iguales (a menos del
+    // margen, por el redondeo de sumas en otro orden) las decide allí la comparación estricta, sea cual
+    // sea el orden, siempre que saque los dos candidatos antes de acabar: su prioridad por distancia
+    // queda por debajo del mejor total. Si no, o si dos ofertas iguales tienen costes a menos del
+    // margen (un empate que decide el orden del montículo), nada.
+    struct Candidato
+    {
+        std::size_t estado;
+        double oferta, coste, prioridad;
+    };
+    const auto seSaca = [&](const Candidato& k) { return k.prioridad + margenEmpate < mejor; };
+    const auto elegir = [&](const std::vector<Candidato>& v) -> std::optional<std::size_t> {
+        const Candidato* elegido = nullptr;
+        for (const Candidato& k : v)
+            if (!elegido || k.oferta < elegido->oferta ||
+                (k.oferta == elegido->oferta && k.coste < elegido->coste))
+                elegido = &k;
+        for (const Candidato& k : v) {
+            if (&k == elegido)
+                continue;
+            if (k.oferta != elegido->oferta && k.oferta <= elegido->oferta + margenEmpate &&
+                (!seSaca(k) || !seSaca(*elegido)))
+                return std::nullopt;
+            if (k.oferta == elegido->oferta &&
+                (k.coste <= elegido->coste + margenEmpate || !seSaca(*elegido)))
+                return std::nullopt;
+        }
+        return elegido->estado;
+    };
+    std::vector<Candidato> candidatos;
+    for (int d = 0; d < 4; ++d) {
+        const std::size_t s = estado(r.cm, r.fm, d);
+        if (cerrado(s))
+            candidatos.push_back({s, tabla[s].coste + ((r.de >= 0 && d != r.de) ? penalizacionCodo : 0.0),
+                                  tabla[s].coste, -infinito});
+    }
+    auto actual = elegir(candidatos);
+    if (!actual)
+        return std::nullopt;
+    std::vector<std::size_t> nodos;
+    while (true) {
+        const std::size_t s = *actual;
+        const std::size_t nodo = s / 4;
+        nodos.push_back(nodo);
+        const std::size_t c = nodo % r.nc;
+        const std::size_t f = nodo / r.nc;
+        if (c == r.ci && f == r.fi)
+            break;
+        // El nodo de antes, en sentido contrario a la llegada, y el largo del paso desde él.
+        const int e = static_cast<int>(s % 4);
+        if ((e == 0 && c == 0) || (e == 1 && f == 0) || (e == 2 && c + 1 >= r.nc) ||
+            (e == 3 && f + 1 >= r.nf))
+            return std::nullopt;
+        const std::size_t c0 = e == 0 ? c - 1 : (e == 2 ? c + 1 : c);
+        const std::size_t f0 = e == 1 ? f - 1 : (e == 3 ? f + 1 : f);
+        std::size_t cv = 0, fv = 0;
+        double largo = 0;
+        if (!vecino(r, c0, f0, e, cv, fv, largo) || cv != c || fv != f)
+            return std::nullopt;
+        if (c0 == r.ci && f0 == r.fi) {
+            nodos.push_back(f0 * r.nc + c0);
+            break;
+        }
+        candidatos.clear();
+        for (int d = 0; d < 4; ++d) {
+            const std::size_t u = estado(c0, f0, d);
+            if (d == (e + 2) % 4 || !cerrado(u))
+                continue;
+            candidatos.push_back({u, tabla[u].coste + largo + (e == d ? 0.0 : penalizacionCodo),
+                                  tabla[u].coste, tabla[u].coste + (r.hx[c0] + r.hy[f0])});
+        }
+        if (candidatos.empty())
+            return std::nullopt;
+        actual = elegir(candidatos);
+        if (!actual)
+            return std::nullopt;
+        bool igualAlCoste = false;
+        for (const Candidato& k : candidatos)
+            igualAlCoste = igualAlCoste || (k.estado == *actual && k.oferta == tabla[s].coste);
+        if (!igualAlCoste)
+            return std::nullopt;
+    }
+    return std::optional<std::vector<std::size_t>>(std::move(nodos));
 }
 
 } // namespace RodeosInterno
@@ -213,6 +728,34 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     if (libres.empty() && !dirInicio && !dirFin)
         return std::nullopt;
 
+    auto& m = memoria();
+    // Con los mismos datos exactos que la última vez y la memoria sin vaciar desde entonces, la
+    // clave es la misma y su entrada sigue ahí: la respuesta es la de entonces.
+    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
+    const ClaveTramo tramo{p.x(),
+                           p.y(),
+                           q.x(),
+                           q.y(),
+                           di.x(),
+                           di.y(),
+                           df.x(),
+                           df.y(),
+                           dirInicio.has_value(),
+                           dirFin.has_value()};
+    auto& todos = registros();
+    if (todos.size() > registrosMaximos && !todos.contains(tramo))
+        todos.clear();
+    Registro& registro = todos[tramo];
+    if (registro.respondido && registro.generacion == m.generacion && mismasCajas(registro.libres, libres))
+        return registro.respuesta;
+    const auto responder = [&](const std::optional<QList<QPointF>>& respuesta) {
+        registro.libres = std::move(libres);
+        registro.generacion = m.generacion;
+        registro.respondido = true;
+        registro.respuesta = respuesta;
+        return respuesta;
+    };
+
     std::string clave;
     clave.reserve(64 + 32 * libres.size());
     anadirNumero(clave, p.x());
@@ -230,15 +773,22 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         clave += '|';
         clave += c->clave;
     }
-    auto& m = memoria();
     if (const auto it = m.rodeos.find(clave); it != m.rodeos.end())
-        return it->second;
+        return responder(it->second);
 
     std::optional<QList<QPointF>> respuesta;
     const std::vector<double> columnas = ejes(a.x(), b.x(), libres, true);
     const std::vector<double> filas = ejes(a.y(), b.y(), libres, false);
     if (columnas.size() * filas.size() <= nodosMaximos) {
-        if (const auto camino = caminoEnRejilla(columnas, filas, libres, a, b, dirInicio, dirFin)) {
+        std::optional<QList<QPointF>> camino;
+        if (reutilizable(registro.traza, columnas, filas, libres, a, b)) {
+            camino = registro.traza.camino;
+        } else {
+            Ventana ventana;
+            camino = buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana);
+            registro.traza = trazaDe(ventana, columnas, filas, libres, a, b, camino);
+        }
+        if (camino) {
             QList<QPointF> rodeo;
             if (dirInicio)
                 rodeo.append(a);
@@ -253,10 +803,12 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
             respuesta = std::move(rodeo);
         }
     }
-    if (m.rodeos.size() > entradasMaximas)
+    if (m.rodeos.size() > entradasMaximas) {
         m.rodeos.clear();
+        ++m.generacion;
+    }
     m.rodeos.emplace(std::move(clave), respuesta);
-    return respuesta;
+    return responder(respuesta);
 }
 
 std::optional<QList<QPointF>> caminoEnRejilla(const std::vector<double>& columnas,
@@ -264,66 +816,125 @@ std::optional<QList<QPointF>> caminoEnRejilla(const std::vector<double>& columna
                                               const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
                                               std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin)
 {
+    return RodeosInterno::buscar(columnas, filas, cajas, inicio, fin, dirInicio, dirFin, nullptr);
+}
+
+std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& columnas,
+                                                    const std::vector<double>& filas,
+                                                    const std::vector<Caja>& cajas, QPointF inicio,
+                                                    QPointF fin, std::optional<QPointF> dirInicio,
+                                                    std::optional<QPointF> dirFin, Ventana* ventana)
+{
     using namespace RodeosInterno;
     ++memoria().busquedas;
     if (columnas.empty() || filas.empty())
         return std::nullopt;
+    Busqueda& b = busqueda();
     const std::size_t nc = columnas.size();
     const std::size_t nf = filas.size();
     const std::size_t ci = indice(columnas, inicio.x());
     const std::size_t fi = indice(filas, inicio.y());
     const std::size_t cm = indice(columnas, fin.x());
     const std::size_t fm = indice(filas, fin.y());
+    if (ventana) {
+        *ventana = {ci, ci, fi, fi};
+        ventana->anadir(cm, fm);
+    }
     // Números de dirección, -1 sin dirección.
     const int ds = dirInicio ? numeroDireccion(*dirInicio) : -1;
     const int de = dirFin ? (numeroDireccion(*dirFin) + 2) % 4 : -1;
     const double metaX = columnas[cm];
     const double metaY = filas[fm];
-    const auto h = [&](std::size_t c, std::size_t f) {
-        return std::abs(columnas[c] - metaX) + std::abs(filas[f] - metaY);
-    };
+    // h y los pasos entre vecinos, por columna y por fila: los mismos valores que restar cada vez.
+    b.hx.resize(nc);
+    b.hy.resize(nf);
+    b.pasoX.resize(nc);
+    b.pasoY.resize(nf);
+    for (std::size_t c = 0; c < nc; ++c) {
+        b.hx[c] = std::abs(columnas[c] - metaX);
+        b.pasoX[c] = c + 1 < nc ? std::abs(columnas[c + 1] - columnas[c]) : 0.0;
+    }
+    for (std::size_t f = 0; f < nf; ++f) {
+        b.hy[f] = std::abs(filas[f] - metaY);
+        b.pasoY[f] = f + 1 < nf ? std::abs(filas[f + 1] - filas[f]) : 0.0;
+    }
+    const double* hx = b.hx.data();
+    const double* hy = b.hy.data();
+    const double* pasoX = b.pasoX.data();
+    const double* pasoY = b.pasoY.data();
 
     // Ocupación de los nodos y de los puntos medios entre nodos vecinos, calculada de una vez: da lo
     // mismo que preguntar a cada caja en cada paso.
-    std::vector<char> nodoOcupado, medioHorizontal, medioVertical;
-    const std::vector<double> mediosColumnas = medios(columnas);
-    const std::vector<double> mediosFilas = medios(filas);
-    marcar(nodoOcupado, columnas, filas, cajas);
-    marcar(medioHorizontal, mediosColumnas, filas, cajas);
-    marcar(medioVertical, columnas, mediosFilas, cajas);
+    medios(b.mediosColumnas, columnas);
+    medios(b.mediosFilas, filas);
+    marcar(b.nodoOcupado, b.medioHorizontal, b.medioVertical, columnas, filas, b.mediosColumnas,
+           b.mediosFilas, cajas);
+    const char* nodoOcupado = b.nodoOcupado.data();
+    const char* medioHorizontal = b.medioHorizontal.data();
+    const char* medioVertical = b.medioVertical.data();
 
     const std::size_t estados = nc * nf * 4;
-    constexpr double infinito = std::numeric_limits<double>::infinity();
-    std::vector<double> coste(estados, infinito);
-    std::vector<int> previo(estados, -1);
+    if (b.estados.size() < estados)
+        b.estados.resize(estados);
+    const Rejilla rejilla{
+        nc, nf, ci, fi, cm, fm, ds, de, hx, hy, pasoX, pasoY, nodoOcupado, medioHorizontal, medioVertical};
+    const auto caminoDe = [&](const std::vector<std::size_t>& nodosAtras) {
+        QList<QPointF> camino;
+        camino.reserve(static_cast<qsizetype>(nodosAtras.size()) + 2);
+        camino.append(inicio);
+        for (auto it = nodosAtras.crbegin(); it != nodosAtras.crend(); ++it)
+            camino.append(QPointF(columnas[*it % nc], filas[*it / nc]));
+        camino.append(fin);
+        return sinRepetidos(camino);
+    };
+    if (const auto cierto = conCodos(rejilla, b, ventana)) {
+        if (!*cierto)
+            return std::nullopt;
+        return caminoDe(**cierto);
+    }
+
+    // Coste y previo por estado; la época dice si la casilla es de esta búsqueda (si no, coste
+    // infinito y sin previo) y ahorra rellenar las tablas cada vez.
+    if (++b.epoca == 0) {
+        std::fill(b.estados.begin(), b.estados.end(), EstadoBusqueda{});
+        b.epoca = 1;
+    }
+    const std::uint32_t epoca = b.epoca;
+    EstadoBusqueda* tabla = b.estados.data();
+    const auto costeDe = [&](std::size_t s) -> double {
+        if (tabla[s].epoca != epoca)
+            return infinito;
+        return tabla[s].coste;
+    };
     const auto estado = [&](std::size_t c, std::size_t f, int d) {
-        return static_cast<int>(((f * nc) + c) * 4 + static_cast<std::size_t>(d));
+        return ((f * nc) + c) * 4 + static_cast<std::size_t>(d);
     };
 
-    Monticulo monticulo;
+    Monticulo& monticulo = b.monticulo;
+    monticulo.vaciar();
     for (int d = 0; d < 4; ++d) {
         if (ds >= 0 && d == (ds + 2) % 4)
             continue;
         const double c = (ds < 0 || d == ds) ? 0.0 : penalizacionCodo;
-        const int s = estado(ci, fi, d);
-        coste[static_cast<std::size_t>(s)] = c;
-        monticulo.meter(s, c + h(ci, fi));
+        const std::size_t s = estado(ci, fi, d);
+        tabla[s] = {c, -1, epoca};
+        monticulo.meter(static_cast<int>(s), c + (hx[ci] + hy[fi]));
     }
 
     double mejor = infinito;
     int mejorEstado = -1;
     while (!monticulo.vacio()) {
-        if (monticulo.prioridadMinima() >= mejor)
-            break;
         const double prioridad = monticulo.prioridadMinima();
+        if (prioridad >= mejor)
+            break;
         const int s = monticulo.sacar();
         const std::size_t us = static_cast<std::size_t>(s);
         const int d = s % 4;
         const std::size_t nodo = us / 4;
         const std::size_t c = nodo % nc;
         const std::size_t f = nodo / nc;
-        const double costeS = coste[us];
-        if (costeS + h(c, f) < prioridad - 0.000001)
+        const double costeS = tabla[us].coste;
+        if (costeS + (hx[c] + hy[f]) < prioridad - 0.000001)
             continue;
         if (c == cm && f == fm) {
             const double total = costeS + ((de >= 0 && d != de) ? penalizacionCodo : 0.0);
@@ -333,47 +944,48 @@ std::optional<QList<QPointF>> caminoEnRejilla(const std::vector<double>& columna
             }
             continue;
         }
+        if (ventana)
+            ventana->anadir(c, f);
+        const int reves = (d + 2) % 4;
         for (int e = 0; e < 4; ++e) {
-            if (e == (d + 2) % 4)
+            if (e == reves)
                 continue;
             std::size_t c2 = c;
             std::size_t f2 = f;
-            bool libreMedio = true;
+            double largo = 0;
             switch (e) {
             case 0:
-                if (c + 1 >= nc)
+                if (c + 1 >= nc || medioHorizontal[f * (nc - 1) + c])
                     continue;
                 c2 = c + 1;
-                libreMedio = !medioHorizontal[f * (nc - 1) + c];
+                largo = pasoX[c];
                 break;
             case 1:
-                if (f + 1 >= nf)
+                if (f + 1 >= nf || medioVertical[f * nc + c])
                     continue;
                 f2 = f + 1;
-                libreMedio = !medioVertical[f * nc + c];
+                largo = pasoY[f];
                 break;
             case 2:
-                if (c == 0)
+                if (c == 0 || medioHorizontal[f * (nc - 1) + c - 1])
                     continue;
                 c2 = c - 1;
-                libreMedio = !medioHorizontal[f * (nc - 1) + c2];
+                largo = pasoX[c2];
                 break;
             default:
-                if (f == 0)
+                if (f == 0 || medioVertical[(f - 1) * nc + c])
                     continue;
                 f2 = f - 1;
-                libreMedio = !medioVertical[f2 * nc + c];
+                largo = pasoY[f2];
                 break;
             }
-            if (nodoOcupado[f2 * nc + c2] || !libreMedio)
+            if (nodoOcupado[f2 * nc + c2])
                 continue;
-            const double nuevo = costeS + std::abs(columnas[c2] - columnas[c]) +
-                                 std::abs(filas[f2] - filas[f]) + (e == d ? 0.0 : penalizacionCodo);
-            const int s2 = estado(c2, f2, e);
-            if (nuevo < coste[static_cast<std::size_t>(s2)]) {
-                coste[static_cast<std::size_t>(s2)] = nuevo;
-                previo[static_cast<std::size_t>(s2)] = s;
-                monticulo.meter(s2, nuevo + h(c2, f2));
+            const double nuevo = costeS + largo + (e == d ? 0.0 : penalizacionCodo);
+            const std::size_t s2 = estado(c2, f2, e);
+            if (nuevo < costeDe(s2)) {
+                tabla[s2] = {nuevo, s, epoca};
+                monticulo.meter(static_cast<int>(s2), nuevo + (hx[c2] + hy[f2]));
             }
         }
     }
@@ -381,7 +993,7 @@ std::optional<QList<QPointF>> caminoEnRejilla(const std::vector<double>& columna
         return std::nullopt;
 
     QList<QPointF> atras;
-    for (int s = mejorEstado; s >= 0; s = previo[static_cast<std::size_t>(s)]) {
+    for (int s = mejorEstado; s >= 0; s = tabla[static_cast<std::size_t>(s)].previo) {
         const std::size_t nodo = static_cast<std::size_t>(s) / 4;
         atras.append(QPointF(columnas[nodo % nc], filas[nodo / nc]));
     }
@@ -402,6 +1014,8 @@ std::size_t entradasCacheRodeos()
 void vaciarCacheRodeos()
 {
     RodeosInterno::memoria().rodeos.clear();
+    ++RodeosInterno::memoria().generacion;
+    RodeosInterno::registros().clear();
 }
 
 std::uint64_t busquedasEnRejilla()
