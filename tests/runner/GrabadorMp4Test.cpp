@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <limits>
+
+#include <sys/resource.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -287,6 +291,61 @@ TEST_F(Grabador, PixelesQueNoLlenanElFotogramaNoSeEscriben)
     EXPECT_EQ(r.tipo, RespuestaMetodo::Tipo::Exito);
     EXPECT_EQ(_canal.estado().huecosEscritos, 1);
     llamar(_canal, u"cancelar"_s);
+}
+
+// Límite del tamaño de los ficheros que escribe este proceso mientras vive; pasado, write() falla con
+// EFBIG (sin la señal, que se ignora).
+class LimiteFicheros
+{
+public:
+    explicit LimiteFicheros(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &_anterior);
+        _senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = _anterior;
+        limite.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteFicheros()
+    {
+        setrlimit(RLIMIT_FSIZE, &_anterior);
+        std::signal(SIGXFSZ, _senal);
+    }
+    LimiteFicheros(const LimiteFicheros&) = delete;
+    LimiteFicheros& operator=(const LimiteFicheros&) = delete;
+
+private:
+    rlimit _anterior{};
+    void (*_senal)(int) = nullptr;
+};
+
+TEST_F(Grabador, UnaEscrituraFallidaSeInformaYNoCuentaComoFotograma)
+{
+    const QString archivo = ruta(u"lleno.mp4"_s);
+    const LimiteFicheros limite(100 * 1024);
+    ASSERT_EQ(llamar(_canal, u"iniciar"_s, conRuta(archivo, {{u"ancho"_s, 640}, {u"alto"_s, 480}})).tipo,
+              RespuestaMetodo::Tipo::Exito);
+    // Ruido: cada fotograma ocupa mucho y el búfer de salida se vacía pronto.
+    QRandomGenerator azar(7);
+    QByteArray ruido(640 * 480 * 4, Qt::Uninitialized);
+    int bien = 0;
+    QString fallo;
+    for (int i = 0; i < 60 && fallo.isEmpty(); ++i) {
+        azar.fillRange(reinterpret_cast<quint32*>(ruido.data()), ruido.size() / 4);
+        const RespuestaMetodo r = llamar(_canal, u"fotograma"_s, fotograma(ruido));
+        if (r.tipo == RespuestaMetodo::Tipo::Exito)
+            ++bien;
+        else
+            fallo = r.mensaje;
+    }
+    EXPECT_EQ(fallo, u"No se pudo añadir el fotograma: 0xFFFFFFE5"_s); // AVERROR(EFBIG)
+    EXPECT_EQ(_canal.estado().huecosEscritos, bien);
+    EXPECT_TRUE(_canal.estado().abierta);
+    // Cerrar también falla, y la grabación acaba igual.
+    const RespuestaMetodo fin = llamar(_canal, u"terminar"_s);
+    EXPECT_EQ(fin.tipo, RespuestaMetodo::Tipo::Error);
+    EXPECT_TRUE(fin.mensaje.startsWith(u"No se pudo cerrar el vídeo: 0x"_s)) << fin.mensaje.toStdString();
+    EXPECT_FALSE(_canal.estado().abierta);
 }
 
 TEST_F(Grabador, CancelarNoDejaFichero)

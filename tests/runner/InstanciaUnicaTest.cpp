@@ -1,8 +1,11 @@
 #include "EntradaRunner.h"
 #include "Esperar.h"
 
+#include "main.h"
+
 #include "Plataforma/Enlaces/EntregaEnlaces.h"
 #include "Plataforma/Enlaces/InstanciaUnica.h"
+#include "Plataforma/Ventana/GestorVentana.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtConcurrentRun>
 
 using namespace Qt::StringLiterals;
@@ -151,6 +155,28 @@ TEST_F(Instancia, UnSocketAbandonadoSeSustituyeYUnoVivoNo)
     InstanciaUnica segunda;
     EXPECT_FALSE(segunda.escuchar());
     EXPECT_TRUE(primera.escuchando());
+}
+
+TEST_F(Instancia, LaCapaDeEnlacesEntregaLoReenviadoYTraeLaVentanaAlFrente)
+{
+    QWidget ventana;
+    GestorVentana gestor(&ventana);
+    GestorVentana::setPrincipal(&gestor);
+    ventana.show();
+    ventana.setWindowState(Qt::WindowMinimized);
+    QStringList recibidos;
+    QObject contexto;
+    EntregaEnlaces::instancia().suscribir(&contexto,
+                                          [&recibidos](const QUrl& url) { recibidos << url.toString(); }, {});
+
+    EXPECT_FALSE(velmoraRegistrarCapa("no_es_una_capa"));
+    ASSERT_TRUE(velmoraRegistrarCapa("enlaces_profundos"));
+    EXPECT_TRUE(reenviarDesdeOtroHilo(u"velmora://instalacion/3"_s));
+    ASSERT_TRUE(esperarQue([&recibidos] { return !recibidos.isEmpty(); }));
+    EXPECT_EQ(recibidos, QStringList{u"velmora://instalacion/3"_s});
+    EXPECT_FALSE(ventana.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(ventana.isVisible());
+    GestorVentana::setPrincipal(nullptr);
 }
 
 TEST_F(Instancia, SinInstanciaNoSeReenvia)
