@@ -74,6 +74,12 @@ TEST(AppWindow, RegistraLasCapasEnOrdenYDespuesElGrabador)
     auto respuesta = Mensajero::invocar(u"velmora/grabador_mp4"_s, u"otro"_s);
     respuesta.waitForFinished();
     EXPECT_EQ(respuesta.result().tipo, RespuestaMetodo::Tipo::NoImplementado);
+    respuesta = Mensajero::invocar(u"velmora/grabador_mp4"_s, u"fotograma"_s);
+    respuesta.waitForFinished();
+    EXPECT_EQ(respuesta.result().mensaje, u"faltan argumentos"_s);
+    // Un canal que nadie registró tampoco está implementado.
+    EXPECT_EQ(Mensajero::invocar(u"velmora/otro"_s, u"iniciar"_s).result().tipo,
+              RespuestaMetodo::Tipo::NoImplementado);
 }
 
 TEST(AppWindow, OcultaHastaQueLaVistaEstaHechaYLaVistaLlenaLaVentana)

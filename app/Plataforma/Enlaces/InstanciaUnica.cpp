@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QTimer>
 
 #include <unistd.h>
@@ -64,8 +63,7 @@ void InstanciaUnica::atender()
     while (QLocalSocket* cliente = _servidor.nextPendingConnection()) {
         connect(cliente, &QLocalSocket::disconnected, cliente, &QObject::deleteLater);
         QTimer::singleShot(InstanciaUnicaInterno::limiteClienteMs, cliente, [cliente] { cliente->abort(); });
-        QPointer<InstanciaUnica> vivo(this);
-        connect(cliente, &QLocalSocket::readyRead, this, [this, cliente, vivo] {
+        connect(cliente, &QLocalSocket::readyRead, this, [this, cliente] {
             if (cliente->bytesAvailable() > maximoEnlace && !cliente->canReadLine()) {
                 cliente->abort();
                 return;
@@ -80,8 +78,7 @@ void InstanciaUnica::atender()
             }
             cliente->write(InstanciaUnicaInterno::confirmacion);
             cliente->disconnectFromServer();
-            if (vivo)
-                emit enlaceRecibido(enlace);
+            emit enlaceRecibido(enlace);
         });
     }
 }
