@@ -106,29 +106,36 @@ static void RgbaAI420(benchmark::State& state)
 BENCHMARK(RgbaAI420)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Lo que el hilo de la interfaz queda parado por fotograma capturado: copiar los píxeles de la imagen
-// a la lista de bytes del canal y entregar la llamada (meta: <= 4 ms). La respuesta se espera fuera
-// de la medida, como la espera asíncrona de la aplicación.
+// a la lista de bytes del canal y entregar la llamada (meta: <= 4 ms); "entrega_*", solo la llamada.
+// La respuesta se espera fuera de la medida, como la espera asíncrona de la aplicación.
 static void BloqueoInterfazPorFotograma(benchmark::State& state)
 {
     QTemporaryDir dir;
     const auto fuente = EscenaSintetica::fuente();
     const QImage imagen = fuente(0);
     std::vector<double> ms;
+    std::vector<double> entrega;
     for (auto _ : state) {
         CanalGrabadorMp4 canal;
         esperarRespuesta(canal.manejar(u"iniciar"_s, QVariantMap{{u"ruta"_s, dir.filePath(u"b.mp4"_s)}}));
         ms.clear();
+        entrega.clear();
         for (int i = 0; i < totalFotogramas; ++i) {
             QElapsedTimer t;
             t.start();
             QByteArray bytes(reinterpret_cast<const char*>(imagen.constBits()), imagen.sizeInBytes());
+            const qint64 copiado = t.nsecsElapsed();
             auto futuro = canal.manejar(u"fotograma"_s, QVariantMap{{u"rgba"_s, std::move(bytes)}});
-            ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            const qint64 total = t.nsecsElapsed();
+            ms.push_back(static_cast<double>(total) / 1e6);
+            entrega.push_back(static_cast<double>(total - copiado) / 1e6);
             esperarRespuesta(std::move(futuro));
         }
         esperarRespuesta(canal.manejar(u"cancelar"_s, {}));
     }
     ponerTiempos(state, ms);
+    state.counters["entrega_mediana_ms"] = percentil(entrega, 0.5);
+    state.counters["entrega_p99_ms"] = percentil(entrega, 0.99);
 }
 BENCHMARK(BloqueoInterfazPorFotograma)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -151,8 +158,9 @@ static void GrabacionEntera(benchmark::State& state)
 }
 BENCHMARK(GrabacionEntera)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// La referencia: la orden ffmpeg con los mismos fotogramas en crudo por su entrada estándar, libx264
-// con el mismo preajuste, perfil, tasa y sin fotogramas B.
+// La referencia: la orden ffmpeg con los mismos fotogramas en crudo (las escenas distintas en un
+// fichero que lee 10 veces seguidas, ya en la caché de páginas), libx264 con el mismo preajuste,
+// perfil, tasa y sin fotogramas B.
 static void ReferenciaFfmpeg(benchmark::State& state)
 {
     const QString programa = ffmpeg();
@@ -161,11 +169,22 @@ static void ReferenciaFfmpeg(benchmark::State& state)
         return;
     }
     QTemporaryDir dir;
-    escenas();
+    const QString crudo = dir.filePath(u"escenas.rgba"_s);
+    {
+        QFile fichero(crudo);
+        if (!fichero.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("no se pudo escribir el fichero en crudo");
+            return;
+        }
+        for (const QByteArray& e : escenas())
+            fichero.write(e);
+    }
     const QStringList argumentos = {u"-hide_banner"_s,
                                     u"-loglevel"_s,
                                     u"error"_s,
                                     u"-y"_s,
+                                    u"-stream_loop"_s,
+                                    QString::number(totalFotogramas / escenasDistintas - 1),
                                     u"-f"_s,
                                     u"rawvideo"_s,
                                     u"-pix_fmt"_s,
@@ -175,7 +194,7 @@ static void ReferenciaFfmpeg(benchmark::State& state)
                                     u"-r"_s,
                                     u"30"_s,
                                     u"-i"_s,
-                                    u"-"_s,
+                                    crudo,
                                     u"-c:v"_s,
                                     u"libx264"_s,
                                     u"-preset"_s,
@@ -192,19 +211,10 @@ static void ReferenciaFfmpeg(benchmark::State& state)
     for (auto _ : state) {
         QProcess proceso;
         proceso.start(programa, argumentos);
-        if (!proceso.waitForStarted()) {
-            state.SkipWithError("ffmpeg no arranca");
+        if (!proceso.waitForStarted() || !proceso.waitForFinished(-1) || proceso.exitCode() != 0) {
+            state.SkipWithError("ffmpeg falló");
             return;
         }
-        for (int i = 0; i < totalFotogramas; ++i) {
-            proceso.write(escena(i));
-            while (proceso.bytesToWrite() > 0)
-                proceso.waitForBytesWritten(-1);
-        }
-        proceso.closeWriteChannel();
-        proceso.waitForFinished(-1);
-        if (proceso.exitCode() != 0)
-            state.SkipWithError("ffmpeg falló");
     }
     state.counters["fps"] =
         benchmark::Counter(totalFotogramas, benchmark::Counter::kIsIterationInvariantRate);
