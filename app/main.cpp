@@ -6,6 +6,7 @@
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Canales/Mensajero.h"
+#include "Plataforma/CapasPlataforma.h"
 #include "Plataforma/Enlaces/EntregaEnlaces.h"
 #include "Plataforma/Enlaces/InstanciaUnica.h"
 #include "Plataforma/Fuentes/Fuentes.h"
@@ -22,7 +23,6 @@
 #include <QCoroTask>
 
 #include <algorithm>
-#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -85,18 +85,12 @@ void alEnlaceReenviado(const QString& enlace)
     gestor->enfocar();
 }
 
-// Capas de la plataforma que hacen de plug-ins, en el orden en que el programa las registra. Las que
-// no necesitan nada al registrarse ya están enlazadas en la aplicación.
-const char* const capas[] = {"enlaces_profundos", "conectividad",  "archivos_soltados", "ventanas_extra",
-                             "dialogos_archivo",  "puertos_serie", "almacen_seguro",    "reproduccion_video",
-                             "pantallas",         "visor_pdf",     "abrir_url",         "vistas_web",
-                             "gestion_ventana",   "tamano_ventana"};
-
 } // namespace MainInterno
 
 extern "C" bool velmoraRegistrarCapa(const char* nombre)
 {
-    if (nombre == nullptr || std::none_of(std::begin(MainInterno::capas), std::end(MainInterno::capas),
+    // Las que no necesitan nada al registrarse ya están enlazadas en la aplicación.
+    if (nombre == nullptr || std::none_of(capasPlataforma.begin(), capasPlataforma.end(),
                                           [nombre](const char* capa) { return qstrcmp(capa, nombre) == 0; }))
         return false;
     if (qstrcmp(nombre, "enlaces_profundos") == 0) {

@@ -2,17 +2,10 @@
 
 #include "CanalGrabadorMp4.h"
 
+#include "Plataforma/CapasPlataforma.h"
+
 #include <QTimer>
 #include <QWidget>
-
-const QList<const char*>& AppWindow::capas()
-{
-    static const QList<const char*> orden = {
-        "enlaces_profundos", "conectividad",   "archivos_soltados",  "ventanas_extra", "dialogos_archivo",
-        "puertos_serie",     "almacen_seguro", "reproduccion_video", "pantallas",      "visor_pdf",
-        "abrir_url",         "vistas_web",     "gestion_ventana",    "tamano_ventana"};
-    return orden;
-}
 
 AppWindow::AppWindow(ProyectoMotor proyecto, FabricaMotor fabrica)
     : _proyecto(std::move(proyecto)), _fabrica(std::move(fabrica))
@@ -42,7 +35,7 @@ bool AppWindow::alCrear()
     _motor = _fabrica ? _fabrica(_proyecto) : nullptr;
     if (!_motor)
         return false;
-    for (const char* capa : capas())
+    for (const char* capa : capasPlataforma)
         _motor->registrarCapa(capa);
     registrarGrabador(*_motor);
     _vista = _motor->crearVista(ventana());

@@ -16,9 +16,6 @@ class AppWindow : public Win32Window
 public:
     using FabricaMotor = std::function<std::unique_ptr<MotorApp>(const ProyectoMotor&)>;
 
-    // Las capas que hacen de plug-ins, en el orden en que se registran.
-    static const QList<const char*>& capas();
-
     AppWindow(ProyectoMotor proyecto, FabricaMotor fabrica);
     ~AppWindow() override;
 

@@ -81,6 +81,17 @@ TEST(EnlaceDeArranque, SoloUnArgumentoQueEmpiezaPorLaMarca)
     EXPECT_EQ(enlaceDeArranque({}), std::nullopt);
 }
 
+TEST(ArgumentosDeArranque, SinLaRutaDelProgramaEnOrdenYLoQueNoEsUtf8Vacio)
+{
+    char programa[] = "/opt/velmora/Velmora";
+    char conEspacios[] = "ruta con espacios/a b.txt";
+    char invalido[] = "\xff\xfe";
+    char enlace[] = "velmora://instalacion/ñ";
+    char* argv[] = {programa, conEspacios, invalido, enlace, nullptr};
+    EXPECT_EQ(EntradaRunner::argumentosDe(4, argv),
+              (QStringList{u"ruta con espacios/a b.txt"_s, QString(), u"velmora://instalacion/ñ"_s}));
+}
+
 TEST_F(Instancia, UnSegundoArranqueConEnlaceLoEntregaALaPrimera)
 {
     EntregaEnlaces entrega;
