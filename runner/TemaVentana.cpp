@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QWidget>
@@ -66,29 +67,29 @@ std::optional<bool> TemaVentana::oscuraDe(const QVariant& esquemaColores)
     return valor.toUInt() == 1;
 }
 
-QVariant TemaVentana::leerEsquema(const QString& servicio)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return {};
-    QDBusMessage llamada = QDBusMessage::createMethodCall(servicio, TemaVentanaInterno::rutaPortal,
-                                                          TemaVentanaInterno::interfazAjustes, u"Read"_s);
-    llamada << TemaVentanaInterno::espacioApariencia << TemaVentanaInterno::claveEsquema;
-    const QDBusMessage respuesta = bus.call(llamada, QDBus::Block, TemaVentanaInterno::limiteLecturaMs);
-    if (respuesta.type() != QDBusMessage::ReplyMessage || respuesta.arguments().isEmpty())
-        return {};
-    return TemaVentanaInterno::desenvolver(respuesta.arguments().constFirst());
-}
-
 void TemaVentana::seguir(QWidget* ventana, const QString& servicio)
 {
     if (ventana == nullptr)
         return;
     auto* tema = new TemaVentana(ventana, servicio);
-    QDBusConnection::sessionBus().connect(servicio, TemaVentanaInterno::rutaPortal,
-                                          TemaVentanaInterno::interfazAjustes, u"SettingChanged"_s, tema,
-                                          SLOT(cambioAjuste(QString, QString, QDBusVariant)));
-    tema->aplicar(oscuraDe(leerEsquema(servicio)));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.connect(servicio, TemaVentanaInterno::rutaPortal, TemaVentanaInterno::interfazAjustes,
+                u"SettingChanged"_s, tema, SLOT(cambioAjuste(QString, QString, QDBusVariant)));
+    // Sin esperar: un portal que arranca a demanda no para la interfaz; la ventana sigue oculta hasta su
+    // primer fotograma.
+    QDBusMessage llamada = QDBusMessage::createMethodCall(servicio, TemaVentanaInterno::rutaPortal,
+                                                          TemaVentanaInterno::interfazAjustes, u"Read"_s);
+    llamada << TemaVentanaInterno::espacioApariencia << TemaVentanaInterno::claveEsquema;
+    auto* espera =
+        new QDBusPendingCallWatcher(bus.asyncCall(llamada, TemaVentanaInterno::limiteLecturaMs), tema);
+    connect(espera, &QDBusPendingCallWatcher::finished, tema, [tema](QDBusPendingCallWatcher* hecha) {
+        const QDBusMessage respuesta = hecha->reply();
+        if (respuesta.type() == QDBusMessage::ReplyMessage && !respuesta.arguments().isEmpty())
+            tema->aplicar(oscuraDe(respuesta.arguments().constFirst()));
+        hecha->deleteLater();
+    });
 }
 
 std::optional<bool> TemaVentana::aplicado(const QWidget* ventana)

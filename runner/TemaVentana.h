@@ -23,10 +23,8 @@ public:
     // ¿Oscura? Sin valor (no hay portal o no es un número de 32 bits) la barra se deja como está.
     static std::optional<bool> oscuraDe(const QVariant& esquemaColores);
 
-    // Lee el esquema del portal (`servicio`) en el bus de sesión; sin respuesta, un QVariant vacío.
-    static QVariant leerEsquema(const QString& servicio = QString::fromUtf16(servicioPortal));
-
-    // Aplica el tema a `ventana` ahora y cada vez que el portal avise de un cambio, mientras viva.
+    // Aplica el tema a `ventana` en cuanto el portal (`servicio`, en el bus de sesión) responde y cada
+    // vez que avisa de un cambio, mientras la ventana viva.
     static void seguir(QWidget* ventana, const QString& servicio = QString::fromUtf16(servicioPortal));
 
     // Lo último aplicado a la ventana (para las pruebas y las plataformas sin X11).

@@ -185,11 +185,10 @@ TEST(TemaVentana, SigueElEsquemaDelPortalYSusCambios)
     ASSERT_TRUE(bus.registerService(servicio));
     ASSERT_TRUE(
         bus.registerObject(u"/org/freedesktop/portal/desktop"_s, &portal, QDBusConnection::ExportAllSlots));
-    EXPECT_EQ(TemaVentana::leerEsquema(servicio), QVariant(1u));
 
     QWidget ventana;
     TemaVentana::seguir(&ventana, servicio);
-    EXPECT_EQ(TemaVentana::aplicado(&ventana), true);
+    EXPECT_TRUE(esperarQue([&ventana] { return TemaVentana::aplicado(&ventana) == true; }));
     // El aviso de cambio del portal: la barra pasa a clara.
     QDBusMessage cambio = QDBusMessage::createSignal(
         u"/org/freedesktop/portal/desktop"_s, u"org.freedesktop.portal.Settings"_s, u"SettingChanged"_s);
