@@ -384,13 +384,13 @@ TEST_F(Grabador, TrescientosFotogramas1080pSeLeenConFfmpeg)
 {
     const QString archivo = ruta(u"escena.mp4"_s);
     ASSERT_EQ(llamar(_canal, u"iniciar"_s, conRuta(archivo)).tipo, RespuestaMetodo::Tipo::Exito);
-    // Pocas imágenes distintas (pintarlas cuesta más que codificarlas); cada fotograma es de verdad.
+    // Una escena nueva por segundo (pintarla cuesta más que codificarla); cada fotograma se envía.
     const auto fuente = EscenaSintetica::fuente();
     QList<QByteArray> escenas;
     for (int i = 0; i < 10; ++i)
         escenas << pixeles(fuente(i * 30));
     for (int i = 0; i < 300; ++i) {
-        const RespuestaMetodo r = llamar(_canal, u"fotograma"_s, fotograma(escenas[i % escenas.size()]));
+        const RespuestaMetodo r = llamar(_canal, u"fotograma"_s, fotograma(escenas[i / 30]));
         ASSERT_EQ(r.tipo, RespuestaMetodo::Tipo::Exito) << i << ": " << r.mensaje.toStdString();
     }
     ASSERT_EQ(llamar(_canal, u"terminar"_s).tipo, RespuestaMetodo::Tipo::Exito);
