@@ -5,6 +5,10 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Plataforma/Canales/Mensajero.h"
+#include "Plataforma/CapasPlataforma.h"
+#include "Plataforma/Enlaces/EntregaEnlaces.h"
+#include "Plataforma/Enlaces/InstanciaUnica.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Ventana/GestorVentana.h"
@@ -18,7 +22,7 @@
 
 #include <QCoroTask>
 
-#include <vector>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,14 +50,14 @@ QCoro::Task<> prepararVentana(QPointer<GestorVentana> gestor)
     gestor->maximizar();
 }
 
-// Con la configuración mal, la ventana enseña el mensaje en lugar de quedarse en blanco.
-int mostrarErrorConfiguracion(QApplication& aplicacion, const QString& mensaje)
+// Con la configuración mal, la vista enseña el mensaje en lugar de quedarse en blanco.
+QWidget* vistaErrorConfiguracion(QWidget* ventana, const QString& mensaje)
 {
-    QWidget ventana;
-    ventana.setWindowTitle(tituloVentana);
-    auto* disposicion = new QVBoxLayout(&ventana);
+    ventana->setWindowTitle(tituloVentana);
+    auto* vista = new QWidget;
+    auto* disposicion = new QVBoxLayout(vista);
     disposicion->setContentsMargins(48, 48, 48, 48);
-    auto* texto = new QLabel(mensaje, &ventana);
+    auto* texto = new QLabel(mensaje, vista);
     texto->setObjectName(u"errorConfiguracion"_s);
     texto->setWordWrap(true);
     texto->setAlignment(Qt::AlignCenter);
@@ -61,31 +65,67 @@ int mostrarErrorConfiguracion(QApplication& aplicacion, const QString& mensaje)
     texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texto->setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 16));
     disposicion->addWidget(texto);
-    ventana.resize(900, 700);
-    ventana.show();
-    return aplicacion.exec();
+    ventana->resize(900, 700);
+    ventana->show();
+    return vista;
+}
+
+// Un enlace reenviado por otro arranque: se entrega como los que llegan con la aplicación en marcha y
+// la ventana pasa al frente (restaurada si estaba minimizada).
+void alEnlaceReenviado(const QString& enlace)
+{
+    EntregaEnlaces::instancia().entregar(enlace);
+    GestorVentana* gestor = GestorVentana::principal();
+    if (gestor == nullptr || gestor->ventana() == nullptr)
+        return;
+    QWidget* ventana = gestor->ventana();
+    if (gestor->minimizada())
+        ventana->setWindowState(ventana->windowState() & ~Qt::WindowMinimized);
+    gestor->mostrar();
+    gestor->enfocar();
 }
 
 } // namespace MainInterno
 
-extern "C" int velmoraMain(int argc, char** argv)
+extern "C" bool velmoraRegistrarCapa(const char* nombre)
 {
-    // QApplication espera la ruta del programa como primer argumento.
-    static char nombrePrograma[] = "Velmora";
-    std::vector<char*> argumentos;
-    argumentos.reserve(static_cast<size_t>(argc) + 2);
-    argumentos.push_back(nombrePrograma);
-    for (int i = 0; i < argc; ++i)
-        argumentos.push_back(argv[i]);
-    argumentos.push_back(nullptr);
-    int cuenta = static_cast<int>(argumentos.size()) - 1;
+    // Las que no necesitan nada al registrarse ya están enlazadas en la aplicación.
+    if (nombre == nullptr || std::none_of(capasPlataforma.begin(), capasPlataforma.end(),
+                                          [nombre](const char* capa) { return qstrcmp(capa, nombre) == 0; }))
+        return false;
+    if (qstrcmp(nombre, "enlaces_profundos") == 0) {
+        // Desde ya, los enlaces de otros arranques esperan en la entrega a su primer suscriptor.
+        static QPointer<InstanciaUnica> instancia;
+        if (!instancia) {
+            instancia = new InstanciaUnica(InstanciaUnica::rutaSocket(), qApp);
+            QObject::connect(instancia, &InstanciaUnica::enlaceRecibido, instancia,
+                             &MainInterno::alEnlaceReenviado);
+            if (!instancia->escuchar())
+                qCWarning(lcMain).noquote() << u"Otra instancia recibe ya los enlaces de este usuario"_s;
+        }
+    }
+    return true;
+}
 
+extern "C" void velmoraRegistrarCanal(const char16_t* nombre, ManejadorMetodos manejador)
+{
+    Mensajero::registrar(QString::fromUtf16(nombre), std::move(manejador));
+}
+
+extern "C" bool velmoraReenviarEnlace(const char* enlace)
+{
+    return InstanciaUnica::reenviar(QString::fromUtf8(enlace));
+}
+
+extern "C" QWidget* velmoraIniciar(QWidget* ventana)
+{
+    if (ventana == nullptr || qApp == nullptr)
+        return nullptr;
     // Cada componente registra en su categoría; la línea lleva su nombre entre corchetes.
     qSetMessagePattern(u"%{if-category}[%{category}] %{endif}%{message}"_s);
 
-    // 1. La capa de interfaz. El efecto de cristal esmerilado no carga programas de sombreado aquí:
-    //    la plataforma lo pinta sin ellos.
-    QApplication aplicacion(cuenta, argumentos.data());
+    // 1. La capa de interfaz (la QApplication es del programa). El efecto de cristal esmerilado no
+    //    carga programas de sombreado aquí: la plataforma lo pinta sin ellos.
     QApplication::setApplicationName(u"Velmora"_s);
     QApplication::setApplicationVersion(QString::fromUtf8(VELMORA_VERSION_PRODUCTO));
     Fuentes::registrar();
@@ -93,7 +133,7 @@ extern "C" int velmoraMain(int argc, char** argv)
     // 3. Configuración de entorno: sin ella no arranca nada más.
     if (const auto cargado = Entorno::cargar(); !cargado) {
         qCCritical(lcMain).noquote() << cargado.error().mensaje;
-        return MainInterno::mostrarErrorConfiguracion(aplicacion, cargado.error().mensaje);
+        return MainInterno::vistaErrorConfiguracion(ventana, cargado.error().mensaje);
     }
     // El cloud de dispositivos al que hablan los clientes: el del entorno (sin él, sus peticiones fallan).
     DraviumCliente::setUrlBase(QUrl(Entorno::urlNube().valorO(QString())));
@@ -112,22 +152,18 @@ extern "C" int velmoraMain(int argc, char** argv)
     if (!caja)
         qCWarning(lcMain).noquote() << u"No se pudo abrir la caja offline_files: "_s % caja.error().mensaje;
 
-    // 7. Ventana: se prepara sin esperar mientras sigue el arranque.
-    QWidget ventana;
-    ventana.setWindowTitle(MainInterno::tituloVentana);
-    auto* disposicion = new QVBoxLayout(&ventana);
+    // 7. Ventana: se prepara sin esperar mientras sigue el arranque. El gestor vive con la vista.
+    auto* vista = new QWidget;
+    auto* disposicion = new QVBoxLayout(vista);
     disposicion->setContentsMargins(0, 0, 0, 0);
-    GestorVentana gestor(&ventana);
-    GestorVentana::setPrincipal(&gestor);
-    MainInterno::prepararVentana(&gestor);
+    auto* gestor = new GestorVentana(ventana, vista);
+    GestorVentana::setPrincipal(gestor);
+    MainInterno::prepararVentana(gestor);
 
     // 9. Enlaces profundos: el registro del esquema corre en segundo plano.
     EnlacesApp::instancia().iniciar();
 
     // 10. La raíz.
-    disposicion->addWidget(new OrvaneApp(&ventana));
-
-    const int codigo = aplicacion.exec();
-    GestorVentana::setPrincipal(nullptr);
-    return codigo;
+    disposicion->addWidget(new OrvaneApp(vista));
+    return vista;
 }

@@ -1,0 +1,67 @@
+#include "EntradaRunner.h"
+
+#include "AppWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> EntradaRunner::enlaceDeArranque(const QStringList& argumentos)
+{
+    for (const QString& argumento : argumentos) {
+        if (argumento.startsWith(QString::fromUtf16(marcaEnlace)))
+            return argumento;
+    }
+    return std::nullopt;
+}
+
+QStringList EntradaRunner::argumentosDe(int argc, char** argv)
+{
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString texto = utf8(QByteArrayView(argv[i]));
+        argumentos << (utf8.hasError() ? QString() : texto);
+    }
+    return argumentos;
+}
+
+QString EntradaRunner::carpetaPrograma(const char* argv0)
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        return QFileInfo(QString::fromStdString(exe.string())).absolutePath();
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+
+int EntradaRunner::ejecutar(int argc, char** argv)
+{
+    const QStringList argumentos = argumentosDe(argc, argv);
+    ProyectoMotor proyecto = ProyectoMotor::desde(carpetaPrograma(argv[0]), argumentos);
+    QString error;
+    std::unique_ptr<MotorBiblioteca> motor = MotorBiblioteca::cargar(proyecto, &error);
+    if (!motor) {
+        std::fprintf(stderr, "Velmora: %s\n", qPrintable(error));
+        return 1;
+    }
+
+    // 1. Solo un arranque con enlace busca una instancia en marcha.
+    if (const auto enlace = enlaceDeArranque(argumentos); enlace && motor->reenviarEnlace(*enlace))
+        return 0;
+
+    // 2. El motor de interfaz, la ventana y el bucle de eventos.
+    QApplication aplicacion(argc, argv);
+    AppWindow ventana(std::move(proyecto), [&motor](const ProyectoMotor&) -> std::unique_ptr<MotorApp> {
+        return std::move(motor);
+    });
+    if (!ventana.OpenWindow(QString::fromUtf16(tituloVentana), QPoint(10, 10), QSize(1280, 720)))
+        return 1;
+    ventana.SetQuitWhenClosed(true);
+    return aplicacion.exec();
+}

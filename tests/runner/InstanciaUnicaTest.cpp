@@ -1,0 +1,198 @@
+#include "EntradaRunner.h"
+#include "Esperar.h"
+
+#include "main.h"
+
+#include "Plataforma/Enlaces/EntregaEnlaces.h"
+#include "Plataforma/Enlaces/InstanciaUnica.h"
+#include "Plataforma/Ventana/GestorVentana.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtConcurrentRun>
+
+using namespace Qt::StringLiterals;
+
+namespace InstanciaUnicaTest {
+
+// Cada prueba con su carpeta de ejecución: el socket del usuario vive ahí y no choca con otras.
+class Instancia : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        QFile::setPermissions(_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        _anterior = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", _dir.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        for (QProcess* p : _procesos) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+        qputenv("XDG_RUNTIME_DIR", _anterior);
+    }
+
+    // El programa de verdad, con la carpeta de ejecución de la prueba.
+    QProcess* arrancar(const QStringList& argumentos)
+    {
+        auto* proceso = new QProcess;
+        _procesos << proceso;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(u"XDG_RUNTIME_DIR"_s, _dir.path());
+        entorno.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        proceso->setProcessEnvironment(entorno);
+        proceso->setProcessChannelMode(QProcess::SeparateChannels);
+        proceso->start(QString::fromUtf8(VELMORA_PROGRAMA), argumentos);
+        return proceso;
+    }
+
+    // Reenvía desde otro hilo mientras este atiende el servidor.
+    bool reenviarDesdeOtroHilo(const QString& enlace)
+    {
+        QFuture<bool> envio = QtConcurrent::run([enlace] { return InstanciaUnica::reenviar(enlace); });
+        esperarQue([&envio] { return envio.isFinished(); });
+        return envio.isFinished() && envio.result();
+    }
+
+    QTemporaryDir _dir;
+    QByteArray _anterior;
+    QList<QProcess*> _procesos;
+};
+
+TEST(EnlaceDeArranque, SoloUnArgumentoQueEmpiezaPorLaMarca)
+{
+    using EntradaRunner::enlaceDeArranque;
+    EXPECT_EQ(enlaceDeArranque({u"--x"_s, u"velmora://instalacion/7"_s}), u"velmora://instalacion/7"_s);
+    // Una ruta que solo contiene la marca no es un arranque con enlace.
+    EXPECT_EQ(enlaceDeArranque({u"/home/a/velmora://b.txt"_s}), std::nullopt);
+    EXPECT_EQ(enlaceDeArranque({u"\"velmora://instalacion/7\""_s}), std::nullopt);
+    EXPECT_EQ(enlaceDeArranque({u"VELMORA://instalacion/7"_s}), std::nullopt);
+    EXPECT_EQ(enlaceDeArranque({}), std::nullopt);
+}
+
+TEST(ArgumentosDeArranque, SinLaRutaDelProgramaEnOrdenYLoQueNoEsUtf8Vacio)
+{
+    char programa[] = "/opt/velmora/Velmora";
+    char conEspacios[] = "ruta con espacios/a b.txt";
+    char invalido[] = "\xff\xfe";
+    char enlace[] = "velmora://instalacion/ñ";
+    char* argv[] = {programa, conEspacios, invalido, enlace, nullptr};
+    EXPECT_EQ(EntradaRunner::argumentosDe(4, argv),
+              (QStringList{u"ruta con espacios/a b.txt"_s, QString(), u"velmora://instalacion/ñ"_s}));
+}
+
+TEST_F(Instancia, UnSegundoArranqueConEnlaceLoEntregaALaPrimera)
+{
+    EntregaEnlaces entrega;
+    QStringList recibidos;
+    QObject contexto;
+    entrega.suscribir(&contexto, [&recibidos](const QUrl& url) { recibidos << url.toString(); }, {});
+    InstanciaUnica primera;
+    ASSERT_TRUE(primera.escuchar());
+    QObject::connect(&primera, &InstanciaUnica::enlaceRecibido, &entrega, &EntregaEnlaces::entregar);
+
+    QProcess* segundo = arrancar({u"--otro"_s, u"velmora://instalacion/42"_s});
+    ASSERT_TRUE(esperarQue([segundo] { return segundo->state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(segundo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segundo->exitCode(), 0);
+    ASSERT_TRUE(esperarQue([&recibidos] { return !recibidos.isEmpty(); }));
+    EXPECT_EQ(recibidos, QStringList{u"velmora://instalacion/42"_s});
+}
+
+TEST_F(Instancia, UnArranqueSinEnlaceAbreAunqueHayaInstancia)
+{
+    InstanciaUnica primera;
+    ASSERT_TRUE(primera.escuchar());
+    QSignalSpy recibidos(&primera, &InstanciaUnica::enlaceRecibido);
+    QProcess* segundo = arrancar({u"/datos/velmora://no-es-enlace.txt"_s});
+    QByteArray error;
+    // Abre con normalidad: registra sus capas y ve que otra instancia recibe ya los enlaces.
+    ASSERT_TRUE(esperarQue(
+        [segundo, &error] {
+            error += segundo->readAllStandardError();
+            return error.contains("Otra instancia recibe ya los enlaces") ||
+                   segundo->state() == QProcess::NotRunning;
+        },
+        20000))
+        << error.toStdString();
+    EXPECT_EQ(segundo->state(), QProcess::Running) << error.toStdString();
+    EXPECT_EQ(recibidos.count(), 0);
+}
+
+TEST_F(Instancia, UnArranqueConEnlaceSinInstanciaAbreYPasaASerLaInstancia)
+{
+    QProcess* primero = arrancar({u"velmora://instalacion/5"_s});
+    // Sin nadie escuchando abre la ventana y empieza a recibir enlaces de los siguientes arranques.
+    ASSERT_TRUE(esperarQue(
+        [this, primero] {
+            return primero->state() == QProcess::NotRunning ||
+                   reenviarDesdeOtroHilo(u"velmora://instalacion/6"_s);
+        },
+        20000))
+        << primero->readAllStandardError().toStdString();
+    EXPECT_EQ(primero->state(), QProcess::Running);
+}
+
+TEST_F(Instancia, SoloAceptaEnlacesVelmora)
+{
+    InstanciaUnica instancia;
+    ASSERT_TRUE(instancia.escuchar());
+    QSignalSpy recibidos(&instancia, &InstanciaUnica::enlaceRecibido);
+    EXPECT_FALSE(reenviarDesdeOtroHilo(u"http://ejemplo.org/"_s));
+    EXPECT_TRUE(reenviarDesdeOtroHilo(u"velmora://instalacion/9"_s));
+    ASSERT_TRUE(esperarQue([&recibidos] { return recibidos.count() == 1; }));
+    EXPECT_EQ(recibidos.at(0).at(0).toString(), u"velmora://instalacion/9"_s);
+}
+
+TEST_F(Instancia, UnSocketAbandonadoSeSustituyeYUnoVivoNo)
+{
+    // Un fichero en la ruta del socket sin nadie detrás, como el de una instancia que murió.
+    QFile abandonado(InstanciaUnica::rutaSocket());
+    ASSERT_TRUE(abandonado.open(QIODevice::WriteOnly));
+    abandonado.close();
+    InstanciaUnica primera;
+    EXPECT_TRUE(primera.escuchar());
+    InstanciaUnica segunda;
+    EXPECT_FALSE(segunda.escuchar());
+    EXPECT_TRUE(primera.escuchando());
+}
+
+TEST_F(Instancia, LaCapaDeEnlacesEntregaLoReenviadoYTraeLaVentanaAlFrente)
+{
+    QWidget ventana;
+    GestorVentana gestor(&ventana);
+    GestorVentana::setPrincipal(&gestor);
+    ventana.show();
+    ventana.setWindowState(Qt::WindowMinimized);
+    QStringList recibidos;
+    QObject contexto;
+    EntregaEnlaces::instancia().suscribir(&contexto,
+                                          [&recibidos](const QUrl& url) { recibidos << url.toString(); }, {});
+
+    EXPECT_FALSE(velmoraRegistrarCapa("no_es_una_capa"));
+    ASSERT_TRUE(velmoraRegistrarCapa("enlaces_profundos"));
+    EXPECT_TRUE(reenviarDesdeOtroHilo(u"velmora://instalacion/3"_s));
+    ASSERT_TRUE(esperarQue([&recibidos] { return !recibidos.isEmpty(); }));
+    EXPECT_EQ(recibidos, QStringList{u"velmora://instalacion/3"_s});
+    EXPECT_FALSE(ventana.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(ventana.isVisible());
+    GestorVentana::setPrincipal(nullptr);
+}
+
+TEST_F(Instancia, SinInstanciaNoSeReenvia)
+{
+    EXPECT_FALSE(InstanciaUnica::reenviar(u"velmora://instalacion/1"_s, InstanciaUnica::rutaSocket(), 200));
+}
+
+} // namespace InstanciaUnicaTest
