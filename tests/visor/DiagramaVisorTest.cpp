@@ -312,6 +312,29 @@ TEST_F(DiagramaVisorTest, LaRuedaAcercaAlrededorDelPunteroYSeReiniciaAlNavegar)
     EXPECT_FALSE(visor->zoom().isIdentity());
 }
 
+TEST_F(DiagramaVisorTest, ArrastrarLaPantallaAcercadaNoPulsaElBoton)
+{
+    crear();
+    visor->girarRueda(-200 * std::log(2.0), QPointF(0, 0));
+    ASSERT_NEAR(ZoomVisor::escalaDe(visor->zoom()), 2.0, 1e-9);
+    const QPointF inicio = enVisor(*visor, QPointF(200, 160));
+    const auto enviar = [&](QEvent::Type tipo, QPointF p, Qt::MouseButtons botones) {
+        QMouseEvent e(tipo, p, visor->lienzo()->mapToGlobal(p), Qt::LeftButton, botones, Qt::NoModifier);
+        QCoreApplication::sendEvent(visor->lienzo(), &e);
+    };
+    enviar(QEvent::MouseButtonPress, inicio, Qt::LeftButton);
+    enviar(QEvent::MouseMove, inicio + QPointF(-40, -30), Qt::LeftButton);
+    enviar(QEvent::MouseButtonRelease, inicio + QPointF(-40, -30), Qt::NoButton);
+    EXPECT_EQ(visor->historial(), h({"A"}));
+    EXPECT_DOUBLE_EQ(visor->zoom().dx(), -40);
+    EXPECT_DOUBLE_EQ(visor->zoom().dy(), -30);
+    // Sin moverse es un toque: lleva a B.
+    const QPointF boton = enVisor(*visor, QPointF(200, 160));
+    enviar(QEvent::MouseButtonPress, boton, Qt::LeftButton);
+    enviar(QEvent::MouseButtonRelease, boton, Qt::NoButton);
+    EXPECT_EQ(visor->historial(), h({"A", "B"}));
+}
+
 TEST_F(DiagramaVisorTest, ExportablesSinLasProtegidasCerradasSalvoVisitadas)
 {
     crear();

@@ -4,6 +4,7 @@
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ConstructorVistasValor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 
@@ -156,6 +157,23 @@ TEST_F(VistasVivasTest, LaInsigniaSigueLaEscrituraHastaQueSeCierraConUnToque)
     EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5), nullptr);
     vista.actualizar(ContextoDiagrama(), 2);
     EXPECT_FALSE(vista.estado().confirmacion);
+}
+
+TEST_F(VistasVivasTest, ElConstructorDaCalculadoOParametroSegunElElemento)
+{
+    QCoro::waitFor(c->abrir(u"disp-v"_s, 1));
+    const auto construir = constructorVistasValor(c.get(), [](const ElementoParametro& e) {
+        return CalculadoVivo::Datos{u"calc "_s + *e.calculadoId(), false, 1};
+    });
+    const auto calculado = construir(*elemento("eq-a", 1, R"(,"calculadoId":"k1")"));
+    ASSERT_TRUE(dynamic_cast<CalculadoVivo*>(calculado.get()));
+    EXPECT_EQ(static_cast<CalculadoVivo&>(*calculado).estado().texto, u"calc k1"_s);
+    const auto delEquipo = construir(*elemento("eq-a", 1));
+    ASSERT_TRUE(dynamic_cast<ParametroVivo*>(delEquipo.get()));
+    EXPECT_EQ(static_cast<ParametroVivo&>(*delEquipo).estado().texto, u"21.46 °C"_s);
+    EXPECT_EQ(construir(*ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(
+                  R"({"id":"t","tipo":"texto","marco":{"x":0,"y":0,"ancho":10,"alto":10}})"))),
+              nullptr);
 }
 
 } // namespace VistasVivasTestInterno

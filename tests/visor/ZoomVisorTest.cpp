@@ -73,3 +73,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, BordesZoomTest,
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace ZoomVisorTestInterno
+
+namespace ZoomVisorTestInterno {
+
+TEST(ZoomVisorTest, ArrastrarMueveLaPantallaSinQueEntrenLosBordes)
+{
+    const QTransform doble = QTransform::fromScale(2, 2) * QTransform::fromTranslate(-400, -300);
+    const QTransform movida = ZoomVisor::desplazar(doble, QPointF(100, -50), visor);
+    EXPECT_DOUBLE_EQ(movida.dx(), -300);
+    EXPECT_DOUBLE_EQ(movida.dy(), -350);
+    EXPECT_DOUBLE_EQ(ZoomVisor::escalaDe(movida), 2.0);
+    const QTransform tope = ZoomVisor::desplazar(doble, QPointF(1000, -1000), visor);
+    EXPECT_DOUBLE_EQ(tope.dx(), 0);
+    EXPECT_DOUBLE_EQ(tope.dy(), -600);
+}
+
+} // namespace ZoomVisorTestInterno

@@ -37,6 +37,8 @@ std::atomic<quint64> siguienteClave{1};
 // Paso de la rueda: 120 de ángulo por muesca son 100 de desplazamiento.
 constexpr double desplazamientoPorMuesca = 100.0;
 constexpr double anguloPorMuesca = 120.0;
+// Píxeles que el puntero tiene que moverse pulsado para que sea un arrastre y no un toque.
+constexpr double umbralArrastre = 6.0;
 
 QWidget* capa(QWidget* padre, QLabel*& texto, const QString& nombre, std::function<void()> cerrar)
 {
@@ -175,6 +177,7 @@ void DiagramaVisor::_navegar(QStringList lista, bool atras)
         _parametros.alCambiarHistorial(_historial);
     emit historialCambiado(_historial);
     _zoom = QTransform();
+    _arrastre.reset();
     _mostrarActual(true);
 }
 
@@ -539,8 +542,27 @@ bool DiagramaVisor::eventFilter(QObject* objeto, QEvent* evento)
             wheelEvent(rueda);
             return true;
         }
-        if (evento->type() == QEvent::MouseButtonRelease) {
+        if (evento->type() == QEvent::MouseButtonPress) {
             auto* raton = static_cast<QMouseEvent*>(evento);
+            if (raton->button() == Qt::LeftButton && !_zoom.isIdentity())
+                _arrastre = Arrastre{raton->position(), _zoom};
+        } else if (evento->type() == QEvent::MouseMove && _arrastre &&
+                   (static_cast<QMouseEvent*>(evento)->buttons() & Qt::LeftButton)) {
+            const QPointF delta = static_cast<QMouseEvent*>(evento)->position() - _arrastre->inicio;
+            if (!_arrastre->moviendo && delta.manhattanLength() >= DiagramaVisorInterno::umbralArrastre)
+                _arrastre->moviendo = true;
+            if (_arrastre->moviendo) {
+                _zoom = ZoomVisor::desplazar(_arrastre->zoom, delta, size());
+                _aplicarZoom();
+                return true;
+            }
+        } else if (evento->type() == QEvent::MouseButtonRelease) {
+            auto* raton = static_cast<QMouseEvent*>(evento);
+            // Un arrastre no es un toque.
+            const bool arrastrado = _arrastre && _arrastre->moviendo;
+            _arrastre.reset();
+            if (arrastrado)
+                return true;
             if (raton->button() == Qt::LeftButton && _tocarInsignia(raton->position()))
                 return true;
         } else if (evento->type() == QEvent::ToolTip) {

@@ -154,6 +154,15 @@ private:
     QWidget* _capaArchivo = nullptr;
     QLabel* _textoArchivo = nullptr;
 
+    // Arrastre de la pantalla acercada: dónde empezó, con qué acercamiento y si ya se mueve.
+    struct Arrastre
+    {
+        QPointF inicio;
+        QTransform zoom;
+        bool moviendo = false;
+    };
+    std::optional<Arrastre> _arrastre;
+
     std::optional<QString> _recorrido;
     std::optional<QRectF> _origenRecorrido;
     QWidget* _capaRecorrido = nullptr;

@@ -22,12 +22,17 @@ std::optional<QTransform> tras(const QTransform& actual, double dy, QPointF punt
     const double f = n / s;
     QTransform nueva = actual * QTransform::fromTranslate(-puntero.x(), -puntero.y()) *
                        QTransform::fromScale(f, f) * QTransform::fromTranslate(puntero.x(), puntero.y());
-    const double e = escalaDe(nueva);
-    const double dx = std::clamp(nueva.dx(), tamano.width() * (1 - e), 0.0);
-    const double dyT = std::clamp(nueva.dy(), tamano.height() * (1 - e), 0.0);
-    nueva.setMatrix(nueva.m11(), nueva.m12(), nueva.m13(), nueva.m21(), nueva.m22(), nueva.m23(), dx, dyT,
-                    nueva.m33());
-    return nueva;
+    return desplazar(nueva, QPointF(), tamano);
+}
+
+QTransform desplazar(const QTransform& actual, QPointF delta, QSizeF tamano)
+{
+    const double e = escalaDe(actual);
+    const double dx = std::clamp(actual.dx() + delta.x(), tamano.width() * (1 - e), 0.0);
+    const double dy = std::clamp(actual.dy() + delta.y(), tamano.height() * (1 - e), 0.0);
+    QTransform t = actual;
+    t.setMatrix(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), dx, dy, t.m33());
+    return t;
 }
 
 } // namespace ZoomVisor

@@ -23,4 +23,7 @@ double escalaDe(const QTransform& transformacion);
 // alrededor del puntero con la traslación sujeta para que los bordes de la pantalla no entren.
 std::optional<QTransform> tras(const QTransform& actual, double dy, QPointF puntero, QSizeF tamano);
 
+// Arrastre de la pantalla acercada: la traslación más `delta`, sujeta igual que al acercar.
+QTransform desplazar(const QTransform& actual, QPointF delta, QSizeF tamano);
+
 } // namespace ZoomVisor
