@@ -209,4 +209,31 @@ TEST_F(VisorConContrasenaTest, UnDestinoQueNoExisteSePideComoBotonProtegidoYNoHa
     EXPECT_EQ(visor->historial(), QStringList{u"A"_s});
 }
 
+// Cinco fallos seguidos en el visor: error, luego la cuenta atrás; con VELMORA_CAPTURAS_VISOR guarda
+// las dos vistas en PNG.
+TEST_F(VisorConContrasenaTest, CincoFallosCierranElDialogoDelVisor)
+{
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_VISOR");
+    const auto guardar = [&](const QString& nombre) {
+        UtilWidgets::procesar(250);
+        if (!carpeta.isEmpty())
+            UtilWidgets::guardarCaptura(&navegador, carpeta + u"/"_s + nombre + u".png"_s);
+    };
+    const ContrasenaBoton propia = ContrasenaBoton::crear(u"tres"_s, true);
+    visor->pulsarBoton(AccionBoton(TipoAccionBoton::irAPantalla, u"B"_s), propia);
+    ASSERT_TRUE(esperarQue([&] { return dialogo() != nullptr; }));
+    dialogo()->campo()->setText(u"mala"_s);
+    dialogo()->probar();
+    EXPECT_EQ(dialogo()->textoError(), u"Contraseña incorrecta"_s);
+    guardar(u"contrasena_error"_s);
+    for (int i = 0; i < 4; ++i) {
+        dialogo()->campo()->setText(u"mala"_s);
+        dialogo()->probar();
+    }
+    EXPECT_EQ(dialogo()->textoEspera(), u"Demasiados intentos. Prueba otra vez en 30 s."_s);
+    guardar(u"contrasena_cierre"_s);
+    contestar(QString());
+    EXPECT_EQ(visor->historial(), QStringList{u"A"_s});
+}
+
 } // namespace DialogoContrasenaTestInterno

@@ -165,6 +165,7 @@ void DiagramaVisor::_mostrarActual(bool animar)
     _lienzo->cambiarPantalla(*p, animar && otra ? d.transicion() : TransicionPantallas::ninguna,
                              d.velocidad(), _atras);
     _mostradaId = p->id();
+    _colocarCapas();
     _aplicarZoom();
 }
 
@@ -458,9 +459,19 @@ void DiagramaVisor::_refrescarCapas()
         _capaRecorrido->raise();
 }
 
+// El lienzo ocupa la caja de la pantalla ajustada y centrada; alrededor se ve el fondo del visor.
 void DiagramaVisor::_colocarCapas()
 {
-    _lienzo->setGeometry(rect());
+    QRect caja = rect();
+    if (const PantallaDiagrama* p = pantallaActual(); p && width() > 0 && height() > 0) {
+        const QSizeF t = p->tamano();
+        const double f = std::min(width() / t.width(), height() / t.height());
+        const QSizeF ajustada = t * f;
+        caja = QRectF(QPointF((width() - ajustada.width()) / 2, (height() - ajustada.height()) / 2), ajustada)
+                   .toAlignedRect()
+                   .intersected(rect());
+    }
+    _lienzo->setGeometry(caja);
     _capaArchivo->setGeometry(rect());
     _capaRecorrido->setGeometry(rect());
 }
@@ -482,6 +493,11 @@ void DiagramaVisor::paintEvent(QPaintEvent*)
 // nadie la quiere, al acercamiento; así se emula que solo actúe el primero que se registra.
 void DiagramaVisor::wheelEvent(QWheelEvent* evento)
 {
+    _rueda(evento, evento->position());
+}
+
+void DiagramaVisor::_rueda(QWheelEvent* evento, QPointF enVisor)
+{
     const QPointingDevice* dispositivo = evento->pointingDevice();
     const bool panel = dispositivo && dispositivo->type() == QInputDevice::DeviceType::TouchPad;
     const double dy = -evento->angleDelta().y() / DiagramaVisorInterno::anguloPorMuesca *
@@ -490,7 +506,7 @@ void DiagramaVisor::wheelEvent(QWheelEvent* evento)
         evento->ignore();
         return;
     }
-    girarRueda(dy, evento->position());
+    girarRueda(dy, enVisor);
     evento->accept();
 }
 
@@ -539,7 +555,7 @@ bool DiagramaVisor::eventFilter(QObject* objeto, QEvent* evento)
             auto* rueda = static_cast<QWheelEvent*>(evento);
             if (_lienzo->escena().capturaRuedaEn(_lienzo->aPantalla(rueda->position())))
                 return false;
-            wheelEvent(rueda);
+            _rueda(rueda, rueda->position() + QPointF(_lienzo->pos()));
             return true;
         }
         if (evento->type() == QEvent::MouseButtonPress) {

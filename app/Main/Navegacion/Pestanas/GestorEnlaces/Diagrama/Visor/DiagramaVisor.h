@@ -123,6 +123,8 @@ private:
     void _cancelarPendiente();
     void _mostrarActual(bool animar);
     void _aplicarZoom();
+    // Acercamiento con la rueda en ese punto del visor (no con un panel táctil).
+    void _rueda(QWheelEvent* evento, QPointF enVisor);
     void _adjuntarExportador();
     void _colocarCapas();
     void _refrescarCapas();

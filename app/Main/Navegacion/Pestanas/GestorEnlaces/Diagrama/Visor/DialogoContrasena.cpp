@@ -116,6 +116,12 @@ DialogoContrasena::DialogoContrasena(ContrasenaBoton contrasena, std::optional<Q
     _textoEspera->setStyleSheet(u"color: "_s + Tokens::css(Tokens::rojoMarca) + u";"_s);
     espera->addWidget(_textoEspera, 1);
     dentro->addWidget(_filaEspera);
+    // El diálogo mide desde el principio con el error y la fila de espera, aunque estén ocultos.
+    for (QWidget* w : {static_cast<QWidget*>(_etiquetaError), _filaEspera}) {
+        QSizePolicy politica = w->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(politica);
+    }
     columna->addWidget(_contenido);
 
     columna->addSpacing(12);
