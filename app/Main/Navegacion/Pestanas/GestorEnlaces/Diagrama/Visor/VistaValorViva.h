@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ConfirmacionEscritura.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
+
+#include <QString>
+
+#include <limits>
+#include <memory>
+#include <optional>
+
+// Vista viva del valor de un elemento de parámetro, dentro del marco de su elemento: pinta con el
+// pintor del tipo el texto que le toca (o los puntos de carga en lugar del valor), atenúa cuando el
+// equipo no tiene conexión y pone encima la insignia de la confirmación de una escritura. No guarda
+// más estado que el de sus animaciones: cada aviso de los valores la recalcula.
+class VistaValorViva : public NodoDiagrama
+{
+public:
+    // Fundido del texto del valor cuando cambia lo que se muestra.
+    static constexpr qint64 fundidoTextoMs = 300;
+    // Cambio de atenuación y de insignia.
+    static constexpr qint64 atenuacionMs = 250;
+    static constexpr double opacidadSinConexion = 0.45;
+
+    enum class Forma
+    {
+        // Los tres puntos de carga en lugar del valor.
+        puntos,
+        valor,
+        // "—" fijo: el parámetro no está disponible.
+        marcador,
+        // El contenido de un comando con su etiqueta.
+        comando
+    };
+
+    struct Estado
+    {
+        Forma forma = Forma::puntos;
+        // El del valor, "—" del marcador o la etiqueta del comando.
+        QString texto;
+        std::optional<double> valor;
+        QString ayuda;
+        double opacidad = 1;
+        std::shared_ptr<const ConfirmacionEscritura> confirmacion;
+        // Valor que el equipo sigue mostrando, para la ayuda de la insignia.
+        std::optional<QString> textoEquipo;
+
+        bool operator==(const Estado&) const = default;
+    };
+
+    explicit VistaValorViva(std::shared_ptr<const ElementoParametro> elemento);
+
+    const ElementoParametro& elemento() const { return *_elemento; }
+    const Estado& estado() const { return _estado; }
+    // Caja de la insignia en coordenadas propias; vacía sin confirmación.
+    QRectF cajaInsignia() const;
+    // Texto de ayuda de la insignia; vacío sin ella.
+    QString ayudaInsignia() const;
+
+    void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
+    bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
+    bool vivo() const override { return true; }
+    bool animado(qint64 ahoraMs) const override;
+    QRectF areaPintada() const override;
+    QString claseVista() const override { return QStringLiteral("valorVivo"); }
+
+protected:
+    virtual Estado calcular() const = 0;
+    // Fija el estado recién calculado; verdadero si cambia lo que se ve.
+    bool fijar(Estado estado, qint64 ahoraMs);
+
+private:
+    void pintarForma(QPainter& pintor, const ContextoPintura& contexto, Forma forma, const QString& texto,
+                     std::optional<double> valor) const;
+    void pintarPuntos(QPainter& pintor, qint64 ahoraMs) const;
+    double opacidadEn(qint64 ahoraMs) const;
+
+    std::shared_ptr<const ElementoParametro> _elemento;
+    std::shared_ptr<const ElementoParametro> _comoComando;
+    bool _conEstado = false;
+    Estado _estado;
+    // Lo que se veía antes del último cambio de texto o de forma.
+    Forma _formaAntes = Forma::puntos;
+    QString _textoAntes;
+    std::optional<double> _valorAntes;
+    qint64 _inicioTexto = std::numeric_limits<qint64>::min() / 2;
+    double _opacidadDesde = 1;
+    qint64 _inicioOpacidad = std::numeric_limits<qint64>::min() / 2;
+    qint64 _inicioInsignia = std::numeric_limits<qint64>::min() / 2;
+};

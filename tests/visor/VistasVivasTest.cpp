@@ -1,0 +1,179 @@
+// Lo que muestran las vistas vivas de parámetros con un controlador de controles sobre el simulador del
+// cloud: valores y sus textos, las formas sin valor, la atenuación sin conexión, las ayudas y la
+// insignia de una escritura que el equipo no aplica, hasta cerrarla con un toque.
+
+#include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ConstructorVistasValor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+
+#include "Esperar.h"
+#include "NubePrueba.h"
+#include "RelojFalso.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace VistasVivasTestInterno {
+
+using Forma = VistaValorViva::Forma;
+
+std::shared_ptr<const ElementoParametro> elemento(const std::string& control, int id,
+                                                  const std::string& extra = {})
+{
+    const std::string texto = R"({"id":"e)" + std::to_string(id) +
+                              R"(","tipo":"parametro","marco":{"x":0,"y":0,)"
+                              R"("ancho":200,"alto":40},"controlUuid":")" +
+                              control + R"(","parametroId":)" + std::to_string(id) + extra + "}";
+    return std::static_pointer_cast<const ElementoParametro>(
+        ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(texto)));
+}
+
+// El simulador con tests/datos/nube/visor.json (el disp-v nunca aplica lo que se le escribe) y su reloj
+// a la par del simulado.
+class VistasVivasTest : public ::testing::Test
+{
+protected:
+    VistasVivasTest()
+        : nube(QString::fromUtf8(VELMORA_DIR_DATOS_PRUEBA) + u"/nube/visor.json"_s),
+          visibles({{u"eq-a"_s, 1},
+                    {u"eq-a"_s, 2},
+                    {u"eq-a"_s, 3},
+                    {u"eq-a"_s, 4},
+                    {u"eq-a"_s, 5},
+                    {u"eq-b"_s, 1}})
+    {
+        DraviumCliente::setUrlBase(nube.url());
+        c = std::make_unique<ControlesController>(
+            ControlesController::Dependencias{.repositorio = &visibles});
+        c->setToken(u"token-c"_s);
+    }
+
+    void avanzar(std::chrono::milliseconds ms)
+    {
+        nube.avanzarReloj(ms.count());
+        reloj.avanzar(ms);
+    }
+
+    VistaValorViva::Estado estado(const std::string& control, int id, const std::string& extra = {})
+    {
+        return ParametroVivo::estadoDe(*elemento(control, id, extra), *c);
+    }
+
+    RelojFalso reloj;
+    NubePrueba nube;
+    VisiblesDeDiagrama visibles;
+    std::unique_ptr<ControlesController> c;
+};
+
+TEST_F(VistasVivasTest, AntesDeCargarPuntosSinAyudaYTrasCargarElMarcadorNoDisponible)
+{
+    const auto antes = estado("eq-a", 1);
+    EXPECT_EQ(antes.forma, Forma::puntos);
+    EXPECT_TRUE(antes.ayuda.isEmpty());
+    EXPECT_EQ(antes.opacidad, 1.0);
+
+    QCoro::waitFor(c->abrir(u"disp-v"_s, 1));
+    ASSERT_TRUE(c->cargado());
+    const auto falta = estado("eq-a", 99);
+    EXPECT_EQ(falta.forma, Forma::marcador);
+    EXPECT_EQ(falta.texto, u"—"_s);
+    EXPECT_EQ(falta.ayuda, u"Parámetro no disponible"_s);
+    EXPECT_EQ(falta.opacidad, 1.0);
+    EXPECT_FALSE(falta.confirmacion);
+    // Un comando del editor que falta muestra su contenido con la etiqueta.
+    const auto comando = estado("eq-a", 98, R"(,"categoria":"COMMAND","etiqueta":"Reiniciar")");
+    EXPECT_EQ(comando.forma, Forma::comando);
+    EXPECT_EQ(comando.texto, u"Reiniciar"_s);
+}
+
+TEST_F(VistasVivasTest, ValoresConUnidadDecimalesYEtiquetas)
+{
+    QCoro::waitFor(c->abrir(u"disp-v"_s, 1));
+    ASSERT_TRUE(c->cargado());
+
+    const auto temperatura = estado("eq-a", 1);
+    EXPECT_EQ(temperatura.forma, Forma::valor);
+    EXPECT_EQ(temperatura.texto, u"21.46 °C"_s);
+    EXPECT_EQ(temperatura.valor, 21.456);
+    EXPECT_EQ(temperatura.ayuda, u"Cámara A"_s);
+    EXPECT_EQ(estado("eq-a", 1, R"(,"decimales":1,"mostrarUnidad":false)").texto, u"21.5"_s);
+    // La etiqueta del valor va sola, sin unidad y sin decimales.
+    EXPECT_EQ(estado("eq-a", 2, R"(,"decimales":2)").texto, u"En marcha"_s);
+    // Sin valor, los puntos de carga y no "—".
+    EXPECT_EQ(estado("eq-a", 3).forma, Forma::puntos);
+    // Un comando vivo: su contenido con la etiqueta del elemento o el nombre del parámetro.
+    const auto comando = estado("eq-a", 4);
+    EXPECT_EQ(comando.forma, Forma::comando);
+    EXPECT_EQ(comando.texto, u"Desescarche"_s);
+    EXPECT_EQ(estado("eq-a", 4, R"(,"etiqueta":"Desescarchar ya")").texto, u"Desescarchar ya"_s);
+}
+
+TEST_F(VistasVivasTest, SinConexionSeAtenuaConElNombreDelEquipo)
+{
+    QCoro::waitFor(c->abrir(u"disp-v"_s, 1));
+    const auto b = estado("eq-b", 1);
+    EXPECT_EQ(b.forma, Forma::valor);
+    EXPECT_EQ(b.texto, u"3 °C"_s);
+    EXPECT_DOUBLE_EQ(b.opacidad, 0.45);
+    EXPECT_EQ(b.ayuda, u"Cámara B: sin conexión"_s);
+}
+
+TEST_F(VistasVivasTest, LaInsigniaSigueLaEscrituraHastaQueSeCierraConUnToque)
+{
+    QCoro::waitFor(c->abrir(u"disp-v"_s, 1));
+    ParametroVivo vista(elemento("eq-a", 5), c.get());
+    EXPECT_FALSE(vista.estado().confirmacion);
+    EXPECT_TRUE(vista.cajaInsignia().isEmpty());
+
+    const auto r = esperar(c->aplicarConsigna(*c->parametro(u"eq-a"_s, 5), *c->control(u"eq-a"_s), 22.5));
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(vista.actualizar(ContextoDiagrama(), 0));
+    ASSERT_TRUE(vista.estado().confirmacion);
+    EXPECT_EQ(vista.estado().confirmacion->fase, FaseConfirmacion::pendiente);
+    EXPECT_EQ(vista.ayudaInsignia(), u"Orden enviada. Esperando a que el equipo la aplique…"_s);
+    // Pendiente: un toque no la cierra y el latido la mantiene en movimiento.
+    EXPECT_FALSE(vista.cerrarInsignia());
+    EXPECT_TRUE(vista.animado(5000));
+
+    // El equipo no la aplica en 180 s: sigue en 20.
+    for (int i = 0; i < 25 && c->confirmacionDe(u"eq-a"_s, 5)->fase == FaseConfirmacion::pendiente; ++i) {
+        avanzar(10s);
+        esperarQue([] { return false; }, 60);
+    }
+    vista.actualizar(ContextoDiagrama(), 1);
+    ASSERT_TRUE(vista.estado().confirmacion);
+    ASSERT_EQ(vista.estado().confirmacion->fase, FaseConfirmacion::noAplicada);
+    EXPECT_EQ(vista.ayudaInsignia(),
+              u"El equipo no ha aplicado el cambio (sigue en 20 °C). Pulsa para cerrar el aviso."_s);
+    EXPECT_FALSE(vista.cajaInsignia().isEmpty());
+
+    EXPECT_TRUE(vista.cerrarInsignia());
+    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5), nullptr);
+    vista.actualizar(ContextoDiagrama(), 2);
+    EXPECT_FALSE(vista.estado().confirmacion);
+}
+
+TEST_F(VistasVivasTest, ElConstructorDaCalculadoOParametroSegunElElemento)
+{
+    QCoro::waitFor(c->abrir(u"disp-v"_s, 1));
+    const auto construir = constructorVistasValor(c.get(), [](const ElementoParametro& e) {
+        return CalculadoVivo::Datos{u"calc "_s + *e.calculadoId(), false, 1};
+    });
+    const auto calculado = construir(*elemento("eq-a", 1, R"(,"calculadoId":"k1")"));
+    ASSERT_TRUE(dynamic_cast<CalculadoVivo*>(calculado.get()));
+    EXPECT_EQ(static_cast<CalculadoVivo&>(*calculado).estado().texto, u"calc k1"_s);
+    const auto delEquipo = construir(*elemento("eq-a", 1));
+    ASSERT_TRUE(dynamic_cast<ParametroVivo*>(delEquipo.get()));
+    EXPECT_EQ(static_cast<ParametroVivo&>(*delEquipo).estado().texto, u"21.46 °C"_s);
+    EXPECT_EQ(construir(*ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(
+                  R"({"id":"t","tipo":"texto","marco":{"x":0,"y":0,"ancho":10,"alto":10}})"))),
+              nullptr);
+}
+
+} // namespace VistasVivasTestInterno
