@@ -2,6 +2,8 @@
 
 #include "LectorDiagrama.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
+
 #include <rapidjson/error/en.h>
 
 using namespace Qt::StringLiterals;
@@ -214,8 +216,15 @@ Diagrama Diagrama::desdeJson(const nlohmann::ordered_json& json)
 // de nlohmann y lineal en objetos de muchas claves.
 Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView texto)
 {
-    // Lectura en el sitio sobre una copia terminada en cero: los textos no se copian otra vez.
-    std::string copia(texto.data(), static_cast<std::size_t>(texto.size()));
+    const auto* inicio = texto.data();
+    const auto longitud = static_cast<std::size_t>(texto.size());
+    // Un sustituto suelto RapidJSON lo copiaría como UTF-8 no válido, que el documento guardado ya no
+    // podría leer: con escapes de sustitutos, el texto tiene que ser JSON válido para nlohmann.
+    if (LecturaJson::conEscapeSustituto(inicio, longitud) &&
+        !nlohmann::ordered_json::accept(inicio, inicio + longitud))
+        return ErrorLecturaDiagrama{u"Escape \\u de un sustituto UTF-16 sin pareja"_s};
+    // Lectura en el sitio sobre una copia terminada en ceros: los textos no se copian otra vez.
+    std::string copia = LecturaJson::copiaConMargen(inicio, longitud);
     rapidjson::Document documento;
     documento.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(
         copia.data());
