@@ -279,4 +279,36 @@ TEST(Diagrama, ControlAjenoRepetidoValeElUltimo)
     EXPECT_NE(porTexto->aTexto().indexOf("\"d2\""), -1);
 }
 
+// Un cero con exponente grande (RapidJSON 1.1 lo llevaba a un clz de cero) se lee como cero por los
+// dos caminos.
+TEST(Diagrama, CeroConExponenteSeLeeComoCero)
+{
+    const std::string texto =
+        R"({"pantallas":[{"id":"p","elementos":[{"id":"t","tipo":"texto","marco":{"x":0e308,"y":-0.00E-400,"ancho":5e-1}}]}]})";
+    const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    ASSERT_TRUE(porTexto.ok());
+    EXPECT_EQ(porTexto->aTexto().toStdString(),
+              Diagrama::desdeJson(UtilDiagrama::json(texto)).aJson().dump());
+    const Marco& m = porTexto->pantallas().first().elementos().first()->comun().marco;
+    EXPECT_EQ(m.x(), 0.0);
+    EXPECT_EQ(m.y(), 0.0);
+    EXPECT_FALSE(Diagrama::desdeTexto(QByteArrayLiteral(R"({"a":0e5)")).ok());
+}
+
+// Un real fuera de rango no es JSON para nlohmann (RapidJSON lo leía como infinito, que se guardaba como
+// null); uno grande pero dentro de rango se lee igual por los dos caminos.
+TEST(Diagrama, RealFueraDeRangoEsUnError)
+{
+    EXPECT_FALSE(
+        Diagrama::desdeTexto(QByteArrayLiteral(R"({"pantallas":[{"elementos":[{"":[[2e308]]}]}]})")).ok());
+    EXPECT_FALSE(
+        Diagrama::desdeTexto(QByteArray::fromStdString(R"({"a":1)" + std::string(400, '0') + "}")).ok());
+    const std::string grande = R"({"pantallas":[{"id":"p","elementos":[{"id":"e","tipo":"futuro","v":1)" +
+                               std::string(300, '0') + "}]}]}";
+    const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(grande));
+    ASSERT_TRUE(porTexto.ok());
+    EXPECT_EQ(porTexto->aTexto().toStdString(),
+              Diagrama::desdeJson(UtilDiagrama::json(grande)).aJson().dump());
+}
+
 } // namespace
