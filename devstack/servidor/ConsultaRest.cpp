@@ -8,6 +8,11 @@
 
 namespace ConsultaRestInterno {
 
+// Límites de una consulta: su lectura es recursiva (select anidados, árboles lógicos) y nada de lo que
+// pide la aplicación se acerca a ellos.
+constexpr int anidamientoMaximo = 32;
+constexpr std::size_t bytesMaximos = std::size_t{64} * 1024;
+
 const std::set<std::string> operadores = {"eq",    "neq", "gt", "gte", "lt", "lte", "like",
                                           "ilike", "is",  "in", "cs",  "cd", "ov"};
 
@@ -143,17 +148,19 @@ std::optional<ConsultaRest::Condicion> leerOperacion(const std::string& texto, b
     return c;
 }
 
-std::optional<ConsultaRest::Condicion> leerGrupo(const std::string& texto, bool o, bool negada);
+std::optional<ConsultaRest::Condicion> leerGrupo(const std::string& texto, bool o, bool negada, int nivel);
 
 // Un elemento de un grupo lógico: and(...), or(...), not.and(...), col.op.valor, col.not.op.valor.
-std::optional<ConsultaRest::Condicion> leerElementoGrupo(const std::string& e)
+std::optional<ConsultaRest::Condicion> leerElementoGrupo(const std::string& e, int nivel)
 {
+    if (e.empty())
+        return std::nullopt;
     for (const char* prefijo : {"and(", "or(", "not.and(", "not.or("}) {
         const std::string p = prefijo;
         if (e.rfind(p, 0) == 0 && e.back() == ')') {
             const bool negada = p.rfind("not.", 0) == 0;
             const bool o = p.find("or(") != std::string::npos;
-            return leerGrupo(e.substr(p.size() - 1), o, negada);
+            return leerGrupo(e.substr(p.size() - 1), o, negada, nivel + 1);
         }
     }
     const auto punto = e.find('.');
@@ -167,15 +174,15 @@ std::optional<ConsultaRest::Condicion> leerElementoGrupo(const std::string& e)
 }
 
 // "(a,b,…)" → grupo Y u O.
-std::optional<ConsultaRest::Condicion> leerGrupo(const std::string& texto, bool o, bool negada)
+std::optional<ConsultaRest::Condicion> leerGrupo(const std::string& texto, bool o, bool negada, int nivel)
 {
-    if (texto.size() < 2 || texto.front() != '(' || texto.back() != ')')
+    if (nivel > anidamientoMaximo || texto.size() < 2 || texto.front() != '(' || texto.back() != ')')
         return std::nullopt;
     ConsultaRest::Condicion g;
     g.tipo = o ? ConsultaRest::Condicion::Tipo::O : ConsultaRest::Condicion::Tipo::Y;
     g.negada = negada;
     for (const auto& e : partirNivelCero(texto.substr(1, texto.size() - 2))) {
-        auto c = leerElementoGrupo(e);
+        auto c = leerElementoGrupo(e, nivel);
         if (!c)
             return std::nullopt;
         g.hijos.push_back(std::move(*c));
@@ -386,6 +393,16 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
         return ErrorRest{404, "PGRST205",
                          "Could not find the table 'public." + _nombreTabla + "' in the schema cache",
                          std::nullopt, std::nullopt};
+    std::size_t bytes = 0;
+    for (const auto& [clave, valor] : peticion.consulta) {
+        // Un byte nulo cortaría el texto del SQL o de un parámetro al pasarlo a libpq.
+        if (clave.find('\0') != std::string::npos || valor.find('\0') != std::string::npos)
+            return errorSintaxis("query string", "unexpected NUL byte");
+        bytes += clave.size() + valor.size();
+    }
+    if (bytes > bytesMaximos)
+        return ErrorRest{400, "PGRST100", "\"query string too long\"",
+                         "at most " + std::to_string(bytesMaximos) + " bytes", std::nullopt};
     const std::string select = peticion.tieneParametro("select") ? peticion.parametro("select") : "*";
     if (auto e = leerSelect(select.empty() ? "*" : select))
         return e;
@@ -413,7 +430,7 @@ std::optional<ErrorRest> ConsultaRest::leer(const PeticionHttp& peticion)
                 return ErrorRest{400, "PGRST108",
                                  "'" + clave + "' is not an embedded resource in this request", std::nullopt,
                                  std::nullopt};
-            auto g = leerGrupo(valor, ultima == "or", negada);
+            auto g = leerGrupo(valor, ultima == "or", negada, 0);
             if (!g)
                 return errorSintaxis("logic tree (" + valor + ")", "unexpected input");
             if (auto e = comprobarCondicion(*g, n->tabla))
@@ -538,7 +555,9 @@ std::optional<ErrorRest> ConsultaRest::leerSelect(const std::string& textoOrigin
         return r;
     };
 
-    std::function<bool(Nodo&)> leerLista = [&](Nodo& nodo) -> bool {
+    std::function<bool(Nodo&, int)> leerLista = [&](Nodo& nodo, int nivel) -> bool {
+        if (nivel > anidamientoMaximo)
+            return false;
         while (true) {
             std::string alias;
             std::string nombre = leerNombre();
@@ -576,7 +595,7 @@ std::optional<ErrorRest> ConsultaRest::leerSelect(const std::string& textoOrigin
                 ++pos;
                 if (pos < texto.size() && texto[pos] == ')') {
                     hijo.todo = true;
-                } else if (!leerLista(hijo))
+                } else if (!leerLista(hijo, nivel + 1))
                     return false;
                 if (pos >= texto.size() || texto[pos] != ')')
                     return false;
@@ -597,7 +616,7 @@ std::optional<ErrorRest> ConsultaRest::leerSelect(const std::string& textoOrigin
     };
     _raiz = Nodo{};
     _raiz.nombre = _nombreTabla;
-    if (!leerLista(_raiz) || pos != texto.size())
+    if (!leerLista(_raiz, 0) || pos != texto.size())
         return error();
     return std::nullopt;
 }
@@ -638,6 +657,33 @@ std::optional<ErrorRest> ConsultaRest::resolver(Nodo& nodo, const std::string& t
         if (auto e = resolver(hijo, destino))
             return e;
     }
+    return std::nullopt;
+}
+
+namespace ConsultaRestInterno {
+
+bool conFiltros(const ConsultaRest::Nodo& n)
+{
+    return !n.filtros.empty() ||
+           std::any_of(n.hijos.begin(), n.hijos.end(), [](const auto& h) { return conFiltros(h); });
+}
+
+// Filtros que el WHERE de una escritura no puede llevar: los de recursos embebidos que no son !inner
+// (solo esos entran, como EXISTS).
+bool filtrosFueraDelDonde(const ConsultaRest::Nodo& n)
+{
+    return std::any_of(n.hijos.begin(), n.hijos.end(),
+                       [](const auto& h) { return h.interna ? filtrosFueraDelDonde(h) : conFiltros(h); });
+}
+
+} // namespace ConsultaRestInterno
+
+std::optional<ErrorRest> ConsultaRest::comprobarEscritura() const
+{
+    // Sin esto, el UPDATE o el DELETE perdería ese filtro y podría alcanzar todas las filas.
+    if (ConsultaRestInterno::filtrosFueraDelDonde(_raiz))
+        return ErrorRest{400, "PGRST100", "\"filters on embedded resources are not allowed in a write\"",
+                         "Filter the table itself, or embed the resource with !inner.", std::nullopt};
     return std::nullopt;
 }
 

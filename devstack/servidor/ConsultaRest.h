@@ -66,6 +66,9 @@ public:
 
     // Lee select, filtros, orden, límites. Devuelve el error si algo no es válido.
     std::optional<ErrorRest> leer(const PeticionHttp& peticion);
+    // Error si la consulta, ya leída, no puede guiar un UPDATE o un DELETE: algún filtro quedaría
+    // fuera de su WHERE.
+    std::optional<ErrorRest> comprobarEscritura() const;
 
     const EsquemaCache::Tabla* tabla() const { return _tabla; }
     const Nodo& raiz() const { return _raiz; }

@@ -163,10 +163,15 @@ bool EsquemaCache::cargar(ConexionPg& conexion, std::string* motivo)
         funciones.emplace(f.nombre, std::move(f));
     }
 
-    _tablas = std::move(tablas);
-    _claves = std::move(claves);
+    definir(std::move(tablas), std::move(claves));
     _funciones = std::move(funciones);
     return true;
+}
+
+void EsquemaCache::definir(std::map<std::string, Tabla> tablas, std::vector<ClaveAjena> claves)
+{
+    _tablas = std::move(tablas);
+    _claves = std::move(claves);
 }
 
 const EsquemaCache::Tabla* EsquemaCache::tabla(const std::string& nombre) const

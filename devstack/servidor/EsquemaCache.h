@@ -69,6 +69,8 @@ public:
     };
 
     bool cargar(ConexionPg& conexion, std::string* motivo);
+    // Pone tablas y claves ajenas ya leídas (las funciones no cambian).
+    void definir(std::map<std::string, Tabla> tablas, std::vector<ClaveAjena> claves);
 
     const Tabla* tabla(const std::string& nombre) const;
     // Funciones con ese nombre (sobrecargas).

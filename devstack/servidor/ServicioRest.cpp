@@ -315,6 +315,9 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
     ConsultaRest consulta(_esquema, tabla);
     if (auto e = consulta.leer(peticion))
         return e->respuesta();
+    if (peticion.metodo != "POST")
+        if (auto e = consulta.comprobarEscritura())
+            return e->respuesta();
     const auto* t = consulta.tabla();
     const auto prefer = leerPrefer(peticion.cabecera("prefer"));
     const bool objeto = pideObjeto(peticion);

@@ -99,3 +99,24 @@ pantalla_libre() {
   while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
   printf '%s' "$n"
 }
+
+# Espera la primera línea completa que el proceso `pid` escribe en `fichero` (borrado antes de
+# arrancarlo, para no leer la de una ejecución anterior): hasta que la escriba, termine o pasen
+# `segundos` (60). Imprime la línea; sale con 1 si no llegó.
+esperar_primera_linea() {
+  local pid=$1 fichero=$2 fin=$((SECONDS + ${3:-60}))
+  while [ $SECONDS -lt $fin ]; do
+    if [ -f "$fichero" ] && [ "$(wc -l <"$fichero")" -ge 1 ]; then
+      head -n 1 "$fichero"
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  # Pudo escribirla justo antes de terminar.
+  if [ -f "$fichero" ] && [ "$(wc -l <"$fichero")" -ge 1 ]; then
+    head -n 1 "$fichero"
+    return 0
+  fi
+  return 1
+}

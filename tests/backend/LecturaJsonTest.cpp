@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLectura{"BarraEscapadaAntesDeU", R"(["\\udc00"])"},
         CasoLectura{"ClaveConSustitutoSuelto", R"({"\udfff":1})"}, CasoLectura{"Utf8Valido", "[\"ñ 中 😀\"]"},
         CasoLectura{"Utf8Cortado", "[\"\xC3\"]"}, CasoLectura{"Utf8LargoDeMas", "[\"\xC0\xAF\"]"},
+        // Cortados al final del texto: la validación en el sitio leía y copiaba más allá de la copia.
+        CasoLectura{"Utf8CortadoAlFinal", "\"\xF0"}, CasoLectura{"Utf8CortadoAlFinalEnLista", "[\"a\xE2\x82"},
+        CasoLectura{"Utf8CortadoAlFinalEnClave", "{\"\xF4"},
         CasoLectura{"Utf8Sustituto", "[\"\xED\xA0\x80\"]"},
         CasoLectura{"Utf8MasAllaDelMaximo", "[\"\xF4\x90\x80\x80\"]"},
         CasoLectura{"ControlSinEscapar", "[\"a\x01\"]"},
@@ -83,3 +86,49 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLectura{"ProfundoTrasElLimite", "[{\"a\":" + LecturaJsonTest::anidado(256) + "}]"},
         CasoLectura{"Profundo", LecturaJsonTest::anidado(20000)}, CasoLectura{"SinCerrar", "[{\"a\":[1,2"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+struct CasoAnidamiento
+{
+    const char* texto;
+    int limite;
+    bool cabe;
+};
+
+class AnidamientoJson : public testing::TestWithParam<CasoAnidamiento>
+{
+};
+
+TEST_P(AnidamientoJson, CuentaLosNivelesDeObjetosYListas)
+{
+    const auto& c = GetParam();
+    EXPECT_EQ(LecturaJson::anidamientoHasta(nlohmann::ordered_json::parse(c.texto), c.limite), c.cabe)
+        << c.texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AnidamientoJson,
+                         testing::Values(CasoAnidamiento{"1", 0, true}, CasoAnidamiento{"[]", 0, false},
+                                         CasoAnidamiento{"[]", 1, true},
+                                         CasoAnidamiento{"[1,{\"a\":[2]}]", 2, false},
+                                         CasoAnidamiento{"[1,{\"a\":[2]}]", 3, true},
+                                         CasoAnidamiento{"{\"a\":1,\"b\":{}}", 2, true}));
+
+TEST(AnidamientoJson, UnAnidamientoHondoSeMideSinAgotarLaPila)
+{
+    const std::string texto = LecturaJsonTest::anidado(20000);
+    const auto json = LecturaJson::leer(texto.data(), texto.size());
+    ASSERT_TRUE(json.is_array());
+    EXPECT_FALSE(LecturaJson::anidamientoHasta(json, LecturaJson::anidamientoEscribible));
+    EXPECT_TRUE(LecturaJson::anidamientoHasta(json, 20000));
+    EXPECT_EQ(LecturaJson::profundidadMaxima(texto.data(), texto.size()), 20000u);
+}
+
+// Unos 300 KB anidados con una clave detrás: nlohmann agotaría la pila al leerlo (copia el valor hondo
+// cuando el objeto crece); se descarta.
+TEST(AnidamientoJson, MasAllaDelLimiteSeDescarta)
+{
+    const std::string texto = "{\"data\":" + LecturaJsonTest::anidado(150000) + ",\"value\":\"[[{\"}";
+    EXPECT_EQ(LecturaJson::profundidadMaxima(texto.data(), texto.size()), 150001u);
+    EXPECT_TRUE(LecturaJson::leer(texto.data(), texto.size()).is_discarded());
+    const std::string enCadena = "[\"" + std::string(30000, '[') + "\"]";
+    EXPECT_EQ(LecturaJson::leer(enCadena.data(), enCadena.size()), nlohmann::ordered_json::parse(enCadena));
+}

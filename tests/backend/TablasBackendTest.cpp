@@ -580,3 +580,124 @@ TEST(FormaJsonBackend, LasFilasSonLasDeLaConversionDePostgres)
     ASSERT_TRUE(otra.ok()) << otra.error().texto().toStdString();
     EXPECT_EQ(otra.valor().datos.dump(), R"([{"id":2}])");
 }
+
+namespace TablasBackendTest {
+
+// Hijos de prueba_filtros, para escrituras con recursos embebidos.
+void prepararTablaHijos()
+{
+    prepararTablaFiltros();
+    static bool hecho = false;
+    if (hecho)
+        return;
+    hecho = true;
+    BaseDatosPrueba::instancia().ejecutar(R"SQL(
+        CREATE TABLE public.prueba_hijos (id int PRIMARY KEY, padre int REFERENCES public.prueba_filtros (id));
+        GRANT SELECT, INSERT, UPDATE, DELETE ON public.prueba_hijos TO anon, authenticated;
+        INSERT INTO public.prueba_hijos VALUES (1, 1), (2, 2), (3, 4);
+    )SQL");
+    ServidorBackendPrueba::instancia().recargarEsquema();
+}
+
+std::string anidado(const std::string& abre, const std::string& dentro, const std::string& cierra,
+                    std::size_t bytes)
+{
+    const std::size_t niveles = bytes / (abre.size() + cierra.size());
+    std::string r;
+    for (std::size_t i = 0; i < niveles; ++i)
+        r += abre;
+    r += dentro;
+    for (std::size_t i = 0; i < niveles; ++i)
+        r += cierra;
+    return r;
+}
+
+} // namespace TablasBackendTest
+
+// Un filtro sobre un recurso embebido no puede entrar en el WHERE de un UPDATE o un DELETE: se rechaza
+// la escritura, que si no alcanzaría todas las filas. Con !inner sí entra.
+TEST(EscriturasBackend, UnFiltroEnUnEmbebidoRechazaLaEscrituraSinCambiarNada)
+{
+    TablasBackendTest::prepararTablaHijos();
+    auto cliente = nuevoCliente();
+    auto borrado = esperar(cliente->desde(u"prueba_hijos"_s)
+                               .borrar()
+                               .devolver(u"*,prueba_filtros(*)"_s)
+                               .eq(u"prueba_filtros.id"_s, 1)
+                               .ejecutar());
+    ASSERT_FALSE(borrado.ok());
+    EXPECT_EQ(borrado.error().estado, 400);
+    EXPECT_EQ(TablasBackendTest::filasDe("prueba_hijos"), 3);
+    auto cambio = esperar(cliente->desde(u"prueba_hijos"_s)
+                              .actualizar({{"padre", 5}})
+                              .devolver(u"*,prueba_filtros(*)"_s)
+                              .eq(u"prueba_filtros.id"_s, 1)
+                              .ejecutar());
+    ASSERT_FALSE(cambio.ok());
+    EXPECT_EQ(cambio.error().estado, 400);
+    EXPECT_EQ(TablasBackendTest::filasDe("prueba_hijos WHERE padre = 5"), 0);
+    auto interno = esperar(cliente->desde(u"prueba_hijos"_s)
+                               .actualizar({{"padre", 5}})
+                               .devolver(u"id,prueba_filtros!inner(id)"_s)
+                               .eq(u"prueba_filtros.id"_s, 1)
+                               .ejecutar());
+    ASSERT_TRUE(interno.ok()) << interno.error().texto().toStdString();
+    EXPECT_EQ(TablasBackendTest::filasDe("prueba_hijos WHERE padre = 5"), 1);
+}
+
+struct CasoConsultaMala
+{
+    const char* nombre;
+    std::function<ConsultaTabla(ClienteBackend&)> consulta;
+};
+
+inline void PrintTo(const CasoConsultaMala& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class ConsultaMalaBackend : public testing::TestWithParam<CasoConsultaMala>
+{
+protected:
+    static void SetUpTestSuite() { TablasBackendTest::prepararTablaHijos(); }
+};
+
+// Con solo la clave pública: un 400 y el servidor sigue contestando.
+TEST_P(ConsultaMalaBackend, DaUn400YElServidorSigue)
+{
+    auto cliente = nuevoCliente();
+    auto r = esperar(GetParam().consulta(*cliente).ejecutar());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().estado, 400) << r.error().texto().toStdString();
+    auto despues = esperar(cliente->desde(u"prueba_filtros"_s).select(u"id"_s).eq(u"id"_s, 1).ejecutar());
+    ASSERT_TRUE(despues.ok()) << despues.error().texto().toStdString();
+    EXPECT_EQ(TablasBackendTest::ids(despues.valor().datos), (std::vector<int>{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TablasBackend, ConsultaMalaBackend,
+    testing::Values(
+        CasoConsultaMala{"SelectAnidado60KB",
+                         [](ClienteBackend& c) {
+                             return c.desde(u"prueba_hijos"_s)
+                                 .select(QString::fromStdString(
+                                     TablasBackendTest::anidado("prueba_filtros(", "id", ")", 60000)));
+                         }},
+        CasoConsultaMala{"ArbolLogico80KB",
+                         [](ClienteBackend& c) {
+                             return c.desde(u"prueba_filtros"_s)
+                                 .select(u"id"_s)
+                                 .o(QString::fromStdString(
+                                     TablasBackendTest::anidado("and(", "id.eq.1", ")", 80000)));
+                         }},
+        CasoConsultaMala{"NuloEnUnNombre",
+                         [](ClienteBackend& c) {
+                             return c.desde(u"prueba_filtros"_s)
+                                 .select(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b:id"));
+                         }},
+        CasoConsultaMala{
+            "ConsultaDemasiadoLarga",
+            [](ClienteBackend& c) {
+                return c.desde(u"prueba_filtros"_s).select(u"id"_s).eq(u"nombre"_s, QString(70000, u'x'));
+            }}),
+    [](const auto& info) { return std::string(info.param.nombre); });

@@ -6,4 +6,5 @@ velmora_test(pruebas_backend
   FuncionesBackendTest.cpp
   LecturaJsonTest.cpp
   RealtimeBackendTest.cpp
-  TablasBackendTest.cpp)
+  TablasBackendTest.cpp
+  TramaRealtimeTest.cpp)

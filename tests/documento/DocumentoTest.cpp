@@ -226,4 +226,89 @@ TEST(Diagrama, DesconocidoGrandeSobreviveIntacto)
     EXPECT_EQ(Diagrama::desdeJson(UtilDiagrama::json(texto)).aJson().dump(), texto);
 }
 
+// Claves repetidas en un elemento de tipo desconocido: se guarda una sola, en el sitio de la primera y
+// con el valor de la última, como lee nlohmann; un "tipo" repetido no cambia de tipo al guardar.
+TEST(Diagrama, DesconocidoConClavesRepetidasSeGuardaUnaVez)
+{
+    const std::string texto =
+        R"({"pantallas":[{"id":"p","elementos":[{"id":"e","tipo":"futuro","a":1,"b":[2],"a":{"c":3},"tipo":"otro"},)"
+        R"({"id":"f","tipo":"texto","tipo":"futuro","z":1}]}]})";
+    const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    ASSERT_TRUE(porTexto.ok());
+    const Diagrama porArbol = Diagrama::desdeJson(UtilDiagrama::json(texto));
+    const QByteArray escrito = porTexto->aTexto();
+    EXPECT_EQ(escrito.toStdString(), porArbol.aJson().dump());
+    const auto& elementos = porTexto->pantallas().first().elementos();
+    ASSERT_EQ(elementos.size(), 2);
+    EXPECT_EQ(elementos[0]->tipo(), u"otro"_s);
+    EXPECT_EQ(elementos[1]->tipo(), u"futuro"_s);
+    EXPECT_EQ(escrito.count("\"a\":"), 1);
+    EXPECT_NE(escrito.indexOf("\"a\":{\"c\":3},\"b\":[2]"), -1);
+    // Lo guardado se vuelve a leer igual.
+    const auto releido = Diagrama::desdeTexto(escrito);
+    ASSERT_TRUE(releido.ok());
+    EXPECT_EQ(releido->aTexto(), escrito);
+}
+
+// Un \uDC00 suelto no es JSON (nlohmann lo rechaza): RapidJSON lo copiaría como UTF-8 no válido y el
+// documento guardado ya no se leería. Un par válido sí se lee y se guarda.
+TEST(Diagrama, SustitutoSueltoEsUnErrorYUnParValidoSeConserva)
+{
+    const auto suelto = Diagrama::desdeTexto(QByteArrayLiteral(
+        R"({"pantallas":[{"id":"p","elementos":[{"id":"e","tipo":"futuro","t":"a\udc00"}]}]})"));
+    EXPECT_FALSE(suelto.ok());
+    const auto par = Diagrama::desdeTexto(QByteArrayLiteral(
+        R"({"pantallas":[{"id":"p","elementos":[{"id":"e","tipo":"futuro","t":"\ud83d\ude00"}]}]})"));
+    ASSERT_TRUE(par.ok());
+    const QByteArray escrito = par->aTexto();
+    EXPECT_NE(escrito.indexOf("\"t\":\"\xF0\x9F\x98\x80\""), -1);
+    const auto releido = Diagrama::desdeTexto(escrito);
+    ASSERT_TRUE(releido.ok());
+    EXPECT_EQ(releido->aTexto(), escrito);
+}
+
+// Un control ajeno repetido vale como el último, por los dos caminos (el último aquí no es válido).
+TEST(Diagrama, ControlAjenoRepetidoValeElUltimo)
+{
+    const std::string texto = R"({"controlesAjenos":{"d1":{"cloud":"a"},"d2":{"cloud":"b"},"d1":{}}})";
+    const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    ASSERT_TRUE(porTexto.ok());
+    EXPECT_EQ(porTexto->aTexto().toStdString(),
+              Diagrama::desdeJson(UtilDiagrama::json(texto)).aJson().dump());
+    EXPECT_EQ(porTexto->aTexto().indexOf("\"d1\""), -1);
+    EXPECT_NE(porTexto->aTexto().indexOf("\"d2\""), -1);
+}
+
+// Un cero con exponente grande (RapidJSON 1.1 lo llevaba a un clz de cero) se lee como cero por los
+// dos caminos.
+TEST(Diagrama, CeroConExponenteSeLeeComoCero)
+{
+    const std::string texto =
+        R"({"pantallas":[{"id":"p","elementos":[{"id":"t","tipo":"texto","marco":{"x":0e308,"y":-0.00E-400,"ancho":5e-1}}]}]})";
+    const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    ASSERT_TRUE(porTexto.ok());
+    EXPECT_EQ(porTexto->aTexto().toStdString(),
+              Diagrama::desdeJson(UtilDiagrama::json(texto)).aJson().dump());
+    const Marco& m = porTexto->pantallas().first().elementos().first()->comun().marco;
+    EXPECT_EQ(m.x(), 0.0);
+    EXPECT_EQ(m.y(), 0.0);
+    EXPECT_FALSE(Diagrama::desdeTexto(QByteArrayLiteral(R"({"a":0e5)")).ok());
+}
+
+// Un real fuera de rango no es JSON para nlohmann (RapidJSON lo leía como infinito, que se guardaba como
+// null); uno grande pero dentro de rango se lee igual por los dos caminos.
+TEST(Diagrama, RealFueraDeRangoEsUnError)
+{
+    EXPECT_FALSE(
+        Diagrama::desdeTexto(QByteArrayLiteral(R"({"pantallas":[{"elementos":[{"":[[2e308]]}]}]})")).ok());
+    EXPECT_FALSE(
+        Diagrama::desdeTexto(QByteArray::fromStdString(R"({"a":1)" + std::string(400, '0') + "}")).ok());
+    const std::string grande = R"({"pantallas":[{"id":"p","elementos":[{"id":"e","tipo":"futuro","v":1)" +
+                               std::string(300, '0') + "}]}]}";
+    const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(grande));
+    ASSERT_TRUE(porTexto.ok());
+    EXPECT_EQ(porTexto->aTexto().toStdString(),
+              Diagrama::desdeJson(UtilDiagrama::json(grande)).aJson().dump());
+}
+
 } // namespace

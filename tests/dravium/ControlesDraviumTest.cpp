@@ -314,9 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
     Simulador, Escrituras,
     ::testing::Values(
         CasoEscritura{4, 30, false, std::nullopt,
-                      R"({"device_uuid":"disp-1","entity_id":4,"entity_value":30.0,"setEntityValue":true})"},
+                      R"({"device_uuid":"disp-1","entity_id":4,"entity_value":30,"setEntityValue":true})"},
         CasoEscritura{4, 5, false, std::nullopt,
-                      R"({"device_uuid":"disp-1","entity_id":4,"entity_value":5.0,"setEntityValue":true})"},
+                      R"({"device_uuid":"disp-1","entity_id":4,"entity_value":5,"setEntityValue":true})"},
         CasoEscritura{4, 30.01, false, MotivoErrorDravium::valorFueraDeRango, ""},
         CasoEscritura{4, 4.99, false, MotivoErrorDravium::valorFueraDeRango, ""},
         CasoEscritura{7, 5.5, false, MotivoErrorDravium::valorFueraDeRango, ""},
@@ -324,9 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"device_uuid":"disp-1","entity_id":7,"entity_value":0.5,"setEntityValue":true})"},
         // Un comando no se comprueba contra su rango.
         CasoEscritura{6, 1, false, std::nullopt,
-                      R"({"device_uuid":"disp-1","entity_id":6,"entity_value":1.0,"setEntityValue":true})"},
+                      R"({"device_uuid":"disp-1","entity_id":6,"entity_value":1,"setEntityValue":true})"},
         CasoEscritura{6, 0, true, std::nullopt,
-                      R"({"device_uuid":"disp-1","entity_id":6,"entity_value":1.0,"setEntityValue":true})"},
+                      R"({"device_uuid":"disp-1","entity_id":6,"entity_value":1,"setEntityValue":true})"},
         CasoEscritura{9, 0, true, MotivoErrorDravium::noModificable, ""},
         CasoEscritura{1, 1, false, MotivoErrorDravium::noModificable, ""},
         CasoEscritura{8, 1, false, MotivoErrorDravium::noModificable, ""}));

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Json = nlohmann::ordered_json;
@@ -116,6 +118,19 @@ TEST_F(HistoricoLocalTest, LaLecturaOrdenaPorFecha)
     ASSERT_EQ(puntos.valor().size(), 2);
     EXPECT_EQ(puntos.valor()[0].valor, 1);
     EXPECT_EQ(puntos.valor()[1].valor, 2);
+}
+
+// Una hora que ninguna fecha puede tener (o que no cabe en un entero) se salta, como una ilegible.
+TEST_F(HistoricoLocalTest, UnaHoraFueraDeTodaFechaSeSalta)
+{
+    Json l = Json::array({Json{{"t", 1e300}, {"v", 7}}, Json{{"t", 9.3e18}, {"v", 8}},
+                          Json{{"t", std::numeric_limits<std::uint64_t>::max()}, {"v", 9}},
+                          Json{{"t", ahoraMs()}, {"v", 1}}});
+    ASSERT_TRUE(caja()->poner(clave.texto(), l).ok());
+    const auto puntos =
+        QCoro::waitFor(HistoricoLocalRepositorio(almacen.get()).leer(clave, reloj.ahora().addDays(-1)));
+    ASSERT_EQ(puntos.valor().size(), 1);
+    EXPECT_EQ(puntos.valor()[0].valor, 1);
 }
 
 } // namespace HistoricoLocalTestInterno

@@ -6,5 +6,6 @@ velmora_test(pruebas_dravium
   DevstackNubeTest.cpp
   GraficasDraviumTest.cpp
   HistoricoLocalTest.cpp
+  LecturaJsonDraviumTest.cpp
   PoliticasDraviumTest.cpp
   ZonaHorariaCloudTest.cpp)

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
@@ -250,4 +252,94 @@ TEST_F(Cajas, UnEscritorMatadoAMediaEscrituraDejaLoAnteriorLegible)
                       static_cast<std::size_t>(100 + (v->at("i").get<qint64>() * 7919) % 20000));
         }
     }
+}
+
+namespace CajasTest {
+
+struct CasoCola
+{
+    const char* nombre;
+    QByteArray cola;
+};
+
+inline void PrintTo(const CasoCola& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class ColaDelDiario : public Cajas, public testing::WithParamInterface<CasoCola>
+{
+};
+
+} // namespace CajasTest
+
+// Lo que deja un apagón al final del diario cuesta como mucho el último registro, nunca la caja.
+TEST_P(ColaDelDiario, SoloSePierdeElUltimoRegistro)
+{
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen);
+        ASSERT_TRUE(caja->poner(u"a"_s, 1));
+        ASSERT_TRUE(caja->poner(u"b"_s, 2));
+    }
+    anadir(ruta(), GetParam().cola);
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen);
+        ASSERT_TRUE(caja);
+        EXPECT_EQ(caja->obtener(u"a"_s), Json(1));
+        EXPECT_EQ(caja->obtener(u"b"_s), Json(2));
+        EXPECT_EQ(caja->tamano(), 2u);
+        ASSERT_TRUE(caja->poner(u"c"_s, 3));
+    }
+    AlmacenCajas almacen(carpeta.path());
+    Caja* caja = abrir(almacen);
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->obtener(u"c"_s), Json(3));
+    EXPECT_EQ(caja->tamano(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ColaDelDiario,
+    testing::Values(CasoCola{"OchoCeros", QByteArray(8, '\0')},
+                    CasoCola{"BloqueDeCeros", QByteArray(4096, '\0')},
+                    CasoCola{"CabeceraConCargaACeros",
+                             QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00", 8) + QByteArray(5, '\0')},
+                    // Un registro entero y con su CRC, pero que no es JSON: el último, se descarta.
+                    CasoCola{"UltimoRegistroNoJson", QByteArray("\x01\x00\x00\x00\x39\x47\xd5\x15{", 9)}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Cajas, AgregarTrasReabrirNoPisaUnaListaDeClaveEntera)
+{
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen, u"graficas_historico"_s);
+        ASSERT_TRUE(caja->anexar(ClaveCaja(0), Json("x")));
+        ASSERT_TRUE(caja->anexar(ClaveCaja(4), Json("y")));
+    }
+    AlmacenCajas almacen(carpeta.path());
+    Caja* caja = abrir(almacen, u"graficas_historico"_s);
+    const auto r = caja->agregar(Json(1));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.valor(), 5);
+    EXPECT_EQ(caja->obtener(ClaveCaja(0)), Json::array({"x"}));
+    EXPECT_EQ(caja->obtener(ClaveCaja(4)), Json::array({"y"}));
+}
+
+TEST_F(Cajas, ConLaMayorClaveEnteraAgregarFallaSinPisarla)
+{
+    const qint64 maxima = std::numeric_limits<qint64>::max();
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen, u"graficas_historico"_s);
+        ASSERT_TRUE(caja->poner(ClaveCaja(maxima), Json("ultima")));
+        const auto r = caja->agregar(Json("otra"));
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error().tipo, ErrorCaja::Tipo::ClaveInvalida);
+    }
+    AlmacenCajas almacen(carpeta.path());
+    Caja* caja = abrir(almacen, u"graficas_historico"_s);
+    EXPECT_FALSE(caja->agregar(Json("otra")));
+    EXPECT_EQ(caja->obtener(ClaveCaja(maxima)), Json("ultima"));
+    EXPECT_EQ(caja->tamano(), 1u);
 }

@@ -3,6 +3,8 @@
 
 #include "ApoyoTuberias.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/AjustarTuberias.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Rodeos.h"
 
@@ -232,6 +234,24 @@ TEST(AjustarTuberias, IndicesDeLosPuntosDelUsuario)
     ASSERT_TRUE(t->rutaBruta() && t->indicesRuta());
     EXPECT_EQ(*t->indicesRuta(), QList<int>({0, 3, 4}));
     EXPECT_EQ((*t->rutaBruta())[3], QPointF(100, 40));
+}
+
+// Los puntos se guardan a la décima: el marco que el trazado deriva de ellos al leer ya es el de los
+// puntos guardados, y el documento guardado se vuelve a leer igual (antes el marco se movía una vez).
+TEST(AjustarTuberias, ElMarcoNoSeMueveAlGuardar)
+{
+    for (const char* elemento : {R"({"id":"t","tipo":"tuberia","marco":{"x":2.23}})",
+                                 R"({"id":"t","tipo":"tuberia","puntos":[[2.26,7.04],[130.55,90.349]]})"}) {
+        const std::string texto = std::string(R"({"pantallas":[{"id":"p","elementos":[)") + elemento + "]}]}";
+        const auto leido = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+        ASSERT_TRUE(leido.ok());
+        const QByteArray guardado = leido->aTexto();
+        const auto releido = Diagrama::desdeTexto(guardado);
+        ASSERT_TRUE(releido.ok());
+        EXPECT_EQ(releido->aTexto(), guardado) << elemento;
+        for (const QPointF& q : tuberia(leido->pantallas().first(), u"t"_s)->puntos())
+            EXPECT_EQ(q, ElementoTuberia::puntoGuardado(q));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -290,6 +291,25 @@ TEST(Formula, LaCacheSeVaciaEnteraAlPasarDeDoscientas)
     EXPECT_EQ(Formula::entradasCache(), 201);
     ASSERT_TRUE(nueva().ok());
     EXPECT_EQ(Formula::entradasCache(), 1);
+}
+
+// Muchas variables distintas (la lectura era cuadrática en su número: 30 000 tardaban segundos), cada una
+// en su ranura, también escrita con otras mayúsculas.
+TEST(Formula, TreintaMilVariablesCadaUnaEnSuRanura)
+{
+    QString texto = u"max("_s;
+    const int n = 30000;
+    for (int i = 0; i < n; ++i)
+        texto += (i ? u", v"_s : u"v"_s) + QString::number(i);
+    texto += u", V0, v29999)"_s;
+    const auto f = Formula::analizar(texto);
+    ASSERT_TRUE(f.ok()) << f.error().mensaje.toStdString();
+    ASSERT_EQ(f.valor().variables().size(), n);
+    EXPECT_EQ(f.valor().variables().first(), u"v0"_s);
+    EXPECT_EQ(f.valor().variables().last(), u"v29999"_s);
+    std::vector<std::optional<double>> valores(n, 1.0);
+    valores[12345] = 7.0;
+    EXPECT_EQ(f.valor().calcular(valores), 7.0);
 }
 
 } // namespace FormulaTest

@@ -1,6 +1,7 @@
 #include "AlarmasDravium.h"
 
 #include "ControlesDravium.h"
+#include "LecturaJsonDravium.h"
 #include "Plataforma/Registro.h"
 
 #include <algorithm>
@@ -48,13 +49,13 @@ QCoro::Task<ResultadoDravium<QList<Alarma>>> AlarmasDravium::deDevice(std::optio
         const Json& aviso = cuerpo["warning"];
         Registro::depurar(
             registroAlarmasDravium,
-            QString(u"Aviso del cloud: "_s +
-                    QString::fromStdString(aviso.is_string() ? aviso.get<std::string>() : aviso.dump())));
+            QString(u"Aviso del cloud: "_s + LecturaJsonDravium::comoTexto(aviso).value_or(QString())));
     }
     const auto lista = listaDeRespuesta(cuerpo);
     if (!lista) {
-        Registro::depurar(registroAlarmasDravium, QString(u"Respuesta sin lista de alarmas: "_s +
-                                                          QString::fromStdString(cuerpo.dump())));
+        Registro::depurar(registroAlarmasDravium,
+                          QString(u"Respuesta sin lista de alarmas: "_s +
+                                  LecturaJsonDravium::comoTexto(cuerpo).value_or(QString())));
         co_return MotivoErrorDravium::respuestaInvalida;
     }
     QList<Alarma> alarmas;

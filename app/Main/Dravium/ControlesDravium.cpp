@@ -1,8 +1,11 @@
 #include "ControlesDravium.h"
 
+#include "LecturaJsonDravium.h"
 #include "Plataforma/Registro.h"
 
 #include <QUrl>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -121,7 +124,11 @@ QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::opt
     Json cuerpo = Json::object();
     cuerpo["device_uuid"] = uuid->toStdString();
     cuerpo["entity_id"] = parametro.id;
-    cuerpo["entity_value"] = valor;
+    // Un valor entero va como entero: el cloud toma el número tal como se escribe ("30", no "30.0").
+    if (std::trunc(valor) == valor && std::fabs(valor) < 9.0e15)
+        cuerpo["entity_value"] = static_cast<qint64>(valor);
+    else
+        cuerpo["entity_value"] = valor;
     cuerpo["setEntityValue"] = true;
     const QString ruta = u"/devices/"_s + segmento(*uuid) + u"/controls/"_s + segmento(controlUuid) +
                          u"/parameters/"_s + QString::number(parametro.id);
@@ -137,7 +144,8 @@ QCoro::Task<ResultadoDravium<bool>> ControlesDravium::escribirParametro(std::opt
         co_return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
     }
     Registro::depurar(registroControlesDravium,
-                      u"Escritura aceptada: "_s + QString::fromStdString(respuesta.valor().dump()));
+                      u"Escritura aceptada: "_s +
+                          LecturaJsonDravium::comoTexto(respuesta.valor()).value_or(QString()));
     co_return ExitoDravium<bool>{true};
 }
 

@@ -1,5 +1,6 @@
 #include "DraviumCliente.h"
 
+#include "LecturaJsonDravium.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QNetworkAccessManager>
@@ -238,9 +239,7 @@ std::optional<QString> errorEnCuerpo(const Json& cuerpo)
     const auto it = cuerpo.find("error");
     if (it == cuerpo.end() || it->is_null())
         return std::nullopt;
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
+    return LecturaJsonDravium::comoTexto(*it);
 }
 
 std::optional<Json> listaDeRespuesta(const Json& cuerpo)

@@ -58,8 +58,14 @@ std::optional<PuntoGrafica> punto(const Json& elemento, qint64 parametroId)
     return PuntoGrafica{*fecha, *numero};
 }
 
-QList<PuntoGrafica> explorar(const Json& valor, qint64 parametroId)
+// Niveles que se buscan por debajo de la respuesta: una serie del cloud nunca está más honda, y la
+// búsqueda es recursiva.
+constexpr int nivelesExplorados = 32;
+
+QList<PuntoGrafica> explorar(const Json& valor, qint64 parametroId, int nivel = 0)
 {
+    if (nivel > nivelesExplorados)
+        return {};
     if (valor.is_array() && !valor.empty()) {
         QList<PuntoGrafica> todos;
         bool completos = true;
@@ -74,7 +80,7 @@ QList<PuntoGrafica> explorar(const Json& valor, qint64 parametroId)
         if (completos)
             return todos;
         for (const Json& elemento : valor) {
-            auto r = explorar(elemento, parametroId);
+            auto r = explorar(elemento, parametroId, nivel + 1);
             if (!r.isEmpty())
                 return r;
         }
@@ -82,7 +88,7 @@ QList<PuntoGrafica> explorar(const Json& valor, qint64 parametroId)
     }
     if (valor.is_object()) {
         for (const auto& [clave, v] : valor.items()) {
-            auto r = explorar(v, parametroId);
+            auto r = explorar(v, parametroId, nivel + 1);
             if (!r.isEmpty())
                 return r;
         }

@@ -1,6 +1,7 @@
 #include "HistoricoDravium.h"
 
 #include "GraficasDravium.h"
+#include "LecturaJsonDravium.h"
 #include "Plataforma/Backend/InvocadorFunciones.h"
 #include "Plataforma/Registro.h"
 
@@ -25,8 +26,7 @@ HistoricoDravium::historicoDravium(QString controlUuid, QDateTime inicio, QStrin
     }
     if (r.estado == 200)
         co_return ExitoDravium<QList<PuntoGrafica>>{parseRespuestaHistorico(r.datos, parametroId)};
-    const QString datos = r.datos.is_string() ? QString::fromStdString(r.datos.get<std::string>())
-                                              : QString::fromStdString(r.datos.dump());
+    const QString datos = LecturaJsonDravium::comoTexto(r.datos).value_or(QString());
     Registro::depurar(registroHistorico, u"historico-graficas HTTP "_s + QString::number(r.estado) +
                                              u" para "_s + clave + u": "_s + datos);
     const auto motivo = r.estado == 401 || r.estado == 403 ? MotivoErrorDravium::noAutorizado

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -37,6 +38,17 @@ bool caducada(const Json& entrada, qint64 corteMs)
         return true;
     const auto t = entrada.find("t");
     return t == entrada.end() || !t->is_number() || t->get<double>() < static_cast<double>(corteMs);
+}
+
+// Milisegundos de una entrada dentro de lo que una fecha puede ser (±10^8 días, como las fechas de
+// JavaScript); fuera de ahí convertirlos a entero no estaría definido.
+std::optional<qint64> instanteMs(const Json& t)
+{
+    constexpr double limiteMs = 8.64e15;
+    const double d = t.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limiteMs)
+        return std::nullopt;
+    return t.is_number_integer() ? t.get<qint64>() : static_cast<qint64>(d);
 }
 
 Resultado<Caja*, ErrorCaja> abrir(AlmacenCajas* almacen)
@@ -112,7 +124,10 @@ QCoro::Task<ResultadoHistorico<QList<PuntoGrafica>>> HistoricoLocalRepositorio::
             if (t == e.end() || v == e.end() || !t->is_number() || !v->is_number() ||
                 t->get<double>() < desdeMs)
                 continue;
-            puntos.append({QDateTime::fromMSecsSinceEpoch(t->get<qint64>(), Qt::UTC), v->get<double>()});
+            const auto ms = HistoricoLocalRepositorioInterno::instanteMs(*t);
+            if (!ms)
+                continue;
+            puntos.append({QDateTime::fromMSecsSinceEpoch(*ms, Qt::UTC), v->get<double>()});
         }
     }
     std::stable_sort(puntos.begin(), puntos.end(),

@@ -1,5 +1,7 @@
 #include "LecturaJsonDravium.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -18,7 +20,10 @@ std::optional<QString> LecturaJsonDravium::comoTexto(const Json& valor)
         return std::nullopt;
     if (valor.is_string())
         return QString::fromStdString(valor.get<std::string>());
-    return QString::fromStdString(valor.dump());
+    // Escribirlo agotaría la pila: ninguna respuesta del cloud anida tanto.
+    if (!LecturaJson::anidamientoHasta(valor, LecturaJson::anidamientoEscribible))
+        return std::nullopt;
+    return QString::fromStdString(valor.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace));
 }
 
 std::optional<double> LecturaJsonDravium::numeroOTexto(const Json& valor)
@@ -108,7 +113,12 @@ std::optional<QDateTime> LecturaJsonDravium::fechaIso(const QString& texto, bool
     if (zona.compare(u"z"_s, Qt::CaseInsensitive) != 0) {
         QString digitos = zona.mid(1);
         digitos.remove(u':');
-        desfase = digitos.left(2).toInt() * 3600 + digitos.mid(2).toInt() * 60;
+        const int horas = digitos.left(2).toInt();
+        const int minutos = digitos.mid(2).toInt();
+        // Las zonas reales van de -14:00 a +14:00; QTimeZone no admite más y lo tomaría por UTC.
+        if (minutos > 59 || horas * 60 + minutos > 14 * 60)
+            return std::nullopt;
+        desfase = horas * 3600 + minutos * 60;
         if (zona.startsWith(u'-'))
             desfase = -desfase;
     }

@@ -1,16 +1,13 @@
 #include "CanalRealtime.h"
 
 #include "RealtimeBackend.h"
+#include "TramaRealtime.h"
 
 using namespace Qt::StringLiterals;
 
 namespace CanalRealtimeInterno {
 
-QString texto(const nlohmann::ordered_json& j, const char* clave)
-{
-    auto it = j.find(clave);
-    return (it != j.end() && it->is_string()) ? QString::fromStdString(it->get<std::string>()) : QString();
-}
+using TramaRealtime::texto;
 
 } // namespace CanalRealtimeInterno
 
@@ -82,8 +79,9 @@ void CanalRealtime::alResponderUnion(const QString& estado, const nlohmann::orde
             const auto& e = _enlaces[i];
             coincide = texto(lista[i], "event") == e.evento && texto(lista[i], "schema") == e.esquema &&
                        texto(lista[i], "table") == e.tabla && texto(lista[i], "filter") == e.filtro;
-            if (coincide && lista[i].contains("id") && lista[i]["id"].is_number())
-                _enlaces[i].id = lista[i]["id"].get<long long>();
+            if (const auto id = TramaRealtime::identificador(TramaRealtime::valor(lista[i], "id"));
+                coincide && id)
+                _enlaces[i].id = *id;
         }
         if (!coincide) {
             _quiereSuscrito = false;
@@ -125,37 +123,7 @@ void CanalRealtime::enviarBroadcast(const QString& evento, const nlohmann::order
 
 void CanalRealtime::aplicarDiferencia(const nlohmann::ordered_json& diferencia)
 {
-    std::vector<std::pair<QString, nlohmann::ordered_json>> uniones, salidas;
-    if (diferencia.contains("joins") && diferencia["joins"].is_object()) {
-        for (const auto& [clave, valor] : diferencia["joins"].items()) {
-            auto& metas = _presencia[QString::fromStdString(clave)];
-            const auto nuevas = valor.value("metas", nlohmann::ordered_json::array());
-            for (const auto& m : nuevas) {
-                const auto ref = m.value("phx_ref", std::string());
-                std::erase_if(metas,
-                              [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
-                metas.push_back(m);
-            }
-            uniones.emplace_back(QString::fromStdString(clave), nuevas);
-        }
-    }
-    if (diferencia.contains("leaves") && diferencia["leaves"].is_object()) {
-        for (const auto& [clave, valor] : diferencia["leaves"].items()) {
-            const QString k = QString::fromStdString(clave);
-            auto it = _presencia.find(k);
-            const auto idas = valor.value("metas", nlohmann::ordered_json::array());
-            if (it != _presencia.end()) {
-                for (const auto& m : idas) {
-                    const auto ref = m.value("phx_ref", std::string());
-                    std::erase_if(it->second,
-                                  [&ref](const auto& x) { return x.value("phx_ref", std::string()) == ref; });
-                }
-                if (it->second.empty())
-                    _presencia.erase(it);
-            }
-            salidas.emplace_back(k, idas);
-        }
-    }
+    const auto [uniones, salidas] = TramaRealtime::aplicarDiferencia(_presencia, diferencia);
     for (const auto& [k, m] : uniones)
         emit presenciaUnion(k, m);
     for (const auto& [k, m] : salidas)
@@ -167,33 +135,16 @@ void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_jso
 {
     using namespace CanalRealtimeInterno;
     if (evento == u"postgres_changes"_s) {
-        const auto ids = payload.value("ids", nlohmann::ordered_json::array());
-        const auto datos = payload.value("data", nlohmann::ordered_json::object());
-        const QString tipo = texto(datos, "type");
+        const auto c = TramaRealtime::cambioTabla(payload);
         bool para = false;
         for (const auto& e : _enlaces)
-            for (const auto& id : ids)
-                para = para || (id.is_number() && id.get<long long>() == e.id &&
-                                (e.evento == u"*"_s || e.evento == tipo));
+            for (const long long id : c.ids)
+                para = para || (id == e.id && (e.evento == u"*"_s || e.evento == c.tipo));
         if (!para)
             return;
-        nlohmann::ordered_json c;
-        c["schema"] = datos.value("schema", nlohmann::ordered_json());
-        c["table"] = datos.value("table", nlohmann::ordered_json());
-        c["commit_timestamp"] = datos.value("commit_timestamp", nlohmann::ordered_json());
-        c["eventType"] = tipo.toStdString();
-        c["new"] = datos.value("record", nlohmann::ordered_json::object());
-        c["old"] = datos.value("old_record", nlohmann::ordered_json::object());
-        c["errors"] = datos.value("errors", nlohmann::ordered_json());
-        emit cambio(c);
+        emit cambio(c.cambio);
     } else if (evento == u"presence_state"_s) {
-        _presencia.clear();
-        for (const auto& [clave, valor] : payload.items()) {
-            auto metas = valor.value("metas", nlohmann::ordered_json::array());
-            auto& lista = _presencia[QString::fromStdString(clave)];
-            for (const auto& m : metas)
-                lista.push_back(m);
-        }
+        _presencia = TramaRealtime::estadoPresencia(payload);
         _conEstadoPresencia = true;
         for (const auto& [clave, metas] : _presencia)
             emit presenciaUnion(clave, nlohmann::ordered_json(metas));
@@ -210,7 +161,7 @@ void CanalRealtime::alMensaje(const QString& evento, const nlohmann::ordered_jso
         aplicarDiferencia(payload);
         emit presenciaSincronizada();
     } else if (evento == u"broadcast"_s) {
-        emit broadcastRecibido(texto(payload, "event"), payload.value("payload", nlohmann::ordered_json()));
+        emit broadcastRecibido(texto(payload, "event"), TramaRealtime::valor(payload, "payload"));
     } else if (evento == u"phx_close"_s) {
         if (!ref.isEmpty() && ref != _refUnion)
             return;

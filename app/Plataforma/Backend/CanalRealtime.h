@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "TramaRealtime.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,8 +39,7 @@ public:
         bool broadcastPropio = false;
         bool broadcastAck = false;
     };
-    // Metas de presencia por clave.
-    using EstadoPresencia = std::map<QString, std::vector<nlohmann::ordered_json>>;
+    using EstadoPresencia = TramaRealtime::EstadoPresencia;
 
     const QString& nombre() const { return _nombre; }
     QString topic() const { return QStringLiteral("realtime:") + _nombre; }

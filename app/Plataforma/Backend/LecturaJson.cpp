@@ -14,23 +14,6 @@ namespace LecturaJsonInterno {
 
 using Json = nlohmann::ordered_json;
 
-// Un \uDC00..\uDFFF sin su pareja lo aceptaría RapidJSON y nlohmann no: con cualquier escape de esa
-// forma (también los de un par válido) decide nlohmann.
-bool conEscapeSustituto(const char* t, std::size_t n)
-{
-    const char* fin = t + n;
-    while (const auto* p =
-               static_cast<const char*>(std::memchr(t, '\\', static_cast<std::size_t>(fin - t)))) {
-        if (fin - p >= 4 && p[1] == 'u' && (p[2] == 'd' || p[2] == 'D') && std::strchr("cdefCDEF", p[3]) &&
-            p[3] != '\0')
-            return true;
-        t = p + (p + 1 < fin && p[1] == '\\' ? 2 : 1);
-        if (t >= fin)
-            break;
-    }
-    return false;
-}
-
 // Construye el árbol de abajo arriba: los valores y las claves esperan en pilas hasta que se cierra su
 // objeto o su lista, que se crea ya con su tamaño.
 class Constructor : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Constructor>
@@ -144,13 +127,81 @@ private:
 
 } // namespace LecturaJsonInterno
 
+// Un \uDC00..\uDFFF sin su pareja lo aceptaría RapidJSON y nlohmann no: con cualquier escape de esa
+// forma (también los de un par válido) decide nlohmann.
+bool LecturaJson::conEscapeSustituto(const char* t, std::size_t n)
+{
+    const char* fin = t + n;
+    while (const auto* p =
+               static_cast<const char*>(std::memchr(t, '\\', static_cast<std::size_t>(fin - t)))) {
+        if (fin - p >= 4 && p[1] == 'u' && (p[2] == 'd' || p[2] == 'D') && std::strchr("cdefCDEF", p[3]) &&
+            p[3] != '\0')
+            return true;
+        t = p + (p + 1 < fin && p[1] == '\\' ? 2 : 1);
+        if (t >= fin)
+            break;
+    }
+    return false;
+}
+
+// Niveles de [ y { del texto, sin contar los de dentro de las cadenas.
+std::size_t LecturaJson::profundidadMaxima(const char* texto, std::size_t longitud)
+{
+    std::size_t nivel = 0;
+    std::size_t maximo = 0;
+    bool enCadena = false;
+    for (std::size_t i = 0; i < longitud; ++i) {
+        const char c = texto[i];
+        if (enCadena) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                enCadena = false;
+        } else if (c == '"') {
+            enCadena = true;
+        } else if (c == '[' || c == '{') {
+            maximo = std::max(maximo, ++nivel);
+        } else if ((c == ']' || c == '}') && nivel > 0) {
+            --nivel;
+        }
+    }
+    return maximo;
+}
+
+std::string LecturaJson::copiaConMargen(const char* texto, std::size_t longitud)
+{
+    std::string copia(longitud + margenEnSitio, '\0');
+    std::memcpy(copia.data(), texto, longitud);
+    return copia;
+}
+
+bool LecturaJson::anidamientoHasta(const nlohmann::ordered_json& valor, int limite)
+{
+    // Recorrido por niveles: sin recursión, la pila no depende del documento.
+    std::vector<const nlohmann::ordered_json*> nivel;
+    std::vector<const nlohmann::ordered_json*> siguiente;
+    if (valor.is_structured())
+        nivel.push_back(&valor);
+    for (int niveles = 1; !nivel.empty(); ++niveles) {
+        if (niveles > limite)
+            return false;
+        siguiente.clear();
+        for (const auto* v : nivel)
+            for (const auto& hijo : *v)
+                if (hijo.is_structured())
+                    siguiente.push_back(&hijo);
+        nivel.swap(siguiente);
+    }
+    return true;
+}
+
 nlohmann::ordered_json LecturaJson::leer(const char* texto, std::size_t longitud)
 {
     using namespace LecturaJsonInterno;
     // Un byte nulo nunca es JSON válido, pero RapidJSON lo tomaría por el final del texto.
     if (longitud < std::numeric_limits<rapidjson::SizeType>::max() && !std::memchr(texto, '\0', longitud) &&
         !conEscapeSustituto(texto, longitud)) {
-        std::string copia(texto, longitud);
+        std::string copia = copiaConMargen(texto, longitud);
         rapidjson::InsituStringStream flujo(copia.data());
         rapidjson::Reader lector;
         Constructor constructor;
@@ -159,5 +210,9 @@ nlohmann::ordered_json LecturaJson::leer(const char* texto, std::size_t longitud
         if (lector.Parse<opciones>(flujo, constructor))
             return constructor.resultado();
     }
+    // nlohmann copia con recursión un valor ya leído cuando el objeto que lo contiene crece: un documento
+    // anidado sin fin agotaría la pila al leerlo (y luego al copiarlo o escribirlo).
+    if (profundidadMaxima(texto, longitud) > anidamientoLegible)
+        return Json(Json::value_t::discarded);
     return Json::parse(texto, texto + longitud, nullptr, false);
 }

@@ -3,14 +3,38 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <string>
 
 // Lectura rápida de un texto JSON a nlohmann::ordered_json: el mismo resultado que
 // nlohmann::ordered_json::parse(texto, nullptr, false) (orden de claves, enteros con o sin signo frente
 // a reales, la última de dos claves iguales gana en la posición de la primera; descartado si el texto
 // no es válido), con RapidJSON leyendo el texto. Los casos raros (números fuera de rango, escapes de
-// sustitutos, BOM, bytes nulos, anidamiento muy profundo) los decide nlohmann.
+// sustitutos, BOM, bytes nulos, anidamiento profundo) los decide nlohmann. Solo difiere en lo anidado
+// más de `anidamientoLegible` niveles, que se descarta: nlohmann agotaría la pila al leerlo.
 namespace LecturaJson {
 
 nlohmann::ordered_json leer(const char* texto, std::size_t longitud);
+
+// Niveles de listas y objetos más allá de los cuales `leer` descarta el texto.
+constexpr std::size_t anidamientoLegible = 20000;
+// Niveles de [ y { abiertos a la vez en el texto, sin contar los de las cadenas (un texto no válido
+// también se mide).
+std::size_t profundidadMaxima(const char* texto, std::size_t longitud);
+
+// Si el texto tiene algún escape \uDC00..\uDFFF (sustituto bajo: RapidJSON acepta uno suelto y lo copia como
+// UTF-8 no válido; nlohmann lo rechaza).
+bool conEscapeSustituto(const char* texto, std::size_t longitud);
+
+// Bytes nulos tras el texto en las lecturas en el sitio de RapidJSON: al validar un UTF-8 cortado al
+// final lee (y copia) hasta tres bytes más allá del último.
+constexpr std::size_t margenEnSitio = 4;
+// Copia del texto seguida de `margenEnSitio` bytes nulos.
+std::string copiaConMargen(const char* texto, std::size_t longitud);
+
+// Si el valor no tiene más de `limite` niveles de objetos y listas (un escalar tiene 0). Lo comprueba
+// sin recursión.
+bool anidamientoHasta(const nlohmann::ordered_json& valor, int limite);
+// Niveles que `dump` de nlohmann, que es recursivo, escribe sin riesgo para la pila.
+constexpr int anidamientoEscribible = 512;
 
 } // namespace LecturaJson

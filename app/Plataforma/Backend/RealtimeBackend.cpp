@@ -3,6 +3,7 @@
 #include "AuthBackend.h"
 #include "ClienteBackend.h"
 #include "Plataforma/Toolkit/Temporizador.h"
+#include "TramaRealtime.h"
 
 #include <QCoroTask>
 
@@ -19,15 +20,6 @@ constexpr std::chrono::milliseconds limiteRespuesta{10000};
 constexpr std::chrono::milliseconds esperas[] = {
     std::chrono::milliseconds(1000), std::chrono::milliseconds(2000), std::chrono::milliseconds(5000),
     std::chrono::milliseconds(10000)};
-
-QString texto(const nlohmann::ordered_json& j, const char* clave)
-{
-    auto it = j.find(clave);
-    if (it == j.end() || it->is_null())
-        return {};
-    return it->is_string() ? QString::fromStdString(it->get<std::string>())
-                           : QString::fromStdString(it->dump());
-}
 
 } // namespace RealtimeBackendInterno
 
@@ -125,7 +117,7 @@ void RealtimeBackend::unir(CanalRealtime* canal)
            [vivo, yo, ref](const QString& estado, const nlohmann::ordered_json& respuesta) {
                if (!vivo || !yo || vivo->_refUnion != ref)
                    return;
-               const QString motivo = RealtimeBackendInterno::texto(respuesta, "reason");
+               const QString motivo = TramaRealtime::comoTexto(respuesta, "reason");
                if (estado == u"error"_s && vivo->_quiereSuscrito &&
                    CanalRealtime::motivoDeCaducidad(motivo)) {
                    yo->reunirTrasCaducidad(vivo, motivo);
@@ -258,14 +250,13 @@ void RealtimeBackend::programarReconexion()
 
 void RealtimeBackend::alRecibir(const QString& texto)
 {
-    using namespace RealtimeBackendInterno;
-    const auto m = nlohmann::ordered_json::parse(texto.toStdString(), nullptr, false);
-    if (m.is_discarded() || !m.is_object())
+    auto trama = TramaRealtime::leer(texto);
+    if (!trama)
         return;
-    const QString topic = RealtimeBackendInterno::texto(m, "topic");
-    const QString evento = RealtimeBackendInterno::texto(m, "event");
-    const QString ref = RealtimeBackendInterno::texto(m, "ref");
-    const auto payload = m.value("payload", nlohmann::ordered_json::object());
+    const QString& topic = trama->topic;
+    const QString& evento = trama->evento;
+    const QString& ref = trama->ref;
+    const auto& payload = trama->payload;
     if (evento == u"phx_reply"_s) {
         if (ref == _refLatido)
             _refLatido.clear();
@@ -273,8 +264,7 @@ void RealtimeBackend::alRecibir(const QString& texto)
         if (it != _pendientes.end()) {
             auto f = std::move(it->second);
             _pendientes.erase(it);
-            f(RealtimeBackendInterno::texto(payload, "status"),
-              payload.value("response", nlohmann::ordered_json::object()));
+            f(TramaRealtime::comoTexto(payload, "status"), TramaRealtime::objeto(payload, "response"));
         }
         return;
     }

@@ -7,8 +7,10 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 #include <unistd.h>
 
@@ -85,6 +87,19 @@ std::optional<ClaveCaja> claveDesdeJson(const Caja::Json& j)
     return std::nullopt;
 }
 
+// La clave automática que sigue a `clave`: la mayor posible se queda en sí misma (no hay siguiente).
+qint64 siguienteTras(qint64 clave)
+{
+    return clave < std::numeric_limits<qint64>::max() ? clave + 1 : clave;
+}
+
+// Lo que queda desde `pos` son solo ceros: el rastro normal de un apagón, en que el sistema de ficheros
+// ya había reservado el bloque del último registro pero no llegó a escribirlo.
+bool soloCeros(const QByteArray& datos, qint64 pos)
+{
+    return std::all_of(datos.cbegin() + pos, datos.cend(), [](char c) { return c == '\0'; });
+}
+
 } // namespace CajaInterno
 
 Caja::Caja(QString nombre, QString ruta, QObject* padre)
@@ -138,6 +153,11 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
         qint64 pos = largoMagia;
         const qint64 total = datos.size();
         while (pos < total && motivo.isEmpty()) {
+            // Un registro roto al final (el último, o lo que sigue son ceros) es una escritura cortada:
+            // se pierde solo él; uno roto con registros detrás es un diario dañado.
+            const auto colaCortada = [&](qint64 finRegistro) {
+                return finRegistro == total || soloCeros(datos, pos);
+            };
             if (total - pos < largoCabecera) {
                 rehacer = true; // cabecera cortada: último registro roto
                 break;
@@ -151,7 +171,7 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
             }
             const char* carga = datos.constData() + pos + largoCabecera;
             if (crc32(carga, largo) != crc) {
-                if (fin == total) {
+                if (colaCortada(fin)) {
                     rehacer = true;
                     break;
                 }
@@ -160,6 +180,10 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
             }
             const Json r = Json::parse(carga, carga + largo, nullptr, false);
             if (r.is_discarded() || !r.is_object()) {
+                if (colaCortada(fin)) {
+                    rehacer = true;
+                    break;
+                }
                 motivo = u"registro ilegible en el byte %1"_s.arg(pos);
                 break;
             }
@@ -179,6 +203,8 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
                         e = Entrada{Json::array(), 0};
                     e.valor.push_back(r["a"]);
                     e.bytes += largoCabecera + largo;
+                    if (clave->esEntera())
+                        _siguienteClave = std::max(_siguienteClave, siguienteTras(clave->entero()));
                 } else if (r.contains("q") && r["q"].is_number_integer()) {
                     const auto it = _entradas.find(*clave);
                     if (it != _entradas.end())
@@ -186,7 +212,7 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
                 } else if (r.contains("v")) {
                     _entradas[*clave] = Entrada{r["v"], largoCabecera + largo};
                     if (clave->esEntera())
-                        _siguienteClave = std::max(_siguienteClave, clave->entero() + 1);
+                        _siguienteClave = std::max(_siguienteClave, siguienteTras(clave->entero()));
                 } else {
                     motivo = u"registro sin valor en el byte %1"_s.arg(pos);
                     break;
@@ -306,7 +332,7 @@ Resultado<Nada, ErrorCaja> Caja::poner(const ClaveCaja& clave, Json valor)
     _entradas[clave] = Entrada{std::move(valor), _bytesDiario - antes};
     _bytesVivos += _bytesDiario - antes;
     if (clave.esEntera())
-        _siguienteClave = std::max(_siguienteClave, clave.entero() + 1);
+        _siguienteClave = std::max(_siguienteClave, CajaInterno::siguienteTras(clave.entero()));
     compactarSiConviene();
     emit cambiada();
     return Nada{};
@@ -352,7 +378,7 @@ Resultado<Nada, ErrorCaja> Caja::anexar(const ClaveCaja& clave, Json elemento)
     e.bytes += _bytesDiario - antes;
     _bytesVivos += _bytesDiario - antes;
     if (clave.esEntera())
-        _siguienteClave = std::max(_siguienteClave, clave.entero() + 1);
+        _siguienteClave = std::max(_siguienteClave, siguienteTras(clave.entero()));
     compactarSiConviene();
     emit cambiada();
     return Nada{};
@@ -380,6 +406,9 @@ Resultado<Nada, ErrorCaja> Caja::quitarPrimeros(const ClaveCaja& clave, qint64 c
 Resultado<qint64, ErrorCaja> Caja::agregar(Json valor)
 {
     const qint64 clave = _siguienteClave;
+    // Ya existe solo si se usó la mayor clave posible: agregar la pisaría.
+    if (contiene(ClaveCaja(clave)))
+        return ErrorCaja{ErrorCaja::Tipo::ClaveInvalida, u"No quedan claves automáticas"_s, _ruta};
     if (auto r = poner(ClaveCaja(clave), std::move(valor)); !r)
         return std::move(r).error();
     return clave;

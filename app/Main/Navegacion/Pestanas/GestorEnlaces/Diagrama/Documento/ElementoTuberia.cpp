@@ -2,6 +2,8 @@
 
 #include "AplicarCambio.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 QString etiquetaFlujoTuberia(FlujoTuberia valor)
@@ -119,4 +121,10 @@ PunteroElemento ElementoTuberia::conComunes(const CambiosComunes& c) const
     CambiosComunes comunes = c;
     comunes.marco = n.copyWith({.rotacion = 0.0});
     return copyWith({.comunes = comunes, .puntos = std::move(puntos)});
+}
+
+double ElementoTuberia::coordenadaGuardada(double v)
+{
+    // Por encima de 1e15 las décimas ya no se representan y por 10 podría desbordar.
+    return std::fabs(v) < 1e15 ? std::round(v * 10.0) / 10.0 : v;
 }

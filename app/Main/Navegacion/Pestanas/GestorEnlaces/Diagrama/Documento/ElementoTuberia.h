@@ -45,6 +45,12 @@ public:
     QString tipo() const override { return QStringLiteral("tuberia"); }
     TipoElemento clase() const override { return TipoElemento::tuberia; }
 
+    // Coordenada de un punto tal como se guarda: a la décima, las mitades lejos del cero (sin tocar las
+    // que no caben en esa cuenta). El lector ya la deja así, para que el marco derivado de la ruta no
+    // cambie al guardar.
+    static double coordenadaGuardada(double v);
+    static QPointF puntoGuardado(QPointF p) { return {coordenadaGuardada(p.x()), coordenadaGuardada(p.y())}; }
+
     const QList<QPointF>& puntos() const { return _puntos; }
     const std::optional<AnclajeTuberia>& inicio() const { return _inicio; }
     const std::optional<AnclajeTuberia>& fin() const { return _fin; }

@@ -736,13 +736,12 @@ struct EscritorDiagrama
     template <typename S> static void datosTuberia(S& s, const ElementoTuberia& e)
     {
         using namespace EscritorDiagramaInterno;
-        // Coordenadas a la décima, las mitades lejos del cero.
         s.clave("puntos");
         s.lista();
         for (const QPointF& p : e.puntos()) {
             s.lista();
-            s.real(std::round(p.x() * 10.0) / 10.0);
-            s.real(std::round(p.y() * 10.0) / 10.0);
+            s.real(ElementoTuberia::coordenadaGuardada(p.x()));
+            s.real(ElementoTuberia::coordenadaGuardada(p.y()));
             s.finLista();
         }
         s.finLista();

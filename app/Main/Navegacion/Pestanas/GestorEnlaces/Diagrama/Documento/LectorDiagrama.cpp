@@ -2,7 +2,11 @@
 
 #include "LectorDiagrama.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
+
 #include <rapidjson/error/en.h>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +16,52 @@ namespace LectorDiagramaInterno {
 inline VistaJson::Nlohmann vista(const nlohmann::ordered_json& json)
 {
     return VistaJson::Nlohmann(&json);
+}
+
+// Si algún número fuera de las cadenas es de los que RapidJSON 1.1 con precisión completa lee distinto
+// que nlohmann: todas las cifras a cero con exponente ("0e308": pasa un cero a clz, no definido), un
+// exponente de más de 300 o más de 300 cifras (fuera de rango da infinito donde nlohmann da error).
+bool numeroExtremo(const char* t, std::size_t n)
+{
+    bool enCadena = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (enCadena) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                enCadena = false;
+            continue;
+        }
+        if (c == '"') {
+            enCadena = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9'))
+            continue;
+        bool soloCeros = true;
+        bool exponente = false;
+        std::size_t cifras = 0;
+        std::size_t valorExponente = 0;
+        for (; i < n && t[i] != '\0' && (std::strchr("+-.eE", t[i]) || (t[i] >= '0' && t[i] <= '9')); ++i) {
+            const char d = t[i];
+            if (d == 'e' || d == 'E') {
+                exponente = true;
+            } else if (d >= '0' && d <= '9') {
+                if (exponente) {
+                    valorExponente = std::min<std::size_t>(
+                        valorExponente * 10 + static_cast<std::size_t>(d - '0'), 100000);
+                } else {
+                    ++cifras;
+                    soloCeros = soloCeros && d == '0';
+                }
+            }
+        }
+        if ((exponente && soloCeros) || valorExponente > 300 || cifras > 300)
+            return true;
+        --i;
+    }
+    return false;
 }
 } // namespace LectorDiagramaInterno
 
@@ -214,8 +264,23 @@ Diagrama Diagrama::desdeJson(const nlohmann::ordered_json& json)
 // de nlohmann y lineal en objetos de muchas claves.
 Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView texto)
 {
-    // Lectura en el sitio sobre una copia terminada en cero: los textos no se copian otra vez.
-    std::string copia(texto.data(), static_cast<std::size_t>(texto.size()));
+    const auto* inicio = texto.data();
+    const auto longitud = static_cast<std::size_t>(texto.size());
+    // Un sustituto suelto RapidJSON lo copiaría como UTF-8 no válido, que el documento guardado ya no
+    // podría leer: con escapes de sustitutos, el texto tiene que ser JSON válido para nlohmann.
+    if (LecturaJson::conEscapeSustituto(inicio, longitud) &&
+        !nlohmann::ordered_json::accept(inicio, inicio + longitud))
+        return ErrorLecturaDiagrama{u"Escape \\u de un sustituto UTF-16 sin pareja"_s};
+    // Los números que RapidJSON leería distinto (o con un comportamiento no definido) los lee nlohmann:
+    // da lo mismo que el camino del árbol.
+    if (LectorDiagramaInterno::numeroExtremo(inicio, longitud)) {
+        const auto json = LecturaJson::leer(inicio, longitud);
+        if (json.is_discarded())
+            return ErrorLecturaDiagrama{u"El texto no es JSON válido"_s};
+        return Diagrama::desdeJson(json);
+    }
+    // Lectura en el sitio sobre una copia terminada en ceros: los textos no se copian otra vez.
+    std::string copia = LecturaJson::copiaConMargen(inicio, longitud);
     rapidjson::Document documento;
     documento.ParseInsitu<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag>(
         copia.data());

@@ -733,6 +733,8 @@ struct LectorDiagrama
         if (e->_puntos.size() < 2)
             e->_puntos = {QPointF(marco.x(), marco.y() + marco.alto() / 2.0),
                           QPointF(marco.x() + marco.ancho(), marco.y() + marco.alto() / 2.0)};
+        for (QPointF& p : e->_puntos)
+            p = ElementoTuberia::puntoGuardado(p);
         e->_inicio = anclaje(o["inicio"]);
         e->_fin = anclaje(o["fin"]);
         e->_ortogonal = booleano(o["ortogonal"]).value_or(true);

@@ -250,12 +250,34 @@ public:
         for (const auto& v : _v->GetArray())
             f(Rapid(&v, _contexto));
     }
+    // Con claves repetidas, como al leer con nlohmann: cada clave una vez, en el sitio de la primera y con
+    // el valor de la última.
     template <typename F> void paraCadaMiembro(F&& f) const
     {
         if (!esObjeto())
             return;
-        for (const auto& m : _v->GetObject())
-            f(std::string_view(m.name.GetString(), m.name.GetStringLength()), Rapid(&m.value, _contexto));
+        const auto inicio = _v->MemberBegin();
+        const rapidjson::SizeType n = _v->MemberCount();
+        const auto nombre = [&inicio](rapidjson::SizeType i) {
+            return QByteArrayView(inicio[i].name.GetString(),
+                                  static_cast<qsizetype>(inicio[i].name.GetStringLength()));
+        };
+        QHash<QByteArrayView, rapidjson::SizeType> ultima;
+        for (rapidjson::SizeType i = 0; i < n; ++i)
+            ultima.insert(nombre(i), i);
+        const bool repetidas = static_cast<std::size_t>(ultima.size()) != n;
+        for (rapidjson::SizeType i = 0; i < n; ++i) {
+            rapidjson::SizeType j = i;
+            if (repetidas) {
+                const auto it = ultima.find(nombre(i));
+                if (it == ultima.end())
+                    continue; // ya dada en el sitio de su primera aparición
+                j = *it;
+                ultima.erase(it);
+            }
+            f(std::string_view(inicio[i].name.GetString(), inicio[i].name.GetStringLength()),
+              Rapid(&inicio[j].value, _contexto));
+        }
     }
     std::size_t tamano() const
     {
@@ -295,12 +317,23 @@ private:
         }
         case rapidjson::kObjectType: {
             // Se añade al vector de pares directamente: insertar por clave costaría n² en objetos grandes.
+            // Una clave repetida queda, como al leer con nlohmann, en el sitio de la primera con el
+            // valor de la última.
             Json::object_t objeto;
             auto& pares = static_cast<Json::object_t::Container&>(objeto);
             pares.reserve(v.MemberCount());
-            for (const auto& m : v.GetObject())
-                pares.emplace_back(std::string(m.name.GetString(), m.name.GetStringLength()),
+            QHash<QByteArrayView, qsizetype> posiciones;
+            for (const auto& m : v.GetObject()) {
+                const QByteArrayView nombre(m.name.GetString(),
+                                            static_cast<qsizetype>(m.name.GetStringLength()));
+                if (const auto it = posiciones.constFind(nombre); it != posiciones.cend()) {
+                    pares[static_cast<std::size_t>(*it)].second = convertir(m.value);
+                    continue;
+                }
+                posiciones.insert(nombre, static_cast<qsizetype>(pares.size()));
+                pares.emplace_back(std::string(nombre.data(), static_cast<std::size_t>(nombre.size())),
                                    convertir(m.value));
+            }
             return Json(std::move(objeto));
         }
         }

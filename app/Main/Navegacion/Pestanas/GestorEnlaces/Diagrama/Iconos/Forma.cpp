@@ -1,5 +1,6 @@
 #include "Forma.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>

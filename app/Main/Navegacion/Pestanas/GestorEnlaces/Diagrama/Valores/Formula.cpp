@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -550,6 +551,7 @@ public:
     int pilaMaxima = 0;
 
 private:
+    std::unordered_map<QString, int> _ranuras;
     bool trocear();
     int o();
     int y();
@@ -896,12 +898,13 @@ int Analizador::primario()
             return llamada();
         ++_indice;
         const QStringView nombre = QStringView(_texto).mid(f.inicio, f.largo);
-        int ranura = 0;
-        while (ranura < variables.size() && nombre.compare(variables[ranura], Qt::CaseInsensitive) != 0)
-            ++ranura;
-        if (ranura == variables.size())
+        // Ranura por nombre plegado (la misma igualdad que comparar sin mayúsculas): buscarla en la
+        // lista haría la lectura cuadrática en el número de variables.
+        const auto [it, nueva] =
+            _ranuras.try_emplace(nombre.toString().toCaseFolded(), int(variables.size()));
+        if (nueva)
             variables.append(nombre.toString().toLower());
-        return variable(ranura);
+        return variable(it->second);
     }
     case TipoFicha::Abre: {
         ++_indice;
