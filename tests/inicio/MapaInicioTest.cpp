@@ -211,6 +211,7 @@ TEST_F(ChinchetasNubeTest, DosInstalacionesDeUnDispositivoHacenUnaPeticionYCuent
     controlador.iniciar();
     ASSERT_TRUE(esperarQue([&] { return controlador.pinesTerminados(); }, 15000));
     EXPECT_EQ(peticionesDe(u"disp-alarmas"_s), 1);
+    EXPECT_EQ(controlador.instalaciones().size(), 3);
     EXPECT_EQ(controlador.estadoPines().size(), 3);
     const Tarjeta* a = tarjeta(controlador, ids[0]);
     const Tarjeta* b = tarjeta(controlador, ids[1]);

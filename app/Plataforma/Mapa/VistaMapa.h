@@ -89,7 +89,7 @@ public:
     static std::vector<Tesela> teselasVisibles(const PosicionGeo& centro, double zoom, const QSizeF& tamano,
                                                int margen = margenTeselas);
     // Teselas ya decodificadas.
-    int teselasCargadas() const { return _teselas.size(); }
+    int teselasCargadas() const { return int(_teselas.size()); }
 
 signals:
     // La vista cambió de centro o de zoom.

@@ -213,7 +213,8 @@ QCoro::Task<Resultado<QList<Alarma>, QString>>
 InicioController::cargarAlarmas(std::shared_ptr<ContextoPines> contexto, QString uuid)
 {
     if (const auto it = contexto->pendientes.constFind(uuid); it != contexto->pendientes.cend()) {
-        const auto compartida = *it;
+        // El que espera copia el estado compartido del aviso antes de suspenderse.
+        const auto& compartida = *it;
         co_return co_await compartida;
     }
     const Aviso<Resultado<QList<Alarma>, QString>> aviso;
@@ -233,13 +234,15 @@ QCoro::Task<> InicioController::cargarPines()
     contexto->cliente = new DraviumCliente(_tokenCloud);
     contexto->politica = _politicaAlarmas;
     _cargaPines = crearCarga(contexto);
+    const quint64 mia = ++_generacionPines;
     QPointer<InicioController> vivo(this);
     co_await _cargaPines->iniciar();
     if (contexto->cliente) {
         contexto->cliente->cerrar();
         contexto->cliente->deleteLater();
     }
-    if (!vivo)
+    // Una carga sustituida por otra no da por terminadas las chinchetas.
+    if (!vivo || _generacionPines != mia)
         co_return;
     _pinesTerminados = true;
     emit cambiado();

@@ -123,6 +123,7 @@ private:
     bool _instalacionesCargadas = false;
     std::unique_ptr<Carga> _cargaPines;
     bool _pinesTerminados = false;
+    quint64 _generacionPines = 0;
     QString _varianteCarrusel = QStringLiteral("clasico");
     double _fraccionBienvenida = fraccionInicial;
     QHash<qint64, EstadoCarga> _estadoPines;

@@ -29,11 +29,16 @@ constexpr double hueco = 16;
 constexpr double huecoPaginas = 24;
 constexpr double anchoDivisor = 20;
 
-// Caja roja redondeada con su sombra.
+// Caja roja redondeada con su sombra; con `esperando`, una rueda blanca en el centro.
 class CajaRoja : public QWidget
 {
 public:
     CajaRoja(double radio, QWidget* padre) : QWidget(padre), _radio(radio) {}
+    void setEsperando(bool esperando)
+    {
+        _esperando = esperando;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -45,10 +50,17 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 4, -1, 0), _radio, _radio);
         p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
         p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -4), _radio, _radio);
+        if (_esperando) {
+            const QPointF c(width() / 2.0, (height() - 4) / 2.0);
+            p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 3, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(c.x() - 14, c.y() - 14, 28, 28), 90 * 16, 270 * 16);
+        }
     }
 
 private:
     double _radio;
+    bool _esperando = false;
 };
 
 // El asa del divisor: blanca, 3 px al 50 % o 5 px al 85 % con el puntero encima.
@@ -159,6 +171,9 @@ void InicioScreenResponsive::alCambiar()
 {
     const QString nombre = _controlador->nombre().toHtmlEscaped();
     const QString blanco = Tokens::css(Tokens::blanco);
+    static_cast<InicioScreenResponsiveInterno::CajaRoja*>(_bienvenida)
+        ->setEsperando(_controlador->cargando());
+    _logo->setVisible(!_controlador->cargando());
     if (_controlador->cargando()) {
         _saludo->setText(QString());
         _saludoMovil->setText(QString());

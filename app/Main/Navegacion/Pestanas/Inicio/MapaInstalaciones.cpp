@@ -72,6 +72,40 @@ private:
     std::function<void()> _alPulsar;
 };
 
+// El contador: píldora blanca con la fábrica en rojo de marca y el texto.
+class Contador : public QLabel
+{
+public:
+    explicit Contador(QWidget* padre) : QLabel(padre)
+    {
+        setFont(Tokens::fuente(12, 700));
+        setFixedHeight(28);
+    }
+    void setTexto(const QString& texto)
+    {
+        setText(texto);
+        setFixedWidth(int(QFontMetricsF(font()).horizontalAdvance(texto)) + 12 + 16 + 6 + 12);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraMapa));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, 0), 14, 14);
+        p.setBrush(QColor::fromRgba(Tokens::blanco));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -1), 14, 14);
+        Iconos::fabrica.pintar(p, QRectF(12, 0, 16, height() - 1), 16, QColor::fromRgba(Tokens::rojoMarca));
+        p.setPen(QColor::fromRgba(Tokens::rojoMarca));
+        p.setFont(font());
+        p.drawText(QRectF(12 + 16 + 6, 0, width() - 34, height() - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                   text());
+    }
+};
+
 } // namespace MapaInstalacionesInterno
 
 MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
@@ -88,7 +122,7 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
               colocarCapas();
           },
           this)),
-      _contador(new QLabel(this)), _espera(new Animacion(1000ms, this)),
+      _contador(new MapaInstalacionesInterno::Contador(this)), _espera(new Animacion(1000ms, this)),
       _zoomAnim(new Animacion(220ms, this)), _vueltaAnim(new Animacion(500ms, this))
 {
     setObjectName(u"mapaInstalaciones"_s);
@@ -99,10 +133,6 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
     _alarmas->setObjectName(u"botonAlarmas"_s);
     _alarmas->hide();
     _contador->setObjectName(u"contadorInstalaciones"_s);
-    _contador->setAlignment(Qt::AlignCenter);
-    _contador->setStyleSheet(u"QLabel { background: "_s + Tokens::css(Tokens::blanco) + u"; color: "_s +
-                             Tokens::css(Tokens::rojoMarca) + u"; border-radius: 14px; padding: 0 12px; }"_s);
-    _contador->setFont(Tokens::fuente(12, 700));
     _contador->hide();
     // De crítica a ninguna.
     for (const SeveridadAlarma s : PoliticaAlarmas().severidadesVisibles()) {
@@ -310,9 +340,7 @@ void MapaInstalaciones::colocarCapas()
     _reset->raise();
     const bool cargadas = _controlador->instalacionesCargadas();
     _contador->setVisible(cargadas);
-    _contador->setText(textoContador());
-    _contador->adjustSize();
-    _contador->setFixedHeight(28);
+    static_cast<MapaInstalacionesInterno::Contador*>(_contador)->setTexto(textoContador());
     int x = width() - margen - _contador->width();
     _contador->move(x, margen + 4);
     _contador->raise();

@@ -25,7 +25,11 @@ Q_LOGGING_CATEGORY(lcMarcadorInstalacion, "InstalacionMarker")
 
 namespace MarcadorInstalacionInterno {
 
-constexpr double ladoCaja = 60;
+// Cerrada, 60 px de alto para la chincheta y su latido más lo que sube la etiqueta del nombre, que
+// puede ser más ancha que la chincheta: lo que sobra deja pasar el puntero al mapa.
+constexpr double anchoCerrada = 220;
+constexpr double altoCerrada = 80;
+constexpr double anchoEtiquetaMax = 210;
 constexpr double anchoAbierta = 190;
 constexpr double altoAbierta = 260;
 constexpr double diametroPin = 25;
@@ -88,7 +92,7 @@ void MarcadorInstalacion::ajustarTamano()
 {
     using namespace MarcadorInstalacionInterno;
     const QSize tamano =
-        abierto() ? QSize(int(anchoAbierta), int(altoAbierta)) : QSize(int(ladoCaja), int(ladoCaja));
+        abierto() ? QSize(int(anchoAbierta), int(altoAbierta)) : QSize(int(anchoCerrada), int(altoCerrada));
     if (size() != tamano) {
         const QPointF antes = pos() + ancla();
         resize(tamano);
@@ -275,9 +279,10 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
     if (_hover && !abierto()) {
         p.setFont(Tokens::fuente(12 * e, 500));
         const QFontMetricsF fm(p.font());
+        const QString nombre = fm.elidedText(_nombre, Qt::ElideRight, anchoEtiquetaMax - 16 * e);
         const double ancho =
             std::max(
-                fm.horizontalAdvance(_nombre),
+                fm.horizontalAdvance(nombre),
                 _sinRespuesta
                     ? QFontMetricsF(Tokens::fuente(10.5 * e)).horizontalAdvance(u"Sin respuesta del cloud"_s)
                     : 0.0) +
@@ -288,7 +293,7 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
         p.setBrush(QColor::fromRgba(Tokens::Inicio::fondoEtiqueta));
         p.drawRoundedRect(r, 6, 6);
         p.setPen(QColor::fromRgba(Tokens::negro));
-        p.drawText(r.adjusted(8 * e, 4 * e, -8 * e, 0), Qt::AlignTop | Qt::AlignHCenter, _nombre);
+        p.drawText(r.adjusted(8 * e, 4 * e, -8 * e, 0), Qt::AlignTop | Qt::AlignHCenter, nombre);
         if (_sinRespuesta) {
             p.setFont(Tokens::fuente(10.5 * e));
             p.setPen(QColor::fromRgba(Tokens::Inicio::textoSinRespuesta));
