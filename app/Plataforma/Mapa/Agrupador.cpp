@@ -1,7 +1,20 @@
 #include "Agrupador.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+
+namespace AgrupadorInterno {
+
+constexpr std::uint64_t vacia = std::numeric_limits<std::uint64_t>::max();
+
+std::uint64_t dispersar(std::uint64_t clave)
+{
+    return clave * 0x9E3779B97F4A7C15ull;
+}
+
+} // namespace AgrupadorInterno
 
 Agrupador::Agrupador(double radioPx, int zoomMin, int zoomMax)
     : _radioPx(radioPx), _zoomMin(zoomMin), _zoomMax(std::max(zoomMin, zoomMax)),
@@ -36,6 +49,32 @@ void Agrupador::ordenar(Nivel& nivel, double celda) const
     }
     std::sort(nivel.rejilla.begin(), nivel.rejilla.end(),
               [](const Clave& a, const Clave& b) { return a.celda < b.celda; });
+    // Cada tramo de una misma celda, en la tabla: una vecindad son nueve búsquedas directas.
+    const size_t capacidad = std::bit_ceil(std::max<size_t>(16, nivel.rejilla.size() * 2));
+    nivel.celdas.assign(capacidad, {AgrupadorInterno::vacia, 0, 0});
+    const std::uint64_t mascara = capacidad - 1;
+    for (size_t a = 0; a < nivel.rejilla.size();) {
+        size_t b = a + 1;
+        while (b < nivel.rejilla.size() && nivel.rejilla[b].celda == nivel.rejilla[a].celda)
+            ++b;
+        std::uint64_t h = AgrupadorInterno::dispersar(nivel.rejilla[a].celda) & mascara;
+        while (nivel.celdas[h].clave != AgrupadorInterno::vacia)
+            h = (h + 1) & mascara;
+        nivel.celdas[h] = {nivel.rejilla[a].celda, int(a), int(b)};
+        a = b;
+    }
+}
+
+const Agrupador::Celda* Agrupador::buscar(const Nivel& nivel, std::uint64_t clave)
+{
+    const std::uint64_t mascara = nivel.celdas.size() - 1;
+    for (std::uint64_t h = AgrupadorInterno::dispersar(clave) & mascara;; h = (h + 1) & mascara) {
+        const Celda& c = nivel.celdas[h];
+        if (c.clave == clave)
+            return &c;
+        if (c.clave == AgrupadorInterno::vacia)
+            return nullptr;
+    }
 }
 
 void Agrupador::fila(const Nivel& nivel, std::int64_t fila, std::int64_t c0, std::int64_t c1,
@@ -65,7 +104,6 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
         const QPointF p = Mercator::proyectar(posiciones[i], 0) / Mercator::ladoTesela;
         hojas.nodos.push_back({p.x(), p.y(), 1, int(i), 0, 0});
     }
-    std::vector<int> vecinos;
     std::vector<char> visitado;
     for (int z = _zoomMax; z >= _zoomMin; --z) {
         Nivel& arriba = _niveles[size_t(z + 1 - _zoomMin)];
@@ -84,28 +122,36 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
             const Nodo& n = arriba.nodos[i];
             const auto cx = std::int64_t(std::clamp(n.x, 0.0, 1.0) / r);
             const auto cy = std::int64_t(std::clamp(n.y, 0.0, 1.0) / r);
-            vecinos.clear();
-            for (std::int64_t f = cy - 1; f <= cy + 1; ++f)
-                fila(arriba, f, cx - 1, cx + 1, vecinos);
             Nodo nuevo = n;
             nuevo.hijosDesde = int(nivel.hijos.size());
             nivel.hijos.push_back(int(i));
             double sx = n.x * n.total;
             double sy = n.y * n.total;
             int total = n.total;
-            for (int j : vecinos) {
-                if (visitado[size_t(j)])
-                    continue;
-                const Nodo& v = arriba.nodos[size_t(j)];
-                const double dx = v.x - n.x;
-                const double dy = v.y - n.y;
-                if (dx * dx + dy * dy > r2)
-                    continue;
-                visitado[size_t(j)] = 1;
-                sx += v.x * v.total;
-                sy += v.y * v.total;
-                total += v.total;
-                nivel.hijos.push_back(j);
+            // Los vecinos de las 3 × 3 celdas alrededor, sin pasar por una lista intermedia.
+            const auto maximo = std::int64_t(arriba.columnas) - 1;
+            for (std::int64_t f = std::max<std::int64_t>(cy - 1, 0); f <= std::min(cy + 1, maximo); ++f) {
+                for (std::int64_t c = std::max<std::int64_t>(cx - 1, 0); c <= std::min(cx + 1, maximo); ++c) {
+                    const Celda* celda =
+                        buscar(arriba, std::uint64_t(f) * arriba.columnas + std::uint64_t(c));
+                    if (!celda)
+                        continue;
+                    for (int k = celda->desde; k < celda->hasta; ++k) {
+                        const auto j = size_t(arriba.rejilla[size_t(k)].indice);
+                        if (visitado[j])
+                            continue;
+                        const Nodo& v = arriba.nodos[j];
+                        const double dx = v.x - n.x;
+                        const double dy = v.y - n.y;
+                        if (dx * dx + dy * dy > r2)
+                            continue;
+                        visitado[j] = 1;
+                        sx += v.x * v.total;
+                        sy += v.y * v.total;
+                        total += v.total;
+                        nivel.hijos.push_back(int(j));
+                    }
+                }
             }
             nuevo.hijosHasta = int(nivel.hijos.size());
             if (total > n.total) {

@@ -51,14 +51,24 @@ private:
         std::uint64_t celda;
         int indice;
     };
+    // Una celda ocupada de la rejilla: su tramo [desde, hasta) en `rejilla`.
+    struct Celda
+    {
+        std::uint64_t clave;
+        int desde;
+        int hasta;
+    };
     struct Nivel
     {
         std::vector<Nodo> nodos;
         std::vector<int> hijos;
         std::vector<Clave> rejilla;
+        // Tabla de dispersión abierta de las celdas ocupadas (tamaño potencia de 2).
+        std::vector<Celda> celdas;
         double celda = 1;
         std::uint64_t columnas = 1;
     };
+    static const Celda* buscar(const Nivel& nivel, std::uint64_t clave);
 
     double radio(int zoom) const;
     void ordenar(Nivel& nivel, double celda) const;

@@ -26,6 +26,12 @@ CarruselLogosInicio::CarruselLogosInicio(Forma forma, QWidget* padre)
 
 CarruselLogosInicio::~CarruselLogosInicio() = default;
 
+void CarruselLogosInicio::setOpacidad(double opacidad)
+{
+    _opacidad = opacidad;
+    update();
+}
+
 double CarruselLogosInicio::longitudCelda() const
 {
     switch (_forma) {
@@ -88,6 +94,7 @@ void CarruselLogosInicio::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(_opacidad);
     const double celda = longitudCelda();
     const double d = desplazamiento(_ciclo->valor());
     const bool horizontal = _forma == Forma::Banda;

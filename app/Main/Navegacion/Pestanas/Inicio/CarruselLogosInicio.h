@@ -29,6 +29,9 @@ public:
     explicit CarruselLogosInicio(Forma forma, QWidget* padre = nullptr);
     ~CarruselLogosInicio() override;
 
+    // Opacidad con que se dibujan los logos (la banda va al 15 % tras los datos de la empresa).
+    void setOpacidad(double opacidad);
+
     double longitudCopia() const { return double(_imagenes.size()) * longitudCelda(); }
     double longitudCelda() const;
     // Desplazamiento de la tira a la fase t (0..1) del ciclo.
@@ -43,6 +46,7 @@ private:
     const QImage* imagen(const QString& referencia);
 
     Forma _forma;
+    double _opacidad = 1;
     Animacion* _ciclo;
     QStringList _imagenes;
     QHash<QString, QImage> _cargadas;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -103,10 +104,13 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
 {
     using namespace InicioScreenResponsiveInterno;
     cuerpo()->insertWidget(0, _contenido, 1);
+    // El contenido ocupa todo el cuerpo: sin el hueco elástico del final.
+    cuerpo()->setStretch(cuerpo()->count() - 1, 0);
     _mapa = new MapaInstalaciones(_controlador, _alAbrirInstalacion, _contenido);
     _bienvenida = new CajaRoja(16, _contenido);
     _bienvenida->setObjectName(u"cajaBienvenida"_s);
-    _logo = new PulsatingLogo(80, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco), _bienvenida);
+    _logo = new PulsatingLogo(_tamanoLogo, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco),
+                              _bienvenida);
     _saludo = new QLabel(_bienvenida);
     _saludo->setObjectName(u"saludo"_s);
     _saludo->setWordWrap(true);
@@ -262,7 +266,18 @@ void InicioScreenResponsive::disponer()
     const double f = std::clamp(0.62 * h, 36.0, 120.0);
     const double g = std::clamp(0.06 * bienvenida.width(), 16.0, 100.0);
     const double tira = (96 + g) * (1 - v);
-    _logo->setGeometry(16, int((h - f) / 2), int(f), int(f));
+    // El disco del logo mide f; sus anillos ocupan 1.6 f alrededor del mismo centro.
+    if (std::abs(f - _tamanoLogo) > 4) {
+        delete _logo;
+        _tamanoLogo = f;
+        _logo =
+            new PulsatingLogo(f, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco), _bienvenida);
+        _logo->setVisible(!_controlador->cargando());
+        _logo->lower();
+    }
+    const QSize lado = _logo->sizeHint();
+    _logo->setGeometry(int(16 + f / 2 - lado.width() / 2.0), int(h / 2 - lado.height() / 2.0), lado.width(),
+                       lado.height());
     _saludo->setGeometry(int(16 + f + 14), 0, std::max(0, int(bienvenida.width() - 16 - f - 14 - 16 - tira)),
                          int(h));
     _vertical->setVisible(1 - v >= 0.001);
@@ -273,6 +288,8 @@ void InicioScreenResponsive::disponer()
     _clientes->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height() - 4));
     const double p = std::clamp(0.15 * R, 10.0, 24.0);
     _banda->setVisible(!nuevo && v > 0);
+    _banda->setOpacidad(0.15 * v);
+    _vertical->setOpacidad(1 - v);
     _banda->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height() - 4));
     _datosEmpresa->setVisible(!nuevo && v > 0);
     _datosEmpresa->setGeometry(int(1.2 * p), int(p), std::max(0, int(carrusel.width() - 2.4 * p)),

@@ -67,6 +67,7 @@ private:
     QWidget* _carrusel;
     QWidget* _divisor;
     PulsatingLogo* _logo;
+    double _tamanoLogo = 80;
     QLabel* _saludo;
     QLabel* _datosEmpresa;
     CarruselLogosInicio* _banda;

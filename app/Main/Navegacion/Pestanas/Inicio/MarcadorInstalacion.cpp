@@ -268,7 +268,7 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
         p.drawEllipse(cp, d / 2, d / 2);
     }
     p.setPen(Qt::NoPen);
-    p.setBrush(Tokens::conAlfa(Tokens::Inicio::sombraPin, 1));
+    p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraPin));
     p.drawEllipse(cp + QPointF(0, 2), diametroPin / 2 + 1, diametroPin / 2 + 1);
     p.setBrush(colorPin(t));
     p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2));
