@@ -62,9 +62,15 @@ void escribirPuntos()
         return;
     std::string json = "{\"puntos\": [";
     const auto& v = puntos();
-    for (size_t i = 0; i < v.size(); ++i)
-        json +=
-            (i ? "," : "") + ("[" + std::to_string(v[i].latitud) + "," + std::to_string(v[i].longitud) + "]");
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        json += '[';
+        json += std::to_string(v[i].latitud);
+        json += ',';
+        json += std::to_string(v[i].longitud);
+        json += ']';
+    }
     const QRectF m = vistaMundo();
     const PosicionGeo noroeste = Mercator::desproyectar(m.topLeft() * Mercator::ladoTesela, 0);
     const PosicionGeo sureste = Mercator::desproyectar(m.bottomRight() * Mercator::ladoTesela, 0);

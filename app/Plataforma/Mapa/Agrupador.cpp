@@ -14,6 +14,35 @@ std::uint64_t dispersar(std::uint64_t clave)
     return clave * 0x9E3779B97F4A7C15ull;
 }
 
+// Ordena por `celda` con pasadas de 11 bits (LSD), solo las que hacen falta para la clave mayor.
+template <typename C> void ordenarPorBase(std::vector<C>& v)
+{
+    if (v.size() < 64) {
+        std::sort(v.begin(), v.end(), [](const C& a, const C& b) { return a.celda < b.celda; });
+        return;
+    }
+    std::uint64_t mayor = 0;
+    for (const C& c : v)
+        mayor = std::max(mayor, c.celda);
+    std::vector<C> otro(v.size());
+    std::vector<std::uint32_t> cuenta(2048);
+    for (int desplazamiento = 0; desplazamiento < 64 && (mayor >> desplazamiento) != 0;
+         desplazamiento += 11) {
+        std::fill(cuenta.begin(), cuenta.end(), 0);
+        for (const C& c : v)
+            ++cuenta[(c.celda >> desplazamiento) & 2047];
+        std::uint32_t suma = 0;
+        for (auto& n : cuenta) {
+            const std::uint32_t x = n;
+            n = suma;
+            suma += x;
+        }
+        for (const C& c : v)
+            otro[cuenta[(c.celda >> desplazamiento) & 2047]++] = c;
+        v.swap(otro);
+    }
+}
+
 } // namespace AgrupadorInterno
 
 Agrupador::Agrupador(double radioPx, int zoomMin, int zoomMax)
@@ -47,33 +76,34 @@ void Agrupador::ordenar(Nivel& nivel, double celda) const
         const auto cy = std::uint64_t(std::clamp(n.y, 0.0, 1.0) / celda);
         nivel.rejilla[i] = {cy * nivel.columnas + cx, int(i)};
     }
-    std::sort(nivel.rejilla.begin(), nivel.rejilla.end(),
-              [](const Clave& a, const Clave& b) { return a.celda < b.celda; });
-    // Cada tramo de una misma celda, en la tabla: una vecindad son nueve búsquedas directas.
-    const size_t capacidad = std::bit_ceil(std::max<size_t>(16, nivel.rejilla.size() * 2));
-    nivel.celdas.assign(capacidad, {AgrupadorInterno::vacia, 0, 0});
-    const std::uint64_t mascara = capacidad - 1;
+    AgrupadorInterno::ordenarPorBase(nivel.rejilla);
+    // Cada tramo de una misma celda, en orden, y su posición en la tabla de dispersión.
+    nivel.celdas.clear();
     for (size_t a = 0; a < nivel.rejilla.size();) {
         size_t b = a + 1;
         while (b < nivel.rejilla.size() && nivel.rejilla[b].celda == nivel.rejilla[a].celda)
             ++b;
-        std::uint64_t h = AgrupadorInterno::dispersar(nivel.rejilla[a].celda) & mascara;
-        while (nivel.celdas[h].clave != AgrupadorInterno::vacia)
-            h = (h + 1) & mascara;
-        nivel.celdas[h] = {nivel.rejilla[a].celda, int(a), int(b)};
+        nivel.celdas.push_back({nivel.rejilla[a].celda, int(a), int(b)});
         a = b;
+    }
+    const size_t capacidad = std::bit_ceil(std::max<size_t>(16, nivel.celdas.size() * 2));
+    nivel.tabla.assign(capacidad, -1);
+    const std::uint64_t mascara = capacidad - 1;
+    for (size_t i = 0; i < nivel.celdas.size(); ++i) {
+        std::uint64_t h = AgrupadorInterno::dispersar(nivel.celdas[i].clave) & mascara;
+        while (nivel.tabla[h] >= 0)
+            h = (h + 1) & mascara;
+        nivel.tabla[h] = int(i);
     }
 }
 
-const Agrupador::Celda* Agrupador::buscar(const Nivel& nivel, std::uint64_t clave)
+int Agrupador::buscar(const Nivel& nivel, std::uint64_t clave)
 {
-    const std::uint64_t mascara = nivel.celdas.size() - 1;
+    const std::uint64_t mascara = nivel.tabla.size() - 1;
     for (std::uint64_t h = AgrupadorInterno::dispersar(clave) & mascara;; h = (h + 1) & mascara) {
-        const Celda& c = nivel.celdas[h];
-        if (c.clave == clave)
-            return &c;
-        if (c.clave == AgrupadorInterno::vacia)
-            return nullptr;
+        const int i = nivel.tabla[h];
+        if (i < 0 || nivel.celdas[size_t(i)].clave == clave)
+            return i;
     }
 }
 
@@ -130,27 +160,45 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
             int total = n.total;
             // Los vecinos de las 3 × 3 celdas alrededor, sin pasar por una lista intermedia.
             const auto maximo = std::int64_t(arriba.columnas) - 1;
-            for (std::int64_t f = std::max<std::int64_t>(cy - 1, 0); f <= std::min(cy + 1, maximo); ++f) {
-                for (std::int64_t c = std::max<std::int64_t>(cx - 1, 0); c <= std::min(cx + 1, maximo); ++c) {
-                    const Celda* celda =
-                        buscar(arriba, std::uint64_t(f) * arriba.columnas + std::uint64_t(c));
-                    if (!celda)
+            const auto absorber = [&](int posicion) {
+                const Celda& celda = arriba.celdas[size_t(posicion)];
+                for (int k = celda.desde; k < celda.hasta; ++k) {
+                    const auto j = size_t(arriba.rejilla[size_t(k)].indice);
+                    if (visitado[j])
                         continue;
-                    for (int k = celda->desde; k < celda->hasta; ++k) {
-                        const auto j = size_t(arriba.rejilla[size_t(k)].indice);
-                        if (visitado[j])
-                            continue;
-                        const Nodo& v = arriba.nodos[j];
-                        const double dx = v.x - n.x;
-                        const double dy = v.y - n.y;
-                        if (dx * dx + dy * dy > r2)
-                            continue;
-                        visitado[j] = 1;
-                        sx += v.x * v.total;
-                        sy += v.y * v.total;
-                        total += v.total;
-                        nivel.hijos.push_back(int(j));
-                    }
+                    const Nodo& v = arriba.nodos[j];
+                    const double dx = v.x - n.x;
+                    const double dy = v.y - n.y;
+                    if (dx * dx + dy * dy > r2)
+                        continue;
+                    visitado[j] = 1;
+                    sx += v.x * v.total;
+                    sy += v.y * v.total;
+                    total += v.total;
+                    nivel.hijos.push_back(int(j));
+                }
+            };
+            // Por fila, la celda central y, en la lista ordenada, sus vecinas de la misma fila (las de
+            // al lado si existen); sin la central, las dos laterales por separado.
+            const int ultima = int(arriba.celdas.size()) - 1;
+            for (std::int64_t f = std::max<std::int64_t>(cy - 1, 0); f <= std::min(cy + 1, maximo); ++f) {
+                const std::uint64_t centro = std::uint64_t(f) * arriba.columnas + std::uint64_t(cx);
+                const int c = buscar(arriba, centro);
+                if (c >= 0) {
+                    absorber(c);
+                    if (cx > 0 && c > 0 && arriba.celdas[size_t(c - 1)].clave == centro - 1)
+                        absorber(c - 1);
+                    if (cx < maximo && c < ultima && arriba.celdas[size_t(c + 1)].clave == centro + 1)
+                        absorber(c + 1);
+                    continue;
+                }
+                if (cx > 0) {
+                    if (const int izq = buscar(arriba, centro - 1); izq >= 0)
+                        absorber(izq);
+                }
+                if (cx < maximo) {
+                    if (const int der = buscar(arriba, centro + 1); der >= 0)
+                        absorber(der);
                 }
             }
             nuevo.hijosHasta = int(nivel.hijos.size());

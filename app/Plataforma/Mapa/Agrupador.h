@@ -63,12 +63,15 @@ private:
         std::vector<Nodo> nodos;
         std::vector<int> hijos;
         std::vector<Clave> rejilla;
-        // Tabla de dispersión abierta de las celdas ocupadas (tamaño potencia de 2).
+        // Las celdas ocupadas en orden de clave, y la tabla de dispersión abierta (tamaño potencia de 2)
+        // que da la posición de cada una en esa lista (-1: hueco).
         std::vector<Celda> celdas;
+        std::vector<int> tabla;
         double celda = 1;
         std::uint64_t columnas = 1;
     };
-    static const Celda* buscar(const Nivel& nivel, std::uint64_t clave);
+    // Posición en `celdas` de la celda de esa clave, o -1.
+    static int buscar(const Nivel& nivel, std::uint64_t clave);
 
     double radio(int zoom) const;
     void ordenar(Nivel& nivel, double celda) const;
