@@ -186,9 +186,9 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
                 const int c = buscar(arriba, centro);
                 if (c >= 0) {
                     absorber(c);
-                    if (cx > 0 && c > 0 && arriba.celdas[size_t(c - 1)].clave == centro - 1)
+                    if (cx > 0 && c > 0 && arriba.celdas[size_t(c) - 1].clave == centro - 1)
                         absorber(c - 1);
-                    if (cx < maximo && c < ultima && arriba.celdas[size_t(c + 1)].clave == centro + 1)
+                    if (cx < maximo && c < ultima && arriba.celdas[size_t(c) + 1].clave == centro + 1)
                         absorber(c + 1);
                     continue;
                 }
