@@ -25,6 +25,9 @@ struct Valores
     QString hostConectividad;
     bool actualizacionesHabilitadas = false;
     QString urlNube;
+    QString plantillaTeselas;
+    QString correoSoporte;
+    QString direccionPostal;
 };
 
 std::optional<Valores> cargados;
@@ -152,6 +155,14 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
                          u"."_s);
         valores.urlNube = valor;
     }
+    // Opcionales de texto; otro tipo cuenta como ausente.
+    const auto textoOpcional = [&](const char* clave) {
+        const auto it = bloque.find(clave);
+        return it != bloque.end() && it->is_string() ? texto(it->get<std::string>()).trimmed() : QString();
+    };
+    valores.plantillaTeselas = textoOpcional("plantillaTeselas");
+    valores.correoSoporte = textoOpcional("correoSoporte");
+    valores.direccionPostal = textoOpcional("direccionPostal");
     return valores;
 }
 
@@ -218,6 +229,21 @@ Resultado<bool, ErrorEntorno> Entorno::actualizacionesHabilitadas()
 Resultado<QString, ErrorEntorno> Entorno::urlNube()
 {
     return EntornoInterno::leer<QString>([](const auto& v) { return v.urlNube; });
+}
+
+Resultado<QString, ErrorEntorno> Entorno::plantillaTeselas()
+{
+    return EntornoInterno::leer<QString>([](const auto& v) { return v.plantillaTeselas; });
+}
+
+Resultado<QString, ErrorEntorno> Entorno::correoSoporte()
+{
+    return EntornoInterno::leer<QString>([](const auto& v) { return v.correoSoporte; });
+}
+
+Resultado<QString, ErrorEntorno> Entorno::direccionPostal()
+{
+    return EntornoInterno::leer<QString>([](const auto& v) { return v.direccionPostal; });
 }
 
 QString Entorno::mensajeNoCargado()

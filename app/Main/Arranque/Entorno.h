@@ -35,6 +35,14 @@ public:
     // URL base del cloud de dispositivos: la clave opcional "urlNube" del entorno activo, recortada;
     // vacía cuando el entorno no la da.
     static Resultado<QString, ErrorEntorno> urlNube();
+    // Plantilla de URL de las teselas de los mapas ({s}, {z}, {x}, {y}, {r}), con la clave del servicio:
+    // la clave opcional "plantillaTeselas"; vacía sin ella (los mapas muestran solo su fondo). Nunca va
+    // al registro.
+    static Resultado<QString, ErrorEntorno> plantillaTeselas();
+    // Correo de soporte y dirección postal de la empresa para la pestaña de inicio: las claves opcionales
+    // "correoSoporte" y "direccionPostal"; vacías sin ellas (no se muestran).
+    static Resultado<QString, ErrorEntorno> correoSoporte();
+    static Resultado<QString, ErrorEntorno> direccionPostal();
 
     // Mensaje de lectura antes de cargar.
     static QString mensajeNoCargado();

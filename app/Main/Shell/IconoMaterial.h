@@ -63,4 +63,9 @@ inline constexpr IconoMaterial mover{0xe89f};
 inline constexpr IconoMaterial subirACarpeta{0xe9a3};
 inline constexpr IconoMaterial anadir{0xe145};
 inline constexpr IconoMaterial campana{0xe7f4};
+inline constexpr IconoMaterial fabrica{0xebbc};
+inline constexpr IconoMaterial centrarVista{0xe3b4};
+inline constexpr IconoMaterial campanaSilenciada{0xe7f6};
+inline constexpr IconoMaterial campanaSonando{0xe7f7};
+inline constexpr IconoMaterial ojoTachado{0xe8f5};
 } // namespace Iconos

@@ -220,6 +220,39 @@ inline constexpr QRgb rellenoPanel = 0xFFF9F9F7; // panel de edición en línea 
 inline constexpr QRgb bordePanel = 0xFFE2E1DC;
 } // namespace Grafica
 
+// Severidades de alarma (estilos de las alarmas de una instalación).
+namespace Alarmas {
+inline constexpr QRgb critica = rojoMarca;
+inline constexpr QRgb alta = 0xFFE08A2E;
+inline constexpr QRgb media = 0xFFD9B93C;
+inline constexpr QRgb baja = 0xFF3A9A5C;
+inline constexpr QRgb ninguna = 0xFF9A9A96;
+} // namespace Alarmas
+
+// Pestaña de inicio y su mapa de instalaciones.
+namespace Inicio {
+inline constexpr QRgb sombraCaja = 0x4D000000;  // negro al 30 % bajo las cajas de bienvenida y logos
+inline constexpr QRgb sombraBarra = 0x38000000; // negro al 22 % bajo la barra estrecha
+inline constexpr QRgb fondoMapa = 0xFFE0E0E0;   // bajo las teselas, y el borde de la caja
+inline constexpr QRgb sombraMapa = 0x1F000000;
+inline constexpr QRgb iconoBoton = 0xFF424242;
+inline constexpr QRgb sombraBoton = 0x66000000; // negro al 40 %
+inline constexpr QRgb silenciada = 0xFFBDBDBD;
+inline constexpr QRgb pinVerde = 0xFF43A047;
+inline constexpr QRgb pinGris = 0xFF9E9E9E;
+inline constexpr QRgb alarmaDesde = 0xFFE64A19;
+inline constexpr QRgb alarmaHasta = 0xFFFF7043;
+inline constexpr QRgb grupo = 0xFF1976D2;
+inline constexpr QRgb sombraPin = 0x4D000000;     // negro al 30 %
+inline constexpr QRgb fondoEtiqueta = 0xD9FFFFFF; // blanco al 85 %
+inline constexpr QRgb textoSinRespuesta = 0xFF757575;
+inline constexpr QRgb sombraGlobo = 0x40000000;   // negro al 25 %
+inline constexpr QRgb sombraPico = 0x26000000;    // negro al 15 %
+inline constexpr QRgb veloTarjeta = 0xCC000000;   // negro al 80 % al pie de la tarjeta del globo
+inline constexpr QRgb fondoInsignia = 0x99000000; // negro al 60 %
+inline constexpr QRgb textoGlobo = 0xFF1A1A1A;
+} // namespace Inicio
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

@@ -100,3 +100,8 @@ QCoro::Task<std::optional<QImage>> CacheMedios::obtenerImagen(QString url, int l
         co_return std::nullopt;
     co_return imagen(url);
 }
+
+QCoro::Task<std::optional<QByteArray>> CacheMedios::obtenerBytes(QString url, int limiteTransferenciaMs)
+{
+    co_return co_await descargar(std::move(url), limiteTransferenciaMs);
+}

@@ -41,6 +41,9 @@ public:
     QCoro::Task<bool> cargarSvg(QString url);
     // La imagen guardada al momento, o la cargada con `cargarImagen`; vacía si no se pudo.
     QCoro::Task<std::optional<QImage>> obtenerImagen(QString url, int limiteTransferenciaMs = limiteMs);
+    // Los bytes de la URL a través de la caché de disco, sin guardarlos en memoria (las teselas del mapa,
+    // que su capa guarda decodificadas con su propio límite); vacío si no se pudo.
+    QCoro::Task<std::optional<QByteArray>> obtenerBytes(QString url, int limiteTransferenciaMs = limiteMs);
 
 private:
     QCoro::Task<std::optional<QByteArray>> descargar(QString url, int limiteTransferenciaMs);

@@ -1,9 +1,370 @@
 #include "InicioScreenResponsive.h"
 
+#include "CarruselLogosInicio.h"
+#include "InicioController.h"
+#include "MapaInstalaciones.h"
+
+#include "Main/Arranque/Entorno.h"
+#include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/PulsatingLogo.h"
+#include "Main/Shell/Tokens.h"
+
+#include "Plataforma/Toolkit/Animacion.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace InicioScreenResponsiveInterno {
+
+constexpr double anchoEscritorio = 600;
+constexpr double anchoPaginas = 780;
+constexpr double hueco = 16;
+constexpr double huecoPaginas = 24;
+constexpr double anchoDivisor = 20;
+
+// Caja roja redondeada con su sombra; con `esperando`, una rueda blanca en el centro.
+class CajaRoja : public QWidget
+{
+public:
+    CajaRoja(double radio, QWidget* padre) : QWidget(padre), _radio(radio) {}
+    void setEsperando(bool esperando)
+    {
+        _esperando = esperando;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraCaja));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 4, -1, 0), _radio, _radio);
+        p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -4), _radio, _radio);
+        if (_esperando) {
+            const QPointF c(width() / 2.0, (height() - 4) / 2.0);
+            p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 3, Qt::SolidLine, Qt::RoundCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(c.x() - 14, c.y() - 14, 28, 28), 90 * 16, 270 * 16);
+        }
+    }
+
+private:
+    double _radio;
+    bool _esperando = false;
+};
+
+// El asa del divisor: blanca, 3 px al 50 % o 5 px al 85 % con el puntero encima.
+class Divisor : public QWidget
+{
+public:
+    explicit Divisor(QWidget* padre) : QWidget(padre)
+    {
+        setCursor(Qt::SplitHCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool activo = underMouse();
+        const double ancho = activo ? 5 : 3;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tokens::conAlfa(Tokens::blanco, activo ? 0.85 : 0.5));
+        p.drawRoundedRect(QRectF(width() / 2.0 - ancho / 2, height() / 2.0 - 18, ancho, 36), 3, 3);
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+            update();
+        return QWidget::event(e);
+    }
+};
+
+} // namespace InicioScreenResponsiveInterno
 
 InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instalacionesVisiblesIds,
                                                std::function<void(qint64)> alAbrirInstalacion, QWidget* padre)
     : PantallaPestana(u"Inicio"_s, padre), _instalacionesVisiblesIds(std::move(instalacionesVisiblesIds)),
-      _alAbrirInstalacion(std::move(alAbrirInstalacion))
-{}
+      _alAbrirInstalacion(std::move(alAbrirInstalacion)),
+      _controlador(new InicioController(_instalacionesVisiblesIds, this)), _contenido(new QWidget(this)),
+      _autocompletar(new Animacion(420ms, this))
+{
+    using namespace InicioScreenResponsiveInterno;
+    cuerpo()->insertWidget(0, _contenido, 1);
+    // El contenido ocupa todo el cuerpo: sin el hueco elástico del final.
+    cuerpo()->setStretch(cuerpo()->count() - 1, 0);
+    _mapa = new MapaInstalaciones(_controlador, _alAbrirInstalacion, _contenido);
+    _bienvenida = new CajaRoja(16, _contenido);
+    _bienvenida->setObjectName(u"cajaBienvenida"_s);
+    _logo = new PulsatingLogo(_tamanoLogo, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco),
+                              _bienvenida);
+    _saludo = new QLabel(_bienvenida);
+    _saludo->setObjectName(u"saludo"_s);
+    _saludo->setWordWrap(true);
+    _saludo->setTextFormat(Qt::RichText);
+    _vertical = new CarruselLogosInicio(CarruselLogosInicio::Forma::Vertical, _bienvenida);
+    _carrusel = new CajaRoja(12, _contenido);
+    _carrusel->setObjectName(u"cajaCarrusel"_s);
+    _banda = new CarruselLogosInicio(CarruselLogosInicio::Forma::Banda, _carrusel);
+    _clientes = new CarruselLogosInicio(CarruselLogosInicio::Forma::Clientes, _carrusel);
+    _datosEmpresa = new QLabel(_carrusel);
+    _datosEmpresa->setObjectName(u"datosEmpresa"_s);
+    _datosEmpresa->setWordWrap(true);
+    _datosEmpresa->setTextFormat(Qt::RichText);
+    _divisor = new Divisor(_contenido);
+    _divisor->setObjectName(u"divisorBienvenida"_s);
+    _divisor->installEventFilter(this);
+    _movil = new QWidget(this);
+    _movil->hide();
+    auto* columna = new QVBoxLayout(_movil);
+    columna->addStretch(1);
+    columna->addWidget(
+        new PulsatingLogo(180, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco), _movil), 0,
+        Qt::AlignHCenter);
+    _saludoMovil = new QLabel(_movil);
+    _saludoMovil->setAlignment(Qt::AlignCenter);
+    _saludoMovil->setWordWrap(true);
+    _saludoMovil->setTextFormat(Qt::RichText);
+    columna->addWidget(_saludoMovil);
+    columna->addStretch(1);
+    _autocompletar->setCurva(Curva::salidaCubica());
+    connect(_autocompletar, &Animacion::cambiado, this,
+            [this](double) { _controlador->setFraccionBienvenida(_autocompletar->valor()); });
+    connect(_autocompletar, &Animacion::terminada, this,
+            [this] { _controlador->guardarFraccionBienvenida(_fraccionDestino); });
+    connect(_controlador, &InicioController::cambiado, this, &InicioScreenResponsive::alCambiar);
+    _controlador->iniciar();
+    alCambiar();
+}
+
+InicioScreenResponsive::~InicioScreenResponsive() = default;
+
+double InicioScreenResponsive::altoFila(double h)
+{
+    return 110 + 40 * std::clamp((h - 380) / 520, 0.0, 1.0);
+}
+
+double InicioScreenResponsive::visibilidadCarrusel(double u)
+{
+    return std::clamp((u - 0.25) / 0.05, 0.0, 1.0);
+}
+
+double InicioScreenResponsive::amortiguar(double paso, double fraccion)
+{
+    if (paso > 0 && fraccion >= 0.65) {
+        const double k = std::clamp((fraccion - 0.65) / (0.8 - 0.65), 0.0, 1.0);
+        return paso * (1 - 0.8 * k);
+    }
+    return paso;
+}
+
+void InicioScreenResponsive::alCambiar()
+{
+    const QString nombre = _controlador->nombre().toHtmlEscaped();
+    const QString blanco = Tokens::css(Tokens::blanco);
+    static_cast<InicioScreenResponsiveInterno::CajaRoja*>(_bienvenida)
+        ->setEsperando(_controlador->cargando());
+    _logo->setVisible(!_controlador->cargando());
+    if (_controlador->cargando()) {
+        _saludo->setText(QString());
+        _saludoMovil->setText(QString());
+    } else {
+        _saludo->setText(u"<span style='color:"_s + blanco + u"; font-weight:700; font-size:24px'>¡Hola, "_s +
+                         nombre + u"! </span><span style='color:"_s + blanco +
+                         u"; font-weight:500; font-size:17px'>Bienvenid@ a la plataforma de Velmora "
+                         u"Technology</span>"_s);
+        _saludoMovil->setText(u"<div style='color:"_s + blanco +
+                              u"; font-size:22px; font-weight:500'>Bienvenid@ a la plataforma de Velmora "
+                              u"Technology</div><div style='color:"_s +
+                              blanco + u"; font-size:26px; font-weight:700'>¡Hola, "_s + nombre +
+                              u"!</div>"_s);
+    }
+    QString datos =
+        u"<div style='color:"_s + blanco + u"; font-size:15px; font-weight:700'>Velmora Technology</div>"_s;
+    const QString correo = Entorno::correoSoporte().valorO(QString());
+    const QString direccion = Entorno::direccionPostal().valorO(QString());
+    if (!correo.isEmpty())
+        datos += u"<div style='color:"_s + blanco + u"; font-size:12px'>Correo soporte: "_s +
+                 correo.toHtmlEscaped() + u"</div>"_s;
+    if (!direccion.isEmpty())
+        datos += u"<div style='color:"_s + blanco + u"; font-size:12px'>Dirección: "_s +
+                 direccion.toHtmlEscaped() + u"</div>"_s;
+    _datosEmpresa->setText(datos);
+    disponer();
+}
+
+// Disposición de escritorio (contenido W × H, todo colocado a mano):
+//   ┌──────────────── mapa (0..W, 0..M) ─────────────────┐
+//   └─────────────────────────────────────────────────────┘   M = max(H − R − 12, 140)
+//   ┌── bienvenida (W−16)·s ──┐ ║ ┌── logos (W−16)·(1−s) ──┐  fila de alto R
+void InicioScreenResponsive::disponer()
+{
+    using namespace InicioScreenResponsiveInterno;
+    _escritorio = width() >= anchoEscritorio;
+    barra()->setVisible(true);
+    _contenido->setVisible(_escritorio);
+    _movil->setVisible(!_escritorio);
+    if (!_escritorio) {
+        _movil->setGeometry(0, barra()->height(), width(), height() - barra()->height());
+        update();
+        return;
+    }
+    const double W = _contenido->width();
+    const double H = _contenido->height();
+    const double R = altoFila(H);
+    const double M = std::max(H - R - 12, 140.0);
+    _mapa->setGeometry(0, 0, int(W), int(M));
+    const bool angosto = W < anchoPaginas;
+    if (angosto && !_eraAngosto)
+        _fraccionAncha = _controlador->fraccionBienvenida();
+    if (!angosto && _eraAngosto && _fraccionAncha) {
+        _eraAngosto = angosto;
+        _controlador->setFraccionBienvenida(*_fraccionAncha);
+        return;
+    }
+    _eraAngosto = angosto;
+    _angosto = angosto;
+    const double s = _controlador->fraccionBienvenida();
+    const double y = M + 12;
+    QRectF bienvenida;
+    QRectF carrusel;
+    if (angosto) {
+        const double x = (1 - s) * (W + huecoPaginas);
+        bienvenida = QRectF(-x, y, W, R);
+        carrusel = QRectF(W + huecoPaginas - x, y, W, R);
+    } else if (s <= 0.001) {
+        bienvenida = QRectF(0, y, 0, R);
+        carrusel = QRectF(0, y, W, R);
+    } else if (s >= 0.999) {
+        bienvenida = QRectF(0, y, W, R);
+        carrusel = QRectF(W, y, 0, R);
+    } else {
+        bienvenida = QRectF(0, y, (W - hueco) * s, R);
+        carrusel = QRectF(bienvenida.right() + hueco, y, (W - hueco) * (1 - s), R);
+    }
+    _bienvenida->setGeometry(bienvenida.toRect());
+    _carrusel->setGeometry(carrusel.toRect());
+    _bienvenida->setVisible(bienvenida.width() > 0);
+    _carrusel->setVisible(carrusel.width() > 0);
+    const double v = visibilidadCarrusel(W > 0 ? carrusel.width() / W : 0);
+    // Bienvenida: logo f = clamp(0.62 h, 36, 120), 14 px, texto y, a la derecha, la tira vertical
+    // mientras la caja de logos es estrecha.
+    const double h = bienvenida.height() - 4;
+    const double f = std::clamp(0.62 * h, 36.0, 120.0);
+    const double g = std::clamp(0.06 * bienvenida.width(), 16.0, 100.0);
+    const double tira = (96 + g) * (1 - v);
+    // El disco del logo mide f; sus anillos ocupan 1.6 f alrededor del mismo centro.
+    if (std::abs(f - _tamanoLogo) > 4) {
+        delete _logo;
+        _tamanoLogo = f;
+        _logo =
+            new PulsatingLogo(f, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco), _bienvenida);
+        _logo->setVisible(!_controlador->cargando());
+        _logo->lower();
+    }
+    const QSize lado = _logo->sizeHint();
+    _logo->setGeometry(int(16 + f / 2 - lado.width() / 2.0), int(h / 2 - lado.height() / 2.0), lado.width(),
+                       lado.height());
+    _saludo->setGeometry(int(16 + f + 14), 0, std::max(0, int(bienvenida.width() - 16 - f - 14 - 16 - tira)),
+                         int(h));
+    _vertical->setVisible(1 - v >= 0.001);
+    _vertical->setGeometry(int(bienvenida.width() - 96 - g), 0, 96, int(h));
+    // Logos: la variante "nuevo" muestra la tira de clientes; la clásica, los datos sobre la banda.
+    const bool nuevo = _controlador->varianteCarrusel() == u"nuevo"_s;
+    _clientes->setVisible(nuevo);
+    _clientes->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height() - 4));
+    const double p = std::clamp(0.15 * R, 10.0, 24.0);
+    _banda->setVisible(!nuevo && v > 0);
+    _banda->setOpacidad(0.15 * v);
+    _vertical->setOpacidad(1 - v);
+    _banda->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height() - 4));
+    _datosEmpresa->setVisible(!nuevo && v > 0);
+    _datosEmpresa->setGeometry(int(1.2 * p), int(p), std::max(0, int(carrusel.width() - 2.4 * p)),
+                               std::max(0, int(carrusel.height() - 4 - 2 * p)));
+    const double centro = std::clamp(bienvenida.right(), anchoDivisor, W - anchoDivisor);
+    _divisor->setGeometry(int(centro - anchoDivisor / 2), int(y), int(anchoDivisor), int(R));
+    _divisor->setVisible(!angosto);
+    _divisor->raise();
+    update();
+}
+
+void InicioScreenResponsive::animarFraccionA(double destino)
+{
+    _fraccionDestino = destino;
+    _autocompletar->setValor(_controlador->fraccionBienvenida());
+    _autocompletar->animarHasta(destino, 420ms);
+}
+
+void InicioScreenResponsive::alArrastrar(double dx)
+{
+    if (_autocompletar->animando())
+        return;
+    const double W = _contenido->width();
+    if (W <= 0)
+        return;
+    const double s = _controlador->fraccionBienvenida();
+    double d = dx / W;
+    if (!_angosto)
+        d = amortiguar(d, s);
+    const double nueva = InicioController::limitarFraccionBienvenida(s + d, _angosto);
+    _controlador->setFraccionBienvenida(nueva);
+    if (!_angosto && !_autocompletar->animando() && s < 0.8 && nueva >= 0.8)
+        animarFraccionA(1);
+}
+
+void InicioScreenResponsive::alSoltar()
+{
+    const double s = _controlador->fraccionBienvenida();
+    if (_angosto)
+        animarFraccionA(s >= 0.5 ? 1 : 0);
+    else if (!_autocompletar->animando())
+        _controlador->guardarFraccionBienvenida(s);
+}
+
+bool InicioScreenResponsive::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _divisor) {
+        if (evento->type() == QEvent::MouseButtonPress) {
+            _autocompletar->detener();
+            _arrastreDesde = static_cast<QMouseEvent*>(evento)->globalPosition();
+            return true;
+        }
+        if (evento->type() == QEvent::MouseMove && _arrastreDesde) {
+            const QPointF ahora = static_cast<QMouseEvent*>(evento)->globalPosition();
+            alArrastrar(ahora.x() - _arrastreDesde->x());
+            _arrastreDesde = ahora;
+            return true;
+        }
+        if (evento->type() == QEvent::MouseButtonRelease && _arrastreDesde) {
+            _arrastreDesde.reset();
+            alSoltar();
+            return true;
+        }
+    }
+    return PantallaPestana::eventFilter(objeto, evento);
+}
+
+void InicioScreenResponsive::resizeEvent(QResizeEvent* evento)
+{
+    PantallaPestana::resizeEvent(evento);
+    disponer();
+}
+
+void InicioScreenResponsive::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(_escritorio ? Tokens::blanco : Tokens::rojoMarca));
+}

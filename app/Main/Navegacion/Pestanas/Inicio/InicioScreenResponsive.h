@@ -9,19 +9,78 @@
 #include <functional>
 #include <optional>
 
-// Pestaña de inicio ("Inicio"): recibe las instalaciones que el usuario puede ver en el mapa
-// (ninguna lista: sin restricción) y la acción que abre el enlace de una chincheta, si la hay.
+class Animacion;
+class CarruselLogosInicio;
+class InicioController;
+class MapaInstalaciones;
+class PulsatingLogo;
+class QLabel;
+
+// Pestaña de inicio ("Inicio"): desde 600 px de ancho, el mapa de instalaciones arriba y debajo la caja
+// de bienvenida y la de logos con un divisor que reparte la fila (el reparto se recuerda en
+// "preferencias_mapa"); más estrecha, solo la bienvenida sobre el rojo de marca. Recibe las
+// instalaciones que el usuario puede ver (ninguna lista: sin restricción) y la acción que abre el
+// enlace de una chincheta, si la hay.
 class APP_EXPORT InicioScreenResponsive : public PantallaPestana
 {
     Q_OBJECT
 public:
     InicioScreenResponsive(std::optional<QStringList> instalacionesVisiblesIds,
                            std::function<void(qint64)> alAbrirInstalacion, QWidget* padre = nullptr);
+    ~InicioScreenResponsive() override;
 
     const std::optional<QStringList>& instalacionesVisiblesIds() const { return _instalacionesVisiblesIds; }
     const std::function<void(qint64)>& alAbrirInstalacion() const { return _alAbrirInstalacion; }
 
+    InicioController* controlador() const { return _controlador; }
+    MapaInstalaciones* mapa() const { return _mapa; }
+    bool escritorio() const { return _escritorio; }
+    bool angosto() const { return _angosto; }
+
+    // Alto de la fila inferior para un contenido de alto h: 110 px hasta 380, 150 px desde 900.
+    static double altoFila(double h);
+    // Visibilidad de la caja de logos por su fracción u del ancho: 0 hasta 0.25, 1 desde 0.3.
+    static double visibilidadCarrusel(double u);
+    // Paso de un arrastre hacia el umbral de 0.8, frenado desde 0.65.
+    static double amortiguar(double paso, double fraccion);
+
+    // Un paso de arrastre del divisor o de las páginas (en píxeles) y su fin.
+    void alArrastrar(double dx);
+    void alSoltar();
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
+    void alCambiar();
+    void disponer();
+    void animarFraccionA(double destino);
+
     std::optional<QStringList> _instalacionesVisiblesIds;
     std::function<void(qint64)> _alAbrirInstalacion;
+    InicioController* _controlador;
+    QWidget* _contenido;
+    MapaInstalaciones* _mapa;
+    QWidget* _bienvenida;
+    QWidget* _carrusel;
+    QWidget* _divisor;
+    PulsatingLogo* _logo;
+    double _tamanoLogo = 80;
+    QLabel* _saludo;
+    QLabel* _datosEmpresa;
+    CarruselLogosInicio* _banda;
+    CarruselLogosInicio* _vertical;
+    CarruselLogosInicio* _clientes;
+    QWidget* _movil;
+    QLabel* _saludoMovil;
+    Animacion* _autocompletar;
+    double _fraccionDestino = 0.6;
+    std::optional<double> _fraccionAncha;
+    bool _eraAngosto = false;
+    bool _escritorio = true;
+    bool _angosto = false;
+    double _ancho = 0;
+    std::optional<QPointF> _arrastreDesde;
 };

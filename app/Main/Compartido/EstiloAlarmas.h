@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "Main/Dravium/SeveridadAlarma.h"
+
+#include <QColor>
+
+// Color de una severidad en las vistas de alarmas y en el mapa.
+APP_EXPORT QColor colorSeveridad(SeveridadAlarma severidad);

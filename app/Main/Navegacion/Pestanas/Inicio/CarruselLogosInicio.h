@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class Animacion;
+
+// Logos que se mueven sin fin en la pestaña de inicio: una banda hacia la izquierda (celdas de 140 px),
+// una tira vertical hacia arriba (92 px) o la de clientes hacia abajo (130 px). Dos copias seguidas de
+// la lista recorren una copia en 20 s; la lista llega de `CarruselService` y el ciclo sigue en su fase.
+class APP_EXPORT CarruselLogosInicio : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Forma
+    {
+        Ninguna,
+        Banda,
+        Vertical,
+        Clientes,
+    };
+
+    explicit CarruselLogosInicio(Forma forma, QWidget* padre = nullptr);
+    ~CarruselLogosInicio() override;
+
+    // Opacidad con que se dibujan los logos (la banda va al 15 % tras los datos de la empresa).
+    void setOpacidad(double opacidad);
+
+    double longitudCopia() const { return double(_imagenes.size()) * longitudCelda(); }
+    double longitudCelda() const;
+    // Desplazamiento de la tira a la fase t (0..1) del ciclo.
+    double desplazamiento(double t) const;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QCoro::Task<> pedir();
+    QCoro::Task<> cargar(QString url);
+    const QImage* imagen(const QString& referencia);
+
+    Forma _forma;
+    double _opacidad = 1;
+    Animacion* _ciclo;
+    QStringList _imagenes;
+    QHash<QString, QImage> _cargadas;
+};

@@ -1,0 +1,491 @@
+#include "MapaInstalaciones.h"
+
+#include "BotonMapa.h"
+#include "InicioController.h"
+#include "MarcadorInstalacion.h"
+#include "NavegacionMapa.h"
+
+#include "Main/Arranque/Entorno.h"
+#include "Main/Compartido/AlarmasSilenciadas.h"
+#include "Main/Compartido/EstiloAlarmas.h"
+#include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
+
+#include "Plataforma/Mapa/VistaMapa.h"
+#include "Plataforma/Toolkit/Animacion.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace MapaInstalacionesInterno {
+
+constexpr int margen = 12;
+constexpr double radioGrupo = 30;
+constexpr double rellenoGrupo = 110;
+constexpr double zoomMaxGrupo = 14;
+
+// Insignia de un grupo: círculo azul con borde blanco y el número de chinchetas.
+class Grupo : public QWidget
+{
+public:
+    Grupo(int total, double escala, std::function<void()> alPulsar, QWidget* padre)
+        : QWidget(padre), _total(total), _escala(escala), _alPulsar(std::move(alPulsar))
+    {
+        setFixedSize(38, 38);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double r = 15 * _escala;
+        const QPointF c(19, 19);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraPin));
+        p.drawEllipse(c + QPointF(0, 2), r + 1, r + 1);
+        p.setBrush(QColor::fromRgba(Tokens::Inicio::grupo));
+        p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2));
+        p.drawEllipse(c, r, r);
+        p.setPen(QColor::fromRgba(Tokens::blanco));
+        p.setFont(Tokens::fuente(13 * _escala, 700));
+        p.drawText(rect(), Qt::AlignCenter, QString::number(_total));
+    }
+    void mousePressEvent(QMouseEvent* evento) override
+    {
+        if (evento->button() == Qt::LeftButton && _alPulsar)
+            _alPulsar();
+    }
+
+private:
+    int _total;
+    double _escala;
+    std::function<void()> _alPulsar;
+};
+
+// El contador: píldora blanca con la fábrica en rojo de marca y el texto.
+class Contador : public QLabel
+{
+public:
+    explicit Contador(QWidget* padre) : QLabel(padre)
+    {
+        setFont(Tokens::fuente(12, 700));
+        setFixedHeight(28);
+    }
+    void setTexto(const QString& texto)
+    {
+        setText(texto);
+        setFixedWidth(int(QFontMetricsF(font()).horizontalAdvance(texto)) + 12 + 16 + 6 + 12);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraMapa));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, 0), 14, 14);
+        p.setBrush(QColor::fromRgba(Tokens::blanco));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -1), 14, 14);
+        Iconos::fabrica.pintar(p, QRectF(12, 0, 16, height() - 1), 16, QColor::fromRgba(Tokens::rojoMarca));
+        p.setPen(QColor::fromRgba(Tokens::rojoMarca));
+        p.setFont(font());
+        p.drawText(QRectF(12 + 16 + 6, 0, width() - 34, height() - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                   text());
+    }
+};
+
+} // namespace MapaInstalacionesInterno
+
+MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
+                                     std::function<void(qint64)> alAbrirInstalacion, QWidget* padre)
+    : QWidget(padre), _controlador(controlador), _alAbrirInstalacion(std::move(alAbrirInstalacion)),
+      _velo(new QWidget(this)), _agrupador(MapaInstalacionesInterno::radioGrupo, int(NavegacionMapa::zoomMin),
+                                           int(NavegacionMapa::zoomMax)),
+      _reset(new BotonMapa(
+          Iconos::centrarVista, QColor::fromRgba(Tokens::rojoMarca), 36, [this] { resetearVista(); }, this)),
+      _alarmas(new BotonMapa(
+          Iconos::campanaSonando, QColor::fromRgba(Tokens::Inicio::iconoBoton), 36,
+          [this] {
+              _botonAlarmasAbierto = !_botonAlarmasAbierto;
+              colocarCapas();
+          },
+          this)),
+      _contador(new MapaInstalacionesInterno::Contador(this)), _espera(new Animacion(1000ms, this)),
+      _zoomAnim(new Animacion(220ms, this)), _vueltaAnim(new Animacion(500ms, this))
+{
+    setObjectName(u"mapaInstalaciones"_s);
+    _velo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _velo->hide();
+    _reset->setObjectName(u"resetVista"_s);
+    _reset->hide();
+    _alarmas->setObjectName(u"botonAlarmas"_s);
+    _alarmas->hide();
+    _contador->setObjectName(u"contadorInstalaciones"_s);
+    _contador->hide();
+    // De crítica a ninguna.
+    for (const SeveridadAlarma s : PoliticaAlarmas().severidadesVisibles()) {
+        auto* b = new BotonMapa(
+            Iconos::campanaSonando, colorSeveridad(s), 30,
+            [this, s] { _controlador->alternarSeveridadSilenciada(s); }, this);
+        b->setObjectName(u"severidad-"_s + s.codigoCloud());
+        b->hide();
+        _severidades.append({s, b});
+    }
+    _espera->repetir(false);
+    connect(_espera, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    _zoomAnim->setCurva(Curva::salida());
+    connect(_zoomAnim, &Animacion::cambiado, this, &MapaInstalaciones::alTickZoom);
+    connect(_vueltaAnim, &Animacion::cambiado, this, [this](double v) {
+        const double opacidad =
+            v < 0.5 ? 1 - 0.7 * Curva::salida()(v / 0.5) : 0.3 + 0.7 * Curva::entrada()((v - 0.5) / 0.5);
+        _velo->setStyleSheet(u"background: "_s +
+                             Tokens::css(Tokens::conAlfa(Tokens::blanco, 1 - opacidad).rgba()));
+        _velo->setVisible(opacidad < 1);
+        if (!_saltado && v >= 0.5 && _vista && _inicial) {
+            _saltado = true;
+            _vista->moverA(_inicial->centro, _inicial->zoom, VistaMapa::Origen::Programa);
+        }
+    });
+    connect(_vueltaAnim, &Animacion::estadoCambiado, this, [this](Animacion::Estado e) {
+        if (e == Animacion::Estado::Completada || e == Animacion::Estado::Detenida) {
+            _reseteando = false;
+            _velo->hide();
+        }
+    });
+    connect(controlador, &InicioController::cambiado, this, &MapaInstalaciones::alCambiar);
+    connect(controlador, &InicioController::pinAbiertoCambiado, this, [this] {
+        construirMarcadores();
+        if (auto id = _controlador->pinAbierto())
+            asegurarGloboVisible(*id);
+    });
+    connect(&AlarmasSilenciadas::instancia(), &AlarmasSilenciadas::cambiado, this,
+            &MapaInstalaciones::alCambiar);
+    alCambiar();
+}
+
+MapaInstalaciones::~MapaInstalaciones() = default;
+
+void MapaInstalaciones::setAlAbrirInstalacion(std::function<void(qint64)> accion)
+{
+    _alAbrirInstalacion = std::move(accion);
+    construirMarcadores();
+}
+
+QString MapaInstalaciones::textoContador() const
+{
+    return NavegacionMapa::textoContador(int(_controlador->instalaciones().size()));
+}
+
+void MapaInstalaciones::alCambiar()
+{
+    if (_controlador->instalacionesCargadas() && !_vista)
+        crearVista();
+    construirMarcadores();
+    colocarCapas();
+    update();
+}
+
+void MapaInstalaciones::crearVista()
+{
+    _espera->detener();
+    _vista = new VistaMapa(this);
+    _vista->setObjectName(u"vistaMapa"_s);
+    _vista->setColorFondo(QColor::fromRgba(Tokens::Inicio::fondoMapa));
+    _vista->setLimitesZoom(NavegacionMapa::zoomMin, NavegacionMapa::zoomMax);
+    _vista->setRuedaPropia(false);
+    _vista->setPlantilla(PlantillaTeselas(Entorno::plantillaTeselas().valorO(QString())));
+    _vista->setGeometry(rect());
+    _vista->lower();
+    const VistaGeo inicial = NavegacionMapa::vistaInicial(_controlador->limitesMapa(), size());
+    _vista->moverA(inicial.centro, inicial.zoom);
+    connect(_vista, &VistaMapa::lista, this, [this] {
+        const VistaGeo v = NavegacionMapa::vistaInicial(_controlador->limitesMapa(), _vista->size());
+        _vista->moverA(v.centro, v.zoom);
+        _inicial = VistaGeo{_vista->centro(), _vista->zoom()};
+    });
+    connect(_vista, &VistaMapa::vistaCambiada, this, [this](VistaMapa::Origen origen) {
+        if (_controlador->clusteringActivo())
+            construirMarcadores();
+        if (origen == VistaMapa::Origen::Programa && (_reseteando || !_inicial))
+            return;
+        if (!_vistaMovida) {
+            _vistaMovida = true;
+            colocarCapas();
+        }
+    });
+    connect(_vista, &VistaMapa::rueda, this, &MapaInstalaciones::alRueda);
+    connect(_vista, &VistaMapa::pulsadoFondo, this, [this](QPointF) {
+        if (_controlador->pinAbierto())
+            _controlador->setPinAbierto(std::nullopt);
+    });
+    connect(_vista, &VistaMapa::pulsacionLarga, this, [this](QPointF) { alMantenerPulsado(); });
+    _vista->show();
+}
+
+void MapaInstalaciones::construirMarcadores()
+{
+    if (!_vista)
+        return;
+    const double escala = NavegacionMapa::escalaMarcadores(size());
+    std::vector<VistaMapa::Marcador> lista;
+    const QList<Tarjeta> pines = _controlador->pinesADibujar();
+    for (const Tarjeta& t : pines) {
+        const qint64 id = *t.id();
+        MarcadorInstalacion* m = _marcadores.value(id);
+        if (!m) {
+            m = new MarcadorInstalacion(_controlador, id, t.nombre(), _alAbrirInstalacion, _vista);
+            _marcadores.insert(id, m);
+        }
+        m->actualizar(_controlador->alarmasDe(t), _controlador->sinRespuesta(id), escala,
+                      _alAbrirInstalacion);
+    }
+    qDeleteAll(_grupos);
+    _grupos.clear();
+    _totalesGrupos.clear();
+    if (!_controlador->clusteringActivo()) {
+        for (const Tarjeta& t : pines) {
+            auto* m = _marcadores.value(*t.id());
+            lista.push_back({m, {*t.latitud(), *t.longitud()}, m->ancla()});
+        }
+        _vista->setMarcadores(std::move(lista));
+        return;
+    }
+    // Agrupadas: sueltas primero, luego los grupos de menor a mayor y, al final, la abierta.
+    std::vector<PosicionGeo> posiciones;
+    _idsAgrupados.clear();
+    for (const Tarjeta& t : pines) {
+        posiciones.push_back({*t.latitud(), *t.longitud()});
+        _idsAgrupados.push_back(*t.id());
+    }
+    _agrupador.indexar(posiciones);
+    std::vector<int> visibles;
+    const QRectF mundo = _vista->mundoVisible().adjusted(-0.01, -0.01, 0.01, 0.01);
+    _agrupador.consultar(mundo, _vista->zoom(), visibles);
+    const int nivel = _agrupador.nivel(_vista->zoom());
+    const auto& nodos = _agrupador.nodos(nivel);
+    std::vector<int> grupos;
+    const auto abierta = _controlador->pinAbierto();
+    std::optional<VistaMapa::Marcador> encima;
+    for (int i : visibles) {
+        const auto& n = nodos[size_t(i)];
+        if (n.total > 1) {
+            grupos.push_back(i);
+            continue;
+        }
+        const qint64 id = _idsAgrupados[size_t(n.id)];
+        const Tarjeta& t = pines[n.id];
+        auto* m = _marcadores.value(id);
+        VistaMapa::Marcador marcador{m, {*t.latitud(), *t.longitud()}, m->ancla()};
+        if (abierta == id)
+            encima = marcador;
+        else
+            lista.push_back(marcador);
+    }
+    std::stable_sort(grupos.begin(), grupos.end(),
+                     [&](int a, int b) { return nodos[size_t(a)].total < nodos[size_t(b)].total; });
+    for (int i : grupos) {
+        const auto& n = nodos[size_t(i)];
+        auto* g = new MapaInstalacionesInterno::Grupo(
+            n.total, escala, [this, nivel, i] { abrirGrupo(nivel, i); }, _vista);
+        _grupos.append(g);
+        _totalesGrupos.append(n.total);
+        const PosicionGeo p = Mercator::desproyectar(QPointF(n.x, n.y) * Mercator::ladoTesela, 0);
+        lista.push_back({g, p, QPointF(19, 19)});
+    }
+    if (encima)
+        lista.push_back(*encima);
+    _vista->setMarcadores(std::move(lista));
+}
+
+QList<int> MapaInstalaciones::gruposVisibles() const
+{
+    return _totalesGrupos;
+}
+
+void MapaInstalaciones::abrirGrupo(int nivel, int indice)
+{
+    std::vector<PosicionGeo> posiciones;
+    const QList<Tarjeta> pines = _controlador->pinesADibujar();
+    for (int h : _agrupador.hojas(nivel, indice))
+        posiciones.push_back({*pines[h].latitud(), *pines[h].longitud()});
+    const auto limites = LimitesGeo::de(posiciones);
+    if (!limites)
+        return;
+    const VistaGeo v = Mercator::ajustar(*limites, size(), MapaInstalacionesInterno::rellenoGrupo,
+                                         NavegacionMapa::zoomMin, MapaInstalacionesInterno::zoomMaxGrupo);
+    _vista->moverA(v.centro, v.zoom, VistaMapa::Origen::Gesto);
+}
+
+void MapaInstalaciones::colocarCapas()
+{
+    using MapaInstalacionesInterno::margen;
+    if (_vista)
+        _vista->setGeometry(rect());
+    _velo->setGeometry(rect());
+    _velo->raise();
+    _reset->setVisible(_vistaMovida && _vista);
+    _reset->move(margen, margen);
+    _reset->raise();
+    const bool cargadas = _controlador->instalacionesCargadas();
+    _contador->setVisible(cargadas);
+    static_cast<MapaInstalacionesInterno::Contador*>(_contador)->setTexto(textoContador());
+    int x = width() - margen - _contador->width();
+    _contador->move(x, margen + 4);
+    _contador->raise();
+    const bool admin = cargadas && _controlador->esAdmin();
+    const bool silenciadas = !AlarmasSilenciadas::valor().isEmpty();
+    _alarmas->setIcono(silenciadas ? Iconos::campanaSilenciada : Iconos::campanaSonando,
+                       QColor::fromRgba(Tokens::Inicio::iconoBoton));
+    _alarmas->setToolTip(_botonAlarmasAbierto ? u"Ocultar niveles de alarma"_s
+                                              : u"Silenciar por nivel de alarma"_s);
+    const QList<SeveridadAlarma> visibles = _controlador->politicaAlarmas().severidadesVisibles();
+    x -= 8;
+    const bool fila = admin && _botonAlarmasAbierto && !visibles.isEmpty();
+    // La fila va de derecha a izquierda: de ninguna a crítica, y luego la campana.
+    for (auto it = _severidades.rbegin(); it != _severidades.rend(); ++it) {
+        const auto [s, b] = *it;
+        const bool ver = fila && visibles.contains(s);
+        b->setVisible(ver);
+        if (!ver)
+            continue;
+        const bool callada = AlarmasSilenciadas::silenciada(s);
+        b->setIcono(callada ? Iconos::campanaSilenciada : Iconos::campanaSonando,
+                    callada ? QColor::fromRgba(Tokens::Inicio::silenciada) : colorSeveridad(s));
+        b->setToolTip(callada ? s.etiqueta() + u" (silenciada)"_s : s.etiqueta());
+        x -= b->width();
+        b->move(x, margen + 3);
+        b->raise();
+    }
+    _alarmas->setVisible(admin);
+    _alarmas->move(x - _alarmas->width(), margen);
+    _alarmas->raise();
+}
+
+void MapaInstalaciones::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    QPainterPath marco;
+    marco.addRoundedRect(QRectF(rect()), 20, 20);
+    if (_vista)
+        _vista->setMask(QRegion(marco.toFillPolygon().toPolygon()));
+    colocarCapas();
+    construirMarcadores();
+}
+
+void MapaInstalaciones::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(Tokens::Inicio::fondoMapa), 1));
+    p.setBrush(QColor::fromRgba(Tokens::Inicio::fondoMapa));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
+    if (!_vista) {
+        const QPointF c = rect().center();
+        p.setPen(QPen(QColor::fromRgba(Tokens::rojoMarca), 4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(c.x() - 18, c.y() - 18, 36, 36), int(-_espera->valor() * 360 * 16), 100 * 16);
+        if (!_espera->animando())
+            _espera->repetir(false);
+    }
+}
+
+void MapaInstalaciones::alRueda(QPointF posicion, double dy)
+{
+    if (!_controlador->instalacionesCargadas() || dy == 0 || !_vista || _vista->size().isEmpty())
+        return;
+    VistaGeo base{_vista->centro(), _vista->zoom()};
+    if (_zoomAnim->animando() && _hasta)
+        base = *_hasta;
+    const QPointF d = posicion - QPointF(_vista->width() / 2.0, _vista->height() / 2.0);
+    const auto destino = NavegacionMapa::pasoRueda(base, dy, d);
+    if (!destino)
+        return;
+    animarA(*destino);
+}
+
+void MapaInstalaciones::animarA(const VistaGeo& destino)
+{
+    _desde = VistaGeo{_vista->centro(), _vista->zoom()};
+    _hasta = destino;
+    _zoomAnim->detener();
+    _zoomAnim->setValor(0);
+    _zoomAnim->adelante();
+}
+
+void MapaInstalaciones::alTickZoom()
+{
+    if (!_desde || !_hasta || !_vista)
+        return;
+    const double t = _zoomAnim->valorCurvado();
+    const PosicionGeo c{_desde->centro.latitud + (_hasta->centro.latitud - _desde->centro.latitud) * t,
+                        _desde->centro.longitud + (_hasta->centro.longitud - _desde->centro.longitud) * t};
+    _vista->moverA(c, _desde->zoom + (_hasta->zoom - _desde->zoom) * t, VistaMapa::Origen::Gesto);
+}
+
+void MapaInstalaciones::asegurarGloboVisible(qint64 id)
+{
+    if (!_vista || _vista->width() <= 0 || _vista->height() <= 0)
+        return;
+    const auto& lista = _controlador->instalaciones();
+    const auto it = std::find_if(lista.begin(), lista.end(), [id](const Tarjeta& t) { return t.id() == id; });
+    if (it == lista.end() || !it->latitud() || !it->longitud())
+        return;
+    const double z = _vista->zoom();
+    const QPointF pc = Mercator::proyectar(_vista->centro(), z);
+    const QPointF pp = Mercator::proyectar({*it->latitud(), *it->longitud()}, z);
+    const QPointF ajuste = NavegacionMapa::ajusteGlobo(pp - pc, _vista->size());
+    if (ajuste.isNull())
+        return;
+    animarA({Mercator::desproyectar(pc - ajuste, z), z});
+}
+
+void MapaInstalaciones::resetearVista()
+{
+    if (!_inicial || !_vista)
+        return;
+    _saltado = false;
+    _reseteando = true;
+    _vueltaAnim->setValor(0);
+    _vueltaAnim->adelante();
+    _vistaMovida = false;
+    colocarCapas();
+}
+
+bool MapaInstalaciones::hayAlgoQueAlternar() const
+{
+    if (!_vista)
+        return false;
+    const auto& marcadores = _vista->marcadores();
+    std::vector<QPointF> puntos;
+    for (const Tarjeta& t : _controlador->pinesADibujar())
+        puntos.push_back(_vista->aPantalla({*t.latitud(), *t.longitud()}));
+    if (puntos.size() < 2 || marcadores.empty())
+        return false;
+    for (size_t i = 0; i < puntos.size(); ++i) {
+        for (size_t j = i + 1; j < puntos.size(); ++j) {
+            const QPointF d = puntos[i] - puntos[j];
+            if (QPointF::dotProduct(d, d) <= 900)
+                return true;
+        }
+    }
+    return false;
+}
+
+void MapaInstalaciones::alMantenerPulsado()
+{
+    if (!_controlador->instalacionesCargadas() || !hayAlgoQueAlternar())
+        return;
+    _controlador->alternarClustering();
+}

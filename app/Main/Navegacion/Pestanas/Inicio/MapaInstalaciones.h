@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "Main/Dravium/SeveridadAlarma.h"
+
+#include "Plataforma/Mapa/Agrupador.h"
+#include "Plataforma/Mapa/Mercator.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Animacion;
+class BotonMapa;
+class InicioController;
+class MarcadorInstalacion;
+class QLabel;
+class VistaMapa;
+
+// La caja del mapa de instalaciones de la pestaña de inicio: hasta que se leen las instalaciones, una
+// rueda de espera; después la vista de teselas con las chinchetas (sueltas o agrupadas), el botón de
+// volver a la vista de partida cuando se ha movido, el de alarmas con sus severidades (administradores)
+// y el contador. La rueda hace zoom suave alrededor del puntero y un globo abierto se mantiene dentro.
+class APP_EXPORT MapaInstalaciones : public QWidget
+{
+    Q_OBJECT
+public:
+    MapaInstalaciones(InicioController* controlador, std::function<void(qint64)> alAbrirInstalacion,
+                      QWidget* padre = nullptr);
+    ~MapaInstalaciones() override;
+
+    void setAlAbrirInstalacion(std::function<void(qint64)> accion);
+
+    VistaMapa* vista() const { return _vista; }
+    bool vistaMovida() const { return _vistaMovida; }
+    std::optional<VistaGeo> vistaInicial() const { return _inicial; }
+    QString textoContador() const;
+    MarcadorInstalacion* marcador(qint64 idInstalacion) const { return _marcadores.value(idInstalacion); }
+    // Grupos en pantalla con la agrupación activa: su número de chinchetas, en orden de dibujo.
+    QList<int> gruposVisibles() const;
+
+    // Un paso de rueda (delta en píxeles, abajo positivo) con el puntero en `posicion` de la vista.
+    void alRueda(QPointF posicion, double dy);
+    void resetearVista();
+    // Pulsación larga: alterna la agrupación si hay dos chinchetas a 30 px o menos.
+    void alMantenerPulsado();
+    bool hayAlgoQueAlternar() const;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    void alCambiar();
+    void crearVista();
+    void construirMarcadores();
+    void colocarCapas();
+    void animarA(const VistaGeo& destino);
+    void alTickZoom();
+    void asegurarGloboVisible(qint64 id);
+    void abrirGrupo(int nivel, int indice);
+
+    InicioController* _controlador;
+    std::function<void(qint64)> _alAbrirInstalacion;
+    VistaMapa* _vista = nullptr;
+    QWidget* _velo;
+    QHash<qint64, MarcadorInstalacion*> _marcadores;
+    QList<QWidget*> _grupos;
+    QList<int> _totalesGrupos;
+    Agrupador _agrupador;
+    std::vector<qint64> _idsAgrupados;
+    int _nivelAgrupado = -1;
+    BotonMapa* _reset;
+    BotonMapa* _alarmas;
+    QList<std::pair<SeveridadAlarma, BotonMapa*>> _severidades;
+    QLabel* _contador;
+    Animacion* _espera;
+    Animacion* _zoomAnim;
+    Animacion* _vueltaAnim;
+    std::optional<VistaGeo> _inicial;
+    std::optional<VistaGeo> _desde;
+    std::optional<VistaGeo> _hasta;
+    bool _vistaMovida = false;
+    bool _reseteando = false;
+    bool _saltado = false;
+    bool _botonAlarmasAbierto = false;
+};

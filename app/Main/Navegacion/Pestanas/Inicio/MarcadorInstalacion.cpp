@@ -1,0 +1,378 @@
+#include "MarcadorInstalacion.h"
+
+#include "InicioController.h"
+
+#include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
+
+#include "Plataforma/Backend/FilasBackend.h"
+#include "Plataforma/Medios/CacheMedios.h"
+#include "Plataforma/Registro.h"
+#include "Plataforma/Toolkit/Animacion.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+Q_LOGGING_CATEGORY(lcMarcadorInstalacion, "InstalacionMarker")
+
+namespace MarcadorInstalacionInterno {
+
+// Cerrada, 60 px de alto para la chincheta y su latido más lo que sube la etiqueta del nombre, que
+// puede ser más ancha que la chincheta: lo que sobra deja pasar el puntero al mapa.
+constexpr double anchoCerrada = 220;
+constexpr double altoCerrada = 80;
+constexpr double anchoEtiquetaMax = 210;
+constexpr double anchoAbierta = 190;
+constexpr double altoAbierta = 260;
+constexpr double diametroPin = 25;
+constexpr double centroDesdeAbajo = 17;
+constexpr double globoDesdeAbajo = 44;
+constexpr double etiquetaDesdeAbajo = 30;
+
+} // namespace MarcadorInstalacionInterno
+
+MarcadorInstalacion::MarcadorInstalacion(InicioController* controlador, qint64 instalacionId, QString nombre,
+                                         std::function<void(qint64)> alAbrirInstalacion, QWidget* padre)
+    : QWidget(padre), _controlador(controlador), _instalacionId(instalacionId), _nombre(std::move(nombre)),
+      _alAbrirInstalacion(std::move(alAbrirInstalacion)), _pulso(new Animacion(1300ms, this)),
+      _entrada(new Animacion(700ms, this))
+{
+    setObjectName(u"marcador-"_s + QString::number(instalacionId));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    _pulso->setCurva(Curva::entradaSalida());
+    _pulso->setCurvaInversa(Curva::entradaSalida());
+    connect(_pulso, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_entrada, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(controlador, &InicioController::pinAbiertoCambiado, this, &MarcadorInstalacion::ajustarTamano);
+    auto& aparecidos = InicioController::pinesYaAparecidos();
+    if (aparecidos.contains(instalacionId)) {
+        _entrada->setValor(1);
+    } else {
+        aparecidos.insert(instalacionId);
+        _entrada->adelante();
+    }
+    ajustarTamano();
+}
+
+MarcadorInstalacion::~MarcadorInstalacion() = default;
+
+void MarcadorInstalacion::actualizar(int alarmas, bool sinRespuesta, double escala,
+                                     std::function<void(qint64)> alAbrirInstalacion)
+{
+    const bool antes = _alarmas > 0;
+    _alarmas = alarmas;
+    _sinRespuesta = sinRespuesta;
+    _escala = escala;
+    _alAbrirInstalacion = std::move(alAbrirInstalacion);
+    if (!antes && _alarmas > 0) {
+        _pulso->repetir(true);
+    } else if (antes && _alarmas < 1) {
+        _pulso->detener();
+        _pulso->setValor(0);
+    }
+    ajustarTamano();
+    update();
+}
+
+bool MarcadorInstalacion::abierto() const
+{
+    return _controlador->pinAbierto() == _instalacionId;
+}
+
+void MarcadorInstalacion::ajustarTamano()
+{
+    using namespace MarcadorInstalacionInterno;
+    const QSize tamano =
+        abierto() ? QSize(int(anchoAbierta), int(altoAbierta)) : QSize(int(anchoCerrada), int(altoCerrada));
+    if (size() != tamano) {
+        const QPointF antes = pos() + ancla();
+        resize(tamano);
+        const QPointF despues = antes - ancla();
+        move(qRound(despues.x()), qRound(despues.y()));
+    }
+    update();
+}
+
+QPointF MarcadorInstalacion::ancla() const
+{
+    return {width() / 2.0, height() - MarcadorInstalacionInterno::centroDesdeAbajo * _escala};
+}
+
+QPointF MarcadorInstalacion::centroPin() const
+{
+    return ancla();
+}
+
+QColor MarcadorInstalacion::colorPin(double t) const
+{
+    if (_sinRespuesta)
+        return QColor::fromRgba(Tokens::Inicio::pinGris);
+    if (_alarmas < 1)
+        return QColor::fromRgba(Tokens::Inicio::pinVerde);
+    return Tokens::mezclar(Tokens::Inicio::alarmaDesde, Tokens::Inicio::alarmaHasta, t);
+}
+
+QRectF MarcadorInstalacion::rectGlobo() const
+{
+    using namespace MarcadorInstalacionInterno;
+    const double e = _escala;
+    QSizeF contenido(150, 75);
+    if (_cargandoEnlace)
+        contenido = QSizeF(130, 70);
+    else if (_sinEnlace)
+        contenido = QSizeF(150, 60);
+    const double base = height() - globoDesdeAbajo * e;
+    const double w = contenido.width() * e;
+    const double h = contenido.height() * e;
+    return {width() / 2.0 - w / 2, base - h - 7 * e, w, h};
+}
+
+QRectF MarcadorInstalacion::rectTarjeta() const
+{
+    return rectGlobo();
+}
+
+// Reanuda al leer el enlace; si el marcador ya no está, no hace nada.
+QCoro::Task<> MarcadorInstalacion::alternarMenu()
+{
+    if (abierto()) {
+        _controlador->setPinAbierto(std::nullopt);
+        co_return;
+    }
+    if (_sinEnlace || _enlace) {
+        _controlador->setPinAbierto(_instalacionId);
+        co_return;
+    }
+    _cargandoEnlace = true;
+    update();
+    QPointer<MarcadorInstalacion> vivo(this);
+    auto r = co_await _controlador->enlaceDe(_instalacionId);
+    if (!vivo)
+        co_return;
+    _cargandoEnlace = false;
+    if (!r.ok()) {
+        Registro::depurar(lcMarcadorInstalacion,
+                          u"Error cargando el enlace de la instalación: "_s + r.error());
+        update();
+        co_return;
+    }
+    if (!r.valor()) {
+        _sinEnlace = true;
+    } else {
+        _enlace = r.valor();
+        const auto it = _enlace->find("imagen_url");
+        if (it != _enlace->end() && it->is_string() && !it->get<std::string>().empty())
+            cargarImagen(QString::fromStdString(it->get<std::string>()));
+    }
+    _controlador->setPinAbierto(_instalacionId);
+}
+
+QCoro::Task<> MarcadorInstalacion::cargarImagen(QString url)
+{
+    QPointer<MarcadorInstalacion> vivo(this);
+    auto imagen = co_await CacheMedios::instancia().obtenerImagen(url);
+    if (!vivo || !imagen)
+        co_return;
+    _imagen = std::move(imagen);
+    update();
+}
+
+void MarcadorInstalacion::abrirEnMisInstalaciones()
+{
+    if (!_enlace)
+        return;
+    _controlador->setPinAbierto(std::nullopt);
+    const auto it = _enlace->find("id");
+    if (_alAbrirInstalacion && it != _enlace->end() && it->is_number_integer())
+        _alAbrirInstalacion(it->get<qint64>());
+}
+
+void MarcadorInstalacion::mousePressEvent(QMouseEvent* evento)
+{
+    const QPointF p = evento->position();
+    const double radio = MarcadorInstalacionInterno::diametroPin / 2 * _escala + 4;
+    if (evento->button() == Qt::LeftButton && QLineF(p, centroPin()).length() <= radio) {
+        alternarMenu();
+        return;
+    }
+    if (evento->button() == Qt::LeftButton && abierto() && rectGlobo().contains(p)) {
+        if (_enlace)
+            abrirEnMisInstalaciones();
+        return;
+    }
+    evento->ignore();
+}
+
+void MarcadorInstalacion::mouseMoveEvent(QMouseEvent* evento)
+{
+    const double radio = MarcadorInstalacionInterno::diametroPin / 2 * _escala + 4;
+    const bool encima = QLineF(evento->position(), centroPin()).length() <= radio;
+    const bool encimaTarjeta = abierto() && _enlace && rectGlobo().contains(evento->position());
+    if (encima != _hover || encimaTarjeta != _hoverTarjeta) {
+        _hover = encima;
+        _hoverTarjeta = encimaTarjeta;
+        setCursor(encima || encimaTarjeta ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+    evento->ignore();
+}
+
+void MarcadorInstalacion::leaveEvent(QEvent*)
+{
+    _hover = false;
+    _hoverTarjeta = false;
+    update();
+}
+
+//   ┌──────────────┐  globo (44 px sobre el borde inferior, con su pico hacia la chincheta)
+//   └──────◇───────┘
+//      [ nombre ]     etiqueta al pasar el puntero (30 px sobre el borde inferior)
+//         (●)         chincheta de 25 px, su centro a 17 px del borde inferior
+void MarcadorInstalacion::paintEvent(QPaintEvent*)
+{
+    using namespace MarcadorInstalacionInterno;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double e = _escala;
+    const QPointF c = centroPin();
+    const double v = _entrada->valor();
+    const double t = _alarmas >= 1 ? _pulso->valorCurvado() : 0.0;
+    const double escalaEntrada = v >= 1 ? 1.0 : Curva::salidaAtras()(std::clamp(v / 0.6, 0.0, 1.0));
+    const double opacidad = v >= 1 ? 1.0 : Curva::salida()(std::clamp(v / 0.35, 0.0, 1.0));
+    const double anillo = v >= 1 ? 0.0 : Curva::salidaCubica()(std::clamp((v - 0.25) / 0.75, 0.0, 1.0));
+    if (anillo > 0) {
+        const double d = (25 + 32 * anillo) * e;
+        p.setPen(QPen(Tokens::conAlfa(colorPin(0).rgba(), (1 - anillo) * 0.55), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, d / 2, d / 2);
+    }
+    p.save();
+    p.setOpacity(opacidad);
+    p.translate(c.x(), height());
+    p.scale(e * escalaEntrada, e * escalaEntrada);
+    p.translate(-c.x(), -height());
+    const QPointF cp(c.x(), height() - centroDesdeAbajo);
+    if (_alarmas > 0) {
+        const double d = 25 + 16 * t;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tokens::conAlfa(Tokens::Inicio::alarmaDesde, (1 - t) * 0.3));
+        p.drawEllipse(cp, d / 2, d / 2);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraPin));
+    p.drawEllipse(cp + QPointF(0, 2), diametroPin / 2 + 1, diametroPin / 2 + 1);
+    p.setBrush(colorPin(t));
+    p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2));
+    p.drawEllipse(cp, diametroPin / 2, diametroPin / 2);
+    Iconos::fabrica.pintar(p, QRectF(cp.x() - 6, cp.y() - 6, 12, 12), 10, QColor::fromRgba(Tokens::blanco));
+    p.restore();
+
+    if (_hover && !abierto()) {
+        p.setFont(Tokens::fuente(12 * e, 500));
+        const QFontMetricsF fm(p.font());
+        const QString nombre = fm.elidedText(_nombre, Qt::ElideRight, anchoEtiquetaMax - 16 * e);
+        const double ancho =
+            std::max(
+                fm.horizontalAdvance(nombre),
+                _sinRespuesta
+                    ? QFontMetricsF(Tokens::fuente(10.5 * e)).horizontalAdvance(u"Sin respuesta del cloud"_s)
+                    : 0.0) +
+            16 * e;
+        const double alto = fm.height() + (_sinRespuesta ? 14 * e : 0) + 8 * e;
+        const QRectF r(width() / 2.0 - ancho / 2, height() - etiquetaDesdeAbajo * e - alto, ancho, alto);
+        p.setPen(QPen(QColor::fromRgba(Tokens::Inicio::fondoMapa), 1));
+        p.setBrush(QColor::fromRgba(Tokens::Inicio::fondoEtiqueta));
+        p.drawRoundedRect(r, 6, 6);
+        p.setPen(QColor::fromRgba(Tokens::negro));
+        p.drawText(r.adjusted(8 * e, 4 * e, -8 * e, 0), Qt::AlignTop | Qt::AlignHCenter, nombre);
+        if (_sinRespuesta) {
+            p.setFont(Tokens::fuente(10.5 * e));
+            p.setPen(QColor::fromRgba(Tokens::Inicio::textoSinRespuesta));
+            p.drawText(r.adjusted(8 * e, 0, -8 * e, -4 * e), Qt::AlignBottom | Qt::AlignHCenter,
+                       u"Sin respuesta del cloud"_s);
+        }
+    }
+    if (abierto() || _cargandoEnlace)
+        pintarGlobo(p);
+}
+
+void MarcadorInstalacion::pintarGlobo(QPainter& p) const
+{
+    const double e = _escala;
+    const QRectF r = rectGlobo();
+    if (!_cargandoEnlace && !_sinEnlace && !_enlace)
+        return;
+    // Marco: sombra, pico girado 45° y caja blanca de radio 16.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraGlobo));
+    p.drawRoundedRect(r.translated(0, 6 * e).adjusted(-2, -2, 2, 2), 16 * e, 16 * e);
+    p.save();
+    p.translate(r.center().x(), r.bottom());
+    p.rotate(45);
+    p.setBrush(QColor::fromRgba(Tokens::blanco));
+    p.drawRect(QRectF(-7 * e, -7 * e, 14 * e, 14 * e));
+    p.restore();
+    QPainterPath marco;
+    marco.addRoundedRect(r, 16 * e, 16 * e);
+    p.setBrush(QColor::fromRgba(Tokens::blanco));
+    p.drawPath(marco);
+    p.save();
+    p.setClipPath(marco);
+    if (_cargandoEnlace) {
+        p.setPen(QPen(QColor::fromRgba(Tokens::rojoMarca), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(r.center().x() - 9, r.center().y() - 9, 18, 18), 90 * 16, 270 * 16);
+    } else if (_sinEnlace) {
+        p.setPen(QColor::fromRgba(Tokens::Inicio::textoGlobo));
+        p.setFont(Tokens::fuente(12 * e, 700));
+        p.drawText(r.adjusted(14 * e, 8 * e, -14 * e, -8 * e), Qt::AlignCenter | Qt::TextWordWrap, _nombre);
+    } else {
+        const auto& enlace = *_enlace;
+        const double zoomCard = 1 + 0.08 * (_hoverTarjeta ? 1.0 : 0.0);
+        const QRectF fondo(r.center().x() - r.width() * zoomCard / 2,
+                           r.center().y() - r.height() * zoomCard / 2, r.width() * zoomCard,
+                           r.height() * zoomCard);
+        if (_imagen && !_imagen->isNull()) {
+            const QSizeF s = QSizeF(_imagen->size()).scaled(fondo.size(), Qt::KeepAspectRatioByExpanding);
+            p.drawImage(QRectF(fondo.center().x() - s.width() / 2, fondo.center().y() - s.height() / 2,
+                               s.width(), s.height()),
+                        *_imagen);
+        } else {
+            p.fillRect(fondo, QColor::fromRgba(Tokens::rojoMarca));
+            Iconos::fabrica.pintar(p, QRectF(r.center().x() - 18, r.top() + 8, 36, 36), 30 * e,
+                                   QColor::fromRgba(Tokens::blanco));
+        }
+        QLinearGradient velo(r.topLeft(), r.bottomLeft());
+        velo.setColorAt(0, Tokens::conAlfa(Tokens::negro, 0));
+        velo.setColorAt(0.35, Tokens::conAlfa(Tokens::negro, 0));
+        velo.setColorAt(1, QColor::fromRgba(Tokens::Inicio::veloTarjeta));
+        p.fillRect(r, velo);
+        QString titulo = enlace.contains("titulo") ? FilasBackend::texto(enlace["titulo"]) : QString();
+        if (titulo.isEmpty())
+            titulo = _nombre;
+        p.setPen(QColor::fromRgba(Tokens::blanco));
+        p.setFont(Tokens::fuente(12 * e, 700));
+        const QFontMetricsF fm(p.font());
+        const QString cortado = fm.elidedText(titulo, Qt::ElideRight, (r.width() - 16 * e) * 2 - 20);
+        p.drawText(r.adjusted(8 * e, 8 * e, -8 * e, -8 * e),
+                   Qt::AlignBottom | Qt::AlignLeft | Qt::TextWordWrap, cortado);
+        const auto activo = enlace.find("activo");
+        if (activo != enlace.end() && activo->is_boolean() && !activo->get<bool>()) {
+            const QRectF insignia(r.right() - 6 * e - 18 * e, r.top() + 6 * e, 18 * e, 18 * e);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(Tokens::Inicio::fondoInsignia));
+            p.drawEllipse(insignia);
+            Iconos::ojoTachado.pintar(p, insignia, 11 * e, QColor::fromRgba(Tokens::blanco));
+        }
+    }
+    p.restore();
+}

@@ -1,0 +1,251 @@
+// El mapa de inicio sin pantalla: las teselas pedidas al servidor de teselas del devstack, la rueda con el
+// reloj simulado, el contador, y las chinchetas contra el simulador del cloud (una petición por
+// dispositivo compartido, gris cuando el cloud tarda más de 8 s).
+
+#include "BaseDatosPrueba.h"
+#include "Esperar.h"
+#include "NubePrueba.h"
+#include "RelojFalso.h"
+#include "ServidorBackendPrueba.h"
+#include "TeselasPrueba.h"
+#include "UtilWidgets.h"
+
+#include "Main/Compartido/AlarmasSilenciadas.h"
+#include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/Inicio/InicioController.h"
+#include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
+#include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
+#include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
+
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Plataforma/Mapa/VistaMapa.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace MapaInicioTest {
+
+// Ids de las instalaciones creadas, como texto.
+QStringList crearInstalaciones(const std::vector<std::pair<std::string, std::string>>& filas)
+{
+    QStringList ids;
+    for (const auto& [nombre, uuid] : filas) {
+        const auto f =
+            BaseDatosPrueba::instancia().consultar("INSERT INTO public.instalaciones (nombre, latitud, "
+                                                   "longitud, cloud_dravium_uuid) VALUES ($1, 40.0 + "
+                                                   "random(), -3.0 - random(), nullif($2, '')) RETURNING id",
+                                                   {nombre, uuid});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    return ids;
+}
+
+const Tarjeta* tarjeta(const InicioController& c, const QString& id)
+{
+    for (const Tarjeta& t : c.instalaciones()) {
+        if (QString::number(*t.id()) == id)
+            return &t;
+    }
+    return nullptr;
+}
+
+} // namespace MapaInicioTest
+
+using namespace MapaInicioTest;
+
+TEST(VistaMapaTeselasTest, PideLasTeselasDeLaVistaConMargenEnAltaResolucionYConLaClave)
+{
+    TeselasPrueba teselas;
+    VistaMapa vista;
+    vista.setPlantilla(PlantillaTeselas(teselas.plantilla()));
+    vista.setLimitesZoom(3, 17);
+    UtilWidgets::mostrar(&vista, QSize(512, 384));
+    // Un sitio y un zoom que ninguna otra prueba pide: la caché de disco no los tiene.
+    const PosicionGeo centro{51.1, 17.03};
+    vista.moverA(centro, 7.2);
+    QSet<QString> esperadas;
+    for (const auto& t : VistaMapa::teselasVisibles(centro, 7.2, QSizeF(512, 384)))
+        esperadas.insert(QString::number(t.z) % u'/' % QString::number(t.x) % u'/' % QString::number(t.y) %
+                         u"@2x");
+    EXPECT_GE(esperadas.size(), 9);
+    ASSERT_TRUE(esperarQue([&] {
+        const QStringList pedidas = teselas.peticiones();
+        return esperadas.isEmpty() || QSet<QString>(pedidas.begin(), pedidas.end()).contains(esperadas);
+    }));
+    // Lo que se pidió antes de moverse (la vista de partida) no cuenta.
+    const QStringList pedidas = teselas.peticiones();
+    QSet<QString> deZoom7;
+    for (const QString& p : pedidas) {
+        if (p.startsWith(u"7/"_s))
+            deZoom7.insert(p);
+    }
+    EXPECT_EQ(deZoom7, esperadas);
+    const QStringList subdominios = teselas.subdominios();
+    EXPECT_GT(QSet<QString>(subdominios.begin(), subdominios.end()).size(), 1);
+    for (const QString& s : subdominios)
+        EXPECT_TRUE(QStringList({u"a"_s, u"b"_s, u"c"_s, u"d"_s}).contains(s)) << s.toStdString();
+    // Con la clave buena el servidor las sirve y se decodifican.
+    EXPECT_TRUE(esperarQue([&] { return vista.teselasCargadas() >= 20; }));
+}
+
+class MapaSinInstalacionesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_carpeta.isValid());
+        AlmacenCajas::instancia().setCarpeta(_carpeta.path());
+    }
+    void TearDown() override { AlmacenCajas::instancia().cerrarTodas(); }
+    QTemporaryDir _carpeta;
+};
+
+TEST_F(MapaSinInstalacionesTest, TresMuescasDeRuedaEn220MsBajanElZoom1Coma8AlrededorDelPuntero)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue([&] { return mapa.vistaInicial().has_value(); }));
+    EXPECT_NEAR(mapa.vistaInicial()->zoom, 4.5 + 1.5 * (480.0 - 140) / 410, 1e-9);
+    EXPECT_EQ(mapa.textoContador(), u"0 instalaciones"_s);
+    auto* contador = mapa.findChild<QLabel*>(u"contadorInstalaciones"_s);
+    ASSERT_NE(contador, nullptr);
+    EXPECT_EQ(contador->text(), u"0 instalaciones"_s);
+    EXPECT_FALSE(mapa.vistaMovida());
+
+    const double z0 = mapa.vista()->zoom();
+    const QPointF puntero(600, 120);
+    const PosicionGeo bajo = mapa.vista()->aPosicion(puntero);
+    mapa.alRueda(puntero, 100);
+    reloj.avanzar(60ms);
+    mapa.alRueda(puntero, 100);
+    reloj.avanzar(60ms);
+    mapa.alRueda(puntero, 100);
+    reloj.avanzar(300ms);
+    UtilWidgets::procesar();
+    EXPECT_NEAR(mapa.vista()->zoom(), z0 - 1.8, 1e-9);
+    const PosicionGeo ahora = mapa.vista()->aPosicion(puntero);
+    EXPECT_NEAR(ahora.latitud, bajo.latitud, 1e-6);
+    EXPECT_NEAR(ahora.longitud, bajo.longitud, 1e-6);
+    EXPECT_TRUE(mapa.vistaMovida());
+    // Un delta nulo no hace nada.
+    mapa.alRueda(puntero, 0);
+    reloj.avanzar(300ms);
+    EXPECT_NEAR(mapa.vista()->zoom(), z0 - 1.8, 1e-9);
+}
+
+TEST_F(MapaSinInstalacionesTest, LaPestanaPasaALaDisposicionEstrechaPorDebajoDe600)
+{
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(599, 700));
+    EXPECT_FALSE(pantalla.escritorio());
+    UtilWidgets::mostrar(&pantalla, QSize(600, 700));
+    EXPECT_TRUE(pantalla.escritorio());
+    EXPECT_TRUE(pantalla.angosto());
+    UtilWidgets::mostrar(&pantalla, QSize(1000, 700));
+    EXPECT_FALSE(pantalla.angosto());
+}
+
+class ChinchetasNubeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_carpeta.isValid());
+        AlmacenCajas::instancia().setCarpeta(_carpeta.path());
+        auto& servidor = ServidorBackendPrueba::instancia();
+        DraviumCliente::setUrlBase(QUrl(servidor.urlNube()));
+        _cliente = esperar(ClienteBackend::inicializar(servidor.url(), servidor.claveAnon()));
+        static int n = 0;
+        const std::string email = "mapa-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+                                  std::to_string(++n) + "@velmora.test";
+        const std::string id = servidor.crearUsuario(email, "Secreto-Mapa1", "admin", "Marta");
+        BaseDatosPrueba::instancia().consultar("UPDATE public.usuarios SET cloud_dravium_token = "
+                                               "'token-prueba' WHERE id = $1::uuid RETURNING id",
+                                               {id});
+        auto r = esperar(
+            _cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(email), u"Secreto-Mapa1"_s));
+        ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
+        _nube.olvidarPeticiones();
+    }
+    void TearDown() override
+    {
+        _nube.fallo(u"disp-1"_s, QString());
+        _nube.soltar();
+        if (_cliente->auth()->sesionActual())
+            (void)esperar(_cliente->auth()->cerrarSesion(AlcanceCierre::Local));
+        AlmacenCajas::instancia().cerrarTodas();
+    }
+    int peticionesDe(const QString& uuid)
+    {
+        int n = 0;
+        for (const auto& p : _nube.peticiones()) {
+            if (QString::fromStdString(p["ruta"].get<std::string>())
+                    .contains(u"/devices/"_s + uuid + u"/alarms"_s))
+                ++n;
+        }
+        return n;
+    }
+
+    QTemporaryDir _carpeta;
+    ClienteBackend* _cliente = nullptr;
+    NubePrueba _nube{QUrl(ServidorBackendPrueba::instancia().urlNube())};
+};
+
+TEST_F(ChinchetasNubeTest, DosInstalacionesDeUnDispositivoHacenUnaPeticionYCuentanLoMismo)
+{
+    const QStringList ids = crearInstalaciones(
+        {{"Compartida A", "disp-alarmas"}, {"Compartida B", "disp-alarmas"}, {"Sin dispositivo", ""}});
+    InicioController controlador(ids);
+    controlador.iniciar();
+    ASSERT_TRUE(esperarQue([&] { return controlador.pinesTerminados(); }, 15000));
+    EXPECT_EQ(peticionesDe(u"disp-alarmas"_s), 1);
+    EXPECT_EQ(controlador.instalaciones().size(), 3);
+    EXPECT_EQ(controlador.estadoPines().size(), 3);
+    const Tarjeta* a = tarjeta(controlador, ids[0]);
+    const Tarjeta* b = tarjeta(controlador, ids[1]);
+    const Tarjeta* sin = tarjeta(controlador, ids[2]);
+    ASSERT_TRUE(a && b && sin);
+    EXPECT_GT(controlador.alarmasDe(*a), 0);
+    EXPECT_EQ(controlador.alarmasDe(*a), controlador.alarmasDe(*b));
+    EXPECT_EQ(controlador.alarmasDe(*sin), 0);
+    EXPECT_FALSE(controlador.sinRespuesta(*a->id()));
+}
+
+TEST_F(ChinchetasNubeTest, UnDispositivoQueTardaMasDe8SDaUnaChinchetaGris)
+{
+    const QStringList ids = crearInstalaciones({{"Lenta", "disp-1"}, {"Detrás", ""}});
+    _nube.fallo(u"disp-1"_s, u"timeout"_s);
+    RelojFalso reloj;
+    InicioController controlador(ids);
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(_nube.esperarRetenidas(1));
+    // La más nueva (sin dispositivo) va primero y sale sin petición; la lenta espera a su límite.
+    reloj.avanzar(7900ms);
+    UtilWidgets::procesar();
+    const qint64 lenta = ids[0].toLongLong();
+    EXPECT_EQ(controlador.estadoPines().size(), 1);
+    EXPECT_FALSE(controlador.estadoPines().contains(lenta));
+    reloj.avanzar(100ms);
+    UtilWidgets::procesar();
+    ASSERT_TRUE(controlador.estadoPines().contains(lenta));
+    EXPECT_EQ(controlador.estadoPines().value(lenta), EstadoCarga::fallido);
+    EXPECT_TRUE(controlador.sinRespuesta(lenta));
+    MarcadorInstalacion* marcador = mapa.marcador(ids[0].toLongLong());
+    ASSERT_NE(marcador, nullptr);
+    EXPECT_EQ(marcador->colorPin(0), QColor(0xFF9E9E9E));
+    EXPECT_EQ(mapa.textoContador(), u"2 instalaciones"_s);
+}

@@ -1,0 +1,5 @@
+velmora_test(pruebas_inicio
+  AlarmasSilenciadasTest.cpp
+  CargaEscalonadaTest.cpp
+  MapaCuentasTest.cpp
+  MapaInicioTest.cpp)
