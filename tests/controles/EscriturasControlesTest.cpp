@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +51,12 @@ protected:
                         .ok());
         c = crear({{u"eq-a"_s, 5}, {u"eq-a"_s, 6}, {u"eq-a"_s, 7}, {u"eq-b"_s, 5}, {u"eq-x"_s, 5}},
                   {.backend = backend.get()});
+        QObject::connect(c.get(), &ControladorCloud::cambiado, [this] {
+            for (const auto& [control, id] :
+                 {std::pair{u"eq-a"_s, 5}, {u"eq-a"_s, 6}, {u"eq-a"_s, 7}, {u"eq-b"_s, 5}, {u"eq-x"_s, 5}})
+                if (auto confirmacion = c->confirmacionDe(control, id))
+                    vistas[{control, id}] = std::move(confirmacion);
+        });
         QCoro::waitFor(c->abrir(u"disp-c"_s, std::stoll(instalacion)));
         ASSERT_EQ(c->controles().size(), 2);
     }
@@ -66,23 +74,39 @@ protected:
         return r;
     }
 
-    // Avanza hasta la siguiente lectura de seguimiento del equipo y deja que el controlador la atienda.
-    void siguienteLectura(const QString& control = u"eq-a"_s)
+    // Avanza hasta la siguiente lectura de seguimiento del equipo y deja que el controlador la atienda;
+    // con `resuelta`, deja de avanzar en cuanto se cumple (con la carga, la respuesta puede atenderse
+    // tarde, y seguir avanzando borraría la confirmada).
+    void siguienteLectura(const QString& control = u"eq-a"_s, const std::function<bool()>& resuelta = {})
     {
+        const auto hecho = [&] { return resuelta && resuelta(); };
         const int antes = lecturasEstado(control);
         avanzar(10s);
-        for (int i = 0; i < 15 && !esperarHasta([&] { return lecturasEstado(control) > antes; }, 500); ++i)
+        for (int i = 0;
+             i < 15 && !esperarHasta([&] { return lecturasEstado(control) > antes || hecho(); }, 500); ++i)
             avanzar(1s);
-        esperarHasta([] { return false; }, 40);
+        esperarHasta(hecho, 40);
+    }
+
+    // La última confirmación de un parámetro que el controlador avisó: la confirmada se borra sola a los
+    // 5 s del reloj simulado, que seguir la lectura de otro equipo puede pasar.
+    std::shared_ptr<const ConfirmacionEscritura> vista(const QString& control, qint64 id) const
+    {
+        const auto it = vistas.find({control, id});
+        return it == vistas.end() ? nullptr : it->second;
+    }
+    bool resuelta(const QString& control, qint64 id) const
+    {
+        const auto v = vista(control, id);
+        return v && v->fase != FaseConfirmacion::pendiente;
     }
 
     // Lecturas de seguimiento hasta que la confirmación deja de estar pendiente (como mucho 25).
     int seguirHastaResolver(const QString& control, qint64 id)
     {
         int lecturas = 0;
-        while (lecturas < 25 && c->confirmacionDe(control, id) &&
-               c->confirmacionDe(control, id)->fase == FaseConfirmacion::pendiente) {
-            siguienteLectura(control);
+        while (lecturas < 25 && vista(control, id) && !resuelta(control, id)) {
+            siguienteLectura(control, [&] { return resuelta(control, id); });
             ++lecturas;
         }
         return lecturas;
@@ -95,6 +119,7 @@ protected:
     std::string instalacion;
     std::unique_ptr<ClienteBackend> backend;
     std::unique_ptr<ControlesController> c;
+    std::map<std::pair<QString, qint64>, std::shared_ptr<const ConfirmacionEscritura>> vistas;
 };
 
 TEST_F(EscriturasControles, UnaConsignaQueElEquipoAplicaTarde)
@@ -219,9 +244,9 @@ TEST_P(Comando, SeConfirmaSoloConUnCambioPosterior)
     ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 6));
     EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 6)->fase, FaseConfirmacion::pendiente);
     seguirHastaResolver(u"eq-a"_s, 6);
-    ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 6));
-    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 6)->fase, caso.fase);
-    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 6)->valorAplicado, std::nullopt);
+    ASSERT_TRUE(vista(u"eq-a"_s, 6));
+    EXPECT_EQ(vista(u"eq-a"_s, 6)->fase, caso.fase);
+    EXPECT_EQ(vista(u"eq-a"_s, 6)->valorAplicado, std::nullopt);
     const auto anotadas = filas();
     ASSERT_EQ(anotadas.size(), caso.filas);
     if (caso.filas == 1) {
@@ -300,9 +325,10 @@ TEST_F(EscriturasControles, UnaOrdenEnVueloExcluyeSoloASuParametroNoAlDeOtroEqui
     seguirHastaResolver(u"eq-b"_s, 5);
     seguirHastaResolver(u"eq-a"_s, 5);
     esperarHasta([&] { return filas().size() == 2u; });
-    ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 5));
-    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::confirmada);
-    EXPECT_EQ(c->confirmacionDe(u"eq-b"_s, 5)->fase, FaseConfirmacion::confirmada);
+    ASSERT_TRUE(vista(u"eq-a"_s, 5));
+    ASSERT_TRUE(vista(u"eq-b"_s, 5));
+    EXPECT_EQ(vista(u"eq-a"_s, 5)->fase, FaseConfirmacion::confirmada);
+    EXPECT_EQ(vista(u"eq-b"_s, 5)->fase, FaseConfirmacion::confirmada);
     EXPECT_EQ(c->parametro(u"eq-a"_s, 5)->valor, 21);
     EXPECT_EQ(c->parametro(u"eq-b"_s, 5)->valor, 11);
     std::set<std::string> nuevos;
