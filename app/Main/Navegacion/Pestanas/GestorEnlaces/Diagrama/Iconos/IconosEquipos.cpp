@@ -735,10 +735,9 @@ QList<PunteroCapa> dibujoFiltro(const EstadoFiltro& e, const Forma& carcasa, con
 
 namespace IconosEquipos {
 
-using namespace IconosEquiposInterno;
-
 PunteroIcono bomba()
 {
+    using namespace IconosEquiposInterno;
     const Forma tubo = Forma::rect(70, 12, 14, 76);
     const Forma cuerpoMotor = Forma::rect(16, 37, 32, 27, 4);
     const Forma eje = Forma::rect(50, 47.5, 10, 5, 1);
@@ -765,6 +764,7 @@ PunteroIcono bomba()
 
 PunteroIcono compresor()
 {
+    using namespace IconosEquiposInterno;
     const Forma cuerpo = Forma::rect(22, 34, 50, 38, 4);
     const Forma bornes = Forma::rect(5, 48, 14, 9, 1.5);
     const ColoresCompresor parado{
@@ -778,6 +778,7 @@ PunteroIcono compresor()
 
 PunteroIcono valvula()
 {
+    using namespace IconosEquiposInterno;
     const Forma tramo = Forma::rect(0, 52, 100, 22);
     return icono(u"valvula"_s, u"Válvula"_s,
                  {estado(u"cerrada"_s, u"Cerrada"_s, dibujoValvula(false, tramo), 0, quieta),
@@ -787,6 +788,7 @@ PunteroIcono valvula()
 
 PunteroIcono valvula3Vias()
 {
+    using namespace IconosEquiposInterno;
     const TramosTresVias t;
     return icono(u"valvula_3v"_s, u"Válvula 3 vías"_s,
                  {estado(u"a"_s, u"Paso A"_s, dibujoTresVias(true, false, t), 0, activa),
@@ -799,6 +801,7 @@ PunteroIcono valvula3Vias()
 
 PunteroIcono caudalimetro()
 {
+    using namespace IconosEquiposInterno;
     const Forma cuerpo = Forma::rect(29, 60, 42, 24, 4);
     return icono(
         u"caudalimetro"_s, u"Caudalímetro"_s,
@@ -810,6 +813,7 @@ PunteroIcono caudalimetro()
 
 PunteroIcono ventilador()
 {
+    using namespace IconosEquiposInterno;
     const FormasVentilador f = formasVentilador();
     constexpr QRgb azul = 0xFF6A8FBF;
     const auto dibujo = [&](const ArgumentosVentilador& a) { return dibujoVentilador(a, f); };
@@ -844,6 +848,7 @@ PunteroIcono ventilador()
 
 PunteroIcono ventilacion()
 {
+    using namespace IconosEquiposInterno;
     const QList<Rafaga> rafagas{
         {rafaga(12, 34, 58, 8), 0},
         {rafaga(4, 52, 74, 9), 0.35},
@@ -861,6 +866,7 @@ PunteroIcono ventilacion()
 
 PunteroIcono bombaCalor()
 {
+    using namespace IconosEquiposInterno;
     Forma llama;
     llama.m(82, 10);
     llama.c(87, 15, 89, 19, 89, 23);
@@ -880,6 +886,7 @@ PunteroIcono bombaCalor()
 
 PunteroIcono filtro()
 {
+    using namespace IconosEquiposInterno;
     const Forma carcasa = Forma::rect(32, 38, 36, 52, 12);
     const Forma cartucho = Forma::rect(41, 43, 18, 42, 4);
     const auto dibujo = [&](const EstadoFiltro& e) { return dibujoFiltro(e, carcasa, cartucho); };
@@ -905,6 +912,7 @@ Forma aspa()
 
 PunteroCapa aspas(QRgb color, std::optional<QList<QRgb>> degradado, double girado, double opacidad)
 {
+    using namespace IconosEquiposInterno;
     QList<PunteroCapa> cuatro;
     for (const double giro : {0, 90, 180, 270}) {
         PunteroCapa hoja =

@@ -362,8 +362,6 @@ QList<PunteroCapa> dibujoModoAuto(const QString& palabra, const QList<QRgb>& fon
 
 namespace IconosEstado {
 
-using namespace IconosEstadoInterno;
-
 Forma triangulo()
 {
     Forma f;
@@ -379,6 +377,7 @@ Forma triangulo()
 
 PunteroIcono alarma()
 {
+    using namespace IconosEstadoInterno;
     const QList<QRgb> rojoAlarma{0xFFE53935, 0xFFB71C1C};
     const Alarma off{.fondo = {0xFF9CA2A9, 0xFF767C84}, .borde = 0xFF5F6670, .signo = 0xFFF7F7F8};
     const Alarma on{.fondo = rojoAlarma, .borde = 0xFF8E1218, .signo = blancoOpaco, .viva = true};
@@ -412,6 +411,7 @@ PunteroIcono alarma()
 
 PunteroIcono encendido()
 {
+    using namespace IconosEstadoInterno;
     const Forma arco = Forma::arco(15, -58, 238, 50, 50);
     return icono(u"encendido"_s, u"Encendido"_s,
                  {estado(u"off"_s, u"Apagado"_s,
@@ -422,6 +422,7 @@ PunteroIcono encendido()
 
 PunteroIcono etiqueta()
 {
+    using namespace IconosEstadoInterno;
     const Forma pastilla = Forma::rect(5, 30, 90, 40, 20);
     return icono(
         u"etiqueta"_s, u"Etiqueta ON/OFF"_s,
@@ -431,6 +432,7 @@ PunteroIcono etiqueta()
 
 PunteroIcono reset()
 {
+    using namespace IconosEstadoInterno;
     return icono(
         u"reset"_s, u"Reset"_s,
         {estado(u"reset"_s, u"Reset"_s, dibujoReset({0xFFF25C54, 0xFFC81E1E}, 0xFF8E1218, true), {}, activa),
@@ -440,6 +442,7 @@ PunteroIcono reset()
 
 PunteroIcono modo()
 {
+    using namespace IconosEstadoInterno;
     const QList<QRgb> gris{0xFFC3C8CE, 0xFF9AA1A9};
     return icono(
         u"modo"_s, u"Modo"_s,
@@ -455,6 +458,7 @@ PunteroIcono modo()
 
 PunteroIcono calor()
 {
+    using namespace IconosEstadoInterno;
     return icono(
         u"calor"_s, u"Calor"_s,
         {estado(u"off"_s, u"Apagado"_s, dibujoCalor(0xFFCCCCCC, {0xFFD4D4D4, 0xFFC6C6C6}, false), 0, quieta),
@@ -464,6 +468,7 @@ PunteroIcono calor()
 
 PunteroIcono frio()
 {
+    using namespace IconosEstadoInterno;
     return icono(u"frio"_s, u"Frío"_s,
                  {estado(u"off"_s, u"Apagado"_s, dibujoFrio(0xFFB8B8B8, false), 0, quieta),
                   estado(u"on"_s, u"Enfriando"_s, dibujoFrio(0xFF1A8CC4, true), 1, activa)});
@@ -471,6 +476,7 @@ PunteroIcono frio()
 
 PunteroIcono modoAuto()
 {
+    using namespace IconosEstadoInterno;
     const Forma pastilla = Forma::rect(6, 28, 88, 44, 8);
     return icono(u"modo_auto"_s, u"Modo auto / manual"_s,
                  {estado(u"auto"_s, u"Automático"_s,

@@ -365,8 +365,6 @@ QList<PunteroCapa> dibujoResistencia(bool viva)
 
 namespace IconosMedida {
 
-using namespace IconosMedidaInterno;
-
 double anguloEsfera(double fraccion)
 {
     return fraccion * 270 + 135;
@@ -379,6 +377,7 @@ double giroEsfera(double fraccion)
 
 PunteroIcono presion()
 {
+    using namespace IconosMedidaInterno;
     return icono(u"presion"_s, u"Presión"_s,
                  {estado(u"normal"_s, u"Manómetro"_s, dibujoPresion(0.45, -1), {}, activa),
                   estado(u"baja"_s, u"Baja"_s, dibujoPresion(0.07, 0), {}, activa),
@@ -387,6 +386,7 @@ PunteroIcono presion()
 
 PunteroIcono temperatura()
 {
+    using namespace IconosMedidaInterno;
     return icono(u"temperatura"_s, u"Temperatura"_s,
                  {estado(u"normal"_s, u"Termómetro"_s,
                          dibujoTemperatura({.liquido = {0xFFF87171, 0xFFDC2626}}), {}, activa),
@@ -402,6 +402,7 @@ PunteroIcono temperatura()
 
 PunteroIcono consignaTemperatura()
 {
+    using namespace IconosMedidaInterno;
     return icono(
         u"consigna_temperatura"_s, u"Consigna de temperatura"_s,
         {estado(u"en_consigna"_s, u"En consigna"_s, dibujoConsignaTemperatura(Rumbo::enConsigna), {}, activa),
@@ -411,6 +412,7 @@ PunteroIcono consignaTemperatura()
 
 PunteroIcono consignaHumedad()
 {
+    using namespace IconosMedidaInterno;
     return icono(
         u"consigna_humedad"_s, u"Consigna de humedad"_s,
         {estado(u"en_consigna"_s, u"En consigna"_s, dibujoConsignaHumedad(Rumbo::enConsigna), {}, activa),
@@ -421,6 +423,7 @@ PunteroIcono consignaHumedad()
 
 PunteroIcono deposito()
 {
+    using namespace IconosMedidaInterno;
     const Forma interior = Forma::rect(24, 12, 52, 78, 8);
     return icono(u"deposito"_s, u"Nivel de depósito"_s,
                  {tramo(u"vacio"_s, u"Vacío"_s, dibujoDeposito(84, true, interior), {}, 10),
@@ -433,6 +436,7 @@ PunteroIcono deposito()
 
 PunteroIcono humedad()
 {
+    using namespace IconosMedidaInterno;
     return icono(
         u"humedad"_s, u"Humedad"_s,
         {tramo(u"seca"_s, u"Seca"_s, dibujoHumedad({74, 0xFF7FB3D5, 0xFFA9D3EE, 0xFFCBE5F5}), {}, 30),
@@ -443,6 +447,7 @@ PunteroIcono humedad()
 
 PunteroIcono consumo()
 {
+    using namespace IconosMedidaInterno;
     return icono(u"consumo"_s, u"Consumo eléctrico"_s,
                  {estado(u"off"_s, u"Sin consumo"_s, dibujoConsumo(false), 0, quieta),
                   estado(u"on"_s, u"Consumiendo"_s, dibujoConsumo(true), 1, activa)});
@@ -450,6 +455,7 @@ PunteroIcono consumo()
 
 PunteroIcono bombilla()
 {
+    using namespace IconosMedidaInterno;
     return icono(u"bombilla"_s, u"Bombilla"_s,
                  {estado(u"off"_s, u"Apagada"_s, dibujoBombilla(false), 0, quieta),
                   estado(u"on"_s, u"Encendida"_s, dibujoBombilla(true), 1, activa)});
@@ -457,6 +463,7 @@ PunteroIcono bombilla()
 
 PunteroIcono resistencia()
 {
+    using namespace IconosMedidaInterno;
     return icono(u"resistencia"_s, u"Resistencia"_s,
                  {estado(u"off"_s, u"Apagada"_s, dibujoResistencia(false), 0, quieta),
                   estado(u"on"_s, u"Calentando"_s, dibujoResistencia(true), 1, activa)});
