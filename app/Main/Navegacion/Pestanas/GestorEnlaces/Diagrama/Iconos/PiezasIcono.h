@@ -76,7 +76,8 @@ inline QRgb blanco(double a = 1)
 // Mezcla de `color` hacia `destino` en la fracción `t`, canal a canal (también el alfa).
 APP_EXPORT QRgb mezclar(QRgb color, QRgb destino, double t);
 
-// Un estado con sus capas; `valor` o el rango [minimo, maximo) lo eligen.
+// Un estado con sus capas y el valor que lo elige; `tramo`, uno en marcha que elige el rango [minimo,
+// maximo).
 APP_EXPORT VarianteIcono estado(const QString& id, const QString& nombre, QList<PunteroCapa> capas,
                                 std::optional<double> valor, bool activa);
 APP_EXPORT VarianteIcono tramo(const QString& id, const QString& nombre, QList<PunteroCapa> capas,
