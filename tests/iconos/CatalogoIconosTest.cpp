@@ -189,7 +189,9 @@ TEST(CatalogoIconos, EstadosConLasMismasCapasYQuietosMientrasNoHayDibujo)
             ASSERT_EQ(v.capas.size(), primera.capas.size()) << d->id().toStdString();
             for (qsizetype i = 0; i < v.capas.size(); ++i)
                 EXPECT_EQ(v.capas[i]->tipo(), primera.capas[i]->tipo());
-            EXPECT_FALSE(v.animada()) << d->id().toStdString();
+            // Los dibujos de verdad se mueven en sus estados en marcha (pruebas de DibujosCatalogo).
+            if (v.capas == capasProvisionales())
+                EXPECT_FALSE(v.animada()) << d->id().toStdString();
         }
     }
 }

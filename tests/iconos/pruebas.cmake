@@ -1,8 +1,11 @@
 velmora_test(pruebas_iconos
+  ApoyoCatalogo.h
   ApoyoIconos.h
   CatalogoIconosTest.cpp
   DefinicionIconoTest.cpp
+  DibujosCatalogoTest.cpp
   FormaTest.cpp
   JsonIconoTest.cpp
+  ReferenciasCatalogoTest.cpp
   RegistroIconosTest.cpp
   SincronizacionIconosTest.cpp)

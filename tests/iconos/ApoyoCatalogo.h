@@ -1,0 +1,145 @@
+#pragma once
+
+// Apoyo de las pruebas de los dibujos del catálogo: los miembros dibujados con su rutina, la forma del
+// árbol de capas de un estado y recorridos por todas sus capas.
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosEquipos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosEstado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosMedida.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ApoyoCatalogo {
+
+struct Miembro
+{
+    const char* id;
+    std::function<PunteroIcono()> construir;
+};
+
+// Los miembros dibujados, en orden de catálogo.
+inline const std::vector<Miembro>& miembros()
+{
+    static const std::vector<Miembro> lista{
+        {"alarma", IconosEstado::alarma},
+        {"bomba", IconosEquipos::bomba},
+        {"encendido", IconosEstado::encendido},
+        {"modo", IconosEstado::modo},
+        {"calor", IconosEstado::calor},
+        {"compresor", IconosEquipos::compresor},
+        {"etiqueta", IconosEstado::etiqueta},
+        {"frio", IconosEstado::frio},
+        {"modo_auto", IconosEstado::modoAuto},
+        {"presion", IconosMedida::presion},
+        {"reset", IconosEstado::reset},
+        {"temperatura", IconosMedida::temperatura},
+        {"valvula", IconosEquipos::valvula},
+        {"ventilacion", IconosEquipos::ventilacion},
+        {"ventilador", IconosEquipos::ventilador},
+        {"humedad", IconosMedida::humedad},
+        {"deposito", IconosMedida::deposito},
+        {"consumo", IconosMedida::consumo},
+        {"bombilla", IconosMedida::bombilla},
+        {"bomba_calor", IconosEquipos::bombaCalor},
+        {"resistencia", IconosMedida::resistencia},
+        {"filtro", IconosEquipos::filtro},
+        {"caudalimetro", IconosEquipos::caudalimetro},
+        {"valvula_3v", IconosEquipos::valvula3Vias},
+        {"consigna_temperatura", IconosMedida::consignaTemperatura},
+        {"consigna_humedad", IconosMedida::consignaHumedad},
+    };
+    return lista;
+}
+
+// La definición del catálogo integrado con ese id (la que construyó la lista, no una nueva).
+inline PunteroIcono integrado(const QString& id)
+{
+    for (const auto& d : iconosIntegrados())
+        if (d->id() == id)
+            return d;
+    return nullptr;
+}
+
+inline const VarianteIcono& estado(const DefinicionIcono& d, const QString& id)
+{
+    for (const auto& v : d.variantes())
+        if (v.id == id)
+            return v;
+    throw std::out_of_range(id.toStdString());
+}
+
+inline std::string letras(const Forma& f)
+{
+    std::string r;
+    for (const auto& o : f.ordenes())
+        r += o.letra;
+    return r;
+}
+
+// Forma del árbol: F[órdenes] para figuras, T para textos, G{recorte}(hijos) para grupos.
+inline std::string arbol(const QList<PunteroCapa>& capas)
+{
+    std::string r;
+    for (const auto& c : capas) {
+        switch (c->tipo()) {
+        case CapaIcono::Tipo::forma:
+            r += "F[" + letras(static_cast<const FormaIcono&>(*c).forma) + "]";
+            break;
+        case CapaIcono::Tipo::texto:
+            r += "T";
+            break;
+        case CapaIcono::Tipo::grupo: {
+            const auto& g = static_cast<const GrupoIcono&>(*c);
+            r += "G" + (g.recorte ? "{" + letras(*g.recorte) + "}" : std::string()) + "(" + arbol(g.hijos) +
+                 ")";
+            break;
+        }
+        }
+    }
+    return r;
+}
+
+// Recorre todas las capas, dentro de los grupos también.
+inline void recorrer(const QList<PunteroCapa>& capas, const std::function<void(const CapaIcono&)>& f)
+{
+    for (const auto& c : capas) {
+        f(*c);
+        if (c->tipo() == CapaIcono::Tipo::grupo)
+            recorrer(static_cast<const GrupoIcono&>(*c).hijos, f);
+    }
+}
+
+inline int animaciones(const QList<PunteroCapa>& capas)
+{
+    int n = 0;
+    recorrer(capas, [&](const CapaIcono& c) { n += static_cast<int>(c.anims.size()); });
+    return n;
+}
+
+template <typename T> const T& como(const PunteroCapa& c)
+{
+    return dynamic_cast<const T&>(*c);
+}
+
+inline const GrupoIcono& grupo(const PunteroCapa& c)
+{
+    return como<GrupoIcono>(c);
+}
+
+inline const FormaIcono& figura(const PunteroCapa& c)
+{
+    return como<FormaIcono>(c);
+}
+
+inline const TextoIcono& texto(const PunteroCapa& c)
+{
+    return como<TextoIcono>(c);
+}
+
+} // namespace ApoyoCatalogo
