@@ -152,11 +152,11 @@ TEST_F(ActividadRepositorioTest, LaFuncionPoneElUsuarioDelTokenYNoHayOtraViaDeEs
 
     const auto anotadas = filas();
     ASSERT_EQ(anotadas.size(), 2u);
-    EXPECT_EQ(anotadas[0],
-              (std::vector<std::string>{"consigna", "Luis Actividad", "false",
-                                        R"({"control": "Cámara A", "categoria": "configuracion", )"
-                                        R"("parametro": "Diferencial"})",
-                                        "<nulo>"}));
+    EXPECT_EQ(anotadas[0], (std::vector<std::string>{
+                               "consigna", "Luis Actividad", "false",
+                               std::string(R"({"control": "Cámara A", "categoria": "configuracion", )"
+                                           R"("parametro": "Diferencial"})"),
+                               "<nulo>"}));
     EXPECT_EQ(anotadas.back()[0], "comando");
     EXPECT_EQ(anotadas.back()[1], "Marta Admin");
     EXPECT_EQ(anotadas.back()[2], "true");
