@@ -1,5 +1,6 @@
 // Almacenamiento a través del cliente y el servidor local: subir, descargar (pública, autenticada y
-// firmada), listar, mover, copiar, borrar, derechos y nombres peligrosos.
+// firmada), listar, mover, copiar, borrar, derechos y nombres peligrosos. Los cubos de los diagramas
+// solo los escribe un administrador: las cuentas que los usan aquí lo son.
 
 #include "ApoyoBackend.h"
 
@@ -79,7 +80,7 @@ using namespace AlmacenamientoBackendTest;
 
 TEST(AlmacenamientoBackend, SubirYDescargarPublicaAutenticadaYFirmada)
 {
-    auto cliente = clienteConSesion("subir.alm@velmora.test", "Secreto-Subir1");
+    auto cliente = clienteConSesion("subir.alm@velmora.test", "Secreto-Subir1", "admin");
     auto publico = cliente->cubo(u"ge-enlaces"_s);
     auto subido = esperar(publico.subir(u"diagramas/42/plano ñ.txt"_s, "hola público", opcionesTexto()));
     ASSERT_TRUE(subido.ok()) << subido.error().texto().toStdString();
@@ -121,7 +122,7 @@ TEST(AlmacenamientoBackend, SubirYDescargarPublicaAutenticadaYFirmada)
 // El servicio da la ruta firmada sin codificar: el cliente la codifica una sola vez.
 TEST(AlmacenamientoBackend, UrlFirmadaDeNombreConEspaciosYEnesSeDescarga)
 {
-    auto cliente = clienteConSesion("firma.nombres.alm@velmora.test", "Secreto-Firma1");
+    auto cliente = clienteConSesion("firma.nombres.alm@velmora.test", "Secreto-Firma1", "admin");
     auto cubo = cliente->cubo(u"diagrama-archivos"_s);
     const QString nombre = u"botones/manual de uso ñandú (1)+2%.pdf"_s;
     ASSERT_TRUE(esperar(cubo.subir(nombre, "%PDF ñ", opcionesTexto())).ok());
@@ -137,7 +138,7 @@ TEST(AlmacenamientoBackend, UrlFirmadaDeNombreConEspaciosYEnesSeDescarga)
 TEST(AlmacenamientoBackend, UrlFirmadaCaducadaSeRechaza)
 {
     auto& servidor = ServidorBackendPrueba::instancia();
-    auto cliente = clienteConSesion("caduca.alm@velmora.test", "Secreto-Caduca1");
+    auto cliente = clienteConSesion("caduca.alm@velmora.test", "Secreto-Caduca1", "admin");
     auto cubo = cliente->cubo(u"diagrama-archivos"_s);
     ASSERT_TRUE(esperar(cubo.subir(u"c/f.txt"_s, "f", opcionesTexto())).ok());
     auto firmada = esperar(cubo.crearUrlFirmada(u"c/f.txt"_s, 30));
@@ -152,7 +153,7 @@ TEST(AlmacenamientoBackend, UrlFirmadaCaducadaSeRechaza)
 
 TEST(AlmacenamientoBackend, ListarConPrefijoYOrden)
 {
-    auto cliente = clienteConSesion("listar.alm@velmora.test", "Secreto-Listar1");
+    auto cliente = clienteConSesion("listar.alm@velmora.test", "Secreto-Listar1", "admin");
     auto cubo = cliente->cubo(u"diagrama-archivos"_s);
     for (const auto& ruta : {u"l/b.txt"_s, u"l/a.txt"_s, u"l/sub/c.txt"_s, u"m/x.txt"_s})
         ASSERT_TRUE(esperar(cubo.subir(ruta, ruta.toUtf8(), opcionesTexto())).ok());
@@ -179,7 +180,7 @@ TEST(AlmacenamientoBackend, ListarConPrefijoYOrden)
 
 TEST(AlmacenamientoBackend, MoverCopiarYBorrar)
 {
-    auto cliente = clienteConSesion("mover.alm@velmora.test", "Secreto-Mover1");
+    auto cliente = clienteConSesion("mover.alm@velmora.test", "Secreto-Mover1", "admin");
     auto cubo = cliente->cubo(u"diagrama-archivos"_s);
     ASSERT_TRUE(esperar(cubo.subir(u"c1/a.pdf"_s, "A", opcionesTexto())).ok());
     ASSERT_TRUE(esperar(cubo.mover(u"c1/a.pdf"_s, u"papelera/7/a.pdf"_s)).ok());
@@ -204,7 +205,7 @@ TEST(AlmacenamientoBackend, MoverCopiarYBorrar)
 
 TEST(AlmacenamientoBackend, ObjetoPrivadoSinTokenSeRechaza)
 {
-    auto cliente = clienteConSesion("privado.alm@velmora.test", "Secreto-Privado1");
+    auto cliente = clienteConSesion("privado.alm@velmora.test", "Secreto-Privado1", "admin");
     ASSERT_TRUE(
         esperar(cliente->cubo(u"diagrama-archivos"_s).subir(u"p/secreto.txt"_s, "s", opcionesTexto())).ok());
     auto anonimo = nuevoCliente();
@@ -237,7 +238,7 @@ class NombresPeligrosos : public testing::TestWithParam<const char*>
 TEST_P(NombresPeligrosos, SeRechazanYNoEscribenNada)
 {
     auto& servidor = ServidorBackendPrueba::instancia();
-    auto cliente = clienteConSesion("nombres.alm@velmora.test", "Secreto-Nombres1");
+    auto cliente = clienteConSesion("nombres.alm@velmora.test", "Secreto-Nombres1", "admin");
     const QDir datos(servidor.carpetaDatos());
     auto r = esperar(cliente->cubo(u"diagrama-archivos"_s)
                          .subir(QString::fromUtf8(GetParam()), "intruso", opcionesTexto()));
@@ -265,7 +266,7 @@ class NombresPeligrososCrudos : public testing::TestWithParam<const char*>
 TEST_P(NombresPeligrososCrudos, SeRechazanYNoEscribenNada)
 {
     auto& servidor = ServidorBackendPrueba::instancia();
-    auto cliente = clienteConSesion("crudos.alm@velmora.test", "Secreto-Crudos1");
+    auto cliente = clienteConSesion("crudos.alm@velmora.test", "Secreto-Crudos1", "admin");
     const QDir datos(servidor.carpetaDatos());
     const QUrl base(servidor.url());
     QTcpSocket s;
@@ -348,8 +349,8 @@ TEST_P(ConTokenCaducado, RefrescaUnaVezYRepiteLaPeticion)
 {
     const auto& caso = GetParam();
     auto& servidor = ServidorBackendPrueba::instancia();
-    auto cliente =
-        clienteConSesion(std::string("caducado.") + caso.nombre + "@velmora.test", "Secreto-Caducado1");
+    auto cliente = clienteConSesion(std::string("caducado.") + caso.nombre + "@velmora.test",
+                                    "Secreto-Caducado1", "admin");
     auto cubo = cliente->cubo(u"diagrama-archivos"_s);
     ASSERT_TRUE(esperar(cubo.subir(u"previo/a.txt"_s, "previo", opcionesTexto())).ok());
     const QString tokenViejo = cliente->auth()->sesionActual()->tokenAcceso;
@@ -413,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AlmacenamientoBackend, TokenCaducadoConRefrescoRechazadoNoSeRepiteNiEscribe)
 {
     auto& servidor = ServidorBackendPrueba::instancia();
-    auto cliente = clienteConSesion("revocada.alm@velmora.test", "Secreto-Revocada1");
+    auto cliente = clienteConSesion("revocada.alm@velmora.test", "Secreto-Revocada1", "admin");
     // Otro dispositivo cierra todas las sesiones: el refresco ya no vale.
     auto otro = nuevoCliente();
     ASSERT_TRUE(esperar(otro->auth()->iniciarSesionConContrasena(u"revocada.alm@velmora.test"_s,

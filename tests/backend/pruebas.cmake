@@ -6,5 +6,6 @@ velmora_test(pruebas_backend
   FuncionesBackendTest.cpp
   LecturaJsonTest.cpp
   RealtimeBackendTest.cpp
+  ReglasFilaBackendTest.cpp
   TablasBackendTest.cpp
   TramaRealtimeTest.cpp)

@@ -91,6 +91,11 @@ protected:
     {
         instalacion = std::stoll(BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.instalaciones (nombre) VALUES ('Actividad') RETURNING id")[0][0]);
+        BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.usuario_instalacion_permisos (usuario_id, instalacion_id, ver_controles, "
+            "modificar_controles) SELECT id, $1::bigint, true, true FROM public.usuarios "
+            "WHERE email = 'actividad@velmora.test' RETURNING usuario_id",
+            {std::to_string(instalacion)});
     }
 
     std::unique_ptr<ClienteBackend> entrar(const QString& email)
@@ -147,19 +152,54 @@ TEST_F(ActividadRepositorioTest, LaFuncionPoneElUsuarioDelTokenYNoHayOtraViaDeEs
 
     const auto anotadas = filas();
     ASSERT_EQ(anotadas.size(), 2u);
-    EXPECT_EQ(anotadas[0],
-              (std::vector<std::string>{"consigna", "Luis Actividad", "false",
-                                        R"({"control": "Cámara A", "categoria": "configuracion", )"
-                                        R"("parametro": "Diferencial"})",
-                                        "<nulo>"}));
+    EXPECT_EQ(anotadas[0], (std::vector<std::string>{
+                               "consigna", "Luis Actividad", "false",
+                               std::string(R"({"control": "Cámara A", "categoria": "configuracion", )"
+                                           R"("parametro": "Diferencial"})"),
+                               "<nulo>"}));
     EXPECT_EQ(anotadas.back()[0], "comando");
     EXPECT_EQ(anotadas.back()[1], "Marta Admin");
     EXPECT_EQ(anotadas.back()[2], "true");
 }
 
-TEST_F(ActividadRepositorioTest, UnaVistaSinCambiosSeAnotaConDetalleNuloYSinBackendNoFalla)
+TEST_F(ActividadRepositorioTest, SoloQuienPuedeModificarLosControlesAnotaYLasVistasElAdministrador)
 {
     auto usuario = entrar(u"actividad@velmora.test"_s);
+    Json vista = Json::object();
+    vista["p_instalacion_id"] = instalacion;
+    vista["p_tipo"] = "vista_control";
+    const auto sinAdmin = esperar(usuario->rpc(u"registrar_actividad_control"_s, vista));
+    ASSERT_FALSE(sinAdmin.ok());
+    EXPECT_EQ(sinAdmin.error().estado, 403);
+
+    // El derecho sobre una instalación no vale para otra.
+    const std::string otra = BaseDatosPrueba::instancia().consultar(
+        "INSERT INTO public.instalaciones (nombre) VALUES ('Otra') RETURNING id")[0][0];
+    Json consigna = Json::object();
+    consigna["p_instalacion_id"] = std::stoll(otra);
+    consigna["p_tipo"] = "consigna";
+    consigna["p_nuevo"] = "4";
+    EXPECT_FALSE(esperar(usuario->rpc(u"registrar_actividad_control"_s, consigna)).ok());
+
+    BaseDatosPrueba::instancia().consultar("UPDATE public.usuario_instalacion_permisos SET "
+                                           "modificar_controles = false WHERE instalacion_id = $1 "
+                                           "RETURNING usuario_id",
+                                           {std::to_string(instalacion)});
+    consigna["p_instalacion_id"] = instalacion;
+    const auto sinDerecho = esperar(usuario->rpc(u"registrar_actividad_control"_s, consigna));
+    ASSERT_FALSE(sinDerecho.ok());
+    EXPECT_EQ(sinDerecho.error().estado, 403);
+    EXPECT_TRUE(filas().empty());
+    EXPECT_EQ(
+        BaseDatosPrueba::instancia().consultar(
+            "SELECT count(*) FROM public.instalacion_actividad WHERE instalacion_id = $1", {otra})[0][0],
+        "0");
+}
+
+TEST_F(ActividadRepositorioTest, UnaVistaSinCambiosSeAnotaConDetalleNuloYSinBackendNoFalla)
+{
+    // Los controles visibles los elige el administrador.
+    auto usuario = entrar(u"admin.actividad@velmora.test"_s);
     ActividadRepositorio repositorio(usuario.get());
     QCoro::waitFor(
         repositorio.registrarVistaControl(u"vista:1:eq-a"_s, u"Cámara A"_s, instalacion, {}, {}, {}, {}));

@@ -43,6 +43,12 @@ protected:
     {
         instalacion = BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.instalaciones (nombre) VALUES ('Escrituras') RETURNING id")[0][0];
+        // Quien escribe consignas tiene el derecho de modificar los controles de la instalación.
+        BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.usuario_instalacion_permisos (usuario_id, instalacion_id, ver_controles, "
+            "modificar_controles) SELECT id, $1::bigint, true, true FROM public.usuarios "
+            "WHERE email = 'ana.controles@velmora.test' RETURNING usuario_id",
+            {instalacion});
         ClienteBackend::Opciones opciones;
         opciones.tiempoLimiteMs = 10000;
         backend = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
