@@ -284,3 +284,49 @@ TEST(RellenoAnimado, BajoMediosQuietosSePintaEnSuPrimerInstante)
 }
 
 } // namespace
+
+namespace {
+
+QImage pintarFondoEn(const EstiloCaja& caja, const std::optional<AnilloFondo>& anillo,
+                     const std::optional<DegradadoRelleno>& degradado = std::nullopt,
+                     const std::optional<PatronRelleno>& patron = std::nullopt)
+{
+    QImage imagen(200, 200, QImage::Format_ARGB32);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    pintarFondo(p, QSizeF(200, 200), caja, 0, anillo, degradado, patron);
+    return imagen;
+}
+
+TEST(Fondo, AnilloConHuecoYDiscoSinElConSuBordeDeUnCirculo)
+{
+    const EstiloCaja caja = EstiloCaja().copyWith({.relleno = rojo, .bordeColor = azul, .bordeAncho = 6.0});
+    const QImage anillo = pintarFondoEn(caja, AnilloFondo{QRectF(0, 0, 200, 200), 90, 40});
+    EXPECT_EQ(anillo.pixelColor(100, 100).alpha(), 0);
+    EXPECT_EQ(anillo.pixelColor(100, 35), QColor::fromRgba(rojo));
+    // Bordes por dentro: en el exterior (90 − 3) y en el hueco (40 + 3).
+    EXPECT_EQ(anillo.pixelColor(100, 13), QColor::fromRgba(azul));
+    EXPECT_EQ(anillo.pixelColor(100, 57), QColor::fromRgba(azul));
+    EXPECT_EQ(anillo.pixelColor(2, 2).alpha(), 0);
+    const QImage disco = pintarFondoEn(caja, AnilloFondo{QRectF(0, 0, 200, 200), 90, 0});
+    EXPECT_EQ(disco.pixelColor(100, 100), QColor::fromRgba(rojo));
+    EXPECT_EQ(disco.pixelColor(100, 57), QColor::fromRgba(rojo));
+    EXPECT_EQ(disco.pixelColor(100, 13), QColor::fromRgba(azul));
+}
+
+TEST(Fondo, DegradadoSobreElRellenoYPatronRecortadoALasEsquinas)
+{
+    const EstiloCaja caja = EstiloCaja().copyWith({.relleno = verde, .radio = 40.0});
+    const QImage imagen =
+        pintarFondoEn(caja, std::nullopt, DegradadoRelleno(TipoDegradado::lineal, {rojo, azul}, 0),
+                      PatronRelleno(TipoPatron::rayas, blanco, 1, 20, 0, 0));
+    // La esquina redondeada queda fuera del contorno: ni degradado ni patrón.
+    EXPECT_EQ(imagen.pixelColor(1, 1).alpha(), 0);
+    // Raya blanca entre 0 y 10; debajo, el degradado (no el verde del relleno).
+    EXPECT_EQ(imagen.pixelColor(100, 5), QColor::fromRgba(blanco));
+    const QColor bajo = imagen.pixelColor(20, 15);
+    EXPECT_GT(bajo.red(), 200);
+    EXPECT_LT(bajo.green(), 10);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "Relleno.h"
 
+#include "Plataforma/Toolkit/Desenfoque.h"
+
 #include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
@@ -205,4 +207,76 @@ void pintarRelleno(QPainter& p, const QRectF& area, std::optional<QRgb> color,
         pintarPatron(p, area, *patron, t);
         p.restore();
     }
+}
+
+void pintarFondo(QPainter& p, QSizeF tamano, const EstiloCaja& caja, double t,
+                 const std::optional<AnilloFondo>& anillo, const std::optional<DegradadoRelleno>& degradado,
+                 const std::optional<PatronRelleno>& patron)
+{
+    const QRectF area(QPointF(), tamano);
+    QPainterPath contorno;
+    QRectF rectRelleno = area;
+    const double radio = std::max(0.0, std::min(caja.radio(), std::min(area.width(), area.height()) / 2));
+    if (anillo) {
+        const QPointF c = anillo->area.center();
+        contorno.addEllipse(c, anillo->exterior, anillo->exterior);
+        if (anillo->interior > 0)
+            contorno.addEllipse(c, anillo->interior, anillo->interior);
+        contorno.setFillRule(Qt::OddEvenFill);
+        rectRelleno = QRectF(c - QPointF(anillo->exterior, anillo->exterior),
+                             QSizeF(2 * anillo->exterior, 2 * anillo->exterior));
+    } else {
+        contorno.addRoundedRect(area, radio, radio);
+    }
+    const std::optional<QBrush> pincel =
+        degradado ? shaderDegradado(*degradado, rectRelleno, t) : std::nullopt;
+    const bool conRelleno = pincel.has_value() || caja.relleno().has_value();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (caja.sombra() > 0 && conRelleno) {
+        // Sombra de elevación: el contorno en negro, desenfocado y algo más abajo.
+        const double e = caja.sombra();
+        const double escala = std::max(1.0, std::sqrt(std::abs(p.transform().determinant())));
+        const QRectF limites = contorno.boundingRect().adjusted(-2 * e, -2 * e, 2 * e, 2 * e);
+        QImage sombra((limites.size() * escala).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        sombra.fill(Qt::transparent);
+        {
+            QPainter ps(&sombra);
+            ps.setRenderHint(QPainter::Antialiasing);
+            ps.scale(escala, escala);
+            ps.translate(-limites.topLeft());
+            ps.fillPath(contorno, QColor::fromRgbF(0, 0, 0, 0.6f));
+        }
+        sombra = Desenfoque::aplicar(sombra, e * escala / 2);
+        p.save();
+        p.translate(limites.topLeft() + QPointF(0, e / 2));
+        p.scale(1 / escala, 1 / escala);
+        p.drawImage(QPointF(), sombra);
+        p.restore();
+    }
+    if (pincel)
+        p.fillPath(contorno, *pincel);
+    else if (caja.relleno())
+        p.fillPath(contorno, QColor::fromRgba(*caja.relleno()));
+    if (patron) {
+        p.save();
+        p.setClipPath(contorno, Qt::IntersectClip);
+        pintarPatron(p, rectRelleno, *patron, t);
+        p.restore();
+    }
+    const double w = caja.bordeAncho();
+    if (w > 0) {
+        p.setPen(QPen(QColor::fromRgba(caja.bordeColor()), w));
+        p.setBrush(Qt::NoBrush);
+        if (anillo) {
+            const QPointF c = anillo->area.center();
+            p.drawEllipse(c, anillo->exterior - w / 2, anillo->exterior - w / 2);
+            if (anillo->interior > 0)
+                p.drawEllipse(c, anillo->interior + w / 2, anillo->interior + w / 2);
+        } else {
+            const double r = std::max(radio - w / 2, 0.0);
+            p.drawRoundedRect(area.adjusted(w / 2, w / 2, -w / 2, -w / 2), r, r);
+        }
+    }
+    p.restore();
 }

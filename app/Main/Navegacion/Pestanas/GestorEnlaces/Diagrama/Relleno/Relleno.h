@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/DegradadoRelleno.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/EstiloCaja.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PatronRelleno.h"
 
 #include <QBrush>
@@ -36,3 +37,19 @@ bool rellenoSeMueve(const std::optional<DegradadoRelleno>& degradado,
 void pintarRelleno(QPainter& pintor, const QRectF& area, std::optional<QRgb> color,
                    const std::optional<DegradadoRelleno>& degradado,
                    const std::optional<PatronRelleno>& patron, double t);
+
+// Zona de anillo de un fondo: el disco de radio `exterior` alrededor del centro de `area`, menos el de
+// radio `interior` cuando es mayor que 0.
+struct AnilloFondo
+{
+    QRectF area;
+    double exterior = 0;
+    double interior = 0;
+};
+
+// Fondo de una caja de `tamano` (contenedores, formas) en el instante `t`: la sombra (negro al 60 % con
+// la elevación `sombra`) si hay relleno, el degradado o el color, el patrón recortado al contorno y el
+// borde por dentro. El contorno es el rectángulo con sus esquinas o, con anillo, el disco o el anillo.
+void pintarFondo(QPainter& pintor, QSizeF tamano, const EstiloCaja& caja, double t,
+                 const std::optional<AnilloFondo>& anillo, const std::optional<DegradadoRelleno>& degradado,
+                 const std::optional<PatronRelleno>& patron);
