@@ -6,11 +6,14 @@
 #include "ApoyoEscena.h"
 #include "Esperar.h"
 #include "GrabadorMp4.h"
+#include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"
+#include "UtilWidgets.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FundidoSeguro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MedioDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Plataforma/Medios/DescargasPropias.h"
 #include "Plataforma/Medios/ReproductorVideo.h"
 
@@ -117,6 +120,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"(<rect width="10" height="10" fill="#ff0000"/></svg>)",
                                 "image/svg+xml"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(MedioDiagrama, EnElLienzoLaImagenQueLlegaEntraYVuelveALaCapaQuieta)
+{
+    using namespace std::chrono_literals;
+    ServidorFijoPrueba servidor;
+    servidor.responder(200, png(Qt::red), "image/png");
+    RelojFalso reloj;
+    Valores v;
+    PantallaDiagramaWidget lienzo(pantallaCon(servidor.url().toString() + u"/foto.png?n="_s + unica()),
+                                  v.contexto(), nullptr, &reloj);
+    UtilWidgets::mostrar(&lienzo, QSize(400, 320));
+    MedioDiagrama* medio = medioDe(lienzo.escena());
+    ASSERT_NE(medio, nullptr);
+    // Mientras carga se pinta encima de la capa quieta.
+    EXPECT_EQ(lienzo.escena().nodosEncima(), 1);
+    ASSERT_TRUE(esperarQue([&] { return medio->cargado(); }));
+    reloj.avanzar(120ms);
+    const QColor entrando = UtilWidgets::capturar(&lienzo).pixelColor(100, 75);
+    EXPECT_GT(entrando.green(), 30);
+    reloj.avanzar(300ms);
+    esperarColor(UtilWidgets::capturar(&lienzo).pixelColor(100, 75), QColor(255, 0, 0), 2);
+    // Ya entró: vuelve a la capa quieta y el lienzo deja de pintar.
+    EXPECT_EQ(lienzo.escena().nodosEncima(), 0);
+    int pintados = 0;
+    QObject::connect(&lienzo, &PantallaDiagramaWidget::pintado, [&] { ++pintados; });
+    reloj.avanzar(200ms);
+    EXPECT_EQ(pintados, 0);
+    esperarColor(UtilWidgets::capturar(&lienzo).pixelColor(100, 75), QColor(255, 0, 0), 2);
+}
 
 TEST(MedioDiagrama, LoQueNoSePuedeCargarMuestraElMarcador)
 {

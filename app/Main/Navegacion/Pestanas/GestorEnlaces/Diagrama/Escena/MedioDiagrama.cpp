@@ -314,7 +314,9 @@ bool MedioDiagrama::animado(qint64 ahoraMs) const
 {
     if (_tipo == TipoMedio::video)
         return _video && !_video->fallido();
-    return _inicioEntrada && ahoraMs - *_inicioEntrada < entradaImagenMs;
+    // Hasta la pintura que acaba la entrada (la que la deja entera y quieta).
+    Q_UNUSED(ahoraMs);
+    return _estado->imagen && _estado->tarde && !_quieto;
 }
 
 void MedioDiagrama::pintarMarcador(QPainter& p, const ContextoPintura& c)
