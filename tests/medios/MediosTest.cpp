@@ -220,17 +220,29 @@ TEST(VideoDiagrama, UnFicheroQueLaAplicacionDescargoSeReproduceYSePinta)
     ASSERT_FALSE(ruta.isEmpty());
     DescargasPropias::registrar(ruta);
     Valores v;
-    EscenaDiagrama escena(pantallaCon(ruta), v.contexto());
-    MedioDiagrama* medio = medioDe(escena);
+    // Pintado fuera de un lienzo (una exportación), no arranca nada: el área tenue.
+    EscenaDiagrama suelta(pantallaCon(ruta), v.contexto());
+    EXPECT_LT(ApoyoEscena::pintar(suelta).pixelColor(100, 75).red(), 250);
+    ASSERT_NE(medioDe(suelta), nullptr);
+    EXPECT_EQ(medioDe(suelta)->reproductor(), nullptr);
+
+    PantallaDiagramaWidget lienzo(pantallaCon(ruta), v.contexto());
+    UtilWidgets::mostrar(&lienzo, QSize(400, 320));
+    UtilWidgets::capturar(&lienzo);
+    MedioDiagrama* medio = medioDe(lienzo.escena());
     ASSERT_NE(medio, nullptr);
-    EXPECT_TRUE(escena.nodo(u"im"_s)->vivo());
-    // Hasta el primer fotograma, el área tenue.
-    EXPECT_LT(ApoyoEscena::pintar(escena).pixelColor(100, 75).red(), 250);
+    EXPECT_TRUE(lienzo.escena().nodo(u"im"_s)->vivo());
     ASSERT_NE(medio->reproductor(), nullptr);
     ASSERT_TRUE(esperarQue([&] { return medio->cargado() || medio->fallido(); }, 20000));
     ASSERT_FALSE(medio->fallido());
     EXPECT_TRUE(medio->animado(0));
-    esperarColor(ApoyoEscena::pintar(escena).pixelColor(100, 75), QColor(0, 0, 255), 40);
+    // El fotograma, estirado a la caja del elemento.
+    ASSERT_TRUE(esperarQue([&] { return UtilWidgets::capturar(&lienzo).pixelColor(100, 75).red() < 100; }));
+    esperarColor(UtilWidgets::capturar(&lienzo).pixelColor(100, 75), QColor(0, 0, 255), 40);
+    esperarColor(UtilWidgets::capturar(&lienzo).pixelColor(195, 145), QColor(0, 0, 255), 40);
+    // Fuera de la caja, el fondo blanco.
+    esperarColor(UtilWidgets::capturar(&lienzo).pixelColor(300, 200), Qt::white, 0);
+    UtilWidgets::guardarCaptura(&lienzo, QStringLiteral(VELMORA_DIR_BUILD "/video.png"));
     DescargasPropias::olvidar(ruta);
 }
 
@@ -241,15 +253,18 @@ TEST(VideoDiagrama, UnaRutaLocalDelDocumentoNoSeAbreYMuestraElMarcador)
     ASSERT_FALSE(ruta.isEmpty());
     for (const QString& url : {ruta, QUrl::fromLocalFile(ruta).toString()}) {
         Valores v;
-        EscenaDiagrama escena(pantallaCon(url), v.contexto());
-        MedioDiagrama* medio = medioDe(escena);
+        PantallaDiagramaWidget lienzo(pantallaCon(url), v.contexto());
+        UtilWidgets::mostrar(&lienzo, QSize(400, 320));
+        UtilWidgets::capturar(&lienzo);
+        MedioDiagrama* medio = medioDe(lienzo.escena());
         ASSERT_NE(medio, nullptr);
-        ApoyoEscena::pintar(escena);
         ASSERT_TRUE(esperarQue([&] { return medio->fallido(); })) << url.toStdString();
         EXPECT_FALSE(medio->cargado());
-        const QColor visto = ApoyoEscena::pintar(escena).pixelColor(5, 5);
-        EXPECT_GT(visto.red(), 220);
-        EXPECT_LT(visto.blue(), 250);
+        // La imagen vacía: área tenue sobre el blanco.
+        ASSERT_TRUE(esperarQue([&] {
+            const QColor visto = UtilWidgets::capturar(&lienzo).pixelColor(5, 5);
+            return visto.red() > 220 && visto.red() < 250;
+        })) << url.toStdString();
     }
 }
 

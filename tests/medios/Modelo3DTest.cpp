@@ -8,6 +8,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <QWebEngineProfile>
@@ -69,6 +70,7 @@ TEST(Modelo3D, SinUrlOBajoMediosQuietosElMarcadorYNingunaCapa)
 
 TEST(Modelo3D, LaCapaVaSobreElLienzoEnElSitioDelElementoConSusBotones)
 {
+    Fuentes::registrar();
     RelojFalso reloj;
     Valores v;
     const std::string extra =

@@ -88,7 +88,10 @@ void ReproductorVideo::alFotograma(const QVideoFrame& fotograma)
 QImage ReproductorVideo::fotograma()
 {
     if (!_imagenAlDia && _ultimo->marco.isValid()) {
-        _imagen = _ultimo->marco.toImage();
+        // Un fotograma que no se deja convertir no borra el último que se vio.
+        QImage imagen = _ultimo->marco.toImage();
+        if (!imagen.isNull())
+            _imagen = std::move(imagen);
         _imagenAlDia = true;
     }
     return _imagen;

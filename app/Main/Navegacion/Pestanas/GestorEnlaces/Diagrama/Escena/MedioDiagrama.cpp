@@ -430,7 +430,8 @@ void MedioDiagrama::pintarVideo(QPainter& p, const ContextoPintura& c)
         pintarVideoQuieto(p, caja.size());
         return;
     }
-    if (!_video && !c.vectorial())
+    // Solo un lienzo que lo muestra arranca el reproductor (no una exportación ni una captura).
+    if (!_video && c.anfitrion && !c.vectorial())
         iniciarVideo();
     if (fallido()) {
         pintarMarcador(p, c);

@@ -40,7 +40,7 @@ public:
     // Otra velocidad del vídeo: se aplica al momento si ya está abierto.
     void fijarVelocidad(double velocidad);
 
-    // El reproductor del vídeo (nulo hasta la primera pintura, y siempre bajo medios quietos).
+    // El reproductor del vídeo (nulo hasta la primera pintura en un lienzo, y siempre bajo medios quietos).
     const ReproductorVideo* reproductor() const { return _video.get(); }
     bool fallido() const;
     bool cargado() const;

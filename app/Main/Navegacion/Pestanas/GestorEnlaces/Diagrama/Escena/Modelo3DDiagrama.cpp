@@ -35,14 +35,21 @@ class BotonVista3D final : public QWidget
 {
 public:
     BotonVista3D(QString icono, QString texto, double b, QWidget* padre)
-        : QWidget(padre), _icono(std::move(icono)), _texto(std::move(texto)), _b(b)
+        : QWidget(padre), _icono(std::move(icono)), _texto(std::move(texto))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_TranslucentBackground);
+        fijarLado(b);
+    }
+    // El lado b en píxeles del lienzo (el de diseño por la escala de la vista).
+    void fijarLado(double b)
+    {
+        _b = b;
         const QFontMetricsF m(fuenteTexto());
         const double ancho = 1.6 * b + 1.05 * b + 0.35 * b + m.horizontalAdvance(_texto);
         const double alto = 0.8 * b + std::max(1.05 * b, m.height());
         resize(static_cast<int>(std::ceil(ancho)), static_cast<int>(std::ceil(alto + 0.15 * b)));
+        update();
     }
     std::function<void()> accion;
     void fijarSeleccionado(bool s)
@@ -90,7 +97,7 @@ private:
 
     QString _icono;
     QString _texto;
-    double _b;
+    double _b = 14;
     bool _seleccionado = false;
 };
 
@@ -107,16 +114,31 @@ public:
     Modelo3DDiagramaInterno::BotonVista3D* recorrido = nullptr;
     QList<Modelo3DDiagramaInterno::BotonVista3D*> vistas;
     QStringList ids;
+    // Lado de los botones en unidades de diseño y escala de la vista con la que se colocaron.
     double b = 14;
+    double escala = 0;
+
+    void fijarEscala(double e)
+    {
+        if (std::abs(e - escala) < 1e-6)
+            return;
+        escala = e;
+        if (recorrido)
+            recorrido->fijarLado(b * e);
+        for (auto* boton : vistas)
+            boton->fijarLado(b * e);
+        colocar();
+    }
 
     void colocar()
     {
         _visor->setGeometry(rect());
-        const int margen = static_cast<int>(std::lround(b));
+        const double lado = b * std::max(escala, 1e-6);
+        const int margen = static_cast<int>(std::lround(lado));
         if (recorrido)
             recorrido->move(width() - margen - recorrido->width(), margen);
         // Fila que se parte, centrada, a b de los bordes izquierdo, derecho e inferior.
-        const int espacio = static_cast<int>(std::lround(0.4 * b));
+        const int espacio = static_cast<int>(std::lround(0.4 * lado));
         const int disponible = std::max(1, width() - 2 * margen);
         QList<QList<QWidget*>> filas(1);
         int anchoFila = 0;
@@ -275,6 +297,7 @@ void Modelo3DDiagrama::pintar(QPainter& p, const ContextoPintura& c)
     const QRect geometria = QRectF(enDispositivo.topLeft() / dpr, enDispositivo.size() / dpr).toAlignedRect();
     if (_capa->geometry() != geometria)
         _capa->setGeometry(geometria);
+    _capa->fijarEscala(std::sqrt(std::abs(p.transform().determinant())) / dpr);
 }
 
 QHash<QString, QString> coloresPiezas(const Elemento3D& elemento, const ConsultaValor& valor)

@@ -164,12 +164,6 @@ bool Visor3D::hayGenerador()
     return static_cast<bool>(Visor3DInterno::generacion().generador);
 }
 
-void Visor3D::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    pintarModelo3DMarcador(p, size());
-}
-
 void Visor3D::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);

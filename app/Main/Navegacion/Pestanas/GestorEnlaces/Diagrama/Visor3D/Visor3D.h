@@ -84,7 +84,8 @@ struct OpcionesVisor3D
 void pintarModelo3DMarcador(QPainter& pintor, QSizeF tamano);
 
 // Vista de un modelo 3D: la página del visor en una vista web del perfil endurecido. La página la genera
-// el generador que se instala (`fijarGenerador`); sin él, o hasta que carga, el marcador quieto.
+// el generador que se instala (`fijarGenerador`); sin él, o hasta que carga, no pinta nada y deja ver lo
+// que hay debajo (en el diagrama, el marcador quieto que pinta la escena).
 class Visor3D : public QWidget
 {
     Q_OBJECT
@@ -101,7 +102,6 @@ public:
     VistaWeb* web() const { return _web; }
 
 protected:
-    void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
