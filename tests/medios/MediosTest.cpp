@@ -213,10 +213,11 @@ QString escribirVideo(const QString& carpeta, QColor color, int fotogramas = 20)
     return grabador.terminar() == GrabadorMp4::correcto ? ruta : QString();
 }
 
-TEST(VideoDiagrama, UnFicheroQueLaAplicacionDescargoSeReproduceYSePinta)
+TEST(VideoDiagrama, UnFicheroQueLaAplicacionDescargoSeReproduceEnBucleYSePinta)
 {
     QTemporaryDir carpeta;
-    const QString ruta = escribirVideo(carpeta.path(), QColor(0, 0, 255));
+    // Medio segundo: cinco fotogramas a 10 por segundo.
+    const QString ruta = escribirVideo(carpeta.path(), QColor(0, 0, 255), 5);
     ASSERT_FALSE(ruta.isEmpty());
     DescargasPropias::registrar(ruta);
     Valores v;
@@ -243,7 +244,33 @@ TEST(VideoDiagrama, UnFicheroQueLaAplicacionDescargoSeReproduceYSePinta)
     // Fuera de la caja, el fondo blanco.
     esperarColor(UtilWidgets::capturar(&lienzo).pixelColor(300, 200), Qt::white, 0);
     UtilWidgets::guardarCaptura(&lienzo, QStringLiteral(VELMORA_DIR_BUILD "/video.png"));
+    // En bucle: siguen llegando fotogramas después de los cinco del fichero.
+    int fotogramas = 0;
+    QObject::connect(medio->reproductor(), &ReproductorVideo::nuevoFotograma, [&] { ++fotogramas; });
+    EXPECT_TRUE(esperarQue([&] { return fotogramas > 12; }, 20000)) << fotogramas;
+    EXPECT_FALSE(medio->fallido());
     DescargasPropias::olvidar(ruta);
+}
+
+TEST(VideoDiagrama, UnVideoPorHttpSeReproduceYSePinta)
+{
+    QTemporaryDir carpeta;
+    const QString ruta = escribirVideo(carpeta.path(), QColor(255, 0, 0));
+    ASSERT_FALSE(ruta.isEmpty());
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ServidorFijoPrueba servidor;
+    servidor.responder(200, f.readAll(), "video/mp4");
+    Valores v;
+    PantallaDiagramaWidget lienzo(pantallaCon(servidor.url().toString() + u"/planta.mp4"_s), v.contexto());
+    UtilWidgets::mostrar(&lienzo, QSize(400, 320));
+    UtilWidgets::capturar(&lienzo);
+    MedioDiagrama* medio = medioDe(lienzo.escena());
+    ASSERT_NE(medio, nullptr);
+    ASSERT_TRUE(esperarQue([&] { return medio->cargado() || medio->fallido(); }, 20000));
+    ASSERT_FALSE(medio->fallido());
+    ASSERT_TRUE(esperarQue([&] { return UtilWidgets::capturar(&lienzo).pixelColor(100, 75).blue() < 100; }));
+    esperarColor(UtilWidgets::capturar(&lienzo).pixelColor(100, 75), QColor(255, 0, 0), 40);
 }
 
 TEST(VideoDiagrama, UnaRutaLocalDelDocumentoNoSeAbreYMuestraElMarcador)
