@@ -55,7 +55,9 @@ int EntradaRunner::ejecutar(int argc, char** argv)
     if (const auto enlace = enlaceDeArranque(argumentos); enlace && motor->reenviarEnlace(*enlace))
         return 0;
 
-    // 2. El motor de interfaz, la ventana y el bucle de eventos.
+    // 2. El motor de interfaz, la ventana y el bucle de eventos. Las vistas web de la aplicación piden
+    // contextos de OpenGL compartidos desde antes de crear la aplicación.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication aplicacion(argc, argv);
     AppWindow ventana(std::move(proyecto), [&motor](const ProyectoMotor&) -> std::unique_ptr<MotorApp> {
         return std::move(motor);

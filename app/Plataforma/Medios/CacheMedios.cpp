@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
@@ -66,7 +67,38 @@ QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url, int l
     co_return respuesta->readAll();
 }
 
+QCoro::Task<bool> CacheMedios::compartida(QHash<QString, CargaMedio*>& enCurso, QString url,
+                                          std::function<QCoro::Task<bool>()> cargar)
+{
+    QPointer<CacheMedios> vivo(this);
+    if (CargaMedio* enMarcha = enCurso.value(url)) {
+        const bool guardada = co_await qCoro(enMarcha, &CargaMedio::terminada);
+        co_return vivo&& guardada;
+    }
+    auto* carga = new CargaMedio(this);
+    enCurso.insert(url, carga);
+    const bool guardada = co_await cargar();
+    if (!vivo)
+        co_return false;
+    enCurso.remove(url);
+    emit carga->terminada(guardada);
+    carga->deleteLater();
+    co_return guardada;
+}
+
 QCoro::Task<bool> CacheMedios::cargarImagen(QString url, int limiteTransferenciaMs)
+{
+    return compartida(_imagenesEnCurso, url, [this, url, limiteTransferenciaMs] {
+        return cargarImagenSola(url, limiteTransferenciaMs);
+    });
+}
+
+QCoro::Task<bool> CacheMedios::cargarSvg(QString url)
+{
+    return compartida(_svgsEnCurso, url, [this, url] { return cargarSvgSolo(url); });
+}
+
+QCoro::Task<bool> CacheMedios::cargarImagenSola(QString url, int limiteTransferenciaMs)
 {
     QPointer<CacheMedios> vivo(this);
     const auto bytes = co_await descargar(url, limiteTransferenciaMs);
@@ -80,7 +112,7 @@ QCoro::Task<bool> CacheMedios::cargarImagen(QString url, int limiteTransferencia
     co_return true;
 }
 
-QCoro::Task<bool> CacheMedios::cargarSvg(QString url)
+QCoro::Task<bool> CacheMedios::cargarSvgSolo(QString url)
 {
     QPointer<CacheMedios> vivo(this);
     const auto bytes = co_await descargar(url, limiteMs);

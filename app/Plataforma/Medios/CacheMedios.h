@@ -11,13 +11,25 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
 
+// Una carga en curso de una URL: quien pide la misma mientras tanto espera a `terminada`.
+class APP_EXPORT CargaMedio : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+signals:
+    void terminada(bool guardada);
+};
+
 // Imágenes y SVG de la red que las vistas dibujan: las imágenes decodificadas a escala 1 y los SVG como
 // texto, en memoria y por URL, sobre una caché de disco en la carpeta de cachés del usuario. Solo en el
-// hilo de la interfaz; una carga fallida no guarda nada.
+// hilo de la interfaz; una carga fallida no guarda nada. Las peticiones a la vez de una misma imagen o
+// de un mismo SVG comparten una sola carga.
 class APP_EXPORT CacheMedios : public QObject
 {
     Q_OBJECT
@@ -47,8 +59,15 @@ public:
 
 private:
     QCoro::Task<std::optional<QByteArray>> descargar(QString url, int limiteTransferenciaMs);
+    QCoro::Task<bool> cargarImagenSola(QString url, int limiteTransferenciaMs);
+    QCoro::Task<bool> cargarSvgSolo(QString url);
+    // Espera a la carga en curso de `url` en `enCurso`, o lanza `cargar` y la anuncia al acabar.
+    QCoro::Task<bool> compartida(QHash<QString, CargaMedio*>& enCurso, QString url,
+                                 std::function<QCoro::Task<bool>()> cargar);
 
     QNetworkAccessManager* _red;
     QHash<QString, QImage> _imagenes;
     QHash<QString, QByteArray> _svgs;
+    QHash<QString, CargaMedio*> _imagenesEnCurso;
+    QHash<QString, CargaMedio*> _svgsEnCurso;
 };

@@ -51,12 +51,18 @@ struct ContextoDiagrama
     std::function<void(const Elemento3D& elemento)> abrirRecorrido;
     // Lienzo del editor o miniatura; falso en el visor.
     bool edicion = false;
+    // Marcador de medios quietos (`MediosEstaticos`): nada se mueve por debajo.
+    bool mediosEstaticos = false;
+    // Lo pone la escena: un medio que llegó o cambió de aspecto fuera de una pintura pide otra.
+    std::function<void()> repintar;
 
-    // El de las miniaturas y vistas previas de plantillas: sin funciones, quieto y de edición.
+    // El de las miniaturas y vistas previas de plantillas: sin funciones, quieto, de edición y con medios
+    // quietos.
     static ContextoDiagrama estatico()
     {
         ContextoDiagrama c;
         c.edicion = true;
+        c.mediosEstaticos = true;
         return c;
     }
 };

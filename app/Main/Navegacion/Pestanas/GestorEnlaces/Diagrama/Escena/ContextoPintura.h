@@ -5,6 +5,8 @@
 
 #include <QTransform>
 
+class QWidget;
+
 // Adónde va una pintura: la de trama (pantalla, PNG, fotogramas de MP4) usa las cachés; la vectorial
 // (SVG, impresión) no usa ninguna, deja el texto como texto y pinta cada vez desde el documento.
 enum class DestinoPintura
@@ -38,6 +40,9 @@ struct ContextoPintura
     PresupuestoCaches* presupuesto = nullptr;
     // De trama pero sin cachés propias de los nodos (la capa de fondo ya es una caché).
     bool sinCaches = false;
+    // El lienzo que muestra la pintura, donde van las vistas web de los elementos; nulo al exportar y en
+    // miniaturas y capturas.
+    QWidget* anfitrion = nullptr;
 
     bool vectorial() const { return destino == DestinoPintura::vectorial; }
     bool directo() const { return vectorial() || sinCaches; }

@@ -70,6 +70,12 @@ ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const C
             }
         }
     }
+    if (!_conVistaViva && _pintor->vista) {
+        if (auto vista = _pintor->vista(_original, contexto)) {
+            _conVistaViva = true;
+            anadir(std::move(vista));
+        }
+    }
     // Toque: el 3D interactivo en el visor toma sus propios toques.
     const FilaTipo* fila = filaTipo(_original->clase());
     const std::optional<AccionBoton> accion = fila ? fila->accion(*_original) : std::nullopt;

@@ -95,6 +95,11 @@ double escalaDe(const QTransform& t)
 EscenaDiagrama::EscenaDiagrama(PantallaDiagrama pantalla, ContextoDiagrama contexto, qint64 ahoraMs)
     : _pantalla(std::move(pantalla)), _contexto(std::move(contexto))
 {
+    _contexto.repintar = [this] {
+        _reclasificar = true;
+        if (_alRepintar)
+            _alRepintar();
+    };
     construir(ahoraMs);
     fijarVista(_pantalla.tamano().toSize(), QTransform());
 }
@@ -105,7 +110,8 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
 {
     using namespace EscenaDiagramaInterno;
     _nodos.clear();
-    _nodos.push_back(std::make_unique<FondoPantallaWidget>(_pantalla.fondo(), _pantalla.rect()));
+    _nodos.push_back(
+        std::make_unique<FondoPantallaWidget>(_pantalla.fondo(), _pantalla.rect(), _contexto, ahoraMs));
 
     // Contenedores con hojas y la hoja que se muestra (la primera visible sin controlador de hojas).
     QHash<QString, std::pair<std::shared_ptr<const ElementoContenedor>, int>> conHojas;
@@ -153,8 +159,7 @@ void EscenaDiagrama::clasificar()
     std::vector<QRect> vivos;
     for (std::size_t i = 0; i < _nodos.size(); ++i) {
         _rectsDispositivo[i] = rectDispositivo(*_nodos[i]);
-        if (i == 0)
-            continue;
+        // El fondo va en la capa de fondo salvo cuando se mueve (un relleno animado, un medio que llega).
         bool arriba = _nodos[i]->vivo();
         _vivo[i] = arriba;
         if (!arriba)
@@ -214,6 +219,12 @@ void EscenaDiagrama::valoresCambiados(qint64 ahoraMs)
 
 void EscenaDiagrama::avanzar(qint64 ahoraMs)
 {
+    if (_reclasificar) {
+        _reclasificar = false;
+        clasificar();
+        _baseValida = false;
+        _todoSucio = true;
+    }
     for (int i : _encimaDeBase)
         if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
             ensuciar(_rectsDispositivo[static_cast<std::size_t>(i)]);
@@ -221,6 +232,8 @@ void EscenaDiagrama::avanzar(qint64 ahoraMs)
 
 bool EscenaDiagrama::enMovimiento(qint64 ahoraMs) const
 {
+    if (_reclasificar)
+        return true;
     for (int i : _encimaDeBase)
         if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
             return true;
@@ -257,6 +270,7 @@ ContextoPintura EscenaDiagrama::contextoPintura(qint64 ahoraMs)
     c.baseInversa = _base.inverted();
     c.limites = _contexto.edicion ? nullptr : &_limites;
     c.presupuesto = _presupuesto.limiteNs > 0 ? &_presupuesto : nullptr;
+    c.anfitrion = _anfitrion;
     return c;
 }
 
@@ -360,6 +374,7 @@ void EscenaDiagrama::pintarVectorial(QPainter& p, qint64 ahoraMs)
     c.base = p.transform();
     c.baseInversa = c.base.inverted();
     c.presupuesto = nullptr;
+    c.anfitrion = nullptr;
     for (const auto& nodo : _nodos) {
         p.save();
         p.setTransform(nodo->transformacion(), true);
@@ -437,6 +452,7 @@ QImage EscenaDiagrama::capturar(const QString& nombre, double escala, qint64 aho
     c.limites = nullptr;
     c.presupuesto = nullptr;
     c.sinCaches = true;
+    c.anfitrion = nullptr;
     QPainter p(&imagen);
     p.scale(escala, escala);
     p.translate(-r.topLeft());

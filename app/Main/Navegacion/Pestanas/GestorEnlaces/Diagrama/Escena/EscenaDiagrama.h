@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QTransform>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     void avanzar(qint64 ahoraMs);
     bool enMovimiento(qint64 ahoraMs) const;
     void ensuciarTodo() { _todoSucio = true; }
+    // A quien avisar cuando un nodo pide otra pintura fuera de un fotograma (un medio que llegó).
+    void fijarAlRepintar(std::function<void()> aviso) { _alRepintar = std::move(aviso); }
+    // El lienzo que la muestra: las vistas web de sus elementos van encima de él.
+    void fijarAnfitrion(QWidget* lienzo) { _anfitrion = lienzo; }
 
     Plan plan() const;
     // Pinta el plan en el pintor del dispositivo (sin transformación) y deja limpio lo pintado.
@@ -127,4 +132,9 @@ private:
     NodoDiagrama* _encima = nullptr;
     LimitesPintados _limites;
     PresupuestoCaches _presupuesto;
+    // Un nodo cambió de aspecto o de vida por su cuenta: en el próximo fotograma se reclasifica y se
+    // rehace la capa de fondo.
+    bool _reclasificar = false;
+    std::function<void()> _alRepintar;
+    QWidget* _anfitrion = nullptr;
 };

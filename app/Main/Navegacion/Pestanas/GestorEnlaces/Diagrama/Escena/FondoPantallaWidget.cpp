@@ -1,50 +1,39 @@
 #include "FondoPantallaWidget.h"
 
-#include <QConicalGradient>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QRadialGradient>
+#include "MedioDiagrama.h"
+#include "RellenoAnimado.h"
 
-#include <cmath>
-#include <numbers>
+#include <QPainter>
+
+FondoPantallaWidget::FondoPantallaWidget(FondoPantalla fondo, const QRectF& rect,
+                                         const ContextoDiagrama& contexto, qint64 ahoraMs)
+    : NodoDiagrama(rect), _fondo(std::move(fondo))
+{
+    clave = QStringLiteral("__fondo");
+    const QRectF caja(QPointF(), rect.size());
+    const QString url = _fondo.imagenUrl().value_or(QString()).trimmed();
+    const bool conImagen = !url.isEmpty();
+    if (_fondo.degradado() || _fondo.patron())
+        anadir(std::make_unique<RellenoAnimado>(caja, _fondo.color(), _fondo.degradado(),
+                                                conImagen ? std::nullopt : _fondo.patron(), false, contexto,
+                                                ahoraMs));
+    if (!conImagen)
+        return;
+    anadir(std::make_unique<MedioDiagrama>(caja, url, _fondo.ajuste(), CalidadFiltro::baja, nullptr, 1.0,
+                                           contexto));
+    if (_fondo.patron())
+        anadir(std::make_unique<RellenoAnimado>(caja, std::nullopt, std::nullopt, _fondo.patron(), true,
+                                                contexto, ahoraMs));
+}
 
 void FondoPantallaWidget::pintar(QPainter& p, const ContextoPintura& c)
 {
     const QRectF caja(QPointF(), _rect.size());
     if (c.limites)
         anotarLimite(LimiteElemento::fondo(), p, c);
-    p.fillRect(caja, QColor::fromRgba(_fondo.color()));
-    if (!_fondo.degradado() || _fondo.degradado()->colores().size() < 2)
-        return;
-    const DegradadoRelleno& d = *_fondo.degradado();
-    QGradientStops paradas;
-    const auto n = d.colores().size();
-    for (qsizetype i = 0; i < n; ++i)
-        paradas.append(
-            {static_cast<double>(i) / static_cast<double>(n - 1), QColor::fromRgba(d.colores()[i])});
-    const QPointF centro = caja.center();
-    switch (d.tipo()) {
-    case TipoDegradado::lineal: {
-        // Ángulo en grados, horario desde +x; el segmento cruza la caja entera.
-        const double a = d.angulo() * std::numbers::pi / 180;
-        const QPointF dir(std::cos(a), std::sin(a));
-        const double medio = (std::abs(dir.x()) * caja.width() + std::abs(dir.y()) * caja.height()) / 2;
-        QLinearGradient g(centro - dir * medio, centro + dir * medio);
-        g.setStops(paradas);
-        p.fillRect(caja, g);
-        break;
-    }
-    case TipoDegradado::radial: {
-        QRadialGradient g(centro, std::hypot(caja.width(), caja.height()) / 2);
-        g.setStops(paradas);
-        p.fillRect(caja, g);
-        break;
-    }
-    case TipoDegradado::barrido: {
-        QConicalGradient g(centro, -d.angulo());
-        g.setStops(paradas);
-        p.fillRect(caja, g);
-        break;
-    }
-    }
+    if (!_fondo.degradado() && !_fondo.patron())
+        p.fillRect(caja, QColor::fromRgba(_fondo.color()));
+    for (const auto& hijo : _hijos)
+        hijo->fijarRect(caja);
+    pintarHijos(p, c);
 }

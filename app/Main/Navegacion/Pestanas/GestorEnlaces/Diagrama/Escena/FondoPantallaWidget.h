@@ -4,16 +4,14 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/FondoPantalla.h"
 
-// Fondo de una pantalla, que llena la caja que se le da: su color y, quieto, su degradado. La imagen
-// y el patrón animado llegan con sus vistas.
+// Fondo de una pantalla, que llena la caja que se le da: su color o, con degradado o patrón, el relleno
+// animado; con imagen, encima la imagen y, si hay patrón, el patrón solo sobre ella.
 class FondoPantallaWidget final : public NodoDiagrama
 {
 public:
-    FondoPantallaWidget(FondoPantalla fondo, const QRectF& rect)
-        : NodoDiagrama(rect), _fondo(std::move(fondo))
-    {
-        clave = QStringLiteral("__fondo");
-    }
+    // `contexto` vive más que el nodo (lo guarda la escena).
+    FondoPantallaWidget(FondoPantalla fondo, const QRectF& rect, const ContextoDiagrama& contexto,
+                        qint64 ahoraMs = 0);
 
     const FondoPantalla& fondo() const { return _fondo; }
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;

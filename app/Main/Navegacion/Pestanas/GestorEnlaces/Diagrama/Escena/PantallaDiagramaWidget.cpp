@@ -16,6 +16,8 @@ PantallaDiagramaWidget::PantallaDiagramaWidget(PantallaDiagrama pantalla, Contex
 {
     _escena = std::make_unique<EscenaDiagrama>(std::move(pantalla), std::move(contexto), ahora());
     _escena->fijarPresupuestoMs(presupuestoMs);
+    _escena->fijarAlRepintar([this] { programar(); });
+    _escena->fijarAnfitrion(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     connect(_ticker, &TickerFotogramas::fotograma, this, [this] { fotograma(); });
@@ -160,6 +162,8 @@ void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, Transici
     ContextoDiagrama contexto = _escena->contexto();
     _escena = std::make_unique<EscenaDiagrama>(std::move(pantalla), std::move(contexto), t);
     _escena->fijarPresupuestoMs(presupuestoMs);
+    _escena->fijarAlRepintar([this] { programar(); });
+    _escena->fijarAnfitrion(this);
     _pulsado = nullptr;
     TransicionEnCurso transicion(tipo, velocidad, atras, t);
     if (transicion.duracionMs() > 0 && !_saliente.isNull())

@@ -1,6 +1,8 @@
 #include "PintoresTipos.h"
 
 #include "CacheTextos.h"
+#include "MedioDiagrama.h"
+#include "Modelo3DDiagrama.h"
 #include "PintorIcono.h"
 #include "ValoresElemento.h"
 
@@ -508,11 +510,11 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::tuberia, u"Tubería", &pintarTuberia, &resolverTuberia, &tuberiaLeeValores, &nunca, &nunca, nullptr,
      false},
     {T::imagen, u"Imagen", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
-     &contrasenaDe<ElementoImagen>},
+     &contrasenaDe<ElementoImagen>, nullptr, nullptr, &vistaImagen},
     {T::parametro, u"Parámetro", &pintarParametro, &resolverParametro, &siempre, &nunca, &nunca,
      &C::construirParametro, true, &contrasenaDe<ElementoParametro>, &parametroPartido, &parametroConIcono},
     {T::modelo3d, u"Modelo 3D", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
-     &contrasenaDe<Elemento3D>},
+     &contrasenaDe<Elemento3D>, nullptr, nullptr, &vista3D},
     {T::boton, u"Botón", &pintarBoton, &resolverBoton, &botonLeeValores, &nunca, &nunca, nullptr, true,
      &contrasenaDe<ElementoBoton>},
     {T::icono, u"Icono", &pintarIcono, &resolverIcono, &iconoLeeValores, &nunca, &nunca},

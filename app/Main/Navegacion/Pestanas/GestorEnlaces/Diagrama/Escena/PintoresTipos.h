@@ -7,9 +7,11 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <span>
 
+class NodoDiagrama;
 class QPainter;
 
 // Qué parte pinta el pintor de un tipo partido: la quieta va a la caché del nodo y la viva (el texto
@@ -73,6 +75,9 @@ struct PintorTipo
     // `quietaConValor` lo dice (un icono elegido por el valor).
     bool (*partido)(const ElementoDiagrama& elemento) = nullptr;
     bool (*quietaConValor)(const ElementoDiagrama& elemento) = nullptr;
+    // Su vista propia (un nodo con estado: medios, 3D) cuando el contexto no da una viva; nulo: el pintor.
+    std::unique_ptr<NodoDiagrama> (*vista)(const PunteroElemento& elemento,
+                                           const ContextoDiagrama& contexto) = nullptr;
 };
 
 std::span<const PintorTipo> pintoresTipos();

@@ -1,0 +1,363 @@
+#include "Modelo3DDiagrama.h"
+
+#include "MediosEstaticos.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/VinculoSvg.h"
+
+#include "Plataforma/Fuentes/Fuentes.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace Modelo3DDiagramaInterno {
+
+// Colores de los botones de vista: del dibujo del diagrama.
+constexpr QRgb acento = 0xFFBE2918;
+constexpr QRgb fondoBoton = 0xEBFFFFFF;
+constexpr QRgb textoBoton = 0xFF303030;
+constexpr QRgb blanco = 0xFFFFFFFF;
+constexpr QRgb sombraBoton = 0x2E000000;
+// Iconos de Material: andar y cámara de vídeo.
+constexpr char16_t iconoAndar[] = u"\ue536";
+constexpr char16_t iconoCamara[] = u"\ue04b";
+
+QString hex2(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0'));
+}
+
+// Píldora con un icono y un texto; al pulsarla, su acción.
+class BotonVista3D final : public QWidget
+{
+public:
+    BotonVista3D(QString icono, QString texto, double b, QWidget* padre)
+        : QWidget(padre), _icono(std::move(icono)), _texto(std::move(texto))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_TranslucentBackground);
+        fijarLado(b);
+    }
+    // El lado b en píxeles del lienzo (el de diseño por la escala de la vista).
+    void fijarLado(double b)
+    {
+        _b = b;
+        const QFontMetricsF m(fuenteTexto());
+        const double ancho = 1.6 * b + 1.05 * b + 0.35 * b + m.horizontalAdvance(_texto);
+        const double alto = 0.8 * b + std::max(1.05 * b, m.height());
+        resize(static_cast<int>(std::ceil(ancho)), static_cast<int>(std::ceil(alto + 0.15 * b)));
+        update();
+    }
+    std::function<void()> accion;
+    void fijarSeleccionado(bool s)
+    {
+        _seleccionado = s;
+        update();
+    }
+    bool seleccionado() const { return _seleccionado; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double b = _b;
+        const QRectF pildora(0, 0, width(), height() - 0.15 * b);
+        const double radio = std::min(2 * b, pildora.height() / 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(sombraBoton));
+        p.drawRoundedRect(pildora.translated(0, 0.15 * b), radio, radio);
+        p.setBrush(QColor::fromRgba(_seleccionado ? acento : fondoBoton));
+        p.drawRoundedRect(pildora, radio, radio);
+        const QColor colorIcono = QColor::fromRgba(_seleccionado ? blanco : acento);
+        const QColor colorTexto = QColor::fromRgba(_seleccionado ? blanco : textoBoton);
+        p.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaIconos), 1.05 * b));
+        p.setPen(colorIcono);
+        const QRectF icono(0.8 * b, pildora.top(), 1.05 * b, pildora.height());
+        p.drawText(icono, Qt::AlignCenter, _icono);
+        p.setFont(fuenteTexto());
+        p.setPen(colorTexto);
+        p.drawText(QRectF(icono.right() + 0.35 * b, pildora.top(), width(), pildora.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, _texto);
+    }
+    void mouseReleaseEvent(QMouseEvent* evento) override
+    {
+        if (evento->button() == Qt::LeftButton && rect().contains(evento->position().toPoint()) && accion)
+            accion();
+    }
+
+private:
+    QFont fuenteTexto() const
+    {
+        return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), 0.8 * _b, QFont::DemiBold);
+    }
+
+    QString _icono;
+    QString _texto;
+    double _b = 14;
+    bool _seleccionado = false;
+};
+
+} // namespace Modelo3DDiagramaInterno
+
+// La capa de un modelo 3D sobre el lienzo: el visor y, encima, sus botones.
+class Capa3D final : public QWidget
+{
+public:
+    Capa3D(OpcionesVisor3D opciones, Visor3DControlador* controlador, QWidget* lienzo)
+        : QWidget(lienzo), _visor(new Visor3D(std::move(opciones), controlador, this))
+    {}
+    Visor3D* visor() const { return _visor; }
+    Modelo3DDiagramaInterno::BotonVista3D* recorrido = nullptr;
+    QList<Modelo3DDiagramaInterno::BotonVista3D*> vistas;
+    QStringList ids;
+    // Lado de los botones en unidades de diseño y escala de la vista con la que se colocaron.
+    double b = 14;
+    double escala = 0;
+
+    void fijarEscala(double e)
+    {
+        if (std::abs(e - escala) < 1e-6)
+            return;
+        escala = e;
+        if (recorrido)
+            recorrido->fijarLado(b * e);
+        for (auto* boton : vistas)
+            boton->fijarLado(b * e);
+        colocar();
+    }
+
+    void colocar()
+    {
+        _visor->setGeometry(rect());
+        const double lado = b * std::max(escala, 1e-6);
+        const int margen = static_cast<int>(std::lround(lado));
+        if (recorrido)
+            recorrido->move(width() - margen - recorrido->width(), margen);
+        // Fila que se parte, centrada, a b de los bordes izquierdo, derecho e inferior.
+        const int espacio = static_cast<int>(std::lround(0.4 * lado));
+        const int disponible = std::max(1, width() - 2 * margen);
+        QList<QList<QWidget*>> filas(1);
+        int anchoFila = 0;
+        for (auto* boton : vistas) {
+            const int extra = filas.back().isEmpty() ? boton->width() : espacio + boton->width();
+            if (!filas.back().isEmpty() && anchoFila + extra > disponible) {
+                filas.append(QList<QWidget*>());
+                anchoFila = 0;
+            }
+            anchoFila += filas.back().isEmpty() ? boton->width() : espacio + boton->width();
+            filas.back().append(boton);
+        }
+        int y = height() - margen;
+        for (auto f = filas.rbegin(); f != filas.rend(); ++f) {
+            if (f->isEmpty())
+                continue;
+            int ancho = 0;
+            int alto = 0;
+            for (QWidget* w : *f) {
+                ancho += w->width() + (w == f->front() ? 0 : espacio);
+                alto = std::max(alto, w->height());
+            }
+            y -= alto;
+            int x = (width() - ancho) / 2;
+            for (QWidget* w : *f) {
+                w->move(x, y + (alto - w->height()) / 2);
+                x += w->width() + espacio;
+            }
+            y -= espacio;
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        QWidget::resizeEvent(evento);
+        colocar();
+    }
+
+private:
+    Visor3D* _visor;
+};
+
+double Modelo3DDiagrama::tamanoBoton(QSizeF tamano)
+{
+    return std::clamp(std::min(tamano.width(), tamano.height()) / 24, 14.0, 28.0);
+}
+
+Modelo3DDiagrama::Modelo3DDiagrama(QRectF rect, Entradas entradas, const ContextoDiagrama& contexto)
+    : NodoDiagrama(rect), _e(std::move(entradas)),
+      _marcador(_e.elemento->url().trimmed().isEmpty() || MediosEstaticos::de(contexto)),
+      _controlador(std::make_unique<Visor3DControlador>()),
+      _vistaMostrada(_e.elemento->vistaInicial().value_or(QString()))
+{
+    clave = _e.elemento->id();
+}
+
+Modelo3DDiagrama::~Modelo3DDiagrama()
+{
+    *_vivo = false;
+    delete _capa.data();
+}
+
+bool Modelo3DDiagrama::conRecorrido() const
+{
+    return _e.contextoInteractivo && _e.elemento->recorrible();
+}
+
+bool Modelo3DDiagrama::conVistas() const
+{
+    return _e.contextoInteractivo && _e.elemento->mostrarVistas() && !_e.elemento->vistas().isEmpty();
+}
+
+QWidget* Modelo3DDiagrama::capa() const
+{
+    return _capa.data();
+}
+
+void Modelo3DDiagrama::mostrarVista(const QString& id)
+{
+    for (const VistaCamara& v : _e.elemento->vistas()) {
+        if (v.id() != id)
+            continue;
+        _vistaMostrada = id;
+        _controlador->irA(v);
+        if (_capa)
+            for (qsizetype i = 0; i < _capa->vistas.size(); ++i)
+                _capa->vistas[i]->fijarSeleccionado(_capa->ids.value(i) == id);
+        return;
+    }
+}
+
+void Modelo3DDiagrama::recorrer()
+{
+    // Se pide la cámara (nada si no hay página o no contesta) y se para el giro antes de abrir.
+    [](Modelo3DDiagrama* yo, std::shared_ptr<bool> vivo) -> QCoro::Task<> {
+        Visor3DControlador* controlador = yo->_controlador.get();
+        const std::optional<VistaCamara> camara = co_await controlador->capturar();
+        Q_UNUSED(camara);
+        if (!*vivo)
+            co_return;
+        yo->_controlador->girarSolo(false);
+        if (yo->_e.elemento->recorridoCompleto() && yo->_e.abrirRecorrido) {
+            yo->_e.abrirRecorrido(*yo->_e.elemento);
+            co_return;
+        }
+        // Sin página de recorrido dentro del elemento: vuelve a girar si giraba.
+        if (yo->_e.elemento->autoRotar())
+            yo->_controlador->girarSolo(true);
+    }(this, _vivo);
+}
+
+void Modelo3DDiagrama::pintar(QPainter& p, const ContextoPintura& c)
+{
+    using namespace Modelo3DDiagramaInterno;
+    pintarModelo3DMarcador(p, _rect.size());
+    if (_marcador || !c.anfitrion || c.vectorial())
+        return;
+    if (!_capa) {
+        const Elemento3D& e = *_e.elemento;
+        OpcionesVisor3D o;
+        o.url = e.url();
+        o.autoRotar = e.autoRotar();
+        o.interactivo = _e.interactivo;
+        o.puntos = puntosVisor3D(e, _e.textos, _e.iconos);
+        o.colorPuntos = e.colorPuntos();
+        o.tamanoPuntos = e.tamanoPuntos();
+        o.tamanoIconos = e.tamanoIconos();
+        o.coloresPiezas = _e.colores;
+        o.vistaInicio = e.vistaDeInicio();
+        if (_e.interactivo && _e.alTocar)
+            o.alTocar = _e.alTocar;
+        _capa = new Capa3D(std::move(o), _controlador.get(), c.anfitrion);
+        // Un modelo que no se maneja deja pasar el puntero al lienzo (su toque, si lo tiene).
+        _capa->visor()->setAttribute(Qt::WA_TransparentForMouseEvents, !_e.interactivo);
+        _capa->b = tamanoBoton(_rect.size());
+        if (conRecorrido()) {
+            _capa->recorrido =
+                new BotonVista3D(QString::fromUtf16(iconoAndar), QStringLiteral("Recorrer"), _capa->b, _capa);
+            _capa->recorrido->accion = [this] { recorrer(); };
+        }
+        if (conVistas()) {
+            for (const VistaCamara& v : e.vistas()) {
+                auto* boton = new BotonVista3D(QString::fromUtf16(iconoCamara), v.nombre(), _capa->b, _capa);
+                boton->fijarSeleccionado(v.id() == _vistaMostrada);
+                boton->accion = [this, id = v.id()] { mostrarVista(id); };
+                _capa->vistas.append(boton);
+                _capa->ids.append(v.id());
+            }
+        }
+        _capa->show();
+    }
+    // Del árbol al lienzo: la transformación del pintor va a píxeles del dispositivo.
+    const double dpr = c.anfitrion->devicePixelRatioF();
+    const QRectF enDispositivo = p.transform().mapRect(QRectF(QPointF(), _rect.size()));
+    const QRect geometria = QRectF(enDispositivo.topLeft() / dpr, enDispositivo.size() / dpr).toAlignedRect();
+    if (_capa->geometry() != geometria)
+        _capa->setGeometry(geometria);
+    _capa->fijarEscala(std::sqrt(std::abs(p.transform().determinant())) / dpr);
+}
+
+QHash<QString, QString> coloresPiezas(const Elemento3D& elemento, const ConsultaValor& valor)
+{
+    using Modelo3DDiagramaInterno::hex2;
+    QHash<QString, QString> colores;
+    if (elemento.piezas().isEmpty() || !valor)
+        return colores;
+    for (const VinculoSvg& pieza : elemento.piezas()) {
+        if (!pieza.fuente())
+            continue;
+        const std::optional<double> v = valor(*pieza.fuente());
+        if (!v)
+            continue;
+        const std::optional<QRgb> color = pieza.colorPara(*v);
+        if (!color)
+            continue;
+        QString texto = u'#' + hex2(qRed(*color)) + hex2(qGreen(*color)) + hex2(qBlue(*color));
+        if (qAlpha(*color) != 255)
+            texto += hex2(qAlpha(*color));
+        colores.insert(pieza.idSvg(), texto);
+    }
+    return colores;
+}
+
+QHash<QString, QString> textosPuntos3D(const Elemento3D& elemento, const ContextoDiagrama& contexto)
+{
+    QHash<QString, QString> textos;
+    for (const PuntoModelo3D& p : elemento.puntos()) {
+        if (!p.fuente())
+            continue;
+        const std::optional<QString> t =
+            contexto.texto ? contexto.texto(*p.fuente(), p.decimales()) : std::nullopt;
+        textos.insert(p.id(), t.value_or(QStringLiteral("—")));
+    }
+    return textos;
+}
+
+DatosModelo3D datosModelo3D(const Elemento3D& elemento, const ContextoDiagrama& contexto)
+{
+    return {coloresPiezas(elemento, contexto.valor),
+            puntosVisor3D(elemento, textosPuntos3D(elemento, contexto), {})};
+}
+
+std::unique_ptr<NodoDiagrama> vista3D(const PunteroElemento& elemento, const ContextoDiagrama& contexto)
+{
+    if (!elemento || elemento->clase() != TipoElemento::modelo3d)
+        return nullptr;
+    auto e = std::static_pointer_cast<const Elemento3D>(elemento);
+    Modelo3DDiagrama::Entradas entradas;
+    entradas.interactivo = contexto.interactivo && e->interactivo();
+    entradas.textos = textosPuntos3D(*e, contexto);
+    entradas.colores = coloresPiezas(*e, contexto.valor);
+    entradas.contextoInteractivo = contexto.interactivo;
+    entradas.abrirRecorrido = contexto.abrirRecorrido;
+    if (e->accion() && contexto.alPulsarBoton)
+        entradas.alTocar = [pulsar = contexto.alPulsarBoton, a = *e->accion(), c = e->contrasena()] {
+            pulsar(a, c);
+        };
+    const QRectF rect(QPointF(), e->marco().rect().size());
+    entradas.elemento = std::move(e);
+    return std::make_unique<Modelo3DDiagrama>(rect, std::move(entradas), contexto);
+}

@@ -1,0 +1,8 @@
+# Medios y rellenos del diagrama: degradados, patrones y su reloj; imágenes, SVG y vídeos por URL (un
+# servidor HTTP local y un MP4 que escribe la propia prueba con el grabador del programa).
+velmora_test(pruebas_medios
+  MediosTest.cpp
+  Modelo3DTest.cpp
+  RellenosTest.cpp)
+target_include_directories(pruebas_medios PRIVATE "${PROJECT_SOURCE_DIR}/tests/escena")
+target_link_libraries(pruebas_medios PRIVATE runner_nucleo Qt6::WebEngineWidgets)
