@@ -11,6 +11,7 @@
 #include "Plataforma/Enlaces/InstanciaUnica.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Ventana/GestorVentana.h"
 
 #include <QApplication>
@@ -151,6 +152,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     }
     if (!caja)
         qCWarning(lcMain).noquote() << u"No se pudo abrir la caja offline_files: "_s % caja.error().mensaje;
+    // «Reducir movimiento», el ajuste de la aplicación que siguen todas las vistas animadas.
+    Movimiento::instancia().cargarAjuste(AlmacenCajas::instancia());
 
     // 7. Ventana: se prepara sin esperar mientras sigue el arranque. El gestor vive con la vista.
     auto* vista = new QWidget;

@@ -3,6 +3,7 @@ velmora_test(pruebas_iconos
   CatalogoIconosTest.cpp
   DefinicionIconoTest.cpp
   FormaTest.cpp
+  IconoVivoTest.cpp
   JsonIconoTest.cpp
   RegistroIconosTest.cpp
   SincronizacionIconosTest.cpp)

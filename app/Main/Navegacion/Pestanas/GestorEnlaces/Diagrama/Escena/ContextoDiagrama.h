@@ -51,12 +51,15 @@ struct ContextoDiagrama
     std::function<void(const Elemento3D& elemento)> abrirRecorrido;
     // Lienzo del editor o miniatura; falso en el visor.
     bool edicion = false;
+    // Bajo la marca de medios quietos (miniaturas, capturas): nada se mueve por sí solo.
+    bool mediosEstaticos = false;
 
     // El de las miniaturas y vistas previas de plantillas: sin funciones, quieto y de edición.
     static ContextoDiagrama estatico()
     {
         ContextoDiagrama c;
         c.edicion = true;
+        c.mediosEstaticos = true;
         return c;
     }
 };

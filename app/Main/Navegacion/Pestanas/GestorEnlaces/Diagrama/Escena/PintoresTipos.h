@@ -3,6 +3,7 @@
 #include "ContextoDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
 
 #include <QSizeF>
 #include <QString>
@@ -73,6 +74,8 @@ struct PintorTipo
     // `quietaConValor` lo dice (un icono elegido por el valor).
     bool (*partido)(const ElementoDiagrama& elemento) = nullptr;
     bool (*quietaConValor)(const ElementoDiagrama& elemento) = nullptr;
+    // Icono asignado que se muestra vivo (animado, con morfos) en vez de pintado; nulo: ninguno.
+    const IconoAsignado* (*iconoVivo)(const ElementoDiagrama& elemento) = nullptr;
 };
 
 std::span<const PintorTipo> pintoresTipos();

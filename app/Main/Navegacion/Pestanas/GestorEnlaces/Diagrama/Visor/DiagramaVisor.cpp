@@ -79,6 +79,7 @@ DiagramaVisor::DiagramaVisor(Parametros parametros, QWidget* padre, Reloj* reloj
     _contexto = _construirContexto();
     const PantallaDiagrama* actual = pantallaActual();
     _lienzo = new PantallaDiagramaWidget(actual ? *actual : PantallaDiagrama(), _contexto, this, _reloj);
+    _lienzo->usarFases();
     _lienzo->setObjectName(u"lienzoVisor"_s);
     _lienzo->installEventFilter(this);
     _lienzo->setVisible(actual != nullptr);
@@ -198,6 +199,7 @@ void DiagramaVisor::_navegarTrasSalida(QStringList lista, bool atras)
         return;
     }
     _saliendo = true;
+    _lienzo->salir();
     _accionPendiente = [this, lista = std::move(lista), atras]() mutable {
         _navegar(std::move(lista), atras);
     };
@@ -273,6 +275,7 @@ QCoro::Task<> DiagramaVisor::irA(QString id, bool animar)
         const auto salida = animar && mostrada ? duracionSalida(*mostrada) : std::chrono::milliseconds(0);
         if (salida.count() > 0) {
             _saliendo = true;
+            _lienzo->salir();
             co_await reloj->esperar(salida + margenSalida);
             if (!vivo)
                 co_return;
