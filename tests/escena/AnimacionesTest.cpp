@@ -7,8 +7,12 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/AnimacionesElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DuracionesPantalla.h"
+
+#include "Main/Compartido/PreferenciaMovimiento.h"
 
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -273,13 +277,56 @@ TEST(PantallaConFases, ConReducirMovimientoSeVeEnSeguidaYSinFasesNuncaEntra)
     EXPECT_NE(centroDe(editor), QColor(Qt::white));
 }
 
+// Un icono de dos variantes (0 y 1, sin animación) que llega del backend, en un elemento que lee eq#1.
+const QString iconoEscena = QStringLiteral(
+    R"({"id":"vent_escena","nombre":"V","variantes":[)"
+    R"({"id":"a","valor":0,"capas":[{"t":"forma","d":"M10 10L90 90","trazo":4278190080,"grosor":4}]},)"
+    R"({"id":"b","valor":1,"capas":[{"t":"forma","d":"M10 90L90 10","trazo":4278190080,"grosor":4}]}]})");
+const std::string elementoIcono =
+    R"({"id":"i","tipo":"icono","marco":{"x":20,"y":20,"ancho":80,"alto":80},)"
+    R"("icono":{"icono":"vent_escena","fuente":{"controlUuid":"eq","parametroId":1}}})";
+
+TEST(IconoEnPantalla, OtraVarianteMorfaNuevePorDecimasSobreElRelojDelProyecto)
+{
+    RelojFalso reloj;
+    RegistroIconos::instancia().aplicar({iconoEscena});
+    ApoyoEscena::Valores v;
+    v.fijar(QStringLiteral("eq#1"), 0);
+    PantallaDiagramaWidget w(ApoyoEscena::pantalla(elementoIcono), v.contexto(), nullptr, &reloj);
+    w.resize(400, 320);
+    w.show();
+    reloj.avanzar(std::chrono::milliseconds(50));
+    const auto* e = dynamic_cast<const ElementoDiagramaWidget*>(w.escena().nodo(QStringLiteral("i")));
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->hijos().size(), 1u);
+    const auto* icono = dynamic_cast<const IconoAsignadoWidget*>(e->hijos().front().get());
+    ASSERT_TRUE(icono && icono->vista());
+    const EstadoIconoAnimado& estado = icono->vista()->estado();
+    EXPECT_FALSE(estado.corriendo());
+    v.fijar(QStringLiteral("eq#1"), 1);
+    w.valoresCambiados();
+    EXPECT_TRUE(estado.enMorfo());
+    reloj.avanzar(std::chrono::milliseconds(880));
+    EXPECT_TRUE(estado.enMorfo());
+    EXPECT_GT(estado.progreso(), 0.9);
+    reloj.avanzar(std::chrono::milliseconds(40));
+    EXPECT_FALSE(estado.enMorfo());
+    EXPECT_FALSE(estado.corriendo());
+    // El mismo texto otra vez no cambia nada; sin la definición, el elemento queda vacío.
+    RegistroIconos::instancia().aplicar({iconoEscena});
+    EXPECT_EQ(icono->vista()->entrada().variante->id, QStringLiteral("b"));
+    EXPECT_FALSE(estado.enMorfo());
+    RegistroIconos::instancia().aplicar({});
+    EXPECT_EQ(icono->vista(), nullptr);
+}
+
 TEST(ReducirMovimiento, ElAjusteDeLaAplicacionSeGuardaEnSuCajaYAvisa)
 {
     // El almacén vive lo que el proceso: el ajuste guarda en él sus cambios.
     static QTemporaryDir carpeta;
     static AlmacenCajas almacen(carpeta.path());
     Movimiento& m = Movimiento::instancia();
-    m.cargarAjuste(almacen);
+    cargarPreferenciaMovimiento(almacen);
     ASSERT_FALSE(m.reducirMovimiento());
     int avisos = 0;
     QObject contexto;
@@ -287,7 +334,7 @@ TEST(ReducirMovimiento, ElAjusteDeLaAplicacionSeGuardaEnSuCajaYAvisa)
     m.fijarReducirMovimiento(true);
     EXPECT_TRUE(m.animacionesDesactivadas());
     EXPECT_EQ(avisos, 1);
-    m.cargarAjuste(almacen);
+    cargarPreferenciaMovimiento(almacen);
     EXPECT_TRUE(m.reducirMovimiento());
     EXPECT_EQ(avisos, 1);
     m.fijarReducirMovimiento(false);

@@ -1,10 +1,5 @@
 #include "Movimiento.h"
 
-#include "Plataforma/Cajas/AlmacenCajas.h"
-#include "Plataforma/Cajas/Caja.h"
-
-#include <QLoggingCategory>
-
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -37,21 +32,11 @@ void Movimiento::forzar(std::optional<bool> desactivadas)
     emit cambiado();
 }
 
-namespace MovimientoInterno {
-
-const QString caja = QStringLiteral("preferencias_interfaz");
-const QString clave = QStringLiteral("reducirMovimiento");
-
-} // namespace MovimientoInterno
-
-void Movimiento::cargarAjuste(AlmacenCajas& almacen)
+void Movimiento::cargarAjuste(bool reducir, std::function<void(bool)> guardar)
 {
-    _almacen = &almacen;
-    auto abierta = almacen.abrir(MovimientoInterno::caja);
+    _guardar = std::move(guardar);
     const bool antes = animacionesDesactivadas();
-    _reducir = abierta && (*abierta)->obtenerO(ClaveCaja(MovimientoInterno::clave), false) == true;
-    if (!abierta)
-        qDebug().noquote() << QStringLiteral("[Movimiento] No se pudo abrir la caja de preferencias");
+    _reducir = reducir;
     if (antes != animacionesDesactivadas())
         emit cambiado();
 }
@@ -62,11 +47,8 @@ void Movimiento::fijarReducirMovimiento(bool reducir)
         return;
     const bool antes = animacionesDesactivadas();
     _reducir = reducir;
-    if (_almacen) {
-        auto abierta = _almacen->abrir(MovimientoInterno::caja);
-        if (!abierta || !(*abierta)->poner(ClaveCaja(MovimientoInterno::clave), reducir))
-            qDebug().noquote() << QStringLiteral("[Movimiento] No se pudo guardar «Reducir movimiento»");
-    }
+    if (_guardar)
+        _guardar(reducir);
     if (antes != animacionesDesactivadas())
         emit cambiado();
 }

@@ -4,14 +4,13 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
-class AlmacenCajas;
-
 // Preferencia del sistema que pide a las aplicaciones no animar (en Windows, «Mostrar animaciones»;
-// en otras plataformas no hay ninguna y vale falso) y el ajuste «Reducir movimiento» de la aplicación,
-// guardado en la caja "preferencias_interfaz": con cualquiera de los dos puesto nada se anima. Se puede
-// forzar (pruebas); `cambiado` avisa cuando cambia lo forzado o el ajuste.
+// en otras plataformas no hay ninguna y vale falso) y el ajuste «Reducir movimiento» de la aplicación:
+// con cualquiera de los dos puesto nada se anima. Se puede forzar (pruebas); `cambiado` avisa cuando
+// cambia lo forzado o el ajuste.
 class APP_EXPORT Movimiento : public QObject
 {
     Q_OBJECT
@@ -22,8 +21,8 @@ public:
     // nullopt: vuelve a la preferencia del sistema y al ajuste.
     void forzar(std::optional<bool> desactivadas);
 
-    // Lee el ajuste de la caja de `almacen`, donde también se guardarán sus cambios.
-    void cargarAjuste(AlmacenCajas& almacen);
+    // El ajuste guardado y cómo guardar sus cambios (nulo: no se guardan).
+    void cargarAjuste(bool reducir, std::function<void(bool)> guardar);
     bool reducirMovimiento() const { return _reducir; }
     void fijarReducirMovimiento(bool reducir);
 
@@ -34,5 +33,5 @@ private:
     Movimiento() = default;
     std::optional<bool> _forzado;
     bool _reducir = false;
-    AlmacenCajas* _almacen = nullptr;
+    std::function<void(bool)> _guardar;
 };
