@@ -2,6 +2,7 @@
 
 #include "Main/Arranque/EnlacesApp.h"
 #include "Main/Arranque/Entorno.h"
+#include "Main/Compartido/PreferenciaMovimiento.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
@@ -151,6 +152,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     }
     if (!caja)
         qCWarning(lcMain).noquote() << u"No se pudo abrir la caja offline_files: "_s % caja.error().mensaje;
+    // «Reducir movimiento», el ajuste de la aplicación que siguen todas las vistas animadas.
+    cargarPreferenciaMovimiento(AlmacenCajas::instancia());
 
     // 7. Ventana: se prepara sin esperar mientras sigue el arranque. El gestor vive con la vista.
     auto* vista = new QWidget;

@@ -5,8 +5,10 @@
 //   (b) un pintor ingenuo de la misma escena: trazos directos, guiones con QPen, drawText y bordes
 //       translúcidos de 1 px en cada fotograma;
 //   (c) la escena, con su política de fotogramas, y forzada a repintar todo desde sus cachés.
-// Además, el primer fotograma tras acercar (con las cachés viejas escaladas) y rehacerlas sin límite.
-// Cada pasada da la mediana, el p99 y el máximo de sus 120 fotogramas, en ms.
+// Además, la escena con los 150 iconos vivos y animados (cada integrado con una animación por capa:
+// girar, latir, parpadear, fluir u oscilar, por turno), el primer fotograma tras acercar (con las cachés
+// viejas escaladas) y rehacerlas sin límite. Cada pasada da la mediana, el p99 y el máximo de sus 120
+// fotogramas, en ms.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_escena
 
@@ -18,6 +20,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintorIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
 
@@ -215,6 +218,30 @@ static void EscenaTodoDesdeCaches(benchmark::State& estado)
         conCambios);
 }
 
+// Los 150 iconos vivos, todos animados: cada fotograma los repinta con su mezclador.
+static void EscenaConIconosVivos(benchmark::State& estado)
+{
+    RegistroIconos::instancia().aplicar(MuestraDiagrama::iconosAnimados());
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    escena.fijarVista(vista, QTransform());
+    escena.fijarPresupuestoMs(2);
+    {
+        QPainter p(&m.lienzo);
+        escena.pintarCompleto(p, 0);
+    }
+    medir(estado, m, [&](int i, bool cambian) {
+        const qint64 t = i * intervaloMs;
+        if (cambian)
+            escena.valoresCambiados(t);
+        escena.avanzar(t);
+        const auto plan = escena.plan();
+        QPainter p(&m.lienzo);
+        escena.pintar(p, plan, t);
+    });
+    RegistroIconos::instancia().aplicar({});
+}
+
 // Cada fotograma acerca o aleja (1 ↔ 1.25): el primero tras el cambio, con las cachés viejas
 // escaladas y 2 ms para rehacer; y, aparte, rehacer todo sin límite (lo que hace exportar).
 static void EscenaTrasAcercar(benchmark::State& estado)
@@ -258,6 +285,7 @@ BENCHMARK(EscenaValoresCambiados)->Unit(benchmark::kMillisecond);
 BENCHMARK(SueloRellenoYUnaImagen)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PintorIngenuo)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaConSuPolitica)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaConIconosVivos)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaTodoDesdeCaches)
     ->Arg(1)
     ->Arg(0)

@@ -2,16 +2,19 @@
 // dibuja la escena.
 //
 //   velmora_render_png SALIDA.png [--documento FICHERO.json] [--pantalla ID] [--escala F] [--editor]
-//                      [--paso N] [--svg] [--lienzo ANCHOxALTO]
+//                      [--paso N] [--svg] [--lienzo ANCHOxALTO] [--iconos-animados] [--ms T]
 //
 // Sin --documento pinta la pantalla de muestra con los valores del paso N (0 si no se da). Con --lienzo,
 // la pinta el lienzo del visor (PantallaDiagramaWidget) en una ventana de ese tamaño, y se captura.
+// --iconos-animados pone en el registro los integrados con animaciones (como si llegaran del backend);
+// --ms pinta el fotograma del instante T (ms) tras avanzar la escena de 16 en 16 ms.
 
 #include "MuestraDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,11 +43,15 @@ int main(int argc, char** argv)
     opciones.addOption({QStringLiteral("svg"), QStringLiteral("Salida SVG por el camino vectorial")});
     opciones.addOption({QStringLiteral("lienzo"), QStringLiteral("Ventana del visor de ese tamaño"),
                         QStringLiteral("ANCHOxALTO")});
+    opciones.addOption({QStringLiteral("iconos-animados"), QStringLiteral("Los integrados con animaciones")});
+    opciones.addOption({QStringLiteral("ms"), QStringLiteral("Instante del fotograma"), QStringLiteral("t")});
     opciones.addHelpOption();
     opciones.process(aplicacion);
     if (opciones.positionalArguments().size() != 1)
         opciones.showHelp(2);
     const QString salida = opciones.positionalArguments().front();
+    if (opciones.isSet(QStringLiteral("iconos-animados")))
+        RegistroIconos::instancia().aplicar(MuestraDiagrama::iconosAnimados());
 
     Diagrama diagrama;
     if (opciones.isSet(QStringLiteral("documento"))) {
@@ -95,6 +102,25 @@ int main(int argc, char** argv)
         lienzo.show();
         QApplication::processEvents();
         if (!lienzo.grab().save(salida)) {
+            std::fprintf(stderr, "no se puede escribir %s\n", qPrintable(salida));
+            return 1;
+        }
+        return 0;
+    }
+    if (opciones.isSet(QStringLiteral("ms"))) {
+        const qint64 fin = opciones.value(QStringLiteral("ms")).toLongLong();
+        EscenaDiagrama escena(*pantalla, contexto);
+        const QSize tam = (pantalla->tamano() * escala).toSize();
+        escena.fijarVista(tam, QTransform::fromScale(escala, escala));
+        QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&imagen);
+        for (qint64 t = 0; t < fin; t += 16) {
+            escena.avanzar(t);
+            escena.pintar(p, escena.plan(), t);
+        }
+        escena.pintarCompleto(p, fin);
+        p.end();
+        if (!imagen.save(salida)) {
             std::fprintf(stderr, "no se puede escribir %s\n", qPrintable(salida));
             return 1;
         }

@@ -1,4 +1,5 @@
 velmora_test(pruebas_escena
+  AnimacionesTest.cpp
   ApoyoEscena.h
   EscenaTest.cpp
   EstadosTest.cpp

@@ -5,6 +5,7 @@ velmora_test(pruebas_iconos
   DefinicionIconoTest.cpp
   DibujosCatalogoTest.cpp
   FormaTest.cpp
+  IconoVivoTest.cpp
   JsonIconoTest.cpp
   ReferenciasCatalogoTest.cpp
   RegistroIconosTest.cpp

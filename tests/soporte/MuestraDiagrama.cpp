@@ -1,6 +1,7 @@
 #include "MuestraDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/JsonIcono.h"
 
 #include <random>
 
@@ -179,3 +180,21 @@ ContextoDiagrama contexto(const ValoresVivos& valores)
 }
 
 } // namespace MuestraDiagrama
+
+QStringList MuestraDiagrama::iconosAnimados()
+{
+    static const char* const tipos[] = {"girar", "latir", "parpadear", "fluir", "oscilar"};
+    QStringList textos;
+    int n = 0;
+    for (const auto& d : iconosIntegrados()) {
+        MuestraDiagramaInterno::Json j = iconoAJson(*d);
+        for (auto& v : j["variantes"])
+            for (auto& capa : v["capas"]) {
+                const std::string tipo = tipos[n++ % 5];
+                capa["anims"] = MuestraDiagramaInterno::Json::array(
+                    {{{"tipo", tipo}, {"periodo", 1.5}, {"cantidad", tipo == "fluir" ? 12.0 : 0.3}}});
+            }
+        textos.append(QString::fromStdString(j.dump()));
+    }
+    return textos;
+}

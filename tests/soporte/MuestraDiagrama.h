@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QStringList>
+
 namespace MuestraDiagrama {
 
 inline constexpr unsigned semillaPorOmision = 20;
@@ -29,6 +31,10 @@ Diagrama documento(unsigned semilla = semillaPorOmision, Cuentas cuentas = {});
 // Valores de todas las referencias de la muestra en el paso `paso` (cambian de un paso a otro).
 void fijarValores(ValoresVivos& valores, int paso, unsigned semilla = semillaPorOmision,
                   Cuentas cuentas = {});
+// Los iconos integrados con una animación en cada capa de arriba (girar, latir, parpadear, fluir u
+// oscilar, por turno), como textos JSON del backend con los mismos ids: con ellos en el registro, los
+// 150 iconos de la muestra se mueven.
+QStringList iconosAnimados();
 // Contexto del visor sobre esos valores (vivo e interactivo); `valores` vive más que el contexto.
 ContextoDiagrama contexto(const ValoresVivos& valores);
 

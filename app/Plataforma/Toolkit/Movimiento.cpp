@@ -14,6 +14,8 @@ bool Movimiento::animacionesDesactivadas() const
 {
     if (_forzado)
         return *_forzado;
+    if (_reducir)
+        return true;
 #ifdef Q_OS_WIN
     BOOL activas = TRUE;
     if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &activas, 0))
@@ -28,4 +30,25 @@ void Movimiento::forzar(std::optional<bool> desactivadas)
         return;
     _forzado = desactivadas;
     emit cambiado();
+}
+
+void Movimiento::cargarAjuste(bool reducir, std::function<void(bool)> guardar)
+{
+    _guardar = std::move(guardar);
+    const bool antes = animacionesDesactivadas();
+    _reducir = reducir;
+    if (antes != animacionesDesactivadas())
+        emit cambiado();
+}
+
+void Movimiento::fijarReducirMovimiento(bool reducir)
+{
+    if (reducir == _reducir)
+        return;
+    const bool antes = animacionesDesactivadas();
+    _reducir = reducir;
+    if (_guardar)
+        _guardar(reducir);
+    if (antes != animacionesDesactivadas())
+        emit cambiado();
 }

@@ -13,8 +13,10 @@
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
+#include <QCheckBox>
 #include <QEasingCurve>
 #include <QFile>
 #include <QFileDialog>
@@ -332,6 +334,16 @@ public:
         _columna->addWidget(_filaNombre);
         _columna->addWidget(_filaEmpresa);
         _columna->addWidget(_filaCorreo);
+        // Ajuste de la aplicación: sin animaciones en los diagramas, iconos y efectos.
+        auto* reducir = new QCheckBox(u"Reducir movimiento"_s, this);
+        reducir->setObjectName(u"reducirMovimiento"_s);
+        reducir->setFont(Tokens::fuente(13));
+        reducir->setCursor(Qt::PointingHandCursor);
+        reducir->setStyleSheet(u"QCheckBox { color: "_s + css(Tokens::textoFuerte) + u"; }"_s);
+        reducir->setChecked(Movimiento::instancia().reducirMovimiento());
+        connect(reducir, &QCheckBox::toggled, this,
+                [](bool activo) { Movimiento::instancia().fijarReducirMovimiento(activo); });
+        _columna->addWidget(reducir);
         _estirar = new QWidget(this);
         _columna->addWidget(_estirar, 1);
     }

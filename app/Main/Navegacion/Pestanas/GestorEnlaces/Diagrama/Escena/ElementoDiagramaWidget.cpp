@@ -1,15 +1,20 @@
 #include "ElementoDiagramaWidget.h"
 
+#include "IconoAsignadoWidget.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/CatalogoTipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoForma.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTuberia.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/ZonaTuberia.h"
 
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QElapsedTimer>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,6 +29,8 @@ constexpr QRgb fondoCandadoCerrado = 0xE6262626;
 constexpr QRgb fondoCandadoAbierto = 0xE62E9E5B;
 constexpr QRgb dibujoCandado = 0xFFFFFFFF;
 constexpr QRgb negro = 0xFF000000;
+// La banda de luz de `brillo`.
+constexpr QRgb blanco = 0xFFFFFFFF;
 
 QColor mezcla(QColor a, QColor b, double t)
 {
@@ -95,6 +102,16 @@ ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const C
     }
     capturaRueda = !contexto.edicion && _pintor->capturaRueda(*_original);
     resolver(ahoraMs, true);
+    // Un icono asignado se muestra vivo, salvo bajo la marca de medios quietos.
+    if (!_conVistaViva && _pintor->iconoVivo && !contexto.mediosEstaticos) {
+        if (const IconoAsignado* icono = _pintor->iconoVivo(*_estados.elemento)) {
+            auto vista =
+                std::make_unique<IconoAsignadoWidget>(*icono, _resuelto.valor, std::nullopt, false, ahoraMs);
+            _iconoVivo = vista.get();
+            _conVistaViva = true;
+            anadir(std::move(vista));
+        }
+    }
 }
 
 QString ElementoDiagramaWidget::claseVista() const
@@ -153,7 +170,29 @@ QRectF ElementoDiagramaWidget::areaPintada() const
     EstiloCaja mayor = _estados.elemento->caja();
     if (_cajaDesde.sombra() > mayor.sombra())
         mayor = _cajaDesde;
-    return areaCaja(mayor).united(rectCandado());
+    const QRectF area = areaCaja(mayor).united(rectCandado());
+    const double m = (_fase ? _animador.margen() : 0.0) + _continua.margen(_rect.size());
+    return m > 0 ? area.adjusted(-m, -m, m, m) : area;
+}
+
+bool ElementoDiagramaWidget::movimientoPermitido() const
+{
+    return !Movimiento::instancia().animacionesDesactivadas();
+}
+
+void ElementoDiagramaWidget::fijarFase(const std::optional<FaseAnimaciones>& fase, qint64 ahoraMs)
+{
+    _fase = fase;
+    _animador.fijarFase(fase, ahoraMs, movimientoPermitido());
+}
+
+double ElementoDiagramaWidget::radioEfecto() const
+{
+    const ElementoDiagrama& e = *_estados.elemento;
+    if (e.clase() == TipoElemento::forma &&
+        static_cast<const ElementoForma&>(e).figura() == FiguraForma::elipse)
+        return std::max(_rect.width(), _rect.height());
+    return e.caja().radio();
 }
 
 void ElementoDiagramaWidget::resolver(qint64 ahoraMs, bool primera)
@@ -182,6 +221,7 @@ void ElementoDiagramaWidget::resolver(qint64 ahoraMs, bool primera)
     }
     if (!_estados.parpadeo)
         _inicioParpadeo = ahoraMs;
+    _continua.fijar(_estados.efecto, _contexto->mediosEstaticos || !movimientoPermitido(), ahoraMs);
     _opacidadObjetivo = objetivo;
     tomaPuntero = _contexto->edicion || (!_estados.oculto && _pintor->tomaPuntero);
 
@@ -189,6 +229,9 @@ void ElementoDiagramaWidget::resolver(qint64 ahoraMs, bool primera)
                                      _resuelto.valor.has_value(), _resuelto.valor.value_or(0));
     // Nunca 0, que es «sin caché».
     _firma = static_cast<quint64>(h) | 1u;
+    if (_iconoVivo)
+        if (const IconoAsignado* icono = _pintor->iconoVivo(e))
+            _iconoVivo->fijar(*icono, _resuelto.valor, ahoraMs);
     _partido = _pintor->partido && _pintor->partido(e);
     if (_partido) {
         const bool conValor = _pintor->quietaConValor && _pintor->quietaConValor(e);
@@ -216,13 +259,15 @@ bool ElementoDiagramaWidget::vivo() const
 {
     const bool valores = _contexto->valor || _contexto->texto;
     return (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
+           (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
            NodoDiagrama::vivo();
 }
 
 bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const
 {
-    return _estados.parpadeo || ahoraMs - _inicioCaja < duracionCambioMs ||
-           ahoraMs - _inicioOpacidad < duracionCambioMs || NodoDiagrama::animado(ahoraMs);
+    return _estados.parpadeo || _animador.animado(ahoraMs) || _continua.corriendo() ||
+           ahoraMs - _inicioCaja < duracionCambioMs || ahoraMs - _inicioOpacidad < duracionCambioMs ||
+           NodoDiagrama::animado(ahoraMs);
 }
 
 EstiloCaja ElementoDiagramaWidget::cajaEn(qint64 ahoraMs) const
@@ -273,7 +318,7 @@ void ElementoDiagramaWidget::olvidarCaches()
 
 bool ElementoDiagramaWidget::acierta(QPointF local) const
 {
-    if (!tomaPuntero)
+    if (!tomaPuntero || !_tomaPorAnimacion)
         return false;
     if (_original->clase() == TipoElemento::tuberia)
         return ZonaTuberia(std::static_pointer_cast<const ElementoTuberia>(_original))
@@ -456,7 +501,6 @@ void ElementoDiagramaWidget::pintarCandado(QPainter& p) const
 void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
 {
     // El pintor llega guardado por quien llama: aquí se cambia su estado sin guardarlo otra vez.
-    using namespace ElementoDiagramaWidgetInterno;
     if (!_contexto->edicion && c.limites) {
         const QPolygonF limite =
             (p.transform() * c.baseInversa).map(QPolygonF(QRectF(QPointF(), _rect.size())));
@@ -466,6 +510,40 @@ void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
             _limitesDe = c.limites;
         }
     }
+    _escalaBase = 0;
+    const auto a = _animador.aspecto(c.tiempoMs);
+    const auto e = _continua.aspecto(_rect.size(), radioEfecto(), c.tiempoMs);
+    if (a || e)
+        _escalaBase = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
+    if (a) {
+        _tomaPorAnimacion = a->tomaPuntero;
+        if (a->opacidad <= 0.001)
+            return;
+        p.setTransform(a->transformacion, true);
+        if (a->opacidad < 1)
+            p.setOpacity(p.opacity() * a->opacidad);
+        if (a->recorte)
+            p.setClipRect(*a->recorte, Qt::IntersectClip);
+    } else {
+        _tomaPorAnimacion = true;
+    }
+    if (e) {
+        if (e->resplandor && e->resplandor->opacidad > 0.001)
+            pintarResplandor(p, *e->resplandor);
+        p.setTransform(e->transformacion, true);
+        if (e->opacidad < 1)
+            p.setOpacity(p.opacity() * e->opacidad);
+        if (e->brilloDesplazamiento && *e->brilloDesplazamiento < 2 && !c.vectorial()) {
+            pintarConBrillo(p, c, *e);
+            return;
+        }
+    }
+    pintarCuerpo(p, c);
+}
+
+void ElementoDiagramaWidget::pintarCuerpo(QPainter& p, const ContextoPintura& c)
+{
+    using namespace ElementoDiagramaWidgetInterno;
     const double opacidad = opacidadEn(c.tiempoMs);
     if (opacidad <= 0.001)
         return;
@@ -480,18 +558,107 @@ void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
         return;
     }
     const QTransform t = p.transform();
-    const double escala = escalaDe(t);
+    // Las cachés van a la escala de la vista, sin la de una entrada o un efecto que la cambie.
+    const double escala = _escalaBase > 0 ? _escalaBase : escalaDe(t);
+    const double actual = escalaDe(t);
     const QRectF area = areaCaja(_estados.elemento->caja());
     const bool quietaPendiente = !rehacerCache(_quieta, _firmaQuieta, escala, area, c, [&](QPainter& pc) {
         pintarMarco(pc, c, cajaEn(c.tiempoMs), escala, _partido ? ParteVista::quieta : ParteVista::todo);
     });
-    dibujarCache(p, _quieta, t, escala);
+    dibujarCache(p, _quieta, t, actual);
     bool vivaPendiente = false;
     if (_partido) {
         vivaPendiente =
             !rehacerCache(_viva, _firma, escala, area, c, [&](QPainter& pc) { pintarParteViva(pc, c); });
-        dibujarCache(p, _viva, t, escala);
+        dibujarCache(p, _viva, t, actual);
     }
     _pendiente = quietaPendiente || vivaPendiente;
     pintarCandado(p);
+}
+
+void ElementoDiagramaWidget::pintarConBrillo(QPainter& p, const ContextoPintura& c,
+                                             const AspectoContinuo& efecto)
+{
+    using namespace ElementoDiagramaWidgetInterno;
+    // El cuerpo en una capa aparte, y la banda solo sobre sus píxeles (fuente encima).
+    const QRectF propio(QPointF(), _rect.size());
+    const QRect area = p.deviceTransform().mapRect(areaCaja(_estados.elemento->caja())).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    QImage capa(area.size(), QImage::Format_ARGB32_Premultiplied);
+    capa.fill(Qt::transparent);
+    {
+        QPainter q(&capa);
+        q.setRenderHints(p.renderHints());
+        const QTransform t = p.deviceTransform() * QTransform::fromTranslate(-area.x(), -area.y());
+        q.setTransform(t);
+        pintarCuerpo(q, c);
+        q.setTransform(t);
+        q.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        const double w = _rect.width();
+        const double h = _rect.height();
+        const double x = *efecto.brilloDesplazamiento * w;
+        QLinearGradient banda(x, 0.3 * h, x + w, 0.7 * h);
+        QColor luz = QColor::fromRgba(blanco);
+        luz.setAlphaF(0);
+        banda.setColorAt(0.4, luz);
+        luz.setAlphaF(static_cast<float>(std::clamp(efecto.brilloOpacidad, 0.0, 1.0)));
+        banda.setColorAt(0.5, luz);
+        luz.setAlphaF(0);
+        banda.setColorAt(0.6, luz);
+        q.fillRect(propio, banda);
+    }
+    p.save();
+    p.resetTransform();
+    const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (dpr != 1)
+        p.scale(1 / dpr, 1 / dpr);
+    p.drawImage(area.topLeft(), capa);
+    p.restore();
+}
+
+void ElementoDiagramaWidget::pintarResplandor(QPainter& p, const AspectoContinuo::Resplandor& r)
+{
+    using namespace ElementoDiagramaWidgetInterno;
+    // Una sombra blanca desenfocada al mayor desenfoque del efecto, teñida y escalada al de ahora.
+    const double i = std::clamp(_continua.efecto() ? _continua.efecto()->intensidad() : 0.5, 0.0, 1.0);
+    const double mayor = 14 + 40 * i + 8;
+    const double escala = std::max(1.0, escalaDe(p.deviceTransform()));
+    const QSizeF tam = _rect.size();
+    const quint64 firma = qHashMulti(0, tam.width(), tam.height(), r.radio, mayor, escala) | 1u;
+    if (_resplandor.isNull() || _firmaResplandor != firma) {
+        const double margen = 2 * mayor;
+        QImage imagen(((tam + QSizeF(2 * margen, 2 * margen)) * escala).toSize() + QSize(2, 2),
+                      QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter q(&imagen);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.scale(escala, escala);
+            q.translate(margen, margen);
+            QPainterPath caja;
+            const double radio = std::clamp(r.radio, 0.0, std::min(tam.width(), tam.height()) / 2);
+            caja.addRoundedRect(QRectF(QPointF(), tam), radio, radio);
+            q.fillPath(caja, QColor::fromRgba(blanco));
+        }
+        _resplandor = Desenfoque::aplicar(imagen, mayor / 2 * escala);
+        _firmaResplandor = firma;
+    }
+    // La caja crece con la extensión; el halo, con el desenfoque de ahora frente al mayor.
+    const double margen = 2 * mayor;
+    const double f = std::clamp(r.desenfoque / mayor, 0.05, 1.0);
+    const QRectF destino(-r.extension - margen * f, -r.extension - margen * f,
+                         tam.width() + 2 * (r.extension + margen * f),
+                         tam.height() + 2 * (r.extension + margen * f));
+    QImage tenida = _resplandor;
+    {
+        QPainter q(&tenida);
+        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        q.fillRect(tenida.rect(), QColor::fromRgba(r.color | 0xFF000000u));
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(p.opacity() * std::clamp(r.opacidad * qAlpha(r.color) / 255.0, 0.0, 1.0));
+    p.drawImage(destino, tenida);
+    p.restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnimacionesElemento.h"
 #include "AplicarEstados.h"
 #include "NodoDiagrama.h"
 #include "PintoresTipos.h"
@@ -9,6 +10,8 @@
 #include <functional>
 
 #include <limits>
+
+class IconoAsignadoWidget;
 
 // Nodo de un elemento de la pantalla: aplica sus estados, pinta la vista de su tipo por la columna de
 // pintores y le pone el marco común (caja, relleno interior, candado, toque, parpadeo, opacidad u
@@ -37,6 +40,13 @@ public:
     bool candadoCerrado() const;
     static double diametroCandado(QSizeF tamano);
 
+    // Entrada y salida (las del elemento o las de su contenedor, con su marco como bloque).
+    void fijarAnimador(AnimadorElemento animador) { _animador = std::move(animador); }
+    // La fase del visor sobre la pantalla; nada: no hay (editor, miniaturas).
+    void fijarFase(const std::optional<FaseAnimaciones>& fase, qint64 ahoraMs);
+    const AnimadorElemento& animador() const { return _animador; }
+    const AnimacionContinuaWidget& efectoContinuo() const { return _continua; }
+
     QTransform transformacion() const override;
     QRectF areaPintada() const override;
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
@@ -56,7 +66,25 @@ private:
     // La parte viva de un tipo partido sobre su caché: el contenido sin caja ni recorte.
     void pintarParteViva(QPainter& pintor, const ContextoPintura& contexto);
     void pintarCandado(QPainter& pintor) const;
+    // Lo de siempre (marco, vista y candado, desde las cachés), sin animaciones.
+    void pintarCuerpo(QPainter& pintor, const ContextoPintura& contexto);
+    // Con la banda de luz de `brillo` encima de sus propios píxeles.
+    void pintarConBrillo(QPainter& pintor, const ContextoPintura& contexto, const AspectoContinuo& efecto);
+    void pintarResplandor(QPainter& pintor, const AspectoContinuo::Resplandor& resplandor);
+    double radioEfecto() const;
+    bool movimientoPermitido() const;
     QRectF areaCaja(const EstiloCaja& caja) const;
+
+    AnimadorElemento _animador;
+    std::optional<FaseAnimaciones> _fase;
+    AnimacionContinuaWidget _continua;
+    // Mientras una entrada o salida va por debajo de la mitad no toma el puntero.
+    bool _tomaPorAnimacion = true;
+    // Escala de la vista antes de las transformaciones de la animación (0: sin animación).
+    double _escalaBase = 0;
+    // Resplandor desenfocado una vez (al mayor desenfoque) y escalado en cada fotograma.
+    QImage _resplandor;
+    quint64 _firmaResplandor = 0;
 
     PunteroElemento _original;
     const ContextoDiagrama* _contexto;
@@ -66,6 +94,8 @@ private:
     // Huella de lo que se ve (estados aplicados, texto, valor y extra): otra huella, otra caché.
     quint64 _firma = 0;
     bool _conVistaViva = false;
+    // La vista viva de su icono asignado (uno de los hijos), o nula.
+    IconoAsignadoWidget* _iconoVivo = nullptr;
 
     // Transiciones de 350 ms: caja y opacidad desde lo que se veía.
     EstiloCaja _cajaDesde;

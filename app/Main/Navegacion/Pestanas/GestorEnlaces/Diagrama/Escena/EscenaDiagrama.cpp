@@ -136,7 +136,16 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
             if (it != conHojas.constEnd() && it->first->hojaDeHueco(*e->hueco()) != it->second)
                 continue;
         }
-        _nodos.push_back(std::make_unique<ElementoDiagramaWidget>(e, _contexto, ahoraMs));
+        auto nodo = std::make_unique<ElementoDiagramaWidget>(e, _contexto, ahoraMs);
+        // Un elemento en un hueco entra y sale con su contenedor, como un bloque con su marco.
+        const ElementoDiagrama* contenedor = deSuContenedor(*e, _pantalla);
+        const ElementoDiagrama& propio = contenedor ? *contenedor : *e;
+        std::optional<QRectF> bloque;
+        if (contenedor)
+            bloque = contenedor->marco().rect().translated(-e->marco().rect().topLeft());
+        nodo->fijarAnimador(
+            AnimadorElemento(propio.animEntrada(), propio.animSalida(), e->marco().rect().size(), bloque));
+        _nodos.push_back(std::move(nodo));
         const auto it = conHojas.constFind(e->id());
         if (it != conHojas.constEnd())
             _nodos.push_back(std::make_unique<TiraPestanasQuieta>(it->first, visiblesDe.value(e->id()),
@@ -215,6 +224,39 @@ void EscenaDiagrama::valoresCambiados(qint64 ahoraMs)
     for (std::size_t i = 1; i < _nodos.size(); ++i)
         if (_vivo[i] && _nodos[i]->actualizar(_contexto, ahoraMs))
             ensuciar(_rectsDispositivo[i]);
+}
+
+void EscenaDiagrama::ambienteCambiado(qint64 ahoraMs)
+{
+    for (std::size_t i = 1; i < _nodos.size(); ++i)
+        _nodos[i]->actualizar(_contexto, ahoraMs);
+    _baseValida = false;
+    _baseNueva = QImage();
+    _siguienteBase = 0;
+    clasificar();
+    _todoSucio = true;
+}
+
+void EscenaDiagrama::fijarFase(const FaseAnimaciones& fase, qint64 ahoraMs)
+{
+    const bool primera = !_fase;
+    _fase = fase;
+    for (const auto& n : _nodos)
+        if (auto* e = dynamic_cast<ElementoDiagramaWidget*>(n.get()))
+            e->fijarFase(fase, ahoraMs);
+    if (primera) {
+        // Los que entran o salen animados pasan encima de la capa de fondo.
+        _baseValida = false;
+        _baseNueva = QImage();
+        _siguienteBase = 0;
+        _rejilla = RejillaAciertos(_pantalla.rect());
+        for (std::size_t i = 1; i < _nodos.size(); ++i) {
+            const NodoDiagrama& n = *_nodos[i];
+            _rejilla.anadir(static_cast<int>(i), n.transformacion().mapRect(n.areaPintada()));
+        }
+        clasificar();
+    }
+    _todoSucio = true;
 }
 
 void EscenaDiagrama::avanzar(qint64 ahoraMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnimacionesElemento.h"
 #include "ContextoDiagrama.h"
 #include "ContextoPintura.h"
 #include "LimiteElemento.h"
@@ -63,6 +64,12 @@ public:
 
     // Los valores vivos cambiaron: los nodos que se ven distintos quedan sucios.
     void valoresCambiados(qint64 ahoraMs);
+    // Cambió algo de fuera que todos los nodos leen (el registro de iconos, reducir movimiento): se
+    // releen todos, se vuelven a clasificar y se repinta todo.
+    void ambienteCambiado(qint64 ahoraMs);
+    // La fase del visor (salida, retraso de la entrada): los elementos entran y salen animados.
+    void fijarFase(const FaseAnimaciones& fase, qint64 ahoraMs);
+    const std::optional<FaseAnimaciones>& fase() const { return _fase; }
     // Un fotograma del reloj: los nodos en movimiento quedan sucios.
     void avanzar(qint64 ahoraMs);
     bool enMovimiento(qint64 ahoraMs) const;
@@ -137,4 +144,5 @@ private:
     bool _reclasificar = false;
     std::function<void()> _alRepintar;
     QWidget* _anfitrion = nullptr;
+    std::optional<FaseAnimaciones> _fase;
 };

@@ -1,5 +1,8 @@
 #include "PantallaDiagramaWidget.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
+
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
@@ -21,6 +24,13 @@ PantallaDiagramaWidget::PantallaDiagramaWidget(PantallaDiagrama pantalla, Contex
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     connect(_ticker, &TickerFotogramas::fotograma, this, [this] { fotograma(); });
+    // Iconos del backend que llegan y reducir movimiento: toda la escena se relee.
+    const auto ambiente = [this] {
+        _escena->ambienteCambiado(ahora());
+        programar();
+    };
+    connect(&RegistroIconos::instancia(), &RegistroIconos::cambiado, this, ambiente);
+    connect(&Movimiento::instancia(), &Movimiento::cambiado, this, ambiente);
 }
 
 PantallaDiagramaWidget::~PantallaDiagramaWidget() = default;
@@ -166,12 +176,35 @@ void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, Transici
     _escena->fijarAnfitrion(this);
     _pulsado = nullptr;
     TransicionEnCurso transicion(tipo, velocidad, atras, t);
-    if (transicion.duracionMs() > 0 && !_saliente.isNull())
+    // Con «Reducir movimiento» la pantalla nueva se ve en seguida.
+    if (transicion.duracionMs() > 0 && !_saliente.isNull() &&
+        !Movimiento::instancia().animacionesDesactivadas())
         _transicion = transicion;
     else
         _transicion.reset();
+    if (_conFases)
+        _escena->fijarFase({false, _transicion ? _transicion->duracionMs() : 0}, t);
     ajustarVista();
     fotograma();
+}
+
+void PantallaDiagramaWidget::usarFases()
+{
+    if (_conFases)
+        return;
+    _conFases = true;
+    _escena->fijarFase({}, ahora());
+    programar();
+}
+
+void PantallaDiagramaWidget::salir()
+{
+    if (!_conFases)
+        return;
+    FaseAnimaciones fase = _escena->fase().value_or(FaseAnimaciones{});
+    fase.saliendo = true;
+    _escena->fijarFase(fase, ahora());
+    programar();
 }
 
 void PantallaDiagramaWidget::paintEvent(QPaintEvent* evento)

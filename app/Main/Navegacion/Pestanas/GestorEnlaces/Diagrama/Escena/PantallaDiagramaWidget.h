@@ -35,6 +35,11 @@ public:
     void cambiarPantalla(PantallaDiagrama pantalla, TransicionPantallas tipo, VelocidadTransicion velocidad,
                          bool atras);
     bool enTransicion() const { return _transicion.has_value(); }
+    // El visor pone su fase sobre cada pantalla que muestra: los elementos entran (tras la transición
+    // que la trae) y salen animados. Sin llamarla (editor, vistas quietas) nada entra ni sale.
+    void usarFases();
+    // La pantalla mostrada se va: corren las salidas.
+    void salir();
 
     void fijarZoom(double zoom, QPointF centroPantalla = {});
     double zoom() const { return _zoom; }
@@ -74,4 +79,5 @@ private:
     std::optional<TransicionEnCurso> _transicion;
     QImage _saliente;
     NodoDiagrama* _pulsado = nullptr;
+    bool _conFases = false;
 };

@@ -3,6 +3,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
 
 #include <QRectF>
+#include <QRgb>
 
 #include <optional>
 
@@ -10,7 +11,9 @@ class QPainter;
 struct VarianteIcono;
 
 // Icono quieto: las capas de la variante que toca para el valor, su cuadrado de 100 × 100 ajustado
-// y centrado en `caja`. Sin definición no pinta nada. La animación llega con la vista viva del icono.
+// y centrado en `caja`, cada animación en la fase de su retraso y con el color de la asignación como
+// tinta. Sin definición no pinta nada. El movimiento lo da la vista viva (IconoAsignadoWidget).
 void pintarIconoQuieto(QPainter& pintor, const IconoAsignado& icono, std::optional<double> valor,
-                       const QRectF& caja);
-void pintarVarianteQuieta(QPainter& pintor, const VarianteIcono& variante, const QRectF& caja);
+                       const QRectF& caja, bool vectorial = false);
+void pintarVarianteQuieta(QPainter& pintor, const VarianteIcono& variante, const QRectF& caja,
+                          std::optional<QRgb> tinta = std::nullopt, bool vectorial = false);

@@ -463,6 +463,11 @@ bool botonLeeValores(const ElementoDiagrama& e)
     return b.icono() && b.icono()->fuente();
 }
 
+const IconoAsignado* iconoDeElemento(const ElementoDiagrama& e)
+{
+    return &static_cast<const ElementoIcono&>(e).icono();
+}
+
 bool iconoLeeValores(const ElementoDiagrama& e)
 {
     return static_cast<const ElementoIcono&>(e).icono().fuente().has_value();
@@ -517,7 +522,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      &contrasenaDe<Elemento3D>, nullptr, nullptr, &vista3D},
     {T::boton, u"Botón", &pintarBoton, &resolverBoton, &botonLeeValores, &nunca, &nunca, nullptr, true,
      &contrasenaDe<ElementoBoton>},
-    {T::icono, u"Icono", &pintarIcono, &resolverIcono, &iconoLeeValores, &nunca, &nunca},
+    {T::icono, u"Icono", &pintarIcono, &resolverIcono, &iconoLeeValores, &nunca, &nunca, nullptr, true,
+     nullptr, nullptr, nullptr, nullptr, &iconoDeElemento},
     {T::leyenda, u"Leyenda", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
     {T::html, u"Página HTML", &pintarHtml, nullptr, &nunca, &nunca, &htmlInteractivo},
     {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca},

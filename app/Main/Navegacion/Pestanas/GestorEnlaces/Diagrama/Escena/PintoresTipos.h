@@ -3,6 +3,7 @@
 #include "ContextoDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
 
 #include <QSizeF>
 #include <QString>
@@ -78,6 +79,8 @@ struct PintorTipo
     // Su vista propia (un nodo con estado: medios, 3D) cuando el contexto no da una viva; nulo: el pintor.
     std::unique_ptr<NodoDiagrama> (*vista)(const PunteroElemento& elemento,
                                            const ContextoDiagrama& contexto) = nullptr;
+    // Icono asignado que se muestra vivo (animado, con morfos) en vez de pintado; nulo: ninguno.
+    const IconoAsignado* (*iconoVivo)(const ElementoDiagrama& elemento) = nullptr;
 };
 
 std::span<const PintorTipo> pintoresTipos();

@@ -3,6 +3,7 @@
 #include "MediosEstaticos.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Relleno/Relleno.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QPainter>
 
@@ -12,7 +13,10 @@ RellenoAnimado::RellenoAnimado(QRectF rect, std::optional<QRgb> color,
     : NodoDiagrama(rect), _color(soloPatron ? std::nullopt : color),
       _degradado(soloPatron ? std::nullopt : std::move(degradado)), _patron(std::move(patron))
 {
-    _reloj.revisar(rellenoSeMueve(_degradado, _patron), MediosEstaticos::de(contexto), ahoraMs);
+    // Con "Reducir movimiento", quieto como bajo la marca de medios quietos.
+    _reloj.revisar(rellenoSeMueve(_degradado, _patron),
+                   MediosEstaticos::de(contexto) || Movimiento::instancia().animacionesDesactivadas(),
+                   ahoraMs);
 }
 
 void RellenoAnimado::pintar(QPainter& p, const ContextoPintura& c)

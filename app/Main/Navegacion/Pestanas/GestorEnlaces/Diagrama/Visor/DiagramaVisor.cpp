@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
 #include "Plataforma/Registro.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -79,6 +80,7 @@ DiagramaVisor::DiagramaVisor(Parametros parametros, QWidget* padre, Reloj* reloj
     _contexto = _construirContexto();
     const PantallaDiagrama* actual = pantallaActual();
     _lienzo = new PantallaDiagramaWidget(actual ? *actual : PantallaDiagrama(), _contexto, this, _reloj);
+    _lienzo->usarFases();
     _lienzo->setObjectName(u"lienzoVisor"_s);
     _lienzo->installEventFilter(this);
     _lienzo->setVisible(actual != nullptr);
@@ -192,12 +194,15 @@ void DiagramaVisor::_navegarTrasSalida(QStringList lista, bool atras)
 {
     const PantallaDiagrama* mostrada =
         _historial.isEmpty() ? nullptr : _parametros.diagrama.pantalla(_historial.last());
-    const auto salida = mostrada ? duracionSalida(*mostrada) : std::chrono::milliseconds(0);
+    // Con «Reducir movimiento» no hay salidas que esperar.
+    const bool quieto = Movimiento::instancia().animacionesDesactivadas();
+    const auto salida = mostrada && !quieto ? duracionSalida(*mostrada) : std::chrono::milliseconds(0);
     if (salida.count() <= 0) {
         _navegar(std::move(lista), atras);
         return;
     }
     _saliendo = true;
+    _lienzo->salir();
     _accionPendiente = [this, lista = std::move(lista), atras]() mutable {
         _navegar(std::move(lista), atras);
     };
@@ -270,9 +275,12 @@ QCoro::Task<> DiagramaVisor::irA(QString id, bool animar)
     const auto entrada = duracionEntrada(*destino);
     if (_historial.isEmpty() || _historial.last() != id) {
         const PantallaDiagrama* mostrada = pantallaActual();
-        const auto salida = animar && mostrada ? duracionSalida(*mostrada) : std::chrono::milliseconds(0);
+        const bool quieto = Movimiento::instancia().animacionesDesactivadas();
+        const auto salida =
+            animar && mostrada && !quieto ? duracionSalida(*mostrada) : std::chrono::milliseconds(0);
         if (salida.count() > 0) {
             _saliendo = true;
+            _lienzo->salir();
             co_await reloj->esperar(salida + margenSalida);
             if (!vivo)
                 co_return;

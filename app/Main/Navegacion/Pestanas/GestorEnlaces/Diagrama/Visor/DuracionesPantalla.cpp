@@ -1,19 +1,10 @@
 #include "DuracionesPantalla.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/AnimacionesElemento.h"
+
 #include <algorithm>
 
 namespace DuracionesPantallaInterno {
-
-// El primer elemento de la pantalla cuyo id es el contenedor del elemento en un hueco; nulo si no.
-const ElementoDiagrama* deSuContenedor(const ElementoDiagrama& elemento, const PantallaDiagrama& pantalla)
-{
-    if (!elemento.contenedor() || !elemento.hueco())
-        return nullptr;
-    for (const auto& e : pantalla.elementos())
-        if (e->id() == *elemento.contenedor())
-            return e.get();
-    return nullptr;
-}
 
 std::chrono::milliseconds mayor(const PantallaDiagrama& pantalla, bool entrada)
 {

@@ -1,0 +1,578 @@
+#include "PintorIconoVivo.h"
+
+#include "Plataforma/Fuentes/Fuentes.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace PintorIconoVivoInterno {
+
+// Por debajo no se dibuja; por encima no hace falta capa de opacidad.
+constexpr double opacidadMinima = 0.001;
+constexpr double opacidadPlena = 0.999;
+
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
+QPointF lerp(QPointF a, QPointF b, double t)
+{
+    return {lerp(a.x(), b.x(), t), lerp(a.y(), b.y(), t)};
+}
+
+int canal(int a, int b, double t)
+{
+    return std::clamp(static_cast<int>(std::lround(a + (b - a) * t)), 0, 255);
+}
+
+QRgb lerpColor(QRgb a, QRgb b, double t)
+{
+    return qRgba(canal(qRed(a), qRed(b), t), canal(qGreen(a), qGreen(b), t), canal(qBlue(a), qBlue(b), t),
+                 canal(qAlpha(a), qAlpha(b), t));
+}
+
+QRgb conAlfa(QRgb c, double factor)
+{
+    return qRgba(qRed(c), qGreen(c), qBlue(c),
+                 std::clamp(static_cast<int>(std::lround(qAlpha(c) * factor)), 0, 255));
+}
+
+// Colores del relleno de una figura: su degradado, si no su relleno dos veces, si no nada.
+std::optional<QList<QRgb>> degradado(const FormaIcono& f)
+{
+    if (f.degradado && !f.degradado->isEmpty())
+        return *f.degradado;
+    if (f.relleno)
+        return QList<QRgb>{*f.relleno, *f.relleno};
+    return std::nullopt;
+}
+
+bool conTrazo(const FormaIcono& f)
+{
+    return f.grosor > 0 && f.trazo.has_value();
+}
+
+bool compatibles(const CapaIcono& a, const CapaIcono& b)
+{
+    if (a.tipo() != b.tipo())
+        return false;
+    switch (a.tipo()) {
+    case CapaIcono::Tipo::forma:
+        return true;
+    case CapaIcono::Tipo::texto:
+        return static_cast<const TextoIcono&>(a).texto == static_cast<const TextoIcono&>(b).texto;
+    case CapaIcono::Tipo::grupo:
+        return static_cast<const GrupoIcono&>(a).hijos.size() ==
+               static_cast<const GrupoIcono&>(b).hijos.size();
+    }
+    return false;
+}
+
+// Un contorno aplanado con sus longitudes acumuladas, para sacar tramos entre dos distancias.
+struct Contorno
+{
+    QPolygonF puntos;
+    std::vector<double> acumulado;
+
+    explicit Contorno(QPolygonF p) : puntos(std::move(p))
+    {
+        acumulado.reserve(static_cast<std::size_t>(puntos.size()));
+        double total = 0;
+        for (qsizetype i = 0; i < puntos.size(); ++i) {
+            if (i > 0)
+                total += QLineF(puntos[i - 1], puntos[i]).length();
+            acumulado.push_back(total);
+        }
+    }
+    double longitud() const { return acumulado.empty() ? 0 : acumulado.back(); }
+
+    // Punto a la distancia d; `segmento` avanza (los tramos se piden en orden).
+    QPointF en(double d, std::size_t& segmento) const
+    {
+        while (segmento + 2 < acumulado.size() && acumulado[segmento + 1] < d)
+            ++segmento;
+        const double a = acumulado[segmento];
+        const double b = acumulado[segmento + 1];
+        const double t = b > a ? std::clamp((d - a) / (b - a), 0.0, 1.0) : 0.0;
+        return lerp(puntos[static_cast<qsizetype>(segmento)], puntos[static_cast<qsizetype>(segmento) + 1],
+                    t);
+    }
+
+    void tramo(QPainterPath& salida, double desde, double hasta, std::size_t& segmento) const
+    {
+        salida.moveTo(en(desde, segmento));
+        std::size_t i = segmento + 1;
+        while (i + 1 < acumulado.size() && acumulado[i] < hasta) {
+            salida.lineTo(puntos[static_cast<qsizetype>(i)]);
+            ++i;
+        }
+        salida.lineTo(en(hasta, segmento));
+    }
+};
+
+// Deja el pintor en píxeles del dispositivo (sin la escala de su razón de píxeles); el recorte sigue.
+void enDispositivo(QPainter& p)
+{
+    p.resetTransform();
+    const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (dpr != 1)
+        p.scale(1 / dpr, 1 / dpr);
+}
+
+// Pinta las capas de un fotograma: cada llamada recibe las dos capas (o listas) a mezclar, su clave
+// de lugar en el árbol y la fracción t.
+class Mezclador
+{
+public:
+    Mezclador(QPainter& pintor, MotorIcono& motor, double dt, QRect area, std::optional<QRgb> recolor)
+        : _p(&pintor), _motor(motor), _dt(dt), _area(area), _recolor(recolor)
+    {}
+
+    void capas(const QList<PunteroCapa>& a, const QList<PunteroCapa>& b, const QString& k, double t)
+    {
+        if (a.size() != b.size()) {
+            fundido(a, b, k, t);
+            return;
+        }
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i] && b[i])
+                capa(a[i], b[i], k + u'/' + QString::number(i), t);
+    }
+
+    void fundido(const QList<PunteroCapa>& a, const QList<PunteroCapa>& b, const QString& k, double t)
+    {
+        enOpacidad(1 - t, [&] { capas(a, a, k, 1); });
+        enOpacidad(t, [&] { capas(b, b, k, 1); });
+    }
+
+    void capa(const PunteroCapa& a, const PunteroCapa& b, const QString& k, double t)
+    {
+        if (a->tipo() == CapaIcono::Tipo::texto && b->tipo() == CapaIcono::Tipo::texto &&
+            static_cast<const TextoIcono&>(*a).texto != static_cast<const TextoIcono&>(*b).texto) {
+            cambioTexto(a, b, k, t);
+            return;
+        }
+        if (a != b && !compatibles(*a, *b)) {
+            fundido({a}, {b}, k, t);
+            return;
+        }
+        _p->save();
+        if (a->tipo() == CapaIcono::Tipo::grupo) {
+            const auto& ga = static_cast<const GrupoIcono&>(*a);
+            const auto& gb = static_cast<const GrupoIcono&>(*b);
+            const QPointF pivote = lerp(ga.pivote, gb.pivote, t);
+            const double giro = lerp(ga.girado, gb.girado, t);
+            const double escala = lerp(ga.escala, gb.escala, t);
+            _p->translate(lerp(ga.desplazado, gb.desplazado, t));
+            if (giro != 0 || escala != 1) {
+                _p->translate(pivote);
+                _p->rotate(giro);
+                _p->scale(escala, escala);
+                _p->translate(-pivote);
+            }
+        }
+        double o = lerp(a->opacidad, b->opacidad, t);
+        double avance = 0;
+        const qsizetype n = std::max(a->anims.size(), b->anims.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const AnimIcono* aa = i < a->anims.size() ? &a->anims[i] : nullptr;
+            const AnimIcono* ab = i < b->anims.size() ? &b->anims[i] : nullptr;
+            efectos(aa, ab, k + u':' + QString::number(i), t,
+                    [&](const AnimIcono& anim, const EfectoIcono& e) {
+                        if (anim.transforma()) {
+                            _p->translate(e.dx, e.dy);
+                            _p->translate(anim.pivote);
+                            _p->rotate(e.giro);
+                            _p->scale(e.sx, e.sy);
+                            _p->translate(-anim.pivote);
+                        }
+                        o *= e.opacidad;
+                        avance += e.avance;
+                    });
+        }
+        enOpacidad(std::clamp(o, 0.0, 1.0), [&] {
+            switch (b->tipo()) {
+            case CapaIcono::Tipo::forma:
+                forma(static_cast<const FormaIcono&>(*a), static_cast<const FormaIcono&>(*b), t, avance);
+                break;
+            case CapaIcono::Tipo::texto:
+                texto(static_cast<const TextoIcono&>(*a), static_cast<const TextoIcono&>(*b), t);
+                break;
+            case CapaIcono::Tipo::grupo: {
+                const auto& ga = static_cast<const GrupoIcono&>(*a);
+                const auto& gb = static_cast<const GrupoIcono&>(*b);
+                if (const auto r = recorte(ga.recorte, gb.recorte, t))
+                    _p->setClipPath(r->path(), Qt::IntersectClip);
+                capas(ga.hijos, gb.hijos, k, t);
+                break;
+            }
+            }
+        });
+        _p->restore();
+    }
+
+private:
+    // Dibuja en una capa de opacidad `o`: nada por debajo de 0.001, directo desde 0.999.
+    template <typename F> void enOpacidad(double o, F&& dibujar)
+    {
+        if (o <= opacidadMinima)
+            return;
+        if (o >= opacidadPlena) {
+            dibujar();
+            return;
+        }
+        const bool deTrama = _p->device() && _p->paintEngine() &&
+                             (_p->paintEngine()->type() == QPaintEngine::Raster ||
+                              _p->paintEngine()->type() == QPaintEngine::OpenGL2) &&
+                             !_area.isEmpty();
+        if (!deTrama) {
+            _p->save();
+            _p->setOpacity(_p->opacity() * o);
+            dibujar();
+            _p->restore();
+            return;
+        }
+        QImage capa(_area.size(), QImage::Format_ARGB32_Premultiplied);
+        capa.fill(Qt::transparent);
+        QPainter* fuera = _p;
+        {
+            QPainter dentro(&capa);
+            dentro.setRenderHints(fuera->renderHints());
+            dentro.setTransform(fuera->deviceTransform() * QTransform::fromTranslate(-_area.x(), -_area.y()));
+            if (fuera->hasClipping())
+                dentro.setClipPath(fuera->clipPath());
+            // Dentro, los píxeles de la capa empiezan en su esquina.
+            const QRect area = _area;
+            _area = QRect(QPoint(), area.size());
+            _p = &dentro;
+            dibujar();
+            _p = fuera;
+            _area = area;
+        }
+        _p->save();
+        enDispositivo(*_p);
+        _p->setOpacity(_p->opacity() * o);
+        _p->drawImage(_area.topLeft(), capa);
+        _p->restore();
+    }
+
+    // El texto que cambia sube: el viejo se va hacia arriba y el nuevo llega desde abajo.
+    void cambioTexto(const PunteroCapa& a, const PunteroCapa& b, const QString& k, double t)
+    {
+        const double m = 0.45 * std::max(static_cast<const TextoIcono&>(*a).tamano,
+                                         static_cast<const TextoIcono&>(*b).tamano);
+        enOpacidad(1 - t, [&] {
+            _p->save();
+            _p->translate(0, -m * t);
+            capa(a, a, k, 1);
+            _p->restore();
+        });
+        enOpacidad(t, [&] {
+            _p->save();
+            _p->translate(0, m * (1 - t));
+            capa(b, b, k, 1);
+            _p->restore();
+        });
+    }
+
+    template <typename F>
+    void efectos(const AnimIcono* a, const AnimIcono* b, const QString& k, double t, F&& aplicar)
+    {
+        if (a && b && a->tipo == b->tipo) {
+            const bool mismo = a == b;
+            const AnimIcono anim = mismo ? *b : AnimIcono::mezcla(*a, *b, t);
+            const double velocidad = mismo ? velocidadDe(*b) : lerp(velocidadDe(*a), velocidadDe(*b), t);
+            aplicar(anim, efecto(anim, k + AnimIcono::nombreTipo(anim.tipo), velocidad, 1));
+            return;
+        }
+        if (a)
+            aplicar(*a, sola(*a, k, 1 - t));
+        if (b)
+            aplicar(*b, sola(*b, k, t));
+    }
+
+    static double velocidadDe(const AnimIcono& a) { return a.periodo > 0 ? 1 / a.periodo : 0; }
+
+    // Una animación que solo está en un lado: los giros, flujos y deslizamientos se frenan o arrancan
+    // (el peso escala la velocidad); las demás se atenúan.
+    EfectoIcono sola(const AnimIcono& a, const QString& k, double w)
+    {
+        const QString clave = k + AnimIcono::nombreTipo(a.tipo);
+        const bool continua = a.tipo == TipoAnimIcono::girar || a.tipo == TipoAnimIcono::fluir ||
+                              a.tipo == TipoAnimIcono::deslizar;
+        if (continua)
+            return efecto(a, clave, w * velocidadDe(a), 1);
+        return efecto(a, clave, velocidadDe(a), w);
+    }
+
+    EfectoIcono efecto(const AnimIcono& a, const QString& clave, double velocidad, double peso)
+    {
+        const double f = _motor.fase(clave, velocidad, _dt, a.retraso);
+        EfectoIcono e;
+        a.aplicar(e, f, peso);
+        return e;
+    }
+
+    static std::optional<Forma> recorte(const std::optional<Forma>& ca, const std::optional<Forma>& cb,
+                                        double t)
+    {
+        if (ca && cb) {
+            if (ca->mismaQue(*cb))
+                return cb;
+            if (auto m = Forma::mezcla(*ca, *cb, t))
+                return m;
+            return t >= 0.5 ? cb : ca;
+        }
+        return ca ? ca : cb;
+    }
+
+    void forma(const FormaIcono& a, const FormaIcono& b, double t, double avance)
+    {
+        if (&a == &b) {
+            pintarForma(b.forma.path(), a, b, t, avance);
+            return;
+        }
+        if (const auto m = Forma::mezcla(a.forma, b.forma, t)) {
+            pintarForma(m->path(), a, b, t, avance);
+            return;
+        }
+        enOpacidad(1 - t, [&] { pintarForma(a.forma.path(), a, a, 1, avance); });
+        enOpacidad(t, [&] { pintarForma(b.forma.path(), b, b, 1, avance); });
+    }
+
+    QColor color(QRgb c) const
+    {
+        if (_recolor)
+            return QColor::fromRgba(
+                conAlfa(*_recolor | 0xFF000000u, qAlpha(c) / 255.0 * qAlpha(*_recolor) / 255.0));
+        return QColor::fromRgba(c);
+    }
+
+    void pintarForma(const QPainterPath& camino, const FormaIcono& a, const FormaIcono& b, double t,
+                     double avance)
+    {
+        // Relleno.
+        const auto ca = degradado(a);
+        const auto cb = degradado(b);
+        QList<QRgb> colores;
+        if (ca && cb && ca->size() == cb->size()) {
+            for (qsizetype i = 0; i < ca->size(); ++i)
+                colores.append(lerpColor((*ca)[i], (*cb)[i], t));
+        } else if (ca && cb) {
+            colores = t < 0.5 ? *ca : *cb;
+        } else if (cb) {
+            for (QRgb c : *cb)
+                colores.append(conAlfa(c, t));
+        } else if (ca) {
+            for (QRgb c : *ca)
+                colores.append(conAlfa(c, 1 - t));
+        }
+        if (!colores.isEmpty()) {
+            const bool iguales =
+                std::all_of(colores.begin(), colores.end(), [&](QRgb c) { return c == colores.front(); });
+            if (iguales || colores.size() < 2) {
+                _p->fillPath(camino, color(colores.front()));
+            } else {
+                const QRectF caja = camino.boundingRect();
+                QLinearGradient g(caja.left(), caja.center().y(), caja.right(), caja.center().y());
+                const double n = static_cast<double>(colores.size() - 1);
+                for (qsizetype i = 0; i < colores.size(); ++i)
+                    g.setColorAt(static_cast<double>(i) / n, color(colores[i]));
+                _p->fillPath(camino, g);
+            }
+        }
+        // Trazo: el lado sin trazo toma el color del otro sin alfa y su grosor.
+        const bool ta = conTrazo(a);
+        const bool tb = conTrazo(b);
+        if (!ta && !tb)
+            return;
+        const QRgb colorA = ta ? *a.trazo : conAlfa(*b.trazo, 0);
+        const QRgb colorB = tb ? *b.trazo : conAlfa(*a.trazo, 0);
+        const double grosorA = ta ? a.grosor : b.grosor;
+        const double grosorB = tb ? b.grosor : a.grosor;
+        const QRgb c = lerpColor(colorA, colorB, t);
+        const double grosor = lerp(grosorA, grosorB, t);
+        if (qAlpha(c) == 0 || grosor <= 0)
+            return;
+        std::optional<QList<double>> guiones;
+        if (a.guiones && b.guiones && a.guiones->size() == b.guiones->size()) {
+            guiones.emplace();
+            for (qsizetype i = 0; i < a.guiones->size(); ++i)
+                guiones->append(lerp((*a.guiones)[i], (*b.guiones)[i], t));
+        } else {
+            guiones = t >= 0.5 ? b.guiones : a.guiones;
+        }
+        const bool redondo = t >= 0.5 ? b.redondo : a.redondo;
+        const QPen lapiz(color(c), grosor, Qt::SolidLine, redondo ? Qt::RoundCap : Qt::FlatCap,
+                         redondo ? Qt::RoundJoin : Qt::MiterJoin);
+        if (guiones && !guiones->isEmpty())
+            _p->strokePath(cortarGuiones(camino, *guiones, avance, _p->deviceTransform()), lapiz);
+        else
+            _p->strokePath(camino, lapiz);
+    }
+
+    void texto(const TextoIcono& a, const TextoIcono& b, double t)
+    {
+        const int peso = std::clamp(t >= 0.5 ? b.peso : a.peso, 100, 900);
+        const double tamano = lerp(a.tamano, b.tamano, t);
+        if (tamano <= 0)
+            return;
+        QFont fuente = Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), tamano,
+                                       static_cast<QFont::Weight>(peso));
+        fuente.setLetterSpacing(QFont::AbsoluteSpacing, lerp(a.espaciado, b.espaciado, t));
+        const QFontMetricsF m(fuente);
+        const QPointF centro(lerp(a.x, b.x, t), lerp(a.y, b.y, t));
+        _p->setFont(fuente);
+        _p->setPen(color(lerpColor(a.color, b.color, t)));
+        _p->drawText(QPointF(centro.x() - m.horizontalAdvance(b.texto) / 2,
+                             centro.y() + (m.ascent() - m.descent()) / 2),
+                     b.texto);
+    }
+
+    QPainter* _p;
+    MotorIcono& _motor;
+    double _dt;
+    QRect _area;
+    std::optional<QRgb> _recolor;
+};
+
+// Píxeles del dispositivo que pueden tocar las capas: el cuadrado con medio lado de margen, dentro
+// del recorte.
+QRect areaCapas(const QPainter& p, QRectF cuadrado)
+{
+    const double m = cuadrado.width() / 2;
+    QRect r = p.deviceTransform().mapRect(cuadrado.adjusted(-m, -m, m, m)).toAlignedRect();
+    if (p.hasClipping())
+        r = r.intersected(
+            p.deviceTransform().mapRect(p.clipBoundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1));
+    return r;
+}
+
+} // namespace PintorIconoVivoInterno
+
+QPainterPath cortarGuiones(const QPainterPath& camino, const QList<double>& guiones, double desplazamiento,
+                           const QTransform& aDispositivo)
+{
+    using PintorIconoVivoInterno::Contorno;
+    double total = 0;
+    for (double g : guiones)
+        total += g;
+    if (total <= 0.01 || guiones.isEmpty())
+        return camino;
+    double o = std::fmod(desplazamiento, total);
+    if (o < 0)
+        o += total;
+    bool invertible = false;
+    const QTransform inversa = aDispositivo.inverted(&invertible);
+    const QTransform aplanar = invertible ? aDispositivo : QTransform();
+    const auto n = guiones.size();
+    const auto entrada = [&](qsizetype i) { return std::max(0.0, guiones[i]); };
+    QPainterPath salida;
+    for (const QPolygonF& poligono : camino.toSubpathPolygons(aplanar)) {
+        if (poligono.size() < 2)
+            continue;
+        const Contorno c(invertible ? inversa.map(poligono) : poligono);
+        const double longitud = c.longitud();
+        // Cada contorno empieza el patrón de nuevo, saltando lo que el desplazamiento consume.
+        qsizetype i = 0;
+        double resto = o;
+        for (qsizetype vueltas = 0; resto >= entrada(i) && vueltas < 4 * n; ++vueltas) {
+            resto -= entrada(i);
+            i = (i + 1) % n;
+        }
+        double pieza = entrada(i) - resto;
+        double pos = 0;
+        std::size_t segmento = 0;
+        while (pos < longitud) {
+            const double fin = std::min(pos + pieza, longitud);
+            if (i % 2 == 0 && fin > pos)
+                c.tramo(salida, pos, fin, segmento);
+            pos = fin;
+            // La siguiente entrada que mida algo; todas a 0 o menos acaban el recorrido.
+            qsizetype saltos = 0;
+            do {
+                i = (i + 1) % n;
+                pieza = entrada(i);
+            } while (pieza <= 0 && ++saltos < n);
+            if (pieza <= 0)
+                break;
+        }
+    }
+    return salida;
+}
+
+void pintarFotogramaIcono(QPainter& p, QSizeF tamano, MotorIcono& motor, const FotogramaIcono& f)
+{
+    using namespace PintorIconoVivoInterno;
+    const double s = std::min(tamano.width(), tamano.height());
+    if (s <= 0 || !f.actual)
+        return;
+    const double dt = motor.paso(f.tiempo);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cuadrado((tamano.width() - s) / 2, (tamano.height() - s) / 2, s, s);
+    const bool capaTinta =
+        f.tinta && !f.vectorial && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    const QRect area = areaCapas(p, cuadrado);
+    if (area.isEmpty()) {
+        p.restore();
+        return;
+    }
+    const auto dibujar = [&](QPainter& q) {
+        q.translate(cuadrado.topLeft());
+        q.scale(s / 100, s / 100);
+        Mezclador m(q, motor, dt, &q == &p ? area : QRect(QPoint(), area.size()),
+                    capaTinta ? std::nullopt : f.tinta);
+        if (!f.saliente || f.progreso >= 1)
+            m.capas(f.actual->capas, f.actual->capas, {}, 1);
+        else if (f.iconoCambiado)
+            m.fundido(f.saliente->capas, f.actual->capas, {}, f.progreso);
+        else
+            m.capas(f.saliente->capas, f.actual->capas, {}, f.progreso);
+    };
+    if (!capaTinta) {
+        dibujar(p);
+        p.restore();
+        return;
+    }
+    // La tinta: lo pintado en la capa toma su color (fuente dentro), con el alfa de la tinta.
+    QImage capa(area.size(), QImage::Format_ARGB32_Premultiplied);
+    capa.fill(Qt::transparent);
+    {
+        QPainter q(&capa);
+        q.setRenderHints(p.renderHints());
+        q.setTransform(p.deviceTransform() * QTransform::fromTranslate(-area.x(), -area.y()));
+        if (p.hasClipping())
+            q.setClipPath(p.clipPath());
+        dibujar(q);
+        q.resetTransform();
+        q.setClipping(false);
+        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        q.fillRect(capa.rect(), QColor::fromRgba(*f.tinta));
+    }
+    enDispositivo(p);
+    p.drawImage(area.topLeft(), capa);
+    p.restore();
+}
+
+void pintarIconoAnimado(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, std::optional<QRgb> tinta,
+                        bool vectorial)
+{
+    const FotogramaIcono f{estado.entrada().variante.get(),
+                           estado.saliente(),
+                           estado.progreso(),
+                           estado.iconoCambiado(),
+                           estado.tiempo(),
+                           tinta,
+                           vectorial};
+    pintarFotogramaIcono(p, tamano, estado.motor(), f);
+}
