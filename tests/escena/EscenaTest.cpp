@@ -10,6 +10,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FundidoSeguro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,19 @@ TEST(Politica, NadaSucioNadaQuePintarYUnValorSoloSuRectangulo)
     EXPECT_NE(m.escena->plan().tipo, EscenaDiagrama::Plan::Tipo::nada);
 }
 
+// Los iconos del catálogo se mueven con el tiempo de cada pintura: para comparar una pintura por partes
+// con una nueva, quietos.
+struct SinMovimiento
+{
+    SinMovimiento() { Movimiento::instancia().forzar(true); }
+    ~SinMovimiento() { Movimiento::instancia().forzar(std::nullopt); }
+    SinMovimiento(const SinMovimiento&) = delete;
+    SinMovimiento& operator=(const SinMovimiento&) = delete;
+};
+
 TEST(Politica, PintarPorPartesDaLoMismoQuePintarDeNuevo)
 {
+    const SinMovimiento quietos;
     Muestra m;
     QImage lienzo(m.escena->dispositivo(), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&lienzo);
@@ -128,6 +140,7 @@ TEST(Politica, UnValorMasAnchoRecortaDeNuevoLaEtiquetaQuieta)
 
 TEST(Politica, TrasAcercarConPresupuestoSeAcabaComoUnaPinturaNueva)
 {
+    const SinMovimiento quietos;
     Muestra m(0.5);
     m.escena->fijarPresupuestoMs(0.5);
     QImage lienzo(m.escena->dispositivo(), QImage::Format_ARGB32_Premultiplied);
