@@ -7,7 +7,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresVivos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresMuestra.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,9 +27,9 @@ struct Cuentas
 nlohmann::ordered_json json(unsigned semilla = semillaPorOmision, Cuentas cuentas = {});
 Diagrama documento(unsigned semilla = semillaPorOmision, Cuentas cuentas = {});
 // Valores de todas las referencias de la muestra en el paso `paso` (cambian de un paso a otro).
-void fijarValores(ValoresVivos& valores, int paso, unsigned semilla = semillaPorOmision,
+void fijarValores(ValoresMuestra& valores, int paso, unsigned semilla = semillaPorOmision,
                   Cuentas cuentas = {});
 // Contexto del visor sobre esos valores (vivo e interactivo); `valores` vive más que el contexto.
-ContextoDiagrama contexto(const ValoresVivos& valores);
+ContextoDiagrama contexto(const ValoresMuestra& valores);
 
 } // namespace MuestraDiagrama
