@@ -338,6 +338,9 @@ TEST_F(EnlaceDiagrama, UnaCargaDeMasDe20SDaErrorYReintentarVuelveACargar)
     avanzar(20s);
     ASSERT_TRUE(esperarQue([&] { return vista->estado() == Estado::error; }));
     EXPECT_GE(conexiones.size(), antes);
+    // Al volver a la aplicación tras una carga fallida, carga otra vez sola.
+    vista->alVolver();
+    EXPECT_EQ(vista->estado(), Estado::cargando);
     vista.reset();
 }
 
@@ -424,9 +427,19 @@ TEST_F(EnlaceDiagrama, UnaEscrituraQueElCloudRechazaSeInformaComoFallo)
     publicar(ApoyoEnlace::documento(instalacion));
     abrirYCargar(parametros());
     // El gestor pasa otro token (sin permiso de ajustes); los equipos siguen cargados con los de antes.
+    ControlesController* controles = vista->controles();
+    const QPointer<AlarmasActivasDiagrama> alarmasAntes(vista->alarmas());
+    const QPointer<PrecargadorDiagrama> precargadorAntes(vista->precargador());
     auto p = parametros();
     p.token = u"token-e-solo-ordenes"_s;
     vista->actualizar(p);
+    // El mismo controlador con el token nuevo; recuentos y precarga, nuevos.
+    EXPECT_EQ(vista->controles(), controles);
+    EXPECT_EQ(controles->token(), u"token-e-solo-ordenes"_s);
+    EXPECT_TRUE(alarmasAntes.isNull());
+    EXPECT_TRUE(precargadorAntes.isNull());
+    EXPECT_NE(vista->alarmas(), nullptr);
+    EXPECT_NE(vista->precargador(), nullptr);
     ASSERT_TRUE(vista->controles()->control(u"eq-1"_s)->puedeAjustar);
     tocar({80 + 210, 80 + 55});
     escribirEnDialogo(u"25"_s);
@@ -576,7 +589,10 @@ TEST_F(EnlaceDiagrama, LaTarjetaTomaLaProporcionDeLaPantallaMostradaConSusMargen
 TEST_F(EnlaceDiagrama, LaPlanificacionLeeLaInstalacionSoloCuandoSeAsegura)
 {
     publicar(ApoyoEnlace::documento(instalacion));
-    abrirYCargar(parametros());
+    // Sin la pestaña a la vista: nada sondea mientras el reloj salta 900 s.
+    auto p = parametros();
+    p.activo = false;
+    abrirYCargar(p);
     PlanificacionEnlace* plan = vista->planificacion();
     EXPECT_EQ(PlanificacionDiagrama::de(vista->visor()), plan);
     EXPECT_FALSE(plan->asegurado());

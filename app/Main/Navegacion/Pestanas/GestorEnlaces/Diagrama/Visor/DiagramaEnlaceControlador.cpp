@@ -1,6 +1,7 @@
 #include "DiagramaEnlaceControlador.h"
 
 #include "DiagramaEnlaceVista.h"
+#include "DiagramaVisor.h"
 #include "ExportadorDiagrama.h"
 
 #include <QTimer>
