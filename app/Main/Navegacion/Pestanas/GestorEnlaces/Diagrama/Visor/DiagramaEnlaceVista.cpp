@@ -112,10 +112,17 @@ DiagramaEnlaceVista::~DiagramaEnlaceVista()
     delete _hijo;
     _hijo = nullptr;
     _visor = nullptr;
+    // Se van antes que `_visibles`, del que lee el controlador.
+    delete _precargador;
+    _precargador = nullptr;
     if (_controles)
         _controles->dispose();
+    delete _controles;
+    _controles = nullptr;
     if (_alarmas)
         _alarmas->dispose();
+    delete _alarmas;
+    _alarmas = nullptr;
 }
 
 PlanificacionEnlace* DiagramaEnlaceVista::planificacion()
