@@ -31,6 +31,8 @@ std::optional<qint64> GestorEnlacesScreen::enlaceDepuracion()
 QCoro::Task<> GestorEnlacesScreen::_abrirDiagrama(qint64 enlaceId)
 {
     QPointer<GestorEnlacesScreen> vivo(this);
+    if (!ClienteBackend::instancia())
+        co_return;
     auto* repo = new DiagramaRepositorio(ClienteBackend::instancia(), this);
     const auto acceso = co_await repo->accesoCloud(enlaceId);
     if (!vivo)

@@ -157,6 +157,13 @@ QCoro::Task<> DiagramaEnlaceVista::cargar()
     const int g = ++_generacion;
     QPointer<DiagramaEnlaceVista> vivo(this);
     _fijarEstado(Estado::cargando);
+    if (!_backend) {
+        Registro::depurar(registroDiagrama, u"Error cargando enlace "_s +
+                                                QString::number(_parametros.enlaceId) +
+                                                u": sin cliente del backend"_s);
+        _fijarEstado(Estado::error);
+        co_return;
+    }
     if (!_repo)
         _repo = new DiagramaRepositorio(_backend, this);
     const qint64 enlace = _parametros.enlaceId;
