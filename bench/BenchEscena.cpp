@@ -44,7 +44,7 @@ const QSize vista(1920, 1080);
 
 struct Muestra
 {
-    ValoresVivos valores;
+    ValoresMuestra valores;
     Diagrama documento = MuestraDiagrama::documento();
     ContextoDiagrama contexto = MuestraDiagrama::contexto(valores);
     QImage lienzo{vista, QImage::Format_ARGB32_Premultiplied};

@@ -90,6 +90,15 @@ pg_crear_base() {
       [ -e "$f" ] || continue
       "${psql[@]}" -d "$nombre" -f "$f" >/dev/null
     done
+    # Diagramas publicados de demostración: diagramas/enlace_<id>.json es el del enlace <id>.
+    for f in "$VELMORA_RAIZ"/devstack/esquema/demo/diagramas/enlace_*.json; do
+      [ -e "$f" ] || continue
+      local enlace=${f##*/enlace_}
+      enlace=${enlace%.json}
+      "${psql[@]}" -d "$nombre" -v enlace="$enlace" -v contenido="$(cat "$f")" >/dev/null <<'SQL'
+INSERT INTO public.diagramas (enlace_id, contenido, actualizado_en) VALUES (:enlace, :'contenido'::jsonb, now());
+SQL
+    done
   fi
 }
 

@@ -2,7 +2,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresVivos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresMuestra.h"
 #include "UtilDiagrama.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(ValoresVivos, TextoSegunLaForma)
+TEST(ValoresMuestra, TextoSegunLaForma)
 {
-    ValoresVivos v;
+    ValoresMuestra v;
     v.fijarParametro(u"u"_s, 1, 21.456, u"ºC"_s);
     v.fijarParametro(u"u"_s, 2, 3.0, u"bar"_s);
     v.fijarParametro(u"u"_s, 3, 1.0, QString(), {{1.0, u"Marcha"_s}, {0.0, u"Paro"_s}});

@@ -45,7 +45,7 @@ TEST(Pintores, UnTipoDesconocidoNoOcupaNiPinta)
 
 struct Muestra
 {
-    ValoresVivos valores;
+    ValoresMuestra valores;
     Diagrama documento = MuestraDiagrama::documento();
     std::unique_ptr<EscenaDiagrama> escena;
 

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Familias, Referencias,
 
 TEST(Vectorial, ElSvgTieneLosMismosElementosQueLaTrama)
 {
-    ValoresVivos valores;
+    ValoresMuestra valores;
     MuestraDiagrama::fijarValores(valores, 0);
     const Diagrama documento = MuestraDiagrama::documento();
     const ContextoDiagrama contexto = MuestraDiagrama::contexto(valores);

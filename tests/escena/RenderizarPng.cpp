@@ -77,7 +77,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    ValoresVivos valores;
+    ValoresMuestra valores;
     MuestraDiagrama::fijarValores(valores, opciones.value(QStringLiteral("paso")).toInt());
     const ContextoDiagrama contexto = opciones.isSet(QStringLiteral("editor"))
                                           ? ContextoDiagrama::estatico()

@@ -157,7 +157,7 @@ Diagrama documento(unsigned semilla, Cuentas cuentas)
     return Diagrama::desdeJson(json(semilla, cuentas));
 }
 
-void fijarValores(ValoresVivos& valores, int paso, unsigned semilla, Cuentas cuentas)
+void fijarValores(ValoresMuestra& valores, int paso, unsigned semilla, Cuentas cuentas)
 {
     std::mt19937 azar(semilla * 7919u + static_cast<unsigned>(paso));
     std::uniform_real_distribution<double> reparto(0, 100);
@@ -166,7 +166,7 @@ void fijarValores(ValoresVivos& valores, int paso, unsigned semilla, Cuentas cue
                                MuestraDiagramaInterno::parametro(k), reparto(azar), QStringLiteral("°C"));
 }
 
-ContextoDiagrama contexto(const ValoresVivos& valores)
+ContextoDiagrama contexto(const ValoresMuestra& valores)
 {
     ContextoDiagrama c;
     c.valor = [&valores](const ReferenciaParametro& r) { return valores.valor(r); };

@@ -7,7 +7,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresVivos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresMuestra.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,13 +29,13 @@ struct Cuentas
 nlohmann::ordered_json json(unsigned semilla = semillaPorOmision, Cuentas cuentas = {});
 Diagrama documento(unsigned semilla = semillaPorOmision, Cuentas cuentas = {});
 // Valores de todas las referencias de la muestra en el paso `paso` (cambian de un paso a otro).
-void fijarValores(ValoresVivos& valores, int paso, unsigned semilla = semillaPorOmision,
+void fijarValores(ValoresMuestra& valores, int paso, unsigned semilla = semillaPorOmision,
                   Cuentas cuentas = {});
 // Los iconos integrados con una animación en cada capa de arriba (girar, latir, parpadear, fluir u
 // oscilar, por turno), como textos JSON del backend con los mismos ids: con ellos en el registro, los
 // 150 iconos de la muestra se mueven.
 QStringList iconosAnimados();
 // Contexto del visor sobre esos valores (vivo e interactivo); `valores` vive más que el contexto.
-ContextoDiagrama contexto(const ValoresVivos& valores);
+ContextoDiagrama contexto(const ValoresMuestra& valores);
 
 } // namespace MuestraDiagrama

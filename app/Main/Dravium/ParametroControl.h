@@ -42,7 +42,14 @@ struct APP_EXPORT ParametroControl
 
     bool tieneRango() const { return minimo && maximo && *maximo > *minimo; }
     QString rangoTexto() const;
-    bool dentroDeRango(double v) const { return !tieneRango() || (*minimo <= v && v <= *maximo); }
+    // Fuera de un límite conocido, no; con los dos límites, solo si forman un rango (si no, no hay
+    // rango y vale todo).
+    bool dentroDeRango(double v) const
+    {
+        if (minimo && maximo)
+            return !tieneRango() || (*minimo <= v && v <= *maximo);
+        return (!minimo || v >= *minimo) && (!maximo || v <= *maximo);
+    }
     std::optional<QString> etiquetaDe(std::optional<double> v) const;
     ParametroControl conValor(std::optional<double> v) const;
     // Une una lectura solo de estado del mismo parámetro a esta descripción completa.

@@ -253,6 +253,24 @@ inline constexpr QRgb fondoInsignia = 0x99000000; // negro al 60 %
 inline constexpr QRgb textoGlobo = 0xFF1A1A1A;
 } // namespace Inicio
 
+// Escrituras en un equipo desde un diagrama: mensajes y diálogos.
+namespace Escritura {
+inline constexpr QRgb exito = 0xFF3A9A5C;
+inline constexpr QRgb textoPlano = 0xFF424242; // pastilla "Ahora"
+inline constexpr QRgb fondoPlano = 0x0A000000; // negro al 4 %
+inline constexpr QRgb cristal = 0xF5FFFFFF;
+} // namespace Escritura
+
+// Vista del diagrama de un enlace: fondo de la tarjeta y avisos de estado.
+namespace EnlaceDiagrama {
+inline constexpr QRgb fondo = 0xFFF1F2F5;
+inline constexpr QRgb iconoAviso = 0xFFBDBDBD;
+inline constexpr QRgb tituloAviso = 0xFF424242;
+inline constexpr QRgb textoAviso = 0xFF757575;
+inline constexpr QRgb sombraLejana = 0x14000000;
+inline constexpr QRgb sombraCercana = 0x0F000000;
+} // namespace EnlaceDiagrama
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

@@ -4,8 +4,12 @@
 
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 
+#include <QCoroTask>
+
 #include <functional>
 #include <optional>
+
+class DiagramaEnlaceControlador;
 
 // Pestaña del gestor de enlaces ("Mis Instalaciones"). Recibe el enlace que debe abrir y la acción
 // a la que avisa cuando lo ha abierto. Atiende buscar, refrescar y volver a la raíz.
@@ -25,7 +29,15 @@ public:
     // Avisa de que el enlace pendiente ya se abrió (lo que hace la tarjeta al abrirse).
     void enlaceAbierto();
 
+    // Entrada de depuración mientras el gestor no abre tarjetas: con VELMORA_DEPURAR_ENLACE=<id de enlace>
+    // la pestaña muestra el diagrama vivo de ese enlace.
+    static std::optional<qint64> enlaceDepuracion();
+
 private:
+    // Reanuda tras leer el acceso y la instalación; sigue solo si la pantalla vive.
+    QCoro::Task<> _abrirDiagrama(qint64 enlaceId);
+
+    DiagramaEnlaceControlador* _asa = nullptr;
     QString _usuarioId;
     bool _esAdmin;
     std::optional<qint64> _enlaceAAbrir;

@@ -8,9 +8,9 @@
 
 #include <optional>
 
-// Valores vivos de la vista de un diagrama, por clave de referencia, y su texto para mostrar.
-// NOTA: versión mínima; el visor la alimenta desde sus controladores.
-class ValoresVivos
+// Valores fijos de muestra por clave de referencia, y su texto para mostrar (miniaturas, pruebas y
+// bancos que pintan un diagrama sin controladores).
+class ValoresMuestra
 {
 public:
     // Parámetro de un equipo: valor aplicado, unidad y etiquetas propias de algunos valores.

@@ -1,4 +1,4 @@
-#include "ValoresVivos.h"
+#include "ValoresMuestra.h"
 
 #include <QLocale>
 
@@ -6,33 +6,34 @@
 
 using namespace Qt::StringLiterals;
 
-void ValoresVivos::fijarParametro(const QString& controlUuid, qint64 parametroId, std::optional<double> valor,
-                                  QString unidad, QList<std::pair<double, QString>> etiquetas)
+void ValoresMuestra::fijarParametro(const QString& controlUuid, qint64 parametroId,
+                                    std::optional<double> valor, QString unidad,
+                                    QList<std::pair<double, QString>> etiquetas)
 {
     _entradas.insert(ReferenciaParametro::deParametro(controlUuid, parametroId).clave(),
                      Entrada{valor, std::move(unidad), std::nullopt, std::move(etiquetas)});
 }
 
-void ValoresVivos::fijarCalculado(const QString& calculadoId, std::optional<double> valor, QString unidad,
-                                  std::optional<int> decimales)
+void ValoresMuestra::fijarCalculado(const QString& calculadoId, std::optional<double> valor, QString unidad,
+                                    std::optional<int> decimales)
 {
     _entradas.insert(ReferenciaParametro::deCalculado(calculadoId).clave(),
                      Entrada{valor, std::move(unidad), decimales, {}});
 }
 
-void ValoresVivos::fijarAlarmas(std::optional<qint64> instalacionId, int activas)
+void ValoresMuestra::fijarAlarmas(std::optional<qint64> instalacionId, int activas)
 {
     _entradas.insert(ReferenciaParametro::deAlarmas(instalacionId).clave(),
                      Entrada{static_cast<double>(activas), {}, std::nullopt, {}});
 }
 
-std::optional<double> ValoresVivos::valor(const ReferenciaParametro& referencia) const
+std::optional<double> ValoresMuestra::valor(const ReferenciaParametro& referencia) const
 {
     const auto it = _entradas.constFind(referencia.clave());
     return it == _entradas.constEnd() ? std::nullopt : it->valor;
 }
 
-QString ValoresVivos::formatear(double valor, std::optional<int> decimales)
+QString ValoresMuestra::formatear(double valor, std::optional<int> decimales)
 {
     if (decimales)
         return QString::number(valor, 'f', std::max(0, *decimales));
@@ -42,8 +43,8 @@ QString ValoresVivos::formatear(double valor, std::optional<int> decimales)
     return QString::number(redondeado, 'g', QLocale::FloatingPointShortest);
 }
 
-std::optional<QString> ValoresVivos::texto(const ReferenciaParametro& referencia,
-                                           std::optional<int> decimales, bool conUnidad) const
+std::optional<QString> ValoresMuestra::texto(const ReferenciaParametro& referencia,
+                                             std::optional<int> decimales, bool conUnidad) const
 {
     const auto it = _entradas.constFind(referencia.clave());
     if (it == _entradas.constEnd() || !it->valor)
