@@ -106,10 +106,9 @@ QList<PunteroCapa> disco()
 
 namespace IconosNavegacion {
 
-using namespace IconosNavegacionInterno;
-
 Forma manoIndice()
 {
+    using namespace IconosNavegacionInterno;
     Forma f;
     f.m(35.5, 58);
     f.l(35.5, 26.5);
@@ -131,6 +130,7 @@ Forma manoIndice()
 
 Forma engranaje()
 {
+    using namespace IconosNavegacionInterno;
     QList<QPointF> puntos;
     const auto punto = [](double grados, double radio) {
         const double t = grados * std::numbers::pi / 180;
@@ -148,6 +148,7 @@ Forma engranaje()
 
 PunteroIcono pulsar()
 {
+    using namespace IconosNavegacionInterno;
     const Forma mano = manoIndice();
     return icono(u"pulsar"_s, u"Pulsar"_s,
                  {estado(u"pulsar"_s, u"Pulsando"_s, dibujoPulsar(true, mano), 1, activa),
@@ -156,6 +157,7 @@ PunteroIcono pulsar()
 
 PunteroIcono ajustes()
 {
+    using namespace IconosNavegacionInterno;
     const auto girando = [](double periodo, double sentido, QRgb color) {
         return grupo(rueda(color), {.anims = {{.tipo = girar, .periodo = periodo, .cantidad = sentido}}});
     };
@@ -169,6 +171,7 @@ PunteroIcono ajustes()
 
 PunteroIcono info()
 {
+    using namespace IconosNavegacionInterno;
     return icono(
         u"info"_s, u"Información"_s,
         {unico(u"Información"_s,
@@ -182,6 +185,7 @@ PunteroIcono info()
 
 PunteroIcono menu()
 {
+    using namespace IconosNavegacionInterno;
     QList<PunteroCapa> capas = disco();
     for (int i = 0; i < 3; ++i) {
         const double y = 35 + 15 * i;
@@ -196,6 +200,7 @@ PunteroIcono menu()
 
 PunteroIcono casa()
 {
+    using namespace IconosNavegacionInterno;
     QList<PunteroCapa> capas;
     const double radios[] = {3, 3.6, 4.2};
     for (int i = 0; i < 3; ++i)
@@ -218,6 +223,7 @@ PunteroIcono casa()
 
 PunteroIcono flecha(bool adelante)
 {
+    using namespace IconosNavegacionInterno;
     const Forma asta = adelante ? Forma::linea(76, 50, 22, 50) : Forma::linea(24, 50, 78, 50);
     const Forma punta = adelante ? Forma::poligono({{54, 28}, {76, 50}, {54, 72}}, false)
                                  : Forma::poligono({{46, 28}, {24, 50}, {46, 72}}, false);

@@ -264,10 +264,9 @@ QList<PunteroCapa> dibujoEsquema(const QList<PunteroCapa>& hoja)
 
 namespace IconosSenal {
 
-using namespace IconosSenalInterno;
-
 PunteroIcono ojo()
 {
+    using namespace IconosSenalInterno;
     const Ojo cerrado{.abierto = false, .iris = {0xFFB8BEC6, 0xFF8A929C}, .tinta = 0xFF8A929C};
     const Ojo observando{.abierto = true, .iris = {0xFF6BB4F5, 0xFF1F5FAF}, .tinta = grafito};
     const Ojo alerta{.abierto = true,
@@ -284,6 +283,7 @@ PunteroIcono ojo()
 
 PunteroIcono wifi()
 {
+    using namespace IconosSenalInterno;
     return icono(u"wifi"_s, u"Wifi"_s,
                  {estado(u"sin_senal"_s, u"Sin señal"_s, dibujoWifi(0), 0, quieta),
                   estado(u"debil"_s, u"Débil"_s, dibujoWifi(1), 1, quieta),
@@ -293,6 +293,7 @@ PunteroIcono wifi()
 
 PunteroIcono red()
 {
+    using namespace IconosSenalInterno;
     const QList<QRgb> gris{0xFFC9CED5, 0xFF9AA1A9};
     return icono(
         u"red"_s, u"Red"_s,
@@ -309,6 +310,7 @@ PunteroIcono red()
 
 PunteroIcono manual()
 {
+    using namespace IconosSenalInterno;
     const auto hoja = papel(pagina());
     return icono(u"manual"_s, u"Manual"_s,
                  {estado(u"normal"_s, u"Manual"_s, dibujoLectura(hoja), std::nullopt, activa),

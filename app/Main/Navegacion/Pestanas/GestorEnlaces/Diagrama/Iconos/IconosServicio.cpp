@@ -188,10 +188,9 @@ QList<PunteroCapa> dibujoTecnico()
 
 namespace IconosServicio {
 
-using namespace IconosServicioInterno;
-
 PunteroIcono candado()
 {
+    using namespace IconosServicioInterno;
     const FormasCandado f = formasCandado();
     return icono(u"candado"_s, u"Candado"_s,
                  {estado(u"abierto"_s, u"Abierto"_s, dibujoCandado(false, f), 0, quieta),
@@ -200,12 +199,14 @@ PunteroIcono candado()
 
 PunteroIcono grafica()
 {
+    using namespace IconosServicioInterno;
     return icono(u"grafica"_s, u"Gráfica"_s,
                  {estado(u"normal"_s, u"Gráfica"_s, dibujoGrafica(), std::nullopt, activa)});
 }
 
 PunteroIcono tecnico()
 {
+    using namespace IconosServicioInterno;
     return icono(u"tecnico"_s, u"Técnico"_s,
                  {estado(u"normal"_s, u"Técnico"_s, dibujoTecnico(), std::nullopt, activa)});
 }
