@@ -5,6 +5,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosNavegacion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosPlanos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/PiezasIcono.h"
 
 #include <gtest/gtest.h>
 
