@@ -7,6 +7,11 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosEquipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosEstado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosMedida.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosNavegacion.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosPlanos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosSalas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosSenal.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosServicio.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +26,25 @@ struct Miembro
 {
     const char* id;
     std::function<PunteroIcono()> construir;
+    // Estados que se mueven cuando no son solo los activos.
+    std::vector<const char*> animados{};
+    // Falso solo si sus estados son dibujos distintos, que se funden.
+    bool mismasCapas = true;
 };
+
+// Una sala recién construida por la lista de salas.
+inline std::function<PunteroIcono()> sala(const char* id)
+{
+    return [id] {
+        for (const auto& d : iconosSalas())
+            if (d->id() == QString::fromUtf8(id))
+                return d;
+        return PunteroIcono();
+    };
+}
+
+// Las salas se mueven en uso y en alarma (la insignia de aviso).
+inline const std::vector<const char*> usoYAlarma{"uso", "alarma"};
 
 // Los miembros dibujados, en orden de catálogo.
 inline const std::vector<Miembro>& miembros()
@@ -47,12 +70,51 @@ inline const std::vector<Miembro>& miembros()
         {"consumo", IconosMedida::consumo},
         {"bombilla", IconosMedida::bombilla},
         {"bomba_calor", IconosEquipos::bombaCalor},
+        {"volver", [] { return IconosNavegacion::flecha(false); }},
+        {"siguiente", [] { return IconosNavegacion::flecha(true); }},
+        {"casa", IconosNavegacion::casa},
+        {"menu", IconosNavegacion::menu},
+        {"info", IconosNavegacion::info},
+        {"ajustes", IconosNavegacion::ajustes},
         {"resistencia", IconosMedida::resistencia},
+        {"pulsar", IconosNavegacion::pulsar},
         {"filtro", IconosEquipos::filtro},
         {"caudalimetro", IconosEquipos::caudalimetro},
         {"valvula_3v", IconosEquipos::valvula3Vias},
+        // El candado abierto también se mueve: su arco se mece.
+        {"candado", IconosServicio::candado, {"abierto", "cerrado"}},
+        {"grafica", IconosServicio::grafica},
+        {"tecnico", IconosServicio::tecnico},
+        {"sala", sala("sala"), usoYAlarma},
+        {"sala_oficina", sala("sala_oficina"), usoYAlarma},
+        {"sala_habitacion", sala("sala_habitacion"), usoYAlarma},
+        {"sala_cocina", sala("sala_cocina"), usoYAlarma},
+        {"sala_almacen", sala("sala_almacen"), usoYAlarma},
+        {"sala_camara", sala("sala_camara"), usoYAlarma},
+        {"sala_maquinas", sala("sala_maquinas"), usoYAlarma},
+        {"sala_servidores", sala("sala_servidores"), usoYAlarma},
+        {"sala_exterior", sala("sala_exterior"), usoYAlarma},
+        {"sala_cubierta", sala("sala_cubierta"), usoYAlarma},
+        {"sala_terraza", sala("sala_terraza"), usoYAlarma},
+        {"sala_parking", sala("sala_parking"), usoYAlarma},
+        {"sala_tac", sala("sala_tac"), usoYAlarma},
+        {"sala_resonancia", sala("sala_resonancia"), usoYAlarma},
+        {"sala_rayos", sala("sala_rayos"), usoYAlarma},
+        {"sala_quirofano", sala("sala_quirofano"), usoYAlarma},
+        {"sala_uci", sala("sala_uci"), usoYAlarma},
+        {"sala_laboratorio", sala("sala_laboratorio"), usoYAlarma},
+        {"sala_recepcion", sala("sala_recepcion"), usoYAlarma},
+        {"sala_espera", sala("sala_espera"), usoYAlarma},
+        {"sala_descanso", sala("sala_descanso"), usoYAlarma},
         {"consigna_temperatura", IconosMedida::consignaTemperatura},
         {"consigna_humedad", IconosMedida::consignaHumedad},
+        {"plano_cubierta", IconosPlanos::planoCubierta},
+        {"plano_planta", IconosPlanos::planoPlanta},
+        // Ojo, wifi y red se mueven en todos sus estados menos el apagado.
+        {"ojo", IconosSenal::ojo, {"observando", "alerta"}},
+        {"wifi", IconosSenal::wifi, {"debil", "media", "buena"}},
+        {"red", IconosSenal::red, {"conectada", "error"}},
+        {"manual", IconosSenal::manual, {"normal", "esquema"}, false},
     };
     return lista;
 }

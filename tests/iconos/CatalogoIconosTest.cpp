@@ -181,19 +181,23 @@ TEST(CatalogoIconos, GruposYTintas)
     EXPECT_FALSE(iconosIntegrados()[0]->grupo());
 }
 
-TEST(CatalogoIconos, EstadosConLasMismasCapasYQuietosMientrasNoHayDibujo)
+// Solo los dos dibujos del manual (lectura y esquema) tienen capas distintas y se funden entre sí.
+TEST(CatalogoIconos, EstadosConLasMismasCapasSalvoElManual)
 {
     for (const auto& d : iconosIntegrados()) {
+        if (d->id() == u"manual"_s)
+            continue;
         const auto& primera = d->variantes().first();
         for (const auto& v : d->variantes()) {
             ASSERT_EQ(v.capas.size(), primera.capas.size()) << d->id().toStdString();
             for (qsizetype i = 0; i < v.capas.size(); ++i)
                 EXPECT_EQ(v.capas[i]->tipo(), primera.capas[i]->tipo());
-            // Los dibujos de verdad se mueven en sus estados en marcha (pruebas de DibujosCatalogo).
-            if (v.capas == capasProvisionales())
-                EXPECT_FALSE(v.animada()) << d->id().toStdString();
         }
     }
+    const auto& manual = iconosIntegrados().last();
+    ASSERT_EQ(manual->id(), u"manual"_s);
+    EXPECT_EQ(manual->variantes()[0].capas.size(), 15);
+    EXPECT_EQ(manual->variantes()[1].capas.size(), 25);
 }
 
 TEST(CatalogoIconos, DosConstruccionesDanDefinicionesIguales)

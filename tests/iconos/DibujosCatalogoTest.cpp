@@ -36,17 +36,28 @@ TEST_P(PorMiembro, CadaEstadoTieneElMismoArbolDeCapas)
     const auto d = integrado(QString::fromUtf8(GetParam().id));
     ASSERT_TRUE(d);
     const auto primero = ApoyoCatalogo::arbol(d->variantes().first().capas);
-    for (const auto& v : d->variantes())
-        EXPECT_EQ(ApoyoCatalogo::arbol(v.capas), primero) << v.id.toStdString();
+    for (const auto& v : d->variantes()) {
+        if (GetParam().mismasCapas) {
+            EXPECT_EQ(ApoyoCatalogo::arbol(v.capas), primero) << v.id.toStdString();
+        } else if (&v != &d->variantes().first()) {
+            EXPECT_NE(ApoyoCatalogo::arbol(v.capas), primero) << v.id.toStdString();
+        }
+    }
 }
 
-// Solo el estado en marcha lleva animaciones en capas visibles; en los demás el reloj se para.
+// Solo el estado en marcha (o los que dice la tabla) lleva animaciones en capas visibles; en los demás
+// el reloj se para.
 TEST_P(PorMiembro, SeMueveSoloElEstadoActivo)
 {
     const auto d = integrado(QString::fromUtf8(GetParam().id));
     ASSERT_TRUE(d);
-    for (const auto& v : d->variantes())
-        EXPECT_EQ(v.animada(), v.activa) << v.id.toStdString();
+    const auto& animados = GetParam().animados;
+    for (const auto& v : d->variantes()) {
+        const bool seMueve = animados.empty() ? v.activa : std::ranges::any_of(animados, [&](const char* id) {
+            return v.id == QString::fromUtf8(id);
+        });
+        EXPECT_EQ(v.animada(), seMueve) << v.id.toStdString();
+    }
 }
 
 TEST_P(PorMiembro, DosConstruccionesDanDefinicionesIguales)
@@ -116,8 +127,36 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCapas{"filtro", 27, {{{5}, 4}, {{15}, 5}, {{16}, 2}, {{26}, 3}}},
         CasoCapas{"caudalimetro", 23, {{{10}, 3}}},
         CasoCapas{"valvula_3v", 39, {{{4}, 2}, {{5}, 2}, {{28}, 9}}},
-        CasoCapas{"consigna_temperatura", 20, {{{19}, 3}}},
-        CasoCapas{"consigna_humedad", 4, {{{0}, 4}, {{3}, 3}}}),
+        // Salas: fondo (3 o 1 de cielo), contenido recortado, lámpara (4, solo de techo), marco y aviso (2).
+        CasoCapas{"sala", 11, {{{3}, 9}, {{3, 8}, 3}, {{4}, 1}}}, CasoCapas{"sala_oficina", 11, {{{3}, 33}}},
+        CasoCapas{"sala_habitacion", 11, {{{3}, 23}, {{3, 4}, 1}}},
+        CasoCapas{"sala_cocina", 7, {{{3}, 44}, {{3, 19}, 1}}},
+        CasoCapas{"sala_almacen", 11, {{{3}, 11}, {{3, 4}, 2}}},
+        CasoCapas{"sala_camara", 7, {{{3}, 10}, {{3, 7}, 3}, {{3, 7, 0}, 3}}},
+        CasoCapas{"sala_maquinas", 7, {{{3}, 24}, {{3, 17}, 7}, {{3, 15}, 3}}},
+        CasoCapas{"sala_servidores", 7, {{{3}, 48}}},
+        CasoCapas{"sala_exterior", 5, {{{1}, 16}, {{1, 1}, 8}, {{1, 14}, 4}}},
+        CasoCapas{"sala_cubierta", 5, {{{1}, 41}, {{1, 1}, 8}, {{1, 3}, 1}, {{1, 21}, 4}}},
+        CasoCapas{"sala_terraza", 5, {{{1}, 25}}}, CasoCapas{"sala_parking", 5, {{{1}, 7}, {{1, 6}, 9}}},
+        CasoCapas{
+            "sala_tac", 7, {{{3}, 19}, {{3, 2}, 4}, {{3, 7}, 1}, {{3, 7, 0}, 1}, {{3, 11}, 3}, {{3, 17}, 3}}},
+        CasoCapas{"sala_resonancia", 7, {{{3}, 12}}}, CasoCapas{"sala_rayos", 7, {{{3}, 14}}},
+        CasoCapas{"sala_quirofano", 7, {{{3}, 18}}}, CasoCapas{"sala_uci", 7, {{{3}, 21}}},
+        CasoCapas{"sala_laboratorio", 7, {{{3}, 25}}},
+        CasoCapas{"sala_recepcion", 11, {{{3}, 16}, {{3, 13}, 2}}},
+        CasoCapas{"sala_espera", 7, {{{3}, 18}, {{3, 9}, 2}, {{3, 17}, 3}}},
+        CasoCapas{"sala_descanso", 7, {{{3}, 20}}}, CasoCapas{"consigna_temperatura", 20, {{{19}, 3}}},
+        CasoCapas{"consigna_humedad", 4, {{{0}, 4}, {{3}, 3}}},
+        CasoCapas{"plano_cubierta", 19, {{{1}, 1}, {{16}, 2}}}, CasoCapas{"plano_planta", 10, {{{1}, 1}}},
+        CasoCapas{"ojo", 8, {{{3}, 2}, {{3, 0}, 5}}}, CasoCapas{"wifi", 7, {}},
+        CasoCapas{"red", 18, {{{17}, 4}}},
+        // Los cuatro remaches son cuatro capas del grupo del candado.
+        CasoCapas{"candado", 2, {{{1}, 11}, {{1, 0}, 4}, {{1, 2}, 3}, {{1, 3}, 3}, {{1, 3, 2}, 1}}},
+        CasoCapas{"grafica", 7, {}}, CasoCapas{"tecnico", 22, {{{21}, 2}}},
+        CasoCapas{"pulsar", 6, {{{4}, 3}, {{4, 0}, 1}, {{5}, 8}}},
+        CasoCapas{"ajustes", 2, {{{0}, 1}, {{0, 0}, 3}, {{1}, 1}, {{1, 0}, 3}}},
+        CasoCapas{"info", 3, {{{0}, 2}}}, CasoCapas{"menu", 5, {}}, CasoCapas{"casa", 7, {}},
+        CasoCapas{"volver", 1, {{{0}, 2}}}, CasoCapas{"siguiente", 1, {{{0}, 2}}}),
     [](const ::testing::TestParamInfo<CasoCapas>& info) { return std::string(info.param.id); });
 
 // Valor vivo → estado que lo muestra.
@@ -198,7 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoValores{"caudalimetro", {{0, "parado"}, {1, "bajo"}, {2, "alto"}, {3, "bajo"}}},
         CasoValores{"valvula_3v", {{0, "a"}, {1, "b"}, {2, "mezcla"}, {3, "cerrada"}, {4, "a"}}},
         CasoValores{"consigna_temperatura", {{0, "en_consigna"}, {7, "en_consigna"}}},
-        CasoValores{"consigna_humedad", {{0, "en_consigna"}, {7, "en_consigna"}}}),
+        CasoValores{"consigna_humedad", {{0, "en_consigna"}, {7, "en_consigna"}}},
+        CasoValores{"sala", {{0, "normal"}, {1, "uso"}, {2, "alarma"}, {5, "uso"}}},
+        CasoValores{"plano_cubierta", {{0, "off"}, {1, "on"}, {3, "on"}}},
+        CasoValores{"plano_planta", {{0, "off"}, {1, "on"}}},
+        CasoValores{"ojo", {{0, "cerrado"}, {1, "observando"}, {2, "alerta"}, {7, "observando"}}},
+        CasoValores{"wifi", {{0, "sin_senal"}, {1, "debil"}, {2, "media"}, {3, "buena"}, {7, "buena"}}},
+        CasoValores{"red", {{0, "desconectada"}, {1, "conectada"}, {2, "error"}, {7, "conectada"}}},
+        CasoValores{"manual", {{0, "normal"}, {3, "normal"}}},
+        CasoValores{"candado", {{0, "abierto"}, {1, "cerrado"}, {4, "cerrado"}}},
+        CasoValores{"grafica", {{0, "normal"}, {5, "normal"}}}, CasoValores{"tecnico", {{0, "normal"}}},
+        CasoValores{"pulsar", {{1, "pulsar"}, {0, "quieto"}, {4, "pulsar"}}},
+        CasoValores{"volver", {{0, "normal"}, {1, "normal"}}}),
     [](const ::testing::TestParamInfo<CasoValores>& info) { return std::string(info.param.id); });
 
 // ─── Medidas de cada dibujo ──────────────────────────────────────────────────────────────────────

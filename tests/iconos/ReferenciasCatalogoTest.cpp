@@ -126,7 +126,9 @@ TEST(ReferenciasCatalogo, HojaDeContactos)
         const auto n = static_cast<int>(d->variantes().size());
         for (int i = 0; i < n; ++i) {
             const QRect zona(i * lado, 0, lado, lado);
-            EXPECT_GT(pixelesConTinta(imagen, zona), lado * lado / 10) << m.id << " " << i;
+            // El ojo cerrado es solo una rendija con pestañas: basta con la mitad.
+            const bool rendija = d->id() == u"ojo"_s && d->variantes()[i].id == u"cerrado"_s;
+            EXPECT_GT(pixelesConTinta(imagen, zona), lado * lado / (rendija ? 20 : 10)) << m.id << " " << i;
             for (int j = 0; j < i; ++j)
                 EXPECT_GT(pixelesDistintos(imagen, imagen, zona, QRect(j * lado, 0, lado, lado), 24), 8)
                     << m.id << ": " << d->variantes()[j].id.toStdString() << " y "

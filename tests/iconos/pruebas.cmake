@@ -4,6 +4,8 @@ velmora_test(pruebas_iconos
   CatalogoIconosTest.cpp
   DefinicionIconoTest.cpp
   DibujosCatalogoTest.cpp
+  DibujosSalasTest.cpp
+  DibujosSimbolosTest.cpp
   FormaTest.cpp
   IconoVivoTest.cpp
   JsonIconoTest.cpp

@@ -3,7 +3,11 @@
 #include "IconosEquipos.h"
 #include "IconosEstado.h"
 #include "IconosMedida.h"
+#include "IconosNavegacion.h"
+#include "IconosPlanos.h"
 #include "IconosSalas.h"
+#include "IconosSenal.h"
+#include "IconosServicio.h"
 #include "RegistroIconos.h"
 
 #include <QSet>
@@ -14,144 +18,31 @@ using namespace Qt::StringLiterals;
 
 namespace CatalogoIconosInterno {
 
-constexpr bool activa = true;
-constexpr bool quieta = false;
-
-// Un estado con el valor que lo elige (o ninguno).
-VarianteIcono estado(const QString& id, const QString& nombre, std::optional<double> valor, bool esActiva)
-{
-    return VarianteIcono{id, nombre, capasProvisionales(), valor, {}, {}, esActiva};
-}
-
-PunteroIcono miembro(const QString& id, const QString& nombre, QList<VarianteIcono> estados,
-                     QList<PuertoIcono> puertos = {}, std::optional<QRgb> tinta = std::nullopt,
-                     std::optional<QString> grupo = std::nullopt)
-{
-    return std::make_shared<const DefinicionIcono>(id, nombre, std::move(estados), std::move(grupo),
-                                                   std::move(puertos), tinta);
-}
-
-constexpr QRgb tintaNavegacion = 0xFF2B2F36;
-
-// Los iconos de dos estados apagado (0) / en marcha (1, activa).
-PunteroIcono dosEstados(const QString& id, const QString& nombre, const QString& apagado,
-                        const QString& marcha, std::optional<QString> grupo = std::nullopt)
-{
-    return miembro(id, nombre, {estado(u"off"_s, apagado, 0, quieta), estado(u"on"_s, marcha, 1, activa)}, {},
-                   std::nullopt, std::move(grupo));
-}
-
-// Un solo estado "normal" en marcha.
-PunteroIcono unEstado(const QString& id, const QString& nombre, std::optional<QRgb> tinta = std::nullopt)
-{
-    return miembro(id, nombre, {estado(u"normal"_s, nombre, {}, activa)}, {}, tinta);
-}
-
-// volver (false) o siguiente (true).
-PunteroIcono flecha(bool adelante)
-{
-    return adelante ? unEstado(u"siguiente"_s, u"Siguiente"_s, tintaNavegacion)
-                    : unEstado(u"volver"_s, u"Volver"_s, tintaNavegacion);
-}
-
-PunteroIcono pulsar()
-{
-    return miembro(
-        u"pulsar"_s, u"Pulsar"_s,
-        {estado(u"pulsar"_s, u"Pulsando"_s, 1, activa), estado(u"quieto"_s, u"Quieto"_s, 0, quieta)});
-}
-
-PunteroIcono candado()
-{
-    return miembro(
-        u"candado"_s, u"Candado"_s,
-        {estado(u"abierto"_s, u"Abierto"_s, 0, quieta), estado(u"cerrado"_s, u"Cerrado"_s, 1, activa)});
-}
-
-// Los dos planos salen de la misma rutina; el rotulado y los trazos propios llegan con su dibujo.
-PunteroIcono plano(const QString& id, const QString& nombre)
-{
-    return dosEstados(id, nombre, u"Apagado"_s, u"Encendido"_s, u"Planos"_s);
-}
-
-PunteroIcono ojo()
-{
-    return miembro(u"ojo"_s, u"Ojo"_s,
-                   {estado(u"cerrado"_s, u"Cerrado"_s, 0, quieta),
-                    estado(u"observando"_s, u"Observando"_s, 1, activa),
-                    estado(u"alerta"_s, u"Alerta"_s, 2, quieta)});
-}
-
-PunteroIcono wifi()
-{
-    return miembro(u"wifi"_s, u"Wifi"_s,
-                   {estado(u"sin_senal"_s, u"Sin señal"_s, 0, quieta),
-                    estado(u"debil"_s, u"Débil"_s, 1, quieta), estado(u"media"_s, u"Media"_s, 2, quieta),
-                    estado(u"buena"_s, u"Buena"_s, 3, activa)});
-}
-
-PunteroIcono red()
-{
-    return miembro(u"red"_s, u"Red"_s,
-                   {estado(u"desconectada"_s, u"Desconectada"_s, 0, quieta),
-                    estado(u"conectada"_s, u"Conectada"_s, 1, activa),
-                    estado(u"error"_s, u"Error"_s, 2, quieta)});
-}
-
-PunteroIcono manual()
-{
-    return miembro(u"manual"_s, u"Manual"_s,
-                   {estado(u"normal"_s, u"Manual"_s, {}, activa),
-                    estado(u"esquema"_s, u"Esquema eléctrico"_s, {}, quieta)});
-}
-
 QList<PunteroIcono> construir()
 {
     QList<PunteroIcono> lista{
-        IconosEstado::alarma(),
-        IconosEquipos::bomba(),
-        IconosEstado::encendido(),
-        IconosEstado::modo(),
-        IconosEstado::calor(),
-        IconosEquipos::compresor(),
-        IconosEstado::etiqueta(),
-        IconosEstado::frio(),
-        IconosEstado::modoAuto(),
-        IconosMedida::presion(),
-        IconosEstado::reset(),
-        IconosMedida::temperatura(),
-        IconosEquipos::valvula(),
-        IconosEquipos::ventilacion(),
-        IconosEquipos::ventilador(),
-        IconosMedida::humedad(),
-        IconosMedida::deposito(),
-        IconosMedida::consumo(),
-        IconosMedida::bombilla(),
-        IconosEquipos::bombaCalor(),
-        flecha(false),
-        flecha(true),
-        unEstado(u"casa"_s, u"Casa"_s, tintaNavegacion),
-        unEstado(u"menu"_s, u"Menú"_s),
-        unEstado(u"info"_s, u"Información"_s),
-        unEstado(u"ajustes"_s, u"Ajustes"_s),
-        IconosMedida::resistencia(),
-        pulsar(),
-        IconosEquipos::filtro(),
-        IconosEquipos::caudalimetro(),
-        IconosEquipos::valvula3Vias(),
-        candado(),
-        unEstado(u"grafica"_s, u"Gráfica"_s),
-        unEstado(u"tecnico"_s, u"Técnico"_s),
+        IconosEstado::alarma(),         IconosEquipos::bomba(),       IconosEstado::encendido(),
+        IconosEstado::modo(),           IconosEstado::calor(),        IconosEquipos::compresor(),
+        IconosEstado::etiqueta(),       IconosEstado::frio(),         IconosEstado::modoAuto(),
+        IconosMedida::presion(),        IconosEstado::reset(),        IconosMedida::temperatura(),
+        IconosEquipos::valvula(),       IconosEquipos::ventilacion(), IconosEquipos::ventilador(),
+        IconosMedida::humedad(),        IconosMedida::deposito(),     IconosMedida::consumo(),
+        IconosMedida::bombilla(),       IconosEquipos::bombaCalor(),  IconosNavegacion::flecha(false),
+        IconosNavegacion::flecha(true), IconosNavegacion::casa(),     IconosNavegacion::menu(),
+        IconosNavegacion::info(),       IconosNavegacion::ajustes(),  IconosMedida::resistencia(),
+        IconosNavegacion::pulsar(),     IconosEquipos::filtro(),      IconosEquipos::caudalimetro(),
+        IconosEquipos::valvula3Vias(),  IconosServicio::candado(),    IconosServicio::grafica(),
+        IconosServicio::tecnico(),
     };
     lista.append(iconosSalas());
     lista.append(IconosMedida::consignaTemperatura());
     lista.append(IconosMedida::consignaHumedad());
-    lista.append(plano(u"plano_cubierta"_s, u"Plano de cubierta"_s));
-    lista.append(plano(u"plano_planta"_s, u"Plano de planta"_s));
-    lista.append(ojo());
-    lista.append(wifi());
-    lista.append(red());
-    lista.append(manual());
+    lista.append(IconosPlanos::planoCubierta());
+    lista.append(IconosPlanos::planoPlanta());
+    lista.append(IconosSenal::ojo());
+    lista.append(IconosSenal::wifi());
+    lista.append(IconosSenal::red());
+    lista.append(IconosSenal::manual());
     return lista;
 }
 
@@ -166,20 +57,6 @@ const QList<PunteroIcono>& iconosIntegrados()
 {
     static const QList<PunteroIcono> lista = CatalogoIconosInterno::construir();
     return lista;
-}
-
-QList<PunteroCapa> capasProvisionales()
-{
-    // Un cuadrado redondeado gris claro del tamaño del lienzo; compartido, como toda capa inmutable.
-    static const QList<PunteroCapa> capas = [] {
-        auto fondo = std::make_shared<FormaIcono>();
-        fondo->forma = Forma::rect(4, 4, 92, 92, 14);
-        fondo->relleno = 0xFFE3E6EA;
-        fondo->trazo = 0xFF9AA1AB;
-        fondo->grosor = 2;
-        return QList<PunteroCapa>{fondo};
-    }();
-    return capas;
 }
 
 PunteroIcono definicionIcono(const std::optional<QString>& id)

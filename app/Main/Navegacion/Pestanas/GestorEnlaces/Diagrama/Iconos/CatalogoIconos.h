@@ -37,6 +37,3 @@ APP_EXPORT QList<GrupoIconos> iconosPorGrupo(const QList<PunteroIcono>& catalogo
 // Ráfaga abierta del icono de ventilación: recta de (x0, y) a (x1, y) que se enrolla hacia arriba (hacia
 // abajo con `abajo`) con un radio de unos r.
 APP_EXPORT Forma rafaga(double x0, double y, double x1, double r, bool abajo = false);
-
-// Dibujo neutro del tamaño del icono, el mismo en todos los estados, hasta que llega el de cada miembro.
-APP_EXPORT QList<PunteroCapa> capasProvisionales();
