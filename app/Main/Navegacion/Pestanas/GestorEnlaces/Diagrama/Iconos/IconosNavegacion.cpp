@@ -159,7 +159,8 @@ PunteroIcono ajustes()
 {
     using namespace IconosNavegacionInterno;
     const auto girando = [](double periodo, double sentido, QRgb color) {
-        return grupo(rueda(color), {.anims = {{.tipo = girar, .periodo = periodo, .cantidad = sentido}}});
+        return grupo(rueda(color),
+                     {.anims = {{.tipo = TipoAnimIcono::girar, .periodo = periodo, .cantidad = sentido}}});
     };
     return icono(u"ajustes"_s, u"Ajustes"_s,
                  {unico(u"Ajustes"_s,
