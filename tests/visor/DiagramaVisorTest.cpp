@@ -271,7 +271,8 @@ TEST_F(DiagramaVisorTest, ArchivosYRecorridos)
     const auto e3d = std::static_pointer_cast<
         const Elemento3D>(ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(
         R"({"id":"m1","tipo":"modelo3d","marco":{"x":400,"y":225,"ancho":800,"alto":450},"url":"https://e/nave.glb"})")));
-    visor->abrirRecorrido(*e3d);
+    int cerrados = 0;
+    visor->abrirRecorrido(AperturaRecorrido{e3d, std::nullopt, std::nullopt, [&] { ++cerrados; }});
     ASSERT_TRUE(visor->recorridoAbierto());
     EXPECT_EQ(*visor->recorridoAbierto(), u"m1"_s);
     ASSERT_TRUE(visor->origenRecorrido());
@@ -280,6 +281,10 @@ TEST_F(DiagramaVisorTest, ArchivosYRecorridos)
     EXPECT_TRUE(visor->findChild<QWidget*>(u"capaRecorrido"_s)->isVisible());
     visor->cerrarRecorrido();
     EXPECT_FALSE(visor->recorridoAbierto());
+    // Al cerrarse, el elemento que lo abrió lo sabe (y vuelve a girar), una sola vez.
+    EXPECT_EQ(cerrados, 1);
+    visor->cerrarRecorrido();
+    EXPECT_EQ(cerrados, 1);
 }
 
 TEST_F(DiagramaVisorTest, LaRuedaAcercaAlrededorDelPunteroYSeReiniciaAlNavegar)
