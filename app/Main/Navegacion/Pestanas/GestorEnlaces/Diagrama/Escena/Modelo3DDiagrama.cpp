@@ -124,7 +124,7 @@ protected:
         for (int i = capas; i >= 1; --i) {
             const double d = difuminado * (i - 0.5) / capas - difuminado / 2;
             QColor c = QColor::fromRgba(sombraBoton);
-            c.setAlphaF(c.alphaF() / capas * 1.6);
+            c.setAlphaF(c.alphaF() * 1.6F / capas);
             p.setBrush(c);
             p.drawRoundedRect(sombra.adjusted(-d, -d, d, d), radio + d, radio + d);
         }
