@@ -9,6 +9,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <QWebEngineProfile>
@@ -103,6 +104,212 @@ TEST(Modelo3D, LaCapaVaSobreElLienzoEnElSitioDelElementoConSusBotones)
     UtilWidgets::capturar(&lienzo);
     EXPECT_EQ(m->capa()->geometry(), QRect(40, 80, 800, 600));
     UtilWidgets::guardarCaptura(&lienzo, QStringLiteral(VELMORA_DIR_BUILD "/modelo3d.png"));
+}
+
+// Los botones de la capa (sin el visor), en orden: recorrido y vistas.
+QList<QWidget*> botones(const Modelo3DDiagrama& m)
+{
+    QList<QWidget*> b;
+    for (QWidget* h : m.capa()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<Visor3D*>(h))
+            b.append(h);
+    return b;
+}
+
+// El aspecto de un botón tal como se pinta: el color del relleno junto al borde izquierdo de la píldora
+// y el ancho opaco de su fila central.
+struct Aspecto
+{
+    QColor relleno;
+    int ancho = 0;
+};
+
+Aspecto aspecto(QWidget* boton)
+{
+    QImage img(boton->size(), QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    boton->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int y = img.height() / 2;
+    int primero = -1;
+    int ultimo = -1;
+    for (int x = 0; x < img.width(); ++x) {
+        if (qAlpha(img.pixel(x, y)) > 200) {
+            if (primero < 0)
+                primero = x;
+            ultimo = x;
+        }
+    }
+    if (primero < 0)
+        return {};
+    return {QColor::fromRgba(img.pixel(primero + 3, y)), ultimo - primero + 1};
+}
+
+class Botones3D : public ::testing::TestWithParam<bool>
+{
+protected:
+    void TearDown() override { Movimiento::instancia().forzar(std::nullopt); }
+};
+
+// Con movimiento, el relleno funde en 180 ms y el puntero hace crecer el botón a 1.05 en 140 ms; con
+// «Reducir movimiento», todo cambia de golpe.
+TEST_P(Botones3D, ElRellenoFundeYElPunteroLoHaceCrecer)
+{
+    const bool reducido = GetParam();
+    Movimiento::instancia().forzar(reducido);
+    Fuentes::registrar();
+    RelojFalso reloj;
+    Valores v;
+    const std::string extra =
+        R"(,"recorrible":true,"vistas":[{"id":"a","nombre":"Frente","orbita":"0deg 75deg 2m"},)"
+        R"({"id":"b","nombre":"Lado","orbita":"90deg 75deg 2m"}],"vistaInicial":"b")";
+    PantallaDiagramaWidget lienzo(ApoyoEscena::pantalla(modelo("https://x.test/planta.glb", extra)),
+                                  v.contexto(), nullptr, &reloj);
+    UtilWidgets::mostrar(&lienzo, QSize(800, 640));
+    UtilWidgets::capturar(&lienzo);
+    Modelo3DDiagrama* m = modeloDe(lienzo.escena());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->capa(), nullptr);
+    const QList<QWidget*> b = botones(*m);
+    ASSERT_EQ(b.size(), 3);
+    QWidget* frente = b[1];
+    QWidget* lado = b[2];
+    const QColor blancoInicial = aspecto(frente).relleno;
+    const QColor acentoInicial = aspecto(lado).relleno;
+    EXPECT_GT(blancoInicial.green(), 230);
+    EXPECT_LT(acentoInicial.green(), 60);
+    EXPECT_GT(acentoInicial.red(), 170);
+
+    m->mostrarVista(u"a"_s);
+    reloj.avanzar(std::chrono::milliseconds(90));
+    const QColor medio = aspecto(frente).relleno;
+    if (reducido) {
+        EXPECT_LT(medio.green(), 60);
+    } else {
+        // A medio camino entre el blanco y el acento.
+        EXPECT_GT(medio.green(), 90);
+        EXPECT_LT(medio.green(), 200);
+    }
+    reloj.avanzar(std::chrono::milliseconds(120));
+    EXPECT_LT(aspecto(frente).relleno.green(), 60);
+    EXPECT_GT(aspecto(lado).relleno.green(), 230);
+
+    // Bajo el puntero: 1.05 veces más ancho; al salir, como antes.
+    const int ancho = aspecto(frente).ancho;
+    ASSERT_GT(ancho, 20);
+    QEnterEvent entra(QPointF(5, 5), QPointF(5, 5), frente->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(frente, &entra);
+    reloj.avanzar(std::chrono::milliseconds(reducido ? 1 : 70));
+    if (!reducido) {
+        EXPECT_GT(aspecto(frente).ancho, ancho);
+        EXPECT_LT(aspecto(frente).ancho, ancho * 1.05 - 1);
+    }
+    reloj.avanzar(std::chrono::milliseconds(100));
+    EXPECT_NEAR(aspecto(frente).ancho, ancho * 1.05, 2);
+    EXPECT_EQ(frente->cursor().shape(), Qt::PointingHandCursor);
+    QEvent sale(QEvent::Leave);
+    QCoreApplication::sendEvent(frente, &sale);
+    reloj.avanzar(std::chrono::milliseconds(200));
+    EXPECT_EQ(aspecto(frente).ancho, ancho);
+    // El crecimiento cabe en la capa: la píldora sigue a b de los bordes.
+    for (QWidget* h : b)
+        EXPECT_TRUE(m->capa()->rect().contains(h->geometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Movimiento, Botones3D, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Reducido" : "Animado"; });
+
+// Un toque en el visor corre la acción al momento y lo deja pulsado 140 ms: la opacidad baja hacia 0.6
+// con salida cúbica y vuelve a 1.
+TEST(Modelo3D, ElToqueLoPulsaCientoCuarentaMs)
+{
+    RelojFalso reloj;
+    Valores v;
+    ContextoDiagrama c = v.contexto();
+    int pulsaciones = 0;
+    c.alPulsarBoton = [&](const AccionBoton&, const std::optional<ContrasenaBoton>&) { ++pulsaciones; };
+    PantallaDiagramaWidget lienzo(
+        ApoyoEscena::pantalla(
+            modelo("https://x.test/planta.glb",
+                   R"(,"interactivo":true,"accion":{"tipo":"irAPantalla","pantallaId":"p2"})")),
+        c, nullptr, &reloj);
+    UtilWidgets::mostrar(&lienzo, QSize(400, 320));
+    UtilWidgets::capturar(&lienzo);
+    Modelo3DDiagrama* m = modeloDe(lienzo.escena());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->capa(), nullptr);
+    auto* visor = m->capa()->findChild<Visor3D*>();
+    ASSERT_NE(visor, nullptr);
+    ASSERT_TRUE(visor->opciones().alTocar);
+    visor->opciones().alTocar();
+    EXPECT_EQ(pulsaciones, 1);
+    EXPECT_TRUE(m->pulsado());
+    reloj.avanzar(std::chrono::milliseconds(35));
+    // Salida cúbica: a un cuarto del tiempo ya va más de un tercio del camino (la lineal, menos).
+    EXPECT_LT(m->opacidadVisor(), 0.87);
+    EXPECT_GT(m->opacidadVisor(), 0.6);
+    EXPECT_DOUBLE_EQ(visor->opacidad(), m->opacidadVisor());
+    reloj.avanzar(std::chrono::milliseconds(105));
+    EXPECT_FALSE(m->pulsado());
+    EXPECT_NEAR(m->opacidadVisor(), 0.6, 0.01);
+    // La vuelta sale de donde iba, sin salto, y también con salida cúbica.
+    reloj.avanzar(std::chrono::milliseconds(50));
+    EXPECT_GT(m->opacidadVisor(), 0.8);
+    EXPECT_LT(m->opacidadVisor(), 1.0);
+    reloj.avanzar(std::chrono::milliseconds(150));
+    EXPECT_DOUBLE_EQ(m->opacidadVisor(), 1.0);
+    EXPECT_DOUBLE_EQ(visor->opacidad(), 1.0);
+}
+
+// «Recorrer» con recorrido completo pide al visor que lo abra con la cámara (ninguna sin página), el
+// rectángulo del elemento en pantalla y una acción de cierre que no hace nada si la vista ya no está.
+TEST(Modelo3D, RecorrerAbreElRecorridoDelVisorConSuRectanguloYSuCierre)
+{
+    Fuentes::registrar();
+    RelojFalso reloj;
+    Valores v;
+    ContextoDiagrama c = v.contexto();
+    std::optional<AperturaRecorrido> abierta;
+    c.abrirRecorrido = [&](const AperturaRecorrido& a) { abierta = a; };
+    auto lienzo = std::make_unique<PantallaDiagramaWidget>(
+        ApoyoEscena::pantalla(
+            modelo("https://x.test/planta.glb", R"(,"recorrible":true,"recorridoCompleto":true)")),
+        c, nullptr, &reloj);
+    UtilWidgets::mostrar(lienzo.get(), QSize(400, 320));
+    UtilWidgets::capturar(lienzo.get());
+    Modelo3DDiagrama* m = modeloDe(lienzo->escena());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->capa(), nullptr);
+    QWidget* recorrer = botones(*m).value(0);
+    ASSERT_NE(recorrer, nullptr);
+    const QPointF dentro = QRectF(recorrer->rect()).center();
+    QMouseEvent suelta(QEvent::MouseButtonRelease, dentro, recorrer->mapToGlobal(dentro), Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(recorrer, &suelta);
+    ASSERT_TRUE(esperarQue([&] { return abierta.has_value(); }, 5000));
+    ASSERT_TRUE(abierta->elemento);
+    EXPECT_EQ(abierta->elemento->id(), u"m3"_s);
+    EXPECT_FALSE(abierta->camara.has_value());
+    ASSERT_TRUE(abierta->rectangulo.has_value());
+    EXPECT_EQ(abierta->rectangulo->toRect(), QRect(m->capa()->mapToGlobal(QPoint()), m->capa()->size()));
+    ASSERT_TRUE(abierta->alCerrar);
+    abierta->alCerrar();
+    lienzo.reset();
+    abierta->alCerrar();
+}
+
+// Sin acción de toque, el visor no se puede tocar.
+TEST(Modelo3D, SinAccionElVisorNoTieneToque)
+{
+    RelojFalso reloj;
+    Valores v;
+    PantallaDiagramaWidget lienzo(ApoyoEscena::pantalla(modelo("https://x.test/planta.glb")), v.contexto(),
+                                  nullptr, &reloj);
+    UtilWidgets::mostrar(&lienzo, QSize(400, 320));
+    UtilWidgets::capturar(&lienzo);
+    Modelo3DDiagrama* m = modeloDe(lienzo.escena());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->capa(), nullptr);
+    EXPECT_FALSE(m->capa()->findChild<Visor3D*>()->opciones().alTocar);
 }
 
 TEST(Modelo3D, FueraDelVisorSinRecorridoNiVistas)

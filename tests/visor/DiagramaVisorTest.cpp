@@ -271,7 +271,8 @@ TEST_F(DiagramaVisorTest, ArchivosYRecorridos)
     const auto e3d = std::static_pointer_cast<
         const Elemento3D>(ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(
         R"({"id":"m1","tipo":"modelo3d","marco":{"x":400,"y":225,"ancho":800,"alto":450},"url":"https://e/nave.glb"})")));
-    visor->abrirRecorrido(*e3d);
+    int cerrados = 0;
+    visor->abrirRecorrido(AperturaRecorrido{e3d, std::nullopt, std::nullopt, [&] { ++cerrados; }});
     ASSERT_TRUE(visor->recorridoAbierto());
     EXPECT_EQ(*visor->recorridoAbierto(), u"m1"_s);
     ASSERT_TRUE(visor->origenRecorrido());
@@ -280,6 +281,27 @@ TEST_F(DiagramaVisorTest, ArchivosYRecorridos)
     EXPECT_TRUE(visor->findChild<QWidget*>(u"capaRecorrido"_s)->isVisible());
     visor->cerrarRecorrido();
     EXPECT_FALSE(visor->recorridoAbierto());
+    // Al cerrarse, el elemento que lo abrió lo sabe (y vuelve a girar), una sola vez.
+    EXPECT_EQ(cerrados, 1);
+    visor->cerrarRecorrido();
+    EXPECT_EQ(cerrados, 1);
+    // Con el rectángulo que da el elemento (global) y su cámara: el origen sale de él.
+    const QRectF enPantalla(visor->mapToGlobal(QPointF(visor->width() / 10.0, visor->height() / 5.0)),
+                            QSizeF(visor->width() / 2.0, visor->height() / 4.0));
+    const VistaCamara camara(u"c"_s, u"Cámara"_s, u"0deg 75deg 2m"_s);
+    visor->abrirRecorrido(AperturaRecorrido{e3d, camara, enPantalla, [&] { ++cerrados; }});
+    ASSERT_TRUE(visor->origenRecorrido());
+    EXPECT_NEAR(visor->origenRecorrido()->left(), 0.1, 0.01);
+    EXPECT_NEAR(visor->origenRecorrido()->top(), 0.2, 0.01);
+    EXPECT_NEAR(visor->origenRecorrido()->width(), 0.5, 0.01);
+    EXPECT_NEAR(visor->origenRecorrido()->height(), 0.25, 0.01);
+    ASSERT_TRUE(visor->camaraRecorrido());
+    EXPECT_EQ(visor->camaraRecorrido()->id(), u"c"_s);
+    // Otro que se abre encima cierra el anterior.
+    visor->abrirRecorrido(AperturaRecorrido{e3d, std::nullopt, std::nullopt, {}});
+    EXPECT_EQ(cerrados, 2);
+    EXPECT_FALSE(visor->camaraRecorrido());
+    visor->cerrarRecorrido();
 }
 
 TEST_F(DiagramaVisorTest, LaRuedaAcercaAlrededorDelPunteroYSeReiniciaAlNavegar)

@@ -4,6 +4,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ContrasenaBoton.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/TextoConValores.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/VistaCamara.h"
+
+#include <QRectF>
 
 #include <QString>
 
@@ -15,6 +18,16 @@ class NodoDiagrama;
 class ElementoDiagrama;
 class ElementoParametro;
 class Elemento3D;
+
+// Un recorrido 3D que el elemento pide abrir al visor: el elemento, la cámara que tenía (nada si no la
+// dio), su rectángulo en pantalla (global; nada si aún no se colocó) y qué hacer al cerrarse.
+struct AperturaRecorrido
+{
+    std::shared_ptr<const Elemento3D> elemento;
+    std::optional<VistaCamara> camara;
+    std::optional<QRectF> rectangulo;
+    std::function<void()> alCerrar;
+};
 
 // Lo que quien muestra un diagrama da al renderizador: consultas de valores y textos, constructores
 // de las vistas vivas y acciones. Cada función puede faltar, y su falta apaga esa parte viva; así
@@ -48,7 +61,7 @@ struct ContextoDiagrama
     bool datosVivos = false;
     // Los elementos responden al puntero; verdadero en el visor.
     bool interactivo = false;
-    std::function<void(const Elemento3D& elemento)> abrirRecorrido;
+    std::function<void(const AperturaRecorrido& apertura)> abrirRecorrido;
     // Lienzo del editor o miniatura; falso en el visor.
     bool edicion = false;
     // Marcador de medios quietos (`MediosEstaticos`): nada se mueve por debajo.

@@ -26,7 +26,7 @@ public:
         std::shared_ptr<const Elemento3D> elemento;
         // Nula: no se puede tocar.
         std::function<void()> alTocar;
-        std::function<void(const Elemento3D& elemento)> abrirRecorrido;
+        std::function<void(const AperturaRecorrido& apertura)> abrirRecorrido;
         bool interactivo = false;
         QHash<QString, IconoPunto3D> iconos;
         QHash<QString, QString> textos;
@@ -49,6 +49,10 @@ public:
     Visor3DControlador* controlador() const { return _controlador.get(); }
     // La capa sobre el lienzo (nula hasta que un lienzo la pinta).
     QWidget* capa() const;
+    // Toque en el visor: pulsado 140 ms (el visor baja a 0.6 de opacidad) y la acción al momento.
+    void tocado();
+    bool pulsado() const { return _pulsado; }
+    double opacidadVisor() const;
 
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
     QString claseVista() const override { return QStringLiteral("modelo3d"); }
@@ -60,6 +64,7 @@ private:
     bool _marcador;
     std::unique_ptr<Visor3DControlador> _controlador;
     QString _vistaMostrada;
+    bool _pulsado = false;
     QPointer<Capa3D> _capa;
     std::shared_ptr<bool> _vivo = std::make_shared<bool>(true);
 };

@@ -117,9 +117,9 @@ ContextoDiagrama DiagramaVisor::_construirContexto()
             vivo->pulsarBoton(accion, contrasena);
     };
     c.bloqueado = [vivo](const ContrasenaBoton& contrasena) { return !vivo || vivo->bloqueado(contrasena); };
-    c.abrirRecorrido = [vivo](const Elemento3D& elemento) {
+    c.abrirRecorrido = [vivo](const AperturaRecorrido& apertura) {
         if (vivo)
-            vivo->abrirRecorrido(elemento);
+            vivo->abrirRecorrido(apertura);
     };
     c.interactivo = true;
     c.edicion = false;
@@ -390,11 +390,23 @@ void DiagramaVisor::_aplicarZoom()
     _lienzo->fijarZoom(k, c);
 }
 
-void DiagramaVisor::abrirRecorrido(const Elemento3D& elemento)
+void DiagramaVisor::abrirRecorrido(const AperturaRecorrido& apertura)
 {
+    if (!apertura.elemento)
+        return;
+    const Elemento3D& elemento = *apertura.elemento;
+    // Uno que ya estuviera abierto se cierra antes (y su elemento vuelve a girar).
+    if (_alCerrarRecorrido)
+        std::exchange(_alCerrarRecorrido, {})();
     _recorrido = elemento.id();
+    _camaraRecorrido = apertura.camara;
+    _alCerrarRecorrido = apertura.alCerrar;
     _origenRecorrido.reset();
-    if (width() > 0 && height() > 0) {
+    if (width() > 0 && height() > 0 && apertura.rectangulo) {
+        const QRectF r(mapFromGlobal(apertura.rectangulo->topLeft()), apertura.rectangulo->size());
+        _origenRecorrido =
+            QRectF(r.left() / width(), r.top() / height(), r.width() / width(), r.height() / height());
+    } else if (width() > 0 && height() > 0) {
         const double dpr = _lienzo->devicePixelRatioF();
         QTransform aVisor = _lienzo->escena().base();
         aVisor *= QTransform::fromScale(1 / dpr, 1 / dpr);
@@ -410,7 +422,10 @@ void DiagramaVisor::cerrarRecorrido()
 {
     _recorrido.reset();
     _origenRecorrido.reset();
+    _camaraRecorrido.reset();
     _refrescarCapas();
+    if (_alCerrarRecorrido)
+        std::exchange(_alCerrarRecorrido, {})();
 }
 
 // Reanuda tras la lectura solo si el visor sigue vivo y nadie abrió otro archivo ni cerró este.

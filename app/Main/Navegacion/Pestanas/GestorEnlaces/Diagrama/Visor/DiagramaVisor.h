@@ -87,7 +87,7 @@ public:
     bool bloqueado(const ContrasenaBoton& contrasena) const;
     // Un giro de la rueda de `dy` (abajo positivo) con el puntero en `punto` del visor.
     void girarRueda(double dy, QPointF punto);
-    void abrirRecorrido(const Elemento3D& elemento);
+    void abrirRecorrido(const AperturaRecorrido& apertura);
     void cerrarRecorrido();
     void cerrarArchivo();
 
@@ -103,6 +103,8 @@ public:
     const std::optional<QString>& recorridoAbierto() const { return _recorrido; }
     // En fracciones del tamaño del visor.
     const std::optional<QRectF>& origenRecorrido() const { return _origenRecorrido; }
+    // La cámara del elemento al abrir el recorrido (nada si no la dio).
+    const std::optional<VistaCamara>& camaraRecorrido() const { return _camaraRecorrido; }
     PantallaDiagramaWidget* lienzo() const { return _lienzo; }
 
 signals:
@@ -167,6 +169,8 @@ private:
 
     std::optional<QString> _recorrido;
     std::optional<QRectF> _origenRecorrido;
+    std::optional<VistaCamara> _camaraRecorrido;
+    std::function<void()> _alCerrarRecorrido;
     QWidget* _capaRecorrido = nullptr;
     QLabel* _textoRecorrido = nullptr;
 };

@@ -146,6 +146,8 @@ Visor3D::Visor3D(OpcionesVisor3D opciones, Visor3DControlador* controlador, QWid
     _web->hide();
     connect(_web, &VistaWeb::cargaTerminada, this, [this](bool correcta) {
         _web->setVisible(correcta);
+        if (correcta && _opacidad != 1)
+            aplicarOpacidad();
         if (_controlador)
             _controlador->adjuntar(correcta ? _web->vista()->page() : nullptr);
     });
@@ -162,6 +164,21 @@ void Visor3D::fijarGenerador(Generador generador, QUrl base)
 bool Visor3D::hayGenerador()
 {
     return static_cast<bool>(Visor3DInterno::generacion().generador);
+}
+
+void Visor3D::fijarOpacidad(double opacidad)
+{
+    if (opacidad == _opacidad)
+        return;
+    _opacidad = opacidad;
+    if (_web && _web->cargada())
+        aplicarOpacidad();
+}
+
+void Visor3D::aplicarOpacidad()
+{
+    _web->vista()->page()->runJavaScript(
+        QStringLiteral("document.documentElement.style.opacity = '%1'").arg(_opacidad, 0, 'f', 3));
 }
 
 void Visor3D::resizeEvent(QResizeEvent* evento)

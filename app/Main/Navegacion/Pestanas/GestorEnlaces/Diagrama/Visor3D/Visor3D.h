@@ -100,6 +100,9 @@ public:
 
     const OpcionesVisor3D& opciones() const { return _opciones; }
     VistaWeb* web() const { return _web; }
+    // Opacidad de la página (la del modelo pulsado); se aplica también a la que cargue después.
+    void fijarOpacidad(double opacidad);
+    double opacidad() const { return _opacidad; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -108,4 +111,7 @@ private:
     OpcionesVisor3D _opciones;
     QPointer<Visor3DControlador> _controlador;
     VistaWeb* _web = nullptr;
+    double _opacidad = 1;
+
+    void aplicarOpacidad();
 };
