@@ -209,6 +209,30 @@ void pintarRelleno(QPainter& p, const QRectF& area, std::optional<QRgb> color,
     }
 }
 
+void pintarSombraElevacion(QPainter& p, const QPainterPath& contorno, double e)
+{
+    // Sombra de elevación: el contorno en negro, desenfocado y algo más abajo.
+    if (e <= 0)
+        return;
+    const double escala = std::max(1.0, std::sqrt(std::abs(p.transform().determinant())));
+    const QRectF limites = contorno.boundingRect().adjusted(-2 * e, -2 * e, 2 * e, 2 * e);
+    QImage sombra((limites.size() * escala).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+    sombra.fill(Qt::transparent);
+    {
+        QPainter ps(&sombra);
+        ps.setRenderHint(QPainter::Antialiasing);
+        ps.scale(escala, escala);
+        ps.translate(-limites.topLeft());
+        ps.fillPath(contorno, QColor::fromRgbF(0, 0, 0, 0.6f));
+    }
+    sombra = Desenfoque::aplicar(sombra, e * escala / 2);
+    p.save();
+    p.translate(limites.topLeft() + QPointF(0, e / 2));
+    p.scale(1 / escala, 1 / escala);
+    p.drawImage(QPointF(), sombra);
+    p.restore();
+}
+
 void pintarFondo(QPainter& p, QSizeF tamano, const EstiloCaja& caja, double t,
                  const std::optional<AnilloFondo>& anillo, const std::optional<DegradadoRelleno>& degradado,
                  const std::optional<PatronRelleno>& patron)
@@ -233,27 +257,8 @@ void pintarFondo(QPainter& p, QSizeF tamano, const EstiloCaja& caja, double t,
     const bool conRelleno = pincel.has_value() || caja.relleno().has_value();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (caja.sombra() > 0 && conRelleno) {
-        // Sombra de elevación: el contorno en negro, desenfocado y algo más abajo.
-        const double e = caja.sombra();
-        const double escala = std::max(1.0, std::sqrt(std::abs(p.transform().determinant())));
-        const QRectF limites = contorno.boundingRect().adjusted(-2 * e, -2 * e, 2 * e, 2 * e);
-        QImage sombra((limites.size() * escala).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
-        sombra.fill(Qt::transparent);
-        {
-            QPainter ps(&sombra);
-            ps.setRenderHint(QPainter::Antialiasing);
-            ps.scale(escala, escala);
-            ps.translate(-limites.topLeft());
-            ps.fillPath(contorno, QColor::fromRgbF(0, 0, 0, 0.6f));
-        }
-        sombra = Desenfoque::aplicar(sombra, e * escala / 2);
-        p.save();
-        p.translate(limites.topLeft() + QPointF(0, e / 2));
-        p.scale(1 / escala, 1 / escala);
-        p.drawImage(QPointF(), sombra);
-        p.restore();
-    }
+    if (caja.sombra() > 0 && conRelleno)
+        pintarSombraElevacion(p, contorno, caja.sombra());
     if (pincel)
         p.fillPath(contorno, *pincel);
     else if (caja.relleno())

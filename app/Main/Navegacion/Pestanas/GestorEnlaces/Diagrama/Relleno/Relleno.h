@@ -11,6 +11,7 @@
 #include <optional>
 
 class QPainter;
+class QPainterPath;
 
 // Un degradado que gira da una vuelta cada 12 s.
 inline constexpr double vueltaDegradadoS = 12.0;
@@ -37,6 +38,9 @@ bool rellenoSeMueve(const std::optional<DegradadoRelleno>& degradado,
 void pintarRelleno(QPainter& pintor, const QRectF& area, std::optional<QRgb> color,
                    const std::optional<DegradadoRelleno>& degradado,
                    const std::optional<PatronRelleno>& patron, double t);
+
+// Sombra de elevación de un contorno: negro al 60 %, desenfocada y más abajo cuanto más alta.
+void pintarSombraElevacion(QPainter& pintor, const QPainterPath& contorno, double elevacion);
 
 // Zona de anillo de un fondo: el disco de radio `exterior` alrededor del centro de `area`, menos el de
 // radio `interior` cuando es mayor que 0.
