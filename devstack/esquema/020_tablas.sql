@@ -188,7 +188,10 @@ BEGIN
         NEW.ver_tab_qr IS DISTINCT FROM OLD.ver_tab_qr OR
         NEW.instalaciones_visibles_ids IS DISTINCT FROM OLD.instalaciones_visibles_ids OR
         NEW.empresa_id IS DISTINCT FROM OLD.empresa_id OR
-        NEW.cloud_dravium_token IS DISTINCT FROM OLD.cloud_dravium_token)
+        NEW.cloud_dravium_token IS DISTINCT FROM OLD.cloud_dravium_token OR
+        NEW.canal_actualizacion IS DISTINCT FROM OLD.canal_actualizacion OR
+        NEW.alarmas_severidades IS DISTINCT FROM OLD.alarmas_severidades OR
+        NEW.alarmas_dias_max IS DISTINCT FROM OLD.alarmas_dias_max)
     THEN
         RAISE EXCEPTION 'permission denied for column rol of table usuarios'
             USING ERRCODE = '42501', HINT = 'Solo un administrador cambia rol y derechos.';

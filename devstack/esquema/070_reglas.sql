@@ -47,37 +47,6 @@ DROP POLICY empresas_leer ON public.empresas;
 CREATE POLICY empresas_leer ON public.empresas FOR SELECT TO authenticated
     USING (id = public.mi_empresa() OR public.es_admin());
 
--- usuarios: los límites de alarmas y el canal de versiones también los pone solo un administrador.
-CREATE OR REPLACE FUNCTION public.usuarios_antes_de_actualizar() RETURNS trigger
-    LANGUAGE plpgsql
-    AS $$
-BEGIN
-    IF current_user IN ('anon', 'authenticated') AND NOT public.es_admin() AND (
-        NEW.id IS DISTINCT FROM OLD.id OR
-        NEW.rol IS DISTINCT FROM OLD.rol OR
-        NEW.ver_tab_st IS DISTINCT FROM OLD.ver_tab_st OR
-        NEW.ver_tab_archivos IS DISTINCT FROM OLD.ver_tab_archivos OR
-        NEW.ver_tab_instalaciones IS DISTINCT FROM OLD.ver_tab_instalaciones OR
-        NEW.ver_tab_enlaces IS DISTINCT FROM OLD.ver_tab_enlaces OR
-        NEW.ver_tab_usuarios IS DISTINCT FROM OLD.ver_tab_usuarios OR
-        NEW.ver_tab_modbus IS DISTINCT FROM OLD.ver_tab_modbus OR
-        NEW.ver_tab_velmora IS DISTINCT FROM OLD.ver_tab_velmora OR
-        NEW.ver_tab_simuladores IS DISTINCT FROM OLD.ver_tab_simuladores OR
-        NEW.ver_tab_qr IS DISTINCT FROM OLD.ver_tab_qr OR
-        NEW.instalaciones_visibles_ids IS DISTINCT FROM OLD.instalaciones_visibles_ids OR
-        NEW.empresa_id IS DISTINCT FROM OLD.empresa_id OR
-        NEW.cloud_dravium_token IS DISTINCT FROM OLD.cloud_dravium_token OR
-        NEW.canal_actualizacion IS DISTINCT FROM OLD.canal_actualizacion OR
-        NEW.alarmas_severidades IS DISTINCT FROM OLD.alarmas_severidades OR
-        NEW.alarmas_dias_max IS DISTINCT FROM OLD.alarmas_dias_max)
-    THEN
-        RAISE EXCEPTION 'permission denied for column rol of table usuarios'
-            USING ERRCODE = '42501', HINT = 'Solo un administrador cambia rol y derechos.';
-    END IF;
-    RETURN NEW;
-END
-$$;
-
 -- instalaciones: cada cual lee las suyas y puede dar por vistos sus cambios de cobertura
 -- (`garantiaanterior`, `mantenimientoanterior`); lo demás es del administrador.
 DROP POLICY instalaciones_todo ON public.instalaciones;
