@@ -170,4 +170,105 @@ TEST(Transiciones, ElParpadeoVaDeUnoACuartoEn650Ms)
     EXPECT_TRUE(nodo.animado(10000));
 }
 
+// Un elemento rojo de 100 × 100 en (100, 100) con la acción de volver, sobre fondo blanco.
+std::string pulsable(const char* tipo)
+{
+    return std::string(R"({"id":"b","tipo":")") + tipo +
+           R"(","marco":{"x":100,"y":100,"ancho":100,"alto":100},"caja":{"relleno":4294901760},)"
+           R"("accion":{"tipo":"volver"}})";
+}
+
+ContextoDiagrama contextoPulsable(bool edicion)
+{
+    ContextoDiagrama c = Valores().contexto(edicion);
+    c.alPulsarBoton = [](const AccionBoton&, const std::optional<ContrasenaBoton>&) {};
+    return c;
+}
+
+struct CasoPulsable
+{
+    const char* tipo;
+    bool pulsado;
+    bool encima;
+    // Justo fuera de la caja (crece), justo dentro (encoge) y el centro, pasada la animación.
+    bool rojoFuera;
+    bool rojoDentro;
+};
+
+class Pulsable : public ::testing::TestWithParam<CasoPulsable>
+{
+};
+
+TEST_P(Pulsable, EscalaTrasLaAnimacion)
+{
+    const CasoPulsable caso = GetParam();
+    EscenaDiagrama escena(ApoyoEscena::pantalla(pulsable(caso.tipo)), contextoPulsable(false));
+    NodoDiagrama* nodo = escena.nodoEn({150, 150});
+    ASSERT_TRUE(nodo && nodo->toque);
+    if (caso.encima)
+        escena.fijarEncima(nodo, 0);
+    if (caso.pulsado)
+        escena.fijarPulsado(nodo, 0);
+    const QImage img = ApoyoEscena::pintar(escena, 1, PulsableDiagrama::duracionMs);
+    const auto rojo = [&](int x, int y) { return img.pixelColor(x, y) == QColor(255, 0, 0); };
+    EXPECT_EQ(rojo(99, 99), caso.rojoFuera);
+    EXPECT_EQ(rojo(101, 101), caso.rojoDentro);
+    EXPECT_TRUE(rojo(150, 150));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Pulsable,
+                         ::testing::Values(CasoPulsable{"boton", false, false, false, true},
+                                           CasoPulsable{"boton", false, true, true, true},
+                                           CasoPulsable{"boton", true, true, false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.tipo) + (info.param.pulsado ? "Pulsado" : "") +
+                                    (info.param.encima ? "Encima" : "") +
+                                    (!info.param.pulsado && !info.param.encima ? "Quieto" : "");
+                         });
+
+TEST(PulsableEscena, LaTarjetaEncogeAlPulsarPeroNoCreceEncima)
+{
+    ElementoDiagramaWidget nodo(ApoyoEscena::elemento(pulsable("tarjeta")), contextoPulsable(false));
+    ASSERT_TRUE(nodo.toque);
+    ASSERT_TRUE(nodo.pulsable());
+    nodo.fijarPunteroEncima(true, 0);
+    EXPECT_DOUBLE_EQ(nodo.pulsable()->escalaEn(500), 1.0);
+    nodo.fijarPulsado(true, 500);
+    EXPECT_DOUBLE_EQ(nodo.pulsable()->escalaEn(700), PulsableDiagrama::escalaPulsado);
+}
+
+TEST(PulsableEscena, ElUltimoFotogramaQuedaEnLaEscalaFinalYElEditorNoResponde)
+{
+    EscenaDiagrama escena(ApoyoEscena::pantalla(pulsable("boton")), contextoPulsable(false));
+    ApoyoEscena::pintar(escena, 1, 0);
+    NodoDiagrama* nodo = escena.nodoEn({150, 150});
+    ASSERT_TRUE(nodo);
+    escena.fijarPulsado(nodo, 0);
+    QImage img(escena.dispositivo(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&img);
+        escena.pintarCompleto(p, 0);
+        escena.avanzar(130);
+        ASSERT_NE(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada);
+        escena.pintar(p, escena.plan(), 130);
+        // A los 150 ms ya no anima, pero lo pintado a los 130 no es la escala final.
+        escena.avanzar(150);
+        ASSERT_NE(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada);
+        escena.pintar(p, escena.plan(), 150);
+        escena.avanzar(170);
+        EXPECT_EQ(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada);
+        EXPECT_FALSE(escena.enMovimiento(170));
+    }
+    EXPECT_EQ(img.pixelColor(102, 102), QColor(255, 255, 255));
+    // Al soltar vuelve a su tamaño.
+    escena.fijarPulsado(nullptr, 200);
+    EXPECT_EQ(ApoyoEscena::pintar(escena, 1, 400).pixelColor(101, 101), QColor(255, 0, 0));
+
+    EscenaDiagrama editor(ApoyoEscena::pantalla(pulsable("boton")), contextoPulsable(true));
+    NodoDiagrama* enEditor = editor.nodoEn({150, 150});
+    ASSERT_TRUE(enEditor);
+    editor.fijarPulsado(enEditor, 0);
+    EXPECT_EQ(ApoyoEscena::pintar(editor, 1, 400).pixelColor(101, 101), QColor(255, 0, 0));
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ConstructorVistasValor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IndicadorConfirmacion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -174,6 +178,43 @@ TEST_F(VistasVivasTest, ElConstructorDaCalculadoOParametroSegunElElemento)
     EXPECT_EQ(construir(*ElementoDiagrama::desdeJson(nlohmann::ordered_json::parse(
                   R"({"id":"t","tipo":"texto","marco":{"x":0,"y":0,"ancho":10,"alto":10}})"))),
               nullptr);
+}
+
+TEST_F(VistasVivasTest, LaInsigniaSeVeFueraDeUnaCajaRedondeadaYSuSitioSeRepintaDesdeElPrincipio)
+{
+    QCoro::waitFor(c->abrir(u"disp-v"_s, 1));
+    ContextoDiagrama contexto;
+    contexto.construirParametro = constructorVistasValor(c.get(), {});
+    // Caja blanca de esquinas redondeadas en (100, 100); la insignia sobresale por arriba a la derecha.
+    EscenaDiagrama escena(
+        PantallaDiagrama::desdeJson(nlohmann::ordered_json::parse(
+            R"({"id":"p","tamano":{"ancho":400,"alto":320},"fondo":{"color":4278190080},"elementos":[)"
+            R"({"id":"e5","tipo":"parametro","marco":{"x":100,"y":100,"ancho":200,"alto":40},)"
+            R"("controlUuid":"eq-a","parametroId":5,"caja":{"relleno":4294967295,"radio":16}}]})")),
+        contexto);
+    const auto& e = static_cast<const ElementoParametro&>(*escena.pantalla().elementos().front());
+    const QRectF insignia =
+        IndicadorConfirmacion::caja({200, 40}, e.estiloTexto().tamano()).translated(100, 100);
+    ASSERT_LT(insignia.top(), 100);
+    // Sin confirmación todavía, el área del elemento ya cubre la de la insignia.
+    const QRect area = escena.rectDispositivo(*escena.nodo(u"e5"_s));
+    EXPECT_TRUE(area.contains(insignia.toAlignedRect()));
+
+    const auto r = esperar(c->aplicarConsigna(*c->parametro(u"eq-a"_s, 5), *c->control(u"eq-a"_s), 22.5));
+    ASSERT_TRUE(r.ok());
+    QImage img(400, 320, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&img);
+        escena.fijarVista(img.size(), QTransform());
+        escena.pintarCompleto(p, 0);
+        escena.valoresCambiados(1000);
+        escena.avanzar(2000);
+        escena.pintar(p, escena.plan(), 2000);
+    }
+    // El disco blanco de la insignia, fuera de la caja y de sus esquinas, sobre el fondo negro.
+    const QPoint dentroInsignia = insignia.center().toPoint() - QPoint(0, int(insignia.height() / 4));
+    ASSERT_LT(dentroInsignia.y(), 100);
+    EXPECT_GT(qGray(img.pixel(dentroInsignia)), 100);
 }
 
 } // namespace VistasVivasTestInterno

@@ -100,6 +100,9 @@ ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const C
             toque = contexto.alPulsarParametro(static_cast<const ElementoParametro&>(*_original));
         }
     }
+    // Todo lo pulsable responde al puntero; las tarjetas no crecen al pasar por encima.
+    if (toque && contexto.interactivo)
+        _pulsable.emplace(_original->clase() != TipoElemento::tarjeta);
     capturaRueda = !contexto.edicion && _pintor->capturaRueda(*_original);
     resolver(ahoraMs, true);
     // Un icono asignado se muestra vivo, salvo bajo la marca de medios quietos.
@@ -170,7 +173,19 @@ QRectF ElementoDiagramaWidget::areaPintada() const
     EstiloCaja mayor = _estados.elemento->caja();
     if (_cajaDesde.sombra() > mayor.sombra())
         mayor = _cajaDesde;
-    const QRectF area = areaCaja(mayor).united(rectCandado());
+    QRectF area = areaCaja(mayor).united(rectCandado());
+    if (_conVistaViva) {
+        const double pad = std::max(0.0, _estados.elemento->caja().padding());
+        const QRectF contenido = QRectF(QPointF(), _rect.size()).adjusted(pad, pad, -pad, -pad);
+        for (const auto& hijo : _hijos)
+            area = area.united(hijo->areaFueraDeCaja(contenido.size()).translated(contenido.topLeft()));
+    }
+    if (_pulsable) {
+        // Lo que crece encima, alrededor del centro de la caja.
+        const QPointF centro(_rect.width() / 2, _rect.height() / 2);
+        const double s = PulsableDiagrama::escalaEncima;
+        area = area.united(QRectF(centro + (area.topLeft() - centro) * s, area.size() * s));
+    }
     const double m = (_fase ? _animador.margen() : 0.0) + _continua.margen(_rect.size());
     return m > 0 ? area.adjusted(-m, -m, m, m) : area;
 }
@@ -258,13 +273,17 @@ bool ElementoDiagramaWidget::actualizar(const ContextoDiagrama& contexto, qint64
 bool ElementoDiagramaWidget::vivo() const
 {
     const bool valores = _contexto->valor || _contexto->texto;
-    return (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
+    // Lo pulsable se pinta sobre la capa de fondo: cambia de escala con el puntero.
+    return _pulsable || (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
            (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
            NodoDiagrama::vivo();
 }
 
 bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const
 {
+    // El último fotograma de un cambio de escala se pinta ya en la escala final.
+    if (_pulsable && (_pulsable->animando(ahoraMs) || _escalaPulsoPintada != _pulsable->escalaEn(ahoraMs)))
+        return true;
     return _estados.parpadeo || _animador.animado(ahoraMs) || _continua.corriendo() ||
            ahoraMs - _inicioCaja < duracionCambioMs || ahoraMs - _inicioOpacidad < duracionCambioMs ||
            NodoDiagrama::animado(ahoraMs);
@@ -400,6 +419,14 @@ void ElementoDiagramaWidget::pintarMarco(QPainter& p, const ContextoPintura& c, 
         _pintor->pintar(p, pintura);
     }
     p.restore();
+    // Lo que la vista viva pinta fuera de la caja, ya sin el recorte de sus esquinas.
+    if (_conVistaViva)
+        for (const auto& hijo : _hijos) {
+            p.save();
+            p.setTransform(hijo->transformacion(), true);
+            hijo->pintarFueraDeCaja(p, c);
+            p.restore();
+        }
 }
 
 void ElementoDiagramaWidget::pintarParteViva(QPainter& p, const ContextoPintura& c)
@@ -511,6 +538,15 @@ void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
         }
     }
     _escalaBase = 0;
+    if (_pulsable) {
+        _escalaPulsoPintada = _pulsable->escalaEn(c.tiempoMs);
+        if (_escalaPulsoPintada != 1) {
+            const QPointF centro(_rect.width() / 2, _rect.height() / 2);
+            p.translate(centro);
+            p.scale(_escalaPulsoPintada, _escalaPulsoPintada);
+            p.translate(-centro);
+        }
+    }
     const auto a = _animador.aspecto(c.tiempoMs);
     const auto e = _continua.aspecto(_rect.size(), radioEfecto(), c.tiempoMs);
     if (a || e)
@@ -661,4 +697,16 @@ void ElementoDiagramaWidget::pintarResplandor(QPainter& p, const AspectoContinuo
     p.setOpacity(p.opacity() * std::clamp(r.opacidad * qAlpha(r.color) / 255.0, 0.0, 1.0));
     p.drawImage(destino, tenida);
     p.restore();
+}
+
+void ElementoDiagramaWidget::fijarPulsado(bool pulsado, qint64 ahoraMs)
+{
+    if (_pulsable)
+        _pulsable->fijarPulsado(pulsado, ahoraMs);
+}
+
+void ElementoDiagramaWidget::fijarPunteroEncima(bool encima, qint64 ahoraMs)
+{
+    if (_pulsable)
+        _pulsable->fijarEncima(encima, ahoraMs);
 }

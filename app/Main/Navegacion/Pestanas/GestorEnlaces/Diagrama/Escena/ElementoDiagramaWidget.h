@@ -4,6 +4,7 @@
 #include "AplicarEstados.h"
 #include "NodoDiagrama.h"
 #include "PintoresTipos.h"
+#include "PulsableDiagrama.h"
 
 #include <QImage>
 
@@ -57,6 +58,10 @@ public:
     void olvidarCaches() override;
     bool acierta(QPointF local) const override;
     QString claseVista() const override;
+    void fijarPulsado(bool pulsado, qint64 ahoraMs) override;
+    void fijarPunteroEncima(bool encima, qint64 ahoraMs) override;
+    // Respuesta a la presión y al paso del puntero; solo con acción de toque en el visor.
+    const std::optional<PulsableDiagrama>& pulsable() const { return _pulsable; }
 
 private:
     void resolver(qint64 ahoraMs, bool primera);
@@ -78,6 +83,8 @@ private:
     AnimadorElemento _animador;
     std::optional<FaseAnimaciones> _fase;
     AnimacionContinuaWidget _continua;
+    std::optional<PulsableDiagrama> _pulsable;
+    double _escalaPulsoPintada = 1;
     // Mientras una entrada o salida va por debajo de la mitad no toma el puntero.
     bool _tomaPorAnimacion = true;
     // Escala de la vista antes de las transformaciones de la animación (0: sin animación).

@@ -14,7 +14,7 @@
 
 namespace EscenaDiagramaInterno {
 
-// Resalte del nodo pulsable bajo el puntero.
+// Marca de la hoja mostrada en la tira de pestañas.
 constexpr QRgb resalte = 0x14000000;
 
 // Tira de pestañas de un contenedor con hojas, quieta hasta que llegue su vista: una caja por hoja
@@ -328,7 +328,7 @@ bool EscenaDiagrama::avanzarBase(qint64 ahoraMs)
 {
     if (_baseNueva.isNull() || _baseNueva.size() != _dispositivo) {
         _baseNueva = QImage(_dispositivo, QImage::Format_ARGB32_Premultiplied);
-        _baseNueva.fill(Qt::black);
+        _baseNueva.fill(colorMargen());
         _siguienteBase = 0;
     }
     ContextoPintura c = contextoPintura(ahoraMs);
@@ -368,7 +368,7 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
         completo = true;
         if (!acabada) {
             // Mientras tanto, la capa vieja escalada a la vista nueva.
-            p.fillRect(QRect(QPoint(), _dispositivo), Qt::black);
+            p.fillRect(QRect(QPoint(), _dispositivo), colorMargen());
             p.save();
             p.setRenderHint(QPainter::SmoothPixmapTransform, false);
             p.setTransform(_transformacionVieja.inverted() * _base);
@@ -389,14 +389,6 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
             const auto n = static_cast<std::size_t>(i);
             if (_rectsDispositivo[n].intersects(r))
                 pintarNodo(p, *_nodos[n], c);
-        }
-        if (_encima && _encima->toque) {
-            const QRect ri = rectDispositivo(*_encima);
-            if (ri.intersects(r)) {
-                p.setTransform(_encima->transformacion() * _base);
-                p.fillRect(QRectF(QPointF(), _encima->tamano()),
-                           QColor::fromRgba(EscenaDiagramaInterno::resalte));
-            }
         }
         p.restore();
     }
@@ -445,15 +437,34 @@ NodoDiagrama* EscenaDiagrama::nodo(const QString& clave) const
     return nullptr;
 }
 
-void EscenaDiagrama::fijarEncima(NodoDiagrama* nodo)
+void EscenaDiagrama::fijarEncima(NodoDiagrama* nodo, qint64 ahoraMs)
 {
     if (nodo == _encima)
         return;
-    if (_encima)
+    if (_encima) {
+        _encima->fijarPunteroEncima(false, ahoraMs);
         ensuciar(rectDispositivo(*_encima));
+    }
     _encima = nodo;
-    if (_encima)
+    if (_encima) {
+        _encima->fijarPunteroEncima(true, ahoraMs);
         ensuciar(rectDispositivo(*_encima));
+    }
+}
+
+void EscenaDiagrama::fijarPulsado(NodoDiagrama* nodo, qint64 ahoraMs)
+{
+    if (nodo == _pulsado)
+        return;
+    if (_pulsado) {
+        _pulsado->fijarPulsado(false, ahoraMs);
+        ensuciar(rectDispositivo(*_pulsado));
+    }
+    _pulsado = nodo;
+    if (_pulsado) {
+        _pulsado->fijarPulsado(true, ahoraMs);
+        ensuciar(rectDispositivo(*_pulsado));
+    }
 }
 
 bool EscenaDiagrama::capturaRuedaEn(QPointF punto) const

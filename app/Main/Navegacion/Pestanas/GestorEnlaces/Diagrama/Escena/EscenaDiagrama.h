@@ -9,6 +9,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -53,6 +54,9 @@ public:
     const PantallaDiagrama& pantalla() const { return _pantalla; }
     const ContextoDiagrama& contexto() const { return _contexto; }
     QSizeF tamano() const { return _pantalla.tamano(); }
+    // Lo que queda fuera de la pantalla ajustada a la vista (y el píxel que su borde cubre a medias)
+    // lleva el color de fondo, opaco: sin línea oscura en los bordes.
+    QColor colorMargen() const { return QColor::fromRgb(_pantalla.fondo().color()); }
 
     // Tamaño del dispositivo en píxeles y paso de unidades de diseño a él. Con otra escala las cachés
     // se rehacen; mientras tanto, con presupuesto, se pintan las viejas escaladas.
@@ -99,9 +103,11 @@ public:
     // La rueda en ese punto se queda en un nodo (o en uno de sus hijos) y no llega al visor.
     bool capturaRuedaEn(QPointF punto) const;
     const std::vector<std::unique_ptr<NodoDiagrama>>& nodos() const { return _nodos; }
-    // Resalte del nodo bajo el puntero, pintado encima de todo.
-    void fijarEncima(NodoDiagrama* nodo);
+    // Nodo pulsable bajo el puntero y el que se está pulsando: cada uno anima su escala.
+    void fijarEncima(NodoDiagrama* nodo, qint64 ahoraMs);
     NodoDiagrama* encima() const { return _encima; }
+    void fijarPulsado(NodoDiagrama* nodo, qint64 ahoraMs);
+    NodoDiagrama* pulsado() const { return _pulsado; }
     QRect rectDispositivo(const NodoDiagrama& nodo) const;
     // Nodos que se pintan encima de la capa de fondo (vivos o sobre algo vivo).
     int nodosEncima() const { return static_cast<int>(_encimaDeBase.size()); }
@@ -137,6 +143,7 @@ private:
     QList<QRect> _sucios;
     bool _todoSucio = true;
     NodoDiagrama* _encima = nullptr;
+    NodoDiagrama* _pulsado = nullptr;
     LimitesPintados _limites;
     PresupuestoCaches _presupuesto;
     // Un nodo cambió de aspecto o de vida por su cuenta: en el próximo fotograma se reclasifica y se

@@ -52,6 +52,13 @@ public:
 
     // Toque: acción al pulsar (nula: no es pulsable); la rueda sobre él no llega al visor.
     std::function<void()> toque;
+    // Vista de un elemento que pinta también fuera de la caja del elemento (una insignia en la esquina):
+    // lo que podría ocupar con ese tamaño, y su pintura, que va sin el recorte de las esquinas de la caja.
+    virtual QRectF areaFueraDeCaja(QSizeF /*tamano*/) const { return {}; }
+    virtual void pintarFueraDeCaja(QPainter& /*pintor*/, const ContextoPintura& /*contexto*/) {}
+    // El puntero lo pulsa o pasa por encima (solo a los pulsables).
+    virtual void fijarPulsado(bool /*pulsado*/, qint64 /*ahoraMs*/) {}
+    virtual void fijarPunteroEncima(bool /*encima*/, qint64 /*ahoraMs*/) {}
     bool capturaRueda = false;
     bool tomaPuntero = true;
 

@@ -72,7 +72,7 @@ void PantallaDiagramaWidget::ajustarVista()
     if (_lienzo.size() != dispositivo) {
         _lienzo = QImage(dispositivo, QImage::Format_ARGB32_Premultiplied);
         _lienzo.setDevicePixelRatio(devicePixelRatioF());
-        _lienzo.fill(Qt::black);
+        _lienzo.fill(_escena->colorMargen());
     }
     _escena->fijarVista(dispositivo, baseDe(*_escena));
     programar();
@@ -236,7 +236,7 @@ void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
     NodoDiagrama* n = _escena->nodoEn(aPantalla(evento->position()));
     if (n && !n->toque)
         n = nullptr;
-    _escena->fijarEncima(n);
+    _escena->fijarEncima(n, ahora());
     setCursor(n ? Qt::PointingHandCursor : Qt::ArrowCursor);
     programar();
 }
@@ -244,6 +244,10 @@ void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
 {
     _pulsado = evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
+    if (_pulsado && _pulsado->toque && _escena->contexto().interactivo) {
+        _escena->fijarPulsado(_pulsado, ahora());
+        programar();
+    }
     evento->accept();
 }
 
@@ -251,6 +255,10 @@ void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
 {
     NodoDiagrama* n =
         evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
+    if (evento->button() == Qt::LeftButton && _escena->pulsado()) {
+        _escena->fijarPulsado(nullptr, ahora());
+        programar();
+    }
     if (n && n == _pulsado && n->toque) {
         // La acción puede cambiar de pantalla: se copia antes de llamarla.
         const auto accion = n->toque;
@@ -263,7 +271,7 @@ void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
 
 void PantallaDiagramaWidget::leaveEvent(QEvent* evento)
 {
-    _escena->fijarEncima(nullptr);
+    _escena->fijarEncima(nullptr, ahora());
     programar();
     QWidget::leaveEvent(evento);
 }

@@ -55,6 +55,12 @@ QRectF VistaValorViva::areaPintada() const
     return NodoDiagrama::areaPintada().united(cajaInsignia());
 }
 
+QRectF VistaValorViva::areaFueraDeCaja(QSizeF tamano) const
+{
+    // Siempre la de la insignia: cuando llegue una confirmación su sitio ya se repinta.
+    return IndicadorConfirmacion::caja(tamano, _elemento->estiloTexto().tamano());
+}
+
 bool VistaValorViva::fijar(Estado nuevo, qint64 ahoraMs)
 {
     if (_conEstado && nuevo == _estado)
@@ -175,14 +181,22 @@ void VistaValorViva::pintar(QPainter& p, const ContextoPintura& c)
     } else {
         pintarForma(p, c, _estado.forma, _estado.texto, _estado.valor);
     }
-    if (_estado.confirmacion) {
-        const FaseConfirmacion fase = _estado.confirmacion->fase;
-        double escala =
-            fase == FaseConfirmacion::pendiente ? IndicadorConfirmacion::latido(t - _inicioInsignia) : 1;
-        const qint64 entrada = t - _inicioInsignia;
-        if (entrada >= 0 && entrada < atenuacionMs)
-            escala *= Curva::salidaCubica()(static_cast<double>(entrada) / atenuacionMs);
-        IndicadorConfirmacion::pintar(p, cajaInsignia(), fase, escala);
-    }
+    p.restore();
+}
+
+void VistaValorViva::pintarFueraDeCaja(QPainter& p, const ContextoPintura& c)
+{
+    if (!_estado.confirmacion)
+        return;
+    const qint64 t = c.tiempoMs;
+    const FaseConfirmacion fase = _estado.confirmacion->fase;
+    double escala =
+        fase == FaseConfirmacion::pendiente ? IndicadorConfirmacion::latido(t - _inicioInsignia) : 1;
+    const qint64 entrada = t - _inicioInsignia;
+    if (entrada >= 0 && entrada < atenuacionMs)
+        escala *= Curva::salidaCubica()(static_cast<double>(entrada) / atenuacionMs);
+    p.save();
+    p.setOpacity(p.opacity() * opacidadEn(t));
+    IndicadorConfirmacion::pintar(p, cajaInsignia(), fase, escala);
     p.restore();
 }

@@ -63,6 +63,8 @@ public:
     bool vivo() const override { return true; }
     bool animado(qint64 ahoraMs) const override;
     QRectF areaPintada() const override;
+    QRectF areaFueraDeCaja(QSizeF tamano) const override;
+    void pintarFueraDeCaja(QPainter& pintor, const ContextoPintura& contexto) override;
     QString claseVista() const override { return QStringLiteral("valorVivo"); }
 
 protected:
