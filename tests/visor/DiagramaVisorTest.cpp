@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 #include <QDir>
 #include <QPointingDevice>
 #include <QWheelEvent>
@@ -407,7 +410,17 @@ TEST_F(DiagramaVisorTest, RecorreTresPantallasConAcercamiento)
     captura();
     cargado = true;
     visor->valoresCambiados();
-    UtilWidgets::clic(visor->lienzo(), enVisor(*visor, QPointF(250, 160)));
+    // El botón crece con el puntero encima y encoge al pulsarlo.
+    const QPoint boton = enVisor(*visor, QPointF(250, 160));
+    const auto raton = [&](QEvent::Type tipo, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(tipo, boton, visor->lienzo()->mapToGlobal(boton), b, bs, Qt::NoModifier);
+        QCoreApplication::sendEvent(visor->lienzo(), &e);
+    };
+    raton(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    captura();
+    raton(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    captura();
+    raton(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
     captura();
     UtilWidgets::clic(visor->lienzo(), enVisor(*visor, QPointF(250, 160)));
     EXPECT_EQ(visor->historial(), h({"A", "B", "C"}));
