@@ -2,6 +2,7 @@
 // repetición al mantener los botones en el reloj simulado y los errores que no lo cierran.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoValor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PiezasDialogoValor.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -10,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QSlider>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -170,6 +172,83 @@ TEST(DialogoValor, ErroresQueNoCierranYLetrasQueNoEntran)
     soloMaximo.campo()->setText(u"51"_s);
     soloMaximo.aceptar();
     EXPECT_EQ(soloMaximo.error(), u"Fuera de rango. Sin rango declarado"_s);
+}
+
+TEST(DialogoValor, AnimacionesDelBotonDeLaLineaDelCambioYDelMensaje)
+{
+    RelojFalso reloj;
+    DialogoValor d(u"Consigna"_s, u"Central"_s, consigna(std::nullopt, std::nullopt, 20), std::nullopt);
+    UtilWidgets::mostrar(&d);
+    // Al abrir: sin "Nuevo" y el texto del rango sin fundido.
+    EXPECT_FALSE(d.cambioNuevo()->mostrada());
+    EXPECT_EQ(d.lineaMensaje()->texto(), u"Sin rango declarado"_s);
+    EXPECT_DOUBLE_EQ(d.lineaMensaje()->opacidadSaliente(), 0.0);
+
+    // El botón de paso encoge y enrojece en 110 ms mientras se pulsa, y vuelve al soltarlo.
+    BotonPasoValor* mas = d.botonPaso(1);
+    QTest::mousePress(mas, Qt::LeftButton);
+    EXPECT_EQ(d.campo()->text(), u"21"_s);
+    reloj.avanzar(50ms);
+    EXPECT_GT(mas->presion(), 0.0);
+    EXPECT_LT(mas->presion(), 1.0);
+    // Un fotograma más para el último paso.
+    reloj.avanzar(80ms);
+    EXPECT_DOUBLE_EQ(mas->presion(), 1.0);
+    QTest::mouseRelease(mas, Qt::LeftButton);
+    reloj.avanzar(130ms);
+    EXPECT_DOUBLE_EQ(mas->presion(), 0.0);
+
+    // "Nuevo" entra deslizándose en 220 ms y sale igual al volver al valor de ahora.
+    EXPECT_TRUE(d.cambioNuevo()->mostrada());
+    EXPECT_TRUE(d.cambioNuevo()->isVisible());
+    EXPECT_DOUBLE_EQ(d.cambioNuevo()->progreso(), 1.0);
+    d.pulsarPaso(-1);
+    d.soltarPaso();
+    EXPECT_FALSE(d.cambioNuevo()->mostrada());
+    reloj.avanzar(100ms);
+    EXPECT_TRUE(d.cambioNuevo()->isVisible());
+    EXPECT_GT(d.cambioNuevo()->progreso(), 0.0);
+    reloj.avanzar(140ms);
+    EXPECT_FALSE(d.cambioNuevo()->isVisible());
+
+    // El error llega con un fundido cruzado de 180 ms sobre el texto del rango.
+    d.campo()->clear();
+    d.aceptar();
+    EXPECT_EQ(d.lineaMensaje()->texto().mid(2), u"Escribe un número válido"_s);
+    EXPECT_DOUBLE_EQ(d.lineaMensaje()->opacidadSaliente(), 1.0);
+    reloj.avanzar(90ms);
+    EXPECT_GT(d.lineaMensaje()->opacidadSaliente(), 0.0);
+    EXPECT_LT(d.lineaMensaje()->opacidadSaliente(), 1.0);
+    reloj.avanzar(110ms);
+    EXPECT_DOUBLE_EQ(d.lineaMensaje()->opacidadSaliente(), 0.0);
+}
+
+TEST(DialogoValor, LaTarjetaElegidaSeMarcaEn180MsYSuPuntoCreceRebasando)
+{
+    RelojFalso reloj;
+    ParametroControl p = consigna(0, 2, 1);
+    p.metadatos = {{{0}, u"Paro"_s}, {{1}, u"Marcha"_s}};
+    DialogoValor d(u"Estado"_s, u"Central"_s, p, std::nullopt);
+    UtilWidgets::mostrar(&d);
+    ASSERT_EQ(d.tarjetas().size(), 2);
+    TarjetaOpcionValor* paro = d.tarjetas()[0];
+    TarjetaOpcionValor* marcha = d.tarjetas()[1];
+    // La actual ya está elegida al abrir, sin animar, y lleva "ahora".
+    EXPECT_TRUE(marcha->actual());
+    EXPECT_DOUBLE_EQ(marcha->marca(), 1.0);
+    EXPECT_DOUBLE_EQ(marcha->punto(), 1.0);
+    EXPECT_DOUBLE_EQ(paro->marca(), 0.0);
+
+    QTest::mouseClick(paro, Qt::LeftButton);
+    EXPECT_EQ(d.valorNuevo(), 0.0);
+    reloj.avanzar(120ms);
+    EXPECT_GT(paro->punto(), 1.0);
+    EXPECT_LT(marcha->marca(), 1.0);
+    reloj.avanzar(100ms);
+    EXPECT_DOUBLE_EQ(paro->marca(), 1.0);
+    EXPECT_DOUBLE_EQ(paro->punto(), 1.0);
+    EXPECT_DOUBLE_EQ(marcha->marca(), 0.0);
+    EXPECT_DOUBLE_EQ(marcha->punto(), 0.0);
 }
 
 } // namespace DialogoValorTestInterno

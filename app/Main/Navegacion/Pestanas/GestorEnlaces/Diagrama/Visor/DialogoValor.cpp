@@ -1,5 +1,7 @@
 #include "DialogoValor.h"
 
+#include "PiezasDialogoValor.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
 #include "Main/Shell/Tokens.h"
@@ -39,18 +41,6 @@ QString estiloPastilla(QRgb texto, const QColor& fondo)
 QString pastilla(const QString& titulo, const QString& valor)
 {
     return titulo.toHtmlEscaped() + u"&nbsp;&nbsp;<b>"_s + valor.toHtmlEscaped() + u"</b>"_s;
-}
-
-QString estiloPaso(bool pulsado)
-{
-    const QRgb borde = pulsado ? Tokens::rojoMarca : Tokens::bordeTarjeta;
-    const QRgb fondo = pulsado ? Tokens::rojoMarcaSuave : Tokens::Escritura::fondoPlano;
-    const int px = pulsado ? 40 : 44;
-    return u"QPushButton { color: "_s + Tokens::css(pulsado ? Tokens::rojoMarca : Tokens::textoPrincipal) +
-           u"; background: "_s + Tokens::css(fondo) + u"; border: 1px solid "_s + Tokens::css(borde) +
-           u"; border-radius: 12px; min-width: "_s + QString::number(px) + u"px; min-height: "_s +
-           QString::number(px) + u"px; max-width: "_s + QString::number(px) + u"px; max-height: "_s +
-           QString::number(px) + u"px; }"_s;
 }
 
 } // namespace DialogoValorInterno
@@ -127,15 +117,22 @@ DialogoValor::DialogoValor(QString titulo, QString subtitulo, ParametroControl p
         estiloPastilla(Tokens::Escritura::textoPlano, QColor::fromRgba(Tokens::Escritura::fondoPlano)));
     _ahora->setText(
         pastilla(u"Ahora"_s, textoValorParametro(_parametro, _parametro.valor, true, _decimales)));
-    _flecha = new QLabel(QString(QChar(DialogosEscritura::iconoFlecha.codigo())), this);
-    _flecha->setFont(IconoMaterial::fuente(18));
-    _nuevo = new QLabel(this);
+    // La flecha y "Nuevo" entran y salen juntas.
+    auto* conNuevo = new QWidget;
+    auto* filaNuevo = new QHBoxLayout(conNuevo);
+    filaNuevo->setContentsMargins(0, 0, 0, 0);
+    filaNuevo->setSpacing(8);
+    auto* flecha = new QLabel(QString(QChar(DialogosEscritura::iconoFlecha.codigo())), conNuevo);
+    flecha->setFont(IconoMaterial::fuente(18));
+    _nuevo = new QLabel(conNuevo);
     _nuevo->setObjectName(u"pastillaNuevo"_s);
     _nuevo->setTextFormat(Qt::RichText);
     _nuevo->setStyleSheet(estiloPastilla(Tokens::rojoMarca, Tokens::conAlfa(Tokens::rojoMarca, 0.08)));
+    filaNuevo->addWidget(flecha);
+    filaNuevo->addWidget(_nuevo);
+    _cambioNuevo = new EntradaDeslizada(conNuevo, this);
     cambio->addWidget(_ahora);
-    cambio->addWidget(_flecha);
-    cambio->addWidget(_nuevo);
+    cambio->addWidget(_cambioNuevo);
     cambio->addStretch(1);
     col->addLayout(cambio);
 
@@ -147,26 +144,19 @@ DialogoValor::DialogoValor(QString titulo, QString subtitulo, ParametroControl p
         _elegida = _parametro.valor;
         for (const auto& [valor, etiqueta] : _opciones) {
             const bool actual = _parametro.valor && std::abs(*_parametro.valor - valor) < umbralNuevo;
-            auto* tarjeta = new QPushButton(etiqueta + (actual ? u"   · ahora"_s : QString()), _entrada);
-            tarjeta->setObjectName(u"opcionValor"_s);
-            tarjeta->setProperty("valor", valor);
-            tarjeta->setMinimumHeight(42);
-            connect(tarjeta, &QPushButton::clicked, this, [this, v = valor] { elegir(v); });
+            auto* tarjeta = new TarjetaOpcionValor(etiqueta, actual, valor, _entrada);
+            tarjeta->fijarElegida(_elegida && valor == *_elegida, false);
+            connect(tarjeta, &QAbstractButton::clicked, this, [this, v = valor] { elegir(v); });
             _tarjetas.append(tarjeta);
             entrada->addWidget(tarjeta);
         }
     } else {
         auto* fila = new QHBoxLayout;
         fila->setSpacing(10);
-        _menos = new QPushButton(QString(QChar(menos.codigo())), _entrada);
+        _menos = new BotonPasoValor(QChar(menos.codigo()), _entrada);
         _menos->setObjectName(u"pasoMenos"_s);
-        _mas = new QPushButton(QString(QChar(mas.codigo())), _entrada);
+        _mas = new BotonPasoValor(QChar(mas.codigo()), _entrada);
         _mas->setObjectName(u"pasoMas"_s);
-        for (QPushButton* b : {_menos, _mas}) {
-            b->setFont(IconoMaterial::fuente(22));
-            b->setStyleSheet(estiloPaso(false));
-            b->setAutoRepeat(false);
-        }
         _campo = new QLineEdit(_entrada);
         _campo->setObjectName(u"campoValor"_s);
         _campo->setAlignment(Qt::AlignCenter);
@@ -216,16 +206,15 @@ DialogoValor::DialogoValor(QString titulo, QString subtitulo, ParametroControl p
             _refrescar();
         });
         connect(_campo, &QLineEdit::returnPressed, this, [this] { aceptar(); });
-        connect(_menos, &QPushButton::pressed, this, [this] { pulsarPaso(-1); });
-        connect(_mas, &QPushButton::pressed, this, [this] { pulsarPaso(1); });
-        connect(_menos, &QPushButton::released, this, [this] { soltarPaso(); });
-        connect(_mas, &QPushButton::released, this, [this] { soltarPaso(); });
+        connect(_menos, &QAbstractButton::pressed, this, [this] { pulsarPaso(-1); });
+        connect(_mas, &QAbstractButton::pressed, this, [this] { pulsarPaso(1); });
+        connect(_menos, &QAbstractButton::released, this, [this] { soltarPaso(); });
+        connect(_mas, &QAbstractButton::released, this, [this] { soltarPaso(); });
     }
     col->addWidget(_entrada);
 
-    _mensaje = new QLabel(this);
+    _mensaje = new MensajeFundido(this);
     _mensaje->setObjectName(u"mensajeValor"_s);
-    _mensaje->setWordWrap(true);
     col->addWidget(_mensaje);
     col->addWidget(new BotonesEscritura(
         u"Continuar"_s, DialogosEscritura::iconoFlecha, [this] { cancelar(); }, [this] { aceptar(); }, this));
@@ -247,6 +236,7 @@ DialogoValor::DialogoValor(QString titulo, QString subtitulo, ParametroControl p
         _entrada->setContentsMargins(std::max(0, px), 0, std::max(0, -px), 0);
     });
     _refrescar();
+    _mensaje->terminar();
     if (_campo)
         _campo->setFocus();
 }
@@ -372,30 +362,20 @@ void DialogoValor::_refrescar()
 {
     using namespace DialogoValorInterno;
     const auto nuevo = textoNuevo();
-    _flecha->setVisible(nuevo.has_value());
-    _nuevo->setVisible(nuevo.has_value());
     if (nuevo)
         _nuevo->setText(pastilla(u"Nuevo"_s, *nuevo));
+    _cambioNuevo->mostrar(nuevo.has_value());
     const QString mensaje = textoMensaje();
+    QFont f = Tokens::fuente(13);
     if (_error)
-        _mensaje->setText(QString(QChar(iconoError.codigo())) + u" "_s + mensaje);
-    else
-        _mensaje->setText(mensaje);
-    _mensaje->setStyleSheet(u"color: "_s + Tokens::css(_error ? Tokens::rojoMarca : Tokens::textoSecundario) +
-                            u";"_s);
-    if (_error) {
-        QFont f = Tokens::fuente(13);
         f.setFamilies({f.family(), IconoMaterial::fuente(13).family()});
-        _mensaje->setFont(f);
-    }
-    _mensaje->setVisible(!mensaje.isEmpty());
+    _mensaje->fijar(_error ? QString(QChar(iconoError.codigo())) + u" "_s + mensaje : mensaje,
+                    _error ? Tokens::rojoMarca : Tokens::textoSecundario, f);
     if (_campo) {
         _campo->setStyleSheet(
             u"QLineEdit { border: 1px solid "_s +
             Tokens::css(_error ? Tokens::conAlfa(Tokens::rojoMarca, 0.6).rgba() : Tokens::bordeTarjeta) +
             u"; border-radius: 12px; background: "_s + Tokens::css(Tokens::blanco) + u"; }"_s);
-        _menos->setStyleSheet(estiloPaso(_signoPulsado < 0));
-        _mas->setStyleSheet(estiloPaso(_signoPulsado > 0));
     }
     if (_barra) {
         const double min = *_parametro.minimo;
@@ -407,15 +387,8 @@ void DialogoValor::_refrescar()
         _barra->setValue(static_cast<int>(std::lround((v - min) / (max - min) * _barra->maximum())));
         _fijando = false;
     }
-    for (QPushButton* t : _tarjetas) {
-        const bool elegida = _elegida && t->property("valor").toDouble() == *_elegida;
-        t->setStyleSheet(
-            u"QPushButton { text-align: left; padding: 8px 14px; border-radius: 12px; border: "_s +
-            (elegida ? u"2px solid "_s + Tokens::css(Tokens::rojoMarca)
-                     : u"1px solid "_s + Tokens::css(Tokens::bordeTarjeta)) +
-            u"; color: "_s + Tokens::css(elegida ? Tokens::rojoMarca : Tokens::textoPrincipal) +
-            u"; background: "_s + Tokens::css(elegida ? Tokens::rojoMarcaSuave : Tokens::blanco) + u"; }"_s);
-    }
+    for (TarjetaOpcionValor* t : _tarjetas)
+        t->fijarElegida(_elegida && t->valor() == *_elegida);
 }
 
 QCoro::Task<std::optional<double>> pedirValorParametro(QWidget* contexto, std::optional<int> decimales,

@@ -15,7 +15,11 @@
 #include <utility>
 
 class Animacion;
+class BotonPasoValor;
+class EntradaDeslizada;
+class MensajeFundido;
 class QLabel;
+class TarjetaOpcionValor;
 class QLineEdit;
 class QPushButton;
 class QSlider;
@@ -50,6 +54,10 @@ public:
     const QList<std::pair<double, QString>>& opciones() const { return _opciones; }
     double paso() const { return _paso; }
     QLineEdit* campo() const { return _campo; }
+    BotonPasoValor* botonPaso(int signo) const { return signo < 0 ? _menos : _mas; }
+    const QList<TarjetaOpcionValor*>& tarjetas() const { return _tarjetas; }
+    EntradaDeslizada* cambioNuevo() const { return _cambioNuevo; }
+    MensajeFundido* lineaMensaje() const { return _mensaje; }
     QSlider* barra() const { return _barra; }
     const std::optional<QString>& error() const { return _error; }
     int fallos() const { return _fallos; }
@@ -93,13 +101,13 @@ private:
     QWidget* _entrada = nullptr;
     QLineEdit* _campo = nullptr;
     QSlider* _barra = nullptr;
-    QPushButton* _menos = nullptr;
-    QPushButton* _mas = nullptr;
-    QList<QPushButton*> _tarjetas;
+    BotonPasoValor* _menos = nullptr;
+    BotonPasoValor* _mas = nullptr;
+    QList<TarjetaOpcionValor*> _tarjetas;
     QLabel* _ahora = nullptr;
-    QLabel* _flecha = nullptr;
+    EntradaDeslizada* _cambioNuevo = nullptr;
     QLabel* _nuevo = nullptr;
-    QLabel* _mensaje = nullptr;
+    MensajeFundido* _mensaje = nullptr;
     bool _fijando = false;
 };
 
