@@ -325,6 +325,11 @@ TEST_F(EnlaceDiagrama, UnaCargaDeMasDe20SDaErrorYReintentarVuelveACargar)
     EXPECT_EQ(vista->estado(), Estado::cargando);
     avanzar(1s);
     ASSERT_TRUE(esperarQue([&] { return vista->estado() == Estado::error; }));
+    // El indicador de carga se desvanece sobre el aviso en 250 ms.
+    ASSERT_TRUE(vista->fundidoSaliente());
+    avanzar(300ms);
+    UtilWidgets::procesar(20);
+    EXPECT_FALSE(vista->fundidoSaliente());
     auto* reintentar = vista->findChild<QPushButton*>(u"reintentar"_s);
     ASSERT_TRUE(reintentar);
     EXPECT_EQ(reintentar->text().mid(1).trimmed(), u"Reintentar"_s);

@@ -21,7 +21,9 @@
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -425,6 +427,12 @@ QWidget* DiagramaEnlaceVista::_aviso(const QString& clave, QChar icono, const QS
 void DiagramaEnlaceVista::_reconstruir()
 {
     using namespace DiagramaEnlaceVistaInterno;
+    // Otro estado: el anterior se desvanece encima (entra el nuevo con salida cúbica, se va el viejo
+    // con entrada); el mismo estado con datos nuevos se cambia sin fundido.
+    const bool otroEstado = _estadoMostrado && *_estadoMostrado != _estado;
+    _estadoMostrado = _estado;
+    if (otroEstado && _hijo && _contenido->isVisible() && !Movimiento::instancia().animacionesDesactivadas())
+        _desvanecer(_hijo->grab());
     delete _hijo;
     _hijo = nullptr;
     _visor = nullptr;
@@ -467,6 +475,31 @@ void DiagramaEnlaceVista::_reconstruir()
     }
     if (_hijo)
         _contenido->layout()->addWidget(_hijo);
+    if (_saliente)
+        _saliente->raise();
+}
+
+void DiagramaEnlaceVista::_desvanecer(const QPixmap& imagen)
+{
+    delete _saliente;
+    auto* saliente = new QLabel(_contenido);
+    saliente->setObjectName(u"fundidoEstado"_s);
+    saliente->setAttribute(Qt::WA_TransparentForMouseEvents);
+    saliente->setPixmap(imagen);
+    saliente->setGeometry(_contenido->rect());
+    auto* opacidad = new QGraphicsOpacityEffect(saliente);
+    saliente->setGraphicsEffect(opacidad);
+    auto* fundido = new Animacion(std::chrono::milliseconds(duracionFundidoMs), saliente);
+    fundido->setCurva(Curva::entrada());
+    connect(fundido, &Animacion::cambiado, opacidad, [opacidad](double t) { opacidad->setOpacity(1 - t); });
+    connect(fundido, &Animacion::terminada, this, [this, saliente] {
+        if (_saliente == saliente)
+            _saliente = nullptr;
+        saliente->deleteLater();
+    });
+    saliente->show();
+    _saliente = saliente;
+    fundido->adelante();
 }
 
 void DiagramaEnlaceVista::_construirVisor()

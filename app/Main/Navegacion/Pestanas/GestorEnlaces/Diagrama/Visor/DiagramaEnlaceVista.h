@@ -33,6 +33,7 @@ class PrecargadorDiagrama;
 class ValoresVivos;
 class VisiblesDeDiagrama;
 class QLabel;
+class QPixmap;
 
 // Vista viva del diagrama publicado de un enlace. Carga el documento, muestra uno de cinco estados y
 // crea y posee lo que lo hace vivo: su propio controlador de controles sobre los parámetros que el
@@ -109,6 +110,8 @@ public:
     QCoro::Task<> abrirEditor();
 
     Estado estado() const { return _estado; }
+    // La imagen del estado anterior mientras se desvanece; nula sin fundido en curso.
+    QWidget* fundidoSaliente() const { return _saliente; }
     const Parametros& parametros() const { return _parametros; }
     const std::optional<Diagrama>& documento() const { return _documento; }
     ControlesController* controles() const { return _controles; }
@@ -146,6 +149,7 @@ private:
     std::optional<Diagrama> _compatible() const;
     void _fijarEstado(Estado estado);
     void _reconstruir();
+    void _desvanecer(const QPixmap& imagen);
     void _anunciar();
     void _construirVisor();
     void _valoresCambiados();
@@ -179,6 +183,9 @@ private:
 
     QWidget* _contenido = nullptr;
     QWidget* _hijo = nullptr;
+    // Lo que mostraba el estado anterior, como imagen que se desvanece sobre el nuevo.
+    QWidget* _saliente = nullptr;
+    std::optional<Estado> _estadoMostrado;
     DiagramaVisor* _visor = nullptr;
     Animacion* _animProporcion = nullptr;
     double _proporcionMostrada = proporcionPorDefecto;
