@@ -91,6 +91,15 @@ protected:
         return pantalla;
     }
 
+    // Deja terminar las entradas animadas (reloj simulado).
+    void asentar()
+    {
+        for (int i = 0; i < 10; ++i) {
+            reloj.avanzar(std::chrono::milliseconds(100));
+            UtilWidgets::procesar(5);
+        }
+    }
+
     static inline std::string idAdmin;
     static inline std::string idUsuario;
     RelojFalso reloj;
@@ -125,16 +134,21 @@ TEST_F(GestorPantalla, AbreLaTarjetaConSuDiagramaYLaCierraConLaFlecha)
     EXPECT_EQ(tarjeta->datos().titulo, u"Sala de máquinas"_s);
     EXPECT_EQ(tarjeta->datos().valores.size(), 1);
     ASSERT_TRUE(esperarQue([&] { return !tarjeta->datos().lecturas.isEmpty(); }));
+    asentar();
     UtilWidgets::guardarCaptura(navegador.get(),
                                 QStringLiteral(VELMORA_DIR_BUILD) + u"/gestor_rejilla.png"_s);
 
-    emit tarjeta->pulsada();
+    UtilWidgets::clic(tarjeta);
     ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"web_"_s); }));
-    UtilWidgets::procesar(50);
+    asentar();
     auto* vista = pantalla->findChild<DiagramaEnlaceVista*>();
     ASSERT_NE(vista, nullptr);
     EXPECT_EQ(vista->parametros().enlaceId, std::stoll(enlace));
     EXPECT_TRUE(vista->parametros().activo);
+    // Sin diagrama publicado: el resumen lo dice (no es un fallo de carga).
+    ASSERT_TRUE(esperarQue([&] { return vista->estado() != DiagramaEnlaceVista::Estado::cargando; }));
+    EXPECT_EQ(vista->estado(), DiagramaEnlaceVista::Estado::vacio);
+    asentar();
     EXPECT_EQ(pantalla->barra()->etiquetaTitulo()->text(), u"Sala de máquinas"_s);
     ASSERT_NE(pantalla->barra()->botonAtras(), nullptr);
     UtilWidgets::guardarCaptura(navegador.get(),

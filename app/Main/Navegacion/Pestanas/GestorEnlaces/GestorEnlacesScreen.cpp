@@ -409,8 +409,9 @@ private:
         pagina(u"resumen"_s);
         if (esDiagramaPropio(_enlace)) {
             if (!_diagrama) {
-                _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), _resumen);
-                _diagrama->setObjectName(u"diagrama_"_s + QString::number(idDe(_enlace).value_or(0)));
+                DiagramaEnlaceVista::Dependencias dependencias;
+                dependencias.backend = _estado->backend();
+                _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
                 _resumen->addWidget(_diagrama);
                 _controlador = _diagrama->parametros().controlador;
                 connect(_controlador, &DiagramaEnlaceControlador::cambiado, this,

@@ -121,6 +121,7 @@ public:
     QHash<QString, double> lecturasDe(const Json& enlace) const;
 
     // ── Lectura ──
+    ClienteBackend* backend() const { return _dependencias.backend; }
     const QString& usuarioId() const { return _usuarioId; }
     bool esAdmin() const { return _esAdmin; }
     const QList<Json>& enlaces() const { return _enlaces; }
