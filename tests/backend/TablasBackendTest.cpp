@@ -371,7 +371,10 @@ protected:
                 (903, 902, NULL, 5);
         )SQL");
         ServidorBackendPrueba::instancia().crearUsuario("rel.tablas@velmora.test", "Secreto-Rel1");
-        bd.ejecutar("UPDATE public.usuarios SET empresa_id = 900 WHERE email = 'rel.tablas@velmora.test'");
+        // Quien no es administrador solo ve las instalaciones de su lista.
+        bd.ejecutar(
+            "UPDATE public.usuarios SET empresa_id = 900, instalaciones_visibles_ids = '{900,901,902}' "
+            "WHERE email = 'rel.tablas@velmora.test'");
     }
 };
 

@@ -551,6 +551,8 @@ TEST_F(PrincipalScreenP, ElEnlaceProfundoPendienteSeEntregaAlArrancar)
     ASSERT_EQ(enlaces.pendiente(), 9301);
 
     const Cuenta usuario = crear("profundo.principal@velmora.test");
+    // Quien no es administrador solo ve las instalaciones de su lista.
+    derechos(usuario, "instalaciones_visibles_ids = '{9301}'");
     iniciarSesion(usuario);
     {
         auto pantalla = abrir();

@@ -271,6 +271,34 @@ inline constexpr QRgb sombraLejana = 0x14000000;
 inline constexpr QRgb sombraCercana = 0x0F000000;
 } // namespace EnlaceDiagrama
 
+// Gestor de enlaces ("Mis Instalaciones"): mensajes, tarjetas y píldoras de valores de portada.
+namespace GestorEnlaces {
+inline constexpr QRgb fijado = 0xFF63A830;
+inline constexpr QRgb grisOscuro = 0xFF424242; // gris 800
+inline constexpr QRgb rojoError = 0xFFD32F2F;  // rojo 700
+inline constexpr QRgb alarma = 0xFFD94C3B;
+inline constexpr QRgb fondo = 0xFFF1F2F5;
+inline constexpr QRgb tarjeta = 0xFFFFFFFF;
+inline constexpr QRgb tarjetaDeshabilitada = 0xFFE9E9EC;
+inline constexpr QRgb tituloTarjeta = 0xFF1A1A18;
+inline constexpr QRgb textoTarjeta = 0xFF6B6B66;
+inline constexpr QRgb grupoTarjeta = 0xFFFBEFEE;
+inline constexpr QRgb bordeTarjeta = 0xFFE4E4E8;
+inline constexpr QRgb textoVacio = 0xFF757575;
+inline constexpr QRgb pestanaInactiva = 0xFF8A8A8A;
+inline constexpr QRgb iconoSinDato = 0xFFBBBBBB;
+inline constexpr QRgb textoSinDato = 0xFFAAAAAA;
+inline constexpr QRgb textoValor = 0xFF1A1A18;
+inline constexpr QRgb nombreValor = 0xFF8A8A84;
+inline constexpr QRgb pistaDialogo = 0xFF888888;
+inline constexpr QRgb celdaSeleccionada = 0x14BE2918; // rojo de marca al 8 %
+inline constexpr QRgb celdaEncima = 0xFFF4F4F4;
+inline constexpr QRgb celda = 0xFFF9F9F9;
+inline constexpr QRgb bordeCelda = 0xFFEDEDED;
+inline constexpr QRgb iconoCelda = 0xFF666666;
+inline constexpr QRgb etiquetaCelda = 0xFF555555;
+} // namespace GestorEnlaces
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

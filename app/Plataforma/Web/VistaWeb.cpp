@@ -75,8 +75,14 @@ VistaWeb::VistaWeb(QWidget* padre) : QWidget(padre), _vista(new QWebEngineView(t
     capa->addWidget(_vista);
     _vista->setPage(new VistaWebInterno::PaginaSegura(_vista));
     _vista->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(_vista, &QWebEngineView::loadStarted, this, [this] {
+        _cargando = true;
+        emit cargandoCambiado(true);
+    });
     connect(_vista, &QWebEngineView::loadFinished, this, [this](bool correcta) {
         _cargada = correcta;
+        _cargando = false;
+        emit cargandoCambiado(false);
         emit cargaTerminada(correcta);
     });
 }
@@ -87,4 +93,19 @@ void VistaWeb::mostrarHtml(const QString& html, const QUrl& base)
 {
     _cargada = false;
     _vista->setHtml(html, base);
+}
+
+bool VistaWeb::cargarUrl(const QUrl& url)
+{
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || (esquema != u"http" && esquema != u"https") || url.host().isEmpty())
+        return false;
+    _cargada = false;
+    _vista->setUrl(url);
+    return true;
+}
+
+void VistaWeb::recargar()
+{
+    _vista->reload();
 }

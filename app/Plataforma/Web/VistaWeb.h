@@ -30,13 +30,19 @@ public:
 
     // Una página que genera la aplicación; `base` es su origen (de él cargan sus bibliotecas).
     void mostrarHtml(const QString& html, const QUrl& base);
+    // Una página de la red: solo http(s) con host; cualquier otra dirección no se carga (falso).
+    bool cargarUrl(const QUrl& url);
+    void recargar();
+    bool cargando() const { return _cargando; }
     QWebEngineView* vista() const { return _vista; }
     bool cargada() const { return _cargada; }
 
 signals:
     void cargaTerminada(bool correcta);
+    void cargandoCambiado(bool cargando);
 
 private:
     QWebEngineView* _vista;
     bool _cargada = false;
+    bool _cargando = false;
 };

@@ -28,6 +28,20 @@ PantallaPestana::PantallaPestana(QString etiqueta, QWidget* padre)
     columna->addLayout(_cuerpo, 1);
 }
 
+void PantallaPestana::setBarra(BrandAppBar::Opciones opciones)
+{
+    if (!opciones.mostrarAtras && !opciones.campana) {
+        opciones.campana = new CampanaNotificaciones;
+        opciones.campana->setObjectName(u"campanaNotificaciones"_s);
+    }
+    auto* nueva = new BrandAppBar(std::move(opciones), this);
+    auto* columna = static_cast<QVBoxLayout*>(layout());
+    columna->replaceWidget(_barra, nueva);
+    _barra->hide();
+    _barra->deleteLater();
+    _barra = nueva;
+}
+
 void PantallaPestana::setInferiorCubierto(int alto)
 {
     _inferiorCubierto = qMax(0, alto);

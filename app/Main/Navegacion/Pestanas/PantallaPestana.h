@@ -2,9 +2,10 @@
 
 #include "app_export.h"
 
+#include "Main/Shell/BrandAppBar.h"
+
 #include <QWidget>
 
-class BrandAppBar;
 class QVBoxLayout;
 
 // Base de las pantallas de pestaña: la barra de título de marca con el título de la pestaña sobre
@@ -49,6 +50,8 @@ protected:
     virtual void alRefrescar() {}
     virtual void alVolverRaiz() {}
     QVBoxLayout* cuerpo() const { return _cuerpo; }
+    // Cambia la barra de título por otra con esas opciones; sin flecha de volver lleva la campana.
+    void setBarra(BrandAppBar::Opciones opciones);
 
     void paintEvent(QPaintEvent* evento) override;
 

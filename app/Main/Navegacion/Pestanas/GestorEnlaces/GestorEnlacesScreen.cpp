@@ -1,25 +1,566 @@
 #include "GestorEnlacesScreen.h"
 
-#include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "MisInstalaciones/PestanasDetalle.h"
+#include "MisInstalaciones/TarjetaEnlace.h"
 
-#include "Plataforma/Backend/ClienteBackend.h"
+#include "Main/Dravium/AlarmasController.h"
+#include "Main/Navegacion/IndicadorCarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Shell/GridReordenable.h"
+#include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
+#include "Plataforma/Web/VistaWeb.h"
 
-#include <QPointer>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+using namespace RegistrosGestor;
+
+namespace GestorEnlacesScreenInterno {
+
+QFont fuente(int tamano, int peso)
+{
+    QFont f;
+    f.setPixelSize(tamano);
+    f.setWeight(static_cast<QFont::Weight>(peso));
+    return f;
+}
+
+QLabel* etiqueta(const QString& texto, int tamano, int peso, QRgb color, QWidget* padre)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setFont(fuente(tamano, peso));
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setStyleSheet(u"color: %1"_s.arg(QColor::fromRgba(color).name()));
+    return l;
+}
+
+QLabel* glifo(char16_t codigo, int tamano, QRgb color, QWidget* padre)
+{
+    auto* l = new QLabel(QString(QChar(codigo)), padre);
+    l->setFont(IconoMaterial::fuente(tamano));
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(u"color: %1"_s.arg(QColor::fromRgba(color).name()));
+    return l;
+}
+
+QWidget* vistaCarga(QWidget* padre)
+{
+    auto* w = new QWidget(padre);
+    w->setObjectName(u"vistaCarga"_s);
+    auto* c = new QVBoxLayout(w);
+    c->addStretch(1);
+    auto* giro = new IndicadorCarga(w);
+    giro->setFixedSize(56, 56);
+    c->addWidget(giro, 0, Qt::AlignHCenter);
+    c->addWidget(etiqueta(u"Cargando…"_s, 14, 500, Tokens::GestorEnlaces::textoVacio, w));
+    c->addStretch(1);
+    return w;
+}
+
+QWidget* vistaVacia(QWidget* padre)
+{
+    auto* w = new QWidget(padre);
+    w->setObjectName(u"vistaVacia"_s);
+    auto* c = new QVBoxLayout(w);
+    c->addStretch(1);
+    c->addWidget(glifo(0xe16f, 56, Tokens::GestorEnlaces::textoSinDato, w)); // link_off
+    c->addWidget(
+        etiqueta(u"No tienes accesos asignados"_s, 17, 700, Tokens::GestorEnlaces::tituloTarjeta, w));
+    c->addWidget(etiqueta(u"Contacta con un administrador"_s, 13, 400, Tokens::GestorEnlaces::textoVacio, w));
+    c->addStretch(1);
+    return w;
+}
+
+QToolButton* botonBarra(char16_t codigo, const QString& ayuda, QWidget* padre = nullptr)
+{
+    auto* b = new QToolButton(padre);
+    b->setText(QString(QChar(codigo)));
+    b->setFont(IconoMaterial::fuente(22));
+    b->setToolTip(ayuda);
+    b->setAutoRaise(true);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(u"QToolButton { color: white; border: none; padding: 6px; }"_s);
+    return b;
+}
+
+QCoro::Task<AccesoAlarmas> accesoDe(QPointer<GestorEnlacesEstado> estado, qint64 instalacion)
+{
+    AccesoAlarmas acceso;
+    if (!estado)
+        co_return acceso;
+    const auto [uuid, puede] = estado->accesoAlarmas(QString::number(instalacion));
+    acceso.cloudId = uuid;
+    acceso.puedeVer = puede;
+    co_return acceso;
+}
+
+// ── Rejilla ──────────────────────────────────────────────────────────────────────────────────────
+
+// La rejilla de la raíz o de un grupo abierto; las tarjetas se conservan por su clave.
+class VistaRejilla final : public QWidget
+{
+public:
+    VistaRejilla(GestorEnlacesEstado* estado, QWidget* padre) : QWidget(padre), _estado(estado)
+    {
+        setObjectName(u"vistaRejilla"_s);
+        auto* c = new QVBoxLayout(this);
+        c->setContentsMargins(0, 0, 0, 0);
+        _grid = new GridReordenable(opciones(), items(), this);
+        c->addWidget(_grid);
+    }
+
+    GridReordenable* grid() const { return _grid; }
+
+    void sincronizar() { _grid->actualizar(opciones(), items()); }
+
+private:
+    GridReordenable::Opciones opciones()
+    {
+        GridReordenable::Opciones o;
+        const double e = _estado->tamanoTarjeta().escala();
+        o.anchoMaximoCelda = TarjetaEnlace::anchoBase * e;
+        o.altoCelda = TarjetaEnlace::altoBase * e;
+        o.espaciado = 16;
+        o.margenes = QMarginsF(16, 16, 16, 16);
+        for (const QString& clave : claves())
+            o.secciones.insert(clave, _estado->fechaFijado(clave) ? 0 : 1);
+        QPointer<GestorEnlacesEstado> estado = _estado;
+        const QString contexto = _estado->contextoOrden();
+        o.onReordenar = [estado, contexto](const QStringList& orden) {
+            if (estado)
+                estado->reordenarTarjetas(contexto, orden);
+        };
+        o.textoSoltar = u"Suelta para colocar la tarjeta"_s;
+        o.textoSoltarFijados = u"Suelta para colocar entre las fijadas"_s;
+        o.textoSoltarEnDestino = u"Suelta para añadir al grupo"_s;
+        return o;
+    }
+
+    QStringList claves() const
+    {
+        const QString contexto = _estado->contextoOrden();
+        return _estado->ordenarClaves(contexto, _estado->clavesCompletas(contexto));
+    }
+
+    int alarmasDe(const Json& enlace) const
+    {
+        const auto uuid = cloudUuid(enlace);
+        if (!uuid || !_estado->puede(u"ver_alarmas"_s, instalacionTexto(enlace)))
+            return 0;
+        return static_cast<int>(_estado->alarmasPorInstalacion().value(*uuid).size());
+    }
+
+    TarjetaEnlace::Datos datosEnlace(const Json& enlace) const
+    {
+        TarjetaEnlace::Datos d;
+        const Json* t = campo(enlace, "titulo");
+        d.titulo = t ? texto(*t).value_or(QString()) : QString();
+        const Json* desc = campo(enlace, "descripcion");
+        d.descripcion = desc ? texto(*desc).value_or(QString()) : QString();
+        d.deshabilitado = !activo(enlace);
+        d.fijada = _estado->fijadosEnlaces().contains(idDe(enlace).value_or(-1));
+        d.alarmas = alarmasDe(enlace);
+        d.tamano = _estado->tamanoTarjeta();
+        const Json* valores = campo(enlace, "valores_portada");
+        d.valores = ValorPortada::deLista(valores ? *valores : Json(nullptr));
+        d.lecturas = _estado->lecturasDe(enlace);
+        return d;
+    }
+
+    TarjetaEnlace::Datos datosGrupo(const Json& grupo) const
+    {
+        TarjetaEnlace::Datos d;
+        const Json* t = campo(grupo, "titulo");
+        d.titulo = t ? texto(*t).value_or(QString()) : QString();
+        d.esGrupo = true;
+        d.deshabilitado = !activo(grupo);
+        d.fijada = _estado->fijadosGrupos().contains(idDe(grupo).value_or(-1));
+        d.tamano = _estado->tamanoTarjeta();
+        if (const Json* enlaces = campo(grupo, "enlaces"); enlaces && enlaces->is_array()) {
+            d.enlacesGrupo = static_cast<int>(enlaces->size());
+            for (const Json& e : *enlaces)
+                d.alarmas += alarmasDe(e);
+        }
+        return d;
+    }
+
+    QList<GridReordenable::Item> items()
+    {
+        QList<GridReordenable::Item> lista;
+        QHash<QString, QPointer<TarjetaEnlace>> vivas;
+        for (const QString& clave : claves()) {
+            const auto id = OrdenTarjetas::idDeClave(clave).value_or(-1);
+            const bool esGrupo = clave.startsWith(u"grupo:"_s);
+            TarjetaEnlace::Datos datos;
+            int posicion = -1;
+            std::optional<Json> grupo;
+            if (esGrupo) {
+                for (const Json& g : _estado->grupos())
+                    if (idDe(g) == id)
+                        grupo = g;
+                if (!grupo)
+                    continue;
+                datos = datosGrupo(*grupo);
+            } else {
+                const auto& enlaces = _estado->enlaces();
+                for (int i = 0; i < enlaces.size(); ++i)
+                    if (idDe(enlaces[i]) == id)
+                        posicion = i;
+                if (posicion < 0)
+                    continue;
+                datos = datosEnlace(_estado->enlaces()[posicion]);
+            }
+            TarjetaEnlace* tarjeta = _tarjetas.value(clave);
+            if (tarjeta) {
+                tarjeta->actualizar(std::move(datos));
+                disconnect(tarjeta, nullptr, this, nullptr);
+            } else {
+                tarjeta = new TarjetaEnlace(std::move(datos));
+                tarjeta->setObjectName(clave);
+            }
+            QPointer<GestorEnlacesEstado> estado = _estado;
+            if (esGrupo) {
+                connect(tarjeta, &TarjetaEnlace::pulsada, this, [estado, grupo] {
+                    if (estado)
+                        estado->abrirGrupo(*grupo);
+                });
+            } else {
+                connect(tarjeta, &TarjetaEnlace::pulsada, this, [estado, posicion] {
+                    if (estado)
+                        estado->seleccionarCard(posicion);
+                });
+            }
+            connect(tarjeta, &TarjetaEnlace::fijarPedido, this, [estado, esGrupo, id] {
+                if (estado)
+                    estado->alternarFijado(esGrupo, id);
+            });
+            vivas.insert(clave, tarjeta);
+            lista.append({clave, tarjeta});
+        }
+        _tarjetas = std::move(vivas);
+        return lista;
+    }
+
+    GestorEnlacesEstado* _estado;
+    GridReordenable* _grid = nullptr;
+    QHash<QString, QPointer<TarjetaEnlace>> _tarjetas;
+};
+
+// ── Detalle de la tarjeta abierta ────────────────────────────────────────────────────────────────
+
+//   ┌ pestañas: Diagrama | Alarmas | Control | Actividad ┐ (sin ningún permiso, sin pestañas)
+//   ├ página: diagrama propio | página web | estado del controlador ┤
+class VistaDetalle final : public QWidget
+{
+public:
+    VistaDetalle(GestorEnlacesEstado* estado, int posicion, QWidget* padre)
+        : QWidget(padre), _estado(estado), _posicion(posicion), _enlace(estado->enlaces().value(posicion))
+    {
+        setObjectName(u"vistaDetalle"_s);
+        auto* c = new QVBoxLayout(this);
+        c->setContentsMargins(0, 0, 0, 0);
+        c->setSpacing(0);
+        _tiraPestanas = new QWidget(this);
+        _tiraPestanas->setObjectName(u"tiraPestanas"_s);
+        _tiraPestanas->setAttribute(Qt::WA_StyledBackground);
+        _tiraPestanas->setStyleSheet(u"#tiraPestanas { background: white; }"_s);
+        auto* fila = new QHBoxLayout(_tiraPestanas);
+        fila->setContentsMargins(24, 12, 24, 0);
+        _pestanas = new QTabBar(_tiraPestanas);
+        _pestanas->setObjectName(u"pestanasDetalle"_s);
+        _pestanas->setDrawBase(false);
+        _pestanas->setExpanding(false);
+        _pestanas->setFont(fuente(14, 600));
+        _pestanas->setStyleSheet(u"QTabBar::tab { height: 36px; padding: 0 14px; color: %1; border: none; }"
+                                 u"QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }"_s.arg(
+                                     QColor::fromRgba(Tokens::GestorEnlaces::pestanaInactiva).name(),
+                                     QColor::fromRgba(Tokens::rojoMarca).name()));
+        fila->addWidget(_pestanas, 1);
+        _accionesDiagrama = new QWidget(_tiraPestanas);
+        auto* acciones = new QHBoxLayout(_accionesDiagrama);
+        acciones->setContentsMargins(0, 0, 0, 0);
+        _exportar = new QPushButton(u"Exportar"_s, _accionesDiagrama);
+        _editar = new QPushButton(_accionesDiagrama);
+        acciones->addWidget(_exportar);
+        acciones->addWidget(_editar);
+        fila->addWidget(_accionesDiagrama);
+        c->addWidget(_tiraPestanas);
+        _paginas = new QStackedWidget(this);
+        c->addWidget(_paginas, 1);
+        connect(_pestanas, &QTabBar::currentChanged, this, [this](int i) {
+            if (_sincronizando || i < 0 || i >= _ids.size())
+                return;
+            if (_ids[i] != _estado->tabDetalle())
+                _estado->setTabDetalle(_ids[i]);
+        });
+        connect(_exportar, &QPushButton::clicked, this, [this] {
+            if (_controlador)
+                _controlador->exportar(_exportar);
+        });
+        connect(_editar, &QPushButton::clicked, this, [this] {
+            if (_controlador)
+                _controlador->abrirEditor();
+        });
+        sincronizar();
+    }
+
+    VistaWeb* web() const { return _web; }
+
+    void sincronizar()
+    {
+        _sincronizando = true;
+        const auto tabs = _estado->tabsOfrecidas();
+        QStringList ids;
+        for (const auto& [id, titulo] : tabs)
+            ids.append(id);
+        if (ids != _ids) {
+            while (_pestanas->count() > 0)
+                _pestanas->removeTab(0);
+            for (const auto& [id, titulo] : tabs)
+                _pestanas->addTab(titulo);
+            _ids = ids;
+        }
+        _tiraPestanas->setVisible(_ids.size() > 1);
+        const int indice = std::max<qsizetype>(0, _ids.indexOf(_estado->tabDetalle()));
+        _pestanas->setCurrentIndex(static_cast<int>(indice));
+        _paginas->setCurrentWidget(pagina(_ids.value(indice)));
+        sincronizarResumen();
+        sincronizarAcciones();
+        _sincronizando = false;
+    }
+
+private:
+    QString instalacion() const { return instalacionTexto(_enlace); }
+
+    std::optional<qint64> instalacionId() const
+    {
+        bool ok = false;
+        const qint64 id = instalacion().toLongLong(&ok);
+        return ok ? std::optional<qint64>(id) : std::nullopt;
+    }
+
+    QWidget* pagina(const QString& id)
+    {
+        const QString clave = (id.isEmpty() ? u"resumen"_s : id) + u'_' + instalacion();
+        if (QWidget* w = _paginasPorClave.value(clave))
+            return w;
+        QWidget* w = nullptr;
+        if (id == u"alarmas"_s)
+            w = PestanasDetalle::paginaAlarmas(_estado->alarmasController(), _paginas);
+        else if (id == u"control"_s)
+            w = PestanasDetalle::paginaControl(_estado->controlesController(),
+                                               _estado->puede(u"modificar_controles"_s, instalacion()),
+                                               _estado->politicaGraficas(), _paginas);
+        else if (id == u"actividad"_s)
+            w = PestanasDetalle::paginaActividad(instalacionId(), _estado->esAdmin(), _paginas);
+        else
+            w = resumen();
+        w->setObjectName(clave);
+        _paginas->addWidget(w);
+        _paginasPorClave.insert(clave, w);
+        return w;
+    }
+
+    QWidget* resumen()
+    {
+        _resumen = new QStackedWidget(_paginas);
+        return _resumen;
+    }
+
+    DiagramaEnlaceVista::Parametros parametrosDiagrama()
+    {
+        DiagramaEnlaceVista::Parametros p;
+        const qint64 enlaceId = idDe(_enlace).value_or(0);
+        p.controlador = _estado->controladorDiagrama(enlaceId);
+        p.enlaceId = enlaceId;
+        const Json* t = campo(_enlace, "titulo");
+        p.titulo = t ? texto(*t).value_or(QString()) : QString();
+        p.instalacionId = instalacionId();
+        if (const Json* inst = campo(_enlace, "instalaciones"))
+            if (const Json* u = campo(*inst, "cloud_dravium_uuid"); u && u->is_string())
+                p.cloudUuid = QString::fromStdString(u->get<std::string>());
+        p.token = _estado->tokenCloud();
+        p.puedeEscribir = _estado->puede(u"modificar_controles"_s, instalacion());
+        p.activo = _estado->tabDetalle() == u"resumen"_s;
+        p.politicaGraficas = _estado->politicaGraficas();
+        p.puedeVerAlarmas = _estado->puede(u"ver_alarmas"_s, instalacion());
+        p.politicaAlarmas = _estado->alarmasController()->politica();
+        p.esAdmin = _estado->esAdmin();
+        QPointer<GestorEnlacesEstado> estado = _estado;
+        p.accesoAlarmas = [estado](qint64 id) { return accesoDe(estado, id); };
+        return p;
+    }
+
+    void sincronizarResumen()
+    {
+        pagina(u"resumen"_s);
+        if (esDiagramaPropio(_enlace)) {
+            if (!_diagrama) {
+                DiagramaEnlaceVista::Dependencias dependencias;
+                dependencias.backend = _estado->backend();
+                _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
+                _resumen->addWidget(_diagrama);
+                _controlador = _diagrama->parametros().controlador;
+                connect(_controlador, &DiagramaEnlaceControlador::cambiado, this,
+                        [this] { sincronizarAcciones(); });
+            } else if (_diagrama->parametros().activo != (_estado->tabDetalle() == u"resumen"_s) ||
+                       _diagrama->parametros().token != _estado->tokenCloud()) {
+                _diagrama->actualizar(parametrosDiagrama());
+            }
+            _resumen->setCurrentWidget(_diagrama);
+            return;
+        }
+        if (!_estado->detalleListo()) {
+            _resumen->setCurrentWidget(cargandoWeb());
+            return;
+        }
+        if (_estado->errorPagina()) {
+            _resumen->setCurrentWidget(errorWeb());
+            return;
+        }
+        if (!_web) {
+            const Json* url = campo(_enlace, "url");
+            const auto segura =
+                GestorEnlacesEstado::urlSegura(url ? texto(*url).value_or(QString()) : QString());
+            _web = new VistaWeb(_resumen);
+            _web->setObjectName(u"web_ready"_s);
+            _resumen->addWidget(_web);
+            QPointer<GestorEnlacesEstado> estado = _estado;
+            connect(_web, &VistaWeb::cargandoCambiado, this, [estado](bool cargando) {
+                if (estado)
+                    estado->setCargandoPagina(cargando);
+            });
+            if (!segura || !_web->cargarUrl(*segura)) {
+                _estado->fallarPagina();
+                return;
+            }
+        }
+        _resumen->setCurrentWidget(_web);
+    }
+
+    QWidget* cargandoWeb()
+    {
+        if (!_cargandoWeb) {
+            _cargandoWeb = vistaCarga(_resumen);
+            _cargandoWeb->setObjectName(u"web_loading"_s);
+            _resumen->addWidget(_cargandoWeb);
+        }
+        return _cargandoWeb;
+    }
+
+    QWidget* errorWeb()
+    {
+        if (!_errorWeb) {
+            _errorWeb = new QWidget(_resumen);
+            _errorWeb->setObjectName(u"web_error"_s);
+            auto* c = new QVBoxLayout(_errorWeb);
+            c->addStretch(1);
+            c->addWidget(
+                glifo(0xf239, 56, Tokens::GestorEnlaces::textoSinDato, _errorWeb)); // signal_wifi_off
+            c->addWidget(etiqueta(u"No se pudo cargar la página"_s, 17, 700,
+                                  Tokens::GestorEnlaces::tituloTarjeta, _errorWeb));
+            c->addWidget(etiqueta(u"Comprueba la conexión e inténtalo de nuevo"_s, 13, 400,
+                                  Tokens::GestorEnlaces::textoVacio, _errorWeb));
+            auto* reintentar = new QPushButton(u"Reintentar"_s, _errorWeb);
+            reintentar->setObjectName(u"reintentar"_s);
+            c->addWidget(reintentar, 0, Qt::AlignHCenter);
+            c->addStretch(1);
+            connect(reintentar, &QPushButton::clicked, this, [this] {
+                if (_web) {
+                    _web->deleteLater();
+                    _web = nullptr;
+                }
+                _estado->seleccionarCard(_posicion);
+            });
+            _resumen->addWidget(_errorWeb);
+        }
+        return _errorWeb;
+    }
+
+    void sincronizarAcciones()
+    {
+        const bool resumen = _estado->tabDetalle() == u"resumen"_s;
+        const bool conControlador = _controlador && esDiagramaPropio(_enlace);
+        _exportar->setVisible(conControlador && resumen && _controlador->listo());
+        const bool editable = conControlador && resumen && _controlador->puedeEditar();
+        _editar->setVisible(editable);
+        if (editable)
+            _editar->setText(_controlador->vacio() ? u"Crear diagrama"_s : u"Editar diagrama"_s);
+    }
+
+    GestorEnlacesEstado* _estado;
+    int _posicion;
+    Json _enlace;
+    QWidget* _tiraPestanas = nullptr;
+    QTabBar* _pestanas = nullptr;
+    QWidget* _accionesDiagrama = nullptr;
+    QPushButton* _exportar = nullptr;
+    QPushButton* _editar = nullptr;
+    QStackedWidget* _paginas = nullptr;
+    QStackedWidget* _resumen = nullptr;
+    QHash<QString, QWidget*> _paginasPorClave;
+    QStringList _ids;
+    DiagramaEnlaceVista* _diagrama = nullptr;
+    QPointer<DiagramaEnlaceControlador> _controlador;
+    VistaWeb* _web = nullptr;
+    QWidget* _cargandoWeb = nullptr;
+    QWidget* _errorWeb = nullptr;
+    bool _sincronizando = false;
+};
+
+} // namespace GestorEnlacesScreenInterno
+
+using namespace GestorEnlacesScreenInterno;
 
 GestorEnlacesScreen::GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                                          std::function<void()> alAbrirEnlace, QWidget* padre)
+    : GestorEnlacesScreen(std::move(usuarioId), esAdmin, enlaceAAbrir, std::move(alAbrirEnlace), {}, padre)
+{}
+
+GestorEnlacesScreen::GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
+                                         std::function<void()> alAbrirEnlace,
+                                         GestorEnlacesEstado::Dependencias dependencias, QWidget* padre)
     : PantallaPestana(u"Mis Instalaciones"_s, padre), _usuarioId(std::move(usuarioId)), _esAdmin(esAdmin),
       _enlaceAAbrir(enlaceAAbrir), _alAbrirEnlace(std::move(alAbrirEnlace))
 {
     escuchar(true, true, true);
-    if (const auto enlace = enlaceDepuracion())
-        _abrirDiagrama(*enlace);
+    cuerpo()->setContentsMargins(0, 0, 0, 0);
+    while (cuerpo()->count() > 0)
+        delete cuerpo()->takeAt(0);
+    _contenedor = new QWidget(this);
+    _contenedor->setObjectName(u"cuerpoGestor"_s);
+    auto* capa = new QVBoxLayout(_contenedor);
+    capa->setContentsMargins(0, 0, 0, 0);
+    cuerpo()->addWidget(_contenedor, 1);
+    const auto pendiente = enlaceAAbrir ? enlaceAAbrir : enlaceDepuracion();
+    QPointer<GestorEnlacesScreen> yo(this);
+    _estado = new GestorEnlacesEstado(
+        _usuarioId, _esAdmin, pendiente,
+        [yo] {
+            if (yo)
+                yo->enlaceAbierto();
+        },
+        std::move(dependencias), this);
+    connect(_estado, &GestorEnlacesEstado::cambiado, this, &GestorEnlacesScreen::_repintar,
+            Qt::QueuedConnection);
+    connect(_estado, &GestorEnlacesEstado::mensaje, this, &GestorEnlacesScreen::_mostrarMensaje);
+    _repintar();
 }
+
+GestorEnlacesScreen::~GestorEnlacesScreen() = default;
 
 std::optional<qint64> GestorEnlacesScreen::enlaceDepuracion()
 {
@@ -28,45 +569,231 @@ std::optional<qint64> GestorEnlacesScreen::enlaceDepuracion()
     return ok && id > 0 ? std::optional<qint64>(id) : std::nullopt;
 }
 
-QCoro::Task<> GestorEnlacesScreen::_abrirDiagrama(qint64 enlaceId)
-{
-    QPointer<GestorEnlacesScreen> vivo(this);
-    if (!ClienteBackend::instancia())
-        co_return;
-    auto* repo = new DiagramaRepositorio(ClienteBackend::instancia(), this);
-    const auto acceso = co_await repo->accesoCloud(enlaceId);
-    if (!vivo)
-        co_return;
-    const auto instalacion = co_await repo->instalacionDeEnlace(enlaceId);
-    if (!vivo)
-        co_return;
-    repo->deleteLater();
-    DiagramaEnlaceVista::Parametros p;
-    _asa = new DiagramaEnlaceControlador(this);
-    p.controlador = _asa;
-    p.enlaceId = enlaceId;
-    if (acceso.ok()) {
-        p.cloudUuid = acceso.valor().cloudUuid;
-        p.token = acceso.valor().token;
-    }
-    if (instalacion.ok() && instalacion.valor())
-        p.instalacionId = instalacion.valor()->id();
-    // Sin las tarjetas no se conocen los permisos por instalación: solo un administrador escribe.
-    p.puedeVerAlarmas = _esAdmin;
-    p.puedeEscribir = _esAdmin;
-    p.esAdmin = _esAdmin;
-    p.activo = true;
-    cuerpo()->addWidget(new DiagramaEnlaceVista(std::move(p), this), 1);
-}
-
 void GestorEnlacesScreen::actualizar(std::optional<qint64> enlaceAAbrir, std::function<void()> alAbrirEnlace)
 {
     _enlaceAAbrir = enlaceAAbrir;
     _alAbrirEnlace = std::move(alAbrirEnlace);
+    QPointer<GestorEnlacesScreen> yo(this);
+    _estado->actualizar(enlaceAAbrir, [yo] {
+        if (yo)
+            yo->enlaceAbierto();
+    });
 }
 
 void GestorEnlacesScreen::enlaceAbierto()
 {
     if (_alAbrirEnlace)
         _alAbrirEnlace();
+}
+
+GridReordenable* GestorEnlacesScreen::rejilla() const
+{
+    auto* r = dynamic_cast<VistaRejilla*>(_vista.data());
+    return r ? r->grid() : nullptr;
+}
+
+void GestorEnlacesScreen::alBuscar()
+{
+    // El campo de búsqueda llega con la rejilla completa.
+}
+
+void GestorEnlacesScreen::alRefrescar()
+{
+    if (!_estado->overlay())
+        _estado->cargarLinks();
+}
+
+void GestorEnlacesScreen::alVolverRaiz()
+{
+    _estado->volverRaiz();
+}
+
+void GestorEnlacesScreen::resizeEvent(QResizeEvent* evento)
+{
+    PantallaPestana::resizeEvent(evento);
+    _actualizarBarra();
+}
+
+QString GestorEnlacesScreen::_calcularIdentidad() const
+{
+    if (_estado->cargando())
+        return u"loading"_s;
+    if (_estado->enlaces().isEmpty() && _estado->grupos().isEmpty() && !_esAdmin)
+        return u"empty"_s;
+    if (_estado->indiceSeleccionado())
+        return u"web_"_s + QString::number(*_estado->indiceSeleccionado());
+    if (_estado->grupoAbierto())
+        return u"grupo_"_s + QString::number(idDe(*_estado->grupoAbierto()).value_or(0));
+    return u"grid"_s;
+}
+
+void GestorEnlacesScreen::_repintar()
+{
+    if (_repintando)
+        return;
+    _repintando = true;
+    const QString identidad = _calcularIdentidad();
+    if (identidad != _identidad || !_vista) {
+        if (_vista) {
+            _vista->hide();
+            _vista->deleteLater();
+        }
+        _identidad = identidad;
+        if (identidad == u"loading"_s)
+            _vista = vistaCarga(_contenedor);
+        else if (identidad == u"empty"_s)
+            _vista = vistaVacia(_contenedor);
+        else if (identidad.startsWith(u"web_"_s))
+            _vista = new VistaDetalle(_estado, *_estado->indiceSeleccionado(), _contenedor);
+        else
+            _vista = new VistaRejilla(_estado, _contenedor);
+        _contenedor->layout()->addWidget(_vista);
+        _vista->show();
+    } else if (auto* rejilla = dynamic_cast<VistaRejilla*>(_vista.data())) {
+        rejilla->sincronizar();
+    } else if (auto* detalle = dynamic_cast<VistaDetalle*>(_vista.data())) {
+        detalle->sincronizar();
+    }
+    _actualizarBarra();
+    _repintando = false;
+}
+
+void GestorEnlacesScreen::_actualizarBarra()
+{
+    const bool estrecho = width() < Tokens::anchoEstrecho;
+    const Json* abierto = _estado->enlaceAbierto();
+    QString titulo = u"Mis Instalaciones"_s;
+    if (abierto) {
+        const Json* t = campo(*abierto, "titulo");
+        titulo = t ? texto(*t).value_or(QString()) : QString();
+    } else if (_estado->grupoAbierto()) {
+        if (const Json* t = campo(*_estado->grupoAbierto(), "titulo"); t && t->is_string())
+            titulo = QString::fromStdString(t->get<std::string>());
+    }
+    const bool atras = abierto || (_estado->grupoAbierto() && !_estado->grupoUnicoForzado());
+    const int alarmas = abierto ? _estado->alarmasController()->alarmasEnCurso() : 0;
+    const QString tab = _estado->tabDetalle();
+    const bool conOrden =
+        !abierto && OrdenTarjetas::buscar(_estado->ordenTarjetas(), _estado->contextoOrden());
+    auto* web = abierto ? dynamic_cast<VistaDetalle*>(_vista.data()) : nullptr;
+    const bool recargable = web && web->web() && _estado->detalleListo() && !_estado->errorPagina();
+    const QString firma = QStringList{titulo,
+                                      QString::number(atras),
+                                      QString::number(estrecho),
+                                      QString::number(abierto != nullptr),
+                                      QString::number(alarmas),
+                                      tab,
+                                      QString::number(_estado->cargandoPagina()),
+                                      QString::number(_estado->controlesController()->cargando()),
+                                      QString::number(_estado->alarmasController()->cargando()),
+                                      QString::number(conOrden),
+                                      QString::number(recargable),
+                                      _estado->tamanoTarjeta().nombre()}
+                              .join(u'|');
+    if (firma == _firmaBarra || _estado->overlay())
+        return;
+    _firmaBarra = firma;
+
+    BrandAppBar::Opciones o;
+    o.titulo = titulo;
+    o.compacto = estrecho;
+    o.elevacion = 3;
+    o.mostrarAtras = atras;
+    QPointer<GestorEnlacesEstado> estado = _estado;
+    if (atras) {
+        o.alVolver = [estado] {
+            if (!estado)
+                return;
+            if (estado->indiceSeleccionado())
+                estado->cerrarCard();
+            else
+                estado->cerrarGrupo();
+        };
+    }
+    if (abierto) {
+        if (alarmas > 0) {
+            auto* contador =
+                new QPushButton(alarmas == 1 ? u"● 1 alarma activa"_s
+                                             : u"● "_s + QString::number(alarmas) + u" alarmas activas"_s);
+            contador->setObjectName(u"contadorAlarmas"_s);
+            contador->setCursor(Qt::PointingHandCursor);
+            contador->setStyleSheet(u"QPushButton { color: white; background: %1; border-radius: 14px; "
+                                    u"padding: 4px 12px; font-weight: 700; }"_s.arg(
+                                        QColor::fromRgba(Tokens::GestorEnlaces::alarma).name()));
+            connect(contador, &QPushButton::clicked, this, [estado] {
+                if (estado)
+                    estado->setTabDetalle(u"alarmas"_s);
+            });
+            o.acciones.append(contador);
+        }
+        if (tab == u"control"_s && !_estado->controlesController()->cargando()) {
+            auto* b = botonBarra(0xe5d5, u"Actualizar controles"_s);
+            connect(b, &QToolButton::clicked, this, [estado] {
+                if (estado)
+                    estado->controlesController()->refrescar();
+            });
+            o.acciones.append(b);
+        } else if (tab == u"alarmas"_s && !_estado->alarmasController()->cargando()) {
+            auto* b = botonBarra(0xe5d5, u"Actualizar alarmas"_s);
+            connect(b, &QToolButton::clicked, this, [estado] {
+                if (estado)
+                    estado->alarmasController()->refrescar();
+            });
+            o.acciones.append(b);
+        } else if (tab == u"resumen"_s && !_estado->cargandoPagina() && recargable) {
+            auto* b = botonBarra(0xe5d5, u"Recargar"_s);
+            QPointer<VistaWeb> pagina = web->web();
+            connect(b, &QToolButton::clicked, this, [pagina] {
+                if (pagina)
+                    pagina->recargar();
+            });
+            o.acciones.append(b);
+        }
+        auto* progreso = new QProgressBar;
+        progreso->setObjectName(u"progresoPagina"_s);
+        progreso->setTextVisible(false);
+        progreso->setFixedHeight(2);
+        progreso->setRange(0, _estado->cargandoPagina() ? 0 : 1);
+        progreso->setVisible(_estado->cargandoPagina());
+        o.inferior = progreso;
+    } else {
+        if (conOrden) {
+            auto* b = botonBarra(0xe053, u"Volver al orden alfabético"_s);
+            b->setObjectName(u"restablecerOrden"_s);
+            connect(b, &QToolButton::clicked, this, [estado] {
+                if (estado)
+                    estado->restablecerOrden();
+            });
+            o.acciones.append(b);
+        }
+        if (!estrecho) {
+            auto* selector = new QWidget;
+            selector->setObjectName(u"selectorTamano"_s);
+            auto* fila = new QHBoxLayout(selector);
+            fila->setContentsMargins(0, 0, 12, 0);
+            fila->setSpacing(0);
+            for (const TamanoTarjeta& t : TamanoTarjeta::valores()) {
+                auto* b = botonBarra(t.icono().at(0).unicode(), u"Tarjetas: "_s + t.etiqueta().toLower());
+                b->setObjectName(u"tamano_"_s + t.nombre());
+                b->setFont(IconoMaterial::fuente(18));
+                const bool elegido = t == _estado->tamanoTarjeta();
+                b->setStyleSheet(
+                    u"QToolButton { color: %1; background: %2; border-radius: 12px; padding: 4px 9px; }"_s
+                        .arg(elegido ? QColor::fromRgba(Tokens::rojoMarca).name() : u"white"_s,
+                             elegido ? u"white"_s : u"transparent"_s));
+                connect(b, &QToolButton::clicked, this, [estado, t] {
+                    if (estado)
+                        estado->cambiarTamano(t);
+                });
+                fila->addWidget(b);
+            }
+            o.acciones.append(selector);
+        }
+    }
+    setBarra(std::move(o));
+}
+
+void GestorEnlacesScreen::_mostrarMensaje(const GestorEnlacesEstado::Mensaje& mensaje)
+{
+    SnackBarUtils::mostrar(this, mensaje.texto, mensaje.icono, QColor::fromRgba(mensaje.fondo));
 }

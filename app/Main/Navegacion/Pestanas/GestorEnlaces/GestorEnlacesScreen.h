@@ -2,23 +2,35 @@
 
 #include "app_export.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 
-#include <QCoroTask>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
 
-class DiagramaEnlaceControlador;
+class GridReordenable;
+class QStackedLayout;
 
-// Pestaña del gestor de enlaces ("Mis Instalaciones"). Recibe el enlace que debe abrir y la acción
-// a la que avisa cuando lo ha abierto. Atiende buscar, refrescar y volver a la raíz.
+// Pestaña del gestor de enlaces ("Mis Instalaciones"): la rejilla de tarjetas de enlaces y grupos, un
+// grupo abierto y la tarjeta abierta con sus pestañas. El estado (`GestorEnlacesEstado`) lo decide
+// todo; la pantalla dispone lo que él tiene y le pasa lo que hace el usuario. Atiende buscar,
+// refrescar y volver a la raíz.
+//
+//   ┌ barra: título | atrás | acciones (orden, tamaño | alarmas, recargar) ┐
+//   ├ cuerpo: cargando | vacío | rejilla | grupo | detalle de la tarjeta   ┤
+//   └───────────────────────────────────────────────────────────────────────┘
 class APP_EXPORT GestorEnlacesScreen : public PantallaPestana
 {
     Q_OBJECT
 public:
     GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                         std::function<void()> alAbrirEnlace, QWidget* padre = nullptr);
+    GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
+                        std::function<void()> alAbrirEnlace, GestorEnlacesEstado::Dependencias dependencias,
+                        QWidget* padre = nullptr);
+    ~GestorEnlacesScreen() override;
 
     // Reconstrucción con otro enlace a abrir (la pantalla conserva su estado).
     void actualizar(std::optional<qint64> enlaceAAbrir, std::function<void()> alAbrirEnlace);
@@ -26,20 +38,39 @@ public:
     const QString& usuarioId() const { return _usuarioId; }
     bool esAdmin() const { return _esAdmin; }
     std::optional<qint64> enlaceAAbrir() const { return _enlaceAAbrir; }
-    // Avisa de que el enlace pendiente ya se abrió (lo que hace la tarjeta al abrirse).
+    // Avisa de que el enlace pendiente ya se abrió.
     void enlaceAbierto();
 
-    // Entrada de depuración mientras el gestor no abre tarjetas: con VELMORA_DEPURAR_ENLACE=<id de enlace>
-    // la pestaña muestra el diagrama vivo de ese enlace.
+    // Entrada de depuración: con VELMORA_DEPURAR_ENLACE=<id de enlace> y sin otro enlace pendiente,
+    // la pestaña abre la tarjeta de ese enlace en cuanto lo carga.
     static std::optional<qint64> enlaceDepuracion();
 
-private:
-    // Reanuda tras leer el acceso y la instalación; sigue solo si la pantalla vive.
-    QCoro::Task<> _abrirDiagrama(qint64 enlaceId);
+    GestorEnlacesEstado* estado() const { return _estado; }
+    // Qué muestra el cuerpo: "loading", "empty", "web_<posición>", "grupo_<id>" o "grid".
+    const QString& identidadCuerpo() const { return _identidad; }
+    QWidget* vistaCuerpo() const { return _vista; }
+    GridReordenable* rejilla() const;
 
-    DiagramaEnlaceControlador* _asa = nullptr;
+protected:
+    void alBuscar() override;
+    void alRefrescar() override;
+    void alVolverRaiz() override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void _repintar();
+    QString _calcularIdentidad() const;
+    void _actualizarBarra();
+    void _mostrarMensaje(const GestorEnlacesEstado::Mensaje& mensaje);
+
     QString _usuarioId;
     bool _esAdmin;
     std::optional<qint64> _enlaceAAbrir;
     std::function<void()> _alAbrirEnlace;
+    GestorEnlacesEstado* _estado = nullptr;
+    QWidget* _contenedor = nullptr;
+    QPointer<QWidget> _vista;
+    QString _identidad;
+    QString _firmaBarra;
+    bool _repintando = false;
 };

@@ -1,0 +1,161 @@
+// La pestaña "Mis Instalaciones" dibujada: cargando, vacía, la rejilla con sus tarjetas y la tarjeta
+// abierta con el diagrama propio en su resumen, la barra con su título y la flecha que la cierra.
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
+#include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
+#include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/GridReordenable.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Toolkit/Navegador.h"
+
+#include "BaseDatosPrueba.h"
+#include "Esperar.h"
+#include "NubePrueba.h"
+#include "RelojFalso.h"
+#include "ServidorBackendPrueba.h"
+#include "UtilWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace GestorEnlacesScreenTestInterno {
+
+class GestorPantalla : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        auto& s = ServidorBackendPrueba::instancia();
+        idAdmin = s.crearUsuario("admin.pantalla@velmora.test", "Secreto-Pant1", "admin", "Ana");
+        idUsuario = s.crearUsuario("usuario.pantalla@velmora.test", "Secreto-Pant1", "usuario", "Luis");
+    }
+
+    GestorPantalla() : nube(NubePrueba::dispositivosPrueba()) { DraviumCliente::setUrlBase(nube.url()); }
+
+    void SetUp() override
+    {
+        auto& bd = BaseDatosPrueba::instancia();
+        bd.ejecutar(
+            "DELETE FROM public.instalaciones_enlaces_grupos; DELETE FROM public.instalaciones_enlaces;"
+            "DELETE FROM public.instalaciones;");
+        bd.consultar(
+            "UPDATE public.usuarios SET cloud_dravium_token = 'token-prueba', instalaciones_visibles_ids = "
+            "'{}' WHERE id IN ($1, $2) RETURNING id",
+            {idAdmin, idUsuario});
+        const auto inst = bd.consultar("INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES "
+                                       "('Uno', 'disp-1') RETURNING id")[0][0];
+        enlace = bd.consultar(
+            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, descripcion, "
+            "modo_diagrama, valores_portada) VALUES ($1, 'Sala de máquinas', 'Central', 'interno', "
+            "'[{\"controlUuid\": \"ctrl-1\", \"parametroId\": 1, \"nombre\": \"Temperatura\", "
+            "\"unidad\": \"°C\", \"icono\": \"temperatura\"}]') RETURNING id",
+            {inst})[0][0];
+        bd.consultar(
+            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, modo_diagrama) VALUES ($1, "
+            "'Web', 'externo') RETURNING id",
+            {inst});
+        navegador = std::make_unique<Navegador>();
+        UtilWidgets::mostrar(navegador.get(), QSize(1200, 800));
+    }
+
+    void TearDown() override
+    {
+        navegador.reset();
+        backend.reset();
+        UtilWidgets::procesar(20);
+    }
+
+    GestorEnlacesScreen* abrir(const char* correo, const std::string& id, bool admin)
+    {
+        ClienteBackend::Opciones opciones;
+        opciones.tiempoLimiteMs = 10000;
+        backend = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
+        EXPECT_TRUE(esperar(backend->auth()->iniciarSesionConContrasena(QString::fromUtf8(correo),
+                                                                        u"Secreto-Pant1"_s))
+                        .ok());
+        GestorEnlacesEstado::Dependencias d;
+        d.backend = backend.get();
+        d.sinSilenciadas = true;
+        auto* pantalla = new GestorEnlacesScreen(QString::fromStdString(id), admin, std::nullopt, {}, d);
+        navegador->empujar(pantalla, Transicion::ninguna());
+        EXPECT_TRUE(esperarQue(
+            [&] { return !pantalla->estado()->cargando() && pantalla->identidadCuerpo() != u"loading"_s; }));
+        UtilWidgets::procesar(20);
+        return pantalla;
+    }
+
+    // Deja terminar las entradas animadas (reloj simulado).
+    void asentar()
+    {
+        for (int i = 0; i < 10; ++i) {
+            reloj.avanzar(std::chrono::milliseconds(100));
+            UtilWidgets::procesar(5);
+        }
+    }
+
+    static inline std::string idAdmin;
+    static inline std::string idUsuario;
+    RelojFalso reloj;
+    NubePrueba nube;
+    ServidorBackendPrueba& servidor = ServidorBackendPrueba::instancia();
+    std::unique_ptr<ClienteBackend> backend;
+    std::unique_ptr<Navegador> navegador;
+    std::string enlace;
+};
+
+TEST_F(GestorPantalla, SinAccesosMuestraLaVistaVacia)
+{
+    auto* pantalla = abrir("usuario.pantalla@velmora.test", idUsuario, false);
+    EXPECT_EQ(pantalla->identidadCuerpo(), u"empty"_s);
+    QStringList textos;
+    for (auto* l : pantalla->findChildren<QLabel*>())
+        if (l->isVisible())
+            textos << l->text();
+    EXPECT_TRUE(textos.contains(u"No tienes accesos asignados"_s));
+    EXPECT_TRUE(textos.contains(u"Contacta con un administrador"_s));
+}
+
+TEST_F(GestorPantalla, AbreLaTarjetaConSuDiagramaYLaCierraConLaFlecha)
+{
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    ASSERT_EQ(pantalla->identidadCuerpo(), u"grid"_s);
+    ASSERT_NE(pantalla->rejilla(), nullptr);
+    EXPECT_EQ(pantalla->rejilla()->ordenMostrado().size(), 2);
+    auto* tarjeta = qobject_cast<TarjetaEnlace*>(
+        pantalla->rejilla()->tarjeta(u"enlace:"_s + QString::fromStdString(enlace)));
+    ASSERT_NE(tarjeta, nullptr);
+    EXPECT_EQ(tarjeta->datos().titulo, u"Sala de máquinas"_s);
+    EXPECT_EQ(tarjeta->datos().valores.size(), 1);
+    ASSERT_TRUE(esperarQue([&] { return !tarjeta->datos().lecturas.isEmpty(); }));
+    asentar();
+    UtilWidgets::guardarCaptura(navegador.get(),
+                                QStringLiteral(VELMORA_DIR_BUILD) + u"/gestor_rejilla.png"_s);
+
+    UtilWidgets::clic(tarjeta);
+    ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"web_"_s); }));
+    asentar();
+    auto* vista = pantalla->findChild<DiagramaEnlaceVista*>();
+    ASSERT_NE(vista, nullptr);
+    EXPECT_EQ(vista->parametros().enlaceId, std::stoll(enlace));
+    EXPECT_TRUE(vista->parametros().activo);
+    // Sin diagrama publicado: el resumen lo dice (no es un fallo de carga).
+    ASSERT_TRUE(esperarQue([&] { return vista->estado() != DiagramaEnlaceVista::Estado::cargando; }));
+    EXPECT_EQ(vista->estado(), DiagramaEnlaceVista::Estado::vacio);
+    asentar();
+    EXPECT_EQ(pantalla->barra()->etiquetaTitulo()->text(), u"Sala de máquinas"_s);
+    ASSERT_NE(pantalla->barra()->botonAtras(), nullptr);
+    UtilWidgets::guardarCaptura(navegador.get(),
+                                QStringLiteral(VELMORA_DIR_BUILD) + u"/gestor_tarjeta.png"_s);
+    pantalla->barra()->botonAtras()->click();
+    ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo() == u"grid"_s; }));
+    EXPECT_EQ(pantalla->barra()->etiquetaTitulo()->text(), u"Mis Instalaciones"_s);
+}
+
+} // namespace GestorEnlacesScreenTestInterno

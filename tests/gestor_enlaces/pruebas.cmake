@@ -1,0 +1,5 @@
+velmora_test(pruebas_gestor_enlaces
+  OrdenTarjetasTest.cpp
+  ValorPortadaTest.cpp
+  GestorEnlacesEstadoTest.cpp
+  GestorEnlacesScreenTest.cpp)
