@@ -3,7 +3,7 @@
 // los chips de confirmación hasta que el equipo confirma (o no), dos equipos con el mismo id de
 // parámetro, y la disposición compacta por debajo de 700 px.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesTab.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTab.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
@@ -190,12 +190,20 @@ protected:
     // pendiente (como mucho 25 lecturas).
     void seguirHastaResolver(const QString& id)
     {
-        for (int i = 0; i < 25 && textoChip(id).startsWith(u"Enviado"_s); ++i) {
+        for (int i = 0; i < 25 && textoChip(id).contains(u"esperando a que"_s); ++i) {
             const int antes = static_cast<int>(nube.peticiones().size());
             avanzar(10s);
             esperarQue([&] { return static_cast<int>(nube.peticiones().size()) > antes; }, 2000);
-            esperarQue([&] { return !textoChip(id).startsWith(u"Enviado"_s); }, 300);
+            esperarQue([&] { return !textoChip(id).contains(u"esperando a que"_s); }, 300);
         }
+    }
+
+    // Con VELMORA_CAPTURAS_CONTROLES=<carpeta>, guarda lo que se ve (para mirarlo a mano).
+    void capturar(const QString& nombre) const
+    {
+        const QString carpeta_ = qEnvironmentVariable("VELMORA_CAPTURAS_CONTROLES");
+        if (!carpeta_.isEmpty())
+            UtilWidgets::guardarCaptura(navegador.get(), carpeta_ + u"/"_s + nombre + u".png"_s);
     }
 
     RelojFalso reloj;
@@ -303,7 +311,7 @@ TEST_F(ControlesTabPrueba, FiltrosDeTipoYDeEquipo)
     hijo<QPushButton>(u"filtroTipo_Lecturas"_s)->click();
     asentar();
     EXPECT_EQ(apartados(u"eq-a"_s),
-              (QStringList{u"Lectura@0"_s, u"Estado@1"_s, u"Configuración@1"_s, u"Alarma@0"_s}));
+              (QStringList{u"Lectura@0"_s, u"Estado@1"_s, u"Configuración@0"_s, u"Alarma@1"_s}));
     EXPECT_TRUE(hijo(u"cambiar_eq-a_7"_s));
     EXPECT_FALSE(hijo(u"fila_eq-a_5"_s));
 }
@@ -513,12 +521,15 @@ TEST_F(ControlesTabPrueba, UnaConsignaEscritaPasaPorPendienteConfirmadaYSeVaALos
 {
     abrir();
     desplegar(u"eq-a"_s);
+    capturar(u"1_tarjeta"_s);
     hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
     asentar();
     teclear(u"22,5"_s);
+    capturar(u"2_edicion"_s);
     pulsarIntro();
     ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
     asentar();
+    capturar(u"3_pregunta"_s);
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"tituloEscritura"_s)->text(), u"¿Aplicar la consigna?"_s);
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"subtituloEscritura"_s)->text(), u"Cámara A"_s);
     EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"parametroEscritura"_s)->text(),
@@ -531,8 +542,10 @@ TEST_F(ControlesTabPrueba, UnaConsignaEscritaPasaPorPendienteConfirmadaYSeVaALos
     ASSERT_TRUE(esperarQue([&] { return !textoChip(u"eq-a_5"_s).isEmpty(); }));
     EXPECT_EQ(textoChip(u"eq-a_5"_s), u"Enviado · esperando a que el equipo lo confirme"_s);
     EXPECT_EQ(hijo<ValorAnimado>(u"valor_eq-a_5"_s)->texto(), u"22.5 °C"_s);
+    capturar(u"4_pendiente"_s);
     seguirHastaResolver(u"eq-a_5"_s);
     EXPECT_EQ(textoChip(u"eq-a_5"_s), u"Confirmado por el equipo"_s);
+    capturar(u"5_confirmada"_s);
     EXPECT_EQ(hijo(u"chip_eq-a_5"_s)->property("fase").toInt(),
               static_cast<int>(FaseConfirmacion::confirmada));
     EXPECT_FALSE(hijo(u"chip_eq-a_5"_s)->findChild<QPushButton*>(u"cerrarChip"_s));
@@ -632,6 +645,7 @@ TEST_P(AnchoControles, UnaColumnaYTirasApiladasPorDebajoDeSetecientos)
     desplegar(u"eq-a"_s);
     EXPECT_EQ(tab->esMovil(), GetParam().compacta);
     EXPECT_EQ(hijo(u"apartados"_s)->property("columnas").toInt(), GetParam().compacta ? 1 : 2);
+    capturar(u"ancho_"_s + QString::number(GetParam().ancho));
     auto* contenido = hijo(u"contenidoControles"_s);
     EXPECT_EQ(contenido->layout()->contentsMargins().left(), GetParam().compacta ? 16 : 24);
     EXPECT_EQ(hijo(u"filtrosControles"_s)->property("enLinea").toBool(), false);

@@ -92,7 +92,7 @@ TEST_P(PreguntaEscritura, MuestraLoQueTocaSegunLaOrden)
     EXPECT_TRUE(d->findChild<IconoPrecaucionAnimado*>());
     d->findChild<QPushButton*>(u"aceptarEscritura"_s)->click();
     asentar();
-    EXPECT_EQ(QCoro::waitFor(tarea), std::optional<bool>(true));
+    EXPECT_EQ(QCoro::waitFor(std::move(tarea)), std::optional<bool>(true));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PreguntaEscritura,
@@ -113,15 +113,18 @@ TEST_F(DialogosEscrituraPrueba, CancelarDaFalsoYTocarFueraNoDaNada)
     asentar();
     dialogo()->findChild<QPushButton*>(u"cancelarEscritura"_s)->click();
     asentar();
-    EXPECT_EQ(QCoro::waitFor(cancelada), std::optional<bool>(false));
+    EXPECT_EQ(QCoro::waitFor(std::move(cancelada)), std::optional<bool>(false));
 
     auto fuera = confirmarEscritura(pagina, u"Enviar"_s, u"E"_s, u"P"_s, u"¿Enviar el comando?"_s,
                                     std::nullopt, std::nullopt, true);
     asentar();
     ASSERT_TRUE(dialogo());
-    UtilWidgets::clic(navegador.get(), QPoint(5, 5));
+    // Un toque en la barrera, fuera de la tarjeta.
+    QWidget* barrera = navegador->childAt(QPoint(5, 5));
+    ASSERT_TRUE(barrera);
+    UtilWidgets::clic(barrera, barrera->mapFrom(navegador.get(), QPoint(5, 5)));
     asentar();
-    EXPECT_EQ(QCoro::waitFor(fuera), std::nullopt);
+    EXPECT_EQ(QCoro::waitFor(std::move(fuera)), std::nullopt);
     EXPECT_FALSE(dialogo());
 }
 
@@ -298,7 +301,7 @@ TEST_F(DesplegablePrueba, UnaListaLargaDesplazaLaResaltadaALaVistaConSeisDeMarge
     EXPECT_EQ(DesplegableOpciones::desplazamientoPara(3, 0, 288, 1000), std::nullopt);
     EXPECT_EQ(DesplegableOpciones::desplazamientoPara(7, 0, 288, 1000), 42.0 * 7 + 6 + 42 - 288 + 6);
     EXPECT_EQ(DesplegableOpciones::desplazamientoPara(2, 200, 288, 1000), 42.0 * 2);
-    EXPECT_EQ(DesplegableOpciones::desplazamientoPara(19, 0, 288, 600), 600.0);
+    EXPECT_EQ(DesplegableOpciones::desplazamientoPara(19, 0, 288, 500), 500.0);
 
     auto* d = crear(20, 0, 0);
     d->abrir();

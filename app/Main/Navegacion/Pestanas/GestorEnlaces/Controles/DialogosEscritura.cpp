@@ -68,7 +68,7 @@ protected:
 // ─── Marco ──────────────────────────────────────────────────────────────────────────────────────
 
 MarcoEscritura::MarcoEscritura(int anchoMaximo, QWidget* padre, QWidget* esquina)
-    : QWidget(padre), _columna(new QVBoxLayout(this))
+    : QWidget(padre), _anchoMaximo(anchoMaximo), _columna(new QVBoxLayout(this))
 {
     setMaximumWidth(anchoMaximo);
     setMinimumWidth(std::min(anchoMaximo, 320));
@@ -95,7 +95,7 @@ void MarcoEscritura::colocarEsquina()
 {
     if (!_esquina)
         return;
-    const QSize t = _esquina->sizeHint();
+    const QSize t = _esquina->sizeHint().isValid() ? _esquina->sizeHint() : _esquina->size();
     _esquina->setGeometry(width() - 12 - t.width(), 10, t.width(), t.height());
     _esquina->raise();
 }
@@ -103,6 +103,20 @@ void MarcoEscritura::colocarEsquina()
 void MarcoEscritura::resizeEvent(QResizeEvent*)
 {
     colocarEsquina();
+}
+
+void MarcoEscritura::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    colocarEsquina();
+}
+
+QSize MarcoEscritura::sizeHint() const
+{
+    const QSize base = QWidget::sizeHint();
+    const int ancho = std::max(base.width(), _anchoMaximo);
+    const int alto = _columna->hasHeightForWidth() ? _columna->totalHeightForWidth(ancho) : base.height();
+    return {ancho, alto};
 }
 
 void MarcoEscritura::paintEvent(QPaintEvent*)

@@ -37,13 +37,18 @@ public:
     QWidget* esquina() const { return _esquina; }
     void setEsquina(QWidget* esquina);
 
+    // Tan ancho como deja el máximo.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void colocarEsquina();
 
+    int _anchoMaximo;
     QVBoxLayout* _columna;
     QPointer<QWidget> _esquina;
 };

@@ -1,11 +1,11 @@
 #include "ControlesTab.h"
 
-#include "ComponentesControles.h"
-#include "ControlesController.h"
-#include "DialogosEscritura.h"
-#include "Grafica/GraficaParametro.h"
-#include "Iconos/IconoParametroAnimado.h"
-#include "Iconos/TipoIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/GraficaParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/TipoIcono.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
@@ -1172,7 +1172,9 @@ QWidget* ControlesTab::construirFiltros(QWidget* padre)
             s->setParent(interior);
             fila->addWidget(s, movil ? 1 : 0);
         }
-        auto* tira = new CristalLiquido(interior, 12, QMargins(4, 4, 4, 4), 10, g);
+        // Sin desenfoque del fondo: detrás de las tiras solo está el fondo liso de la pestaña, y copiar lo de
+        // detrás mientras se pinta la lista obliga a repintarla dentro de su propio pintado.
+        auto* tira = new CristalLiquido(interior, 12, QMargins(4, 4, 4, 4), 0, g);
         c->addWidget(tira, movil ? 1 : 0);
         grupos.append(g);
     };
@@ -1307,6 +1309,7 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
                 g->setPolitica(_politica);
             }
             g->setParent(cuerpo);
+            g->setVisible(true);
             auto* margen = new QVBoxLayout;
             margen->setContentsMargins(16, 12, 16, 4);
             margen->addWidget(g);

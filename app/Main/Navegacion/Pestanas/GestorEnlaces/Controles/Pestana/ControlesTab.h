@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "DesplegableOpciones.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 
 #include "Main/Compartido/ClaveParametro.h"
 #include "Main/Dravium/ControlDravium.h"
