@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -143,17 +144,34 @@ private:
     double _radio;
 };
 
-// Caja de fondo liso (área gris de los apartados, franjas de aviso).
+// Caja de fondo liso (área gris de los apartados, franjas de aviso); con `radioAbajo`, las esquinas de
+// abajo redondeadas como las de la tarjeta que la lleva.
 class Fondo : public QWidget
 {
 public:
-    Fondo(QRgb color, QWidget* padre, QRgb barra = 0) : QWidget(padre), _color(color), _barra(barra) {}
+    Fondo(QRgb color, QWidget* padre, QRgb barra = 0, double radioAbajo = 0)
+        : QWidget(padre), _color(color), _barra(barra), _radioAbajo(radioAbajo)
+    {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgba(_color));
+        if (_radioAbajo > 0) {
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF r(rect());
+            QPainterPath forma;
+            forma.moveTo(r.topLeft());
+            forma.lineTo(r.topRight());
+            forma.lineTo(r.right(), r.bottom() - _radioAbajo);
+            forma.quadTo(r.bottomRight(), QPointF(r.right() - _radioAbajo, r.bottom()));
+            forma.lineTo(r.left() + _radioAbajo, r.bottom());
+            forma.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - _radioAbajo));
+            forma.closeSubpath();
+            p.fillPath(forma, QColor::fromRgba(_color));
+        } else {
+            p.fillRect(rect(), QColor::fromRgba(_color));
+        }
         if (_barra)
             p.fillRect(QRect(0, 0, 4, height()), QColor::fromRgba(_barra));
     }
@@ -161,6 +179,7 @@ protected:
 private:
     QRgb _color;
     QRgb _barra;
+    double _radioAbajo;
 };
 
 // Cabecera de una tarjeta de equipo: barra roja de 4 a la izquierda, nombre y estado; un toque avisa.
@@ -1240,7 +1259,7 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
     tarjeta->setObjectName(u"tarjeta_"_s + control.uuid);
     tarjeta->setProperty("desplegada", desplegada);
     auto* columna = new QVBoxLayout(tarjeta);
-    columna->setContentsMargins(2, 1, 2, 4);
+    columna->setContentsMargins(2, 1, 2, 3);
     columna->setSpacing(0);
 
     auto* cabecera = new CabeceraEquipo(
@@ -1353,7 +1372,7 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
 QWidget* ControlesTab::construirApartados(const QList<Apartado>& apartados, QWidget* padre)
 {
     using namespace ControlesTabInterno;
-    auto* area = new Fondo(Tokens::Controles::fondoApartados, padre);
+    auto* area = new Fondo(Tokens::Controles::fondoApartados, padre, 0, 12);
     area->setObjectName(u"apartados"_s);
     const bool dos = !esMovil() && apartados.size() > 1;
     area->setProperty("columnas", dos ? 2 : 1);
@@ -1666,7 +1685,6 @@ QWidget* ControlesTab::construirConfirmacion(const ControlDravium& control, cons
         fila->addWidget(glifo(icono, 14, color, chip));
     auto* l = texto(t, Tokens::fuente(11.5, 600), color, chip);
     l->setObjectName(u"textoChip"_s);
-    l->setWordWrap(true);
     fila->addWidget(l, 1);
     if (cerrar) {
         auto* x = new QPushButton(QString(QChar(Iconos::cerrar.codigo())), chip);
