@@ -6,6 +6,7 @@
 #include "Main/Arranque/VersionApp.h"
 #include "Main/InicioSesion/LoginScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
+#include "Main/Shell/CapturaApp.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
@@ -91,6 +92,7 @@ OrvaneApp::OrvaneApp(Dependencias dependencias, QWidget* padre)
     if (!_dependencias.principal)
         _dependencias.principal = defecto.principal;
 
+    CapturaApp::setLimite(&OrvaneApp::limiteCaptura);
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
     disposicion->addWidget(_navegador);

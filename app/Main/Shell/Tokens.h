@@ -261,6 +261,25 @@ inline constexpr QRgb fondoPlano = 0x0A000000; // negro al 4 %
 inline constexpr QRgb cristal = 0xF5FFFFFF;
 } // namespace Escritura
 
+// Pestaña de controles de una instalación: edición en línea, chips de confirmación y avisos.
+namespace Controles {
+inline constexpr QRgb textoOscuro = 0xFF1A1A18;
+inline constexpr QRgb gris = 0xFF6B6A64;      // equipos sin conexión, escrituras pendientes
+inline constexpr QRgb ambarTexto = 0xFF8A6D1F; // solo lectura, fuera de rango, sin confirmar
+inline constexpr QRgb ambarFondo = 0xFFFFF8E6;
+inline constexpr QRgb ambarBorde = 0xFFD9A441;
+inline constexpr QRgb verde = 0xFF3A9A5C;
+inline constexpr QRgb fondoPendiente = 0xFFF2F2F0;
+inline constexpr QRgb fondoApartados = 0xFFF6F5F2;
+inline constexpr QRgb fondoCabecera = 0xFFFBFBFA;
+inline constexpr QRgb fondoCabeceraEncima = 0xFFF3F2EF;
+inline constexpr QRgb linea = 0xFFEEEDEA;
+inline constexpr QRgb grisClaro = 0xFFD6D5D0;
+inline constexpr QRgb grisDeshabilitado = 0xFFAAAAAA;
+inline constexpr QRgb valorReposo = 0xFF333333;
+inline constexpr QRgb filaResaltada = 0xFFF1F1EF;
+} // namespace Controles
+
 // Vista del diagrama de un enlace: fondo de la tarjeta y avisos de estado.
 namespace EnlaceDiagrama {
 inline constexpr QRgb fondo = 0xFFF1F2F5;

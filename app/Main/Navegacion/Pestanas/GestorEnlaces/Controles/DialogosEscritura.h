@@ -4,46 +4,67 @@
 
 #include "Main/Shell/IconoMaterial.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
+class Animacion;
 class QPushButton;
 class QVBoxLayout;
 
 // Piezas comunes de los diálogos de escritura en un equipo (valor y confirmación).
 
-// Tarjeta de cristal redondeada de un ancho máximo dado con una columna dentro.
+// Tarjeta de cristal centrada de un ancho máximo dado con una columna dentro: radio 28, degradado
+// diagonal de blanco al 86 % a blanco al 72 %, filo blanco al 70 % y un brillo de 90 px arriba. La
+// vista de esquina, si la hay, queda a 10 de arriba y 12 de la derecha y no recibe toques.
 class APP_EXPORT MarcoEscritura : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MarcoEscritura(int anchoMaximo, QWidget* padre = nullptr);
+    static constexpr double radio = 28;
+
+    explicit MarcoEscritura(int anchoMaximo, QWidget* padre = nullptr, QWidget* esquina = nullptr);
     QVBoxLayout* columna() const { return _columna; }
+    QWidget* esquina() const { return _esquina; }
+    void setEsquina(QWidget* esquina);
+
+    // Tan ancho como deja el máximo.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    void colocarEsquina();
+
+    int _anchoMaximo;
     QVBoxLayout* _columna;
+    QPointer<QWidget> _esquina;
 };
 
-// Cabecera: icono en un cuadrado teñido, título de hasta dos líneas y subtítulo de una línea con el
-// icono de un equipo (sin subtítulo si está vacío).
+// Cabecera: icono en un cuadrado teñido de 42, título de hasta dos líneas y subtítulo de una línea
+// con el icono de un chip (sin subtítulo si está vacío); `margenDerecho` deja sitio a la esquina.
 class APP_EXPORT CabeceraEscritura : public QWidget
 {
     Q_OBJECT
 public:
     CabeceraEscritura(IconoMaterial icono, const QString& titulo, const QString& subtitulo,
-                      QWidget* padre = nullptr);
+                      QWidget* padre = nullptr, int margenDerecho = 0);
 };
 
-// Fila de botones: "Cancelar" y uno más ancho de aceptar con icono y texto.
+// Fila de botones: "Cancelar" (una parte del ancho) y el de aceptar con icono y texto (dos partes).
+// Sin acción de aceptar, el botón de aceptar se muestra deshabilitado.
 class APP_EXPORT BotonesEscritura : public QWidget
 {
     Q_OBJECT
@@ -58,14 +79,138 @@ private:
     QPushButton* _aceptar;
 };
 
+// Caja "Ahora" / "Nuevo" de la confirmación: la etiqueta en mayúsculas sobre el valor, que se reduce
+// para caber en una línea. `text()` es la etiqueta y el valor separados por un salto de línea.
+class APP_EXPORT CajaValor : public QLabel
+{
+    Q_OBJECT
+public:
+    CajaValor(const QString& etiqueta, const QString& valor, bool resaltada, QWidget* padre = nullptr);
+    const QString& valor() const { return _valor; }
+    // Tamaño de letra del valor con que cabe en `ancho`.
+    double tamanoValor(int ancho) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QString _etiqueta;
+    QString _valor;
+    bool _resaltada;
+};
+
+// Flecha de cambio que va y viene cada 1300 ms; aviso de precaución que late cada 3200 ms.
+class APP_EXPORT FlechaCambio : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds periodo{1300};
+    explicit FlechaCambio(QWidget* padre = nullptr);
+    // Desplazamiento horizontal y opacidad con la animación en `valor`.
+    static std::pair<double, double> pose(double valor);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    Animacion* _anim;
+};
+
+class APP_EXPORT IconoPrecaucionAnimado : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds medioPeriodo{1600};
+    explicit IconoPrecaucionAnimado(QWidget* padre = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    Animacion* _anim;
+};
+
+// Selector de opciones en segmentos iguales (44 de alto); resalta la elegida (ninguna con -1) y pone un
+// punto gris ante la del valor actual del equipo. Solo avisa del toque.
+class APP_EXPORT SelectorSegmentado : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int alto = 44;
+    SelectorSegmentado(QStringList etiquetas, int elegida, int actual, std::function<void(int)> alTocar,
+                       QWidget* padre = nullptr);
+
+    const QStringList& etiquetas() const { return _etiquetas; }
+    int elegida() const { return _elegida; }
+    int actual() const { return _actual; }
+    void setElegida(int indice);
+    // Caja del segmento `i` y del resalte en curso (vacía si no se ve).
+    QRectF cajaSegmento(int i) const;
+    QRectF cajaResalte() const;
+    double opacidadResalte() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    bool event(QEvent* evento) override;
+
+private:
+    int indiceEn(QPointF punto) const;
+
+    QStringList _etiquetas;
+    int _elegida;
+    int _actual;
+    int _encima = -1;
+    std::function<void(int)> _alTocar;
+    Animacion* _desliz;  // posición del resalte (en segmentos)
+    Animacion* _fundido; // opacidad del resalte
+};
+
+// Entrada escalonada de una fila: opacidad y descenso de 8 px que se deshace en 320 + 70·i ms,
+// empezando en la fracción min(0,18·i, 0,6).
+class APP_EXPORT Escalonado : public QWidget
+{
+    Q_OBJECT
+public:
+    Escalonado(int posicion, QWidget* fila, QWidget* padre = nullptr);
+    static std::chrono::milliseconds duracion(int posicion);
+    // Valor (0..1) de la entrada en la posición dada con un progreso lineal `t`.
+    static double valorEn(int posicion, double t);
+    double valor() const;
+    QWidget* fila() const { return _fila; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int ancho) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void colocar();
+
+    int _posicion;
+    QWidget* _fila;
+    Animacion* _anim;
+};
+
 namespace DialogosEscritura {
 inline constexpr char nombreConfirmacion[] = "confirmacionEscritura";
 inline constexpr IconoMaterial iconoAjustes{0xe429}; // tune
 inline constexpr IconoMaterial iconoToque{0xe913};   // touch_app
 inline constexpr IconoMaterial iconoEngranaje{0xe8b8};
 inline constexpr IconoMaterial iconoEnviar{0xe163};
-inline constexpr IconoMaterial iconoEquipo{0xe1b1}; // devices
+inline constexpr IconoMaterial iconoEquipo{0xe322}; // memory
 inline constexpr IconoMaterial iconoFlecha{0xe5c8};
+inline constexpr IconoMaterial iconoInfo{0xe88e};
+inline constexpr IconoMaterial iconoAviso{0xe002};
 } // namespace DialogosEscritura
 
 // Muestra `contenido` como diálogo modal sobre un fondo oscurecido (negro al 28 %) y desenfocado que un

@@ -1,0 +1,764 @@
+// La pestaña de controles sobre el simulador del cloud y el reloj simulado: qué muestra por categoría
+// y por derechos, los filtros, la memoria de tarjetas desplegadas, la edición en línea con sus errores,
+// los chips de confirmación hasta que el equipo confirma (o no), dos equipos con el mismo id de
+// parámetro, y la disposición compacta por debajo de 700 px.
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Pestana/ControlesTab.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
+#include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
+#include "Main/Shell/CapturaApp.h"
+#include "Main/Shell/SnackBarUtils.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Overlay.h"
+#include "Plataforma/Toolkit/Transicion.h"
+
+#include "Esperar.h"
+#include "NubePrueba.h"
+#include "RelojFalso.h"
+#include "UtilWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace ControlesTabTestInterno {
+
+const QSet<ClaveParametro> todosLosVisibles{{u"eq-a"_s, 1},  {u"eq-a"_s, 5}, {u"eq-a"_s, 9},  {u"eq-a"_s, 6},
+                                            {u"eq-a"_s, 11}, {u"eq-a"_s, 7}, {u"eq-a"_s, 10}, {u"eq-a"_s, 2},
+                                            {u"eq-a"_s, 8},  {u"eq-b"_s, 5}, {u"eq-c"_s, 5}};
+
+class ControlesTabPrueba : public ::testing::Test
+{
+protected:
+    ControlesTabPrueba() : nube(QString::fromUtf8(VELMORA_DIR_DATOS_PRUEBA) + u"/nube/controles_tab.json"_s)
+    {
+        DraviumCliente::setUrlBase(nube.url());
+    }
+
+    void SetUp() override
+    {
+        almacen = std::make_unique<AlmacenCajas>(carpeta.path());
+        navegador = std::make_unique<Navegador>();
+        pagina = new QWidget;
+        auto* disposicion = new QVBoxLayout(pagina);
+        disposicion->setContentsMargins(0, 0, 0, 0);
+        navegador->empujar(pagina, Transicion::ninguna());
+        UtilWidgets::mostrar(navegador.get(), QSize(1280, 900));
+    }
+
+    void TearDown() override
+    {
+        delete tab.data();
+        if (c)
+            c->dispose();
+        c.reset();
+        navegador.reset();
+        asentar();
+    }
+
+    void abrir(const QString& token = u"token-c"_s, bool puedeModificar = true,
+               QSet<ClaveParametro> pares = todosLosVisibles)
+    {
+        visibles = std::make_unique<VisiblesDeDiagrama>(std::move(pares));
+        c = std::make_unique<ControlesController>(
+            ControlesController::Dependencias{.repositorio = visibles.get()});
+        c->setToken(token);
+        QCoro::waitFor(c->abrir(u"disp-t"_s, 77));
+        crearTab(puedeModificar);
+    }
+
+    void crearTab(bool puedeModificar = true)
+    {
+        delete tab.data();
+        tab = new ControlesTab(c.get(), puedeModificar, PoliticaGraficas(), pagina, almacen.get());
+        pagina->layout()->addWidget(tab);
+        // Como la tarjeta que la aloja: reconstruye con cada aviso del controlador.
+        QObject::connect(c.get(), &ControladorCloud::cambiado, tab, [t = tab] { t->reconstruir(); });
+        asentar();
+    }
+
+    void avanzar(std::chrono::milliseconds ms)
+    {
+        nube.avanzarReloj(ms.count());
+        reloj.avanzar(ms);
+    }
+
+    void asentar()
+    {
+        for (int i = 0; i < 4; ++i) {
+            reloj.avanzar(100ms);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            UtilWidgets::procesar(5);
+        }
+    }
+
+    template <typename T = QWidget> T* hijo(const QString& nombre) const
+    {
+        return tab ? tab->findChild<T*>(nombre) : nullptr;
+    }
+
+    QStringList mensajes() const
+    {
+        QStringList textos;
+        for (QWidget* w : navegador->overlay()->entradas()) {
+            if (w->objectName() != QLatin1String(SnackBarUtils::nombreTarjeta))
+                continue;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->text().size() > 1)
+                    textos << l->text();
+        }
+        return textos;
+    }
+
+    QWidget* confirmacion() const
+    {
+        return navegador->findChild<QWidget*>(QString::fromLatin1(DialogosEscritura::nombreConfirmacion));
+    }
+
+    void confirmar(bool si)
+    {
+        ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
+        asentar();
+        auto* b =
+            confirmacion()->findChild<QPushButton*>(si ? u"aceptarEscritura"_s : u"cancelarEscritura"_s);
+        ASSERT_TRUE(b);
+        b->click();
+        asentar();
+    }
+
+    QString textoChip(const QString& id) const
+    {
+        auto* chip = hijo(u"chip_"_s + id);
+        auto* l = chip ? chip->findChild<QLabel*>(u"textoChip"_s) : nullptr;
+        return l ? l->text() : QString();
+    }
+
+    // Escribe en el campo del panel abierto como lo haría el usuario.
+    void teclear(const QString& texto)
+    {
+        auto* campo = hijo<QLineEdit>(u"campoValor"_s);
+        ASSERT_TRUE(campo);
+        campo->setFocus();
+        campo->selectAll();
+        UtilWidgets::tecla(campo, Qt::Key_Backspace);
+        UtilWidgets::teclear(campo, texto);
+    }
+
+    void pulsarIntro()
+    {
+        auto* campo = hijo<QLineEdit>(u"campoValor"_s);
+        ASSERT_TRUE(campo);
+        UtilWidgets::tecla(campo, Qt::Key_Return);
+        asentar();
+    }
+
+    void desplegar(const QString& uuid)
+    {
+        if (!tab->desplegados().contains(tab->claveDesplegado(uuid)))
+            tab->alternarDesplegado(uuid);
+        asentar();
+    }
+
+    QStringList apartados(const QString& uuid) const
+    {
+        QStringList r;
+        if (auto* cuerpo = hijo(u"cuerpo_"_s + uuid))
+            for (auto* w : cuerpo->findChildren<QWidget*>())
+                if (w->objectName().startsWith(u"apartado_"_s))
+                    r << w->objectName().mid(9) + u"@"_s + w->property("columna").toString();
+        return r;
+    }
+
+    // Sigue la escritura de un parámetro lectura a lectura (10 s) hasta que el chip deja de estar
+    // pendiente (como mucho 25 lecturas).
+    void seguirHastaResolver(const QString& id)
+    {
+        for (int i = 0; i < 25 && textoChip(id).contains(u"esperando a que"_s); ++i) {
+            const int antes = static_cast<int>(nube.peticiones().size());
+            avanzar(10s);
+            esperarQue([&] { return static_cast<int>(nube.peticiones().size()) > antes; }, 2000);
+            esperarQue([&] { return !textoChip(id).contains(u"esperando a que"_s); }, 300);
+        }
+    }
+
+    // Con VELMORA_CAPTURAS_CONTROLES=<carpeta>, guarda lo que se ve (para mirarlo a mano).
+    void capturar(const QString& nombre) const
+    {
+        const QString carpeta_ = qEnvironmentVariable("VELMORA_CAPTURAS_CONTROLES");
+        if (!carpeta_.isEmpty())
+            UtilWidgets::guardarCaptura(navegador.get(), carpeta_ + u"/"_s + nombre + u".png"_s);
+    }
+
+    RelojFalso reloj;
+    NubePrueba nube;
+    QTemporaryDir carpeta;
+    std::unique_ptr<AlmacenCajas> almacen;
+    std::unique_ptr<VisiblesDeDiagrama> visibles;
+    std::unique_ptr<ControlesController> c;
+    std::unique_ptr<Navegador> navegador;
+    QWidget* pagina = nullptr;
+    QPointer<ControlesTab> tab;
+};
+
+// ─── Textos, apartados y derechos ───────────────────────────────────────────────────────────────
+
+TEST_F(ControlesTabPrueba, ApartadosEnOrdenConSusTextosYColumnasEquilibradas)
+{
+    abrir();
+    ASSERT_TRUE(hijo(u"tituloControles"_s));
+    EXPECT_FALSE(hijo(u"soloLectura"_s));
+    // Cerradas al empezar; el equipo sin conexión no se abre nunca.
+    EXPECT_FALSE(hijo(u"cuerpo_eq-a"_s));
+    desplegar(u"eq-a"_s);
+    ASSERT_TRUE(hijo(u"cuerpo_eq-a"_s));
+    // Consignas pesa 2 (izquierda), Comandos 1 (derecha), Lectura 1 (derecha: 2 contra 1), Estado 1
+    // (empate 2-2: izquierda), Configuración 2 (derecha: 3 contra 2), Alarma 1 (izquierda: 3 contra 4).
+    EXPECT_EQ(apartados(u"eq-a"_s), (QStringList{u"Consignas@0"_s, u"Comandos@1"_s, u"Lectura@1"_s,
+                                                 u"Estado@0"_s, u"Configuración@1"_s, u"Alarma@0"_s}));
+    // Título por la descripción, el nombre y el rango en el subtítulo.
+    auto* fila = hijo(u"fila_eq-a_5"_s);
+    ASSERT_TRUE(fila);
+    EXPECT_EQ(fila->findChild<QLabel*>(u"tituloFila"_s)->text(), u"Consigna de la cámara"_s);
+    EXPECT_EQ(fila->findChild<QLabel*>(u"subtituloFila"_s)->text(),
+              u"Consigna · "_s + c->parametro(u"eq-a"_s, 5)->rangoTexto());
+    EXPECT_EQ(hijo<ValorAnimado>(u"valor_eq-a_5"_s)->texto(), u"21 °C"_s);
+    // Una lectura redondeada a dos decimales y una etiqueta sin unidad, de solo lectura.
+    EXPECT_EQ(hijo<ValorAnimado>(u"valor_eq-a_1"_s)->texto(), u"21.46 °C"_s);
+    EXPECT_EQ(hijo<ValorAnimado>(u"valor_eq-a_2"_s)->texto(), u"En marcha"_s);
+    EXPECT_EQ(hijo(u"fila_eq-a_2"_s)->findChild<QLabel*>(u"subtituloFila"_s)->text(), u"Solo lectura"_s);
+    // La configuración es editable dentro de su apartado.
+    EXPECT_TRUE(hijo(u"cambiar_eq-a_7"_s));
+}
+
+struct CasoDerechos
+{
+    const char* nombre;
+    const char* token;
+    bool puedeModificar;
+    bool cambiarConsigna, cambiarConfiguracion, comando, banda;
+};
+
+class DerechosControles : public ControlesTabPrueba, public ::testing::WithParamInterface<CasoDerechos>
+{
+};
+
+TEST_P(DerechosControles, CambiarYComandosSegunElDerechoYLosPermisosDelCloud)
+{
+    const auto& caso = GetParam();
+    abrir(QString::fromLatin1(caso.token), caso.puedeModificar);
+    desplegar(u"eq-a"_s);
+    EXPECT_EQ(hijo(u"cambiar_eq-a_5"_s) != nullptr, caso.cambiarConsigna);
+    EXPECT_EQ(hijo(u"cambiar_eq-a_9"_s) != nullptr, caso.cambiarConsigna);
+    EXPECT_EQ(hijo(u"cambiar_eq-a_7"_s) != nullptr, caso.cambiarConfiguracion);
+    auto* comando = hijo<QPushButton>(u"comando_eq-a_6"_s);
+    ASSERT_TRUE(comando);
+    EXPECT_EQ(comando->isEnabled(), caso.comando);
+    EXPECT_EQ(hijo<QPushButton>(u"comando_eq-a_11"_s)->isEnabled(), caso.comando);
+    // Icono gris sin derecho a mandar comandos.
+    auto* icono = comando->findChild<QWidget*>(u"iconoComando"_s);
+    ASSERT_TRUE(icono);
+    EXPECT_EQ(hijo(u"soloLectura"_s) != nullptr, caso.banda);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DerechosControles,
+    ::testing::Values(CasoDerechos{"todo", "token-c", true, true, true, true, false},
+                      CasoDerechos{"soloLectura", "token-c", false, false, false, false, true},
+                      CasoDerechos{"soloComandos", "token-comandos", true, false, false, true, false},
+                      CasoDerechos{"soloConfiguracion", "token-configuracion", true, false, true, false,
+                                   false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(ControlesTabPrueba, FiltrosDeTipoYDeEquipo)
+{
+    abrir();
+    ASSERT_TRUE(hijo(u"grupoTipo"_s));
+    ASSERT_TRUE(hijo(u"grupoEquipo"_s));
+    for (const auto& n : {u"filtroTipo_Todos"_s, u"filtroTipo_Consignas"_s, u"filtroTipo_Comandos"_s,
+                          u"filtroTipo_Lecturas"_s, u"filtroEquipo_todos"_s, u"filtroEquipo_eq-a"_s,
+                          u"filtroEquipo_eq-b"_s, u"filtroEquipo_eq-c"_s})
+        EXPECT_TRUE(hijo(n)) << n.toStdString();
+    EXPECT_TRUE(hijo(u"filtroTipo_Todos"_s)->property("activo").toBool());
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"filtroTipo_Comandos"_s)->click();
+    asentar();
+    EXPECT_EQ(tab->filtroTipo(), ControlesTab::FiltroTipo::comandos);
+    EXPECT_EQ(apartados(u"eq-a"_s), QStringList{u"Comandos@0"_s});
+    EXPECT_FALSE(hijo(u"sacudida_eq-b"_s));
+    // Un equipo sin comandos: nada que mostrar.
+    hijo<QPushButton>(u"filtroEquipo_eq-b"_s)->click();
+    asentar();
+    EXPECT_TRUE(tab->findChild<TarjetaMensaje*>());
+    // Lecturas: la configuración sigue editable en su apartado; ninguna consigna.
+    hijo<QPushButton>(u"filtroEquipo_todos"_s)->click();
+    hijo<QPushButton>(u"filtroTipo_Lecturas"_s)->click();
+    asentar();
+    EXPECT_EQ(apartados(u"eq-a"_s),
+              (QStringList{u"Lectura@0"_s, u"Estado@1"_s, u"Configuración@0"_s, u"Alarma@1"_s}));
+    EXPECT_TRUE(hijo(u"cambiar_eq-a_7"_s));
+    EXPECT_FALSE(hijo(u"fila_eq-a_5"_s));
+}
+
+TEST_F(ControlesTabPrueba, UnSoloEquipoConUnSoloTipoNoMuestraFiltros)
+{
+    abrir(u"token-c"_s, true, {{u"eq-a"_s, 1}, {u"eq-a"_s, 2}});
+    EXPECT_FALSE(hijo(u"filtrosControles"_s));
+}
+
+TEST_F(ControlesTabPrueba, SinNadaVisibleMuestraSinConfigurar)
+{
+    abrir(u"token-c"_s, true, {});
+    ASSERT_TRUE(hijo(u"sinConfigurar"_s));
+    EXPECT_FALSE(hijo(u"tituloControles"_s));
+}
+
+// ─── Memoria de desplegadas y equipos sin conexión ──────────────────────────────────────────────
+
+TEST_F(ControlesTabPrueba, LaMemoriaDeDesplegadasSeGuardaPorInstalacionYEquipo)
+{
+    abrir();
+    desplegar(u"eq-b"_s);
+    EXPECT_TRUE(hijo(u"cuerpo_eq-b"_s));
+    auto* caja = almacen->caja(QString::fromLatin1(ControlesTab::nombreCaja));
+    ASSERT_TRUE(caja);
+    EXPECT_EQ(caja->obtener(u"77_eq-b"_s), nlohmann::ordered_json(true));
+    tab->alternarDesplegado(u"eq-b"_s);
+    EXPECT_EQ(caja->obtener(u"77_eq-b"_s), nlohmann::ordered_json(false));
+    tab->alternarDesplegado(u"eq-b"_s);
+    // Una pestaña nueva la lee de la caja.
+    crearTab();
+    EXPECT_TRUE(hijo(u"cuerpo_eq-b"_s));
+    EXPECT_FALSE(hijo(u"cuerpo_eq-a"_s));
+    // El mismo equipo en otra instalación se recuerda aparte.
+    ASSERT_TRUE(caja->poner(u"78_eq-a"_s, true).ok());
+    crearTab();
+    EXPECT_FALSE(hijo(u"cuerpo_eq-a"_s));
+}
+
+TEST_F(ControlesTabPrueba, UnEquipoSinConexionSeSacudeYAvisaHastaCuatroSegundosTrasElUltimoToque)
+{
+    abrir();
+    ASSERT_TRUE(almacen->abrir(QString::fromLatin1(ControlesTab::nombreCaja))
+                    .valor()
+                    ->poner(u"77_eq-c"_s, true)
+                    .ok());
+    crearTab();
+    // Recordada como desplegada, pero sin conexión no se abre.
+    EXPECT_FALSE(hijo(u"cuerpo_eq-c"_s));
+    for (int i = 0; i < 3; ++i) {
+        tab->alternarDesplegado(u"eq-c"_s);
+        reloj.avanzar(1500ms);
+        UtilWidgets::procesar(5);
+        ASSERT_TRUE(hijo(u"sacudida_eq-c"_s)->findChild<QWidget*>(u"avisoSinConexion"_s));
+    }
+    EXPECT_EQ(tab->sacudidas(u"eq-c"_s), 3);
+    EXPECT_TRUE(hijo(u"textoAvisoSinConexion"_s));
+    reloj.avanzar(2000ms); // 3.5 s tras el último toque
+    UtilWidgets::procesar(5);
+    EXPECT_TRUE(hijo(u"avisoSinConexion"_s));
+    reloj.avanzar(600ms);
+    UtilWidgets::procesar(5);
+    EXPECT_FALSE(hijo(u"avisoSinConexion"_s));
+    EXPECT_FALSE(hijo(u"cuerpo_eq-c"_s));
+}
+
+TEST(SacudidaControles, DosVecesYMediaQueSeApaganYAcabanEnSuSitio)
+{
+    EXPECT_DOUBLE_EQ(Sacudida::desplazamientoEn(0), 0);
+    EXPECT_NEAR(Sacudida::desplazamientoEn(1), 0, 1e-12);
+    EXPECT_NEAR(Sacudida::desplazamientoEn(0.1), 7 * std::sin(0.5 * std::numbers::pi) * 0.81, 1e-9);
+    EXPECT_LT(Sacudida::desplazamientoEn(0.3), 0);
+}
+
+// ─── Edición en línea ───────────────────────────────────────────────────────────────────────────
+
+TEST_F(ControlesTabPrueba, ElPanelSigueAlCampoConSusTextosYPasos)
+{
+    abrir();
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+    asentar();
+    auto* panel = hijo(u"editor_eq-a_5"_s);
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(hijo(u"cambiar_eq-a_5"_s));
+    EXPECT_EQ(hijo<QLineEdit>(u"campoValor"_s)->text(), u"21"_s);
+    EXPECT_EQ(hijo<QLabel>(u"textoCabeceraEdicion"_s)->text(), u"Actual: 21 °C"_s);
+    EXPECT_FALSE(hijo<QPushButton>(u"aplicarEdicion"_s)->isEnabled());
+    EXPECT_EQ(hijo<QLabel>(u"notaRango"_s)->accessibleName(), u"Entre 5 y 30 °C"_s);
+
+    teclear(u"22,5"_s);
+    EXPECT_EQ(tab->campo(), u"22,5"_s);
+    EXPECT_EQ(hijo<QLabel>(u"textoCabeceraEdicion"_s)->text(), u"desde 21 °C  "_s);
+    EXPECT_EQ(hijo<QLabel>(u"chipDiferencia"_s)->accessibleName(), u"+1.5 °C"_s);
+    EXPECT_TRUE(hijo<QLabel>(u"chipDiferencia"_s)->property("sube").toBool());
+    EXPECT_TRUE(hijo<QPushButton>(u"aplicarEdicion"_s)->isEnabled());
+
+    teclear(u"31"_s);
+    EXPECT_TRUE(hijo(u"cajaCampo"_s)->property("fueraDeRango").toBool());
+    EXPECT_EQ(hijo<QLabel>(u"notaRango"_s)->accessibleName(),
+              u"Fuera de rango. "_s + c->parametro(u"eq-a"_s, 5)->rangoTexto());
+    EXPECT_FALSE(hijo<QPushButton>(u"aplicarEdicion"_s)->isEnabled());
+
+    // En el máximo, los pasos hacia arriba se apagan; −1 pone 29 y el campo late.
+    teclear(u"30"_s);
+    EXPECT_FALSE(hijo<QPushButton>(u"paso_+1"_s)->isEnabled());
+    EXPECT_FALSE(hijo<QPushButton>(u"paso_+0.5"_s)->isEnabled());
+    EXPECT_TRUE(hijo<QPushButton>(u"paso_-1"_s)->isEnabled());
+    hijo<QPushButton>(u"paso_-1"_s)->click();
+    EXPECT_EQ(tab->campo(), u"29"_s);
+    EXPECT_EQ(hijo<QLineEdit>(u"campoValor"_s)->text(), u"29"_s);
+    EXPECT_EQ(hijo<QLabel>(u"chipDiferencia"_s)->accessibleName(), u"+8 °C"_s);
+
+    // El valor actual otra vez: "Actual" y Aplicar apagado; Intro no hace nada.
+    teclear(u"21"_s);
+    EXPECT_EQ(hijo<QLabel>(u"textoCabeceraEdicion"_s)->text(), u"Actual: 21 °C"_s);
+    pulsarIntro();
+    EXPECT_FALSE(confirmacion());
+    EXPECT_TRUE(mensajes().isEmpty());
+
+    // Escape cierra sin escribir.
+    UtilWidgets::tecla(hijo<QLineEdit>(u"campoValor"_s), Qt::Key_Escape);
+    asentar();
+    EXPECT_FALSE(hijo(u"editor_eq-a_5"_s));
+    EXPECT_FALSE(tab->editando());
+}
+
+struct CasoIntro
+{
+    const char* escrito;
+    const char* mensaje; // vacío: el texto de fuera de rango
+};
+
+class IntroInvalido : public ControlesTabPrueba, public ::testing::WithParamInterface<CasoIntro>
+{
+};
+
+TEST_P(IntroInvalido, AvisaYDejaElPanelAbiertoConLoEscrito)
+{
+    abrir();
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+    asentar();
+    teclear(QString::fromUtf8(GetParam().escrito));
+    pulsarIntro();
+    const QString esperado = *GetParam().mensaje
+                                 ? QString::fromUtf8(GetParam().mensaje)
+                                 : u"Fuera de rango. "_s + c->parametro(u"eq-a"_s, 5)->rangoTexto();
+    EXPECT_TRUE(mensajes().contains(esperado)) << mensajes().join(u" | "_s).toStdString();
+    EXPECT_FALSE(confirmacion());
+    EXPECT_TRUE(hijo(u"editor_eq-a_5"_s));
+    EXPECT_EQ(tab->campo(), QString::fromUtf8(GetParam().escrito));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, IntroInvalido,
+                         ::testing::Values(CasoIntro{"2.1.3", "Escribe un número válido"},
+                                           CasoIntro{"-", "Escribe un número válido"},
+                                           CasoIntro{"", "Escribe un número válido"}, CasoIntro{"31", ""},
+                                           CasoIntro{"4,5", ""}));
+
+TEST_F(ControlesTabPrueba, OpcionesEnSegmentosConLaActualMarcada)
+{
+    abrir();
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"cambiar_eq-a_9"_s)->click();
+    asentar();
+    auto* selector = hijo<SelectorSegmentado>(u"selectorSegmentado"_s);
+    ASSERT_TRUE(selector);
+    EXPECT_FALSE(hijo(u"campoValor"_s));
+    // "Noche" lista los valores 1 y 2: se ofrece solo el 1.
+    EXPECT_EQ(selector->etiquetas(), (QStringList{u"Día"_s, u"Noche"_s}));
+    EXPECT_EQ(selector->actual(), 0);
+    EXPECT_EQ(selector->elegida(), 0);
+    UtilWidgets::clic(selector, selector->cajaSegmento(1).center().toPoint());
+    asentar();
+    EXPECT_EQ(tab->opcionElegida(), 1.0);
+    EXPECT_EQ(hijo<QLabel>(u"textoCabeceraEdicion"_s)->text(), u"Día  →  "_s);
+    EXPECT_EQ(hijo<QLabel>(u"valorNuevoEdicion"_s)->text(), u"Noche"_s);
+    EXPECT_TRUE(hijo<QPushButton>(u"aplicarEdicion"_s)->isEnabled());
+    // Intro aplica: pregunta con las etiquetas.
+    UtilWidgets::tecla(hijo(u"editor_eq-a_9"_s), Qt::Key_Return);
+    ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
+    asentar();
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"cajaAhora"_s)->text(), u"Ahora\nDía"_s);
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"cajaNuevo"_s)->text(), u"Nuevo\nNoche"_s);
+    // Cancelar la pregunta deja el panel abierto con lo elegido.
+    confirmar(false);
+    EXPECT_TRUE(hijo(u"editor_eq-a_9"_s));
+    EXPECT_EQ(tab->opcionElegida(), 1.0);
+}
+
+TEST_F(ControlesTabPrueba, UnaConfiguracionConOpcionesUsaElDesplegable)
+{
+    abrir();
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"cambiar_eq-a_10"_s)->click();
+    asentar();
+    auto* d = hijo<DesplegableOpciones>(u"desplegable_opciones"_s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->textoCampo(), u"Automático"_s);
+}
+
+// ─── Escritura y chips de confirmación ──────────────────────────────────────────────────────────
+
+TEST_F(ControlesTabPrueba, UnaConsignaEscritaPasaPorPendienteConfirmadaYSeVaALosCincoSegundos)
+{
+    abrir();
+    desplegar(u"eq-a"_s);
+    capturar(u"1_tarjeta"_s);
+    hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+    asentar();
+    teclear(u"22,5"_s);
+    capturar(u"2_edicion"_s);
+    pulsarIntro();
+    ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
+    asentar();
+    capturar(u"3_pregunta"_s);
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"tituloEscritura"_s)->text(), u"¿Aplicar la consigna?"_s);
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"subtituloEscritura"_s)->text(), u"Cámara A"_s);
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"parametroEscritura"_s)->text(),
+              u"Consigna de la cámara"_s);
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"cajaAhora"_s)->text(), u"Ahora\n21 °C"_s);
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"cajaNuevo"_s)->text(), u"Nuevo\n22.5 °C"_s);
+    confirmar(true);
+    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Consigna aplicada"_s); }));
+    EXPECT_FALSE(hijo(u"editor_eq-a_5"_s));
+    ASSERT_TRUE(esperarQue([&] { return !textoChip(u"eq-a_5"_s).isEmpty(); }));
+    EXPECT_EQ(textoChip(u"eq-a_5"_s), u"Enviado · esperando a que el equipo lo confirme"_s);
+    EXPECT_EQ(hijo<ValorAnimado>(u"valor_eq-a_5"_s)->texto(), u"22.5 °C"_s);
+    capturar(u"4_pendiente"_s);
+    seguirHastaResolver(u"eq-a_5"_s);
+    EXPECT_EQ(textoChip(u"eq-a_5"_s), u"Confirmado por el equipo"_s);
+    capturar(u"5_confirmada"_s);
+    EXPECT_EQ(hijo(u"chip_eq-a_5"_s)->property("fase").toInt(),
+              static_cast<int>(FaseConfirmacion::confirmada));
+    EXPECT_FALSE(hijo(u"chip_eq-a_5"_s)->findChild<QPushButton*>(u"cerrarChip"_s));
+    reloj.avanzar(4500ms);
+    UtilWidgets::procesar(5);
+    EXPECT_EQ(textoChip(u"eq-a_5"_s), u"Confirmado por el equipo"_s);
+    reloj.avanzar(600ms);
+    UtilWidgets::procesar(5);
+    EXPECT_FALSE(hijo(u"chip_eq-a_5"_s));
+}
+
+TEST_F(ControlesTabPrueba, UnaConsignaQueElEquipoNoAplicaDejaElChipAmbarHastaCerrarlo)
+{
+    nube.escritura(u"disp-t"_s, u"nunca"_s, 0);
+    abrir();
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+    asentar();
+    teclear(u"25"_s);
+    hijo<QPushButton>(u"aplicarEdicion"_s)->click();
+    confirmar(true);
+    ASSERT_TRUE(esperarQue([&] { return !textoChip(u"eq-a_5"_s).isEmpty(); }));
+    seguirHastaResolver(u"eq-a_5"_s);
+    EXPECT_EQ(textoChip(u"eq-a_5"_s), u"No se aplicó 25 °C: el equipo sigue en 21 °C"_s);
+    auto* cerrar = hijo(u"chip_eq-a_5"_s)->findChild<QPushButton*>(u"cerrarChip"_s);
+    ASSERT_TRUE(cerrar);
+    cerrar->click();
+    asentar();
+    EXPECT_FALSE(hijo(u"chip_eq-a_5"_s));
+}
+
+TEST_F(ControlesTabPrueba, UnComandoPreguntaSinValoresYSuChipLlevaElTitulo)
+{
+    abrir();
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"comando_eq-a_11"_s)->click();
+    ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
+    asentar();
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"tituloEscritura"_s)->text(), u"¿Enviar el comando?"_s);
+    EXPECT_TRUE(confirmacion()->findChild<QWidget*>(u"avisoComando"_s));
+    EXPECT_FALSE(confirmacion()->findChild<QLabel*>(u"cajaAhora"_s));
+    confirmar(true);
+    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Comando enviado"_s); }));
+    ASSERT_TRUE(esperarQue([&] { return !textoChip(u"eq-a_11"_s).isEmpty(); }));
+    EXPECT_TRUE(textoChip(u"eq-a_11"_s).startsWith(u"Rearme · "_s)) << textoChip(u"eq-a_11"_s).toStdString();
+    seguirHastaResolver(u"eq-a_11"_s);
+    EXPECT_EQ(textoChip(u"eq-a_11"_s), u"Rearme · Confirmado por el equipo"_s);
+}
+
+// Dos equipos con el mismo id de parámetro: cada uno tiene su panel y su escritura.
+TEST_F(ControlesTabPrueba, DosEquiposConElMismoIdDeParametroNoCompartenPanelNiEscritura)
+{
+    nube.escritura(u"disp-t"_s, u"nunca"_s, 0);
+    abrir();
+    desplegar(u"eq-a"_s);
+    desplegar(u"eq-b"_s);
+    hijo<QPushButton>(u"cambiar_eq-b_5"_s)->click();
+    asentar();
+    EXPECT_TRUE(hijo(u"editor_eq-b_5"_s));
+    EXPECT_FALSE(hijo(u"editor_eq-a_5"_s));
+    EXPECT_TRUE(hijo(u"cambiar_eq-a_5"_s));
+    EXPECT_FALSE(hijo(u"cambiar_eq-b_5"_s));
+    ASSERT_TRUE(tab->editando());
+    EXPECT_EQ(*tab->editando(), (ClaveParametro{u"eq-b"_s, 5}));
+    // El panel abierto es del equipo B: su valor y su rango.
+    EXPECT_EQ(hijo<QLineEdit>(u"campoValor"_s)->text(), u"10"_s);
+    EXPECT_EQ(hijo<QLabel>(u"notaRango"_s)->accessibleName(), u"Entre 0 y 30 °C"_s);
+    teclear(u"12"_s);
+    pulsarIntro();
+    ASSERT_TRUE(esperarQue([&] { return confirmacion() != nullptr; }));
+    asentar();
+    EXPECT_EQ(confirmacion()->findChild<QLabel*>(u"subtituloEscritura"_s)->text(), u"Cámara B"_s);
+    confirmar(true);
+    ASSERT_TRUE(esperarQue([&] { return !textoChip(u"eq-b_5"_s).isEmpty(); }));
+    EXPECT_TRUE(textoChip(u"eq-a_5"_s).isEmpty());
+    EXPECT_EQ(hijo<ValorAnimado>(u"valor_eq-a_5"_s)->texto(), u"21 °C"_s);
+    EXPECT_TRUE(hijo(u"cambiar_eq-a_5"_s));
+}
+
+// ─── Disposición compacta ───────────────────────────────────────────────────────────────────────
+
+struct CasoAncho
+{
+    int ancho;
+    bool compacta;
+};
+
+class AnchoControles : public ControlesTabPrueba, public ::testing::WithParamInterface<CasoAncho>
+{
+};
+
+TEST_P(AnchoControles, UnaColumnaYTirasApiladasPorDebajoDeSetecientos)
+{
+    abrir();
+    navegador->resize(GetParam().ancho, 900);
+    asentar();
+    desplegar(u"eq-a"_s);
+    EXPECT_EQ(tab->esMovil(), GetParam().compacta);
+    EXPECT_EQ(hijo(u"apartados"_s)->property("columnas").toInt(), GetParam().compacta ? 1 : 2);
+    capturar(u"ancho_"_s + QString::number(GetParam().ancho));
+    auto* contenido = hijo(u"contenidoControles"_s);
+    EXPECT_EQ(contenido->layout()->contentsMargins().left(), GetParam().compacta ? 16 : 24);
+    EXPECT_EQ(hijo(u"filtrosControles"_s)->property("enLinea").toBool(), false);
+    hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+    asentar();
+    EXPECT_EQ(hijo(u"paso_+1"_s)->width(), GetParam().compacta ? 44 : 50);
+    EXPECT_EQ(hijo(u"pistaEdicion"_s) != nullptr, !GetParam().compacta);
+    // Cruzar el umbral reconstruye la vista con la otra disposición, con el panel aún abierto.
+    navegador->resize(GetParam().compacta ? 700 : 699, 900);
+    asentar();
+    EXPECT_EQ(tab->esMovil(), !GetParam().compacta);
+    EXPECT_EQ(hijo(u"apartados"_s)->property("columnas").toInt(), GetParam().compacta ? 2 : 1);
+    EXPECT_TRUE(hijo(u"editor_eq-a_5"_s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AnchoControles,
+                         ::testing::Values(CasoAncho{699, true}, CasoAncho{700, false}),
+                         [](const auto& info) { return std::to_string(info.param.ancho); });
+
+TEST_F(ControlesTabPrueba, ConAnchoDeSobraLosFiltrosVanEnUnaLinea)
+{
+    abrir();
+    navegador->resize(1600, 900);
+    asentar();
+    tab->reconstruir();
+    EXPECT_TRUE(hijo(u"filtrosControles"_s)->property("enLinea").toBool());
+}
+
+// ─── Captura ────────────────────────────────────────────────────────────────────────────────────
+
+TEST_F(ControlesTabPrueba, LaCapturaGuardaElPngYLoDice)
+{
+    abrir();
+    const QString ruta = carpeta.path() + u"/captura.png"_s;
+    QString sugerido;
+    CapturaApp::setLimite([this] { return navegador.get(); });
+    CapturaApp::setPreguntarDestino([&](const QString& s) -> std::optional<QString> {
+        sugerido = s;
+        // El botón no sale en la foto.
+        EXPECT_FALSE(hijo<QPushButton>(u"botonCaptura"_s)->isEnabled());
+        return ruta;
+    });
+    hijo<QPushButton>(u"botonCaptura"_s)->click();
+    ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Captura guardada: "_s + ruta); }));
+    EXPECT_TRUE(hijo<QPushButton>(u"botonCaptura"_s)->isEnabled());
+    EXPECT_EQ(sugerido, u"Captura Velmora "_s +
+                            reloj.ahora().toLocalTime().toString(u"yyyy-MM-dd HH.mm.ss"_s) + u".svg"_s);
+    QImage imagen(ruta);
+    EXPECT_EQ(imagen.size(), navegador->size() * 4);
+    // Sin raíz que capturar, el error.
+    CapturaApp::setLimite({});
+    hijo<QPushButton>(u"botonCaptura"_s)->click();
+    ASSERT_TRUE(esperarQue([&] {
+        return mensajes().contains(u"No se pudo hacer la captura: No se encuentra la app a capturar"_s);
+    }));
+    CapturaApp::setPreguntarDestino({});
+}
+
+// ─── Piezas puras ───────────────────────────────────────────────────────────────────────────────
+
+TEST(TextosControles, FormatearYLeerElCampo)
+{
+    const std::vector<std::pair<double, QString>> formatos{{21, u"21"_s},        {21.0, u"21"_s},
+                                                           {21.456, u"21.46"_s}, {0.5, u"0.5"_s},
+                                                           {-0.125, u"-0.13"_s}, {2.005, u"2.01"_s}};
+    for (const auto& [v, t] : formatos)
+        EXPECT_EQ(ControlesTab::formatear(v), t) << v;
+    const std::vector<std::pair<QString, std::optional<double>>> campos{
+        {u"21,5"_s, 21.5},      {u" 7 "_s, 7.0},       {u"-3"_s, -3.0},          {u"2.1.3"_s, std::nullopt},
+        {u"-"_s, std::nullopt}, {u""_s, std::nullopt}, {u"1e3"_s, std::nullopt}, {u".5"_s, 0.5}};
+    for (const auto& [t, v] : campos)
+        EXPECT_EQ(ControlesTab::valorEnCampo(t), v) << t.toStdString();
+}
+
+TEST(TextosControles, OpcionesSinRepetidasNiFueraDeRangoYCuandoUsarDesplegable)
+{
+    ParametroControl p;
+    p.categoria = CategoriaParametro::consigna;
+    p.minimo = 0;
+    p.maximo = 3;
+    p.metadatos = {
+        {{0}, u"Paro"_s}, {{2, 3}, u"Frío"_s}, {{2}, u"Repetida"_s}, {{9}, u"Fuera"_s}, {{1}, u"Calor"_s}};
+    const auto opciones = ControlesTab::opcionesDe(p);
+    EXPECT_EQ(opciones, (QList<OpcionControl>{{0, u"Paro"_s}, {2, u"Frío"_s}, {1, u"Calor"_s}}));
+    EXPECT_FALSE(ControlesTab::usaDesplegable(p, opciones));
+    const QList<OpcionControl> cinco{{0, u"a"_s}, {1, u"b"_s}, {2, u"c"_s}, {3, u"d"_s}, {4, u"e"_s}};
+    EXPECT_TRUE(ControlesTab::usaDesplegable(p, cinco));
+    const QList<OpcionControl> largas{
+        {0, u"1234567890"_s}, {1, u"1234567890"_s}, {2, u"1234567890"_s}, {3, u"1234567890"_s}};
+    EXPECT_TRUE(ControlesTab::usaDesplegable(p, largas));
+    p.categoria = CategoriaParametro::configuracion;
+    EXPECT_TRUE(ControlesTab::usaDesplegable(p, opciones));
+}
+
+TEST(TextosControles, RepartoDeColumnasPorPeso)
+{
+    // 2 consignas, 5 comandos (pesan 3) y un estado de 4 filas.
+    EXPECT_EQ(ControlesTab::repartirColumnas({2, 3, 4}), (QList<int>{0, 1, 0}));
+    EXPECT_EQ(ControlesTab::repartirColumnas({1, 1, 1, 1}), (QList<int>{0, 1, 0, 1}));
+    EXPECT_EQ(ControlesTab::repartirColumnas({5, 1, 1, 1}), (QList<int>{0, 1, 1, 1}));
+}
+
+TEST(TextosControles, TituloYSubtitulo)
+{
+    ParametroControl p;
+    p.nombre = u"Consigna"_s;
+    EXPECT_EQ(ControlesTab::tituloYSubtitulo(p, u"Solo lectura"_s),
+              std::pair(u"Consigna"_s, u"Solo lectura"_s));
+    p.descripcion = u"Consigna de la cámara"_s;
+    EXPECT_EQ(ControlesTab::tituloYSubtitulo(p, u"0 – 30"_s),
+              std::pair(u"Consigna de la cámara"_s, u"Consigna · 0 – 30"_s));
+    EXPECT_EQ(ControlesTab::tituloYSubtitulo(p, QString()),
+              std::pair(u"Consigna de la cámara"_s, u"Consigna"_s));
+}
+
+} // namespace ControlesTabTestInterno
