@@ -1,0 +1,6 @@
+velmora_test(pruebas_alarmas
+  AlarmasTabTest.cpp
+  DetalleAlarmaTest.cpp
+  EstilosAlarmasTest.cpp
+  HistorialAlarmasTest.cpp
+  SelectorRangoTest.cpp)
