@@ -56,6 +56,9 @@ protected:
         controlador = std::make_unique<ActividadController>(backend.get());
     }
 
+    // Los contenidos viejos esperan su borrado diferido: se borran antes que el reloj simulado.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     void sembrar(const std::string& cuando, bool admin = false)
     {
         BaseDatosPrueba::instancia().consultar(

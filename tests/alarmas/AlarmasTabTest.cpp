@@ -4,6 +4,7 @@
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/AlarmasTab.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/HistorialAlarmas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 
@@ -35,11 +36,13 @@ protected:
         controlador.setToken(u"token-prueba"_s);
     }
 
+    // Los contenidos viejos esperan su borrado diferido: se borran antes que el reloj simulado.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     QString mensaje(const AlarmasTab& tab) const
     {
         for (const auto* t : tab.findChildren<TarjetaMensaje*>())
-            if (t->parentWidget() && t->parentWidget()->parentWidget() != tab.historial() && !t->cargando() &&
-                !tab.historial()->isAncestorOf(t))
+            if (!t->cargando() && !tab.historial()->isAncestorOf(t))
                 return t->texto();
         return {};
     }

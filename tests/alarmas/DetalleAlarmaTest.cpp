@@ -93,9 +93,12 @@ TEST(DetalleAlarmaTest, CerrarConElAvisoPendienteNoDejaTemporizador)
     QCoro::waitFor(d->copiar());
     EXPECT_TRUE(d->temporizadorPendiente());
     d->findChild<QPushButton*>(u"cerrarDetalle"_s)->click();
-    reloj.avanzar(400ms); // la transición de salida
     QCoro::waitFor(std::move(tarea));
-    ASSERT_TRUE(esperarQue([&] { return vivo.isNull(); }));
+    // La transición de salida corre en el reloj simulado.
+    ASSERT_TRUE(esperarQue([&] {
+        reloj.avanzar(50ms);
+        return vivo.isNull();
+    }));
     reloj.avanzar(3000ms); // el aviso ya no tiene a quién volver
 }
 

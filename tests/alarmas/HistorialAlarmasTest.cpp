@@ -75,6 +75,9 @@ protected:
         nube.olvidarPeticiones();
     }
 
+    // Los contenidos viejos esperan su borrado diferido: se borran antes que el reloj simulado.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
     QString rutaUnica()
     {
         const Json p = nube.peticiones();

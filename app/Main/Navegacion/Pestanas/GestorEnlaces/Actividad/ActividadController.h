@@ -4,7 +4,7 @@
 
 #include "EntradaActividad.h"
 
-#include "Plataforma/Backend/ErrorBackend.h"
+#include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QDateTime>
 #include <QList>

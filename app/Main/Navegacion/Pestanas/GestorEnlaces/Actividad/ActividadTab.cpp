@@ -305,7 +305,13 @@ void ActividadTab::_reconstruir()
     col->addSpacing(16);
     col->addWidget(_contenido());
     col->addStretch(1);
-    _desplazable->setWidget(pagina); // borra la página anterior
+    // La página vieja puede estar atendiendo el toque que reconstruye: sale del árbol ya y se borra
+    // después.
+    if (QWidget* vieja = _desplazable->takeWidget()) {
+        vieja->hide();
+        vieja->deleteLater();
+    }
+    _desplazable->setWidget(pagina);
     _pagina = pagina;
     _desplazable->verticalScrollBar()->setValue(desplazamiento);
 }

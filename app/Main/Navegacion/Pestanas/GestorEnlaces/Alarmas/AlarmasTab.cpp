@@ -65,6 +65,14 @@ private:
     std::function<void()> _alTocar;
 };
 
+// Saca del árbol un contenido viejo (quizá atendiendo el toque que reconstruye) y lo borra después.
+void descartar(QWidget* w)
+{
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
 QLabel* texto(const QString& t, double px, int peso, QRgb color, QWidget* padre)
 {
     auto* l = new QLabel(t, padre);
@@ -238,7 +246,7 @@ void AlarmasTab::_reconstruir()
     if (_controlador->error() && _controlador->alarmas().isEmpty()) {
         if (_aviso) {
             _pila->removeWidget(_aviso);
-            _aviso->deleteLater();
+            AlarmasTabInterno::descartar(_aviso);
         }
         QPointer<AlarmasController> controlador = _controlador;
         _aviso = new QWidget(this);
@@ -263,7 +271,7 @@ void AlarmasTab::_reconstruir()
     _columna->setContentsMargins(margen, margen, margen, margen);
     if (_superior) {
         _columna->removeWidget(_superior);
-        _superior->deleteLater();
+        AlarmasTabInterno::descartar(_superior);
     }
     _superior = new QWidget(_lista);
     auto* col = new QVBoxLayout(_superior);

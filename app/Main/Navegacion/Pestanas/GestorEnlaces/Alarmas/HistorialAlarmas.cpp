@@ -275,7 +275,10 @@ void HistorialAlarmas::reconstruir()
     using namespace HistorialAlarmasInterno;
     _estrecha = window()->width() < Tokens::anchoEstrecho;
     if (_contenido) {
+        // Puede estar atendiendo el toque que reconstruye: sale del árbol ya y se borra después.
         _columna->removeWidget(_contenido);
+        _contenido->hide();
+        _contenido->setParent(nullptr);
         _contenido->deleteLater();
     }
     _contenido = new QWidget(this);
