@@ -555,14 +555,16 @@ QWidget* ActividadTab::_fila(const EntradaActividad& e)
         linea = *frase.control + u" · "_s + linea;
     auto* fecha = texto(linea, 12, 400, Tokens::textoApagado, tarjeta);
     fecha->setObjectName(u"lineaFecha"_s);
-    fecha->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    pie->addWidget(fecha, 1);
+    fecha->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    fecha->setMinimumWidth(40);
+    pie->addWidget(fecha);
     if (_esAdmin && e.usuarioEsAdmin) {
         auto* admin = etiquetaEstado(u"Admin"_s, QColor::fromRgba(Tokens::Detalle::grisTexto), tarjeta);
         admin->setToolTip(u"Solo lo ven los administradores"_s);
         admin->setObjectName(u"etiquetaAdmin"_s);
         pie->addWidget(admin);
     }
+    pie->addStretch(1);
     col->addLayout(pie);
     fila->addLayout(col, 1);
     return tarjeta;

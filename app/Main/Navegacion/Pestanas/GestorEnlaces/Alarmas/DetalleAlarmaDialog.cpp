@@ -204,7 +204,13 @@ void HoverElevado::paintEvent(QPaintEvent*)
     const double desplazamiento = 4 + 4 * t;
     const double desenfoque = 14 + 10 * t;
     const double opacidad = 0.1 + 0.1 * t;
-    // Sombra aproximada con capas concéntricas que se desvanecen.
+    // Sombra aproximada con capas concéntricas que se desvanecen, solo fuera del contenido (que puede
+    // ser translúcido).
+    QPainterPath todo;
+    todo.addRect(QRectF(rect()));
+    QPainterPath hueco;
+    hueco.addRoundedRect(caja, _radio, _radio);
+    p.setClipPath(todo.subtracted(hueco));
     const int capas = 6;
     p.setPen(Qt::NoPen);
     for (int i = capas; i >= 1; --i) {
@@ -236,6 +242,7 @@ DetalleAlarmaDialog::DetalleAlarmaDialog(Alarma alarma, QWidget* padre)
     desplazable->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     marco->columna()->addWidget(desplazable);
     auto* contenido = new QWidget;
+    _contenido = contenido;
     desplazable->setWidget(contenido);
     auto* col = new QVBoxLayout(contenido);
     col->setContentsMargins(0, 0, 0, 0);
@@ -328,6 +335,16 @@ QString DetalleAlarmaDialog::textoCopiable(const Alarma& alarma)
     for (const auto& [clave, valor] : DetalleAlarmaInterno::parejas(alarma, false))
         lineas.append(clave + u": "_s + valor);
     return lineas.join(u'\n');
+}
+
+QSize DetalleAlarmaDialog::sizeHint() const
+{
+    constexpr int relleno = 24;
+    const int interior = anchoMaximo - 2 * relleno;
+    int alto = _contenido->heightForWidth(interior);
+    if (alto <= 0)
+        alto = _contenido->sizeHint().height();
+    return {anchoMaximo + 2 * MarcoCristal::margenSombra, alto + 2 * relleno + 2 * MarcoCristal::margenSombra + 2};
 }
 
 bool DetalleAlarmaDialog::temporizadorPendiente() const

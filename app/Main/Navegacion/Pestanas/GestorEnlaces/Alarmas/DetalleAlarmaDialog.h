@@ -69,6 +69,9 @@ public:
     // Copia el bloque. Tras la espera, nada si el diálogo ya no existe.
     QCoro::Task<> copiar();
 
+    // 460 de ancho y el alto de todo el contenido (el navegador lo limita a la ventana).
+    QSize sizeHint() const override;
+
 private:
     void _fijarCopiado(bool copiado);
 
@@ -78,6 +81,7 @@ private:
     Animacion* _aviso;
     QLabel* _textoAviso = nullptr;
     QWidget* _bloque = nullptr;
+    QWidget* _contenido = nullptr;
 };
 
 // Muestra el detalle de una alarma como diálogo modal y acaba al cerrarse. No depende de quien lo

@@ -78,6 +78,7 @@ protected:
         forma.addRoundedRect(caja, 10, 10);
         p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
         p.setPen(QPen(QColor::fromRgba(Tokens::Detalle::bordeTarjeta), 1));
+        p.setBrush(Qt::NoBrush);
         p.drawPath(forma);
     }
 };

@@ -268,6 +268,11 @@ SelectorRangoDialog::SelectorRangoDialog(std::optional<RangoFechas> inicial, QDa
 
 SelectorRangoDialog::~SelectorRangoDialog() = default;
 
+QSize SelectorRangoDialog::sizeHint() const
+{
+    return {anchoMaximo + 2 * MarcoCristal::margenSombra, QWidget::sizeHint().height()};
+}
+
 double SelectorRangoDialog::scrollMaximo() const
 {
     return std::max(0.0, _totalMeses * altoBloque - altoLista);

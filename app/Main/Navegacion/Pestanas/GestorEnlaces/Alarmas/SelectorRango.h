@@ -56,6 +56,7 @@ public:
     bool desplazandoSolo() const;
     QPushButton* botonAplicar() const { return _aplicar; }
     QWidget* lista() const { return _lista; }
+    QSize sizeHint() const override;
 
     int _indiceDeMes(const QDate& dia) const;
     QDate _mesEnIndice(int indice) const;
