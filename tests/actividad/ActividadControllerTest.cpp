@@ -25,8 +25,8 @@ class ActividadControllerTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ServidorBackendPrueba::instancia().crearUsuario("lector.actividad@velmora.test", "Secreto-1", "usuario",
-                                                        "Lector Actividad");
+        ServidorBackendPrueba::instancia().crearUsuario("lector.actividad@velmora.test", "Secreto-1",
+                                                        "usuario", "Lector Actividad");
     }
 
     void SetUp() override
@@ -36,9 +36,9 @@ protected:
         ClienteBackend::Opciones opciones;
         opciones.tiempoLimiteMs = 5000;
         backend = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
-        ASSERT_TRUE(
-            esperar(backend->auth()->iniciarSesionConContrasena(u"lector.actividad@velmora.test"_s, u"Secreto-1"_s))
-                .ok());
+        ASSERT_TRUE(esperar(backend->auth()->iniciarSesionConContrasena(u"lector.actividad@velmora.test"_s,
+                                                                        u"Secreto-1"_s))
+                        .ok());
         controlador = std::make_unique<ActividadController>(backend.get());
     }
 
@@ -46,7 +46,8 @@ protected:
     void sembrar(int n, const std::string& inicio)
     {
         BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.instalacion_actividad (instalacion_id, usuario_nombre, tipo, campo, created_at) "
+            "INSERT INTO public.instalacion_actividad (instalacion_id, usuario_nombre, tipo, campo, "
+            "created_at) "
             "SELECT $1::bigint, CASE WHEN g % 2 = 0 THEN 'Ana' ELSE 'Berta' END, "
             "CASE WHEN g % 3 = 0 THEN 'consigna' WHEN g % 3 = 1 THEN 'campo' ELSE 'enlace_creado' END, "
             "CASE WHEN g % 3 = 1 THEN 'cliente' END, "

@@ -1,8 +1,8 @@
 // Pestaña de actividad sobre el servidor local del backend: cabeceras de día, filas que entran una vez
 // animadas, el final de la lista, la etiqueta de administrador y los presets de tiempo.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadTab.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -39,8 +39,8 @@ class ActividadTabTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ServidorBackendPrueba::instancia().crearUsuario("pestana.actividad@velmora.test", "Secreto-1", "usuario",
-                                                        "Pestaña");
+        ServidorBackendPrueba::instancia().crearUsuario("pestana.actividad@velmora.test", "Secreto-1",
+                                                        "usuario", "Pestaña");
     }
 
     void SetUp() override
@@ -50,9 +50,9 @@ protected:
         ClienteBackend::Opciones opciones;
         opciones.tiempoLimiteMs = 5000;
         backend = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
-        ASSERT_TRUE(
-            esperar(backend->auth()->iniciarSesionConContrasena(u"pestana.actividad@velmora.test"_s, u"Secreto-1"_s))
-                .ok());
+        ASSERT_TRUE(esperar(backend->auth()->iniciarSesionConContrasena(u"pestana.actividad@velmora.test"_s,
+                                                                        u"Secreto-1"_s))
+                        .ok());
         controlador = std::make_unique<ActividadController>(backend.get());
     }
 
@@ -62,7 +62,8 @@ protected:
     void sembrar(const std::string& cuando, bool admin = false)
     {
         BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.instalacion_actividad (instalacion_id, usuario_nombre, usuario_es_admin, tipo, "
+            "INSERT INTO public.instalacion_actividad (instalacion_id, usuario_nombre, usuario_es_admin, "
+            "tipo, "
             "detalle, valor_nuevo, created_at) VALUES ($1::bigint, 'Ana', $3::boolean, 'consigna', "
             "'{\"control\": \"Cámara\", \"parametro\": \"Consigna\"}', '4 ºC', $2::timestamptz) RETURNING id",
             {std::to_string(instalacion), cuando, admin ? "true" : "false"});

@@ -49,24 +49,31 @@ QString dispositivos(const QTemporaryDir& dir)
         int tipo;
     };
     const std::vector<A> lista{
-        {"D1", "Temperatura alta en cámara", "critical", 1, "Cámara de congelados", "2025-01-15 09:12:00", nullptr, 0},
-        {"D2", "Presión de aspiración baja", "critical", 1, "Central frigorífica", "2025-01-15 06:40:00", nullptr, 0},
+        {"D1", "Temperatura alta en cámara", "critical", 1, "Cámara de congelados", "2025-01-15 09:12:00",
+         nullptr, 0},
+        {"D2", "Presión de aspiración baja", "critical", 1, "Central frigorífica", "2025-01-15 06:40:00",
+         nullptr, 0},
         {"D3", "Puerta abierta", "high", 1, "Cámara de frescos", "2025-01-15 10:20:00", nullptr, 0},
         {"D4", "", "medium", 1, "Enfriadora 2", "2025-01-14 22:05:00", nullptr, 1},
         {"D5", "Fallo de sonda", "low", 3, "Vitrina 4", "2025-01-15 07:30:00", nullptr, 0},
         {"D6", "Temperatura alta en cámara", "critical", 0, "Cámara de congelados", "2025-01-14 16:00:00",
          "2025-01-14 17:25:00", 0},
-        {"D7", "Desescarche prolongado", "critical", 0, "Vitrina 2", "2025-01-13 03:10:00", "2025-01-13 04:00:00", 0},
+        {"D7", "Desescarche prolongado", "critical", 0, "Vitrina 2", "2025-01-13 03:10:00",
+         "2025-01-13 04:00:00", 0},
         {"D8", "Nivel de aceite bajo", "critical", 0, "Central frigorífica", "2025-01-11 11:00:00",
          "2025-01-12 09:40:00", 0},
         {"D9", "Alta presión", "critical", 0, "", "2025-01-10 15:20:00", "2025-01-10 15:50:00", 0},
     };
     Json alarmas = Json::array();
     for (const A& a : lista) {
-        Json j = {{"alarm_id", a.id},        {"alarm_message", a.mensaje},
-                  {"alarm_severity", a.severidad}, {"alarm_state", a.estado},
-                  {"alarm_control_name", a.equipo}, {"alarm_device_name", "Supermercado Centro"},
-                  {"alarm_parameter_description", "Sonda de ambiente"}, {"alarm_control_uuid", "ctrl-1"},
+        Json j = {{"alarm_id", a.id},
+                  {"alarm_message", a.mensaje},
+                  {"alarm_severity", a.severidad},
+                  {"alarm_state", a.estado},
+                  {"alarm_control_name", a.equipo},
+                  {"alarm_device_name", "Supermercado Centro"},
+                  {"alarm_parameter_description", "Sonda de ambiente"},
+                  {"alarm_control_uuid", "ctrl-1"},
                   {"alarm_start_ts", a.inicio}};
         if (a.tipo == 0)
             j["alarm_parameter_id"] = 12; // alarma de parámetro; sin él, desconexión del control
@@ -74,9 +81,12 @@ QString dispositivos(const QTemporaryDir& dir)
             j["alarm_stop_ts"] = a.fin;
         alarmas.push_back(j);
     }
-    Json todo = {{"retardoEscrituraMs", 0},
-                 {"usuarios", Json::array({{{"token", "token-prueba"}, {"dispositivos", "*"}, {"permisos", Json::object()}}})},
-                 {"dispositivos", Json::array({{{"uuid", "disp-demo"}, {"controles", Json::array()}, {"alarmas", alarmas}}})}};
+    Json todo = {
+        {"retardoEscrituraMs", 0},
+        {"usuarios",
+         Json::array({{{"token", "token-prueba"}, {"dispositivos", "*"}, {"permisos", Json::object()}}})},
+        {"dispositivos",
+         Json::array({{{"uuid", "disp-demo"}, {"controles", Json::array()}, {"alarmas", alarmas}}})}};
     const QString ruta = dir.filePath(u"dispositivos.json"_s);
     QFile f(ruta);
     f.open(QIODevice::WriteOnly);
@@ -89,24 +99,28 @@ void sembrarActividad(qint64 instalacion)
     const char* filas[][6] = {
         {"Marta Ruiz", "true", "consigna", "5 ºC", "-2 ºC",
          R"({"control": "Cámara de congelados", "parametro": "Consigna de temperatura"})"},
-        {"Luis Gil", "false", "comando", "", "", R"({"control": "Vitrina 2", "parametro": "Desescarche manual"})"},
+        {"Luis Gil", "false", "comando", "", "",
+         R"({"control": "Vitrina 2", "parametro": "Desescarche manual"})"},
         {"Marta Ruiz", "true", "vista_control", "", "",
          R"({"control": "Central frigorífica", "mostrados": ["Presión de alta", "Presión de baja"], "grafica_on": ["Presión de alta"]})"},
         {"Luis Gil", "false", "campo", "Frío Sur S.L.", "Frío Centro S.L.", "{}"},
         {"Marta Ruiz", "true", "enlace_modificado", "Planta", "Planta baja",
          R"({"cambios": ["titulo", "capas"]})"},
-        {"Ana Pérez", "false", "plantilla_aplicada", "", "", R"({"plantilla": "Cámara estándar", "control": "Cámara de frescos"})"},
+        {"Ana Pérez", "false", "plantilla_aplicada", "", "",
+         R"({"plantilla": "Cámara estándar", "control": "Cámara de frescos"})"},
     };
     const char* horas[] = {"2025-01-15 09:40:00+00", "2025-01-15 08:15:00+00", "2025-01-14 18:30:00+00",
                            "2025-01-14 12:05:00+00", "2025-01-10 11:00:00+00", "2024-12-20 09:00:00+00"};
     for (int i = 0; i < 6; ++i)
         BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.instalacion_actividad (instalacion_id, usuario_nombre, usuario_es_admin, tipo, campo, "
+            "INSERT INTO public.instalacion_actividad (instalacion_id, usuario_nombre, usuario_es_admin, "
+            "tipo, campo, "
             "valor_anterior, valor_nuevo, detalle, created_at) VALUES ($1::bigint, $2, $3::boolean, $4, "
-            "CASE WHEN $4 = 'campo' THEN 'cliente' END, nullif($5, ''), nullif($6, ''), $7::jsonb, $8::timestamptz) "
+            "CASE WHEN $4 = 'campo' THEN 'cliente' END, nullif($5, ''), nullif($6, ''), $7::jsonb, "
+            "$8::timestamptz) "
             "RETURNING id",
-            {std::to_string(instalacion), filas[i][0], filas[i][1], filas[i][2], filas[i][3], filas[i][4], filas[i][5],
-             horas[i]});
+            {std::to_string(instalacion), filas[i][0], filas[i][1], filas[i][2], filas[i][3], filas[i][4],
+             filas[i][5], horas[i]});
 }
 
 class CapturasPestanasTest : public ::testing::Test
@@ -157,7 +171,8 @@ TEST_F(CapturasPestanasTest, AlarmasYActividadDeUnaTarjeta)
         "INSERT INTO public.instalaciones (nombre) VALUES ('Supermercado Centro') RETURNING id")[0][0]);
     sembrarActividad(instalacion);
     ClienteBackend backend(servidor.url(), servidor.claveAnon(), {});
-    ASSERT_TRUE(esperar(backend.auth()->iniciarSesionConContrasena(u"capturas@velmora.test"_s, u"Secreto-1"_s)).ok());
+    ASSERT_TRUE(
+        esperar(backend.auth()->iniciarSesionConContrasena(u"capturas@velmora.test"_s, u"Secreto-1"_s)).ok());
     ActividadController actividad(&backend);
 
     Navegador ventana;

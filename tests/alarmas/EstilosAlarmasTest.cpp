@@ -2,8 +2,8 @@
 // detalle, los lapsos que ofrece el histórico y los días del rango pasados a instantes alrededor de
 // los cambios de hora de 2025 y 2026.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/EstilosAlarmas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/HistorialAlarmas.h"
 
 #include "RelojFalso.h"
@@ -110,16 +110,15 @@ TEST_P(FechasCloudTest, EnLaHoraDePared)
     EXPECT_EQ(fechaHoraLarga(GetParam().instante), QString::fromUtf8(GetParam().larga));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, FechasCloudTest,
-    ::testing::Values(CasoFecha{utc(2025, 3, 30, 0, 59, 59), "30/03/2025 01:59:59"},
-                      CasoFecha{utc(2025, 3, 30, 1, 0, 0), "30/03/2025 03:00:00"},
-                      CasoFecha{utc(2025, 10, 26, 0, 59, 59), "26/10/2025 02:59:59"},
-                      CasoFecha{utc(2025, 10, 26, 1, 0, 0), "26/10/2025 02:00:00"},
-                      CasoFecha{utc(2026, 3, 29, 1, 0, 0), "29/03/2026 03:00:00"},
-                      CasoFecha{utc(2026, 10, 25, 1, 0, 0), "25/10/2026 02:00:00"},
-                      CasoFecha{utc(2025, 12, 31, 23, 30, 0), "01/01/2026 00:30:00"}),
-    [](const auto& info) { return "caso" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Casos, FechasCloudTest,
+                         ::testing::Values(CasoFecha{utc(2025, 3, 30, 0, 59, 59), "30/03/2025 01:59:59"},
+                                           CasoFecha{utc(2025, 3, 30, 1, 0, 0), "30/03/2025 03:00:00"},
+                                           CasoFecha{utc(2025, 10, 26, 0, 59, 59), "26/10/2025 02:59:59"},
+                                           CasoFecha{utc(2025, 10, 26, 1, 0, 0), "26/10/2025 02:00:00"},
+                                           CasoFecha{utc(2026, 3, 29, 1, 0, 0), "29/03/2026 03:00:00"},
+                                           CasoFecha{utc(2026, 10, 25, 1, 0, 0), "25/10/2026 02:00:00"},
+                                           CasoFecha{utc(2025, 12, 31, 23, 30, 0), "01/01/2026 00:30:00"}),
+                         [](const auto& info) { return "caso" + std::to_string(info.index); });
 
 TEST(EstilosAlarmasTest, FechaCortaYSinInstante)
 {
@@ -155,8 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRango{QDate(2025, 3, 29), QDate(2025, 3, 30), utc(2025, 3, 28, 23), utc(2025, 3, 30, 21, 59, 59)},
         CasoRango{QDate(2026, 3, 28), QDate(2026, 3, 29), utc(2026, 3, 27, 23), utc(2026, 3, 29, 21, 59, 59)},
         // Del verano al invierno de 2025 y de 2026.
-        CasoRango{QDate(2025, 10, 26), QDate(2025, 10, 27), utc(2025, 10, 25, 22), utc(2025, 10, 27, 22, 59, 59)},
-        CasoRango{QDate(2026, 10, 25), QDate(2026, 10, 25), utc(2026, 10, 24, 22), utc(2026, 10, 25, 22, 59, 59)}),
+        CasoRango{QDate(2025, 10, 26), QDate(2025, 10, 27), utc(2025, 10, 25, 22),
+                  utc(2025, 10, 27, 22, 59, 59)},
+        CasoRango{QDate(2026, 10, 25), QDate(2026, 10, 25), utc(2026, 10, 24, 22),
+                  utc(2026, 10, 25, 22, 59, 59)}),
     [](const auto& info) { return "caso" + std::to_string(info.index); });
 
 TEST(HistorialAlarmasPresets, LosQueCabenEnElLimiteDeDias)

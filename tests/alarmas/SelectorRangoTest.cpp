@@ -25,7 +25,8 @@ protected:
     std::unique_ptr<SelectorRangoDialog> crear(QDate primera, QDate ultima,
                                                std::optional<RangoFechas> inicial = std::nullopt)
     {
-        return std::make_unique<SelectorRangoDialog>(inicial, primera.startOfDay(), u"Rango"_s, ultima.startOfDay());
+        return std::make_unique<SelectorRangoDialog>(inicial, primera.startOfDay(), u"Rango"_s,
+                                                     ultima.startOfDay());
     }
 
     // Centro de la celda de un día, en coordenadas de la lista con su desplazamiento actual.
@@ -36,9 +37,8 @@ protected:
         const int n = dia.day() + mes.dayOfWeek() - 2; // 7 r + c
         const int r = n / 7;
         const int c = n % 7;
-        return {c * ancho / 7 + 20,
-                b * SelectorRangoDialog::altoBloque + SelectorRangoDialog::altoTitulo +
-                    r * SelectorRangoDialog::altoFila + 19 - d.scroll()};
+        return {c * ancho / 7 + 20, b * SelectorRangoDialog::altoBloque + SelectorRangoDialog::altoTitulo +
+                                        r * SelectorRangoDialog::altoFila + 19 - d.scroll()};
     }
 
     RelojFalso reloj{QDateTime(QDate(2025, 3, 15), QTime(12, 0), Qt::UTC)};
@@ -57,8 +57,8 @@ TEST_F(SelectorRangoTest, DiaEnPosicion)
     EXPECT_EQ(d->_diaEnPosicion({5, 32 + 38 * 2}, ancho), QDate(2025, 1, 13)); // lunes
     EXPECT_EQ(d->_diaEnPosicion({279.9, 32 + 38 * 2}, ancho), QDate(2025, 1, 19));
     EXPECT_EQ(d->_diaEnPosicion({400, 32 + 38 * 2}, ancho), QDate(2025, 1, 19)); // columna limitada a 6
-    EXPECT_EQ(d->_diaEnPosicion({85, 31.9}, ancho), std::nullopt);              // título
-    EXPECT_EQ(d->_diaEnPosicion({85, 32 + 38 * 5 + 1}, ancho), std::nullopt);   // celda vacía (34)
+    EXPECT_EQ(d->_diaEnPosicion({85, 31.9}, ancho), std::nullopt);               // título
+    EXPECT_EQ(d->_diaEnPosicion({85, 32 + 38 * 5 + 1}, ancho), std::nullopt);    // celda vacía (34)
     EXPECT_EQ(d->_diaEnPosicion({85, -1}, ancho), std::nullopt);
     EXPECT_EQ(d->_diaEnPosicion({85, 100}, 0), std::nullopt);
     // Febrero empieza en sábado; con desplazamiento.
@@ -68,7 +68,8 @@ TEST_F(SelectorRangoTest, DiaEnPosicion)
     d->setScroll(d->scrollMaximo());
     EXPECT_EQ(d->_diaEnPosicion(centro(*d, QDate(2025, 3, 20)), ancho), QDate(2025, 3, 20));
     EXPECT_EQ(d->_diaEnPosicion(centro(*d, QDate(2025, 3, 21)), ancho), std::nullopt);
-    EXPECT_EQ(d->_diaEnPosicion({85, 3 * 260.0 - d->scroll() + 50}, ancho), std::nullopt); // tras el último bloque
+    EXPECT_EQ(d->_diaEnPosicion({85, 3 * 260.0 - d->scroll() + 50}, ancho),
+              std::nullopt); // tras el último bloque
 }
 
 TEST_F(SelectorRangoTest, BisiestoYUnSoloMes)
@@ -165,11 +166,13 @@ TEST_F(SelectorRangoTest, ConInicialAplicarLoDevuelveIgual)
     UtilWidgets::mostrar(&navegador, QSize(800, 700));
     auto* pagina = new QWidget;
     navegador.empujar(pagina);
-    const RangoFechas inicial{QDateTime(QDate(2025, 2, 3), QTime(8, 30)), QDateTime(QDate(2025, 2, 5), QTime(17, 0))};
-    auto tarea = mostrarSelectorRango(pagina, inicial, QDate(2020, 1, 1).startOfDay(), u"Rango de actividad"_s,
-                                      QDate(2025, 3, 15).startOfDay());
+    const RangoFechas inicial{QDateTime(QDate(2025, 2, 3), QTime(8, 30)),
+                              QDateTime(QDate(2025, 2, 5), QTime(17, 0))};
+    auto tarea = mostrarSelectorRango(pagina, inicial, QDate(2020, 1, 1).startOfDay(),
+                                      u"Rango de actividad"_s, QDate(2025, 3, 15).startOfDay());
     SelectorRangoDialog* dialogo = nullptr;
-    ASSERT_TRUE(esperarQue([&] { return (dialogo = navegador.findChild<SelectorRangoDialog*>()) != nullptr; }));
+    ASSERT_TRUE(
+        esperarQue([&] { return (dialogo = navegador.findChild<SelectorRangoDialog*>()) != nullptr; }));
     EXPECT_TRUE(dialogo->botonAplicar()->isEnabled());
     dialogo->botonAplicar()->click();
     const auto rango = esperar(std::move(tarea));

@@ -93,7 +93,8 @@ signals:
 
 private:
     ActividadRepositorio* _repo();
-    QCoro::Task<ResultadoBackend<QList<EntradaActividad>>> _pedir(qint64 instalacionId, qint64 desplazamiento);
+    QCoro::Task<ResultadoBackend<QList<EntradaActividad>>> _pedir(qint64 instalacionId,
+                                                                  qint64 desplazamiento);
 
     QPointer<ClienteBackend> _backend;
     ActividadRepositorio* _repositorio = nullptr;

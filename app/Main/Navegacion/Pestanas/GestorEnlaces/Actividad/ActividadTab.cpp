@@ -105,7 +105,8 @@ protected:
 class IconoFila : public QWidget
 {
 public:
-    IconoFila(IconoFrase icono, bool escritura, QWidget* padre) : QWidget(padre), _icono(icono), _escritura(escritura)
+    IconoFila(IconoFrase icono, bool escritura, QWidget* padre)
+        : QWidget(padre), _icono(icono), _escritura(escritura)
     {
         setFixedSize(34, 34);
     }
@@ -203,11 +204,13 @@ QString ActividadTab::cabeceraDia(const QDate& dia, const QDate& hoy)
         return u"HOY"_s;
     if (dia == hoy.addDays(-1))
         return u"AYER"_s;
-    const QString patron = dia.year() == hoy.year() ? u"dddd, d 'de' MMMM"_s : u"dddd, d 'de' MMMM 'de' yyyy"_s;
+    const QString patron =
+        dia.year() == hoy.year() ? u"dddd, d 'de' MMMM"_s : u"dddd, d 'de' MMMM 'de' yyyy"_s;
     return ActividadTabInterno::espanol().toString(dia, patron).toUpper();
 }
 
-QString ActividadTab::etiquetaRango(const std::optional<QDateTime>& desde, const std::optional<QDateTime>& hasta)
+QString ActividadTab::etiquetaRango(const std::optional<QDateTime>& desde,
+                                    const std::optional<QDateTime>& hasta)
 {
     if (!desde || !hasta)
         return u"Personalizado"_s;
@@ -235,7 +238,8 @@ void ActividadTab::elegirPreset(const QString& clave)
     std::optional<QDateTime> desde;
     for (const auto& p : ActividadTabInterno::presets)
         if (clave == QLatin1String(p.clave) && p.lapso)
-            desde = Reloj::actual().ahora().addSecs(-std::chrono::duration_cast<std::chrono::seconds>(*p.lapso).count());
+            desde = Reloj::actual().ahora().addSecs(
+                -std::chrono::duration_cast<std::chrono::seconds>(*p.lapso).count());
     auto t = _controlador->filtrar({.desde = desde, .hasta = std::optional<QDateTime>()});
     Q_UNUSED(t);
 }
@@ -249,8 +253,8 @@ QCoro::Task<> ActividadTab::elegirRango()
         inicial = RangoFechas{*_controlador->desde(), *_controlador->hasta()};
     QPointer<ActividadTab> vivo(this);
     const QDateTime hoy = Reloj::actual().ahora().toLocalTime();
-    const auto rango =
-        co_await mostrarSelectorRango(this, inicial, QDate(2020, 1, 1).startOfDay(), u"Rango de actividad"_s, hoy);
+    const auto rango = co_await mostrarSelectorRango(this, inicial, QDate(2020, 1, 1).startOfDay(),
+                                                     u"Rango de actividad"_s, hoy);
     if (!vivo || !rango || !vivo->_controlador)
         co_return;
     _preset = u"rango"_s;
@@ -355,8 +359,8 @@ QWidget* ActividadTab::_cabecera()
     });
     fila->addWidget(actualizar);
     col->addLayout(fila);
-    auto* sub = texto(u"Todos los cambios hechos en esta instalación, del más reciente al más antiguo."_s, 13, 400,
-                      Tokens::Detalle::grisTexto, w);
+    auto* sub = texto(u"Todos los cambios hechos en esta instalación, del más reciente al más antiguo."_s, 13,
+                      400, Tokens::Detalle::grisTexto, w);
     sub->setWordWrap(true);
     col->addWidget(sub);
     col->addSpacing(14);
@@ -370,7 +374,8 @@ QWidget* ActividadTab::_cabecera()
                 Q_UNUSED(t);
             }
         });
-        chip->setObjectName(u"categoria_"_s + QString::number(static_cast<int>(CategoriaActividad::Valor(c))));
+        chip->setObjectName(u"categoria_"_s +
+                            QString::number(static_cast<int>(CategoriaActividad::Valor(c))));
         flujo->addWidget(chip);
     }
     col->addWidget(categorias);
@@ -385,10 +390,12 @@ QWidget* ActividadTab::_cabecera()
     const bool conUsuario = _controlador && _controlador->usuario();
     const QString nombre = conUsuario ? *_controlador->usuario() : u"Todos los usuarios"_s;
     const QString recortado = QFontMetrics(Tokens::fuente(12, 600)).elidedText(nombre, Qt::ElideRight, 160);
-    usuario->setText(QString(QChar(persona.codigo())) + u" "_s + recortado + u" "_s + QString(QChar(expandir.codigo())));
+    usuario->setText(QString(QChar(persona.codigo())) + u" "_s + recortado + u" "_s +
+                     QString(QChar(expandir.codigo())));
     usuario->setFont(fuenteConIconos(12, 600));
     usuario->setStyleSheet(u"QToolButton { background: "_s +
-                           Tokens::css(conUsuario ? Tokens::rojoMarca : Tokens::Detalle::rellenoGris) + u"; color: "_s +
+                           Tokens::css(conUsuario ? Tokens::rojoMarca : Tokens::Detalle::rellenoGris) +
+                           u"; color: "_s +
                            Tokens::css(conUsuario ? Tokens::blanco : Tokens::Detalle::grisTexto) +
                            u"; border: none; border-radius: 16px; padding: 6px 12px; }"_s +
                            u" QToolButton::menu-indicator { image: none; width: 0; }"_s);
@@ -470,8 +477,9 @@ QWidget* ActividadTab::_contenido()
         return tarjeta;
     }
     if (clave.startsWith(u"vacio_"_s))
-        return tarjetaMensaje(_controlador->hayFiltros() ? u"No hay actividad para estos filtros."_s
-                                                         : u"Todavía no hay cambios registrados en esta instalación."_s);
+        return tarjetaMensaje(_controlador->hayFiltros()
+                                  ? u"No hay actividad para estos filtros."_s
+                                  : u"Todavía no hay cambios registrados en esta instalación."_s);
     auto* lista = new QWidget;
     lista->setObjectName(u"listaActividad"_s);
     auto* col = new QVBoxLayout(lista);
@@ -529,7 +537,9 @@ QWidget* ActividadTab::_fila(const EntradaActividad& e)
     QString html;
     for (const auto& parte : frase.partes) {
         const QString t = parte.texto.toHtmlEscaped();
-        html += parte.destacado ? u"<b style=\"color:"_s + Tokens::css(T::casiNegro) + u"\">"_s + t + u"</b>"_s : t;
+        html += parte.destacado
+                    ? u"<b style=\"color:"_s + Tokens::css(T::casiNegro) + u"\">"_s + t + u"</b>"_s
+                    : t;
     }
     auto* oracion = new QLabel(html, tarjeta);
     oracion->setObjectName(u"frase"_s);
@@ -539,9 +549,10 @@ QWidget* ActividadTab::_fila(const EntradaActividad& e)
     oracion->setStyleSheet(u"color: "_s + Tokens::css(T::textoFila) + u";"_s);
     col->addWidget(oracion);
     for (const auto& [etiqueta, valor] : frase.detalles) {
-        auto* d = new QLabel(u"<span style=\"font-weight:600\">"_s + QString(etiqueta + u": "_s).toHtmlEscaped() +
-                                 u"</span>"_s + valor.toHtmlEscaped(),
-                             tarjeta);
+        auto* d =
+            new QLabel(u"<span style=\"font-weight:600\">"_s + QString(etiqueta + u": "_s).toHtmlEscaped() +
+                           u"</span>"_s + valor.toHtmlEscaped(),
+                       tarjeta);
         d->setTextFormat(Qt::RichText);
         d->setWordWrap(true);
         d->setFont(Tokens::fuente(12.5));

@@ -52,7 +52,8 @@ public:
 
     // Cabecera de un día: "HOY", "AYER" o la fecha larga, en mayúsculas.
     static QString cabeceraDia(const QDate& dia, const QDate& hoy);
-    static QString etiquetaRango(const std::optional<QDateTime>& desde, const std::optional<QDateTime>& hasta);
+    static QString etiquetaRango(const std::optional<QDateTime>& desde,
+                                 const std::optional<QDateTime>& hasta);
 
     const QString& preset() const { return _preset; }
     QString claveContenido() const;

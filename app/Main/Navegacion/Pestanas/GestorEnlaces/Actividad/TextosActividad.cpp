@@ -106,12 +106,13 @@ void redactarCampo(FraseActividad& f, const EntradaActividad& e)
         {"activaciondravium", Regla::fecha, "activación de Dravium", "", "", contorno(I::event)},
         {"puestaenmarchapendiente", Regla::interruptor, "ha marcado la puesta en marcha como pendiente",
          "ha quitado la marca de pendiente de la puesta en marcha", "", contorno(I::eventBusy)},
-        {"renovacionpendiente", Regla::interruptor, "ha marcado la renovación del mantenimiento como pendiente",
+        {"renovacionpendiente", Regla::interruptor,
+         "ha marcado la renovación del mantenimiento como pendiente",
          "ha quitado la marca de pendiente de la renovación del mantenimiento", "", contorno(I::eventBusy)},
         {"mantenimientoactivado", Regla::interruptor, "ha activado el mantenimiento",
          "ha desactivado el mantenimiento", "", contorno(I::handyman)},
-        {"ubicacion", Regla::presencia, " ha fijado la ubicación en el mapa", " ha quitado la ubicación del mapa",
-         " ha movido la ubicación en el mapa", contorno(I::place)},
+        {"ubicacion", Regla::presencia, " ha fijado la ubicación en el mapa",
+         " ha quitado la ubicación del mapa", " ha movido la ubicación en el mapa", contorno(I::place)},
         {"cloud_dravium_uuid", Regla::presencia, " ha vinculado la instalación con Dravium",
          " ha desvinculado la instalación de Dravium", " ha cambiado la vinculación con Dravium",
          contorno(I::cloud)},
@@ -199,7 +200,7 @@ void redactarEnlace(FraseActividad& f, const EntradaActividad& e)
         f.partes.append(citado(e.valorNuevo));
     }
     f.icono = (cambios.contains(u"capas"_s) || cambios.contains(u"imagen"_s)) ? contorno(I::layers)
-                                                                             : redondo(I::link);
+                                                                              : redondo(I::link);
 }
 
 } // namespace TextosActividadInterno

@@ -113,7 +113,8 @@ AlarmasTab::AlarmasTab(AlarmasController* controlador, QWidget* padre)
 
 QList<SeveridadAlarma> AlarmasTab::severidadesVisibles() const
 {
-    return _controlador ? _controlador->politica().severidadesVisibles() : PoliticaAlarmas().severidadesVisibles();
+    return _controlador ? _controlador->politica().severidadesVisibles()
+                        : PoliticaAlarmas().severidadesVisibles();
 }
 
 QSet<SeveridadAlarma> AlarmasTab::filtroEfectivo() const
@@ -181,12 +182,13 @@ QWidget* AlarmasTab::_fila(const Alarma& a)
     if (a.tipo != TipoAlarma::parametro)
         tf->addWidget(etiquetaEstado(a.tipo.etiqueta(), QColor::fromRgba(T::violetaTipo), tituloFila));
     if (a.estado == EstadoAlarma::desconocido)
-        tf->addWidget(etiquetaEstado(u"Estado desconocido"_s, QColor::fromRgba(Tokens::Detalle::grisTexto), tituloFila));
+        tf->addWidget(etiquetaEstado(u"Estado desconocido"_s, QColor::fromRgba(Tokens::Detalle::grisTexto),
+                                     tituloFila));
     auto* origen = texto(EstilosAlarmas::origenAlarma(a), 12, 400, Tokens::Detalle::grisTexto, tarjeta);
     origen->setObjectName(u"origenAlarma"_s);
     origen->setWordWrap(true);
-    auto* edad = texto(EstilosAlarmas::desdeTexto(EstilosAlarmas::duracion(a)), 12, 600, Tokens::Detalle::grisTexto,
-                       tarjeta);
+    auto* edad = texto(EstilosAlarmas::desdeTexto(EstilosAlarmas::duracion(a)), 12, 600,
+                       Tokens::Detalle::grisTexto, tarjeta);
     edad->setObjectName(u"edadAlarma"_s);
     QLabel* reconocida = nullptr;
     if (a.reconocidaEn) {
@@ -294,12 +296,13 @@ void AlarmasTab::_reconstruir()
         todasChip->setObjectName(u"chipTodas"_s);
         flujo->addWidget(todasChip);
         for (SeveridadAlarma s : visibles) {
-            auto* chip = chipFiltro(s.etiqueta(), filtro.contains(s),
-                                    [vivo, s] {
-                                        if (vivo)
-                                            vivo->alternarSeveridad(s);
-                                    },
-                                    colorSeveridad(s).rgba());
+            auto* chip = chipFiltro(
+                s.etiqueta(), filtro.contains(s),
+                [vivo, s] {
+                    if (vivo)
+                        vivo->alternarSeveridad(s);
+                },
+                colorSeveridad(s).rgba());
             chip->setObjectName(u"chip_"_s + s.codigoCloud());
             flujo->addWidget(chip);
         }

@@ -74,7 +74,8 @@ QLabel* etiqueta(const QString& texto, double px, int peso, QRgb color, QWidget*
     return l;
 }
 
-QWidget* destacado(const QString& leyenda, const QString& valor, double px, const QColor& color, QWidget* padre)
+QWidget* destacado(const QString& leyenda, const QString& valor, double px, const QColor& color,
+                   QWidget* padre)
 {
     auto* w = new QWidget(padre);
     auto* col = new QVBoxLayout(w);
@@ -216,8 +217,9 @@ void HoverElevado::paintEvent(QPaintEvent*)
     for (int i = capas; i >= 1; --i) {
         const double crece = desenfoque / 2 * i / capas;
         p.setBrush(Tokens::conAlfa(Tokens::negro, opacidad / capas));
-        p.drawRoundedRect(caja.translated(0, desplazamiento / 2).adjusted(-crece / 2, -crece / 2, crece / 2, crece / 2),
-                          _radio + crece / 2, _radio + crece / 2);
+        p.drawRoundedRect(
+            caja.translated(0, desplazamiento / 2).adjusted(-crece / 2, -crece / 2, crece / 2, crece / 2),
+            _radio + crece / 2, _radio + crece / 2);
     }
 }
 
@@ -239,7 +241,8 @@ DetalleAlarmaDialog::DetalleAlarmaDialog(Alarma alarma, QWidget* padre)
     desplazable->setWidgetResizable(true);
     desplazable->setFrameShape(QFrame::NoFrame);
     desplazable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    desplazable->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    desplazable->setStyleSheet(
+        u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
     marco->columna()->addWidget(desplazable);
     auto* contenido = new QWidget;
     _contenido = contenido;
@@ -259,7 +262,8 @@ DetalleAlarmaDialog::DetalleAlarmaDialog(Alarma alarma, QWidget* padre)
     titulo->addWidget(t, 1);
     col->addLayout(titulo);
     col->addSpacing(6);
-    auto* origen = etiqueta(EstilosAlarmas::origenAlarma(_alarma), 13, 400, Tokens::Detalle::grisTexto, contenido);
+    auto* origen =
+        etiqueta(EstilosAlarmas::origenAlarma(_alarma), 13, 400, Tokens::Detalle::grisTexto, contenido);
     origen->setObjectName(u"origenDetalle"_s);
     origen->setWordWrap(true);
     col->addWidget(origen);
@@ -312,7 +316,8 @@ DetalleAlarmaDialog::DetalleAlarmaDialog(Alarma alarma, QWidget* padre)
     cerrar->setObjectName(u"cerrarDetalle"_s);
     cerrar->setFont(Tokens::fuente(13, 600));
     cerrar->setStyleSheet(u"QPushButton { background: "_s + Tokens::css(T::fondoCancelar) + u"; color: "_s +
-                          Tokens::css(T::casiNegro) + u"; border: none; border-radius: 6px; padding: 10px 18px; }"_s);
+                          Tokens::css(T::casiNegro) +
+                          u"; border: none; border-radius: 6px; padding: 10px 18px; }"_s);
     connect(cerrar, &QPushButton::clicked, this, [this] { Dialogos::cerrar(this); });
     auto* elevadoCerrar = new HoverElevado(cerrar, 6, contenido);
     pie->addWidget(elevadoCerrar);
@@ -344,7 +349,8 @@ QSize DetalleAlarmaDialog::sizeHint() const
     int alto = _contenido->heightForWidth(interior);
     if (alto <= 0)
         alto = _contenido->sizeHint().height();
-    return {anchoMaximo + 2 * MarcoCristal::margenSombra, alto + 2 * relleno + 2 * MarcoCristal::margenSombra + 2};
+    return {anchoMaximo + 2 * MarcoCristal::margenSombra,
+            alto + 2 * relleno + 2 * MarcoCristal::margenSombra + 2};
 }
 
 bool DetalleAlarmaDialog::temporizadorPendiente() const

@@ -71,7 +71,8 @@ int FlujoChips::colocar(const QRect& rect, bool aplicar) const
     for (QLayoutItem* e : _elementos) {
         if (e->isEmpty())
             continue;
-        const QSize s = e->sizeHint().boundedTo(QSize(area.width() > 0 ? area.width() : QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        const QSize s = e->sizeHint().boundedTo(
+            QSize(area.width() > 0 ? area.width() : QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         if (x > area.x() && x + s.width() > area.right() + 1) {
             x = area.x();
             y += altoFila + _v;

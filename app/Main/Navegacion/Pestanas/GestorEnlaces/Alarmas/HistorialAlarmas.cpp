@@ -126,7 +126,7 @@ QLabel* tituloAlarma(const Alarma& a, int peso, QWidget* padre)
 const QList<HistorialAlarmas::Preset>& HistorialAlarmas::presets()
 {
     static const QList<Preset> lista{
-        {"1h", "Última hora", 1h}, {"3h", "Últimas 3 h", 3h}, {"24h", "Últimas 24 h", 24h},
+        {"1h", "Última hora", 1h}, {"3h", "Últimas 3 h", 3h},    {"24h", "Últimas 24 h", 24h},
         {"7d", "7 días", 24h * 7}, {"30d", "30 días", 24h * 30},
     };
     return lista;
@@ -171,7 +171,8 @@ std::optional<std::chrono::milliseconds> HistorialAlarmas::_duracionDe(const QSt
 
 std::pair<QDateTime, QDateTime> HistorialAlarmas::instantesDeDias(const QDate& inicio, const QDate& fin)
 {
-    return {desdeZonaCloud(QDateTime(inicio, QTime(0, 0, 0))), desdeZonaCloud(QDateTime(fin, QTime(23, 59, 59)))};
+    return {desdeZonaCloud(QDateTime(inicio, QTime(0, 0, 0))),
+            desdeZonaCloud(QDateTime(fin, QTime(23, 59, 59)))};
 }
 
 void HistorialAlarmas::setSeveridades(QSet<SeveridadAlarma> severidades)
@@ -198,7 +199,8 @@ bool HistorialAlarmas::ofrecePersonalizado() const
 
 QString HistorialAlarmas::etiquetaPersonalizado() const
 {
-    if (_preset == u"rango"_s && _controlador && _controlador->historialDesde() && _controlador->historialHasta())
+    if (_preset == u"rango"_s && _controlador && _controlador->historialDesde() &&
+        _controlador->historialHasta())
         return EstilosAlarmas::fechaHoraCorta(_controlador->historialDesde()) + u" – "_s +
                EstilosAlarmas::fechaHoraCorta(_controlador->historialHasta());
     return u"Personalizado"_s;
@@ -255,7 +257,8 @@ QCoro::Task<> HistorialAlarmas::_elegirRango()
         inicial = RangoFechas{QDateTime(enZonaCloud(*_controlador->historialDesde()).date().startOfDay()),
                               QDateTime(enZonaCloud(*_controlador->historialHasta()).date().startOfDay())};
     QPointer<HistorialAlarmas> vivo(this);
-    const auto rango = co_await mostrarSelectorRango(this, inicial, primera, u"Rango del histórico"_s, ultima);
+    const auto rango =
+        co_await mostrarSelectorRango(this, inicial, primera, u"Rango del histórico"_s, ultima);
     if (!vivo || !rango || !vivo->_controlador)
         co_return;
     const auto [desde, hasta] = instantesDeDias(rango->inicio.date(), rango->fin.date());
@@ -338,8 +341,9 @@ QWidget* HistorialAlarmas::_construirCuerpo()
     if (alarmas.isEmpty()) {
         if (!_severidades.isEmpty())
             return tarjetaMensaje(u"No hay alarmas para este filtro."_s, _contenido);
-        return tarjetaMensaje(_controlador->historialAcotado() ? u"No hay alarmas en el rango seleccionado."_s
-                                                               : u"Esta instalación no tiene alarmas registradas."_s,
+        return tarjetaMensaje(_controlador->historialAcotado()
+                                  ? u"No hay alarmas en el rango seleccionado."_s
+                                  : u"Esta instalación no tiene alarmas registradas."_s,
                               _contenido);
     }
     return _buildTabla(alarmas, _estrecha);
@@ -367,8 +371,8 @@ QWidget* HistorialAlarmas::_buildTabla(const QList<Alarma>& alarmas, bool estrec
         auto* fila = new QHBoxLayout(cabecera);
         fila->setContentsMargins(16, 10, 16, 10);
         fila->setSpacing(8);
-        const std::array<QString, 6> textos{u"Alarma"_s,  u"Severidad"_s, u"Equipo"_s,
-                                            u"Inicio"_s, u"Duración"_s, u"Estado"_s};
+        const std::array<QString, 6> textos{u"Alarma"_s, u"Severidad"_s, u"Equipo"_s,
+                                            u"Inicio"_s, u"Duración"_s,  u"Estado"_s};
         for (std::size_t i = 0; i < textos.size(); ++i) {
             QWidget* c = cabeceraColumna(textos[i], cabecera);
             c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -408,8 +412,9 @@ QWidget* HistorialAlarmas::_buildTabla(const QList<Alarma>& alarmas, bool estrec
             c->addLayout(arriba);
             auto* datos = new QWidget(filaW);
             auto* flujo = new FlujoChips(12, 4, datos);
-            for (QLabel* l : {celda(a.nombreControl, datos), celda(EstilosAlarmas::fechaHoraCorta(a.inicio), datos),
-                              celda(textoDuracion(a), datos), estado(a, datos)}) {
+            for (QLabel* l :
+                 {celda(a.nombreControl, datos), celda(EstilosAlarmas::fechaHoraCorta(a.inicio), datos),
+                  celda(textoDuracion(a), datos), estado(a, datos)}) {
                 l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
                 flujo->addWidget(l);
             }
@@ -427,11 +432,13 @@ QWidget* HistorialAlarmas::_buildTabla(const QList<Alarma>& alarmas, bool estrec
         mas->setObjectName(u"verMas"_s);
         auto* l = new QVBoxLayout(mas);
         l->setContentsMargins(0, 12, 0, 12);
-        auto* texto = new QLabel(u"Ver más ("_s + QString::number(alarmas.size() - mostradas) + u" restantes)"_s, mas);
+        auto* texto =
+            new QLabel(u"Ver más ("_s + QString::number(alarmas.size() - mostradas) + u" restantes)"_s, mas);
         texto->setObjectName(u"textoVerMas"_s);
         texto->setAlignment(Qt::AlignCenter);
         texto->setFont(Tokens::fuente(13, 600));
-        texto->setStyleSheet(u"color: "_s + Tokens::css(colorSeveridad(SeveridadAlarma::critica).rgba()) + u";"_s);
+        texto->setStyleSheet(u"color: "_s + Tokens::css(colorSeveridad(SeveridadAlarma::critica).rgba()) +
+                             u";"_s);
         l->addWidget(texto);
         col->addWidget(mas);
     }

@@ -37,7 +37,8 @@ public:
     };
     static const QList<Preset>& presets();
 
-    HistorialAlarmas(AlarmasController* controlador, QSet<SeveridadAlarma> severidades, QWidget* padre = nullptr);
+    HistorialAlarmas(AlarmasController* controlador, QSet<SeveridadAlarma> severidades,
+                     QWidget* padre = nullptr);
 
     static QStringList _presetsDisponibles(const PoliticaAlarmas& politica);
     static QString _presetDisponible(const PoliticaAlarmas& politica);

@@ -123,7 +123,8 @@ void ListaMesesRango::paintEvent(QPaintEvent*)
     const double ancho = width();
     const double columna = ancho / 7;
     const QDate hoy = Reloj::actual().ahora().toLocalTime().date();
-    const int primerBloque = std::max(0, static_cast<int>(std::floor(_d->_scroll / SelectorRangoDialog::altoBloque)));
+    const int primerBloque =
+        std::max(0, static_cast<int>(std::floor(_d->_scroll / SelectorRangoDialog::altoBloque)));
     for (int b = primerBloque; b < _d->_totalMeses; ++b) {
         const double y0 = b * SelectorRangoDialog::altoBloque - _d->_scroll;
         if (y0 > height())
@@ -131,8 +132,8 @@ void ListaMesesRango::paintEvent(QPaintEvent*)
         const QDate mes = _d->_mesEnIndice(b);
         p.setFont(Tokens::fuente(14, 600));
         p.setPen(QColor::fromRgba(T::casiNegro));
-        p.drawText(QRectF(6, y0, ancho - 12, SelectorRangoDialog::altoTitulo), Qt::AlignVCenter | Qt::AlignLeft,
-                   tituloMes(mes));
+        p.drawText(QRectF(6, y0, ancho - 12, SelectorRangoDialog::altoTitulo),
+                   Qt::AlignVCenter | Qt::AlignLeft, tituloMes(mes));
         const int w = mes.dayOfWeek();
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 7; ++c) {
@@ -140,7 +141,8 @@ void ListaMesesRango::paintEvent(QPaintEvent*)
                 if (d < 1 || d > mes.daysInMonth())
                     continue;
                 const QDate dia(mes.year(), mes.month(), d);
-                const QRectF celda(c * columna, y0 + SelectorRangoDialog::altoTitulo + r * SelectorRangoDialog::altoFila,
+                const QRectF celda(c * columna,
+                                   y0 + SelectorRangoDialog::altoTitulo + r * SelectorRangoDialog::altoFila,
                                    columna, SelectorRangoDialog::altoFila);
                 const bool extremo = _d->esExtremo(dia);
                 const bool dentro = _d->estaDentro(dia);
@@ -188,10 +190,11 @@ void ListaMesesRango::paintEvent(QPaintEvent*)
     }
 }
 
-SelectorRangoDialog::SelectorRangoDialog(std::optional<RangoFechas> inicial, QDateTime primera, QString titulo,
-                                         QDateTime ultima, QWidget* padre)
+SelectorRangoDialog::SelectorRangoDialog(std::optional<RangoFechas> inicial, QDateTime primera,
+                                         QString titulo, QDateTime ultima, QWidget* padre)
     : QWidget(padre), _primera(primera.date()), _ultima(ultima.date()), _titulo(std::move(titulo)),
-      _ticker(new TickerFotogramas(this)), _banda(new Animacion(200ms, this)), _circulo(new Animacion(260ms, this))
+      _ticker(new TickerFotogramas(this)), _banda(new Animacion(200ms, this)),
+      _circulo(new Animacion(260ms, this))
 {
     using namespace SelectorRangoInterno;
     if (inicial) {
@@ -459,8 +462,10 @@ void SelectorRangoDialog::_aplicarResultado()
     Dialogos::cerrar(this, QVariant::fromValue(QVariantList{*_inicio, *_fin}));
 }
 
-QCoro::Task<std::optional<RangoFechas>> mostrarSelectorRango(QWidget* contexto, std::optional<RangoFechas> inicial,
-                                                             QDateTime primera, QString titulo, QDateTime ultima)
+QCoro::Task<std::optional<RangoFechas>> mostrarSelectorRango(QWidget* contexto,
+                                                             std::optional<RangoFechas> inicial,
+                                                             QDateTime primera, QString titulo,
+                                                             QDateTime ultima)
 {
     auto* dialogo = new SelectorRangoDialog(std::move(inicial), QDateTime(primera.date().startOfDay()),
                                             std::move(titulo), QDateTime(ultima.date().startOfDay()));

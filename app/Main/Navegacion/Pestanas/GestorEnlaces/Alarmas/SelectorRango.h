@@ -42,8 +42,8 @@ public:
     static constexpr std::chrono::milliseconds esperaArrastre{80};
     static constexpr int anchoMaximo = 380;
 
-    SelectorRangoDialog(std::optional<RangoFechas> inicial, QDateTime primera, QString titulo, QDateTime ultima,
-                        QWidget* padre = nullptr);
+    SelectorRangoDialog(std::optional<RangoFechas> inicial, QDateTime primera, QString titulo,
+                        QDateTime ultima, QWidget* padre = nullptr);
     ~SelectorRangoDialog() override;
 
     const std::optional<QDateTime>& inicio() const { return _inicio; }
@@ -105,6 +105,6 @@ private:
 // Abre el diálogo y espera el rango elegido (nada si se cierra sin aplicar). Reanuda en el bucle de
 // eventos.
 APP_EXPORT QCoro::Task<std::optional<RangoFechas>> mostrarSelectorRango(QWidget* contexto,
-                                                                         std::optional<RangoFechas> inicial,
-                                                                         QDateTime primera, QString titulo,
-                                                                         QDateTime ultima);
+                                                                        std::optional<RangoFechas> inicial,
+                                                                        QDateTime primera, QString titulo,
+                                                                        QDateTime ultima);
