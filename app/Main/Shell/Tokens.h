@@ -229,6 +229,24 @@ inline constexpr QRgb baja = 0xFF3A9A5C;
 inline constexpr QRgb ninguna = 0xFF9A9A96;
 } // namespace Alarmas
 
+// Pestañas de alarmas y de actividad, histórico de alarmas, detalle de una alarma y selector de rango.
+namespace AlarmasActividad {
+inline constexpr QRgb casiNegro = 0xFF1A1A18; // títulos y valores destacados
+inline constexpr QRgb textoFila = 0xFF444440; // frases de la actividad
+inline constexpr QRgb textoCelda = 0xFF777777;
+inline constexpr QRgb lineaFila = 0xFFF2F2F2;
+inline constexpr QRgb fondoIcono = 0xFFF2F2F0;
+inline constexpr QRgb violetaTipo = 0xFF7B5CE0; // etiqueta del tipo de alarma
+inline constexpr QRgb resuelta = 0xFF3A9A5C;
+inline constexpr QRgb diaDeshabilitado = 0xFFCCCCCC;
+inline constexpr QRgb fondoCancelar = 0xFFF0F0F0;
+inline constexpr QRgb fondoDeshabilitado = 0xFFEEEEEE;
+inline constexpr QRgb textoDeshabilitado = 0xFFAAAAAA;
+inline constexpr QRgb sombraLejana = 0x12000000;
+inline constexpr QRgb sombraCercana = 0x0F000000;
+inline constexpr QRgb sombraCristal = 0x1F000000; // negro al 12 %
+} // namespace AlarmasActividad
+
 // Pestaña de inicio y su mapa de instalaciones.
 namespace Inicio {
 inline constexpr QRgb sombraCaja = 0x4D000000;  // negro al 30 % bajo las cajas de bienvenida y logos

@@ -1,0 +1,4 @@
+velmora_test(pruebas_actividad
+  ActividadControllerTest.cpp
+  ActividadTabTest.cpp
+  TextosActividadTest.cpp)
