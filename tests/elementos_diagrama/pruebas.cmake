@@ -1,0 +1,3 @@
+velmora_test(pruebas_elementos_diagrama
+  PanelesVivosTest.cpp
+  ReglasElementosTest.cpp)
