@@ -63,7 +63,9 @@ const std::string secciones = R"(,"configuracion":true,"consignas":true,"comando
 class PanelesVivos : public ::testing::Test
 {
 protected:
-    PanelesVivos() : nube(QString::fromUtf8(VELMORA_DIR_DATOS_PRUEBA) + u"/nube/paneles.json"_s), visibles({})
+    PanelesVivos()
+        : nube(QString::fromUtf8(VELMORA_DIR_DATOS_PRUEBA) + u"/nube/paneles.json"_s),
+          visibles(QSet<ClaveParametro>{})
     {
         DraviumCliente::setUrlBase(nube.url());
         navegador = std::make_unique<Navegador>();
@@ -238,7 +240,12 @@ TEST_F(PanelesVivos, UnaAlarmaLeidaDelCloudSeMuestraYSeToca)
     nube.fallo(u"disp-p"_s, u""_s);
     h->elegirRango(RangoAlarmasDiagrama::unaHora);
     ASSERT_TRUE(esperarQue([&] { return !h->cargando(); }));
+    EXPECT_GT(static_cast<int>(nube.peticiones().size()), antes);
+    // Quitar todas las fichas deja pasar todas las severidades; con solo "Media", nada.
     h->alternarSeveridad(SeveridadAlarma::alta);
+    EXPECT_FALSE(h->filtradas().isEmpty());
+    h->alternarSeveridad(SeveridadAlarma::media);
+    EXPECT_TRUE(h->filtradas().isEmpty());
     EXPECT_EQ(h->avisoCuerpo(), u"Sin alarmas en última hora"_s);
 }
 
@@ -458,7 +465,7 @@ TEST(MuestraPaneles, EnElEditorLaMuestraSeBloqueaYSePintaDentroDeLaEscena)
     QPainter p(&imagen);
     ContextoPintura cp;
     cp.diagrama = &contexto;
-    nodo.pintar(p, cp);
+    vista->pintar(p, cp);
     p.end();
     imagen.save(QString::fromUtf8(VELMORA_DIR_BUILD) + u"/muestra_ajustes.png"_s);
     int distintos = 0;
@@ -476,9 +483,11 @@ TEST(MuestraPaneles, EnElEditorLaMuestraSeBloqueaYSePintaDentroDeLaEscena)
     ASSERT_EQ(h->filtradas().size(), 1);
     EXPECT_EQ(h->filtradas()[0].mensaje, u"Alta presión de impulsión"_s);
     QImage otra(640, 480, QImage::Format_ARGB32_Premultiplied);
+    otra.fill(Qt::white);
     QPainter q(&otra);
     h->pintarEn(q);
     q.end();
+    otra.save(QString::fromUtf8(VELMORA_DIR_BUILD) + u"/muestra_alarmas.png"_s);
     bool tocada = false;
     QObject::connect(h, &HistorialAlarmasDiagrama::alarmaTocada, [&] { tocada = true; });
     ASSERT_FALSE(h->cajasFilas().isEmpty());

@@ -76,9 +76,9 @@ QList<Alarma> alarmasMuestraDiagrama(const ElementoAlarmas& elemento, const QDat
     };
     static constexpr std::array<Fila, 4> filas = {{
         {u"1", u"Alta presión de impulsión", SeveridadAlarma::critica, 25, std::nullopt},
-        {u"2", u"Temperatura de retorno alta", SeveridadAlarma::alta, 5 * 60, 40},
-        {u"3", u"Filtro sucio", SeveridadAlarma::media, 24 * 60, 3 * 60},
-        {u"4", u"Puerta de cuadro abierta", SeveridadAlarma::baja, 3 * 24 * 60, 8},
+        {u"2", u"Temperatura de retorno alta", SeveridadAlarma::alta, qint64{5} * 60, 40},
+        {u"3", u"Filtro sucio", SeveridadAlarma::media, qint64{24} * 60, qint64{3} * 60},
+        {u"4", u"Puerta de cuadro abierta", SeveridadAlarma::baja, qint64{3} * 24 * 60, 8},
     }};
     QList<EquipoAlarmas> equipos = elemento.equipos();
     if (equipos.isEmpty())
