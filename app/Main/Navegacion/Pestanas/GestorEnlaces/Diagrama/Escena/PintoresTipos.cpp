@@ -5,6 +5,7 @@
 #include "Modelo3DDiagrama.h"
 #include "PintorIcono.h"
 #include "ValoresElemento.h"
+#include "VistasPaneles.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 
@@ -528,7 +529,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::html, u"Página HTML", &pintarHtml, nullptr, &nunca, &nunca, &htmlInteractivo},
     {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca},
     {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},
-    {T::alarmas, u"Alarmas", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAlarmas},
+    {T::alarmas, u"Alarmas", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAlarmas,
+     true, nullptr, nullptr, nullptr, &vistaMuestraAlarmas},
     {T::grafica, u"Gráfica", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirGrafica},
     {T::mapa, u"Mapa", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
     {T::carrusel, u"Carrusel", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
@@ -536,7 +538,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      &contrasenaDe<ElementoTarjeta>},
     {T::diagnostico, u"Diagnóstico", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
      &C::construirDiagnostico},
-    {T::ajustes, u"Ajustes", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirAjustes},
+    {T::ajustes, u"Ajustes", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAjustes,
+     true, nullptr, nullptr, nullptr, &vistaMuestraAjustes},
     {T::conexion, u"Conexión", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
      &C::construirConexion},
     {T::tiempo, u"Tiempo", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},

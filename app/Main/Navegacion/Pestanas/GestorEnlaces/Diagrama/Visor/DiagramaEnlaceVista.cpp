@@ -11,7 +11,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/VistasPaneles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosRepositorio.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/EquiposDeAjustes.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ReferenciasDiagrama.h"
@@ -205,8 +207,9 @@ void DiagramaEnlaceVista::_prepararParametros(const std::optional<Diagrama>& doc
     QSet<ClaveParametro> pares;
     for (const auto& [control, parametro] : parametrosDeDiagrama(*documento))
         pares.insert({control, parametro});
-    // Los elementos de ajustes aún no piden equipos propios: solo cuentan los pares referidos.
-    if (pares.isEmpty())
+    // Los paneles de ajustes piden equipos y clases propios, además de los pares referidos.
+    const QHash<QString, CategoriasAjustes> ajustes = equiposDeAjustes(*documento);
+    if (pares.isEmpty() && ajustes.isEmpty())
         return;
     _visibles = std::make_unique<VisiblesDeDiagrama>(std::move(pares));
     ControlesController::Dependencias d;
@@ -217,6 +220,7 @@ void DiagramaEnlaceVista::_prepararParametros(const std::optional<Diagrama>& doc
     _controles->setSondeoActivo(_parametros.activo);
     for (const auto& [uuid, ajeno] : documento->controlesAjenos())
         _controles->controlesAjenos.insert(uuid, ControlAjeno(ajeno.cloud(), ajeno.instalacionId()));
+    _controles->equiposDeAjustes = ajustes;
     connect(_controles, &ControladorCloud::cambiado, this, &DiagramaEnlaceVista::_valoresCambiados);
     _controles->abrir(_parametros.cloudUuid, _parametros.instalacionId);
 }
@@ -557,6 +561,18 @@ void DiagramaEnlaceVista::_construirVisor()
             vivo->_escribirDesdePagina(r, valor, std::move(hecho));
         };
     }
+
+    EntornoPaneles paneles;
+    paneles.cloudUuid = _parametros.cloudUuid;
+    paneles.token = _parametros.token;
+    paneles.politicaAlarmas = _parametros.politicaAlarmas;
+    paneles.puedeVerAlarmas = _parametros.puedeVerAlarmas;
+    paneles.cache = _cache;
+    paneles.controles = _controles;
+    paneles.puedeEscribir = _parametros.puedeEscribir;
+    paneles.abrirAlarma = _parametros.abrirAlarma;
+    c.construirAlarmas = constructorHistorialAlarmas(paneles);
+    c.construirAjustes = constructorAjustes(paneles);
 
     DiagramaVisor::Parametros p;
     p.diagrama = *_documento;

@@ -79,6 +79,8 @@ public:
         bool esAdmin = false;
         // Alarmas de otras instalaciones (las tarjetas del gestor); sin ella, ninguna.
         AccesoAlarmasEnlace accesoAlarmas;
+        // Detalle de una alarma tocada en un historial del diagrama (sobre `contexto`); sin él, nada.
+        std::function<void(QWidget* contexto, const Alarma& alarma)> abrirAlarma;
     };
 
     // Lo que falta se toma del cliente único del backend.

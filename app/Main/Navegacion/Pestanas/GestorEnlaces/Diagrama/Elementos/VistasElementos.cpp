@@ -1,0 +1,74 @@
+#include "AjustesDiagrama.h"
+#include "HistorialAlarmasDiagrama.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/VistasPaneles.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+
+ContextoDiagrama::Constructor constructorHistorialAlarmas(EntornoPaneles entorno)
+{
+    QPointer<PrecargaDiagrama> cache(entorno.cache);
+    return [entorno, cache](const ElementoDiagrama& elemento) -> std::unique_ptr<NodoDiagrama> {
+        if (elemento.clase() != TipoElemento::alarmas)
+            return nullptr;
+        HistorialAlarmasDiagrama::Entradas e;
+        e.cloudUuid = entorno.cloudUuid;
+        e.token = entorno.token;
+        e.politica = entorno.politicaAlarmas;
+        e.puedeVerAlarmas = entorno.puedeVerAlarmas;
+        e.cache = cache;
+        e.elemento = std::static_pointer_cast<const ElementoAlarmas>(elemento.conMarco(elemento.marco()));
+        e.muestra = false;
+        e.visor = true;
+        const QRectF rect(QPointF(), elemento.marco().rect().size());
+        auto* vista = new HistorialAlarmasDiagrama(std::move(e), rect.size());
+        if (entorno.abrirAlarma)
+            QObject::connect(vista, &HistorialAlarmasDiagrama::alarmaTocada, vista,
+                             [vista, abrir = entorno.abrirAlarma](const Alarma& a) { abrir(vista, a); });
+        return std::make_unique<NodoPanelElemento>(rect, vista, true);
+    };
+}
+
+ContextoDiagrama::Constructor constructorAjustes(EntornoPaneles entorno)
+{
+    QPointer<ControlesController> controlador(entorno.controles);
+    const bool puedeEscribir = entorno.puedeEscribir;
+    return [controlador, puedeEscribir](const ElementoDiagrama& elemento) -> std::unique_ptr<NodoDiagrama> {
+        if (elemento.clase() != TipoElemento::ajustes)
+            return nullptr;
+        AjustesDiagrama::Entradas e;
+        e.elemento = std::static_pointer_cast<const ElementoAjustes>(elemento.conMarco(elemento.marco()));
+        e.controlador = controlador;
+        e.puedeEscribir = puedeEscribir;
+        e.muestra = false;
+        const QRectF rect(QPointF(), elemento.marco().rect().size());
+        return std::make_unique<NodoPanelElemento>(rect, new AjustesDiagrama(std::move(e), rect.size()),
+                                                   true);
+    };
+}
+
+std::unique_ptr<NodoDiagrama> vistaMuestraAlarmas(const PunteroElemento& elemento,
+                                                  const ContextoDiagrama& contexto)
+{
+    if (elemento->clase() != TipoElemento::alarmas)
+        return nullptr;
+    HistorialAlarmasDiagrama::Entradas e;
+    e.elemento = std::static_pointer_cast<const ElementoAlarmas>(elemento);
+    e.muestra = true;
+    const QRectF rect(QPointF(), elemento->marco().rect().size());
+    return std::make_unique<NodoPanelElemento>(rect, new HistorialAlarmasDiagrama(std::move(e), rect.size()),
+                                               contexto.interactivo && !contexto.edicion);
+}
+
+std::unique_ptr<NodoDiagrama> vistaMuestraAjustes(const PunteroElemento& elemento,
+                                                  const ContextoDiagrama& contexto)
+{
+    if (elemento->clase() != TipoElemento::ajustes)
+        return nullptr;
+    AjustesDiagrama::Entradas e;
+    e.elemento = std::static_pointer_cast<const ElementoAjustes>(elemento);
+    e.muestra = true;
+    const QRectF rect(QPointF(), elemento->marco().rect().size());
+    return std::make_unique<NodoPanelElemento>(rect, new AjustesDiagrama(std::move(e), rect.size()),
+                                               contexto.interactivo && !contexto.edicion);
+}
