@@ -2,6 +2,8 @@
 // del rango anterior que llega tarde no pisa la del rango nuevo; los puntos vivos se apuntan y se
 // recortan a la ventana.
 
+#include "../backend/ApoyoBackend.h"
+#include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "InvocadorFuncionesHttp.h"
 #include "NubePrueba.h"
@@ -62,11 +64,24 @@ protected:
     {
         ASSERT_TRUE(carpeta.isValid());
         AlmacenCajas::instancia().setCarpeta(carpeta.path());
+        // Una sesión con token del cloud: el servidor lee el histórico con él.
+        static int n = 0;
+        const std::string email = "grafica.viva" + std::to_string(++n) + "@velmora.test";
+        cliente = ApoyoBackend::clienteConSesion(email, "Secreto-Viva-1");
+        BaseDatosPrueba::instancia().consultar(
+            "UPDATE public.usuarios SET cloud_dravium_token = 'token-prueba' WHERE email = $1 RETURNING id",
+            {email});
+        funciones.setTokenAcceso(QString::fromUtf8(cliente->portador()));
+        controles.setToken(u"token-prueba"_s);
         controles.abrir(u"disp-1"_s, 12);
         nube.fallo(u"disp-1"_s, QString());
     }
 
-    void TearDown() override { nube.fallo(u"disp-1"_s, QString()); }
+    void TearDown() override
+    {
+        nube.soltar();
+        nube.fallo(u"disp-1"_s, QString());
+    }
 
     GraficaDiagramaViva::Entradas entradas(const char* rango)
     {
@@ -84,6 +99,7 @@ protected:
     NubePrueba nube{QUrl(servidor.urlNube())};
     RelojFalso reloj{QDateTime(QDate(2025, 1, 15), QTime(10, 0), QTimeZone::utc())};
     QTemporaryDir carpeta;
+    std::unique_ptr<ClienteBackend> cliente;
     InvocadorFuncionesHttp funciones{QUrl(servidor.url()), servidor.claveAnon()};
     ControlesController controles{&funciones};
     PrecargaDiagrama precarga;
@@ -127,7 +143,8 @@ TEST_F(GraficaViva, LosPuntosVivosSeApuntanUnaVezPorMinutoYSeRecortan)
     ASSERT_TRUE(esperarQue([&] { return !viva.cargando(); }, 15000));
     const auto vivos = [&] {
         QList<double> r;
-        for (const auto& p : viva.datos().first().puntos)
+        const QList<DatosSerie> datos = viva.datos();
+        for (const auto& p : datos.first().puntos)
             if (p.fecha > QDateTime(QDate(2025, 1, 15), QTime(9, 59), QTimeZone::utc()))
                 r.append(p.valor);
         return r;

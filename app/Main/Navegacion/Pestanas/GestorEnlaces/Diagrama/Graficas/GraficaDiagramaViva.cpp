@@ -113,13 +113,13 @@ QCoro::Task<> GraficaDiagramaViva::cargar()
         if (r.esCalculado()) {
             if (circular || !documento)
                 continue;
-            lecturas.push_back(
-                [](QPointer<ControlesController> c, Diagrama d, ReferenciaParametro ref,
-                   RangoGraficaDiagrama rg,
-                   QPointer<PrecargaDiagrama> p) -> QCoro::Task<std::optional<QList<PuntoGrafica>>> {
-                    co_return co_await DiagramaPrecarga::historicoCalculado(c, std::move(d), std::move(ref),
-                                                                            rg, p);
-                }(controles, *documento, r, rangoCarga, precarga));
+            lecturas.push_back([](QPointer<ControlesController> c, Diagrama d, ReferenciaParametro ref,
+                                  RangoGraficaDiagrama rg, QPointer<PrecargaDiagrama> p)
+                                   -> QCoro::Task<std::optional<QList<PuntoGrafica>>> {
+                auto lectura = DiagramaPrecarga::historicoCalculado(c, std::move(d), std::move(ref), rg, p);
+                auto puntos = co_await std::move(lectura);
+                co_return puntos;
+            }(controles, *documento, r, rangoCarga, precarga));
             destinos.append({r.clave(), false});
             continue;
         }
@@ -133,8 +133,10 @@ QCoro::Task<> GraficaDiagramaViva::cargar()
         }
     }
     QList<std::optional<QList<PuntoGrafica>>> resultados;
-    for (auto& l : lecturas)
-        resultados.append(co_await std::move(l));
+    for (auto& l : lecturas) {
+        auto resultado = co_await std::move(l);
+        resultados.append(std::move(resultado));
+    }
     if (!*vive || generacion != _generacionRango)
         co_return;
     bool cambio = false;
@@ -192,10 +194,12 @@ QCoro::Task<> GraficaDiagramaViva::cargarTramo()
         if (r.esCalculado()) {
             if (elemento->forma() == FormaGrafica::circular || !documento)
                 continue;
-            auto puntos = co_await DiagramaPrecarga::historicoCalculado(controles, *documento, r, tramo);
+            auto lectura = DiagramaPrecarga::historicoCalculado(controles, *documento, r, tramo);
+            auto puntos = co_await std::move(lectura);
             fresco.insert(r.clave(), std::move(puntos));
         } else {
-            auto puntos = co_await DiagramaPrecarga::historicoTramo(controles, r, tramo.first, tramo.second);
+            auto lectura = DiagramaPrecarga::historicoTramo(controles, r, tramo.first, tramo.second);
+            auto puntos = co_await std::move(lectura);
             fresco.insert(r.clave(), std::move(puntos));
         }
         if (!*vive)
@@ -329,7 +333,8 @@ QCoro::Task<> GraficaDiagramaViva::cargarNotas()
     const auto vive = _vive;
     const QDateTime ahora = Reloj::actual().ahora();
     const QDateTime desde = ahora.addSecs(-duracionRangoGrafica(rango()).count());
-    auto r = co_await almacen()->listar(_entradas.enlaceId, _entradas.elemento->id(), desde, ahora);
+    auto tarea1 = almacen()->listar(_entradas.enlaceId, _entradas.elemento->id(), desde, ahora);
+    auto r = co_await std::move(tarea1);
     if (!*vive)
         co_return;
     if (!r.ok()) {
@@ -353,11 +358,13 @@ void GraficaDiagramaViva::nuevaNota(QDateTime instante, QList<std::pair<QRgb, QS
        QList<std::pair<QRgb, QString>> contexto) -> QCoro::Task<> {
         using namespace GraficaDiagramaVivaInterno;
         const auto vive = self->_vive;
-        const auto texto = co_await DialogosNotas::pedirTextoNota(self->_contexto, instante, contexto);
+        auto tarea2 = DialogosNotas::pedirTextoNota(self->_contexto, instante, contexto);
+        const auto texto = co_await std::move(tarea2);
         if (!texto || !*vive)
             co_return;
         const auto elemento = self->_entradas.elemento;
-        auto r = co_await self->almacen()->crear(elemento->id(), self->_entradas.enlaceId, instante, *texto);
+        auto tarea3 = self->almacen()->crear(elemento->id(), self->_entradas.enlaceId, instante, *texto);
+        auto r = co_await std::move(tarea3);
         if (!*vive)
             co_return;
         if (!r.ok()) {
@@ -383,15 +390,19 @@ QCoro::Task<> GraficaDiagramaViva::abrirNotaTarea(NotaGrafica nota)
     const auto vive = _vive;
     NotasGraficasRepositorio* repo = almacen();
     bool puede = repo->esMia(nota);
-    if (!puede)
-        puede = co_await repo->esAdmin();
+    if (!puede) {
+        auto tarea4 = repo->esAdmin();
+        puede = co_await std::move(tarea4);
+    }
     if (!*vive)
         co_return;
-    const auto accion = co_await DialogosNotas::mostrarDetalleNota(_contexto, nota, puede);
+    auto tarea5 = DialogosNotas::mostrarDetalleNota(_contexto, nota, puede);
+    const auto accion = co_await std::move(tarea5);
     if (!accion || !*vive)
         co_return;
     if (*accion == DialogosNotas::AccionNota::borrar) {
-        auto r = co_await almacen()->borrar(nota);
+        auto tarea6 = almacen()->borrar(nota);
+        auto r = co_await std::move(tarea6);
         if (!*vive)
             co_return;
         if (!r.ok()) {
@@ -403,10 +414,12 @@ QCoro::Task<> GraficaDiagramaViva::abrirNotaTarea(NotaGrafica nota)
         emit cambiado();
         co_return;
     }
-    const auto texto = co_await DialogosNotas::pedirTextoNota(_contexto, nota.marca, {}, nota.texto);
+    auto tarea7 = DialogosNotas::pedirTextoNota(_contexto, nota.marca, {}, nota.texto);
+    const auto texto = co_await std::move(tarea7);
     if (!texto || *texto == nota.texto || !*vive)
         co_return;
-    auto r = co_await almacen()->editar(nota, *texto);
+    auto tarea8 = almacen()->editar(nota, *texto);
+    auto r = co_await std::move(tarea8);
     if (!*vive)
         co_return;
     if (!r.ok()) {
@@ -427,8 +440,10 @@ void GraficaDiagramaViva::abrirNotasPorcion(PorcionCircular porcion, QList<NotaG
         std::optional<NotaGrafica> elegida;
         if (notas.size() == 1)
             elegida = notas.first();
-        else
-            elegida = co_await DialogosNotas::elegirNotaPorcion(self->_contexto, notas, porcion.nombre);
+        else {
+            auto tarea9 = DialogosNotas::elegirNotaPorcion(self->_contexto, notas, porcion.nombre);
+            elegida = co_await std::move(tarea9);
+        }
         if (elegida && *vive)
             co_await self->abrirNotaTarea(*elegida);
     }(this, std::move(porcion), std::move(notas));
@@ -445,13 +460,15 @@ void GraficaDiagramaViva::nuevaNotaPorcion(PorcionCircular porcion, QString valo
         if (!parte.isEmpty())
             trozos.append(parte);
         const QList<std::pair<QRgb, QString>> chips = {{porcion.color, trozos.join(u" · "_s)}};
-        const auto texto = co_await DialogosNotas::pedirTextoNota(self->_contexto, Reloj::actual().ahora(),
-                                                                  chips, std::nullopt, porcion.nombre);
+        auto tarea10 = DialogosNotas::pedirTextoNota(self->_contexto, Reloj::actual().ahora(), chips,
+                                                     std::nullopt, porcion.nombre);
+        const auto texto = co_await std::move(tarea10);
         if (!texto || !*vive)
             co_return;
         const auto elemento = self->_entradas.elemento;
-        auto r = co_await self->almacen()->crear(elemento->id(), self->_entradas.enlaceId,
-                                                 Reloj::actual().ahora(), *texto, porcion.clave);
+        auto tarea11 = self->almacen()->crear(elemento->id(), self->_entradas.enlaceId,
+                                              Reloj::actual().ahora(), *texto, porcion.clave);
+        auto r = co_await std::move(tarea11);
         if (!*vive)
             co_return;
         if (!r.ok()) {

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <QCoroTask>
 
@@ -22,7 +23,6 @@
 
 class ControlesController;
 class PrecargaDiagrama;
-class QWidget;
 
 // Una gráfica del diagrama en el visor: reúne el histórico de cada serie (por la caché de precarga), el
 // periodo anterior de los anillos que comparan, el detalle del tramo acercado y los puntos vivos, y lleva

@@ -67,11 +67,9 @@ QCoro::Task<> consultarAdmin(QPointer<ClienteBackend> cliente, QString usuario,
 {
     bool admin = false;
     if (cliente) {
-        const auto r = co_await cliente->desde(u"usuarios"_s)
-                           .select(u"rol"_s)
-                           .eq(u"id"_s, usuario)
-                           .quizaUnico()
-                           .ejecutar();
+        auto tarea1 =
+            cliente->desde(u"usuarios"_s).select(u"rol"_s).eq(u"id"_s, usuario).quizaUnico().ejecutar();
+        const auto r = co_await std::move(tarea1);
         admin = r.ok() && r.valor().datos.is_object() &&
                 FilasBackend::textoDe(r.valor().datos, "rol") == u"admin"_s;
     }
@@ -126,14 +124,15 @@ NotasGraficasRepositorio::listar(qint64 enlaceId, QString elementoId, QDateTime 
     using namespace NotasGraficasInterno;
     if (!_cliente)
         co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
-    const auto r = co_await _cliente->desde(u"notas_graficas"_s)
-                       .select(columnas)
-                       .eq(u"enlace_id"_s, enlaceId)
-                       .eq(u"elemento_id"_s, elementoId)
-                       .gte(u"marca"_s, iso(desde))
-                       .lte(u"marca"_s, iso(hasta))
-                       .ordenar(u"marca"_s)
-                       .ejecutar();
+    auto tarea2 = _cliente->desde(u"notas_graficas"_s)
+                      .select(columnas)
+                      .eq(u"enlace_id"_s, enlaceId)
+                      .eq(u"elemento_id"_s, elementoId)
+                      .gte(u"marca"_s, iso(desde))
+                      .lte(u"marca"_s, iso(hasta))
+                      .ordenar(u"marca"_s)
+                      .ejecutar();
+    const auto r = co_await std::move(tarea2);
     if (!r.ok())
         co_return r.error();
     QList<NotaGrafica> notas;
@@ -161,11 +160,12 @@ QCoro::Task<ResultadoBackend<NotaGrafica>> NotasGraficasRepositorio::crear(QStri
     const std::optional<QString> usuario = usuarioId();
     QString autorNombre;
     if (usuario) {
-        const auto r = co_await cliente->desde(u"usuarios"_s)
-                           .select(u"nombre, email"_s)
-                           .eq(u"id"_s, *usuario)
-                           .quizaUnico()
-                           .ejecutar();
+        auto tarea3 = cliente->desde(u"usuarios"_s)
+                          .select(u"nombre, email"_s)
+                          .eq(u"id"_s, *usuario)
+                          .quizaUnico()
+                          .ejecutar();
+        const auto r = co_await std::move(tarea3);
         if (r.ok() && r.valor().datos.is_object()) {
             const auto nombre = FilasBackend::textoDe(r.valor().datos, "nombre");
             autorNombre = nombre && !nombre->trimmed().isEmpty()
@@ -200,12 +200,13 @@ QCoro::Task<ResultadoBackend<NotaGrafica>> NotasGraficasRepositorio::editar(Nota
         co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
     const Json cambios = {{"texto", texto.trimmed().toStdString()},
                           {"editado_en", iso(Reloj::actual().ahora()).toStdString()}};
-    const auto r = co_await _cliente->desde(u"notas_graficas"_s)
-                       .actualizar(cambios)
-                       .eq(u"id"_s, nota.id)
-                       .devolver(columnas)
-                       .unico()
-                       .ejecutar();
+    auto tarea4 = _cliente->desde(u"notas_graficas"_s)
+                      .actualizar(cambios)
+                      .eq(u"id"_s, nota.id)
+                      .devolver(columnas)
+                      .unico()
+                      .ejecutar();
+    const auto r = co_await std::move(tarea4);
     if (!r.ok())
         co_return r.error();
     auto nueva = NotaGrafica::fromFila(r.valor().datos);
@@ -219,11 +220,9 @@ QCoro::Task<ResultadoBackend<Nada>> NotasGraficasRepositorio::borrar(NotaGrafica
     if (!_cliente)
         co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
     // Con las filas borradas a la vista: una regla que no deja borrar no borra ninguna.
-    const auto r = co_await _cliente->desde(u"notas_graficas"_s)
-                       .borrar()
-                       .eq(u"id"_s, nota.id)
-                       .devolver(u"id"_s)
-                       .ejecutar();
+    auto tarea5 =
+        _cliente->desde(u"notas_graficas"_s).borrar().eq(u"id"_s, nota.id).devolver(u"id"_s).ejecutar();
+    const auto r = co_await std::move(tarea5);
     if (!r.ok())
         co_return r.error();
     if (!r.valor().datos.is_array() || r.valor().datos.empty()) {
