@@ -5,6 +5,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimeZone>
 
@@ -97,6 +98,7 @@ void GraficaDiagramaNodo::rehacer()
         m.vista = V::lineas;
         m.datos = _viva ? _viva->datos() : CalculosGrafica::muestra(e, m.desde, m.hasta);
         m.visibles = CalculosGrafica::visibles(m.datos, m.seleccion);
+        PintorGrafica::partirTramos(m);
         m.leyendaPulsable = _interactivo && e.series().size() >= 2;
         m.cargandoTramo = _viva && _viva->cargandoTramo();
         if (!cargando)
@@ -176,13 +178,25 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
     const double escala = std::sqrt(std::abs(p.transform().determinant()));
     const QSize px(std::max(1, static_cast<int>(std::ceil(t.width() * escala))),
                    std::max(1, static_cast<int>(std::ceil(t.height() * escala))));
+    // Sin presupuesto en este fotograma, la imagen anterior (escalada si hace falta) y otra vez luego.
+    _pendiente = false;
+    if (!_cache.isNull() && (_cache.size() != px || _versionCache != _version) && c.presupuesto &&
+        !c.presupuesto->queda()) {
+        _pendiente = true;
+        p.drawImage(QRectF(QPointF(), t), _cache);
+        return;
+    }
     if (_cache.size() != px || _versionCache != _version) {
+        QElapsedTimer reloj;
+        reloj.start();
         _cache = QImage(px, QImage::Format_ARGB32_Premultiplied);
         _cache.fill(Qt::transparent);
         QPainter pc(&_cache);
         pc.scale(px.width() / t.width(), px.height() / t.height());
         PintorGrafica::pintar(pc, _modelo, PintorGrafica::disponer(_modelo, t), t);
         _versionCache = _version;
+        if (c.presupuesto)
+            c.presupuesto->gastadoNs += reloj.nsecsElapsed();
     }
     p.drawImage(QRectF(QPointF(), t), _cache);
 }
@@ -207,7 +221,7 @@ void GraficaDiagramaNodo::lecturaEn(QPointF local, bool toque)
         for (int i = 0; i < m.visibles.size(); ++i) {
             std::optional<PuntoGrafica> mejor;
             double mejorD = toleranciaToquePx;
-            for (const auto& tramo : tramosConCortes(m.visibles[i].puntos)) {
+            for (const auto& tramo : i < m.tramos.size() ? m.tramos[i] : QList<SegmentoGrafica>()) {
                 if (tramo.corte)
                     continue;
                 for (const auto& pt : tramo.puntos) {
@@ -342,6 +356,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
                 m.seleccion = i < 0 ? QSet<int>()
                                     : alternar(m.seleccion, i, static_cast<int>(_elemento->series().size()));
                 m.visibles = visibles(m.datos, m.seleccion);
+                PintorGrafica::partirTramos(m);
                 cambiarPuntero(ahoraMs);
                 return true;
             }

@@ -32,6 +32,7 @@ public:
     bool vivo() const override { return _viva != nullptr; }
     bool animado(qint64 ahoraMs) const override;
     bool acierta(QPointF local) const override;
+    bool pendiente() const override { return _pendiente; }
     QString claseVista() const override { return QStringLiteral("grafica"); }
     bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs) override;
     std::optional<Qt::CursorShape> cursor(QPointF local) const override;
@@ -54,6 +55,7 @@ private:
     QImage _cache;
     quint64 _version = 1, _versionCache = 0;
     qint64 _animarHasta = 0;
+    bool _pendiente = false;
     std::function<void()> _repintar;
     // Puntero.
     qint64 _duracionAntes = 0;

@@ -192,14 +192,19 @@ QPolygonF diezmar(const QList<PuntoGrafica>& puntos, const QRectF& area, double 
             r.append(QPointF(area.left() + (xDe(puntos[k].fecha) - minX) * ex,
                              area.bottom() - (puntos[k].valor - minY) * ey));
         };
-        anadir(i);
-        if (j > i) {
+        // Una columna con varios puntos queda en su mínimo y su máximo, en su orden de tiempo; los
+        // extremos de la serie se guardan para que la línea llegue a los bordes.
+        if (j == i) {
+            anadir(i);
+        } else {
             const qsizetype p1 = std::min(iMin, iMax), p2 = std::max(iMin, iMax);
-            if (p1 != i && p1 != j)
-                anadir(p1);
-            if (p2 != i && p2 != j && p2 != p1)
+            if (i == a && p1 != i)
+                anadir(i);
+            anadir(p1);
+            if (p2 != p1)
                 anadir(p2);
-            anadir(j);
+            if (j + 1 == b && p2 != j)
+                anadir(j);
         }
         i = j + 1;
     }
@@ -253,6 +258,13 @@ QPainterPath curvaMonotona(const QPolygonF& q)
                   QPointF(q[i + 1].x() - h, q[i + 1].y() - m[k + 1] * h), q[i + 1]);
     }
     return c;
+}
+
+void partirTramos(ModeloGrafica& m)
+{
+    m.tramos.clear();
+    for (const auto& d : m.visibles)
+        m.tramos.append(tramosConCortes(d.puntos));
 }
 
 DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
@@ -562,7 +574,9 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     const auto& series = g.series();
     for (qsizetype i = 0; i < m.visibles.size() && i < series.size(); ++i) {
         const QColor color = QColor::fromRgba(series[i].color());
-        for (const auto& tramo : tramosConCortes(m.visibles[i].puntos)) {
+        const QList<SegmentoGrafica> tramos =
+            i < m.tramos.size() ? m.tramos[i] : tramosConCortes(m.visibles[i].puntos);
+        for (const auto& tramo : tramos) {
             const QPolygonF q = diezmar(tramo.puntos, a, minX, maxX, d.minY, d.maxY);
             if (q.isEmpty())
                 continue;
@@ -583,7 +597,9 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                 degradado.setColorAt(1, conAlfa(color, 0));
                 p.fillPath(relleno, degradado);
             }
-            p.setPen(QPen(color, g.grosorLinea(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            // Uniones en bisel: en una línea densa no se ven y el trazo redondo cuesta varias veces más.
+            p.setPen(QPen(color, g.grosorLinea(), Qt::SolidLine, Qt::RoundCap,
+                          curva ? Qt::RoundJoin : Qt::BevelJoin));
             p.setBrush(Qt::NoBrush);
             p.drawPath(camino);
         }

@@ -7,6 +7,7 @@
 #include "NotasGraficasRepositorio.h"
 #include "PorcionesCircular.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 
 #include <QDateTime>
@@ -39,6 +40,8 @@ struct ModeloGrafica
     // Líneas.
     QList<DatosSerie> datos;    // todas las series (la leyenda)
     QList<DatosSerie> visibles; // tras el filtro
+    // Los tramos de cada serie visible (huecos partidos), calculados una vez por cambio de datos.
+    QList<QList<SegmentoGrafica>> tramos;
     QSet<int> seleccion;
     bool leyendaPulsable = false;
     QDateTime desde, hasta;
@@ -75,6 +78,8 @@ struct DisposicionGrafica
 
 namespace PintorGrafica {
 
+// Los tramos de las series visibles del modelo.
+APP_EXPORT void partirTramos(ModeloGrafica& modelo);
 // Dispone y pinta la gráfica en (0, 0, tamaño).
 APP_EXPORT DisposicionGrafica disponer(const ModeloGrafica& modelo, QSizeF tamano);
 APP_EXPORT void pintar(QPainter& pintor, const ModeloGrafica& modelo, const DisposicionGrafica& d,
@@ -83,8 +88,8 @@ APP_EXPORT void pintar(QPainter& pintor, const ModeloGrafica& modelo, const Disp
 // Índice de la porción bajo un punto del anillo (-1 fuera, en el hueco o en la mitad transparente).
 APP_EXPORT int porcionEn(const ModeloGrafica& modelo, const DisposicionGrafica& d, QPointF punto);
 
-// Los puntos de una serie en la columna de píxeles: por columna, primero, mínimo, máximo y último en
-// orden de tiempo, así el coste sigue al ancho y no al número de puntos.
+// Los puntos de una serie por columnas de píxeles: por columna, el mínimo y el máximo en orden de
+// tiempo, así el coste sigue al ancho y no al número de puntos.
 APP_EXPORT QPolygonF diezmar(const QList<PuntoGrafica>& puntos, const QRectF& area, double minX, double maxX,
                              double minY, double maxY);
 // Curva monótona por los puntos (no se pasa de ninguno en vertical).
