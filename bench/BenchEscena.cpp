@@ -8,7 +8,8 @@
 // Además, la escena con los 150 iconos vivos y animados (cada integrado con una animación por capa:
 // girar, latir, parpadear, fluir u oscilar, por turno), el primer fotograma tras acercar (con las cachés
 // viejas escaladas) y rehacerlas sin límite. Cada pasada da la mediana, el p99 y el máximo de sus 120
-// fotogramas, en ms.
+// fotogramas, en ms. Y la escena con sus 2 gráficas vivas: histórico de un día (1440 puntos por serie)
+// desde la caché de precarga y un punto vivo nuevo en cada cambio de valores, que la rehace.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_escena
 
@@ -20,15 +21,21 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintorIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Plataforma/Toolkit/Reloj.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <QCoroTask>
 
 #include <algorithm>
 #include <chrono>
@@ -218,6 +225,67 @@ static void EscenaTodoDesdeCaches(benchmark::State& estado)
         conCambios);
 }
 
+// Las gráficas de la muestra vivas: su histórico de un día, un punto por minuto, ya en la caché de
+// precarga, y los valores de la muestra como valores vivos.
+ContextoDiagrama conGraficasVivas(Muestra& m, PrecargaDiagrama& precarga,
+                                  std::shared_ptr<const Diagrama> documento)
+{
+    const QDateTime ahora = Reloj::actual().ahora();
+    for (const auto& e : m.pantalla().elementos()) {
+        const auto* g = dynamic_cast<const ElementoGrafica*>(e.get());
+        if (!g)
+            continue;
+        for (const auto& s : g->series()) {
+            QList<PuntoGrafica> puntos;
+            for (int k = 1440; k > 0; --k)
+                puntos.append({ahora.addSecs(-60LL * k), 20 + 5 * std::sin(k / 40.0) + (k % 7) * 0.3});
+            const QString clave = DiagramaPrecarga::claveHistorico(s.fuente(), g->rango(), false);
+            QCoro::waitFor(precarga.obtener<QList<PuntoGrafica>>(
+                clave, std::chrono::seconds(300),
+                [puntos]() -> QCoro::Task<std::optional<QList<PuntoGrafica>>> { co_return puntos; }));
+        }
+    }
+    ContextoDiagrama c = m.contexto;
+    c.construirGrafica = [&m, &precarga,
+                          documento](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        auto g = std::dynamic_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
+        if (!g)
+            return nullptr;
+        GraficaDiagramaViva::Entradas entradas;
+        entradas.elemento = g;
+        entradas.documento = documento;
+        entradas.valor = [&m](const ReferenciaParametro& r) { return m.valores.valor(r); };
+        entradas.precarga = &precarga;
+        return std::make_unique<GraficaDiagramaNodo>(
+            g, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
+    };
+    return c;
+}
+
+static void EscenaConGraficasVivas(benchmark::State& estado)
+{
+    Muestra m;
+    PrecargaDiagrama precarga;
+    const ContextoDiagrama contexto =
+        conGraficasVivas(m, precarga, std::make_shared<const Diagrama>(m.documento));
+    EscenaDiagrama escena(m.pantalla(), contexto);
+    escena.fijarVista(vista, QTransform());
+    escena.fijarPresupuestoMs(2);
+    {
+        QPainter p(&m.lienzo);
+        escena.pintarCompleto(p, 0);
+    }
+    medir(estado, m, [&](int i, bool cambian) {
+        const qint64 t = i * intervaloMs;
+        if (cambian)
+            escena.valoresCambiados(t);
+        escena.avanzar(t);
+        const auto plan = escena.plan();
+        QPainter p(&m.lienzo);
+        escena.pintar(p, plan, t);
+    });
+}
+
 // Los 150 iconos vivos, todos animados: cada fotograma los repinta con su mezclador.
 static void EscenaConIconosVivos(benchmark::State& estado)
 {
@@ -285,6 +353,7 @@ BENCHMARK(EscenaValoresCambiados)->Unit(benchmark::kMillisecond);
 BENCHMARK(SueloRellenoYUnaImagen)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PintorIngenuo)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaConSuPolitica)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaConGraficasVivas)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaConIconosVivos)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaTodoDesdeCaches)
     ->Arg(1)

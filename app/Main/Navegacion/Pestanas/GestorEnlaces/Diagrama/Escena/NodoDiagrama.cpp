@@ -70,3 +70,30 @@ void NodoDiagrama::anotarLimite(const QString& nombre, const QPainter& pintor,
     const QTransform aPantalla = pintor.transform() * contexto.baseInversa;
     contexto.limites->anotar(nombre, aPantalla.map(QPolygonF(QRectF(QPointF(), _rect.size()))));
 }
+
+bool NodoDiagrama::puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs)
+{
+    bool tomado = false;
+    for (const auto& hijo : _hijos) {
+        bool invertible = false;
+        const QPointF l = hijo->transformacion().inverted(&invertible).map(local);
+        if (!invertible)
+            continue;
+        const bool aTodos = evento != EventoPuntero::pulsar && evento != EventoPuntero::doble;
+        if (aTodos || hijo->acierta(l))
+            tomado = hijo->puntero(evento, l, ahoraMs) || tomado;
+    }
+    return tomado;
+}
+
+std::optional<Qt::CursorShape> NodoDiagrama::cursor(QPointF local) const
+{
+    for (const auto& hijo : _hijos) {
+        bool invertible = false;
+        const QPointF l = hijo->transformacion().inverted(&invertible).map(local);
+        if (invertible && hijo->acierta(l))
+            if (auto c = hijo->cursor(l))
+                return c;
+    }
+    return std::nullopt;
+}

@@ -8,9 +8,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
+
+// Lo que el lienzo pasa a los nodos que siguen al puntero (las gráficas): moverse encima (también
+// arrastrando), pulsar, soltar, irse y la doble pulsación.
+enum class EventoPuntero
+{
+    mover,
+    pulsar,
+    soltar,
+    salir,
+    doble
+};
 
 // Nodo del árbol retenido de una pantalla: objeto C++ corriente (no un QWidget) con su rectángulo
 // en coordenadas del padre, sus hijos y su forma de pintarse en coordenadas propias (0, 0, ancho, alto).
@@ -49,6 +61,12 @@ public:
     // Identidad para un fundido: clase de vista y clave.
     virtual QString claseVista() const { return QStringLiteral("nodo"); }
     QString clave;
+
+    // Puntero en coordenadas propias; por omisión lo pasa al hijo que acierta (`salir`, a todos).
+    // Verdadero si lo tomó: el lienzo no lo trata como toque ni como resalte.
+    virtual bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs);
+    // Cursor que pide con el puntero encima; nada: el de siempre.
+    virtual std::optional<Qt::CursorShape> cursor(QPointF local) const;
 
     // Toque: acción al pulsar (nula: no es pulsable); la rueda sobre él no llega al visor.
     std::function<void()> toque;

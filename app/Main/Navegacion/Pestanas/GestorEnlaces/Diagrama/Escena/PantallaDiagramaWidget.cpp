@@ -175,6 +175,8 @@ void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, Transici
     _escena->fijarAlRepintar([this] { programar(); });
     _escena->fijarAnfitrion(this);
     _pulsado = nullptr;
+    _bajoPuntero = nullptr;
+    _arrastre = nullptr;
     TransicionEnCurso transicion(tipo, velocidad, atras, t);
     // Con «Reducir movimiento» la pantalla nueva se ve en seguida.
     if (transicion.duracionMs() > 0 && !_saliente.isNull() &&
@@ -229,11 +231,32 @@ void PantallaDiagramaWidget::resizeEvent(QResizeEvent* evento)
     ajustarVista();
 }
 
+bool PantallaDiagramaWidget::_alPuntero(NodoDiagrama* nodo, EventoPuntero evento, QPointF punto)
+{
+    if (!nodo)
+        return false;
+    bool invertible = false;
+    const QPointF local = nodo->transformacion().inverted(&invertible).map(punto);
+    if (!invertible || !nodo->puntero(evento, local, ahora()))
+        return false;
+    if (evento != EventoPuntero::salir)
+        setCursor(nodo->cursor(local).value_or(Qt::ArrowCursor));
+    programar();
+    return true;
+}
+
 void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 {
     if (!_escena->contexto().interactivo)
         return;
-    NodoDiagrama* n = _escena->nodoEn(aPantalla(evento->position()));
+    const QPointF punto = aPantalla(evento->position());
+    NodoDiagrama* bajo = _arrastre ? _arrastre : _escena->nodoEn(punto);
+    if (_bajoPuntero && _bajoPuntero != bajo)
+        _alPuntero(_bajoPuntero, EventoPuntero::salir, punto);
+    _bajoPuntero = bajo;
+    if (_alPuntero(bajo, EventoPuntero::mover, punto))
+        return;
+    NodoDiagrama* n = _escena->nodoEn(punto);
     if (n && !n->toque)
         n = nullptr;
     _escena->fijarEncima(n, ahora());
@@ -243,6 +266,15 @@ void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 
 void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
 {
+    if (_escena->contexto().interactivo && evento->button() == Qt::LeftButton) {
+        NodoDiagrama* n = _escena->nodoEn(aPantalla(evento->position()));
+        if (_alPuntero(n, EventoPuntero::pulsar, aPantalla(evento->position()))) {
+            _arrastre = n;
+            _pulsado = nullptr;
+            evento->accept();
+            return;
+        }
+    }
     _pulsado = evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
     if (_pulsado && _pulsado->toque && _escena->contexto().interactivo) {
         _escena->fijarPulsado(_pulsado, ahora());
@@ -253,6 +285,12 @@ void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
 
 void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
 {
+    if (_arrastre && evento->button() == Qt::LeftButton) {
+        NodoDiagrama* n = _arrastre;
+        _arrastre = nullptr;
+        _alPuntero(n, EventoPuntero::soltar, aPantalla(evento->position()));
+        return;
+    }
     NodoDiagrama* n =
         evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
     if (evento->button() == Qt::LeftButton && _escena->pulsado()) {
@@ -269,8 +307,21 @@ void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
     _pulsado = nullptr;
 }
 
+void PantallaDiagramaWidget::mouseDoubleClickEvent(QMouseEvent* evento)
+{
+    if (_escena->contexto().interactivo && evento->button() == Qt::LeftButton &&
+        _alPuntero(_escena->nodoEn(aPantalla(evento->position())), EventoPuntero::doble,
+                   aPantalla(evento->position())))
+        return;
+    mousePressEvent(evento);
+}
+
 void PantallaDiagramaWidget::leaveEvent(QEvent* evento)
 {
+    if (_bajoPuntero && !_arrastre) {
+        _alPuntero(_bajoPuntero, EventoPuntero::salir, {});
+        _bajoPuntero = nullptr;
+    }
     _escena->fijarEncima(nullptr, ahora());
     programar();
     QWidget::leaveEvent(evento);

@@ -58,6 +58,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
 
@@ -79,5 +80,9 @@ private:
     std::optional<TransicionEnCurso> _transicion;
     QImage _saliente;
     NodoDiagrama* _pulsado = nullptr;
+    // Nodos que siguen al puntero: el de debajo y el que tomó una pulsación (recibe el arrastre).
+    NodoDiagrama* _bajoPuntero = nullptr;
+    NodoDiagrama* _arrastre = nullptr;
+    bool _alPuntero(NodoDiagrama* nodo, EventoPuntero evento, QPointF punto);
     bool _conFases = false;
 };

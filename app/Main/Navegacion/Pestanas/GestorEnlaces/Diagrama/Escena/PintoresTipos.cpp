@@ -505,6 +505,19 @@ template <typename E> std::optional<ContrasenaBoton> contrasenaDe(const Elemento
     return static_cast<const E&>(e).contrasena();
 }
 
+std::array<VistaTipo, static_cast<std::size_t>(TipoElemento::desconocido) + 1>& vistasRegistradas()
+{
+    static std::array<VistaTipo, static_cast<std::size_t>(TipoElemento::desconocido) + 1> vistas{};
+    return vistas;
+}
+
+std::unique_ptr<NodoDiagrama> vistaRegistrada(const PunteroElemento& e, const ContextoDiagrama& c)
+{
+    const auto i = static_cast<std::size_t>(e->clase());
+    const VistaTipo vista = i < vistasRegistradas().size() ? vistasRegistradas()[i] : nullptr;
+    return vista ? vista(e, c) : nullptr;
+}
+
 using C = ContextoDiagrama;
 using T = TipoElemento;
 
@@ -531,7 +544,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},
     {T::alarmas, u"Alarmas", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAlarmas,
      true, nullptr, nullptr, nullptr, &vistaMuestraAlarmas},
-    {T::grafica, u"Gráfica", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirGrafica},
+    {T::grafica, u"Gráfica", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirGrafica,
+     true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::mapa, u"Mapa", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
     {T::carrusel, u"Carrusel", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
     {T::tarjeta, u"Tarjeta", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true,
@@ -559,6 +573,13 @@ static_assert(enOrden(),
               "la fila i de los pintores es la del valor i de TipoElemento, con todas sus columnas");
 
 } // namespace PintoresTiposInterno
+
+void registrarVistaTipo(TipoElemento tipo, VistaTipo vista)
+{
+    const auto i = static_cast<std::size_t>(tipo);
+    if (i < PintoresTiposInterno::vistasRegistradas().size())
+        PintoresTiposInterno::vistasRegistradas()[i] = vista;
+}
 
 std::span<const PintorTipo> pintoresTipos()
 {

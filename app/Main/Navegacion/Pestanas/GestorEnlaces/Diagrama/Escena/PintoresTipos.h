@@ -83,6 +83,12 @@ struct PintorTipo
     const IconoAsignado* (*iconoVivo)(const ElementoDiagrama& elemento) = nullptr;
 };
 
+// Vista propia de un tipo cuya carpeta no está en la escena (las gráficas): esa carpeta la registra al
+// cargar la biblioteca y la columna `vista` del tipo la busca aquí.
+using VistaTipo = std::unique_ptr<NodoDiagrama> (*)(const PunteroElemento& elemento,
+                                                    const ContextoDiagrama& contexto);
+void registrarVistaTipo(TipoElemento tipo, VistaTipo vista);
+
 std::span<const PintorTipo> pintoresTipos();
 // Siempre una fila; la de `desconocido` para lo que no se conoce.
 const PintorTipo& pintorTipo(TipoElemento tipo);

@@ -93,8 +93,12 @@ QCoro::Task<QList<PuntoGrafica>> cargarSerie(QPointer<ControlesController> contr
     if (!instalacion)
         co_return puntos;
     try {
-        const auto locales = co_await HistoricoLocalRepositorio().leer(
-            ClaveHistorico{*instalacion, referencia.controlUuid(), referencia.parametroId()}, inicio);
+        // La clave y el almacén fuera de la espera: con GCC 12 la clave temporal (que comparte el texto
+        // del control con la referencia del elemento) se destruía dos veces.
+        const ClaveHistorico clave{*instalacion, referencia.controlUuid(), referencia.parametroId()};
+        HistoricoLocalRepositorio local;
+        auto lectura = local.leer(clave, inicio);
+        const auto locales = co_await std::move(lectura);
         if (locales.ok()) {
             for (const auto& punto : locales.valor()) {
                 if (!recortarAlFin || punto.fecha <= fin)

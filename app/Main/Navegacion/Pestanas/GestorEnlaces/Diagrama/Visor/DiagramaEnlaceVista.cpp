@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/VistasPaneles.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/EquiposDeAjustes.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
@@ -573,6 +574,31 @@ void DiagramaEnlaceVista::_construirVisor()
     paneles.abrirAlarma = _parametros.abrirAlarma;
     c.construirAlarmas = constructorHistorialAlarmas(paneles);
     c.construirAjustes = constructorAjustes(paneles);
+
+    // Cada gráfica de la pantalla lleva su histórico, sus puntos vivos y sus notas.
+    c.construirGrafica = [vivo, documento = std::make_shared<const Diagrama>(*_documento)](
+                             const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        if (!vivo || e.clase() != TipoElemento::grafica)
+            return nullptr;
+        auto elemento = std::static_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
+        GraficaDiagramaViva::Entradas entradas;
+        entradas.elemento = elemento;
+        entradas.documento = documento;
+        entradas.enlaceId = vivo->_parametros.enlaceId;
+        entradas.controles = vivo->_controles;
+        entradas.valor = [vivo](const ReferenciaParametro& r) -> std::optional<double> {
+            return vivo && vivo->_valores ? vivo->_valores->valor(r) : std::nullopt;
+        };
+        entradas.unidad = [vivo](const ReferenciaParametro& r) {
+            return vivo && vivo->_valores ? vivo->_valores->unidad(r) : QString();
+        };
+        entradas.politica = vivo->_parametros.politicaGraficas;
+        entradas.precarga = vivo->_cache;
+        auto* notas = new NotasGraficasRepositorio(vivo->_backend);
+        auto viva = std::make_unique<GraficaDiagramaViva>(std::move(entradas), notas);
+        notas->setParent(viva.get());
+        return std::make_unique<GraficaDiagramaNodo>(std::move(elemento), std::move(viva), true);
+    };
 
     DiagramaVisor::Parametros p;
     p.diagrama = *_documento;

@@ -1,0 +1,441 @@
+#include "GraficaDiagramaNodo.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Plataforma/Toolkit/Reloj.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTimeZone>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace GraficaDiagramaNodoInterno {
+
+constexpr qint64 margenAnimacionMs = 240;
+
+// La vista de muestra de las gráficas en la fila de su tipo.
+const bool registrada = [] {
+    registrarVistaTipo(TipoElemento::grafica, &GraficaDiagramaNodo::deMuestra);
+    return true;
+}();
+
+} // namespace GraficaDiagramaNodoInterno
+
+GraficaDiagramaNodo::GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> elemento,
+                                         std::unique_ptr<GraficaDiagramaViva> viva, bool interactivo)
+    : _elemento(std::move(elemento)), _viva(std::move(viva)), _interactivo(interactivo && _viva)
+{
+    clave = _elemento->id();
+    tomaPuntero = true;
+    capturaRueda = false;
+    if (_viva)
+        QObject::connect(_viva.get(), &GraficaDiagramaViva::cambiado, _viva.get(), [this] {
+            rehacer();
+            if (_repintar)
+                _repintar();
+        });
+    rehacer();
+}
+
+GraficaDiagramaNodo::~GraficaDiagramaNodo() = default;
+
+std::unique_ptr<NodoDiagrama> GraficaDiagramaNodo::deMuestra(const PunteroElemento& elemento,
+                                                             const ContextoDiagrama& contexto)
+{
+    (void)contexto;
+    auto g = std::dynamic_pointer_cast<const ElementoGrafica>(elemento);
+    if (!g)
+        return nullptr;
+    return std::make_unique<GraficaDiagramaNodo>(std::move(g));
+}
+
+void GraficaDiagramaNodo::rehacer()
+{
+    using V = ModeloGrafica::Vista;
+    const ElementoGrafica& e = *_elemento;
+    ModeloGrafica m;
+    m.grafica = _elemento;
+    m.interactivo = _interactivo;
+    // Lo que el puntero eligió sigue.
+    m.seleccion = CalculosGrafica::recortar(_modelo.seleccion, static_cast<int>(e.series().size()));
+    m.senalada = _modelo.senalada;
+    m.lectura = _modelo.lectura;
+    m.notaEncima = _modelo.notaEncima;
+    m.inicio = _modelo.inicio;
+    m.fin = _modelo.fin;
+    _version++;
+    if (e.series().isEmpty()) {
+        m.textoVacio = u"Añade parámetros a la gráfica"_s;
+        _modelo = std::move(m);
+        return;
+    }
+    m.rango = _viva ? _viva->rango() : e.rango();
+    m.hasta = Reloj::actual().ahora();
+    m.desde = m.hasta.addSecs(-duracionRangoGrafica(m.rango).count());
+    const qint64 duracion = m.desde.msecsTo(m.hasta);
+    if (duracion != _duracionAntes || !e.barraTiempo()) {
+        m.inicio = 0;
+        m.fin = 1;
+    }
+    _duracionAntes = duracion;
+    if (e.porEstados() && e.estadosCircular().isEmpty()) {
+        m.textoVacio = u"Añade estados a la gráfica"_s;
+        _modelo = std::move(m);
+        return;
+    }
+    m.rangosOfrecidos = _viva ? _viva->rangosPermitidos() : CalculosGrafica::todosLosRangos();
+    m.conChips = e.filtrosTiempo() && m.rangosOfrecidos.size() > 1;
+    m.chipsPulsables = _interactivo;
+    const bool cargando = _viva && _viva->cargando();
+    QList<NotaGrafica> notas;
+    if (_viva && e.notas())
+        notas = _viva->notas();
+    if (e.forma() == FormaGrafica::lineas) {
+        m.vista = V::lineas;
+        m.datos = _viva ? _viva->datos() : CalculosGrafica::muestra(e, m.desde, m.hasta);
+        m.visibles = CalculosGrafica::visibles(m.datos, m.seleccion);
+        PintorGrafica::partirTramos(m);
+        m.leyendaPulsable = _interactivo && e.series().size() >= 2;
+        m.cargandoTramo = _viva && _viva->cargandoTramo();
+        if (!cargando)
+            m.textoVacio = u"Sin datos en "_s + etiquetaRangoGrafica(m.rango);
+        for (const auto& n : notas)
+            if (!n.porcion)
+                m.notas.append(n);
+        // Las series que ganan o pierden todos sus puntos vacían la lectura.
+        QList<bool> conPuntos;
+        for (const auto& d : m.datos)
+            conPuntos.append(!d.puntos.isEmpty());
+        if (conPuntos != _conPuntos)
+            m.lectura.clear();
+        _conPuntos = conPuntos;
+    } else {
+        m.vista = V::circular;
+        const std::optional<QList<DatosSerie>> datos =
+            _viva ? std::optional<QList<DatosSerie>>(_viva->datos()) : std::nullopt;
+        m.porciones = PorcionesCircular::porcionesCircular(
+            e, datos, m.hasta, _viva ? _viva->anteriores() : std::nullopt, m.desde);
+        double total = 0;
+        for (const auto& p : m.porciones)
+            total += p.valor;
+        if (!(total > 0) && cargando)
+            m.vista = V::vacia;
+        for (const auto& n : notas)
+            if (n.porcion)
+                m.notas.append(n);
+        if (m.senalada >= m.porciones.size())
+            m.senalada = -1;
+    }
+    _modelo = std::move(m);
+}
+
+bool GraficaDiagramaNodo::actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs)
+{
+    (void)ahoraMs;
+    _repintar = contexto.repintar;
+    if (!_viva)
+        return false;
+    _viva->nuevasEntradas(_viva->entradas());
+    const quint64 antes = _version;
+    const auto datosAntes = _modelo.datos;
+    const auto porcionesAntes = _modelo.porciones;
+    rehacer();
+    // Sin cambio de datos, la imagen guardada sirve.
+    if (_modelo.datos == datosAntes && _modelo.porciones == porcionesAntes) {
+        _version = antes;
+        return false;
+    }
+    return true;
+}
+
+bool GraficaDiagramaNodo::animado(qint64 ahoraMs) const
+{
+    return ahoraMs < _animarHasta;
+}
+
+bool GraficaDiagramaNodo::acierta(QPointF local) const
+{
+    return QRectF(QPointF(), tamano()).contains(local);
+}
+
+void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
+{
+    if (c.diagrama && c.diagrama->repintar)
+        _repintar = c.diagrama->repintar;
+    if (_viva && c.anfitrion)
+        _viva->fijarContexto(c.anfitrion);
+    const QSizeF t = tamano();
+    if (t.width() <= 0 || t.height() <= 0)
+        return;
+    if (c.directo()) {
+        PintorGrafica::pintar(p, _modelo, PintorGrafica::disponer(_modelo, t), t);
+        return;
+    }
+    const double escala = std::sqrt(std::abs(p.transform().determinant()));
+    const QSize px(std::max(1, static_cast<int>(std::ceil(t.width() * escala))),
+                   std::max(1, static_cast<int>(std::ceil(t.height() * escala))));
+    // Sin presupuesto en este fotograma, la imagen anterior (escalada si hace falta) y otra vez luego.
+    _pendiente = false;
+    if (!_cache.isNull() && (_cache.size() != px || _versionCache != _version) && c.presupuesto &&
+        !c.presupuesto->queda()) {
+        _pendiente = true;
+        p.drawImage(QRectF(QPointF(), t), _cache);
+        return;
+    }
+    if (_cache.size() != px || _versionCache != _version) {
+        QElapsedTimer reloj;
+        reloj.start();
+        _cache = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        _cache.fill(Qt::transparent);
+        QPainter pc(&_cache);
+        pc.scale(px.width() / t.width(), px.height() / t.height());
+        PintorGrafica::pintar(pc, _modelo, PintorGrafica::disponer(_modelo, t), t);
+        _versionCache = _version;
+        if (c.presupuesto)
+            c.presupuesto->gastadoNs += reloj.nsecsElapsed();
+    }
+    p.drawImage(QRectF(QPointF(), t), _cache);
+}
+
+void GraficaDiagramaNodo::cambiarPuntero(qint64 ahoraMs)
+{
+    _version++;
+    _animarHasta = ahoraMs + GraficaDiagramaNodoInterno::margenAnimacionMs;
+}
+
+void GraficaDiagramaNodo::lecturaEn(QPointF local, bool toque)
+{
+    using namespace CalculosGrafica;
+    ModeloGrafica& m = _modelo;
+    const DisposicionGrafica d = disposicion();
+    const QRectF a = d.trazado;
+    const double s = static_cast<double>(m.desde.msecsTo(m.hasta));
+    const double minX = xDe(m.desde) + m.inicio * s, maxX = xDe(m.desde) + m.fin * s;
+    QList<std::tuple<int, double, double>> lectura;
+    if (a.width() > 0 && maxX > minX && a.adjusted(0, -1, 0, 1).contains(local)) {
+        const double ex = a.width() / (maxX - minX);
+        for (int i = 0; i < m.visibles.size(); ++i) {
+            std::optional<PuntoGrafica> mejor;
+            double mejorD = toleranciaToquePx;
+            for (const auto& tramo : i < m.tramos.size() ? m.tramos[i] : QList<SegmentoGrafica>()) {
+                if (tramo.corte)
+                    continue;
+                for (const auto& pt : tramo.puntos) {
+                    const double dx = std::abs(a.left() + (xDe(pt.fecha) - minX) * ex - local.x());
+                    if (dx <= mejorD) {
+                        mejorD = dx;
+                        mejor = pt;
+                    }
+                }
+            }
+            if (mejor)
+                lectura.append({i, xDe(mejor->fecha), mejor->valor});
+        }
+    }
+    if (toque) {
+        if (_viva && _elemento->notas() && !lectura.isEmpty()) {
+            QList<std::pair<QRgb, QString>> valores;
+            for (const auto& [i, x, y] : lectura) {
+                if (i >= _elemento->series().size())
+                    continue;
+                const QString u = m.visibles[i].unidad;
+                valores.append({_elemento->series()[i].color(),
+                                u.isEmpty() ? formatearNumero(y) : formatearNumero(y) + u" "_s + u});
+            }
+            _viva->nuevaNota(
+                QDateTime::fromMSecsSinceEpoch(
+                    static_cast<qint64>(std::llround(std::get<1>(lectura.first()))), QTimeZone::utc()),
+                valores);
+        }
+        return;
+    }
+    m.lectura = lectura;
+}
+
+void GraficaDiagramaNodo::avisarTramo()
+{
+    if (!_viva || !_elemento->barraTiempo())
+        return;
+    _viva->elegirTramo(CalculosGrafica::tramoDe(_modelo.desde, _modelo.hasta, _modelo.inicio, _modelo.fin));
+}
+
+bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs)
+{
+    using namespace CalculosGrafica;
+    if (!_interactivo)
+        return false;
+    ModeloGrafica& m = _modelo;
+    const DisposicionGrafica d = disposicion();
+    const double t = std::max(1.0, _elemento->estiloTexto().tamano());
+    const double tolerancia = 0.992 * t;
+    const auto antes = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
+                                  m.finActivo, m.franjaActiva, m.seleccion);
+    const auto actividad = [&] {
+        const bool arrastrandoVentana = _arrastre == Arrastre::barra && _agarre.desplazando;
+        const bool tirador = _arrastre == Arrastre::barra && !_agarre.desplazando;
+        m.inicioActivo = arrastrandoVentana ||
+                         (tirador ? _agarre.tirador == Tirador::inicio : _tiradorSobre == Tirador::inicio);
+        m.finActivo =
+            arrastrandoVentana || (tirador ? _agarre.tirador == Tirador::fin : _tiradorSobre == Tirador::fin);
+        m.franjaActiva =
+            arrastrandoVentana || (_sobreFranja && !_tiradorSobre && _arrastre == Arrastre::nada);
+    };
+    const double xb = local.x() - d.barra.left();
+    switch (evento) {
+    case EventoPuntero::salir:
+        m.lectura.clear();
+        m.notaEncima.reset();
+        _tiradorSobre.reset();
+        _sobreFranja = false;
+        if (m.vista == ModeloGrafica::Vista::circular)
+            m.senalada = -1;
+        break;
+    case EventoPuntero::pulsar:
+        _pulsado = true;
+        _pulsadoEn = local;
+        if (!d.barra.isEmpty() && d.barra.adjusted(-0.31 * t, -0.3 * t, 0.31 * t, 0.3 * t).contains(local)) {
+            _arrastre = Arrastre::barra;
+            _agarre = empezarArrastre(xb, d.barra.width(), tolerancia, m.inicio, m.fin);
+        }
+        break;
+    case EventoPuntero::mover:
+        if (_arrastre == Arrastre::barra) {
+            const auto nueva = _agarre.desplazando
+                                   ? desplazar(xb, d.barra.width(), _agarre.agarre, m.inicio, m.fin)
+                                   : mover(_agarre.tirador, xb, d.barra.width(), m.inicio, m.fin);
+            if (nueva) {
+                m.inicio = nueva->first;
+                m.fin = nueva->second;
+            }
+            break;
+        }
+        if (!d.barra.isEmpty() && d.barra.contains(local)) {
+            _tiradorSobre = tiradorEn(xb, d.barra.width(), tolerancia, m.inicio, m.fin);
+            _sobreFranja = !_tiradorSobre && enFranja(xb, d.barra.width(), m.inicio, m.fin);
+        } else {
+            _tiradorSobre.reset();
+            _sobreFranja = false;
+        }
+        if (m.vista == ModeloGrafica::Vista::lineas) {
+            m.notaEncima.reset();
+            for (const auto& [r, id] : d.chinchetas)
+                if (r.contains(local))
+                    m.notaEncima = id;
+            lecturaEn(local, false);
+        } else if (m.vista == ModeloGrafica::Vista::circular) {
+            int i = PintorGrafica::porcionEn(m, d, local);
+            for (const auto& [r, k] : d.filasLeyenda)
+                if (r.contains(local))
+                    i = k;
+            if (i >= 0)
+                m.senalada = i;
+        }
+        break;
+    case EventoPuntero::soltar: {
+        const bool toque = _pulsado && (local - _pulsadoEn).manhattanLength() < 6;
+        _pulsado = false;
+        if (_arrastre == Arrastre::barra) {
+            _arrastre = Arrastre::nada;
+            avisarTramo();
+            break;
+        }
+        if (!toque)
+            break;
+        for (const auto& [r, rango] : d.chips)
+            if (r.contains(local) && _viva) {
+                _viva->elegirRango(rango);
+                rehacer();
+                return true;
+            }
+        for (const auto& [r, i] : d.leyenda)
+            if (r.contains(local) && m.leyendaPulsable) {
+                m.seleccion = i < 0 ? QSet<int>()
+                                    : alternar(m.seleccion, i, static_cast<int>(_elemento->series().size()));
+                m.visibles = visibles(m.datos, m.seleccion);
+                PintorGrafica::partirTramos(m);
+                cambiarPuntero(ahoraMs);
+                return true;
+            }
+        for (const auto& [r, id] : d.chinchetas)
+            if (r.contains(local))
+                for (const auto& n : m.notas)
+                    if (n.id == id) {
+                        _viva->abrirNota(n);
+                        return true;
+                    }
+        for (const auto& [r, clave] : d.chinchetasPorcion)
+            if (r.contains(local))
+                for (const auto& p : m.porciones)
+                    if (p.clave == clave) {
+                        QList<NotaGrafica> suyas;
+                        for (const auto& n : m.notas)
+                            if (n.porcion == clave)
+                                suyas.append(n);
+                        _viva->abrirNotasPorcion(p, suyas);
+                        return true;
+                    }
+        if (m.vista == ModeloGrafica::Vista::lineas) {
+            lecturaEn(local, true);
+        } else if (m.vista == ModeloGrafica::Vista::circular) {
+            int i = PintorGrafica::porcionEn(m, d, local);
+            bool enLeyenda = false;
+            for (const auto& [r, k] : d.filasLeyenda)
+                if (r.contains(local)) {
+                    i = m.senalada == k ? -1 : k;
+                    enLeyenda = true;
+                }
+            m.senalada = i;
+            if (!enLeyenda && i >= 0 && _elemento->notas()) {
+                const auto& p = m.porciones[i];
+                double total = 0;
+                for (const auto& x : m.porciones)
+                    total += x.valor;
+                _viva->nuevaNotaPorcion(p, PorcionesCircular::textoCircular(_elemento->medida(), p.valor),
+                                        PorcionesCircular::textoParte(p.valor, total));
+            }
+        }
+        break;
+    }
+    case EventoPuntero::doble:
+        if (!d.barra.isEmpty() && d.barra.contains(local)) {
+            m.inicio = 0;
+            m.fin = 1;
+            avisarTramo();
+        }
+        break;
+    }
+    actividad();
+    const auto despues = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
+                                    m.finActivo, m.franjaActiva, m.seleccion);
+    if (despues != antes)
+        cambiarPuntero(ahoraMs);
+    return true;
+}
+
+std::optional<Qt::CursorShape> GraficaDiagramaNodo::cursor(QPointF local) const
+{
+    if (!_interactivo)
+        return std::nullopt;
+    if (_arrastre == Arrastre::barra)
+        return _agarre.desplazando ? Qt::ClosedHandCursor : Qt::SizeHorCursor;
+    if (_tiradorSobre)
+        return Qt::SizeHorCursor;
+    if (_sobreFranja)
+        return Qt::OpenHandCursor;
+    const DisposicionGrafica d = disposicion();
+    for (const auto& [r, rango] : d.chips)
+        if (r.contains(local))
+            return Qt::PointingHandCursor;
+    for (const auto& [r, i] : d.chinchetas)
+        if (r.contains(local))
+            return Qt::PointingHandCursor;
+    if (_modelo.leyendaPulsable)
+        for (const auto& [r, i] : d.leyenda)
+            if (r.contains(local))
+                return Qt::PointingHandCursor;
+    return std::nullopt;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "GraficaDiagramaViva.h"
+#include "PintorGrafica.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
+
+#include <QImage>
+
+#include <memory>
+
+// Vista de un elemento de gráfica en la escena: líneas o anillo, con sus chips de rango, su leyenda y
+// filtro de series, la barra de tiempo, la lectura bajo el puntero y las chinchetas de las notas. Sin
+// gráfica viva dibuja datos de muestra y no responde al puntero. La imagen de la gráfica se guarda y
+// solo se rehace cuando cambian los datos, el puntero o la escala.
+class APP_EXPORT GraficaDiagramaNodo final : public NodoDiagrama
+{
+public:
+    GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> elemento,
+                        std::unique_ptr<GraficaDiagramaViva> viva = nullptr, bool interactivo = false);
+    ~GraficaDiagramaNodo() override;
+
+    // La de la fila del tipo en la escena: la de muestra (editor, vistas previas, miniaturas).
+    static std::unique_ptr<NodoDiagrama> deMuestra(const PunteroElemento& elemento,
+                                                   const ContextoDiagrama& contexto);
+
+    void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
+    bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
+    bool vivo() const override { return _viva != nullptr; }
+    bool animado(qint64 ahoraMs) const override;
+    bool acierta(QPointF local) const override;
+    bool pendiente() const override { return _pendiente; }
+    QString claseVista() const override { return QStringLiteral("grafica"); }
+    bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs) override;
+    std::optional<Qt::CursorShape> cursor(QPointF local) const override;
+
+    GraficaDiagramaViva* viva() const { return _viva.get(); }
+    // Lo que pinta ahora y dónde (pruebas, accesibilidad).
+    const ModeloGrafica& modelo() const { return _modelo; }
+    DisposicionGrafica disposicion() const { return PintorGrafica::disponer(_modelo, tamano()); }
+
+private:
+    void rehacer();
+    void cambiarPuntero(qint64 ahoraMs);
+    void lecturaEn(QPointF local, bool toque);
+    void avisarTramo();
+
+    std::shared_ptr<const ElementoGrafica> _elemento;
+    std::unique_ptr<GraficaDiagramaViva> _viva;
+    bool _interactivo;
+    ModeloGrafica _modelo;
+    QImage _cache;
+    quint64 _version = 1, _versionCache = 0;
+    qint64 _animarHasta = 0;
+    bool _pendiente = false;
+    std::function<void()> _repintar;
+    // Puntero.
+    qint64 _duracionAntes = 0;
+    bool _pulsado = false, _arrastrando = false;
+    QPointF _pulsadoEn;
+    CalculosGrafica::Agarre _agarre;
+    enum class Arrastre
+    {
+        nada,
+        barra
+    } _arrastre = Arrastre::nada;
+    std::optional<CalculosGrafica::Tirador> _tiradorSobre;
+    bool _sobreFranja = false;
+    QList<bool> _conPuntos;
+};

@@ -1,0 +1,898 @@
+#include "PintorGrafica.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Main/Shell/IconoMaterial.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using namespace Qt::StringLiterals;
+
+namespace PintorGraficaInterno {
+
+using namespace CalculosGrafica;
+using namespace PorcionesCircular;
+
+constexpr QRgb baseSinColor = 0xFF424242;
+constexpr QRgb blanco = 0xFFFFFFFF;
+constexpr QRgb negro = 0xFF000000;
+constexpr IconoMaterial iconoNota{0xf1fc};    // sticky_note_2
+constexpr IconoMaterial iconoGrafica{0xe6e1}; // show_chart
+constexpr IconoMaterial iconoTodas{0xe162};   // select_all
+
+double tamanoDe(const ModeloGrafica& m)
+{
+    return std::max(1.0, m.grafica->estiloTexto().tamano());
+}
+
+QColor conAlfa(QColor c, double a)
+{
+    c.setAlphaF(static_cast<float>(std::clamp(a, 0.0, 1.0) * c.alphaF()));
+    return c;
+}
+
+QColor colorTexto(const ModeloGrafica& m)
+{
+    const QRgb c = m.grafica->estiloTexto().color();
+    return QColor::fromRgba(qAlpha(c) ? c : negro);
+}
+
+QColor colorBase(const ModeloGrafica& m)
+{
+    const QRgb c = m.grafica->estiloTexto().color();
+    return QColor::fromRgba(qAlpha(c) ? c : baseSinColor);
+}
+
+QFont fuente(const ModeloGrafica& m, double px, int peso)
+{
+    QFont f = estiloTextoDiagrama(m.grafica->estiloTexto()).fuente;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
+    f.setWeight(static_cast<QFont::Weight>(peso));
+    return f;
+}
+
+double anchoTexto(const QFont& f, const QString& t)
+{
+    return QFontMetricsF(f).horizontalAdvance(t);
+}
+
+// Filas de piezas de ancho dado, de izquierda a derecha (o alineadas a la derecha).
+QList<QRectF> fluir(const QList<QSizeF>& piezas, double ancho, double x0, double y0, double separacion,
+                    double entreFilas, bool derecha, double* alto)
+{
+    QList<QRectF> r;
+    QList<QList<int>> filas{{}};
+    double usado = 0;
+    for (int i = 0; i < piezas.size(); ++i) {
+        const double w = piezas[i].width();
+        if (!filas.last().isEmpty() && usado + separacion + w > ancho) {
+            filas.append(QList<int>());
+            usado = 0;
+        }
+        usado += (filas.last().isEmpty() ? 0 : separacion) + w;
+        filas.last().append(i);
+    }
+    r.resize(piezas.size());
+    double y = y0;
+    for (const auto& fila : filas) {
+        if (fila.isEmpty())
+            continue;
+        double altoFila = 0, anchoFila = 0;
+        for (int i : fila) {
+            altoFila = std::max(altoFila, piezas[i].height());
+            anchoFila += piezas[i].width();
+        }
+        anchoFila += separacion * static_cast<double>(fila.size() - 1);
+        double x = derecha ? x0 + ancho - anchoFila : x0;
+        for (int i : fila) {
+            r[i] = QRectF(x, y + (altoFila - piezas[i].height()) / 2, piezas[i].width(), piezas[i].height());
+            x += piezas[i].width() + separacion;
+        }
+        y += altoFila + entreFilas;
+    }
+    *alto = std::max(0.0, y - y0 - entreFilas);
+    return r;
+}
+
+QString valorConUnidad(double v, const QString& unidad)
+{
+    return unidad.isEmpty() ? formatearNumero(v) : formatearNumero(v) + u" "_s + unidad;
+}
+
+double totalDe(const QList<PorcionCircular>& p)
+{
+    double t = 0;
+    for (const auto& x : p)
+        t += x.valor;
+    return t;
+}
+
+bool comparaDe(const ModeloGrafica& m)
+{
+    if (!m.grafica->compararAnterior() || m.porciones.isEmpty())
+        return false;
+    for (const auto& p : m.porciones)
+        if (!p.anterior)
+            return false;
+    return true;
+}
+
+void pintarChincheta(QPainter& p, QPointF centro, double tam, bool encima, int cuantas)
+{
+    const double r = tam / 2 * (encima ? 1.18 : 1.0);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(conAlfa(QColor::fromRgba(acento), encima ? 0.45 : 0.3));
+    p.drawEllipse(centro + QPointF(0, 0.1 * tam), r * 1.08, r * 1.08);
+    p.setBrush(QColor::fromRgba(acento));
+    p.setPen(QPen(QColor::fromRgba(blanco), std::max(1.5, 0.09 * tam)));
+    p.drawEllipse(centro, r, r);
+    const QRectF caja(centro.x() - r, centro.y() - r, 2 * r, 2 * r);
+    if (cuantas > 1) {
+        QFont f;
+        f.setPixelSize(std::max(1, static_cast<int>(0.5 * tam)));
+        f.setWeight(QFont::ExtraBold);
+        p.setFont(f);
+        p.setPen(QColor::fromRgba(blanco));
+        p.drawText(caja, Qt::AlignCenter, QString::number(cuantas));
+    } else {
+        iconoNota.pintar(p, caja, 0.55 * tam, QColor::fromRgba(blanco));
+    }
+    p.restore();
+}
+
+} // namespace PintorGraficaInterno
+
+namespace PintorGrafica {
+
+using namespace PintorGraficaInterno;
+
+QPolygonF diezmar(const QList<PuntoGrafica>& puntos, const QRectF& area, double minX, double maxX,
+                  double minY, double maxY)
+{
+    QPolygonF r;
+    if (puntos.isEmpty() || !(maxX > minX))
+        return r;
+    const double ex = area.width() / (maxX - minX);
+    const double ey = maxY > minY ? area.height() / (maxY - minY) : 0.0;
+    // Los que caen en la ventana y un vecino a cada lado.
+    const auto menor = std::lower_bound(puntos.begin(), puntos.end(), minX,
+                                        [](const PuntoGrafica& p, double x) { return xDe(p.fecha) < x; });
+    const auto mayor = std::upper_bound(puntos.begin(), puntos.end(), maxX,
+                                        [](double x, const PuntoGrafica& p) { return x < xDe(p.fecha); });
+    qsizetype a = menor - puntos.begin(), b = mayor - puntos.begin();
+    if (a > 0)
+        --a;
+    if (b < puntos.size())
+        ++b;
+    r.reserve(std::min<qsizetype>(b - a, static_cast<qsizetype>(area.width() * 4 + 8)));
+    qsizetype i = a;
+    while (i < b) {
+        const double x0 = area.left() + (xDe(puntos[i].fecha) - minX) * ex;
+        const auto columna = std::floor(x0);
+        qsizetype j = i;
+        qsizetype iMin = i, iMax = i;
+        while (j + 1 < b && std::floor(area.left() + (xDe(puntos[j + 1].fecha) - minX) * ex) == columna) {
+            ++j;
+            if (puntos[j].valor < puntos[iMin].valor)
+                iMin = j;
+            if (puntos[j].valor > puntos[iMax].valor)
+                iMax = j;
+        }
+        const auto anadir = [&](qsizetype k) {
+            r.append(QPointF(area.left() + (xDe(puntos[k].fecha) - minX) * ex,
+                             area.bottom() - (puntos[k].valor - minY) * ey));
+        };
+        // Una columna con varios puntos queda en su mínimo y su máximo, en su orden de tiempo; los
+        // extremos de la serie se guardan para que la línea llegue a los bordes.
+        if (j == i) {
+            anadir(i);
+        } else {
+            const qsizetype p1 = std::min(iMin, iMax), p2 = std::max(iMin, iMax);
+            if (i == a && p1 != i)
+                anadir(i);
+            anadir(p1);
+            if (p2 != p1)
+                anadir(p2);
+            if (j + 1 == b && p2 != j)
+                anadir(j);
+        }
+        i = j + 1;
+    }
+    return r;
+}
+
+QPainterPath curvaMonotona(const QPolygonF& q)
+{
+    QPainterPath c;
+    if (q.isEmpty())
+        return c;
+    c.moveTo(q[0]);
+    const qsizetype n = q.size();
+    if (n < 3) {
+        for (qsizetype i = 1; i < n; ++i)
+            c.lineTo(q[i]);
+        return c;
+    }
+    // Fritsch–Carlson: pendientes que no hacen pasarse a la curva de ningún punto.
+    std::vector<double> d(static_cast<std::size_t>(n - 1)), m(static_cast<std::size_t>(n));
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const double dx = q[i + 1].x() - q[i].x();
+        if (dx <= 0) {
+            for (qsizetype k = 1; k < n; ++k)
+                c.lineTo(q[k]);
+            return c;
+        }
+        d[static_cast<std::size_t>(i)] = (q[i + 1].y() - q[i].y()) / dx;
+    }
+    m[0] = d[0];
+    m[static_cast<std::size_t>(n - 1)] = d[static_cast<std::size_t>(n - 2)];
+    for (std::size_t i = 1; i + 1 < static_cast<std::size_t>(n); ++i)
+        m[i] = d[i - 1] * d[i] <= 0 ? 0.0 : (d[i - 1] + d[i]) / 2;
+    for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(n); ++i) {
+        if (d[i] == 0) {
+            m[i] = m[i + 1] = 0;
+            continue;
+        }
+        const double a = m[i] / d[i], b = m[i + 1] / d[i];
+        const double s = a * a + b * b;
+        if (s > 9) {
+            const double t = 3 / std::sqrt(s);
+            m[i] = t * a * d[i];
+            m[i + 1] = t * b * d[i];
+        }
+    }
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double h = (q[i + 1].x() - q[i].x()) / 3;
+        c.cubicTo(QPointF(q[i].x() + h, q[i].y() + m[k] * h),
+                  QPointF(q[i + 1].x() - h, q[i + 1].y() - m[k + 1] * h), q[i + 1]);
+    }
+    return c;
+}
+
+void partirTramos(ModeloGrafica& m)
+{
+    m.tramos.clear();
+    for (const auto& d : m.visibles)
+        m.tramos.append(tramosConCortes(d.puntos));
+}
+
+DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
+{
+    DisposicionGrafica d;
+    const double t = tamanoDe(m);
+    const double w = tamano.width();
+    double y = 0;
+    if (m.vista == ModeloGrafica::Vista::vacia)
+        return d;
+    if (m.conChips) {
+        const QFont f = fuente(m, 0.68 * t, 700);
+        QList<QSizeF> piezas;
+        for (const auto r : m.rangosOfrecidos)
+            piezas.append(QSizeF(anchoTexto(f, etiquetaRangoGrafica(r)) + 1.4 * t,
+                                 QFontMetricsF(f).height() + 0.56 * t));
+        double alto = 0;
+        const auto rects = fluir(piezas, w, 0, 0, 0.35 * t, 0.35 * t, true, &alto);
+        for (qsizetype i = 0; i < rects.size(); ++i)
+            d.chips.append({rects[i], m.rangosOfrecidos[i]});
+        y = alto + 0.6 * t;
+    }
+    if (m.vista == ModeloGrafica::Vista::lineas) {
+        if (m.grafica->mostrarLeyenda()) {
+            const QFont fn = fuente(m, t, 400), fv = fuente(m, t, 700);
+            const double altoPieza = std::max(0.6 * t, QFontMetricsF(fn).height()) + 0.36 * t;
+            QList<QSizeF> piezas;
+            const auto& series = m.grafica->series();
+            for (qsizetype i = 0; i < series.size(); ++i) {
+                double ancho = 0.9 * t + 0.6 * t + 0.4 * t + anchoTexto(fn, series[i].nombreVisible());
+                if (i < m.datos.size() && !m.datos[i].puntos.isEmpty())
+                    ancho += 0.4 * t + anchoTexto(fv, valorConUnidad(m.datos[i].puntos.last().valor,
+                                                                     m.datos[i].unidad));
+                piezas.append(QSizeF(ancho, altoPieza));
+            }
+            if (!m.seleccion.isEmpty())
+                piezas.append(
+                    QSizeF(1.1 * t + 0.75 * t + 0.25 * t + anchoTexto(fuente(m, 0.7 * t, 600), u"Todas"_s),
+                           0.4 * t + QFontMetricsF(fuente(m, 0.7 * t, 600)).height()));
+            double alto = 0;
+            const auto rects = fluir(piezas, w, 0, y, 0.5 * t, 0.3 * t, false, &alto);
+            for (qsizetype i = 0; i < rects.size(); ++i)
+                d.leyenda.append({rects[i], i < series.size() ? static_cast<int>(i) : -1});
+            y += alto + 0.6 * t;
+        }
+        const double l = m.grafica->mostrarEjes() ? 2.8 * t : 0;
+        const double b = m.grafica->mostrarEjes() ? 1.6 * t : 0;
+        double altoLineas = std::max(0.0, tamano.height() - y);
+        if (m.grafica->barraTiempo()) {
+            const double barra = 1.15 * t;
+            altoLineas = std::max(0.0, altoLineas - 0.5 * t - barra);
+            d.barra = QRectF(l, y + altoLineas + 0.5 * t, std::max(0.0, w - l), barra);
+        }
+        d.graficaLineas = QRectF(0, y, w, altoLineas);
+        d.trazado = QRectF(l, y, std::max(0.0, w - l), std::max(0.0, altoLineas - b));
+        const double minX = xDe(m.desde) + m.inicio * static_cast<double>(m.desde.msecsTo(m.hasta));
+        const double maxX = xDe(m.desde) + m.fin * static_cast<double>(m.desde.msecsTo(m.hasta));
+        const auto lim = limitesVerticales(m.visibles, minX, maxX);
+        d.minY = lim.minY;
+        d.maxY = lim.maxY;
+        // Chinchetas de las notas dentro de la ventana.
+        const double p = 1.15 * t;
+        for (const auto& n : m.notas) {
+            const double x = xDe(n.marca);
+            if (!(maxX > minX) || x < minX || x > maxX)
+                continue;
+            const double px = d.trazado.left() + (x - minX) / (maxX - minX) * d.trazado.width();
+            d.chinchetas.append({QRectF(px - p / 2, y, p, p), n.id});
+        }
+        return d;
+    }
+    // Anillo.
+    const QRectF caja(0, y, w, std::max(0.0, tamano.height() - y));
+    const bool semi = m.grafica->semicirculo();
+    d.semicirculo = semi;
+    const double factorAlto = semi ? 2.0 : 1.0;
+    const int n = static_cast<int>(m.porciones.size());
+    double diametro = 0;
+    QRectF cajaAnillo, cajaLeyenda;
+    if (m.grafica->mostrarLeyenda() && caja.width() >= 1.25 * caja.height()) {
+        diametro = std::max(0.0, std::min(0.55 * caja.width(), factorAlto * caja.height()));
+        const double altoAnillo = semi ? diametro / 2 : diametro;
+        cajaAnillo = QRectF(caja.left(), caja.center().y() - altoAnillo / 2, diametro, altoAnillo);
+        cajaLeyenda = QRectF(caja.left() + diametro + 1.2 * t, caja.top(), caja.width() - diametro - 1.2 * t,
+                             caja.height());
+    } else if (m.grafica->mostrarLeyenda()) {
+        const double lh = std::clamp(n * 1.9 * t, 0.0, 0.5 * caja.height());
+        diametro = std::max(0.0, std::min(caja.width(), factorAlto * (caja.height() - lh - 0.8 * t)));
+        const double altoAnillo = semi ? diametro / 2 : diametro;
+        cajaAnillo = QRectF(caja.center().x() - diametro / 2, caja.top(), diametro, altoAnillo);
+        cajaLeyenda = QRectF(caja.left(), caja.top() + altoAnillo + 0.8 * t, caja.width(),
+                             caja.height() - altoAnillo - 0.8 * t);
+    } else {
+        diametro = std::max(0.0, std::min(caja.width(), factorAlto * caja.height()));
+        const double altoAnillo = semi ? diametro / 2 : diametro;
+        cajaAnillo = QRectF(caja.center().x() - diametro / 2, caja.center().y() - altoAnillo / 2, diametro,
+                            altoAnillo);
+    }
+    d.radio = diametro / 2;
+    const double grueso = (semi ? 0.30 : 0.36) * d.radio;
+    d.hueco = d.radio - 1.12 * grueso;
+    d.centro = semi ? QPointF(cajaAnillo.center().x(), cajaAnillo.bottom()) : cajaAnillo.center();
+    if (!cajaLeyenda.isEmpty()) {
+        const double altoFila = QFontMetricsF(fuente(m, t, 400)).height() + 0.5 * t;
+        double yf = cajaLeyenda.top();
+        if (cajaLeyenda.width() > 0 && caja.width() >= 1.25 * caja.height())
+            yf = cajaLeyenda.center().y() - n * (altoFila + 0.2 * t) / 2;
+        for (int i = 0; i < n; ++i) {
+            d.filasLeyenda.append({QRectF(cajaLeyenda.left(), yf, cajaLeyenda.width(), altoFila), i});
+            yf += altoFila + 0.2 * t;
+        }
+    }
+    // Chinchetas de las porciones con notas, en el borde exterior del centro de su arco.
+    const double total = totalDe(m.porciones);
+    if (total > 0) {
+        double s0 = 0;
+        const double inicio = semi ? 180 : -90;
+        const double p = 1.05 * t;
+        for (const auto& porcion : m.porciones) {
+            const double barrido = porcion.valor / total * (semi ? 180 : 360);
+            const bool conNotas = std::any_of(m.notas.begin(), m.notas.end(), [&](const NotaGrafica& nota) {
+                return nota.porcion == porcion.clave;
+            });
+            if (conNotas) {
+                const double th = (inicio + s0 + barrido / 2) * std::numbers::pi / 180;
+                const QPointF c = d.centro + QPointF(std::cos(th), std::sin(th)) * (d.hueco + grueso);
+                d.chinchetasPorcion.append({QRectF(c.x() - p / 2, c.y() - p / 2, p, p), porcion.clave});
+            }
+            s0 += barrido;
+        }
+    }
+    return d;
+}
+
+int porcionEn(const ModeloGrafica& m, const DisposicionGrafica& d, QPointF punto)
+{
+    const double total = totalDe(m.porciones);
+    if (!(total > 0) || d.radio <= 0)
+        return -1;
+    const QPointF v = punto - d.centro;
+    const double r = std::hypot(v.x(), v.y());
+    if (r < d.hueco || r > d.radio)
+        return -1;
+    double angulo = std::atan2(v.y(), v.x()) * 180 / std::numbers::pi; // horario desde las 3
+    const double inicio = d.semicirculo ? 180 : -90;
+    double rel = std::fmod(angulo - inicio + 720, 360);
+    const double lleno = d.semicirculo ? 180 : 360;
+    if (rel > lleno)
+        return -1;
+    double s0 = 0;
+    double suma = 0;
+    for (const auto& p : m.porciones)
+        suma += p.valor > 0 ? p.valor : 0.0001;
+    for (int i = 0; i < m.porciones.size(); ++i) {
+        const double v2 = m.porciones[i].valor > 0 ? m.porciones[i].valor : 0.0001;
+        const double barrido = v2 / suma * lleno;
+        if (rel >= s0 && rel < s0 + barrido)
+            return i;
+        s0 += barrido;
+    }
+    (void)angulo;
+    return -1;
+}
+
+namespace {
+
+void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
+{
+    const QColor color = conAlfa(colorTexto(m), 0.45);
+    const double u = m.grafica->estiloTexto().tamano() > 0 ? m.grafica->estiloTexto().tamano() : 22;
+    if (!m.textoVacio) {
+        const double lado = 1.6 * u;
+        const QRectF r(caja.center().x() - lado / 2, caja.center().y() - lado / 2, lado, lado);
+        p.setPen(QPen(color, u / 7, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(r.adjusted(u / 14, u / 14, -u / 14, -u / 14), 90 * 16, -270 * 16);
+        return;
+    }
+    const QFont f = fuente(m, u, 400);
+    const double altoTexto = QFontMetricsF(f).height();
+    const double alto = 3 * u + 0.4 * u + altoTexto;
+    const double y0 = caja.center().y() - alto / 2;
+    iconoGrafica.pintar(p, QRectF(caja.center().x() - 1.5 * u, y0, 3 * u, 3 * u), 3 * u, color);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(QRectF(caja.left(), y0 + 3.4 * u, caja.width(), altoTexto), Qt::AlignHCenter | Qt::AlignTop,
+               *m.textoVacio);
+}
+
+void pintarChips(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
+{
+    const double t = tamanoDe(m);
+    const QColor base = colorBase(m);
+    for (const auto& [r, rango] : d.chips) {
+        const bool elegido = rango == m.rango;
+        p.setPen(Qt::NoPen);
+        if (elegido) {
+            p.setBrush(conAlfa(QColor::fromRgba(acento), 0.28));
+            p.drawRoundedRect(r.translated(0, 0.12 * t), 0.8 * t, 0.8 * t);
+        }
+        p.setBrush(elegido ? QColor::fromRgba(acento) : conAlfa(base, 0.07));
+        p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
+        p.setFont(fuente(m, 0.68 * t, elegido ? 700 : 600));
+        p.setPen(elegido ? QColor::fromRgba(blanco) : conAlfa(base, 0.55));
+        p.drawText(r, Qt::AlignCenter, etiquetaRangoGrafica(rango));
+    }
+}
+
+void pintarLeyenda(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
+{
+    const double t = tamanoDe(m);
+    const auto& series = m.grafica->series();
+    const QColor texto = colorTexto(m);
+    for (const auto& [r, i] : d.leyenda) {
+        if (i < 0) {
+            const QColor base = colorBase(m);
+            p.setPen(Qt::NoPen);
+            p.setBrush(conAlfa(base, 0.07));
+            p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
+            iconoTodas.pintar(p, QRectF(r.left() + 0.55 * t, r.top(), 0.75 * t, r.height()), 0.75 * t,
+                              conAlfa(base, 0.6));
+            p.setFont(fuente(m, 0.7 * t, 600));
+            p.setPen(conAlfa(base, 0.7));
+            p.drawText(r.adjusted(1.55 * t, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, u"Todas"_s);
+            continue;
+        }
+        const QColor color = QColor::fromRgba(series[i].color());
+        const bool elegida = !m.seleccion.isEmpty() && m.seleccion.contains(i);
+        const bool atenuada = !m.seleccion.isEmpty() && !elegida;
+        p.save();
+        p.setOpacity(atenuada ? 0.38 : 1.0);
+        if (elegida) {
+            p.setBrush(conAlfa(color, 0.12));
+            p.setPen(QPen(conAlfa(color, 0.45), std::max(1.0, 0.06 * t)));
+            p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
+        }
+        const double dot = 0.6 * t;
+        const QRectF punto(r.left() + 0.45 * t, r.center().y() - dot / 2, dot, dot);
+        p.setPen(QPen(color, std::max(1.2, 0.09 * t)));
+        p.setBrush(atenuada ? QBrush(Qt::NoBrush) : QBrush(color));
+        p.drawEllipse(punto.adjusted(0.05 * t, 0.05 * t, -0.05 * t, -0.05 * t));
+        double x = punto.right() + 0.4 * t;
+        const QFont fn = fuente(m, t, 400);
+        p.setFont(fn);
+        p.setPen(conAlfa(texto, 0.75));
+        const QString nombre = series[i].nombreVisible();
+        p.drawText(QRectF(x, r.top(), r.right() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, nombre);
+        x += anchoTexto(fn, nombre) + 0.4 * t;
+        if (i < m.datos.size() && !m.datos[i].puntos.isEmpty()) {
+            p.setFont(fuente(m, t, 700));
+            p.setPen(texto);
+            p.drawText(QRectF(x, r.top(), r.right() - x + t, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       valorConUnidad(m.datos[i].puntos.last().valor, m.datos[i].unidad));
+        }
+        p.restore();
+    }
+}
+
+// Guiones como rectángulos (sin patrón de pluma).
+void lineaDiscontinua(QPainter& p, double x0, double x1, double y, double trazo, double grosor,
+                      const QColor& c)
+{
+    if (trazo <= 0)
+        return;
+    for (double x = x0; x < x1; x += 2 * trazo)
+        p.fillRect(QRectF(x, y - grosor / 2, std::min(trazo, x1 - x), grosor), c);
+}
+
+void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
+{
+    const double t = tamanoDe(m);
+    const ElementoGrafica& g = *m.grafica;
+    const QRectF a = d.trazado;
+    const double s = static_cast<double>(m.desde.msecsTo(m.hasta));
+    const double minX = xDe(m.desde) + m.inicio * s, maxX = xDe(m.desde) + m.fin * s;
+    const QColor texto = colorTexto(m);
+    const double ey = d.maxY > d.minY ? a.height() / (d.maxY - d.minY) : 0;
+    const double intervaloY = intervaloValores(d.minY, d.maxY);
+    const auto marcasY = marcas(d.minY, d.maxY, intervaloY);
+    if (g.mostrarCuadricula()) {
+        const double trazo = std::round(t / 3);
+        for (double v : marcasY)
+            lineaDiscontinua(p, a.left(), a.right(), a.bottom() - (v - d.minY) * ey, trazo,
+                             std::max(1.0, t / 18), conAlfa(texto, 0.10));
+    }
+    if (g.mostrarEjes()) {
+        const QFont f = fuente(m, 0.75 * t, 400);
+        p.setFont(f);
+        p.setPen(conAlfa(texto, 0.55));
+        const double altoTexto = QFontMetricsF(f).height();
+        for (double v : marcasY) {
+            const double y = a.bottom() - (v - d.minY) * ey;
+            p.drawText(QRectF(0, y - altoTexto / 2, a.left() - 8, altoTexto),
+                       Qt::AlignRight | Qt::AlignVCenter, formatearNumero(v));
+        }
+        const double ex = maxX > minX ? a.width() / (maxX - minX) : 0;
+        const auto intervalo = intervaloTiempo(minX, maxX);
+        for (double x : marcas(minX, maxX, intervalo.value_or(0))) {
+            const double px = a.left() + (x - minX) * ex;
+            p.drawText(QRectF(px - 3 * t, a.bottom() + 8, 6 * t, altoTexto), Qt::AlignHCenter | Qt::AlignTop,
+                       hora(x, static_cast<qint64>(s)));
+        }
+    }
+    p.save();
+    p.setClipRect(a);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto& series = g.series();
+    for (qsizetype i = 0; i < m.visibles.size() && i < series.size(); ++i) {
+        const QColor color = QColor::fromRgba(series[i].color());
+        const QList<SegmentoGrafica> tramos =
+            i < m.tramos.size() ? m.tramos[i] : tramosConCortes(m.visibles[i].puntos);
+        for (const auto& tramo : tramos) {
+            const QPolygonF q = diezmar(tramo.puntos, a, minX, maxX, d.minY, d.maxY);
+            if (q.isEmpty())
+                continue;
+            const bool curva = g.curva() && !tramo.corte && q.size() * 3 < a.width();
+            QPainterPath camino = curva ? curvaMonotona(q) : QPainterPath();
+            if (!curva) {
+                camino.moveTo(q.first());
+                for (qsizetype k = 1; k < q.size(); ++k)
+                    camino.lineTo(q[k]);
+            }
+            if (g.area() && !tramo.corte && q.size() > 1) {
+                QPainterPath relleno = camino;
+                relleno.lineTo(q.last().x(), a.bottom());
+                relleno.lineTo(q.first().x(), a.bottom());
+                relleno.closeSubpath();
+                QLinearGradient degradado(0, a.top(), 0, a.bottom());
+                degradado.setColorAt(0, conAlfa(color, 0.28));
+                degradado.setColorAt(1, conAlfa(color, 0));
+                p.fillPath(relleno, degradado);
+            }
+            // Uniones en bisel: en una línea densa no se ven y el trazo redondo cuesta varias veces más.
+            p.setPen(QPen(color, g.grosorLinea(), Qt::SolidLine, Qt::RoundCap,
+                          curva ? Qt::RoundJoin : Qt::BevelJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(camino);
+        }
+    }
+    p.restore();
+
+    // Chinchetas: línea discontinua bajo cada una y el alfiler arriba.
+    const double pin = 1.15 * t;
+    for (const auto& [r, id] : d.chinchetas) {
+        const bool encima = m.notaEncima == id;
+        const double x = r.center().x();
+        const QColor c = conAlfa(QColor::fromRgba(acento), encima ? 0.9 : 0.35);
+        for (double yy = r.top() + 0.6 * pin; yy < a.bottom(); yy += 2 * (t / 4))
+            p.fillRect(QRectF(x - 0.75, yy, 1.5, std::min(t / 4, a.bottom() - yy)), c);
+        p.setRenderHint(QPainter::Antialiasing);
+        pintarChincheta(p, r.center(), pin, encima, 1);
+    }
+
+    // Lectura bajo el puntero.
+    if (!m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY) {
+        const double x0 = std::get<1>(m.lectura.first());
+        double yMax = std::get<2>(m.lectura.first());
+        for (const auto& e : m.lectura)
+            yMax = std::max(yMax, std::get<2>(e));
+        const QPointF ancla(a.left() + (x0 - minX) / (maxX - minX) * a.width(),
+                            a.bottom() - (yMax - d.minY) * ey);
+        const QFont fv = fuente(m, 0.8 * t, 700), fh = fuente(m, 0.62 * t, 400);
+        QStringList filas;
+        QList<QColor> colores;
+        double ancho = anchoTexto(fh, hora(x0, static_cast<qint64>(s)));
+        for (const auto& [si, xx, yy] : m.lectura) {
+            if (si >= m.visibles.size() || si >= series.size())
+                continue;
+            filas.append(valorConUnidad(yy, m.visibles[si].unidad));
+            colores.append(QColor::fromRgba(series[si].color()));
+            ancho = std::max(ancho, 0.72 * t + anchoTexto(fv, filas.last()));
+            // Marca del punto tocado.
+            const double px = a.left() + (xx - minX) / (maxX - minX) * a.width();
+            const double py = a.bottom() - (yy - d.minY) * ey;
+            p.setPen(QPen(conAlfa(colores.last(), 0.5), 1));
+            p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
+            p.setPen(QPen(QColor::fromRgba(blanco), 2));
+            p.setBrush(colores.last());
+            p.drawEllipse(QPointF(px, py), 0.25 * t, 0.25 * t);
+        }
+        const double altoFila = QFontMetricsF(fv).height();
+        const double alto = filas.size() * altoFila + QFontMetricsF(fh).height() + 12 * t / 18;
+        const double es = t / 18;
+        QRectF burbuja(0, 0, ancho + 20 * es, alto);
+        burbuja.moveCenter(QPointF(ancla.x(), 0));
+        burbuja.moveBottom(ancla.y() - 0.7 * t);
+        if (burbuja.top() < d.graficaLineas.top())
+            burbuja.moveTop(ancla.y() + 0.7 * t);
+        burbuja.moveLeft(
+            std::clamp(burbuja.left(), d.graficaLineas.left(),
+                       std::max(d.graficaLineas.left(), d.graficaLineas.right() - burbuja.width())));
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+        p.setBrush(QColor(255, 255, 255, 225));
+        p.drawRoundedRect(burbuja, 12 * es, 12 * es);
+        double yy = burbuja.top() + 6 * es;
+        for (qsizetype k = 0; k < filas.size(); ++k) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colores[k]);
+            p.drawEllipse(QPointF(burbuja.left() + 10 * es + 0.21 * t, yy + altoFila / 2), 0.21 * t,
+                          0.21 * t);
+            p.setFont(fv);
+            p.setPen(texto);
+            p.drawText(QRectF(burbuja.left() + 10 * es + 0.72 * t, yy, ancho, altoFila),
+                       Qt::AlignLeft | Qt::AlignVCenter, filas[k]);
+            yy += altoFila;
+        }
+        p.setFont(fh);
+        p.setPen(conAlfa(texto, 0.6));
+        p.drawText(QRectF(burbuja.left() + 10 * es, yy, ancho, QFontMetricsF(fh).height()), Qt::AlignLeft,
+                   hora(x0, static_cast<qint64>(s)));
+    }
+
+    // Barra de tiempo.
+    if (!d.barra.isEmpty()) {
+        const QRectF b = d.barra;
+        p.setPen(Qt::NoPen);
+        p.setBrush(conAlfa(texto, 0.08));
+        const QRectF pista(b.left(), b.center().y() - 0.1 * t, b.width(), 0.2 * t);
+        p.drawRoundedRect(pista, 0.2 * t, 0.2 * t);
+        const QRectF franja(b.left() + m.inicio * b.width(), b.top(), (m.fin - m.inicio) * b.width(),
+                            b.height());
+        FranjaTramo::pintar(p, franja, m.franjaActiva ? 0.38 * t : 0.2 * t, m.franjaActiva,
+                            m.cargandoTramo ? std::optional<double>(0.5) : std::nullopt);
+        const double wt = 0.62 * t;
+        for (const auto& [f, activo] : {std::pair{m.inicio, m.inicioActivo}, std::pair{m.fin, m.finActivo}}) {
+            const double escala = activo ? 1.12 : 1.0;
+            QRectF tirador(0, 0, wt * escala, b.height() * escala);
+            tirador.moveCenter(QPointF(b.left() + f * b.width(), b.center().y()));
+            p.setBrush(QColor(0, 0, 0, activo ? 60 : 30));
+            p.drawRoundedRect(tirador.translated(0, 1.5), 0.3 * t, 0.3 * t);
+            p.setBrush(QColor::fromRgba(blanco));
+            p.setPen(QPen(QColor::fromRgba(acento), std::max(1.5, 0.08 * t)));
+            p.drawRoundedRect(tirador, 0.3 * t, 0.3 * t);
+            p.setPen(Qt::NoPen);
+            const double agarre = std::max(1.5, 0.09 * t);
+            p.fillRect(QRectF(tirador.center().x() - agarre / 2,
+                              tirador.center().y() - 0.225 * tirador.height(), agarre,
+                              0.45 * tirador.height()),
+                       conAlfa(QColor::fromRgba(acento), 0.6));
+            if (activo) {
+                const QFont fe = fuente(m, 0.55 * t, 700);
+                const QString etiqueta = fecha(m.desde, m.hasta, f);
+                QRectF caja(0, 0, anchoTexto(fe, etiqueta) + 0.6 * t, QFontMetricsF(fe).height() + 0.3 * t);
+                caja.moveCenter(QPointF(tirador.center().x(), 0));
+                caja.moveBottom(tirador.top() - 0.25 * t);
+                p.setBrush(QColor(30, 30, 30, 220));
+                p.drawRoundedRect(caja, 0.3 * t, 0.3 * t);
+                p.setFont(fe);
+                p.setPen(QColor::fromRgba(blanco));
+                p.drawText(caja, Qt::AlignCenter, etiqueta);
+                p.setPen(Qt::NoPen);
+            }
+        }
+    }
+}
+
+QPainterPath sector(QPointF c, double r0, double r1, double desde, double barrido)
+{
+    // Ángulos horarios desde las 3; Qt los cuenta al revés.
+    QPainterPath s;
+    const QRectF fuera(c.x() - r1, c.y() - r1, 2 * r1, 2 * r1);
+    const QRectF dentro(c.x() - r0, c.y() - r0, 2 * r0, 2 * r0);
+    s.arcMoveTo(fuera, -desde);
+    s.arcTo(fuera, -desde, -barrido);
+    s.arcTo(dentro, -(desde + barrido), barrido);
+    s.closeSubpath();
+    return s;
+}
+
+void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
+{
+    const double t = tamanoDe(m);
+    const ElementoGrafica& g = *m.grafica;
+    const double total = totalDe(m.porciones);
+    const QColor base = colorTexto(m);
+    const QColor secundario = conAlfa(base, 0.55);
+    const double grueso = (d.semicirculo ? 0.30 : 0.36) * d.radio;
+    const double inicio = d.semicirculo ? 180 : -90;
+    const double lleno = d.semicirculo ? 180 : 360;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    if (total > 0) {
+        double suma = 0;
+        for (const auto& x : m.porciones)
+            suma += x.valor > 0 ? x.valor : 0.0001;
+        const double rMedio = d.hueco + grueso / 2;
+        const double huecoGrados = rMedio > 0 ? std::max(1.5, t / 10) / rMedio * 180 / std::numbers::pi : 0;
+        double s0 = inicio;
+        for (int i = 0; i < m.porciones.size(); ++i) {
+            const auto& x = m.porciones[i];
+            const double barrido = (x.valor > 0 ? x.valor : 0.0001) / suma * lleno;
+            const bool senalada = m.senalada == i;
+            QColor c = QColor::fromRgba(x.color);
+            if (m.senalada >= 0 && !senalada)
+                c = conAlfa(c, 0.35);
+            const double fuera = senalada ? d.radio : d.hueco + grueso;
+            const double b = std::max(0.0, barrido - huecoGrados);
+            p.setBrush(c);
+            if (b > 0)
+                p.drawPath(sector(d.centro, d.hueco, fuera, s0 + (barrido - b) / 2, b));
+            s0 += barrido;
+        }
+    } else if (d.radio > 0) {
+        p.setBrush(conAlfa(base, 0.08));
+        p.drawPath(sector(d.centro, d.hueco, d.hueco + grueso, inicio, lleno));
+    }
+
+    // Centro.
+    const bool comparar = comparaDe(m);
+    const bool hay = m.senalada >= 0 && m.senalada < m.porciones.size();
+    const double valor = hay ? m.porciones[m.senalada].valor : total;
+    const MedidaCircular medida = g.medida();
+    QStringList lineas = {textoCircular(medida, valor),
+                          hay ? m.porciones[m.senalada].nombre : etiquetaTotal(g, total),
+                          etiquetaRangoGrafica(m.rango)};
+    if (comparar) {
+        double anterior = 0;
+        if (hay)
+            anterior = *m.porciones[m.senalada].anterior;
+        else
+            for (const auto& x : m.porciones)
+                anterior += *x.anterior;
+        lineas.append(textoDiferencia(medida, valor, anterior, false) + u" vs. anterior"_s);
+    }
+    const QList<QFont> fuentes = {fuente(m, 1.9 * t, 800), fuente(m, 0.7 * t, 500), fuente(m, 0.6 * t, 400),
+                                  fuente(m, 0.6 * t, 600)};
+    double ancho = 0, alto = 0;
+    for (qsizetype k = 0; k < lineas.size(); ++k) {
+        ancho = std::max(ancho, anchoTexto(fuentes[k], lineas[k]));
+        alto += QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+    }
+    const double cajaAncho = d.semicirculo ? 1.7 * d.hueco : 1.5 * d.hueco;
+    const double cajaAlto = d.semicirculo ? 0.92 * d.hueco : 1.5 * d.hueco;
+    const double escala = ancho > 0 && alto > 0 ? std::min({1.0, cajaAncho / ancho, cajaAlto / alto}) : 1.0;
+    p.save();
+    const QPointF centroTexto = d.semicirculo ? d.centro - QPointF(0, alto * escala / 2) : d.centro;
+    p.translate(centroTexto);
+    p.scale(escala, escala);
+    double yy = -alto / 2;
+    const QList<QColor> colores = {hay ? QColor::fromRgba(m.porciones[m.senalada].color) : base, secundario,
+                                   conAlfa(base, 0.4), secundario};
+    for (qsizetype k = 0; k < lineas.size(); ++k) {
+        const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+        p.setFont(fuentes[k]);
+        p.setPen(colores[k]);
+        p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
+        yy += h;
+    }
+    p.restore();
+
+    // Leyenda.
+    for (const auto& [r, i] : d.filasLeyenda) {
+        const auto& x = m.porciones[i];
+        if (m.senalada == i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(conAlfa(QColor::fromRgba(x.color), 0.08));
+            p.drawRoundedRect(r, 0.4 * t, 0.4 * t);
+        }
+        const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(x.color));
+        p.drawEllipse(QPointF(dentro.left() + 0.3 * t, dentro.center().y()), 0.3 * t, 0.3 * t);
+        double derecha = dentro.right();
+        p.setFont(fuente(m, 0.75 * t, 500));
+        p.setPen(secundario);
+        p.drawText(QRectF(derecha - 3.2 * t, dentro.top(), 3.2 * t, dentro.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, textoParte(x.valor, total));
+        derecha -= 3.2 * t;
+        if (comparar) {
+            const double caja = medida == MedidaCircular::arranques ? 3.2 * t : 4.4 * t;
+            p.setFont(fuente(m, 0.65 * t, 600));
+            p.drawText(QRectF(derecha - caja, dentro.top(), caja, dentro.height()),
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       textoDiferencia(medida, x.valor, *x.anterior, true));
+            derecha -= caja;
+        }
+        const QFont fv = fuente(m, t, 700);
+        const QString tv = textoCircular(medida, x.valor);
+        const double av = anchoTexto(fv, tv);
+        p.setFont(fv);
+        p.setPen(base);
+        p.drawText(QRectF(derecha - av, dentro.top(), av, dentro.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   tv);
+        derecha -= av + 0.5 * t;
+        const double xn = dentro.left() + 0.6 * t + 0.45 * t;
+        const QFont fn = fuente(m, t, 400);
+        p.setFont(fn);
+        p.setPen(conAlfa(base, 0.8));
+        p.drawText(QRectF(xn, dentro.top(), std::max(0.0, derecha - xn), dentro.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(fn).elidedText(x.nombre, Qt::ElideRight, std::max(0.0, derecha - xn)));
+    }
+
+    // Chinchetas de las porciones.
+    for (const auto& [r, clave] : d.chinchetasPorcion) {
+        int cuantas = 0;
+        for (const auto& n : m.notas)
+            if (n.porcion == clave)
+                ++cuantas;
+        pintarChincheta(p, r.center(), r.width(), false, cuantas);
+    }
+}
+
+} // namespace
+
+void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF todo(QPointF(), tamano);
+    if (m.vista == ModeloGrafica::Vista::vacia) {
+        pintarVacia(p, m, todo);
+        p.restore();
+        return;
+    }
+    pintarChips(p, m, d);
+    if (m.vista == ModeloGrafica::Vista::lineas) {
+        pintarLeyenda(p, m, d);
+        if (std::none_of(m.visibles.begin(), m.visibles.end(),
+                         [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
+            pintarVacia(p, m, d.graficaLineas.isEmpty() ? todo : d.graficaLineas);
+        else
+            pintarLineas(p, m, d);
+    } else {
+        pintarAnillo(p, m, d);
+    }
+    p.restore();
+}
+
+} // namespace PintorGrafica

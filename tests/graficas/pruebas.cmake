@@ -1,0 +1,4 @@
+velmora_test(pruebas_graficas
+  CalculosGraficaTest.cpp
+  GraficaVivaTest.cpp
+  NotasGraficasTest.cpp)
