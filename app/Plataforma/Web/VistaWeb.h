@@ -30,6 +30,8 @@ public:
 
     // Una página que genera la aplicación; `base` es su origen (de él cargan sus bibliotecas).
     void mostrarHtml(const QString& html, const QUrl& base);
+    // Contenido ajeno (un HTML que subió un usuario): tras mostrarlo no se navega a ninguna otra parte.
+    void fijarSinNavegar(bool sinNavegar);
     QWebEngineView* vista() const { return _vista; }
     bool cargada() const { return _cargada; }
 
