@@ -5,12 +5,16 @@
 #include "Esperar.h"
 #include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
+#include "UtilWidgets.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Toolkit/Navegador.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -220,4 +224,51 @@ TEST(ArchivosBotonLimite, SesentaSegundosEnElRelojDelProyecto)
     ASSERT_FALSE(resultado->ok());
     EXPECT_TRUE(resultado->error().contains(u"60 s"_s));
     EXPECT_TRUE(rutasRecientesArchivoBoton().isEmpty());
+}
+
+namespace {
+
+QCoro::Task<> marcar(QCoro::Task<> tarea, bool* hecho)
+{
+    co_await std::move(tarea);
+    *hecho = true;
+}
+
+} // namespace
+
+TEST_F(ArchivosBotonServidor, AbrirEnPantallaCompletaTrasLaTarjeta)
+{
+    QImage imagen(30, 20, QImage::Format_ARGB32);
+    imagen.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    imagen.save(&b, "PNG");
+    const ArchivoBoton foto = subir(u"foto.png"_s, bytes);
+
+    Navegador navegador;
+    auto* inicio = new QWidget;
+    navegador.empujar(inicio);
+    UtilWidgets::mostrar(&navegador, QSize(800, 600));
+
+    // Sin clase: solo el aviso, ninguna ruta.
+    bool hecho = false;
+    auto sinClase =
+        marcar(abrirArchivoBoton(inicio, ArchivoBoton(u"77/x"_s, u"informe"_s), _repositorio.get()), &hecho);
+    EXPECT_TRUE(hecho);
+    EXPECT_EQ(navegador.profundidad(), 1);
+
+    hecho = false;
+    auto abrir = marcar(abrirArchivoBoton(inicio, foto, _repositorio.get()), &hecho);
+    // La tarjeta de apertura, modal, y después la página del visor en su lugar.
+    EXPECT_EQ(navegador.profundidad(), 2);
+    ASSERT_TRUE(esperarQue([&] { return navegador.findChild<QWidget*>(u"visorImagen"_s) != nullptr; }));
+    ASSERT_TRUE(esperarQue([&] { return navegador.profundidad() == 2 && !navegador.enTransicion(); }));
+    EXPECT_FALSE(hecho);
+    EXPECT_TRUE(rutasRecientesArchivoBoton().contains(foto.ruta()));
+    auto* cerrar = navegador.findChild<QWidget*>(u"visorImagen"_s)->findChild<QWidget*>(u"cerrarVisor"_s);
+    ASSERT_TRUE(cerrar);
+    UtilWidgets::clic(cerrar);
+    ASSERT_TRUE(esperarQue([&] { return hecho; }));
+    EXPECT_TRUE(esperarQue([&] { return navegador.profundidad() == 1; }));
 }

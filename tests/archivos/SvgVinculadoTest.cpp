@@ -5,9 +5,13 @@
 #include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoPintura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SvgVinculado.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 
 #include <nlohmann/json.hpp>
 
@@ -229,4 +233,39 @@ TEST_F(DescargaSvg, LaLatinUnoDeclaradaSeRespeta)
     const QString url = _servidor.url().toString() + u"/latin.svg"_s;
     _servidor.responder(200, "<svg><text id=\"t\">\xba</text></svg>", "image/svg+xml; charset=ISO-8859-1");
     EXPECT_EQ(esperar(textoSvg(url)), std::optional<QString>(u"<svg><text id=\"t\">º</text></svg>"_s));
+}
+
+TEST_F(DescargaSvg, LaVistaDibujaElSvgConLosValoresDeAhora)
+{
+    const QString url = _servidor.url().toString() + u"/bomba.svg"_s;
+    _servidor.responder(
+        200,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect id=\"r\" width=\"10\" "
+        "height=\"10\" fill=\"#ff0000\"/></svg>",
+        "image/svg+xml");
+    double valor = 7;
+    ContextoDiagrama contexto;
+    contexto.valor = [&valor](const ReferenciaParametro&) -> std::optional<double> { return valor; };
+    const auto v = vinculo(R"({"idSvg":"r","fuente":{"calculadoId":"t"},)" + verde + "}");
+    auto pintar = [](SvgVinculado& nodo) {
+        QImage imagen(40, 40, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        QPainter p(&imagen);
+        ContextoPintura c;
+        nodo.pintar(p, c);
+        p.end();
+        return imagen.pixelColor(20, 20);
+    };
+    SvgVinculado nodo(QRectF(0, 0, 40, 40), url, {v}, AjusteImagen::contener, nullptr, contexto);
+    EXPECT_TRUE(nodo.pendienteDescarga());
+    ASSERT_TRUE(esperarQue([&] { return !nodo.pendienteDescarga(); }));
+    EXPECT_EQ(pintar(nodo), QColor::fromRgb(0x43, 0xa0, 0x47));
+    valor = 2;
+    EXPECT_TRUE(nodo.actualizar(contexto, 0));
+    EXPECT_EQ(pintar(nodo), QColor::fromRgb(0xff, 0, 0));
+    // Otra vista de la misma URL la tiene ya, sin volver a pedirla.
+    SvgVinculado otra(QRectF(0, 0, 40, 40), url, {v}, AjusteImagen::contener, nullptr, contexto);
+    EXPECT_FALSE(otra.pendienteDescarga());
+    EXPECT_EQ(_servidor.recibidas().size(), 1);
+    EXPECT_FALSE(otra.fallido());
 }

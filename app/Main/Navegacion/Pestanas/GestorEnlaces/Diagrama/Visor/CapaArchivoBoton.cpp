@@ -190,6 +190,7 @@ private:
         const int ancho = std::min(anchoTarjeta, std::max(0, width() - 32));
         // Márgenes, rueda, separaciones y el botón de cancelar.
         const int util = std::max(40, ancho - 18 - 22 - 14 - 14 - 10 - 30);
+        _nombre->setFixedWidth(util);
         _nombre->setText(dosLineas(_textoNombre, _nombre->font(), util));
         _tarjeta->setFixedWidth(ancho);
         _tarjeta->adjustSize();
