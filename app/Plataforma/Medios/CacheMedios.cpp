@@ -7,6 +7,10 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <memory>
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -136,4 +140,76 @@ QCoro::Task<std::optional<QImage>> CacheMedios::obtenerImagen(QString url, int l
 QCoro::Task<std::optional<QByteArray>> CacheMedios::obtenerBytes(QString url, int limiteTransferenciaMs)
 {
     co_return co_await descargar(std::move(url), limiteTransferenciaMs);
+}
+
+namespace CacheMediosInterno {
+
+// El charset del tipo de contenido ("image/svg+xml; charset=utf-8"), vacío si no lo declara.
+QByteArray charsetDe(const QByteArray& tipo)
+{
+    for (const QByteArray& parte : tipo.split(';')) {
+        const QByteArray p = parte.trimmed();
+        if (p.toLower().startsWith("charset="))
+            return p.mid(8).trimmed().replace('"', QByteArray());
+    }
+    return {};
+}
+
+} // namespace CacheMediosInterno
+
+QCoro::Task<DescargaTexto> CacheMedios::obtenerTexto(QString url, qint64 limiteBytes)
+{
+    DescargaTexto d;
+    const QUrl direccion(url);
+    if (!direccion.isValid() || direccion.isRelative()) {
+        d.error = u"URL no válida"_s;
+        co_return d;
+    }
+    QNetworkRequest peticion(direccion);
+    peticion.setTransferTimeout(limiteMs);
+    QPointer<QNetworkReply> respuesta = _red->get(peticion);
+    auto excedida = std::make_shared<bool>(false);
+    // Un cuerpo mayor que el límite (declarado o recibido) corta la descarga.
+    connect(respuesta.data(), &QNetworkReply::downloadProgress, respuesta.data(),
+            [respuesta, limiteBytes, excedida](qint64 recibidos, qint64 total) {
+                if (respuesta && !*excedida && (recibidos > limiteBytes || total > limiteBytes)) {
+                    *excedida = true;
+                    respuesta->abort();
+                }
+            });
+    co_await respuesta.data();
+    if (!respuesta) {
+        d.error = u"descarga cancelada"_s;
+        co_return d;
+    }
+    respuesta->deleteLater();
+    if (*excedida) {
+        d.error = u"mayor de "_s + QString::number(limiteBytes) + u" bytes"_s;
+        co_return d;
+    }
+    const QVariant estado = respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!estado.isValid()) {
+        d.error = respuesta->errorString();
+        co_return d;
+    }
+    d.estado = estado.toInt();
+    if (*d.estado != 200)
+        co_return d;
+    const QByteArray cuerpo = respuesta->readAll();
+    if (cuerpo.size() > limiteBytes) {
+        d.estado.reset();
+        d.error = u"mayor de "_s + QString::number(limiteBytes) + u" bytes"_s;
+        co_return d;
+    }
+    QByteArray charset = CacheMediosInterno::charsetDe(respuesta->rawHeader("Content-Type"));
+    if (charset.isEmpty()) {
+        QXmlStreamReader xml(cuerpo);
+        xml.readNext();
+        charset = xml.documentEncoding().toLatin1();
+    }
+    QStringDecoder decodificador(charset.isEmpty() ? "UTF-8" : charset.constData());
+    if (!decodificador.isValid())
+        decodificador = QStringDecoder(QStringDecoder::Utf8);
+    d.texto = decodificador.decode(cuerpo);
+    co_return d;
 }

@@ -16,6 +16,15 @@
 
 class QNetworkAccessManager;
 
+// Lo que dio la descarga de un texto: el cuerpo de una respuesta 200 ya decodificado, o el estado HTTP
+// que vino en su lugar, o el fallo de red (sin estado).
+struct DescargaTexto
+{
+    std::optional<QString> texto;
+    std::optional<int> estado;
+    QString error;
+};
+
 // Una carga en curso de una URL: quien pide la misma mientras tanto espera a `terminada`.
 class APP_EXPORT CargaMedio : public QObject
 {
@@ -56,6 +65,10 @@ public:
     // Los bytes de la URL a través de la caché de disco, sin guardarlos en memoria (las teselas del mapa,
     // que su capa guarda decodificadas con su propio límite); vacío si no se pudo.
     QCoro::Task<std::optional<QByteArray>> obtenerBytes(QString url, int limiteTransferenciaMs = limiteMs);
+    // El texto de la URL sin guardarlo en memoria (los SVG con partes vinculadas, que guarda su vista):
+    // solo el cuerpo de un 200 de como mucho `limiteBytes`, decodificado con el charset que declara la
+    // respuesta o, si no declara ninguno, con la codificación que declara el propio XML (UTF-8 si nada).
+    QCoro::Task<DescargaTexto> obtenerTexto(QString url, qint64 limiteBytes);
 
 private:
     QCoro::Task<std::optional<QByteArray>> descargar(QString url, int limiteTransferenciaMs);

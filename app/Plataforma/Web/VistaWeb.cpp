@@ -8,6 +8,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace VistaWebInterno {
 
 // Página de la aplicación: no abre ventanas, no navega fuera de lo permitido y niega los permisos.
@@ -22,9 +24,18 @@ public:
                 });
     }
 
+    // Solo se admite la carga que pide la propia aplicación con `mostrarHtml`.
+    bool sinNavegar = false;
+    bool cargaPropia = false;
+
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool principal) override
     {
+        if (sinNavegar) {
+            if (!principal)
+                return url.scheme() == u"data" || (url.scheme() == u"about" && url.path() == u"blank");
+            return std::exchange(cargaPropia, false);
+        }
         return PerfilWeb::navegacionPermitida(url);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
@@ -80,6 +91,7 @@ VistaWeb::VistaWeb(QWidget* padre) : QWidget(padre), _vista(new QWebEngineView(t
         emit cargandoCambiado(true);
     });
     connect(_vista, &QWebEngineView::loadFinished, this, [this](bool correcta) {
+        static_cast<VistaWebInterno::PaginaSegura*>(_vista->page())->cargaPropia = false;
         _cargada = correcta;
         _cargando = false;
         emit cargandoCambiado(false);
@@ -89,9 +101,15 @@ VistaWeb::VistaWeb(QWidget* padre) : QWidget(padre), _vista(new QWebEngineView(t
 
 VistaWeb::~VistaWeb() = default;
 
+void VistaWeb::fijarSinNavegar(bool sinNavegar)
+{
+    static_cast<VistaWebInterno::PaginaSegura*>(_vista->page())->sinNavegar = sinNavegar;
+}
+
 void VistaWeb::mostrarHtml(const QString& html, const QUrl& base)
 {
     _cargada = false;
+    static_cast<VistaWebInterno::PaginaSegura*>(_vista->page())->cargaPropia = true;
     _vista->setHtml(html, base);
 }
 

@@ -34,6 +34,8 @@ public:
     bool cargarUrl(const QUrl& url);
     void recargar();
     bool cargando() const { return _cargando; }
+    // Contenido ajeno (un HTML que subió un usuario): tras mostrarlo no se navega a ninguna otra parte.
+    void fijarSinNavegar(bool sinNavegar);
     QWebEngineView* vista() const { return _vista; }
     bool cargada() const { return _cargada; }
 

@@ -2,6 +2,7 @@
 
 #include "FundidoSeguro.h"
 #include "MediosEstaticos.h"
+#include "SvgVinculado.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoImagen.h"
 
@@ -64,6 +65,9 @@ QCoro::Task<> cargarImagen(std::weak_ptr<MedioDiagrama::Estado> estado, QString 
 
 bool ponerSvg(MedioDiagrama::Estado& e, const QByteArray& bytes)
 {
+    // XML ajeno: sin DTD ni entidades y dentro de los límites, o no se dibuja.
+    if (!svgAdmisible(bytes))
+        return false;
     auto svg = std::make_unique<QSvgRenderer>(bytes);
     if (!svg->isValid())
         return false;
@@ -194,6 +198,9 @@ private:
         std::unique_ptr<NodoDiagrama> vista;
         if (url.isEmpty())
             vista = imagenVacia(caja);
+        else if (!_elemento->vinculos().isEmpty() && tipoMedioDe(url) == TipoMedio::svg)
+            vista = std::make_unique<SvgVinculado>(caja, url, _elemento->vinculos(), _elemento->ajuste(),
+                                                   imagenVacia(caja), *_contexto);
         else
             vista = std::make_unique<MedioDiagrama>(caja, url, _elemento->ajuste(), CalidadFiltro::baja,
                                                     imagenVacia(caja), _elemento->efectos().velocidadVideo(),

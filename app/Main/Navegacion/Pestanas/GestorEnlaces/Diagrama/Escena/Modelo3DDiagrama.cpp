@@ -3,6 +3,7 @@
 #include "MediosEstaticos.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/VinculoSvg.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/SvgAnimado.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -471,10 +472,25 @@ QHash<QString, QString> textosPuntos3D(const Elemento3D& elemento, const Context
     return textos;
 }
 
+namespace Modelo3DDiagramaIconos {
+
+// Los iconos animados de los puntos con el valor vivo de cada uno.
+QHash<QString, IconoPunto3D> iconosDePuntos(const Elemento3D& elemento, const ContextoDiagrama& contexto)
+{
+    QHash<QString, IconoPunto3D> iconos;
+    const auto svgs = iconosPuntos3D(elemento, contexto.valor);
+    for (auto i = svgs.cbegin(); i != svgs.cend(); ++i)
+        iconos.insert(i.key(), IconoPunto3D{i->first, i->second});
+    return iconos;
+}
+
+} // namespace Modelo3DDiagramaIconos
+
 DatosModelo3D datosModelo3D(const Elemento3D& elemento, const ContextoDiagrama& contexto)
 {
     return {coloresPiezas(elemento, contexto.valor),
-            puntosVisor3D(elemento, textosPuntos3D(elemento, contexto), {})};
+            puntosVisor3D(elemento, textosPuntos3D(elemento, contexto),
+                          Modelo3DDiagramaIconos::iconosDePuntos(elemento, contexto))};
 }
 
 std::unique_ptr<NodoDiagrama> vista3D(const PunteroElemento& elemento, const ContextoDiagrama& contexto)
@@ -485,6 +501,7 @@ std::unique_ptr<NodoDiagrama> vista3D(const PunteroElemento& elemento, const Con
     Modelo3DDiagrama::Entradas entradas;
     entradas.interactivo = contexto.interactivo && e->interactivo();
     entradas.textos = textosPuntos3D(*e, contexto);
+    entradas.iconos = Modelo3DDiagramaIconos::iconosDePuntos(*e, contexto);
     entradas.colores = coloresPiezas(*e, contexto.valor);
     entradas.contextoInteractivo = contexto.interactivo;
     entradas.abrirRecorrido = contexto.abrirRecorrido;

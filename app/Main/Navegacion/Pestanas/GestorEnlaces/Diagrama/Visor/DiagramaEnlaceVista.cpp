@@ -606,6 +606,9 @@ void DiagramaEnlaceVista::_construirVisor()
     p.contexto = std::move(c);
     p.fondo = QColor::fromRgba(Tokens::blanco);
     p.pantallasIniciales = _historial;
+    if (!_lectorArchivos)
+        _lectorArchivos = std::make_unique<LectorArchivosBotonBackend>(_repo);
+    p.archivos = _lectorArchivos.get();
     p.alCambiarHistorial = [vivo](const QStringList& h) {
         if (vivo)
             vivo->_alCambiarHistorial(h);

@@ -27,6 +27,7 @@ class DiagramaRepositorio;
 class DiagramaVisor;
 class ElementoParametro;
 class ExportadorDiagrama;
+class LectorArchivosBotonBackend;
 class PlanificacionEnlace;
 class PrecargaDiagrama;
 class PrecargadorDiagrama;
@@ -177,6 +178,7 @@ private:
     PrecargadorDiagrama* _precargador = nullptr;
     std::optional<QStringList> _historial;
     std::unique_ptr<ExportadorDiagrama> _exportador;
+    std::unique_ptr<LectorArchivosBotonBackend> _lectorArchivos;
     std::shared_ptr<ValoresVivos> _valores;
     bool _publicadoEditar = false;
     bool _publicadoVacio = false;

@@ -1,5 +1,6 @@
 #include "DiagramaVisor.h"
 
+#include "CapaArchivoBoton.h"
 #include "DialogoContrasena.h"
 #include "DuracionesPantalla.h"
 #include "ExportadorDiagrama.h"
@@ -95,7 +96,9 @@ DiagramaVisor::DiagramaVisor(Parametros parametros, QWidget* padre, Reloj* reloj
             accion();
     });
 
-    _capaArchivo = capa(this, _textoArchivo, u"capaArchivo"_s, [this] { cerrarArchivo(); });
+    _capaArchivo = new QWidget(this);
+    _capaArchivo->setObjectName(u"capaArchivo"_s);
+    _capaArchivo->hide();
     _capaRecorrido = capa(this, _textoRecorrido, u"capaRecorrido"_s, [this] { cerrarRecorrido(); });
     setMinimumSize(64, 64);
     _adjuntarExportador();
@@ -439,6 +442,11 @@ QCoro::Task<> DiagramaVisor::_abrirArchivo(ArchivoBoton archivo, ModoVisorArchiv
     _archivo = archivo;
     _bytesArchivo.reset();
     _modoArchivo = modo;
+    delete _vistaArchivo;
+    _vistaArchivo = new CapaArchivoBoton(
+        archivo, std::nullopt, modo, [this] { cerrarArchivo(); }, _capaArchivo);
+    _vistaArchivo->setGeometry(_capaArchivo->rect());
+    _vistaArchivo->show();
     _refrescarCapas();
     QPointer<DiagramaVisor> vivo(this);
     std::optional<Resultado<QByteArray, QString>> leido;
@@ -450,6 +458,8 @@ QCoro::Task<> DiagramaVisor::_abrirArchivo(ArchivoBoton archivo, ModoVisorArchiv
         if (!vivo || generacion != _generacionArchivo)
             co_return;
         _bytesArchivo = leido->valor();
+        if (_vistaArchivo)
+            _vistaArchivo->fijarBytes(*_bytesArchivo);
         _refrescarCapas();
         co_return;
     }
@@ -465,19 +475,25 @@ void DiagramaVisor::cerrarArchivo()
     ++_generacionArchivo;
     _archivo.reset();
     _bytesArchivo.reset();
+    // Se cierra desde su propio botón: se va después de esta llamada.
+    if (_vistaArchivo) {
+        _vistaArchivo->hide();
+        _vistaArchivo->deleteLater();
+        _vistaArchivo = nullptr;
+    }
     _refrescarCapas();
 }
 
 void DiagramaVisor::_refrescarCapas()
 {
-    if (_archivo)
-        _textoArchivo->setText(_bytesArchivo ? _archivo->nombre()
-                                             : u"Abriendo "_s + _archivo->nombre() + u"…"_s);
     _capaArchivo->setVisible(_archivo.has_value());
     _capaRecorrido->setVisible(_recorrido.has_value());
     _colocarCapas();
-    if (_archivo)
+    if (_archivo) {
         _capaArchivo->raise();
+        if (_vistaArchivo)
+            _vistaArchivo->setFocus(Qt::OtherFocusReason);
+    }
     if (_recorrido)
         _capaRecorrido->raise();
 }
@@ -496,6 +512,8 @@ void DiagramaVisor::_colocarCapas()
     }
     _lienzo->setGeometry(caja);
     _capaArchivo->setGeometry(rect());
+    if (_vistaArchivo)
+        _vistaArchivo->setGeometry(_capaArchivo->rect());
     _capaRecorrido->setGeometry(rect());
 }
 

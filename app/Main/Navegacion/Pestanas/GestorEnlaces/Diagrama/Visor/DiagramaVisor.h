@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class CapaArchivoBoton;
 class ExportadorDiagrama;
 class PantallaDiagramaWidget;
 class Reloj;
@@ -100,6 +101,8 @@ public:
     const std::optional<ArchivoBoton>& archivoAbierto() const { return _archivo; }
     const std::optional<QByteArray>& bytesArchivo() const { return _bytesArchivo; }
     ModoVisorArchivo modoArchivo() const { return _modoArchivo; }
+    // La capa del archivo abierto (nula sin archivo).
+    CapaArchivoBoton* capaArchivo() const { return _vistaArchivo; }
     const std::optional<QString>& recorridoAbierto() const { return _recorrido; }
     // En fracciones del tamaño del visor.
     const std::optional<QRectF>& origenRecorrido() const { return _origenRecorrido; }
@@ -156,7 +159,7 @@ private:
     ModoVisorArchivo _modoArchivo = ModoVisorArchivo::diagrama;
     int _generacionArchivo = 0;
     QWidget* _capaArchivo = nullptr;
-    QLabel* _textoArchivo = nullptr;
+    CapaArchivoBoton* _vistaArchivo = nullptr;
 
     // Arrastre de la pantalla acercada: dónde empezó, con qué acercamiento y si ya se mueve.
     struct Arrastre
