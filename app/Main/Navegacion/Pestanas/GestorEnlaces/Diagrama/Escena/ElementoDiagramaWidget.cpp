@@ -114,6 +114,35 @@ ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const C
     }
 }
 
+void ElementoDiagramaWidget::ponerVista(std::unique_ptr<NodoDiagrama> vista)
+{
+    if (!vista)
+        return;
+    _hijos.clear();
+    _iconoVivo = nullptr;
+    _conVistaViva = true;
+    anadir(std::move(vista));
+}
+
+QRectF ElementoDiagramaWidget::alcance() const
+{
+    const QRectF propio = NodoDiagrama::alcance();
+    return _envoltura ? _envoltura->alcance(propio).united(propio) : propio;
+}
+
+void ElementoDiagramaWidget::alPasar(std::optional<QPointF> local)
+{
+    if (!_envoltura)
+        return;
+    if (local) {
+        bool invertible = false;
+        const QTransform inversa = _aspectoEnvoltura.transformacion.inverted(&invertible);
+        if (invertible)
+            local = inversa.map(*local);
+    }
+    _envoltura->alPasar(local);
+}
+
 QString ElementoDiagramaWidget::claseVista() const
 {
     return QStringLiteral("elemento:") + _original->tipo();
@@ -260,14 +289,14 @@ bool ElementoDiagramaWidget::vivo() const
     const bool valores = _contexto->valor || _contexto->texto;
     return (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
            (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
-           NodoDiagrama::vivo();
+           _envoltura != nullptr || NodoDiagrama::vivo();
 }
 
 bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const
 {
     return _estados.parpadeo || _animador.animado(ahoraMs) || _continua.corriendo() ||
            ahoraMs - _inicioCaja < duracionCambioMs || ahoraMs - _inicioOpacidad < duracionCambioMs ||
-           NodoDiagrama::animado(ahoraMs);
+           (_envoltura && _envoltura->animado(ahoraMs)) || NodoDiagrama::animado(ahoraMs);
 }
 
 EstiloCaja ElementoDiagramaWidget::cajaEn(qint64 ahoraMs) const
@@ -320,6 +349,15 @@ bool ElementoDiagramaWidget::acierta(QPointF local) const
 {
     if (!tomaPuntero || !_tomaPorAnimacion)
         return false;
+    if (_envoltura) {
+        if (!_aspectoEnvoltura.enEscena || !_aspectoEnvoltura.tomaPuntero)
+            return false;
+        bool invertible = false;
+        const QTransform inversa = _aspectoEnvoltura.transformacion.inverted(&invertible);
+        if (!invertible)
+            return false;
+        local = inversa.map(local);
+    }
     if (_original->clase() == TipoElemento::tuberia)
         return ZonaTuberia(std::static_pointer_cast<const ElementoTuberia>(_original))
             .acierta(local, _rect.size());
@@ -511,9 +549,33 @@ void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
         }
     }
     _escalaBase = 0;
+    if (_envoltura) {
+        // Giro del anillo, efecto al pasar y animación de la hoja, por fuera de todo lo demás.
+        _aspectoEnvoltura = _envoltura->aspecto(c.tiempoMs);
+        _envoltura->pintado(c.tiempoMs);
+        if (!_aspectoEnvoltura.enEscena || _aspectoEnvoltura.opacidad <= 0.001)
+            return;
+        _escalaBase = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
+        if (_aspectoEnvoltura.recorte)
+            p.setClipRect(*_aspectoEnvoltura.recorte, Qt::IntersectClip);
+        p.setTransform(_aspectoEnvoltura.transformacion, true);
+        if (_aspectoEnvoltura.opacidad < 1)
+            p.setOpacity(p.opacity() * _aspectoEnvoltura.opacidad);
+        _envoltura->pintarDebajo(p, _rect.size(), c.tiempoMs);
+        p.save();
+        pintarAnimado(p, c);
+        p.restore();
+        _envoltura->pintarEncima(p, _rect.size(), c.tiempoMs);
+        return;
+    }
+    pintarAnimado(p, c);
+}
+
+void ElementoDiagramaWidget::pintarAnimado(QPainter& p, const ContextoPintura& c)
+{
     const auto a = _animador.aspecto(c.tiempoMs);
     const auto e = _continua.aspecto(_rect.size(), radioEfecto(), c.tiempoMs);
-    if (a || e)
+    if ((a || e) && _escalaBase <= 0)
         _escalaBase = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
     if (a) {
         _tomaPorAnimacion = a->tomaPuntero;

@@ -6,6 +6,7 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
+#include <QInputDevice>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -175,6 +176,8 @@ void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, Transici
     _escena->fijarAlRepintar([this] { programar(); });
     _escena->fijarAnfitrion(this);
     _pulsado = nullptr;
+    _bajoPuntero = nullptr;
+    _gestoTomado = false;
     TransicionEnCurso transicion(tipo, velocidad, atras, t);
     // Con «Reducir movimiento» la pantalla nueva se ve en seguida.
     if (transicion.duracionMs() > 0 && !_saliente.isNull() &&
@@ -229,14 +232,53 @@ void PantallaDiagramaWidget::resizeEvent(QResizeEvent* evento)
     ajustarVista();
 }
 
+bool PantallaDiagramaWidget::alAmbito(PunteroEscena::Tipo tipo, const QMouseEvent& evento)
+{
+    AmbitoEscena* ambito = _escena->ambito();
+    if (!ambito || !_escena->contexto().interactivo)
+        return false;
+    // Dedo y lápiz llegan como ratón sintetizado con su dispositivo.
+    const QInputDevice::DeviceType dispositivo =
+        evento.pointingDevice() ? evento.pointingDevice()->type() : QInputDevice::DeviceType::Mouse;
+    PunteroEscena p;
+    p.tipo = tipo;
+    p.pantalla = aPantalla(evento.position());
+    p.lienzo = evento.position();
+    p.ms = ahora();
+    p.tactil = dispositivo == QInputDevice::DeviceType::TouchScreen ||
+               dispositivo == QInputDevice::DeviceType::Stylus ||
+               dispositivo == QInputDevice::DeviceType::Airbrush;
+    p.escala = std::sqrt(std::abs(_escena->base().determinant())) / devicePixelRatioF();
+    const bool tomado = ambito->puntero(p);
+    programar();
+    return tomado;
+}
+
+void PantallaDiagramaWidget::fijarBajoPuntero(NodoDiagrama* nodo, QPointF pantalla)
+{
+    if (_bajoPuntero && _bajoPuntero != nodo)
+        _bajoPuntero->alPasar(std::nullopt);
+    _bajoPuntero = nodo;
+    if (nodo) {
+        bool invertible = false;
+        const QTransform inversa = nodo->transformacion().inverted(&invertible);
+        if (invertible)
+            nodo->alPasar(inversa.map(pantalla));
+    }
+}
+
 void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 {
     if (!_escena->contexto().interactivo)
         return;
-    NodoDiagrama* n = _escena->nodoEn(aPantalla(evento->position()));
-    if (n && !n->toque)
+    if (evento->buttons() & Qt::LeftButton)
+        _gestoTomado = alAmbito(PunteroEscena::Tipo::mover, *evento) || _gestoTomado;
+    const QPointF enPantalla = aPantalla(evento->position());
+    NodoDiagrama* n = _escena->nodoEn(enPantalla);
+    fijarBajoPuntero(n, enPantalla);
+    if (n && !n->toque && !n->toqueEn)
         n = nullptr;
-    _escena->fijarEncima(n);
+    _escena->fijarEncima(n && n->toque ? n : nullptr);
     setCursor(n ? Qt::PointingHandCursor : Qt::ArrowCursor);
     programar();
 }
@@ -244,13 +286,34 @@ void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
 {
     _pulsado = evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
+    _gestoTomado = false;
+    if (evento->button() == Qt::LeftButton)
+        _gestoTomado = alAmbito(PunteroEscena::Tipo::pulsar, *evento);
     evento->accept();
 }
 
 void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
 {
-    NodoDiagrama* n =
-        evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
+    if (evento->button() == Qt::LeftButton) {
+        const bool tomado = alAmbito(PunteroEscena::Tipo::soltar, *evento) || _gestoTomado;
+        _gestoTomado = false;
+        if (tomado) {
+            // Un arrastre del anillo o un deslizamiento de hojas no es un toque.
+            _pulsado = nullptr;
+            return;
+        }
+    }
+    const QPointF enPantalla = aPantalla(evento->position());
+    NodoDiagrama* n = evento->button() == Qt::LeftButton ? _escena->nodoEn(enPantalla) : nullptr;
+    if (n && n == _pulsado && !n->toque && n->toqueEn) {
+        const auto accion = n->toqueEn;
+        _pulsado = nullptr;
+        bool invertible = false;
+        const QTransform inversa = n->transformacion().inverted(&invertible);
+        if (invertible)
+            accion(inversa.map(enPantalla));
+        return;
+    }
     if (n && n == _pulsado && n->toque) {
         // La acción puede cambiar de pantalla: se copia antes de llamarla.
         const auto accion = n->toque;
@@ -263,6 +326,7 @@ void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
 
 void PantallaDiagramaWidget::leaveEvent(QEvent* evento)
 {
+    fijarBajoPuntero(nullptr, {});
     _escena->fijarEncima(nullptr);
     programar();
     QWidget::leaveEvent(evento);

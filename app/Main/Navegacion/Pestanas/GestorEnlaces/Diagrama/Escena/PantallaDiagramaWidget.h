@@ -67,6 +67,9 @@ private:
     void programar();
     qint64 ahora() const;
     QTransform baseDe(const EscenaDiagrama& escena) const;
+    // Pasa el evento a los gestos de los contenedores; verdadero si uno lo tomó.
+    bool alAmbito(PunteroEscena::Tipo tipo, const QMouseEvent& evento);
+    void fijarBajoPuntero(NodoDiagrama* nodo, QPointF pantalla);
 
     std::unique_ptr<EscenaDiagrama> _escena;
     Reloj* _reloj;
@@ -79,5 +82,8 @@ private:
     std::optional<TransicionEnCurso> _transicion;
     QImage _saliente;
     NodoDiagrama* _pulsado = nullptr;
+    // Nodo bajo el puntero (para sus efectos al pasar) y si un gesto de contenedor tomó la pulsación.
+    NodoDiagrama* _bajoPuntero = nullptr;
+    bool _gestoTomado = false;
     bool _conFases = false;
 };

@@ -6,6 +6,7 @@
 #include "ParametroVivo.h"
 #include "ZoomVisor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/AmbitoContenedores.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/CatalogoTipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
@@ -77,6 +78,7 @@ DiagramaVisor::DiagramaVisor(Parametros parametros, QWidget* padre, Reloj* reloj
     if (_historial.isEmpty() && d.pantallaInicial())
         _historial.append(d.pantallaInicial()->id());
 
+    _hojas = new ControladorHojas(this);
     _contexto = _construirContexto();
     const PantallaDiagrama* actual = pantallaActual();
     _lienzo = new PantallaDiagramaWidget(actual ? *actual : PantallaDiagrama(), _contexto, this, _reloj);
@@ -123,6 +125,7 @@ ContextoDiagrama DiagramaVisor::_construirContexto()
     };
     c.interactivo = true;
     c.edicion = false;
+    c.ambitoContenedores = AmbitoContenedores::fabrica(_hojas);
     return c;
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class ControladorHojas;
 class ExportadorDiagrama;
 class PantallaDiagramaWidget;
 class Reloj;
@@ -106,6 +107,8 @@ public:
     // La cámara del elemento al abrir el recorrido (nada si no la dio).
     const std::optional<VistaCamara>& camaraRecorrido() const { return _camaraRecorrido; }
     PantallaDiagramaWidget* lienzo() const { return _lienzo; }
+    // La hoja elegida de cada contenedor, para toda la vida del visor.
+    ControladorHojas* hojas() const { return _hojas; }
 
 signals:
     void historialCambiado(const QStringList& historial);
@@ -148,6 +151,7 @@ private:
     std::function<void()> _accionPendiente;
     quint64 _claveExportacion;
     ContextoDiagrama _contexto;
+    ControladorHojas* _hojas = nullptr;
     PantallaDiagramaWidget* _lienzo = nullptr;
     QString _mostradaId;
 

@@ -1,0 +1,4 @@
+velmora_test(pruebas_contenedores
+  AnilloTest.cpp
+  HojasTest.cpp
+  InteraccionTest.cpp)
