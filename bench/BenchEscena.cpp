@@ -166,7 +166,7 @@ std::string enHueco(const std::string& id, const std::string& contenedor, int hu
 
 // La pantalla de muestra con un anillo de 8 huecos que gira solo a 90°/s (arriba a la derecha) y un
 // contenedor de rejilla con tres hojas de 4 huecos que deslizan en 280 ms (abajo a la izquierda).
-PantallaDiagrama conContenedores(const PantallaDiagrama& base)
+PantallaDiagrama conContenedores(const PantallaDiagrama& base, bool conMuestra)
 {
     std::string e =
         R"({"id":"anillo","tipo":"contenedor","marco":{"x":1340,"y":60,"ancho":520,"alto":520},)"
@@ -180,7 +180,7 @@ PantallaDiagrama conContenedores(const PantallaDiagrama& base)
          R"("caja":{"relleno":4294440951,"radio":20}})";
     for (int i = 0; i < 12; ++i)
         e += "," + enHueco("h" + std::to_string(i), "hojas", i, 4293212469u - 30u * static_cast<unsigned>(i));
-    QList<PunteroElemento> elementos = base.elementos();
+    QList<PunteroElemento> elementos = conMuestra ? base.elementos() : QList<PunteroElemento>{};
     for (const auto& j : nlohmann::ordered_json::parse("[" + e + "]"))
         elementos.append(ElementoDiagrama::desdeJson(j));
     return base.copyWith({.elementos = elementos});
@@ -188,8 +188,10 @@ PantallaDiagrama conContenedores(const PantallaDiagrama& base)
 
 // Fotogramas de la escena con contenedores vivos en el reloj simulado (avanza fuera de la medida).
 // `cambiarHoja`: cada 30 fotogramas, la hoja siguiente; los que miden son los del deslizamiento.
+// Argumento 0: los contenedores solos sobre el fondo; 1: encima de la pantalla de muestra.
 void medirContenedores(benchmark::State& estado, bool cambiarHoja)
 {
+    const bool conMuestra = estado.range(0) != 0;
     for (auto _ : estado) {
         RelojFalso reloj;
         Muestra m;
@@ -198,7 +200,7 @@ void medirContenedores(benchmark::State& estado, bool cambiarHoja)
         contexto.interactivo = true;
         contexto.edicion = false;
         contexto.ambitoContenedores = AmbitoContenedores::fabrica(&hojas);
-        EscenaDiagrama escena(conContenedores(m.pantalla()), contexto, 0);
+        EscenaDiagrama escena(conContenedores(m.pantalla(), conMuestra), contexto, 0);
         escena.fijarVista(vista, QTransform());
         escena.fijarPresupuestoMs(2);
         {
@@ -211,7 +213,7 @@ void medirContenedores(benchmark::State& estado, bool cambiarHoja)
             const qint64 t = reloj.monotonoMs().count();
             const auto t0 = std::chrono::steady_clock::now();
             if (cambiarHoja && i % 30 == 1)
-                hojas.elegir(u"hojas"_s, (i / 30 + 1) % 3);
+                hojas.elegir(QStringLiteral("hojas"), (i / 30 + 1) % 3);
             escena.avanzar(t);
             const auto plan = escena.plan();
             QPainter p(&m.lienzo);
@@ -234,7 +236,6 @@ void medirContenedores(benchmark::State& estado, bool cambiarHoja)
 } // namespace BenchEscena
 
 using namespace BenchEscena;
-using namespace Qt::StringLiterals;
 
 // El anillo gira en cada fotograma: solo se repintan sus huecos sobre la capa de fondo.
 static void EscenaAnilloGirando(benchmark::State& estado)
@@ -390,8 +391,20 @@ BENCHMARK(EscenaTodoDesdeCaches)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(EscenaAnilloGirando)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(EscenaHojasDeslizando)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaAnilloGirando)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("muestra")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaHojasDeslizando)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("muestra")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaTrasAcercar)
     ->Arg(0)
     ->Arg(1)

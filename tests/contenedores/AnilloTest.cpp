@@ -65,10 +65,9 @@ struct Anillo
 
 } // namespace AnilloTestInterno
 
-using namespace AnilloTestInterno;
-
 TEST(ContenedorRedondo, ElFijoNoSeRegistraNiGira)
 {
+    using namespace AnilloTestInterno;
     EstadoContenedores estado;
     ContenedorRedondo fijo(anillo("fijo"), &estado, true, false, 0);
     EXPECT_FALSE(fijo.seMueve());
@@ -88,6 +87,7 @@ TEST(ContenedorRedondo, ElFijoNoSeRegistraNiGira)
 
 TEST(ContenedorRedondo, ElArrastreSigueAlPunteroYCruzaElLimiteDeAtan2)
 {
+    using namespace AnilloTestInterno;
     Anillo a("arrastrable");
     a.redondo.empezar(a.en(pi - 0.1));
     // De π − 0.1 a −π + 0.1: 0.2 rad en el sentido de las agujas, no casi −2π.
@@ -102,6 +102,7 @@ TEST(ContenedorRedondo, ElArrastreSigueAlPunteroYCruzaElLimiteDeAtan2)
 
 TEST(ContenedorRedondo, SoltarDespacioEncajaEnElHuecoMasCercano)
 {
+    using namespace AnilloTestInterno;
     Anillo a("arrastrable");
     const double paso = 2 * pi / 6;
     EXPECT_NEAR(a.redondo.paso(), paso, 1e-12);
@@ -127,6 +128,7 @@ TEST(ContenedorRedondo, SoltarDespacioEncajaEnElHuecoMasCercano)
 
 TEST(ContenedorRedondo, LaInerciaTieneLimiteFrenaYAlFinalEncaja)
 {
+    using namespace AnilloTestInterno;
     Anillo a("arrastrable");
     a.redondo.empezar(a.en(0));
     // Más de 12 rad/s cuenta como 12.
@@ -146,6 +148,7 @@ TEST(ContenedorRedondo, LaInerciaTieneLimiteFrenaYAlFinalEncaja)
 
 TEST(ContenedorRedondo, UnFotogramaTrasUnaPausaLargaAvanzaComoMucho100ms)
 {
+    using namespace AnilloTestInterno;
     Anillo a("rotativo", R"(,"velocidadGiro":90)");
     a.pasos(1, 5000);
     EXPECT_NEAR(a.giro(), 90 * pi / 180 * 0.1, 1e-12);
@@ -157,6 +160,7 @@ TEST(ContenedorRedondo, UnFotogramaTrasUnaPausaLargaAvanzaComoMucho100ms)
 
 TEST(ContenedorRedondo, BajoElPunteroParaPeroAcabaLoQueLlevaba)
 {
+    using namespace AnilloTestInterno;
     Anillo a("rotativo");
     a.redondo.alPasar(QPointF(10, 10));
     EXPECT_TRUE(a.redondo.pausado());
@@ -185,6 +189,7 @@ TEST(ContenedorRedondo, BajoElPunteroParaPeroAcabaLoQueLlevaba)
 
 TEST(ContenedorRedondo, PasadasCienVueltasSePliegaSinEncajePendiente)
 {
+    using namespace AnilloTestInterno;
     Anillo a("rotativo", R"(,"velocidadGiro":360)");
     a.fijar(200 * pi - 0.01);
     a.pasos(1);
@@ -206,6 +211,7 @@ TEST(ContenedorRedondo, PasadasCienVueltasSePliegaSinEncajePendiente)
 
 TEST(ContenedorRedondo, LlevarArribaGiraPorElCaminoCorto)
 {
+    using namespace AnilloTestInterno;
     Anillo a("arrastrable");
     // El hueco 1 está a 60° (a la derecha de arriba): gira 60° al revés.
     const double alfa1 = 2 * pi / 6 - pi / 2;
@@ -224,6 +230,7 @@ TEST(ContenedorRedondo, LlevarArribaGiraPorElCaminoCorto)
 
 TEST(ContenedorRedondo, VelocidadAngularDeLaVelocidadSoltada)
 {
+    using namespace AnilloTestInterno;
     const QPointF c(0, 0);
     // A la derecha del centro y hacia abajo: en el sentido de las agujas (pantalla).
     EXPECT_NEAR(ContenedorRedondo::velocidadAngular({0, 100}, {100, 0}, c), 1.0, 1e-12);
@@ -235,6 +242,7 @@ TEST(ContenedorRedondo, VelocidadAngularDeLaVelocidadSoltada)
 
 TEST(VivoEnContenedor, SigueAlAnilloConSuOrientacionYCreceArriba)
 {
+    using namespace AnilloTestInterno;
     EstadoContenedores estado;
     const auto c = anillo("rotativo", R"(,"destacarArriba":true)");
     const PunteroElemento e = enHueco(0);
@@ -264,6 +272,7 @@ TEST(VivoEnContenedor, SigueAlAnilloConSuOrientacionYCreceArriba)
 
 TEST(VivoEnContenedor, FijoConDestacarNoGiraPeroCreceYSinNadaNoSeEnvuelve)
 {
+    using namespace AnilloTestInterno;
     EstadoContenedores estado;
     VivoEnContenedor fijo(anillo("fijo", R"(,"destacarArriba":true)"), enHueco(0), &estado, true, {}, {});
     EXPECT_TRUE(fijo.giraConAnillo());
@@ -278,6 +287,7 @@ TEST(VivoEnContenedor, FijoConDestacarNoGiraPeroCreceYSinNadaNoSeEnvuelve)
 
 TEST(VivoEnContenedor, ElHuecoCentralNoGira)
 {
+    using namespace AnilloTestInterno;
     EstadoContenedores estado;
     VivoEnContenedor central(anillo("rotativo", R"(,"huecoCentral":true)"), enHueco(0), &estado, true, {},
                              {});
@@ -300,6 +310,7 @@ class EfectoHover : public testing::TestWithParam<CasoEfecto>
 
 TEST_P(EfectoHover, AlPasarYAlSalirEn200ms)
 {
+    using namespace AnilloTestInterno;
     const CasoEfecto& c = GetParam();
     EstadoContenedores estado;
     qint64 ahora = 1000;
@@ -346,6 +357,7 @@ struct GiroAnotado final : ControlGiro
 
 TEST(VivoEnContenedor, TraerArribaUnaVezHastaQueElPunteroSale)
 {
+    using namespace AnilloTestInterno;
     EstadoContenedores estado;
     GiroAnotado giro;
     estado.registrar(u"k"_s, &giro);

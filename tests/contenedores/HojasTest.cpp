@@ -35,10 +35,9 @@ std::shared_ptr<const ElementoContenedor> cuatroHojas()
 
 } // namespace HojasTestInterno
 
-using namespace HojasTestInterno;
-
 TEST(ControladorHojas, ElegirAnteriorYAjustar)
 {
+    using namespace HojasTestInterno;
     ControladorHojas h;
     QSignalSpy avisos(&h, &Notificador::cambiado);
     EXPECT_EQ(h.activa(u"k"_s), 0);
@@ -79,6 +78,7 @@ class Revisar : public testing::TestWithParam<CasoRevisar>
 
 TEST_P(Revisar, VaALaHojaQueEmpiezaACumplirse)
 {
+    using namespace HojasTestInterno;
     const auto c = cuatroHojas();
     ControladorHojas h;
     for (const QList<int>& visibles : GetParam().revisiones)
@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Tabla, Revisar,
 
 TEST(ControladorHojas, RevisarSinSaltoPendienteTrasVariasRevisiones)
 {
+    using namespace HojasTestInterno;
     const auto c = cuatroHojas();
     ControladorHojas h;
     h.revisar(*c, {0});
@@ -130,6 +131,7 @@ class PasoDeslizar : public testing::TestWithParam<CasoPaso>
 
 TEST_P(PasoDeslizar, PorDistanciaOPorVelocidad)
 {
+    using namespace HojasTestInterno;
     const CasoPaso& c = GetParam();
     EXPECT_EQ(DeslizarHojas::paso(c.distancia, c.velocidad, 1000), c.paso);
 }
@@ -146,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Tabla, PasoDeslizar,
 
 TEST(DeslizarHojas, LaHolguraNoCuentaYElEjeEsElSuyo)
 {
+    using namespace HojasTestInterno;
     DeslizarHojas horizontal(false);
     horizontal.pulsar({500, 100});
     // Un movimiento vertical no lo arranca.
@@ -171,6 +174,7 @@ TEST(DeslizarHojas, LaHolguraNoCuentaYElEjeEsElSuyo)
 
 TEST(VelocidadPuntero, RectaDeLasUltimasMuestras)
 {
+    using namespace HojasTestInterno;
     VelocidadPuntero v;
     for (int i = 0; i <= 10; ++i)
         v.anadir(1000 + 10 * i, QPointF(4.0 * i, -2.0 * i));
@@ -207,6 +211,7 @@ class AnimadorHojaTest : public testing::TestWithParam<CasoAnimador>
 
 TEST_P(AnimadorHojaTest, EnLaMitadYAlAcabar)
 {
+    using namespace HojasTestInterno;
     const CasoAnimador& c = GetParam();
     const QRectF area(10, 20, 400, 200);
     AnimadorHoja a(!c.visible, 1, c.transicion, 500, area);

@@ -49,6 +49,9 @@ Diagrama documento()
          R"("forma":"donut","movimiento":"arrastrable","textoCentro":"Salas","caja":{"relleno":4293980400}})";
     for (int i = 0; i < 6; ++i)
         e += "," + texto("r" + std::to_string(i), "r", i, colores[i % 3]);
+    // Un anillo pequeño que gira solo (sin elementos), abajo a la izquierda.
+    e += R"(,{"id":"g","tipo":"contenedor","marco":{"x":80,"y":680,"ancho":200,"alto":200},"huecos":3,)"
+         R"("forma":"circulo","movimiento":"rotativo","velocidadGiro":90,"caja":{"relleno":4293980400}})";
     const std::string j =
         R"({"version":1,"pantallas":[{"id":"p","nombre":"P","tamano":{"ancho":1600,"alto":900},)"
         R"("fondo":{"color":4294967295},"elementos":[)" +
@@ -56,13 +59,15 @@ Diagrama documento()
     return Diagrama::desdeJson(nlohmann::ordered_json::parse(j));
 }
 
+} // namespace InteraccionTestInterno
+
 class Interaccion : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         DiagramaVisor::Parametros p;
-        p.diagrama = documento();
+        p.diagrama = InteraccionTestInterno::documento();
         ASSERT_EQ(p.diagrama.pantallas().size(), 1);
         visor = std::make_unique<DiagramaVisor>(std::move(p));
         // Dentro de la pantalla de la plataforma offscreen (800 × 600): los toques fuera no llegan.
@@ -79,10 +84,12 @@ protected:
             reloj.avanzar(std::chrono::milliseconds(16));
         QApplication::processEvents();
     }
-    void raton(QEvent::Type tipo, QPointF punto)
+    // `pulsado`: un movimiento con el botón abajo.
+    void raton(QEvent::Type tipo, QPointF punto, bool pulsado = true)
     {
         const Qt::MouseButton boton = tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons botones =
+            tipo == QEvent::MouseButtonRelease || !pulsado ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent evento(tipo, en(punto), lienzo().mapToGlobal(en(punto)), boton, botones, Qt::NoModifier);
         QApplication::sendEvent(&lienzo(), &evento);
     }
@@ -123,10 +130,6 @@ protected:
     inline static int toques = 0;
     std::unique_ptr<DiagramaVisor> visor;
 };
-
-} // namespace InteraccionTestInterno
-
-using namespace InteraccionTestInterno;
 
 TEST_F(Interaccion, ElDedoDeslizaEntreHojasYElRatonNo)
 {
@@ -178,7 +181,7 @@ TEST_F(Interaccion, LasPestanasSeTocanConElRaton)
     EXPECT_TRUE(enEscena(u"k4"_s));
     EXPECT_FALSE(enEscena(u"k0"_s));
     // El controlador sobrevive a la escena: la misma pantalla de nuevo sigue en la hoja 2.
-    visor->fijarDiagrama(documento());
+    visor->fijarDiagrama(InteraccionTestInterno::documento());
     avanzar(100);
     EXPECT_EQ(ambito().mostrada(u"k"_s), 2);
 }
@@ -221,4 +224,23 @@ TEST_F(Interaccion, ElAnilloGiraArrastradoYEncaja)
     avanzar(160);
     EXPECT_GT(ambito().estado().giro(u"r"_s).valor(), alSoltar);
     EXPECT_GT(alSoltar, antes);
+}
+
+TEST_F(Interaccion, ElQueGiraSoloSeParaBajoElPuntero)
+{
+    const auto giro = [this] { return ambito().estado().giro(u"g"_s).valor(); };
+    avanzar(160);
+    const double antes = giro();
+    EXPECT_GT(antes, 0);
+    // El puntero encima (sin pulsar): quieto.
+    raton(QEvent::MouseMove, {180, 780}, false);
+    avanzar(160);
+    const double encima = giro();
+    avanzar(320);
+    EXPECT_EQ(giro(), encima);
+    // Fuera, sigue a 90°/s.
+    raton(QEvent::MouseMove, {600, 820}, false);
+    avanzar(320);
+    EXPECT_GT(giro(), encima);
+    EXPECT_LT(giro() - encima, 90 * std::numbers::pi / 180 * 0.34);
 }

@@ -24,10 +24,6 @@ namespace ElementoDiagramaWidgetInterno {
 
 // Sombra de la caja: negro al 22 %, desplazada 0.6 × sombra hacia abajo, desenfoque de radio 2 × sombra.
 constexpr double opacidadSombra = 0.22;
-// Candado: disco oscuro cerrado, verde abierto, y el dibujo en blanco.
-constexpr QRgb fondoCandadoCerrado = 0xE6262626;
-constexpr QRgb fondoCandadoAbierto = 0xE62E9E5B;
-constexpr QRgb dibujoCandado = 0xFFFFFFFF;
 constexpr QRgb negro = 0xFF000000;
 // La banda de luz de `brillo`.
 constexpr QRgb blanco = 0xFFFFFFFF;
@@ -132,8 +128,18 @@ QRectF ElementoDiagramaWidget::alcance() const
 
 void ElementoDiagramaWidget::alPasar(std::optional<QPointF> local)
 {
-    if (!_envoltura)
+    if (!_envoltura) {
+        // A la vista viva (un anillo se para bajo el puntero), en sus coordenadas.
+        for (const auto& hijo : _hijos) {
+            std::optional<QPointF> suyo;
+            bool invertible = false;
+            const QTransform inversa = hijo->transformacion().inverted(&invertible);
+            if (local && invertible)
+                suyo = inversa.map(*local);
+            hijo->alPasar(suyo);
+        }
         return;
+    }
     if (local) {
         bool invertible = false;
         const QTransform inversa = _aspectoEnvoltura.transformacion.inverted(&invertible);
@@ -296,7 +302,8 @@ bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const
 {
     return _estados.parpadeo || _animador.animado(ahoraMs) || _continua.corriendo() ||
            ahoraMs - _inicioCaja < duracionCambioMs || ahoraMs - _inicioOpacidad < duracionCambioMs ||
-           (_envoltura && _envoltura->animado(ahoraMs)) || NodoDiagrama::animado(ahoraMs);
+           (_envoltura && _envoltura->animado(ahoraMs)) || _candado.fundiendo(ahoraMs) ||
+           NodoDiagrama::animado(ahoraMs);
 }
 
 EstiloCaja ElementoDiagramaWidget::cajaEn(qint64 ahoraMs) const
@@ -505,35 +512,13 @@ void ElementoDiagramaWidget::dibujarCache(QPainter& p, const CacheImagen& cache,
     p.restore();
 }
 
-void ElementoDiagramaWidget::pintarCandado(QPainter& p) const
+void ElementoDiagramaWidget::pintarCandado(QPainter& p, qint64 ahoraMs)
 {
-    using namespace ElementoDiagramaWidgetInterno;
     const QRectF r = rectCandado();
     if (r.isEmpty())
         return;
-    const bool cerrado = candadoCerrado();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(cerrado ? fondoCandadoCerrado : fondoCandadoAbierto));
-    p.drawEllipse(r);
-    const double d = r.width();
-    const QRectF cuerpo(r.center().x() - 0.2 * d, r.center().y() - 0.02 * d, 0.4 * d, 0.28 * d);
-    p.setBrush(QColor::fromRgba(dibujoCandado));
-    p.drawRoundedRect(cuerpo, 0.04 * d, 0.04 * d);
-    QPen arco(QColor::fromRgba(dibujoCandado), 0.07 * d, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(arco);
-    p.setBrush(Qt::NoBrush);
-    const QRectF aro(cuerpo.center().x() - 0.13 * d, cuerpo.top() - 0.2 * d, 0.26 * d, 0.34 * d);
-    // Abierto: el aro suelto de un lado.
-    p.drawArc(aro, 0, cerrado ? 180 * 16 : 150 * 16);
-    if (cerrado) {
-        p.drawLine(QPointF(aro.left(), aro.center().y()), QPointF(aro.left(), cuerpo.top()));
-        p.drawLine(QPointF(aro.right(), aro.center().y()), QPointF(aro.right(), cuerpo.top()));
-    } else {
-        p.drawLine(QPointF(aro.right(), aro.center().y()), QPointF(aro.right(), cuerpo.top()));
-    }
-    p.restore();
+    _candado.fijar(candadoCerrado(), ahoraMs);
+    _candado.pintar(p, r, ahoraMs);
 }
 
 void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
@@ -616,7 +601,7 @@ void ElementoDiagramaWidget::pintarCuerpo(QPainter& p, const ContextoPintura& c)
     const bool directo = c.directo() || _conVistaViva || cambiandoCaja;
     if (directo) {
         pintarMarco(p, c, cajaEn(c.tiempoMs), escalaDe(p.transform()));
-        pintarCandado(p);
+        pintarCandado(p, c.tiempoMs);
         return;
     }
     const QTransform t = p.transform();
@@ -635,7 +620,7 @@ void ElementoDiagramaWidget::pintarCuerpo(QPainter& p, const ContextoPintura& c)
         dibujarCache(p, _viva, t, actual);
     }
     _pendiente = quietaPendiente || vivaPendiente;
-    pintarCandado(p);
+    pintarCandado(p, c.tiempoMs);
 }
 
 void ElementoDiagramaWidget::pintarConBrillo(QPainter& p, const ContextoPintura& c,

@@ -2,6 +2,7 @@
 
 #include "AnimacionesElemento.h"
 #include "AplicarEstados.h"
+#include "CandadoBoton.h"
 #include "EnvolturaElemento.h"
 #include "NodoDiagrama.h"
 #include "PintoresTipos.h"
@@ -73,7 +74,7 @@ private:
                      ParteVista parte = ParteVista::todo);
     // La parte viva de un tipo partido sobre su caché: el contenido sin caja ni recorte.
     void pintarParteViva(QPainter& pintor, const ContextoPintura& contexto);
-    void pintarCandado(QPainter& pintor) const;
+    void pintarCandado(QPainter& pintor, qint64 ahoraMs);
     // Lo de siempre (marco, vista y candado, desde las cachés), sin animaciones.
     void pintarCuerpo(QPainter& pintor, const ContextoPintura& contexto);
     // Entrada, salida y efecto continuo sobre el cuerpo.
@@ -86,6 +87,7 @@ private:
     QRectF areaCaja(const EstiloCaja& caja) const;
 
     AnimadorElemento _animador;
+    CandadoBoton _candado;
     std::shared_ptr<EnvolturaElemento> _envoltura;
     // El aspecto de la envoltura en la última pintura (para acertar con el puntero).
     AspectoEnvoltura _aspectoEnvoltura;
