@@ -1,10 +1,12 @@
 // Hojas de los contenedores: el controlador (elegir, anterior, ajustar, revisar), el deslizamiento y la
 // animación de un elemento al cambiar de hoja.
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/AmbitoContenedores.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/AnimadorHoja.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/ControladorHojas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/DeslizarHojas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/VelocidadPuntero.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 
 #include <nlohmann/json.hpp>
 
@@ -257,3 +259,41 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAnimador{TransicionHojas::zoom, false, 1, {0, 0}, 0.483125, 1.04135},
         CasoAnimador{TransicionHojas::ninguna, true, 1, {0, 0}, 1, 1},
         CasoAnimador{TransicionHojas::ninguna, false, 1, {0, 0}, 1, 1}));
+
+TEST(AmbitoContenedores, LaHojaMostradaSigueALasVisiblesSinOlvidarLaElegida)
+{
+    using namespace HojasTestInterno;
+    QHash<QString, double> valores{{u"d#1"_s, 1}, {u"d#2"_s, 0}, {u"d#3"_s, 0}};
+    ContextoDiagrama contexto;
+    contexto.valor = [&valores](const ReferenciaParametro& r) -> std::optional<double> {
+        const auto it = valores.constFind(r.clave());
+        return it == valores.constEnd() ? std::nullopt : std::optional<double>(*it);
+    };
+    contexto.interactivo = true;
+    ControladorHojas hojas;
+    contexto.ambitoContenedores = AmbitoContenedores::fabrica(&hojas);
+    const PunteroElemento k = cuatroHojas();
+    const PantallaDiagrama pantalla = PantallaDiagrama::desdeJson(nlohmann::ordered_json::parse(
+        R"({"id":"p","tamano":{"ancho":800,"alto":600},"fondo":{"color":4294967295},"elementos":[)" +
+        k->aJson().dump() + "]}"));
+    EscenaDiagrama escena(pantalla, contexto);
+    AmbitoContenedores& ambito = *AmbitoContenedores::de(escena);
+    EXPECT_EQ(ambito.mostrada(u"k"_s), 0);
+    hojas.elegir(u"k"_s, 1);
+    EXPECT_EQ(ambito.mostrada(u"k"_s), 1);
+    // La elegida deja de verse: la primera visible, sin cambiar la elegida; vuelve y se ve otra vez.
+    valores[u"d#1"_s] = 0;
+    escena.valoresCambiados(0);
+    EXPECT_EQ(ambito.mostrada(u"k"_s), 0);
+    EXPECT_EQ(hojas.activa(u"k"_s), 1);
+    valores[u"d#1"_s] = 1;
+    escena.valoresCambiados(0);
+    EXPECT_EQ(ambito.mostrada(u"k"_s), 1);
+    // La hoja 3 empieza a cumplirse y va a ella tras el fotograma.
+    valores[u"d#3"_s] = 1;
+    escena.valoresCambiados(0);
+    EXPECT_EQ(ambito.mostrada(u"k"_s), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hojas.activa(u"k"_s), 3);
+    EXPECT_EQ(ambito.mostrada(u"k"_s), 3);
+}

@@ -148,12 +148,9 @@ TEST_F(Interaccion, ElDedoDeslizaEntreHojasYElRatonNo)
     avanzar(96);
     EXPECT_TRUE(enEscena(u"k0"_s));
     EXPECT_TRUE(enEscena(u"k2"_s));
-    const QImage mitad = UtilWidgets::capturar(visor.get());
     avanzar(400);
     EXPECT_FALSE(enEscena(u"k0"_s));
     EXPECT_TRUE(enEscena(u"k2"_s));
-    UtilWidgets::guardarCaptura(visor.get(), u"contenedores_hoja1.png"_s);
-    mitad.save(u"contenedores_mitad.png"_s);
     // Un deslizamiento corto y lento no cuenta.
     arrastrar({600, 350}, {540, 350}, 30, true);
     avanzar(400);
@@ -209,7 +206,6 @@ TEST_F(Interaccion, ElAnilloGiraArrastradoYEncaja)
     avanzar(2000);
     const double g = ambito().estado().giro(u"r"_s).valor();
     EXPECT_NEAR(g, 2 * std::numbers::pi / 6 * std::round(arrastrado / (2 * std::numbers::pi / 6)), 1e-9);
-    UtilWidgets::guardarCaptura(visor.get(), u"contenedores_anillo.png"_s);
     // Los elementos de sus huecos siguen el ángulo: r0 empezaba arriba.
     auto* r0 = dynamic_cast<ElementoDiagramaWidget*>(lienzo().escena().nodo(u"r0"_s));
     ASSERT_NE(r0, nullptr);

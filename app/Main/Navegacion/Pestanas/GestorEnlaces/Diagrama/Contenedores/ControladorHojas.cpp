@@ -38,7 +38,7 @@ std::optional<int> ControladorHojas::pendiente(const QString& contenedor) const
 
 void ControladorHojas::revisar(const ElementoContenedor& contenedor, const QList<int>& visibles)
 {
-    const QString id = contenedor.id();
+    const QString& id = contenedor.id();
     const auto antes = _visibles.constFind(id);
     const bool primera = antes == _visibles.constEnd();
     const QSet<int> vistas = primera ? QSet<int>() : *antes;
