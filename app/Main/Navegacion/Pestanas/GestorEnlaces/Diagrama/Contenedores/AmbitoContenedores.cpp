@@ -84,7 +84,8 @@ AmbitoContenedores::vistaContenedor(const std::shared_ptr<const ElementoContened
     }
     if (c->fondoPropio())
         return std::make_unique<FondoContenedor>(c, quietos, ahoraMs);
-    return nullptr;
+    // Una rejilla sin fondo propio es solo su caja (sin el marcador de un tipo sin vista).
+    return std::make_unique<NodoDiagrama>(QRectF(QPointF(), c->marco().rect().size()));
 }
 
 std::unique_ptr<NodoDiagrama> AmbitoContenedores::tira(const std::shared_ptr<const ElementoContenedor>& c,

@@ -300,6 +300,9 @@ bool ElementoDiagramaWidget::vivo() const
 
 bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const
 {
+    // Fuera de escena (otra hoja) sus animaciones quedan en pausa.
+    if (_envoltura && !_aspectoEnvoltura.enEscena)
+        return _envoltura->animado(ahoraMs);
     return _estados.parpadeo || _animador.animado(ahoraMs) || _continua.corriendo() ||
            ahoraMs - _inicioCaja < duracionCambioMs || ahoraMs - _inicioOpacidad < duracionCambioMs ||
            (_envoltura && _envoltura->animado(ahoraMs)) || _candado.fundiendo(ahoraMs) ||
