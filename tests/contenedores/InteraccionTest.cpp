@@ -8,6 +8,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/ContenedorRedondo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/TiraPestanas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
 
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QTest>
 
@@ -239,4 +241,49 @@ TEST_F(Interaccion, ElQueGiraSoloSeParaBajoElPuntero)
     avanzar(320);
     EXPECT_GT(giro(), encima);
     EXPECT_LT(giro() - encima, 90 * std::numbers::pi / 180 * 0.34);
+}
+
+TEST(EscenaConAnillo, AlGirarSoloSeRepintaLoQueSigueAlAnillo)
+{
+    std::string e =
+        R"({"id":"g","tipo":"contenedor","marco":{"x":80,"y":80,"ancho":400,"alto":400},"huecos":3,)"
+        R"("forma":"circulo","movimiento":"rotativo","velocidadGiro":90,"caja":{"relleno":4293980400}})";
+    for (int i = 0; i < 3; ++i)
+        e +=
+            R"(,{"id":"g)" + std::to_string(i) +
+            R"(","tipo":"texto","marco":{"x":0,"y":0,"ancho":100,"alto":80},"texto":"x","contenedor":"g","hueco":)" +
+            std::to_string(i) + "}";
+    e +=
+        R"(,{"id":"lejos","tipo":"parametro","marco":{"x":1200,"y":600,"ancho":300,"alto":100},"calculadoId":"c"})";
+    const PantallaDiagrama pantalla = PantallaDiagrama::desdeJson(nlohmann::ordered_json::parse(
+        R"({"id":"p","tamano":{"ancho":1600,"alto":900},"fondo":{"color":4294967295},"elementos":[)" + e +
+        "]}"));
+    ContextoDiagrama contexto;
+    contexto.interactivo = true;
+    contexto.valor = [](const ReferenciaParametro&) -> std::optional<double> { return 1.0; };
+    contexto.ambitoContenedores = AmbitoContenedores::fabrica(nullptr);
+    EscenaDiagrama escena(pantalla, contexto, 0);
+    escena.fijarVista(QSize(1600, 900), QTransform());
+    QImage lienzo(1600, 900, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&lienzo);
+        escena.pintarCompleto(p, 0);
+    }
+    const double giro0 = AmbitoContenedores::de(escena)->estado().giro(u"g"_s).valor();
+    const QRectF lejos(1200, 600, 300, 100);
+    for (qint64 t = 16; t <= 160; t += 16) {
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        if (t > 32) {
+            ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << t;
+            for (const QRect& r : plan.rectangulos) {
+                // Dentro del contenedor (con el margen de lo que crece) y lejos del resto.
+                EXPECT_TRUE(QRectF(0, 0, 560, 560).contains(r)) << t;
+                EXPECT_FALSE(lejos.intersects(r)) << t;
+            }
+        }
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+    }
+    EXPECT_GT(AmbitoContenedores::de(escena)->estado().giro(u"g"_s).valor(), giro0);
 }
