@@ -541,6 +541,17 @@ void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
         // Giro del anillo, efecto al pasar y animación de la hoja, por fuera de todo lo demás.
         _aspectoEnvoltura = _envoltura->aspecto(c.tiempoMs);
         _envoltura->pintado(c.tiempoMs);
+        if (!_aspectoEnvoltura.enEscena && !c.directo() && !_conVistaViva && _quieta.imagen.isNull()) {
+            // Fuera de escena (otra hoja): su caché se prepara sin pintarla, así entrar no la estrena.
+            const double escala = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
+            const QRectF area = areaCaja(_estados.elemento->caja());
+            rehacerCache(_quieta, _firmaQuieta, escala, area, c, [&](QPainter& pc) {
+                pintarMarco(pc, c, cajaEn(c.tiempoMs), escala,
+                            _partido ? ParteVista::quieta : ParteVista::todo);
+            });
+            if (_partido)
+                rehacerCache(_viva, _firma, escala, area, c, [&](QPainter& pc) { pintarParteViva(pc, c); });
+        }
         if (!_aspectoEnvoltura.enEscena || _aspectoEnvoltura.opacidad <= 0.001)
             return;
         _escalaBase = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
