@@ -9,11 +9,17 @@
 // girar, latir, parpadear, fluir u oscilar, por turno), el primer fotograma tras acercar (con las cachés
 // viejas escaladas) y rehacerlas sin límite. Cada pasada da la mediana, el p99 y el máximo de sus 120
 // fotogramas, en ms. Y la escena con sus 2 gráficas vivas: histórico de un día (1440 puntos por serie)
-// desde la caché de precarga y un punto vivo nuevo en cada cambio de valores, que la rehace.
+// desde la caché de precarga y un punto vivo nuevo en cada cambio de valores, que la rehace. Y la misma
+// pantalla con contenedores vivos: un anillo de 8 huecos que gira solo y un contenedor de tres hojas que
+// desliza a la siguiente cada 30 fotogramas (los fotogramas del giro y del deslizamiento).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_escena
 
 #include "MuestraDiagrama.h"
+#include "RelojFalso.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/AmbitoContenedores.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/ControladorHojas.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
@@ -36,6 +42,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoroTask>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -155,9 +163,99 @@ void pintarIngenuo(QPainter& p, const PantallaDiagrama& pantalla, const Contexto
     }
 }
 
+// Un texto con caja en un hueco de un contenedor.
+std::string enHueco(const std::string& id, const std::string& contenedor, int hueco, unsigned color)
+{
+    return R"({"id":")" + id + R"(","tipo":"texto","marco":{"x":0,"y":0,"ancho":120,"alto":70},"texto":")" +
+           id + R"(","contenedor":")" + contenedor + R"(","hueco":)" + std::to_string(hueco) +
+           R"(,"caja":{"relleno":)" + std::to_string(color) + R"(,"radio":12,"sombra":4}})";
+}
+
+// La pantalla de muestra con un anillo de 8 huecos que gira solo a 90°/s (arriba a la derecha) y un
+// contenedor de rejilla con tres hojas de 4 huecos que deslizan en 280 ms (abajo a la izquierda).
+PantallaDiagrama conContenedores(const PantallaDiagrama& base, bool conMuestra)
+{
+    std::string e =
+        R"({"id":"anillo","tipo":"contenedor","marco":{"x":1340,"y":60,"ancho":520,"alto":520},)"
+        R"("huecos":8,"forma":"donut","movimiento":"rotativo","velocidadGiro":90,"destacarArriba":true,)"
+        R"("textoCentro":"Salas","caja":{"relleno":4294440951}})";
+    for (int i = 0; i < 8; ++i)
+        e +=
+            "," + enHueco("a" + std::to_string(i), "anillo", i, 4280391411u + 40u * static_cast<unsigned>(i));
+    e += R"(,{"id":"hojas","tipo":"contenedor","marco":{"x":60,"y":620,"ancho":720,"alto":420},"huecos":4,)"
+         R"("hojas":[{"nombre":"Calor","huecos":4},{"nombre":"Aire","huecos":4}],"velocidadHojas":"rapida",)"
+         R"("caja":{"relleno":4294440951,"radio":20}})";
+    for (int i = 0; i < 12; ++i)
+        e += "," + enHueco("h" + std::to_string(i), "hojas", i, 4293212469u - 30u * static_cast<unsigned>(i));
+    QList<PunteroElemento> elementos = conMuestra ? base.elementos() : QList<PunteroElemento>{};
+    for (const auto& j : nlohmann::ordered_json::parse("[" + e + "]"))
+        elementos.append(ElementoDiagrama::desdeJson(j));
+    return base.copyWith({.elementos = elementos});
+}
+
+// Fotogramas de la escena con contenedores vivos en el reloj simulado (avanza fuera de la medida).
+// `cambiarHoja`: cada 30 fotogramas, la hoja siguiente; los que miden son los del deslizamiento.
+// Argumento 0: los contenedores solos sobre el fondo; 1: encima de la pantalla de muestra.
+void medirContenedores(benchmark::State& estado, bool cambiarHoja)
+{
+    const bool conMuestra = estado.range(0) != 0;
+    for (auto _ : estado) {
+        RelojFalso reloj;
+        Muestra m;
+        ControladorHojas hojas;
+        ContextoDiagrama contexto = m.contexto;
+        contexto.interactivo = true;
+        contexto.edicion = false;
+        contexto.ambitoContenedores = AmbitoContenedores::fabrica(&hojas);
+        EscenaDiagrama escena(conContenedores(m.pantalla(), conMuestra), contexto, 0);
+        escena.fijarVista(vista, QTransform());
+        escena.fijarPresupuestoMs(2);
+        {
+            QPainter p(&m.lienzo);
+            escena.pintarCompleto(p, 0);
+        }
+        std::vector<double> ms;
+        for (int i = 1; i <= fotogramas; ++i) {
+            reloj.avanzar(std::chrono::milliseconds(intervaloMs));
+            const qint64 t = reloj.monotonoMs().count();
+            const auto t0 = std::chrono::steady_clock::now();
+            if (cambiarHoja && i % 30 == 1)
+                hojas.elegir(QStringLiteral("hojas"), (i / 30 + 1) % 3);
+            escena.avanzar(t);
+            const auto plan = escena.plan();
+            QPainter p(&m.lienzo);
+            escena.pintar(p, plan, t);
+            p.end();
+            const double d =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            // Del deslizamiento: los 280 ms tras cada cambio de hoja; del giro, todos.
+            if (!cambiarHoja || (i - 1) % 30 < 18)
+                ms.push_back(d);
+        }
+        benchmark::DoNotOptimize(m.lienzo.constBits());
+        std::sort(ms.begin(), ms.end());
+        estado.counters["mediana_ms"] = ms[ms.size() / 2];
+        estado.counters["p99_ms"] = ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))];
+        estado.counters["max_ms"] = ms.back();
+    }
+}
+
 } // namespace BenchEscena
 
 using namespace BenchEscena;
+
+// El anillo gira en cada fotograma: solo se repintan sus huecos sobre la capa de fondo.
+static void EscenaAnilloGirando(benchmark::State& estado)
+{
+    medirContenedores(estado, false);
+}
+
+// Cada 30 fotogramas la hoja siguiente: los fotogramas de los 280 ms del deslizamiento (con el anillo
+// girando también).
+static void EscenaHojasDeslizando(benchmark::State& estado)
+{
+    medirContenedores(estado, true);
+}
 
 static void SueloRellenoYUnaImagen(benchmark::State& estado)
 {
@@ -359,6 +457,20 @@ BENCHMARK(EscenaTodoDesdeCaches)
     ->Arg(1)
     ->Arg(0)
     ->ArgName("valores")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaAnilloGirando)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("muestra")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaHojasDeslizando)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("muestra")
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);

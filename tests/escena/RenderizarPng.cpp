@@ -11,6 +11,8 @@
 
 #include "MuestraDiagrama.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/AmbitoContenedores.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
@@ -79,9 +81,10 @@ int main(int argc, char** argv)
 
     ValoresMuestra valores;
     MuestraDiagrama::fijarValores(valores, opciones.value(QStringLiteral("paso")).toInt());
-    const ContextoDiagrama contexto = opciones.isSet(QStringLiteral("editor"))
-                                          ? ContextoDiagrama::estatico()
-                                          : MuestraDiagrama::contexto(valores);
+    ContextoDiagrama contexto = opciones.isSet(QStringLiteral("editor")) ? ContextoDiagrama::estatico()
+                                                                         : MuestraDiagrama::contexto(valores);
+    // Los contenedores con su fondo, sus anillos y sus pestañas, quietos en su primera hoja visible.
+    contexto.ambitoContenedores = AmbitoContenedores::fabrica(nullptr);
     const double escala = opciones.value(QStringLiteral("escala")).toDouble();
 
     if (opciones.isSet(QStringLiteral("svg"))) {

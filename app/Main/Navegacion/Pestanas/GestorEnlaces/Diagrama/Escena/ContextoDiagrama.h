@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+class AmbitoEscena;
+class EscenaDiagrama;
 class NodoDiagrama;
 class ElementoDiagrama;
 class ElementoParametro;
@@ -66,6 +68,8 @@ struct ContextoDiagrama
     bool edicion = false;
     // Marcador de medios quietos (`MediosEstaticos`): nada se mueve por debajo.
     bool mediosEstaticos = false;
+    // Contenedores vivos (hojas, pestañas, anillos): uno por escena; sin ella, quietos en su primera hoja.
+    std::function<std::unique_ptr<AmbitoEscena>(EscenaDiagrama& escena)> ambitoContenedores;
     // Lo pone la escena: un medio que llegó o cambió de aspecto fuera de una pintura pide otra.
     std::function<void()> repintar;
 

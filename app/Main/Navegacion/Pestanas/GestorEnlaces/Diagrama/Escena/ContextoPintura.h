@@ -5,6 +5,7 @@
 
 #include <QTransform>
 
+class PantallaDiagrama;
 class QWidget;
 
 // Adónde va una pintura: la de trama (pantalla, PNG, fotogramas de MP4) usa las cachés; la vectorial
@@ -43,6 +44,8 @@ struct ContextoPintura
     // El lienzo que muestra la pintura, donde van las vistas web de los elementos; nulo al exportar y en
     // miniaturas y capturas.
     QWidget* anfitrion = nullptr;
+    // La pantalla que se está pintando (`PantallaEnCurso`); nula fuera de una escena.
+    const PantallaDiagrama* pantalla = nullptr;
 
     bool vectorial() const { return destino == DestinoPintura::vectorial; }
     bool directo() const { return vectorial() || sinCaches; }

@@ -24,10 +24,6 @@ namespace ElementoDiagramaWidgetInterno {
 
 // Sombra de la caja: negro al 22 %, desplazada 0.6 × sombra hacia abajo, desenfoque de radio 2 × sombra.
 constexpr double opacidadSombra = 0.22;
-// Candado: disco oscuro cerrado, verde abierto, y el dibujo en blanco.
-constexpr QRgb fondoCandadoCerrado = 0xE6262626;
-constexpr QRgb fondoCandadoAbierto = 0xE62E9E5B;
-constexpr QRgb dibujoCandado = 0xFFFFFFFF;
 constexpr QRgb negro = 0xFF000000;
 // La banda de luz de `brillo`.
 constexpr QRgb blanco = 0xFFFFFFFF;
@@ -115,6 +111,45 @@ ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const C
             anadir(std::move(vista));
         }
     }
+}
+
+void ElementoDiagramaWidget::ponerVista(std::unique_ptr<NodoDiagrama> vista)
+{
+    if (!vista)
+        return;
+    _hijos.clear();
+    _iconoVivo = nullptr;
+    _conVistaViva = true;
+    anadir(std::move(vista));
+}
+
+QRectF ElementoDiagramaWidget::alcance() const
+{
+    const QRectF propio = NodoDiagrama::alcance();
+    return _envoltura ? _envoltura->alcance(propio).united(propio) : propio;
+}
+
+void ElementoDiagramaWidget::alPasar(std::optional<QPointF> local)
+{
+    if (!_envoltura) {
+        // A la vista viva (un anillo se para bajo el puntero), en sus coordenadas.
+        for (const auto& hijo : _hijos) {
+            std::optional<QPointF> suyo;
+            bool invertible = false;
+            const QTransform inversa = hijo->transformacion().inverted(&invertible);
+            if (local && invertible)
+                suyo = inversa.map(*local);
+            hijo->alPasar(suyo);
+        }
+        return;
+    }
+    if (local) {
+        bool invertible = false;
+        const QTransform inversa = _aspectoEnvoltura.transformacion.inverted(&invertible);
+        if (invertible)
+            local = inversa.map(*local);
+    }
+    _envoltura->alPasar(local);
 }
 
 QString ElementoDiagramaWidget::claseVista() const
@@ -276,16 +311,20 @@ bool ElementoDiagramaWidget::vivo() const
     // Lo pulsable se pinta sobre la capa de fondo: cambia de escala con el puntero.
     return _pulsable || (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
            (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
-           NodoDiagrama::vivo();
+           _envoltura != nullptr || NodoDiagrama::vivo();
 }
 
 bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const
 {
+    // Fuera de escena (otra hoja) sus animaciones quedan en pausa.
+    if (_envoltura && !_aspectoEnvoltura.enEscena)
+        return _envoltura->animado(ahoraMs);
     // El último fotograma de un cambio de escala se pinta ya en la escala final.
     if (_pulsable && (_pulsable->animando(ahoraMs) || _escalaPulsoPintada != _pulsable->escalaEn(ahoraMs)))
         return true;
     return _estados.parpadeo || _animador.animado(ahoraMs) || _continua.corriendo() ||
            ahoraMs - _inicioCaja < duracionCambioMs || ahoraMs - _inicioOpacidad < duracionCambioMs ||
+           (_envoltura && _envoltura->animado(ahoraMs)) || _candado.fundiendo(ahoraMs) ||
            NodoDiagrama::animado(ahoraMs);
 }
 
@@ -339,6 +378,15 @@ bool ElementoDiagramaWidget::acierta(QPointF local) const
 {
     if (!tomaPuntero || !_tomaPorAnimacion)
         return false;
+    if (_envoltura) {
+        if (!_aspectoEnvoltura.enEscena || !_aspectoEnvoltura.tomaPuntero)
+            return false;
+        bool invertible = false;
+        const QTransform inversa = _aspectoEnvoltura.transformacion.inverted(&invertible);
+        if (!invertible)
+            return false;
+        local = inversa.map(local);
+    }
     if (_original->clase() == TipoElemento::tuberia)
         return ZonaTuberia(std::static_pointer_cast<const ElementoTuberia>(_original))
             .acierta(local, _rect.size());
@@ -494,35 +542,13 @@ void ElementoDiagramaWidget::dibujarCache(QPainter& p, const CacheImagen& cache,
     p.restore();
 }
 
-void ElementoDiagramaWidget::pintarCandado(QPainter& p) const
+void ElementoDiagramaWidget::pintarCandado(QPainter& p, qint64 ahoraMs)
 {
-    using namespace ElementoDiagramaWidgetInterno;
     const QRectF r = rectCandado();
     if (r.isEmpty())
         return;
-    const bool cerrado = candadoCerrado();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(cerrado ? fondoCandadoCerrado : fondoCandadoAbierto));
-    p.drawEllipse(r);
-    const double d = r.width();
-    const QRectF cuerpo(r.center().x() - 0.2 * d, r.center().y() - 0.02 * d, 0.4 * d, 0.28 * d);
-    p.setBrush(QColor::fromRgba(dibujoCandado));
-    p.drawRoundedRect(cuerpo, 0.04 * d, 0.04 * d);
-    QPen arco(QColor::fromRgba(dibujoCandado), 0.07 * d, Qt::SolidLine, Qt::RoundCap);
-    p.setPen(arco);
-    p.setBrush(Qt::NoBrush);
-    const QRectF aro(cuerpo.center().x() - 0.13 * d, cuerpo.top() - 0.2 * d, 0.26 * d, 0.34 * d);
-    // Abierto: el aro suelto de un lado.
-    p.drawArc(aro, 0, cerrado ? 180 * 16 : 150 * 16);
-    if (cerrado) {
-        p.drawLine(QPointF(aro.left(), aro.center().y()), QPointF(aro.left(), cuerpo.top()));
-        p.drawLine(QPointF(aro.right(), aro.center().y()), QPointF(aro.right(), cuerpo.top()));
-    } else {
-        p.drawLine(QPointF(aro.right(), aro.center().y()), QPointF(aro.right(), cuerpo.top()));
-    }
-    p.restore();
+    _candado.fijar(candadoCerrado(), ahoraMs);
+    _candado.pintar(p, r, ahoraMs);
 }
 
 void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
@@ -538,6 +564,41 @@ void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
         }
     }
     _escalaBase = 0;
+    if (_envoltura) {
+        // Giro del anillo, efecto al pasar y animación de la hoja, por fuera de todo lo demás.
+        _aspectoEnvoltura = _envoltura->aspecto(c.tiempoMs);
+        _envoltura->pintado(c.tiempoMs);
+        if (!_aspectoEnvoltura.enEscena && !c.directo() && !_conVistaViva && _quieta.imagen.isNull()) {
+            // Fuera de escena (otra hoja): su caché se prepara sin pintarla, así entrar no la estrena.
+            const double escala = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
+            const QRectF area = areaCaja(_estados.elemento->caja());
+            rehacerCache(_quieta, _firmaQuieta, escala, area, c, [&](QPainter& pc) {
+                pintarMarco(pc, c, cajaEn(c.tiempoMs), escala,
+                            _partido ? ParteVista::quieta : ParteVista::todo);
+            });
+            if (_partido)
+                rehacerCache(_viva, _firma, escala, area, c, [&](QPainter& pc) { pintarParteViva(pc, c); });
+        }
+        if (!_aspectoEnvoltura.enEscena || _aspectoEnvoltura.opacidad <= 0.001)
+            return;
+        _escalaBase = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
+        if (_aspectoEnvoltura.recorte)
+            p.setClipRect(*_aspectoEnvoltura.recorte, Qt::IntersectClip);
+        p.setTransform(_aspectoEnvoltura.transformacion, true);
+        if (_aspectoEnvoltura.opacidad < 1)
+            p.setOpacity(p.opacity() * _aspectoEnvoltura.opacidad);
+        _envoltura->pintarDebajo(p, _rect.size(), c.tiempoMs);
+        p.save();
+        pintarAnimado(p, c);
+        p.restore();
+        _envoltura->pintarEncima(p, _rect.size(), c.tiempoMs);
+        return;
+    }
+    pintarAnimado(p, c);
+}
+
+void ElementoDiagramaWidget::pintarAnimado(QPainter& p, const ContextoPintura& c)
+{
     if (_pulsable) {
         _escalaPulsoPintada = _pulsable->escalaEn(c.tiempoMs);
         if (_escalaPulsoPintada != 1) {
@@ -549,7 +610,7 @@ void ElementoDiagramaWidget::pintar(QPainter& p, const ContextoPintura& c)
     }
     const auto a = _animador.aspecto(c.tiempoMs);
     const auto e = _continua.aspecto(_rect.size(), radioEfecto(), c.tiempoMs);
-    if (a || e)
+    if ((a || e) && _escalaBase <= 0)
         _escalaBase = ElementoDiagramaWidgetInterno::escalaDe(p.transform());
     if (a) {
         _tomaPorAnimacion = a->tomaPuntero;
@@ -590,7 +651,7 @@ void ElementoDiagramaWidget::pintarCuerpo(QPainter& p, const ContextoPintura& c)
     const bool directo = c.directo() || _conVistaViva || cambiandoCaja;
     if (directo) {
         pintarMarco(p, c, cajaEn(c.tiempoMs), escalaDe(p.transform()));
-        pintarCandado(p);
+        pintarCandado(p, c.tiempoMs);
         return;
     }
     const QTransform t = p.transform();
@@ -609,7 +670,7 @@ void ElementoDiagramaWidget::pintarCuerpo(QPainter& p, const ContextoPintura& c)
         dibujarCache(p, _viva, t, actual);
     }
     _pendiente = quietaPendiente || vivaPendiente;
-    pintarCandado(p);
+    pintarCandado(p, c.tiempoMs);
 }
 
 void ElementoDiagramaWidget::pintarConBrillo(QPainter& p, const ContextoPintura& c,

@@ -2,6 +2,8 @@
 
 #include "AnimacionesElemento.h"
 #include "AplicarEstados.h"
+#include "CandadoBoton.h"
+#include "EnvolturaElemento.h"
 #include "NodoDiagrama.h"
 #include "PintoresTipos.h"
 #include "PulsableDiagrama.h"
@@ -47,9 +49,16 @@ public:
     void fijarFase(const std::optional<FaseAnimaciones>& fase, qint64 ahoraMs);
     const AnimadorElemento& animador() const { return _animador; }
     const AnimacionContinuaWidget& efectoContinuo() const { return _continua; }
+    // Lo que pone alrededor un contenedor vivo (giro, efecto al pasar, animación de hoja), o nada.
+    void fijarEnvoltura(std::shared_ptr<EnvolturaElemento> envoltura) { _envoltura = std::move(envoltura); }
+    EnvolturaElemento* envoltura() const { return _envoltura.get(); }
+    // Vista del contenido que da otro (la de un contenedor vivo) en lugar de la del tipo.
+    void ponerVista(std::unique_ptr<NodoDiagrama> vista);
 
     QTransform transformacion() const override;
     QRectF areaPintada() const override;
+    QRectF alcance() const override;
+    void alPasar(std::optional<QPointF> local) override;
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
     bool vivo() const override;
@@ -70,9 +79,11 @@ private:
                      ParteVista parte = ParteVista::todo);
     // La parte viva de un tipo partido sobre su caché: el contenido sin caja ni recorte.
     void pintarParteViva(QPainter& pintor, const ContextoPintura& contexto);
-    void pintarCandado(QPainter& pintor) const;
+    void pintarCandado(QPainter& pintor, qint64 ahoraMs);
     // Lo de siempre (marco, vista y candado, desde las cachés), sin animaciones.
     void pintarCuerpo(QPainter& pintor, const ContextoPintura& contexto);
+    // Entrada, salida y efecto continuo sobre el cuerpo.
+    void pintarAnimado(QPainter& pintor, const ContextoPintura& contexto);
     // Con la banda de luz de `brillo` encima de sus propios píxeles.
     void pintarConBrillo(QPainter& pintor, const ContextoPintura& contexto, const AspectoContinuo& efecto);
     void pintarResplandor(QPainter& pintor, const AspectoContinuo::Resplandor& resplandor);
@@ -81,6 +92,10 @@ private:
     QRectF areaCaja(const EstiloCaja& caja) const;
 
     AnimadorElemento _animador;
+    CandadoBoton _candado;
+    std::shared_ptr<EnvolturaElemento> _envoltura;
+    // El aspecto de la envoltura en la última pintura (para acertar con el puntero).
+    AspectoEnvoltura _aspectoEnvoltura;
     std::optional<FaseAnimaciones> _fase;
     AnimacionContinuaWidget _continua;
     std::optional<PulsableDiagrama> _pulsable;

@@ -100,6 +100,14 @@ EscenaDiagrama::EscenaDiagrama(PantallaDiagrama pantalla, ContextoDiagrama conte
         if (_alRepintar)
             _alRepintar();
     };
+    if (_contexto.ambitoContenedores) {
+        _ambito = _contexto.ambitoContenedores(*this);
+        if (_ambito)
+            _ambito->pedirFotograma = [this] {
+                if (_alRepintar)
+                    _alRepintar();
+            };
+    }
     construir(ahoraMs);
     fijarVista(_pantalla.tamano().toSize(), QTransform());
 }
@@ -116,22 +124,27 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
     // Contenedores con hojas y la hoja que se muestra (la primera visible sin controlador de hojas).
     QHash<QString, std::pair<std::shared_ptr<const ElementoContenedor>, int>> conHojas;
     QHash<QString, QList<int>> visiblesDe;
+    QHash<QString, std::shared_ptr<const ElementoContenedor>> contenedores;
     for (const auto& e : _pantalla.elementos()) {
         if (e->clase() != TipoElemento::contenedor)
             continue;
         auto c = std::static_pointer_cast<const ElementoContenedor>(e);
+        if (!contenedores.contains(c->id()))
+            contenedores.insert(c->id(), c);
         if (!c->conHojas())
             continue;
         const QList<int> visibles = c->hojasVisibles(_contexto.valor);
         visiblesDe.insert(c->id(), visibles);
-        conHojas.insert(c->id(), {c, visibles.isEmpty() ? 0 : visibles.front()});
+        const int primera = visibles.isEmpty() ? 0 : visibles.front();
+        conHojas.insert(c->id(), {c, _ambito ? _ambito->hojaMostrada(c, visibles) : primera});
     }
 
     for (const auto& e : _pantalla.elementos()) {
         if (e->clase() == TipoElemento::desconocido)
             continue;
-        // Un elemento en un hueco de otra hoja no se ve hasta que su hoja se muestre.
-        if (e->contenedor() && e->hueco()) {
+        // Un elemento en un hueco de otra hoja no se ve hasta que su hoja se muestre (con contenedores
+        // vivos, los de todas las hojas están y su animación de hoja los saca de escena).
+        if (!_ambito && e->contenedor() && e->hueco()) {
             const auto it = conHojas.constFind(*e->contenedor());
             if (it != conHojas.constEnd() && it->first->hojaDeHueco(*e->hueco()) != it->second)
                 continue;
@@ -145,17 +158,29 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
             bloque = contenedor->marco().rect().translated(-e->marco().rect().topLeft());
         nodo->fijarAnimador(
             AnimadorElemento(propio.animEntrada(), propio.animSalida(), e->marco().rect().size(), bloque));
+        if (_ambito) {
+            if (e->clase() == TipoElemento::contenedor)
+                nodo->ponerVista(
+                    _ambito->vistaContenedor(std::static_pointer_cast<const ElementoContenedor>(e), ahoraMs));
+            else if (contenedor && contenedores.contains(contenedor->id()))
+                _ambito->enHueco(*nodo, contenedores.value(contenedor->id()), ahoraMs);
+        }
         _nodos.push_back(std::move(nodo));
         const auto it = conHojas.constFind(e->id());
-        if (it != conHojas.constEnd())
-            _nodos.push_back(std::make_unique<TiraPestanasQuieta>(it->first, visiblesDe.value(e->id()),
-                                                                  it->second, !_contexto.edicion));
+        if (it != conHojas.constEnd()) {
+            std::unique_ptr<NodoDiagrama> tira =
+                _ambito ? _ambito->tira(it->first, visiblesDe.value(e->id()), it->second) : nullptr;
+            if (!tira)
+                tira = std::make_unique<TiraPestanasQuieta>(it->first, visiblesDe.value(e->id()), it->second,
+                                                            !_contexto.edicion);
+            _nodos.push_back(std::move(tira));
+        }
     }
 
     _rejilla = RejillaAciertos(_pantalla.rect());
     for (std::size_t i = 1; i < _nodos.size(); ++i) {
         const NodoDiagrama& n = *_nodos[i];
-        _rejilla.anadir(static_cast<int>(i), n.transformacion().mapRect(n.areaPintada()));
+        _rejilla.anadir(static_cast<int>(i), n.alcance());
     }
 }
 
@@ -187,7 +212,7 @@ void EscenaDiagrama::clasificar()
 
 QRect EscenaDiagrama::rectDispositivo(const NodoDiagrama& nodo) const
 {
-    const QRectF r = (nodo.transformacion() * _base).mapRect(nodo.areaPintada());
+    const QRectF r = _base.mapRect(nodo.alcance());
     return r.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
@@ -221,6 +246,8 @@ void EscenaDiagrama::ensuciar(const QRect& rect)
 
 void EscenaDiagrama::valoresCambiados(qint64 ahoraMs)
 {
+    if (_ambito)
+        _ambito->valoresCambiados(ahoraMs);
     for (std::size_t i = 1; i < _nodos.size(); ++i)
         if (_vivo[i] && _nodos[i]->actualizar(_contexto, ahoraMs))
             ensuciar(_rectsDispositivo[i]);
@@ -252,7 +279,7 @@ void EscenaDiagrama::fijarFase(const FaseAnimaciones& fase, qint64 ahoraMs)
         _rejilla = RejillaAciertos(_pantalla.rect());
         for (std::size_t i = 1; i < _nodos.size(); ++i) {
             const NodoDiagrama& n = *_nodos[i];
-            _rejilla.anadir(static_cast<int>(i), n.transformacion().mapRect(n.areaPintada()));
+            _rejilla.anadir(static_cast<int>(i), n.alcance());
         }
         clasificar();
     }
@@ -261,6 +288,8 @@ void EscenaDiagrama::fijarFase(const FaseAnimaciones& fase, qint64 ahoraMs)
 
 void EscenaDiagrama::avanzar(qint64 ahoraMs)
 {
+    if (_ambito)
+        _ambito->avanzar(ahoraMs);
     if (_reclasificar) {
         _reclasificar = false;
         clasificar();
@@ -274,7 +303,7 @@ void EscenaDiagrama::avanzar(qint64 ahoraMs)
 
 bool EscenaDiagrama::enMovimiento(qint64 ahoraMs) const
 {
-    if (_reclasificar)
+    if (_reclasificar || (_ambito && _ambito->enMovimiento(ahoraMs)))
         return true;
     for (int i : _encimaDeBase)
         if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
@@ -313,6 +342,7 @@ ContextoPintura EscenaDiagrama::contextoPintura(qint64 ahoraMs)
     c.limites = _contexto.edicion ? nullptr : &_limites;
     c.presupuesto = _presupuesto.limiteNs > 0 ? &_presupuesto : nullptr;
     c.anfitrion = _anfitrion;
+    c.pantalla = &_pantalla;
     return c;
 }
 

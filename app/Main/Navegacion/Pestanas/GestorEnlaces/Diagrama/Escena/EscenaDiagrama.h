@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AmbitoEscena.h"
 #include "AnimacionesElemento.h"
 #include "ContextoDiagrama.h"
 #include "ContextoPintura.h"
@@ -103,6 +104,8 @@ public:
     // La rueda en ese punto se queda en un nodo (o en uno de sus hijos) y no llega al visor.
     bool capturaRuedaEn(QPointF punto) const;
     const std::vector<std::unique_ptr<NodoDiagrama>>& nodos() const { return _nodos; }
+    // Lo que añaden los contenedores vivos, o nulo (el contexto no da su función).
+    AmbitoEscena* ambito() const { return _ambito.get(); }
     // Nodo pulsable bajo el puntero y el que se está pulsando: cada uno anima su escala.
     void fijarEncima(NodoDiagrama* nodo, qint64 ahoraMs);
     NodoDiagrama* encima() const { return _encima; }
@@ -123,6 +126,8 @@ private:
 
     PantallaDiagrama _pantalla;
     ContextoDiagrama _contexto;
+    // Antes que los nodos: se suelta después de ellos.
+    std::unique_ptr<AmbitoEscena> _ambito;
     std::vector<std::unique_ptr<NodoDiagrama>> _nodos;
     std::vector<bool> _vivo;
     std::vector<bool> _arriba;

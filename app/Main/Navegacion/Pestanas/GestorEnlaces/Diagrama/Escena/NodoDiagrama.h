@@ -43,6 +43,8 @@ public:
     virtual QTransform transformacion() const { return QTransform::fromTranslate(_rect.x(), _rect.y()); }
     // Lo que puede llegar a pintar, en coordenadas propias (puede salirse de la caja: sombra, candado).
     virtual QRectF areaPintada() const { return QRectF(QPointF(), _rect.size()); }
+    // Todo lo que puede llegar a cubrir, en coordenadas del padre (más que su área si se mueve solo).
+    virtual QRectF alcance() const { return transformacion().mapRect(areaPintada()); }
 
     // Pinta el nodo con el pintor ya llevado a sus coordenadas y guardado por quien llama (el nodo
     // puede cambiar su estado sin restaurarlo). Por omisión, los hijos en orden.
@@ -77,6 +79,10 @@ public:
     // El puntero lo pulsa o pasa por encima (solo a los pulsables).
     virtual void fijarPulsado(bool /*pulsado*/, qint64 /*ahoraMs*/) {}
     virtual void fijarPunteroEncima(bool /*encima*/, qint64 /*ahoraMs*/) {}
+    // Toque que depende del punto (coordenadas propias), como el de una tira de pestañas.
+    std::function<void(QPointF local)> toqueEn;
+    // El puntero entró o se movió (coordenadas propias) o salió (nada).
+    virtual void alPasar(std::optional<QPointF> local) { (void)local; }
     bool capturaRueda = false;
     bool tomaPuntero = true;
 

@@ -6,6 +6,7 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
+#include <QInputDevice>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -177,6 +178,8 @@ void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, Transici
     _pulsado = nullptr;
     _bajoPuntero = nullptr;
     _arrastre = nullptr;
+    _gestoTomado = false;
+    _pasandoPor = nullptr;
     TransicionEnCurso transicion(tipo, velocidad, atras, t);
     // Con «Reducir movimiento» la pantalla nueva se ve en seguida.
     if (transicion.duracionMs() > 0 && !_saliente.isNull() &&
@@ -245,10 +248,47 @@ bool PantallaDiagramaWidget::_alPuntero(NodoDiagrama* nodo, EventoPuntero evento
     return true;
 }
 
+bool PantallaDiagramaWidget::alAmbito(PunteroEscena::Tipo tipo, const QMouseEvent& evento)
+{
+    AmbitoEscena* ambito = _escena->ambito();
+    if (!ambito || !_escena->contexto().interactivo)
+        return false;
+    // Dedo y lápiz llegan como ratón sintetizado con su dispositivo.
+    const QInputDevice::DeviceType dispositivo =
+        evento.pointingDevice() ? evento.pointingDevice()->type() : QInputDevice::DeviceType::Mouse;
+    PunteroEscena p;
+    p.tipo = tipo;
+    p.pantalla = aPantalla(evento.position());
+    p.lienzo = evento.position();
+    p.ms = ahora();
+    p.tactil = dispositivo == QInputDevice::DeviceType::TouchScreen ||
+               dispositivo == QInputDevice::DeviceType::Stylus ||
+               dispositivo == QInputDevice::DeviceType::Airbrush;
+    p.escala = std::sqrt(std::abs(_escena->base().determinant())) / devicePixelRatioF();
+    const bool tomado = ambito->puntero(p);
+    programar();
+    return tomado;
+}
+
+void PantallaDiagramaWidget::fijarBajoPuntero(NodoDiagrama* nodo, QPointF pantalla)
+{
+    if (_pasandoPor && _pasandoPor != nodo)
+        _pasandoPor->alPasar(std::nullopt);
+    _pasandoPor = nodo;
+    if (nodo) {
+        bool invertible = false;
+        const QTransform inversa = nodo->transformacion().inverted(&invertible);
+        if (invertible)
+            nodo->alPasar(inversa.map(pantalla));
+    }
+}
+
 void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 {
     if (!_escena->contexto().interactivo)
         return;
+    if (evento->buttons() & Qt::LeftButton)
+        _gestoTomado = alAmbito(PunteroEscena::Tipo::mover, *evento) || _gestoTomado;
     const QPointF punto = aPantalla(evento->position());
     NodoDiagrama* bajo = _arrastre ? _arrastre : _escena->nodoEn(punto);
     if (_bajoPuntero && _bajoPuntero != bajo)
@@ -257,9 +297,10 @@ void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
     if (_alPuntero(bajo, EventoPuntero::mover, punto))
         return;
     NodoDiagrama* n = _escena->nodoEn(punto);
-    if (n && !n->toque)
+    fijarBajoPuntero(n, punto);
+    if (n && !n->toque && !n->toqueEn)
         n = nullptr;
-    _escena->fijarEncima(n, ahora());
+    _escena->fijarEncima(n && n->toque ? n : nullptr, ahora());
     setCursor(n ? Qt::PointingHandCursor : Qt::ArrowCursor);
     programar();
 }
@@ -280,6 +321,9 @@ void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
         _escena->fijarPulsado(_pulsado, ahora());
         programar();
     }
+    _gestoTomado = false;
+    if (evento->button() == Qt::LeftButton)
+        _gestoTomado = alAmbito(PunteroEscena::Tipo::pulsar, *evento);
     evento->accept();
 }
 
@@ -291,11 +335,29 @@ void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
         _alPuntero(n, EventoPuntero::soltar, aPantalla(evento->position()));
         return;
     }
-    NodoDiagrama* n =
-        evento->button() == Qt::LeftButton ? _escena->nodoEn(aPantalla(evento->position())) : nullptr;
     if (evento->button() == Qt::LeftButton && _escena->pulsado()) {
         _escena->fijarPulsado(nullptr, ahora());
         programar();
+    }
+    if (evento->button() == Qt::LeftButton) {
+        const bool tomado = alAmbito(PunteroEscena::Tipo::soltar, *evento) || _gestoTomado;
+        _gestoTomado = false;
+        if (tomado) {
+            // Un arrastre del anillo o un deslizamiento de hojas no es un toque.
+            _pulsado = nullptr;
+            return;
+        }
+    }
+    const QPointF enPantalla = aPantalla(evento->position());
+    NodoDiagrama* n = evento->button() == Qt::LeftButton ? _escena->nodoEn(enPantalla) : nullptr;
+    if (n && n == _pulsado && !n->toque && n->toqueEn) {
+        const auto accion = n->toqueEn;
+        _pulsado = nullptr;
+        bool invertible = false;
+        const QTransform inversa = n->transformacion().inverted(&invertible);
+        if (invertible)
+            accion(inversa.map(enPantalla));
+        return;
     }
     if (n && n == _pulsado && n->toque) {
         // La acción puede cambiar de pantalla: se copia antes de llamarla.
@@ -322,6 +384,7 @@ void PantallaDiagramaWidget::leaveEvent(QEvent* evento)
         _alPuntero(_bajoPuntero, EventoPuntero::salir, {});
         _bajoPuntero = nullptr;
     }
+    fijarBajoPuntero(nullptr, {});
     _escena->fijarEncima(nullptr, ahora());
     programar();
     QWidget::leaveEvent(evento);

@@ -68,6 +68,9 @@ private:
     void programar();
     qint64 ahora() const;
     QTransform baseDe(const EscenaDiagrama& escena) const;
+    // Pasa el evento a los gestos de los contenedores; verdadero si uno lo tomó.
+    bool alAmbito(PunteroEscena::Tipo tipo, const QMouseEvent& evento);
+    void fijarBajoPuntero(NodoDiagrama* nodo, QPointF pantalla);
 
     std::unique_ptr<EscenaDiagrama> _escena;
     Reloj* _reloj;
@@ -84,5 +87,8 @@ private:
     NodoDiagrama* _bajoPuntero = nullptr;
     NodoDiagrama* _arrastre = nullptr;
     bool _alPuntero(NodoDiagrama* nodo, EventoPuntero evento, QPointF punto);
+    // Nodo bajo el puntero para sus efectos al pasar y si un gesto de contenedor tomó la pulsación.
+    NodoDiagrama* _pasandoPor = nullptr;
+    bool _gestoTomado = false;
     bool _conFases = false;
 };

@@ -7,6 +7,7 @@
 #include "ParametroVivo.h"
 #include "ZoomVisor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/AmbitoContenedores.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/CatalogoTipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
@@ -78,6 +79,7 @@ DiagramaVisor::DiagramaVisor(Parametros parametros, QWidget* padre, Reloj* reloj
     if (_historial.isEmpty() && d.pantallaInicial())
         _historial.append(d.pantallaInicial()->id());
 
+    _hojas = new ControladorHojas(this);
     _contexto = _construirContexto();
     const PantallaDiagrama* actual = pantallaActual();
     _lienzo = new PantallaDiagramaWidget(actual ? *actual : PantallaDiagrama(), _contexto, this, _reloj);
@@ -126,6 +128,7 @@ ContextoDiagrama DiagramaVisor::_construirContexto()
     };
     c.interactivo = true;
     c.edicion = false;
+    c.ambitoContenedores = AmbitoContenedores::fabrica(_hojas);
     return c;
 }
 

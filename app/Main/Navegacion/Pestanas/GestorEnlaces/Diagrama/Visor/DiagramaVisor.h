@@ -19,6 +19,7 @@
 #include <optional>
 
 class CapaArchivoBoton;
+class ControladorHojas;
 class ExportadorDiagrama;
 class PantallaDiagramaWidget;
 class Reloj;
@@ -109,6 +110,8 @@ public:
     // La cámara del elemento al abrir el recorrido (nada si no la dio).
     const std::optional<VistaCamara>& camaraRecorrido() const { return _camaraRecorrido; }
     PantallaDiagramaWidget* lienzo() const { return _lienzo; }
+    // La hoja elegida de cada contenedor, para toda la vida del visor.
+    ControladorHojas* hojas() const { return _hojas; }
 
 signals:
     void historialCambiado(const QStringList& historial);
@@ -151,6 +154,7 @@ private:
     std::function<void()> _accionPendiente;
     quint64 _claveExportacion;
     ContextoDiagrama _contexto;
+    ControladorHojas* _hojas = nullptr;
     PantallaDiagramaWidget* _lienzo = nullptr;
     QString _mostradaId;
 

@@ -1,0 +1,5 @@
+velmora_test(pruebas_contenedores
+  AnilloTest.cpp
+  CandadoTest.cpp
+  HojasTest.cpp
+  InteraccionTest.cpp)
