@@ -7,6 +7,7 @@
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Dravium/AlarmasResumen.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Shell/Tokens.h"
@@ -65,6 +66,7 @@ GestorEnlacesEstado::GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::o
     ControlesController::Dependencias dc;
     dc.backend = backend;
     _controlesController = new ControlesController(dc, this);
+    _actividadController = new ActividadController(backend, this);
     if (_dependencias.fabricaCloud) {
         _alarmasController->setFabricaCliente(_dependencias.fabricaCloud);
         _controlesController->setFabricaCliente(_dependencias.fabricaCloud);
@@ -95,6 +97,7 @@ GestorEnlacesEstado::~GestorEnlacesEstado()
     _alarmasController->dispose();
     disconnect(_controlesController, nullptr, this, nullptr);
     _controlesController->dispose();
+    _actividadController->cerrar();
     disconnect(&AlarmasSilenciadas::instancia(), nullptr, this, nullptr);
     if (_controladorVistaDiagrama)
         _controladorVistaDiagrama->dispose();
@@ -511,6 +514,11 @@ void GestorEnlacesEstado::seleccionarCard(int posicion)
         _controlesController->abrir(uuidTal, idInstalacion);
     else
         _controlesController->cerrar();
+    if (puede(u"ver_actividad"_s, instalacion)) {
+        auto abrir = _actividadController->abrir(idInstalacion);
+    } else {
+        _actividadController->cerrar();
+    }
 
     if (!_esAdmin) {
         if (!_temporizadorCierre) {
@@ -538,6 +546,7 @@ void GestorEnlacesEstado::cerrarCard()
         _temporizadorCierre->detener();
     _alarmasController->cerrar();
     _controlesController->cerrar();
+    _actividadController->cerrar();
     _indiceSeleccionado.reset();
     setTabDetalle(u"resumen"_s);
     _detalleListo = false;
@@ -548,9 +557,14 @@ void GestorEnlacesEstado::cerrarCard()
 
 void GestorEnlacesEstado::setTabDetalle(const QString& tab)
 {
+    const bool entraEnActividad = tab == u"actividad"_s && _tabDetalle != tab;
     _tabDetalle = tab;
     _controlesController->setSondeoActivo(tab == u"control"_s);
     emit cambiado();
+    // La actividad se vuelve a leer cada vez que se entra en su pestaña tras la primera carga.
+    if (entraEnActividad && _actividadController->cargado()) {
+        auto refresco = _actividadController->refrescar();
+    }
 }
 
 const GestorEnlacesEstado::Json* GestorEnlacesEstado::enlaceAbierto() const

@@ -26,6 +26,7 @@
 #include <optional>
 #include <utility>
 
+class ActividadController;
 class AlarmasController;
 class ClienteBackend;
 class ControlesController;
@@ -152,6 +153,7 @@ public:
     int generacionValores() const { return _generacionValores; }
     AlarmasController* alarmasController() const { return _alarmasController; }
     ControlesController* controlesController() const { return _controlesController; }
+    ActividadController* actividadController() const { return _actividadController; }
     Temporizador* temporizadorCierre() const { return _temporizadorCierre; }
     Temporizador* temporizadorPortada() const { return _temporizadorPortada; }
 
@@ -209,6 +211,7 @@ private:
     int _generacionValores = 0;
     Temporizador* _temporizadorPortada = nullptr;
     AlarmasController* _alarmasController = nullptr;
+    ActividadController* _actividadController = nullptr;
     ControlesController* _controlesController = nullptr;
 
     QHash<QString, quint64> _turnoSiguiente;
