@@ -587,7 +587,7 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
             const QPolygonF q = PintorGrafica::diezmar(tramo.puntos, a, minX, maxX, d.minY, d.maxY);
             if (q.isEmpty())
                 continue;
-            const bool curva = g.curva() && !tramo.corte && q.size() * 3 < a.width();
+            const bool curva = g.curva() && !tramo.corte && static_cast<double>(q.size()) * 3 < a.width();
             QPainterPath camino = curva ? PintorGrafica::curvaMonotona(q) : QPainterPath();
             if (!curva) {
                 camino.moveTo(q.first());
@@ -653,7 +653,8 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
             p.drawEllipse(QPointF(px, py), 0.25 * t, 0.25 * t);
         }
         const double altoFila = QFontMetricsF(fv).height();
-        const double alto = filas.size() * altoFila + QFontMetricsF(fh).height() + 12 * t / 18;
+        const double alto =
+            static_cast<double>(filas.size()) * altoFila + QFontMetricsF(fh).height() + 12 * t / 18;
         const double es = t / 18;
         QRectF burbuja(0, 0, ancho + 20 * es, alto);
         burbuja.moveCenter(QPointF(ancla.x(), 0));
@@ -887,6 +888,8 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF todo(QPointF(), tamano);
     if (m.vista == ModeloGrafica::Vista::vacia) {
+        // En una caja pequeña el aviso no se sale del elemento.
+        p.setClipRect(todo);
         pintarVacia(p, m, todo);
         p.restore();
         return;

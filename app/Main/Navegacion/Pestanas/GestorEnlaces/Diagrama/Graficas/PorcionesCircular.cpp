@@ -33,7 +33,8 @@ std::optional<qint64> intervaloMs(const QList<PuntoGrafica>& puntos, qsizetype i
 
 double horasEnterasDe(qint64 ms)
 {
-    return static_cast<double>(ms / 1000) / 3600.0;
+    // Segundos enteros en horas.
+    return static_cast<double>(ms - ms % 1000) / 3'600'000.0;
 }
 
 } // namespace
