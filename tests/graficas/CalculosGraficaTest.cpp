@@ -3,6 +3,7 @@
 // y filtro de series.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/NotasGraficas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/NotasGraficasRepositorio.h"

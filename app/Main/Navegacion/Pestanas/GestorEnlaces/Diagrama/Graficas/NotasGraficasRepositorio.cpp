@@ -1,7 +1,5 @@
 #include "NotasGraficasRepositorio.h"
 
-#include "PorcionesCircular.h"
-
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 #include "Plataforma/Backend/AuthBackend.h"
@@ -258,30 +256,3 @@ QCoro::Task<bool> NotasGraficasRepositorio::esAdmin()
     const QFuture<bool> respuesta = cache.respuesta;
     co_return co_await respuesta;
 }
-
-namespace NotasGraficas {
-
-QList<qint64> notasSinPorcion(const Json& filas, const Diagrama& documento)
-{
-    QHash<QString, QSet<QString>> porciones;
-    for (const auto& pantalla : documento.pantallas())
-        for (const auto& elemento : pantalla.elementos())
-            if (const auto* g = dynamic_cast<const ElementoGrafica*>(elemento.get()))
-                porciones.insert(g->id(), PorcionesCircular::clavesPorciones(*g));
-    QList<qint64> ids;
-    if (!filas.is_array())
-        return ids;
-    for (const auto& fila : filas) {
-        const auto porcion = FilasBackend::textoDe(fila, "porcion");
-        const Json id = fila.value("id", Json());
-        if (!porcion || !id.is_number_integer())
-            continue;
-        const auto elemento = FilasBackend::textoDe(fila, "elemento_id").value_or(QString());
-        const auto it = porciones.constFind(elemento);
-        if (it == porciones.constEnd() || !it->contains(*porcion))
-            ids.append(id.get<qint64>());
-    }
-    return ids;
-}
-
-} // namespace NotasGraficas

@@ -69,10 +69,3 @@ public:
 private:
     QPointer<ClienteBackend> _cliente;
 };
-
-namespace NotasGraficas {
-
-// Ids de las filas (con "id", "elemento_id" y "porcion") cuya porción ya no está en el documento.
-APP_EXPORT QList<qint64> notasSinPorcion(const nlohmann::ordered_json& filas, const Diagrama& documento);
-
-} // namespace NotasGraficas

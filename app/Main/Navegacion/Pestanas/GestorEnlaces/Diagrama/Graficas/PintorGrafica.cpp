@@ -154,11 +154,10 @@ void pintarChincheta(QPainter& p, QPointF centro, double tam, bool encima, int c
 
 namespace PintorGrafica {
 
-using namespace PintorGraficaInterno;
-
 QPolygonF diezmar(const QList<PuntoGrafica>& puntos, const QRectF& area, double minX, double maxX,
                   double minY, double maxY)
 {
+    using namespace PintorGraficaInterno;
     QPolygonF r;
     if (puntos.isEmpty() || !(maxX > minX))
         return r;
@@ -269,6 +268,7 @@ void partirTramos(ModeloGrafica& m)
 
 DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
 {
+    using namespace PintorGraficaInterno;
     DisposicionGrafica d;
     const double t = tamanoDe(m);
     const double w = tamano.width();
@@ -401,6 +401,7 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
 
 int porcionEn(const ModeloGrafica& m, const DisposicionGrafica& d, QPointF punto)
 {
+    using namespace PintorGraficaInterno;
     const double total = totalDe(m.porciones);
     if (!(total > 0) || d.radio <= 0)
         return -1;
@@ -429,7 +430,9 @@ int porcionEn(const ModeloGrafica& m, const DisposicionGrafica& d, QPointF punto
     return -1;
 }
 
-namespace {
+} // namespace PintorGrafica
+
+namespace PintorGraficaInterno {
 
 void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
 {
@@ -444,14 +447,18 @@ void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
         return;
     }
     const QFont f = fuente(m, u, 400);
-    const double altoTexto = QFontMetricsF(f).height();
+    // El texto se parte en líneas dentro del ancho de la gráfica.
+    const double altoTexto =
+        QFontMetricsF(f)
+            .boundingRect(QRectF(0, 0, caja.width(), 1e6), Qt::TextWordWrap, *m.textoVacio)
+            .height();
     const double alto = 3 * u + 0.4 * u + altoTexto;
     const double y0 = caja.center().y() - alto / 2;
     iconoGrafica.pintar(p, QRectF(caja.center().x() - 1.5 * u, y0, 3 * u, 3 * u), 3 * u, color);
     p.setFont(f);
     p.setPen(color);
-    p.drawText(QRectF(caja.left(), y0 + 3.4 * u, caja.width(), altoTexto), Qt::AlignHCenter | Qt::AlignTop,
-               *m.textoVacio);
+    p.drawText(QRectF(caja.left(), y0 + 3.4 * u, caja.width(), altoTexto),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, *m.textoVacio);
 }
 
 void pintarChips(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
@@ -577,11 +584,11 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         const QList<SegmentoGrafica> tramos =
             i < m.tramos.size() ? m.tramos[i] : tramosConCortes(m.visibles[i].puntos);
         for (const auto& tramo : tramos) {
-            const QPolygonF q = diezmar(tramo.puntos, a, minX, maxX, d.minY, d.maxY);
+            const QPolygonF q = PintorGrafica::diezmar(tramo.puntos, a, minX, maxX, d.minY, d.maxY);
             if (q.isEmpty())
                 continue;
-            const bool curva = g.curva() && !tramo.corte && q.size() * 3 < a.width();
-            QPainterPath camino = curva ? curvaMonotona(q) : QPainterPath();
+            const bool curva = g.curva() && !tramo.corte && static_cast<double>(q.size()) * 3 < a.width();
+            QPainterPath camino = curva ? PintorGrafica::curvaMonotona(q) : QPainterPath();
             if (!curva) {
                 camino.moveTo(q.first());
                 for (qsizetype k = 1; k < q.size(); ++k)
@@ -646,7 +653,8 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
             p.drawEllipse(QPointF(px, py), 0.25 * t, 0.25 * t);
         }
         const double altoFila = QFontMetricsF(fv).height();
-        const double alto = filas.size() * altoFila + QFontMetricsF(fh).height() + 12 * t / 18;
+        const double alto =
+            static_cast<double>(filas.size()) * altoFila + QFontMetricsF(fh).height() + 12 * t / 18;
         const double es = t / 18;
         QRectF burbuja(0, 0, ancho + 20 * es, alto);
         burbuja.moveCenter(QPointF(ancla.x(), 0));
@@ -868,15 +876,20 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     }
 }
 
-} // namespace
+} // namespace PintorGraficaInterno
+
+namespace PintorGrafica {
 
 void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano)
 {
+    using namespace PintorGraficaInterno;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF todo(QPointF(), tamano);
     if (m.vista == ModeloGrafica::Vista::vacia) {
+        // En una caja pequeña el aviso no se sale del elemento.
+        p.setClipRect(todo);
         pintarVacia(p, m, todo);
         p.restore();
         return;

@@ -33,39 +33,11 @@ std::optional<qint64> intervaloMs(const QList<PuntoGrafica>& puntos, qsizetype i
 
 double horasEnterasDe(qint64 ms)
 {
-    return static_cast<double>(ms / 1000) / 3600.0;
+    // Segundos enteros en horas.
+    return static_cast<double>(ms - ms % 1000) / 3'600'000.0;
 }
 
 } // namespace
-
-QString textoNumero(const Numero& numero)
-{
-    if (numero.esEntero())
-        return QString::number(numero.comoEntero());
-    const double v = numero.valor();
-    if (!std::isfinite(v))
-        return std::isnan(v) ? u"NaN"_s : (v > 0 ? u"Infinity"_s : u"-Infinity"_s);
-    QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
-    if (!t.contains(u'.') && !t.contains(u'e'))
-        t += u".0"_s;
-    return t;
-}
-
-QSet<QString> clavesPorciones(const ElementoGrafica& grafica)
-{
-    QSet<QString> claves;
-    if (grafica.forma() != FormaGrafica::circular)
-        return claves;
-    if (grafica.porEstados()) {
-        for (const auto& e : grafica.estadosCircular())
-            claves.insert(u"estado:"_s + textoNumero(e.valor()));
-        claves.insert(u"otros"_s);
-    } else {
-        for (const auto& s : grafica.series())
-            claves.insert(u"serie:"_s + s.fuente().clave());
-    }
-    return claves;
-}
 
 std::chrono::milliseconds tiempoEnMarcha(const QList<PuntoGrafica>& puntos, const QDateTime& fin)
 {

@@ -4,6 +4,7 @@
 
 #include "DatosSerie.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/NotasGraficas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 
 #include <QDateTime>
@@ -36,10 +37,9 @@ inline constexpr double umbralMarcha = 0.5;
 // Tope de cada intervalo entre puntos.
 inline constexpr std::chrono::seconds topeIntervalo{900};
 
-// El número tal como se leyó: sin decimales si era entero; un real con su punto ("2.0", "2.5").
-APP_EXPORT QString textoNumero(const Numero& numero);
-// Claves de las porciones de una gráfica: vacío si no es un anillo.
-APP_EXPORT QSet<QString> clavesPorciones(const ElementoGrafica& grafica);
+// Las claves de las porciones se forman con la misma regla que la limpieza de notas tras publicar.
+using NotasGraficas::clavesPorciones;
+using NotasGraficas::textoNumero;
 
 APP_EXPORT std::chrono::milliseconds tiempoEnMarcha(const QList<PuntoGrafica>& puntos, const QDateTime& fin);
 APP_EXPORT int contarArranques(const QList<PuntoGrafica>& puntos);
