@@ -423,7 +423,11 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
         if (_encima && _encima->toque) {
             const QRect ri = rectDispositivo(*_encima);
             if (ri.intersects(r)) {
-                p.setTransform(_encima->transformacion() * _base);
+                // Donde se ve: un elemento que sigue a un anillo no está en su marco.
+                QTransform tn = _encima->transformacion();
+                if (const auto* e = dynamic_cast<const ElementoDiagramaWidget*>(_encima))
+                    tn = e->transformacionEnvoltura() * tn;
+                p.setTransform(tn * _base);
                 p.fillRect(QRectF(QPointF(), _encima->tamano()),
                            QColor::fromRgba(EscenaDiagramaInterno::resalte));
             }
