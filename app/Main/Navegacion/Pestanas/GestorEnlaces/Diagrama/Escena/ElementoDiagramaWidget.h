@@ -52,6 +52,8 @@ public:
     // Lo que pone alrededor un contenedor vivo (giro, efecto al pasar, animación de hoja), o nada.
     void fijarEnvoltura(std::shared_ptr<EnvolturaElemento> envoltura) { _envoltura = std::move(envoltura); }
     EnvolturaElemento* envoltura() const { return _envoltura.get(); }
+    // La transformación de la envoltura en la última pintura (identidad sin envoltura).
+    const QTransform& transformacionEnvoltura() const { return _aspectoEnvoltura.transformacion; }
     // Vista del contenido que da otro (la de un contenedor vivo) en lugar de la del tipo.
     void ponerVista(std::unique_ptr<NodoDiagrama> vista);
 
