@@ -7,6 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Main/Shell/CapturaApp.h"
@@ -314,6 +315,33 @@ TEST_F(ControlesTabPrueba, FiltrosDeTipoYDeEquipo)
               (QStringList{u"Lectura@0"_s, u"Estado@1"_s, u"Configuración@0"_s, u"Alarma@1"_s}));
     EXPECT_TRUE(hijo(u"cambiar_eq-a_7"_s));
     EXPECT_FALSE(hijo(u"fila_eq-a_5"_s));
+}
+
+TEST_F(ControlesTabPrueba, CargandoLuegoElAvisoDelCloudConReintentoYLuegoLaLista)
+{
+    nube.fallo(u"disp-t"_s, u"503"_s);
+    visibles = std::make_unique<VisiblesDeDiagrama>(todosLosVisibles);
+    c = std::make_unique<ControlesController>(
+        ControlesController::Dependencias{.repositorio = visibles.get()});
+    c->setToken(u"token-c"_s);
+    crearTab();
+    // Sin primera carga, solo el indicador.
+    EXPECT_TRUE(hijo(u"cargandoControles"_s));
+    EXPECT_FALSE(hijo(u"tituloControles"_s));
+    QCoro::waitFor(c->abrir(u"disp-t"_s, 77));
+    asentar();
+    auto* aviso = hijo<AvisoDravium>(u"avisoDravium"_s);
+    ASSERT_TRUE(aviso);
+    EXPECT_FALSE(hijo(u"tituloControles"_s));
+    ASSERT_TRUE(aviso->botonReintentar());
+    nube.fallo(u"disp-t"_s, u""_s);
+    aviso->botonReintentar()->click();
+    ASSERT_TRUE(esperarQue([&] { return hijo(u"tituloControles"_s) != nullptr; }));
+    EXPECT_FALSE(hijo(u"avisoDravium"_s));
+    // Un refresco más tarde deja la lista a la vista.
+    auto tarea = c->refrescar();
+    EXPECT_TRUE(hijo(u"tituloControles"_s));
+    QCoro::waitFor(std::move(tarea));
 }
 
 TEST_F(ControlesTabPrueba, UnSoloEquipoConUnSoloTipoNoMuestraFiltros)

@@ -282,7 +282,7 @@ inline constexpr QRgb cristal = 0xF5FFFFFF;
 // Pestaña de controles de una instalación: edición en línea, chips de confirmación y avisos.
 namespace Controles {
 inline constexpr QRgb textoOscuro = 0xFF1A1A18;
-inline constexpr QRgb gris = 0xFF6B6A64;      // equipos sin conexión, escrituras pendientes
+inline constexpr QRgb gris = 0xFF6B6A64;       // equipos sin conexión, escrituras pendientes
 inline constexpr QRgb ambarTexto = 0xFF8A6D1F; // solo lectura, fuera de rango, sin confirmar
 inline constexpr QRgb ambarFondo = 0xFFFFF8E6;
 inline constexpr QRgb ambarBorde = 0xFFD9A441;
