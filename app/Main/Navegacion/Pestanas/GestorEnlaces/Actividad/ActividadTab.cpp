@@ -307,7 +307,24 @@ void ActividadTab::_reconstruir()
     col->setSpacing(0);
     col->addWidget(_cabecera());
     col->addSpacing(16);
-    col->addWidget(_contenido());
+    const QString clave = claveContenido();
+    QWidget* contenido = _contenido();
+    col->addWidget(contenido);
+    // Un contenido de otra clave entra fundiéndose (260 ms).
+    if (clave != _claveMostrada && !_claveMostrada.isEmpty() &&
+        !Movimiento::instancia().animacionesDesactivadas()) {
+        auto* efecto = new QGraphicsOpacityEffect(contenido);
+        efecto->setOpacity(0);
+        contenido->setGraphicsEffect(efecto);
+        auto* fundido = new Animacion(std::chrono::milliseconds(260), contenido);
+        fundido->setCurva(Curva::salidaCubica());
+        connect(fundido, &Animacion::cambiado, efecto,
+                [efecto, fundido] { efecto->setOpacity(fundido->valorCurvado()); });
+        connect(fundido, &Animacion::terminada, contenido,
+                [contenido] { contenido->setGraphicsEffect(nullptr); });
+        fundido->adelante();
+    }
+    _claveMostrada = clave;
     col->addStretch(1);
     // La página vieja puede estar atendiendo el toque que reconstruye: sale del árbol ya y se borra
     // después.

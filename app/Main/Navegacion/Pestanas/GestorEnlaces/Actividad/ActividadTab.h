@@ -76,6 +76,7 @@ private:
     QPointer<ActividadController> _controlador;
     bool _esAdmin;
     QString _preset = QStringLiteral("todo");
+    QString _claveMostrada;
     QSet<qint64> _mostradas;
     int _animadasUltimaVez = 0;
     QScrollArea* _desplazable;
