@@ -286,6 +286,13 @@ void ActividadTab::elegirUsuario(const QString& nombre)
     Q_UNUSED(t);
 }
 
+void ActividadTab::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    if ((window()->width() < Tokens::anchoEstrecho) != _estrecha)
+        _reconstruir();
+}
+
 void ActividadTab::_alDesplazar()
 {
     const QScrollBar* barra = _desplazable->verticalScrollBar();
@@ -298,8 +305,8 @@ void ActividadTab::_alDesplazar()
 void ActividadTab::_reconstruir()
 {
     const int desplazamiento = _desplazable->verticalScrollBar()->value();
-    const bool estrecha = window()->width() < Tokens::anchoEstrecho;
-    const int margen = estrecha ? 16 : 24;
+    _estrecha = window()->width() < Tokens::anchoEstrecho;
+    const int margen = _estrecha ? 16 : 24;
     auto* pagina = new QWidget;
     pagina->setObjectName(u"paginaActividad"_s);
     auto* col = new QVBoxLayout(pagina);
