@@ -214,7 +214,6 @@ TEST_F(CapturasPestanasTest, AlarmasYActividadDeUnaTarjeta)
     guardar(&ventana, u"actividad"_s);
 
     ventana.resize(520, 900);
-    QCoro::waitFor(actividad.refrescar());
     guardar(&ventana, u"actividad_estrecha"_s);
     ventana.sacar(std::nullopt);
     pasar(600ms);

@@ -2,6 +2,7 @@
 
 #include "ActividadRepositorio.h"
 
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Registro.h"
 
 #include <QSet>

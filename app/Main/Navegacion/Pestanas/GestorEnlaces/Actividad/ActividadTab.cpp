@@ -286,6 +286,13 @@ void ActividadTab::elegirUsuario(const QString& nombre)
     Q_UNUSED(t);
 }
 
+void ActividadTab::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    if ((window()->width() < Tokens::anchoEstrecho) != _estrecha)
+        _reconstruir();
+}
+
 void ActividadTab::_alDesplazar()
 {
     const QScrollBar* barra = _desplazable->verticalScrollBar();
@@ -298,8 +305,8 @@ void ActividadTab::_alDesplazar()
 void ActividadTab::_reconstruir()
 {
     const int desplazamiento = _desplazable->verticalScrollBar()->value();
-    const bool estrecha = window()->width() < Tokens::anchoEstrecho;
-    const int margen = estrecha ? 16 : 24;
+    _estrecha = window()->width() < Tokens::anchoEstrecho;
+    const int margen = _estrecha ? 16 : 24;
     auto* pagina = new QWidget;
     pagina->setObjectName(u"paginaActividad"_s);
     auto* col = new QVBoxLayout(pagina);
@@ -307,7 +314,24 @@ void ActividadTab::_reconstruir()
     col->setSpacing(0);
     col->addWidget(_cabecera());
     col->addSpacing(16);
-    col->addWidget(_contenido());
+    const QString clave = claveContenido();
+    QWidget* contenido = _contenido();
+    col->addWidget(contenido);
+    // Un contenido de otra clave entra fundiéndose (260 ms).
+    if (clave != _claveMostrada && !_claveMostrada.isEmpty() &&
+        !Movimiento::instancia().animacionesDesactivadas()) {
+        auto* efecto = new QGraphicsOpacityEffect(contenido);
+        efecto->setOpacity(0);
+        contenido->setGraphicsEffect(efecto);
+        auto* fundido = new Animacion(std::chrono::milliseconds(260), contenido);
+        fundido->setCurva(Curva::salidaCubica());
+        connect(fundido, &Animacion::cambiado, efecto,
+                [efecto, fundido] { efecto->setOpacity(fundido->valorCurvado()); });
+        connect(fundido, &Animacion::terminada, contenido,
+                [contenido] { contenido->setGraphicsEffect(nullptr); });
+        fundido->adelante();
+    }
+    _claveMostrada = clave;
     col->addStretch(1);
     // La página vieja puede estar atendiendo el toque que reconstruye: sale del árbol ya y se borra
     // después.

@@ -66,6 +66,9 @@ public:
     void quitarFiltros();
     void elegirUsuario(const QString& nombre);
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
     void _reconstruir();
     QWidget* _cabecera();
@@ -76,6 +79,8 @@ private:
     QPointer<ActividadController> _controlador;
     bool _esAdmin;
     QString _preset = QStringLiteral("todo");
+    QString _claveMostrada;
+    bool _estrecha = false;
     QSet<qint64> _mostradas;
     int _animadasUltimaVez = 0;
     QScrollArea* _desplazable;

@@ -376,9 +376,8 @@ void SelectorRangoDialog::_cambiarSeleccion(std::optional<QDateTime> inicio, std
 void SelectorRangoDialog::_seleccionar(const QDate& dia)
 {
     const QDateTime d = dia.startOfDay();
-    if (!_inicio || (_inicio && _fin))
-        _cambiarSeleccion(d, std::nullopt);
-    else if (dia < _inicio->date())
+    // Sin inicio, con el rango completo o con un día anterior al inicio: empieza ahí (sin fin).
+    if (!_inicio || _fin || dia < _inicio->date())
         _cambiarSeleccion(d, std::nullopt);
     else
         _cambiarSeleccion(_inicio, d);
