@@ -268,7 +268,9 @@ TEST_P(EstadosEnlace, CadaDocumentoDaSuEstadoYElAsaLoAnuncia)
     else if (caso.forma == 3)
         publicar(ApoyoEnlace::documento(instalacion));
     int avisos = 0;
-    QObject::connect(&asa, &DiagramaEnlaceControlador::cambiado, [&] { ++avisos; });
+    // Ligada a un objeto de la prueba: el asa sigue avisando en TearDown, cuando `avisos` ya no existe.
+    QObject ambito;
+    QObject::connect(&asa, &DiagramaEnlaceControlador::cambiado, &ambito, [&] { ++avisos; });
     abrirYCargar(parametros());
     EXPECT_EQ(vista->estado(), caso.estado);
     ASSERT_TRUE(esperarQue([&] { return asa.puedeEditar() == caso.puedeEditar; }));

@@ -5,6 +5,18 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/VistasPaneles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 
+#include <QApplication>
+
+namespace VistasElementosInterno {
+
+// Los paneles son widgets: sin QApplication (un programa solo de QGuiApplication) queda el marcador.
+bool hayWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace VistasElementosInterno
+
 ContextoDiagrama::Constructor constructorHistorialAlarmas(EntornoPaneles entorno)
 {
     QPointer<PrecargaDiagrama> cache(entorno.cache);
@@ -50,7 +62,7 @@ ContextoDiagrama::Constructor constructorAjustes(EntornoPaneles entorno)
 std::unique_ptr<NodoDiagrama> vistaMuestraAlarmas(const PunteroElemento& elemento,
                                                   const ContextoDiagrama& contexto)
 {
-    if (elemento->clase() != TipoElemento::alarmas)
+    if (elemento->clase() != TipoElemento::alarmas || !VistasElementosInterno::hayWidgets())
         return nullptr;
     HistorialAlarmasDiagrama::Entradas e;
     e.elemento = std::static_pointer_cast<const ElementoAlarmas>(elemento);
@@ -63,7 +75,7 @@ std::unique_ptr<NodoDiagrama> vistaMuestraAlarmas(const PunteroElemento& element
 std::unique_ptr<NodoDiagrama> vistaMuestraAjustes(const PunteroElemento& elemento,
                                                   const ContextoDiagrama& contexto)
 {
-    if (elemento->clase() != TipoElemento::ajustes)
+    if (elemento->clase() != TipoElemento::ajustes || !VistasElementosInterno::hayWidgets())
         return nullptr;
     AjustesDiagrama::Entradas e;
     e.elemento = std::static_pointer_cast<const ElementoAjustes>(elemento);
