@@ -7,6 +7,7 @@
 
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Navegacion/IndicadorCarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Shell/GridReordenable.h"
 #include "Main/Shell/IconoMaterial.h"
@@ -401,6 +402,10 @@ private:
         p.esAdmin = _estado->esAdmin();
         QPointer<GestorEnlacesEstado> estado = _estado;
         p.accesoAlarmas = [estado](qint64 id) { return accesoDe(estado, id); };
+        // Una alarma tocada en el historial del diagrama abre su detalle, como en la pestaña de alarmas.
+        p.abrirAlarma = [](QWidget* contexto, const Alarma& alarma) {
+            auto detalle = mostrarDetalleAlarma(contexto, alarma);
+        };
         return p;
     }
 
