@@ -10,6 +10,11 @@ DiagramaEnlaceControlador::DiagramaEnlaceControlador(QObject* padre) : QObject(p
 
 DiagramaEnlaceControlador::~DiagramaEnlaceControlador() = default;
 
+DiagramaEnlaceVista* DiagramaEnlaceControlador::vista() const
+{
+    return _vista;
+}
+
 bool DiagramaEnlaceControlador::puedeEditar() const
 {
     return _vista && _vista->_publicadoEditar;

@@ -24,7 +24,7 @@ public:
     bool puedeEditar() const;
     bool vacio() const;
     bool listo() const;
-    DiagramaEnlaceVista* vista() const { return _vista; }
+    DiagramaEnlaceVista* vista() const;
     bool liberado() const { return _liberado; }
 
     // Exporta la pantalla mostrada de la vista; sin vista no hace nada.
