@@ -12,6 +12,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_formula
   fuzz_lectura_json
   fuzz_nube
+  fuzz_svg
   fuzz_trama_realtime)
 set(_lanzador "")
 if(CCACHE_PROGRAM)

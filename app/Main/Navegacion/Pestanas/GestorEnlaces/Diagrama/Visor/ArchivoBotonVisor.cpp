@@ -24,7 +24,7 @@ constexpr char16_t iconoImagen = 0xe3f4;
 constexpr char16_t iconoPelicula = 0xe02c;
 constexpr char16_t iconoArchivo = 0xe24d;
 constexpr qint64 kb = 1024;
-constexpr qint64 mb = 1024 * 1024;
+constexpr qint64 mb = qint64(1024) * 1024;
 
 QList<std::pair<QString, QByteArray>>& recientes()
 {

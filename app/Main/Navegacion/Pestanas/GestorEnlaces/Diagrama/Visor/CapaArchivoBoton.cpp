@@ -553,11 +553,10 @@ QCoro::Task<> abrirArchivoBoton(QWidget* contexto, ArchivoBoton archivo,
         auto* fondo = new QWidget;
         auto* columna = new QVBoxLayout(fondo);
         columna->setContentsMargins(0, 0, 0, 0);
-        QPointer<Navegador> nav = navegador;
         auto cerrarTarjeta = std::make_shared<QPointer<Ruta>>();
         columna->addWidget(tarjetaDescargando(
             archivo,
-            [cancelado, nav, cerrarTarjeta] {
+            [cancelado, nav = navegador, cerrarTarjeta] {
                 *cancelado = true;
                 if (nav && *cerrarTarjeta)
                     nav->sacarRuta(*cerrarTarjeta);
@@ -593,10 +592,9 @@ QCoro::Task<> abrirArchivoBoton(QWidget* contexto, ArchivoBoton archivo,
         co_return;
     QPointer<Ruta> pagina;
     auto cerrarPagina = std::make_shared<QPointer<Ruta>>();
-    QPointer<Navegador> nav = navegador;
     QWidget* visor = visorArchivoBoton(
         archivo, leido.valor(),
-        [nav, cerrarPagina] {
+        [nav = navegador, cerrarPagina] {
             if (nav && *cerrarPagina)
                 nav->sacarRuta(*cerrarPagina);
         },
