@@ -89,8 +89,10 @@ protected:
                               const std::string& url = "", bool activo = true)
     {
         return BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, modo_diagrama, url, activo) "
-            "VALUES ($1, $2, $3, nullif($4, ''), $5) RETURNING id",
+            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, modo_diagrama, url, activo, "
+            "orden) "
+            "VALUES ($1, $2, $3, nullif($4, ''), $5, (SELECT count(*) FROM public.instalaciones_enlaces)) "
+            "RETURNING id",
             {inst, titulo, modo, url, activo ? "true" : "false"})[0][0];
     }
 
@@ -312,6 +314,39 @@ TEST_F(GestorEstado, EnlacePendienteSeAbreTrasLaCarga)
     estado->actualizar(999999, {});
     EXPECT_EQ(estado->enlacePendienteId(), 999999);
     EXPECT_FALSE(estado->indiceSeleccionado());
+}
+
+TEST_F(GestorEstado, RecargarSigueALaTarjetaAbiertaYLaCierraSiSeFue)
+{
+    abrir(true);
+    estado->seleccionarCard(posicion(camaras));
+    ASSERT_TRUE(estado->indiceSeleccionado());
+    // Otro enlace desaparece: la tarjeta abierta es la misma en su nueva posición.
+    BaseDatosPrueba::instancia().consultar(
+        "DELETE FROM public.instalaciones_enlaces WHERE id = $1 RETURNING id", {sala2});
+    QCoro::waitFor(estado->cargarLinks());
+    ASSERT_TRUE(estado->indiceSeleccionado());
+    EXPECT_EQ(*estado->indiceSeleccionado(), posicion(camaras));
+    // Se va el suyo: se cierra.
+    BaseDatosPrueba::instancia().consultar(
+        "DELETE FROM public.instalaciones_enlaces WHERE id = $1 RETURNING id", {camaras});
+    QCoro::waitFor(estado->cargarLinks());
+    EXPECT_FALSE(estado->indiceSeleccionado());
+}
+
+TEST_F(GestorEstado, RecargarGruposSinElAbiertoNoDejaNingunoAbierto)
+{
+    const auto g = grupo("Uno", {sala10});
+    abrir(true);
+    ASSERT_EQ(estado->grupos().size(), 1);
+    estado->abrirGrupo(estado->grupos()[0]);
+    ASSERT_TRUE(estado->grupoAbierto());
+    BaseDatosPrueba::instancia().consultar(
+        "DELETE FROM public.instalaciones_enlaces_grupos WHERE id = $1 RETURNING id", {g});
+    QCoro::waitFor(estado->recargarGrupos());
+    EXPECT_TRUE(estado->grupos().isEmpty());
+    EXPECT_FALSE(estado->grupoAbierto());
+    EXPECT_EQ(estado->contextoOrden(), u"raiz"_s);
 }
 
 // ── Tarjeta abierta ──────────────────────────────────────────────────────────────────────────────

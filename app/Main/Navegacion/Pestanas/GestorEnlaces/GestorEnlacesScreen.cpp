@@ -6,7 +6,6 @@
 #include "MisInstalaciones/TarjetaEnlace.h"
 
 #include "Main/Dravium/AlarmasController.h"
-#include "Main/Navegacion/IndicadorCarga.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Shell/GridReordenable.h"
@@ -63,8 +62,10 @@ QWidget* vistaCarga(QWidget* padre)
     w->setObjectName(u"vistaCarga"_s);
     auto* c = new QVBoxLayout(w);
     c->addStretch(1);
-    auto* giro = new IndicadorCarga(w);
-    giro->setFixedSize(56, 56);
+    auto* giro = new QProgressBar(w);
+    giro->setRange(0, 0);
+    giro->setTextVisible(false);
+    giro->setFixedSize(160, 4);
     c->addWidget(giro, 0, Qt::AlignHCenter);
     c->addWidget(etiqueta(u"Cargando…"_s, 14, 500, Tokens::GestorEnlaces::textoVacio, w));
     c->addStretch(1);
@@ -335,7 +336,7 @@ public:
             _ids = ids;
         }
         _tiraPestanas->setVisible(_ids.size() > 1);
-        const int indice = std::max<qsizetype>(0, _ids.indexOf(_estado->tabDetalle()));
+        const int indice = static_cast<int>(std::max<qsizetype>(0, _ids.indexOf(_estado->tabDetalle())));
         _pestanas->setCurrentIndex(static_cast<int>(indice));
         _paginas->setCurrentWidget(pagina(_ids.value(indice)));
         sincronizarResumen();
@@ -528,8 +529,6 @@ private:
 
 } // namespace GestorEnlacesScreenInterno
 
-using namespace GestorEnlacesScreenInterno;
-
 GestorEnlacesScreen::GestorEnlacesScreen(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                                          std::function<void()> alAbrirEnlace, QWidget* padre)
     : GestorEnlacesScreen(std::move(usuarioId), esAdmin, enlaceAAbrir, std::move(alAbrirEnlace), {}, padre)
@@ -593,7 +592,7 @@ void GestorEnlacesScreen::enlaceAbierto()
 
 GridReordenable* GestorEnlacesScreen::rejilla() const
 {
-    auto* r = dynamic_cast<VistaRejilla*>(_vista.data());
+    auto* r = dynamic_cast<GestorEnlacesScreenInterno::VistaRejilla*>(_vista.data());
     return r ? r->grid() : nullptr;
 }
 
@@ -645,18 +644,19 @@ void GestorEnlacesScreen::_repintar()
         }
         _identidad = identidad;
         if (identidad == u"loading"_s)
-            _vista = vistaCarga(_contenedor);
+            _vista = GestorEnlacesScreenInterno::vistaCarga(_contenedor);
         else if (identidad == u"empty"_s)
-            _vista = vistaVacia(_contenedor);
+            _vista = GestorEnlacesScreenInterno::vistaVacia(_contenedor);
         else if (identidad.startsWith(u"web_"_s))
-            _vista = new VistaDetalle(_estado, *_estado->indiceSeleccionado(), _contenedor);
+            _vista = new GestorEnlacesScreenInterno::VistaDetalle(_estado, *_estado->indiceSeleccionado(),
+                                                                  _contenedor);
         else
-            _vista = new VistaRejilla(_estado, _contenedor);
+            _vista = new GestorEnlacesScreenInterno::VistaRejilla(_estado, _contenedor);
         _contenedor->layout()->addWidget(_vista);
         _vista->show();
-    } else if (auto* rejilla = dynamic_cast<VistaRejilla*>(_vista.data())) {
+    } else if (auto* rejilla = dynamic_cast<GestorEnlacesScreenInterno::VistaRejilla*>(_vista.data())) {
         rejilla->sincronizar();
-    } else if (auto* detalle = dynamic_cast<VistaDetalle*>(_vista.data())) {
+    } else if (auto* detalle = dynamic_cast<GestorEnlacesScreenInterno::VistaDetalle*>(_vista.data())) {
         detalle->sincronizar();
     }
     _actualizarBarra();
@@ -680,7 +680,7 @@ void GestorEnlacesScreen::_actualizarBarra()
     const QString tab = _estado->tabDetalle();
     const bool conOrden =
         !abierto && OrdenTarjetas::buscar(_estado->ordenTarjetas(), _estado->contextoOrden());
-    auto* web = abierto ? dynamic_cast<VistaDetalle*>(_vista.data()) : nullptr;
+    auto* web = abierto ? dynamic_cast<GestorEnlacesScreenInterno::VistaDetalle*>(_vista.data()) : nullptr;
     const bool recargable = web && web->web() && _estado->detalleListo() && !_estado->errorPagina();
     const QString firma = QStringList{titulo,
                                       QString::number(atras),
@@ -732,21 +732,21 @@ void GestorEnlacesScreen::_actualizarBarra()
             o.acciones.append(contador);
         }
         if (tab == u"control"_s && !_estado->controlesController()->cargando()) {
-            auto* b = botonBarra(0xe5d5, u"Actualizar controles"_s);
+            auto* b = GestorEnlacesScreenInterno::botonBarra(0xe5d5, u"Actualizar controles"_s);
             connect(b, &QToolButton::clicked, this, [estado] {
                 if (estado)
                     estado->controlesController()->refrescar();
             });
             o.acciones.append(b);
         } else if (tab == u"alarmas"_s && !_estado->alarmasController()->cargando()) {
-            auto* b = botonBarra(0xe5d5, u"Actualizar alarmas"_s);
+            auto* b = GestorEnlacesScreenInterno::botonBarra(0xe5d5, u"Actualizar alarmas"_s);
             connect(b, &QToolButton::clicked, this, [estado] {
                 if (estado)
                     estado->alarmasController()->refrescar();
             });
             o.acciones.append(b);
         } else if (tab == u"resumen"_s && !_estado->cargandoPagina() && recargable) {
-            auto* b = botonBarra(0xe5d5, u"Recargar"_s);
+            auto* b = GestorEnlacesScreenInterno::botonBarra(0xe5d5, u"Recargar"_s);
             QPointer<VistaWeb> pagina = web->web();
             connect(b, &QToolButton::clicked, this, [pagina] {
                 if (pagina)
@@ -763,7 +763,7 @@ void GestorEnlacesScreen::_actualizarBarra()
         o.inferior = progreso;
     } else {
         if (conOrden) {
-            auto* b = botonBarra(0xe053, u"Volver al orden alfabético"_s);
+            auto* b = GestorEnlacesScreenInterno::botonBarra(0xe053, u"Volver al orden alfabético"_s);
             b->setObjectName(u"restablecerOrden"_s);
             connect(b, &QToolButton::clicked, this, [estado] {
                 if (estado)
@@ -778,7 +778,8 @@ void GestorEnlacesScreen::_actualizarBarra()
             fila->setContentsMargins(0, 0, 12, 0);
             fila->setSpacing(0);
             for (const TamanoTarjeta& t : TamanoTarjeta::valores()) {
-                auto* b = botonBarra(t.icono().at(0).unicode(), u"Tarjetas: "_s + t.etiqueta().toLower());
+                auto* b = GestorEnlacesScreenInterno::botonBarra(t.icono().at(0).unicode(),
+                                                                 u"Tarjetas: "_s + t.etiqueta().toLower());
                 b->setObjectName(u"tamano_"_s + t.nombre());
                 b->setFont(IconoMaterial::fuente(18));
                 const bool elegido = t == _estado->tamanoTarjeta();

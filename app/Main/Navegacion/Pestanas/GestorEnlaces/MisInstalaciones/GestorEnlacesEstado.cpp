@@ -10,6 +10,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Actividad/ActividadController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -49,8 +50,6 @@ std::optional<QDateTime> leerFecha(const Json& valor)
 }
 
 } // namespace GestorEnlacesEstadoInterno
-
-using namespace GestorEnlacesEstadoInterno;
 
 GestorEnlacesEstado::GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                                          std::function<void()> alConsumido, Dependencias dependencias,
@@ -137,7 +136,8 @@ QCoro::Task<> GestorEnlacesEstado::cargarLinks()
         qCDebug(registroGestorEnlaces).noquote() << "Error cargando enlaces:" << motivo;
         _cargando = false;
         emit cambiado();
-        _avisar(u"Error al cargar enlaces"_s, iconoError, Tokens::GestorEnlaces::rojoError);
+        _avisar(u"Error al cargar enlaces"_s, GestorEnlacesEstadoInterno::iconoError,
+                Tokens::GestorEnlaces::rojoError);
     };
     auto tareaUsuario = _repo->filaUsuario(_usuarioId);
     auto tareaGrupos = _repo->grupos();
@@ -192,7 +192,7 @@ QCoro::Task<> GestorEnlacesEstado::cargarLinks()
     QHash<qint64, QDateTime> fijadosGrupos;
     for (const Json& f : filasFijados.valor()) {
         const Json* cuando = campo(f, "fijado_at");
-        const auto fecha = cuando ? leerFecha(*cuando) : std::nullopt;
+        const auto fecha = cuando ? GestorEnlacesEstadoInterno::leerFecha(*cuando) : std::nullopt;
         if (!fecha)
             continue;
         if (const Json* e = campo(f, "enlace_id"); e && entero(*e))
@@ -285,7 +285,8 @@ QCoro::Task<> GestorEnlacesEstado::recargarGrupos()
     if (!vivo)
         co_return;
     if (!filas.ok()) {
-        _avisar(u"Error al actualizar los grupos"_s, iconoError, Tokens::GestorEnlaces::rojoError);
+        _avisar(u"Error al actualizar los grupos"_s, GestorEnlacesEstadoInterno::iconoError,
+                Tokens::GestorEnlaces::rojoError);
         co_return;
     }
     auto procesados = procesarGrupos(filas.valor(), _enlaces, _esAdmin);
@@ -438,7 +439,8 @@ bool GestorEnlacesEstado::grupoUnicoForzado() const
 void GestorEnlacesEstado::abrirGrupo(const Json& grupo)
 {
     if (!activo(grupo)) {
-        _avisar(u"Este grupo está deshabilitado"_s, iconoBloqueo, Tokens::GestorEnlaces::grisOscuro);
+        _avisar(u"Este grupo está deshabilitado"_s, GestorEnlacesEstadoInterno::iconoBloqueo,
+                Tokens::GestorEnlaces::grisOscuro);
         return;
     }
     _grupoAbierto = grupo;
@@ -484,7 +486,8 @@ void GestorEnlacesEstado::seleccionarCard(int posicion)
         return;
     const Json enlace = _enlaces[posicion];
     if (!activo(enlace)) {
-        _avisar(u"Este enlace está deshabilitado"_s, iconoBloqueo, Tokens::GestorEnlaces::grisOscuro);
+        _avisar(u"Este enlace está deshabilitado"_s, GestorEnlacesEstadoInterno::iconoBloqueo,
+                Tokens::GestorEnlaces::grisOscuro);
         return;
     }
     if (_temporizadorCierre)
@@ -748,7 +751,8 @@ void GestorEnlacesEstado::restablecerOrden()
         OrdenTarjetas::poner(_ordenTarjetas, contexto, recordado);
         emit cambiado();
     });
-    _avisar(u"Orden alfabético restablecido"_s, iconoOrden, Tokens::GestorEnlaces::grisOscuro);
+    _avisar(u"Orden alfabético restablecido"_s, GestorEnlacesEstadoInterno::iconoOrden,
+            Tokens::GestorEnlaces::grisOscuro);
 }
 
 QCoro::Task<bool> GestorEnlacesEstado::_esperarTurno(QString clave)
@@ -794,7 +798,8 @@ QCoro::Task<> GestorEnlacesEstado::guardarOrdenTarjetas(std::function<void()> al
     qCDebug(registroGestorEnlaces).noquote() << "Error guardando orden:" << r.error().texto();
     if (alFallar)
         alFallar();
-    _avisar(u"No se pudo guardar el orden"_s, iconoErrorContorno, Tokens::GestorEnlaces::rojoError);
+    _avisar(u"No se pudo guardar el orden"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
+            Tokens::GestorEnlaces::rojoError);
 }
 
 QCoro::Task<> GestorEnlacesEstado::alternarFijado(bool esGrupo, qint64 id)
@@ -834,13 +839,15 @@ QCoro::Task<> GestorEnlacesEstado::_escribirFijado(bool esGrupo, qint64 id, bool
         else
             mapa.insert(id, Reloj::actual().ahora());
         emit cambiado();
-        _avisar(u"Error al fijar el enlace"_s, iconoErrorContorno, Tokens::GestorEnlaces::rojoError);
+        _avisar(u"Error al fijar el enlace"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
+                Tokens::GestorEnlaces::rojoError);
         co_return;
     }
     if (fijar)
-        _avisar(u"Fijado al inicio de la lista"_s, iconoFijado, Tokens::GestorEnlaces::fijado);
+        _avisar(u"Fijado al inicio de la lista"_s, GestorEnlacesEstadoInterno::iconoFijado,
+                Tokens::GestorEnlaces::fijado);
     else
-        _avisar(u"Desfijado"_s, iconoFijado, Tokens::GestorEnlaces::grisOscuro);
+        _avisar(u"Desfijado"_s, GestorEnlacesEstadoInterno::iconoFijado, Tokens::GestorEnlaces::grisOscuro);
 }
 
 QCoro::Task<> GestorEnlacesEstado::cambiarTamano(TamanoTarjeta tamano)
@@ -865,6 +872,6 @@ QCoro::Task<> GestorEnlacesEstado::cambiarTamano(TamanoTarjeta tamano)
     qCDebug(registroGestorEnlaces).noquote() << "Error guardando tamaño:" << r.error().texto();
     _tamanoTarjeta = anterior;
     emit cambiado();
-    _avisar(u"Error al cambiar el tamaño de las tarjetas"_s, iconoErrorContorno,
+    _avisar(u"Error al cambiar el tamaño de las tarjetas"_s, GestorEnlacesEstadoInterno::iconoErrorContorno,
             Tokens::GestorEnlaces::rojoError);
 }

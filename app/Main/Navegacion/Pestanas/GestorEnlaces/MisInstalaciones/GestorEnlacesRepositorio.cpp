@@ -50,8 +50,6 @@ QCoro::Task<ResultadoBackend<bool>> escritura(ConsultaTabla consulta)
 
 } // namespace GestorEnlacesRepositorioInterno
 
-using namespace GestorEnlacesRepositorioInterno;
-
 GestorEnlacesRepositorio::GestorEnlacesRepositorio(ClienteBackend* cliente, QObject* padre)
     : QObject(padre), _cliente(cliente)
 {}
@@ -59,7 +57,7 @@ GestorEnlacesRepositorio::GestorEnlacesRepositorio(ClienteBackend* cliente, QObj
 QCoro::Task<ResultadoBackend<Json>> GestorEnlacesRepositorio::filaUsuario(QString usuarioId)
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     auto consulta = _cliente->desde(u"usuarios"_s).select(columnasUsuario).eq(u"id"_s, usuarioId).unico();
     auto r = co_await consulta.ejecutar();
     if (!r.ok())
@@ -72,27 +70,27 @@ QCoro::Task<ResultadoBackend<Json>> GestorEnlacesRepositorio::filaUsuario(QStrin
 QCoro::Task<ResultadoBackend<QList<Json>>> GestorEnlacesRepositorio::grupos()
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     auto consulta =
         _cliente->desde(u"instalaciones_enlaces_grupos"_s).select(columnasGrupo).ordenar(u"orden"_s);
-    co_return co_await filas(std::move(consulta));
+    co_return co_await GestorEnlacesRepositorioInterno::filas(std::move(consulta));
 }
 
 QCoro::Task<ResultadoBackend<QList<Json>>> GestorEnlacesRepositorio::fijados(QString usuarioId)
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     auto consulta = _cliente->desde(u"usuarios_enlaces_fijados"_s)
                         .select(u"enlace_id, grupo_id, fijado_at"_s)
                         .eq(u"usuario_id"_s, usuarioId);
-    co_return co_await filas(std::move(consulta));
+    co_return co_await GestorEnlacesRepositorioInterno::filas(std::move(consulta));
 }
 
 QCoro::Task<ResultadoBackend<QList<Json>>>
 GestorEnlacesRepositorio::enlaces(std::optional<QStringList> instalaciones)
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     auto consulta = _cliente->desde(u"instalaciones_enlaces"_s)
                         .select(columnasEnlace)
                         .eq(u"instalaciones.baja"_s, false)
@@ -103,54 +101,54 @@ GestorEnlacesRepositorio::enlaces(std::optional<QStringList> instalaciones)
             ids.emplace_back(id);
         consulta.en(u"instalacion_id"_s, ids);
     }
-    co_return co_await filas(std::move(consulta));
+    co_return co_await GestorEnlacesRepositorioInterno::filas(std::move(consulta));
 }
 
 QCoro::Task<ResultadoBackend<QList<Json>>> GestorEnlacesRepositorio::permisos(QString usuarioId)
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     auto consulta =
         _cliente->desde(u"usuario_instalacion_permisos"_s)
             .select(u"instalacion_id, ver_alarmas, ver_controles, modificar_controles, ver_actividad"_s)
             .eq(u"usuario_id"_s, usuarioId);
-    co_return co_await filas(std::move(consulta));
+    co_return co_await GestorEnlacesRepositorioInterno::filas(std::move(consulta));
 }
 
 QCoro::Task<ResultadoBackend<bool>> GestorEnlacesRepositorio::guardarOrden(QString usuarioId, Json orden)
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     auto consulta =
         _cliente->desde(u"usuarios"_s).actualizar(Json{{"orden_tarjetas", orden}}).eq(u"id"_s, usuarioId);
-    co_return co_await escritura(std::move(consulta));
+    co_return co_await GestorEnlacesRepositorioInterno::escritura(std::move(consulta));
 }
 
 QCoro::Task<ResultadoBackend<bool>> GestorEnlacesRepositorio::guardarTamano(QString usuarioId,
                                                                             std::optional<QString> clave)
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     const Json valor = clave ? Json(clave->toStdString()) : Json(nullptr);
     auto consulta =
         _cliente->desde(u"usuarios"_s).actualizar(Json{{"tamano_tarjetas", valor}}).eq(u"id"_s, usuarioId);
-    co_return co_await escritura(std::move(consulta));
+    co_return co_await GestorEnlacesRepositorioInterno::escritura(std::move(consulta));
 }
 
 QCoro::Task<ResultadoBackend<bool>> GestorEnlacesRepositorio::fijar(QString usuarioId, bool esGrupo,
                                                                     qint64 id, bool fijado)
 {
     if (!_cliente)
-        co_return sinCliente();
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
     const char* columna = esGrupo ? "grupo_id" : "enlace_id";
     if (fijado) {
         auto consulta = _cliente->desde(u"usuarios_enlaces_fijados"_s)
                             .insertar(Json{{"usuario_id", usuarioId.toStdString()}, {columna, id}});
-        co_return co_await escritura(std::move(consulta));
+        co_return co_await GestorEnlacesRepositorioInterno::escritura(std::move(consulta));
     }
     auto consulta = _cliente->desde(u"usuarios_enlaces_fijados"_s)
                         .borrar()
                         .eq(u"usuario_id"_s, usuarioId)
                         .eq(QString::fromLatin1(columna), id);
-    co_return co_await escritura(std::move(consulta));
+    co_return co_await GestorEnlacesRepositorioInterno::escritura(std::move(consulta));
 }

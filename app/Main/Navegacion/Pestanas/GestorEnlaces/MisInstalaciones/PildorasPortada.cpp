@@ -145,8 +145,6 @@ private:
 
 } // namespace PildorasPortadaInterno
 
-using namespace PildorasPortadaInterno;
-
 PildoraValorPortada::PildoraValorPortada(QString nombre, QString texto, bool sinDato, bool compacto,
                                          std::optional<TipoIcono> icono, std::optional<bool> encendido,
                                          QWidget* padre)
@@ -165,12 +163,12 @@ PildoraValorPortada::PildoraValorPortada(QString nombre, QString texto, bool sin
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
     _etiquetaTexto = new QLabel(contenido);
-    _etiquetaTexto->setFont(fuente(compacto ? 11.5 : 13, 800, true));
+    _etiquetaTexto->setFont(PildorasPortadaInterno::fuente(compacto ? 11.5 : 13, 800, true));
     _etiquetaTexto->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     columna->addWidget(_etiquetaTexto);
     if (!compacto) {
         _etiquetaNombre = new QLabel(contenido);
-        _etiquetaNombre->setFont(fuente(9.5, 600, false));
+        _etiquetaNombre->setFont(PildorasPortadaInterno::fuente(9.5, 600, false));
         _etiquetaNombre->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         _etiquetaNombre->setStyleSheet(
             u"color: %1"_s.arg(QColor::fromRgba(Tokens::GestorEnlaces::nombreValor).name()));
@@ -231,7 +229,7 @@ ValoresPortada::ValoresPortada(QList<ValorPortada> valores, QHash<QString, doubl
                                                 encendido, this);
         columna->addWidget(pildora, 0, Qt::AlignRight);
         _pildoras.append(pildora);
-        auto* efecto = new EfectoEntrada(pildora);
+        auto* efecto = new PildorasPortadaInterno::EfectoEntrada(pildora);
         pildora->setGraphicsEffect(efecto);
         auto* entrada = new Animacion(duracionEntrada(i), pildora);
         entrada->setCurva(Curva::salidaCubica());
@@ -293,11 +291,11 @@ elegirIconoValor(QWidget* contexto, std::optional<TipoIcono> actual, std::option
     columna->setContentsMargins(20, 18, 20, 14);
     columna->setSpacing(0);
     auto* titulo = new QLabel(u"Icono del valor"_s, dialogo);
-    titulo->setFont(fuente(17, 800, false));
+    titulo->setFont(PildorasPortadaInterno::fuente(17, 800, false));
     columna->addWidget(titulo);
     columna->addSpacing(2);
     auto* pista = new QLabel(u"Se ve a la izquierda del dato, en la portada."_s, dialogo);
-    pista->setFont(fuente(12.5, 400, false));
+    pista->setFont(PildorasPortadaInterno::fuente(12.5, 400, false));
     pista->setStyleSheet(u"color: %1"_s.arg(QColor::fromRgba(Tokens::GestorEnlaces::pistaDialogo).name()));
     columna->addWidget(pista);
     columna->addSpacing(14);
@@ -314,13 +312,13 @@ elegirIconoValor(QWidget* contexto, std::optional<TipoIcono> actual, std::option
         rejilla->addWidget(celda, n / columnas, n % columnas);
         ++n;
     };
-    anadir(new CeldaIcono(
+    anadir(new PildorasPortadaInterno::CeldaIcono(
         std::nullopt, u"Sin icono"_s, !actual,
         [dialogo] { Dialogos::cerrar(dialogo, QVariant::fromValue(-1)); }, rejillaWidget));
     for (const TipoIcono& t : tiposDialogoIcono(sugerido)) {
         const QString etiqueta = sugerido && t == *sugerido ? u"Sugerido"_s : etiquetaTipoIcono(t);
         const int indice = t.indice();
-        anadir(new CeldaIcono(
+        anadir(new PildorasPortadaInterno::CeldaIcono(
             t, etiqueta, actual && *actual == t,
             [dialogo, indice] { Dialogos::cerrar(dialogo, QVariant::fromValue(indice)); }, rejillaWidget));
     }

@@ -27,8 +27,6 @@ QFont fuente(double tamano, int peso)
 
 } // namespace TarjetaEnlaceInterno
 
-using namespace TarjetaEnlaceInterno;
-
 TarjetaEnlace::TarjetaEnlace(Datos datos, QWidget* padre) : QWidget(padre), _datos(std::move(datos))
 {
     setCursor(Qt::PointingHandCursor);
@@ -99,7 +97,7 @@ void TarjetaEnlace::mouseReleaseEvent(QMouseEvent* evento)
         return;
     const qint64 duracion = Reloj::actual().monotonoMs().count() - _pulsadaMs;
     _pulsadaMs = -1;
-    if (duracion >= pulsacionLargaMs)
+    if (duracion >= TarjetaEnlaceInterno::pulsacionLargaMs)
         emit fijarPedido();
     else
         emit pulsada();
@@ -131,8 +129,8 @@ void TarjetaEnlace::paintEvent(QPaintEvent*)
 
     const QColor colorTitulo = QColor::fromRgba(_datos.deshabilitado ? Tokens::GestorEnlaces::textoTarjeta
                                                                      : Tokens::GestorEnlaces::tituloTarjeta);
-    QFont titulo = fuente(18 * e + 4, 700);
-    QFont texto = fuente(12 * e + 3, 400);
+    QFont titulo = TarjetaEnlaceInterno::fuente(18 * e + 4, 700);
+    QFont texto = TarjetaEnlaceInterno::fuente(12 * e + 3, 400);
     const QFontMetricsF mt(titulo);
     const QFontMetricsF md(texto);
     const double anchoTexto = caja.width() - 2 * margen;
@@ -161,7 +159,7 @@ void TarjetaEnlace::paintEvent(QPaintEvent*)
         p.setBrush(QColor::fromRgba(Tokens::GestorEnlaces::alarma));
         p.drawRoundedRect(insignia, insignia.height() / 2, insignia.height() / 2);
         p.setPen(QColor::fromRgba(Tokens::blanco));
-        p.setFont(fuente(11 * e + 3, 800));
+        p.setFont(TarjetaEnlaceInterno::fuente(11 * e + 3, 800));
         p.drawText(insignia, Qt::AlignCenter, QString::number(_datos.alarmas));
     }
 }
