@@ -1,5 +1,5 @@
 -- Reglas de fila de instalaciones, enlaces, diagramas, notas, empresas y objetos de diagramas.
--- Cada usuario ve las instalaciones de su lista `instalaciones_visibles_ids` (ninguna lista: todas) y
+-- Cada usuario ve las instalaciones de su lista `instalaciones_visibles_ids` (sin lista, ninguna) y
 -- lo que cuelga de ellas; el administrador lo ve todo y es el único que da de alta, cambia y borra
 -- instalaciones, enlaces y los ficheros de los diagramas.
 
@@ -12,8 +12,8 @@ CREATE OR REPLACE FUNCTION public.instalacion_visible(p_instalacion bigint) RETU
         WHERE u.id = auth.uid()
           AND (u.rol = 'admin'
                OR (p_instalacion IS NOT NULL
-                   AND (u.instalaciones_visibles_ids IS NULL
-                        OR p_instalacion::text = ANY (u.instalaciones_visibles_ids)))))
+                   AND u.instalaciones_visibles_ids IS NOT NULL
+                   AND p_instalacion::text = ANY (u.instalaciones_visibles_ids))))
 $$;
 
 -- ¿Puede quien llama ver la instalación de este enlace?
