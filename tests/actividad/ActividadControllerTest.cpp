@@ -33,6 +33,8 @@ protected:
     {
         instalacion = std::stoll(BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.instalaciones (nombre) VALUES ('Paginada') RETURNING id")[0][0]);
+        BaseDatosPrueba::instancia().verInstalacion("lector.actividad@velmora.test",
+                                                    std::to_string(instalacion));
         ClienteBackend::Opciones opciones;
         opciones.tiempoLimiteMs = 5000;
         backend = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);

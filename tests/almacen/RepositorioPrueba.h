@@ -72,9 +72,10 @@ protected:
                 "') RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) "
                 "SELECT id, 'Diagrama' FROM i RETURNING id"));
         // Quien no es administrador ve las instalaciones de su lista: la del enlace.
-        sql("UPDATE public.usuarios SET instalaciones_visibles_ids = ARRAY[(SELECT instalacion_id::text FROM "
-            "public.instalaciones_enlaces WHERE id = " +
-            std::to_string(_enlace) + ")] WHERE id = '" + _otro + "'");
+        BaseDatosPrueba::instancia().verInstalacion(
+            "otro" + _sufijo + "@velmora.test",
+            sql("SELECT instalacion_id FROM public.instalaciones_enlaces WHERE id = " +
+                std::to_string(_enlace)));
         _cliente = clienteCon("repo" + _sufijo + "@velmora.test");
         _repositorio = std::make_unique<DiagramaRepositorio>(_cliente.get());
     }

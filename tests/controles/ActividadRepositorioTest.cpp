@@ -96,6 +96,7 @@ protected:
             "modificar_controles) SELECT id, $1::bigint, true, true FROM public.usuarios "
             "WHERE email = 'actividad@velmora.test' RETURNING usuario_id",
             {std::to_string(instalacion)});
+        BaseDatosPrueba::instancia().verInstalacion("actividad@velmora.test", std::to_string(instalacion));
     }
 
     std::unique_ptr<ClienteBackend> entrar(const QString& email)

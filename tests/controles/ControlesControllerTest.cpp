@@ -272,6 +272,7 @@ TEST_F(ControlesControllerTest, LoGraficadoDelBackendVaAlHistoricoLocalDeSuInsta
         "modo_grafica) SELECT $1::bigint, c, p, g FROM (VALUES ('eq-a', 5, true), ('eq-a', 1, false), "
         "('eq-x', 5, true), ('eq-y', 1, true)) v (c, p, g) RETURNING id",
         {instalacion});
+    base.verInstalacion("visibles@velmora.test", instalacion);
     ClienteBackend backend(servidor.url(), servidor.claveAnon(), {});
     ASSERT_TRUE(
         esperar(backend.auth()->iniciarSesionConContrasena(u"visibles@velmora.test"_s, u"Secreto-1"_s)).ok());

@@ -146,9 +146,10 @@ TEST_F(EscriturasControles, UnaConsignaQueElEquipoAplicaTarde)
     EXPECT_TRUE(filas().empty());
     const int lecturas = 1 + seguirHastaResolver(u"eq-a"_s, 5);
     EXPECT_GE(lecturas, 3);
-    ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 5));
-    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::confirmada);
-    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->valorEquipo, 22.5);
+    // Lo último que avisó el controlador: la confirmada puede haberse borrado ya a los 5 s.
+    ASSERT_TRUE(vista(u"eq-a"_s, 5));
+    EXPECT_EQ(vista(u"eq-a"_s, 5)->fase, FaseConfirmacion::confirmada);
+    EXPECT_EQ(vista(u"eq-a"_s, 5)->valorEquipo, 22.5);
 
     const auto anotadas = filas();
     ASSERT_EQ(anotadas.size(), 1u);

@@ -61,6 +61,10 @@ protected:
         _enlace = std::stoll(sql("WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Notas " + s +
                                  "') RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id, "
                                  "titulo) SELECT id, 'D' FROM i RETURNING id"));
+        const std::string instalacion = sql(
+            "SELECT instalacion_id FROM public.instalaciones_enlaces WHERE id = " + std::to_string(_enlace));
+        for (const std::string& quien : {"autora", "otro"})
+            BaseDatosPrueba::instancia().verInstalacion(quien + s + "@velmora.test", instalacion);
         _clienteAutor = clienteCon("autora" + s + "@velmora.test");
         _clienteOtro = clienteCon("otro" + s + "@velmora.test");
         _clienteAdmin = clienteCon("jefa" + s + "@velmora.test");

@@ -152,6 +152,13 @@ PGconn* BaseDatosPrueba::conexion()
     return _conexion;
 }
 
+void BaseDatosPrueba::verInstalacion(const std::string& email, const std::string& instalacionId)
+{
+    consultar("UPDATE public.usuarios SET instalaciones_visibles_ids = "
+              "array_append(coalesce(instalaciones_visibles_ids, '{}'), $2) WHERE email = $1 RETURNING id",
+              {email, instalacionId});
+}
+
 void BaseDatosPrueba::ejecutar(const std::string& sql)
 {
     BaseDatosPruebaInterno::ejecutar(conexion(), sql);

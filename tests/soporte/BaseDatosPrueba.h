@@ -28,6 +28,8 @@ public:
     // Ejecuta una consulta con parámetros y devuelve las filas como texto (NULL como "").
     std::vector<std::vector<std::string>> consultar(const std::string& sql,
                                                     const std::vector<std::string>& parametros = {});
+    // Añade la instalación a la lista de las que ve el usuario de ese correo (sin lista no ve ninguna).
+    void verInstalacion(const std::string& email, const std::string& instalacionId);
 
     ~BaseDatosPrueba();
 
