@@ -367,7 +367,8 @@ private:
                                                _estado->puede(u"modificar_controles"_s, instalacion()),
                                                _estado->politicaGraficas(), _paginas);
         else if (id == u"actividad"_s)
-            w = PestanasDetalle::paginaActividad(_estado->actividadController(), _estado->esAdmin(), _paginas);
+            w = PestanasDetalle::paginaActividad(_estado->actividadController(), _estado->esAdmin(),
+                                                 _paginas);
         else
             w = resumen();
         w->setObjectName(clave);
