@@ -193,6 +193,27 @@ PantallaDiagrama conContenedores(const PantallaDiagrama& base, bool conMuestra)
     return base.copyWith({.elementos = elementos});
 }
 
+// La escena con la vista del lienzo y `presupuestoMs` por fotograma para rehacer cachés, ya pintada
+// entera una vez.
+void prepararEscena(EscenaDiagrama& escena, QImage& lienzo, double presupuestoMs = 2)
+{
+    escena.fijarVista(vista, QTransform());
+    escena.fijarPresupuestoMs(presupuestoMs);
+    QPainter p(&lienzo);
+    escena.pintarCompleto(p, 0);
+}
+
+// Un fotograma con la política de la escena: los valores nuevos (si cambian), lo que se mueve y su plan.
+void fotogramaConPolitica(EscenaDiagrama& escena, QImage& lienzo, qint64 t, bool cambian)
+{
+    if (cambian)
+        escena.valoresCambiados(t);
+    escena.avanzar(t);
+    const auto plan = escena.plan();
+    QPainter p(&lienzo);
+    escena.pintar(p, plan, t);
+}
+
 // Fotogramas de la escena con contenedores vivos en el reloj simulado (avanza fuera de la medida).
 // `cambiarHoja`: cada 30 fotogramas, la hoja siguiente; los que miden son los del deslizamiento.
 // Argumento 0: los contenedores solos sobre el fondo; 1: encima de la pantalla de muestra.
@@ -208,12 +229,7 @@ void medirContenedores(benchmark::State& estado, bool cambiarHoja)
         contexto.edicion = false;
         contexto.ambitoContenedores = AmbitoContenedores::fabrica(&hojas);
         EscenaDiagrama escena(conContenedores(m.pantalla(), conMuestra), contexto, 0);
-        escena.fijarVista(vista, QTransform());
-        escena.fijarPresupuestoMs(2);
-        {
-            QPainter p(&m.lienzo);
-            escena.pintarCompleto(p, 0);
-        }
+        prepararEscena(escena, m.lienzo);
         std::vector<double> ms;
         for (int i = 1; i <= fotogramas; ++i) {
             reloj.avanzar(std::chrono::milliseconds(intervaloMs));
@@ -221,11 +237,7 @@ void medirContenedores(benchmark::State& estado, bool cambiarHoja)
             const auto t0 = std::chrono::steady_clock::now();
             if (cambiarHoja && i % 30 == 1)
                 hojas.elegir(QStringLiteral("hojas"), (i / 30 + 1) % 3);
-            escena.avanzar(t);
-            const auto plan = escena.plan();
-            QPainter p(&m.lienzo);
-            escena.pintar(p, plan, t);
-            p.end();
+            fotogramaConPolitica(escena, m.lienzo, t, false);
             const double d =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             // Del deslizamiento: los 280 ms tras cada cambio de hoja; del giro, todos.
@@ -282,21 +294,9 @@ static void EscenaConSuPolitica(benchmark::State& estado)
 {
     Muestra m;
     EscenaDiagrama escena(m.pantalla(), m.contexto);
-    escena.fijarVista(vista, QTransform());
-    escena.fijarPresupuestoMs(2);
-    {
-        QPainter p(&m.lienzo);
-        escena.pintarCompleto(p, 0);
-    }
-    medir(estado, m, [&](int i, bool cambian) {
-        const qint64 t = i * intervaloMs;
-        if (cambian)
-            escena.valoresCambiados(t);
-        escena.avanzar(t);
-        const auto plan = escena.plan();
-        QPainter p(&m.lienzo);
-        escena.pintar(p, plan, t);
-    });
+    prepararEscena(escena, m.lienzo);
+    medir(estado, m,
+          [&](int i, bool cambian) { fotogramaConPolitica(escena, m.lienzo, i * intervaloMs, cambian); });
 }
 
 static void EscenaTodoDesdeCaches(benchmark::State& estado)
@@ -304,12 +304,7 @@ static void EscenaTodoDesdeCaches(benchmark::State& estado)
     const bool conCambios = estado.range(0) != 0;
     Muestra m;
     EscenaDiagrama escena(m.pantalla(), m.contexto);
-    escena.fijarVista(vista, QTransform());
-    escena.fijarPresupuestoMs(2);
-    {
-        QPainter p(&m.lienzo);
-        escena.pintarCompleto(p, 0);
-    }
+    prepararEscena(escena, m.lienzo);
     medir(
         estado, m,
         [&](int i, bool cambian) {
@@ -367,21 +362,9 @@ static void EscenaConGraficasVivas(benchmark::State& estado)
     const ContextoDiagrama contexto =
         conGraficasVivas(m, precarga, std::make_shared<const Diagrama>(m.documento));
     EscenaDiagrama escena(m.pantalla(), contexto);
-    escena.fijarVista(vista, QTransform());
-    escena.fijarPresupuestoMs(2);
-    {
-        QPainter p(&m.lienzo);
-        escena.pintarCompleto(p, 0);
-    }
-    medir(estado, m, [&](int i, bool cambian) {
-        const qint64 t = i * intervaloMs;
-        if (cambian)
-            escena.valoresCambiados(t);
-        escena.avanzar(t);
-        const auto plan = escena.plan();
-        QPainter p(&m.lienzo);
-        escena.pintar(p, plan, t);
-    });
+    prepararEscena(escena, m.lienzo);
+    medir(estado, m,
+          [&](int i, bool cambian) { fotogramaConPolitica(escena, m.lienzo, i * intervaloMs, cambian); });
 }
 
 // Los 150 iconos vivos, todos animados: cada fotograma los repinta con su mezclador.
@@ -390,21 +373,9 @@ static void EscenaConIconosVivos(benchmark::State& estado)
     RegistroIconos::instancia().aplicar(MuestraDiagrama::iconosAnimados());
     Muestra m;
     EscenaDiagrama escena(m.pantalla(), m.contexto);
-    escena.fijarVista(vista, QTransform());
-    escena.fijarPresupuestoMs(2);
-    {
-        QPainter p(&m.lienzo);
-        escena.pintarCompleto(p, 0);
-    }
-    medir(estado, m, [&](int i, bool cambian) {
-        const qint64 t = i * intervaloMs;
-        if (cambian)
-            escena.valoresCambiados(t);
-        escena.avanzar(t);
-        const auto plan = escena.plan();
-        QPainter p(&m.lienzo);
-        escena.pintar(p, plan, t);
-    });
+    prepararEscena(escena, m.lienzo);
+    medir(estado, m,
+          [&](int i, bool cambian) { fotogramaConPolitica(escena, m.lienzo, i * intervaloMs, cambian); });
     RegistroIconos::instancia().aplicar({});
 }
 
@@ -415,12 +386,7 @@ static void EscenaTrasAcercar(benchmark::State& estado)
     const bool sinLimite = estado.range(0) != 0;
     Muestra m;
     EscenaDiagrama escena(m.pantalla(), m.contexto);
-    escena.fijarVista(vista, QTransform());
-    escena.fijarPresupuestoMs(sinLimite ? 0 : 2);
-    {
-        QPainter p(&m.lienzo);
-        escena.pintarCompleto(p, 0);
-    }
+    prepararEscena(escena, m.lienzo, sinLimite ? 0 : 2);
     medir(estado, m, [&](int i, bool) {
         const double zoom = i % 2 ? 1.0 : 1.25;
         QTransform t;
