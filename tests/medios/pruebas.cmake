@@ -1,6 +1,10 @@
 # Medios y rellenos del diagrama: degradados, patrones y su reloj; imágenes, SVG y vídeos por URL (un
-# servidor HTTP local y un MP4 que escribe la propia prueba con el grabador del programa).
+# servidor HTTP local y un MP4 que escribe la propia prueba con el grabador del programa); efectos de
+# imagen, carruseles y mapas (con el servidor de teselas del devstack).
 velmora_test(pruebas_medios
+  CarruselTest.cpp
+  EfectosImagenTest.cpp
+  MapaDiagramaTest.cpp
   MediosTest.cpp
   Modelo3DTest.cpp
   FormasTest.cpp

@@ -1,6 +1,5 @@
 #include "VistaMapa.h"
 
-#include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -21,17 +20,17 @@ namespace VistaMapaInterno {
 constexpr double umbralArrastre = 4;
 constexpr auto esperaPulsacionLarga = 500ms;
 constexpr auto duracionDobleClic = 250ms;
-constexpr int limiteTeselaMs = 15000;
 
 } // namespace VistaMapaInterno
 
 VistaMapa::VistaMapa(QWidget* padre)
-    : QWidget(padre), _fondo(QColor::fromRgba(0xFFE0E0E0)), _teselas(maxTeselasGuardadas),
+    : QWidget(padre), _capa(new CapaTeselas(this)), _fondo(QColor::fromRgba(0xFFE0E0E0)),
       _repintado(new Temporizador(this)), _larga(new Temporizador(this)),
       _dobleClic(new Animacion(VistaMapaInterno::duracionDobleClic, this))
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(_capa, &CapaTeselas::llegada, this, qOverload<>(&QWidget::update));
     _repintado->setUnaVez(true);
     _repintado->setIntervalo(16ms);
     connect(_repintado, &Temporizador::disparado, this, qOverload<>(&QWidget::update));
@@ -56,9 +55,7 @@ VistaMapa::~VistaMapa() = default;
 
 void VistaMapa::setPlantilla(PlantillaTeselas plantilla)
 {
-    _plantilla = std::move(plantilla);
-    _teselas.clear();
-    _pedidas.clear();
+    _capa->setPlantilla(std::move(plantilla));
     pedirTeselas();
     update();
 }
@@ -140,89 +137,17 @@ void VistaMapa::recolocar()
     }
 }
 
-std::vector<VistaMapa::Tesela> VistaMapa::teselasVisibles(const PosicionGeo& centro, double zoom,
-                                                          const QSizeF& tamano, int margen)
-{
-    std::vector<Tesela> lista;
-    if (tamano.isEmpty())
-        return lista;
-    const int z = std::max(0, int(std::lround(zoom)));
-    const double escala = std::exp2(zoom - z);
-    const double lado = Mercator::ladoTesela * escala;
-    const QPointF c = Mercator::proyectar(centro, zoom);
-    const double x0 = c.x() - tamano.width() / 2;
-    const double y0 = c.y() - tamano.height() / 2;
-    const int n = 1 << std::min(z, 30);
-    const int tx0 = std::max(0, int(std::floor(x0 / lado)) - margen);
-    const int ty0 = std::max(0, int(std::floor(y0 / lado)) - margen);
-    const int tx1 = std::min(n - 1, int(std::floor((x0 + tamano.width()) / lado)) + margen);
-    const int ty1 = std::min(n - 1, int(std::floor((y0 + tamano.height()) / lado)) + margen);
-    for (int y = ty0; y <= ty1; ++y) {
-        for (int x = tx0; x <= tx1; ++x)
-            lista.push_back({z, x, y});
-    }
-    return lista;
-}
-
-QString VistaMapa::clave(const Tesela& t)
-{
-    return QString::number(t.z) % u'/' % QString::number(t.x) % u'/' % QString::number(t.y);
-}
-
 void VistaMapa::pedirTeselas()
 {
-    if (_plantilla.vacia() || !_lista)
-        return;
-    for (const Tesela& t : teselasVisibles(_centro, _zoom, size())) {
-        const QString k = clave(t);
-        if (_teselas.contains(k) || _pedidas.contains(k))
-            continue;
-        _pedidas.insert(k);
-        cargar(t, _plantilla.url(t.z, t.x, t.y));
-    }
-}
-
-// Reanuda con los bytes (de la caché de disco o de la red); solo toca la vista si sigue viva.
-QCoro::Task<> VistaMapa::cargar(Tesela tesela, QString url)
-{
-    QPointer<VistaMapa> viva(this);
-    const auto bytes = co_await CacheMedios::instancia().obtenerBytes(url, VistaMapaInterno::limiteTeselaMs);
-    if (!viva)
-        co_return;
-    const QString k = clave(tesela);
-    _pedidas.remove(k);
-    QImage imagen;
-    // Una tesela que no llega o no se decodifica deja ver el fondo; se vuelve a pedir al moverse.
-    if (!bytes || !imagen.loadFromData(*bytes))
-        co_return;
-    auto* c = new Cargada{std::move(imagen), Reloj::actual().monotonoMs()};
-    _teselas.insert(k, c, 1);
-    update();
+    if (_lista)
+        _capa->pedir(_centro, _zoom, size());
 }
 
 void VistaMapa::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), _fondo);
-    const int z = std::max(0, int(std::lround(_zoom)));
-    const double lado = Mercator::ladoTesela * std::exp2(_zoom - z);
-    const QPointF c = Mercator::proyectar(_centro, _zoom);
-    const QPointF origen(c.x() - width() / 2.0, c.y() - height() / 2.0);
-    const auto ahora = Reloj::actual().monotonoMs();
-    bool fundiendo = false;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Tesela& t : teselasVisibles(_centro, _zoom, size(), 0)) {
-        const Cargada* cargada = _teselas.object(clave(t));
-        if (!cargada)
-            continue;
-        const double transcurrido = double((ahora - cargada->desde).count());
-        const double opacidad = std::clamp(transcurrido / double(fundido.count()), 0.0, 1.0);
-        if (opacidad < 1)
-            fundiendo = true;
-        p.setOpacity(opacidad);
-        const QRectF destino(t.x * lado - origen.x(), t.y * lado - origen.y(), lado, lado);
-        p.drawImage(destino, cargada->imagen);
-    }
+    const bool fundiendo = _capa->pintar(p, _centro, _zoom, size());
     if (fundiendo && !_repintado->activo())
         _repintado->iniciar();
 }

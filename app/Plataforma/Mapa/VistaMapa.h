@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "CapaTeselas.h"
 #include "Mercator.h"
 #include "PlantillaTeselas.h"
 
@@ -46,18 +47,11 @@ public:
         QPointF ancla;
     };
 
-    struct Tesela
-    {
-        int z = 0;
-        int x = 0;
-        int y = 0;
-        bool operator==(const Tesela&) const = default;
-    };
+    using Tesela = CapaTeselas::Tesela;
 
     static constexpr double factorRueda = 0.006; // zoom por píxel de rueda
-    static constexpr std::chrono::milliseconds fundido{100};
-    static constexpr int margenTeselas = 1;
-    static constexpr int maxTeselasGuardadas = 192;
+    static constexpr std::chrono::milliseconds fundido = CapaTeselas::fundido;
+    static constexpr int margenTeselas = CapaTeselas::margenTeselas;
 
     explicit VistaMapa(QWidget* padre = nullptr);
     ~VistaMapa() override;
@@ -87,9 +81,12 @@ public:
     // Las teselas que cubren una vista de ese tamaño con el margen dado, de la fila de arriba a la de
     // abajo: el zoom de las teselas es el entero más cercano.
     static std::vector<Tesela> teselasVisibles(const PosicionGeo& centro, double zoom, const QSizeF& tamano,
-                                               int margen = margenTeselas);
+                                               int margen = margenTeselas)
+    {
+        return CapaTeselas::teselasVisibles(centro, zoom, tamano, margen);
+    }
     // Teselas ya decodificadas.
-    int teselasCargadas() const { return int(_teselas.size()); }
+    int teselasCargadas() const { return _capa->cargadas(); }
 
 signals:
     // La vista cambió de centro o de zoom.
@@ -113,18 +110,11 @@ protected:
     void wheelEvent(QWheelEvent* evento) override;
 
 private:
-    struct Cargada
-    {
-        QImage imagen;
-        std::chrono::milliseconds desde{0};
-    };
-    static QString clave(const Tesela& t);
     void pedirTeselas();
-    QCoro::Task<> cargar(Tesela tesela, QString url);
     void recolocar();
     void comprobarLista();
 
-    PlantillaTeselas _plantilla;
+    CapaTeselas* _capa;
     QColor _fondo;
     PosicionGeo _centro;
     double _zoom = 3;
@@ -133,8 +123,6 @@ private:
     bool _ruedaPropia = true;
     bool _lista = false;
     std::vector<Marcador> _marcadores;
-    QCache<QString, Cargada> _teselas;
-    QSet<QString> _pedidas;
     Temporizador* _repintado;
     Temporizador* _larga;
     Animacion* _dobleClic;

@@ -94,6 +94,9 @@ ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const C
             }
         } else if (_original->clase() == TipoElemento::parametro && contexto.alPulsarParametro) {
             toque = contexto.alPulsarParametro(static_cast<const ElementoParametro&>(*_original));
+        } else if (_conVistaViva && _hijos.front()->toque) {
+            // Sin acción propia, el toque que da su vista (la imagen que se abre a pantalla completa).
+            toque = _hijos.front()->toque;
         }
     }
     // Todo lo pulsable responde al puntero; las tarjetas no crecen al pasar por encima.

@@ -1,6 +1,8 @@
 #include "MedioDiagrama.h"
 
 #include "FundidoSeguro.h"
+#include "ImagenCompleta.h"
+#include "MedioConEfectos.h"
 #include "MediosEstaticos.h"
 #include "SvgVinculado.h"
 
@@ -12,7 +14,9 @@
 #include <QDebug>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSvgRenderer>
+#include <QWidget>
 
 #include <cmath>
 
@@ -27,6 +31,9 @@ struct MedioDiagrama::Estado
     std::function<void()> repintar;
     // Copia reducida para el filtrado medio, por tamaño en píxeles.
     QImage reducida;
+    // La imagen con el filtro de color, hecha una vez; el SVG filtrado, por tamaño en píxeles.
+    QImage filtrada;
+    QImage svgFiltrado;
 };
 
 namespace MedioDiagramaInterno {
@@ -161,16 +168,42 @@ public:
         clave = _elemento->id();
         auto fundido = std::make_unique<FundidoSeguro>(QRectF(QPointF(), _rect.size()), fundidoImagenMs);
         _fundido = fundido.get();
-        anadir(std::move(fundido));
+        const EfectosImagen& efectos = _elemento->efectos();
+        // Los efectos al pasar solo existen en el visor.
+        const bool visor = contexto.interactivo && !contexto.edicion;
+        if (visor && efectos.alPasar() == EfectoAlPasar::ampliar) {
+            auto ampliar = std::make_unique<AmpliarAlPasar>(efectos.aumento(), std::move(fundido));
+            _alPasar = ampliar.get();
+            anadir(std::move(ampliar));
+        } else {
+            anadir(std::move(fundido));
+        }
+        // Sin acción propia, un toque en el visor abre la imagen del valor a pantalla completa.
+        if (visor && efectos.ampliarAlPulsar() && !_elemento->accion())
+            toque = [this] { abrirCompleta(); };
         mostrar(0);
     }
 
     void pintar(QPainter& p, const ContextoPintura& c) override
     {
-        _fundido->fijarRect(QRectF(QPointF(), _rect.size()));
+        _anfitrion = c.anfitrion;
+        const QRectF caja(QPointF(), _rect.size());
+        _hijos.front()->fijarRect(caja);
+        _fundido->fijarRect(caja);
         if (NodoDiagrama* actual = _fundido->actual())
-            actual->fijarRect(QRectF(QPointF(), _rect.size()));
+            actual->fijarRect(caja);
         pintarHijos(p, c);
+    }
+    QRectF areaFueraDeCaja(QSizeF tamano) const override
+    {
+        return _alPasar ? _alPasar->areaFueraDeCaja(tamano) : QRectF();
+    }
+    void alPasar(std::optional<QPointF> local) override
+    {
+        if (_alPasar)
+            _alPasar->alPasar(local);
+        if (_lupa)
+            _lupa->alPasar(local);
     }
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override
     {
@@ -185,6 +218,31 @@ public:
     QString claseVista() const override { return QStringLiteral("imagen"); }
 
 private:
+    // La imagen de la URL actual con sus efectos, contenida a la proporción de su recorte o de su marco.
+    void abrirCompleta()
+    {
+        if (!_url || _url->isEmpty() || !_anfitrion)
+            return;
+        const EfectosImagen& efectos = _elemento->efectos();
+        const double proporcion = efectos.recorte() ? efectos.recorte()->proporcionRecorte()
+                                                    : _rect.width() / std::max(1.0, _rect.height());
+        const QString url = *_url;
+        const QSizeF tamano = _rect.size();
+        const auto elemento = _elemento;
+        mostrarImagenCompleta(
+            _anfitrion,
+            [url, tamano, elemento](const ContextoDiagrama& contexto) {
+                return medioConEfectos(QRectF(QPointF(), tamano), AjusteImagen::contener, elemento->efectos(),
+                                       [&](AjusteImagen ajuste) -> std::unique_ptr<NodoDiagrama> {
+                                           return std::make_unique<MedioDiagrama>(
+                                               QRectF(), url, ajuste, CalidadFiltro::media,
+                                               imagenVacia(QRectF()), elemento->efectos().velocidadVideo(),
+                                               contexto);
+                                       });
+            },
+            proporcion);
+    }
+
     bool mostrar(qint64 ahoraMs)
     {
         const std::optional<double> valor = _elemento->reglaParametro() && _contexto->valor
@@ -196,15 +254,29 @@ private:
         _url = url;
         const QRectF caja(QPointF(), _rect.size());
         std::unique_ptr<NodoDiagrama> vista;
-        if (url.isEmpty())
+        _lupa = nullptr;
+        const EfectosImagen& efectos = _elemento->efectos();
+        if (url.isEmpty()) {
             vista = imagenVacia(caja);
-        else if (!_elemento->vinculos().isEmpty() && tipoMedioDe(url) == TipoMedio::svg)
-            vista = std::make_unique<SvgVinculado>(caja, url, _elemento->vinculos(), _elemento->ajuste(),
-                                                   imagenVacia(caja), *_contexto);
-        else
-            vista = std::make_unique<MedioDiagrama>(caja, url, _elemento->ajuste(), CalidadFiltro::baja,
-                                                    imagenVacia(caja), _elemento->efectos().velocidadVideo(),
-                                                    *_contexto);
+        } else {
+            const ContextoDiagrama* contexto = _contexto;
+            const auto elemento = _elemento;
+            vista = medioConEfectos(
+                caja, _elemento->ajuste(), efectos,
+                [&url, caja, contexto, elemento](AjusteImagen ajuste) -> std::unique_ptr<NodoDiagrama> {
+                    if (!elemento->vinculos().isEmpty() && tipoMedioDe(url) == TipoMedio::svg)
+                        return std::make_unique<SvgVinculado>(caja, url, elemento->vinculos(), ajuste,
+                                                              imagenVacia(caja), *contexto);
+                    return std::make_unique<MedioDiagrama>(caja, url, ajuste, CalidadFiltro::baja,
+                                                           imagenVacia(caja),
+                                                           elemento->efectos().velocidadVideo(), *contexto);
+                });
+            if (_contexto->interactivo && !_contexto->edicion && efectos.alPasar() == EfectoAlPasar::lupa) {
+                auto lupa = std::make_unique<LupaAlPasar>(efectos.aumento(), std::move(vista));
+                _lupa = lupa.get();
+                vista = std::move(lupa);
+            }
+        }
         _fundido->mostrar(std::move(vista), ahoraMs);
         return true;
     }
@@ -212,6 +284,10 @@ private:
     std::shared_ptr<const ElementoImagen> _elemento;
     const ContextoDiagrama* _contexto;
     FundidoSeguro* _fundido;
+    // El efecto al pasar de todo el elemento (ampliar) o de su imagen (lupa), o nulos.
+    NodoDiagrama* _alPasar = nullptr;
+    LupaAlPasar* _lupa = nullptr;
+    QPointer<QWidget> _anfitrion;
     std::optional<QString> _url;
 };
 
@@ -303,6 +379,16 @@ bool MedioDiagrama::cargado() const
     return false;
 }
 
+void MedioDiagrama::fijarFiltro(std::optional<MatrizColor> filtro)
+{
+    if (filtro == _filtro)
+        return;
+    _filtro = filtro;
+    _estado->filtrada = QImage();
+    _estado->svgFiltrado = QImage();
+    _estado->reducida = QImage();
+}
+
 void MedioDiagrama::fijarVelocidad(double velocidad)
 {
     _velocidad = velocidad;
@@ -367,9 +453,27 @@ void MedioDiagrama::pintarSvg(QPainter& p)
     const QRectF caja(QPointF(), _rect.size());
     const QSizeF natural = _estado->svg->viewBoxF().isEmpty() ? QSizeF(_estado->svg->defaultSize())
                                                               : _estado->svg->viewBoxF().size();
+    const QRectF destino = rectAjustado(natural, caja.size(), _ajuste);
     p.save();
     p.setClipRect(caja, Qt::IntersectClip);
-    _estado->svg->render(&p, rectAjustado(natural, caja.size(), _ajuste));
+    if (!_filtro) {
+        _estado->svg->render(&p, destino);
+        p.restore();
+        return;
+    }
+    // Con filtro: el dibujo a su tamaño en píxeles, filtrado una vez por tamaño.
+    const double escala = MedioDiagramaInterno::escalaDe(p.transform());
+    const QSize pixeles = (destino.size() * escala).toSize().expandedTo(QSize(1, 1));
+    if (_estado->svgFiltrado.size() != pixeles) {
+        QImage capa(pixeles, QImage::Format_ARGB32_Premultiplied);
+        capa.fill(Qt::transparent);
+        QPainter pc(&capa);
+        _estado->svg->render(&pc, QRectF(QPointF(), QSizeF(pixeles)));
+        pc.end();
+        _estado->svgFiltrado = FiltroColor::aplicada(std::move(capa), *_filtro);
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(destino, _estado->svgFiltrado);
     p.restore();
 }
 
@@ -390,7 +494,9 @@ void MedioDiagrama::pintarImagen(QPainter& p, const ContextoPintura& c)
                 _contexto->repintar();
         }
     }
-    const QImage& imagen = *_estado->imagen;
+    if (_filtro && _estado->filtrada.isNull())
+        _estado->filtrada = FiltroColor::aplicada(*_estado->imagen, *_filtro);
+    const QImage& imagen = _filtro ? _estado->filtrada : *_estado->imagen;
     const QRectF caja(QPointF(), _rect.size());
     const QRectF destino = rectAjustado(imagen.size(), caja.size(), _ajuste);
     p.save();
@@ -444,7 +550,9 @@ void MedioDiagrama::pintarVideo(QPainter& p, const ContextoPintura& c)
         pintarMarcador(p, c);
         return;
     }
-    const QImage fotograma = _video ? _video->fotograma() : QImage();
+    QImage fotograma = _video ? _video->fotograma() : QImage();
+    if (_filtro)
+        FiltroColor::aplicar(fotograma, *_filtro);
     if (fotograma.isNull()) {
         p.fillRect(caja, QColor::fromRgba(fondoTenue));
         return;

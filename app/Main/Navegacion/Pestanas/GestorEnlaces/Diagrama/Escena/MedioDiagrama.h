@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FiltroColorImagen.h"
 #include "NodoDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagrama.h"
@@ -39,6 +40,10 @@ public:
     TipoMedio tipo() const { return _tipo; }
     // Otra velocidad del vídeo: se aplica al momento si ya está abierto.
     void fijarVelocidad(double velocidad);
+    // Filtro de color del medio: la imagen se filtra una vez al llegar (y se guarda filtrada), el SVG
+    // al cambiar de tamaño y cada fotograma de vídeo al pintarlo.
+    void fijarFiltro(std::optional<MatrizColor> filtro);
+    const std::optional<MatrizColor>& filtro() const { return _filtro; }
 
     // El reproductor del vídeo (nulo hasta la primera pintura en un lienzo, y siempre bajo medios quietos).
     const ReproductorVideo* reproductor() const { return _video.get(); }
@@ -65,6 +70,7 @@ private:
     CalidadFiltro _calidad;
     std::unique_ptr<NodoDiagrama> _marcador;
     double _velocidad;
+    std::optional<MatrizColor> _filtro;
     const ContextoDiagrama* _contexto;
     bool _estatico;
     std::shared_ptr<Estado> _estado;

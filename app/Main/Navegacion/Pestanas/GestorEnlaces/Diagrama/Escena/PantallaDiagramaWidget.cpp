@@ -1,5 +1,7 @@
 #include "PantallaDiagramaWidget.h"
 
+#include "PunteroNodo.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -13,6 +15,37 @@
 #include <QWheelEvent>
 
 #include <cmath>
+
+namespace PantallaDiagramaWidgetInterno {
+
+// Dedo y lápiz llegan como ratón sintetizado con su dispositivo: los nodos lo leen al repartirse.
+void anotarDispositivo(const QMouseEvent& evento)
+{
+    const QInputDevice::DeviceType d =
+        evento.pointingDevice() ? evento.pointingDevice()->type() : QInputDevice::DeviceType::Mouse;
+    punteroTactil = d == QInputDevice::DeviceType::TouchScreen || d == QInputDevice::DeviceType::Stylus ||
+                    d == QInputDevice::DeviceType::Airbrush;
+}
+
+// La rueda a la vista (o vista de vista) bajo el punto que la recibe, en sus coordenadas; `punto` en las
+// del padre de `nodo`.
+bool darRueda(NodoDiagrama* nodo, QPointF punto, double dy, qint64 ahoraMs)
+{
+    if (!nodo)
+        return false;
+    bool invertible = false;
+    const QPointF local = nodo->transformacion().inverted(&invertible).map(punto);
+    if (!invertible || !nodo->acierta(local))
+        return false;
+    if (auto* receptor = dynamic_cast<ReceptorRueda*>(nodo); receptor && receptor->rueda(local, dy, ahoraMs))
+        return true;
+    for (auto it = nodo->hijos().rbegin(); it != nodo->hijos().rend(); ++it)
+        if (darRueda(it->get(), local, dy, ahoraMs))
+            return true;
+    return false;
+}
+
+} // namespace PantallaDiagramaWidgetInterno
 
 PantallaDiagramaWidget::PantallaDiagramaWidget(PantallaDiagrama pantalla, ContextoDiagrama contexto,
                                                QWidget* padre, Reloj* reloj)
@@ -285,6 +318,7 @@ void PantallaDiagramaWidget::fijarBajoPuntero(NodoDiagrama* nodo, QPointF pantal
 
 void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 {
+    PantallaDiagramaWidgetInterno::anotarDispositivo(*evento);
     if (!_escena->contexto().interactivo)
         return;
     if (evento->buttons() & Qt::LeftButton)
@@ -307,6 +341,7 @@ void PantallaDiagramaWidget::mouseMoveEvent(QMouseEvent* evento)
 
 void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
 {
+    PantallaDiagramaWidgetInterno::anotarDispositivo(*evento);
     if (_escena->contexto().interactivo && evento->button() == Qt::LeftButton) {
         NodoDiagrama* n = _escena->nodoEn(aPantalla(evento->position()));
         if (_alPuntero(n, EventoPuntero::pulsar, aPantalla(evento->position()))) {
@@ -329,6 +364,7 @@ void PantallaDiagramaWidget::mousePressEvent(QMouseEvent* evento)
 
 void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
 {
+    PantallaDiagramaWidgetInterno::anotarDispositivo(*evento);
     if (_arrastre && evento->button() == Qt::LeftButton) {
         NodoDiagrama* n = _arrastre;
         _arrastre = nullptr;
@@ -371,6 +407,7 @@ void PantallaDiagramaWidget::mouseReleaseEvent(QMouseEvent* evento)
 
 void PantallaDiagramaWidget::mouseDoubleClickEvent(QMouseEvent* evento)
 {
+    PantallaDiagramaWidgetInterno::anotarDispositivo(*evento);
     if (_escena->contexto().interactivo && evento->button() == Qt::LeftButton &&
         _alPuntero(_escena->nodoEn(aPantalla(evento->position())), EventoPuntero::doble,
                    aPantalla(evento->position())))
@@ -392,6 +429,17 @@ void PantallaDiagramaWidget::leaveEvent(QEvent* evento)
 
 void PantallaDiagramaWidget::wheelEvent(QWheelEvent* evento)
 {
+    if (_escena->contexto().interactivo) {
+        // En píxeles lógicos: un paso de rueda son 120 octavos de grado, que se toman como 100 px.
+        const double dy = evento->pixelDelta().isNull() ? -evento->angleDelta().y() * 100.0 / 120.0
+                                                        : -static_cast<double>(evento->pixelDelta().y());
+        const QPointF punto = aPantalla(evento->position());
+        if (dy != 0 && PantallaDiagramaWidgetInterno::darRueda(_escena->nodoEn(punto), punto, dy, ahora())) {
+            evento->accept();
+            programar();
+            return;
+        }
+    }
     if (_escena->capturaRuedaEn(aPantalla(evento->position()))) {
         evento->accept();
         return;

@@ -16,6 +16,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoHtml.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoImagen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoMapa.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTarjeta.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTexto.h"
@@ -28,6 +29,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -480,6 +482,18 @@ bool tuberiaLeeValores(const ElementoDiagrama& e)
     return t.fuenteFlujo() || t.fuenteColor() || t.alRevesSi() || !t.valoresEtiqueta().isEmpty();
 }
 
+bool mapaInteractivo(const ElementoDiagrama& e)
+{
+    return static_cast<const ElementoMapa&>(e).interactivo();
+}
+
+bool mapaLeeValores(const ElementoDiagrama& e)
+{
+    const auto& pines = static_cast<const ElementoMapa&>(e).pines();
+    return std::any_of(pines.begin(), pines.end(),
+                       [](const PinMapa& p) { return p.icono() && p.icono()->fuente(); });
+}
+
 bool contenedorConFondo(const ElementoDiagrama& e)
 {
     return static_cast<const ElementoContenedor&>(e).fondoPropio();
@@ -546,8 +560,10 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      true, nullptr, nullptr, nullptr, &vistaMuestraAlarmas},
     {T::grafica, u"Gráfica", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirGrafica,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::mapa, u"Mapa", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
-    {T::carrusel, u"Carrusel", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
+    {T::mapa, u"Mapa", &pintarMarcadorDeTipo, nullptr, &mapaLeeValores, &nunca, &mapaInteractivo, nullptr,
+     true, nullptr, nullptr, nullptr, &vistaRegistrada},
+    {T::carrusel, u"Carrusel", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
+     nullptr, nullptr, &vistaRegistrada},
     {T::tarjeta, u"Tarjeta", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true,
      &contrasenaDe<ElementoTarjeta>},
     {T::diagnostico, u"Diagnóstico", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
