@@ -1,7 +1,7 @@
 #include "OrvaneApp.h"
 
 #include "Main/Arranque/Entorno.h"
-#include "Main/Arranque/PantallaProvisional.h"
+#include "Main/Arranque/OfflineScreen.h"
 #include "Main/Arranque/SplashLoadingScreen.h"
 #include "Main/Arranque/VersionApp.h"
 #include "Main/InicioSesion/LoginScreen.h"
@@ -66,10 +66,6 @@ OrvaneApp::Dependencias OrvaneApp::dependenciasPorDefecto()
     Dependencias d;
     d.buscar = &OrvaneAppInterno::buscarSistema;
     d.iniciarBackend = &OrvaneAppInterno::iniciarBackendUnico;
-    // Hasta que exista la pantalla sin conexión.
-    d.sinConexion = [] {
-        return new PantallaProvisional(u"Sin conexión"_s, u"No hay conexión con el servidor."_s);
-    };
     d.inicioSesion = [] { return new LoginScreen; };
     d.principal = [] { return new PrincipalScreen; };
     return d;
@@ -81,12 +77,20 @@ OrvaneApp::OrvaneApp(Dependencias dependencias, QWidget* padre)
     : QWidget(padre), _dependencias(std::move(dependencias)), _navegador(new Navegador(this))
 {
     const Dependencias defecto = dependenciasPorDefecto();
+    // Sin conexión, la pantalla que prueba la red con la misma búsqueda y, cuando vuelve, arranca una
+    // raíz nueva con las mismas dependencias que recibió esta.
+    if (!_dependencias.sinConexion) {
+        _dependencias.sinConexion = [dadas = _dependencias] {
+            OfflineScreen::Opciones opciones;
+            opciones.comprobarConexion = [buscar = dadas.buscar] { return hayConexionReal(buscar); };
+            opciones.nuevaApp = [dadas] { return new OrvaneApp(dadas); };
+            return new OfflineScreen(std::move(opciones));
+        };
+    }
     if (!_dependencias.buscar)
         _dependencias.buscar = defecto.buscar;
     if (!_dependencias.iniciarBackend)
         _dependencias.iniciarBackend = defecto.iniciarBackend;
-    if (!_dependencias.sinConexion)
-        _dependencias.sinConexion = defecto.sinConexion;
     if (!_dependencias.inicioSesion)
         _dependencias.inicioSesion = defecto.inicioSesion;
     if (!_dependencias.principal)

@@ -4,6 +4,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Main/Arranque/OfflineScreen.h"
 #include "Main/Arranque/SplashLoadingScreen.h"
 #include "Main/Navegacion/PrincipalScreen.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -298,6 +299,42 @@ TEST_F(Raiz, SiLaRaizDesapareceAntesDeAcabarNoPasaNada)
     _reloj.avanzar(5000ms);
     UtilWidgets::procesar(50);
     EXPECT_EQ(cambios.count(), 0);
+}
+
+TEST_F(Raiz, SinRedLaPantallaSinConexionYCuandoVuelveUnaRaizNuevaDesdeLaCarga)
+{
+    // Sin red en el arranque y en la primera comprobación de la pantalla; después, localhost.
+    auto busquedas = std::make_shared<int>(0);
+    OrvaneApp::Dependencias d = dependencias(Busqueda::Localhost);
+    d.buscar = [busquedas](QString host, std::chrono::milliseconds limite) {
+        ++*busquedas;
+        return buscarCaso(*busquedas <= 2 ? Busqueda::Fallo : Busqueda::Localhost, std::move(host), limite);
+    };
+    _raiz = std::make_unique<OrvaneApp>(d);
+    UtilWidgets::mostrar(_raiz.get(), QSize(900, 700));
+    ASSERT_TRUE(esperarPantalla(_raiz.get(), OrvaneApp::Pantalla::SinConexion));
+    auto* offline = qobject_cast<OfflineScreen*>(_raiz->navegador()->rutaSuperior()->pagina());
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(_inicios, 0);
+
+    _reloj.avanzar(15s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *busquedas == 2 && !offline->comprobando(); }, 5000));
+    EXPECT_FALSE(offline->conectado());
+    _reloj.avanzar(15s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offline->conectado(); }, 5000));
+    _reloj.avanzar(1100ms);
+    OrvaneApp* nueva = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            nueva = qobject_cast<OrvaneApp*>(_raiz->navegador()->rutaSuperior()->pagina());
+            return nueva != nullptr;
+        },
+        5000));
+    EXPECT_EQ(_raiz->navegador()->profundidad(), 1);
+    // La raíz nueva arranca como al principio: su propia comprobación y el backend.
+    ASSERT_TRUE(esperarPantalla(nueva, OrvaneApp::Pantalla::InicioSesion));
+    EXPECT_EQ(*busquedas, 4);
+    EXPECT_EQ(_inicios, 1);
 }
 
 TEST(HayConexionReal, SinEntornoCargadoEsQueNo)

@@ -2,6 +2,7 @@ velmora_test(pruebas_shell
   AnclajeGraficasTest.cpp
   AtajosBusTest.cpp
   BrandAppBarTest.cpp
+  CapturaAppTest.cpp
   CurvasAsistenteTest.cpp
   DerechosControllerTest.cpp
   GridReordenableTest.cpp
@@ -14,3 +15,4 @@ velmora_test(pruebas_shell
   PulsatingLogoTest.cpp
   SnackBarUtilsTest.cpp
   TablaPestanasTest.cpp)
+set_source_files_properties(CapturaAppTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

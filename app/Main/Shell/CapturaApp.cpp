@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace CapturaAppInterno {
 
+constexpr int escalaCaptura = 4;
+
 std::function<QWidget*()>& limite()
 {
     static std::function<QWidget*()> f;
@@ -59,7 +61,21 @@ void CapturaApp::setPreguntarDestino(std::function<std::optional<QString>(const 
 
 QString CapturaApp::nombreSugerido(const QDateTime& hora)
 {
-    return u"Captura Velmora "_s + hora.toString(u"yyyy-MM-dd HH.mm.ss"_s) + u".svg"_s;
+    // El año con todas sus cifras y sin relleno; lo demás con dos.
+    return u"Captura Velmora "_s + QString::number(hora.date().year()) + hora.toString(u"-MM-dd HH.mm.ss"_s) +
+           u".svg"_s;
+}
+
+QByteArray CapturaApp::documentoSvg(const QByteArray& png, QSize tamano)
+{
+    const QString ancho = QString::number(tamano.width(), 'f', 1);
+    const QString alto = QString::number(tamano.height(), 'f', 1);
+    return (u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\""_s +
+            ancho + u"\" height=\""_s + alto + u"\" viewBox=\"0 0 "_s + ancho + u" "_s + alto +
+            u"\"><image width=\""_s + ancho + u"\" height=\""_s + alto +
+            u"\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,"_s)
+               .toUtf8() +
+           png.toBase64() + "\"/></svg>";
 }
 
 QCoro::Task<Resultado<std::optional<QString>, QString>> capturarAppEnArchivo()
@@ -68,18 +84,25 @@ QCoro::Task<Resultado<std::optional<QString>, QString>> capturarAppEnArchivo()
     QWidget* raiz = CapturaAppInterno::limite() ? CapturaAppInterno::limite()() : nullptr;
     if (!raiz)
         co_return R::fallo(u"No se encuentra la app a capturar"_s);
-    const double escala = 4.0 * raiz->devicePixelRatioF();
-    QImage imagen((QSizeF(raiz->size()) * escala).toSize(), QImage::Format_ARGB32_Premultiplied);
-    imagen.setDevicePixelRatio(escala);
-    imagen.fill(Qt::transparent);
-    {
-        QPainter p(&imagen);
-        raiz->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    }
+    // Cuatro píxeles de imagen por píxel lógico, sea cual sea la densidad de la pantalla. La imagen se
+    // suelta en cuanto está codificada.
+    const QSize tamano = raiz->size();
     QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (imagen.isNull() || !imagen.save(&buffer, "PNG"))
+    {
+        QImage imagen(tamano * CapturaAppInterno::escalaCaptura, QImage::Format_ARGB32_Premultiplied);
+        if (!imagen.isNull()) {
+            imagen.setDevicePixelRatio(CapturaAppInterno::escalaCaptura);
+            imagen.fill(Qt::transparent);
+            {
+                QPainter p(&imagen);
+                raiz->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            }
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            imagen.save(&buffer, "PNG");
+        }
+    }
+    if (png.isEmpty())
         co_return R::fallo(u"No se pudo codificar la imagen"_s);
     const QString sugerido = CapturaApp::nombreSugerido(Reloj::actual().ahora().toLocalTime());
     const auto ruta = CapturaAppInterno::preguntar() ? CapturaAppInterno::preguntar()(sugerido)
@@ -91,15 +114,7 @@ QCoro::Task<Resultado<std::optional<QString>, QString>> capturarAppEnArchivo()
     if (!destino.endsWith(u".png"_s, Qt::CaseInsensitive)) {
         if (!destino.endsWith(u".svg"_s, Qt::CaseInsensitive))
             destino += u".svg"_s;
-        const QString ancho = QString::number(raiz->width());
-        const QString alto = QString::number(raiz->height());
-        datos = (u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                 "width=\""_s +
-                 ancho + u"\" height=\""_s + alto + u"\" viewBox=\"0 0 "_s + ancho + u" "_s + alto +
-                 u"\"><image width=\""_s + ancho + u"\" height=\""_s + alto +
-                 u"\" xlink:href=\"data:image/png;base64,"_s)
-                    .toUtf8() +
-                png.toBase64() + "\"/></svg>";
+        datos = CapturaApp::documentoSvg(png, tamano);
     }
     const auto escrito = CapturaAppInterno::escribir(destino, datos);
     if (!escrito)

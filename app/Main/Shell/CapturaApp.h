@@ -4,7 +4,9 @@
 
 #include "Plataforma/Resultado.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 
 #include <QCoroTask>
@@ -15,7 +17,7 @@
 class QWidget;
 
 // Captura de toda la aplicación en un fichero que elige el usuario: el límite de la captura de la raíz
-// (el marco de inicio de sesión o el principal) pintado a 4 veces la densidad de la pantalla como PNG,
+// (el marco de inicio de sesión o el principal) pintado a 4 píxeles por píxel lógico como PNG,
 // guardado tal cual (".png") o dentro de un SVG del tamaño lógico de la raíz.
 namespace CapturaApp {
 
@@ -26,6 +28,8 @@ APP_EXPORT void setLimite(std::function<QWidget*()> limite);
 APP_EXPORT void setPreguntarDestino(std::function<std::optional<QString>(const QString& sugerido)> preguntar);
 // "Captura Velmora 2025-01-15 10.00.00.svg" con la hora local dada.
 APP_EXPORT QString nombreSugerido(const QDateTime& hora);
+// El SVG de una línea que envuelve el PNG al tamaño lógico dado (ancho y alto con una cifra decimal).
+APP_EXPORT QByteArray documentoSvg(const QByteArray& png, QSize tamano);
 
 } // namespace CapturaApp
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "ArchivosOffline.h"
+
+#include <QImage>
+#include <QTransform>
+#include <QWidget>
+
+#include <map>
+#include <vector>
+
+class Animacion;
+class Navegador;
+class QLabel;
+class QToolButton;
+
+// Visor a pantalla completa de las imágenes locales de la lista sin conexión: una imagen cada vez,
+// ajustada a la pantalla, con zoom (hasta 6 veces, doble clic para 2,2) y paso entre ellas con las
+// flechas, el teclado o deslizando cuando no hay zoom.
+class APP_EXPORT VisorImagenesLocales : public QWidget
+{
+    Q_OBJECT
+public:
+    VisorImagenesLocales(std::vector<ArchivosOffline::Archivo> imagenes, int inicio,
+                         QWidget* padre = nullptr);
+
+    // Lo abre sobre `navegador` sin tapar la pantalla de debajo.
+    static VisorImagenesLocales* abrir(Navegador* navegador, std::vector<ArchivosOffline::Archivo> imagenes,
+                                       int inicio);
+
+    int _actual() const { return _indice; }
+    int cuenta() const { return static_cast<int>(_imagenes.size()); }
+    bool ampliada() const { return _ampliada; }
+    QString contador() const;
+    // Un paso de +1 o −1, sin salir de la lista.
+    void _ir(int paso);
+    void alternarZoom();
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+
+private:
+    void mostrarActual();
+    void cerrar();
+    const QImage& imagen(int indice);
+
+    std::vector<ArchivosOffline::Archivo> _imagenes;
+    std::map<int, QImage> _decodificadas;
+    int _indice;
+    QTransform _zoom;
+    bool _ampliada = false;
+    QPointF _pulsado;
+    QPointF _ultimo;
+    bool _arrastrando = false;
+    Animacion* _paso;
+    int _direccionPaso = 0;
+    QWidget* _barra;
+    QLabel* _nombre;
+    QLabel* _detalle;
+    QLabel* _contador;
+    QToolButton* _anterior;
+    QToolButton* _siguiente;
+};
