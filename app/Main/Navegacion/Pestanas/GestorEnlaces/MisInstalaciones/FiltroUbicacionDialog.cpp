@@ -593,7 +593,8 @@ void FiltroUbicacionDialog::paintEvent(QPaintEvent*)
     }
     p.drawImage(0, 0, Desenfoque::aplicar(sombra, 8));
     p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.62));
-    p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.3));
+    // Sin el desenfoque de lo de detrás, un velo más para que el mapa se lea sobre las tarjetas.
+    p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.7));
     p.setPen(QPen(Tokens::conAlfa(Tokens::blanco, 0.7), 1));
     p.drawPath(forma);
 }

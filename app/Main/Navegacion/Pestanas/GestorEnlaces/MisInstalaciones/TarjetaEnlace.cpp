@@ -324,12 +324,12 @@ TarjetaEnlace::Cabecera TarjetaEnlace::_cabecera(double ancho) const
     const double tamTitulo = medio ? 19 : 22;
     c.titulo = TarjetaEnlaceInterno::lineas(_datos.titulo, TarjetaEnlaceInterno::fuenteTitulo(tamTitulo),
                                             anchoTexto, maximo);
-    double alto = arriba + c.titulo.size() * tamTitulo * 1.2;
+    double alto = arriba + double(c.titulo.size()) * tamTitulo * 1.2;
     if (!_datos.descripcion.isEmpty()) {
         const double tamDesc = medio ? 11 : 12;
         c.descripcion = TarjetaEnlaceInterno::lineas(
             _datos.descripcion, TarjetaEnlaceInterno::fuenteTarjeta(tamDesc, 400), anchoTexto, maximo);
-        alto += (medio ? 3 : 6) + c.descripcion.size() * tamDesc * 1.35;
+        alto += (medio ? 3 : 6) + double(c.descripcion.size()) * tamDesc * 1.35;
     }
     if (_datos.esGrupo)
         alto += (_datos.descripcion.isEmpty() ? 6 : 8) + 15;
@@ -474,7 +474,7 @@ void TarjetaEnlace::_pintarCabecera(QPainter& p, const QRectF& caja, const Cabec
     const double pe = _entrada->valorCurvado();
     const QColor ac = acento();
     p.save();
-    p.setClipRect(caja);
+    p.setClipRect(caja, Qt::IntersectClip);
     p.fillRect(caja, Tokens::conAlfa(Tokens::blanco, 1));
     const auto circulo = [&](QRectF r, QPointF ancla, double opacidad, double escala) {
         p.save();
@@ -501,9 +501,9 @@ void TarjetaEnlace::_pintarCabecera(QPainter& p, const QRectF& caja, const Cabec
     const double tamTitulo = medio ? 19 : 22;
     const double tamDesc = medio ? 11 : 12;
     // La columna centrada en vertical dentro de la cabecera (que puede ser más alta que su texto).
-    double contenido = c.titulo.size() * tamTitulo * 1.2;
+    double contenido = double(c.titulo.size()) * tamTitulo * 1.2;
     if (!c.descripcion.isEmpty())
-        contenido += (medio ? 3 : 6) + c.descripcion.size() * tamDesc * 1.35;
+        contenido += (medio ? 3 : 6) + double(c.descripcion.size()) * tamDesc * 1.35;
     if (_datos.esGrupo)
         contenido += (_datos.descripcion.isEmpty() ? 6 : 8) + 15;
     const double arriba = medio ? 16 : 28;
@@ -544,7 +544,7 @@ void TarjetaEnlace::_pintarImagen(QPainter& p, const QRectF& caja) const
 {
     const double t = hover();
     p.save();
-    p.setClipRect(caja);
+    p.setClipRect(caja, Qt::IntersectClip);
     const double escala = 1 + 0.08 * t;
     p.translate(caja.center());
     p.scale(escala, escala);
