@@ -252,7 +252,7 @@ QStringList provinciasDeComunidad(const QString& comunidad)
 QCoro::Task<Lista> cargarProvincias()
 {
     if (RegionGeoInterno::ranuraProvincias())
-        co_return RegionGeoInterno::ranuraProvincias();
+        co_return Lista(RegionGeoInterno::ranuraProvincias()); // una copia: co_return movería la ranura
     auto lista = std::make_shared<const std::vector<RegionGeo>>(cargarRegiones(
         QString::fromUtf16(rutaProvincias),
         [](const QString& c, const Json& p) { return comunidadProvincia(c, p); }, u"cod_prov"_s,
@@ -264,7 +264,7 @@ QCoro::Task<Lista> cargarProvincias()
 QCoro::Task<Region> cargarPortugal()
 {
     if (RegionGeoInterno::ranuraPortugal())
-        co_return RegionGeoInterno::ranuraPortugal();
+        co_return Region(RegionGeoInterno::ranuraPortugal()); // una copia: co_return movería la ranura
     auto regiones = cargarRegiones(
         QString::fromUtf16(rutaPortugal),
         [](const QString&, const Json&) { return std::optional<QString>(); }, u"name"_s,
