@@ -4,6 +4,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Main/Shell/GridReordenable.h"
@@ -22,6 +24,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -156,6 +161,99 @@ TEST_F(GestorPantalla, AbreLaTarjetaConSuDiagramaYLaCierraConLaFlecha)
     pantalla->barra()->botonAtras()->click();
     ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo() == u"grid"_s; }));
     EXPECT_EQ(pantalla->barra()->etiquetaTitulo()->text(), u"Mis Instalaciones"_s);
+}
+
+TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
+{
+    auto& bd = BaseDatosPrueba::instancia();
+    // Una instalación en Sevilla, otra en Évora y otra sin coordenadas, además de las dos de arriba.
+    const auto sevilla =
+        bd.consultar("INSERT INTO public.instalaciones (nombre, cliente, latitud, longitud) VALUES "
+                     "('Camión Norte', 'Frío Sur', 37.3891, -5.9845) RETURNING id")[0][0];
+    const auto lisboa = bd.consultar("INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES "
+                                     "('Almacén Tejo', 38.5714, -7.9135) RETURNING id")[0][0];
+    const auto enSevilla = bd.consultar("INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, "
+                                        "modo_diagrama) VALUES ($1, 'Cámara 1', 'externo') RETURNING id",
+                                        {sevilla})[0][0];
+    const auto enLisboa = bd.consultar("INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, "
+                                       "modo_diagrama) VALUES ($1, 'Muelle', 'externo') RETURNING id",
+                                       {lisboa})[0][0];
+    bd.consultar("INSERT INTO public.instalaciones_enlaces_grupos (titulo, orden) VALUES ('Grupo Tejo', 0) "
+                 "RETURNING id");
+    const auto grupo = bd.consultar("SELECT id FROM public.instalaciones_enlaces_grupos")[0][0];
+    bd.consultar("INSERT INTO public.instalaciones_enlaces_grupo_items (grupo_id, enlace_id) VALUES ($1, $2) "
+                 "RETURNING grupo_id",
+                 {grupo, enLisboa});
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    auto* vista = qobject_cast<RejillaTarjetas*>(pantalla->vistaCuerpo());
+    ASSERT_NE(vista, nullptr);
+    const QString clSevilla = u"enlace:"_s + QString::fromStdString(enSevilla);
+    const QString clGrupo = u"grupo:"_s + QString::fromStdString(grupo);
+    ASSERT_TRUE(esperarQue([&] { return pantalla->rejilla()->ordenMostrado().size() == 4; }));
+    EXPECT_EQ(vista->contador()->text(), u"4"_s);
+    // La barra de los administradores deja la primera fila 84 por debajo.
+    EXPECT_EQ(vista->geometria().margenes.top(), 84);
+    EXPECT_EQ(vista->barra()->geometry().top(), 16);
+
+    // Buscar sin tildes ni mayúsculas: el nombre de la instalación basta; el contador cuenta coincidencias.
+    vista->campoBusqueda()->setText(u"  CAMION "_s);
+    ASSERT_TRUE(esperarQue([&] { return pantalla->rejilla()->ordenMostrado() == QStringList{clSevilla}; }));
+    EXPECT_EQ(vista->contador()->text(), u"1"_s);
+    EXPECT_EQ(vista->contador()->parentWidget()->toolTip(), u"Instalaciones que coinciden con la búsqueda"_s);
+    vista->campoBusqueda()->setText(u"tejo"_s);
+    ASSERT_TRUE(esperarQue([&] { return pantalla->rejilla()->ordenMostrado() == QStringList{clGrupo}; }));
+    vista->campoBusqueda()->setText(u"nada parecido"_s);
+    ASSERT_TRUE(esperarQue([&] { return vista->vacia() == u"sinResultados"_s; }));
+    QStringList textos;
+    for (auto* l : vista->findChildren<QLabel*>())
+        if (l->isVisibleTo(vista))
+            textos << l->text();
+    EXPECT_TRUE(textos.contains(u"Nada coincide con \"nada parecido\""_s));
+    vista->findChild<QToolButton*>(u"limpiarBusqueda"_s)->click();
+    ASSERT_TRUE(
+        esperarQue([&] { return pantalla->rejilla() && pantalla->rejilla()->ordenMostrado().size() == 4; }));
+
+    // El filtro de ubicación desde su botón: tocar Sevilla en el mapa y buscar.
+    vista->botonUbicacion()->click();
+    FiltroUbicacionDialog* dialogo = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        dialogo = navegador->findChild<FiltroUbicacionDialog*>();
+        return dialogo && !dialogo->cargando() && dialogo->isVisible();
+    }));
+    asentar();
+    const auto pr = FiltroUbicacionDialog::proyeccion(QSizeF(dialogo->mapa()->size()),
+                                                      *esperar(RegionesGeo::cargarProvincias()),
+                                                      esperar(RegionesGeo::cargarPortugal()).get());
+    UtilWidgets::clic(dialogo->mapa(), pr.principal({37.3891, -5.9845}).toPoint());
+    UtilWidgets::clic(dialogo->mapa(), pr.principal({38.5714, -7.9135}).toPoint());
+    asentar();
+    UtilWidgets::guardarCaptura(navegador.get(), QStringLiteral(VELMORA_DIR_BUILD) + u"/gestor_filtro.png"_s);
+    EXPECT_EQ(dialogo->resumen(), u"Sevilla, Portugal"_s);
+    dialogo->botonBuscar()->click();
+    ASSERT_TRUE(esperarQue([&] { return pantalla->estado()->hayFiltroUbicacion(); }));
+    EXPECT_EQ(pantalla->estado()->filtroUbicacion().provincias, QSet<QString>{u"41"_s});
+    ASSERT_TRUE(esperarQue([&] {
+        return pantalla->rejilla()->ordenMostrado() == (QStringList{clGrupo, clSevilla});
+    }));
+    // Las instalaciones sin coordenadas ni se ven ni se cuentan; la insignia cuenta Sevilla y Portugal.
+    EXPECT_EQ(vista->contador()->text(), u"2"_s);
+    EXPECT_TRUE(vista->insigniaUbicacion()->isVisible());
+    EXPECT_EQ(vista->insigniaUbicacion()->text(), u"2"_s);
+    asentar();
+    UtilWidgets::guardarCaptura(navegador.get(),
+                                QStringLiteral(VELMORA_DIR_BUILD) + u"/gestor_filtrada.png"_s);
+    auto* tarjetaGrupo = qobject_cast<TarjetaEnlace*>(pantalla->rejilla()->tarjeta(clGrupo));
+    ASSERT_NE(tarjetaGrupo, nullptr);
+    EXPECT_EQ(tarjetaGrupo->datos().enlacesGrupo, 1);
+    // Un grupo cuyo título coincide pero sin enlaces en la ubicación no se ve.
+    pantalla->estado()->aplicarFiltroUbicacion([] {
+        FiltroUbicacion f = {};
+        f.provincias = {u"41"_s};
+        f.regiones = esperar(RegionesGeo::cargarProvincias());
+        return f;
+    }());
+    vista->campoBusqueda()->setText(u"grupo"_s);
+    ASSERT_TRUE(esperarQue([&] { return vista->vacia() == u"sinResultados"_s; }));
 }
 
 } // namespace GestorEnlacesScreenTestInterno

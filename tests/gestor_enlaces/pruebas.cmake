@@ -2,4 +2,8 @@ velmora_test(pruebas_gestor_enlaces
   OrdenTarjetasTest.cpp
   ValorPortadaTest.cpp
   GestorEnlacesEstadoTest.cpp
-  GestorEnlacesScreenTest.cpp)
+  GestorEnlacesScreenTest.cpp
+  RegionGeoTest.cpp
+  FiltroEnlacesTest.cpp
+  TarjetaEnlaceTest.cpp
+  FiltroUbicacionDialogTest.cpp)

@@ -336,6 +336,30 @@ inline constexpr QRgb iconoCelda = 0xFF666666;
 inline constexpr QRgb etiquetaCelda = 0xFF555555;
 } // namespace GestorEnlaces
 
+// Tarjeta de enlace o de grupo de la rejilla del gestor y su filtro de ubicación.
+namespace TarjetaEnlace {
+inline constexpr QRgb acentoGrupo = 0xFF3D7A70;
+inline constexpr QRgb barraGrupo = 0xFF57998D;
+inline constexpr QRgb rojoAcento = 0xFFBE2918;
+inline constexpr QRgb rojoClaro = 0xFFD94C3B;
+inline constexpr QRgb rojoFondoDesde = 0xFFCA2D1B;
+inline constexpr QRgb rojoFondoHasta = 0xFF8B1E12;
+inline constexpr QRgb grisAcento = 0xFF9A9590;
+inline constexpr QRgb grisClaro = 0xFFC2BDB8;
+inline constexpr QRgb grisFondoDesde = 0xFFA9A49F;
+inline constexpr QRgb grisFondoHasta = 0xFF6F6B67;
+inline constexpr QRgb verdeAcento = 0xFF3E8E2A;
+inline constexpr QRgb verdeClaro = 0xFF6DB04F;
+inline constexpr QRgb verdeFondoHasta = 0xFF24611A;
+inline constexpr QRgb titulo = 0xFF1A1A18;
+inline constexpr QRgb descripcion = 0xFF6B6A64;
+inline constexpr QRgb alarma = 0xFFD94C3B;
+inline constexpr QRgb botonEditar = 0xFFEDEBEB;
+inline constexpr QRgb panelCristal = 0xFFDCDBD7;
+inline constexpr QRgb mapaReposo = 0xFFEDECEA;
+inline constexpr QRgb bordeMapa = 0xFFC7C5C1;
+} // namespace TarjetaEnlace
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

@@ -25,8 +25,10 @@ QStringList registrar()
         }
         QFont::insertSubstitution(QString::fromUtf16(familiaFutura),
                                   QString::fromUtf16(familiaSustitutaFutura));
+        QFont::insertSubstitution(QString::fromUtf16(familiaBoogaloo), QString::fromUtf16(familiaRoboto));
         QStringList lista;
-        for (const char16_t* familia : {familiaRoboto, familiaInter, familiaIconos, familiaSustitutaFutura}) {
+        for (const char16_t* familia :
+             {familiaRoboto, familiaInter, familiaIconos, familiaSustitutaFutura, familiaBoogaloo}) {
             const QString nombre = QString::fromUtf16(familia);
             if (!QFontDatabase::hasFamily(nombre)) {
                 qCWarning(lcFuentes).noquote() << u"Falta la familia "_s + nombre;

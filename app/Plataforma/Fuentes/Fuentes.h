@@ -11,6 +11,8 @@
 // - Roboto e Inter: paquetes de fuentes de Debian (fontconfig los encuentra).
 // - Iconos "Material Icons Round": del paquete de fuentes del registro npm que baja
 //   scripts/instalar-fuentes a data/assets/fuentes/.
+// - "Boogaloo" (títulos de las tarjetas de enlaces): del paquete @fontsource/boogaloo (OFL) del
+//   registro npm, por el mismo camino; si falta, Qt la sustituye por Roboto.
 // - "Futura Bold Condensed BT" es comercial: se dibuja con Roboto Condensed en negrita, la
 //   condensada libre más cercana, registrada como sustituta de ese nombre.
 namespace Fuentes {
@@ -18,6 +20,7 @@ namespace Fuentes {
 inline constexpr char16_t familiaRoboto[] = u"Roboto";
 inline constexpr char16_t familiaInter[] = u"Inter";
 inline constexpr char16_t familiaIconos[] = u"Material Icons Round";
+inline constexpr char16_t familiaBoogaloo[] = u"Boogaloo";
 inline constexpr char16_t familiaFutura[] = u"Futura Bold Condensed BT";
 inline constexpr char16_t familiaSustitutaFutura[] = u"Roboto Condensed";
 

@@ -3,7 +3,7 @@
 #include "Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "MisInstalaciones/PestanasDetalle.h"
-#include "MisInstalaciones/TarjetaEnlace.h"
+#include "MisInstalaciones/RejillaTarjetas.h"
 
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -108,158 +109,6 @@ QCoro::Task<AccesoAlarmas> accesoDe(QPointer<GestorEnlacesEstado> estado, qint64
     acceso.puedeVer = puede;
     co_return acceso;
 }
-
-// ── Rejilla ──────────────────────────────────────────────────────────────────────────────────────
-
-// La rejilla de la raíz o de un grupo abierto; las tarjetas se conservan por su clave.
-class VistaRejilla final : public QWidget
-{
-public:
-    VistaRejilla(GestorEnlacesEstado* estado, QWidget* padre) : QWidget(padre), _estado(estado)
-    {
-        setObjectName(u"vistaRejilla"_s);
-        auto* c = new QVBoxLayout(this);
-        c->setContentsMargins(0, 0, 0, 0);
-        _grid = new GridReordenable(opciones(), items(), this);
-        c->addWidget(_grid);
-    }
-
-    GridReordenable* grid() const { return _grid; }
-
-    void sincronizar() { _grid->actualizar(opciones(), items()); }
-
-private:
-    GridReordenable::Opciones opciones()
-    {
-        GridReordenable::Opciones o;
-        const double e = _estado->tamanoTarjeta().escala();
-        o.anchoMaximoCelda = TarjetaEnlace::anchoBase * e;
-        o.altoCelda = TarjetaEnlace::altoBase * e;
-        o.espaciado = 16;
-        o.margenes = QMarginsF(16, 16, 16, 16);
-        for (const QString& clave : claves())
-            o.secciones.insert(clave, _estado->fechaFijado(clave) ? 0 : 1);
-        QPointer<GestorEnlacesEstado> estado = _estado;
-        const QString contexto = _estado->contextoOrden();
-        o.onReordenar = [estado, contexto](const QStringList& orden) {
-            if (estado)
-                estado->reordenarTarjetas(contexto, orden);
-        };
-        o.textoSoltar = u"Suelta para colocar la tarjeta"_s;
-        o.textoSoltarFijados = u"Suelta para colocar entre las fijadas"_s;
-        o.textoSoltarEnDestino = u"Suelta para añadir al grupo"_s;
-        return o;
-    }
-
-    QStringList claves() const
-    {
-        const QString contexto = _estado->contextoOrden();
-        return _estado->ordenarClaves(contexto, _estado->clavesCompletas(contexto));
-    }
-
-    int alarmasDe(const Json& enlace) const
-    {
-        const auto uuid = cloudUuid(enlace);
-        if (!uuid || !_estado->puede(u"ver_alarmas"_s, instalacionTexto(enlace)))
-            return 0;
-        return static_cast<int>(_estado->alarmasPorInstalacion().value(*uuid).size());
-    }
-
-    TarjetaEnlace::Datos datosEnlace(const Json& enlace) const
-    {
-        TarjetaEnlace::Datos d;
-        const Json* t = campo(enlace, "titulo");
-        d.titulo = t ? texto(*t).value_or(QString()) : QString();
-        const Json* desc = campo(enlace, "descripcion");
-        d.descripcion = desc ? texto(*desc).value_or(QString()) : QString();
-        d.deshabilitado = !activo(enlace);
-        d.fijada = _estado->fijadosEnlaces().contains(idDe(enlace).value_or(-1));
-        d.alarmas = alarmasDe(enlace);
-        d.tamano = _estado->tamanoTarjeta();
-        const Json* valores = campo(enlace, "valores_portada");
-        d.valores = ValorPortada::deLista(valores ? *valores : Json(nullptr));
-        d.lecturas = _estado->lecturasDe(enlace);
-        return d;
-    }
-
-    TarjetaEnlace::Datos datosGrupo(const Json& grupo) const
-    {
-        TarjetaEnlace::Datos d;
-        const Json* t = campo(grupo, "titulo");
-        d.titulo = t ? texto(*t).value_or(QString()) : QString();
-        d.esGrupo = true;
-        d.deshabilitado = !activo(grupo);
-        d.fijada = _estado->fijadosGrupos().contains(idDe(grupo).value_or(-1));
-        d.tamano = _estado->tamanoTarjeta();
-        if (const Json* enlaces = campo(grupo, "enlaces"); enlaces && enlaces->is_array()) {
-            d.enlacesGrupo = static_cast<int>(enlaces->size());
-            for (const Json& e : *enlaces)
-                d.alarmas += alarmasDe(e);
-        }
-        return d;
-    }
-
-    QList<GridReordenable::Item> items()
-    {
-        QList<GridReordenable::Item> lista;
-        QHash<QString, QPointer<TarjetaEnlace>> vivas;
-        for (const QString& clave : claves()) {
-            const auto id = OrdenTarjetas::idDeClave(clave).value_or(-1);
-            const bool esGrupo = clave.startsWith(u"grupo:"_s);
-            TarjetaEnlace::Datos datos;
-            int posicion = -1;
-            std::optional<Json> grupo;
-            if (esGrupo) {
-                for (const Json& g : _estado->grupos())
-                    if (idDe(g) == id)
-                        grupo = g;
-                if (!grupo)
-                    continue;
-                datos = datosGrupo(*grupo);
-            } else {
-                const auto& enlaces = _estado->enlaces();
-                for (int i = 0; i < enlaces.size(); ++i)
-                    if (idDe(enlaces[i]) == id)
-                        posicion = i;
-                if (posicion < 0)
-                    continue;
-                datos = datosEnlace(_estado->enlaces()[posicion]);
-            }
-            TarjetaEnlace* tarjeta = _tarjetas.value(clave);
-            if (tarjeta) {
-                tarjeta->actualizar(std::move(datos));
-                disconnect(tarjeta, nullptr, this, nullptr);
-            } else {
-                tarjeta = new TarjetaEnlace(std::move(datos));
-                tarjeta->setObjectName(clave);
-            }
-            QPointer<GestorEnlacesEstado> estado = _estado;
-            if (esGrupo) {
-                connect(tarjeta, &TarjetaEnlace::pulsada, this, [estado, grupo] {
-                    if (estado)
-                        estado->abrirGrupo(*grupo);
-                });
-            } else {
-                connect(tarjeta, &TarjetaEnlace::pulsada, this, [estado, posicion] {
-                    if (estado)
-                        estado->seleccionarCard(posicion);
-                });
-            }
-            connect(tarjeta, &TarjetaEnlace::fijarPedido, this, [estado, esGrupo, id] {
-                if (estado)
-                    estado->alternarFijado(esGrupo, id);
-            });
-            vivas.insert(clave, tarjeta);
-            lista.append({clave, tarjeta});
-        }
-        _tarjetas = std::move(vivas);
-        return lista;
-    }
-
-    GestorEnlacesEstado* _estado;
-    GridReordenable* _grid = nullptr;
-    QHash<QString, QPointer<TarjetaEnlace>> _tarjetas;
-};
 
 // ── Detalle de la tarjeta abierta ────────────────────────────────────────────────────────────────
 
@@ -593,13 +442,14 @@ void GestorEnlacesScreen::enlaceAbierto()
 
 GridReordenable* GestorEnlacesScreen::rejilla() const
 {
-    auto* r = dynamic_cast<GestorEnlacesScreenInterno::VistaRejilla*>(_vista.data());
+    auto* r = dynamic_cast<RejillaTarjetas*>(_vista.data());
     return r ? r->grid() : nullptr;
 }
 
 void GestorEnlacesScreen::alBuscar()
 {
-    // El campo de búsqueda llega con la rejilla completa.
+    if (auto* r = dynamic_cast<RejillaTarjetas*>(_vista.data()); r && r->campoBusqueda())
+        r->campoBusqueda()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void GestorEnlacesScreen::alRefrescar()
@@ -652,10 +502,10 @@ void GestorEnlacesScreen::_repintar()
             _vista = new GestorEnlacesScreenInterno::VistaDetalle(_estado, *_estado->indiceSeleccionado(),
                                                                   _contenedor);
         else
-            _vista = new GestorEnlacesScreenInterno::VistaRejilla(_estado, _contenedor);
+            _vista = new RejillaTarjetas(_estado, {}, _contenedor);
         _contenedor->layout()->addWidget(_vista);
         _vista->show();
-    } else if (auto* rejilla = dynamic_cast<GestorEnlacesScreenInterno::VistaRejilla*>(_vista.data())) {
+    } else if (auto* rejilla = dynamic_cast<RejillaTarjetas*>(_vista.data())) {
         rejilla->sincronizar();
     } else if (auto* detalle = dynamic_cast<GestorEnlacesScreenInterno::VistaDetalle*>(_vista.data())) {
         detalle->sincronizar();

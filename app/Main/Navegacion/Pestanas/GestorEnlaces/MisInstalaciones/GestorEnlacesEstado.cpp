@@ -241,6 +241,7 @@ QCoro::Task<> GestorEnlacesEstado::cargarLinks()
                          Permisos{verdadero(f, "ver_alarmas"), verdadero(f, "ver_controles"),
                                   verdadero(f, "modificar_controles"), verdadero(f, "ver_actividad")});
     }
+    _filtro.olvidar();
     _enlaces = std::move(enlaces);
     _grupos = std::move(procesados.grupos);
     _idsEnlacesEnGrupos = std::move(procesados.idsEnGrupos);
@@ -290,6 +291,7 @@ QCoro::Task<> GestorEnlacesEstado::recargarGrupos()
         co_return;
     }
     auto procesados = procesarGrupos(filas.valor(), _enlaces, _esAdmin);
+    _filtro.olvidar();
     _grupos = std::move(procesados.grupos);
     _idsEnlacesEnGrupos = std::move(procesados.idsEnGrupos);
     if (_grupoAbierto) {
@@ -661,6 +663,47 @@ QHash<QString, double> GestorEnlacesEstado::lecturasDe(const Json& enlace) const
             lecturas.insert(v.claveValor(), *it);
     }
     return lecturas;
+}
+
+// ── Búsqueda y filtro de ubicación ───────────────────────────────────────────────────────────────
+
+void GestorEnlacesEstado::setBusqueda(const QString& busqueda)
+{
+    if (busqueda == _busqueda)
+        return;
+    _busqueda = busqueda;
+    emit cambiado();
+}
+
+void GestorEnlacesEstado::aplicarFiltroUbicacion(FiltroUbicacion filtro)
+{
+    _filtro.setUbicacion(std::move(filtro));
+    emit cambiado();
+}
+
+QList<GestorEnlacesEstado::Json> GestorEnlacesEstado::filtrarEnlaces(const QList<Json>& enlaces) const
+{
+    return _filtro.filtrar(FiltroEnlaces::normalizarConsulta(_busqueda), enlaces);
+}
+
+QList<GestorEnlacesEstado::Json> GestorEnlacesEstado::gruposFiltrados() const
+{
+    return _filtro.gruposFiltrados(FiltroEnlaces::normalizarConsulta(_busqueda), _grupos);
+}
+
+QList<GestorEnlacesEstado::Json> GestorEnlacesEstado::enlacesSueltosFiltrados() const
+{
+    return filtrarEnlaces(enlacesSueltos());
+}
+
+int GestorEnlacesEstado::enlacesCoincidentes() const
+{
+    return _filtro.contar(FiltroEnlaces::normalizarConsulta(_busqueda), _enlaces);
+}
+
+bool GestorEnlacesEstado::enlacePasaFiltroUbicacion(const Json& enlace) const
+{
+    return _filtro.pasaUbicacionCacheado(enlace);
 }
 
 // ── Orden, fijados y tamaño ──────────────────────────────────────────────────────────────────────

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "FiltroEnlaces.h"
 #include "Main/Dravium/Alarma.h"
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
@@ -121,6 +122,19 @@ public:
     // Números de portada de un enlace por clave de valor (vacío si el usuario no puede verlos).
     QHash<QString, double> lecturasDe(const Json& enlace) const;
 
+    // ── Búsqueda y filtro de ubicación ──
+    const QString& busqueda() const { return _busqueda; }
+    void setBusqueda(const QString& busqueda);
+    const FiltroUbicacion& filtroUbicacion() const { return _filtro.ubicacion(); }
+    bool hayFiltroUbicacion() const { return _filtro.ubicacion().activo(); }
+    void aplicarFiltroUbicacion(FiltroUbicacion filtro);
+    // Los enlaces que pasan la ubicación y la búsqueda, en su orden.
+    QList<Json> filtrarEnlaces(const QList<Json>& enlaces) const;
+    QList<Json> gruposFiltrados() const;
+    QList<Json> enlacesSueltosFiltrados() const;
+    int enlacesCoincidentes() const;
+    bool enlacePasaFiltroUbicacion(const Json& enlace) const;
+
     // ── Lectura ──
     ClienteBackend* backend() const { return _dependencias.backend; }
     const QString& usuarioId() const { return _usuarioId; }
@@ -213,6 +227,9 @@ private:
     AlarmasController* _alarmasController = nullptr;
     ActividadController* _actividadController = nullptr;
     ControlesController* _controlesController = nullptr;
+
+    QString _busqueda;
+    FiltroEnlaces _filtro;
 
     QHash<QString, quint64> _turnoSiguiente;
     QHash<QString, quint64> _turnoAtendido;
