@@ -407,6 +407,55 @@ TEST_F(ControlesTabPrueba, UnEquipoSinConexionSeSacudeYAvisaHastaCuatroSegundosT
     EXPECT_FALSE(hijo(u"cuerpo_eq-c"_s));
 }
 
+TEST_F(ControlesTabPrueba, LaFlechaDaMediaVueltaAlDesplegarseYAlPlegarse)
+{
+    abrir();
+    const auto giro = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* cabecera = hijo(u"cabecera_eq-b"_s);
+        auto* flecha = cabecera ? cabecera->findChild<FlechaGiratoria*>(u"flechaEquipo"_s) : nullptr;
+        return flecha ? flecha->giro() : -1.0;
+    };
+    EXPECT_EQ(giro(), 0);
+    tab->alternarDesplegado(u"eq-b"_s);
+    EXPECT_EQ(giro(), 0);
+    // A mitad de tiempo (con el último fotograma hasta un sesentavo de segundo antes) la salida cúbica
+    // lleva casi siete octavos del giro; una lineal llevaría la mitad.
+    reloj.avanzar(110ms);
+    EXPECT_GE(giro(), 140);
+    EXPECT_LE(giro(), 157.5);
+    reloj.avanzar(130ms); // el fin y un fotograma más
+    EXPECT_EQ(giro(), 180);
+    // Plegar la devuelve con la misma curva; a medio camino, plegar otra vez sigue desde donde está.
+    tab->alternarDesplegado(u"eq-b"_s);
+    reloj.avanzar(110ms);
+    EXPECT_GE(giro(), 22.5);
+    EXPECT_LE(giro(), 40);
+    const double aMedias = giro();
+    tab->alternarDesplegado(u"eq-b"_s);
+    EXPECT_NEAR(giro(), aMedias, 1);
+    reloj.avanzar(240ms);
+    EXPECT_EQ(giro(), 180);
+    tab->alternarDesplegado(u"eq-b"_s);
+    reloj.avanzar(240ms);
+    EXPECT_EQ(giro(), 0);
+}
+
+TEST(ValorAnimadoControles, ElNuevoSubeDesdeElCuarentaPorCientoYElAnteriorSeVaEnTrescientosVeinteMs)
+{
+    const double fin = 320.0 / 1400.0;
+    EXPECT_EQ(ValorAnimado::entradaEn(0), (std::pair{0.0, 0.4}));
+    EXPECT_EQ(ValorAnimado::salidaEn(0), (std::pair{1.0, 0.0}));
+    const auto [opacidad, abajo] = ValorAnimado::entradaEn(fin / 2);
+    EXPECT_GT(opacidad, 0.5);
+    EXPECT_NEAR(abajo, 0.4 * (1 - opacidad), 1e-12);
+    EXPECT_LT(ValorAnimado::salidaEn(fin / 2).second, 0.2);
+    EXPECT_NEAR(ValorAnimado::entradaEn(fin).first, 1, 1e-9);
+    EXPECT_NEAR(ValorAnimado::entradaEn(fin).second, 0, 1e-9);
+    EXPECT_NEAR(ValorAnimado::salidaEn(fin).first, 0, 1e-9);
+    EXPECT_EQ(ValorAnimado::entradaEn(1), (std::pair{1.0, 0.0}));
+}
+
 TEST(SacudidaControles, DosVecesYMediaQueSeApaganYAcabanEnSuSitio)
 {
     EXPECT_DOUBLE_EQ(Sacudida::desplazamientoEn(0), 0);

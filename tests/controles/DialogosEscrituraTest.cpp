@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -322,6 +323,107 @@ TEST_F(DesplegablePrueba, UnaListaLargaDesplazaLaResaltadaALaVistaConSeisDeMarge
     asentar();
     EXPECT_EQ(d->resaltada(), 0);
     EXPECT_EQ(barra->value(), 0);
+}
+
+} // namespace DialogosEscrituraTestInterno
+
+namespace DialogosEscrituraTestInterno {
+
+// Negro a la izquierda y blanco a la derecha, para ver qué deja pasar el cristal.
+class MitadesPrueba : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(QRect(0, 0, width() / 2, height()), Qt::black);
+        p.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::white);
+    }
+};
+
+int luz(const QImage& imagen, int x, int y)
+{
+    return qGray(imagen.pixel(x, y));
+}
+
+TEST_F(DialogosEscrituraPrueba, ElCristalDesenfocaLoDeDetrasYLaTarjetaEchaSombraDebajo)
+{
+    auto* fondo = new MitadesPrueba(pagina);
+    fondo->setGeometry(pagina->rect());
+    fondo->show();
+    UtilWidgets::procesar(5);
+    auto pregunta = confirmarEscritura(pagina, u"Aplicar"_s, u"Cámara"_s, u"Consigna"_s,
+                                       u"¿Aplicar la consigna?"_s, u"20 °C"_s, u"21 °C"_s);
+    asentar();
+    ASSERT_TRUE(dialogo());
+    const QRect tarjeta(dialogo()->mapTo(navegador.get(), QPoint(0, 0)), dialogo()->size());
+    ASSERT_LT(tarjeta.left(), navegador->width() / 2);
+    ASSERT_GT(tarjeta.right(), navegador->width() / 2);
+    const QImage imagen = navegador->grab().toImage();
+    imagen.save(QString::fromUtf8(VELMORA_DIR_BUILD) + u"/dialogo_escritura.png"_s);
+
+    // En el margen de abajo de la tarjeta (sin contenido): más oscuro sobre la mitad negra, más claro
+    // sobre la blanca, y sin el borde entre las dos (desenfocado).
+    const int y = tarjeta.bottom() - 8;
+    const int izquierda = luz(imagen, tarjeta.left() + 40, y);
+    const int derecha = luz(imagen, tarjeta.right() - 40, y);
+    EXPECT_GT(derecha - izquierda, 12) << izquierda << " " << derecha;
+    int salto = 0;
+    for (int x = tarjeta.left() + 40; x < tarjeta.right() - 40; ++x)
+        salto = std::max(salto, std::abs(luz(imagen, x + 1, y) - luz(imagen, x, y)));
+    EXPECT_LE(salto, 3);
+
+    // La sombra cae 22 por debajo: junto al borde de abajo, más oscuro que lejos de la tarjeta.
+    const int x = tarjeta.right() - 60;
+    ASSERT_LT(tarjeta.bottom() + 140, navegador->height());
+    EXPECT_LT(luz(imagen, x, tarjeta.bottom() + 18) + 4, luz(imagen, x, tarjeta.bottom() + 140));
+
+    dialogo()->findChild<QPushButton*>(u"cancelarEscritura"_s)->click();
+    asentar();
+    EXPECT_EQ(QCoro::waitFor(std::move(pregunta)), std::optional<bool>(false));
+}
+
+TEST_F(DesplegablePrueba, LasFilasEntranEscalonadasYLaEtiquetaYElVistoCambianAlElegir)
+{
+    // La fila i empieza en min(0,07·i, 0,45) de la apertura.
+    EXPECT_EQ(DesplegableOpciones::entradaFila(0, 0), 0);
+    EXPECT_EQ(DesplegableOpciones::entradaFila(3, 0.21), 0);
+    EXPECT_GT(DesplegableOpciones::entradaFila(3, 0.3), 0);
+    EXPECT_EQ(DesplegableOpciones::entradaFila(10, 0.45), 0);
+    EXPECT_EQ(DesplegableOpciones::entradaFila(10, 1), 1);
+    EXPECT_EQ(DesplegableOpciones::entradaFila(0, 1), 1);
+
+    auto* d = crear(8, 0, 0);
+    d->abrir();
+    EXPECT_EQ(d->aperturaMenu(), 0);
+    reloj.avanzar(120ms);
+    UtilWidgets::procesar(2);
+    const double apertura = d->aperturaMenu();
+    EXPECT_NEAR(apertura, 0.5, 0.07);
+    EXPECT_GT(DesplegableOpciones::entradaFila(0, apertura), DesplegableOpciones::entradaFila(3, apertura));
+    EXPECT_GT(DesplegableOpciones::entradaFila(3, apertura), DesplegableOpciones::entradaFila(7, apertura));
+    asentar();
+    EXPECT_EQ(d->aperturaMenu(), 1);
+
+    // Elegir otra: la etiqueta nueva entra en 200 ms y el visto salta (rebasa 1 y vuelve).
+    pulsar(d, Qt::Key_Down);
+    pulsar(d, Qt::Key_Down);
+    pulsar(d, Qt::Key_Return);
+    EXPECT_EQ(d->textoCampo(), u"Opción 2"_s);
+    EXPECT_EQ(d->cambioEtiqueta(), 0);
+    EXPECT_EQ(d->escalaVisto(2), 0);
+    EXPECT_EQ(d->escalaVisto(1), 1);
+    reloj.avanzar(100ms);
+    UtilWidgets::procesar(2);
+    EXPECT_NEAR(d->cambioEtiqueta(), 0.5, 0.09);
+    EXPECT_GT(d->escalaVisto(2), 0.9);
+    reloj.avanzar(140ms); // el fin y un fotograma más
+    UtilWidgets::procesar(2);
+    EXPECT_EQ(d->cambioEtiqueta(), 1);
+    EXPECT_EQ(d->escalaVisto(2), 1);
 }
 
 } // namespace DialogosEscrituraTestInterno

@@ -35,7 +35,7 @@ const char* const documento = R"({"version":1,"pantallaInicialId":"p","pantallas
    "equipos":[{"controlUuid":"eq-1","equipo":"Central"}],"configuracion":true,"consignas":false},
   {"id":"al","tipo":"alarmas","marco":{"x":800,"y":40,"ancho":700,"alto":500},"rango":"unDia"}]}]})";
 
-TEST(PanelesEnlace, ElPanelDeAjustesPideSusParametrosYElHistorialLeeLasAlarmas)
+TEST(PanelesEnlace, ElPanelDeAjustesPideSusParametrosElHistorialLeeLasAlarmasYAmbosTomanLosPermisosNuevos)
 {
     RelojFalso reloj;
     NubePrueba nube(QString::fromUtf8(VELMORA_DIR_DATOS_PRUEBA) + u"/nube/paneles.json"_s);
@@ -118,6 +118,20 @@ TEST(PanelesEnlace, ElPanelDeAjustesPideSusParametrosYElHistorialLeeLasAlarmas)
     historial->soltarEn(historial->cajasFilas()[0].center());
     ASSERT_TRUE(abierta);
     EXPECT_EQ(abierta->mensaje, u"Alta temperatura"_s);
+
+    // Sin los permisos, los mismos paneles (sin rehacer la pantalla) bloquean sus filas y enseñan el
+    // candado.
+    DiagramaEnlaceVista::Parametros sinPermisos = vista->parametros();
+    sinPermisos.puedeEscribir = false;
+    sinPermisos.puedeVerAlarmas = false;
+    vista->actualizar(std::move(sinPermisos));
+    UtilWidgets::procesar(5);
+    EXPECT_EQ(vista->visor()->lienzo()->findChild<AjustesDiagrama*>(), ajustes);
+    EXPECT_EQ(vista->visor()->lienzo()->findChild<HistorialAlarmasDiagrama*>(), historial);
+    ASSERT_TRUE(ajustes->fila(u"eq-1#7"_s));
+    EXPECT_FALSE(ajustes->fila(u"eq-1#7"_s)->escribible());
+    EXPECT_EQ(ajustes->fila(u"eq-1#7"_s)->motivoBloqueo(), u"Sin permiso para modificar"_s);
+    EXPECT_EQ(historial->avisoCuerpo(), u"No tienes permiso para ver las alarmas de esta instalación"_s);
     vista.reset();
 }
 

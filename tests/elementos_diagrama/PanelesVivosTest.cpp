@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 
@@ -176,6 +177,14 @@ protected:
         return textos;
     }
 
+    // Con VELMORA_CAPTURAS_PANELES, la ventana en esa carpeta para mirarla.
+    void capturar(const QString& nombre) const
+    {
+        const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_PANELES");
+        if (!carpeta.isEmpty())
+            UtilWidgets::guardarCaptura(navegador.get(), carpeta + u"/"_s + nombre + u".png"_s);
+    }
+
     RelojFalso reloj;
     NubePrueba nube;
     VisiblesDeDiagrama visibles;
@@ -208,6 +217,8 @@ TEST_F(PanelesVivos, UnaAlarmaLeidaDelCloudSeMuestraYSeToca)
     EXPECT_TRUE(filas[0].abierta());
     EXPECT_EQ(filas[1].mensaje, u"Puerta abierta"_s);
     EXPECT_EQ(h->avisoCuerpo(), QString());
+    reloj.avanzar(300ms);
+    capturar(u"historial_vivo"_s);
 
     // La ficha de "Alta" deja solo las de esa severidad, sin leer otra vez.
     const int antes = static_cast<int>(nube.peticiones().size());
@@ -305,7 +316,10 @@ TEST_F(PanelesVivos, UnaConsignaSubidaPasoAPasoSeAplicaYSeConfirmaLeyendoElEquip
     // Un paso y "Aplicar": pregunta, escribe, da el mensaje verde y el equipo lo confirma.
     tocar(f, Pieza::mas);
     EXPECT_EQ(f->pendiente(), 21);
+    reloj.avanzar(400ms);
+    capturar(u"ajustes_pendiente"_s);
     tocar(f, Pieza::aplicar);
+    capturar(u"ajustes_pregunta"_s);
     confirmar(true);
     ASSERT_TRUE(esperarQue([&] { return !mensajes().isEmpty(); }));
     EXPECT_TRUE(mensajes().contains(u"Consigna aplicada"_s)) << mensajes().join(u" | "_s).toStdString();
@@ -317,6 +331,7 @@ TEST_F(PanelesVivos, UnaConsignaSubidaPasoAPasoSeAplicaYSeConfirmaLeyendoElEquip
         UtilWidgets::procesar(10);
     }
     ASSERT_TRUE(controles->confirmacionDe(u"eq-1"_s, 5));
+    capturar(u"ajustes_confirmada"_s);
     EXPECT_EQ(controles->confirmacionDe(u"eq-1"_s, 5)->fase, FaseConfirmacion::confirmada);
     EXPECT_EQ(controles->parametro(u"eq-1"_s, 5)->valor, 21);
 }
@@ -431,6 +446,122 @@ TEST_F(PanelesVivos, AntesDeLaPrimeraCargaLaRuedaYSinEquiposElAviso)
     EXPECT_TRUE(a->contenido().cargando);
     AjustesDiagrama* sin = abrirPanel(panel("[]"));
     EXPECT_EQ(sin->contenido().caso, CasoAjustes::sinEquipos);
+}
+
+TEST_F(PanelesVivos, LasFilasEntranEscalonadasYUnBotonPulsadoEncogeYVuelve)
+{
+    abrirControles();
+    const qint64 creadas = reloj.monotonoMs().count();
+    AjustesDiagrama* a = abrirPanel(panel(R"([{"controlUuid":"eq-1","equipo":"Central"}])", secciones));
+    const QList<FilaAjuste*> filas = a->filasVisibles();
+    ASSERT_GE(filas.size(), 2);
+    // Cada fila empieza min(índice, 10) × 30 ms después de crearse y entra en 320 ms.
+    for (FilaAjuste* f : filas) {
+        const qint64 inicio = creadas + std::min(f->indice(), 10) * FilaAjuste::retrasoEntradaMs;
+        EXPECT_EQ(f->entrada(inicio), 0) << f->parametro().nombre.toStdString();
+        const double mitad = f->entrada(inicio + FilaAjuste::duracionEntradaMs / 2);
+        EXPECT_GT(mitad, 0.5);
+        EXPECT_LT(mitad, 1);
+        EXPECT_EQ(f->entrada(inicio + FilaAjuste::duracionEntradaMs), 1);
+    }
+
+    // "+" encoge a 0,88 en 110 ms mientras se pulsa y vuelve al soltar.
+    FilaAjuste* f = a->fila(u"eq-1#5"_s);
+    ASSERT_TRUE(f);
+    pintar();
+    const auto mas = a->caja(f, Pieza::mas);
+    ASSERT_TRUE(mas);
+    const auto escala = [&] { return a->escalaBoton(f, Pieza::mas, reloj.monotonoMs().count()); };
+    EXPECT_EQ(escala(), 1);
+    a->pulsarEn(mas->center());
+    EXPECT_EQ(escala(), 1);
+    reloj.avanzar(55ms);
+    EXPECT_NEAR(escala(), (1 + AjustesDiagrama::escalaPulsado) / 2, 1e-9);
+    reloj.avanzar(55ms);
+    EXPECT_NEAR(escala(), AjustesDiagrama::escalaPulsado, 1e-9);
+    a->soltarEn(mas->center());
+    reloj.avanzar(110ms);
+    EXPECT_EQ(escala(), 1);
+    // El paso dejó un pendiente: "Aplicar" y "Descartar" se tocan ya en su sitio mientras aparecen.
+    EXPECT_TRUE(f->pendiente());
+    pintar();
+    EXPECT_TRUE(a->caja(f, Pieza::aplicar));
+    EXPECT_TRUE(a->caja(f, Pieza::descartar));
+}
+
+TEST_F(PanelesVivos, ElCuerpoDelHistorialSeFundeEntreSusCasosYConMovimientoReducidoCambiaSinFundido)
+{
+    HistorialAlarmasDiagrama::Entradas e;
+    e.elemento = historial();
+    e.muestra = true;
+    auto* h = new HistorialAlarmasDiagrama(std::move(e), QSizeF(640, 480), pagina);
+    vista.reset(h);
+    h->setGeometry(0, 0, 640, 480);
+    h->show();
+    pintar();
+    const auto ahora = [&] { return reloj.monotonoMs().count(); };
+    EXPECT_EQ(h->progresoFundido(ahora()), 1);
+    // Sigue habiendo filas: el mismo caso, sin fundido.
+    h->elegirRango(RangoAlarmasDiagrama::unaHora);
+    ASSERT_EQ(h->filtradas().size(), 1);
+    EXPECT_EQ(h->progresoFundido(ahora()), 1);
+    // Sin la crítica abierta no queda nada: el aviso entra en 250 ms mientras las filas se van.
+    h->alternarSeveridad(SeveridadAlarma::critica);
+    ASSERT_TRUE(h->filtradas().isEmpty());
+    EXPECT_EQ(h->progresoFundido(ahora()), 0);
+    reloj.avanzar(125ms);
+    EXPECT_NEAR(h->progresoFundido(ahora()), 0.5, 1e-9);
+    capturar(u"historial_fundido"_s);
+    reloj.avanzar(125ms);
+    EXPECT_EQ(h->progresoFundido(ahora()), 1);
+
+    // Con «Reducir movimiento» el cuerpo cambia de golpe.
+    Movimiento::instancia().forzar(true);
+    h->alternarSeveridad(SeveridadAlarma::critica);
+    EXPECT_EQ(h->filtradas().size(), 1);
+    EXPECT_EQ(h->progresoFundido(ahora()), 1);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST_F(PanelesVivos, ElHistorialTomaOtroElementoOtraPoliticaYOtroTokenSinRehacerse)
+{
+    // Sin caché del diagrama: cada lectura va al cloud.
+    HistorialAlarmasDiagrama::Entradas e;
+    e.elemento = historial("sieteDias");
+    e.cloudUuid = u"disp-p"_s;
+    e.token = u"token-p"_s;
+    e.muestra = false;
+    e.visor = true;
+    auto* h = new HistorialAlarmasDiagrama(std::move(e), QSizeF(640, 480), pagina);
+    vista.reset(h);
+    h->show();
+    ASSERT_TRUE(esperarQue([&] { return h->alarmas().has_value(); }));
+    EXPECT_EQ(h->rango(), RangoAlarmasDiagrama::sieteDias);
+    h->alternarSeveridad(SeveridadAlarma::alta);
+    ASSERT_FALSE(h->niveles().contains(SeveridadAlarma::alta));
+
+    // Otra política (7 días): el rango y las fichas salen de nuevo, sin leer.
+    const int antes = static_cast<int>(nube.peticiones().size());
+    h->fijarEntorno(u"disp-p"_s, u"token-p"_s, PoliticaAlarmas(std::nullopt, 7), true);
+    EXPECT_EQ(h->rango(), RangoAlarmasDiagrama::todo);
+    EXPECT_TRUE(h->niveles().contains(SeveridadAlarma::alta));
+    EXPECT_FALSE(h->cargando());
+    EXPECT_EQ(static_cast<int>(nube.peticiones().size()), antes);
+
+    // Otro elemento con otro rango: lo mismo, con el rango del elemento.
+    h->fijarElemento(historial("unaHora"));
+    EXPECT_EQ(h->rango(), RangoAlarmasDiagrama::unaHora);
+    EXPECT_EQ(static_cast<int>(nube.peticiones().size()), antes);
+
+    // Otro token: el cliente se cierra y se lee de nuevo.
+    h->fijarEntorno(u"disp-p"_s, u"token-p-solo-ordenes"_s, PoliticaAlarmas(std::nullopt, 7), true);
+    EXPECT_TRUE(h->cargando());
+    ASSERT_TRUE(esperarQue([&] { return !h->cargando(); }));
+    EXPECT_GT(static_cast<int>(nube.peticiones().size()), antes);
+
+    // Sin el permiso, el candado en el mismo panel.
+    h->fijarEntorno(u"disp-p"_s, u"token-p-solo-ordenes"_s, PoliticaAlarmas(std::nullopt, 7), false);
+    EXPECT_EQ(h->avisoCuerpo(), u"No tienes permiso para ver las alarmas de esta instalación"_s);
 }
 
 TEST(MuestraPaneles, EnElEditorLaMuestraSeBloqueaYSePintaDentroDeLaEscena)

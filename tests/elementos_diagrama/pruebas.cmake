@@ -1,4 +1,5 @@
 velmora_test(pruebas_elementos_diagrama
+  AnimacionesPanelesTest.cpp
   PanelesEnlaceTest.cpp
   PanelesVivosTest.cpp
   ReglasElementosTest.cpp)

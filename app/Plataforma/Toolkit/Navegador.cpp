@@ -1,5 +1,7 @@
 #include "Navegador.h"
 
+#include "FondoModal.h"
+
 #include "Animacion.h"
 #include "Desenfoque.h"
 #include "Overlay.h"
@@ -213,8 +215,15 @@ protected:
         barrera.setAlphaF(
             static_cast<float>(barrera.alphaF() * std::clamp(_animacion->valorCurvado(), 0.0, 1.0)));
         pintor.fillRect(rect(), barrera);
+        if (const auto* detras = dynamic_cast<const PintaDetrasModal*>(_contenido))
+            detras->pintarDetrasModal(pintor, _contenido->geometry(),
+                                      std::clamp(_animacion->valorCurvado(), 0.0, 1.0));
     }
 
+public:
+    const QImage& fondo() const { return _fondo; }
+
+protected:
     void mousePressEvent(QMouseEvent* evento) override
     {
         evento->accept();
@@ -235,6 +244,17 @@ private:
 } // namespace NavegadorInterno
 
 using NavegadorInterno::Anfitrion;
+
+PintaDetrasModal::~PintaDetrasModal() = default;
+
+QImage FondoModal::de(const QWidget* contenido)
+{
+    if (!contenido)
+        return {};
+    if (const auto* modal = dynamic_cast<const NavegadorInterno::AnfitrionModal*>(contenido->parentWidget()))
+        return modal->fondo();
+    return {};
+}
 
 Navegador::Navegador(QWidget* padre) : QWidget(padre), _overlay(new Overlay(this)) {}
 

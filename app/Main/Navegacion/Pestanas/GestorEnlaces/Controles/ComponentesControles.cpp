@@ -1,11 +1,14 @@
 #include "ComponentesControles.h"
 
+#include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -44,8 +47,8 @@ void Sacudida::colocar()
             w->move(dx, w->y());
 }
 
-ValorAnimado::ValorAnimado(QString texto, Animacion* animacion, QWidget* padre)
-    : QWidget(padre), _texto(std::move(texto)), _anim(animacion)
+ValorAnimado::ValorAnimado(QString texto, QString anterior, Animacion* animacion, QWidget* padre)
+    : QWidget(padre), _texto(std::move(texto)), _anterior(std::move(anterior)), _anim(animacion)
 {
     if (animacion)
         connect(animacion, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
@@ -60,6 +63,22 @@ QColor ValorAnimado::colorEn(double t)
 double ValorAnimado::tinteEn(double t)
 {
     return 0.10 * (1 - Curva::salida()(t));
+}
+
+std::pair<double, double> ValorAnimado::entradaEn(double t)
+{
+    const double s = std::clamp(
+        t * static_cast<double>(duracion.count()) / static_cast<double>(duracionCambio.count()), 0.0, 1.0);
+    const double e = Curva::salidaCubica()(s);
+    return {e, 0.4 * (1 - e)};
+}
+
+std::pair<double, double> ValorAnimado::salidaEn(double t)
+{
+    const double s = std::clamp(
+        t * static_cast<double>(duracion.count()) / static_cast<double>(duracionCambio.count()), 0.0, 1.0);
+    const double e = Curva::entrada()(s);
+    return {1 - e, 0.4 * e};
 }
 
 QSize ValorAnimado::sizeHint() const
@@ -79,6 +98,67 @@ void ValorAnimado::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(rect()), 6, 6);
     }
     p.setFont(Tokens::fuente(15, 700));
+    const QRectF caja = QRectF(rect()).adjusted(0, 0, -6, 0);
+    const double alto = QFontMetricsF(p.font()).height();
+    if (const auto [opacidad, abajo] = salidaEn(t);
+        opacidad > 0 && !_anterior.isEmpty() && _anterior != _texto) {
+        p.setOpacity(opacidad);
+        p.setPen(colorEn(t));
+        p.drawText(caja.translated(0, abajo * alto), Qt::AlignRight | Qt::AlignVCenter, _anterior);
+    }
+    const auto [opacidad, abajo] =
+        _anterior.isEmpty() || _anterior == _texto ? std::pair{1.0, 0.0} : entradaEn(t);
+    p.setOpacity(opacidad);
     p.setPen(colorEn(t));
-    p.drawText(QRectF(rect()).adjusted(0, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, _texto);
+    p.drawText(caja.translated(0, abajo * alto), Qt::AlignRight | Qt::AlignVCenter, _texto);
+}
+
+GiroFlecha::GiroFlecha(bool desplegada, QObject* padre)
+    : QObject(padre), _tiempo(new Animacion(duracion, this)), _desde(desplegada ? 180 : 0), _hasta(_desde)
+{
+    _tiempo->setValor(1);
+    connect(_tiempo, &Animacion::cambiado, this, &GiroFlecha::cambiado);
+}
+
+void GiroFlecha::irA(bool desplegada)
+{
+    const double destino = desplegada ? 180 : 0;
+    if (destino == _hasta)
+        return;
+    _desde = grados();
+    _hasta = destino;
+    _tiempo->setValor(0);
+    _tiempo->adelante();
+}
+
+double GiroFlecha::grados() const
+{
+    return _desde + (_hasta - _desde) * Curva::salidaCubica()(std::clamp(_tiempo->valor(), 0.0, 1.0));
+}
+
+FlechaGiratoria::FlechaGiratoria(GiroFlecha* giro, QWidget* padre) : QWidget(padre), _giro(giro)
+{
+    if (giro)
+        connect(giro, &GiroFlecha::cambiado, this, qOverload<>(&QWidget::update));
+}
+
+double FlechaGiratoria::giro() const
+{
+    return _giro ? _giro->grados() : 0;
+}
+
+QSize FlechaGiratoria::sizeHint() const
+{
+    return {24, 24};
+}
+
+void FlechaGiratoria::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.rotate(giro());
+    p.setFont(IconoMaterial::fuente(22));
+    p.setPen(QColor::fromRgba(Tokens::Controles::gris));
+    p.drawText(QRectF(-12, -12, 24, 24), Qt::AlignCenter, QString(QChar(0xe5cf))); // expand_more
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <utility>
 
 class Animacion;
 
@@ -33,17 +34,23 @@ private:
 };
 
 // Valor de una fila: negrita a la derecha; al cambiar pasa del rojo de marca al gris oscuro con un
-// tinte rojo detrás que se apaga (1400 ms, curva de salida).
+// tinte rojo detrás que se apaga (1400 ms, curva de salida). En los primeros 320 ms el texto nuevo sube
+// desde el 40 % de su alto fundiéndose (salida cúbica) y el anterior se va al revés (curva de entrada).
 class APP_EXPORT ValorAnimado : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds duracion{1400};
-    ValorAnimado(QString texto, Animacion* animacion, QWidget* padre = nullptr);
+    static constexpr std::chrono::milliseconds duracionCambio{320};
+    ValorAnimado(QString texto, QString anterior, Animacion* animacion, QWidget* padre = nullptr);
     const QString& texto() const { return _texto; }
     // Color del texto y opacidad del tinte con la animación en `t`.
     static QColor colorEn(double t);
     static double tinteEn(double t);
+    // Del texto nuevo (entrada) y del anterior (salida) con la animación en `t`: opacidad y
+    // desplazamiento hacia abajo en fracciones de su alto.
+    static std::pair<double, double> entradaEn(double t);
+    static std::pair<double, double> salidaEn(double t);
 
     QSize sizeHint() const override;
 
@@ -52,5 +59,43 @@ protected:
 
 private:
     QString _texto;
+    QString _anterior;
     QPointer<Animacion> _anim;
+};
+
+// Giro de la flecha de desplegar de una tarjeta (0° plegada, 180° desplegada), que dura más que una
+// reconstrucción de la vista: cada cambio de destino es media vuelta de 220 ms con salida cúbica desde
+// donde esté.
+class APP_EXPORT GiroFlecha : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds duracion{220};
+    GiroFlecha(bool desplegada, QObject* padre = nullptr);
+    void irA(bool desplegada);
+    double grados() const;
+
+signals:
+    void cambiado();
+
+private:
+    Animacion* _tiempo;
+    double _desde;
+    double _hasta;
+};
+
+// Flecha de desplegar de una tarjeta, girada según su giro.
+class APP_EXPORT FlechaGiratoria : public QWidget
+{
+    Q_OBJECT
+public:
+    FlechaGiratoria(GiroFlecha* giro, QWidget* padre = nullptr);
+    double giro() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QPointer<GiroFlecha> _giro;
 };

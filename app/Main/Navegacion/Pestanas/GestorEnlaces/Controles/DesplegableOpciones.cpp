@@ -69,13 +69,27 @@ class FilaOpcionDesplegable : public QWidget
 {
 public:
     FilaOpcionDesplegable(DesplegableOpciones* campo, int indice, QWidget* padre)
-        : QWidget(padre), _campo(campo), _indice(indice)
+        : QWidget(padre), _campo(campo), _indice(indice),
+          _resalte(new Animacion(DesplegableOpciones::duracionResalte, this))
     {
         setFixedHeight(DesplegableOpciones::altoFila - 2);
         setMouseTracking(true);
         setCursor(Qt::PointingHandCursor);
         setObjectName(u"filaOpcion_"_s + QString::number(indice));
+        _resaltada = campo->_resaltada == indice;
+        _resalte->setValor(_resaltada ? 1 : 0);
+        connect(_resalte, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     }
+
+    // El fondo del resalte se funde en 120 ms.
+    void fijarResaltada(bool resaltada)
+    {
+        if (resaltada == _resaltada)
+            return;
+        _resaltada = resaltada;
+        _resalte->animarHasta(resaltada ? 1 : 0, DesplegableOpciones::duracionResalte);
+    }
+    int indice() const { return _indice; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -84,19 +98,29 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // Entra con el menú, deslizándose desde el lado del campo y fundiéndose.
+        const double entrada = DesplegableOpciones::entradaFila(_indice, _campo->aperturaMenu());
+        p.setOpacity(entrada);
+        p.translate(0, (_campo->_arriba ? 1 : -1) * (1 - entrada) * 0.2 * height());
         const auto& opcion = _campo->_opciones[_indice];
         const bool elegida = DesplegableOpciones::indiceDe(_campo->_opciones, _campo->_elegido) == _indice;
         const bool actual = DesplegableOpciones::indiceDe(_campo->_opciones, _campo->_actual) == _indice;
-        if (_campo->_resaltada == _indice) {
+        if (const double r = _resalte->valor(); r > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(Tokens::Controles::filaResaltada));
+            p.setBrush(Tokens::conAlfa(Tokens::Controles::filaResaltada, r));
             p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 0), 8, 8);
         }
         double x = 12;
         if (elegida) {
+            const double escala = _campo->escalaVisto(_indice);
+            p.save();
+            p.translate(x + 10, height() / 2.0);
+            p.scale(escala, escala);
             p.setFont(IconoMaterial::fuente(18));
             p.setPen(QColor::fromRgba(Tokens::rojoMarca));
-            p.drawText(QRectF(x, 0, 20, height()), Qt::AlignCenter, QString(QChar(Iconos::check.codigo())));
+            p.drawText(QRectF(-10, -height() / 2.0, 20, height()), Qt::AlignCenter,
+                       QString(QChar(Iconos::check.codigo())));
+            p.restore();
         }
         x += 28;
         double derecha = width() - 12;
@@ -133,6 +157,8 @@ protected:
 private:
     QPointer<DesplegableOpciones> _campo;
     int _indice;
+    Animacion* _resalte;
+    bool _resaltada = false;
 };
 
 DesplegableOpciones::DesplegableOpciones(QList<OpcionControl> opciones, std::optional<double> elegido,
@@ -141,7 +167,8 @@ DesplegableOpciones::DesplegableOpciones(QList<OpcionControl> opciones, std::opt
     : QWidget(padre), _opciones(std::move(opciones)), _elegido(elegido), _actual(actual),
       _alElegir(std::move(alElegir)), _anim(new Animacion(duracionApertura, this)),
       _foco(new Animacion(200ms, this)), _giro(new Animacion(220ms, this)),
-      _desplazamiento(new Animacion(160ms, this))
+      _desplazamiento(new Animacion(160ms, this)), _etiqueta(new Animacion(duracionEtiqueta, this)),
+      _visto(new Animacion(duracionVisto, this))
 {
     setObjectName(u"desplegable_opciones"_s);
     setAccessibleName(u"desplegable_opciones"_s);
@@ -152,7 +179,13 @@ DesplegableOpciones::DesplegableOpciones(QList<OpcionControl> opciones, std::opt
     _anim->setCurva(Curva::salidaCubica());
     _anim->setCurvaInversa(Curva::entradaCubica());
     _giro->setCurva(Curva::salidaCubica());
-    for (auto* a : {_foco, _giro})
+    _etiqueta->setValor(1);
+    _visto->setValor(1);
+    connect(_visto, &Animacion::cambiado, this, [this] {
+        if (_lista && _lista->widget())
+            _lista->widget()->update();
+    });
+    for (auto* a : {_foco, _giro, _etiqueta})
         connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_anim, &Animacion::cambiado, this, [this] { colocarMenu(); });
     connect(_desplazamiento, &Animacion::cambiado, this, [this](double v) {
@@ -216,6 +249,25 @@ double DesplegableOpciones::aperturaMenu() const
     return _anim->valor();
 }
 
+double DesplegableOpciones::entradaFila(int indice, double apertura)
+{
+    const double inicio = std::min(0.07 * indice, 0.45);
+    const double t = std::clamp((apertura - inicio) / (1 - inicio), 0.0, 1.0);
+    return Curva::salidaCubica()(t);
+}
+
+double DesplegableOpciones::cambioEtiqueta() const
+{
+    return _etiqueta->valor();
+}
+
+double DesplegableOpciones::escalaVisto(int indice) const
+{
+    if (indice != _indiceVisto)
+        return 1;
+    return std::max(0.0, Curva::salidaAtras()(_visto->valor()));
+}
+
 QSize DesplegableOpciones::sizeHint() const
 {
     return {260, altoCampo};
@@ -247,8 +299,24 @@ void DesplegableOpciones::paintEvent(QPaintEvent*)
     p.setPen(sinEleccion ? QColor::fromRgba(Tokens::Controles::gris)
                          : QColor::fromRgba(Tokens::Controles::textoOscuro));
     const QRectF texto(14, 0, width() - 14 - 40, height());
-    p.drawText(texto, Qt::AlignLeft | Qt::AlignVCenter,
+    // Cambio de etiqueta: la nueva sube desde el 30 % de su alto fundiéndose y la anterior se va.
+    const double cambio = std::clamp(_etiqueta->valor(), 0.0, 1.0);
+    const double alto = QFontMetricsF(f).height();
+    if (cambio < 1 && !_etiquetaAnterior.isEmpty()) {
+        p.save();
+        p.setOpacity(1 - cambio);
+        p.setPen(QColor::fromRgba(_etiquetaAnterior == u"Elige una opción"_s
+                                      ? Tokens::Controles::gris
+                                      : Tokens::Controles::textoOscuro));
+        p.drawText(texto.translated(0, -0.3 * alto * cambio), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(f).elidedText(_etiquetaAnterior, Qt::ElideRight, texto.width()));
+        p.restore();
+    }
+    p.save();
+    p.setOpacity(cambio);
+    p.drawText(texto.translated(0, 0.3 * alto * (1 - cambio)), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(f).elidedText(textoCampo(), Qt::ElideRight, texto.width()));
+    p.restore();
     p.save();
     p.translate(width() - 22, height() / 2.0);
     p.rotate(180.0 * _giro->valorCurvado());
@@ -366,8 +434,9 @@ void DesplegableOpciones::resaltar(int indice)
     if (_menu)
         _menu->update();
     if (_lista && _lista->widget())
-        for (auto* fila : _lista->widget()->findChildren<QWidget*>())
-            fila->update();
+        for (QWidget* w : _lista->widget()->findChildren<QWidget*>())
+            if (auto* fila = dynamic_cast<FilaOpcionDesplegable*>(w))
+                fila->fijarResaltada(fila->indice() == indice);
 }
 
 void DesplegableOpciones::asegurarVisible(bool animar)
@@ -466,6 +535,9 @@ void DesplegableOpciones::colocarMenu()
     _menu->setGeometry(origen.x(), y, width(), altoVisto);
     if (auto* efecto = qobject_cast<QGraphicsOpacityEffect*>(_menu->graphicsEffect()))
         efecto->setOpacity(std::clamp(v, 0.0, 1.0));
+    // Las filas entran escalonadas con la apertura.
+    if (_lista && _lista->widget())
+        _lista->widget()->update();
 }
 
 void DesplegableOpciones::elegir(int indice)
@@ -473,7 +545,17 @@ void DesplegableOpciones::elegir(int indice)
     if (indice < 0 || indice >= _opciones.size())
         return;
     const double valor = _opciones[indice].valor;
+    const QString antes = textoCampo();
+    if (indice != indiceDe(_opciones, _elegido)) {
+        // El visto de la nueva elegida salta de 0 a 1 (curva de salida con rebote).
+        _indiceVisto = indice;
+        _visto->adelante(0);
+    }
     _elegido = valor;
+    if (textoCampo() != antes) {
+        _etiquetaAnterior = antes;
+        _etiqueta->adelante(0);
+    }
     QPointer<DesplegableOpciones> vivo(this);
     if (_alElegir)
         _alElegir(valor);

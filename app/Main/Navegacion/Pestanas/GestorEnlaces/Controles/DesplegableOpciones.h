@@ -47,6 +47,9 @@ public:
     static constexpr int separacionMenu = 6;
     static constexpr std::chrono::milliseconds duracionApertura{240};
     static constexpr std::chrono::milliseconds duracionCierre{150};
+    static constexpr std::chrono::milliseconds duracionEtiqueta{200};
+    static constexpr std::chrono::milliseconds duracionVisto{220};
+    static constexpr std::chrono::milliseconds duracionResalte{120};
 
     DesplegableOpciones(QList<OpcionControl> opciones, std::optional<double> elegido,
                         std::optional<double> actual, std::function<void(double)> alElegir,
@@ -72,6 +75,14 @@ public:
     QWidget* menu() const { return _menu; }
     QScrollArea* lista() const { return _lista; }
     double aperturaMenu() const;
+    // Entrada de la fila `indice` con la apertura del menú en `apertura` (lineal): empieza en
+    // min(0,07·i, 0,45) y sigue una curva de salida cúbica hasta 1.
+    static double entradaFila(int indice, double apertura);
+    // Progreso del cambio de etiqueta tras elegir (1: ninguno en curso): la anterior y la nueva se
+    // funden en 200 ms, la nueva subiendo desde el 30 % de su alto.
+    double cambioEtiqueta() const;
+    // Escala del visto de la fila `indice` (salta de 0 a 1 cuando pasa a ser la elegida).
+    double escalaVisto(int indice) const;
 
     void abrir();
     void cerrar();
@@ -108,6 +119,10 @@ private:
     Animacion* _foco;
     Animacion* _giro;
     Animacion* _desplazamiento;
+    Animacion* _etiqueta;
+    Animacion* _visto;
+    QString _etiquetaAnterior;
+    int _indiceVisto = -1;
     bool _arriba = false;
     bool _cerrando = false;
     int _resaltada = -1;

@@ -3,6 +3,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 
 #include <QEvent>
@@ -63,6 +64,37 @@ protected:
     }
 };
 
+// Sombra del marco: negro al 16 %, 22 hacia abajo y desenfoque 44 (sigma de unos 26 px), de una imagen
+// que se rehace solo cuando cambia el tamaño de la tarjeta.
+constexpr double sigmaSombra = 26;
+constexpr int margenSombra = 80;
+constexpr int caidaSombra = 22;
+
+void pintarSombraMarco(QPainter& p, const QRect& caja, double progreso)
+{
+    static QImage imagen;
+    static QSize lado;
+    if (caja.size() != lado) {
+        lado = caja.size();
+        imagen =
+            QImage(lado + QSize(2 * margenSombra, 2 * margenSombra), QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter ps(&imagen);
+            ps.setRenderHint(QPainter::Antialiasing);
+            ps.setPen(Qt::NoPen);
+            ps.setBrush(Tokens::conAlfa(Tokens::negro, 0.16));
+            ps.drawRoundedRect(QRectF(margenSombra, margenSombra, lado.width(), lado.height()),
+                               MarcoEscritura::radio, MarcoEscritura::radio);
+        }
+        imagen = Desenfoque::aplicar(imagen, sigmaSombra);
+    }
+    p.save();
+    p.setOpacity(p.opacity() * progreso);
+    p.drawImage(caja.topLeft() + QPoint(-margenSombra, caidaSombra - margenSombra), imagen);
+    p.restore();
+}
+
 } // namespace DialogosEscrituraInterno
 
 // ─── Marco ──────────────────────────────────────────────────────────────────────────────────────
@@ -119,6 +151,43 @@ QSize MarcoEscritura::sizeHint() const
     return {ancho, alto};
 }
 
+void MarcoEscritura::pintarDetrasModal(QPainter& pintor, const QRect& caja, double progreso) const
+{
+    DialogosEscrituraInterno::pintarSombraMarco(pintor, caja, progreso);
+}
+
+bool MarcoEscritura::fondoDesenfocado()
+{
+    // Lo que había detrás al abrirse la ruta modal, recortado a la tarjeta (con margen para que el
+    // desenfoque de los bordes tome lo de fuera), a media resolución y desenfocado con sigma 24.
+    const QImage fondo = FondoModal::de(this);
+    QWidget* navegador = parentWidget() ? parentWidget()->parentWidget() : nullptr;
+    if (fondo.isNull() || !navegador) {
+        _fondo = QImage();
+        return false;
+    }
+    const QRect caja(mapTo(navegador, QPoint(0, 0)), size());
+    if (!_fondo.isNull() && caja == _cajaFondo && fondo.cacheKey() == _claveFondo)
+        return true;
+    const double dpr = fondo.devicePixelRatio();
+    const int margen = static_cast<int>(2 * sigmaFondo);
+    const QRect zona = caja.adjusted(-margen, -margen, margen, margen)
+                           .intersected(QRect(QPoint(0, 0), (QSizeF(fondo.size()) / dpr).toSize()));
+    if (zona.isEmpty()) {
+        _fondo = QImage();
+        return false;
+    }
+    const QImage recorte =
+        fondo.copy(QRect((QPointF(zona.topLeft()) * dpr).toPoint(), (QSizeF(zona.size()) * dpr).toSize()));
+    const QImage reducido =
+        recorte.scaled(recorte.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    _fondo = Desenfoque::aplicar(reducido, sigmaFondo * dpr / 2);
+    _zonaFondo = zona.translated(-caja.topLeft());
+    _cajaFondo = caja;
+    _claveFondo = fondo.cacheKey();
+    return true;
+}
+
 void MarcoEscritura::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -129,8 +198,18 @@ void MarcoEscritura::paintEvent(QPaintEvent*)
     QLinearGradient degradado(caja.topLeft(), caja.bottomRight());
     degradado.setColorAt(0, Tokens::conAlfa(Tokens::blanco, 0.86));
     degradado.setColorAt(1, Tokens::conAlfa(Tokens::blanco, 0.72));
-    // Debajo del cristal no hay nada que se vea a través dentro de la ruta modal: un blanco casi opaco.
-    p.fillPath(forma, QColor::fromRgba(Tokens::Escritura::cristal));
+    if (fondoDesenfocado()) {
+        // El cristal deja ver, desenfocado, lo que hay detrás con la barrera encima.
+        p.save();
+        p.setClipPath(forma);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(_zonaFondo), _fondo);
+        p.fillPath(forma, Tokens::conAlfa(Tokens::negro, DialogosEscritura::opacidadBarrera));
+        p.restore();
+    } else {
+        // Fuera de una ruta modal no hay nada que desenfocar: un blanco casi opaco.
+        p.fillPath(forma, QColor::fromRgba(Tokens::Escritura::cristal));
+    }
     p.fillPath(forma, degradado);
     p.save();
     p.setClipPath(forma);
@@ -552,7 +631,7 @@ void Escalonado::colocar()
 QCoro::Task<std::optional<QVariant>> mostrarDialogoEscritura(QWidget* contexto, QWidget* contenido)
 {
     OpcionesModal opciones;
-    opciones.colorBarrera = Tokens::conAlfa(Tokens::negro, 0.28);
+    opciones.colorBarrera = Tokens::conAlfa(Tokens::negro, DialogosEscritura::opacidadBarrera);
     opciones.sigmaDesenfoque = 3;
     opciones.cerrarAlPulsarFuera = true;
     opciones.etiquetaBarrera = u"Cerrar"_s;

@@ -3,7 +3,9 @@
 #include "app_export.h"
 
 #include "Main/Shell/IconoMaterial.h"
+#include "Plataforma/Toolkit/FondoModal.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QString>
@@ -23,14 +25,16 @@ class QVBoxLayout;
 
 // Piezas comunes de los diálogos de escritura en un equipo (valor y confirmación).
 
-// Tarjeta de cristal centrada de un ancho máximo dado con una columna dentro: radio 28, degradado
-// diagonal de blanco al 86 % a blanco al 72 %, filo blanco al 70 % y un brillo de 90 px arriba. La
-// vista de esquina, si la hay, queda a 10 de arriba y 12 de la derecha y no recibe toques.
-class APP_EXPORT MarcoEscritura : public QWidget
+// Tarjeta de cristal centrada de un ancho máximo dado con una columna dentro: radio 28, lo de detrás
+// desenfocado (sigma 24, dentro de una ruta modal), degradado diagonal de blanco al 86 % a blanco al
+// 72 %, filo blanco al 70 %, un brillo de 90 px arriba y una sombra (negro al 16 %, 22 abajo, desenfoque
+// 44). La vista de esquina, si la hay, queda a 10 de arriba y 12 de la derecha y no recibe toques.
+class APP_EXPORT MarcoEscritura : public QWidget, public PintaDetrasModal
 {
     Q_OBJECT
 public:
     static constexpr double radio = 28;
+    static constexpr double sigmaFondo = 24;
 
     explicit MarcoEscritura(int anchoMaximo, QWidget* padre = nullptr, QWidget* esquina = nullptr);
     QVBoxLayout* columna() const { return _columna; }
@@ -39,6 +43,8 @@ public:
 
     // Tan ancho como deja el máximo.
     QSize sizeHint() const override;
+    // La sombra, que sale de la tarjeta: la pinta la ruta modal debajo de ella.
+    void pintarDetrasModal(QPainter& pintor, const QRect& caja, double progreso) const override;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -47,8 +53,14 @@ protected:
 
 private:
     void colocarEsquina();
+    // Prepara (o reutiliza) el fondo desenfocado; falso si no hay nada detrás que desenfocar.
+    bool fondoDesenfocado();
 
     int _anchoMaximo;
+    QImage _fondo;
+    QRect _zonaFondo;
+    QRect _cajaFondo;
+    qint64 _claveFondo = 0;
     QVBoxLayout* _columna;
     QPointer<QWidget> _esquina;
 };
@@ -211,6 +223,8 @@ inline constexpr IconoMaterial iconoEquipo{0xe322}; // memory
 inline constexpr IconoMaterial iconoFlecha{0xe5c8};
 inline constexpr IconoMaterial iconoInfo{0xe88e};
 inline constexpr IconoMaterial iconoAviso{0xe002};
+// Barrera de los diálogos de escritura (negro al 28 %), también la que el cristal deja ver.
+inline constexpr double opacidadBarrera = 0.28;
 } // namespace DialogosEscritura
 
 // Muestra `contenido` como diálogo modal sobre un fondo oscurecido (negro al 28 %) y desenfocado que un

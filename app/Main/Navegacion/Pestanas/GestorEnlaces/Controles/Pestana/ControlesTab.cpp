@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Main/Shell/CapturaApp.h"
 #include "Main/Shell/CristalLiquido.h"
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
@@ -51,10 +52,12 @@ Q_LOGGING_CATEGORY(registroControlesTab, "ControlesTab")
 
 namespace ControlesTabInterno {
 
+constexpr std::chrono::milliseconds duracionChip{240};
+constexpr std::chrono::milliseconds duracionAperturaPanel{340};
+
 constexpr double tolerancia = 0.001;
 constexpr IconoMaterial iconoCandado{0xe897};
 constexpr IconoMaterial iconoNubeTachada{0xe2c1};
-constexpr IconoMaterial iconoExpandir{0xe5cf};
 constexpr IconoMaterial iconoCategoria{0xe574};
 constexpr IconoMaterial iconoPlaca{0xe30d};
 constexpr IconoMaterial iconoCamara{0xe3b0};
@@ -399,6 +402,18 @@ PanelEdicionControl::PanelEdicionControl(ControlesTab* tab, ControlDravium contr
         }
         if (i == 1)
             columna->addSpacing(4);
+    }
+    if (animar) {
+        // Crece desde arriba (340 ms, salida cúbica) mientras sus partes entran escalonadas.
+        auto* apertura = new Animacion(duracionAperturaPanel, this);
+        apertura->setCurva(Curva::salidaCubica());
+        connect(apertura, &Animacion::cambiado, this, [this, apertura] {
+            const double v = std::clamp(apertura->valorCurvado(), 0.0, 1.0);
+            setMaximumHeight(v >= 1 ? QWIDGETSIZE_MAX
+                                    : static_cast<int>(std::lround(v * sizeHint().height())));
+        });
+        setMaximumHeight(0);
+        apertura->adelante(0);
     }
     actualizar();
 }
@@ -1276,13 +1291,13 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
             etiquetaEstado(u"Sin conexión"_s, QColor::fromRgba(Tokens::Controles::gris), cabecera));
         fila->addWidget(glifo(iconoNubeTachada, 18, Tokens::Controles::gris, cabecera));
     } else {
-        auto* flecha = new QLabel(QString(QChar(iconoExpandir.codigo())), cabecera);
-        flecha->setFont(IconoMaterial::fuente(22));
-        flecha->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::gris) + u";"_s);
-        if (desplegada) {
-            // La flecha vuelta del revés.
-            flecha->setText(QString(QChar(0xe5ce))); // expand_less
-        }
+        // Media vuelta al desplegarse y al plegarse (la animación es de la pestaña).
+        GiroFlecha*& giro = _giroFlecha[control.uuid];
+        if (!giro)
+            giro = new GiroFlecha(desplegada, this);
+        giro->irA(desplegada);
+        auto* flecha = new FlechaGiratoria(giro, cabecera);
+        flecha->setFixedSize(24, 24);
         flecha->setObjectName(u"flechaEquipo"_s);
         fila->addWidget(flecha);
     }
@@ -1493,7 +1508,8 @@ QWidget* ControlesTab::construirValorOCargando(const ControlDravium& control,
     }
     const QString t = textoDe(parametro, parametro.valor);
     const ClaveParametro clave{control.uuid, parametro.id};
-    auto* v = new ValorAnimado(t, animacionValor(clave, t), padre);
+    Animacion* anim = animacionValor(clave, t);
+    auto* v = new ValorAnimado(t, _textosAnteriores.value(clave), anim, padre);
     v->setObjectName(u"valor_"_s + idDe(control.uuid, parametro.id));
     return v;
 }
@@ -1507,8 +1523,10 @@ Animacion* ControlesTab::animacionValor(const ClaveParametro& clave, const QStri
         anim->setValor(1);
     }
     const auto previo = _textosMostrados.constFind(clave);
-    if (previo != _textosMostrados.cend() && *previo != t)
+    if (previo != _textosMostrados.cend() && *previo != t) {
+        _textosAnteriores[clave] = *previo;
         anim->adelante(0);
+    }
     _textosMostrados[clave] = t;
     return anim;
 }
@@ -1630,8 +1648,13 @@ QWidget* ControlesTab::construirConfirmacion(const ControlDravium& control, cons
 {
     using namespace ControlesTabInterno;
     const auto registro = _controller->confirmacionDe(control.uuid, parametro.id);
-    if (!registro)
+    const ClaveParametro clave{control.uuid, parametro.id};
+    if (!registro) {
+        // Sin chip: el siguiente que aparezca entra animado.
+        if (auto it = _animChip.find(clave); it != _animChip.end())
+            it->first = -1;
         return nullptr;
+    }
     QString t;
     QRgb color = Tokens::Controles::gris;
     QRgb fondo = Tokens::Controles::fondoPendiente;
@@ -1703,6 +1726,35 @@ QWidget* ControlesTab::construirConfirmacion(const ControlDravium& control, cons
     }
     exterior->addWidget(chip);
     exterior->addStretch(1);
+
+    // Una fase nueva entra fundiéndose y bajando desde un cuarto de su alto (240 ms, salida cúbica).
+    auto& [fase, anim] = _animChip[clave];
+    if (!anim) {
+        anim = new Animacion(duracionChip, this);
+        anim->setCurva(Curva::salidaCubica());
+        fase = -1;
+    }
+    if (fase != static_cast<int>(registro->fase)) {
+        fase = static_cast<int>(registro->fase);
+        anim->adelante(0);
+    }
+    if (anim->valor() < 1) {
+        auto* efecto = new EfectoShell(chip);
+        chip->setGraphicsEffect(efecto);
+        const auto colocar = [chip, efecto, a = QPointer<Animacion>(anim)] {
+            if (!a)
+                return;
+            const double v = std::clamp(a->valorCurvado(), 0.0, 1.0);
+            if (v >= 1) {
+                chip->setGraphicsEffect(nullptr);
+                return;
+            }
+            efecto->setOpacidad(v);
+            efecto->setDesplazamiento(QPointF(0, -(1 - v) * chip->height() / 4.0));
+        };
+        colocar();
+        connect(anim, &Animacion::cambiado, efecto, colocar);
+    }
     return envoltura;
 }
 

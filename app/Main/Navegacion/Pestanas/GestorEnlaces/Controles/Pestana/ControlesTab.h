@@ -24,6 +24,7 @@
 
 class AlmacenCajas;
 class Animacion;
+class GiroFlecha;
 class Caja;
 class ControlesController;
 class GraficaParametro;
@@ -189,6 +190,10 @@ private:
     // Lo que dura más que una reconstrucción: animaciones, gráficas y el panel recién abierto.
     QHash<QString, Animacion*> _animSacudida;
     QHash<ClaveParametro, QString> _textosMostrados;
+    QHash<ClaveParametro, QString> _textosAnteriores;
+    QHash<QString, GiroFlecha*> _giroFlecha;
+    // Cada chip de confirmación entra deslizándose cuando cambia de fase.
+    QHash<ClaveParametro, std::pair<int, Animacion*>> _animChip;
     QHash<ClaveParametro, Animacion*> _animValor;
     Animacion* _latido;
     QHash<QString, QPointer<GraficaParametro>> _graficas;

@@ -5,8 +5,10 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadialGradient>
 
 #include <array>
 #include <cmath>
@@ -53,24 +55,33 @@ void pintarIconoAjustes(QPainter& p, const QRectF& caja, qint64 ms)
     p.restore();
 }
 
-void botonRedondo(QPainter& p, const QRectF& caja, IconoMaterial icono, bool primario, bool encima, double s,
-                  const QColor& m)
+// Botón redondo con su fondo y su icono ya resueltos, encogido por `escala` alrededor de su centro. El
+// primario lleva una sombra difusa del acento (0.1 s hacia abajo, desenfoque 0.4 s).
+void botonRedondo(QPainter& p, const QRectF& caja, IconoMaterial icono, bool primario, const QColor& fondo,
+                  const QColor& colorIcono, double escala, double s)
 {
     using namespace PiezasPanel;
-    const QColor a = QColor::fromRgba(acento);
+    p.save();
+    p.translate(caja.center());
+    p.scale(escala, escala);
+    p.translate(-caja.center());
     p.setPen(Qt::NoPen);
-    QColor colorIcono;
     if (primario) {
-        p.setBrush(conOpacidad(a, 0.3));
-        p.drawEllipse(caja.translated(0, 0.1 * s).adjusted(-0.1 * s, -0.1 * s, 0.1 * s, 0.1 * s));
-        p.setBrush(a);
-        colorIcono = QColor::fromRgba(blanco);
-    } else {
-        p.setBrush(encima ? conOpacidad(a, 0.1) : conOpacidad(m, 0.1));
-        colorIcono = encima ? a : m;
+        const double radio = caja.width() / 2 + 0.4 * s;
+        const QPointF centro = caja.center() + QPointF(0, 0.1 * s);
+        QRadialGradient sombra(centro, radio);
+        const QColor a = QColor::fromRgba(acento);
+        const double borde = (caja.width() / 2 - 0.4 * s) / radio;
+        sombra.setColorAt(0, conOpacidad(a, 0.3));
+        sombra.setColorAt(std::clamp(borde, 0.0, 1.0), conOpacidad(a, 0.3));
+        sombra.setColorAt(1, conOpacidad(a, 0));
+        p.setBrush(sombra);
+        p.drawEllipse(centro, radio, radio);
     }
+    p.setBrush(fondo);
     p.drawEllipse(caja);
     PiezasPanel::icono(p, icono, caja.center(), 0.8 * s, colorIcono);
+    p.restore();
 }
 
 } // namespace AjustesDiagramaInterno
@@ -78,22 +89,69 @@ void botonRedondo(QPainter& p, const QRectF& caja, IconoMaterial icono, bool pri
 AjustesDiagrama::AjustesDiagrama(Entradas entradas, QSizeF tamano, QWidget* padre)
     : PanelElementoDiagrama(tamano, padre), _e(std::move(entradas))
 {
-    if (_e.elemento->buscador()) {
-        _campo = new QLineEdit(this);
-        _campo->setObjectName(u"buscadorAjustes"_s);
-        _campo->setFrame(false);
-        _campo->setPlaceholderText(u"Buscar parámetro…"_s);
-        _campo->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
-        _campo->setEnabled(!_e.muestra);
-        connect(_campo, &QLineEdit::textChanged, this, [this](const QString& t) { fijarBusqueda(t); });
-        colocarCampo();
-    }
-    if (_e.controlador && !_e.muestra)
-        connect(_e.controlador, &ControladorCloud::cambiado, this, [this] { reconstruir(); });
+    crearCampo();
+    conectarControlador();
     reconstruir();
 }
 
 AjustesDiagrama::~AjustesDiagrama() = default;
+
+void AjustesDiagrama::crearCampo()
+{
+    if (_e.elemento->buscador() == (_campo != nullptr))
+        return;
+    if (_campo) {
+        delete _campo;
+        _campo = nullptr;
+        return;
+    }
+    _campo = new QLineEdit(this);
+    _campo->setObjectName(u"buscadorAjustes"_s);
+    _campo->setFrame(false);
+    _campo->setPlaceholderText(u"Buscar parámetro…"_s);
+    _campo->setStyleSheet(u"QLineEdit { background: transparent; border: none; }"_s);
+    _campo->setEnabled(!_e.muestra);
+    _campo->setText(_busqueda);
+    _campo->installEventFilter(this);
+    connect(_campo, &QLineEdit::textChanged, this, [this](const QString& t) { fijarBusqueda(t); });
+    colocarCampo();
+    _campo->show();
+}
+
+void AjustesDiagrama::conectarControlador()
+{
+    disconnect(_conexionControlador);
+    if (_e.controlador && !_e.muestra)
+        _conexionControlador =
+            connect(_e.controlador, &ControladorCloud::cambiado, this, [this] { reconstruir(); });
+}
+
+void AjustesDiagrama::fijarElemento(std::shared_ptr<const ElementoAjustes> elemento)
+{
+    if (!elemento || elemento == _e.elemento)
+        return;
+    _e.elemento = std::move(elemento);
+    crearCampo();
+    reconstruir();
+}
+
+void AjustesDiagrama::fijarEntorno(ControlesController* controlador, bool puedeEscribir)
+{
+    if (_e.muestra || (controlador == _e.controlador.data() && puedeEscribir == _e.puedeEscribir))
+        return;
+    _e.controlador = controlador;
+    _e.puedeEscribir = puedeEscribir;
+    conectarControlador();
+    reconstruir();
+}
+
+bool AjustesDiagrama::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // El recuadro del buscador sigue al foco del campo.
+    if (objeto == _campo && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut))
+        update();
+    return PanelElementoDiagrama::eventFilter(objeto, evento);
+}
 
 bool AjustesDiagrama::buscando() const
 {
@@ -140,6 +198,7 @@ QString AjustesDiagrama::subtitulo() const
 void AjustesDiagrama::reconstruir()
 {
     const bool enVivo = _e.controlador && !_e.muestra;
+    prepararFundido();
     _contenido =
         contenidoAjustes(*_e.elemento, enVivo ? _e.controlador.data() : nullptr, _e.muestra, _busqueda);
     const bool puedeEscribir = _e.puedeEscribir && !_e.muestra;
@@ -185,13 +244,13 @@ void AjustesDiagrama::reconstruir()
                     }
                     int indice = 0;
                     for (const ParametroControl& p : tramo.parametros) {
-                        FilaAjuste* f = filaDe(g, p, indice++);
-                        if (visibles) {
-                            Item fila;
-                            fila.tipo = TipoItem::fila;
-                            fila.fila = f;
-                            _items.append(fila);
-                        }
+                        // Las de un plegable cerrado también van: se ven mientras se cierra.
+                        Item fila;
+                        fila.tipo = TipoItem::fila;
+                        fila.fila = filaDe(g, p, indice++);
+                        fila.grupo = tramo.categoriaTexto.isEmpty() ? QString() : tramo.clave;
+                        fila.oculta = !visibles;
+                        _items.append(fila);
                     }
                 }
             }
@@ -202,6 +261,7 @@ void AjustesDiagrama::reconstruir()
         delete vieja;
     _filas = vistas;
     _encima = {};
+    completarFundido();
     update();
 }
 
@@ -209,7 +269,7 @@ QList<FilaAjuste*> AjustesDiagrama::filasVisibles() const
 {
     QList<FilaAjuste*> r;
     for (const Item& i : _items)
-        if (i.tipo == TipoItem::fila)
+        if (i.tipo == TipoItem::fila && !i.oculta)
             r.append(i.fila);
     return r;
 }
@@ -240,7 +300,7 @@ QStringList AjustesDiagrama::cabecerasEquipo() const
 std::optional<QRectF> AjustesDiagrama::caja(const FilaAjuste* fila, PiezaFila pieza) const
 {
     for (const Item& i : _items)
-        if (i.fila == fila) {
+        if (i.fila == fila && !i.oculta) {
             const auto c = i.piezas.constFind(AjustesDiagramaInterno::clavePieza(pieza));
             if (c != i.piezas.cend())
                 return *c;
@@ -274,6 +334,20 @@ void AjustesDiagrama::alCambiarEscala()
     colocarCampo();
 }
 
+QString AjustesDiagrama::claveBoton(const FilaAjuste* fila, PiezaFila pieza) const
+{
+    return u"boton|"_s + fila->identidad() + u'|' +
+           QString::number(AjustesDiagramaInterno::clavePieza(pieza));
+}
+
+double AjustesDiagrama::escalaBoton(const FilaAjuste* fila, PiezaFila pieza, qint64 ahoraMs)
+{
+    const bool pulsado = _pulsado.item >= 0 && _pulsado.item < _items.size() &&
+                         _items[_pulsado.item].fila == fila && _pulsado.pieza == pieza;
+    return transiciones().numero(claveBoton(fila, pieza) + u"|escala"_s, pulsado ? escalaPulsado : 1.0,
+                                 duracionPulsadoMs, ahoraMs);
+}
+
 void AjustesDiagrama::pintarEn(QPainter& p)
 {
     using namespace AjustesDiagramaInterno;
@@ -285,11 +359,16 @@ void AjustesDiagrama::pintarEn(QPainter& p)
     const QColor a = QColor::fromRgba(acento);
     const QSizeF t = tamanoDiseno();
     const qint64 ms = Reloj::actual().monotonoMs().count();
+    TransicionesPanel& tr = transiciones();
     p.setRenderHint(QPainter::Antialiasing);
 
     // Cabecera: icono, título y subtítulo, y la rueda de relectura.
     const double altoCabecera = 2.0 * s;
-    pintarIconoAjustes(p, QRectF(0, (altoCabecera - 1.8 * s) / 2, 1.8 * s, 1.8 * s), ms);
+    const QRectF cajaIcono(0, (altoCabecera - 1.8 * s) / 2, 1.8 * s, 1.8 * s);
+    // El icono se mueve solo cuando el panel anima; quieto, en su primera postura.
+    pintarIconoAjustes(p, cajaIcono, animado() ? ms : 0);
+    if (animado())
+        seguirAnimando(cajaIcono);
     const double xTitulo = 2.3 * s;
     const double anchoTitulo = std::max(0.0, t.width() - xTitulo - 1.3 * s);
     const QString sub = subtitulo();
@@ -299,8 +378,14 @@ void AjustesDiagrama::pintarEn(QPainter& p)
     texto(p, QRectF(xTitulo, yTitulo, anchoTitulo, altoTitulo), e.titulo(), fuente(1.05 * s, 700), c);
     if (!sub.isEmpty())
         texto(p, QRectF(xTitulo, yTitulo + altoTitulo, anchoTitulo, altoSub), sub, fuente(0.7 * s), m);
-    if (_contenido.cargando && _contenido.total > 0)
-        rueda(p, QRectF(t.width() - 0.9 * s, (altoCabecera - 0.9 * s) / 2, 0.9 * s, 0.9 * s), s / 10, m, ms);
+    // La rueda y el hueco vacío se funden el uno en el otro.
+    const double opacidadRueda =
+        tr.numero(u"rueda"_s, _contenido.cargando && _contenido.total > 0 ? 1 : 0, duracionFundidoMs, ms);
+    if (opacidadRueda > 0) {
+        const QRectF caja(t.width() - 0.9 * s, (altoCabecera - 0.9 * s) / 2, 0.9 * s, 0.9 * s);
+        rueda(p, caja, s / 10, conOpacidad(m, opacidadRueda), ms);
+        seguirAnimando(caja.adjusted(-s / 10, -s / 10, s / 10, s / 10));
+    }
     double y = altoCabecera;
 
     // Buscador.
@@ -308,8 +393,11 @@ void AjustesDiagrama::pintarEn(QPainter& p)
         y += 0.6 * s;
         _cajaBuscador = QRectF(0, y, t.width(), 1.8 * s);
         const bool foco = _campo && _campo->hasFocus();
-        p.setPen(foco ? QPen(a, std::max(1.0, 0.06 * s)) : Qt::NoPen);
-        p.setBrush(conOpacidad(m, foco ? 0.04 : 0.08));
+        const QColor borde =
+            tr.color(u"buscador|borde"_s, foco ? a : conOpacidad(a, 0), duracionBuscadorMs, ms);
+        p.setPen(borde.alpha() > 0 ? QPen(borde, std::max(1.0, 0.06 * s)) : Qt::NoPen);
+        p.setBrush(
+            conOpacidad(m, tr.numero(u"buscador|fondo"_s, foco ? 0.04 : 0.08, duracionBuscadorMs, ms)));
         p.drawRoundedRect(_cajaBuscador, 0.6 * s, 0.6 * s);
         icono(p, buscar, QPointF(0.9 * s, _cajaBuscador.center().y()), 0.9 * s, m);
         const bool conTexto = !_busqueda.isEmpty();
@@ -326,6 +414,21 @@ void AjustesDiagrama::pintarEn(QPainter& p)
     y += 0.5 * s;
     _cuerpo = QRectF(0, y, t.width(), std::max(0.0, t.height() - y));
 
+    // Contenido: el caso nuevo entra con el fundido lineal y el anterior se va encima.
+    p.save();
+    p.setOpacity(p.opacity() * progresoFundido(ms));
+    pintarContenido(p, s, c, m, ms);
+    p.restore();
+    pintarSaliente(p, ms);
+}
+
+void AjustesDiagrama::pintarContenido(QPainter& p, double s, const QColor& c, const QColor& m, qint64 ms)
+{
+    using namespace AjustesDiagramaInterno;
+    using namespace PiezasPanel;
+    const QColor a = QColor::fromRgba(acento);
+    const QSizeF t = tamanoDiseno();
+    TransicionesPanel& tr = transiciones();
     const QFont fuenteAviso = fuente(s);
     switch (_contenido.caso) {
     case CasoAjustes::sinEquipos:
@@ -334,10 +437,12 @@ void AjustesDiagrama::pintarEn(QPainter& p)
     case CasoAjustes::sinSecciones:
         aviso(p, _cuerpo, afinar, u"Marca qué parámetros enseñar"_s, fuenteAviso, m, s);
         return;
-    case CasoAjustes::cargando:
-        rueda(p, QRectF(_cuerpo.center() - QPointF(0.7 * s, 0.7 * s), QSizeF(1.4 * s, 1.4 * s)), s / 8, m,
-              ms);
+    case CasoAjustes::cargando: {
+        const QRectF caja(_cuerpo.center() - QPointF(0.7 * s, 0.7 * s), QSizeF(1.4 * s, 1.4 * s));
+        rueda(p, caja, s / 8, m, ms);
+        seguirAnimando(caja.adjusted(-s / 8, -s / 8, s / 8, s / 8));
         return;
+    }
     case CasoAjustes::sinCoincidencias:
         aviso(p, _cuerpo, buscarNada, u"Nada coincide con «"_s + _busqueda.trimmed() + u"»"_s, fuenteAviso, m,
               s);
@@ -349,10 +454,25 @@ void AjustesDiagrama::pintarEn(QPainter& p)
         break;
     }
 
-    // Lista: alto de cada pieza y desplazamiento.
+    // Lista: alto de cada pieza y desplazamiento. Las filas de un plegable ocupan lo que deja su apertura
+    // (de 0 a 1 en 280 ms), recortadas desde arriba.
     const double hueco = 0.3 * s;
     double alto = 0;
+    QString grupo;
+    double inicioGrupo = 0;
+    double acumulado = 0;
+    double apertura = 1;
+    QHash<QString, QRectF> recortes;
+    const auto cerrarGrupo = [&] {
+        if (grupo.isEmpty())
+            return;
+        recortes.insert(grupo, QRectF(0, inicioGrupo, t.width(), apertura * acumulado));
+        alto = inicioGrupo + apertura * acumulado;
+        grupo.clear();
+    };
     for (Item& i : _items) {
+        if (i.tipo != TipoItem::fila || i.grupo != grupo)
+            cerrarGrupo();
         switch (i.tipo) {
         case TipoItem::equipo:
             i.caja = QRectF(0, alto, t.width(), 1.4 * s);
@@ -362,17 +482,29 @@ void AjustesDiagrama::pintarEn(QPainter& p)
             break;
         case TipoItem::grupo:
             i.caja = QRectF(0, alto, t.width(), 1.7 * s);
+            grupo = i.clave;
+            inicioGrupo = i.caja.bottom() + hueco;
+            acumulado = 0;
+            apertura = tr.numero(u"grupo|"_s + i.clave + u"|apertura"_s, i.abierto ? 1 : 0,
+                                 duracionAperturaMs, ms, Curva::salidaCubica());
             break;
         case TipoItem::fila: {
             const ParametroControl& pa = i.fila->parametro();
             const bool conLinea =
                 (!pa.descripcion.isEmpty() && pa.descripcion != pa.nombre) || pa.tieneRango();
-            i.caja = QRectF(0, alto, t.width(), (conLinea ? 2.7 : 2.2) * s);
+            const double altoFila = (conLinea ? 2.7 : 2.2) * s;
+            if (!i.grupo.isEmpty()) {
+                i.caja = QRectF(0, inicioGrupo + acumulado, t.width(), altoFila);
+                acumulado += altoFila + hueco;
+                continue;
+            }
+            i.caja = QRectF(0, alto, t.width(), altoFila);
             break;
         }
         }
         alto = i.caja.bottom() + hueco;
     }
+    cerrarGrupo();
     _altoLista = std::max(0.0, alto - hueco);
     _desplazamiento = std::clamp(_desplazamiento, 0.0, std::max(0.0, _altoLista - _cuerpo.height()));
     p.save();
@@ -381,10 +513,15 @@ void AjustesDiagrama::pintarEn(QPainter& p)
         Item& i = _items[n];
         i.caja.translate(0, _cuerpo.top() - _desplazamiento);
         i.piezas.clear();
+        i.recorte = i.grupo.isEmpty()
+                        ? QRectF()
+                        : recortes.value(i.grupo).translated(0, _cuerpo.top() - _desplazamiento);
         const QRectF& r = i.caja;
+        if (i.tipo == TipoItem::fila && !i.grupo.isEmpty() && i.recorte.height() <= 0)
+            continue;
         if (r.bottom() < _cuerpo.top() || r.top() > _cuerpo.bottom()) {
-            if (i.tipo == TipoItem::fila)
-                pintarFila(p, i, s, c, m); // fuera de la vista: solo coloca sus piezas
+            if (i.tipo == TipoItem::fila && !i.oculta)
+                pintarFila(p, i, s, c, m, ms); // fuera de la vista: solo coloca sus piezas
             continue;
         }
         switch (i.tipo) {
@@ -417,12 +554,25 @@ void AjustesDiagrama::pintarEn(QPainter& p)
         }
         case TipoItem::grupo: {
             const bool encima = _encima.item == n && !buscando();
-            p.setPen(QPen(i.abierto ? conOpacidad(a, 0.22) : conOpacidad(m, 0.14), std::max(1.0, 0.05 * s)));
-            p.setBrush(i.abierto ? conOpacidad(a, 0.05) : conOpacidad(m, encima ? 0.1 : 0.05));
+            const QString clave = u"grupo|"_s + i.clave;
+            const QColor contorno =
+                tr.color(clave + u"|contorno"_s, i.abierto ? conOpacidad(a, 0.22) : conOpacidad(m, 0.14),
+                         duracionContornoGrupoMs, ms, Curva::salidaCubica());
+            p.setPen(QPen(contorno, std::max(1.0, 0.05 * s)));
+            p.setBrush(tr.color(clave + u"|fondo"_s,
+                                i.abierto ? conOpacidad(a, 0.05) : conOpacidad(m, encima ? 0.1 : 0.05),
+                                duracionCabeceraGrupoMs, ms));
             p.drawRoundedRect(r, 0.55 * s, 0.55 * s);
-            const QColor colorIcono = i.abierto || encima ? a : m;
-            icono(p, i.abierto ? carpetaAbierta : carpeta, QPointF(0.9 * s, r.center().y()), 0.85 * s,
-                  colorIcono);
+            // Carpeta abierta y cerrada fundidas la una en la otra.
+            const QColor colorIcono =
+                tr.color(clave + u"|icono"_s, i.abierto || encima ? a : m, duracionIconoGrupoMs, ms);
+            const double abierta =
+                tr.numero(clave + u"|carpeta"_s, i.abierto ? 1 : 0, duracionIconoGrupoMs, ms);
+            const QPointF centroIcono(0.9 * s, r.center().y());
+            if (abierta < 1)
+                icono(p, carpeta, centroIcono, 0.85 * s, conOpacidad(colorIcono, 1 - abierta));
+            if (abierta > 0)
+                icono(p, carpetaAbierta, centroIcono, 0.85 * s, conOpacidad(colorIcono, abierta));
             const QFont f = fuente(0.78 * s, 700);
             const double ancho = std::min(anchoTexto(i.titulo, f) + 1, r.width() - 5 * s);
             texto(p, QRectF(1.7 * s, r.top(), ancho, r.height()), i.titulo, f, c);
@@ -436,21 +586,32 @@ void AjustesDiagrama::pintarEn(QPainter& p)
             texto(p, insignia, cuenta, fi, m, Qt::AlignCenter);
             p.save();
             p.translate(QPointF(r.right() - 1.0 * s, r.center().y()));
-            if (i.abierto)
-                p.rotate(180);
+            p.rotate(tr.numero(clave + u"|giro"_s, i.abierto ? 180 : 0, duracionChevronGrupoMs, ms,
+                               Curva::salidaCubica()));
             icono(p, desplegar, QPointF(), 0.95 * s, i.abierto ? a : m);
             p.restore();
             break;
         }
         case TipoItem::fila:
-            pintarFila(p, i, s, c, m);
+            if (!i.recorte.isNull()) {
+                p.save();
+                p.setClipRect(i.recorte, Qt::IntersectClip);
+                pintarFila(p, i, s, c, m, ms);
+                p.restore();
+            } else {
+                pintarFila(p, i, s, c, m, ms);
+            }
+            // Mientras se cierra su plegable se ve, pero ya no se toca.
+            if (i.oculta)
+                i.piezas.clear();
             break;
         }
     }
     p.restore();
 }
 
-void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor& c, const QColor& m)
+void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor& c, const QColor& m,
+                                 qint64 ms)
 {
     using namespace AjustesDiagramaInterno;
     using namespace PiezasPanel;
@@ -459,14 +620,30 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
     const ParametroControl& pa = f.parametro();
     const QRectF& r = item.caja;
     const QColor a = QColor::fromRgba(acento);
+    const QColor transparente = conOpacidad(a, 0);
     const bool pendiente = f.pendiente().has_value();
     const bool visible = r.bottom() >= _cuerpo.top() && r.top() <= _cuerpo.bottom();
+    TransicionesPanel& tr = transiciones();
+    const QString id = u"fila|"_s + f.identidad();
     const auto encimaDe = [&](P pieza) {
         return _encima.item >= 0 && _items.value(_encima.item).fila == &f && _encima.pieza == pieza;
     };
+    // Entrada: se funde y sube desde un cuarto de su alto. Las cajas para tocar no se mueven.
+    const double entrada = animado() ? f.entrada(ms) : 1.0;
+    if (entrada < 1)
+        seguirAnimando();
+    p.save();
+    p.translate(0, (1 - entrada) * r.height() / 4);
+    p.setOpacity(p.opacity() * entrada);
     if (visible) {
-        p.setPen(pendiente ? QPen(conOpacidad(a, 0.45), std::max(1.0, 0.05 * s)) : Qt::NoPen);
-        p.setBrush(pendiente ? conOpacidad(a, 0.06) : conOpacidad(m, f.encima() ? 0.09 : 0.05));
+        const Curva curva = Curva::salidaCubica();
+        const QColor fondo = tr.color(
+            id + u"|fondo"_s, pendiente ? conOpacidad(a, 0.06) : conOpacidad(m, f.encima() ? 0.09 : 0.05),
+            duracionFilaMs, ms, curva);
+        const QColor borde = tr.color(id + u"|borde"_s, pendiente ? conOpacidad(a, 0.45) : transparente,
+                                      duracionFilaMs, ms, curva);
+        p.setPen(borde.alpha() > 0 ? QPen(borde, std::max(1.0, 0.05 * s)) : Qt::NoPen);
+        p.setBrush(fondo);
         p.drawRoundedRect(r, 0.5 * s, 0.5 * s);
     }
 
@@ -477,6 +654,19 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
     const auto caja = [&](double ancho, double altoCaja) {
         x -= ancho;
         return QRectF(x, cy - altoCaja / 2, ancho, altoCaja);
+    };
+    // Fondo e icono de un botón redondo que no es primario: acento al pasar por encima (160 ms).
+    const auto boton = [&](const QRectF& cb, P pieza, IconoMaterial i, bool primario) {
+        const QString clave = claveBoton(&f, pieza);
+        const bool encima = encimaDe(pieza);
+        const QColor fondo =
+            primario ? a
+                     : tr.color(clave + u"|fondo"_s, encima ? conOpacidad(a, 0.1) : conOpacidad(m, 0.1),
+                                duracionBotonMs, ms);
+        const QColor colorIcono = primario
+                                      ? QColor::fromRgba(blanco)
+                                      : tr.color(clave + u"|icono"_s, encima ? a : m, duracionBotonMs, ms);
+        botonRedondo(p, cb, i, primario, fondo, colorIcono, escalaBoton(&f, pieza, ms), s);
     };
     const auto pildora = [&](const QString& textoPildora, std::optional<IconoMaterial> delante,
                              bool conChevron, bool primaria, bool bloqueada, bool abierta) {
@@ -489,11 +679,18 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
         item.ayuda = bloqueada ? f.motivoBloqueo() : QString();
         if (!visible)
             return;
+        const QString clave = id + u"|pildora"_s;
         const bool activa = (!bloqueada && encimaDe(P::pildora)) || abierta;
-        const QColor contenido = primaria ? QColor::fromRgba(blanco) : (activa ? a : c);
-        p.setPen(abierta ? QPen(conOpacidad(a, 0.5), std::max(1.0, 0.05 * s)) : Qt::NoPen);
-        p.setBrush(primaria ? (activa ? QColor::fromRgba(pildoraActiva) : a)
-                            : (activa ? conOpacidad(a, 0.08) : conOpacidad(m, 0.1)));
+        const QColor contenido =
+            tr.color(clave + u"|contenido"_s, primaria ? QColor::fromRgba(blanco) : (activa ? a : c),
+                     duracionPildoraMs, ms);
+        const QColor borde = tr.color(clave + u"|borde"_s, abierta ? conOpacidad(a, 0.5) : transparente,
+                                      duracionPildoraMs, ms);
+        p.setPen(borde.alpha() > 0 ? QPen(borde, std::max(1.0, 0.05 * s)) : Qt::NoPen);
+        p.setBrush(tr.color(clave + u"|fondo"_s,
+                            primaria ? (activa ? QColor::fromRgba(pildoraActiva) : a)
+                                     : (activa ? conOpacidad(a, 0.08) : conOpacidad(m, 0.1)),
+                            duracionPildoraMs, ms));
         p.drawRoundedRect(cp, 0.8 * s, 0.8 * s);
         double xc = cp.left() + 0.6 * s;
         if (delante) {
@@ -505,8 +702,8 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
         if (conChevron) {
             p.save();
             p.translate(QPointF(xc + 0.1 * s + 0.4 * s, cy));
-            if (abierta)
-                p.rotate(180);
+            p.rotate(tr.numero(clave + u"|giro"_s, abierta ? 180 : 0, duracionGiroPildoraMs, ms,
+                               Curva::salidaCubica()));
             icono(p, desplegar, QPointF(), 0.8 * s, contenido);
             p.restore();
             xc += 0.9 * s;
@@ -520,8 +717,10 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
     switch (f.control()) {
     case FilaAjuste::Control::progreso: {
         const QRectF cr = caja(1.2 * s, 1.2 * s);
-        if (visible)
-            rueda(p, cr, s / 10, a, Reloj::actual().monotonoMs().count());
+        if (visible) {
+            rueda(p, cr, s / 10, a, ms);
+            seguirAnimando(cr.adjusted(-s / 10, -s / 10, s / 10, s / 10));
+        }
         break;
     }
     case FilaAjuste::Control::comando:
@@ -536,17 +735,45 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
         const QString mostrado = f.texto(pendiente ? f.pendiente() : pa.valor);
         const QFont fv = fuente(0.85 * s, 700);
         const double anchoValor = anchoTexto(mostrado, fv) + 1;
+        // Un valor nuevo entra fundiéndose y creciendo de 0.85 a 1.
+        const double nuevo = tr.trasCambio(id + u"|valor"_s, mostrado, duracionValorMs, ms);
+        const auto pintarValor = [&](const QRectF& cv, const QColor& color, Qt::Alignment alineacion) {
+            p.save();
+            p.setOpacity(p.opacity() * nuevo);
+            const double k = 0.85 + 0.15 * nuevo;
+            p.translate(cv.center());
+            p.scale(k, k);
+            p.translate(-cv.center());
+            texto(p, cv, mostrado, fv, color, alineacion);
+            p.restore();
+        };
         if (escribible) {
+            // "Aplicar" y "Descartar" aparecen y se van cambiando de ancho (240 ms), recortados; lo que
+            // queda a su izquierda se pinta corrido mientras tanto, pero se toca ya en su sitio final.
+            const double anchoPar = 2 * lado + 0.2 * s + 0.35 * s;
+            const double par =
+                tr.numero(id + u"|par"_s, pendiente ? 1 : 0, duracionParMs, ms, Curva::salidaCubica());
+            const double derecha = x;
+            const double visto = anchoPar * par;
+            const double corrimiento = pendiente ? anchoPar - visto : -visto;
             if (pendiente) {
-                const QRectF descartar = caja(lado, lado);
-                x -= 0.2 * s;
-                const QRectF aplicar = caja(lado, lado);
-                x -= 0.35 * s;
-                item.piezas.insert(clavePieza(P::descartar), descartar);
-                item.piezas.insert(clavePieza(P::aplicar), aplicar);
+                x -= anchoPar;
+                item.piezas.insert(clavePieza(P::aplicar),
+                                   QRectF(derecha - anchoPar + 0.35 * s, cy - lado / 2, lado, lado));
+                item.piezas.insert(clavePieza(P::descartar),
+                                   QRectF(derecha - lado, cy - lado / 2, lado, lado));
+            }
+            if (par > 0) {
+                const QRectF zona(derecha - visto, r.top(), visto, r.height());
+                const QRectF aplicar(zona.left() + 0.35 * s, cy - lado / 2, lado, lado);
+                const QRectF descartar(aplicar.right() + 0.2 * s, cy - lado / 2, lado, lado);
                 if (visible) {
-                    botonRedondo(p, descartar, deshacer, false, encimaDe(P::descartar), s, m);
-                    botonRedondo(p, aplicar, check, true, encimaDe(P::aplicar), s, m);
+                    p.save();
+                    p.setClipRect(QRectF(zona.left(), zona.top() - s, visto, zona.height() + 2 * s),
+                                  Qt::IntersectClip);
+                    boton(descartar, P::descartar, deshacer, false);
+                    boton(aplicar, P::aplicar, check, true);
+                    p.restore();
                 }
             }
             const QRectF mas = caja(lado, lado);
@@ -556,9 +783,10 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
             item.piezas.insert(clavePieza(P::valor), valor);
             item.piezas.insert(clavePieza(P::menos), menos);
             if (visible) {
-                botonRedondo(p, menos, PiezasPanel::menos, false, encimaDe(P::menos), s, m);
-                botonRedondo(p, mas, PiezasPanel::mas, false, encimaDe(P::mas), s, m);
-                texto(p, valor, mostrado, fv, pendiente ? a : c, Qt::AlignCenter);
+                const auto corrida = [corrimiento](const QRectF& q) { return q.translated(corrimiento, 0); };
+                boton(corrida(menos), P::menos, PiezasPanel::menos, false);
+                boton(corrida(mas), P::mas, PiezasPanel::mas, false);
+                pintarValor(corrida(valor), pendiente ? a : c, Qt::AlignCenter);
             }
         } else {
             const QRectF bloqueo = caja(0.7 * s, 0.7 * s);
@@ -568,14 +796,16 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
             item.ayuda = f.motivoBloqueo();
             if (visible) {
                 icono(p, candado, bloqueo.center(), 0.7 * s, m);
-                texto(p, valor, mostrado, fv, c, Qt::AlignRight | Qt::AlignVCenter);
+                pintarValor(valor, c, Qt::AlignRight | Qt::AlignVCenter);
             }
         }
         break;
     }
     }
-    if (!visible)
+    if (!visible) {
+        p.restore();
         return;
+    }
 
     // Nombre y la línea de descripción y rango.
     QStringList linea;
@@ -594,6 +824,7 @@ void AjustesDiagrama::pintarFila(QPainter& p, Item& item, double s, const QColor
     if (!linea.isEmpty())
         texto(p, QRectF(xNombre, yNombre + altoNombre, anchoNombre, altoLinea), linea.join(u" · "_s),
               fuente(0.58 * s), m);
+    p.restore();
 }
 
 AjustesDiagrama::Acierto AjustesDiagrama::aciertoEn(QPointF punto) const
@@ -602,7 +833,7 @@ AjustesDiagrama::Acierto AjustesDiagrama::aciertoEn(QPointF punto) const
         return {};
     for (qsizetype n = 0; n < _items.size(); ++n) {
         const Item& i = _items[n];
-        if (!i.caja.contains(punto))
+        if (i.oculta || !i.caja.contains(punto) || (!i.recorte.isNull() && !i.recorte.contains(punto)))
             continue;
         for (auto it = i.piezas.cbegin(); it != i.piezas.cend(); ++it)
             if (it.value().contains(punto))
@@ -619,6 +850,7 @@ void AjustesDiagrama::alPulsar(QPointF punto)
         return;
     }
     _pulsado = aciertoEn(punto);
+    update();
     if (_pulsado.item < 0 || !_pulsado.pieza)
         return;
     FilaAjuste* f = _items[_pulsado.item].fila;
@@ -647,6 +879,7 @@ void AjustesDiagrama::alSoltar(QPointF punto)
 {
     const Acierto pulsado = _pulsado;
     _pulsado = {};
+    update();
     for (FilaAjuste* f : std::as_const(_filas))
         f->pararRepetir();
     const Acierto a = aciertoEn(punto);
@@ -683,8 +916,12 @@ void AjustesDiagrama::alMover(QPointF punto)
     if (_encima.item >= 0 && _encima.item < _items.size() && _items[_encima.item].fila) {
         FilaAjuste* antes = _items[_encima.item].fila;
         // Salir de un botón de paso para la repetición.
-        if (_encima.pieza != a.pieza || _encima.item != a.item)
+        if (_encima.pieza != a.pieza || _encima.item != a.item) {
             antes->pararRepetir();
+            // Salir de la pieza pulsada la suelta (deja de encoger).
+            if (_pulsado.item == _encima.item && _pulsado.pieza == _encima.pieza)
+                _pulsado = {};
+        }
         if (a.item != _encima.item)
             antes->fijarEncima(false);
     }
@@ -701,6 +938,7 @@ void AjustesDiagrama::alSalir()
         f->fijarEncima(false);
     }
     _encima = {};
+    _pulsado = {};
     update();
 }
 

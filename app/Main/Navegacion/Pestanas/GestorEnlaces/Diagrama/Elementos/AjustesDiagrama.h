@@ -41,8 +41,31 @@ public:
         pildora
     };
 
+    static constexpr qint64 duracionBuscadorMs = 200;
+    static constexpr qint64 duracionCabeceraGrupoMs = 180;
+    static constexpr qint64 duracionContornoGrupoMs = 220;
+    static constexpr qint64 duracionIconoGrupoMs = 200;
+    static constexpr qint64 duracionChevronGrupoMs = 260;
+    static constexpr qint64 duracionAperturaMs = 280;
+    static constexpr qint64 duracionFilaMs = 200;
+    static constexpr qint64 duracionValorMs = 180;
+    static constexpr qint64 duracionParMs = 240;
+    static constexpr qint64 duracionBotonMs = 160;
+    static constexpr qint64 duracionPulsadoMs = 110;
+    static constexpr qint64 duracionPildoraMs = 180;
+    static constexpr qint64 duracionGiroPildoraMs = 220;
+    static constexpr double escalaPulsado = 0.88;
+
     AjustesDiagrama(Entradas entradas, QSizeF tamano, QWidget* padre = nullptr);
     ~AjustesDiagrama() override;
+
+    // El elemento (con sus estados aplicados) cambió: se rehace con él.
+    void fijarElemento(std::shared_ptr<const ElementoAjustes> elemento);
+    // Cambió el controlador de la vista o el permiso de escritura del usuario.
+    void fijarEntorno(ControlesController* controlador, bool puedeEscribir);
+    const std::shared_ptr<const ElementoAjustes>& elemento() const { return _e.elemento; }
+    // Escala con la que se pinta un botón redondo de una fila en ese instante (encoge al pulsarlo).
+    double escalaBoton(const FilaAjuste* fila, PiezaFila pieza, qint64 ahoraMs);
 
     const ContenidoAjustes& contenido() const { return _contenido; }
     const QString& busqueda() const { return _busqueda; }
@@ -72,6 +95,9 @@ protected:
     std::optional<QString> ayudaEn(QPointF punto) const override;
     bool pulsableEn(QPointF punto) const override;
     void alCambiarEscala() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    int casoCuerpo() const override { return static_cast<int>(_contenido.caso); }
+    QRectF cajaCuerpo() const override { return _cuerpo; }
 
 private:
     enum class TipoItem
@@ -91,6 +117,10 @@ private:
         std::optional<ControlDravium> equipo;
         FilaAjuste* fila = nullptr;
         QRectF caja;
+        // Filas de un plegable: su clave, si está cerrado (o cerrándose) y el recorte de la apertura.
+        QString grupo;
+        bool oculta = false;
+        QRectF recorte;
         QHash<int, QRectF> piezas;
         QString ayuda;
     };
@@ -102,8 +132,12 @@ private:
 
     void reconstruir();
     Acierto aciertoEn(QPointF punto) const;
-    void pintarFila(QPainter& p, Item& item, double s, const QColor& c, const QColor& m);
+    void pintarContenido(QPainter& p, double s, const QColor& c, const QColor& m, qint64 ms);
+    void pintarFila(QPainter& p, Item& item, double s, const QColor& c, const QColor& m, qint64 ms);
     void colocarCampo();
+    void crearCampo();
+    void conectarControlador();
+    QString claveBoton(const FilaAjuste* fila, PiezaFila pieza) const;
     bool buscando() const;
 
     Entradas _e;
@@ -113,6 +147,7 @@ private:
     QList<Item> _items;
     QHash<QString, FilaAjuste*> _filas;
     QLineEdit* _campo = nullptr;
+    QMetaObject::Connection _conexionControlador;
     QRectF _cajaBuscador;
     QRectF _cajaBorrar;
     QRectF _cuerpo;

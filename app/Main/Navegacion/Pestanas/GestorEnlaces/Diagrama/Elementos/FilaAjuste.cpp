@@ -8,10 +8,13 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoValor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/EscrituraDiagrama.h"
+#include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +34,7 @@ FilaAjuste::FilaAjuste(QString identidad, QWidget* contexto, QObject* padre)
     : QObject(padre), _identidad(std::move(identidad)), _contexto(contexto), _espera(new Temporizador(this)),
       _repeticion(new Temporizador(this))
 {
+    _nacidaMs = Reloj::actual().monotonoMs().count();
     _espera->setUnaVez(true);
     _espera->setIntervalo(esperaRepetir);
     _repeticion->setIntervalo(periodoRepetir);
@@ -54,6 +58,14 @@ void FilaAjuste::fijar(int indice, const ParametroControl& parametro,
     _puedeEscribir = puedeEscribir;
     if (_pendiente && FilaAjusteInterno::mismo(_p.valor, *_pendiente))
         _pendiente.reset();
+}
+
+double FilaAjuste::entrada(qint64 ahoraMs) const
+{
+    const qint64 inicio = _nacidaMs + std::min(_indice, 10) * retrasoEntradaMs;
+    const double t = static_cast<double>(ahoraMs - inicio) / static_cast<double>(duracionEntradaMs);
+    static const Curva curva = Curva::salidaCubica();
+    return curva(std::clamp(t, 0.0, 1.0));
 }
 
 bool FilaAjuste::escribiendo() const

@@ -29,6 +29,8 @@ class APP_EXPORT FilaAjuste final : public QObject
 public:
     static constexpr std::chrono::milliseconds esperaRepetir{380};
     static constexpr std::chrono::milliseconds periodoRepetir{70};
+    static constexpr qint64 duracionEntradaMs = 320;
+    static constexpr qint64 retrasoEntradaMs = 30;
 
     enum class Control
     {
@@ -64,6 +66,9 @@ public:
     bool encima() const { return _encima; }
     void fijarEncima(bool encima);
     bool repitiendo() const;
+    // Progreso de la entrada (curva de salida cúbica), que empieza min(índice, 10) × 30 ms después de
+    // crearse la fila.
+    double entrada(qint64 ahoraMs) const;
 
     // Pasos: uno al pulsar, otro a los 380 ms y luego cada 70 ms hasta soltar.
     void empezarRepetir(double paso);
@@ -93,6 +98,7 @@ private:
     bool _menuAbierto = false;
     bool _encima = false;
     double _pasoRepetir = 0;
+    qint64 _nacidaMs = 0;
     Temporizador* _espera;
     Temporizador* _repeticion;
 };

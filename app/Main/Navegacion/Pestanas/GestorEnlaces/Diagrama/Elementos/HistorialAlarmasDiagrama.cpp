@@ -41,6 +41,12 @@ HistorialAlarmasDiagrama::HistorialAlarmasDiagrama(Entradas entradas, QSizeF tam
         _alarmas = alarmasMuestraDiagrama(*_e.elemento, Reloj::actual().ahora());
         return;
     }
+    if (_e.visor) {
+        _temporizador = new Temporizador(this);
+        _temporizador->setIntervalo(periodo);
+        connect(_temporizador, &Temporizador::disparado, this, [this] { cargar(); });
+        _temporizador->iniciar();
+    }
     if (!_e.puedeVerAlarmas)
         return;
     if (_e.visor && _e.cloudUuid && _e.cache) {
@@ -49,11 +55,75 @@ HistorialAlarmasDiagrama::HistorialAlarmasDiagrama(Entradas entradas, QSizeF tam
             _alarmas = std::move(guardadas);
     }
     cargar();
-    if (_e.visor) {
-        _temporizador = new Temporizador(this);
-        _temporizador->setIntervalo(periodo);
-        connect(_temporizador, &Temporizador::disparado, this, [this] { cargar(); });
-        _temporizador->iniciar();
+}
+
+void HistorialAlarmasDiagrama::derivar()
+{
+    _rango = rangoAlarmasInicial(*_e.elemento, _e.politica);
+    _niveles = severidadesAlarmasIniciales(*_e.elemento, _e.politica);
+}
+
+void HistorialAlarmasDiagrama::soltarCliente()
+{
+    if (_cliente) {
+        _cliente->cerrar();
+        _cliente->deleteLater();
+        _cliente = nullptr;
+    }
+    // Lo que llegue de la lectura en curso ya no vale.
+    ++_generacion;
+    _cargando = false;
+}
+
+void HistorialAlarmasDiagrama::fijarElemento(std::shared_ptr<const ElementoAlarmas> elemento)
+{
+    if (!elemento || elemento == _e.elemento)
+        return;
+    const std::shared_ptr<const ElementoAlarmas> antes = std::exchange(_e.elemento, std::move(elemento));
+    const bool otroFiltro =
+        antes->rango() != _e.elemento->rango() || antes->severidades() != _e.elemento->severidades();
+    const bool otroEquipo = antes->controlUuid() != _e.elemento->controlUuid();
+    prepararFundido();
+    if (otroFiltro)
+        derivar();
+    if (_e.muestra)
+        _alarmas = alarmasMuestraDiagrama(*_e.elemento, Reloj::actual().ahora());
+    completarFundido();
+    avisar();
+    if (otroEquipo && !_e.muestra) {
+        soltarCliente();
+        cargar();
+    }
+}
+
+void HistorialAlarmasDiagrama::fijarEntorno(const std::optional<QString>& cloudUuid,
+                                            const std::optional<QString>& token,
+                                            const PoliticaAlarmas& politica, bool puedeVerAlarmas)
+{
+    if (_e.muestra)
+        return;
+    const bool otraPolitica = !(politica == _e.politica);
+    const bool otraLectura =
+        cloudUuid != _e.cloudUuid || token != _e.token || puedeVerAlarmas != _e.puedeVerAlarmas;
+    if (!otraPolitica && !otraLectura)
+        return;
+    prepararFundido();
+    _e.politica = politica;
+    if (otraPolitica)
+        derivar();
+    if (cloudUuid != _e.cloudUuid) {
+        // Las alarmas leídas eran de otra instalación.
+        _alarmas.reset();
+        _error = false;
+    }
+    _e.cloudUuid = cloudUuid;
+    _e.token = token;
+    _e.puedeVerAlarmas = puedeVerAlarmas;
+    completarFundido();
+    avisar();
+    if (otraLectura) {
+        soltarCliente();
+        cargar();
     }
 }
 
@@ -77,6 +147,17 @@ QList<Alarma> HistorialAlarmasDiagrama::filtradas() const
     return filtrarAlarmasDiagrama(*_alarmas, desde(), *_e.elemento, _niveles, _e.politica);
 }
 
+int HistorialAlarmasDiagrama::casoCuerpo() const
+{
+    if (!_e.puedeVerAlarmas)
+        return 4;
+    if (!filtradas().isEmpty())
+        return 0;
+    if (_alarmas)
+        return 1;
+    return _error ? 2 : 3;
+}
+
 QString HistorialAlarmasDiagrama::avisoCuerpo() const
 {
     if (!_e.puedeVerAlarmas)
@@ -98,10 +179,12 @@ void HistorialAlarmasDiagrama::avisar()
 
 void HistorialAlarmasDiagrama::alternarSeveridad(SeveridadAlarma severidad)
 {
+    prepararFundido();
     if (_niveles.contains(severidad))
         _niveles.remove(severidad);
     else
         _niveles.insert(severidad);
+    completarFundido();
     avisar();
 }
 
@@ -109,7 +192,9 @@ void HistorialAlarmasDiagrama::elegirRango(RangoAlarmasDiagrama rango)
 {
     if (rango == _rango)
         return;
+    prepararFundido();
     _rango = rango;
+    completarFundido();
     avisar();
     cargar();
 }
@@ -118,7 +203,9 @@ void HistorialAlarmasDiagrama::elegirRango(RangoAlarmasDiagrama rango)
 QCoro::Task<> HistorialAlarmasDiagrama::cargar()
 {
     if (_e.muestra) {
+        prepararFundido();
         _alarmas = alarmasMuestraDiagrama(*_e.elemento, Reloj::actual().ahora());
+        completarFundido();
         avisar();
         co_return;
     }
@@ -128,13 +215,16 @@ QCoro::Task<> HistorialAlarmasDiagrama::cargar()
     const QString clave = DiagramaPrecarga::claveAlarmas(uuid, _rango);
     if (_e.cache) {
         if (auto recientes = _e.cache->reciente<QList<Alarma>>(clave, DiagramaPrecarga::frescuraAlarmas)) {
+            prepararFundido();
             _alarmas = std::move(recientes);
             _error = false;
+            completarFundido();
             avisar();
             co_return;
         }
     }
     _cargando = true;
+    const int generacion = _generacion;
     avisar();
     if (!_cliente)
         _cliente = _e.fabrica(_e.token);
@@ -154,8 +244,9 @@ QCoro::Task<> HistorialAlarmasDiagrama::cargar()
         auto tarea = DiagramaPrecarga::alarmasEquipo(cliente, uuid, inicio);
         leidas = co_await std::move(tarea);
     }
-    if (!vivo)
+    if (!vivo || generacion != _generacion)
         co_return;
+    prepararFundido();
     _cargando = false;
     if (leidas) {
         _alarmas = std::move(leidas);
@@ -163,6 +254,7 @@ QCoro::Task<> HistorialAlarmasDiagrama::cargar()
     } else if (!_alarmas) {
         _error = true;
     }
+    completarFundido();
     avisar();
 }
 
@@ -204,8 +296,13 @@ void HistorialAlarmasDiagrama::pintarEn(QPainter& p)
     const double altoCabecera = 1.6 * s;
     icono(p, campana, QPointF(0.6 * s, altoCabecera / 2), 1.2 * s, c);
     double derecha = t.width();
-    if (_cargando) {
-        rueda(p, QRectF(derecha - 0.8 * s, (altoCabecera - 0.8 * s) / 2, 0.8 * s, 0.8 * s), s / 12, m, ms);
+    TransicionesPanel& tr = transiciones();
+    // La rueda de la cabecera entra y sale fundiéndose; mientras se ve, gira.
+    const double opacidadRueda = tr.numero(u"rueda"_s, _cargando ? 1 : 0, duracionRuedaMs, ms);
+    if (opacidadRueda > 0) {
+        const QRectF caja(derecha - 0.8 * s, (altoCabecera - 0.8 * s) / 2, 0.8 * s, 0.8 * s);
+        rueda(p, caja, s / 12, conOpacidad(m, opacidadRueda), ms);
+        seguirAnimando(caja.adjusted(-s / 12, -s / 12, s / 12, s / 12));
         derecha -= 1.1 * s;
     }
     const QString nombres = e.nombreEquipos();
@@ -236,18 +333,26 @@ void HistorialAlarmasDiagrama::pintarEn(QPainter& p)
                 x += hueco;
             }
             const QRectF caja(x, y, ancho, alto);
-            p.setPen(elegida ? QPen(conOpacidad(QColor::fromRgba(acento), 0.6), s / 16) : Qt::NoPen);
-            p.setBrush(elegida ? conOpacidad(QColor::fromRgba(acento), 0.1) : QColor::fromRgba(fondoFicha));
+            const QString clave = u"ficha|"_s + etiqueta;
+            const QColor a = QColor::fromRgba(acento);
+            const QColor borde = tr.color(
+                clave + u"|borde"_s, elegida ? conOpacidad(a, 0.6) : conOpacidad(a, 0), duracionFichasMs, ms);
+            p.setPen(borde.alpha() > 0 ? QPen(borde, s / 16) : Qt::NoPen);
+            p.setBrush(tr.color(clave + u"|fondo"_s,
+                                elegida ? conOpacidad(a, 0.1) : QColor::fromRgba(fondoFicha),
+                                duracionFichasMs, ms));
             p.drawRoundedRect(caja, alto / 2, alto / 2);
             double xt = x + 0.55 * s;
             if (punto) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(elegida ? *punto : conOpacidad(*punto, 0.35));
+                p.setBrush(conOpacidad(
+                    *punto, tr.numero(clave + u"|punto"_s, elegida ? 1 : 0.35, duracionFichasMs, ms)));
                 p.drawEllipse(QPointF(xt + 0.225 * s, y + alto / 2), 0.225 * s, 0.225 * s);
                 xt += 0.75 * s;
             }
             texto(p, QRectF(xt, y, caja.right() - xt, alto), etiqueta, f,
-                  elegida ? QColor::fromRgba(acento) : QColor::fromRgba(textoFicha));
+                  tr.color(clave + u"|texto"_s, elegida ? a : QColor::fromRgba(textoFicha), duracionFichasMs,
+                           ms));
             x += ancho;
             return caja;
         };
@@ -263,18 +368,35 @@ void HistorialAlarmasDiagrama::pintarEn(QPainter& p)
         y += alto + 0.5 * s;
     }
 
-    // Cuerpo.
+    // Cuerpo: el caso nuevo entra con el fundido y el anterior se va encima.
     _cuerpo = QRectF(0, y, t.width(), std::max(0.0, t.height() - y));
+    p.save();
+    p.setOpacity(p.opacity() * progresoFundido(ms));
+    pintarCuerpo(p, s, c, m, ms);
+    p.restore();
+    pintarSaliente(p, ms);
+}
+
+void HistorialAlarmasDiagrama::pintarCuerpo(QPainter& p, double s, const QColor& c, const QColor& m,
+                                            qint64 ms)
+{
+    using namespace HistorialAlarmasDiagramaInterno;
+    using namespace PiezasPanel;
+    const ElementoAlarmas& e = *_e.elemento;
+    const QSizeF t = tamanoDiseno();
+    TransicionesPanel& tr = transiciones();
     const QList<Alarma> lista = filtradas();
     if (lista.isEmpty()) {
         _altoLista = 0;
-        if (_alarmas)
+        if (_alarmas) {
             aviso(p, _cuerpo, checkCirculo, avisoCuerpo(), fuente(s), m, s);
-        else if (_error)
+        } else if (_error) {
             aviso(p, _cuerpo, sinNube, avisoCuerpo(), fuente(s), m, s);
-        else
-            rueda(p, QRectF(_cuerpo.center() - QPointF(0.7 * s, 0.7 * s), QSizeF(1.4 * s, 1.4 * s)), s / 9, m,
-                  ms);
+        } else {
+            const QRectF caja(_cuerpo.center() - QPointF(0.7 * s, 0.7 * s), QSizeF(1.4 * s, 1.4 * s));
+            rueda(p, caja, s / 9, m, ms);
+            seguirAnimando(caja.adjusted(-s / 9, -s / 9, s / 9, s / 9));
+        }
         return;
     }
     const double altoFila = 2.5 * s;
@@ -293,7 +415,9 @@ void HistorialAlarmasDiagrama::pintarEn(QPainter& p)
             continue;
         const QColor color = colorSeveridad(a.severidad);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(i == _filaEncima && _e.visor ? fondoFilaEncima : fondoFila));
+        const bool encima = _e.visor && !_e.muestra && a.id == _idEncima && i == _filaEncima;
+        p.setBrush(tr.color(u"fila|"_s + a.id, QColor::fromRgba(encima ? fondoFilaEncima : fondoFila),
+                            duracionFilaMs, ms));
         p.drawRoundedRect(fila, 0.4 * s, 0.4 * s);
         // Barra de la severidad, redondeada a la derecha.
         const QRectF barra(fila.left(), fila.center().y() - 0.9 * s, 0.22 * s, 1.8 * s);
@@ -396,6 +520,7 @@ void HistorialAlarmasDiagrama::alMover(QPointF punto)
     const int encima = a.pieza == Pieza::fila ? a.indice : -1;
     if (encima != _filaEncima) {
         _filaEncima = encima;
+        _idEncima = encima >= 0 && encima < _filasAlarmas.size() ? _filasAlarmas[encima].id : QString();
         update();
     }
 }
@@ -404,6 +529,7 @@ void HistorialAlarmasDiagrama::alSalir()
 {
     if (_filaEncima >= 0) {
         _filaEncima = -1;
+        _idEncima.clear();
         update();
     }
 }

@@ -61,6 +61,19 @@ public:
     // El aviso del cuerpo, vacío con filas.
     QString avisoCuerpo() const;
 
+    static constexpr qint64 duracionFichasMs = 160;
+    static constexpr qint64 duracionFilaMs = 140;
+    static constexpr qint64 duracionRuedaMs = 200;
+
+    // El elemento (con sus estados aplicados) cambió: con otro rango o severidades se derivan de nuevo
+    // (las fichas elegidas se pierden) y se vuelve a filtrar lo leído; con otro equipo principal se lee.
+    void fijarElemento(std::shared_ptr<const ElementoAlarmas> elemento);
+    // Cambió el entorno del visor: con otra política, lo mismo que con otro rango; con otro equipo de
+    // la instalación, otro token u otro permiso, el cliente se cierra y se lee de nuevo.
+    void fijarEntorno(const std::optional<QString>& cloudUuid, const std::optional<QString>& token,
+                      const PoliticaAlarmas& politica, bool puedeVerAlarmas);
+    const std::shared_ptr<const ElementoAlarmas>& elemento() const { return _e.elemento; }
+
     // Lo que hacen las fichas.
     void alternarSeveridad(SeveridadAlarma severidad);
     void elegirRango(RangoAlarmasDiagrama rango);
@@ -83,6 +96,8 @@ protected:
     void alSalir() override;
     bool alRueda(QPointF punto, double dy) override;
     bool pulsableEn(QPointF punto) const override;
+    int casoCuerpo() const override;
+    QRectF cajaCuerpo() const override { return _cuerpo; }
 
 private:
     enum class Pieza
@@ -100,6 +115,9 @@ private:
     Acierto aciertoEn(QPointF punto) const;
     std::optional<QDateTime> desde() const;
     void avisar();
+    void derivar();
+    void pintarCuerpo(QPainter& pintor, double s, const QColor& c, const QColor& m, qint64 ms);
+    void soltarCliente();
 
     Entradas _e;
     RangoAlarmasDiagrama _rango;
@@ -107,6 +125,8 @@ private:
     std::optional<QList<Alarma>> _alarmas;
     bool _cargando = false;
     bool _error = false;
+    // Sube cuando una lectura en curso deja de valer (otro equipo u otro token).
+    int _generacion = 0;
     DraviumCliente* _cliente = nullptr;
     Temporizador* _temporizador = nullptr;
 
@@ -119,5 +139,6 @@ private:
     double _desplazamiento = 0;
     double _altoLista = 0;
     int _filaEncima = -1;
+    QString _idEncima;
     Acierto _pulsado;
 };

@@ -17,45 +17,57 @@ bool hayWidgets()
 
 } // namespace VistasElementosInterno
 
-ContextoDiagrama::Constructor constructorHistorialAlarmas(EntornoPaneles entorno)
+ContextoDiagrama::Constructor constructorHistorialAlarmas(FuentePaneles* fuente)
 {
-    QPointer<PrecargaDiagrama> cache(entorno.cache);
-    return [entorno, cache](const ElementoDiagrama& elemento) -> std::unique_ptr<NodoDiagrama> {
-        if (elemento.clase() != TipoElemento::alarmas)
+    QPointer<FuentePaneles> vivo(fuente);
+    return [vivo](const ElementoDiagrama& elemento) -> std::unique_ptr<NodoDiagrama> {
+        if (elemento.clase() != TipoElemento::alarmas || !vivo)
             return nullptr;
+        const EntornoPaneles& entorno = vivo->entorno();
         HistorialAlarmasDiagrama::Entradas e;
         e.cloudUuid = entorno.cloudUuid;
         e.token = entorno.token;
         e.politica = entorno.politicaAlarmas;
         e.puedeVerAlarmas = entorno.puedeVerAlarmas;
-        e.cache = cache;
+        e.cache = entorno.cache;
         e.elemento = std::static_pointer_cast<const ElementoAlarmas>(elemento.conMarco(elemento.marco()));
         e.muestra = false;
         e.visor = true;
         const QRectF rect(QPointF(), elemento.marco().rect().size());
         auto* vista = new HistorialAlarmasDiagrama(std::move(e), rect.size());
-        if (entorno.abrirAlarma)
-            QObject::connect(vista, &HistorialAlarmasDiagrama::alarmaTocada, vista,
-                             [vista, abrir = entorno.abrirAlarma](const Alarma& a) { abrir(vista, a); });
+        QObject::connect(vista, &HistorialAlarmasDiagrama::alarmaTocada, vista,
+                         [vista, vivo](const Alarma& a) {
+                             if (vivo && vivo->entorno().abrirAlarma)
+                                 vivo->entorno().abrirAlarma(vista, a);
+                         });
+        QObject::connect(vivo, &FuentePaneles::cambiado, vista, [vista, vivo] {
+            if (!vivo)
+                return;
+            const EntornoPaneles& n = vivo->entorno();
+            vista->fijarEntorno(n.cloudUuid, n.token, n.politicaAlarmas, n.puedeVerAlarmas);
+        });
         return std::make_unique<NodoPanelElemento>(rect, vista, true);
     };
 }
 
-ContextoDiagrama::Constructor constructorAjustes(EntornoPaneles entorno)
+ContextoDiagrama::Constructor constructorAjustes(FuentePaneles* fuente)
 {
-    QPointer<ControlesController> controlador(entorno.controles);
-    const bool puedeEscribir = entorno.puedeEscribir;
-    return [controlador, puedeEscribir](const ElementoDiagrama& elemento) -> std::unique_ptr<NodoDiagrama> {
-        if (elemento.clase() != TipoElemento::ajustes)
+    QPointer<FuentePaneles> vivo(fuente);
+    return [vivo](const ElementoDiagrama& elemento) -> std::unique_ptr<NodoDiagrama> {
+        if (elemento.clase() != TipoElemento::ajustes || !vivo)
             return nullptr;
         AjustesDiagrama::Entradas e;
         e.elemento = std::static_pointer_cast<const ElementoAjustes>(elemento.conMarco(elemento.marco()));
-        e.controlador = controlador;
-        e.puedeEscribir = puedeEscribir;
+        e.controlador = vivo->entorno().controles;
+        e.puedeEscribir = vivo->entorno().puedeEscribir;
         e.muestra = false;
         const QRectF rect(QPointF(), elemento.marco().rect().size());
-        return std::make_unique<NodoPanelElemento>(rect, new AjustesDiagrama(std::move(e), rect.size()),
-                                                   true);
+        auto* vista = new AjustesDiagrama(std::move(e), rect.size());
+        QObject::connect(vivo, &FuentePaneles::cambiado, vista, [vista, vivo] {
+            if (vivo)
+                vista->fijarEntorno(vivo->entorno().controles, vivo->entorno().puedeEscribir);
+        });
+        return std::make_unique<NodoPanelElemento>(rect, vista, true);
     };
 }
 

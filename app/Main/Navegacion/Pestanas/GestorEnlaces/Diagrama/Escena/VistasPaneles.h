@@ -6,6 +6,7 @@
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagrama.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,30 @@ struct EntornoPaneles
     std::function<void(QWidget* contexto, const Alarma& alarma)> abrirAlarma;
 };
 
-ContextoDiagrama::Constructor constructorHistorialAlarmas(EntornoPaneles entorno);
+// El entorno del visor de un enlace, que cambia sin rehacer la pantalla (otro token, otra política, otro
+// permiso): los paneles ya construidos lo leen aquí y lo toman cada vez que avisa.
+class FuentePaneles final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FuentePaneles(EntornoPaneles entorno, QObject* padre = nullptr)
+        : QObject(padre), _entorno(std::move(entorno))
+    {}
+    const EntornoPaneles& entorno() const { return _entorno; }
+    void fijar(EntornoPaneles entorno)
+    {
+        _entorno = std::move(entorno);
+        emit cambiado();
+    }
+
+signals:
+    void cambiado();
+
+private:
+    EntornoPaneles _entorno;
+};
+
+// `fuente` vive lo que el visor (o se va antes: los paneles se quedan con lo último que leyeron).
+ContextoDiagrama::Constructor constructorHistorialAlarmas(FuentePaneles* fuente);
 // Sin controlador el panel enseña la muestra, con el permiso de escritura del usuario.
-ContextoDiagrama::Constructor constructorAjustes(EntornoPaneles entorno);
+ContextoDiagrama::Constructor constructorAjustes(FuentePaneles* fuente);

@@ -84,6 +84,7 @@ DiagramaEnlaceVista::DiagramaEnlaceVista(Parametros parametros, Dependencias dep
       _animProporcion(new Animacion(std::chrono::milliseconds(duracionProporcionMs), this))
 {
     setObjectName(u"diagramaEnlace_"_s + QString::number(_parametros.enlaceId));
+    _fuentePaneles = new FuentePaneles(_entornoPaneles(), this);
     _contenido->setObjectName(u"contenidoDiagramaEnlace"_s);
     auto* capa = new QVBoxLayout(_contenido);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -300,8 +301,24 @@ void DiagramaEnlaceVista::actualizar(Parametros nuevos)
     } else {
         _prepararPrecarga();
     }
+    // Los paneles ya construidos toman el token, la política y los permisos nuevos.
+    _fuentePaneles->fijar(_entornoPaneles());
     _valoresCambiados();
     _anunciar();
+}
+
+EntornoPaneles DiagramaEnlaceVista::_entornoPaneles() const
+{
+    EntornoPaneles paneles;
+    paneles.cloudUuid = _parametros.cloudUuid;
+    paneles.token = _parametros.token;
+    paneles.politicaAlarmas = _parametros.politicaAlarmas;
+    paneles.puedeVerAlarmas = _parametros.puedeVerAlarmas;
+    paneles.cache = _cache;
+    paneles.controles = _controles;
+    paneles.puedeEscribir = _parametros.puedeEscribir;
+    paneles.abrirAlarma = _parametros.abrirAlarma;
+    return paneles;
 }
 
 void DiagramaEnlaceVista::alVolver()
@@ -563,17 +580,9 @@ void DiagramaEnlaceVista::_construirVisor()
         };
     }
 
-    EntornoPaneles paneles;
-    paneles.cloudUuid = _parametros.cloudUuid;
-    paneles.token = _parametros.token;
-    paneles.politicaAlarmas = _parametros.politicaAlarmas;
-    paneles.puedeVerAlarmas = _parametros.puedeVerAlarmas;
-    paneles.cache = _cache;
-    paneles.controles = _controles;
-    paneles.puedeEscribir = _parametros.puedeEscribir;
-    paneles.abrirAlarma = _parametros.abrirAlarma;
-    c.construirAlarmas = constructorHistorialAlarmas(paneles);
-    c.construirAjustes = constructorAjustes(paneles);
+    _fuentePaneles->fijar(_entornoPaneles());
+    c.construirAlarmas = constructorHistorialAlarmas(_fuentePaneles);
+    c.construirAjustes = constructorAjustes(_fuentePaneles);
 
     // Cada gráfica de la pantalla lleva su histórico, sus puntos vivos y sus notas.
     c.construirGrafica = [vivo, documento = std::make_shared<const Diagrama>(*_documento)](

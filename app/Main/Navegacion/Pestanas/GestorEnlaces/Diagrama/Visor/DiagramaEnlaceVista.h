@@ -27,6 +27,8 @@ class DiagramaRepositorio;
 class DiagramaVisor;
 class ElementoParametro;
 class ExportadorDiagrama;
+class FuentePaneles;
+struct EntornoPaneles;
 class LectorArchivosBotonBackend;
 class PlanificacionEnlace;
 class PrecargaDiagrama;
@@ -149,6 +151,7 @@ private:
     void _prepararParametros(const std::optional<Diagrama>& documento);
     void _prepararAlarmasActivas(const std::optional<Diagrama>& documento);
     void _prepararPrecarga();
+    EntornoPaneles _entornoPaneles() const;
     std::optional<Diagrama> _compatible() const;
     void _fijarEstado(Estado estado);
     void _reconstruir();
@@ -175,6 +178,8 @@ private:
     std::unique_ptr<VisiblesDeDiagrama> _visibles;
     AlarmasActivasDiagrama* _alarmas = nullptr;
     PrecargaDiagrama* _cache = nullptr;
+    // Lo que leen los paneles de alarmas y ajustes; cambia con `actualizar` sin rehacer la pantalla.
+    FuentePaneles* _fuentePaneles = nullptr;
     PrecargadorDiagrama* _precargador = nullptr;
     std::optional<QStringList> _historial;
     std::unique_ptr<ExportadorDiagrama> _exportador;
