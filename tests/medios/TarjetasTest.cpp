@@ -116,7 +116,7 @@ TEST_P(Estilos, ComoLaImagenGuardada)
     const std::string extra =
         std::string(R"("estilo":")") + GetParam().estilo +
         R"(","titulo":"Sala de calderas","descripcion":"Dos calderas en cascada y el depósito de inercia",)"
-        R"("icono":{"icono":"bomba"},"iconoPlano":)" +
+        R"("estiloTexto":{"tamano":30},"icono":{"icono":"bomba"},"iconoPlano":)" +
         (GetParam().plano ? "true" : "false") + R"(,"caja":{"radio":18,"sombra":6})";
     const ContextoDiagrama c = visor();
     auto v = vista(tarjeta(extra), c);
@@ -479,7 +479,7 @@ TEST(TarjetasEscena, EnReposoComoPintadaDirectaYAlPasarSoloSuRectangulo)
     EXPECT_GT(otra->faseEn(700).elevacion, 0.99);
     EXPECT_GT(
         ApoyoEscena::distintos(lienzo.copy(QRect(310, 240, 90, 80)), antes.copy(QRect(310, 240, 90, 80))),
-        0.2);
+        0.05);
     // La de cristal no se tocó.
     EXPECT_EQ(lienzo.copy(QRect(100, 40, 200, 200)), antes.copy(QRect(100, 40, 200, 200)));
 

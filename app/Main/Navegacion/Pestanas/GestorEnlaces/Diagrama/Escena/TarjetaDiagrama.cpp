@@ -6,7 +6,6 @@
 #include "PintorIcono.h"
 #include "ValoresElemento.h"
 
-#include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -34,8 +33,6 @@ constexpr QRgb insigniaNoche = 0xFFF1F4F9;
 constexpr QRgb tituloPorOmision = 0xFF14254A;
 constexpr QRgb grisDescripcion = 0xFF8A93A0;
 constexpr QRgb descripcionNoche = 0xFFB5C0D3;
-// La flecha redondeada hacia la derecha del tipo de letra de iconos.
-constexpr char16_t chevron = 0xE5CC;
 constexpr double dosPi = 2 * std::numbers::pi;
 
 QColor conAlfa(QColor c, double a)
@@ -556,11 +553,16 @@ void pintarFlecha(QPainter& p, const Pieza& z, QPointF origen, double b)
     circulo.addEllipse(r);
     p.setClipPath(circulo, Qt::IntersectClip);
     const double x = (0.12 * e + 0.06 * e * (0.5 + 0.5 * std::sin(dosPi * z.f.ciclo))) * b;
-    const QString glifo = QString(QChar(chevron));
+    // El galón redondeado hacia la derecha, trazado: su caja de `alto` es la del glifo de iconos.
     const auto dibujar = [&](double alto, double dx, QColor color) {
-        p.setFont(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaIconos), alto));
-        p.setPen(color);
-        p.drawText(r.translated(dx, 0), Qt::AlignCenter, glifo);
+        const double u = alto / 24;
+        QPainterPath galon;
+        galon.moveTo(dx - 2 * u, -6 * u);
+        galon.lineTo(dx + 4 * u, 0);
+        galon.lineTo(dx - 2 * u, 6 * u);
+        p.setPen(QPen(color, 2.4 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(galon);
     };
     if (e > 0)
         dibujar(0.62 * b, x - 0.24 * b, conAlfa(flecha, flecha.alphaF() * 0.4 * e));
@@ -1041,6 +1043,9 @@ FaseTarjeta TarjetaDiagrama::faseEn(qint64 ahoraMs) const
     const double h = hoverEn(ahoraMs);
     FaseTarjeta f;
     f.elevacion = TarjetaDiagramaInterno::curvaElevacion()(h);
+    // Sin elevación nada de lo demás se ve: es la fase de reposo.
+    if (f.elevacion == 0)
+        return {};
     f.rebote = s.haciaDelante ? TarjetaDiagramaInterno::curvaRebote()(h) : f.elevacion;
     if (_tarjeta->efecto() == EfectoTarjeta::inclinar && !TarjetaDiagramaInterno::movimientoReducido())
         f.inclinacion = s.suave;
