@@ -932,7 +932,7 @@ double TarjetaDiagrama::hoverEn(qint64 ahoraMs) const
     const Estado& s = _estado;
     if (s.hoverSentido == 0)
         return s.hoverDesde;
-    const double dur = s.hoverSentido > 0 ? subidaMs : bajadaMs;
+    const double dur = static_cast<double>(s.hoverSentido > 0 ? subidaMs : bajadaMs);
     return std::clamp(s.hoverDesde + s.hoverSentido * static_cast<double>(ahoraMs - s.hoverInicio) / dur, 0.0,
                       1.0);
 }
