@@ -628,6 +628,16 @@ double altoPie(const Pieza& z, const Textos& tx, double ancho)
     return alto;
 }
 
+// Líneas del título (dos como mucho, al menos una) que caben sobre el pie con su subrayado: ni la trama
+// ni el SVG (que no recorta) dejan una línea partida por el borde.
+int lineasQueCaben(const Pieza& z, const Textos& tx, double alto)
+{
+    const double libre = alto - 0.025 * z.s - std::max(0.012 * z.s, 3.0);
+    if (tx.altoTitulo <= 0)
+        return 2;
+    return std::clamp(static_cast<int>(std::floor(libre / tx.altoTitulo)), 1, 2);
+}
+
 bool es3D(const ElementoTarjeta& t)
 {
     return t.centro() == CentroTarjeta::modelo3d && !t.modelo3D().isEmpty();
@@ -673,11 +683,11 @@ void pintarContenido(QPainter& p, const Pieza& z, QSizeF tam, NodoDiagrama* cent
         y += 0.08 * s;
     }
     const QString titulo = z.t.titulo().trimmed();
-    if (!titulo.isEmpty())
-        y += pintarLineas(p, lineas(titulo, tx.titulo, ancho, 2), tx.titulo, tx.colorTitulo, tx.altoTitulo, x,
-                          y, ancho, tx.alineacion);
-    y += pintarSubrayado(p, z, x, y, ancho, tx.alineacion);
     const double pie = altoPie(z, tx, ancho);
+    if (!titulo.isEmpty())
+        y += pintarLineas(p, lineas(titulo, tx.titulo, ancho, lineasQueCaben(z, tx, abajo - pie - y)),
+                          tx.titulo, tx.colorTitulo, tx.altoTitulo, x, y, ancho, tx.alineacion);
+    y += pintarSubrayado(p, z, x, y, ancho, tx.alineacion);
     pintarCentro(p, z, centro, QRectF(x, y + 0.04 * s, ancho, abajo - pie - 0.04 * s - (y + 0.04 * s)), 0.07,
                  c);
     pintarPie(p, z, tx, x, abajo, ancho);
@@ -712,8 +722,9 @@ void pintarContenidoFoto(QPainter& p, const Pieza& z, QSizeF tam, NodoDiagrama* 
     const double abajo = tam.height() - altoFranja(s) - 0.06 * s;
     const QString titulo = z.t.titulo().trimmed();
     if (!titulo.isEmpty())
-        y += pintarLineas(p, lineas(titulo, tx.titulo, ancho, 2), tx.titulo, tx.colorTitulo, tx.altoTitulo, x,
-                          y, ancho, tx.alineacion);
+        y += pintarLineas(
+            p, lineas(titulo, tx.titulo, ancho, lineasQueCaben(z, tx, abajo - altoPie(z, tx, ancho) - y)),
+            tx.titulo, tx.colorTitulo, tx.altoTitulo, x, y, ancho, tx.alineacion);
     pintarSubrayado(p, z, x, y, ancho, tx.alineacion);
     pintarPie(p, z, tx, x, abajo, ancho);
 }
