@@ -11,7 +11,9 @@
 // fotogramas, en ms. Y la escena con sus 2 gráficas vivas: histórico de un día (1440 puntos por serie)
 // desde la caché de precarga y un punto vivo nuevo en cada cambio de valores, que la rehace. Y la misma
 // pantalla con contenedores vivos: un anillo de 8 huecos que gira solo y un contenedor de tres hojas que
-// desliza a la siguiente cada 30 fotogramas (los fotogramas del giro y del deslizamiento).
+// desliza a la siguiente cada 30 fotogramas (los fotogramas del giro y del deslizamiento). Y la
+// referencia de las 200 tarjetas: la misma escena con cada tarjeta cambiada por una imagen fija de ella en
+// reposo (mismo rectángulo), con su política y todo desde cachés; y una tarjeta con el puntero encima.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_escena
 
@@ -24,8 +26,10 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTuberia.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintorIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TarjetaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
@@ -252,9 +256,94 @@ void medirContenedores(benchmark::State& estado, bool cambiarHoja)
     }
 }
 
+// Una tarjeta hecha imagen: la pinta en reposo una vez y la dibuja en una posición redondeada, viva como
+// la tarjeta que sigue al puntero.
+class ImagenTarjeta final : public NodoDiagrama
+{
+public:
+    explicit ImagenTarjeta(TarjetaDiagrama& tarjeta) : NodoDiagrama(tarjeta.rect())
+    {
+        _fuera = tarjeta.areaFueraDeCaja(tarjeta.tamano());
+        const QRectF area = tarjeta.areaConSombras(tarjeta.tamano(), 0);
+        _imagen = QImage(area.size().toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        _imagen.fill(Qt::transparent);
+        QPainter q(&_imagen);
+        q.translate(-area.topLeft());
+        tarjeta.pintarEnFase(q, {}, ContextoPintura{});
+        _origen = area.topLeft();
+    }
+    void pintar(QPainter& p, const ContextoPintura&) override
+    {
+        const QPointF esquina = p.transform().map(_origen);
+        p.resetTransform();
+        p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), _imagen);
+    }
+    bool vivo() const override { return true; }
+    QRectF areaFueraDeCaja(QSizeF) const override { return _fuera; }
+
+private:
+    QImage _imagen;
+    QPointF _origen;
+    QRectF _fuera;
+};
+
+// Cambia la vista de cada tarjeta de la escena por su imagen fija.
+void tarjetasEnImagenes(EscenaDiagrama& escena)
+{
+    for (const auto& n : escena.nodos()) {
+        auto* e = dynamic_cast<ElementoDiagramaWidget*>(n.get());
+        if (!e || e->hijos().empty())
+            continue;
+        if (auto* t = dynamic_cast<TarjetaDiagrama*>(e->hijos().front().get()))
+            e->ponerVista(std::make_unique<ImagenTarjeta>(*t));
+    }
+}
+
 } // namespace BenchEscena
 
 using namespace BenchEscena;
+
+// Las 200 tarjetas como imágenes fijas (argumento 0: con la política; 1: todo desde cachés).
+static void EscenaTarjetasEnImagenes(benchmark::State& estado)
+{
+    const bool todo = estado.range(0) != 0;
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    tarjetasEnImagenes(escena);
+    prepararEscena(escena, m.lienzo);
+    medir(estado, m, [&](int i, bool cambian) {
+        const qint64 t = i * intervaloMs;
+        if (!todo) {
+            fotogramaConPolitica(escena, m.lienzo, t, cambian);
+            return;
+        }
+        if (cambian)
+            escena.valoresCambiados(t);
+        escena.ensuciarTodo();
+        QPainter p(&m.lienzo);
+        escena.pintar(p, escena.plan(), t);
+    });
+}
+
+// El puntero entra en una tarjeta y se mueve por ella: sube, se inclina y da vueltas su bucle.
+static void EscenaTarjetaEncima(benchmark::State& estado)
+{
+    Muestra m;
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    prepararEscena(escena, m.lienzo);
+    NodoDiagrama* nodo = escena.nodo(QStringLiteral("tj47"));
+    TarjetaDiagrama* tarjeta = nullptr;
+    if (nodo && !nodo->hijos().empty())
+        tarjeta = dynamic_cast<TarjetaDiagrama*>(nodo->hijos().front().get());
+    if (!tarjeta) {
+        estado.SkipWithError("sin la tarjeta tj47");
+        return;
+    }
+    medir(estado, m, [&](int i, bool cambian) {
+        tarjeta->alPasar(QPointF(10 + (i % 60), 35));
+        fotogramaConPolitica(escena, m.lienzo, i * intervaloMs, cambian);
+    });
+}
 
 // El anillo gira en cada fotograma: solo se repintan sus huecos sobre la capa de fondo.
 static void EscenaAnilloGirando(benchmark::State& estado)
@@ -426,6 +515,14 @@ BENCHMARK(EscenaTodoDesdeCaches)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaTarjetasEnImagenes)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("todo")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaTarjetaEncima)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaAnilloGirando)
     ->Arg(0)
     ->Arg(1)

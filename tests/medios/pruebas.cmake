@@ -8,6 +8,7 @@ velmora_test(pruebas_medios
   MediosTest.cpp
   Modelo3DTest.cpp
   FormasTest.cpp
-  RellenosTest.cpp)
+  RellenosTest.cpp
+  TarjetasTest.cpp)
 target_include_directories(pruebas_medios PRIVATE "${PROJECT_SOURCE_DIR}/tests/escena")
 target_link_libraries(pruebas_medios PRIVATE runner_nucleo Qt6::WebEngineWidgets)

@@ -6,6 +6,7 @@
 #include <QTransform>
 
 class PantallaDiagrama;
+class QImage;
 class QWidget;
 
 // Adónde va una pintura: la de trama (pantalla, PNG, fotogramas de MP4) usa las cachés; la vectorial
@@ -46,6 +47,9 @@ struct ContextoPintura
     QWidget* anfitrion = nullptr;
     // La pantalla que se está pintando (`PantallaEnCurso`); nula fuera de una escena.
     const PantallaDiagrama* pantalla = nullptr;
+    // La capa de fondo de la escena ya hecha (píxeles del dispositivo): lo que hay detrás de los nodos
+    // que se pintan encima; nula si no la hay o se está haciendo.
+    const QImage* capaFondo = nullptr;
 
     bool vectorial() const { return destino == DestinoPintura::vectorial; }
     bool directo() const { return vectorial() || sinCaches; }

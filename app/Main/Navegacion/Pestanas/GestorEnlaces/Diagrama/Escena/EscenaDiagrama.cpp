@@ -406,7 +406,8 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
             p.restore();
         }
     }
-    const ContextoPintura c = contextoPintura(ahoraMs);
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.capaFondo = _baseValida ? &_capaBase : nullptr;
     const QList<QRect> rects = completo ? QList<QRect>{QRect(QPoint(), _dispositivo)} : plan.rectangulos;
     for (const QRect& r : rects) {
         p.save();

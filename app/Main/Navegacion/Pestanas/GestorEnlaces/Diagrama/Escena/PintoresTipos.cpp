@@ -4,6 +4,7 @@
 #include "MedioDiagrama.h"
 #include "Modelo3DDiagrama.h"
 #include "PintorIcono.h"
+#include "TarjetaDiagrama.h"
 #include "ValoresElemento.h"
 #include "VistasPaneles.h"
 
@@ -565,7 +566,7 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::carrusel, u"Carrusel", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaRegistrada},
     {T::tarjeta, u"Tarjeta", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true,
-     &contrasenaDe<ElementoTarjeta>},
+     &contrasenaDe<ElementoTarjeta>, nullptr, nullptr, &vistaTarjeta},
     {T::diagnostico, u"Diagnóstico", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
      &C::construirDiagnostico},
     {T::ajustes, u"Ajustes", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAjustes,
