@@ -67,14 +67,6 @@ bool parecido(const QColor& a, const QColor& b, int tolerancia = 3)
            std::abs(a.blue() - b.blue()) <= tolerancia;
 }
 
-QColor sobreBlanco(QColor c)
-{
-    const double a = c.alphaF();
-    return QColor::fromRgbF(static_cast<float>(c.redF() * a + (1 - a)),
-                            static_cast<float>(c.greenF() * a + (1 - a)),
-                            static_cast<float>(c.blueF() * a + (1 - a)));
-}
-
 QColor encima(QColor arriba, QColor abajo)
 {
     const double a = arriba.alphaF();

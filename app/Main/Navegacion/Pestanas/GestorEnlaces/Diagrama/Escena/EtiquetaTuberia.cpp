@@ -50,7 +50,10 @@ std::unique_ptr<EtiquetaTuberia> EtiquetaTuberia::delContexto(std::shared_ptr<co
 
 QFont EtiquetaTuberia::fuente(double tamano)
 {
-    // Las cifras de Roboto son tabulares: un número que cambia no cambia de ancho.
+    // Las cifras de Roboto son tabulares: un número que cambia no cambia de ancho. Registrar es
+    // idempotente: así está también fuera del programa (pruebas, herramientas).
+    static const bool registrada = (Fuentes::registrar(), true);
+    (void)registrada;
     return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), tamano, QFont::Bold);
 }
 
