@@ -602,7 +602,7 @@ TEST(EscenaTuberias, CadaFotogramaEnsuciaSoloLasZonasDelFlujoYLaTarjetaQuedaEnci
         for (const QRect& r : plan.rectangulos)
             area += r.width() * r.height();
         // Tiras finas por la ruta, no la caja de la tubería (340 × 220).
-        EXPECT_LT(area, 0.1 * 340 * 220) << i;
+        EXPECT_LT(area, 0.15 * 340 * 220) << i;
         QPainter p(&lienzo);
         escena.pintar(p, plan, t);
     }

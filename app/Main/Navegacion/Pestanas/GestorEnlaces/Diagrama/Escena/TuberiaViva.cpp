@@ -252,7 +252,20 @@ QList<QRectF> TuberiaViva::zonasMovimiento() const
         return {};
     const double w = _tuberia->grosor();
     const double margen = _tuberia->flechas() ? 0.264 * w + std::max(0.06 * w, 0.6) + 1.5 : 0.11 * w + 1.5;
-    QList<QRectF> zonas = tramos(margen);
+    // Cada salto parte un tramo en tres zonas: a lo largo de un tramo recto se unen (menos
+    // rectángulos que repintar en cada fotograma a cambio de algo más de área).
+    QList<QRectF> zonas;
+    for (const QRectF& z : tramos(margen)) {
+        if (!zonas.isEmpty()) {
+            const QRectF u = zonas.back().united(z);
+            if (TuberiaVivaInterno::area(u) <=
+                3 * (TuberiaVivaInterno::area(zonas.back()) + TuberiaVivaInterno::area(z))) {
+                zonas.back() = u;
+                continue;
+            }
+        }
+        zonas.append(z);
+    }
     // Los remates van encima del flujo: se repintan con él.
     if (hayRemates(*_tuberia, _entradas.editando)) {
         const GeometriaTuberia& g = GeometriaTuberia::de(*_tuberia);
