@@ -7,7 +7,8 @@ velmora_test(pruebas_escena
   LimitesTest.cpp
   MarcoComunTest.cpp
   MenuOpcionesTest.cpp
-  TransicionTest.cpp)
+  TransicionTest.cpp
+  TuberiasVivasTest.cpp)
 
 # Pinta cualquier pantalla de un documento (o la de muestra) a PNG o SVG.
 add_executable(velmora_render_png

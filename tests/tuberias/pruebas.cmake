@@ -1,6 +1,7 @@
 velmora_test(pruebas_tuberias
   AjustarTuberiasTest.cpp
   AnclajesTest.cpp
+  EntradasTuberiasTest.cpp
   ApoyoTuberias.h
   GeometriaTuberiaTest.cpp
   PrimitivasRutaTest.cpp

@@ -42,6 +42,8 @@ struct ContextoPintura
     PresupuestoCaches* presupuesto = nullptr;
     // De trama pero sin cachés propias de los nodos (la capa de fondo ya es una caché).
     bool sinCaches = false;
+    // La capa en movimiento de cada nodo (`zonasMovimiento`) se pinta aparte: `pintar` la deja fuera.
+    bool sinMovimiento = false;
     // El lienzo que muestra la pintura, donde van las vistas web de los elementos; nulo al exportar y en
     // miniaturas y capturas.
     QWidget* anfitrion = nullptr;

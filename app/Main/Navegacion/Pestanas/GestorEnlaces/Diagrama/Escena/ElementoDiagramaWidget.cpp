@@ -763,6 +763,26 @@ void ElementoDiagramaWidget::pintarResplandor(QPainter& p, const AspectoContinuo
     p.restore();
 }
 
+QList<QRectF> ElementoDiagramaWidget::zonasPintadas() const
+{
+    // Solo una vista viva sin caja que pintar (una tubería) se ciñe a las zonas de su vista.
+    const EstiloCaja& caja = _estados.elemento->caja();
+    if (!_conVistaViva || caja.relleno() || caja.bordeAncho() > 0 || caja.sombra() > 0 || _pulsable ||
+        !rectCandado().isEmpty())
+        return {};
+    return NodoDiagrama::zonasPintadas();
+}
+
+void ElementoDiagramaWidget::pintarMovimiento(QPainter& p, const ContextoPintura& c)
+{
+    const double opacidad = opacidadEn(c.tiempoMs);
+    if (opacidad <= 0.001)
+        return;
+    if (opacidad < 1)
+        p.setOpacity(p.opacity() * opacidad);
+    NodoDiagrama::pintarMovimiento(p, c);
+}
+
 void ElementoDiagramaWidget::fijarPulsado(bool pulsado, qint64 ahoraMs)
 {
     if (_pulsable)

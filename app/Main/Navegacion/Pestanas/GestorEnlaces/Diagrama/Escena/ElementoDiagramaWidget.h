@@ -66,6 +66,8 @@ public:
     bool vivo() const override;
     bool animado(qint64 ahoraMs) const override;
     bool pendiente() const override { return _pendiente || NodoDiagrama::pendiente(); }
+    QList<QRectF> zonasPintadas() const override;
+    void pintarMovimiento(QPainter& pintor, const ContextoPintura& contexto) override;
     void olvidarCaches() override;
     bool acierta(QPointF local) const override;
     QString claseVista() const override;

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPainter>
+#include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 
 namespace EscenaDiagramaInterno {
@@ -186,15 +188,33 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
 
 void EscenaDiagrama::clasificar()
 {
-    _vivo.assign(_nodos.size(), false);
-    _arriba.assign(_nodos.size(), false);
+    const std::size_t n = _nodos.size();
+    _vivo.assign(n, false);
+    _arriba.assign(n, false);
     _encimaDeBase.clear();
-    _rectsDispositivo.assign(_nodos.size(), QRect());
+    _capasEncima.clear();
+    _rectsDispositivo.assign(n, QRect());
+    _rectsExactos.assign(n, QRect());
+    _zonasMovimiento.assign(n, {});
+    _zonasPintadas.assign(n, {});
+    _libres.assign(n, {});
+    _conMovimiento.clear();
+    _suciosMovimiento.clear();
     std::vector<QRect> vivos;
-    for (std::size_t i = 0; i < _nodos.size(); ++i) {
-        _rectsDispositivo[i] = rectDispositivo(*_nodos[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        NodoDiagrama& nodo = *_nodos[i];
+        _rectsDispositivo[i] = rectDispositivo(nodo);
+        // Lo que pinta de verdad, sin el píxel de margen del rectángulo sucio.
+        _rectsExactos[i] = _base.mapRect(nodo.alcance()).toAlignedRect();
+        const QTransform t = nodo.transformacion() * _base;
+        for (const QRectF& z : nodo.zonasMovimiento())
+            _zonasMovimiento[i].append(t.mapRect(z).toAlignedRect());
+        for (const QRectF& z : nodo.zonasPintadas())
+            _zonasPintadas[i].append(t.mapRect(z).toAlignedRect().adjusted(-1, -1, 1, 1));
+        if (!_zonasMovimiento[i].isEmpty())
+            _conMovimiento.push_back(static_cast<int>(i));
         // El fondo va en la capa de fondo salvo cuando se mueve (un relleno animado, un medio que llega).
-        bool arriba = _nodos[i]->vivo();
+        bool arriba = nodo.vivo();
         _vivo[i] = arriba;
         if (!arriba)
             for (const QRect& r : vivos)
@@ -205,9 +225,43 @@ void EscenaDiagrama::clasificar()
         if (arriba) {
             _arriba[i] = true;
             _encimaDeBase.push_back(static_cast<int>(i));
-            vivos.push_back(_rectsDispositivo[i]);
+            _capasEncima.push_back({static_cast<int>(i), false});
+            if (_zonasPintadas[i].isEmpty())
+                vivos.push_back(_rectsDispositivo[i]);
+            else
+                vivos.insert(vivos.end(), _zonasPintadas[i].begin(), _zonasPintadas[i].end());
+        } else if (!_zonasMovimiento[i].isEmpty()) {
+            _capasEncima.push_back({static_cast<int>(i), true});
         }
     }
+    for (const CapaEncima& capa : _capasEncima)
+        if (capa.soloMovimiento)
+            _libres[static_cast<std::size_t>(capa.indice)] =
+                trozosLibres(static_cast<std::size_t>(capa.indice));
+}
+
+std::vector<QRect> EscenaDiagrama::trozosLibres(std::size_t i) const
+{
+    std::vector<QRect> libres;
+    for (const QRect& z : _zonasMovimiento[i]) {
+        QRegion libre(z);
+        for (std::size_t j = i + 1; j < _nodos.size(); ++j) {
+            if (_arriba[j])
+                continue;
+            const QRect& exacto = _rectsExactos[j];
+            if (!exacto.intersects(z))
+                continue;
+            if (_zonasPintadas[j].isEmpty())
+                libre -= exacto;
+            else
+                for (const QRect& p : _zonasPintadas[j])
+                    if (p.intersects(z))
+                        libre -= p;
+        }
+        for (const QRect& r : libre)
+            libres.push_back(r);
+    }
+    return libres;
 }
 
 QRect EscenaDiagrama::rectDispositivo(const NodoDiagrama& nodo) const
@@ -299,11 +353,16 @@ void EscenaDiagrama::avanzar(qint64 ahoraMs)
     for (int i : _encimaDeBase)
         if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
             ensuciar(_rectsDispositivo[static_cast<std::size_t>(i)]);
+    for (int i : _conMovimiento) {
+        const auto n = static_cast<std::size_t>(i);
+        if (_nodos[n]->avanzarMovimiento(ahoraMs) && !_todoSucio)
+            _suciosMovimiento.append(_zonasMovimiento[n]);
+    }
 }
 
 bool EscenaDiagrama::enMovimiento(qint64 ahoraMs) const
 {
-    if (_reclasificar || (_ambito && _ambito->enMovimiento(ahoraMs)))
+    if (_reclasificar || (_ambito && _ambito->enMovimiento(ahoraMs)) || !_conMovimiento.empty())
         return true;
     for (int i : _encimaDeBase)
         if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
@@ -315,9 +374,11 @@ EscenaDiagrama::Plan EscenaDiagrama::plan() const
 {
     if (_todoSucio || !_baseValida)
         return {Plan::Tipo::completo, {}};
-    if (_sucios.isEmpty())
+    if (_sucios.isEmpty() && _suciosMovimiento.isEmpty())
         return {};
     QList<QRect> unidos = EscenaDiagramaInterno::unir(_sucios);
+    // Las zonas en movimiento van aparte, sin unir.
+    unidos.append(_suciosMovimiento);
     const QRect vista(QPoint(), _dispositivo);
     double area = 0;
     for (QRect& r : unidos) {
@@ -354,6 +415,14 @@ void EscenaDiagrama::pintarNodo(QPainter& p, NodoDiagrama& nodo, const ContextoP
     p.restore();
 }
 
+void EscenaDiagrama::pintarMovimientoNodo(QPainter& p, NodoDiagrama& nodo, const ContextoPintura& c) const
+{
+    p.save();
+    p.setTransform(nodo.transformacion() * _base);
+    nodo.pintarMovimiento(p, c);
+    p.restore();
+}
+
 bool EscenaDiagrama::avanzarBase(qint64 ahoraMs)
 {
     if (_baseNueva.isNull() || _baseNueva.size() != _dispositivo) {
@@ -363,6 +432,7 @@ bool EscenaDiagrama::avanzarBase(qint64 ahoraMs)
     }
     ContextoPintura c = contextoPintura(ahoraMs);
     c.sinCaches = true;
+    c.sinMovimiento = true;
     c.presupuesto = nullptr;
     // Tras un cambio de escala con presupuesto, la capa se hace por partes en varios fotogramas.
     const bool porPartes = _presupuesto.limiteNs > 0 && !_baseVieja.isNull();
@@ -416,14 +486,32 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
             p.setClipRect(r);
         if (_baseValida)
             p.drawImage(r.topLeft(), _capaBase, r);
-        for (int i : _encimaDeBase) {
-            const auto n = static_cast<std::size_t>(i);
-            if (_rectsDispositivo[n].intersects(r))
-                pintarNodo(p, *_nodos[n], c);
+        for (const CapaEncima& capa : _capasEncima) {
+            const auto n = static_cast<std::size_t>(capa.indice);
+            if (!_rectsDispositivo[n].intersects(r))
+                continue;
+            if (capa.soloMovimiento) {
+                for (const QRect& libre : _libres[n]) {
+                    const QRect dentro = libre.intersected(r);
+                    if (dentro.isEmpty())
+                        continue;
+                    p.save();
+                    p.setClipRect(dentro);
+                    pintarMovimientoNodo(p, *_nodos[n], c);
+                    p.restore();
+                }
+                continue;
+            }
+            const QList<QRect>& zonas = _zonasPintadas[n];
+            if (!zonas.isEmpty() &&
+                std::none_of(zonas.begin(), zonas.end(), [&r](const QRect& z) { return z.intersects(r); }))
+                continue;
+            pintarNodo(p, *_nodos[n], c);
         }
         p.restore();
     }
     _sucios.clear();
+    _suciosMovimiento.clear();
     _todoSucio = !_baseValida;
     for (int i : _encimaDeBase) {
         const auto n = static_cast<std::size_t>(i);

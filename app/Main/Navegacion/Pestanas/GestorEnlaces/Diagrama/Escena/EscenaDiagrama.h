@@ -29,6 +29,12 @@ class QPainter;
 //
 // Política: nada sucio, nada que pintar; sucio por debajo del 40 % de la vista, una lista unida de
 // rectángulos, cada uno con un recorte rectangular simple; si no, todo desde las cachés.
+//
+// Lo que se mueve solo dentro de un nodo quieto (el flujo de una tubería, `zonasMovimiento`) no lo
+// saca de la capa de fondo: su cuerpo queda en ella y la capa en movimiento se pinta encima, en su
+// lugar del orden, solo en los trozos de sus zonas que no tapa un nodo de encima que también está en
+// la capa de fondo. Cada fotograma ensucia solo esas zonas, sin unirlas (dos tramos que se cruzan no
+// hacen un rectángulo grande).
 class EscenaDiagrama
 {
 public:
@@ -123,6 +129,10 @@ private:
     bool avanzarBase(qint64 ahoraMs);
     ContextoPintura contextoPintura(qint64 ahoraMs);
     void pintarNodo(QPainter& pintor, NodoDiagrama& nodo, const ContextoPintura& contexto) const;
+    void pintarMovimientoNodo(QPainter& pintor, NodoDiagrama& nodo, const ContextoPintura& contexto) const;
+    // Trozos de las zonas en movimiento del nodo `i` (de la capa de fondo) que no tapa ningún nodo
+    // posterior de la capa de fondo.
+    std::vector<QRect> trozosLibres(std::size_t i) const;
 
     PantallaDiagrama _pantalla;
     ContextoDiagrama _contexto;
@@ -132,6 +142,22 @@ private:
     std::vector<bool> _vivo;
     std::vector<bool> _arriba;
     std::vector<int> _encimaDeBase;
+    // Lo que se pinta sobre la capa de fondo, en el orden del documento: nodos enteros (los de
+    // `_encimaDeBase`) y capas en movimiento de nodos que siguen en la capa de fondo.
+    struct CapaEncima
+    {
+        int indice = 0;
+        bool soloMovimiento = false;
+    };
+    std::vector<CapaEncima> _capasEncima;
+    // Por nodo, en el dispositivo: sus zonas en movimiento, sus zonas pintadas (vacías: su rectángulo)
+    // y, si su capa en movimiento va aparte, los trozos libres de ella.
+    std::vector<QRect> _rectsExactos;
+    std::vector<QList<QRect>> _zonasMovimiento;
+    std::vector<QList<QRect>> _zonasPintadas;
+    std::vector<std::vector<QRect>> _libres;
+    std::vector<int> _conMovimiento;
+    QList<QRect> _suciosMovimiento;
     std::vector<QRect> _rectsDispositivo;
     RejillaAciertos _rejilla;
 

@@ -51,6 +51,51 @@ bool NodoDiagrama::pendiente() const
     return false;
 }
 
+QList<QRectF> NodoDiagrama::zonasMovimiento() const
+{
+    QList<QRectF> zonas;
+    for (const auto& hijo : _hijos) {
+        const QTransform t = hijo->transformacion();
+        for (const QRectF& z : hijo->zonasMovimiento())
+            zonas.append(t.mapRect(z));
+    }
+    return zonas;
+}
+
+QList<QRectF> NodoDiagrama::zonasPintadas() const
+{
+    QList<QRectF> zonas;
+    for (const auto& hijo : _hijos) {
+        const QList<QRectF> suyas = hijo->zonasPintadas();
+        const QTransform t = hijo->transformacion();
+        if (suyas.isEmpty()) {
+            // Un hijo sin zonas finas ocupa su área entera: el padre tampoco las tiene.
+            return {};
+        }
+        for (const QRectF& z : suyas)
+            zonas.append(t.mapRect(z));
+    }
+    return zonas;
+}
+
+bool NodoDiagrama::avanzarMovimiento(qint64 ahoraMs)
+{
+    bool cambio = false;
+    for (const auto& hijo : _hijos)
+        cambio = hijo->avanzarMovimiento(ahoraMs) || cambio;
+    return cambio;
+}
+
+void NodoDiagrama::pintarMovimiento(QPainter& pintor, const ContextoPintura& contexto)
+{
+    for (const auto& hijo : _hijos) {
+        pintor.save();
+        pintor.setTransform(hijo->transformacion(), true);
+        hijo->pintarMovimiento(pintor, contexto);
+        pintor.restore();
+    }
+}
+
 void NodoDiagrama::olvidarCaches()
 {
     for (const auto& hijo : _hijos)

@@ -2,6 +2,7 @@
 
 #include "ContextoPintura.h"
 
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -57,6 +58,18 @@ public:
     virtual bool animado(qint64 ahoraMs) const;
     // Cachés pendientes de rehacer tras un cambio (texto nuevo, otra escala).
     virtual bool pendiente() const;
+
+    // Capa que se mueve sola sobre lo quieto (el flujo de una tubería): la escena la pinta aparte,
+    // encima de la capa de fondo, y en cada fotograma repinta solo sus zonas. Por omisión, las de los
+    // hijos. Zonas en coordenadas propias; vacías: no tiene o no se mueve (entonces va con `pintar`).
+    virtual QList<QRectF> zonasMovimiento() const;
+    // Dónde pinta algo, en coordenadas propias, más fino que su caja (los tramos de una tubería);
+    // vacías: toda su área.
+    virtual QList<QRectF> zonasPintadas() const;
+    // Un fotograma en ese instante; verdadero si la capa cambió.
+    virtual bool avanzarMovimiento(qint64 ahoraMs);
+    // Pinta solo esa capa (con `contexto.sinMovimiento`, `pintar` la deja fuera).
+    virtual void pintarMovimiento(QPainter& pintor, const ContextoPintura& contexto);
     virtual void olvidarCaches();
     // Acierto del puntero en coordenadas propias.
     virtual bool acierta(QPointF local) const;

@@ -1,10 +1,14 @@
 #include "PintoresTipos.h"
 
 #include "CacheTextos.h"
+#include "EtiquetaTuberia.h"
+#include "FlechaLinea.h"
+#include "LeyendaDiagrama.h"
 #include "MedioDiagrama.h"
 #include "Modelo3DDiagrama.h"
 #include "PintorIcono.h"
 #include "TarjetaDiagrama.h"
+#include "TuberiaViva.h"
 #include "ValoresElemento.h"
 #include "VistasPaneles.h"
 
@@ -446,6 +450,44 @@ Resuelto resolverTuberia(const ElementoDiagrama& e, const ContextoDiagrama& c)
     return r;
 }
 
+// La línea con su rótulo encima, que puede salirse de la caja.
+class PilaConRotulo final : public NodoDiagrama
+{
+public:
+    using NodoDiagrama::NodoDiagrama;
+    QRectF areaFueraDeCaja(QSizeF tamano) const override
+    {
+        QRectF r;
+        for (const auto& hijo : _hijos)
+            r = r.united(hijo->areaFueraDeCaja(tamano));
+        return r;
+    }
+};
+
+// Tubo vivo o flecha y, con rótulo, la etiqueta encima.
+std::unique_ptr<NodoDiagrama> vistaTuberia(const PunteroElemento& e, const ContextoDiagrama& c)
+{
+    auto t = std::static_pointer_cast<const ElementoTuberia>(e);
+    const QRectF caja(QPointF(), t->marco().rect().size());
+    std::unique_ptr<NodoDiagrama> linea;
+    if (t->esFlecha())
+        linea = std::make_unique<FlechaLinea>(t, c.edicion, caja);
+    else
+        linea = TuberiaViva::delContexto(t, c, 0);
+    if (t->etiqueta().trimmed().isEmpty())
+        return linea;
+    auto pila = std::make_unique<PilaConRotulo>(caja);
+    pila->anadir(std::move(linea));
+    pila->anadir(EtiquetaTuberia::delContexto(t, c, 0));
+    return pila;
+}
+
+std::unique_ptr<NodoDiagrama> vistaLeyenda(const PunteroElemento& e, const ContextoDiagrama& c)
+{
+    auto l = std::static_pointer_cast<const ElementoLeyenda>(e);
+    return std::make_unique<LeyendaDiagrama>(l, c, QRectF(QPointF(), l->marco().rect().size()));
+}
+
 bool siempre(const ElementoDiagrama&)
 {
     return true;
@@ -542,7 +584,7 @@ constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desco
 constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::texto, u"Texto", &pintarTexto, &resolverTexto, &textoLeeValores, &nunca, &nunca},
     {T::tuberia, u"Tubería", &pintarTuberia, &resolverTuberia, &tuberiaLeeValores, &nunca, &nunca, nullptr,
-     false},
+     false, nullptr, nullptr, nullptr, &vistaTuberia},
     {T::imagen, u"Imagen", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
      &contrasenaDe<ElementoImagen>, nullptr, nullptr, &vistaImagen},
     {T::parametro, u"Parámetro", &pintarParametro, &resolverParametro, &siempre, &nunca, &nunca,
@@ -553,7 +595,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      &contrasenaDe<ElementoBoton>},
     {T::icono, u"Icono", &pintarIcono, &resolverIcono, &iconoLeeValores, &nunca, &nunca, nullptr, true,
      nullptr, nullptr, nullptr, nullptr, &iconoDeElemento},
-    {T::leyenda, u"Leyenda", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
+    {T::leyenda, u"Leyenda", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
+     nullptr, nullptr, &vistaLeyenda},
     {T::html, u"Página HTML", &pintarHtml, nullptr, &nunca, &nunca, &htmlInteractivo},
     {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca},
     {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},

@@ -124,6 +124,77 @@ const GeometriaTuberia& GeometriaTuberia::de(const ElementoTuberia& tuberia)
         cruces.append(c - origen);
     g->camino = caminoTuberia(g->ruta, tuberia.radio(), cruces, 0.75 * tuberia.grosor() + 4);
     g->longitud = g->camino.length();
+    aplanar(*g);
     tuberia.cacheGeometria().fijar(g);
     return *g;
+}
+
+void GeometriaTuberia::aplanar(GeometriaTuberia& g)
+{
+    using GeometriaTuberiaInterno::largo;
+    g.trazado.clear();
+    g.acumulado.clear();
+    const QList<QPolygonF> partes = g.camino.toSubpathPolygons();
+    if (partes.isEmpty())
+        return;
+    double total = 0;
+    for (const QPointF& p : partes.front()) {
+        if (!g.trazado.isEmpty()) {
+            const double l = largo(g.trazado.back(), p);
+            if (l < 1e-9)
+                continue;
+            total += l;
+        }
+        g.trazado.append(p);
+        g.acumulado.append(total);
+    }
+}
+
+namespace GeometriaTuberiaInterno {
+
+// Segmento del trazado que contiene la distancia s: el último i con acumulado[i] <= s.
+qsizetype segmentoEn(const QList<double>& acumulado, double s)
+{
+    const auto it = std::upper_bound(acumulado.begin(), acumulado.end(), s);
+    const qsizetype i = std::max<qsizetype>(0, (it - acumulado.begin()) - 1);
+    return std::min(i, acumulado.size() - 2);
+}
+
+QPointF enSegmento(const QPolygonF& trazado, const QList<double>& acumulado, qsizetype i, double s)
+{
+    const double l = acumulado[i + 1] - acumulado[i];
+    const double t = l > 0 ? std::clamp((s - acumulado[i]) / l, 0.0, 1.0) : 0.0;
+    return trazado[i] + (trazado[i + 1] - trazado[i]) * t;
+}
+
+} // namespace GeometriaTuberiaInterno
+
+std::optional<std::pair<QPointF, QPointF>> GeometriaTuberia::puntoYTangente(double s) const
+{
+    using namespace GeometriaTuberiaInterno;
+    if (trazado.size() < 2 || s < 0 || s > largoTrazado())
+        return std::nullopt;
+    const qsizetype i = segmentoEn(acumulado, s);
+    const QPointF d = trazado[i + 1] - trazado[i];
+    const double l = std::hypot(d.x(), d.y());
+    if (l <= 0)
+        return std::nullopt;
+    return std::pair{enSegmento(trazado, acumulado, i, s), d / l};
+}
+
+QPolygonF GeometriaTuberia::trozo(double a, double b) const
+{
+    using namespace GeometriaTuberiaInterno;
+    QPolygonF r;
+    a = std::max(a, 0.0);
+    b = std::min(b, largoTrazado());
+    if (trazado.size() < 2 || a >= b)
+        return r;
+    const qsizetype i = segmentoEn(acumulado, a);
+    const qsizetype j = segmentoEn(acumulado, b);
+    r.append(enSegmento(trazado, acumulado, i, a));
+    for (qsizetype k = i + 1; k <= j; ++k)
+        r.append(trazado[k]);
+    r.append(enSegmento(trazado, acumulado, j, b));
+    return r;
 }

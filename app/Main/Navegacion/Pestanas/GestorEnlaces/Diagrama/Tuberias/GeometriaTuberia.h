@@ -7,6 +7,10 @@
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
+#include <QPolygonF>
+
+#include <optional>
+#include <utility>
 
 // Geometría compartida de lo que se dibuja a lo largo de una ruta.
 
@@ -25,6 +29,18 @@ struct APP_EXPORT GeometriaTuberia
     QPainterPath camino;
     // Largo del único contorno de `camino`.
     double longitud = 0;
+    // `camino` aplanado (los codos y saltos en tramos rectos) y el largo acumulado hasta cada uno de
+    // sus puntos: lo que recorren las marcas del flujo y las flechas sin volver a medir curvas.
+    QPolygonF trazado;
+    QList<double> acumulado;
+
+    double largoTrazado() const { return acumulado.isEmpty() ? 0.0 : acumulado.back(); }
+    // Punto y tangente unitaria a la distancia `s` del principio; nada fuera del trazado o sin él.
+    std::optional<std::pair<QPointF, QPointF>> puntoYTangente(double s) const;
+    // La polilínea del trazado entre las distancias `a` y `b` (recortadas a él); vacía si no queda nada.
+    QPolygonF trozo(double a, double b) const;
 
     static const GeometriaTuberia& de(const ElementoTuberia& tuberia);
+    // La de un camino ya hecho (muestras y pruebas).
+    static void aplanar(GeometriaTuberia& geometria);
 };

@@ -1,0 +1,404 @@
+#include "LeyendaDiagrama.h"
+
+#include "MediosEstaticos.h"
+#include "PintorIcono.h"
+#include "ValoresElemento.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
+
+#include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace LeyendaDiagramaInterno {
+
+constexpr QRgb negro = 0xFF000000;
+constexpr QRgb grisTubo = 0xFF8A94A3;
+
+double escalaDe(const QTransform& t)
+{
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+QFont fuente(double tamano, QFont::Weight peso)
+{
+    return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), tamano, peso);
+}
+
+// El texto en dos líneas como mucho, la segunda cortada con puntos suspensivos.
+QStringList dosLineas(const QString& texto, const QFontMetricsF& m, double ancho)
+{
+    if (m.horizontalAdvance(texto) <= ancho)
+        return {texto};
+    const QStringList palabras = texto.split(u' ', Qt::SkipEmptyParts);
+    QString primera;
+    qsizetype i = 0;
+    for (; i < palabras.size(); ++i) {
+        const QString prueba = primera.isEmpty() ? palabras[i] : primera + u' ' + palabras[i];
+        if (m.horizontalAdvance(prueba) > ancho)
+            break;
+        primera = prueba;
+    }
+    if (primera.isEmpty())
+        return {m.elidedText(texto, Qt::ElideRight, ancho)};
+    const QString resto = palabras.mid(i).join(u' ');
+    return {primera, m.elidedText(resto, Qt::ElideRight, ancho)};
+}
+
+} // namespace LeyendaDiagramaInterno
+
+LeyendaDiagrama::LeyendaDiagrama(std::shared_ptr<const ElementoLeyenda> leyenda,
+                                 const ContextoDiagrama& contexto, QRectF rect)
+    : NodoDiagrama(rect), _leyenda(std::move(leyenda)), _contexto(&contexto)
+{
+    clave = _leyenda->id();
+    prepararMuestras(nullptr, 0);
+}
+
+bool LeyendaDiagrama::anchoMuestra(const EntradaLeyenda& e)
+{
+    return e.tipo() == TipoMuestra::linea || e.tipo() == TipoMuestra::escala;
+}
+
+double LeyendaDiagrama::anchoColumna(const ElementoLeyenda& l, double ancho)
+{
+    const double s = l.tamanoTexto();
+    const int columnas = std::max(1, l.columnas());
+    return std::max((ancho - (columnas - 1) * 1.2 * s) / columnas, 4 * s);
+}
+
+std::shared_ptr<const ElementoTuberia> LeyendaDiagrama::tuboMuestra(const ElementoTuberia* t, QRgb color,
+                                                                    double s)
+{
+    using nlohmann::ordered_json;
+    const double ancho = std::clamp(t ? t->grosor() : 14.0, 4.0, std::max(4.0, 0.85 * 1.4 * s));
+    const double alto = 0.7 * s;
+    ordered_json j = {
+        {"id", "_leyenda"},
+        {"tipo", "tuberia"},
+        {"marco", {{"x", 0.0}, {"y", 0.0}, {"ancho", 2.8 * s}, {"alto", 1.4 * s}, {"rotacion", 0.0}}},
+        {"puntos", ordered_json::array({ordered_json::array({ancho / 2 + 1, alto}),
+                                        ordered_json::array({2.8 * s - ancho / 2 - 1, alto})})},
+        {"ortogonal", true},
+        {"esquivar", false},
+        {"grosor", ancho},
+        {"radio", 0.0},
+        {"color", t ? t->color() : LeyendaDiagramaInterno::grisTubo},
+        {"colorFluido", color},
+        {"flujo", "siempre"},
+        {"invertir", t ? t->invertir() : false},
+        {"velocidad", (t ? t->velocidad() : 70.0) / 2},
+        {"valorVelocidadMax", 100.0},
+        {"saltos", true},
+        {"flechas", t ? t->flechas() : false},
+        {"estilo", "tuberia"},
+        {"puntas", "fin"},
+        {"discontinua", false}};
+    return std::static_pointer_cast<const ElementoTuberia>(ElementoDiagrama::desdeJson(j));
+}
+
+void LeyendaDiagrama::prepararMuestras(const PantallaDiagrama* pantalla, qint64 ahoraMs)
+{
+    _pantalla = pantalla;
+    const QList<EntradaLeyenda>& entradas = _leyenda->entradas();
+    _tubos.clear();
+    _tuberias.assign(static_cast<std::size_t>(entradas.size()), nullptr);
+    const double s = _leyenda->tamanoTexto();
+    for (qsizetype i = 0; i < entradas.size(); ++i) {
+        const EntradaLeyenda& e = entradas[i];
+        if (e.tipo() != TipoMuestra::linea || e.discontinua()) {
+            _tubos.push_back(nullptr);
+            continue;
+        }
+        std::shared_ptr<const ElementoTuberia> propia;
+        if (pantalla && e.tuberia())
+            for (const auto& el : pantalla->elementos())
+                if (el->clase() == TipoElemento::tuberia && el->id() == *e.tuberia()) {
+                    propia = std::static_pointer_cast<const ElementoTuberia>(el);
+                    break;
+                }
+        _tuberias[static_cast<std::size_t>(i)] = propia;
+        TuberiaViva::Entradas entradasTubo;
+        entradasTubo.fluye = propia ? tuberiaFluye(*propia, _contexto->valor) : true;
+        entradasTubo.colorFluido = propia ? colorFluidoTuberia(*propia, _contexto->valor) : e.color();
+        if (propia)
+            entradasTubo.alReves = tuberiaAlReves(*propia, _contexto->valor);
+        entradasTubo.factorVelocidad = 1;
+        entradasTubo.quieta = MediosEstaticos::de(*_contexto);
+        auto muestra = tuboMuestra(propia.get(), e.color(), s);
+        _tubos.push_back(
+            std::make_unique<TuberiaViva>(muestra, entradasTubo, QRectF(0, 0, 2.8 * s, 1.4 * s), ahoraMs));
+    }
+    _preparada = pantalla != nullptr;
+    _firmaCache = 0;
+}
+
+bool LeyendaDiagrama::actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs)
+{
+    _contexto = &contexto;
+    bool cambio = false;
+    for (std::size_t i = 0; i < _tubos.size(); ++i) {
+        if (!_tubos[i] || !_tuberias[i])
+            continue;
+        const ElementoTuberia& t = *_tuberias[i];
+        TuberiaViva::Entradas e = _tubos[i]->entradas();
+        e.fluye = tuberiaFluye(t, contexto.valor);
+        e.colorFluido = colorFluidoTuberia(t, contexto.valor);
+        e.alReves = tuberiaAlReves(t, contexto.valor);
+        cambio = _tubos[i]->fijar(_tubos[i]->elemento(), e, ahoraMs) || cambio;
+    }
+    return cambio;
+}
+
+bool LeyendaDiagrama::vivo() const
+{
+    for (const auto& t : _tubos)
+        if (t)
+            return true;
+    return false;
+}
+
+bool LeyendaDiagrama::animado(qint64) const
+{
+    for (const auto& t : _tubos)
+        if (t && t->flujo().animado())
+            return true;
+    return false;
+}
+
+std::vector<LeyendaDiagrama::Colocada> LeyendaDiagrama::disponer(double W, double* alto, QRectF* titulo) const
+{
+    using namespace LeyendaDiagramaInterno;
+    const ElementoLeyenda& l = *_leyenda;
+    const double s = l.tamanoTexto();
+    if (!(W > 0) || !std::isfinite(W))
+        W = 400;
+    const double columna = anchoColumna(l, W);
+    bool ancha = false;
+    for (const EntradaLeyenda& e : l.entradas())
+        ancha = ancha || anchoMuestra(e);
+    const double ranura = ancha ? 2.8 * s : 1.4 * s;
+    double y = 0;
+    const QString t = l.titulo().trimmed();
+    if (!t.isEmpty()) {
+        const double h = 1.2 * 1.15 * s;
+        if (titulo)
+            *titulo = QRectF(0, 0, W, h);
+        y = h + 0.7 * s;
+    } else if (titulo) {
+        *titulo = QRectF();
+    }
+    const QFontMetricsF m(fuente(s, QFont::Medium));
+    const double linea = 1.2 * s;
+    std::vector<Colocada> r;
+    double x = 0;
+    double altoFila = 0;
+    for (const EntradaLeyenda& e : l.entradas()) {
+        if (x > 0 && x + columna > W + 1e-9) {
+            y += altoFila + 0.55 * s;
+            x = 0;
+            altoFila = 0;
+        }
+        Colocada c;
+        const double anchoTexto = std::max(0.0, columna - ranura - 0.6 * s);
+        c.lineas = dosLineas(e.texto(), m, anchoTexto);
+        if (e.tipo() == TipoMuestra::escala) {
+            QStringList extremos;
+            for (const QString& v : {e.desde(), e.hasta()})
+                if (!v.isEmpty())
+                    extremos.append(v);
+            c.extremos = extremos.join(QStringLiteral(" – "));
+        }
+        const double altoTexto =
+            static_cast<double>(c.lineas.size()) * linea + (c.extremos.isEmpty() ? 0.0 : 1.2 * 0.7 * s);
+        const double h = std::max(1.4 * s, altoTexto);
+        c.caja = QRectF(x, y, columna, h);
+        c.muestra = QRectF(x, y + (h - 1.4 * s) / 2, ranura, 1.4 * s);
+        c.texto = QRectF(x + ranura + 0.6 * s, y + (h - altoTexto) / 2, anchoTexto, altoTexto);
+        r.push_back(c);
+        altoFila = std::max(altoFila, h);
+        x += columna + 1.2 * s;
+    }
+    if (alto)
+        *alto = y + altoFila;
+    return r;
+}
+
+void LeyendaDiagrama::pintarMuestra(QPainter& p, const EntradaLeyenda& e, const QRectF& caja) const
+{
+    using namespace LeyendaDiagramaInterno;
+    const double s = _leyenda->tamanoTexto();
+    const QColor color = QColor::fromRgba(e.color());
+    const QPointF centro(caja.left() + 0.7 * s, caja.center().y());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (e.tipo()) {
+    case TipoMuestra::color: {
+        const QRectF r(centro.x() - 0.55 * s, centro.y() - 0.55 * s, 1.1 * s, 1.1 * s);
+        QColor borde = QColor::fromRgba(negro);
+        borde.setAlphaF(0.12f);
+        p.setPen(QPen(borde, 1));
+        p.setBrush(color);
+        p.drawRoundedRect(r, 0.25 * s, 0.25 * s);
+        break;
+    }
+    case TipoMuestra::punto: {
+        // La sombra del color al 45 %, desenfocada 0.4 s, en anillos que se apagan.
+        QColor sombra = color;
+        p.setPen(Qt::NoPen);
+        for (int k = 4; k >= 1; --k) {
+            sombra.setAlphaF(static_cast<float>(0.45 / 4 * color.alphaF()));
+            p.setBrush(sombra);
+            const double r = 0.45 * s + 0.4 * s * k / 4;
+            p.drawEllipse(centro, r, r);
+        }
+        p.setBrush(color);
+        p.drawEllipse(centro, 0.45 * s, 0.45 * s);
+        break;
+    }
+    case TipoMuestra::linea: {
+        if (!e.discontinua())
+            break;
+        // Línea de puntos: trazos de 1.6 g cada 3.2 g con puntas redondas.
+        const double g = std::max(0.18 * s, 2.0);
+        const double B = 2.8 * s;
+        const double h = caja.top() + 0.7 * s;
+        p.setPen(QPen(color, g, Qt::SolidLine, Qt::RoundCap));
+        for (double x = g / 2; x < B; x += 3.2 * g)
+            p.drawLine(QPointF(caja.left() + x, h),
+                       QPointF(caja.left() + std::min(x + 1.6 * g, B - g / 2), h));
+        break;
+    }
+    case TipoMuestra::icono: {
+        const PunteroIcono def = e.icono() ? definicionIcono(e.icono()) : nullptr;
+        const VarianteIcono* variante = def ? def->variante(e.variante()) : nullptr;
+        if (!variante) {
+            // Ayuda tenue: una interrogación en un círculo.
+            QColor c = QColor::fromRgba(_leyenda->colorTexto());
+            c.setAlphaF(0.4f);
+            const double r = 0.65 * s;
+            p.setPen(QPen(c, 0.1 * s));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(centro, r - 0.05 * s, r - 0.05 * s);
+            p.setFont(fuente(0.9 * s, QFont::Bold));
+            p.drawText(QRectF(centro.x() - r, centro.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
+                       QStringLiteral("?"));
+            break;
+        }
+        pintarVarianteQuieta(p, *variante,
+                             QRectF(centro.x() - 0.7 * s, centro.y() - 0.7 * s, 1.4 * s, 1.4 * s));
+        break;
+    }
+    case TipoMuestra::escala: {
+        const QRectF barra(caja.left(), caja.center().y() - 0.31 * s, 2.8 * s, 0.62 * s);
+        QLinearGradient degradado(barra.topLeft(), barra.topRight());
+        const QList<QRgb>& colores = e.colores();
+        for (qsizetype i = 0; i < colores.size(); ++i)
+            degradado.setColorAt(colores.size() > 1 ? static_cast<double>(i) / (colores.size() - 1) : 0.0,
+                                 QColor::fromRgba(colores[i]));
+        p.setPen(Qt::NoPen);
+        p.setBrush(degradado);
+        const double radio = std::min(s, barra.height() / 2);
+        p.drawRoundedRect(barra, radio, radio);
+        break;
+    }
+    }
+    p.restore();
+}
+
+void LeyendaDiagrama::pintarContenido(QPainter& p, const std::vector<Colocada>& colocadas,
+                                      const QRectF& titulo) const
+{
+    using namespace LeyendaDiagramaInterno;
+    const ElementoLeyenda& l = *_leyenda;
+    const double s = l.tamanoTexto();
+    const QColor texto = QColor::fromRgba(l.colorTexto());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (!titulo.isEmpty()) {
+        p.setFont(fuente(1.15 * s, QFont::ExtraBold));
+        p.setPen(texto);
+        p.drawText(titulo, Qt::AlignLeft | Qt::AlignVCenter, l.titulo());
+    }
+    const QFont base = fuente(s, QFont::Medium);
+    const QFont pequena = fuente(0.7 * s, QFont::Medium);
+    for (std::size_t i = 0; i < colocadas.size(); ++i) {
+        const Colocada& c = colocadas[i];
+        pintarMuestra(p, l.entradas()[static_cast<qsizetype>(i)], c.muestra);
+        p.setFont(base);
+        p.setPen(texto);
+        double y = c.texto.top();
+        for (const QString& linea : c.lineas) {
+            p.drawText(QRectF(c.texto.left(), y, c.texto.width(), 1.2 * s), Qt::AlignLeft | Qt::AlignVCenter,
+                       linea);
+            y += 1.2 * s;
+        }
+        if (!c.extremos.isEmpty()) {
+            QColor tenue = texto;
+            tenue.setAlphaF(0.6f * texto.alphaF());
+            p.setFont(pequena);
+            p.setPen(tenue);
+            p.drawText(QRectF(c.texto.left(), y, c.texto.width(), 1.2 * 0.7 * s),
+                       Qt::AlignLeft | Qt::AlignVCenter, c.extremos);
+        }
+    }
+    p.restore();
+}
+
+void LeyendaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
+{
+    using namespace LeyendaDiagramaInterno;
+    if (!_preparada || c.pantalla != _pantalla)
+        prepararMuestras(c.pantalla, c.tiempoMs);
+    const QSizeF caja = tamano();
+    double alto = 0;
+    QRectF titulo;
+    const std::vector<Colocada> colocadas = disponer(caja.width(), &alto, &titulo);
+    const double W = caja.width() > 0 ? caja.width() : 400;
+    const double f = std::min({1.0, caja.width() / W, alto > 0 ? caja.height() / alto : 1.0});
+    p.save();
+    p.scale(f, f);
+    if (c.directo()) {
+        pintarContenido(p, colocadas, titulo);
+    } else {
+        // Lo quieto (texto y muestras que no son tubos vivos) en una caché a la escala de la vista.
+        const double escala = escalaDe(p.transform());
+        const QRectF area(0, 0, W, std::max(alto, 1.0));
+        const quint64 firma = qHashMulti(0, escala, area.width(), area.height()) | 1u;
+        if (_cache.isNull() || firma != _firmaCache) {
+            _cache =
+                QImage((area.size() * escala).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+            _cache.fill(Qt::transparent);
+            QPainter q(&_cache);
+            q.scale(escala, escala);
+            pintarContenido(q, colocadas, titulo);
+            _firmaCache = firma;
+        }
+        p.save();
+        p.scale(1 / escala, 1 / escala);
+        p.drawImage(QPointF(), _cache);
+        p.restore();
+    }
+    for (std::size_t i = 0; i < colocadas.size() && i < _tubos.size(); ++i) {
+        TuberiaViva* tubo = _tubos[i].get();
+        if (!tubo)
+            continue;
+        tubo->avanzarMovimiento(c.tiempoMs);
+        p.save();
+        p.translate(colocadas[i].muestra.topLeft());
+        tubo->pintar(p, c);
+        p.restore();
+    }
+    p.restore();
+}

@@ -1,0 +1,641 @@
+// Tuberías vivas, flechas y rótulos: la fase y el sentido del flujo en el reloj del proyecto, los
+// recortes y puntas de las flechas, unos píxeles medidos de cada pintor y la escena, que repinta solo
+// las zonas del flujo sobre la capa de fondo y deja encima lo que tapa la tubería.
+
+#include "ApoyoEscena.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EtiquetaTuberia.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FlechaLinea.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FlujoVivo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/LeyendaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TrazoFlecha.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TuberiaViva.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Una tubería leída (con su ruta ya trazada) de una pantalla de un solo elemento.
+std::shared_ptr<const ElementoTuberia> tuberia(const std::string& json)
+{
+    const PantallaDiagrama p = ApoyoEscena::pantalla(json);
+    return std::static_pointer_cast<const ElementoTuberia>(p.elementos().front());
+}
+
+// Horizontal de (40, 100) a (240, 100): ruta local de largo 200.
+std::shared_ptr<const ElementoTuberia> recta(double grosor, const std::string& extra = {})
+{
+    return tuberia(R"({"id":"t","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+                   R"("puntos":[[40,100],[240,100]],"grosor":)" +
+                   std::to_string(grosor) + R"(,"color":4287272099,"colorFluido":4283410910)" + extra + "}");
+}
+
+QPointF inicioLocal(const ElementoTuberia& t)
+{
+    return GeometriaTuberia::de(t).ruta.front();
+}
+
+// Pinta `pintar` en coordenadas del elemento a 4 píxeles por unidad sobre blanco y da el color en el
+// punto local `p`.
+struct Lienzo
+{
+    static constexpr double escala = 4;
+    QImage imagen{QSize(1200, 800), QImage::Format_ARGB32_Premultiplied};
+
+    template <typename F> explicit Lienzo(F&& pintar)
+    {
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        p.scale(escala, escala);
+        pintar(p);
+    }
+    QColor en(QPointF punto) const
+    {
+        return imagen.pixelColor(static_cast<int>(std::floor(punto.x() * escala)),
+                                 static_cast<int>(std::floor(punto.y() * escala)));
+    }
+};
+
+bool parecido(const QColor& a, const QColor& b, int tolerancia = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerancia && std::abs(a.green() - b.green()) <= tolerancia &&
+           std::abs(a.blue() - b.blue()) <= tolerancia;
+}
+
+QColor encima(QColor arriba, QColor abajo)
+{
+    const double a = arriba.alphaF();
+    return QColor::fromRgbF(static_cast<float>(arriba.redF() * a + abajo.redF() * (1 - a)),
+                            static_cast<float>(arriba.greenF() * a + abajo.greenF() * (1 - a)),
+                            static_cast<float>(arriba.blueF() * a + abajo.blueF() * (1 - a)));
+}
+
+struct SinMovimiento
+{
+    SinMovimiento() { Movimiento::instancia().forzar(true); }
+    ~SinMovimiento() { Movimiento::instancia().forzar(std::nullopt); }
+    SinMovimiento(const SinMovimiento&) = delete;
+    SinMovimiento& operator=(const SinMovimiento&) = delete;
+};
+
+struct ConMovimiento
+{
+    ConMovimiento() { Movimiento::instancia().forzar(false); }
+    ~ConMovimiento() { Movimiento::instancia().forzar(std::nullopt); }
+    ConMovimiento(const ConMovimiento&) = delete;
+    ConMovimiento& operator=(const ConMovimiento&) = delete;
+};
+
+// --- Flujo en el reloj -------------------------------------------------------------------------
+
+struct CasoObjetivo
+{
+    bool alReves;
+    double factor;
+    double objetivo;
+};
+
+TEST(FlujoVivo, ObjetivoPorAlRevesYSignoDelFactor)
+{
+    for (const CasoObjetivo& c : {CasoObjetivo{false, 1, 1}, {true, 1, -1}, {false, -0.5, -1}, {true, -2, 1}})
+        EXPECT_EQ(FlujoVivo::objetivo(c.alReves, c.factor), c.objetivo) << c.alReves << " " << c.factor;
+}
+
+TEST(FlujoVivo, PasosDeComoMucho13MsYUnFotogramaAtascadoNoPasaDe100Ms)
+{
+    FlujoVivo f;
+    f.actualizar(1, true, 70);
+    EXPECT_TRUE(f.animado());
+    // El primer fotograma arranca el contador.
+    EXPECT_FALSE(f.avanzar(1000));
+    EXPECT_FALSE(f.avanzar(1012));
+    EXPECT_DOUBLE_EQ(f.fase(), 0);
+    EXPECT_TRUE(f.avanzar(1016));
+    EXPECT_NEAR(f.fase(), 70 * 0.016, 1e-12);
+    // 5 ms después nada; a los 13 del último, sí.
+    EXPECT_FALSE(f.avanzar(1021));
+    EXPECT_TRUE(f.avanzar(1029));
+    EXPECT_NEAR(f.fase(), 70 * 0.029, 1e-12);
+    // Dos segundos parado: un paso de 0.1 s.
+    EXPECT_TRUE(f.avanzar(3029));
+    EXPECT_NEAR(f.fase(), 70 * (0.029 + 0.1), 1e-12);
+}
+
+TEST(FlujoVivo, AlDarLaVueltaFrenaYVuelveEnUnos570Ms)
+{
+    FlujoVivo f;
+    // Se ve por primera vez al revés: no gira, ya está en −1.
+    f.actualizar(-1, true, 70);
+    EXPECT_EQ(f.sentido(), -1);
+    f.actualizar(1, true, 70);
+    EXPECT_EQ(f.sentido(), -1);
+    f.avanzar(0);
+    double antes = f.fase();
+    qint64 t = 0;
+    int pasos = 0;
+    bool retrocede = false;
+    while (f.sentido() < 1 && pasos < 100) {
+        t += 16;
+        f.avanzar(t);
+        ++pasos;
+        if (f.fase() < antes)
+            retrocede = true;
+        antes = f.fase();
+    }
+    EXPECT_TRUE(retrocede);
+    // 2 / (3.5 × 0.016) = 35.7 pasos: al 36.º llega a 1 sin pasarse.
+    EXPECT_EQ(pasos, 36);
+    EXPECT_EQ(f.sentido(), 1);
+    const double fase = f.fase();
+    t += 16;
+    f.avanzar(t);
+    EXPECT_NEAR(f.fase() - fase, 70 * 0.016, 1e-9);
+}
+
+TEST(FlujoVivo, QuietaSinVelocidadOReducirMovimientoNoCorreYSeQuedaEnElObjetivo)
+{
+    const ConMovimiento conMovimiento;
+    struct Caso
+    {
+        const char* nombre;
+        std::string extra;
+        TuberiaViva::Entradas entradas;
+        bool corre;
+    };
+    const TuberiaViva::Entradas fluye{.fluye = true};
+    const std::vector<Caso> casos = {
+        {"fluye", "", fluye, true},
+        {"quieta", "", {.fluye = true, .quieta = true}, false},
+        {"no fluye", "", {.fluye = false}, false},
+        {"velocidad 0", R"(,"velocidad":0)", fluye, false},
+        {"factor 0", "", {.fluye = true, .factorVelocidad = 0}, false},
+        {"al revés sin correr", R"(,"invertir":true)", {.fluye = true, .quieta = true}, false},
+    };
+    for (const Caso& c : casos) {
+        TuberiaViva v(recta(14, c.extra), c.entradas, QRectF(0, 0, 10, 10), 0);
+        EXPECT_EQ(v.flujo().animado(), c.corre) << c.nombre;
+        EXPECT_EQ(v.zonasMovimiento().isEmpty(), !c.corre) << c.nombre;
+        EXPECT_EQ(v.flujo().sentido(), v.objetivo()) << c.nombre;
+        v.avanzarMovimiento(0);
+        EXPECT_EQ(v.avanzarMovimiento(100), c.corre) << c.nombre;
+    }
+    const SinMovimiento sinMovimiento;
+    TuberiaViva v(recta(14), fluye, QRectF(0, 0, 10, 10), 0);
+    EXPECT_FALSE(v.flujo().animado());
+}
+
+TEST(FlujoVivo, UnCambioDeSentidoConLaAnimacionParadaSaltaAlObjetivo)
+{
+    const ConMovimiento conMovimiento;
+    auto t = recta(14);
+    TuberiaViva v(t, {.fluye = true}, QRectF(0, 0, 10, 10), 0);
+    v.avanzarMovimiento(0);
+    v.avanzarMovimiento(160);
+    const double fase = v.flujo().fase();
+    EXPECT_GT(fase, 0);
+    // Parada (no fluye) y al revés: la fase se queda donde estaba y el sentido salta.
+    EXPECT_TRUE(v.fijar(t, {.fluye = false, .alReves = true}, 200));
+    EXPECT_EQ(v.flujo().sentido(), -1);
+    EXPECT_EQ(v.flujo().fase(), fase);
+    // En marcha otra vez y al derecho: gira poco a poco.
+    v.fijar(t, {.fluye = true, .alReves = false}, 300);
+    v.avanzarMovimiento(300);
+    v.avanzarMovimiento(316);
+    EXPECT_NEAR(v.flujo().sentido(), -1 + 3.5 * 0.016, 1e-9);
+}
+
+// --- Flechas -----------------------------------------------------------------------------------
+
+std::shared_ptr<const ElementoTuberia> flecha(double grosor, const char* puntas, bool discontinua = false,
+                                              double largo = 200)
+{
+    return tuberia(
+        R"({"id":"f","tipo":"tuberia","estilo":"flecha","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+        R"("puntos":[[40,100],[)" +
+        std::to_string(40 + largo) + R"(,100]],"grosor":)" + std::to_string(grosor) +
+        R"(,"color":4292886586,"puntas":")" + puntas + R"(","discontinua":)" +
+        (discontinua ? "true" : "false") + "}");
+}
+
+struct CasoFlecha
+{
+    double grosor;
+    const char* puntas;
+    double largo;
+    double punta;
+    double recorteInicio;
+    double recorteFin;
+    int puntasDibujadas;
+};
+
+TEST(Flecha, RecortesYPuntasPorGrosorYExtremos)
+{
+    const std::vector<CasoFlecha> casos = {
+        {2, "fin", 200, 12, 0, 8.4, 1},
+        {2, "ambas", 200, 12, 8.4, 8.4, 2},
+        {10, "inicio", 200, 36, 25.2, 0, 1},
+        {4, "ninguna", 200, 14.4, 0, 0, 0},
+        // Más corta que 2 × 0.7 × H con dos puntas: la mitad en cada extremo, solo quedan las puntas.
+        {10, "ambas", 40, 36, 20, 20, 2},
+    };
+    for (const CasoFlecha& c : casos) {
+        auto t = flecha(c.grosor, c.puntas, false, c.largo);
+        const GeometriaTuberia& g = GeometriaTuberia::de(*t);
+        const TrazoFlecha f = TrazoFlecha::de(*t, g, false);
+        const std::string caso = std::to_string(c.grosor) + " " + c.puntas;
+        EXPECT_NEAR(f.largoPunta, c.punta, 1e-9) << caso;
+        EXPECT_NEAR(f.recorteInicio, c.recorteInicio, 1e-9) << caso;
+        EXPECT_NEAR(f.recorteFin, c.recorteFin, 1e-9) << caso;
+        EXPECT_EQ(f.puntas.size(), c.puntasDibujadas) << caso;
+        if (f.trozos.isEmpty()) {
+            EXPECT_GE(c.recorteInicio + c.recorteFin, c.largo - 1e-9) << caso;
+            continue;
+        }
+        ASSERT_EQ(f.trozos.size(), 1) << caso;
+        EXPECT_NEAR(f.trozos.front().front().x(), g.ruta.front().x() + c.recorteInicio, 1e-9) << caso;
+        EXPECT_NEAR(f.trozos.front().back().x(), g.ruta.back().x() - c.recorteFin, 1e-9) << caso;
+    }
+}
+
+TEST(Flecha, PuntaConMuescaDeAnchoYFondoExactos)
+{
+    // Grosor 10: 36 de largo, 30.24 de ancho y la muesca a 25.92 de la punta.
+    const QPolygonF p = TrazoFlecha::punta(QPointF(100, 50), QPointF(0, 50), 36);
+    ASSERT_EQ(p.size(), 4);
+    EXPECT_EQ(p[0], QPointF(100, 50));
+    EXPECT_NEAR(p[1].x(), 64, 1e-9);
+    EXPECT_NEAR(std::abs(p[1].y() - p[3].y()), 30.24, 1e-9);
+    EXPECT_NEAR(p[2].x(), 100 - 25.92, 1e-9);
+    EXPECT_NEAR(p[2].y(), 50, 1e-9);
+    // Con la parte de atrás a menos de 0.01 de la punta, nada.
+    EXPECT_TRUE(TrazoFlecha::punta(QPointF(1, 1), QPointF(1.005, 1), 12).isEmpty());
+}
+
+TEST(Flecha, GuionesDe3wMas6ConHuecosDe2wMas5YMarcadoresDelEditor)
+{
+    auto t = flecha(4, "ninguna", true, 100);
+    const GeometriaTuberia& g = GeometriaTuberia::de(*t);
+    const TrazoFlecha f = TrazoFlecha::de(*t, g, false);
+    EXPECT_TRUE(f.guiones);
+    ASSERT_GE(f.trozos.size(), 3);
+    const double x0 = g.ruta.front().x();
+    EXPECT_NEAR(f.trozos[0].front().x() - x0, 0, 1e-9);
+    EXPECT_NEAR(f.trozos[0].back().x() - x0, 18, 1e-9);
+    EXPECT_NEAR(f.trozos[1].front().x() - x0, 31, 1e-9);
+    EXPECT_NEAR(f.trozos.back().back().x(), g.ruta.back().x(), 1e-9);
+    // Grosor 3 en el editor con los dos extremos anclados: radio 5 (anillo blanco hasta 6.5).
+    auto anclada = flecha(3, "fin")->copyWith({.inicio = AnclajeTuberia(QStringLiteral("a"), 0.5, 0.5),
+                                               .fin = AnclajeTuberia(QStringLiteral("b"), 0.5, 0.5)});
+    const TrazoFlecha e = TrazoFlecha::de(*anclada, GeometriaTuberia::de(*anclada), true);
+    EXPECT_EQ(e.marcadores.size(), 2);
+    EXPECT_EQ(e.radioMarcador, 5);
+    EXPECT_TRUE(TrazoFlecha::de(*anclada, GeometriaTuberia::de(*anclada), false).marcadores.isEmpty());
+}
+
+TEST(Flecha, PintaPuntasPlanasBajoLaPuntaMuescaVaciaYGuionesRedondos)
+{
+    const QColor rojo = QColor::fromRgba(4292886586u);
+    {
+        auto t = flecha(4, "fin", false, 100);
+        const QPointF a = inicioLocal(*t);
+        const Lienzo l([&](QPainter& p) { FlechaLinea::pintarFlecha(p, *t, t->color(), false); });
+        const QPointF tip = a + QPointF(100, 0);
+        EXPECT_TRUE(parecido(l.en(a + QPointF(50, 0.3)), rojo));
+        EXPECT_TRUE(parecido(l.en(tip + QPointF(-1.5, 0.1)), rojo));
+        // La muesca: entre el fondo de la punta (10.37 atrás) y sus barbas, sin pintar.
+        EXPECT_TRUE(parecido(l.en(tip + QPointF(-12.5, 2.9)), Qt::white));
+        // En la barba: pintado.
+        EXPECT_TRUE(parecido(l.en(tip + QPointF(-13, 4.7)), rojo, 40));
+        // Nada detrás del principio (sin punta: extremo plano).
+        EXPECT_TRUE(parecido(l.en(a + QPointF(-0.5, 0.3)), Qt::white));
+    }
+    {
+        auto t = flecha(4, "ninguna", true, 100);
+        const QPointF a = inicioLocal(*t);
+        const Lienzo l([&](QPainter& p) { FlechaLinea::pintarFlecha(p, *t, t->color(), false); });
+        // El guion [0, 18] con punta redonda de radio 2: hasta 20; el hueco, en blanco.
+        EXPECT_TRUE(parecido(l.en(a + QPointF(19, 0.1)), rojo, 40));
+        EXPECT_TRUE(parecido(l.en(a + QPointF(25, 0.1)), Qt::white));
+        EXPECT_TRUE(parecido(l.en(a + QPointF(40, 0.1)), rojo));
+    }
+}
+
+// --- Tubo, flujo y remates ----------------------------------------------------------------------
+
+TEST(TuberiaViva, TuboConBordeCuerpoYNucleoQuieto)
+{
+    auto t = recta(14, R"(,"flujo":"nunca")");
+    const PinturaTuberia::Colores c = PinturaTuberia::colores(*t, false, t->colorFluido());
+    // Quieta: el núcleo, el fluido al 55 % hacia el color de la tubería.
+    EXPECT_TRUE(parecido(
+        c.nucleo,
+        PinturaTuberia::mezcla(QColor::fromRgba(t->colorFluido()), QColor::fromRgba(t->color()), 0.55), 0));
+    const QPointF a = inicioLocal(*t) + QPointF(100, 0);
+    const Lienzo l([&](QPainter& p) { TuberiaViva::pintarTubo(p, *t, c); });
+    // Por debajo del eje (el brillo va por arriba): núcleo hasta 3.92, cuerpo hasta 5.75, borde hasta 7.
+    EXPECT_TRUE(parecido(l.en(a + QPointF(0, 2)), c.nucleo));
+    EXPECT_TRUE(parecido(l.en(a + QPointF(0, 4.8)), c.cuerpo));
+    EXPECT_TRUE(parecido(l.en(a + QPointF(0, 6.4)), c.borde));
+    EXPECT_TRUE(parecido(l.en(a + QPointF(0, 7.6)), Qt::white));
+    // El brillo blanco al 16 % sobre el núcleo, a 0.16 w por encima del eje.
+    QColor brillo(Qt::white);
+    brillo.setAlphaF(0.16f);
+    EXPECT_TRUE(parecido(l.en(a + QPointF(0, -2.24)), encima(brillo, c.nucleo)));
+}
+
+TEST(TuberiaViva, GuionesDe1ComaUnoWCada2Coma4WQueAvanzanConLaFase)
+{
+    auto t = recta(14);
+    const PinturaTuberia::Colores c = PinturaTuberia::colores(*t, true, t->colorFluido());
+    QColor guion = PinturaTuberia::mezcla(c.nucleo, Qt::white, 0.6);
+    guion.setAlphaF(0.9f);
+    const QColor enGuion = encima(guion, c.nucleo);
+    const QPointF a = inicioLocal(*t);
+    // Fase 0: guiones en [0, 15.4], [33.6, 49]…
+    const Lienzo cero([&](QPainter& p) {
+        TuberiaViva::pintarTubo(p, *t, c);
+        TuberiaViva::pintarFlujo(p, *t, true, c, 0, 1, false);
+    });
+    EXPECT_TRUE(parecido(cero.en(a + QPointF(7, 0.5)), enGuion));
+    EXPECT_TRUE(parecido(cero.en(a + QPointF(25, 0.5)), c.nucleo));
+    EXPECT_TRUE(parecido(cero.en(a + QPointF(40, 0.5)), enGuion));
+    // El guion tiene 0.22 w = 3.08 de grueso.
+    EXPECT_TRUE(parecido(cero.en(a + QPointF(7, 2.2)), c.nucleo));
+    // Fase 10: [10, 25.4], [43.6, 59]; el principio, sin guion.
+    const Lienzo diez([&](QPainter& p) {
+        TuberiaViva::pintarTubo(p, *t, c);
+        TuberiaViva::pintarFlujo(p, *t, true, c, 10, 1, false);
+    });
+    EXPECT_TRUE(parecido(diez.en(a + QPointF(5, 0.5)), c.nucleo));
+    EXPECT_TRUE(parecido(diez.en(a + QPointF(22, 0.5)), enGuion));
+    EXPECT_TRUE(parecido(diez.en(a + QPointF(40, 0.5)), c.nucleo));
+    // Con un recorte solo se pintan los guiones que lo tocan, igual que sin él.
+    const QRectF recorte(a.x() + 30, a.y() - 10, 20, 20);
+    const Lienzo recortado([&](QPainter& p) {
+        TuberiaViva::pintarTubo(p, *t, c);
+        p.setClipRect(recorte);
+        TuberiaViva::pintarFlujo(p, *t, true, c, 10, 1, false, recorte);
+    });
+    EXPECT_TRUE(parecido(recortado.en(a + QPointF(45, 0.5)), enGuion));
+    EXPECT_TRUE(parecido(recortado.en(a + QPointF(22, 0.5)), c.nucleo));
+}
+
+TEST(TuberiaViva, CheuronesQuietosApuntanAlObjetivoYNuncaJuntoALosExtremos)
+{
+    for (const bool alReves : {false, true}) {
+        auto t = recta(14, R"(,"flujo":"nunca","flechas":true)");
+        const PinturaTuberia::Colores c = PinturaTuberia::colores(*t, false, t->colorFluido());
+        const QColor cheuron = PinturaTuberia::mezcla(c.nucleo, Qt::white, 0.45);
+        const QPointF a = inicioLocal(*t);
+        const double s = alReves ? -1 : 1;
+        const Lienzo l([&](QPainter& p) {
+            TuberiaViva::pintarTubo(p, *t, c);
+            TuberiaViva::pintarFlujo(p, *t, false, c, 123, s, false);
+        });
+        // Quietos: cada 47.6 desde 0, el de 0 no (a menos de 0.5 w del extremo). La punta a 3.36 hacia
+        // donde va el flujo y los brazos 3.7 hacia los lados, 3.36 hacia atrás.
+        const QPointF punta = a + QPointF(47.6 + s * 3.36, 0);
+        EXPECT_TRUE(parecido(l.en(punta - QPointF(s * 0.4, 0)), cheuron, 12)) << alReves;
+        EXPECT_TRUE(parecido(l.en(a + QPointF(47.6 - s * 3.36, 3.4)), cheuron, 40)) << alReves;
+        EXPECT_TRUE(parecido(l.en(a + QPointF(47.6 + s * 3.36, 3.4)), c.nucleo, 3)) << alReves;
+        EXPECT_TRUE(parecido(l.en(a + QPointF(1.5, 0)), c.nucleo)) << alReves;
+    }
+}
+
+TEST(TuberiaViva, BridaTeYMarcadoresDelEditorEnLosExtremos)
+{
+    auto base = recta(14);
+    auto t = base->copyWith(
+        {.inicio = AnclajeTuberia(QStringLiteral("t2"), 0, 0, 0.5),
+         .fin = AnclajeTuberia(QStringLiteral("eq"), 1, 0.5, std::nullopt, 0, QPointF(1, 0), true)});
+    const PinturaTuberia::Colores c = PinturaTuberia::colores(*t, true, t->colorFluido());
+    const GeometriaTuberia& g = GeometriaTuberia::de(*t);
+    const QPointF inicio = g.ruta.front();
+    const QPointF fin = g.ruta.back();
+    const Lienzo l([&](QPainter& p) {
+        TuberiaViva::pintarTubo(p, *t, c);
+        TuberiaViva::pintarRemates(p, *t, c, false);
+    });
+    // Brida: de 0.12 w a 0.52 w fuera del final, 1.64 w de alto, rellena del cuerpo y con borde.
+    EXPECT_TRUE(parecido(l.en(fin + QPointF(0.32 * 14, 9)), c.cuerpo));
+    EXPECT_TRUE(parecido(l.en(fin + QPointF(0.32 * 14, -0.82 * 14 - 0.6)), c.borde, 8));
+    EXPECT_TRUE(parecido(l.en(fin + QPointF(0.32 * 14, 0.82 * 14 + 2)), Qt::white));
+    // Te: cuadrado de 21 en el borde, el cuerpo 1.25 hacia dentro y un disco del núcleo de 3.92.
+    EXPECT_TRUE(parecido(l.en(inicio + QPointF(0.2, 0.2)), c.nucleo));
+    EXPECT_TRUE(parecido(l.en(inicio + QPointF(0, 8.5)), c.cuerpo));
+    EXPECT_TRUE(parecido(l.en(inicio + QPointF(0, 10)), c.borde));
+    EXPECT_TRUE(TuberiaViva::hayRemates(*t, false));
+    EXPECT_FALSE(TuberiaViva::hayRemates(*base, true));
+    // Un extremo anclado sin brida ni te: solo en el editor.
+    auto simple = base->copyWith({.fin = AnclajeTuberia(QStringLiteral("eq"), 1, 0.5)});
+    EXPECT_FALSE(TuberiaViva::hayRemates(*simple, false));
+    EXPECT_TRUE(TuberiaViva::hayRemates(*simple, true));
+    const Lienzo editor([&](QPainter& p) { TuberiaViva::pintarRemates(p, *simple, c, true); });
+    const QPointF e = GeometriaTuberia::de(*simple).ruta.back();
+    EXPECT_TRUE(parecido(editor.en(e + QPointF(0.2, 0.2)), QColor::fromRgba(0xFF2E9E5B)));
+    EXPECT_TRUE(parecido(editor.en(e + QPointF(0, 0.36 * 14)), Qt::white));
+}
+
+// --- Rótulo ------------------------------------------------------------------------------------
+
+TEST(EtiquetaTuberia, CifrasTabularesCentradaEnSuPuntoYBordeAMitad)
+{
+    auto t = recta(14, R"(,"etiqueta":"T","posEtiqueta":0,"tamanoEtiqueta":16)");
+    EtiquetaTuberia e(t, QStringLiteral("111.1"), 0xFFFF0000, QRectF(0, 0, 10, 10), 0);
+    EXPECT_DOUBLE_EQ(e.pildora(QStringLiteral("111.1")).width(), e.pildora(QStringLiteral("888.8")).width());
+    EXPECT_NEAR(e.pildora(QStringLiteral("1")).center().x(), inicioLocal(*t).x(), 1e-9);
+    EXPECT_NEAR(e.pildora(QStringLiteral("1")).height(), 16 * (1.1 + 0.44), 1e-9);
+    EtiquetaTuberia fin(recta(14, R"(,"etiqueta":"T","posEtiqueta":1)"), QStringLiteral("1"), 0xFFFF0000,
+                        QRectF(0, 0, 10, 10), 0);
+    EXPECT_NEAR(fin.anclaje().x(), inicioLocal(*t).x() + 200, 1e-9);
+    EXPECT_TRUE(
+        parecido(e.colorBorde(0),
+                 PinturaTuberia::mezcla(QColor::fromRgba(t->color()), QColor::fromRgba(0xFFFF0000), 0.5), 0));
+    // Un color de fluido nuevo: el borde pasa a él en 300 ms; un texto nuevo funde en 250.
+    EXPECT_TRUE(e.fijar(QStringLiteral("111.1"), 0xFF0000FF, 1000));
+    EXPECT_TRUE(e.animado(1299));
+    EXPECT_FALSE(e.animado(1300));
+    const QColor final =
+        PinturaTuberia::mezcla(QColor::fromRgba(t->color()), QColor::fromRgba(0xFF0000FF), 0.5);
+    EXPECT_FALSE(parecido(e.colorBorde(1100), final, 2));
+    EXPECT_TRUE(parecido(e.colorBorde(1300), final, 0));
+    EXPECT_TRUE(e.fijar(QStringLiteral("112.0"), 0xFF0000FF, 2000));
+    EXPECT_TRUE(e.animado(2249));
+    EXPECT_FALSE(e.animado(2250));
+}
+
+// --- Leyenda -------------------------------------------------------------------------------------
+
+std::shared_ptr<const ElementoLeyenda> leyenda(int columnas, double s, const std::string& entradas)
+{
+    return std::static_pointer_cast<const ElementoLeyenda>(ApoyoEscena::elemento(
+        R"({"id":"ley","tipo":"leyenda","marco":{"x":0,"y":0,"ancho":400,"alto":300},"columnas":)" +
+        std::to_string(columnas) + R"(,"tamanoTexto":)" + std::to_string(s) + R"(,"entradas":[)" + entradas +
+        "]}"));
+}
+
+TEST(Leyenda, ColumnasRanurasYFilas)
+{
+    const std::string colores =
+        R"({"tipo":"color","texto":"A","color":4294901760},{"tipo":"punto","texto":"B"})";
+    EXPECT_NEAR(LeyendaDiagrama::anchoColumna(*leyenda(2, 18, colores), 400), 189.2, 1e-9);
+    EXPECT_NEAR(LeyendaDiagrama::anchoColumna(*leyenda(4, 40, colores), 400), 160, 1e-9);
+    const ContextoDiagrama c;
+    // Solo colores y puntos: ranuras de 1.4 s; una línea las ensancha todas a 2.8 s.
+    const LeyendaDiagrama estrecha(leyenda(2, 18, colores), c, QRectF(0, 0, 400, 300));
+    EXPECT_NEAR(estrecha.disponer(400)[0].muestra.width(), 1.4 * 18, 1e-9);
+    const LeyendaDiagrama ancha(leyenda(2, 18, colores + R"(,{"tipo":"linea","texto":"C"})"), c,
+                                QRectF(0, 0, 400, 300));
+    EXPECT_NEAR(ancha.disponer(400)[0].muestra.width(), 2.8 * 18, 1e-9);
+    // Cuatro columnas de 160 en 400: caben dos por fila.
+    const LeyendaDiagrama cuatro(leyenda(4, 40, colores + R"(,{"tipo":"color","texto":"C"})"), c,
+                                 QRectF(0, 0, 400, 300));
+    const auto filas = cuatro.disponer(400);
+    ASSERT_EQ(filas.size(), 3u);
+    EXPECT_EQ(filas[1].caja.top(), filas[0].caja.top());
+    EXPECT_NEAR(filas[1].caja.left(), 160 + 48, 1e-9);
+    EXPECT_GT(filas[2].caja.top(), filas[0].caja.bottom());
+    // Sin límite de ancho, 400.
+    EXPECT_NEAR(estrecha.disponer(std::numeric_limits<double>::infinity())[1].caja.left(), 189.2 + 21.6,
+                1e-9);
+}
+
+TEST(Leyenda, MuestraDeTuboDeSuTuberiaOGrisQueFluye)
+{
+    auto sola = LeyendaDiagrama::tuboMuestra(nullptr, 0xFF00FF00, 18);
+    EXPECT_EQ(sola->grosor(), 14);
+    EXPECT_EQ(sola->color(), 0xFF8A94A3u);
+    EXPECT_EQ(sola->velocidad(), 35);
+    const GeometriaTuberia& g = GeometriaTuberia::de(*sola);
+    ASSERT_EQ(g.ruta.size(), 2);
+    EXPECT_NEAR(g.ruta.front().x(), 8, 1e-9);
+    EXPECT_NEAR(g.ruta.back().x(), 2.8 * 18 - 8, 1e-9);
+    EXPECT_NEAR(g.ruta.front().y(), 0.7 * 18, 1e-9);
+    // Un tubo muy grueso se queda en 0.85 × 1.4 × s.
+    auto gorda = recta(30);
+    EXPECT_NEAR(LeyendaDiagrama::tuboMuestra(gorda.get(), 0xFF00FF00, 18)->grosor(), 0.85 * 1.4 * 18, 1e-9);
+    // En la pantalla, la de su tubería (que no fluye); sin ella, una que fluye.
+    const PantallaDiagrama pantalla = ApoyoEscena::pantalla(
+        R"({"id":"t","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},"puntos":[[0,10],[100,10]],"flujo":"nunca"})");
+    const ContextoDiagrama c;
+    LeyendaDiagrama l(
+        leyenda(
+            1, 18,
+            R"({"tipo":"linea","texto":"T","tuberia":"t"},{"tipo":"linea","texto":"Otra","tuberia":"x"})"),
+        c, QRectF(0, 0, 400, 300));
+    QImage imagen(400, 300, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::white);
+    {
+        QPainter p(&imagen);
+        ContextoPintura cp;
+        cp.diagrama = &c;
+        cp.pantalla = &pantalla;
+        l.pintar(p, cp);
+    }
+    ASSERT_EQ(l.muestrasVivas().size(), 2u);
+    EXPECT_FALSE(l.muestrasVivas()[0]->entradas().fluye);
+    EXPECT_TRUE(l.muestrasVivas()[1]->entradas().fluye);
+}
+
+TEST(Leyenda, PintaElColorYLaEscalaDeCadaEntrada)
+{
+    const ContextoDiagrama c;
+    LeyendaDiagrama l(
+        leyenda(
+            1, 20,
+            R"({"tipo":"color","texto":"Rojo","color":4294901760},)"
+            R"({"tipo":"escala","texto":"T","colores":[4278190335,4294901760],"desde":"0","hasta":"60"})"),
+        c, QRectF(0, 0, 400, 300));
+    const auto colocadas = l.disponer(400);
+    QImage imagen(400, 300, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::white);
+    {
+        QPainter p(&imagen);
+        ContextoPintura cp;
+        cp.diagrama = &c;
+        l.pintar(p, cp);
+    }
+    // Ranuras de 2.8 s (hay una escala): el cuadrado de 1.1 s centrado a 0.7 s de la izquierda.
+    const QPointF centro(colocadas[0].muestra.left() + 14, colocadas[0].muestra.center().y());
+    EXPECT_EQ(imagen.pixelColor(centro.toPoint()), QColor(255, 0, 0));
+    // La escala: azul a la izquierda, rojo a la derecha.
+    const QRectF barra = colocadas[1].muestra;
+    const QColor izquierda = imagen.pixelColor(QPointF(barra.left() + 6, barra.center().y()).toPoint());
+    const QColor derecha = imagen.pixelColor(QPointF(barra.right() - 6, barra.center().y()).toPoint());
+    EXPECT_GT(izquierda.blue(), 200);
+    EXPECT_GT(derecha.red(), 200);
+    EXPECT_EQ(colocadas[1].extremos, QStringLiteral("0 – 60"));
+}
+
+// --- La escena -----------------------------------------------------------------------------------
+
+// Tubería en L que fluye (de (20, 60) a (360, 60) y baja a (360, 280)) bajo una tarjeta que la tapa
+// en su codo.
+const std::string conTarjeta =
+    R"({"id":"tb","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+    R"("puntos":[[20,60],[360,60],[360,280]],"grosor":10,"radio":12,"flujo":"siempre"},)"
+    R"({"id":"tj","tipo":"texto","marco":{"x":300,"y":30,"ancho":90,"alto":70},"caja":{"relleno":4278255360}})";
+
+TEST(EscenaTuberias, CadaFotogramaEnsuciaSoloLasZonasDelFlujoYLaTarjetaQuedaEncima)
+{
+    const ConMovimiento conMovimiento;
+    ApoyoEscena::Valores v;
+    EscenaDiagrama escena(ApoyoEscena::pantalla(conTarjeta), v.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    // El tubo sigue en la capa de fondo: nada entero encima.
+    EXPECT_EQ(escena.nodosEncima(), 0);
+    EXPECT_TRUE(escena.enMovimiento(0));
+    // El primer fotograma arranca el contador del flujo.
+    escena.avanzar(0);
+    qint64 t = 0;
+    for (int i = 0; i < 30; ++i) {
+        t += 16;
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << i;
+        double area = 0;
+        for (const QRect& r : plan.rectangulos)
+            area += r.width() * r.height();
+        // Tiras finas por la ruta, no la caja de la tubería (340 × 220).
+        EXPECT_LT(area, 0.15 * 340 * 220) << i;
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+    }
+    // La tarjeta verde tapa el flujo en el codo.
+    EXPECT_EQ(lienzo.pixelColor(340, 60), QColor(0, 255, 0));
+    EXPECT_EQ(lienzo.pixelColor(360, 90), QColor(0, 255, 0));
+    // Lo pintado por partes es lo que da una pintura entera en ese instante.
+    QImage entera(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
+    entera.fill(Qt::black);
+    {
+        escena.ensuciarTodo();
+        QPainter p(&entera);
+        escena.pintar(p, escena.plan(), t);
+    }
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, entera, 2), 0.0005);
+    // Y las marcas se han movido: otro instante da otros píxeles a lo largo del tubo.
+    EscenaDiagrama quieta(ApoyoEscena::pantalla(conTarjeta), v.contexto(false));
+    EXPECT_GT(ApoyoEscena::distintos(ApoyoEscena::pintar(quieta), entera, 8), 0.0005);
+}
+
+TEST(EscenaTuberias, ConReducirMovimientoElFlujoVaEnLaCapaDeFondoYNadaSeRepinta)
+{
+    const SinMovimiento quietos;
+    ApoyoEscena::Valores v;
+    EscenaDiagrama escena(ApoyoEscena::pantalla(conTarjeta), v.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    EXPECT_FALSE(escena.enMovimiento(16));
+    escena.avanzar(16);
+    EXPECT_EQ(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada);
+    // Los guiones quietos en la fase 0: [0, 11] del principio, con su color sobre el núcleo.
+    const QColor principio = lienzo.pixelColor(25, 60);
+    const QColor hueco = lienzo.pixelColor(35, 60);
+    EXPECT_NE(principio, hueco);
+}
+
+} // namespace
