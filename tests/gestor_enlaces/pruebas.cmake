@@ -2,4 +2,6 @@ velmora_test(pruebas_gestor_enlaces
   OrdenTarjetasTest.cpp
   ValorPortadaTest.cpp
   GestorEnlacesEstadoTest.cpp
-  GestorEnlacesScreenTest.cpp)
+  GestorEnlacesScreenTest.cpp
+  GruposEnlacesTest.cpp
+  AsistenteGrupoTest.cpp)
