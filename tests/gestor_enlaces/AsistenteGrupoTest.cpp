@@ -97,8 +97,9 @@ TEST(AsistenteGrupo, PasosBarraYRielAlCrear)
     auto a = asistente(3);
     UtilWidgets::mostrar(a.get(), QSize(1000, 760));
     auto* barra = a->barra();
-    // Primer paso: sin "Atrás", siguiente "Enlaces" y sin guardar.
-    EXPECT_FALSE(barra->botonAtras()->isVisible());
+    // Primer paso: "Atrás" no hace nada, siguiente "Enlaces" y sin guardar.
+    barra->pulsarAtras();
+    EXPECT_EQ(a->estado().pasoActual(), PasoGrupo::datos);
     EXPECT_TRUE(barra->botonSiguiente()->isVisible());
     EXPECT_FALSE(barra->botonPrincipal()->isVisible());
     EXPECT_EQ(a->rail()->completosMostrados(), u"0 de 3 completos"_s);
@@ -171,8 +172,9 @@ TEST(AsistenteGrupo, ErrorDelNombreSoloTrasVisitarEnlacesOResumen)
         auto* campo = campoNombre(a.get());
         ASSERT_NE(campo, nullptr);
         EXPECT_EQ(campo->error().has_value(), casos[i].error) << i;
-        if (casos[i].error)
+        if (casos[i].error) {
             EXPECT_EQ(*campo->error(), u"Falta el nombre del grupo"_s);
+        }
         if (i == 1)
             captura(a.get(), u"paso1_error_nombre"_s);
         // Blancos no cuentan; un carácter sí, y el error se va mientras se teclea.
@@ -227,6 +229,7 @@ TEST(AsistenteGrupo, ResumenVacioYUsuarioPorCorreo)
     EXPECT_TRUE(textos.contains(u"Nadie: solo la verán los admin."_s));
     a->estado().anadirUsuario(u"u2"_s);
     a->refrescar();
+    UtilWidgets::procesar();
     // Sin nombre, el chip del usuario lleva su correo.
     EXPECT_EQ(etiquetasChips(a->pasoWidget()), QStringList{u"luis@velmora.test"_s});
 }
@@ -255,11 +258,14 @@ TEST(AsistenteGrupo, ChipsDePermisosDeUnUsuario)
     EXPECT_FALSE(chips[1]->habilitado());
     chips[1]->pulsar();
     EXPECT_TRUE(a->estado().indicadores(u"u1"_s, u"101"_s).valor(u"ver_alarmas"_s));
+    UtilWidgets::procesar();
     UtilWidgets::procesar(450);
     captura(a.get(), u"paso3_usuarios_permisos"_s);
     // Mostrarla de nuevo devuelve los derechos tal como estaban.
     chips[0]->pulsar();
+    UtilWidgets::procesar();
     chips = visibles<ChipPermiso>(a->pasoWidget());
+    ASSERT_EQ(chips.size(), 10);
     EXPECT_TRUE(chips[0]->activo());
     EXPECT_TRUE(chips[1]->habilitado());
     EXPECT_TRUE(chips[1]->activo());
@@ -292,6 +298,7 @@ TEST(AsistenteGrupo, SelectorDeUsuarios)
     EXPECT_EQ(picker->textoSinResultados(), u"Sin resultados para \"nadie\""_s);
     picker->setFiltro(u"ana"_s);
     picker->elegir(0);
+    UtilWidgets::procesar();
     EXPECT_EQ(a->estado().usuariosSeleccionados, (QStringList{u"u3"_s, u"u1"_s}));
     // Las filas, en el orden de los cargados.
     QStringList filas;

@@ -10,6 +10,7 @@
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
@@ -429,8 +430,8 @@ TEST_F(GruposEnlaces, FilasDePermisosTalComoSeEscriben)
     const std::vector<std::vector<std::string>> esperado = {
         {inst[0], "f", "t", "f", "f", "f", "t"},
         {inst[2], "f", "f", "f", "f", "t", "f"},
-        // La de fuera del grupo no se toca.
-        {inst[3], "t", "f", "f", "f", "f", "f"},
+        // La de fuera del grupo no se toca (sus nulos siguen nulos).
+        {inst[3], "t", "", "", "", "", "f"},
     };
     EXPECT_EQ(filas, esperado);
     const auto limites = bd.consultar("SELECT alarmas_severidades::text, coalesce(alarmas_dias_max::text, "
@@ -587,24 +588,24 @@ TEST_F(GruposEnlaces, SubidaYBorradoDePortadasSinUso)
     bd.consultar("INSERT INTO public.instalaciones_enlaces_grupos (titulo, imagen_url) VALUES ('Otro', $1) "
                  "RETURNING id",
                  {url.toStdString()});
-    esperar(ImagenesGrupo::borrarPortadaHuerfana(backend.get(), url));
+    QCoro::waitFor(ImagenesGrupo::borrarPortadaHuerfana(backend.get(), url));
     EXPECT_EQ(objetos(), "1");
     // Usada por un enlace: se queda.
     bd.ejecutar("DELETE FROM public.instalaciones_enlaces_grupos;");
     bd.consultar("UPDATE public.instalaciones_enlaces SET imagen_url = $1 WHERE id = $2 RETURNING id",
                  {url.toStdString(), enl[0]});
-    esperar(ImagenesGrupo::borrarPortadaHuerfana(backend.get(), url));
+    QCoro::waitFor(ImagenesGrupo::borrarPortadaHuerfana(backend.get(), url));
     EXPECT_EQ(objetos(), "1");
     // Sin uso: se borra.
     bd.ejecutar("UPDATE public.instalaciones_enlaces SET imagen_url = NULL;");
-    esperar(ImagenesGrupo::borrarPortadaHuerfana(backend.get(), url));
+    QCoro::waitFor(ImagenesGrupo::borrarPortadaHuerfana(backend.get(), url));
     EXPECT_EQ(objetos(), "0");
 
     // La portada de un enlace sin uso no se borra nunca por aquí.
     const auto deEnlace = esperar(
         backend->cubo(u"ge-enlaces"_s).subir(u"enlaces/1.png"_s, img->bytes, {u"image/png"_s, 3600, true}));
     ASSERT_TRUE(deEnlace.ok());
-    esperar(ImagenesGrupo::borrarPortadaHuerfana(
+    QCoro::waitFor(ImagenesGrupo::borrarPortadaHuerfana(
         backend.get(), backend->cubo(u"ge-enlaces"_s).urlPublica(u"enlaces/1.png"_s)));
     EXPECT_EQ(bd.consultar("SELECT count(*) FROM storage.objects WHERE bucket_id = 'ge-enlaces' AND name = "
                            "'enlaces/1.png'")[0][0],
@@ -669,7 +670,7 @@ TEST_F(GruposEnlaces, ListaDeInstalacionesCuentasYOrdenDeZaA)
     EXPECT_TRUE(etiquetas.contains(u"0 enlaces"_s));
 
     // Un grupo nuevo solo marca cambios; cerrar los pasa.
-    esperar(lista.nuevoGrupo());
+    QCoro::waitFor(lista.nuevoGrupo());
     lista.cerrar();
     EXPECT_TRUE(cerrado);
     EXPECT_TRUE(cambios);
