@@ -569,7 +569,7 @@ TEST_F(GruposEnlaces, SubidaYBorradoDePortadasSinUso)
     ASSERT_TRUE(img);
     const auto subida = esperar(ImagenesGrupo::subirPortada(backend.get(), *img));
     ASSERT_TRUE(subida.ok()) << subida.error().texto().toStdString();
-    const QString url = subida.valor();
+    const QString& url = subida.valor();
     const auto ruta = ImagenesGrupo::rutaEnBucket(url);
     ASSERT_TRUE(ruta);
     EXPECT_TRUE(ruta->startsWith(u"ge-enlaces/grupos/"_s));

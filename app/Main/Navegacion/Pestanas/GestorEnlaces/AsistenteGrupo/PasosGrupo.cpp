@@ -870,7 +870,9 @@ private:
                 etiqueta(u"Añade enlaces al grupo para poder darle permisos."_s, 12.5, Tokens::textoTenue));
         } else {
             col->addWidget(etiqueta(u"PERMISOS POR INSTALACIÓN"_s, 10.5, Tokens::textoTenue, 700));
-            for (const auto& [inst, nombre] : instalaciones) {
+            for (const auto& par : instalaciones) {
+                const QString inst = par.first;
+                const QString nombre = par.second;
                 auto* tarjeta = new QWidget;
                 tarjeta->setObjectName(u"filaPermiso"_s);
                 tarjeta->setProperty("instalacion", inst);

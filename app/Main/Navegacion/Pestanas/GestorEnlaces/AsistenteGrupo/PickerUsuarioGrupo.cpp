@@ -143,7 +143,7 @@ void PickerUsuarioGrupo::elegir(int posicion)
     const auto lista = filtrados();
     if (posicion < 0 || posicion >= lista.size())
         return;
-    const Json fila = lista[posicion];
+    const Json& fila = lista[posicion];
     auto alElegir = _alElegir;
     cerrar();
     if (alElegir)
