@@ -6,4 +6,6 @@ velmora_test(pruebas_gestor_enlaces
   RegionGeoTest.cpp
   FiltroEnlacesTest.cpp
   TarjetaEnlaceTest.cpp
-  FiltroUbicacionDialogTest.cpp)
+  FiltroUbicacionDialogTest.cpp
+  GruposEnlacesTest.cpp
+  AsistenteGrupoTest.cpp)

@@ -137,6 +137,20 @@ inline constexpr QRgb bordeBotonSecundario = 0x1A000000;
 } // namespace Asistente
 
 // Paneles flotantes y rejilla reordenable.
+namespace GrupoEnlaces {
+inline constexpr QRgb fondoMiniatura = 0xFFCA2D1B; // cuadro de un enlace sin imagen
+inline constexpr QRgb fondoChip = 0xFFF0F0F0;
+inline constexpr QRgb fondoPanel = 0xFFF6F6F6;
+inline constexpr QRgb fondoFilaCerrada = 0xFFFBFBFB;
+} // namespace GrupoEnlaces
+namespace ListaInstalaciones {
+inline constexpr QRgb baja = 0xFFAAAAAA;
+inline constexpr QRgb verde = 0xFF63A830;
+inline constexpr QRgb amarillo = 0xFFD4A017;
+inline constexpr QRgb azul = 0xFF2B7DC8;
+inline constexpr QRgb rojo = 0xFFD94C3B;
+inline constexpr QRgb fondoEtiquetaApagada = 0xFFF3F3F3;
+} // namespace ListaInstalaciones
 namespace Flotante {
 inline constexpr QRgb fondoCerrar = 0xFFF2F2F2;
 inline constexpr QRgb iconoCerrar = 0xFF777777;

@@ -1,0 +1,458 @@
+#include "GrupoEnlacesFormScreen.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
+#include "Main/Shell/BarraInferiorAsistente.h"
+#include "Main/Shell/CabeceraAsistente.h"
+#include "Main/Shell/ContenidoPasoAsistente.h"
+#include "Main/Shell/CuerpoAsistente.h"
+#include "Main/Shell/InsigniaAsistente.h"
+#include "Main/Shell/MenuAccionesAsistente.h"
+#include "Main/Shell/MenuFlotante.h"
+#include "Main/Shell/PastillaAsistente.h"
+#include "Main/Shell/ProgresoCompactoAsistente.h"
+#include "Main/Shell/RailAsistente.h"
+#include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
+#include "PasosGrupo.h"
+#include "PickerUsuarioGrupo.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "RepositorioGrupo.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+#include <QCoroSignal>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace GrupoEnlacesFormScreenInterno {
+
+const QString iconoErrorGrupo = u"\ue000"_s;
+const QString iconoInfoGrupo = u"\ue88e"_s;
+
+QCoro::Task<std::optional<QByteArray>> elegirFicheroSistema(QWidget* contexto)
+{
+    const QString ruta =
+        QFileDialog::getOpenFileName(contexto, u"Elegir imagen"_s, {}, u"Imágenes (*.png *.jpg *.jpeg)"_s);
+    if (ruta.isEmpty())
+        co_return std::nullopt;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        co_return std::nullopt;
+    co_return f.readAll();
+}
+
+QCoro::Task<bool> confirmarConDialogo(QWidget* contexto)
+{
+    QPointer<QDialog> dialogo = new QDialog(contexto->window());
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->setObjectName(u"dialogoEliminarGrupo"_s);
+    dialogo->setStyleSheet(
+        u"#dialogoEliminarGrupo { background: %1; border-radius: 16px; }"_s.arg(Tokens::css(Tokens::blanco)));
+    dialogo->setWindowTitle(u"Eliminar grupo"_s);
+    auto* col = new QVBoxLayout(dialogo);
+    col->setContentsMargins(24, 20, 24, 16);
+    auto* titulo = new QLabel(u"Eliminar grupo"_s);
+    titulo->setFont(Tokens::fuente(18, 700));
+    col->addWidget(titulo);
+    auto* texto =
+        new QLabel(u"Se eliminará el grupo. Los enlaces que contiene no se borran: volverán a aparecer "
+                   u"sueltos en \"Mis Instalaciones\"."_s);
+    texto->setWordWrap(true);
+    col->addWidget(texto);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    auto* cancelar = new QPushButton(u"Cancelar"_s);
+    auto* eliminar = new QPushButton(u"Eliminar"_s);
+    eliminar->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(Tokens::css(Tokens::rojoMarca)));
+    botones->addWidget(cancelar);
+    botones->addWidget(eliminar);
+    col->addLayout(botones);
+    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
+    QObject::connect(eliminar, &QPushButton::clicked, dialogo, &QDialog::accept);
+    dialogo->open();
+    const int r = co_await qCoro(dialogo.data(), &QDialog::finished);
+    co_return r == QDialog::Accepted;
+}
+
+} // namespace GrupoEnlacesFormScreenInterno
+
+using GrupoEnlacesFormScreenInterno::confirmarConDialogo;
+using GrupoEnlacesFormScreenInterno::elegirFicheroSistema;
+using GrupoEnlacesFormScreenInterno::iconoErrorGrupo;
+using GrupoEnlacesFormScreenInterno::iconoInfoGrupo;
+
+GrupoEnlacesFormScreen::GrupoEnlacesFormScreen(std::optional<Json> editar, std::function<void()> onCancelar,
+                                               std::function<void()> onGuardado, QWidget* padre)
+    : GrupoEnlacesFormScreen(std::move(editar), std::move(onCancelar), std::move(onGuardado), Opciones(),
+                             padre)
+{}
+
+GrupoEnlacesFormScreen::GrupoEnlacesFormScreen(std::optional<Json> editar, std::function<void()> onCancelar,
+                                               std::function<void()> onGuardado, Opciones opciones,
+                                               QWidget* padre)
+    : QWidget(padre), _estado(std::move(editar)), _onCancelar(std::move(onCancelar)),
+      _onGuardado(std::move(onGuardado)), _opciones(std::move(opciones)),
+      _claveGuardado(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(Tokens::fondoPagina));
+    setPalette(pal);
+    _construir();
+    cargarDatos();
+}
+
+GrupoEnlacesFormScreen::~GrupoEnlacesFormScreen()
+{
+    *_vivo = false;
+}
+
+PasoGrupoWidget* GrupoEnlacesFormScreen::pasoWidget() const
+{
+    return _paso.data();
+}
+
+ClienteBackend* GrupoEnlacesFormScreen::backend() const
+{
+    return _opciones.backend ? _opciones.backend : ClienteBackend::instancia();
+}
+
+void GrupoEnlacesFormScreen::_construir()
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    _insignia =
+        new InsigniaAsistente(QString(), QColor::fromRgba(Tokens::rojoMarca), 0, IconoMaterial(0xe2cc));
+    QList<QWidget*> acciones;
+    _pastillaDesactivado = new PastillaAsistente(u"Desactivado"_s, QColor::fromRgba(Tokens::textoTenue));
+    acciones.append(_pastillaDesactivado);
+    if (_estado.editando()) {
+        auto* menu = new MenuAccionesAsistente(
+            [] {
+                return std::vector<MenuEmergenteShell::Opcion>{
+                    {u"eliminar"_s, itemMenuAsistente(IconoMaterial(0xe872), u"Eliminar grupo"_s,
+                                                      QColor::fromRgba(Tokens::rojoAviso))}};
+            },
+            [this](const QString& valor) {
+                if (valor == u"eliminar"_s && !_estado.guardando)
+                    confirmarEliminar();
+            });
+        acciones.append(menu);
+    }
+    _cabecera = new CabeceraAsistente(
+        _insignia, _estado.editando() ? u"Editar grupo"_s : u"Nuevo grupo"_s, QString(), acciones,
+        [this] {
+            if (_onCancelar)
+                _onCancelar();
+        },
+        0.25);
+    col->addWidget(_cabecera);
+
+    const auto& pasos = PasosGrupo::lista();
+    auto irAIndice = [this](int i) { irA(static_cast<PasoGrupo>(i)); };
+    auto completo = [this](int i) { return _estado.pasoCompleto(static_cast<PasoGrupo>(i)); };
+    auto conError = [this](int i) { return _estado.pasoConError(static_cast<PasoGrupo>(i)); };
+    _rail = new RailAsistente(pasos, 0, completo, conError, irAIndice, 0, 3, 0);
+    _compacto = new ProgresoCompactoAsistente(pasos, 0, conError, irAIndice);
+    _paso = PasoGrupoWidget::crear(this, _estado.pasoActual());
+    _contenido =
+        new ContenidoPasoAsistente(QVariant(static_cast<int>(_estado.pasoActual())), 1, {_paso.data()});
+    _barra = new BarraInferiorAsistente(
+        true, [this] { anterior(); }, u"Enlaces"_s, [this] { siguiente(); }, false, std::nullopt,
+        Iconos::check,
+        [this] {
+            if (!_estado.guardando)
+                guardar();
+        },
+        false);
+    _cuerpo = new CuerpoAsistente(_rail, _compacto, _contenido, _barra);
+    col->addWidget(_cuerpo, 1);
+    refrescar();
+}
+
+void GrupoEnlacesFormScreen::_ponerPaso()
+{
+    _paso = PasoGrupoWidget::crear(this, _estado.pasoActual());
+    _contenido->actualizar(QVariant(static_cast<int>(_estado.pasoActual())), _estado.direccion(),
+                           {_paso.data()});
+}
+
+void GrupoEnlacesFormScreen::refrescar()
+{
+    const auto& e = _estado;
+    const QString nombre = e.titulo.trimmed();
+    std::optional<QString> url;
+    std::optional<QImage> imagen;
+    if (e.imagenNueva)
+        imagen = QImage::fromData(e.imagenNueva->bytes);
+    else if (!e.imagenQuitada && e.imagenUrl && !e.imagenUrl->isEmpty())
+        url = e.imagenUrl;
+    _insignia->actualizar(nombre, QColor::fromRgba(e.activo ? Tokens::rojoMarca : Tokens::textoTenue),
+                          e.pasosCompletos() / 3.0, IconoMaterial(0xe2cc), url, imagen);
+    _cabecera->setSubtitulo(nombre.isEmpty() ? u"Completa los pasos para crear la carpeta"_s : nombre);
+    _cabecera->setProgreso((static_cast<int>(e.pasoActual()) + 1) / 4.0);
+    _pastillaDesactivado->setVisible(!e.activo);
+
+    const int actual = static_cast<int>(e.pasoActual());
+    auto completo = [this](int i) { return _estado.pasoCompleto(static_cast<PasoGrupo>(i)); };
+    auto conError = [this](int i) { return _estado.pasoConError(static_cast<PasoGrupo>(i)); };
+    _rail->actualizar(actual, completo, conError, e.pasosCompletos(), 3,
+                      static_cast<int>(e.todosLosErrores().size()));
+    _compacto->actualizar(actual, conError);
+
+    std::optional<QString> textoSiguiente;
+    if (e.pasoActual() != PasoGrupo::resumen)
+        textoSiguiente = PasosGrupo::asistente(static_cast<PasoGrupo>(actual + 1)).titulo;
+    std::optional<QString> principal;
+    if (e.editando())
+        principal = u"Guardar cambios"_s;
+    else if (e.pasoActual() == PasoGrupo::resumen)
+        principal = u"Crear grupo"_s;
+    _barra->actualizar(e.pasoActual() == PasoGrupo::datos, textoSiguiente, e.editando(), principal,
+                       e.guardando);
+
+    if (_paso)
+        _paso->refrescar();
+}
+
+void GrupoEnlacesFormScreen::_mensaje(const QString& texto, const QString& icono, QRgb fondo)
+{
+    SnackBarUtils::mostrar(this, texto, icono, QColor::fromRgba(fondo));
+}
+
+void GrupoEnlacesFormScreen::irA(PasoGrupo paso)
+{
+    if (paso == _estado.pasoActual())
+        return;
+    if (QWidget* foco = QApplication::focusWidget(); foco && isAncestorOf(foco))
+        foco->clearFocus();
+    _estado.irA(paso);
+    _ponerPaso();
+    refrescar();
+}
+
+void GrupoEnlacesFormScreen::siguiente()
+{
+    if (_estado.pasoActual() != PasoGrupo::resumen)
+        irA(static_cast<PasoGrupo>(static_cast<int>(_estado.pasoActual()) + 1));
+}
+
+void GrupoEnlacesFormScreen::anterior()
+{
+    if (_estado.pasoActual() != PasoGrupo::datos)
+        irA(static_cast<PasoGrupo>(static_cast<int>(_estado.pasoActual()) - 1));
+}
+
+QCoro::Task<> GrupoEnlacesFormScreen::cargarDatos()
+{
+    const auto vivo = _vivo;
+    _estado.cargando = true;
+    refrescar();
+    auto r = co_await RepositorioGrupo::cargar(backend(), _estado.idGrupo());
+    if (!*vivo)
+        co_return;
+    if (!r.ok()) {
+        qDebug().noquote() << u"[GestorEnlaces] Error cargando el asistente de grupos: "_s +
+                                  r.error().texto();
+        _estado.cargando = false;
+        _estado.cargaFallida = true;
+        refrescar();
+        _mensaje(u"Error al cargar los enlaces disponibles"_s, iconoErrorGrupo, Tokens::rojoMarca);
+        co_return;
+    }
+    auto carga = std::move(r).valor();
+    _estado.aplicarCarga(std::move(carga.enlaces), std::move(carga.usuarios), std::move(carga.seleccionados),
+                         std::move(carga.miembros));
+    _estado.cargaFallida = false;
+    refrescar();
+}
+
+QCoro::Task<> GrupoEnlacesFormScreen::guardar()
+{
+    const auto vivo = _vivo;
+    if (_estado.guardando)
+        co_return;
+    if (_estado.titulo.trimmed().isEmpty()) {
+        irA(PasoGrupo::datos);
+        _mensaje(u"El nombre del grupo es obligatorio"_s, iconoErrorGrupo, Tokens::rojoMarca);
+        co_return;
+    }
+    _estado.guardando = true;
+    refrescar();
+    std::optional<QString> url = _estado.portadaSinSubir();
+    bool ok = true;
+    if (_estado.imagenNueva) {
+        auto subida = co_await ImagenesGrupo::subirPortada(backend(), *_estado.imagenNueva);
+        if (!*vivo)
+            co_return;
+        if (subida.ok())
+            url = subida.valor();
+        else {
+            qDebug().noquote() << u"[GestorEnlaces] Error subiendo la portada: "_s + subida.error().texto();
+            ok = false;
+        }
+    }
+    if (ok) {
+        auto r =
+            co_await RepositorioGrupo::guardar(backend(), _estado.parametrosGuardado(_claveGuardado, url));
+        if (!*vivo)
+            co_return;
+        if (!r.ok()) {
+            qDebug().noquote() << u"[GestorEnlaces] Error guardando el grupo: "_s + r.error().texto();
+            ok = false;
+        }
+    }
+    if (!ok) {
+        _estado.guardando = false;
+        refrescar();
+        _mensaje(u"Error al guardar el grupo"_s, iconoErrorGrupo, Tokens::rojoMarca);
+        co_return;
+    }
+    const auto anterior = _estado.imagenUrlOriginal();
+    if (anterior != url)
+        ImagenesGrupo::borrarPortadaHuerfana(backend(), anterior);
+    if (_onGuardado)
+        _onGuardado();
+}
+
+QCoro::Task<> GrupoEnlacesFormScreen::confirmarEliminar()
+{
+    const auto vivo = _vivo;
+    const auto id = _estado.idGrupo();
+    if (!id || _estado.guardando)
+        co_return;
+    const bool si = _opciones.confirmarEliminar ? co_await _opciones.confirmarEliminar(this)
+                                                : co_await confirmarConDialogo(this);
+    if (!*vivo || !si)
+        co_return;
+    _estado.guardando = true;
+    refrescar();
+    const auto r = co_await RepositorioGrupo::eliminar(backend(), *id);
+    if (!*vivo)
+        co_return;
+    if (!r.ok()) {
+        qDebug().noquote() << u"[GestorEnlaces] Error eliminando el grupo: "_s + r.error().texto();
+        _estado.guardando = false;
+        refrescar();
+        _mensaje(u"Error al eliminar el grupo"_s, iconoErrorGrupo, Tokens::rojoMarca);
+        co_return;
+    }
+    ImagenesGrupo::borrarPortadaHuerfana(backend(), _estado.imagenUrlOriginal());
+    if (_onGuardado)
+        _onGuardado();
+}
+
+QCoro::Task<> GrupoEnlacesFormScreen::elegirImagen()
+{
+    const auto vivo = _vivo;
+    const auto bytes = _opciones.elegirFichero ? co_await _opciones.elegirFichero(this)
+                                               : co_await elegirFicheroSistema(this);
+    if (!*vivo || !bytes)
+        co_return;
+    auto imagen = co_await ImagenesGrupo::recortarYComprimirEnSegundoPlano(*bytes);
+    if (!*vivo)
+        co_return;
+    if (!imagen) {
+        // Lo que no es una imagen no se sube nunca.
+        _mensaje(u"El fichero no es una imagen válida"_s, iconoErrorGrupo, Tokens::rojoMarca);
+        co_return;
+    }
+    _estado.imagenNueva = std::move(imagen);
+    _estado.imagenQuitada = false;
+    refrescar();
+}
+
+void GrupoEnlacesFormScreen::quitarImagen()
+{
+    _estado.imagenNueva.reset();
+    _estado.imagenUrl.reset();
+    _estado.imagenQuitada = true;
+    refrescar();
+}
+
+void GrupoEnlacesFormScreen::alternarExpandirUsuario(const QString& usuario)
+{
+    if (_estado.usuariosExpandidos.remove(usuario)) {
+        refrescar();
+        return;
+    }
+    _estado.usuariosExpandidos.insert(usuario);
+    // Sin cargar, o con instalaciones que se unieron al grupo después de su carga.
+    const bool cargar =
+        !_estado.permisosCargados(usuario) || !_estado.instalacionesSinCargar(usuario).isEmpty();
+    refrescar();
+    if (cargar && !_estado.cargandoPermisos.contains(usuario))
+        cargarPermisosUsuario(usuario);
+}
+
+QCoro::Task<> GrupoEnlacesFormScreen::cargarPermisosUsuario(QString usuario)
+{
+    const auto vivo = _vivo;
+    const QList<qint64> instalaciones = _estado.instalacionesSinCargar(usuario);
+    _estado.cargandoPermisos.insert(usuario);
+    refrescar();
+    const bool soloLimites = _estado.permisosCargados(usuario);
+    auto r = co_await RepositorioGrupo::cargarPermisos(backend(), usuario, instalaciones);
+    if (!*vivo)
+        co_return;
+    if (!r.ok()) {
+        qDebug().noquote() << u"[GrupoEnlaces] Error cargando permisos de "_s + usuario + u": "_s +
+                                  r.error().texto();
+        _estado.cargandoPermisos.remove(usuario);
+        refrescar();
+        _mensaje(u"Error al cargar los permisos del usuario"_s, iconoErrorGrupo, Tokens::rojoMarca);
+        co_return;
+    }
+    // Una segunda carga (instalaciones nuevas en el grupo) no pisa los límites ya editados.
+    _estado.aplicarPermisos(usuario, instalaciones, r.valor().filas,
+                            soloLimites ? std::nullopt : std::optional<Json>(r.valor().limites));
+    refrescar();
+}
+
+void GrupoEnlacesFormScreen::mostrarPickerUsuario()
+{
+    const auto candidatos = _estado.candidatosPicker();
+    if (candidatos.isEmpty()) {
+        _mensaje(u"Todos los usuarios ya tienen acceso a este grupo"_s, iconoInfoGrupo,
+                 Tokens::Mensaje::aviso);
+        return;
+    }
+    if (_picker)
+        _picker->deleteLater();
+    _picker = new PickerUsuarioGrupo(
+        candidatos,
+        [this](const Json& fila) {
+            _estado.anadirUsuario(
+                RegistrosGestor::texto(fila.value("id", Json(nullptr))).value_or(QString()));
+            refrescar();
+        },
+        window());
+}
+
+QCoro::Task<bool> mostrarGrupoFlotante(QWidget* contexto, std::optional<Json> editar)
+{
+    const auto r = co_await mostrarMenuFlotante<bool>(contexto, [editar](QWidget*) -> QWidget* {
+        auto propio = std::make_shared<QPointer<QWidget>>();
+        auto cerrar = [propio](bool valor) {
+            if (*propio)
+                MenuFlotante::cerrar(*propio, QVariant(valor));
+        };
+        auto* pantalla = new GrupoEnlacesFormScreen(
+            editar, [cerrar] { cerrar(false); }, [cerrar] { cerrar(true); });
+        *propio = pantalla;
+        return pantalla;
+    });
+    co_return r.value_or(false);
+}

@@ -1,0 +1,1042 @@
+#include "PasosGrupo.h"
+
+#include "GrupoEnlacesFormScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/FlujoChips.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
+#include "Main/Shell/AparicionSuave.h"
+#include "Main/Shell/AvisoResumenAsistente.h"
+#include "Main/Shell/BotonAnadirAsistente.h"
+#include "Main/Shell/CabeceraPasoAsistente.h"
+#include "Main/Shell/DatoResumen.h"
+#include "Main/Shell/NotaAsistente.h"
+#include "Main/Shell/TarjetaAsistente.h"
+#include "Main/Shell/Tokens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace PasosGrupoInterno {
+
+constexpr int maxChips = 12;
+
+QString textoCampo(const Json& fila, const char* clave)
+{
+    const Json* v = RegistrosGestor::campo(fila, clave);
+    return v ? RegistrosGestor::texto(*v).value_or(QString()) : QString();
+}
+
+QLabel* etiqueta(const QString& texto, double px, QRgb color, int peso = 400, bool cursiva = false)
+{
+    auto* l = new QLabel(texto);
+    l->setFont(Tokens::fuente(px, peso, 0, cursiva));
+    l->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(color)));
+    l->setWordWrap(true);
+    return l;
+}
+
+QString inicial(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? u"?"_s : t.left(1).toUpper();
+}
+
+// Pinta un disco de acento pálido con la inicial (avatares sin imagen).
+void pintarAvatar(QPainter& p, const QRectF& r, const QString& texto)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Tokens::rojoMarcaSuave));
+    p.drawEllipse(r);
+    p.setPen(QColor::fromRgba(Tokens::rojoMarca));
+    p.setFont(Tokens::fuente(r.height() * 0.5, 700));
+    p.drawText(r, Qt::AlignCenter, inicial(texto));
+}
+
+// Botón redondo pequeño con una cruz.
+class BotonQuitar : public QWidget
+{
+public:
+    BotonQuitar(std::function<void()> accion, int lado = 20, QWidget* padre = nullptr)
+        : QWidget(padre), _accion(std::move(accion))
+    {
+        setFixedSize(lado, lado);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tokens::Flotante::fondoCerrar));
+        p.drawRoundedRect(QRectF(rect()), width() / 2.0, height() / 2.0);
+        Iconos::cerrar.pintar(p, QRectF(rect()), width() * 0.65,
+                              QColor::fromRgba(Tokens::Flotante::iconoCerrar));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _accion)
+            _accion();
+    }
+
+private:
+    std::function<void()> _accion;
+};
+
+// Interruptor con el color de acento cuando está encendido.
+class Interruptor : public QWidget
+{
+public:
+    Interruptor(bool encendido, std::function<void(bool)> alCambiar, QWidget* padre = nullptr)
+        : QWidget(padre), _encendido(encendido), _alCambiar(std::move(alCambiar))
+    {
+        setFixedSize(40, 22);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_encendido ? QColor::fromRgba(Tokens::rojoMarca)
+                              : QColor::fromRgba(Tokens::Login::bordeControl));
+        p.drawRoundedRect(QRectF(rect()), 11, 11);
+        p.setBrush(QColor::fromRgba(Tokens::blanco));
+        const double x = _encendido ? width() - 20.0 : 2.0;
+        p.drawEllipse(QRectF(x, 2, 18, 18));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return;
+        _encendido = !_encendido;
+        update();
+        if (_alCambiar)
+            _alCambiar(_encendido);
+    }
+
+private:
+    bool _encendido;
+    std::function<void(bool)> _alCambiar;
+};
+
+// Pastilla de un enlace elegido: título recortado y botón de quitar.
+QWidget* pildoraSeleccionado(const QString& titulo, std::function<void()> quitar)
+{
+    auto* w = new QWidget;
+    w->setObjectName(u"pildoraSeleccionado"_s);
+    w->setMaximumWidth(220);
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(
+        u"#pildoraSeleccionado { background: %1; border: 1px solid %2; border-radius: 14px; }"_s.arg(
+            Tokens::css(Tokens::rojoMarcaSuave),
+            Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, 0.25).rgba())));
+    auto* fila = new QHBoxLayout(w);
+    fila->setContentsMargins(10, 4, 4, 4);
+    fila->setSpacing(6);
+    auto* l = etiqueta(QString(), 12.5, Tokens::textoFuerte, 600);
+    l->setWordWrap(false);
+    l->setText(l->fontMetrics().elidedText(titulo, Qt::ElideRight, 170));
+    l->setProperty("titulo", titulo);
+    fila->addWidget(l, 1);
+    fila->addWidget(new BotonQuitar(std::move(quitar), 18));
+    return w;
+}
+
+// Miniatura de 40 × 40 de un enlace: el cuadro rojo con el símbolo de enlace (la imagen de red la pone
+// la tarjeta del gestor; aquí basta el respaldo).
+class MiniaturaEnlace : public QWidget
+{
+public:
+    explicit MiniaturaEnlace(QWidget* padre = nullptr) : QWidget(padre) { setFixedSize(40, 40); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tokens::GrupoEnlaces::fondoMiniatura));
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        IconoMaterial(0xe157).pintar(p, QRectF(rect()), 18, QColor::fromRgba(Tokens::blanco));
+    }
+};
+
+// Fila pulsable: llama a su acción con un clic en cualquier parte que no sea un hijo que lo consuma.
+class FilaPulsable : public QWidget
+{
+public:
+    FilaPulsable(std::function<void()> accion, QWidget* padre = nullptr)
+        : QWidget(padre), _accion(std::move(accion))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_StyledBackground);
+    }
+    void pulsar()
+    {
+        if (_accion)
+            _accion();
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            pulsar();
+    }
+
+private:
+    std::function<void()> _accion;
+};
+
+} // namespace PasosGrupoInterno
+
+using PasosGrupoInterno::BotonQuitar;
+using PasosGrupoInterno::etiqueta;
+using PasosGrupoInterno::FilaPulsable;
+using PasosGrupoInterno::inicial;
+using PasosGrupoInterno::Interruptor;
+using PasosGrupoInterno::maxChips;
+using PasosGrupoInterno::MiniaturaEnlace;
+using PasosGrupoInterno::pildoraSeleccionado;
+using PasosGrupoInterno::pintarAvatar;
+using PasosGrupoInterno::textoCampo;
+
+QString textoRestantes(int restantes)
+{
+    return u"y %1 más"_s.arg(restantes);
+}
+
+int chipsVisibles(int total)
+{
+    return std::min(total, maxChips);
+}
+
+// ─── Piezas ──────────────────────────────────────────────────────────────────────────────────────
+
+CampoTextoGrupo::CampoTextoGrupo(IconoMaterial icono, QString etiquetaTexto, int lineas, QString texto,
+                                 std::function<void(const QString&)> alCambiar, QWidget* padre)
+    : QWidget(padre)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(4);
+    auto* cabeza = new QHBoxLayout;
+    cabeza->setSpacing(6);
+    auto* simbolo = new QLabel(QString(QChar(icono.codigo())));
+    simbolo->setFont(IconoMaterial::fuente(18));
+    simbolo->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(Tokens::textoTenue)));
+    cabeza->addWidget(simbolo);
+    cabeza->addWidget(etiqueta(etiquetaTexto, 12.5, Tokens::textoMedio, 600), 1);
+    col->addLayout(cabeza);
+    const QString estilo =
+        u"background: %1; border: 1px solid %2; border-radius: 10px; padding: 8px 10px; color: %3;"_s.arg(
+            Tokens::css(Tokens::superficieSuave), Tokens::css(Tokens::Login::bordeReposo),
+            Tokens::css(Tokens::textoFuerte));
+    const QString foco = u"border: 1.5px solid %1;"_s.arg(Tokens::css(Tokens::rojoMarca));
+    if (lineas <= 1) {
+        _linea = new QLineEdit(texto);
+        _linea->setFont(Tokens::fuente(14));
+        _linea->setStyleSheet(u"QLineEdit { %1 } QLineEdit:focus { %2 }"_s.arg(estilo, foco));
+        connect(_linea, &QLineEdit::textChanged, this, [alCambiar](const QString& t) {
+            if (alCambiar)
+                alCambiar(t);
+        });
+        col->addWidget(_linea);
+    } else {
+        _varias = new QPlainTextEdit(texto);
+        _varias->setFont(Tokens::fuente(14));
+        _varias->setTabChangesFocus(true);
+        _varias->setFixedHeight(QFontMetrics(_varias->font()).lineSpacing() * lineas + 24);
+        _varias->setStyleSheet(u"QPlainTextEdit { %1 } QPlainTextEdit:focus { %2 }"_s.arg(estilo, foco));
+        connect(_varias, &QPlainTextEdit::textChanged, this, [this, alCambiar] {
+            if (alCambiar)
+                alCambiar(_varias->toPlainText());
+        });
+        col->addWidget(_varias);
+    }
+    _error = etiqueta(QString(), 12, Tokens::rojoAviso, 500);
+    _error->setObjectName(u"errorCampo"_s);
+    _error->hide();
+    col->addWidget(_error);
+}
+
+void CampoTextoGrupo::setError(const std::optional<QString>& error)
+{
+    _error->setText(error.value_or(QString()));
+    _error->setVisible(error.has_value());
+}
+
+std::optional<QString> CampoTextoGrupo::error() const
+{
+    if (_error->isHidden())
+        return std::nullopt;
+    return _error->text();
+}
+
+QString CampoTextoGrupo::texto() const
+{
+    return _linea ? _linea->text() : _varias->toPlainText();
+}
+
+QWidget* CampoTextoGrupo::editor() const
+{
+    return _linea ? static_cast<QWidget*>(_linea) : static_cast<QWidget*>(_varias);
+}
+
+ChipResumen::ChipResumen(QString etiquetaTexto, std::optional<IconoMaterial> icono, bool avatar,
+                         std::optional<QString> imagen, QWidget* padre)
+    : QWidget(padre), _etiqueta(std::move(etiquetaTexto)), _icono(icono), _avatar(avatar),
+      _imagen(std::move(imagen))
+{
+    setMaximumWidth(240);
+}
+
+QSize ChipResumen::sizeHint() const
+{
+    const QFontMetrics fm(Tokens::fuente(12.5, 500));
+    const bool cabeza = _icono.has_value() || _avatar;
+    return {std::min(240, fm.horizontalAdvance(_etiqueta) + (cabeza ? 34 : 20)), 28};
+}
+
+void ChipResumen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Tokens::GrupoEnlaces::fondoChip));
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    double x = 10;
+    const QRectF disco(4, 4, 20, 20);
+    if (_icono) {
+        p.setBrush(QColor::fromRgba(Tokens::rojoMarcaSuave));
+        p.drawEllipse(disco);
+        _icono->pintar(p, disco, 13, QColor::fromRgba(Tokens::rojoMarca));
+        x = 28;
+    } else if (_avatar) {
+        pintarAvatar(p, disco, _etiqueta);
+        x = 28;
+    }
+    const bool cabeza = _icono.has_value() || _avatar;
+    p.setPen(QColor::fromRgba(cabeza ? Tokens::textoMenu : Tokens::textoTenue));
+    p.setFont(Tokens::fuente(12.5, 500));
+    const QRectF zona(x, 0, width() - x - 10, height());
+    p.drawText(zona, Qt::AlignVCenter | Qt::AlignLeft,
+               p.fontMetrics().elidedText(_etiqueta, Qt::ElideRight, static_cast<int>(zona.width())));
+}
+
+ChipPermiso::ChipPermiso(QString texto, bool activo, bool habilitado, std::function<void()> alPulsar,
+                         QWidget* padre)
+    : QWidget(padre), _texto(std::move(texto)), _activo(activo), _habilitado(habilitado),
+      _alPulsar(std::move(alPulsar))
+{
+    setCursor(habilitado ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ChipPermiso::pulsar()
+{
+    if (_habilitado && _alPulsar)
+        _alPulsar();
+}
+
+QSize ChipPermiso::sizeHint() const
+{
+    const QFontMetrics fm(Tokens::fuente(12, 600));
+    return {fm.horizontalAdvance(_texto) + (_activo ? 40 : 24), 28};
+}
+
+void ChipPermiso::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(_habilitado ? 1.0 : 0.35);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(_activo ? Tokens::rojoMarca : Tokens::GrupoEnlaces::fondoChip));
+    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    double x = 12;
+    if (_activo) {
+        Iconos::check.pintar(p, QRectF(8, 0, 16, height()), 14, QColor::fromRgba(Tokens::blanco));
+        x = 28;
+    }
+    p.setPen(QColor::fromRgba(_activo ? Tokens::blanco : Tokens::textoMedio));
+    p.setFont(Tokens::fuente(12, 600));
+    p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, _texto);
+}
+
+void ChipPermiso::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        pulsar();
+}
+
+VisibilidadDatosConfig::VisibilidadDatosConfig(
+    std::optional<QSet<SeveridadAlarma>> severidades, std::optional<int> dias, std::optional<int> minutos,
+    std::function<void(std::optional<QSet<SeveridadAlarma>>)> alCambiarSeveridades,
+    std::function<void(std::optional<int>)> alCambiarDias,
+    std::function<void(std::optional<int>)> alCambiarMinutos, QWidget* padre)
+    : QWidget(padre)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 8, 0, 0);
+    col->setSpacing(8);
+    col->addWidget(etiqueta(u"Visibilidad y rango de datos"_s, 13.5, Tokens::textoFuerte, 700));
+    col->addWidget(
+        etiqueta(u"Qué alarmas ve, cuánto histórico y hasta qué rango de gráficas. Sin nada activado, "
+                 u"no tiene ningún límite."_s,
+                 12, Tokens::textoTenue));
+
+    auto fila = [col](const QString& titulo, bool activo, std::function<void(bool)> alInterruptor,
+                      QWidget* eleccion) {
+        auto* w = new QWidget;
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(10);
+        h->addWidget(new Interruptor(activo, std::move(alInterruptor)));
+        h->addWidget(etiqueta(titulo, 12.5, Tokens::textoMenu, 600), 1);
+        eleccion->setEnabled(activo);
+        h->addWidget(eleccion);
+        col->addWidget(w);
+    };
+
+    // Severidades: una casilla por severidad con código.
+    auto* casillas = new QWidget;
+    auto* hc = new QHBoxLayout(casillas);
+    hc->setContentsMargins(0, 0, 0, 0);
+    QList<std::pair<SeveridadAlarma, QCheckBox*>> cajas;
+    for (const SeveridadAlarma& s : SeveridadAlarma::valores()) {
+        if (s == SeveridadAlarma::ninguna)
+            continue;
+        auto* c = new QCheckBox(s.etiqueta());
+        c->setChecked(severidades && severidades->contains(s));
+        hc->addWidget(c);
+        cajas.append({s, c});
+    }
+    auto leerCajas = [cajas] {
+        QSet<SeveridadAlarma> conjunto;
+        for (const auto& [s, c] : cajas)
+            if (c->isChecked())
+                conjunto.insert(s);
+        return conjunto;
+    };
+    for (const auto& [s, c] : cajas)
+        connect(c, &QCheckBox::toggled, this, [alCambiarSeveridades, leerCajas](bool) {
+            if (alCambiarSeveridades)
+                alCambiarSeveridades(leerCajas());
+        });
+    fila(
+        u"Severidades de alarmas"_s, severidades.has_value(),
+        [alCambiarSeveridades, leerCajas](bool on) {
+            if (alCambiarSeveridades)
+                alCambiarSeveridades(on ? std::optional<QSet<SeveridadAlarma>>(leerCajas()) : std::nullopt);
+        },
+        casillas);
+
+    auto combo = [](const QList<std::pair<QString, int>>& opciones, std::optional<int> valor) {
+        auto* c = new QComboBox;
+        for (const auto& [texto, v] : opciones)
+            c->addItem(texto, v);
+        if (valor) {
+            int i = c->findData(*valor);
+            if (i < 0) {
+                c->addItem(QString::number(*valor), *valor);
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex(i);
+        }
+        return c;
+    };
+    auto* comboDias = combo(
+        {{u"1 día"_s, 1}, {u"7 días"_s, 7}, {u"30 días"_s, 30}, {u"90 días"_s, 90}, {u"365 días"_s, 365}},
+        dias);
+    connect(comboDias, &QComboBox::activated, this, [comboDias, alCambiarDias](int) {
+        if (alCambiarDias)
+            alCambiarDias(comboDias->currentData().toInt());
+    });
+    fila(
+        u"Histórico de alarmas"_s, dias.has_value(),
+        [comboDias, alCambiarDias](bool on) {
+            if (alCambiarDias)
+                alCambiarDias(on ? std::optional<int>(comboDias->currentData().toInt()) : std::nullopt);
+        },
+        comboDias);
+    auto* comboMinutos = combo({{u"1 hora"_s, 60},
+                                {u"6 horas"_s, 360},
+                                {u"24 horas"_s, 1440},
+                                {u"7 días"_s, 10080},
+                                {u"30 días"_s, 43200}},
+                               minutos);
+    connect(comboMinutos, &QComboBox::activated, this, [comboMinutos, alCambiarMinutos](int) {
+        if (alCambiarMinutos)
+            alCambiarMinutos(comboMinutos->currentData().toInt());
+    });
+    fila(
+        u"Rango de gráficas"_s, minutos.has_value(),
+        [comboMinutos, alCambiarMinutos](bool on) {
+            if (alCambiarMinutos)
+                alCambiarMinutos(on ? std::optional<int>(comboMinutos->currentData().toInt()) : std::nullopt);
+        },
+        comboMinutos);
+}
+
+// ─── Pasos ───────────────────────────────────────────────────────────────────────────────────────
+
+PasoGrupoWidget::PasoGrupoWidget(GrupoEnlacesFormScreen* asistente, PasoGrupo paso, QWidget* padre)
+    : QWidget(padre), _asistente(asistente), _paso(paso), _columna(new QVBoxLayout(this))
+{
+    _columna->setContentsMargins(0, 0, 0, 0);
+    _columna->setSpacing(14);
+    _columna->addWidget(new CabeceraPasoAsistente(PasosGrupo::asistente(paso), static_cast<int>(paso) + 1,
+                                                  PasosGrupo::total));
+}
+
+EstadoAsistenteGrupo& PasoGrupoWidget::estado() const
+{
+    return _asistente->estado();
+}
+
+namespace PasosGrupoInterno {
+
+class PasoDatos : public PasoGrupoWidget
+{
+public:
+    explicit PasoDatos(GrupoEnlacesFormScreen* a) : PasoGrupoWidget(a, PasoGrupo::datos)
+    {
+        auto& e = estado();
+        _nombre =
+            new CampoTextoGrupo(IconoMaterial(0xe892), u"Nombre *"_s, 1, e.titulo, [a](const QString& t) {
+                a->estado().titulo = t;
+                a->refrescar();
+            });
+        _nombre->setObjectName(u"campoNombre"_s);
+        auto* descripcion = new CampoTextoGrupo(IconoMaterial(0xe873), u"Descripción (opcional)"_s, 2,
+                                                e.descripcion, [a](const QString& t) {
+                                                    a->estado().descripcion = t;
+                                                    a->refrescar();
+                                                });
+        auto* identidad = new QWidget;
+        auto* ci = new QVBoxLayout(identidad);
+        ci->setContentsMargins(0, 0, 0, 0);
+        ci->setSpacing(12);
+        ci->addWidget(_nombre);
+        ci->addWidget(descripcion);
+        columna()->addWidget(new AparicionSuave(
+            new TarjetaAsistente(u"Identidad"_s, IconoMaterial(0xea67), std::nullopt, {}, {identidad}), 0));
+
+        _portada = new FilaPulsable([a] { a->elegirImagen(); });
+        _portada->setObjectName(u"selectorPortada"_s);
+        _portada->setMinimumHeight(118);
+        auto* cp = new QVBoxLayout(_portada);
+        cp->setAlignment(Qt::AlignCenter);
+        _textoPortada = etiqueta(QString(), 13, Tokens::textoMenu, 600);
+        _textoPortada->setAlignment(Qt::AlignCenter);
+        _imagenPortada = new QLabel;
+        _imagenPortada->setAlignment(Qt::AlignCenter);
+        cp->addWidget(_imagenPortada);
+        cp->addWidget(_textoPortada);
+        _quitar = new BotonQuitar([a] { a->quitarImagen(); }, 24, _portada);
+        columna()->addWidget(new AparicionSuave(
+            new TarjetaAsistente(u"Portada"_s, IconoMaterial(0xe3f4), std::nullopt, {}, {_portada}), 60));
+
+        auto* visibilidad = new QWidget;
+        visibilidad->setObjectName(u"filaActivo"_s);
+        visibilidad->setAttribute(Qt::WA_StyledBackground);
+        visibilidad->setStyleSheet(u"#filaActivo { background: %1; border-radius: 12px; }"_s.arg(
+            Tokens::css(Tokens::GrupoEnlaces::fondoPanel)));
+        auto* hv = new QHBoxLayout(visibilidad);
+        hv->setContentsMargins(12, 10, 12, 10);
+        _ojo = new QLabel;
+        _ojo->setFont(IconoMaterial::fuente(20));
+        _ojo->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(Tokens::textoTenue)));
+        hv->addWidget(_ojo);
+        auto* textos = new QVBoxLayout;
+        textos->addWidget(etiqueta(u"Grupo activo"_s, 13.5, Tokens::textoFuerte, 600));
+        _lineaActivo = etiqueta(QString(), 12, Tokens::textoTenue);
+        textos->addWidget(_lineaActivo);
+        hv->addLayout(textos, 1);
+        hv->addWidget(new Interruptor(e.activo, [a](bool on) {
+            a->estado().activo = on;
+            a->refrescar();
+        }));
+        columna()->addWidget(new AparicionSuave(
+            new TarjetaAsistente(u"Visibilidad"_s, IconoMaterial(0xe8f4), std::nullopt, {}, {visibilidad}),
+            120));
+        refrescar();
+    }
+
+    void refrescar() override
+    {
+        auto& e = estado();
+        _nombre->setError(e.errorNombre());
+        const bool con = e.tienePortada();
+        _portada->setStyleSheet(u"#selectorPortada { border: %1 %2; border-radius: 12px; }"_s.arg(
+            con ? u"1.5px solid"_s : u"1px dashed"_s,
+            Tokens::css(con ? Tokens::rojoMarca : Tokens::Login::bordeReposo)));
+        _quitar->setVisible(con);
+        _quitar->move(_portada->width() - 30, 6);
+        _imagenPortada->clear();
+        if (e.imagenNueva) {
+            QImage img = QImage::fromData(e.imagenNueva->bytes);
+            _imagenPortada->setPixmap(QPixmap::fromImage(img.scaledToHeight(86, Qt::SmoothTransformation)));
+            _textoPortada->setText(QString());
+        } else if (con) {
+            _imagenPortada->setText(QString(QChar(0xe3f4)));
+            _imagenPortada->setFont(IconoMaterial::fuente(40));
+            _textoPortada->setText(QString());
+        } else {
+            _imagenPortada->setText(QString(QChar(0xe439)));
+            _imagenPortada->setFont(IconoMaterial::fuente(32));
+            _imagenPortada->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(Tokens::rojoMarca)));
+            _textoPortada->setText(u"Seleccionar imagen PNG (opcional)\n"_s +
+                                   u"Se mostrará en la tarjeta del grupo"_s);
+        }
+        _ojo->setText(QString(QChar(e.activo ? 0xe8f4 : 0xe8f5)));
+        _lineaActivo->setText(e.activo ? u"Visible para los usuarios con acceso"_s
+                                       : u"Oculto: se muestra deshabilitado"_s);
+    }
+
+    void resizeEvent(QResizeEvent* ev) override
+    {
+        PasoGrupoWidget::resizeEvent(ev);
+        _quitar->move(_portada->width() - 30, 6);
+    }
+
+private:
+    CampoTextoGrupo* _nombre;
+    FilaPulsable* _portada;
+    QLabel* _textoPortada;
+    QLabel* _imagenPortada;
+    BotonQuitar* _quitar;
+    QLabel* _ojo;
+    QLabel* _lineaActivo;
+};
+
+// Vacía un layout borrando sus widgets.
+void vaciar(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        if (QLayout* l = item->layout())
+            vaciar(l);
+        delete item;
+    }
+}
+
+class PasoEnlaces : public PasoGrupoWidget
+{
+public:
+    explicit PasoEnlaces(GrupoEnlacesFormScreen* a) : PasoGrupoWidget(a, PasoGrupo::enlaces)
+    {
+        columna()->addWidget(new NotaAsistente(
+            IconoMaterial(0xe88e),
+            u"Un mismo enlace puede estar en varias carpetas. Quien tenga acceso a esta carpeta "
+            u"verá todas las instalaciones de los enlaces que elijas aquí."_s));
+        auto* cuerpo = new QWidget;
+        auto* col = new QVBoxLayout(cuerpo);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(10);
+        _estadoCarga = etiqueta(QString(), 13, Tokens::textoTenue);
+        col->addWidget(_estadoCarga);
+        _pildoras = new QWidget;
+        _pildoras->setObjectName(u"pildorasEnlaces"_s);
+        new FlujoChips(6, 6, _pildoras);
+        col->addWidget(_pildoras);
+        _buscador = new QLineEdit(estado().filtroEnlaces);
+        _buscador->setObjectName(u"buscadorEnlaces"_s);
+        _buscador->setPlaceholderText(u"Buscar por enlace, instalación o cliente…"_s);
+        _buscador->setFont(Tokens::fuente(13.5));
+        _buscador->setStyleSheet(
+            u"QLineEdit { background: %1; border: 1px solid %2; border-radius: 10px; padding: 8px; }"_s.arg(
+                Tokens::css(Tokens::superficieSuave), Tokens::css(Tokens::Login::bordeReposo)));
+        connect(_buscador, &QLineEdit::textChanged, this, [a](const QString& t) {
+            a->estado().filtroEnlaces = t;
+            a->refrescar();
+        });
+        col->addWidget(_buscador);
+        _filas = new QVBoxLayout;
+        _filas->setSpacing(6);
+        col->addLayout(_filas);
+        _tarjeta =
+            new TarjetaAsistente(u"Enlaces incluidos"_s, IconoMaterial(0xe157), std::nullopt, {}, {cuerpo});
+        columna()->addWidget(new AparicionSuave(_tarjeta, 0));
+        refrescar();
+    }
+
+    void refrescar() override
+    {
+        auto& e = estado();
+        const auto n = e.enlacesSeleccionados.size();
+        _tarjeta->setContador(n > 0 ? std::optional<int>(static_cast<int>(n)) : std::nullopt);
+        vaciar(_pildoras->layout());
+        vaciar(_filas);
+        const bool vacio = !e.cargando && e.enlacesDisponibles.isEmpty();
+        _estadoCarga->setVisible(e.cargando || vacio);
+        _estadoCarga->setText(e.cargando
+                                  ? u"Cargando…"_s
+                                  : u"No hay enlaces creados todavía. Crea alguno desde una instalación en "
+                                    u"\"Planificación\" antes de armar un grupo."_s);
+        const bool lista = !e.cargando && !vacio;
+        _buscador->setVisible(lista);
+        _pildoras->setVisible(lista && n > 0);
+        if (!lista)
+            return;
+        auto* a = _asistente;
+        for (qint64 id : e.enlacesSeleccionados) {
+            const auto enlace = e.enlace(id);
+            _pildoras->layout()->addWidget(
+                pildoraSeleccionado(enlace ? textoCampo(*enlace, "titulo") : QString(), [a, id] {
+                    a->estado().enlacesSeleccionados.removeAll(id);
+                    a->refrescar();
+                }));
+        }
+        for (const Json& enlace : e.enlacesFiltrados()) {
+            const qint64 id = RegistrosGestor::idDe(enlace).value_or(-1);
+            const bool elegido = e.enlacesSeleccionados.contains(id);
+            auto* fila = new FilaPulsable([a, id] {
+                a->estado().alternarEnlace(id);
+                a->refrescar();
+            });
+            fila->setObjectName(u"filaEnlace"_s);
+            fila->setProperty("enlaceId", id);
+            fila->setStyleSheet(
+                u"#filaEnlace { background: %1; border: 1px solid %2; border-radius: 12px; }"_s.arg(
+                    Tokens::css(elegido ? Tokens::rojoMarcaSuave : Tokens::blanco),
+                    Tokens::css(elegido ? Tokens::conAlfa(Tokens::rojoMarca, 0.3).rgba()
+                                        : Tokens::bordeTarjeta)));
+            auto* h = new QHBoxLayout(fila);
+            h->setContentsMargins(10, 8, 10, 8);
+            h->setSpacing(10);
+            auto* marca = new QLabel(QString(QChar(elegido ? 0xe86c : 0xef4a)));
+            marca->setFont(IconoMaterial::fuente(22));
+            marca->setStyleSheet(
+                u"color: %1;"_s.arg(Tokens::css(elegido ? Tokens::rojoMarca : Tokens::iconoDeshabilitado)));
+            h->addWidget(marca);
+            h->addWidget(new MiniaturaEnlace);
+            auto* textos = new QVBoxLayout;
+            textos->setSpacing(2);
+            const bool activo = RegistrosGestor::activo(enlace);
+            auto* titulo = etiqueta(textoCampo(enlace, "titulo"), 13.5,
+                                    activo ? Tokens::textoFuerte : Tokens::textoVacio, 600);
+            titulo->setWordWrap(false);
+            textos->addWidget(titulo);
+            if (const Json* inst = RegistrosGestor::campo(enlace, "instalaciones");
+                inst && inst->is_object()) {
+                const QString nombre = textoCampo(*inst, "nombre");
+                if (!nombre.isEmpty())
+                    textos->addWidget(etiqueta(nombre, 11.5, Tokens::textoTenue));
+            }
+            h->addLayout(textos, 1);
+            if (!activo) {
+                auto* ojo = new QLabel(QString(QChar(0xe8f5)));
+                ojo->setFont(IconoMaterial::fuente(18));
+                ojo->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(Tokens::textoVacio)));
+                h->addWidget(ojo);
+            }
+            _filas->addWidget(fila);
+        }
+    }
+
+private:
+    QLabel* _estadoCarga;
+    QWidget* _pildoras;
+    QLineEdit* _buscador;
+    QVBoxLayout* _filas;
+    TarjetaAsistente* _tarjeta;
+};
+
+class PasoUsuarios : public PasoGrupoWidget
+{
+public:
+    explicit PasoUsuarios(GrupoEnlacesFormScreen* a) : PasoGrupoWidget(a, PasoGrupo::usuarios)
+    {
+        columna()->addWidget(new NotaAsistente(
+            IconoMaterial(0xe88e),
+            u"Sin nadie añadido, esta carpeta no la ve nadie en \"Mis Instalaciones\" (los admin siempre lo "
+            u"ven "
+            u"todo). Pulsa un usuario para darle permisos sobre las instalaciones de la carpeta."_s));
+        auto* cuerpo = new QWidget;
+        _filas = new QVBoxLayout(cuerpo);
+        _filas->setContentsMargins(0, 0, 0, 0);
+        _filas->setSpacing(6);
+        _tarjeta =
+            new TarjetaAsistente(u"Usuarios con acceso"_s, IconoMaterial(0xe7fb), std::nullopt, {}, {cuerpo});
+        columna()->addWidget(new AparicionSuave(_tarjeta, 0));
+        refrescar();
+    }
+
+    void refrescar() override
+    {
+        auto& e = estado();
+        const auto n = e.usuariosSeleccionados.size();
+        _tarjeta->setContador(n > 0 ? std::optional<int>(static_cast<int>(n)) : std::nullopt);
+        vaciar(_filas);
+        if (e.usuariosDisponibles.isEmpty()) {
+            _filas->addWidget(etiqueta(u"No hay usuarios creados todavía."_s, 13, Tokens::textoTenue));
+            return;
+        }
+        const auto elegidos = e.usuariosElegidos();
+        for (const Json& u : elegidos)
+            _filas->addWidget(filaUsuario(u));
+        if (!elegidos.isEmpty())
+            _filas->addSpacing(4);
+        auto* a = _asistente;
+        _filas->addWidget(new BotonAnadirAsistente(u"Añadir usuario"_s, IconoMaterial(0xe7fe),
+                                                   [a] { a->mostrarPickerUsuario(); }));
+    }
+
+private:
+    QWidget* filaUsuario(const Json& usuario)
+    {
+        auto& e = estado();
+        auto* a = _asistente;
+        const QString id = textoCampo(usuario, "id");
+        const bool abierto = e.usuariosExpandidos.contains(id);
+        auto* caja = new QWidget;
+        caja->setObjectName(u"usuario-"_s + id);
+        caja->setAttribute(Qt::WA_StyledBackground);
+        caja->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }"_s.arg(
+            caja->objectName(),
+            Tokens::css(abierto ? Tokens::blanco : Tokens::GrupoEnlaces::fondoFilaCerrada),
+            Tokens::css(Tokens::bordeTarjeta)));
+        auto* col = new QVBoxLayout(caja);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        auto* fila = new FilaPulsable([a, id] { a->alternarExpandirUsuario(id); });
+        fila->setObjectName(u"filaUsuario"_s);
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(10, 8, 10, 8);
+        h->setSpacing(10);
+        const QString nombre = EstadoAsistenteGrupo::nombreUsuario(usuario);
+        auto* avatar = new ChipResumen(nombre, std::nullopt, true, std::nullopt);
+        avatar->setFixedSize(28, 28);
+        h->addWidget(avatar);
+        auto* textos = new QVBoxLayout;
+        textos->setSpacing(1);
+        auto* n = etiqueta(nombre, 13.5, Tokens::textoFuerte, 700);
+        n->setWordWrap(false);
+        textos->addWidget(n);
+        textos->addWidget(etiqueta(textoCampo(usuario, "email"), 11.5, Tokens::textoTenue));
+        h->addLayout(textos, 1);
+        h->addWidget(new BotonQuitar(
+            [a, id] {
+                a->estado().quitarUsuario(id);
+                a->refrescar();
+            },
+            22));
+        auto* flecha = new QLabel(QString(QChar(abierto ? 0xe5ce : 0xe5cf)));
+        flecha->setFont(IconoMaterial::fuente(22));
+        flecha->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(Tokens::textoTenue)));
+        h->addWidget(flecha);
+        col->addWidget(fila);
+        if (abierto)
+            col->addWidget(panelPermisos(id));
+        return caja;
+    }
+
+    QWidget* panelPermisos(const QString& usuario)
+    {
+        auto& e = estado();
+        auto* a = _asistente;
+        auto* panel = new QWidget;
+        panel->setObjectName(u"panelPermisos"_s);
+        panel->setAttribute(Qt::WA_StyledBackground);
+        panel->setStyleSheet(u"#panelPermisos { background: %1; border-top: 1px solid %2; }"_s.arg(
+            Tokens::css(Tokens::GrupoEnlaces::fondoPanel), Tokens::css(Tokens::bordeTarjeta)));
+        auto* col = new QVBoxLayout(panel);
+        col->setContentsMargins(12, 10, 12, 12);
+        col->setSpacing(8);
+        if (e.cargandoPermisos.contains(usuario)) {
+            col->addWidget(etiqueta(u"Cargando…"_s, 12.5, Tokens::rojoMarca));
+            return panel;
+        }
+        const auto instalaciones = e.instalacionesDelGrupo();
+        if (instalaciones.empty()) {
+            col->addWidget(
+                etiqueta(u"Añade enlaces al grupo para poder darle permisos."_s, 12.5, Tokens::textoTenue));
+        } else {
+            col->addWidget(etiqueta(u"PERMISOS POR INSTALACIÓN"_s, 10.5, Tokens::textoTenue, 700));
+            for (const auto& par : instalaciones) {
+                const QString inst = par.first;
+                const QString nombre = par.second;
+                auto* tarjeta = new QWidget;
+                tarjeta->setObjectName(u"filaPermiso"_s);
+                tarjeta->setProperty("instalacion", inst);
+                tarjeta->setAttribute(Qt::WA_StyledBackground);
+                tarjeta->setStyleSheet(u"#filaPermiso { background: %1; border-radius: 10px; }"_s.arg(
+                    Tokens::css(Tokens::blanco)));
+                auto* ct = new QVBoxLayout(tarjeta);
+                ct->setContentsMargins(10, 8, 10, 8);
+                ct->setSpacing(6);
+                auto* titulo = etiqueta(nombre.isEmpty() ? u"Instalación "_s + inst : nombre, 13,
+                                        Tokens::textoFuerte, 700);
+                titulo->setWordWrap(false);
+                ct->addWidget(titulo);
+                auto* chips = new QWidget;
+                auto* flujo = new FlujoChips(6, 6, chips);
+                const IndicadoresPermiso ind = e.indicadores(usuario, inst);
+                const bool visible = !ind.valor(u"ocultar_instalacion"_s);
+                flujo->addWidget(
+                    new ChipPermiso(u"Ver instalación"_s, visible, true, [a, usuario, inst, visible] {
+                        if (a->estado().alternarPermiso(usuario, inst, u"ocultar_instalacion"_s, visible))
+                            a->refrescar();
+                    }));
+                const std::array<std::pair<const char*, QString>, 4> derechos = {
+                    std::pair{"ver_alarmas", u"Ver alarmas"_s},
+                    std::pair{"ver_controles", u"Ver controles"_s},
+                    std::pair{"modificar_controles", u"Modificar controles"_s},
+                    std::pair{"ver_actividad", u"Ver actividad"_s}};
+                for (const auto& [clave, texto] : derechos) {
+                    const QString nombreFlag = QString::fromLatin1(clave);
+                    const bool on = ind.valor(nombreFlag);
+                    flujo->addWidget(new ChipPermiso(texto, on, visible, [a, usuario, inst, nombreFlag, on] {
+                        if (a->estado().alternarPermiso(usuario, inst, nombreFlag, !on))
+                            a->refrescar();
+                    }));
+                }
+                ct->addWidget(chips);
+                col->addWidget(tarjeta);
+            }
+        }
+        auto refrescar = [a] {
+            QMetaObject::invokeMethod(
+                a, [a] { a->refrescar(); }, Qt::QueuedConnection);
+        };
+        col->addWidget(new VisibilidadDatosConfig(
+            e.severidadesPorUsuario.value(usuario), e.diasAlarmasPorUsuario.value(usuario),
+            e.minutosGraficasPorUsuario.value(usuario),
+            [a, usuario, refrescar](std::optional<QSet<SeveridadAlarma>> v) {
+                a->estado().severidadesPorUsuario.insert(usuario, std::move(v));
+                refrescar();
+            },
+            [a, usuario, refrescar](std::optional<int> v) {
+                a->estado().diasAlarmasPorUsuario.insert(usuario, v);
+                refrescar();
+            },
+            [a, usuario, refrescar](std::optional<int> v) {
+                a->estado().minutosGraficasPorUsuario.insert(usuario, v);
+                refrescar();
+            }));
+        return panel;
+    }
+
+    QVBoxLayout* _filas;
+    TarjetaAsistente* _tarjeta;
+};
+
+class PasoResumen : public PasoGrupoWidget
+{
+public:
+    explicit PasoResumen(GrupoEnlacesFormScreen* a) : PasoGrupoWidget(a, PasoGrupo::resumen)
+    {
+        _aviso = new AvisoResumenAsistente({}, QString());
+        columna()->addWidget(_aviso);
+        _cuerpo = new QVBoxLayout;
+        _cuerpo->setSpacing(14);
+        columna()->addLayout(_cuerpo);
+        refrescar();
+    }
+
+    void refrescar() override
+    {
+        auto& e = estado();
+        auto* a = _asistente;
+        std::vector<AvisoResumenAsistente::Pendiente> pendientes;
+        for (const auto& [paso, texto] : e.todosLosErrores())
+            pendientes.emplace_back(texto, [a, paso = paso] { a->irA(paso); });
+        _aviso->actualizar(std::move(pendientes), e.editando() ? u"Todo listo para guardar los cambios."_s
+                                                               : u"Todo listo para crear el grupo."_s);
+        vaciar(_cuerpo);
+        const QString nombre = e.titulo.trimmed();
+        const QString descripcion = e.descripcion.trimmed();
+        auto* datos = new TarjetaAsistente(
+            u"Datos del grupo"_s, Iconos::carpeta, std::nullopt, [a] { a->irA(PasoGrupo::datos); },
+            {new DatoResumen(u"Nombre"_s, nombre.isEmpty() ? u"Sin nombre"_s : nombre, nombre.isEmpty()),
+             new DatoResumen(u"Descripción"_s, descripcion.isEmpty() ? u"Sin descripción"_s : descripcion,
+                             descripcion.isEmpty()),
+             new DatoResumen(u"Portada"_s, e.tienePortada() ? u"Con imagen"_s : u"Sin imagen"_s,
+                             !e.tienePortada()),
+             new DatoResumen(u"Estado"_s, e.activo ? u"Activo"_s : u"Desactivado"_s)});
+        _cuerpo->addWidget(new AparicionSuave(datos, 0));
+
+        QList<QWidget*> chipsEnlaces;
+        QList<Json> enlaces;
+        for (qint64 id : e.enlacesSeleccionados)
+            if (const auto enlace = e.enlace(id))
+                enlaces.append(*enlace);
+        for (int i = 0; i < chipsVisibles(static_cast<int>(enlaces.size())); ++i)
+            chipsEnlaces.append(new ChipResumen(textoCampo(enlaces[i], "titulo"), IconoMaterial(0xe157),
+                                                false, std::nullopt));
+        _cuerpo->addWidget(new AparicionSuave(
+            tarjetaChips(u"Enlaces"_s, IconoMaterial(0xe157), static_cast<int>(enlaces.size()), chipsEnlaces,
+                         u"Ningún enlace todavía."_s, [a] { a->irA(PasoGrupo::enlaces); }),
+            60));
+
+        QList<QWidget*> chipsUsuarios;
+        const auto usuarios = e.usuariosElegidos();
+        for (int i = 0; i < chipsVisibles(static_cast<int>(usuarios.size())); ++i) {
+            const QString img = textoCampo(usuarios[i], "imagen");
+            chipsUsuarios.append(new ChipResumen(EstadoAsistenteGrupo::nombreUsuario(usuarios[i]),
+                                                 std::nullopt, true,
+                                                 img.isEmpty() ? std::nullopt : std::optional<QString>(img)));
+        }
+        _cuerpo->addWidget(new AparicionSuave(tarjetaChips(u"Usuarios con acceso"_s, IconoMaterial(0xe7fb),
+                                                           static_cast<int>(usuarios.size()), chipsUsuarios,
+                                                           u"Nadie: solo la verán los admin."_s,
+                                                           [a] { a->irA(PasoGrupo::usuarios); }),
+                                              120));
+    }
+
+private:
+    static QWidget* tarjetaChips(const QString& titulo, IconoMaterial icono, int total, QList<QWidget*> chips,
+                                 const QString& vacio, std::function<void()> editar)
+    {
+        QWidget* contenido;
+        if (total == 0) {
+            contenido = etiqueta(vacio, 13, Tokens::textoTenue, 400, true);
+        } else {
+            contenido = new QWidget;
+            auto* flujo = new FlujoChips(6, 6, contenido);
+            for (QWidget* c : chips)
+                flujo->addWidget(c);
+            if (total > maxChips)
+                flujo->addWidget(
+                    new ChipResumen(textoRestantes(total - maxChips), std::nullopt, false, std::nullopt));
+        }
+        return new TarjetaAsistente(titulo, icono, total, std::move(editar), {contenido});
+    }
+
+    AvisoResumenAsistente* _aviso;
+    QVBoxLayout* _cuerpo;
+};
+
+} // namespace PasosGrupoInterno
+
+PasoGrupoWidget* PasoGrupoWidget::crear(GrupoEnlacesFormScreen* asistente, PasoGrupo paso)
+{
+    switch (paso) {
+    case PasoGrupo::datos:
+        return new PasosGrupoInterno::PasoDatos(asistente);
+    case PasoGrupo::enlaces:
+        return new PasosGrupoInterno::PasoEnlaces(asistente);
+    case PasoGrupo::usuarios:
+        return new PasosGrupoInterno::PasoUsuarios(asistente);
+    case PasoGrupo::resumen:
+        break;
+    }
+    return new PasosGrupoInterno::PasoResumen(asistente);
+}

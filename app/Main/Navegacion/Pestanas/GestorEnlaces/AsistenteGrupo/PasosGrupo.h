@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "EstadoAsistenteGrupo.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class GrupoEnlacesFormScreen;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+class TarjetaAsistente;
+class AvisoResumenAsistente;
+
+// Contenido de un paso del asistente de grupos: se crea al entrar en el paso y se refresca en su sitio
+// con cada cambio del estado, sin perder el foco ni lo que se está tecleando.
+class APP_EXPORT PasoGrupoWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    PasoGrupoWidget(GrupoEnlacesFormScreen* asistente, PasoGrupo paso, QWidget* padre = nullptr);
+
+    PasoGrupo paso() const { return _paso; }
+    virtual void refrescar() = 0;
+    static PasoGrupoWidget* crear(GrupoEnlacesFormScreen* asistente, PasoGrupo paso);
+
+protected:
+    EstadoAsistenteGrupo& estado() const;
+    QVBoxLayout* columna() const { return _columna; }
+
+    GrupoEnlacesFormScreen* _asistente;
+    PasoGrupo _paso;
+    QVBoxLayout* _columna;
+};
+
+// Campo de texto del asistente: etiqueta, icono, texto y, debajo, el error si lo hay.
+class APP_EXPORT CampoTextoGrupo : public QWidget
+{
+    Q_OBJECT
+public:
+    CampoTextoGrupo(IconoMaterial icono, QString etiqueta, int lineas, QString texto,
+                    std::function<void(const QString&)> alCambiar, QWidget* padre = nullptr);
+
+    void setError(const std::optional<QString>& error);
+    std::optional<QString> error() const;
+    QString texto() const;
+    QWidget* editor() const;
+
+private:
+    QLineEdit* _linea = nullptr;
+    QPlainTextEdit* _varias = nullptr;
+    QLabel* _error;
+};
+
+// Chip del resumen: icono en un disco pálido, avatar o nada, y la etiqueta en una línea.
+class APP_EXPORT ChipResumen : public QWidget
+{
+    Q_OBJECT
+public:
+    ChipResumen(QString etiqueta, std::optional<IconoMaterial> icono, bool avatar,
+                std::optional<QString> imagen, QWidget* padre = nullptr);
+
+    const QString& etiqueta() const { return _etiqueta; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QString _etiqueta;
+    std::optional<IconoMaterial> _icono;
+    bool _avatar;
+    std::optional<QString> _imagen;
+};
+
+// Chip de un permiso: rojo con marca cuando está activo, gris cuando no; atenuado si no se puede tocar.
+class APP_EXPORT ChipPermiso : public QWidget
+{
+    Q_OBJECT
+public:
+    ChipPermiso(QString texto, bool activo, bool habilitado, std::function<void()> alPulsar,
+                QWidget* padre = nullptr);
+
+    const QString& texto() const { return _texto; }
+    bool activo() const { return _activo; }
+    bool habilitado() const { return _habilitado; }
+    void pulsar();
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    QString _texto;
+    bool _activo;
+    bool _habilitado;
+    std::function<void()> _alPulsar;
+};
+
+// Editor de los límites de datos de un usuario: severidades de alarmas, días de histórico y rango de
+// gráficas; cada uno con un interruptor (apagado: sin límite) y su elección.
+class APP_EXPORT VisibilidadDatosConfig : public QWidget
+{
+    Q_OBJECT
+public:
+    VisibilidadDatosConfig(std::optional<QSet<SeveridadAlarma>> severidades, std::optional<int> dias,
+                           std::optional<int> minutos,
+                           std::function<void(std::optional<QSet<SeveridadAlarma>>)> alCambiarSeveridades,
+                           std::function<void(std::optional<int>)> alCambiarDias,
+                           std::function<void(std::optional<int>)> alCambiarMinutos,
+                           QWidget* padre = nullptr);
+};
+
+// Etiqueta del chip que cuenta lo que no cabe: "y N más".
+APP_EXPORT QString textoRestantes(int restantes);
+// Los chips de una lista: los 12 primeros y, si hay más, el que cuenta el resto.
+APP_EXPORT int chipsVisibles(int total);

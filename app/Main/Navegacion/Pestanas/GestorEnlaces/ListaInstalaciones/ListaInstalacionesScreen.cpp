@@ -1,0 +1,563 @@
+#include "ListaInstalacionesScreen.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
+#include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/MenuFlotante.h"
+#include "Main/Shell/Tokens.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/ConsultaTabla.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace ListaInstalacionesInterno {
+
+constexpr std::array<ListaInstalacionesScreen::Filtro, 3> filtros = {
+    ListaInstalacionesScreen::Filtro::activas, ListaInstalacionesScreen::Filtro::sinEnlaces,
+    ListaInstalacionesScreen::Filtro::baja};
+
+IconoMaterial iconoFiltro(ListaInstalacionesScreen::Filtro f)
+{
+    switch (f) {
+    case ListaInstalacionesScreen::Filtro::activas:
+        return Iconos::edificio;
+    case ListaInstalacionesScreen::Filtro::sinEnlaces:
+        return IconoMaterial(0xe16f);
+    case ListaInstalacionesScreen::Filtro::baja:
+        break;
+    }
+    return IconoMaterial(0xe149);
+}
+
+QLabel* rotulo(const QString& texto, double px, QRgb color, int peso = 400)
+{
+    auto* l = new QLabel(texto);
+    l->setFont(Tokens::fuente(px, peso));
+    l->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(color)));
+    return l;
+}
+
+QLabel* glifo(IconoMaterial i, double px, QRgb color)
+{
+    auto* l = new QLabel(QString(QChar(i.codigo())));
+    l->setFont(IconoMaterial::fuente(px));
+    l->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(color)));
+    return l;
+}
+
+// Pieza pulsable de la lista: una tarjeta de resumen o una fila.
+class Pulsable : public QWidget
+{
+public:
+    explicit Pulsable(std::function<void()> accion) : _accion(std::move(accion))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_StyledBackground);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _accion)
+            _accion();
+    }
+
+private:
+    std::function<void()> _accion;
+};
+
+QWidget* etiquetaPequena(IconoMaterial i, const QString& texto, bool apagado)
+{
+    const QRgb color = apagado ? Tokens::ListaInstalaciones::baja : Tokens::rojoMarca;
+    auto* w = new QWidget;
+    w->setObjectName(u"etiquetaInstalacion"_s);
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(u"#etiquetaInstalacion { background: %1; border-radius: 9px; }"_s.arg(
+        apagado ? Tokens::css(Tokens::ListaInstalaciones::fondoEtiquetaApagada)
+                : Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, 0.07).rgba())));
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(7, 2, 8, 2);
+    h->setSpacing(4);
+    h->addWidget(glifo(i, 12, color));
+    auto* t = rotulo(texto, 11, color, 600);
+    t->setObjectName(u"textoEtiqueta"_s);
+    h->addWidget(t);
+    return w;
+}
+
+QRgb colorEstado(const Tarjeta& t)
+{
+    if (t.baja())
+        return Tokens::ListaInstalaciones::baja;
+    const QString e = estadoActual(t);
+    if (e == u"Verde"_s)
+        return Tokens::ListaInstalaciones::verde;
+    if (e == u"Amarillo"_s)
+        return Tokens::ListaInstalaciones::amarillo;
+    if (e == u"Azul"_s)
+        return Tokens::ListaInstalaciones::azul;
+    if (e == u"Rojo"_s)
+        return Tokens::ListaInstalaciones::rojo;
+    return Tokens::ListaInstalaciones::baja;
+}
+
+} // namespace ListaInstalacionesInterno
+
+using ListaInstalacionesInterno::colorEstado;
+using ListaInstalacionesInterno::etiquetaPequena;
+using ListaInstalacionesInterno::filtros;
+using ListaInstalacionesInterno::glifo;
+using ListaInstalacionesInterno::iconoFiltro;
+using ListaInstalacionesInterno::Pulsable;
+using ListaInstalacionesInterno::rotulo;
+
+QString estadoActual(const Tarjeta& tarjeta, const QDateTime& ahora)
+{
+    const bool garantia = !tarjeta.puestaenmarchapendiente() && tarjeta.puestaenmarcha().isValid() &&
+                          ahora < tarjeta.puestaenmarcha().addDays(730);
+    const bool mantenimiento = tarjeta.mantenimientoactivado() && !tarjeta.renovacionpendiente() &&
+                               tarjeta.renovacion().isValid() && ahora < tarjeta.renovacion().addDays(365);
+    if (garantia && mantenimiento)
+        return u"Verde"_s;
+    if (garantia)
+        return u"Amarillo"_s;
+    if (mantenimiento)
+        return u"Azul"_s;
+    return u"Rojo"_s;
+}
+
+QCoro::Task<ResultadoBackend<Tarjeta>> cargarTarjeta(ClienteBackend* cliente, qint64 id)
+{
+    QPointer<ClienteBackend> vivo(cliente);
+    if (!vivo)
+        co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
+    const auto consulta = vivo->desde(u"instalaciones"_s).select(u"*"_s).eq(u"id"_s, id).unico();
+    const auto r = co_await consulta.ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    auto t = Tarjeta::desdeMapa(r.valor().datos);
+    if (!t.ok())
+        co_return ErrorBackend::deRed(t.error());
+    co_return t.valor();
+}
+
+QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Tarjeta> tarjeta,
+                                             bool conPlantillas, bool soloLectura)
+{
+    Q_UNUSED(conPlantillas);
+    if (!tarjeta)
+        co_return false;
+    co_await mostrarMenuFlotante<bool>(
+        contexto,
+        [tarjeta](QWidget*) -> QWidget* {
+            auto* ficha = new QWidget;
+            ficha->setAutoFillBackground(true);
+            auto* col = new QVBoxLayout(ficha);
+            col->setContentsMargins(24, 20, 24, 20);
+            col->setSpacing(8);
+            col->addWidget(rotulo(tarjeta->nombre(), 20, Tokens::textoFuerte, 700));
+            auto fila = [col](const QString& k, const QString& v) {
+                auto* h = new QHBoxLayout;
+                h->addWidget(rotulo(k, 13, Tokens::textoTenue, 600));
+                h->addWidget(rotulo(v, 13, Tokens::textoFuerte), 1);
+                col->addLayout(h);
+            };
+            fila(u"Cliente"_s, tarjeta->cliente().value_or(u"—"_s));
+            fila(u"Puesta en marcha"_s, tarjeta->puestaenmarcha().date().toString(u"dd/MM/yyyy"_s));
+            fila(u"Renovación"_s, tarjeta->renovacion().date().toString(u"dd/MM/yyyy"_s));
+            fila(u"Estado"_s, tarjeta->baja() ? u"De baja"_s : estadoActual(*tarjeta));
+            fila(u"Ubicación"_s, tarjeta->latitud() && tarjeta->longitud()
+                                     ? u"%1, %2"_s.arg(*tarjeta->latitud()).arg(*tarjeta->longitud())
+                                     : u"Sin ubicación"_s);
+            col->addStretch(1);
+            auto* cerrar = new QPushButton(u"Cerrar"_s);
+            QObject::connect(cerrar, &QPushButton::clicked, ficha,
+                             [ficha] { MenuFlotante::cerrar(ficha, false); });
+            col->addWidget(cerrar, 0, Qt::AlignRight);
+            return ficha;
+        },
+        true, true);
+    Q_UNUSED(soloLectura);
+    co_return false;
+}
+
+ListaInstalacionesScreen::ListaInstalacionesScreen(std::function<void(bool)> alCerrar, QWidget* padre)
+    : ListaInstalacionesScreen(std::move(alCerrar), Opciones(), padre)
+{}
+
+ListaInstalacionesScreen::ListaInstalacionesScreen(std::function<void(bool)> alCerrar, Opciones opciones,
+                                                   QWidget* padre)
+    : QWidget(padre), _alCerrar(std::move(alCerrar)), _opciones(std::move(opciones))
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(Tokens::fondoPagina));
+    setPalette(pal);
+    _construir();
+    cargar();
+}
+
+ListaInstalacionesScreen::~ListaInstalacionesScreen()
+{
+    *_vivo = false;
+}
+
+QString ListaInstalacionesScreen::etiqueta(Filtro filtro)
+{
+    switch (filtro) {
+    case Filtro::activas:
+        return u"Activas"_s;
+    case Filtro::sinEnlaces:
+        return u"Sin enlaces"_s;
+    case Filtro::baja:
+        break;
+    }
+    return u"De baja"_s;
+}
+
+bool ListaInstalacionesScreen::conserva(Filtro filtro, const Item& item)
+{
+    switch (filtro) {
+    case Filtro::activas:
+        return !item.tarjeta.baja();
+    case Filtro::sinEnlaces:
+        return !item.tarjeta.baja() && item.enlaces == 0;
+    case Filtro::baja:
+        break;
+    }
+    return item.tarjeta.baja();
+}
+
+void ListaInstalacionesScreen::_construir()
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    BrandAppBar::Opciones o;
+    o.titulo = u"Instalaciones"_s;
+    o.mostrarAtras = true;
+    o.alVolver = [this] { cerrar(); };
+    o.elevacion = 3;
+    col->addWidget(new BrandAppBar(o));
+
+    auto* vista = new QScrollArea;
+    vista->setWidgetResizable(true);
+    vista->setFrameShape(QFrame::NoFrame);
+    auto* exterior = new QWidget;
+    auto* centrado = new QHBoxLayout(exterior);
+    centrado->addStretch(1);
+    auto* columna = new QWidget;
+    columna->setMaximumWidth(920);
+    columna->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centrado->addWidget(columna, 1000);
+    centrado->addStretch(1);
+    auto* c = new QVBoxLayout(columna);
+    c->setContentsMargins(16, 16, 16, 96);
+    c->setSpacing(12);
+
+    auto* cabeza = new QHBoxLayout;
+    auto* titulos = new QVBoxLayout;
+    titulos->addWidget(
+        ListaInstalacionesInterno::rotulo(u"Todas las instalaciones"_s, 20, Tokens::textoFuerte, 700));
+    titulos->addWidget(ListaInstalacionesInterno::rotulo(
+        u"Incluidas las que aún no tienen enlaces o están de baja"_s, 13, Tokens::textoTenue));
+    cabeza->addLayout(titulos, 1);
+    _botonesAnchos = new QWidget;
+    auto* hb = new QHBoxLayout(_botonesAnchos);
+    hb->setContentsMargins(0, 0, 0, 0);
+    auto* grupo = new QPushButton(u"Nuevo grupo"_s);
+    auto* nueva = new QPushButton(u"Nueva instalación"_s);
+    nueva->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border-radius: 8px; padding: 8px 14px; }"_s.arg(
+            Tokens::css(Tokens::rojoMarca), Tokens::css(Tokens::blanco)));
+    connect(grupo, &QPushButton::clicked, this, [this] { nuevoGrupo(); });
+    connect(nueva, &QPushButton::clicked, this, [this] { abrir(); });
+    hb->addWidget(grupo);
+    hb->addWidget(nueva);
+    cabeza->addWidget(_botonesAnchos);
+    c->addLayout(cabeza);
+
+    auto* tarjetas = new QHBoxLayout;
+    tarjetas->setSpacing(10);
+    for (Filtro f : filtros) {
+        auto* t = new Pulsable([this, f] { setFiltro(f); });
+        t->setObjectName(u"resumen_"_s + QString::number(static_cast<int>(f)));
+        auto* v = new QVBoxLayout(t);
+        v->setContentsMargins(14, 12, 14, 12);
+        auto* s = glifo(iconoFiltro(f), 20, Tokens::textoTenue);
+        s->setObjectName(u"icono"_s);
+        auto* n = ListaInstalacionesInterno::rotulo(u"—"_s, 22, Tokens::textoFuerte, 700);
+        n->setObjectName(u"cuenta"_s);
+        auto* l = ListaInstalacionesInterno::rotulo(etiqueta(f), 12.5, Tokens::textoTenue, 600);
+        l->setObjectName(u"etiqueta"_s);
+        v->addWidget(s);
+        v->addWidget(n);
+        v->addWidget(l);
+        tarjetas->addWidget(t, 1);
+        _resumenes.append(t);
+    }
+    c->addLayout(tarjetas);
+
+    _buscador = new QLineEdit;
+    _buscador->setPlaceholderText(u"Buscar por nombre o cliente…"_s);
+    _buscador->setFont(Tokens::fuente(14));
+    _buscador->setStyleSheet(
+        u"QLineEdit { background: %1; border: 1px solid %2; border-radius: 12px; padding: 10px; }"_s.arg(
+            Tokens::css(Tokens::blanco), Tokens::css(Tokens::bordeTarjeta)));
+    connect(_buscador, &QLineEdit::textChanged, this, [this](const QString& t) { setBusqueda(t); });
+    c->addWidget(_buscador);
+    _cuerpo = new QVBoxLayout;
+    _cuerpo->setSpacing(8);
+    c->addLayout(_cuerpo);
+    c->addStretch(1);
+    vista->setWidget(exterior);
+    col->addWidget(vista, 1);
+    _pintarCuerpo();
+}
+
+void ListaInstalacionesScreen::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    _botonesAnchos->setVisible(width() >= Tokens::anchoEstrecho);
+}
+
+QCoro::Task<> ListaInstalacionesScreen::cargar()
+{
+    const auto vivo = _vivo;
+    _cargando = _instalaciones.isEmpty();
+    _error = false;
+    _pintarCuerpo();
+    QPointer<ClienteBackend> cliente(_opciones.backend ? _opciones.backend : ClienteBackend::instancia());
+    if (!cliente) {
+        qDebug().noquote() << u"[ListaInstalaciones] Error cargando: sin cliente del backend"_s;
+        _cargando = false;
+        _error = true;
+        _pintarCuerpo();
+        co_return;
+    }
+    const auto consulta = cliente->desde(u"instalaciones"_s)
+                              .select(u"*, instalaciones_enlaces(count)"_s)
+                              .ordenar(u"nombre"_s, false, false);
+    const auto r = co_await consulta.ejecutar();
+    if (!*vivo)
+        co_return;
+    QList<Item> lista;
+    QString fallo;
+    if (!r.ok()) {
+        fallo = r.error().texto();
+    } else if (!r.valor().datos.is_array()) {
+        fallo = u"respuesta que no es una lista"_s;
+    } else {
+        for (const Json& fila : r.valor().datos) {
+            auto t = Tarjeta::desdeMapa(fila);
+            if (!t.ok()) {
+                fallo = t.error();
+                break;
+            }
+            Item item{0, t.valor()};
+            if (const Json* e = RegistrosGestor::campo(fila, "instalaciones_enlaces");
+                e && e->is_array() && !e->empty() && (*e)[0].is_object())
+                if (const Json* n = RegistrosGestor::campo((*e)[0], "count"))
+                    item.enlaces = static_cast<int>(RegistrosGestor::entero(*n).value_or(0));
+            lista.append(std::move(item));
+        }
+    }
+    if (!fallo.isEmpty()) {
+        qDebug().noquote() << u"[ListaInstalaciones] Error cargando: "_s + fallo;
+        _cargando = false;
+        _error = true;
+        _pintarCuerpo();
+        co_return;
+    }
+    _instalaciones = std::move(lista);
+    _cargando = false;
+    _pintarCuerpo();
+}
+
+QCoro::Task<> ListaInstalacionesScreen::abrir(std::optional<Tarjeta> editar)
+{
+    const auto vivo = _vivo;
+    const bool guardado = _opciones.abrirInstalacion
+                              ? co_await _opciones.abrirInstalacion(this, editar)
+                              : co_await mostrarInstalacionFlotante(this, editar, true);
+    if (!*vivo || !guardado)
+        co_return;
+    _cambios = true;
+    co_await cargar();
+}
+
+QCoro::Task<> ListaInstalacionesScreen::nuevoGrupo()
+{
+    const auto vivo = _vivo;
+    const bool guardado =
+        _opciones.nuevoGrupo ? co_await _opciones.nuevoGrupo(this) : co_await mostrarGrupoFlotante(this);
+    if (*vivo && guardado)
+        _cambios = true;
+}
+
+void ListaInstalacionesScreen::cerrar()
+{
+    if (_alCerrar)
+        _alCerrar(_cambios);
+}
+
+void ListaInstalacionesScreen::setFiltro(Filtro filtro)
+{
+    _filtro = filtro;
+    _pintarCuerpo();
+}
+
+void ListaInstalacionesScreen::setBusqueda(const QString& texto)
+{
+    _busqueda = texto;
+    if (_buscador->text() != texto)
+        _buscador->setText(texto);
+    _pintarCuerpo();
+}
+
+QList<ListaInstalacionesScreen::Item> ListaInstalacionesScreen::filtradas() const
+{
+    const QString q = RegistrosGestor::normalizar(_busqueda);
+    QList<Item> lista;
+    for (const Item& i : _instalaciones) {
+        if (!conserva(_filtro, i))
+            continue;
+        if (!q.isEmpty() &&
+            !RegistrosGestor::normalizar(i.tarjeta.nombre() + u' ' + i.tarjeta.cliente().value_or(QString()))
+                 .contains(q))
+            continue;
+        lista.append(i);
+    }
+    return lista;
+}
+
+std::optional<int> ListaInstalacionesScreen::total(Filtro filtro) const
+{
+    if (_cargando)
+        return std::nullopt;
+    return static_cast<int>(std::count_if(_instalaciones.begin(), _instalaciones.end(),
+                                          [filtro](const Item& i) { return conserva(filtro, i); }));
+}
+
+QString ListaInstalacionesScreen::textoVacio() const
+{
+    if (!_busqueda.trimmed().isEmpty())
+        return u"Ninguna coincide con la búsqueda"_s;
+    return u"No hay instalaciones en \""_s + etiqueta(_filtro) + u"\""_s;
+}
+
+void ListaInstalacionesScreen::_pintarCuerpo()
+{
+    for (int k = 0; k < _resumenes.size(); ++k) {
+        const Filtro f = filtros[static_cast<size_t>(k)];
+        const bool activa = f == _filtro;
+        QWidget* t = _resumenes[k];
+        t->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"_s.arg(
+            t->objectName(), Tokens::css(activa ? Tokens::rojoMarca : Tokens::blanco),
+            Tokens::css(activa ? Tokens::rojoMarca : Tokens::bordeTarjeta)));
+        const auto n = total(f);
+        auto* cuenta = t->findChild<QLabel*>(u"cuenta"_s);
+        cuenta->setText(n ? QString::number(*n) : u"—"_s);
+        cuenta->setStyleSheet(
+            u"color: %1;"_s.arg(Tokens::css(activa ? Tokens::blanco : Tokens::textoFuerte)));
+        t->findChild<QLabel*>(u"icono"_s)
+            ->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(activa ? Tokens::blanco : Tokens::textoTenue)));
+        t->findChild<QLabel*>(u"etiqueta"_s)
+            ->setStyleSheet(
+                u"color: %1;"_s.arg(activa ? Tokens::css(Tokens::conAlfa(Tokens::blanco, 0.85).rgba())
+                                           : Tokens::css(Tokens::textoTenue)));
+    }
+    while (QLayoutItem* item = _cuerpo->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (_cargando) {
+        _cuerpo->addWidget(ListaInstalacionesInterno::rotulo(u"Cargando…"_s, 13, Tokens::textoTenue), 0,
+                           Qt::AlignCenter);
+        return;
+    }
+    if (_error) {
+        auto* caja = new QWidget;
+        auto* v = new QVBoxLayout(caja);
+        v->addWidget(glifo(IconoMaterial(0xe2c1), 40, Tokens::textoTenue), 0, Qt::AlignCenter);
+        v->addWidget(ListaInstalacionesInterno::rotulo(u"No se pudieron cargar las instalaciones"_s, 14,
+                                                       Tokens::textoMedio),
+                     0, Qt::AlignCenter);
+        auto* reintentar = new QPushButton(u"Reintentar"_s);
+        connect(reintentar, &QPushButton::clicked, this, [this] { cargar(); });
+        v->addWidget(reintentar, 0, Qt::AlignCenter);
+        _cuerpo->addWidget(caja);
+        return;
+    }
+    const auto lista = filtradas();
+    if (lista.isEmpty()) {
+        auto* caja = new QWidget;
+        auto* v = new QVBoxLayout(caja);
+        v->addWidget(glifo(iconoFiltro(_filtro), 40, Tokens::textoVacio), 0, Qt::AlignCenter);
+        auto* t = ListaInstalacionesInterno::rotulo(textoVacio(), 14, Tokens::textoTenue);
+        t->setObjectName(u"textoVacio"_s);
+        v->addWidget(t, 0, Qt::AlignCenter);
+        _cuerpo->addWidget(caja);
+        return;
+    }
+    for (int i = 0; i < lista.size(); ++i) {
+        const Item& item = lista[i];
+        const Tarjeta tarjeta = item.tarjeta;
+        auto* fila = new Pulsable([this, tarjeta] { abrir(tarjeta); });
+        const QString clave = u"fila_%1_%2"_s.arg(static_cast<int>(_filtro)).arg(tarjeta.id().value_or(0));
+        fila->setObjectName(clave);
+        fila->setProperty("indice", i);
+        fila->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"_s.arg(
+            clave, Tokens::css(Tokens::blanco), Tokens::css(Tokens::bordeTarjeta)));
+        auto* h = new QHBoxLayout(fila);
+        h->setContentsMargins(12, 10, 12, 10);
+        h->setSpacing(12);
+        const QRgb color = colorEstado(tarjeta);
+        auto* cuadro = glifo(tarjeta.baja() ? IconoMaterial(0xe149) : Iconos::edificio, 22, color);
+        cuadro->setFixedSize(44, 44);
+        cuadro->setAlignment(Qt::AlignCenter);
+        cuadro->setStyleSheet(u"color: %1; background: %2; border-radius: 12px;"_s.arg(
+            Tokens::css(color), Tokens::css(Tokens::conAlfa(color, 0.12).rgba())));
+        h->addWidget(cuadro);
+        auto* medio = new QVBoxLayout;
+        auto* nombre = ListaInstalacionesInterno::rotulo(
+            tarjeta.nombre(), 14.5, tarjeta.baja() ? Tokens::textoApagado : Tokens::textoFuerte, 700);
+        nombre->setObjectName(u"nombreInstalacion"_s);
+        medio->addWidget(nombre);
+        auto* datos = new QHBoxLayout;
+        datos->setSpacing(6);
+        if (const QString cliente = tarjeta.cliente().value_or(QString()); !cliente.isEmpty())
+            datos->addWidget(ListaInstalacionesInterno::rotulo(cliente, 12, Tokens::textoTenue));
+        if (item.enlaces == 1)
+            datos->addWidget(etiquetaPequena(IconoMaterial(0xe157), u"1 enlace"_s, false));
+        else
+            datos->addWidget(
+                etiquetaPequena(item.enlaces == 0 ? IconoMaterial(0xe16f) : IconoMaterial(0xe157),
+                                QString::number(item.enlaces) + u" enlaces"_s, item.enlaces == 0));
+        if (!tarjeta.latitud() || !tarjeta.longitud())
+            datos->addWidget(etiquetaPequena(IconoMaterial(0xe0c7), u"Sin ubicación"_s, true));
+        datos->addStretch(1);
+        medio->addLayout(datos);
+        h->addLayout(medio, 1);
+        h->addWidget(glifo(Iconos::chevronDerecha, 22, Tokens::textoTenue));
+        _cuerpo->addWidget(fila);
+    }
+}

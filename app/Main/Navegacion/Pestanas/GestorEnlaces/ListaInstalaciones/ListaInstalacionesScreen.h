@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "Main/Compartido/Tarjeta.h"
+#include "Plataforma/Backend/RespuestaBackend.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class ClienteBackend;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+// Lista de todas las instalaciones (también sin enlaces o de baja) con su número de enlaces, filtrada
+// por estado y buscada por nombre o cliente; abre una en el asistente de instalaciones o crea un grupo.
+class APP_EXPORT ListaInstalacionesScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Filtro
+    {
+        activas,
+        sinEnlaces,
+        baja
+    };
+    struct Item
+    {
+        int enlaces = 0;
+        Tarjeta tarjeta;
+    };
+    struct Opciones
+    {
+        // Sin él, el cliente único del backend.
+        ClienteBackend* backend = nullptr;
+        // Abren los asistentes; sin ellas, las ventanas flotantes de siempre.
+        std::function<QCoro::Task<bool>(QWidget*, std::optional<Tarjeta>)> abrirInstalacion;
+        std::function<QCoro::Task<bool>(QWidget*)> nuevoGrupo;
+    };
+
+    explicit ListaInstalacionesScreen(std::function<void(bool)> alCerrar, QWidget* padre = nullptr);
+    ListaInstalacionesScreen(std::function<void(bool)> alCerrar, Opciones opciones, QWidget* padre = nullptr);
+    ~ListaInstalacionesScreen() override;
+
+    static QString etiqueta(Filtro filtro);
+    static bool conserva(Filtro filtro, const Item& item);
+
+    QCoro::Task<> cargar();
+    QCoro::Task<> abrir(std::optional<Tarjeta> editar = std::nullopt);
+    QCoro::Task<> nuevoGrupo();
+    void cerrar();
+
+    const QList<Item>& instalaciones() const { return _instalaciones; }
+    bool cargando() const { return _cargando; }
+    bool error() const { return _error; }
+    bool cambios() const { return _cambios; }
+    Filtro filtro() const { return _filtro; }
+    void setFiltro(Filtro filtro);
+    void setBusqueda(const QString& texto);
+    QList<Item> filtradas() const;
+    // Cuenta de cada tarjeta de resumen; nada mientras carga.
+    std::optional<int> total(Filtro filtro) const;
+    // Texto del cuerpo sin filas.
+    QString textoVacio() const;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    void _construir();
+    void _pintarCuerpo();
+
+    std::function<void(bool)> _alCerrar;
+    Opciones _opciones;
+    QList<Item> _instalaciones;
+    bool _cargando = true;
+    bool _error = false;
+    bool _cambios = false;
+    QString _busqueda;
+    Filtro _filtro = Filtro::activas;
+    std::shared_ptr<bool> _vivo = std::make_shared<bool>(true);
+    QList<QWidget*> _resumenes;
+    QLineEdit* _buscador = nullptr;
+    QVBoxLayout* _cuerpo = nullptr;
+    QWidget* _botonesAnchos = nullptr;
+};
+
+// "Verde", "Amarillo", "Azul" o "Rojo" según la garantía (730 días desde la puesta en marcha) y el
+// mantenimiento (365 días desde la renovación, si está activado) estén en vigor en `ahora`.
+APP_EXPORT QString estadoActual(const Tarjeta& tarjeta,
+                                const QDateTime& ahora = QDateTime::currentDateTime());
+
+// La instalación de ese id: una sola fila de `instalaciones`.
+APP_EXPORT QCoro::Task<ResultadoBackend<Tarjeta>> cargarTarjeta(ClienteBackend* cliente, qint64 id);
+
+// Abre la instalación en la ventana flotante. Mientras no está el asistente de instalaciones, muestra
+// su ficha de solo lectura y responde falso.
+APP_EXPORT QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Tarjeta> tarjeta,
+                                                        bool conPlantillas = false, bool soloLectura = false);

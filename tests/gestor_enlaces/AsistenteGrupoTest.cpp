@@ -1,0 +1,309 @@
+// El asistente de grupos dibujado (offscreen): los pasos con su barra y su riel, el error del nombre solo
+// tras visitar los enlaces o el resumen, los chips del resumen con "y N más", los chips de permisos y el
+// selector de usuarios. Capturas en /tmp/grupos/ para mirarlas.
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PickerUsuarioGrupo.h"
+#include "Main/Shell/BarraInferiorAsistente.h"
+#include "Main/Shell/RailAsistente.h"
+
+#include "UtilWidgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace AsistenteGrupoTestInterno {
+
+Json enlace(qint64 id, const std::string& titulo, qint64 instalacion, const std::string& nombre)
+{
+    return {{"id", id},
+            {"titulo", titulo},
+            {"imagen_url", nullptr},
+            {"activo", id % 5 != 0},
+            {"instalacion_id", instalacion},
+            {"instalaciones", {{"nombre", nombre}, {"cliente", "Clima Ibérica"}, {"baja", false}}}};
+}
+
+Json usuario(const std::string& id, const std::string& nombre, const std::string& email)
+{
+    return {{"id", id}, {"nombre", nombre}, {"email", email}, {"imagen", nullptr}};
+}
+
+// Un asistente sin backend (su carga falla al momento) con enlaces y usuarios puestos a mano.
+std::unique_ptr<GrupoEnlacesFormScreen> asistente(int enlaces, std::optional<Json> editar = std::nullopt)
+{
+    auto a = std::make_unique<GrupoEnlacesFormScreen>(
+        editar, [] {}, [] {});
+    QList<Json> lista;
+    for (int i = 1; i <= enlaces; ++i)
+        lista.append(
+            enlace(i, "Enlace " + std::to_string(i), 100 + (i + 1) / 2, "Instalación " + std::to_string(i)));
+    a->estado().aplicarCarga(lista,
+                             {usuario("u1", "Ana Pérez", "ana@velmora.test"),
+                              usuario("u2", "", "luis@velmora.test"),
+                              usuario("u3", "Marta", "marta@velmora.test")},
+                             {}, {});
+    a->estado().cargaFallida = false;
+    a->refrescar();
+    return a;
+}
+
+template <typename T> QList<T*> visibles(QWidget* raiz)
+{
+    QList<T*> r;
+    for (T* w : raiz->findChildren<T*>())
+        if (w->isVisibleTo(raiz))
+            r.append(w);
+    return r;
+}
+
+QStringList etiquetasChips(QWidget* raiz)
+{
+    QStringList r;
+    for (auto* c : visibles<ChipResumen>(raiz))
+        r << c->etiqueta();
+    return r;
+}
+
+void captura(QWidget* w, const QString& nombre)
+{
+    QDir().mkpath(u"/tmp/grupos"_s);
+    UtilWidgets::guardarCaptura(w, u"/tmp/grupos/"_s + nombre + u".png"_s);
+}
+
+CampoTextoGrupo* campoNombre(QWidget* raiz)
+{
+    return raiz->findChild<CampoTextoGrupo*>(u"campoNombre"_s);
+}
+
+} // namespace AsistenteGrupoTestInterno
+
+using AsistenteGrupoTestInterno::asistente;
+using AsistenteGrupoTestInterno::campoNombre;
+using AsistenteGrupoTestInterno::captura;
+using AsistenteGrupoTestInterno::enlace;
+using AsistenteGrupoTestInterno::etiquetasChips;
+using AsistenteGrupoTestInterno::usuario;
+using AsistenteGrupoTestInterno::visibles;
+
+TEST(AsistenteGrupo, PasosBarraYRielAlCrear)
+{
+    auto a = asistente(3);
+    UtilWidgets::mostrar(a.get(), QSize(1000, 760));
+    auto* barra = a->barra();
+    // Primer paso: "Atrás" no hace nada, siguiente "Enlaces" y sin guardar.
+    barra->pulsarAtras();
+    EXPECT_EQ(a->estado().pasoActual(), PasoGrupo::datos);
+    EXPECT_TRUE(barra->botonSiguiente()->isVisible());
+    EXPECT_FALSE(barra->botonPrincipal()->isVisible());
+    EXPECT_EQ(a->rail()->completosMostrados(), u"0 de 3 completos"_s);
+    captura(a.get(), u"paso1_datos"_s);
+
+    barra->pulsarSiguiente();
+    EXPECT_EQ(a->estado().pasoActual(), PasoGrupo::enlaces);
+    EXPECT_EQ(a->pasoWidget()->paso(), PasoGrupo::enlaces);
+    // Dejar los datos con el nombre vacío marca el paso y cuenta un aviso.
+    EXPECT_EQ(a->rail()->estadoPaso(0), RailAsistente::EstadoPaso::ConError);
+    EXPECT_EQ(a->rail()->avisosMostrados(), u"1 aviso"_s);
+    UtilWidgets::procesar(450);
+    captura(a.get(), u"paso2_enlaces"_s);
+
+    barra->pulsarSiguiente();
+    EXPECT_EQ(a->estado().pasoActual(), PasoGrupo::usuarios);
+    barra->pulsarSiguiente();
+    EXPECT_EQ(a->estado().pasoActual(), PasoGrupo::resumen);
+    // En el resumen: guardar "Crear grupo", sin siguiente.
+    EXPECT_TRUE(barra->botonPrincipal()->isVisible());
+    EXPECT_FALSE(barra->botonSiguiente()->isVisible());
+    UtilWidgets::procesar(450);
+    captura(a.get(), u"paso4_resumen_sin_nombre"_s);
+
+    barra->pulsarAtras();
+    EXPECT_EQ(a->estado().pasoActual(), PasoGrupo::usuarios);
+    EXPECT_EQ(a->estado().direccion(), -1);
+    // Con nombre, un enlace y un usuario: 3 de 3.
+    a->estado().titulo = u"Frío"_s;
+    a->estado().alternarEnlace(1);
+    a->estado().anadirUsuario(u"u1"_s);
+    a->refrescar();
+    EXPECT_EQ(a->rail()->completosMostrados(), u"3 de 3 completos"_s);
+    EXPECT_FALSE(a->rail()->avisosMostrados().has_value());
+}
+
+TEST(AsistenteGrupo, AlEditarGuardarEstaEnTodosLosPasos)
+{
+    auto a = asistente(2, Json{{"id", 9}, {"titulo", "Existente"}, {"activo", false}});
+    UtilWidgets::mostrar(a.get(), QSize(1000, 760));
+    auto* barra = a->barra();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(barra->botonPrincipal()->isVisible()) << i;
+        barra->pulsarSiguiente();
+    }
+    EXPECT_EQ(a->estado().titulo, u"Existente"_s);
+    EXPECT_FALSE(a->estado().activo);
+}
+
+TEST(AsistenteGrupo, ErrorDelNombreSoloTrasVisitarEnlacesOResumen)
+{
+    struct Caso
+    {
+        std::vector<PasoGrupo> recorrido;
+        bool error;
+    };
+    const std::vector<Caso> casos = {
+        {{}, false},
+        {{PasoGrupo::enlaces, PasoGrupo::datos}, true},
+        {{PasoGrupo::resumen, PasoGrupo::datos}, true},
+        // Por el rail a usuarios y vuelta: ni enlaces ni resumen visitados.
+        {{PasoGrupo::usuarios, PasoGrupo::datos}, false},
+    };
+    for (size_t i = 0; i < casos.size(); ++i) {
+        auto a = asistente(1);
+        UtilWidgets::mostrar(a.get(), QSize(900, 700));
+        for (PasoGrupo p : casos[i].recorrido)
+            a->irA(p);
+        ASSERT_EQ(a->estado().pasoActual(), PasoGrupo::datos);
+        auto* campo = campoNombre(a.get());
+        ASSERT_NE(campo, nullptr);
+        EXPECT_EQ(campo->error().has_value(), casos[i].error) << i;
+        if (casos[i].error) {
+            EXPECT_EQ(*campo->error(), u"Falta el nombre del grupo"_s);
+        }
+        if (i == 1)
+            captura(a.get(), u"paso1_error_nombre"_s);
+        // Blancos no cuentan; un carácter sí, y el error se va mientras se teclea.
+        UtilWidgets::teclear(campo->editor(), u"   "_s);
+        EXPECT_EQ(campo->error().has_value(), casos[i].error) << i;
+        UtilWidgets::teclear(campo->editor(), u"x"_s);
+        EXPECT_FALSE(campo->error().has_value()) << i;
+        EXPECT_EQ(a->estado().titulo, u"   x"_s);
+    }
+}
+
+TEST(AsistenteGrupo, ChipsDelResumenConYNMas)
+{
+    const std::vector<std::pair<int, std::optional<QString>>> casos = {
+        {15, u"y 3 más"_s},
+        {13, u"y 1 más"_s},
+        {12, std::nullopt},
+    };
+    for (const auto& [n, resto] : casos) {
+        auto a = asistente(n);
+        for (int i = n; i >= 1; --i)
+            a->estado().alternarEnlace(i);
+        // Un enlace elegido que no está entre los cargados no se ve ni cuenta.
+        a->estado().alternarEnlace(999);
+        a->estado().titulo = u"Centro"_s;
+        a->irA(PasoGrupo::resumen);
+        UtilWidgets::mostrar(a.get(), QSize(1000, 900));
+        const QStringList chips = etiquetasChips(a->pasoWidget());
+        ASSERT_EQ(chips.size(), 12 + (resto ? 1 : 0)) << n;
+        // En el orden de la selección.
+        EXPECT_EQ(chips.first(), u"Enlace %1"_s.arg(n));
+        if (resto)
+            EXPECT_EQ(chips.last(), *resto);
+        if (n == 15) {
+            UtilWidgets::procesar(450);
+            captura(a.get(), u"paso4_resumen_15_enlaces"_s);
+        }
+    }
+    EXPECT_EQ(textoRestantes(3), u"y 3 más"_s);
+}
+
+TEST(AsistenteGrupo, ResumenVacioYUsuarioPorCorreo)
+{
+    auto a = asistente(2);
+    a->estado().titulo = u"Solo nombre"_s;
+    a->irA(PasoGrupo::resumen);
+    UtilWidgets::mostrar(a.get(), QSize(1000, 800));
+    QStringList textos;
+    for (auto* l : visibles<QLabel>(a->pasoWidget()))
+        textos << l->text();
+    EXPECT_TRUE(textos.contains(u"Ningún enlace todavía."_s));
+    EXPECT_TRUE(textos.contains(u"Nadie: solo la verán los admin."_s));
+    a->estado().anadirUsuario(u"u2"_s);
+    a->refrescar();
+    UtilWidgets::procesar();
+    // Sin nombre, el chip del usuario lleva su correo.
+    EXPECT_EQ(etiquetasChips(a->pasoWidget()), QStringList{u"luis@velmora.test"_s});
+}
+
+TEST(AsistenteGrupo, ChipsDePermisosDeUnUsuario)
+{
+    auto a = asistente(4);
+    for (qint64 id : {1, 2, 3})
+        a->estado().alternarEnlace(id);
+    a->estado().anadirUsuario(u"u1"_s);
+    // Permisos cargados: la instalación 101 oculta con alarmas; la 102 sin fila.
+    a->estado().aplicarPermisos(
+        u"u1"_s, {101, 102},
+        {Json{{"instalacion_id", 101}, {"ver_alarmas", true}, {"ocultar_instalacion", true}}},
+        Json{{"alarmas_severidades", nullptr}, {"alarmas_dias_max", 30}, {"graficas_minutos_max", nullptr}});
+    a->estado().usuariosExpandidos.insert(u"u1"_s);
+    a->irA(PasoGrupo::usuarios);
+    UtilWidgets::mostrar(a.get(), QSize(1000, 900));
+    auto chips = visibles<ChipPermiso>(a->pasoWidget());
+    // Dos instalaciones (los enlaces 1 y 2 son de la misma) × cinco chips.
+    ASSERT_EQ(chips.size(), 10);
+    EXPECT_EQ(chips[0]->texto(), u"Ver instalación"_s);
+    EXPECT_FALSE(chips[0]->activo());
+    // Oculta: los cuatro derechos atenuados con su valor.
+    EXPECT_TRUE(chips[1]->activo());
+    EXPECT_FALSE(chips[1]->habilitado());
+    chips[1]->pulsar();
+    EXPECT_TRUE(a->estado().indicadores(u"u1"_s, u"101"_s).valor(u"ver_alarmas"_s));
+    UtilWidgets::procesar();
+    UtilWidgets::procesar(450);
+    captura(a.get(), u"paso3_usuarios_permisos"_s);
+    // Mostrarla de nuevo devuelve los derechos tal como estaban.
+    chips[0]->pulsar();
+    UtilWidgets::procesar();
+    chips = visibles<ChipPermiso>(a->pasoWidget());
+    ASSERT_EQ(chips.size(), 10);
+    EXPECT_TRUE(chips[0]->activo());
+    EXPECT_TRUE(chips[1]->habilitado());
+    EXPECT_TRUE(chips[1]->activo());
+    // Sin fila: visible y sin derechos; "Modificar controles" puede ir sin "Ver controles".
+    EXPECT_TRUE(chips[5]->activo());
+    chips[8]->pulsar();
+    EXPECT_TRUE(a->estado().indicadores(u"u1"_s, u"102"_s).valor(u"modificar_controles"_s));
+    EXPECT_FALSE(a->estado().indicadores(u"u1"_s, u"102"_s).valor(u"ver_controles"_s));
+}
+
+TEST(AsistenteGrupo, SelectorDeUsuarios)
+{
+    auto a = asistente(1);
+    a->estado().anadirUsuario(u"u3"_s);
+    a->irA(PasoGrupo::usuarios);
+    UtilWidgets::mostrar(a.get(), QSize(1000, 800));
+    a->mostrarPickerUsuario();
+    auto* picker = qobject_cast<PickerUsuarioGrupo*>(a->picker());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->filtrados().size(), 2);
+    EXPECT_EQ(PickerUsuarioGrupo::textoDisponibles(1), u"1 disponible"_s);
+    EXPECT_EQ(PickerUsuarioGrupo::textoDisponibles(2), u"2 disponibles"_s);
+    UtilWidgets::procesar(100);
+    captura(a.get(), u"paso3_selector"_s);
+    // Del final del nombre al principio del correo, sin acentos ni mayúsculas.
+    picker->setFiltro(u"PEREZ ana"_s);
+    ASSERT_EQ(picker->filtrados().size(), 1);
+    picker->setFiltro(u"nadie"_s);
+    EXPECT_TRUE(picker->filtrados().isEmpty());
+    EXPECT_EQ(picker->textoSinResultados(), u"Sin resultados para \"nadie\""_s);
+    picker->setFiltro(u"ana"_s);
+    picker->elegir(0);
+    UtilWidgets::procesar();
+    EXPECT_EQ(a->estado().usuariosSeleccionados, (QStringList{u"u3"_s, u"u1"_s}));
+    // Las filas, en el orden de los cargados.
+    QStringList filas;
+    for (auto* w : a->pasoWidget()->findChildren<QWidget*>())
+        if (w->objectName().startsWith(u"usuario-"_s) && w->isVisibleTo(a->pasoWidget()))
+            filas << w->objectName();
+    EXPECT_EQ(filas, (QStringList{u"usuario-u1"_s, u"usuario-u3"_s}));
+}
