@@ -18,7 +18,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace TuberiasVivasPrueba {
 
 // Una tubería leída (con su ruta ya trazada) de una pantalla de un solo elemento.
 std::shared_ptr<const ElementoTuberia> tuberia(const std::string& json)
@@ -638,4 +638,4 @@ TEST(EscenaTuberias, ConReducirMovimientoElFlujoVaEnLaCapaDeFondoYNadaSeRepinta)
     EXPECT_NE(principio, hueco);
 }
 
-} // namespace
+} // namespace TuberiasVivasPrueba

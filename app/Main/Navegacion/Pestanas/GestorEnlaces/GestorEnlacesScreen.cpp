@@ -3,6 +3,8 @@
 #include "Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "MisInstalaciones/PestanasDetalle.h"
+#include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
+#include "ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
 
 #include "Main/Dravium/AlarmasController.h"
@@ -12,6 +14,8 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <QHBoxLayout>
@@ -469,6 +473,51 @@ void GestorEnlacesScreen::resizeEvent(QResizeEvent* evento)
     _actualizarBarra();
 }
 
+RejillaTarjetas::Acciones GestorEnlacesScreen::_accionesRejilla()
+{
+    RejillaTarjetas::Acciones acciones;
+    acciones.abrirInstalaciones = [this] {
+        Navegador* navegador = Navegador::de(this);
+        if (!navegador)
+            return;
+        QPointer<GestorEnlacesScreen> vivo(this);
+        auto* lista = new ListaInstalacionesScreen([vivo](bool cambios) {
+            if (!vivo)
+                return;
+            if (Navegador* n = Navegador::de(vivo))
+                n->sacar();
+            if (cambios)
+                vivo->_estado->cargarLinks();
+        });
+        navegador->empujar(lista);
+    };
+    acciones.editarGrupo = [this](const Json& grupo) { _editarGrupo(grupo); };
+    acciones.editarInstalacion = [this](qint64 instalacion) { _editarInstalacion(instalacion); };
+    return acciones;
+}
+
+QCoro::Task<> GestorEnlacesScreen::_editarGrupo(nlohmann::ordered_json grupo)
+{
+    QPointer<GestorEnlacesScreen> vivo(this);
+    const bool cambios = co_await mostrarGrupoFlotante(this, std::move(grupo));
+    if (vivo && cambios)
+        co_await vivo->_estado->recargarGrupos();
+}
+
+QCoro::Task<> GestorEnlacesScreen::_editarInstalacion(qint64 instalacion)
+{
+    QPointer<GestorEnlacesScreen> vivo(this);
+    auto tarjeta = co_await cargarTarjeta(ClienteBackend::instancia(), instalacion);
+    if (!vivo)
+        co_return;
+    if (!tarjeta.ok()) {
+        SnackBarUtils::mostrar(this, u"No se pudo abrir la instalación"_s, u"\ue000"_s,
+                               QColor::fromRgba(Tokens::Mensaje::error));
+        co_return;
+    }
+    co_await mostrarInstalacionFlotante(this, tarjeta.valor());
+}
+
 QString GestorEnlacesScreen::_calcularIdentidad() const
 {
     if (_estado->cargando())
@@ -502,7 +551,7 @@ void GestorEnlacesScreen::_repintar()
             _vista = new GestorEnlacesScreenInterno::VistaDetalle(_estado, *_estado->indiceSeleccionado(),
                                                                   _contenedor);
         else
-            _vista = new RejillaTarjetas(_estado, {}, _contenedor);
+            _vista = new RejillaTarjetas(_estado, _accionesRejilla(), _contenedor);
         _contenedor->layout()->addWidget(_vista);
         _vista->show();
     } else if (auto* rejilla = dynamic_cast<RejillaTarjetas*>(_vista.data())) {

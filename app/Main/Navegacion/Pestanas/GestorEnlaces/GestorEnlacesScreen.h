@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 
 #include <QPointer>
@@ -60,6 +61,9 @@ protected:
 private:
     void _repintar();
     QString _calcularIdentidad() const;
+    RejillaTarjetas::Acciones _accionesRejilla();
+    QCoro::Task<> _editarGrupo(nlohmann::ordered_json grupo);
+    QCoro::Task<> _editarInstalacion(qint64 instalacion);
     void _actualizarBarra();
     void _mostrarMensaje(const GestorEnlacesEstado::Mensaje& mensaje);
 
