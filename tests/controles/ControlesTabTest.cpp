@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 
@@ -439,6 +440,80 @@ TEST_F(ControlesTabPrueba, LaFlechaDaMediaVueltaAlDesplegarseYAlPlegarse)
     tab->alternarDesplegado(u"eq-b"_s);
     reloj.avanzar(240ms);
     EXPECT_EQ(giro(), 0);
+}
+
+// Alto mostrado, en fracciones del completo, de lo que crece (su alto máximo sobre el que pide) o de lo
+// que se va (su imagen menguante sobre su alto de partida); -1 si no está.
+// Alto mostrado, en fracciones del completo, de lo que crece (su alto máximo sobre el que pide) o de lo
+// que se va (su imagen menguante sobre su alto de partida).
+struct CambioAltoCaso
+{
+    const char* nombre;
+    std::function<void()> preparar;
+    std::function<void()> disparar;
+    std::function<QWidget*()> vista;
+    std::chrono::milliseconds duracion;
+    double minimoMitad, maximoMitad, fin;
+};
+
+TEST_F(ControlesTabPrueba, CuerpoAvisoYPanelCambianDeAltoConSuDuracionYSuCurva)
+{
+    const auto hijoDe = [this](const QString& nombre) { return [this, nombre] { return hijo(nombre); }; };
+    const auto alternar = [this](const QString& uuid) {
+        return [this, uuid] { tab->alternarDesplegado(uuid); };
+    };
+    const auto nada = [] {};
+    // Salida (0, 0, 0.58, 1) a la mitad del tiempo: 0.69 del recorrido; entrada cúbica: 0.12. El último
+    // fotograma puede quedarse un sesentavo de segundo antes.
+    const CambioAltoCaso casos[] = {
+        {"el cuerpo se abre en 220 ms", nada, alternar(u"eq-b"_s), hijoDe(u"cuerpo_eq-b"_s), 220ms, 0.55, 0.8,
+         1},
+        {"el cuerpo se cierra en 220 ms", [this] { desplegar(u"eq-b"_s); }, alternar(u"eq-b"_s),
+         hijoDe(u"saliente_cuerpo_eq-b"_s), 220ms, 0.2, 0.45, 0},
+        {"el aviso sin conexión aparece en 260 ms", nada, alternar(u"eq-c"_s),
+         [this] {
+             auto* s = hijo(u"sacudida_eq-c"_s);
+             return s ? s->findChild<QWidget*>(u"avisoSinConexion"_s) : nullptr;
+         },
+         260ms, 0.55, 0.8, 1},
+        {"el panel de edición se cierra en 240 ms",
+         [this] {
+             desplegar(u"eq-a"_s);
+             hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+             asentar();
+         },
+         [this] { tab->cancelarEdicion(); }, hijoDe(u"saliente_panel_eq-a_5"_s), 240ms, 0.8, 0.95, 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        delete tab.data();
+        if (c)
+            c->dispose();
+        abrir();
+        caso.preparar();
+        const auto fraccion = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QWidget* w = caso.vista();
+            if (!w)
+                return -1.0;
+            if (auto* s = qobject_cast<SalidaMenguante*>(w))
+                return static_cast<double>(s->sizeHint().height()) / s->altoEn(0);
+            if (w->maximumHeight() == QWIDGETSIZE_MAX)
+                return 1.0;
+            return static_cast<double>(w->maximumHeight()) / w->sizeHint().height();
+        };
+        caso.disparar();
+        EXPECT_NEAR(fraccion(), 1 - caso.fin, 0.02);
+        reloj.avanzar(caso.duracion / 2);
+        EXPECT_GE(fraccion(), caso.minimoMitad);
+        EXPECT_LE(fraccion(), caso.maximoMitad);
+        reloj.avanzar(caso.duracion / 2 + 20ms);
+        EXPECT_EQ(fraccion(), caso.fin);
+    }
+    // Lo que se fue no queda en la siguiente construcción.
+    tab->alternarDesplegado(u"eq-b"_s);
+    asentar();
+    EXPECT_FALSE(hijo(u"saliente_panel_eq-a_5"_s));
 }
 
 TEST(ValorAnimadoControles, ElNuevoSubeDesdeElCuarentaPorCientoYElAnteriorSeVaEnTrescientosVeinteMs)

@@ -1,5 +1,6 @@
 #include "ComponentesControles.h"
 
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -161,4 +162,77 @@ void FlechaGiratoria::paintEvent(QPaintEvent*)
     p.setFont(IconoMaterial::fuente(22));
     p.setPen(QColor::fromRgba(Tokens::Controles::gris));
     p.drawText(QRectF(-12, -12, 24, 24), Qt::AlignCenter, QString(QChar(0xe5cf))); // expand_more
+}
+
+SalidaMenguante::SalidaMenguante(QPixmap imagen, Animacion* animacion, double fundido, QWidget* padre)
+    : QWidget(padre), _imagen(std::move(imagen)), _anim(animacion), _fundido(fundido)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (animacion)
+        connect(animacion, &Animacion::cambiado, this, [this] {
+            updateGeometry();
+            update();
+        });
+}
+
+double SalidaMenguante::progreso() const
+{
+    return _anim ? std::clamp(_anim->valorCurvado(), 0.0, 1.0) : 1.0;
+}
+
+int SalidaMenguante::altoEn(double v) const
+{
+    const double alto = _imagen.height() / _imagen.devicePixelRatio();
+    return static_cast<int>(std::lround(alto * (1 - std::clamp(v, 0.0, 1.0))));
+}
+
+double SalidaMenguante::opacidad() const
+{
+    return _fundido > 0 ? 1 - std::clamp(progreso() / _fundido, 0.0, 1.0) : 1.0;
+}
+
+QSize SalidaMenguante::sizeHint() const
+{
+    return {static_cast<int>(_imagen.width() / _imagen.devicePixelRatio()), altoEn(progreso())};
+}
+
+QSize SalidaMenguante::minimumSizeHint() const
+{
+    return {0, altoEn(progreso())};
+}
+
+void SalidaMenguante::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setClipRect(rect());
+    p.setOpacity(opacidad());
+    p.drawPixmap(0, 0, _imagen);
+}
+
+void crecerDesdeArriba(QWidget* vista, Animacion* animacion, double fundido)
+{
+    if (!vista || !animacion || animacion->valor() >= 1)
+        return;
+    QPointer<EfectoShell> efecto;
+    if (fundido > 0) {
+        efecto = new EfectoShell(vista);
+        vista->setGraphicsEffect(efecto);
+    }
+    const auto colocar = [vista, efecto, fundido, a = QPointer<Animacion>(animacion)] {
+        if (!a)
+            return;
+        const double v = std::clamp(a->valorCurvado(), 0.0, 1.0);
+        if (v >= 1) {
+            vista->setMaximumHeight(QWIDGETSIZE_MAX);
+            if (efecto)
+                vista->setGraphicsEffect(nullptr);
+            return;
+        }
+        vista->setMaximumHeight(static_cast<int>(std::lround(v * vista->sizeHint().height())));
+        if (efecto)
+            efecto->setOpacidad(std::clamp(v / fundido, 0.0, 1.0));
+    };
+    colocar();
+    QObject::connect(animacion, &Animacion::cambiado, vista, colocar);
 }

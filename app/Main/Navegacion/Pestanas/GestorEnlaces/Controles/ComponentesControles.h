@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -99,3 +100,32 @@ protected:
 private:
     QPointer<GiroFlecha> _giro;
 };
+
+// Lo que desaparece de una tarjeta al reconstruirla (el cuerpo, el aviso, el panel de edición): su imagen
+// congelada, pegada arriba, que encoge su alto hasta nada con la animación de la pestaña y, si `fundido` no
+// es cero, se funde al llegar la animación (curvada) a esa fracción.
+class APP_EXPORT SalidaMenguante : public QWidget
+{
+    Q_OBJECT
+public:
+    SalidaMenguante(QPixmap imagen, Animacion* animacion, double fundido, QWidget* padre = nullptr);
+    // Alto y opacidad que quedan con la animación (curvada) en `v`.
+    int altoEn(double v) const;
+    double opacidad() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    double progreso() const;
+    QPixmap _imagen;
+    QPointer<Animacion> _anim;
+    double _fundido;
+};
+
+// Hace crecer `vista` desde arriba siguiendo `animacion` (su alto máximo va de 0 al de su sugerencia) y,
+// si `fundido` no es cero, la funde hasta que la animación (curvada) llega a esa fracción. Al acabar la deja
+// libre.
+APP_EXPORT void crecerDesdeArriba(QWidget* vista, Animacion* animacion, double fundido = 0);

@@ -54,6 +54,10 @@ namespace ControlesTabInterno {
 
 constexpr std::chrono::milliseconds duracionChip{240};
 constexpr std::chrono::milliseconds duracionAperturaPanel{340};
+constexpr std::chrono::milliseconds duracionCierrePanel{240};
+constexpr std::chrono::milliseconds duracionCuerpo{220};
+constexpr std::chrono::milliseconds duracionAviso{260};
+constexpr std::chrono::milliseconds fundidoAviso{220};
 
 constexpr double tolerancia = 0.001;
 constexpr IconoMaterial iconoCandado{0xe897};
@@ -1302,12 +1306,31 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
         fila->addWidget(flecha);
     }
     columna->addWidget(cabecera);
-    if (aviso)
-        columna->addWidget(construirAvisoSinConexion(tarjeta));
+    // Lo que había en la construcción anterior, para animar lo que aparece o desaparece.
+    QWidget* tarjetaVieja =
+        _contenido ? _contenido->findChild<QWidget*>(u"tarjeta_"_s + control.uuid) : nullptr;
+    const TransicionAlto transicionAviso{duracionAviso, Curva::salida(), duracionAviso, Curva::salida(),
+                                         static_cast<double>(fundidoAviso.count()) /
+                                             static_cast<double>(duracionAviso.count())};
+    if (QWidget* a = transicionAlto(
+            u"aviso_"_s + control.uuid,
+            tarjetaVieja ? tarjetaVieja->findChild<QWidget*>(u"avisoSinConexion"_s) : nullptr, tarjetaVieja,
+            aviso ? construirAvisoSinConexion(tarjeta) : nullptr, transicionAviso, tarjeta))
+        columna->addWidget(a);
+
+    QWidget* cuerpoViejo =
+        tarjetaVieja ? tarjetaVieja->findChild<QWidget*>(u"cuerpo_"_s + control.uuid) : nullptr;
+    const TransicionAlto transicionCuerpo{duracionCuerpo, Curva::salida(), duracionCuerpo, Curva::salida()};
+    if (!desplegada)
+        if (QWidget* saliente = transicionAlto(u"cuerpo_"_s + control.uuid, cuerpoViejo, tarjetaVieja,
+                                               nullptr, transicionCuerpo, tarjeta))
+            columna->addWidget(saliente);
 
     if (desplegada) {
         auto* cuerpo = new QWidget(tarjeta);
         cuerpo->setObjectName(u"cuerpo_"_s + control.uuid);
+        transicionAlto(u"cuerpo_"_s + control.uuid, cuerpoViejo, tarjetaVieja, cuerpo, transicionCuerpo,
+                       tarjeta);
         auto* c = new QVBoxLayout(cuerpo);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(0);
@@ -1568,9 +1591,16 @@ QWidget* ControlesTab::construirFilaConsigna(const ControlDravium& control, cons
             fila->addWidget(cambiar);
         }
     }
-    QWidget* debajo = nullptr;
-    if (editando && !escribiendo)
-        debajo = new PanelEdicionControl(this, control, parametro, _panelNuevo, nullptr);
+    // Al cerrarse el panel encoge y se funde (240 ms, entrada cúbica); abrirse lo anima el propio panel.
+    QWidget* filaVieja =
+        _contenido ? _contenido->findChild<QWidget*>(u"fila_"_s + idDe(control.uuid, parametro.id)) : nullptr;
+    QWidget* debajo = transicionAlto(
+        u"panel_"_s + idDe(control.uuid, parametro.id),
+        filaVieja ? filaVieja->findChild<PanelEdicionControl*>() : nullptr, filaVieja,
+        editando && !escribiendo ? new PanelEdicionControl(this, control, parametro, _panelNuevo, nullptr)
+                                 : nullptr,
+        {duracionAperturaPanel, Curva::salidaCubica(), duracionCierrePanel, Curva::entradaCubica(), 1.0},
+        nullptr);
     QWidget* pie = construirConfirmacion(control, parametro, QString(), nullptr);
     auto* r = construirFilaControl(parametro, titulo, subtitulo, derecha, padre, debajo, pie);
     r->setObjectName(u"fila_"_s + idDe(control.uuid, parametro.id));
@@ -1735,9 +1765,16 @@ QWidget* ControlesTab::construirConfirmacion(const ControlDravium& control, cons
         fase = -1;
     }
     if (fase != static_cast<int>(registro->fase)) {
+        // El hueco crece con el primer chip; entre fases su alto apenas cambia.
+        if (fase == -1)
+            _chipsNacientes.insert(clave);
+        else
+            _chipsNacientes.remove(clave);
         fase = static_cast<int>(registro->fase);
         anim->adelante(0);
     }
+    if (_chipsNacientes.contains(clave))
+        crecerDesdeArriba(envoltura, anim);
     if (anim->valor() < 1) {
         auto* efecto = new EfectoShell(chip);
         chip->setGraphicsEffect(efecto);
@@ -1756,6 +1793,40 @@ QWidget* ControlesTab::construirConfirmacion(const ControlDravium& control, cons
         connect(anim, &Animacion::cambiado, efecto, colocar);
     }
     return envoltura;
+}
+
+QWidget* ControlesTab::transicionAlto(const QString& clave, QWidget* viejo, bool habia, QWidget* nuevo,
+                                      const TransicionAlto& t, QWidget* padre)
+{
+    CambioAlto& cambio = _cambiosAlto[clave];
+    const auto arrancar = [&](bool creciendo) {
+        if (!cambio.anim)
+            cambio.anim = new Animacion(t.entrada, this);
+        cambio.creciendo = creciendo;
+        cambio.anim->setDuracion(creciendo ? t.entrada : t.salida);
+        cambio.anim->setCurva(creciendo ? t.curvaEntrada : t.curvaSalida);
+        cambio.anim->adelante(0);
+    };
+    if (nuevo) {
+        cambio.imagen = QPixmap();
+        cambio.presente = true;
+        // Solo lo que aparece en una tarjeta que ya estaba; el panel de edición crece por su cuenta.
+        if (habia && !viejo && !clave.startsWith(u"panel_"_s))
+            arrancar(true);
+        if (cambio.anim && cambio.creciendo)
+            crecerDesdeArriba(nuevo, cambio.anim, t.fundido);
+        return nuevo;
+    }
+    // Solo una vez, al irse: lo de antes puede seguir vivo durante varias construcciones.
+    if (std::exchange(cambio.presente, false) && habia && viejo && viejo->height() > 0) {
+        cambio.imagen = viejo->grab();
+        arrancar(false);
+    }
+    if (!cambio.anim || cambio.creciendo || !cambio.anim->animando() || cambio.imagen.isNull())
+        return nullptr;
+    auto* saliente = new SalidaMenguante(cambio.imagen, cambio.anim, t.fundido, padre);
+    saliente->setObjectName(u"saliente_"_s + clave);
+    return saliente;
 }
 
 QWidget* ControlesTab::construirAvisoSinConexion(QWidget* padre)

@@ -9,9 +9,11 @@
 #include "Main/Dravium/ParametroControl.h"
 #include "Main/Dravium/PoliticaGraficas.h"
 #include "Main/Dravium/ResultadoDravium.h"
+#include "Plataforma/Toolkit/Curva.h"
 
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -19,6 +21,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -194,6 +197,29 @@ private:
     QHash<QString, GiroFlecha*> _giroFlecha;
     // Cada chip de confirmación entra deslizándose cuando cambia de fase.
     QHash<ClaveParametro, std::pair<int, Animacion*>> _animChip;
+    QSet<ClaveParametro> _chipsNacientes;
+    // Cambios de alto de lo que aparece o desaparece al reconstruir (cuerpo, aviso y panel de una tarjeta).
+    struct CambioAlto
+    {
+        Animacion* anim = nullptr;
+        bool creciendo = false;
+        bool presente = false;
+        QPixmap imagen;
+    };
+    QHash<QString, CambioAlto> _cambiosAlto;
+    struct TransicionAlto
+    {
+        std::chrono::milliseconds entrada;
+        Curva curvaEntrada;
+        std::chrono::milliseconds salida;
+        Curva curvaSalida;
+        double fundido = 0;
+    };
+    // Con la vista anterior aún viva: `viejo` es lo que había para `clave` (o nada), `habia` si su tarjeta
+    // estaba. Hace crecer `nuevo` si acaba de aparecer; sin `nuevo`, devuelve la imagen menguante de lo
+    // que se va (o nada).
+    QWidget* transicionAlto(const QString& clave, QWidget* viejo, bool habia, QWidget* nuevo,
+                            const TransicionAlto& t, QWidget* padre);
     QHash<ClaveParametro, Animacion*> _animValor;
     Animacion* _latido;
     QHash<QString, QPointer<GraficaParametro>> _graficas;
