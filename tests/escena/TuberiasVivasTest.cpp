@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace TuberiasVivasPrueba {
@@ -47,7 +48,7 @@ struct Lienzo
     static constexpr double escala = 4;
     QImage imagen{QSize(1200, 800), QImage::Format_ARGB32_Premultiplied};
 
-    template <typename F> explicit Lienzo(F&& pintar)
+    explicit Lienzo(const std::function<void(QPainter&)>& pintar)
     {
         imagen.fill(Qt::white);
         QPainter p(&imagen);

@@ -1,10 +1,10 @@
 #include "GestorEnlacesScreen.h"
 
+#include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Diagrama/Visor/DiagramaEnlaceVista.h"
-#include "MisInstalaciones/PestanasDetalle.h"
-#include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "MisInstalaciones/PestanasDetalle.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
 
 #include "Main/Dravium/AlarmasController.h"

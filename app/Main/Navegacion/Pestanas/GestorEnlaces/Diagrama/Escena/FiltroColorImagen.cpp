@@ -30,9 +30,9 @@ void filtrarLinea(std::uint32_t* __restrict pixeles, int n, const float* __restr
 MatrizColor diagonal(float d, float desplazamiento)
 {
     MatrizColor m = FiltroColor::identidad;
-    for (int fila = 0; fila < 3; ++fila) {
-        m[static_cast<std::size_t>(fila * 5 + fila)] = d;
-        m[static_cast<std::size_t>(fila * 5 + 4)] = desplazamiento;
+    for (std::size_t fila = 0; fila < 3; ++fila) {
+        m[fila * 5 + fila] = d;
+        m[fila * 5 + 4] = desplazamiento;
     }
     return m;
 }
