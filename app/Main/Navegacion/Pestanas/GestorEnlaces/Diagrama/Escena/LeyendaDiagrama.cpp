@@ -304,8 +304,9 @@ void LeyendaDiagrama::pintarMuestra(QPainter& p, const EntradaLeyenda& e, const 
         QLinearGradient degradado(barra.topLeft(), barra.topRight());
         const QList<QRgb>& colores = e.colores();
         for (qsizetype i = 0; i < colores.size(); ++i)
-            degradado.setColorAt(colores.size() > 1 ? static_cast<double>(i) / static_cast<double>(colores.size() - 1) : 0.0,
-                                 QColor::fromRgba(colores[i]));
+            degradado.setColorAt(
+                colores.size() > 1 ? static_cast<double>(i) / static_cast<double>(colores.size() - 1) : 0.0,
+                QColor::fromRgba(colores[i]));
         p.setPen(Qt::NoPen);
         p.setBrush(degradado);
         const double radio = std::min(s, barra.height() / 2);
