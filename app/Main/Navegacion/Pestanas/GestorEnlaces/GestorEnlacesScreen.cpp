@@ -16,6 +16,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -481,14 +484,18 @@ RejillaTarjetas::Acciones GestorEnlacesScreen::_accionesRejilla()
         if (!navegador)
             return;
         QPointer<GestorEnlacesScreen> vivo(this);
-        auto* lista = new ListaInstalacionesScreen([vivo](bool cambios) {
+        auto pagina = std::make_shared<QPointer<QWidget>>();
+        auto* lista = new ListaInstalacionesScreen([vivo, pagina](bool cambios) {
             if (!vivo)
                 return;
-            if (Navegador* n = Navegador::de(vivo))
-                n->sacar();
+            // Saca la ruta de la lista, aunque algo se haya abierto encima.
+            if (Navegador* n = Navegador::de(vivo); n && *pagina)
+                if (Ruta* ruta = n->rutaDe(*pagina))
+                    n->sacarRuta(ruta);
             if (cambios)
                 vivo->_estado->cargarLinks();
         });
+        *pagina = lista;
         navegador->empujar(lista);
     };
     acciones.editarGrupo = [this](const Json& grupo) { _editarGrupo(grupo); };

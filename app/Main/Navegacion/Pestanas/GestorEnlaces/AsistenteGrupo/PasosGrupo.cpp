@@ -458,37 +458,35 @@ VisibilidadDatosConfig::VisibilidadDatosConfig(
         }
         return c;
     };
-    auto* comboDias = combo(
+    // Un límite en número: su interruptor y la lista de valores; apagado, sin límite.
+    auto filaLimite = [this, &combo, &fila](const QString& titulo,
+                                            const QList<std::pair<QString, int>>& opciones,
+                                            std::optional<int> valor,
+                                            const std::function<void(std::optional<int>)>& alCambiar) {
+        auto* eleccion = combo(opciones, valor);
+        connect(eleccion, &QComboBox::activated, this, [eleccion, alCambiar](int) {
+            if (alCambiar)
+                alCambiar(eleccion->currentData().toInt());
+        });
+        fila(
+            titulo, valor.has_value(),
+            [eleccion, alCambiar](bool on) {
+                if (alCambiar)
+                    alCambiar(on ? std::optional<int>(eleccion->currentData().toInt()) : std::nullopt);
+            },
+            eleccion);
+    };
+    filaLimite(
+        u"Histórico de alarmas"_s,
         {{u"1 día"_s, 1}, {u"7 días"_s, 7}, {u"30 días"_s, 30}, {u"90 días"_s, 90}, {u"365 días"_s, 365}},
-        dias);
-    connect(comboDias, &QComboBox::activated, this, [comboDias, alCambiarDias](int) {
-        if (alCambiarDias)
-            alCambiarDias(comboDias->currentData().toInt());
-    });
-    fila(
-        u"Histórico de alarmas"_s, dias.has_value(),
-        [comboDias, alCambiarDias](bool on) {
-            if (alCambiarDias)
-                alCambiarDias(on ? std::optional<int>(comboDias->currentData().toInt()) : std::nullopt);
-        },
-        comboDias);
-    auto* comboMinutos = combo({{u"1 hora"_s, 60},
-                                {u"6 horas"_s, 360},
-                                {u"24 horas"_s, 1440},
-                                {u"7 días"_s, 10080},
-                                {u"30 días"_s, 43200}},
-                               minutos);
-    connect(comboMinutos, &QComboBox::activated, this, [comboMinutos, alCambiarMinutos](int) {
-        if (alCambiarMinutos)
-            alCambiarMinutos(comboMinutos->currentData().toInt());
-    });
-    fila(
-        u"Rango de gráficas"_s, minutos.has_value(),
-        [comboMinutos, alCambiarMinutos](bool on) {
-            if (alCambiarMinutos)
-                alCambiarMinutos(on ? std::optional<int>(comboMinutos->currentData().toInt()) : std::nullopt);
-        },
-        comboMinutos);
+        dias, alCambiarDias);
+    filaLimite(u"Rango de gráficas"_s,
+               {{u"1 hora"_s, 60},
+                {u"6 horas"_s, 360},
+                {u"24 horas"_s, 1440},
+                {u"7 días"_s, 10080},
+                {u"30 días"_s, 43200}},
+               minutos, alCambiarMinutos);
 }
 
 // ─── Pasos ───────────────────────────────────────────────────────────────────────────────────────
