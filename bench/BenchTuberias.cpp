@@ -235,6 +235,7 @@ static void PasoArrastre(benchmark::State& estado)
         ++indice;
     PantallaDiagrama actual = e.pantalla;
     std::vector<double> tiempos;
+    const std::uint64_t busquedasAntes = busquedasEnRejilla();
     int paso = 0;
     for (auto _ : estado) {
         const double dx = (paso / 25) % 2 == 0 ? 4.0 : -4.0;
@@ -251,6 +252,8 @@ static void PasoArrastre(benchmark::State& estado)
     estado.counters["mediana_ms"] = BenchTuberias::percentil(tiempos, 0.5);
     estado.counters["p99_ms"] = BenchTuberias::percentil(tiempos, 0.99);
     estado.counters["enganches"] = enganches[movida];
+    estado.counters["busquedas_paso"] =
+        static_cast<double>(busquedasEnRejilla() - busquedasAntes) / static_cast<double>(tiempos.size());
 }
 BENCHMARK(PasoArrastre)
     ->Arg(50)
