@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -181,6 +182,74 @@ void medios(std::vector<double>& r, const std::vector<double>& v)
         r.push_back((v[i] + v[i + 1]) / 2);
 }
 
+// Cola de prioridad monótona (montículo radix sobre los bits del real, que para reales no negativos
+// ordenan igual): la búsqueda con codos saca prioridades que nunca bajan, y su respuesta no depende
+// del orden entre prioridades iguales, así que puede usarla en lugar del montículo binario. Una
+// prioridad por debajo de la última sacada (redondeo de sumas) entra como esa.
+class ColaMonotona
+{
+public:
+    void vaciar()
+    {
+        for (auto& c : _cubos)
+            c.clear();
+        _ultima = 0;
+        _tamano = 0;
+    }
+    bool vacia() const { return _tamano == 0; }
+    void meter(int estado, double prioridad)
+    {
+        std::uint64_t k = std::bit_cast<std::uint64_t>(prioridad < 0 ? 0.0 : prioridad);
+        if (k < _ultima)
+            k = _ultima;
+        _cubos[cubo(k)].push_back({k, estado});
+        ++_tamano;
+    }
+    // La prioridad mínima; solo con la cola no vacía. Deja el mínimo en el cubo 0.
+    double prioridadMinima()
+    {
+        if (_cubos[0].empty())
+            redistribuir();
+        return std::bit_cast<double>(_ultima);
+    }
+    int sacar()
+    {
+        if (_cubos[0].empty())
+            redistribuir();
+        const int e = _cubos[0].back().estado;
+        _cubos[0].pop_back();
+        --_tamano;
+        return e;
+    }
+
+private:
+    struct Entrada
+    {
+        std::uint64_t clave;
+        int estado;
+    };
+    std::size_t cubo(std::uint64_t k) const
+    {
+        return k == _ultima ? 0 : static_cast<std::size_t>(64 - std::countl_zero(k ^ _ultima));
+    }
+    void redistribuir()
+    {
+        std::size_t i = 1;
+        while (_cubos[i].empty())
+            ++i;
+        std::uint64_t minimo = _cubos[i].front().clave;
+        for (const Entrada& x : _cubos[i])
+            minimo = std::min(minimo, x.clave);
+        _ultima = minimo;
+        for (const Entrada& x : _cubos[i])
+            _cubos[cubo(x.clave)].push_back(x);
+        _cubos[i].clear();
+    }
+    std::array<std::vector<Entrada>, 65> _cubos;
+    std::uint64_t _ultima = 0;
+    std::size_t _tamano = 0;
+};
+
 struct EstadoBusqueda
 {
     double coste = 0;
@@ -198,6 +267,7 @@ struct Busqueda
     std::vector<double> hx, hy, pasoX, pasoY, mediosColumnas, mediosFilas;
     std::vector<char> nodoOcupado, medioHorizontal, medioVertical;
     Monticulo monticulo;
+    ColaMonotona cola;
 };
 
 Busqueda& busqueda()
@@ -530,7 +600,7 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
     const auto estado = [&](std::size_t c, std::size_t f, int d) {
         return ((f * r.nc) + c) * 4 + static_cast<std::size_t>(d);
     };
-    Monticulo& monticulo = b.monticulo;
+    ColaMonotona& monticulo = b.cola;
     monticulo.vaciar();
     for (int d = 0; d < 4; ++d) {
         if (r.ds >= 0 && d == (r.ds + 2) % 4)
@@ -541,7 +611,7 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
         monticulo.meter(static_cast<int>(s), c + h(r.ci, r.fi, d));
     }
     double mejor = infinito;
-    while (!monticulo.vacio()) {
+    while (!monticulo.vacia()) {
         const double prioridad = monticulo.prioridadMinima();
         if (prioridad > mejor + margenEmpate)
             break;
