@@ -383,11 +383,29 @@ QList<QPointF> codos(const ElementoTuberia& t, qsizetype k, QPointF p, QPointF q
 QList<QPointF> crucesEntre(const QList<QPointF>& a, const QList<QPointF>& b)
 {
     const auto cruz = [](QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); };
+    // Dos tramos que se cruzan por dentro (lejos del 2 % de sus extremos) tienen cajas que se solapan:
+    // la comparación de cajas descarta casi todos los pares sin cambiar la respuesta.
+    struct CajaTramo
+    {
+        double x0, y0, x1, y1;
+    };
+    const auto cajaDe = [](QPointF p, QPointF q) {
+        return CajaTramo{std::min(p.x(), q.x()), std::min(p.y(), q.y()), std::max(p.x(), q.x()),
+                         std::max(p.y(), q.y())};
+    };
+    std::vector<CajaTramo> cajasB;
+    cajasB.reserve(static_cast<std::size_t>(std::max<qsizetype>(b.size() - 1, 0)));
+    for (qsizetype j = 1; j < b.size(); ++j)
+        cajasB.push_back(cajaDe(b[j - 1], b[j]));
     QList<QPointF> r;
     for (qsizetype i = 1; i < a.size(); ++i) {
         const QPointF p1 = a[i - 1];
         const QPointF r1 = a[i] - p1;
+        const CajaTramo ca = cajaDe(p1, a[i]);
         for (qsizetype j = 1; j < b.size(); ++j) {
+            const CajaTramo& cb = cajasB[static_cast<std::size_t>(j - 1)];
+            if (cb.x0 > ca.x1 || cb.x1 < ca.x0 || cb.y0 > ca.y1 || cb.y1 < ca.y0)
+                continue;
             const QPointF p3 = b[j - 1];
             const QPointF s = b[j] - p3;
             const double d = cruz(r1, s);
