@@ -273,13 +273,11 @@ void MapaInstalaciones::construirMarcadores()
     std::vector<int> visibles;
     const QRectF mundo = _vista->mundoVisible().adjusted(-0.01, -0.01, 0.01, 0.01);
     _agrupador.consultar(mundo, _vista->zoom(), visibles);
-    const int nivel = _agrupador.nivel(_vista->zoom());
-    const auto& nodos = _agrupador.nodos(nivel);
     std::vector<int> grupos;
     const auto abierta = _controlador->pinAbierto();
     std::optional<VistaMapa::Marcador> encima;
     for (int i : visibles) {
-        const auto& n = nodos[size_t(i)];
+        const auto& n = _agrupador.nodo(i);
         if (n.total > 1) {
             grupos.push_back(i);
             continue;
@@ -294,11 +292,11 @@ void MapaInstalaciones::construirMarcadores()
             lista.push_back(marcador);
     }
     std::stable_sort(grupos.begin(), grupos.end(),
-                     [&](int a, int b) { return nodos[size_t(a)].total < nodos[size_t(b)].total; });
+                     [&](int a, int b) { return _agrupador.nodo(a).total < _agrupador.nodo(b).total; });
     for (int i : grupos) {
-        const auto& n = nodos[size_t(i)];
+        const auto& n = _agrupador.nodo(i);
         auto* g = new MapaInstalacionesInterno::Grupo(
-            n.total, escala, [this, nivel, i] { abrirGrupo(nivel, i); }, _vista);
+            n.total, escala, [this, i] { abrirGrupo(i); }, _vista);
         _grupos.append(g);
         _totalesGrupos.append(n.total);
         const PosicionGeo p = Mercator::desproyectar(QPointF(n.x, n.y) * Mercator::ladoTesela, 0);
@@ -314,11 +312,11 @@ QList<int> MapaInstalaciones::gruposVisibles() const
     return _totalesGrupos;
 }
 
-void MapaInstalaciones::abrirGrupo(int nivel, int indice)
+void MapaInstalaciones::abrirGrupo(int indice)
 {
     std::vector<PosicionGeo> posiciones;
     const QList<Tarjeta> pines = _controlador->pinesADibujar();
-    for (int h : _agrupador.hojas(nivel, indice))
+    for (int h : _agrupador.hojas(indice))
         posiciones.push_back({*pines[h].latitud(), *pines[h].longitud()});
     const auto limites = LimitesGeo::de(posiciones);
     if (!limites)

@@ -65,7 +65,7 @@ private:
     void animarA(const VistaGeo& destino);
     void alTickZoom();
     void asegurarGloboVisible(qint64 id);
-    void abrirGrupo(int nivel, int indice);
+    void abrirGrupo(int indice);
 
     InicioController* _controlador;
     std::function<void(qint64)> _alAbrirInstalacion;
