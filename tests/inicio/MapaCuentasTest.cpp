@@ -372,3 +372,42 @@ TEST(AgrupadorTest, UnPuntoSinVecinosCercaDeUnGrupoPosteriorEsSemillaAntesQueEl)
     std::sort(grupos.begin(), grupos.end());
     EXPECT_EQ(grupos, (std::vector<std::vector<int>>{{0, 1, 2}, {3}}));
 }
+
+TEST(AbanicoTest, HastaOchoEnUnCirculoDe40YDesdeNueveEnEspiralSinPisarse)
+{
+    for (int total : {1, 2, 8}) {
+        const auto v = NavegacionMapa::posicionesAbanico(total);
+        ASSERT_EQ(v.size(), size_t(total));
+        for (const QPointF& p : v)
+            EXPECT_NEAR(std::hypot(p.x(), p.y()), 40, 1e-9);
+    }
+    // El primero arriba.
+    EXPECT_NEAR(NavegacionMapa::posicionesAbanico(3)[0].y(), -40, 1e-9);
+    for (int total : {9, 30}) {
+        const auto v = NavegacionMapa::posicionesAbanico(total);
+        ASSERT_EQ(v.size(), size_t(total));
+        double radio = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const double r = std::hypot(v[i].x(), v[i].y());
+            EXPECT_GE(r, radio);
+            radio = r;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_GE(std::hypot(v[i].x() - v[j].x(), v[i].y() - v[j].y()), 25) << i << " " << j;
+        }
+        EXPECT_GT(radio, 40);
+    }
+    EXPECT_TRUE(NavegacionMapa::posicionesAbanico(0).empty());
+}
+
+TEST(AbanicoTest, LaEnvolventeDejaSoloLasEsquinas)
+{
+    const auto h =
+        NavegacionMapa::envolvente({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 0}, {0, 0}, {1, 2.5}});
+    std::vector<QPointF> ordenados = h;
+    std::sort(ordenados.begin(), ordenados.end(), [](const QPointF& a, const QPointF& b) {
+        return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+    });
+    EXPECT_EQ(ordenados, (std::vector<QPointF>{{0, 0}, {0, 2}, {1, 2.5}, {2, 0}, {2, 2}}));
+    EXPECT_EQ(NavegacionMapa::envolvente({{1, 1}, {1, 1}}).size(), 1u);
+    EXPECT_EQ(NavegacionMapa::envolvente({{0, 0}, {1, 1}, {2, 2}}).size(), 2u);
+}

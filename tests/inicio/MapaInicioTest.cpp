@@ -1,6 +1,6 @@
 // El mapa de inicio sin pantalla: las teselas pedidas al servidor de teselas del devstack, la rueda con el
 // reloj simulado, el contador, y las chinchetas contra el simulador del cloud (una petición por
-// dispositivo compartido, gris cuando el cloud tarda más de 8 s).
+// dispositivo compartido, gris cuando el cloud tarda más de 8 s), y los grupos: abanico y contorno.
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
@@ -16,6 +16,7 @@
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
+#include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -25,9 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -248,4 +252,75 @@ TEST_F(ChinchetasNubeTest, UnDispositivoQueTardaMasDe8SDaUnaChinchetaGris)
     ASSERT_NE(marcador, nullptr);
     EXPECT_EQ(marcador->colorPin(0), QColor(0xFF9E9E9E));
     EXPECT_EQ(mapa.textoContador(), u"2 instalaciones"_s);
+}
+
+TEST_F(ChinchetasNubeTest, UnGrupoQueNoSeSeparaSeAbreEnAbanicoYAlPasarMuestraSuContorno)
+{
+    // Tres en el mismo sitio; otras tres en un triángulo de unos 100 m, lejos.
+    QStringList ids;
+    for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{
+             {40.0, -3.0}, {40.0, -3.0}, {40.0, -3.0}, {41.0, -3.0}, {41.001, -3.0}, {41.0, -3.001}}) {
+        const auto f = BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ('Pin', $1::float8, "
+            "$2::float8) RETURNING id",
+            {std::to_string(lat), std::to_string(lon)});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    InicioController controlador(ids);
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue([&] { return controlador.pinesTerminados() && mapa.vistaInicial(); }, 15000));
+    if (!controlador.clusteringActivo())
+        controlador.alternarClustering();
+    UtilWidgets::procesar();
+    ASSERT_EQ(mapa.gruposVisibles(), (QList<int>{3, 3}));
+    const double zoom = mapa.vista()->zoom();
+
+    // El triángulo: al pasar, su contorno (tres esquinas); al salir, nada; al pulsar, zoom hacia él.
+    const auto insignia = [&](int cual) { return mapa.insigniasGrupos()[cual]; };
+    const auto centroDe = [&](QWidget* w) { return QPointF(w->pos()) + QPointF(19, 19); };
+    QWidget* triangulo = insignia(0);
+    QWidget* mismoSitio = insignia(1);
+    if (centroDe(triangulo).y() > centroDe(mismoSitio).y())
+        std::swap(triangulo, mismoSitio);
+    QEnterEvent entrar(QPointF(19, 19), QPointF(19, 19), QPointF(19, 19));
+    QCoreApplication::sendEvent(triangulo, &entrar);
+    EXPECT_EQ(mapa.vista()->contorno().size(), 3u);
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(triangulo, &salir);
+    EXPECT_TRUE(mapa.vista()->contorno().empty());
+
+    // Los tres del mismo sitio: en abanico alrededor del grupo, a 40 px, sin mover el mapa.
+    const QPointF centro = centroDe(mismoSitio);
+    UtilWidgets::clic(mismoSitio, QPoint(19, 19));
+    UtilWidgets::procesar();
+    EXPECT_DOUBLE_EQ(mapa.vista()->zoom(), zoom);
+    const auto abanico = mapa.abanico();
+    ASSERT_EQ(abanico.size(), 3u);
+    EXPECT_EQ(QSet<qint64>(abanico.begin(), abanico.end()),
+              (QSet<qint64>{ids[0].toLongLong(), ids[1].toLongLong(), ids[2].toLongLong()}));
+    EXPECT_EQ(mapa.gruposVisibles(), QList<int>{3});
+    const double escala = NavegacionMapa::escalaMarcadores(mapa.size());
+    for (qint64 id : abanico) {
+        MarcadorInstalacion* m = mapa.marcador(id);
+        ASSERT_TRUE(m && m->isVisible());
+        const QPointF pin = QPointF(m->pos()) + m->ancla();
+        EXPECT_NEAR(std::hypot(pin.x() - centro.x(), pin.y() - centro.y()), 40 * escala, 1.5);
+    }
+    // Una pulsación en el fondo lo cierra.
+    emit mapa.vista()->pulsadoFondo(QPointF(5, 5));
+    UtilWidgets::procesar();
+    EXPECT_TRUE(mapa.abanico().empty());
+    EXPECT_EQ(mapa.gruposVisibles(), (QList<int>{3, 3}));
+
+    // El triángulo se separa con el zoom: pulsarlo acerca el mapa en vez de abrir un abanico.
+    for (QWidget* g : mapa.insigniasGrupos()) {
+        if (QPointF(g->geometry().center()).y() < centro.y() - 20)
+            triangulo = g;
+    }
+    UtilWidgets::clic(triangulo, QPoint(19, 19));
+    UtilWidgets::procesar();
+    EXPECT_GT(mapa.vista()->zoom(), zoom);
+    EXPECT_TRUE(mapa.abanico().empty());
 }

@@ -20,6 +20,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -35,9 +36,12 @@ constexpr double zoomMaxGrupo = 14;
 class Grupo : public QWidget
 {
 public:
-    Grupo(int total, double escala, std::function<void()> alPulsar, QWidget* padre)
-        : QWidget(padre), _total(total), _escala(escala), _alPulsar(std::move(alPulsar))
+    Grupo(int total, double escala, std::function<void()> alPulsar, std::function<void(bool)> alPasar,
+          QWidget* padre)
+        : QWidget(padre), _total(total), _escala(escala), _alPulsar(std::move(alPulsar)),
+          _alPasar(std::move(alPasar))
     {
+        setObjectName(u"grupo"_s);
         setFixedSize(38, 38);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -65,11 +69,22 @@ protected:
         if (evento->button() == Qt::LeftButton && _alPulsar)
             _alPulsar();
     }
+    void enterEvent(QEnterEvent*) override
+    {
+        if (_alPasar)
+            _alPasar(true);
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (_alPasar)
+            _alPasar(false);
+    }
 
 private:
     int _total;
     double _escala;
     std::function<void()> _alPulsar;
+    std::function<void(bool)> _alPasar;
 };
 
 // El contador: píldora blanca con la fábrica en rojo de marca y el texto.
@@ -227,6 +242,10 @@ void MapaInstalaciones::crearVista()
     });
     connect(_vista, &VistaMapa::rueda, this, &MapaInstalaciones::alRueda);
     connect(_vista, &VistaMapa::pulsadoFondo, this, [this](QPointF) {
+        if (_abanico) {
+            _abanico.reset();
+            construirMarcadores();
+        }
         if (_controlador->pinAbierto())
             _controlador->setPinAbierto(std::nullopt);
     });
@@ -251,10 +270,16 @@ void MapaInstalaciones::construirMarcadores()
         m->actualizar(_controlador->alarmasDe(t), _controlador->sinRespuesta(id), escala,
                       _alAbrirInstalacion);
     }
-    qDeleteAll(_grupos);
+    // Los grupos pueden estar atendiendo la pulsación que ha llevado aquí: se van después.
+    for (QWidget* g : std::as_const(_grupos)) {
+        g->hide();
+        g->deleteLater();
+    }
     _grupos.clear();
     _totalesGrupos.clear();
+    _vista->setContorno({}, {}, {});
     if (!_controlador->clusteringActivo()) {
+        _abanico.reset();
         for (const Tarjeta& t : pines) {
             auto* m = _marcadores.value(*t.id());
             lista.push_back({m, {*t.latitud(), *t.longitud()}, m->ancla()});
@@ -262,49 +287,92 @@ void MapaInstalaciones::construirMarcadores()
         _vista->setMarcadores(std::move(lista));
         return;
     }
-    // Agrupadas: sueltas primero, luego los grupos de menor a mayor y, al final, la abierta.
-    std::vector<PosicionGeo> posiciones;
-    _idsAgrupados.clear();
-    for (const Tarjeta& t : pines) {
-        posiciones.push_back({*t.latitud(), *t.longitud()});
-        _idsAgrupados.push_back(*t.id());
+    // Agrupadas: sueltas primero, luego los grupos de menor a mayor, las de un abanico y, al final, la
+    // abierta. El índice se rehace solo cuando cambian las chinchetas.
+    std::vector<qint64> ids;
+    ids.reserve(size_t(pines.size()));
+    for (const Tarjeta& t : pines)
+        ids.push_back(*t.id());
+    if (ids != _idsAgrupados || !_indexado) {
+        std::vector<PosicionGeo> posiciones;
+        posiciones.reserve(ids.size());
+        for (const Tarjeta& t : pines)
+            posiciones.push_back({*t.latitud(), *t.longitud()});
+        _idsAgrupados = std::move(ids);
+        _agrupador.indexar(posiciones);
+        _indexado = true;
+        _abanico.reset();
     }
-    _agrupador.indexar(posiciones);
+    if (_abanico && std::abs(_vista->zoom() - _abanico->zoom) > 1e-9)
+        _abanico.reset();
     std::vector<int> visibles;
     const QRectF mundo = _vista->mundoVisible().adjusted(-0.01, -0.01, 0.01, 0.01);
     _agrupador.consultar(mundo, _vista->zoom(), visibles);
     std::vector<int> grupos;
     const auto abierta = _controlador->pinAbierto();
     std::optional<VistaMapa::Marcador> encima;
-    for (int i : visibles) {
-        const auto& n = _agrupador.nodo(i);
-        if (n.total > 1) {
-            grupos.push_back(i);
-            continue;
-        }
-        const qint64 id = _idsAgrupados[size_t(n.id)];
-        const Tarjeta& t = pines[n.id];
+    std::vector<VistaMapa::Marcador> abiertas;
+    const auto poner = [&](int hoja, const PosicionGeo& posicion, std::vector<VistaMapa::Marcador>& destino) {
+        const qint64 id = _idsAgrupados[size_t(hoja)];
         auto* m = _marcadores.value(id);
-        VistaMapa::Marcador marcador{m, {*t.latitud(), *t.longitud()}, m->ancla()};
+        const VistaMapa::Marcador marcador{m, posicion, m->ancla()};
         if (abierta == id)
             encima = marcador;
         else
-            lista.push_back(marcador);
+            destino.push_back(marcador);
+    };
+    for (int i : visibles) {
+        const auto& n = _agrupador.nodo(i);
+        if (n.total == 1) {
+            const Tarjeta& t = pines[n.id];
+            poner(n.id, {*t.latitud(), *t.longitud()}, lista);
+            continue;
+        }
+        if (_abanico && _agrupador.hojas(i) == _abanico->hojas) {
+            // Cada chincheta en su sitio del abanico, alrededor del centro del grupo en pantalla.
+            const QPointF centro = _vista->aPantalla(_abanico->centro);
+            const auto sitios = NavegacionMapa::posicionesAbanico(int(_abanico->hojas.size()));
+            for (size_t k = 0; k < sitios.size(); ++k)
+                poner(_abanico->hojas[k], _vista->aPosicion(centro + sitios[k] * escala), abiertas);
+            continue;
+        }
+        grupos.push_back(i);
     }
     std::stable_sort(grupos.begin(), grupos.end(),
                      [&](int a, int b) { return _agrupador.nodo(a).total < _agrupador.nodo(b).total; });
     for (int i : grupos) {
         const auto& n = _agrupador.nodo(i);
         auto* g = new MapaInstalacionesInterno::Grupo(
-            n.total, escala, [this, i] { abrirGrupo(i); }, _vista);
+            n.total, escala, [this, i] { abrirGrupo(i); },
+            [this, i](bool dentro) { mostrarContorno(dentro ? i : -1); }, _vista);
         _grupos.append(g);
         _totalesGrupos.append(n.total);
         const PosicionGeo p = Mercator::desproyectar(QPointF(n.x, n.y) * Mercator::ladoTesela, 0);
         lista.push_back({g, p, QPointF(19, 19)});
     }
+    lista.insert(lista.end(), abiertas.begin(), abiertas.end());
     if (encima)
         lista.push_back(*encima);
     _vista->setMarcadores(std::move(lista));
+}
+
+void MapaInstalaciones::mostrarContorno(int indice)
+{
+    if (!_vista)
+        return;
+    if (indice < 0) {
+        _vista->setContorno({}, {}, {});
+        return;
+    }
+    // La envolvente de sus chinchetas, en el mundo de zoom 0 (la pantalla es ese mundo movido y escalado).
+    std::vector<QPointF> mundo;
+    for (int h : _agrupador.hojas(indice))
+        mundo.emplace_back(_agrupador.nodo(h).x, _agrupador.nodo(h).y);
+    std::vector<PosicionGeo> poligono;
+    for (const QPointF& p : NavegacionMapa::envolvente(std::move(mundo)))
+        poligono.push_back(Mercator::desproyectar(p * Mercator::ladoTesela, 0));
+    _vista->setContorno(std::move(poligono), QColor::fromRgba(Tokens::Inicio::grupo),
+                        Tokens::conAlfa(Tokens::Inicio::grupo, 0.15));
 }
 
 QList<int> MapaInstalaciones::gruposVisibles() const
@@ -314,16 +382,35 @@ QList<int> MapaInstalaciones::gruposVisibles() const
 
 void MapaInstalaciones::abrirGrupo(int indice)
 {
+    std::vector<int> hojas = _agrupador.hojas(indice);
     std::vector<PosicionGeo> posiciones;
     const QList<Tarjeta> pines = _controlador->pinesADibujar();
-    for (int h : _agrupador.hojas(indice))
+    for (int h : hojas)
         posiciones.push_back({*pines[h].latitud(), *pines[h].longitud()});
     const auto limites = LimitesGeo::de(posiciones);
     if (!limites)
         return;
     const VistaGeo v = Mercator::ajustar(*limites, size(), MapaInstalacionesInterno::rellenoGrupo,
                                          NavegacionMapa::zoomMin, MapaInstalacionesInterno::zoomMaxGrupo);
+    // Juntas aun en el zoom más hondo, o sin zoom que las separe: en abanico.
+    const auto& nodo = _agrupador.nodo(indice);
+    if (nodo.nivelMax >= _agrupador.zoomMax() || v.zoom <= _vista->zoom() + 1e-9) {
+        _abanico = Abanico{Mercator::desproyectar(QPointF(nodo.x, nodo.y) * Mercator::ladoTesela, 0),
+                           std::move(hojas), _vista->zoom()};
+        construirMarcadores();
+        return;
+    }
     _vista->moverA(v.centro, v.zoom, VistaMapa::Origen::Gesto);
+}
+
+std::vector<qint64> MapaInstalaciones::abanico() const
+{
+    std::vector<qint64> ids;
+    if (_abanico) {
+        for (int h : _abanico->hojas)
+            ids.push_back(_idsAgrupados[size_t(h)]);
+    }
+    return ids;
 }
 
 void MapaInstalaciones::colocarCapas()
