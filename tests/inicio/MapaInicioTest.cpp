@@ -21,7 +21,9 @@
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Plataforma/Mapa/PlantillaTeselas.h"
 #include "Plataforma/Mapa/VistaMapa.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -147,6 +150,29 @@ TEST_F(MapaSinInstalacionesTest, TresMuescasDeRuedaEn220MsBajanElZoom1Coma8Alred
     mapa.alRueda(puntero, 0);
     reloj.avanzar(300ms);
     EXPECT_NEAR(mapa.vista()->zoom(), z0 - 1.8, 1e-9);
+}
+
+TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeFundeEn380Ms)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue([&] { return mapa.vistaInicial().has_value(); }));
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    controlador.alternarClustering();
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 1);
+    reloj.avanzar(190ms);
+    EXPECT_GT(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_LT(mapa.opacidadCapaSaliente(), 0.5); // salida cúbica: más de la mitad a mitad de camino
+    reloj.avanzar(200ms);
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    // Con "Reducir movimiento", el cambio es de golpe.
+    Movimiento::instancia().forzar(true);
+    controlador.alternarClustering();
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 TEST_F(MapaSinInstalacionesTest, LaPestanaPasaALaDisposicionEstrechaPorDebajoDe600)
@@ -323,4 +349,77 @@ TEST_F(ChinchetasNubeTest, UnGrupoQueNoSeSeparaSeAbreEnAbanicoYAlPasarMuestraSuC
     UtilWidgets::procesar();
     EXPECT_GT(mapa.vista()->zoom(), zoom);
     EXPECT_TRUE(mapa.abanico().empty());
+}
+
+// La pestaña de inicio con teselas del devstack, chinchetas sueltas, agrupadas, un abanico y un contorno;
+// solo con VELMORA_CAPTURAS_MAPA (una carpeta), donde deja las imágenes para mirarlas.
+TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
+{
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_MAPA");
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "sin VELMORA_CAPTURAS_MAPA";
+    TeselasPrueba teselas;
+    QStringList ids = crearInstalaciones({{"Alarmas A", "disp-alarmas"}, {"Alarmas B", "disp-alarmas"}});
+    for (const auto& [nombre, lat, lon] :
+         std::vector<std::tuple<std::string, double, double>>{{"Planta Norte", 43.26, -2.93},
+                                                              {"Depósito Sur", 37.39, -5.98},
+                                                              {"Nave 1", 39.47, -0.38},
+                                                              {"Nave 2", 39.47, -0.38},
+                                                              {"Nave 3", 39.47, -0.38},
+                                                              {"Bombeo Este", 41.39, 2.17},
+                                                              {"Bombeo Este 2", 41.40, 2.18},
+                                                              {"Bombeo Este 3", 41.38, 2.19},
+                                                              {"Galicia", 42.88, -8.54}}) {
+        const auto f =
+            BaseDatosPrueba::instancia().consultar("INSERT INTO public.instalaciones (nombre, latitud, "
+                                                   "longitud) VALUES ($1, $2::float8, $3::float8) "
+                                                   "RETURNING id",
+                                                   {nombre, std::to_string(lat), std::to_string(lon)});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    InicioScreenResponsive pantalla(ids, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+    MapaInstalaciones& mapa = *pantalla.mapa();
+    InicioController& controlador = *pantalla.controlador();
+    ASSERT_TRUE(esperarQue([&] { return controlador.pinesTerminados() && mapa.vista(); }, 15000));
+    mapa.vista()->setPlantilla(PlantillaTeselas(teselas.plantilla()));
+    const auto guardar = [&](QWidget* w, const QString& nombre) {
+        const int antes = mapa.vista()->teselasCargadas();
+        esperarQue([&] { return mapa.vista()->teselasCargadas() > antes; }, 3000);
+        UtilWidgets::procesar(300);
+        UtilWidgets::guardarCaptura(w, carpeta + u"/"_s + nombre + u".png"_s);
+    };
+    if (controlador.clusteringActivo())
+        controlador.alternarClustering();
+    mapa.vista()->moverA(mapa.vista()->centro(), mapa.vista()->zoom() + 0.01);
+    guardar(&pantalla, u"inicio-sueltas"_s);
+    controlador.alternarClustering();
+    UtilWidgets::procesar();
+    guardar(&pantalla, u"inicio-agrupadas"_s);
+    const auto grupoEn = [&](const PosicionGeo& sitio) {
+        QWidget* mejor = nullptr;
+        double distancia = 1e9;
+        const QPointF p = mapa.vista()->aPantalla(sitio);
+        for (QWidget* g : mapa.insigniasGrupos()) {
+            const QPointF c = QPointF(g->pos()) + QPointF(19, 19);
+            if (const double d = std::hypot(c.x() - p.x(), c.y() - p.y()); d < distancia) {
+                distancia = d;
+                mejor = g;
+            }
+        }
+        return mejor;
+    };
+    QWidget* barcelona = grupoEn({41.39, 2.18});
+    ASSERT_NE(barcelona, nullptr);
+    QEnterEvent entrar(QPointF(19, 19), QPointF(19, 19), QPointF(19, 19));
+    QCoreApplication::sendEvent(barcelona, &entrar);
+    guardar(&mapa, u"mapa-contorno"_s);
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(barcelona, &salir);
+    QWidget* valencia = grupoEn({39.47, -0.38});
+    ASSERT_NE(valencia, nullptr);
+    UtilWidgets::clic(valencia, QPoint(19, 19));
+    UtilWidgets::procesar();
+    EXPECT_EQ(mapa.abanico().size(), 3u);
+    guardar(&mapa, u"mapa-abanico"_s);
 }

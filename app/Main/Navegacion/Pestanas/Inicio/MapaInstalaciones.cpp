@@ -13,11 +13,13 @@
 
 #include "Plataforma/Mapa/VistaMapa.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +89,37 @@ private:
     std::function<void(bool)> _alPasar;
 };
 
+// La imagen de la capa de chinchetas que se va al cambiar entre sueltas y agrupadas, sobre la nueva.
+class FundidoCapa : public QWidget
+{
+public:
+    explicit FundidoCapa(QWidget* padre) : QWidget(padre)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setImagen(QPixmap imagen) { _imagen = std::move(imagen); }
+    void setOpacidad(double opacidad)
+    {
+        _opacidad = opacidad;
+        setVisible(_opacidad > 0 && !_imagen.isNull());
+        update();
+    }
+    double opacidad() const { return isVisible() ? _opacidad : 0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(_opacidad);
+        p.drawPixmap(0, 0, _imagen);
+    }
+
+private:
+    QPixmap _imagen;
+    double _opacidad = 0;
+};
+
 // El contador: píldora blanca con la fábrica en rojo de marca y el texto.
 class Contador : public QLabel
 {
@@ -138,8 +171,14 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
           },
           this)),
       _contador(new MapaInstalacionesInterno::Contador(this)), _espera(new Animacion(1000ms, this)),
-      _zoomAnim(new Animacion(220ms, this)), _vueltaAnim(new Animacion(500ms, this))
+      _zoomAnim(new Animacion(220ms, this)), _vueltaAnim(new Animacion(500ms, this)),
+      _fundidoCapa(new MapaInstalacionesInterno::FundidoCapa(this)), _fundido(new Animacion(380ms, this))
 {
+    _fundido->setCurva(Curva::salidaCubica());
+    connect(_fundido, &Animacion::cambiado, this, [this] {
+        static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa)
+            ->setOpacidad(1 - _fundido->valorCurvado());
+    });
     setObjectName(u"mapaInstalaciones"_s);
     _velo->setAttribute(Qt::WA_TransparentForMouseEvents);
     _velo->hide();
@@ -258,6 +297,19 @@ void MapaInstalaciones::construirMarcadores()
     if (!_vista)
         return;
     const double escala = NavegacionMapa::escalaMarcadores(size());
+    // Al pasar de sueltas a agrupadas (o al revés), la capa de antes se funde sobre la nueva en 380 ms.
+    const bool agrupada = _controlador->clusteringActivo();
+    if (_capaAgrupada && *_capaAgrupada != agrupada && isVisible() &&
+        !Movimiento::instancia().animacionesDesactivadas()) {
+        auto* fundido = static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa);
+        fundido->setImagen(_vista->grab());
+        fundido->setGeometry(_vista->geometry());
+        fundido->raise();
+        fundido->setOpacidad(1);
+        _fundido->setValor(0);
+        _fundido->adelante();
+    }
+    _capaAgrupada = agrupada;
     std::vector<VistaMapa::Marcador> lista;
     const QList<Tarjeta> pines = _controlador->pinesADibujar();
     for (const Tarjeta& t : pines) {
@@ -573,4 +625,9 @@ void MapaInstalaciones::alMantenerPulsado()
     if (!_controlador->instalacionesCargadas() || !hayAlgoQueAlternar())
         return;
     _controlador->alternarClustering();
+}
+
+double MapaInstalaciones::opacidadCapaSaliente() const
+{
+    return static_cast<const MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa)->opacidad();
 }

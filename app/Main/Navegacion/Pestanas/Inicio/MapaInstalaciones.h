@@ -56,6 +56,8 @@ public:
     // Pulsación larga: alterna la agrupación si hay dos chinchetas a 30 px o menos.
     void alMantenerPulsado();
     bool hayAlgoQueAlternar() const;
+    // Opacidad de la capa que se va al cambiar entre sueltas y agrupadas (0 sin fundido).
+    double opacidadCapaSaliente() const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -100,6 +102,9 @@ private:
     Animacion* _espera;
     Animacion* _zoomAnim;
     Animacion* _vueltaAnim;
+    QWidget* _fundidoCapa;
+    Animacion* _fundido;
+    std::optional<bool> _capaAgrupada;
     std::optional<VistaGeo> _inicial;
     std::optional<VistaGeo> _desde;
     std::optional<VistaGeo> _hasta;
