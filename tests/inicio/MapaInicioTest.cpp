@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -172,6 +173,50 @@ TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeF
     Movimiento::instancia().forzar(true);
     controlador.alternarClustering();
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST_F(MapaSinInstalacionesTest, LaEtiquetaSeFundeEn150MsYElGloboCreceDe082A1En240Ms)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MarcadorInstalacion marcador(&controlador, 7, u"Planta Norte"_s, {});
+    UtilWidgets::mostrar(&marcador);
+    const auto mover = [&](QPointF punto) {
+        QMouseEvent e(QEvent::MouseMove, punto, marcador.mapToGlobal(punto), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(&marcador, &e);
+    };
+    mover(marcador.ancla());
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 0);
+    reloj.avanzar(75ms);
+    EXPECT_GT(marcador.opacidadEtiqueta(), 0.3);
+    EXPECT_LT(marcador.opacidadEtiqueta(), 0.7);
+    reloj.avanzar(100ms);
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 1);
+    mover(QPointF(2, 2));
+    reloj.avanzar(160ms);
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 0);
+
+    controlador.setPinAbierto(7);
+    EXPECT_DOUBLE_EQ(marcador.escalaGlobo(), 0.82);
+    EXPECT_EQ(marcador.opacidadGlobo(), 0);
+    reloj.avanzar(160ms);
+    EXPECT_EQ(marcador.opacidadGlobo(), 1);
+    EXPECT_GT(marcador.escalaGlobo(), 1); // rebasa antes de asentarse
+    reloj.avanzar(100ms);
+    EXPECT_DOUBLE_EQ(marcador.escalaGlobo(), 1);
+    controlador.setPinAbierto(std::nullopt);
+    EXPECT_EQ(marcador.opacidadGlobo(), 0);
+
+    // Con "Reducir movimiento", todo de golpe.
+    Movimiento::instancia().forzar(true);
+    controlador.setPinAbierto(7);
+    EXPECT_EQ(marcador.opacidadGlobo(), 1);
+    EXPECT_DOUBLE_EQ(marcador.escalaGlobo(), 1);
+    controlador.setPinAbierto(std::nullopt);
+    mover(marcador.ancla());
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 1);
     Movimiento::instancia().forzar(std::nullopt);
 }
 
