@@ -17,6 +17,7 @@
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
 #include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
+#include "Main/Shell/BrandAppBar.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -230,6 +231,47 @@ TEST_F(MapaSinInstalacionesTest, LaPestanaPasaALaDisposicionEstrechaPorDebajoDe6
     EXPECT_TRUE(pantalla.angosto());
     UtilWidgets::mostrar(&pantalla, QSize(1000, 700));
     EXPECT_FALSE(pantalla.angosto());
+}
+
+TEST_F(MapaSinInstalacionesTest, EnPaginasArrastrarUnaCajaLaPasaYEnEstrechoLaBarraLlevaVeloSinElevacion)
+{
+    RelojFalso reloj;
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(700, 700));
+    ASSERT_TRUE(pantalla.angosto());
+    InicioController& c = *pantalla.controlador();
+    c.setFraccionBienvenida(1);
+    auto* bienvenida = pantalla.findChild<QWidget*>(u"cajaBienvenida"_s);
+    ASSERT_NE(bienvenida, nullptr);
+    const auto raton = [&](QEvent::Type tipo, QPointF punto) {
+        QMouseEvent e(tipo, punto, bienvenida->mapToGlobal(punto), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bienvenida, &e);
+    };
+    // Hacia la izquierda más de media página: pasa a la de logos.
+    raton(QEvent::MouseButtonPress, QPointF(400, 40));
+    raton(QEvent::MouseMove, QPointF(200, 40));
+    raton(QEvent::MouseMove, QPointF(40, 40));
+    EXPECT_LT(c.fraccionBienvenida(), 0.5);
+    raton(QEvent::MouseButtonRelease, QPointF(40, 40));
+    reloj.avanzar(450ms);
+    EXPECT_DOUBLE_EQ(c.fraccionBienvenida(), 0);
+    // Poco hacia la derecha desde la de logos: vuelve a ella.
+    auto* carrusel = pantalla.findChild<QWidget*>(u"cajaCarrusel"_s);
+    ASSERT_NE(carrusel, nullptr);
+    bienvenida = carrusel;
+    raton(QEvent::MouseButtonPress, QPointF(100, 40));
+    raton(QEvent::MouseMove, QPointF(200, 40));
+    raton(QEvent::MouseButtonRelease, QPointF(200, 40));
+    reloj.avanzar(450ms);
+    EXPECT_DOUBLE_EQ(c.fraccionBienvenida(), 0);
+
+    EXPECT_FALSE(pantalla.barra()->velo());
+    EXPECT_EQ(pantalla.barra()->elevacion(), 3);
+    UtilWidgets::mostrar(&pantalla, QSize(400, 700));
+    EXPECT_TRUE(pantalla.barra()->velo());
+    EXPECT_EQ(pantalla.barra()->elevacion(), 0);
+    EXPECT_TRUE(pantalla.barra()->compacta());
 }
 
 class ChinchetasNubeTest : public ::testing::Test
@@ -467,4 +509,14 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
     UtilWidgets::procesar();
     EXPECT_EQ(mapa.abanico().size(), 3u);
     guardar(&mapa, u"mapa-abanico"_s);
+    // El globo de una chincheta suelta y la disposición estrecha.
+    if (MarcadorInstalacion* m = mapa.marcador(ids[2].toLongLong())) {
+        UtilWidgets::clic(m, m->ancla().toPoint());
+        esperarQue([&] { return controlador.pinAbierto().has_value(); }, 3000);
+        UtilWidgets::procesar(400);
+    }
+    guardar(&mapa, u"mapa-globo"_s);
+    UtilWidgets::mostrar(&pantalla, QSize(420, 760));
+    UtilWidgets::procesar(300);
+    UtilWidgets::guardarCaptura(&pantalla, carpeta + u"/inicio-estrecha.png"_s);
 }
