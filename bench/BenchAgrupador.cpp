@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ QRectF vistaMundo()
     return {(c.x() - anchoVista / 2) / s, (c.y() - altoVista / 2) / s, anchoVista / s, altoVista / s};
 }
 
+// Con todas las cifras, para que la referencia agrupe exactamente los mismos puntos.
+std::string cifras(double v)
+{
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.17g", v);
+    return texto;
+}
+
 void escribirPuntos()
 {
     const QByteArray carpeta = qgetenv("VELMORA_BENCH_MAPA");
@@ -66,19 +75,17 @@ void escribirPuntos()
         if (i > 0)
             json += ',';
         json += '[';
-        json += std::to_string(v[i].latitud);
+        json += cifras(v[i].latitud);
         json += ',';
-        json += std::to_string(v[i].longitud);
+        json += cifras(v[i].longitud);
         json += ']';
     }
     const QRectF m = vistaMundo();
     const PosicionGeo noroeste = Mercator::desproyectar(m.topLeft() * Mercator::ladoTesela, 0);
     const PosicionGeo sureste = Mercator::desproyectar(m.bottomRight() * Mercator::ladoTesela, 0);
-    json += "], \"vista\": {\"oeste\": " + std::to_string(noroeste.longitud) +
-            ", \"sur\": " + std::to_string(sureste.latitud) +
-            ", \"este\": " + std::to_string(sureste.longitud) +
-            ", \"norte\": " + std::to_string(noroeste.latitud) + ", \"zoom\": " + std::to_string(zoomVista) +
-            "}}";
+    json += "], \"vista\": {\"oeste\": " + cifras(noroeste.longitud) +
+            ", \"sur\": " + cifras(sureste.latitud) + ", \"este\": " + cifras(sureste.longitud) +
+            ", \"norte\": " + cifras(noroeste.latitud) + ", \"zoom\": " + cifras(zoomVista) + "}}";
     QFile f(QString::fromLocal8Bit(carpeta) + QStringLiteral("/puntos.json"));
     if (f.open(QIODevice::WriteOnly))
         f.write(QByteArray::fromStdString(json));
@@ -92,7 +99,7 @@ static void BM_Indexar5000(benchmark::State& estado)
     for (auto _ : estado) {
         Agrupador a(30, 3, 17);
         a.indexar(v);
-        benchmark::DoNotOptimize(a.nodos(3).size());
+        benchmark::DoNotOptimize(a.totalNodos());
     }
 }
 BENCHMARK(BM_Indexar5000)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <tuple>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -214,13 +218,12 @@ TEST(AgrupadorTest, LosCercanosSeAgrupanYLosLejanosNoYCadaGrupoSabeSusHojas)
     a.indexar({{40.4168, -3.7038}, {40.4170, -3.7040}, {39.4699, -0.3763}});
     std::vector<int> visibles;
     a.consultar(QRectF(0, 0, 1, 1), 5, visibles);
-    const auto& nodos = a.nodos(a.nivel(5));
     int grupos = 0;
     int sueltos = 0;
     for (int i : visibles) {
-        if (nodos[size_t(i)].total == 2) {
+        if (a.nodo(i).total == 2) {
             ++grupos;
-            EXPECT_EQ(a.hojas(a.nivel(5), i), (std::vector<int>{0, 1}));
+            EXPECT_EQ(a.hojas(i), (std::vector<int>{0, 1}));
         } else {
             ++sueltos;
         }
@@ -232,7 +235,7 @@ TEST(AgrupadorTest, LosCercanosSeAgrupanYLosLejanosNoYCadaGrupoSabeSusHojas)
     // A zoom 3 todo cae en uno.
     a.consultar(QRectF(0, 0, 1, 1), 3, visibles);
     ASSERT_EQ(visibles.size(), 1u);
-    EXPECT_EQ(a.nodos(3)[size_t(visibles[0])].total, 3);
+    EXPECT_EQ(a.nodo(visibles[0]).total, 3);
 }
 
 TEST(AgrupadorTest, LaConsultaSoloDaLoQueCaeEnElRectangulo)
@@ -243,5 +246,168 @@ TEST(AgrupadorTest, LaConsultaSoloDaLoQueCaeEnElRectangulo)
     const QPointF madrid = Mercator::proyectar({40.4168, -3.7038}, 0) / 256;
     a.consultar(QRectF(madrid - QPointF(0.01, 0.01), QSizeF(0.02, 0.02)), 12, visibles);
     ASSERT_EQ(visibles.size(), 1u);
-    EXPECT_EQ(a.nodos(12)[size_t(visibles[0])].id, 0);
+    EXPECT_EQ(a.nodo(visibles[0]).id, 0);
+}
+
+namespace AgrupadorReferencia {
+
+struct Nodo
+{
+    double x;
+    double y;
+    int total;
+    std::vector<int> hojas;
+};
+
+// La agrupación voraz contada a mano, nivel a nivel y par a par: en cada zoom, en el orden del nivel de
+// encima, cada nodo libre se queda con los libres a 30 px o menos (sumados en ese orden).
+std::vector<std::vector<Nodo>> niveles(const std::vector<PosicionGeo>& posiciones, int zoomMin, int zoomMax)
+{
+    std::vector<std::vector<Nodo>> resultado(size_t(zoomMax + 2));
+    for (size_t i = 0; i < posiciones.size(); ++i) {
+        const QPointF p = Mercator::proyectar(posiciones[i], 0) / Mercator::ladoTesela;
+        resultado[size_t(zoomMax + 1)].push_back({p.x(), p.y(), 1, {int(i)}});
+    }
+    for (int z = zoomMax; z >= zoomMin; --z) {
+        const auto& arriba = resultado[size_t(z + 1)];
+        const double r = 30 / Mercator::tamanoMundo(z);
+        std::vector<char> visto(arriba.size(), 0);
+        for (size_t i = 0; i < arriba.size(); ++i) {
+            if (visto[i])
+                continue;
+            visto[i] = 1;
+            Nodo nuevo = arriba[i];
+            double sx = nuevo.x * nuevo.total;
+            double sy = nuevo.y * nuevo.total;
+            for (size_t j = 0; j < arriba.size(); ++j) {
+                const double dx = arriba[j].x - arriba[i].x;
+                const double dy = arriba[j].y - arriba[i].y;
+                if (visto[j] || dx * dx + dy * dy > r * r)
+                    continue;
+                visto[j] = 1;
+                sx += arriba[j].x * arriba[j].total;
+                sy += arriba[j].y * arriba[j].total;
+                nuevo.total += arriba[j].total;
+                nuevo.hojas.insert(nuevo.hojas.end(), arriba[j].hojas.begin(), arriba[j].hojas.end());
+            }
+            if (nuevo.total > arriba[i].total) {
+                nuevo.x = sx / nuevo.total;
+                nuevo.y = sy / nuevo.total;
+            }
+            std::sort(nuevo.hojas.begin(), nuevo.hojas.end());
+            resultado[size_t(z)].push_back(std::move(nuevo));
+        }
+    }
+    return resultado;
+}
+
+} // namespace AgrupadorReferencia
+
+TEST(AgrupadorTest, DaLosMismosGruposQueLaCuentaParAParEnCadaNivel)
+{
+    // Núcleos apretados (con puntos repetidos), núcleos sueltos y puntos al azar, como una cartera real.
+    std::mt19937 azar(7);
+    std::vector<PosicionGeo> puntos;
+    std::uniform_real_distribution<double> lat(36.0, 43.7);
+    std::uniform_real_distribution<double> lon(-9.3, 3.3);
+    for (int c = 0; c < 12; ++c) {
+        const PosicionGeo centro{lat(azar), lon(azar)};
+        std::normal_distribution<double> nucleo(0, c % 3 == 0 ? 0.0005 : c % 3 == 1 ? 0.05 : 0.4);
+        for (int i = 0; i < 120; ++i)
+            puntos.push_back({centro.latitud + nucleo(azar), centro.longitud + nucleo(azar)});
+        puntos.push_back(centro);
+        puntos.push_back(centro);
+    }
+    for (int i = 0; i < 300; ++i)
+        puntos.push_back({lat(azar), lon(azar)});
+    std::shuffle(puntos.begin(), puntos.end(), azar);
+
+    Agrupador a(30, 3, 17);
+    a.indexar(puntos);
+    const auto referencia = AgrupadorReferencia::niveles(puntos, 3, 17);
+    for (int z = 3; z <= 18; ++z) {
+        SCOPED_TRACE(z);
+        std::vector<int> visibles;
+        a.consultar(QRectF(-1, -1, 3, 3), z, visibles);
+        std::vector<std::tuple<std::vector<int>, double, double>> nuestros;
+        for (int i : visibles)
+            nuestros.emplace_back(a.hojas(i), a.nodo(i).x, a.nodo(i).y);
+        std::vector<std::tuple<std::vector<int>, double, double>> esperados;
+        for (const auto& n : referencia[size_t(z)])
+            esperados.emplace_back(n.hojas, n.x, n.y);
+        std::sort(nuestros.begin(), nuestros.end());
+        std::sort(esperados.begin(), esperados.end());
+        ASSERT_EQ(nuestros.size(), esperados.size());
+        EXPECT_EQ(nuestros, esperados);
+    }
+    // Una vista pequeña da justo los del nivel cuyo centro cae dentro.
+    const QRectF vista(0.49, 0.38, 0.02, 0.02);
+    std::vector<int> visibles;
+    a.consultar(vista, 9, visibles);
+    size_t dentro = 0;
+    for (const auto& n : referencia[9])
+        dentro += vista.contains(n.x, n.y) ? 1 : 0;
+    EXPECT_EQ(visibles.size(), dentro);
+    EXPECT_GT(dentro, 0u);
+}
+
+TEST(AgrupadorTest, UnPuntoSinVecinosCercaDeUnGrupoPosteriorEsSemillaAntesQueEl)
+{
+    // A 10, radio R: B y C (a 0,48 R) se juntan en 11 en un grupo a 0,99 R de A, que no tiene ningún
+    // punto a R o menos; E queda a R del grupo pero no de A. A va antes en el orden: se queda el grupo.
+    const double radio = 30 / Mercator::tamanoMundo(10);
+    const QPointF origen(0.49, 0.38);
+    const auto en = [&](double x, double y) {
+        return Mercator::desproyectar((origen + QPointF(x, y) * radio) * Mercator::ladoTesela, 0);
+    };
+    Agrupador a(30, 3, 17);
+    a.indexar({en(0, 0), en(0.99, 0.24), en(0.99, -0.24), en(1.9, 0)});
+    std::vector<int> visibles;
+    a.consultar(QRectF(0, 0, 1, 1), 11, visibles);
+    EXPECT_EQ(visibles.size(), 3u);
+    a.consultar(QRectF(0, 0, 1, 1), 10, visibles);
+    std::vector<std::vector<int>> grupos;
+    for (int i : visibles)
+        grupos.push_back(a.hojas(i));
+    std::sort(grupos.begin(), grupos.end());
+    EXPECT_EQ(grupos, (std::vector<std::vector<int>>{{0, 1, 2}, {3}}));
+}
+
+TEST(AbanicoTest, HastaOchoEnUnCirculoDe40YDesdeNueveEnEspiralSinPisarse)
+{
+    for (int total : {1, 2, 8}) {
+        const auto v = NavegacionMapa::posicionesAbanico(total);
+        ASSERT_EQ(v.size(), size_t(total));
+        for (const QPointF& p : v)
+            EXPECT_NEAR(std::hypot(p.x(), p.y()), 40, 1e-9);
+    }
+    // El primero arriba.
+    EXPECT_NEAR(NavegacionMapa::posicionesAbanico(3)[0].y(), -40, 1e-9);
+    for (int total : {9, 30}) {
+        const auto v = NavegacionMapa::posicionesAbanico(total);
+        ASSERT_EQ(v.size(), size_t(total));
+        double radio = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const double r = std::hypot(v[i].x(), v[i].y());
+            EXPECT_GE(r, radio);
+            radio = r;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_GE(std::hypot(v[i].x() - v[j].x(), v[i].y() - v[j].y()), 25) << i << " " << j;
+        }
+        EXPECT_GT(radio, 40);
+    }
+    EXPECT_TRUE(NavegacionMapa::posicionesAbanico(0).empty());
+}
+
+TEST(AbanicoTest, LaEnvolventeDejaSoloLasEsquinas)
+{
+    const auto h =
+        NavegacionMapa::envolvente({{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 0}, {0, 0}, {1, 2.5}});
+    std::vector<QPointF> ordenados = h;
+    std::sort(ordenados.begin(), ordenados.end(), [](const QPointF& a, const QPointF& b) {
+        return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+    });
+    EXPECT_EQ(ordenados, (std::vector<QPointF>{{0, 0}, {0, 2}, {1, 2.5}, {2, 0}, {2, 2}}));
+    EXPECT_EQ(NavegacionMapa::envolvente({{1, 1}, {1, 1}}).size(), 1u);
+    EXPECT_EQ(NavegacionMapa::envolvente({{0, 0}, {1, 1}, {2, 2}}).size(), 2u);
 }

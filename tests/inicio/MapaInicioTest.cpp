@@ -1,6 +1,6 @@
 // El mapa de inicio sin pantalla: las teselas pedidas al servidor de teselas del devstack, la rueda con el
 // reloj simulado, el contador, y las chinchetas contra el simulador del cloud (una petición por
-// dispositivo compartido, gris cuando el cloud tarda más de 8 s).
+// dispositivo compartido, gris cuando el cloud tarda más de 8 s), y los grupos: abanico y contorno.
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
@@ -16,18 +16,27 @@
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
+#include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
+#include "Main/Shell/BrandAppBar.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Plataforma/Mapa/PlantillaTeselas.h"
 #include "Plataforma/Mapa/VistaMapa.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -145,6 +154,73 @@ TEST_F(MapaSinInstalacionesTest, TresMuescasDeRuedaEn220MsBajanElZoom1Coma8Alred
     EXPECT_NEAR(mapa.vista()->zoom(), z0 - 1.8, 1e-9);
 }
 
+TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeFundeEn380Ms)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue([&] { return mapa.vistaInicial().has_value(); }));
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    controlador.alternarClustering();
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 1);
+    reloj.avanzar(190ms);
+    EXPECT_GT(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_LT(mapa.opacidadCapaSaliente(), 0.5); // salida cúbica: más de la mitad a mitad de camino
+    reloj.avanzar(200ms);
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    // Con "Reducir movimiento", el cambio es de golpe.
+    Movimiento::instancia().forzar(true);
+    controlador.alternarClustering();
+    EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST_F(MapaSinInstalacionesTest, LaEtiquetaSeFundeEn150MsYElGloboCreceDe082A1En240Ms)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MarcadorInstalacion marcador(&controlador, 7, u"Planta Norte"_s, {});
+    UtilWidgets::mostrar(&marcador);
+    const auto mover = [&](QPointF punto) {
+        QMouseEvent e(QEvent::MouseMove, punto, marcador.mapToGlobal(punto), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(&marcador, &e);
+    };
+    mover(marcador.ancla());
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 0);
+    reloj.avanzar(75ms);
+    EXPECT_GT(marcador.opacidadEtiqueta(), 0.3);
+    EXPECT_LT(marcador.opacidadEtiqueta(), 0.7);
+    reloj.avanzar(100ms);
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 1);
+    mover(QPointF(2, 2));
+    reloj.avanzar(160ms);
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 0);
+
+    controlador.setPinAbierto(7);
+    EXPECT_DOUBLE_EQ(marcador.escalaGlobo(), 0.82);
+    EXPECT_EQ(marcador.opacidadGlobo(), 0);
+    reloj.avanzar(160ms);
+    EXPECT_EQ(marcador.opacidadGlobo(), 1);
+    EXPECT_GT(marcador.escalaGlobo(), 1); // rebasa antes de asentarse
+    reloj.avanzar(100ms);
+    EXPECT_DOUBLE_EQ(marcador.escalaGlobo(), 1);
+    controlador.setPinAbierto(std::nullopt);
+    EXPECT_EQ(marcador.opacidadGlobo(), 0);
+
+    // Con "Reducir movimiento", todo de golpe.
+    Movimiento::instancia().forzar(true);
+    controlador.setPinAbierto(7);
+    EXPECT_EQ(marcador.opacidadGlobo(), 1);
+    EXPECT_DOUBLE_EQ(marcador.escalaGlobo(), 1);
+    controlador.setPinAbierto(std::nullopt);
+    mover(marcador.ancla());
+    EXPECT_EQ(marcador.opacidadEtiqueta(), 1);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
 TEST_F(MapaSinInstalacionesTest, LaPestanaPasaALaDisposicionEstrechaPorDebajoDe600)
 {
     InicioScreenResponsive pantalla(QStringList{}, {});
@@ -155,6 +231,47 @@ TEST_F(MapaSinInstalacionesTest, LaPestanaPasaALaDisposicionEstrechaPorDebajoDe6
     EXPECT_TRUE(pantalla.angosto());
     UtilWidgets::mostrar(&pantalla, QSize(1000, 700));
     EXPECT_FALSE(pantalla.angosto());
+}
+
+TEST_F(MapaSinInstalacionesTest, EnPaginasArrastrarUnaCajaLaPasaYEnEstrechoLaBarraLlevaVeloSinElevacion)
+{
+    RelojFalso reloj;
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(700, 700));
+    ASSERT_TRUE(pantalla.angosto());
+    InicioController& c = *pantalla.controlador();
+    c.setFraccionBienvenida(1);
+    auto* bienvenida = pantalla.findChild<QWidget*>(u"cajaBienvenida"_s);
+    ASSERT_NE(bienvenida, nullptr);
+    const auto raton = [&](QEvent::Type tipo, QPointF punto) {
+        QMouseEvent e(tipo, punto, bienvenida->mapToGlobal(punto), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bienvenida, &e);
+    };
+    // Hacia la izquierda más de media página: pasa a la de logos.
+    raton(QEvent::MouseButtonPress, QPointF(400, 40));
+    raton(QEvent::MouseMove, QPointF(200, 40));
+    raton(QEvent::MouseMove, QPointF(40, 40));
+    EXPECT_LT(c.fraccionBienvenida(), 0.5);
+    raton(QEvent::MouseButtonRelease, QPointF(40, 40));
+    reloj.avanzar(450ms);
+    EXPECT_DOUBLE_EQ(c.fraccionBienvenida(), 0);
+    // Poco hacia la derecha desde la de logos: vuelve a ella.
+    auto* carrusel = pantalla.findChild<QWidget*>(u"cajaCarrusel"_s);
+    ASSERT_NE(carrusel, nullptr);
+    bienvenida = carrusel;
+    raton(QEvent::MouseButtonPress, QPointF(100, 40));
+    raton(QEvent::MouseMove, QPointF(200, 40));
+    raton(QEvent::MouseButtonRelease, QPointF(200, 40));
+    reloj.avanzar(450ms);
+    EXPECT_DOUBLE_EQ(c.fraccionBienvenida(), 0);
+
+    EXPECT_FALSE(pantalla.barra()->velo());
+    EXPECT_EQ(pantalla.barra()->elevacion(), 3);
+    UtilWidgets::mostrar(&pantalla, QSize(400, 700));
+    EXPECT_TRUE(pantalla.barra()->velo());
+    EXPECT_EQ(pantalla.barra()->elevacion(), 0);
+    EXPECT_TRUE(pantalla.barra()->compacta());
 }
 
 class ChinchetasNubeTest : public ::testing::Test
@@ -248,4 +365,158 @@ TEST_F(ChinchetasNubeTest, UnDispositivoQueTardaMasDe8SDaUnaChinchetaGris)
     ASSERT_NE(marcador, nullptr);
     EXPECT_EQ(marcador->colorPin(0), QColor(0xFF9E9E9E));
     EXPECT_EQ(mapa.textoContador(), u"2 instalaciones"_s);
+}
+
+TEST_F(ChinchetasNubeTest, UnGrupoQueNoSeSeparaSeAbreEnAbanicoYAlPasarMuestraSuContorno)
+{
+    // Tres en el mismo sitio; otras tres en un triángulo de unos 100 m, lejos.
+    QStringList ids;
+    for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{
+             {40.0, -3.0}, {40.0, -3.0}, {40.0, -3.0}, {41.0, -3.0}, {41.001, -3.0}, {41.0, -3.001}}) {
+        const auto f = BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ('Pin', $1::float8, "
+            "$2::float8) RETURNING id",
+            {std::to_string(lat), std::to_string(lon)});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    InicioController controlador(ids);
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue([&] { return controlador.pinesTerminados() && mapa.vistaInicial(); }, 15000));
+    if (!controlador.clusteringActivo())
+        controlador.alternarClustering();
+    UtilWidgets::procesar();
+    ASSERT_EQ(mapa.gruposVisibles(), (QList<int>{3, 3}));
+    const double zoom = mapa.vista()->zoom();
+
+    // El triángulo: al pasar, su contorno (tres esquinas); al salir, nada; al pulsar, zoom hacia él.
+    const auto insignia = [&](int cual) { return mapa.insigniasGrupos()[cual]; };
+    const auto centroDe = [&](QWidget* w) { return QPointF(w->pos()) + QPointF(19, 19); };
+    QWidget* triangulo = insignia(0);
+    QWidget* mismoSitio = insignia(1);
+    if (centroDe(triangulo).y() > centroDe(mismoSitio).y())
+        std::swap(triangulo, mismoSitio);
+    QEnterEvent entrar(QPointF(19, 19), QPointF(19, 19), QPointF(19, 19));
+    QCoreApplication::sendEvent(triangulo, &entrar);
+    EXPECT_EQ(mapa.vista()->contorno().size(), 3u);
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(triangulo, &salir);
+    EXPECT_TRUE(mapa.vista()->contorno().empty());
+
+    // Los tres del mismo sitio: en abanico alrededor del grupo, a 40 px, sin mover el mapa.
+    const QPointF centro = centroDe(mismoSitio);
+    UtilWidgets::clic(mismoSitio, QPoint(19, 19));
+    UtilWidgets::procesar();
+    EXPECT_DOUBLE_EQ(mapa.vista()->zoom(), zoom);
+    const auto abanico = mapa.abanico();
+    ASSERT_EQ(abanico.size(), 3u);
+    EXPECT_EQ(QSet<qint64>(abanico.begin(), abanico.end()),
+              (QSet<qint64>{ids[0].toLongLong(), ids[1].toLongLong(), ids[2].toLongLong()}));
+    EXPECT_EQ(mapa.gruposVisibles(), QList<int>{3});
+    const double escala = NavegacionMapa::escalaMarcadores(mapa.size());
+    for (qint64 id : abanico) {
+        MarcadorInstalacion* m = mapa.marcador(id);
+        ASSERT_TRUE(m && m->isVisible());
+        const QPointF pin = QPointF(m->pos()) + m->ancla();
+        EXPECT_NEAR(std::hypot(pin.x() - centro.x(), pin.y() - centro.y()), 40 * escala, 1.5);
+    }
+    // Una pulsación en el fondo lo cierra.
+    emit mapa.vista()->pulsadoFondo(QPointF(5, 5));
+    UtilWidgets::procesar();
+    EXPECT_TRUE(mapa.abanico().empty());
+    EXPECT_EQ(mapa.gruposVisibles(), (QList<int>{3, 3}));
+
+    // El triángulo se separa con el zoom: pulsarlo acerca el mapa en vez de abrir un abanico.
+    for (QWidget* g : mapa.insigniasGrupos()) {
+        if (QPointF(g->geometry().center()).y() < centro.y() - 20)
+            triangulo = g;
+    }
+    UtilWidgets::clic(triangulo, QPoint(19, 19));
+    UtilWidgets::procesar();
+    EXPECT_GT(mapa.vista()->zoom(), zoom);
+    EXPECT_TRUE(mapa.abanico().empty());
+}
+
+// La pestaña de inicio con teselas del devstack, chinchetas sueltas, agrupadas, un abanico y un contorno;
+// solo con VELMORA_CAPTURAS_MAPA (una carpeta), donde deja las imágenes para mirarlas.
+TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
+{
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_MAPA");
+    if (carpeta.isEmpty())
+        GTEST_SKIP() << "sin VELMORA_CAPTURAS_MAPA";
+    TeselasPrueba teselas;
+    QStringList ids = crearInstalaciones({{"Alarmas A", "disp-alarmas"}, {"Alarmas B", "disp-alarmas"}});
+    for (const auto& [nombre, lat, lon] :
+         std::vector<std::tuple<std::string, double, double>>{{"Planta Norte", 43.26, -2.93},
+                                                              {"Depósito Sur", 37.39, -5.98},
+                                                              {"Nave 1", 39.47, -0.38},
+                                                              {"Nave 2", 39.47, -0.38},
+                                                              {"Nave 3", 39.47, -0.38},
+                                                              {"Bombeo Este", 41.39, 2.17},
+                                                              {"Bombeo Este 2", 41.40, 2.18},
+                                                              {"Bombeo Este 3", 41.38, 2.19},
+                                                              {"Galicia", 42.88, -8.54}}) {
+        const auto f =
+            BaseDatosPrueba::instancia().consultar("INSERT INTO public.instalaciones (nombre, latitud, "
+                                                   "longitud) VALUES ($1, $2::float8, $3::float8) "
+                                                   "RETURNING id",
+                                                   {nombre, std::to_string(lat), std::to_string(lon)});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    InicioScreenResponsive pantalla(ids, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+    MapaInstalaciones& mapa = *pantalla.mapa();
+    InicioController& controlador = *pantalla.controlador();
+    ASSERT_TRUE(esperarQue([&] { return controlador.pinesTerminados() && mapa.vista(); }, 15000));
+    mapa.vista()->setPlantilla(PlantillaTeselas(teselas.plantilla()));
+    const auto guardar = [&](QWidget* w, const QString& nombre) {
+        const int antes = mapa.vista()->teselasCargadas();
+        esperarQue([&] { return mapa.vista()->teselasCargadas() > antes; }, 3000);
+        UtilWidgets::procesar(300);
+        UtilWidgets::guardarCaptura(w, carpeta + u"/"_s + nombre + u".png"_s);
+    };
+    if (controlador.clusteringActivo())
+        controlador.alternarClustering();
+    mapa.vista()->moverA(mapa.vista()->centro(), mapa.vista()->zoom() + 0.01);
+    guardar(&pantalla, u"inicio-sueltas"_s);
+    controlador.alternarClustering();
+    UtilWidgets::procesar();
+    guardar(&pantalla, u"inicio-agrupadas"_s);
+    const auto grupoEn = [&](const PosicionGeo& sitio) {
+        QWidget* mejor = nullptr;
+        double distancia = 1e9;
+        const QPointF p = mapa.vista()->aPantalla(sitio);
+        for (QWidget* g : mapa.insigniasGrupos()) {
+            const QPointF c = QPointF(g->pos()) + QPointF(19, 19);
+            if (const double d = std::hypot(c.x() - p.x(), c.y() - p.y()); d < distancia) {
+                distancia = d;
+                mejor = g;
+            }
+        }
+        return mejor;
+    };
+    QWidget* barcelona = grupoEn({41.39, 2.18});
+    ASSERT_NE(barcelona, nullptr);
+    QEnterEvent entrar(QPointF(19, 19), QPointF(19, 19), QPointF(19, 19));
+    QCoreApplication::sendEvent(barcelona, &entrar);
+    guardar(&mapa, u"mapa-contorno"_s);
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(barcelona, &salir);
+    QWidget* valencia = grupoEn({39.47, -0.38});
+    ASSERT_NE(valencia, nullptr);
+    UtilWidgets::clic(valencia, QPoint(19, 19));
+    UtilWidgets::procesar();
+    EXPECT_EQ(mapa.abanico().size(), 3u);
+    guardar(&mapa, u"mapa-abanico"_s);
+    // El globo de una chincheta suelta y la disposición estrecha.
+    if (MarcadorInstalacion* m = mapa.marcador(ids[2].toLongLong())) {
+        UtilWidgets::clic(m, m->ancla().toPoint());
+        esperarQue([&] { return controlador.pinAbierto().has_value(); }, 3000);
+        UtilWidgets::procesar(400);
+    }
+    guardar(&mapa, u"mapa-globo"_s);
+    UtilWidgets::mostrar(&pantalla, QSize(420, 760));
+    UtilWidgets::procesar(300);
+    UtilWidgets::guardarCaptura(&pantalla, carpeta + u"/inicio-estrecha.png"_s);
 }

@@ -226,6 +226,22 @@ void BrandAppBar::setContenidoDebajo(bool debajo)
                                                     : _opciones.elevacion);
 }
 
+void BrandAppBar::setElevacion(qreal elevacion)
+{
+    if (elevacion == _opciones.elevacion)
+        return;
+    _opciones.elevacion = elevacion;
+    aplicarSombra(elevacion);
+}
+
+void BrandAppBar::setVelo(bool velo)
+{
+    if (velo == _opciones.velo)
+        return;
+    _opciones.velo = velo;
+    update();
+}
+
 void BrandAppBar::aplicarSombra(qreal elevacion)
 {
     if (elevacion <= 0) {

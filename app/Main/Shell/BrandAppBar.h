@@ -55,6 +55,11 @@ public:
     bool compacta() const { return _opciones.compacto; }
     // Las pantallas que cambian de disposición con el ancho pasan a la barra compacta y vuelven.
     void setCompacto(bool compacto);
+    // Y, como la de inicio en estrecho, sin elevación y con velo.
+    void setElevacion(qreal elevacion);
+    void setVelo(bool velo);
+    bool velo() const { return _opciones.velo; }
+    qreal elevacion() const { return _opciones.elevacion; }
 
     QAbstractButton* botonAtras() const { return _atras; }
     QLabel* etiquetaTitulo() const { return _titulo; }

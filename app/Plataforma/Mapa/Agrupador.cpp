@@ -1,53 +1,73 @@
 #include "Agrupador.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 
-namespace AgrupadorInterno {
-
-constexpr std::uint64_t vacia = std::numeric_limits<std::uint64_t>::max();
-
-std::uint64_t dispersar(std::uint64_t clave)
+void ArbolKd::construir(std::vector<Punto> puntos)
 {
-    return clave * 0x9E3779B97F4A7C15ull;
+    _puntos = std::move(puntos);
+    if (!_puntos.empty())
+        ordenar(0, int(_puntos.size()) - 1, 0);
 }
 
-// Ordena por `celda` con pasadas de 11 bits (LSD), solo las que hacen falta para la clave mayor.
-template <typename C> void ordenarPorBase(std::vector<C>& v)
+void ArbolKd::ordenar(int l, int r, int eje)
 {
-    if (v.size() < 64) {
-        std::sort(v.begin(), v.end(), [](const C& a, const C& b) { return a.celda < b.celda; });
+    if (r - l <= tamanoHoja)
+        return;
+    const int m = (l + r) >> 1;
+    const auto inicio = _puntos.begin();
+    if (eje == 0)
+        std::nth_element(inicio + l, inicio + m, inicio + r + 1,
+                         [](const Punto& a, const Punto& b) { return a.x < b.x; });
+    else
+        std::nth_element(inicio + l, inicio + m, inicio + r + 1,
+                         [](const Punto& a, const Punto& b) { return a.y < b.y; });
+    ordenar(l, m - 1, 1 - eje);
+    ordenar(m + 1, r, 1 - eje);
+}
+
+void ArbolKd::cotasVecino(std::vector<double>& cota2) const
+{
+    if (_puntos.empty())
+        return;
+    const double infinito = std::numeric_limits<double>::infinity();
+    cotas(0, int(_puntos.size()) - 1, 0, -infinito, -infinito, infinito, infinito, cota2);
+}
+
+void ArbolKd::cotas(int l, int r, int eje, double x0, double y0, double x1, double y1,
+                    std::vector<double>& cota2) const
+{
+    if (r - l <= tamanoHoja) {
+        for (int i = l; i <= r; ++i) {
+            const Punto& p = _puntos[size_t(i)];
+            const double borde = std::min({p.x - x0, x1 - p.x, p.y - y0, y1 - p.y});
+            double mejor = borde * borde;
+            for (int j = l; j <= r; ++j) {
+                if (j == i)
+                    continue;
+                const double dx = _puntos[size_t(j)].x - p.x;
+                const double dy = _puntos[size_t(j)].y - p.y;
+                mejor = std::min(mejor, dx * dx + dy * dy);
+            }
+            cota2[size_t(p.indice)] = mejor;
+        }
         return;
     }
-    std::uint64_t mayor = 0;
-    for (const C& c : v)
-        mayor = std::max(mayor, c.celda);
-    std::vector<C> otro(v.size());
-    std::vector<std::uint32_t> cuenta(2048);
-    for (int desplazamiento = 0; desplazamiento < 64 && (mayor >> desplazamiento) != 0;
-         desplazamiento += 11) {
-        std::fill(cuenta.begin(), cuenta.end(), 0);
-        for (const C& c : v)
-            ++cuenta[(c.celda >> desplazamiento) & 2047];
-        std::uint32_t suma = 0;
-        for (auto& n : cuenta) {
-            const std::uint32_t x = n;
-            n = suma;
-            suma += x;
-        }
-        for (const C& c : v)
-            otro[cuenta[(c.celda >> desplazamiento) & 2047]++] = c;
-        v.swap(otro);
+    const int m = (l + r) >> 1;
+    const Punto& p = _puntos[size_t(m)];
+    cota2[size_t(p.indice)] = 0;
+    if (eje == 0) {
+        cotas(l, m - 1, 1, x0, y0, p.x, y1, cota2);
+        cotas(m + 1, r, 1, p.x, y0, x1, y1, cota2);
+    } else {
+        cotas(l, m - 1, 0, x0, y0, x1, p.y, cota2);
+        cotas(m + 1, r, 0, x0, p.y, x1, y1, cota2);
     }
 }
 
-} // namespace AgrupadorInterno
-
 Agrupador::Agrupador(double radioPx, int zoomMin, int zoomMax)
-    : _radioPx(radioPx), _zoomMin(zoomMin), _zoomMax(std::max(zoomMin, zoomMax)),
-      _niveles(size_t(_zoomMax - _zoomMin + 2))
+    : _radioPx(radioPx), _zoomMin(zoomMin), _zoomMax(std::max(zoomMin, zoomMax))
 {}
 
 double Agrupador::radio(int zoom) const
@@ -60,195 +80,215 @@ int Agrupador::nivel(double zoom) const
     return std::clamp(int(std::floor(zoom)), _zoomMin, _zoomMax + 1);
 }
 
-const std::vector<Agrupador::Nodo>& Agrupador::nodos(int nivel) const
-{
-    return _niveles[size_t(std::clamp(nivel, _zoomMin, _zoomMax + 1) - _zoomMin)].nodos;
-}
-
-void Agrupador::ordenar(Nivel& nivel, double celda) const
-{
-    nivel.celda = celda;
-    nivel.columnas = std::uint64_t(std::floor(1 / celda)) + 2;
-    nivel.rejilla.resize(nivel.nodos.size());
-    for (size_t i = 0; i < nivel.nodos.size(); ++i) {
-        const auto& n = nivel.nodos[i];
-        const auto cx = std::uint64_t(std::clamp(n.x, 0.0, 1.0) / celda);
-        const auto cy = std::uint64_t(std::clamp(n.y, 0.0, 1.0) / celda);
-        nivel.rejilla[i] = {cy * nivel.columnas + cx, int(i)};
-    }
-    AgrupadorInterno::ordenarPorBase(nivel.rejilla);
-    // Cada tramo de una misma celda, en orden, y su posición en la tabla de dispersión.
-    nivel.celdas.clear();
-    for (size_t a = 0; a < nivel.rejilla.size();) {
-        size_t b = a + 1;
-        while (b < nivel.rejilla.size() && nivel.rejilla[b].celda == nivel.rejilla[a].celda)
-            ++b;
-        nivel.celdas.push_back({nivel.rejilla[a].celda, int(a), int(b)});
-        a = b;
-    }
-    const size_t capacidad = std::bit_ceil(std::max<size_t>(16, nivel.celdas.size() * 2));
-    nivel.tabla.assign(capacidad, -1);
-    const std::uint64_t mascara = capacidad - 1;
-    for (size_t i = 0; i < nivel.celdas.size(); ++i) {
-        std::uint64_t h = AgrupadorInterno::dispersar(nivel.celdas[i].clave) & mascara;
-        while (nivel.tabla[h] >= 0)
-            h = (h + 1) & mascara;
-        nivel.tabla[h] = int(i);
-    }
-}
-
-int Agrupador::buscar(const Nivel& nivel, std::uint64_t clave)
-{
-    const std::uint64_t mascara = nivel.tabla.size() - 1;
-    for (std::uint64_t h = AgrupadorInterno::dispersar(clave) & mascara;; h = (h + 1) & mascara) {
-        const int i = nivel.tabla[h];
-        if (i < 0 || nivel.celdas[size_t(i)].clave == clave)
-            return i;
-    }
-}
-
-void Agrupador::fila(const Nivel& nivel, std::int64_t fila, std::int64_t c0, std::int64_t c1,
-                     std::vector<int>& salida)
-{
-    const auto maximo = std::int64_t(nivel.columnas) - 1;
-    if (fila < 0 || fila > maximo)
-        return;
-    c0 = std::max<std::int64_t>(c0, 0);
-    c1 = std::min(c1, maximo);
-    if (c0 > c1)
-        return;
-    const auto desde = std::uint64_t(fila) * nivel.columnas + std::uint64_t(c0);
-    const auto hasta = std::uint64_t(fila) * nivel.columnas + std::uint64_t(c1);
-    auto it = std::lower_bound(nivel.rejilla.begin(), nivel.rejilla.end(), desde,
-                               [](const Clave& c, std::uint64_t v) { return c.celda < v; });
-    for (; it != nivel.rejilla.end() && it->celda <= hasta; ++it)
-        salida.push_back(it->indice);
-}
-
 void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
 {
-    Nivel& hojas = _niveles.back();
-    hojas = Nivel{};
-    hojas.nodos.reserve(posiciones.size());
-    for (size_t i = 0; i < posiciones.size(); ++i) {
-        const QPointF p = Mercator::proyectar(posiciones[i], 0) / Mercator::ladoTesela;
-        hojas.nodos.push_back({p.x(), p.y(), 1, int(i), 0, 0});
+    const int n = int(posiciones.size());
+    const int niveles = _zoomMax - _zoomMin + 2;
+    _nodos.clear();
+    _hijos.clear();
+    _arbolesPuntos.clear();
+    _arbolesGrupos.clear();
+    _puntosDeNivel.assign(size_t(niveles), 0);
+    _gruposDeNivel.assign(size_t(niveles), 0);
+    _nodos.reserve(size_t(n) * 2);
+    std::vector<ArbolKd::Punto> puntos(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const QPointF p = Mercator::proyectar(posiciones[size_t(i)], 0) / Mercator::ladoTesela;
+        _nodos.push_back({p.x(), p.y(), 1, i, 0, 0, _zoomMin, _zoomMax + 1});
+        puntos[size_t(i)] = {p.x(), p.y(), i};
     }
-    std::vector<char> visitado;
-    for (int z = _zoomMax; z >= _zoomMin; --z) {
-        Nivel& arriba = _niveles[size_t(z + 1 - _zoomMin)];
-        Nivel& nivel = _niveles[size_t(z - _zoomMin)];
-        nivel = Nivel{};
-        const double r = radio(z);
-        const double r2 = r * r;
-        ordenar(arriba, r);
-        visitado.assign(arriba.nodos.size(), 0);
-        nivel.nodos.reserve(arriba.nodos.size());
-        nivel.hijos.reserve(arriba.nodos.size());
-        for (size_t i = 0; i < arriba.nodos.size(); ++i) {
-            if (visitado[i])
-                continue;
-            visitado[i] = 1;
-            const Nodo& n = arriba.nodos[i];
-            const auto cx = std::int64_t(std::clamp(n.x, 0.0, 1.0) / r);
-            const auto cy = std::int64_t(std::clamp(n.y, 0.0, 1.0) / r);
-            Nodo nuevo = n;
-            nuevo.hijosDesde = int(nivel.hijos.size());
-            nivel.hijos.push_back(int(i));
-            double sx = n.x * n.total;
-            double sy = n.y * n.total;
-            int total = n.total;
-            // Los vecinos de las 3 × 3 celdas alrededor, sin pasar por una lista intermedia.
-            const auto maximo = std::int64_t(arriba.columnas) - 1;
-            const auto absorber = [&](int posicion) {
-                const Celda& celda = arriba.celdas[size_t(posicion)];
-                for (int k = celda.desde; k < celda.hasta; ++k) {
-                    const auto j = size_t(arriba.rejilla[size_t(k)].indice);
-                    if (visitado[j])
-                        continue;
-                    const Nodo& v = arriba.nodos[j];
-                    const double dx = v.x - n.x;
-                    const double dy = v.y - n.y;
-                    if (dx * dx + dy * dy > r2)
-                        continue;
-                    visitado[j] = 1;
-                    sx += v.x * v.total;
-                    sy += v.y * v.total;
-                    total += v.total;
-                    nivel.hijos.push_back(int(j));
-                }
-            };
-            // Por fila, la celda central y, en la lista ordenada, sus vecinas de la misma fila (las de
-            // al lado si existen); sin la central, las dos laterales por separado.
-            const int ultima = int(arriba.celdas.size()) - 1;
-            for (std::int64_t f = std::max<std::int64_t>(cy - 1, 0); f <= std::min(cy + 1, maximo); ++f) {
-                const std::uint64_t centro = std::uint64_t(f) * arriba.columnas + std::uint64_t(cx);
-                const int c = buscar(arriba, centro);
-                if (c >= 0) {
-                    absorber(c);
-                    if (cx > 0 && c > 0 && arriba.celdas[size_t(c) - 1].clave == centro - 1)
-                        absorber(c - 1);
-                    if (cx < maximo && c < ultima && arriba.celdas[size_t(c) + 1].clave == centro + 1)
-                        absorber(c + 1);
-                    continue;
-                }
-                if (cx > 0) {
-                    if (const int izq = buscar(arriba, centro - 1); izq >= 0)
-                        absorber(izq);
-                }
-                if (cx < maximo) {
-                    if (const int der = buscar(arriba, centro + 1); der >= 0)
-                        absorber(der);
+    _arbolesPuntos.emplace_back().construir(std::move(puntos));
+    _arbolesGrupos.emplace_back();
+
+    // El orden de un nivel es el de sus semillas: cada nodo lleva la clave (el índice de punto) de la
+    // semilla con que empezó su cadena, y ningún par de nodos vivos la comparte.
+    std::vector<int> clave(static_cast<size_t>(n));
+    std::vector<int> nodoDeClave(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        clave[size_t(i)] = i;
+        nodoDeClave[size_t(i)] = i;
+    }
+    // Los puntos por el primer nivel (de arriba abajo) en que su vecino más cercano puede caer en el
+    // radio, en una lista plana con el comienzo de cada nivel.
+    std::vector<int> porNivel(static_cast<size_t>(n));
+    std::vector<int> inicioNivel(static_cast<size_t>(niveles) + 1, 0);
+    {
+        std::vector<double> cota2(static_cast<size_t>(n));
+        _arbolesPuntos.front().cotasVecino(cota2);
+        std::vector<std::int8_t> primero(static_cast<size_t>(n), -1);
+        for (int i = 0; i < n; ++i) {
+            const double d2 = cota2[size_t(i)];
+            for (int z = _zoomMax; z >= _zoomMin; --z) {
+                const double r = radio(z);
+                if (d2 <= r * r) {
+                    primero[size_t(i)] = std::int8_t(posicionNivel(z));
+                    ++inicioNivel[size_t(posicionNivel(z)) + 1];
+                    break;
                 }
             }
-            nuevo.hijosHasta = int(nivel.hijos.size());
-            if (total > n.total) {
-                nuevo.x = sx / total;
-                nuevo.y = sy / total;
-                nuevo.total = total;
-                nuevo.id = int(nivel.nodos.size());
-            }
-            nivel.nodos.push_back(nuevo);
+        }
+        for (size_t k = 1; k < inicioNivel.size(); ++k)
+            inicioNivel[k] += inicioNivel[k - 1];
+        std::vector<int> lleno(inicioNivel.begin(), inicioNivel.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            if (primero[size_t(i)] >= 0)
+                porNivel[size_t(lleno[size_t(primero[size_t(i)])]++)] = i;
         }
     }
-    // La rejilla del nivel más bajo, para consultarlo.
-    ordenar(_niveles.front(), radio(_zoomMin - 1));
+    // Absorbidos (por un grupo de este nivel o de uno de encima) y vistos en el nivel, en bytes seguidos.
+    constexpr std::uint8_t nunca = 255;
+    std::vector<std::uint8_t> muerto(size_t(n) * 2, 0);
+    std::vector<std::uint8_t> visto(size_t(n) * 2, nunca);
+    const auto vivo = [&](int i) { return muerto[size_t(i)] == 0; };
+    std::vector<int> marca(size_t(n), std::numeric_limits<int>::max());
+    std::vector<int> candidatos;
+    std::vector<int> gruposVivos;
+    std::vector<int> vecinos;
+    int puntosVivos = n;
+    for (int z = _zoomMax; z >= _zoomMin; --z) {
+        const double r = radio(z);
+        const int arriba = z + 1;
+        const ArbolKd& arbolPuntos = _arbolesPuntos.back();
+        const ArbolKd& arbolGrupos = _arbolesGrupos.back();
+        // Candidatos: los puntos con un vecino en el radio, los grupos y los puntos cerca de un grupo.
+        const auto nivelActual = size_t(posicionNivel(z));
+        candidatos.insert(candidatos.end(), porNivel.begin() + inicioNivel[nivelActual],
+                          porNivel.begin() + inicioNivel[nivelActual + 1]);
+        std::erase_if(candidatos, [&](int i) { return !vivo(i); });
+        const auto marcaNivel = std::uint8_t(z);
+        int claveMin = n;
+        int claveMax = -1;
+        const auto marcar = [&](int i) {
+            const int c = clave[size_t(i)];
+            marca[size_t(c)] = z;
+            claveMin = std::min(claveMin, c);
+            claveMax = std::max(claveMax, c);
+        };
+        for (int i : candidatos)
+            marcar(i);
+        for (int g : gruposVivos) {
+            marcar(g);
+            const Nodo& nodo = _nodos[size_t(g)];
+            arbolPuntos.dentro(nodo.x, nodo.y, r, [&](int i) {
+                if (vivo(i))
+                    marcar(i);
+            });
+        }
+        bool cambio = false;
+        for (int c = claveMin; c <= claveMax; ++c) {
+            if (marca[size_t(c)] != z)
+                continue;
+            const int semilla = nodoDeClave[size_t(c)];
+            if (visto[size_t(semilla)] == marcaNivel)
+                continue;
+            visto[size_t(semilla)] = marcaNivel;
+            const Nodo s = _nodos[size_t(semilla)];
+            vecinos.clear();
+            const auto recoger = [&](int i) {
+                if (visto[size_t(i)] != marcaNivel && vivo(i))
+                    vecinos.push_back(i);
+            };
+            arbolPuntos.dentro(s.x, s.y, r, recoger);
+            arbolGrupos.dentro(s.x, s.y, r, recoger);
+            if (vecinos.empty())
+                continue;
+            // En el orden del nivel, para que la suma no dependa de la forma de los árboles.
+            std::sort(vecinos.begin(), vecinos.end(),
+                      [&](int a, int b) { return clave[size_t(a)] < clave[size_t(b)]; });
+            const int nuevo = int(_nodos.size());
+            Nodo grupo;
+            grupo.hijosDesde = int(_hijos.size());
+            double sx = s.x * s.total;
+            double sy = s.y * s.total;
+            int total = s.total;
+            _hijos.push_back(semilla);
+            _nodos[size_t(semilla)].nivelMin = arriba;
+            muerto[size_t(semilla)] = 1;
+            for (int v : vecinos) {
+                visto[size_t(v)] = marcaNivel;
+                muerto[size_t(v)] = 1;
+                Nodo& h = _nodos[size_t(v)];
+                sx += h.x * h.total;
+                sy += h.y * h.total;
+                total += h.total;
+                h.nivelMin = arriba;
+                _hijos.push_back(v);
+                if (v < n)
+                    --puntosVivos;
+            }
+            if (semilla < n)
+                --puntosVivos;
+            grupo.hijosHasta = int(_hijos.size());
+            grupo.x = sx / total;
+            grupo.y = sy / total;
+            grupo.total = total;
+            grupo.id = nuevo;
+            grupo.nivelMin = _zoomMin;
+            grupo.nivelMax = z;
+            _nodos.push_back(grupo);
+            clave.push_back(c);
+            nodoDeClave[size_t(c)] = nuevo;
+            if (visto.size() < _nodos.size()) {
+                visto.resize(_nodos.size() * 2, nunca);
+                muerto.resize(_nodos.size() * 2, 0);
+            }
+            gruposVivos.push_back(nuevo);
+            cambio = true;
+        }
+        if (cambio) {
+            std::erase_if(gruposVivos, [&](int g) { return !vivo(g); });
+            std::vector<ArbolKd::Punto> grupos;
+            grupos.reserve(gruposVivos.size());
+            for (int g : gruposVivos)
+                grupos.push_back({_nodos[size_t(g)].x, _nodos[size_t(g)].y, g});
+            _arbolesGrupos.emplace_back().construir(std::move(grupos));
+            // Sin la mitad de los puntos, un árbol nuevo con los que quedan.
+            if (puntosVivos * 2 < int(_arbolesPuntos.back().puntos().size())) {
+                std::vector<ArbolKd::Punto> quedan;
+                quedan.reserve(size_t(puntosVivos));
+                for (const auto& p : _arbolesPuntos.back().puntos()) {
+                    if (vivo(p.indice))
+                        quedan.push_back(p);
+                }
+                _arbolesPuntos.emplace_back().construir(std::move(quedan));
+            }
+        }
+        _puntosDeNivel[size_t(posicionNivel(z))] = int(_arbolesPuntos.size()) - 1;
+        _gruposDeNivel[size_t(posicionNivel(z))] = int(_arbolesGrupos.size()) - 1;
+    }
 }
 
 void Agrupador::consultar(const QRectF& mundo, double zoom, std::vector<int>& salida) const
 {
     salida.clear();
-    const Nivel& n = _niveles[size_t(nivel(zoom) - _zoomMin)];
-    if (n.nodos.empty())
+    if (_nodos.empty())
         return;
-    const auto c0 = std::int64_t(std::floor(mundo.left() / n.celda));
-    const auto c1 = std::int64_t(std::floor(mundo.right() / n.celda));
-    const auto f0 = std::int64_t(std::floor(mundo.top() / n.celda));
-    const auto f1 = std::int64_t(std::floor(mundo.bottom() / n.celda));
-    for (std::int64_t f = f0; f <= f1; ++f)
-        fila(n, f, c0, c1, salida);
-    // Las celdas del borde pueden traer nodos algo fuera.
-    std::erase_if(salida, [&](int i) {
-        const Nodo& d = n.nodos[size_t(i)];
-        return d.x < mundo.left() || d.x > mundo.right() || d.y < mundo.top() || d.y > mundo.bottom();
+    const int z = nivel(zoom);
+    const double x0 = mundo.left();
+    const double y0 = mundo.top();
+    const double x1 = mundo.right();
+    const double y1 = mundo.bottom();
+    _arbolesPuntos[size_t(_puntosDeNivel[size_t(posicionNivel(z))])].rango(x0, y0, x1, y1, [&](int i) {
+        if (_nodos[size_t(i)].nivelMin <= z)
+            salida.push_back(i);
     });
+    _arbolesGrupos[size_t(_gruposDeNivel[size_t(posicionNivel(z))])].rango(
+        x0, y0, x1, y1, [&](int i) { salida.push_back(i); });
 }
 
-std::vector<int> Agrupador::hojas(int nivelInicial, int indice) const
+std::vector<int> Agrupador::hojas(int indice) const
 {
     std::vector<int> resultado;
-    std::vector<std::pair<int, int>> pendientes{{std::clamp(nivelInicial, _zoomMin, _zoomMax + 1), indice}};
+    std::vector<int> pendientes{indice};
     while (!pendientes.empty()) {
-        const auto [z, i] = pendientes.back();
+        const Nodo& nodo = _nodos[size_t(pendientes.back())];
         pendientes.pop_back();
-        const Nivel& n = _niveles[size_t(z - _zoomMin)];
-        const Nodo& nodo = n.nodos[size_t(i)];
-        if (z == _zoomMax + 1) {
+        if (nodo.total == 1) {
             resultado.push_back(nodo.id);
             continue;
         }
         for (int h = nodo.hijosDesde; h < nodo.hijosHasta; ++h)
-            pendientes.emplace_back(z + 1, n.hijos[size_t(h)]);
+            pendientes.push_back(_hijos[size_t(h)]);
     }
     std::sort(resultado.begin(), resultado.end());
     return resultado;

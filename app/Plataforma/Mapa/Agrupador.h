@@ -6,15 +6,108 @@
 
 #include <QRectF>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+// Árbol KD plano: los puntos ordenados en un solo vector por medianas alternas (x, y, x...), con hojas de
+// `tamanoHoja` puntos que se recorren seguidas. Sin punteros: el subárbol de [l, r] parte en (l + r) / 2.
+class APP_EXPORT ArbolKd
+{
+public:
+    struct Punto
+    {
+        double x = 0;
+        double y = 0;
+        int indice = 0;
+    };
+
+    static constexpr int tamanoHoja = 16;
+
+    void construir(std::vector<Punto> puntos);
+    const std::vector<Punto>& puntos() const { return _puntos; }
+    bool vacio() const { return _puntos.empty(); }
+
+    // Llama a `f(indice)` por cada punto dentro del rectángulo (bordes incluidos).
+    template <typename F> void rango(double x0, double y0, double x1, double y1, F&& f) const
+    {
+        recorrer([&](const Punto& p) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; },
+                 [&](const Punto& p, int eje) { return eje == 0 ? x0 <= p.x : y0 <= p.y; },
+                 [&](const Punto& p, int eje) { return eje == 0 ? x1 >= p.x : y1 >= p.y; }, f);
+    }
+    // Llama a `f(indice)` por cada punto a distancia al cuadrado `r2` o menos de (x, y).
+    template <typename F> void dentro(double x, double y, double r, F&& f) const
+    {
+        const double r2 = r * r;
+        recorrer(
+            [&](const Punto& p) {
+                const double dx = p.x - x;
+                const double dy = p.y - y;
+                return dx * dx + dy * dy <= r2;
+            },
+            [&](const Punto& p, int eje) { return eje == 0 ? x - r <= p.x : y - r <= p.y; },
+            [&](const Punto& p, int eje) { return eje == 0 ? x + r >= p.x : y + r >= p.y; }, f);
+    }
+    // Por cada punto (en `cota2[indice]`), una cota inferior de la distancia al cuadrado a su vecino más
+    // cercano: la menor entre la de los de su hoja y la del borde de la región de esa hoja (infinita sin
+    // otro punto). Los puntos de corte, sobre un borde, tienen 0.
+    void cotasVecino(std::vector<double>& cota2) const;
+
+private:
+    void ordenar(int l, int r, int eje);
+    void cotas(int l, int r, int eje, double x0, double y0, double x1, double y1,
+               std::vector<double>& cota2) const;
+    template <typename D, typename I, typename De, typename F>
+    void recorrer(D&& dentroDe, I&& bajarIzquierda, De&& bajarDerecha, F&& f) const
+    {
+        if (_puntos.empty())
+            return;
+        // Tramos pendientes (l, r, eje); la profundidad no pasa de log2(n) + 1.
+        std::array<int, 3 * 64> pila;
+        int cima = 0;
+        pila[size_t(cima++)] = 0;
+        pila[size_t(cima++)] = int(_puntos.size()) - 1;
+        pila[size_t(cima++)] = 0;
+        while (cima > 0) {
+            const int eje = pila[size_t(--cima)];
+            const int r = pila[size_t(--cima)];
+            const int l = pila[size_t(--cima)];
+            if (r - l <= tamanoHoja) {
+                for (int i = l; i <= r; ++i) {
+                    if (dentroDe(_puntos[size_t(i)]))
+                        f(_puntos[size_t(i)].indice);
+                }
+                continue;
+            }
+            const int m = (l + r) >> 1;
+            const Punto& p = _puntos[size_t(m)];
+            if (dentroDe(p))
+                f(p.indice);
+            if (bajarIzquierda(p, eje)) {
+                pila[size_t(cima++)] = l;
+                pila[size_t(cima++)] = m - 1;
+                pila[size_t(cima++)] = 1 - eje;
+            }
+            if (bajarDerecha(p, eje)) {
+                pila[size_t(cima++)] = m + 1;
+                pila[size_t(cima++)] = r;
+                pila[size_t(cima++)] = 1 - eje;
+            }
+        }
+    }
+
+    std::vector<Punto> _puntos;
+};
+
 // Índice de agrupación de marcadores por niveles de zoom, al modo voraz de supercluster: en cada zoom,
-// de mayor a menor, cada nodo del nivel de encima que aún no tiene grupo reúne a los que quedan a menos
-// de `radioPx` píxeles de pantalla y forma un grupo en su centro ponderado. Las coordenadas son las del
-// mundo de Mercator a zoom 0 divididas por su lado (0..1). Cada nivel guarda sus nodos en una rejilla
-// de celdas del radio, ordenada por celda: una vecindad o un rectángulo son unas pocas búsquedas
-// binarias por fila.
+// de mayor a menor, cada nodo del nivel de encima que aún no tiene grupo, en su orden, reúne a los que
+// quedan a `radioPx` píxeles de pantalla o menos y forma un grupo en su centro ponderado. Las coordenadas
+// son las del mundo de Mercator a zoom 0 divididas por su lado (0..1).
+//
+// Los nodos (los puntos y todos los grupos de todos los niveles) viven en una sola lista, cada uno con
+// los niveles en que existe; un nodo que no cambia de un nivel al siguiente es el mismo. Los puntos están
+// en un árbol KD y los grupos vivos de cada nivel en otro; un nivel solo revisa los nodos que pueden
+// juntarse: los puntos cuyo vecino más cercano cae en el radio, los grupos y los puntos cerca de ellos.
 class APP_EXPORT Agrupador
 {
 public:
@@ -23,11 +116,14 @@ public:
         double x = 0;
         double y = 0;
         int total = 1;
-        // Índice del punto si `total` es 1; si no, del grupo dentro de su nivel.
+        // Índice del punto si `total` es 1; si no, el del propio nodo.
         int id = 0;
-        // Hijos en el nivel de encima: [hijosDesde, hijosHasta) de `hijos` de este nivel.
+        // Hijos en el nivel de encima: [hijosDesde, hijosHasta) de la lista de hijos.
         int hijosDesde = 0;
         int hijosHasta = 0;
+        // Niveles en que existe: de `nivelMin` a `nivelMax`.
+        int nivelMin = 0;
+        int nivelMax = 0;
     };
 
     explicit Agrupador(double radioPx = 30, int zoomMin = 3, int zoomMax = 17);
@@ -38,50 +134,27 @@ public:
     int zoomMax() const { return _zoomMax; }
     // Nivel que sirve a un zoom real: su parte entera, entre zoomMin y zoomMax + 1 (los puntos sueltos).
     int nivel(double zoom) const;
-    const std::vector<Nodo>& nodos(int nivel) const;
+    const Nodo& nodo(int indice) const { return _nodos[size_t(indice)]; }
+    int totalNodos() const { return int(_nodos.size()); }
 
-    // Índices (en `nodos(nivel(zoom))`) de los nodos dentro de `mundo` (coordenadas 0..1).
+    // Índices de los nodos del nivel de `zoom` dentro de `mundo` (coordenadas 0..1).
     void consultar(const QRectF& mundo, double zoom, std::vector<int>& salida) const;
-    // Índices de los puntos que reúne un nodo.
-    std::vector<int> hojas(int nivel, int indice) const;
+    // Índices de los puntos que reúne un nodo, en orden.
+    std::vector<int> hojas(int indice) const;
 
 private:
-    struct Clave
-    {
-        std::uint64_t celda;
-        int indice;
-    };
-    // Una celda ocupada de la rejilla: su tramo [desde, hasta) en `rejilla`.
-    struct Celda
-    {
-        std::uint64_t clave;
-        int desde;
-        int hasta;
-    };
-    struct Nivel
-    {
-        std::vector<Nodo> nodos;
-        std::vector<int> hijos;
-        std::vector<Clave> rejilla;
-        // Las celdas ocupadas en orden de clave, y la tabla de dispersión abierta (tamaño potencia de 2)
-        // que da la posición de cada una en esa lista (-1: hueco).
-        std::vector<Celda> celdas;
-        std::vector<int> tabla;
-        double celda = 1;
-        std::uint64_t columnas = 1;
-    };
-    // Posición en `celdas` de la celda de esa clave, o -1.
-    static int buscar(const Nivel& nivel, std::uint64_t clave);
-
     double radio(int zoom) const;
-    void ordenar(Nivel& nivel, double celda) const;
-    // Añade a `salida` los nodos de la fila `fila` de la rejilla entre las columnas c0 y c1.
-    static void fila(const Nivel& nivel, std::int64_t fila, std::int64_t c0, std::int64_t c1,
-                     std::vector<int>& salida);
+    int posicionNivel(int nivel) const { return nivel - _zoomMin; }
 
     double _radioPx;
     int _zoomMin;
     int _zoomMax;
-    // _niveles[z - zoomMin], z de zoomMin a zoomMax + 1.
-    std::vector<Nivel> _niveles;
+    std::vector<Nodo> _nodos;
+    std::vector<int> _hijos;
+    // Árboles de puntos (el primero con todos; los siguientes, sin los absorbidos cuando son muchos) y de
+    // grupos; por nivel, cuál sirve a cada uno.
+    std::vector<ArbolKd> _arbolesPuntos;
+    std::vector<ArbolKd> _arbolesGrupos;
+    std::vector<int> _puntosDeNivel;
+    std::vector<int> _gruposDeNivel;
 };

@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -143,11 +144,31 @@ void VistaMapa::pedirTeselas()
         _capa->pedir(_centro, _zoom, size());
 }
 
+void VistaMapa::setContorno(std::vector<PosicionGeo> poligono, QColor borde, QColor relleno)
+{
+    _contorno = std::move(poligono);
+    _bordeContorno = borde;
+    _rellenoContorno = relleno;
+    update();
+}
+
 void VistaMapa::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), _fondo);
     const bool fundiendo = _capa->pintar(p, _centro, _zoom, size());
+    if (!_contorno.empty()) {
+        QPolygonF poligono;
+        for (const PosicionGeo& g : _contorno)
+            poligono << aPantalla(g);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(_bordeContorno, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(_rellenoContorno);
+        if (poligono.size() < 3)
+            p.drawPolyline(poligono);
+        else
+            p.drawPolygon(poligono);
+    }
     if (fundiendo && !_repintado->activo())
         _repintado->iniciar();
 }

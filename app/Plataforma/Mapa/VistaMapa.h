@@ -74,6 +74,10 @@ public:
     // El rectángulo visible en coordenadas de mundo 0..1.
     QRectF mundoVisible() const;
 
+    // Un polígono sobre las teselas y bajo los marcadores (vacío: ninguno).
+    void setContorno(std::vector<PosicionGeo> poligono, QColor borde, QColor relleno);
+    const std::vector<PosicionGeo>& contorno() const { return _contorno; }
+
     // Reemplaza los marcadores; se apilan en su orden (el último, encima).
     void setMarcadores(std::vector<Marcador> marcadores);
     const std::vector<Marcador>& marcadores() const { return _marcadores; }
@@ -123,6 +127,9 @@ private:
     bool _ruedaPropia = true;
     bool _lista = false;
     std::vector<Marcador> _marcadores;
+    std::vector<PosicionGeo> _contorno;
+    QColor _bordeContorno;
+    QColor _rellenoContorno;
     Temporizador* _repintado;
     Temporizador* _larga;
     Animacion* _dobleClic;

@@ -9,9 +9,11 @@
 #include "Main/Shell/PulsatingLogo.h"
 #include "Main/Shell/Tokens.h"
 
+#include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -65,6 +67,63 @@ private:
 };
 
 // El asa del divisor: blanca, 3 px al 50 % o 5 px al 85 % con el puntero encima.
+// Fondo de la disposición estrecha: la imagen de inicio al 15 % desde 320 px bajo el borde de arriba
+// hasta 70 px más allá del de abajo (recortada) y, a lo largo de arriba, la sombra de la barra: 10 px de
+// negro al 22 % a nada, desvanecida de izquierda a derecha.
+class FondoMovil : public QWidget
+{
+public:
+    explicit FondoMovil(QWidget* padre) : QWidget(padre) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setClipRect(rect());
+        const QRectF destino(0, 320, width(), std::max(0, height() - 320 + 70));
+        if (destino.height() > 0) {
+            const QSize lado = destino.size().toSize();
+            if (_hecho.size() != lado) {
+                if (_original.isNull())
+                    _original = QImage(Activos::ruta(u"lib/assets/fondoinicio.webp"_s));
+                _hecho = QPixmap();
+                if (!_original.isNull()) {
+                    const QImage cubre =
+                        _original.scaled(lado, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+                    _hecho = QPixmap(lado);
+                    _hecho.fill(Qt::transparent);
+                    QPainter q(&_hecho);
+                    q.setOpacity(0.15);
+                    q.drawImage(
+                        QPoint((lado.width() - cubre.width()) / 2, (lado.height() - cubre.height()) / 2),
+                        cubre);
+                }
+            }
+            if (!_hecho.isNull())
+                p.drawPixmap(destino.topLeft(), _hecho);
+        }
+        QImage sombra(std::max(1, width()), 10, QImage::Format_ARGB32_Premultiplied);
+        sombra.fill(Qt::transparent);
+        {
+            QPainter q(&sombra);
+            QLinearGradient vertical(0, 0, 0, 10);
+            vertical.setColorAt(0, Tokens::conAlfa(Tokens::negro, 0.22));
+            vertical.setColorAt(1, Tokens::conAlfa(Tokens::negro, 0));
+            q.fillRect(sombra.rect(), vertical);
+            q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            QLinearGradient mascara(0, 0, sombra.width(), 0);
+            mascara.setColorAt(0, QColor::fromRgba(Tokens::negro));
+            mascara.setColorAt(1, Tokens::conAlfa(Tokens::negro, 0));
+            q.fillRect(sombra.rect(), mascara);
+        }
+        p.drawImage(0, 0, sombra);
+    }
+
+private:
+    QImage _original;
+    QPixmap _hecho;
+};
+
 class Divisor : public QWidget
 {
 public:
@@ -127,7 +186,11 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _divisor = new Divisor(_contenido);
     _divisor->setObjectName(u"divisorBienvenida"_s);
     _divisor->installEventFilter(this);
-    _movil = new QWidget(this);
+    // En páginas, arrastrar cualquiera de las dos cajas las pasa.
+    _bienvenida->installEventFilter(this);
+    _carrusel->installEventFilter(this);
+    _movil = new FondoMovil(this);
+    _movil->setObjectName(u"inicioMovil"_s);
     _movil->hide();
     auto* columna = new QVBoxLayout(_movil);
     columna->addStretch(1);
@@ -215,6 +278,10 @@ void InicioScreenResponsive::disponer()
     using namespace InicioScreenResponsiveInterno;
     _escritorio = width() >= anchoEscritorio;
     barra()->setVisible(true);
+    // Estrecha: la barra compacta, sin elevación y con velo sobre el rojo de la página.
+    barra()->setCompacto(!_escritorio);
+    barra()->setElevacion(_escritorio ? 3 : 0);
+    barra()->setVelo(!_escritorio);
     _contenido->setVisible(_escritorio);
     _movil->setVisible(!_escritorio);
     if (!_escritorio) {
@@ -336,7 +403,8 @@ void InicioScreenResponsive::alSoltar()
 
 bool InicioScreenResponsive::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == _divisor) {
+    const bool pagina = (objeto == _bienvenida || objeto == _carrusel) && _angosto;
+    if (objeto == _divisor || pagina) {
         if (evento->type() == QEvent::MouseButtonPress) {
             _autocompletar->detener();
             _arrastreDesde = static_cast<QMouseEvent*>(evento)->globalPosition();

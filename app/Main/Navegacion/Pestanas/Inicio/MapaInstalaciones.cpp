@@ -13,13 +13,16 @@
 
 #include "Plataforma/Mapa/VistaMapa.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -35,9 +38,12 @@ constexpr double zoomMaxGrupo = 14;
 class Grupo : public QWidget
 {
 public:
-    Grupo(int total, double escala, std::function<void()> alPulsar, QWidget* padre)
-        : QWidget(padre), _total(total), _escala(escala), _alPulsar(std::move(alPulsar))
+    Grupo(int total, double escala, std::function<void()> alPulsar, std::function<void(bool)> alPasar,
+          QWidget* padre)
+        : QWidget(padre), _total(total), _escala(escala), _alPulsar(std::move(alPulsar)),
+          _alPasar(std::move(alPasar))
     {
+        setObjectName(u"grupo"_s);
         setFixedSize(38, 38);
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_TranslucentBackground);
@@ -65,11 +71,53 @@ protected:
         if (evento->button() == Qt::LeftButton && _alPulsar)
             _alPulsar();
     }
+    void enterEvent(QEnterEvent*) override
+    {
+        if (_alPasar)
+            _alPasar(true);
+    }
+    void leaveEvent(QEvent*) override
+    {
+        if (_alPasar)
+            _alPasar(false);
+    }
 
 private:
     int _total;
     double _escala;
     std::function<void()> _alPulsar;
+    std::function<void(bool)> _alPasar;
+};
+
+// La imagen de la capa de chinchetas que se va al cambiar entre sueltas y agrupadas, sobre la nueva.
+class FundidoCapa : public QWidget
+{
+public:
+    explicit FundidoCapa(QWidget* padre) : QWidget(padre)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setImagen(QPixmap imagen) { _imagen = std::move(imagen); }
+    void setOpacidad(double opacidad)
+    {
+        _opacidad = opacidad;
+        setVisible(_opacidad > 0 && !_imagen.isNull());
+        update();
+    }
+    double opacidad() const { return isVisible() ? _opacidad : 0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(_opacidad);
+        p.drawPixmap(0, 0, _imagen);
+    }
+
+private:
+    QPixmap _imagen;
+    double _opacidad = 0;
 };
 
 // El contador: píldora blanca con la fábrica en rojo de marca y el texto.
@@ -123,8 +171,14 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
           },
           this)),
       _contador(new MapaInstalacionesInterno::Contador(this)), _espera(new Animacion(1000ms, this)),
-      _zoomAnim(new Animacion(220ms, this)), _vueltaAnim(new Animacion(500ms, this))
+      _zoomAnim(new Animacion(220ms, this)), _vueltaAnim(new Animacion(500ms, this)),
+      _fundidoCapa(new MapaInstalacionesInterno::FundidoCapa(this)), _fundido(new Animacion(380ms, this))
 {
+    _fundido->setCurva(Curva::salidaCubica());
+    connect(_fundido, &Animacion::cambiado, this, [this] {
+        static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa)
+            ->setOpacidad(1 - _fundido->valorCurvado());
+    });
     setObjectName(u"mapaInstalaciones"_s);
     _velo->setAttribute(Qt::WA_TransparentForMouseEvents);
     _velo->hide();
@@ -227,6 +281,10 @@ void MapaInstalaciones::crearVista()
     });
     connect(_vista, &VistaMapa::rueda, this, &MapaInstalaciones::alRueda);
     connect(_vista, &VistaMapa::pulsadoFondo, this, [this](QPointF) {
+        if (_abanico) {
+            _abanico.reset();
+            construirMarcadores();
+        }
         if (_controlador->pinAbierto())
             _controlador->setPinAbierto(std::nullopt);
     });
@@ -239,6 +297,19 @@ void MapaInstalaciones::construirMarcadores()
     if (!_vista)
         return;
     const double escala = NavegacionMapa::escalaMarcadores(size());
+    // Al pasar de sueltas a agrupadas (o al revés), la capa de antes se funde sobre la nueva en 380 ms.
+    const bool agrupada = _controlador->clusteringActivo();
+    if (_capaAgrupada && *_capaAgrupada != agrupada && isVisible() &&
+        !Movimiento::instancia().animacionesDesactivadas()) {
+        auto* fundido = static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa);
+        fundido->setImagen(_vista->grab());
+        fundido->setGeometry(_vista->geometry());
+        fundido->raise();
+        fundido->setOpacidad(1);
+        _fundido->setValor(0);
+        _fundido->adelante();
+    }
+    _capaAgrupada = agrupada;
     std::vector<VistaMapa::Marcador> lista;
     const QList<Tarjeta> pines = _controlador->pinesADibujar();
     for (const Tarjeta& t : pines) {
@@ -251,10 +322,16 @@ void MapaInstalaciones::construirMarcadores()
         m->actualizar(_controlador->alarmasDe(t), _controlador->sinRespuesta(id), escala,
                       _alAbrirInstalacion);
     }
-    qDeleteAll(_grupos);
+    // Los grupos pueden estar atendiendo la pulsación que ha llevado aquí: se van después.
+    for (QWidget* g : std::as_const(_grupos)) {
+        g->hide();
+        g->deleteLater();
+    }
     _grupos.clear();
     _totalesGrupos.clear();
+    _vista->setContorno({}, {}, {});
     if (!_controlador->clusteringActivo()) {
+        _abanico.reset();
         for (const Tarjeta& t : pines) {
             auto* m = _marcadores.value(*t.id());
             lista.push_back({m, {*t.latitud(), *t.longitud()}, m->ancla()});
@@ -262,51 +339,92 @@ void MapaInstalaciones::construirMarcadores()
         _vista->setMarcadores(std::move(lista));
         return;
     }
-    // Agrupadas: sueltas primero, luego los grupos de menor a mayor y, al final, la abierta.
-    std::vector<PosicionGeo> posiciones;
-    _idsAgrupados.clear();
-    for (const Tarjeta& t : pines) {
-        posiciones.push_back({*t.latitud(), *t.longitud()});
-        _idsAgrupados.push_back(*t.id());
+    // Agrupadas: sueltas primero, luego los grupos de menor a mayor, las de un abanico y, al final, la
+    // abierta. El índice se rehace solo cuando cambian las chinchetas.
+    std::vector<qint64> ids;
+    ids.reserve(size_t(pines.size()));
+    for (const Tarjeta& t : pines)
+        ids.push_back(*t.id());
+    if (ids != _idsAgrupados || !_indexado) {
+        std::vector<PosicionGeo> posiciones;
+        posiciones.reserve(ids.size());
+        for (const Tarjeta& t : pines)
+            posiciones.push_back({*t.latitud(), *t.longitud()});
+        _idsAgrupados = std::move(ids);
+        _agrupador.indexar(posiciones);
+        _indexado = true;
+        _abanico.reset();
     }
-    _agrupador.indexar(posiciones);
+    if (_abanico && std::abs(_vista->zoom() - _abanico->zoom) > 1e-9)
+        _abanico.reset();
     std::vector<int> visibles;
     const QRectF mundo = _vista->mundoVisible().adjusted(-0.01, -0.01, 0.01, 0.01);
     _agrupador.consultar(mundo, _vista->zoom(), visibles);
-    const int nivel = _agrupador.nivel(_vista->zoom());
-    const auto& nodos = _agrupador.nodos(nivel);
     std::vector<int> grupos;
     const auto abierta = _controlador->pinAbierto();
     std::optional<VistaMapa::Marcador> encima;
-    for (int i : visibles) {
-        const auto& n = nodos[size_t(i)];
-        if (n.total > 1) {
-            grupos.push_back(i);
-            continue;
-        }
-        const qint64 id = _idsAgrupados[size_t(n.id)];
-        const Tarjeta& t = pines[n.id];
+    std::vector<VistaMapa::Marcador> abiertas;
+    const auto poner = [&](int hoja, const PosicionGeo& posicion, std::vector<VistaMapa::Marcador>& destino) {
+        const qint64 id = _idsAgrupados[size_t(hoja)];
         auto* m = _marcadores.value(id);
-        VistaMapa::Marcador marcador{m, {*t.latitud(), *t.longitud()}, m->ancla()};
+        const VistaMapa::Marcador marcador{m, posicion, m->ancla()};
         if (abierta == id)
             encima = marcador;
         else
-            lista.push_back(marcador);
+            destino.push_back(marcador);
+    };
+    for (int i : visibles) {
+        const auto& n = _agrupador.nodo(i);
+        if (n.total == 1) {
+            const Tarjeta& t = pines[n.id];
+            poner(n.id, {*t.latitud(), *t.longitud()}, lista);
+            continue;
+        }
+        if (_abanico && _agrupador.hojas(i) == _abanico->hojas) {
+            // Cada chincheta en su sitio del abanico, alrededor del centro del grupo en pantalla.
+            const QPointF centro = _vista->aPantalla(_abanico->centro);
+            const auto sitios = NavegacionMapa::posicionesAbanico(int(_abanico->hojas.size()));
+            for (size_t k = 0; k < sitios.size(); ++k)
+                poner(_abanico->hojas[k], _vista->aPosicion(centro + sitios[k] * escala), abiertas);
+            continue;
+        }
+        grupos.push_back(i);
     }
     std::stable_sort(grupos.begin(), grupos.end(),
-                     [&](int a, int b) { return nodos[size_t(a)].total < nodos[size_t(b)].total; });
+                     [&](int a, int b) { return _agrupador.nodo(a).total < _agrupador.nodo(b).total; });
     for (int i : grupos) {
-        const auto& n = nodos[size_t(i)];
+        const auto& n = _agrupador.nodo(i);
         auto* g = new MapaInstalacionesInterno::Grupo(
-            n.total, escala, [this, nivel, i] { abrirGrupo(nivel, i); }, _vista);
+            n.total, escala, [this, i] { abrirGrupo(i); },
+            [this, i](bool dentro) { mostrarContorno(dentro ? i : -1); }, _vista);
         _grupos.append(g);
         _totalesGrupos.append(n.total);
         const PosicionGeo p = Mercator::desproyectar(QPointF(n.x, n.y) * Mercator::ladoTesela, 0);
         lista.push_back({g, p, QPointF(19, 19)});
     }
+    lista.insert(lista.end(), abiertas.begin(), abiertas.end());
     if (encima)
         lista.push_back(*encima);
     _vista->setMarcadores(std::move(lista));
+}
+
+void MapaInstalaciones::mostrarContorno(int indice)
+{
+    if (!_vista)
+        return;
+    if (indice < 0) {
+        _vista->setContorno({}, {}, {});
+        return;
+    }
+    // La envolvente de sus chinchetas, en el mundo de zoom 0 (la pantalla es ese mundo movido y escalado).
+    std::vector<QPointF> mundo;
+    for (int h : _agrupador.hojas(indice))
+        mundo.emplace_back(_agrupador.nodo(h).x, _agrupador.nodo(h).y);
+    std::vector<PosicionGeo> poligono;
+    for (const QPointF& p : NavegacionMapa::envolvente(std::move(mundo)))
+        poligono.push_back(Mercator::desproyectar(p * Mercator::ladoTesela, 0));
+    _vista->setContorno(std::move(poligono), QColor::fromRgba(Tokens::Inicio::grupo),
+                        Tokens::conAlfa(Tokens::Inicio::grupo, 0.15));
 }
 
 QList<int> MapaInstalaciones::gruposVisibles() const
@@ -314,18 +432,37 @@ QList<int> MapaInstalaciones::gruposVisibles() const
     return _totalesGrupos;
 }
 
-void MapaInstalaciones::abrirGrupo(int nivel, int indice)
+void MapaInstalaciones::abrirGrupo(int indice)
 {
+    std::vector<int> hojas = _agrupador.hojas(indice);
     std::vector<PosicionGeo> posiciones;
     const QList<Tarjeta> pines = _controlador->pinesADibujar();
-    for (int h : _agrupador.hojas(nivel, indice))
+    for (int h : hojas)
         posiciones.push_back({*pines[h].latitud(), *pines[h].longitud()});
     const auto limites = LimitesGeo::de(posiciones);
     if (!limites)
         return;
     const VistaGeo v = Mercator::ajustar(*limites, size(), MapaInstalacionesInterno::rellenoGrupo,
                                          NavegacionMapa::zoomMin, MapaInstalacionesInterno::zoomMaxGrupo);
+    // Juntas aun en el zoom más hondo, o sin zoom que las separe: en abanico.
+    const auto& nodo = _agrupador.nodo(indice);
+    if (nodo.nivelMax >= _agrupador.zoomMax() || v.zoom <= _vista->zoom() + 1e-9) {
+        _abanico = Abanico{Mercator::desproyectar(QPointF(nodo.x, nodo.y) * Mercator::ladoTesela, 0),
+                           std::move(hojas), _vista->zoom()};
+        construirMarcadores();
+        return;
+    }
     _vista->moverA(v.centro, v.zoom, VistaMapa::Origen::Gesto);
+}
+
+std::vector<qint64> MapaInstalaciones::abanico() const
+{
+    std::vector<qint64> ids;
+    if (_abanico) {
+        for (int h : _abanico->hojas)
+            ids.push_back(_idsAgrupados[size_t(h)]);
+    }
+    return ids;
 }
 
 void MapaInstalaciones::colocarCapas()
@@ -488,4 +625,9 @@ void MapaInstalaciones::alMantenerPulsado()
     if (!_controlador->instalacionesCargadas() || !hayAlgoQueAlternar())
         return;
     _controlador->alternarClustering();
+}
+
+double MapaInstalaciones::opacidadCapaSaliente() const
+{
+    return static_cast<const MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa)->opacidad();
 }

@@ -43,8 +43,12 @@ public:
     std::optional<VistaGeo> vistaInicial() const { return _inicial; }
     QString textoContador() const;
     MarcadorInstalacion* marcador(qint64 idInstalacion) const { return _marcadores.value(idInstalacion); }
-    // Grupos en pantalla con la agrupación activa: su número de chinchetas, en orden de dibujo.
+    // Grupos en pantalla con la agrupación activa: su número de chinchetas, en orden de dibujo, y sus
+    // insignias.
     QList<int> gruposVisibles() const;
+    const QList<QWidget*>& insigniasGrupos() const { return _grupos; }
+    // Las instalaciones del grupo abierto en abanico, en su orden alrededor del centro.
+    std::vector<qint64> abanico() const;
 
     // Un paso de rueda (delta en píxeles, abajo positivo) con el puntero en `posicion` de la vista.
     void alRueda(QPointF posicion, double dy);
@@ -52,6 +56,8 @@ public:
     // Pulsación larga: alterna la agrupación si hay dos chinchetas a 30 px o menos.
     void alMantenerPulsado();
     bool hayAlgoQueAlternar() const;
+    // Opacidad de la capa que se va al cambiar entre sueltas y agrupadas (0 sin fundido).
+    double opacidadCapaSaliente() const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -65,7 +71,17 @@ private:
     void animarA(const VistaGeo& destino);
     void alTickZoom();
     void asegurarGloboVisible(qint64 id);
-    void abrirGrupo(int nivel, int indice);
+    // Pulsar un grupo: zoom a sus chinchetas o, si no se separan, abrirlo en abanico.
+    void abrirGrupo(int indice);
+    // El contorno de las chinchetas de un grupo bajo el puntero (-1: ninguno).
+    void mostrarContorno(int indice);
+
+    struct Abanico
+    {
+        PosicionGeo centro;
+        std::vector<int> hojas;
+        double zoom = 0;
+    };
 
     InicioController* _controlador;
     std::function<void(qint64)> _alAbrirInstalacion;
@@ -76,6 +92,8 @@ private:
     QList<int> _totalesGrupos;
     Agrupador _agrupador;
     std::vector<qint64> _idsAgrupados;
+    bool _indexado = false;
+    std::optional<Abanico> _abanico;
     int _nivelAgrupado = -1;
     BotonMapa* _reset;
     BotonMapa* _alarmas;
@@ -84,6 +102,9 @@ private:
     Animacion* _espera;
     Animacion* _zoomAnim;
     Animacion* _vueltaAnim;
+    QWidget* _fundidoCapa;
+    Animacion* _fundido;
+    std::optional<bool> _capaAgrupada;
     std::optional<VistaGeo> _inicial;
     std::optional<VistaGeo> _desde;
     std::optional<VistaGeo> _hasta;

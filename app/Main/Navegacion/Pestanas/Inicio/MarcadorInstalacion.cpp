@@ -9,6 +9,7 @@
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -43,7 +44,8 @@ MarcadorInstalacion::MarcadorInstalacion(InicioController* controlador, qint64 i
                                          std::function<void(qint64)> alAbrirInstalacion, QWidget* padre)
     : QWidget(padre), _controlador(controlador), _instalacionId(instalacionId), _nombre(std::move(nombre)),
       _alAbrirInstalacion(std::move(alAbrirInstalacion)), _pulso(new Animacion(1300ms, this)),
-      _entrada(new Animacion(700ms, this))
+      _entrada(new Animacion(700ms, this)), _etiqueta(new Animacion(150ms, this)),
+      _globo(new Animacion(240ms, this)), _hoverMenu(new Animacion(220ms, this))
 {
     setObjectName(u"marcador-"_s + QString::number(instalacionId));
     setMouseTracking(true);
@@ -52,9 +54,13 @@ MarcadorInstalacion::MarcadorInstalacion(InicioController* controlador, qint64 i
     _pulso->setCurvaInversa(Curva::entradaSalida());
     connect(_pulso, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_entrada, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_etiqueta, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_globo, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_hoverMenu, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(controlador, &InicioController::pinAbiertoCambiado, this, &MarcadorInstalacion::ajustarTamano);
     auto& aparecidos = InicioController::pinesYaAparecidos();
-    if (aparecidos.contains(instalacionId)) {
+    if (aparecidos.contains(instalacionId) || Movimiento::instancia().animacionesDesactivadas()) {
+        aparecidos.insert(instalacionId);
         _entrada->setValor(1);
     } else {
         aparecidos.insert(instalacionId);
@@ -88,9 +94,41 @@ bool MarcadorInstalacion::abierto() const
     return _controlador->pinAbierto() == _instalacionId;
 }
 
+void MarcadorInstalacion::animar(Animacion* animacion, bool haciaUno)
+{
+    if (Movimiento::instancia().animacionesDesactivadas()) {
+        animacion->setValor(haciaUno ? 1 : 0);
+        return;
+    }
+    if (haciaUno)
+        animacion->adelante();
+    else
+        animacion->atras();
+}
+
+double MarcadorInstalacion::opacidadEtiqueta() const
+{
+    return _etiqueta->valor();
+}
+
+double MarcadorInstalacion::escalaGlobo() const
+{
+    return 0.82 + 0.18 * Curva::salidaAtras()(_globo->valor());
+}
+
+double MarcadorInstalacion::opacidadGlobo() const
+{
+    return std::min(1.0, _globo->valor() * 240 / 160);
+}
+
 void MarcadorInstalacion::ajustarTamano()
 {
     using namespace MarcadorInstalacionInterno;
+    // El globo se abre creciendo desde 0,82 y apareciendo en 160 ms; al cerrarse, la caja ya es pequeña.
+    if (abierto() && _globo->valor() == 0 && !_globo->animando())
+        animar(_globo, true);
+    else if (!abierto())
+        _globo->setValor(0);
     const QSize tamano =
         abierto() ? QSize(int(anchoAbierta), int(altoAbierta)) : QSize(int(anchoCerrada), int(altoCerrada));
     if (size() != tamano) {
@@ -218,6 +256,10 @@ void MarcadorInstalacion::mouseMoveEvent(QMouseEvent* evento)
     const bool encima = QLineF(evento->position(), centroPin()).length() <= radio;
     const bool encimaTarjeta = abierto() && _enlace && rectGlobo().contains(evento->position());
     if (encima != _hover || encimaTarjeta != _hoverTarjeta) {
+        if (encima != _hover)
+            animar(_etiqueta, encima);
+        if (encimaTarjeta != _hoverTarjeta)
+            animar(_hoverMenu, encimaTarjeta);
         _hover = encima;
         _hoverTarjeta = encimaTarjeta;
         setCursor(encima || encimaTarjeta ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -228,6 +270,10 @@ void MarcadorInstalacion::mouseMoveEvent(QMouseEvent* evento)
 
 void MarcadorInstalacion::leaveEvent(QEvent*)
 {
+    if (_hover)
+        animar(_etiqueta, false);
+    if (_hoverTarjeta)
+        animar(_hoverMenu, false);
     _hover = false;
     _hoverTarjeta = false;
     update();
@@ -276,7 +322,9 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
     Iconos::fabrica.pintar(p, QRectF(cp.x() - 6, cp.y() - 6, 12, 12), 10, QColor::fromRgba(Tokens::blanco));
     p.restore();
 
-    if (_hover && !abierto()) {
+    if (_etiqueta->valor() > 0 && !abierto()) {
+        p.save();
+        p.setOpacity(_etiqueta->valor());
         p.setFont(Tokens::fuente(12 * e, 500));
         const QFontMetricsF fm(p.font());
         const QString nombre = fm.elidedText(_nombre, Qt::ElideRight, anchoEtiquetaMax - 16 * e);
@@ -300,9 +348,22 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
             p.drawText(r.adjusted(8 * e, 0, -8 * e, -4 * e), Qt::AlignBottom | Qt::AlignHCenter,
                        u"Sin respuesta del cloud"_s);
         }
+        p.restore();
     }
-    if (abierto() || _cargandoEnlace)
+    if (_cargandoEnlace) {
         pintarGlobo(p);
+    } else if (abierto()) {
+        // Crece desde el pico, que apunta a la chincheta.
+        const QRectF r = rectGlobo();
+        const QPointF pico(r.center().x(), r.bottom() + 7 * e);
+        p.save();
+        p.setOpacity(opacidadGlobo());
+        p.translate(pico);
+        p.scale(escalaGlobo(), escalaGlobo());
+        p.translate(-pico);
+        pintarGlobo(p);
+        p.restore();
+    }
 }
 
 void MarcadorInstalacion::pintarGlobo(QPainter& p) const
@@ -337,7 +398,7 @@ void MarcadorInstalacion::pintarGlobo(QPainter& p) const
         p.drawText(r.adjusted(14 * e, 8 * e, -14 * e, -8 * e), Qt::AlignCenter | Qt::TextWordWrap, _nombre);
     } else {
         const auto& enlace = *_enlace;
-        const double zoomCard = 1 + 0.08 * (_hoverTarjeta ? 1.0 : 0.0);
+        const double zoomCard = 1 + 0.08 * Curva::salida()(_hoverMenu->valor());
         const QRectF fondo(r.center().x() - r.width() * zoomCard / 2,
                            r.center().y() - r.height() * zoomCard / 2, r.width() * zoomCard,
                            r.height() * zoomCard);

@@ -39,6 +39,12 @@ public:
     // Color de la chincheta para una fase t (0..1) del latido.
     QColor colorPin(double t) const;
 
+    // La etiqueta del nombre (se funde en 150 ms) y el globo (aparece en 160 ms y crece de 0,82 a 1 en
+    // 240 ms, con rebote).
+    double opacidadEtiqueta() const;
+    double opacidadGlobo() const;
+    double escalaGlobo() const;
+
     // Pulsar la chincheta: abre, cierra o lee el enlace y abre.
     QCoro::Task<> alternarMenu();
     // Pulsar la tarjeta del globo.
@@ -52,6 +58,8 @@ protected:
 
 private:
     void ajustarTamano();
+    // Hacia 1 o hacia 0; de golpe con Reducir movimiento.
+    static void animar(Animacion* animacion, bool haciaUno);
     QPointF centroPin() const;
     QRectF rectGlobo() const;
     QRectF rectTarjeta() const;
@@ -73,4 +81,7 @@ private:
     std::optional<QImage> _imagen;
     Animacion* _pulso;
     Animacion* _entrada;
+    Animacion* _etiqueta;
+    Animacion* _globo;
+    Animacion* _hoverMenu;
 };

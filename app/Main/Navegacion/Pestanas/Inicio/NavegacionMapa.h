@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // Las cuentas del mapa de instalaciones, sin widgets: la vista de partida, un paso de rueda alrededor
 // del puntero, lo que hay que mover para que un globo quede dentro de la caja y la escala de los
@@ -37,6 +38,16 @@ APP_EXPORT double escalaMarcadores(const QSizeF& caja);
 // Lo que hay que mover el contenido (m, o) para que el globo de una chincheta a `relativo` píxeles del
 // centro quede a 24 px de cada borde; (0, 0) si ya lo está.
 APP_EXPORT QPointF ajusteGlobo(const QPointF& relativo, const QSizeF& caja);
+
+// Dónde quedan, en píxeles desde el centro de su grupo, las chinchetas de un grupo que sigue junto en el
+// zoom más hondo al abrirlo en abanico: en un círculo de 40 px hasta 8, en espiral (a 28 px una de otra y
+// con vueltas a 28 px) desde 9.
+inline constexpr double radioAbanico = 40;
+inline constexpr double pasoEspiral = 28;
+APP_EXPORT std::vector<QPointF> posicionesAbanico(int total);
+
+// La envolvente convexa de unos puntos, sin puntos repetidos ni alineados.
+APP_EXPORT std::vector<QPointF> envolvente(std::vector<QPointF> puntos);
 
 // "1 instalación" o "<n> instalaciones".
 APP_EXPORT QString textoContador(int total);
