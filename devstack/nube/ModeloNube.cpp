@@ -182,6 +182,17 @@ void ModeloNube::setFormaLista(const QString& uuid, const QString& forma)
         d->formaLista = forma;
 }
 
+bool ModeloNube::setEnLinea(const QString& uuid, const QString& control, bool enLinea)
+{
+    if (auto* d = dispositivo(uuid))
+        for (auto& c : d->controles)
+            if (c.uuid == control) {
+                c.enLinea = enLinea;
+                return true;
+            }
+    return false;
+}
+
 bool ModeloNube::setEscritura(const QString& uuid, const QString& modo, std::optional<qint64> retardoMs,
                               double desvio)
 {

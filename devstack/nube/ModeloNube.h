@@ -42,6 +42,8 @@ public:
     // "data" (por defecto) o "lista": forma de las respuestas de lista del dispositivo.
     QString formaLista(const QString& dispositivo) const;
     void setFormaLista(const QString& dispositivo, const QString& forma);
+    // Si el enlace de un control del dispositivo se detecta; falso si no existe.
+    bool setEnLinea(const QString& dispositivo, const QString& control, bool enLinea);
     // Modo de fallo inicial declarado en el fichero para cada dispositivo.
     QHash<QString, QString> fallosIniciales() const;
 

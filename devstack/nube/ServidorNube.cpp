@@ -223,6 +223,12 @@ ServidorNube::RespuestaCruda ServidorNube::atenderAdmin(const Peticion& p)
         _modelo.setFormaLista(textoDe("dispositivo"), textoDe("forma"));
         return {200, jsonBytes(Json{{"ok", true}}), {}};
     }
+    if (p.metodo == u"POST"_s && accion == u"enlace"_s && cuerpo.contains("enLinea") &&
+        cuerpo["enLinea"].is_boolean()) {
+        if (!_modelo.setEnLinea(textoDe("dispositivo"), textoDe("control"), cuerpo["enLinea"].get<bool>()))
+            return {400, jsonBytes(errorJson(u"Dispositivo o control desconocido"_s)), {}};
+        return {200, jsonBytes(Json{{"ok", true}}), {}};
+    }
     if (p.metodo == u"POST"_s && accion == u"retardo-escritura"_s && cuerpo.contains("ms") &&
         cuerpo["ms"].is_number()) {
         _modelo.setRetardoEscrituraMs(cuerpo["ms"].get<qint64>());

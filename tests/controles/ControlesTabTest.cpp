@@ -11,8 +11,11 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Main/Shell/CapturaApp.h"
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 #include "Plataforma/Toolkit/Transicion.h"
@@ -67,6 +70,7 @@ protected:
 
     void TearDown() override
     {
+        Movimiento::instancia().forzar(std::nullopt);
         delete tab.data();
         if (c)
             c->dispose();
@@ -514,6 +518,258 @@ TEST_F(ControlesTabPrueba, CuerpoAvisoYPanelCambianDeAltoConSuDuracionYSuCurva)
     tab->alternarDesplegado(u"eq-b"_s);
     asentar();
     EXPECT_FALSE(hijo(u"saliente_panel_eq-a_5"_s));
+}
+
+// Relevos: lo que entra se funde (y sube o crece) mientras lo de antes se va, con su duración y su curva;
+// sin movimiento, el cambio es inmediato.
+struct RelevoCaso
+{
+    const char* nombre;
+    std::function<void()> preparar;
+    std::function<void()> disparar;
+    const char* relevo;
+    const char* vistaNueva; // vacío: nada
+    std::chrono::milliseconds duracion;
+    Curva curva;
+    Relevo::Pose entradaInicial;
+    bool conAnterior;
+};
+
+TEST_F(ControlesTabPrueba, LoQueSeRelevaSeCruzaConSuDuracionYSuCurva)
+{
+    const auto abrirPanel = [this] {
+        desplegar(u"eq-a"_s);
+        hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+        asentar();
+    };
+    // El equipo B pierde (o recupera) el enlace y el controlador lo vuelve a leer.
+    const auto enlace = [this](bool enLinea) {
+        return [this, enLinea] {
+            nube.enLinea(u"disp-t"_s, u"eq-b"_s, enLinea);
+            c->refrescar();
+            ASSERT_TRUE(esperarQue([&] {
+                auto* r = hijo<Relevo>(u"relevo_estado_eq-b"_s);
+                return r && r->vista() &&
+                       r->vista()->objectName() == (enLinea ? u"flechaEquipo"_s : u"estadoSinConexion"_s);
+            }));
+        };
+    };
+    const RelevoCaso casos[] = {
+        {"la flecha da paso al estado sin conexión",
+         [] {},
+         enlace(false),
+         "relevo_estado_eq-b",
+         "estadoSinConexion",
+         220ms,
+         Curva::lineal(),
+         {0, 0, 1},
+         true},
+        {"y vuelve la flecha",
+         [&] {
+             enlace(false)();
+             asentar();
+         },
+         enlace(true),
+         "relevo_estado_eq-b",
+         "flechaEquipo",
+         220ms,
+         Curva::lineal(),
+         {0, 0, 1},
+         true},
+        {"Cambiar se va al abrir el panel",
+         [this] { desplegar(u"eq-a"_s); },
+         [this] { hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click(); },
+         "relevo_cambiar_eq-a_5",
+         "",
+         200ms,
+         Curva::lineal(),
+         {0, 0, 0},
+         true},
+        {"Cambiar vuelve al cerrarlo",
+         abrirPanel,
+         [this] { tab->cancelarEdicion(); },
+         "relevo_cambiar_eq-a_5",
+         "cambiar_eq-a_5",
+         200ms,
+         Curva::lineal(),
+         {0, 0, 0},
+         false},
+        {"la cabecera del panel sube con el valor nuevo",
+         abrirPanel,
+         [this] { teclear(u"22,5"_s); },
+         "relevoCabeceraEdicion",
+         "textosDesde",
+         220ms,
+         Curva::salidaCubica(),
+         {0, 0.3, 1},
+         true},
+        {"el chip de la diferencia cambia con ella",
+         [&] {
+             abrirPanel();
+             teclear(u"22,5"_s);
+             asentar();
+         },
+         [this] { hijo<QPushButton>(u"paso_+1"_s)->click(); },
+         "relevoChipDiferencia",
+         "chipDiferencia",
+         220ms,
+         Curva::salidaCubica(),
+         {0, 0.3, 1},
+         true},
+        {"la nota bajo el campo pasa a fuera de rango",
+         abrirPanel,
+         [this] { teclear(u"31"_s); },
+         "relevoNotaRango",
+         "notaRango",
+         200ms,
+         Curva::lineal(),
+         {0, 0, 1},
+         true},
+    };
+    for (const bool reducido : {false, true}) {
+        for (const auto& caso : casos) {
+            SCOPED_TRACE(std::string(caso.nombre) + (reducido ? " (sin movimiento)" : ""));
+            Movimiento::instancia().forzar(std::nullopt);
+            delete tab.data();
+            if (c)
+                c->dispose();
+            nube.enLinea(u"disp-t"_s, u"eq-b"_s, true);
+            abrir();
+            caso.preparar();
+            Movimiento::instancia().forzar(reducido);
+            caso.disparar();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const auto relevo = [&] { return hijo<Relevo>(QString::fromUtf8(caso.relevo)); };
+            ASSERT_TRUE(relevo());
+            if (*caso.vistaNueva) {
+                ASSERT_TRUE(relevo()->vista());
+                EXPECT_EQ(relevo()->vista()->objectName(), QString::fromUtf8(caso.vistaNueva));
+            } else {
+                EXPECT_FALSE(relevo()->vista());
+            }
+            if (reducido) {
+                EXPECT_FALSE(relevo()->relevando());
+                EXPECT_FALSE(relevo()->conAnterior());
+                EXPECT_EQ(relevo()->entrada(), (Relevo::Pose{1, 0, 1}));
+                continue;
+            }
+            EXPECT_TRUE(relevo()->relevando());
+            EXPECT_EQ(relevo()->conAnterior(), caso.conAnterior);
+            EXPECT_EQ(relevo()->entrada(), caso.entradaInicial);
+            EXPECT_EQ(relevo()->salida().opacidad, 1);
+            // A mitad de tiempo, la curva a la mitad (el último fotograma puede ir un sesentavo antes).
+            reloj.avanzar(caso.duracion / 2);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(relevo());
+            const double mitad = static_cast<double>(caso.duracion.count()) / 2;
+            const double dur = static_cast<double>(caso.duracion.count());
+            EXPECT_GE(relevo()->progreso(), caso.curva((mitad - 17) / dur) - 1e-6);
+            EXPECT_LE(relevo()->progreso(), caso.curva(0.5) + 1e-6);
+            EXPECT_NEAR(relevo()->entrada().opacidad + relevo()->salida().opacidad, 1, 1e-9);
+            reloj.avanzar(caso.duracion / 2 + 20ms);
+            ASSERT_TRUE(relevo());
+            EXPECT_FALSE(relevo()->relevando());
+            EXPECT_FALSE(relevo()->conAnterior());
+            EXPECT_EQ(relevo()->entrada(), (Relevo::Pose{1, 0, 1}));
+            if (QWidget* v = relevo()->vista()) {
+                EXPECT_FALSE(v->graphicsEffect());
+            } else {
+                // Sin nada que mostrar, fuera de la disposición.
+                EXPECT_TRUE(relevo()->isHidden());
+            }
+        }
+    }
+}
+
+// El segmento activo de un filtro entra en 180 ms mientras el de antes se apaga; sin movimiento, en seguida.
+TEST_F(ControlesTabPrueba, ElSegmentoActivoDeUnFiltroSeFundeEnCientoOchentaMs)
+{
+    abrir();
+    const auto enfasis = [this](const char* nombre) {
+        return tab->enfasisFiltro(u"tipo"_s, QString::fromUtf8(nombre));
+    };
+    EXPECT_EQ(enfasis("filtroTipo_Todos"), 1);
+    EXPECT_EQ(enfasis("filtroTipo_Comandos"), 0);
+    hijo<QPushButton>(u"filtroTipo_Comandos"_s)->click();
+    EXPECT_EQ(enfasis("filtroTipo_Comandos"), 0);
+    EXPECT_EQ(enfasis("filtroTipo_Todos"), 1);
+    reloj.avanzar(90ms);
+    EXPECT_GE(enfasis("filtroTipo_Comandos"), (90.0 - 17) / 180);
+    EXPECT_LE(enfasis("filtroTipo_Comandos"), 0.5 + 1e-9);
+    EXPECT_NEAR(enfasis("filtroTipo_Todos"), 1 - enfasis("filtroTipo_Comandos"), 1e-9);
+    EXPECT_EQ(enfasis("filtroTipo_Consignas"), 0);
+    reloj.avanzar(110ms);
+    EXPECT_EQ(enfasis("filtroTipo_Comandos"), 1);
+    EXPECT_EQ(enfasis("filtroTipo_Todos"), 0);
+    EXPECT_TRUE(hijo(u"filtroTipo_Comandos"_s)->property("activo").toBool());
+
+    Movimiento::instancia().forzar(true);
+    hijo<QPushButton>(u"filtroTipo_Lecturas"_s)->click();
+    EXPECT_EQ(enfasis("filtroTipo_Lecturas"), 1);
+    EXPECT_EQ(enfasis("filtroTipo_Comandos"), 0);
+}
+
+// Sin movimiento, nada de la pestaña se anima: la flecha gira en seguida, el cuerpo se abre y se cierra
+// sin cambiar de alto, el panel no crece, el chip no entra deslizándose y la tarjeta no se sacude.
+TEST_F(ControlesTabPrueba, SinMovimientoNadaSeAnima)
+{
+    abrir();
+    Movimiento::instancia().forzar(true);
+    tab->alternarDesplegado(u"eq-b"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(hijo(u"cabecera_eq-b"_s)->findChild<FlechaGiratoria*>(u"flechaEquipo"_s)->giro(), 180);
+    EXPECT_EQ(hijo(u"cuerpo_eq-b"_s)->maximumHeight(), QWIDGETSIZE_MAX);
+    tab->alternarDesplegado(u"eq-b"_s);
+    EXPECT_FALSE(hijo(u"saliente_cuerpo_eq-b"_s));
+    desplegar(u"eq-a"_s);
+    hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+    auto* panel = hijo(u"editor_eq-a_5"_s);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_FALSE(panel->findChild<Escalonado*>());
+    tab->alternarDesplegado(u"eq-c"_s);
+    EXPECT_EQ(tab->sacudidas(u"eq-c"_s), 1);
+    EXPECT_EQ(hijo<Sacudida>(u"sacudida_eq-c"_s)->desplazamiento(), 0);
+    EXPECT_EQ(hijo(u"sacudida_eq-c"_s)->findChild<QWidget*>(u"avisoSinConexion"_s)->maximumHeight(),
+              QWIDGETSIZE_MAX);
+}
+
+// El aviso sin conexión se funde en 220 ms mientras su alto cambia en 260; al irse, al revés.
+TEST_F(ControlesTabPrueba, ElAvisoSinConexionSeFundeEnDoscientosVeinteDentroDeSuCambioDeAlto)
+{
+    abrir();
+    const auto aviso = [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* s = hijo(u"sacudida_eq-c"_s);
+        return s ? s->findChild<QWidget*>(u"avisoSinConexion"_s) : nullptr;
+    };
+    const auto opacidad = [&] {
+        auto* e = aviso() ? qobject_cast<EfectoShell*>(aviso()->graphicsEffect()) : nullptr;
+        return e ? e->opacidad() : 1.0;
+    };
+    tab->alternarDesplegado(u"eq-c"_s);
+    ASSERT_TRUE(aviso());
+    EXPECT_EQ(opacidad(), 0);
+    reloj.avanzar(110ms);
+    EXPECT_GE(opacidad(), (110.0 - 17) / 220);
+    EXPECT_LE(opacidad(), 0.5 + 1e-9);
+    // A los 220 ms (con el último fotograma hasta un sesentavo antes) casi opaco y aún sin todo su alto.
+    reloj.avanzar(110ms);
+    EXPECT_GE(opacidad(), (220.0 - 17) / 220);
+    EXPECT_LT(aviso()->maximumHeight(), aviso()->sizeHint().height());
+    reloj.avanzar(20ms);
+    EXPECT_EQ(opacidad(), 1);
+    reloj.avanzar(40ms);
+    EXPECT_EQ(aviso()->maximumHeight(), QWIDGETSIZE_MAX);
+    // Cuatro segundos después del toque se va: su imagen se apaga en 220 ms y encoge en 260.
+    reloj.avanzar(4000ms - 280ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* saliente = hijo<SalidaMenguante>(u"saliente_aviso_eq-c"_s);
+    ASSERT_TRUE(saliente);
+    reloj.avanzar(110ms);
+    EXPECT_NEAR(saliente->opacidad(), 0.5, 17.0 / 220 + 1e-9);
+    reloj.avanzar(130ms);
+    EXPECT_EQ(saliente->opacidad(), 0);
 }
 
 TEST(ValorAnimadoControles, ElNuevoSubeDesdeElCuarentaPorCientoYElAnteriorSeVaEnTrescientosVeinteMs)

@@ -4,6 +4,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Transicion.h"
 
@@ -185,6 +186,37 @@ TEST_F(DialogosEscrituraPrueba, SelectorSegmentadoSinEleccionNoResaltaPeroMarcaL
     EXPECT_LT(s->cajaResalte().left(), s->cajaSegmento(1).left());
     asentar();
     EXPECT_EQ(s->cajaResalte(), s->cajaSegmento(0));
+}
+
+// La etiqueta de la elegida pasa al rojo en negrita y la de antes vuelve al gris en 280 ms; sin
+// movimiento, en seguida, y tampoco se desliza el resalte.
+TEST_F(DialogosEscrituraPrueba, LasEtiquetasDelSelectorCambianDeEstiloEnDoscientosOchentaMs)
+{
+    auto* s = new SelectorSegmentado(
+        {u"Día"_s, u"Noche"_s, u"Auto"_s}, 0, -1, [](int) {}, pagina);
+    s->setGeometry(10, 10, 300, SelectorSegmentado::alto);
+    s->show();
+    asentar();
+    EXPECT_EQ(s->enfasis(0), 1);
+    EXPECT_EQ(s->enfasis(1), 0);
+    s->setElegida(1);
+    EXPECT_EQ(s->enfasis(1), 0);
+    EXPECT_EQ(s->enfasis(0), 1);
+    reloj.avanzar(140ms);
+    EXPECT_GE(s->enfasis(1), (140.0 - 17) / 280);
+    EXPECT_LE(s->enfasis(1), 0.5 + 1e-9);
+    EXPECT_NEAR(s->enfasis(0), 1 - s->enfasis(1), 1e-9);
+    EXPECT_EQ(s->enfasis(2), 0);
+    reloj.avanzar(160ms);
+    EXPECT_EQ(s->enfasis(1), 1);
+    EXPECT_EQ(s->enfasis(0), 0);
+
+    Movimiento::instancia().forzar(true);
+    s->setElegida(2);
+    EXPECT_EQ(s->enfasis(2), 1);
+    EXPECT_EQ(s->enfasis(1), 0);
+    EXPECT_EQ(s->cajaResalte(), s->cajaSegmento(2));
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 // ─── Desplegable ────────────────────────────────────────────────────────────────────────────────

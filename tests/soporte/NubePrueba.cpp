@@ -85,6 +85,14 @@ void NubePrueba::falloControl(const QString& dispositivo, const QString& control
                {"modo", modo.toStdString()}});
 }
 
+void NubePrueba::enLinea(const QString& dispositivo, const QString& control, bool enLinea)
+{
+    admin("POST", u"/admin/enlace"_s,
+          Json{{"dispositivo", dispositivo.toStdString()},
+               {"control", control.toStdString()},
+               {"enLinea", enLinea}});
+}
+
 void NubePrueba::forma(const QString& dispositivo, const QString& forma)
 {
     admin("POST", u"/admin/forma"_s,

@@ -34,6 +34,8 @@ public:
     // Modo de fallo de las rutas de un control del dispositivo; "" lo quita.
     void falloControl(const QString& dispositivo, const QString& control, const QString& modo);
     void forma(const QString& dispositivo, const QString& forma);
+    // Enlace detectado (o no) de un control del dispositivo.
+    void enLinea(const QString& dispositivo, const QString& control, bool enLinea);
     void retardoEscritura(qint64 ms);
     // Cómo aplica el dispositivo las escrituras: "aplica", "nunca", "otroValor" (valor + desvío) o "pulso".
     void escritura(const QString& dispositivo, const QString& modo, std::optional<qint64> retardoMs = {},

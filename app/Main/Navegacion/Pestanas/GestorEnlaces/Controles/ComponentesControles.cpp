@@ -5,13 +5,40 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+bool movimientoActivo()
+{
+    return !Movimiento::instancia().animacionesDesactivadas();
+}
+
+void arrancarDesdeCero(Animacion* animacion)
+{
+    if (!animacion)
+        return;
+    if (movimientoActivo())
+        animacion->adelante(0);
+    else
+        animacion->setValor(1);
+}
+
+void moverA(Animacion* animacion, double destino, std::chrono::milliseconds duracion)
+{
+    if (!animacion)
+        return;
+    if (movimientoActivo())
+        animacion->animarHasta(destino, duracion);
+    else
+        animacion->setValor(destino);
+}
 
 Sacudida::Sacudida(QWidget* padre) : QWidget(padre) {}
 
@@ -129,7 +156,7 @@ void GiroFlecha::irA(bool desplegada)
     _desde = grados();
     _hasta = destino;
     _tiempo->setValor(0);
-    _tiempo->adelante();
+    arrancarDesdeCero(_tiempo);
 }
 
 double GiroFlecha::grados() const
@@ -164,8 +191,9 @@ void FlechaGiratoria::paintEvent(QPaintEvent*)
     p.drawText(QRectF(-12, -12, 24, 24), Qt::AlignCenter, QString(QChar(0xe5cf))); // expand_more
 }
 
-SalidaMenguante::SalidaMenguante(QPixmap imagen, Animacion* animacion, double fundido, QWidget* padre)
-    : QWidget(padre), _imagen(std::move(imagen)), _anim(animacion), _fundido(fundido)
+SalidaMenguante::SalidaMenguante(QPixmap imagen, Animacion* animacion, double fundido, QWidget* padre,
+                                 bool lineal)
+    : QWidget(padre), _imagen(std::move(imagen)), _anim(animacion), _fundido(fundido), _lineal(lineal)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -189,7 +217,8 @@ int SalidaMenguante::altoEn(double v) const
 
 double SalidaMenguante::opacidad() const
 {
-    return _fundido > 0 ? 1 - std::clamp(progreso() / _fundido, 0.0, 1.0) : 1.0;
+    const double v = _lineal && _anim ? std::clamp(_anim->valor(), 0.0, 1.0) : progreso();
+    return _fundido > 0 ? 1 - std::clamp(v / _fundido, 0.0, 1.0) : 1.0;
 }
 
 QSize SalidaMenguante::sizeHint() const
@@ -210,7 +239,7 @@ void SalidaMenguante::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, _imagen);
 }
 
-void crecerDesdeArriba(QWidget* vista, Animacion* animacion, double fundido)
+void crecerDesdeArriba(QWidget* vista, Animacion* animacion, double fundido, bool lineal)
 {
     if (!vista || !animacion || animacion->valor() >= 1)
         return;
@@ -219,7 +248,7 @@ void crecerDesdeArriba(QWidget* vista, Animacion* animacion, double fundido)
         efecto = new EfectoShell(vista);
         vista->setGraphicsEffect(efecto);
     }
-    const auto colocar = [vista, efecto, fundido, a = QPointer<Animacion>(animacion)] {
+    const auto colocar = [vista, efecto, fundido, lineal, a = QPointer<Animacion>(animacion)] {
         if (!a)
             return;
         const double v = std::clamp(a->valorCurvado(), 0.0, 1.0);
@@ -231,8 +260,155 @@ void crecerDesdeArriba(QWidget* vista, Animacion* animacion, double fundido)
         }
         vista->setMaximumHeight(static_cast<int>(std::lround(v * vista->sizeHint().height())));
         if (efecto)
-            efecto->setOpacidad(std::clamp(v / fundido, 0.0, 1.0));
+            efecto->setOpacidad(
+                std::clamp((lineal ? std::clamp(a->valor(), 0.0, 1.0) : v) / fundido, 0.0, 1.0));
     };
     colocar();
     QObject::connect(animacion, &Animacion::cambiado, vista, colocar);
+}
+
+Relevo::Relevo(Estilo estilo, Animacion* animacion, QWidget* padre)
+    : QWidget(padre), _estilo(std::move(estilo)), _anim(animacion)
+{
+    if (!_anim) {
+        _anim = new Animacion(_estilo.duracion, this);
+        _anim->setValor(1);
+    }
+    connect(_anim, &Animacion::cambiado, this, [this] { colocar(); });
+}
+
+void Relevo::poner(QWidget* vista, const QString& estado, Relevo* previo)
+{
+    const Relevo* fuente = previo ? previo : (_conEstado ? this : nullptr);
+    const bool animar = movimientoActivo();
+    QPixmap anterior;
+    bool arrancar = false;
+    if (fuente && fuente->_estado != estado) {
+        arrancar = animar;
+        if (arrancar && fuente->_vista && fuente->_vista->width() > 0 && fuente->_vista->height() > 0)
+            anterior = fuente->_vista->grab();
+    } else if (fuente && fuente->relevando()) {
+        // El mismo estado en otra construcción: sigue el relevo en curso.
+        anterior = fuente->_anterior;
+    }
+    if (_vista && _vista != vista) {
+        // Fuera del árbol en seguida: quien busque la vista por su nombre encuentra la nueva.
+        _vista->hide();
+        _vista->setParent(nullptr);
+        _vista->deleteLater();
+    }
+    if (_efecto && _vista != vista)
+        _efecto = nullptr;
+    _vista = vista;
+    if (vista) {
+        vista->setParent(this);
+        vista->show();
+    }
+    // Sin nada que mostrar, fuera de la disposición (ni su separación cuenta).
+    if (parentWidget())
+        setVisible(vista || arrancar || !anterior.isNull());
+    _estado = estado;
+    _conEstado = true;
+    _anterior = anterior;
+    if (arrancar)
+        _anim->adelante(0);
+    else if (!animar && _anim->valor() < 1)
+        _anim->setValor(1);
+    updateGeometry();
+    colocar();
+}
+
+bool Relevo::relevando() const
+{
+    return _anim && _anim->valor() < 1;
+}
+
+double Relevo::progreso() const
+{
+    return relevando() ? std::clamp(_estilo.curva(std::clamp(_anim->valor(), 0.0, 1.0)), 0.0, 1.0) : 1.0;
+}
+
+Relevo::Pose Relevo::entradaEn(const Estilo& estilo, double v)
+{
+    v = std::clamp(v, 0.0, 1.0);
+    return {v, estilo.subida * (1 - v), estilo.escalaDesde + (1 - estilo.escalaDesde) * v};
+}
+
+Relevo::Pose Relevo::salidaEn(const Estilo& estilo, double v)
+{
+    v = std::clamp(v, 0.0, 1.0);
+    return {1 - v, estilo.subida * v, 1 - (1 - estilo.escalaDesde) * v};
+}
+
+QSize Relevo::sizeHint() const
+{
+    QSize r = _vista ? _vista->sizeHint() : QSize(0, 0);
+    if (relevando() && !_anterior.isNull())
+        r = r.expandedTo((QSizeF(_anterior.size()) / _anterior.devicePixelRatio()).toSize());
+    return r;
+}
+
+QSize Relevo::minimumSizeHint() const
+{
+    QSize r =
+        _vista ? _vista->minimumSizeHint().expandedTo(QSize(0, _vista->sizeHint().height())) : QSize(0, 0);
+    if (relevando() && !_anterior.isNull())
+        r = r.expandedTo(QSize(0, static_cast<int>(_anterior.height() / _anterior.devicePixelRatio())));
+    return r;
+}
+
+QRect Relevo::cajaPara(QSize tamano) const
+{
+    return QStyle::alignedRect(layoutDirection(), _estilo.alineacion, tamano.boundedTo(size()), rect());
+}
+
+void Relevo::resizeEvent(QResizeEvent*)
+{
+    colocar();
+}
+
+void Relevo::colocar()
+{
+    const bool enCurso = relevando();
+    if (!enCurso && !_anterior.isNull()) {
+        _anterior = QPixmap();
+        updateGeometry();
+    }
+    if (!enCurso && !_vista && parentWidget() && !isHidden())
+        hide();
+    if (_vista) {
+        _vista->setGeometry(cajaPara(_vista->sizeHint()));
+        if (enCurso) {
+            if (!_efecto) {
+                _efecto = new EfectoShell(_vista);
+                _vista->setGraphicsEffect(_efecto);
+            }
+            const Pose e = entrada();
+            const double alto = _vista->height();
+            _efecto->setMargen(std::ceil(_estilo.subida * alto) + 1);
+            _efecto->setOpacidad(e.opacidad);
+            _efecto->setDesplazamiento(QPointF(0, e.abajo * alto));
+            _efecto->setEscala(e.escala);
+        } else if (_efecto) {
+            _vista->setGraphicsEffect(nullptr);
+        }
+    }
+    update();
+}
+
+void Relevo::paintEvent(QPaintEvent*)
+{
+    if (!relevando() || _anterior.isNull())
+        return;
+    const Pose s = salida();
+    if (s.opacidad <= 0)
+        return;
+    const QSizeF tamano = QSizeF(_anterior.size()) / _anterior.devicePixelRatio();
+    const QRectF caja = QStyle::alignedRect(layoutDirection(), _estilo.alineacion, tamano.toSize(), rect());
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(s.opacidad);
+    p.translate(caja.center() + QPointF(0, s.abajo * tamano.height()));
+    p.scale(s.escala, s.escala);
+    p.drawPixmap(QPointF(-tamano.width() / 2, -tamano.height() / 2), _anterior);
 }

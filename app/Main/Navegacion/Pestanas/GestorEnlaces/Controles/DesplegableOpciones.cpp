@@ -1,5 +1,7 @@
 #include "DesplegableOpciones.h"
 
+#include "ComponentesControles.h"
+
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -87,7 +89,7 @@ public:
         if (resaltada == _resaltada)
             return;
         _resaltada = resaltada;
-        _resalte->animarHasta(resaltada ? 1 : 0, DesplegableOpciones::duracionResalte);
+        moverA(_resalte, resaltada ? 1 : 0, DesplegableOpciones::duracionResalte);
     }
     int indice() const { return _indice; }
 
@@ -340,7 +342,7 @@ void DesplegableOpciones::showEvent(QShowEvent* evento)
 void DesplegableOpciones::focusInEvent(QFocusEvent* evento)
 {
     QWidget::focusInEvent(evento);
-    _foco->animarHasta(1, 200ms);
+    moverA(_foco, 1, 200ms);
     update();
 }
 
@@ -348,7 +350,7 @@ void DesplegableOpciones::focusOutEvent(QFocusEvent* evento)
 {
     QWidget::focusOutEvent(evento);
     if (!abierto())
-        _foco->animarHasta(0, 200ms);
+        moverA(_foco, 0, 200ms);
     update();
 }
 
@@ -451,7 +453,7 @@ void DesplegableOpciones::asegurarVisible(bool animar)
     if (animar) {
         _desplazamiento->setValor(barra->value());
         _desplazamiento->setCurva(Curva::salida());
-        _desplazamiento->animarHasta(*destino, 160ms);
+        moverA(_desplazamiento, *destino, 160ms);
     } else {
         _desplazamiento->setValor(*destino);
         barra->setValue(static_cast<int>(std::lround(*destino)));
@@ -511,9 +513,9 @@ void DesplegableOpciones::abrir()
     colocarMenu();
     capa->show();
     capa->raise();
-    _giro->animarHasta(1, 220ms);
-    _foco->animarHasta(1, 200ms);
-    _anim->adelante(0);
+    moverA(_giro, 1, 220ms);
+    moverA(_foco, 1, 200ms);
+    arrancarDesdeCero(_anim);
     setFocus(Qt::OtherFocusReason);
     contenido->adjustSize();
     QTimer::singleShot(0, this, [this] { asegurarVisible(false); });
@@ -549,12 +551,12 @@ void DesplegableOpciones::elegir(int indice)
     if (indice != indiceDe(_opciones, _elegido)) {
         // El visto de la nueva elegida salta de 0 a 1 (curva de salida con rebote).
         _indiceVisto = indice;
-        _visto->adelante(0);
+        arrancarDesdeCero(_visto);
     }
     _elegido = valor;
     if (textoCampo() != antes) {
         _etiquetaAnterior = antes;
-        _etiqueta->adelante(0);
+        arrancarDesdeCero(_etiqueta);
     }
     QPointer<DesplegableOpciones> vivo(this);
     if (_alElegir)
@@ -568,10 +570,13 @@ void DesplegableOpciones::cerrar()
     if (!abierto())
         return;
     _cerrando = true;
-    _giro->animarHasta(0, 220ms);
+    moverA(_giro, 0, 220ms);
     if (!hasFocus())
-        _foco->animarHasta(0, 200ms);
-    _anim->atras();
+        moverA(_foco, 0, 200ms);
+    if (movimientoActivo())
+        _anim->atras();
+    else
+        _anim->setValor(0);
     QPointer<DesplegableOpciones> vivo(this);
     auto* anim = _anim;
     connect(

@@ -1,5 +1,7 @@
 #include "DialogosEscritura.h"
 
+#include "ComponentesControles.h"
+
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -359,7 +361,11 @@ FlechaCambio::FlechaCambio(QWidget* padre) : QWidget(padre), _anim(new Animacion
 {
     setFixedSize(36, 36);
     connect(_anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
-    _anim->repetir(false);
+    // Sin movimiento, quieta en el medio de su vaivén.
+    if (movimientoActivo())
+        _anim->repetir(false);
+    else
+        _anim->setValor(0.5);
 }
 
 std::pair<double, double> FlechaCambio::pose(double valor)
@@ -385,7 +391,8 @@ IconoPrecaucionAnimado::IconoPrecaucionAnimado(QWidget* padre)
 {
     setFixedSize(48, 48);
     connect(_anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
-    _anim->repetir(true);
+    if (movimientoActivo())
+        _anim->repetir(true);
 }
 
 void IconoPrecaucionAnimado::paintEvent(QPaintEvent*)
@@ -412,7 +419,8 @@ void IconoPrecaucionAnimado::paintEvent(QPaintEvent*)
 SelectorSegmentado::SelectorSegmentado(QStringList etiquetas, int elegida, int actual,
                                        std::function<void(int)> alTocar, QWidget* padre)
     : QWidget(padre), _etiquetas(std::move(etiquetas)), _elegida(elegida), _actual(actual),
-      _alTocar(std::move(alTocar)), _desliz(new Animacion(280ms, this)), _fundido(new Animacion(180ms, this))
+      _alTocar(std::move(alTocar)), _desliz(new Animacion(280ms, this)), _fundido(new Animacion(180ms, this)),
+      _estilo(new Animacion(duracionEstilo, this))
 {
     setFixedHeight(alto);
     setMouseTracking(true);
@@ -423,6 +431,8 @@ SelectorSegmentado::SelectorSegmentado(QStringList etiquetas, int elegida, int a
     _fundido->setValor(elegida >= 0 ? 1 : 0);
     connect(_desliz, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_fundido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    _estilo->setValor(1);
+    connect(_estilo, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
 }
 
 void SelectorSegmentado::setElegida(int indice)
@@ -430,17 +440,25 @@ void SelectorSegmentado::setElegida(int indice)
     if (indice == _elegida)
         return;
     const bool habia = _elegida >= 0;
+    _anteriorElegida = _elegida;
     _elegida = indice;
+    arrancarDesdeCero(_estilo);
     if (indice >= 0) {
         if (habia)
-            _desliz->animarHasta(indice, 280ms);
+            moverA(_desliz, indice, 280ms);
         else
             _desliz->setValor(indice);
-        _fundido->animarHasta(1, 180ms);
+        moverA(_fundido, 1, 180ms);
     } else {
-        _fundido->animarHasta(0, 180ms);
+        moverA(_fundido, 0, 180ms);
     }
     update();
+}
+
+double SelectorSegmentado::enfasis(int i) const
+{
+    const double v = std::clamp(_estilo->valor(), 0.0, 1.0);
+    return (i == _elegida ? v : 0.0) + (i == _anteriorElegida && i != _elegida ? 1 - v : 0.0);
 }
 
 QRectF SelectorSegmentado::cajaSegmento(int i) const
@@ -503,8 +521,9 @@ void SelectorSegmentado::paintEvent(QPaintEvent*)
     }
     for (int i = 0; i < _etiquetas.size(); ++i) {
         const QRectF caja = cajaSegmento(i).adjusted(6, 0, -6, 0);
-        const bool elegida = i == _elegida;
-        QFont f = Tokens::fuente(12.5, elegida ? 700 : 600);
+        // Color y peso pasan de uno a otro estilo en 280 ms (el peso, a medio camino).
+        const double e = enfasis(i);
+        QFont f = Tokens::fuente(12.5, e >= 0.5 ? 700 : 600);
         p.setFont(f);
         const QFontMetricsF m(f);
         const double punto = i == _actual ? 9 : 0;
@@ -518,7 +537,7 @@ void SelectorSegmentado::paintEvent(QPaintEvent*)
             p.drawEllipse(QPointF(x + 2.5, caja.center().y()), 2.5, 2.5);
             x += punto;
         }
-        p.setPen(elegida ? QColor::fromRgba(Tokens::rojoMarca) : QColor::fromRgba(Tokens::Controles::gris));
+        p.setPen(Tokens::mezclar(Tokens::Controles::gris, Tokens::rojoMarca, e));
         p.drawText(QRectF(x, caja.top(), ancho, caja.height()), Qt::AlignLeft | Qt::AlignVCenter, texto);
     }
 }
@@ -568,7 +587,7 @@ Escalonado::Escalonado(int posicion, QWidget* fila, QWidget* padre)
     efecto->setOpacity(0);
     fila->setGraphicsEffect(efecto);
     connect(_anim, &Animacion::cambiado, this, [this] { colocar(); });
-    _anim->adelante(0);
+    arrancarDesdeCero(_anim);
     colocar();
 }
 
@@ -635,7 +654,7 @@ QCoro::Task<std::optional<QVariant>> mostrarDialogoEscritura(QWidget* contexto, 
     opciones.sigmaDesenfoque = 3;
     opciones.cerrarAlPulsarFuera = true;
     opciones.etiquetaBarrera = u"Cerrar"_s;
-    opciones.transicion = Transicion::fundidoEscala(260ms, 0.92);
+    opciones.transicion = movimientoActivo() ? Transicion::fundidoEscala(260ms, 0.92) : Transicion::ninguna();
     co_return co_await Dialogos::mostrar(contexto, contenido, opciones);
 }
 

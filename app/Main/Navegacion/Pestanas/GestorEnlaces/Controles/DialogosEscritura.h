@@ -151,6 +151,7 @@ class APP_EXPORT SelectorSegmentado : public QWidget
     Q_OBJECT
 public:
     static constexpr int alto = 44;
+    static constexpr std::chrono::milliseconds duracionEstilo{280};
     SelectorSegmentado(QStringList etiquetas, int elegida, int actual, std::function<void(int)> alTocar,
                        QWidget* padre = nullptr);
 
@@ -162,6 +163,8 @@ public:
     QRectF cajaSegmento(int i) const;
     QRectF cajaResalte() const;
     double opacidadResalte() const;
+    // Cuánto tiene la etiqueta `i` del estilo de la elegida (0 gris semi, 1 rojo negrita).
+    double enfasis(int i) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -182,6 +185,8 @@ private:
     std::function<void(int)> _alTocar;
     Animacion* _desliz;  // posición del resalte (en segmentos)
     Animacion* _fundido; // opacidad del resalte
+    Animacion* _estilo;  // paso del estilo de la anterior elegida a la nueva
+    int _anteriorElegida = -1;
 };
 
 // Entrada escalonada de una fila: opacidad y descenso de 8 px que se deshace en 320 + 70·i ms,

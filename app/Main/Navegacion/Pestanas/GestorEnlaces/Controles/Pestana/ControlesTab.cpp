@@ -58,6 +58,19 @@ constexpr std::chrono::milliseconds duracionCierrePanel{240};
 constexpr std::chrono::milliseconds duracionCuerpo{220};
 constexpr std::chrono::milliseconds duracionAviso{260};
 constexpr std::chrono::milliseconds fundidoAviso{220};
+constexpr std::chrono::milliseconds fundidoFiltro{180};
+
+// La flecha y el estado sin conexión de la cabecera de una tarjeta se cruzan en 220 ms.
+const Relevo::Estilo estiloEstadoEquipo{.duracion = 220ms, .alineacion = Qt::AlignRight | Qt::AlignVCenter};
+// "Cambiar" aparece y se va fundiéndose y escalando en 200 ms.
+const Relevo::Estilo estiloCambiar{.duracion = 200ms, .escalaDesde = 0, .alineacion = Qt::AlignCenter};
+// Los textos de la cabecera del panel suben desde el 30 % de su alto fundiéndose (220 ms, salida cúbica).
+const Relevo::Estilo estiloCabeceraEdicion{.duracion = 220ms,
+                                           .curva = Curva::salidaCubica(),
+                                           .subida = 0.3,
+                                           .alineacion = Qt::AlignRight | Qt::AlignVCenter};
+// La nota bajo el campo se cruza en 200 ms.
+const Relevo::Estilo estiloNotaRango{.duracion = 200ms};
 
 constexpr double tolerancia = 0.001;
 constexpr IconoMaterial iconoCandado{0xe897};
@@ -263,8 +276,8 @@ public:
     double encima() const { return _encima->valor(); }
 
 protected:
-    void enterEvent(QEnterEvent*) override { _encima->animarHasta(1, 180ms); }
-    void leaveEvent(QEvent*) override { _encima->animarHasta(0, 180ms); }
+    void enterEvent(QEnterEvent*) override { moverA(_encima, 1, 180ms); }
+    void leaveEvent(QEvent*) override { moverA(_encima, 0, 180ms); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -283,24 +296,51 @@ private:
     Animacion* _encima;
 };
 
-// Segmento de un filtro: texto pequeño; el activo, en negrita roja dentro de una pastilla teñida.
-QPushButton* segmento(const QString& etiqueta, bool activo, const QString& nombre, QWidget* padre)
+// Segmento de un filtro: texto pequeño; el activo, en negrita roja dentro de una pastilla teñida. El
+// énfasis (0 gris, 1 activo) lo da la pestaña, que funde el cambio de activo en 180 ms.
+class SegmentoFiltro : public QPushButton
 {
-    auto* b = new QPushButton(etiqueta, padre);
-    b->setObjectName(nombre);
-    b->setProperty("activo", activo);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(Tokens::fuente(12.5, activo ? 700 : 500));
-    b->setStyleSheet(activo ? QString(u"QPushButton { color: "_s + Tokens::css(Tokens::rojoMarca) +
-                                      u"; background: "_s +
-                                      Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, 0.10).rgba()) +
-                                      u"; border: 1px solid "_s +
-                                      Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, 0.25).rgba()) +
-                                      u"; border-radius: 9px; padding: 5px 12px; }"_s)
-                            : QString(u"QPushButton { color: "_s + Tokens::css(Tokens::Controles::gris) +
-                                      u"; background: transparent; border: none; padding: 5px 12px; }"_s));
-    return b;
-}
+public:
+    SegmentoFiltro(const QString& etiqueta, bool activo, const QString& nombre,
+                   std::function<double()> enfasis, Animacion* anim)
+        : QPushButton(etiqueta), _enfasis(std::move(enfasis))
+    {
+        setObjectName(nombre);
+        setProperty("activo", activo);
+        setCursor(Qt::PointingHandCursor);
+        setFont(Tokens::fuente(12.5, activo ? 700 : 500));
+        setAccessibleName(etiqueta);
+        if (anim)
+            connect(anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    }
+    double enfasis() const { return std::clamp(_enfasis ? _enfasis() : 0.0, 0.0, 1.0); }
+    QSize sizeHint() const override
+    {
+        // Con la letra en negrita, para que el cambio no mueva a los vecinos.
+        const QFontMetrics m(Tokens::fuente(12.5, 700));
+        return {m.horizontalAdvance(text()) + 24, m.height() + 12};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double e = enfasis();
+        if (e > 0) {
+            p.setPen(QPen(Tokens::conAlfa(Tokens::rojoMarca, 0.25 * e), 1));
+            p.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.10 * e));
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+        }
+        p.setFont(Tokens::fuente(12.5, e >= 0.5 ? 700 : 500));
+        p.setPen(Tokens::mezclar(Tokens::Controles::gris, Tokens::rojoMarca, e));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    std::function<double()> _enfasis;
+};
 
 QWidget* etiquetaFiltro(const QString& texto_, IconoMaterial icono, QWidget* padre)
 {
@@ -339,18 +379,24 @@ private:
     QWidget* construirNumerico();
     QWidget* construirOpciones();
     QWidget* construirPie();
+    // Lo que dice la cabecera a la derecha y la nota bajo el campo, con la clave de su relevo.
+    std::pair<QWidget*, QString> textosCabecera(std::optional<double> v, bool puede);
+    QLabel* nuevoChip(const QString& diferencia, bool sube);
 
     ControlesTab* _tab;
     ControlDravium _control;
     ParametroControl _p;
     QList<OpcionControl> _opciones;
     QWidget* _cabecera = nullptr;
-    QLabel* _textoCabecera = nullptr;
-    QLabel* _chip = nullptr;
-    QLabel* _nuevo = nullptr;
+    Relevo* _relevoCabecera = nullptr;
+    Relevo* _relevoChip = nullptr;
+    QPointer<QLabel> _textoCabecera;
+    QPointer<QLabel> _chip;
+    QPointer<QLabel> _nuevo;
     QWidget* _caja = nullptr;
     QLineEdit* _campo = nullptr;
-    QLabel* _nota = nullptr;
+    Relevo* _relevoNota = nullptr;
+    QPointer<QLabel> _nota;
     QPushButton* _aplicar = nullptr;
     QList<std::pair<QPushButton*, double>> _pasos;
     SelectorSegmentado* _segmentos = nullptr;
@@ -377,28 +423,15 @@ PanelEdicionControl::PanelEdicionControl(ControlesTab* tab, ControlDravium contr
     filaCabecera->addWidget(
         texto(u"NUEVO VALOR"_s, Tokens::fuente(10.5, 700, 0.8), Tokens::Controles::gris, _cabecera));
     filaCabecera->addStretch(1);
-    _textoCabecera = texto(QString(), Tokens::fuente(12.5, 500), Tokens::Controles::gris, _cabecera);
-    _textoCabecera->setObjectName(u"textoCabeceraEdicion"_s);
-    filaCabecera->addWidget(_textoCabecera);
-    _chip = texto(QString(), Tokens::fuente(12, 700), Tokens::Controles::textoOscuro, _cabecera);
-    _chip->setObjectName(u"chipDiferencia"_s);
-    QFont fc = Tokens::fuente(12, 700);
-    fc.setFamilies({fc.family(), IconoMaterial::fuente(13).family()});
-    _chip->setFont(fc);
-    _chip->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::textoOscuro) + u"; background: "_s +
-                         Tokens::css(Tokens::blanco) + u"; border: 1px solid "_s +
-                         Tokens::css(Tokens::Grafica::bordePanel) +
-                         u"; border-radius: 9px; padding: 1px 7px;"_s);
-    filaCabecera->addWidget(_chip);
-    _nuevo = texto(QString(), Tokens::fuente(12.5, 700), Tokens::Controles::textoOscuro, _cabecera);
-    _nuevo->setObjectName(u"valorNuevoEdicion"_s);
-    filaCabecera->addWidget(_nuevo);
+    _relevoCabecera = new Relevo(estiloCabeceraEdicion, nullptr, _cabecera);
+    _relevoCabecera->setObjectName(u"relevoCabeceraEdicion"_s);
+    filaCabecera->addWidget(_relevoCabecera);
 
     QWidget* editor = deOpciones() ? construirOpciones() : construirNumerico();
     QWidget* pie = construirPie();
     const QList<QWidget*> partes{_cabecera, editor, pie};
     for (int i = 0; i < partes.size(); ++i) {
-        if (animar) {
+        if (animar && movimientoActivo()) {
             columna->addWidget(new Escalonado(i, partes[i], this));
         } else {
             partes[i]->setParent(this);
@@ -407,7 +440,7 @@ PanelEdicionControl::PanelEdicionControl(ControlesTab* tab, ControlDravium contr
         if (i == 1)
             columna->addSpacing(4);
     }
-    if (animar) {
+    if (animar && movimientoActivo()) {
         // Crece desde arriba (340 ms, salida cúbica) mientras sus partes entran escalonadas.
         auto* apertura = new Animacion(duracionAperturaPanel, this);
         apertura->setCurva(Curva::salidaCubica());
@@ -486,12 +519,9 @@ QWidget* PanelEdicionControl::construirNumerico()
     fila->addWidget(divisor());
     fila->addWidget(paso(1));
     columna->addWidget(_caja);
-    _nota = texto(QString(), Tokens::fuente(12, 500), Tokens::Controles::gris, envoltura);
-    _nota->setObjectName(u"notaRango"_s);
-    QFont fn = Tokens::fuente(12, 500);
-    fn.setFamilies({fn.family(), IconoMaterial::fuente(14).family()});
-    _nota->setFont(fn);
-    columna->addWidget(_nota);
+    _relevoNota = new Relevo(estiloNotaRango, nullptr, envoltura);
+    _relevoNota->setObjectName(u"relevoNotaRango"_s);
+    columna->addWidget(_relevoNota);
 
     QPointer<ControlesTab> tab(_tab);
     QObject::connect(_campo, &QLineEdit::textEdited, this, [this, tab](const QString& t) {
@@ -625,24 +655,32 @@ void PanelEdicionControl::actualizar()
     using namespace ControlesTabInterno;
     const auto v = valorEnEditor();
     const bool puede = aplicable();
-    _chip->hide();
-    _nuevo->hide();
-    if (!puede || !v) {
-        _textoCabecera->setText(u"Actual: "_s + ControlesTab::textoDe(_p, _p.valor));
-    } else if (_p.valor && !_p.etiquetaDe(_p.valor) && !_p.etiquetaDe(v)) {
-        _textoCabecera->setText(u"desde "_s + ControlesTab::textoDe(_p, _p.valor) + u"  "_s);
+    // Cabecera: uno de tres textos, que se relevan al cambiar; el chip de la diferencia, a su vez, cuando
+    // cambia la diferencia.
+    const bool conDiferencia = puede && v && _p.valor && !_p.etiquetaDe(_p.valor) && !_p.etiquetaDe(v);
+    const QPointer<QLabel> textoVisto = _textoCabecera;
+    const QPointer<QLabel> nuevoVisto = _nuevo;
+    auto [cabecera, clave] = textosCabecera(v, puede);
+    if (clave != _relevoCabecera->estado() || !_relevoCabecera->vista()) {
+        _relevoChip = conDiferencia ? cabecera->findChild<Relevo*>() : nullptr;
+        _relevoCabecera->poner(cabecera, clave);
+    } else {
+        // Lo mismo que ya se ve: se queda lo de antes.
+        delete cabecera;
+        _textoCabecera = textoVisto;
+        _nuevo = nuevoVisto;
+    }
+    if (conDiferencia && _relevoChip) {
         const bool sube = *v > *_p.valor;
         const QString diferencia = (sube ? u"+"_s : u"\u2212"_s) +
                                    ControlesTab::formatear(std::abs(*v - *_p.valor)) +
                                    (_p.unidad.isEmpty() ? QString() : u" "_s + _p.unidad);
-        _chip->setText(QString(QChar((sube ? iconoSubir : iconoBajar).codigo())) + u" "_s + diferencia);
-        _chip->setAccessibleName(diferencia);
-        _chip->setProperty("sube", sube);
-        _chip->show();
+        if (diferencia != _relevoChip->estado() || !_relevoChip->vista()) {
+            _chip = nuevoChip(diferencia, sube);
+            _relevoChip->poner(_chip, diferencia);
+        }
     } else {
-        _textoCabecera->setText(ControlesTab::textoDe(_p, _p.valor) + u"  →  "_s);
-        _nuevo->setText(ControlesTab::textoDe(_p, v));
-        _nuevo->show();
+        _chip = nullptr;
     }
     _aplicar->setEnabled(puede);
     if (_campo) {
@@ -655,19 +693,28 @@ void PanelEdicionControl::actualizar()
         _caja->setStyleSheet(u"#cajaCampo { background: "_s + Tokens::css(Tokens::blanco) + u"; border: "_s +
                              ((fuera || foco) ? u"1.5px"_s : u"1px"_s) + u" solid "_s + Tokens::css(borde) +
                              u"; border-radius: 12px; }"_s);
-        if (fuera) {
-            _nota->setText(QString(QChar(iconoError.codigo())) + u" "_s + u"Fuera de rango. "_s +
-                           _p.rangoTexto());
-            _nota->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::ambarTexto) + u";"_s);
-        } else {
-            const QString rango = _p.tieneRango() ? u"Entre "_s + ControlesTab::formatear(*_p.minimo) +
-                                                        u" y "_s + ControlesTab::formatear(*_p.maximo) +
-                                                        (_p.unidad.isEmpty() ? QString() : u" "_s + _p.unidad)
-                                                  : u"Sin rango declarado"_s;
-            _nota->setText(QString(QChar(iconoRegla.codigo())) + u" "_s + rango);
-            _nota->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::gris) + u";"_s);
+        // La nota se cruza con la otra cuando el valor entra o sale del rango.
+        const QString estadoNota = fuera ? u"fuera"_s : u"dentro"_s;
+        if (estadoNota != _relevoNota->estado() || !_relevoNota->vista()) {
+            QString t;
+            if (fuera) {
+                t = u"Fuera de rango. "_s + _p.rangoTexto();
+            } else {
+                t = _p.tieneRango() ? u"Entre "_s + ControlesTab::formatear(*_p.minimo) + u" y "_s +
+                                          ControlesTab::formatear(*_p.maximo) +
+                                          (_p.unidad.isEmpty() ? QString() : u" "_s + _p.unidad)
+                                    : u"Sin rango declarado"_s;
+            }
+            _nota = texto(QString(QChar((fuera ? iconoError : iconoRegla).codigo())) + u" "_s + t,
+                          Tokens::fuente(12, 500),
+                          fuera ? Tokens::Controles::ambarTexto : Tokens::Controles::gris, nullptr);
+            _nota->setObjectName(u"notaRango"_s);
+            QFont fn = Tokens::fuente(12, 500);
+            fn.setFamilies({fn.family(), IconoMaterial::fuente(14).family()});
+            _nota->setFont(fn);
+            _nota->setAccessibleName(t);
+            _relevoNota->poner(_nota, estadoNota);
         }
-        _nota->setAccessibleName(_nota->text().mid(2));
         const auto referencia = v ? v : _p.valor;
         for (auto& [boton, s] : _pasos) {
             bool deshabilitado = false;
@@ -679,9 +726,62 @@ void PanelEdicionControl::actualizar()
                 Tokens::css(deshabilitado ? Tokens::Controles::grisClaro : Tokens::rojoMarca) + u"; }"_s);
         }
     }
-    setAccessibleDescription(_textoCabecera->text() +
-                             (_chip->isVisibleTo(this) ? _chip->accessibleName() : QString()) +
-                             (_nuevo->isVisibleTo(this) ? _nuevo->text() : QString()));
+    setAccessibleDescription((_textoCabecera ? _textoCabecera->text() : QString()) +
+                             (_chip ? _chip->accessibleName() : QString()) +
+                             (_nuevo ? _nuevo->text() : QString()));
+}
+
+std::pair<QWidget*, QString> PanelEdicionControl::textosCabecera(std::optional<double> v, bool puede)
+{
+    using namespace ControlesTabInterno;
+    auto* grupo = new QWidget;
+    grupo->setObjectName(u"textosActual"_s);
+    auto* fila = new QHBoxLayout(grupo);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(6);
+    auto* principal = texto(QString(), Tokens::fuente(12.5, 500), Tokens::Controles::gris, grupo);
+    principal->setObjectName(u"textoCabeceraEdicion"_s);
+    fila->addWidget(principal);
+    _textoCabecera = principal;
+    _nuevo = nullptr;
+    if (!puede || !v) {
+        principal->setText(u"Actual: "_s + ControlesTab::textoDe(_p, _p.valor));
+        return {grupo, u"actual|"_s + principal->text()};
+    }
+    if (_p.valor && !_p.etiquetaDe(_p.valor) && !_p.etiquetaDe(v)) {
+        grupo->setObjectName(u"textosDesde"_s);
+        principal->setText(u"desde "_s + ControlesTab::textoDe(_p, _p.valor) + u"  "_s);
+        auto* chip = new Relevo(estiloCabeceraEdicion, nullptr, grupo);
+        chip->setObjectName(u"relevoChipDiferencia"_s);
+        fila->addWidget(chip);
+        return {grupo, u"desde|"_s + principal->text()};
+    }
+    grupo->setObjectName(u"textosNuevo"_s);
+    principal->setText(ControlesTab::textoDe(_p, _p.valor) + u"  →  "_s);
+    auto* nuevo =
+        texto(ControlesTab::textoDe(_p, v), Tokens::fuente(12.5, 700), Tokens::Controles::textoOscuro, grupo);
+    nuevo->setObjectName(u"valorNuevoEdicion"_s);
+    fila->addWidget(nuevo);
+    _nuevo = nuevo;
+    return {grupo, u"nuevo|"_s + principal->text() + nuevo->text()};
+}
+
+QLabel* PanelEdicionControl::nuevoChip(const QString& diferencia, bool sube)
+{
+    using namespace ControlesTabInterno;
+    auto* chip = texto(QString(QChar((sube ? iconoSubir : iconoBajar).codigo())) + u" "_s + diferencia,
+                       Tokens::fuente(12, 700), Tokens::Controles::textoOscuro, nullptr);
+    chip->setObjectName(u"chipDiferencia"_s);
+    QFont fc = Tokens::fuente(12, 700);
+    fc.setFamilies({fc.family(), IconoMaterial::fuente(13).family()});
+    chip->setFont(fc);
+    chip->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::textoOscuro) + u"; background: "_s +
+                        Tokens::css(Tokens::blanco) + u"; border: 1px solid "_s +
+                        Tokens::css(Tokens::Grafica::bordePanel) +
+                        u"; border-radius: 9px; padding: 1px 7px;"_s);
+    chip->setAccessibleName(diferencia);
+    chip->setProperty("sube", sube);
+    return chip;
 }
 
 void PanelEdicionControl::paintEvent(QPaintEvent*)
@@ -1216,26 +1316,49 @@ QWidget* ControlesTab::construirFiltros(QWidget* padre)
         c->addWidget(tira, movil ? 1 : 0);
         grupos.append(g);
     };
+    // El segmento activo de cada grupo: si cambia, el nuevo entra y el de antes sale.
+    const auto seguirActivo = [this](const QString& grupo_, const QString& activo) {
+        FundidoFiltro& f = _fundidoFiltro[grupo_];
+        if (!f.anim) {
+            f.anim = new Animacion(fundidoFiltro, this);
+            f.anim->setValor(1);
+        } else if (f.activo != activo) {
+            f.anterior = f.activo;
+            arrancarDesdeCero(f.anim);
+        }
+        f.activo = activo;
+        return f.anim;
+    };
+    const auto segmento = [this](const QString& grupo_, const QString& etiqueta_, bool activo,
+                                 const QString& nombre, Animacion* anim) {
+        return new SegmentoFiltro(
+            etiqueta_, activo, nombre, [this, grupo_, nombre] { return enfasisFiltro(grupo_, nombre); },
+            anim);
+    };
     if (mostrarFiltroTipo()) {
+        Animacion* anim = seguirActivo(u"tipo"_s, u"filtroTipo_"_s + etiqueta(_filtroTipo));
         QList<QPushButton*> segmentos;
         for (auto tipo :
              {FiltroTipo::todos, FiltroTipo::consignas, FiltroTipo::comandos, FiltroTipo::lecturas}) {
             if (!tipoDisponible(tipo))
                 continue;
-            auto* s =
-                segmento(etiqueta(tipo), tipo == _filtroTipo, u"filtroTipo_"_s + etiqueta(tipo), nullptr);
+            auto* s = segmento(u"tipo"_s, etiqueta(tipo), tipo == _filtroTipo,
+                               u"filtroTipo_"_s + etiqueta(tipo), anim);
             connect(s, &QPushButton::clicked, this, [this, tipo] { setFiltroTipo(tipo); });
             segmentos.append(s);
         }
         grupo(u"grupoTipo"_s, u"TIPO"_s, iconoCategoria, segmentos);
     }
     if (_controller->controles().size() > 1) {
+        Animacion* anim =
+            seguirActivo(u"equipo"_s, u"filtroEquipo_"_s + (_filtroEquipo ? *_filtroEquipo : u"todos"_s));
         QList<QPushButton*> segmentos;
-        auto* todos = segmento(u"Todos"_s, !_filtroEquipo, u"filtroEquipo_todos"_s, nullptr);
+        auto* todos = segmento(u"equipo"_s, u"Todos"_s, !_filtroEquipo, u"filtroEquipo_todos"_s, anim);
         connect(todos, &QPushButton::clicked, this, [this] { setFiltroEquipo(std::nullopt); });
         segmentos.append(todos);
         for (const auto& c : _controller->controles()) {
-            auto* s = segmento(c.nombre, _filtroEquipo == c.uuid, u"filtroEquipo_"_s + c.uuid, nullptr);
+            auto* s =
+                segmento(u"equipo"_s, c.nombre, _filtroEquipo == c.uuid, u"filtroEquipo_"_s + c.uuid, anim);
             connect(s, &QPushButton::clicked, this, [this, uuid = c.uuid] { setFiltroEquipo(uuid); });
             segmentos.append(s);
         }
@@ -1290,28 +1413,40 @@ QWidget* ControlesTab::construirTarjetaEquipo(const ControlDravium& control, QWi
     auto* nombre = texto(control.nombre, Tokens::fuente(15, 700), Tokens::Controles::textoOscuro, cabecera);
     nombre->setObjectName(u"nombreEquipo"_s);
     fila->addWidget(nombre, 1);
+    QWidget* estado = nullptr;
     if (!control.enLinea) {
-        fila->addWidget(
-            etiquetaEstado(u"Sin conexión"_s, QColor::fromRgba(Tokens::Controles::gris), cabecera));
-        fila->addWidget(glifo(iconoNubeTachada, 18, Tokens::Controles::gris, cabecera));
+        estado = new QWidget;
+        estado->setObjectName(u"estadoSinConexion"_s);
+        auto* f = new QHBoxLayout(estado);
+        f->setContentsMargins(0, 0, 0, 0);
+        f->setSpacing(8);
+        f->addWidget(etiquetaEstado(u"Sin conexión"_s, QColor::fromRgba(Tokens::Controles::gris), estado));
+        f->addWidget(glifo(iconoNubeTachada, 18, Tokens::Controles::gris, estado));
     } else {
         // Media vuelta al desplegarse y al plegarse (la animación es de la pestaña).
         GiroFlecha*& giro = _giroFlecha[control.uuid];
         if (!giro)
             giro = new GiroFlecha(desplegada, this);
         giro->irA(desplegada);
-        auto* flecha = new FlechaGiratoria(giro, cabecera);
+        auto* flecha = new FlechaGiratoria(giro);
         flecha->setFixedSize(24, 24);
         flecha->setObjectName(u"flechaEquipo"_s);
-        fila->addWidget(flecha);
+        estado = flecha;
     }
+    fila->addWidget(relevo(u"estado_"_s + control.uuid, estiloEstadoEquipo, estado,
+                           control.enLinea ? u"enLinea"_s : u"sinConexion"_s, cabecera));
     columna->addWidget(cabecera);
     // Lo que había en la construcción anterior, para animar lo que aparece o desaparece.
     QWidget* tarjetaVieja =
         _contenido ? _contenido->findChild<QWidget*>(u"tarjeta_"_s + control.uuid) : nullptr;
-    const TransicionAlto transicionAviso{duracionAviso, Curva::salida(), duracionAviso, Curva::salida(),
+    // El aviso se funde en 220 ms dentro de su cambio de alto de 260.
+    const TransicionAlto transicionAviso{duracionAviso,
+                                         Curva::salida(),
+                                         duracionAviso,
+                                         Curva::salida(),
                                          static_cast<double>(fundidoAviso.count()) /
-                                             static_cast<double>(duracionAviso.count())};
+                                             static_cast<double>(duracionAviso.count()),
+                                         true};
     if (QWidget* a = transicionAlto(
             u"aviso_"_s + control.uuid,
             tarjetaVieja ? tarjetaVieja->findChild<QWidget*>(u"avisoSinConexion"_s) : nullptr, tarjetaVieja,
@@ -1548,7 +1683,7 @@ Animacion* ControlesTab::animacionValor(const ClaveParametro& clave, const QStri
     const auto previo = _textosMostrados.constFind(clave);
     if (previo != _textosMostrados.cend() && *previo != t) {
         _textosAnteriores[clave] = *previo;
-        anim->adelante(0);
+        arrancarDesdeCero(anim);
     }
     _textosMostrados[clave] = t;
     return anim;
@@ -1583,12 +1718,16 @@ QWidget* ControlesTab::construirFilaConsigna(const ControlDravium& control, cons
         fila->addWidget(g);
     } else {
         fila->addWidget(construirValorOCargando(control, parametro, derecha));
-        if (puedeAjustar(control, parametro) && !editando) {
-            auto* cambiar = botonContorno(u"Cambiar"_s, {}, derecha);
-            cambiar->setObjectName(u"cambiar_"_s + idDe(control.uuid, parametro.id));
-            connect(cambiar, &QPushButton::clicked, this,
-                    [this, control, parametro] { editar(control, parametro); });
-            fila->addWidget(cambiar);
+        if (puedeAjustar(control, parametro)) {
+            QPushButton* cambiar = nullptr;
+            if (!editando) {
+                cambiar = botonContorno(u"Cambiar"_s, {}, nullptr);
+                cambiar->setObjectName(u"cambiar_"_s + idDe(control.uuid, parametro.id));
+                connect(cambiar, &QPushButton::clicked, this,
+                        [this, control, parametro] { editar(control, parametro); });
+            }
+            fila->addWidget(relevo(u"cambiar_"_s + idDe(control.uuid, parametro.id), estiloCambiar, cambiar,
+                                   cambiar ? u"visible"_s : u"oculto"_s, derecha));
         }
     }
     // Al cerrarse el panel encoge y se funde (240 ms, entrada cúbica); abrirse lo anima el propio panel.
@@ -1771,7 +1910,7 @@ QWidget* ControlesTab::construirConfirmacion(const ControlDravium& control, cons
         else
             _chipsNacientes.remove(clave);
         fase = static_cast<int>(registro->fase);
-        anim->adelante(0);
+        arrancarDesdeCero(anim);
     }
     if (_chipsNacientes.contains(clave))
         crecerDesdeArriba(envoltura, anim);
@@ -1805,7 +1944,7 @@ QWidget* ControlesTab::transicionAlto(const QString& clave, QWidget* viejo, bool
         cambio.creciendo = creciendo;
         cambio.anim->setDuracion(creciendo ? t.entrada : t.salida);
         cambio.anim->setCurva(creciendo ? t.curvaEntrada : t.curvaSalida);
-        cambio.anim->adelante(0);
+        arrancarDesdeCero(cambio.anim);
     };
     if (nuevo) {
         cambio.imagen = QPixmap();
@@ -1814,7 +1953,7 @@ QWidget* ControlesTab::transicionAlto(const QString& clave, QWidget* viejo, bool
         if (habia && !viejo && !clave.startsWith(u"panel_"_s))
             arrancar(true);
         if (cambio.anim && cambio.creciendo)
-            crecerDesdeArriba(nuevo, cambio.anim, t.fundido);
+            crecerDesdeArriba(nuevo, cambio.anim, t.fundido, t.fundidoLineal);
         return nuevo;
     }
     // Solo una vez, al irse: lo de antes puede seguir vivo durante varias construcciones.
@@ -1824,9 +1963,38 @@ QWidget* ControlesTab::transicionAlto(const QString& clave, QWidget* viejo, bool
     }
     if (!cambio.anim || cambio.creciendo || !cambio.anim->animando() || cambio.imagen.isNull())
         return nullptr;
-    auto* saliente = new SalidaMenguante(cambio.imagen, cambio.anim, t.fundido, padre);
+    auto* saliente = new SalidaMenguante(cambio.imagen, cambio.anim, t.fundido, padre, t.fundidoLineal);
     saliente->setObjectName(u"saliente_"_s + clave);
     return saliente;
+}
+
+double ControlesTab::enfasisFiltro(const QString& grupo, const QString& segmento) const
+{
+    using namespace ControlesTabInterno;
+    const auto it = _fundidoFiltro.constFind(grupo);
+    if (it == _fundidoFiltro.cend())
+        return 0;
+    const double v = it->anim ? std::clamp(it->anim->valor(), 0.0, 1.0) : 1.0;
+    if (segmento == it->activo)
+        return v;
+    return segmento == it->anterior ? 1 - v : 0;
+}
+
+Relevo* ControlesTab::relevo(const QString& clave, const Relevo::Estilo& estilo, QWidget* vista,
+                             const QString& estado, QWidget* padre)
+{
+    using namespace ControlesTabInterno;
+    Animacion*& anim = _animRelevo[clave];
+    if (!anim) {
+        anim = new Animacion(estilo.duracion, this);
+        anim->setValor(1);
+    }
+    const QString nombre = u"relevo_"_s + clave;
+    auto* previo = _contenido ? _contenido->findChild<Relevo*>(nombre) : nullptr;
+    auto* r = new Relevo(estilo, anim, padre);
+    r->setObjectName(nombre);
+    r->poner(vista, estado, previo);
+    return r;
 }
 
 QWidget* ControlesTab::construirAvisoSinConexion(QWidget* padre)
@@ -1879,7 +2047,7 @@ void ControlesTab::avisarSinConexion(const QString& controlUuid)
     _sacudidas[controlUuid] += 1;
     _avisosSinConexion.insert(controlUuid);
     if (Animacion* anim = _animSacudida.value(controlUuid))
-        anim->adelante(0);
+        arrancarDesdeCero(anim);
     if (Temporizador* viejo = _temporizadoresAviso.take(controlUuid))
         delete viejo;
     auto* t = new Temporizador(this);
@@ -1896,7 +2064,7 @@ void ControlesTab::avisarSinConexion(const QString& controlUuid)
     t->iniciar();
     reconstruir();
     if (Animacion* anim = _animSacudida.value(controlUuid); anim && anim->valor() >= 1)
-        anim->adelante(0);
+        arrancarDesdeCero(anim);
 }
 
 void ControlesTab::editar(const ControlDravium& control, const ParametroControl& parametro)
@@ -1928,7 +2096,7 @@ void ControlesTab::sumar(const ParametroControl& parametro, double paso)
         nuevo = std::clamp(nuevo, *p.minimo, *p.maximo);
     _campo = formatear(nuevo);
     ++_pulso;
-    _latido->adelante(0);
+    arrancarDesdeCero(_latido);
     if (_campoEdicion) {
         _campoEdicion->setText(_campo);
         for (QWidget* w = _campoEdicion->parentWidget(); w; w = w->parentWidget())

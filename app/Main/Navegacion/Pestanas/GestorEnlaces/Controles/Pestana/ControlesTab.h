@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ComponentesControles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DesplegableOpciones.h"
 
 #include "Main/Compartido/ClaveParametro.h"
@@ -87,6 +88,9 @@ public:
     // Parámetro del panel de edición abierto.
     const std::optional<ClaveParametro>& editando() const { return _editando; }
     const QSet<QString>& desplegados() const { return _desplegados; }
+    // Énfasis (0..1) del segmento de filtro `segmento` (su nombre) del grupo "tipo" o "equipo": el activo
+    // entra y el que lo era sale en 180 ms.
+    double enfasisFiltro(const QString& grupo, const QString& segmento) const;
     const QSet<QString>& avisosSinConexion() const { return _avisosSinConexion; }
     int sacudidas(const QString& controlUuid) const { return _sacudidas.value(controlUuid); }
     bool esMovil() const;
@@ -152,6 +156,9 @@ private:
     QWidget* construirValorOCargando(const ControlDravium& control, const ParametroControl& parametro,
                                      QWidget* padre);
     QWidget* construirAvisoSinConexion(QWidget* padre);
+    // Relevo de `clave` con la vista de este estado; sigue al de la construcción anterior.
+    Relevo* relevo(const QString& clave, const Relevo::Estilo& estilo, QWidget* vista, const QString& estado,
+                   QWidget* padre);
 
     QList<ControlDravium> equipos() const;
     QList<ParametroControl> visiblesDe(const QString& controlUuid) const;
@@ -214,6 +221,7 @@ private:
         std::chrono::milliseconds salida;
         Curva curvaSalida;
         double fundido = 0;
+        bool fundidoLineal = false;
     };
     // Con la vista anterior aún viva: `viejo` es lo que había para `clave` (o nada), `habia` si su tarjeta
     // estaba. Hace crecer `nuevo` si acaba de aparecer; sin `nuevo`, devuelve la imagen menguante de lo
@@ -221,6 +229,14 @@ private:
     QWidget* transicionAlto(const QString& clave, QWidget* viejo, bool habia, QWidget* nuevo,
                             const TransicionAlto& t, QWidget* padre);
     QHash<ClaveParametro, Animacion*> _animValor;
+    QHash<QString, Animacion*> _animRelevo;
+    struct FundidoFiltro
+    {
+        QString activo;
+        QString anterior;
+        Animacion* anim = nullptr;
+    };
+    QHash<QString, FundidoFiltro> _fundidoFiltro;
     Animacion* _latido;
     QHash<QString, QPointer<GraficaParametro>> _graficas;
     bool _panelNuevo = false;
