@@ -5,13 +5,19 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 #include "Main/Shell/Tokens.h"
 
+#include "Esperar.h"
 #include "RelojFalso.h"
+#include "ServidorFijoPrueba.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include "Plataforma/Toolkit/Movimiento.h"
+
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -211,6 +217,188 @@ TEST(TarjetaTextos, AyudaDeAlarmasControlesYAnchoDeDecodificacion)
     EXPECT_EQ(HoverCapas::porNombre(u""_s), HoverCapa::ampliar);
     EXPECT_EQ(HoverCapas::porNombre(std::nullopt), HoverCapa::ampliar);
     EXPECT_EQ(HoverCapas::factor(HoverCapa::menguar), -0.08);
+}
+
+QByteArray pngDeColor(QColor color)
+{
+    QImage img(8, 8, QImage::Format_ARGB32);
+    img.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString urlUnica(const ServidorFijoPrueba& servidor)
+{
+    return servidor.url().toString() + u"/"_s + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+           u".png"_s;
+}
+
+TEST(CapasEnlace, SeLeenDeLaColumnaYDescartanLasMalas)
+{
+    using Json = nlohmann::ordered_json;
+    struct Caso
+    {
+        const char* json;
+        bool valida;
+        std::optional<QString> url;
+        HoverCapa hover;
+    };
+    const Caso casos[] = {
+        {R"({"url":"https://x/a.png","x":0.1,"y":0.2,"ancho":0.5,"alto":0.25,"hover":"menguar"})", true,
+         u"https://x/a.png"_s, HoverCapa::menguar},
+        {R"({"x":0,"y":0,"ancho":1,"alto":1})", true, std::nullopt, HoverCapa::ampliar},
+        {R"({"url":"u","x":0,"y":0,"ancho":1,"alto":1,"hover":"FIJO"})", true, u"u"_s, HoverCapa::ampliar},
+        {R"({"url":"u","x":"0","y":0,"ancho":1,"alto":1})", false, {}, {}},
+        {R"({"url":"u","y":0,"ancho":1,"alto":1})", false, {}, {}},
+        {R"({"url":"u","x":0,"y":0,"ancho":null,"alto":1})", false, {}, {}},
+        {R"([1,2])", false, {}, {}},
+    };
+    for (const Caso& c : casos) {
+        const auto capa = CapaEnlace::desdeJson(Json::parse(c.json));
+        ASSERT_EQ(capa.has_value(), c.valida) << c.json;
+        if (!capa)
+            continue;
+        EXPECT_EQ(capa->url, c.url) << c.json;
+        EXPECT_EQ(capa->hover, c.hover) << c.json;
+    }
+    // Una capa mala no se lleva a las demás; lo que no es lista no da ninguna.
+    const auto lista = Json::parse(
+        R"([{"x":0,"y":0,"ancho":1,"alto":1},{"x":"mal"},7,{"x":0.5,"y":0,"ancho":0.5,"alto":1}])");
+    ASSERT_EQ(CapaEnlace::deLista(lista).size(), 2);
+    EXPECT_EQ(CapaEnlace::deLista(lista)[1].x, 0.5);
+    EXPECT_TRUE(CapaEnlace::deLista(Json::object()).isEmpty());
+    EXPECT_TRUE(CapaEnlace::deLista(Json("texto")).isEmpty());
+    EXPECT_TRUE(CapaEnlace::deLista(Json(nullptr)).isEmpty());
+}
+
+TEST(CapasEnlace, CajaSobreElAreaConElEfectoDelPuntero)
+{
+    // Área de 200 × 100 en (10, 20); la capa ocupa (0,25; 0,5) con 0,5 × 0,2: (60, 70, 100, 20).
+    struct Caso
+    {
+        HoverCapa hover;
+        double t;
+        QRectF caja;
+    };
+    const Caso casos[] = {
+        {HoverCapa::ampliar, 0, {60, 70, 100, 20}},       {HoverCapa::ampliar, 1, {56, 69.2, 108, 21.6}},
+        {HoverCapa::ampliar, 0.5, {58, 69.6, 104, 20.8}}, {HoverCapa::fijo, 1, {60, 70, 100, 20}},
+        {HoverCapa::menguar, 1, {64, 70.8, 92, 18.4}},
+    };
+    for (const Caso& c : casos) {
+        CapaEnlace capa;
+        capa.x = 0.25;
+        capa.y = 0.5;
+        capa.ancho = 0.5;
+        capa.alto = 0.2;
+        capa.hover = c.hover;
+        const QRectF r = CapasOverlay::cajaDe(capa, QRectF(10, 20, 200, 100), c.t);
+        EXPECT_NEAR(r.x(), c.caja.x(), 1e-9) << int(c.hover) << " " << c.t;
+        EXPECT_NEAR(r.y(), c.caja.y(), 1e-9) << int(c.hover) << " " << c.t;
+        EXPECT_NEAR(r.width(), c.caja.width(), 1e-9) << int(c.hover) << " " << c.t;
+        EXPECT_NEAR(r.height(), c.caja.height(), 1e-9) << int(c.hover) << " " << c.t;
+    }
+}
+
+TEST(DisposicionTarjeta, CabeceraEImagenSegunHayaImagen)
+{
+    struct Caso
+    {
+        double ancho, alto;
+        bool conImagen;
+        double cabeceraMinima;
+        double cabecera, imagen;
+    };
+    const Caso casos[] = {
+        {320, 220, true, 56, 60, 160},      // con imagen: la mitad del ancho
+        {320, 220, false, 56, 83.6, 136.4}, // sin ella: 0,62 del alto
+        {320, 220, false, 88, 88, 132},     // pero la cabecera mínima del grupo manda
+        {320, 80, false, 56, 56, 24},
+        {320, 40, false, 56, 40, 0},  // sin sitio ni para la cabecera: nada de imagen
+        {320, 100, true, 56, 0, 100}, // imagen más alta que la tarjeta: la llena
+    };
+    for (const Caso& c : casos) {
+        const auto l = EnlaceTarjetaLayout::calcular(c.ancho, c.alto, c.conImagen, c.cabeceraMinima);
+        EXPECT_NEAR(l.altoCabecera, c.cabecera, 1e-9) << c.ancho << "x" << c.alto << " " << c.conImagen;
+        EXPECT_NEAR(l.altoImagen, c.imagen, 1e-9) << c.ancho << "x" << c.alto << " " << c.conImagen;
+    }
+}
+
+TEST_F(Tarjeta, ImagenEntraEnCientoCincuentaMsYSiFallaQuedaElDegradado)
+{
+    ServidorFijoPrueba servidor;
+    servidor.responder(200, pngDeColor(QColor(0, 0, 255)), "image/png");
+    for (const bool reducir : {false, true}) {
+        Movimiento::instancia().forzar(reducir);
+        auto d = datos(false, 0, false);
+        d.valores.clear();
+        d.imagenUrl = urlUnica(servidor);
+        TarjetaEnlace t(d);
+        UtilWidgets::mostrar(&t, QSize(320, 220));
+        EXPECT_TRUE(t.esperandoImagen());
+        // Con imagen, la cabecera es lo que deja la imagen (la mitad del ancho).
+        EXPECT_NEAR(t.rectImagen().height(), 160, 1e-9);
+        ASSERT_TRUE(esperarQue([&] { return !t.esperandoImagen(); }));
+        if (reducir) {
+            EXPECT_EQ(t.opacidadImagen(), 1.0);
+        } else {
+            EXPECT_EQ(t.opacidadImagen(), 0.0);
+            reloj.avanzar(75ms);
+            EXPECT_GT(t.opacidadImagen(), 0.0);
+            EXPECT_LT(t.opacidadImagen(), 1.0);
+            reloj.avanzar(100ms);
+            EXPECT_EQ(t.opacidadImagen(), 1.0);
+        }
+        const QImage img = UtilWidgets::capturar(&t);
+        const QColor c = img.pixelColor(160, 200);
+        EXPECT_GT(c.blue(), 200) << reducir;
+        EXPECT_LT(c.red(), 40) << reducir;
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+
+    // Una imagen que no llega deja el degradado rojo con su símbolo.
+    servidor.responder(404, "no");
+    auto d = datos(false, 0, false);
+    d.valores.clear();
+    d.imagenUrl = urlUnica(servidor);
+    TarjetaEnlace fallida(d);
+    UtilWidgets::mostrar(&fallida, QSize(320, 220));
+    ASSERT_TRUE(esperarQue([&] { return !fallida.esperandoImagen(); }));
+    const QImage img = UtilWidgets::capturar(&fallida);
+    const QColor c = img.pixelColor(40, 200);
+    EXPECT_GT(c.red(), c.blue() + 60);
+}
+
+TEST_F(Tarjeta, CapasDeImagenSobreElAreaYCrecenConElPuntero)
+{
+    ServidorFijoPrueba servidor;
+    servidor.responder(200, pngDeColor(QColor(0, 200, 0)), "image/png");
+    auto d = datos(false, 0, false);
+    d.valores.clear();
+    CapaEnlace capa;
+    capa.url = urlUnica(servidor);
+    capa.x = 0.25;
+    capa.y = 0.25;
+    capa.ancho = 0.5;
+    capa.alto = 0.5;
+    d.capas = {capa};
+    TarjetaEnlace t(d);
+    UtilWidgets::mostrar(&t, QSize(320, 220));
+    ASSERT_TRUE(esperarQue([&] { return !t.imagenesCapas().value(*capa.url).isNull(); }));
+    const QRectF area = t.rectImagen();
+    const auto colorEn = [&](QPointF punto) { return UtilWidgets::capturar(&t).pixelColor(punto.toPoint()); };
+    // Dentro de la capa, su verde; fuera, el degradado rojo.
+    EXPECT_GT(colorEn(area.center()).green(), 150);
+    const QPointF bordeFuera(area.left() + area.width() * 0.235, area.center().y());
+    EXPECT_GT(colorEn(bordeFuera).red(), 100);
+    // Con el puntero encima la capa crece un 8 % sobre su centro y cubre ese punto.
+    QEnterEvent entrar(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&t, &entrar);
+    reloj.avanzar(300ms);
+    EXPECT_GT(colorEn(bordeFuera).green(), 150);
 }
 
 } // namespace TarjetaEnlaceTestInterno

@@ -376,6 +376,8 @@ TarjetaEnlace::Datos RejillaTarjetas::datosEnlace(const Json& enlace) const
     d.titulo = RejillaTarjetasInterno::textoFila(enlace, "titulo");
     d.descripcion = RejillaTarjetasInterno::textoFila(enlace, "descripcion");
     d.imagenUrl = RejillaTarjetasInterno::textoFila(enlace, "imagen_url");
+    if (const Json* capas = campo(enlace, "capas"))
+        d.capas = CapaEnlace::deLista(*capas);
     d.deshabilitado = !activo(enlace);
     d.fijada = _estado->fijadosEnlaces().contains(idDe(enlace).value_or(-1));
     d.editable = _estado->esAdmin();

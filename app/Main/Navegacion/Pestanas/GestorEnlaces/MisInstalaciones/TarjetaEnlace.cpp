@@ -10,6 +10,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QCoroTask>
@@ -38,6 +39,12 @@ constexpr char16_t iconoCampana = 0xe7f7;   // notifications_active
 constexpr char16_t iconoChincheta = 0xf10d; // push_pin
 constexpr double margenInsignia = 10;
 constexpr double radioCuerpo = 20;
+
+// Con «Reducir movimiento» nada se anima: los valores saltan a su destino.
+bool quieto()
+{
+    return Movimiento::instancia().animacionesDesactivadas();
+}
 
 QFont fuenteTarjeta(double tamano, int peso, const QString& familia = {})
 {
@@ -153,32 +160,11 @@ PaletaConexion PaletaConexion::lerp(const PaletaConexion& a, const PaletaConexio
             m(a.fondoHasta, b.fondoHasta)};
 }
 
-HoverCapa HoverCapas::porNombre(const std::optional<QString>& nombre)
-{
-    if (nombre == u"fijo"_s)
-        return HoverCapa::fijo;
-    if (nombre == u"menguar"_s)
-        return HoverCapa::menguar;
-    return HoverCapa::ampliar;
-}
-
-double HoverCapas::factor(HoverCapa capa)
-{
-    switch (capa) {
-    case HoverCapa::fijo:
-        return 0;
-    case HoverCapa::menguar:
-        return -0.08;
-    case HoverCapa::ampliar:
-        break;
-    }
-    return 0.08;
-}
-
 TarjetaEnlace::TarjetaEnlace(Datos datos, QWidget* padre)
     : QWidget(padre), _datos(std::move(datos)), _hover(new Animacion(220ms, this)),
       _entrada(new Animacion(800ms, this)), _cambioConexion(new Animacion(650ms, this)),
-      _pulso(new Animacion(1400ms, this)), _paletaDesde(PaletaConexion::de(_datos.estadoConexion)),
+      _pulso(new Animacion(1400ms, this)), _aparicionImagen(new Animacion(150ms, this)),
+      _giro(new Animacion(1000ms, this)), _paletaDesde(PaletaConexion::de(_datos.estadoConexion)),
       _paletaHacia(_paletaDesde)
 {
     setCursor(Qt::PointingHandCursor);
@@ -189,13 +175,18 @@ TarjetaEnlace::TarjetaEnlace(Datos datos, QWidget* padre)
     _cambioConexion->setCurva(Curva::entradaSalidaCubica());
     _cambioConexion->setValor(1);
     _pulso->setCurva(Curva::entradaSalida());
-    for (Animacion* a : {_hover, _entrada, _cambioConexion, _pulso})
+    _aparicionImagen->setValor(1);
+    for (Animacion* a : {_hover, _entrada, _cambioConexion, _pulso, _aparicionImagen, _giro})
         connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
-    _entrada->adelante();
-    if (_datos.alarmas > 0)
+    if (TarjetaEnlaceInterno::quieto())
+        _entrada->setValor(1);
+    else
+        _entrada->adelante();
+    if (_datos.alarmas > 0 && !TarjetaEnlaceInterno::quieto())
         _pulso->repetir(true);
     _rehacerValores();
     _cargarImagen();
+    _cargarCapas();
 }
 
 TarjetaEnlace::~TarjetaEnlace() = default;
@@ -208,9 +199,12 @@ void TarjetaEnlace::actualizar(Datos datos)
         _paletaDesde = paleta();
         _paletaHacia = PaletaConexion::de(datos.estadoConexion);
         _cambioConexion->setValor(0);
-        _cambioConexion->adelante(0.0);
+        if (TarjetaEnlaceInterno::quieto())
+            _cambioConexion->setValor(1);
+        else
+            _cambioConexion->adelante(0.0);
     }
-    if (datos.alarmas > 0 && _datos.alarmas == 0)
+    if (datos.alarmas > 0 && _datos.alarmas == 0 && !TarjetaEnlaceInterno::quieto())
         _pulso->repetir(true);
     _datos = std::move(datos);
     if (otrosValores)
@@ -218,6 +212,7 @@ void TarjetaEnlace::actualizar(Datos datos)
     else if (_valores)
         _valores->setLecturas(_datos.lecturas);
     _cargarImagen();
+    _cargarCapas();
     _colocar();
     update();
 }
@@ -279,21 +274,86 @@ void TarjetaEnlace::_cargarImagen()
     _urlCargada = url;
     _imagen = QImage();
     _imagenFallida = false;
+    _giro->detener();
     if (url.isEmpty())
         return;
+    // Ya en memoria: se ve en seguida, sin indicador ni fundido.
+    if (auto enMemoria = CacheMedios::instancia().imagen(url); enMemoria && !enMemoria->isNull()) {
+        const int ancho = anchoDecodificacion(rectImagen().width(), devicePixelRatioF());
+        _imagen = enMemoria->width() > ancho && ancho > 0
+                      ? enMemoria->scaledToWidth(ancho, Qt::SmoothTransformation)
+                      : *enMemoria;
+        _aparicionImagen->setValor(1);
+        return;
+    }
+    _aparicionImagen->setValor(0);
+    if (!TarjetaEnlaceInterno::quieto())
+        _giro->repetir(false);
     QPointer<TarjetaEnlace> yo(this);
     QCoro::connect(CacheMedios::instancia().obtenerImagen(url), this, [yo, url](std::optional<QImage> img) {
         if (!yo || yo->_urlCargada != url)
             return;
+        yo->_giro->detener();
         if (!img || img->isNull()) {
             yo->_imagenFallida = true;
         } else {
             const int ancho = anchoDecodificacion(yo->rectImagen().width(), yo->devicePixelRatioF());
-            yo->_imagen =
-                img->width() > ancho ? img->scaledToWidth(ancho, Qt::SmoothTransformation) : std::move(*img);
+            yo->_imagen = img->width() > ancho && ancho > 0
+                              ? img->scaledToWidth(ancho, Qt::SmoothTransformation)
+                              : std::move(*img);
+            if (TarjetaEnlaceInterno::quieto())
+                yo->_aparicionImagen->setValor(1);
+            else
+                yo->_aparicionImagen->adelante(0.0);
         }
         yo->update();
     });
+}
+
+void TarjetaEnlace::_cargarCapas()
+{
+    for (const CapaEnlace& capa : std::as_const(_datos.capas)) {
+        if (!capa.bytes.isEmpty() || !capa.url || capa.url->isEmpty() || _imagenesCapas.contains(*capa.url))
+            continue;
+        const QString url = *capa.url;
+        if (auto enMemoria = CacheMedios::instancia().imagen(url)) {
+            _imagenesCapas.insert(url, *enMemoria);
+            continue;
+        }
+        // Marcada mientras llega, para no pedirla otra vez en cada reconstrucción.
+        _imagenesCapas.insert(url, QImage());
+        QPointer<TarjetaEnlace> yo(this);
+        QCoro::connect(CacheMedios::instancia().obtenerImagen(url), this,
+                       [yo, url](std::optional<QImage> img) {
+                           if (!yo)
+                               return;
+                           if (img && !img->isNull()) {
+                               yo->_imagenesCapas.insert(url, std::move(*img));
+                               yo->update();
+                           }
+                       });
+    }
+}
+
+double TarjetaEnlace::opacidadImagen() const
+{
+    return _imagen.isNull() ? 0.0 : _aparicionImagen->valorCurvado();
+}
+
+bool TarjetaEnlace::esperandoImagen() const
+{
+    return _conImagen() && _imagen.isNull() && !_imagenFallida;
+}
+
+bool TarjetaEnlace::_conImagen() const
+{
+    return !_datos.imagenUrl.isEmpty();
+}
+
+EnlaceTarjetaLayout TarjetaEnlace::_disposicion(QSizeF tam) const
+{
+    return EnlaceTarjetaLayout::calcular(tam.width(), tam.height(), _conImagen(),
+                                         _datos.esGrupo ? 88.0 : 56.0);
 }
 
 QSize TarjetaEnlace::sizeHint() const
@@ -334,9 +394,6 @@ TarjetaEnlace::Cabecera TarjetaEnlace::_cabecera(double ancho) const
     if (_datos.esGrupo)
         alto += (_datos.descripcion.isEmpty() ? 6 : 8) + 15;
     alto += abajo;
-    const bool conImagen = !_datos.imagenUrl.isEmpty() && !_imagenFallida;
-    if (!conImagen)
-        alto = std::max(alto, _datos.esGrupo ? 88.0 : 56.0);
     c.alto = alto;
     return c;
 }
@@ -344,9 +401,8 @@ TarjetaEnlace::Cabecera TarjetaEnlace::_cabecera(double ancho) const
 QRectF TarjetaEnlace::rectCabecera() const
 {
     const QSizeF tam = _tamanoCuerpo();
-    const Cabecera c = _cabecera(tam.width());
     const double e = _escalaCuerpo();
-    return {0, 0, tam.width() * e, std::min(c.alto, tam.height()) * e};
+    return {0, 0, tam.width() * e, _disposicion(tam).altoCabecera * e};
 }
 
 QRectF TarjetaEnlace::rectImagen() const
@@ -549,24 +605,8 @@ void TarjetaEnlace::_pintarImagen(QPainter& p, const QRectF& caja) const
     p.translate(caja.center());
     p.scale(escala, escala);
     p.translate(-caja.center());
-    const bool conImagen = !_datos.imagenUrl.isEmpty() && !_imagenFallida;
-    if (conImagen && !_imagen.isNull()) {
-        // Cubre el área: la imagen a escala para llenarla, centrada.
-        const QSizeF img = _imagen.size();
-        const double f = std::max(caja.width() / img.width(), caja.height() / img.height());
-        const QSizeF tam = img * f;
-        p.drawImage(QRectF(caja.center() - QPointF(tam.width() / 2, tam.height() / 2), tam), _imagen);
-    } else if (conImagen) {
-        p.fillRect(caja, Tokens::conAlfa(Tokens::blanco, 1));
-        p.restore();
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(TokensTarjeta::rojoAcento), 2));
-        const QRectF giro(caja.center() - QPointF(10, 10), QSizeF(20, 20));
-        const int angulo = int(Reloj::actual().monotonoMs().count() % 1000) * 360 / 1000;
-        p.drawArc(giro, -angulo * 16, 270 * 16);
-    } else {
-        const PaletaConexion pal = paleta();
+    const PaletaConexion pal = paleta();
+    const auto respaldo = [&] {
         QLinearGradient g(caja.topLeft(), caja.bottomRight());
         g.setColorAt(0, pal.fondoDesde);
         g.setColorAt(1, pal.fondoHasta);
@@ -574,14 +614,44 @@ void TarjetaEnlace::_pintarImagen(QPainter& p, const QRectF& caja) const
         IconoMaterial(_datos.esGrupo ? TarjetaEnlaceInterno::iconoCarpeta : TarjetaEnlaceInterno::iconoEnlace)
             .pintar(p, QRectF(caja.center() - QPointF(22, 22), QSizeF(44, 44)), 44,
                     QColor::fromRgba(Tokens::blanco));
+    };
+    if (!_conImagen() || _imagenFallida) {
+        respaldo();
+    } else {
+        const double opacidad = opacidadImagen();
+        if (opacidad < 1) {
+            // El indicador de carga sobre blanco, debajo de la imagen que entra.
+            p.fillRect(caja, Tokens::conAlfa(Tokens::blanco, 1));
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(QColor::fromRgba(TokensTarjeta::rojoAcento), 2));
+            const QRectF giro(caja.center() - QPointF(10, 10), QSizeF(20, 20));
+            const int angulo = static_cast<int>(_giro->valor() * 360);
+            p.drawArc(giro, -angulo * 16, 270 * 16);
+            p.restore();
+        }
+        if (!_imagen.isNull() && opacidad > 0) {
+            // Cubre el área: la imagen a escala para llenarla, centrada.
+            const QSizeF img = _imagen.size();
+            const double f = std::max(caja.width() / img.width(), caja.height() / img.height());
+            const QSizeF tam = img * f;
+            p.setOpacity(p.opacity() * opacidad);
+            p.drawImage(QRectF(caja.center() - QPointF(tam.width() / 2, tam.height() / 2), tam), _imagen);
+        }
     }
     p.restore();
+    if (!_datos.capas.isEmpty()) {
+        p.save();
+        p.setClipRect(caja, Qt::IntersectClip);
+        CapasOverlay::pintar(p, _datos.capas, _imagenesCapas, caja, t);
+        p.restore();
+    }
 }
 
 void TarjetaEnlace::_pintarCuerpo(QPainter& p, QSizeF tam) const
 {
     const Cabecera c = _cabecera(tam.width());
-    const double altoCab = std::min(c.alto, tam.height());
+    const double altoCab = _disposicion(tam).altoCabecera;
     QPainterPath forma;
     forma.addRoundedRect(QRectF(QPointF(0, 0), tam), TarjetaEnlaceInterno::radioCuerpo,
                          TarjetaEnlaceInterno::radioCuerpo);

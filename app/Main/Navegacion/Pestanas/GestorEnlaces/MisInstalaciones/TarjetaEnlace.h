@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "CapaEnlace.h"
 #include "OrdenTarjetas.h"
 #include "ValorPortada.h"
 
@@ -39,20 +40,6 @@ struct APP_EXPORT PaletaConexion
     // Mezcla lineal de cada color.
     static PaletaConexion lerp(const PaletaConexion& a, const PaletaConexion& b, double t);
 };
-
-// Efecto al pasar el puntero sobre una capa de imagen: se dibuja a escala 1 + factor × hover.
-enum class HoverCapa
-{
-    ampliar,
-    fijo,
-    menguar,
-};
-
-namespace HoverCapas {
-// El valor de nombre exactamente igual; cualquier otro texto (o nada) es `ampliar`.
-APP_EXPORT HoverCapa porNombre(const std::optional<QString>& nombre);
-APP_EXPORT double factor(HoverCapa capa);
-} // namespace HoverCapas
 
 // Tarjeta de un enlace o de un grupo en la rejilla del gestor. Cabecera blanca con dos círculos del
 // acento, barra de acento arriba, título en "Boogaloo" y descripción; debajo la imagen del enlace (o un
@@ -93,6 +80,7 @@ public:
         EstadoConexion estadoConexion = EstadoConexion::comoSiempre;
         QList<ValorPortada> valores;
         QHash<QString, double> lecturas;
+        QList<CapaEnlace> capas;
     };
 
     // Dónde van las insignias, en píxeles de la tarjeta (las que no se ven quedan vacías).
@@ -128,6 +116,10 @@ public:
     QRectF rectImagen() const;
     // Las líneas del título y de la descripción tal como se dibujan.
     QStringList lineasTitulo() const;
+    // Opacidad de la imagen que llega de la red (entra en 150 ms) y si se espera con el indicador.
+    double opacidadImagen() const;
+    bool esperandoImagen() const;
+    const QHash<QString, QImage>& imagenesCapas() const { return _imagenesCapas; }
 
     QSize sizeHint() const override;
 
@@ -162,6 +154,9 @@ private:
     void _colocar();
     void _rehacerValores();
     void _cargarImagen();
+    void _cargarCapas();
+    bool _conImagen() const;
+    EnlaceTarjetaLayout _disposicion(QSizeF tam) const;
     bool _sobreInsignia(QPointF punto) const;
 
     Datos _datos;
@@ -170,11 +165,14 @@ private:
     Animacion* _entrada;
     Animacion* _cambioConexion;
     Animacion* _pulso;
+    Animacion* _aparicionImagen;
+    Animacion* _giro;
     PaletaConexion _paletaDesde;
     PaletaConexion _paletaHacia;
     QImage _imagen;
     QString _urlCargada;
     bool _imagenFallida = false;
+    QHash<QString, QImage> _imagenesCapas;
     qint64 _pulsadaMs = -1;
     bool _pulsadaEnInsignia = false;
 };
