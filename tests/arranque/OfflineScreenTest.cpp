@@ -5,11 +5,14 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Aviso.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 #include "Plataforma/Toolkit/Ruta.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -342,6 +346,9 @@ protected:
     {
         _navegador.reset();
         UtilWidgets::procesar();
+        // Las listas sustituidas se borran más tarde; sus animaciones van con este reloj falso, que
+        // muere con la prueba.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     OfflineScreen* abrir(QSize tamano = QSize(1000, 760))
@@ -599,6 +606,7 @@ TEST_F(Pantalla, UnPdfSeAbreEnSuVisorYAlCerrarloVuelveLaLista)
              {"path", QString(carpeta() + u"/Esquema.png"_s).toStdString()},
              {"downloadedAt", "2024-07-09T11:00:00"}});
     OfflineScreen* s = abrir(QSize(1280, 720));
+    avanzar(600ms);
     capturar(u"lista"_s);
     auto tarjetas = hijos(u"tarjetaArchivo"_s);
     ASSERT_EQ(tarjetas.size(), 2);
@@ -610,8 +618,14 @@ TEST_F(Pantalla, UnPdfSeAbreEnSuVisorYAlCerrarloVuelveLaLista)
     EXPECT_TRUE(s->abriendo());
     avanzar(1s);
     capturar(u"pdf"_s);
+    // El velo de espera sigue puesto bajo el visor y, al cerrarlo, se funde en 200 ms.
+    auto* velo = s->findChild<QWidget*>(u"veloOcupado"_s);
+    ASSERT_NE(velo, nullptr);
+    EXPECT_FALSE(velo->isHidden());
     _navegador->sacar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s->abriendo(); }, 5000));
+    avanzar(250ms);
+    EXPECT_TRUE(velo->isHidden());
     EXPECT_EQ(_navegador->profundidad(), 1);
     EXPECT_TRUE(mensajes().isEmpty());
 }
@@ -687,6 +701,133 @@ TEST_F(Pantalla, ElVisorDeImagenesLlevaSoloLasPresentesYVisibles)
     EXPECT_FALSE(visores[0]->findChild<QLabel*>(u"contadorImagenes"_s)->isVisibleTo(visores[0]));
     EXPECT_FALSE(visores[0]->findChild<QToolButton*>(u"imagenAnterior"_s)->isVisibleTo(visores[0]));
     EXPECT_FALSE(visores[0]->findChild<QToolButton*>(u"imagenSiguiente"_s)->isVisibleTo(visores[0]));
+}
+
+TEST_F(Pantalla, LasTarjetasEntranEscalonadasYSinMovimientoEstanYa)
+{
+    for (int i = 0; i < 12; ++i) {
+        const QString nombre = u"doc%1.pdf"_s.arg(i, 2, 10, QChar(u'0'));
+        fichero(nombre, "x");
+        agregar({{"name", nombre.toStdString()},
+                 {"path", QString(carpeta() + u"/"_s + nombre).toStdString()},
+                 {"downloadedAt", 1720000000000LL - i * 1000}});
+    }
+    abrir(QSize(1000, 1400));
+    const auto tarjetas = hijos(u"tarjetaArchivo"_s);
+    ASSERT_EQ(tarjetas.size(), 12);
+    // Mientras entra, la tarjeta lleva el efecto con su opacidad; al acabar lo suelta.
+    auto opacidad = [&](int i) {
+        auto* e = dynamic_cast<EfectoShell*>(tarjetas[i]->graphicsEffect());
+        return e ? e->opacidad() : 1.0;
+    };
+    for (int i = 0; i < 12; ++i)
+        EXPECT_LT(opacidad(i), 0.05) << i;
+    // 380 + 45 × min(posición, 10) ms, más un fotograma de holgura (la animación arranca en el
+    // fotograma siguiente): a los 400 ms solo la primera ha llegado.
+    struct Caso
+    {
+        std::chrono::milliseconds hasta;
+        int llegadas;
+    };
+    std::chrono::milliseconds pasado{0};
+    for (const Caso& c : {Caso{400ms, 1}, Caso{445ms, 2}, Caso{805ms, 10}, Caso{850ms, 12}}) {
+        avanzar(c.hasta - pasado);
+        pasado = c.hasta;
+        int llegadas = 0;
+        for (int i = 0; i < 12; ++i)
+            llegadas += tarjetas[i]->graphicsEffect() == nullptr ? 1 : 0;
+        EXPECT_EQ(llegadas, c.llegadas) << c.hasta.count();
+        if (c.llegadas < 12)
+            EXPECT_LT(opacidad(c.llegadas), 1.0) << c.hasta.count();
+    }
+
+    // Con «Reducir movimiento», están en su sitio desde el principio.
+    Movimiento::instancia().forzar(true);
+    agregar({{"name", "otro.pdf"}});
+    UtilWidgets::procesar();
+    for (QWidget* t : hijos(u"tarjetaArchivo"_s))
+        EXPECT_EQ(t->graphicsEffect(), nullptr);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST_F(Pantalla, ElChipElegidoSeRellenaEn220ms)
+{
+    fichero(u"manual.pdf"_s, "x");
+    agregar({{"name", "manual.pdf"}, {"path", QString(carpeta() + u"/manual.pdf"_s).toStdString()}});
+    OfflineScreen* s = abrir();
+    avanzar(500ms);
+    // El color del relleno, cerca del borde derecho del chip (fuera del texto y de la cuenta).
+    auto relleno = [&](const QString& nombre) {
+        QWidget* chip = hijos(nombre).value(0);
+        return chip ? chip->grab().toImage().pixelColor(chip->width() - 9, chip->height() / 2) : QColor();
+    };
+    const QColor blanco = relleno(u"chip_PDF"_s);
+    EXPECT_GT(blanco.red(), 240);
+    EXPECT_GT(blanco.green(), 240);
+    s->setFiltro(Tipo::pdf);
+    UtilWidgets::procesar();
+    EXPECT_GT(relleno(u"chip_PDF"_s).green(), 200) << "aún sin rellenar";
+    avanzar(110ms);
+    const QColor medio = relleno(u"chip_PDF"_s);
+    EXPECT_LT(medio.green(), 200);
+    EXPECT_GT(medio.green(), 45);
+    avanzar(120ms);
+    const QColor rojo = relleno(u"chip_PDF"_s);
+    EXPECT_EQ(rojo, QColor::fromRgba(Tokens::rojoMarca));
+    // El que deja de estar elegido se vacía a la vez.
+    EXPECT_GT(relleno(u"chip_Todos"_s).green(), 240);
+}
+
+TEST_F(Pantalla, ElDialogoDeBorrarOscureceLoDeDetras)
+{
+    const QString ruta = fichero(u"manual.pdf"_s, "x");
+    agregar({{"name", "manual.pdf"}, {"path", ruta.toStdString()}});
+    abrir(QSize(480, 760));
+    avanzar(500ms);
+    const QPoint esquina(6, 750);
+    const QColor antes = UtilWidgets::capturar(_navegador.get()).pixelColor(esquina);
+    hijos(u"tarjetaArchivo"_s).value(0)->findChild<QToolButton*>(u"eliminar"_s)->click();
+    avanzar(400ms);
+    ASSERT_NE(dialogo(), nullptr);
+    const QColor despues = UtilWidgets::capturar(_navegador.get()).pixelColor(esquina);
+    // Negro al 38 % encima: cada canal baja a un 62 %.
+    EXPECT_NEAR(despues.red(), antes.red() * 0.62, 4);
+    EXPECT_NEAR(despues.green(), antes.green() * 0.62, 4);
+    capturar(u"dialogo_barrera"_s);
+    dialogo()->findChild<QPushButton*>(u"cancelarBorrar"_s)->click();
+    avanzar(400ms);
+}
+
+TEST_F(Pantalla, LaImagenVuelaDesdeSuMiniatura)
+{
+    fichero(u"foto.png"_s, pngDePrueba(Qt::darkCyan));
+    agregar({{"name", "foto.png"}, {"path", QString(carpeta() + u"/foto.png"_s).toStdString()}});
+    abrir();
+    avanzar(500ms);
+    QWidget* tarjeta = hijos(u"tarjetaArchivo"_s).value(0);
+    ASSERT_NE(tarjeta, nullptr);
+    // La miniatura: 58 px a 12 del borde izquierdo de la tarjeta.
+    const QPoint centroMiniatura = tarjeta->mapTo(_navegador.get(), QPoint(1 + 12 + 29, 4 + (86 - 10) / 2));
+    QTest::mouseClick(tarjeta, Qt::LeftButton, {}, QPoint(300, 40));
+    UtilWidgets::procesar();
+    auto* visor = _navegador->findChild<VisorImagenesLocales*>();
+    ASSERT_NE(visor, nullptr);
+    ASSERT_TRUE(visor->volando());
+    const QRectF inicio = visor->rectImagen();
+    EXPECT_NEAR(inicio.center().x(), visor->mapFrom(_navegador.get(), centroMiniatura).x(), 2);
+    EXPECT_NEAR(inicio.center().y(), visor->mapFrom(_navegador.get(), centroMiniatura).y(), 2);
+    EXPECT_NEAR(inicio.height(), 58, 1);
+    avanzar(150ms);
+    const QRectF medio = visor->rectImagen();
+    EXPECT_GT(medio.width(), inicio.width());
+    avanzar(VisorImagenesLocales::duracionVuelo);
+    EXPECT_FALSE(visor->volando());
+    const QRectF final = visor->rectImagen();
+    // Ajustada a la zona bajo la barra: 320 × 200 dentro de 1000 × 672.
+    EXPECT_NEAR(final.width(), 1000, 1);
+    EXPECT_NEAR(final.height(), 625, 1);
+    _navegador->sacar();
+    avanzar(400ms);
 }
 
 TEST_F(Pantalla, BorrarPreguntaYSoloBorraDentroDeLaCarpeta)

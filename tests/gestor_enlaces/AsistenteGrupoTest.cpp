@@ -6,13 +6,16 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PasosGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/PickerUsuarioGrupo.h"
 #include "Main/Shell/BarraInferiorAsistente.h"
+#include "Main/Shell/ProgresoCompactoAsistente.h"
 #include "Main/Shell/RailAsistente.h"
+#include "Main/Shell/TextoFundido.h"
 
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +66,16 @@ template <typename T> QList<T*> visibles(QWidget* raiz)
     return r;
 }
 
+// Los chips de las filas de permisos por instalación (no los de los límites de datos).
+QList<ChipPermiso*> chipsDeFilas(QWidget* raiz)
+{
+    QList<ChipPermiso*> r;
+    for (auto* fila : visibles<FilaPermisoInstalacion>(raiz))
+        for (auto* c : visibles<ChipPermiso>(fila))
+            r.append(c);
+    return r;
+}
+
 QStringList etiquetasChips(QWidget* raiz)
 {
     QStringList r;
@@ -77,6 +90,19 @@ void captura(QWidget* w, const QString& nombre)
     UtilWidgets::guardarCaptura(w, u"/tmp/grupos/"_s + nombre + u".png"_s);
 }
 
+// Los títulos de las tarjetas a la vista, en orden, con todo su ancho (sin elipsis).
+void expectTitulosEnteros(QWidget* raiz, const QStringList& esperados)
+{
+    QStringList titulos;
+    for (auto* t : visibles<TextoFundido>(raiz)) {
+        if (t->objectName() != u"tituloTarjeta"_s)
+            continue;
+        titulos << t->texto();
+        EXPECT_GE(t->width(), t->sizeHint().width()) << t->texto().toStdString();
+    }
+    EXPECT_EQ(titulos, esperados);
+}
+
 CampoTextoGrupo* campoNombre(QWidget* raiz)
 {
     return raiz->findChild<CampoTextoGrupo*>(u"campoNombre"_s);
@@ -87,8 +113,10 @@ CampoTextoGrupo* campoNombre(QWidget* raiz)
 using AsistenteGrupoTestInterno::asistente;
 using AsistenteGrupoTestInterno::campoNombre;
 using AsistenteGrupoTestInterno::captura;
+using AsistenteGrupoTestInterno::chipsDeFilas;
 using AsistenteGrupoTestInterno::enlace;
 using AsistenteGrupoTestInterno::etiquetasChips;
+using AsistenteGrupoTestInterno::expectTitulosEnteros;
 using AsistenteGrupoTestInterno::usuario;
 using AsistenteGrupoTestInterno::visibles;
 
@@ -103,6 +131,8 @@ TEST(AsistenteGrupo, PasosBarraYRielAlCrear)
     EXPECT_TRUE(barra->botonSiguiente()->isVisible());
     EXPECT_FALSE(barra->botonPrincipal()->isVisible());
     EXPECT_EQ(a->rail()->completosMostrados(), u"0 de 3 completos"_s);
+    UtilWidgets::procesar(450);
+    expectTitulosEnteros(a->pasoWidget(), {u"Identidad"_s, u"Portada"_s, u"Visibilidad"_s});
     captura(a.get(), u"paso1_datos"_s);
 
     barra->pulsarSiguiente();
@@ -134,6 +164,46 @@ TEST(AsistenteGrupo, PasosBarraYRielAlCrear)
     a->refrescar();
     EXPECT_EQ(a->rail()->completosMostrados(), u"3 de 3 completos"_s);
     EXPECT_FALSE(a->rail()->avisosMostrados().has_value());
+}
+
+TEST(AsistenteGrupo, A590PxProgresoCompactoYNadaSeCorta)
+{
+    auto a = asistente(15);
+    for (qint64 id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
+        a->estado().alternarEnlace(id);
+    a->estado().titulo = u"Centro de frío"_s;
+    a->estado().anadirUsuario(u"u1"_s);
+    a->estado().aplicarPermisos(u"u1"_s, {101, 102}, {}, Json{{"alarmas_dias_max", 30}});
+    a->estado().usuariosExpandidos.insert(u"u1"_s);
+    UtilWidgets::mostrar(a.get(), QSize(590, 900));
+    // Menos de 820 px: el progreso compacto en vez del riel.
+    ASSERT_NE(a->progresoCompacto(), nullptr);
+    EXPECT_TRUE(a->progresoCompacto()->isVisible());
+    EXPECT_TRUE(a->rail() == nullptr || !a->rail()->isVisible());
+    const std::vector<std::pair<PasoGrupo, const char*>> pasos = {
+        {PasoGrupo::datos, "estrecho_paso1_datos"},
+        {PasoGrupo::enlaces, "estrecho_paso2_enlaces"},
+        {PasoGrupo::usuarios, "estrecho_paso3_usuarios"},
+        {PasoGrupo::resumen, "estrecho_paso4_resumen"}};
+    for (const auto& [paso, nombre] : pasos) {
+        a->irA(paso);
+        UtilWidgets::procesar(450);
+        for (auto* t : visibles<TextoFundido>(a->pasoWidget()))
+            if (t->objectName() == u"tituloTarjeta"_s)
+                EXPECT_GE(t->width(), t->sizeHint().width()) << nombre << " " << t->texto().toStdString();
+        // Los chips con etiqueta del resumen (en los usuarios, el mismo chip hace de avatar sin texto).
+        if (paso == PasoGrupo::resumen)
+            for (auto* c : visibles<ChipResumen>(a->pasoWidget()))
+                EXPECT_LE(QFontMetricsF(ChipResumen::fuente()).horizontalAdvance(c->etiqueta()),
+                          c->zonaTexto().width())
+                    << nombre;
+        // Las filas de permisos, con el nombre encima de los chips a este ancho y con todo su alto.
+        for (auto* f : visibles<FilaPermisoInstalacion>(a->pasoWidget())) {
+            EXPECT_FALSE(f->lateral()) << nombre;
+            EXPECT_GE(f->height(), f->heightForWidth(f->width())) << nombre;
+        }
+        captura(a.get(), QString::fromLatin1(nombre));
+    }
 }
 
 TEST(AsistenteGrupo, AlEditarGuardarEstaEnTodosLosPasos)
@@ -208,6 +278,12 @@ TEST(AsistenteGrupo, ChipsDelResumenConYNMas)
         EXPECT_EQ(chips.first(), u"Enlace %1"_s.arg(n));
         if (resto)
             EXPECT_EQ(chips.last(), *resto);
+        // Cada chip deja su etiqueta entera y cada tarjeta, su título.
+        for (auto* c : visibles<ChipResumen>(a->pasoWidget()))
+            EXPECT_LE(QFontMetricsF(ChipResumen::fuente()).horizontalAdvance(c->etiqueta()),
+                      c->zonaTexto().width())
+                << c->etiqueta().toStdString();
+        expectTitulosEnteros(a.get(), {u"Datos del grupo"_s, u"Enlaces"_s, u"Usuarios con acceso"_s});
         if (n == 15) {
             UtilWidgets::procesar(450);
             captura(a.get(), u"paso4_resumen_15_enlaces"_s);
@@ -248,7 +324,13 @@ TEST(AsistenteGrupo, ChipsDePermisosDeUnUsuario)
     a->estado().usuariosExpandidos.insert(u"u1"_s);
     a->irA(PasoGrupo::usuarios);
     UtilWidgets::mostrar(a.get(), QSize(1000, 900));
-    auto chips = visibles<ChipPermiso>(a->pasoWidget());
+    expectTitulosEnteros(a->pasoWidget(), {u"Usuarios con acceso"_s});
+    // La tarjeta se crea sin contador y lo saca al refrescarse con el usuario.
+    bool conContador = false;
+    for (QWidget* w : visibles<QWidget>(a->pasoWidget()))
+        conContador = conContador || w->objectName() == u"contadorTarjeta"_s;
+    EXPECT_TRUE(conContador);
+    auto chips = chipsDeFilas(a->pasoWidget());
     // Dos instalaciones (los enlaces 1 y 2 son de la misma) × cinco chips.
     ASSERT_EQ(chips.size(), 10);
     EXPECT_EQ(chips[0]->texto(), u"Ver instalación"_s);
@@ -264,7 +346,7 @@ TEST(AsistenteGrupo, ChipsDePermisosDeUnUsuario)
     // Mostrarla de nuevo devuelve los derechos tal como estaban.
     chips[0]->pulsar();
     UtilWidgets::procesar();
-    chips = visibles<ChipPermiso>(a->pasoWidget());
+    chips = chipsDeFilas(a->pasoWidget());
     ASSERT_EQ(chips.size(), 10);
     EXPECT_TRUE(chips[0]->activo());
     EXPECT_TRUE(chips[1]->habilitado());
@@ -274,6 +356,178 @@ TEST(AsistenteGrupo, ChipsDePermisosDeUnUsuario)
     chips[8]->pulsar();
     EXPECT_TRUE(a->estado().indicadores(u"u1"_s, u"102"_s).valor(u"modificar_controles"_s));
     EXPECT_FALSE(a->estado().indicadores(u"u1"_s, u"102"_s).valor(u"ver_controles"_s));
+}
+
+TEST(AsistenteGrupo, FilaDePermisosAlLadoDesde590)
+{
+    struct Caso
+    {
+        int anchoContenido;
+        bool lateral;
+    };
+    for (const Caso& c : {Caso{589, false}, Caso{590, true}, Caso{900, true}, Caso{300, false}}) {
+        QList<QWidget*> chips;
+        for (const QString& t : {u"Ver instalación"_s, u"Ver alarmas"_s, u"Ver controles"_s,
+                                 u"Modificar controles"_s, u"Ver actividad"_s})
+            chips.append(new ChipPermiso(t, false, true, {}));
+        QWidget marco;
+        auto* l = new QVBoxLayout(&marco);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* fila = new FilaPermisoInstalacion(u"Planta norte"_s, chips);
+        l->addWidget(fila);
+        // La fila deja 10 px a cada lado de su contenido.
+        UtilWidgets::mostrar(&marco, QSize(c.anchoContenido + 20, 200));
+        ASSERT_EQ(fila->width(), c.anchoContenido + 20);
+        EXPECT_EQ(fila->lateral(), c.lateral) << c.anchoContenido;
+        const QRect nombre = fila->nombre()->geometry();
+        const QRect zona = fila->chips()->geometry();
+        if (c.lateral) {
+            EXPECT_LE(nombre.right(), zona.left()) << c.anchoContenido;
+            EXPECT_EQ(zona.right(), fila->width() - 11) << c.anchoContenido;
+        } else {
+            EXPECT_LE(nombre.bottom(), zona.top()) << c.anchoContenido;
+            EXPECT_EQ(zona.width(), c.anchoContenido) << c.anchoContenido;
+        }
+        // Ningún chip se sale de la fila.
+        for (QWidget* chip : chips)
+            EXPECT_TRUE(fila->rect().contains(chip->mapTo(fila, chip->rect().bottomRight())))
+                << c.anchoContenido;
+    }
+}
+
+TEST(AsistenteGrupo, VisibilidadDeDatosAvisaDeCadaCambio)
+{
+    using S = SeveridadAlarma;
+    using Severidades = std::optional<QSet<SeveridadAlarma>>;
+    struct Caso
+    {
+        const char* nombre;
+        Severidades severidades;
+        std::optional<int> dias;
+        std::optional<int> minutos;
+        // Lo que se toca: el interruptor del límite o, si se da, uno de sus chips (por su texto).
+        QString limite;
+        QString chip;
+        // Lo que llega al manejador que toca; los otros dos no reciben nada.
+        std::optional<Severidades> severidadesAvisadas;
+        std::optional<std::optional<int>> diasAvisados;
+        std::optional<std::optional<int>> minutosAvisados;
+    };
+    const QSet<SeveridadAlarma> todas{S::baja, S::media, S::alta, S::critica};
+    const std::vector<Caso> casos = {
+        {"severidades_on",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         u"severidades"_s,
+         {},
+         Severidades(todas),
+         {},
+         {}},
+        {"severidades_off",
+         QSet<SeveridadAlarma>{S::alta},
+         std::nullopt,
+         std::nullopt,
+         u"severidades"_s,
+         {},
+         Severidades(),
+         {},
+         {}},
+        {"quita_alta",
+         QSet<SeveridadAlarma>{S::alta, S::critica},
+         std::nullopt,
+         std::nullopt,
+         u"severidades"_s,
+         u"Alta"_s,
+         Severidades(QSet<SeveridadAlarma>{S::critica}),
+         {},
+         {}},
+        {"anade_baja",
+         QSet<SeveridadAlarma>{S::alta},
+         std::nullopt,
+         std::nullopt,
+         u"severidades"_s,
+         u"Baja"_s,
+         Severidades(QSet<SeveridadAlarma>{S::alta, S::baja}),
+         {},
+         {}},
+        // Apagado, sus chips no responden.
+        {"severidad_apagada",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         u"severidades"_s,
+         u"Baja"_s,
+         {},
+         {},
+         {}},
+        {"dias_on", std::nullopt, std::nullopt, std::nullopt, u"dias"_s, {}, {}, std::optional<int>(30), {}},
+        {"dias_7", std::nullopt, 30, std::nullopt, u"dias"_s, u"7 días"_s, {}, std::optional<int>(7), {}},
+        {"dias_off", std::nullopt, 90, std::nullopt, u"dias"_s, {}, {}, std::optional<int>(), {}},
+        // Un valor guardado que no está entre los de la lista se ofrece también.
+        {"dias_raro",
+         std::nullopt,
+         45,
+         std::nullopt,
+         u"dias"_s,
+         u"45 días"_s,
+         {},
+         std::optional<int>(45),
+         {}},
+        {"minutos_on",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         u"minutos"_s,
+         {},
+         {},
+         {},
+         std::optional<int>(1440)},
+        {"minutos_6h",
+         std::nullopt,
+         std::nullopt,
+         60,
+         u"minutos"_s,
+         u"6 horas"_s,
+         {},
+         {},
+         std::optional<int>(360)},
+        {"minutos_off", std::nullopt, std::nullopt, 60, u"minutos"_s, {}, {}, {}, std::optional<int>()},
+    };
+    for (const Caso& c : casos) {
+        std::vector<Severidades> sev;
+        std::vector<std::optional<int>> dias;
+        std::vector<std::optional<int>> minutos;
+        VisibilidadDatosConfig editor(
+            c.severidades, c.dias, c.minutos, [&](Severidades v) { sev.push_back(v); },
+            [&](std::optional<int> v) { dias.push_back(v); },
+            [&](std::optional<int> v) { minutos.push_back(v); });
+        UtilWidgets::mostrar(&editor, QSize(700, 700));
+        UtilWidgets::procesar();
+        QWidget* limite = editor.findChild<QWidget*>(u"limite_"_s + c.limite);
+        ASSERT_NE(limite, nullptr) << c.nombre;
+        if (c.chip.isEmpty()) {
+            QWidget* i = limite->findChild<QWidget*>(u"interruptor_"_s + c.limite);
+            ASSERT_NE(i, nullptr) << c.nombre;
+            UtilWidgets::clic(i);
+        } else {
+            ChipPermiso* chip = nullptr;
+            for (auto* ch : limite->findChildren<ChipPermiso*>())
+                if (ch->texto() == c.chip)
+                    chip = ch;
+            ASSERT_NE(chip, nullptr) << c.nombre;
+            UtilWidgets::clic(chip);
+        }
+        EXPECT_EQ(sev.size(), c.severidadesAvisadas ? 1U : 0U) << c.nombre;
+        if (c.severidadesAvisadas && !sev.empty())
+            EXPECT_EQ(sev[0], *c.severidadesAvisadas) << c.nombre;
+        EXPECT_EQ(dias.size(), c.diasAvisados ? 1U : 0U) << c.nombre;
+        if (c.diasAvisados && !dias.empty())
+            EXPECT_EQ(dias[0], *c.diasAvisados) << c.nombre;
+        EXPECT_EQ(minutos.size(), c.minutosAvisados ? 1U : 0U) << c.nombre;
+        if (c.minutosAvisados && !minutos.empty())
+            EXPECT_EQ(minutos[0], *c.minutosAvisados) << c.nombre;
+    }
 }
 
 TEST(AsistenteGrupo, SelectorDeUsuarios)

@@ -7,6 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/RepositorioGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GruposEnlacesVisibilidad.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "Main/Shell/EfectoShell.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
@@ -14,17 +15,20 @@
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -660,6 +664,7 @@ TEST_F(GruposEnlaces, ListaDeInstalacionesCuentasYOrdenDeZaA)
     UtilWidgets::mostrar(&lista, QSize(1000, 800));
     lista.setFiltro(F::activas);
     QDir().mkpath(u"/tmp/grupos"_s);
+    UtilWidgets::procesar(700);
     UtilWidgets::guardarCaptura(&lista, u"/tmp/grupos/lista_instalaciones.png"_s);
     QStringList etiquetas;
     for (auto* l : lista.findChildren<QLabel*>(u"textoEtiqueta"_s))
@@ -680,4 +685,75 @@ TEST_F(GruposEnlaces, ListaDeInstalacionesCuentasYOrdenDeZaA)
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(t.valor().nombre(), u"Dos"_s);
     EXPECT_FALSE(esperar(cargarTarjeta(backend.get(), 987654321)).ok());
+}
+
+TEST_F(GruposEnlaces, ListaDeInstalacionesEntraEscalonadaYEnCompactoFlota)
+{
+    sesion(correoAdmin);
+    int grupos = 0;
+    ListaInstalacionesScreen::Opciones o;
+    o.backend = backend.get();
+    o.nuevoGrupo = [&grupos](QWidget*) -> QCoro::Task<bool> {
+        ++grupos;
+        co_return false;
+    };
+    auto lista = std::make_unique<ListaInstalacionesScreen>([](bool) {}, o);
+    UtilWidgets::mostrar(lista.get(), QSize(1000, 800));
+    ASSERT_TRUE(esperarQue([&] { return !lista->cargando(); }));
+    ASSERT_FALSE(lista->error());
+    {
+        // Cambiar de filtro crea filas nuevas, que entran otra vez: ya con el reloj falso.
+        RelojFalso reloj;
+        lista->setFiltro(ListaInstalacionesScreen::Filtro::baja);
+        lista->setFiltro(ListaInstalacionesScreen::Filtro::activas);
+        UtilWidgets::procesar();
+        // Las cuatro activas, cada una tras min(índice, 12) × 28 ms y en 380 ms.
+        QList<QWidget*> filas;
+        for (int i = 0; i < 4; ++i)
+            for (QWidget* w : lista->findChildren<QWidget*>())
+                if (w->objectName().startsWith(u"fila_0_"_s) && w->property("indice").toInt() == i &&
+                    w->isVisibleTo(lista.get()))
+                    filas.append(w);
+        ASSERT_EQ(filas.size(), 4);
+        auto opacidad = [](QWidget* w) {
+            return dynamic_cast<EfectoShell*>(w->graphicsEffect())->opacidad();
+        };
+        for (QWidget* f : filas)
+            EXPECT_LT(opacidad(f), 0.05);
+        // Un fotograma de holgura: cada animación arranca en el fotograma que sigue a su espera.
+        reloj.avanzar(std::chrono::milliseconds(380 + 20));
+        EXPECT_DOUBLE_EQ(opacidad(filas[0]), 1.0);
+        EXPECT_LT(opacidad(filas[3]), 1.0);
+        reloj.avanzar(std::chrono::milliseconds(3 * 28));
+        EXPECT_DOUBLE_EQ(opacidad(filas[3]), 1.0);
+
+        // Ancha: los botones de la cabecera; estrecha (menos de 700 px): los flotantes, apilados abajo a
+        // la derecha, el pequeño encima.
+        auto* flotanteGrupo = lista->findChild<QAbstractButton*>(u"flotanteNuevoGrupo"_s);
+        auto* flotanteNueva = lista->findChild<QAbstractButton*>(u"flotanteNueva"_s);
+        ASSERT_NE(flotanteGrupo, nullptr);
+        ASSERT_NE(flotanteNueva, nullptr);
+        EXPECT_FALSE(flotanteGrupo->isVisible());
+        EXPECT_FALSE(flotanteNueva->isVisible());
+        lista->resize(600, 800);
+        UtilWidgets::procesar();
+        ASSERT_TRUE(lista->compacto());
+        EXPECT_TRUE(flotanteGrupo->isVisible());
+        EXPECT_TRUE(flotanteNueva->isVisible());
+        EXPECT_EQ(flotanteGrupo->toolTip(), u"Nuevo grupo"_s);
+        EXPECT_EQ(flotanteNueva->text(), u"Nueva"_s);
+        EXPECT_LT(flotanteGrupo->geometry().bottom(), flotanteNueva->geometry().top());
+        EXPECT_LE(flotanteNueva->geometry().right(), 600 - 16);
+        EXPECT_GE(flotanteNueva->geometry().bottom(), 800 - 16 - 2);
+        for (QPushButton* b : lista->findChildren<QPushButton*>())
+            if (b->text() == u"Nuevo grupo"_s)
+                EXPECT_FALSE(b->isVisibleTo(lista.get()));
+        flotanteGrupo->click();
+        UtilWidgets::procesar();
+        EXPECT_EQ(grupos, 1);
+        UtilWidgets::guardarCaptura(lista.get(), u"/tmp/grupos/lista_instalaciones_compacta.png"_s);
+        // La lista y sus animaciones se van antes que el reloj falso.
+        lista.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -165,6 +166,44 @@ TEST(AparicionSuave, SoloEmpiezaTrasSuRetrasoYSiSigueViva)
     reloj.avanzar(std::chrono::milliseconds(400));
     EXPECT_DOUBLE_EQ(viva->progreso(), 1.0);
     delete viva;
+}
+
+TEST(AparicionSuave, CreceCuandoSuHijoPideMasSitio)
+{
+    QWidget marco;
+    auto* l = new QVBoxLayout(&marco);
+    auto* contenido = new QWidget;
+    auto* col = new QVBoxLayout(contenido);
+    col->addWidget(new QLabel(u"primera"_s));
+    auto* aparicion = new AparicionSuave(contenido);
+    l->addWidget(aparicion);
+    l->addStretch(1);
+    UtilWidgets::mostrar(&marco, QSize(300, 500));
+    const int antes = aparicion->height();
+    // Filas que llegan con todo ya a la vista (como al refrescar un paso).
+    for (int i = 0; i < 6; ++i)
+        col->addWidget(new QLabel(u"fila %1"_s.arg(i)));
+    UtilWidgets::procesar();
+    EXPECT_GT(aparicion->height(), antes);
+    EXPECT_GE(aparicion->height(), contenido->sizeHint().height());
+    EXPECT_EQ(contenido->geometry(), aparicion->rect());
+}
+
+TEST(TarjetaAsistente, ElContadorApareceYSeVaDespues)
+{
+    TarjetaAsistente tarjeta(u"Usuarios con acceso"_s, std::nullopt, std::nullopt, {}, {new QLabel(u"x"_s)});
+    UtilWidgets::mostrar(&tarjeta, QSize(400, 120));
+    auto* contador = tarjeta.findChild<QWidget*>(u"contadorTarjeta"_s);
+    ASSERT_NE(contador, nullptr);
+    EXPECT_FALSE(contador->isVisible());
+    tarjeta.setContador(2);
+    EXPECT_TRUE(contador->isVisible());
+    tarjeta.setContador(std::nullopt);
+    EXPECT_FALSE(contador->isVisible());
+    // El título, a su ancho natural.
+    auto* titulo = tarjeta.findChild<QWidget*>(u"tituloTarjeta"_s);
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_GE(titulo->width(), titulo->sizeHint().width());
 }
 
 TEST(ContenidoPasoAsistente, CambiarDePasoHaceLaTransicion)

@@ -2,6 +2,7 @@
 
 #include "Main/Arranque/TonosSinConexion.h"
 #include "Main/Arranque/VisorImagenesLocales.h"
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
@@ -10,6 +11,7 @@
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Ruta.h"
@@ -288,9 +290,20 @@ private:
 class ChipTipo : public QAbstractButton
 {
 public:
-    ChipTipo(Tipo tipo, int cuenta, bool elegido, QWidget* padre)
-        : QAbstractButton(padre), _tipo(tipo), _cuenta(cuenta), _elegido(elegido)
+    // `antes`: si era el elegido cuando se pintó la fila anterior; el cambio se anima en 220 ms.
+    ChipTipo(Tipo tipo, int cuenta, bool elegido, bool antes, QWidget* padre)
+        : QAbstractButton(padre), _tipo(tipo), _cuenta(cuenta), _elegido(elegido),
+          _cambio(new Animacion(220ms, this))
     {
+        _cambio->setCurva(Curva::salidaCubica());
+        _cambio->setValor(antes ? 1 : 0);
+        connect(_cambio, &Animacion::cambiado, this, [this] { update(); });
+        if (antes == elegido || Movimiento::instancia().animacionesDesactivadas())
+            _cambio->setValor(elegido ? 1 : 0);
+        else if (elegido)
+            _cambio->adelante();
+        else
+            _cambio->atras();
         setObjectName(u"chip_"_s + ArchivosOffline::etiqueta(tipo));
         setText(ArchivosOffline::etiqueta(tipo));
         setCursor(Qt::PointingHandCursor);
@@ -301,6 +314,8 @@ public:
     }
     Tipo tipo() const { return _tipo; }
     bool elegido() const { return _elegido; }
+    // 0 sin elegir, 1 elegido; entre medias mientras cambia.
+    double relleno() const { return _cambio->valor(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -308,17 +323,14 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF caja = QRectF(rect()).adjusted(2, 4, -2, -4);
-        if (_elegido) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.15));
-            p.drawRoundedRect(caja.adjusted(-2, -1, 2, 3), 18, 18);
-            p.setBrush(color(Tokens::rojoMarca));
-        } else {
-            p.setPen(QPen(color(TonosSinConexion::bordeChip), 1));
-            p.setBrush(color(Tokens::blanco));
-        }
+        const double e = std::clamp(_cambio->valorCurvado(), 0.0, 1.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.15 * e));
+        p.drawRoundedRect(caja.adjusted(-2, -1, 2, 3), 18, 18);
+        p.setPen(QPen(Tokens::mezclar(TonosSinConexion::bordeChip, Tokens::rojoMarca, e), 1));
+        p.setBrush(Tokens::mezclar(Tokens::blanco, Tokens::rojoMarca, e));
         p.drawRoundedRect(caja, caja.height() / 2, caja.height() / 2);
-        const QColor tinta = _elegido ? color(Tokens::blanco) : color(Tokens::textoMenu);
+        const QColor tinta = Tokens::mezclar(Tokens::textoMenu, Tokens::blanco, e);
         ArchivosOffline::icono(_tipo).pintar(p, QRectF(caja.left() + 10, caja.top(), 18, caja.height()), 17,
                                              tinta);
         p.setPen(tinta);
@@ -331,7 +343,8 @@ protected:
         const QRectF pastilla(x + m.horizontalAdvance(text()) + 6, caja.center().y() - 9,
                               m.horizontalAdvance(n) + 10, 18);
         p.setPen(Qt::NoPen);
-        p.setBrush(_elegido ? Tokens::conAlfa(Tokens::blanco, 0.25) : Tokens::conAlfa(Tokens::negro, 0.06));
+        p.setBrush(Tokens::mezclar(Tokens::conAlfa(Tokens::negro, 0.06).rgba(),
+                                   Tokens::conAlfa(Tokens::blanco, 0.25).rgba(), e));
         p.drawRoundedRect(pastilla, 9, 9);
         p.setPen(tinta);
         p.setFont(Tokens::fuente(11.5, 700));
@@ -342,19 +355,29 @@ private:
     Tipo _tipo;
     int _cuenta;
     bool _elegido;
+    Animacion* _cambio;
 };
 
 // Estado vacío: disco tintado con el icono, título y texto, centrados.
 class Vacio : public QWidget
 {
 public:
+    // Entra en 500 ms: crece desde el 90 % de su tamaño (con un leve rebote) mientras se funde.
     Vacio(IconoMaterial icono, const QString& titulo, const QString& texto, QWidget* padre)
-        : QWidget(padre), _icono(icono), _titulo(titulo), _texto(texto)
+        : QWidget(padre), _icono(icono), _titulo(titulo), _texto(texto), _entrada(new Animacion(500ms, this))
     {
         setObjectName(u"vacio"_s);
         setAccessibleName(titulo);
         setAccessibleDescription(texto);
         setMinimumHeight(260);
+        _entrada->setCurva(Curva::salidaAtras());
+        connect(_entrada, &Animacion::cambiado, this, [this] { update(); });
+        if (Movimiento::instancia().animacionesDesactivadas()) {
+            _entrada->setValor(1);
+        } else {
+            _entrada->setValor(0);
+            _entrada->adelante();
+        }
     }
     const QString& titulo() const { return _titulo; }
     const QString& texto() const { return _texto; }
@@ -364,6 +387,12 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const double e = _entrada->valorCurvado();
+        p.setOpacity(std::clamp(_entrada->valor() * 2, 0.0, 1.0));
+        const QPointF centro(width() / 2.0, 130);
+        p.translate(centro);
+        p.scale(0.9 + 0.1 * e, 0.9 + 0.1 * e);
+        p.translate(-centro);
         const QPointF c(width() / 2.0, 80);
         p.setPen(Qt::NoPen);
         p.setBrush(Tokens::conAlfa(Tokens::rojoMarca, 0.08));
@@ -383,6 +412,7 @@ private:
     IconoMaterial _icono;
     QString _titulo;
     QString _texto;
+    Animacion* _entrada;
 };
 
 // Miniatura de una imagen presente (descodificada a 160 px de ancho al leer la lista) o el icono del tipo.
@@ -419,12 +449,37 @@ void pintarIconoTipo(QPainter& p, const Archivo& a, const QRectF& caja)
 class TarjetaArchivo : public QWidget
 {
 public:
-    TarjetaArchivo(Archivo archivo, std::function<void()> abrir, std::function<void()> borrar,
+    TarjetaArchivo(Archivo archivo, int posicion, std::function<void()> abrir, std::function<void()> borrar,
                    std::function<QCoro::Task<bool>()> deslizarBorrar, bool compacto, QWidget* padre)
         : QWidget(padre), _archivo(std::move(archivo)), _abrir(std::move(abrir)),
           _deslizarBorrar(std::move(deslizarBorrar)), _compacto(compacto), _miniatura(miniaturaDe(_archivo)),
-          _borrar(new QToolButton(this)), _vuelta(new Animacion(220ms, this))
+          _borrar(new QToolButton(this)), _vuelta(new Animacion(220ms, this)),
+          _encimaAnim(new Animacion(190ms, this)),
+          _entrada(new Animacion(std::chrono::milliseconds(380 + 45 * std::min(posicion, 10)), this))
     {
+        // Entrada: se funde y sube 16 px, más tarde cuanto más abajo (hasta la undécima).
+        _entrada->setCurva(Curva::salidaCubica());
+        _encimaAnim->setCurva(Curva::salidaCubica());
+        connect(_encimaAnim, &Animacion::cambiado, this, [this] {
+            actualizarBoton();
+            colocar();
+            update();
+        });
+        if (Movimiento::instancia().animacionesDesactivadas()) {
+            _entrada->setValor(1);
+        } else {
+            _efecto = new EfectoShell(this);
+            _efecto->setMargen(20);
+            setGraphicsEffect(_efecto);
+            connect(_entrada, &Animacion::cambiado, this, [this] { aplicarEntrada(); });
+            connect(_entrada, &Animacion::terminada, this, [this] {
+                setGraphicsEffect(nullptr);
+                _efecto = nullptr;
+            });
+            _entrada->setValor(0);
+            aplicarEntrada();
+            _entrada->adelante();
+        }
         setObjectName(u"tarjetaArchivo"_s);
         setAccessibleName(_archivo.nombre);
         setFixedHeight(86);
@@ -447,6 +502,15 @@ public:
     }
     const Archivo& archivo() const { return _archivo; }
     double desplazamiento() const { return _desplazamiento; }
+    double entrada() const { return _entrada->valor(); }
+    Animacion* animacionEntrada() const { return _entrada; }
+    double encima() const { return _encimaAnim->valor(); }
+    // La miniatura en coordenadas de la tarjeta (de ahí sale la imagen al abrir el visor).
+    QRectF zonaMiniatura() const
+    {
+        const QRectF caja = QRectF(rect()).adjusted(1, 4, -1, -6);
+        return {caja.left() + 12, caja.center().y() - 29, 58, 58};
+    }
 
     // Deslizar de derecha a izquierda `px` y soltar (también lo usan las pruebas).
     void deslizar(double px)
@@ -459,18 +523,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override { colocar(); }
-    void enterEvent(QEnterEvent*) override
-    {
-        _encima = true;
-        actualizarBoton();
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        _encima = false;
-        actualizarBoton();
-        update();
-    }
+    void enterEvent(QEnterEvent*) override { haciaEncima(true); }
+    void leaveEvent(QEvent*) override { haciaEncima(false); }
     void mousePressEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton) {
@@ -516,17 +570,18 @@ protected:
             papelera.pintar(p, QRectF(fondo.right() - 64, fondo.top(), 48, fondo.height()), 26,
                             color(Tokens::blanco));
         }
-        const double subida = _encima ? -2 : 0;
-        const QRectF caja = fondo.translated(_desplazamiento, subida);
+        const double h = _encimaAnim->valorCurvado();
+        const QRectF caja = fondo.translated(_desplazamiento, -2 * h);
         p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(Tokens::negro, _encima ? 0.07 : 0.035));
-        p.drawRoundedRect(caja.translated(0, _encima ? 4 : 2), 18, 18);
+        p.setBrush(Tokens::conAlfa(Tokens::negro, 0.035 + 0.035 * h));
+        p.drawRoundedRect(caja.translated(0, 2 + 2 * h), 18, 18);
         p.setBrush(color(TonosSinConexion::tarjeta));
-        p.setPen(QPen(
-            _encima ? Tokens::conAlfa(Tokens::rojoMarca, 0.3) : color(TonosSinConexion::bordeTarjeta), 1));
+        p.setPen(QPen(Tokens::mezclar(TonosSinConexion::bordeTarjeta,
+                                      Tokens::conAlfa(Tokens::rojoMarca, 0.3).rgba(), h),
+                      1));
         p.drawRoundedRect(caja, 18, 18);
 
-        const QRectF mini(caja.left() + 12, caja.center().y() - 29, 58, 58);
+        const QRectF mini = zonaMiniatura().translated(_desplazamiento, -2 * h);
         if (!_miniatura.isNull()) {
             QPainterPath recorte;
             recorte.addRoundedRect(mini, 12, 12);
@@ -574,26 +629,47 @@ protected:
             etiqueta(ArchivosOffline::formatearTamano(_archivo.tamano), almacen, false);
         etiqueta(ArchivosOffline::formatearFecha(_archivo.fecha, Reloj::actual().ahora()), reloj, false);
 
-        Iconos::chevronDerecha.pintar(
-            p, QRectF(caja.right() - 30 + (_encima ? 3 : 0), caja.top(), 24, caja.height()), 24,
-            _encima ? color(Tokens::rojoMarca) : color(Tokens::textoApagado));
+        Iconos::chevronDerecha.pintar(p, QRectF(caja.right() - 30 + 3 * h, caja.top(), 24, caja.height()), 24,
+                                      Tokens::mezclar(Tokens::textoApagado, Tokens::rojoMarca, h));
     }
 
 private:
     void colocar()
     {
         const QRectF fondo = QRectF(rect()).adjusted(1, 4, -1, -6);
-        _borrar->move(static_cast<int>(fondo.right() - 38 - 34 + _desplazamiento),
-                      static_cast<int>(fondo.center().y() - 19));
+        _borrar->move(
+            static_cast<int>(fondo.right() - 38 - 34 + _desplazamiento),
+            static_cast<int>(std::lround(fondo.center().y() - 19 - 2 * _encimaAnim->valorCurvado())));
+    }
+    void haciaEncima(bool encima)
+    {
+        _encima = encima;
+        if (Movimiento::instancia().animacionesDesactivadas())
+            _encimaAnim->setValor(encima ? 1 : 0);
+        else if (encima)
+            _encimaAnim->adelante();
+        else
+            _encimaAnim->atras();
+        actualizarBoton();
+        colocar();
+        update();
+    }
+    void aplicarEntrada()
+    {
+        if (!_efecto)
+            return;
+        const double v = _entrada->valorCurvado();
+        _efecto->setOpacidad(std::clamp(v, 0.0, 1.0));
+        _efecto->setDesplazamiento(QPointF(0, 16 * (1 - v)));
     }
     void actualizarBoton()
     {
-        const double opacidad = (_encima || !_archivo.presente) ? 1.0 : 0.55;
-        _borrar->setStyleSheet(
-            u"QToolButton { border: none; border-radius: 19px; color: "_s +
-            Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, opacidad).rgba()) + u"; background: "_s +
-            Tokens::css(_encima ? Tokens::conAlfa(Tokens::rojoMarca, 0.08).rgba() : Tokens::transparente) +
-            u"; }"_s);
+        const double h = _encimaAnim->valorCurvado();
+        const double opacidad = _archivo.presente ? 0.55 + 0.45 * h : 1.0;
+        _borrar->setStyleSheet(u"QToolButton { border: none; border-radius: 19px; color: "_s +
+                               Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, opacidad).rgba()) +
+                               u"; background: "_s +
+                               Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, 0.08 * h).rgba()) + u"; }"_s);
     }
     // Pasado un tercio del ancho pregunta; si no se confirma, la tarjeta vuelve a su sitio.
     QCoro::Task<> soltarTarea()
@@ -617,6 +693,9 @@ private:
     QImage _miniatura;
     QToolButton* _borrar;
     Animacion* _vuelta;
+    Animacion* _encimaAnim;
+    Animacion* _entrada;
+    EfectoShell* _efecto = nullptr;
     double _desplazamiento = 0;
     double _desdeVuelta = 0;
     bool _encima = false;
@@ -628,22 +707,43 @@ private:
 class VeloOcupado : public QWidget
 {
 public:
-    explicit VeloOcupado(QWidget* padre) : QWidget(padre), _giro(new Animacion(1000ms, this))
+    explicit VeloOcupado(QWidget* padre)
+        : QWidget(padre), _giro(new Animacion(1000ms, this)), _fundido(new Animacion(200ms, this))
     {
         setObjectName(u"veloOcupado"_s);
         connect(_giro, &Animacion::cambiado, this, [this] { update(); });
+        connect(_fundido, &Animacion::cambiado, this, [this] { update(); });
+        // Al acabar de fundirse, se quita.
+        connect(_fundido, &Animacion::terminada, this, [this] {
+            if (_fundido->valor() <= 0) {
+                hide();
+                _giro->detener();
+            }
+        });
         hide();
     }
+    // Aparece y se va fundiéndose en 200 ms; bloquea la entrada solo mientras está puesto.
     void mostrar(bool si)
     {
-        setVisible(si);
+        setAttribute(Qt::WA_TransparentForMouseEvents, !si);
+        const bool quieto = Movimiento::instancia().animacionesDesactivadas();
         if (si) {
+            show();
             raise();
             _giro->repetir(false);
-        } else {
+            if (quieto)
+                _fundido->setValor(1);
+            else
+                _fundido->adelante();
+        } else if (quieto || !isVisible()) {
+            _fundido->setValor(0);
+            hide();
             _giro->detener();
+        } else {
+            _fundido->atras();
         }
     }
+    double opacidad() const { return _fundido->valor(); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
@@ -652,6 +752,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(std::clamp(_fundido->valorCurvado(), 0.0, 1.0));
         p.fillRect(rect(), color(TonosSinConexion::velo));
         const QRectF caja(width() / 2.0 - 42, height() / 2.0 - 42, 84, 84);
         p.setPen(Qt::NoPen);
@@ -665,6 +766,7 @@ protected:
 
 private:
     Animacion* _giro;
+    Animacion* _fundido;
 };
 
 QWidget* dialogoBorrar(const Archivo& a)
@@ -1028,10 +1130,11 @@ QWidget* OfflineScreen::_cabeceraArchivos()
                                                               [t](const Archivo& a) { return a.tipo == t; }));
         if (t != Tipo::todos && cuenta == 0)
             continue;
-        auto* chip = new ChipTipo(t, cuenta, t == _filtro, filaChips);
+        auto* chip = new ChipTipo(t, cuenta, t == _filtro, t == _filtroPintado.value_or(_filtro), filaChips);
         connect(chip, &QAbstractButton::clicked, this, [this, t] { setFiltro(t); });
         fila->addWidget(chip);
     }
+    _filtroPintado = _filtro;
     fila->addStretch();
     chips->setWidget(filaChips);
     col->addWidget(chips);
@@ -1065,7 +1168,8 @@ void OfflineScreen::_construirLista()
                                  _lista));
     } else {
         QPointer<OfflineScreen> vivo(this);
-        for (const Archivo& a : visibles) {
+        for (int posicion = 0; posicion < static_cast<int>(visibles.size()); ++posicion) {
+            const Archivo& a = visibles[static_cast<size_t>(posicion)];
             auto abrir = [vivo, a, visibles] {
                 if (vivo)
                     vivo->_abrir(a, visibles);
@@ -1075,7 +1179,7 @@ void OfflineScreen::_construirLista()
                     vivo->_borrar(a);
             };
             auto deslizar = [vivo, a] { return borrarDeslizando(vivo, a); };
-            col->addWidget(new TarjetaArchivo(a, abrir, borrar, deslizar, compacto(), _lista));
+            col->addWidget(new TarjetaArchivo(a, posicion, abrir, borrar, deslizar, compacto(), _lista));
         }
     }
     col->addStretch();
@@ -1110,15 +1214,23 @@ QCoro::Task<> OfflineScreen::_abrir(ArchivosOffline::Archivo archivo,
     if (archivo.tipo == Tipo::imagen) {
         std::vector<ArchivosOffline::Archivo> imagenes;
         int inicio = 0;
-        for (const Archivo& a : visibles) {
+        for (int posicion = 0; posicion < static_cast<int>(visibles.size()); ++posicion) {
+            const Archivo& a = visibles[static_cast<size_t>(posicion)];
             if (a.tipo != Tipo::imagen || !a.presente || !a.ruta)
                 continue;
             if (a.clave == archivo.clave)
                 inicio = static_cast<int>(imagenes.size());
             imagenes.push_back(a);
         }
+        // La miniatura de la tarjeta tocada, si está a la vista: de ahí vuela la imagen.
+        std::optional<QRectF> origen;
+        if (navegador && _lista)
+            for (auto* t : _lista->findChildren<TarjetaArchivo*>())
+                if (t->archivo().clave == archivo.clave && t->isVisible())
+                    origen =
+                        QRectF(t->zonaMiniatura().translated(QPointF(t->mapTo(navegador, QPoint(0, 0)))));
         if (navegador)
-            VisorImagenesLocales::abrir(navegador, std::move(imagenes), inicio);
+            VisorImagenesLocales::abrir(navegador, std::move(imagenes), inicio, origen);
         co_return;
     }
     if (archivo.tipo == Tipo::otro) {

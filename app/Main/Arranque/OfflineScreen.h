@@ -10,6 +10,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Caja;
@@ -95,6 +96,8 @@ private:
     bool _abriendo = false;
     bool _compacto = false;
     ArchivosOffline::Tipo _filtro = ArchivosOffline::Tipo::todos;
+    // El filtro que mostraban los chips la última vez (para animar el cambio).
+    std::optional<ArchivosOffline::Tipo> _filtroPintado;
     ArchivosOffline::Orden _orden = ArchivosOffline::Orden::recientes;
     QString _consulta;
     std::vector<ArchivosOffline::Archivo> _todos;

@@ -7,11 +7,11 @@
 // Tonos de la pantalla sin conexión, sobre las fichas del shell.
 namespace TonosSinConexion {
 
-inline constexpr QRgb fondo = Tokens::GestorEnlaces::fondo;
-inline constexpr QRgb rojoProfundo = Tokens::Ajustes::rojoOscuro; // el degradado sin red acaba aquí
-inline constexpr QRgb verde = Tokens::Mensaje::exito;             // conexión recuperada, copia eliminada
-inline const QRgb verdeProfundo = Tokens::mezclar(Tokens::Mensaje::exito, Tokens::negro, 0.25).rgba();
-inline constexpr QRgb ausente = Tokens::GestorEnlaces::pestanaInactiva; // copia que ya no está
+inline constexpr QRgb fondo = Tokens::SinConexion::fondo;
+inline constexpr QRgb rojoProfundo = Tokens::SinConexion::rojoProfundo;
+inline constexpr QRgb verde = Tokens::Mensaje::exito; // conexión recuperada, copia eliminada
+inline constexpr QRgb verdeProfundo = Tokens::SinConexion::verdeProfundo;
+inline constexpr QRgb ausente = Tokens::SinConexion::ausente;
 inline constexpr QRgb bordeChip = Tokens::Login::bordeReposo;
 inline constexpr QRgb tarjeta = Tokens::blanco;
 inline constexpr QRgb bordeTarjeta = Tokens::GestorEnlaces::bordeTarjeta;

@@ -5,6 +5,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -50,8 +52,9 @@ VisorImagenesLocales::VisorImagenesLocales(std::vector<ArchivosOffline::Archivo>
                                            QWidget* padre)
     : QWidget(padre), _imagenes(std::move(imagenes)),
       _indice(std::clamp(inicio, 0, std::max(0, static_cast<int>(_imagenes.size()) - 1))),
-      _paso(new Animacion(320ms, this)), _barra(new QWidget(this)), _nombre(new QLabel(_barra)),
-      _detalle(new QLabel(_barra)), _contador(new QLabel(_barra)),
+      _paso(new Animacion(320ms, this)), _vuelo(new Animacion(duracionVuelo, this)), _inicio(_indice),
+      _barra(new QWidget(this)), _nombre(new QLabel(_barra)), _detalle(new QLabel(_barra)),
+      _contador(new QLabel(_barra)),
       _anterior(VisorImagenesLocalesInterno::botonRedondo(Iconos::chevronAtras, 30, 52, this)),
       _siguiente(VisorImagenesLocalesInterno::botonRedondo(Iconos::chevronDerecha, 30, 52, this))
 {
@@ -59,6 +62,9 @@ VisorImagenesLocales::VisorImagenesLocales(std::vector<ArchivosOffline::Archivo>
     setFocusPolicy(Qt::StrongFocus);
     _paso->setCurva(Curva::salidaCubica());
     connect(_paso, &Animacion::cambiado, this, [this] { update(); });
+    _vuelo->setCurva(Curva::salidaCubica());
+    _vuelo->setValor(1);
+    connect(_vuelo, &Animacion::cambiado, this, [this] { update(); });
 
     auto* fila = new QHBoxLayout(_barra);
     fila->setContentsMargins(12, 10, 16, 10);
@@ -95,7 +101,8 @@ VisorImagenesLocales::VisorImagenesLocales(std::vector<ArchivosOffline::Archivo>
 }
 
 VisorImagenesLocales* VisorImagenesLocales::abrir(Navegador* navegador,
-                                                  std::vector<ArchivosOffline::Archivo> imagenes, int inicio)
+                                                  std::vector<ArchivosOffline::Archivo> imagenes, int inicio,
+                                                  std::optional<QRectF> origen)
 {
     if (!navegador || imagenes.empty())
         return nullptr;
@@ -108,8 +115,47 @@ VisorImagenesLocales* VisorImagenesLocales::abrir(Navegador* navegador,
     opciones.transicion = Transicion::fundido(280ms);
     opciones.transicion.duracionInversa = 220ms;
     navegador->empujarModal(visor, opciones);
+    if (origen)
+        visor->volarDesde(origen->translated(QPointF(visor->mapFrom(navegador, QPoint(0, 0)))));
     visor->setFocus();
     return visor;
+}
+
+void VisorImagenesLocales::volarDesde(const QRectF& origen)
+{
+    if (Movimiento::instancia().animacionesDesactivadas() || origen.isEmpty())
+        return;
+    _origen = origen;
+    _vuelo->setValor(0);
+    _vuelo->adelante();
+}
+
+bool VisorImagenesLocales::volando() const
+{
+    return _origen.has_value() && _vuelo->animando();
+}
+
+QRectF VisorImagenesLocales::rectAjustado(const QImage& img) const
+{
+    const QRectF zona = QRectF(rect()).adjusted(0, 64, 0, -24);
+    const QSizeF s = QSizeF(img.size()).scaled(zona.size(), Qt::KeepAspectRatio);
+    return {zona.center().x() - s.width() / 2, zona.center().y() - s.height() / 2, s.width(), s.height()};
+}
+
+QRectF VisorImagenesLocales::rectImagen()
+{
+    const QImage& img = imagen(_indice);
+    const QRectF destino = rectAjustado(img);
+    if (!volando() || _indice != _inicio || img.isNull())
+        return destino;
+    // Sale cubriendo la miniatura (como se ve en la tarjeta) y acaba ajustada a la pantalla.
+    const QSizeF cubre = QSizeF(img.size()).scaled(_origen->size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF desde(_origen->center().x() - cubre.width() / 2, _origen->center().y() - cubre.height() / 2,
+                       cubre.width(), cubre.height());
+    const double t = _vuelo->valorCurvado();
+    auto mezcla = [t](double a, double b) { return a + (b - a) * t; };
+    return {mezcla(desde.left(), destino.left()), mezcla(desde.top(), destino.top()),
+            mezcla(desde.width(), destino.width()), mezcla(desde.height(), destino.height())};
 }
 
 QString VisorImagenesLocales::contador() const
@@ -268,8 +314,18 @@ void VisorImagenesLocales::paintEvent(QPaintEvent*)
         VisorImagenesLocalesInterno::imagenRota.pintar(p, zona, 120, Tokens::conAlfa(Tokens::blanco, 0.6));
         return;
     }
-    const QSizeF s = QSizeF(img.size()).scaled(zona.size(), Qt::KeepAspectRatio);
-    p.drawImage(
-        QRectF(zona.center().x() - s.width() / 2, zona.center().y() - s.height() / 2, s.width(), s.height()),
-        img);
+    const QRectF destino = rectImagen();
+    if (volando() && _indice == _inicio) {
+        // Durante el vuelo, el recorte pasa de la miniatura redondeada a la imagen entera.
+        const QRectF final = rectAjustado(img);
+        const double t = _vuelo->valorCurvado();
+        const QRectF recorte(_origen->left() + (final.left() - _origen->left()) * t,
+                             _origen->top() + (final.top() - _origen->top()) * t,
+                             _origen->width() + (final.width() - _origen->width()) * t,
+                             _origen->height() + (final.height() - _origen->height()) * t);
+        QPainterPath forma;
+        forma.addRoundedRect(recorte, 12 * (1 - t), 12 * (1 - t));
+        p.setClipPath(forma);
+    }
+    p.drawImage(destino, img);
 }

@@ -8,7 +8,9 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <vector>
 
 class Animacion;
@@ -26,9 +28,16 @@ public:
     VisorImagenesLocales(std::vector<ArchivosOffline::Archivo> imagenes, int inicio,
                          QWidget* padre = nullptr);
 
-    // Lo abre sobre `navegador` sin tapar la pantalla de debajo.
+    // Lo abre sobre `navegador` sin tapar la pantalla de debajo. Con `origen` (la miniatura tocada, en
+    // coordenadas del navegador) la primera imagen vuela desde ahí hasta su sitio.
     static VisorImagenesLocales* abrir(Navegador* navegador, std::vector<ArchivosOffline::Archivo> imagenes,
-                                       int inicio);
+                                       int inicio, std::optional<QRectF> origen = std::nullopt);
+
+    // Duración del vuelo desde la miniatura.
+    static constexpr std::chrono::milliseconds duracionVuelo{300};
+    // Donde se dibuja ahora la imagen mostrada (sin zoom), también a mitad del vuelo.
+    QRectF rectImagen();
+    bool volando() const;
 
     int _actual() const { return _indice; }
     int cuenta() const { return static_cast<int>(_imagenes.size()); }
@@ -52,6 +61,9 @@ private:
     void mostrarActual();
     void cerrar();
     const QImage& imagen(int indice);
+    // La imagen ajustada a la zona de la pantalla.
+    QRectF rectAjustado(const QImage& img) const;
+    void volarDesde(const QRectF& origen);
 
     std::vector<ArchivosOffline::Archivo> _imagenes;
     std::map<int, QImage> _decodificadas;
@@ -63,6 +75,9 @@ private:
     bool _arrastrando = false;
     Animacion* _paso;
     int _direccionPaso = 0;
+    Animacion* _vuelo;
+    std::optional<QRectF> _origen;
+    int _inicio;
     QWidget* _barra;
     QLabel* _nombre;
     QLabel* _detalle;

@@ -64,6 +64,18 @@ int AparicionSuave::heightForWidth(int ancho) const
     return _hijo ? _hijo->heightForWidth(ancho) : -1;
 }
 
+bool AparicionSuave::event(QEvent* evento)
+{
+    // Sin disposición propia: cuando el hijo cambia de tamaño pedido (filas nuevas, chips que aparecen),
+    // Qt solo avisa con esta petición; hay que pasarla hacia arriba o la tarjeta se queda con su alto viejo.
+    if (evento->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        if (_hijo)
+            _hijo->setGeometry(rect());
+    }
+    return QWidget::event(evento);
+}
+
 void AparicionSuave::resizeEvent(QResizeEvent*)
 {
     if (_hijo)

@@ -27,6 +27,7 @@ public:
     int heightForWidth(int ancho) const override;
 
 protected:
+    bool event(QEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "EfectoShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "TextoFundido.h"
 #include "Tokens.h"
 
 #include <QFontMetricsF>
@@ -123,18 +124,23 @@ TarjetaAsistente::TarjetaAsistente(std::optional<QString> titulo, std::optional<
             cabecera->addWidget(new IconoCabecera(*icono, this));
             cabecera->addSpacing(8);
         }
-        auto* texto = new QLabel(*titulo, this);
-        texto->setFont(Tokens::fuente(14.5, 700));
-        texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoFuerte) + u";"_s);
-        texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Su ancho natural mientras quepa; si no, se acorta con elipsis antes que el contador y "Editar".
+        auto* texto = new TextoFundido(*titulo, Tokens::fuente(14.5, 700),
+                                       QColor::fromRgba(Tokens::textoFuerte), 0, this);
+        texto->setObjectName(u"tituloTarjeta"_s);
+        texto->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         cabecera->addWidget(texto, 0);
-        if (contador) {
-            cabecera->addSpacing(8);
-            auto* pildora = new PildoraContador(*contador, _pop, this);
-            connect(_pop, &Animacion::cambiado, pildora, qOverload<>(&QWidget::update));
-            _pildora = pildora;
-            cabecera->addWidget(pildora);
-        }
+        // La píldora está siempre, oculta mientras no hay contador: `setContador` la puede sacar luego.
+        auto* pildora = new PildoraContador(contador.value_or(0), _pop, this);
+        pildora->setObjectName(u"contadorTarjeta"_s);
+        connect(_pop, &Animacion::cambiado, pildora, qOverload<>(&QWidget::update));
+        _pildora = pildora;
+        _hueco = new QWidget(this);
+        _hueco->setFixedWidth(8);
+        cabecera->addWidget(_hueco);
+        cabecera->addWidget(pildora);
+        pildora->setVisible(contador.has_value());
+        _hueco->setVisible(contador.has_value());
         cabecera->addStretch(1);
         if (onEditar) {
             cabecera->addWidget(new BotonEditar(std::move(onEditar), this));
@@ -168,8 +174,12 @@ void TarjetaAsistente::setContador(std::optional<int> contador)
     if (contador == _contador)
         return;
     _contador = contador;
-    if (auto* pildora = dynamic_cast<TarjetaAsistenteInterno::PildoraContador*>(_pildora);
-        pildora && contador) {
+    auto* pildora = dynamic_cast<TarjetaAsistenteInterno::PildoraContador*>(_pildora);
+    if (!pildora)
+        return;
+    pildora->setVisible(contador.has_value());
+    _hueco->setVisible(contador.has_value());
+    if (contador) {
         pildora->setNumero(*contador);
         _pop->adelante(0.0);
     }

@@ -35,6 +35,7 @@ protected:
 private:
     QVBoxLayout* _hijos;
     QWidget* _pildora = nullptr;
+    QWidget* _hueco = nullptr;
     std::optional<int> _contador;
     Animacion* _pop;
 };

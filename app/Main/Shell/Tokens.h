@@ -199,6 +199,14 @@ inline constexpr QRgb puntoAdmin = 0xFF7E57C2;
 inline constexpr QRgb pistaProgreso = 0xFFE0E0E0;
 } // namespace Actualizacion
 
+// Pantalla sin conexión y sus copias de archivos.
+namespace SinConexion {
+inline constexpr QRgb fondo = 0xFFF4F5F7;
+inline constexpr QRgb rojoProfundo = 0xFF8C1B0F;  // el degradado sin red acaba aquí
+inline constexpr QRgb verdeProfundo = 0xFF1B5E20; // y el de conexión recuperada, aquí
+inline constexpr QRgb ausente = 0xFF8A8F98;       // copia que ya no está en el dispositivo
+} // namespace SinConexion
+
 // Pestaña de ajustes de la cuenta.
 namespace Ajustes {
 inline constexpr QRgb rojoOscuro = 0xFF8E1B10;    // capa de cerrar sesión

@@ -10,10 +10,10 @@
 #include "Main/Shell/DatoResumen.h"
 #include "Main/Shell/NotaAsistente.h"
 #include "Main/Shell/TarjetaAsistente.h"
+#include "Main/Shell/TextoFundido.h"
 #include "Main/Shell/Tokens.h"
 
-#include <QCheckBox>
-#include <QComboBox>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +22,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -305,11 +306,23 @@ ChipResumen::ChipResumen(QString etiquetaTexto, std::optional<IconoMaterial> ico
     setMaximumWidth(240);
 }
 
+QFont ChipResumen::fuente()
+{
+    return Tokens::fuente(12.5, 500);
+}
+
+QRectF ChipResumen::zonaTexto() const
+{
+    const double x = (_icono.has_value() || _avatar) ? 28 : 10;
+    return {x, 0, width() - x - 10, static_cast<double>(height())};
+}
+
 QSize ChipResumen::sizeHint() const
 {
-    const QFontMetrics fm(Tokens::fuente(12.5, 500));
+    // Lo que ocupa la etiqueta más los márgenes de `zonaTexto`, redondeado hacia arriba.
+    const QFontMetricsF fm(fuente());
     const bool cabeza = _icono.has_value() || _avatar;
-    return {std::min(240, fm.horizontalAdvance(_etiqueta) + (cabeza ? 34 : 20)), 28};
+    return {std::min(240, qCeil(fm.horizontalAdvance(_etiqueta)) + 1 + (cabeza ? 38 : 20)), 28};
 }
 
 void ChipResumen::paintEvent(QPaintEvent*)
@@ -319,23 +332,20 @@ void ChipResumen::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(Tokens::GrupoEnlaces::fondoChip));
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    double x = 10;
     const QRectF disco(4, 4, 20, 20);
     if (_icono) {
         p.setBrush(QColor::fromRgba(Tokens::rojoMarcaSuave));
         p.drawEllipse(disco);
         _icono->pintar(p, disco, 13, QColor::fromRgba(Tokens::rojoMarca));
-        x = 28;
     } else if (_avatar) {
         pintarAvatar(p, disco, _etiqueta);
-        x = 28;
     }
     const bool cabeza = _icono.has_value() || _avatar;
     p.setPen(QColor::fromRgba(cabeza ? Tokens::textoMenu : Tokens::textoTenue));
-    p.setFont(Tokens::fuente(12.5, 500));
-    const QRectF zona(x, 0, width() - x - 10, height());
+    p.setFont(fuente());
+    const QRectF zona = zonaTexto();
     p.drawText(zona, Qt::AlignVCenter | Qt::AlignLeft,
-               p.fontMetrics().elidedText(_etiqueta, Qt::ElideRight, static_cast<int>(zona.width())));
+               QFontMetricsF(fuente()).elidedText(_etiqueta, Qt::ElideRight, zona.width()));
 }
 
 ChipPermiso::ChipPermiso(QString texto, bool activo, bool habilitado, std::function<void()> alPulsar,
@@ -382,6 +392,76 @@ void ChipPermiso::mouseReleaseEvent(QMouseEvent* e)
         pulsar();
 }
 
+FilaPermisoInstalacion::FilaPermisoInstalacion(const QString& nombre, QList<QWidget*> chips, QWidget* padre)
+    : QWidget(padre), _nombre(new TextoFundido(nombre, Tokens::fuente(13, 700),
+                                               QColor::fromRgba(Tokens::textoFuerte), 0, this)),
+      _chips(new QWidget(this))
+{
+    _nombre->setObjectName(u"nombrePermiso"_s);
+    auto* flujo = new FlujoChips(6, 6, _chips);
+    for (QWidget* c : chips)
+        flujo->addWidget(c);
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    politica.setHeightForWidth(true);
+    setSizePolicy(politica);
+}
+
+int FilaPermisoInstalacion::colocar(int ancho, bool aplicar) const
+{
+    const int w = std::max(0, anchoContenido(ancho));
+    const int altoNombre = _nombre->sizeHint().height();
+    auto* flujo = _chips->layout();
+    if (w >= anchoLateral) {
+        // Los chips con su ancho natural (sin pasar de dos tercios); el nombre llena lo que queda.
+        const int anchoChips = std::min(flujo->sizeHint().width(), w * 2 / 3);
+        const int altoChips = flujo->heightForWidth(anchoChips);
+        const int alto = std::max(altoNombre, altoChips);
+        if (aplicar) {
+            _nombre->setGeometry(10, 8 + (alto - altoNombre) / 2, w - anchoChips - 12, altoNombre);
+            _chips->setGeometry(10 + w - anchoChips, 8 + (alto - altoChips) / 2, anchoChips, altoChips);
+        }
+        return alto + 16;
+    }
+    const int altoChips = flujo->heightForWidth(w);
+    if (aplicar) {
+        _nombre->setGeometry(10, 8, w, altoNombre);
+        _chips->setGeometry(10, 8 + altoNombre + 6, w, altoChips);
+    }
+    return altoNombre + 6 + altoChips + 16;
+}
+
+QSize FilaPermisoInstalacion::sizeHint() const
+{
+    const int ancho = _chips->layout()->sizeHint().width() + 20;
+    return {ancho, heightForWidth(ancho)};
+}
+
+QSize FilaPermisoInstalacion::minimumSizeHint() const
+{
+    // El alto real lo da `heightForWidth`; como mínimo, el de su ancho natural (el más bajo). Con el de un
+    // ancho estrecho, el mínimo de la columna pasaría del alto que le dan y la aplastaría.
+    return {120, heightForWidth(sizeHint().width())};
+}
+
+int FilaPermisoInstalacion::heightForWidth(int ancho) const
+{
+    return colocar(ancho, false);
+}
+
+void FilaPermisoInstalacion::resizeEvent(QResizeEvent*)
+{
+    colocar(width(), true);
+}
+
+void FilaPermisoInstalacion::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(Tokens::blanco));
+    p.drawRoundedRect(QRectF(rect()), 10, 10);
+}
+
 VisibilidadDatosConfig::VisibilidadDatosConfig(
     std::optional<QSet<SeveridadAlarma>> severidades, std::optional<int> dias, std::optional<int> minutos,
     std::function<void(std::optional<QSet<SeveridadAlarma>>)> alCambiarSeveridades,
@@ -389,6 +469,7 @@ VisibilidadDatosConfig::VisibilidadDatosConfig(
     std::function<void(std::optional<int>)> alCambiarMinutos, QWidget* padre)
     : QWidget(padre)
 {
+    using namespace PasosGrupoInterno;
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 8, 0, 0);
     col->setSpacing(8);
@@ -398,95 +479,98 @@ VisibilidadDatosConfig::VisibilidadDatosConfig(
                  u"no tiene ningún límite."_s,
                  12, Tokens::textoTenue));
 
-    auto fila = [col](const QString& titulo, bool activo, std::function<void(bool)> alInterruptor,
-                      QWidget* eleccion) {
-        auto* w = new QWidget;
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(10);
-        h->addWidget(new Interruptor(activo, std::move(alInterruptor)));
-        h->addWidget(etiqueta(titulo, 12.5, Tokens::textoMenu, 600), 1);
-        eleccion->setEnabled(activo);
-        h->addWidget(eleccion);
-        col->addWidget(w);
+    // Un límite: su interruptor y título y, debajo, sus chips (atenuados y quietos mientras está apagado).
+    auto fila = [col](const QString& nombre, const QString& titulo, bool activo,
+                      std::function<void(bool)> alInterruptor, const QList<QWidget*>& chips) {
+        auto* caja = new QWidget;
+        caja->setObjectName(u"limite_"_s + nombre);
+        caja->setAttribute(Qt::WA_StyledBackground);
+        caja->setStyleSheet(u"#limite_%1 { background: %2; border-radius: 10px; }"_s.arg(
+            nombre, Tokens::css(Tokens::blanco)));
+        auto* v = new QVBoxLayout(caja);
+        v->setContentsMargins(10, 8, 10, 10);
+        v->setSpacing(8);
+        auto* cabeza = new QHBoxLayout;
+        cabeza->setSpacing(10);
+        auto* interruptor = new Interruptor(activo, std::move(alInterruptor));
+        interruptor->setObjectName(u"interruptor_"_s + nombre);
+        cabeza->addWidget(interruptor);
+        cabeza->addWidget(etiqueta(titulo, 12.5, Tokens::textoMenu, 600), 1);
+        v->addLayout(cabeza);
+        auto* zona = new QWidget;
+        auto* flujo = new FlujoChips(6, 6, zona);
+        for (QWidget* c : chips)
+            flujo->addWidget(c);
+        v->addWidget(zona);
+        col->addWidget(caja);
     };
 
-    // Severidades: una casilla por severidad con código.
-    auto* casillas = new QWidget;
-    auto* hc = new QHBoxLayout(casillas);
-    hc->setContentsMargins(0, 0, 0, 0);
-    QList<std::pair<SeveridadAlarma, QCheckBox*>> cajas;
+    // Severidades: encendido sin conjunto guardado, las ve todas.
+    QSet<SeveridadAlarma> todas;
+    for (const SeveridadAlarma& s : SeveridadAlarma::valores())
+        if (s != SeveridadAlarma::ninguna)
+            todas.insert(s);
+    const QSet<SeveridadAlarma> mostradas = severidades.value_or(todas);
+    QList<QWidget*> chipsSeveridad;
     for (const SeveridadAlarma& s : SeveridadAlarma::valores()) {
         if (s == SeveridadAlarma::ninguna)
             continue;
-        auto* c = new QCheckBox(s.etiqueta());
-        c->setChecked(severidades && severidades->contains(s));
-        hc->addWidget(c);
-        cajas.append({s, c});
+        const bool dentro = mostradas.contains(s);
+        chipsSeveridad.append(new ChipPermiso(s.etiqueta(), dentro, severidades.has_value(),
+                                              [alCambiarSeveridades, mostradas, s, dentro] {
+                                                  QSet<SeveridadAlarma> nuevo = mostradas;
+                                                  if (dentro)
+                                                      nuevo.remove(s);
+                                                  else
+                                                      nuevo.insert(s);
+                                                  if (alCambiarSeveridades)
+                                                      alCambiarSeveridades(nuevo);
+                                              }));
     }
-    auto leerCajas = [cajas] {
-        QSet<SeveridadAlarma> conjunto;
-        for (const auto& [s, c] : cajas)
-            if (c->isChecked())
-                conjunto.insert(s);
-        return conjunto;
-    };
-    for (const auto& [s, c] : cajas)
-        connect(c, &QCheckBox::toggled, this, [alCambiarSeveridades, leerCajas](bool) {
-            if (alCambiarSeveridades)
-                alCambiarSeveridades(leerCajas());
-        });
     fila(
-        u"Severidades de alarmas"_s, severidades.has_value(),
-        [alCambiarSeveridades, leerCajas](bool on) {
+        u"severidades"_s, u"Severidades de alarmas"_s, severidades.has_value(),
+        [alCambiarSeveridades, mostradas](bool on) {
             if (alCambiarSeveridades)
-                alCambiarSeveridades(on ? std::optional<QSet<SeveridadAlarma>>(leerCajas()) : std::nullopt);
+                alCambiarSeveridades(on ? std::optional<QSet<SeveridadAlarma>>(mostradas) : std::nullopt);
         },
-        casillas);
+        chipsSeveridad);
 
-    auto combo = [](const QList<std::pair<QString, int>>& opciones, std::optional<int> valor) {
-        auto* c = new QComboBox;
-        for (const auto& [texto, v] : opciones)
-            c->addItem(texto, v);
-        if (valor) {
-            int i = c->findData(*valor);
-            if (i < 0) {
-                c->addItem(QString::number(*valor), *valor);
-                i = c->count() - 1;
-            }
-            c->setCurrentIndex(i);
-        }
-        return c;
-    };
-    // Un límite en número: su interruptor y la lista de valores; apagado, sin límite.
-    auto filaLimite = [this, &combo, &fila](const QString& titulo,
-                                            const QList<std::pair<QString, int>>& opciones,
-                                            std::optional<int> valor,
-                                            const std::function<void(std::optional<int>)>& alCambiar) {
-        auto* eleccion = combo(opciones, valor);
-        connect(eleccion, &QComboBox::activated, this, [eleccion, alCambiar](int) {
-            if (alCambiar)
-                alCambiar(eleccion->currentData().toInt());
-        });
-        fila(
-            titulo, valor.has_value(),
-            [eleccion, alCambiar](bool on) {
+    // Un límite en número: un chip por valor (y el guardado si no está entre ellos); encendido sin valor
+    // guardado, el de por defecto.
+    auto filaLimite = [&fila](const QString& nombre, const QString& titulo,
+                              QList<std::pair<QString, int>> opciones, int porDefecto,
+                              std::optional<int> valor, const std::function<QString(int)>& texto,
+                              const std::function<void(std::optional<int>)>& alCambiar) {
+        const int elegido = valor.value_or(porDefecto);
+        if (std::none_of(opciones.begin(), opciones.end(),
+                         [elegido](const auto& o) { return o.second == elegido; }))
+            opciones.append({texto(elegido), elegido});
+        QList<QWidget*> chips;
+        for (const auto& [etiquetaOpcion, v] : opciones)
+            chips.append(new ChipPermiso(etiquetaOpcion, v == elegido, valor.has_value(), [alCambiar, v = v] {
                 if (alCambiar)
-                    alCambiar(on ? std::optional<int>(eleccion->currentData().toInt()) : std::nullopt);
+                    alCambiar(v);
+            }));
+        fila(
+            nombre, titulo, valor.has_value(),
+            [alCambiar, elegido](bool on) {
+                if (alCambiar)
+                    alCambiar(on ? std::optional<int>(elegido) : std::nullopt);
             },
-            eleccion);
+            chips);
     };
     filaLimite(
-        u"Histórico de alarmas"_s,
-        {{u"1 día"_s, 1}, {u"7 días"_s, 7}, {u"30 días"_s, 30}, {u"90 días"_s, 90}, {u"365 días"_s, 365}},
-        dias, alCambiarDias);
-    filaLimite(u"Rango de gráficas"_s,
-               {{u"1 hora"_s, 60},
-                {u"6 horas"_s, 360},
-                {u"24 horas"_s, 1440},
-                {u"7 días"_s, 10080},
-                {u"30 días"_s, 43200}},
-               minutos, alCambiarMinutos);
+        u"dias"_s, u"Histórico de alarmas"_s,
+        {{u"1 día"_s, 1}, {u"7 días"_s, 7}, {u"30 días"_s, 30}, {u"90 días"_s, 90}, {u"365 días"_s, 365}}, 30,
+        dias, [](int d) { return d == 1 ? u"1 día"_s : u"%1 días"_s.arg(d); }, alCambiarDias);
+    filaLimite(
+        u"minutos"_s, u"Rango de gráficas"_s,
+        {{u"1 hora"_s, 60},
+         {u"6 horas"_s, 360},
+         {u"24 horas"_s, 1440},
+         {u"7 días"_s, 10080},
+         {u"30 días"_s, 43200}},
+        1440, minutos, [](int m) { return u"%1 min"_s.arg(m); }, alCambiarMinutos);
 }
 
 // ─── Pasos ───────────────────────────────────────────────────────────────────────────────────────
@@ -871,24 +955,10 @@ private:
             for (const auto& par : instalaciones) {
                 const QString inst = par.first;
                 const QString nombre = par.second;
-                auto* tarjeta = new QWidget;
-                tarjeta->setObjectName(u"filaPermiso"_s);
-                tarjeta->setProperty("instalacion", inst);
-                tarjeta->setAttribute(Qt::WA_StyledBackground);
-                tarjeta->setStyleSheet(u"#filaPermiso { background: %1; border-radius: 10px; }"_s.arg(
-                    Tokens::css(Tokens::blanco)));
-                auto* ct = new QVBoxLayout(tarjeta);
-                ct->setContentsMargins(10, 8, 10, 8);
-                ct->setSpacing(6);
-                auto* titulo = etiqueta(nombre.isEmpty() ? u"Instalación "_s + inst : nombre, 13,
-                                        Tokens::textoFuerte, 700);
-                titulo->setWordWrap(false);
-                ct->addWidget(titulo);
-                auto* chips = new QWidget;
-                auto* flujo = new FlujoChips(6, 6, chips);
+                QList<QWidget*> chips;
                 const IndicadoresPermiso ind = e.indicadores(usuario, inst);
                 const bool visible = !ind.valor(u"ocultar_instalacion"_s);
-                flujo->addWidget(
+                chips.append(
                     new ChipPermiso(u"Ver instalación"_s, visible, true, [a, usuario, inst, visible] {
                         if (a->estado().alternarPermiso(usuario, inst, u"ocultar_instalacion"_s, visible))
                             a->refrescar();
@@ -901,12 +971,15 @@ private:
                 for (const auto& [clave, texto] : derechos) {
                     const QString nombreFlag = QString::fromLatin1(clave);
                     const bool on = ind.valor(nombreFlag);
-                    flujo->addWidget(new ChipPermiso(texto, on, visible, [a, usuario, inst, nombreFlag, on] {
+                    chips.append(new ChipPermiso(texto, on, visible, [a, usuario, inst, nombreFlag, on] {
                         if (a->estado().alternarPermiso(usuario, inst, nombreFlag, !on))
                             a->refrescar();
                     }));
                 }
-                ct->addWidget(chips);
+                auto* tarjeta = new FilaPermisoInstalacion(
+                    nombre.isEmpty() ? u"Instalación "_s + inst : nombre, std::move(chips));
+                tarjeta->setObjectName(u"filaPermiso"_s);
+                tarjeta->setProperty("instalacion", inst);
                 col->addWidget(tarjeta);
             }
         }

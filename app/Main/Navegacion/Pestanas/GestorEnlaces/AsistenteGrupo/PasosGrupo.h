@@ -67,6 +67,9 @@ public:
                 std::optional<QString> imagen, QWidget* padre = nullptr);
 
     const QString& etiqueta() const { return _etiqueta; }
+    static QFont fuente();
+    // Donde se dibuja la etiqueta (se acorta con elipsis si no cabe).
+    QRectF zonaTexto() const;
     QSize sizeHint() const override;
 
 protected:
@@ -102,6 +105,39 @@ private:
     bool _activo;
     bool _habilitado;
     std::function<void()> _alPulsar;
+};
+
+// Fila de permisos de una instalación sobre una tarjeta blanca: con 590 px o más para el contenido, el
+// nombre a la izquierda y los chips a su derecha; con menos, el nombre encima de los chips.
+class APP_EXPORT FilaPermisoInstalacion : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int anchoLateral = 590;
+
+    FilaPermisoInstalacion(const QString& nombre, QList<QWidget*> chips, QWidget* padre = nullptr);
+
+    // Los chips están al lado del nombre.
+    bool lateral() const { return anchoContenido(width()) >= anchoLateral; }
+    QWidget* nombre() const { return _nombre; }
+    QWidget* chips() const { return _chips; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    static int anchoContenido(int ancho) { return ancho - 20; }
+    // Coloca nombre y chips para `ancho` (si `aplicar`) y da el alto que ocupan.
+    int colocar(int ancho, bool aplicar) const;
+
+    QWidget* _nombre;
+    QWidget* _chips;
 };
 
 // Editor de los límites de datos de un usuario: severidades de alarmas, días de histórico y rango de

@@ -6,17 +6,24 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 #include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/MenuFlotante.h"
+#include "Main/Shell/TextoFundido.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/Temporizador.h"
 
+#include <QAbstractButton>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,6 +31,7 @@
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
 
 namespace ListaInstalacionesInterno {
 
@@ -99,6 +107,202 @@ QWidget* etiquetaPequena(IconoMaterial i, const QString& texto, bool apagado)
     h->addWidget(t);
     return w;
 }
+
+bool quieto()
+{
+    return Movimiento::instancia().animacionesDesactivadas();
+}
+
+// Lleva `a` hacia `destino`: animando, o de golpe con «Reducir movimiento».
+void hacia(Animacion* a, double destino)
+{
+    if (quieto())
+        a->setValor(destino);
+    else if (destino > 0.5)
+        a->adelante();
+    else
+        a->atras();
+}
+
+// Tarjeta de resumen de un filtro: icono, cuenta (funde la nueva en 220 ms) y etiqueta; rellena de
+// rojo cuando es el filtro elegido, con el borde teñido bajo el puntero; los cambios en 220 ms.
+class TarjetaResumen : public Pulsable
+{
+public:
+    TarjetaResumen(ListaInstalacionesScreen::Filtro filtro, std::function<void()> accion)
+        : Pulsable(std::move(accion)), _filtro(filtro), _activa(new Animacion(220ms, this)),
+          _encima(new Animacion(220ms, this)),
+          _cuenta(new TextoFundido(u"—"_s, Tokens::fuente(22, 700), QColor::fromRgba(Tokens::textoFuerte),
+                                   220, this))
+    {
+        setAttribute(Qt::WA_StyledBackground, false);
+        setAttribute(Qt::WA_Hover);
+        setFixedHeight(104);
+        _cuenta->setObjectName(u"cuenta"_s);
+        for (Animacion* a : {_activa, _encima}) {
+            a->setCurva(Curva::salidaCubica());
+            connect(a, &Animacion::cambiado, this, [this] { aplicar(); });
+        }
+    }
+    void actualizar(bool activa, std::optional<int> total)
+    {
+        _cuenta->setTexto(total ? QString::number(*total) : u"—"_s);
+        hacia(_activa, activa ? 1 : 0);
+        aplicar();
+    }
+    QString cuenta() const { return _cuenta->texto(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { _cuenta->setGeometry(14, 40, width() - 28, 30); }
+    void enterEvent(QEnterEvent*) override { hacia(_encima, 1); }
+    void leaveEvent(QEvent*) override { hacia(_encima, 0); }
+    void paintEvent(QPaintEvent*) override
+    {
+        using namespace Tokens;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double a = _activa->valorCurvado();
+        const double h = _encima->valorCurvado() * (1 - a);
+        const QRectF caja = QRectF(rect()).adjusted(1, 1, -1, -5);
+        EfectoShell::pintarSombra(p, caja, 14, {conAlfa(rojoMarca, 0.28 * a), QPointF(0, 4), 10, 0});
+        p.setBrush(mezclar(blanco, rojoMarca, a));
+        p.setPen(
+            QPen(mezclar(mezclar(bordeTarjeta, conAlfa(rojoMarca, 0.3).rgba(), h).rgba(), rojoMarca, a), 1));
+        p.drawRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        const QColor claro = mezclar(textoTenue, blanco, a);
+        iconoFiltro(_filtro).pintar(p, QRectF(caja.left() + 14, caja.top() + 10, 22, 22), 20, claro);
+        p.setFont(fuente(12.5, 600));
+        p.setPen(mezclar(textoTenue, conAlfa(blanco, 0.85).rgba(), a));
+        p.drawText(QRectF(caja.left() + 14, caja.top() + 72, caja.width() - 28, 20),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(ListaInstalacionesScreen::etiqueta(_filtro), Qt::ElideRight,
+                                              static_cast<int>(caja.width() - 28)));
+    }
+
+private:
+    void aplicar()
+    {
+        _cuenta->setColor(Tokens::mezclar(Tokens::textoFuerte, Tokens::blanco, _activa->valorCurvado()));
+        update();
+    }
+
+    ListaInstalacionesScreen::Filtro _filtro;
+    Animacion* _activa;
+    Animacion* _encima;
+    TextoFundido* _cuenta;
+};
+
+// Fila de una instalación. Entra tras min(índice, 12) × 28 ms: se funde y sube desde el 14 % de su
+// alto en 380 ms. Bajo el puntero (200 ms) sube 1,5 px, tiñe el borde, crece la sombra y el chevrón se
+// vuelve rojo sobre un disco claro y se corre a la derecha.
+class FilaInstalacion : public Pulsable
+{
+public:
+    FilaInstalacion(int indice, std::function<void()> accion)
+        : Pulsable(std::move(accion)), _encima(new Animacion(200ms, this)),
+          _entrada(new Animacion(380ms, this)), _efecto(new EfectoShell(this))
+    {
+        setAttribute(Qt::WA_StyledBackground, false);
+        setAttribute(Qt::WA_Hover);
+        _encima->setCurva(Curva::salidaCubica());
+        _entrada->setCurva(Curva::salidaCubica());
+        _efecto->setMargen(14);
+        setGraphicsEffect(_efecto);
+        connect(_encima, &Animacion::cambiado, this, [this] {
+            aplicar();
+            update();
+        });
+        connect(_entrada, &Animacion::cambiado, this, [this] { aplicar(); });
+        if (quieto()) {
+            _entrada->setValor(1);
+        } else {
+            _entrada->setValor(0);
+            Temporizador::unaVez(std::chrono::milliseconds(28 * std::min(indice, 12)), this,
+                                 [this] { _entrada->adelante(); });
+        }
+        aplicar();
+    }
+    double entrada() const { return _entrada->valor(); }
+    double encima() const { return _encima->valor(); }
+
+protected:
+    void enterEvent(QEnterEvent*) override { hacia(_encima, 1); }
+    void leaveEvent(QEvent*) override { hacia(_encima, 0); }
+    void resizeEvent(QResizeEvent*) override { aplicar(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        using namespace Tokens;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double t = _encima->valorCurvado();
+        p.setBrush(QColor::fromRgba(blanco));
+        p.setPen(QPen(mezclar(GestorEnlaces::bordeTarjeta, conAlfa(rojoMarca, 0.22).rgba(), t), 1));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        const QRectF disco(width() - 12 - 32, height() / 2.0 - 16, 32, 32);
+        p.setPen(Qt::NoPen);
+        p.setBrush(conAlfa(rojoMarca, 0.08 * t));
+        p.drawEllipse(disco);
+        Iconos::chevronDerecha.pintar(p, disco.translated(0.08 * disco.width() * t, 0), 22,
+                                      mezclar(textoTenue, rojoMarca, t));
+    }
+
+private:
+    void aplicar()
+    {
+        const double e = _entrada->valorCurvado();
+        const double t = _encima->valorCurvado();
+        _efecto->setOpacidad(std::clamp(e, 0.0, 1.0));
+        _efecto->setDesplazamiento(QPointF(0, (1 - e) * 0.14 * height() - 1.5 * t));
+        _efecto->setSombras(
+            {{Tokens::conAlfa(Tokens::negro, 0.03 + 0.05 * t), QPointF(0, 1 + 3 * t), 4 + 8 * t, 0}});
+    }
+
+    Animacion* _encima;
+    Animacion* _entrada;
+    EfectoShell* _efecto;
+};
+
+// Botón flotante del diseño compacto: redondo con solo el icono, o alargado con icono y texto.
+class BotonFlotante : public QAbstractButton
+{
+public:
+    BotonFlotante(IconoMaterial icono, QString texto, QWidget* padre) : QAbstractButton(padre), _icono(icono)
+    {
+        setText(std::move(texto));
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        const QFontMetrics m(Tokens::fuente(14, 600));
+        setFixedSize(text().isEmpty() ? QSize(44, 44)
+                                      : QSize(18 + 22 + 8 + m.horizontalAdvance(text()) + 20, 52));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        using namespace Tokens;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF caja = QRectF(rect()).adjusted(3, 2, -3, -5);
+        const double radio = text().isEmpty() ? caja.height() / 2 : 16;
+        EfectoShell::pintarSombra(p, caja, radio, {QColor::fromRgba(sombraFlotante), QPointF(0, 2), 5, 0});
+        p.setPen(Qt::NoPen);
+        p.setBrush(underMouse() ? mezclar(rojoMarca, negro, 0.08) : QColor::fromRgba(rojoMarca));
+        p.drawRoundedRect(caja, radio, radio);
+        if (text().isEmpty()) {
+            _icono.pintar(p, caja, 22, QColor::fromRgba(blanco));
+            return;
+        }
+        _icono.pintar(p, QRectF(caja.left() + 15, caja.top(), 22, caja.height()), 22,
+                      QColor::fromRgba(blanco));
+        p.setPen(QColor::fromRgba(blanco));
+        p.setFont(fuente(14, 600));
+        p.drawText(QRectF(caja.left() + 15 + 22 + 8, caja.top(), caja.width(), caja.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    IconoMaterial _icono;
+};
 
 QRgb colorEstado(const Tarjeta& t)
 {
@@ -282,9 +486,17 @@ void ListaInstalacionesScreen::_construir()
     hb->setContentsMargins(0, 0, 0, 0);
     auto* grupo = new QPushButton(u"Nuevo grupo"_s);
     auto* nueva = new QPushButton(u"Nueva instalación"_s);
+    for (QPushButton* b : {grupo, nueva}) {
+        b->setFont(Tokens::fuente(13.5, 600));
+        b->setCursor(Qt::PointingHandCursor);
+    }
+    grupo->setStyleSheet(
+        u"QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 10px; "
+        u"padding: 9px 14px; } QPushButton:hover { background: %2; }"_s.arg(
+            Tokens::css(Tokens::rojoMarca), Tokens::css(Tokens::conAlfa(Tokens::rojoMarca, 0.06).rgba())));
     nueva->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border-radius: 8px; padding: 8px 14px; }"_s.arg(
-            Tokens::css(Tokens::rojoMarca), Tokens::css(Tokens::blanco)));
+        u"QPushButton { background: %1; color: %2; border: 1px solid %1; border-radius: 10px; "
+        u"padding: 9px 14px; }"_s.arg(Tokens::css(Tokens::rojoMarca), Tokens::css(Tokens::blanco)));
     connect(grupo, &QPushButton::clicked, this, [this] { nuevoGrupo(); });
     connect(nueva, &QPushButton::clicked, this, [this] { abrir(); });
     hb->addWidget(grupo);
@@ -295,19 +507,8 @@ void ListaInstalacionesScreen::_construir()
     auto* tarjetas = new QHBoxLayout;
     tarjetas->setSpacing(10);
     for (Filtro f : filtros) {
-        auto* t = new Pulsable([this, f] { setFiltro(f); });
+        auto* t = new ListaInstalacionesInterno::TarjetaResumen(f, [this, f] { setFiltro(f); });
         t->setObjectName(u"resumen_"_s + QString::number(static_cast<int>(f)));
-        auto* v = new QVBoxLayout(t);
-        v->setContentsMargins(14, 12, 14, 12);
-        auto* s = glifo(iconoFiltro(f), 20, Tokens::textoTenue);
-        s->setObjectName(u"icono"_s);
-        auto* n = ListaInstalacionesInterno::rotulo(u"—"_s, 22, Tokens::textoFuerte, 700);
-        n->setObjectName(u"cuenta"_s);
-        auto* l = ListaInstalacionesInterno::rotulo(etiqueta(f), 12.5, Tokens::textoTenue, 600);
-        l->setObjectName(u"etiqueta"_s);
-        v->addWidget(s);
-        v->addWidget(n);
-        v->addWidget(l);
         tarjetas->addWidget(t, 1);
         _resumenes.append(t);
     }
@@ -327,13 +528,37 @@ void ListaInstalacionesScreen::_construir()
     c->addStretch(1);
     vista->setWidget(exterior);
     col->addWidget(vista, 1);
+
+    // En compacto, los botones flotantes ocupan el sitio de los de la cabecera.
+    _flotanteGrupo = new ListaInstalacionesInterno::BotonFlotante(IconoMaterial(0xe2cc), QString(), this);
+    _flotanteGrupo->setObjectName(u"flotanteNuevoGrupo"_s);
+    _flotanteGrupo->setToolTip(u"Nuevo grupo"_s);
+    connect(_flotanteGrupo, &QAbstractButton::clicked, this, [this] { nuevoGrupo(); });
+    _flotanteNueva = new ListaInstalacionesInterno::BotonFlotante(IconoMaterial(0xe0af), u"Nueva"_s, this);
+    _flotanteNueva->setObjectName(u"flotanteNueva"_s);
+    connect(_flotanteNueva, &QAbstractButton::clicked, this, [this] { abrir(); });
     _pintarCuerpo();
+}
+
+bool ListaInstalacionesScreen::compacto() const
+{
+    return width() < Tokens::anchoEstrecho;
 }
 
 void ListaInstalacionesScreen::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    _botonesAnchos->setVisible(width() >= Tokens::anchoEstrecho);
+    const bool c = compacto();
+    _botonesAnchos->setVisible(!c);
+    _flotanteGrupo->setVisible(c);
+    _flotanteNueva->setVisible(c);
+    // Apilados al final: el pequeño encima del alargado, alineados a la derecha.
+    const int x = width() - 16;
+    _flotanteNueva->move(x - _flotanteNueva->width(), height() - 16 - _flotanteNueva->height());
+    _flotanteGrupo->move(x - _flotanteGrupo->width() - 4,
+                         _flotanteNueva->y() - 10 - _flotanteGrupo->height());
+    _flotanteGrupo->raise();
+    _flotanteNueva->raise();
 }
 
 QCoro::Task<> ListaInstalacionesScreen::cargar()
@@ -465,22 +690,7 @@ void ListaInstalacionesScreen::_pintarCuerpo()
 {
     for (int k = 0; k < _resumenes.size(); ++k) {
         const Filtro f = filtros[static_cast<size_t>(k)];
-        const bool activa = f == _filtro;
-        QWidget* t = _resumenes[k];
-        t->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"_s.arg(
-            t->objectName(), Tokens::css(activa ? Tokens::rojoMarca : Tokens::blanco),
-            Tokens::css(activa ? Tokens::rojoMarca : Tokens::bordeTarjeta)));
-        const auto n = total(f);
-        auto* cuenta = t->findChild<QLabel*>(u"cuenta"_s);
-        cuenta->setText(n ? QString::number(*n) : u"—"_s);
-        cuenta->setStyleSheet(
-            u"color: %1;"_s.arg(Tokens::css(activa ? Tokens::blanco : Tokens::textoFuerte)));
-        t->findChild<QLabel*>(u"icono"_s)
-            ->setStyleSheet(u"color: %1;"_s.arg(Tokens::css(activa ? Tokens::blanco : Tokens::textoTenue)));
-        t->findChild<QLabel*>(u"etiqueta"_s)
-            ->setStyleSheet(
-                u"color: %1;"_s.arg(activa ? Tokens::css(Tokens::conAlfa(Tokens::blanco, 0.85).rgba())
-                                           : Tokens::css(Tokens::textoTenue)));
+        _resumenes[k]->actualizar(f == _filtro, total(f));
     }
     while (QLayoutItem* item = _cuerpo->takeAt(0)) {
         if (QWidget* w = item->widget()) {
@@ -521,12 +731,11 @@ void ListaInstalacionesScreen::_pintarCuerpo()
     for (int i = 0; i < lista.size(); ++i) {
         const Item& item = lista[i];
         const Tarjeta tarjeta = item.tarjeta;
-        auto* fila = new Pulsable([this, tarjeta] { abrir(tarjeta); });
+        auto* fila = new ListaInstalacionesInterno::FilaInstalacion(static_cast<int>(i),
+                                                                    [this, tarjeta] { abrir(tarjeta); });
         const QString clave = u"fila_%1_%2"_s.arg(static_cast<int>(_filtro)).arg(tarjeta.id().value_or(0));
         fila->setObjectName(clave);
         fila->setProperty("indice", i);
-        fila->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 14px; }"_s.arg(
-            clave, Tokens::css(Tokens::blanco), Tokens::css(Tokens::bordeTarjeta)));
         auto* h = new QHBoxLayout(fila);
         h->setContentsMargins(12, 10, 12, 10);
         h->setSpacing(12);
@@ -538,8 +747,9 @@ void ListaInstalacionesScreen::_pintarCuerpo()
             Tokens::css(color), Tokens::css(Tokens::conAlfa(color, 0.12).rgba())));
         h->addWidget(cuadro);
         auto* medio = new QVBoxLayout;
-        auto* nombre = ListaInstalacionesInterno::rotulo(
-            tarjeta.nombre(), 14.5, tarjeta.baja() ? Tokens::textoApagado : Tokens::textoFuerte, 700);
+        auto* nombre = new TextoFundido(
+            tarjeta.nombre(), Tokens::fuente(14.5, 700),
+            QColor::fromRgba(tarjeta.baja() ? Tokens::textoApagado : Tokens::textoFuerte), 0);
         nombre->setObjectName(u"nombreInstalacion"_s);
         medio->addWidget(nombre);
         auto* datos = new QHBoxLayout;
@@ -557,7 +767,8 @@ void ListaInstalacionesScreen::_pintarCuerpo()
         datos->addStretch(1);
         medio->addLayout(datos);
         h->addLayout(medio, 1);
-        h->addWidget(glifo(Iconos::chevronDerecha, 22, Tokens::textoTenue));
+        // El chevrón y su disco los pinta la fila.
+        h->addSpacing(32);
         _cuerpo->addWidget(fila);
     }
 }

@@ -17,7 +17,11 @@
 
 class ClienteBackend;
 class QLabel;
+class QAbstractButton;
 class QLineEdit;
+namespace ListaInstalacionesInterno {
+class TarjetaResumen;
+}
 class QVBoxLayout;
 
 // Lista de todas las instalaciones (también sin enlaces o de baja) con su número de enlaces, filtrada
@@ -70,6 +74,8 @@ public:
     std::optional<int> total(Filtro filtro) const;
     // Texto del cuerpo sin filas.
     QString textoVacio() const;
+    // Ventana más estrecha de 700 px: botones flotantes en vez de los de la cabecera.
+    bool compacto() const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -87,10 +93,12 @@ private:
     QString _busqueda;
     Filtro _filtro = Filtro::activas;
     std::shared_ptr<bool> _vivo = std::make_shared<bool>(true);
-    QList<QWidget*> _resumenes;
+    QList<ListaInstalacionesInterno::TarjetaResumen*> _resumenes;
     QLineEdit* _buscador = nullptr;
     QVBoxLayout* _cuerpo = nullptr;
     QWidget* _botonesAnchos = nullptr;
+    QAbstractButton* _flotanteGrupo = nullptr;
+    QAbstractButton* _flotanteNueva = nullptr;
 };
 
 // "Verde", "Amarillo", "Azul" o "Rojo" según la garantía (730 días desde la puesta en marcha) y el
