@@ -456,6 +456,40 @@ static void EscenaConGraficasVivas(benchmark::State& estado)
           [&](int i, bool cambian) { fotogramaConPolitica(escena, m.lienzo, i * intervaloMs, cambian); });
 }
 
+// Una gráfica viva sola, cada fotograma con un valor nuevo (un punto vivo más y la ventana al día):
+// `entera` 1 la pinta entera cada vez, como antes de la capa de líneas; 0, por la imagen del nodo, que
+// solo traza la cola.
+static void GraficaVivaPuntoNuevo(benchmark::State& estado)
+{
+    const bool entera = estado.range(0) != 0;
+    Muestra m;
+    PrecargaDiagrama precarga;
+    const ContextoDiagrama contexto =
+        conGraficasVivas(m, precarga, std::make_shared<const Diagrama>(m.documento));
+    std::unique_ptr<NodoDiagrama> nodo;
+    for (const auto& e : m.pantalla().elementos())
+        if (!nodo && e->clase() == TipoElemento::grafica)
+            nodo = contexto.construirGrafica(*e);
+    auto* grafica = dynamic_cast<GraficaDiagramaNodo*>(nodo.get());
+    if (!grafica) {
+        estado.SkipWithError("sin gráfica");
+        return;
+    }
+    const QSizeF t = grafica->tamano();
+    QImage lienzo(t.toSize(), QImage::Format_ARGB32_Premultiplied);
+    ContextoPintura c;
+    c.diagrama = &contexto;
+    medir(estado, m, [&](int i, bool) {
+        MuestraDiagrama::fijarValores(m.valores, i + 1);
+        grafica->actualizar(contexto, i * intervaloMs);
+        QPainter p(&lienzo);
+        if (entera)
+            PintorGrafica::pintar(p, grafica->modelo(), grafica->disposicion(), t);
+        else
+            grafica->pintar(p, c);
+    });
+}
+
 // Los 150 iconos vivos, todos animados: cada fotograma los repinta con su mezclador.
 static void EscenaConIconosVivos(benchmark::State& estado)
 {
@@ -507,6 +541,13 @@ BENCHMARK(SueloRellenoYUnaImagen)->Iterations(1)->Repetitions(3)->Unit(benchmark
 BENCHMARK(PintorIngenuo)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaConSuPolitica)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaConGraficasVivas)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(GraficaVivaPuntoNuevo)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("entera")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaConIconosVivos)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(EscenaTodoDesdeCaches)
     ->Arg(1)

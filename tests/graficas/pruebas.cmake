@@ -1,4 +1,5 @@
 velmora_test(pruebas_graficas
   CalculosGraficaTest.cpp
   GraficaVivaTest.cpp
-  NotasGraficasTest.cpp)
+  NotasGraficasTest.cpp
+  PintorGraficaTest.cpp)

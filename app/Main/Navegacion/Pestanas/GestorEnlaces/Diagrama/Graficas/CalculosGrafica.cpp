@@ -75,6 +75,17 @@ QList<DatosSerie> visibles(const QList<DatosSerie>& datos, const QSet<int>& sele
     return r;
 }
 
+QList<PuntoGrafica> enUtc(QList<PuntoGrafica> puntos)
+{
+    const auto local = [](const PuntoGrafica& p) { return p.fecha.timeSpec() != Qt::UTC; };
+    if (std::none_of(puntos.cbegin(), puntos.cend(), local))
+        return puntos;
+    for (auto& p : puntos)
+        if (local(p))
+            p.fecha = p.fecha.toUTC();
+    return puntos;
+}
+
 Limites limitesVerticales(const QList<DatosSerie>& datos, double minX, double maxX)
 {
     double lo = 0, hi = 0;

@@ -47,6 +47,10 @@ inline double xDe(const QDateTime& t)
     return static_cast<double>(t.toMSecsSinceEpoch());
 }
 
+// Los puntos con sus instantes en UTC (la misma lista si ya lo están): pasar a milisegundos o comparar
+// un instante en hora local consulta la zona cada vez, y la gráfica lo hace varias veces por punto.
+APP_EXPORT QList<PuntoGrafica> enUtc(QList<PuntoGrafica> puntos);
+
 struct Limites
 {
     double minY = 0;

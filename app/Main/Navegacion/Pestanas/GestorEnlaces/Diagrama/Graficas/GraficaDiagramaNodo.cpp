@@ -1,7 +1,10 @@
 #include "GraficaDiagramaNodo.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -23,6 +26,26 @@ const bool registrada = [] {
     return true;
 }();
 
+// El final de la ventana, redondeado hacia arriba a una columna de píxeles del dispositivo: así la
+// ventana avanza de columna en columna y la capa de líneas se desplaza sin volver a trazarse.
+QDateTime finVentana(const QDateTime& ahora, RangoGraficaDiagrama rango, double columnas)
+{
+    if (!(columnas >= 1))
+        return ahora;
+    const double paso = static_cast<double>(duracionRangoGrafica(rango).count()) * 1000 / columnas;
+    const auto ms = static_cast<double>(ahora.toMSecsSinceEpoch());
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::ceil(std::ceil(ms / paso) * paso)),
+                                          QTimeZone::utc());
+}
+
+// La zona de la leyenda del anillo en el visor: la rueda sobre ella no mueve el diagrama.
+class RuedaLeyenda final : public NodoDiagrama
+{
+public:
+    RuedaLeyenda() { capturaRueda = true; }
+    QString claseVista() const override { return QStringLiteral("capturaRueda"); }
+};
+
 } // namespace GraficaDiagramaNodoInterno
 
 GraficaDiagramaNodo::GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> elemento,
@@ -38,7 +61,23 @@ GraficaDiagramaNodo::GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> 
             if (_repintar)
                 _repintar();
         });
+    if (_interactivo) {
+        auto rueda = std::make_unique<GraficaDiagramaNodoInterno::RuedaLeyenda>();
+        _ruedaLeyenda = rueda.get();
+        anadir(std::move(rueda));
+    }
     rehacer();
+}
+
+void GraficaDiagramaNodo::colocarRuedaLeyenda()
+{
+    if (!_ruedaLeyenda)
+        return;
+    QRectF zona;
+    if (_modelo.vista == ModeloGrafica::Vista::circular)
+        for (const auto& [r, i] : disposicion().filasLeyenda)
+            zona = zona.isNull() ? r : zona.united(r);
+    _ruedaLeyenda->fijarRect(zona);
 }
 
 GraficaDiagramaNodo::~GraficaDiagramaNodo() = default;
@@ -65,6 +104,7 @@ void GraficaDiagramaNodo::rehacer()
     m.senalada = _modelo.senalada;
     m.lectura = _modelo.lectura;
     m.notaEncima = _modelo.notaEncima;
+    m.leyendaEncima = _modelo.leyendaEncima;
     m.inicio = _modelo.inicio;
     m.fin = _modelo.fin;
     _version++;
@@ -74,7 +114,8 @@ void GraficaDiagramaNodo::rehacer()
         return;
     }
     m.rango = _viva ? _viva->rango() : e.rango();
-    m.hasta = Reloj::actual().ahora();
+    m.hasta = GraficaDiagramaNodoInterno::finVentana(Reloj::actual().ahora().toUTC(), m.rango,
+                                                     PintorGrafica::anchoTrazado(e, tamano()) * _escala);
     m.desde = m.hasta.addSecs(-duracionRangoGrafica(m.rango).count());
     const qint64 duracion = m.desde.msecsTo(m.hasta);
     if (duracion != _duracionAntes || !e.barraTiempo()) {
@@ -129,14 +170,16 @@ void GraficaDiagramaNodo::rehacer()
                 m.notas.append(n);
         if (m.senalada >= m.porciones.size())
             m.senalada = -1;
+        m.conIconoCentro = definicionIcono(e.iconoCentro()) != nullptr;
     }
     _modelo = std::move(m);
 }
 
 bool GraficaDiagramaNodo::actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs)
 {
-    (void)ahoraMs;
     _repintar = contexto.repintar;
+    if (_iconoCentro)
+        _iconoCentro->actualizar(contexto, ahoraMs);
     if (!_viva)
         return false;
     _viva->nuevasEntradas(_viva->entradas());
@@ -154,7 +197,39 @@ bool GraficaDiagramaNodo::actualizar(const ContextoDiagrama& contexto, qint64 ah
 
 bool GraficaDiagramaNodo::animado(qint64 ahoraMs) const
 {
-    return ahoraMs < _animarHasta;
+    return ahoraMs < _animarHasta ||
+           (_iconoCentro && !_cajaIcono.isEmpty() && _iconoCentro->animado(ahoraMs));
+}
+
+void GraficaDiagramaNodo::pintarIconoCentro(QPainter& p, const ContextoPintura& c)
+{
+    _cajaIcono = PintorGrafica::cajaIconoCentro(_modelo, disposicion());
+    if (_cajaIcono.isEmpty())
+        return;
+    const PunteroIcono definicion = definicionIcono(_elemento->iconoCentro());
+    if (!definicion || definicion->variantes().isEmpty())
+        return;
+    // La primera variante activa, si no la primera.
+    const VarianteIcono* variante = &definicion->variantes().first();
+    for (const auto& v : definicion->variantes())
+        if (v.activa) {
+            variante = &v;
+            break;
+        }
+    IconoVivo::Entrada entrada{PunteroVariante(definicion, variante), false, std::nullopt, definicion->id(),
+                               std::nullopt};
+    if (!_iconoCentro) {
+        _iconoCentro = std::make_unique<IconoVivo>(entrada, c.tiempoMs);
+        if (c.diagrama)
+            _iconoCentro->actualizar(*c.diagrama, c.tiempoMs);
+    } else if (_iconoCentro->entrada().variante != entrada.variante) {
+        _iconoCentro->fijar(entrada, c.tiempoMs);
+    }
+    _iconoCentro->fijarRect(_cajaIcono);
+    p.save();
+    p.translate(_cajaIcono.topLeft());
+    _iconoCentro->pintar(p, c);
+    p.restore();
 }
 
 bool GraficaDiagramaNodo::acierta(QPointF local) const
@@ -173,9 +248,12 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         return;
     if (c.directo()) {
         PintorGrafica::pintar(p, _modelo, PintorGrafica::disponer(_modelo, t), t);
+        pintarIconoCentro(p, c);
         return;
     }
+    colocarRuedaLeyenda();
     const double escala = std::sqrt(std::abs(p.transform().determinant()));
+    _escala = escala > 0 ? escala : 1.0;
     const QSize px(std::max(1, static_cast<int>(std::ceil(t.width() * escala))),
                    std::max(1, static_cast<int>(std::ceil(t.height() * escala))));
     // Sin presupuesto en este fotograma, la imagen anterior (escalada si hace falta) y otra vez luego.
@@ -184,6 +262,7 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         !c.presupuesto->queda()) {
         _pendiente = true;
         p.drawImage(QRectF(QPointF(), t), _cache);
+        pintarIconoCentro(p, c);
         return;
     }
     if (_cache.size() != px || _versionCache != _version) {
@@ -193,12 +272,23 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         _cache.fill(Qt::transparent);
         QPainter pc(&_cache);
         pc.scale(px.width() / t.width(), px.height() / t.height());
-        PintorGrafica::pintar(pc, _modelo, PintorGrafica::disponer(_modelo, t), t);
+        const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
+        const bool conLineas = _modelo.vista == ModeloGrafica::Vista::lineas &&
+                               std::any_of(_modelo.visibles.begin(), _modelo.visibles.end(),
+                                           [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
+        if (conLineas) {
+            _capa.actualizar(_modelo, d, t, px);
+            PintorGrafica::pintar(pc, _modelo, d, t, &_capa.imagen());
+        } else {
+            _capa.olvidar();
+            PintorGrafica::pintar(pc, _modelo, d, t);
+        }
         _versionCache = _version;
         if (c.presupuesto)
             c.presupuesto->gastadoNs += reloj.nsecsElapsed();
     }
     p.drawImage(QRectF(QPointF(), t), _cache);
+    pintarIconoCentro(p, c);
 }
 
 void GraficaDiagramaNodo::cambiarPuntero(qint64 ahoraMs)
@@ -273,7 +363,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     const double t = std::max(1.0, _elemento->estiloTexto().tamano());
     const double tolerancia = 0.992 * t;
     const auto antes = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
-                                  m.finActivo, m.franjaActiva, m.seleccion);
+                                  m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima);
     const auto actividad = [&] {
         const bool arrastrandoVentana = _arrastre == Arrastre::barra && _agarre.desplazando;
         const bool tirador = _arrastre == Arrastre::barra && !_agarre.desplazando;
@@ -289,6 +379,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     case EventoPuntero::salir:
         m.lectura.clear();
         m.notaEncima.reset();
+        m.leyendaEncima.reset();
         _tiradorSobre.reset();
         _sobreFranja = false;
         if (m.vista == ModeloGrafica::Vista::circular)
@@ -325,6 +416,11 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
             for (const auto& [r, id] : d.chinchetas)
                 if (r.contains(local))
                     m.notaEncima = id;
+            m.leyendaEncima.reset();
+            if (m.leyendaPulsable)
+                for (const auto& [r, i] : d.leyenda)
+                    if (i >= 0 && r.contains(local))
+                        m.leyendaEncima = i;
             lecturaEn(local, false);
         } else if (m.vista == ModeloGrafica::Vista::circular) {
             int i = PintorGrafica::porcionEn(m, d, local);
@@ -410,7 +506,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     }
     actividad();
     const auto despues = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
-                                    m.finActivo, m.franjaActiva, m.seleccion);
+                                    m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima);
     if (despues != antes)
         cambiarPuntero(ahoraMs);
     return true;

@@ -16,6 +16,8 @@
 // filtro de series, la barra de tiempo, la lectura bajo el puntero y las chinchetas de las notas. Sin
 // gráfica viva dibuja datos de muestra y no responde al puntero. La imagen de la gráfica se guarda y
 // solo se rehace cuando cambian los datos, el puntero o la escala.
+class IconoVivo;
+
 class APP_EXPORT GraficaDiagramaNodo final : public NodoDiagrama
 {
 public:
@@ -47,12 +49,17 @@ private:
     void cambiarPuntero(qint64 ahoraMs);
     void lecturaEn(QPointF local, bool toque);
     void avisarTramo();
+    void colocarRuedaLeyenda();
+    void pintarIconoCentro(QPainter& pintor, const ContextoPintura& contexto);
 
     std::shared_ptr<const ElementoGrafica> _elemento;
     std::unique_ptr<GraficaDiagramaViva> _viva;
     bool _interactivo;
     ModeloGrafica _modelo;
     QImage _cache;
+    PintorGrafica::CapaLineas _capa;
+    // La de la última pintura: la ventana avanza de columna en columna del dispositivo.
+    double _escala = 1;
     quint64 _version = 1, _versionCache = 0;
     qint64 _animarHasta = 0;
     bool _pendiente = false;
@@ -70,4 +77,9 @@ private:
     std::optional<CalculosGrafica::Tirador> _tiradorSobre;
     bool _sobreFranja = false;
     QList<bool> _conPuntos;
+    // Hijo sin dibujo sobre la leyenda del anillo (solo en el visor).
+    NodoDiagrama* _ruedaLeyenda = nullptr;
+    // El icono vivo del centro del anillo y dónde está ahora (vacío: no se ve).
+    std::unique_ptr<IconoVivo> _iconoCentro;
+    QRectF _cajaIcono;
 };

@@ -84,9 +84,9 @@ void GraficaDiagramaViva::desdePrecarga()
         if (comparar())
             if (auto ant = _entradas.precarga->cualquiera<QList<PuntoGrafica>>(
                     DiagramaPrecarga::claveHistorico(r, rango(), fino, true)))
-                _anterior.insert(r.clave(), *ant);
+                _anterior.insert(r.clave(), CalculosGrafica::enUtc(*ant));
         if (auto lista = _entradas.precarga->cualquiera<QList<PuntoGrafica>>(clave))
-            _historico.insert(r.clave(), *lista);
+            _historico.insert(r.clave(), CalculosGrafica::enUtc(*lista));
         else
             falta = true;
     }
@@ -144,10 +144,11 @@ QCoro::Task<> GraficaDiagramaViva::cargar()
         if (!resultados[i])
             continue;
         auto& mapa = destinos[i].second ? _anterior : _historico;
+        QList<PuntoGrafica> puntos = CalculosGrafica::enUtc(*resultados[i]);
         const auto it = mapa.constFind(destinos[i].first);
-        if (it != mapa.constEnd() && *it == *resultados[i])
+        if (it != mapa.constEnd() && *it == puntos)
             continue;
-        mapa.insert(destinos[i].first, *resultados[i]);
+        mapa.insert(destinos[i].first, std::move(puntos));
         cambio = true;
     }
     if (cambio || _cargando) {
@@ -196,11 +197,11 @@ QCoro::Task<> GraficaDiagramaViva::cargarTramo()
                 continue;
             auto lectura = DiagramaPrecarga::historicoCalculado(controles, *documento, r, tramo);
             auto puntos = co_await std::move(lectura);
-            fresco.insert(r.clave(), std::move(puntos));
+            fresco.insert(r.clave(), CalculosGrafica::enUtc(std::move(puntos)));
         } else {
             auto lectura = DiagramaPrecarga::historicoTramo(controles, r, tramo.first, tramo.second);
             auto puntos = co_await std::move(lectura);
-            fresco.insert(r.clave(), std::move(puntos));
+            fresco.insert(r.clave(), CalculosGrafica::enUtc(std::move(puntos)));
         }
         if (!*vive)
             co_return;
@@ -216,7 +217,7 @@ void GraficaDiagramaViva::apuntarVivos()
 {
     if (!_entradas.valor)
         return;
-    const QDateTime ahora = Reloj::actual().ahora();
+    const QDateTime ahora = Reloj::actual().ahora().toUTC();
     const QDateTime inicio = ahora.addSecs(-duracionRangoGrafica(rango()).count());
     for (const auto& r : referencias()) {
         const auto v = _entradas.valor(r);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace Qt::StringLiterals;
@@ -116,6 +117,12 @@ double totalDe(const QList<PorcionCircular>& p)
     return t;
 }
 
+// Curva solo en tramos normales con vértices a más de 3 píxeles de media.
+bool conCurva(const ElementoGrafica& g, const SegmentoGrafica& tramo, const QPolygonF& q, const QRectF& a)
+{
+    return g.curva() && !tramo.corte && static_cast<double>(q.size()) * 3 < a.width();
+}
+
 bool comparaDe(const ModeloGrafica& m)
 {
     if (!m.grafica->compararAnterior() || m.porciones.isEmpty())
@@ -210,15 +217,17 @@ QPolygonF diezmar(const QList<PuntoGrafica>& puntos, const QRectF& area, double 
     return r;
 }
 
-QPainterPath curvaMonotona(const QPolygonF& q)
+QPainterPath curvaMonotona(const QPolygonF& q, qsizetype desde, qsizetype hasta)
 {
     QPainterPath c;
-    if (q.isEmpty())
-        return c;
-    c.moveTo(q[0]);
     const qsizetype n = q.size();
+    hasta = hasta < 0 ? n - 1 : std::min(hasta, n - 1);
+    desde = std::clamp<qsizetype>(desde, 0, std::max<qsizetype>(0, n - 1));
+    if (q.isEmpty() || hasta < desde)
+        return c;
+    c.moveTo(q[desde]);
     if (n < 3) {
-        for (qsizetype i = 1; i < n; ++i)
+        for (qsizetype i = desde + 1; i <= hasta; ++i)
             c.lineTo(q[i]);
         return c;
     }
@@ -227,7 +236,7 @@ QPainterPath curvaMonotona(const QPolygonF& q)
     for (qsizetype i = 0; i + 1 < n; ++i) {
         const double dx = q[i + 1].x() - q[i].x();
         if (dx <= 0) {
-            for (qsizetype k = 1; k < n; ++k)
+            for (qsizetype k = desde + 1; k <= hasta; ++k)
                 c.lineTo(q[k]);
             return c;
         }
@@ -250,7 +259,8 @@ QPainterPath curvaMonotona(const QPolygonF& q)
             m[i + 1] = t * b * d[i];
         }
     }
-    for (qsizetype i = 0; i + 1 < n; ++i) {
+    // Las pendientes se cuentan con todos los puntos; el camino va solo de `desde` a `hasta`.
+    for (qsizetype i = desde; i < hasta; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const double h = (q[i + 1].x() - q[i].x()) / 3;
         c.cubicTo(QPointF(q[i].x() + h, q[i].y() + m[k] * h),
@@ -264,6 +274,12 @@ void partirTramos(ModeloGrafica& m)
     m.tramos.clear();
     for (const auto& d : m.visibles)
         m.tramos.append(tramosConCortes(d.puntos));
+}
+
+double anchoTrazado(const ElementoGrafica& g, QSizeF tamano)
+{
+    const double t = std::max(1.0, g.estiloTexto().tamano());
+    return std::max(0.0, tamano.width() - (g.mostrarEjes() ? 2.8 * t : 0));
 }
 
 DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
@@ -507,6 +523,10 @@ void pintarLeyenda(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica
             p.setBrush(conAlfa(color, 0.12));
             p.setPen(QPen(conAlfa(color, 0.45), std::max(1.0, 0.06 * t)));
             p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
+        } else if (m.leyendaPulsable && m.leyendaEncima == i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(conAlfa(color, 0.06));
+            p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
         }
         const double dot = 0.6 * t;
         const QRectF punto(r.left() + 0.45 * t, r.center().y() - dot / 2, dot, dot);
@@ -540,7 +560,60 @@ void lineaDiscontinua(QPainter& p, double x0, double x1, double y, double trazo,
         p.fillRect(QRectF(x, y - grosor / 2, std::min(trazo, x1 - x), grosor), c);
 }
 
-void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
+// Las líneas y áreas de las series visibles que tocan las x de [x0, x1] (todas con infinitos): de cada
+// tramo, desde unos vértices antes de x0 hasta unos después de x1, así lo que cae dentro sale igual que
+// con el camino entero. El recorte lo pone quien llama.
+void pintarTrazos(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, double x0, double x1)
+{
+    const ElementoGrafica& g = *m.grafica;
+    const QRectF a = d.trazado;
+    const double s = static_cast<double>(m.desde.msecsTo(m.hasta));
+    const double minX = xDe(m.desde) + m.inicio * s, maxX = xDe(m.desde) + m.fin * s;
+    p.setRenderHint(QPainter::Antialiasing);
+    const double margen = g.grosorLinea() + 2;
+    const auto& series = g.series();
+    for (qsizetype i = 0; i < m.visibles.size() && i < series.size(); ++i) {
+        const QColor color = QColor::fromRgba(series[i].color());
+        const QList<SegmentoGrafica> tramos =
+            i < m.tramos.size() ? m.tramos[i] : tramosConCortes(m.visibles[i].puntos);
+        for (const auto& tramo : tramos) {
+            const QPolygonF q = PintorGrafica::diezmar(tramo.puntos, a, minX, maxX, d.minY, d.maxY);
+            if (q.isEmpty() || q.last().x() < x0 - margen || q.first().x() > x1 + margen)
+                continue;
+            const bool curva = PintorGraficaInterno::conCurva(g, tramo, q, a);
+            const auto primero = std::lower_bound(q.begin(), q.end(), x0 - margen,
+                                                  [](const QPointF& v, double x) { return v.x() < x; });
+            const auto ultimo = std::upper_bound(q.begin(), q.end(), x1 + margen,
+                                                 [](double x, const QPointF& v) { return x < v.x(); });
+            const qsizetype desde = std::max<qsizetype>(0, (primero - q.begin()) - 3);
+            const qsizetype hasta = std::min<qsizetype>(q.size() - 1, (ultimo - q.begin()) + 2);
+            QPainterPath camino = curva ? PintorGrafica::curvaMonotona(q, desde, hasta) : QPainterPath();
+            if (!curva) {
+                camino.moveTo(q[desde]);
+                for (qsizetype k = desde + 1; k <= hasta; ++k)
+                    camino.lineTo(q[k]);
+            }
+            if (g.area() && !tramo.corte && q.size() > 1 && hasta > desde) {
+                QPainterPath relleno = camino;
+                relleno.lineTo(q[hasta].x(), a.bottom());
+                relleno.lineTo(q[desde].x(), a.bottom());
+                relleno.closeSubpath();
+                QLinearGradient degradado(0, a.top(), 0, a.bottom());
+                degradado.setColorAt(0, conAlfa(color, 0.28));
+                degradado.setColorAt(1, conAlfa(color, 0));
+                p.fillPath(relleno, degradado);
+            }
+            // Uniones en bisel: en una línea densa no se ven y el trazo redondo cuesta varias veces más.
+            p.setPen(QPen(color, g.grosorLinea(), Qt::SolidLine, Qt::RoundCap,
+                          curva ? Qt::RoundJoin : Qt::BevelJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(camino);
+        }
+    }
+}
+
+void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
+                  const QImage* capa)
 {
     const double t = tamanoDe(m);
     const ElementoGrafica& g = *m.grafica;
@@ -575,43 +648,17 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                        hora(x, static_cast<qint64>(s)));
         }
     }
-    p.save();
-    p.setClipRect(a);
-    p.setRenderHint(QPainter::Antialiasing);
-    const auto& series = g.series();
-    for (qsizetype i = 0; i < m.visibles.size() && i < series.size(); ++i) {
-        const QColor color = QColor::fromRgba(series[i].color());
-        const QList<SegmentoGrafica> tramos =
-            i < m.tramos.size() ? m.tramos[i] : tramosConCortes(m.visibles[i].puntos);
-        for (const auto& tramo : tramos) {
-            const QPolygonF q = PintorGrafica::diezmar(tramo.puntos, a, minX, maxX, d.minY, d.maxY);
-            if (q.isEmpty())
-                continue;
-            const bool curva = g.curva() && !tramo.corte && static_cast<double>(q.size()) * 3 < a.width();
-            QPainterPath camino = curva ? PintorGrafica::curvaMonotona(q) : QPainterPath();
-            if (!curva) {
-                camino.moveTo(q.first());
-                for (qsizetype k = 1; k < q.size(); ++k)
-                    camino.lineTo(q[k]);
-            }
-            if (g.area() && !tramo.corte && q.size() > 1) {
-                QPainterPath relleno = camino;
-                relleno.lineTo(q.last().x(), a.bottom());
-                relleno.lineTo(q.first().x(), a.bottom());
-                relleno.closeSubpath();
-                QLinearGradient degradado(0, a.top(), 0, a.bottom());
-                degradado.setColorAt(0, conAlfa(color, 0.28));
-                degradado.setColorAt(1, conAlfa(color, 0));
-                p.fillPath(relleno, degradado);
-            }
-            // Uniones en bisel: en una línea densa no se ven y el trazo redondo cuesta varias veces más.
-            p.setPen(QPen(color, g.grosorLinea(), Qt::SolidLine, Qt::RoundCap,
-                          curva ? Qt::RoundJoin : Qt::BevelJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(camino);
-        }
+    if (capa) {
+        // La capa va a la escala del dispositivo y ya recortada al área.
+        p.drawImage(QRectF(QPointF(), tamano), *capa);
+    } else {
+        p.save();
+        p.setClipRect(a);
+        pintarTrazos(p, m, d, -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity());
+        p.restore();
     }
-    p.restore();
+    const auto& series = g.series();
 
     // Chinchetas: línea discontinua bajo cada una y el alfiler arriba.
     const double pin = 1.15 * t;
@@ -742,6 +789,54 @@ QPainterPath sector(QPointF c, double r0, double r1, double desde, double barrid
     return s;
 }
 
+// La columna del centro del anillo: sus líneas, el hueco del icono vivo encima (sin porción señalada)
+// y la escala que la hace caber en el hueco, nunca mayor que 1.
+struct CentroAnillo
+{
+    QStringList lineas;
+    QList<QFont> fuentes;
+    double ancho = 0, alto = 0, altoIcono = 0, escala = 1;
+    QPointF origen;
+};
+
+CentroAnillo centroDe(const ModeloGrafica& m, const DisposicionGrafica& d)
+{
+    const double t = tamanoDe(m);
+    const ElementoGrafica& g = *m.grafica;
+    const double total = totalDe(m.porciones);
+    const bool hay = m.senalada >= 0 && m.senalada < m.porciones.size();
+    const double valor = hay ? m.porciones[m.senalada].valor : total;
+    const MedidaCircular medida = g.medida();
+    CentroAnillo c;
+    c.lineas = {textoCircular(medida, valor), hay ? m.porciones[m.senalada].nombre : etiquetaTotal(g, total),
+                etiquetaRangoGrafica(m.rango)};
+    if (comparaDe(m)) {
+        double anterior = 0;
+        if (hay)
+            anterior = *m.porciones[m.senalada].anterior;
+        else
+            for (const auto& x : m.porciones)
+                anterior += *x.anterior;
+        c.lineas.append(textoDiferencia(medida, valor, anterior, false) + u" vs. anterior"_s);
+    }
+    c.fuentes = {fuente(m, 1.9 * t, 800), fuente(m, 0.7 * t, 500), fuente(m, 0.6 * t, 400),
+                 fuente(m, 0.6 * t, 600)};
+    for (qsizetype k = 0; k < c.lineas.size(); ++k) {
+        c.ancho = std::max(c.ancho, anchoTexto(c.fuentes[k], c.lineas[k]));
+        c.alto += QFontMetricsF(c.fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+    }
+    if (m.conIconoCentro && !hay) {
+        c.altoIcono = 2.15 * t;
+        c.alto += c.altoIcono;
+        c.ancho = std::max(c.ancho, 2 * t);
+    }
+    const double cajaAncho = d.semicirculo ? 1.7 * d.hueco : 1.5 * d.hueco;
+    const double cajaAlto = d.semicirculo ? 0.92 * d.hueco : 1.5 * d.hueco;
+    c.escala = c.ancho > 0 && c.alto > 0 ? std::min({1.0, cajaAncho / c.ancho, cajaAlto / c.alto}) : 1.0;
+    c.origen = d.semicirculo ? d.centro - QPointF(0, c.alto * c.escala / 2) : d.centro;
+    return c;
+}
+
 void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
 {
     const double t = tamanoDe(m);
@@ -783,35 +878,15 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     // Centro.
     const bool comparar = comparaDe(m);
     const bool hay = m.senalada >= 0 && m.senalada < m.porciones.size();
-    const double valor = hay ? m.porciones[m.senalada].valor : total;
     const MedidaCircular medida = g.medida();
-    QStringList lineas = {textoCircular(medida, valor),
-                          hay ? m.porciones[m.senalada].nombre : etiquetaTotal(g, total),
-                          etiquetaRangoGrafica(m.rango)};
-    if (comparar) {
-        double anterior = 0;
-        if (hay)
-            anterior = *m.porciones[m.senalada].anterior;
-        else
-            for (const auto& x : m.porciones)
-                anterior += *x.anterior;
-        lineas.append(textoDiferencia(medida, valor, anterior, false) + u" vs. anterior"_s);
-    }
-    const QList<QFont> fuentes = {fuente(m, 1.9 * t, 800), fuente(m, 0.7 * t, 500), fuente(m, 0.6 * t, 400),
-                                  fuente(m, 0.6 * t, 600)};
-    double ancho = 0, alto = 0;
-    for (qsizetype k = 0; k < lineas.size(); ++k) {
-        ancho = std::max(ancho, anchoTexto(fuentes[k], lineas[k]));
-        alto += QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
-    }
-    const double cajaAncho = d.semicirculo ? 1.7 * d.hueco : 1.5 * d.hueco;
-    const double cajaAlto = d.semicirculo ? 0.92 * d.hueco : 1.5 * d.hueco;
-    const double escala = ancho > 0 && alto > 0 ? std::min({1.0, cajaAncho / ancho, cajaAlto / alto}) : 1.0;
+    const CentroAnillo centro = centroDe(m, d);
+    const QStringList& lineas = centro.lineas;
+    const QList<QFont>& fuentes = centro.fuentes;
+    const double alto = centro.alto, ancho = centro.ancho;
     p.save();
-    const QPointF centroTexto = d.semicirculo ? d.centro - QPointF(0, alto * escala / 2) : d.centro;
-    p.translate(centroTexto);
-    p.scale(escala, escala);
-    double yy = -alto / 2;
+    p.translate(centro.origen);
+    p.scale(centro.escala, centro.escala);
+    double yy = -alto / 2 + centro.altoIcono;
     const QList<QColor> colores = {hay ? QColor::fromRgba(m.porciones[m.senalada].color) : base, secundario,
                                    conAlfa(base, 0.4), secundario};
     for (qsizetype k = 0; k < lineas.size(); ++k) {
@@ -880,7 +955,8 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
 
 namespace PintorGrafica {
 
-void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano)
+void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
+            const QImage* capa)
 {
     using namespace PintorGraficaInterno;
     p.save();
@@ -901,11 +977,189 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
                          [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
             pintarVacia(p, m, d.graficaLineas.isEmpty() ? todo : d.graficaLineas);
         else
-            pintarLineas(p, m, d);
+            pintarLineas(p, m, d, tamano, capa);
     } else {
         pintarAnillo(p, m, d);
     }
     p.restore();
+}
+
+} // namespace PintorGrafica
+
+namespace PintorGraficaInterno {
+
+struct Ventana
+{
+    double minX = 0, maxX = 0;
+};
+
+Ventana ventanaDe(const ModeloGrafica& m)
+{
+    const double s = static_cast<double>(m.desde.msecsTo(m.hasta));
+    return {xDe(m.desde) + m.inicio * s, xDe(m.desde) + m.fin * s};
+}
+
+// Las marcas de curva de cada tramo de cada serie visible.
+QList<QList<bool>> curvasDe(const ModeloGrafica& m, const DisposicionGrafica& d)
+{
+    const Ventana v = ventanaDe(m);
+    QList<QList<bool>> r;
+    for (const auto& tramos : m.tramos) {
+        QList<bool> fila;
+        for (const auto& tramo : tramos)
+            fila.append(conCurva(
+                *m.grafica, tramo,
+                PintorGrafica::diezmar(tramo.puntos, d.trazado, v.minX, v.maxX, d.minY, d.maxY), d.trazado));
+        r.append(fila);
+    }
+    return r;
+}
+
+} // namespace PintorGraficaInterno
+
+namespace PintorGrafica {
+
+std::optional<std::pair<double, double>> CapaLineas::parcial(const ModeloGrafica& m,
+                                                             const DisposicionGrafica& d, QSizeF tamano,
+                                                             QSize px, double* desplazamiento) const
+{
+    using namespace PintorGraficaInterno;
+    if (_imagen.isNull() || _imagen.size() != px || tamano != _tamano || m.grafica != _grafica ||
+        d.trazado != _trazado || d.minY != _minY || d.maxY != _maxY || m.tramos.size() != _tramos.size() ||
+        d.trazado.width() <= 0)
+        return std::nullopt;
+    const Ventana v = ventanaDe(m);
+    const double largo = _maxX - _minX;
+    if (!(largo > 0) || std::abs((v.maxX - v.minX) - largo) > 1e-9 * largo)
+        return std::nullopt;
+    const double dx = (v.minX - _minX) * d.trazado.width() / largo;
+    if (dx < 0 || dx > d.trazado.width() / 2)
+        return std::nullopt;
+    // Los tramos viejos siguen, salvo el último, que puede crecer, y los nuevos van detrás.
+    double xCola = std::numeric_limits<double>::infinity(), xBorde = -std::numeric_limits<double>::infinity();
+    const QList<QList<bool>> curvas = curvasDe(m, d);
+    for (qsizetype i = 0; i < m.tramos.size(); ++i) {
+        const auto& viejos = _tramos[i];
+        const auto& nuevos = m.tramos[i];
+        if (nuevos.size() < viejos.size())
+            return std::nullopt;
+        if (viejos.isEmpty()) {
+            if (!nuevos.isEmpty())
+                xCola = d.trazado.left();
+            continue;
+        }
+        const qsizetype n = viejos.size();
+        for (qsizetype k = 0; k + 1 < n; ++k)
+            if (!(nuevos[k] == viejos[k]) || curvas[i][k] != _curvas[i][k])
+                return std::nullopt;
+        const auto& ultimo = viejos[n - 1].puntos;
+        const auto& crecido = nuevos[n - 1].puntos;
+        if (nuevos[n - 1].corte != viejos[n - 1].corte || curvas[i][n - 1] != _curvas[i][n - 1] ||
+            crecido.size() < ultimo.size() || !std::equal(ultimo.begin(), ultimo.end(), crecido.begin()))
+            return std::nullopt;
+        // La cola: desde unos vértices antes de la columna del último punto viejo.
+        if (crecido.size() != ultimo.size() || nuevos.size() != n) {
+            const QPolygonF q = diezmar(crecido, d.trazado, v.minX, v.maxX, d.minY, d.maxY);
+            const double x = std::floor(d.trazado.left() +
+                                        (xDe(ultimo.last().fecha) - v.minX) / largo * d.trazado.width());
+            const auto j = std::lower_bound(q.begin(), q.end(), x,
+                                            [](const QPointF& p, double xx) { return p.x() < xx; }) -
+                           q.begin();
+            xCola = std::min(xCola, q.isEmpty() ? x : std::min(x, q[std::max<qsizetype>(0, j - 3)].x()));
+        }
+        // El borde izquierdo: hasta unos vértices dentro del primer tramo que entra en el área.
+        for (const auto& tramo : nuevos) {
+            const QPolygonF q = diezmar(tramo.puntos, d.trazado, v.minX, v.maxX, d.minY, d.maxY);
+            if (q.isEmpty() || q.last().x() < d.trazado.left())
+                continue;
+            xBorde = std::max(xBorde, q[std::min<qsizetype>(3, q.size() - 1)].x());
+            break;
+        }
+    }
+    *desplazamiento = dx;
+    return std::pair{xBorde, xCola};
+}
+
+bool CapaLineas::actualizar(const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano, QSize px)
+{
+    using namespace PintorGraficaInterno;
+    const QRectF a = d.trazado;
+    const double ex = px.width() / std::max(1e-9, tamano.width());
+    const double ey = px.height() / std::max(1e-9, tamano.height());
+    constexpr double infinito = std::numeric_limits<double>::infinity();
+    double dx = 0;
+    const auto partes = parcial(m, d, tamano, px, &dx);
+    const double k = dx * ex;
+    const bool enParte = partes && std::abs(k - std::round(k)) < 1e-3;
+    if (enParte) {
+        const int desplazar = static_cast<int>(std::lround(k));
+        const auto [xBorde, xCola] = *partes;
+        const double margen = m.grafica->grosorLinea() + 2;
+        QImage nueva(px, QImage::Format_ARGB32_Premultiplied);
+        nueva.fill(Qt::transparent);
+        QPainter p(&nueva);
+        p.scale(ex, ey);
+        p.setClipRect(a);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QRectF(-desplazar / ex, 0, tamano.width(), tamano.height()), _imagen);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        const auto rehacer = [&](double x0, double x1) {
+            // A columnas enteras del dispositivo.
+            const double d0 = std::floor(std::max(x0, a.left()) * ex) / ex;
+            const double d1 = std::ceil(std::min(x1, a.right() + margen) * ex) / ex;
+            if (d1 <= d0)
+                return;
+            const QRectF r(d0, a.top() - margen, d1 - d0, a.height() + 2 * margen);
+            p.save();
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.fillRect(r, Qt::transparent);
+            p.restore();
+            p.save();
+            p.setClipRect(r.intersected(a));
+            pintarTrazos(p, m, d, d0, d1);
+            p.restore();
+        };
+        if (desplazar > 0 && std::isfinite(xBorde))
+            rehacer(a.left(), xBorde + margen);
+        if (std::isfinite(xCola))
+            rehacer(xCola - margen, infinito);
+        p.end();
+        _imagen = std::move(nueva);
+    } else {
+        _imagen = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        _imagen.fill(Qt::transparent);
+        QPainter p(&_imagen);
+        p.scale(ex, ey);
+        p.setClipRect(a);
+        pintarTrazos(p, m, d, -infinito, infinito);
+    }
+    const Ventana v = ventanaDe(m);
+    _tamano = tamano;
+    _grafica = m.grafica;
+    _trazado = a;
+    _minX = v.minX;
+    _maxX = v.maxX;
+    _minY = d.minY;
+    _maxY = d.maxY;
+    _tramos = m.tramos;
+    _curvas = curvasDe(m, d);
+    return enParte;
+}
+
+} // namespace PintorGrafica
+
+namespace PintorGrafica {
+
+QRectF cajaIconoCentro(const ModeloGrafica& m, const DisposicionGrafica& d)
+{
+    using namespace PintorGraficaInterno;
+    if (m.vista != ModeloGrafica::Vista::circular || !m.conIconoCentro || d.radio <= 0)
+        return {};
+    const CentroAnillo c = centroDe(m, d);
+    if (!(c.altoIcono > 0))
+        return {};
+    const double lado = 2 * tamanoDe(m) * c.escala;
+    return {c.origen.x() - lado / 2, c.origen.y() - c.alto * c.escala / 2, lado, lado};
 }
 
 } // namespace PintorGrafica

@@ -11,10 +11,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSet>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -44,6 +46,8 @@ struct ModeloGrafica
     QList<QList<SegmentoGrafica>> tramos;
     QSet<int> seleccion;
     bool leyendaPulsable = false;
+    // La entrada de la leyenda bajo el ratón (solo si se puede tocar).
+    std::optional<int> leyendaEncima;
     QDateTime desde, hasta;
     double inicio = 0, fin = 1;
     bool cargandoTramo = false;
@@ -56,6 +60,8 @@ struct ModeloGrafica
     // Anillo.
     QList<PorcionCircular> porciones;
     int senalada = -1;
+    // El icono del centro tiene definición: la columna del centro le deja sitio (lo pinta el nodo).
+    bool conIconoCentro = false;
 };
 
 // Rectángulos de las piezas de la última disposición, en coordenadas de la gráfica.
@@ -82,8 +88,16 @@ namespace PintorGrafica {
 APP_EXPORT void partirTramos(ModeloGrafica& modelo);
 // Dispone y pinta la gráfica en (0, 0, tamaño).
 APP_EXPORT DisposicionGrafica disponer(const ModeloGrafica& modelo, QSizeF tamano);
+// Con `capa`, las líneas de la vista de líneas salen de esa imagen (`CapaLineas`, al tamaño de
+// dispositivo de la gráfica) en vez de trazarse.
 APP_EXPORT void pintar(QPainter& pintor, const ModeloGrafica& modelo, const DisposicionGrafica& d,
-                       QSizeF tamano);
+                       QSizeF tamano, const QImage* capa = nullptr);
+
+// Dónde va el icono vivo del centro del anillo; vacía sin icono o con una porción señalada.
+APP_EXPORT QRectF cajaIconoCentro(const ModeloGrafica& modelo, const DisposicionGrafica& d);
+
+// Ancho del área de las líneas en una gráfica de ese tamaño (sin el eje de valores).
+APP_EXPORT double anchoTrazado(const ElementoGrafica& grafica, QSizeF tamano);
 
 // Índice de la porción bajo un punto del anillo (-1 fuera, en el hueco o en la mitad transparente).
 APP_EXPORT int porcionEn(const ModeloGrafica& modelo, const DisposicionGrafica& d, QPointF punto);
@@ -93,6 +107,31 @@ APP_EXPORT int porcionEn(const ModeloGrafica& modelo, const DisposicionGrafica& 
 APP_EXPORT QPolygonF diezmar(const QList<PuntoGrafica>& puntos, const QRectF& area, double minX, double maxX,
                              double minY, double maxY);
 // Curva monótona por los puntos (no se pasa de ninguno en vertical).
-APP_EXPORT QPainterPath curvaMonotona(const QPolygonF& puntos);
+// Con `desde` y `hasta`, solo el trozo entre esos vértices (las pendientes, de todos).
+APP_EXPORT QPainterPath curvaMonotona(const QPolygonF& puntos, qsizetype desde = 0, qsizetype hasta = -1);
+
+// Las líneas de la vista de líneas en una imagen del tamaño de dispositivo de la gráfica. Cuando los
+// datos solo ganan puntos al final, con la misma escala vertical, y la ventana avanzó píxeles enteros,
+// la imagen se desplaza y solo se trazan otra vez la cola y el borde izquierdo; si no, entera.
+class APP_EXPORT CapaLineas
+{
+public:
+    // Verdadero si solo rehízo una parte.
+    bool actualizar(const ModeloGrafica& modelo, const DisposicionGrafica& d, QSizeF tamano, QSize px);
+    const QImage& imagen() const { return _imagen; }
+    void olvidar() { _imagen = QImage(); }
+
+private:
+    std::optional<std::pair<double, double>> parcial(const ModeloGrafica& m, const DisposicionGrafica& d,
+                                                     QSizeF tamano, QSize px, double* desplazamiento) const;
+
+    QImage _imagen;
+    QSizeF _tamano;
+    std::shared_ptr<const ElementoGrafica> _grafica;
+    QRectF _trazado;
+    double _minX = 0, _maxX = 0, _minY = 0, _maxY = 0;
+    QList<QList<SegmentoGrafica>> _tramos;
+    QList<QList<bool>> _curvas;
+};
 
 } // namespace PintorGrafica

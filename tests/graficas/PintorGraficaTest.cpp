@@ -1,0 +1,323 @@
+// El dibujo de las gráficas del diagrama: la capa de líneas que solo rehace la cola al llegar puntos
+// nuevos sale igual que trazada entera, y la gráfica compuesta con ella, igual que pintada de una vez;
+// el puntero sobre la leyenda, la rueda sobre la leyenda del anillo y el sitio del icono del centro.
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/PintorGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoPintura.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QTimeZone>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using Json = nlohmann::ordered_json;
+
+namespace PintorGraficaTest {
+
+std::shared_ptr<const ElementoGrafica> elementoLineas(const Json& extra)
+{
+    Json e = {
+        {"id", "g1"},
+        {"tipo", "grafica"},
+        {"marco", {{"x", 0}, {"y", 0}, {"ancho", 360}, {"alto", 296}}},
+        {"series",
+         Json::array({{{"fuente", {{"controlUuid", "c"}, {"parametroId", 1}}}, {"color", 0xFFBE2918}},
+                      {{"fuente", {{"controlUuid", "c"}, {"parametroId", 2}}}, {"color", 0xFF1565C0}}})}};
+    for (const auto& [k, v] : extra.items())
+        e[k] = v;
+    const Json doc = {
+        {"version", 1},
+        {"pantallas", Json::array({{{"id", "p"}, {"nombre", "P"}, {"elementos", Json::array({e})}}})}};
+    const Diagrama d = Diagrama::desdeJson(doc);
+    return std::dynamic_pointer_cast<const ElementoGrafica>(d.pantallas().first().elementos().first());
+}
+
+// Un día con `n` puntos por serie que acaban en `fin`.
+ModeloGrafica modeloLineas(std::shared_ptr<const ElementoGrafica> g, const QDateTime& hasta, int n,
+                           const QDateTime& finDatos)
+{
+    ModeloGrafica m;
+    m.grafica = std::move(g);
+    m.vista = ModeloGrafica::Vista::lineas;
+    m.hasta = hasta;
+    m.desde = hasta.addSecs(-86'400);
+    const qint64 paso = 86'400'000 / n;
+    for (int s = 0; s < 2; ++s) {
+        DatosSerie d;
+        for (int k = n - 1; k >= 0; --k)
+            d.puntos.append(
+                {finDatos.addMSecs(-paso * k), 20 + 6 * s + 5 * std::sin(k / 37.0) + (k % 7) * 0.3});
+        m.datos.append(d);
+    }
+    m.visibles = m.datos;
+    PintorGrafica::partirTramos(m);
+    return m;
+}
+
+// Píxeles cuyo canal más distinto pasa de `tolerancia`.
+int diferentes(const QImage& a, const QImage& b, int tolerancia)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int r = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            if (d > tolerancia)
+                ++r;
+        }
+    return r;
+}
+
+} // namespace PintorGraficaTest
+
+using namespace PintorGraficaTest;
+
+TEST(CapaLineas, AnadirPuntosRehaceSoloLaColaYQuedaIgualQueEntera)
+{
+    struct Caso
+    {
+        const char* nombre;
+        Json extra;
+        int puntos;
+        double escala;
+        int columnas; // las que avanza la ventana
+        int nuevos;   // puntos vivos añadidos al final
+    };
+    const QList<Caso> casos = {
+        {"densa, área, misma columna", Json{{"area", true}}, 1440, 1.0, 0, 1},
+        {"densa, avanza una columna", Json{{"area", true}}, 1440, 1.0, 1, 1},
+        {"densa, avanza tres, a doble escala", Json::object(), 1440, 2.0, 3, 2},
+        {"curva con pocos puntos", Json{{"curva", true}, {"area", true}}, 40, 1.0, 1, 1},
+        {"sin ejes ni área", Json{{"mostrarEjes", false}}, 1440, 1.5, 2, 3},
+    };
+    const QSizeF tamano(360, 296);
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto g = PintorGraficaTest::elementoLineas(c.extra);
+        const QSize px(static_cast<int>(std::ceil(tamano.width() * c.escala)),
+                       static_cast<int>(std::ceil(tamano.height() * c.escala)));
+        const double columna = 86'400'000.0 / (PintorGrafica::anchoTrazado(*g, tamano) * c.escala);
+        // Los datos acaban antes del final; los nuevos, entre el último y el final nuevo.
+        const QDateTime hasta0 = fin;
+        const QDateTime finDatos = fin.addSecs(-1200);
+        ModeloGrafica antes = modeloLineas(g, hasta0, c.puntos, finDatos);
+        const auto limites = PintorGrafica::disponer(antes, tamano);
+        ModeloGrafica despues = antes;
+        despues.hasta = hasta0.addMSecs(std::llround(c.columnas * columna));
+        despues.desde = despues.hasta.addSecs(-86'400);
+        for (auto& d : despues.datos)
+            for (int k = 1; k <= c.nuevos; ++k)
+                // Dentro del recorrido vertical: la escala no cambia.
+                d.puntos.append({finDatos.addSecs(300 * k), (limites.minY + limites.maxY) / 2 + k * 0.1});
+        despues.visibles = despues.datos;
+        PintorGrafica::partirTramos(despues);
+        const DisposicionGrafica d0 = PintorGrafica::disponer(antes, tamano);
+        const DisposicionGrafica d1 = PintorGrafica::disponer(despues, tamano);
+        ASSERT_EQ(d0.minY, d1.minY);
+        ASSERT_EQ(d0.maxY, d1.maxY);
+
+        PintorGrafica::CapaLineas poco;
+        EXPECT_FALSE(poco.actualizar(antes, d0, tamano, px));
+        EXPECT_TRUE(poco.actualizar(despues, d1, tamano, px));
+        PintorGrafica::CapaLineas entera;
+        EXPECT_FALSE(entera.actualizar(despues, d1, tamano, px));
+        // Los puntos nuevos se ven (la cola cambió) y, salvo redondeos, nada más difiere.
+        PintorGrafica::CapaLineas vieja;
+        vieja.actualizar(antes, d0, tamano, px);
+        EXPECT_GT(diferentes(vieja.imagen(), entera.imagen(), 0), 0);
+        EXPECT_LE(diferentes(poco.imagen(), entera.imagen(), 8), px.width() * px.height() / 2000);
+        EXPECT_EQ(diferentes(poco.imagen(), entera.imagen(), 40), 0);
+    }
+}
+
+TEST(CapaLineas, OtraEscalaVerticalOUnCambioEnMedioLaRehacenEntera)
+{
+    const QSizeF tamano(360, 296);
+    const QSize px(360, 296);
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    const auto g = PintorGraficaTest::elementoLineas(Json::object());
+    const ModeloGrafica antes = modeloLineas(g, fin, 1440, fin.addSecs(-600));
+    PintorGrafica::CapaLineas capa;
+    capa.actualizar(antes, PintorGrafica::disponer(antes, tamano), tamano, px);
+
+    // Un punto nuevo muy alto cambia la escala.
+    ModeloGrafica alto = antes;
+    alto.datos[0].puntos.append({fin.addSecs(-60), 500});
+    alto.visibles = alto.datos;
+    PintorGrafica::partirTramos(alto);
+    EXPECT_FALSE(capa.actualizar(alto, PintorGrafica::disponer(alto, tamano), tamano, px));
+
+    // Una relectura que cambia un valor viejo.
+    ModeloGrafica relectura = alto;
+    relectura.datos[1].puntos[700].valor += 1;
+    relectura.visibles = relectura.datos;
+    PintorGrafica::partirTramos(relectura);
+    EXPECT_FALSE(capa.actualizar(relectura, PintorGrafica::disponer(relectura, tamano), tamano, px));
+
+    // La ventana que avanza media columna.
+    ModeloGrafica media = relectura;
+    media.hasta = fin.addMSecs(86'400'000 / 2 / 320);
+    media.desde = media.hasta.addSecs(-86'400);
+    EXPECT_FALSE(capa.actualizar(media, PintorGrafica::disponer(media, tamano), tamano, px));
+}
+
+TEST(CapaLineas, LaGraficaConLaCapaSaleComoPintadaDeUnaVez)
+{
+    const QSizeF tamano(360, 296);
+    const QSize px(540, 444);
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    ModeloGrafica m = modeloLineas(
+        PintorGraficaTest::elementoLineas(Json{{"area", true}, {"barraTiempo", true}}), fin, 1440, fin);
+    const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+    const auto pintada = [&](const QImage* capa) {
+        QImage i(px, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::transparent);
+        QPainter p(&i);
+        p.scale(1.5, 1.5);
+        PintorGrafica::pintar(p, m, d, tamano, capa);
+        return i;
+    };
+    PintorGrafica::CapaLineas capa;
+    capa.actualizar(m, d, tamano, px);
+    EXPECT_LE(diferentes(pintada(&capa.imagen()), pintada(nullptr), 8), px.width() * px.height() / 2000);
+}
+
+namespace PintorGraficaTest {
+
+// Un nodo vivo de la gráfica, sin cloud ni caché: solo los valores vivos de `valores`.
+std::unique_ptr<GraficaDiagramaNodo>
+nodoVivo(std::shared_ptr<const ElementoGrafica> g,
+         std::function<std::optional<double>(const ReferenciaParametro&)> valor)
+{
+    GraficaDiagramaViva::Entradas entradas;
+    entradas.elemento = g;
+    entradas.valor = std::move(valor);
+    auto nodo = std::make_unique<GraficaDiagramaNodo>(
+        g, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
+    nodo->fijarRect(QRectF(0, 0, 360, 296));
+    return nodo;
+}
+
+} // namespace PintorGraficaTest
+
+TEST(PunteroGrafica, LaLeyendaSeIluminaBajoElRatonYTocarlaFiltraLasSeries)
+{
+    auto nodo = nodoVivo(elementoLineas(Json{{"mostrarLeyenda", true}}),
+                         [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); });
+    ContextoDiagrama contexto;
+    nodo->actualizar(contexto, 0);
+    const auto leyenda = nodo->disposicion().leyenda;
+    ASSERT_EQ(leyenda.size(), 2);
+    const QPointF segunda = leyenda[1].first.center();
+
+    EXPECT_TRUE(nodo->puntero(EventoPuntero::mover, segunda, 0));
+    EXPECT_EQ(nodo->modelo().leyendaEncima, 1);
+    EXPECT_EQ(nodo->cursor(segunda), Qt::PointingHandCursor);
+    // Pintada, la entrada lleva el fondo de su color.
+    const auto imagen = [&] {
+        QImage i(360, 296, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::white);
+        QPainter p(&i);
+        PintorGrafica::pintar(p, nodo->modelo(), nodo->disposicion(), QSizeF(360, 296));
+        return i;
+    };
+    const QRectF r = leyenda[1].first;
+    const QPoint fondo(static_cast<int>(r.right() - 3), static_cast<int>(r.center().y()));
+    EXPECT_NE(imagen().pixel(fondo), qRgb(255, 255, 255));
+
+    EXPECT_TRUE(nodo->puntero(EventoPuntero::salir, QPointF(), 0));
+    EXPECT_FALSE(nodo->modelo().leyendaEncima);
+    EXPECT_EQ(imagen().pixel(fondo), qRgb(255, 255, 255));
+
+    // Un toque elige esa serie: la otra queda sin puntos visibles y aparece el chip «Todas».
+    nodo->puntero(EventoPuntero::pulsar, segunda, 0);
+    nodo->puntero(EventoPuntero::soltar, segunda, 0);
+    EXPECT_EQ(nodo->modelo().seleccion, QSet<int>{1});
+    EXPECT_TRUE(nodo->modelo().visibles[0].puntos.isEmpty());
+    EXPECT_FALSE(nodo->modelo().visibles[1].puntos.isEmpty());
+    const auto conChip = nodo->disposicion().leyenda;
+    ASSERT_EQ(conChip.size(), 3);
+    EXPECT_EQ(conChip[2].second, -1);
+    nodo->puntero(EventoPuntero::pulsar, conChip[2].first.center(), 0);
+    nodo->puntero(EventoPuntero::soltar, conChip[2].first.center(), 0);
+    EXPECT_TRUE(nodo->modelo().seleccion.isEmpty());
+}
+
+TEST(PunteroGrafica, LaRuedaSobreLaLeyendaDelAnilloSeQuedaEnElVisorYNoEnLaVistaPrevia)
+{
+    const auto anillo = elementoLineas(Json{{"forma", "circular"}, {"mostrarLeyenda", true}});
+    auto vivo = nodoVivo(anillo, [](const ReferenciaParametro&) { return 1.0; });
+    ContextoDiagrama contexto;
+    vivo->actualizar(contexto, 0);
+    QImage lienzo(360, 296, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&lienzo);
+        ContextoPintura c;
+        c.diagrama = &contexto;
+        vivo->pintar(p, c);
+    }
+    const auto filas = vivo->disposicion().filasLeyenda;
+    ASSERT_EQ(filas.size(), 2);
+    ASSERT_EQ(vivo->hijos().size(), 1u);
+    const NodoDiagrama& rueda = *vivo->hijos().front();
+    EXPECT_TRUE(rueda.capturaRueda);
+    for (const auto& [r, i] : filas)
+        EXPECT_TRUE(rueda.rect().contains(r.center())) << i;
+    EXPECT_FALSE(rueda.rect().contains(vivo->disposicion().centro));
+
+    GraficaDiagramaNodo previa(anillo);
+    EXPECT_TRUE(previa.hijos().empty());
+}
+
+TEST(PunteroGrafica, ElIconoDelCentroDejaSuSitioSoloSinPorcionSenalada)
+{
+    const QString icono = iconosIntegrados().first()->id();
+    ModeloGrafica m;
+    m.grafica = elementoLineas(Json{{"forma", "circular"}, {"iconoCentro", icono.toStdString()}});
+    m.vista = ModeloGrafica::Vista::circular;
+    m.porciones = {{u"a"_s, u"Bomba"_s, 0xFFBE2918, 3, std::nullopt},
+                   {u"b"_s, u"Ventilador"_s, 0xFF1565C0, 1, std::nullopt}};
+    m.conIconoCentro = true;
+    const QSizeF tamano(360, 296);
+    const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+    const QRectF caja = PintorGrafica::cajaIconoCentro(m, d);
+    ASSERT_FALSE(caja.isEmpty());
+    EXPECT_LT(std::hypot(caja.center().x() - d.centro.x(), caja.center().y() - d.centro.y()), d.hueco);
+    EXPECT_LT(caja.bottom(), d.centro.y());
+    m.senalada = 0;
+    EXPECT_TRUE(PintorGrafica::cajaIconoCentro(m, d).isEmpty());
+    m.senalada = -1;
+    m.conIconoCentro = false;
+    EXPECT_TRUE(PintorGrafica::cajaIconoCentro(m, d).isEmpty());
+}
+
+TEST(LineasGrafica, LosPuntosEnHoraLocalPasanAUtcConElMismoInstante)
+{
+    const QDateTime utc(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    const QList<PuntoGrafica> locales = {{utc.toLocalTime(), 1}, {utc.addSecs(60), 2}};
+    const QList<PuntoGrafica> r = CalculosGrafica::enUtc(locales);
+    ASSERT_EQ(r.size(), 2);
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].fecha.timeSpec(), Qt::UTC);
+        EXPECT_EQ(r[i].fecha.toMSecsSinceEpoch(), locales[i].fecha.toMSecsSinceEpoch());
+        EXPECT_EQ(r[i].valor, locales[i].valor);
+    }
+    // Ya en UTC: la misma lista, sin copia.
+    const QList<PuntoGrafica> otra = CalculosGrafica::enUtc(r);
+    EXPECT_EQ(otra.constData(), r.constData());
+}
