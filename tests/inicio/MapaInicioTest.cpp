@@ -12,6 +12,7 @@
 
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioController.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
@@ -152,6 +153,24 @@ TEST_F(MapaSinInstalacionesTest, TresMuescasDeRuedaEn220MsBajanElZoom1Coma8Alred
     mapa.alRueda(puntero, 0);
     reloj.avanzar(300ms);
     EXPECT_NEAR(mapa.vista()->zoom(), z0 - 1.8, 1e-9);
+    // El botón de volver aparece en 450 ms; al volver se va en otros 450 y queda oculto.
+    auto* reset = mapa.findChild<BotonMapa*>(u"resetVista"_s);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->aparicion(), 1);
+    mapa.resetearVista();
+    reloj.avanzar(200ms);
+    EXPECT_GT(reset->aparicion(), 0);
+    EXPECT_LT(reset->aparicion(), 1);
+    EXPECT_FALSE(reset->isHidden());
+    reloj.avanzar(600ms);
+    EXPECT_TRUE(reset->isHidden());
+    mapa.alRueda(puntero, -100);
+    reloj.avanzar(100ms);
+    EXPECT_FALSE(reset->isHidden());
+    EXPECT_GT(reset->aparicion(), 0);
+    EXPECT_LT(reset->aparicion(), 1);
+    reloj.avanzar(400ms);
+    EXPECT_EQ(reset->aparicion(), 1);
 }
 
 TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeFundeEn380Ms)

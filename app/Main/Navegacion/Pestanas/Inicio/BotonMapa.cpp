@@ -3,17 +3,27 @@
 #include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
 BotonMapa::BotonMapa(IconoMaterial icono, QColor color, double tamano, std::function<void()> alPulsar,
                      QWidget* padre)
     : QWidget(padre), _icono(icono), _color(color), _tamano(tamano), _alPulsar(std::move(alPulsar)),
-      _pulsacion(new Animacion(420ms, this))
+      _pulsacion(new Animacion(420ms, this)), _aparicion(new Animacion(450ms, this))
 {
+    _aparicion->setCurva(Curva::salidaAtras());
+    _aparicion->setCurvaInversa(Curva::salidaAtras());
+    connect(_aparicion, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_aparicion, &Animacion::terminada, this, [this] {
+        if (!_mostrado)
+            hide();
+    });
     // Un margen para la sombra.
     setFixedSize(int(tamano) + 6, int(tamano) + 6);
     setCursor(Qt::PointingHandCursor);
@@ -26,6 +36,29 @@ void BotonMapa::setIcono(IconoMaterial icono, QColor color)
     _icono = icono;
     _color = color;
     update();
+}
+
+void BotonMapa::mostrar(bool visible)
+{
+    if (visible == _mostrado && (!visible || !isHidden()))
+        return;
+    _mostrado = visible;
+    if (Movimiento::instancia().animacionesDesactivadas()) {
+        _aparicion->setValor(visible ? 1 : 0);
+        setVisible(visible);
+        return;
+    }
+    if (visible) {
+        show();
+        _aparicion->adelante();
+    } else {
+        _aparicion->atras();
+    }
+}
+
+double BotonMapa::aparicion() const
+{
+    return isHidden() ? 0.0 : _aparicion->valor();
 }
 
 void BotonMapa::mousePressEvent(QMouseEvent* evento)
@@ -46,9 +79,12 @@ void BotonMapa::paintEvent(QPaintEvent*)
     const double v = _pulsacion->animando() ? _pulsacion->valor() : 1.0;
     const double escala = v < 0.35 ? 1 - 0.12 * Curva::salida()(v / 0.35)
                                    : 0.88 + 0.12 * Curva::salidaAtras()((v - 0.35) / 0.65);
+    // Al aparecer o irse, la opacidad sigue al progreso y la escala lo rebasa un poco.
+    const double aparicion = _aparicion->animando() ? std::max(0.0, _aparicion->valorCurvado()) : 1.0;
+    p.setOpacity(std::clamp(_aparicion->animando() ? _aparicion->valor() : 1.0, 0.0, 1.0));
     const QPointF c(width() / 2.0, _tamano / 2 + 2);
     p.translate(c);
-    p.scale(escala, escala);
+    p.scale(escala * aparicion, escala * aparicion);
     p.setPen(Qt::NoPen);
     p.setBrush(Tokens::conAlfa(Tokens::Inicio::sombraBoton, 0.5));
     p.drawEllipse(QPointF(0, 2), _tamano / 2, _tamano / 2);

@@ -22,6 +22,11 @@ public:
 
     void setIcono(IconoMaterial icono, QColor color);
     IconoMaterial icono() const { return _icono; }
+    // Aparece o se va en 450 ms, fundiéndose y escalando con rebote (de golpe con Reducir movimiento);
+    // oculto al terminar de irse.
+    void mostrar(bool visible);
+    // 0 (fuera) a 1 (del todo).
+    double aparicion() const;
     QColor color() const { return _color; }
 
 protected:
@@ -34,4 +39,6 @@ private:
     double _tamano;
     std::function<void()> _alPulsar;
     Animacion* _pulsacion;
+    Animacion* _aparicion;
+    bool _mostrado = false;
 };

@@ -472,7 +472,7 @@ void MapaInstalaciones::colocarCapas()
         _vista->setGeometry(rect());
     _velo->setGeometry(rect());
     _velo->raise();
-    _reset->setVisible(_vistaMovida && _vista);
+    _reset->mostrar(_vistaMovida && _vista);
     _reset->move(margen, margen);
     _reset->raise();
     const bool cargadas = _controlador->instalacionesCargadas();
@@ -505,7 +505,7 @@ void MapaInstalaciones::colocarCapas()
         b->move(x, margen + 3);
         b->raise();
     }
-    _alarmas->setVisible(admin);
+    _alarmas->mostrar(admin);
     _alarmas->move(x - _alarmas->width(), margen);
     _alarmas->raise();
 }
