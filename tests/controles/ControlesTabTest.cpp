@@ -360,6 +360,11 @@ TEST_F(ControlesTabPrueba, SinNadaVisibleMuestraSinConfigurar)
     abrir(u"token-c"_s, true, {});
     ASSERT_TRUE(hijo(u"sinConfigurar"_s));
     EXPECT_FALSE(hijo(u"tituloControles"_s));
+    // El texto entero, con el alto que pide a su ancho (antes se cortaba tras la tercera línea).
+    auto* texto = hijo<QLabel>(u"textoSinConfigurar"_s);
+    ASSERT_TRUE(texto);
+    EXPECT_LE(hijo(u"sinConfigurar"_s)->width(), 460);
+    EXPECT_GE(texto->height(), texto->heightForWidth(texto->width()));
 }
 
 // ─── Memoria de desplegadas y equipos sin conexión ──────────────────────────────────────────────

@@ -1223,11 +1223,19 @@ QWidget* ControlesTab::construirContenido()
                                   "(consignas, comandos, lecturas...). Un administrador puede hacerlo en "
                                   "Planificación → editar la instalación → Controles visibles."_s,
                                   Tokens::fuente(13.5), Tokens::Controles::gris, panel);
+        explicacion->setObjectName(u"textoSinConfigurar"_s);
         explicacion->setWordWrap(true);
         explicacion->setAlignment(Qt::AlignCenter);
         c->addWidget(explicacion);
+        // Centrado sin alineación: con ella la disposición le daría su ancho sugerido y el alto de ese ancho,
+        // y el texto, partido en más líneas, se cortaría.
+        auto* centro = new QHBoxLayout;
+        centro->setContentsMargins(24, 0, 24, 0);
+        centro->addStretch(1);
+        centro->addWidget(panel, 100);
+        centro->addStretch(1);
         columna->addStretch(1);
-        columna->addWidget(panel, 0, Qt::AlignHCenter);
+        columna->addLayout(centro);
         columna->addStretch(1);
         return contenido;
     }
