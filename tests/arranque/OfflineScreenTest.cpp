@@ -676,6 +676,9 @@ TEST_F(Pantalla, ElVisorDeImagenesLlevaSoloLasPresentesYVisibles)
     visor->_ir(+1);
     visor->_ir(+1);
     EXPECT_EQ(visor->contador(), u"5 / 5"_s);
+    // La flecha que sobra deja de responder en seguida y se va fundiéndose en 200 ms.
+    EXPECT_FALSE(visor->findChild<QToolButton*>(u"imagenSiguiente"_s)->isEnabled());
+    avanzar(250ms);
     EXPECT_FALSE(visor->findChild<QToolButton*>(u"imagenSiguiente"_s)->isVisibleTo(visor));
     EXPECT_TRUE(visor->findChild<QToolButton*>(u"imagenAnterior"_s)->isVisibleTo(visor));
     visor->alternarZoom();

@@ -174,25 +174,37 @@ class EstadoConexion : public QWidget
 {
 public:
     EstadoConexion(std::function<void()> reintentar, QWidget* padre)
-        : QWidget(padre), _color(new Animacion(400ms, this)),
+        : QWidget(padre), _color(new Animacion(400ms, this)), _cambio(new Animacion(300ms, this)),
           _boton(new BotonReintentar(std::move(reintentar), this))
     {
         setObjectName(u"estadoConexion"_s);
         setMinimumHeight(118);
         _color->setCurva(Curva::salidaCubica());
         connect(_color, &Animacion::cambiado, this, [this] { update(); });
+        _cambio->setCurva(Curva::salidaCubica());
+        _cambio->setValor(1);
+        connect(_cambio, &Animacion::cambiado, this, [this] { update(); });
     }
 
     void setEstado(int segundos, bool comprobando, bool conectado)
     {
-        _segundos = segundos;
-        _comprobando = comprobando;
         if (conectado != _conectado) {
+            // El icono entra escalando y los textos se funden con los de antes, en 300 ms.
+            _tituloAntes = titulo();
+            _subtituloAntes = subtitulo();
             _conectado = conectado;
-            _color->animarHasta(conectado ? 1.0 : 0.0);
+            if (Movimiento::instancia().animacionesDesactivadas()) {
+                _color->setValor(conectado ? 1.0 : 0.0);
+            } else {
+                _color->animarHasta(conectado ? 1.0 : 0.0);
+                _cambio->setValor(0);
+                _cambio->adelante();
+            }
             if (conectado && _ondas)
                 _ondas->detener();
         }
+        _segundos = segundos;
+        _comprobando = comprobando;
         _boton->setVisible(!conectado);
         _boton->setEstado(segundos, comprobando);
         update();
@@ -258,28 +270,44 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(Tokens::conAlfa(Tokens::blanco, 0.18));
         p.drawEllipse(centro, 22, 22);
+        const double c = _cambio->valorCurvado();
+        p.save();
+        p.translate(centro);
+        p.scale(0.4 + 0.6 * c, 0.4 + 0.6 * c);
+        p.translate(-centro);
         (_conectado ? wifi : wifiApagado)
             .pintar(p, QRectF(centro.x() - 22, centro.y() - 22, 44, 44), 24, color(Tokens::blanco));
+        p.restore();
 
         const double x = centro.x() + 32 + 14;
         const double derecha = _conectado ? caja.right() - 22 : _boton->x() - 16;
         const QRectF texto(x, caja.top() + 18, derecha - x, caja.height() - 36);
-        p.setPen(color(Tokens::blanco));
-        p.setFont(Tokens::fuente(19, 700));
-        const QFontMetricsF mt(p.font());
-        p.drawText(QRectF(texto.left(), texto.top(), texto.width(), mt.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, titulo());
-        p.setPen(Tokens::conAlfa(Tokens::blanco, 0.85));
-        p.setFont(Tokens::fuente(13.5));
-        p.drawText(QRectF(texto.left(), texto.top() + mt.height() + 4, texto.width(),
-                          texto.height() - mt.height() - 4),
-                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, subtitulo());
+        auto textos = [&](const QString& t, const QString& sub, double opacidad) {
+            p.setOpacity(opacidad);
+            p.setPen(color(Tokens::blanco));
+            p.setFont(Tokens::fuente(19, 700));
+            const QFontMetricsF mt(p.font());
+            p.drawText(QRectF(texto.left(), texto.top(), texto.width(), mt.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, t);
+            p.setPen(Tokens::conAlfa(Tokens::blanco, 0.85));
+            p.setFont(Tokens::fuente(13.5));
+            p.drawText(QRectF(texto.left(), texto.top() + mt.height() + 4, texto.width(),
+                              texto.height() - mt.height() - 4),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, sub);
+        };
+        if (_cambio->animando())
+            textos(_tituloAntes, _subtituloAntes, 1 - c);
+        textos(titulo(), subtitulo(), _cambio->animando() ? c : 1.0);
+        p.setOpacity(1);
     }
 
 private:
     Animacion* _color;
+    Animacion* _cambio;
     Animacion* _ondas = nullptr;
     BotonReintentar* _boton;
+    QString _tituloAntes;
+    QString _subtituloAntes;
     int _segundos = OfflineScreen::segundosEspera;
     bool _comprobando = false;
     bool _conectado = false;

@@ -9,6 +9,7 @@
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -56,8 +57,19 @@ VisorImagenesLocales::VisorImagenesLocales(std::vector<ArchivosOffline::Archivo>
       _barra(new QWidget(this)), _nombre(new QLabel(_barra)), _detalle(new QLabel(_barra)),
       _contador(new QLabel(_barra)),
       _anterior(VisorImagenesLocalesInterno::botonRedondo(Iconos::chevronAtras, 30, 52, this)),
-      _siguiente(VisorImagenesLocalesInterno::botonRedondo(Iconos::chevronDerecha, 30, 52, this))
+      _siguiente(VisorImagenesLocalesInterno::botonRedondo(Iconos::chevronDerecha, 30, 52, this)),
+      _fundidoAnterior(new Animacion(200ms, this)), _fundidoSiguiente(new Animacion(200ms, this))
 {
+    for (auto [flecha, fundido] :
+         {std::pair{_anterior, _fundidoAnterior}, std::pair{_siguiente, _fundidoSiguiente}}) {
+        auto* efecto = new QGraphicsOpacityEffect(flecha);
+        flecha->setGraphicsEffect(efecto);
+        connect(fundido, &Animacion::cambiado, efecto, [efecto](double v) { efecto->setOpacity(v); });
+        connect(fundido, &Animacion::terminada, flecha, [flecha, fundido] {
+            if (fundido->valor() <= 0)
+                flecha->hide();
+        });
+    }
     setObjectName(u"visorImagenesLocales"_s);
     setFocusPolicy(Qt::StrongFocus);
     _paso->setCurva(Curva::salidaCubica());
@@ -193,8 +205,9 @@ void VisorImagenesLocales::mostrarActual()
     const bool varias = cuenta() > 1;
     _contador->setVisible(varias);
     _contador->setText(contador());
-    _anterior->setVisible(varias && _indice > 0);
-    _siguiente->setVisible(varias && _indice < cuenta() - 1);
+    ponerFlecha(_anterior, _fundidoAnterior, varias && _indice > 0);
+    ponerFlecha(_siguiente, _fundidoSiguiente, varias && _indice < cuenta() - 1);
+    _flechasPuestas = true;
     update();
 }
 
@@ -224,6 +237,23 @@ void VisorImagenesLocales::alternarZoom()
 void VisorImagenesLocales::cerrar()
 {
     Dialogos::cerrar(this);
+}
+
+void VisorImagenesLocales::ponerFlecha(QToolButton* flecha, Animacion* fundido, bool visible)
+{
+    flecha->setEnabled(visible);
+    flecha->setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
+    if (!_flechasPuestas || Movimiento::instancia().animacionesDesactivadas()) {
+        fundido->setValor(visible ? 1 : 0);
+        flecha->setVisible(visible);
+        return;
+    }
+    if (visible) {
+        flecha->show();
+        fundido->adelante();
+    } else if (flecha->isVisible()) {
+        fundido->atras();
+    }
 }
 
 void VisorImagenesLocales::resizeEvent(QResizeEvent*)

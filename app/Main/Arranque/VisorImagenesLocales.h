@@ -64,6 +64,8 @@ private:
     // La imagen ajustada a la zona de la pantalla.
     QRectF rectAjustado(const QImage& img) const;
     void volarDesde(const QRectF& origen);
+    // Muestra u oculta una flecha fundiéndola en 200 ms (de golpe la primera vez); oculta no responde.
+    void ponerFlecha(QToolButton* flecha, Animacion* fundido, bool visible);
 
     std::vector<ArchivosOffline::Archivo> _imagenes;
     std::map<int, QImage> _decodificadas;
@@ -84,4 +86,7 @@ private:
     QLabel* _contador;
     QToolButton* _anterior;
     QToolButton* _siguiente;
+    Animacion* _fundidoAnterior;
+    Animacion* _fundidoSiguiente;
+    bool _flechasPuestas = false;
 };
