@@ -8,6 +8,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
 
+#include "Plataforma/Toolkit/Curva.h"
+
 #include <QImage>
 
 #include <memory>
@@ -17,6 +19,19 @@
 // gráfica viva dibuja datos de muestra y no responde al puntero. La imagen de la gráfica se guarda y
 // solo se rehace cuando cambian los datos, el puntero o la escala.
 class IconoVivo;
+
+// Un valor que va de donde está a otro en un tiempo, con su curva, en el reloj del proyecto.
+struct TransicionGrafica
+{
+    double desde = 0, hasta = 0;
+    qint64 inicio = 0, duracion = 0;
+    Curva curva;
+
+    double valor(qint64 ahoraMs) const;
+    bool corre(qint64 ahoraMs) const { return duracion > 0 && ahoraMs < inicio + duracion; }
+    // Hacia `objetivo` desde el valor de ahora; sin animar (`quieta`), llega ya.
+    void ir(double objetivo, qint64 ahoraMs, qint64 ms, Curva c, bool quieta);
+};
 
 class APP_EXPORT GraficaDiagramaNodo final : public NodoDiagrama
 {
@@ -51,6 +66,8 @@ private:
     void avisarTramo();
     void colocarRuedaLeyenda();
     void pintarIconoCentro(QPainter& pintor, const ContextoPintura& contexto);
+    // Los valores de las animaciones en `ahoraMs` al modelo; falso si nada cambió.
+    bool animar(qint64 ahoraMs, bool quieta);
 
     std::shared_ptr<const ElementoGrafica> _elemento;
     std::unique_ptr<GraficaDiagramaViva> _viva;
@@ -82,4 +99,13 @@ private:
     // El icono vivo del centro del anillo y dónde está ahora (vacío: no se ve).
     std::unique_ptr<IconoVivo> _iconoCentro;
     QRectF _cajaIcono;
+    // Animaciones: entrada del anillo, de cada chincheta y su crecimiento, tiradores y leyenda.
+    TransicionGrafica _anillo;
+    bool _anilloVisto = false;
+    QHash<QString, TransicionGrafica> _entradas, _escalas;
+    TransicionGrafica _escalaInicio, _escalaFin, _etiquetaInicio, _etiquetaFin;
+    QHash<int, TransicionGrafica> _fondos, _realces, _fondosFila;
+    QHash<QString, TransicionGrafica> _lineas;
+    TransicionGrafica _burbuja, _atenuacion;
+    qint64 _animacionesHasta = 0;
 };
