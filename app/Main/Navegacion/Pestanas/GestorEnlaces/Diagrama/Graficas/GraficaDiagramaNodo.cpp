@@ -70,13 +70,13 @@ GraficaDiagramaNodo::GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> 
     rehacer();
 }
 
-void GraficaDiagramaNodo::colocarRuedaLeyenda()
+void GraficaDiagramaNodo::colocarRuedaLeyenda(const DisposicionGrafica& d)
 {
     if (!_ruedaLeyenda)
         return;
     QRectF zona;
     if (_modelo.vista == ModeloGrafica::Vista::circular)
-        for (const auto& [r, i] : disposicion().filasLeyenda)
+        for (const auto& [r, i] : d.filasLeyenda)
             zona = zona.isNull() ? r : zona.united(r);
     _ruedaLeyenda->fijarRect(zona);
 }
@@ -218,11 +218,10 @@ void TransicionGrafica::ir(double objetivo, qint64 ahoraMs, qint64 ms, Curva c, 
     curva = std::move(c);
 }
 
-bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta)
+bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionGrafica& d)
 {
     using V = ModeloGrafica::Vista;
     const ModeloGrafica& m = _modelo;
-    const DisposicionGrafica d = disposicion();
     AnimacionGrafica a;
     qint64 hasta = 0;
     const auto seguir = [&](const TransicionGrafica& t) {
@@ -294,6 +293,16 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta)
         }
         _atenuacion.ir(m.senalada >= 0 ? 1.0 : 0.0, ahoraMs, 450, Curva::salidaCubica(), quieta);
         a.atenuacion = seguir(_atenuacion);
+        if (m.senalada != _senaladaAntes) {
+            _centroAnterior = _senaladaAntes;
+            _senaladaAntes = m.senalada;
+            _fundidoCentro.hasta = 0;
+            _fundidoCentro.duracion = 0;
+            _fundidoCentro.ir(1, ahoraMs, 220, Curva::lineal(), quieta);
+        }
+        a.fundidoCentro = seguir(_fundidoCentro);
+        if (a.fundidoCentro < 1)
+            a.centroAnterior = _centroAnterior;
     }
     _animacionesHasta = hasta;
     if (a == _modelo.animacion)
@@ -308,9 +317,10 @@ bool GraficaDiagramaNodo::animado(qint64 ahoraMs) const
            (_iconoCentro && !_cajaIcono.isEmpty() && _iconoCentro->animado(ahoraMs));
 }
 
-void GraficaDiagramaNodo::pintarIconoCentro(QPainter& p, const ContextoPintura& c)
+void GraficaDiagramaNodo::pintarIconoCentro(QPainter& p, const ContextoPintura& c,
+                                            const DisposicionGrafica& d)
 {
-    _cajaIcono = PintorGrafica::cajaIconoCentro(_modelo, disposicion());
+    _cajaIcono = PintorGrafica::cajaIconoCentro(_modelo, d);
     if (_cajaIcono.isEmpty())
         return;
     const PunteroIcono definicion = definicionIcono(_elemento->iconoCentro());
@@ -356,14 +366,16 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
     // Con «Reducir movimiento» o medios quietos todo llega a su final sin animar.
     const bool quieta = Movimiento::instancia().animacionesDesactivadas() ||
                         (c.diagrama && c.diagrama->mediosEstaticos) || c.vectorial();
-    if (animar(c.tiempoMs, quieta))
+    // Una disposición por pintura: no depende de las animaciones.
+    const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
+    if (animar(c.tiempoMs, quieta, d))
         _version++;
     if (c.directo()) {
-        PintorGrafica::pintar(p, _modelo, PintorGrafica::disponer(_modelo, t), t);
-        pintarIconoCentro(p, c);
+        PintorGrafica::pintar(p, _modelo, d, t);
+        pintarIconoCentro(p, c, d);
         return;
     }
-    colocarRuedaLeyenda();
+    colocarRuedaLeyenda(d);
     const double escala = std::sqrt(std::abs(p.transform().determinant()));
     _escala = escala > 0 ? escala : 1.0;
     const QSize px(std::max(1, static_cast<int>(std::ceil(t.width() * escala))),
@@ -374,7 +386,7 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         !c.presupuesto->queda()) {
         _pendiente = true;
         p.drawImage(QRectF(QPointF(), t), _cache);
-        pintarIconoCentro(p, c);
+        pintarIconoCentro(p, c, d);
         return;
     }
     if (_cache.size() != px || _versionCache != _version) {
@@ -384,7 +396,6 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         _cache.fill(Qt::transparent);
         QPainter pc(&_cache);
         pc.scale(px.width() / t.width(), px.height() / t.height());
-        const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
         const bool conLineas = _modelo.vista == ModeloGrafica::Vista::lineas &&
                                std::any_of(_modelo.visibles.begin(), _modelo.visibles.end(),
                                            [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
@@ -400,7 +411,7 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
             c.presupuesto->gastadoNs += reloj.nsecsElapsed();
     }
     p.drawImage(QRectF(QPointF(), t), _cache);
-    pintarIconoCentro(p, c);
+    pintarIconoCentro(p, c, d);
 }
 
 void GraficaDiagramaNodo::cambiarPuntero(qint64 ahoraMs)

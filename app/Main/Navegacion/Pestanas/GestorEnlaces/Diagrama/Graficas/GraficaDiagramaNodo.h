@@ -64,10 +64,10 @@ private:
     void cambiarPuntero(qint64 ahoraMs);
     void lecturaEn(QPointF local, bool toque);
     void avisarTramo();
-    void colocarRuedaLeyenda();
-    void pintarIconoCentro(QPainter& pintor, const ContextoPintura& contexto);
+    void colocarRuedaLeyenda(const DisposicionGrafica& d);
+    void pintarIconoCentro(QPainter& pintor, const ContextoPintura& contexto, const DisposicionGrafica& d);
     // Los valores de las animaciones en `ahoraMs` al modelo; falso si nada cambió.
-    bool animar(qint64 ahoraMs, bool quieta);
+    bool animar(qint64 ahoraMs, bool quieta, const DisposicionGrafica& d);
 
     std::shared_ptr<const ElementoGrafica> _elemento;
     std::unique_ptr<GraficaDiagramaViva> _viva;
@@ -106,6 +106,7 @@ private:
     TransicionGrafica _escalaInicio, _escalaFin, _etiquetaInicio, _etiquetaFin;
     QHash<int, TransicionGrafica> _fondos, _realces, _fondosFila;
     QHash<QString, TransicionGrafica> _lineas;
-    TransicionGrafica _burbuja, _atenuacion;
+    TransicionGrafica _burbuja, _atenuacion, _fundidoCentro;
+    int _senaladaAntes = -1, _centroAnterior = -1;
     qint64 _animacionesHasta = 0;
 };

@@ -1049,28 +1049,40 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         p.drawPath(sector(d.centro, d.hueco, d.hueco + grueso, inicio, lleno));
     }
 
-    // Centro.
+    // Centro: al cambiar la porción señalada, el de antes se funde en el nuevo.
     const bool comparar = comparaDe(m);
-    const bool hay = m.senalada >= 0 && m.senalada < m.porciones.size();
     const MedidaCircular medida = g.medida();
-    const CentroAnillo centro = centroDe(m, d);
-    const QStringList& lineas = centro.lineas;
-    const QList<QFont>& fuentes = centro.fuentes;
-    const double alto = centro.alto, ancho = centro.ancho;
-    p.save();
-    p.translate(centro.origen);
-    p.scale(centro.escala, centro.escala);
-    double yy = -alto / 2 + centro.altoIcono;
-    const QList<QColor> colores = {hay ? QColor::fromRgba(m.porciones[m.senalada].color) : base, secundario,
-                                   conAlfa(base, 0.4), secundario};
-    for (qsizetype k = 0; k < lineas.size(); ++k) {
-        const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
-        p.setFont(fuentes[k]);
-        p.setPen(colores[k]);
-        p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
-        yy += h;
+    const auto pintarCentro = [&](const ModeloGrafica& mm, double opacidad) {
+        if (opacidad <= 0)
+            return;
+        const bool hay = mm.senalada >= 0 && mm.senalada < mm.porciones.size();
+        const CentroAnillo centro = centroDe(mm, d);
+        const QStringList& lineas = centro.lineas;
+        const QList<QFont>& fuentes = centro.fuentes;
+        const double alto = centro.alto, ancho = centro.ancho;
+        p.save();
+        p.setOpacity(p.opacity() * opacidad);
+        p.translate(centro.origen);
+        p.scale(centro.escala, centro.escala);
+        double yy = -alto / 2 + centro.altoIcono;
+        const QList<QColor> colores = {hay ? QColor::fromRgba(mm.porciones[mm.senalada].color) : base,
+                                       secundario, conAlfa(base, 0.4), secundario};
+        for (qsizetype k = 0; k < lineas.size(); ++k) {
+            const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+            p.setFont(fuentes[k]);
+            p.setPen(colores[k]);
+            p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
+            yy += h;
+        }
+        p.restore();
+    };
+    const double fundido = std::clamp(m.animacion.fundidoCentro, 0.0, 1.0);
+    if (m.animacion.centroAnterior && fundido < 1) {
+        ModeloGrafica antes = m;
+        antes.senalada = *m.animacion.centroAnterior >= m.porciones.size() ? -1 : *m.animacion.centroAnterior;
+        pintarCentro(antes, 1 - fundido);
     }
-    p.restore();
+    pintarCentro(m, fundido);
     p.restore();
 
     // Leyenda.

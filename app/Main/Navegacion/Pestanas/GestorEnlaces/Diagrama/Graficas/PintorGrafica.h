@@ -42,6 +42,9 @@ struct AnimacionGrafica
     QHash<int, double> realce;
     std::optional<double> atenuacion;
     QHash<int, double> fondoFila;
+    // Fundido del centro del anillo desde el de la porción señalada antes (-1: el total).
+    std::optional<int> centroAnterior;
+    double fundidoCentro = 1;
 
     bool operator==(const AnimacionGrafica& otra) const = default;
 };
