@@ -11,6 +11,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
 
+#include "Plataforma/Toolkit/Movimiento.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -320,4 +322,107 @@ TEST(LineasGrafica, LosPuntosEnHoraLocalPasanAUtcConElMismoInstante)
     // Ya en UTC: la misma lista, sin copia.
     const QList<PuntoGrafica> otra = CalculosGrafica::enUtc(r);
     EXPECT_EQ(otra.constData(), r.constData());
+}
+
+namespace PintorGraficaTest {
+
+void pintarEn(GraficaDiagramaNodo& nodo, const ContextoDiagrama& contexto, qint64 ms)
+{
+    QImage lienzo(360, 296, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&lienzo);
+    ContextoPintura c;
+    c.diagrama = &contexto;
+    c.tiempoMs = ms;
+    nodo.pintar(p, c);
+}
+
+} // namespace PintorGraficaTest
+
+TEST(AnimacionGrafica, ElAnilloEntraYLosTiradoresCrecenEnElRelojDelProyectoYNadaConReducirMovimiento)
+{
+    ContextoDiagrama contexto;
+    for (const bool reducir : {false, true}) {
+        SCOPED_TRACE(reducir);
+        Movimiento::instancia().forzar(reducir);
+        auto anillo = nodoVivo(elementoLineas(Json{{"forma", "circular"}}),
+                               [](const ReferenciaParametro&) { return 1.0; });
+        anillo->actualizar(contexto, 0);
+        pintarEn(*anillo, contexto, 1000);
+        EXPECT_EQ(anillo->modelo().animacion.anillo, reducir ? 1.0 : 0.0);
+        EXPECT_EQ(anillo->animado(1000), !reducir);
+        pintarEn(*anillo, contexto, 1350);
+        if (!reducir) {
+            EXPECT_GT(anillo->modelo().animacion.anillo, 0.5);
+            EXPECT_LT(anillo->modelo().animacion.anillo, 1.0);
+        }
+        pintarEn(*anillo, contexto, 1700);
+        EXPECT_EQ(anillo->modelo().animacion.anillo, 1.0);
+        EXPECT_FALSE(anillo->animado(1700));
+
+        auto lineas = nodoVivo(elementoLineas(Json{{"barraTiempo", true}}),
+                               [](const ReferenciaParametro&) { return 1.0; });
+        lineas->actualizar(contexto, 0);
+        pintarEn(*lineas, contexto, 0);
+        const QRectF barra = lineas->disposicion().barra;
+        ASSERT_FALSE(barra.isEmpty());
+        lineas->puntero(EventoPuntero::mover, QPointF(barra.left() + 1, barra.center().y()), 2000);
+        ASSERT_TRUE(lineas->modelo().inicioActivo);
+        pintarEn(*lineas, contexto, 2000);
+        EXPECT_EQ(*lineas->modelo().animacion.escalaInicio, reducir ? 1.12 : 1.0);
+        EXPECT_EQ(*lineas->modelo().animacion.etiquetaInicio, reducir ? 1.0 : 0.0);
+        pintarEn(*lineas, contexto, 2080);
+        if (!reducir) {
+            EXPECT_GT(*lineas->modelo().animacion.escalaInicio, 1.0);
+            EXPECT_GT(*lineas->modelo().animacion.etiquetaInicio, 0.0);
+            EXPECT_LT(*lineas->modelo().animacion.etiquetaInicio, 1.0);
+        }
+        pintarEn(*lineas, contexto, 2400);
+        EXPECT_DOUBLE_EQ(*lineas->modelo().animacion.escalaInicio, 1.12);
+        EXPECT_EQ(*lineas->modelo().animacion.etiquetaInicio, 1.0);
+        EXPECT_EQ(*lineas->modelo().animacion.escalaFin, 1.0);
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST(ChinchetasGrafica, EntranUnaTrasOtraYLaNotaBajoElRatonMuestraSuBurbuja)
+{
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    ModeloGrafica m = modeloLineas(elementoLineas(Json::object()), fin, 200, fin);
+    const auto nota = [&](qint64 id, int horas) {
+        return *NotaGrafica::fromFila(
+            {{"id", id},
+             {"marca", fin.addSecs(-3600 * horas).toString(Qt::ISODate).toStdString()},
+             {"texto", "Limpieza de filtros"},
+             {"autor_nombre", "Ana"},
+             {"creado_en", fin.toString(Qt::ISODate).toStdString()}});
+    };
+    m.notas = {nota(1, 20), nota(2, 10)};
+    const QSizeF tamano(360, 296);
+    const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+    ASSERT_EQ(d.chinchetas.size(), 2);
+    const auto imagen = [&](const ModeloGrafica& modelo) {
+        QImage i(360, 296, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::white);
+        QPainter p(&i);
+        PintorGrafica::pintar(p, modelo, d, tamano);
+        return i;
+    };
+    // La burbuja, debajo de la chincheta: solo con su nota bajo el ratón.
+    ModeloGrafica encima = m;
+    encima.notaEncima = 2;
+    const QRectF pin = d.chinchetas[1].first;
+    int cambian = 0;
+    const QImage a = imagen(m), b = imagen(encima);
+    for (int y = static_cast<int>(pin.bottom() + 0.6 * pin.height()); y < static_cast<int>(pin.bottom() + 40);
+         ++y)
+        if (a.pixel(static_cast<int>(pin.center().x()), y) != b.pixel(static_cast<int>(pin.center().x()), y))
+            ++cambian;
+    EXPECT_GT(cambian, 5);
+    // A medio entrar, una chincheta transparente no se pinta.
+    ModeloGrafica entrando = m;
+    entrando.animacion.entradaChincheta = {{u"1"_s, 0.0}, {u"2"_s, 1.0}};
+    const QImage c = imagen(entrando);
+    const QPoint centro1 = d.chinchetas[0].first.center().toPoint(), centro2 = pin.center().toPoint();
+    EXPECT_NE(a.pixel(centro1), c.pixel(centro1));
+    EXPECT_EQ(a.pixel(centro2), c.pixel(centro2));
 }

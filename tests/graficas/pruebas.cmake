@@ -1,5 +1,6 @@
 velmora_test(pruebas_graficas
   CalculosGraficaTest.cpp
+  DialogosNotasTest.cpp
   GraficaVivaTest.cpp
   NotasGraficasTest.cpp
   PintorGraficaTest.cpp)

@@ -6,6 +6,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QElapsedTimer>
@@ -69,13 +70,13 @@ GraficaDiagramaNodo::GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> 
     rehacer();
 }
 
-void GraficaDiagramaNodo::colocarRuedaLeyenda()
+void GraficaDiagramaNodo::colocarRuedaLeyenda(const DisposicionGrafica& d)
 {
     if (!_ruedaLeyenda)
         return;
     QRectF zona;
     if (_modelo.vista == ModeloGrafica::Vista::circular)
-        for (const auto& [r, i] : disposicion().filasLeyenda)
+        for (const auto& [r, i] : d.filasLeyenda)
             zona = zona.isNull() ? r : zona.united(r);
     _ruedaLeyenda->fijarRect(zona);
 }
@@ -105,6 +106,8 @@ void GraficaDiagramaNodo::rehacer()
     m.lectura = _modelo.lectura;
     m.notaEncima = _modelo.notaEncima;
     m.leyendaEncima = _modelo.leyendaEncima;
+    m.porcionEncima = _modelo.porcionEncima;
+    m.animacion = _modelo.animacion;
     m.inicio = _modelo.inicio;
     m.fin = _modelo.fin;
     _version++;
@@ -195,15 +198,129 @@ bool GraficaDiagramaNodo::actualizar(const ContextoDiagrama& contexto, qint64 ah
     return true;
 }
 
+double TransicionGrafica::valor(qint64 ahoraMs) const
+{
+    if (!corre(ahoraMs))
+        return hasta;
+    const double t =
+        std::clamp(static_cast<double>(ahoraMs - inicio) / static_cast<double>(duracion), 0.0, 1.0);
+    return desde + (hasta - desde) * curva(t);
+}
+
+void TransicionGrafica::ir(double objetivo, qint64 ahoraMs, qint64 ms, Curva c, bool quieta)
+{
+    if (objetivo == hasta && (quieta || duracion > 0 || desde == hasta))
+        return;
+    desde = quieta ? objetivo : valor(ahoraMs);
+    hasta = objetivo;
+    inicio = ahoraMs;
+    duracion = quieta ? 0 : ms;
+    curva = std::move(c);
+}
+
+bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionGrafica& d)
+{
+    using V = ModeloGrafica::Vista;
+    const ModeloGrafica& m = _modelo;
+    AnimacionGrafica a;
+    qint64 hasta = 0;
+    const auto seguir = [&](const TransicionGrafica& t) {
+        hasta = std::max(hasta, t.inicio + t.duracion);
+        return t.valor(ahoraMs);
+    };
+    // El anillo entra la primera vez que se ve con algo.
+    if (m.vista == V::circular && !_anilloVisto) {
+        _anilloVisto = true;
+        _anillo.hasta = 0;
+        _anillo.duracion = 0;
+        _anillo.ir(1, ahoraMs, 700, Curva::salidaCubica(), quieta);
+    }
+    a.anillo = seguir(_anillo);
+    // Chinchetas: entran una tras otra y crecen bajo el ratón.
+    QList<std::pair<QString, bool>> chinchetas;
+    for (const auto& [r, id] : d.chinchetas)
+        chinchetas.append({QString::number(id), m.notaEncima == id});
+    for (const auto& [r, clave] : d.chinchetasPorcion)
+        chinchetas.append({clave, m.porcionEncima == clave});
+    for (qsizetype i = 0; i < chinchetas.size(); ++i) {
+        const auto& [clave, encima] = chinchetas[i];
+        if (!_entradas.contains(clave)) {
+            TransicionGrafica entrada;
+            entrada.ir(1, ahoraMs, 420 + 60 * std::min<qsizetype>(i, 8), Curva::salidaAtras(), quieta);
+            _entradas.insert(clave, entrada);
+            TransicionGrafica escala;
+            escala.ir(1, ahoraMs, 0, Curva(), true);
+            _escalas.insert(clave, escala);
+        }
+        _escalas[clave].ir(encima ? 1.18 : 1.0, ahoraMs, 200, Curva::salidaAtras(), quieta);
+        a.entradaChincheta.insert(clave, seguir(_entradas[clave]));
+        a.escalaChincheta.insert(clave, seguir(_escalas[clave]));
+    }
+    // Tiradores de la barra.
+    if (!d.barra.isEmpty()) {
+        _escalaInicio.ir(m.inicioActivo ? 1.12 : 1.0, ahoraMs, 180, Curva::salidaAtras(), quieta);
+        _escalaFin.ir(m.finActivo ? 1.12 : 1.0, ahoraMs, 180, Curva::salidaAtras(), quieta);
+        _etiquetaInicio.ir(m.inicioActivo ? 1.0 : 0.0, ahoraMs, 160, Curva::lineal(), quieta);
+        _etiquetaFin.ir(m.finActivo ? 1.0 : 0.0, ahoraMs, 160, Curva::lineal(), quieta);
+        a.escalaInicio = std::max(1.0, seguir(_escalaInicio));
+        a.escalaFin = std::max(1.0, seguir(_escalaFin));
+        a.etiquetaInicio = seguir(_etiquetaInicio);
+        a.etiquetaFin = seguir(_etiquetaFin);
+    }
+    // Fondo de la leyenda bajo el ratón.
+    if (m.leyendaPulsable)
+        for (const auto& [r, i] : d.leyenda) {
+            if (i < 0)
+                continue;
+            _fondos[i].ir(m.leyendaEncima == i ? 1.0 : 0.0, ahoraMs, 200, Curva::salidaCubica(), quieta);
+            a.fondoLeyenda.insert(i, seguir(_fondos[i]));
+        }
+    // Líneas de las chinchetas y burbuja de la lectura.
+    for (const auto& [r, id] : d.chinchetas) {
+        const QString clave = QString::number(id);
+        _lineas[clave].ir(m.notaEncima == id ? 1.0 : 0.0, ahoraMs, 180, Curva::lineal(), quieta);
+        a.lineaChincheta.insert(clave, seguir(_lineas[clave]));
+    }
+    _burbuja.ir(m.lectura.isEmpty() ? 0.0 : 1.0, ahoraMs, 220, Curva::salidaAtras(), quieta);
+    a.burbujaLectura = seguir(_burbuja);
+    // Anillo: la porción señalada, la atenuación de las demás y el fondo de las filas.
+    if (m.vista == V::circular) {
+        for (int i = 0; i < m.porciones.size(); ++i) {
+            _realces[i].ir(m.senalada == i ? 1.0 : 0.0, ahoraMs, 450, Curva::salidaCubica(), quieta);
+            _fondosFila[i].ir(m.senalada == i ? 1.0 : 0.0, ahoraMs, 180, Curva::lineal(), quieta);
+            a.realce.insert(i, seguir(_realces[i]));
+            a.fondoFila.insert(i, seguir(_fondosFila[i]));
+        }
+        _atenuacion.ir(m.senalada >= 0 ? 1.0 : 0.0, ahoraMs, 450, Curva::salidaCubica(), quieta);
+        a.atenuacion = seguir(_atenuacion);
+        if (m.senalada != _senaladaAntes) {
+            _centroAnterior = _senaladaAntes;
+            _senaladaAntes = m.senalada;
+            _fundidoCentro.hasta = 0;
+            _fundidoCentro.duracion = 0;
+            _fundidoCentro.ir(1, ahoraMs, 220, Curva::lineal(), quieta);
+        }
+        a.fundidoCentro = seguir(_fundidoCentro);
+        if (a.fundidoCentro < 1)
+            a.centroAnterior = _centroAnterior;
+    }
+    _animacionesHasta = hasta;
+    if (a == _modelo.animacion)
+        return false;
+    _modelo.animacion = std::move(a);
+    return true;
+}
+
 bool GraficaDiagramaNodo::animado(qint64 ahoraMs) const
 {
-    return ahoraMs < _animarHasta ||
+    return ahoraMs < _animarHasta || ahoraMs < _animacionesHasta ||
            (_iconoCentro && !_cajaIcono.isEmpty() && _iconoCentro->animado(ahoraMs));
 }
 
-void GraficaDiagramaNodo::pintarIconoCentro(QPainter& p, const ContextoPintura& c)
+void GraficaDiagramaNodo::pintarIconoCentro(QPainter& p, const ContextoPintura& c,
+                                            const DisposicionGrafica& d)
 {
-    _cajaIcono = PintorGrafica::cajaIconoCentro(_modelo, disposicion());
+    _cajaIcono = PintorGrafica::cajaIconoCentro(_modelo, d);
     if (_cajaIcono.isEmpty())
         return;
     const PunteroIcono definicion = definicionIcono(_elemento->iconoCentro());
@@ -246,12 +363,19 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
     const QSizeF t = tamano();
     if (t.width() <= 0 || t.height() <= 0)
         return;
+    // Con «Reducir movimiento» o medios quietos todo llega a su final sin animar.
+    const bool quieta = Movimiento::instancia().animacionesDesactivadas() ||
+                        (c.diagrama && c.diagrama->mediosEstaticos) || c.vectorial();
+    // Una disposición por pintura: no depende de las animaciones.
+    const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
+    if (animar(c.tiempoMs, quieta, d))
+        _version++;
     if (c.directo()) {
-        PintorGrafica::pintar(p, _modelo, PintorGrafica::disponer(_modelo, t), t);
-        pintarIconoCentro(p, c);
+        PintorGrafica::pintar(p, _modelo, d, t);
+        pintarIconoCentro(p, c, d);
         return;
     }
-    colocarRuedaLeyenda();
+    colocarRuedaLeyenda(d);
     const double escala = std::sqrt(std::abs(p.transform().determinant()));
     _escala = escala > 0 ? escala : 1.0;
     const QSize px(std::max(1, static_cast<int>(std::ceil(t.width() * escala))),
@@ -262,7 +386,7 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         !c.presupuesto->queda()) {
         _pendiente = true;
         p.drawImage(QRectF(QPointF(), t), _cache);
-        pintarIconoCentro(p, c);
+        pintarIconoCentro(p, c, d);
         return;
     }
     if (_cache.size() != px || _versionCache != _version) {
@@ -272,7 +396,6 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         _cache.fill(Qt::transparent);
         QPainter pc(&_cache);
         pc.scale(px.width() / t.width(), px.height() / t.height());
-        const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
         const bool conLineas = _modelo.vista == ModeloGrafica::Vista::lineas &&
                                std::any_of(_modelo.visibles.begin(), _modelo.visibles.end(),
                                            [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
@@ -288,7 +411,7 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
             c.presupuesto->gastadoNs += reloj.nsecsElapsed();
     }
     p.drawImage(QRectF(QPointF(), t), _cache);
-    pintarIconoCentro(p, c);
+    pintarIconoCentro(p, c, d);
 }
 
 void GraficaDiagramaNodo::cambiarPuntero(qint64 ahoraMs)
@@ -363,7 +486,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     const double t = std::max(1.0, _elemento->estiloTexto().tamano());
     const double tolerancia = 0.992 * t;
     const auto antes = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
-                                  m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima);
+                                  m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima);
     const auto actividad = [&] {
         const bool arrastrandoVentana = _arrastre == Arrastre::barra && _agarre.desplazando;
         const bool tirador = _arrastre == Arrastre::barra && !_agarre.desplazando;
@@ -380,6 +503,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
         m.lectura.clear();
         m.notaEncima.reset();
         m.leyendaEncima.reset();
+        m.porcionEncima.reset();
         _tiradorSobre.reset();
         _sobreFranja = false;
         if (m.vista == ModeloGrafica::Vista::circular)
@@ -423,6 +547,10 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
                         m.leyendaEncima = i;
             lecturaEn(local, false);
         } else if (m.vista == ModeloGrafica::Vista::circular) {
+            m.porcionEncima.reset();
+            for (const auto& [r, clave] : d.chinchetasPorcion)
+                if (r.contains(local))
+                    m.porcionEncima = clave;
             int i = PintorGrafica::porcionEn(m, d, local);
             for (const auto& [r, k] : d.filasLeyenda)
                 if (r.contains(local))
@@ -467,6 +595,8 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
             if (r.contains(local))
                 for (const auto& p : m.porciones)
                     if (p.clave == clave) {
+                        m.porcionEncima.reset();
+                        cambiarPuntero(ahoraMs);
                         QList<NotaGrafica> suyas;
                         for (const auto& n : m.notas)
                             if (n.porcion == clave)
@@ -505,8 +635,9 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
         break;
     }
     actividad();
-    const auto despues = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
-                                    m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima);
+    const auto despues =
+        std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo, m.finActivo,
+                   m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima);
     if (despues != antes)
         cambiarPuntero(ahoraMs);
     return true;
@@ -527,6 +658,9 @@ std::optional<Qt::CursorShape> GraficaDiagramaNodo::cursor(QPointF local) const
         if (r.contains(local))
             return Qt::PointingHandCursor;
     for (const auto& [r, i] : d.chinchetas)
+        if (r.contains(local))
+            return Qt::PointingHandCursor;
+    for (const auto& [r, clave] : d.chinchetasPorcion)
         if (r.contains(local))
             return Qt::PointingHandCursor;
     if (_modelo.leyendaPulsable)

@@ -8,6 +8,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
 
+#include "Plataforma/Toolkit/Curva.h"
+
 #include <QImage>
 
 #include <memory>
@@ -17,6 +19,19 @@
 // gráfica viva dibuja datos de muestra y no responde al puntero. La imagen de la gráfica se guarda y
 // solo se rehace cuando cambian los datos, el puntero o la escala.
 class IconoVivo;
+
+// Un valor que va de donde está a otro en un tiempo, con su curva, en el reloj del proyecto.
+struct TransicionGrafica
+{
+    double desde = 0, hasta = 0;
+    qint64 inicio = 0, duracion = 0;
+    Curva curva;
+
+    double valor(qint64 ahoraMs) const;
+    bool corre(qint64 ahoraMs) const { return duracion > 0 && ahoraMs < inicio + duracion; }
+    // Hacia `objetivo` desde el valor de ahora; sin animar (`quieta`), llega ya.
+    void ir(double objetivo, qint64 ahoraMs, qint64 ms, Curva c, bool quieta);
+};
 
 class APP_EXPORT GraficaDiagramaNodo final : public NodoDiagrama
 {
@@ -49,8 +64,10 @@ private:
     void cambiarPuntero(qint64 ahoraMs);
     void lecturaEn(QPointF local, bool toque);
     void avisarTramo();
-    void colocarRuedaLeyenda();
-    void pintarIconoCentro(QPainter& pintor, const ContextoPintura& contexto);
+    void colocarRuedaLeyenda(const DisposicionGrafica& d);
+    void pintarIconoCentro(QPainter& pintor, const ContextoPintura& contexto, const DisposicionGrafica& d);
+    // Los valores de las animaciones en `ahoraMs` al modelo; falso si nada cambió.
+    bool animar(qint64 ahoraMs, bool quieta, const DisposicionGrafica& d);
 
     std::shared_ptr<const ElementoGrafica> _elemento;
     std::unique_ptr<GraficaDiagramaViva> _viva;
@@ -82,4 +99,14 @@ private:
     // El icono vivo del centro del anillo y dónde está ahora (vacío: no se ve).
     std::unique_ptr<IconoVivo> _iconoCentro;
     QRectF _cajaIcono;
+    // Animaciones: entrada del anillo, de cada chincheta y su crecimiento, tiradores y leyenda.
+    TransicionGrafica _anillo;
+    bool _anilloVisto = false;
+    QHash<QString, TransicionGrafica> _entradas, _escalas;
+    TransicionGrafica _escalaInicio, _escalaFin, _etiquetaInicio, _etiquetaFin;
+    QHash<int, TransicionGrafica> _fondos, _realces, _fondosFila;
+    QHash<QString, TransicionGrafica> _lineas;
+    TransicionGrafica _burbuja, _atenuacion, _fundidoCentro;
+    int _senaladaAntes = -1, _centroAnterior = -1;
+    qint64 _animacionesHasta = 0;
 };

@@ -1,5 +1,7 @@
 #include "PintorGrafica.h"
 
+#include "DialogosNotas.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
@@ -133,9 +135,11 @@ bool comparaDe(const ModeloGrafica& m)
     return true;
 }
 
-void pintarChincheta(QPainter& p, QPointF centro, double tam, bool encima, int cuantas)
+// `crecer`: 1 en reposo, 1.18 bajo el ratón (y lo que anime entre ambos).
+void pintarChincheta(QPainter& p, QPointF centro, double tam, double crecer, int cuantas)
 {
-    const double r = tam / 2 * (encima ? 1.18 : 1.0);
+    const bool encima = crecer > 1.09;
+    const double r = tam / 2 * crecer;
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(conAlfa(QColor::fromRgba(acento), encima ? 0.45 : 0.3));
@@ -155,6 +159,133 @@ void pintarChincheta(QPainter& p, QPointF centro, double tam, bool encima, int c
         iconoNota.pintar(p, caja, 0.55 * tam, QColor::fromRgba(blanco));
     }
     p.restore();
+}
+
+// Una burbuja de cristal con notas: de cada una, su texto (hasta `lineasTexto` líneas, con puntos
+// suspensivos) y la línea del autor; al final, `pie` en rojo. Devuelve su tamaño sin pintar con `pintor`
+// nulo.
+struct BurbujaNotas
+{
+    QList<NotaGrafica> notas;
+    double ancho = 0; // máximo
+    double texto = 0, autor = 0, entre = 0;
+    int lineasTexto = 4;
+    QString pie;
+};
+
+QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, QPointF esquina)
+{
+    const double t = tamanoDe(m);
+    const double es = t / 18;
+    const double relleno = 10 * es;
+    const QFont ft = fuente(m, b.texto, 600), fa = fuente(m, b.autor, 400), fp = fuente(m, 0.55 * t, 700);
+    const QFontMetricsF mt(ft), ma(fa);
+    const double anchoTexto = std::max(1.0, b.ancho - 2 * relleno);
+    struct Pieza
+    {
+        QString texto;
+        QFont fuente;
+        QColor color;
+        double y, alto;
+    };
+    QList<Pieza> piezas;
+    double y = relleno, ancho = 0;
+    const QColor texto = colorTexto(m);
+    for (qsizetype i = 0; i < b.notas.size(); ++i) {
+        if (i > 0)
+            y += b.entre;
+        // Las líneas del texto, la última cortada con puntos suspensivos.
+        QStringList lineas;
+        QString resto = b.notas[i].texto.simplified();
+        while (!resto.isEmpty() && lineas.size() < b.lineasTexto) {
+            if (lineas.size() + 1 == b.lineasTexto || mt.horizontalAdvance(resto) <= anchoTexto) {
+                lineas.append(mt.elidedText(resto, Qt::ElideRight, anchoTexto));
+                break;
+            }
+            qsizetype corte = resto.size();
+            while (corte > 1 && mt.horizontalAdvance(resto.left(corte)) > anchoTexto)
+                corte =
+                    resto.lastIndexOf(u' ', corte - 1) > 0 ? resto.lastIndexOf(u' ', corte - 1) : corte - 1;
+            lineas.append(resto.left(corte).trimmed());
+            resto = resto.mid(corte).trimmed();
+        }
+        for (const auto& l : lineas) {
+            piezas.append({l, ft, texto, y, 1.3 * b.texto});
+            ancho = std::max(ancho, mt.horizontalAdvance(l));
+            y += 1.3 * b.texto;
+        }
+        y += 0.15 * t;
+        const QString autor =
+            ma.elidedText(DialogosNotas::lineaAutor(b.notas[i]), Qt::ElideRight, anchoTexto);
+        piezas.append({autor, fa, conAlfa(texto, 0.55), y, ma.height()});
+        ancho = std::max(ancho, ma.horizontalAdvance(autor));
+        y += ma.height();
+    }
+    if (!b.pie.isEmpty()) {
+        y += 0.25 * t;
+        piezas.append({b.pie, fp, QColor::fromRgba(acento), y, QFontMetricsF(fp).height()});
+        ancho = std::max(ancho, QFontMetricsF(fp).horizontalAdvance(b.pie));
+        y += QFontMetricsF(fp).height();
+    }
+    const QSizeF tamano(std::min(b.ancho, ancho + 2 * relleno), y + relleno);
+    if (!p)
+        return tamano;
+    const QRectF caja(esquina, tamano);
+    p->save();
+    p->setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p->setBrush(QColor(255, 255, 255, 245));
+    p->drawRoundedRect(caja, 12 * es, 12 * es);
+    for (const auto& pieza : piezas) {
+        p->setFont(pieza.fuente);
+        p->setPen(pieza.color);
+        p->drawText(
+            QRectF(caja.left() + relleno, caja.top() + pieza.y, caja.width() - 2 * relleno, pieza.alto),
+            Qt::AlignLeft | Qt::AlignVCenter, pieza.texto);
+    }
+    p->restore();
+    return tamano;
+}
+
+// La nota bajo el ratón de una chincheta de línea: encima de (x, 1.2 p) si cabe, si no debajo, dentro del
+// ancho de la gráfica.
+void pintarBurbujaNota(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d,
+                       const NotaGrafica& nota, double x, double pin)
+{
+    const double t = tamanoDe(m);
+    const BurbujaNotas b{{nota}, 14 * t, 0.72 * t, 0.55 * t, 0, 4, {}};
+    const QSizeF tamano = burbujaNotas(nullptr, m, b, {});
+    const QPointF ancla(x, d.graficaLineas.top() + 1.2 * pin);
+    double y = ancla.y() - tamano.height();
+    if (y < 0)
+        y = ancla.y();
+    const double ancho = d.graficaLineas.width();
+    const double izquierda = std::clamp(x - tamano.width() / 2, 0.0, std::max(0.0, ancho - tamano.width()));
+    burbujaNotas(&p, m, b, QPointF(izquierda, y));
+}
+
+// La vista previa de una chincheta de porción: colgada 0.25 p bajo ella, las tres primeras notas.
+void pintarVistaPreviaPorcion(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d,
+                              const QRectF& chincheta, const QString& clave)
+{
+    const double t = tamanoDe(m);
+    QList<NotaGrafica> suyas;
+    for (const auto& n : m.notas)
+        if (n.porcion == clave)
+            suyas.append(n);
+    if (suyas.isEmpty())
+        return;
+    BurbujaNotas b{suyas.mid(0, 3), 13 * t, 0.68 * t, 0.52 * t, 0.3 * t, suyas.size() > 1 ? 2 : 4, {}};
+    if (suyas.size() > 3)
+        b.pie = u"y "_s + QString::number(suyas.size() - 3) + u" más"_s;
+    const QSizeF tamano = burbujaNotas(nullptr, m, b, {});
+    // Colgada debajo; si ahí se sale de la gráfica y encima cabe, encima. Dentro de su ancho.
+    double y = chincheta.bottom() + 0.25 * chincheta.height();
+    if (y + tamano.height() > d.tamano.height() &&
+        chincheta.top() - 0.25 * chincheta.height() - tamano.height() >= 0)
+        y = chincheta.top() - 0.25 * chincheta.height() - tamano.height();
+    const double x = std::clamp(chincheta.center().x() - tamano.width() / 2, 0.0,
+                                std::max(0.0, d.tamano.width() - tamano.width()));
+    burbujaNotas(&p, m, b, QPointF(x, y));
 }
 
 } // namespace PintorGraficaInterno
@@ -286,6 +417,7 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
 {
     using namespace PintorGraficaInterno;
     DisposicionGrafica d;
+    d.tamano = tamano;
     const double t = tamanoDe(m);
     const double w = tamano.width();
     double y = 0;
@@ -523,9 +655,10 @@ void pintarLeyenda(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica
             p.setBrush(conAlfa(color, 0.12));
             p.setPen(QPen(conAlfa(color, 0.45), std::max(1.0, 0.06 * t)));
             p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
-        } else if (m.leyendaPulsable && m.leyendaEncima == i) {
+        } else if (const double fondo = m.animacion.fondoLeyenda.value(i, m.leyendaEncima == i ? 1.0 : 0.0);
+                   m.leyendaPulsable && fondo > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(conAlfa(color, 0.06));
+            p.setBrush(conAlfa(color, 0.06 * fondo));
             p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
         }
         const double dot = 0.6 * t;
@@ -665,12 +798,25 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     for (const auto& [r, id] : d.chinchetas) {
         const bool encima = m.notaEncima == id;
         const double x = r.center().x();
-        const QColor c = conAlfa(QColor::fromRgba(acento), encima ? 0.9 : 0.35);
+        const double linea = m.animacion.lineaChincheta.value(QString::number(id), encima ? 1.0 : 0.0);
+        const QColor c = conAlfa(QColor::fromRgba(acento), 0.35 + 0.55 * linea);
         for (double yy = r.top() + 0.6 * pin; yy < a.bottom(); yy += 2 * (t / 4))
             p.fillRect(QRectF(x - 0.75, yy, 1.5, std::min(t / 4, a.bottom() - yy)), c);
         p.setRenderHint(QPainter::Antialiasing);
-        pintarChincheta(p, r.center(), pin, encima, 1);
+        const QString clave = QString::number(id);
+        const double entrada = m.animacion.entradaChincheta.value(clave, 1.0);
+        p.save();
+        p.setOpacity(std::clamp(entrada, 0.0, 1.0));
+        pintarChincheta(p, r.center() - QPointF(0, 0.6 * pin * (1 - entrada)), pin,
+                        m.animacion.escalaChincheta.value(clave, encima ? 1.18 : 1.0), 1);
+        p.restore();
     }
+    if (m.notaEncima)
+        for (const auto& [r, id] : d.chinchetas)
+            if (id == *m.notaEncima)
+                for (const auto& n : m.notas)
+                    if (n.id == id)
+                        pintarBurbujaNota(p, m, d, n, r.center().x(), pin);
 
     // Lectura bajo el puntero.
     if (!m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY) {
@@ -711,6 +857,14 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         burbuja.moveLeft(
             std::clamp(burbuja.left(), d.graficaLineas.left(),
                        std::max(d.graficaLineas.left(), d.graficaLineas.right() - burbuja.width())));
+        // Aparece fundiéndose y creciendo desde el 85 % alrededor del punto.
+        const double aparicion = m.animacion.burbujaLectura;
+        p.save();
+        p.setOpacity(std::clamp(aparicion, 0.0, 1.0));
+        const double e = 0.85 + 0.15 * aparicion;
+        p.translate(ancla);
+        p.scale(e, e);
+        p.translate(-ancla);
         p.setPen(QPen(QColor(255, 255, 255, 200), 1));
         p.setBrush(QColor(255, 255, 255, 225));
         p.drawRoundedRect(burbuja, 12 * es, 12 * es);
@@ -730,6 +884,7 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         p.setPen(conAlfa(texto, 0.6));
         p.drawText(QRectF(burbuja.left() + 10 * es, yy, ancho, QFontMetricsF(fh).height()), Qt::AlignLeft,
                    hora(x0, static_cast<qint64>(s)));
+        p.restore();
     }
 
     // Barra de tiempo.
@@ -744,8 +899,12 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         FranjaTramo::pintar(p, franja, m.franjaActiva ? 0.38 * t : 0.2 * t, m.franjaActiva,
                             m.cargandoTramo ? std::optional<double>(0.5) : std::nullopt);
         const double wt = 0.62 * t;
-        for (const auto& [f, activo] : {std::pair{m.inicio, m.inicioActivo}, std::pair{m.fin, m.finActivo}}) {
-            const double escala = activo ? 1.12 : 1.0;
+        const AnimacionGrafica& an = m.animacion;
+        for (const auto& [f, activo, escalaAnimada, etiquetaAnimada] :
+             {std::tuple{m.inicio, m.inicioActivo, an.escalaInicio, an.etiquetaInicio},
+              std::tuple{m.fin, m.finActivo, an.escalaFin, an.etiquetaFin}}) {
+            const double escala = escalaAnimada.value_or(activo ? 1.12 : 1.0);
+            const double etiquetaVisible = std::clamp(etiquetaAnimada.value_or(activo ? 1.0 : 0.0), 0.0, 1.0);
             QRectF tirador(0, 0, wt * escala, b.height() * escala);
             tirador.moveCenter(QPointF(b.left() + f * b.width(), b.center().y()));
             p.setBrush(QColor(0, 0, 0, activo ? 60 : 30));
@@ -759,17 +918,21 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                               tirador.center().y() - 0.225 * tirador.height(), agarre,
                               0.45 * tirador.height()),
                        conAlfa(QColor::fromRgba(acento), 0.6));
-            if (activo) {
+            if (etiquetaVisible > 0) {
                 const QFont fe = fuente(m, 0.55 * t, 700);
                 const QString etiqueta = fecha(m.desde, m.hasta, f);
                 QRectF caja(0, 0, anchoTexto(fe, etiqueta) + 0.6 * t, QFontMetricsF(fe).height() + 0.3 * t);
                 caja.moveCenter(QPointF(tirador.center().x(), 0));
-                caja.moveBottom(tirador.top() - 0.25 * t);
+                // Sube desde un 30 % de su alto por debajo mientras aparece.
+                caja.moveBottom(tirador.top() - 0.25 * t + 0.3 * caja.height() * (1 - etiquetaVisible));
+                p.save();
+                p.setOpacity(etiquetaVisible);
                 p.setBrush(QColor(30, 30, 30, 220));
                 p.drawRoundedRect(caja, 0.3 * t, 0.3 * t);
                 p.setFont(fe);
                 p.setPen(QColor::fromRgba(blanco));
                 p.drawText(caja, Qt::AlignCenter, etiqueta);
+                p.restore();
                 p.setPen(Qt::NoPen);
             }
         }
@@ -847,6 +1010,17 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     const double grueso = (d.semicirculo ? 0.30 : 0.36) * d.radio;
     const double inicio = d.semicirculo ? 180 : -90;
     const double lleno = d.semicirculo ? 180 : 360;
+    // Al aparecer, el anillo se funde y crece del 90 % desde su centro (el borde inferior del medio).
+    const double entrada = m.animacion.anillo;
+    const auto entrar = [&] {
+        p.save();
+        p.setOpacity(p.opacity() * std::clamp(entrada, 0.0, 1.0));
+        const double e = 0.9 + 0.1 * entrada;
+        p.translate(d.centro);
+        p.scale(e, e);
+        p.translate(-d.centro);
+    };
+    entrar();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     if (total > 0) {
@@ -859,11 +1033,11 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         for (int i = 0; i < m.porciones.size(); ++i) {
             const auto& x = m.porciones[i];
             const double barrido = (x.valor > 0 ? x.valor : 0.0001) / suma * lleno;
-            const bool senalada = m.senalada == i;
-            QColor c = QColor::fromRgba(x.color);
-            if (m.senalada >= 0 && !senalada)
-                c = conAlfa(c, 0.35);
-            const double fuera = senalada ? d.radio : d.hueco + grueso;
+            // Señalada: llega al borde; las demás, atenuadas al 35 %.
+            const double realce = m.animacion.realce.value(i, m.senalada == i ? 1.0 : 0.0);
+            const double atenuacion = m.animacion.atenuacion.value_or(m.senalada >= 0 ? 1.0 : 0.0);
+            const QColor c = conAlfa(QColor::fromRgba(x.color), 1 - 0.65 * atenuacion * (1 - realce));
+            const double fuera = d.hueco + grueso + (d.radio - d.hueco - grueso) * realce;
             const double b = std::max(0.0, barrido - huecoGrados);
             p.setBrush(c);
             if (b > 0)
@@ -875,35 +1049,48 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         p.drawPath(sector(d.centro, d.hueco, d.hueco + grueso, inicio, lleno));
     }
 
-    // Centro.
+    // Centro: al cambiar la porción señalada, el de antes se funde en el nuevo.
     const bool comparar = comparaDe(m);
-    const bool hay = m.senalada >= 0 && m.senalada < m.porciones.size();
     const MedidaCircular medida = g.medida();
-    const CentroAnillo centro = centroDe(m, d);
-    const QStringList& lineas = centro.lineas;
-    const QList<QFont>& fuentes = centro.fuentes;
-    const double alto = centro.alto, ancho = centro.ancho;
-    p.save();
-    p.translate(centro.origen);
-    p.scale(centro.escala, centro.escala);
-    double yy = -alto / 2 + centro.altoIcono;
-    const QList<QColor> colores = {hay ? QColor::fromRgba(m.porciones[m.senalada].color) : base, secundario,
-                                   conAlfa(base, 0.4), secundario};
-    for (qsizetype k = 0; k < lineas.size(); ++k) {
-        const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
-        p.setFont(fuentes[k]);
-        p.setPen(colores[k]);
-        p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
-        yy += h;
+    const auto pintarCentro = [&](const ModeloGrafica& mm, double opacidad) {
+        if (opacidad <= 0)
+            return;
+        const bool hay = mm.senalada >= 0 && mm.senalada < mm.porciones.size();
+        const CentroAnillo centro = centroDe(mm, d);
+        const QStringList& lineas = centro.lineas;
+        const QList<QFont>& fuentes = centro.fuentes;
+        const double alto = centro.alto, ancho = centro.ancho;
+        p.save();
+        p.setOpacity(p.opacity() * opacidad);
+        p.translate(centro.origen);
+        p.scale(centro.escala, centro.escala);
+        double yy = -alto / 2 + centro.altoIcono;
+        const QList<QColor> colores = {hay ? QColor::fromRgba(mm.porciones[mm.senalada].color) : base,
+                                       secundario, conAlfa(base, 0.4), secundario};
+        for (qsizetype k = 0; k < lineas.size(); ++k) {
+            const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+            p.setFont(fuentes[k]);
+            p.setPen(colores[k]);
+            p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
+            yy += h;
+        }
+        p.restore();
+    };
+    const double fundido = std::clamp(m.animacion.fundidoCentro, 0.0, 1.0);
+    if (m.animacion.centroAnterior && fundido < 1) {
+        ModeloGrafica antes = m;
+        antes.senalada = *m.animacion.centroAnterior >= m.porciones.size() ? -1 : *m.animacion.centroAnterior;
+        pintarCentro(antes, 1 - fundido);
     }
+    pintarCentro(m, fundido);
     p.restore();
 
     // Leyenda.
     for (const auto& [r, i] : d.filasLeyenda) {
         const auto& x = m.porciones[i];
-        if (m.senalada == i) {
+        if (const double fondo = m.animacion.fondoFila.value(i, m.senalada == i ? 1.0 : 0.0); fondo > 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(conAlfa(QColor::fromRgba(x.color), 0.08));
+            p.setBrush(conAlfa(QColor::fromRgba(x.color), 0.08 * fondo));
             p.drawRoundedRect(r, 0.4 * t, 0.4 * t);
         }
         const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
@@ -942,13 +1129,28 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     }
 
     // Chinchetas de las porciones.
+    entrar();
     for (const auto& [r, clave] : d.chinchetasPorcion) {
         int cuantas = 0;
         for (const auto& n : m.notas)
             if (n.porcion == clave)
                 ++cuantas;
-        pintarChincheta(p, r.center(), r.width(), false, cuantas);
+        const double entrada = m.animacion.entradaChincheta.value(clave, 1.0);
+        const double escala = std::clamp(entrada, 0.0, 1.2);
+        p.save();
+        p.setOpacity(std::clamp(entrada, 0.0, 1.0));
+        p.translate(r.center());
+        p.scale(escala, escala);
+        pintarChincheta(p, QPointF(), r.width(),
+                        m.animacion.escalaChincheta.value(clave, m.porcionEncima == clave ? 1.18 : 1.0),
+                        cuantas);
+        p.restore();
     }
+    if (m.porcionEncima)
+        for (const auto& [r, clave] : d.chinchetasPorcion)
+            if (clave == *m.porcionEncima)
+                pintarVistaPreviaPorcion(p, m, d, r, clave);
+    p.restore();
 }
 
 } // namespace PintorGraficaInterno

@@ -11,6 +11,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -20,6 +21,33 @@
 #include <optional>
 
 class QPainter;
+
+// Los valores en curso de las animaciones (ya con su curva); lo que falta vale su estado final.
+struct AnimacionGrafica
+{
+    // Entrada del anillo, de 0 a 1.
+    double anillo = 1;
+    // Por chincheta (id de la nota o clave de la porción): su entrada y su crecimiento bajo el ratón.
+    QHash<QString, double> entradaChincheta;
+    QHash<QString, double> escalaChincheta;
+    // Tiradores de la barra: su escala y la opacidad de su fecha.
+    std::optional<double> escalaInicio, escalaFin, etiquetaInicio, etiquetaFin;
+    // Fondo de las entradas de la leyenda bajo el ratón, de 0 a 1.
+    QHash<int, double> fondoLeyenda;
+    // La línea discontinua de cada chincheta de línea: 0 en reposo, 1 con su nota bajo el ratón.
+    QHash<QString, double> lineaChincheta;
+    // Aparición de la burbuja de la lectura, de 0 a 1 (rebasa 1).
+    double burbujaLectura = 1;
+    // Anillo: cuánto está señalada cada porción, cuánto se atenúan las demás y el fondo de su fila.
+    QHash<int, double> realce;
+    std::optional<double> atenuacion;
+    QHash<int, double> fondoFila;
+    // Fundido del centro del anillo desde el de la porción señalada antes (-1: el total).
+    std::optional<int> centroAnterior;
+    double fundidoCentro = 1;
+
+    bool operator==(const AnimacionGrafica& otra) const = default;
+};
 
 // Lo que dibuja una gráfica en un instante: la forma, los datos ya filtrados y el estado del puntero.
 struct ModeloGrafica
@@ -55,6 +83,9 @@ struct ModeloGrafica
     QList<std::tuple<int, double, double>> lectura;
     QList<NotaGrafica> notas;
     std::optional<qint64> notaEncima;
+    // La chincheta de porción bajo el ratón: su vista previa.
+    std::optional<QString> porcionEncima;
+    AnimacionGrafica animacion;
     // Barra de tiempo: tiradores activos y franja activa.
     bool inicioActivo = false, finActivo = false, franjaActiva = false;
     // Anillo.
@@ -67,6 +98,7 @@ struct ModeloGrafica
 // Rectángulos de las piezas de la última disposición, en coordenadas de la gráfica.
 struct DisposicionGrafica
 {
+    QSizeF tamano;
     QList<std::pair<QRectF, RangoGraficaDiagrama>> chips;
     QList<std::pair<QRectF, int>> leyenda; // -1: el chip «Todas»
     QRectF graficaLineas;                  // la caja de la vista de líneas (con ejes)
