@@ -249,12 +249,30 @@ TEST_F(DialogoFiltro, LimpiarAnimaTodoDeVueltaYCerrarNoContesta)
 {
     auto d = abrir({u"28"_s, u"08"_s}, true);
     QSignalSpy respuesta(d.get(), &FiltroUbicacionDialog::respondido);
+    // Abierto con algo elegido, "Limpiar" ya se ve entero.
+    EXPECT_EQ(d->aparicionLimpiar(), 1.0);
     d->botonLimpiar()->click();
     EXPECT_TRUE(d->provinciasSel().isEmpty());
     EXPECT_FALSE(d->portugalSel());
     EXPECT_TRUE(d->animando());
     EXPECT_TRUE(d->botonBuscar()->text().endsWith(u"Ver todo"_s));
-    reloj.avanzar(500ms);
+    // "Limpiar" se va en 180 ms, fundiéndose y estrechándose, y luego se oculta.
+    reloj.avanzar(90ms);
+    EXPECT_GT(d->aparicionLimpiar(), 0.2);
+    EXPECT_LT(d->aparicionLimpiar(), 0.8);
+    EXPECT_LT(d->botonLimpiar()->maximumWidth(), d->botonLimpiar()->sizeHint().width());
+    EXPECT_TRUE(d->botonLimpiar()->isVisible());
+    reloj.avanzar(410ms);
+    EXPECT_EQ(d->aparicionLimpiar(), 0.0);
+    EXPECT_FALSE(d->botonLimpiar()->isVisible());
+    // El botón de buscar se encoge al 94 % mientras está pulsado (120 ms) y vuelve al soltarlo.
+    QTest::mousePress(d->botonBuscar(), Qt::LeftButton);
+    reloj.avanzar(150ms);
+    EXPECT_NEAR(d->escalaBuscar(), 0.94, 1e-9);
+    QTest::mouseRelease(d->botonBuscar(), Qt::LeftButton, {}, QPoint(-5, -5));
+    reloj.avanzar(150ms);
+    EXPECT_NEAR(d->escalaBuscar(), 1.0, 1e-9);
+    EXPECT_EQ(respuesta.count(), 0);
     for (const QString& c : {u"28"_s, u"08"_s, u"PT"_s})
         EXPECT_DOUBLE_EQ(d->valorProgreso(c), 0.0) << c.toStdString();
     EXPECT_FALSE(d->animando());

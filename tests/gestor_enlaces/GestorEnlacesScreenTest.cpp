@@ -5,12 +5,15 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Main/Shell/GridReordenable.h"
+#include "Main/Shell/TextoFundido.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include "BaseDatosPrueba.h"
@@ -26,7 +29,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -145,6 +153,14 @@ TEST_F(GestorPantalla, AbreLaTarjetaConSuDiagramaYLaCierraConLaFlecha)
 
     UtilWidgets::clic(tarjeta);
     ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"web_"_s); }));
+    // El cuerpo pasa de la rejilla a la tarjeta con un fundido cruzado de 360 ms.
+    EXPECT_LT(pantalla->fundidoCuerpo(), 0.1);
+    reloj.avanzar(std::chrono::milliseconds(180));
+    EXPECT_GT(pantalla->fundidoCuerpo(), 0.3);
+    EXPECT_LT(pantalla->fundidoCuerpo(), 0.7);
+    reloj.avanzar(std::chrono::milliseconds(200));
+    EXPECT_EQ(pantalla->fundidoCuerpo(), 1.0);
+    EXPECT_EQ(pantalla->vistaCuerpo()->graphicsEffect(), nullptr);
     asentar();
     auto* vista = pantalla->findChild<DiagramaEnlaceVista*>();
     ASSERT_NE(vista, nullptr);
@@ -158,9 +174,90 @@ TEST_F(GestorPantalla, AbreLaTarjetaConSuDiagramaYLaCierraConLaFlecha)
     ASSERT_NE(pantalla->barra()->botonAtras(), nullptr);
     UtilWidgets::guardarCaptura(navegador.get(),
                                 QStringLiteral(VELMORA_DIR_BUILD) + u"/gestor_tarjeta.png"_s);
+    // Con «Reducir movimiento», sin fundido.
+    Movimiento::instancia().forzar(true);
     pantalla->barra()->botonAtras()->click();
     ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo() == u"grid"_s; }));
+    EXPECT_EQ(pantalla->fundidoCuerpo(), 1.0);
+    Movimiento::instancia().forzar(std::nullopt);
     EXPECT_EQ(pantalla->barra()->etiquetaTitulo()->text(), u"Mis Instalaciones"_s);
+}
+
+TEST_F(GestorPantalla, EnVentanaEstrechaLasPaginasDeLaTarjetaSeDeslizan)
+{
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    ASSERT_NE(pantalla->rejilla(), nullptr);
+    auto* tarjeta = qobject_cast<TarjetaEnlace*>(
+        pantalla->rejilla()->tarjeta(u"enlace:"_s + QString::fromStdString(enlace)));
+    ASSERT_NE(tarjeta, nullptr);
+    UtilWidgets::clic(tarjeta);
+    ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"web_"_s); }));
+    asentar();
+    const auto tabs = pantalla->estado()->tabsOfrecidas();
+    ASSERT_GE(tabs.size(), 2);
+    auto* paginas = pantalla->vistaCuerpo()->findChild<QStackedWidget*>();
+    ASSERT_NE(paginas, nullptr);
+    const auto deslizar = [&](QPoint desde, QPoint hasta) {
+        QWidget* destino = paginas->currentWidget();
+        QTest::mousePress(destino, Qt::LeftButton, {}, desde);
+        QTest::mouseRelease(destino, Qt::LeftButton, {}, hasta);
+        UtilWidgets::procesar(5);
+    };
+    // Ancha: deslizar no cambia de página.
+    deslizar(QPoint(500, 300), QPoint(200, 300));
+    EXPECT_EQ(pantalla->estado()->tabDetalle(), tabs[0].first);
+
+    navegador->resize(600, 800);
+    UtilWidgets::procesar(20);
+    struct Caso
+    {
+        QPoint desde, hasta;
+        int pagina;
+    };
+    const Caso casos[] = {
+        {{400, 300}, {100, 310}, 1}, // a la izquierda: la siguiente
+        {{400, 300}, {370, 300}, 1}, // muy corto: nada
+        {{300, 100}, {200, 400}, 1}, // más vertical que horizontal: nada
+        {{100, 300}, {400, 300}, 0}, // a la derecha: la anterior
+        {{100, 300}, {400, 300}, 0}, // ya en la primera: se queda
+    };
+    for (const Caso& c : casos) {
+        deslizar(c.desde, c.hasta);
+        EXPECT_EQ(pantalla->estado()->tabDetalle(), tabs[c.pagina].first)
+            << c.desde.x() << "->" << c.hasta.x();
+    }
+}
+
+TEST_F(GestorPantalla, TirarDeLaRejillaHaciaAbajoRecargaLosEnlaces)
+{
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    auto* vista = qobject_cast<RejillaTarjetas*>(pantalla->vistaCuerpo());
+    ASSERT_NE(vista, nullptr);
+    QWidget* visor = pantalla->rejilla()->vista()->viewport();
+    const auto rueda = [&](int dy) {
+        QWheelEvent e(QPointF(200, 200), visor->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, dy),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(visor, &e);
+    };
+    // Dos muescas tiran 60 px; parado 400 ms se suelta sin recargar.
+    rueda(120);
+    rueda(120);
+    EXPECT_DOUBLE_EQ(vista->tiron(), 60);
+    reloj.avanzar(std::chrono::milliseconds(450));
+    EXPECT_EQ(vista->tiron(), 0);
+    EXPECT_FALSE(pantalla->estado()->cargando());
+    // Bajar suelta lo tirado; tres muescas seguidas pasan de 80 px y recargan.
+    rueda(120);
+    rueda(-120);
+    EXPECT_EQ(vista->tiron(), 0);
+    // (la rueda hacia abajo puede haber bajado la rejilla: vuelve arriba del todo)
+    pantalla->rejilla()->vista()->verticalScrollBar()->setValue(0);
+    rueda(120);
+    rueda(120);
+    rueda(120);
+    EXPECT_TRUE(pantalla->estado()->cargando());
+    ASSERT_TRUE(esperarQue(
+        [&] { return !pantalla->estado()->cargando() && pantalla->identidadCuerpo() == u"grid"_s; }));
 }
 
 TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
@@ -190,7 +287,12 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     const QString clSevilla = u"enlace:"_s + QString::fromStdString(enSevilla);
     const QString clGrupo = u"grupo:"_s + QString::fromStdString(grupo);
     ASSERT_TRUE(esperarQue([&] { return pantalla->rejilla()->ordenMostrado().size() == 4; }));
-    EXPECT_EQ(vista->contador()->text(), u"4"_s);
+    EXPECT_EQ(vista->contador()->texto(), u"4"_s);
+    // Los paneles de la barra desenfocan la rejilla que pasa por debajo (acabado el fundido del cuerpo).
+    asentar();
+    UtilWidgets::capturar(navegador.get());
+    for (auto* panel : vista->barra()->findChildren<PanelCristal*>())
+        EXPECT_FALSE(panel->fondo().isNull());
     // La barra de los administradores deja la primera fila 84 por debajo.
     EXPECT_EQ(vista->geometria().margenes.top(), 84);
     EXPECT_EQ(vista->barra()->geometry().top(), 16);
@@ -198,7 +300,7 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     // Buscar sin tildes ni mayúsculas: el nombre de la instalación basta; el contador cuenta coincidencias.
     vista->campoBusqueda()->setText(u"  CAMION "_s);
     ASSERT_TRUE(esperarQue([&] { return pantalla->rejilla()->ordenMostrado() == QStringList{clSevilla}; }));
-    EXPECT_EQ(vista->contador()->text(), u"1"_s);
+    EXPECT_EQ(vista->contador()->texto(), u"1"_s);
     EXPECT_EQ(vista->contador()->parentWidget()->toolTip(), u"Instalaciones que coinciden con la búsqueda"_s);
     vista->campoBusqueda()->setText(u"tejo"_s);
     ASSERT_TRUE(esperarQue([&] { return pantalla->rejilla()->ordenMostrado() == QStringList{clGrupo}; }));
@@ -228,6 +330,8 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     UtilWidgets::clic(dialogo->mapa(), pr.principal({38.5714, -7.9135}).toPoint());
     asentar();
     UtilWidgets::guardarCaptura(navegador.get(), QStringLiteral(VELMORA_DIR_BUILD) + u"/gestor_filtro.png"_s);
+    // El cristal del diálogo desenfoca lo que había detrás (la barrera es transparente).
+    EXPECT_FALSE(dialogo->fondoCristal().isNull());
     EXPECT_EQ(dialogo->resumen(), u"Sevilla, Portugal"_s);
     dialogo->botonBuscar()->click();
     ASSERT_TRUE(esperarQue([&] { return pantalla->estado()->hayFiltroUbicacion(); }));
@@ -236,7 +340,7 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
         return pantalla->rejilla()->ordenMostrado() == (QStringList{clGrupo, clSevilla});
     }));
     // Las instalaciones sin coordenadas ni se ven ni se cuentan; la insignia cuenta Sevilla y Portugal.
-    EXPECT_EQ(vista->contador()->text(), u"2"_s);
+    EXPECT_EQ(vista->contador()->texto(), u"2"_s);
     EXPECT_TRUE(vista->insigniaUbicacion()->isVisible());
     EXPECT_EQ(vista->insigniaUbicacion()->text(), u"2"_s);
     asentar();

@@ -194,3 +194,64 @@ TEST(Grupos, ProcesarQuitaLosVaciosSalvoAlAdministrador)
 }
 
 } // namespace OrdenTarjetasTestInterno
+
+// El selector de tamaño de la barra: el pulgar parte del tamaño que mostraba la barra anterior y se
+// desliza en 320 ms rebasando; los iconos cambian de color en 220 ms; un toque pide el tamaño.
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/SelectorTamano.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+
+#include "RelojFalso.h"
+#include "UtilWidgets.h"
+
+#include <QSignalSpy>
+
+namespace SelectorTamanoTestInterno {
+
+TEST(SelectorTamano, ElPulgarSeDeslizaDesdeElTamanoAnterior)
+{
+    RelojFalso reloj;
+    struct Caso
+    {
+        TamanoTarjeta elegido;
+        std::optional<TamanoTarjeta> desde;
+        bool reducir;
+        double inicio;
+    };
+    const Caso casos[] = {
+        {TamanoTarjeta::grande, TamanoTarjeta::pequeno, false, 0},
+        {TamanoTarjeta::pequeno, TamanoTarjeta::grande, false, 72},
+        {TamanoTarjeta::mediano, std::nullopt, false, 36},
+        {TamanoTarjeta::grande, TamanoTarjeta::pequeno, true, 72},
+    };
+    for (const Caso& c : casos) {
+        Movimiento::instancia().forzar(c.reducir);
+        SelectorTamano s(c.elegido, c.desde);
+        const double destino = int(c.elegido) * SelectorTamano::anchoBoton;
+        EXPECT_DOUBLE_EQ(s.posicionPulgar(), c.inicio) << int(c.elegido);
+        const bool anima = c.inicio != destino;
+        if (anima) {
+            EXPECT_EQ(s.rojoDe(c.elegido), 0.0);
+            EXPECT_EQ(s.rojoDe(*c.desde), 1.0);
+        }
+        reloj.avanzar(std::chrono::milliseconds(240));
+        EXPECT_DOUBLE_EQ(s.rojoDe(c.elegido), 1.0) << int(c.elegido);
+        if (anima) {
+            // El ease-out que rebasa pasa del destino antes de asentarse.
+            const double recorrido = (s.posicionPulgar() - c.inicio) / (destino - c.inicio);
+            EXPECT_GT(recorrido, 1.0) << int(c.elegido);
+        }
+        reloj.avanzar(std::chrono::milliseconds(120));
+        EXPECT_DOUBLE_EQ(s.posicionPulgar(), destino) << int(c.elegido);
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+
+    SelectorTamano s(TamanoTarjeta::grande, std::nullopt);
+    UtilWidgets::mostrar(&s);
+    QSignalSpy pedido(&s, &SelectorTamano::pedido);
+    UtilWidgets::clic(&s, s.centroDe(TamanoTarjeta::mediano).toPoint());
+    ASSERT_EQ(pedido.count(), 1);
+    EXPECT_EQ(pedido[0][0].value<TamanoTarjeta>(), TamanoTarjeta::mediano);
+    EXPECT_EQ(s.sizeHint(), QSize(3 * 36 + 6 + 12, 34));
+}
+
+} // namespace SelectorTamanoTestInterno

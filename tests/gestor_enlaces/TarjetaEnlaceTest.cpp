@@ -2,6 +2,7 @@
 // animada, textos y el ancho de decodificación de su imagen.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 #include "Main/Shell/Tokens.h"
 
@@ -15,6 +16,7 @@
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -399,6 +401,43 @@ TEST_F(Tarjeta, CapasDeImagenSobreElAreaYCrecenConElPuntero)
     QCoreApplication::sendEvent(&t, &entrar);
     reloj.avanzar(300ms);
     EXPECT_GT(colorEn(bordeFuera).green(), 150);
+}
+
+TEST(PanelCristal, DesenfocaLoQuePasaPorDebajo)
+{
+    // Debajo, una franja azul en la mitad izquierda; el panel encima la deja ver desenfocada: azulada
+    // lejos del borde, mezclada cerca de él y gris cálida a la derecha.
+    QWidget raiz;
+    class Franjas final : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(QRect(0, 0, width() / 2, height()), QColor(0, 0, 255));
+        }
+    };
+    auto* debajo = new Franjas(&raiz);
+    debajo->setGeometry(0, 0, 400, 200);
+    auto* panel = new PanelCristal(new QWidget, QMargins(), 1, &raiz);
+    panel->setGeometry(40, 60, 320, 60);
+    panel->setDetras(debajo);
+    UtilWidgets::mostrar(&raiz, QSize(400, 200));
+    const QImage img = UtilWidgets::capturar(&raiz);
+    ASSERT_FALSE(panel->fondo().isNull());
+    const QColor izquierda = img.pixelColor(60, 90), derecha = img.pixelColor(340, 90),
+                 borde = img.pixelColor(200, 90);
+    EXPECT_GT(izquierda.blue(), izquierda.red() + 40);
+    EXPECT_LT(std::abs(derecha.blue() - derecha.red()), 40);
+    EXPECT_LT(izquierda.red(), borde.red());
+    EXPECT_LT(borde.red(), derecha.red());
+    // Sin nada debajo, el velo blanco.
+    panel->setDetras(nullptr);
+    UtilWidgets::capturar(&raiz);
+    EXPECT_TRUE(panel->fondo().isNull());
 }
 
 } // namespace TarjetaEnlaceTestInterno

@@ -1,6 +1,7 @@
 #include "TextoFundido.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -20,7 +21,10 @@ void TextoFundido::setTexto(const QString& texto)
         return;
     _anterior = _texto;
     _texto = texto;
-    _fundido->adelante(0.0);
+    if (Movimiento::instancia().animacionesDesactivadas())
+        _fundido->setValor(1);
+    else
+        _fundido->adelante(0.0);
     updateGeometry();
     update();
 }

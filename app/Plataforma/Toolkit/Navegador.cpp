@@ -256,6 +256,23 @@ QImage FondoModal::de(const QWidget* contenido)
     return {};
 }
 
+FondoModal::Recorte FondoModal::recortar(const QImage& fondo, const QRect& caja, double sigma)
+{
+    if (fondo.isNull() || caja.isEmpty())
+        return {};
+    const double dpr = fondo.devicePixelRatio();
+    const int margen = static_cast<int>(std::ceil(2 * sigma));
+    const QRect zona = caja.adjusted(-margen, -margen, margen, margen)
+                           .intersected(QRect(QPoint(0, 0), (QSizeF(fondo.size()) / dpr).toSize()));
+    if (zona.isEmpty())
+        return {};
+    const QImage recorte =
+        fondo.copy(QRect((QPointF(zona.topLeft()) * dpr).toPoint(), (QSizeF(zona.size()) * dpr).toSize()));
+    QImage reducido = recorte.scaled(recorte.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reducido.setDevicePixelRatio(1);
+    return {Desenfoque::aplicar(reducido, sigma * dpr / 2), QRectF(zona.translated(-caja.topLeft()))};
+}
+
 Navegador::Navegador(QWidget* padre) : QWidget(padre), _overlay(new Overlay(this)) {}
 
 Navegador::~Navegador()
@@ -287,7 +304,7 @@ Ruta* Navegador::abrir(QWidget* pagina, Transicion transicion, std::optional<Opc
     Anfitrion* anfitrion;
     if (modal) {
         QImage fondo;
-        if (modal->sigmaDesenfoque > 0 && isVisible())
+        if ((modal->sigmaDesenfoque > 0 || modal->conFondo) && isVisible())
             fondo = grab().toImage();
         if (!animar)
             modal->transicion = Transicion::ninguna();

@@ -18,6 +18,9 @@ struct APP_EXPORT OpcionesModal
     // Desenfoque gaussiano de lo que queda detrás (sigma en px con la ruta abierta; 0: ninguno).
     // Crece con el progreso sin curva de la transición.
     double sigmaDesenfoque = 0.0;
+    // Guarda lo que queda detrás al abrirse aunque no lo desenfoque (el contenido lo lee con
+    // `FondoModal::de` para su propio cristal).
+    bool conFondo = false;
     // Un clic en la barrera (fuera del contenido) cierra la ruta sin resultado.
     bool cerrarAlPulsarFuera = true;
     // Escape (que el contenido no se quede) cierra la ruta sin resultado; sin valor, cuando la cierra

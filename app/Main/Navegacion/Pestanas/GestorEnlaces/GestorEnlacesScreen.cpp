@@ -4,24 +4,32 @@
 #include "Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "MisInstalaciones/FundidoCruzado.h"
 #include "MisInstalaciones/PestanasDetalle.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
+#include "MisInstalaciones/SelectorTamano.h"
 
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/GridReordenable.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -172,11 +180,54 @@ public:
             if (_controlador)
                 _controlador->abrirEditor();
         });
+        // En una ventana estrecha las páginas también se cambian deslizando en horizontal: se miran los
+        // gestos que llegan a cualquier widget de las páginas, sin quitárselos.
+        qApp->installEventFilter(this);
         sincronizar();
     }
 
+    ~VistaDetalle() override { qApp->removeEventFilter(this); }
+
     VistaWeb* web() const { return _web; }
 
+    // Un deslizamiento de `dx` (negativo: hacia la izquierda) pasa a la página siguiente o a la anterior
+    // si es más horizontal que vertical y de al menos 60 px; solo en una ventana estrecha.
+    bool deslizar(double dx, double dy)
+    {
+        if (window()->width() >= Tokens::anchoEstrecho || _ids.size() < 2 || std::abs(dx) < 60 ||
+            std::abs(dx) < 2 * std::abs(dy))
+            return false;
+        const int actual = static_cast<int>(std::max<qsizetype>(0, _ids.indexOf(_estado->tabDetalle())));
+        const int siguiente = std::clamp(actual + (dx < 0 ? 1 : -1), 0, static_cast<int>(_ids.size()) - 1);
+        if (siguiente == actual)
+            return false;
+        _estado->setTabDetalle(_ids[siguiente]);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        const auto tipo = evento->type();
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(objeto);
+        if (!widget || !_paginas->isAncestorOf(widget))
+            return false;
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        if (raton->button() != Qt::LeftButton)
+            return false;
+        if (tipo == QEvent::MouseButtonPress)
+            _inicioDeslizar = raton->globalPosition();
+        else if (_inicioDeslizar) {
+            const QPointF d = raton->globalPosition() - *_inicioDeslizar;
+            _inicioDeslizar.reset();
+            deslizar(d.x(), d.y());
+        }
+        return false;
+    }
+
+public:
     void sincronizar()
     {
         _sincronizando = true;
@@ -382,6 +433,7 @@ private:
     QWidget* _cargandoWeb = nullptr;
     QWidget* _errorWeb = nullptr;
     bool _sincronizando = false;
+    std::optional<QPointF> _inicioDeslizar;
 };
 
 } // namespace GestorEnlacesScreenInterno
@@ -445,6 +497,12 @@ void GestorEnlacesScreen::enlaceAbierto()
 {
     if (_alAbrirEnlace)
         _alAbrirEnlace();
+}
+
+double GestorEnlacesScreen::fundidoCuerpo() const
+{
+    const FundidoCruzado* fundido = FundidoCruzado::de(_vista);
+    return fundido ? fundido->progreso() : 1.0;
 }
 
 GridReordenable* GestorEnlacesScreen::rejilla() const
@@ -545,6 +603,9 @@ void GestorEnlacesScreen::_repintar()
     _repintando = true;
     const QString identidad = _calcularIdentidad();
     if (identidad != _identidad || !_vista) {
+        // 360 ms de fundido cruzado, la nueva desde el 96 % de su tamaño.
+        FundidoCruzado* fundido =
+            FundidoCruzado::antesDeCambiar(_vista, std::chrono::milliseconds(360), 0.96);
         if (_vista) {
             _vista->hide();
             _vista->deleteLater();
@@ -561,6 +622,8 @@ void GestorEnlacesScreen::_repintar()
             _vista = new RejillaTarjetas(_estado, _accionesRejilla(), _contenedor);
         _contenedor->layout()->addWidget(_vista);
         _vista->show();
+        if (fundido)
+            fundido->seguir(_vista);
     } else if (auto* rejilla = dynamic_cast<RejillaTarjetas*>(_vista.data())) {
         rejilla->sincronizar();
     } else if (auto* detalle = dynamic_cast<GestorEnlacesScreenInterno::VistaDetalle*>(_vista.data())) {
@@ -622,6 +685,9 @@ void GestorEnlacesScreen::_actualizarBarra()
                 estado->cerrarGrupo();
         };
     }
+    if (abierto)
+        _tamanoMostrado.reset();
+    _conOrdenMostrado = conOrden;
     if (abierto) {
         if (alarmas > 0) {
             auto* contador =
@@ -672,6 +738,26 @@ void GestorEnlacesScreen::_actualizarBarra()
         if (conOrden) {
             auto* b = GestorEnlacesScreenInterno::botonBarra(0xe053, u"Volver al orden alfabético"_s);
             b->setObjectName(u"restablecerOrden"_s);
+            // Al aparecer entra fundiéndose y creciendo con un ease que rebasa (260 ms).
+            if (!_conOrdenMostrado && !Movimiento::instancia().animacionesDesactivadas()) {
+                auto* efecto = new EfectoShell(b);
+                efecto->setMargen(8);
+                b->setGraphicsEffect(efecto);
+                auto* entrada = new Animacion(std::chrono::milliseconds(260), b);
+                entrada->setCurva(Curva::salidaAtras());
+                const QPointer<QToolButton> boton = b;
+                connect(entrada, &Animacion::cambiado, b, [efecto, entrada] {
+                    efecto->setOpacidad(std::clamp(entrada->valorCurvado(), 0.0, 1.0));
+                    efecto->setEscala(entrada->valorCurvado());
+                });
+                connect(entrada, &Animacion::terminada, b, [boton] {
+                    if (boton)
+                        boton->setGraphicsEffect(nullptr);
+                });
+                efecto->setOpacidad(0);
+                efecto->setEscala(0);
+                entrada->adelante(0.0);
+            }
             connect(b, &QToolButton::clicked, this, [estado] {
                 if (estado)
                     estado->restablecerOrden();
@@ -679,27 +765,13 @@ void GestorEnlacesScreen::_actualizarBarra()
             o.acciones.append(b);
         }
         if (!estrecho) {
-            auto* selector = new QWidget;
-            selector->setObjectName(u"selectorTamano"_s);
-            auto* fila = new QHBoxLayout(selector);
-            fila->setContentsMargins(0, 0, 12, 0);
-            fila->setSpacing(0);
-            for (const TamanoTarjeta& t : TamanoTarjeta::valores()) {
-                auto* b = GestorEnlacesScreenInterno::botonBarra(t.icono().at(0).unicode(),
-                                                                 u"Tarjetas: "_s + t.etiqueta().toLower());
-                b->setObjectName(u"tamano_"_s + t.nombre());
-                b->setFont(IconoMaterial::fuente(18));
-                const bool elegido = t == _estado->tamanoTarjeta();
-                b->setStyleSheet(
-                    u"QToolButton { color: %1; background: %2; border-radius: 12px; padding: 4px 9px; }"_s
-                        .arg(elegido ? QColor::fromRgba(Tokens::rojoMarca).name() : u"white"_s,
-                             elegido ? u"white"_s : u"transparent"_s));
-                connect(b, &QToolButton::clicked, this, [estado, t] {
-                    if (estado)
-                        estado->cambiarTamano(t);
-                });
-                fila->addWidget(b);
-            }
+            // El selector nuevo parte de lo que mostraba el anterior: el pulgar y los colores se deslizan.
+            auto* selector = new SelectorTamano(_estado->tamanoTarjeta(), _tamanoMostrado);
+            _tamanoMostrado = _estado->tamanoTarjeta();
+            connect(selector, &SelectorTamano::pedido, this, [estado](TamanoTarjeta t) {
+                if (estado)
+                    estado->cambiarTamano(t);
+            });
             o.acciones.append(selector);
         }
     }

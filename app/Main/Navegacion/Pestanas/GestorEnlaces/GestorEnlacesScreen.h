@@ -50,6 +50,8 @@ public:
     // Qué muestra el cuerpo: "loading", "empty", "web_<posición>", "grupo_<id>" o "grid".
     const QString& identidadCuerpo() const { return _identidad; }
     QWidget* vistaCuerpo() const { return _vista; }
+    // Progreso del fundido cruzado del cuerpo al cambiar de vista (1 sin fundido en curso).
+    double fundidoCuerpo() const;
     GridReordenable* rejilla() const;
 
 protected:
@@ -77,4 +79,7 @@ private:
     QString _identidad;
     QString _firmaBarra;
     bool _repintando = false;
+    // Lo que mostraba la barra anterior: el tamaño del selector y si estaba el botón de restablecer.
+    std::optional<TamanoTarjeta> _tamanoMostrado;
+    bool _conOrdenMostrado = false;
 };

@@ -1,10 +1,17 @@
 #include "FiltroUbicacionDialog.h"
 
+#include "FundidoCruzado.h"
+
+#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/FondoModal.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
@@ -21,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -381,6 +389,32 @@ FiltroUbicacionDialog::FiltroUbicacionDialog(QSet<QString> provinciasIniciales, 
     caja->addWidget(_contenido, 1);
     _contenido->hide();
 
+    // El botón orgánico: sombra del acento al 40 %, 5 abajo, y al pulsarlo se encoge al 94 % en 120 ms.
+    _efectoBuscar = new EfectoShell(_buscar);
+    _efectoBuscar->setSombras({{Tokens::conAlfa(TokensTarjeta::rojoAcento, 0.4), QPointF(0, 5), 14, 0}});
+    _efectoBuscar->setMargen(24);
+    _efectoBuscar->setRadioRecorte(23);
+    _buscar->setGraphicsEffect(_efectoBuscar);
+    _pulsacionBuscar = new Animacion(std::chrono::milliseconds(120), this, _reloj);
+    _pulsacionBuscar->setCurva(Curva::salida());
+    _pulsacionBuscar->setCurvaInversa(Curva::salida());
+    connect(_pulsacionBuscar, &Animacion::cambiado, this,
+            [this] { _efectoBuscar->setEscala(1 - 0.06 * _pulsacionBuscar->valorCurvado()); });
+    connect(_buscar, &QPushButton::pressed, this, [this] {
+        if (Movimiento::instancia().animacionesDesactivadas())
+            _pulsacionBuscar->setValor(1);
+        else
+            _pulsacionBuscar->adelante();
+    });
+    // Se suelta al levantar el dedo, también fuera del botón (que entonces no emite `released`).
+    _buscar->installEventFilter(this);
+    // "Limpiar" entra y sale en 180 ms fundiéndose mientras su ancho crece o mengua.
+    _efectoLimpiar = new EfectoShell(_limpiar);
+    _limpiar->setGraphicsEffect(_efectoLimpiar);
+    _aparicionLimpiar = new Animacion(std::chrono::milliseconds(180), this, _reloj);
+    connect(_aparicionLimpiar, &Animacion::cambiado, this, [this] { _aplicarLimpiar(); });
+    connect(_aparicionLimpiar, &Animacion::terminada, this, [this] { _aplicarLimpiar(); });
+
     connect(_cerrar, &QPushButton::clicked, this, [this] { emit respondido(std::nullopt); });
     connect(_buscar, &QPushButton::clicked, this, [this] { emit respondido(respuesta()); });
     connect(_limpiar, &QPushButton::clicked, this, [this] { limpiarSeleccion(); });
@@ -560,12 +594,58 @@ void FiltroUbicacionDialog::_onTick()
 void FiltroUbicacionDialog::_reconstruir()
 {
     const int n = totalSeleccionadas();
-    _resumen->setText(resumen());
-    _limpiar->setVisible(n >= 1);
+    const QString textoResumen = resumen();
+    if (_resumen->text() != textoResumen) {
+        FundidoCruzado::antesDeCambiar(_resumen, std::chrono::milliseconds(220));
+        _resumen->setText(textoResumen);
+    }
+    const double destino = n >= 1 ? 1.0 : 0.0;
+    // La primera vez (al abrirse con lo ya elegido) sin animar.
+    if (!_limpiarColocado || !isVisible() || Movimiento::instancia().animacionesDesactivadas())
+        _aparicionLimpiar->setValor(destino);
+    else if (destino > 0 && _aparicionLimpiar->valor() < 1 &&
+             _aparicionLimpiar->estado() != Animacion::Estado::Adelante)
+        _aparicionLimpiar->adelante();
+    else if (destino == 0 && _aparicionLimpiar->valor() > 0 &&
+             _aparicionLimpiar->estado() != Animacion::Estado::Atras)
+        _aparicionLimpiar->atras();
+    _limpiarColocado = true;
+    _aplicarLimpiar();
     _buscar->setText(QString(QChar(0xe8b6)) + u"  "_s +
                      (n >= 1 ? u"Buscar ("_s + QString::number(n) + u")"_s : u"Ver todo"_s));
     _mapa->setFixedSize(tamanoMapa(_ventana()).toSize());
     _mapa->update();
+}
+
+bool FiltroUbicacionDialog::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == _buscar && _pulsacionBuscar &&
+        (evento->type() == QEvent::MouseButtonRelease || evento->type() == QEvent::TouchCancel ||
+         evento->type() == QEvent::Hide)) {
+        if (Movimiento::instancia().animacionesDesactivadas())
+            _pulsacionBuscar->setValor(0);
+        else if (_pulsacionBuscar->valor() > 0)
+            _pulsacionBuscar->atras();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void FiltroUbicacionDialog::_aplicarLimpiar()
+{
+    const double v = _aparicionLimpiar->valor();
+    _limpiar->setVisible(v > 0);
+    _limpiar->setMaximumWidth(static_cast<int>(std::ceil(_limpiar->sizeHint().width() * v)));
+    _efectoLimpiar->setOpacidad(v);
+}
+
+double FiltroUbicacionDialog::aparicionLimpiar() const
+{
+    return _aparicionLimpiar->valor();
+}
+
+double FiltroUbicacionDialog::escalaBuscar() const
+{
+    return _efectoBuscar->escala();
 }
 
 void FiltroUbicacionDialog::resizeEvent(QResizeEvent* evento)
@@ -592,11 +672,39 @@ void FiltroUbicacionDialog::paintEvent(QPaintEvent*)
         q.fillPath(forma, Tokens::conAlfa(Tokens::negro, 0.10));
     }
     p.drawImage(0, 0, Desenfoque::aplicar(sombra, 8));
+    if (_fondoDesenfocado(caja.toAlignedRect())) {
+        p.save();
+        p.setClipPath(forma);
+        p.drawImage(_zonaFondo.translated(caja.topLeft()), _fondo);
+        p.restore();
+    } else {
+        // Sin lo de detrás (fuera de una ruta modal), un velo más para que el mapa se lea.
+        p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.7));
+    }
     p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.62));
-    // Sin el desenfoque de lo de detrás, un velo más para que el mapa se lea sobre las tarjetas.
-    p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.7));
     p.setPen(QPen(Tokens::conAlfa(Tokens::blanco, 0.7), 1));
     p.drawPath(forma);
+}
+
+bool FiltroUbicacionDialog::_fondoDesenfocado(const QRect& caja)
+{
+    // Lo que había detrás al abrirse la ruta modal, recortado al cristal y desenfocado con sigma 18; se
+    // rehace solo si cambian la caja o la captura.
+    const QImage fondo = FondoModal::de(this);
+    Navegador* navegador = Navegador::de(this);
+    if (fondo.isNull() || !navegador) {
+        _fondo = QImage();
+        return false;
+    }
+    const QRect enNavegador(mapTo(navegador, caja.topLeft()), caja.size());
+    if (!_fondo.isNull() && enNavegador == _cajaFondo && fondo.cacheKey() == _claveFondo)
+        return true;
+    const FondoModal::Recorte recorte = FondoModal::recortar(fondo, enNavegador, 18);
+    _fondo = recorte.imagen;
+    _zonaFondo = recorte.zona;
+    _cajaFondo = enNavegador;
+    _claveFondo = fondo.cacheKey();
+    return !_fondo.isNull();
 }
 
 QCoro::Task<std::optional<RespuestaFiltroUbicacion>>
@@ -610,6 +718,8 @@ FiltroUbicacionDialog::mostrar(QWidget* contexto, QSet<QString> provincias, bool
                      });
     OpcionesModal opciones;
     opciones.etiquetaBarrera = u"Cerrar filtro de ubicación"_s;
+    opciones.colorBarrera = Qt::transparent;
+    opciones.conFondo = true;
     opciones.cerrarAlPulsarFuera = true;
     opciones.transicion = ::Transicion::fundidoEscala(320ms, 0.9, Curva::salidaAtras());
     co_return co_await Dialogos::mostrarComo<RespuestaFiltroUbicacion>(contexto, dialogo, opciones);

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <optional>
 
+class Animacion;
+class EfectoShell;
 class QLabel;
 class QPushButton;
 class Reloj;
@@ -102,6 +104,11 @@ public:
     QPushButton* botonBuscar() const { return _buscar; }
     QPushButton* botonLimpiar() const { return _limpiar; }
     QPushButton* botonCerrar() const { return _cerrar; }
+    // Cuánto se ve "Limpiar" (0 a 1, con su ancho) y la escala del botón de buscar (0,94 pulsado).
+    double aparicionLimpiar() const;
+    double escalaBuscar() const;
+    // Lo de detrás desenfocado que pinta el cristal (nula sin ruta modal que lo guarde).
+    const QImage& fondoCristal() const { return _fondo; }
     // Lo que se contestaría ahora.
     RespuestaFiltroUbicacion respuesta() const;
     // La carga terminada a mano (pruebas que dan sus regiones).
@@ -121,9 +128,12 @@ signals:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     friend class MapaRegiones;
+    bool _fondoDesenfocado(const QRect& caja);
+    void _aplicarLimpiar();
     QCoro::Task<> _cargarDatos();
     void _alternarProvincia(const QString& codigo);
     void _alternarComunidad(const QString& comunidad);
@@ -153,4 +163,14 @@ private:
     QPushButton* _limpiar = nullptr;
     QPushButton* _buscar = nullptr;
     QPushButton* _cerrar = nullptr;
+    EfectoShell* _efectoBuscar = nullptr;
+    EfectoShell* _efectoLimpiar = nullptr;
+    Animacion* _pulsacionBuscar = nullptr;
+    Animacion* _aparicionLimpiar = nullptr;
+    bool _limpiarColocado = false;
+    // Lo de detrás desenfocado para el cristal, con la caja y la captura de las que salió.
+    QImage _fondo;
+    QRectF _zonaFondo;
+    QRect _cajaFondo;
+    qint64 _claveFondo = 0;
 };

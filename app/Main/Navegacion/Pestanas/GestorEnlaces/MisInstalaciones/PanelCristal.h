@@ -2,12 +2,15 @@
 
 #include "app_export.h"
 
+#include <QImage>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 
 // Panel escarchado de la barra de la rejilla: esquinas 12, degradado del gris cálido al 72 % × opacidad
 // (arriba a la izquierda) al 50 % × opacidad (abajo a la derecha), borde blanco al 60 % y sombra negra
-// al 6 %, 2 abajo. El contenido va dentro con su relleno.
+// al 6 %, 2 abajo, sobre lo que hay detrás (`setDetras`) desenfocado con sigma 18. El contenido va dentro
+// con su relleno.
 class APP_EXPORT PanelCristal : public QWidget
 {
     Q_OBJECT
@@ -16,6 +19,11 @@ public:
 
     QWidget* contenido() const { return _contenido; }
     double opacidad() const { return _opacidad; }
+    // El widget que queda debajo del panel (no un antecesor suyo): se pinta desenfocado detrás; sin él,
+    // un velo blanco.
+    void setDetras(QWidget* detras);
+    // Lo de detrás desenfocado tal como se pintó la última vez (nula sin nada detrás).
+    const QImage& fondo() const { return _fondo; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -23,4 +31,6 @@ protected:
 private:
     QWidget* _contenido;
     double _opacidad;
+    QPointer<QWidget> _detras;
+    QImage _fondo;
 };

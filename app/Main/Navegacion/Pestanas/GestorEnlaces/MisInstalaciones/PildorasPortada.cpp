@@ -1,5 +1,7 @@
 #include "PildorasPortada.h"
 
+#include "FundidoCruzado.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Shell/CristalLiquido.h"
 #include "Main/Shell/IconoMaterial.h"
@@ -193,6 +195,9 @@ PildoraValorPortada::PildoraValorPortada(QString nombre, QString texto, bool sin
 
 void PildoraValorPortada::setLectura(QString texto, bool sinDato, std::optional<bool> encendido)
 {
+    // Un texto nuevo se funde con el anterior en 250 ms.
+    if (texto != _texto)
+        FundidoCruzado::antesDeCambiar(_etiquetaTexto, std::chrono::milliseconds(250));
     _texto = std::move(texto);
     _sinDato = sinDato;
     const int disponible = anchoMaximo - (_compacto ? 16 : 20) - (_icono ? (_compacto ? 18 : 24) : 0);

@@ -8,7 +8,9 @@
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Shell/GridReordenable.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/TextoFundido.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Reloj.h"
 
 #include <QCoroTask>
 
@@ -17,8 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +114,46 @@ QCoro::Task<> aplicarFiltro(QPointer<GestorEnlacesEstado> estado, QPointer<QWidg
     }
 }
 
+// Indicador de tirar para refrescar: disco blanco con sombra y un arco rojo (trazo 2,5) que crece con
+// lo tirado; entra fundiéndose.
+class IndicadorTiron final : public QWidget
+{
+public:
+    explicit IndicadorTiron(QWidget* padre) : QWidget(padre)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFixedSize(44, 44);
+        hide();
+    }
+
+    void setProgreso(double progreso)
+    {
+        _progreso = std::clamp(progreso, 0.0, 1.0);
+        setVisible(_progreso > 0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(_progreso);
+        const QRectF disco = QRectF(rect()).adjusted(4, 3, -4, -5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tokens::conAlfa(Tokens::negro, 0.12));
+        p.drawEllipse(disco.translated(0, 1.5));
+        p.setBrush(Tokens::conAlfa(Tokens::blanco, 1));
+        p.drawEllipse(disco);
+        p.setPen(QPen(QColor::fromRgba(TokensTarjeta::rojoAcento), 2.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(disco.adjusted(9, 9, -9, -9), 90 * 16, -static_cast<int>(300 * 16 * _progreso));
+    }
+
+private:
+    double _progreso = 0;
+};
+
 } // namespace RejillaTarjetasInterno
 
 GeometriaRejilla GeometriaRejilla::calcular(QSizeF ventana, double escala, bool conBarra,
@@ -131,6 +177,8 @@ RejillaTarjetas::RejillaTarjetas(GestorEnlacesEstado* estado, Acciones acciones,
     GridReordenable::Opciones o;
     _grid = new GridReordenable(o, {}, this);
     c->addWidget(_grid, 1);
+    _grid->vista()->viewport()->installEventFilter(this);
+    _indicadorTiron = new RejillaTarjetasInterno::IndicadorTiron(this);
 
     _sinResultados = new QWidget(this);
     _sinResultados->setObjectName(u"sinResultados"_s);
@@ -224,10 +272,11 @@ void RejillaTarjetas::_construirBarra()
     fco->setSpacing(6);
     fco->addWidget(RejillaTarjetasInterno::glifo(RejillaTarjetasInterno::iconoContador, 16,
                                                  TokensTarjeta::rojoAcento, contador));
-    _contador = new QLabel(contador);
+    // Un número nuevo entra fundiéndose con el anterior en 200 ms.
+    _contador = new TextoFundido(QString(), RejillaTarjetasInterno::fuenteRejilla(15, 800),
+                                 QColor::fromRgba(TokensTarjeta::titulo), 200, contador);
     _contador->setObjectName(u"contadorEnlaces"_s);
-    _contador->setFont(RejillaTarjetasInterno::fuenteRejilla(15, 800));
-    _contador->setStyleSheet(u"color: %1"_s.arg(Tokens::css(TokensTarjeta::titulo)));
+    _contador->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     fco->addWidget(_contador);
     fila->addWidget(new PanelCristal(contador, QMargins(14, 0, 14, 0), 1, _barra));
 
@@ -244,7 +293,50 @@ void RejillaTarjetas::_construirBarra()
             _acciones.abrirInstalaciones();
     });
     connect(_ubicacion, &QToolButton::clicked, this, [this] { abrirFiltroUbicacion(); });
+    // Los paneles desenfocan las tarjetas que pasan por debajo.
+    for (auto* panel : _barra->findChildren<PanelCristal*>(Qt::FindDirectChildrenOnly))
+        panel->setDetras(_grid);
     _colocarBarra();
+}
+
+bool RejillaTarjetas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Tirar para refrescar con la rueda: hacia arriba estando arriba del todo acumula lo tirado (un
+    // cuarto del giro); al pasar del umbral recarga los enlaces. Parado 400 ms, o bajando, se suelta.
+    if (evento->type() != QEvent::Wheel || objeto != _grid->vista()->viewport())
+        return QWidget::eventFilter(objeto, evento);
+    const auto* rueda = static_cast<QWheelEvent*>(evento);
+    const QScrollBar* barra = _grid->vista()->verticalScrollBar();
+    const int dy = rueda->angleDelta().y();
+    auto& reloj = Reloj::actual();
+    if (_finTiron)
+        reloj.cancelar(_finTiron);
+    _finTiron = 0;
+    if (dy <= 0 || barra->value() > barra->minimum()) {
+        _tiron = 0;
+    } else {
+        _tiron += dy / 4.0;
+        if (_tiron >= tironParaRefrescar) {
+            _tiron = 0;
+            qCDebug(registroGestorEnlaces) << "Recarga al tirar de la rejilla";
+            _estado->cargarLinks();
+        } else {
+            QPointer<RejillaTarjetas> yo(this);
+            _finTiron = reloj.programar(std::chrono::milliseconds(400), this, [yo] {
+                if (!yo)
+                    return;
+                yo->_finTiron = 0;
+                yo->_tiron = 0;
+                static_cast<RejillaTarjetasInterno::IndicadorTiron*>(yo->_indicadorTiron)->setProgreso(0);
+            });
+        }
+    }
+    auto* indicador = static_cast<RejillaTarjetasInterno::IndicadorTiron*>(_indicadorTiron);
+    indicador->move((width() - indicador->width()) / 2,
+                    static_cast<int>(geometria().margenes.top()) - 8 + static_cast<int>(_tiron / 4));
+    indicador->raise();
+    indicador->setProgreso(_tiron / tironParaRefrescar);
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void RejillaTarjetas::abrirFiltroUbicacion()
@@ -502,7 +594,7 @@ void RejillaTarjetas::_actualizarBarra(int coincidentes, int enAlcance)
     _sincronizando = false;
     _limpiarCampo->setVisible(!_estado->busqueda().isEmpty());
     const bool buscando = !_estado->busqueda().trimmed().isEmpty();
-    _contador->setText(QString::number(buscando ? coincidentes : enAlcance));
+    _contador->setTexto(QString::number(buscando ? coincidentes : enAlcance));
     _contador->parentWidget()->setToolTip(buscando ? u"Instalaciones que coinciden con la búsqueda"_s
                                                    : u"Tus instalaciones"_s);
     const FiltroUbicacion& filtro = _estado->filtroUbicacion();

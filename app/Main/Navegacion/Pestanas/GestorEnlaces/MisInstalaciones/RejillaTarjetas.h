@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QStackedLayout;
 class QToolButton;
+class TextoFundido;
 
 // Medidas de la rejilla para una ventana: la altura base (H − 56 − margen superior del sistema) × 0,47,
 // cada tarjeta h × escala de alto y como mucho 1,6 veces eso de ancho; márgenes 16 a los lados, arriba
@@ -69,7 +70,7 @@ public:
     QLineEdit* campoBusqueda() const { return _campo; }
     QToolButton* botonUbicacion() const { return _ubicacion; }
     QLabel* insigniaUbicacion() const { return _insignia; }
-    QLabel* contador() const { return _contador; }
+    TextoFundido* contador() const { return _contador; }
     TarjetaEnlace* tarjeta(const QString& clave) const { return _tarjetas.value(clave); }
     // La vista vacía que se ve ("sinResultados", "grupoVacio") o nada.
     QString vacia() const;
@@ -88,9 +89,14 @@ public:
 
     // Abre el filtro de ubicación y aplica su respuesta (cargando las regiones).
     void abrirFiltroUbicacion();
+    // Tirar hacia abajo con la rueda estando arriba del todo: cuánto se lleva tirado (px) y lo que hace
+    // falta para recargar los enlaces.
+    static constexpr double tironParaRefrescar = 80;
+    double tiron() const { return _tiron; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     struct Tarjeta
@@ -121,7 +127,10 @@ private:
     QToolButton* _limpiarCampo = nullptr;
     QToolButton* _ubicacion = nullptr;
     QLabel* _insignia = nullptr;
-    QLabel* _contador = nullptr;
+    TextoFundido* _contador = nullptr;
     QHash<QString, QPointer<TarjetaEnlace>> _tarjetas;
     bool _sincronizando = false;
+    QWidget* _indicadorTiron = nullptr;
+    double _tiron = 0;
+    quint64 _finTiron = 0;
 };

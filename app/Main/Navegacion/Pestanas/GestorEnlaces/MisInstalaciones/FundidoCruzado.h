@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app_export.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+
+class Animacion;
+class EfectoShell;
+
+// Fundido cruzado de un widget que cambia: la foto de cómo se veía antes queda encima y se desvanece
+// (ease-in) mientras el widget, ya cambiado, aparece (ease-out) desde `escalaDesde` de su tamaño. Con
+// «Reducir movimiento» no hace nada. Se borra solo al terminar.
+class APP_EXPORT FundidoCruzado final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Fotografía `widget` tal como se ve ahora; llámese justo antes de cambiarlo. `sustituto`: el widget
+    // que se verá en su lugar si no es el mismo (otra vista del mismo sitio). Nada si no se anima.
+    static FundidoCruzado* antesDeCambiar(QWidget* widget, std::chrono::milliseconds duracion,
+                                          double escalaDesde = 1.0);
+    // Pasa el fundido a otro widget del mismo sitio (la vista nueva que sustituye a la fotografiada).
+    void seguir(QWidget* nuevo);
+    // El fundido en curso sobre `widget`, si lo hay.
+    static FundidoCruzado* de(const QWidget* widget);
+
+    double progreso() const;
+    // Termina en seguida.
+    void terminar();
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    FundidoCruzado(QPixmap anterior, QWidget* widget, std::chrono::milliseconds duracion, double escalaDesde);
+    void _aplicar();
+
+    QPixmap _anterior;
+    QPointer<QWidget> _widget;
+    double _escalaDesde;
+    Animacion* _anim;
+    EfectoShell* _efecto = nullptr;
+};
