@@ -479,9 +479,10 @@ TEST_F(Pantalla, DuranteUnaComprobacionNadaLanzaOtraYConRedArrancaLaAppNueva)
     EXPECT_TRUE(s->conectado());
     EXPECT_FALSE(s->comprobando());
     EXPECT_TRUE(hijos(u"reintentar"_s).isEmpty());
-    capturar(u"conectado"_s);
     // Verde 1100 ms sin contar ni comprobar más; después, solo la aplicación nueva.
-    avanzar(1099ms);
+    avanzar(500ms);
+    capturar(u"conectado"_s);
+    avanzar(599ms);
     EXPECT_EQ(_navegador->rutaSuperior()->pagina(), s);
     avanzar(30s);
     EXPECT_EQ(_comprobaciones, 1);
