@@ -426,3 +426,13 @@ TEST(ChinchetasGrafica, EntranUnaTrasOtraYLaNotaBajoElRatonMuestraSuBurbuja)
     EXPECT_NE(a.pixel(centro1), c.pixel(centro1));
     EXPECT_EQ(a.pixel(centro2), c.pixel(centro2));
 }
+
+TEST(AnimacionGrafica, LaVistaPreviaYaSaleEnteraEnSuPrimeraImagen)
+{
+    ContextoDiagrama contexto;
+    GraficaDiagramaNodo previa(elementoLineas(Json{{"forma", "circular"}, {"mostrarLeyenda", true}}));
+    previa.fijarRect(QRectF(0, 0, 360, 296));
+    pintarEn(previa, contexto, 0);
+    EXPECT_EQ(previa.modelo().animacion.anillo, 1.0);
+    EXPECT_FALSE(previa.animado(0));
+}

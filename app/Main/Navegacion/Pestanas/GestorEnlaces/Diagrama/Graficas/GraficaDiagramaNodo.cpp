@@ -363,8 +363,9 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
     const QSizeF t = tamano();
     if (t.width() <= 0 || t.height() <= 0)
         return;
-    // Con «Reducir movimiento» o medios quietos todo llega a su final sin animar.
-    const bool quieta = Movimiento::instancia().animacionesDesactivadas() ||
+    // Solo se anima en el visor; con «Reducir movimiento», medios quietos, en vistas previas y al exportar,
+    // todo está ya en su final (una imagen suelta nunca sale a medio entrar).
+    const bool quieta = !_interactivo || Movimiento::instancia().animacionesDesactivadas() ||
                         (c.diagrama && c.diagrama->mediosEstaticos) || c.vectorial();
     // Una disposición por pintura: no depende de las animaciones.
     const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
