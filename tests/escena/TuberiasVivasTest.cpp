@@ -639,4 +639,49 @@ TEST(EscenaTuberias, ConReducirMovimientoElFlujoVaEnLaCapaDeFondoYNadaSeRepinta)
     EXPECT_NE(principio, hueco);
 }
 
+// Una tarjeta en reposo sobre el codo: queda en la capa de fondo y tapa el flujo (un parche con lo de
+// debajo, el flujo y ella encima); cada fotograma son tiras finas, por debajo del límite de la política.
+TEST(EscenaTuberias, UnaTarjetaEnReposoEnLaCapaDeFondoTapaElFlujoYSoloSeRepintanTirasFinas)
+{
+    const ConMovimiento conMovimiento;
+    ApoyoEscena::Valores v;
+    const std::string conTarjetaEnReposo =
+        R"({"id":"tb","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+        R"("puntos":[[20,60],[360,60],[360,280]],"grosor":10,"radio":12,"flujo":"siempre"},)"
+        R"({"id":"tj","tipo":"tarjeta","marco":{"x":300,"y":30,"ancho":90,"alto":70},"estilo":"minimal",)"
+        R"("titulo":""})";
+    EscenaDiagrama escena(ApoyoEscena::pantalla(conTarjetaEnReposo), v.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    EXPECT_EQ(escena.nodosEncima(), 0);
+    escena.avanzar(0);
+    const QRect tarjeta(310, 40, 70, 50);
+    const QImage antes = lienzo.copy(tarjeta);
+    qint64 t = 0;
+    for (int i = 0; i < 20; ++i) {
+        t += 16;
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << i;
+        double area = 0;
+        for (const QRect& r : plan.rectangulos)
+            area += r.width() * r.height();
+        EXPECT_LT(area, 0.15 * 340 * 220) << i;
+        EXPECT_LT(area, EscenaDiagrama::limiteCobertura * lienzo.width() * lienzo.height()) << i;
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+    }
+    // Bajo la tarjeta nada se mueve; fuera, las marcas sí.
+    EXPECT_EQ(lienzo.copy(tarjeta), antes);
+    QImage entera(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
+    entera.fill(Qt::black);
+    {
+        escena.ensuciarTodo();
+        QPainter p(&entera);
+        escena.pintar(p, escena.plan(), t);
+    }
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, entera, 2), 0.0005);
+    EscenaDiagrama quieta(ApoyoEscena::pantalla(conTarjetaEnReposo), v.contexto(false));
+    EXPECT_GT(ApoyoEscena::distintos(ApoyoEscena::pintar(quieta), entera, 8), 0.0005);
+}
+
 } // namespace TuberiasVivasPrueba

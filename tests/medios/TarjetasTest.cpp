@@ -495,4 +495,59 @@ TEST(TarjetasEscena, EnReposoComoPintadaDirectaYAlPasarSoloSuRectangulo)
     EXPECT_LT(ApoyoEscena::distintos(lienzo, antes, 2), 0.0005);
 }
 
+// En reposo la tarjeta va en la capa de fondo; con el puntero encima sube y su rectángulo de la capa se
+// vuelve a pintar sin ella; al volver a reposo, otra vez con ella. Por partes, lo mismo que entera.
+TEST(TarjetasEscena, EnReposoEnLaCapaDeFondoYAlPasarSeRehaceSuRectanguloDeLaCapa)
+{
+    ApoyoEscena::Valores valores;
+    EscenaDiagrama escena(ApoyoEscena::pantalla(fondoYTarjeta), valores.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena, 1, 0);
+    NodoDiagrama* nodo = escena.nodo(QStringLiteral("otra"));
+    TarjetaDiagrama* otra = tarjetaDe(escena, QStringLiteral("otra"));
+    ASSERT_NE(otra, nullptr);
+    const QPoint dentro(355, 280);
+    // Lo de detrás de la tarjeta: el relleno de la derecha fuera de las dos tarjetas.
+    const QRgb detras = escena.capaFondo().pixel(250, 300);
+    EXPECT_FALSE(escena.encimaDeBase(*nodo));
+    EXPECT_EQ(escena.nodosEncima(), 0);
+    EXPECT_NE(escena.capaFondo().pixel(dentro), detras);
+    const QRgb enCapa = escena.capaFondo().pixel(dentro);
+
+    const auto fotograma = [&](qint64 t) {
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+        return plan;
+    };
+    const auto comoEntera = [&](qint64 t) {
+        QImage entera(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
+        entera.fill(Qt::black);
+        escena.ensuciarTodo();
+        QPainter p(&entera);
+        escena.pintar(p, escena.plan(), t);
+        return ApoyoEscena::distintos(lienzo, entera, 2);
+    };
+
+    otra->alPasar(QPointF(35, 30));
+    const EscenaDiagrama::Plan plan = fotograma(16);
+    EXPECT_TRUE(escena.encimaDeBase(*nodo));
+    EXPECT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos);
+    EXPECT_EQ(escena.capaFondo().pixel(dentro), detras);
+    // La de cristal sigue en la capa.
+    EXPECT_FALSE(escena.encimaDeBase(*escena.nodo(QStringLiteral("tj"))));
+    for (qint64 t = 32; t <= 400; t += 16)
+        fotograma(t);
+    EXPECT_LT(comoEntera(400), 0.0005);
+
+    otra->alPasar(std::nullopt);
+    qint64 t = 416;
+    for (; t <= 3000 && (t == 416 || escena.enMovimiento(t)); t += 16)
+        fotograma(t);
+    EXPECT_LT(t, 3000);
+    EXPECT_FALSE(escena.encimaDeBase(*nodo));
+    EXPECT_EQ(escena.capaFondo().pixel(dentro), enCapa);
+    EXPECT_LT(comoEntera(t), 0.0005);
+}
+
 } // namespace TarjetasTestInterno

@@ -208,6 +208,18 @@ QRectF ElementoDiagramaWidget::areaCaja(const EstiloCaja& caja) const
 
 QRectF ElementoDiagramaWidget::areaPintada() const
 {
+    return areaPintadaEn(false);
+}
+
+QRectF ElementoDiagramaWidget::alcanceEnReposo() const
+{
+    if (_envoltura)
+        return alcance();
+    return transformacion().mapRect(areaPintadaEn(true));
+}
+
+QRectF ElementoDiagramaWidget::areaPintadaEn(bool enReposo) const
+{
     EstiloCaja mayor = _estados.elemento->caja();
     if (_cajaDesde.sombra() > mayor.sombra())
         mayor = _cajaDesde;
@@ -216,9 +228,11 @@ QRectF ElementoDiagramaWidget::areaPintada() const
         const double pad = std::max(0.0, _estados.elemento->caja().padding());
         const QRectF contenido = QRectF(QPointF(), _rect.size()).adjusted(pad, pad, -pad, -pad);
         for (const auto& hijo : _hijos)
-            area = area.united(hijo->areaFueraDeCaja(contenido.size()).translated(contenido.topLeft()));
+            area = area.united((enReposo ? hijo->areaFueraDeCajaEnReposo(contenido.size())
+                                         : hijo->areaFueraDeCaja(contenido.size()))
+                                   .translated(contenido.topLeft()));
     }
-    if (_pulsable) {
+    if (_pulsable && !enReposo) {
         // Lo que crece encima, alrededor del centro de la caja.
         const QPointF centro(_rect.width() / 2, _rect.height() / 2);
         const double s = PulsableDiagrama::escalaEncima;
@@ -315,6 +329,29 @@ bool ElementoDiagramaWidget::vivo() const
     return _pulsable || (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
            (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
            _envoltura != nullptr || NodoDiagrama::vivo();
+}
+
+bool ElementoDiagramaWidget::vivoEnReposo() const
+{
+    const bool valores = _contexto->valor || _contexto->texto;
+    // Una tarjeta pulsable no crece con el puntero encima: solo sube mientras se pulsa (`despierto`).
+    const bool pulsableEncima = _pulsable && _original->clase() != TipoElemento::tarjeta;
+    if (pulsableEncima || (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
+        (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
+        _envoltura != nullptr)
+        return true;
+    for (const auto& hijo : _hijos)
+        if (hijo->vivoEnReposo())
+            return true;
+    return false;
+}
+
+bool ElementoDiagramaWidget::despierto(qint64 ahoraMs) const
+{
+    if (_pulsable && (_pulsable->pulsado() || _pulsable->animando(ahoraMs) ||
+                      _escalaPulsoPintada != _pulsable->escalaEn(ahoraMs)))
+        return true;
+    return NodoDiagrama::despierto(ahoraMs);
 }
 
 bool ElementoDiagramaWidget::animado(qint64 ahoraMs) const

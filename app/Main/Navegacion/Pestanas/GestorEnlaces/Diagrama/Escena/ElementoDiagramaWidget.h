@@ -60,10 +60,13 @@ public:
     QTransform transformacion() const override;
     QRectF areaPintada() const override;
     QRectF alcance() const override;
+    QRectF alcanceEnReposo() const override;
     void alPasar(std::optional<QPointF> local) override;
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
     bool vivo() const override;
+    bool vivoEnReposo() const override;
+    bool despierto(qint64 ahoraMs) const override;
     bool animado(qint64 ahoraMs) const override;
     bool pendiente() const override { return _pendiente || NodoDiagrama::pendiente(); }
     QList<QRectF> zonasPintadas() const override;
@@ -94,6 +97,7 @@ private:
     double radioEfecto() const;
     bool movimientoPermitido() const;
     QRectF areaCaja(const EstiloCaja& caja) const;
+    QRectF areaPintadaEn(bool enReposo) const;
 
     AnimadorElemento _animador;
     CandadoBoton _candado;

@@ -186,9 +186,17 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
     }
 }
 
-void EscenaDiagrama::clasificar()
+void EscenaDiagrama::clasificar(bool conservar)
 {
     const std::size_t n = _nodos.size();
+    std::vector<std::vector<Parche>> viejos;
+    const std::vector<bool> antes = _arriba;
+    if (conservar)
+        viejos = std::move(_parches);
+    _parches.assign(n, {});
+    _despierto.resize(n, false);
+    _despertables.clear();
+    _cambiados.clear();
     _vivo.assign(n, false);
     _arriba.assign(n, false);
     _encimaDeBase.clear();
@@ -197,7 +205,6 @@ void EscenaDiagrama::clasificar()
     _rectsExactos.assign(n, QRect());
     _zonasMovimiento.assign(n, {});
     _zonasPintadas.assign(n, {});
-    _libres.assign(n, {});
     _conMovimiento.clear();
     _suciosMovimiento.clear();
     std::vector<QRect> vivos;
@@ -214,11 +221,22 @@ void EscenaDiagrama::clasificar()
         if (!_zonasMovimiento[i].isEmpty())
             _conMovimiento.push_back(static_cast<int>(i));
         // El fondo va en la capa de fondo salvo cuando se mueve (un relleno animado, un medio que llega).
-        bool arriba = nodo.vivo();
-        _vivo[i] = arriba;
+        // Lo que solo vive con el puntero sube mientras está despierto.
+        const bool vivo = nodo.vivo();
+        const bool siempre = nodo.vivoEnReposo();
+        if (vivo && !siempre)
+            _despertables.push_back(static_cast<int>(i));
+        bool arriba = siempre || (vivo && _despierto[i]);
+        _vivo[i] = vivo;
+        // Lo quieto sube si lo de debajo que ya está encima pinta donde él; en reposo solo pinta en su
+        // área de reposo (una tarjeta sin el puntero, sin lo que ocuparía levantada).
+        const bool porDebajo = !arriba;
+        const QRect enReposo =
+            porDebajo ? _base.mapRect(nodo.alcanceEnReposo()).toAlignedRect().adjusted(-1, -1, 1, 1)
+                      : QRect();
         if (!arriba)
             for (const QRect& r : vivos)
-                if (r.intersects(_rectsDispositivo[i])) {
+                if (r.intersects(enReposo)) {
                     arriba = true;
                     break;
                 }
@@ -227,17 +245,196 @@ void EscenaDiagrama::clasificar()
             _encimaDeBase.push_back(static_cast<int>(i));
             _capasEncima.push_back({static_cast<int>(i), false});
             if (_zonasPintadas[i].isEmpty())
-                vivos.push_back(_rectsDispositivo[i]);
+                vivos.push_back(porDebajo ? enReposo : _rectsDispositivo[i]);
             else
                 vivos.insert(vivos.end(), _zonasPintadas[i].begin(), _zonasPintadas[i].end());
         } else if (!_zonasMovimiento[i].isEmpty()) {
             _capasEncima.push_back({static_cast<int>(i), true});
         }
     }
-    for (const CapaEncima& capa : _capasEncima)
-        if (capa.soloMovimiento)
-            _libres[static_cast<std::size_t>(capa.indice)] =
-                trozosLibres(static_cast<std::size_t>(capa.indice));
+    if (conservar)
+        for (std::size_t i = 0; i < n && i < antes.size(); ++i)
+            if (antes[i] != _arriba[i])
+                _cambiados.append(_rectsDispositivo[i]);
+    const auto tocaCambiados = [this](const QRect& r) {
+        return std::any_of(_cambiados.begin(), _cambiados.end(),
+                           [&r](const QRect& x) { return x.intersects(r); });
+    };
+    for (const CapaEncima& capa : _capasEncima) {
+        if (!capa.soloMovimiento)
+            continue;
+        const auto i = static_cast<std::size_t>(capa.indice);
+        std::vector<Parche>& nuevos = _parches[i];
+        nuevos = parchesDe(i);
+        if (!conservar || i >= viejos.size())
+            continue;
+        // Lo de debajo fuera de lo que cambió sigue valiendo: el de un parche igual o, si no, la capa de
+        // fondo (aún la de antes) con los parches viejos encima.
+        const std::vector<Parche>& antiguos = viejos[i];
+        for (Parche& p : nuevos) {
+            const auto igual = std::find_if(antiguos.begin(), antiguos.end(),
+                                            [&p](const Parche& o) { return o.rect == p.rect; });
+            if (igual != antiguos.end()) {
+                p.debajo = igual->debajo;
+                if (!tocaCambiados(p.rect))
+                    p.encima = igual->encima;
+                continue;
+            }
+            if (!_baseValida)
+                continue;
+            p.debajo = _capaBase.copy(p.rect);
+            QPainter q(&p.debajo);
+            q.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const Parche& o : antiguos) {
+                const QRect x = o.rect.intersected(p.rect);
+                if (!x.isEmpty() && !o.debajo.isNull())
+                    q.drawImage(x.topLeft() - p.rect.topLeft(), o.debajo, x.translated(-o.rect.topLeft()));
+            }
+        }
+    }
+}
+
+std::vector<EscenaDiagrama::Parche> EscenaDiagrama::parchesDe(std::size_t i) const
+{
+    // Sin solaparse: lo de encima se pinta una sola vez en cada píxel.
+    QRegion tapado;
+    for (const QRect& zona : _zonasMovimiento[i])
+        for (std::size_t j = i + 1; j < _nodos.size(); ++j) {
+            if (_arriba[j] || !_rectsExactos[j].intersects(zona))
+                continue;
+            if (_zonasPintadas[j].isEmpty())
+                tapado += _rectsExactos[j].intersected(zona);
+            else
+                for (const QRect& p : _zonasPintadas[j])
+                    if (p.intersects(zona))
+                        tapado += p.intersected(zona);
+        }
+    std::vector<Parche> parches;
+    for (const QRect& r : tapado)
+        parches.push_back({r, {}, {}});
+    return parches;
+}
+
+void EscenaDiagrama::hacerEncima(std::size_t i, Parche& parche, const ContextoPintura& contexto)
+{
+    ContextoPintura c = contexto;
+    c.limites = nullptr;
+    c.presupuesto = nullptr;
+    c.anfitrion = nullptr;
+    c.capaFondo = nullptr;
+    c.sinMovimiento = true;
+    parche.encima = QImage(parche.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    parche.encima.fill(Qt::transparent);
+    QPainter q(&parche.encima);
+    const QTransform desplazar = QTransform::fromTranslate(-parche.rect.x(), -parche.rect.y());
+    for (std::size_t j = i + 1; j < _nodos.size(); ++j) {
+        if (_arriba[j] || !_rectsExactos[j].intersects(parche.rect))
+            continue;
+        q.save();
+        q.setTransform(_nodos[j]->transformacion() * _base * desplazar);
+        _nodos[j]->pintar(q, c);
+        q.restore();
+    }
+}
+
+void EscenaDiagrama::pintarZonasMovimiento(QPainter& p, std::size_t i, const QRect& rect,
+                                           const ContextoPintura& c)
+{
+    if (!_baseValida) {
+        // Sin capa de fondo al día no hay parches: solo los trozos que nada tapa.
+        for (const QRect& libre : trozosLibres(i)) {
+            const QRect dentro = libre.intersected(rect);
+            if (dentro.isEmpty())
+                continue;
+            p.save();
+            p.setClipRect(dentro);
+            pintarMovimientoNodo(p, *_nodos[i], c);
+            p.restore();
+        }
+        return;
+    }
+    const QList<QRect>& zonas = _zonasMovimiento[i];
+    if (std::none_of(zonas.begin(), zonas.end(), [&rect](const QRect& z) { return z.intersects(rect); }))
+        return;
+    // El flujo una vez en todo el rectángulo (solo pinta sobre la ruta, dentro de sus zonas): debajo lo
+    // de debajo de los parches, encima lo que los tapa.
+    std::vector<Parche>& parches = _parches[i];
+    for (const Parche& parche : parches) {
+        const QRect x = parche.rect.intersected(rect);
+        if (!x.isEmpty() && !parche.debajo.isNull())
+            p.drawImage(x.topLeft(), parche.debajo, x.translated(-parche.rect.topLeft()));
+    }
+    pintarMovimientoNodo(p, *_nodos[i], c);
+    for (Parche& parche : parches) {
+        const QRect x = parche.rect.intersected(rect);
+        if (x.isEmpty())
+            continue;
+        if (parche.encima.isNull())
+            hacerEncima(i, parche, c);
+        p.drawImage(x.topLeft(), parche.encima, x.translated(-parche.rect.topLeft()));
+    }
+}
+
+void EscenaDiagrama::recolocar(qint64 ahoraMs)
+{
+    clasificar(true);
+    if (!_baseValida) {
+        // A medio hacer con la clasificación de antes: se vuelve a empezar.
+        _baseNueva = QImage();
+        _siguienteBase = 0;
+        _todoSucio = true;
+        return;
+    }
+    rehacerBaseEn(_cambiados, ahoraMs);
+    for (const QRect& r : std::as_const(_cambiados))
+        ensuciar(r);
+}
+
+void EscenaDiagrama::rehacerBaseEn(const QList<QRect>& rects, qint64 ahoraMs)
+{
+    if (!_baseValida || _capaBase.isNull())
+        return;
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.sinCaches = true;
+    c.sinMovimiento = true;
+    c.presupuesto = nullptr;
+    const QRect vista(QPoint(), _dispositivo);
+    QPainter p(&_capaBase);
+    for (const QRect& todo : rects) {
+        const QRect r = todo.intersected(vista);
+        if (r.isEmpty())
+            continue;
+        p.save();
+        p.setClipRect(r);
+        p.fillRect(r, colorMargen());
+        for (std::size_t i = 0; i < _nodos.size(); ++i) {
+            if (!_arriba[i] && _rectsDispositivo[i].intersects(r))
+                pintarNodo(p, *_nodos[i], c);
+            // Lo de debajo de sus parches es la capa tal como queda tras este nodo.
+            for (Parche& parche : _parches[i]) {
+                const QRect x = parche.rect.intersected(r);
+                if (x.isEmpty())
+                    continue;
+                parche.encima = QImage();
+                if (parche.debajo.isNull()) {
+                    parche.debajo = QImage(parche.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                    parche.debajo.fill(colorMargen());
+                }
+                QPainter q(&parche.debajo);
+                q.setCompositionMode(QPainter::CompositionMode_Source);
+                q.drawImage(x.topLeft() - parche.rect.topLeft(), _capaBase, x);
+            }
+        }
+        p.restore();
+    }
+}
+
+bool EscenaDiagrama::encimaDeBase(const NodoDiagrama& nodo) const
+{
+    for (std::size_t i = 0; i < _nodos.size() && i < _arriba.size(); ++i)
+        if (_nodos[i].get() == &nodo)
+            return _arriba[i];
+    return false;
 }
 
 std::vector<QRect> EscenaDiagrama::trozosLibres(std::size_t i) const
@@ -302,9 +499,23 @@ void EscenaDiagrama::valoresCambiados(qint64 ahoraMs)
 {
     if (_ambito)
         _ambito->valoresCambiados(ahoraMs);
-    for (std::size_t i = 1; i < _nodos.size(); ++i)
-        if (_vivo[i] && _nodos[i]->actualizar(_contexto, ahoraMs))
-            ensuciar(_rectsDispositivo[i]);
+    // Lo que cambia en la capa de fondo (una tarjeta en reposo) se vuelve a pintar en ella.
+    QList<QRect> enBase;
+    for (std::size_t i = 1; i < _nodos.size(); ++i) {
+        if (!_vivo[i] || !_nodos[i]->actualizar(_contexto, ahoraMs))
+            continue;
+        ensuciar(_rectsDispositivo[i]);
+        if (!_arriba[i])
+            enBase.append(_rectsDispositivo[i]);
+    }
+    if (enBase.isEmpty())
+        return;
+    if (_baseValida) {
+        rehacerBaseEn(enBase, ahoraMs);
+    } else {
+        _baseNueva = QImage();
+        _siguienteBase = 0;
+    }
 }
 
 void EscenaDiagrama::ambienteCambiado(qint64 ahoraMs)
@@ -350,6 +561,17 @@ void EscenaDiagrama::avanzar(qint64 ahoraMs)
         _baseValida = false;
         _todoSucio = true;
     }
+    bool despertar = false;
+    for (int i : _despertables) {
+        const auto n = static_cast<std::size_t>(i);
+        const bool d = _nodos[n]->despierto(ahoraMs);
+        if (d != _despierto[n]) {
+            _despierto[n] = d;
+            despertar = true;
+        }
+    }
+    if (despertar)
+        recolocar(ahoraMs);
     for (int i : _encimaDeBase)
         if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
             ensuciar(_rectsDispositivo[static_cast<std::size_t>(i)]);
@@ -364,6 +586,11 @@ bool EscenaDiagrama::enMovimiento(qint64 ahoraMs) const
 {
     if (_reclasificar || (_ambito && _ambito->enMovimiento(ahoraMs)) || !_conMovimiento.empty())
         return true;
+    for (int i : _despertables) {
+        const auto n = static_cast<std::size_t>(i);
+        if (_nodos[n]->despierto(ahoraMs) != _despierto[n])
+            return true;
+    }
     for (int i : _encimaDeBase)
         if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
             return true;
@@ -388,7 +615,7 @@ EscenaDiagrama::Plan EscenaDiagrama::plan() const
     unidos.removeIf([](const QRect& r) { return r.isEmpty(); });
     if (unidos.isEmpty())
         return {};
-    if (area > limiteCobertura * vista.width() * vista.height())
+    if (area > limiteCobertura * vista.width() * vista.height() || unidos.size() > limiteRectangulos)
         return {Plan::Tipo::completo, {}};
     return {Plan::Tipo::rectangulos, unidos};
 }
@@ -443,6 +670,9 @@ bool EscenaDiagrama::avanzarBase(qint64 ahoraMs)
         const std::size_t i = _siguienteBase++;
         if (!_arriba[i])
             pintarNodo(p, *_nodos[i], c);
+        // Lo de debajo de los parches de su flujo: la capa tal como queda tras este nodo.
+        for (Parche& parche : _parches[i])
+            parche.debajo = _baseNueva.copy(parche.rect);
         if (porPartes && _presupuesto.gastadoNs + reloj.nsecsElapsed() >= _presupuesto.limiteNs)
             break;
     }
@@ -488,18 +718,11 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
             p.drawImage(r.topLeft(), _capaBase, r);
         for (const CapaEncima& capa : _capasEncima) {
             const auto n = static_cast<std::size_t>(capa.indice);
-            if (!_rectsDispositivo[n].intersects(r))
+            // Lo que de verdad puede pintar, sin el píxel de margen de su rectángulo sucio.
+            if (!_rectsExactos[n].intersects(r))
                 continue;
             if (capa.soloMovimiento) {
-                for (const QRect& libre : _libres[n]) {
-                    const QRect dentro = libre.intersected(r);
-                    if (dentro.isEmpty())
-                        continue;
-                    p.save();
-                    p.setClipRect(dentro);
-                    pintarMovimientoNodo(p, *_nodos[n], c);
-                    p.restore();
-                }
+                pintarZonasMovimiento(p, n, r, c);
                 continue;
             }
             const QList<QRect>& zonas = _zonasPintadas[n];

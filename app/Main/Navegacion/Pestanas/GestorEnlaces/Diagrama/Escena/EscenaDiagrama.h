@@ -27,18 +27,27 @@ class QPainter;
 // de fotogramas. El fondo y los nodos quietos que no tapan nada vivo se aplanan en una capa opaca; los
 // vivos (y los quietos que quedan encima de uno vivo) se pintan sobre ella desde sus cachés.
 //
-// Política: nada sucio, nada que pintar; sucio por debajo del 40 % de la vista, una lista unida de
-// rectángulos, cada uno con un recorte rectangular simple; si no, todo desde las cachés.
+// Política: nada sucio, nada que pintar; sucio por debajo del 40 % de la vista (y no más de
+// `limiteRectangulos`), una lista unida de rectángulos, cada uno con un recorte rectangular simple; si
+// no, todo desde las cachés.
+//
+// Lo que solo se mueve con el puntero (una tarjeta, `vivoEnReposo` falso) queda en reposo en la capa de
+// fondo; mientras está despierto (`despierto`) sube encima, con lo quieto que lo tapa, y la escena
+// vuelve a pintar su rectángulo de la capa de fondo al subir y al volver a reposo.
 //
 // Lo que se mueve solo dentro de un nodo quieto (el flujo de una tubería, `zonasMovimiento`) no lo
 // saca de la capa de fondo: su cuerpo queda en ella y la capa en movimiento se pinta encima, en su
-// lugar del orden, solo en los trozos de sus zonas que no tapa un nodo de encima que también está en
-// la capa de fondo. Cada fotograma ensucia solo esas zonas, sin unirlas (dos tramos que se cruzan no
-// hacen un rectángulo grande).
+// lugar del orden, una vez por rectángulo que se repinta. Donde un nodo posterior de la capa de fondo tapa
+// una zona, un parche guarda lo de debajo (la capa hasta ese nodo) y lo de encima (los nodos posteriores
+// solos): debajo, el flujo y encima, como en una pintura en orden. Cada fotograma ensucia solo esas zonas,
+// tiras finas sin unir (dos tramos que se cruzan no hacen un rectángulo grande).
 class EscenaDiagrama
 {
 public:
     static constexpr double limiteCobertura = 0.4;
+    // Cada rectángulo cuesta su paso por lo que hay encima de la capa de fondo: con muchos (las tiras
+    // del flujo de decenas de tuberías con sus saltos) sale más caro que pintarlo todo desde las cachés.
+    static constexpr qsizetype limiteRectangulos = 300;
 
     struct Plan
     {
@@ -120,10 +129,19 @@ public:
     QRect rectDispositivo(const NodoDiagrama& nodo) const;
     // Nodos que se pintan encima de la capa de fondo (vivos o sobre algo vivo).
     int nodosEncima() const { return static_cast<int>(_encimaDeBase.size()); }
+    // Se pinta ahora encima de la capa de fondo.
+    bool encimaDeBase(const NodoDiagrama& nodo) const;
+    // La capa de fondo en píxeles del dispositivo (nula mientras se hace).
+    const QImage& capaFondo() const { return _capaBase; }
 
 private:
     void construir(qint64 ahoraMs);
-    void clasificar();
+    // `conservar`: solo cambió quién está despierto; los parches que no tocan `_cambiados` se quedan.
+    void clasificar(bool conservar = false);
+    // Despertó o volvió a reposo algún nodo: se reclasifica y se rehace su rectángulo de la capa.
+    void recolocar(qint64 ahoraMs);
+    // Vuelve a pintar esos rectángulos de la capa de fondo (y la parte de debajo de sus parches).
+    void rehacerBaseEn(const QList<QRect>& rects, qint64 ahoraMs);
     void ensuciar(const QRect& rect);
     // Sigue pintando la capa de fondo nueva mientras quede presupuesto; verdadero si la acabó.
     bool avanzarBase(qint64 ahoraMs);
@@ -133,6 +151,16 @@ private:
     // Trozos de las zonas en movimiento del nodo `i` (de la capa de fondo) que no tapa ningún nodo
     // posterior de la capa de fondo.
     std::vector<QRect> trozosLibres(std::size_t i) const;
+    struct Parche
+    {
+        QRect rect;
+        // La capa de fondo hasta el nodo del flujo y los nodos posteriores de la capa solos.
+        QImage debajo;
+        QImage encima;
+    };
+    std::vector<Parche> parchesDe(std::size_t i) const;
+    void hacerEncima(std::size_t i, Parche& parche, const ContextoPintura& contexto);
+    void pintarZonasMovimiento(QPainter& pintor, std::size_t i, const QRect& rect, const ContextoPintura& c);
 
     PantallaDiagrama _pantalla;
     ContextoDiagrama _contexto;
@@ -151,11 +179,16 @@ private:
     };
     std::vector<CapaEncima> _capasEncima;
     // Por nodo, en el dispositivo: sus zonas en movimiento, sus zonas pintadas (vacías: su rectángulo)
-    // y, si su capa en movimiento va aparte, los trozos libres de ella.
+    // y, si su capa en movimiento va aparte, sus parches.
     std::vector<QRect> _rectsExactos;
     std::vector<QList<QRect>> _zonasMovimiento;
     std::vector<QList<QRect>> _zonasPintadas;
-    std::vector<std::vector<QRect>> _libres;
+    // Por nodo con capa en movimiento aparte, los parches de sus zonas.
+    std::vector<std::vector<Parche>> _parches;
+    // Lo que solo vive con el puntero y si ahora está despierto.
+    std::vector<int> _despertables;
+    std::vector<bool> _despierto;
+    QList<QRect> _cambiados;
     std::vector<int> _conMovimiento;
     QList<QRect> _suciosMovimiento;
     std::vector<QRect> _rectsDispositivo;

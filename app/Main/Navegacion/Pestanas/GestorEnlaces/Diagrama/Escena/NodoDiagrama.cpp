@@ -35,6 +35,19 @@ bool NodoDiagrama::vivo() const
     return false;
 }
 
+bool NodoDiagrama::vivoEnReposo() const
+{
+    return vivo();
+}
+
+bool NodoDiagrama::despierto(qint64 ahoraMs) const
+{
+    for (const auto& hijo : _hijos)
+        if (hijo->despierto(ahoraMs))
+            return true;
+    return false;
+}
+
 bool NodoDiagrama::animado(qint64 ahoraMs) const
 {
     for (const auto& hijo : _hijos)

@@ -46,6 +46,8 @@ public:
     virtual QRectF areaPintada() const { return QRectF(QPointF(), _rect.size()); }
     // Todo lo que puede llegar a cubrir, en coordenadas del padre (más que su área si se mueve solo).
     virtual QRectF alcance() const { return transformacion().mapRect(areaPintada()); }
+    // Lo que cubre en reposo (sin el puntero encima), en coordenadas del padre.
+    virtual QRectF alcanceEnReposo() const { return alcance(); }
 
     // Pinta el nodo con el pintor ya llevado a sus coordenadas y guardado por quien llama (el nodo
     // puede cambiar su estado sin restaurarlo). Por omisión, los hijos en orden.
@@ -54,6 +56,12 @@ public:
     virtual bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs);
     // Su aspecto depende de los valores vivos.
     virtual bool vivo() const;
+    // Vivo también en reposo: lo que lo deja siempre encima de la capa de fondo. Por omisión, `vivo`;
+    // lo que solo se mueve con el puntero (una tarjeta), no: queda en la capa de fondo hasta despertar.
+    virtual bool vivoEnReposo() const;
+    // Fuera de reposo por el puntero (encima, pulsado o volviendo a reposo): mientras, la escena lo pinta
+    // sobre la capa de fondo. Por omisión, si lo está algún hijo.
+    virtual bool despierto(qint64 ahoraMs) const;
     // Tiene algo en movimiento en ese instante (hay que pintarlo en cada fotograma).
     virtual bool animado(qint64 ahoraMs) const;
     // Cachés pendientes de rehacer tras un cambio (texto nuevo, otra escala).
@@ -88,6 +96,7 @@ public:
     // Vista de un elemento que pinta también fuera de la caja del elemento (una insignia en la esquina):
     // lo que podría ocupar con ese tamaño, y su pintura, que va sin el recorte de las esquinas de la caja.
     virtual QRectF areaFueraDeCaja(QSizeF /*tamano*/) const { return {}; }
+    virtual QRectF areaFueraDeCajaEnReposo(QSizeF tamano) const { return areaFueraDeCaja(tamano); }
     virtual void pintarFueraDeCaja(QPainter& /*pintor*/, const ContextoPintura& /*contexto*/) {}
     // El puntero lo pulsa o pasa por encima (solo a los pulsables).
     virtual void fijarPulsado(bool /*pulsado*/, qint64 /*ahoraMs*/) {}

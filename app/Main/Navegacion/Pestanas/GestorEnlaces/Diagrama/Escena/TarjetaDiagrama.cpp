@@ -1084,6 +1084,18 @@ bool TarjetaDiagrama::vivo() const
            (_centro && _centro->vivo());
 }
 
+bool TarjetaDiagrama::vivoEnReposo() const
+{
+    return (_tarjeta->icono() && _tarjeta->icono()->fuente() && _contexto->valor) ||
+           (_centro && _centro->vivo());
+}
+
+bool TarjetaDiagrama::despierto(qint64 ahoraMs) const
+{
+    // Hasta que se pinte el fotograma de reposo.
+    return _animable && (_estado.encima || !(_pintada == FaseTarjeta{}) || animado(ahoraMs));
+}
+
 bool TarjetaDiagrama::animado(qint64 ahoraMs) const
 {
     if (!_estado.sinHora.empty())

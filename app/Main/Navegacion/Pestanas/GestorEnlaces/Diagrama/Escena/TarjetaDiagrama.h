@@ -97,10 +97,14 @@ public:
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
     bool vivo() const override;
+    // En reposo va en la capa de fondo salvo que lea valores; con el puntero encima (o volviendo), despierta.
+    bool vivoEnReposo() const override;
+    bool despierto(qint64 ahoraMs) const override;
     bool animado(qint64 ahoraMs) const override;
     bool pendiente() const override { return _pendiente; }
     void olvidarCaches() override;
     QRectF areaFueraDeCaja(QSizeF tamano) const override;
+    QRectF areaFueraDeCajaEnReposo(QSizeF tamano) const override { return areaConSombras(tamano, 0); }
     QString claseVista() const override { return QStringLiteral("tarjeta"); }
 
     // Lo que cubre la sombra en una fase (coordenadas propias): para el área que puede pintar.

@@ -51,15 +51,37 @@ std::vector<std::pair<double, double>> rangosEn(const GeometriaTuberia& g, const
         r.emplace_back(0, g.largoTrazado());
         return r;
     }
+    const QRectF caja = recorte.adjusted(-margen, -margen, margen, margen);
     for (qsizetype k = 0; k + 1 < g.trazado.size(); ++k) {
-        const QRectF s =
-            QRectF(g.trazado[k], g.trazado[k + 1]).normalized().adjusted(-margen, -margen, margen, margen);
+        const QPointF p0 = g.trazado[k];
+        const QPointF p1 = g.trazado[k + 1];
+        const QRectF s = QRectF(p0, p1).normalized().adjusted(-margen, -margen, margen, margen);
         if (!s.intersects(recorte))
             continue;
-        const double a = g.acumulado[k];
-        const double b = g.acumulado[k + 1];
+        // Solo el trozo del segmento dentro del recorte (con margen): un recorte pequeño sobre un tramo
+        // largo no recorre todas sus marcas.
+        double t0 = 0;
+        double t1 = 1;
+        const QPointF d = p1 - p0;
+        const auto limitar = [&t0, &t1](double q, double num) {
+            // El punto p0 + t d cumple num − t q >= 0.
+            if (std::abs(q) < 1e-12)
+                return num >= 0;
+            const double t = num / q;
+            if (q > 0)
+                t1 = std::min(t1, t);
+            else
+                t0 = std::max(t0, t);
+            return true;
+        };
+        if (!limitar(-d.x(), p0.x() - caja.left()) || !limitar(d.x(), caja.right() - p0.x()) ||
+            !limitar(-d.y(), p0.y() - caja.top()) || !limitar(d.y(), caja.bottom() - p0.y()) || t0 > t1)
+            continue;
+        const double l = g.acumulado[k + 1] - g.acumulado[k];
+        const double a = g.acumulado[k] + t0 * l;
+        const double b = g.acumulado[k] + t1 * l;
         if (!r.empty() && r.back().second >= a - 1e-9)
-            r.back().second = b;
+            r.back().second = std::max(r.back().second, b);
         else
             r.emplace_back(a, b);
     }
@@ -252,20 +274,9 @@ QList<QRectF> TuberiaViva::zonasMovimiento() const
         return {};
     const double w = _tuberia->grosor();
     const double margen = _tuberia->flechas() ? 0.264 * w + std::max(0.06 * w, 0.6) + 1.5 : 0.11 * w + 1.5;
-    // Cada salto parte un tramo en tres zonas: a lo largo de un tramo recto se unen (menos
-    // rectángulos que repintar en cada fotograma a cambio de algo más de área).
-    QList<QRectF> zonas;
-    for (const QRectF& z : tramos(margen)) {
-        if (!zonas.isEmpty()) {
-            const QRectF u = zonas.back().united(z);
-            if (TuberiaVivaInterno::area(u) <=
-                3 * (TuberiaVivaInterno::area(zonas.back()) + TuberiaVivaInterno::area(z))) {
-                zonas.back() = u;
-                continue;
-            }
-        }
-        zonas.append(z);
-    }
+    // Tiras finas: cada salto y cada codo, su caja pequeña entre las de los tramos rectos (unirlas haría
+    // la tira entera tan alta como el salto).
+    QList<QRectF> zonas = tramos(margen);
     // Los remates van encima del flujo: se repintan con él.
     if (hayRemates(*_tuberia, _entradas.editando)) {
         const GeometriaTuberia& g = GeometriaTuberia::de(*_tuberia);
