@@ -121,8 +121,10 @@ TEST_F(DialogosNotasPrueba, ElDetalleSoloOfreceBorrarYEditarACambiarYBorrarNoPre
         visible<QPushButton>(u"cerrarNota"_s)->click();
         EXPECT_EQ(QCoro::waitFor(std::move(tarea)), std::nullopt);
     }
-    for (const auto& [boton, accion] :
+    for (const auto& par :
          {std::pair{u"borrarNota"_s, AccionNota::borrar}, std::pair{u"editarNota"_s, AccionNota::editar}}) {
+        const QString& boton = par.first;
+        const AccionNota accion = par.second;
         auto tarea = mostrarDetalleNota(ventana, nota(1, "Visita del técnico", "Ana", false), true);
         ASSERT_TRUE(esperarQue([&] { return visible<QPushButton>(boton) != nullptr; }));
         EXPECT_FALSE(visible<QLabel>(u"autorDetalleNota"_s)->text().contains(u"editada"_s));

@@ -115,7 +115,7 @@ TEST(CapaLineas, AnadirPuntosRehaceSoloLaColaYQuedaIgualQueEntera)
                        static_cast<int>(std::ceil(tamano.height() * c.escala)));
         const double columna = 86'400'000.0 / (PintorGrafica::anchoTrazado(*g, tamano) * c.escala);
         // Los datos acaban antes del final; los nuevos, entre el último y el final nuevo.
-        const QDateTime hasta0 = fin;
+        const QDateTime& hasta0 = fin;
         const QDateTime finDatos = fin.addSecs(-1200);
         ModeloGrafica antes = modeloLineas(g, hasta0, c.puntos, finDatos);
         const auto limites = PintorGrafica::disponer(antes, tamano);
@@ -219,8 +219,9 @@ nodoVivo(std::shared_ptr<const ElementoGrafica> g,
 
 TEST(PunteroGrafica, LaLeyendaSeIluminaBajoElRatonYTocarlaFiltraLasSeries)
 {
-    auto nodo = nodoVivo(elementoLineas(Json{{"mostrarLeyenda", true}}),
-                         [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); });
+    auto nodo = nodoVivo(elementoLineas(Json{{"mostrarLeyenda", true}}), [](const ReferenciaParametro& r) {
+        return 10.0 * static_cast<double>(r.parametroId());
+    });
     ContextoDiagrama contexto;
     nodo->actualizar(contexto, 0);
     const auto leyenda = nodo->disposicion().leyenda;

@@ -266,10 +266,10 @@ std::vector<std::vector<Nodo>> niveles(const std::vector<PosicionGeo>& posicione
     std::vector<std::vector<Nodo>> resultado(size_t(zoomMax + 2));
     for (size_t i = 0; i < posiciones.size(); ++i) {
         const QPointF p = Mercator::proyectar(posiciones[i], 0) / Mercator::ladoTesela;
-        resultado[size_t(zoomMax + 1)].push_back({p.x(), p.y(), 1, {int(i)}});
+        resultado[size_t(zoomMax) + 1].push_back({p.x(), p.y(), 1, {int(i)}});
     }
     for (int z = zoomMax; z >= zoomMin; --z) {
-        const auto& arriba = resultado[size_t(z + 1)];
+        const auto& arriba = resultado[size_t(z) + 1];
         const double r = 30 / Mercator::tamanoMundo(z);
         std::vector<char> visto(arriba.size(), 0);
         for (size_t i = 0; i < arriba.size(); ++i) {

@@ -60,8 +60,10 @@ VisorImagenesLocales::VisorImagenesLocales(std::vector<ArchivosOffline::Archivo>
       _siguiente(VisorImagenesLocalesInterno::botonRedondo(Iconos::chevronDerecha, 30, 52, this)),
       _fundidoAnterior(new Animacion(200ms, this)), _fundidoSiguiente(new Animacion(200ms, this))
 {
-    for (auto [flecha, fundido] :
+    for (const auto& par :
          {std::pair{_anterior, _fundidoAnterior}, std::pair{_siguiente, _fundidoSiguiente}}) {
+        auto* flecha = par.first;
+        auto* fundido = par.second;
         auto* efecto = new QGraphicsOpacityEffect(flecha);
         flecha->setGraphicsEffect(efecto);
         connect(fundido, &Animacion::cambiado, efecto, [efecto](double v) { efecto->setOpacity(v); });

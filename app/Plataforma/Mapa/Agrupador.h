@@ -63,7 +63,7 @@ private:
         if (_puntos.empty())
             return;
         // Tramos pendientes (l, r, eje); la profundidad no pasa de log2(n) + 1.
-        std::array<int, 3 * 64> pila;
+        std::array<int, std::size_t{3} * 64> pila;
         int cima = 0;
         pila[size_t(cima++)] = 0;
         pila[size_t(cima++)] = int(_puntos.size()) - 1;
