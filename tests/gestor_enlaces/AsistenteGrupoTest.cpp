@@ -10,6 +10,9 @@
 #include "Main/Shell/RailAsistente.h"
 #include "Main/Shell/TextoFundido.h"
 
+#include "Plataforma/Toolkit/Movimiento.h"
+
+#include "RelojFalso.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +359,65 @@ TEST(AsistenteGrupo, ChipsDePermisosDeUnUsuario)
     chips[8]->pulsar();
     EXPECT_TRUE(a->estado().indicadores(u"u1"_s, u"102"_s).valor(u"modificar_controles"_s));
     EXPECT_FALSE(a->estado().indicadores(u"u1"_s, u"102"_s).valor(u"ver_controles"_s));
+}
+
+TEST(AsistenteGrupo, ChipsDePermisosSeEnciendenYAtenuanEn180ms)
+{
+    RelojFalso reloj;
+    // Chips de la instalación 101 del usuario u1 (sin filas guardadas): 0 "Ver instalación", 1..4 derechos.
+    struct Caso
+    {
+        const char* nombre;
+        int pulsado;
+        int mirado;
+        bool opacidad; // si no, lo encendido
+        double desde, hasta;
+        bool reducir;
+    };
+    const Caso casos[] = {
+        {"ocultar atenúa los derechos", 0, 2, true, 1.0, ChipPermiso::opacidadAtenuado, false},
+        {"encender un derecho", 1, 1, false, 0.0, 1.0, false},
+        {"el propio chip de ver se apaga", 0, 0, false, 1.0, 0.0, false},
+        {"reducir movimiento: al momento", 0, 2, true, ChipPermiso::opacidadAtenuado,
+         ChipPermiso::opacidadAtenuado, true},
+    };
+    for (const Caso& c : casos) {
+        Movimiento::instancia().forzar(c.reducir ? std::optional<bool>(true) : std::nullopt);
+        auto a = asistente(2);
+        a->estado().alternarEnlace(1);
+        a->estado().anadirUsuario(u"u1"_s);
+        a->estado().aplicarPermisos(u"u1"_s, {101}, {},
+                                    Json{{"alarmas_severidades", nullptr},
+                                         {"alarmas_dias_max", nullptr},
+                                         {"graficas_minutos_max", nullptr}});
+        a->estado().usuariosExpandidos.insert(u"u1"_s);
+        a->irA(PasoGrupo::usuarios);
+        UtilWidgets::mostrar(a.get(), QSize(1000, 900));
+        auto chips = chipsDeFilas(a->pasoWidget());
+        ASSERT_EQ(chips.size(), 5) << c.nombre;
+        chips[c.pulsado]->pulsar();
+        UtilWidgets::procesar();
+        chips = chipsDeFilas(a->pasoWidget());
+        ASSERT_EQ(chips.size(), 5) << c.nombre;
+        const auto valor = [&] {
+            return c.opacidad ? chips[c.mirado]->opacidad() : chips[c.mirado]->encendido();
+        };
+        // El chip nuevo empieza como se veía el anterior, va por la mitad a los 90 ms y llega a los 180.
+        EXPECT_NEAR(valor(), c.desde, 1e-6) << c.nombre;
+        reloj.avanzar(std::chrono::milliseconds(96));
+        if (!c.reducir) {
+            EXPECT_GT(std::abs(valor() - c.desde), 0.3 * std::abs(c.hasta - c.desde)) << c.nombre;
+            EXPECT_GT(std::abs(valor() - c.hasta), 0.3 * std::abs(c.hasta - c.desde)) << c.nombre;
+        }
+        reloj.avanzar(std::chrono::milliseconds(120));
+        EXPECT_NEAR(valor(), c.hasta, 1e-6) << c.nombre;
+        // Lo que vale no espera a la animación: atenuado ya no se puede tocar.
+        if (c.opacidad)
+            EXPECT_FALSE(chips[c.mirado]->habilitado()) << c.nombre;
+        if (std::string(c.nombre) == "encender un derecho")
+            captura(a.get(), u"paso3_chip_encendido"_s);
+    }
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 TEST(AsistenteGrupo, FilaDePermisosAlLadoDesde590)

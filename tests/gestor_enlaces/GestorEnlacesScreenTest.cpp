@@ -260,6 +260,55 @@ TEST_F(GestorPantalla, TirarDeLaRejillaHaciaAbajoRecargaLosEnlaces)
         [&] { return !pantalla->estado()->cargando() && pantalla->identidadCuerpo() == u"grid"_s; }));
 }
 
+TEST_F(GestorPantalla, ElBotonDeRestablecerEntraYSaleEscalando)
+{
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    auto* estado = pantalla->estado();
+    ASSERT_EQ(pantalla->identidadCuerpo(), u"grid"_s);
+    EXPECT_EQ(pantalla->botonRestablecer(), nullptr);
+    const auto boton = [&] { return pantalla->barra()->findChild<QToolButton*>(u"restablecerOrden"_s); };
+    // Con un orden guardado entra: de nada a algo más de su tamaño (el ease rebasa) y a su tamaño.
+    const QString contexto = estado->contextoOrden();
+    const auto claves = estado->clavesCompletas(contexto);
+    estado->reordenarTarjetas(contexto, QStringList(claves.crbegin(), claves.crend()));
+    UtilWidgets::procesar();
+    ASSERT_NE(pantalla->botonRestablecer(), nullptr);
+    EXPECT_TRUE(pantalla->botonRestablecer()->mostrar());
+    EXPECT_EQ(pantalla->botonRestablecer()->escala(), 0.0);
+    double maximo = 0;
+    for (int t = 0; t < 300; t += 16) {
+        reloj.avanzar(std::chrono::milliseconds(16));
+        maximo = std::max(maximo, pantalla->botonRestablecer()->escala());
+    }
+    EXPECT_GT(maximo, 1.02);
+    EXPECT_DOUBLE_EQ(pantalla->botonRestablecer()->escala(), 1.0);
+    ASSERT_NE(boton(), nullptr);
+    // Restablecido, sale: sigue en la barra mientras encoge, y otra barra a mitad continúa donde iba.
+    boton()->click();
+    UtilWidgets::procesar();
+    ASSERT_NE(pantalla->botonRestablecer(), nullptr);
+    EXPECT_FALSE(pantalla->botonRestablecer()->mostrar());
+    EXPECT_TRUE(pantalla->botonRestablecer()->isVisibleTo(pantalla->barra()));
+    reloj.avanzar(std::chrono::milliseconds(130));
+    const double aMitad = pantalla->botonRestablecer()->progreso();
+    EXPECT_GT(aMitad, 0.3);
+    EXPECT_LT(aMitad, 0.7);
+    estado->cambiarTamano(estado->tamanoTarjeta() == TamanoTarjeta::pequeno ? TamanoTarjeta::grande
+                                                                            : TamanoTarjeta::pequeno);
+    UtilWidgets::procesar();
+    ASSERT_NE(pantalla->botonRestablecer(), nullptr);
+    EXPECT_NEAR(pantalla->botonRestablecer()->progreso(), aMitad, 0.07);
+    reloj.avanzar(std::chrono::milliseconds(300));
+    EXPECT_FALSE(pantalla->botonRestablecer()->isVisibleTo(pantalla->barra()));
+    // Con «Reducir movimiento» aparece ya entero.
+    Movimiento::instancia().forzar(true);
+    estado->reordenarTarjetas(contexto, QStringList(claves.crbegin(), claves.crend()));
+    UtilWidgets::procesar();
+    ASSERT_NE(pantalla->botonRestablecer(), nullptr);
+    EXPECT_DOUBLE_EQ(pantalla->botonRestablecer()->escala(), 1.0);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
 TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
 {
     auto& bd = BaseDatosPrueba::instancia();

@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -685,6 +687,51 @@ TEST_F(GruposEnlaces, ListaDeInstalacionesCuentasYOrdenDeZaA)
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(t.valor().nombre(), u"Dos"_s);
     EXPECT_FALSE(esperar(cargarTarjeta(backend.get(), 987654321)).ok());
+}
+
+TEST_F(GruposEnlaces, ListaDeInstalacionesSeRecargaAlTirarHaciaAbajo)
+{
+    sesion(correoAdmin);
+    ListaInstalacionesScreen::Opciones o;
+    o.backend = backend.get();
+    auto lista = std::make_unique<ListaInstalacionesScreen>([](bool) {}, o);
+    UtilWidgets::mostrar(lista.get(), QSize(1000, 800));
+    ASSERT_TRUE(esperarQue([&] { return !lista->cargando(); }));
+    const auto antes = lista->instalaciones().size();
+    BaseDatosPrueba::instancia().ejecutar(
+        "INSERT INTO public.instalaciones (nombre, baja) VALUES ('Recién llegada', false);");
+    auto* area = lista->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    QWidget* visor = area->viewport();
+    const auto rueda = [&](int dy) {
+        QWheelEvent e(QPointF(200, 200), visor->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, dy),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(visor, &e);
+    };
+    auto* indicador = lista->findChild<QWidget*>(u"indicadorTiron"_s);
+    ASSERT_NE(indicador, nullptr);
+    {
+        RelojFalso reloj;
+        // Dos muescas tiran 60 px y enseñan el indicador; parado 400 ms se suelta sin recargar.
+        rueda(120);
+        rueda(120);
+        EXPECT_DOUBLE_EQ(lista->tiron(), 60);
+        EXPECT_TRUE(indicador->isVisible());
+        reloj.avanzar(std::chrono::milliseconds(450));
+        EXPECT_EQ(lista->tiron(), 0);
+        EXPECT_FALSE(indicador->isVisible());
+        UtilWidgets::procesar(50);
+        EXPECT_EQ(lista->instalaciones().size(), antes);
+        // Tres muescas pasan de 80 px: recarga y, mientras, las filas siguen (no hay «Cargando…»).
+        rueda(120);
+        rueda(120);
+        rueda(120);
+        EXPECT_FALSE(lista->cargando());
+        EXPECT_EQ(lista->tiron(), 0);
+    }
+    ASSERT_TRUE(esperarQue([&] { return lista->instalaciones().size() == antes + 1; }));
+    lista.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(GruposEnlaces, ListaDeInstalacionesEntraEscalonadaYEnCompactoFlota)

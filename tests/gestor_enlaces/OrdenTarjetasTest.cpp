@@ -204,6 +204,7 @@ TEST(Grupos, ProcesarQuitaLosVaciosSalvoAlAdministrador)
 #include "UtilWidgets.h"
 
 #include <QSignalSpy>
+#include <QToolTip>
 
 namespace SelectorTamanoTestInterno {
 
@@ -252,6 +253,35 @@ TEST(SelectorTamano, ElPulgarSeDeslizaDesdeElTamanoAnterior)
     ASSERT_EQ(pedido.count(), 1);
     EXPECT_EQ(pedido[0][0].value<TamanoTarjeta>(), TamanoTarjeta::mediano);
     EXPECT_EQ(s.sizeHint(), QSize(3 * 36 + 6 + 12, 34));
+}
+
+TEST(SelectorTamano, LaAyudaSaleTras400msConElPunteroEncima)
+{
+    RelojFalso reloj;
+    SelectorTamano s(TamanoTarjeta::grande, std::nullopt);
+    UtilWidgets::mostrar(&s);
+    QPointF antes(-5, -5);
+    const auto hover = [&](QEvent::Type tipo, QPointF punto) {
+        QHoverEvent e(tipo, punto, s.mapToGlobal(punto), antes);
+        antes = punto;
+        QCoreApplication::sendEvent(&s, &e);
+    };
+    hover(QEvent::HoverEnter, s.centroDe(TamanoTarjeta::mediano));
+    reloj.avanzar(std::chrono::milliseconds(SelectorTamano::esperaAyudaMs - 10));
+    EXPECT_EQ(s.ayudaMostrada(), std::nullopt);
+    reloj.avanzar(std::chrono::milliseconds(20));
+    EXPECT_EQ(s.ayudaMostrada(), TamanoTarjeta::mediano);
+    EXPECT_EQ(QToolTip::text(), u"Tarjetas: mediano"_s);
+    // Moverse dentro del mismo botón no la quita; pasar a otro la quita y vuelve a esperar.
+    hover(QEvent::HoverMove, s.centroDe(TamanoTarjeta::mediano) + QPointF(3, 2));
+    EXPECT_EQ(s.ayudaMostrada(), TamanoTarjeta::mediano);
+    hover(QEvent::HoverMove, s.centroDe(TamanoTarjeta::pequeno));
+    EXPECT_EQ(s.ayudaMostrada(), std::nullopt);
+    reloj.avanzar(std::chrono::milliseconds(200));
+    hover(QEvent::HoverLeave, QPointF(-5, -5));
+    reloj.avanzar(std::chrono::milliseconds(600));
+    EXPECT_EQ(s.ayudaMostrada(), std::nullopt);
+    EXPECT_EQ(SelectorTamano::textoAyuda(TamanoTarjeta::pequeno), u"Tarjetas: pequeño"_s);
 }
 
 } // namespace SelectorTamanoTestInterno

@@ -4,6 +4,7 @@
 #include "Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "MisInstalaciones/AparicionEscalada.h"
 #include "MisInstalaciones/FundidoCruzado.h"
 #include "MisInstalaciones/PestanasDetalle.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
@@ -12,15 +13,11 @@
 #include "Main/Dravium/AlarmasController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/DetalleAlarmaDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/GridReordenable.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Toolkit/Animacion.h"
-#include "Plataforma/Toolkit/Curva.h"
-#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -687,7 +684,13 @@ void GestorEnlacesScreen::_actualizarBarra()
     }
     if (abierto)
         _tamanoMostrado.reset();
-    _conOrdenMostrado = conOrden;
+    // El botón de restablecer sigue desde cómo estaba en la barra de la rejilla anterior; tras una
+    // tarjeta abierta (o la primera vez) se pone en su sitio sin animar.
+    std::optional<double> ordenDesde;
+    if (_barraRejilla)
+        ordenDesde = _botonOrden ? _botonOrden->progreso() : 0.0;
+    _barraRejilla = !abierto;
+    _botonOrden = nullptr;
     if (abierto) {
         if (alarmas > 0) {
             auto* contador =
@@ -735,34 +738,16 @@ void GestorEnlacesScreen::_actualizarBarra()
         progreso->setVisible(_estado->cargandoPagina());
         o.inferior = progreso;
     } else {
-        if (conOrden) {
+        if (conOrden || (ordenDesde && *ordenDesde > 0)) {
             auto* b = GestorEnlacesScreenInterno::botonBarra(0xe053, u"Volver al orden alfabético"_s);
             b->setObjectName(u"restablecerOrden"_s);
-            // Al aparecer entra fundiéndose y creciendo con un ease que rebasa (260 ms).
-            if (!_conOrdenMostrado && !Movimiento::instancia().animacionesDesactivadas()) {
-                auto* efecto = new EfectoShell(b);
-                efecto->setMargen(8);
-                b->setGraphicsEffect(efecto);
-                auto* entrada = new Animacion(std::chrono::milliseconds(260), b);
-                entrada->setCurva(Curva::salidaAtras());
-                const QPointer<QToolButton> boton = b;
-                connect(entrada, &Animacion::cambiado, b, [efecto, entrada] {
-                    efecto->setOpacidad(std::clamp(entrada->valorCurvado(), 0.0, 1.0));
-                    efecto->setEscala(entrada->valorCurvado());
-                });
-                connect(entrada, &Animacion::terminada, b, [boton] {
-                    if (boton)
-                        boton->setGraphicsEffect(nullptr);
-                });
-                efecto->setOpacidad(0);
-                efecto->setEscala(0);
-                entrada->adelante(0.0);
-            }
             connect(b, &QToolButton::clicked, this, [estado] {
                 if (estado)
                     estado->restablecerOrden();
             });
-            o.acciones.append(b);
+            // Entra y sale fundiéndose y escalando con un ease que rebasa.
+            _botonOrden = new AparicionEscalada(b, conOrden, ordenDesde);
+            o.acciones.append(_botonOrden);
         }
         if (!estrecho) {
             // El selector nuevo parte de lo que mostraba el anterior: el pulgar y los colores se deslizan.

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/AparicionEscalada.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
@@ -37,6 +38,8 @@ public:
     void actualizar(std::optional<qint64> enlaceAAbrir, std::function<void()> alAbrirEnlace);
 
     const QString& usuarioId() const { return _usuarioId; }
+    // El botón de restablecer el orden de la barra (entrando, dentro o saliendo); nulo sin él.
+    AparicionEscalada* botonRestablecer() const { return _botonOrden; }
     bool esAdmin() const { return _esAdmin; }
     std::optional<qint64> enlaceAAbrir() const { return _enlaceAAbrir; }
     // Avisa de que el enlace pendiente ya se abrió.
@@ -79,7 +82,9 @@ private:
     QString _identidad;
     QString _firmaBarra;
     bool _repintando = false;
-    // Lo que mostraba la barra anterior: el tamaño del selector y si estaba el botón de restablecer.
+    // Lo que mostraba la barra anterior: el tamaño del selector, si era la de la rejilla y su botón de
+    // restablecer (que puede estar entrando o saliendo).
     std::optional<TamanoTarjeta> _tamanoMostrado;
-    bool _conOrdenMostrado = false;
+    bool _barraRejilla = false;
+    QPointer<AparicionEscalada> _botonOrden;
 };

@@ -12,9 +12,12 @@
 #include "Main/Shell/TarjetaAsistente.h"
 #include "Main/Shell/TextoFundido.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -351,9 +354,41 @@ void ChipResumen::paintEvent(QPaintEvent*)
 ChipPermiso::ChipPermiso(QString texto, bool activo, bool habilitado, std::function<void()> alPulsar,
                          QWidget* padre)
     : QWidget(padre), _texto(std::move(texto)), _activo(activo), _habilitado(habilitado),
-      _alPulsar(std::move(alPulsar))
+      _alPulsar(std::move(alPulsar)), _encendido(new Animacion(std::chrono::milliseconds(duracionMs), this)),
+      _atenuado(new Animacion(std::chrono::milliseconds(duracionMs), this))
 {
     setCursor(habilitado ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    _encendido->setValor(activo ? 1 : 0);
+    _atenuado->setValor(habilitado ? 0 : 1);
+    connect(_encendido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    connect(_atenuado, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+}
+
+double ChipPermiso::encendido() const
+{
+    return _encendido->valor();
+}
+
+double ChipPermiso::opacidad() const
+{
+    return 1.0 - (1.0 - opacidadAtenuado) * _atenuado->valor();
+}
+
+void ChipPermiso::continuarDesde(double encendido, double opacidad)
+{
+    if (Movimiento::instancia().animacionesDesactivadas())
+        return;
+    const auto duracion = std::chrono::milliseconds(duracionMs);
+    const double atenuado = (1.0 - opacidad) / (1.0 - opacidadAtenuado);
+    if (std::abs(encendido - (_activo ? 1.0 : 0.0)) > 1e-6) {
+        _encendido->setValor(std::clamp(encendido, 0.0, 1.0));
+        _encendido->animarHasta(_activo ? 1 : 0, duracion);
+    }
+    if (std::abs(atenuado - (_habilitado ? 0.0 : 1.0)) > 1e-6) {
+        _atenuado->setValor(std::clamp(atenuado, 0.0, 1.0));
+        _atenuado->animarHasta(_habilitado ? 0 : 1, duracion);
+    }
+    update();
 }
 
 void ChipPermiso::pulsar()
@@ -372,16 +407,26 @@ void ChipPermiso::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(_habilitado ? 1.0 : 0.35);
+    p.setOpacity(opacidad());
+    const double e = encendido();
+    const auto mezcla = [e](QRgb apagado, QRgb encendidoColor) {
+        const QColor a = QColor::fromRgba(apagado), b = QColor::fromRgba(encendidoColor);
+        return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * e),
+                                static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * e),
+                                static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * e),
+                                static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * e));
+    };
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(_activo ? Tokens::rojoMarca : Tokens::GrupoEnlaces::fondoChip));
+    p.setBrush(mezcla(Tokens::GrupoEnlaces::fondoChip, Tokens::rojoMarca));
     p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    double x = 12;
-    if (_activo) {
-        Iconos::check.pintar(p, QRectF(8, 0, 16, height()), 14, QColor::fromRgba(Tokens::blanco));
-        x = 28;
+    // La marca entra fundiéndose mientras el texto se aparta hacia la derecha.
+    const double x = 12 + 16 * e;
+    if (e > 0) {
+        QColor blanco = QColor::fromRgba(Tokens::blanco);
+        blanco.setAlphaF(static_cast<float>(e));
+        Iconos::check.pintar(p, QRectF(8, 0, 16, height()), 14, blanco);
     }
-    p.setPen(QColor::fromRgba(_activo ? Tokens::blanco : Tokens::textoMedio));
+    p.setPen(mezcla(Tokens::textoMedio, Tokens::blanco));
     p.setFont(Tokens::fuente(12, 600));
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, _texto);
 }
@@ -866,22 +911,47 @@ public:
         auto& e = estado();
         const auto n = e.usuariosSeleccionados.size();
         _tarjeta->setContador(n > 0 ? std::optional<int>(static_cast<int>(n)) : std::nullopt);
+        // Cómo se veía cada chip: los nuevos parten de ahí y se encienden o atenúan animados.
+        QHash<QString, std::pair<double, double>> aspectos;
+        for (auto* chip : findChildren<ChipPermiso*>())
+            if (chip->isVisibleTo(this))
+                aspectos.insert(claveChip(chip), {chip->encendido(), chip->opacidad()});
         vaciar(_filas);
         if (e.usuariosDisponibles.isEmpty()) {
             _filas->addWidget(etiqueta(u"No hay usuarios creados todavía."_s, 13, Tokens::textoTenue));
             return;
         }
         const auto elegidos = e.usuariosElegidos();
-        for (const Json& u : elegidos)
-            _filas->addWidget(filaUsuario(u));
+        QList<QWidget*> nuevas;
+        for (const Json& u : elegidos) {
+            nuevas.append(filaUsuario(u));
+            _filas->addWidget(nuevas.back());
+        }
         if (!elegidos.isEmpty())
             _filas->addSpacing(4);
         auto* a = _asistente;
         _filas->addWidget(new BotonAnadirAsistente(u"Añadir usuario"_s, IconoMaterial(0xe7fe),
                                                    [a] { a->mostrarPickerUsuario(); }));
+        for (QWidget* fila : std::as_const(nuevas))
+            for (auto* chip : fila->findChildren<ChipPermiso*>())
+                if (const auto it = aspectos.constFind(claveChip(chip)); it != aspectos.cend())
+                    chip->continuarDesde(it->first, it->second);
     }
 
 private:
+    // Identifica un chip entre reconstrucciones: el usuario, la fila (instalación o límite) y su texto.
+    QString claveChip(const ChipPermiso* chip) const
+    {
+        QStringList partes{chip->texto()};
+        for (const QWidget* w = chip->parentWidget(); w && w != this; w = w->parentWidget()) {
+            if (const QVariant inst = w->property("instalacion"); inst.isValid())
+                partes.prepend(inst.toString());
+            if (!w->objectName().isEmpty())
+                partes.prepend(w->objectName());
+        }
+        return partes.join(u'/');
+    }
+
     QWidget* filaUsuario(const Json& usuario)
     {
         auto& e = estado();

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
+class Animacion;
 class TarjetaAsistente;
 class AvisoResumenAsistente;
 
@@ -82,11 +83,16 @@ private:
     std::optional<QString> _imagen;
 };
 
-// Chip de un permiso: rojo con marca cuando está activo, gris cuando no; atenuado si no se puede tocar.
+// Chip de un permiso: rojo con marca cuando está activo, gris cuando no; atenuado al 35 % si no se puede
+// tocar. Los pasos se rehacen a cada cambio: el chip nuevo que sustituye a otro parte de cómo se veía
+// aquel (`continuarDesde`) y llega a lo suyo en 180 ms.
 class APP_EXPORT ChipPermiso : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int duracionMs = 180;
+    static constexpr double opacidadAtenuado = 0.35;
+
     ChipPermiso(QString texto, bool activo, bool habilitado, std::function<void()> alPulsar,
                 QWidget* padre = nullptr);
 
@@ -94,6 +100,12 @@ public:
     bool activo() const { return _activo; }
     bool habilitado() const { return _habilitado; }
     void pulsar();
+
+    // Cuánto se ve encendido (0 gris, 1 rojo con marca) y su opacidad, en el fotograma actual.
+    double encendido() const;
+    double opacidad() const;
+    // Parte de ese aspecto y anima hasta el propio (sin animaciones, se queda en el propio).
+    void continuarDesde(double encendido, double opacidad);
     QSize sizeHint() const override;
 
 protected:
@@ -105,6 +117,8 @@ private:
     bool _activo;
     bool _habilitado;
     std::function<void()> _alPulsar;
+    Animacion* _encendido;
+    Animacion* _atenuado;
 };
 
 // Fila de permisos de una instalación sobre una tarjeta blanca: con 590 px o más para el contenido, el

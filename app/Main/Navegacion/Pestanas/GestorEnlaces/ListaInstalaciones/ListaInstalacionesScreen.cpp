@@ -10,6 +10,7 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/MenuFlotante.h"
 #include "Main/Shell/TextoFundido.h"
+#include "Main/Shell/TironRefrescar.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
@@ -528,6 +529,9 @@ void ListaInstalacionesScreen::_construir()
     c->addStretch(1);
     vista->setWidget(exterior);
     col->addWidget(vista, 1);
+    // Tirar hacia abajo estando arriba del todo recarga la lista.
+    _tiron = new TironRefrescar(
+        vista, this, [vista] { return vista->y() + 8; }, [this] { cargar(); });
 
     // En compacto, los botones flotantes ocupan el sitio de los de la cabecera.
     _flotanteGrupo = new ListaInstalacionesInterno::BotonFlotante(IconoMaterial(0xe2cc), QString(), this);
@@ -543,6 +547,11 @@ void ListaInstalacionesScreen::_construir()
 bool ListaInstalacionesScreen::compacto() const
 {
     return width() < Tokens::anchoEstrecho;
+}
+
+double ListaInstalacionesScreen::tiron() const
+{
+    return _tiron->tiron();
 }
 
 void ListaInstalacionesScreen::resizeEvent(QResizeEvent* evento)

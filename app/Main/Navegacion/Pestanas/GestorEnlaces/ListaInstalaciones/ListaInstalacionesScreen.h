@@ -23,6 +23,7 @@ namespace ListaInstalacionesInterno {
 class TarjetaResumen;
 }
 class QVBoxLayout;
+class TironRefrescar;
 
 // Lista de todas las instalaciones (también sin enlaces o de baja) con su número de enlaces, filtrada
 // por estado y buscada por nombre o cliente; abre una en el asistente de instalaciones o crea un grupo.
@@ -76,6 +77,8 @@ public:
     QString textoVacio() const;
     // Ventana más estrecha de 700 px: botones flotantes en vez de los de la cabecera.
     bool compacto() const;
+    // Lo tirado hacia abajo con la rueda para recargar (px).
+    double tiron() const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -99,6 +102,7 @@ private:
     QWidget* _botonesAnchos = nullptr;
     QAbstractButton* _flotanteGrupo = nullptr;
     QAbstractButton* _flotanteNueva = nullptr;
+    TironRefrescar* _tiron = nullptr;
 };
 
 // "Verde", "Amarillo", "Azul" o "Rojo" según la garantía (730 días desde la puesta en marcha) y el

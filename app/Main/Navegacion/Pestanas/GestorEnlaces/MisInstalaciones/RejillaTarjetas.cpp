@@ -10,7 +10,6 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/TextoFundido.h"
 #include "Main/Shell/Tokens.h"
-#include "Plataforma/Toolkit/Reloj.h"
 
 #include <QCoroTask>
 
@@ -21,10 +20,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -114,46 +111,6 @@ QCoro::Task<> aplicarFiltro(QPointer<GestorEnlacesEstado> estado, QPointer<QWidg
     }
 }
 
-// Indicador de tirar para refrescar: disco blanco con sombra y un arco rojo (trazo 2,5) que crece con
-// lo tirado; entra fundiéndose.
-class IndicadorTiron final : public QWidget
-{
-public:
-    explicit IndicadorTiron(QWidget* padre) : QWidget(padre)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFixedSize(44, 44);
-        hide();
-    }
-
-    void setProgreso(double progreso)
-    {
-        _progreso = std::clamp(progreso, 0.0, 1.0);
-        setVisible(_progreso > 0);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(_progreso);
-        const QRectF disco = QRectF(rect()).adjusted(4, 3, -4, -5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(Tokens::negro, 0.12));
-        p.drawEllipse(disco.translated(0, 1.5));
-        p.setBrush(Tokens::conAlfa(Tokens::blanco, 1));
-        p.drawEllipse(disco);
-        p.setPen(QPen(QColor::fromRgba(TokensTarjeta::rojoAcento), 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(disco.adjusted(9, 9, -9, -9), 90 * 16, -static_cast<int>(300 * 16 * _progreso));
-    }
-
-private:
-    double _progreso = 0;
-};
-
 } // namespace RejillaTarjetasInterno
 
 GeometriaRejilla GeometriaRejilla::calcular(QSizeF ventana, double escala, bool conBarra,
@@ -177,8 +134,12 @@ RejillaTarjetas::RejillaTarjetas(GestorEnlacesEstado* estado, Acciones acciones,
     GridReordenable::Opciones o;
     _grid = new GridReordenable(o, {}, this);
     c->addWidget(_grid, 1);
-    _grid->vista()->viewport()->installEventFilter(this);
-    _indicadorTiron = new RejillaTarjetasInterno::IndicadorTiron(this);
+    _tiron = new TironRefrescar(
+        _grid->vista(), this, [this] { return static_cast<int>(geometria().margenes.top()) - 8; },
+        [this] {
+            qCDebug(registroGestorEnlaces) << "Recarga al tirar de la rejilla";
+            _estado->cargarLinks();
+        });
 
     _sinResultados = new QWidget(this);
     _sinResultados->setObjectName(u"sinResultados"_s);
@@ -299,44 +260,9 @@ void RejillaTarjetas::_construirBarra()
     _colocarBarra();
 }
 
-bool RejillaTarjetas::eventFilter(QObject* objeto, QEvent* evento)
+double RejillaTarjetas::tiron() const
 {
-    // Tirar para refrescar con la rueda: hacia arriba estando arriba del todo acumula lo tirado (un
-    // cuarto del giro); al pasar del umbral recarga los enlaces. Parado 400 ms, o bajando, se suelta.
-    if (evento->type() != QEvent::Wheel || objeto != _grid->vista()->viewport())
-        return QWidget::eventFilter(objeto, evento);
-    const auto* rueda = static_cast<QWheelEvent*>(evento);
-    const QScrollBar* barra = _grid->vista()->verticalScrollBar();
-    const int dy = rueda->angleDelta().y();
-    auto& reloj = Reloj::actual();
-    if (_finTiron)
-        reloj.cancelar(_finTiron);
-    _finTiron = 0;
-    if (dy <= 0 || barra->value() > barra->minimum()) {
-        _tiron = 0;
-    } else {
-        _tiron += dy / 4.0;
-        if (_tiron >= tironParaRefrescar) {
-            _tiron = 0;
-            qCDebug(registroGestorEnlaces) << "Recarga al tirar de la rejilla";
-            _estado->cargarLinks();
-        } else {
-            QPointer<RejillaTarjetas> yo(this);
-            _finTiron = reloj.programar(std::chrono::milliseconds(400), this, [yo] {
-                if (!yo)
-                    return;
-                yo->_finTiron = 0;
-                yo->_tiron = 0;
-                static_cast<RejillaTarjetasInterno::IndicadorTiron*>(yo->_indicadorTiron)->setProgreso(0);
-            });
-        }
-    }
-    auto* indicador = static_cast<RejillaTarjetasInterno::IndicadorTiron*>(_indicadorTiron);
-    indicador->move((width() - indicador->width()) / 2,
-                    static_cast<int>(geometria().margenes.top()) - 8 + static_cast<int>(_tiron / 4));
-    indicador->raise();
-    indicador->setProgreso(_tiron / tironParaRefrescar);
-    return QWidget::eventFilter(objeto, evento);
+    return _tiron->tiron();
 }
 
 void RejillaTarjetas::abrirFiltroUbicacion()

@@ -4,6 +4,8 @@
 
 #include "TarjetaEnlace.h"
 
+#include "Main/Shell/TironRefrescar.h"
+
 #include <QHash>
 #include <QMarginsF>
 #include <QPointer>
@@ -91,12 +93,11 @@ public:
     void abrirFiltroUbicacion();
     // Tirar hacia abajo con la rueda estando arriba del todo: cuánto se lleva tirado (px) y lo que hace
     // falta para recargar los enlaces.
-    static constexpr double tironParaRefrescar = 80;
-    double tiron() const { return _tiron; }
+    static constexpr double tironParaRefrescar = TironRefrescar::umbral;
+    double tiron() const;
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     struct Tarjeta
@@ -130,7 +131,5 @@ private:
     TextoFundido* _contador = nullptr;
     QHash<QString, QPointer<TarjetaEnlace>> _tarjetas;
     bool _sincronizando = false;
-    QWidget* _indicadorTiron = nullptr;
-    double _tiron = 0;
-    quint64 _finTiron = 0;
+    TironRefrescar* _tiron = nullptr;
 };

@@ -5,8 +5,8 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/Temporizador.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,8 +17,18 @@ using namespace Qt::StringLiterals;
 SelectorTamano::SelectorTamano(TamanoTarjeta elegido, std::optional<TamanoTarjeta> desde, QWidget* padre)
     : QWidget(padre), _elegido(elegido), _desde(desde.value_or(elegido)),
       _pulgar(new Animacion(std::chrono::milliseconds(320), this)),
-      _colores(new Animacion(std::chrono::milliseconds(220), this))
+      _colores(new Animacion(std::chrono::milliseconds(220), this)), _esperaAyuda(new Temporizador(this))
 {
+    _esperaAyuda->setUnaVez(true);
+    _esperaAyuda->setIntervalo(std::chrono::milliseconds(esperaAyudaMs));
+    connect(_esperaAyuda, &Temporizador::disparado, this, [this] {
+        if (!_bajoPuntero)
+            return;
+        _ayudaMostrada = _bajoPuntero;
+        const QPointF c = centroDe(*_bajoPuntero);
+        QToolTip::showText(mapToGlobal(QPoint(static_cast<int>(c.x()), height() + 4)),
+                           textoAyuda(*_bajoPuntero), this);
+    });
     setObjectName(u"selectorTamano"_s);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -70,15 +80,41 @@ std::optional<TamanoTarjeta> SelectorTamano::_botonEn(QPointF punto) const
     return std::nullopt;
 }
 
+QString SelectorTamano::textoAyuda(TamanoTarjeta tamano)
+{
+    return u"Tarjetas: "_s + tamano.etiqueta().toLower();
+}
+
+void SelectorTamano::_puntero(std::optional<TamanoTarjeta> boton)
+{
+    if (boton == _bajoPuntero)
+        return;
+    _bajoPuntero = boton;
+    _esperaAyuda->detener();
+    if (_ayudaMostrada) {
+        _ayudaMostrada.reset();
+        QToolTip::hideText();
+    }
+    if (boton)
+        _esperaAyuda->iniciar();
+}
+
 bool SelectorTamano::event(QEvent* evento)
 {
-    if (evento->type() == QEvent::ToolTip) {
-        auto* ayuda = static_cast<QHelpEvent*>(evento);
-        if (const auto t = _botonEn(ayuda->pos()))
-            QToolTip::showText(ayuda->globalPos(), u"Tarjetas: "_s + t->etiqueta().toLower(), this);
-        else
-            QToolTip::hideText();
+    switch (evento->type()) {
+    case QEvent::ToolTip:
+        // La ayuda la lleva la espera propia (400 ms en el reloj del proyecto), no la de Qt.
         return true;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        _puntero(_botonEn(static_cast<QHoverEvent*>(evento)->position()));
+        break;
+    case QEvent::HoverLeave:
+    case QEvent::Hide:
+        _puntero(std::nullopt);
+        break;
+    default:
+        break;
     }
     return QWidget::event(evento);
 }

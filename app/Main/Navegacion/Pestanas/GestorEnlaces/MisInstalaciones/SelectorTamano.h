@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class Animacion;
+class Temporizador;
 
 // Interruptor de tres posiciones del tamaño de las tarjetas en la barra: pista redondeada de 34 de alto
 // (relleno 3, blanco al 16 %) con los botones `pequeno`, `mediano` y `grande` de 36 × 28 y un pulgar
@@ -39,6 +40,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // La ayuda de un botón sale tras 400 ms con el puntero encima: "Tarjetas: " y su tamaño en minúsculas.
+    static constexpr int esperaAyudaMs = 400;
+    static QString textoAyuda(TamanoTarjeta tamano);
+    // El botón cuya ayuda se está mostrando.
+    std::optional<TamanoTarjeta> ayudaMostrada() const { return _ayudaMostrada; }
+
 signals:
     void pedido(TamanoTarjeta tamano);
 
@@ -49,9 +56,14 @@ protected:
 
 private:
     std::optional<TamanoTarjeta> _botonEn(QPointF punto) const;
+    // El puntero pasa a estar sobre `boton` (o fuera): quita la ayuda y espera para la nueva.
+    void _puntero(std::optional<TamanoTarjeta> boton);
 
     TamanoTarjeta _elegido;
     TamanoTarjeta _desde;
     Animacion* _pulgar;
     Animacion* _colores;
+    Temporizador* _esperaAyuda;
+    std::optional<TamanoTarjeta> _bajoPuntero;
+    std::optional<TamanoTarjeta> _ayudaMostrada;
 };
