@@ -205,11 +205,12 @@ protected:
     }
 
     // Con VELMORA_CAPTURAS_CONTROLES=<carpeta>, guarda lo que se ve (para mirarlo a mano).
-    void capturar(const QString& nombre) const
+    void capturar(const QString& nombre, QWidget* vista = nullptr) const
     {
         const QString carpeta_ = qEnvironmentVariable("VELMORA_CAPTURAS_CONTROLES");
         if (!carpeta_.isEmpty())
-            UtilWidgets::guardarCaptura(navegador.get(), carpeta_ + u"/"_s + nombre + u".png"_s);
+            UtilWidgets::guardarCaptura(vista ? vista : navegador.get(),
+                                        carpeta_ + u"/"_s + nombre + u".png"_s);
     }
 
     RelojFalso reloj;
@@ -1077,6 +1078,96 @@ TEST_P(AnchoControles, UnaColumnaYTirasApiladasPorDebajoDeSetecientos)
 INSTANTIATE_TEST_SUITE_P(Casos, AnchoControles,
                          ::testing::Values(CasoAncho{699, true}, CasoAncho{700, false}),
                          [](const auto& info) { return std::to_string(info.param.ancho); });
+
+// Cuando la cabecera del panel no da para todo, el "desde …" gris se corta con puntos suspensivos dentro de
+// su ancho; el chip de la diferencia sigue entero a su derecha.
+TEST_F(ControlesTabPrueba, EnUnPanelEstrechoElDesdeSeCortaYElChipCabe)
+{
+    abrir(u"token-c"_s, true, {{u"eq-a"_s, 5}, {u"eq-b"_s, 5}, {u"eq-b"_s, 12}});
+    struct Caso
+    {
+        int ancho;
+        const char* escrito;
+        bool cortado;
+    };
+    for (const Caso caso : {Caso{1280, "1234568", false}, Caso{360, "1234568", true},
+                            Caso{1280, "2345678,25", false}, Caso{360, "2345678,25", true}}) {
+        SCOPED_TRACE(std::to_string(caso.ancho) + " " + caso.escrito);
+        navegador->resize(caso.ancho, 900);
+        asentar();
+        desplegar(u"eq-b"_s);
+        if (!hijo(u"editor_eq-b_12"_s)) {
+            hijo<QPushButton>(u"cambiar_eq-b_12"_s)->click();
+            asentar();
+        }
+        teclear(QString::fromUtf8(caso.escrito));
+        asentar();
+        auto* desde = hijo<TextoRecortado>(u"textoCabeceraEdicion"_s);
+        ASSERT_TRUE(desde);
+        EXPECT_EQ(desde->text(), u"desde 1234567.5 kg/h  "_s);
+        const QString visto = desde->textoVisible();
+        EXPECT_LE(desde->fontMetrics().horizontalAdvance(visto), desde->contentsRect().width());
+        EXPECT_EQ(visto.endsWith(QChar(0x2026)), caso.cortado) << visto.toStdString();
+        if (!caso.cortado)
+            EXPECT_EQ(visto, desde->text());
+        // Ni el chip ni el texto se salen de la cabecera, y el chip no encoge.
+        auto* cabecera = hijo(u"cabeceraEdicion"_s);
+        auto* chip = hijo(u"chipDiferencia"_s);
+        ASSERT_TRUE(chip);
+        const QRect cajaChip(chip->mapTo(cabecera, QPoint(0, 0)), chip->size());
+        const QRect cajaDesde(desde->mapTo(cabecera, QPoint(0, 0)), desde->size());
+        EXPECT_TRUE(cabecera->rect().contains(cajaChip));
+        EXPECT_TRUE(cabecera->rect().contains(cajaDesde));
+        EXPECT_GE(chip->width(), chip->sizeHint().width());
+        EXPECT_LE(cajaDesde.right(), cajaChip.left());
+        if (caso.cortado)
+            capturar(u"cabecera_estrecha"_s, hijo(u"editor_eq-b_12"_s));
+    }
+}
+
+// Los botones de comandos fluyen en líneas según el ancho: 8 entre ellos y entre líneas, ninguno
+// recortado ni encogido; cada uno pasa a la línea siguiente solo cuando no cabe en la actual.
+TEST_F(ControlesTabPrueba, LosComandosFluyenEnLineasSegunElAncho)
+{
+    abrir(u"token-c"_s, true,
+          {{u"eq-a"_s, 5}, {u"eq-b"_s, 13}, {u"eq-b"_s, 14}, {u"eq-b"_s, 15}, {u"eq-b"_s, 16}});
+    struct Caso
+    {
+        int ancho;
+        int lineas;
+    };
+    for (const Caso caso : {Caso{1280, 1}, Caso{699, 2}, Caso{360, 4}}) {
+        SCOPED_TRACE(caso.ancho);
+        navegador->resize(caso.ancho, 900);
+        asentar();
+        desplegar(u"eq-b"_s);
+        auto* area = hijo(u"comandos_eq-b"_s);
+        ASSERT_TRUE(area);
+        const QRect dentro = area->contentsRect().marginsRemoved(area->layout()->contentsMargins());
+        int lineas = 0;
+        QPushButton* anterior = nullptr;
+        for (const char* id : {"comando_eq-b_13", "comando_eq-b_14", "comando_eq-b_15", "comando_eq-b_16"}) {
+            auto* b = hijo<QPushButton>(QString::fromLatin1(id));
+            ASSERT_TRUE(b);
+            EXPECT_TRUE(dentro.contains(b->geometry())) << id;
+            EXPECT_GE(b->width(), b->minimumWidth()) << id;
+            if (!anterior) {
+                EXPECT_EQ(b->pos(), dentro.topLeft());
+                lineas = 1;
+            } else if (anterior->geometry().right() + 1 + 8 + b->width() <= dentro.right() + 1) {
+                EXPECT_EQ(b->y(), anterior->y()) << id;
+                EXPECT_EQ(b->x(), anterior->geometry().right() + 1 + 8) << id;
+            } else {
+                EXPECT_EQ(b->x(), dentro.left()) << id;
+                EXPECT_EQ(b->y(), anterior->geometry().bottom() + 1 + 8) << id;
+                ++lineas;
+            }
+            anterior = b;
+        }
+        EXPECT_EQ(lineas, caso.lineas);
+        capturar(u"comandos_"_s + QString::number(caso.ancho), area);
+    }
+}
 
 TEST_F(ControlesTabPrueba, ConAnchoDeSobraLosFiltrosVanEnUnaLinea)
 {

@@ -219,6 +219,49 @@ TEST_F(DialogosEscrituraPrueba, LasEtiquetasDelSelectorCambianDeEstiloEnDoscient
     Movimiento::instancia().forzar(std::nullopt);
 }
 
+// Un toque salpica de rojo su segmento desde el punto tocado: crece con salida cúbica hasta su esquina más
+// lejana mientras se apaga en 450 ms; sin movimiento no se ve.
+TEST_F(DialogosEscrituraPrueba, TocarUnSegmentoLoSalpicaDeRojoDesdeElPuntoTocado)
+{
+    struct Caso
+    {
+        double t, radio, opacidad;
+    };
+    for (const Caso& caso : {Caso{0, 0, 0.16}, Caso{0.5, 87.5, 0.08}, Caso{1, 100, 0}}) {
+        const auto [radio, opacidad] = SelectorSegmentado::salpicaduraEn(100, caso.t);
+        EXPECT_NEAR(radio, caso.radio, 0.5) << caso.t;
+        EXPECT_NEAR(opacidad, caso.opacidad, 1e-9) << caso.t;
+    }
+
+    auto* s = new SelectorSegmentado(
+        {u"Día"_s, u"Noche"_s, u"Auto"_s}, 0, -1, [](int) {}, pagina);
+    s->setGeometry(10, 10, 300, SelectorSegmentado::alto);
+    s->show();
+    asentar();
+    EXPECT_EQ(s->salpicadura().segmento, -1);
+    const QRectF caja = s->cajaSegmento(1);
+    const QPoint punto = (caja.topLeft() + QPointF(10, 10)).toPoint();
+    UtilWidgets::clic(s, punto);
+    auto sp = s->salpicadura();
+    EXPECT_EQ(sp.segmento, 1);
+    EXPECT_EQ(sp.centro, QPointF(punto));
+    EXPECT_LT(sp.radio, 1);
+    EXPECT_GT(sp.opacidad, 0.15);
+    reloj.avanzar(225ms);
+    sp = s->salpicadura();
+    const double lejos = QLineF(QPointF(punto), caja.bottomRight()).length();
+    EXPECT_GT(sp.radio, 0.8 * lejos);
+    EXPECT_LT(sp.radio, lejos);
+    EXPECT_NEAR(sp.opacidad, 0.08, 0.01);
+    reloj.avanzar(240ms);
+    EXPECT_EQ(s->salpicadura().segmento, -1);
+
+    Movimiento::instancia().forzar(true);
+    UtilWidgets::clic(s, s->cajaSegmento(2).center().toPoint());
+    EXPECT_EQ(s->salpicadura().segmento, -1);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
 // ─── Desplegable ────────────────────────────────────────────────────────────────────────────────
 
 class DesplegablePrueba : public DialogosEscrituraPrueba

@@ -15,6 +15,25 @@
 #include <cmath>
 #include <numbers>
 
+QString TextoRecortado::textoVisible() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, contentsRect().width()));
+}
+
+QSize TextoRecortado::minimumSizeHint() const
+{
+    // Lo justo para los puntos suspensivos.
+    const QSize m = QLabel::minimumSizeHint();
+    return {fontMetrics().horizontalAdvance(QChar(0x2026)) + (width() - contentsRect().width()), m.height()};
+}
+
+void TextoRecortado::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, palette(),
+                          isEnabled(), textoVisible(), foregroundRole());
+}
+
 bool movimientoActivo()
 {
     return !Movimiento::instancia().animacionesDesactivadas();

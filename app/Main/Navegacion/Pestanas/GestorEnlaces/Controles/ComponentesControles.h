@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,20 @@ APP_EXPORT bool movimientoActivo();
 APP_EXPORT void arrancarDesdeCero(Animacion* animacion);
 // Lleva `animacion` hasta `destino` en `duracion` o, sin movimiento, la deja allí.
 APP_EXPORT void moverA(Animacion* animacion, double destino, std::chrono::milliseconds duracion);
+
+// Texto de una línea que, falto de sitio, se corta con puntos suspensivos al final. `text()` sigue siendo
+// el texto entero; lo que se pinta es `textoVisible()`.
+class APP_EXPORT TextoRecortado : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QString textoVisible() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+};
 
 // Piezas animadas de la pestaña de controles. Sus animaciones son de la pestaña (duran más que una
 // reconstrucción de la vista); estas vistas solo las siguen.

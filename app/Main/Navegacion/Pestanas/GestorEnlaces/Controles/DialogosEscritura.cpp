@@ -420,7 +420,7 @@ SelectorSegmentado::SelectorSegmentado(QStringList etiquetas, int elegida, int a
                                        std::function<void(int)> alTocar, QWidget* padre)
     : QWidget(padre), _etiquetas(std::move(etiquetas)), _elegida(elegida), _actual(actual),
       _alTocar(std::move(alTocar)), _desliz(new Animacion(280ms, this)), _fundido(new Animacion(180ms, this)),
-      _estilo(new Animacion(duracionEstilo, this))
+      _estilo(new Animacion(duracionEstilo, this)), _salpicadura(new Animacion(duracionSalpicadura, this))
 {
     setFixedHeight(alto);
     setMouseTracking(true);
@@ -433,6 +433,8 @@ SelectorSegmentado::SelectorSegmentado(QStringList etiquetas, int elegida, int a
     connect(_fundido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     _estilo->setValor(1);
     connect(_estilo, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    _salpicadura->setValor(1);
+    connect(_salpicadura, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
 }
 
 void SelectorSegmentado::setElegida(int indice)
@@ -459,6 +461,25 @@ double SelectorSegmentado::enfasis(int i) const
 {
     const double v = std::clamp(_estilo->valor(), 0.0, 1.0);
     return (i == _elegida ? v : 0.0) + (i == _anteriorElegida && i != _elegida ? 1 - v : 0.0);
+}
+
+std::pair<double, double> SelectorSegmentado::salpicaduraEn(double radio, double t)
+{
+    // Crece con salida cúbica hasta cubrir el segmento mientras se apaga de 0,16 a nada.
+    const double v = std::clamp(t, 0.0, 1.0);
+    return {radio * Curva::salidaCubica()(v), 0.16 * (1 - v)};
+}
+
+SelectorSegmentado::Salpicadura SelectorSegmentado::salpicadura() const
+{
+    if (_segmentoTocado < 0 || _segmentoTocado >= _etiquetas.size() || _salpicadura->valor() >= 1)
+        return {};
+    const QRectF caja = cajaSegmento(_segmentoTocado);
+    double lejos = 0;
+    for (const QPointF esquina : {caja.topLeft(), caja.topRight(), caja.bottomLeft(), caja.bottomRight()})
+        lejos = std::max(lejos, QLineF(_puntoTocado, esquina).length());
+    const auto [radio, opacidad] = salpicaduraEn(lejos, _salpicadura->valor());
+    return {_segmentoTocado, _puntoTocado, radio, opacidad};
 }
 
 QRectF SelectorSegmentado::cajaSegmento(int i) const
@@ -519,6 +540,16 @@ void SelectorSegmentado::paintEvent(QPaintEvent*)
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         p.setOpacity(1);
     }
+    if (const Salpicadura s = salpicadura(); s.segmento >= 0 && s.opacidad > 0) {
+        QPainterPath recorte;
+        recorte.addRoundedRect(cajaSegmento(s.segmento), 8, 8);
+        p.save();
+        p.setClipPath(recorte);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tokens::conAlfa(Tokens::rojoMarca, s.opacidad));
+        p.drawEllipse(s.centro, s.radio, s.radio);
+        p.restore();
+    }
     for (int i = 0; i < _etiquetas.size(); ++i) {
         const QRectF caja = cajaSegmento(i).adjusted(6, 0, -6, 0);
         // Color y peso pasan de uno a otro estilo en 280 ms (el peso, a medio camino).
@@ -567,6 +598,18 @@ void SelectorSegmentado::mouseMoveEvent(QMouseEvent* evento)
 void SelectorSegmentado::leaveEvent(QEvent*)
 {
     _encima = -1;
+    update();
+}
+
+void SelectorSegmentado::mousePressEvent(QMouseEvent* evento)
+{
+    const int i = indiceEn(evento->position());
+    if (i < 0 || evento->button() != Qt::LeftButton)
+        return;
+    // Sin movimiento la animación queda en su fin y no se pinta nada.
+    _segmentoTocado = i;
+    _puntoTocado = evento->position();
+    arrancarDesdeCero(_salpicadura);
     update();
 }
 

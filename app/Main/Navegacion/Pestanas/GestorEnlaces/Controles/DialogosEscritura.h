@@ -18,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class Animacion;
 class QPushButton;
@@ -145,13 +146,23 @@ private:
 };
 
 // Selector de opciones en segmentos iguales (44 de alto); resalta la elegida (ninguna con -1) y pone un
-// punto gris ante la del valor actual del equipo. Solo avisa del toque.
+// punto gris ante la del valor actual del equipo. Al tocar un segmento, una salpicadura roja crece desde el
+// punto del toque y se apaga. Solo avisa del toque.
 class APP_EXPORT SelectorSegmentado : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int alto = 44;
     static constexpr std::chrono::milliseconds duracionEstilo{280};
+    static constexpr std::chrono::milliseconds duracionSalpicadura{450};
+    // Salpicadura en curso: segmento (-1 si no se ve), centro, radio y opacidad del rojo.
+    struct Salpicadura
+    {
+        int segmento = -1;
+        QPointF centro;
+        double radio = 0;
+        double opacidad = 0;
+    };
     SelectorSegmentado(QStringList etiquetas, int elegida, int actual, std::function<void(int)> alTocar,
                        QWidget* padre = nullptr);
 
@@ -165,11 +176,15 @@ public:
     double opacidadResalte() const;
     // Cuánto tiene la etiqueta `i` del estilo de la elegida (0 gris semi, 1 rojo negrita).
     double enfasis(int i) const;
+    Salpicadura salpicadura() const;
+    // Radio y opacidad de una salpicadura de radio final `radio` con su animación en `t` (lineal).
+    static std::pair<double, double> salpicaduraEn(double radio, double t);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
@@ -187,6 +202,9 @@ private:
     Animacion* _fundido; // opacidad del resalte
     Animacion* _estilo;  // paso del estilo de la anterior elegida a la nueva
     int _anteriorElegida = -1;
+    Animacion* _salpicadura; // del último toque
+    int _segmentoTocado = -1;
+    QPointF _puntoTocado;
 };
 
 // Entrada escalonada de una fila: opacidad y descenso de 8 px que se deshace en 320 + 70·i ms,

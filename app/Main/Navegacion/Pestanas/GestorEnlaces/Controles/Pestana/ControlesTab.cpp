@@ -7,6 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/TipoIcono.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Alarmas/FlujoChips.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/AvisoDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/EstilosDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
@@ -739,7 +740,11 @@ std::pair<QWidget*, QString> PanelEdicionControl::textosCabecera(std::optional<d
     auto* fila = new QHBoxLayout(grupo);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(6);
-    auto* principal = texto(QString(), Tokens::fuente(12.5, 500), Tokens::Controles::gris, grupo);
+    // El gris de la izquierda se corta con puntos suspensivos si no cabe; el chip y el valor nuevo, no.
+    auto* principal = new TextoRecortado(grupo);
+    principal->setFont(Tokens::fuente(12.5, 500));
+    principal->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Controles::gris) +
+                             u"; background: transparent;"_s);
     principal->setObjectName(u"textoCabeceraEdicion"_s);
     fila->addWidget(principal);
     _textoCabecera = principal;
@@ -1765,16 +1770,10 @@ QWidget* ControlesTab::construirComandos(const ControlDravium& control,
     auto* columna = new QVBoxLayout(area);
     columna->setContentsMargins(14, 12, 14, 12);
     columna->setSpacing(8);
-    // Filas de botones de como mucho tres (sin disposición que fluya, una rejilla sencilla).
-    QHBoxLayout* fila = nullptr;
-    const int porFila = esMovil() ? 2 : 3;
-    for (int i = 0; i < comandos.size(); ++i) {
-        const auto& p = comandos[i];
-        if (i % porFila == 0) {
-            fila = new QHBoxLayout;
-            fila->setSpacing(8);
-            columna->addLayout(fila);
-        }
+    // Los botones, en una línea que se parte al llegar al ancho (8 entre ellos y entre líneas).
+    auto* fila = new FlujoChips(8, 8);
+    columna->addLayout(fila);
+    for (const auto& p : comandos) {
         const bool puede = puedeEscribirComandos(control);
         const bool enCurso = _controller->escribiendo(control.uuid, p.id);
         auto* boton = new QPushButton(area);
@@ -1811,8 +1810,6 @@ QWidget* ControlesTab::construirComandos(const ControlDravium& control,
         boton->setMinimumWidth(interior->sizeHint().width());
         connect(boton, &QPushButton::clicked, this, [this, control, p] { confirmarComando(control, p); });
         fila->addWidget(boton);
-        if (i == comandos.size() - 1)
-            fila->addStretch(1);
     }
     for (const auto& p : comandos)
         if (QWidget* chip = construirConfirmacion(control, p, tituloYSubtitulo(p, QString()).first, area))
