@@ -440,4 +440,50 @@ TEST(PanelCristal, DesenfocaLoQuePasaPorDebajo)
     EXPECT_TRUE(panel->fondo().isNull());
 }
 
+TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
+{
+    // Un fondo liso que llega hasta el borde de lo de debajo: el desenfoque sigue liso (fuera no se
+    // supone otro color) y, con el velo encima, cada fila aclara hacia la derecha sin
+    // manchas que suban y bajen.
+    QWidget raiz;
+    auto* debajo = new QWidget(&raiz);
+    debajo->setGeometry(0, 0, 1000, 120);
+    debajo->setAutoFillBackground(true);
+    QPalette paleta = debajo->palette();
+    paleta.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    debajo->setPalette(paleta);
+    auto* panel = new PanelCristal(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
+    panel->setGeometry(16, 16, 910, 52);
+    panel->setDetras(debajo);
+    UtilWidgets::mostrar(&raiz, QSize(1000, 120));
+    const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+    const QImage fondo = panel->fondo().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(fondo.isNull());
+    int minimo = 255, maximo = 0;
+    for (int y = 0; y < fondo.height(); ++y)
+        for (int x = 0; x < fondo.width(); ++x)
+            for (int c : {qRed(fondo.pixel(x, y)), qGreen(fondo.pixel(x, y)), qBlue(fondo.pixel(x, y))})
+                minimo = std::min(minimo, c), maximo = std::max(maximo, c);
+    EXPECT_EQ(minimo, 0xEF);
+    EXPECT_EQ(maximo, 0xEF);
+    for (int y : {24, 40, 60}) {
+        int bajadas = 0;
+        for (int x = 32; x < 910; ++x) {
+            const QRgb a = img.pixel(x, y), b = img.pixel(x + 1, y);
+            bajadas += int(qRed(b) < qRed(a)) + int(qGreen(b) < qGreen(a)) + int(qBlue(b) < qBlue(a));
+        }
+        // Con el velo en 8 bits bajaban unas 75 veces por fila; queda algún redondeo suelto.
+        EXPECT_LE(bajadas, 2) << "fila " << y;
+    }
+    // Un repintado sin cambios debajo reutiliza el desenfoque; un cambio debajo lo rehace.
+    const qint64 clave = panel->fondo().cacheKey();
+    panel->repaint();
+    EXPECT_EQ(panel->fondo().cacheKey(), clave);
+    paleta.setColor(QPalette::Window, QColor(0x20, 0x40, 0xC0));
+    debajo->setPalette(paleta);
+    panel->repaint();
+    EXPECT_NE(panel->fondo().cacheKey(), clave);
+    EXPECT_EQ(panel->fondo().pixelColor(10, 10), QColor(0x20, 0x40, 0xC0));
+}
+
 } // namespace TarjetaEnlaceTestInterno

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
@@ -24,13 +25,25 @@ public:
     void setDetras(QWidget* detras);
     // Lo de detrás desenfocado tal como se pintó la última vez (nula sin nada detrás).
     const QImage& fondo() const { return _fondo; }
+    // Lo que se pinta dentro de la forma (lo de detrás desenfocado con el velo de color); nula sin nada
+    // detrás.
+    const QImage& compuesto() const { return _compuesto; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
+    void _actualizarFondo();
+    QLinearGradient _degradado() const;
+    QRectF _caja() const;
+
     QWidget* _contenido;
     double _opacidad;
     QPointer<QWidget> _detras;
+    // Lo último capturado debajo y dónde caía el panel: si no cambia, el desenfoque se reutiliza.
+    QImage _debajo;
+    QRect _cajaDebajo;
     QImage _fondo;
+    QRectF _zonaFondo;
+    QImage _compuesto;
 };
