@@ -25,6 +25,7 @@
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Mapa/PlantillaTeselas.h"
 #include "Plataforma/Mapa/VistaMapa.h"
+#include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,12 @@ QStringList crearInstalaciones(const std::vector<std::pair<std::string, std::str
         ids << QString::fromStdString(f[0][0]);
     }
     return ids;
+}
+
+QPointF enPantallaDe(const MapaInstalaciones& mapa, qint64 id)
+{
+    MarcadorInstalacion* m = mapa.marcador(id);
+    return QPointF(m->pos()) + m->ancla();
 }
 
 const Tarjeta* tarjeta(const InicioController& c, const QString& id)
@@ -455,6 +462,105 @@ TEST_F(ChinchetasNubeTest, UnGrupoQueNoSeSeparaSeAbreEnAbanicoYAlPasarMuestraSuC
     UtilWidgets::procesar();
     EXPECT_GT(mapa.vista()->zoom(), zoom);
     EXPECT_TRUE(mapa.abanico().empty());
+}
+
+struct CasoVuelo
+{
+    const char* nombre;
+    double zoomDesde;
+    double zoomHasta;
+    bool separa;
+};
+
+// Dos chinchetas a 0,012° de longitud: juntas en el nivel 11 (17 px) y separadas en el 12 (35 px).
+// Al separarse salen del centro del grupo hacia su sitio; al juntarse vuelan a él y se ocultan al llegar.
+TEST_F(ChinchetasNubeTest, AlCambiarDeNivelLasChinchetasVuelanEntreElGrupoYSuSitioEn500Ms)
+{
+    QStringList ids;
+    for (const double lon : {-3.0, -3.012}) {
+        const auto f = BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ('Vuelo', 40.0, $1::float8) "
+            "RETURNING id",
+            {std::to_string(lon)});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    RelojFalso reloj;
+    InicioController controlador(ids);
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue(
+        [&] {
+            reloj.avanzar(100ms);
+            return controlador.pinesTerminados() && mapa.vistaInicial();
+        },
+        15000));
+    if (!controlador.clusteringActivo())
+        controlador.alternarClustering();
+    reloj.avanzar(500ms);
+    const PosicionGeo centro{40.0, -3.006};
+    mapa.vista()->moverA(centro, 11.5);
+    reloj.avanzar(600ms);
+    ASSERT_EQ(mapa.gruposVisibles(), QList<int>{2});
+
+    const CasoVuelo casos[] = {{"separa", 11.5, 12.5, true}, {"junta", 12.5, 11.5, false}};
+    for (const CasoVuelo& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        mapa.vista()->moverA(centro, caso.zoomDesde);
+        reloj.avanzar(600ms);
+        ASSERT_FALSE(mapa.separandoOJuntando());
+        mapa.vista()->moverA(centro, caso.zoomHasta);
+        ASSERT_TRUE(mapa.separandoOJuntando());
+        const auto enPantalla = [&](qint64 id) { return enPantallaDe(mapa, id); };
+        const QPointF a = mapa.vista()->aPantalla({40.0, -3.0});
+        const QPointF b = mapa.vista()->aPantalla({40.0, -3.012});
+        const QPointF grupo = (a + b) / 2;
+        // Fracción del camino del grupo al sitio: 0 al empezar y 1 al llegar al separarse; al revés al
+        // juntarse. A 256 ms (16 fotogramas), la salida suave de 0,512.
+        const double mitad = Curva::salida()(0.512);
+        struct Momento
+        {
+            std::chrono::milliseconds avance;
+            double haciaSitio;
+        };
+        const Momento momentos[] = {
+            {0ms, caso.separa ? 0.0 : 1.0}, {256ms, caso.separa ? mitad : 1 - mitad}, {300ms, -1}};
+        for (const Momento& m : momentos) {
+            reloj.avanzar(m.avance);
+            SCOPED_TRACE(m.avance.count());
+            if (m.haciaSitio < 0)
+                break;
+            for (const auto& [id, sitio] :
+                 {std::pair{ids[0].toLongLong(), a}, std::pair{ids[1].toLongLong(), b}}) {
+                ASSERT_TRUE(mapa.marcador(id)->isVisible());
+                const QPointF esperado = grupo + (sitio - grupo) * m.haciaSitio;
+                const QPointF real = enPantalla(id);
+                EXPECT_NEAR(real.x(), esperado.x(), 1.0);
+                EXPECT_NEAR(real.y(), esperado.y(), 1.0);
+            }
+        }
+        // Al final: separadas en su sitio, o juntas bajo la insignia del grupo.
+        EXPECT_FALSE(mapa.separandoOJuntando());
+        if (caso.separa) {
+            EXPECT_TRUE(mapa.gruposVisibles().isEmpty());
+            EXPECT_NEAR(enPantalla(ids[0].toLongLong()).x(), a.x(), 1.0);
+            EXPECT_NEAR(enPantalla(ids[1].toLongLong()).x(), b.x(), 1.0);
+        } else {
+            EXPECT_FALSE(mapa.marcador(ids[0].toLongLong())->isVisible());
+            EXPECT_FALSE(mapa.marcador(ids[1].toLongLong())->isVisible());
+            ASSERT_EQ(mapa.gruposVisibles(), QList<int>{2});
+            const QPointF insignia = QPointF(mapa.insigniasGrupos()[0]->pos()) + QPointF(19, 19);
+            EXPECT_NEAR(insignia.x(), grupo.x(), 1.0);
+            EXPECT_NEAR(insignia.y(), grupo.y(), 1.0);
+        }
+    }
+
+    // Con "Reducir movimiento", al separarse cada una está ya en su sitio.
+    Movimiento::instancia().forzar(true);
+    mapa.vista()->moverA(centro, 12.5);
+    EXPECT_FALSE(mapa.separandoOJuntando());
+    EXPECT_NEAR(enPantallaDe(mapa, ids[0].toLongLong()).x(), mapa.vista()->aPantalla({40.0, -3.0}).x(), 1.0);
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 // La pestaña de inicio con teselas del devstack, chinchetas sueltas, agrupadas, un abanico y un contorno;

@@ -128,6 +128,15 @@ void VistaMapa::setMarcadores(std::vector<Marcador> marcadores)
     recolocar();
 }
 
+void VistaMapa::moverMarcadores(const std::vector<std::pair<std::size_t, PosicionGeo>>& posiciones)
+{
+    for (const auto& [i, posicion] : posiciones) {
+        if (i < _marcadores.size())
+            _marcadores[i].posicion = posicion;
+    }
+    recolocar();
+}
+
 void VistaMapa::recolocar()
 {
     for (const auto& m : _marcadores) {

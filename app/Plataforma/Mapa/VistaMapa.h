@@ -17,6 +17,7 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 class Animacion;
@@ -81,6 +82,8 @@ public:
     // Reemplaza los marcadores; se apilan en su orden (el último, encima).
     void setMarcadores(std::vector<Marcador> marcadores);
     const std::vector<Marcador>& marcadores() const { return _marcadores; }
+    // Cambia solo la posición de algunos marcadores (por su índice en la lista), sin reapilarlos.
+    void moverMarcadores(const std::vector<std::pair<std::size_t, PosicionGeo>>& posiciones);
 
     // Las teselas que cubren una vista de ese tamaño con el margen dado, de la fila de arriba a la de
     // abajo: el zoom de las teselas es el entero más cercano.

@@ -33,6 +33,18 @@ constexpr int margen = 12;
 constexpr double radioGrupo = 30;
 constexpr double rellenoGrupo = 110;
 constexpr double zoomMaxGrupo = 14;
+constexpr auto duracionVuelo = 500ms;
+
+// Si el nodo existe en ese nivel de la agrupación.
+bool existeEn(const Agrupador::Nodo& nodo, int nivel)
+{
+    return nodo.nivelMin <= nivel && nivel <= nodo.nivelMax;
+}
+
+PosicionGeo aGeo(const QPointF& mundo)
+{
+    return Mercator::desproyectar(mundo * Mercator::ladoTesela, 0);
+}
 
 // Insignia de un grupo: círculo azul con borde blanco y el número de chinchetas.
 class Grupo : public QWidget
@@ -161,6 +173,7 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
     : QWidget(padre), _controlador(controlador), _alAbrirInstalacion(std::move(alAbrirInstalacion)),
       _velo(new QWidget(this)), _agrupador(MapaInstalacionesInterno::radioGrupo, int(NavegacionMapa::zoomMin),
                                            int(NavegacionMapa::zoomMax)),
+      _vuelo(new Animacion(MapaInstalacionesInterno::duracionVuelo, this)),
       _reset(new BotonMapa(
           Iconos::centrarVista, QColor::fromRgba(Tokens::rojoMarca), 36, [this] { resetearVista(); }, this)),
       _alarmas(new BotonMapa(
@@ -178,6 +191,12 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
     connect(_fundido, &Animacion::cambiado, this, [this] {
         static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa)
             ->setOpacidad(1 - _fundido->valorCurvado());
+    });
+    _vuelo->setCurva(Curva::salida());
+    connect(_vuelo, &Animacion::cambiado, this, &MapaInstalaciones::alTickVuelo);
+    connect(_vuelo, &Animacion::terminada, this, [this] {
+        olvidarVuelos();
+        construirMarcadores();
     });
     setObjectName(u"mapaInstalaciones"_s);
     _velo->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -323,15 +342,19 @@ void MapaInstalaciones::construirMarcadores()
                       _alAbrirInstalacion);
     }
     // Los grupos pueden estar atendiendo la pulsación que ha llevado aquí: se van después.
-    for (QWidget* g : std::as_const(_grupos)) {
+    for (QWidget* g : std::as_const(_grupos) + std::as_const(_gruposVolando)) {
         g->hide();
         g->deleteLater();
     }
     _grupos.clear();
+    _gruposVolando.clear();
     _totalesGrupos.clear();
+    _marcadoresEnVuelo.clear();
     _vista->setContorno({}, {}, {});
     if (!_controlador->clusteringActivo()) {
         _abanico.reset();
+        olvidarVuelos();
+        _nivelAgrupado = -1;
         for (const Tarjeta& t : pines) {
             auto* m = _marcadores.value(*t.id());
             lista.push_back({m, {*t.latitud(), *t.longitud()}, m->ancla()});
@@ -354,12 +377,50 @@ void MapaInstalaciones::construirMarcadores()
         _agrupador.indexar(posiciones);
         _indexado = true;
         _abanico.reset();
+        olvidarVuelos();
+        _nivelAgrupado = -1;
     }
     if (_abanico && std::abs(_vista->zoom() - _abanico->zoom) > 1e-9)
         _abanico.reset();
     std::vector<int> visibles;
     const QRectF mundo = _vista->mundoVisible().adjusted(-0.01, -0.01, 0.01, 0.01);
     _agrupador.consultar(mundo, _vista->zoom(), visibles);
+    const int nivel = _agrupador.nivel(_vista->zoom());
+    if (_nivelAgrupado >= 0 && nivel != _nivelAgrupado)
+        iniciarVuelos(_nivelAgrupado, nivel, visibles);
+    _nivelAgrupado = nivel;
+    _nodosPrevios = visibles;
+    const bool volando = _vuelo->animando();
+    // Dónde se dibuja cada nodo: en su sitio o, mientras vuela, en su camino.
+    QHash<QWidget*, Vuelo> vuelosPorWidget;
+    const auto sitio = [&](int nodo, QWidget* widget) {
+        const auto& n = _agrupador.nodo(nodo);
+        const auto v = volando ? _vuelos.constFind(nodo) : _vuelos.constEnd();
+        if (v == _vuelos.constEnd())
+            return MapaInstalacionesInterno::aGeo(QPointF(n.x, n.y));
+        vuelosPorWidget.insert(widget, *v);
+        return MapaInstalacionesInterno::aGeo(enVuelo(*v));
+    };
+    // Lo que se junta, debajo de todo, volando hacia su grupo.
+    if (volando) {
+        for (const auto& [nodo, v] : _absorbidos) {
+            const auto& n = _agrupador.nodo(nodo);
+            QWidget* w = nullptr;
+            QPointF ancla(19, 19);
+            if (n.total == 1) {
+                auto* m = _marcadores.value(_idsAgrupados[size_t(n.id)]);
+                w = m;
+                ancla = m->ancla();
+            } else {
+                auto* g = new MapaInstalacionesInterno::Grupo(n.total, escala, {}, {}, _vista);
+                g->setAttribute(Qt::WA_TransparentForMouseEvents);
+                _gruposVolando.append(g);
+                w = g;
+            }
+            vuelosPorWidget.insert(w, v);
+            lista.push_back({w, MapaInstalacionesInterno::aGeo(enVuelo(v)), ancla});
+        }
+    }
     std::vector<int> grupos;
     const auto abierta = _controlador->pinAbierto();
     std::optional<VistaMapa::Marcador> encima;
@@ -377,7 +438,13 @@ void MapaInstalaciones::construirMarcadores()
         const auto& n = _agrupador.nodo(i);
         if (n.total == 1) {
             const Tarjeta& t = pines[n.id];
-            poner(n.id, {*t.latitud(), *t.longitud()}, lista);
+            const auto v = volando ? _vuelos.constFind(i) : _vuelos.constEnd();
+            if (v == _vuelos.constEnd()) {
+                poner(n.id, {*t.latitud(), *t.longitud()}, lista);
+            } else {
+                vuelosPorWidget.insert(_marcadores.value(*t.id()), *v);
+                poner(n.id, MapaInstalacionesInterno::aGeo(enVuelo(*v)), lista);
+            }
             continue;
         }
         if (_abanico && _agrupador.hojas(i) == _abanico->hojas) {
@@ -399,13 +466,118 @@ void MapaInstalaciones::construirMarcadores()
             [this, i](bool dentro) { mostrarContorno(dentro ? i : -1); }, _vista);
         _grupos.append(g);
         _totalesGrupos.append(n.total);
-        const PosicionGeo p = Mercator::desproyectar(QPointF(n.x, n.y) * Mercator::ladoTesela, 0);
-        lista.push_back({g, p, QPointF(19, 19)});
+        lista.push_back({g, sitio(i, g), QPointF(19, 19)});
     }
     lista.insert(lista.end(), abiertas.begin(), abiertas.end());
     if (encima)
         lista.push_back(*encima);
+    if (!vuelosPorWidget.isEmpty()) {
+        for (size_t k = 0; k < lista.size(); ++k) {
+            const auto v = vuelosPorWidget.constFind(lista[k].widget.data());
+            if (v != vuelosPorWidget.constEnd())
+                _marcadoresEnVuelo.emplace_back(k, *v);
+        }
+    }
     _vista->setMarcadores(std::move(lista));
+}
+
+void MapaInstalaciones::iniciarVuelos(int nivelAnterior, int nivel, const std::vector<int>& visibles)
+{
+    using MapaInstalacionesInterno::existeEn;
+    // Lo que ya vuela sale de donde está ahora.
+    QHash<int, QPointF> actuales;
+    if (_vuelo->animando()) {
+        for (auto it = _vuelos.cbegin(); it != _vuelos.cend(); ++it)
+            actuales.insert(it.key(), enVuelo(it.value()));
+        for (const auto& [nodo, v] : _absorbidos)
+            actuales.insert(nodo, enVuelo(v));
+    }
+    const auto actual = [&](int nodo) {
+        const auto& n = _agrupador.nodo(nodo);
+        return actuales.value(nodo, QPointF(n.x, n.y));
+    };
+    // Cada punto, al nodo que lo reúne en una lista de nodos de un nivel.
+    const auto porHoja = [&](const std::vector<int>& nodos) {
+        QHash<int, int> mapa;
+        for (int i : nodos) {
+            for (int h : _agrupador.hojas(i))
+                mapa.insert(h, i);
+        }
+        return mapa;
+    };
+    _vuelos.clear();
+    _absorbidos.clear();
+    if (!isVisible() || Movimiento::instancia().animacionesDesactivadas()) {
+        _vuelo->detener();
+        return;
+    }
+    const QHash<int, int> anteriores = porHoja(_nodosPrevios);
+    for (int i : visibles) {
+        const auto& n = _agrupador.nodo(i);
+        const QPointF sitio(n.x, n.y);
+        if (existeEn(n, nivelAnterior)) {
+            if (actuales.contains(i))
+                _vuelos.insert(i, {actuales.value(i), sitio});
+            continue;
+        }
+        // Nuevo en este nivel: sale del grupo que lo reunía (o de donde volaba).
+        const int hoja = n.total == 1 ? n.id : _agrupador.hojas(i).front();
+        if (actuales.contains(i))
+            _vuelos.insert(i, {actuales.value(i), sitio});
+        else if (const auto padre = anteriores.constFind(hoja); padre != anteriores.constEnd())
+            _vuelos.insert(i, {actual(*padre), sitio});
+    }
+    if (nivel < nivelAnterior) {
+        const QHash<int, int> nuevos = porHoja(visibles);
+        for (int o : _nodosPrevios) {
+            const auto& n = _agrupador.nodo(o);
+            if (existeEn(n, nivel))
+                continue;
+            const int hoja = n.total == 1 ? n.id : _agrupador.hojas(o).front();
+            const auto grupo = nuevos.constFind(hoja);
+            if (grupo == nuevos.constEnd())
+                continue;
+            const auto& g = _agrupador.nodo(*grupo);
+            _absorbidos.emplace_back(o, Vuelo{actual(o), QPointF(g.x, g.y)});
+        }
+    }
+    if (_vuelos.isEmpty() && _absorbidos.empty()) {
+        _vuelo->detener();
+        return;
+    }
+    _vuelo->setValor(0);
+    _vuelo->adelante();
+}
+
+QPointF MapaInstalaciones::enVuelo(const Vuelo& vuelo) const
+{
+    const double t = _vuelo->valorCurvado();
+    return vuelo.desde + (vuelo.hasta - vuelo.desde) * t;
+}
+
+void MapaInstalaciones::alTickVuelo()
+{
+    if (!_vista || _marcadoresEnVuelo.empty())
+        return;
+    std::vector<std::pair<std::size_t, PosicionGeo>> posiciones;
+    posiciones.reserve(_marcadoresEnVuelo.size());
+    for (const auto& [k, v] : _marcadoresEnVuelo)
+        posiciones.emplace_back(k, MapaInstalacionesInterno::aGeo(enVuelo(v)));
+    _vista->moverMarcadores(posiciones);
+}
+
+void MapaInstalaciones::olvidarVuelos()
+{
+    _vuelos.clear();
+    _absorbidos.clear();
+    _marcadoresEnVuelo.clear();
+    if (_vuelo->animando())
+        _vuelo->detener();
+}
+
+bool MapaInstalaciones::separandoOJuntando() const
+{
+    return _vuelo->animando();
 }
 
 void MapaInstalaciones::mostrarContorno(int indice)

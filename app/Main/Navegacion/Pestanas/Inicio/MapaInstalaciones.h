@@ -58,6 +58,12 @@ public:
     bool hayAlgoQueAlternar() const;
     // Opacidad de la capa que se va al cambiar entre sueltas y agrupadas (0 sin fundido).
     double opacidadCapaSaliente() const;
+    // Con la agrupación activa, al cambiar de nivel de zoom los grupos se separan y se juntan en 500 ms:
+    // lo que aparece sale del centro del grupo de antes hacia su sitio y lo que se junta vuela al centro
+    // de su grupo nuevo (de golpe con Reducir movimiento). Verdadero mientras dura.
+    bool separandoOJuntando() const;
+    // Las insignias de los grupos que se juntan en otro mientras vuelan hacia él.
+    const QList<QWidget*>& insigniasAbsorbidas() const { return _gruposVolando; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -75,6 +81,19 @@ private:
     void abrirGrupo(int indice);
     // El contorno de las chinchetas de un grupo bajo el puntero (-1: ninguno).
     void mostrarContorno(int indice);
+
+    // Un vuelo en coordenadas de mundo 0..1.
+    struct Vuelo
+    {
+        QPointF desde;
+        QPointF hasta;
+    };
+    // Al pasar de `nivelAnterior` al de `visibles`: de dónde sale cada nodo que se separa (o sigue en
+    // vuelo) y adónde va cada uno que se junta.
+    void iniciarVuelos(int nivelAnterior, int nivel, const std::vector<int>& visibles);
+    QPointF enVuelo(const Vuelo& vuelo) const;
+    void alTickVuelo();
+    void olvidarVuelos();
 
     struct Abanico
     {
@@ -95,6 +114,13 @@ private:
     bool _indexado = false;
     std::optional<Abanico> _abanico;
     int _nivelAgrupado = -1;
+    std::vector<int> _nodosPrevios;
+    QHash<int, Vuelo> _vuelos;
+    std::vector<std::pair<int, Vuelo>> _absorbidos;
+    // Los marcadores de la lista de la vista que vuelan, por su índice.
+    std::vector<std::pair<std::size_t, Vuelo>> _marcadoresEnVuelo;
+    QList<QWidget*> _gruposVolando;
+    Animacion* _vuelo;
     BotonMapa* _reset;
     BotonMapa* _alarmas;
     QList<std::pair<SeveridadAlarma, BotonMapa*>> _severidades;
