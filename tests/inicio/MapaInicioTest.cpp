@@ -13,6 +13,7 @@
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
+#include "Main/Navegacion/Pestanas/Inicio/ContadorInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioController.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
 #include "Main/Navegacion/Pestanas/Inicio/MapaInstalaciones.h"
@@ -300,6 +301,58 @@ TEST_F(MapaSinInstalacionesTest, EnPaginasArrastrarUnaCajaLaPasaYEnEstrechoLaBar
     EXPECT_TRUE(pantalla.barra()->compacta());
 }
 
+TEST(ContadorInstalacionesTest, AparecePor450MsConReboteYUnNumeroNuevoSeFundeEn300Ms)
+{
+    RelojFalso reloj;
+    QWidget fondo;
+    auto* contador = new ContadorInstalaciones(&fondo);
+    contador->setTotal(12);
+    contador->hide();
+    UtilWidgets::mostrar(&fondo, QSize(300, 80));
+    EXPECT_EQ(contador->aparicion(), 0);
+    contador->mostrar(true);
+    EXPECT_FALSE(contador->isHidden());
+    reloj.avanzar(96ms);
+    EXPECT_GT(contador->aparicion(), 0);
+    EXPECT_LT(contador->aparicion(), 0.5);
+    reloj.avanzar(192ms); // 288 ms: la escala rebasa 1
+    EXPECT_GT(contador->escala(), 1);
+    reloj.avanzar(180ms);
+    EXPECT_EQ(contador->aparicion(), 1);
+    EXPECT_EQ(contador->escala(), 1);
+
+    // De "12 instalaciones" a "1 instalación": mientras se funden, la píldora mide lo del más largo.
+    const int anchoLargo = contador->width();
+    contador->setTotal(1);
+    EXPECT_EQ(contador->text(), u"1 instalación"_s);
+    EXPECT_EQ(contador->textoSaliente(), u"12 instalaciones"_s);
+    struct Momento
+    {
+        std::chrono::milliseconds avance;
+        double entrante;
+        double saliente;
+    };
+    // A 144 ms (9 fotogramas) van por 0,48 de 300 ms, sin curva.
+    for (const Momento& m : {Momento{0ms, 0, 1}, Momento{144ms, 0.48, 0.52}, Momento{160ms, 1, 0}}) {
+        reloj.avanzar(m.avance);
+        SCOPED_TRACE(m.avance.count());
+        EXPECT_NEAR(contador->opacidadEntrante(), m.entrante, 1e-9);
+        EXPECT_NEAR(contador->opacidadSaliente(), m.saliente, 1e-9);
+        EXPECT_EQ(contador->width(), m.saliente > 0 ? anchoLargo : contador->width());
+    }
+    EXPECT_TRUE(contador->textoSaliente().isEmpty());
+    EXPECT_LT(contador->width(), anchoLargo);
+
+    // Con "Reducir movimiento", el número cambia y el contador se va de golpe.
+    Movimiento::instancia().forzar(true);
+    contador->setTotal(0);
+    EXPECT_EQ(contador->text(), u"0 instalaciones"_s);
+    EXPECT_EQ(contador->opacidadSaliente(), 0);
+    contador->mostrar(false);
+    EXPECT_TRUE(contador->isHidden());
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
 class ChinchetasNubeTest : public ::testing::Test
 {
 protected:
@@ -462,6 +515,79 @@ TEST_F(ChinchetasNubeTest, UnGrupoQueNoSeSeparaSeAbreEnAbanicoYAlPasarMuestraSuC
     UtilWidgets::procesar();
     EXPECT_GT(mapa.vista()->zoom(), zoom);
     EXPECT_TRUE(mapa.abanico().empty());
+}
+
+TEST_F(ChinchetasNubeTest, LaFilaDeSeveridadesCambiaDeAnchoEn260MsYLaCampanaLaSigue)
+{
+    const QStringList ids = crearInstalaciones({{"Fila", ""}});
+    RelojFalso reloj;
+    InicioController controlador(ids);
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue(
+        [&] {
+            reloj.avanzar(100ms);
+            return controlador.pinesTerminados() && controlador.esAdmin();
+        },
+        15000));
+    reloj.avanzar(500ms);
+    BotonMapa* campana = mapa.botonAlarmas();
+    ASSERT_EQ(campana->aparicion(), 1);
+    const auto severidad = [&](const char* codigo) {
+        return mapa.findChild<BotonMapa*>(u"severidad-"_s + QString::fromLatin1(codigo));
+    };
+    ASSERT_NE(severidad("critical"), nullptr);
+    // Cinco botones de 30 px a 6 px uno de otro.
+    const double lleno = 5 * 30 + 4 * 6;
+    const double derecha = mapa.contador()->x() - 8;
+    const auto bordeCampana = [&] { return campana->x() + 39.0; };
+    EXPECT_NEAR(bordeCampana(), derecha - 6, 1);
+    const double aMitad = Curva::salidaCubica()(128.0 / 260);
+    struct Momento
+    {
+        std::chrono::milliseconds avance;
+        double ancho;
+    };
+    struct Caso
+    {
+        const char* nombre;
+        bool botones;
+        std::vector<Momento> momentos;
+    };
+    const Caso casos[] = {
+        {"abre", true, {{0ms, 0}, {128ms, lleno * aMitad}, {152ms, lleno}}},
+        {"cierra", false, {{0ms, lleno}, {128ms, lleno * (1 - aMitad)}, {152ms, 0}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        UtilWidgets::clic(campana, QPoint(21, 20));
+        // Los botones están (o se van) desde el primer momento.
+        EXPECT_EQ(severidad("critical")->isVisible(), caso.botones);
+        EXPECT_EQ(severidad("none")->isVisible(), caso.botones);
+        for (const Momento& m : caso.momentos) {
+            reloj.avanzar(m.avance);
+            SCOPED_TRACE(m.avance.count());
+            EXPECT_NEAR(mapa.anchoFilaSeveridades(), m.ancho, 1e-9);
+            EXPECT_NEAR(bordeCampana(), derecha - m.ancho - 6, 1);
+        }
+    }
+    // Abierta del todo, de crítica a ninguna, cada círculo a 36 px del anterior tras la campana.
+    UtilWidgets::clic(campana, QPoint(21, 20));
+    reloj.avanzar(300ms);
+    const auto circulo = [&](const char* codigo) {
+        BotonMapa* b = severidad(codigo);
+        return b->mapTo(&mapa, QPoint(3, 0)).x();
+    };
+    EXPECT_NEAR(circulo("critical"), bordeCampana() + 6, 1);
+    EXPECT_NEAR(circulo("none") - circulo("critical"), 4 * 36, 1);
+    EXPECT_NEAR(circulo("none") + 30, derecha, 1);
+
+    // Con "Reducir movimiento", de golpe.
+    Movimiento::instancia().forzar(true);
+    UtilWidgets::clic(campana, QPoint(21, 20));
+    EXPECT_EQ(mapa.anchoFilaSeveridades(), 0);
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 struct CasoVuelo

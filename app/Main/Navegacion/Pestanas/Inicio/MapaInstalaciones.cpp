@@ -1,6 +1,7 @@
 #include "MapaInstalaciones.h"
 
 #include "BotonMapa.h"
+#include "ContadorInstalaciones.h"
 #include "InicioController.h"
 #include "MarcadorInstalacion.h"
 #include "NavegacionMapa.h"
@@ -15,7 +16,6 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,6 +33,9 @@ constexpr int margen = 12;
 constexpr double radioGrupo = 30;
 constexpr double rellenoGrupo = 110;
 constexpr double zoomMaxGrupo = 14;
+// Un botón de severidad (30 px) y el hueco hasta el siguiente; también el hueco tras la campana.
+constexpr double huecoSeveridad = 6;
+constexpr double pasoSeveridad = 30 + huecoSeveridad;
 constexpr auto duracionVuelo = 500ms;
 
 // Si el nodo existe en ese nivel de la agrupación.
@@ -132,40 +135,6 @@ private:
     double _opacidad = 0;
 };
 
-// El contador: píldora blanca con la fábrica en rojo de marca y el texto.
-class Contador : public QLabel
-{
-public:
-    explicit Contador(QWidget* padre) : QLabel(padre)
-    {
-        setFont(Tokens::fuente(12, 700));
-        setFixedHeight(28);
-    }
-    void setTexto(const QString& texto)
-    {
-        setText(texto);
-        setFixedWidth(int(QFontMetricsF(font()).horizontalAdvance(texto)) + 12 + 16 + 6 + 12);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraMapa));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, 0), 14, 14);
-        p.setBrush(QColor::fromRgba(Tokens::blanco));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -1), 14, 14);
-        Iconos::fabrica.pintar(p, QRectF(12, 0, 16, height() - 1), 16, QColor::fromRgba(Tokens::rojoMarca));
-        p.setPen(QColor::fromRgba(Tokens::rojoMarca));
-        p.setFont(font());
-        p.drawText(QRectF(12 + 16 + 6, 0, width() - 34, height() - 1), Qt::AlignVCenter | Qt::AlignLeft,
-                   text());
-    }
-};
-
 } // namespace MapaInstalacionesInterno
 
 MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
@@ -183,7 +152,8 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
               colocarCapas();
           },
           this)),
-      _contador(new MapaInstalacionesInterno::Contador(this)), _espera(new Animacion(1000ms, this)),
+      _filaSeveridades(new QWidget(this)), _anchoFila(new Animacion(260ms, this)),
+      _contador(new ContadorInstalaciones(this)), _espera(new Animacion(1000ms, this)),
       _zoomAnim(new Animacion(220ms, this)), _vueltaAnim(new Animacion(500ms, this)),
       _fundidoCapa(new MapaInstalacionesInterno::FundidoCapa(this)), _fundido(new Animacion(380ms, this))
 {
@@ -211,11 +181,14 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
     for (const SeveridadAlarma s : PoliticaAlarmas().severidadesVisibles()) {
         auto* b = new BotonMapa(
             Iconos::campanaSonando, colorSeveridad(s), 30,
-            [this, s] { _controlador->alternarSeveridadSilenciada(s); }, this);
+            [this, s] { _controlador->alternarSeveridadSilenciada(s); }, _filaSeveridades);
         b->setObjectName(u"severidad-"_s + s.codigoCloud());
         b->hide();
         _severidades.append({s, b});
     }
+    _filaSeveridades->setObjectName(u"filaSeveridades"_s);
+    _anchoFila->setCurva(Curva::salidaCubica());
+    connect(_anchoFila, &Animacion::cambiado, this, &MapaInstalaciones::colocarFila);
     _espera->repetir(false);
     connect(_espera, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     _zoomAnim->setCurva(Curva::salida());
@@ -648,11 +621,8 @@ void MapaInstalaciones::colocarCapas()
     _reset->move(margen, margen);
     _reset->raise();
     const bool cargadas = _controlador->instalacionesCargadas();
-    _contador->setVisible(cargadas);
-    static_cast<MapaInstalacionesInterno::Contador*>(_contador)->setTexto(textoContador());
-    int x = width() - margen - _contador->width();
-    _contador->move(x, margen + 4);
-    _contador->raise();
+    _contador->setTotal(int(_controlador->instalaciones().size()));
+    _contador->mostrar(cargadas);
     const bool admin = cargadas && _controlador->esAdmin();
     const bool silenciadas = !AlarmasSilenciadas::valor().isEmpty();
     _alarmas->setIcono(silenciadas ? Iconos::campanaSilenciada : Iconos::campanaSonando,
@@ -660,25 +630,74 @@ void MapaInstalaciones::colocarCapas()
     _alarmas->setToolTip(_botonAlarmasAbierto ? u"Ocultar niveles de alarma"_s
                                               : u"Silenciar por nivel de alarma"_s);
     const QList<SeveridadAlarma> visibles = _controlador->politicaAlarmas().severidadesVisibles();
-    x -= 8;
     const bool fila = admin && _botonAlarmasAbierto && !visibles.isEmpty();
-    // La fila va de derecha a izquierda: de ninguna a crítica, y luego la campana.
-    for (auto it = _severidades.rbegin(); it != _severidades.rend(); ++it) {
-        const auto [s, b] = *it;
+    int enFila = 0;
+    for (const auto& [s, b] : std::as_const(_severidades)) {
         const bool ver = fila && visibles.contains(s);
         b->setVisible(ver);
         if (!ver)
             continue;
+        ++enFila;
         const bool callada = AlarmasSilenciadas::silenciada(s);
         b->setIcono(callada ? Iconos::campanaSilenciada : Iconos::campanaSonando,
                     callada ? QColor::fromRgba(Tokens::Inicio::silenciada) : colorSeveridad(s));
         b->setToolTip(callada ? s.etiqueta() + u" (silenciada)"_s : s.etiqueta());
-        x -= b->width();
-        b->move(x, margen + 3);
-        b->raise();
+    }
+    // El ancho de la fila cambia en 260 ms: al abrirse, los botones se ven por el hueco que crece; al
+    // cerrarse, se van en el acto y el hueco se estrecha.
+    using MapaInstalacionesInterno::huecoSeveridad;
+    using MapaInstalacionesInterno::pasoSeveridad;
+    const double destino = enFila > 0 ? enFila * pasoSeveridad - huecoSeveridad : 0;
+    if (destino != _filaHasta) {
+        _filaDesde = anchoFilaSeveridades();
+        _filaHasta = destino;
+        if (isVisible() && _alarmas->isVisible() && !Movimiento::instancia().animacionesDesactivadas()) {
+            _anchoFila->setValor(0);
+            _anchoFila->adelante();
+        } else {
+            _anchoFila->setValor(1);
+        }
     }
     _alarmas->mostrar(admin);
-    _alarmas->move(x - _alarmas->width(), margen);
+    colocarFila();
+}
+
+double MapaInstalaciones::anchoFilaSeveridades() const
+{
+    if (!_anchoFila->animando())
+        return _filaHasta;
+    return _filaDesde + (_filaHasta - _filaDesde) * _anchoFila->valorCurvado();
+}
+
+void MapaInstalaciones::colocarFila()
+{
+    using MapaInstalacionesInterno::huecoSeveridad;
+    using MapaInstalacionesInterno::margen;
+    using MapaInstalacionesInterno::pasoSeveridad;
+    // De derecha a izquierda: el contador, 8 px, la fila de severidades, 6 px y la campana.
+    const int xContador = width() - margen - _contador->width();
+    _contador->move(xContador, margen + 4);
+    _contador->raise();
+    const double derecha = xContador - 8;
+    const double ancho = anchoFilaSeveridades();
+    // Los botones llevan 3 px de margen para la sombra a cada lado; la fila se recorta en su hueco.
+    _filaSeveridades->setGeometry(int(std::round(derecha - ancho)) - 3, margen, int(std::round(ancho)) + 6,
+                                  42);
+    int enFila = 0;
+    for (const auto& par : std::as_const(_severidades))
+        enFila += par.second->isHidden() ? 0 : 1;
+    const double lleno = enFila > 0 ? enFila * pasoSeveridad - huecoSeveridad : 0;
+    const double desvio = (ancho - lleno) / 2;
+    int k = 0;
+    for (const auto& par : std::as_const(_severidades)) {
+        if (par.second->isHidden())
+            continue;
+        par.second->move(int(std::round(desvio + k * pasoSeveridad)), 3);
+        ++k;
+    }
+    _filaSeveridades->raise();
+    // El círculo de la campana (36 px) va de 3 a 39 en su widget.
+    _alarmas->move(int(std::round(derecha - ancho - huecoSeveridad)) - 39, margen);
     _alarmas->raise();
 }
 

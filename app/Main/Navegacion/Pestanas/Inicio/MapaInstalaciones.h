@@ -19,9 +19,9 @@
 
 class Animacion;
 class BotonMapa;
+class ContadorInstalaciones;
 class InicioController;
 class MarcadorInstalacion;
-class QLabel;
 class VistaMapa;
 
 // La caja del mapa de instalaciones de la pestaña de inicio: hasta que se leen las instalaciones, una
@@ -62,6 +62,10 @@ public:
     // lo que aparece sale del centro del grupo de antes hacia su sitio y lo que se junta vuela al centro
     // de su grupo nuevo (de golpe con Reducir movimiento). Verdadero mientras dura.
     bool separandoOJuntando() const;
+    // Ancho de la fila de severidades a la derecha de la campana (0 cerrada; cambia en 260 ms).
+    double anchoFilaSeveridades() const;
+    BotonMapa* botonAlarmas() const { return _alarmas; }
+    ContadorInstalaciones* contador() const { return _contador; }
     // Las insignias de los grupos que se juntan en otro mientras vuelan hacia él.
     const QList<QWidget*>& insigniasAbsorbidas() const { return _gruposVolando; }
 
@@ -74,6 +78,7 @@ private:
     void crearVista();
     void construirMarcadores();
     void colocarCapas();
+    void colocarFila();
     void animarA(const VistaGeo& destino);
     void alTickZoom();
     void asegurarGloboVisible(qint64 id);
@@ -124,7 +129,11 @@ private:
     BotonMapa* _reset;
     BotonMapa* _alarmas;
     QList<std::pair<SeveridadAlarma, BotonMapa*>> _severidades;
-    QLabel* _contador;
+    QWidget* _filaSeveridades;
+    Animacion* _anchoFila;
+    double _filaDesde = 0;
+    double _filaHasta = 0;
+    ContadorInstalaciones* _contador;
     Animacion* _espera;
     Animacion* _zoomAnim;
     Animacion* _vueltaAnim;
