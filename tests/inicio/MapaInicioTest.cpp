@@ -590,6 +590,115 @@ TEST_F(ChinchetasNubeTest, LaFilaDeSeveridadesCambiaDeAnchoEn260MsYLaCampanaLaSi
     Movimiento::instancia().forzar(std::nullopt);
 }
 
+struct CasoEstrecha
+{
+    int ancho;
+    int altoCuerpo; // alto de la ventana menos el de la barra
+    bool apaisada;
+};
+
+// En estrecho, el cuerpo bajo la barra decide: vertical (ancho ≤ alto) con el logo de 220 px sobre los
+// textos centrados, o apaisada con el logo de 180 px en la parte de 4 y los textos en la de 6.
+TEST_F(ChinchetasNubeTest, LaDisposicionEstrechaEsVerticalOApaisadaSegunElCuerpo)
+{
+    RelojFalso reloj;
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(400, 760));
+    ASSERT_TRUE(esperarQue([&] { return !pantalla.controlador()->cargando(); }));
+    reloj.avanzar(400ms);
+    const int barra = pantalla.barra()->height();
+    auto* movil = pantalla.findChild<QWidget*>(u"inicioMovil"_s);
+    auto* vertical = pantalla.findChild<QWidget*>(u"logoMovilVertical"_s);
+    auto* apaisado = pantalla.findChild<QWidget*>(u"logoMovilApaisado"_s);
+    auto* subtitulo = pantalla.findChild<QLabel*>(u"subtituloMovil"_s);
+    auto* saludo = pantalla.findChild<QLabel*>(u"saludoMovil"_s);
+    ASSERT_TRUE(movil && vertical && apaisado && subtitulo && saludo);
+    EXPECT_EQ(subtitulo->text(), u"Bienvenid@ a la plataforma de Velmora Technology"_s);
+    EXPECT_EQ(saludo->text(), u"¡Hola, Marta!"_s);
+    EXPECT_EQ(subtitulo->font().pixelSize(), 22);
+    EXPECT_EQ(subtitulo->font().weight(), QFont::Medium);
+    EXPECT_EQ(saludo->font().pixelSize(), 26);
+    EXPECT_EQ(saludo->font().weight(), QFont::Bold);
+    const auto caja = [&](QWidget* w) { return QRect(w->mapTo(movil, QPoint(0, 0)), w->size()); };
+
+    for (const CasoEstrecha& c : {CasoEstrecha{400, 700, false}, CasoEstrecha{590, 590, false},
+                                  CasoEstrecha{590, 589, true}, CasoEstrecha{590, 380, true}}) {
+        SCOPED_TRACE(std::to_string(c.ancho) + "x" + std::to_string(c.altoCuerpo));
+        UtilWidgets::mostrar(&pantalla, QSize(c.ancho, c.altoCuerpo + barra));
+        ASSERT_FALSE(pantalla.escritorio());
+        ASSERT_EQ(movil->size(), QSize(c.ancho, c.altoCuerpo));
+        EXPECT_EQ(pantalla.apaisado(), c.apaisada);
+        EXPECT_EQ(vertical->isVisible(), !c.apaisada);
+        EXPECT_EQ(apaisado->isVisible(), c.apaisada);
+        const QRect sub = caja(subtitulo);
+        const QRect hola = caja(saludo);
+        const double W = c.ancho;
+        const double H = c.altoCuerpo;
+        if (!c.apaisada) {
+            // Columna centrada: logo de 220, 20 px, subtítulo, 8 px, saludo.
+            const QPointF logo = QRectF(caja(vertical)).center();
+            EXPECT_NEAR(logo.x(), W / 2, 1);
+            EXPECT_NEAR(sub.top(), logo.y() + 110 + 20, 1);
+            EXPECT_NEAR(hola.top(), sub.bottom() + 1 + 8, 1);
+            EXPECT_NEAR(logo.y() - 110, H - (hola.bottom() + 1), 2);
+            EXPECT_TRUE(subtitulo->alignment() & Qt::AlignHCenter);
+            EXPECT_TRUE(saludo->alignment() & Qt::AlignHCenter);
+        } else {
+            // Fila de 4 a 6 con 30 px entre las partes: el logo de 180 centrado en la primera; los textos
+            // alineados al principio de la segunda, centrados en vertical, con 10 px entre ellos.
+            const double parte = (W - 30) / 10;
+            const QPointF logo = QRectF(caja(apaisado)).center();
+            EXPECT_NEAR(logo.x(), 2 * parte, 1);
+            EXPECT_NEAR(logo.y(), H / 2, 1);
+            EXPECT_NEAR(sub.left(), 4 * parte + 30, 1);
+            EXPECT_NEAR(sub.right() + 1, W, 1);
+            EXPECT_EQ(hola.left(), sub.left());
+            EXPECT_NEAR(hola.top(), sub.bottom() + 1 + 10, 1);
+            EXPECT_NEAR((sub.top() + hola.bottom() + 1) / 2.0, H / 2, 1);
+            EXPECT_TRUE(subtitulo->alignment() & Qt::AlignLeft);
+        }
+    }
+}
+
+// Al acabar de leer el usuario y las instalaciones, la rueda sale fundiéndose y encogiendo a 0,92 (entrada
+// suave) y el contenido entra creciendo de 0,92 a 1 (salida cúbica), en 350 ms.
+TEST_F(ChinchetasNubeTest, AlAcabarLaCargaLaRuedaDejaPasoAlContenidoEn350Ms)
+{
+    struct Momento
+    {
+        std::chrono::milliseconds avance;
+        double t; // progreso lineal de los 350 ms
+    };
+    for (const QSize tamano : {QSize(1000, 700), QSize(400, 760)}) {
+        SCOPED_TRACE(tamano.width());
+        RelojFalso reloj;
+        InicioScreenResponsive pantalla(QStringList{}, {});
+        UtilWidgets::mostrar(&pantalla, tamano);
+        EXPECT_EQ(pantalla.opacidadEspera(), 1);
+        EXPECT_EQ(pantalla.opacidadContenido(), 0);
+        ASSERT_TRUE(esperarQue([&] { return !pantalla.controlador()->cargando(); }));
+        // A 176 ms (11 fotogramas) van por 176/350.
+        for (const Momento& m : {Momento{0ms, 0}, Momento{176ms, 176.0 / 350}, Momento{200ms, 1}}) {
+            reloj.avanzar(m.avance);
+            SCOPED_TRACE(m.avance.count());
+            const double entra = Curva::salidaCubica()(m.t);
+            const double sale = Curva::entrada()(1 - m.t);
+            EXPECT_NEAR(pantalla.opacidadContenido(), entra, 1e-9);
+            EXPECT_NEAR(pantalla.escalaContenido(), 0.92 + 0.08 * entra, 1e-9);
+            EXPECT_NEAR(pantalla.opacidadEspera(), sale, 1e-9);
+        }
+    }
+    // Con "Reducir movimiento", el contenido está en cuanto acaba la carga.
+    Movimiento::instancia().forzar(true);
+    RelojFalso reloj;
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(400, 760));
+    ASSERT_TRUE(esperarQue([&] { return !pantalla.controlador()->cargando(); }));
+    EXPECT_EQ(pantalla.opacidadContenido(), 1);
+    EXPECT_EQ(pantalla.opacidadEspera(), 0);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
 struct CasoVuelo
 {
     const char* nombre;

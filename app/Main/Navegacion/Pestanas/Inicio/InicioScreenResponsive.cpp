@@ -5,12 +5,14 @@
 #include "MapaInstalaciones.h"
 
 #include "Main/Arranque/Entorno.h"
+#include "Main/InicioSesion/EfectoTransformado.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Main/Shell/PulsatingLogo.h"
 #include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -31,15 +33,35 @@ constexpr double anchoPaginas = 780;
 constexpr double hueco = 16;
 constexpr double huecoPaginas = 24;
 constexpr double anchoDivisor = 20;
+constexpr double logoMovilVertical = 220;
+constexpr double logoMovilApaisado = 180;
+constexpr double huecoApaisado = 30;
+
+// La rueda de espera blanca centrada en `c`.
+void pintarEspera(QPainter& p, QPointF c, double opacidad, double escala)
+{
+    if (opacidad <= 0)
+        return;
+    p.save();
+    p.setOpacity(opacidad);
+    p.translate(c);
+    p.scale(escala, escala);
+    p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(-14, -14, 28, 28), 90 * 16, 270 * 16);
+    p.restore();
+}
 
 // Caja roja redondeada con su sombra; con `esperando`, una rueda blanca en el centro.
 class CajaRoja : public QWidget
 {
 public:
     CajaRoja(double radio, QWidget* padre) : QWidget(padre), _radio(radio) {}
-    void setEsperando(bool esperando)
+    // La rueda blanca del centro, con su opacidad y su escala (0: ninguna).
+    void setEspera(double opacidad, double escala)
     {
-        _esperando = esperando;
+        _espera = opacidad;
+        _escalaEspera = escala;
         update();
     }
 
@@ -53,17 +75,13 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 4, -1, 0), _radio, _radio);
         p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
         p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -4), _radio, _radio);
-        if (_esperando) {
-            const QPointF c(width() / 2.0, (height() - 4) / 2.0);
-            p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 3, Qt::SolidLine, Qt::RoundCap));
-            p.setBrush(Qt::NoBrush);
-            p.drawArc(QRectF(c.x() - 14, c.y() - 14, 28, 28), 90 * 16, 270 * 16);
-        }
+        pintarEspera(p, QPointF(width() / 2.0, (height() - 4) / 2.0), _espera, _escalaEspera);
     }
 
 private:
     double _radio;
-    bool _esperando = false;
+    double _espera = 0;
+    double _escalaEspera = 1;
 };
 
 // El asa del divisor: blanca, 3 px al 50 % o 5 px al 85 % con el puntero encima.
@@ -74,6 +92,12 @@ class FondoMovil : public QWidget
 {
 public:
     explicit FondoMovil(QWidget* padre) : QWidget(padre) {}
+    void setEspera(double opacidad, double escala)
+    {
+        _espera = opacidad;
+        _escalaEspera = escala;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -117,11 +141,14 @@ protected:
             q.fillRect(sombra.rect(), mascara);
         }
         p.drawImage(0, 0, sombra);
+        pintarEspera(p, QPointF(width() / 2.0, height() / 2.0), _espera, _escalaEspera);
     }
 
 private:
     QImage _original;
     QPixmap _hecho;
+    double _espera = 0;
+    double _escalaEspera = 1;
 };
 
 class Divisor : public QWidget
@@ -159,7 +186,7 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     : PantallaPestana(u"Inicio"_s, padre), _instalacionesVisiblesIds(std::move(instalacionesVisiblesIds)),
       _alAbrirInstalacion(std::move(alAbrirInstalacion)),
       _controlador(new InicioController(_instalacionesVisiblesIds, this)), _contenido(new QWidget(this)),
-      _autocompletar(new Animacion(420ms, this))
+      _autocompletar(new Animacion(420ms, this)), _transicionCarga(new Animacion(350ms, this))
 {
     using namespace InicioScreenResponsiveInterno;
     cuerpo()->insertWidget(0, _contenido, 1);
@@ -168,13 +195,17 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _mapa = new MapaInstalaciones(_controlador, _alAbrirInstalacion, _contenido);
     _bienvenida = new CajaRoja(16, _contenido);
     _bienvenida->setObjectName(u"cajaBienvenida"_s);
+    _contenidoBienvenida = new QWidget(_bienvenida);
+    _contenidoBienvenida->setObjectName(u"contenidoBienvenida"_s);
+    _efectoBienvenida = new EfectoTransformado(_contenidoBienvenida);
+    _contenidoBienvenida->setGraphicsEffect(_efectoBienvenida);
     _logo = new PulsatingLogo(_tamanoLogo, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco),
-                              _bienvenida);
-    _saludo = new QLabel(_bienvenida);
+                              _contenidoBienvenida);
+    _saludo = new QLabel(_contenidoBienvenida);
     _saludo->setObjectName(u"saludo"_s);
     _saludo->setWordWrap(true);
     _saludo->setTextFormat(Qt::RichText);
-    _vertical = new CarruselLogosInicio(CarruselLogosInicio::Forma::Vertical, _bienvenida);
+    _vertical = new CarruselLogosInicio(CarruselLogosInicio::Forma::Vertical, _contenidoBienvenida);
     _carrusel = new CajaRoja(12, _contenido);
     _carrusel->setObjectName(u"cajaCarrusel"_s);
     _banda = new CarruselLogosInicio(CarruselLogosInicio::Forma::Banda, _carrusel);
@@ -192,17 +223,32 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _movil = new FondoMovil(this);
     _movil->setObjectName(u"inicioMovil"_s);
     _movil->hide();
-    auto* columna = new QVBoxLayout(_movil);
-    columna->addStretch(1);
-    columna->addWidget(
-        new PulsatingLogo(180, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco), _movil), 0,
-        Qt::AlignHCenter);
-    _saludoMovil = new QLabel(_movil);
-    _saludoMovil->setAlignment(Qt::AlignCenter);
+    // Vertical: el logo de 220 px sobre los textos centrados; apaisada: el de 180 px a la izquierda.
+    _contenidoMovil = new QWidget(_movil);
+    _contenidoMovil->setObjectName(u"contenidoMovil"_s);
+    _efectoMovil = new EfectoTransformado(_contenidoMovil);
+    _contenidoMovil->setGraphicsEffect(_efectoMovil);
+    _logoMovilVertical = new PulsatingLogo(logoMovilVertical, u"lib/assets/logo8.png"_s,
+                                           QColor::fromRgba(Tokens::blanco), _contenidoMovil);
+    _logoMovilVertical->setObjectName(u"logoMovilVertical"_s);
+    _logoMovilApaisado = new PulsatingLogo(logoMovilApaisado, u"lib/assets/logo8.png"_s,
+                                           QColor::fromRgba(Tokens::blanco), _contenidoMovil);
+    _logoMovilApaisado->setObjectName(u"logoMovilApaisado"_s);
+    QPalette blanca;
+    blanca.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::blanco));
+    _subtituloMovil = new QLabel(u"Bienvenid@ a la plataforma de Velmora Technology"_s, _contenidoMovil);
+    _subtituloMovil->setTextFormat(Qt::PlainText);
+    _subtituloMovil->setObjectName(u"subtituloMovil"_s);
+    _subtituloMovil->setFont(Tokens::fuente(22, 500));
+    _subtituloMovil->setWordWrap(true);
+    _subtituloMovil->setPalette(blanca);
+    _saludoMovil = new QLabel(_contenidoMovil);
+    _saludoMovil->setTextFormat(Qt::PlainText);
+    _saludoMovil->setObjectName(u"saludoMovil"_s);
+    _saludoMovil->setFont(Tokens::fuente(26, 700));
     _saludoMovil->setWordWrap(true);
-    _saludoMovil->setTextFormat(Qt::RichText);
-    columna->addWidget(_saludoMovil);
-    columna->addStretch(1);
+    _saludoMovil->setPalette(blanca);
+    connect(_transicionCarga, &Animacion::cambiado, this, &InicioScreenResponsive::aplicarTransicionCarga);
     _autocompletar->setCurva(Curva::salidaCubica());
     connect(_autocompletar, &Animacion::cambiado, this,
             [this](double) { _controlador->setFraccionBienvenida(_autocompletar->valor()); });
@@ -238,22 +284,26 @@ void InicioScreenResponsive::alCambiar()
 {
     const QString nombre = _controlador->nombre().toHtmlEscaped();
     const QString blanco = Tokens::css(Tokens::blanco);
-    static_cast<InicioScreenResponsiveInterno::CajaRoja*>(_bienvenida)
-        ->setEsperando(_controlador->cargando());
-    _logo->setVisible(!_controlador->cargando());
+    // Al acabar la carga, la rueda se va y el contenido entra en 350 ms.
+    const bool cargando = _controlador->cargando();
+    if (_eraCargando && !cargando) {
+        if (isVisible() && !Movimiento::instancia().animacionesDesactivadas()) {
+            _transicionCarga->setValor(0);
+            _transicionCarga->adelante();
+        } else {
+            _transicionCarga->setValor(1);
+        }
+    }
+    _eraCargando = cargando;
+    aplicarTransicionCarga();
+    _saludoMovil->setText(u"¡Hola, "_s + _controlador->nombre() + u"!"_s);
     if (_controlador->cargando()) {
         _saludo->setText(QString());
-        _saludoMovil->setText(QString());
     } else {
         _saludo->setText(u"<span style='color:"_s + blanco + u"; font-weight:700; font-size:24px'>¡Hola, "_s +
                          nombre + u"! </span><span style='color:"_s + blanco +
                          u"; font-weight:500; font-size:17px'>Bienvenid@ a la plataforma de Velmora "
                          u"Technology</span>"_s);
-        _saludoMovil->setText(u"<div style='color:"_s + blanco +
-                              u"; font-size:22px; font-weight:500'>Bienvenid@ a la plataforma de Velmora "
-                              u"Technology</div><div style='color:"_s +
-                              blanco + u"; font-size:26px; font-weight:700'>¡Hola, "_s + nombre +
-                              u"!</div>"_s);
     }
     QString datos =
         u"<div style='color:"_s + blanco + u"; font-size:15px; font-weight:700'>Velmora Technology</div>"_s;
@@ -286,6 +336,7 @@ void InicioScreenResponsive::disponer()
     _movil->setVisible(!_escritorio);
     if (!_escritorio) {
         _movil->setGeometry(0, barra()->height(), width(), height() - barra()->height());
+        disponerMovil();
         update();
         return;
     }
@@ -337,11 +388,12 @@ void InicioScreenResponsive::disponer()
     if (std::abs(f - _tamanoLogo) > 4) {
         delete _logo;
         _tamanoLogo = f;
-        _logo =
-            new PulsatingLogo(f, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco), _bienvenida);
-        _logo->setVisible(!_controlador->cargando());
+        _logo = new PulsatingLogo(f, u"lib/assets/logo8.png"_s, QColor::fromRgba(Tokens::blanco),
+                                  _contenidoBienvenida);
         _logo->lower();
+        _logo->show();
     }
+    _contenidoBienvenida->setGeometry(0, 0, int(bienvenida.width()), int(bienvenida.height()));
     const QSize lado = _logo->sizeHint();
     _logo->setGeometry(int(16 + f / 2 - lado.width() / 2.0), int(h / 2 - lado.height() / 2.0), lado.width(),
                        lado.height());
@@ -366,6 +418,74 @@ void InicioScreenResponsive::disponer()
     _divisor->setVisible(!angosto);
     _divisor->raise();
     update();
+}
+
+// Disposición estrecha, por el espacio del cuerpo (ancho × alto):
+//   vertical (ancho ≤ alto)      apaisada (ancho > alto)
+//        ( logo 220 )            ┌─ 4 ─┐ 30 ┌──── 6 ────┐
+//            20                  │logo │    │ subtítulo │
+//        subtítulo               │ 180 │    │    10     │
+//            8                   │     │    │  saludo   │
+//         saludo                 └─────┘    └───────────┘
+void InicioScreenResponsive::disponerMovil()
+{
+    using namespace InicioScreenResponsiveInterno;
+    const double W = _movil->width();
+    const double H = _movil->height();
+    _apaisado = W > H;
+    _contenidoMovil->setGeometry(_movil->rect());
+    _logoMovilVertical->setVisible(!_apaisado);
+    _logoMovilApaisado->setVisible(_apaisado);
+    const auto centrarLogo = [](PulsatingLogo* logo, QPointF centro) {
+        const QSize lado = logo->sizeHint();
+        logo->setGeometry(int(std::round(centro.x() - lado.width() / 2.0)),
+                          int(std::round(centro.y() - lado.height() / 2.0)), lado.width(), lado.height());
+    };
+    if (!_apaisado) {
+        const int ancho = int(W);
+        _subtituloMovil->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        _saludoMovil->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        const int altoSub = _subtituloMovil->heightForWidth(ancho);
+        const int altoSaludo = _saludoMovil->heightForWidth(ancho);
+        const double total = logoMovilVertical + 20 + altoSub + 8 + altoSaludo;
+        const double y = std::round((H - total) / 2);
+        centrarLogo(_logoMovilVertical, QPointF(W / 2, y + logoMovilVertical / 2));
+        _subtituloMovil->setGeometry(0, int(y + logoMovilVertical + 20), ancho, altoSub);
+        _saludoMovil->setGeometry(0, _subtituloMovil->geometry().bottom() + 1 + 8, ancho, altoSaludo);
+        return;
+    }
+    const double parte = (W - huecoApaisado) / 10;
+    centrarLogo(_logoMovilApaisado, QPointF(4 * parte / 2, H / 2));
+    const int x = int(std::round(4 * parte + huecoApaisado));
+    const int ancho = std::max(0, int(W) - x);
+    _subtituloMovil->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _saludoMovil->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int altoSub = _subtituloMovil->heightForWidth(ancho);
+    const int altoSaludo = _saludoMovil->heightForWidth(ancho);
+    const double y = std::round((H - (altoSub + 10 + altoSaludo)) / 2);
+    _subtituloMovil->setGeometry(x, int(y), ancho, altoSub);
+    _saludoMovil->setGeometry(x, int(y) + altoSub + 10, ancho, altoSaludo);
+}
+
+// Entrante: aparece y crece de 0,92 a 1 con salida cúbica; saliente (la rueda): se funde y encoge a 0,92
+// con entrada suave.
+void InicioScreenResponsive::aplicarTransicionCarga()
+{
+    const bool cargando = _controlador->cargando();
+    const double t = cargando ? 0.0 : _transicionCarga->valor();
+    const double entra = Curva::salidaCubica()(t);
+    const double sale = Curva::entrada()(1 - t);
+    _opacidadContenido = entra;
+    _escalaContenido = 0.92 + 0.08 * entra;
+    _opacidadEspera = sale;
+    for (auto* efecto : {_efectoBienvenida, _efectoMovil}) {
+        efecto->setEnabled(t < 1);
+        efecto->fijar(entra, {}, _escalaContenido);
+    }
+    _contenidoBienvenida->setVisible(!cargando);
+    _contenidoMovil->setVisible(!cargando);
+    static_cast<InicioScreenResponsiveInterno::CajaRoja*>(_bienvenida)->setEspera(sale, 0.92 + 0.08 * sale);
+    static_cast<InicioScreenResponsiveInterno::FondoMovil*>(_movil)->setEspera(sale, 0.92 + 0.08 * sale);
 }
 
 void InicioScreenResponsive::animarFraccionA(double destino)

@@ -11,6 +11,7 @@
 
 class Animacion;
 class CarruselLogosInicio;
+class EfectoTransformado;
 class InicioController;
 class MapaInstalaciones;
 class PulsatingLogo;
@@ -36,6 +37,13 @@ public:
     MapaInstalaciones* mapa() const { return _mapa; }
     bool escritorio() const { return _escritorio; }
     bool angosto() const { return _angosto; }
+    // En la disposición estrecha: apaisada cuando el cuerpo es más ancho que alto.
+    bool apaisado() const { return _apaisado; }
+    // Al acabar la carga, la rueda de espera se va y el contenido (la bienvenida o la disposición
+    // estrecha) entra en 350 ms; de golpe con Reducir movimiento.
+    double opacidadContenido() const { return _opacidadContenido; }
+    double escalaContenido() const { return _escalaContenido; }
+    double opacidadEspera() const { return _opacidadEspera; }
 
     // Alto de la fila inferior para un contenido de alto h: 110 px hasta 380, 150 px desde 900.
     static double altoFila(double h);
@@ -56,6 +64,8 @@ protected:
 private:
     void alCambiar();
     void disponer();
+    void disponerMovil();
+    void aplicarTransicionCarga();
     void animarFraccionA(double destino);
 
     std::optional<QStringList> _instalacionesVisiblesIds;
@@ -66,6 +76,8 @@ private:
     QWidget* _bienvenida;
     QWidget* _carrusel;
     QWidget* _divisor;
+    QWidget* _contenidoBienvenida;
+    EfectoTransformado* _efectoBienvenida;
     PulsatingLogo* _logo;
     double _tamanoLogo = 80;
     QLabel* _saludo;
@@ -74,8 +86,19 @@ private:
     CarruselLogosInicio* _vertical;
     CarruselLogosInicio* _clientes;
     QWidget* _movil;
+    QWidget* _contenidoMovil;
+    EfectoTransformado* _efectoMovil;
+    PulsatingLogo* _logoMovilVertical;
+    PulsatingLogo* _logoMovilApaisado;
+    QLabel* _subtituloMovil;
     QLabel* _saludoMovil;
+    bool _apaisado = false;
     Animacion* _autocompletar;
+    Animacion* _transicionCarga;
+    bool _eraCargando = true;
+    double _opacidadContenido = 0;
+    double _escalaContenido = 0.92;
+    double _opacidadEspera = 1;
     double _fraccionDestino = 0.6;
     std::optional<double> _fraccionAncha;
     bool _eraAngosto = false;
