@@ -843,6 +843,11 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
     controlador.alternarClustering();
     UtilWidgets::procesar();
     guardar(&pantalla, u"inicio-agrupadas"_s);
+    // La fila de severidades abierta junto a la campana.
+    UtilWidgets::clic(mapa.botonAlarmas(), QPoint(21, 20));
+    UtilWidgets::procesar(400);
+    UtilWidgets::guardarCaptura(&mapa, carpeta + u"/mapa-severidades.png"_s);
+    UtilWidgets::clic(mapa.botonAlarmas(), QPoint(21, 20));
     const auto grupoEn = [&](const PosicionGeo& sitio) {
         QWidget* mejor = nullptr;
         double distancia = 1e9;
@@ -876,7 +881,22 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
         UtilWidgets::procesar(400);
     }
     guardar(&mapa, u"mapa-globo"_s);
+    // Los tres de Barcelona se separan al pasar del nivel 11 al 12: una captura a media separación.
+    controlador.setPinAbierto(std::nullopt);
+    const PosicionGeo barna{41.39, 2.18};
+    mapa.vista()->moverA(barna, 12.5);
+    guardar(&mapa, u"mapa-separados"_s);
+    mapa.vista()->moverA(barna, 11.5);
+    guardar(&mapa, u"mapa-juntos"_s);
+    mapa.vista()->moverA(barna, 12.5);
+    UtilWidgets::procesar(120);
+    EXPECT_TRUE(mapa.separandoOJuntando());
+    UtilWidgets::guardarCaptura(&mapa, carpeta + u"/mapa-separandose.png"_s);
+    UtilWidgets::procesar(600);
     UtilWidgets::mostrar(&pantalla, QSize(420, 760));
     UtilWidgets::procesar(300);
     UtilWidgets::guardarCaptura(&pantalla, carpeta + u"/inicio-estrecha.png"_s);
+    UtilWidgets::mostrar(&pantalla, QSize(590, 420));
+    UtilWidgets::procesar(300);
+    UtilWidgets::guardarCaptura(&pantalla, carpeta + u"/inicio-estrecha-apaisada.png"_s);
 }
