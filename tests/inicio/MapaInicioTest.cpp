@@ -699,6 +699,57 @@ TEST_F(ChinchetasNubeTest, AlAcabarLaCargaLaRuedaDejaPasoAlContenidoEn350Ms)
     Movimiento::instancia().forzar(std::nullopt);
 }
 
+// Una pulsación larga con dos chinchetas a 30 px o menos alterna la agrupación y la caja rebota con un
+// resorte (encoge y vuelve a 1); con todas lejos no pasa nada.
+TEST_F(ChinchetasNubeTest, LaPulsacionLargaHaceRebotarLaCajaSoloSiHayQueAgrupar)
+{
+    struct Caso
+    {
+        const char* nombre;
+        double longitudSegunda;
+        bool alterna;
+    };
+    for (const Caso& caso : {Caso{"cerca", -3.012, true}, Caso{"lejos", -4.5, false}}) {
+        SCOPED_TRACE(caso.nombre);
+        QStringList ids;
+        for (const double lon : {-3.0, caso.longitudSegunda}) {
+            const auto f = BaseDatosPrueba::instancia().consultar(
+                "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ('Rebote', 40.0, "
+                "$1::float8) RETURNING id",
+                {std::to_string(lon)});
+            ids << QString::fromStdString(f[0][0]);
+        }
+        RelojFalso reloj;
+        InicioController controlador(ids);
+        MapaInstalaciones mapa(&controlador, {});
+        controlador.iniciar();
+        UtilWidgets::mostrar(&mapa, QSize(800, 480));
+        ASSERT_TRUE(esperarQue(
+            [&] {
+                reloj.avanzar(100ms);
+                return controlador.pinesTerminados() && mapa.vistaInicial();
+            },
+            15000));
+        reloj.avanzar(500ms);
+        const bool antes = controlador.clusteringActivo();
+        mapa.alMantenerPulsado();
+        EXPECT_EQ(controlador.clusteringActivo() != antes, caso.alterna);
+        double minima = 1;
+        for (int i = 0; i < 20; ++i) {
+            reloj.avanzar(16ms);
+            minima = std::min(minima, mapa.escalaRebote());
+        }
+        if (caso.alterna) {
+            EXPECT_LT(minima, 0.9);
+            EXPECT_GE(minima, 0.5);
+        } else {
+            EXPECT_EQ(minima, 1);
+        }
+        reloj.avanzar(1500ms);
+        EXPECT_EQ(mapa.escalaRebote(), 1);
+    }
+}
+
 struct CasoVuelo
 {
     const char* nombre;

@@ -9,6 +9,7 @@
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Compartido/EstiloAlarmas.h"
+#include "Main/InicioSesion/EfectoTransformado.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 
@@ -143,6 +144,7 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
       _velo(new QWidget(this)), _agrupador(MapaInstalacionesInterno::radioGrupo, int(NavegacionMapa::zoomMin),
                                            int(NavegacionMapa::zoomMax)),
       _vuelo(new Animacion(MapaInstalacionesInterno::duracionVuelo, this)),
+      _rebote(new Animacion(500ms, this)), _efectoRebote(new EfectoTransformado(this)),
       _reset(new BotonMapa(
           Iconos::centrarVista, QColor::fromRgba(Tokens::rojoMarca), 36, [this] { resetearVista(); }, this)),
       _alarmas(new BotonMapa(
@@ -162,6 +164,14 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
         static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa)
             ->setOpacidad(1 - _fundido->valorCurvado());
     });
+    // El rebote de la caja entera al alternar la agrupación: un resorte desde 1 hacia 1 con velocidad -4.
+    _rebote->setValor(1);
+    _efectoRebote->setEnabled(false);
+    setGraphicsEffect(_efectoRebote);
+    connect(_rebote, &Animacion::cambiado, this,
+            [this](double escala) { _efectoRebote->fijar(1, {}, std::clamp(escala, 0.5, 1.5)); });
+    connect(_rebote, &Animacion::estadoCambiado, this,
+            [this] { _efectoRebote->setEnabled(_rebote->animando()); });
     _vuelo->setCurva(Curva::salida());
     connect(_vuelo, &Animacion::cambiado, this, &MapaInstalaciones::alTickVuelo);
     connect(_vuelo, &Animacion::terminada, this, [this] {
@@ -548,6 +558,11 @@ void MapaInstalaciones::olvidarVuelos()
         _vuelo->detener();
 }
 
+double MapaInstalaciones::escalaRebote() const
+{
+    return _rebote->animando() ? std::clamp(_rebote->valor(), 0.5, 1.5) : 1.0;
+}
+
 bool MapaInstalaciones::separandoOJuntando() const
 {
     return _vuelo->animando();
@@ -815,6 +830,10 @@ void MapaInstalaciones::alMantenerPulsado()
 {
     if (!_controlador->instalacionesCargadas() || !hayAlgoQueAlternar())
         return;
+    if (!Movimiento::instancia().animacionesDesactivadas()) {
+        _efectoRebote->setEnabled(true);
+        _rebote->animarConResorte(Resorte{1, 350, 20}, 1, -4);
+    }
     _controlador->alternarClustering();
 }
 

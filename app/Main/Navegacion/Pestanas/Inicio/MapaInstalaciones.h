@@ -19,6 +19,7 @@
 
 class Animacion;
 class BotonMapa;
+class EfectoTransformado;
 class ContadorInstalaciones;
 class InicioController;
 class MarcadorInstalacion;
@@ -56,6 +57,8 @@ public:
     // Pulsación larga: alterna la agrupación si hay dos chinchetas a 30 px o menos.
     void alMantenerPulsado();
     bool hayAlgoQueAlternar() const;
+    // Escala de la caja entera: rebota (encoge y vuelve con un resorte) al alternar la agrupación.
+    double escalaRebote() const;
     // Opacidad de la capa que se va al cambiar entre sueltas y agrupadas (0 sin fundido).
     double opacidadCapaSaliente() const;
     // Con la agrupación activa, al cambiar de nivel de zoom los grupos se separan y se juntan en 500 ms:
@@ -126,6 +129,8 @@ private:
     std::vector<std::pair<std::size_t, Vuelo>> _marcadoresEnVuelo;
     QList<QWidget*> _gruposVolando;
     Animacion* _vuelo;
+    Animacion* _rebote;
+    EfectoTransformado* _efectoRebote;
     BotonMapa* _reset;
     BotonMapa* _alarmas;
     QList<std::pair<SeveridadAlarma, BotonMapa*>> _severidades;
