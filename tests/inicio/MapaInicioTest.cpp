@@ -37,6 +37,9 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 #include <tuple>
@@ -351,6 +354,59 @@ TEST(ContadorInstalacionesTest, AparecePor450MsConReboteYUnNumeroNuevoSeFundeEn3
     contador->mostrar(false);
     EXPECT_TRUE(contador->isHidden());
     Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST_F(MapaSinInstalacionesTest, ElAsaDelDivisorSeEnsanchaEn150MsYElDivisorSeFundeEn300MsEnPaginas)
+{
+    RelojFalso reloj;
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1000, 700));
+    ASSERT_FALSE(pantalla.angosto());
+    auto* divisor = pantalla.findChild<QWidget*>(u"divisorBienvenida"_s);
+    ASSERT_NE(divisor, nullptr);
+    const auto enviar = [&](QEvent::Type tipo) {
+        const QPointF p(10, 20);
+        if (tipo == QEvent::HoverEnter || tipo == QEvent::HoverLeave) {
+            QHoverEvent e(tipo, p, divisor->mapToGlobal(p), p);
+            QCoreApplication::sendEvent(divisor, &e);
+        } else {
+            QMouseEvent e(tipo, p, divisor->mapToGlobal(p), Qt::LeftButton,
+                          tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(divisor, &e);
+        }
+    };
+    EXPECT_EQ(pantalla.anchoAsaDivisor(), 3);
+    struct Paso
+    {
+        QEvent::Type evento;
+        std::chrono::milliseconds avance;
+        double ancho;
+    };
+    // A 80 ms (5 fotogramas) va por 80/150, sin curva.
+    const double aMitad = 3 + 2 * 80.0 / 150;
+    for (const Paso& p :
+         {Paso{QEvent::HoverEnter, 80ms, aMitad}, Paso{QEvent::None, 80ms, 5},
+          Paso{QEvent::MouseButtonPress, 0ms, 5}, Paso{QEvent::HoverLeave, 160ms, 5},
+          Paso{QEvent::MouseButtonRelease, 80ms, 5 - (aMitad - 3)}, Paso{QEvent::None, 80ms, 3}}) {
+        SCOPED_TRACE(int(p.evento));
+        if (p.evento != QEvent::None)
+            enviar(p.evento);
+        reloj.avanzar(p.avance);
+        EXPECT_NEAR(pantalla.anchoAsaDivisor(), p.ancho, 1e-9);
+    }
+    // En páginas se vuelve transparente y deja pasar el puntero; de vuelta en la fila, opaco otra vez.
+    EXPECT_EQ(pantalla.opacidadDivisor(), 1);
+    UtilWidgets::mostrar(&pantalla, QSize(700, 700));
+    ASSERT_TRUE(pantalla.angosto());
+    EXPECT_TRUE(divisor->testAttribute(Qt::WA_TransparentForMouseEvents));
+    reloj.avanzar(160ms);
+    EXPECT_NEAR(pantalla.opacidadDivisor(), 1 - 160.0 / 300, 1e-9);
+    reloj.avanzar(160ms);
+    EXPECT_EQ(pantalla.opacidadDivisor(), 0);
+    UtilWidgets::mostrar(&pantalla, QSize(1000, 700));
+    EXPECT_FALSE(divisor->testAttribute(Qt::WA_TransparentForMouseEvents));
+    reloj.avanzar(320ms);
+    EXPECT_EQ(pantalla.opacidadDivisor(), 1);
 }
 
 class ChinchetasNubeTest : public ::testing::Test
@@ -748,6 +804,59 @@ TEST_F(ChinchetasNubeTest, LaPulsacionLargaHaceRebotarLaCajaSoloSiHayQueAgrupar)
         reloj.avanzar(1500ms);
         EXPECT_EQ(mapa.escalaRebote(), 1);
     }
+}
+
+// El saludo y el subtítulo de la bienvenida crecen con el logo (clamp(0.3 f, 19, 34) y clamp(0.2 f, 15,
+// 26) px, f = clamp(0.62 h, 36, 120)) y un nombre largo se corta con puntos suspensivos en la segunda línea.
+TEST_F(ChinchetasNubeTest, LaBienvenidaCreceConLaFilaYUnNombreLargoSeCortaEnDosLineas)
+{
+    struct Caso
+    {
+        int altoVentana;
+        const char* saludo;
+        const char* subtitulo;
+    };
+    RelojFalso reloj;
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1400, 1100));
+    ASSERT_TRUE(esperarQue([&] { return !pantalla.controlador()->cargando(); }));
+    reloj.avanzar(400ms);
+    auto* caja = pantalla.findChild<QWidget*>(u"cajaBienvenida"_s);
+    ASSERT_NE(caja, nullptr);
+    // Fila de 150 px (146 de caja sin la sombra): f = 90,52; de 110 px: f = 65,72.
+    for (const Caso& c : {Caso{1100, "font-size:27.2px", "font-size:18.1px"},
+                          Caso{400, "font-size:19.7px", "font-size:15.0px"}}) {
+        SCOPED_TRACE(c.altoVentana);
+        UtilWidgets::mostrar(&pantalla, QSize(1400, c.altoVentana));
+        ASSERT_EQ(caja->height(), c.altoVentana == 1100 ? 150 : 110);
+        const QString texto = pantalla.textoSaludo();
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.saludo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.subtitulo))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(u"¡Hola, Marta! "_s));
+        EXPECT_TRUE(texto.contains(u"Velmora Technology</span>"_s));
+    }
+
+    // Con un nombre que no cabe, el texto acaba en "…" y ocupa dos líneas.
+    const QString id = _cliente->auth()->sesionActual()->usuarioId();
+    BaseDatosPrueba::instancia().consultar(
+        "UPDATE public.usuarios SET nombre = repeat('Bartolomé ', 30) WHERE id = $1::uuid RETURNING id",
+        {id.toStdString()});
+    InicioScreenResponsive larga(QStringList{}, {});
+    UtilWidgets::mostrar(&larga, QSize(1000, 700));
+    ASSERT_TRUE(esperarQue([&] { return !larga.controlador()->cargando(); }));
+    reloj.avanzar(400ms);
+    auto* saludo = larga.findChild<QLabel*>(u"saludo"_s);
+    ASSERT_NE(saludo, nullptr);
+    const QString texto = saludo->text();
+    EXPECT_TRUE(texto.contains(u"…</span>"_s)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"¡Hola, Bartolomé"_s));
+    QTextDocument documento;
+    documento.setDocumentMargin(0);
+    documento.setDefaultFont(saludo->font());
+    documento.setHtml(texto);
+    documento.setTextWidth(saludo->width());
+    (void)documento.size();
+    EXPECT_EQ(documento.firstBlock().layout()->lineCount(), 2);
 }
 
 struct CasoVuelo

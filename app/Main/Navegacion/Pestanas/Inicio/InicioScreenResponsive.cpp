@@ -18,6 +18,9 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -151,33 +154,128 @@ private:
     double _escalaEspera = 1;
 };
 
+// El divisor: una franja con el cursor de redimensionar columnas y un asa blanca de 36 px, de 3 px al
+// 50 % o de 5 px al 85 % con el puntero encima o arrastrando (cambia en 150 ms). Fuera de la fila ancha
+// se vuelve transparente en 300 ms y deja pasar el puntero.
 class Divisor : public QWidget
 {
 public:
-    explicit Divisor(QWidget* padre) : QWidget(padre)
+    explicit Divisor(QWidget* padre)
+        : QWidget(padre), _realce(new Animacion(150ms, this)), _presencia(new Animacion(300ms, this))
     {
         setCursor(Qt::SplitHCursor);
         setAttribute(Qt::WA_Hover);
+        _presencia->setValor(1);
+        connect(_realce, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        connect(_presencia, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     }
+    void setArrastrando(bool arrastrando)
+    {
+        _arrastrando = arrastrando;
+        realzar();
+    }
+    void setActivo(bool activo)
+    {
+        if (activo == _activo)
+            return;
+        _activo = activo;
+        setAttribute(Qt::WA_TransparentForMouseEvents, !activo);
+        if (!isVisible() || Movimiento::instancia().animacionesDesactivadas())
+            _presencia->setValor(activo ? 1 : 0);
+        else if (activo)
+            _presencia->adelante();
+        else
+            _presencia->atras();
+    }
+    double opacidad() const { return _presencia->valor(); }
+    double anchoAsa() const { return 3 + 2 * _realce->valor(); }
+    double alfaAsa() const { return 0.5 + 0.35 * _realce->valor(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const bool activo = underMouse();
-        const double ancho = activo ? 5 : 3;
+        p.setOpacity(opacidad());
+        const double ancho = anchoAsa();
         p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(Tokens::blanco, activo ? 0.85 : 0.5));
+        p.setBrush(Tokens::conAlfa(Tokens::blanco, alfaAsa()));
         p.drawRoundedRect(QRectF(width() / 2.0 - ancho / 2, height() / 2.0 - 18, ancho, 36), 3, 3);
     }
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
-            update();
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave) {
+            _encima = e->type() == QEvent::HoverEnter;
+            realzar();
+        }
         return QWidget::event(e);
     }
+
+private:
+    void realzar()
+    {
+        const bool realce = _encima || _arrastrando;
+        if (Movimiento::instancia().animacionesDesactivadas())
+            _realce->setValor(realce ? 1 : 0);
+        else if (realce)
+            _realce->adelante();
+        else
+            _realce->atras();
+    }
+
+    Animacion* _realce;
+    Animacion* _presencia;
+    bool _encima = false;
+    bool _arrastrando = false;
+    bool _activo = true;
 };
+
+// "¡Hola, <nombre>! " en negrita y el subtítulo, en dos líneas como mucho: lo que no cabe se corta con
+// puntos suspensivos.
+QString textoBienvenida(const QString& nombre, double tamanoSaludo, double tamanoSubtitulo, double ancho,
+                        const QFont& base)
+{
+    const QString saludo = u"¡Hola, "_s + nombre + u"! "_s;
+    const QString subtitulo = u"Bienvenid@ a la plataforma de Velmora Technology"_s;
+    const QString blanco = Tokens::css(Tokens::blanco);
+    const auto html = [&](const QString& a, const QString& b) -> QString {
+        return u"<span style='color:"_s + blanco + u"; font-weight:700; font-size:"_s +
+               QString::number(tamanoSaludo, 'f', 1) + u"px'>"_s + a.toHtmlEscaped() +
+               u"</span><span style='color:"_s + blanco + u"; font-weight:500; font-size:"_s +
+               QString::number(tamanoSubtitulo, 'f', 1) + u"px'>"_s + b.toHtmlEscaped() + u"</span>"_s;
+    };
+    const auto lineas = [&](const QString& texto) {
+        QTextDocument documento;
+        documento.setDocumentMargin(0);
+        documento.setDefaultFont(base);
+        documento.setHtml(texto);
+        documento.setTextWidth(ancho);
+        (void)documento.size(); // la maquetación es perezosa
+        int n = 0;
+        for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
+            n += b.layout() ? b.layout()->lineCount() : 0;
+        return n;
+    };
+    const auto cortado = [&](qsizetype k) -> QString {
+        const QString puntos = u"…"_s;
+        if (k <= saludo.size())
+            return html(saludo.left(k).trimmed() + puntos, QString());
+        return html(saludo, subtitulo.left(k - saludo.size()).trimmed() + puntos);
+    };
+    if (ancho <= 0 || lineas(html(saludo, subtitulo)) <= 2)
+        return html(saludo, subtitulo);
+    // El prefijo más largo que cabe con los puntos.
+    qsizetype bajo = 0;
+    qsizetype alto = saludo.size() + subtitulo.size();
+    while (bajo < alto) {
+        const qsizetype medio = (bajo + alto + 1) / 2;
+        if (lineas(cortado(medio)) <= 2)
+            bajo = medio;
+        else
+            alto = medio - 1;
+    }
+    return cortado(bajo);
+}
 
 } // namespace InicioScreenResponsiveInterno
 
@@ -205,6 +303,7 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _saludo->setObjectName(u"saludo"_s);
     _saludo->setWordWrap(true);
     _saludo->setTextFormat(Qt::RichText);
+    _saludo->setFont(Tokens::fuente(15));
     _vertical = new CarruselLogosInicio(CarruselLogosInicio::Forma::Vertical, _contenidoBienvenida);
     _carrusel = new CajaRoja(12, _contenido);
     _carrusel->setObjectName(u"cajaCarrusel"_s);
@@ -282,7 +381,6 @@ double InicioScreenResponsive::amortiguar(double paso, double fraccion)
 
 void InicioScreenResponsive::alCambiar()
 {
-    const QString nombre = _controlador->nombre().toHtmlEscaped();
     const QString blanco = Tokens::css(Tokens::blanco);
     // Al acabar la carga, la rueda se va y el contenido entra en 350 ms.
     const bool cargando = _controlador->cargando();
@@ -297,14 +395,6 @@ void InicioScreenResponsive::alCambiar()
     _eraCargando = cargando;
     aplicarTransicionCarga();
     _saludoMovil->setText(u"¡Hola, "_s + _controlador->nombre() + u"!"_s);
-    if (_controlador->cargando()) {
-        _saludo->setText(QString());
-    } else {
-        _saludo->setText(u"<span style='color:"_s + blanco + u"; font-weight:700; font-size:24px'>¡Hola, "_s +
-                         nombre + u"! </span><span style='color:"_s + blanco +
-                         u"; font-weight:500; font-size:17px'>Bienvenid@ a la plataforma de Velmora "
-                         u"Technology</span>"_s);
-    }
     QString datos =
         u"<div style='color:"_s + blanco + u"; font-size:15px; font-weight:700'>Velmora Technology</div>"_s;
     const QString correo = Entorno::correoSoporte().valorO(QString());
@@ -397,8 +487,11 @@ void InicioScreenResponsive::disponer()
     const QSize lado = _logo->sizeHint();
     _logo->setGeometry(int(16 + f / 2 - lado.width() / 2.0), int(h / 2 - lado.height() / 2.0), lado.width(),
                        lado.height());
-    _saludo->setGeometry(int(16 + f + 14), 0, std::max(0, int(bienvenida.width() - 16 - f - 14 - 16 - tira)),
-                         int(h));
+    const int anchoTexto = std::max(0, int(bienvenida.width() - 16 - f - 14 - 16 - tira));
+    _saludo->setGeometry(int(16 + f + 14), 0, anchoTexto, int(h));
+    // Saludo de clamp(0.3 f, 19, 34) px y subtítulo de clamp(0.2 f, 15, 26) px.
+    _saludo->setText(textoBienvenida(_controlador->nombre(), std::clamp(0.3 * f, 19.0, 34.0),
+                                     std::clamp(0.2 * f, 15.0, 26.0), anchoTexto, _saludo->font()));
     _vertical->setVisible(1 - v >= 0.001);
     _vertical->setGeometry(int(bienvenida.width() - 96 - g), 0, 96, int(h));
     // Logos: la variante "nuevo" muestra la tira de clientes; la clásica, los datos sobre la banda.
@@ -415,7 +508,7 @@ void InicioScreenResponsive::disponer()
                                std::max(0, int(carrusel.height() - 4 - 2 * p)));
     const double centro = std::clamp(bienvenida.right(), anchoDivisor, W - anchoDivisor);
     _divisor->setGeometry(int(centro - anchoDivisor / 2), int(y), int(anchoDivisor), int(R));
-    _divisor->setVisible(!angosto);
+    static_cast<Divisor*>(_divisor)->setActivo(!angosto);
     _divisor->raise();
     update();
 }
@@ -488,6 +581,21 @@ void InicioScreenResponsive::aplicarTransicionCarga()
     static_cast<InicioScreenResponsiveInterno::FondoMovil*>(_movil)->setEspera(sale, 0.92 + 0.08 * sale);
 }
 
+double InicioScreenResponsive::opacidadDivisor() const
+{
+    return static_cast<const InicioScreenResponsiveInterno::Divisor*>(_divisor)->opacidad();
+}
+
+double InicioScreenResponsive::anchoAsaDivisor() const
+{
+    return static_cast<const InicioScreenResponsiveInterno::Divisor*>(_divisor)->anchoAsa();
+}
+
+QString InicioScreenResponsive::textoSaludo() const
+{
+    return _saludo->text();
+}
+
 void InicioScreenResponsive::animarFraccionA(double destino)
 {
     _fraccionDestino = destino;
@@ -526,6 +634,8 @@ bool InicioScreenResponsive::eventFilter(QObject* objeto, QEvent* evento)
     const bool pagina = (objeto == _bienvenida || objeto == _carrusel) && _angosto;
     if (objeto == _divisor || pagina) {
         if (evento->type() == QEvent::MouseButtonPress) {
+            if (objeto == _divisor)
+                static_cast<InicioScreenResponsiveInterno::Divisor*>(_divisor)->setArrastrando(true);
             _autocompletar->detener();
             _arrastreDesde = static_cast<QMouseEvent*>(evento)->globalPosition();
             return true;
@@ -537,6 +647,8 @@ bool InicioScreenResponsive::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if (evento->type() == QEvent::MouseButtonRelease && _arrastreDesde) {
+            if (objeto == _divisor)
+                static_cast<InicioScreenResponsiveInterno::Divisor*>(_divisor)->setArrastrando(false);
             _arrastreDesde.reset();
             alSoltar();
             return true;

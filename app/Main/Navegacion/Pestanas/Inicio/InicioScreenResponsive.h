@@ -44,6 +44,12 @@ public:
     double opacidadContenido() const { return _opacidadContenido; }
     double escalaContenido() const { return _escalaContenido; }
     double opacidadEspera() const { return _opacidadEspera; }
+    // El divisor: opaco en la fila ancha y transparente en páginas (300 ms); su asa, de 3 px o de 5 px con
+    // el puntero encima o arrastrando (150 ms).
+    double opacidadDivisor() const;
+    double anchoAsaDivisor() const;
+    // El texto de la bienvenida (rico), cortado a dos líneas.
+    QString textoSaludo() const;
 
     // Alto de la fila inferior para un contenido de alto h: 110 px hasta 380, 150 px desde 900.
     static double altoFila(double h);
