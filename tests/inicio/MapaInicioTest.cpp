@@ -409,6 +409,46 @@ TEST_F(MapaSinInstalacionesTest, ElAsaDelDivisorSeEnsanchaEn150MsYElDivisorSeFun
     EXPECT_EQ(pantalla.opacidadDivisor(), 1);
 }
 
+// Mientras la caja de logos es estrecha, la tira vertical ocupa al final de la bienvenida una ranura de
+// (96 + g)(1 − v): la tira no se mueve ni se estrecha, la ranura la recorta por la izquierda.
+TEST_F(MapaSinInstalacionesTest, LaTiraVerticalDeLaBienvenidaSeRecortaConLaVisibilidadDeLosLogos)
+{
+    RelojFalso reloj;
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1000, 700));
+    ASSERT_TRUE(esperarQue([&] { return !pantalla.controlador()->cargando(); }));
+    reloj.avanzar(400ms);
+    auto* caja = pantalla.findChild<QWidget*>(u"cajaBienvenida"_s);
+    auto* ranura = pantalla.findChild<QWidget*>(u"ranuraTiraVertical"_s);
+    ASSERT_TRUE(caja && ranura);
+    ASSERT_EQ(ranura->children().size(), 1);
+    auto* tira = qobject_cast<QWidget*>(ranura->children().front());
+    ASSERT_NE(tira, nullptr);
+    struct Caso
+    {
+        double fraccion;
+        double visibilidad;
+    };
+    // Contenido de 968 px: la caja de logos mide (968 − 16)(1 − s); a 0,275 del ancho, v = 0,5.
+    const double mitad = 1 - 0.275 * 968 / 952;
+    for (const Caso& c : {Caso{1, 0}, Caso{mitad, 0.5}, Caso{0.6, 1}}) {
+        SCOPED_TRACE(c.fraccion);
+        pantalla.controlador()->setFraccionBienvenida(c.fraccion);
+        UtilWidgets::procesar();
+        const double w = caja->width();
+        const double g = std::clamp(0.06 * w, 16.0, 100.0);
+        if (c.visibilidad >= 1) {
+            EXPECT_FALSE(ranura->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(ranura->isVisible());
+        EXPECT_NEAR(ranura->width(), (96 + g) * (1 - c.visibilidad), 1);
+        EXPECT_NEAR(ranura->geometry().right() + 1, w - 16, 1);
+        EXPECT_EQ(tira->width(), 96);
+        EXPECT_NEAR(tira->mapTo(caja, QPoint(0, 0)).x(), w - 16 - g - 96, 1);
+    }
+}
+
 class ChinchetasNubeTest : public ::testing::Test
 {
 protected:

@@ -304,7 +304,10 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _saludo->setWordWrap(true);
     _saludo->setTextFormat(Qt::RichText);
     _saludo->setFont(Tokens::fuente(15));
-    _vertical = new CarruselLogosInicio(CarruselLogosInicio::Forma::Vertical, _contenidoBienvenida);
+    // La ranura de la tira vertical recorta por la izquierda la tira, que conserva su ancho.
+    _ranuraVertical = new QWidget(_contenidoBienvenida);
+    _ranuraVertical->setObjectName(u"ranuraTiraVertical"_s);
+    _vertical = new CarruselLogosInicio(CarruselLogosInicio::Forma::Vertical, _ranuraVertical);
     _carrusel = new CajaRoja(12, _contenido);
     _carrusel->setObjectName(u"cajaCarrusel"_s);
     _banda = new CarruselLogosInicio(CarruselLogosInicio::Forma::Banda, _carrusel);
@@ -492,8 +495,12 @@ void InicioScreenResponsive::disponer()
     // Saludo de clamp(0.3 f, 19, 34) px y subtítulo de clamp(0.2 f, 15, 26) px.
     _saludo->setText(textoBienvenida(_controlador->nombre(), std::clamp(0.3 * f, 19.0, 34.0),
                                      std::clamp(0.2 * f, 15.0, 26.0), anchoTexto, _saludo->font()));
-    _vertical->setVisible(1 - v >= 0.001);
-    _vertical->setGeometry(int(bienvenida.width() - 96 - g), 0, 96, int(h));
+    // Ranura de (96 + g)(1 − v) al final de la fila (antes de los 16 px de margen), con la tira de 96 px y g
+    // px a su derecha alineada a su extremo derecho.
+    _ranuraVertical->setVisible(1 - v >= 0.001);
+    _ranuraVertical->setGeometry(int(std::round(bienvenida.width() - 16 - tira)), 0, int(std::round(tira)),
+                                 int(h));
+    _vertical->setGeometry(int(std::round(tira - g - 96)), 0, 96, int(h));
     // Logos: la variante "nuevo" muestra la tira de clientes; la clásica, los datos sobre la banda.
     const bool nuevo = _controlador->varianteCarrusel() == u"nuevo"_s;
     _clientes->setVisible(nuevo);

@@ -89,6 +89,7 @@ private:
     QLabel* _saludo;
     QLabel* _datosEmpresa;
     CarruselLogosInicio* _banda;
+    QWidget* _ranuraVertical;
     CarruselLogosInicio* _vertical;
     CarruselLogosInicio* _clientes;
     QWidget* _movil;
