@@ -783,6 +783,8 @@ TEST_F(ChinchetasNubeTest, AlAcabarLaCargaLaRuedaDejaPasoAlContenidoEn350Ms)
             EXPECT_NEAR(pantalla.escalaContenido(), 0.92 + 0.08 * entra, 1e-9);
             EXPECT_NEAR(pantalla.opacidadEspera(), sale, 1e-9);
         }
+        // Ya sin rueda, deja de girar.
+        EXPECT_EQ(pantalla.giroEspera(), 0);
     }
     // Con "Reducir movimiento", el contenido está en cuanto acaba la carga.
     Movimiento::instancia().forzar(true);

@@ -41,7 +41,7 @@ constexpr double logoMovilApaisado = 180;
 constexpr double huecoApaisado = 30;
 
 // La rueda de espera blanca centrada en `c`.
-void pintarEspera(QPainter& p, QPointF c, double opacidad, double escala)
+void pintarEspera(QPainter& p, QPointF c, double opacidad, double escala, double giro)
 {
     if (opacidad <= 0)
         return;
@@ -49,6 +49,7 @@ void pintarEspera(QPainter& p, QPointF c, double opacidad, double escala)
     p.setOpacity(opacidad);
     p.translate(c);
     p.scale(escala, escala);
+    p.rotate(-360 * giro);
     p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 3, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(-14, -14, 28, 28), 90 * 16, 270 * 16);
@@ -61,10 +62,11 @@ class CajaRoja : public QWidget
 public:
     CajaRoja(double radio, QWidget* padre) : QWidget(padre), _radio(radio) {}
     // La rueda blanca del centro, con su opacidad y su escala (0: ninguna).
-    void setEspera(double opacidad, double escala)
+    void setEspera(double opacidad, double escala, double giro)
     {
         _espera = opacidad;
         _escalaEspera = escala;
+        _giro = giro;
         update();
     }
 
@@ -78,13 +80,14 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 4, -1, 0), _radio, _radio);
         p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
         p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -4), _radio, _radio);
-        pintarEspera(p, QPointF(width() / 2.0, (height() - 4) / 2.0), _espera, _escalaEspera);
+        pintarEspera(p, QPointF(width() / 2.0, (height() - 4) / 2.0), _espera, _escalaEspera, _giro);
     }
 
 private:
     double _radio;
     double _espera = 0;
     double _escalaEspera = 1;
+    double _giro = 0;
 };
 
 // El asa del divisor: blanca, 3 px al 50 % o 5 px al 85 % con el puntero encima.
@@ -95,10 +98,11 @@ class FondoMovil : public QWidget
 {
 public:
     explicit FondoMovil(QWidget* padre) : QWidget(padre) {}
-    void setEspera(double opacidad, double escala)
+    void setEspera(double opacidad, double escala, double giro)
     {
         _espera = opacidad;
         _escalaEspera = escala;
+        _giro = giro;
         update();
     }
 
@@ -144,7 +148,7 @@ protected:
             q.fillRect(sombra.rect(), mascara);
         }
         p.drawImage(0, 0, sombra);
-        pintarEspera(p, QPointF(width() / 2.0, height() / 2.0), _espera, _escalaEspera);
+        pintarEspera(p, QPointF(width() / 2.0, height() / 2.0), _espera, _escalaEspera, _giro);
     }
 
 private:
@@ -152,6 +156,7 @@ private:
     QPixmap _hecho;
     double _espera = 0;
     double _escalaEspera = 1;
+    double _giro = 0;
 };
 
 // El divisor: una franja con el cursor de redimensionar columnas y un asa blanca de 36 px, de 3 px al
@@ -284,7 +289,8 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     : PantallaPestana(u"Inicio"_s, padre), _instalacionesVisiblesIds(std::move(instalacionesVisiblesIds)),
       _alAbrirInstalacion(std::move(alAbrirInstalacion)),
       _controlador(new InicioController(_instalacionesVisiblesIds, this)), _contenido(new QWidget(this)),
-      _autocompletar(new Animacion(420ms, this)), _transicionCarga(new Animacion(350ms, this))
+      _autocompletar(new Animacion(420ms, this)), _transicionCarga(new Animacion(350ms, this)),
+      _giroEspera(new Animacion(1000ms, this))
 {
     using namespace InicioScreenResponsiveInterno;
     cuerpo()->insertWidget(0, _contenido, 1);
@@ -351,6 +357,10 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _saludoMovil->setWordWrap(true);
     _saludoMovil->setPalette(blanca);
     connect(_transicionCarga, &Animacion::cambiado, this, &InicioScreenResponsive::aplicarTransicionCarga);
+    // La rueda gira una vuelta por segundo mientras se ve.
+    connect(_giroEspera, &Animacion::cambiado, this, &InicioScreenResponsive::aplicarTransicionCarga);
+    if (!Movimiento::instancia().animacionesDesactivadas())
+        _giroEspera->repetir(false);
     _autocompletar->setCurva(Curva::salidaCubica());
     connect(_autocompletar, &Animacion::cambiado, this,
             [this](double) { _controlador->setFraccionBienvenida(_autocompletar->valor()); });
@@ -584,8 +594,18 @@ void InicioScreenResponsive::aplicarTransicionCarga()
     }
     _contenidoBienvenida->setVisible(!cargando);
     _contenidoMovil->setVisible(!cargando);
-    static_cast<InicioScreenResponsiveInterno::CajaRoja*>(_bienvenida)->setEspera(sale, 0.92 + 0.08 * sale);
-    static_cast<InicioScreenResponsiveInterno::FondoMovil*>(_movil)->setEspera(sale, 0.92 + 0.08 * sale);
+    if (sale <= 0 && _giroEspera->animando())
+        _giroEspera->detener();
+    const double giro = _giroEspera->valor();
+    static_cast<InicioScreenResponsiveInterno::CajaRoja*>(_bienvenida)
+        ->setEspera(sale, 0.92 + 0.08 * sale, giro);
+    static_cast<InicioScreenResponsiveInterno::FondoMovil*>(_movil)->setEspera(sale, 0.92 + 0.08 * sale,
+                                                                               giro);
+}
+
+double InicioScreenResponsive::giroEspera() const
+{
+    return _giroEspera->animando() ? _giroEspera->valor() : 0.0;
 }
 
 double InicioScreenResponsive::opacidadDivisor() const

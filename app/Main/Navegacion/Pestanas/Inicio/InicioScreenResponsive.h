@@ -44,6 +44,8 @@ public:
     double opacidadContenido() const { return _opacidadContenido; }
     double escalaContenido() const { return _escalaContenido; }
     double opacidadEspera() const { return _opacidadEspera; }
+    // Vueltas de la rueda de espera (0..1, una por segundo); se para cuando deja de verse.
+    double giroEspera() const;
     // El divisor: opaco en la fila ancha y transparente en páginas (300 ms); su asa, de 3 px o de 5 px con
     // el puntero encima o arrastrando (150 ms).
     double opacidadDivisor() const;
@@ -102,6 +104,7 @@ private:
     bool _apaisado = false;
     Animacion* _autocompletar;
     Animacion* _transicionCarga;
+    Animacion* _giroEspera;
     bool _eraCargando = true;
     double _opacidadContenido = 0;
     double _escalaContenido = 0.92;
