@@ -855,8 +855,17 @@ TEST_F(ChinchetasNubeTest, LaBienvenidaCreceConLaFilaYUnNombreLargoSeCortaEnDosL
     struct Caso
     {
         int altoVentana;
-        const char* saludo;
-        const char* subtitulo;
+        int saludo;
+        int subtitulo;
+    };
+    // Los tamaños en px de los dos trozos del texto tal como los lee el texto rico.
+    const auto tamanos = [](const QString& html) {
+        QTextDocument documento;
+        documento.setHtml(html);
+        std::vector<int> px;
+        for (auto it = documento.firstBlock().begin(); !it.atEnd(); ++it)
+            px.push_back(it.fragment().charFormat().font().pixelSize());
+        return px;
     };
     RelojFalso reloj;
     InicioScreenResponsive pantalla(QStringList{}, {});
@@ -866,14 +875,12 @@ TEST_F(ChinchetasNubeTest, LaBienvenidaCreceConLaFilaYUnNombreLargoSeCortaEnDosL
     auto* caja = pantalla.findChild<QWidget*>(u"cajaBienvenida"_s);
     ASSERT_NE(caja, nullptr);
     // Fila de 150 px (146 de caja sin la sombra): f = 90,52; de 110 px: f = 65,72.
-    for (const Caso& c : {Caso{1100, "font-size:27.2px", "font-size:18.1px"},
-                          Caso{400, "font-size:19.7px", "font-size:15.0px"}}) {
+    for (const Caso& c : {Caso{1100, 27, 18}, Caso{400, 20, 15}}) {
         SCOPED_TRACE(c.altoVentana);
         UtilWidgets::mostrar(&pantalla, QSize(1400, c.altoVentana));
         ASSERT_EQ(caja->height(), c.altoVentana == 1100 ? 150 : 110);
         const QString texto = pantalla.textoSaludo();
-        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.saludo))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QString::fromLatin1(c.subtitulo))) << texto.toStdString();
+        EXPECT_EQ(tamanos(texto), (std::vector<int>{c.saludo, c.subtitulo})) << texto.toStdString();
         EXPECT_TRUE(texto.contains(u"¡Hola, Marta! "_s));
         EXPECT_TRUE(texto.contains(u"Velmora Technology</span>"_s));
     }

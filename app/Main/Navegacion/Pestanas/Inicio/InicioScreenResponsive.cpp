@@ -236,7 +236,7 @@ private:
 };
 
 // "¡Hola, <nombre>! " en negrita y el subtítulo, en dos líneas como mucho: lo que no cabe se corta con
-// puntos suspensivos.
+// puntos suspensivos. El texto rico solo entiende tamaños enteros en px.
 QString textoBienvenida(const QString& nombre, double tamanoSaludo, double tamanoSubtitulo, double ancho,
                         const QFont& base)
 {
@@ -245,9 +245,9 @@ QString textoBienvenida(const QString& nombre, double tamanoSaludo, double taman
     const QString blanco = Tokens::css(Tokens::blanco);
     const auto html = [&](const QString& a, const QString& b) -> QString {
         return u"<span style='color:"_s + blanco + u"; font-weight:700; font-size:"_s +
-               QString::number(tamanoSaludo, 'f', 1) + u"px'>"_s + a.toHtmlEscaped() +
+               QString::number(qRound(tamanoSaludo)) + u"px'>"_s + a.toHtmlEscaped() +
                u"</span><span style='color:"_s + blanco + u"; font-weight:500; font-size:"_s +
-               QString::number(tamanoSubtitulo, 'f', 1) + u"px'>"_s + b.toHtmlEscaped() + u"</span>"_s;
+               QString::number(qRound(tamanoSubtitulo)) + u"px'>"_s + b.toHtmlEscaped() + u"</span>"_s;
     };
     const auto lineas = [&](const QString& texto) {
         QTextDocument documento;
