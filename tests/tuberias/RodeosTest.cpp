@@ -330,6 +330,51 @@ TEST_P(RejillaSembrada, MismoCaminoQueLaDefinicion)
 
 INSTANTIATE_TEST_SUITE_P(Semillas, RejillaSembrada, ::testing::Range(0, 120));
 
+// Cajas preparadas con sus bordes ordenados una vez (como las de una pantalla), de las que cada tramo
+// recibe solo una parte: el mismo rodeo que con las cajas sueltas, que ordenan sus líneas cada vez.
+// Con bordes repetidos entre cajas y a menos de 0.5 unos de otros.
+class BordesOrdenados : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BordesOrdenados, MismoRodeoQueOrdenandoCadaVez)
+{
+    std::mt19937 azar(static_cast<unsigned>(GetParam()));
+    std::uniform_real_distribution<double> u(0, 1);
+    QList<QRectF> rects;
+    for (int i = 0; i < 40; ++i) {
+        const double x = std::floor(u(azar) * 200) * 4 + (i % 3 == 0 ? 0.3 : 0);
+        const double y = std::floor(u(azar) * 120) * 4;
+        rects.append(QRectF(x, y, 8 + std::floor(u(azar) * 20) * 4, 8 + std::floor(u(azar) * 15) * 4));
+        if (i % 7 == 0)
+            rects.append(QRectF(x + 200, y, rects.last().width(), 12)); // mismos bordes verticales
+    }
+    std::vector<CajaRodeo> cajas;
+    for (const QRectF& r : rects)
+        cajas.push_back(cajaRodeo(r));
+    BordesRodeo bordes;
+    ordenarBordes(cajas, bordes);
+    const std::optional<QPointF> direcciones[] = {std::nullopt, QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0),
+                                                  QPointF(0, -1)};
+    for (int tramo = 0; tramo < 6; ++tramo) {
+        std::vector<const CajaRodeo*> parte;
+        QList<QRectF> sueltas;
+        for (qsizetype i = 0; i < rects.size(); ++i)
+            if (azar() % 4 != 0) {
+                parte.push_back(&cajas[static_cast<std::size_t>(i)]);
+                sueltas.append(rects[i]);
+            }
+        const QPointF p(u(azar) * 800, u(azar) * 500), q(u(azar) * 800, u(azar) * 500);
+        const auto di = direcciones[azar() % 5], df = direcciones[azar() % 5];
+        vaciarCacheRodeos();
+        const auto conBordes = rodear(p, q, di, df, parte);
+        vaciarCacheRodeos();
+        EXPECT_EQ(conBordes, rodear(p, q, di, df, sueltas)) << "tramo " << tramo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, BordesOrdenados, ::testing::Range(0, 30));
+
 TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
 {
     Monticulo m;

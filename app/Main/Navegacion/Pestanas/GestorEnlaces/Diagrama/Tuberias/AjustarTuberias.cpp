@@ -155,6 +155,7 @@ private:
     QHash<QString, std::pair<const ElementoTuberia*, qsizetype>> _tuberias;
     QList<Obstaculo> _obstaculos;
     std::vector<CajaRodeo> _cajas;
+    BordesRodeo _bordes;
     QHash<QString, std::shared_ptr<const Resuelta>> _resueltas;
 };
 
@@ -177,6 +178,7 @@ Ajuste::Ajuste(const PantallaDiagrama& pantalla) : _pantalla(pantalla)
         _cajas.reserve(static_cast<std::size_t>(_obstaculos.size()));
         for (const Obstaculo& o : _obstaculos)
             _cajas.push_back(cajaRodeo(o.caja));
+        ordenarBordes(_cajas, _bordes);
     }
 }
 

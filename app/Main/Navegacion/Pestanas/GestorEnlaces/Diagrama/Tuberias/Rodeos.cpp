@@ -101,6 +101,43 @@ std::vector<double> ejes(double a, double b, const std::vector<Caja>& cajas, boo
     return r;
 }
 
+// Las mismas líneas que `ejes`, sacadas de los bordes ya ordenados de las cajas (todas con los mismos
+// `bordes`): se marcan los de las cajas libres y se recorren en orden junto a las dos coordenadas y su
+// medio. Mismos valores en el mismo orden que ordenarlos.
+std::vector<double> ejesDeBordes(double a, double b, const std::vector<const CajaRodeo*>& cajas,
+                                 bool horizontal)
+{
+    const std::vector<double>& valores =
+        horizontal ? cajas.front()->bordes->columnas : cajas.front()->bordes->filas;
+    static std::vector<std::uint64_t> marcas;
+    marcas.assign((valores.size() + 63) / 64, 0);
+    for (const CajaRodeo* c : cajas) {
+        const std::uint32_t* sitio = horizontal ? c->columnas : c->filas;
+        for (int k = 0; k < 2; ++k)
+            marcas[sitio[k] / 64] |= std::uint64_t{1} << (sitio[k] % 64);
+    }
+    std::array<double, 3> extremos{a, b, (a + b) / 2};
+    std::sort(extremos.begin(), extremos.end());
+    std::vector<double> r;
+    r.reserve(3 + 2 * cajas.size());
+    const auto anadir = [&r](double x) {
+        if (r.empty() || x > r.back() + cerca)
+            r.push_back(x);
+    };
+    std::size_t k = 0;
+    for (std::size_t w = 0; w < marcas.size(); ++w) {
+        for (std::uint64_t m = marcas[w]; m != 0; m &= m - 1) {
+            const double v = valores[w * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+            while (k < extremos.size() && extremos[k] <= v)
+                anadir(extremos[k++]);
+            anadir(v);
+        }
+    }
+    while (k < extremos.size())
+        anadir(extremos[k++]);
+    return r;
+}
+
 int numeroDireccion(QPointF d)
 {
     if (d.x() > 0.5)
@@ -752,6 +789,34 @@ CajaRodeo cajaRodeo(const QRectF& o)
     return r;
 }
 
+void ordenarBordes(std::vector<CajaRodeo>& cajas, BordesRodeo& bordes)
+{
+    // (valor, caja * 2 + borde), ascendentes: el sitio de cada borde es su puesto en la lista.
+    std::vector<std::pair<double, std::uint32_t>> xs, ys;
+    xs.reserve(2 * cajas.size());
+    ys.reserve(2 * cajas.size());
+    for (std::size_t i = 0; i < cajas.size(); ++i) {
+        const Caja& e = cajas[i].ensanchada;
+        const auto n = static_cast<std::uint32_t>(2 * i);
+        xs.emplace_back(e.izquierda, n);
+        xs.emplace_back(e.derecha, n + 1);
+        ys.emplace_back(e.arriba, n);
+        ys.emplace_back(e.abajo, n + 1);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    bordes.columnas.resize(xs.size());
+    bordes.filas.resize(ys.size());
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        bordes.columnas[k] = xs[k].first;
+        cajas[xs[k].second / 2].columnas[xs[k].second % 2] = static_cast<std::uint32_t>(k);
+        bordes.filas[k] = ys[k].first;
+        cajas[ys[k].second / 2].filas[ys[k].second % 2] = static_cast<std::uint32_t>(k);
+    }
+    for (CajaRodeo& c : cajas)
+        c.bordes = &bordes;
+}
+
 std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF> dirInicio,
                                      std::optional<QPointF> dirFin, const QList<QRectF>& obstaculos)
 {
@@ -847,8 +912,14 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         return responder(it->second);
 
     std::optional<QList<QPointF>> respuesta;
-    const std::vector<double> columnas = ejes(a.x(), b.x(), libres, true);
-    const std::vector<double> filas = ejes(a.y(), b.y(), libres, false);
+    const bool ordenadas = !libresRodeo.empty() && libresRodeo.front()->bordes &&
+                           std::all_of(libresRodeo.begin(), libresRodeo.end(), [&](const CajaRodeo* c) {
+                               return c->bordes == libresRodeo.front()->bordes;
+                           });
+    const std::vector<double> columnas =
+        ordenadas ? ejesDeBordes(a.x(), b.x(), libresRodeo, true) : ejes(a.x(), b.x(), libres, true);
+    const std::vector<double> filas =
+        ordenadas ? ejesDeBordes(a.y(), b.y(), libresRodeo, false) : ejes(a.y(), b.y(), libres, false);
     if (columnas.size() * filas.size() <= nodosMaximos) {
         std::optional<QList<QPointF>> camino;
         if (reutilizable(registro.traza, columnas, filas, libres, a, b)) {
