@@ -59,7 +59,7 @@ void anadirDireccion(std::string& texto, const std::optional<QPointF>& d)
 }
 
 // Estrictamente dentro de la caja encogida 0.01 por cada lado.
-bool dentro(const Caja& c, double x, double y)
+[[gnu::always_inline]] inline bool dentro(const Caja& c, double x, double y)
 {
     return x > c.izquierda + encogido && x < c.derecha - encogido && y > c.arriba + encogido &&
            y < c.abajo - encogido;
@@ -451,10 +451,11 @@ bool reutilizable(const Traza& t, const std::vector<double>& columnas, const std
     return true;
 }
 
-// Lo último que se respondió a un tramo (extremos y direcciones exactos): sus cajas libres, la
-// generación de la memoria y la respuesta, y la traza de su última búsqueda.
+// Lo último que se respondió a un tramo (extremos y direcciones exactos): las cajas de su área y las
+// libres, la generación de la memoria y la respuesta, y la traza de su última búsqueda.
 struct Registro
 {
+    std::vector<Caja> cercanas; // las ensanchadas del área, en orden
     std::vector<Caja> libres;
     std::uint64_t generacion = 0;
     bool respondido = false;
@@ -840,8 +841,11 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     const double areaDerecha = std::max(p.x(), q.x()) + margenArea;
     const double areaArriba = std::min(p.y(), q.y()) - margenArea;
     const double areaAbajo = std::max(p.y(), q.y()) + margenArea;
-    std::vector<const CajaRodeo*> cercanas;
-    std::vector<Caja> cajas;
+    // Se conservan de una llamada a la siguiente (solo hilo de la interfaz): sin reservar memoria.
+    static std::vector<const CajaRodeo*> cercanas;
+    static std::vector<Caja> cajas;
+    cercanas.clear();
+    cajas.clear();
     for (const CajaRodeo* o : obstaculos) {
         const Caja& c = o->caja;
         if (c.derecha > areaIzquierda && c.izquierda < areaDerecha && c.abajo > areaArriba &&
@@ -849,6 +853,26 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
             cercanas.push_back(o);
             cajas.push_back(o->ensanchada);
         }
+    }
+    auto& m = memoria();
+    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
+    const ClaveTramo tramo{p.x(),
+                           p.y(),
+                           q.x(),
+                           q.y(),
+                           di.x(),
+                           di.y(),
+                           df.x(),
+                           df.y(),
+                           dirInicio.has_value(),
+                           dirFin.has_value()};
+    auto& todos = registros();
+    // Lo que sigue (salidas, cajas libres, clave) depende solo del tramo y de estas cajas: con las
+    // mismas que la última vez y la memoria sin vaciar desde entonces, la respuesta es la de entonces.
+    if (const auto visto = todos.find(tramo); visto != todos.end()) {
+        const Registro& r = visto->second;
+        if (r.respondido && r.generacion == m.generacion && mismasCajas(r.cercanas, cajas))
+            return r.respuesta;
     }
     const QPointF a = salir(cajas, p, dirInicio);
     const QPointF b = salir(cajas, q, dirFin);
@@ -863,21 +887,8 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     if (libres.empty() && !dirInicio && !dirFin)
         return std::nullopt;
 
-    auto& m = memoria();
     // Con los mismos datos exactos que la última vez y la memoria sin vaciar desde entonces, la
     // clave es la misma y su entrada sigue ahí: la respuesta es la de entonces.
-    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
-    const ClaveTramo tramo{p.x(),
-                           p.y(),
-                           q.x(),
-                           q.y(),
-                           di.x(),
-                           di.y(),
-                           df.x(),
-                           df.y(),
-                           dirInicio.has_value(),
-                           dirFin.has_value()};
-    auto& todos = registros();
     if (todos.size() > registrosMaximos && !todos.contains(tramo))
         todos.clear();
     Registro& registro = todos[tramo];
@@ -885,6 +896,7 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         return registro.respuesta;
     const auto responder = [&](const std::optional<QList<QPointF>>& respuesta) {
         registro.libres = std::move(libres);
+        registro.cercanas = cajas;
         registro.generacion = m.generacion;
         registro.respondido = true;
         registro.respuesta = respuesta;
