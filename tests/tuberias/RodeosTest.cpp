@@ -397,4 +397,77 @@ TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
     }
 }
 
+// El montículo tal como se define, intercambiando casillas en dos listas paralelas.
+struct MonticuloDeReferencia
+{
+    std::vector<double> prioridades;
+    std::vector<int> estados;
+    void intercambiar(std::size_t i, std::size_t j)
+    {
+        std::swap(prioridades[i], prioridades[j]);
+        std::swap(estados[i], estados[j]);
+    }
+    void meter(int estado, double prioridad)
+    {
+        prioridades.push_back(prioridad);
+        estados.push_back(estado);
+        for (std::size_t i = prioridades.size() - 1; i > 0 && prioridades[(i - 1) / 2] > prioridades[i];
+             i = (i - 1) / 2)
+            intercambiar(i, (i - 1) / 2);
+    }
+    int sacar()
+    {
+        const int raiz = estados.front();
+        const double ultimaPrioridad = prioridades.back();
+        const int ultimoEstado = estados.back();
+        prioridades.pop_back();
+        estados.pop_back();
+        if (prioridades.empty())
+            return raiz;
+        prioridades.front() = ultimaPrioridad;
+        estados.front() = ultimoEstado;
+        for (std::size_t i = 0;;) {
+            std::size_t candidato = i;
+            const std::size_t izquierdo = 2 * i + 1, derecho = 2 * i + 2;
+            if (izquierdo < prioridades.size() && prioridades[izquierdo] < prioridades[i])
+                candidato = izquierdo;
+            if (derecho < prioridades.size() && prioridades[derecho] < prioridades[candidato])
+                candidato = derecho;
+            if (candidato == i)
+                break;
+            intercambiar(i, candidato);
+            i = candidato;
+        }
+        return raiz;
+    }
+};
+
+// Secuencias sembradas de entradas y salidas con muchas prioridades repetidas: mismo orden de salida,
+// empates incluidos, que el montículo de la definición.
+TEST(Monticulo, MismoOrdenQueElDeLaDefinicion)
+{
+    for (unsigned semilla = 0; semilla < 40; ++semilla) {
+        std::mt19937 azar(semilla);
+        const int distintas = 1 + static_cast<int>(semilla % 8);
+        Monticulo m;
+        MonticuloDeReferencia r;
+        int siguiente = 0;
+        for (int paso = 0; paso < 3000; ++paso) {
+            if (r.estados.empty() || azar() % 3 != 0) {
+                const double prioridad = static_cast<double>(azar() % static_cast<unsigned>(distintas)) * 0.5;
+                m.meter(siguiente, prioridad);
+                r.meter(siguiente, prioridad);
+                ++siguiente;
+            } else {
+                ASSERT_EQ(m.prioridadMinima(), r.prioridades.front());
+                ASSERT_EQ(m.sacar(), r.sacar()) << "semilla " << semilla << ", paso " << paso;
+            }
+            ASSERT_EQ(m.tamano(), r.estados.size());
+        }
+        while (!r.estados.empty())
+            ASSERT_EQ(m.sacar(), r.sacar()) << "semilla " << semilla;
+        EXPECT_TRUE(m.vacio());
+    }
+}
+
 } // namespace
