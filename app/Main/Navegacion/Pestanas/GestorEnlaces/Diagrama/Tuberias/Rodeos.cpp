@@ -329,7 +329,7 @@ struct Ventana
 std::optional<QList<QPointF>> buscar(const std::vector<double>& columnas, const std::vector<double>& filas,
                                      const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
                                      std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin,
-                                     Ventana* ventana);
+                                     Ventana* ventana, bool probarCodos = true, bool* porDistancia = nullptr);
 
 bool igual(const Caja& a, const Caja& b)
 {
@@ -461,6 +461,9 @@ struct Registro
     bool respondido = false;
     std::optional<QList<QPointF>> respuesta;
     Traza traza;
+    // La última búsqueda con codos no decidió, y búsquedas hechas desde entonces sin probarla.
+    bool codosIndecisos = false;
+    int sinProbarCodos = 0;
 };
 
 struct ClaveTramo
@@ -937,9 +940,21 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         if (reutilizable(registro.traza, columnas, filas, libres, a, b)) {
             camino = registro.traza.camino;
         } else {
+            // Un tramo cuya búsqueda con codos no pudo decidir la última vez (un empate que decide el
+            // orden del montículo suele seguir ahí) va derecho a la búsqueda por distancia, que da lo
+            // mismo; cada pocas veces prueba otra vez.
+            const bool probarCodos = !registro.codosIndecisos || registro.sinProbarCodos >= 8;
+            bool porDistancia = false;
             Ventana ventana;
-            camino = buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana);
+            camino = buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana, probarCodos,
+                            &porDistancia);
             registro.traza = trazaDe(ventana, columnas, filas, libres, a, b, camino);
+            if (probarCodos) {
+                registro.codosIndecisos = porDistancia;
+                registro.sinProbarCodos = 0;
+            } else {
+                ++registro.sinProbarCodos;
+            }
         }
         if (camino) {
             QList<QPointF> rodeo;
@@ -976,7 +991,8 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
                                                     const std::vector<double>& filas,
                                                     const std::vector<Caja>& cajas, QPointF inicio,
                                                     QPointF fin, std::optional<QPointF> dirInicio,
-                                                    std::optional<QPointF> dirFin, Ventana* ventana)
+                                                    std::optional<QPointF> dirFin, Ventana* ventana,
+                                                    bool probarCodos, bool* porDistancia)
 {
     using namespace RodeosInterno;
     ++memoria().busquedas;
@@ -1040,11 +1056,15 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
         camino.append(fin);
         return sinRepetidos(camino);
     };
-    if (const auto cierto = conCodos(rejilla, b, ventana)) {
-        if (!*cierto)
-            return std::nullopt;
-        return caminoDe(**cierto);
+    if (probarCodos) {
+        if (const auto cierto = conCodos(rejilla, b, ventana)) {
+            if (!*cierto)
+                return std::nullopt;
+            return caminoDe(**cierto);
+        }
     }
+    if (porDistancia)
+        *porDistancia = true;
 
     // Coste y previo por estado; la época dice si la casilla es de esta búsqueda (si no, coste
     // infinito y sin previo) y ahorra rellenar las tablas cada vez.
