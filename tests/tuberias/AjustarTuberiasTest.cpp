@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Qt::StringLiterals;
 using ApoyoTuberias::pantalla;
 using ApoyoTuberias::tuberia;
@@ -157,6 +159,62 @@ TEST(AjustarTuberias, CrucesSoloEnLaDeArriba)
     // En el 2 % del extremo de un tramo no cuenta.
     EXPECT_TRUE(crucesEntre({{0, 50}, {100, 50}}, {{1.5, 0}, {1.5, 100}}).isEmpty());
     EXPECT_EQ(crucesEntre({{0, 50}, {100, 50}}, {{2.5, 0}, {2.5, 100}}), QList<QPointF>({{2.5, 50}}));
+}
+
+// Pantallas sembradas de tuberías de ejes y oblicuas, flechas y derivaciones de una sobre otra: los
+// cruces de cada una son, tubería a tubería por orden, los de su ruta con la de cada una de debajo que
+// cuenta (ni flechas ni las que se nombran en sus anclajes).
+TEST(AjustarTuberias, CrucesSembradosComoTuberiaATuberia)
+{
+    for (unsigned semilla = 0; semilla < 20; ++semilla) {
+        std::mt19937 azar(semilla);
+        const auto valor = [&] { return std::to_string(static_cast<int>(azar() % 400)); };
+        std::string elementos;
+        for (int i = 0; i < 14; ++i) {
+            std::string puntos = "[";
+            const int n = 2 + static_cast<int>(azar() % 3);
+            for (int k = 0; k < n; ++k) {
+                if (k > 0)
+                    puntos += ',';
+                puntos += '[';
+                puntos += valor();
+                puntos += ',';
+                puntos += valor();
+                puntos += ']';
+            }
+            puntos += ']';
+            std::string extra;
+            if (azar() % 3 == 0)
+                extra += R"(,"ortogonal":false)";
+            if (azar() % 6 == 0)
+                extra += R"(,"estilo":"flecha")";
+            if (azar() % 3 == 0) {
+                extra += R"(,"inicio":{"elemento":"t)";
+                extra += std::to_string((static_cast<unsigned>(i) + 1 + azar() % 13) % 14);
+                extra += R"(","fx":0.5,"fy":1,"aLo":0.5})";
+            }
+            if (i > 0)
+                elementos += ',';
+            std::string id(1, 't');
+            id += std::to_string(i);
+            elementos += tubo(id, puntos, extra);
+        }
+        const auto p = pantalla(elementos);
+        std::vector<std::shared_ptr<const ElementoTuberia>> debajo;
+        const auto nombra = [](const ElementoTuberia& a, const QString& id) {
+            return (a.inicio() && a.inicio()->elemento() == id) || (a.fin() && a.fin()->elemento() == id);
+        };
+        for (const auto& e : p.elementos()) {
+            const auto t = std::static_pointer_cast<const ElementoTuberia>(e);
+            QList<QPointF> esperados;
+            if (!t->esFlecha())
+                for (const auto& o : debajo)
+                    if (!o->esFlecha() && !nombra(*t, o->id()) && !nombra(*o, t->id()))
+                        esperados.append(crucesEntre(rutaTuberia(*t), rutaTuberia(*o)));
+            EXPECT_EQ(t->cruces(), esperados) << "semilla " << semilla << ", " << t->id().toStdString();
+            debajo.push_back(t);
+        }
+    }
 }
 
 TEST(AjustarTuberias, HolguraDelMarco)
