@@ -45,6 +45,11 @@ public:
             const std::size_t izquierdo = 2 * i + 1;
             if (izquierdo >= tam)
                 break;
+            // Los nietos, que se leen en el paso siguiente: su memoria llega mientras se elige aquí.
+            if (2 * izquierdo + 4 < tam) {
+                __builtin_prefetch(&c[2 * izquierdo + 1]);
+                __builtin_prefetch(&c[2 * izquierdo + 4]);
+            }
             // El izquierdo si es estrictamente menor que la que baja; luego el derecho si es
             // estrictamente menor que el elegido.
             const double pi = c[izquierdo].prioridad;
