@@ -162,11 +162,27 @@ std::size_t indice(const std::vector<double>& lista, double valor)
 }
 
 // Índices [desde, hasta) de los valores estrictamente entre a y b.
+// Primer índice cuyo valor no cumple `antes` (los que lo cumplen van delante): búsqueda binaria sin
+// saltos, la misma respuesta que std::lower_bound o std::upper_bound.
+template <typename Antes> std::size_t particion(const std::vector<double>& v, Antes antes)
+{
+    if (v.empty())
+        return 0;
+    const double* base = v.data();
+    std::size_t n = v.size();
+    while (n > 1) {
+        const std::size_t mitad = n / 2;
+        base = antes(base[mitad]) ? base + mitad : base;
+        n -= mitad;
+    }
+    return static_cast<std::size_t>(base - v.data()) + (antes(*base) ? 1 : 0);
+}
+
 std::pair<std::size_t, std::size_t> entre(const std::vector<double>& v, double a, double b)
 {
-    const auto desde = std::upper_bound(v.begin(), v.end(), a);
-    const auto hasta = std::lower_bound(desde, v.end(), b);
-    return {static_cast<std::size_t>(desde - v.begin()), static_cast<std::size_t>(hasta - v.begin())};
+    const std::size_t desde = particion(v, [a](double x) { return x <= a; });
+    const std::size_t hasta = particion(v, [b](double x) { return x < b; });
+    return {desde, std::max(desde, hasta)};
 }
 
 // Índices [desde, hasta) de los puntos medios estrictamente entre a y b, sabiendo los de los valores
