@@ -863,16 +863,20 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     // Se conservan de una llamada a la siguiente (solo hilo de la interfaz): sin reservar memoria.
     static std::vector<const CajaRodeo*> cercanas;
     static std::vector<Caja> cajas;
-    cercanas.clear();
-    cajas.clear();
+    // Sin saltos: cada obstáculo se escribe en el sitio siguiente y el sitio avanza solo si toca el área.
+    cercanas.resize(obstaculos.size());
+    cajas.resize(obstaculos.size());
+    std::size_t enArea = 0;
     for (const CajaRodeo* o : obstaculos) {
         const Caja& c = o->caja;
-        if (c.derecha > areaIzquierda && c.izquierda < areaDerecha && c.abajo > areaArriba &&
-            c.arriba < areaAbajo) {
-            cercanas.push_back(o);
-            cajas.push_back(o->ensanchada);
-        }
+        const bool toca = (c.derecha > areaIzquierda) & (c.izquierda < areaDerecha) & (c.abajo > areaArriba) &
+                          (c.arriba < areaAbajo);
+        cercanas[enArea] = o;
+        cajas[enArea] = o->ensanchada;
+        enArea += toca ? 1 : 0;
     }
+    cercanas.resize(enArea);
+    cajas.resize(enArea);
     auto& m = memoria();
     const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
     const ClaveTramo tramo{p.x(),
