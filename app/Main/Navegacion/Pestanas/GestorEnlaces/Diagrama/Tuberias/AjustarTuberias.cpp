@@ -205,6 +205,8 @@ private:
     QList<Obstaculo> _obstaculos;
     std::vector<CajaRodeo> _cajas;
     BordesRodeo _bordes;
+    std::vector<const CajaRodeo*> _todas;
+    bool _formasOImagenes = false;
     QHash<QString, std::shared_ptr<const Resuelta>> _resueltas;
 };
 
@@ -228,6 +230,13 @@ Ajuste::Ajuste(const PantallaDiagrama& pantalla) : _pantalla(pantalla)
         for (const Obstaculo& o : _obstaculos)
             _cajas.push_back(cajaRodeo(o.caja));
         ordenarBordes(_cajas, _bordes);
+        _todas.reserve(_cajas.size());
+        for (std::size_t i = 0; i < _cajas.size(); ++i) {
+            _todas.push_back(&_cajas[i]);
+            const TipoElemento clase = _obstaculos[static_cast<qsizetype>(i)].elemento->clase();
+            _formasOImagenes =
+                _formasOImagenes || clase == TipoElemento::forma || clase == TipoElemento::imagen;
+        }
     }
 }
 
@@ -297,9 +306,11 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
         r->inicio = fijar(t, t.inicio(), true, r->puntos, enCurso);
         r->fin = fijar(t, t.fin(), false, r->puntos, enCurso);
     }
-    std::vector<const CajaRodeo*> propios;
     const bool rodea = t.esquivar() && t.ortogonal();
-    if (rodea) {
+    // Sin formas ni imágenes en la pantalla todas las cajas estorban a todas las tuberías.
+    const std::vector<const CajaRodeo*>* estorban = rodea ? &_todas : nullptr;
+    std::vector<const CajaRodeo*> propios;
+    if (rodea && _formasOImagenes) {
         propios.reserve(_cajas.size());
         for (qsizetype i = 0; i < _obstaculos.size(); ++i) {
             const Obstaculo& o = _obstaculos[i];
@@ -309,9 +320,9 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
                 continue;
             propios.push_back(&_cajas[static_cast<std::size_t>(i)]);
         }
+        estorban = &propios;
     }
-    r->trazado =
-        trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), rodea ? &propios : nullptr);
+    r->trazado = trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), estorban);
     r->limpia = sinRepetidos(r->trazado.ruta);
     medir(*r);
     _resueltas.insert(t.id(), r);
