@@ -267,7 +267,8 @@ static void PasoArrastre(benchmark::State& estado)
     }
     // Una línea por paso con las rutas de todas las tuberías (nuestras-arrastre-N.json).
     if (const char* carpeta = BenchTuberias::carpetaSalida()) {
-        std::ofstream salida(std::string(carpeta) + "/nuestras-arrastre-" + std::to_string(e.cajas) + ".json");
+        std::ofstream salida(std::string(carpeta) + "/nuestras-arrastre-" + std::to_string(e.cajas) +
+                             ".json");
         for (const PantallaDiagrama& p : pasos)
             salida << BenchTuberias::rutasDe(p).dump() << '\n';
     }
