@@ -112,9 +112,8 @@ std::vector<double> ejesDeBordes(double a, double b, const std::vector<const Caj
     static std::vector<std::uint64_t> marcas;
     marcas.assign((valores.size() + 63) / 64, 0);
     for (const CajaRodeo* c : cajas) {
-        const std::uint32_t* sitio = horizontal ? c->columnas : c->filas;
-        for (int k = 0; k < 2; ++k)
-            marcas[sitio[k] / 64] |= std::uint64_t{1} << (sitio[k] % 64);
+        for (const std::uint32_t sitio : horizontal ? c->columnas : c->filas)
+            marcas[sitio / 64] |= std::uint64_t{1} << (sitio % 64);
     }
     std::array<double, 3> extremos{a, b, (a + b) / 2};
     std::sort(extremos.begin(), extremos.end());

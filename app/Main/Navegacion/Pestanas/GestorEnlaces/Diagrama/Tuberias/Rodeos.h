@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,8 +42,8 @@ struct CajaRodeo
     Caja ensanchada;
     std::string clave;
     const BordesRodeo* bordes = nullptr;
-    std::uint32_t columnas[2] = {0, 0};
-    std::uint32_t filas[2] = {0, 0};
+    std::array<std::uint32_t, 2> columnas{};
+    std::array<std::uint32_t, 2> filas{};
 };
 
 APP_EXPORT CajaRodeo cajaRodeo(const QRectF& obstaculo);
