@@ -2,7 +2,8 @@
 // 60 y 120 tuberías ortogonales ancladas. Mide la pantalla entera en frío (memoria de rodeos vacía) y
 // el paso de un arrastre (un elemento movido 4 unidades y la pantalla trazada otra vez, mediana y p99).
 // Con VELMORA_BENCH_TUBERIAS=carpeta escribe allí las escenas (escena-N.json) y nuestras rutas
-// (nuestras-N.json) para compararlas con la referencia (bench/tuberias/).
+// (nuestras-N.json) para compararlas con la referencia (bench/tuberias/), y las de cada paso del
+// arrastre (nuestras-arrastre-N.json, una línea por paso) para ver que un cambio no las altera.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/AnclajeTuberia.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
@@ -173,20 +174,31 @@ Escena& escena(int cajas)
     std::abort();
 }
 
+// Las rutas de las tuberías de una pantalla, por id.
+nlohmann::ordered_json rutasDe(const PantallaDiagrama& pantalla)
+{
+    nlohmann::ordered_json rutas = nlohmann::ordered_json::object();
+    for (const auto& el : pantalla.elementos())
+        if (el->clase() == TipoElemento::tuberia) {
+            nlohmann::ordered_json puntos = nlohmann::ordered_json::array();
+            for (const QPointF& q : rutaTuberia(static_cast<const ElementoTuberia&>(*el)))
+                puntos.push_back({q.x(), q.y()});
+            rutas[el->id().toStdString()] = puntos;
+        }
+    return rutas;
+}
+
+const char* carpetaSalida()
+{
+    return std::getenv("VELMORA_BENCH_TUBERIAS");
+}
+
 void escribir(const std::string& carpeta)
 {
     for (const Escena& e : escenas()) {
         const std::string n = std::to_string(e.cajas);
         std::ofstream(carpeta + "/escena-" + n + ".json") << e.json.dump();
-        nlohmann::ordered_json rutas = nlohmann::ordered_json::object();
-        for (const auto& el : e.pantalla.elementos())
-            if (el->clase() == TipoElemento::tuberia) {
-                nlohmann::ordered_json puntos = nlohmann::ordered_json::array();
-                for (const QPointF& q : rutaTuberia(static_cast<const ElementoTuberia&>(*el)))
-                    puntos.push_back({q.x(), q.y()});
-                rutas[el->id().toStdString()] = puntos;
-            }
-        std::ofstream(carpeta + "/nuestras-" + n + ".json") << rutas.dump();
+        std::ofstream(carpeta + "/nuestras-" + n + ".json") << rutasDe(e.pantalla).dump();
     }
 }
 
@@ -235,6 +247,8 @@ static void PasoArrastre(benchmark::State& estado)
         ++indice;
     PantallaDiagrama actual = e.pantalla;
     std::vector<double> tiempos;
+    // Las pantallas de cada paso, para escribir sus rutas al acabar (fuera de lo medido).
+    std::vector<PantallaDiagrama> pasos;
     const std::uint64_t busquedasAntes = busquedasEnRejilla();
     int paso = 0;
     for (auto _ : estado) {
@@ -248,6 +262,15 @@ static void PasoArrastre(benchmark::State& estado)
         actual = ajustarTuberias(editada);
         tiempos.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (BenchTuberias::carpetaSalida())
+            pasos.push_back(actual);
+    }
+    // Una línea por paso con las rutas de todas las tuberías (nuestras-arrastre-N.json).
+    if (const char* carpeta = BenchTuberias::carpetaSalida()) {
+        std::ofstream salida(std::string(carpeta) + "/nuestras-arrastre-" + std::to_string(e.cajas) +
+                             ".json");
+        for (const PantallaDiagrama& p : pasos)
+            salida << BenchTuberias::rutasDe(p).dump() << '\n';
     }
     estado.counters["mediana_ms"] = BenchTuberias::percentil(tiempos, 0.5);
     estado.counters["p99_ms"] = BenchTuberias::percentil(tiempos, 0.99);
@@ -266,7 +289,7 @@ BENCHMARK(PasoArrastre)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (const char* carpeta = std::getenv("VELMORA_BENCH_TUBERIAS"))
+    if (const char* carpeta = BenchTuberias::carpetaSalida())
         BenchTuberias::escribir(carpeta);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Qt::StringLiterals;
 using ApoyoTuberias::pantalla;
 using ApoyoTuberias::tuberia;
@@ -157,6 +159,149 @@ TEST(AjustarTuberias, CrucesSoloEnLaDeArriba)
     // En el 2 % del extremo de un tramo no cuenta.
     EXPECT_TRUE(crucesEntre({{0, 50}, {100, 50}}, {{1.5, 0}, {1.5, 100}}).isEmpty());
     EXPECT_EQ(crucesEntre({{0, 50}, {100, 50}}, {{2.5, 0}, {2.5, 100}}), QList<QPointF>({{2.5, 50}}));
+}
+
+// Pantallas sembradas de tuberías de ejes y oblicuas, flechas y derivaciones de una sobre otra: los
+// cruces de cada una son, tubería a tubería por orden, los de su ruta con la de cada una de debajo que
+// cuenta (ni flechas ni las que se nombran en sus anclajes).
+TEST(AjustarTuberias, CrucesSembradosComoTuberiaATuberia)
+{
+    for (unsigned semilla = 0; semilla < 20; ++semilla) {
+        std::mt19937 azar(semilla);
+        const auto valor = [&] { return std::to_string(static_cast<int>(azar() % 400)); };
+        std::string elementos;
+        for (int i = 0; i < 14; ++i) {
+            std::string puntos = "[";
+            const int n = 2 + static_cast<int>(azar() % 3);
+            for (int k = 0; k < n; ++k) {
+                if (k > 0)
+                    puntos += ',';
+                puntos += '[';
+                puntos += valor();
+                puntos += ',';
+                puntos += valor();
+                puntos += ']';
+            }
+            puntos += ']';
+            std::string extra;
+            if (azar() % 3 == 0)
+                extra += R"(,"ortogonal":false)";
+            if (azar() % 6 == 0)
+                extra += R"(,"estilo":"flecha")";
+            if (azar() % 3 == 0) {
+                extra += R"(,"inicio":{"elemento":"t)";
+                extra += std::to_string((static_cast<unsigned>(i) + 1 + azar() % 13) % 14);
+                extra += R"(","fx":0.5,"fy":1,"aLo":0.5})";
+            }
+            if (i > 0)
+                elementos += ',';
+            std::string id(1, 't');
+            id += std::to_string(i);
+            elementos += tubo(id, puntos, extra);
+        }
+        const auto p = pantalla(elementos);
+        std::vector<std::shared_ptr<const ElementoTuberia>> debajo;
+        const auto nombra = [](const ElementoTuberia& a, const QString& id) {
+            return (a.inicio() && a.inicio()->elemento() == id) || (a.fin() && a.fin()->elemento() == id);
+        };
+        for (const auto& e : p.elementos()) {
+            const auto t = std::static_pointer_cast<const ElementoTuberia>(e);
+            QList<QPointF> esperados;
+            if (!t->esFlecha())
+                for (const auto& o : debajo)
+                    if (!o->esFlecha() && !nombra(*t, o->id()) && !nombra(*o, t->id()))
+                        esperados.append(crucesEntre(rutaTuberia(*t), rutaTuberia(*o)));
+            EXPECT_EQ(t->cruces(), esperados) << "semilla " << semilla << ", " << t->id().toStdString();
+            debajo.push_back(t);
+        }
+    }
+}
+
+// Arrastres sembrados (una caja movida en pasos de 4 y la pantalla trazada otra vez con la memoria
+// viva, como en el editor): cada paso da las mismas rutas y cruces que trazar esa pantalla de cero
+// con la memoria vacía. Con coordenadas enteras la clave a un decimal no junta tramos distintos, así
+// que todo lo que se aprovecha de pasos anteriores tiene que dar lo de una búsqueda nueva.
+std::string cajaTexto(int i, int x, int y, int ancho, int alto)
+{
+    std::string r = R"({"id":"b)";
+    r += std::to_string(i);
+    r += R"(","tipo":"texto","marco":{"x":)";
+    r += std::to_string(x) + R"(,"y":)" + std::to_string(y);
+    r += R"(,"ancho":)" + std::to_string(ancho) + R"(,"alto":)" + std::to_string(alto) + "}}";
+    return r;
+}
+
+PantallaDiagrama sinRutas(const PantallaDiagrama& p)
+{
+    QList<PunteroElemento> elementos = p.elementos();
+    for (auto& e : elementos)
+        if (e->clase() == TipoElemento::tuberia) {
+            const auto& t = static_cast<const ElementoTuberia&>(*e);
+            e = t.copyWith({.puntos = t.puntos()});
+        }
+    return p.copyWith({.elementos = elementos});
+}
+
+TEST(AjustarTuberias, ArrastreSembradoComoTrazarDeCero)
+{
+    for (unsigned semilla = 0; semilla < 6; ++semilla) {
+        std::mt19937 azar(semilla);
+        const auto entre = [&](int a, int b) {
+            return a + static_cast<int>(azar() % static_cast<unsigned>(b - a));
+        };
+        // Cajas en celdas de 160 x 135 con pasillos entre ellas; tuberías ancladas a puertos al azar.
+        std::string elementos;
+        constexpr int cajas = 40;
+        for (int i = 0; i < cajas; ++i) {
+            const int c = i % 8, f = i / 8;
+            if (i > 0)
+                elementos += ',';
+            elementos += cajaTexto(i, c * 160 + 28 + 4 * entre(0, 8), f * 135 + 28 + 4 * entre(0, 6),
+                                   4 * entre(8, 18), 4 * entre(6, 14));
+        }
+        const double fracciones[] = {0, 0.5, 1};
+        for (int i = 0; i < 16; ++i) {
+            const int a = entre(0, cajas);
+            int b = entre(0, cajas);
+            while (b == a)
+                b = entre(0, cajas);
+            const auto anclaje = [&](int caja) {
+                double fx = fracciones[azar() % 3], fy = fracciones[azar() % 3];
+                if (fx == 0.5 && fy == 0.5)
+                    fy = 1;
+                return R"({"elemento":"b)" + std::to_string(caja) + R"(","fx":)" + std::to_string(fx) +
+                       R"(,"fy":)" + std::to_string(fy) + "}";
+            };
+            std::string extra = R"(,"esquivar":true,"inicio":)";
+            extra += anclaje(a);
+            extra += R"(,"fin":)";
+            extra += anclaje(b);
+            std::string id(1, 't');
+            id += std::to_string(i);
+            elementos += ',';
+            elementos += tubo(id, "[[0,0],[10,10]]", extra);
+        }
+        vaciarCacheRodeos();
+        PantallaDiagrama actual = pantalla(elementos);
+        const qsizetype movida = entre(0, cajas);
+        for (int paso = 0; paso < 24; ++paso) {
+            QList<PunteroElemento> lista = actual.elementos();
+            const Marco& m = lista[movida]->marco();
+            const double dx = (paso / 6) % 2 == 0 ? 4 : -4;
+            const double dy = paso % 5 == 0 ? 4 : 0;
+            lista[movida] = lista[movida]->conMarco(m.copyWith({.x = m.x() + dx, .y = m.y() + dy}));
+            actual = ajustarTuberias(actual.copyWith({.elementos = lista}));
+            vaciarCacheRodeos();
+            const PantallaDiagrama deCero = ajustarTuberias(sinRutas(actual));
+            for (qsizetype i = cajas; i < actual.elementos().size(); ++i) {
+                const auto& t = static_cast<const ElementoTuberia&>(*actual.elementos()[i]);
+                const auto& u = static_cast<const ElementoTuberia&>(*deCero.elementos()[i]);
+                ASSERT_EQ(rutaTuberia(t), rutaTuberia(u))
+                    << "semilla " << semilla << ", paso " << paso << ", " << t.id().toStdString();
+                ASSERT_EQ(t.cruces(), u.cruces());
+            }
+        }
+    }
 }
 
 TEST(AjustarTuberias, HolguraDelMarco)

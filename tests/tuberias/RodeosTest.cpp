@@ -330,6 +330,51 @@ TEST_P(RejillaSembrada, MismoCaminoQueLaDefinicion)
 
 INSTANTIATE_TEST_SUITE_P(Semillas, RejillaSembrada, ::testing::Range(0, 120));
 
+// Cajas preparadas con sus bordes ordenados una vez (como las de una pantalla), de las que cada tramo
+// recibe solo una parte: el mismo rodeo que con las cajas sueltas, que ordenan sus líneas cada vez.
+// Con bordes repetidos entre cajas y a menos de 0.5 unos de otros.
+class BordesOrdenados : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BordesOrdenados, MismoRodeoQueOrdenandoCadaVez)
+{
+    std::mt19937 azar(static_cast<unsigned>(GetParam()));
+    std::uniform_real_distribution<double> u(0, 1);
+    QList<QRectF> rects;
+    for (int i = 0; i < 40; ++i) {
+        const double x = std::floor(u(azar) * 200) * 4 + (i % 3 == 0 ? 0.3 : 0);
+        const double y = std::floor(u(azar) * 120) * 4;
+        rects.append(QRectF(x, y, 8 + std::floor(u(azar) * 20) * 4, 8 + std::floor(u(azar) * 15) * 4));
+        if (i % 7 == 0)
+            rects.append(QRectF(x + 200, y, rects.last().width(), 12)); // mismos bordes verticales
+    }
+    std::vector<CajaRodeo> cajas;
+    for (const QRectF& r : rects)
+        cajas.push_back(cajaRodeo(r));
+    BordesRodeo bordes;
+    ordenarBordes(cajas, bordes);
+    const std::optional<QPointF> direcciones[] = {std::nullopt, QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0),
+                                                  QPointF(0, -1)};
+    for (int tramo = 0; tramo < 6; ++tramo) {
+        std::vector<const CajaRodeo*> parte;
+        QList<QRectF> sueltas;
+        for (qsizetype i = 0; i < rects.size(); ++i)
+            if (azar() % 4 != 0) {
+                parte.push_back(&cajas[static_cast<std::size_t>(i)]);
+                sueltas.append(rects[i]);
+            }
+        const QPointF p(u(azar) * 800, u(azar) * 500), q(u(azar) * 800, u(azar) * 500);
+        const auto di = direcciones[azar() % 5], df = direcciones[azar() % 5];
+        vaciarCacheRodeos();
+        const auto conBordes = rodear(p, q, di, df, parte);
+        vaciarCacheRodeos();
+        EXPECT_EQ(conBordes, rodear(p, q, di, df, sueltas)) << "tramo " << tramo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Semillas, BordesOrdenados, ::testing::Range(0, 30));
+
 TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
 {
     Monticulo m;
@@ -349,6 +394,79 @@ TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
         EXPECT_GE(p, anterior);
         anterior = p;
         m.sacar();
+    }
+}
+
+// El montículo tal como se define, intercambiando casillas en dos listas paralelas.
+struct MonticuloDeReferencia
+{
+    std::vector<double> prioridades;
+    std::vector<int> estados;
+    void intercambiar(std::size_t i, std::size_t j)
+    {
+        std::swap(prioridades[i], prioridades[j]);
+        std::swap(estados[i], estados[j]);
+    }
+    void meter(int estado, double prioridad)
+    {
+        prioridades.push_back(prioridad);
+        estados.push_back(estado);
+        for (std::size_t i = prioridades.size() - 1; i > 0 && prioridades[(i - 1) / 2] > prioridades[i];
+             i = (i - 1) / 2)
+            intercambiar(i, (i - 1) / 2);
+    }
+    int sacar()
+    {
+        const int raiz = estados.front();
+        const double ultimaPrioridad = prioridades.back();
+        const int ultimoEstado = estados.back();
+        prioridades.pop_back();
+        estados.pop_back();
+        if (prioridades.empty())
+            return raiz;
+        prioridades.front() = ultimaPrioridad;
+        estados.front() = ultimoEstado;
+        for (std::size_t i = 0;;) {
+            std::size_t candidato = i;
+            const std::size_t izquierdo = 2 * i + 1, derecho = 2 * i + 2;
+            if (izquierdo < prioridades.size() && prioridades[izquierdo] < prioridades[i])
+                candidato = izquierdo;
+            if (derecho < prioridades.size() && prioridades[derecho] < prioridades[candidato])
+                candidato = derecho;
+            if (candidato == i)
+                break;
+            intercambiar(i, candidato);
+            i = candidato;
+        }
+        return raiz;
+    }
+};
+
+// Secuencias sembradas de entradas y salidas con muchas prioridades repetidas: mismo orden de salida,
+// empates incluidos, que el montículo de la definición.
+TEST(Monticulo, MismoOrdenQueElDeLaDefinicion)
+{
+    for (unsigned semilla = 0; semilla < 40; ++semilla) {
+        std::mt19937 azar(semilla);
+        const int distintas = 1 + static_cast<int>(semilla % 8);
+        Monticulo m;
+        MonticuloDeReferencia r;
+        int siguiente = 0;
+        for (int paso = 0; paso < 3000; ++paso) {
+            if (r.estados.empty() || azar() % 3 != 0) {
+                const double prioridad = static_cast<double>(azar() % static_cast<unsigned>(distintas)) * 0.5;
+                m.meter(siguiente, prioridad);
+                r.meter(siguiente, prioridad);
+                ++siguiente;
+            } else {
+                ASSERT_EQ(m.prioridadMinima(), r.prioridades.front());
+                ASSERT_EQ(m.sacar(), r.sacar()) << "semilla " << semilla << ", paso " << paso;
+            }
+            ASSERT_EQ(m.tamano(), r.estados.size());
+        }
+        while (!r.estados.empty())
+            ASSERT_EQ(m.sacar(), r.sacar()) << "semilla " << semilla;
+        EXPECT_TRUE(m.vacio());
     }
 }
 

@@ -94,6 +94,53 @@ double holguraCon(const ElementoTuberia& t, bool conCruces)
     return h;
 }
 
+// Caja de un tramo de ruta.
+struct CajaTramo
+{
+    double x0, y0, x1, y1;
+};
+
+std::vector<CajaTramo> cajasDeTramos(const QList<QPointF>& ruta)
+{
+    std::vector<CajaTramo> r;
+    r.reserve(static_cast<std::size_t>(std::max<qsizetype>(ruta.size() - 1, 0)));
+    for (qsizetype j = 1; j < ruta.size(); ++j) {
+        const QPointF& p = ruta[j - 1];
+        const QPointF& q = ruta[j];
+        r.push_back(
+            {std::min(p.x(), q.x()), std::min(p.y(), q.y()), std::max(p.x(), q.x()), std::max(p.y(), q.y())});
+    }
+    return r;
+}
+
+// Añade a `r` los cruces de la ruta a con la b, con las cajas de sus tramos ya hechas. Dos tramos que
+// se cruzan por dentro (lejos del 2 % de sus extremos) tienen cajas que se solapan: la comparación de
+// cajas descarta casi todos los pares sin cambiar la respuesta.
+void anadirCruces(QList<QPointF>& r, const QList<QPointF>& a, const std::vector<CajaTramo>& cajasA,
+                  const QList<QPointF>& b, const std::vector<CajaTramo>& cajasB)
+{
+    const auto cruz = [](QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); };
+    for (qsizetype i = 1; i < a.size(); ++i) {
+        const QPointF p1 = a[i - 1];
+        const QPointF r1 = a[i] - p1;
+        const CajaTramo& ca = cajasA[static_cast<std::size_t>(i - 1)];
+        for (qsizetype j = 1; j < b.size(); ++j) {
+            const CajaTramo& cb = cajasB[static_cast<std::size_t>(j - 1)];
+            if (cb.x0 > ca.x1 || cb.x1 < ca.x0 || cb.y0 > ca.y1 || cb.y1 < ca.y0)
+                continue;
+            const QPointF p3 = b[j - 1];
+            const QPointF s = b[j] - p3;
+            const double d = cruz(r1, s);
+            if (std::abs(d) < 1e-9)
+                continue;
+            const double t = cruz(p3 - p1, s) / d;
+            const double u = cruz(p3 - p1, r1) / d;
+            if (t > 0.02 && t < 0.98 && u > 0.02 && u < 0.98)
+                r.append(p1 + r1 * t);
+        }
+    }
+}
+
 // Una tubería resuelta en esta llamada: sus puntos y anclajes ya fijados y su ruta.
 struct Resuelta
 {
@@ -106,6 +153,7 @@ struct Resuelta
     // Caja de la ruta limpia y si todos sus tramos son horizontales o verticales exactos.
     QRectF caja;
     bool deEjes = false;
+    std::vector<CajaTramo> tramos; // cajas de los tramos de la ruta limpia
 };
 
 // Dos rutas de tramos horizontales y verticales solo se cruzan dentro de sus dos cajas (el cruce cae
@@ -135,6 +183,7 @@ void medir(Resuelta& r)
             r.deEjes = false;
     }
     r.caja = QRectF(QPointF(izquierda, arriba), QPointF(derecha, abajo));
+    r.tramos = cajasDeTramos(r.limpia);
 }
 
 class Ajuste
@@ -155,6 +204,9 @@ private:
     QHash<QString, std::pair<const ElementoTuberia*, qsizetype>> _tuberias;
     QList<Obstaculo> _obstaculos;
     std::vector<CajaRodeo> _cajas;
+    BordesRodeo _bordes;
+    std::vector<const CajaRodeo*> _todas;
+    bool _formasOImagenes = false;
     QHash<QString, std::shared_ptr<const Resuelta>> _resueltas;
 };
 
@@ -177,6 +229,14 @@ Ajuste::Ajuste(const PantallaDiagrama& pantalla) : _pantalla(pantalla)
         _cajas.reserve(static_cast<std::size_t>(_obstaculos.size()));
         for (const Obstaculo& o : _obstaculos)
             _cajas.push_back(cajaRodeo(o.caja));
+        ordenarBordes(_cajas, _bordes);
+        _todas.reserve(_cajas.size());
+        for (std::size_t i = 0; i < _cajas.size(); ++i) {
+            _todas.push_back(&_cajas[i]);
+            const TipoElemento clase = _obstaculos[static_cast<qsizetype>(i)].elemento->clase();
+            _formasOImagenes =
+                _formasOImagenes || clase == TipoElemento::forma || clase == TipoElemento::imagen;
+        }
     }
 }
 
@@ -246,9 +306,11 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
         r->inicio = fijar(t, t.inicio(), true, r->puntos, enCurso);
         r->fin = fijar(t, t.fin(), false, r->puntos, enCurso);
     }
-    std::vector<const CajaRodeo*> propios;
     const bool rodea = t.esquivar() && t.ortogonal();
-    if (rodea) {
+    // Sin formas ni imágenes en la pantalla todas las cajas estorban a todas las tuberías.
+    const std::vector<const CajaRodeo*>* estorban = rodea ? &_todas : nullptr;
+    std::vector<const CajaRodeo*> propios;
+    if (rodea && _formasOImagenes) {
         propios.reserve(_cajas.size());
         for (qsizetype i = 0; i < _obstaculos.size(); ++i) {
             const Obstaculo& o = _obstaculos[i];
@@ -258,9 +320,9 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
                 continue;
             propios.push_back(&_cajas[static_cast<std::size_t>(i)]);
         }
+        estorban = &propios;
     }
-    r->trazado =
-        trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), rodea ? &propios : nullptr);
+    r->trazado = trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), estorban);
     r->limpia = sinRepetidos(r->trazado.ruta);
     medir(*r);
     _resueltas.insert(t.id(), r);
@@ -290,9 +352,9 @@ PantallaDiagrama Ajuste::ajustar()
             for (const Resuelta* otra : debajo) {
                 if (otra->original->esFlecha())
                     continue;
-                if (nombra(r, otra->original->id()) || nombra(*otra, base.id()) || !puedenCruzarse(r, *otra))
+                if (!puedenCruzarse(r, *otra) || nombra(r, otra->original->id()) || nombra(*otra, base.id()))
                     continue;
-                cruces.append(crucesEntre(r.limpia, otra->limpia));
+                anadirCruces(cruces, r.limpia, r.tramos, otra->limpia, otra->tramos);
             }
         }
         debajo.push_back(&r);
@@ -382,41 +444,9 @@ QList<QPointF> codos(const ElementoTuberia& t, qsizetype k, QPointF p, QPointF q
 
 QList<QPointF> crucesEntre(const QList<QPointF>& a, const QList<QPointF>& b)
 {
-    const auto cruz = [](QPointF u, QPointF v) { return u.x() * v.y() - u.y() * v.x(); };
-    // Dos tramos que se cruzan por dentro (lejos del 2 % de sus extremos) tienen cajas que se solapan:
-    // la comparación de cajas descarta casi todos los pares sin cambiar la respuesta.
-    struct CajaTramo
-    {
-        double x0, y0, x1, y1;
-    };
-    const auto cajaDe = [](QPointF p, QPointF q) {
-        return CajaTramo{std::min(p.x(), q.x()), std::min(p.y(), q.y()), std::max(p.x(), q.x()),
-                         std::max(p.y(), q.y())};
-    };
-    std::vector<CajaTramo> cajasB;
-    cajasB.reserve(static_cast<std::size_t>(std::max<qsizetype>(b.size() - 1, 0)));
-    for (qsizetype j = 1; j < b.size(); ++j)
-        cajasB.push_back(cajaDe(b[j - 1], b[j]));
+    using namespace AjustarTuberiasInterno;
     QList<QPointF> r;
-    for (qsizetype i = 1; i < a.size(); ++i) {
-        const QPointF p1 = a[i - 1];
-        const QPointF r1 = a[i] - p1;
-        const CajaTramo ca = cajaDe(p1, a[i]);
-        for (qsizetype j = 1; j < b.size(); ++j) {
-            const CajaTramo& cb = cajasB[static_cast<std::size_t>(j - 1)];
-            if (cb.x0 > ca.x1 || cb.x1 < ca.x0 || cb.y0 > ca.y1 || cb.y1 < ca.y0)
-                continue;
-            const QPointF p3 = b[j - 1];
-            const QPointF s = b[j] - p3;
-            const double d = cruz(r1, s);
-            if (std::abs(d) < 1e-9)
-                continue;
-            const double t = cruz(p3 - p1, s) / d;
-            const double u = cruz(p3 - p1, r1) / d;
-            if (t > 0.02 && t < 0.98 && u > 0.02 && u < 0.98)
-                r.append(p1 + r1 * t);
-        }
-    }
+    anadirCruces(r, a, cajasDeTramos(a), b, cajasDeTramos(b));
     return r;
 }
 

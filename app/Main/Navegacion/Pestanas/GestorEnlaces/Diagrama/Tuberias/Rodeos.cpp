@@ -59,7 +59,7 @@ void anadirDireccion(std::string& texto, const std::optional<QPointF>& d)
 }
 
 // Estrictamente dentro de la caja encogida 0.01 por cada lado.
-bool dentro(const Caja& c, double x, double y)
+[[gnu::always_inline]] inline bool dentro(const Caja& c, double x, double y)
 {
     return x > c.izquierda + encogido && x < c.derecha - encogido && y > c.arriba + encogido &&
            y < c.abajo - encogido;
@@ -101,6 +101,42 @@ std::vector<double> ejes(double a, double b, const std::vector<Caja>& cajas, boo
     return r;
 }
 
+// Las mismas líneas que `ejes`, sacadas de los bordes ya ordenados de las cajas (todas con los mismos
+// `bordes`): se marcan los de las cajas libres y se recorren en orden junto a las dos coordenadas y su
+// medio. Mismos valores en el mismo orden que ordenarlos.
+std::vector<double> ejesDeBordes(double a, double b, const std::vector<const CajaRodeo*>& cajas,
+                                 bool horizontal)
+{
+    const std::vector<double>& valores =
+        horizontal ? cajas.front()->bordes->columnas : cajas.front()->bordes->filas;
+    static std::vector<std::uint64_t> marcas;
+    marcas.assign((valores.size() + 63) / 64, 0);
+    for (const CajaRodeo* c : cajas) {
+        for (const std::uint32_t sitio : horizontal ? c->columnas : c->filas)
+            marcas[sitio / 64] |= std::uint64_t{1} << (sitio % 64);
+    }
+    std::array<double, 3> extremos{a, b, (a + b) / 2};
+    std::sort(extremos.begin(), extremos.end());
+    std::vector<double> r;
+    r.reserve(3 + 2 * cajas.size());
+    const auto anadir = [&r](double x) {
+        if (r.empty() || x > r.back() + cerca)
+            r.push_back(x);
+    };
+    std::size_t k = 0;
+    for (std::size_t w = 0; w < marcas.size(); ++w) {
+        for (std::uint64_t m = marcas[w]; m != 0; m &= m - 1) {
+            const double v = valores[w * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+            while (k < extremos.size() && extremos[k] <= v)
+                anadir(extremos[k++]);
+            anadir(v);
+        }
+    }
+    while (k < extremos.size())
+        anadir(extremos[k++]);
+    return r;
+}
+
 int numeroDireccion(QPointF d)
 {
     if (d.x() > 0.5)
@@ -125,11 +161,27 @@ std::size_t indice(const std::vector<double>& lista, double valor)
 }
 
 // Índices [desde, hasta) de los valores estrictamente entre a y b.
+// Primer índice cuyo valor no cumple `antes` (los que lo cumplen van delante): búsqueda binaria sin
+// saltos, la misma respuesta que std::lower_bound o std::upper_bound.
+template <typename Antes> std::size_t particion(const std::vector<double>& v, Antes antes)
+{
+    if (v.empty())
+        return 0;
+    const double* base = v.data();
+    std::size_t n = v.size();
+    while (n > 1) {
+        const std::size_t mitad = n / 2;
+        base = antes(base[mitad]) ? base + mitad : base;
+        n -= mitad;
+    }
+    return static_cast<std::size_t>(base - v.data()) + (antes(*base) ? 1 : 0);
+}
+
 std::pair<std::size_t, std::size_t> entre(const std::vector<double>& v, double a, double b)
 {
-    const auto desde = std::upper_bound(v.begin(), v.end(), a);
-    const auto hasta = std::lower_bound(desde, v.end(), b);
-    return {static_cast<std::size_t>(desde - v.begin()), static_cast<std::size_t>(hasta - v.begin())};
+    const std::size_t desde = particion(v, [a](double x) { return x <= a; });
+    const std::size_t hasta = particion(v, [b](double x) { return x < b; });
+    return {desde, std::max(desde, hasta)};
 }
 
 // Índices [desde, hasta) de los puntos medios estrictamente entre a y b, sabiendo los de los valores
@@ -292,7 +344,7 @@ struct Ventana
 std::optional<QList<QPointF>> buscar(const std::vector<double>& columnas, const std::vector<double>& filas,
                                      const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
                                      std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin,
-                                     Ventana* ventana);
+                                     Ventana* ventana, bool probarCodos = true, bool* porDistancia = nullptr);
 
 bool igual(const Caja& a, const Caja& b)
 {
@@ -414,15 +466,19 @@ bool reutilizable(const Traza& t, const std::vector<double>& columnas, const std
     return true;
 }
 
-// Lo último que se respondió a un tramo (extremos y direcciones exactos): sus cajas libres, la
-// generación de la memoria y la respuesta, y la traza de su última búsqueda.
+// Lo último que se respondió a un tramo (extremos y direcciones exactos): las cajas de su área y las
+// libres, la generación de la memoria y la respuesta, y la traza de su última búsqueda.
 struct Registro
 {
+    std::vector<Caja> cercanas; // las ensanchadas del área, en orden
     std::vector<Caja> libres;
     std::uint64_t generacion = 0;
     bool respondido = false;
     std::optional<QList<QPointF>> respuesta;
     Traza traza;
+    // La última búsqueda con codos no decidió, y búsquedas hechas desde entonces sin probarla.
+    bool codosIndecisos = false;
+    int sinProbarCodos = 0;
 };
 
 struct ClaveTramo
@@ -752,6 +808,34 @@ CajaRodeo cajaRodeo(const QRectF& o)
     return r;
 }
 
+void ordenarBordes(std::vector<CajaRodeo>& cajas, BordesRodeo& bordes)
+{
+    // (valor, caja * 2 + borde), ascendentes: el sitio de cada borde es su puesto en la lista.
+    std::vector<std::pair<double, std::uint32_t>> xs, ys;
+    xs.reserve(2 * cajas.size());
+    ys.reserve(2 * cajas.size());
+    for (std::size_t i = 0; i < cajas.size(); ++i) {
+        const Caja& e = cajas[i].ensanchada;
+        const auto n = static_cast<std::uint32_t>(2 * i);
+        xs.emplace_back(e.izquierda, n);
+        xs.emplace_back(e.derecha, n + 1);
+        ys.emplace_back(e.arriba, n);
+        ys.emplace_back(e.abajo, n + 1);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    bordes.columnas.resize(xs.size());
+    bordes.filas.resize(ys.size());
+    for (std::size_t k = 0; k < xs.size(); ++k) {
+        bordes.columnas[k] = xs[k].first;
+        cajas[xs[k].second / 2].columnas[xs[k].second % 2] = static_cast<std::uint32_t>(k);
+        bordes.filas[k] = ys[k].first;
+        cajas[ys[k].second / 2].filas[ys[k].second % 2] = static_cast<std::uint32_t>(k);
+    }
+    for (CajaRodeo& c : cajas)
+        c.bordes = &bordes;
+}
+
 std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF> dirInicio,
                                      std::optional<QPointF> dirFin, const QList<QRectF>& obstaculos)
 {
@@ -775,15 +859,42 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     const double areaDerecha = std::max(p.x(), q.x()) + margenArea;
     const double areaArriba = std::min(p.y(), q.y()) - margenArea;
     const double areaAbajo = std::max(p.y(), q.y()) + margenArea;
-    std::vector<const CajaRodeo*> cercanas;
-    std::vector<Caja> cajas;
+    // Se conservan de una llamada a la siguiente (solo hilo de la interfaz): sin reservar memoria.
+    static std::vector<const CajaRodeo*> cercanas;
+    static std::vector<Caja> cajas;
+    // Sin saltos: cada obstáculo se escribe en el sitio siguiente y el sitio avanza solo si toca el área.
+    cercanas.resize(obstaculos.size());
+    cajas.resize(obstaculos.size());
+    std::size_t enArea = 0;
     for (const CajaRodeo* o : obstaculos) {
         const Caja& c = o->caja;
-        if (c.derecha > areaIzquierda && c.izquierda < areaDerecha && c.abajo > areaArriba &&
-            c.arriba < areaAbajo) {
-            cercanas.push_back(o);
-            cajas.push_back(o->ensanchada);
-        }
+        const bool toca = (c.derecha > areaIzquierda) & (c.izquierda < areaDerecha) & (c.abajo > areaArriba) &
+                          (c.arriba < areaAbajo);
+        cercanas[enArea] = o;
+        cajas[enArea] = o->ensanchada;
+        enArea += toca ? 1 : 0;
+    }
+    cercanas.resize(enArea);
+    cajas.resize(enArea);
+    auto& m = memoria();
+    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
+    const ClaveTramo tramo{p.x(),
+                           p.y(),
+                           q.x(),
+                           q.y(),
+                           di.x(),
+                           di.y(),
+                           df.x(),
+                           df.y(),
+                           dirInicio.has_value(),
+                           dirFin.has_value()};
+    auto& todos = registros();
+    // Lo que sigue (salidas, cajas libres, clave) depende solo del tramo y de estas cajas: con las
+    // mismas que la última vez y la memoria sin vaciar desde entonces, la respuesta es la de entonces.
+    if (const auto visto = todos.find(tramo); visto != todos.end()) {
+        const Registro& r = visto->second;
+        if (r.respondido && r.generacion == m.generacion && mismasCajas(r.cercanas, cajas))
+            return r.respuesta;
     }
     const QPointF a = salir(cajas, p, dirInicio);
     const QPointF b = salir(cajas, q, dirFin);
@@ -798,21 +909,8 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     if (libres.empty() && !dirInicio && !dirFin)
         return std::nullopt;
 
-    auto& m = memoria();
     // Con los mismos datos exactos que la última vez y la memoria sin vaciar desde entonces, la
     // clave es la misma y su entrada sigue ahí: la respuesta es la de entonces.
-    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
-    const ClaveTramo tramo{p.x(),
-                           p.y(),
-                           q.x(),
-                           q.y(),
-                           di.x(),
-                           di.y(),
-                           df.x(),
-                           df.y(),
-                           dirInicio.has_value(),
-                           dirFin.has_value()};
-    auto& todos = registros();
     if (todos.size() > registrosMaximos && !todos.contains(tramo))
         todos.clear();
     Registro& registro = todos[tramo];
@@ -820,6 +918,7 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         return registro.respuesta;
     const auto responder = [&](const std::optional<QList<QPointF>>& respuesta) {
         registro.libres = std::move(libres);
+        registro.cercanas = cajas;
         registro.generacion = m.generacion;
         registro.respondido = true;
         registro.respuesta = respuesta;
@@ -847,16 +946,34 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         return responder(it->second);
 
     std::optional<QList<QPointF>> respuesta;
-    const std::vector<double> columnas = ejes(a.x(), b.x(), libres, true);
-    const std::vector<double> filas = ejes(a.y(), b.y(), libres, false);
+    const bool ordenadas = !libresRodeo.empty() && libresRodeo.front()->bordes &&
+                           std::all_of(libresRodeo.begin(), libresRodeo.end(), [&](const CajaRodeo* c) {
+                               return c->bordes == libresRodeo.front()->bordes;
+                           });
+    const std::vector<double> columnas =
+        ordenadas ? ejesDeBordes(a.x(), b.x(), libresRodeo, true) : ejes(a.x(), b.x(), libres, true);
+    const std::vector<double> filas =
+        ordenadas ? ejesDeBordes(a.y(), b.y(), libresRodeo, false) : ejes(a.y(), b.y(), libres, false);
     if (columnas.size() * filas.size() <= nodosMaximos) {
         std::optional<QList<QPointF>> camino;
         if (reutilizable(registro.traza, columnas, filas, libres, a, b)) {
             camino = registro.traza.camino;
         } else {
+            // Un tramo cuya búsqueda con codos no pudo decidir la última vez (un empate que decide el
+            // orden del montículo suele seguir ahí) va derecho a la búsqueda por distancia, que da lo
+            // mismo; cada pocas veces prueba otra vez.
+            const bool probarCodos = !registro.codosIndecisos || registro.sinProbarCodos >= 8;
+            bool porDistancia = false;
             Ventana ventana;
-            camino = buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana);
+            camino = buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana, probarCodos,
+                            &porDistancia);
             registro.traza = trazaDe(ventana, columnas, filas, libres, a, b, camino);
+            if (probarCodos) {
+                registro.codosIndecisos = porDistancia;
+                registro.sinProbarCodos = 0;
+            } else {
+                ++registro.sinProbarCodos;
+            }
         }
         if (camino) {
             QList<QPointF> rodeo;
@@ -893,7 +1010,8 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
                                                     const std::vector<double>& filas,
                                                     const std::vector<Caja>& cajas, QPointF inicio,
                                                     QPointF fin, std::optional<QPointF> dirInicio,
-                                                    std::optional<QPointF> dirFin, Ventana* ventana)
+                                                    std::optional<QPointF> dirFin, Ventana* ventana,
+                                                    bool probarCodos, bool* porDistancia)
 {
     using namespace RodeosInterno;
     ++memoria().busquedas;
@@ -957,11 +1075,15 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
         camino.append(fin);
         return sinRepetidos(camino);
     };
-    if (const auto cierto = conCodos(rejilla, b, ventana)) {
-        if (!*cierto)
-            return std::nullopt;
-        return caminoDe(**cierto);
+    if (probarCodos) {
+        if (const auto cierto = conCodos(rejilla, b, ventana)) {
+            if (!*cierto)
+                return std::nullopt;
+            return caminoDe(**cierto);
+        }
     }
+    if (porDistancia)
+        *porDistancia = true;
 
     // Coste y previo por estado; la época dice si la casilla es de esta búsqueda (si no, coste
     // infinito y sin previo) y ahorra rellenar las tablas cada vez.

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,16 +25,31 @@ struct Caja
     double abajo = 0;
 };
 
+// Los bordes de las cajas ensanchadas de un conjunto de obstáculos, ascendentes: ordenados una vez,
+// las columnas y filas de cada tramo salen de ellos sin ordenar otra vez.
+struct BordesRodeo
+{
+    std::vector<double> columnas;
+    std::vector<double> filas;
+};
+
 // Un obstáculo preparado una vez por pantalla: su caja, la ensanchada 24 unidades y el texto de esta
-// para la clave de la memoria.
+// para la clave de la memoria; con `bordes`, el sitio de sus bordes izquierdo y derecho en las
+// columnas y de los de arriba y abajo en las filas.
 struct CajaRodeo
 {
     Caja caja;
     Caja ensanchada;
     std::string clave;
+    const BordesRodeo* bordes = nullptr;
+    std::array<std::uint32_t, 2> columnas{};
+    std::array<std::uint32_t, 2> filas{};
 };
 
 APP_EXPORT CajaRodeo cajaRodeo(const QRectF& obstaculo);
+// Ordena los bordes de `cajas` en `bordes` y apunta cada caja a los suyos. `bordes` no se mueve
+// mientras se usen las cajas.
+APP_EXPORT void ordenarBordes(std::vector<CajaRodeo>& cajas, BordesRodeo& bordes);
 
 // Puntos intermedios del rodeo de p a q (sin p ni q), o nada: no hace falta, no hay camino o la
 // rejilla pasaría de 30000 nodos. Las direcciones son vectores de eje (`enEje`) o nada.
