@@ -78,7 +78,7 @@ void GraficaDiagramaNodo::colocarRuedaLeyenda(const DisposicionGrafica& d)
     if (_modelo.vista == ModeloGrafica::Vista::circular)
         for (const auto& [r, i] : d.filasLeyenda)
             zona = zona.isNull() ? r : zona.united(r);
-    _ruedaLeyenda->fijarRect(zona);
+    _ruedaLeyenda->fijarRect(zona.intersected(d.cajaLeyenda));
 }
 
 GraficaDiagramaNodo::~GraficaDiagramaNodo() = default;
@@ -107,6 +107,7 @@ void GraficaDiagramaNodo::rehacer()
     m.notaEncima = _modelo.notaEncima;
     m.leyendaEncima = _modelo.leyendaEncima;
     m.porcionEncima = _modelo.porcionEncima;
+    m.desplazamientoLeyenda = _modelo.desplazamientoLeyenda;
     m.animacion = _modelo.animacion;
     m.inicio = _modelo.inicio;
     m.fin = _modelo.fin;
@@ -304,6 +305,106 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionG
         if (a.fundidoCentro < 1)
             a.centroAnterior = _centroAnterior;
     }
+    // Las del anillo: cada sección va a su valor nuevo; una porción nueva crece desde nada.
+    if (m.vista == V::circular) {
+        QSet<QString> claves;
+        for (int i = 0; i < m.porciones.size(); ++i) {
+            const PorcionCircular& p = m.porciones[i];
+            const double objetivo = p.valor > 0 ? p.valor : 0.0001;
+            claves.insert(p.clave);
+            if (!_barridos.contains(p.clave))
+                _barridos[p.clave].ir(_seccionesVistas ? 0.0 : objetivo, ahoraMs, 0, Curva(), true);
+            _barridos[p.clave].ir(objetivo, ahoraMs, 450, Curva::salidaCubica(), quieta);
+            a.barridos.insert(i, seguir(_barridos[p.clave]));
+        }
+        _barridos.removeIf([&](const auto& par) { return !claves.contains(par.key()); });
+        _seccionesVistas = true;
+    }
+    if (m.vista == V::lineas) {
+        // Leyenda: la elección (fondo y borde), el punto y la opacidad de cada entrada.
+        const auto transicion = [&](QHash<int, TransicionGrafica>& h, int i, double objetivo, qint64 ms,
+                                    const Curva& curva) {
+            if (!h.contains(i))
+                h[i].ir(objetivo, ahoraMs, 0, Curva(), true);
+            h[i].ir(objetivo, ahoraMs, ms, curva, quieta);
+            return seguir(h[i]);
+        };
+        for (const auto& [r, i] : d.leyenda) {
+            if (i < 0)
+                continue;
+            const bool elegida = !m.seleccion.isEmpty() && m.seleccion.contains(i);
+            const bool atenuada = !m.seleccion.isEmpty() && !elegida;
+            a.eleccionLeyenda.insert(
+                i, transicion(_elecciones, i, elegida ? 1.0 : 0.0, 200, Curva::salidaCubica()));
+            a.rellenoLeyenda.insert(i, transicion(_rellenos, i, atenuada ? 0.0 : 1.0, 200, Curva::lineal()));
+            a.opacidadLeyenda.insert(i,
+                                     transicion(_opacidades, i, atenuada ? 0.38 : 1.0, 220, Curva::lineal()));
+        }
+        // El chip «Todas» entra y sale fundiéndose y escalando.
+        const double chip = m.seleccion.isEmpty() ? 0.0 : 1.0;
+        if (!_chipVisto)
+            _chipTodas.ir(chip, ahoraMs, 0, Curva(), true);
+        _chipVisto = true;
+        _chipTodas.ir(chip, ahoraMs, 220, Curva::lineal(), quieta);
+        const double aparicion = seguir(_chipTodas);
+        if (_chipTodas.corre(ahoraMs))
+            a.chipTodas = aparicion;
+
+        // El área pasa de las líneas a su estado vacío (o al revés) fundiéndose.
+        const bool conDatos = std::any_of(m.visibles.begin(), m.visibles.end(),
+                                          [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
+        if (_conDatosAntes && *_conDatosAntes != conDatos && _hayDibujo && _dibujo.vista == V::lineas) {
+            auto antes = std::make_shared<ModeloGrafica>(_dibujo);
+            antes->animacion = AnimacionGrafica();
+            _areaAnterior = std::move(antes);
+            _fundidoArea.hasta = 0;
+            _fundidoArea.duracion = 0;
+            _fundidoArea.ir(1, ahoraMs, 300, Curva::lineal(), quieta);
+        }
+        _conDatosAntes = conDatos;
+        a.fundidoArea = seguir(_fundidoArea);
+        if (_fundidoArea.corre(ahoraMs))
+            a.areaAnterior = _areaAnterior;
+        else
+            _areaAnterior.reset();
+
+        // Datos nuevos: cada punto parte del valor que tenía la línea dibujada en su instante y los
+        // límites verticales de los dibujados. Si así nada se movería (solo puntos al final, con la misma
+        // escala), no hay animación y la imagen de las líneas sigue rehaciendo solo su cola.
+        if (m.visibles != _visiblesObjetivo) {
+            const bool habiaDatos = _hayDibujo && _dibujo.vista == V::lineas &&
+                                    std::any_of(_dibujo.visibles.begin(), _dibujo.visibles.end(),
+                                                [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
+            if (habiaDatos && conDatos && !quieta) {
+                auto desde = std::make_shared<QList<QList<double>>>();
+                bool quieto = _limitesDibujados == std::pair{d.minY, d.maxY};
+                for (qsizetype i = 0; i < m.visibles.size(); ++i) {
+                    const QList<PuntoGrafica> dibujados =
+                        i < _dibujo.visibles.size() ? _dibujo.visibles[i].puntos : QList<PuntoGrafica>();
+                    desde->append(PintorGrafica::valoresDesde(m.visibles[i].puntos, dibujados));
+                    for (qsizetype k = 0; quieto && k < desde->last().size(); ++k)
+                        quieto = desde->last()[k] == m.visibles[i].puntos[k].valor;
+                }
+                if (!quieto) {
+                    _valoresDesde = std::move(desde);
+                    _limitesDesde = _limitesDibujados;
+                    _cambioDatos.hasta = 0;
+                    _cambioDatos.duracion = 0;
+                    _cambioDatos.ir(1, ahoraMs, 350, Curva::lineal(), false);
+                }
+            } else {
+                _cambioDatos.ir(1, ahoraMs, 0, Curva(), true);
+            }
+            _visiblesObjetivo = m.visibles;
+        }
+        a.cambioDatos = seguir(_cambioDatos);
+        if (_cambioDatos.corre(ahoraMs)) {
+            a.valoresDesde = _valoresDesde;
+            a.limitesDesde = _limitesDesde;
+        } else {
+            _valoresDesde.reset();
+        }
+    }
     _animacionesHasta = hasta;
     if (a == _modelo.animacion)
         return false;
@@ -367,12 +468,24 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
     // todo está ya en su final (una imagen suelta nunca sale a medio entrar).
     const bool quieta = !_interactivo || Movimiento::instancia().animacionesDesactivadas() ||
                         (c.diagrama && c.diagrama->mediosEstaticos) || c.vectorial();
-    // Una disposición por pintura: no depende de las animaciones.
-    const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
-    if (animar(c.tiempoMs, quieta, d))
+    // La disposición sale otra vez si las animaciones la cambian (el chip «Todas» que se va).
+    DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
+    if (animar(c.tiempoMs, quieta, d)) {
         _version++;
+        d = PintorGrafica::disponer(_modelo, t);
+    }
+    // A mitad de un cambio de datos se pintan los valores en curso.
+    std::optional<ModeloGrafica> enCurso;
+    if (_modelo.animacion.cambioDatos < 1 && _modelo.animacion.valoresDesde) {
+        enCurso = PintorGrafica::enCurso(_modelo);
+        d = PintorGrafica::disponer(*enCurso, t);
+    }
+    const ModeloGrafica& dibujo = enCurso ? *enCurso : _modelo;
+    _dibujo = dibujo;
+    _limitesDibujados = {d.minY, d.maxY};
+    _hayDibujo = true;
     if (c.directo()) {
-        PintorGrafica::pintar(p, _modelo, d, t);
+        PintorGrafica::pintar(p, dibujo, d, t);
         pintarIconoCentro(p, c, d);
         return;
     }
@@ -397,15 +510,15 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         _cache.fill(Qt::transparent);
         QPainter pc(&_cache);
         pc.scale(px.width() / t.width(), px.height() / t.height());
-        const bool conLineas = _modelo.vista == ModeloGrafica::Vista::lineas &&
-                               std::any_of(_modelo.visibles.begin(), _modelo.visibles.end(),
+        const bool conLineas = dibujo.vista == ModeloGrafica::Vista::lineas &&
+                               std::any_of(dibujo.visibles.begin(), dibujo.visibles.end(),
                                            [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
         if (conLineas) {
-            _capa.actualizar(_modelo, d, t, px);
-            PintorGrafica::pintar(pc, _modelo, d, t, &_capa.imagen());
+            _capa.actualizar(dibujo, d, t, px);
+            PintorGrafica::pintar(pc, dibujo, d, t, &_capa.imagen());
         } else {
             _capa.olvidar();
-            PintorGrafica::pintar(pc, _modelo, d, t);
+            PintorGrafica::pintar(pc, dibujo, d, t);
         }
         _versionCache = _version;
         if (c.presupuesto)
@@ -554,7 +667,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
                     m.porcionEncima = clave;
             int i = PintorGrafica::porcionEn(m, d, local);
             for (const auto& [r, k] : d.filasLeyenda)
-                if (r.contains(local))
+                if (r.contains(local) && d.cajaLeyenda.contains(local))
                     i = k;
             if (i >= 0)
                 m.senalada = i;
@@ -611,7 +724,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
             int i = PintorGrafica::porcionEn(m, d, local);
             bool enLeyenda = false;
             for (const auto& [r, k] : d.filasLeyenda)
-                if (r.contains(local)) {
+                if (r.contains(local) && d.cajaLeyenda.contains(local)) {
                     i = m.senalada == k ? -1 : k;
                     enLeyenda = true;
                 }
@@ -669,4 +782,19 @@ std::optional<Qt::CursorShape> GraficaDiagramaNodo::cursor(QPointF local) const
             if (r.contains(local))
                 return Qt::PointingHandCursor;
     return std::nullopt;
+}
+
+bool GraficaDiagramaNodo::rueda(QPointF local, double dy, qint64 ahoraMs)
+{
+    if (!_interactivo || _modelo.vista != ModeloGrafica::Vista::circular)
+        return false;
+    const DisposicionGrafica d = disposicion();
+    if (!d.cajaLeyenda.contains(local))
+        return false;
+    const double nuevo = std::clamp(d.desplazamientoLeyenda + dy, 0.0, d.desplazamientoMaximo);
+    if (nuevo != d.desplazamientoLeyenda) {
+        _modelo.desplazamientoLeyenda = nuevo;
+        cambiarPuntero(ahoraMs);
+    }
+    return true;
 }

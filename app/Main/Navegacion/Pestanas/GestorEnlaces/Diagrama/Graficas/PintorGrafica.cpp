@@ -448,7 +448,7 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
                                                                      m.datos[i].unidad));
                 piezas.append(QSizeF(ancho, altoPieza));
             }
-            if (!m.seleccion.isEmpty())
+            if (!m.seleccion.isEmpty() || (m.animacion.chipTodas && *m.animacion.chipTodas > 0))
                 piezas.append(
                     QSizeF(1.1 * t + 0.75 * t + 0.25 * t + anchoTexto(fuente(m, 0.7 * t, 600), u"Todas"_s),
                            0.4 * t + QFontMetricsF(fuente(m, 0.7 * t, 600)).height()));
@@ -470,9 +470,13 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
         d.trazado = QRectF(l, y, std::max(0.0, w - l), std::max(0.0, altoLineas - b));
         const double minX = xDe(m.desde) + m.inicio * static_cast<double>(m.desde.msecsTo(m.hasta));
         const double maxX = xDe(m.desde) + m.fin * static_cast<double>(m.desde.msecsTo(m.hasta));
-        const auto lim = limitesVerticales(m.visibles, minX, maxX);
-        d.minY = lim.minY;
-        d.maxY = lim.maxY;
+        if (m.limitesY) {
+            std::tie(d.minY, d.maxY) = *m.limitesY;
+        } else {
+            const auto lim = limitesVerticales(m.visibles, minX, maxX);
+            d.minY = lim.minY;
+            d.maxY = lim.maxY;
+        }
         // Chinchetas de las notas dentro de la ventana.
         const double p = 1.15 * t;
         for (const auto& n : m.notas) {
@@ -516,10 +520,15 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
     d.hueco = d.radio - 1.12 * grueso;
     d.centro = semi ? QPointF(cajaAnillo.center().x(), cajaAnillo.bottom()) : cajaAnillo.center();
     if (!cajaLeyenda.isEmpty()) {
+        // Una columna que baja con la rueda cuando no cabe.
         const double altoFila = QFontMetricsF(fuente(m, t, 400)).height() + 0.5 * t;
-        double yf = cajaLeyenda.top();
-        if (cajaLeyenda.width() > 0 && caja.width() >= 1.25 * caja.height())
-            yf = cajaLeyenda.center().y() - n * (altoFila + 0.2 * t) / 2;
+        const double contenido = n * (altoFila + 0.2 * t);
+        d.cajaLeyenda = cajaLeyenda;
+        d.desplazamientoMaximo = std::max(0.0, contenido - cajaLeyenda.height());
+        d.desplazamientoLeyenda = std::clamp(m.desplazamientoLeyenda, 0.0, d.desplazamientoMaximo);
+        double yf = cajaLeyenda.top() - d.desplazamientoLeyenda;
+        if (cajaLeyenda.width() > 0 && caja.width() >= 1.25 * caja.height() && d.desplazamientoMaximo <= 0)
+            yf = cajaLeyenda.center().y() - contenido / 2;
         for (int i = 0; i < n; ++i) {
             d.filasLeyenda.append({QRectF(cajaLeyenda.left(), yf, cajaLeyenda.width(), altoFila), i});
             yf += altoFila + 0.2 * t;
@@ -635,6 +644,15 @@ void pintarLeyenda(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica
     const QColor texto = colorTexto(m);
     for (const auto& [r, i] : d.leyenda) {
         if (i < 0) {
+            // Entra y sale fundiéndose y escalando desde su centro.
+            const double aparicion = std::clamp(m.animacion.chipTodas.value_or(1.0), 0.0, 1.0);
+            if (aparicion <= 0)
+                continue;
+            p.save();
+            p.setOpacity(p.opacity() * aparicion);
+            p.translate(r.center());
+            p.scale(aparicion, aparicion);
+            p.translate(-r.center());
             const QColor base = colorBase(m);
             p.setPen(Qt::NoPen);
             p.setBrush(conAlfa(base, 0.07));
@@ -644,27 +662,31 @@ void pintarLeyenda(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica
             p.setFont(fuente(m, 0.7 * t, 600));
             p.setPen(conAlfa(base, 0.7));
             p.drawText(r.adjusted(1.55 * t, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, u"Todas"_s);
+            p.restore();
             continue;
         }
         const QColor color = QColor::fromRgba(series[i].color());
         const bool elegida = !m.seleccion.isEmpty() && m.seleccion.contains(i);
         const bool atenuada = !m.seleccion.isEmpty() && !elegida;
+        const AnimacionGrafica& an = m.animacion;
+        const double eleccion = an.eleccionLeyenda.value(i, elegida ? 1.0 : 0.0);
+        const double relleno = an.rellenoLeyenda.value(i, atenuada ? 0.0 : 1.0);
         p.save();
-        p.setOpacity(atenuada ? 0.38 : 1.0);
-        if (elegida) {
-            p.setBrush(conAlfa(color, 0.12));
-            p.setPen(QPen(conAlfa(color, 0.45), std::max(1.0, 0.06 * t)));
-            p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
-        } else if (const double fondo = m.animacion.fondoLeyenda.value(i, m.leyendaEncima == i ? 1.0 : 0.0);
-                   m.leyendaPulsable && fondo > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(conAlfa(color, 0.06 * fondo));
+        p.setOpacity(p.opacity() * an.opacidadLeyenda.value(i, atenuada ? 0.38 : 1.0));
+        // Fondo: del de bajo el ratón (6 %) al de elegida (12 %); el borde aparece con la elección.
+        const double encima =
+            m.leyendaPulsable ? 0.06 * an.fondoLeyenda.value(i, m.leyendaEncima == i ? 1.0 : 0.0) : 0.0;
+        const double fondo = encima + (0.12 - encima) * eleccion;
+        if (fondo > 0 || eleccion > 0) {
+            p.setBrush(conAlfa(color, fondo));
+            p.setPen(eleccion > 0 ? QPen(conAlfa(color, 0.45 * eleccion), std::max(1.0, 0.06 * t))
+                                  : QPen(Qt::NoPen));
             p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
         }
         const double dot = 0.6 * t;
         const QRectF punto(r.left() + 0.45 * t, r.center().y() - dot / 2, dot, dot);
         p.setPen(QPen(color, std::max(1.2, 0.09 * t)));
-        p.setBrush(atenuada ? QBrush(Qt::NoBrush) : QBrush(color));
+        p.setBrush(relleno > 0 ? QBrush(conAlfa(color, relleno)) : QBrush(Qt::NoBrush));
         p.drawEllipse(punto.adjusted(0.05 * t, 0.05 * t, -0.05 * t, -0.05 * t));
         double x = punto.right() + 0.4 * t;
         const QFont fn = fuente(m, t, 400);
@@ -1024,15 +1046,22 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     if (total > 0) {
+        // Las secciones con su valor en curso (crecen y menguan al cambiar los datos).
+        QList<double> valores;
         double suma = 0;
-        for (const auto& x : m.porciones)
-            suma += x.valor > 0 ? x.valor : 0.0001;
+        for (int i = 0; i < m.porciones.size(); ++i) {
+            const double v = m.porciones[i].valor;
+            valores.append(std::max(0.0, m.animacion.barridos.value(i, v > 0 ? v : 0.0001)));
+            suma += valores.last();
+        }
+        if (!(suma > 0))
+            suma = 1;
         const double rMedio = d.hueco + grueso / 2;
         const double huecoGrados = rMedio > 0 ? std::max(1.5, t / 10) / rMedio * 180 / std::numbers::pi : 0;
         double s0 = inicio;
         for (int i = 0; i < m.porciones.size(); ++i) {
             const auto& x = m.porciones[i];
-            const double barrido = (x.valor > 0 ? x.valor : 0.0001) / suma * lleno;
+            const double barrido = valores[i] / suma * lleno;
             // Señalada: llega al borde; las demás, atenuadas al 35 %.
             const double realce = m.animacion.realce.value(i, m.senalada == i ? 1.0 : 0.0);
             const double atenuacion = m.animacion.atenuacion.value_or(m.senalada >= 0 ? 1.0 : 0.0);
@@ -1085,8 +1114,13 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     pintarCentro(m, fundido);
     p.restore();
 
-    // Leyenda.
+    // Leyenda, recortada a su caja.
+    p.save();
+    if (!d.cajaLeyenda.isEmpty())
+        p.setClipRect(d.cajaLeyenda, Qt::IntersectClip);
     for (const auto& [r, i] : d.filasLeyenda) {
+        if (!r.intersects(d.cajaLeyenda))
+            continue;
         const auto& x = m.porciones[i];
         if (const double fondo = m.animacion.fondoFila.value(i, m.senalada == i ? 1.0 : 0.0); fondo > 0) {
             p.setPen(Qt::NoPen);
@@ -1127,6 +1161,7 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                    Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetricsF(fn).elidedText(x.nombre, Qt::ElideRight, std::max(0.0, derecha - xn)));
     }
+    p.restore();
 
     // Chinchetas de las porciones.
     entrar();
@@ -1175,11 +1210,28 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
     pintarChips(p, m, d);
     if (m.vista == ModeloGrafica::Vista::lineas) {
         pintarLeyenda(p, m, d);
-        if (std::none_of(m.visibles.begin(), m.visibles.end(),
-                         [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
-            pintarVacia(p, m, d.graficaLineas.isEmpty() ? todo : d.graficaLineas);
-        else
-            pintarLineas(p, m, d, tamano, capa);
+        // El área: las líneas o su estado vacío; al pasar de uno a otro, lo de antes se funde en lo nuevo.
+        const auto area = [&](const ModeloGrafica& mm, const DisposicionGrafica& dd, const QImage* cc) {
+            if (std::none_of(mm.visibles.begin(), mm.visibles.end(),
+                             [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
+                pintarVacia(p, mm, dd.graficaLineas.isEmpty() ? todo : dd.graficaLineas);
+            else
+                pintarLineas(p, mm, dd, tamano, cc);
+        };
+        const double fundido = std::clamp(m.animacion.fundidoArea, 0.0, 1.0);
+        if (fundido < 1 && m.animacion.areaAnterior) {
+            const ModeloGrafica& antes = *m.animacion.areaAnterior;
+            p.save();
+            p.setOpacity(1 - fundido);
+            area(antes, disponer(antes, tamano), nullptr);
+            p.restore();
+            p.save();
+            p.setOpacity(fundido);
+            area(m, d, capa);
+            p.restore();
+        } else {
+            area(m, d, capa);
+        }
     } else {
         pintarAnillo(p, m, d);
     }
@@ -1351,6 +1403,54 @@ bool CapaLineas::actualizar(const ModeloGrafica& m, const DisposicionGrafica& d,
 } // namespace PintorGrafica
 
 namespace PintorGrafica {
+
+QList<double> valoresDesde(const QList<PuntoGrafica>& nuevos, const QList<PuntoGrafica>& dibujados)
+{
+    using CalculosGrafica::xDe;
+    QList<double> r;
+    r.reserve(nuevos.size());
+    qsizetype j = 0;
+    for (const auto& p : nuevos) {
+        if (dibujados.isEmpty() || p.fecha < dibujados.first().fecha || p.fecha > dibujados.last().fecha) {
+            r.append(p.valor);
+            continue;
+        }
+        // Los dos van en orden de tiempo: el vecino avanza con los puntos.
+        while (j + 1 < dibujados.size() && dibujados[j + 1].fecha <= p.fecha)
+            ++j;
+        const PuntoGrafica& a = dibujados[j];
+        if (a.fecha == p.fecha || j + 1 >= dibujados.size()) {
+            r.append(a.valor);
+            continue;
+        }
+        const PuntoGrafica& b = dibujados[j + 1];
+        const double f = (xDe(p.fecha) - xDe(a.fecha)) / (xDe(b.fecha) - xDe(a.fecha));
+        r.append(a.valor + (b.valor - a.valor) * f);
+    }
+    return r;
+}
+
+ModeloGrafica enCurso(const ModeloGrafica& m)
+{
+    using namespace CalculosGrafica;
+    const AnimacionGrafica& a = m.animacion;
+    if (m.vista != ModeloGrafica::Vista::lineas || a.cambioDatos >= 1 || !a.valoresDesde)
+        return m;
+    const double f = std::clamp(a.cambioDatos, 0.0, 1.0);
+    ModeloGrafica r = m;
+    const double s = static_cast<double>(m.desde.msecsTo(m.hasta));
+    const auto fin = limitesVerticales(m.visibles, xDe(m.desde) + m.inicio * s, xDe(m.desde) + m.fin * s);
+    r.limitesY = std::pair{a.limitesDesde.first + (fin.minY - a.limitesDesde.first) * f,
+                           a.limitesDesde.second + (fin.maxY - a.limitesDesde.second) * f};
+    for (qsizetype i = 0; i < r.visibles.size() && i < a.valoresDesde->size(); ++i) {
+        const QList<double>& desde = (*a.valoresDesde)[i];
+        auto& puntos = r.visibles[i].puntos;
+        for (qsizetype k = 0; k < puntos.size() && k < desde.size(); ++k)
+            puntos[k].valor = desde[k] + (puntos[k].valor - desde[k]) * f;
+    }
+    partirTramos(r);
+    return r;
+}
 
 QRectF cajaIconoCentro(const ModeloGrafica& m, const DisposicionGrafica& d)
 {
