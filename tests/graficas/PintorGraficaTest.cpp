@@ -794,3 +794,113 @@ TEST(PunteroGrafica, LaLeyendaLargaDelAnilloBajaConLaRuedaSoloEnElVisor)
     previa.fijarRect(QRectF(0, 0, 360, 296));
     EXPECT_FALSE(previa.rueda(leyenda, 60, 0));
 }
+
+TEST(AnimacionGrafica, LosChipsDeRangoCambianDeColorEn220MsYEncogenAlPulsarlos)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    auto nodo = nodoVivo(elementoLineas(Json{{"filtrosTiempo", true}, {"rango", "unDia"}}),
+                         [](const ReferenciaParametro&) { return 1.0; });
+    nodo->actualizar(contexto, reloj.monotonoMs().count());
+    pintarAhora(*nodo, contexto, reloj);
+    const auto chips = nodo->disposicion().chips;
+    ASSERT_EQ(chips.size(), 6);
+    ASSERT_EQ(chips[3].second, RangoGraficaDiagrama::unDia);
+    const QPointF hora = chips[0].first.center();
+    const Curva salida = Curva::salida();
+    struct Paso
+    {
+        const char* nombre;
+        std::function<void(qint64)> accion;
+        QList<std::tuple<qint64, int, double, double, double>> valores; // ms, chip, elegido, encima, escala
+    };
+    const QList<Paso> pasos = {
+        {"el ratón encima de «1 hora»",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::mover, hora, ms); },
+         {{0, 0, 0, 0, 1}, {110, 0, 0, 0.5, 1}, {220, 0, 0, 1, 1}}},
+        {"pulsado",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::pulsar, hora, ms); },
+         {{0, 0, 0, 1, 1}, {60, 0, 0, 1, 1 - 0.06 * salida(0.5)}, {120, 0, 0, 1, 0.94}}},
+        {"soltado: elige el rango",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::soltar, hora, ms); },
+         {{0, 0, 0, 1, 0.94},
+          {0, 3, 1, 0, 1},
+          {110, 0, 0.5, 1, 0.94 + 0.06 * salida(110.0 / 120)},
+          {110, 3, 0.5, 0, 1},
+          {220, 0, 1, 1, 1},
+          {220, 3, 0, 0, 1}}},
+        {"el ratón sale",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::salir, QPointF(), ms); },
+         {{0, 0, 1, 1, 1}, {220, 0, 1, 0, 1}}},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        const qint64 t0 = reloj.monotonoMs().count();
+        p.accion(t0);
+        for (const auto& [ms, chip, elegido, encima, escala] : p.valores) {
+            SCOPED_TRACE(ms);
+            reloj.avanzar(std::chrono::milliseconds(t0 + ms - reloj.monotonoMs().count()));
+            pintarAhora(*nodo, contexto, reloj);
+            const AnimacionGrafica& a = nodo->modelo().animacion;
+            EXPECT_NEAR(a.eleccionChip.value(chip), elegido, 1e-9);
+            EXPECT_NEAR(a.encimaChip.value(chip), encima, 1e-9);
+            EXPECT_NEAR(a.escalaChip.value(chip), escala, 1e-9);
+        }
+        reloj.avanzar(std::chrono::milliseconds(500));
+    }
+    EXPECT_EQ(nodo->modelo().rango, RangoGraficaDiagrama::unaHora);
+}
+
+TEST(AnimacionGrafica, LaFechaDelTiradorSubeEn200MsDesdeDebajo)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    const Curva atras = Curva::salidaAtras();
+    for (const bool reducir : {false, true}) {
+        SCOPED_TRACE(reducir);
+        Movimiento::instancia().forzar(reducir);
+        auto nodo = nodoVivo(elementoLineas(Json{{"barraTiempo", true}}),
+                             [](const ReferenciaParametro&) { return 1.0; });
+        nodo->actualizar(contexto, reloj.monotonoMs().count());
+        pintarAhora(*nodo, contexto, reloj);
+        const QRectF barra = nodo->disposicion().barra;
+        const qint64 t1 = reloj.monotonoMs().count() + 1000;
+        nodo->puntero(EventoPuntero::mover, QPointF(barra.left() + 1, barra.center().y()), t1);
+        for (const auto& [ms, subida, opacidad] : {std::tuple{0, 0.0, 0.0},
+                                                   {100, atras(0.5), 100.0 / 160},
+                                                   {160, atras(0.8), 1.0},
+                                                   {200, 1.0, 1.0}}) {
+            SCOPED_TRACE(ms);
+            reloj.avanzar(std::chrono::milliseconds(t1 + ms - reloj.monotonoMs().count()));
+            pintarAhora(*nodo, contexto, reloj);
+            EXPECT_NEAR(*nodo->modelo().animacion.subidaInicio, reducir ? 1.0 : subida, 1e-9);
+            EXPECT_NEAR(*nodo->modelo().animacion.etiquetaInicio, reducir ? 1.0 : opacidad, 1e-9);
+            EXPECT_EQ(*nodo->modelo().animacion.subidaFin, 0.0);
+        }
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST(AnimacionGrafica, ElIndicadorDeCargaSePintaGirado)
+{
+    ModeloGrafica m;
+    m.grafica = elementoLineas(Json::object());
+    m.vista = ModeloGrafica::Vista::vacia;
+    const auto imagen = [&](double giro) {
+        m.animacion.giroCarga = giro;
+        QImage i(200, 200, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::white);
+        QPainter p(&i);
+        PintorGrafica::pintar(p, m, PintorGrafica::disponer(m, QSizeF(200, 200)), QSizeF(200, 200));
+        return i;
+    };
+    // El arco de 270° deja libre el cuarto de arriba a la izquierda; girado 90°, el de arriba a la derecha.
+    const QImage quieto = imagen(0), girado = imagen(90);
+    const double r = 1.6 * 22 / 2 - 22.0 / 14;
+    const QPoint arribaIzquierda = (QPointF(100, 100) + QPointF(-r, -r) * 0.7071).toPoint();
+    const QPoint arribaDerecha = (QPointF(100, 100) + QPointF(r, -r) * 0.7071).toPoint();
+    EXPECT_EQ(quieto.pixel(arribaIzquierda), qRgb(255, 255, 255));
+    EXPECT_NE(quieto.pixel(arribaDerecha), qRgb(255, 255, 255));
+    EXPECT_NE(girado.pixel(arribaIzquierda), qRgb(255, 255, 255));
+    EXPECT_EQ(girado.pixel(arribaDerecha), qRgb(255, 255, 255));
+}

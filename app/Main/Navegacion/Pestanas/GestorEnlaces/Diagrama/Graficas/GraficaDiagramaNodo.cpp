@@ -107,6 +107,8 @@ void GraficaDiagramaNodo::rehacer()
     m.notaEncima = _modelo.notaEncima;
     m.leyendaEncima = _modelo.leyendaEncima;
     m.porcionEncima = _modelo.porcionEncima;
+    m.chipEncima = _modelo.chipEncima;
+    m.chipPulsado = _modelo.chipPulsado;
     m.desplazamientoLeyenda = _modelo.desplazamientoLeyenda;
     m.animacion = _modelo.animacion;
     m.inicio = _modelo.inicio;
@@ -263,6 +265,10 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionG
         _escalaFin.ir(m.finActivo ? 1.12 : 1.0, ahoraMs, 180, Curva::salidaAtras(), quieta);
         _etiquetaInicio.ir(m.inicioActivo ? 1.0 : 0.0, ahoraMs, 160, Curva::lineal(), quieta);
         _etiquetaFin.ir(m.finActivo ? 1.0 : 0.0, ahoraMs, 160, Curva::lineal(), quieta);
+        _subidaInicio.ir(m.inicioActivo ? 1.0 : 0.0, ahoraMs, 200, Curva::salidaAtras(), quieta);
+        _subidaFin.ir(m.finActivo ? 1.0 : 0.0, ahoraMs, 200, Curva::salidaAtras(), quieta);
+        a.subidaInicio = seguir(_subidaInicio);
+        a.subidaFin = seguir(_subidaFin);
         a.escalaInicio = std::max(1.0, seguir(_escalaInicio));
         a.escalaFin = std::max(1.0, seguir(_escalaFin));
         a.etiquetaInicio = seguir(_etiquetaInicio);
@@ -304,6 +310,35 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionG
         a.fundidoCentro = seguir(_fundidoCentro);
         if (a.fundidoCentro < 1)
             a.centroAnterior = _centroAnterior;
+    }
+    // Chips de rango: el elegido y el de bajo el ratón cambian de color en 220 ms; pulsado, encoge a 0.94
+    // en 120 ms.
+    for (int i = 0; i < d.chips.size(); ++i) {
+        const int k = static_cast<int>(d.chips[i].second);
+        const auto transicion = [&](QHash<int, TransicionGrafica>& h, double objetivo, qint64 ms,
+                                    const Curva& curva) {
+            if (!h.contains(k))
+                h[k].ir(objetivo, ahoraMs, 0, Curva(), true);
+            h[k].ir(objetivo, ahoraMs, ms, curva, quieta);
+            return seguir(h[k]);
+        };
+        const bool pulsable = m.chipsPulsables;
+        a.eleccionChip.insert(
+            i, transicion(_eleccionesChip, d.chips[i].second == m.rango ? 1.0 : 0.0, 220, Curva::lineal()));
+        a.encimaChip.insert(
+            i, transicion(_encimasChip, pulsable && m.chipEncima == i ? 1.0 : 0.0, 220, Curva::lineal()));
+        a.escalaChip.insert(
+            i, transicion(_escalasChip, pulsable && m.chipPulsado == i ? 0.94 : 1.0, 120, Curva::salida()));
+    }
+    // El indicador de carga gira (una vuelta cada 1.4 s) mientras se ve.
+    const bool cargaVisible =
+        !m.textoVacio &&
+        (m.vista == V::vacia ||
+         (m.vista == V::lineas && std::none_of(m.visibles.begin(), m.visibles.end(),
+                                               [](const DatosSerie& s) { return !s.puntos.isEmpty(); })));
+    if (cargaVisible && !quieta) {
+        a.giroCarga = static_cast<double>(ahoraMs % 1400) * 360.0 / 1400.0;
+        hasta = std::max(hasta, ahoraMs + 1000);
     }
     // Las del anillo: cada sección va a su valor nuevo; una porción nueva crece desde nada.
     if (m.vista == V::circular) {
@@ -600,7 +635,8 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     const double t = std::max(1.0, _elemento->estiloTexto().tamano());
     const double tolerancia = 0.992 * t;
     const auto antes = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
-                                  m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima);
+                                  m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima,
+                                  m.chipEncima, m.chipPulsado);
     const auto actividad = [&] {
         const bool arrastrandoVentana = _arrastre == Arrastre::barra && _agarre.desplazando;
         const bool tirador = _arrastre == Arrastre::barra && !_agarre.desplazando;
@@ -614,6 +650,8 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     const double xb = local.x() - d.barra.left();
     switch (evento) {
     case EventoPuntero::salir:
+        m.chipEncima.reset();
+        m.chipPulsado.reset();
         m.lectura.clear();
         m.notaEncima.reset();
         m.leyendaEncima.reset();
@@ -626,6 +664,10 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     case EventoPuntero::pulsar:
         _pulsado = true;
         _pulsadoEn = local;
+        if (m.chipsPulsables)
+            for (int i = 0; i < d.chips.size(); ++i)
+                if (d.chips[i].first.contains(local))
+                    m.chipPulsado = i;
         if (!d.barra.isEmpty() && d.barra.adjusted(-0.31 * t, -0.3 * t, 0.31 * t, 0.3 * t).contains(local)) {
             _arrastre = Arrastre::barra;
             _agarre = empezarArrastre(xb, d.barra.width(), tolerancia, m.inicio, m.fin);
@@ -642,6 +684,11 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
             }
             break;
         }
+        m.chipEncima.reset();
+        if (m.chipsPulsables)
+            for (int i = 0; i < d.chips.size(); ++i)
+                if (d.chips[i].first.contains(local))
+                    m.chipEncima = i;
         if (!d.barra.isEmpty() && d.barra.contains(local)) {
             _tiradorSobre = tiradorEn(xb, d.barra.width(), tolerancia, m.inicio, m.fin);
             _sobreFranja = !_tiradorSobre && enFranja(xb, d.barra.width(), m.inicio, m.fin);
@@ -676,6 +723,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     case EventoPuntero::soltar: {
         const bool toque = _pulsado && (local - _pulsadoEn).manhattanLength() < 6;
         _pulsado = false;
+        m.chipPulsado.reset();
         if (_arrastre == Arrastre::barra) {
             _arrastre = Arrastre::nada;
             avisarTramo();
@@ -749,9 +797,9 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
         break;
     }
     actividad();
-    const auto despues =
-        std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo, m.finActivo,
-                   m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima);
+    const auto despues = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
+                                    m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima,
+                                    m.porcionEncima, m.chipEncima, m.chipPulsado);
     if (despues != antes)
         cambiarPuntero(ahoraMs);
     return true;

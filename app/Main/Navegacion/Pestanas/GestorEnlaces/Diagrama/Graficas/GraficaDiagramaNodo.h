@@ -106,7 +106,9 @@ private:
     TransicionGrafica _anillo;
     bool _anilloVisto = false;
     QHash<QString, TransicionGrafica> _entradas, _escalas;
-    TransicionGrafica _escalaInicio, _escalaFin, _etiquetaInicio, _etiquetaFin;
+    TransicionGrafica _escalaInicio, _escalaFin, _etiquetaInicio, _etiquetaFin, _subidaInicio, _subidaFin;
+    // Chips de rango por rango: elección, ratón encima y pulsación.
+    QHash<int, TransicionGrafica> _eleccionesChip, _encimasChip, _escalasChip;
     QHash<int, TransicionGrafica> _fondos, _realces, _fondosFila;
     QHash<QString, TransicionGrafica> _lineas;
     TransicionGrafica _burbuja, _atenuacion, _fundidoCentro;

@@ -600,7 +600,8 @@ void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
         const QRectF r(caja.center().x() - lado / 2, caja.center().y() - lado / 2, lado, lado);
         p.setPen(QPen(color, u / 7, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawArc(r.adjusted(u / 14, u / 14, -u / 14, -u / 14), 90 * 16, -270 * 16);
+        p.drawArc(r.adjusted(u / 14, u / 14, -u / 14, -u / 14),
+                  static_cast<int>(std::lround((90 - m.animacion.giroCarga) * 16)), -270 * 16);
         return;
     }
     const QFont f = fuente(m, u, 400);
@@ -618,22 +619,43 @@ void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, *m.textoVacio);
 }
 
+QColor mezcla(const QColor& a, const QColor& b, double f)
+{
+    const auto canal = [f](float x, float y) {
+        return x + (y - x) * static_cast<float>(std::clamp(f, 0.0, 1.0));
+    };
+    return QColor::fromRgbF(canal(a.redF(), b.redF()), canal(a.greenF(), b.greenF()),
+                            canal(a.blueF(), b.blueF()), canal(a.alphaF(), b.alphaF()));
+}
+
 void pintarChips(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
 {
     const double t = tamanoDe(m);
     const QColor base = colorBase(m);
-    for (const auto& [r, rango] : d.chips) {
+    const QColor rojo = QColor::fromRgba(acento);
+    for (int i = 0; i < d.chips.size(); ++i) {
+        const auto& [r, rango] = d.chips[i];
         const bool elegido = rango == m.rango;
+        const AnimacionGrafica& a = m.animacion;
+        // Elegido: rojo con sombra; si no, gris que pasa a rojo claro bajo el ratón. Pulsado, encoge.
+        const double eleccion = a.eleccionChip.value(i, elegido ? 1.0 : 0.0);
+        const double encima = a.encimaChip.value(i, m.chipsPulsables && m.chipEncima == i ? 1.0 : 0.0);
+        const double escala = a.escalaChip.value(i, m.chipsPulsables && m.chipPulsado == i ? 0.94 : 1.0);
+        p.save();
+        p.translate(r.center());
+        p.scale(escala, escala);
+        p.translate(-r.center());
         p.setPen(Qt::NoPen);
-        if (elegido) {
-            p.setBrush(conAlfa(QColor::fromRgba(acento), 0.28));
+        if (eleccion > 0) {
+            p.setBrush(conAlfa(rojo, 0.28 * eleccion));
             p.drawRoundedRect(r.translated(0, 0.12 * t), 0.8 * t, 0.8 * t);
         }
-        p.setBrush(elegido ? QColor::fromRgba(acento) : conAlfa(base, 0.07));
+        p.setBrush(mezcla(mezcla(conAlfa(base, 0.07), conAlfa(rojo, 0.10), encima), rojo, eleccion));
         p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
-        p.setFont(fuente(m, 0.68 * t, elegido ? 700 : 600));
-        p.setPen(elegido ? QColor::fromRgba(blanco) : conAlfa(base, 0.55));
+        p.setFont(fuente(m, 0.68 * t, eleccion >= 0.5 ? 700 : 600));
+        p.setPen(mezcla(mezcla(conAlfa(base, 0.55), rojo, encima), QColor::fromRgba(blanco), eleccion));
         p.drawText(r, Qt::AlignCenter, etiquetaRangoGrafica(rango));
+        p.restore();
     }
 }
 
@@ -922,9 +944,9 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                             m.cargandoTramo ? std::optional<double>(0.5) : std::nullopt);
         const double wt = 0.62 * t;
         const AnimacionGrafica& an = m.animacion;
-        for (const auto& [f, activo, escalaAnimada, etiquetaAnimada] :
-             {std::tuple{m.inicio, m.inicioActivo, an.escalaInicio, an.etiquetaInicio},
-              std::tuple{m.fin, m.finActivo, an.escalaFin, an.etiquetaFin}}) {
+        for (const auto& [f, activo, escalaAnimada, etiquetaAnimada, subidaAnimada] :
+             {std::tuple{m.inicio, m.inicioActivo, an.escalaInicio, an.etiquetaInicio, an.subidaInicio},
+              std::tuple{m.fin, m.finActivo, an.escalaFin, an.etiquetaFin, an.subidaFin}}) {
             const double escala = escalaAnimada.value_or(activo ? 1.12 : 1.0);
             const double etiquetaVisible = std::clamp(etiquetaAnimada.value_or(activo ? 1.0 : 0.0), 0.0, 1.0);
             QRectF tirador(0, 0, wt * escala, b.height() * escala);
@@ -946,7 +968,8 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                 QRectF caja(0, 0, anchoTexto(fe, etiqueta) + 0.6 * t, QFontMetricsF(fe).height() + 0.3 * t);
                 caja.moveCenter(QPointF(tirador.center().x(), 0));
                 // Sube desde un 30 % de su alto por debajo mientras aparece.
-                caja.moveBottom(tirador.top() - 0.25 * t + 0.3 * caja.height() * (1 - etiquetaVisible));
+                const double subida = subidaAnimada.value_or(activo ? 1.0 : 0.0);
+                caja.moveBottom(tirador.top() - 0.25 * t + 0.3 * caja.height() * (1 - subida));
                 p.save();
                 p.setOpacity(etiquetaVisible);
                 p.setBrush(QColor(30, 30, 30, 220));

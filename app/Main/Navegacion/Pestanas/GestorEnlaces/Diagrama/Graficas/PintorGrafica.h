@@ -33,6 +33,13 @@ struct AnimacionGrafica
     QHash<QString, double> escalaChincheta;
     // Tiradores de la barra: su escala y la opacidad de su fecha.
     std::optional<double> escalaInicio, escalaFin, etiquetaInicio, etiquetaFin;
+    // Lo que su fecha subió desde el 30 % de su alto por debajo, de 0 a 1 (rebasa 1).
+    std::optional<double> subidaInicio, subidaFin;
+    // Chips de rango (por su índice): cuánto están elegidos y bajo el ratón (de 0 a 1) y su escala al
+    // pulsarlos.
+    QHash<int, double> eleccionChip, encimaChip, escalaChip;
+    // Giro del indicador de carga, en grados.
+    double giroCarga = 0;
     // Fondo de las entradas de la leyenda bajo el ratón, de 0 a 1.
     QHash<int, double> fondoLeyenda;
     // Entradas de la leyenda: cuánto están elegidas (fondo y borde, de 0 a 1), el relleno de su punto
@@ -83,6 +90,8 @@ struct ModeloGrafica
     RangoGraficaDiagrama rango = RangoGraficaDiagrama::unDia;
     bool conChips = false;
     bool chipsPulsables = false;
+    // El chip de rango bajo el ratón y el pulsado (índices de `rangosOfrecidos`).
+    std::optional<int> chipEncima, chipPulsado;
     bool interactivo = false;
     // Líneas.
     QList<DatosSerie> datos;    // todas las series (la leyenda)
