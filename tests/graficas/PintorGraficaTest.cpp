@@ -904,3 +904,45 @@ TEST(AnimacionGrafica, ElIndicadorDeCargaSePintaGirado)
     EXPECT_NE(girado.pixel(arribaIzquierda), qRgb(255, 255, 255));
     EXPECT_EQ(girado.pixel(arribaDerecha), qRgb(255, 255, 255));
 }
+
+TEST(ChinchetasGrafica, LaBurbujaDeLaNotaCuelgaBajoLaChinchetaAunqueHayaLeyendaEncima)
+{
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    for (const bool leyenda : {false, true}) {
+        SCOPED_TRACE(leyenda);
+        ModeloGrafica m = modeloLineas(
+            elementoLineas(Json{{"mostrarLeyenda", leyenda}, {"filtrosTiempo", leyenda}}), fin, 200, fin);
+        m.rangosOfrecidos = CalculosGrafica::todosLosRangos();
+        m.conChips = leyenda;
+        m.notas = {
+            *NotaGrafica::fromFila({{"id", 1},
+                                    {"marca", fin.addSecs(-3600 * 12).toString(Qt::ISODate).toStdString()},
+                                    {"texto", "Visita del técnico"},
+                                    {"autor_nombre", "Ana"},
+                                    {"creado_en", fin.toString(Qt::ISODate).toStdString()}})};
+        const QSizeF tamano(360, 296);
+        const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+        ASSERT_EQ(d.chinchetas.size(), 1);
+        ASSERT_EQ(d.graficaLineas.top() > 0, leyenda);
+        const auto imagen = [&](std::optional<qint64> encima) {
+            ModeloGrafica mm = m;
+            mm.notaEncima = encima;
+            QImage i(360, 296, QImage::Format_ARGB32_Premultiplied);
+            i.fill(Qt::white);
+            QPainter p(&i);
+            PintorGrafica::pintar(p, mm, d, tamano);
+            return i;
+        };
+        // La chincheta sigue a la vista y la burbuja ocupa lo de debajo.
+        const QImage sin = imagen(std::nullopt), con = imagen(1);
+        const QRectF pin = d.chinchetas[0].first;
+        const QPoint centro = pin.center().toPoint();
+        EXPECT_EQ(sin.pixel(centro), con.pixel(centro));
+        int cambian = 0;
+        for (int y = static_cast<int>(pin.bottom() + 0.6 * pin.height());
+             y < static_cast<int>(pin.bottom() + 40); ++y)
+            if (sin.pixel(centro.x(), y) != con.pixel(centro.x(), y))
+                ++cambian;
+        EXPECT_GT(cambian, 5);
+    }
+}

@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -138,12 +139,22 @@ bool comparaDe(const ModeloGrafica& m)
 // `crecer`: 1 en reposo, 1.18 bajo el ratón (y lo que anime entre ambos).
 void pintarChincheta(QPainter& p, QPointF centro, double tam, double crecer, int cuantas)
 {
-    const bool encima = crecer > 1.09;
     const double r = tam / 2 * crecer;
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(conAlfa(QColor::fromRgba(acento), encima ? 0.45 : 0.3));
-    p.drawEllipse(centro + QPointF(0, 0.1 * tam), r * 1.08, r * 1.08);
+    // Sombra roja desenfocada 0.1 tam por debajo: más fuerte y más ancha con la chincheta bajo el ratón.
+    const double encima = std::clamp((crecer - 1) / 0.18, 0.0, 1.0);
+    const double desenfoque = (0.35 + 0.25 * encima) * tam;
+    const QColor sombra = conAlfa(QColor::fromRgba(acento), 0.3 + 0.15 * encima);
+    const QPointF centroSombra = centro + QPointF(0, 0.1 * tam);
+    const double exterior = r + desenfoque;
+    QRadialGradient difusa(centroSombra, exterior);
+    difusa.setColorAt(0, sombra);
+    difusa.setColorAt(std::max(0.0, (r - desenfoque) / exterior), sombra);
+    difusa.setColorAt(r / exterior, conAlfa(sombra, 0.5));
+    difusa.setColorAt(1, conAlfa(sombra, 0));
+    p.setBrush(difusa);
+    p.drawEllipse(centroSombra, exterior, exterior);
     p.setBrush(QColor::fromRgba(acento));
     p.setPen(QPen(QColor::fromRgba(blanco), std::max(1.5, 0.09 * tam)));
     p.drawEllipse(centro, r, r);
@@ -246,8 +257,8 @@ QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, 
     return tamano;
 }
 
-// La nota bajo el ratón de una chincheta de línea: encima de (x, 1.2 p) si cabe, si no debajo, dentro del
-// ancho de la gráfica.
+// La nota bajo el ratón de una chincheta de línea: encima de (x, 1.2 p) si cabe en la vista de líneas, si
+// no debajo, dentro de su ancho.
 void pintarBurbujaNota(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d,
                        const NotaGrafica& nota, double x, double pin)
 {
@@ -256,7 +267,7 @@ void pintarBurbujaNota(QPainter& p, const ModeloGrafica& m, const DisposicionGra
     const QSizeF tamano = burbujaNotas(nullptr, m, b, {});
     const QPointF ancla(x, d.graficaLineas.top() + 1.2 * pin);
     double y = ancla.y() - tamano.height();
-    if (y < 0)
+    if (y < d.graficaLineas.top())
         y = ancla.y();
     const double ancho = d.graficaLineas.width();
     const double izquierda = std::clamp(x - tamano.width() / 2, 0.0, std::max(0.0, ancho - tamano.width()));
