@@ -5,6 +5,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/PintorGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoPintura.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
@@ -945,4 +946,133 @@ TEST(ChinchetasGrafica, LaBurbujaDeLaNotaCuelgaBajoLaChinchetaAunqueHayaLeyendaE
                 ++cambian;
         EXPECT_GT(cambian, 5);
     }
+}
+
+TEST(ChinchetasGrafica, EnElVisorLasChinchetasSePintanAparteYPuedenSalirseDeLaCaja)
+{
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    const auto nota = [&](qint64 id, std::optional<QString> porcion, int horas) {
+        Json f = {{"id", id},
+                  {"marca", fin.addSecs(-3600 * horas).toString(Qt::ISODate).toStdString()},
+                  {"texto", "Cambio de consigna"},
+                  {"autor_nombre", "Ana"},
+                  {"creado_en", fin.toString(Qt::ISODate).toStdString()}};
+        if (porcion)
+            f["porcion"] = porcion->toStdString();
+        return *NotaGrafica::fromFila(f);
+    };
+    // Un anillo que llena el alto, con una nota en la porción de arriba; unas líneas con una nota.
+    ModeloGrafica anillo;
+    anillo.grafica = elementoLineas(Json{{"forma", "circular"}});
+    anillo.vista = ModeloGrafica::Vista::circular;
+    anillo.porciones = {{u"a"_s, u"Bomba"_s, 0xFFBE2918, 1, std::nullopt},
+                        {u"b"_s, u"Ventilador"_s, 0xFF1565C0, 0.02, std::nullopt}};
+    anillo.notas = {nota(1, u"b"_s, 1)};
+    ModeloGrafica lineas = modeloLineas(elementoLineas(Json::object()), fin, 200, fin);
+    lineas.notas = {nota(2, std::nullopt, 12)};
+    lineas.notaEncima = 2;
+    const QSizeF tamano(360, 296);
+    const double margen = 40;
+    for (const auto& [nombre, m] : {std::pair{"anillo", anillo}, {"líneas", lineas}}) {
+        SCOPED_TRACE(nombre);
+        const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+        const auto imagen = [&](std::initializer_list<CapasGrafica> capas) {
+            QImage i(static_cast<int>(tamano.width() + 2 * margen),
+                     static_cast<int>(tamano.height() + 2 * margen), QImage::Format_ARGB32_Premultiplied);
+            i.fill(Qt::transparent);
+            QPainter p(&i);
+            p.translate(margen, margen);
+            for (const auto c : capas)
+                PintorGrafica::pintar(p, m, d, tamano, nullptr, c);
+            return i;
+        };
+        const QImage todo = imagen({CapasGrafica::todo}), caja = imagen({CapasGrafica::caja}),
+                     encima = imagen({CapasGrafica::encima}),
+                     juntas = imagen({CapasGrafica::caja, CapasGrafica::encima});
+        // Las dos capas juntas son la gráfica entera.
+        EXPECT_LE(diferentes(juntas, todo, 8), juntas.width() * juntas.height() / 2000);
+        // La chincheta solo está en la de encima.
+        const QRectF pin =
+            m.vista == ModeloGrafica::Vista::circular ? d.chinchetasPorcion[0].first : d.chinchetas[0].first;
+        // Su mitad de arriba, fuera del anillo y de la línea discontinua.
+        const QPoint arriba = (pin.center() + QPointF(margen, margen - 0.3 * pin.height())).toPoint();
+        EXPECT_EQ(qAlpha(caja.pixel(arriba)), 0);
+        EXPECT_GT(qAlpha(encima.pixel(arriba)), 200);
+        // Nada de la caja sale de ella; lo de encima, sí (la chincheta del anillo pasa del borde de arriba).
+        int fueraCaja = 0, fueraEncima = 0;
+        for (int y = 0; y < static_cast<int>(margen); ++y)
+            for (int x = 0; x < caja.width(); ++x) {
+                fueraCaja += qAlpha(caja.pixel(x, y)) > 0;
+                fueraEncima += qAlpha(encima.pixel(x, y)) > 0;
+            }
+        EXPECT_EQ(fueraCaja, 0);
+        if (m.vista == ModeloGrafica::Vista::circular) {
+            EXPECT_LT(pin.top(), 0);
+            EXPECT_GT(fueraEncima, 0);
+        }
+    }
+}
+
+namespace PintorGraficaTest {
+
+GraficaDiagramaNodo* buscarGrafica(NodoDiagrama& n)
+{
+    if (auto* g = dynamic_cast<GraficaDiagramaNodo*>(&n))
+        return g;
+    for (const auto& h : n.hijos())
+        if (auto* g = buscarGrafica(*h))
+            return g;
+    return nullptr;
+}
+
+} // namespace PintorGraficaTest
+
+TEST(PunteroGrafica, EnLaEscenaDelVisorLaBurbujaDeLaLecturaSePintaEncimaDeLaCaja)
+{
+    RelojFalso reloj;
+    const auto g = elementoLineas(Json{{"notas", true}});
+    const Json doc = {{"version", 1},
+                      {"pantallas", Json::array({{{"id", "p"},
+                                                  {"nombre", "P"},
+                                                  {"ancho", 500},
+                                                  {"alto", 400},
+                                                  {"elementos", Json::array({g->aJson()})}}})}};
+    const Diagrama diagrama = Diagrama::desdeJson(doc);
+    ContextoDiagrama contexto;
+    contexto.interactivo = true;
+    contexto.datosVivos = true;
+    contexto.construirGrafica = [](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        auto grafica = std::dynamic_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
+        GraficaDiagramaViva::Entradas entradas;
+        entradas.elemento = grafica;
+        entradas.valor = [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); };
+        return std::make_unique<GraficaDiagramaNodo>(
+            grafica, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
+    };
+    EscenaDiagrama escena(diagrama.pantallas().first(), contexto);
+    escena.fijarVista(QSize(500, 400), QTransform());
+    NodoDiagrama* elemento = escena.nodo(u"g1"_s);
+    ASSERT_TRUE(elemento);
+    GraficaDiagramaNodo* nodo = buscarGrafica(*elemento);
+    ASSERT_TRUE(nodo);
+    EXPECT_FALSE(nodo->areaFueraDeCaja(nodo->tamano()).isEmpty());
+    const auto pintada = [&](qint64 ms) {
+        QImage i(500, 400, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::white);
+        QPainter p(&i);
+        escena.avanzar(ms);
+        escena.pintarCompleto(p, ms);
+        return i;
+    };
+    qint64 t = reloj.monotonoMs().count();
+    nodo->actualizar(contexto, t);
+    const QImage antes = pintada(t);
+    // El puntero junto al último punto: la burbuja de la lectura aparece sobre él.
+    const DisposicionGrafica d = nodo->disposicion();
+    nodo->puntero(EventoPuntero::mover, QPointF(d.trazado.right() - 5, d.trazado.center().y()), t);
+    ASSERT_FALSE(nodo->modelo().lectura.isEmpty());
+    pintada(t);
+    t += 400;
+    const QImage despues = pintada(t);
+    EXPECT_GT(diferentes(antes, despues, 40), 300);
 }

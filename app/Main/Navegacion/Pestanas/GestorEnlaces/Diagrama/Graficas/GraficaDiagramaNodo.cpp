@@ -517,6 +517,7 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
     }
     const ModeloGrafica& dibujo = enCurso ? *enCurso : _modelo;
     _dibujo = dibujo;
+    _disposicionDibujo = d;
     _limitesDibujados = {d.minY, d.maxY};
     _hayDibujo = true;
     if (c.directo()) {
@@ -548,12 +549,14 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         const bool conLineas = dibujo.vista == ModeloGrafica::Vista::lineas &&
                                std::any_of(dibujo.visibles.begin(), dibujo.visibles.end(),
                                            [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
+        // En el visor, lo que puede salirse de la caja va aparte (`pintarFueraDeCaja`).
+        const CapasGrafica capas = _interactivo ? CapasGrafica::caja : CapasGrafica::todo;
         if (conLineas) {
             _capa.actualizar(dibujo, d, t, px);
-            PintorGrafica::pintar(pc, dibujo, d, t, &_capa.imagen());
+            PintorGrafica::pintar(pc, dibujo, d, t, &_capa.imagen(), capas);
         } else {
             _capa.olvidar();
-            PintorGrafica::pintar(pc, dibujo, d, t);
+            PintorGrafica::pintar(pc, dibujo, d, t, nullptr, capas);
         }
         _versionCache = _version;
         if (c.presupuesto)
@@ -830,6 +833,23 @@ std::optional<Qt::CursorShape> GraficaDiagramaNodo::cursor(QPointF local) const
             if (r.contains(local))
                 return Qt::PointingHandCursor;
     return std::nullopt;
+}
+
+QRectF GraficaDiagramaNodo::areaFueraDeCaja(QSizeF tamano) const
+{
+    // Siempre la misma mientras haya notas: una chincheta que entra ya tiene su sitio repintado.
+    if (!_interactivo || !_elemento->notas())
+        return {};
+    const double m = PintorGrafica::margenEncima(*_elemento);
+    return QRectF(QPointF(), tamano).adjusted(-m, -m, m, m);
+}
+
+void GraficaDiagramaNodo::pintarFueraDeCaja(QPainter& p, const ContextoPintura& c)
+{
+    // Pintado directo: `pintar` ya lo llevó todo.
+    if (!_interactivo || !_hayDibujo || c.directo() || _disposicionDibujo.tamano != tamano())
+        return;
+    PintorGrafica::pintar(p, _dibujo, _disposicionDibujo, tamano(), nullptr, CapasGrafica::encima);
 }
 
 bool GraficaDiagramaNodo::rueda(QPointF local, double dy, qint64 ahoraMs)

@@ -54,6 +54,9 @@ public:
     QString claseVista() const override { return QStringLiteral("grafica"); }
     bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs) override;
     std::optional<Qt::CursorShape> cursor(QPointF local) const override;
+    // En el visor las chinchetas de las notas y las burbujas se pintan encima, sin el recorte de la caja.
+    QRectF areaFueraDeCaja(QSizeF tamano) const override;
+    void pintarFueraDeCaja(QPainter& pintor, const ContextoPintura& contexto) override;
     // La rueda sobre la leyenda del anillo en el visor la hace bajar o subir.
     bool rueda(QPointF local, double dy, qint64 ahoraMs) override;
 
@@ -131,6 +134,7 @@ private:
     bool _seccionesVistas = false;
     // Lo último pintado (con los valores a mitad de un cambio) y sus límites verticales.
     ModeloGrafica _dibujo;
+    DisposicionGrafica _disposicionDibujo;
     std::pair<double, double> _limitesDibujados{0, 1};
     bool _hayDibujo = false;
     qint64 _animacionesHasta = 0;

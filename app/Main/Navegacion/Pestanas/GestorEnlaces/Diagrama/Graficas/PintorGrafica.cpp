@@ -801,8 +801,9 @@ void pintarTrazos(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
 }
 
 void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
-                  const QImage* capa)
+                  const QImage* capa, CapasGrafica capas)
 {
+    const bool enCaja = capas != CapasGrafica::encima, superpuesto = capas != CapasGrafica::caja;
     const double t = tamanoDe(m);
     const ElementoGrafica& g = *m.grafica;
     const QRectF a = d.trazado;
@@ -812,13 +813,13 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     const double ey = d.maxY > d.minY ? a.height() / (d.maxY - d.minY) : 0;
     const double intervaloY = intervaloValores(d.minY, d.maxY);
     const auto marcasY = marcas(d.minY, d.maxY, intervaloY);
-    if (g.mostrarCuadricula()) {
+    if (enCaja && g.mostrarCuadricula()) {
         const double trazo = std::round(t / 3);
         for (double v : marcasY)
             lineaDiscontinua(p, a.left(), a.right(), a.bottom() - (v - d.minY) * ey, trazo,
                              std::max(1.0, t / 18), conAlfa(texto, 0.10));
     }
-    if (g.mostrarEjes()) {
+    if (enCaja && g.mostrarEjes()) {
         const QFont f = fuente(m, 0.75 * t, 400);
         p.setFont(f);
         p.setPen(conAlfa(texto, 0.55));
@@ -836,7 +837,8 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                        hora(x, static_cast<qint64>(s)));
         }
     }
-    if (capa) {
+    if (!enCaja) {
+    } else if (capa) {
         // La capa va a la escala del dispositivo y ya recortada al área.
         p.drawImage(QRectF(QPointF(), tamano), *capa);
     } else {
@@ -855,8 +857,10 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         const double x = r.center().x();
         const double linea = m.animacion.lineaChincheta.value(QString::number(id), encima ? 1.0 : 0.0);
         const QColor c = conAlfa(QColor::fromRgba(acento), 0.35 + 0.55 * linea);
-        for (double yy = r.top() + 0.6 * pin; yy < a.bottom(); yy += 2 * (t / 4))
+        for (double yy = r.top() + 0.6 * pin; enCaja && yy < a.bottom(); yy += 2 * (t / 4))
             p.fillRect(QRectF(x - 0.75, yy, 1.5, std::min(t / 4, a.bottom() - yy)), c);
+        if (!superpuesto)
+            continue;
         p.setRenderHint(QPainter::Antialiasing);
         const QString clave = QString::number(id);
         const double entrada = m.animacion.entradaChincheta.value(clave, 1.0);
@@ -866,15 +870,28 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                         m.animacion.escalaChincheta.value(clave, encima ? 1.18 : 1.0), 1);
         p.restore();
     }
-    if (m.notaEncima)
+    if (superpuesto && m.notaEncima)
         for (const auto& [r, id] : d.chinchetas)
             if (id == *m.notaEncima)
                 for (const auto& n : m.notas)
                     if (n.id == id)
                         pintarBurbujaNota(p, m, d, n, r.center().x(), pin);
 
-    // Lectura bajo el puntero.
-    if (!m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY) {
+    // Lectura bajo el puntero: la marca de cada punto tocado y la burbuja.
+    if (enCaja && !m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY)
+        for (const auto& [si, xx, yy] : m.lectura) {
+            if (si >= m.visibles.size() || si >= series.size())
+                continue;
+            const QColor color = QColor::fromRgba(series[si].color());
+            const double px = a.left() + (xx - minX) / (maxX - minX) * a.width();
+            const double py = a.bottom() - (yy - d.minY) * ey;
+            p.setPen(QPen(conAlfa(color, 0.5), 1));
+            p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
+            p.setPen(QPen(QColor::fromRgba(blanco), 2));
+            p.setBrush(color);
+            p.drawEllipse(QPointF(px, py), 0.25 * t, 0.25 * t);
+        }
+    if (superpuesto && !m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY) {
         const double x0 = std::get<1>(m.lectura.first());
         double yMax = std::get<2>(m.lectura.first());
         for (const auto& e : m.lectura)
@@ -891,14 +908,6 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
             filas.append(valorConUnidad(yy, m.visibles[si].unidad));
             colores.append(QColor::fromRgba(series[si].color()));
             ancho = std::max(ancho, 0.72 * t + anchoTexto(fv, filas.last()));
-            // Marca del punto tocado.
-            const double px = a.left() + (xx - minX) / (maxX - minX) * a.width();
-            const double py = a.bottom() - (yy - d.minY) * ey;
-            p.setPen(QPen(conAlfa(colores.last(), 0.5), 1));
-            p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
-            p.setPen(QPen(QColor::fromRgba(blanco), 2));
-            p.setBrush(colores.last());
-            p.drawEllipse(QPointF(px, py), 0.25 * t, 0.25 * t);
         }
         const double altoFila = QFontMetricsF(fv).height();
         const double alto =
@@ -943,7 +952,7 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     }
 
     // Barra de tiempo.
-    if (!d.barra.isEmpty()) {
+    if (enCaja && !d.barra.isEmpty()) {
         const QRectF b = d.barra;
         p.setPen(Qt::NoPen);
         p.setBrush(conAlfa(texto, 0.08));
@@ -1056,7 +1065,7 @@ CentroAnillo centroDe(const ModeloGrafica& m, const DisposicionGrafica& d)
     return c;
 }
 
-void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
+void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, CapasGrafica capas)
 {
     const double t = tamanoDe(m);
     const ElementoGrafica& g = *m.grafica;
@@ -1076,128 +1085,133 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         p.scale(e, e);
         p.translate(-d.centro);
     };
-    entrar();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    if (total > 0) {
-        // Las secciones con su valor en curso (crecen y menguan al cambiar los datos).
-        QList<double> valores;
-        double suma = 0;
-        for (int i = 0; i < m.porciones.size(); ++i) {
-            const double v = m.porciones[i].valor;
-            valores.append(std::max(0.0, m.animacion.barridos.value(i, v > 0 ? v : 0.0001)));
-            suma += valores.last();
+    if (capas != CapasGrafica::encima) {
+        entrar();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        if (total > 0) {
+            // Las secciones con su valor en curso (crecen y menguan al cambiar los datos).
+            QList<double> valores;
+            double suma = 0;
+            for (int i = 0; i < m.porciones.size(); ++i) {
+                const double v = m.porciones[i].valor;
+                valores.append(std::max(0.0, m.animacion.barridos.value(i, v > 0 ? v : 0.0001)));
+                suma += valores.last();
+            }
+            if (!(suma > 0))
+                suma = 1;
+            const double rMedio = d.hueco + grueso / 2;
+            const double huecoGrados =
+                rMedio > 0 ? std::max(1.5, t / 10) / rMedio * 180 / std::numbers::pi : 0;
+            double s0 = inicio;
+            for (int i = 0; i < m.porciones.size(); ++i) {
+                const auto& x = m.porciones[i];
+                const double barrido = valores[i] / suma * lleno;
+                // Señalada: llega al borde; las demás, atenuadas al 35 %.
+                const double realce = m.animacion.realce.value(i, m.senalada == i ? 1.0 : 0.0);
+                const double atenuacion = m.animacion.atenuacion.value_or(m.senalada >= 0 ? 1.0 : 0.0);
+                const QColor c = conAlfa(QColor::fromRgba(x.color), 1 - 0.65 * atenuacion * (1 - realce));
+                const double fuera = d.hueco + grueso + (d.radio - d.hueco - grueso) * realce;
+                const double b = std::max(0.0, barrido - huecoGrados);
+                p.setBrush(c);
+                if (b > 0)
+                    p.drawPath(sector(d.centro, d.hueco, fuera, s0 + (barrido - b) / 2, b));
+                s0 += barrido;
+            }
+        } else if (d.radio > 0) {
+            p.setBrush(conAlfa(base, 0.08));
+            p.drawPath(sector(d.centro, d.hueco, d.hueco + grueso, inicio, lleno));
         }
-        if (!(suma > 0))
-            suma = 1;
-        const double rMedio = d.hueco + grueso / 2;
-        const double huecoGrados = rMedio > 0 ? std::max(1.5, t / 10) / rMedio * 180 / std::numbers::pi : 0;
-        double s0 = inicio;
-        for (int i = 0; i < m.porciones.size(); ++i) {
-            const auto& x = m.porciones[i];
-            const double barrido = valores[i] / suma * lleno;
-            // Señalada: llega al borde; las demás, atenuadas al 35 %.
-            const double realce = m.animacion.realce.value(i, m.senalada == i ? 1.0 : 0.0);
-            const double atenuacion = m.animacion.atenuacion.value_or(m.senalada >= 0 ? 1.0 : 0.0);
-            const QColor c = conAlfa(QColor::fromRgba(x.color), 1 - 0.65 * atenuacion * (1 - realce));
-            const double fuera = d.hueco + grueso + (d.radio - d.hueco - grueso) * realce;
-            const double b = std::max(0.0, barrido - huecoGrados);
-            p.setBrush(c);
-            if (b > 0)
-                p.drawPath(sector(d.centro, d.hueco, fuera, s0 + (barrido - b) / 2, b));
-            s0 += barrido;
-        }
-    } else if (d.radio > 0) {
-        p.setBrush(conAlfa(base, 0.08));
-        p.drawPath(sector(d.centro, d.hueco, d.hueco + grueso, inicio, lleno));
-    }
 
-    // Centro: al cambiar la porción señalada, el de antes se funde en el nuevo.
-    const bool comparar = comparaDe(m);
-    const MedidaCircular medida = g.medida();
-    const auto pintarCentro = [&](const ModeloGrafica& mm, double opacidad) {
-        if (opacidad <= 0)
-            return;
-        const bool hay = mm.senalada >= 0 && mm.senalada < mm.porciones.size();
-        const CentroAnillo centro = centroDe(mm, d);
-        const QStringList& lineas = centro.lineas;
-        const QList<QFont>& fuentes = centro.fuentes;
-        const double alto = centro.alto, ancho = centro.ancho;
+        // Centro: al cambiar la porción señalada, el de antes se funde en el nuevo.
+        const bool comparar = comparaDe(m);
+        const MedidaCircular medida = g.medida();
+        const auto pintarCentro = [&](const ModeloGrafica& mm, double opacidad) {
+            if (opacidad <= 0)
+                return;
+            const bool hay = mm.senalada >= 0 && mm.senalada < mm.porciones.size();
+            const CentroAnillo centro = centroDe(mm, d);
+            const QStringList& lineas = centro.lineas;
+            const QList<QFont>& fuentes = centro.fuentes;
+            const double alto = centro.alto, ancho = centro.ancho;
+            p.save();
+            p.setOpacity(p.opacity() * opacidad);
+            p.translate(centro.origen);
+            p.scale(centro.escala, centro.escala);
+            double yy = -alto / 2 + centro.altoIcono;
+            const QList<QColor> colores = {hay ? QColor::fromRgba(mm.porciones[mm.senalada].color) : base,
+                                           secundario, conAlfa(base, 0.4), secundario};
+            for (qsizetype k = 0; k < lineas.size(); ++k) {
+                const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+                p.setFont(fuentes[k]);
+                p.setPen(colores[k]);
+                p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
+                yy += h;
+            }
+            p.restore();
+        };
+        const double fundido = std::clamp(m.animacion.fundidoCentro, 0.0, 1.0);
+        if (m.animacion.centroAnterior && fundido < 1) {
+            ModeloGrafica antes = m;
+            antes.senalada =
+                *m.animacion.centroAnterior >= m.porciones.size() ? -1 : *m.animacion.centroAnterior;
+            pintarCentro(antes, 1 - fundido);
+        }
+        pintarCentro(m, fundido);
+        p.restore();
+
+        // Leyenda, recortada a su caja.
         p.save();
-        p.setOpacity(p.opacity() * opacidad);
-        p.translate(centro.origen);
-        p.scale(centro.escala, centro.escala);
-        double yy = -alto / 2 + centro.altoIcono;
-        const QList<QColor> colores = {hay ? QColor::fromRgba(mm.porciones[mm.senalada].color) : base,
-                                       secundario, conAlfa(base, 0.4), secundario};
-        for (qsizetype k = 0; k < lineas.size(); ++k) {
-            const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
-            p.setFont(fuentes[k]);
-            p.setPen(colores[k]);
-            p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
-            yy += h;
+        if (!d.cajaLeyenda.isEmpty())
+            p.setClipRect(d.cajaLeyenda, Qt::IntersectClip);
+        for (const auto& [r, i] : d.filasLeyenda) {
+            if (!r.intersects(d.cajaLeyenda))
+                continue;
+            const auto& x = m.porciones[i];
+            if (const double fondo = m.animacion.fondoFila.value(i, m.senalada == i ? 1.0 : 0.0); fondo > 0) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(conAlfa(QColor::fromRgba(x.color), 0.08 * fondo));
+                p.drawRoundedRect(r, 0.4 * t, 0.4 * t);
+            }
+            const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(x.color));
+            p.drawEllipse(QPointF(dentro.left() + 0.3 * t, dentro.center().y()), 0.3 * t, 0.3 * t);
+            double derecha = dentro.right();
+            p.setFont(fuente(m, 0.75 * t, 500));
+            p.setPen(secundario);
+            p.drawText(QRectF(derecha - 3.2 * t, dentro.top(), 3.2 * t, dentro.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, textoParte(x.valor, total));
+            derecha -= 3.2 * t;
+            if (comparar) {
+                const double caja = medida == MedidaCircular::arranques ? 3.2 * t : 4.4 * t;
+                p.setFont(fuente(m, 0.65 * t, 600));
+                p.drawText(QRectF(derecha - caja, dentro.top(), caja, dentro.height()),
+                           Qt::AlignRight | Qt::AlignVCenter,
+                           textoDiferencia(medida, x.valor, *x.anterior, true));
+                derecha -= caja;
+            }
+            const QFont fv = fuente(m, t, 700);
+            const QString tv = textoCircular(medida, x.valor);
+            const double av = anchoTexto(fv, tv);
+            p.setFont(fv);
+            p.setPen(base);
+            p.drawText(QRectF(derecha - av, dentro.top(), av, dentro.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, tv);
+            derecha -= av + 0.5 * t;
+            const double xn = dentro.left() + 0.6 * t + 0.45 * t;
+            const QFont fn = fuente(m, t, 400);
+            p.setFont(fn);
+            p.setPen(conAlfa(base, 0.8));
+            p.drawText(QRectF(xn, dentro.top(), std::max(0.0, derecha - xn), dentro.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(fn).elidedText(x.nombre, Qt::ElideRight, std::max(0.0, derecha - xn)));
         }
         p.restore();
-    };
-    const double fundido = std::clamp(m.animacion.fundidoCentro, 0.0, 1.0);
-    if (m.animacion.centroAnterior && fundido < 1) {
-        ModeloGrafica antes = m;
-        antes.senalada = *m.animacion.centroAnterior >= m.porciones.size() ? -1 : *m.animacion.centroAnterior;
-        pintarCentro(antes, 1 - fundido);
     }
-    pintarCentro(m, fundido);
-    p.restore();
-
-    // Leyenda, recortada a su caja.
-    p.save();
-    if (!d.cajaLeyenda.isEmpty())
-        p.setClipRect(d.cajaLeyenda, Qt::IntersectClip);
-    for (const auto& [r, i] : d.filasLeyenda) {
-        if (!r.intersects(d.cajaLeyenda))
-            continue;
-        const auto& x = m.porciones[i];
-        if (const double fondo = m.animacion.fondoFila.value(i, m.senalada == i ? 1.0 : 0.0); fondo > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(conAlfa(QColor::fromRgba(x.color), 0.08 * fondo));
-            p.drawRoundedRect(r, 0.4 * t, 0.4 * t);
-        }
-        const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(x.color));
-        p.drawEllipse(QPointF(dentro.left() + 0.3 * t, dentro.center().y()), 0.3 * t, 0.3 * t);
-        double derecha = dentro.right();
-        p.setFont(fuente(m, 0.75 * t, 500));
-        p.setPen(secundario);
-        p.drawText(QRectF(derecha - 3.2 * t, dentro.top(), 3.2 * t, dentro.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, textoParte(x.valor, total));
-        derecha -= 3.2 * t;
-        if (comparar) {
-            const double caja = medida == MedidaCircular::arranques ? 3.2 * t : 4.4 * t;
-            p.setFont(fuente(m, 0.65 * t, 600));
-            p.drawText(QRectF(derecha - caja, dentro.top(), caja, dentro.height()),
-                       Qt::AlignRight | Qt::AlignVCenter,
-                       textoDiferencia(medida, x.valor, *x.anterior, true));
-            derecha -= caja;
-        }
-        const QFont fv = fuente(m, t, 700);
-        const QString tv = textoCircular(medida, x.valor);
-        const double av = anchoTexto(fv, tv);
-        p.setFont(fv);
-        p.setPen(base);
-        p.drawText(QRectF(derecha - av, dentro.top(), av, dentro.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   tv);
-        derecha -= av + 0.5 * t;
-        const double xn = dentro.left() + 0.6 * t + 0.45 * t;
-        const QFont fn = fuente(m, t, 400);
-        p.setFont(fn);
-        p.setPen(conAlfa(base, 0.8));
-        p.drawText(QRectF(xn, dentro.top(), std::max(0.0, derecha - xn), dentro.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(fn).elidedText(x.nombre, Qt::ElideRight, std::max(0.0, derecha - xn)));
-    }
-    p.restore();
-
-    // Chinchetas de las porciones.
+    if (capas == CapasGrafica::caja)
+        return;
+    // Chinchetas de las porciones, que pueden salirse de la caja.
     entrar();
     for (const auto& [r, clave] : d.chinchetasPorcion) {
         int cuantas = 0;
@@ -1227,9 +1241,26 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
 namespace PintorGrafica {
 
 void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
-            const QImage* capa)
+            const QImage* capa, CapasGrafica capas)
 {
     using namespace PintorGraficaInterno;
+    if (capas == CapasGrafica::encima) {
+        // Solo las chinchetas y las burbujas, con el fundido del área.
+        if (m.vista == ModeloGrafica::Vista::vacia)
+            return;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        if (m.vista == ModeloGrafica::Vista::circular) {
+            pintarAnillo(p, m, d, capas);
+        } else if (std::any_of(m.visibles.begin(), m.visibles.end(),
+                               [](const DatosSerie& s) { return !s.puntos.isEmpty(); })) {
+            p.setOpacity(std::clamp(m.animacion.fundidoArea, 0.0, 1.0));
+            pintarLineas(p, m, d, tamano, nullptr, capas);
+        }
+        p.restore();
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -1250,14 +1281,18 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
                              [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
                 pintarVacia(p, mm, dd.graficaLineas.isEmpty() ? todo : dd.graficaLineas);
             else
-                pintarLineas(p, mm, dd, tamano, cc);
+                pintarLineas(p, mm, dd, tamano, cc, capas);
         };
         const double fundido = std::clamp(m.animacion.fundidoArea, 0.0, 1.0);
         if (fundido < 1 && m.animacion.areaAnterior) {
             const ModeloGrafica& antes = *m.animacion.areaAnterior;
             p.save();
             p.setOpacity(1 - fundido);
+            // Lo de antes, entero: ya no pinta fuera de la caja.
+            const CapasGrafica propias = capas;
+            capas = CapasGrafica::todo;
             area(antes, disponer(antes, tamano), nullptr);
+            capas = propias;
             p.restore();
             p.save();
             p.setOpacity(fundido);
@@ -1267,7 +1302,7 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
             area(m, d, capa);
         }
     } else {
-        pintarAnillo(p, m, d);
+        pintarAnillo(p, m, d, capas);
     }
     p.restore();
 }
@@ -1484,6 +1519,12 @@ ModeloGrafica enCurso(const ModeloGrafica& m)
     }
     partirTramos(r);
     return r;
+}
+
+double margenEncima(const ElementoGrafica& g)
+{
+    // Una chincheta crecida y su sombra, o la que entra desde arriba.
+    return 1.6 * std::max(1.0, g.estiloTexto().tamano());
 }
 
 QRectF cajaIconoCentro(const ModeloGrafica& m, const DisposicionGrafica& d)

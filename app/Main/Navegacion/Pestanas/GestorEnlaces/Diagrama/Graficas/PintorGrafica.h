@@ -147,6 +147,15 @@ struct DisposicionGrafica
     double minY = 0, maxY = 1;
 };
 
+// Qué pinta `PintorGrafica::pintar`: todo, lo de dentro de la caja del elemento o solo lo que puede salirse
+// de ella (las chinchetas de las notas y sus burbujas, y la burbuja de la lectura).
+enum class CapasGrafica
+{
+    todo,
+    caja,
+    encima
+};
+
 namespace PintorGrafica {
 
 // Los tramos de las series visibles del modelo.
@@ -156,7 +165,9 @@ APP_EXPORT DisposicionGrafica disponer(const ModeloGrafica& modelo, QSizeF taman
 // Con `capa`, las líneas de la vista de líneas salen de esa imagen (`CapaLineas`, al tamaño de
 // dispositivo de la gráfica) en vez de trazarse.
 APP_EXPORT void pintar(QPainter& pintor, const ModeloGrafica& modelo, const DisposicionGrafica& d,
-                       QSizeF tamano, const QImage* capa = nullptr);
+                       QSizeF tamano, const QImage* capa = nullptr, CapasGrafica capas = CapasGrafica::todo);
+// Lo que lo de encima puede salirse de la caja por cada lado.
+APP_EXPORT double margenEncima(const ElementoGrafica& grafica);
 
 // El modelo tal como se ve a mitad de un cambio de datos de las líneas: los valores de cada punto y los
 // límites verticales entre los de partida y los suyos. Sin cambio en curso, el mismo.
