@@ -482,6 +482,7 @@ static void GraficaVivaPuntoNuevo(benchmark::State& estado)
     medir(estado, m, [&](int i, bool) {
         MuestraDiagrama::fijarValores(m.valores, i + 1);
         grafica->actualizar(contexto, i * intervaloMs);
+        c.tiempoMs = i * intervaloMs;
         QPainter p(&lienzo);
         if (entera)
             PintorGrafica::pintar(p, grafica->modelo(), grafica->disposicion(), t);

@@ -5,6 +5,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/PintorGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoPintura.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
@@ -12,6 +13,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
+
+#include "RelojFalso.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <numbers>
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
@@ -436,4 +440,639 @@ TEST(AnimacionGrafica, LaVistaPreviaYaSaleEnteraEnSuPrimeraImagen)
     pintarEn(previa, contexto, 0);
     EXPECT_EQ(previa.modelo().animacion.anillo, 1.0);
     EXPECT_FALSE(previa.animado(0));
+}
+
+namespace PintorGraficaTest {
+
+// Pinta el nodo en el instante del reloj falso (el reloj del proyecto).
+void pintarAhora(GraficaDiagramaNodo& nodo, const ContextoDiagrama& contexto, const RelojFalso& reloj)
+{
+    pintarEn(nodo, contexto, reloj.monotonoMs().count());
+}
+
+void tocar(GraficaDiagramaNodo& nodo, QPointF punto, qint64 ms)
+{
+    nodo.puntero(EventoPuntero::pulsar, punto, ms);
+    nodo.puntero(EventoPuntero::soltar, punto, ms);
+}
+
+// Un punto del anillo a `grados` (horarios desde las 3) en medio del grosor.
+QPointF enAnillo(const DisposicionGrafica& d, double grados)
+{
+    const double r = (d.hueco + d.radio) / 2 - 2;
+    const double a = grados * std::numbers::pi / 180;
+    return d.centro + QPointF(std::cos(a), std::sin(a)) * r;
+}
+
+Json series(int n)
+{
+    Json r = Json::array();
+    for (int i = 0; i < n; ++i)
+        r.push_back({{"fuente", {{"controlUuid", "c"}, {"parametroId", i + 1}}},
+                     {"nombre", "Serie " + std::to_string(i + 1)},
+                     {"color", 0xFF000000u + static_cast<unsigned>(0x203040 * (i + 1))}});
+    return r;
+}
+
+} // namespace PintorGraficaTest
+
+TEST(AnimacionGrafica, LaLeyendaDeLineasAnimaLaEleccionYElChipTodasEntraYSale)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    const Curva cubica = Curva::salidaCubica();
+    for (const bool reducir : {false, true}) {
+        SCOPED_TRACE(reducir);
+        Movimiento::instancia().forzar(reducir);
+        auto nodo = nodoVivo(elementoLineas(Json{{"mostrarLeyenda", true}}),
+                             [](const ReferenciaParametro& r) { return 5.0 * r.parametroId(); });
+        const qint64 t0 = reloj.monotonoMs().count();
+        nodo->actualizar(contexto, t0);
+        pintarAhora(*nodo, contexto, reloj);
+        const QPointF segunda = nodo->disposicion().leyenda[1].first.center();
+        tocar(*nodo, segunda, t0);
+
+        // Elegida la segunda: su fondo y borde (200 ms, ease-out cubic); la primera pierde el relleno de
+        // su punto (200 ms) y se atenúa al 38 % (220 ms); el chip «Todas» entra en 220 ms.
+        struct Paso
+        {
+            qint64 ms;
+            double eleccion, relleno, opacidad;
+            std::optional<double> chip;
+        };
+        const QList<Paso> entrada = {
+            {0, 0, 1, 1, 0},
+            {100, cubica(0.5), 0.5, 1 - 0.62 * 100 / 220, 100.0 / 220},
+            {200, 1, 0, 1 - 0.62 * 200 / 220, 200.0 / 220},
+            {220, 1, 0, 0.38, std::nullopt},
+        };
+        for (const auto& p : entrada) {
+            SCOPED_TRACE(p.ms);
+            reloj.avanzar(std::chrono::milliseconds(p.ms - (reloj.monotonoMs().count() - t0)));
+            pintarAhora(*nodo, contexto, reloj);
+            const AnimacionGrafica& a = nodo->modelo().animacion;
+            const bool fin = reducir || p.ms >= 220;
+            EXPECT_NEAR(a.eleccionLeyenda.value(1), reducir ? 1.0 : p.eleccion, 1e-9);
+            EXPECT_NEAR(a.rellenoLeyenda.value(0), reducir ? 0.0 : p.relleno, 1e-9);
+            EXPECT_NEAR(a.opacidadLeyenda.value(0), reducir ? 0.38 : p.opacidad, 1e-9);
+            EXPECT_EQ(a.chipTodas.has_value(), !fin);
+            if (a.chipTodas && p.chip)
+                EXPECT_NEAR(*a.chipTodas, *p.chip, 1e-9);
+            EXPECT_EQ(nodo->disposicion().leyenda.size(), 3);
+        }
+        EXPECT_EQ(nodo->animado(reloj.monotonoMs().count() + 300), false);
+
+        // «Todas»: todo vuelve y el chip sale encogiéndose, en su sitio hasta que acaba.
+        const qint64 t1 = reloj.monotonoMs().count();
+        tocar(*nodo, nodo->disposicion().leyenda[2].first.center(), t1);
+        EXPECT_TRUE(nodo->modelo().seleccion.isEmpty());
+        pintarAhora(*nodo, contexto, reloj);
+        reloj.avanzar(std::chrono::milliseconds(110));
+        pintarAhora(*nodo, contexto, reloj);
+        if (!reducir) {
+            ASSERT_TRUE(nodo->modelo().animacion.chipTodas);
+            EXPECT_NEAR(*nodo->modelo().animacion.chipTodas, 0.5, 1e-9);
+            EXPECT_NEAR(nodo->modelo().animacion.opacidadLeyenda.value(0), 0.38 + 0.62 * 0.5, 1e-9);
+        }
+        EXPECT_EQ(nodo->disposicion().leyenda.size(), reducir ? 2 : 3);
+        reloj.avanzar(std::chrono::milliseconds(110));
+        pintarAhora(*nodo, contexto, reloj);
+        EXPECT_FALSE(nodo->modelo().animacion.chipTodas);
+        EXPECT_EQ(nodo->disposicion().leyenda.size(), 2);
+        EXPECT_EQ(nodo->modelo().animacion.opacidadLeyenda.value(0), 1.0);
+        EXPECT_EQ(nodo->modelo().animacion.eleccionLeyenda.value(1), 0.0);
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST(AnimacionGrafica, LosValoresDePartidaDeUnCambioDeDatosSalenDeLaLineaDibujada)
+{
+    const QDateTime t(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    const QList<PuntoGrafica> dibujados = {{t, 10}, {t.addSecs(60), 20}, {t.addSecs(120), 0}};
+    struct Caso
+    {
+        const char* nombre;
+        QList<PuntoGrafica> nuevos;
+        QList<double> esperados;
+    };
+    const QList<Caso> casos = {
+        {"mismos instantes, otros valores", {{t, 11}, {t.addSecs(60), 25}, {t.addSecs(120), 3}}, {10, 20, 0}},
+        {"entre dos dibujados, en línea recta", {{t.addSecs(15), 1}, {t.addSecs(90), 1}}, {12.5, 10}},
+        {"fuera de lo dibujado, el suyo", {{t.addSecs(-30), 7}, {t.addSecs(150), 8}}, {7, 8}},
+        {"solo puntos nuevos al final: nada se mueve",
+         {{t, 10}, {t.addSecs(60), 20}, {t.addSecs(120), 0}, {t.addSecs(180), 4}},
+         {10, 20, 0, 4}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(PintorGrafica::valoresDesde(c.nuevos, dibujados), c.esperados);
+    }
+    EXPECT_EQ(PintorGrafica::valoresDesde({{t, 3}}, {}), QList<double>{3});
+}
+
+TEST(AnimacionGrafica, UnCambioDeEscalaDeLasLineasDura350MsYLosPuntosAlFinalNoAnimanNada)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    double segunda = 20;
+    auto nodo = nodoVivo(elementoLineas(Json::object()),
+                         [&](const ReferenciaParametro& r) { return r.parametroId() == 1 ? 10.0 : segunda; });
+    nodo->actualizar(contexto, reloj.monotonoMs().count());
+    pintarAhora(*nodo, contexto, reloj);
+    const DisposicionGrafica antes = nodo->disposicion();
+
+    // Un valor fuera de la escala: los límites van de los de antes a los nuevos, en línea recta.
+    reloj.avanzar(std::chrono::minutes(2));
+    segunda = 60;
+    const qint64 t0 = reloj.monotonoMs().count();
+    nodo->actualizar(contexto, t0);
+    const DisposicionGrafica despues = nodo->disposicion();
+    ASSERT_NE(despues.maxY, antes.maxY);
+    for (const auto& [ms, f] : {std::pair{0, 0.0}, {175, 0.5}, {350, 1.0}}) {
+        SCOPED_TRACE(ms);
+        reloj.avanzar(std::chrono::milliseconds(t0 + ms - reloj.monotonoMs().count()));
+        pintarAhora(*nodo, contexto, reloj);
+        EXPECT_NEAR(nodo->modelo().animacion.cambioDatos, f, 1e-9);
+        const ModeloGrafica visto = PintorGrafica::enCurso(nodo->modelo());
+        const DisposicionGrafica d = PintorGrafica::disponer(visto, QSizeF(360, 296));
+        EXPECT_NEAR(d.minY, antes.minY + (despues.minY - antes.minY) * f, 1e-9);
+        EXPECT_NEAR(d.maxY, antes.maxY + (despues.maxY - antes.maxY) * f, 1e-9);
+    }
+    EXPECT_FALSE(nodo->modelo().animacion.valoresDesde);
+    EXPECT_FALSE(nodo->animado(reloj.monotonoMs().count()));
+
+    // Otro punto dentro de la escala: nada se anima (la imagen de las líneas rehace solo su cola).
+    reloj.avanzar(std::chrono::minutes(2));
+    segunda = 40;
+    nodo->actualizar(contexto, reloj.monotonoMs().count());
+    ASSERT_EQ(nodo->disposicion().maxY, despues.maxY);
+    pintarAhora(*nodo, contexto, reloj);
+    EXPECT_EQ(nodo->modelo().animacion.cambioDatos, 1.0);
+    EXPECT_FALSE(nodo->modelo().animacion.valoresDesde);
+}
+
+TEST(AnimacionGrafica, LasLineasSeFundenConSuEstadoVacioEn300Ms)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    for (const bool reducir : {false, true}) {
+        SCOPED_TRACE(reducir);
+        Movimiento::instancia().forzar(reducir);
+        auto nodo = nodoVivo(elementoLineas(Json::object()), [](const ReferenciaParametro&) { return 3.0; });
+        // Primero sin datos (aún no tomó los valores vivos); luego con ellos.
+        pintarAhora(*nodo, contexto, reloj);
+        ASSERT_TRUE(std::all_of(nodo->modelo().visibles.begin(), nodo->modelo().visibles.end(),
+                                [](const DatosSerie& s) { return s.puntos.isEmpty(); }));
+        const qint64 t0 = reloj.monotonoMs().count();
+        nodo->actualizar(contexto, t0);
+        for (const auto& [ms, f] : {std::pair{0, 0.0}, {150, 0.5}, {300, 1.0}}) {
+            SCOPED_TRACE(ms);
+            reloj.avanzar(std::chrono::milliseconds(t0 + ms - reloj.monotonoMs().count()));
+            pintarAhora(*nodo, contexto, reloj);
+            const AnimacionGrafica& a = nodo->modelo().animacion;
+            EXPECT_NEAR(a.fundidoArea, reducir ? 1.0 : f, 1e-9);
+            // Lo de antes, el estado vacío, mientras dura.
+            EXPECT_EQ(a.areaAnterior != nullptr, !reducir && f < 1);
+            if (a.areaAnterior)
+                EXPECT_TRUE(a.areaAnterior->visibles.isEmpty() ||
+                            a.areaAnterior->visibles[0].puntos.isEmpty());
+        }
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST(AnimacionGrafica, LasSeccionesDelAnilloVanASuValorNuevoEn450Ms)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    double primera = 1;
+    auto nodo = nodoVivo(elementoLineas(Json{{"forma", "circular"}, {"medida", "tiempoMarcha"}}),
+                         [&](const ReferenciaParametro& r) { return r.parametroId() == 1 ? primera : 1.0; });
+    nodo->actualizar(contexto, reloj.monotonoMs().count());
+    reloj.avanzar(std::chrono::minutes(10));
+    primera = 0;
+    nodo->actualizar(contexto, reloj.monotonoMs().count());
+    // Primera vez: entra entero, con las secciones ya en su valor.
+    pintarAhora(*nodo, contexto, reloj);
+    ASSERT_EQ(nodo->modelo().porciones.size(), 2);
+    const double desde = nodo->modelo().porciones[1].valor;
+    EXPECT_EQ(nodo->modelo().animacion.barridos.value(1), desde);
+    EXPECT_NEAR(nodo->modelo().animacion.barridos.value(0), 600.0 / 3600, 1e-9);
+    // La segunda sigue en marcha cinco minutos más; la primera, parada, no cambia.
+    reloj.avanzar(std::chrono::minutes(5));
+    const qint64 t0 = reloj.monotonoMs().count();
+    nodo->actualizar(contexto, t0);
+    const double hasta = nodo->modelo().porciones[1].valor;
+    ASSERT_GT(hasta, desde + 0.05);
+    const Curva cubica = Curva::salidaCubica();
+    for (const auto& [ms, f] : {std::pair{0, 0.0}, {225, cubica(0.5)}, {450, 1.0}}) {
+        SCOPED_TRACE(ms);
+        reloj.avanzar(std::chrono::milliseconds(t0 + ms - reloj.monotonoMs().count()));
+        pintarAhora(*nodo, contexto, reloj);
+        EXPECT_NEAR(nodo->modelo().animacion.barridos.value(1), desde + (hasta - desde) * f, 1e-9);
+        EXPECT_NEAR(nodo->modelo().animacion.barridos.value(0), 600.0 / 3600, 1e-9);
+    }
+    EXPECT_FALSE(nodo->animado(reloj.monotonoMs().count()));
+}
+
+TEST(PunteroGrafica, SenalarElAnilloConElRatonYConToquesYElCentroSeFunde)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    for (const bool semi : {false, true}) {
+        SCOPED_TRACE(semi);
+        auto nodo = nodoVivo(elementoLineas(Json{{"forma", "circular"},
+                                                 {"medida", "tiempoMarcha"},
+                                                 {"semicirculo", semi},
+                                                 {"mostrarLeyenda", true}}),
+                             [](const ReferenciaParametro&) { return 1.0; });
+        nodo->actualizar(contexto, reloj.monotonoMs().count());
+        reloj.avanzar(std::chrono::minutes(10));
+        nodo->actualizar(contexto, reloj.monotonoMs().count());
+        pintarAhora(*nodo, contexto, reloj);
+        const DisposicionGrafica d = nodo->disposicion();
+        ASSERT_GT(d.radio, 0);
+        ASSERT_EQ(d.filasLeyenda.size(), 2);
+        // Dos porciones iguales: la primera, la mitad que empieza arriba (o a la izquierda en el medio
+        // anillo).
+        const double a0 = semi ? 225 : 0, a1 = semi ? 315 : 180;
+        enum class Accion
+        {
+            mover,
+            tocar,
+            salir
+        };
+        struct Paso
+        {
+            const char* nombre;
+            Accion accion;
+            QPointF punto;
+            int senalada;
+        };
+        const QPointF fuera(2, 2);
+        const QList<Paso> pasos = {
+            {"encima de la primera", Accion::mover, enAnillo(d, a0), 0},
+            {"el hueco la deja", Accion::mover, d.centro + QPointF(0, semi ? -2 : 0), 0},
+            {"encima de la segunda", Accion::mover, enAnillo(d, a1), 1},
+            {"la mitad transparente o el vacío la dejan", Accion::mover, enAnillo(d, 90), 1},
+            {"un toque en el vacío la quita", Accion::tocar, fuera, -1},
+            {"un toque en la primera", Accion::tocar, enAnillo(d, a0), 0},
+            {"la fila de la segunda", Accion::mover, d.filasLeyenda[1].first.center(), 1},
+            {"un toque en la fila señalada la quita", Accion::tocar, d.filasLeyenda[1].first.center(), -1},
+            {"otra vez encima", Accion::mover, enAnillo(d, a1), 1},
+            {"salir la quita", Accion::salir, QPointF(), -1},
+        };
+        for (const auto& p : pasos) {
+            SCOPED_TRACE(p.nombre);
+            const qint64 ms = reloj.monotonoMs().count();
+            const int antes = nodo->modelo().senalada;
+            if (p.accion == Accion::mover)
+                nodo->puntero(EventoPuntero::mover, p.punto, ms);
+            else if (p.accion == Accion::tocar)
+                tocar(*nodo, p.punto, ms);
+            else
+                nodo->puntero(EventoPuntero::salir, p.punto, ms);
+            EXPECT_EQ(nodo->modelo().senalada, p.senalada);
+            pintarAhora(*nodo, contexto, reloj);
+            // El centro se funde en 220 ms desde el de antes cuando cambia.
+            if (antes != p.senalada) {
+                EXPECT_EQ(nodo->modelo().animacion.fundidoCentro, 0.0);
+                EXPECT_EQ(nodo->modelo().animacion.centroAnterior, antes);
+                reloj.avanzar(std::chrono::milliseconds(110));
+                pintarAhora(*nodo, contexto, reloj);
+                EXPECT_NEAR(nodo->modelo().animacion.fundidoCentro, 0.5, 1e-9);
+                reloj.avanzar(std::chrono::milliseconds(110));
+                pintarAhora(*nodo, contexto, reloj);
+                EXPECT_EQ(nodo->modelo().animacion.fundidoCentro, 1.0);
+                EXPECT_FALSE(nodo->modelo().animacion.centroAnterior);
+            }
+            reloj.avanzar(std::chrono::milliseconds(500));
+        }
+    }
+}
+
+TEST(PunteroGrafica, LaLeyendaLargaDelAnilloBajaConLaRuedaSoloEnElVisor)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    const auto anillo =
+        elementoLineas(Json{{"forma", "circular"}, {"mostrarLeyenda", true}, {"series", series(12)}});
+    auto nodo = nodoVivo(anillo, [](const ReferenciaParametro&) { return 1.0; });
+    nodo->actualizar(contexto, reloj.monotonoMs().count());
+    pintarAhora(*nodo, contexto, reloj);
+    const DisposicionGrafica d = nodo->disposicion();
+    ASSERT_EQ(d.filasLeyenda.size(), 12);
+    ASSERT_GT(d.desplazamientoMaximo, 0);
+    EXPECT_EQ(d.filasLeyenda[0].first.top(), d.cajaLeyenda.top());
+
+    struct Caso
+    {
+        QPointF punto;
+        double dy;
+        bool toma;
+        double desplazamiento;
+    };
+    const QPointF leyenda = d.cajaLeyenda.center();
+    const QList<Caso> casos = {
+        {leyenda, 60, true, 60},
+        {leyenda, -100, true, 0},
+        {leyenda, 1e6, true, d.desplazamientoMaximo},
+        {d.centro, -50, false, d.desplazamientoMaximo},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(nodo->rueda(c.punto, c.dy, reloj.monotonoMs().count()), c.toma);
+        EXPECT_DOUBLE_EQ(nodo->disposicion().desplazamientoLeyenda, c.desplazamiento);
+    }
+    // Abajo del todo, la última fila acaba en el borde de la caja y el puntero señala lo que se ve.
+    const auto abajo = nodo->disposicion();
+    EXPECT_NEAR(abajo.filasLeyenda.last().first.bottom() + 0.2 * 22, abajo.cajaLeyenda.bottom(), 1e-6);
+    nodo->puntero(EventoPuntero::mover, abajo.filasLeyenda.last().first.center(), reloj.monotonoMs().count());
+    EXPECT_EQ(nodo->modelo().senalada, 11);
+    nodo->puntero(EventoPuntero::mover, abajo.filasLeyenda[0].first.center(), reloj.monotonoMs().count());
+    EXPECT_EQ(nodo->modelo().senalada, 11);
+
+    GraficaDiagramaNodo previa(anillo);
+    previa.fijarRect(QRectF(0, 0, 360, 296));
+    EXPECT_FALSE(previa.rueda(leyenda, 60, 0));
+}
+
+TEST(AnimacionGrafica, LosChipsDeRangoCambianDeColorEn220MsYEncogenAlPulsarlos)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    auto nodo = nodoVivo(elementoLineas(Json{{"filtrosTiempo", true}, {"rango", "unDia"}}),
+                         [](const ReferenciaParametro&) { return 1.0; });
+    nodo->actualizar(contexto, reloj.monotonoMs().count());
+    pintarAhora(*nodo, contexto, reloj);
+    const auto chips = nodo->disposicion().chips;
+    ASSERT_EQ(chips.size(), 6);
+    ASSERT_EQ(chips[3].second, RangoGraficaDiagrama::unDia);
+    const QPointF hora = chips[0].first.center();
+    const Curva salida = Curva::salida();
+    struct Paso
+    {
+        const char* nombre;
+        std::function<void(qint64)> accion;
+        QList<std::tuple<qint64, int, double, double, double>> valores; // ms, chip, elegido, encima, escala
+    };
+    const QList<Paso> pasos = {
+        {"el ratón encima de «1 hora»",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::mover, hora, ms); },
+         {{0, 0, 0, 0, 1}, {110, 0, 0, 0.5, 1}, {220, 0, 0, 1, 1}}},
+        {"pulsado",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::pulsar, hora, ms); },
+         {{0, 0, 0, 1, 1}, {60, 0, 0, 1, 1 - 0.06 * salida(0.5)}, {120, 0, 0, 1, 0.94}}},
+        {"soltado: elige el rango",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::soltar, hora, ms); },
+         {{0, 0, 0, 1, 0.94},
+          {0, 3, 1, 0, 1},
+          {110, 0, 0.5, 1, 0.94 + 0.06 * salida(110.0 / 120)},
+          {110, 3, 0.5, 0, 1},
+          {220, 0, 1, 1, 1},
+          {220, 3, 0, 0, 1}}},
+        {"el ratón sale",
+         [&](qint64 ms) { nodo->puntero(EventoPuntero::salir, QPointF(), ms); },
+         {{0, 0, 1, 1, 1}, {220, 0, 1, 0, 1}}},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        const qint64 t0 = reloj.monotonoMs().count();
+        p.accion(t0);
+        for (const auto& [ms, chip, elegido, encima, escala] : p.valores) {
+            SCOPED_TRACE(ms);
+            reloj.avanzar(std::chrono::milliseconds(t0 + ms - reloj.monotonoMs().count()));
+            pintarAhora(*nodo, contexto, reloj);
+            const AnimacionGrafica& a = nodo->modelo().animacion;
+            EXPECT_NEAR(a.eleccionChip.value(chip), elegido, 1e-9);
+            EXPECT_NEAR(a.encimaChip.value(chip), encima, 1e-9);
+            EXPECT_NEAR(a.escalaChip.value(chip), escala, 1e-9);
+        }
+        reloj.avanzar(std::chrono::milliseconds(500));
+    }
+    EXPECT_EQ(nodo->modelo().rango, RangoGraficaDiagrama::unaHora);
+}
+
+TEST(AnimacionGrafica, LaFechaDelTiradorSubeEn200MsDesdeDebajo)
+{
+    RelojFalso reloj;
+    ContextoDiagrama contexto;
+    const Curva atras = Curva::salidaAtras();
+    for (const bool reducir : {false, true}) {
+        SCOPED_TRACE(reducir);
+        Movimiento::instancia().forzar(reducir);
+        auto nodo = nodoVivo(elementoLineas(Json{{"barraTiempo", true}}),
+                             [](const ReferenciaParametro&) { return 1.0; });
+        nodo->actualizar(contexto, reloj.monotonoMs().count());
+        pintarAhora(*nodo, contexto, reloj);
+        const QRectF barra = nodo->disposicion().barra;
+        const qint64 t1 = reloj.monotonoMs().count() + 1000;
+        nodo->puntero(EventoPuntero::mover, QPointF(barra.left() + 1, barra.center().y()), t1);
+        for (const auto& [ms, subida, opacidad] : {std::tuple{0, 0.0, 0.0},
+                                                   {100, atras(0.5), 100.0 / 160},
+                                                   {160, atras(0.8), 1.0},
+                                                   {200, 1.0, 1.0}}) {
+            SCOPED_TRACE(ms);
+            reloj.avanzar(std::chrono::milliseconds(t1 + ms - reloj.monotonoMs().count()));
+            pintarAhora(*nodo, contexto, reloj);
+            EXPECT_NEAR(*nodo->modelo().animacion.subidaInicio, reducir ? 1.0 : subida, 1e-9);
+            EXPECT_NEAR(*nodo->modelo().animacion.etiquetaInicio, reducir ? 1.0 : opacidad, 1e-9);
+            EXPECT_EQ(*nodo->modelo().animacion.subidaFin, 0.0);
+        }
+    }
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST(AnimacionGrafica, ElIndicadorDeCargaSePintaGirado)
+{
+    ModeloGrafica m;
+    m.grafica = elementoLineas(Json::object());
+    m.vista = ModeloGrafica::Vista::vacia;
+    const auto imagen = [&](double giro) {
+        m.animacion.giroCarga = giro;
+        QImage i(200, 200, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::white);
+        QPainter p(&i);
+        PintorGrafica::pintar(p, m, PintorGrafica::disponer(m, QSizeF(200, 200)), QSizeF(200, 200));
+        return i;
+    };
+    // El arco de 270° deja libre el cuarto de arriba a la izquierda; girado 90°, el de arriba a la derecha.
+    const QImage quieto = imagen(0), girado = imagen(90);
+    const double r = 1.6 * 22 / 2 - 22.0 / 14;
+    const QPoint arribaIzquierda = (QPointF(100, 100) + QPointF(-r, -r) * 0.7071).toPoint();
+    const QPoint arribaDerecha = (QPointF(100, 100) + QPointF(r, -r) * 0.7071).toPoint();
+    EXPECT_EQ(quieto.pixel(arribaIzquierda), qRgb(255, 255, 255));
+    EXPECT_NE(quieto.pixel(arribaDerecha), qRgb(255, 255, 255));
+    EXPECT_NE(girado.pixel(arribaIzquierda), qRgb(255, 255, 255));
+    EXPECT_EQ(girado.pixel(arribaDerecha), qRgb(255, 255, 255));
+}
+
+TEST(ChinchetasGrafica, LaBurbujaDeLaNotaCuelgaBajoLaChinchetaAunqueHayaLeyendaEncima)
+{
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    for (const bool leyenda : {false, true}) {
+        SCOPED_TRACE(leyenda);
+        ModeloGrafica m = modeloLineas(
+            elementoLineas(Json{{"mostrarLeyenda", leyenda}, {"filtrosTiempo", leyenda}}), fin, 200, fin);
+        m.rangosOfrecidos = CalculosGrafica::todosLosRangos();
+        m.conChips = leyenda;
+        m.notas = {
+            *NotaGrafica::fromFila({{"id", 1},
+                                    {"marca", fin.addSecs(-3600 * 12).toString(Qt::ISODate).toStdString()},
+                                    {"texto", "Visita del técnico"},
+                                    {"autor_nombre", "Ana"},
+                                    {"creado_en", fin.toString(Qt::ISODate).toStdString()}})};
+        const QSizeF tamano(360, 296);
+        const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+        ASSERT_EQ(d.chinchetas.size(), 1);
+        ASSERT_EQ(d.graficaLineas.top() > 0, leyenda);
+        const auto imagen = [&](std::optional<qint64> encima) {
+            ModeloGrafica mm = m;
+            mm.notaEncima = encima;
+            QImage i(360, 296, QImage::Format_ARGB32_Premultiplied);
+            i.fill(Qt::white);
+            QPainter p(&i);
+            PintorGrafica::pintar(p, mm, d, tamano);
+            return i;
+        };
+        // La chincheta sigue a la vista y la burbuja ocupa lo de debajo.
+        const QImage sin = imagen(std::nullopt), con = imagen(1);
+        const QRectF pin = d.chinchetas[0].first;
+        const QPoint centro = pin.center().toPoint();
+        EXPECT_EQ(sin.pixel(centro), con.pixel(centro));
+        int cambian = 0;
+        for (int y = static_cast<int>(pin.bottom() + 0.6 * pin.height());
+             y < static_cast<int>(pin.bottom() + 40); ++y)
+            if (sin.pixel(centro.x(), y) != con.pixel(centro.x(), y))
+                ++cambian;
+        EXPECT_GT(cambian, 5);
+    }
+}
+
+TEST(ChinchetasGrafica, EnElVisorLasChinchetasSePintanAparteYPuedenSalirseDeLaCaja)
+{
+    const QDateTime fin(QDate(2026, 3, 5), QTime(12, 0), QTimeZone::utc());
+    const auto nota = [&](qint64 id, std::optional<QString> porcion, int horas) {
+        Json f = {{"id", id},
+                  {"marca", fin.addSecs(-3600 * horas).toString(Qt::ISODate).toStdString()},
+                  {"texto", "Cambio de consigna"},
+                  {"autor_nombre", "Ana"},
+                  {"creado_en", fin.toString(Qt::ISODate).toStdString()}};
+        if (porcion)
+            f["porcion"] = porcion->toStdString();
+        return *NotaGrafica::fromFila(f);
+    };
+    // Un anillo que llena el alto, con una nota en la porción de arriba; unas líneas con una nota.
+    ModeloGrafica anillo;
+    anillo.grafica = elementoLineas(Json{{"forma", "circular"}});
+    anillo.vista = ModeloGrafica::Vista::circular;
+    anillo.porciones = {{u"a"_s, u"Bomba"_s, 0xFFBE2918, 1, std::nullopt},
+                        {u"b"_s, u"Ventilador"_s, 0xFF1565C0, 0.02, std::nullopt}};
+    anillo.notas = {nota(1, u"b"_s, 1)};
+    ModeloGrafica lineas = modeloLineas(elementoLineas(Json::object()), fin, 200, fin);
+    lineas.notas = {nota(2, std::nullopt, 12)};
+    lineas.notaEncima = 2;
+    const QSizeF tamano(360, 296);
+    const double margen = 40;
+    for (const auto& [nombre, m] : {std::pair{"anillo", anillo}, {"líneas", lineas}}) {
+        SCOPED_TRACE(nombre);
+        const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+        const auto imagen = [&](std::initializer_list<CapasGrafica> capas) {
+            QImage i(static_cast<int>(tamano.width() + 2 * margen),
+                     static_cast<int>(tamano.height() + 2 * margen), QImage::Format_ARGB32_Premultiplied);
+            i.fill(Qt::transparent);
+            QPainter p(&i);
+            p.translate(margen, margen);
+            for (const auto c : capas)
+                PintorGrafica::pintar(p, m, d, tamano, nullptr, c);
+            return i;
+        };
+        const QImage todo = imagen({CapasGrafica::todo}), caja = imagen({CapasGrafica::caja}),
+                     encima = imagen({CapasGrafica::encima}),
+                     juntas = imagen({CapasGrafica::caja, CapasGrafica::encima});
+        // Las dos capas juntas son la gráfica entera.
+        EXPECT_LE(diferentes(juntas, todo, 8), juntas.width() * juntas.height() / 2000);
+        // La chincheta solo está en la de encima.
+        const QRectF pin =
+            m.vista == ModeloGrafica::Vista::circular ? d.chinchetasPorcion[0].first : d.chinchetas[0].first;
+        // Su mitad de arriba, fuera del anillo y de la línea discontinua.
+        const QPoint arriba = (pin.center() + QPointF(margen, margen - 0.3 * pin.height())).toPoint();
+        EXPECT_EQ(qAlpha(caja.pixel(arriba)), 0);
+        EXPECT_GT(qAlpha(encima.pixel(arriba)), 200);
+        // Nada de la caja sale de ella; lo de encima, sí (la chincheta del anillo pasa del borde de arriba).
+        int fueraCaja = 0, fueraEncima = 0;
+        for (int y = 0; y < static_cast<int>(margen); ++y)
+            for (int x = 0; x < caja.width(); ++x) {
+                fueraCaja += qAlpha(caja.pixel(x, y)) > 0;
+                fueraEncima += qAlpha(encima.pixel(x, y)) > 0;
+            }
+        EXPECT_EQ(fueraCaja, 0);
+        if (m.vista == ModeloGrafica::Vista::circular) {
+            EXPECT_LT(pin.top(), 0);
+            EXPECT_GT(fueraEncima, 0);
+        }
+    }
+}
+
+namespace PintorGraficaTest {
+
+GraficaDiagramaNodo* buscarGrafica(NodoDiagrama& n)
+{
+    if (auto* g = dynamic_cast<GraficaDiagramaNodo*>(&n))
+        return g;
+    for (const auto& h : n.hijos())
+        if (auto* g = buscarGrafica(*h))
+            return g;
+    return nullptr;
+}
+
+} // namespace PintorGraficaTest
+
+TEST(PunteroGrafica, EnLaEscenaDelVisorLaBurbujaDeLaLecturaSePintaEncimaDeLaCaja)
+{
+    RelojFalso reloj;
+    const auto g = elementoLineas(Json{{"notas", true}});
+    const Json doc = {{"version", 1},
+                      {"pantallas", Json::array({{{"id", "p"},
+                                                  {"nombre", "P"},
+                                                  {"ancho", 500},
+                                                  {"alto", 400},
+                                                  {"elementos", Json::array({g->aJson()})}}})}};
+    const Diagrama diagrama = Diagrama::desdeJson(doc);
+    ContextoDiagrama contexto;
+    contexto.interactivo = true;
+    contexto.datosVivos = true;
+    contexto.construirGrafica = [](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        auto grafica = std::dynamic_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
+        GraficaDiagramaViva::Entradas entradas;
+        entradas.elemento = grafica;
+        entradas.valor = [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); };
+        return std::make_unique<GraficaDiagramaNodo>(
+            grafica, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
+    };
+    EscenaDiagrama escena(diagrama.pantallas().first(), contexto);
+    escena.fijarVista(QSize(500, 400), QTransform());
+    NodoDiagrama* elemento = escena.nodo(u"g1"_s);
+    ASSERT_TRUE(elemento);
+    GraficaDiagramaNodo* nodo = buscarGrafica(*elemento);
+    ASSERT_TRUE(nodo);
+    EXPECT_FALSE(nodo->areaFueraDeCaja(nodo->tamano()).isEmpty());
+    const auto pintada = [&](qint64 ms) {
+        QImage i(500, 400, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::white);
+        QPainter p(&i);
+        escena.avanzar(ms);
+        escena.pintarCompleto(p, ms);
+        return i;
+    };
+    qint64 t = reloj.monotonoMs().count();
+    nodo->actualizar(contexto, t);
+    const QImage antes = pintada(t);
+    // El puntero junto al último punto: la burbuja de la lectura aparece sobre él.
+    const DisposicionGrafica d = nodo->disposicion();
+    nodo->puntero(EventoPuntero::mover, QPointF(d.trazado.right() - 5, d.trazado.center().y()), t);
+    ASSERT_FALSE(nodo->modelo().lectura.isEmpty());
+    pintada(t);
+    t += 400;
+    const QImage despues = pintada(t);
+    EXPECT_GT(diferentes(antes, despues, 40), 300);
 }

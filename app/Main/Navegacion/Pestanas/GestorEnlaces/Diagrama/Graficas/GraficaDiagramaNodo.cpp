@@ -78,7 +78,7 @@ void GraficaDiagramaNodo::colocarRuedaLeyenda(const DisposicionGrafica& d)
     if (_modelo.vista == ModeloGrafica::Vista::circular)
         for (const auto& [r, i] : d.filasLeyenda)
             zona = zona.isNull() ? r : zona.united(r);
-    _ruedaLeyenda->fijarRect(zona);
+    _ruedaLeyenda->fijarRect(zona.intersected(d.cajaLeyenda));
 }
 
 GraficaDiagramaNodo::~GraficaDiagramaNodo() = default;
@@ -107,6 +107,9 @@ void GraficaDiagramaNodo::rehacer()
     m.notaEncima = _modelo.notaEncima;
     m.leyendaEncima = _modelo.leyendaEncima;
     m.porcionEncima = _modelo.porcionEncima;
+    m.chipEncima = _modelo.chipEncima;
+    m.chipPulsado = _modelo.chipPulsado;
+    m.desplazamientoLeyenda = _modelo.desplazamientoLeyenda;
     m.animacion = _modelo.animacion;
     m.inicio = _modelo.inicio;
     m.fin = _modelo.fin;
@@ -262,6 +265,10 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionG
         _escalaFin.ir(m.finActivo ? 1.12 : 1.0, ahoraMs, 180, Curva::salidaAtras(), quieta);
         _etiquetaInicio.ir(m.inicioActivo ? 1.0 : 0.0, ahoraMs, 160, Curva::lineal(), quieta);
         _etiquetaFin.ir(m.finActivo ? 1.0 : 0.0, ahoraMs, 160, Curva::lineal(), quieta);
+        _subidaInicio.ir(m.inicioActivo ? 1.0 : 0.0, ahoraMs, 200, Curva::salidaAtras(), quieta);
+        _subidaFin.ir(m.finActivo ? 1.0 : 0.0, ahoraMs, 200, Curva::salidaAtras(), quieta);
+        a.subidaInicio = seguir(_subidaInicio);
+        a.subidaFin = seguir(_subidaFin);
         a.escalaInicio = std::max(1.0, seguir(_escalaInicio));
         a.escalaFin = std::max(1.0, seguir(_escalaFin));
         a.etiquetaInicio = seguir(_etiquetaInicio);
@@ -303,6 +310,135 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionG
         a.fundidoCentro = seguir(_fundidoCentro);
         if (a.fundidoCentro < 1)
             a.centroAnterior = _centroAnterior;
+    }
+    // Chips de rango: el elegido y el de bajo el ratón cambian de color en 220 ms; pulsado, encoge a 0.94
+    // en 120 ms.
+    for (int i = 0; i < d.chips.size(); ++i) {
+        const int k = static_cast<int>(d.chips[i].second);
+        const auto transicion = [&](QHash<int, TransicionGrafica>& h, double objetivo, qint64 ms,
+                                    const Curva& curva) {
+            if (!h.contains(k))
+                h[k].ir(objetivo, ahoraMs, 0, Curva(), true);
+            h[k].ir(objetivo, ahoraMs, ms, curva, quieta);
+            return seguir(h[k]);
+        };
+        const bool pulsable = m.chipsPulsables;
+        a.eleccionChip.insert(
+            i, transicion(_eleccionesChip, d.chips[i].second == m.rango ? 1.0 : 0.0, 220, Curva::lineal()));
+        a.encimaChip.insert(
+            i, transicion(_encimasChip, pulsable && m.chipEncima == i ? 1.0 : 0.0, 220, Curva::lineal()));
+        a.escalaChip.insert(
+            i, transicion(_escalasChip, pulsable && m.chipPulsado == i ? 0.94 : 1.0, 120, Curva::salida()));
+    }
+    // El indicador de carga gira (una vuelta cada 1.4 s) mientras se ve.
+    const bool cargaVisible =
+        !m.textoVacio &&
+        (m.vista == V::vacia ||
+         (m.vista == V::lineas && std::none_of(m.visibles.begin(), m.visibles.end(),
+                                               [](const DatosSerie& s) { return !s.puntos.isEmpty(); })));
+    if (cargaVisible && !quieta) {
+        a.giroCarga = static_cast<double>(ahoraMs % 1400) * 360.0 / 1400.0;
+        hasta = std::max(hasta, ahoraMs + 1000);
+    }
+    // Las del anillo: cada sección va a su valor nuevo; una porción nueva crece desde nada.
+    if (m.vista == V::circular) {
+        QSet<QString> claves;
+        for (int i = 0; i < m.porciones.size(); ++i) {
+            const PorcionCircular& p = m.porciones[i];
+            const double objetivo = p.valor > 0 ? p.valor : 0.0001;
+            claves.insert(p.clave);
+            if (!_barridos.contains(p.clave))
+                _barridos[p.clave].ir(_seccionesVistas ? 0.0 : objetivo, ahoraMs, 0, Curva(), true);
+            _barridos[p.clave].ir(objetivo, ahoraMs, 450, Curva::salidaCubica(), quieta);
+            a.barridos.insert(i, seguir(_barridos[p.clave]));
+        }
+        _barridos.removeIf([&](const auto& par) { return !claves.contains(par.key()); });
+        _seccionesVistas = true;
+    }
+    if (m.vista == V::lineas) {
+        // Leyenda: la elección (fondo y borde), el punto y la opacidad de cada entrada.
+        const auto transicion = [&](QHash<int, TransicionGrafica>& h, int i, double objetivo, qint64 ms,
+                                    const Curva& curva) {
+            if (!h.contains(i))
+                h[i].ir(objetivo, ahoraMs, 0, Curva(), true);
+            h[i].ir(objetivo, ahoraMs, ms, curva, quieta);
+            return seguir(h[i]);
+        };
+        for (const auto& [r, i] : d.leyenda) {
+            if (i < 0)
+                continue;
+            const bool elegida = !m.seleccion.isEmpty() && m.seleccion.contains(i);
+            const bool atenuada = !m.seleccion.isEmpty() && !elegida;
+            a.eleccionLeyenda.insert(
+                i, transicion(_elecciones, i, elegida ? 1.0 : 0.0, 200, Curva::salidaCubica()));
+            a.rellenoLeyenda.insert(i, transicion(_rellenos, i, atenuada ? 0.0 : 1.0, 200, Curva::lineal()));
+            a.opacidadLeyenda.insert(i,
+                                     transicion(_opacidades, i, atenuada ? 0.38 : 1.0, 220, Curva::lineal()));
+        }
+        // El chip «Todas» entra y sale fundiéndose y escalando.
+        const double chip = m.seleccion.isEmpty() ? 0.0 : 1.0;
+        if (!_chipVisto)
+            _chipTodas.ir(chip, ahoraMs, 0, Curva(), true);
+        _chipVisto = true;
+        _chipTodas.ir(chip, ahoraMs, 220, Curva::lineal(), quieta);
+        const double aparicion = seguir(_chipTodas);
+        if (_chipTodas.corre(ahoraMs))
+            a.chipTodas = aparicion;
+
+        // El área pasa de las líneas a su estado vacío (o al revés) fundiéndose.
+        const bool conDatos = std::any_of(m.visibles.begin(), m.visibles.end(),
+                                          [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
+        if (_conDatosAntes && *_conDatosAntes != conDatos && _hayDibujo && _dibujo.vista == V::lineas) {
+            auto antes = std::make_shared<ModeloGrafica>(_dibujo);
+            antes->animacion = AnimacionGrafica();
+            _areaAnterior = std::move(antes);
+            _fundidoArea.hasta = 0;
+            _fundidoArea.duracion = 0;
+            _fundidoArea.ir(1, ahoraMs, 300, Curva::lineal(), quieta);
+        }
+        _conDatosAntes = conDatos;
+        a.fundidoArea = seguir(_fundidoArea);
+        if (_fundidoArea.corre(ahoraMs))
+            a.areaAnterior = _areaAnterior;
+        else
+            _areaAnterior.reset();
+
+        // Datos nuevos: cada punto parte del valor que tenía la línea dibujada en su instante y los
+        // límites verticales de los dibujados. Si así nada se movería (solo puntos al final, con la misma
+        // escala), no hay animación y la imagen de las líneas sigue rehaciendo solo su cola.
+        if (m.visibles != _visiblesObjetivo) {
+            const bool habiaDatos = _hayDibujo && _dibujo.vista == V::lineas &&
+                                    std::any_of(_dibujo.visibles.begin(), _dibujo.visibles.end(),
+                                                [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
+            if (habiaDatos && conDatos && !quieta) {
+                auto desde = std::make_shared<QList<QList<double>>>();
+                bool quieto = _limitesDibujados == std::pair{d.minY, d.maxY};
+                for (qsizetype i = 0; i < m.visibles.size(); ++i) {
+                    const QList<PuntoGrafica> dibujados =
+                        i < _dibujo.visibles.size() ? _dibujo.visibles[i].puntos : QList<PuntoGrafica>();
+                    desde->append(PintorGrafica::valoresDesde(m.visibles[i].puntos, dibujados));
+                    for (qsizetype k = 0; quieto && k < desde->last().size(); ++k)
+                        quieto = desde->last()[k] == m.visibles[i].puntos[k].valor;
+                }
+                if (!quieto) {
+                    _valoresDesde = std::move(desde);
+                    _limitesDesde = _limitesDibujados;
+                    _cambioDatos.hasta = 0;
+                    _cambioDatos.duracion = 0;
+                    _cambioDatos.ir(1, ahoraMs, 350, Curva::lineal(), false);
+                }
+            } else {
+                _cambioDatos.ir(1, ahoraMs, 0, Curva(), true);
+            }
+            _visiblesObjetivo = m.visibles;
+        }
+        a.cambioDatos = seguir(_cambioDatos);
+        if (_cambioDatos.corre(ahoraMs)) {
+            a.valoresDesde = _valoresDesde;
+            a.limitesDesde = _limitesDesde;
+        } else {
+            _valoresDesde.reset();
+        }
     }
     _animacionesHasta = hasta;
     if (a == _modelo.animacion)
@@ -367,12 +503,25 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
     // todo está ya en su final (una imagen suelta nunca sale a medio entrar).
     const bool quieta = !_interactivo || Movimiento::instancia().animacionesDesactivadas() ||
                         (c.diagrama && c.diagrama->mediosEstaticos) || c.vectorial();
-    // Una disposición por pintura: no depende de las animaciones.
-    const DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
-    if (animar(c.tiempoMs, quieta, d))
+    // La disposición sale otra vez si las animaciones la cambian (el chip «Todas» que se va).
+    DisposicionGrafica d = PintorGrafica::disponer(_modelo, t);
+    if (animar(c.tiempoMs, quieta, d)) {
         _version++;
+        d = PintorGrafica::disponer(_modelo, t);
+    }
+    // A mitad de un cambio de datos se pintan los valores en curso.
+    std::optional<ModeloGrafica> enCurso;
+    if (_modelo.animacion.cambioDatos < 1 && _modelo.animacion.valoresDesde) {
+        enCurso = PintorGrafica::enCurso(_modelo);
+        d = PintorGrafica::disponer(*enCurso, t);
+    }
+    const ModeloGrafica& dibujo = enCurso ? *enCurso : _modelo;
+    _dibujo = dibujo;
+    _disposicionDibujo = d;
+    _limitesDibujados = {d.minY, d.maxY};
+    _hayDibujo = true;
     if (c.directo()) {
-        PintorGrafica::pintar(p, _modelo, d, t);
+        PintorGrafica::pintar(p, dibujo, d, t);
         pintarIconoCentro(p, c, d);
         return;
     }
@@ -397,15 +546,17 @@ void GraficaDiagramaNodo::pintar(QPainter& p, const ContextoPintura& c)
         _cache.fill(Qt::transparent);
         QPainter pc(&_cache);
         pc.scale(px.width() / t.width(), px.height() / t.height());
-        const bool conLineas = _modelo.vista == ModeloGrafica::Vista::lineas &&
-                               std::any_of(_modelo.visibles.begin(), _modelo.visibles.end(),
+        const bool conLineas = dibujo.vista == ModeloGrafica::Vista::lineas &&
+                               std::any_of(dibujo.visibles.begin(), dibujo.visibles.end(),
                                            [](const DatosSerie& s) { return !s.puntos.isEmpty(); });
+        // En el visor, lo que puede salirse de la caja va aparte (`pintarFueraDeCaja`).
+        const CapasGrafica capas = _interactivo ? CapasGrafica::caja : CapasGrafica::todo;
         if (conLineas) {
-            _capa.actualizar(_modelo, d, t, px);
-            PintorGrafica::pintar(pc, _modelo, d, t, &_capa.imagen());
+            _capa.actualizar(dibujo, d, t, px);
+            PintorGrafica::pintar(pc, dibujo, d, t, &_capa.imagen(), capas);
         } else {
             _capa.olvidar();
-            PintorGrafica::pintar(pc, _modelo, d, t);
+            PintorGrafica::pintar(pc, dibujo, d, t, nullptr, capas);
         }
         _versionCache = _version;
         if (c.presupuesto)
@@ -487,7 +638,8 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     const double t = std::max(1.0, _elemento->estiloTexto().tamano());
     const double tolerancia = 0.992 * t;
     const auto antes = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
-                                  m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima);
+                                  m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima,
+                                  m.chipEncima, m.chipPulsado);
     const auto actividad = [&] {
         const bool arrastrandoVentana = _arrastre == Arrastre::barra && _agarre.desplazando;
         const bool tirador = _arrastre == Arrastre::barra && !_agarre.desplazando;
@@ -501,6 +653,8 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     const double xb = local.x() - d.barra.left();
     switch (evento) {
     case EventoPuntero::salir:
+        m.chipEncima.reset();
+        m.chipPulsado.reset();
         m.lectura.clear();
         m.notaEncima.reset();
         m.leyendaEncima.reset();
@@ -513,6 +667,10 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     case EventoPuntero::pulsar:
         _pulsado = true;
         _pulsadoEn = local;
+        if (m.chipsPulsables)
+            for (int i = 0; i < d.chips.size(); ++i)
+                if (d.chips[i].first.contains(local))
+                    m.chipPulsado = i;
         if (!d.barra.isEmpty() && d.barra.adjusted(-0.31 * t, -0.3 * t, 0.31 * t, 0.3 * t).contains(local)) {
             _arrastre = Arrastre::barra;
             _agarre = empezarArrastre(xb, d.barra.width(), tolerancia, m.inicio, m.fin);
@@ -529,6 +687,11 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
             }
             break;
         }
+        m.chipEncima.reset();
+        if (m.chipsPulsables)
+            for (int i = 0; i < d.chips.size(); ++i)
+                if (d.chips[i].first.contains(local))
+                    m.chipEncima = i;
         if (!d.barra.isEmpty() && d.barra.contains(local)) {
             _tiradorSobre = tiradorEn(xb, d.barra.width(), tolerancia, m.inicio, m.fin);
             _sobreFranja = !_tiradorSobre && enFranja(xb, d.barra.width(), m.inicio, m.fin);
@@ -554,7 +717,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
                     m.porcionEncima = clave;
             int i = PintorGrafica::porcionEn(m, d, local);
             for (const auto& [r, k] : d.filasLeyenda)
-                if (r.contains(local))
+                if (r.contains(local) && d.cajaLeyenda.contains(local))
                     i = k;
             if (i >= 0)
                 m.senalada = i;
@@ -563,6 +726,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
     case EventoPuntero::soltar: {
         const bool toque = _pulsado && (local - _pulsadoEn).manhattanLength() < 6;
         _pulsado = false;
+        m.chipPulsado.reset();
         if (_arrastre == Arrastre::barra) {
             _arrastre = Arrastre::nada;
             avisarTramo();
@@ -611,7 +775,7 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
             int i = PintorGrafica::porcionEn(m, d, local);
             bool enLeyenda = false;
             for (const auto& [r, k] : d.filasLeyenda)
-                if (r.contains(local)) {
+                if (r.contains(local) && d.cajaLeyenda.contains(local)) {
                     i = m.senalada == k ? -1 : k;
                     enLeyenda = true;
                 }
@@ -636,9 +800,9 @@ bool GraficaDiagramaNodo::puntero(EventoPuntero evento, QPointF local, qint64 ah
         break;
     }
     actividad();
-    const auto despues =
-        std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo, m.finActivo,
-                   m.franjaActiva, m.seleccion, m.leyendaEncima, m.porcionEncima);
+    const auto despues = std::tuple(m.lectura, m.senalada, m.notaEncima, m.inicio, m.fin, m.inicioActivo,
+                                    m.finActivo, m.franjaActiva, m.seleccion, m.leyendaEncima,
+                                    m.porcionEncima, m.chipEncima, m.chipPulsado);
     if (despues != antes)
         cambiarPuntero(ahoraMs);
     return true;
@@ -669,4 +833,36 @@ std::optional<Qt::CursorShape> GraficaDiagramaNodo::cursor(QPointF local) const
             if (r.contains(local))
                 return Qt::PointingHandCursor;
     return std::nullopt;
+}
+
+QRectF GraficaDiagramaNodo::areaFueraDeCaja(QSizeF tamano) const
+{
+    // Siempre la misma mientras haya notas: una chincheta que entra ya tiene su sitio repintado.
+    if (!_interactivo || !_elemento->notas())
+        return {};
+    const double m = PintorGrafica::margenEncima(*_elemento);
+    return QRectF(QPointF(), tamano).adjusted(-m, -m, m, m);
+}
+
+void GraficaDiagramaNodo::pintarFueraDeCaja(QPainter& p, const ContextoPintura& c)
+{
+    // Pintado directo: `pintar` ya lo llevó todo.
+    if (!_interactivo || !_hayDibujo || c.directo() || _disposicionDibujo.tamano != tamano())
+        return;
+    PintorGrafica::pintar(p, _dibujo, _disposicionDibujo, tamano(), nullptr, CapasGrafica::encima);
+}
+
+bool GraficaDiagramaNodo::rueda(QPointF local, double dy, qint64 ahoraMs)
+{
+    if (!_interactivo || _modelo.vista != ModeloGrafica::Vista::circular)
+        return false;
+    const DisposicionGrafica d = disposicion();
+    if (!d.cajaLeyenda.contains(local))
+        return false;
+    const double nuevo = std::clamp(d.desplazamientoLeyenda + dy, 0.0, d.desplazamientoMaximo);
+    if (nuevo != d.desplazamientoLeyenda) {
+        _modelo.desplazamientoLeyenda = nuevo;
+        cambiarPuntero(ahoraMs);
+    }
+    return true;
 }

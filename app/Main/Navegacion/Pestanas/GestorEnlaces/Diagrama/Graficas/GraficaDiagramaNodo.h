@@ -7,6 +7,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PunteroNodo.h"
 
 #include "Plataforma/Toolkit/Curva.h"
 
@@ -33,7 +34,7 @@ struct TransicionGrafica
     void ir(double objetivo, qint64 ahoraMs, qint64 ms, Curva c, bool quieta);
 };
 
-class APP_EXPORT GraficaDiagramaNodo final : public NodoDiagrama
+class APP_EXPORT GraficaDiagramaNodo final : public NodoDiagrama, public ReceptorRueda
 {
 public:
     GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> elemento,
@@ -53,6 +54,11 @@ public:
     QString claseVista() const override { return QStringLiteral("grafica"); }
     bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs) override;
     std::optional<Qt::CursorShape> cursor(QPointF local) const override;
+    // En el visor las chinchetas de las notas y las burbujas se pintan encima, sin el recorte de la caja.
+    QRectF areaFueraDeCaja(QSizeF tamano) const override;
+    void pintarFueraDeCaja(QPainter& pintor, const ContextoPintura& contexto) override;
+    // La rueda sobre la leyenda del anillo en el visor la hace bajar o subir.
+    bool rueda(QPointF local, double dy, qint64 ahoraMs) override;
 
     GraficaDiagramaViva* viva() const { return _viva.get(); }
     // Lo que pinta ahora y dónde (pruebas, accesibilidad).
@@ -103,10 +109,33 @@ private:
     TransicionGrafica _anillo;
     bool _anilloVisto = false;
     QHash<QString, TransicionGrafica> _entradas, _escalas;
-    TransicionGrafica _escalaInicio, _escalaFin, _etiquetaInicio, _etiquetaFin;
+    TransicionGrafica _escalaInicio, _escalaFin, _etiquetaInicio, _etiquetaFin, _subidaInicio, _subidaFin;
+    // Chips de rango por rango: elección, ratón encima y pulsación.
+    QHash<int, TransicionGrafica> _eleccionesChip, _encimasChip, _escalasChip;
     QHash<int, TransicionGrafica> _fondos, _realces, _fondosFila;
     QHash<QString, TransicionGrafica> _lineas;
     TransicionGrafica _burbuja, _atenuacion, _fundidoCentro;
     int _senaladaAntes = -1, _centroAnterior = -1;
+    // Leyenda de líneas: elección, relleno del punto y opacidad de cada entrada; el chip «Todas».
+    QHash<int, TransicionGrafica> _elecciones, _rellenos, _opacidades;
+    TransicionGrafica _chipTodas;
+    bool _chipVisto = false;
+    // Cambio de datos de las líneas: hacia qué series va y desde qué valores parte.
+    TransicionGrafica _cambioDatos{1, 1, 0, 0, Curva()};
+    QList<DatosSerie> _visiblesObjetivo;
+    std::shared_ptr<const QList<QList<double>>> _valoresDesde;
+    std::pair<double, double> _limitesDesde{0, 1};
+    // Fundido del área de líneas con su estado vacío.
+    TransicionGrafica _fundidoArea{1, 1, 0, 0, Curva()};
+    std::optional<bool> _conDatosAntes;
+    std::shared_ptr<const ModeloGrafica> _areaAnterior;
+    // Secciones del anillo por clave de porción.
+    QHash<QString, TransicionGrafica> _barridos;
+    bool _seccionesVistas = false;
+    // Lo último pintado (con los valores a mitad de un cambio) y sus límites verticales.
+    ModeloGrafica _dibujo;
+    DisposicionGrafica _disposicionDibujo;
+    std::pair<double, double> _limitesDibujados{0, 1};
+    bool _hayDibujo = false;
     qint64 _animacionesHasta = 0;
 };

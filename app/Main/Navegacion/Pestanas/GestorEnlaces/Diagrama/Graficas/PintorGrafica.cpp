@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -138,12 +139,22 @@ bool comparaDe(const ModeloGrafica& m)
 // `crecer`: 1 en reposo, 1.18 bajo el ratón (y lo que anime entre ambos).
 void pintarChincheta(QPainter& p, QPointF centro, double tam, double crecer, int cuantas)
 {
-    const bool encima = crecer > 1.09;
     const double r = tam / 2 * crecer;
     p.save();
     p.setPen(Qt::NoPen);
-    p.setBrush(conAlfa(QColor::fromRgba(acento), encima ? 0.45 : 0.3));
-    p.drawEllipse(centro + QPointF(0, 0.1 * tam), r * 1.08, r * 1.08);
+    // Sombra roja desenfocada 0.1 tam por debajo: más fuerte y más ancha con la chincheta bajo el ratón.
+    const double encima = std::clamp((crecer - 1) / 0.18, 0.0, 1.0);
+    const double desenfoque = (0.35 + 0.25 * encima) * tam;
+    const QColor sombra = conAlfa(QColor::fromRgba(acento), 0.3 + 0.15 * encima);
+    const QPointF centroSombra = centro + QPointF(0, 0.1 * tam);
+    const double exterior = r + desenfoque;
+    QRadialGradient difusa(centroSombra, exterior);
+    difusa.setColorAt(0, sombra);
+    difusa.setColorAt(std::max(0.0, (r - desenfoque) / exterior), sombra);
+    difusa.setColorAt(r / exterior, conAlfa(sombra, 0.5));
+    difusa.setColorAt(1, conAlfa(sombra, 0));
+    p.setBrush(difusa);
+    p.drawEllipse(centroSombra, exterior, exterior);
     p.setBrush(QColor::fromRgba(acento));
     p.setPen(QPen(QColor::fromRgba(blanco), std::max(1.5, 0.09 * tam)));
     p.drawEllipse(centro, r, r);
@@ -246,8 +257,8 @@ QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, 
     return tamano;
 }
 
-// La nota bajo el ratón de una chincheta de línea: encima de (x, 1.2 p) si cabe, si no debajo, dentro del
-// ancho de la gráfica.
+// La nota bajo el ratón de una chincheta de línea: encima de (x, 1.2 p) si cabe en la vista de líneas, si
+// no debajo, dentro de su ancho.
 void pintarBurbujaNota(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d,
                        const NotaGrafica& nota, double x, double pin)
 {
@@ -256,7 +267,7 @@ void pintarBurbujaNota(QPainter& p, const ModeloGrafica& m, const DisposicionGra
     const QSizeF tamano = burbujaNotas(nullptr, m, b, {});
     const QPointF ancla(x, d.graficaLineas.top() + 1.2 * pin);
     double y = ancla.y() - tamano.height();
-    if (y < 0)
+    if (y < d.graficaLineas.top())
         y = ancla.y();
     const double ancho = d.graficaLineas.width();
     const double izquierda = std::clamp(x - tamano.width() / 2, 0.0, std::max(0.0, ancho - tamano.width()));
@@ -448,7 +459,7 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
                                                                      m.datos[i].unidad));
                 piezas.append(QSizeF(ancho, altoPieza));
             }
-            if (!m.seleccion.isEmpty())
+            if (!m.seleccion.isEmpty() || (m.animacion.chipTodas && *m.animacion.chipTodas > 0))
                 piezas.append(
                     QSizeF(1.1 * t + 0.75 * t + 0.25 * t + anchoTexto(fuente(m, 0.7 * t, 600), u"Todas"_s),
                            0.4 * t + QFontMetricsF(fuente(m, 0.7 * t, 600)).height()));
@@ -470,9 +481,13 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
         d.trazado = QRectF(l, y, std::max(0.0, w - l), std::max(0.0, altoLineas - b));
         const double minX = xDe(m.desde) + m.inicio * static_cast<double>(m.desde.msecsTo(m.hasta));
         const double maxX = xDe(m.desde) + m.fin * static_cast<double>(m.desde.msecsTo(m.hasta));
-        const auto lim = limitesVerticales(m.visibles, minX, maxX);
-        d.minY = lim.minY;
-        d.maxY = lim.maxY;
+        if (m.limitesY) {
+            std::tie(d.minY, d.maxY) = *m.limitesY;
+        } else {
+            const auto lim = limitesVerticales(m.visibles, minX, maxX);
+            d.minY = lim.minY;
+            d.maxY = lim.maxY;
+        }
         // Chinchetas de las notas dentro de la ventana.
         const double p = 1.15 * t;
         for (const auto& n : m.notas) {
@@ -516,10 +531,15 @@ DisposicionGrafica disponer(const ModeloGrafica& m, QSizeF tamano)
     d.hueco = d.radio - 1.12 * grueso;
     d.centro = semi ? QPointF(cajaAnillo.center().x(), cajaAnillo.bottom()) : cajaAnillo.center();
     if (!cajaLeyenda.isEmpty()) {
+        // Una columna que baja con la rueda cuando no cabe.
         const double altoFila = QFontMetricsF(fuente(m, t, 400)).height() + 0.5 * t;
-        double yf = cajaLeyenda.top();
-        if (cajaLeyenda.width() > 0 && caja.width() >= 1.25 * caja.height())
-            yf = cajaLeyenda.center().y() - n * (altoFila + 0.2 * t) / 2;
+        const double contenido = n * (altoFila + 0.2 * t);
+        d.cajaLeyenda = cajaLeyenda;
+        d.desplazamientoMaximo = std::max(0.0, contenido - cajaLeyenda.height());
+        d.desplazamientoLeyenda = std::clamp(m.desplazamientoLeyenda, 0.0, d.desplazamientoMaximo);
+        double yf = cajaLeyenda.top() - d.desplazamientoLeyenda;
+        if (cajaLeyenda.width() > 0 && caja.width() >= 1.25 * caja.height() && d.desplazamientoMaximo <= 0)
+            yf = cajaLeyenda.center().y() - contenido / 2;
         for (int i = 0; i < n; ++i) {
             d.filasLeyenda.append({QRectF(cajaLeyenda.left(), yf, cajaLeyenda.width(), altoFila), i});
             yf += altoFila + 0.2 * t;
@@ -591,7 +611,8 @@ void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
         const QRectF r(caja.center().x() - lado / 2, caja.center().y() - lado / 2, lado, lado);
         p.setPen(QPen(color, u / 7, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawArc(r.adjusted(u / 14, u / 14, -u / 14, -u / 14), 90 * 16, -270 * 16);
+        p.drawArc(r.adjusted(u / 14, u / 14, -u / 14, -u / 14),
+                  static_cast<int>(std::lround((90 - m.animacion.giroCarga) * 16)), -270 * 16);
         return;
     }
     const QFont f = fuente(m, u, 400);
@@ -609,22 +630,43 @@ void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, *m.textoVacio);
 }
 
+QColor mezcla(const QColor& a, const QColor& b, double f)
+{
+    const auto canal = [f](float x, float y) {
+        return x + (y - x) * static_cast<float>(std::clamp(f, 0.0, 1.0));
+    };
+    return QColor::fromRgbF(canal(a.redF(), b.redF()), canal(a.greenF(), b.greenF()),
+                            canal(a.blueF(), b.blueF()), canal(a.alphaF(), b.alphaF()));
+}
+
 void pintarChips(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
 {
     const double t = tamanoDe(m);
     const QColor base = colorBase(m);
-    for (const auto& [r, rango] : d.chips) {
+    const QColor rojo = QColor::fromRgba(acento);
+    for (int i = 0; i < d.chips.size(); ++i) {
+        const auto& [r, rango] = d.chips[i];
         const bool elegido = rango == m.rango;
+        const AnimacionGrafica& a = m.animacion;
+        // Elegido: rojo con sombra; si no, gris que pasa a rojo claro bajo el ratón. Pulsado, encoge.
+        const double eleccion = a.eleccionChip.value(i, elegido ? 1.0 : 0.0);
+        const double encima = a.encimaChip.value(i, m.chipsPulsables && m.chipEncima == i ? 1.0 : 0.0);
+        const double escala = a.escalaChip.value(i, m.chipsPulsables && m.chipPulsado == i ? 0.94 : 1.0);
+        p.save();
+        p.translate(r.center());
+        p.scale(escala, escala);
+        p.translate(-r.center());
         p.setPen(Qt::NoPen);
-        if (elegido) {
-            p.setBrush(conAlfa(QColor::fromRgba(acento), 0.28));
+        if (eleccion > 0) {
+            p.setBrush(conAlfa(rojo, 0.28 * eleccion));
             p.drawRoundedRect(r.translated(0, 0.12 * t), 0.8 * t, 0.8 * t);
         }
-        p.setBrush(elegido ? QColor::fromRgba(acento) : conAlfa(base, 0.07));
+        p.setBrush(mezcla(mezcla(conAlfa(base, 0.07), conAlfa(rojo, 0.10), encima), rojo, eleccion));
         p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
-        p.setFont(fuente(m, 0.68 * t, elegido ? 700 : 600));
-        p.setPen(elegido ? QColor::fromRgba(blanco) : conAlfa(base, 0.55));
+        p.setFont(fuente(m, 0.68 * t, eleccion >= 0.5 ? 700 : 600));
+        p.setPen(mezcla(mezcla(conAlfa(base, 0.55), rojo, encima), QColor::fromRgba(blanco), eleccion));
         p.drawText(r, Qt::AlignCenter, etiquetaRangoGrafica(rango));
+        p.restore();
     }
 }
 
@@ -635,6 +677,15 @@ void pintarLeyenda(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica
     const QColor texto = colorTexto(m);
     for (const auto& [r, i] : d.leyenda) {
         if (i < 0) {
+            // Entra y sale fundiéndose y escalando desde su centro.
+            const double aparicion = std::clamp(m.animacion.chipTodas.value_or(1.0), 0.0, 1.0);
+            if (aparicion <= 0)
+                continue;
+            p.save();
+            p.setOpacity(p.opacity() * aparicion);
+            p.translate(r.center());
+            p.scale(aparicion, aparicion);
+            p.translate(-r.center());
             const QColor base = colorBase(m);
             p.setPen(Qt::NoPen);
             p.setBrush(conAlfa(base, 0.07));
@@ -644,27 +695,31 @@ void pintarLeyenda(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica
             p.setFont(fuente(m, 0.7 * t, 600));
             p.setPen(conAlfa(base, 0.7));
             p.drawText(r.adjusted(1.55 * t, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, u"Todas"_s);
+            p.restore();
             continue;
         }
         const QColor color = QColor::fromRgba(series[i].color());
         const bool elegida = !m.seleccion.isEmpty() && m.seleccion.contains(i);
         const bool atenuada = !m.seleccion.isEmpty() && !elegida;
+        const AnimacionGrafica& an = m.animacion;
+        const double eleccion = an.eleccionLeyenda.value(i, elegida ? 1.0 : 0.0);
+        const double relleno = an.rellenoLeyenda.value(i, atenuada ? 0.0 : 1.0);
         p.save();
-        p.setOpacity(atenuada ? 0.38 : 1.0);
-        if (elegida) {
-            p.setBrush(conAlfa(color, 0.12));
-            p.setPen(QPen(conAlfa(color, 0.45), std::max(1.0, 0.06 * t)));
-            p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
-        } else if (const double fondo = m.animacion.fondoLeyenda.value(i, m.leyendaEncima == i ? 1.0 : 0.0);
-                   m.leyendaPulsable && fondo > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(conAlfa(color, 0.06 * fondo));
+        p.setOpacity(p.opacity() * an.opacidadLeyenda.value(i, atenuada ? 0.38 : 1.0));
+        // Fondo: del de bajo el ratón (6 %) al de elegida (12 %); el borde aparece con la elección.
+        const double encima =
+            m.leyendaPulsable ? 0.06 * an.fondoLeyenda.value(i, m.leyendaEncima == i ? 1.0 : 0.0) : 0.0;
+        const double fondo = encima + (0.12 - encima) * eleccion;
+        if (fondo > 0 || eleccion > 0) {
+            p.setBrush(conAlfa(color, fondo));
+            p.setPen(eleccion > 0 ? QPen(conAlfa(color, 0.45 * eleccion), std::max(1.0, 0.06 * t))
+                                  : QPen(Qt::NoPen));
             p.drawRoundedRect(r, 0.8 * t, 0.8 * t);
         }
         const double dot = 0.6 * t;
         const QRectF punto(r.left() + 0.45 * t, r.center().y() - dot / 2, dot, dot);
         p.setPen(QPen(color, std::max(1.2, 0.09 * t)));
-        p.setBrush(atenuada ? QBrush(Qt::NoBrush) : QBrush(color));
+        p.setBrush(relleno > 0 ? QBrush(conAlfa(color, relleno)) : QBrush(Qt::NoBrush));
         p.drawEllipse(punto.adjusted(0.05 * t, 0.05 * t, -0.05 * t, -0.05 * t));
         double x = punto.right() + 0.4 * t;
         const QFont fn = fuente(m, t, 400);
@@ -746,8 +801,9 @@ void pintarTrazos(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
 }
 
 void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
-                  const QImage* capa)
+                  const QImage* capa, CapasGrafica capas)
 {
+    const bool enCaja = capas != CapasGrafica::encima, superpuesto = capas != CapasGrafica::caja;
     const double t = tamanoDe(m);
     const ElementoGrafica& g = *m.grafica;
     const QRectF a = d.trazado;
@@ -757,13 +813,13 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     const double ey = d.maxY > d.minY ? a.height() / (d.maxY - d.minY) : 0;
     const double intervaloY = intervaloValores(d.minY, d.maxY);
     const auto marcasY = marcas(d.minY, d.maxY, intervaloY);
-    if (g.mostrarCuadricula()) {
+    if (enCaja && g.mostrarCuadricula()) {
         const double trazo = std::round(t / 3);
         for (double v : marcasY)
             lineaDiscontinua(p, a.left(), a.right(), a.bottom() - (v - d.minY) * ey, trazo,
                              std::max(1.0, t / 18), conAlfa(texto, 0.10));
     }
-    if (g.mostrarEjes()) {
+    if (enCaja && g.mostrarEjes()) {
         const QFont f = fuente(m, 0.75 * t, 400);
         p.setFont(f);
         p.setPen(conAlfa(texto, 0.55));
@@ -781,7 +837,8 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                        hora(x, static_cast<qint64>(s)));
         }
     }
-    if (capa) {
+    if (!enCaja) {
+    } else if (capa) {
         // La capa va a la escala del dispositivo y ya recortada al área.
         p.drawImage(QRectF(QPointF(), tamano), *capa);
     } else {
@@ -800,8 +857,10 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         const double x = r.center().x();
         const double linea = m.animacion.lineaChincheta.value(QString::number(id), encima ? 1.0 : 0.0);
         const QColor c = conAlfa(QColor::fromRgba(acento), 0.35 + 0.55 * linea);
-        for (double yy = r.top() + 0.6 * pin; yy < a.bottom(); yy += 2 * (t / 4))
+        for (double yy = r.top() + 0.6 * pin; enCaja && yy < a.bottom(); yy += 2 * (t / 4))
             p.fillRect(QRectF(x - 0.75, yy, 1.5, std::min(t / 4, a.bottom() - yy)), c);
+        if (!superpuesto)
+            continue;
         p.setRenderHint(QPainter::Antialiasing);
         const QString clave = QString::number(id);
         const double entrada = m.animacion.entradaChincheta.value(clave, 1.0);
@@ -811,15 +870,28 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                         m.animacion.escalaChincheta.value(clave, encima ? 1.18 : 1.0), 1);
         p.restore();
     }
-    if (m.notaEncima)
+    if (superpuesto && m.notaEncima)
         for (const auto& [r, id] : d.chinchetas)
             if (id == *m.notaEncima)
                 for (const auto& n : m.notas)
                     if (n.id == id)
                         pintarBurbujaNota(p, m, d, n, r.center().x(), pin);
 
-    // Lectura bajo el puntero.
-    if (!m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY) {
+    // Lectura bajo el puntero: la marca de cada punto tocado y la burbuja.
+    if (enCaja && !m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY)
+        for (const auto& [si, xx, yy] : m.lectura) {
+            if (si >= m.visibles.size() || si >= series.size())
+                continue;
+            const QColor color = QColor::fromRgba(series[si].color());
+            const double px = a.left() + (xx - minX) / (maxX - minX) * a.width();
+            const double py = a.bottom() - (yy - d.minY) * ey;
+            p.setPen(QPen(conAlfa(color, 0.5), 1));
+            p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
+            p.setPen(QPen(QColor::fromRgba(blanco), 2));
+            p.setBrush(color);
+            p.drawEllipse(QPointF(px, py), 0.25 * t, 0.25 * t);
+        }
+    if (superpuesto && !m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY) {
         const double x0 = std::get<1>(m.lectura.first());
         double yMax = std::get<2>(m.lectura.first());
         for (const auto& e : m.lectura)
@@ -836,14 +908,6 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
             filas.append(valorConUnidad(yy, m.visibles[si].unidad));
             colores.append(QColor::fromRgba(series[si].color()));
             ancho = std::max(ancho, 0.72 * t + anchoTexto(fv, filas.last()));
-            // Marca del punto tocado.
-            const double px = a.left() + (xx - minX) / (maxX - minX) * a.width();
-            const double py = a.bottom() - (yy - d.minY) * ey;
-            p.setPen(QPen(conAlfa(colores.last(), 0.5), 1));
-            p.drawLine(QPointF(px, a.top()), QPointF(px, a.bottom()));
-            p.setPen(QPen(QColor::fromRgba(blanco), 2));
-            p.setBrush(colores.last());
-            p.drawEllipse(QPointF(px, py), 0.25 * t, 0.25 * t);
         }
         const double altoFila = QFontMetricsF(fv).height();
         const double alto =
@@ -888,7 +952,7 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     }
 
     // Barra de tiempo.
-    if (!d.barra.isEmpty()) {
+    if (enCaja && !d.barra.isEmpty()) {
         const QRectF b = d.barra;
         p.setPen(Qt::NoPen);
         p.setBrush(conAlfa(texto, 0.08));
@@ -900,9 +964,9 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                             m.cargandoTramo ? std::optional<double>(0.5) : std::nullopt);
         const double wt = 0.62 * t;
         const AnimacionGrafica& an = m.animacion;
-        for (const auto& [f, activo, escalaAnimada, etiquetaAnimada] :
-             {std::tuple{m.inicio, m.inicioActivo, an.escalaInicio, an.etiquetaInicio},
-              std::tuple{m.fin, m.finActivo, an.escalaFin, an.etiquetaFin}}) {
+        for (const auto& [f, activo, escalaAnimada, etiquetaAnimada, subidaAnimada] :
+             {std::tuple{m.inicio, m.inicioActivo, an.escalaInicio, an.etiquetaInicio, an.subidaInicio},
+              std::tuple{m.fin, m.finActivo, an.escalaFin, an.etiquetaFin, an.subidaFin}}) {
             const double escala = escalaAnimada.value_or(activo ? 1.12 : 1.0);
             const double etiquetaVisible = std::clamp(etiquetaAnimada.value_or(activo ? 1.0 : 0.0), 0.0, 1.0);
             QRectF tirador(0, 0, wt * escala, b.height() * escala);
@@ -924,7 +988,8 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
                 QRectF caja(0, 0, anchoTexto(fe, etiqueta) + 0.6 * t, QFontMetricsF(fe).height() + 0.3 * t);
                 caja.moveCenter(QPointF(tirador.center().x(), 0));
                 // Sube desde un 30 % de su alto por debajo mientras aparece.
-                caja.moveBottom(tirador.top() - 0.25 * t + 0.3 * caja.height() * (1 - etiquetaVisible));
+                const double subida = subidaAnimada.value_or(activo ? 1.0 : 0.0);
+                caja.moveBottom(tirador.top() - 0.25 * t + 0.3 * caja.height() * (1 - subida));
                 p.save();
                 p.setOpacity(etiquetaVisible);
                 p.setBrush(QColor(30, 30, 30, 220));
@@ -1000,7 +1065,7 @@ CentroAnillo centroDe(const ModeloGrafica& m, const DisposicionGrafica& d)
     return c;
 }
 
-void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d)
+void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, CapasGrafica capas)
 {
     const double t = tamanoDe(m);
     const ElementoGrafica& g = *m.grafica;
@@ -1020,115 +1085,133 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         p.scale(e, e);
         p.translate(-d.centro);
     };
-    entrar();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    if (total > 0) {
-        double suma = 0;
-        for (const auto& x : m.porciones)
-            suma += x.valor > 0 ? x.valor : 0.0001;
-        const double rMedio = d.hueco + grueso / 2;
-        const double huecoGrados = rMedio > 0 ? std::max(1.5, t / 10) / rMedio * 180 / std::numbers::pi : 0;
-        double s0 = inicio;
-        for (int i = 0; i < m.porciones.size(); ++i) {
-            const auto& x = m.porciones[i];
-            const double barrido = (x.valor > 0 ? x.valor : 0.0001) / suma * lleno;
-            // Señalada: llega al borde; las demás, atenuadas al 35 %.
-            const double realce = m.animacion.realce.value(i, m.senalada == i ? 1.0 : 0.0);
-            const double atenuacion = m.animacion.atenuacion.value_or(m.senalada >= 0 ? 1.0 : 0.0);
-            const QColor c = conAlfa(QColor::fromRgba(x.color), 1 - 0.65 * atenuacion * (1 - realce));
-            const double fuera = d.hueco + grueso + (d.radio - d.hueco - grueso) * realce;
-            const double b = std::max(0.0, barrido - huecoGrados);
-            p.setBrush(c);
-            if (b > 0)
-                p.drawPath(sector(d.centro, d.hueco, fuera, s0 + (barrido - b) / 2, b));
-            s0 += barrido;
+    if (capas != CapasGrafica::encima) {
+        entrar();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        if (total > 0) {
+            // Las secciones con su valor en curso (crecen y menguan al cambiar los datos).
+            QList<double> valores;
+            double suma = 0;
+            for (int i = 0; i < m.porciones.size(); ++i) {
+                const double v = m.porciones[i].valor;
+                valores.append(std::max(0.0, m.animacion.barridos.value(i, v > 0 ? v : 0.0001)));
+                suma += valores.last();
+            }
+            if (!(suma > 0))
+                suma = 1;
+            const double rMedio = d.hueco + grueso / 2;
+            const double huecoGrados =
+                rMedio > 0 ? std::max(1.5, t / 10) / rMedio * 180 / std::numbers::pi : 0;
+            double s0 = inicio;
+            for (int i = 0; i < m.porciones.size(); ++i) {
+                const auto& x = m.porciones[i];
+                const double barrido = valores[i] / suma * lleno;
+                // Señalada: llega al borde; las demás, atenuadas al 35 %.
+                const double realce = m.animacion.realce.value(i, m.senalada == i ? 1.0 : 0.0);
+                const double atenuacion = m.animacion.atenuacion.value_or(m.senalada >= 0 ? 1.0 : 0.0);
+                const QColor c = conAlfa(QColor::fromRgba(x.color), 1 - 0.65 * atenuacion * (1 - realce));
+                const double fuera = d.hueco + grueso + (d.radio - d.hueco - grueso) * realce;
+                const double b = std::max(0.0, barrido - huecoGrados);
+                p.setBrush(c);
+                if (b > 0)
+                    p.drawPath(sector(d.centro, d.hueco, fuera, s0 + (barrido - b) / 2, b));
+                s0 += barrido;
+            }
+        } else if (d.radio > 0) {
+            p.setBrush(conAlfa(base, 0.08));
+            p.drawPath(sector(d.centro, d.hueco, d.hueco + grueso, inicio, lleno));
         }
-    } else if (d.radio > 0) {
-        p.setBrush(conAlfa(base, 0.08));
-        p.drawPath(sector(d.centro, d.hueco, d.hueco + grueso, inicio, lleno));
-    }
 
-    // Centro: al cambiar la porción señalada, el de antes se funde en el nuevo.
-    const bool comparar = comparaDe(m);
-    const MedidaCircular medida = g.medida();
-    const auto pintarCentro = [&](const ModeloGrafica& mm, double opacidad) {
-        if (opacidad <= 0)
-            return;
-        const bool hay = mm.senalada >= 0 && mm.senalada < mm.porciones.size();
-        const CentroAnillo centro = centroDe(mm, d);
-        const QStringList& lineas = centro.lineas;
-        const QList<QFont>& fuentes = centro.fuentes;
-        const double alto = centro.alto, ancho = centro.ancho;
+        // Centro: al cambiar la porción señalada, el de antes se funde en el nuevo.
+        const bool comparar = comparaDe(m);
+        const MedidaCircular medida = g.medida();
+        const auto pintarCentro = [&](const ModeloGrafica& mm, double opacidad) {
+            if (opacidad <= 0)
+                return;
+            const bool hay = mm.senalada >= 0 && mm.senalada < mm.porciones.size();
+            const CentroAnillo centro = centroDe(mm, d);
+            const QStringList& lineas = centro.lineas;
+            const QList<QFont>& fuentes = centro.fuentes;
+            const double alto = centro.alto, ancho = centro.ancho;
+            p.save();
+            p.setOpacity(p.opacity() * opacidad);
+            p.translate(centro.origen);
+            p.scale(centro.escala, centro.escala);
+            double yy = -alto / 2 + centro.altoIcono;
+            const QList<QColor> colores = {hay ? QColor::fromRgba(mm.porciones[mm.senalada].color) : base,
+                                           secundario, conAlfa(base, 0.4), secundario};
+            for (qsizetype k = 0; k < lineas.size(); ++k) {
+                const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+                p.setFont(fuentes[k]);
+                p.setPen(colores[k]);
+                p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
+                yy += h;
+            }
+            p.restore();
+        };
+        const double fundido = std::clamp(m.animacion.fundidoCentro, 0.0, 1.0);
+        if (m.animacion.centroAnterior && fundido < 1) {
+            ModeloGrafica antes = m;
+            antes.senalada =
+                *m.animacion.centroAnterior >= m.porciones.size() ? -1 : *m.animacion.centroAnterior;
+            pintarCentro(antes, 1 - fundido);
+        }
+        pintarCentro(m, fundido);
+        p.restore();
+
+        // Leyenda, recortada a su caja.
         p.save();
-        p.setOpacity(p.opacity() * opacidad);
-        p.translate(centro.origen);
-        p.scale(centro.escala, centro.escala);
-        double yy = -alto / 2 + centro.altoIcono;
-        const QList<QColor> colores = {hay ? QColor::fromRgba(mm.porciones[mm.senalada].color) : base,
-                                       secundario, conAlfa(base, 0.4), secundario};
-        for (qsizetype k = 0; k < lineas.size(); ++k) {
-            const double h = QFontMetricsF(fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
-            p.setFont(fuentes[k]);
-            p.setPen(colores[k]);
-            p.drawText(QRectF(-ancho, yy, 2 * ancho, h), Qt::AlignCenter, lineas[k]);
-            yy += h;
+        if (!d.cajaLeyenda.isEmpty())
+            p.setClipRect(d.cajaLeyenda, Qt::IntersectClip);
+        for (const auto& [r, i] : d.filasLeyenda) {
+            if (!r.intersects(d.cajaLeyenda))
+                continue;
+            const auto& x = m.porciones[i];
+            if (const double fondo = m.animacion.fondoFila.value(i, m.senalada == i ? 1.0 : 0.0); fondo > 0) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(conAlfa(QColor::fromRgba(x.color), 0.08 * fondo));
+                p.drawRoundedRect(r, 0.4 * t, 0.4 * t);
+            }
+            const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(x.color));
+            p.drawEllipse(QPointF(dentro.left() + 0.3 * t, dentro.center().y()), 0.3 * t, 0.3 * t);
+            double derecha = dentro.right();
+            p.setFont(fuente(m, 0.75 * t, 500));
+            p.setPen(secundario);
+            p.drawText(QRectF(derecha - 3.2 * t, dentro.top(), 3.2 * t, dentro.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, textoParte(x.valor, total));
+            derecha -= 3.2 * t;
+            if (comparar) {
+                const double caja = medida == MedidaCircular::arranques ? 3.2 * t : 4.4 * t;
+                p.setFont(fuente(m, 0.65 * t, 600));
+                p.drawText(QRectF(derecha - caja, dentro.top(), caja, dentro.height()),
+                           Qt::AlignRight | Qt::AlignVCenter,
+                           textoDiferencia(medida, x.valor, *x.anterior, true));
+                derecha -= caja;
+            }
+            const QFont fv = fuente(m, t, 700);
+            const QString tv = textoCircular(medida, x.valor);
+            const double av = anchoTexto(fv, tv);
+            p.setFont(fv);
+            p.setPen(base);
+            p.drawText(QRectF(derecha - av, dentro.top(), av, dentro.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, tv);
+            derecha -= av + 0.5 * t;
+            const double xn = dentro.left() + 0.6 * t + 0.45 * t;
+            const QFont fn = fuente(m, t, 400);
+            p.setFont(fn);
+            p.setPen(conAlfa(base, 0.8));
+            p.drawText(QRectF(xn, dentro.top(), std::max(0.0, derecha - xn), dentro.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QFontMetricsF(fn).elidedText(x.nombre, Qt::ElideRight, std::max(0.0, derecha - xn)));
         }
         p.restore();
-    };
-    const double fundido = std::clamp(m.animacion.fundidoCentro, 0.0, 1.0);
-    if (m.animacion.centroAnterior && fundido < 1) {
-        ModeloGrafica antes = m;
-        antes.senalada = *m.animacion.centroAnterior >= m.porciones.size() ? -1 : *m.animacion.centroAnterior;
-        pintarCentro(antes, 1 - fundido);
     }
-    pintarCentro(m, fundido);
-    p.restore();
-
-    // Leyenda.
-    for (const auto& [r, i] : d.filasLeyenda) {
-        const auto& x = m.porciones[i];
-        if (const double fondo = m.animacion.fondoFila.value(i, m.senalada == i ? 1.0 : 0.0); fondo > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(conAlfa(QColor::fromRgba(x.color), 0.08 * fondo));
-            p.drawRoundedRect(r, 0.4 * t, 0.4 * t);
-        }
-        const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(x.color));
-        p.drawEllipse(QPointF(dentro.left() + 0.3 * t, dentro.center().y()), 0.3 * t, 0.3 * t);
-        double derecha = dentro.right();
-        p.setFont(fuente(m, 0.75 * t, 500));
-        p.setPen(secundario);
-        p.drawText(QRectF(derecha - 3.2 * t, dentro.top(), 3.2 * t, dentro.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, textoParte(x.valor, total));
-        derecha -= 3.2 * t;
-        if (comparar) {
-            const double caja = medida == MedidaCircular::arranques ? 3.2 * t : 4.4 * t;
-            p.setFont(fuente(m, 0.65 * t, 600));
-            p.drawText(QRectF(derecha - caja, dentro.top(), caja, dentro.height()),
-                       Qt::AlignRight | Qt::AlignVCenter,
-                       textoDiferencia(medida, x.valor, *x.anterior, true));
-            derecha -= caja;
-        }
-        const QFont fv = fuente(m, t, 700);
-        const QString tv = textoCircular(medida, x.valor);
-        const double av = anchoTexto(fv, tv);
-        p.setFont(fv);
-        p.setPen(base);
-        p.drawText(QRectF(derecha - av, dentro.top(), av, dentro.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   tv);
-        derecha -= av + 0.5 * t;
-        const double xn = dentro.left() + 0.6 * t + 0.45 * t;
-        const QFont fn = fuente(m, t, 400);
-        p.setFont(fn);
-        p.setPen(conAlfa(base, 0.8));
-        p.drawText(QRectF(xn, dentro.top(), std::max(0.0, derecha - xn), dentro.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetricsF(fn).elidedText(x.nombre, Qt::ElideRight, std::max(0.0, derecha - xn)));
-    }
-
-    // Chinchetas de las porciones.
+    if (capas == CapasGrafica::caja)
+        return;
+    // Chinchetas de las porciones, que pueden salirse de la caja.
     entrar();
     for (const auto& [r, clave] : d.chinchetasPorcion) {
         int cuantas = 0;
@@ -1158,9 +1241,26 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
 namespace PintorGrafica {
 
 void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
-            const QImage* capa)
+            const QImage* capa, CapasGrafica capas)
 {
     using namespace PintorGraficaInterno;
+    if (capas == CapasGrafica::encima) {
+        // Solo las chinchetas y las burbujas, con el fundido del área.
+        if (m.vista == ModeloGrafica::Vista::vacia)
+            return;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        if (m.vista == ModeloGrafica::Vista::circular) {
+            pintarAnillo(p, m, d, capas);
+        } else if (std::any_of(m.visibles.begin(), m.visibles.end(),
+                               [](const DatosSerie& s) { return !s.puntos.isEmpty(); })) {
+            p.setOpacity(std::clamp(m.animacion.fundidoArea, 0.0, 1.0));
+            pintarLineas(p, m, d, tamano, nullptr, capas);
+        }
+        p.restore();
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -1175,13 +1275,34 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
     pintarChips(p, m, d);
     if (m.vista == ModeloGrafica::Vista::lineas) {
         pintarLeyenda(p, m, d);
-        if (std::none_of(m.visibles.begin(), m.visibles.end(),
-                         [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
-            pintarVacia(p, m, d.graficaLineas.isEmpty() ? todo : d.graficaLineas);
-        else
-            pintarLineas(p, m, d, tamano, capa);
+        // El área: las líneas o su estado vacío; al pasar de uno a otro, lo de antes se funde en lo nuevo.
+        const auto area = [&](const ModeloGrafica& mm, const DisposicionGrafica& dd, const QImage* cc) {
+            if (std::none_of(mm.visibles.begin(), mm.visibles.end(),
+                             [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
+                pintarVacia(p, mm, dd.graficaLineas.isEmpty() ? todo : dd.graficaLineas);
+            else
+                pintarLineas(p, mm, dd, tamano, cc, capas);
+        };
+        const double fundido = std::clamp(m.animacion.fundidoArea, 0.0, 1.0);
+        if (fundido < 1 && m.animacion.areaAnterior) {
+            const ModeloGrafica& antes = *m.animacion.areaAnterior;
+            p.save();
+            p.setOpacity(1 - fundido);
+            // Lo de antes, entero: ya no pinta fuera de la caja.
+            const CapasGrafica propias = capas;
+            capas = CapasGrafica::todo;
+            area(antes, disponer(antes, tamano), nullptr);
+            capas = propias;
+            p.restore();
+            p.save();
+            p.setOpacity(fundido);
+            area(m, d, capa);
+            p.restore();
+        } else {
+            area(m, d, capa);
+        }
     } else {
-        pintarAnillo(p, m, d);
+        pintarAnillo(p, m, d, capas);
     }
     p.restore();
 }
@@ -1351,6 +1472,60 @@ bool CapaLineas::actualizar(const ModeloGrafica& m, const DisposicionGrafica& d,
 } // namespace PintorGrafica
 
 namespace PintorGrafica {
+
+QList<double> valoresDesde(const QList<PuntoGrafica>& nuevos, const QList<PuntoGrafica>& dibujados)
+{
+    using CalculosGrafica::xDe;
+    QList<double> r;
+    r.reserve(nuevos.size());
+    qsizetype j = 0;
+    for (const auto& p : nuevos) {
+        if (dibujados.isEmpty() || p.fecha < dibujados.first().fecha || p.fecha > dibujados.last().fecha) {
+            r.append(p.valor);
+            continue;
+        }
+        // Los dos van en orden de tiempo: el vecino avanza con los puntos.
+        while (j + 1 < dibujados.size() && dibujados[j + 1].fecha <= p.fecha)
+            ++j;
+        const PuntoGrafica& a = dibujados[j];
+        if (a.fecha == p.fecha || j + 1 >= dibujados.size()) {
+            r.append(a.valor);
+            continue;
+        }
+        const PuntoGrafica& b = dibujados[j + 1];
+        const double f = (xDe(p.fecha) - xDe(a.fecha)) / (xDe(b.fecha) - xDe(a.fecha));
+        r.append(a.valor + (b.valor - a.valor) * f);
+    }
+    return r;
+}
+
+ModeloGrafica enCurso(const ModeloGrafica& m)
+{
+    using namespace CalculosGrafica;
+    const AnimacionGrafica& a = m.animacion;
+    if (m.vista != ModeloGrafica::Vista::lineas || a.cambioDatos >= 1 || !a.valoresDesde)
+        return m;
+    const double f = std::clamp(a.cambioDatos, 0.0, 1.0);
+    ModeloGrafica r = m;
+    const double s = static_cast<double>(m.desde.msecsTo(m.hasta));
+    const auto fin = limitesVerticales(m.visibles, xDe(m.desde) + m.inicio * s, xDe(m.desde) + m.fin * s);
+    r.limitesY = std::pair{a.limitesDesde.first + (fin.minY - a.limitesDesde.first) * f,
+                           a.limitesDesde.second + (fin.maxY - a.limitesDesde.second) * f};
+    for (qsizetype i = 0; i < r.visibles.size() && i < a.valoresDesde->size(); ++i) {
+        const QList<double>& desde = (*a.valoresDesde)[i];
+        auto& puntos = r.visibles[i].puntos;
+        for (qsizetype k = 0; k < puntos.size() && k < desde.size(); ++k)
+            puntos[k].valor = desde[k] + (puntos[k].valor - desde[k]) * f;
+    }
+    partirTramos(r);
+    return r;
+}
+
+double margenEncima(const ElementoGrafica& g)
+{
+    // Una chincheta crecida y su sombra, o la que entra desde arriba.
+    return 1.6 * std::max(1.0, g.estiloTexto().tamano());
+}
 
 QRectF cajaIconoCentro(const ModeloGrafica& m, const DisposicionGrafica& d)
 {

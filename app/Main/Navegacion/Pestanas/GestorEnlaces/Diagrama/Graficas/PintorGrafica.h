@@ -21,6 +21,7 @@
 #include <optional>
 
 class QPainter;
+struct ModeloGrafica;
 
 // Los valores en curso de las animaciones (ya con su curva); lo que falta vale su estado final.
 struct AnimacionGrafica
@@ -32,8 +33,29 @@ struct AnimacionGrafica
     QHash<QString, double> escalaChincheta;
     // Tiradores de la barra: su escala y la opacidad de su fecha.
     std::optional<double> escalaInicio, escalaFin, etiquetaInicio, etiquetaFin;
+    // Lo que su fecha subió desde el 30 % de su alto por debajo, de 0 a 1 (rebasa 1).
+    std::optional<double> subidaInicio, subidaFin;
+    // Chips de rango (por su índice): cuánto están elegidos y bajo el ratón (de 0 a 1) y su escala al
+    // pulsarlos.
+    QHash<int, double> eleccionChip, encimaChip, escalaChip;
+    // Giro del indicador de carga, en grados.
+    double giroCarga = 0;
     // Fondo de las entradas de la leyenda bajo el ratón, de 0 a 1.
     QHash<int, double> fondoLeyenda;
+    // Entradas de la leyenda: cuánto están elegidas (fondo y borde, de 0 a 1), el relleno de su punto
+    // (0: solo el aro) y su opacidad (0.38 atenuadas).
+    QHash<int, double> eleccionLeyenda, rellenoLeyenda, opacidadLeyenda;
+    // Entrada o salida del chip «Todas» (funde y escala, de 0 a 1); nada en reposo. Mientras sale
+    // sigue en su sitio de la leyenda.
+    std::optional<double> chipTodas;
+    // Cambio de datos de las líneas: de 0 a 1, con el valor de partida de cada punto de cada serie
+    // visible y los límites verticales de partida.
+    double cambioDatos = 1;
+    std::shared_ptr<const QList<QList<double>>> valoresDesde;
+    std::pair<double, double> limitesDesde{0, 1};
+    // Fundido del área de líneas con su estado vacío o de carga, de 0 a 1, y lo que se veía antes.
+    double fundidoArea = 1;
+    std::shared_ptr<const ModeloGrafica> areaAnterior;
     // La línea discontinua de cada chincheta de línea: 0 en reposo, 1 con su nota bajo el ratón.
     QHash<QString, double> lineaChincheta;
     // Aparición de la burbuja de la lectura, de 0 a 1 (rebasa 1).
@@ -42,6 +64,8 @@ struct AnimacionGrafica
     QHash<int, double> realce;
     std::optional<double> atenuacion;
     QHash<int, double> fondoFila;
+    // El valor en curso de la sección de cada porción.
+    QHash<int, double> barridos;
     // Fundido del centro del anillo desde el de la porción señalada antes (-1: el total).
     std::optional<int> centroAnterior;
     double fundidoCentro = 1;
@@ -66,6 +90,8 @@ struct ModeloGrafica
     RangoGraficaDiagrama rango = RangoGraficaDiagrama::unDia;
     bool conChips = false;
     bool chipsPulsables = false;
+    // El chip de rango bajo el ratón y el pulsado (índices de `rangosOfrecidos`).
+    std::optional<int> chipEncima, chipPulsado;
     bool interactivo = false;
     // Líneas.
     QList<DatosSerie> datos;    // todas las series (la leyenda)
@@ -91,6 +117,10 @@ struct ModeloGrafica
     // Anillo.
     QList<PorcionCircular> porciones;
     int senalada = -1;
+    // Lo que la leyenda del anillo bajó con la rueda, en píxeles (se limita al disponer).
+    double desplazamientoLeyenda = 0;
+    // Límites verticales impuestos (a mitad de un cambio de datos); sin ellos, los de los datos.
+    std::optional<std::pair<double, double>> limitesY;
     // El icono del centro tiene definición: la columna del centro le deja sitio (lo pinta el nodo).
     bool conIconoCentro = false;
 };
@@ -110,8 +140,20 @@ struct DisposicionGrafica
     double radio = 0, hueco = 0;
     bool semicirculo = false;
     QList<std::pair<QRectF, int>> filasLeyenda;
+    // La caja visible de la leyenda del anillo (las filas se recortan a ella) y cuánto puede bajar.
+    QRectF cajaLeyenda;
+    double desplazamientoLeyenda = 0, desplazamientoMaximo = 0;
     QList<std::pair<QRectF, QString>> chinchetasPorcion;
     double minY = 0, maxY = 1;
+};
+
+// Qué pinta `PintorGrafica::pintar`: todo, lo de dentro de la caja del elemento o solo lo que puede salirse
+// de ella (las chinchetas de las notas y sus burbujas, y la burbuja de la lectura).
+enum class CapasGrafica
+{
+    todo,
+    caja,
+    encima
 };
 
 namespace PintorGrafica {
@@ -123,7 +165,17 @@ APP_EXPORT DisposicionGrafica disponer(const ModeloGrafica& modelo, QSizeF taman
 // Con `capa`, las líneas de la vista de líneas salen de esa imagen (`CapaLineas`, al tamaño de
 // dispositivo de la gráfica) en vez de trazarse.
 APP_EXPORT void pintar(QPainter& pintor, const ModeloGrafica& modelo, const DisposicionGrafica& d,
-                       QSizeF tamano, const QImage* capa = nullptr);
+                       QSizeF tamano, const QImage* capa = nullptr, CapasGrafica capas = CapasGrafica::todo);
+// Lo que lo de encima puede salirse de la caja por cada lado.
+APP_EXPORT double margenEncima(const ElementoGrafica& grafica);
+
+// El modelo tal como se ve a mitad de un cambio de datos de las líneas: los valores de cada punto y los
+// límites verticales entre los de partida y los suyos. Sin cambio en curso, el mismo.
+APP_EXPORT ModeloGrafica enCurso(const ModeloGrafica& modelo);
+// Los valores de partida de los puntos nuevos de una serie ante los dibujados: el de la serie dibujada en
+// su instante (entre sus dos vecinos, en línea recta) dentro de lo que abarcaba, el suyo fuera.
+APP_EXPORT QList<double> valoresDesde(const QList<PuntoGrafica>& nuevos,
+                                      const QList<PuntoGrafica>& dibujados);
 
 // Dónde va el icono vivo del centro del anillo; vacía sin icono o con una porción señalada.
 APP_EXPORT QRectF cajaIconoCentro(const ModeloGrafica& modelo, const DisposicionGrafica& d);
