@@ -791,6 +791,56 @@ TEST(EscenaTuberias, CadaFotogramaEnsuciaSoloLasZonasDelFlujoYLaTarjetaQuedaEnci
     EXPECT_GT(ApoyoEscena::distintos(ApoyoEscena::pintar(quieta), entera, 8), 0.0005);
 }
 
+// El rótulo va encima del flujo aunque la escena pinte el flujo aparte, sobre la capa de fondo: dentro
+// de la píldora nada cambia con la fase y cada píxel lleva el rótulo una vez, como la tubería pintada
+// sola, en orden.
+TEST(EscenaTuberias, ElRotuloTapaElFlujoQueSePintaAparte)
+{
+    const ConMovimiento conMovimiento;
+    ApoyoEscena::Valores v;
+    EscenaDiagrama escena(
+        ApoyoEscena::pantalla(
+            R"({"id":"tb","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":400,"alto":200},)"
+            R"("puntos":[[20,100],[380,100]],"grosor":12,"flujo":"siempre","etiqueta":"Caudal 12.5",)"
+            R"("tamanoEtiqueta":16})",
+            400, 200),
+        v.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    EXPECT_EQ(escena.nodosEncima(), 0);
+    auto* nodo = escena.nodo(QStringLiteral("tb"));
+    ASSERT_NE(nodo, nullptr);
+    ASSERT_FALSE(nodo->zonasMovimiento().isEmpty());
+    const NodoDiagrama& pila = *nodo->hijos().front();
+    const auto* rotulo = dynamic_cast<const EtiquetaTuberia*>(pila.hijos().back().get());
+    ASSERT_NE(rotulo, nullptr);
+    // La píldora en la pantalla.
+    const QRect pildora = (rotulo->transformacion() * pila.transformacion() * nodo->transformacion())
+                              .mapRect(rotulo->pildora(rotulo->texto()))
+                              .toAlignedRect();
+    ASSERT_TRUE(pildora.contains(QPoint(200, 100)));
+    const QRect dentro = pildora.adjusted(5, 4, -5, -4);
+    QImage pildoraAntes;
+    for (qint64 t = 0; t <= 480; t += 16) {
+        escena.avanzar(t);
+        QPainter p(&lienzo);
+        escena.pintar(p, escena.plan(), t);
+        p.end();
+        if (t == 240)
+            pildoraAntes = lienzo.copy(dentro);
+    }
+    // Bajo la píldora (blanca al 94 %) el flujo apenas se adivina: ninguna marca encima del texto.
+    EXPECT_LT(ApoyoEscena::distintos(pildoraAntes, lienzo.copy(dentro), 10), 0.001);
+    // Lo mismo que la pantalla pintada directa, sin cachés ni capas, en ese instante.
+    QImage directa(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
+    directa.fill(Qt::black);
+    {
+        QPainter p(&directa);
+        escena.pintarVectorial(p, 480);
+    }
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, directa, 3), 0.002);
+    EXPECT_LT(ApoyoEscena::distintos(lienzo.copy(pildora), directa.copy(pildora), 3), 0.002);
+}
+
 TEST(EscenaTuberias, ConReducirMovimientoElFlujoVaEnLaCapaDeFondoYNadaSeRepinta)
 {
     const SinMovimiento quietos;
