@@ -713,6 +713,58 @@ TEST_P(InsigniasQuietas, ElIconoQuietoVaEnLaCapaDeFondo)
     }
 }
 
+// Reducir movimiento mientras se muestra: el icono deja la capa en movimiento y queda quieto en la capa
+// de fondo; al volver a permitirlo, otra vez aparte y moviéndose.
+class InsigniaConAmbiente : public ::testing::Test
+{
+protected:
+    void TearDown() override { Movimiento::instancia().forzar(std::nullopt); }
+};
+
+TEST_F(InsigniaConAmbiente, ReducirMovimientoEnMarchaLoDejaQuietoYLuegoVuelveAMoverse)
+{
+    Movimiento::instancia().forzar(false);
+    ApoyoEscena::Valores valores;
+    EscenaDiagrama escena(ApoyoEscena::pantalla(conInsignia("minimal", false, bombaEnMarcha)),
+                          valores.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena, 1, 0);
+    TarjetaDiagrama* tarjeta = tarjetaDe(escena, QStringLiteral("tj"));
+    ASSERT_NE(tarjeta, nullptr);
+    ASSERT_TRUE(tarjeta->iconoAparte());
+    const QRect cuadro = cuadroDe(insigniaEnPantalla(escena, *tarjeta));
+    const auto fotogramas = [&](qint64 desde, qint64 hasta) {
+        for (qint64 t = desde; t <= hasta; t += 16) {
+            escena.avanzar(t);
+            QPainter p(&lienzo);
+            escena.pintar(p, escena.plan(), t);
+        }
+    };
+    fotogramas(16, 160);
+
+    Movimiento::instancia().forzar(true);
+    escena.ambienteCambiado(176);
+    fotogramas(176, 208);
+    EXPECT_FALSE(tarjeta->iconoAparte());
+    EXPECT_GT(noBlancos(escena.capaFondo(), cuadro), 0.15);
+    const QImage quieto = lienzo.copy(cuadro);
+    for (qint64 t = 224; t <= 400; t += 16) {
+        escena.avanzar(t);
+        EXPECT_EQ(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada) << t;
+    }
+
+    Movimiento::instancia().forzar(false);
+    escena.ambienteCambiado(416);
+    EXPECT_TRUE(tarjeta->iconoAparte());
+    fotogramas(416, 416);
+    EXPECT_LT(noBlancos(escena.capaFondo(), cuadro), 0.02);
+    double cambio = 0;
+    for (qint64 t = 432; t <= 800; t += 16) {
+        fotogramas(t, t);
+        cambio = std::max(cambio, ApoyoEscena::distintos(quieto, lienzo.copy(cuadro), 24));
+    }
+    EXPECT_GT(cambio, 0.03);
+}
+
 INSTANTIATE_TEST_SUITE_P(ReducidoOMediosQuietos, InsigniasQuietas, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "reducido" : "mediosQuietos"; });
 
