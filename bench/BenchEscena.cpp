@@ -13,7 +13,10 @@
 // pantalla con contenedores vivos: un anillo de 8 huecos que gira solo y un contenedor de tres hojas que
 // desliza a la siguiente cada 30 fotogramas (los fotogramas del giro y del deslizamiento). Y la
 // referencia de las 200 tarjetas: la misma escena con cada tarjeta cambiada por una imagen fija de ella en
-// reposo (mismo rectángulo), con su política y todo desde cachés; y una tarjeta con el puntero encima.
+// reposo (mismo rectángulo), con su política y todo desde cachés; y una tarjeta con el puntero encima. Y
+// las 200 tarjetas con un icono animado en su insignia (la bomba en marcha) frente a la misma referencia
+// de imágenes fijas (sin el icono) con el icono vivo encima de cada una, como se pinta un icono vivo en la
+// escena.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_escena
 
@@ -28,6 +31,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTuberia.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintorIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TarjetaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
@@ -287,16 +291,72 @@ private:
     QRectF _fuera;
 };
 
-// Cambia la vista de cada tarjeta de la escena por su imagen fija.
-void tarjetasEnImagenes(EscenaDiagrama& escena)
+// Una tarjeta hecha imagen sin el icono de su insignia y, encima, el icono asignado vivo en su sitio:
+// se repinta entera mientras el icono se mueve, como un icono vivo de la escena.
+class ImagenTarjetaConIcono final : public NodoDiagrama
+{
+public:
+    explicit ImagenTarjetaConIcono(TarjetaDiagrama& tarjeta) : NodoDiagrama(tarjeta.rect())
+    {
+        _fuera = tarjeta.areaFueraDeCaja(tarjeta.tamano());
+        const QRectF area = tarjeta.areaConSombras(tarjeta.tamano(), 0);
+        _imagen = QImage(area.size().toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        _imagen.fill(Qt::transparent);
+        QPainter q(&_imagen);
+        q.translate(-area.topLeft());
+        ContextoPintura sinIcono;
+        sinIcono.sinMovimiento = true;
+        tarjeta.pintarEnFase(q, {}, sinIcono);
+        _origen = area.topLeft();
+        const QRectF insignia = tarjeta.cajaInsignia();
+        const double lado = 0.6 * insignia.width();
+        auto icono = std::make_unique<IconoAsignadoWidget>(*tarjeta.tarjeta().icono(), std::nullopt,
+                                                           std::nullopt, false, 0);
+        icono->fijarRect(QRectF(insignia.center() - QPointF(lado / 2, lado / 2), QSizeF(lado, lado)));
+        anadir(std::move(icono));
+    }
+    void pintar(QPainter& p, const ContextoPintura& c) override
+    {
+        const QPointF esquina = p.transform().map(_origen);
+        p.save();
+        p.resetTransform();
+        p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), _imagen);
+        p.restore();
+        pintarHijos(p, c);
+    }
+    bool vivo() const override { return true; }
+    QRectF areaFueraDeCaja(QSizeF) const override { return _fuera; }
+
+private:
+    QImage _imagen;
+    QPointF _origen;
+    QRectF _fuera;
+};
+
+// Cambia la vista de cada tarjeta de la escena por su imagen fija (con su icono vivo encima si lo pide).
+void tarjetasEnImagenes(EscenaDiagrama& escena, bool conIconoVivo = false)
 {
     for (const auto& n : escena.nodos()) {
         auto* e = dynamic_cast<ElementoDiagramaWidget*>(n.get());
         if (!e || e->hijos().empty())
             continue;
-        if (auto* t = dynamic_cast<TarjetaDiagrama*>(e->hijos().front().get()))
-            e->ponerVista(std::make_unique<ImagenTarjeta>(*t));
+        if (auto* t = dynamic_cast<TarjetaDiagrama*>(e->hijos().front().get())) {
+            if (conIconoVivo && t->tarjeta().icono())
+                e->ponerVista(std::make_unique<ImagenTarjetaConIcono>(*t));
+            else
+                e->ponerVista(std::make_unique<ImagenTarjeta>(*t));
+        }
     }
+}
+
+// La pantalla de muestra con la bomba en marcha en la insignia de cada tarjeta.
+Diagrama conInsignias()
+{
+    nlohmann::ordered_json j = MuestraDiagrama::json();
+    for (auto& e : j["pantallas"][0]["elementos"])
+        if (e["tipo"] == "tarjeta")
+            e["icono"] = {{"icono", "bomba"}, {"variante", "on"}, {"fijo", true}};
+    return Diagrama::desdeJson(j);
 }
 
 } // namespace BenchEscena
@@ -323,6 +383,21 @@ static void EscenaTarjetasEnImagenes(benchmark::State& estado)
         QPainter p(&m.lienzo);
         escena.pintar(p, escena.plan(), t);
     });
+}
+
+// Las 200 tarjetas con el icono de su insignia animado (argumento 0: las tarjetas, con la política; 1: la
+// referencia, imágenes fijas con el icono vivo encima).
+static void EscenaTarjetasConInsignia(benchmark::State& estado)
+{
+    const bool enImagenes = estado.range(0) != 0;
+    Muestra m;
+    m.documento = conInsignias();
+    EscenaDiagrama escena(m.pantalla(), m.contexto);
+    if (enImagenes)
+        tarjetasEnImagenes(escena, true);
+    prepararEscena(escena, m.lienzo);
+    medir(estado, m,
+          [&](int i, bool cambian) { fotogramaConPolitica(escena, m.lienzo, i * intervaloMs, cambian); });
 }
 
 // El puntero entra en una tarjeta y se mueve por ella: sube, se inclina y da vueltas su bucle.
@@ -561,6 +636,13 @@ BENCHMARK(EscenaTarjetasEnImagenes)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("todo")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EscenaTarjetasConInsignia)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("imagenes")
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FlechaLinea.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FlujoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/LeyendaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TrazoFlecha.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TuberiaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
@@ -442,7 +443,125 @@ TEST(TuberiaViva, BridaTeYMarcadoresDelEditorEnLosExtremos)
     EXPECT_TRUE(parecido(editor.en(e + QPointF(0, 0.36 * 14)), Qt::white));
 }
 
+// --- Sombras desenfocadas ---------------------------------------------------------------------
+
+// Lo que oscurece cada píxel de la fila `y` (o de la columna `x`) sobre blanco, de `desde` a `hasta`
+// (paso de un píxel hacia `hasta`), en 0..255.
+std::vector<int> oscuridadFila(const QImage& imagen, int y, int desde, int hasta)
+{
+    std::vector<int> r;
+    for (int x = desde; x != hasta; x += desde < hasta ? 1 : -1)
+        r.push_back(255 - qGray(imagen.pixel(x, y)));
+    return r;
+}
+
+std::vector<int> oscuridadColumna(const QImage& imagen, int x, int desde, int hasta)
+{
+    std::vector<int> r;
+    for (int y = desde; y != hasta; y += desde < hasta ? 1 : -1)
+        r.push_back(255 - qGray(imagen.pixel(x, y)));
+    return r;
+}
+
+// Se apaga sin escalones: nunca sube (salvo 1 de redondeo) y ningún paso baja más de `maximoPaso`.
+void caeSuave(const std::vector<int>& perfil, int maximoPaso)
+{
+    for (std::size_t i = 1; i < perfil.size(); ++i) {
+        EXPECT_LE(perfil[i], perfil[i - 1] + 1) << i;
+        EXPECT_LE(perfil[i - 1] - perfil[i], maximoPaso) << i;
+    }
+}
+
+struct CasoSombra
+{
+    double radio;
+    double difuminado;
+    double escala;
+};
+
+class Sombras : public ::testing::TestWithParam<CasoSombra>
+{
+};
+
+// El borde de una forma desenfocada cae como el de un gaussiano: la mitad en el borde, un sexto a una
+// desviación, casi nada a tres; sin escalones. La misma clave no se vuelve a hornear.
+TEST_P(Sombras, CaeComoUnGaussianoYSeHorneaUnaVez)
+{
+    const CasoSombra k = GetParam();
+    const QSizeF tam(80, 60);
+    const int antes = SombraHorneada::horneadas();
+    const QImage imagen = SombraHorneada::imagen(tam, k.radio, k.difuminado, Qt::black, k.escala);
+    EXPECT_EQ(SombraHorneada::horneadas(), antes + 1);
+    EXPECT_EQ(SombraHorneada::imagen(tam, k.radio, k.difuminado, Qt::black, k.escala).cacheKey(),
+              imagen.cacheKey());
+    EXPECT_EQ(SombraHorneada::horneadas(), antes + 1);
+    const double m = SombraHorneada::margen(k.difuminado);
+    const double sigma = SombraHorneada::sigma(k.difuminado);
+    ASSERT_EQ(imagen.width(), static_cast<int>(std::ceil((tam.width() + 2 * m) * k.escala)));
+    // Por el medio, desde el borde izquierdo de la forma hacia fuera.
+    const int y = static_cast<int>((m + tam.height() / 2) * k.escala);
+    const auto alfa = [&](double u) {
+        return qAlpha(imagen.pixel(static_cast<int>(std::floor((m + u) * k.escala)), y)) / 255.0;
+    };
+    EXPECT_NEAR(alfa(tam.width() / 2), 1, 0.03);
+    EXPECT_NEAR(alfa(0), 0.5, 0.07);
+    EXPECT_NEAR(alfa(-sigma), 0.16, 0.06);
+    EXPECT_NEAR(alfa(-2 * sigma), 0.023, 0.03);
+    EXPECT_LT(alfa(-m + 0.5), 0.01);
+    std::vector<int> perfil;
+    for (int x = static_cast<int>(m * k.escala + tam.width() / 2 * k.escala); x >= 0; --x)
+        perfil.push_back(qAlpha(imagen.pixel(x, y)));
+    // La pendiente de un gaussiano: como mucho 1 / (σ √(2π)) por píxel de 255.
+    caeSuave(perfil, static_cast<int>(std::ceil(255 / (sigma * k.escala * 2.5066) * 1.2)) + 1);
+    // Otro color, otra imagen; el mismo, la guardada.
+    SombraHorneada::imagen(tam, k.radio, k.difuminado, Qt::red, k.escala);
+    EXPECT_EQ(SombraHorneada::horneadas(), antes + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RadiosYEscalas, Sombras,
+                         ::testing::Values(CasoSombra{0, 6.4, 1}, CasoSombra{16, 6.4, 4},
+                                           CasoSombra{30, 8, 2}));
+
 // --- Rótulo ------------------------------------------------------------------------------------
+
+// La sombra de la píldora: desenfocada de verdad bajo ella (se apaga poco a poco, sin las franjas de
+// unas copias apiladas) y horneada una vez; los fotogramas siguientes solo la dibujan.
+TEST(EtiquetaTuberia, SombraDesenfocadaHorneadaUnaVez)
+{
+    auto t = recta(14, R"(,"etiqueta":"T","posEtiqueta":0.5,"tamanoEtiqueta":16)");
+    EtiquetaTuberia e(t, QStringLiteral("42.0 °C"), 0xFF4FA9DE, QRectF(0, 0, 10, 10), 0);
+    const QRectF r = e.pildora(e.texto());
+    const int antes = SombraHorneada::horneadas();
+    const Lienzo uno([&](QPainter& p) { e.pintar(p, ContextoPintura{}); });
+    const int despues = SombraHorneada::horneadas();
+    EXPECT_LE(despues, antes + 1);
+    for (qint64 ms = 16; ms <= 64; ms += 16) {
+        ContextoPintura c;
+        c.tiempoMs = ms;
+        const Lienzo otro([&](QPainter& p) { e.pintar(p, c); });
+        EXPECT_EQ(otro.imagen, uno.imagen);
+    }
+    EXPECT_EQ(SombraHorneada::horneadas(), despues);
+
+    // Bajo el centro de la píldora, desde su borde hacia abajo: la sombra (negro al 12 %, 0.1 a abajo,
+    // desviación 0.57735 · 6.4 + 0.5 unidades) se apaga poco a poco hasta el blanco.
+    const double sigma = SombraHorneada::sigma(0.4 * 16) * Lienzo::escala;
+    const int x = static_cast<int>(r.center().x() * Lienzo::escala);
+    const int borde = static_cast<int>(std::ceil(r.bottom() * Lienzo::escala)) + 1;
+    const std::vector<int> perfil =
+        oscuridadColumna(uno.imagen, x, borde, borde + static_cast<int>(4 * sigma));
+    EXPECT_GT(perfil.front(), 12);
+    EXPECT_LE(perfil.front(), 31);
+    EXPECT_LE(perfil.back(), 1);
+    caeSuave(perfil, 2);
+    // El borde de la sombra (0.1 a bajo la píldora) lleva la mitad de lo que oscurece del todo.
+    const int enBorde = perfil[static_cast<std::size_t>(0.1 * 16 * Lienzo::escala) - 1];
+    EXPECT_NEAR(enBorde, 0.5 * 0.12 * 255, 4);
+    // Lo que pinta cabe en su área.
+    EXPECT_TRUE(e.areaPintada().contains(
+        r.translated(0, 1.6).adjusted(-SombraHorneada::margen(6.4), -SombraHorneada::margen(6.4),
+                                      SombraHorneada::margen(6.4), SombraHorneada::margen(6.4))));
+}
 
 TEST(EtiquetaTuberia, CifrasTabularesCentradaEnSuPuntoYBordeAMitad)
 {
@@ -573,6 +692,54 @@ TEST(Leyenda, PintaElColorYLaEscalaDeCadaEntrada)
     EXPECT_EQ(colocadas[1].extremos, QStringLiteral("0 – 60"));
 }
 
+// El resplandor del punto: el disco en su color desenfocado 0.4 s, que se apaga sin escalones más allá
+// del borde de la leyenda (su área lo cuenta); desde la caché como pintado directo.
+TEST(Leyenda, ElPuntoResplandeceDesenfocadoFueraDeSuCaja)
+{
+    const ContextoDiagrama c;
+    const double s = 20;
+    LeyendaDiagrama l(leyenda(1, s, R"({"tipo":"punto","texto":"Impulsión","color":4278190335})"), c,
+                      QRectF(0, 0, 400, 300));
+    const QRectF fuera = l.areaFueraDeCaja(QSizeF(400, 300));
+    ASSERT_FALSE(fuera.isEmpty());
+    const double sigma = SombraHorneada::sigma(0.4 * s);
+    EXPECT_LE(fuera.left(), -(SombraHorneada::margen(0.4 * s) - 0.25 * s));
+    const auto pintada = [&](bool directo) {
+        QImage imagen(500, 400, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        p.translate(50, 50);
+        ContextoPintura cp;
+        cp.diagrama = &c;
+        cp.sinCaches = directo;
+        l.pintar(p, cp);
+        return imagen;
+    };
+    const QImage imagen = pintada(false);
+    EXPECT_LT(ApoyoEscena::distintos(imagen, pintada(true), 2), 0.001);
+    const QRectF muestra = l.disponer(400)[0].muestra;
+    const QPoint centro =
+        (QPointF(50, 50) + QPointF(muestra.left() + 0.7 * s, muestra.center().y())).toPoint();
+    EXPECT_EQ(imagen.pixelColor(centro), QColor(0, 0, 255));
+    // Hacia la izquierda desde el borde del disco: azul al 45 % que se apaga como un gaussiano.
+    const int borde = centro.x() - static_cast<int>(std::ceil(0.45 * s)) - 1;
+    const std::vector<int> perfil =
+        oscuridadFila(imagen, centro.y(), borde, borde - static_cast<int>(3 * sigma));
+    caeSuave(perfil, static_cast<int>(std::ceil(0.45 * 255 / (sigma * 2.5066) * 1.3)) + 1);
+    EXPECT_LE(perfil.back(), 6);
+    const auto oscuridad = [&](double distancia) {
+        return 255 - qGray(imagen.pixel(centro.x() - static_cast<int>(std::round(0.45 * s + distancia)),
+                                        centro.y()));
+    };
+    // El azul al 45 % sobre blanco oscurece 97; a una desviación del borde del disco queda algo, a
+    // dos y media casi nada.
+    EXPECT_GT(oscuridad(sigma), 0.05 * 97);
+    EXPECT_LT(oscuridad(sigma), 0.4 * 97);
+    EXPECT_LT(oscuridad(2.5 * sigma), 0.05 * 97);
+    // Fuera de la caja de la leyenda también.
+    EXPECT_GT(255 - qGray(imagen.pixel(48, centro.y())), 0);
+}
+
 // --- La escena -----------------------------------------------------------------------------------
 
 // Tubería en L que fluye (de (20, 60) a (360, 60) y baja a (360, 280)) bajo una tarjeta que la tapa
@@ -622,6 +789,56 @@ TEST(EscenaTuberias, CadaFotogramaEnsuciaSoloLasZonasDelFlujoYLaTarjetaQuedaEnci
     // Y las marcas se han movido: otro instante da otros píxeles a lo largo del tubo.
     EscenaDiagrama quieta(ApoyoEscena::pantalla(conTarjeta), v.contexto(false));
     EXPECT_GT(ApoyoEscena::distintos(ApoyoEscena::pintar(quieta), entera, 8), 0.0005);
+}
+
+// El rótulo va encima del flujo aunque la escena pinte el flujo aparte, sobre la capa de fondo: dentro
+// de la píldora nada cambia con la fase y cada píxel lleva el rótulo una vez, como la tubería pintada
+// sola, en orden.
+TEST(EscenaTuberias, ElRotuloTapaElFlujoQueSePintaAparte)
+{
+    const ConMovimiento conMovimiento;
+    ApoyoEscena::Valores v;
+    EscenaDiagrama escena(
+        ApoyoEscena::pantalla(
+            R"({"id":"tb","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":400,"alto":200},)"
+            R"("puntos":[[20,100],[380,100]],"grosor":12,"flujo":"siempre","etiqueta":"Caudal 12.5",)"
+            R"("tamanoEtiqueta":16})",
+            400, 200),
+        v.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    EXPECT_EQ(escena.nodosEncima(), 0);
+    auto* nodo = escena.nodo(QStringLiteral("tb"));
+    ASSERT_NE(nodo, nullptr);
+    ASSERT_FALSE(nodo->zonasMovimiento().isEmpty());
+    const NodoDiagrama& pila = *nodo->hijos().front();
+    const auto* rotulo = dynamic_cast<const EtiquetaTuberia*>(pila.hijos().back().get());
+    ASSERT_NE(rotulo, nullptr);
+    // La píldora en la pantalla.
+    const QRect pildora = (rotulo->transformacion() * pila.transformacion() * nodo->transformacion())
+                              .mapRect(rotulo->pildora(rotulo->texto()))
+                              .toAlignedRect();
+    ASSERT_TRUE(pildora.contains(QPoint(200, 100)));
+    const QRect dentro = pildora.adjusted(5, 4, -5, -4);
+    QImage pildoraAntes;
+    for (qint64 t = 0; t <= 480; t += 16) {
+        escena.avanzar(t);
+        QPainter p(&lienzo);
+        escena.pintar(p, escena.plan(), t);
+        p.end();
+        if (t == 240)
+            pildoraAntes = lienzo.copy(dentro);
+    }
+    // Bajo la píldora (blanca al 94 %) el flujo apenas se adivina: ninguna marca encima del texto.
+    EXPECT_LT(ApoyoEscena::distintos(pildoraAntes, lienzo.copy(dentro), 10), 0.001);
+    // Lo mismo que la pantalla pintada directa, sin cachés ni capas, en ese instante.
+    QImage directa(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
+    directa.fill(Qt::black);
+    {
+        QPainter p(&directa);
+        escena.pintarVectorial(p, 480);
+    }
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, directa, 3), 0.002);
+    EXPECT_LT(ApoyoEscena::distintos(lienzo.copy(pildora), directa.copy(pildora), 3), 0.002);
 }
 
 TEST(EscenaTuberias, ConReducirMovimientoElFlujoVaEnLaCapaDeFondoYNadaSeRepinta)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace TarjetasTestInterno {
@@ -548,6 +549,271 @@ TEST(TarjetasEscena, EnReposoEnLaCapaDeFondoYAlPasarSeRehaceSuRectanguloDeLaCapa
     EXPECT_FALSE(escena.encimaDeBase(*nodo));
     EXPECT_EQ(escena.capaFondo().pixel(dentro), enCapa);
     EXPECT_LT(comoEntera(t), 0.0005);
+}
+
+// ── El icono de la insignia ─────────────────────────────────────────────────────────────────────
+
+// Una tarjeta con el icono de la bomba en marcha (que gira y vibra) sobre un fondo de color.
+std::string conInsignia(const char* estilo, bool plano, const std::string& icono)
+{
+    return R"({"id":"fondo","tipo":"texto","marco":{"x":0,"y":0,"ancho":400,"alto":320},"caja":{"relleno":4282408652}},)"
+           R"({"id":"tj","tipo":"tarjeta","marco":{"x":100,"y":40,"ancho":200,"alto":240},"estilo":")" +
+           std::string(estilo) + R"(","titulo":"Bomba","iconoPlano":)" + (plano ? "true" : "false") +
+           R"(,"icono":)" + icono + R"(,"caja":{"radio":14,"sombra":4}})";
+}
+
+const std::string bombaEnMarcha = R"({"icono":"bomba","variante":"on","fijo":true})";
+
+// La insignia de la tarjeta en píxeles de la pantalla.
+QRect insigniaEnPantalla(EscenaDiagrama& escena, TarjetaDiagrama& tarjeta)
+{
+    const NodoDiagrama* nodo = escena.nodo(QStringLiteral("tj"));
+    return (tarjeta.transformacion() * nodo->transformacion())
+        .mapRect(tarjeta.cajaInsignia())
+        .toAlignedRect();
+}
+
+// Fracción de píxeles de `r` que no son casi blancos.
+double noBlancos(const QImage& imagen, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb c = imagen.pixel(x, y);
+            if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 225)
+                ++n;
+        }
+    return static_cast<double>(n) / (r.width() * r.height());
+}
+
+// El cuadrado del icono dentro de la insignia (el 60 % central).
+QRect cuadroDe(const QRect& insignia)
+{
+    const int m = static_cast<int>(std::ceil(0.2 * insignia.width()));
+    return insignia.adjusted(m, m, -m, -m);
+}
+
+struct CasoInsignia
+{
+    const char* estilo;
+    bool plano;
+};
+
+class Insignias : public ::testing::TestWithParam<CasoInsignia>
+{
+};
+
+// En reposo la tarjeta sigue en la capa de fondo (sin su icono) y cada fotograma repinta solo la
+// insignia, con el icono en su fotograma; al pasar el puntero sube con el icono y, en reposo otra vez,
+// vuelve a repintar solo la insignia.
+TEST_P(Insignias, ElIconoSeMueveSoloEnSuInsigniaSinLevantarLaTarjeta)
+{
+    ApoyoEscena::Valores valores;
+    EscenaDiagrama escena(
+        ApoyoEscena::pantalla(conInsignia(GetParam().estilo, GetParam().plano, bombaEnMarcha)),
+        valores.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena, 1, 0);
+    TarjetaDiagrama* tarjeta = tarjetaDe(escena, QStringLiteral("tj"));
+    ASSERT_NE(tarjeta, nullptr);
+    ASSERT_TRUE(tarjeta->iconoAparte());
+    const NodoDiagrama& nodo = *escena.nodo(QStringLiteral("tj"));
+    EXPECT_FALSE(escena.encimaDeBase(nodo));
+    const QRect insignia = insigniaEnPantalla(escena, *tarjeta);
+    ASSERT_GT(insignia.width(), 20);
+    const QRect permitido = insignia.adjusted(-2, -2, 2, 2);
+    // La capa de fondo lleva la insignia sin el icono (la blanca, casi blanca en su centro).
+    if (!GetParam().plano)
+        EXPECT_LT(noBlancos(escena.capaFondo(), cuadroDe(insignia)), 0.02);
+
+    const auto fotograma = [&](qint64 t) {
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+        return plan;
+    };
+    // Lo que se ve en la insignia, como la tarjeta pintada directa en ese instante.
+    const auto comoDirecta = [&](qint64 t) {
+        const QImage sola = escena.capturar(QStringLiteral("tj"), 1, t);
+        const QRect enSola = insignia.translated(-nodo.transformacion().map(QPointF()).toPoint());
+        return ApoyoEscena::distintos(lienzo.copy(insignia),
+                                      sola.copy(enSola).convertToFormat(lienzo.format()), 24);
+    };
+    const qint64 capa = escena.capaFondo().cacheKey();
+    const QImage inicio = lienzo.copy();
+    double cambioIcono = 0;
+    const QImage iconoInicio = lienzo.copy(cuadroDe(insignia));
+    for (qint64 t = 16; t <= 480; t += 16) {
+        const EscenaDiagrama::Plan plan = fotograma(t);
+        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << t;
+        for (const QRect& r : plan.rectangulos)
+            EXPECT_TRUE(permitido.contains(r)) << t;
+        cambioIcono =
+            std::max(cambioIcono, ApoyoEscena::distintos(iconoInicio, lienzo.copy(cuadroDe(insignia)), 24));
+    }
+    EXPECT_GT(cambioIcono, 0.03) << cambioIcono;
+    EXPECT_FALSE(escena.encimaDeBase(nodo));
+    EXPECT_EQ(escena.capaFondo().cacheKey(), capa);
+    EXPECT_LT(comoDirecta(480), 0.01);
+    // Fuera de la insignia, nada cambió.
+    QImage fuera = lienzo.copy();
+    QImage fueraInicio = inicio;
+    for (QImage* i : {&fuera, &fueraInicio}) {
+        QPainter p(i);
+        p.fillRect(permitido, Qt::black);
+    }
+    EXPECT_EQ(fuera, fueraInicio);
+
+    // Con el puntero encima sube entera, el icono con ella.
+    tarjeta->alPasar(QPointF(100, 120));
+    for (qint64 t = 496; t <= 900; t += 16)
+        fotograma(t);
+    EXPECT_TRUE(escena.encimaDeBase(nodo));
+    tarjeta->alPasar(std::nullopt);
+    qint64 t = 916;
+    for (; t <= 3000 && escena.encimaDeBase(nodo); t += 16)
+        fotograma(t);
+    EXPECT_LT(t, 3000);
+    for (const QRect& r : fotograma(t).rectangulos)
+        EXPECT_TRUE(permitido.contains(r)) << t;
+    EXPECT_LT(comoDirecta(t), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(TresInsignias, Insignias,
+                         ::testing::Values(CasoInsignia{"minimal", false}, CasoInsignia{"foto", false},
+                                           CasoInsignia{"ola", true}),
+                         [](const auto& info) { return std::string(info.param.estilo); });
+
+class InsigniasQuietas : public ::testing::TestWithParam<bool>
+{
+protected:
+    void TearDown() override { Movimiento::instancia().forzar(std::nullopt); }
+};
+
+// Con movimiento reducido o medios quietos el icono queda quieto dentro de la tarjeta, en la capa de
+// fondo, y nada se repinta.
+TEST_P(InsigniasQuietas, ElIconoQuietoVaEnLaCapaDeFondo)
+{
+    const bool reducido = GetParam();
+    if (reducido)
+        Movimiento::instancia().forzar(true);
+    ApoyoEscena::Valores valores;
+    ContextoDiagrama contexto = valores.contexto(false);
+    contexto.mediosEstaticos = !reducido;
+    EscenaDiagrama escena(ApoyoEscena::pantalla(conInsignia("minimal", false, bombaEnMarcha)), contexto);
+    QImage lienzo = ApoyoEscena::pintar(escena, 1, 0);
+    TarjetaDiagrama* tarjeta = tarjetaDe(escena, QStringLiteral("tj"));
+    ASSERT_NE(tarjeta, nullptr);
+    EXPECT_FALSE(tarjeta->iconoAparte());
+    EXPECT_TRUE(tarjeta->zonasMovimiento().isEmpty());
+    EXPECT_GT(noBlancos(escena.capaFondo(), cuadroDe(insigniaEnPantalla(escena, *tarjeta))), 0.15);
+    for (qint64 t = 16; t <= 320; t += 16) {
+        escena.avanzar(t);
+        EXPECT_EQ(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada) << t;
+    }
+}
+
+// Reducir movimiento mientras se muestra: el icono deja la capa en movimiento y queda quieto en la capa
+// de fondo; al volver a permitirlo, otra vez aparte y moviéndose.
+class InsigniaConAmbiente : public ::testing::Test
+{
+protected:
+    void TearDown() override { Movimiento::instancia().forzar(std::nullopt); }
+};
+
+TEST_F(InsigniaConAmbiente, ReducirMovimientoEnMarchaLoDejaQuietoYLuegoVuelveAMoverse)
+{
+    Movimiento::instancia().forzar(false);
+    ApoyoEscena::Valores valores;
+    EscenaDiagrama escena(ApoyoEscena::pantalla(conInsignia("minimal", false, bombaEnMarcha)),
+                          valores.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena, 1, 0);
+    TarjetaDiagrama* tarjeta = tarjetaDe(escena, QStringLiteral("tj"));
+    ASSERT_NE(tarjeta, nullptr);
+    ASSERT_TRUE(tarjeta->iconoAparte());
+    const QRect cuadro = cuadroDe(insigniaEnPantalla(escena, *tarjeta));
+    const auto fotogramas = [&](qint64 desde, qint64 hasta) {
+        for (qint64 t = desde; t <= hasta; t += 16) {
+            escena.avanzar(t);
+            QPainter p(&lienzo);
+            escena.pintar(p, escena.plan(), t);
+        }
+    };
+    fotogramas(16, 160);
+
+    Movimiento::instancia().forzar(true);
+    escena.ambienteCambiado(176);
+    fotogramas(176, 208);
+    EXPECT_FALSE(tarjeta->iconoAparte());
+    EXPECT_GT(noBlancos(escena.capaFondo(), cuadro), 0.15);
+    const QImage quieto = lienzo.copy(cuadro);
+    for (qint64 t = 224; t <= 400; t += 16) {
+        escena.avanzar(t);
+        EXPECT_EQ(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada) << t;
+    }
+
+    Movimiento::instancia().forzar(false);
+    escena.ambienteCambiado(416);
+    EXPECT_TRUE(tarjeta->iconoAparte());
+    fotogramas(416, 416);
+    EXPECT_LT(noBlancos(escena.capaFondo(), cuadro), 0.02);
+    double cambio = 0;
+    for (qint64 t = 432; t <= 800; t += 16) {
+        fotogramas(t, t);
+        cambio = std::max(cambio, ApoyoEscena::distintos(quieto, lienzo.copy(cuadro), 24));
+    }
+    EXPECT_GT(cambio, 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReducidoOMediosQuietos, InsigniasQuietas, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "reducido" : "mediosQuietos"; });
+
+// Un icono que lee un valor deja la tarjeta encima de la capa de fondo, pintada desde su caché en reposo
+// (sin el icono) y el icono encima; el valor nuevo funde la variante y solo la insignia se repinta.
+TEST(TarjetasInsignia, ConValorDesdeLaCacheYElIconoEncima)
+{
+    ApoyoEscena::Valores valores;
+    valores.fijar(QStringLiteral("eq#7"), 1);
+    const std::string icono = R"({"icono":"bomba","fuente":{"controlUuid":"eq","parametroId":7}})";
+    EscenaDiagrama escena(ApoyoEscena::pantalla(conInsignia("minimal", false, icono)),
+                          valores.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena, 1, 0);
+    TarjetaDiagrama* tarjeta = tarjetaDe(escena, QStringLiteral("tj"));
+    ASSERT_NE(tarjeta, nullptr);
+    ASSERT_TRUE(tarjeta->iconoAparte());
+    const NodoDiagrama& nodo = *escena.nodo(QStringLiteral("tj"));
+    EXPECT_TRUE(escena.encimaDeBase(nodo));
+    const QRect insignia = insigniaEnPantalla(escena, *tarjeta);
+    const QRect permitido = insignia.adjusted(-2, -2, 2, 2);
+    const auto fotograma = [&](qint64 t) {
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+        return plan;
+    };
+    const auto comoDirecta = [&](qint64 t) {
+        const QImage sola = escena.capturar(QStringLiteral("tj"), 1, t);
+        const QRect enSola = insignia.translated(-nodo.transformacion().map(QPointF()).toPoint());
+        return ApoyoEscena::distintos(lienzo.copy(insignia),
+                                      sola.copy(enSola).convertToFormat(lienzo.format()), 24);
+    };
+    for (qint64 t = 16; t <= 160; t += 16)
+        for (const QRect& r : fotograma(t).rectangulos)
+            EXPECT_TRUE(permitido.contains(r)) << t;
+    EXPECT_LT(comoDirecta(160), 0.01);
+    const QImage enMarcha = lienzo.copy(cuadroDe(insignia));
+
+    // Parada: la variante quieta, tras el morfo de 0.9 s, sin más fotogramas.
+    valores.fijar(QStringLiteral("eq#7"), 0);
+    escena.valoresCambiados(176);
+    qint64 t = 176;
+    for (; t <= 1400; t += 16)
+        fotograma(t);
+    EXPECT_LT(comoDirecta(t), 0.01);
+    EXPECT_GT(ApoyoEscena::distintos(enMarcha, lienzo.copy(cuadroDe(insignia)), 24), 0.05);
+    escena.avanzar(t + 16);
+    EXPECT_EQ(escena.plan().tipo, EscenaDiagrama::Plan::Tipo::nada);
 }
 
 } // namespace TarjetasTestInterno

@@ -1,5 +1,6 @@
 #include "EtiquetaTuberia.h"
 
+#include "SombraHorneada.h"
 #include "TuberiaViva.h"
 #include "ValoresElemento.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace EtiquetaTuberiaInterno {
@@ -122,7 +124,8 @@ QRectF EtiquetaTuberia::areaPintada() const
     if (!_textoAntes.isEmpty())
         r = r.united(pildora(_textoAntes));
     // La sombra: 0.1 a hacia abajo y su desenfoque.
-    return r.adjusted(-a, -a, a, 1.2 * a);
+    const double m = std::max(a, SombraHorneada::margen(0.4 * a));
+    return r.adjusted(-m, -m, m, m + 0.2 * a);
 }
 
 QRectF EtiquetaTuberia::areaFueraDeCaja(QSizeF) const
@@ -140,16 +143,10 @@ void EtiquetaTuberia::pintarPildora(QPainter& p, const QString& texto, const QCo
     p.save();
     p.setOpacity(p.opacity() * opacidad);
     p.setRenderHint(QPainter::Antialiasing);
-    // Sombra: negro al 12 %, 0.1 a abajo; su desenfoque de 0.4 a, en capas de la píldora agrandada.
+    // Sombra: negro al 12 %, 0.1 a abajo, desenfocada 0.4 a (horneada una vez por tamaño y escala).
     QColor sombra = QColor::fromRgba(negro);
-    p.setPen(Qt::NoPen);
-    for (int k = 3; k >= 1; --k) {
-        const double e = 0.4 * a * k / 3;
-        sombra.setAlphaF(static_cast<float>(0.12 / 3));
-        p.setBrush(sombra);
-        const QRectF s = r.translated(0, 0.1 * a).adjusted(-e, -e, e, e);
-        p.drawRoundedRect(s, radio + e, radio + e);
-    }
+    sombra.setAlphaF(0.12f);
+    SombraHorneada::pintar(p, r.translated(0, 0.1 * a), radio, 0.4 * a, sombra);
     QColor fondo = QColor::fromRgba(blanco);
     fondo.setAlphaF(0.94f);
     const double anchoBorde = std::max(0.1 * a, 1.2);

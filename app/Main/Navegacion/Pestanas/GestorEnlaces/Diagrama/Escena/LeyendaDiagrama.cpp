@@ -2,6 +2,7 @@
 
 #include "MediosEstaticos.h"
 #include "PintorIcono.h"
+#include "SombraHorneada.h"
 #include "ValoresElemento.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
@@ -253,15 +254,12 @@ void LeyendaDiagrama::pintarMuestra(QPainter& p, const EntradaLeyenda& e, const 
         break;
     }
     case TipoMuestra::punto: {
-        // La sombra del color al 45 %, desenfocada 0.4 s, en anillos que se apagan.
+        // El resplandor: el disco en su color al 45 %, desenfocado 0.4 s (horneado una vez).
         QColor sombra = color;
+        sombra.setAlphaF(static_cast<float>(0.45 * color.alphaF()));
+        const QRectF disco(centro.x() - 0.45 * s, centro.y() - 0.45 * s, 0.9 * s, 0.9 * s);
+        SombraHorneada::pintar(p, disco, 0.45 * s, 0.4 * s, sombra);
         p.setPen(Qt::NoPen);
-        for (int k = 4; k >= 1; --k) {
-            sombra.setAlphaF(static_cast<float>(0.45 / 4 * color.alphaF()));
-            p.setBrush(sombra);
-            const double r = 0.45 * s + 0.4 * s * k / 4;
-            p.drawEllipse(centro, r, r);
-        }
         p.setBrush(color);
         p.drawEllipse(centro, 0.45 * s, 0.45 * s);
         break;
@@ -357,6 +355,24 @@ void LeyendaDiagrama::pintarContenido(QPainter& p, const std::vector<Colocada>& 
     p.restore();
 }
 
+double LeyendaDiagrama::margenResplandor() const
+{
+    const double s = _leyenda->tamanoTexto();
+    for (const EntradaLeyenda& e : _leyenda->entradas())
+        if (e.tipo() == TipoMuestra::punto)
+            // Del borde del disco (0.25 s dentro de la ranura) hacia fuera.
+            return std::max(0.0, SombraHorneada::margen(0.4 * s) - 0.25 * s);
+    return 0;
+}
+
+QRectF LeyendaDiagrama::areaFueraDeCaja(QSizeF tamano) const
+{
+    const double m = std::ceil(margenResplandor());
+    if (m <= 0)
+        return {};
+    return QRectF(QPointF(), tamano).adjusted(-m, -m, m, m);
+}
+
 void LeyendaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
 {
     using namespace LeyendaDiagramaInterno;
@@ -375,7 +391,8 @@ void LeyendaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
     } else {
         // Lo quieto (texto y muestras que no son tubos vivos) en una caché a la escala de la vista.
         const double escala = escalaDe(p.transform());
-        const QRectF area(0, 0, W, std::max(alto, 1.0));
+        const double m = margenResplandor();
+        const QRectF area(-m, -m, W + 2 * m, std::max(alto, 1.0) + 2 * m);
         const quint64 firma = qHashMulti(0, escala, area.width(), area.height()) | 1u;
         if (_cache.isNull() || firma != _firmaCache) {
             _cache =
@@ -383,10 +400,12 @@ void LeyendaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
             _cache.fill(Qt::transparent);
             QPainter q(&_cache);
             q.scale(escala, escala);
+            q.translate(m, m);
             pintarContenido(q, colocadas, titulo);
             _firmaCache = firma;
         }
         p.save();
+        p.translate(-m, -m);
         p.scale(1 / escala, 1 / escala);
         p.drawImage(QPointF(), _cache);
         p.restore();

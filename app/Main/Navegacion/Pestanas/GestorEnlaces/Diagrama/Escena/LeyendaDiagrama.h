@@ -52,10 +52,14 @@ public:
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
     bool vivo() const override;
     bool animado(qint64 ahoraMs) const override;
+    // El resplandor de los puntos de las entradas de la orilla sobresale de la caja.
+    QRectF areaFueraDeCaja(QSizeF tamano) const override;
     QString claseVista() const override { return QStringLiteral("leyenda"); }
 
 private:
     void prepararMuestras(const PantallaDiagrama* pantalla, qint64 ahoraMs);
+    // Lo que el resplandor de un punto sobresale de su ranura (0 sin puntos), en unidades del contenido.
+    double margenResplandor() const;
     void pintarContenido(QPainter& pintor, const std::vector<Colocada>& colocadas,
                          const QRectF& titulo) const;
     void pintarMuestra(QPainter& pintor, const EntradaLeyenda& entrada, const QRectF& caja) const;

@@ -32,6 +32,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -450,7 +451,10 @@ Resuelto resolverTuberia(const ElementoDiagrama& e, const ContextoDiagrama& c)
     return r;
 }
 
-// La línea con su rótulo encima, que puede salirse de la caja.
+// La línea con su rótulo encima, que puede salirse de la caja. Cuando la escena pinta aparte el flujo de
+// la línea (encima de la capa de fondo), el rótulo que lo tapa va con él: en la capa de fondo solo fuera
+// de las zonas del flujo y, dentro de ellas, encima del flujo en cada fotograma; cada píxel lo recibe
+// una vez.
 class PilaConRotulo final : public NodoDiagrama
 {
 public:
@@ -461,6 +465,60 @@ public:
         for (const auto& hijo : _hijos)
             r = r.united(hijo->areaFueraDeCaja(tamano));
         return r;
+    }
+    void pintar(QPainter& p, const ContextoPintura& c) override
+    {
+        if (!c.sinMovimiento || _hijos.size() < 2) {
+            pintarHijos(p, c);
+            return;
+        }
+        pintarHijo(p, c, *_hijos.front());
+        const QRegion zonas = zonasEnDispositivo(p);
+        p.save();
+        if (!zonas.isEmpty())
+            recortar(p, QRegion(p.transform().mapRect(rotulo().areaPintada()).toAlignedRect()) - zonas);
+        pintarHijo(p, c, rotulo());
+        p.restore();
+    }
+    void pintarMovimiento(QPainter& p, const ContextoPintura& c) override
+    {
+        NodoDiagrama::pintarMovimiento(p, c);
+        if (_hijos.size() < 2)
+            return;
+        const QRegion zonas = zonasEnDispositivo(p);
+        if (zonas.isEmpty())
+            return;
+        p.save();
+        recortar(p, zonas);
+        pintarHijo(p, c, rotulo());
+        p.restore();
+    }
+
+private:
+    NodoDiagrama& rotulo() const { return *_hijos.back(); }
+    static void pintarHijo(QPainter& p, const ContextoPintura& c, NodoDiagrama& hijo)
+    {
+        p.save();
+        p.setTransform(hijo.transformacion(), true);
+        hijo.pintar(p, c);
+        p.restore();
+    }
+    // Las zonas del flujo en píxeles del dispositivo, alineadas como las que repinta la escena.
+    QRegion zonasEnDispositivo(const QPainter& p) const
+    {
+        QRegion r;
+        const QTransform t = p.transform();
+        for (const QRectF& z : zonasMovimiento())
+            r += t.mapRect(z).toAlignedRect();
+        return r;
+    }
+    // Recorta a una región en píxeles del dispositivo (sin la transformación del pintor).
+    static void recortar(QPainter& p, const QRegion& region)
+    {
+        const QTransform t = p.transform();
+        p.resetTransform();
+        p.setClipRegion(region, Qt::IntersectClip);
+        p.setTransform(t);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TarjetaDiagrama.h"
 
 #include "AplicarEstados.h"
+#include "IconoAsignadoWidget.h"
 #include "MedioDiagrama.h"
 #include "Modelo3DDiagrama.h"
 #include "PintorIcono.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace TarjetaDiagramaInterno {
@@ -148,6 +150,18 @@ struct Textos
     Qt::Alignment alineacion = Qt::AlignLeft;
 };
 
+Qt::Alignment alineacionDe(const ElementoTarjeta& t)
+{
+    switch (t.estiloTexto().alineacion()) {
+    case AlineacionHorizontal::centro:
+        return Qt::AlignHCenter;
+    case AlineacionHorizontal::derecha:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
 Textos textos(const ElementoTarjeta& t)
 {
     const EstiloTexto& et = t.estiloTexto();
@@ -167,17 +181,7 @@ Textos textos(const ElementoTarjeta& t)
     else
         r.colorDescripcion = mezcla(QColor::fromRgba(et.color()), QColor::fromRgba(grisDescripcion), 0.65);
     r.altoDescripcion = 1.4 * ed.tamano();
-    switch (et.alineacion()) {
-    case AlineacionHorizontal::centro:
-        r.alineacion = Qt::AlignHCenter;
-        break;
-    case AlineacionHorizontal::derecha:
-        r.alineacion = Qt::AlignRight;
-        break;
-    default:
-        r.alineacion = Qt::AlignLeft;
-        break;
-    }
+    r.alineacion = alineacionDe(t);
     return r;
 }
 
@@ -221,7 +225,49 @@ struct Pieza
     const FaseTarjeta& f;
     std::optional<double> valor;
     bool vectorial;
+    // Pinta el icono de la insignia (la asignación ya teñida) en su cuadrado; nula: el icono quieto.
+    std::function<void(QPainter&, const IconoAsignado&, const QRectF&)> icono{};
+    // El icono va aparte (en la capa en movimiento): la insignia se pinta sin él.
+    bool sinIcono = false;
 };
+
+// La asignación del icono con la tinta de la fase: un icono plano toma `colorIcono` o el color de su
+// estilo; los demás, como están asignados.
+IconoAsignado asignadoTenido(const ElementoTarjeta& t, QColor tarjeta, double e)
+{
+    IconoAsignado asignado = *t.icono();
+    if (!t.iconoPlano())
+        return asignado;
+    QColor tinta;
+    if (t.colorIcono())
+        tinta = QColor::fromRgba(*t.colorIcono());
+    else if (t.estilo() == EstiloTarjeta::degradado)
+        tinta = tarjeta;
+    else if (t.estilo() == EstiloTarjeta::minimal)
+        tinta = mezcla(tarjeta, QColor::fromRgba(blanco), e);
+    else
+        tinta = QColor::fromRgba(blanco);
+    return asignado.copyWith({.color = tinta.rgba()});
+}
+
+// El cuadrado de la insignia sin el rebote ni el giro de la fase (los de reposo), en una tarjeta de
+// tamaño `tam` y unidad `s`.
+QRectF cajaInsigniaEn(const ElementoTarjeta& t, QSizeF tam, double s)
+{
+    if (t.estilo() == EstiloTarjeta::foto) {
+        const double lado = 0.22 * s;
+        return {0.08 * s, 0.52 * tam.height() + 0.42 * lado - lado, lado, lado};
+    }
+    const double lado = 0.25 * s;
+    return {alinearEn(0.08 * s, tam.width() - 0.16 * s, lado, alineacionDe(t)), 0.06 * s, lado, lado};
+}
+
+// El cuadrado del icono centrado en la insignia `caja`.
+QRectF cuadroIcono(const ElementoTarjeta& t, const QRectF& caja)
+{
+    const double lado = (t.iconoPlano() ? 0.55 : 0.6) * caja.width();
+    return {caja.center() - QPointF(lado / 2, lado / 2), QSizeF(lado, lado)};
+}
 
 double altoFranja(double s)
 {
@@ -497,22 +543,14 @@ void pintarIcono(QPainter& p, const Pieza& z, const QRectF& caja)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(r.adjusted(w / 2, w / 2, -w / 2, -w / 2));
     }
-    IconoAsignado asignado = *icono;
-    if (plano) {
-        QColor tinta;
-        if (z.t.colorIcono())
-            tinta = QColor::fromRgba(*z.t.colorIcono());
-        else if (estilo == EstiloTarjeta::degradado)
-            tinta = z.tarjeta;
-        else if (estilo == EstiloTarjeta::minimal)
-            tinta = mezcla(z.tarjeta, blancoC, e);
+    if (!z.sinIcono) {
+        const IconoAsignado asignado = asignadoTenido(z.t, z.tarjeta, e);
+        const QRectF cuadro = cuadroIcono(z.t, r);
+        if (z.icono)
+            z.icono(p, asignado, cuadro);
         else
-            tinta = blancoC;
-        asignado = asignado.copyWith({.color = tinta.rgba()});
+            pintarIconoQuieto(p, asignado, z.valor, cuadro, z.vectorial);
     }
-    const double lado = (plano ? 0.55 : 0.6) * c;
-    pintarIconoQuieto(p, asignado, z.valor,
-                      QRectF(r.center() - QPointF(lado / 2, lado / 2), QSizeF(lado, lado)), z.vectorial);
     p.restore();
 }
 
@@ -676,9 +714,9 @@ void pintarContenido(QPainter& p, const Pieza& z, QSizeF tam, NodoDiagrama* cent
         abajo -= altoFranja(s);
     double y = 0.06 * s;
     if (z.t.icono()) {
-        const double lado = 0.25 * s;
-        pintarIcono(p, z, QRectF(alinearEn(x, ancho, lado, tx.alineacion), y, lado, lado));
-        y += lado + 0.05 * s;
+        const QRectF insignia = cajaInsigniaEn(z.t, tam, s);
+        pintarIcono(p, z, insignia);
+        y += insignia.height() + 0.05 * s;
     } else {
         y += 0.08 * s;
     }
@@ -715,7 +753,7 @@ void pintarContenidoFoto(QPainter& p, const Pieza& z, QSizeF tam, NodoDiagrama* 
     const double lado = 0.22 * s;
     const bool icono = z.t.icono().has_value();
     if (icono)
-        pintarIcono(p, z, QRectF(0.08 * s, foto.bottom() + 0.42 * lado - lado, lado, lado));
+        pintarIcono(p, z, cajaInsigniaEn(z.t, tam, s));
     const double x = 0.08 * s;
     const double ancho = tam.width() - 0.16 * s;
     double y = foto.bottom() + (icono ? 0.62 * lado : 0.06 * s);
@@ -865,6 +903,10 @@ TarjetaDiagrama::TarjetaDiagrama(QRectF rect, Entradas entradas, const ContextoD
                 (_entradas.siempreAnimada || !contexto.mediosEstaticos);
     leer(contexto, ahoraMs);
     revisarCentro(contexto);
+    if (_actual->icono())
+        revisarIcono(TarjetaDiagramaInterno::asignadoTenido(*_actual, QColor::fromRgba(_actual->color()), 0),
+                     ahoraMs);
+    revisarAparte();
 }
 
 TarjetaDiagrama::~TarjetaDiagrama() = default;
@@ -1075,7 +1117,22 @@ bool TarjetaDiagrama::actualizar(const ContextoDiagrama& contexto, qint64 ahoraM
     const std::optional<double> valorAntes = _valor;
     leer(contexto, ahoraMs);
     const bool centro = _centro && _centro->actualizar(*_contextoCentro, ahoraMs);
-    return centro || antes != _firmaEstados || valorAntes != _valor;
+    bool icono = false;
+    if (_actual->icono()) {
+        const quint64 firma = _firmaIcono;
+        revisarIcono(TarjetaDiagramaInterno::asignadoTenido(*_actual, QColor::fromRgba(_actual->color()), 0),
+                     ahoraMs);
+        icono = _icono->actualizar(contexto, ahoraMs) || firma != _firmaIcono;
+    } else if (_icono) {
+        _icono.reset();
+        icono = true;
+    }
+    const bool aparte = _iconoAparte;
+    revisarAparte();
+    // El icono entra en la capa en movimiento o sale de ella: la escena vuelve a clasificar.
+    if (aparte != _iconoAparte && contexto.repintar)
+        contexto.repintar();
+    return centro || icono || antes != _firmaEstados || valorAntes != _valor;
 }
 
 bool TarjetaDiagrama::vivo() const
@@ -1203,6 +1260,12 @@ const QImage& TarjetaDiagrama::mascara(int cual, double escala)
 void TarjetaDiagrama::pintarEnFase(QPainter& p, const FaseTarjeta& fase, const ContextoPintura& c,
                                    const QImage* capaDetras)
 {
+    pintarFase(p, fase, c, capaDetras, !(c.sinMovimiento && _iconoAparte));
+}
+
+void TarjetaDiagrama::pintarFase(QPainter& p, const FaseTarjeta& fase, const ContextoPintura& c,
+                                 const QImage* capaDetras, bool conIcono)
+{
     using namespace TarjetaDiagramaInterno;
     const QSizeF tam = _rect.size();
     if (tam.width() <= 0 || tam.height() <= 0)
@@ -1211,7 +1274,12 @@ void TarjetaDiagrama::pintarEnFase(QPainter& p, const FaseTarjeta& fase, const C
     const double e = fase.elevacion;
     const EstiloCaja& caja = _actual->caja();
     const QColor base = caja.relleno() ? QColor::fromRgba(*caja.relleno()) : QColor::fromRgba(blanco);
-    const Pieza z{*_actual, QColor::fromRgba(_actual->color()), base, s, fase, _valor, c.vectorial()};
+    Pieza z{*_actual, QColor::fromRgba(_actual->color()), base, s, fase, _valor, c.vectorial()};
+    z.sinIcono = !conIcono;
+    if (_icono)
+        z.icono = [this, &c](QPainter& q, const IconoAsignado& asignado, const QRectF& cuadro) {
+            pintarIconoVivo(q, asignado, cuadro, c);
+        };
     p.save();
     if (e != 0)
         p.setTransform(movimientoTarjeta(fase, tam, s), true);
@@ -1268,7 +1336,7 @@ void TarjetaDiagrama::pintarEnFase(QPainter& p, const FaseTarjeta& fase, const C
 quint64 TarjetaDiagrama::firmaReposo(double escala, const QRect& dispositivo, const QImage* detras) const
 {
     const auto* medio = dynamic_cast<const MedioDiagrama*>(_centro.get());
-    const std::size_t h = qHashMulti(0, _rect.width(), _rect.height(), escala, _firmaEstados,
+    const std::size_t h = qHashMulti(0, _rect.width(), _rect.height(), escala, _firmaEstados, _iconoAparte,
                                      _valor.has_value(), _valor.value_or(0), medio && medio->cargado(),
                                      medio && medio->fallido(), detras ? detras->cacheKey() : 0,
                                      detras ? dispositivo.x() : 0, detras ? dispositivo.y() : 0);
@@ -1331,7 +1399,7 @@ void TarjetaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
             QPainter q(&_reposo.imagen);
             q.scale(escala, escala);
             q.translate(-area.topLeft());
-            pintarEnFase(q, fase, c, detras);
+            pintarFase(q, fase, c, detras, !_iconoAparte);
         }
         _reposo.firma = firma;
         _reposo.escala = escala;
@@ -1347,13 +1415,94 @@ void TarjetaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         p.resetTransform();
         p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), _reposo.imagen);
         p.restore();
+    } else {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(_reposo.origen);
+        p.scale(1 / _reposo.escala, 1 / _reposo.escala);
+        p.drawImage(QPointF(), _reposo.imagen);
+        p.restore();
+    }
+    // La caché no lleva el icono que se mueve solo: va encima, salvo que la escena lo pinte aparte.
+    if (!c.sinMovimiento)
+        pintarMovimiento(p, c);
+}
+
+bool TarjetaDiagrama::iconoAparte() const
+{
+    return _iconoAparte;
+}
+
+QRectF TarjetaDiagrama::cajaInsignia() const
+{
+    return _actual->icono() ? TarjetaDiagramaInterno::cajaInsigniaEn(*_actual, _rect.size(), unidad())
+                            : QRectF();
+}
+
+void TarjetaDiagrama::revisarIcono(const IconoAsignado& asignado, qint64 ahoraMs)
+{
+    if (!_actual->icono()) {
+        _icono.reset();
+        _firmaIcono = 0;
         return;
     }
+    const std::size_t h =
+        qHashMulti(0, reinterpret_cast<quintptr>(_actual.get()), _firmaEstados, asignado.color().has_value(),
+                   asignado.color().value_or(0), _valor.has_value(), _valor.value_or(0));
+    const quint64 firma = static_cast<quint64>(h) | 1u;
+    if (!_icono)
+        _icono = std::make_unique<IconoAsignadoWidget>(asignado, _valor, std::nullopt,
+                                                       _contexto->mediosEstaticos, ahoraMs);
+    else if (firma != _firmaIcono)
+        _icono->fijar(asignado, _valor, ahoraMs);
+    _firmaIcono = firma;
+}
+
+void TarjetaDiagrama::revisarAparte()
+{
+    const IconoVivo* v = _icono ? _icono->vista() : nullptr;
+    // Con un valor que elige la variante, un cambio de valor la funde en la nueva (un morfo).
+    const bool conMorfo = _actual->icono() && _actual->icono()->fuente() && _contexto->valor;
+    _iconoAparte =
+        v && !v->entrada().quieta && !TarjetaDiagramaInterno::movimientoReducido() && (v->vivo() || conMorfo);
+}
+
+void TarjetaDiagrama::pintarIconoVivo(QPainter& p, const IconoAsignado& asignado, const QRectF& cuadro,
+                                      const ContextoPintura& c)
+{
+    revisarIcono(asignado, c.tiempoMs);
+    if (!_icono)
+        return;
+    _icono->fijarRect(cuadro);
     p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate(_reposo.origen);
-    p.scale(1 / _reposo.escala, 1 / _reposo.escala);
-    p.drawImage(QPointF(), _reposo.imagen);
+    p.setTransform(_icono->transformacion(), true);
+    _icono->pintar(p, c);
+    p.restore();
+}
+
+QList<QRectF> TarjetaDiagrama::zonasMovimiento() const
+{
+    if (!_iconoAparte)
+        return {};
+    return {cajaInsignia()};
+}
+
+bool TarjetaDiagrama::avanzarMovimiento(qint64 ahoraMs)
+{
+    const IconoVivo* v = _iconoAparte && _icono ? _icono->vista() : nullptr;
+    return v && v->estado().tomaria(ahoraMs);
+}
+
+void TarjetaDiagrama::pintarMovimiento(QPainter& p, const ContextoPintura& c)
+{
+    using namespace TarjetaDiagramaInterno;
+    if (!_iconoAparte || !_actual->icono())
+        return;
+    const QRectF caja = cajaInsignia();
+    p.save();
+    p.setClipRect(caja, Qt::IntersectClip);
+    pintarIconoVivo(p, asignadoTenido(*_actual, QColor::fromRgba(_actual->color()), 0),
+                    cuadroIcono(*_actual, caja), c);
     p.restore();
 }
 

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+class IconoAsignadoWidget;
+
 // El instante de la animación de una tarjeta que reciben el marco, el fondo y el contenido. Todo a cero:
 // la tarjeta en reposo.
 struct FaseTarjeta
@@ -45,7 +47,9 @@ QTransform movimientoTarjeta(const FaseTarjeta& fase, QSizeF tamano, double s);
 // centro, descripción y flecha) y el marco que la levanta, la inclina hacia el puntero y le pone brillo,
 // destello, sombra y borde. En reposo se pinta desde una imagen por escala (sombra incluida); solo la
 // tarjeta con el puntero encima, o que vuelve a reposo, se pinta de nuevo en cada fotograma. El centro se
-// construye una vez por cada valor de su clave.
+// construye una vez por cada valor de su clave. El icono de la insignia es la vista viva del icono
+// asignado: si se mueve solo, va en la capa en movimiento de la tarjeta (solo el cuadrado de la insignia
+// en reposo se repinta en cada fotograma) y ni la caché en reposo ni la capa de fondo lo llevan.
 class TarjetaDiagrama final : public NodoDiagrama
 {
 public:
@@ -87,6 +91,13 @@ public:
     // El centro, o nulo; se reconstruye solo cuando cambia su clave.
     NodoDiagrama* centro() const { return _centro.get(); }
     int centrosConstruidos() const { return _centrosConstruidos; }
+    // La vista viva del icono de la insignia, o nula sin icono.
+    IconoAsignadoWidget* icono() const { return _icono.get(); }
+    // El icono se mueve solo (animado o con un morfo posible, con movimiento y sin medios quietos): se
+    // pinta aparte, en la capa en movimiento.
+    bool iconoAparte() const;
+    // El cuadrado de la insignia en reposo, en coordenadas propias; vacío sin icono.
+    QRectF cajaInsignia() const;
 
     // La tarjeta entera (sombras, cuerpo y movimiento) en la fase dada, sin cachés; `capaDetras` es lo
     // que hay pintado detrás en píxeles del dispositivo (para el desenfoque del cristal), o nula.
@@ -105,6 +116,11 @@ public:
     void olvidarCaches() override;
     QRectF areaFueraDeCaja(QSizeF tamano) const override;
     QRectF areaFueraDeCajaEnReposo(QSizeF tamano) const override { return areaConSombras(tamano, 0); }
+    // Con el icono aparte: la insignia en reposo, lo único que se repinta mientras la tarjeta descansa.
+    QList<QRectF> zonasMovimiento() const override;
+    bool avanzarMovimiento(qint64 ahoraMs) override;
+    // El icono en reposo, recortado a su insignia.
+    void pintarMovimiento(QPainter& pintor, const ContextoPintura& contexto) override;
     QString claseVista() const override { return QStringLiteral("tarjeta"); }
 
     // Lo que cubre la sombra en una fase (coordenadas propias): para el área que puede pintar.
@@ -147,6 +163,16 @@ private:
     QPointF objetivoDe(QPointF punto) const;
     void arrancarReloj(qint64 ahoraMs) const;
     quint64 firmaReposo(double escala, const QRect& dispositivo, const QImage* detras) const;
+    // `conIcono` falso deja fuera el icono de la insignia (su fondo sí).
+    void pintarFase(QPainter& pintor, const FaseTarjeta& fase, const ContextoPintura& contexto,
+                    const QImage* capaDetras, bool conIcono);
+    // La vista del icono al día con la tarjeta, su valor y la asignación teñida de la fase.
+    void revisarIcono(const IconoAsignado& asignado, qint64 ahoraMs);
+    // Si el icono va aparte, tras un cambio de la tarjeta o del ambiente.
+    void revisarAparte();
+    // El icono (asignación ya teñida) en su cuadrado.
+    void pintarIconoVivo(QPainter& pintor, const IconoAsignado& asignado, const QRectF& cuadro,
+                         const ContextoPintura& contexto);
     // Máscaras desenfocadas de la caja (sombra en reposo, sombra encima y resplandor), por escala.
     const QImage& mascara(int cual, double escala);
 
@@ -166,6 +192,10 @@ private:
     int _centrosConstruidos = 0;
     // El contexto del centro: el de la escena, sin toques ni interacción.
     std::unique_ptr<ContextoDiagrama> _contextoCentro;
+    std::unique_ptr<IconoAsignadoWidget> _icono;
+    // De qué asignación, tinta y valor es lo que lleva ahora la vista del icono.
+    quint64 _firmaIcono = 0;
+    bool _iconoAparte = false;
 
     Cache _reposo;
     QImage _cuerpo;
