@@ -616,6 +616,8 @@ struct CasoCache
     std::optional<QRgb> tinta;
     QPointF desplazamiento;
     bool recorte;
+    // Tramos de capas quietas de la variante: cada uno, una imagen más.
+    int tramosQuietos;
 };
 
 class CacheFotogramas : public ::testing::TestWithParam<CasoCache>
@@ -672,15 +674,15 @@ TEST_P(CacheFotogramas, PintaComoDirectoYLaOtraVistaLeeLaMismaImagen)
         EXPECT_EQ(estados[1].motor().fases(), estados[2].motor().fases()) << ms << " ms";
     }
     EXPECT_EQ(pintados, fotogramas);
-    // La tercera vista no añadió ninguna: una entrada por fotograma.
-    EXPECT_EQ(cache.entradas(), fotogramas);
+    // La tercera vista no añadió ninguna: una entrada por fotograma y una por tramo quieto.
+    EXPECT_EQ(cache.entradas(), fotogramas + c.tramosQuietos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, CacheFotogramas,
-    ::testing::Values(CasoCache{"guiones_parpadeo_texto", false, 0, std::nullopt, {}, false},
-                      CasoCache{"tinta_en_fraccion_de_pixel", false, 1, 0x99BE2918, {0.25, 0.5}, false},
-                      CasoCache{"giro_con_recorte", true, 1, std::nullopt, {3.5, 7.25}, true}),
+    ::testing::Values(CasoCache{"guiones_parpadeo_texto", false, 0, std::nullopt, {}, false, 1},
+                      CasoCache{"tinta_en_fraccion_de_pixel", false, 1, 0x99BE2918, {0.25, 0.5}, false, 1},
+                      CasoCache{"giro_con_recorte", true, 1, std::nullopt, {3.5, 7.25}, true, 0}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(CacheFotogramas, UnaVistaEnOtroMomentoNoTomaLaImagenDeOtra)

@@ -17,8 +17,9 @@
 
 // Fotogramas ya pintados de iconos vivos, compartidos entre las vistas: dos vistas de la misma variante,
 // al mismo tamaño, en la misma fracción de píxel y con las mismas fases pintan lo mismo, y la segunda
-// toma la imagen de la primera y sus fases de después. Se suelta lo menos usado cuando las imágenes pasan
-// del límite de bytes. Solo hilo de la interfaz.
+// toma la imagen de la primera y sus fases de después. Guarda también los tramos de capas quietas de cada
+// variante, que un fotograma nuevo pone como imagen y solo pinta lo que se mueve. Se suelta lo menos usado
+// cuando las imágenes pasan del límite de bytes. Solo hilo de la interfaz.
 class APP_EXPORT CacheFotogramasIcono
 {
 public:
@@ -36,10 +37,15 @@ public:
         // Paso del fotograma y fases de antes: lo que mueve las capas.
         double paso = 0;
         QHash<QString, double> fases;
+        // Un tramo de capas de arriba sin animaciones, [desde, hasta), pintado solo y sin tinta (sin
+        // fases ni paso); -1: el fotograma entero.
+        int desde = -1;
+        int hasta = -1;
         bool operator==(const Clave& o) const
         {
             return variante == o.variante && tinta == o.tinta && tamano == o.tamano && forma == o.forma &&
-                   pistas == o.pistas && paso == o.paso && fases == o.fases;
+                   pistas == o.pistas && paso == o.paso && fases == o.fases && desde == o.desde &&
+                   hasta == o.hasta;
         }
     };
     struct Fotograma

@@ -475,6 +475,74 @@ void dibujarCapas(QPainter& q, const QRectF& cuadrado, MotorIcono& motor, double
         m.capas(f.saliente->capas, f.actual->capas, {}, f.progreso);
 }
 
+// Ni la capa ni sus hijos se animan: se pinta igual en cada fotograma y no toca el motor.
+bool quieta(const CapaIcono& c)
+{
+    if (!c.anims.isEmpty())
+        return false;
+    if (c.tipo() != CapaIcono::Tipo::grupo)
+        return true;
+    const auto& hijos = static_cast<const GrupoIcono&>(c).hijos;
+    return std::all_of(hijos.begin(), hijos.end(), [](const PunteroCapa& h) { return !h || quieta(*h); });
+}
+
+// Las capas de la variante sin morfo en la imagen `q` de un fotograma de la caché (su esquina en
+// `area`): cada tramo de capas quietas de arriba sale de su imagen en la caché (o se pinta en ella) y
+// las que se mueven se pintan con el mezclador, en su orden.
+void dibujarConTramos(QPainter& q, const QRectF& cuadrado, MotorIcono& motor, double dt, QRect area,
+                      const FotogramaIcono& f, CacheFotogramasIcono& cache,
+                      const CacheFotogramasIcono::Clave& base)
+{
+    const double s = cuadrado.width();
+    q.translate(cuadrado.topLeft());
+    q.scale(s / 100, s / 100);
+    const QRect pixeles(QPoint(), area.size());
+    Mezclador m(q, motor, dt, pixeles, std::nullopt);
+    const QList<PunteroCapa>& capas = f.actual->capas;
+    const auto quietaEn = [&capas](qsizetype i) { return !capas[i] || quieta(*capas[i]); };
+    for (qsizetype i = 0; i < capas.size();) {
+        if (!quietaEn(i)) {
+            m.capa(capas[i], capas[i], u'/' + QString::number(i), 1);
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < capas.size() && quietaEn(j))
+            ++j;
+        CacheFotogramasIcono::Clave clave;
+        clave.variante = base.variante;
+        clave.tamano = base.tamano;
+        clave.forma = base.forma;
+        clave.pistas = base.pistas;
+        clave.desde = static_cast<int>(i);
+        clave.hasta = static_cast<int>(j);
+        const CacheFotogramasIcono::Fotograma* tramo = cache.buscar(clave);
+        if (!tramo) {
+            CacheFotogramasIcono::Fotograma nuevo{
+                QImage(area.size(), QImage::Format_ARGB32_Premultiplied), area.topLeft(), {}};
+            nuevo.imagen.fill(Qt::transparent);
+            {
+                QPainter t(&nuevo.imagen);
+                t.setRenderHints(q.renderHints());
+                t.setTransform(q.transform());
+                Mezclador mt(t, motor, dt, pixeles, std::nullopt);
+                for (qsizetype k = i; k < j; ++k)
+                    if (capas[k])
+                        mt.capa(capas[k], capas[k], u'/' + QString::number(k), 1);
+            }
+            cache.guardar(clave, std::move(nuevo));
+            tramo = cache.buscar(clave);
+        }
+        if (tramo) {
+            q.save();
+            q.resetTransform();
+            q.drawImage(QPoint(), tramo->imagen);
+            q.restore();
+        }
+        i = j;
+    }
+}
+
 // La tinta: lo pintado en la capa toma su color (fuente dentro), con el alfa de la tinta.
 void entintar(QPainter& q, const QImage& capa, QRgb tinta)
 {
@@ -626,7 +694,7 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado
         QPainter q(&fotograma.imagen);
         q.setRenderHints(static_cast<QPainter::RenderHints>(clave.pistas));
         q.setTransform(clave.forma * QTransform::fromTranslate(-area.x(), -area.y()));
-        dibujarCapas(q, cuadrado, motor, clave.paso, QRect(QPoint(), area.size()), f, std::nullopt);
+        dibujarConTramos(q, cuadrado, motor, clave.paso, area, f, cache, clave);
         if (f.tinta)
             entintar(q, fotograma.imagen, *f.tinta);
     }
