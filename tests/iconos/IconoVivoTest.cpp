@@ -618,6 +618,8 @@ struct CasoCache
     bool recorte;
     // Tramos de capas quietas de la variante: cada uno, una imagen más.
     int tramosQuietos;
+    // Sin animaciones, todos los fotogramas son el mismo.
+    bool anima = true;
 };
 
 class CacheFotogramas : public ::testing::TestWithParam<CasoCache>
@@ -646,7 +648,7 @@ TEST_P(CacheFotogramas, PintaComoDirectoYLaOtraVistaLeeLaMismaImagen)
     std::array<EstadoIconoAnimado, 3> estados;
     for (auto& e : estados)
         e.iniciar(entrada(d, c.variante), true, 0);
-    ASSERT_TRUE(estados[0].corriendo());
+    ASSERT_EQ(estados[0].corriendo(), c.anima);
     std::array<QImage, 3> imagenes;
     for (auto& i : imagenes)
         i = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
@@ -674,15 +676,16 @@ TEST_P(CacheFotogramas, PintaComoDirectoYLaOtraVistaLeeLaMismaImagen)
         EXPECT_EQ(estados[1].motor().fases(), estados[2].motor().fases()) << ms << " ms";
     }
     EXPECT_EQ(pintados, fotogramas);
-    // La tercera vista no añadió ninguna: una entrada por fotograma y una por tramo quieto.
-    EXPECT_EQ(cache.entradas(), fotogramas + c.tramosQuietos);
+    // La tercera vista no añadió ninguna: una entrada por fotograma distinto y una por tramo quieto.
+    EXPECT_EQ(cache.entradas(), (c.anima ? fotogramas : 1) + c.tramosQuietos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tabla, CacheFotogramas,
     ::testing::Values(CasoCache{"guiones_parpadeo_texto", false, 0, std::nullopt, {}, false, 1},
                       CasoCache{"tinta_en_fraccion_de_pixel", false, 1, 0x99BE2918, {0.25, 0.5}, false, 1},
-                      CasoCache{"giro_con_recorte", true, 1, std::nullopt, {3.5, 7.25}, true, 0}),
+                      CasoCache{"giro_con_recorte", true, 1, std::nullopt, {3.5, 7.25}, true, 0},
+                      CasoCache{"quieta_repite_su_imagen", true, 0, std::nullopt, {1.5, 0}, false, 1, false}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(CacheFotogramas, UnaVistaEnOtroMomentoNoTomaLaImagenDeOtra)

@@ -63,9 +63,9 @@ void IconoVivo::pintar(QPainter& p, const ContextoPintura& c)
         return;
     p.save();
     p.translate(r.topLeft());
-    // En marcha, los fotogramas se comparten con las otras vistas de la misma variante.
-    CacheFotogramasIcono* cache =
-        _estado.corriendo() && !c.directo() ? &CacheFotogramasIcono::compartida() : nullptr;
+    // Los fotogramas se comparten con las otras vistas de la misma variante (quieta, la vista que se
+    // pinta encima de algo vivo repite el suyo en cada fotograma).
+    CacheFotogramasIcono* cache = c.directo() ? nullptr : &CacheFotogramasIcono::compartida();
     pintarIconoAnimado(p, r.size(), _estado, _entrada.color, c.vectorial(), cache);
     p.restore();
 }

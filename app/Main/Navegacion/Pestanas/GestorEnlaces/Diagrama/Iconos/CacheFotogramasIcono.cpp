@@ -9,7 +9,7 @@ std::size_t qHash(const CacheFotogramasIcono::Clave& c, std::size_t semilla) noe
     const QTransform& f = c.forma;
     return qHashMulti(semilla, static_cast<const void*>(c.variante.get()), c.tinta.value_or(0),
                       c.tinta.has_value(), c.tamano.width(), c.tamano.height(), f.m11(), f.m12(), f.m21(),
-                      f.m22(), f.dx(), f.dy(), c.pistas, c.paso, fases);
+                      f.m22(), f.dx(), f.dy(), c.pistas, c.paso, fases, c.desde, c.hasta);
 }
 
 CacheFotogramasIcono& CacheFotogramasIcono::compartida()
