@@ -8,15 +8,15 @@
 // Además, la escena con los 150 iconos vivos y animados (cada integrado con una animación por capa:
 // girar, latir, parpadear, fluir u oscilar, por turno), el primer fotograma tras acercar (con las cachés
 // viejas escaladas) y rehacerlas sin límite. Cada pasada da la mediana, el p99 y el máximo de sus 120
-// fotogramas, en ms. Y la escena con sus 2 gráficas vivas: histórico de un día (1440 puntos por serie)
-// desde la caché de precarga y un punto vivo nuevo en cada cambio de valores, que la rehace. Y la misma
-// pantalla con contenedores vivos: un anillo de 8 huecos que gira solo y un contenedor de tres hojas que
-// desliza a la siguiente cada 30 fotogramas (los fotogramas del giro y del deslizamiento). Y la
-// referencia de las 200 tarjetas: la misma escena con cada tarjeta cambiada por una imagen fija de ella en
-// reposo (mismo rectángulo), con su política y todo desde cachés; y una tarjeta con el puntero encima. Y
-// las 200 tarjetas con un icono animado en su insignia (la bomba en marcha) frente a la misma referencia
-// de imágenes fijas (sin el icono) con el icono vivo encima de cada una, como se pinta un icono vivo en la
-// escena.
+// fotogramas, en ms, y lo que ocupan al final los fotogramas de iconos compartidos (KB). Y la escena con sus
+// 2 gráficas vivas: histórico de un día (1440 puntos por serie) desde la caché de precarga y un punto vivo
+// nuevo en cada cambio de valores, que la rehace. Y la misma pantalla con contenedores vivos: un anillo de 8
+// huecos que gira solo y un contenedor de tres hojas que desliza a la siguiente cada 30 fotogramas (los
+// fotogramas del giro y del deslizamiento). Y la referencia de las 200 tarjetas: la misma escena con cada
+// tarjeta cambiada por una imagen fija de ella en reposo (mismo rectángulo), con su política y todo desde
+// cachés; y una tarjeta con el puntero encima. Y las 200 tarjetas con un icono animado en su insignia (la
+// bomba en marcha) frente a la misma referencia de imágenes fijas (sin el icono) con el icono vivo encima
+// de cada una, como se pinta un icono vivo en la escena.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_escena
 
@@ -36,6 +36,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TarjetaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CacheFotogramasIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
@@ -72,7 +73,12 @@ struct Muestra
     ContextoDiagrama contexto = MuestraDiagrama::contexto(valores);
     QImage lienzo{vista, QImage::Format_ARGB32_Premultiplied};
 
-    Muestra() { MuestraDiagrama::fijarValores(valores, 0); }
+    // Sin los fotogramas de iconos de otra pasada: cada una empieza en frío.
+    Muestra()
+    {
+        MuestraDiagrama::fijarValores(valores, 0);
+        CacheFotogramasIcono::compartida().vaciar();
+    }
     const PantallaDiagrama& pantalla() const { return *documento.pantallaInicial(); }
 };
 
@@ -97,6 +103,8 @@ void medir(benchmark::State& estado, Muestra& m, const std::function<void(int, b
         estado.counters["mediana_ms"] = ms[ms.size() / 2];
         estado.counters["p99_ms"] = ms[static_cast<std::size_t>(0.99 * static_cast<double>(ms.size() - 1))];
         estado.counters["max_ms"] = ms.back();
+        estado.counters["fotogramas_icono_kb"] =
+            static_cast<double>(CacheFotogramasIcono::compartida().bytes()) / 1024.0;
     }
 }
 

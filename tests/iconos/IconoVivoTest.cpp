@@ -1,10 +1,12 @@
 // El icono vivo: lo que cada clase de animación hace en unas fases, la mezcla de animaciones, las
 // fases del motor, el reloj y el morfo sobre tiempos dados, la recarga del registro sin reiniciar el
 // morfo, el corte de guiones en contornos conocidos y fotogramas a tiempos fijos frente a imágenes
-// guardadas (VELMORA_ACTUALIZAR_REFERENCIAS=1 las reescribe).
+// guardadas (VELMORA_ACTUALIZAR_REFERENCIAS=1 las reescribe), y la caché de fotogramas frente a la
+// pintura directa.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/IconoAsignadoWidget.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CacheFotogramasIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/JsonIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/PintorIconoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
@@ -18,8 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace {
 
@@ -599,6 +604,158 @@ TEST(Pintor, UnGiroSoloEnLaNuevaArrancaDesdeElReposoSinSaltar)
     pintarFotogramaIcono(p, lienzo.size(), motor,
                          {&d->variantes()[2], &d->variantes()[1], 0.5, false, 0.2, std::nullopt});
     EXPECT_NEAR(*motor.guardada(clave), 0.025 + 0.15, 1e-9);
+}
+
+// Fotogramas de la caché frente a la pintura directa: tres vistas de la misma variante empiezan a la
+// vez; la primera pinta directo, la segunda llena la caché y la tercera solo la lee.
+struct CasoCache
+{
+    const char* nombre;
+    bool ventilador;
+    int variante;
+    std::optional<QRgb> tinta;
+    QPointF desplazamiento;
+    bool recorte;
+    // Tramos de capas quietas de la variante: cada uno, una imagen más.
+    int tramosQuietos;
+    // Sin animaciones, todos los fotogramas son el mismo.
+    bool anima = true;
+};
+
+class CacheFotogramas : public ::testing::TestWithParam<CasoCache>
+{
+};
+
+// La mayor diferencia de canal entre dos imágenes del mismo tamaño.
+int diferenciaMaxima(const QImage& a, const QImage& b)
+{
+    int d = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            d = std::max({d, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return d;
+}
+
+TEST_P(CacheFotogramas, PintaComoDirectoYLaOtraVistaLeeLaMismaImagen)
+{
+    const CasoCache& c = GetParam();
+    const PunteroIcono d = c.ventilador ? ventilador() : valvula();
+    CacheFotogramasIcono cache;
+    std::array<EstadoIconoAnimado, 3> estados;
+    for (auto& e : estados)
+        e.iniciar(entrada(d, c.variante), true, 0);
+    ASSERT_EQ(estados[0].corriendo(), c.anima);
+    std::array<QImage, 3> imagenes;
+    for (auto& i : imagenes)
+        i = QImage(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QImage fondo(64, 64, QImage::Format_ARGB32_Premultiplied);
+    fondo.fill(0xFFE8ECF0);
+    int fotogramas = 0;
+    int pintados = 0;
+    for (qint64 ms = 0; ms <= 1200; ms += 16) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            estados[k].paso(ms);
+            imagenes[k].fill(0xFFE8ECF0);
+            QPainter p(&imagenes[k]);
+            p.translate(c.desplazamiento);
+            if (c.recorte)
+                p.setClipRect(QRect(5, 5, 30, 22));
+            pintarIconoAnimado(p, QSizeF(40, 40), estados[k], c.tinta, false, k == 0 ? nullptr : &cache);
+        }
+        ++fotogramas;
+        // Cada fotograma pinta algo (no el fondo liso) y las tres vistas quedan con las mismas fases.
+        if (diferenciaMaxima(imagenes[0], fondo) > 0)
+            ++pintados;
+        EXPECT_LE(diferenciaMaxima(imagenes[0], imagenes[1]), 2) << ms << " ms";
+        EXPECT_EQ(imagenes[1], imagenes[2]) << ms << " ms";
+        EXPECT_EQ(estados[0].motor().fases(), estados[1].motor().fases()) << ms << " ms";
+        EXPECT_EQ(estados[1].motor().fases(), estados[2].motor().fases()) << ms << " ms";
+    }
+    EXPECT_EQ(pintados, fotogramas);
+    // La tercera vista no añadió ninguna: una entrada por fotograma distinto y una por tramo quieto.
+    EXPECT_EQ(cache.entradas(), (c.anima ? fotogramas : 1) + c.tramosQuietos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, CacheFotogramas,
+    ::testing::Values(CasoCache{"guiones_parpadeo_texto", false, 0, std::nullopt, {}, false, 1},
+                      CasoCache{"tinta_en_fraccion_de_pixel", false, 1, 0x99BE2918, {0.25, 0.5}, false, 1},
+                      CasoCache{"giro_con_recorte", true, 1, std::nullopt, {3.5, 7.25}, true, 0},
+                      CasoCache{"quieta_repite_su_imagen", true, 0, std::nullopt, {1.5, 0}, false, 1, false}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(CacheFotogramas, UnaVistaEnOtroMomentoNoTomaLaImagenDeOtra)
+{
+    // La segunda vista empieza 40 ms después: sus fases son otras y pinta lo suyo.
+    const PunteroIcono d = ventilador();
+    CacheFotogramasIcono cache;
+    EstadoIconoAnimado a;
+    EstadoIconoAnimado b;
+    EstadoIconoAnimado directo;
+    a.iniciar(entrada(d, 1), true, 0);
+    b.iniciar(entrada(d, 1), true, 40);
+    directo.iniciar(entrada(d, 1), true, 40);
+    QImage ia(48, 48, QImage::Format_ARGB32_Premultiplied);
+    QImage ib = ia;
+    QImage id = ia;
+    for (qint64 ms = 0; ms <= 400; ms += 16) {
+        for (auto [e, i, c] : {std::tuple{&a, &ia, &cache}, std::tuple{&b, &ib, &cache},
+                               std::tuple{&directo, &id, static_cast<CacheFotogramasIcono*>(nullptr)}}) {
+            e->paso(ms);
+            i->fill(Qt::white);
+            QPainter p(i);
+            pintarIconoAnimado(p, QSizeF(48, 48), *e, std::nullopt, false, c);
+        }
+        if (ms >= 56)
+            EXPECT_NE(ia, ib) << ms << " ms";
+        EXPECT_LE(diferenciaMaxima(ib, id), 2) << ms << " ms";
+    }
+}
+
+TEST(CacheFotogramas, SueltaLoMenosUsadoYNoPasaDelLimite)
+{
+    const PunteroIcono d = ventilador();
+    const auto imagen = [](int lado) {
+        QImage i(lado, lado, QImage::Format_ARGB32_Premultiplied);
+        i.fill(Qt::transparent);
+        return i;
+    };
+    const qsizetype una = imagen(10).sizeInBytes();
+    CacheFotogramasIcono cache(3 * una);
+    const auto clave = [&](double paso) {
+        CacheFotogramasIcono::Clave k;
+        k.variante = variante(d, 1);
+        k.tamano = QSizeF(10, 10);
+        k.paso = paso;
+        k.fases.insert(QStringLiteral("/0:0girar"), paso);
+        return k;
+    };
+    for (int i = 0; i < 3; ++i)
+        cache.guardar(clave(i), {imagen(10), {}, {}});
+    ASSERT_NE(cache.buscar(clave(0)), nullptr);
+    cache.guardar(clave(3), {imagen(10), {}, {}});
+    // La 1 era la menos usada: se va; la 0, recién leída, se queda.
+    EXPECT_EQ(cache.buscar(clave(1)), nullptr);
+    EXPECT_NE(cache.buscar(clave(0)), nullptr);
+    EXPECT_NE(cache.buscar(clave(3)), nullptr);
+    EXPECT_EQ(cache.entradas(), 3);
+    EXPECT_EQ(cache.bytes(), 3 * una);
+    // Volver a guardar la misma clave la cambia sin crecer; una imagen mayor que el límite no entra.
+    cache.guardar(clave(3), {imagen(10), {}, {}});
+    EXPECT_EQ(cache.entradas(), 3);
+    cache.guardar(clave(9), {imagen(40), {}, {}});
+    EXPECT_EQ(cache.buscar(clave(9)), nullptr);
+    EXPECT_EQ(cache.bytes(), 3 * una);
+    // Una imagen de dos de golpe suelta las dos más viejas.
+    cache.guardar(clave(5), {imagen(14), {}, {}});
+    EXPECT_LE(cache.bytes(), cache.limite());
+    EXPECT_EQ(cache.entradas(), 2);
+    EXPECT_NE(cache.buscar(clave(5)), nullptr);
+    EXPECT_NE(cache.buscar(clave(3)), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "IconoAsignadoWidget.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CacheFotogramasIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/PintorIconoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
@@ -62,7 +63,10 @@ void IconoVivo::pintar(QPainter& p, const ContextoPintura& c)
         return;
     p.save();
     p.translate(r.topLeft());
-    pintarIconoAnimado(p, r.size(), _estado, _entrada.color, c.vectorial());
+    // Los fotogramas se comparten con las otras vistas de la misma variante (quieta, la vista que se
+    // pinta encima de algo vivo repite el suyo en cada fotograma).
+    CacheFotogramasIcono* cache = c.directo() ? nullptr : &CacheFotogramasIcono::compartida();
+    pintarIconoAnimado(p, r.size(), _estado, _entrada.color, c.vectorial(), cache);
     p.restore();
 }
 

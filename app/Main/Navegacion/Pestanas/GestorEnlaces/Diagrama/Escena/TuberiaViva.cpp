@@ -527,11 +527,15 @@ void TuberiaViva::pintarFlujo(QPainter& p, const ElementoTuberia& t, bool fluye,
                     oblicuos.addPolygon(QPolygonF({x + n, y + n, y - n, x - n, x + n}));
                 }
             });
+            // Los trozos oblicuos de cada guion juntos, tras sus tramos rectos. Uno solo para todos daría
+            // tantos tramos de píxeles que Qt los reparte entre hilos, y esperarlos cuesta más que
+            // pintarlos; los guiones no se tocan, así que cada píxel queda igual.
+            if (!oblicuos.isEmpty()) {
+                oblicuos.setFillRule(Qt::WindingFill);
+                p.fillPath(oblicuos, color);
+                oblicuos.clear();
+            }
         }
-    }
-    if (!oblicuos.isEmpty()) {
-        oblicuos.setFillRule(Qt::WindingFill);
-        p.fillPath(oblicuos, color);
     }
     p.restore();
 }

@@ -27,6 +27,9 @@ public:
     double fase(const QString& clave, double velocidad, double dt, double retraso);
     // Fase guardada de la clave (sin retraso), o nada si aún no se dibujó.
     std::optional<double> guardada(const QString& clave) const;
+    // Todas las fases guardadas; fijarlas deja el motor como otro que pintó lo mismo.
+    const QHash<QString, double>& fases() const { return _fases; }
+    void fijarFases(QHash<QString, double> fases) { _fases = std::move(fases); }
 
 private:
     QHash<QString, double> _fases;

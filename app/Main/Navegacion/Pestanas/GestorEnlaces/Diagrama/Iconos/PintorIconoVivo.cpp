@@ -1,5 +1,7 @@
 #include "PintorIconoVivo.h"
 
+#include "CacheFotogramasIcono.h"
+
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QFontMetricsF>
@@ -457,6 +459,99 @@ QRect areaCapas(const QPainter& p, QRectF cuadrado)
     return r;
 }
 
+// Las capas del fotograma en el cuadrado, con `area` los píxeles del dispositivo de `q` que pueden tocar.
+void dibujarCapas(QPainter& q, const QRectF& cuadrado, MotorIcono& motor, double dt, QRect area,
+                  const FotogramaIcono& f, std::optional<QRgb> recolor)
+{
+    const double s = cuadrado.width();
+    q.translate(cuadrado.topLeft());
+    q.scale(s / 100, s / 100);
+    Mezclador m(q, motor, dt, area, recolor);
+    if (!f.saliente || f.progreso >= 1)
+        m.capas(f.actual->capas, f.actual->capas, {}, 1);
+    else if (f.iconoCambiado)
+        m.fundido(f.saliente->capas, f.actual->capas, {}, f.progreso);
+    else
+        m.capas(f.saliente->capas, f.actual->capas, {}, f.progreso);
+}
+
+// Ni la capa ni sus hijos se animan: se pinta igual en cada fotograma y no toca el motor.
+bool quieta(const CapaIcono& c)
+{
+    if (!c.anims.isEmpty())
+        return false;
+    if (c.tipo() != CapaIcono::Tipo::grupo)
+        return true;
+    const auto& hijos = static_cast<const GrupoIcono&>(c).hijos;
+    return std::all_of(hijos.begin(), hijos.end(), [](const PunteroCapa& h) { return !h || quieta(*h); });
+}
+
+// Las capas de la variante sin morfo en la imagen `q` de un fotograma de la caché (su esquina en
+// `area`): cada tramo de capas quietas de arriba sale de su imagen en la caché (o se pinta en ella) y
+// las que se mueven se pintan con el mezclador, en su orden.
+void dibujarConTramos(QPainter& q, const QRectF& cuadrado, MotorIcono& motor, double dt, QRect area,
+                      const FotogramaIcono& f, CacheFotogramasIcono& cache,
+                      const CacheFotogramasIcono::Clave& base)
+{
+    const double s = cuadrado.width();
+    q.translate(cuadrado.topLeft());
+    q.scale(s / 100, s / 100);
+    const QRect pixeles(QPoint(), area.size());
+    Mezclador m(q, motor, dt, pixeles, std::nullopt);
+    const QList<PunteroCapa>& capas = f.actual->capas;
+    const auto quietaEn = [&capas](qsizetype i) { return !capas[i] || quieta(*capas[i]); };
+    for (qsizetype i = 0; i < capas.size();) {
+        if (!quietaEn(i)) {
+            m.capa(capas[i], capas[i], u'/' + QString::number(i), 1);
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < capas.size() && quietaEn(j))
+            ++j;
+        CacheFotogramasIcono::Clave clave;
+        clave.variante = base.variante;
+        clave.tamano = base.tamano;
+        clave.forma = base.forma;
+        clave.pistas = base.pistas;
+        clave.desde = static_cast<int>(i);
+        clave.hasta = static_cast<int>(j);
+        const CacheFotogramasIcono::Fotograma* tramo = cache.buscar(clave);
+        if (!tramo) {
+            CacheFotogramasIcono::Fotograma nuevo{
+                QImage(area.size(), QImage::Format_ARGB32_Premultiplied), area.topLeft(), {}};
+            nuevo.imagen.fill(Qt::transparent);
+            {
+                QPainter t(&nuevo.imagen);
+                t.setRenderHints(q.renderHints());
+                t.setTransform(q.transform());
+                Mezclador mt(t, motor, dt, pixeles, std::nullopt);
+                for (qsizetype k = i; k < j; ++k)
+                    if (capas[k])
+                        mt.capa(capas[k], capas[k], u'/' + QString::number(k), 1);
+            }
+            cache.guardar(clave, std::move(nuevo));
+            tramo = cache.buscar(clave);
+        }
+        if (tramo) {
+            q.save();
+            q.resetTransform();
+            q.drawImage(QPoint(), tramo->imagen);
+            q.restore();
+        }
+        i = j;
+    }
+}
+
+// La tinta: lo pintado en la capa toma su color (fuente dentro), con el alfa de la tinta.
+void entintar(QPainter& q, const QImage& capa, QRgb tinta)
+{
+    q.resetTransform();
+    q.setClipping(false);
+    q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    q.fillRect(capa.rect(), QColor::fromRgba(tinta));
+}
+
 } // namespace PintorIconoVivoInterno
 
 QPainterPath cortarGuiones(const QPainterPath& camino, const QList<double>& guiones, double desplazamiento,
@@ -527,24 +622,11 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, MotorIcono& motor, const F
         p.restore();
         return;
     }
-    const auto dibujar = [&](QPainter& q) {
-        q.translate(cuadrado.topLeft());
-        q.scale(s / 100, s / 100);
-        Mezclador m(q, motor, dt, &q == &p ? area : QRect(QPoint(), area.size()),
-                    capaTinta ? std::nullopt : f.tinta);
-        if (!f.saliente || f.progreso >= 1)
-            m.capas(f.actual->capas, f.actual->capas, {}, 1);
-        else if (f.iconoCambiado)
-            m.fundido(f.saliente->capas, f.actual->capas, {}, f.progreso);
-        else
-            m.capas(f.saliente->capas, f.actual->capas, {}, f.progreso);
-    };
     if (!capaTinta) {
-        dibujar(p);
+        dibujarCapas(p, cuadrado, motor, dt, area, f, f.tinta);
         p.restore();
         return;
     }
-    // La tinta: lo pintado en la capa toma su color (fuente dentro), con el alfa de la tinta.
     QImage capa(area.size(), QImage::Format_ARGB32_Premultiplied);
     capa.fill(Qt::transparent);
     {
@@ -553,19 +635,76 @@ void pintarFotogramaIcono(QPainter& p, QSizeF tamano, MotorIcono& motor, const F
         q.setTransform(p.deviceTransform() * QTransform::fromTranslate(-area.x(), -area.y()));
         if (p.hasClipping())
             q.setClipPath(p.clipPath());
-        dibujar(q);
-        q.resetTransform();
-        q.setClipping(false);
-        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        q.fillRect(capa.rect(), QColor::fromRgba(*f.tinta));
+        dibujarCapas(q, cuadrado, motor, dt, QRect(QPoint(), area.size()), f, std::nullopt);
+        entintar(q, capa, *f.tinta);
     }
     enDispositivo(p);
     p.drawImage(area.topLeft(), capa);
     p.restore();
 }
 
+void pintarFotogramaIcono(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, const FotogramaIcono& f,
+                          CacheFotogramasIcono& cache)
+{
+    using namespace PintorIconoVivoInterno;
+    const double s = std::min(tamano.width(), tamano.height());
+    const QTransform d = p.deviceTransform();
+    const bool directo = f.vectorial || (f.saliente && f.progreso < 1) || !p.paintEngine() ||
+                         p.paintEngine()->type() != QPaintEngine::Raster || p.opacity() < opacidadPlena ||
+                         p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+                         d.type() > QTransform::TxShear || f.actual != estado.entrada().variante.get();
+    if (directo || s <= 0 || !f.actual) {
+        pintarFotogramaIcono(p, tamano, estado.motor(), f);
+        return;
+    }
+    MotorIcono& motor = estado.motor();
+    CacheFotogramasIcono::Clave clave;
+    clave.fases = motor.fases();
+    clave.paso = motor.paso(f.tiempo);
+    // La imagen no depende de la parte entera del desplazamiento ni del recorte: se pinta sin él y el
+    // recorte se aplica al ponerla.
+    const double ex = std::floor(d.dx());
+    const double ey = std::floor(d.dy());
+    clave.forma = QTransform(d.m11(), d.m12(), d.m21(), d.m22(), d.dx() - ex, d.dy() - ey);
+    clave.variante = estado.entrada().variante;
+    clave.tinta = f.tinta;
+    clave.tamano = tamano;
+    clave.pistas = static_cast<int>(p.renderHints() | QPainter::Antialiasing);
+    const QPoint entero(static_cast<int>(ex), static_cast<int>(ey));
+    const auto poner = [&p, &entero](const CacheFotogramasIcono::Fotograma& fotograma) {
+        p.save();
+        enDispositivo(p);
+        p.drawImage(entero + fotograma.origen, fotograma.imagen);
+        p.restore();
+    };
+    if (const CacheFotogramasIcono::Fotograma* hecho = cache.buscar(clave)) {
+        motor.fijarFases(hecho->fasesDespues);
+        poner(*hecho);
+        return;
+    }
+    const QRectF cuadrado((tamano.width() - s) / 2, (tamano.height() - s) / 2, s, s);
+    const double m = s / 2;
+    const QRect area = clave.forma.mapRect(cuadrado.adjusted(-m, -m, m, m)).toAlignedRect();
+    if (area.isEmpty())
+        return;
+    CacheFotogramasIcono::Fotograma fotograma{
+        QImage(area.size(), QImage::Format_ARGB32_Premultiplied), area.topLeft(), {}};
+    fotograma.imagen.fill(Qt::transparent);
+    {
+        QPainter q(&fotograma.imagen);
+        q.setRenderHints(static_cast<QPainter::RenderHints>(clave.pistas));
+        q.setTransform(clave.forma * QTransform::fromTranslate(-area.x(), -area.y()));
+        dibujarConTramos(q, cuadrado, motor, clave.paso, area, f, cache, clave);
+        if (f.tinta)
+            entintar(q, fotograma.imagen, *f.tinta);
+    }
+    fotograma.fasesDespues = motor.fases();
+    poner(fotograma);
+    cache.guardar(std::move(clave), std::move(fotograma));
+}
+
 void pintarIconoAnimado(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, std::optional<QRgb> tinta,
-                        bool vectorial)
+                        bool vectorial, CacheFotogramasIcono* cache)
 {
     const FotogramaIcono f{estado.entrada().variante.get(),
                            estado.saliente(),
@@ -574,5 +713,8 @@ void pintarIconoAnimado(QPainter& p, QSizeF tamano, EstadoIconoAnimado& estado, 
                            estado.tiempo(),
                            tinta,
                            vectorial};
-    pintarFotogramaIcono(p, tamano, estado.motor(), f);
+    if (cache)
+        pintarFotogramaIcono(p, tamano, estado, f, *cache);
+    else
+        pintarFotogramaIcono(p, tamano, estado.motor(), f);
 }

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class CacheFotogramasIcono;
 class QPainter;
 
 // Un fotograma de un icono vivo pintado en (0, 0, tamaño): su cuadrado de 100 × 100 ajustado y
@@ -35,9 +36,15 @@ struct FotogramaIcono
 
 APP_EXPORT void pintarFotogramaIcono(QPainter& pintor, QSizeF tamano, MotorIcono& motor,
                                      const FotogramaIcono& fotograma);
-// El fotograma del estado animado en su tiempo.
+// Como el anterior, pero el fotograma sin morfo de una pintura de trama sale de la caché (o se pinta
+// en ella): la imagen de las capas, sin el recorte del pintor, puesta en su píxel; las fases del
+// motor quedan como si se hubiera pintado. `f.actual` es la variante del estado.
+APP_EXPORT void pintarFotogramaIcono(QPainter& pintor, QSizeF tamano, EstadoIconoAnimado& estado,
+                                     const FotogramaIcono& fotograma, CacheFotogramasIcono& cache);
+// El fotograma del estado animado en su tiempo; con `cache`, por ella.
 APP_EXPORT void pintarIconoAnimado(QPainter& pintor, QSizeF tamano, EstadoIconoAnimado& estado,
-                                   std::optional<QRgb> tinta = std::nullopt, bool vectorial = false);
+                                   std::optional<QRgb> tinta = std::nullopt, bool vectorial = false,
+                                   CacheFotogramasIcono* cache = nullptr);
 
 // Corta el trazado en guiones de longitudes alternas (trazo, hueco...) desde `desplazamiento`, cada
 // contorno por separado y desde su principio; los trazos son subtrazados abiertos. Mide los contornos
