@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -407,6 +408,80 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     }());
     vista->campoBusqueda()->setText(u"grupo"_s);
     ASSERT_TRUE(esperarQue([&] { return vista->vacia() == u"sinResultados"_s; }));
+}
+
+// Lo que Qt escribe en el registro mientras vive.
+class RegistroQt
+{
+public:
+    RegistroQt()
+    {
+        lineas().clear();
+        _anterior = qInstallMessageHandler(&RegistroQt::anotar);
+    }
+    ~RegistroQt() { qInstallMessageHandler(_anterior); }
+    static QStringList& lineas()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void anotar(QtMsgType, const QMessageLogContext&, const QString& texto) { lineas().append(texto); }
+    QtMessageHandler _anterior;
+};
+
+TEST_F(GestorPantalla, ElFundidoDelCuerpoNoSeCuelaEnLosPanelesDeLaBarra)
+{
+    // Un grupo con el enlace web: abrirlo cambia el cuerpo (rejilla de la raíz → la del grupo) con el
+    // fundido cruzado de 360 ms; las dos tienen la barra en el mismo sitio.
+    auto& bd = BaseDatosPrueba::instancia();
+    const auto grupo = bd.consultar("INSERT INTO public.instalaciones_enlaces_grupos (titulo, orden) VALUES "
+                                    "('Grupo Web', 0) RETURNING id")[0][0];
+    bd.consultar("INSERT INTO public.instalaciones_enlaces_grupo_items (grupo_id, enlace_id) SELECT $1, id "
+                 "FROM public.instalaciones_enlaces WHERE titulo = 'Web' RETURNING grupo_id",
+                 {grupo});
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    auto* vista = qobject_cast<RejillaTarjetas*>(pantalla->vistaCuerpo());
+    ASSERT_NE(vista, nullptr);
+    asentar();
+    // Lo que se ve en la ventana (la composición de verdad, no un render aparte).
+    const auto vivo = [&] {
+        UtilWidgets::procesar(5);
+        return navegador->screen()
+            ->grabWindow(navegador->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // El interior del cristal del campo de búsqueda (sin el borde ni la sombra).
+    QWidget* panel = vista->campoBusqueda()->parentWidget()->parentWidget();
+    ASSERT_NE(qobject_cast<PanelCristal*>(panel), nullptr);
+    const QRect zona(panel->mapTo(navegador.get(), QPoint(8, 6)),
+                     panel->mapTo(navegador.get(), QPoint(panel->width() - 9, panel->height() - 10)));
+    const QImage referencia = vivo();
+    const auto luz = [](QRgb c) { return qGray(c); };
+
+    RegistroQt registro;
+    pantalla->estado()->abrirGrupo(pantalla->estado()->grupos().front());
+    ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"grupo_"_s); }));
+    int t = 0;
+    for (const int paso : {0, 100, 100, 180}) {
+        reloj.avanzar(std::chrono::milliseconds(paso));
+        t += paso;
+        const QImage cuadro = vivo();
+        // También por el camino de una captura (render) de la ventana entera.
+        (void)navegador->grab();
+        cuadro.save(u"%1/gestor_fundido_%2.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)).arg(t));
+        // Un texto que se cuela es mucho más oscuro que el cristal asentado.
+        int oscuros = 0;
+        for (int y = zona.top(); y <= zona.bottom(); ++y)
+            for (int x = zona.left(); x <= zona.right(); ++x)
+                oscuros += int(luz(referencia.pixel(x, y)) - luz(cuadro.pixel(x, y)) > 40);
+        EXPECT_EQ(oscuros, 0) << "a los " << t << " ms";
+    }
+    EXPECT_EQ(pantalla->fundidoCuerpo(), 1.0);
+    for (const QString& l : RegistroQt::lineas())
+        EXPECT_FALSE(l.contains(u"Recursive repaint"_s)) << l.toStdString();
 }
 
 } // namespace GestorEnlacesScreenTestInterno

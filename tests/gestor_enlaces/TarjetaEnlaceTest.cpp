@@ -482,6 +482,8 @@ TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
     paleta.setColor(QPalette::Window, QColor(0x20, 0x40, 0xC0));
     debajo->setPalette(paleta);
     panel->repaint();
+    // (lo de debajo se mira después de pintar, fuera de la pintura)
+    UtilWidgets::procesar();
     EXPECT_NE(panel->fondo().cacheKey(), clave);
     EXPECT_EQ(panel->fondo().pixelColor(10, 10), QColor(0x20, 0x40, 0xC0));
 }
