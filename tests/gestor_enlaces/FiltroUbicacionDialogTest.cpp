@@ -3,6 +3,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 
+#include "Plataforma/Toolkit/Movimiento.h"
+
 #include "Esperar.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -286,6 +288,53 @@ TEST_F(DialogoFiltro, LimpiarAnimaTodoDeVueltaYCerrarNoContesta)
     const QRectF despues = d->formas().first().trazos.first().boundingRect();
     EXPECT_NE(antes, despues);
     EXPECT_EQ(d->provinciasSel(), QStringList{u"28"_s});
+}
+
+TEST_F(DialogoFiltro, LaEtiquetaDelBotonDeBuscarSeFundeEn180ms)
+{
+    // Los píxeles casi blancos del botón (icono y etiqueta, blancos sobre el rojo): con las dos etiquetas
+    // a medias apenas queda alguno fuera del icono.
+    const auto blancos = [](BotonOrganico* b) {
+        const QImage img = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += int(qRed(img.pixel(x, y)) >= 245 && qGreen(img.pixel(x, y)) >= 245 &&
+                         qBlue(img.pixel(x, y)) >= 245);
+        return n;
+    };
+    auto asentado = abrir({u"28"_s}, false);
+    const QImage buscarUno = asentado->botonBuscar()->grab().toImage();
+    auto d = abrir({}, false);
+    BotonOrganico* boton = d->botonBuscar();
+    EXPECT_EQ(boton->progresoEtiqueta(), 1.0);
+    UtilWidgets::clic(d->mapa(), punto(*d, madrid));
+    EXPECT_EQ(boton->text(), u"Buscar (1)"_s);
+    EXPECT_EQ(boton->etiquetaAnterior(), u"Ver todo"_s);
+    // La pulsación del botón sigue en su efecto: la etiqueta se funde en su propia pintura.
+    EXPECT_NE(boton->graphicsEffect(), nullptr);
+    EXPECT_EQ(boton->progresoEtiqueta(), 0.0);
+    const int alEmpezar = blancos(boton);
+    reloj.avanzar(90ms);
+    // (a fotogramas de 16 ms)
+    EXPECT_NEAR(boton->progresoEtiqueta(), 0.5, 0.09);
+    const int aMedias = blancos(boton);
+    UtilWidgets::guardarCaptura(boton, QStringLiteral(VELMORA_DIR_BUILD) + u"/filtro_boton_fundido.png"_s);
+    reloj.avanzar(89ms);
+    EXPECT_LT(boton->progresoEtiqueta(), 1.0);
+    reloj.avanzar(20ms);
+    EXPECT_EQ(boton->progresoEtiqueta(), 1.0);
+    const int alAcabar = blancos(boton);
+    EXPECT_LT(aMedias * 2, alEmpezar);
+    EXPECT_LT(aMedias * 2, alAcabar);
+    // Acabado, igual que uno que se abrió ya con una provincia.
+    EXPECT_EQ(boton->grab().toImage(), buscarUno);
+    // Con «Reducir movimiento», el cambio es inmediato.
+    Movimiento::instancia().forzar(true);
+    UtilWidgets::clic(d->mapa(), punto(*d, madrid));
+    EXPECT_EQ(boton->text(), u"Ver todo"_s);
+    EXPECT_EQ(boton->progresoEtiqueta(), 1.0);
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 } // namespace FiltroUbicacionTestInterno

@@ -376,14 +376,10 @@ FiltroUbicacionDialog::FiltroUbicacionDialog(QSet<QString> provinciasIniciales, 
     _limpiar->setStyleSheet(u"QPushButton { border: none; color: %1; padding: 0 10px; }"_s.arg(
         Tokens::css(TokensTarjeta::titulo)));
     barra->addWidget(_limpiar);
-    _buscar = new QPushButton(_contenido);
+    _buscar = new BotonOrganico(QChar(0xe8b6), _contenido, _reloj); // search
     _buscar->setObjectName(u"buscarFiltro"_s);
     _buscar->setFixedHeight(46);
     _buscar->setFont(FiltroUbicacionInterno::fuenteFiltro(14, 700));
-    _buscar->setCursor(Qt::PointingHandCursor);
-    _buscar->setStyleSheet(
-        u"QPushButton { background: %1; color: white; border: none; border-radius: 23px; }"
-        u"QPushButton:pressed { padding-top: 2px; }"_s.arg(Tokens::css(TokensTarjeta::rojoAcento)));
     barra->addWidget(_buscar, 1);
     col->addLayout(barra);
     caja->addWidget(_contenido, 1);
@@ -611,8 +607,7 @@ void FiltroUbicacionDialog::_reconstruir()
         _aparicionLimpiar->atras();
     _limpiarColocado = true;
     _aplicarLimpiar();
-    _buscar->setText(QString(QChar(0xe8b6)) + u"  "_s +
-                     (n >= 1 ? u"Buscar ("_s + QString::number(n) + u")"_s : u"Ver todo"_s));
+    _buscar->setEtiqueta(n >= 1 ? u"Buscar ("_s + QString::number(n) + u")"_s : u"Ver todo"_s);
     _mapa->setFixedSize(tamanoMapa(_ventana()).toSize());
     _mapa->update();
 }
