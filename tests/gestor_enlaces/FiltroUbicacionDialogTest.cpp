@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -335,6 +336,36 @@ TEST_F(DialogoFiltro, LaEtiquetaDelBotonDeBuscarSeFundeEn180ms)
     EXPECT_EQ(boton->text(), u"Ver todo"_s);
     EXPECT_EQ(boton->progresoEtiqueta(), 1.0);
     Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST_F(DialogoFiltro, UnResumenLargoSeCortaEnDosLineasConPuntosSuspensivos)
+{
+    // Veinticuatro provincias sueltas (ninguna comunidad completa): no caben en dos líneas.
+    const QSet<QString> muchas = {u"04"_s, u"11"_s, u"14"_s, u"18"_s, u"21"_s, u"23"_s, u"29"_s, u"22"_s,
+                                  u"44"_s, u"05"_s, u"09"_s, u"24"_s, u"34"_s, u"37"_s, u"40"_s, u"42"_s,
+                                  u"47"_s, u"02"_s, u"13"_s, u"16"_s, u"19"_s, u"08"_s, u"17"_s, u"25"_s};
+    struct Caso
+    {
+        QSet<QString> provincias;
+        bool cortado;
+    };
+    const Caso casos[] = {{muchas, true}, {{u"28"_s}, false}, {{}, false}};
+    for (const Caso& c : casos) {
+        auto d = abrir(c.provincias, false);
+        const auto* etiqueta = d->findChild<QLabel*>(u"resumenFiltro"_s);
+        ASSERT_NE(etiqueta, nullptr);
+        const QStringList lineas = etiqueta->text().split(u'\n');
+        EXPECT_LE(lineas.size(), 2) << c.provincias.size();
+        const QFontMetricsF m(etiqueta->font());
+        for (const QString& l : lineas)
+            EXPECT_LE(m.horizontalAdvance(l),
+                      FiltroUbicacionDialog::tamanoMapa(QSizeF(1280, 800)).width() + 0.5);
+        EXPECT_EQ(etiqueta->text().endsWith(u"…"_s), c.cortado) << c.provincias.size();
+        if (!c.cortado)
+            EXPECT_EQ(etiqueta->text(), d->resumen());
+        // Lo que contesta y lo que se compara sigue siendo el resumen entero.
+        EXPECT_TRUE(d->resumen().startsWith(lineas.front())) << c.provincias.size();
+    }
 }
 
 } // namespace FiltroUbicacionTestInterno
