@@ -3,6 +3,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 
+#include "Plataforma/Toolkit/Movimiento.h"
+
 #include "Esperar.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -286,6 +289,83 @@ TEST_F(DialogoFiltro, LimpiarAnimaTodoDeVueltaYCerrarNoContesta)
     const QRectF despues = d->formas().first().trazos.first().boundingRect();
     EXPECT_NE(antes, despues);
     EXPECT_EQ(d->provinciasSel(), QStringList{u"28"_s});
+}
+
+TEST_F(DialogoFiltro, LaEtiquetaDelBotonDeBuscarSeFundeEn180ms)
+{
+    // Los píxeles casi blancos del botón (icono y etiqueta, blancos sobre el rojo): con las dos etiquetas
+    // a medias apenas queda alguno fuera del icono.
+    const auto blancos = [](BotonOrganico* b) {
+        const QImage img = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += int(qRed(img.pixel(x, y)) >= 245 && qGreen(img.pixel(x, y)) >= 245 &&
+                         qBlue(img.pixel(x, y)) >= 245);
+        return n;
+    };
+    auto asentado = abrir({u"28"_s}, false);
+    const QImage buscarUno = asentado->botonBuscar()->grab().toImage();
+    auto d = abrir({}, false);
+    BotonOrganico* boton = d->botonBuscar();
+    EXPECT_EQ(boton->progresoEtiqueta(), 1.0);
+    UtilWidgets::clic(d->mapa(), punto(*d, madrid));
+    EXPECT_EQ(boton->text(), u"Buscar (1)"_s);
+    EXPECT_EQ(boton->etiquetaAnterior(), u"Ver todo"_s);
+    // La pulsación del botón sigue en su efecto: la etiqueta se funde en su propia pintura.
+    EXPECT_NE(boton->graphicsEffect(), nullptr);
+    EXPECT_EQ(boton->progresoEtiqueta(), 0.0);
+    const int alEmpezar = blancos(boton);
+    reloj.avanzar(90ms);
+    // (a fotogramas de 16 ms)
+    EXPECT_NEAR(boton->progresoEtiqueta(), 0.5, 0.09);
+    const int aMedias = blancos(boton);
+    UtilWidgets::guardarCaptura(boton, QStringLiteral(VELMORA_DIR_BUILD) + u"/filtro_boton_fundido.png"_s);
+    reloj.avanzar(89ms);
+    EXPECT_LT(boton->progresoEtiqueta(), 1.0);
+    reloj.avanzar(20ms);
+    EXPECT_EQ(boton->progresoEtiqueta(), 1.0);
+    const int alAcabar = blancos(boton);
+    EXPECT_LT(aMedias * 2, alEmpezar);
+    EXPECT_LT(aMedias * 2, alAcabar);
+    // Acabado, igual que uno que se abrió ya con una provincia.
+    EXPECT_EQ(boton->grab().toImage(), buscarUno);
+    // Con «Reducir movimiento», el cambio es inmediato.
+    Movimiento::instancia().forzar(true);
+    UtilWidgets::clic(d->mapa(), punto(*d, madrid));
+    EXPECT_EQ(boton->text(), u"Ver todo"_s);
+    EXPECT_EQ(boton->progresoEtiqueta(), 1.0);
+    Movimiento::instancia().forzar(std::nullopt);
+}
+
+TEST_F(DialogoFiltro, UnResumenLargoSeCortaEnDosLineasConPuntosSuspensivos)
+{
+    // Veinticuatro provincias sueltas (ninguna comunidad completa): no caben en dos líneas.
+    const QSet<QString> muchas = {u"04"_s, u"11"_s, u"14"_s, u"18"_s, u"21"_s, u"23"_s, u"29"_s, u"22"_s,
+                                  u"44"_s, u"05"_s, u"09"_s, u"24"_s, u"34"_s, u"37"_s, u"40"_s, u"42"_s,
+                                  u"47"_s, u"02"_s, u"13"_s, u"16"_s, u"19"_s, u"08"_s, u"17"_s, u"25"_s};
+    struct Caso
+    {
+        QSet<QString> provincias;
+        bool cortado;
+    };
+    const Caso casos[] = {{muchas, true}, {{u"28"_s}, false}, {{}, false}};
+    for (const Caso& c : casos) {
+        auto d = abrir(c.provincias, false);
+        const auto* etiqueta = d->findChild<QLabel*>(u"resumenFiltro"_s);
+        ASSERT_NE(etiqueta, nullptr);
+        const QStringList lineas = etiqueta->text().split(u'\n');
+        EXPECT_LE(lineas.size(), 2) << c.provincias.size();
+        const QFontMetricsF m(etiqueta->font());
+        for (const QString& l : lineas)
+            EXPECT_LE(m.horizontalAdvance(l),
+                      FiltroUbicacionDialog::tamanoMapa(QSizeF(1280, 800)).width() + 0.5);
+        EXPECT_EQ(etiqueta->text().endsWith(u"…"_s), c.cortado) << c.provincias.size();
+        if (!c.cortado)
+            EXPECT_EQ(etiqueta->text(), d->resumen());
+        // Lo que contesta y lo que se compara sigue siendo el resumen entero.
+        EXPECT_TRUE(d->resumen().startsWith(lineas.front())) << c.provincias.size();
+    }
 }
 
 } // namespace FiltroUbicacionTestInterno

@@ -2,6 +2,7 @@
 // abierta con el diagrama propio en su resumen, la barra con su título y la flecha que la cierra.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
+#include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -407,6 +409,153 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     }());
     vista->campoBusqueda()->setText(u"grupo"_s);
     ASSERT_TRUE(esperarQue([&] { return vista->vacia() == u"sinResultados"_s; }));
+}
+
+// Lo que Qt escribe en el registro mientras vive.
+class RegistroQt
+{
+public:
+    RegistroQt()
+    {
+        lineas().clear();
+        _anterior = qInstallMessageHandler(&RegistroQt::anotar);
+    }
+    ~RegistroQt() { qInstallMessageHandler(_anterior); }
+    static QStringList& lineas()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void anotar(QtMsgType, const QMessageLogContext&, const QString& texto) { lineas().append(texto); }
+    QtMessageHandler _anterior;
+};
+
+TEST_F(GestorPantalla, ElFundidoDelCuerpoNoSeCuelaEnLosPanelesDeLaBarra)
+{
+    // Un grupo con el enlace web: abrirlo cambia el cuerpo (rejilla de la raíz → la del grupo) con el
+    // fundido cruzado de 360 ms; las dos tienen la barra en el mismo sitio.
+    auto& bd = BaseDatosPrueba::instancia();
+    const auto grupo = bd.consultar("INSERT INTO public.instalaciones_enlaces_grupos (titulo, orden) VALUES "
+                                    "('Grupo Web', 0) RETURNING id")[0][0];
+    bd.consultar("INSERT INTO public.instalaciones_enlaces_grupo_items (grupo_id, enlace_id) SELECT $1, id "
+                 "FROM public.instalaciones_enlaces WHERE titulo = 'Web' RETURNING grupo_id",
+                 {grupo});
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    auto* vista = qobject_cast<RejillaTarjetas*>(pantalla->vistaCuerpo());
+    ASSERT_NE(vista, nullptr);
+    asentar();
+    // Lo que se ve en la ventana (la composición de verdad, no un render aparte).
+    const auto vivo = [&] {
+        UtilWidgets::procesar(5);
+        return navegador->screen()
+            ->grabWindow(navegador->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // El interior del cristal del campo de búsqueda (sin el borde ni la sombra).
+    QWidget* panel = vista->campoBusqueda()->parentWidget()->parentWidget();
+    ASSERT_NE(qobject_cast<PanelCristal*>(panel), nullptr);
+    const QRect zona(panel->mapTo(navegador.get(), QPoint(8, 6)),
+                     panel->mapTo(navegador.get(), QPoint(panel->width() - 9, panel->height() - 10)));
+    const QImage referencia = vivo();
+    const auto luz = [](QRgb c) { return qGray(c); };
+
+    RegistroQt registro;
+    pantalla->estado()->abrirGrupo(pantalla->estado()->grupos().front());
+    ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"grupo_"_s); }));
+    int t = 0;
+    for (const int paso : {0, 100, 100, 180}) {
+        reloj.avanzar(std::chrono::milliseconds(paso));
+        t += paso;
+        const QImage cuadro = vivo();
+        // También por el camino de una captura (render) de la ventana entera.
+        (void)navegador->grab();
+        cuadro.save(u"%1/gestor_fundido_%2.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)).arg(t));
+        // Un texto que se cuela es mucho más oscuro que el cristal asentado.
+        int oscuros = 0;
+        for (int y = zona.top(); y <= zona.bottom(); ++y)
+            for (int x = zona.left(); x <= zona.right(); ++x)
+                oscuros += int(luz(referencia.pixel(x, y)) - luz(cuadro.pixel(x, y)) > 40);
+        EXPECT_EQ(oscuros, 0) << "a los " << t << " ms";
+    }
+    EXPECT_EQ(pantalla->fundidoCuerpo(), 1.0);
+    for (const QString& l : RegistroQt::lineas())
+        EXPECT_FALSE(l.contains(u"Recursive repaint"_s)) << l.toStdString();
+}
+
+TEST_F(GestorPantalla, AlarmasDeGruposYEnlacesDeshabilitadosEnLasTarjetas)
+{
+    // Dos enlaces del grupo sobre la misma instalación (con alarmas en el simulador) y otro sobre una
+    // instalación con un aviso; fuera, un enlace deshabilitado de la instalación con alarmas.
+    auto& bd = BaseDatosPrueba::instancia();
+    const auto norte = bd.consultar("INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES "
+                                    "('Norte', 'disp-alarmas') RETURNING id")[0][0];
+    const auto sur = bd.consultar("INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES "
+                                  "('Sur', 'disp-aviso') RETURNING id")[0][0];
+    const auto enlace = [&](const std::string& instalacion, const char* titulo, bool activo) {
+        return bd.consultar(
+            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo, activo, "
+            "modo_diagrama, valores_portada) VALUES ($1, $2, $3, 'externo', '[{\"controlUuid\": "
+            "\"ctrl-1\", \"parametroId\": 1, \"nombre\": \"T\"}]') RETURNING id",
+            {instalacion, titulo, activo ? "true" : "false"})[0][0];
+    };
+    const auto alfa = enlace(norte, "Alfa", true);
+    const auto beta = enlace(norte, "Beta", true);
+    const auto gamma = enlace(sur, "Gamma", true);
+    const auto parada = enlace(norte, "Parada", false);
+    const auto grupo = bd.consultar("INSERT INTO public.instalaciones_enlaces_grupos (titulo, orden) VALUES "
+                                    "('Planta', 0) RETURNING id")[0][0];
+    for (const auto& e : {gamma, alfa, beta})
+        bd.consultar("INSERT INTO public.instalaciones_enlaces_grupo_items (grupo_id, enlace_id) VALUES ($1, "
+                     "$2) RETURNING grupo_id",
+                     {grupo, e});
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    ASSERT_TRUE(esperarQue([&] {
+        const auto& a = pantalla->estado()->alarmasPorInstalacion();
+        return a.contains(u"disp-alarmas"_s) && a.contains(u"disp-aviso"_s);
+    }));
+    UtilWidgets::procesar(20);
+    // Las que se ven: sin las de severidades silenciadas (de entrada, las que no tienen severidad, como
+    // el único aviso de Sur).
+    const auto vistas = [&](const QString& dispositivo) {
+        return int(
+            AlarmasSilenciadas::visibles(pantalla->estado()->alarmasPorInstalacion().value(dispositivo))
+                .size());
+    };
+    const int enNorte = vistas(u"disp-alarmas"_s);
+    const int enSur = vistas(u"disp-aviso"_s);
+    ASSERT_GT(enNorte, 1);
+    ASSERT_EQ(enSur, 0);
+    ASSERT_FALSE(pantalla->estado()->alarmasPorInstalacion().value(u"disp-aviso"_s).isEmpty());
+    auto* tarjetaGrupo = qobject_cast<TarjetaEnlace*>(
+        pantalla->rejilla()->tarjeta(u"grupo:"_s + QString::fromStdString(grupo)));
+    ASSERT_NE(tarjetaGrupo, nullptr);
+    // Norte cuenta una vez aunque la tengan dos enlaces; Sur, sin alarmas a la vista, no tiene línea.
+    EXPECT_EQ(tarjetaGrupo->datos().alarmas, enNorte);
+    EXPECT_EQ(tarjetaGrupo->datos().desgloseAlarmas, QStringList{u"Norte: %1"_s.arg(enNorte)});
+    EXPECT_EQ(tarjetaGrupo->datos().enlacesGrupo, 3);
+    // El deshabilitado, sin alarmas ni valores de portada y con el aspecto de siempre.
+    auto* tarjetaParada = qobject_cast<TarjetaEnlace*>(
+        pantalla->rejilla()->tarjeta(u"enlace:"_s + QString::fromStdString(parada)));
+    ASSERT_NE(tarjetaParada, nullptr);
+    EXPECT_TRUE(tarjetaParada->datos().deshabilitado);
+    EXPECT_EQ(tarjetaParada->datos().alarmas, 0);
+    EXPECT_TRUE(tarjetaParada->datos().desgloseAlarmas.isEmpty());
+    EXPECT_TRUE(tarjetaParada->datos().valores.isEmpty());
+    EXPECT_EQ(tarjetaParada->datos().estadoConexion, EstadoConexion::comoSiempre);
+    // Dentro del grupo, cada enlace con las de su instalación.
+    pantalla->estado()->abrirGrupo(pantalla->estado()->grupos().front());
+    ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"grupo_"_s); }));
+    for (const auto& [id, n] :
+         {std::pair{alfa, enNorte}, std::pair{beta, enNorte}, std::pair{gamma, enSur}}) {
+        auto* t = qobject_cast<TarjetaEnlace*>(
+            pantalla->rejilla()->tarjeta(u"enlace:"_s + QString::fromStdString(id)));
+        ASSERT_NE(t, nullptr) << id;
+        EXPECT_EQ(t->datos().alarmas, n) << id;
+        EXPECT_EQ(t->datos().desgloseAlarmas.size(), n) << id;
+    }
 }
 
 } // namespace GestorEnlacesScreenTestInterno

@@ -403,6 +403,48 @@ TEST_F(Tarjeta, CapasDeImagenSobreElAreaYCrecenConElPuntero)
     EXPECT_GT(colorEn(bordeFuera).green(), 150);
 }
 
+TEST_F(Tarjeta, LaInsigniaDeAlarmasDesenfocaLoDeDebajoYLoGuardaMientrasNoCambia)
+{
+    // Una tarjeta baja sin imagen: la cabecera queda en su alto mínimo (56) y el degradado rojo empieza
+    // justo bajo la insignia (10 a 50).
+    auto d = datos(false, 3, false);
+    d.valores.clear();
+    TarjetaEnlace t(d);
+    UtilWidgets::mostrar(&t, QSize(300, 140));
+    // (el puntero de la plataforma sin pantalla puede caer encima al mostrarla)
+    QEvent salir(QEvent::Leave);
+    QCoreApplication::sendEvent(&t, &salir);
+    reloj.avanzar(1000ms); // entran los círculos de la cabecera
+    ASSERT_EQ(t.hover(), 0.0);
+    const QImage img = UtilWidgets::capturar(&t);
+    img.save(QStringLiteral(VELMORA_DIR_BUILD) + u"/tarjeta_alarmas.png"_s);
+    const QImage fondo = t.fondoAlarmas();
+    ASSERT_FALSE(fondo.isNull());
+    const QRectF badge = *t.insignias().alarmas;
+    ASSERT_LT(t.rectCabecera().bottom(), badge.bottom() + 10);
+    EXPECT_NEAR(fondo.width() / fondo.devicePixelRatio(), badge.width(), 1);
+    EXPECT_NEAR(fondo.height() / fondo.devicePixelRatio(), badge.height(), 1);
+    // Lo de debajo desenfocado: abajo se mezcla el rojo del degradado, arriba mucho menos.
+    const auto rojez = [&](int y) {
+        const QColor c = fondo.pixelColor(fondo.width() / 2, y);
+        return c.red() - c.green();
+    };
+    EXPECT_GT(rojez(fondo.height() - 1), rojez(fondo.height() / 3) + 30);
+    // El pulso repinta la tarjeta sin cambiar lo de debajo: el desenfoque se reutiliza.
+    const qint64 clave = t.fondoAlarmas().cacheKey();
+    for (int i = 0; i < 3; ++i) {
+        reloj.avanzar(200ms);
+        t.repaint();
+        EXPECT_EQ(t.fondoAlarmas().cacheKey(), clave);
+    }
+    // Con el puntero encima crece el círculo decorativo de abajo a la izquierda: se rehace.
+    QEnterEvent entrar(QPointF(200, 200), QPointF(200, 200), QPointF(200, 200));
+    QCoreApplication::sendEvent(&t, &entrar);
+    reloj.avanzar(300ms);
+    t.repaint();
+    EXPECT_NE(t.fondoAlarmas().cacheKey(), clave);
+}
+
 TEST(PanelCristal, DesenfocaLoQuePasaPorDebajo)
 {
     // Debajo, una franja azul en la mitad izquierda; el panel encima la deja ver desenfocada: azulada
@@ -482,6 +524,8 @@ TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
     paleta.setColor(QPalette::Window, QColor(0x20, 0x40, 0xC0));
     debajo->setPalette(paleta);
     panel->repaint();
+    // (lo de debajo se mira después de pintar, fuera de la pintura)
+    UtilWidgets::procesar();
     EXPECT_NE(panel->fondo().cacheKey(), clave);
     EXPECT_EQ(panel->fondo().pixelColor(10, 10), QColor(0x20, 0x40, 0xC0));
 }

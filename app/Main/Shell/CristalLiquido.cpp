@@ -62,15 +62,48 @@ void CristalLiquido::resizeEvent(QResizeEvent* evento)
         _hijo->setGeometry(rect().marginsRemoved(_relleno));
 }
 
-QImage CristalLiquido::_fondoDetras() const
+bool CristalLiquido::event(QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        _pedirCaptura();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(evento);
+}
+
+void CristalLiquido::_pedirCaptura()
+{
+    if (_capturaPedida || _sigma <= 0)
+        return;
+    _capturaPedida = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _capturaPedida = false;
+            capturarFondo();
+        },
+        Qt::QueuedConnection);
+}
+
+void CristalLiquido::capturarFondo()
 {
     QWidget* padre = parentWidget();
-    if (!padre || _sigma <= 0)
-        return {};
+    if (!padre || _sigma <= 0 || !isVisible())
+        return;
+    // Lo que pinta el padre (y sus otros hijos) bajo el panel, sin el panel.
     CristalLiquidoInterno::capturandoFondo = true;
-    const QImage fondo = padre->grab(geometry()).toImage();
+    const QImage detras = padre->grab(geometry()).toImage();
     CristalLiquidoInterno::capturandoFondo = false;
-    return fondo;
+    if (detras == _detras)
+        return;
+    _detras = detras;
+    _desenfocado = Desenfoque::aplicar(detras, _sigma);
+    update();
 }
 
 void CristalLiquido::paintEvent(QPaintEvent*)
@@ -78,11 +111,20 @@ void CristalLiquido::paintEvent(QPaintEvent*)
     if (CristalLiquidoInterno::capturandoFondo)
         return;
     QPainter p(this);
-    pintar(p, QRectF(rect()), _radio, _sigma, _fondoDetras());
+    pintarDesenfocado(p, QRectF(rect()), _radio, _desenfocado);
+    // Lo de detrás puede haber cambiado (por eso se repinta): se mira después, fuera de la pintura.
+    _pedirCaptura();
 }
 
 void CristalLiquido::pintar(QPainter& pintor, const QRectF& caja, double radio, double sigma,
                             const QImage& fondo)
+{
+    pintarDesenfocado(pintor, caja, radio,
+                      !fondo.isNull() && sigma > 0 ? Desenfoque::aplicar(fondo, sigma) : QImage());
+}
+
+void CristalLiquido::pintarDesenfocado(QPainter& pintor, const QRectF& caja, double radio,
+                                       const QImage& fondoDesenfocado)
 {
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
@@ -113,8 +155,8 @@ void CristalLiquido::pintar(QPainter& pintor, const QRectF& caja, double radio, 
     }
 
     pintor.setClipPath(forma, Qt::IntersectClip);
-    if (!fondo.isNull() && sigma > 0)
-        pintor.drawImage(caja, Desenfoque::aplicar(fondo, sigma));
+    if (!fondoDesenfocado.isNull())
+        pintor.drawImage(caja, fondoDesenfocado);
     QLinearGradient relleno(caja.topLeft(), caja.bottomLeft());
     relleno.setColorAt(0, Tokens::conAlfa(Tokens::blanco, 0.55));
     relleno.setColorAt(1, Tokens::conAlfa(Tokens::blanco, 0.28));

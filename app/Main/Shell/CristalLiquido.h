@@ -36,18 +36,28 @@ public:
     // lógicos) o una imagen nula si no se conoce; la sombra sale fuera de la caja.
     static void pintar(QPainter& pintor, const QRectF& caja, double radio, double sigma,
                        const QImage& fondo = QImage());
+    // Igual, con lo de detrás ya desenfocado (para quien lo guarda mientras no cambie); nula: sin él.
+    static void pintarDesenfocado(QPainter& pintor, const QRectF& caja, double radio,
+                                  const QImage& fondoDesenfocado);
     // Margen que la sombra necesita alrededor de la caja.
     static double margenSombra(double radio);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Lo de detrás desenfocado que se pinta (nula sin desenfoque o sin capturar aún).
+    const QImage& fondo() const { return _desenfocado; }
+    // Captura lo de detrás y, si ha cambiado, lo desenfoca de nuevo y repinta. Nunca desde una pintura:
+    // el panel la pide al pintarse y llega después.
+    void capturarFondo();
+
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 
 private:
-    QImage _fondoDetras() const;
+    void _pedirCaptura();
 
     QPointer<QWidget> _hijo;
     double _radio;
@@ -55,4 +65,7 @@ private:
     double _sigma;
     QSize _minimo;
     QSize _maximo{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    QImage _detras;
+    QImage _desenfocado;
+    bool _capturaPedida = false;
 };

@@ -18,6 +18,7 @@
 
 #include <QCoroTask>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,6 +86,67 @@ QFont fuenteFiltro(double tamano, int peso)
     f.setWeight(static_cast<QFont::Weight>(peso));
     return f;
 }
+
+// El texto en como mucho `maximo` líneas de `ancho`, la última con puntos suspensivos si no cabe.
+QString cortarEnLineas(const QString& texto, const QFont& f, double ancho, int maximo)
+{
+    if (texto.isEmpty() || ancho <= 0)
+        return texto;
+    QTextLayout disposicion(texto, f);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposicion.setTextOption(opcion);
+    disposicion.beginLayout();
+    QStringList lineas;
+    int inicioUltima = 0;
+    while (true) {
+        QTextLine l = disposicion.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(ancho);
+        if (lineas.size() == maximo - 1)
+            inicioUltima = l.textStart();
+        lineas.append(texto.mid(l.textStart(), l.textLength()));
+    }
+    disposicion.endLayout();
+    if (lineas.size() <= maximo)
+        return texto;
+    lineas = lineas.mid(0, maximo - 1);
+    lineas.append(QFontMetricsF(f).elidedText(texto.mid(inicioUltima), Qt::ElideRight, ancho));
+    for (QString& l : lineas)
+        l = l.trimmed();
+    return lineas.join(u'\n');
+}
+
+// Indicador de carga del cristal: un arco del acento que gira.
+class GiroCarga final : public QWidget
+{
+public:
+    GiroCarga(QWidget* padre, Reloj* reloj) : QWidget(padre), _giro(new Animacion(1000ms, this, reloj))
+    {
+        setObjectName(u"cargandoFiltro"_s);
+        setMinimumSize(40, 40);
+        connect(_giro, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    }
+    double giro() const { return _giro->valor(); }
+
+protected:
+    void showEvent(QShowEvent*) override { _giro->repetir(false); }
+    void hideEvent(QHideEvent*) override { _giro->detener(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pluma(QColor::fromRgba(TokensTarjeta::rojoAcento), 2.5);
+        pluma.setCapStyle(Qt::RoundCap);
+        p.setPen(pluma);
+        const QRectF aro(width() / 2.0 - 11, height() / 2.0 - 11, 22, 22);
+        p.drawArc(aro, qRound(-360 * 16 * _giro->valor()), 270 * 16);
+    }
+
+private:
+    Animacion* _giro;
+};
 
 } // namespace FiltroUbicacionInterno
 
@@ -332,11 +395,7 @@ FiltroUbicacionDialog::FiltroUbicacionDialog(QSet<QString> provinciasIniciales, 
     auto* caja = new QVBoxLayout(this);
     caja->setContentsMargins(24, 16, 24, 16);
     caja->setSpacing(10);
-    _cargandoVista = new QLabel(u"…"_s, this);
-    _cargandoVista->setObjectName(u"cargandoFiltro"_s);
-    static_cast<QLabel*>(_cargandoVista)->setAlignment(Qt::AlignCenter);
-    _cargandoVista->setStyleSheet(
-        u"color: %1; font-size: 28px"_s.arg(Tokens::css(TokensTarjeta::rojoAcento)));
+    _cargandoVista = new FiltroUbicacionInterno::GiroCarga(this, _reloj);
     caja->addWidget(_cargandoVista, 1);
 
     _contenido = new QWidget(this);
@@ -376,14 +435,10 @@ FiltroUbicacionDialog::FiltroUbicacionDialog(QSet<QString> provinciasIniciales, 
     _limpiar->setStyleSheet(u"QPushButton { border: none; color: %1; padding: 0 10px; }"_s.arg(
         Tokens::css(TokensTarjeta::titulo)));
     barra->addWidget(_limpiar);
-    _buscar = new QPushButton(_contenido);
+    _buscar = new BotonOrganico(QChar(0xe8b6), _contenido, _reloj); // search
     _buscar->setObjectName(u"buscarFiltro"_s);
     _buscar->setFixedHeight(46);
     _buscar->setFont(FiltroUbicacionInterno::fuenteFiltro(14, 700));
-    _buscar->setCursor(Qt::PointingHandCursor);
-    _buscar->setStyleSheet(
-        u"QPushButton { background: %1; color: white; border: none; border-radius: 23px; }"
-        u"QPushButton:pressed { padding-top: 2px; }"_s.arg(Tokens::css(TokensTarjeta::rojoAcento)));
     barra->addWidget(_buscar, 1);
     col->addLayout(barra);
     caja->addWidget(_contenido, 1);
@@ -594,7 +649,9 @@ void FiltroUbicacionDialog::_onTick()
 void FiltroUbicacionDialog::_reconstruir()
 {
     const int n = totalSeleccionadas();
-    const QString textoResumen = resumen();
+    // Centrado, en dos líneas como mucho y con puntos suspensivos si no cabe.
+    const QString textoResumen = FiltroUbicacionInterno::cortarEnLineas(resumen(), _resumen->font(),
+                                                                        tamanoMapa(_ventana()).width(), 2);
     if (_resumen->text() != textoResumen) {
         FundidoCruzado::antesDeCambiar(_resumen, std::chrono::milliseconds(220));
         _resumen->setText(textoResumen);
@@ -611,8 +668,7 @@ void FiltroUbicacionDialog::_reconstruir()
         _aparicionLimpiar->atras();
     _limpiarColocado = true;
     _aplicarLimpiar();
-    _buscar->setText(QString(QChar(0xe8b6)) + u"  "_s +
-                     (n >= 1 ? u"Buscar ("_s + QString::number(n) + u")"_s : u"Ver todo"_s));
+    _buscar->setEtiqueta(n >= 1 ? u"Buscar ("_s + QString::number(n) + u")"_s : u"Ver todo"_s);
     _mapa->setFixedSize(tamanoMapa(_ventana()).toSize());
     _mapa->update();
 }

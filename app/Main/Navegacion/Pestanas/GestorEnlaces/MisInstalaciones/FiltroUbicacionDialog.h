@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "BotonOrganico.h"
 #include "RegionGeo.h"
 
 #include <QHash>
@@ -101,7 +102,7 @@ public:
     bool animando() const;
     const QList<Forma>& formas();
     QWidget* mapa() const { return _mapa; }
-    QPushButton* botonBuscar() const { return _buscar; }
+    BotonOrganico* botonBuscar() const { return _buscar; }
     QPushButton* botonLimpiar() const { return _limpiar; }
     QPushButton* botonCerrar() const { return _cerrar; }
     // Cuánto se ve "Limpiar" (0 a 1, con su ancho) y la escala del botón de buscar (0,94 pulsado).
@@ -161,7 +162,7 @@ private:
     QWidget* _contenido = nullptr;
     QLabel* _resumen = nullptr;
     QPushButton* _limpiar = nullptr;
-    QPushButton* _buscar = nullptr;
+    BotonOrganico* _buscar = nullptr;
     QPushButton* _cerrar = nullptr;
     EfectoShell* _efectoBuscar = nullptr;
     EfectoShell* _efectoLimpiar = nullptr;

@@ -44,6 +44,8 @@ void FundidoCruzado::seguir(QWidget* nuevo)
     _efecto = new EfectoShell;
     nuevo->setGraphicsEffect(_efecto);
     nuevo->setProperty("fundidoCruzado", QVariant::fromValue<QObject*>(this));
+    // La foto sigue encima de la vista nueva, que se acaba de crear (y quedaría por encima de ella).
+    raise();
     _aplicar();
 }
 

@@ -18,53 +18,87 @@ PanelCristal::PanelCristal(QWidget* contenido, QMargins relleno, double opacidad
 void PanelCristal::setDetras(QWidget* detras)
 {
     _detras = detras;
-    update();
-}
-
-void PanelCristal::_actualizarFondo()
-{
-    const double dpr = devicePixelRatioF();
-    QImage debajo;
-    QRect visible;
-    if (_detras && _detras->isVisible()) {
-        // Lo de debajo en la caja, con margen para los bordes del desenfoque; solo lo que cae dentro de
-        // lo de debajo: fuera, el desenfoque repite el borde en vez de mezclar un color supuesto.
-        constexpr double sigma = 18;
-        const QRect caja0(_detras->mapFrom(window(), mapTo(window(), QPoint(0, 0))), size());
-        const int margen = static_cast<int>(2 * sigma);
-        visible = caja0.adjusted(-margen, -margen, margen, margen).intersected(_detras->rect());
-        if (!visible.isEmpty()) {
-            debajo = QImage((QSizeF(visible.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-            debajo.setDevicePixelRatio(dpr);
-            debajo.fill(Qt::transparent);
-            QPainter q(&debajo);
-            _detras->render(&q, QPoint(), QRegion(visible), QWidget::DrawChildren);
-            q.end();
-            // Lo que no pinta nadie es el fondo de la página.
-            QImage base(debajo.size(), QImage::Format_ARGB32_Premultiplied);
-            base.setDevicePixelRatio(dpr);
-            base.fill(QColor::fromRgba(Tokens::fondoPagina));
-            QPainter b(&base);
-            b.drawImage(QPoint(), debajo);
-            b.end();
-            debajo = base;
-        }
-        // Solo se desenfoca de nuevo si lo de debajo (o dónde cae el panel) ha cambiado: un parpadeo del
-        // cursor del campo repinta el panel sin que cambie nada detrás.
-        if (debajo != _debajo || caja0 != _cajaDebajo) {
-            _debajo = debajo;
-            _cajaDebajo = caja0;
-            const FondoModal::Recorte r =
-                FondoModal::recortar(debajo, caja0.translated(-visible.topLeft()), sigma);
-            _fondo = r.imagen;
-            _zonaFondo = r.zona;
-            _compuesto = QImage();
-        }
-    } else if (!_fondo.isNull() || !_debajo.isNull()) {
+    if (!detras) {
         _fondo = QImage();
         _debajo = QImage();
         _compuesto = QImage();
     }
+    _pedirCaptura();
+    update();
+}
+
+bool PanelCristal::event(QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        _pedirCaptura();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(evento);
+}
+
+void PanelCristal::_pedirCaptura()
+{
+    if (_capturaPedida)
+        return;
+    _capturaPedida = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _capturaPedida = false;
+            capturarFondo();
+        },
+        Qt::QueuedConnection);
+}
+
+void PanelCristal::capturarFondo()
+{
+    const double dpr = devicePixelRatioF();
+    if (!_detras || !_detras->isVisible() || !isVisible()) {
+        if (!_fondo.isNull() || !_debajo.isNull()) {
+            _fondo = QImage();
+            _debajo = QImage();
+            _compuesto = QImage();
+            update();
+        }
+        return;
+    }
+    // Lo de debajo en la caja, con margen para los bordes del desenfoque; solo lo que cae dentro de lo de
+    // debajo: fuera, el desenfoque repite el borde en vez de mezclar un color supuesto.
+    constexpr double sigma = 18;
+    const QRect caja0(_detras->mapFrom(window(), mapTo(window(), QPoint(0, 0))), size());
+    const int margen = static_cast<int>(2 * sigma);
+    const QRect visible = caja0.adjusted(-margen, -margen, margen, margen).intersected(_detras->rect());
+    QImage debajo;
+    if (!visible.isEmpty()) {
+        debajo = QImage((QSizeF(visible.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        debajo.setDevicePixelRatio(dpr);
+        // Lo que no pinta nadie es el fondo de la página.
+        debajo.fill(QColor::fromRgba(Tokens::fondoPagina));
+        // Sobre la imagen y no con un pintor: con un pintor compartido, los efectos de las celdas de
+        // debajo pintarían en él y no en sus fotos.
+        _detras->render(&debajo, QPoint(), QRegion(visible), QWidget::DrawChildren);
+    }
+    // Solo se desenfoca de nuevo si lo de debajo (o dónde cae el panel) ha cambiado: un parpadeo del cursor
+    // del campo repinta el panel sin que cambie nada detrás.
+    if (debajo == _debajo && caja0 == _cajaDebajo)
+        return;
+    _debajo = debajo;
+    _cajaDebajo = caja0;
+    const FondoModal::Recorte r = FondoModal::recortar(debajo, caja0.translated(-visible.topLeft()), sigma);
+    _fondo = r.imagen;
+    _zonaFondo = r.zona;
+    _compuesto = QImage();
+    update();
+}
+
+void PanelCristal::_componer()
+{
+    const double dpr = devicePixelRatioF();
     const QSize tamano = (QSizeF(size()) * dpr).toSize();
     if (_fondo.isNull() || (!_compuesto.isNull() && _compuesto.size() == tamano))
         return;
@@ -102,7 +136,9 @@ void PanelCristal::paintEvent(QPaintEvent*)
     QPainterPath forma;
     forma.addRoundedRect(_caja(), 12, 12);
     p.fillPath(forma.translated(0, 2), Tokens::conAlfa(Tokens::negro, 0.06));
-    _actualizarFondo();
+    // Lo de debajo puede haber cambiado (por eso se repinta): se mira después, fuera de la pintura.
+    _pedirCaptura();
+    _componer();
     if (_compuesto.isNull()) {
         p.fillPath(forma, Tokens::conAlfa(Tokens::blanco, 0.55));
         p.fillPath(forma, _degradado());

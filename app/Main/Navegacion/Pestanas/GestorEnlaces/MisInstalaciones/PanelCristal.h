@@ -11,7 +11,9 @@
 // Panel escarchado de la barra de la rejilla: esquinas 12, degradado del gris cálido al 72 % × opacidad
 // (arriba a la izquierda) al 50 % × opacidad (abajo a la derecha), borde blanco al 60 % y sombra negra
 // al 6 %, 2 abajo, sobre lo que hay detrás (`setDetras`) desenfocado con sigma 18. El contenido va dentro
-// con su relleno.
+// con su relleno. Lo de detrás se captura fuera de la pintura (después de cada repintado del panel, que
+// llega cuando cambia lo de debajo): pintar solo compone lo ya capturado, así que un fundido del cuerpo
+// que lo contiene no se cuela en el cristal.
 class APP_EXPORT PanelCristal : public QWidget
 {
     Q_OBJECT
@@ -28,12 +30,16 @@ public:
     // Lo que se pinta dentro de la forma (lo de detrás desenfocado con el velo de color); nula sin nada
     // detrás.
     const QImage& compuesto() const { return _compuesto; }
+    // Captura lo de debajo y, si ha cambiado, rehace el desenfoque y repinta. Nunca desde una pintura.
+    void capturarFondo();
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    void _actualizarFondo();
+    void _pedirCaptura();
+    void _componer();
     QLinearGradient _degradado() const;
     QRectF _caja() const;
 
@@ -46,4 +52,5 @@ private:
     QImage _fondo;
     QRectF _zonaFondo;
     QImage _compuesto;
+    bool _capturaPedida = false;
 };

@@ -41,10 +41,16 @@ public:
 protected:
     void draw(QPainter* pintor) override
     {
+        // Por su foto, como los demás efectos: dibujar la fuente con el pintor dentro de otro efecto (la
+        // rejilla o el fundido del cuerpo) la pinta también en el dispositivo de fuera, desplazada.
+        QPoint origen;
+        const QPixmap foto = sourcePixmap(Qt::LogicalCoordinates, &origen, QGraphicsEffect::NoPad);
+        if (foto.isNull())
+            return;
         pintor->save();
-        pintor->setOpacity(_t);
+        pintor->setOpacity(pintor->opacity() * _t);
         pintor->translate(12.0 * (1.0 - _t), 0);
-        drawSource(pintor);
+        pintor->drawPixmap(origen, foto);
         pintor->restore();
     }
     QRectF boundingRectFor(const QRectF& rect) const override { return rect.adjusted(0, 0, 12, 0); }

@@ -703,7 +703,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
     }
     if (i.alarmas) {
         const QRectF r = *i.alarmas;
-        CristalLiquido::pintar(p, r, 10, 10);
+        CristalLiquido::pintarDesenfocado(p, r, 10, _fondoAlarmas);
         const double q = _pulso->valorCurvado();
         const QPointF centro(r.left() + 10 + 13, r.center().y());
         const double d = 16 + 12 * q;
@@ -731,6 +731,49 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
     }
 }
 
+void TarjetaEnlace::_actualizarFondoAlarmas(const std::function<void(QPainter&)>& cuerpo)
+{
+    const Insignias i = insignias();
+    if (!i.alarmas) {
+        _debajoAlarmas = QImage();
+        _fondoAlarmas = QImage();
+        return;
+    }
+    // El cuerpo bajo la insignia, con margen para que el desenfoque tome lo de alrededor; se desenfoca de
+    // nuevo solo si ha cambiado (el pulso de la campana repinta la tarjeta sin cambiar lo de debajo).
+    constexpr double sigma = 10;
+    const QRect zona =
+        i.alarmas->toAlignedRect().adjusted(-2 * int(sigma), -2 * int(sigma), 2 * int(sigma), 2 * int(sigma));
+    const double ratio = devicePixelRatioF();
+    QImage debajo((QSizeF(zona.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    debajo.setDevicePixelRatio(ratio);
+    debajo.fill(Qt::transparent);
+    {
+        QPainter q(&debajo);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        q.translate(-zona.topLeft());
+        cuerpo(q);
+    }
+    if (_datos.deshabilitado) {
+        QImage gris(debajo.size(), QImage::Format_ARGB32_Premultiplied);
+        gris.setDevicePixelRatio(ratio);
+        gris.fill(Qt::transparent);
+        QPainter q(&gris);
+        q.setOpacity(0.72);
+        q.drawImage(QPointF(0, 0), TarjetaEnlaceInterno::enGris(debajo));
+        q.end();
+        debajo = gris;
+    }
+    if (debajo == _debajoAlarmas && !_fondoAlarmas.isNull())
+        return;
+    _debajoAlarmas = debajo;
+    const QImage borrosa = Desenfoque::aplicar(debajo, sigma * ratio);
+    const QPointF dentro = (i.alarmas->topLeft() - QPointF(zona.topLeft())) * ratio;
+    _fondoAlarmas = borrosa.copy(QRectF(dentro, i.alarmas->size() * ratio).toAlignedRect());
+    _fondoAlarmas.setDevicePixelRatio(ratio);
+}
+
 void TarjetaEnlace::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -742,6 +785,7 @@ void TarjetaEnlace::paintEvent(QPaintEvent*)
         q.scale(e, e);
         _pintarCuerpo(q, _tamanoCuerpo());
     };
+    _actualizarFondoAlarmas(cuerpo);
     if (_datos.deshabilitado) {
         const double ratio = devicePixelRatioF();
         QImage img((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class Animacion;
@@ -120,6 +121,9 @@ public:
     double opacidadImagen() const;
     bool esperandoImagen() const;
     const QHash<QString, QImage>& imagenesCapas() const { return _imagenesCapas; }
+    // Lo que hay bajo la insignia de alarmas, desenfocado (sigma 10) tal como se pintó la última vez; se
+    // rehace solo cuando cambia lo de debajo. Nula sin insignia.
+    const QImage& fondoAlarmas() const { return _fondoAlarmas; }
 
     QSize sizeHint() const override;
 
@@ -151,6 +155,7 @@ private:
     void _pintarCabecera(QPainter& p, const QRectF& caja, const Cabecera& c) const;
     void _pintarImagen(QPainter& p, const QRectF& caja) const;
     void _pintarInsignias(QPainter& p) const;
+    void _actualizarFondoAlarmas(const std::function<void(QPainter&)>& cuerpo);
     void _colocar();
     void _rehacerValores();
     void _cargarImagen();
@@ -173,6 +178,8 @@ private:
     QString _urlCargada;
     bool _imagenFallida = false;
     QHash<QString, QImage> _imagenesCapas;
+    QImage _debajoAlarmas;
+    QImage _fondoAlarmas;
     qint64 _pulsadaMs = -1;
     bool _pulsadaEnInsignia = false;
 };
