@@ -484,8 +484,9 @@ TEST(AnimacionGrafica, LaLeyendaDeLineasAnimaLaEleccionYElChipTodasEntraYSale)
     for (const bool reducir : {false, true}) {
         SCOPED_TRACE(reducir);
         Movimiento::instancia().forzar(reducir);
-        auto nodo = nodoVivo(elementoLineas(Json{{"mostrarLeyenda", true}}),
-                             [](const ReferenciaParametro& r) { return 5.0 * r.parametroId(); });
+        auto nodo =
+            nodoVivo(elementoLineas(Json{{"mostrarLeyenda", true}}),
+                     [](const ReferenciaParametro& r) { return 5.0 * static_cast<double>(r.parametroId()); });
         const qint64 t0 = reloj.monotonoMs().count();
         nodo->actualizar(contexto, t0);
         pintarAhora(*nodo, contexto, reloj);
@@ -973,8 +974,9 @@ TEST(ChinchetasGrafica, EnElVisorLasChinchetasSePintanAparteYPuedenSalirseDeLaCa
     lineas.notaEncima = 2;
     const QSizeF tamano(360, 296);
     const double margen = 40;
-    for (const auto& [nombre, m] : {std::pair{"anillo", anillo}, {"líneas", lineas}}) {
-        SCOPED_TRACE(nombre);
+    for (const auto& caso : {std::pair{"anillo", anillo}, {"líneas", lineas}}) {
+        SCOPED_TRACE(caso.first);
+        const auto& m = caso.second;
         const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
         const auto imagen = [&](std::initializer_list<CapasGrafica> capas) {
             QImage i(static_cast<int>(tamano.width() + 2 * margen),
@@ -1045,7 +1047,9 @@ TEST(PunteroGrafica, EnLaEscenaDelVisorLaBurbujaDeLaLecturaSePintaEncimaDeLaCaja
         auto grafica = std::dynamic_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
         GraficaDiagramaViva::Entradas entradas;
         entradas.elemento = grafica;
-        entradas.valor = [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); };
+        entradas.valor = [](const ReferenciaParametro& r) {
+            return 10.0 * static_cast<double>(r.parametroId());
+        };
         return std::make_unique<GraficaDiagramaNodo>(
             grafica, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
     };

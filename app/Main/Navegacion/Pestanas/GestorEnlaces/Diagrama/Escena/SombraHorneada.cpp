@@ -41,7 +41,7 @@ qint64 fino(double v)
 struct Cache
 {
     QMutex cerrojo;
-    QCache<Clave, QImage> imagenes{16 * 1024};
+    QCache<Clave, QImage> imagenes{qsizetype{16} * 1024};
     std::atomic<int> horneadas{0};
 };
 

@@ -23,7 +23,7 @@
 class APP_EXPORT CacheFotogramasIcono
 {
 public:
-    static constexpr qsizetype limitePorDefecto = 8 * 1024 * 1024;
+    static constexpr qsizetype limitePorDefecto = qsizetype{8} * 1024 * 1024;
 
     struct Clave
     {
