@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
 
+#include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include "RelojFalso.h"
@@ -882,28 +883,62 @@ TEST(AnimacionGrafica, LaFechaDelTiradorSubeEn200MsDesdeDebajo)
     Movimiento::instancia().forzar(std::nullopt);
 }
 
-TEST(AnimacionGrafica, ElIndicadorDeCargaSePintaGirado)
+TEST(AnimacionGrafica, ElIndicadorDeCargaCreceSeEncogeYGira)
+{
+    using IndicadorCircular::arcoEn;
+    const double T = IndicadorCircular::periodoMs;
+    // En la primera mitad del ciclo crece hasta tres cuartos de vuelta; en la segunda se encoge.
+    EXPECT_NEAR(arcoEn(0).barrido, 10, 1e-9);
+    EXPECT_GT(arcoEn(T / 4).barrido, 100);
+    EXPECT_NEAR(arcoEn(T / 2).barrido, 270, 1e-6);
+    EXPECT_LT(arcoEn(0.9 * T).barrido, arcoEn(0.6 * T).barrido);
+    EXPECT_NEAR(arcoEn(T - 0.01).barrido, 10, 1e-3);
+    // Sin saltos: el arco (inicio y fin) sigue donde estaba al pasar de un ciclo al siguiente.
+    const auto fin = [](IndicadorCircular::Arco a) { return std::fmod(a.inicio + a.barrido, 360); };
+    for (const double t : {T, 2 * T, 7 * T}) {
+        SCOPED_TRACE(t);
+        const auto antes = arcoEn(t - 0.01), despues = arcoEn(t + 0.01);
+        EXPECT_NEAR(std::remainder(antes.inicio - despues.inicio, 360), 0, 0.5);
+        EXPECT_NEAR(std::remainder(fin(antes) - fin(despues), 360), 0, 0.5);
+    }
+    // El conjunto gira: el inicio de un ciclo no es el del anterior.
+    EXPECT_GT(std::abs(std::remainder(arcoEn(T).inicio - arcoEn(0).inicio, 360)), 45);
+}
+
+TEST(AnimacionGrafica, LaGraficaPintaElIndicadorDeCargaDeSuInstante)
 {
     ModeloGrafica m;
     m.grafica = elementoLineas(Json::object());
     m.vista = ModeloGrafica::Vista::vacia;
-    const auto imagen = [&](double giro) {
-        m.animacion.giroCarga = giro;
+    const auto imagen = [&](std::optional<double> ms) {
+        m.animacion.tiempoCarga = ms;
         QImage i(200, 200, QImage::Format_ARGB32_Premultiplied);
         i.fill(Qt::white);
         QPainter p(&i);
         PintorGrafica::pintar(p, m, PintorGrafica::disponer(m, QSizeF(200, 200)), QSizeF(200, 200));
         return i;
     };
-    // El arco de 270° deja libre el cuarto de arriba a la izquierda; girado 90°, el de arriba a la derecha.
-    const QImage quieto = imagen(0), girado = imagen(90);
     const double r = 1.6 * 22 / 2 - 22.0 / 14;
-    const QPoint arribaIzquierda = (QPointF(100, 100) + QPointF(-r, -r) * 0.7071).toPoint();
-    const QPoint arribaDerecha = (QPointF(100, 100) + QPointF(r, -r) * 0.7071).toPoint();
-    EXPECT_EQ(quieto.pixel(arribaIzquierda), qRgb(255, 255, 255));
-    EXPECT_NE(quieto.pixel(arribaDerecha), qRgb(255, 255, 255));
-    EXPECT_NE(girado.pixel(arribaIzquierda), qRgb(255, 255, 255));
-    EXPECT_EQ(girado.pixel(arribaDerecha), qRgb(255, 255, 255));
+    const auto en = [&](double grados) {
+        const double a = grados * std::numbers::pi / 180;
+        return (QPointF(100, 100) + QPointF(std::cos(a), std::sin(a)) * r).toPoint();
+    };
+    const QRgb blancoPuro = qRgb(255, 255, 255);
+    // Quieto: tres cuartos de vuelta desde arriba, libre el cuarto de arriba a la izquierda.
+    const QImage quieto = imagen(std::nullopt);
+    EXPECT_EQ(quieto.pixel(en(-135)), blancoPuro);
+    EXPECT_NE(quieto.pixel(en(-45)), blancoPuro);
+    EXPECT_NE(quieto.pixel(en(135)), blancoPuro);
+    // En marcha: tinta a mitad del arco del instante y nada en el lado opuesto a ella.
+    for (const double ms : {IndicadorCircular::periodoMs / 4, IndicadorCircular::periodoMs * 0.75, 5000.0}) {
+        SCOPED_TRACE(ms);
+        const auto arco = IndicadorCircular::arcoEn(ms);
+        const QImage i = imagen(ms);
+        const double medio = arco.inicio + arco.barrido / 2;
+        EXPECT_NE(i.pixel(en(medio)), blancoPuro);
+        EXPECT_EQ(i.pixel(en(medio + 180)), blancoPuro);
+        EXPECT_NE(i, quieto);
+    }
 }
 
 TEST(ChinchetasGrafica, LaBurbujaDeLaNotaCuelgaBajoLaChinchetaAunqueHayaLeyendaEncima)

@@ -330,14 +330,14 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionG
         a.escalaChip.insert(
             i, transicion(_escalasChip, pulsable && m.chipPulsado == i ? 0.94 : 1.0, 120, Curva::salida()));
     }
-    // El indicador de carga gira (una vuelta cada 1.4 s) mientras se ve.
+    // El indicador de carga gira, creciendo y encogiéndose, mientras se ve.
     const bool cargaVisible =
         !m.textoVacio &&
         (m.vista == V::vacia ||
          (m.vista == V::lineas && std::none_of(m.visibles.begin(), m.visibles.end(),
                                                [](const DatosSerie& s) { return !s.puntos.isEmpty(); })));
     if (cargaVisible && !quieta) {
-        a.giroCarga = static_cast<double>(ahoraMs % 1400) * 360.0 / 1400.0;
+        a.tiempoCarga = static_cast<double>(ahoraMs);
         hasta = std::max(hasta, ahoraMs + 1000);
     }
     // Las del anillo: cada sección va a su valor nuevo; una porción nueva crece desde nada.

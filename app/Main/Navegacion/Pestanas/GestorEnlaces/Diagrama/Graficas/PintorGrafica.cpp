@@ -8,6 +8,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
 #include "Main/Shell/IconoMaterial.h"
 
+#include "Plataforma/Toolkit/Desenfoque.h"
+#include "Plataforma/Toolkit/IndicadorCircular.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -609,10 +612,10 @@ void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
     if (!m.textoVacio) {
         const double lado = 1.6 * u;
         const QRectF r(caja.center().x() - lado / 2, caja.center().y() - lado / 2, lado, lado);
-        p.setPen(QPen(color, u / 7, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(r.adjusted(u / 14, u / 14, -u / 14, -u / 14),
-                  static_cast<int>(std::lround((90 - m.animacion.giroCarga) * 16)), -270 * 16);
+        if (m.animacion.tiempoCarga)
+            IndicadorCircular::pintar(p, r, u / 7, color, *m.animacion.tiempoCarga);
+        else
+            IndicadorCircular::pintarQuieto(p, r, u / 7, color);
         return;
     }
     const QFont f = fuente(m, u, 400);

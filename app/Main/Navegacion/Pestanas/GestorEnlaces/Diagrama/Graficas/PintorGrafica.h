@@ -38,8 +38,8 @@ struct AnimacionGrafica
     // Chips de rango (por su índice): cuánto están elegidos y bajo el ratón (de 0 a 1) y su escala al
     // pulsarlos.
     QHash<int, double> eleccionChip, encimaChip, escalaChip;
-    // Giro del indicador de carga, en grados.
-    double giroCarga = 0;
+    // Instante del indicador de carga en el reloj del proyecto (ms); nada: quieto.
+    std::optional<double> tiempoCarga;
     // Fondo de las entradas de la leyenda bajo el ratón, de 0 a 1.
     QHash<int, double> fondoLeyenda;
     // Entradas de la leyenda: cuánto están elegidas (fondo y borde, de 0 a 1), el relleno de su punto
