@@ -1111,3 +1111,80 @@ TEST(PunteroGrafica, EnLaEscenaDelVisorLaBurbujaDeLaLecturaSePintaEncimaDeLaCaja
     const QImage despues = pintada(t);
     EXPECT_GT(diferentes(antes, despues, 40), 300);
 }
+
+namespace PintorGraficaTest {
+
+// Franjas verticales negras y blancas de 4 px: lo de detrás de una burbuja de cristal.
+QImage franjas(QSize tamano, bool desplazadas = false)
+{
+    QImage i(tamano, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            i.setPixel(x, y, ((x / 4 + (desplazadas ? 1 : 0)) % 2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return i;
+}
+
+} // namespace PintorGraficaTest
+
+TEST(PunteroGrafica, LaBurbujaDeLaLecturaEsDeCristalSobreLaCapaDeFondoYGuardaSuDesenfoque)
+{
+    auto nodo = nodoVivo(elementoLineas(Json::object()), [](const ReferenciaParametro& r) {
+        return 10.0 * static_cast<double>(r.parametroId());
+    });
+    ContextoDiagrama contexto;
+    nodo->actualizar(contexto, 0);
+    const DisposicionGrafica d = nodo->disposicion();
+    const QPointF sobre(d.trazado.right() - 5, d.trazado.center().y());
+    nodo->puntero(EventoPuntero::mover, sobre, 0);
+    ASSERT_FALSE(nodo->modelo().lectura.isEmpty());
+    const QImage fondo = franjas(QSize(360, 296));
+    // Lo de fuera de la caja sobre `base`, como en el visor (antes, la caja); `capa`: la capa de fondo.
+    const auto pintar = [&](const QImage* capa, const QImage& base, qint64 ms, QPointF desplazamiento = {}) {
+        QImage i = base.copy();
+        QPainter p(&i);
+        p.translate(desplazamiento);
+        ContextoPintura c;
+        c.diagrama = &contexto;
+        c.tiempoMs = ms;
+        c.capaFondo = capa;
+        QImage caja(360, 296, QImage::Format_ARGB32_Premultiplied);
+        QPainter pc(&caja);
+        nodo->pintar(pc, c);
+        nodo->pintarFueraDeCaja(p, c);
+        return i;
+    };
+    QImage negro(360, 296, QImage::Format_ARGB32_Premultiplied);
+    negro.fill(Qt::black);
+    pintar(&fondo, fondo, 0);
+    // El cuerpo de la burbuja: lo claro sobre negro sin nada detrás (no el texto ni la sombra).
+    const QImage cuerpoSolo = pintar(nullptr, negro, 400), conCristal = pintar(&fondo, fondo, 400);
+    int cuerpo = 0, velados = 0, saltos = 0;
+    for (int y = 0; y < 296; ++y)
+        for (int x = 0; x + 4 < 360; ++x) {
+            if (qGray(cuerpoSolo.pixel(x, y)) < 200 || qGray(cuerpoSolo.pixel(x + 4, y)) < 200)
+                continue;
+            ++cuerpo;
+            const int p = qGray(conCristal.pixel(x, y)), q = qGray(conCristal.pixel(x + 4, y));
+            // Sobre una franja blanca se ve algo de la negra de al lado (desenfocada)...
+            if (qGray(fondo.pixel(x, y)) == 255)
+                velados += p < 248;
+            // ...y de una franja a la siguiente apenas cambia.
+            saltos += std::abs(p - q) > 20;
+        }
+    ASSERT_GT(cuerpo, 300);
+    EXPECT_GT(velados, cuerpo * 4 / 10);
+    EXPECT_LT(saltos, cuerpo / 10);
+    // Quieta, con la misma capa, el desenfoque no se rehace; otra capa u otro sitio de la burbuja, sí.
+    const int hechos = nodo->cristal().hechos();
+    pintar(&fondo, fondo, 500);
+    pintar(&fondo, fondo, 600);
+    EXPECT_EQ(nodo->cristal().hechos(), hechos);
+    const QImage otro = franjas(QSize(360, 296), true);
+    pintar(&otro, otro, 700);
+    EXPECT_EQ(nodo->cristal().hechos(), hechos + 1);
+    // La gráfica en otro sitio de la escena: la burbuja tapa otro trozo.
+    pintar(&otro, otro, 800, QPointF(-7, 3));
+    EXPECT_EQ(nodo->cristal().hechos(), hechos + 2);
+    pintar(&otro, otro, 900, QPointF(-7, 3));
+    EXPECT_EQ(nodo->cristal().hechos(), hechos + 2);
+}

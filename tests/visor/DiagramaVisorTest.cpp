@@ -4,9 +4,12 @@
 // el cambio de documento y el recorrido de tres pantallas con acercamiento en capturas.
 
 #include "ApoyoVisor.h"
+#include "MuestraDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoBoton.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/CalculadoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ExportadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ZoomVisor.h"
@@ -431,3 +434,79 @@ TEST_F(DiagramaVisorTest, RecorreTresPantallasConAcercamiento)
 }
 
 } // namespace DiagramaVisorTestInterno
+
+namespace DiagramaVisorTestAyuda {
+
+GraficaDiagramaNodo* grafica(NodoDiagrama& n)
+{
+    if (auto* g = dynamic_cast<GraficaDiagramaNodo*>(&n))
+        return g;
+    for (const auto& h : n.hijos())
+        if (auto* g = grafica(*h))
+            return g;
+    return nullptr;
+}
+
+} // namespace DiagramaVisorTestAyuda
+
+TEST(AyudaVisor, EnElVisorLaBurbujaDeLaLecturaDesenfocaLaPantallaDeDetras)
+{
+    RelojFalso reloj;
+    ValoresMuestra valores;
+    MuestraDiagrama::fijarValores(valores, 0);
+    DiagramaVisor::Parametros p;
+    p.diagrama = MuestraDiagrama::documento();
+    p.contexto = MuestraDiagrama::contexto(valores);
+    // Las gráficas, vivas, con un valor fijo por parámetro.
+    p.contexto.construirGrafica = [](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        auto g = std::dynamic_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
+        GraficaDiagramaViva::Entradas entradas;
+        entradas.elemento = g;
+        entradas.valor = [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); };
+        return std::make_unique<GraficaDiagramaNodo>(
+            g, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
+    };
+    DiagramaVisor visor(std::move(p), nullptr, &reloj);
+    UtilWidgets::mostrar(&visor, QSize(1600, 900));
+    reloj.avanzar(400ms);
+    UtilWidgets::procesar(30);
+    NodoDiagrama* elemento = visor.lienzo()->escena().nodo(u"gr0"_s);
+    ASSERT_TRUE(elemento);
+    GraficaDiagramaNodo* nodo = DiagramaVisorTestAyuda::grafica(*elemento);
+    ASSERT_TRUE(nodo);
+    // Su primer punto vivo.
+    ContextoDiagrama vivo;
+    vivo.datosVivos = true;
+    vivo.interactivo = true;
+    nodo->actualizar(vivo, reloj.monotonoMs().count());
+    // El puntero sobre el final de las líneas: sale la burbuja de la lectura.
+    const QRectF trazado = nodo->disposicion().trazado;
+    const QPointF enPantalla =
+        elemento->rect().topLeft() + QPointF(trazado.right() - 6, trazado.center().y());
+    const QPoint punto = ApoyoVisor::enVisor(visor, enPantalla) - visor.lienzo()->pos();
+    QMouseEvent mover(QEvent::MouseMove, QPointF(punto), visor.lienzo()->mapToGlobal(QPointF(punto)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(visor.lienzo(), &mover);
+    ASSERT_FALSE(nodo->modelo().lectura.isEmpty());
+    for (int i = 0; i < 4; ++i) {
+        reloj.avanzar(100ms);
+        UtilWidgets::procesar(20);
+    }
+    const QImage imagen = UtilWidgets::capturar(&visor);
+    // La burbuja tomó lo de detrás de la capa de fondo del visor y lo desenfocó; quieta, ya no más.
+    const int hechos = nodo->cristal().hechos();
+    EXPECT_GT(hechos, 0);
+    reloj.avanzar(100ms);
+    UtilWidgets::procesar(20);
+    UtilWidgets::capturar(&visor);
+    EXPECT_EQ(nodo->cristal().hechos(), hechos);
+    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_VISOR"); !carpeta.isEmpty()) {
+        QDir().mkpath(carpeta);
+        imagen.save(carpeta + u"/lectura_cristal.png"_s);
+        const QRect caja = QRectF(QPointF(ApoyoVisor::enVisor(visor, elemento->rect().topLeft())),
+                                  QPointF(ApoyoVisor::enVisor(visor, elemento->rect().bottomRight())))
+                               .toAlignedRect()
+                               .adjusted(-60, -60, 60, 60);
+        imagen.copy(caja).scaled(caja.size() * 2).save(carpeta + u"/lectura_cristal_cerca.png"_s);
+    }
+}

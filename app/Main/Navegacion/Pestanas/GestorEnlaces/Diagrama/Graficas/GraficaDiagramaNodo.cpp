@@ -849,7 +849,12 @@ void GraficaDiagramaNodo::pintarFueraDeCaja(QPainter& p, const ContextoPintura& 
     // Pintado directo: `pintar` ya lo llevó todo.
     if (!_interactivo || !_hayDibujo || c.directo() || _disposicionDibujo.tamano != tamano())
         return;
-    PintorGrafica::pintar(p, _dibujo, _disposicionDibujo, tamano(), nullptr, CapasGrafica::encima);
+    // El cristal de las burbujas desenfoca la capa de fondo de la escena con la gráfica ya pintada encima.
+    const QRect cajaGrafica = p.deviceTransform().mapRect(QRectF(QPointF(), tamano())).toAlignedRect();
+    const PintorGrafica::FondoCristal cristal = [&](const QRect& dispositivo, double sigma) {
+        return _cristal.detras(c.capaFondo, &_cache, cajaGrafica, dispositivo, sigma);
+    };
+    PintorGrafica::pintar(p, _dibujo, _disposicionDibujo, tamano(), nullptr, CapasGrafica::encima, &cristal);
 }
 
 bool GraficaDiagramaNodo::rueda(QPointF local, double dy, qint64 ahoraMs)

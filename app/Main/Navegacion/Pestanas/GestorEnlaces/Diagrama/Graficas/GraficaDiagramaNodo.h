@@ -64,6 +64,8 @@ public:
     // Lo que pinta ahora y dónde (pruebas, accesibilidad).
     const ModeloGrafica& modelo() const { return _modelo; }
     DisposicionGrafica disposicion() const { return PintorGrafica::disponer(_modelo, tamano()); }
+    // Lo desenfocado de detrás de las burbujas de cristal (pruebas).
+    const PintorGrafica::CacheCristal& cristal() const { return _cristal; }
 
 private:
     void rehacer();
@@ -81,6 +83,7 @@ private:
     ModeloGrafica _modelo;
     QImage _cache;
     PintorGrafica::CapaLineas _capa;
+    PintorGrafica::CacheCristal _cristal;
     // La de la última pintura: la ventana avanza de columna en columna del dispositivo.
     double _escala = 1;
     quint64 _version = 1, _versionCache = 0;

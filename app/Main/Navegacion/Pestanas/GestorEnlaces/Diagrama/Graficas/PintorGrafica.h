@@ -17,6 +17,8 @@
 #include <QRectF>
 #include <QSet>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -158,6 +160,26 @@ enum class CapasGrafica
 
 namespace PintorGrafica {
 
+// Lo de detrás de las burbujas de cristal: el trozo de un rectángulo del dispositivo ya desenfocado con
+// la desviación dada (en píxeles del dispositivo), del tamaño del rectángulo; nulo si no hay nada detrás.
+using FondoCristal = std::function<const QImage*(const QRect& dispositivo, double sigma)>;
+
+// Los trozos desenfocados de detrás de las burbujas: los de la capa de fondo de la escena con lo que se
+// pinta sobre ella antes que las burbujas (`encima`, ya colocado en `cajaEncima`). Un trozo se rehace solo
+// si cambian su rectángulo, la capa o lo de encima.
+class APP_EXPORT CacheCristal
+{
+public:
+    const QImage* detras(const QImage* capa, const QImage* encima, const QRect& cajaEncima,
+                         const QRect& dispositivo, double sigma);
+    // Cuántos trozos se desenfocaron desde el principio.
+    int hechos() const { return _hechos; }
+
+private:
+    QList<std::pair<quint64, QImage>> _trozos; // el último usado, delante
+    int _hechos = 0;
+};
+
 // Los tramos de las series visibles del modelo.
 APP_EXPORT void partirTramos(ModeloGrafica& modelo);
 // Dispone y pinta la gráfica en (0, 0, tamaño).
@@ -165,7 +187,8 @@ APP_EXPORT DisposicionGrafica disponer(const ModeloGrafica& modelo, QSizeF taman
 // Con `capa`, las líneas de la vista de líneas salen de esa imagen (`CapaLineas`, al tamaño de
 // dispositivo de la gráfica) en vez de trazarse.
 APP_EXPORT void pintar(QPainter& pintor, const ModeloGrafica& modelo, const DisposicionGrafica& d,
-                       QSizeF tamano, const QImage* capa = nullptr, CapasGrafica capas = CapasGrafica::todo);
+                       QSizeF tamano, const QImage* capa = nullptr, CapasGrafica capas = CapasGrafica::todo,
+                       const FondoCristal* cristal = nullptr);
 // Lo que lo de encima puede salirse de la caja por cada lado.
 APP_EXPORT double margenEncima(const ElementoGrafica& grafica);
 
