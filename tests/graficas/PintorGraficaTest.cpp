@@ -1112,6 +1112,71 @@ TEST(PunteroGrafica, EnLaEscenaDelVisorLaBurbujaDeLaLecturaSePintaEncimaDeLaCaja
     EXPECT_GT(diferentes(antes, despues, 40), 300);
 }
 
+TEST(AnilloGrafica, LaInsigniaDeComparacionDaDeAyudaElValorDelPeriodoAnterior)
+{
+    const QSizeF tamano(360, 296);
+    struct Caso
+    {
+        const char* medida;
+        double anteriorA, anteriorB;
+        QString fila0, fila1, centro;
+    };
+    for (const auto& caso : {Caso{"arranques", 12, 3, u"Periodo anterior: 12"_s, u"Periodo anterior: 3"_s,
+                                  u"Periodo anterior: 15"_s},
+                             Caso{"tiempoMarcha", 0.25, 0.5, u"Periodo anterior: 15 min"_s,
+                                  u"Periodo anterior: 30 min"_s, u"Periodo anterior: 45 min"_s}}) {
+        SCOPED_TRACE(caso.medida);
+        ModeloGrafica m;
+        m.grafica =
+            elementoLineas(Json{{"forma", "circular"}, {"compararAnterior", true}, {"medida", caso.medida}});
+        m.vista = ModeloGrafica::Vista::circular;
+        m.porciones = {{u"a"_s, u"Bomba"_s, 0xFFBE2918, 10, caso.anteriorA},
+                       {u"b"_s, u"Ventilador"_s, 0xFF1565C0, 4, caso.anteriorB}};
+        const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+        ASSERT_EQ(d.filasLeyenda.size(), 2);
+        // Donde se pinta la diferencia de cada fila: tinta que no está sin comparación.
+        ModeloGrafica sin = m;
+        for (auto& p : sin.porciones)
+            p.anterior.reset();
+        const auto imagen = [&](const ModeloGrafica& mm) {
+            QImage i(360, 296, QImage::Format_ARGB32_Premultiplied);
+            i.fill(Qt::white);
+            QPainter p(&i);
+            PintorGrafica::pintar(p, mm, d, tamano);
+            return i;
+        };
+        const QImage con = imagen(m), sinComparar = imagen(sin);
+        for (const auto& [r, i] : d.filasLeyenda) {
+            SCOPED_TRACE(i);
+            // Lo que cambia en la fila al comparar es la insignia; ahí, su ayuda.
+            QRect cambia;
+            for (int y = static_cast<int>(r.top()); y < static_cast<int>(r.bottom()); ++y)
+                for (int x = static_cast<int>(r.left()); x < static_cast<int>(r.right()); ++x)
+                    if (con.pixel(x, y) != sinComparar.pixel(x, y))
+                        cambia |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(cambia.isEmpty());
+            const QString esperada = i == 0 ? caso.fila0 : caso.fila1;
+            EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QRectF(cambia).center()), esperada);
+            EXPECT_EQ(PintorGrafica::ayudaEn(sin, d, QRectF(cambia).center()), QString());
+            // El nombre de la porción, a la izquierda de la fila, no tiene ayuda.
+            EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QPointF(r.left() + 0.3 * r.width(), r.center().y())),
+                      QString());
+        }
+        // La del centro, su última línea: el total anterior. El valor, arriba, no tiene ayuda.
+        QRect centro;
+        const QRectF hueco(d.centro - QPointF(d.hueco, d.hueco), QSizeF(2 * d.hueco, 2 * d.hueco));
+        for (int y = static_cast<int>(hueco.top()); y < static_cast<int>(hueco.bottom()); ++y)
+            for (int x = static_cast<int>(hueco.left()); x < static_cast<int>(hueco.right()); ++x)
+                if (con.pixel(x, y) != sinComparar.pixel(x, y))
+                    centro |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(centro.isEmpty());
+        EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QPointF(QRectF(centro).center().x(), centro.bottom() - 3)),
+                  caso.centro);
+        EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QPointF(QRectF(centro).center().x(), centro.top() + 3)),
+                  QString());
+    }
+}
+
 namespace PintorGraficaTest {
 
 // Franjas verticales negras y blancas de 4 px: lo de detrás de una burbuja de cristal.

@@ -24,7 +24,9 @@
 #include <QMouseEvent>
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QPointingDevice>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -434,6 +436,71 @@ TEST_F(DiagramaVisorTest, RecorreTresPantallasConAcercamiento)
 }
 
 } // namespace DiagramaVisorTestInterno
+
+namespace DiagramaVisorTestAyuda {
+
+// Una vista de gráfica que solo tiene ayuda en su mitad izquierda.
+class NodoConAyuda final : public NodoDiagrama
+{
+public:
+    QString ayudaEn(QPointF local) const override
+    {
+        return local.x() < tamano().width() / 2 ? u"Periodo anterior: 12"_s : QString();
+    }
+};
+
+} // namespace DiagramaVisorTestAyuda
+
+TEST(AyudaVisor, LaAyudaDeUnaVistaSaleConElPunteroQuietoYSeVaAlSalirDeElla)
+{
+    const std::string texto =
+        R"({"version":1,"pantallaInicialId":"A","pantallas":[)" +
+        ApoyoVisor::pantalla(
+            "A", "Planta", 4294967295u,
+            R"({"id":"g","tipo":"grafica","marco":{"x":200,"y":200,"ancho":800,"alto":400},"forma":"circular"})") +
+        "]}";
+    DiagramaVisor::Parametros p;
+    p.diagrama = *Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    p.contexto.construirGrafica = [](const ElementoDiagrama&) -> std::unique_ptr<NodoDiagrama> {
+        return std::make_unique<DiagramaVisorTestAyuda::NodoConAyuda>();
+    };
+    DiagramaVisor visor(std::move(p));
+    UtilWidgets::mostrar(&visor, QSize(800, 450));
+    QWidget* lienzo = visor.lienzo();
+    const auto enLienzo = [&](QPointF punto) { return ApoyoVisor::enVisor(visor, punto) - lienzo->pos(); };
+    const auto quieto = [&](QPointF punto) {
+        const QPoint l = enLienzo(punto);
+        QHelpEvent e(QEvent::ToolTip, l, lienzo->mapToGlobal(l));
+        QCoreApplication::sendEvent(lienzo, &e);
+    };
+    const auto mover = [&](QPointF punto) {
+        const QPointF l = enLienzo(punto);
+        QMouseEvent e(QEvent::MouseMove, l, lienzo->mapToGlobal(l), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(lienzo, &e);
+    };
+    quieto(QPointF(300, 400));
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Periodo anterior: 12"_s);
+    // Moverse dentro de lo que la dio la deja; salir de ello la quita.
+    mover(QPointF(320, 420));
+    EXPECT_TRUE(QToolTip::isVisible());
+    mover(QPointF(900, 400));
+    UtilWidgets::procesar(400); // QToolTip se oculta con su propio retraso
+    EXPECT_FALSE(QToolTip::isVisible());
+    // Quieto donde la vista no tiene ayuda, o fuera de ella, no sale nada.
+    quieto(QPointF(900, 400));
+    EXPECT_FALSE(QToolTip::isVisible());
+    quieto(QPointF(100, 100));
+    EXPECT_FALSE(QToolTip::isVisible());
+    // Al salir el puntero del lienzo se va.
+    quieto(QPointF(300, 400));
+    ASSERT_TRUE(QToolTip::isVisible());
+    QEvent fuera(QEvent::Leave);
+    QCoreApplication::sendEvent(lienzo, &fuera);
+    UtilWidgets::procesar(400);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
 
 namespace DiagramaVisorTestAyuda {
 

@@ -485,6 +485,11 @@ void GraficaDiagramaNodo::pintarIconoCentro(QPainter& p, const ContextoPintura& 
     p.restore();
 }
 
+QString GraficaDiagramaNodo::ayudaEn(QPointF local) const
+{
+    return PintorGrafica::ayudaEn(_modelo, disposicion(), local);
+}
+
 bool GraficaDiagramaNodo::acierta(QPointF local) const
 {
     return QRectF(QPointF(), tamano()).contains(local);

@@ -54,6 +54,8 @@ public:
     QString claseVista() const override { return QStringLiteral("grafica"); }
     bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs) override;
     std::optional<Qt::CursorShape> cursor(QPointF local) const override;
+    // Sobre una insignia de comparación del anillo, lo que valía en el periodo anterior.
+    QString ayudaEn(QPointF local) const override;
     // En el visor las chinchetas de las notas y las burbujas se pintan encima, sin el recorte de la caja.
     QRectF areaFueraDeCaja(QSizeF tamano) const override;
     void pintarFueraDeCaja(QPainter& pintor, const ContextoPintura& contexto) override;

@@ -1581,6 +1581,45 @@ QRectF cajaIconoCentro(const ModeloGrafica& m, const DisposicionGrafica& d)
 
 namespace PintorGrafica {
 
+QString ayudaEn(const ModeloGrafica& m, const DisposicionGrafica& d, QPointF punto)
+{
+    using namespace PintorGraficaInterno;
+    if (m.vista != ModeloGrafica::Vista::circular || !comparaDe(m))
+        return {};
+    const double t = tamanoDe(m);
+    const MedidaCircular medida = m.grafica->medida();
+    const auto texto = [&](double anterior) {
+        return u"Periodo anterior: "_s + textoCircular(medida, anterior);
+    };
+    // Las de la leyenda: el hueco de la diferencia, entre el valor y la parte del total.
+    if (d.cajaLeyenda.isEmpty() || d.cajaLeyenda.contains(punto))
+        for (const auto& [r, i] : d.filasLeyenda) {
+            const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
+            const double caja = medida == MedidaCircular::arranques ? 3.2 * t : 4.4 * t;
+            if (QRectF(dentro.right() - 3.2 * t - caja, dentro.top(), caja, dentro.height()).contains(punto))
+                return texto(*m.porciones[i].anterior);
+        }
+    // La del centro: su última línea.
+    const CentroAnillo c = centroDe(m, d);
+    if (c.lineas.size() < 4)
+        return {};
+    double yy = -c.alto / 2 + c.altoIcono;
+    for (qsizetype k = 0; k < 3; ++k)
+        yy += QFontMetricsF(c.fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+    const double ancho = anchoTexto(c.fuentes[3], c.lineas[3]), alto = QFontMetricsF(c.fuentes[3]).height();
+    if (!QRectF(c.origen + QPointF(-ancho / 2, yy) * c.escala, QSizeF(ancho, alto) * c.escala)
+             .contains(punto))
+        return {};
+    const bool hay = m.senalada >= 0 && m.senalada < m.porciones.size();
+    double anterior = 0;
+    if (hay)
+        anterior = *m.porciones[m.senalada].anterior;
+    else
+        for (const auto& x : m.porciones)
+            anterior += *x.anterior;
+    return texto(anterior);
+}
+
 const QImage* CacheCristal::detras(const QImage* capa, const QImage* encima, const QRect& cajaEncima,
                                    const QRect& dispositivo, double sigma)
 {

@@ -206,6 +206,10 @@ APP_EXPORT QRectF cajaIconoCentro(const ModeloGrafica& modelo, const Disposicion
 // Ancho del área de las líneas en una gráfica de ese tamaño (sin el eje de valores).
 APP_EXPORT double anchoTrazado(const ElementoGrafica& grafica, QSizeF tamano);
 
+// La ayuda de una insignia de comparación del anillo bajo el punto (la de una fila de la leyenda o la del
+// centro): «Periodo anterior: » y el valor anterior; vacía fuera de ellas o sin comparación.
+APP_EXPORT QString ayudaEn(const ModeloGrafica& modelo, const DisposicionGrafica& d, QPointF punto);
+
 // Índice de la porción bajo un punto del anillo (-1 fuera, en el hueco o en la mitad transparente).
 APP_EXPORT int porcionEn(const ModeloGrafica& modelo, const DisposicionGrafica& d, QPointF punto);
 
