@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
 
+#include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include "RelojFalso.h"
@@ -883,28 +884,62 @@ TEST(AnimacionGrafica, LaFechaDelTiradorSubeEn200MsDesdeDebajo)
     Movimiento::instancia().forzar(std::nullopt);
 }
 
-TEST(AnimacionGrafica, ElIndicadorDeCargaSePintaGirado)
+TEST(AnimacionGrafica, ElIndicadorDeCargaCreceSeEncogeYGira)
+{
+    using IndicadorCircular::arcoEn;
+    const double T = IndicadorCircular::periodoMs;
+    // En la primera mitad del ciclo crece hasta tres cuartos de vuelta; en la segunda se encoge.
+    EXPECT_NEAR(arcoEn(0).barrido, 10, 1e-9);
+    EXPECT_GT(arcoEn(T / 4).barrido, 100);
+    EXPECT_NEAR(arcoEn(T / 2).barrido, 270, 1e-6);
+    EXPECT_LT(arcoEn(0.9 * T).barrido, arcoEn(0.6 * T).barrido);
+    EXPECT_NEAR(arcoEn(T - 0.01).barrido, 10, 1e-3);
+    // Sin saltos: el arco (inicio y fin) sigue donde estaba al pasar de un ciclo al siguiente.
+    const auto fin = [](IndicadorCircular::Arco a) { return std::fmod(a.inicio + a.barrido, 360); };
+    for (const double t : {T, 2 * T, 7 * T}) {
+        SCOPED_TRACE(t);
+        const auto antes = arcoEn(t - 0.01), despues = arcoEn(t + 0.01);
+        EXPECT_NEAR(std::remainder(antes.inicio - despues.inicio, 360), 0, 0.5);
+        EXPECT_NEAR(std::remainder(fin(antes) - fin(despues), 360), 0, 0.5);
+    }
+    // El conjunto gira: el inicio de un ciclo no es el del anterior.
+    EXPECT_GT(std::abs(std::remainder(arcoEn(T).inicio - arcoEn(0).inicio, 360)), 45);
+}
+
+TEST(AnimacionGrafica, LaGraficaPintaElIndicadorDeCargaDeSuInstante)
 {
     ModeloGrafica m;
     m.grafica = elementoLineas(Json::object());
     m.vista = ModeloGrafica::Vista::vacia;
-    const auto imagen = [&](double giro) {
-        m.animacion.giroCarga = giro;
+    const auto imagen = [&](std::optional<double> ms) {
+        m.animacion.tiempoCarga = ms;
         QImage i(200, 200, QImage::Format_ARGB32_Premultiplied);
         i.fill(Qt::white);
         QPainter p(&i);
         PintorGrafica::pintar(p, m, PintorGrafica::disponer(m, QSizeF(200, 200)), QSizeF(200, 200));
         return i;
     };
-    // El arco de 270° deja libre el cuarto de arriba a la izquierda; girado 90°, el de arriba a la derecha.
-    const QImage quieto = imagen(0), girado = imagen(90);
     const double r = 1.6 * 22 / 2 - 22.0 / 14;
-    const QPoint arribaIzquierda = (QPointF(100, 100) + QPointF(-r, -r) * 0.7071).toPoint();
-    const QPoint arribaDerecha = (QPointF(100, 100) + QPointF(r, -r) * 0.7071).toPoint();
-    EXPECT_EQ(quieto.pixel(arribaIzquierda), qRgb(255, 255, 255));
-    EXPECT_NE(quieto.pixel(arribaDerecha), qRgb(255, 255, 255));
-    EXPECT_NE(girado.pixel(arribaIzquierda), qRgb(255, 255, 255));
-    EXPECT_EQ(girado.pixel(arribaDerecha), qRgb(255, 255, 255));
+    const auto en = [&](double grados) {
+        const double a = grados * std::numbers::pi / 180;
+        return (QPointF(100, 100) + QPointF(std::cos(a), std::sin(a)) * r).toPoint();
+    };
+    const QRgb blancoPuro = qRgb(255, 255, 255);
+    // Quieto: tres cuartos de vuelta desde arriba, libre el cuarto de arriba a la izquierda.
+    const QImage quieto = imagen(std::nullopt);
+    EXPECT_EQ(quieto.pixel(en(-135)), blancoPuro);
+    EXPECT_NE(quieto.pixel(en(-45)), blancoPuro);
+    EXPECT_NE(quieto.pixel(en(135)), blancoPuro);
+    // En marcha: tinta a mitad del arco del instante y nada en el lado opuesto a ella.
+    for (const double ms : {IndicadorCircular::periodoMs / 4, IndicadorCircular::periodoMs * 0.75, 5000.0}) {
+        SCOPED_TRACE(ms);
+        const auto arco = IndicadorCircular::arcoEn(ms);
+        const QImage i = imagen(ms);
+        const double medio = arco.inicio + arco.barrido / 2;
+        EXPECT_NE(i.pixel(en(medio)), blancoPuro);
+        EXPECT_EQ(i.pixel(en(medio + 180)), blancoPuro);
+        EXPECT_NE(i, quieto);
+    }
 }
 
 TEST(ChinchetasGrafica, LaBurbujaDeLaNotaCuelgaBajoLaChinchetaAunqueHayaLeyendaEncima)
@@ -1079,4 +1114,146 @@ TEST(PunteroGrafica, EnLaEscenaDelVisorLaBurbujaDeLaLecturaSePintaEncimaDeLaCaja
     t += 400;
     const QImage despues = pintada(t);
     EXPECT_GT(diferentes(antes, despues, 40), 300);
+}
+
+TEST(AnilloGrafica, LaInsigniaDeComparacionDaDeAyudaElValorDelPeriodoAnterior)
+{
+    const QSizeF tamano(360, 296);
+    struct Caso
+    {
+        const char* medida;
+        double anteriorA, anteriorB;
+        QString fila0, fila1, centro;
+    };
+    for (const auto& caso : {Caso{"arranques", 12, 3, u"Periodo anterior: 12"_s, u"Periodo anterior: 3"_s,
+                                  u"Periodo anterior: 15"_s},
+                             Caso{"tiempoMarcha", 0.25, 0.5, u"Periodo anterior: 15 min"_s,
+                                  u"Periodo anterior: 30 min"_s, u"Periodo anterior: 45 min"_s}}) {
+        SCOPED_TRACE(caso.medida);
+        ModeloGrafica m;
+        m.grafica =
+            elementoLineas(Json{{"forma", "circular"}, {"compararAnterior", true}, {"medida", caso.medida}});
+        m.vista = ModeloGrafica::Vista::circular;
+        m.porciones = {{u"a"_s, u"Bomba"_s, 0xFFBE2918, 10, caso.anteriorA},
+                       {u"b"_s, u"Ventilador"_s, 0xFF1565C0, 4, caso.anteriorB}};
+        const DisposicionGrafica d = PintorGrafica::disponer(m, tamano);
+        ASSERT_EQ(d.filasLeyenda.size(), 2);
+        // Donde se pinta la diferencia de cada fila: tinta que no está sin comparación.
+        ModeloGrafica sin = m;
+        for (auto& p : sin.porciones)
+            p.anterior.reset();
+        const auto imagen = [&](const ModeloGrafica& mm) {
+            QImage i(360, 296, QImage::Format_ARGB32_Premultiplied);
+            i.fill(Qt::white);
+            QPainter p(&i);
+            PintorGrafica::pintar(p, mm, d, tamano);
+            return i;
+        };
+        const QImage con = imagen(m), sinComparar = imagen(sin);
+        for (const auto& [r, i] : d.filasLeyenda) {
+            SCOPED_TRACE(i);
+            // Lo que cambia en la fila al comparar es la insignia; ahí, su ayuda.
+            QRect cambia;
+            for (int y = static_cast<int>(r.top()); y < static_cast<int>(r.bottom()); ++y)
+                for (int x = static_cast<int>(r.left()); x < static_cast<int>(r.right()); ++x)
+                    if (con.pixel(x, y) != sinComparar.pixel(x, y))
+                        cambia |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(cambia.isEmpty());
+            const QString esperada = i == 0 ? caso.fila0 : caso.fila1;
+            EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QRectF(cambia).center()), esperada);
+            EXPECT_EQ(PintorGrafica::ayudaEn(sin, d, QRectF(cambia).center()), QString());
+            // El nombre de la porción, a la izquierda de la fila, no tiene ayuda.
+            EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QPointF(r.left() + 0.3 * r.width(), r.center().y())),
+                      QString());
+        }
+        // La del centro, su última línea: el total anterior. El valor, arriba, no tiene ayuda.
+        QRect centro;
+        const QRectF hueco(d.centro - QPointF(d.hueco, d.hueco), QSizeF(2 * d.hueco, 2 * d.hueco));
+        for (int y = static_cast<int>(hueco.top()); y < static_cast<int>(hueco.bottom()); ++y)
+            for (int x = static_cast<int>(hueco.left()); x < static_cast<int>(hueco.right()); ++x)
+                if (con.pixel(x, y) != sinComparar.pixel(x, y))
+                    centro |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(centro.isEmpty());
+        EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QPointF(QRectF(centro).center().x(), centro.bottom() - 3)),
+                  caso.centro);
+        EXPECT_EQ(PintorGrafica::ayudaEn(m, d, QPointF(QRectF(centro).center().x(), centro.top() + 3)),
+                  QString());
+    }
+}
+
+namespace PintorGraficaTest {
+
+// Franjas verticales negras y blancas de 4 px: lo de detrás de una burbuja de cristal.
+QImage franjas(QSize tamano, bool desplazadas = false)
+{
+    QImage i(tamano, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x)
+            i.setPixel(x, y, ((x / 4 + (desplazadas ? 1 : 0)) % 2) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return i;
+}
+
+} // namespace PintorGraficaTest
+
+TEST(PunteroGrafica, LaBurbujaDeLaLecturaEsDeCristalSobreLaCapaDeFondoYGuardaSuDesenfoque)
+{
+    auto nodo = nodoVivo(elementoLineas(Json::object()), [](const ReferenciaParametro& r) {
+        return 10.0 * static_cast<double>(r.parametroId());
+    });
+    ContextoDiagrama contexto;
+    nodo->actualizar(contexto, 0);
+    const DisposicionGrafica d = nodo->disposicion();
+    const QPointF sobre(d.trazado.right() - 5, d.trazado.center().y());
+    nodo->puntero(EventoPuntero::mover, sobre, 0);
+    ASSERT_FALSE(nodo->modelo().lectura.isEmpty());
+    const QImage fondo = franjas(QSize(360, 296));
+    // Lo de fuera de la caja sobre `base`, como en el visor (antes, la caja); `capa`: la capa de fondo.
+    const auto pintar = [&](const QImage* capa, const QImage& base, qint64 ms, QPointF desplazamiento = {}) {
+        QImage i = base.copy();
+        QPainter p(&i);
+        p.translate(desplazamiento);
+        ContextoPintura c;
+        c.diagrama = &contexto;
+        c.tiempoMs = ms;
+        c.capaFondo = capa;
+        QImage caja(360, 296, QImage::Format_ARGB32_Premultiplied);
+        QPainter pc(&caja);
+        nodo->pintar(pc, c);
+        nodo->pintarFueraDeCaja(p, c);
+        return i;
+    };
+    QImage negro(360, 296, QImage::Format_ARGB32_Premultiplied);
+    negro.fill(Qt::black);
+    pintar(&fondo, fondo, 0);
+    // El cuerpo de la burbuja: lo claro sobre negro sin nada detrás (no el texto ni la sombra).
+    const QImage cuerpoSolo = pintar(nullptr, negro, 400), conCristal = pintar(&fondo, fondo, 400);
+    int cuerpo = 0, velados = 0, saltos = 0;
+    for (int y = 0; y < 296; ++y)
+        for (int x = 0; x + 4 < 360; ++x) {
+            if (qGray(cuerpoSolo.pixel(x, y)) < 200 || qGray(cuerpoSolo.pixel(x + 4, y)) < 200)
+                continue;
+            ++cuerpo;
+            const int p = qGray(conCristal.pixel(x, y)), q = qGray(conCristal.pixel(x + 4, y));
+            // Sobre una franja blanca se ve algo de la negra de al lado (desenfocada)...
+            if (qGray(fondo.pixel(x, y)) == 255)
+                velados += p < 248;
+            // ...y de una franja a la siguiente apenas cambia.
+            saltos += std::abs(p - q) > 20;
+        }
+    ASSERT_GT(cuerpo, 300);
+    EXPECT_GT(velados, cuerpo * 4 / 10);
+    EXPECT_LT(saltos, cuerpo / 10);
+    // Quieta, con la misma capa, el desenfoque no se rehace; otra capa u otro sitio de la burbuja, sí.
+    const int hechos = nodo->cristal().hechos();
+    pintar(&fondo, fondo, 500);
+    pintar(&fondo, fondo, 600);
+    EXPECT_EQ(nodo->cristal().hechos(), hechos);
+    const QImage otro = franjas(QSize(360, 296), true);
+    pintar(&otro, otro, 700);
+    EXPECT_EQ(nodo->cristal().hechos(), hechos + 1);
+    // La gráfica en otro sitio de la escena: la burbuja tapa otro trozo.
+    pintar(&otro, otro, 800, QPointF(-7, 3));
+    EXPECT_EQ(nodo->cristal().hechos(), hechos + 2);
+    pintar(&otro, otro, 900, QPointF(-7, 3));
+    EXPECT_EQ(nodo->cristal().hechos(), hechos + 2);
 }

@@ -4,9 +4,12 @@
 // el cambio de documento y el recorrido de tres pantallas con acercamiento en capturas.
 
 #include "ApoyoVisor.h"
+#include "MuestraDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoBoton.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/CalculadoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ExportadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ZoomVisor.h"
@@ -21,7 +24,9 @@
 #include <QMouseEvent>
 
 #include <QDir>
+#include <QHelpEvent>
 #include <QPointingDevice>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -431,3 +436,144 @@ TEST_F(DiagramaVisorTest, RecorreTresPantallasConAcercamiento)
 }
 
 } // namespace DiagramaVisorTestInterno
+
+namespace DiagramaVisorTestAyuda {
+
+// Una vista de gráfica que solo tiene ayuda en su mitad izquierda.
+class NodoConAyuda final : public NodoDiagrama
+{
+public:
+    QString ayudaEn(QPointF local) const override
+    {
+        return local.x() < tamano().width() / 2 ? u"Periodo anterior: 12"_s : QString();
+    }
+};
+
+} // namespace DiagramaVisorTestAyuda
+
+TEST(AyudaVisor, LaAyudaDeUnaVistaSaleConElPunteroQuietoYSeVaAlSalirDeElla)
+{
+    const std::string texto =
+        R"({"version":1,"pantallaInicialId":"A","pantallas":[)" +
+        ApoyoVisor::pantalla(
+            "A", "Planta", 4294967295u,
+            R"({"id":"g","tipo":"grafica","marco":{"x":200,"y":200,"ancho":800,"alto":400},"forma":"circular"})") +
+        "]}";
+    DiagramaVisor::Parametros p;
+    p.diagrama = *Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+    p.contexto.construirGrafica = [](const ElementoDiagrama&) -> std::unique_ptr<NodoDiagrama> {
+        return std::make_unique<DiagramaVisorTestAyuda::NodoConAyuda>();
+    };
+    DiagramaVisor visor(std::move(p));
+    UtilWidgets::mostrar(&visor, QSize(800, 450));
+    QWidget* lienzo = visor.lienzo();
+    const auto enLienzo = [&](QPointF punto) { return ApoyoVisor::enVisor(visor, punto) - lienzo->pos(); };
+    const auto quieto = [&](QPointF punto) {
+        const QPoint l = enLienzo(punto);
+        QHelpEvent e(QEvent::ToolTip, l, lienzo->mapToGlobal(l));
+        QCoreApplication::sendEvent(lienzo, &e);
+    };
+    const auto mover = [&](QPointF punto) {
+        const QPointF l = enLienzo(punto);
+        QMouseEvent e(QEvent::MouseMove, l, lienzo->mapToGlobal(l), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(lienzo, &e);
+    };
+    quieto(QPointF(300, 400));
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Periodo anterior: 12"_s);
+    // Moverse dentro de lo que la dio la deja; salir de ello la quita.
+    mover(QPointF(320, 420));
+    EXPECT_TRUE(QToolTip::isVisible());
+    mover(QPointF(900, 400));
+    UtilWidgets::procesar(400); // QToolTip se oculta con su propio retraso
+    EXPECT_FALSE(QToolTip::isVisible());
+    // Quieto donde la vista no tiene ayuda, o fuera de ella, no sale nada.
+    quieto(QPointF(900, 400));
+    EXPECT_FALSE(QToolTip::isVisible());
+    quieto(QPointF(100, 100));
+    EXPECT_FALSE(QToolTip::isVisible());
+    // Al salir el puntero del lienzo se va.
+    quieto(QPointF(300, 400));
+    ASSERT_TRUE(QToolTip::isVisible());
+    QEvent fuera(QEvent::Leave);
+    QCoreApplication::sendEvent(lienzo, &fuera);
+    UtilWidgets::procesar(400);
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+namespace DiagramaVisorTestAyuda {
+
+GraficaDiagramaNodo* grafica(NodoDiagrama& n)
+{
+    if (auto* g = dynamic_cast<GraficaDiagramaNodo*>(&n))
+        return g;
+    for (const auto& h : n.hijos())
+        if (auto* g = grafica(*h))
+            return g;
+    return nullptr;
+}
+
+} // namespace DiagramaVisorTestAyuda
+
+TEST(AyudaVisor, EnElVisorLaBurbujaDeLaLecturaDesenfocaLaPantallaDeDetras)
+{
+    RelojFalso reloj;
+    ValoresMuestra valores;
+    MuestraDiagrama::fijarValores(valores, 0);
+    DiagramaVisor::Parametros p;
+    p.diagrama = MuestraDiagrama::documento();
+    p.contexto = MuestraDiagrama::contexto(valores);
+    // Las gráficas, vivas, con un valor fijo por parámetro.
+    p.contexto.construirGrafica = [](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        auto g = std::dynamic_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
+        GraficaDiagramaViva::Entradas entradas;
+        entradas.elemento = g;
+        entradas.valor = [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); };
+        return std::make_unique<GraficaDiagramaNodo>(
+            g, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
+    };
+    DiagramaVisor visor(std::move(p), nullptr, &reloj);
+    UtilWidgets::mostrar(&visor, QSize(1600, 900));
+    reloj.avanzar(400ms);
+    UtilWidgets::procesar(30);
+    NodoDiagrama* elemento = visor.lienzo()->escena().nodo(u"gr0"_s);
+    ASSERT_TRUE(elemento);
+    GraficaDiagramaNodo* nodo = DiagramaVisorTestAyuda::grafica(*elemento);
+    ASSERT_TRUE(nodo);
+    // Su primer punto vivo.
+    ContextoDiagrama vivo;
+    vivo.datosVivos = true;
+    vivo.interactivo = true;
+    nodo->actualizar(vivo, reloj.monotonoMs().count());
+    // El puntero sobre el final de las líneas: sale la burbuja de la lectura.
+    const QRectF trazado = nodo->disposicion().trazado;
+    const QPointF enPantalla =
+        elemento->rect().topLeft() + QPointF(trazado.right() - 6, trazado.center().y());
+    const QPoint punto = ApoyoVisor::enVisor(visor, enPantalla) - visor.lienzo()->pos();
+    QMouseEvent mover(QEvent::MouseMove, QPointF(punto), visor.lienzo()->mapToGlobal(QPointF(punto)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(visor.lienzo(), &mover);
+    ASSERT_FALSE(nodo->modelo().lectura.isEmpty());
+    for (int i = 0; i < 4; ++i) {
+        reloj.avanzar(100ms);
+        UtilWidgets::procesar(20);
+    }
+    const QImage imagen = UtilWidgets::capturar(&visor);
+    // La burbuja tomó lo de detrás de la capa de fondo del visor y lo desenfocó; quieta, ya no más.
+    const int hechos = nodo->cristal().hechos();
+    EXPECT_GT(hechos, 0);
+    reloj.avanzar(100ms);
+    UtilWidgets::procesar(20);
+    UtilWidgets::capturar(&visor);
+    EXPECT_EQ(nodo->cristal().hechos(), hechos);
+    if (const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_VISOR"); !carpeta.isEmpty()) {
+        QDir().mkpath(carpeta);
+        imagen.save(carpeta + u"/lectura_cristal.png"_s);
+        const QRect caja = QRectF(QPointF(ApoyoVisor::enVisor(visor, elemento->rect().topLeft())),
+                                  QPointF(ApoyoVisor::enVisor(visor, elemento->rect().bottomRight())))
+                               .toAlignedRect()
+                               .adjusted(-60, -60, 60, 60);
+        imagen.copy(caja).scaled(caja.size() * 2).save(carpeta + u"/lectura_cristal_cerca.png"_s);
+    }
+}

@@ -90,6 +90,8 @@ public:
     virtual bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs);
     // Cursor que pide con el puntero encima; nada: el de siempre.
     virtual std::optional<Qt::CursorShape> cursor(QPointF local) const;
+    // El texto de ayuda que muestra con el puntero quieto en ese punto (coordenadas propias); vacío: nada.
+    virtual QString ayudaEn(QPointF /*local*/) const { return {}; }
 
     // Toque: acción al pulsar (nula: no es pulsable); la rueda sobre él no llega al visor.
     std::function<void()> toque;

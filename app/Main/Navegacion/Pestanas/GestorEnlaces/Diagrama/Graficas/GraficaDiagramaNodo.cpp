@@ -330,14 +330,14 @@ bool GraficaDiagramaNodo::animar(qint64 ahoraMs, bool quieta, const DisposicionG
         a.escalaChip.insert(
             i, transicion(_escalasChip, pulsable && m.chipPulsado == i ? 0.94 : 1.0, 120, Curva::salida()));
     }
-    // El indicador de carga gira (una vuelta cada 1.4 s) mientras se ve.
+    // El indicador de carga gira, creciendo y encogiéndose, mientras se ve.
     const bool cargaVisible =
         !m.textoVacio &&
         (m.vista == V::vacia ||
          (m.vista == V::lineas && std::none_of(m.visibles.begin(), m.visibles.end(),
                                                [](const DatosSerie& s) { return !s.puntos.isEmpty(); })));
     if (cargaVisible && !quieta) {
-        a.giroCarga = static_cast<double>(ahoraMs % 1400) * 360.0 / 1400.0;
+        a.tiempoCarga = static_cast<double>(ahoraMs);
         hasta = std::max(hasta, ahoraMs + 1000);
     }
     // Las del anillo: cada sección va a su valor nuevo; una porción nueva crece desde nada.
@@ -483,6 +483,11 @@ void GraficaDiagramaNodo::pintarIconoCentro(QPainter& p, const ContextoPintura& 
     p.translate(_cajaIcono.topLeft());
     _iconoCentro->pintar(p, c);
     p.restore();
+}
+
+QString GraficaDiagramaNodo::ayudaEn(QPointF local) const
+{
+    return PintorGrafica::ayudaEn(_modelo, disposicion(), local);
 }
 
 bool GraficaDiagramaNodo::acierta(QPointF local) const
@@ -849,7 +854,12 @@ void GraficaDiagramaNodo::pintarFueraDeCaja(QPainter& p, const ContextoPintura& 
     // Pintado directo: `pintar` ya lo llevó todo.
     if (!_interactivo || !_hayDibujo || c.directo() || _disposicionDibujo.tamano != tamano())
         return;
-    PintorGrafica::pintar(p, _dibujo, _disposicionDibujo, tamano(), nullptr, CapasGrafica::encima);
+    // El cristal de las burbujas desenfoca la capa de fondo de la escena con la gráfica ya pintada encima.
+    const QRect cajaGrafica = p.deviceTransform().mapRect(QRectF(QPointF(), tamano())).toAlignedRect();
+    const PintorGrafica::FondoCristal cristal = [&](const QRect& dispositivo, double sigma) {
+        return _cristal.detras(c.capaFondo, &_cache, cajaGrafica, dispositivo, sigma);
+    };
+    PintorGrafica::pintar(p, _dibujo, _disposicionDibujo, tamano(), nullptr, CapasGrafica::encima, &cristal);
 }
 
 bool GraficaDiagramaNodo::rueda(QPointF local, double dy, qint64 ahoraMs)

@@ -54,6 +54,8 @@ public:
     QString claseVista() const override { return QStringLiteral("grafica"); }
     bool puntero(EventoPuntero evento, QPointF local, qint64 ahoraMs) override;
     std::optional<Qt::CursorShape> cursor(QPointF local) const override;
+    // Sobre una insignia de comparación del anillo, lo que valía en el periodo anterior.
+    QString ayudaEn(QPointF local) const override;
     // En el visor las chinchetas de las notas y las burbujas se pintan encima, sin el recorte de la caja.
     QRectF areaFueraDeCaja(QSizeF tamano) const override;
     void pintarFueraDeCaja(QPainter& pintor, const ContextoPintura& contexto) override;
@@ -64,6 +66,8 @@ public:
     // Lo que pinta ahora y dónde (pruebas, accesibilidad).
     const ModeloGrafica& modelo() const { return _modelo; }
     DisposicionGrafica disposicion() const { return PintorGrafica::disponer(_modelo, tamano()); }
+    // Lo desenfocado de detrás de las burbujas de cristal (pruebas).
+    const PintorGrafica::CacheCristal& cristal() const { return _cristal; }
 
 private:
     void rehacer();
@@ -81,6 +85,7 @@ private:
     ModeloGrafica _modelo;
     QImage _cache;
     PintorGrafica::CapaLineas _capa;
+    PintorGrafica::CacheCristal _cristal;
     // La de la última pintura: la ventana avanza de columna en columna del dispositivo.
     double _escala = 1;
     quint64 _version = 1, _versionCache = 0;

@@ -8,6 +8,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
 #include "Main/Shell/IconoMaterial.h"
 
+#include "Plataforma/Toolkit/Desenfoque.h"
+#include "Plataforma/Toolkit/IndicadorCircular.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -172,6 +175,41 @@ void pintarChincheta(QPainter& p, QPointF centro, double tam, double crecer, int
     p.restore();
 }
 
+// El cuerpo de una burbuja de cristal de escala `es` en `caja`: una sombra suave, lo de detrás desenfocado
+// (10 es), un degradado blanco translúcido y un borde claro. Sin `cristal`, solo el degradado.
+void pintarCristal(QPainter& p, const QRectF& caja, double es, const PintorGrafica::FondoCristal* cristal)
+{
+    const double radio = 12 * es;
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (int k = 1; k <= 4; ++k) {
+        const double e = 1.5 * es * k;
+        p.setBrush(QColor(0, 0, 0, 9));
+        p.drawRoundedRect(caja.adjusted(-e, -e, e, e).translated(0, 2 * es), radio + e, radio + e);
+    }
+    QPainterPath forma;
+    forma.addRoundedRect(caja, radio, radio);
+    const QTransform dt = p.deviceTransform();
+    const QRect dispositivo = dt.mapRect(caja).toAlignedRect();
+    const double escala = std::sqrt(std::abs(dt.determinant()));
+    const QImage* detras =
+        cristal && *cristal && escala > 0 ? (*cristal)(dispositivo, 10 * es * escala) : nullptr;
+    if (detras && !detras->isNull()) {
+        p.save();
+        p.setClipPath(forma, Qt::IntersectClip);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(dt.inverted().mapRect(QRectF(dispositivo)), *detras);
+        p.restore();
+    }
+    QLinearGradient blancoCristal(caja.topLeft(), caja.bottomLeft());
+    blancoCristal.setColorAt(0, QColor(255, 255, 255, detras ? 215 : 245));
+    blancoCristal.setColorAt(1, QColor(255, 255, 255, detras ? 170 : 230));
+    p.setBrush(blancoCristal);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+    p.drawPath(forma);
+    p.restore();
+}
+
 // Una burbuja de cristal con notas: de cada una, su texto (hasta `lineasTexto` líneas, con puntos
 // suspensivos) y la línea del autor; al final, `pie` en rojo. Devuelve su tamaño sin pintar con `pintor`
 // nulo.
@@ -184,7 +222,8 @@ struct BurbujaNotas
     QString pie;
 };
 
-QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, QPointF esquina)
+QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, QPointF esquina,
+                    const PintorGrafica::FondoCristal* cristal = nullptr)
 {
     const double t = tamanoDe(m);
     const double es = t / 18;
@@ -243,9 +282,7 @@ QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, 
         return tamano;
     const QRectF caja(esquina, tamano);
     p->save();
-    p->setPen(QPen(QColor(255, 255, 255, 200), 1));
-    p->setBrush(QColor(255, 255, 255, 245));
-    p->drawRoundedRect(caja, 12 * es, 12 * es);
+    pintarCristal(*p, caja, es, cristal);
     for (const auto& pieza : piezas) {
         p->setFont(pieza.fuente);
         p->setPen(pieza.color);
@@ -260,7 +297,8 @@ QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, 
 // La nota bajo el ratón de una chincheta de línea: encima de (x, 1.2 p) si cabe en la vista de líneas, si
 // no debajo, dentro de su ancho.
 void pintarBurbujaNota(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d,
-                       const NotaGrafica& nota, double x, double pin)
+                       const NotaGrafica& nota, double x, double pin,
+                       const PintorGrafica::FondoCristal* cristal)
 {
     const double t = tamanoDe(m);
     const BurbujaNotas b{{nota}, 14 * t, 0.72 * t, 0.55 * t, 0, 4, {}};
@@ -271,12 +309,13 @@ void pintarBurbujaNota(QPainter& p, const ModeloGrafica& m, const DisposicionGra
         y = ancla.y();
     const double ancho = d.graficaLineas.width();
     const double izquierda = std::clamp(x - tamano.width() / 2, 0.0, std::max(0.0, ancho - tamano.width()));
-    burbujaNotas(&p, m, b, QPointF(izquierda, y));
+    burbujaNotas(&p, m, b, QPointF(izquierda, y), cristal);
 }
 
 // La vista previa de una chincheta de porción: colgada 0.25 p bajo ella, las tres primeras notas.
 void pintarVistaPreviaPorcion(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d,
-                              const QRectF& chincheta, const QString& clave)
+                              const QRectF& chincheta, const QString& clave,
+                              const PintorGrafica::FondoCristal* cristal)
 {
     const double t = tamanoDe(m);
     QList<NotaGrafica> suyas;
@@ -296,7 +335,7 @@ void pintarVistaPreviaPorcion(QPainter& p, const ModeloGrafica& m, const Disposi
         y = chincheta.top() - 0.25 * chincheta.height() - tamano.height();
     const double x = std::clamp(chincheta.center().x() - tamano.width() / 2, 0.0,
                                 std::max(0.0, d.tamano.width() - tamano.width()));
-    burbujaNotas(&p, m, b, QPointF(x, y));
+    burbujaNotas(&p, m, b, QPointF(x, y), cristal);
 }
 
 } // namespace PintorGraficaInterno
@@ -609,10 +648,10 @@ void pintarVacia(QPainter& p, const ModeloGrafica& m, const QRectF& caja)
     if (!m.textoVacio) {
         const double lado = 1.6 * u;
         const QRectF r(caja.center().x() - lado / 2, caja.center().y() - lado / 2, lado, lado);
-        p.setPen(QPen(color, u / 7, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(r.adjusted(u / 14, u / 14, -u / 14, -u / 14),
-                  static_cast<int>(std::lround((90 - m.animacion.giroCarga) * 16)), -270 * 16);
+        if (m.animacion.tiempoCarga)
+            IndicadorCircular::pintar(p, r, u / 7, color, *m.animacion.tiempoCarga);
+        else
+            IndicadorCircular::pintarQuieto(p, r, u / 7, color);
         return;
     }
     const QFont f = fuente(m, u, 400);
@@ -801,7 +840,7 @@ void pintarTrazos(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
 }
 
 void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
-                  const QImage* capa, CapasGrafica capas)
+                  const QImage* capa, CapasGrafica capas, const PintorGrafica::FondoCristal* cristal)
 {
     const bool enCaja = capas != CapasGrafica::encima, superpuesto = capas != CapasGrafica::caja;
     const double t = tamanoDe(m);
@@ -875,7 +914,7 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
             if (id == *m.notaEncima)
                 for (const auto& n : m.notas)
                     if (n.id == id)
-                        pintarBurbujaNota(p, m, d, n, r.center().x(), pin);
+                        pintarBurbujaNota(p, m, d, n, r.center().x(), pin, cristal);
 
     // Lectura bajo el puntero: la marca de cada punto tocado y la burbuja.
     if (enCaja && !m.lectura.isEmpty() && maxX > minX && d.maxY > d.minY)
@@ -929,9 +968,7 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         p.translate(ancla);
         p.scale(e, e);
         p.translate(-ancla);
-        p.setPen(QPen(QColor(255, 255, 255, 200), 1));
-        p.setBrush(QColor(255, 255, 255, 225));
-        p.drawRoundedRect(burbuja, 12 * es, 12 * es);
+        pintarCristal(p, burbuja, es, cristal);
         double yy = burbuja.top() + 6 * es;
         for (qsizetype k = 0; k < filas.size(); ++k) {
             p.setPen(Qt::NoPen);
@@ -1065,7 +1102,8 @@ CentroAnillo centroDe(const ModeloGrafica& m, const DisposicionGrafica& d)
     return c;
 }
 
-void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, CapasGrafica capas)
+void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, CapasGrafica capas,
+                  const PintorGrafica::FondoCristal* cristal)
 {
     const double t = tamanoDe(m);
     const ElementoGrafica& g = *m.grafica;
@@ -1232,7 +1270,7 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
     if (m.porcionEncima)
         for (const auto& [r, clave] : d.chinchetasPorcion)
             if (clave == *m.porcionEncima)
-                pintarVistaPreviaPorcion(p, m, d, r, clave);
+                pintarVistaPreviaPorcion(p, m, d, r, clave, cristal);
     p.restore();
 }
 
@@ -1241,7 +1279,7 @@ void pintarAnillo(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
 namespace PintorGrafica {
 
 void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QSizeF tamano,
-            const QImage* capa, CapasGrafica capas)
+            const QImage* capa, CapasGrafica capas, const FondoCristal* cristal)
 {
     using namespace PintorGraficaInterno;
     if (capas == CapasGrafica::encima) {
@@ -1252,11 +1290,11 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         if (m.vista == ModeloGrafica::Vista::circular) {
-            pintarAnillo(p, m, d, capas);
+            pintarAnillo(p, m, d, capas, cristal);
         } else if (std::any_of(m.visibles.begin(), m.visibles.end(),
                                [](const DatosSerie& s) { return !s.puntos.isEmpty(); })) {
             p.setOpacity(std::clamp(m.animacion.fundidoArea, 0.0, 1.0));
-            pintarLineas(p, m, d, tamano, nullptr, capas);
+            pintarLineas(p, m, d, tamano, nullptr, capas, cristal);
         }
         p.restore();
         return;
@@ -1281,7 +1319,7 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
                              [](const DatosSerie& s) { return !s.puntos.isEmpty(); }))
                 pintarVacia(p, mm, dd.graficaLineas.isEmpty() ? todo : dd.graficaLineas);
             else
-                pintarLineas(p, mm, dd, tamano, cc, capas);
+                pintarLineas(p, mm, dd, tamano, cc, capas, cristal);
         };
         const double fundido = std::clamp(m.animacion.fundidoArea, 0.0, 1.0);
         if (fundido < 1 && m.animacion.areaAnterior) {
@@ -1302,7 +1340,7 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
             area(m, d, capa);
         }
     } else {
-        pintarAnillo(p, m, d, capas);
+        pintarAnillo(p, m, d, capas, cristal);
     }
     p.restore();
 }
@@ -1537,6 +1575,85 @@ QRectF cajaIconoCentro(const ModeloGrafica& m, const DisposicionGrafica& d)
         return {};
     const double lado = 2 * tamanoDe(m) * c.escala;
     return {c.origen.x() - lado / 2, c.origen.y() - c.alto * c.escala / 2, lado, lado};
+}
+
+} // namespace PintorGrafica
+
+namespace PintorGrafica {
+
+QString ayudaEn(const ModeloGrafica& m, const DisposicionGrafica& d, QPointF punto)
+{
+    using namespace PintorGraficaInterno;
+    if (m.vista != ModeloGrafica::Vista::circular || !comparaDe(m))
+        return {};
+    const double t = tamanoDe(m);
+    const MedidaCircular medida = m.grafica->medida();
+    const auto texto = [&](double anterior) {
+        return u"Periodo anterior: "_s + textoCircular(medida, anterior);
+    };
+    // Las de la leyenda: el hueco de la diferencia, entre el valor y la parte del total.
+    if (d.cajaLeyenda.isEmpty() || d.cajaLeyenda.contains(punto))
+        for (const auto& [r, i] : d.filasLeyenda) {
+            const QRectF dentro = r.adjusted(0.45 * t, 0.25 * t, -0.45 * t, -0.25 * t);
+            const double caja = medida == MedidaCircular::arranques ? 3.2 * t : 4.4 * t;
+            if (QRectF(dentro.right() - 3.2 * t - caja, dentro.top(), caja, dentro.height()).contains(punto))
+                return texto(*m.porciones[i].anterior);
+        }
+    // La del centro: su última línea.
+    const CentroAnillo c = centroDe(m, d);
+    if (c.lineas.size() < 4)
+        return {};
+    double yy = -c.alto / 2 + c.altoIcono;
+    for (qsizetype k = 0; k < 3; ++k)
+        yy += QFontMetricsF(c.fuentes[k]).height() * (k == 0 ? 1.05 : 1.0);
+    const double ancho = anchoTexto(c.fuentes[3], c.lineas[3]), alto = QFontMetricsF(c.fuentes[3]).height();
+    if (!QRectF(c.origen + QPointF(-ancho / 2, yy) * c.escala, QSizeF(ancho, alto) * c.escala)
+             .contains(punto))
+        return {};
+    const bool hay = m.senalada >= 0 && m.senalada < m.porciones.size();
+    double anterior = 0;
+    if (hay)
+        anterior = *m.porciones[m.senalada].anterior;
+    else
+        for (const auto& x : m.porciones)
+            anterior += *x.anterior;
+    return texto(anterior);
+}
+
+const QImage* CacheCristal::detras(const QImage* capa, const QImage* encima, const QRect& cajaEncima,
+                                   const QRect& dispositivo, double sigma)
+{
+    const bool conCapa = capa && !capa->isNull(), conEncima = encima && !encima->isNull();
+    if ((!conCapa && !conEncima) || dispositivo.isEmpty())
+        return nullptr;
+    const quint64 firma =
+        qHashMulti(0, conCapa ? capa->cacheKey() : 0, conEncima ? encima->cacheKey() : 0, cajaEncima.x(),
+                   cajaEncima.y(), cajaEncima.width(), cajaEncima.height(), dispositivo.x(), dispositivo.y(),
+                   dispositivo.width(), dispositivo.height(), std::lround(sigma * 100));
+    for (qsizetype i = 0; i < _trozos.size(); ++i)
+        if (_trozos[i].first == firma) {
+            _trozos.move(i, 0);
+            return &_trozos.first().second;
+        }
+    // Con margen: el desenfoque del borde lleva lo que hay justo fuera de la burbuja.
+    const int margen = static_cast<int>(std::ceil(3 * sigma)) + 1;
+    const QRect con = dispositivo.adjusted(-margen, -margen, margen, margen);
+    QImage trozo = conCapa ? capa->copy(con).convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                           : QImage(con.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!conCapa)
+        trozo.fill(Qt::transparent);
+    if (conEncima) {
+        QPainter q(&trozo);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        q.drawImage(QRectF(cajaEncima.translated(-con.topLeft())), *encima);
+    }
+    trozo = Desenfoque::aplicar(trozo, sigma).copy(QRect(QPoint(margen, margen), dispositivo.size()));
+    ++_hechos;
+    // Pocas burbujas a la vez: la de la lectura y la de una nota.
+    _trozos.prepend({firma, std::move(trozo)});
+    while (_trozos.size() > 3)
+        _trozos.removeLast();
+    return &_trozos.first().second;
 }
 
 } // namespace PintorGrafica

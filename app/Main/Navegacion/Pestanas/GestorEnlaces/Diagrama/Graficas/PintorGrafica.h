@@ -17,6 +17,8 @@
 #include <QRectF>
 #include <QSet>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -38,8 +40,8 @@ struct AnimacionGrafica
     // Chips de rango (por su índice): cuánto están elegidos y bajo el ratón (de 0 a 1) y su escala al
     // pulsarlos.
     QHash<int, double> eleccionChip, encimaChip, escalaChip;
-    // Giro del indicador de carga, en grados.
-    double giroCarga = 0;
+    // Instante del indicador de carga en el reloj del proyecto (ms); nada: quieto.
+    std::optional<double> tiempoCarga;
     // Fondo de las entradas de la leyenda bajo el ratón, de 0 a 1.
     QHash<int, double> fondoLeyenda;
     // Entradas de la leyenda: cuánto están elegidas (fondo y borde, de 0 a 1), el relleno de su punto
@@ -158,6 +160,26 @@ enum class CapasGrafica
 
 namespace PintorGrafica {
 
+// Lo de detrás de las burbujas de cristal: el trozo de un rectángulo del dispositivo ya desenfocado con
+// la desviación dada (en píxeles del dispositivo), del tamaño del rectángulo; nulo si no hay nada detrás.
+using FondoCristal = std::function<const QImage*(const QRect& dispositivo, double sigma)>;
+
+// Los trozos desenfocados de detrás de las burbujas: los de la capa de fondo de la escena con lo que se
+// pinta sobre ella antes que las burbujas (`encima`, ya colocado en `cajaEncima`). Un trozo se rehace solo
+// si cambian su rectángulo, la capa o lo de encima.
+class APP_EXPORT CacheCristal
+{
+public:
+    const QImage* detras(const QImage* capa, const QImage* encima, const QRect& cajaEncima,
+                         const QRect& dispositivo, double sigma);
+    // Cuántos trozos se desenfocaron desde el principio.
+    int hechos() const { return _hechos; }
+
+private:
+    QList<std::pair<quint64, QImage>> _trozos; // el último usado, delante
+    int _hechos = 0;
+};
+
 // Los tramos de las series visibles del modelo.
 APP_EXPORT void partirTramos(ModeloGrafica& modelo);
 // Dispone y pinta la gráfica en (0, 0, tamaño).
@@ -165,7 +187,8 @@ APP_EXPORT DisposicionGrafica disponer(const ModeloGrafica& modelo, QSizeF taman
 // Con `capa`, las líneas de la vista de líneas salen de esa imagen (`CapaLineas`, al tamaño de
 // dispositivo de la gráfica) en vez de trazarse.
 APP_EXPORT void pintar(QPainter& pintor, const ModeloGrafica& modelo, const DisposicionGrafica& d,
-                       QSizeF tamano, const QImage* capa = nullptr, CapasGrafica capas = CapasGrafica::todo);
+                       QSizeF tamano, const QImage* capa = nullptr, CapasGrafica capas = CapasGrafica::todo,
+                       const FondoCristal* cristal = nullptr);
 // Lo que lo de encima puede salirse de la caja por cada lado.
 APP_EXPORT double margenEncima(const ElementoGrafica& grafica);
 
@@ -182,6 +205,10 @@ APP_EXPORT QRectF cajaIconoCentro(const ModeloGrafica& modelo, const Disposicion
 
 // Ancho del área de las líneas en una gráfica de ese tamaño (sin el eje de valores).
 APP_EXPORT double anchoTrazado(const ElementoGrafica& grafica, QSizeF tamano);
+
+// La ayuda de una insignia de comparación del anillo bajo el punto (la de una fila de la leyenda o la del
+// centro): «Periodo anterior: » y el valor anterior; vacía fuera de ellas o sin comparación.
+APP_EXPORT QString ayudaEn(const ModeloGrafica& modelo, const DisposicionGrafica& d, QPointF punto);
 
 // Índice de la porción bajo un punto del anillo (-1 fuera, en el hueco o en la mitad transparente).
 APP_EXPORT int porcionEn(const ModeloGrafica& modelo, const DisposicionGrafica& d, QPointF punto);

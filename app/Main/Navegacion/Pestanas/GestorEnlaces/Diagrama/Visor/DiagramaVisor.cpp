@@ -64,6 +64,20 @@ QWidget* capa(QWidget* padre, QLabel*& texto, const QString& nombre, std::functi
     return w;
 }
 
+// La ayuda del nodo más hondo bajo el punto (coordenadas propias de `nodo`) que tenga alguna.
+QString ayudaDe(const NodoDiagrama& nodo, QPointF local)
+{
+    for (auto h = nodo.hijos().rbegin(); h != nodo.hijos().rend(); ++h) {
+        bool invertible = false;
+        const QPointF enHijo = (*h)->transformacion().inverted(&invertible).map(local);
+        if (!invertible || !(*h)->acierta(enHijo))
+            continue;
+        if (QString ayuda = ayudaDe(**h, enHijo); !ayuda.isEmpty())
+            return ayuda;
+    }
+    return nodo.ayudaEn(local);
+}
+
 } // namespace DiagramaVisorInterno
 
 DiagramaVisor::DiagramaVisor(Parametros parametros, QWidget* padre, Reloj* reloj)
@@ -572,7 +586,7 @@ bool DiagramaVisor::_tocarInsignia(QPointF punto)
     return false;
 }
 
-void DiagramaVisor::_ayudaEn(QPointF punto, QPoint global)
+QString DiagramaVisor::_textoAyudaEn(QPointF punto) const
 {
     const QPointF enPantalla = _lienzo->aPantalla(punto);
     NodoDiagrama* nodo = _lienzo->escena().nodoEn(enPantalla);
@@ -585,7 +599,15 @@ void DiagramaVisor::_ayudaEn(QPointF punto, QPoint global)
                 ayuda = vivo->cajaInsignia().contains(enHijo) ? vivo->ayudaInsignia() : vivo->estado().ayuda;
             }
         }
+        if (ayuda.isEmpty())
+            ayuda = DiagramaVisorInterno::ayudaDe(*nodo, local);
     }
+    return ayuda;
+}
+
+void DiagramaVisor::_ayudaEn(QPointF punto, QPoint global)
+{
+    const QString ayuda = _textoAyudaEn(punto);
     if (ayuda.isEmpty())
         QToolTip::hideText();
     else
@@ -625,6 +647,12 @@ bool DiagramaVisor::eventFilter(QObject* objeto, QEvent* evento)
                 return true;
             if (raton->button() == Qt::LeftButton && _tocarInsignia(raton->position()))
                 return true;
+        } else if (evento->type() == QEvent::MouseMove && QToolTip::isVisible() &&
+                   _textoAyudaEn(static_cast<QMouseEvent*>(evento)->position()) != QToolTip::text()) {
+            // Fuera de lo que la dio, la ayuda se va.
+            QToolTip::hideText();
+        } else if (evento->type() == QEvent::Leave) {
+            QToolTip::hideText();
         } else if (evento->type() == QEvent::ToolTip) {
             auto* ayuda = static_cast<QHelpEvent*>(evento);
             _ayudaEn(ayuda->pos(), ayuda->globalPos());

@@ -141,6 +141,7 @@ private:
     // Toque en la insignia de un parámetro vivo (se queda el toque) y su ayuda al pasar.
     bool _tocarInsignia(QPointF punto);
     void _ayudaEn(QPointF punto, QPoint global);
+    QString _textoAyudaEn(QPointF punto) const;
 
     Parametros _parametros;
     Reloj* _reloj;
