@@ -1033,6 +1033,22 @@ TEST(IconosLeyendaAmbiente, ReducirMovimientoEnMarchaLoDejaQuietoYLuegoVuelveAMo
     EXPECT_LT(e.frenteADirecta(800), 0.01);
 }
 
+// Una leyenda sin ancho o sin alto no enseña su icono: no deja zonas que repintar en cada fotograma.
+TEST(IconosLeyendaAmbiente, SinTamanoNoDejaZonasEnMovimiento)
+{
+    const ConMovimiento conMovimiento;
+    const auto l = std::static_pointer_cast<const ElementoLeyenda>(ApoyoEscena::elemento(
+        R"({"id":"ley","tipo":"leyenda","marco":{"x":0,"y":0,"ancho":280,"alto":200},"tamanoTexto":30,)"
+        R"("entradas":[{"tipo":"icono","texto":"Bomba","icono":"bomba","variante":"on"}]})"));
+    const ContextoDiagrama c;
+    for (const QSizeF tam : {QSizeF(280, 200), QSizeF(0, 200), QSizeF(280, 0)}) {
+        LeyendaDiagrama leyenda(l, c, QRectF(QPointF(), tam));
+        EXPECT_TRUE(leyenda.iconosAparte());
+        EXPECT_EQ(leyenda.zonasMovimiento().size(), tam.isEmpty() ? 0 : 1)
+            << tam.width() << " " << tam.height();
+    }
+}
+
 // La leyenda sola: desde su caché (a la escala de la vista, sin el icono que va aparte, pintado encima)
 // como pintada directa, en dos instantes, entera o reducida, a una y a dos veces.
 struct CasoCache

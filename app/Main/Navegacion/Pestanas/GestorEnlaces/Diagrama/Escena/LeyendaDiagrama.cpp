@@ -273,6 +273,9 @@ QList<QRectF> LeyendaDiagrama::cuadrosIconosAparte() const
     if (!_iconosAparte)
         return cuadros;
     const Disposicion& d = disposicion();
+    // Una caja sin ancho ni alto no enseña nada: nada que repintar.
+    if (!(d.factor > 0))
+        return cuadros;
     const QTransform reducir = QTransform::fromScale(d.factor, d.factor);
     for (std::size_t i = 0; i < d.colocadas.size(); ++i)
         if (iconoAparte(i))
