@@ -1,6 +1,7 @@
 // Tuberías vivas, flechas y rótulos: la fase y el sentido del flujo en el reloj del proyecto, los
-// recortes y puntas de las flechas, unos píxeles medidos de cada pintor y la escena, que repinta solo
-// las zonas del flujo sobre la capa de fondo y deja encima lo que tapa la tubería.
+// recortes y puntas de las flechas, unos píxeles medidos de cada pintor (la leyenda con sus iconos vivos
+// incluida) y la escena, que repinta solo las zonas del flujo y de los iconos de la leyenda sobre la
+// capa de fondo y deja encima lo que tapa la tubería.
 
 #include "ApoyoEscena.h"
 
@@ -16,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace TuberiasVivasPrueba {
 
@@ -739,6 +742,399 @@ TEST(Leyenda, ElPuntoResplandeceDesenfocadoFueraDeSuCaja)
     // Fuera de la caja de la leyenda también.
     EXPECT_GT(255 - qGray(imagen.pixel(48, centro.y())), 0);
 }
+
+// --- Iconos de la leyenda ------------------------------------------------------------------------
+
+// La leyenda que hay dentro del nodo de la escena con esa clave y su transformación hasta la pantalla.
+LeyendaDiagrama* leyendaEn(NodoDiagrama* nodo, QTransform* aPantalla)
+{
+    if (!nodo)
+        return nullptr;
+    const QTransform t = nodo->transformacion() * *aPantalla;
+    if (auto* l = dynamic_cast<LeyendaDiagrama*>(nodo)) {
+        *aPantalla = t;
+        return l;
+    }
+    for (const auto& hijo : nodo->hijos()) {
+        QTransform dentro = t;
+        if (LeyendaDiagrama* l = leyendaEn(hijo.get(), &dentro)) {
+            *aPantalla = dentro;
+            return l;
+        }
+    }
+    return nullptr;
+}
+
+// Una leyenda blanca de 280 × `alto` en (40, 30) sobre fondo azul (s = 30, título, un color, el icono y
+// un punto); con menos de 221 de alto el contenido se reduce para caber.
+std::string leyendaConIcono(double alto, const std::string& icono)
+{
+    return R"({"id":"fondo","tipo":"texto","marco":{"x":0,"y":0,"ancho":400,"alto":320},"caja":{"relleno":4282408652}},)"
+           R"({"id":"ley","tipo":"leyenda","marco":{"x":40,"y":30,"ancho":280,"alto":)" +
+           std::to_string(alto) +
+           R"(},"caja":{"relleno":4294967295},"columnas":1,"tamanoTexto":30,"titulo":"Equipos","entradas":[)"
+           R"({"tipo":"color","texto":"Retorno","color":4294901760},{"tipo":"icono","texto":"Bomba")" +
+           icono + R"(},{"tipo":"punto","texto":"Impulsión","color":4278190335}]})";
+}
+
+const std::string bombaEnMarcha = R"(,"icono":"bomba","variante":"on")";
+
+// Fracción de píxeles de `r` que no son casi blancos.
+double noBlancos(const QImage& imagen, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb c = imagen.pixel(x, y);
+            if (std::min({qRed(c), qGreen(c), qBlue(c)}) < 225)
+                ++n;
+        }
+    return static_cast<double>(n) / (r.width() * r.height());
+}
+
+// La escena con la leyenda, la leyenda y el cuadrado de su icono (la entrada 1) en la pantalla.
+struct EscenaLeyenda
+{
+    ApoyoEscena::Valores valores;
+    ContextoDiagrama contexto;
+    std::unique_ptr<EscenaDiagrama> escena;
+    QImage lienzo;
+    LeyendaDiagrama* leyenda = nullptr;
+    QRect cuadro;
+    QRect caja;
+    double factor = 1;
+
+    EscenaLeyenda(double alto, const std::string& icono, bool mediosQuietos = false)
+    {
+        contexto = valores.contexto(false);
+        contexto.mediosEstaticos = mediosQuietos;
+        escena =
+            std::make_unique<EscenaDiagrama>(ApoyoEscena::pantalla(leyendaConIcono(alto, icono)), contexto);
+        lienzo = ApoyoEscena::pintar(*escena);
+        QTransform aPantalla;
+        leyenda = leyendaEn(escena->nodo(QStringLiteral("ley")), &aPantalla);
+        if (!leyenda)
+            return;
+        double altoContenido = 0;
+        const auto colocadas = leyenda->disponer(280, &altoContenido);
+        factor = std::min(1.0, alto / altoContenido);
+        // El icono de 1.4 s a la izquierda de su ranura, centrado en su alto.
+        const QRectF muestra = colocadas[1].muestra;
+        const QRectF enContenido(muestra.left(), muestra.center().y() - 0.7 * 30, 1.4 * 30, 1.4 * 30);
+        cuadro = (QTransform::fromScale(factor, factor) * aPantalla).mapRect(enContenido).toAlignedRect();
+        caja = QRect(40, 30, 280, static_cast<int>(alto));
+    }
+    EscenaDiagrama::Plan fotograma(qint64 t)
+    {
+        escena->avanzar(t);
+        const EscenaDiagrama::Plan plan = escena->plan();
+        QPainter p(&lienzo);
+        escena->pintar(p, plan, t);
+        return plan;
+    }
+    // Lo que se ve en la caja de la leyenda frente a la leyenda pintada directa (sin cachés ni capas).
+    double frenteADirecta(qint64 t)
+    {
+        const QImage sola = escena->capturar(QStringLiteral("ley"), 1, t);
+        return ApoyoEscena::distintos(lienzo.copy(caja), sola.convertToFormat(lienzo.format()), 24);
+    }
+};
+
+class IconosLeyenda : public ::testing::TestWithParam<double>
+{
+};
+
+// El icono animado va en la capa en movimiento: la leyenda sigue en la capa de fondo (sin él) y cada
+// fotograma repinta solo su cuadrado, con el icono en su fotograma; nada más de la leyenda cambia y lo
+// pintado por capas es la leyenda pintada directa en ese instante. También con el contenido reducido.
+TEST_P(IconosLeyenda, ElIconoAnimadoSeRepintaSoloEnSuCuadradoSobreLaCapaDeFondo)
+{
+    const ConMovimiento conMovimiento;
+    EscenaLeyenda e(GetParam(), bombaEnMarcha);
+    ASSERT_NE(e.leyenda, nullptr);
+    ASSERT_NE(e.leyenda->iconosVivos()[1], nullptr);
+    ASSERT_TRUE(e.leyenda->iconosAparte());
+    const NodoDiagrama& nodo = *e.escena->nodo(QStringLiteral("ley"));
+    EXPECT_FALSE(e.escena->encimaDeBase(nodo));
+    EXPECT_NEAR(e.cuadro.width(), 42 * e.factor, 2);
+    // Sus zonas en movimiento son ese cuadrado y nada más.
+    const QList<QRectF> zonas = nodo.zonasMovimiento();
+    ASSERT_EQ(zonas.size(), 1);
+    EXPECT_EQ(nodo.transformacion().mapRect(zonas.front()).toAlignedRect(), e.cuadro);
+    // La capa de fondo lleva la leyenda sin el icono: su cuadrado, blanco.
+    EXPECT_LT(noBlancos(e.escena->capaFondo(), e.cuadro), 0.01);
+    EXPECT_GT(noBlancos(e.lienzo, e.cuadro), 0.15);
+
+    const qint64 capa = e.escena->capaFondo().cacheKey();
+    const QImage inicio = e.lienzo.copy();
+    const QRect permitido = e.cuadro.adjusted(-1, -1, 1, 1);
+    double cambio = 0;
+    for (qint64 t = 16; t <= 480; t += 16) {
+        const EscenaDiagrama::Plan plan = e.fotograma(t);
+        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << t;
+        for (const QRect& r : plan.rectangulos)
+            EXPECT_TRUE(permitido.contains(r)) << t;
+        cambio = std::max(cambio, ApoyoEscena::distintos(inicio.copy(e.cuadro), e.lienzo.copy(e.cuadro), 24));
+        if (t == 240) {
+            EXPECT_LT(e.frenteADirecta(t), 0.01);
+        }
+    }
+    EXPECT_GT(cambio, 0.03) << cambio;
+    EXPECT_EQ(e.escena->capaFondo().cacheKey(), capa);
+    EXPECT_FALSE(e.escena->encimaDeBase(nodo));
+    EXPECT_LT(e.frenteADirecta(480), 0.01);
+    // Fuera del cuadrado, nada cambió.
+    QImage fuera = e.lienzo.copy();
+    QImage fueraInicio = inicio;
+    for (QImage* i : {&fuera, &fueraInicio}) {
+        QPainter p(i);
+        p.fillRect(e.cuadro, Qt::black);
+    }
+    EXPECT_EQ(fuera, fueraInicio);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnteraOReducida, IconosLeyenda, ::testing::Values(260.0, 120.0),
+                         [](const auto& info) { return info.param > 221 ? "entera" : "reducida"; });
+
+// Sin id o con uno que no existe: el icono de ayuda (interrogación en un círculo) de 1.3 s en el color
+// del texto al 40 %, sin vista viva ni nada que se mueva.
+struct CasoAyuda
+{
+    const char* nombre;
+    const char* icono;
+};
+
+class AyudaLeyenda : public ::testing::TestWithParam<CasoAyuda>
+{
+};
+
+TEST_P(AyudaLeyenda, SinDefinicionElIconoDeAyudaTenue)
+{
+    const ConMovimiento conMovimiento;
+    const double s = 40;
+    const auto l = std::static_pointer_cast<const ElementoLeyenda>(ApoyoEscena::elemento(
+        R"({"id":"ley","tipo":"leyenda","marco":{"x":0,"y":0,"ancho":300,"alto":100},"tamanoTexto":40,)"
+        R"("colorTexto":4294901760,"entradas":[{"tipo":"icono","texto":"Equipo")" +
+        std::string(GetParam().icono) + "}]}"));
+    const ContextoDiagrama c;
+    LeyendaDiagrama leyenda(l, c, QRectF(0, 0, 300, 100));
+    EXPECT_EQ(leyenda.iconosVivos()[0], nullptr);
+    EXPECT_FALSE(leyenda.iconosAparte());
+    EXPECT_TRUE(leyenda.zonasMovimiento().isEmpty());
+    QImage imagen(300, 100, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::white);
+    {
+        QPainter p(&imagen);
+        ContextoPintura cp;
+        cp.diagrama = &c;
+        leyenda.pintar(p, cp);
+    }
+    const QRectF muestra = leyenda.disponer(300)[0].muestra;
+    const QPointF centro(muestra.left() + 0.7 * s, muestra.center().y());
+    // El anillo (radios 8 a 10 de los 24 del icono): el rojo del texto al 40 % sobre blanco.
+    const double u = 1.3 * s / 24;
+    for (const double lado : {-1.0, 1.0}) {
+        const QColor anillo = imagen.pixelColor((centro + QPointF(lado * 9 * u, 0)).toPoint());
+        EXPECT_EQ(anillo.red(), 255);
+        EXPECT_NEAR(anillo.green(), 153, 12);
+        EXPECT_NEAR(anillo.blue(), 153, 12);
+    }
+    // Dentro del anillo junto a la interrogación y fuera del cuadrado de 1.3 s, blanco.
+    EXPECT_EQ(imagen.pixelColor((centro - QPointF(5 * u, 0)).toPoint()), QColor(Qt::white));
+    const QRect fuera = QRectF(centro - QPointF(0.7 * s, 0.7 * s), QSizeF(1.4 * s, 1.4 * s)).toAlignedRect();
+    const QRect dentro =
+        QRectF(centro - QPointF(0.65 * s, 0.65 * s), QSizeF(1.3 * s, 1.3 * s)).toAlignedRect();
+    int tenidosFuera = 0;
+    for (int y = fuera.top(); y <= fuera.bottom(); ++y)
+        for (int x = fuera.left(); x <= fuera.right(); ++x)
+            if (!dentro.adjusted(-1, -1, 1, 1).contains(x, y) && imagen.pixelColor(x, y) != QColor(Qt::white))
+                ++tenidosFuera;
+    EXPECT_EQ(tenidosFuera, 0);
+    // La interrogación: tinta en el eje por encima del centro (su curva) y por debajo (su punto).
+    EXPECT_LT(imagen.pixelColor((centro - QPointF(0, 5 * u)).toPoint()).green(), 200);
+    EXPECT_LT(imagen.pixelColor((centro + QPointF(0, 5 * u)).toPoint()).green(), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(SinIdODesconocido, AyudaLeyenda,
+                         ::testing::Values(CasoAyuda{"sinId", ""},
+                                           CasoAyuda{"desconocido", R"(,"icono":"no_existe")"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+class IconosLeyendaQuietos : public ::testing::TestWithParam<bool>
+{
+protected:
+    void TearDown() override { Movimiento::instancia().forzar(std::nullopt); }
+};
+
+// Con movimiento reducido o medios quietos el icono queda quieto en la capa de fondo con la leyenda y
+// nada se repinta; pintado directo en otro instante es el mismo.
+TEST_P(IconosLeyendaQuietos, ElIconoQuietoVaEnLaCapaDeFondo)
+{
+    const bool reducido = GetParam();
+    Movimiento::instancia().forzar(reducido);
+    EscenaLeyenda e(260, bombaEnMarcha, !reducido);
+    ASSERT_NE(e.leyenda, nullptr);
+    ASSERT_NE(e.leyenda->iconosVivos()[1], nullptr);
+    EXPECT_EQ(e.leyenda->iconosVivos()[1]->entrada().quieta, !reducido);
+    EXPECT_FALSE(e.leyenda->iconosAparte());
+    EXPECT_TRUE(e.escena->nodo(QStringLiteral("ley"))->zonasMovimiento().isEmpty());
+    EXPECT_GT(noBlancos(e.escena->capaFondo(), e.cuadro), 0.15);
+    for (qint64 t = 16; t <= 320; t += 16) {
+        e.escena->avanzar(t);
+        EXPECT_EQ(e.escena->plan().tipo, EscenaDiagrama::Plan::Tipo::nada) << t;
+    }
+    const QImage antes = e.escena->capturar(QStringLiteral("ley"), 1, 0);
+    const QImage despues = e.escena->capturar(QStringLiteral("ley"), 1, 900);
+    EXPECT_EQ(antes, despues);
+    EXPECT_LT(e.frenteADirecta(900), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReducidoOMediosQuietos, IconosLeyendaQuietos, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "reducido" : "mediosQuietos"; });
+
+// Reducir movimiento mientras se muestra: el icono deja la capa en movimiento y queda quieto en la capa
+// de fondo; al volver a permitirlo, otra vez aparte y moviéndose.
+TEST(IconosLeyendaAmbiente, ReducirMovimientoEnMarchaLoDejaQuietoYLuegoVuelveAMoverse)
+{
+    const ConMovimiento conMovimiento;
+    EscenaLeyenda e(260, bombaEnMarcha);
+    ASSERT_NE(e.leyenda, nullptr);
+    ASSERT_TRUE(e.leyenda->iconosAparte());
+    const auto fotogramas = [&](qint64 desde, qint64 hasta) {
+        for (qint64 t = desde; t <= hasta; t += 16)
+            e.fotograma(t);
+    };
+    fotogramas(16, 160);
+
+    Movimiento::instancia().forzar(true);
+    e.escena->ambienteCambiado(176);
+    fotogramas(176, 208);
+    EXPECT_FALSE(e.leyenda->iconosAparte());
+    EXPECT_GT(noBlancos(e.escena->capaFondo(), e.cuadro), 0.15);
+    const QImage quieto = e.lienzo.copy(e.cuadro);
+    for (qint64 t = 224; t <= 400; t += 16) {
+        e.escena->avanzar(t);
+        EXPECT_EQ(e.escena->plan().tipo, EscenaDiagrama::Plan::Tipo::nada) << t;
+    }
+    EXPECT_LT(e.frenteADirecta(400), 0.01);
+
+    Movimiento::instancia().forzar(false);
+    e.escena->ambienteCambiado(416);
+    EXPECT_TRUE(e.leyenda->iconosAparte());
+    fotogramas(416, 416);
+    EXPECT_LT(noBlancos(e.escena->capaFondo(), e.cuadro), 0.01);
+    double cambio = 0;
+    for (qint64 t = 432; t <= 800; t += 16) {
+        for (const QRect& r : e.fotograma(t).rectangulos)
+            EXPECT_TRUE(e.cuadro.adjusted(-1, -1, 1, 1).contains(r)) << t;
+        cambio = std::max(cambio, ApoyoEscena::distintos(quieto, e.lienzo.copy(e.cuadro), 24));
+    }
+    EXPECT_GT(cambio, 0.03);
+    EXPECT_LT(e.frenteADirecta(800), 0.01);
+}
+
+// Una leyenda sin ancho o sin alto no enseña su icono: no deja zonas que repintar en cada fotograma.
+TEST(IconosLeyendaAmbiente, SinTamanoNoDejaZonasEnMovimiento)
+{
+    const ConMovimiento conMovimiento;
+    const auto l = std::static_pointer_cast<const ElementoLeyenda>(ApoyoEscena::elemento(
+        R"({"id":"ley","tipo":"leyenda","marco":{"x":0,"y":0,"ancho":280,"alto":200},"tamanoTexto":30,)"
+        R"("entradas":[{"tipo":"icono","texto":"Bomba","icono":"bomba","variante":"on"}]})"));
+    const ContextoDiagrama c;
+    for (const QSizeF tam : {QSizeF(280, 200), QSizeF(0, 200), QSizeF(280, 0)}) {
+        LeyendaDiagrama leyenda(l, c, QRectF(QPointF(), tam));
+        EXPECT_TRUE(leyenda.iconosAparte());
+        EXPECT_EQ(leyenda.zonasMovimiento().size(), tam.isEmpty() ? 0 : 1)
+            << tam.width() << " " << tam.height();
+    }
+}
+
+// La leyenda sola: desde su caché (a la escala de la vista, sin el icono que va aparte, pintado encima)
+// como pintada directa, en dos instantes, entera o reducida, a una y a dos veces.
+struct CasoCache
+{
+    double alto;
+    double escala;
+};
+
+class CacheLeyenda : public ::testing::TestWithParam<CasoCache>
+{
+};
+
+TEST_P(CacheLeyenda, DesdeLaCacheComoPintadaDirecta)
+{
+    const ConMovimiento conMovimiento;
+    const auto l = std::static_pointer_cast<const ElementoLeyenda>(ApoyoEscena::elemento(
+        R"({"id":"ley","tipo":"leyenda","marco":{"x":0,"y":0,"ancho":280,"alto":)" +
+        std::to_string(GetParam().alto) +
+        R"(},"columnas":2,"tamanoTexto":30,"titulo":"Equipos","entradas":[)"
+        R"({"tipo":"icono","texto":"Bomba","icono":"bomba","variante":"on"},)"
+        R"({"tipo":"icono","texto":"Parada","icono":"bomba","variante":"off"},)"
+        R"({"tipo":"icono","texto":"Otro","icono":"no_existe"},{"tipo":"color","texto":"Rojo","color":4294901760}]})"));
+    const ContextoDiagrama c;
+    LeyendaDiagrama leyenda(l, c, QRectF(QPointF(), l->marco().rect().size()));
+    ASSERT_TRUE(leyenda.iconosAparte());
+    // Solo el icono en marcha va aparte.
+    ASSERT_EQ(leyenda.zonasMovimiento().size(), 1);
+    const double k = GetParam().escala;
+    const auto pintada = [&](bool directo, qint64 t) {
+        QImage imagen((QSizeF(300, 220) * k).toSize(), QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        p.scale(k, k);
+        p.translate(10, 10);
+        ContextoPintura cp;
+        cp.diagrama = &c;
+        cp.sinCaches = directo;
+        cp.tiempoMs = t;
+        leyenda.pintar(p, cp);
+        return imagen;
+    };
+    const QRectF zona = leyenda.zonasMovimiento().front();
+    const QRect cuadro = QRectF((zona.topLeft() + QPointF(10, 10)) * k, zona.size() * k).toAlignedRect();
+    QImage directas[2];
+    for (int i = 0; i < 2; ++i) {
+        const qint64 t = 320 * i;
+        // El icono avanza de fotograma en fotograma (cada paso cuenta 0.1 s como mucho).
+        for (qint64 antes = 16; i > 0 && antes < t; antes += 16)
+            pintada(true, antes);
+        directas[i] = pintada(true, t);
+        const QImage cache = pintada(false, t);
+        EXPECT_LT(ApoyoEscena::distintos(cache, directas[i], 24), 0.002) << t;
+        EXPECT_LT(ApoyoEscena::distintos(cache.copy(cuadro), directas[i].copy(cuadro), 24), 0.01) << t;
+    }
+    // De un instante al otro cambia el cuadrado del icono en marcha y nada más.
+    EXPECT_GT(ApoyoEscena::distintos(directas[0].copy(cuadro), directas[1].copy(cuadro), 24), 0.03);
+    QImage fuera[2] = {directas[0], directas[1]};
+    for (QImage& i : fuera) {
+        QPainter p(&i);
+        p.fillRect(cuadro, Qt::black);
+    }
+    EXPECT_EQ(fuera[0], fuera[1]);
+    // Lo que la escena pone en la capa de fondo no lleva el icono aparte; la capa en movimiento, solo él.
+    QImage fondo((QSizeF(300, 220) * k).toSize(), QImage::Format_ARGB32_Premultiplied);
+    fondo.fill(Qt::white);
+    QPainter p(&fondo);
+    p.scale(k, k);
+    p.translate(10, 10);
+    ContextoPintura cp;
+    cp.diagrama = &c;
+    cp.sinMovimiento = true;
+    cp.tiempoMs = 320;
+    leyenda.pintar(p, cp);
+    EXPECT_LT(noBlancos(fondo, cuadro), 0.01);
+    leyenda.pintarMovimiento(p, cp);
+    p.end();
+    EXPECT_LT(ApoyoEscena::distintos(fondo, directas[1], 24), 0.002);
+    EXPECT_LT(ApoyoEscena::distintos(fondo.copy(cuadro), directas[1].copy(cuadro), 24), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(EscalasYReducida, CacheLeyenda,
+                         ::testing::Values(CasoCache{200, 1}, CasoCache{200, 2}, CasoCache{110, 1.5}),
+                         [](const auto& info) {
+                             return "alto" + std::to_string(static_cast<int>(info.param.alto)) + "x" +
+                                    std::to_string(static_cast<int>(10 * info.param.escala));
+                         });
 
 // --- La escena -----------------------------------------------------------------------------------
 

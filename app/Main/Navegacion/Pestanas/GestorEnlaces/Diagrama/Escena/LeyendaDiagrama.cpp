@@ -9,6 +9,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 
+#include "Main/Shell/IconoMaterial.h"
+
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
@@ -25,6 +27,13 @@ namespace LeyendaDiagramaInterno {
 
 constexpr QRgb negro = 0xFF000000;
 constexpr QRgb grisTubo = 0xFF8A94A3;
+// El icono de ayuda (una interrogación en un círculo) de la muestra de un icono que no existe.
+constexpr IconoMaterial ayuda{0xe8fd};
+
+bool movimientoReducido()
+{
+    return Movimiento::instancia().animacionesDesactivadas();
+}
 
 double escalaDe(const QTransform& t)
 {
@@ -64,6 +73,8 @@ LeyendaDiagrama::LeyendaDiagrama(std::shared_ptr<const ElementoLeyenda> leyenda,
 {
     clave = _leyenda->id();
     prepararMuestras(nullptr, 0);
+    prepararIconos(0);
+    revisarAparte();
 }
 
 bool LeyendaDiagrama::anchoMuestra(const EntradaLeyenda& e)
@@ -158,7 +169,66 @@ bool LeyendaDiagrama::actualizar(const ContextoDiagrama& contexto, qint64 ahoraM
         e.alReves = tuberiaAlReves(t, contexto.valor);
         cambio = _tubos[i]->fijar(_tubos[i]->elemento(), e, ahoraMs) || cambio;
     }
+    cambio = prepararIconos(ahoraMs) || cambio;
+    for (const auto& icono : _iconos)
+        if (icono)
+            cambio = icono->actualizar(contexto, ahoraMs) || cambio;
+    const std::vector<bool> antes = _aparte;
+    revisarAparte();
+    if (antes != _aparte) {
+        // Un icono entra en la capa en movimiento o sale de ella: la escena vuelve a clasificar.
+        _firmaCache = 0;
+        cambio = true;
+        if (contexto.repintar)
+            contexto.repintar();
+    }
     return cambio;
+}
+
+bool LeyendaDiagrama::prepararIconos(qint64 ahoraMs)
+{
+    const QList<EntradaLeyenda>& entradas = _leyenda->entradas();
+    const auto n = static_cast<std::size_t>(entradas.size());
+    _iconos.resize(n);
+    _definiciones.resize(n);
+    const double s = _leyenda->tamanoTexto();
+    bool cambio = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const EntradaLeyenda& e = entradas[static_cast<qsizetype>(i)];
+        const PunteroIcono def = e.tipo() == TipoMuestra::icono ? definicionIcono(e.icono()) : nullptr;
+        // Una definición que no cambió conserva su vista (y su reloj).
+        if (def == _definiciones[i])
+            continue;
+        _definiciones[i] = def;
+        _iconos[i].reset();
+        _firmaCache = 0;
+        cambio = true;
+        const VarianteIcono* v = def ? def->variante(e.variante()) : nullptr;
+        if (!v)
+            continue;
+        _iconos[i] = std::make_unique<IconoVivo>(IconoVivo::Entrada{PunteroVariante(def, v),
+                                                                    MediosEstaticos::de(*_contexto), 1.4 * s,
+                                                                    def->id(), std::nullopt},
+                                                 ahoraMs);
+    }
+    return cambio;
+}
+
+void LeyendaDiagrama::revisarAparte()
+{
+    const bool mover = !LeyendaDiagramaInterno::movimientoReducido();
+    _aparte.assign(_iconos.size(), false);
+    _iconosAparte = false;
+    for (std::size_t i = 0; i < _iconos.size(); ++i) {
+        const IconoVivo* v = _iconos[i].get();
+        _aparte[i] = v && mover && !v->entrada().quieta && v->vivo();
+        _iconosAparte = _iconosAparte || _aparte[i];
+    }
+}
+
+bool LeyendaDiagrama::iconoAparte(std::size_t entrada) const
+{
+    return entrada < _aparte.size() && _aparte[entrada];
 }
 
 bool LeyendaDiagrama::vivo() const
@@ -175,6 +245,81 @@ bool LeyendaDiagrama::animado(qint64) const
         if (t && t->flujo().animado())
             return true;
     return false;
+}
+
+const LeyendaDiagrama::Disposicion& LeyendaDiagrama::disposicion() const
+{
+    const QSizeF caja = tamano();
+    if (_disposicion && _disposicion->caja == caja)
+        return *_disposicion;
+    Disposicion d;
+    d.caja = caja;
+    d.colocadas = disponer(caja.width(), &d.alto, &d.titulo);
+    d.ancho = caja.width() > 0 ? caja.width() : 400;
+    d.factor = std::min({1.0, caja.width() / d.ancho, d.alto > 0 ? caja.height() / d.alto : 1.0});
+    _disposicion = std::move(d);
+    return *_disposicion;
+}
+
+QRectF LeyendaDiagrama::cuadroIcono(const QRectF& muestra) const
+{
+    const double s = _leyenda->tamanoTexto();
+    return {muestra.left(), muestra.center().y() - 0.7 * s, 1.4 * s, 1.4 * s};
+}
+
+QList<QRectF> LeyendaDiagrama::cuadrosIconosAparte() const
+{
+    QList<QRectF> cuadros;
+    if (!_iconosAparte)
+        return cuadros;
+    const Disposicion& d = disposicion();
+    // Una caja sin ancho ni alto no enseña nada: nada que repintar.
+    if (!(d.factor > 0))
+        return cuadros;
+    const QTransform reducir = QTransform::fromScale(d.factor, d.factor);
+    for (std::size_t i = 0; i < d.colocadas.size(); ++i)
+        if (iconoAparte(i))
+            cuadros.append(reducir.mapRect(cuadroIcono(d.colocadas[i].muestra)));
+    return cuadros;
+}
+
+QList<QRectF> LeyendaDiagrama::zonasMovimiento() const
+{
+    return cuadrosIconosAparte();
+}
+
+bool LeyendaDiagrama::avanzarMovimiento(qint64 ahoraMs)
+{
+    bool cambio = false;
+    for (std::size_t i = 0; i < _iconos.size(); ++i)
+        cambio = (iconoAparte(i) && _iconos[i]->estado().tomaria(ahoraMs)) || cambio;
+    return cambio;
+}
+
+void LeyendaDiagrama::pintarMovimiento(QPainter& p, const ContextoPintura& c)
+{
+    if (!_iconosAparte)
+        return;
+    const Disposicion& d = disposicion();
+    p.save();
+    p.scale(d.factor, d.factor);
+    for (std::size_t i = 0; i < d.colocadas.size(); ++i)
+        if (iconoAparte(i))
+            pintarIcono(p, *_iconos[i], cuadroIcono(d.colocadas[i].muestra), c);
+    p.restore();
+}
+
+void LeyendaDiagrama::pintarIcono(QPainter& p, IconoVivo& icono, const QRectF& cuadro,
+                                  const ContextoPintura& c) const
+{
+    // Recortado a su cuadrado: lo mismo quieto en la caché que aparte, donde cada fotograma solo
+    // repinta ese cuadrado.
+    p.save();
+    p.setClipRect(cuadro, Qt::IntersectClip);
+    icono.fijarRect(cuadro);
+    p.setTransform(icono.transformacion(), true);
+    icono.pintar(p, c);
+    p.restore();
 }
 
 std::vector<LeyendaDiagrama::Colocada> LeyendaDiagrama::disponer(double W, double* alto, QRectF* titulo) const
@@ -235,9 +380,11 @@ std::vector<LeyendaDiagrama::Colocada> LeyendaDiagrama::disponer(double W, doubl
     return r;
 }
 
-void LeyendaDiagrama::pintarMuestra(QPainter& p, const EntradaLeyenda& e, const QRectF& caja) const
+void LeyendaDiagrama::pintarMuestra(QPainter& p, std::size_t indice, const QRectF& caja,
+                                    const ContextoPintura& c, bool conAparte) const
 {
     using namespace LeyendaDiagramaInterno;
+    const EntradaLeyenda& e = _leyenda->entradas()[static_cast<qsizetype>(indice)];
     const double s = _leyenda->tamanoTexto();
     const QColor color = QColor::fromRgba(e.color());
     const QPointF centro(caja.left() + 0.7 * s, caja.center().y());
@@ -278,23 +425,17 @@ void LeyendaDiagrama::pintarMuestra(QPainter& p, const EntradaLeyenda& e, const 
         break;
     }
     case TipoMuestra::icono: {
-        const PunteroIcono def = e.icono() ? definicionIcono(e.icono()) : nullptr;
-        const VarianteIcono* variante = def ? def->variante(e.variante()) : nullptr;
-        if (!variante) {
-            // Ayuda tenue: una interrogación en un círculo.
-            QColor c = QColor::fromRgba(_leyenda->colorTexto());
-            c.setAlphaF(0.4f);
-            const double r = 0.65 * s;
-            p.setPen(QPen(c, 0.1 * s));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(centro, r - 0.05 * s, r - 0.05 * s);
-            p.setFont(fuente(0.9 * s, QFont::Bold));
-            p.drawText(QRectF(centro.x() - r, centro.y() - r, 2 * r, 2 * r), Qt::AlignCenter,
-                       QStringLiteral("?"));
+        IconoVivo* icono = indice < _iconos.size() ? _iconos[indice].get() : nullptr;
+        if (!icono) {
+            // Sin id o sin definición: el icono de ayuda, tenue.
+            QColor tenue = QColor::fromRgba(_leyenda->colorTexto());
+            tenue.setAlphaF(0.4f);
+            ayuda.pintar(p, QRectF(centro.x() - 0.65 * s, centro.y() - 0.65 * s, 1.3 * s, 1.3 * s), 1.3 * s,
+                         tenue);
             break;
         }
-        pintarVarianteQuieta(p, *variante,
-                             QRectF(centro.x() - 0.7 * s, centro.y() - 0.7 * s, 1.4 * s, 1.4 * s));
+        if (conAparte || !iconoAparte(indice))
+            pintarIcono(p, *icono, cuadroIcono(caja), c);
         break;
     }
     case TipoMuestra::escala: {
@@ -316,7 +457,8 @@ void LeyendaDiagrama::pintarMuestra(QPainter& p, const EntradaLeyenda& e, const 
 }
 
 void LeyendaDiagrama::pintarContenido(QPainter& p, const std::vector<Colocada>& colocadas,
-                                      const QRectF& titulo) const
+                                      const QRectF& titulo, const ContextoPintura& contexto,
+                                      bool conAparte) const
 {
     using namespace LeyendaDiagramaInterno;
     const ElementoLeyenda& l = *_leyenda;
@@ -334,7 +476,7 @@ void LeyendaDiagrama::pintarContenido(QPainter& p, const std::vector<Colocada>& 
     const QFont pequena = fuente(0.7 * s, QFont::Medium);
     for (std::size_t i = 0; i < colocadas.size(); ++i) {
         const Colocada& c = colocadas[i];
-        pintarMuestra(p, l.entradas()[static_cast<qsizetype>(i)], c.muestra);
+        pintarMuestra(p, i, c.muestra, contexto, conAparte);
         p.setFont(base);
         p.setPen(texto);
         double y = c.texto.top();
@@ -378,18 +520,17 @@ void LeyendaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
     using namespace LeyendaDiagramaInterno;
     if (!_preparada || c.pantalla != _pantalla)
         prepararMuestras(c.pantalla, c.tiempoMs);
-    const QSizeF caja = tamano();
-    double alto = 0;
-    QRectF titulo;
-    const std::vector<Colocada> colocadas = disponer(caja.width(), &alto, &titulo);
-    const double W = caja.width() > 0 ? caja.width() : 400;
-    const double f = std::min({1.0, caja.width() / W, alto > 0 ? caja.height() / alto : 1.0});
+    const Disposicion& d = disposicion();
+    const std::vector<Colocada>& colocadas = d.colocadas;
+    const double W = d.ancho;
+    const double alto = d.alto;
     p.save();
-    p.scale(f, f);
+    p.scale(d.factor, d.factor);
     if (c.directo()) {
-        pintarContenido(p, colocadas, titulo);
+        pintarContenido(p, colocadas, d.titulo, c, !c.sinMovimiento);
     } else {
-        // Lo quieto (texto y muestras que no son tubos vivos) en una caché a la escala de la vista.
+        // Lo quieto (texto y muestras que no son tubos vivos ni iconos aparte) en una caché a la escala
+        // de la vista.
         const double escala = escalaDe(p.transform());
         const double m = margenResplandor();
         const QRectF area(-m, -m, W + 2 * m, std::max(alto, 1.0) + 2 * m);
@@ -401,7 +542,7 @@ void LeyendaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
             QPainter q(&_cache);
             q.scale(escala, escala);
             q.translate(m, m);
-            pintarContenido(q, colocadas, titulo);
+            pintarContenido(q, colocadas, d.titulo, c, false);
             _firmaCache = firma;
         }
         p.save();
@@ -409,6 +550,12 @@ void LeyendaDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         p.scale(1 / escala, 1 / escala);
         p.drawImage(QPointF(), _cache);
         p.restore();
+        // La caché no lleva los iconos que se mueven solos: van encima, salvo que la escena los pinte
+        // aparte.
+        if (!c.sinMovimiento)
+            for (std::size_t i = 0; i < colocadas.size(); ++i)
+                if (iconoAparte(i))
+                    pintarIcono(p, *_iconos[i], cuadroIcono(colocadas[i].muestra), c);
     }
     for (std::size_t i = 0; i < colocadas.size() && i < _tubos.size(); ++i) {
         TuberiaViva* tubo = _tubos[i].get();
