@@ -16,6 +16,7 @@
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QBuffer>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -528,6 +529,119 @@ TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
     UtilWidgets::procesar();
     EXPECT_NE(panel->fondo().cacheKey(), clave);
     EXPECT_EQ(panel->fondo().pixelColor(10, 10), QColor(0x20, 0x40, 0xC0));
+}
+
+TEST(PanelCristal, LaSombraSaleDeLaBarraYSeApagaSinEscalones)
+{
+    // Dos paneles en una barra sobre un fondo blanco: la sombra de cada uno sale de la barra (abajo y a
+    // los lados) y se apaga poco a poco, sin el escalón de una sombra dura; la capa de las sombras no
+    // mueve los paneles ni su contenido y deja el ratón a lo de debajo.
+    QWidget raiz;
+    auto* fondo = new QWidget(&raiz);
+    fondo->setGeometry(0, 0, 500, 220);
+    fondo->setAutoFillBackground(true);
+    QPalette paleta = fondo->palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    fondo->setPalette(paleta);
+    auto* barra = new QWidget(&raiz);
+    auto* fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(10);
+    auto* contenido = new QWidget;
+    auto* ancho = new PanelCristal(contenido, QMargins(12, 0, 8, 0), 0.55, barra);
+    auto* estrecho = new PanelCristal(new QWidget, QMargins(10, 0, 10, 0), 1, barra);
+    estrecho->setFixedWidth(60);
+    fila->addWidget(ancho, 1);
+    fila->addWidget(estrecho);
+    barra->setGeometry(60, 60, 380, 50);
+    auto* sombras = new SombrasCristal(barra);
+    UtilWidgets::mostrar(&raiz, QSize(500, 220));
+    const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+    img.save(u"%1/panel_sombra.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)));
+
+    EXPECT_EQ(ancho->geometry(), QRect(0, 0, 310, 50));
+    EXPECT_EQ(estrecho->geometry(), QRect(320, 0, 60, 50));
+    EXPECT_EQ(contenido->geometry(), QRect(12, 0, 290, 50));
+    EXPECT_EQ(raiz.childAt(200, 120), fondo);
+    EXPECT_LT(sombras->geometry().bottom(), 220);
+    EXPECT_GT(sombras->geometry().bottom(), 120);
+
+    const auto oscuro = [&](int x, int y) { return 255 - qGray(img.pixel(x, y)); };
+    // Bajo la forma (que acaba 2.5 por encima del borde de la barra) y a la derecha de la barra.
+    struct Recorrido
+    {
+        QPoint desde;
+        QPoint paso;
+    };
+    for (const Recorrido& r : {Recorrido{{200, 109}, {0, 1}}, Recorrido{{410, 109}, {0, 1}},
+                               Recorrido{{440, 86}, {1, 0}}, Recorrido{{59, 86}, {-1, 0}}}) {
+        std::vector<int> perfil;
+        for (QPoint p = r.desde; perfil.size() < 24; p += r.paso)
+            perfil.push_back(oscuro(p.x(), p.y()));
+        SCOPED_TRACE(testing::Message() << "desde " << r.desde.x() << "," << r.desde.y());
+        EXPECT_GE(perfil.front(), 3);
+        EXPECT_LE(perfil.front(), 15);
+        EXPECT_EQ(perfil.back(), 0);
+        int apagada = 0;
+        for (size_t i = 1; i < perfil.size(); ++i) {
+            EXPECT_LE(perfil[i], perfil[i - 1]) << "en " << i;
+            EXPECT_LE(perfil[i - 1] - perfil[i], 2) << "en " << i;
+            apagada += int(perfil[i] == 0);
+        }
+        // Se apaga a lo largo de varios píxeles, no de golpe.
+        EXPECT_LE(apagada, 20);
+    }
+    // Con la barra movida, la sombra la sigue.
+    barra->move(60, 20);
+    const QImage movida = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(255 - qGray(movida.pixel(200, 69)), 3);
+    EXPECT_EQ(255 - qGray(movida.pixel(200, 109)), 0);
+}
+
+TEST(PanelCristal, SobreUnDegradadoSuaveQuedaSuaveSinEscalones)
+{
+    // Debajo, degradados suaves en diagonal (de un lado a otro y de arriba abajo, con los tres canales
+    // distintos): el cristal desenfocado los deja igual de suaves, sin parches de bordes duros donde el
+    // desenfoque une sus trozos. Entre vecinos no hay saltos de más de un par de niveles.
+    QWidget raiz;
+    class Degradado final : public QWidget
+    {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            QLinearGradient g(0, 0, width(), height());
+            g.setColorAt(0, QColor(0x50, 0x70, 0xB0));
+            g.setColorAt(0.5, QColor(0xD8, 0xC0, 0x90));
+            g.setColorAt(1, QColor(0x90, 0xE0, 0x60));
+            p.fillRect(rect(), g);
+        }
+    };
+    auto* debajo = new Degradado(&raiz);
+    debajo->setGeometry(0, 0, 1000, 160);
+    auto* panel = new PanelCristal(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
+    panel->setGeometry(16, 40, 910, 52);
+    panel->setDetras(debajo);
+    UtilWidgets::mostrar(&raiz, QSize(1000, 160));
+    const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(panel->compuesto().isNull());
+    img.save(u"%1/panel_degradado.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)));
+    int peor = 0;
+    QPoint donde;
+    // Dentro de la forma, lejos del borde blanco y de las esquinas.
+    for (int y = 44; y < 84; ++y)
+        for (int x = 32; x < 910; ++x)
+            for (const QPoint vecino : {QPoint(x + 1, y), QPoint(x, y + 1)}) {
+                const QRgb a = img.pixel(x, y), b = img.pixel(vecino);
+                const int salto = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                            std::abs(qBlue(a) - qBlue(b))});
+                if (salto > peor)
+                    peor = salto, donde = QPoint(x, y);
+            }
+    EXPECT_LE(peor, 2) << "en " << donde.x() << "," << donde.y();
 }
 
 } // namespace TarjetaEnlaceTestInterno
