@@ -598,50 +598,77 @@ TEST(PanelCristal, LaSombraSaleDeLaBarraYSeApagaSinEscalones)
     EXPECT_EQ(255 - qGray(movida.pixel(200, 109)), 0);
 }
 
-TEST(PanelCristal, SobreUnDegradadoSuaveQuedaSuaveSinEscalones)
+TEST(PanelCristal, SobreUnDegradadoSuaveQuedaSuaveSinManchas)
 {
-    // Debajo, degradados suaves en diagonal (de un lado a otro y de arriba abajo, con los tres canales
-    // distintos): el cristal desenfocado los deja igual de suaves, sin parches de bordes duros donde el
-    // desenfoque une sus trozos. Entre vecinos no hay saltos de más de un par de niveles.
-    QWidget raiz;
-    class Degradado final : public QWidget
+    // Debajo, un degradado suave: el cristal desenfocado con su velo lo deja igual de suave. Entre
+    // vecinos no hay saltos de más de un par de niveles, y los escalones de un nivel de cada canal no
+    // forman bordes rectos (manchas tenues de bordes duros): el mismo escalón en el mismo sitio no sigue
+    // de una fila a la siguiente más de unas pocas.
+    struct Caso
     {
-    public:
-        using QWidget::QWidget;
-
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter p(this);
-            QLinearGradient g(0, 0, width(), height());
-            g.setColorAt(0, QColor(0x50, 0x70, 0xB0));
-            g.setColorAt(0.5, QColor(0xD8, 0xC0, 0x90));
-            g.setColorAt(1, QColor(0x90, 0xE0, 0x60));
-            p.fillRect(rect(), g);
-        }
+        const char* nombre;
+        QPointF hasta;
+        std::vector<std::pair<double, QColor>> paradas;
     };
-    auto* debajo = new Degradado(&raiz);
-    debajo->setGeometry(0, 0, 1000, 160);
-    auto* panel = new PanelCristal(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
-    panel->setGeometry(16, 40, 910, 52);
-    panel->setDetras(debajo);
-    UtilWidgets::mostrar(&raiz, QSize(1000, 160));
-    const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(panel->compuesto().isNull());
-    img.save(u"%1/panel_degradado.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)));
-    int peor = 0;
-    QPoint donde;
-    // Dentro de la forma, lejos del borde blanco y de las esquinas.
-    for (int y = 44; y < 84; ++y)
-        for (int x = 32; x < 910; ++x)
-            for (const QPoint vecino : {QPoint(x + 1, y), QPoint(x, y + 1)}) {
-                const QRgb a = img.pixel(x, y), b = img.pixel(vecino);
-                const int salto = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                            std::abs(qBlue(a) - qBlue(b))});
-                if (salto > peor)
-                    peor = salto, donde = QPoint(x, y);
+    const std::vector<Caso> casos{
+        {"diagonal con los tres canales distintos",
+         {1000, 160},
+         {{0, QColor(0x50, 0x70, 0xB0)}, {0.5, QColor(0xD8, 0xC0, 0x90)}, {1, QColor(0x90, 0xE0, 0x60)}}},
+        {"casi plano, como el fondo de la página",
+         {1000, 0},
+         {{0, QColor(0xEC, 0xEC, 0xEA)}, {1, QColor(0xF2, 0xF0, 0xF0)}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QWidget raiz;
+        class Degradado final : public QWidget
+        {
+        public:
+            Degradado(QLinearGradient g, QWidget* padre) : QWidget(padre), _g(std::move(g)) {}
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                p.fillRect(rect(), _g);
             }
-    EXPECT_LE(peor, 2) << "en " << donde.x() << "," << donde.y();
+
+        private:
+            QLinearGradient _g;
+        };
+        QLinearGradient g(QPointF(0, 0), caso.hasta);
+        for (const auto& [t, color] : caso.paradas)
+            g.setColorAt(t, color);
+        auto* debajo = new Degradado(g, &raiz);
+        debajo->setGeometry(0, 0, 1000, 160);
+        auto* panel = new PanelCristal(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
+        panel->setGeometry(16, 40, 910, 52);
+        panel->setDetras(debajo);
+        UtilWidgets::mostrar(&raiz, QSize(1000, 160));
+        const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(panel->compuesto().isNull());
+        img.save(
+            u"%1/panel_degradado_%2.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)).arg(&caso - casos.data()));
+        const auto canal = [&](int x, int y, int c) {
+            const QRgb p = img.pixel(x, y);
+            return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+        };
+        int peor = 0, borde = 0;
+        // Dentro de la forma, lejos del borde blanco y de las esquinas.
+        const int x0 = 32, x1 = 910, y0 = 44, y1 = 84;
+        for (int c = 0; c < 3; ++c)
+            for (int x = x0; x < x1; ++x) {
+                int seguidas = 0;
+                for (int y = y0; y < y1; ++y) {
+                    peor = std::max({peor, std::abs(canal(x + 1, y, c) - canal(x, y, c)),
+                                     std::abs(canal(x, y + 1, c) - canal(x, y, c))});
+                    seguidas = canal(x + 1, y, c) != canal(x, y, c) ? seguidas + 1 : 0;
+                    borde = std::max(borde, seguidas);
+                }
+            }
+        EXPECT_LE(peor, 2);
+        EXPECT_LE(borde, 4);
+    }
 }
 
 } // namespace TarjetaEnlaceTestInterno

@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <array>
+
 PanelCristal::PanelCristal(QWidget* contenido, QMargins relleno, double opacidad, QWidget* padre)
     : QWidget(padre), _contenido(contenido), _opacidad(opacidad)
 {
@@ -113,7 +116,24 @@ void PanelCristal::_componer()
     q.drawImage(_zonaFondo, _fondo);
     q.fillRect(rect(), _degradado());
     q.end();
-    _compuesto = c.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Redondeado sin más, el degradado tan suave del velo deja en cada canal escalones de un nivel largos
+    // y rectos: manchas tenues de bordes duros. Un umbral que cambia de fila en fila los deshace; a lo
+    // largo de una fila es el mismo, así que sigue aclarando sin subir y bajar.
+    static constexpr std::array<int, 8> orden{0, 4, 2, 6, 1, 5, 3, 7};
+    QImage compuesto(tamano, QImage::Format_ARGB32_Premultiplied);
+    compuesto.setDevicePixelRatio(dpr);
+    for (int y = 0; y < c.height(); ++y) {
+        // En dieciseisavos de un nivel de 8 bits (257 en 16 bits), siempre por debajo de uno entero.
+        const int umbral = (2 * orden[static_cast<size_t>(y % 8)] + 1) * 257 / 16;
+        const auto canal = [umbral](quint16 v) { return std::min(255, (int(v) + umbral) / 257); };
+        const auto* origen = reinterpret_cast<const QRgba64*>(c.constScanLine(y));
+        auto* destino = reinterpret_cast<QRgb*>(compuesto.scanLine(y));
+        for (int x = 0; x < c.width(); ++x) {
+            const QRgba64 p = origen[x];
+            destino[x] = qRgba(canal(p.red()), canal(p.green()), canal(p.blue()), canal(p.alpha()));
+        }
+    }
+    _compuesto = compuesto;
 }
 
 QLinearGradient PanelCristal::_degradado() const
