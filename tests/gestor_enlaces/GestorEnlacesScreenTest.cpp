@@ -347,6 +347,19 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     // La barra de los administradores deja la primera fila 84 por debajo.
     EXPECT_EQ(vista->geometria().margenes.top(), 84);
     EXPECT_EQ(vista->barra()->geometry().top(), 16);
+    // Las sombras de los paneles salen de la barra desde una capa justo debajo de ella, que no cambia dónde
+    // van los paneles y deja el ratón a las tarjetas.
+    auto* sombras = vista->findChild<SombrasCristal*>();
+    ASSERT_NE(sombras, nullptr);
+    const int m = SombrasCristal::margen();
+    EXPECT_EQ(sombras->geometry(), vista->barra()->geometry().adjusted(-m, -m, m, m));
+    EXPECT_EQ(vista->children().indexOf(sombras) + 1, vista->children().indexOf(vista->barra()));
+    EXPECT_NE(vista->childAt(QPoint(200, vista->barra()->geometry().bottom() + 6)), sombras);
+    QWidget* campo = vista->campoBusqueda()->parentWidget()->parentWidget();
+    EXPECT_EQ(campo->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(campo->height(), vista->barra()->height());
+    navegador->grab(QRect(vista->mapTo(navegador.get(), QPoint()), QSize(vista->width(), 140)))
+        .save(u"%1/gestor_barra.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)));
 
     // Buscar sin tildes ni mayúsculas: el nombre de la instalación basta; el contador cuenta coincidencias.
     vista->campoBusqueda()->setText(u"  CAMION "_s);

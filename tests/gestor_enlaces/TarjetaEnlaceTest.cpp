@@ -16,6 +16,7 @@
 #include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QBuffer>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -528,6 +529,146 @@ TEST(PanelCristal, SobreUnFondoPlanoQuedaPlanoYReutilizaElDesenfoque)
     UtilWidgets::procesar();
     EXPECT_NE(panel->fondo().cacheKey(), clave);
     EXPECT_EQ(panel->fondo().pixelColor(10, 10), QColor(0x20, 0x40, 0xC0));
+}
+
+TEST(PanelCristal, LaSombraSaleDeLaBarraYSeApagaSinEscalones)
+{
+    // Dos paneles en una barra sobre un fondo blanco: la sombra de cada uno sale de la barra (abajo y a
+    // los lados) y se apaga poco a poco, sin el escalón de una sombra dura; la capa de las sombras no
+    // mueve los paneles ni su contenido y deja el ratón a lo de debajo.
+    QWidget raiz;
+    auto* fondo = new QWidget(&raiz);
+    fondo->setGeometry(0, 0, 500, 220);
+    fondo->setAutoFillBackground(true);
+    QPalette paleta = fondo->palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    fondo->setPalette(paleta);
+    auto* barra = new QWidget(&raiz);
+    auto* fila = new QHBoxLayout(barra);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(10);
+    auto* contenido = new QWidget;
+    auto* ancho = new PanelCristal(contenido, QMargins(12, 0, 8, 0), 0.55, barra);
+    auto* estrecho = new PanelCristal(new QWidget, QMargins(10, 0, 10, 0), 1, barra);
+    estrecho->setFixedWidth(60);
+    fila->addWidget(ancho, 1);
+    fila->addWidget(estrecho);
+    barra->setGeometry(60, 60, 380, 50);
+    auto* sombras = new SombrasCristal(barra);
+    UtilWidgets::mostrar(&raiz, QSize(500, 220));
+    const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+    img.save(u"%1/panel_sombra.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)));
+
+    EXPECT_EQ(ancho->geometry(), QRect(0, 0, 310, 50));
+    EXPECT_EQ(estrecho->geometry(), QRect(320, 0, 60, 50));
+    EXPECT_EQ(contenido->geometry(), QRect(12, 0, 290, 50));
+    EXPECT_EQ(raiz.childAt(200, 120), fondo);
+    EXPECT_LT(sombras->geometry().bottom(), 220);
+    EXPECT_GT(sombras->geometry().bottom(), 120);
+
+    const auto oscuro = [&](int x, int y) { return 255 - qGray(img.pixel(x, y)); };
+    // Bajo la forma (que acaba 2.5 por encima del borde de la barra) y a la derecha de la barra.
+    struct Recorrido
+    {
+        QPoint desde;
+        QPoint paso;
+    };
+    for (const Recorrido& r : {Recorrido{{200, 109}, {0, 1}}, Recorrido{{410, 109}, {0, 1}},
+                               Recorrido{{440, 86}, {1, 0}}, Recorrido{{59, 86}, {-1, 0}}}) {
+        std::vector<int> perfil;
+        for (QPoint p = r.desde; perfil.size() < 24; p += r.paso)
+            perfil.push_back(oscuro(p.x(), p.y()));
+        SCOPED_TRACE(testing::Message() << "desde " << r.desde.x() << "," << r.desde.y());
+        EXPECT_GE(perfil.front(), 3);
+        EXPECT_LE(perfil.front(), 15);
+        EXPECT_EQ(perfil.back(), 0);
+        int apagada = 0;
+        for (size_t i = 1; i < perfil.size(); ++i) {
+            EXPECT_LE(perfil[i], perfil[i - 1]) << "en " << i;
+            EXPECT_LE(perfil[i - 1] - perfil[i], 2) << "en " << i;
+            apagada += int(perfil[i] == 0);
+        }
+        // Se apaga a lo largo de varios píxeles, no de golpe.
+        EXPECT_LE(apagada, 20);
+    }
+    // Con la barra movida, la sombra la sigue.
+    barra->move(60, 20);
+    const QImage movida = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+    EXPECT_GE(255 - qGray(movida.pixel(200, 69)), 3);
+    EXPECT_EQ(255 - qGray(movida.pixel(200, 109)), 0);
+}
+
+TEST(PanelCristal, SobreUnDegradadoSuaveQuedaSuaveSinManchas)
+{
+    // Debajo, un degradado suave: el cristal desenfocado con su velo lo deja igual de suave. Entre
+    // vecinos no hay saltos de más de un par de niveles, y los escalones de un nivel de cada canal no
+    // forman bordes rectos (manchas tenues de bordes duros): el mismo escalón en el mismo sitio no sigue
+    // de una fila a la siguiente más de unas pocas.
+    struct Caso
+    {
+        const char* nombre;
+        QPointF hasta;
+        std::vector<std::pair<double, QColor>> paradas;
+    };
+    const std::vector<Caso> casos{
+        {"diagonal con los tres canales distintos",
+         {1000, 160},
+         {{0, QColor(0x50, 0x70, 0xB0)}, {0.5, QColor(0xD8, 0xC0, 0x90)}, {1, QColor(0x90, 0xE0, 0x60)}}},
+        {"casi plano, como el fondo de la página",
+         {1000, 0},
+         {{0, QColor(0xEC, 0xEC, 0xEA)}, {1, QColor(0xF2, 0xF0, 0xF0)}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QWidget raiz;
+        class Degradado final : public QWidget
+        {
+        public:
+            Degradado(QLinearGradient g, QWidget* padre) : QWidget(padre), _g(std::move(g)) {}
+
+        protected:
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                p.fillRect(rect(), _g);
+            }
+
+        private:
+            QLinearGradient _g;
+        };
+        QLinearGradient g(QPointF(0, 0), caso.hasta);
+        for (const auto& [t, color] : caso.paradas)
+            g.setColorAt(t, color);
+        auto* debajo = new Degradado(g, &raiz);
+        debajo->setGeometry(0, 0, 1000, 160);
+        auto* panel = new PanelCristal(new QWidget, QMargins(12, 0, 8, 0), 0.55, &raiz);
+        panel->setGeometry(16, 40, 910, 52);
+        panel->setDetras(debajo);
+        UtilWidgets::mostrar(&raiz, QSize(1000, 160));
+        const QImage img = UtilWidgets::capturar(&raiz).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(panel->compuesto().isNull());
+        img.save(
+            u"%1/panel_degradado_%2.png"_s.arg(QStringLiteral(VELMORA_DIR_BUILD)).arg(&caso - casos.data()));
+        const auto canal = [&](int x, int y, int c) {
+            const QRgb p = img.pixel(x, y);
+            return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+        };
+        int peor = 0, borde = 0;
+        // Dentro de la forma, lejos del borde blanco y de las esquinas.
+        const int x0 = 32, x1 = 910, y0 = 44, y1 = 84;
+        for (int c = 0; c < 3; ++c)
+            for (int x = x0; x < x1; ++x) {
+                int seguidas = 0;
+                for (int y = y0; y < y1; ++y) {
+                    peor = std::max({peor, std::abs(canal(x + 1, y, c) - canal(x, y, c)),
+                                     std::abs(canal(x, y + 1, c) - canal(x, y, c))});
+                    seguidas = canal(x + 1, y, c) != canal(x, y, c) ? seguidas + 1 : 0;
+                    borde = std::max(borde, seguidas);
+                }
+            }
+        EXPECT_LE(peor, 2);
+        EXPECT_LE(borde, 4);
+    }
 }
 
 } // namespace TarjetaEnlaceTestInterno

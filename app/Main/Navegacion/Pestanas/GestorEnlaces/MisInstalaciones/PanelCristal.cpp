@@ -1,11 +1,15 @@
 #include "PanelCristal.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/FondoModal.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <array>
 
 PanelCristal::PanelCristal(QWidget* contenido, QMargins relleno, double opacidad, QWidget* padre)
     : QWidget(padre), _contenido(contenido), _opacidad(opacidad)
@@ -112,19 +116,36 @@ void PanelCristal::_componer()
     q.drawImage(_zonaFondo, _fondo);
     q.fillRect(rect(), _degradado());
     q.end();
-    _compuesto = c.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Redondeado sin más, el degradado tan suave del velo deja en cada canal escalones de un nivel largos
+    // y rectos: manchas tenues de bordes duros. Un umbral que cambia de fila en fila los deshace; a lo
+    // largo de una fila es el mismo, así que sigue aclarando sin subir y bajar.
+    static constexpr std::array<int, 8> orden{0, 4, 2, 6, 1, 5, 3, 7};
+    QImage compuesto(tamano, QImage::Format_ARGB32_Premultiplied);
+    compuesto.setDevicePixelRatio(dpr);
+    for (int y = 0; y < c.height(); ++y) {
+        // En dieciseisavos de un nivel de 8 bits (257 en 16 bits), siempre por debajo de uno entero.
+        const int umbral = (2 * orden[static_cast<size_t>(y % 8)] + 1) * 257 / 16;
+        const auto canal = [umbral](quint16 v) { return std::min(255, (int(v) + umbral) / 257); };
+        const auto* origen = reinterpret_cast<const QRgba64*>(c.constScanLine(y));
+        auto* destino = reinterpret_cast<QRgb*>(compuesto.scanLine(y));
+        for (int x = 0; x < c.width(); ++x) {
+            const QRgba64 p = origen[x];
+            destino[x] = qRgba(canal(p.red()), canal(p.green()), canal(p.blue()), canal(p.alpha()));
+        }
+    }
+    _compuesto = compuesto;
 }
 
 QLinearGradient PanelCristal::_degradado() const
 {
-    const QRectF caja = _caja();
-    QLinearGradient g(caja.topLeft(), caja.bottomRight());
+    const QRectF forma = caja();
+    QLinearGradient g(forma.topLeft(), forma.bottomRight());
     g.setColorAt(0, Tokens::conAlfa(Tokens::TarjetaEnlace::panelCristal, 0.72 * _opacidad));
     g.setColorAt(1, Tokens::conAlfa(Tokens::TarjetaEnlace::panelCristal, 0.5 * _opacidad));
     return g;
 }
 
-QRectF PanelCristal::_caja() const
+QRectF PanelCristal::caja() const
 {
     return QRectF(rect()).adjusted(0.5, 0.5, -0.5, -2.5);
 }
@@ -134,8 +155,7 @@ void PanelCristal::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
-    forma.addRoundedRect(_caja(), 12, 12);
-    p.fillPath(forma.translated(0, 2), Tokens::conAlfa(Tokens::negro, 0.06));
+    forma.addRoundedRect(caja(), 12, 12);
     // Lo de debajo puede haber cambiado (por eso se repinta): se mira después, fuera de la pintura.
     _pedirCaptura();
     _componer();
@@ -150,4 +170,69 @@ void PanelCristal::paintEvent(QPaintEvent*)
     }
     p.setPen(QPen(Tokens::conAlfa(Tokens::blanco, 0.6), 1));
     p.drawPath(forma);
+}
+
+SombrasCristal::SombrasCristal(QWidget* barra) : QWidget(barra->parentWidget()), _barra(barra)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    barra->installEventFilter(this);
+    for (auto* panel : barra->findChildren<PanelCristal*>(Qt::FindDirectChildrenOnly))
+        panel->installEventFilter(this);
+    _colocar();
+    setVisible(barra->isVisibleTo(parentWidget()));
+}
+
+int SombrasCristal::margen()
+{
+    return static_cast<int>(SombraHorneada::margen(difuminado) + bajada);
+}
+
+void SombrasCristal::_colocar()
+{
+    if (!_barra)
+        return;
+    const int m = margen();
+    setGeometry(_barra->geometry().adjusted(-m, -m, m, m));
+    stackUnder(_barra);
+}
+
+bool SombrasCristal::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+        if (objeto == _barra)
+            _colocar();
+        else
+            update();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        // Solo si es la barra la que se muestra u oculta, no su ventana.
+        if (objeto == _barra)
+            setVisible(_barra->isVisibleTo(parentWidget()));
+        else
+            update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void SombrasCristal::paintEvent(QPaintEvent*)
+{
+    if (!_barra)
+        return;
+    QPainter p(this);
+    const QColor color = Tokens::conAlfa(Tokens::negro, opacidad);
+    const QPoint origen(margen(), margen());
+    for (auto* panel : _barra->findChildren<PanelCristal*>(Qt::FindDirectChildrenOnly)) {
+        if (!panel->isVisibleTo(_barra))
+            continue;
+        const QRectF forma = panel->caja().translated(panel->pos() + origen).translated(0, bajada);
+        SombraHorneada::pintar(p, forma, 12, difuminado, color);
+    }
 }

@@ -257,6 +257,8 @@ void RejillaTarjetas::_construirBarra()
     // Los paneles desenfocan las tarjetas que pasan por debajo.
     for (auto* panel : _barra->findChildren<PanelCristal*>(Qt::FindDirectChildrenOnly))
         panel->setDetras(_grid);
+    // Sus sombras, que salen de la barra, van en una capa entre la rejilla y la barra.
+    new SombrasCristal(_barra);
     _colocarBarra();
 }
 
