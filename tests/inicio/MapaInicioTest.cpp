@@ -12,6 +12,7 @@
 
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/InicioSesion/EfectoTransformado.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
 #include "Main/Navegacion/Pestanas/Inicio/ContadorInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioController.h"
@@ -184,7 +185,7 @@ TEST_F(MapaSinInstalacionesTest, TresMuescasDeRuedaEn220MsBajanElZoom1Coma8Alred
     EXPECT_EQ(reset->aparicion(), 1);
 }
 
-TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeFundeEn380Ms)
+TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaNuevaEntraFundiendoseYCreciendoEn380Ms)
 {
     RelojFalso reloj;
     InicioController controlador(QStringList{});
@@ -193,18 +194,88 @@ TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeF
     UtilWidgets::mostrar(&mapa, QSize(800, 480));
     ASSERT_TRUE(esperarQue([&] { return mapa.vistaInicial().has_value(); }));
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 1);
+    EXPECT_EQ(mapa.escalaCapaEntrante(), 1);
     controlador.alternarClustering();
+    // La nueva sale transparente y un poco más pequeña; la de antes, entera encima.
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 1);
-    reloj.avanzar(190ms);
-    EXPECT_GT(mapa.opacidadCapaSaliente(), 0);
-    EXPECT_LT(mapa.opacidadCapaSaliente(), 0.5); // salida cúbica: más de la mitad a mitad de camino
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 0);
+    EXPECT_DOUBLE_EQ(mapa.escalaCapaEntrante(), 0.96);
+    // 12 fotogramas de 16 ms: algo más de la mitad del tiempo.
+    reloj.avanzar(192ms);
+    const double t = Curva::salidaCubica()(192.0 / 380);
+    EXPECT_GT(t, 0.8); // salida cúbica: casi entera a mitad de camino
+    EXPECT_NEAR(mapa.opacidadCapaEntrante(), t, 1e-6);
+    EXPECT_NEAR(mapa.opacidadCapaSaliente(), 1 - t, 1e-6);
+    EXPECT_NEAR(mapa.escalaCapaEntrante(), 0.96 + 0.04 * t, 1e-6);
     reloj.avanzar(200ms);
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 1);
+    EXPECT_EQ(mapa.escalaCapaEntrante(), 1);
     // Con "Reducir movimiento", el cambio es de golpe.
     Movimiento::instancia().forzar(true);
     controlador.alternarClustering();
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 1);
     Movimiento::instancia().forzar(std::nullopt);
+}
+
+// La vuelta a la vista de partida funde la caja entera (su propia opacidad, no un velo encima): de 1 al
+// 30 % en la primera mitad de 500 ms (salida suave) y de vuelta en la segunda (entrada suave); salta a la
+// vista de partida una vez, en lo más tenue.
+TEST_F(MapaSinInstalacionesTest, AlVolverALaVistaDePartidaLaCajaSeFundeAl30PorCientoYSaltaEnMedio)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue([&] { return mapa.vistaInicial().has_value(); }));
+    const VistaGeo inicial = *mapa.vistaInicial();
+    mapa.alRueda(QPointF(600, 120), 100);
+    reloj.avanzar(300ms);
+    ASSERT_TRUE(mapa.vistaMovida());
+    const double zoomMovido = mapa.vista()->zoom();
+    EXPECT_EQ(mapa.opacidadCaja(), 1);
+    // Sin velo: ningún hijo tapa la caja.
+    for (QWidget* hijo : mapa.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(hijo->isVisible() && hijo->geometry() == mapa.rect() && hijo != mapa.vista())
+            << hijo->metaObject()->className();
+
+    mapa.resetearVista();
+    struct Paso
+    {
+        std::chrono::milliseconds hasta;
+        double opacidad;
+        bool saltado;
+    };
+    // Fotogramas de 16 ms: el último antes de la mitad (240 ms) y el primero después (256 ms).
+    const Paso pasos[] = {{128ms, 1 - 0.7 * Curva::salida()(128.0 / 250), false},
+                          {240ms, 1 - 0.7 * Curva::salida()(240.0 / 250), false},
+                          {256ms, 0.3 + 0.7 * Curva::entrada()(6.0 / 250), true},
+                          {384ms, 0.3 + 0.7 * Curva::entrada()(134.0 / 250), true}};
+    std::chrono::milliseconds ahora{0};
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.hasta.count());
+        reloj.avanzar(paso.hasta - ahora);
+        ahora = paso.hasta;
+        EXPECT_NEAR(mapa.opacidadCaja(), paso.opacidad, 1e-6);
+        auto* efecto = qobject_cast<EfectoTransformado*>(mapa.graphicsEffect());
+        ASSERT_NE(efecto, nullptr);
+        EXPECT_TRUE(efecto->isEnabled());
+        EXPECT_NEAR(efecto->opacidad(), paso.opacidad, 1e-6);
+        EXPECT_DOUBLE_EQ(efecto->escala(), 1);
+        EXPECT_NEAR(mapa.vista()->zoom(), paso.saltado ? inicial.zoom : zoomMovido, 1e-9);
+        // Lo más tenue, en torno a la mitad: el 30 %.
+        if (paso.hasta == 240ms || paso.hasta == 256ms)
+            EXPECT_NEAR(mapa.opacidadCaja(), 0.3, 0.01);
+    }
+    reloj.avanzar(200ms);
+    EXPECT_EQ(mapa.opacidadCaja(), 1);
+    EXPECT_FALSE(mapa.graphicsEffect()->isEnabled());
+    EXPECT_NEAR(mapa.vista()->zoom(), inicial.zoom, 1e-9);
+    // El salto no cuenta como movimiento.
+    EXPECT_FALSE(mapa.vistaMovida());
 }
 
 TEST_F(MapaSinInstalacionesTest, LaEtiquetaSeFundeEn150MsYElGloboCreceDe082A1En240Ms)
@@ -1009,6 +1080,66 @@ TEST_F(ChinchetasNubeTest, AlCambiarDeNivelLasChinchetasVuelanEntreElGrupoYSuSit
 
 // La pestaña de inicio con teselas del devstack, chinchetas sueltas, agrupadas, un abanico y un contorno;
 // solo con VELMORA_CAPTURAS_MAPA (una carpeta), donde deja las imágenes para mirarlas.
+// Al alternar la agrupación, los marcadores vivos de la capa nueva (chinchetas y grupos) entran con la
+// opacidad y la escala del fundido, escalados alrededor del centro de la capa, y sin efecto al acabar.
+TEST_F(ChinchetasNubeTest, LosMarcadoresDeLaCapaNuevaEntranConElFundidoYLaEscalaDeLaCapa)
+{
+    QStringList ids;
+    for (const auto& [lat, lon] :
+         std::vector<std::pair<double, double>>{{40.0, -3.0}, {40.0, -3.012}, {40.3, -2.6}}) {
+        const auto f = BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ('Capa', $1::float8, "
+            "$2::float8) RETURNING id",
+            {std::to_string(lat), std::to_string(lon)});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    RelojFalso reloj;
+    InicioController controlador(ids);
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue(
+        [&] {
+            reloj.avanzar(100ms);
+            return controlador.pinesTerminados() && mapa.vistaInicial();
+        },
+        15000));
+    reloj.avanzar(1000ms);
+    mapa.vista()->moverA({40.15, -2.8}, 9);
+    reloj.avanzar(600ms);
+    for (const bool agrupar : {!controlador.clusteringActivo(), controlador.clusteringActivo()}) {
+        SCOPED_TRACE(agrupar);
+        controlador.alternarClustering();
+        ASSERT_EQ(controlador.clusteringActivo(), agrupar);
+        reloj.avanzar(192ms);
+        const double t = Curva::salidaCubica()(192.0 / 380);
+        const double s = 0.96 + 0.04 * t;
+        const QPointF centro(mapa.vista()->width() / 2.0, mapa.vista()->height() / 2.0);
+        int conEfecto = 0;
+        for (const auto& m : mapa.vista()->marcadores()) {
+            ASSERT_TRUE(m.widget);
+            if (!m.widget->isVisible())
+                continue;
+            auto* efecto = qobject_cast<EfectoTransformado*>(m.widget->graphicsEffect());
+            ASSERT_NE(efecto, nullptr) << m.widget->metaObject()->className();
+            EXPECT_NEAR(efecto->opacidad(), t, 1e-6);
+            EXPECT_NEAR(efecto->escala(), s, 1e-6);
+            const QPointF propio = QRectF(m.widget->geometry()).center();
+            const QPointF esperado = (propio - centro) * (s - 1);
+            EXPECT_NEAR(efecto->desplazamiento().x(), esperado.x(), 1e-6);
+            EXPECT_NEAR(efecto->desplazamiento().y(), esperado.y(), 1e-6);
+            ++conEfecto;
+        }
+        // Agrupadas: el grupo de dos y la suelta; sueltas: las tres.
+        EXPECT_EQ(conEfecto, agrupar ? 2 : 3);
+        EXPECT_NEAR(mapa.opacidadCapaSaliente(), 1 - t, 1e-6);
+        reloj.avanzar(250ms);
+        for (const auto& m : mapa.vista()->marcadores())
+            EXPECT_EQ(m.widget->graphicsEffect(), nullptr);
+        EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    }
+}
+
 TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
 {
     const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_MAPA");
