@@ -10,9 +10,11 @@
 #include "TeselasPrueba.h"
 #include "UtilWidgets.h"
 
+#include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
 #include "Main/Navegacion/Pestanas/Inicio/ContadorInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioController.h"
@@ -21,6 +23,7 @@
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
 #include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
 #include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -34,6 +37,9 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
@@ -276,6 +282,131 @@ TEST_F(MapaSinInstalacionesTest, AlVolverALaVistaDePartidaLaCajaSeFundeAl30PorCi
     EXPECT_NEAR(mapa.vista()->zoom(), inicial.zoom, 1e-9);
     // El salto no cuenta como movimiento.
     EXPECT_FALSE(mapa.vistaMovida());
+}
+
+// Las cajas de bienvenida y de logos llevan una sombra desenfocada de verdad (negro al 30 %, desenfoque 15,
+// extensión 2, 6 px abajo) fuera de la caja, que se hornea una vez por tamaño.
+TEST_F(MapaSinInstalacionesTest, LasCajasDeAbajoLlevanUnaSombraDesenfocadaHorneadaUnaVezPorTamano)
+{
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+    UtilWidgets::procesar(100);
+    const struct
+    {
+        const char* caja;
+        const char* sombra;
+    } cajas[] = {{"cajaBienvenida", "sombraBienvenida"}, {"cajaCarrusel", "sombraCarrusel"}};
+    for (const auto& [nombreCaja, nombreSombra] : cajas) {
+        SCOPED_TRACE(nombreCaja);
+        auto* caja = pantalla.findChild<QWidget*>(QString::fromLatin1(nombreCaja));
+        auto* sombra = pantalla.findChild<QWidget*>(QString::fromLatin1(nombreSombra));
+        ASSERT_TRUE(caja && caja->isVisible() && sombra && sombra->isVisible());
+        // En pantalla: la caja es roja hasta su borde y debajo, en el relleno de la página, la sombra se
+        // aclara hacia el blanco del fondo.
+        const QImage imagen = pantalla.grab().toImage();
+        const qreal dpr = imagen.devicePixelRatio();
+        const QPoint abajo = caja->mapTo(&pantalla, QPoint(caja->width() / 2, caja->height() - 1));
+        const auto enPantalla = [&](QPoint p) {
+            return imagen.pixelColor(QPointF(QPointF(p) * dpr).toPoint());
+        };
+        EXPECT_EQ(enPantalla(abajo).rgb(), QColor::fromRgba(Tokens::rojoMarca).rgb());
+        const int g4 = qGray(enPantalla(abajo + QPoint(0, 4)).rgb());
+        const int g12 = qGray(enPantalla(abajo + QPoint(0, 12)).rgb());
+        EXPECT_LT(g4, g12);
+        EXPECT_LT(g12, 255);
+        // La sombra sola: negro cuya opacidad baja poco a poco hasta desaparecer unos 30 px bajo la caja, y
+        // desplazada hacia abajo: encima de la caja hay menos que debajo.
+        const QImage sola = sombra->grab().toImage();
+        const qreal dprSombra = sola.devicePixelRatio();
+        const auto alfa = [&](QPoint enCaja) {
+            const QPoint p = caja->mapTo(&pantalla, enCaja) - sombra->mapTo(&pantalla, QPoint());
+            return sola.pixelColor(QPointF(QPointF(p) * dprSombra).toPoint()).alpha();
+        };
+        const int x = caja->width() / 2;
+        int anterior = 256;
+        for (const int dy : {4, 12, 20, 28}) {
+            SCOPED_TRACE(dy);
+            const int a = alfa(QPoint(x, caja->height() - 1 + dy));
+            EXPECT_GT(a, 0);
+            EXPECT_LT(a, anterior);
+            EXPECT_LE(a, 77); // negro al 30 % como mucho
+            anterior = a;
+        }
+        EXPECT_LE(alfa(QPoint(x, caja->height() - 1 + 36)), 1);
+        EXPECT_LT(alfa(QPoint(x, -4)), alfa(QPoint(x, caja->height() - 1 + 4)));
+        EXPECT_GT(alfa(QPoint(x, -4)), 0);
+    }
+    // Repintar con los mismos tamaños no hornea nada; un tamaño nuevo, una vez cada caja.
+    const int horneadas = SombraHorneada::horneadas();
+    pantalla.update();
+    UtilWidgets::procesar(50);
+    (void)pantalla.grab();
+    EXPECT_EQ(SombraHorneada::horneadas(), horneadas);
+    pantalla.controlador()->setFraccionBienvenida(0.537);
+    UtilWidgets::procesar(50);
+    (void)pantalla.grab();
+    const int nuevas = SombraHorneada::horneadas() - horneadas;
+    EXPECT_GE(nuevas, 1);
+    EXPECT_LE(nuevas, 2);
+    (void)pantalla.grab();
+    EXPECT_EQ(SombraHorneada::horneadas() - horneadas, nuevas);
+}
+
+// La línea de la dirección de la caja clásica ocupa dos líneas como mucho y se corta con puntos suspensivos.
+TEST_F(MapaSinInstalacionesTest, LaDireccionDeLaCajaClasicaSeCortaEnDosLineas)
+{
+    struct Caso
+    {
+        const char* nombre;
+        QString direccion;
+        bool cortada;
+    };
+    const QString larga =
+        u"Polígono Industrial Los Llanos, calle de la Fundición número 14, nave 7, puerta B, "
+        u"13500 Puertollano, Ciudad Real, España (entrada por el acceso de mercancías)"_s;
+    const Caso casos[] = {{"corta", u"Calle Mayor 1, Madrid"_s, false}, {"larga", larga, true}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile f(dir.filePath(u"entorno.json"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(R"({"activo": "local", "entornos": {"local": {"supabaseUrl": "http://127.0.0.1:1",
+            "supabaseAnonKey": "k", "hostConectividad": "localhost", "actualizacionesHabilitadas": false,
+            "direccionPostal": )") +
+                QJsonDocument(QJsonArray{caso.direccion}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
+                "}}}");
+        f.close();
+        Entorno::olvidarParaPruebas();
+        ASSERT_TRUE(Entorno::cargarDesde(f.fileName()).ok());
+        InicioScreenResponsive pantalla(QStringList{}, {});
+        UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+        UtilWidgets::procesar(50);
+        auto* datos = pantalla.findChild<QLabel*>(u"datosEmpresa"_s);
+        ASSERT_TRUE(datos && datos->isVisible());
+        // El texto tal como lo maqueta la etiqueta, a su ancho: el último bloque es la dirección.
+        QTextDocument documento;
+        documento.setDocumentMargin(0);
+        documento.setDefaultFont(datos->font());
+        documento.setHtml(datos->text());
+        documento.setTextWidth(datos->width());
+        (void)documento.size();
+        const QTextBlock direccion = documento.lastBlock();
+        const QString texto = direccion.text().replace(QChar::LineSeparator, u' ');
+        EXPECT_TRUE(texto.startsWith(u"Dirección: "_s)) << texto.toStdString();
+        int lineas = 0;
+        for (QTextBlock b = direccion; b.isValid(); b = b.next())
+            lineas += b.layout()->lineCount();
+        if (caso.cortada) {
+            EXPECT_EQ(lineas, 2);
+            EXPECT_TRUE(texto.endsWith(u"…"_s)) << texto.toStdString();
+            EXPECT_TRUE(larga.startsWith(texto.chopped(1).trimmed().mid(11).left(40)));
+        } else {
+            EXPECT_EQ(lineas, 1);
+            EXPECT_EQ(texto, u"Dirección: "_s + caso.direccion);
+        }
+    }
+    Entorno::olvidarParaPruebas();
 }
 
 TEST_F(MapaSinInstalacionesTest, LaEtiquetaSeFundeEn150MsYElGloboCreceDe082A1En240Ms)
@@ -945,8 +1076,8 @@ TEST_F(ChinchetasNubeTest, LaBienvenidaCreceConLaFilaYUnNombreLargoSeCortaEnDosL
     reloj.avanzar(400ms);
     auto* caja = pantalla.findChild<QWidget*>(u"cajaBienvenida"_s);
     ASSERT_NE(caja, nullptr);
-    // Fila de 150 px (146 de caja sin la sombra): f = 90,52; de 110 px: f = 65,72.
-    for (const Caso& c : {Caso{1100, 27, 18}, Caso{400, 20, 15}}) {
+    // Fila de 150 px (la caja entera; su sombra cae fuera): f = 93; de 110 px: f = 68,2.
+    for (const Caso& c : {Caso{1100, 28, 19}, Caso{400, 20, 15}}) {
         SCOPED_TRACE(c.altoVentana);
         UtilWidgets::mostrar(&pantalla, QSize(1400, c.altoVentana));
         ASSERT_EQ(caja->height(), c.altoVentana == 1100 ? 150 : 110);
