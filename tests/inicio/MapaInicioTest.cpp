@@ -352,6 +352,25 @@ TEST_F(MapaSinInstalacionesTest, LasCajasDeAbajoLlevanUnaSombraDesenfocadaHornea
     EXPECT_EQ(SombraHorneada::horneadas() - horneadas, nuevas);
 }
 
+// La máscara que desvanece los extremos de la tira vertical de logos no borra la caja roja que hay detrás.
+TEST_F(MapaSinInstalacionesTest, LaTiraVerticalSeDesvaneceSobreElRojoDeLaBienvenida)
+{
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+    pantalla.controlador()->setFraccionBienvenida(0.72);
+    UtilWidgets::procesar(100);
+    auto* ranura = pantalla.findChild<QWidget*>(u"ranuraTiraVertical"_s);
+    ASSERT_TRUE(ranura && ranura->isVisible() && ranura->width() > 0);
+    const QImage imagen = pantalla.grab().toImage();
+    const qreal dpr = imagen.devicePixelRatio();
+    for (const double alto : {0.02, 0.2, 0.98}) {
+        SCOPED_TRACE(alto);
+        const QPoint p = ranura->mapTo(&pantalla, QPoint(ranura->width() / 2, int(alto * ranura->height())));
+        EXPECT_EQ(imagen.pixelColor(QPointF(QPointF(p) * dpr).toPoint()).rgb(),
+                  QColor::fromRgba(Tokens::rojoMarca).rgb());
+    }
+}
+
 // La línea de la dirección de la caja clásica ocupa dos líneas como mucho y se corta con puntos suspensivos.
 TEST_F(MapaSinInstalacionesTest, LaDireccionDeLaCajaClasicaSeCortaEnDosLineas)
 {
