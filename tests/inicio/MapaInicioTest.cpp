@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
@@ -1314,6 +1315,25 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
                                                    {nombre, std::to_string(lat), std::to_string(lon)});
         ids << QString::fromStdString(f[0][0]);
     }
+    // Con correo de soporte y una dirección larga, que la caja clásica corta en dos líneas.
+    QTemporaryDir dirEntorno;
+    QFile entorno(dirEntorno.filePath(u"entorno.json"_s));
+    ASSERT_TRUE(entorno.open(QIODevice::WriteOnly));
+    const QJsonObject local{{u"supabaseUrl"_s, u"http://127.0.0.1:1"_s},
+                            {u"supabaseAnonKey"_s, u"k"_s},
+                            {u"hostConectividad"_s, u"localhost"_s},
+                            {u"actualizacionesHabilitadas"_s, false},
+                            {u"correoSoporte"_s, u"soporte@velmora.test"_s},
+                            {u"direccionPostal"_s,
+                             u"Polígono Industrial Los Llanos, calle de la Fundición 14, "
+                             u"nave 7, 13500 Puertollano, Ciudad Real, España (acceso de "
+                             u"mercancías)"_s}};
+    entorno.write(QJsonDocument(QJsonObject{{u"activo"_s, u"local"_s},
+                                            {u"entornos"_s, QJsonObject{{u"local"_s, local}}}})
+                      .toJson());
+    entorno.close();
+    Entorno::olvidarParaPruebas();
+    ASSERT_TRUE(Entorno::cargarDesde(entorno.fileName()).ok());
     InicioScreenResponsive pantalla(ids, {});
     UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
     MapaInstalaciones& mapa = *pantalla.mapa();
@@ -1330,6 +1350,13 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
         controlador.alternarClustering();
     mapa.vista()->moverA(mapa.vista()->centro(), mapa.vista()->zoom() + 0.01);
     guardar(&pantalla, u"inicio-sueltas"_s);
+    // La fila de abajo de cerca: las sombras desenfocadas y la dirección en dos líneas.
+    pantalla.grab(QRect(0, 560, 1280, 240)).save(carpeta + u"/inicio-fila.png"_s);
+    // Con la caja de logos más estrecha la dirección no cabe: dos líneas y puntos suspensivos.
+    controlador.setFraccionBienvenida(0.72);
+    UtilWidgets::procesar(100);
+    pantalla.grab(QRect(0, 560, 1280, 240)).save(carpeta + u"/inicio-fila-estrecha.png"_s);
+    controlador.setFraccionBienvenida(InicioController::fraccionInicial);
     controlador.alternarClustering();
     UtilWidgets::procesar();
     guardar(&pantalla, u"inicio-agrupadas"_s);
@@ -1389,4 +1416,5 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
     UtilWidgets::mostrar(&pantalla, QSize(590, 420));
     UtilWidgets::procesar(300);
     UtilWidgets::guardarCaptura(&pantalla, carpeta + u"/inicio-estrecha-apaisada.png"_s);
+    Entorno::olvidarParaPruebas();
 }

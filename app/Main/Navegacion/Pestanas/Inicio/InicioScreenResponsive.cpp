@@ -498,14 +498,14 @@ QString InicioScreenResponsive::textoDatosEmpresa(int ancho) const
     const QString correo = Entorno::correoSoporte().valorO(QString());
     const QString direccion = Entorno::direccionPostal().valorO(QString());
     if (!correo.isEmpty())
-        datos += u"<div style='color:"_s + blanco + u"; font-size:12px'>Correo soporte: "_s +
+        datos += u"<div style='color:"_s + blanco + u"; font-size:12px; margin-top:3px'>Correo soporte: "_s +
                  correo.toHtmlEscaped() + u"</div>"_s;
     if (!direccion.isEmpty()) {
         QFont fuente = _datosEmpresa->font();
         fuente.setPixelSize(12);
         const QString lineas =
             InicioScreenResponsiveInterno::enDosLineas(u"Dirección: "_s + direccion, fuente, ancho);
-        datos += u"<div style='color:"_s + blanco + u"; font-size:12px'>"_s +
+        datos += u"<div style='color:"_s + blanco + u"; font-size:12px; margin-top:3px'>"_s +
                  lineas.toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</div>"_s;
     }
     return datos;
