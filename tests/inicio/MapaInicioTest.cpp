@@ -16,6 +16,7 @@
 #include "Main/InicioSesion/EfectoTransformado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
+#include "Main/Navegacion/Pestanas/Inicio/CarruselLogosInicio.h"
 #include "Main/Navegacion/Pestanas/Inicio/ContadorInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioController.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
@@ -358,17 +359,26 @@ TEST_F(MapaSinInstalacionesTest, LaTiraVerticalSeDesvaneceSobreElRojoDeLaBienven
 {
     InicioScreenResponsive pantalla(QStringList{}, {});
     UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
-    pantalla.controlador()->setFraccionBienvenida(0.72);
+    // Sin caja de logos la tira se ve entera.
+    pantalla.controlador()->setFraccionBienvenida(1);
     UtilWidgets::procesar(100);
     auto* ranura = pantalla.findChild<QWidget*>(u"ranuraTiraVertical"_s);
-    ASSERT_TRUE(ranura && ranura->isVisible() && ranura->width() > 0);
+    ASSERT_TRUE(ranura && ranura->isVisible());
+    auto* tira = ranura->findChild<CarruselLogosInicio*>();
+    ASSERT_TRUE(tira && tira->isVisible());
+    ASSERT_EQ(tira->width(), 96);
     const QImage imagen = pantalla.grab().toImage();
     const qreal dpr = imagen.devicePixelRatio();
-    for (const double alto : {0.02, 0.2, 0.98}) {
-        SCOPED_TRACE(alto);
-        const QPoint p = ranura->mapTo(&pantalla, QPoint(ranura->width() / 2, int(alto * ranura->height())));
-        EXPECT_EQ(imagen.pixelColor(QPointF(QPointF(p) * dpr).toPoint()).rgb(),
-                  QColor::fromRgba(Tokens::rojoMarca).rgb());
+    // En la fila de arriba y en la de abajo la máscara es (casi) transparente: se ve la caja tal cual.
+    const QColor rojo = QColor::fromRgba(Tokens::rojoMarca);
+    for (const int y : {0, tira->height() - 1}) {
+        SCOPED_TRACE(y);
+        const QPoint p = tira->mapTo(&pantalla, QPoint(tira->width() / 2, y));
+        const QColor c = imagen.pixelColor(QPointF(QPointF(p) * dpr).toPoint());
+        EXPECT_LE(std::abs(c.red() - rojo.red()) + std::abs(c.green() - rojo.green()) +
+                      std::abs(c.blue() - rojo.blue()),
+                  6)
+            << c.name().toStdString();
     }
 }
 
