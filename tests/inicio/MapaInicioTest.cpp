@@ -10,9 +10,13 @@
 #include "TeselasPrueba.h"
 #include "UtilWidgets.h"
 
+#include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/InicioSesion/EfectoTransformado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
+#include "Main/Navegacion/Pestanas/Inicio/CarruselLogosInicio.h"
 #include "Main/Navegacion/Pestanas/Inicio/ContadorInstalaciones.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioController.h"
 #include "Main/Navegacion/Pestanas/Inicio/InicioScreenResponsive.h"
@@ -20,6 +24,7 @@
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
 #include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
 #include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -33,6 +38,10 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSet>
@@ -184,7 +193,7 @@ TEST_F(MapaSinInstalacionesTest, TresMuescasDeRuedaEn220MsBajanElZoom1Coma8Alred
     EXPECT_EQ(reset->aparicion(), 1);
 }
 
-TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeFundeEn380Ms)
+TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaNuevaEntraFundiendoseYCreciendoEn380Ms)
 {
     RelojFalso reloj;
     InicioController controlador(QStringList{});
@@ -193,18 +202,241 @@ TEST_F(MapaSinInstalacionesTest, AlCambiarEntreSueltasYAgrupadasLaCapaDeAntesSeF
     UtilWidgets::mostrar(&mapa, QSize(800, 480));
     ASSERT_TRUE(esperarQue([&] { return mapa.vistaInicial().has_value(); }));
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 1);
+    EXPECT_EQ(mapa.escalaCapaEntrante(), 1);
     controlador.alternarClustering();
+    // La nueva sale transparente y un poco más pequeña; la de antes, entera encima.
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 1);
-    reloj.avanzar(190ms);
-    EXPECT_GT(mapa.opacidadCapaSaliente(), 0);
-    EXPECT_LT(mapa.opacidadCapaSaliente(), 0.5); // salida cúbica: más de la mitad a mitad de camino
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 0);
+    EXPECT_DOUBLE_EQ(mapa.escalaCapaEntrante(), 0.96);
+    // 12 fotogramas de 16 ms: algo más de la mitad del tiempo.
+    reloj.avanzar(192ms);
+    const double t = Curva::salidaCubica()(192.0 / 380);
+    EXPECT_GT(t, 0.8); // salida cúbica: casi entera a mitad de camino
+    EXPECT_NEAR(mapa.opacidadCapaEntrante(), t, 1e-6);
+    EXPECT_NEAR(mapa.opacidadCapaSaliente(), 1 - t, 1e-6);
+    EXPECT_NEAR(mapa.escalaCapaEntrante(), 0.96 + 0.04 * t, 1e-6);
     reloj.avanzar(200ms);
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 1);
+    EXPECT_EQ(mapa.escalaCapaEntrante(), 1);
     // Con "Reducir movimiento", el cambio es de golpe.
     Movimiento::instancia().forzar(true);
     controlador.alternarClustering();
     EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    EXPECT_EQ(mapa.opacidadCapaEntrante(), 1);
     Movimiento::instancia().forzar(std::nullopt);
+}
+
+// La vuelta a la vista de partida funde la caja entera (su propia opacidad, no un velo encima): de 1 al
+// 30 % en la primera mitad de 500 ms (salida suave) y de vuelta en la segunda (entrada suave); salta a la
+// vista de partida una vez, en lo más tenue.
+TEST_F(MapaSinInstalacionesTest, AlVolverALaVistaDePartidaLaCajaSeFundeAl30PorCientoYSaltaEnMedio)
+{
+    RelojFalso reloj;
+    InicioController controlador(QStringList{});
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue([&] { return mapa.vistaInicial().has_value(); }));
+    const VistaGeo inicial = *mapa.vistaInicial();
+    mapa.alRueda(QPointF(600, 120), 100);
+    reloj.avanzar(300ms);
+    ASSERT_TRUE(mapa.vistaMovida());
+    const double zoomMovido = mapa.vista()->zoom();
+    EXPECT_EQ(mapa.opacidadCaja(), 1);
+    // Sin velo: ningún hijo tapa la caja.
+    for (QWidget* hijo : mapa.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(hijo->isVisible() && hijo->geometry() == mapa.rect() && hijo != mapa.vista())
+            << hijo->metaObject()->className();
+
+    mapa.resetearVista();
+    struct Paso
+    {
+        std::chrono::milliseconds hasta;
+        double opacidad;
+        bool saltado;
+    };
+    // Fotogramas de 16 ms: el último antes de la mitad (240 ms) y el primero después (256 ms).
+    const Paso pasos[] = {{128ms, 1 - 0.7 * Curva::salida()(128.0 / 250), false},
+                          {240ms, 1 - 0.7 * Curva::salida()(240.0 / 250), false},
+                          {256ms, 0.3 + 0.7 * Curva::entrada()(6.0 / 250), true},
+                          {384ms, 0.3 + 0.7 * Curva::entrada()(134.0 / 250), true}};
+    std::chrono::milliseconds ahora{0};
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.hasta.count());
+        reloj.avanzar(paso.hasta - ahora);
+        ahora = paso.hasta;
+        EXPECT_NEAR(mapa.opacidadCaja(), paso.opacidad, 1e-6);
+        auto* efecto = qobject_cast<EfectoTransformado*>(mapa.graphicsEffect());
+        ASSERT_NE(efecto, nullptr);
+        EXPECT_TRUE(efecto->isEnabled());
+        EXPECT_NEAR(efecto->opacidad(), paso.opacidad, 1e-6);
+        EXPECT_DOUBLE_EQ(efecto->escala(), 1);
+        EXPECT_NEAR(mapa.vista()->zoom(), paso.saltado ? inicial.zoom : zoomMovido, 1e-9);
+        // Lo más tenue, en torno a la mitad: el 30 %.
+        if (paso.hasta == 240ms || paso.hasta == 256ms)
+            EXPECT_NEAR(mapa.opacidadCaja(), 0.3, 0.01);
+    }
+    reloj.avanzar(200ms);
+    EXPECT_EQ(mapa.opacidadCaja(), 1);
+    EXPECT_FALSE(mapa.graphicsEffect()->isEnabled());
+    EXPECT_NEAR(mapa.vista()->zoom(), inicial.zoom, 1e-9);
+    // El salto no cuenta como movimiento.
+    EXPECT_FALSE(mapa.vistaMovida());
+}
+
+// Las cajas de bienvenida y de logos llevan una sombra desenfocada de verdad (negro al 30 %, desenfoque 15,
+// extensión 2, 6 px abajo) fuera de la caja, que se hornea una vez por tamaño.
+TEST_F(MapaSinInstalacionesTest, LasCajasDeAbajoLlevanUnaSombraDesenfocadaHorneadaUnaVezPorTamano)
+{
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+    UtilWidgets::procesar(100);
+    const struct
+    {
+        const char* caja;
+        const char* sombra;
+    } cajas[] = {{"cajaBienvenida", "sombraBienvenida"}, {"cajaCarrusel", "sombraCarrusel"}};
+    for (const auto& [nombreCaja, nombreSombra] : cajas) {
+        SCOPED_TRACE(nombreCaja);
+        auto* caja = pantalla.findChild<QWidget*>(QString::fromLatin1(nombreCaja));
+        auto* sombra = pantalla.findChild<QWidget*>(QString::fromLatin1(nombreSombra));
+        ASSERT_TRUE(caja && caja->isVisible() && sombra && sombra->isVisible());
+        // En pantalla: la caja es roja hasta su borde y debajo, en el relleno de la página, la sombra se
+        // aclara hacia el blanco del fondo.
+        const QImage imagen = pantalla.grab().toImage();
+        const qreal dpr = imagen.devicePixelRatio();
+        const QPoint abajo = caja->mapTo(&pantalla, QPoint(caja->width() / 2, caja->height() - 1));
+        const auto enPantalla = [&](QPoint p) {
+            return imagen.pixelColor(QPointF(QPointF(p) * dpr).toPoint());
+        };
+        EXPECT_EQ(enPantalla(abajo).rgb(), QColor::fromRgba(Tokens::rojoMarca).rgb());
+        const int g4 = qGray(enPantalla(abajo + QPoint(0, 4)).rgb());
+        const int g12 = qGray(enPantalla(abajo + QPoint(0, 12)).rgb());
+        EXPECT_LT(g4, g12);
+        EXPECT_LT(g12, 255);
+        // La sombra sola: negro cuya opacidad baja poco a poco hasta desaparecer unos 30 px bajo la caja, y
+        // desplazada hacia abajo: encima de la caja hay menos que debajo.
+        const QImage sola = sombra->grab().toImage();
+        const qreal dprSombra = sola.devicePixelRatio();
+        const auto alfa = [&](QPoint enCaja) {
+            const QPoint p = caja->mapTo(&pantalla, enCaja) - sombra->mapTo(&pantalla, QPoint());
+            return sola.pixelColor(QPointF(QPointF(p) * dprSombra).toPoint()).alpha();
+        };
+        const int x = caja->width() / 2;
+        int anterior = 256;
+        for (const int dy : {4, 12, 20, 28}) {
+            SCOPED_TRACE(dy);
+            const int a = alfa(QPoint(x, caja->height() - 1 + dy));
+            EXPECT_GT(a, 0);
+            EXPECT_LT(a, anterior);
+            EXPECT_LE(a, 77); // negro al 30 % como mucho
+            anterior = a;
+        }
+        EXPECT_LE(alfa(QPoint(x, caja->height() - 1 + 36)), 1);
+        EXPECT_LT(alfa(QPoint(x, -4)), alfa(QPoint(x, caja->height() - 1 + 4)));
+        EXPECT_GT(alfa(QPoint(x, -4)), 0);
+    }
+    // Repintar con los mismos tamaños no hornea nada; un tamaño nuevo, una vez cada caja.
+    const int horneadas = SombraHorneada::horneadas();
+    pantalla.update();
+    UtilWidgets::procesar(50);
+    (void)pantalla.grab();
+    EXPECT_EQ(SombraHorneada::horneadas(), horneadas);
+    pantalla.controlador()->setFraccionBienvenida(0.537);
+    UtilWidgets::procesar(50);
+    (void)pantalla.grab();
+    const int nuevas = SombraHorneada::horneadas() - horneadas;
+    EXPECT_GE(nuevas, 1);
+    EXPECT_LE(nuevas, 2);
+    (void)pantalla.grab();
+    EXPECT_EQ(SombraHorneada::horneadas() - horneadas, nuevas);
+}
+
+// La máscara que desvanece los extremos de la tira vertical de logos no borra la caja roja que hay detrás.
+TEST_F(MapaSinInstalacionesTest, LaTiraVerticalSeDesvaneceSobreElRojoDeLaBienvenida)
+{
+    InicioScreenResponsive pantalla(QStringList{}, {});
+    UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+    // Sin caja de logos la tira se ve entera.
+    pantalla.controlador()->setFraccionBienvenida(1);
+    UtilWidgets::procesar(100);
+    auto* ranura = pantalla.findChild<QWidget*>(u"ranuraTiraVertical"_s);
+    ASSERT_TRUE(ranura && ranura->isVisible());
+    auto* tira = ranura->findChild<CarruselLogosInicio*>();
+    ASSERT_TRUE(tira && tira->isVisible());
+    ASSERT_EQ(tira->width(), 96);
+    const QImage imagen = pantalla.grab().toImage();
+    const qreal dpr = imagen.devicePixelRatio();
+    // En la fila de arriba y en la de abajo la máscara es (casi) transparente: se ve la caja tal cual.
+    const QColor rojo = QColor::fromRgba(Tokens::rojoMarca);
+    for (const int y : {0, tira->height() - 1}) {
+        SCOPED_TRACE(y);
+        const QPoint p = tira->mapTo(&pantalla, QPoint(tira->width() / 2, y));
+        const QColor c = imagen.pixelColor(QPointF(QPointF(p) * dpr).toPoint());
+        EXPECT_LE(std::abs(c.red() - rojo.red()) + std::abs(c.green() - rojo.green()) +
+                      std::abs(c.blue() - rojo.blue()),
+                  6)
+            << c.name().toStdString();
+    }
+}
+
+// La línea de la dirección de la caja clásica ocupa dos líneas como mucho y se corta con puntos suspensivos.
+TEST_F(MapaSinInstalacionesTest, LaDireccionDeLaCajaClasicaSeCortaEnDosLineas)
+{
+    struct Caso
+    {
+        const char* nombre;
+        QString direccion;
+        bool cortada;
+    };
+    const QString larga =
+        u"Polígono Industrial Los Llanos, calle de la Fundición número 14, nave 7, puerta B, "
+        u"13500 Puertollano, Ciudad Real, España (entrada por el acceso de mercancías)"_s;
+    const Caso casos[] = {{"corta", u"Calle Mayor 1, Madrid"_s, false}, {"larga", larga, true}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QFile f(dir.filePath(u"entorno.json"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(R"({"activo": "local", "entornos": {"local": {"supabaseUrl": "http://127.0.0.1:1",
+            "supabaseAnonKey": "k", "hostConectividad": "localhost", "actualizacionesHabilitadas": false,
+            "direccionPostal": )") +
+                QJsonDocument(QJsonArray{caso.direccion}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
+                "}}}");
+        f.close();
+        Entorno::olvidarParaPruebas();
+        ASSERT_TRUE(Entorno::cargarDesde(f.fileName()).ok());
+        InicioScreenResponsive pantalla(QStringList{}, {});
+        UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
+        UtilWidgets::procesar(50);
+        auto* datos = pantalla.findChild<QLabel*>(u"datosEmpresa"_s);
+        ASSERT_TRUE(datos && datos->isVisible());
+        // El texto tal como lo maqueta la etiqueta, a su ancho: el último bloque es la dirección.
+        QTextDocument documento;
+        documento.setDocumentMargin(0);
+        documento.setDefaultFont(datos->font());
+        documento.setHtml(datos->text());
+        documento.setTextWidth(datos->width());
+        (void)documento.size();
+        const QTextBlock direccion = documento.lastBlock();
+        const QString texto = direccion.text().replace(QChar::LineSeparator, u' ');
+        EXPECT_TRUE(texto.startsWith(u"Dirección: "_s)) << texto.toStdString();
+        int lineas = 0;
+        for (QTextBlock b = direccion; b.isValid(); b = b.next())
+            lineas += b.layout()->lineCount();
+        if (caso.cortada) {
+            EXPECT_EQ(lineas, 2);
+            EXPECT_TRUE(texto.endsWith(u"…"_s)) << texto.toStdString();
+            EXPECT_TRUE(larga.startsWith(texto.chopped(1).trimmed().mid(11).left(40)));
+        } else {
+            EXPECT_EQ(lineas, 1);
+            EXPECT_EQ(texto, u"Dirección: "_s + caso.direccion);
+        }
+    }
+    Entorno::olvidarParaPruebas();
 }
 
 TEST_F(MapaSinInstalacionesTest, LaEtiquetaSeFundeEn150MsYElGloboCreceDe082A1En240Ms)
@@ -874,8 +1106,8 @@ TEST_F(ChinchetasNubeTest, LaBienvenidaCreceConLaFilaYUnNombreLargoSeCortaEnDosL
     reloj.avanzar(400ms);
     auto* caja = pantalla.findChild<QWidget*>(u"cajaBienvenida"_s);
     ASSERT_NE(caja, nullptr);
-    // Fila de 150 px (146 de caja sin la sombra): f = 90,52; de 110 px: f = 65,72.
-    for (const Caso& c : {Caso{1100, 27, 18}, Caso{400, 20, 15}}) {
+    // Fila de 150 px (la caja entera; su sombra cae fuera): f = 93; de 110 px: f = 68,2.
+    for (const Caso& c : {Caso{1100, 28, 19}, Caso{400, 20, 15}}) {
         SCOPED_TRACE(c.altoVentana);
         UtilWidgets::mostrar(&pantalla, QSize(1400, c.altoVentana));
         ASSERT_EQ(caja->height(), c.altoVentana == 1100 ? 150 : 110);
@@ -1009,6 +1241,66 @@ TEST_F(ChinchetasNubeTest, AlCambiarDeNivelLasChinchetasVuelanEntreElGrupoYSuSit
 
 // La pestaña de inicio con teselas del devstack, chinchetas sueltas, agrupadas, un abanico y un contorno;
 // solo con VELMORA_CAPTURAS_MAPA (una carpeta), donde deja las imágenes para mirarlas.
+// Al alternar la agrupación, los marcadores vivos de la capa nueva (chinchetas y grupos) entran con la
+// opacidad y la escala del fundido, escalados alrededor del centro de la capa, y sin efecto al acabar.
+TEST_F(ChinchetasNubeTest, LosMarcadoresDeLaCapaNuevaEntranConElFundidoYLaEscalaDeLaCapa)
+{
+    QStringList ids;
+    for (const auto& [lat, lon] :
+         std::vector<std::pair<double, double>>{{40.0, -3.0}, {40.0, -3.012}, {40.3, -2.6}}) {
+        const auto f = BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ('Capa', $1::float8, "
+            "$2::float8) RETURNING id",
+            {std::to_string(lat), std::to_string(lon)});
+        ids << QString::fromStdString(f[0][0]);
+    }
+    RelojFalso reloj;
+    InicioController controlador(ids);
+    MapaInstalaciones mapa(&controlador, {});
+    controlador.iniciar();
+    UtilWidgets::mostrar(&mapa, QSize(800, 480));
+    ASSERT_TRUE(esperarQue(
+        [&] {
+            reloj.avanzar(100ms);
+            return controlador.pinesTerminados() && mapa.vistaInicial();
+        },
+        15000));
+    reloj.avanzar(1000ms);
+    mapa.vista()->moverA({40.15, -2.8}, 9);
+    reloj.avanzar(600ms);
+    for (const bool agrupar : {!controlador.clusteringActivo(), controlador.clusteringActivo()}) {
+        SCOPED_TRACE(agrupar);
+        controlador.alternarClustering();
+        ASSERT_EQ(controlador.clusteringActivo(), agrupar);
+        reloj.avanzar(192ms);
+        const double t = Curva::salidaCubica()(192.0 / 380);
+        const double s = 0.96 + 0.04 * t;
+        const QPointF centro(mapa.vista()->width() / 2.0, mapa.vista()->height() / 2.0);
+        int conEfecto = 0;
+        for (const auto& m : mapa.vista()->marcadores()) {
+            ASSERT_TRUE(m.widget);
+            if (!m.widget->isVisible())
+                continue;
+            auto* efecto = qobject_cast<EfectoTransformado*>(m.widget->graphicsEffect());
+            ASSERT_NE(efecto, nullptr) << m.widget->metaObject()->className();
+            EXPECT_NEAR(efecto->opacidad(), t, 1e-6);
+            EXPECT_NEAR(efecto->escala(), s, 1e-6);
+            const QPointF propio = QRectF(m.widget->geometry()).center();
+            const QPointF esperado = (propio - centro) * (s - 1);
+            EXPECT_NEAR(efecto->desplazamiento().x(), esperado.x(), 1e-6);
+            EXPECT_NEAR(efecto->desplazamiento().y(), esperado.y(), 1e-6);
+            ++conEfecto;
+        }
+        // Agrupadas: el grupo de dos y la suelta; sueltas: las tres.
+        EXPECT_EQ(conEfecto, agrupar ? 2 : 3);
+        EXPECT_NEAR(mapa.opacidadCapaSaliente(), 1 - t, 1e-6);
+        reloj.avanzar(250ms);
+        for (const auto& m : mapa.vista()->marcadores())
+            EXPECT_EQ(m.widget->graphicsEffect(), nullptr);
+        EXPECT_EQ(mapa.opacidadCapaSaliente(), 0);
+    }
+}
+
 TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
 {
     const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_MAPA");
@@ -1033,6 +1325,25 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
                                                    {nombre, std::to_string(lat), std::to_string(lon)});
         ids << QString::fromStdString(f[0][0]);
     }
+    // Con correo de soporte y una dirección larga, que la caja clásica corta en dos líneas.
+    QTemporaryDir dirEntorno;
+    QFile entorno(dirEntorno.filePath(u"entorno.json"_s));
+    ASSERT_TRUE(entorno.open(QIODevice::WriteOnly));
+    const QJsonObject local{{u"supabaseUrl"_s, u"http://127.0.0.1:1"_s},
+                            {u"supabaseAnonKey"_s, u"k"_s},
+                            {u"hostConectividad"_s, u"localhost"_s},
+                            {u"actualizacionesHabilitadas"_s, false},
+                            {u"correoSoporte"_s, u"soporte@velmora.test"_s},
+                            {u"direccionPostal"_s,
+                             u"Polígono Industrial Los Llanos, calle de la Fundición 14, "
+                             u"nave 7, 13500 Puertollano, Ciudad Real, España (acceso de "
+                             u"mercancías)"_s}};
+    entorno.write(QJsonDocument(QJsonObject{{u"activo"_s, u"local"_s},
+                                            {u"entornos"_s, QJsonObject{{u"local"_s, local}}}})
+                      .toJson());
+    entorno.close();
+    Entorno::olvidarParaPruebas();
+    ASSERT_TRUE(Entorno::cargarDesde(entorno.fileName()).ok());
     InicioScreenResponsive pantalla(ids, {});
     UtilWidgets::mostrar(&pantalla, QSize(1280, 800));
     MapaInstalaciones& mapa = *pantalla.mapa();
@@ -1049,6 +1360,13 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
         controlador.alternarClustering();
     mapa.vista()->moverA(mapa.vista()->centro(), mapa.vista()->zoom() + 0.01);
     guardar(&pantalla, u"inicio-sueltas"_s);
+    // La fila de abajo de cerca: las sombras desenfocadas y la dirección en dos líneas.
+    pantalla.grab(QRect(0, 560, 1280, 240)).save(carpeta + u"/inicio-fila.png"_s);
+    // Con la caja de logos más estrecha la dirección no cabe: dos líneas y puntos suspensivos.
+    controlador.setFraccionBienvenida(0.72);
+    UtilWidgets::procesar(100);
+    pantalla.grab(QRect(0, 560, 1280, 240)).save(carpeta + u"/inicio-fila-estrecha.png"_s);
+    controlador.setFraccionBienvenida(InicioController::fraccionInicial);
     controlador.alternarClustering();
     UtilWidgets::procesar();
     guardar(&pantalla, u"inicio-agrupadas"_s);
@@ -1108,4 +1426,5 @@ TEST_F(ChinchetasNubeTest, CapturasDeLaPestanaDeInicioConSuMapa)
     UtilWidgets::mostrar(&pantalla, QSize(590, 420));
     UtilWidgets::procesar(300);
     UtilWidgets::guardarCaptura(&pantalla, carpeta + u"/inicio-estrecha-apaisada.png"_s);
+    Entorno::olvidarParaPruebas();
 }

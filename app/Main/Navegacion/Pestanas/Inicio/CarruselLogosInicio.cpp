@@ -7,6 +7,7 @@
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
@@ -92,12 +93,25 @@ const QImage* CarruselLogosInicio::imagen(const QString& referencia)
 
 void CarruselLogosInicio::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
+    const bool horizontal = _forma == Forma::Banda;
+    // La tira vertical se desvanece con una máscara: se pinta aparte para que la máscara no borre lo que
+    // hay detrás (la caja roja).
+    QImage aparte;
+    QPainter p;
+    if (horizontal) {
+        p.begin(this);
+    } else {
+        const qreal dpr = devicePixelRatioF();
+        aparte = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        aparte.setDevicePixelRatio(dpr);
+        aparte.fill(Qt::transparent);
+        p.begin(&aparte);
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setOpacity(_opacidad);
+    if (horizontal)
+        p.setOpacity(_opacidad);
     const double celda = longitudCelda();
     const double d = desplazamiento(_ciclo->valor());
-    const bool horizontal = _forma == Forma::Banda;
     const double ancho =
         horizontal ? celda : std::min(double(width()), _forma == Forma::Clientes ? 132.0 : 96.0);
     const double x0 = horizontal ? 0 : (width() - ancho) / 2;
@@ -123,5 +137,9 @@ void CarruselLogosInicio::paintEvent(QPaintEvent*)
         mascara.setColorAt(1, QColor::fromRgba(Tokens::transparente));
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.fillRect(rect(), mascara);
+        p.end();
+        QPainter w(this);
+        w.setOpacity(_opacidad);
+        w.drawImage(0, 0, aparte);
     }
 }

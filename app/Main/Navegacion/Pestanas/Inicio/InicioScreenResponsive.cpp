@@ -6,6 +6,7 @@
 
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Main/Shell/PulsatingLogo.h"
 #include "Main/Shell/Tokens.h"
@@ -14,6 +15,7 @@
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -56,11 +58,23 @@ void pintarEspera(QPainter& p, QPointF c, double opacidad, double escala, double
     p.restore();
 }
 
-// Caja roja redondeada con su sombra; con `esperando`, una rueda blanca en el centro.
+// Sombra de las cajas de bienvenida y de logos: negro al 30 %, desenfoque 15, extensión 2, 6 px abajo.
+constexpr double desenfoqueCaja = 15;
+constexpr double extensionCaja = 2;
+constexpr double bajadaCaja = 6;
+
+// Lo que la sombra de una caja sobresale de ella por cada lado (y `bajadaCaja` más por abajo).
+double margenSombraCaja()
+{
+    return SombraHorneada::margen(desenfoqueCaja) + extensionCaja;
+}
+
+// Caja roja redondeada; con `esperando`, una rueda blanca en el centro. Su sombra es `SombraCaja`.
 class CajaRoja : public QWidget
 {
 public:
     CajaRoja(double radio, QWidget* padre) : QWidget(padre), _radio(radio) {}
+    double radio() const { return _radio; }
     // La rueda blanca del centro, con su opacidad y su escala (0: ninguna).
     void setEspera(double opacidad, double escala, double giro)
     {
@@ -76,11 +90,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraCaja));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 4, -1, 0), _radio, _radio);
         p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -4), _radio, _radio);
-        pintarEspera(p, QPointF(width() / 2.0, (height() - 4) / 2.0), _espera, _escalaEspera, _giro);
+        p.drawRoundedRect(QRectF(rect()), _radio, _radio);
+        pintarEspera(p, QPointF(width() / 2.0, height() / 2.0), _espera, _escalaEspera, _giro);
     }
 
 private:
@@ -88,6 +100,44 @@ private:
     double _espera = 0;
     double _escalaEspera = 1;
     double _giro = 0;
+};
+
+// La sombra desenfocada de una caja: rodea la caja con el margen de la sombra, bajo el contenido de la
+// página y fuera de él (así no la recorta y cae sobre el relleno de la página), y deja pasar el puntero. El
+// desenfoque se hornea una vez por tamaño y se reutiliza.
+class SombraCaja : public QWidget
+{
+public:
+    SombraCaja(CajaRoja* caja, QWidget* contenido, QWidget* pagina)
+        : QWidget(pagina), _caja(caja), _contenido(contenido)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    void seguir()
+    {
+        const int m = int(margenSombraCaja());
+        const QRect caja(_caja->mapTo(parentWidget(), QPoint()), _caja->size());
+        setGeometry(caja.adjusted(-m, -m, m, m + int(bajadaCaja)));
+        setVisible(_caja->isVisibleTo(parentWidget()) && caja.width() > 0);
+        stackUnder(_contenido);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const double m = std::floor(margenSombraCaja());
+        const QRectF forma = QRectF(QPointF(m, m), QSizeF(_caja->size()))
+                                 .adjusted(-extensionCaja, -extensionCaja, extensionCaja, extensionCaja)
+                                 .translated(0, bajadaCaja);
+        SombraHorneada::pintar(p, forma, _caja->radio() + extensionCaja, desenfoqueCaja,
+                               QColor::fromRgba(Tokens::Inicio::sombraCaja));
+    }
+
+private:
+    CajaRoja* _caja;
+    QWidget* _contenido;
 };
 
 // El asa del divisor: blanca, 3 px al 50 % o 5 px al 85 % con el puntero encima.
@@ -282,6 +332,30 @@ QString textoBienvenida(const QString& nombre, double tamanoSaludo, double taman
     return cortado(bajo);
 }
 
+// `texto` en `fuente` a lo ancho de `ancho`, en dos líneas como mucho: la segunda se corta con puntos
+// suspensivos si no cabe todo. Las líneas van separadas por "\n".
+QString enDosLineas(const QString& texto, const QFont& fuente, double ancho)
+{
+    if (ancho <= 0)
+        return texto;
+    QTextLayout maqueta(texto, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    maqueta.setTextOption(opcion);
+    maqueta.beginLayout();
+    QList<QTextLine> lineas;
+    for (QTextLine l = maqueta.createLine(); l.isValid() && lineas.size() < 3; l = maqueta.createLine()) {
+        l.setLineWidth(ancho);
+        lineas.append(l);
+    }
+    maqueta.endLayout();
+    if (lineas.size() <= 2)
+        return texto;
+    const QString primera = texto.mid(lineas[0].textStart(), lineas[0].textLength()).trimmed();
+    const QString resto = texto.mid(lineas[1].textStart()).trimmed();
+    return primera + u'\n' + QFontMetricsF(fuente).elidedText(resto, Qt::ElideRight, ancho);
+}
+
 } // namespace InicioScreenResponsiveInterno
 
 InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instalacionesVisiblesIds,
@@ -324,6 +398,10 @@ InicioScreenResponsive::InicioScreenResponsive(std::optional<QStringList> instal
     _datosEmpresa->setTextFormat(Qt::RichText);
     _divisor = new Divisor(_contenido);
     _divisor->setObjectName(u"divisorBienvenida"_s);
+    _sombraBienvenida = new SombraCaja(static_cast<CajaRoja*>(_bienvenida), _contenido, this);
+    _sombraBienvenida->setObjectName(u"sombraBienvenida"_s);
+    _sombraCarrusel = new SombraCaja(static_cast<CajaRoja*>(_carrusel), _contenido, this);
+    _sombraCarrusel->setObjectName(u"sombraCarrusel"_s);
     _divisor->installEventFilter(this);
     // En páginas, arrastrar cualquiera de las dos cajas las pasa.
     _bienvenida->installEventFilter(this);
@@ -394,7 +472,6 @@ double InicioScreenResponsive::amortiguar(double paso, double fraccion)
 
 void InicioScreenResponsive::alCambiar()
 {
-    const QString blanco = Tokens::css(Tokens::blanco);
     // Al acabar la carga, la rueda se va y el contenido entra en 350 ms.
     const bool cargando = _controlador->cargando();
     if (_eraCargando && !cargando) {
@@ -408,18 +485,30 @@ void InicioScreenResponsive::alCambiar()
     _eraCargando = cargando;
     aplicarTransicionCarga();
     _saludoMovil->setText(u"¡Hola, "_s + _controlador->nombre() + u"!"_s);
+    disponer();
+}
+
+// "Velmora Technology" y, si el entorno los da, el correo de soporte y la dirección postal (esta en dos
+// líneas como mucho, cortada con puntos suspensivos), a lo ancho de `ancho`.
+QString InicioScreenResponsive::textoDatosEmpresa(int ancho) const
+{
+    const QString blanco = Tokens::css(Tokens::blanco);
     QString datos =
         u"<div style='color:"_s + blanco + u"; font-size:15px; font-weight:700'>Velmora Technology</div>"_s;
     const QString correo = Entorno::correoSoporte().valorO(QString());
     const QString direccion = Entorno::direccionPostal().valorO(QString());
     if (!correo.isEmpty())
-        datos += u"<div style='color:"_s + blanco + u"; font-size:12px'>Correo soporte: "_s +
+        datos += u"<div style='color:"_s + blanco + u"; font-size:12px; margin-top:3px'>Correo soporte: "_s +
                  correo.toHtmlEscaped() + u"</div>"_s;
-    if (!direccion.isEmpty())
-        datos += u"<div style='color:"_s + blanco + u"; font-size:12px'>Dirección: "_s +
-                 direccion.toHtmlEscaped() + u"</div>"_s;
-    _datosEmpresa->setText(datos);
-    disponer();
+    if (!direccion.isEmpty()) {
+        QFont fuente = _datosEmpresa->font();
+        fuente.setPixelSize(12);
+        const QString lineas =
+            InicioScreenResponsiveInterno::enDosLineas(u"Dirección: "_s + direccion, fuente, ancho);
+        datos += u"<div style='color:"_s + blanco + u"; font-size:12px; margin-top:3px'>"_s +
+                 lineas.toHtmlEscaped().replace(u'\n', u"<br>"_s) + u"</div>"_s;
+    }
+    return datos;
 }
 
 // Disposición de escritorio (contenido W × H, todo colocado a mano):
@@ -439,6 +528,8 @@ void InicioScreenResponsive::disponer()
     _movil->setVisible(!_escritorio);
     if (!_escritorio) {
         _movil->setGeometry(0, barra()->height(), width(), height() - barra()->height());
+        static_cast<SombraCaja*>(_sombraBienvenida)->seguir();
+        static_cast<SombraCaja*>(_sombraCarrusel)->seguir();
         disponerMovil();
         update();
         return;
@@ -480,10 +571,12 @@ void InicioScreenResponsive::disponer()
     _carrusel->setGeometry(carrusel.toRect());
     _bienvenida->setVisible(bienvenida.width() > 0);
     _carrusel->setVisible(carrusel.width() > 0);
+    static_cast<SombraCaja*>(_sombraBienvenida)->seguir();
+    static_cast<SombraCaja*>(_sombraCarrusel)->seguir();
     const double v = visibilidadCarrusel(W > 0 ? carrusel.width() / W : 0);
     // Bienvenida: logo f = clamp(0.62 h, 36, 120), 14 px, texto y, a la derecha, la tira vertical
     // mientras la caja de logos es estrecha.
-    const double h = bienvenida.height() - 4;
+    const double h = bienvenida.height();
     const double f = std::clamp(0.62 * h, 36.0, 120.0);
     const double g = std::clamp(0.06 * bienvenida.width(), 16.0, 100.0);
     const double tira = (96 + g) * (1 - v);
@@ -514,15 +607,16 @@ void InicioScreenResponsive::disponer()
     // Logos: la variante "nuevo" muestra la tira de clientes; la clásica, los datos sobre la banda.
     const bool nuevo = _controlador->varianteCarrusel() == u"nuevo"_s;
     _clientes->setVisible(nuevo);
-    _clientes->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height() - 4));
+    _clientes->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height()));
     const double p = std::clamp(0.15 * R, 10.0, 24.0);
     _banda->setVisible(!nuevo && v > 0);
     _banda->setOpacidad(0.15 * v);
     _vertical->setOpacidad(1 - v);
-    _banda->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height() - 4));
+    _banda->setGeometry(0, 0, int(carrusel.width()), int(carrusel.height()));
     _datosEmpresa->setVisible(!nuevo && v > 0);
-    _datosEmpresa->setGeometry(int(1.2 * p), int(p), std::max(0, int(carrusel.width() - 2.4 * p)),
-                               std::max(0, int(carrusel.height() - 4 - 2 * p)));
+    const int anchoDatos = std::max(0, int(carrusel.width() - 2.4 * p));
+    _datosEmpresa->setGeometry(int(1.2 * p), int(p), anchoDatos, std::max(0, int(carrusel.height() - 2 * p)));
+    _datosEmpresa->setText(textoDatosEmpresa(anchoDatos));
     const double centro = std::clamp(bienvenida.right(), anchoDivisor, W - anchoDivisor);
     _divisor->setGeometry(int(centro - anchoDivisor / 2), int(y), int(anchoDivisor), int(R));
     static_cast<Divisor*>(_divisor)->setActivo(!angosto);

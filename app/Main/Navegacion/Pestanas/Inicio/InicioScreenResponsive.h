@@ -72,6 +72,7 @@ protected:
 private:
     void alCambiar();
     void disponer();
+    QString textoDatosEmpresa(int ancho) const;
     void disponerMovil();
     void aplicarTransicionCarga();
     void animarFraccionA(double destino);
@@ -83,6 +84,8 @@ private:
     MapaInstalaciones* _mapa;
     QWidget* _bienvenida;
     QWidget* _carrusel;
+    QWidget* _sombraBienvenida;
+    QWidget* _sombraCarrusel;
     QWidget* _divisor;
     QWidget* _contenidoBienvenida;
     EfectoTransformado* _efectoBienvenida;

@@ -38,6 +38,10 @@ constexpr double zoomMaxGrupo = 14;
 constexpr double huecoSeveridad = 6;
 constexpr double pasoSeveridad = 30 + huecoSeveridad;
 constexpr auto duracionVuelo = 500ms;
+// La capa nueva de chinchetas entra desde este tamaño al cambiar entre sueltas y agrupadas.
+constexpr double escalaEntradaCapa = 0.96;
+// La caja del mapa al volver a la vista de partida: de 1 a 0.3 en la primera mitad y vuelta.
+constexpr double opacidadMinimaVuelta = 0.3;
 
 // Si el nodo existe en ese nivel de la agrupación.
 bool existeEn(const Agrupador::Nodo& nodo, int nivel)
@@ -105,7 +109,8 @@ private:
     std::function<void(bool)> _alPasar;
 };
 
-// La imagen de la capa de chinchetas que se va al cambiar entre sueltas y agrupadas, sobre la nueva.
+// La imagen de la capa de chinchetas que se va al cambiar entre sueltas y agrupadas (solo las chinchetas,
+// sobre las teselas), que se funde mientras entra la nueva.
 class FundidoCapa : public QWidget
 {
 public:
@@ -141,8 +146,8 @@ private:
 MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
                                      std::function<void(qint64)> alAbrirInstalacion, QWidget* padre)
     : QWidget(padre), _controlador(controlador), _alAbrirInstalacion(std::move(alAbrirInstalacion)),
-      _velo(new QWidget(this)), _agrupador(MapaInstalacionesInterno::radioGrupo, int(NavegacionMapa::zoomMin),
-                                           int(NavegacionMapa::zoomMax)),
+      _agrupador(MapaInstalacionesInterno::radioGrupo, int(NavegacionMapa::zoomMin),
+                 int(NavegacionMapa::zoomMax)),
       _vuelo(new Animacion(MapaInstalacionesInterno::duracionVuelo, this)),
       _rebote(new Animacion(500ms, this)), _efectoRebote(new EfectoTransformado(this)),
       _reset(new BotonMapa(
@@ -163,15 +168,15 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
     connect(_fundido, &Animacion::cambiado, this, [this] {
         static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa)
             ->setOpacidad(1 - _fundido->valorCurvado());
+        aplicarEntradaCapa();
     });
+    connect(_fundido, &Animacion::estadoCambiado, this, &MapaInstalaciones::aplicarEntradaCapa);
     // El rebote de la caja entera al alternar la agrupación: un resorte desde 1 hacia 1 con velocidad -4.
     _rebote->setValor(1);
     _efectoRebote->setEnabled(false);
     setGraphicsEffect(_efectoRebote);
-    connect(_rebote, &Animacion::cambiado, this,
-            [this](double escala) { _efectoRebote->fijar(1, {}, std::clamp(escala, 0.5, 1.5)); });
-    connect(_rebote, &Animacion::estadoCambiado, this,
-            [this] { _efectoRebote->setEnabled(_rebote->animando()); });
+    connect(_rebote, &Animacion::cambiado, this, [this] { aplicarEfectoCaja(); });
+    connect(_rebote, &Animacion::estadoCambiado, this, &MapaInstalaciones::aplicarEfectoCaja);
     _vuelo->setCurva(Curva::salida());
     connect(_vuelo, &Animacion::cambiado, this, &MapaInstalaciones::alTickVuelo);
     connect(_vuelo, &Animacion::terminada, this, [this] {
@@ -179,8 +184,6 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
         construirMarcadores();
     });
     setObjectName(u"mapaInstalaciones"_s);
-    _velo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    _velo->hide();
     _reset->setObjectName(u"resetVista"_s);
     _reset->hide();
     _alarmas->setObjectName(u"botonAlarmas"_s);
@@ -203,12 +206,9 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
     connect(_espera, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     _zoomAnim->setCurva(Curva::salida());
     connect(_zoomAnim, &Animacion::cambiado, this, &MapaInstalaciones::alTickZoom);
+    // Al volver a la vista de partida la caja entera se funde hasta el 30 % y vuelve; salta en lo más tenue.
     connect(_vueltaAnim, &Animacion::cambiado, this, [this](double v) {
-        const double opacidad =
-            v < 0.5 ? 1 - 0.7 * Curva::salida()(v / 0.5) : 0.3 + 0.7 * Curva::entrada()((v - 0.5) / 0.5);
-        _velo->setStyleSheet(u"background: "_s +
-                             Tokens::css(Tokens::conAlfa(Tokens::blanco, 1 - opacidad).rgba()));
-        _velo->setVisible(opacidad < 1);
+        aplicarEfectoCaja();
         if (!_saltado && v >= 0.5 && _vista && _inicial) {
             _saltado = true;
             _vista->moverA(_inicial->centro, _inicial->zoom, VistaMapa::Origen::Programa);
@@ -217,7 +217,7 @@ MapaInstalaciones::MapaInstalaciones(InicioController* controlador,
     connect(_vueltaAnim, &Animacion::estadoCambiado, this, [this](Animacion::Estado e) {
         if (e == Animacion::Estado::Completada || e == Animacion::Estado::Detenida) {
             _reseteando = false;
-            _velo->hide();
+            aplicarEfectoCaja();
         }
     });
     connect(controlador, &InicioController::cambiado, this, &MapaInstalaciones::alCambiar);
@@ -299,12 +299,21 @@ void MapaInstalaciones::construirMarcadores()
     if (!_vista)
         return;
     const double escala = NavegacionMapa::escalaMarcadores(size());
-    // Al pasar de sueltas a agrupadas (o al revés), la capa de antes se funde sobre la nueva en 380 ms.
+    // Al pasar de sueltas a agrupadas (o al revés) en 380 ms: la capa de antes se funde y la nueva entra
+    // fundiéndose y creciendo un poco.
     const bool agrupada = _controlador->clusteringActivo();
     if (_capaAgrupada && *_capaAgrupada != agrupada && isVisible() &&
         !Movimiento::instancia().animacionesDesactivadas()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap capa(_vista->size() * dpr);
+        capa.setDevicePixelRatio(dpr);
+        capa.fill(Qt::transparent);
+        for (const auto& m : _vista->marcadores()) {
+            if (m.widget && m.widget->isVisible())
+                m.widget->render(&capa, m.widget->pos(), QRegion(), QWidget::DrawChildren);
+        }
         auto* fundido = static_cast<MapaInstalacionesInterno::FundidoCapa*>(_fundidoCapa);
-        fundido->setImagen(_vista->grab());
+        fundido->setImagen(std::move(capa));
         fundido->setGeometry(_vista->geometry());
         fundido->raise();
         fundido->setOpacidad(1);
@@ -343,6 +352,7 @@ void MapaInstalaciones::construirMarcadores()
             lista.push_back({m, {*t.latitud(), *t.longitud()}, m->ancla()});
         }
         _vista->setMarcadores(std::move(lista));
+        aplicarEntradaCapa();
         return;
     }
     // Agrupadas: sueltas primero, luego los grupos de menor a mayor, las de un abanico y, al final, la
@@ -462,6 +472,66 @@ void MapaInstalaciones::construirMarcadores()
         }
     }
     _vista->setMarcadores(std::move(lista));
+    aplicarEntradaCapa();
+}
+
+void MapaInstalaciones::aplicarEntradaCapa()
+{
+    if (!_vista)
+        return;
+    const bool entrando = _fundido->animando();
+    const double t = _fundido->valorCurvado();
+    const double s = escalaCapaEntrante();
+    const QPointF centro(_vista->width() / 2.0, _vista->height() / 2.0);
+    for (const auto& m : _vista->marcadores()) {
+        if (!m.widget)
+            continue;
+        auto* efecto = qobject_cast<EfectoTransformado*>(m.widget->graphicsEffect());
+        if (!entrando) {
+            if (efecto)
+                m.widget->setGraphicsEffect(nullptr);
+            continue;
+        }
+        if (!efecto) {
+            efecto = new EfectoTransformado(m.widget);
+            m.widget->setGraphicsEffect(efecto);
+        }
+        // Escalar la capa alrededor de su centro: cada marcador alrededor del suyo, acercado al de la capa.
+        const QPointF propio = QRectF(m.widget->geometry()).center();
+        const QPointF desplazamiento = (propio - centro) * (s - 1);
+        efecto->setMargen(std::ceil(std::max(std::abs(desplazamiento.x()), std::abs(desplazamiento.y()))) +
+                          1);
+        efecto->fijar(t, desplazamiento, s);
+    }
+}
+
+double MapaInstalaciones::opacidadCapaEntrante() const
+{
+    return _fundido->animando() ? _fundido->valorCurvado() : 1;
+}
+
+double MapaInstalaciones::escalaCapaEntrante() const
+{
+    using MapaInstalacionesInterno::escalaEntradaCapa;
+    return escalaEntradaCapa + (1 - escalaEntradaCapa) * opacidadCapaEntrante();
+}
+
+double MapaInstalaciones::opacidadCaja() const
+{
+    if (!_vueltaAnim->animando())
+        return 1;
+    using MapaInstalacionesInterno::opacidadMinimaVuelta;
+    const double v = _vueltaAnim->valor();
+    return v < 0.5 ? 1 - (1 - opacidadMinimaVuelta) * Curva::salida()(v / 0.5)
+                   : opacidadMinimaVuelta + (1 - opacidadMinimaVuelta) * Curva::entrada()((v - 0.5) / 0.5);
+}
+
+void MapaInstalaciones::aplicarEfectoCaja()
+{
+    const double opacidad = opacidadCaja();
+    const bool rebotando = _rebote->animando();
+    _efectoRebote->fijar(opacidad, {}, rebotando ? std::clamp(_rebote->valor(), 0.5, 1.5) : 1.0);
+    _efectoRebote->setEnabled(rebotando || opacidad < 1);
 }
 
 void MapaInstalaciones::iniciarVuelos(int nivelAnterior, int nivel, const std::vector<int>& visibles)
@@ -630,8 +700,6 @@ void MapaInstalaciones::colocarCapas()
     using MapaInstalacionesInterno::margen;
     if (_vista)
         _vista->setGeometry(rect());
-    _velo->setGeometry(rect());
-    _velo->raise();
     _reset->mostrar(_vistaMovida && _vista);
     _reset->move(margen, margen);
     _reset->raise();

@@ -59,8 +59,13 @@ public:
     bool hayAlgoQueAlternar() const;
     // Escala de la caja entera: rebota (encoge y vuelve con un resorte) al alternar la agrupación.
     double escalaRebote() const;
-    // Opacidad de la capa que se va al cambiar entre sueltas y agrupadas (0 sin fundido).
+    // Al cambiar entre sueltas y agrupadas (380 ms, salida cúbica): opacidad de la capa que se va (0 sin
+    // fundido) y opacidad y escala de la que entra (1 sin fundido).
     double opacidadCapaSaliente() const;
+    double opacidadCapaEntrante() const;
+    double escalaCapaEntrante() const;
+    // Opacidad de la caja entera: baja al 30 % y vuelve al volver a la vista de partida.
+    double opacidadCaja() const;
     // Con la agrupación activa, al cambiar de nivel de zoom los grupos se separan y se juntan en 500 ms:
     // lo que aparece sale del centro del grupo de antes hacia su sitio y lo que se junta vuela al centro
     // de su grupo nuevo (de golpe con Reducir movimiento). Verdadero mientras dura.
@@ -82,6 +87,10 @@ private:
     void construirMarcadores();
     void colocarCapas();
     void colocarFila();
+    // Fundido y escala de entrada de la capa nueva sobre sus marcadores (sin efecto fuera del cambio).
+    void aplicarEntradaCapa();
+    // Opacidad (vuelta a la vista de partida) y escala (rebote) de la caja entera.
+    void aplicarEfectoCaja();
     void animarA(const VistaGeo& destino);
     void alTickZoom();
     void asegurarGloboVisible(qint64 id);
@@ -113,7 +122,6 @@ private:
     InicioController* _controlador;
     std::function<void(qint64)> _alAbrirInstalacion;
     VistaMapa* _vista = nullptr;
-    QWidget* _velo;
     QHash<qint64, MarcadorInstalacion*> _marcadores;
     QList<QWidget*> _grupos;
     QList<int> _totalesGrupos;
