@@ -529,7 +529,9 @@ TEST(AyudaVisor, EnElVisorLaBurbujaDeLaLecturaDesenfocaLaPantallaDeDetras)
         auto g = std::dynamic_pointer_cast<const ElementoGrafica>(e.conMarco(e.marco()));
         GraficaDiagramaViva::Entradas entradas;
         entradas.elemento = g;
-        entradas.valor = [](const ReferenciaParametro& r) { return 10.0 * r.parametroId(); };
+        entradas.valor = [](const ReferenciaParametro& r) {
+            return 10.0 * static_cast<double>(r.parametroId());
+        };
         return std::make_unique<GraficaDiagramaNodo>(
             g, std::make_unique<GraficaDiagramaViva>(std::move(entradas)), true);
     };

@@ -1,4 +1,5 @@
 #include "BotonMapa.h"
+#include "MostrarConAparicion.h"
 
 #include "Main/Shell/Tokens.h"
 
@@ -40,20 +41,7 @@ void BotonMapa::setIcono(IconoMaterial icono, QColor color)
 
 void BotonMapa::mostrar(bool visible)
 {
-    if (visible == _mostrado && (!visible || !isHidden()))
-        return;
-    _mostrado = visible;
-    if (Movimiento::instancia().animacionesDesactivadas()) {
-        _aparicion->setValor(visible ? 1 : 0);
-        setVisible(visible);
-        return;
-    }
-    if (visible) {
-        show();
-        _aparicion->adelante();
-    } else {
-        _aparicion->atras();
-    }
+    mostrarConAparicion(*this, *_aparicion, _mostrado, visible);
 }
 
 double BotonMapa::aparicion() const

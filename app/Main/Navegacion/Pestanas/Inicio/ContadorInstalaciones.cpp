@@ -1,4 +1,5 @@
 #include "ContadorInstalaciones.h"
+#include "MostrarConAparicion.h"
 
 #include "NavegacionMapa.h"
 
@@ -53,20 +54,7 @@ void ContadorInstalaciones::setTotal(int total)
 
 void ContadorInstalaciones::mostrar(bool visible)
 {
-    if (visible == _mostrado && (!visible || !isHidden()))
-        return;
-    _mostrado = visible;
-    if (Movimiento::instancia().animacionesDesactivadas()) {
-        _aparicion->setValor(visible ? 1 : 0);
-        setVisible(visible);
-        return;
-    }
-    if (visible) {
-        show();
-        _aparicion->adelante();
-    } else {
-        _aparicion->atras();
-    }
+    mostrarConAparicion(*this, *_aparicion, _mostrado, visible);
 }
 
 double ContadorInstalaciones::aparicion() const

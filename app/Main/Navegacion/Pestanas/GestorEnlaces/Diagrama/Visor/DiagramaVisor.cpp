@@ -647,11 +647,10 @@ bool DiagramaVisor::eventFilter(QObject* objeto, QEvent* evento)
                 return true;
             if (raton->button() == Qt::LeftButton && _tocarInsignia(raton->position()))
                 return true;
-        } else if (evento->type() == QEvent::MouseMove && QToolTip::isVisible() &&
-                   _textoAyudaEn(static_cast<QMouseEvent*>(evento)->position()) != QToolTip::text()) {
-            // Fuera de lo que la dio, la ayuda se va.
-            QToolTip::hideText();
-        } else if (evento->type() == QEvent::Leave) {
+        } else if (evento->type() == QEvent::Leave ||
+                   (evento->type() == QEvent::MouseMove && QToolTip::isVisible() &&
+                    _textoAyudaEn(static_cast<QMouseEvent*>(evento)->position()) != QToolTip::text())) {
+            // Al salir, o fuera de lo que la dio, la ayuda se va.
             QToolTip::hideText();
         } else if (evento->type() == QEvent::ToolTip) {
             auto* ayuda = static_cast<QHelpEvent*>(evento);
