@@ -18,13 +18,14 @@ const mediana = (v) => {
   return s[Math.floor(s.length / 2)];
 };
 const opciones = { radius: 30, extent: 256, minZoom: 3, maxZoom: 17 };
-// Calentamiento del JIT, y luego las medidas.
+// Calentamiento del JIT, y luego las medidas: una instancia que vuelve a cargar los puntos, como el mapa
+// de inicio con su índice.
 for (let i = 0; i < 20; i++) new Supercluster(opciones).load(rasgos);
+const indice = new Supercluster(opciones);
 const indexar = [];
-let indice;
 for (let i = 0; i < 50; i++) {
   const t0 = process.hrtime.bigint();
-  indice = new Supercluster(opciones).load(rasgos);
+  indice.load(rasgos);
   indexar.push(Number(process.hrtime.bigint() - t0) / 1e6);
 }
 const { oeste, sur, este, norte, zoom } = datos.vista;

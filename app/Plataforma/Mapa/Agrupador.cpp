@@ -1,6 +1,7 @@
 #include "Agrupador.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -27,43 +28,108 @@ void ArbolKd::ordenar(int l, int r, int eje)
     ordenar(m + 1, r, 1 - eje);
 }
 
-void ArbolKd::cotasVecino(std::vector<double>& cota2) const
+void ArbolKd::cotasVecino(std::vector<double>& cota2, const std::vector<double>& umbrales2) const
 {
     if (_puntos.empty())
         return;
     const double infinito = std::numeric_limits<double>::infinity();
-    cotas(0, int(_puntos.size()) - 1, 0, -infinito, -infinito, infinito, infinito, cota2);
+    cotas(0, int(_puntos.size()) - 1, 0, -infinito, -infinito, infinito, infinito, umbrales2, cota2);
 }
 
 void ArbolKd::cotas(int l, int r, int eje, double x0, double y0, double x1, double y1,
-                    std::vector<double>& cota2) const
+                    const std::vector<double>& umbrales2, std::vector<double>& cota2) const
 {
+    const double infinito = std::numeric_limits<double>::infinity();
     if (r - l <= tamanoHoja) {
+        // La de la hoja, por pares.
+        std::array<double, tamanoHoja + 1> enHoja;
+        enHoja.fill(infinito);
         for (int i = l; i <= r; ++i) {
             const Punto& p = _puntos[size_t(i)];
-            const double borde = std::min({p.x - x0, x1 - p.x, p.y - y0, y1 - p.y});
-            double mejor = borde * borde;
-            for (int j = l; j <= r; ++j) {
-                if (j == i)
-                    continue;
+            for (int j = i + 1; j <= r; ++j) {
                 const double dx = _puntos[size_t(j)].x - p.x;
                 const double dy = _puntos[size_t(j)].y - p.y;
-                mejor = std::min(mejor, dx * dx + dy * dy);
+                const double d = dx * dx + dy * dy;
+                enHoja[size_t(i - l)] = std::min(enHoja[size_t(i - l)], d);
+                enHoja[size_t(j - l)] = std::min(enHoja[size_t(j - l)], d);
             }
-            cota2[size_t(p.indice)] = mejor;
+        }
+        for (int i = l; i <= r; ++i) {
+            const Punto& p = _puntos[size_t(i)];
+            const double hoja = enHoja[size_t(i - l)];
+            const double borde = std::min({p.x - x0, x1 - p.x, p.y - y0, y1 - p.y});
+            const double borde2 = borde * borde;
+            // Fuera de la hoja nada queda más cerca que el borde: la distancia está entre los dos.
+            cota2[size_t(p.indice)] = borde2 < hoja ? cotaEntre(i, borde2, hoja, umbrales2) : hoja;
         }
         return;
     }
     const int m = (l + r) >> 1;
     const Punto& p = _puntos[size_t(m)];
-    cota2[size_t(p.indice)] = 0;
+    cota2[size_t(p.indice)] = cotaEntre(m, 0, infinito, umbrales2);
     if (eje == 0) {
-        cotas(l, m - 1, 1, x0, y0, p.x, y1, cota2);
-        cotas(m + 1, r, 1, p.x, y0, x1, y1, cota2);
+        cotas(l, m - 1, 1, x0, y0, p.x, y1, umbrales2, cota2);
+        cotas(m + 1, r, 1, p.x, y0, x1, y1, umbrales2, cota2);
     } else {
-        cotas(l, m - 1, 0, x0, y0, x1, p.y, cota2);
-        cotas(m + 1, r, 0, x0, p.y, x1, y1, cota2);
+        cotas(l, m - 1, 0, x0, y0, x1, p.y, umbrales2, cota2);
+        cotas(m + 1, r, 0, x0, p.y, x1, y1, umbrales2, cota2);
     }
+}
+
+// Con la distancia al vecino del punto en `propio` entre `desde` y `hasta`: `desde` si ningún umbral queda
+// entre ella y la distancia; si no, la distancia, buscada en el árbol.
+double ArbolKd::cotaEntre(int propio, double desde, double hasta, const std::vector<double>& umbrales2) const
+{
+    const auto u = std::lower_bound(umbrales2.begin(), umbrales2.end(), desde);
+    if (u == umbrales2.end() || *u >= hasta)
+        return desde;
+    // Un vecino a `*u` o menos basta: la distancia queda en la franja de `desde`.
+    const double d = masCercano(propio, hasta, *u);
+    return d <= *u ? desde : d;
+}
+
+// La menor distancia al cuadrado del punto en `propio` a otro, o `mejor` si ninguno está más cerca: primero
+// el lado del corte en que cae y el otro solo si el corte queda más cerca que lo hallado.
+double ArbolKd::masCercano(int propio, double mejor, double basta) const
+{
+    const double x = _puntos[size_t(propio)].x;
+    const double y = _puntos[size_t(propio)].y;
+    const auto mirar = [&](int i) {
+        const double dx = _puntos[size_t(i)].x - x;
+        const double dy = _puntos[size_t(i)].y - y;
+        const double d = dx * dx + dy * dy;
+        if (d < mejor && i != propio)
+            mejor = d;
+    };
+    struct Tramo
+    {
+        int l;
+        int r;
+        int eje;
+        double corte2;
+    };
+    std::array<Tramo, 64> pila;
+    int cima = 0;
+    pila[size_t(cima++)] = {0, int(_puntos.size()) - 1, 0, 0};
+    while (cima > 0 && mejor > basta) {
+        const Tramo t = pila[size_t(--cima)];
+        if (t.corte2 >= mejor)
+            continue;
+        if (t.r - t.l <= tamanoHoja) {
+            for (int i = t.l; i <= t.r; ++i)
+                mirar(i);
+            continue;
+        }
+        const int m = (t.l + t.r) >> 1;
+        mirar(m);
+        const double d = t.eje == 0 ? x - _puntos[size_t(m)].x : y - _puntos[size_t(m)].y;
+        const Tramo izquierda{t.l, m - 1, 1 - t.eje, d < 0 ? t.corte2 : std::max(t.corte2, d * d)};
+        const Tramo derecha{m + 1, t.r, 1 - t.eje, d < 0 ? std::max(t.corte2, d * d) : t.corte2};
+        // El lado lejano debajo en la pila: se mira después del cercano.
+        pila[size_t(cima++)] = d < 0 ? derecha : izquierda;
+        pila[size_t(cima++)] = d < 0 ? izquierda : derecha;
+    }
+    return mejor;
 }
 
 Agrupador::Agrupador(double radioPx, int zoomMin, int zoomMax)
@@ -113,14 +179,17 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
     std::vector<int> porNivel(static_cast<size_t>(n));
     std::vector<int> inicioNivel(static_cast<size_t>(niveles) + 1, 0);
     {
+        // Radios al cuadrado de cada nivel, crecientes (de zoomMax a zoomMin).
+        std::vector<double> umbrales2;
+        for (int z = _zoomMax; z >= _zoomMin; --z)
+            umbrales2.push_back(radio(z) * radio(z));
         std::vector<double> cota2(static_cast<size_t>(n));
-        _arbolesPuntos.front().cotasVecino(cota2);
+        _arbolesPuntos.front().cotasVecino(cota2, umbrales2);
         std::vector<std::int8_t> primero(static_cast<size_t>(n), -1);
         for (int i = 0; i < n; ++i) {
             const double d2 = cota2[size_t(i)];
             for (int z = _zoomMax; z >= _zoomMin; --z) {
-                const double r = radio(z);
-                if (d2 <= r * r) {
+                if (d2 <= umbrales2[size_t(_zoomMax - z)]) {
                     primero[size_t(i)] = std::int8_t(posicionNivel(z));
                     ++inicioNivel[size_t(posicionNivel(z)) + 1];
                     break;
@@ -140,9 +209,13 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
     std::vector<std::uint8_t> muerto(size_t(n) * 2, 0);
     std::vector<std::uint8_t> visto(size_t(n) * 2, nunca);
     const auto vivo = [&](int i) { return muerto[size_t(i)] == 0; };
-    std::vector<int> marca(size_t(n), std::numeric_limits<int>::max());
+    // Claves de las semillas posibles del nivel, en bits: se recorren en orden y se borran al pasar.
+    std::vector<std::uint64_t> marcadas((size_t(n) + 63) / 64, 0);
     std::vector<int> candidatos;
     std::vector<int> gruposVivos;
+    // Por grupo (su nodo menos n), el tramo de `cercanos` con los puntos vivos a radio de él en el nivel.
+    std::vector<int> cercanos;
+    std::vector<std::pair<int, int>> tramoCercanos;
     std::vector<int> vecinos;
     int puntosVivos = n;
     for (int z = _zoomMax; z >= _zoomMin; --z) {
@@ -160,80 +233,99 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
         int claveMax = -1;
         const auto marcar = [&](int i) {
             const int c = clave[size_t(i)];
-            marca[size_t(c)] = z;
+            marcadas[size_t(c) >> 6] |= std::uint64_t{1} << (c & 63);
             claveMin = std::min(claveMin, c);
             claveMax = std::max(claveMax, c);
         };
         for (int i : candidatos)
             marcar(i);
+        // Un punto cerca de un grupo solo puede ser semilla antes que él si va antes en el orden: si va
+        // después, el grupo ya se lo ha llevado o ha caído antes. Los puntos cerca de cada grupo se guardan
+        // para cuando el grupo sea semilla.
+        cercanos.clear();
         for (int g : gruposVivos) {
             marcar(g);
             const Nodo& nodo = _nodos[size_t(g)];
+            const int claveGrupo = clave[size_t(g)];
+            const auto desde = int(cercanos.size());
             arbolPuntos.dentro(nodo.x, nodo.y, r, [&](int i) {
-                if (vivo(i))
-                    marcar(i);
+                if (vivo(i)) {
+                    cercanos.push_back(i);
+                    if (clave[size_t(i)] < claveGrupo)
+                        marcar(i);
+                }
             });
+            tramoCercanos[size_t(g - n)] = {desde, int(cercanos.size())};
         }
         bool cambio = false;
-        for (int c = claveMin; c <= claveMax; ++c) {
-            if (marca[size_t(c)] != z)
-                continue;
-            const int semilla = nodoDeClave[size_t(c)];
-            if (visto[size_t(semilla)] == marcaNivel)
-                continue;
-            visto[size_t(semilla)] = marcaNivel;
-            const Nodo s = _nodos[size_t(semilla)];
-            vecinos.clear();
-            const auto recoger = [&](int i) {
-                if (visto[size_t(i)] != marcaNivel && vivo(i))
-                    vecinos.push_back(i);
-            };
-            arbolPuntos.dentro(s.x, s.y, r, recoger);
-            arbolGrupos.dentro(s.x, s.y, r, recoger);
-            if (vecinos.empty())
-                continue;
-            // En el orden del nivel, para que la suma no dependa de la forma de los árboles.
-            std::sort(vecinos.begin(), vecinos.end(),
-                      [&](int a, int b) { return clave[size_t(a)] < clave[size_t(b)]; });
-            const int nuevo = int(_nodos.size());
-            Nodo grupo;
-            grupo.hijosDesde = int(_hijos.size());
-            double sx = s.x * s.total;
-            double sy = s.y * s.total;
-            int total = s.total;
-            _hijos.push_back(semilla);
-            _nodos[size_t(semilla)].nivelMin = arriba;
-            muerto[size_t(semilla)] = 1;
-            for (int v : vecinos) {
-                visto[size_t(v)] = marcaNivel;
-                muerto[size_t(v)] = 1;
-                Nodo& h = _nodos[size_t(v)];
-                sx += h.x * h.total;
-                sy += h.y * h.total;
-                total += h.total;
-                h.nivelMin = arriba;
-                _hijos.push_back(v);
-                if (v < n)
+        for (int w = claveMin >> 6; w <= claveMax >> 6; ++w) {
+            while (marcadas[size_t(w)] != 0) {
+                const int c = w * 64 + std::countr_zero(marcadas[size_t(w)]);
+                marcadas[size_t(w)] &= marcadas[size_t(w)] - 1;
+                const int semilla = nodoDeClave[size_t(c)];
+                if (visto[size_t(semilla)] == marcaNivel)
+                    continue;
+                visto[size_t(semilla)] = marcaNivel;
+                const Nodo s = _nodos[size_t(semilla)];
+                vecinos.clear();
+                const auto recoger = [&](int i) {
+                    if (visto[size_t(i)] != marcaNivel && vivo(i))
+                        vecinos.push_back(i);
+                };
+                if (semilla >= n) {
+                    const auto [desde, hasta] = tramoCercanos[size_t(semilla - n)];
+                    for (int k = desde; k < hasta; ++k)
+                        recoger(cercanos[size_t(k)]);
+                } else {
+                    arbolPuntos.dentro(s.x, s.y, r, recoger);
+                }
+                arbolGrupos.dentro(s.x, s.y, r, recoger);
+                if (vecinos.empty())
+                    continue;
+                // En el orden del nivel, para que la suma no dependa de la forma de los árboles.
+                std::sort(vecinos.begin(), vecinos.end(),
+                          [&](int a, int b) { return clave[size_t(a)] < clave[size_t(b)]; });
+                const int nuevo = int(_nodos.size());
+                Nodo grupo;
+                grupo.hijosDesde = int(_hijos.size());
+                double sx = s.x * s.total;
+                double sy = s.y * s.total;
+                int total = s.total;
+                _hijos.push_back(semilla);
+                _nodos[size_t(semilla)].nivelMin = arriba;
+                muerto[size_t(semilla)] = 1;
+                for (int v : vecinos) {
+                    visto[size_t(v)] = marcaNivel;
+                    muerto[size_t(v)] = 1;
+                    Nodo& h = _nodos[size_t(v)];
+                    sx += h.x * h.total;
+                    sy += h.y * h.total;
+                    total += h.total;
+                    h.nivelMin = arriba;
+                    _hijos.push_back(v);
+                    if (v < n)
+                        --puntosVivos;
+                }
+                if (semilla < n)
                     --puntosVivos;
+                grupo.hijosHasta = int(_hijos.size());
+                grupo.x = sx / total;
+                grupo.y = sy / total;
+                grupo.total = total;
+                grupo.id = nuevo;
+                grupo.nivelMin = _zoomMin;
+                grupo.nivelMax = z;
+                _nodos.push_back(grupo);
+                clave.push_back(c);
+                nodoDeClave[size_t(c)] = nuevo;
+                if (visto.size() < _nodos.size()) {
+                    visto.resize(_nodos.size() * 2, nunca);
+                    muerto.resize(_nodos.size() * 2, 0);
+                }
+                gruposVivos.push_back(nuevo);
+                tramoCercanos.emplace_back();
+                cambio = true;
             }
-            if (semilla < n)
-                --puntosVivos;
-            grupo.hijosHasta = int(_hijos.size());
-            grupo.x = sx / total;
-            grupo.y = sy / total;
-            grupo.total = total;
-            grupo.id = nuevo;
-            grupo.nivelMin = _zoomMin;
-            grupo.nivelMax = z;
-            _nodos.push_back(grupo);
-            clave.push_back(c);
-            nodoDeClave[size_t(c)] = nuevo;
-            if (visto.size() < _nodos.size()) {
-                visto.resize(_nodos.size() * 2, nunca);
-                muerto.resize(_nodos.size() * 2, 0);
-            }
-            gruposVivos.push_back(nuevo);
-            cambio = true;
         }
         if (cambio) {
             std::erase_if(gruposVivos, [&](int g) { return !vivo(g); });

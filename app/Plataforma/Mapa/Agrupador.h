@@ -22,7 +22,7 @@ public:
         int indice = 0;
     };
 
-    static constexpr int tamanoHoja = 16;
+    static constexpr int tamanoHoja = 64;
 
     void construir(std::vector<Punto> puntos);
     const std::vector<Punto>& puntos() const { return _puntos; }
@@ -49,14 +49,17 @@ public:
             [&](const Punto& p, int eje) { return eje == 0 ? x + r >= p.x : y + r >= p.y; }, f);
     }
     // Por cada punto (en `cota2[indice]`), una cota inferior de la distancia al cuadrado a su vecino más
-    // cercano: la menor entre la de los de su hoja y la del borde de la región de esa hoja (infinita sin
-    // otro punto). Los puntos de corte, sobre un borde, tienen 0.
-    void cotasVecino(std::vector<double>& cota2) const;
+    // cercano (infinita sin otro punto) que no deja ningún umbral de `umbrales2` (crecientes) entre ella y
+    // la distancia: cota <= u si y solo si distancia <= u. Parte de la de su hoja y del borde de la región
+    // de la hoja; solo si un umbral cae entre las dos, busca el vecino en el árbol.
+    void cotasVecino(std::vector<double>& cota2, const std::vector<double>& umbrales2) const;
 
 private:
     void ordenar(int l, int r, int eje);
     void cotas(int l, int r, int eje, double x0, double y0, double x1, double y1,
-               std::vector<double>& cota2) const;
+               const std::vector<double>& umbrales2, std::vector<double>& cota2) const;
+    double cotaEntre(int propio, double desde, double hasta, const std::vector<double>& umbrales2) const;
+    double masCercano(int propio, double mejor, double basta) const;
     template <typename D, typename I, typename De, typename F>
     void recorrer(D&& dentroDe, I&& bajarIzquierda, De&& bajarDerecha, F&& f) const
     {
@@ -107,7 +110,8 @@ private:
 // Los nodos (los puntos y todos los grupos de todos los niveles) viven en una sola lista, cada uno con
 // los niveles en que existe; un nodo que no cambia de un nivel al siguiente es el mismo. Los puntos están
 // en un árbol KD y los grupos vivos de cada nivel en otro; un nivel solo revisa los nodos que pueden
-// juntarse: los puntos cuyo vecino más cercano cae en el radio, los grupos y los puntos cerca de ellos.
+// juntarse: los puntos cuyo vecino más cercano cae en el radio, los grupos y los puntos que, cerca de un
+// grupo, van antes que él en el orden.
 class APP_EXPORT Agrupador
 {
 public:
