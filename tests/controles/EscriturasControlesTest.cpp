@@ -382,8 +382,10 @@ TEST_F(EscriturasControles, MientrasEstaPendienteElSondeoMuestraLoEscrito)
     const int pasadas = peticionesCon(u"/controls?option=primaryEntity"_s);
     c->setSondeoActivo(true);
     ASSERT_TRUE(esperarHasta([&] { return peticionesCon(u"/controls?option=primaryEntity"_s) > pasadas; }));
-    siguienteLectura();
-    siguienteLectura();
+    // Cada pasada lee eq-a y luego eq-b: se sigue a eq-b, porque un disparo del sondeo con la pasada anterior
+    // aún en curso se aplaza a la siguiente.
+    siguienteLectura(u"eq-b"_s);
+    siguienteLectura(u"eq-b"_s);
     ASSERT_TRUE(esperarHasta([&] { return lecturasEstado(u"eq-b"_s) >= 3; }));
     esperarHasta([] { return false; }, 50);
     EXPECT_GT(peticionesCon(u"/controls?option=primaryEntity"_s), pasadas + 1);
