@@ -60,13 +60,13 @@ void ArbolKd::cotas(int l, int r, int eje, double x0, double y0, double x1, doub
             const double borde = std::min({p.x - x0, x1 - p.x, p.y - y0, y1 - p.y});
             const double borde2 = borde * borde;
             // Fuera de la hoja nada queda más cerca que el borde: la distancia está entre los dos.
-            cota2[size_t(p.indice)] = borde2 < hoja ? cotaEntre(i, borde2, hoja, umbrales2) : hoja;
+            cota2[size_t(p.indice)] = borde2 < hoja ? cotaEntre(i, l, borde2, hoja, umbrales2) : hoja;
         }
         return;
     }
     const int m = (l + r) >> 1;
     const Punto& p = _puntos[size_t(m)];
-    cota2[size_t(p.indice)] = cotaEntre(m, 0, infinito, umbrales2);
+    cota2[size_t(p.indice)] = cotaEntre(m, -1, 0, infinito, umbrales2);
     if (eje == 0) {
         cotas(l, m - 1, 1, x0, y0, p.x, y1, umbrales2, cota2);
         cotas(m + 1, r, 1, p.x, y0, x1, y1, umbrales2, cota2);
@@ -76,21 +76,24 @@ void ArbolKd::cotas(int l, int r, int eje, double x0, double y0, double x1, doub
     }
 }
 
-// Con la distancia al vecino del punto en `propio` entre `desde` y `hasta`: `desde` si ningún umbral queda
-// entre ella y la distancia; si no, la distancia, buscada en el árbol.
-double ArbolKd::cotaEntre(int propio, double desde, double hasta, const std::vector<double>& umbrales2) const
+// Con la distancia al vecino del punto en `propio` entre `desde` y `hasta` (lo más cerca en su hoja, que
+// empieza en `hoja`): `desde` si ningún umbral queda entre ella y la distancia; si no, la distancia,
+// buscada en el árbol.
+double ArbolKd::cotaEntre(int propio, int hoja, double desde, double hasta,
+                          const std::vector<double>& umbrales2) const
 {
     const auto u = std::lower_bound(umbrales2.begin(), umbrales2.end(), desde);
     if (u == umbrales2.end() || *u >= hasta)
         return desde;
     // Un vecino a `*u` o menos basta: la distancia queda en la franja de `desde`.
-    const double d = masCercano(propio, hasta, *u);
+    const double d = masCercano(propio, hoja, hasta, *u);
     return d <= *u ? desde : d;
 }
 
-// La menor distancia al cuadrado del punto en `propio` a otro, o `mejor` si ninguno está más cerca: primero
-// el lado del corte en que cae y el otro solo si el corte queda más cerca que lo hallado.
-double ArbolKd::masCercano(int propio, double mejor, double basta) const
+// La menor distancia al cuadrado del punto en `propio` a otro fuera de la hoja que empieza en `hoja` (ya
+// vista), o `mejor` si ninguno está más cerca; para en cuanto halla uno a `basta` o menos. Primero el lado
+// del corte en que cae el punto y el otro solo si el corte queda más cerca que lo hallado.
+double ArbolKd::masCercano(int propio, int hoja, double mejor, double basta) const
 {
     const double x = _puntos[size_t(propio)].x;
     const double y = _puntos[size_t(propio)].y;
@@ -116,8 +119,10 @@ double ArbolKd::masCercano(int propio, double mejor, double basta) const
         if (t.corte2 >= mejor)
             continue;
         if (t.r - t.l <= tamanoHoja) {
-            for (int i = t.l; i <= t.r; ++i)
-                mirar(i);
+            if (t.l != hoja) {
+                for (int i = t.l; i <= t.r; ++i)
+                    mirar(i);
+            }
             continue;
         }
         const int m = (t.l + t.r) >> 1;

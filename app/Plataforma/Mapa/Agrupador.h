@@ -58,8 +58,9 @@ private:
     void ordenar(int l, int r, int eje);
     void cotas(int l, int r, int eje, double x0, double y0, double x1, double y1,
                const std::vector<double>& umbrales2, std::vector<double>& cota2) const;
-    double cotaEntre(int propio, double desde, double hasta, const std::vector<double>& umbrales2) const;
-    double masCercano(int propio, double mejor, double basta) const;
+    double cotaEntre(int propio, int hoja, double desde, double hasta,
+                     const std::vector<double>& umbrales2) const;
+    double masCercano(int propio, int hoja, double mejor, double basta) const;
     template <typename D, typename I, typename De, typename F>
     void recorrer(D&& dentroDe, I&& bajarIzquierda, De&& bajarDerecha, F&& f) const
     {
