@@ -5,27 +5,86 @@
 #include <cmath>
 #include <limits>
 
-void ArbolKd::construir(std::vector<Punto> puntos)
+namespace AgrupadorInterno {
+
+// Deja en `orden[m]` el índice de la m-ésima clave de [l, r], con claves menores o iguales delante y mayores
+// o iguales detrás. Los índices se mueven y las claves se leen aparte; la partición no salta según los
+// datos, y las claves iguales al pivote se juntan en una segunda pasada para que muchos puntos en el mismo
+// sitio no la vuelvan cuadrática.
+void seleccionar(int* orden, const double* clave, int l, int r, int m)
 {
-    _puntos = std::move(puntos);
-    if (!_puntos.empty())
-        ordenar(0, int(_puntos.size()) - 1, 0);
+    while (r - l > 16) {
+        const int c = (l + r) >> 1;
+        if (clave[orden[c]] < clave[orden[l]])
+            std::swap(orden[c], orden[l]);
+        if (clave[orden[r]] < clave[orden[l]])
+            std::swap(orden[r], orden[l]);
+        if (clave[orden[r]] < clave[orden[c]])
+            std::swap(orden[r], orden[c]);
+        std::swap(orden[c], orden[r]);
+        const double pivote = clave[orden[r]];
+        int i = l;
+        for (int j = l; j < r; ++j) {
+            const int v = orden[j];
+            const bool menor = clave[v] < pivote;
+            orden[j] = orden[i];
+            orden[i] = v;
+            i += int(menor);
+        }
+        std::swap(orden[i], orden[r]);
+        if (m < i) {
+            r = i - 1;
+            continue;
+        }
+        int iguales = i + 1;
+        for (int j = i + 1; j <= r; ++j) {
+            const int v = orden[j];
+            const bool igual = clave[v] <= pivote;
+            orden[j] = orden[iguales];
+            orden[iguales] = v;
+            iguales += int(igual);
+        }
+        if (m < iguales)
+            return;
+        l = iguales;
+    }
+    for (int i = l + 1; i <= r; ++i) {
+        const int v = orden[i];
+        int j = i - 1;
+        for (; j >= l && clave[orden[j]] > clave[v]; --j)
+            orden[j + 1] = orden[j];
+        orden[j + 1] = v;
+    }
 }
 
-void ArbolKd::ordenar(int l, int r, int eje)
+void ordenar(int* orden, const double* xs, const double* ys, int l, int r, int eje)
 {
-    if (r - l <= tamanoHoja)
+    if (r - l <= ArbolKd::tamanoHoja)
         return;
     const int m = (l + r) >> 1;
-    const auto inicio = _puntos.begin();
-    if (eje == 0)
-        std::nth_element(inicio + l, inicio + m, inicio + r + 1,
-                         [](const Punto& a, const Punto& b) { return a.x < b.x; });
-    else
-        std::nth_element(inicio + l, inicio + m, inicio + r + 1,
-                         [](const Punto& a, const Punto& b) { return a.y < b.y; });
-    ordenar(l, m - 1, 1 - eje);
-    ordenar(m + 1, r, 1 - eje);
+    seleccionar(orden, eje == 0 ? xs : ys, l, r, m);
+    ordenar(orden, xs, ys, l, m - 1, 1 - eje);
+    ordenar(orden, xs, ys, m + 1, r, 1 - eje);
+}
+
+} // namespace AgrupadorInterno
+
+void ArbolKd::construir(std::vector<Punto> puntos)
+{
+    const auto n = puntos.size();
+    std::vector<double> xs(n);
+    std::vector<double> ys(n);
+    std::vector<int> orden(n);
+    for (size_t i = 0; i < n; ++i) {
+        xs[i] = puntos[i].x;
+        ys[i] = puntos[i].y;
+        orden[i] = int(i);
+    }
+    if (n > 0)
+        AgrupadorInterno::ordenar(orden.data(), xs.data(), ys.data(), 0, int(n) - 1, 0);
+    _puntos.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        _puntos[i] = puntos[size_t(orden[i])];
 }
 
 void ArbolKd::cotasVecino(std::vector<double>& cota2, const std::vector<double>& umbrales2) const

@@ -55,7 +55,6 @@ public:
     void cotasVecino(std::vector<double>& cota2, const std::vector<double>& umbrales2) const;
 
 private:
-    void ordenar(int l, int r, int eje);
     void cotas(int l, int r, int eje, double x0, double y0, double x1, double y1,
                const std::vector<double>& umbrales2, std::vector<double>& cota2) const;
     double cotaEntre(int propio, int hoja, double desde, double hasta,
