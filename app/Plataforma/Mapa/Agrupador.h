@@ -76,10 +76,15 @@ private:
             const int r = pila[size_t(--cima)];
             const int l = pila[size_t(--cima)];
             if (r - l <= tamanoHoja) {
+                // Primero qué puntos caen, sin saltos; luego solo esos.
+                std::array<int, tamanoHoja + 1> caen;
+                int k = 0;
                 for (int i = l; i <= r; ++i) {
-                    if (dentroDe(_puntos[size_t(i)]))
-                        f(_puntos[size_t(i)].indice);
+                    caen[size_t(k)] = i;
+                    k += int(dentroDe(_puntos[size_t(i)]));
                 }
+                for (int j = 0; j < k; ++j)
+                    f(_puntos[size_t(caen[size_t(j)])].indice);
                 continue;
             }
             const int m = (l + r) >> 1;
