@@ -1,5 +1,6 @@
 #include "Plataforma/Medios/CacheMedios.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -31,9 +32,11 @@ CacheMedios::CacheMedios(QString carpetaDisco, QObject* padre)
 
 CacheMedios::~CacheMedios() = default;
 
+// Hija de la aplicación: se borra con ella, y con ella el gestor de red y su hilo, que de otro modo
+// seguirían vivos mientras el proceso deshace lo estático al salir.
 CacheMedios& CacheMedios::instancia()
 {
-    static CacheMedios* unica = new CacheMedios();
+    static CacheMedios* unica = new CacheMedios({}, qApp);
     return *unica;
 }
 
