@@ -20,6 +20,7 @@
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "NubePrueba.h"
+#include "RegistroQt.h"
 #include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
 #include "UtilWidgets.h"
@@ -423,27 +424,6 @@ TEST_F(GestorPantalla, BusquedaYFiltroDeUbicacionSobreLaRejilla)
     vista->campoBusqueda()->setText(u"grupo"_s);
     ASSERT_TRUE(esperarQue([&] { return vista->vacia() == u"sinResultados"_s; }));
 }
-
-// Lo que Qt escribe en el registro mientras vive.
-class RegistroQt
-{
-public:
-    RegistroQt()
-    {
-        lineas().clear();
-        _anterior = qInstallMessageHandler(&RegistroQt::anotar);
-    }
-    ~RegistroQt() { qInstallMessageHandler(_anterior); }
-    static QStringList& lineas()
-    {
-        static QStringList l;
-        return l;
-    }
-
-private:
-    static void anotar(QtMsgType, const QMessageLogContext&, const QString& texto) { lineas().append(texto); }
-    QtMessageHandler _anterior;
-};
 
 TEST_F(GestorPantalla, ElFundidoDelCuerpoNoSeCuelaEnLosPanelesDeLaBarra)
 {

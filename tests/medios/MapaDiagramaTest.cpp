@@ -5,6 +5,7 @@
 
 #include "ApoyoEscena.h"
 #include "Esperar.h"
+#include "RegistroQt.h"
 #include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"
 #include "TeselasPrueba.h"
@@ -188,27 +189,9 @@ TEST(MapaTeselasTest, PideAlServidorLasTeselasDeLaVistaALaEscalaEnPantalla)
     EXPECT_NE(imagen.pixel(400, 300), QColor::fromRgba(MapaDiagrama::colorAntesDeMedir).rgba());
 }
 
-// Lo que se escribe en el registro mientras vive.
-class RegistroCapturado
-{
-public:
-    RegistroCapturado() { _anterior = qInstallMessageHandler(&RegistroCapturado::anotar); }
-    ~RegistroCapturado() { qInstallMessageHandler(_anterior); }
-    static QStringList& lineas()
-    {
-        static QStringList l;
-        return l;
-    }
-
-private:
-    static void anotar(QtMsgType, const QMessageLogContext&, const QString& texto) { lineas().append(texto); }
-    QtMessageHandler _anterior;
-};
-
 TEST(MapaTeselasTest, UnaTeselaQueFallaNoSePideEnBucleNiEscribeSuUrl)
 {
-    RegistroCapturado registro;
-    RegistroCapturado::lineas().clear();
+    RegistroQt registro;
     // Un servicio que contesta a todo con un error (y anota lo que le piden).
     ServidorFijoPrueba servidor;
     servidor.responder(503, "no disponible", "text/plain");
@@ -244,7 +227,7 @@ TEST(MapaTeselasTest, UnaTeselaQueFallaNoSePideEnBucleNiEscribeSuUrl)
     EXPECT_EQ(QSet<QString>(todas.begin(), todas.end()).size(), todas.size());
     EXPECT_EQ(m.capa().cargadas(), 0);
     // La URL lleva la clave del servicio: nada del registro la nombra.
-    for (const QString& linea : RegistroCapturado::lineas()) {
+    for (const QString& linea : RegistroQt::lineas()) {
         EXPECT_FALSE(linea.contains(u"clave-mala"_s)) << linea.toStdString();
     }
 }

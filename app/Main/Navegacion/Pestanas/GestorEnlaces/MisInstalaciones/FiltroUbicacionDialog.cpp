@@ -1,6 +1,7 @@
 #include "FiltroUbicacionDialog.h"
 
 #include "FundidoCruzado.h"
+#include "TarjetaEnlace.h"
 
 #include "Main/Shell/EfectoShell.h"
 #include "Main/Shell/IconoMaterial.h"
@@ -26,7 +27,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleHints>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,35 +87,13 @@ QFont fuenteFiltro(double tamano, int peso)
     return f;
 }
 
-// El texto en como mucho `maximo` líneas de `ancho`, la última con puntos suspensivos si no cabe.
+// El texto en como mucho `maximo` líneas de `ancho`, la última con puntos suspensivos si no cabe; si
+// cabe, tal cual (la etiqueta lo parte).
 QString cortarEnLineas(const QString& texto, const QFont& f, double ancho, int maximo)
 {
-    if (texto.isEmpty() || ancho <= 0)
-        return texto;
-    QTextLayout disposicion(texto, f);
-    QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    disposicion.setTextOption(opcion);
-    disposicion.beginLayout();
-    QStringList lineas;
-    int inicioUltima = 0;
-    while (true) {
-        QTextLine l = disposicion.createLine();
-        if (!l.isValid())
-            break;
-        l.setLineWidth(ancho);
-        if (lineas.size() == maximo - 1)
-            inicioUltima = l.textStart();
-        lineas.append(texto.mid(l.textStart(), l.textLength()));
-    }
-    disposicion.endLayout();
-    if (lineas.size() <= maximo)
-        return texto;
-    lineas = lineas.mid(0, maximo - 1);
-    lineas.append(QFontMetricsF(f).elidedText(texto.mid(inicioUltima), Qt::ElideRight, ancho));
-    for (QString& l : lineas)
-        l = l.trimmed();
-    return lineas.join(u'\n');
+    bool cortado = false;
+    const QStringList lineas = lineasDeTexto(texto, f, ancho, maximo, &cortado);
+    return cortado ? lineas.join(u'\n') : texto;
 }
 
 // Indicador de carga del cristal: un arco del acento que gira.

@@ -56,36 +56,6 @@ QFont fuenteTitulo(double tamano)
     return fuenteTarjeta(tamano, 400, u"Boogaloo"_s);
 }
 
-// Como mucho `maximo` líneas de `ancho`; la última acaba en "…" si el texto no cabe.
-QStringList lineas(const QString& texto, const QFont& f, double ancho, int maximo)
-{
-    QStringList salida;
-    if (texto.isEmpty() || ancho <= 0)
-        return salida;
-    QTextLayout disposicion(texto, f);
-    QTextOption opcion;
-    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    disposicion.setTextOption(opcion);
-    disposicion.beginLayout();
-    QList<std::pair<int, int>> tramos;
-    while (true) {
-        QTextLine l = disposicion.createLine();
-        if (!l.isValid())
-            break;
-        l.setLineWidth(ancho);
-        tramos.append({l.textStart(), l.textLength()});
-    }
-    disposicion.endLayout();
-    const QFontMetricsF m(f);
-    for (int i = 0; i < tramos.size() && i < maximo; ++i) {
-        QString linea = texto.mid(tramos[i].first, tramos[i].second);
-        if (i == maximo - 1 && tramos.size() > maximo)
-            linea = m.elidedText(texto.mid(tramos[i].first).simplified() + u"…"_s, Qt::ElideRight, ancho);
-        salida.append(linea.trimmed());
-    }
-    return salida;
-}
-
 // Sombra de una forma: `alfa` de negro, desplazada `dy` y desenfocada `blur` (el radio de la forma de
 // los navegadores: sigma = blur / 2).
 void sombra(QPainter& p, const QPainterPath& forma, double alfa, double dy, double blur)
@@ -134,6 +104,40 @@ QSizeF tamanoBadge(int total)
 }
 
 } // namespace TarjetaEnlaceInterno
+
+QStringList lineasDeTexto(const QString& texto, const QFont& f, double ancho, int maximo, bool* cortado)
+{
+    QStringList salida;
+    if (cortado)
+        *cortado = false;
+    if (texto.isEmpty() || ancho <= 0)
+        return salida;
+    QTextLayout disposicion(texto, f);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposicion.setTextOption(opcion);
+    disposicion.beginLayout();
+    QList<std::pair<int, int>> tramos;
+    while (true) {
+        QTextLine l = disposicion.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(ancho);
+        tramos.append({l.textStart(), l.textLength()});
+    }
+    disposicion.endLayout();
+    const QFontMetricsF m(f);
+    for (int i = 0; i < tramos.size() && i < maximo; ++i) {
+        QString linea = texto.mid(tramos[i].first, tramos[i].second);
+        if (i == maximo - 1 && tramos.size() > maximo) {
+            linea = m.elidedText(texto.mid(tramos[i].first).simplified() + u"…"_s, Qt::ElideRight, ancho);
+            if (cortado)
+                *cortado = true;
+        }
+        salida.append(linea.trimmed());
+    }
+    return salida;
+}
 
 PaletaConexion PaletaConexion::de(EstadoConexion estado)
 {
@@ -382,13 +386,13 @@ TarjetaEnlace::Cabecera TarjetaEnlace::_cabecera(double ancho) const
     Cabecera c;
     const double anchoTexto = ancho - 2 * lados;
     const double tamTitulo = medio ? 19 : 22;
-    c.titulo = TarjetaEnlaceInterno::lineas(_datos.titulo, TarjetaEnlaceInterno::fuenteTitulo(tamTitulo),
-                                            anchoTexto, maximo);
+    c.titulo =
+        lineasDeTexto(_datos.titulo, TarjetaEnlaceInterno::fuenteTitulo(tamTitulo), anchoTexto, maximo);
     double alto = arriba + double(c.titulo.size()) * tamTitulo * 1.2;
     if (!_datos.descripcion.isEmpty()) {
         const double tamDesc = medio ? 11 : 12;
-        c.descripcion = TarjetaEnlaceInterno::lineas(
-            _datos.descripcion, TarjetaEnlaceInterno::fuenteTarjeta(tamDesc, 400), anchoTexto, maximo);
+        c.descripcion = lineasDeTexto(_datos.descripcion, TarjetaEnlaceInterno::fuenteTarjeta(tamDesc, 400),
+                                      anchoTexto, maximo);
         alto += (medio ? 3 : 6) + double(c.descripcion.size()) * tamDesc * 1.35;
     }
     if (_datos.esGrupo)

@@ -19,7 +19,13 @@
 #include <optional>
 
 class Animacion;
+class QFont;
 class ValoresPortada;
+
+// Como mucho `maximo` líneas de `ancho`; la última acaba en "…" si el texto no cabe, y entonces
+// `cortado` (si se da) queda a true.
+QStringList lineasDeTexto(const QString& texto, const QFont& f, double ancho, int maximo,
+                          bool* cortado = nullptr);
 
 // Aspecto de conexión de una tarjeta de enlace, en este orden: rojo, gris, verde.
 enum class EstadoConexion
