@@ -229,8 +229,13 @@ TEST_F(ControlesControllerTest, UnaPasadaSinCambiosNoAvisa)
     const int antes = avisos;
     c->setSondeoActivo(true);
     ASSERT_TRUE(esperarHasta([&] { return lecturasEstado(u"eq-b"_s) == 2; }));
-    avanzar(20s);
-    ASSERT_TRUE(esperarHasta([&] { return lecturasEstado(u"eq-b"_s) == 3; }));
+    // El simulador cuenta la lectura antes de que llegue la respuesta: el reloj avanza de segundo en
+    // segundo, para no pasar de golpe el límite de 15 s de una respuesta aún en camino.
+    for (int s = 0; s < 40 && lecturasEstado(u"eq-b"_s) < 3; ++s) {
+        avanzar(1s);
+        esperarHasta([&] { return lecturasEstado(u"eq-b"_s) == 3; }, 200);
+    }
+    ASSERT_EQ(lecturasEstado(u"eq-b"_s), 3);
     esperarHasta([] { return false; }, 100);
     EXPECT_EQ(avisos, antes);
     EXPECT_EQ(c->parametro(u"eq-a"_s, 1)->valor, 4.5);
