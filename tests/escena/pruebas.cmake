@@ -1,6 +1,7 @@
 velmora_test(pruebas_escena
   AnimacionesTest.cpp
   ApoyoEscena.h
+  CoberturaExactaTest.cpp
   EscenaTest.cpp
   EstadosTest.cpp
   ImagenesTest.cpp

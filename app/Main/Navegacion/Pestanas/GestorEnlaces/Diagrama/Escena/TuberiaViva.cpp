@@ -1,6 +1,7 @@
 #include "TuberiaViva.h"
 
 #include "AplicarEstados.h"
+#include "CoberturaExacta.h"
 #include "MediosEstaticos.h"
 #include "ValoresElemento.h"
 
@@ -500,42 +501,57 @@ void TuberiaViva::pintarFlujo(QPainter& p, const ElementoTuberia& t, bool fluye,
         return;
     }
     const double h = ancho / 2;
-    QPainterPath oblicuos;
-    long ultimo = std::numeric_limits<long>::min();
-    for (const auto& [a, b] : rangosEn(g, recorte, ancho)) {
-        long k = static_cast<long>(std::floor((a - guion - inicio) / periodo));
-        for (k = std::max(k, ultimo + 1);; ++k) {
-            const double d = inicio + static_cast<double>(k) * periodo;
-            if (d >= L || d > b)
-                break;
-            ultimo = k;
-            const double desde = std::max(d, 0.0);
-            const double hasta = std::min(d + guion, L);
-            if (desde >= hasta)
-                continue;
-            porSegmentos(g, desde, hasta, [&](QPointF x, QPointF y) {
-                if (std::abs(x.y() - y.y()) < 1e-9) {
-                    p.fillRect(QRectF(std::min(x.x(), y.x()), x.y() - h, std::abs(y.x() - x.x()), ancho),
-                               color);
-                } else if (std::abs(x.x() - y.x()) < 1e-9) {
-                    p.fillRect(QRectF(x.x() - h, std::min(x.y(), y.y()), ancho, std::abs(y.y() - x.y())),
-                               color);
-                } else {
-                    const QPointF d2 = y - x;
-                    const double l = std::hypot(d2.x(), d2.y());
-                    const QPointF n(-d2.y() / l * h, d2.x() / l * h);
-                    oblicuos.addPolygon(QPolygonF({x + n, y + n, y - n, x - n, x + n}));
-                }
-            });
-            // Los trozos oblicuos de cada guion juntos, tras sus tramos rectos. Uno solo para todos daría
-            // tantos tramos de píxeles que Qt los reparte entre hilos, y esperarlos cuesta más que
-            // pintarlos; los guiones no se tocan, así que cada píxel queda igual.
-            if (!oblicuos.isEmpty()) {
-                oblicuos.setFillRule(Qt::WindingFill);
-                p.fillPath(oblicuos, color);
-                oblicuos.clear();
+    // Cada guion, por trozos de segmento: un rectángulo en los rectos, un cuadrilátero en los oblicuos
+    // (todos con el mismo sentido de giro).
+    const auto guiones = [&](auto&& recto, auto&& oblicuo, auto&& finGuion) {
+        long ultimo = std::numeric_limits<long>::min();
+        for (const auto& [a, b] : rangosEn(g, recorte, ancho)) {
+            long k = static_cast<long>(std::floor((a - guion - inicio) / periodo));
+            for (k = std::max(k, ultimo + 1);; ++k) {
+                const double d = inicio + static_cast<double>(k) * periodo;
+                if (d >= L || d > b)
+                    break;
+                ultimo = k;
+                const double desde = std::max(d, 0.0);
+                const double hasta = std::min(d + guion, L);
+                if (desde >= hasta)
+                    continue;
+                porSegmentos(g, desde, hasta, [&](QPointF x, QPointF y) {
+                    if (std::abs(x.y() - y.y()) < 1e-9) {
+                        recto(QRectF(std::min(x.x(), y.x()), x.y() - h, std::abs(y.x() - x.x()), ancho));
+                    } else if (std::abs(x.x() - y.x()) < 1e-9) {
+                        recto(QRectF(x.x() - h, std::min(x.y(), y.y()), ancho, std::abs(y.y() - x.y())));
+                    } else {
+                        const QPointF d2 = y - x;
+                        const double l = std::hypot(d2.x(), d2.y());
+                        const QPointF n(-d2.y() / l * h, d2.x() / l * h);
+                        oblicuo(CoberturaExacta::Cuadrilatero{x + n, y + n, y - n, x - n});
+                    }
+                });
+                finGuion();
             }
         }
+    };
+    if (CoberturaExacta::sirve(p)) {
+        // Miles de guiones por fotograma: rasterizados aquí en grupos, una imagen por grupo.
+        CoberturaExacta piezas(p, color);
+        guiones([&piezas](const QRectF& r) { piezas.anadir(r); },
+                [&piezas](const CoberturaExacta::Cuadrilatero& q) { piezas.anadir(q); }, [] {});
+    } else {
+        // Los trozos oblicuos de cada guion juntos, tras sus tramos rectos (los guiones no se tocan).
+        QPainterPath oblicuos;
+        oblicuos.setFillRule(Qt::WindingFill);
+        guiones([&](const QRectF& r) { p.fillRect(r, color); },
+                [&](const CoberturaExacta::Cuadrilatero& q) {
+                    oblicuos.addPolygon(QPolygonF({q[0], q[1], q[2], q[3], q[0]}));
+                },
+                [&] {
+                    if (!oblicuos.isEmpty()) {
+                        p.fillPath(oblicuos, color);
+                        oblicuos.clear();
+                        oblicuos.setFillRule(Qt::WindingFill);
+                    }
+                });
     }
     p.restore();
 }
