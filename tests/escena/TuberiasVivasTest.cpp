@@ -1297,4 +1297,47 @@ TEST(EscenaTuberias, UnaTarjetaEnReposoEnLaCapaDeFondoTapaElFlujoYSoloSeRepintan
     EXPECT_GT(ApoyoEscena::distintos(ApoyoEscena::pintar(quieta), entera, 8), 0.0005);
 }
 
+// Tuberías quietas que saltan sobre el flujo de otra, unas muy juntas (sus trozos tapados van en un solo
+// parche) y otra aparte. En la fase 0, la escena con el flujo aparte y sus parches pinta lo mismo que con
+// reducir movimiento, donde el flujo va en su sitio de la capa de fondo; y tras unos fotogramas por tiras,
+// lo mismo que repintada entera.
+TEST(EscenaTuberias, ConSaltosEncimaDelFlujoLosParchesPintanComoEnOrden)
+{
+    ApoyoEscena::Valores v;
+    std::string json = R"({"id":"tb","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},)"
+                       R"("puntos":[[20,100],[380,100]],"grosor":12,"flujo":"siempre"})";
+    for (const int x : {100, 109, 118, 127, 300})
+        json += R"(,{"id":"v)" + std::to_string(x) +
+                R"(","tipo":"tuberia","marco":{"x":0,"y":0,"ancho":10,"alto":10},"puntos":[[)" +
+                std::to_string(x) + R"(,20],[)" + std::to_string(x) + R"(,180]],"grosor":6,"flujo":"nunca"})";
+    QImage enOrden;
+    {
+        const SinMovimiento quietos;
+        EscenaDiagrama quieta(ApoyoEscena::pantalla(json, 400, 200), v.contexto(false));
+        enOrden = ApoyoEscena::pintar(quieta);
+    }
+    const ConMovimiento conMovimiento;
+    EscenaDiagrama escena(ApoyoEscena::pantalla(json, 400, 200), v.contexto(false));
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, enOrden, 2), 0.0002);
+    escena.avanzar(0);
+    qint64 t = 0;
+    for (int i = 0; i < 20; ++i) {
+        t += 16;
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << i;
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+    }
+    QImage entera(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
+    entera.fill(Qt::black);
+    escena.ensuciarTodo();
+    QPainter p(&entera);
+    escena.pintar(p, escena.plan(), t);
+    p.end();
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, entera, 2), 0.0002);
+    EXPECT_GT(ApoyoEscena::distintos(lienzo, enOrden, 8), 0.001);
+}
+
 } // namespace TuberiasVivasPrueba

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace EscenaDiagramaInterno {
 
@@ -83,6 +84,52 @@ QList<QRect> unir(QList<QRect> rects)
                 }
             }
         }
+    }
+    return rects;
+}
+
+// Junta parches vecinos mientras la unión cubra como mucho `holgura` píxeles más que ellos: cada parche
+// cuesta dos imágenes por fotograma, y unas decenas de píxeles de más cuestan menos que otra llamada. Lo
+// que la unión toque entra en ella, así que siguen sin solaparse.
+std::vector<QRect> juntarParches(std::vector<QRect> rects, double holgura)
+{
+    std::vector<double> cubierto(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        cubierto[i] = area(rects[i]);
+    std::vector<std::size_t> dentro;
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                QRect u = rects[i].united(rects[j]);
+                double suma = cubierto[i] + cubierto[j];
+                if (area(u) > suma + holgura)
+                    continue;
+                dentro.assign({i, j});
+                for (bool crece = true; crece;) {
+                    crece = false;
+                    for (std::size_t k = 0; k < rects.size(); ++k)
+                        if (std::find(dentro.begin(), dentro.end(), k) == dentro.end() &&
+                            u.intersects(rects[k])) {
+                            u = u.united(rects[k]);
+                            suma += cubierto[k];
+                            dentro.push_back(k);
+                            crece = true;
+                        }
+                }
+                if (area(u) > suma + holgura)
+                    continue;
+                rects[i] = u;
+                cubierto[i] = suma;
+                // Los absorbidos fuera, de atrás adelante para no mover los que quedan por quitar.
+                std::sort(dentro.begin() + 1, dentro.end(), std::greater<>());
+                for (auto it = dentro.begin() + 1; it != dentro.end(); ++it) {
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(*it));
+                    cubierto.erase(cubierto.begin() + static_cast<std::ptrdiff_t>(*it));
+                }
+                cambio = true;
+                j = i;
+            }
     }
     return rects;
 }
@@ -310,7 +357,8 @@ std::vector<EscenaDiagrama::Parche> EscenaDiagrama::parchesDe(std::size_t i) con
                         tapado += p.intersected(zona);
         }
     std::vector<Parche> parches;
-    for (const QRect& r : tapado)
+    for (const QRect& r :
+         EscenaDiagramaInterno::juntarParches({tapado.begin(), tapado.end()}, holguraParches))
         parches.push_back({r, {}, {}});
     return parches;
 }
@@ -323,6 +371,9 @@ void EscenaDiagrama::hacerEncima(std::size_t i, Parche& parche, const ContextoPi
     c.anfitrion = nullptr;
     c.capaFondo = nullptr;
     c.sinMovimiento = true;
+    // Como en la capa de fondo, sin cachés: una caché va a un píxel entero y su borde no casaría con el
+    // de la capa alrededor del parche.
+    c.sinCaches = true;
     parche.encima = QImage(parche.rect.size(), QImage::Format_ARGB32_Premultiplied);
     parche.encima.fill(Qt::transparent);
     QPainter q(&parche.encima);
@@ -417,7 +468,7 @@ void EscenaDiagrama::rehacerBaseEn(const QList<QRect>& rects, qint64 ahoraMs)
                     continue;
                 parche.encima = QImage();
                 if (parche.debajo.isNull()) {
-                    parche.debajo = QImage(parche.rect.size(), QImage::Format_ARGB32_Premultiplied);
+                    parche.debajo = QImage(parche.rect.size(), QImage::Format_RGB32);
                     parche.debajo.fill(colorMargen());
                 }
                 QPainter q(&parche.debajo);
@@ -653,7 +704,8 @@ void EscenaDiagrama::pintarMovimientoNodo(QPainter& p, NodoDiagrama& nodo, const
 bool EscenaDiagrama::avanzarBase(qint64 ahoraMs)
 {
     if (_baseNueva.isNull() || _baseNueva.size() != _dispositivo) {
-        _baseNueva = QImage(_dispositivo, QImage::Format_ARGB32_Premultiplied);
+        // Opaca: ponerla (entera o por parches) es copiar memoria, sin mezclar por alfa.
+        _baseNueva = QImage(_dispositivo, QImage::Format_RGB32);
         _baseNueva.fill(colorMargen());
         _siguienteBase = 0;
     }

@@ -48,6 +48,8 @@ public:
     // Cada rectángulo cuesta su paso por lo que hay encima de la capa de fondo: con muchos (las tiras
     // del flujo de decenas de tuberías con sus saltos) sale más caro que pintarlo todo desde las cachés.
     static constexpr qsizetype limiteRectangulos = 300;
+    // Píxeles de más que puede cubrir un parche al juntar vecinos.
+    static constexpr double holguraParches = 384;
 
     struct Plan
     {
