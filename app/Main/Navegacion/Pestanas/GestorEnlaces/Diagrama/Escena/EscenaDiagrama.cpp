@@ -371,9 +371,6 @@ void EscenaDiagrama::hacerEncima(std::size_t i, Parche& parche, const ContextoPi
     c.anfitrion = nullptr;
     c.capaFondo = nullptr;
     c.sinMovimiento = true;
-    // Como en la capa de fondo, sin cachés: una caché va a un píxel entero y su borde no casaría con el
-    // de la capa alrededor del parche.
-    c.sinCaches = true;
     parche.encima = QImage(parche.rect.size(), QImage::Format_ARGB32_Premultiplied);
     parche.encima.fill(Qt::transparent);
     QPainter q(&parche.encima);

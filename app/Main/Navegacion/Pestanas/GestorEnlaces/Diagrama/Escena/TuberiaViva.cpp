@@ -334,19 +334,28 @@ void TuberiaViva::pintarCapa(QPainter& p, const ContextoPintura& c, QImage& cach
     }
     const QTransform t = p.transform();
     const double escala = TuberiaVivaInterno::escalaDe(t);
+    const double w = _tuberia->grosor();
+    const GeometriaTuberia& g = GeometriaTuberia::de(*_tuberia);
+    const QRectF area = g.camino.boundingRect().adjusted(-w - 3, -w - 3, w + 3, w + 3);
+    // Sin giro, la imagen se pinta con la fracción de píxel de su esquina en el dispositivo y se pone en
+    // un píxel entero: queda igual que pintada directa (la capa de fondo, que no usa cachés, casa con
+    // ella en el borde de un parche).
+    const bool recta = t.type() <= QTransform::TxScale;
+    const QPointF esquina = t.map(area.topLeft());
+    const QPointF entero(std::floor(esquina.x()), std::floor(esquina.y()));
+    const QPointF fraccion = recta ? esquina - entero : QPointF();
     const std::size_t h = qHashMulti(0, reinterpret_cast<quintptr>(_tuberia.get()), _colores.cuerpo.rgba(),
-                                     _colores.nucleo.rgba(), _entradas.fluye, _entradas.editando, remates);
+                                     _colores.nucleo.rgba(), _entradas.fluye, _entradas.editando, remates,
+                                     std::lround(fraccion.x() * 256), std::lround(fraccion.y() * 256));
     const quint64 firma = static_cast<quint64>(h) | 1u;
     if (cache.isNull() || firma != firmaCache || std::abs(escala - escalaCache) > 1e-9) {
-        const double w = _tuberia->grosor();
-        const GeometriaTuberia& g = GeometriaTuberia::de(*_tuberia);
-        const QRectF area = g.camino.boundingRect().adjusted(-w - 3, -w - 3, w + 3, w + 3);
         const QSize tam(static_cast<int>(std::ceil(area.width() * escala)) + 2,
                         static_cast<int>(std::ceil(area.height() * escala)) + 2);
         cache = QImage(tam, QImage::Format_ARGB32_Premultiplied);
         cache.fill(Qt::transparent);
         {
             QPainter q(&cache);
+            q.translate(fraccion);
             q.scale(escala, escala);
             q.translate(-area.topLeft());
             pintarDirecto(q);
@@ -355,12 +364,10 @@ void TuberiaViva::pintarCapa(QPainter& p, const ContextoPintura& c, QImage& cach
         escalaCache = escala;
         origenCache = area.topLeft();
     }
-    if (t.type() <= QTransform::TxScale) {
-        // En una posición redondeada del dispositivo, como las cachés de los elementos.
-        const QPointF esquina = t.map(origenCache);
+    if (recta) {
         p.save();
         p.resetTransform();
-        p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), cache);
+        p.drawImage(entero, cache);
         p.restore();
         return;
     }
