@@ -205,8 +205,11 @@ void CoberturaExacta::pintarGrupo()
     const int alto = static_cast<int>(std::ceil(_caja.bottom())) - y0;
     if (ancho > 0 && alto > 0) {
         const int paso = ancho + 2;
+        // Entre grupos queda a cero: cada fila se vacía al leerla.
         std::vector<float>& bordes = CoberturaExactaInterno::acumulado();
-        bordes.assign(static_cast<std::size_t>(paso) * static_cast<std::size_t>(alto), 0.0f);
+        const auto celdas = static_cast<std::size_t>(paso) * static_cast<std::size_t>(alto);
+        if (bordes.size() < celdas)
+            bordes.resize(celdas, 0.0f);
         const QPointF origen(x0, y0);
         for (const Cuadrilatero& q : _grupo)
             for (std::size_t k = 0; k < q.size(); ++k)
@@ -219,16 +222,27 @@ void CoberturaExacta::pintarGrupo()
                             QImage::Format_ARGB32_Premultiplied);
         uchar* bits = imagen.bits();
         const qsizetype linea = imagen.bytesPerLine();
+        const quint32 rb = _rb;
+        const quint32 ag = _ag;
         for (int y = 0; y < alto; ++y) {
-            const float* fila = bordes.data() + static_cast<std::ptrdiff_t>(y) * paso;
+            float* fila = bordes.data() + static_cast<std::ptrdiff_t>(y) * paso;
             auto* destino = reinterpret_cast<quint32*>(bits + y * linea);
             float suma = 0;
             for (int x = 0; x < ancho; ++x) {
                 suma += fila[x];
+                fila[x] = 0;
+                // Casi todo son huecos entre guiones.
+                const float cobertura = std::abs(suma);
+                if (cobertura < 1.0f / 256) {
+                    destino[x] = 0;
+                    continue;
+                }
                 // El color por la cobertura, dos canales por multiplicación (cobertura de 0 a 256).
-                const auto c = static_cast<quint32>(std::min(1.0f, std::abs(suma)) * 256.0f);
-                destino[x] = (((_rb * c) >> 8) & 0x00ff00ffu) | ((_ag * c) & 0xff00ff00u);
+                const auto c = static_cast<quint32>(std::min(1.0f, cobertura) * 256.0f);
+                destino[x] = (((rb * c) >> 8) & 0x00ff00ffu) | ((ag * c) & 0xff00ff00u);
             }
+            fila[ancho] = 0;
+            fila[ancho + 1] = 0;
         }
         _pintor.drawImage(QPoint(x0, y0), imagen, QRect(0, 0, ancho, alto));
     }
