@@ -2,6 +2,8 @@
 // las mismas piezas: rectángulos en fracciones de píxel, cuadriláteros oblicuos, piezas solapadas (su
 // unión), piezas lejanas (grupos aparte) y un pintor con escala, traslación o giro, que queda como estaba.
 
+#include "ApoyoEscena.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/CoberturaExacta.h"
 
 #include <QPainter>
@@ -10,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -71,19 +72,6 @@ QImage conQt(const Piezas& piezas, const QTransform& t)
     return imagen;
 }
 
-int diferenciaMaxima(const QImage& a, const QImage& b)
-{
-    int maxima = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            maxima = std::max({maxima, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                               std::abs(qBlue(p) - qBlue(q))});
-        }
-    return maxima;
-}
-
 struct Caso
 {
     const char* nombre;
@@ -128,7 +116,7 @@ TEST(CoberturaExacta, ComoElRellenoSuavizadoDeQt)
         const QImage nuestra = conCobertura(caso.piezas, caso.transformacion);
         const QImage deQt = conQt(caso.piezas, caso.transformacion);
         // Cada pieza cubre casi un píxel entero en algún sitio: una que faltara se vería aquí.
-        EXPECT_LE(diferenciaMaxima(nuestra, deQt), 4) << caso.nombre;
+        EXPECT_EQ(ApoyoEscena::distintos(nuestra, deQt, 4), 0) << caso.nombre;
     }
 }
 

@@ -1138,6 +1138,36 @@ INSTANTIATE_TEST_SUITE_P(EscalasYReducida, CacheLeyenda,
 
 // --- La escena -----------------------------------------------------------------------------------
 
+// `n` fotogramas de 16 ms tras `t` (que avanza), cada uno por tiras; da el área del plan mayor.
+double fotogramasPorTiras(EscenaDiagrama& escena, QImage& lienzo, int n, qint64& t)
+{
+    double mayor = 0;
+    for (int i = 0; i < n; ++i) {
+        t += 16;
+        escena.avanzar(t);
+        const EscenaDiagrama::Plan plan = escena.plan();
+        EXPECT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << i;
+        double area = 0;
+        for (const QRect& r : plan.rectangulos)
+            area += r.width() * r.height();
+        mayor = std::max(mayor, area);
+        QPainter p(&lienzo);
+        escena.pintar(p, plan, t);
+    }
+    return mayor;
+}
+
+// La escena repintada entera en ese instante.
+QImage repintadaEntera(EscenaDiagrama& escena, QSize tamano, qint64 t)
+{
+    QImage entera(tamano, QImage::Format_ARGB32_Premultiplied);
+    entera.fill(Qt::black);
+    escena.ensuciarTodo();
+    QPainter p(&entera);
+    escena.pintar(p, escena.plan(), t);
+    return entera;
+}
+
 // Tubería en L que fluye (de (20, 60) a (360, 60) y baja a (360, 280)) bajo una tarjeta que la tapa
 // en su codo.
 const std::string conTarjeta =
@@ -1157,30 +1187,13 @@ TEST(EscenaTuberias, CadaFotogramaEnsuciaSoloLasZonasDelFlujoYLaTarjetaQuedaEnci
     // El primer fotograma arranca el contador del flujo.
     escena.avanzar(0);
     qint64 t = 0;
-    for (int i = 0; i < 30; ++i) {
-        t += 16;
-        escena.avanzar(t);
-        const EscenaDiagrama::Plan plan = escena.plan();
-        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << i;
-        double area = 0;
-        for (const QRect& r : plan.rectangulos)
-            area += r.width() * r.height();
-        // Tiras finas por la ruta, no la caja de la tubería (340 × 220).
-        EXPECT_LT(area, 0.15 * 340 * 220) << i;
-        QPainter p(&lienzo);
-        escena.pintar(p, plan, t);
-    }
+    // Tiras finas por la ruta, no la caja de la tubería (340 × 220).
+    EXPECT_LT(fotogramasPorTiras(escena, lienzo, 30, t), 0.15 * 340 * 220);
     // La tarjeta verde tapa el flujo en el codo.
     EXPECT_EQ(lienzo.pixelColor(340, 60), QColor(0, 255, 0));
     EXPECT_EQ(lienzo.pixelColor(360, 90), QColor(0, 255, 0));
     // Lo pintado por partes es lo que da una pintura entera en ese instante.
-    QImage entera(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
-    entera.fill(Qt::black);
-    {
-        escena.ensuciarTodo();
-        QPainter p(&entera);
-        escena.pintar(p, escena.plan(), t);
-    }
+    const QImage entera = repintadaEntera(escena, lienzo.size(), t);
     EXPECT_LT(ApoyoEscena::distintos(lienzo, entera, 2), 0.0005);
     // Y las marcas se han movido: otro instante da otros píxeles a lo largo del tubo.
     EscenaDiagrama quieta(ApoyoEscena::pantalla(conTarjeta), v.contexto(false));
@@ -1270,28 +1283,12 @@ TEST(EscenaTuberias, UnaTarjetaEnReposoEnLaCapaDeFondoTapaElFlujoYSoloSeRepintan
     const QRect tarjeta(310, 40, 70, 50);
     const QImage antes = lienzo.copy(tarjeta);
     qint64 t = 0;
-    for (int i = 0; i < 20; ++i) {
-        t += 16;
-        escena.avanzar(t);
-        const EscenaDiagrama::Plan plan = escena.plan();
-        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << i;
-        double area = 0;
-        for (const QRect& r : plan.rectangulos)
-            area += r.width() * r.height();
-        EXPECT_LT(area, 0.15 * 340 * 220) << i;
-        EXPECT_LT(area, EscenaDiagrama::limiteCobertura * lienzo.width() * lienzo.height()) << i;
-        QPainter p(&lienzo);
-        escena.pintar(p, plan, t);
-    }
+    const double area = fotogramasPorTiras(escena, lienzo, 20, t);
+    EXPECT_LT(area, 0.15 * 340 * 220);
+    EXPECT_LT(area, EscenaDiagrama::limiteCobertura * lienzo.width() * lienzo.height());
     // Bajo la tarjeta nada se mueve; fuera, las marcas sí.
     EXPECT_EQ(lienzo.copy(tarjeta), antes);
-    QImage entera(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
-    entera.fill(Qt::black);
-    {
-        escena.ensuciarTodo();
-        QPainter p(&entera);
-        escena.pintar(p, escena.plan(), t);
-    }
+    const QImage entera = repintadaEntera(escena, lienzo.size(), t);
     EXPECT_LT(ApoyoEscena::distintos(lienzo, entera, 2), 0.0005);
     EscenaDiagrama quieta(ApoyoEscena::pantalla(conTarjetaEnReposo), v.contexto(false));
     EXPECT_GT(ApoyoEscena::distintos(ApoyoEscena::pintar(quieta), entera, 8), 0.0005);
@@ -1322,20 +1319,8 @@ TEST(EscenaTuberias, ConSaltosEncimaDelFlujoLosParchesPintanComoEnOrden)
     EXPECT_LT(ApoyoEscena::distintos(lienzo, enOrden, 2), 0.0002);
     escena.avanzar(0);
     qint64 t = 0;
-    for (int i = 0; i < 20; ++i) {
-        t += 16;
-        escena.avanzar(t);
-        const EscenaDiagrama::Plan plan = escena.plan();
-        ASSERT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos) << i;
-        QPainter p(&lienzo);
-        escena.pintar(p, plan, t);
-    }
-    QImage entera(lienzo.size(), QImage::Format_ARGB32_Premultiplied);
-    entera.fill(Qt::black);
-    escena.ensuciarTodo();
-    QPainter p(&entera);
-    escena.pintar(p, escena.plan(), t);
-    p.end();
+    fotogramasPorTiras(escena, lienzo, 20, t);
+    const QImage entera = repintadaEntera(escena, lienzo.size(), t);
     EXPECT_LT(ApoyoEscena::distintos(lienzo, entera, 2), 0.0002);
     EXPECT_GT(ApoyoEscena::distintos(lienzo, enOrden, 8), 0.001);
 }
