@@ -1,16 +1,16 @@
 #include "CoberturaExacta.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace CoberturaExactaInterno {
 
-// Un grupo crece mientras sus piezas llenan al menos el 40 % de su caja (los guiones de un tramo recto,
-// con sus huecos) y no pasa de este lado: lo demás va aparte.
+// Un grupo crece mientras su caja no pase de 1.5 veces lo que cubren sus piezas más unos píxeles (cada
+// grupo es otra imagen para el pintor; cada píxel de más, otro que rellenar y mezclar) ni de este lado.
 constexpr double relleno = 1.5;
 constexpr double holgura = 64;
 constexpr double ladoMaximo = 512;
@@ -178,20 +178,19 @@ void CoberturaExacta::anadir(const QRectF& pieza)
 void CoberturaExacta::anadirCaja(const QRectF& caja)
 {
     using namespace CoberturaExactaInterno;
-    const bool vacio = _grupo.empty() && _rectangulos.empty();
-    if (!vacio) {
+    if (!vacio()) {
         const QRectF unida = _caja.united(caja);
         if (area(unida) > relleno * (_areaPiezas + area(caja)) + holgura || unida.width() > ladoMaximo ||
             unida.height() > ladoMaximo)
             pintarGrupo();
     }
-    _caja = _grupo.empty() && _rectangulos.empty() ? caja : _caja.united(caja);
+    _caja = vacio() ? caja : _caja.united(caja);
     _areaPiezas += area(caja);
 }
 
 void CoberturaExacta::vaciar()
 {
-    if (!_grupo.empty() || !_rectangulos.empty())
+    if (!vacio())
         pintarGrupo();
 }
 

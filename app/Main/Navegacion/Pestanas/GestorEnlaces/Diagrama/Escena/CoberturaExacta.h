@@ -3,7 +3,6 @@
 #include "app_export.h"
 
 #include <QColor>
-#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
@@ -40,6 +39,7 @@ public:
     void vaciar();
 
 private:
+    bool vacio() const { return _grupo.empty() && _rectangulos.empty(); }
     void anadirCaja(const QRectF& caja);
     void pintarGrupo();
 
