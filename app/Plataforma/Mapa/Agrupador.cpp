@@ -9,8 +9,8 @@ namespace AgrupadorInterno {
 
 // Deja en `orden[m]` el índice de la m-ésima clave de [l, r], con claves menores o iguales delante y mayores
 // o iguales detrás. Los índices se mueven y las claves se leen aparte; la partición no salta según los
-// datos, y las claves iguales al pivote se juntan en una segunda pasada para que muchos puntos en el mismo
-// sitio no la vuelvan cuadrática.
+// datos, y las claves iguales al pivote, si las hay, se juntan en una segunda pasada para que muchos puntos
+// en el mismo sitio no la vuelvan cuadrática.
 void seleccionar(int* orden, const double* clave, int l, int r, int m)
 {
     while (r - l > 16) {
@@ -24,9 +24,11 @@ void seleccionar(int* orden, const double* clave, int l, int r, int m)
         std::swap(orden[c], orden[r]);
         const double pivote = clave[orden[r]];
         int i = l;
+        int repetidas = 0;
         for (int j = l; j < r; ++j) {
             const int v = orden[j];
             const bool menor = clave[v] < pivote;
+            repetidas += int(clave[v] == pivote);
             orden[j] = orden[i];
             orden[i] = v;
             i += int(menor);
@@ -34,6 +36,12 @@ void seleccionar(int* orden, const double* clave, int l, int r, int m)
         std::swap(orden[i], orden[r]);
         if (m < i) {
             r = i - 1;
+            continue;
+        }
+        if (repetidas == 0) {
+            if (m == i)
+                return;
+            l = i + 1;
             continue;
         }
         int iguales = i + 1;
@@ -83,8 +91,13 @@ void ArbolKd::construir(std::vector<Punto> puntos)
     if (n > 0)
         AgrupadorInterno::ordenar(orden.data(), xs.data(), ys.data(), 0, int(n) - 1, 0);
     _puntos.resize(n);
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
         _puntos[i] = puntos[size_t(orden[i])];
+        xs[i] = _puntos[i].x;
+        ys[i] = _puntos[i].y;
+    }
+    _xs = std::move(xs);
+    _ys = std::move(ys);
 }
 
 void ArbolKd::cotasVecino(std::vector<double>& cota2, const std::vector<double>& umbrales2) const
@@ -104,14 +117,32 @@ void ArbolKd::cotas(int l, int r, int eje, double x0, double y0, double x1, doub
         std::array<double, tamanoHoja + 1> enHoja;
         enHoja.fill(infinito);
         for (int i = l; i <= r; ++i) {
-            const Punto& p = _puntos[size_t(i)];
-            for (int j = i + 1; j <= r; ++j) {
-                const double dx = _puntos[size_t(j)].x - p.x;
-                const double dy = _puntos[size_t(j)].y - p.y;
+            const double x = _xs[size_t(i)];
+            const double y = _ys[size_t(i)];
+            double menor = enHoja[size_t(i - l)];
+            int j = i + 1;
+#if defined(__SSE2__)
+            const __m128d cx = _mm_set1_pd(x);
+            const __m128d cy = _mm_set1_pd(y);
+            __m128d menores = _mm_set1_pd(menor);
+            for (; j + 1 <= r; j += 2) {
+                const __m128d dx = _mm_sub_pd(_mm_loadu_pd(_xs.data() + j), cx);
+                const __m128d dy = _mm_sub_pd(_mm_loadu_pd(_ys.data() + j), cy);
+                const __m128d d = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+                double* h = enHoja.data() + (j - l);
+                _mm_storeu_pd(h, _mm_min_pd(_mm_loadu_pd(h), d));
+                menores = _mm_min_pd(menores, d);
+            }
+            menor = std::min(_mm_cvtsd_f64(menores), _mm_cvtsd_f64(_mm_unpackhi_pd(menores, menores)));
+#endif
+            for (; j <= r; ++j) {
+                const double dx = _xs[size_t(j)] - x;
+                const double dy = _ys[size_t(j)] - y;
                 const double d = dx * dx + dy * dy;
-                enHoja[size_t(i - l)] = std::min(enHoja[size_t(i - l)], d);
+                menor = std::min(menor, d);
                 enHoja[size_t(j - l)] = std::min(enHoja[size_t(j - l)], d);
             }
+            enHoja[size_t(i - l)] = menor;
         }
         for (int i = l; i <= r; ++i) {
             const Punto& p = _puntos[size_t(i)];
@@ -178,10 +209,23 @@ double ArbolKd::masCercano(int propio, int hoja, double mejor, double basta) con
         if (t.corte2 >= mejor)
             continue;
         if (t.r - t.l <= tamanoHoja) {
-            if (t.l != hoja) {
-                for (int i = t.l; i <= t.r; ++i)
-                    mirar(i);
+            if (t.l == hoja)
+                continue;
+            // `propio` no está en esta hoja: es un nodo interior o está en la hoja que se salta.
+            int i = t.l;
+#if defined(__SSE2__)
+            const __m128d cx = _mm_set1_pd(x);
+            const __m128d cy = _mm_set1_pd(y);
+            __m128d menores = _mm_set1_pd(mejor);
+            for (; i + 1 <= t.r; i += 2) {
+                const __m128d dx = _mm_sub_pd(_mm_loadu_pd(_xs.data() + i), cx);
+                const __m128d dy = _mm_sub_pd(_mm_loadu_pd(_ys.data() + i), cy);
+                menores = _mm_min_pd(menores, _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
             }
+            mejor = std::min(_mm_cvtsd_f64(menores), _mm_cvtsd_f64(_mm_unpackhi_pd(menores, menores)));
+#endif
+            for (; i <= t.r; ++i)
+                mirar(i);
             continue;
         }
         const int m = (t.l + t.r) >> 1;

@@ -7,8 +7,13 @@
 #include <QRectF>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Árbol KD plano: los puntos ordenados en un solo vector por medianas alternas (x, y, x...), con hojas de
 // `tamanoHoja` puntos que se recorren seguidas. Sin punteros: el subárbol de [l, r] parte en (l + r) / 2.
@@ -31,9 +36,24 @@ public:
     // Llama a `f(indice)` por cada punto dentro del rectángulo (bordes incluidos).
     template <typename F> void rango(double x0, double y0, double x1, double y1, F&& f) const
     {
-        recorrer([&](const Punto& p) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; },
-                 [&](const Punto& p, int eje) { return eje == 0 ? x0 <= p.x : y0 <= p.y; },
-                 [&](const Punto& p, int eje) { return eje == 0 ? x1 >= p.x : y1 >= p.y; }, f);
+        const auto dentroDe = [&](const Punto& p) {
+            return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+        };
+        recorrer(
+            dentroDe, [&](const Punto& p, int eje) { return eje == 0 ? x0 <= p.x : y0 <= p.y; },
+            [&](const Punto& p, int eje) { return eje == 0 ? x1 >= p.x : y1 >= p.y; },
+            [&](int l, int r) {
+                // Primero qué puntos caen, sin saltos; luego solo esos.
+                std::array<int, tamanoHoja + 1> caen;
+                int k = 0;
+                for (int i = l; i <= r; ++i) {
+                    caen[size_t(k)] = i;
+                    k += int(dentroDe(_puntos[size_t(i)]));
+                }
+                for (int j = 0; j < k; ++j)
+                    f(_puntos[size_t(caen[size_t(j)])].indice);
+            },
+            f);
     }
     // Llama a `f(indice)` por cada punto a distancia al cuadrado `r2` o menos de (x, y).
     template <typename F> void dentro(double x, double y, double r, F&& f) const
@@ -46,7 +66,36 @@ public:
                 return dx * dx + dy * dy <= r2;
             },
             [&](const Punto& p, int eje) { return eje == 0 ? x - r <= p.x : y - r <= p.y; },
-            [&](const Punto& p, int eje) { return eje == 0 ? x + r >= p.x : y + r >= p.y; }, f);
+            [&](const Punto& p, int eje) { return eje == 0 ? x + r >= p.x : y + r >= p.y; },
+            [&](int desde, int hasta) {
+                int i = desde;
+#if defined(__SSE2__)
+                // De ocho en ocho: casi nunca cae ninguno, y entonces no hay salto que fallar.
+                const __m128d cx = _mm_set1_pd(x);
+                const __m128d cy = _mm_set1_pd(y);
+                const __m128d radio2 = _mm_set1_pd(r2);
+                const auto par = [&](int j) {
+                    const __m128d dx = _mm_sub_pd(_mm_loadu_pd(_xs.data() + j), cx);
+                    const __m128d dy = _mm_sub_pd(_mm_loadu_pd(_ys.data() + j), cy);
+                    const __m128d d = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+                    return unsigned(_mm_movemask_pd(_mm_cmple_pd(d, radio2)));
+                };
+                for (; i + 7 <= hasta; i += 8) {
+                    unsigned caen = par(i) | par(i + 2) << 2 | par(i + 4) << 4 | par(i + 6) << 6;
+                    while (caen != 0) {
+                        f(_puntos[size_t(i) + size_t(std::countr_zero(caen))].indice);
+                        caen &= caen - 1;
+                    }
+                }
+#endif
+                for (; i <= hasta; ++i) {
+                    const double dx = _xs[size_t(i)] - x;
+                    const double dy = _ys[size_t(i)] - y;
+                    if (dx * dx + dy * dy <= r2)
+                        f(_puntos[size_t(i)].indice);
+                }
+            },
+            f);
     }
     // Por cada punto (en `cota2[indice]`), una cota inferior de la distancia al cuadrado a su vecino más
     // cercano (infinita sin otro punto) que no deja ningún umbral de `umbrales2` (crecientes) entre ella y
@@ -60,8 +109,8 @@ private:
     double cotaEntre(int propio, int hoja, double desde, double hasta,
                      const std::vector<double>& umbrales2) const;
     double masCercano(int propio, int hoja, double mejor, double basta) const;
-    template <typename D, typename I, typename De, typename F>
-    void recorrer(D&& dentroDe, I&& bajarIzquierda, De&& bajarDerecha, F&& f) const
+    template <typename D, typename I, typename De, typename H, typename F>
+    void recorrer(D&& dentroDe, I&& bajarIzquierda, De&& bajarDerecha, H&& hoja, F&& f) const
     {
         if (_puntos.empty())
             return;
@@ -76,15 +125,7 @@ private:
             const int r = pila[size_t(--cima)];
             const int l = pila[size_t(--cima)];
             if (r - l <= tamanoHoja) {
-                // Primero qué puntos caen, sin saltos; luego solo esos.
-                std::array<int, tamanoHoja + 1> caen;
-                int k = 0;
-                for (int i = l; i <= r; ++i) {
-                    caen[size_t(k)] = i;
-                    k += int(dentroDe(_puntos[size_t(i)]));
-                }
-                for (int j = 0; j < k; ++j)
-                    f(_puntos[size_t(caen[size_t(j)])].indice);
+                hoja(l, r);
                 continue;
             }
             const int m = (l + r) >> 1;
@@ -105,6 +146,9 @@ private:
     }
 
     std::vector<Punto> _puntos;
+    // Las coordenadas otra vez, seguidas, para recorrer las hojas de dos en dos.
+    std::vector<double> _xs;
+    std::vector<double> _ys;
 };
 
 // Índice de agrupación de marcadores por niveles de zoom, al modo voraz de supercluster: en cada zoom,

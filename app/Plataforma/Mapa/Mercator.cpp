@@ -29,7 +29,9 @@ QPointF Mercator::proyectar(const PosicionGeo& posicion, double zoom)
     const double s = tamanoMundo(zoom);
     const double phi = std::clamp(posicion.latitud, -latitudMaxima, latitudMaxima) * std::numbers::pi / 180;
     const double x = (posicion.longitud + 180) / 360 * s;
-    const double y = (1 - std::log(std::tan(phi) + 1 / std::cos(phi)) / std::numbers::pi) / 2 * s;
+    // ln(tan φ + sec φ) = ln((1 + sin φ) / (1 - sin φ)) / 2: un seno en lugar de tangente y coseno.
+    const double seno = std::sin(phi);
+    const double y = (0.5 - std::log((1 + seno) / (1 - seno)) / (4 * std::numbers::pi)) * s;
     return {x, y};
 }
 
