@@ -316,6 +316,9 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
     constexpr std::uint8_t nunca = 255;
     std::vector<std::uint8_t> muerto(size_t(n) * 2, 0);
     std::vector<std::uint8_t> visto(size_t(n) * 2, nunca);
+    // Puntos a radio de algún grupo vivo al empezar el nivel (con la marca del nivel): solo esos buscan
+    // grupos cuando son semilla.
+    std::vector<std::uint8_t> cercaDeGrupo(static_cast<size_t>(n), nunca);
     const auto vivo = [&](int i) { return muerto[size_t(i)] == 0; };
     // Claves de las semillas posibles del nivel, en bits: se recorren en orden y se borran al pasar.
     std::vector<std::uint64_t> marcadas((size_t(n) + 63) / 64, 0);
@@ -359,6 +362,7 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
             arbolPuntos.dentro(nodo.x, nodo.y, r, [&](int i) {
                 if (vivo(i)) {
                     cercanos.push_back(i);
+                    cercaDeGrupo[size_t(i)] = marcaNivel;
                     if (clave[size_t(i)] < claveGrupo)
                         marcar(i);
                 }
@@ -387,7 +391,8 @@ void Agrupador::indexar(const std::vector<PosicionGeo>& posiciones)
                 } else {
                     arbolPuntos.dentro(s.x, s.y, r, recoger);
                 }
-                arbolGrupos.dentro(s.x, s.y, r, recoger);
+                if (semilla >= n || cercaDeGrupo[size_t(semilla)] == marcaNivel)
+                    arbolGrupos.dentro(s.x, s.y, r, recoger);
                 if (vecinos.empty())
                     continue;
                 // En el orden del nivel, para que la suma no dependa de la forma de los árboles.
