@@ -27,7 +27,7 @@ public:
         int indice = 0;
     };
 
-    static constexpr int tamanoHoja = 64;
+    static constexpr int tamanoHoja = 96;
 
     void construir(std::vector<Punto> puntos);
     const std::vector<Punto>& puntos() const { return _puntos; }
