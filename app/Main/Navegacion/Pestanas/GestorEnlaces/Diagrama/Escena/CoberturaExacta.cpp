@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace CoberturaExactaInterno {
 
 // Un grupo crece mientras su caja no pase de 1.5 veces lo que cubren sus piezas más unos píxeles (cada
@@ -203,7 +207,10 @@ void CoberturaExacta::pintarGrupo()
     const int ancho = static_cast<int>(std::ceil(_caja.right())) - x0;
     const int alto = static_cast<int>(std::ceil(_caja.bottom())) - y0;
     if (ancho > 0 && alto > 0) {
-        const int paso = ancho + 2;
+        // Dos columnas de más (los bordes del lado derecho) y hasta un múltiplo de 4: las filas se leen de
+        // cuatro en cuatro, también el último trozo.
+        const int paso = (ancho + 5) & ~3;
+        const int anchoLeido = (ancho + 3) & ~3;
         // Entre grupos queda a cero: cada fila se vacía al leerla.
         std::vector<float>& bordes = CoberturaExactaInterno::acumulado();
         const auto celdas = static_cast<std::size_t>(paso) * static_cast<std::size_t>(alto);
@@ -216,18 +223,54 @@ void CoberturaExacta::pintarGrupo()
         for (const QRectF& r : _rectangulos)
             rectangulo(bordes.data(), paso, alto, r.translated(-origen));
         QImage& imagen = CoberturaExactaInterno::lienzo();
-        if (imagen.width() < ancho || imagen.height() < alto)
-            imagen = QImage(std::max(ancho, imagen.width()), std::max(alto, imagen.height()),
+        if (imagen.width() < anchoLeido || imagen.height() < alto)
+            imagen = QImage(std::max(anchoLeido, imagen.width()), std::max(alto, imagen.height()),
                             QImage::Format_ARGB32_Premultiplied);
         uchar* bits = imagen.bits();
         const qsizetype linea = imagen.bytesPerLine();
         const quint32 rb = _rb;
         const quint32 ag = _ag;
+#if defined(__SSE2__)
+        // El color en canales de 16 bits, como en memoria (azul, verde, rojo, alfa), dos píxeles.
+        const auto azul = static_cast<short>(rb & 0xffu);
+        const auto verde = static_cast<short>(ag & 0xffu);
+        const auto rojo = static_cast<short>((rb >> 16) & 0xffu);
+        const auto alfa = static_cast<short>((ag >> 16) & 0xffu);
+        const __m128i color = _mm_setr_epi16(azul, verde, rojo, alfa, azul, verde, rojo, alfa);
+        const __m128 signo = _mm_set1_ps(-0.0f);
+        const __m128 uno = _mm_set1_ps(1.0f);
+        const __m128 escala = _mm_set1_ps(256.0f);
+#endif
         for (int y = 0; y < alto; ++y) {
             float* fila = bordes.data() + static_cast<std::ptrdiff_t>(y) * paso;
             auto* destino = reinterpret_cast<quint32*>(bits + y * linea);
             float suma = 0;
-            for (int x = 0; x < ancho; ++x) {
+            int x = 0;
+#if defined(__SSE2__)
+            // De cuatro en cuatro: la suma por la fila dentro del grupo de cuatro, más lo que traía; la
+            // cobertura por debajo de 1/256 da 0, como en el bucle de uno en uno.
+            __m128 llevada = _mm_setzero_ps();
+            for (; x < anchoLeido; x += 4) {
+                __m128 v = _mm_loadu_ps(fila + x);
+                v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4)));
+                v = _mm_add_ps(v, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8)));
+                v = _mm_add_ps(v, llevada);
+                llevada = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+                _mm_storeu_ps(fila + x, _mm_setzero_ps());
+                const __m128 cobertura = _mm_min_ps(_mm_andnot_ps(signo, v), uno);
+                const __m128i c = _mm_cvttps_epi32(_mm_mul_ps(cobertura, escala));
+                // Cada cobertura en los cuatro canales de su píxel.
+                const __m128i c16 = _mm_packs_epi32(c, c);
+                const __m128i porCanal = _mm_unpacklo_epi16(c16, c16);
+                const __m128i bajo = _mm_unpacklo_epi32(porCanal, porCanal);
+                const __m128i altoC = _mm_unpackhi_epi32(porCanal, porCanal);
+                const __m128i s0 = _mm_srli_epi16(_mm_mullo_epi16(color, bajo), 8);
+                const __m128i s1 = _mm_srli_epi16(_mm_mullo_epi16(color, altoC), 8);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destino + x), _mm_packus_epi16(s0, s1));
+            }
+            suma = _mm_cvtss_f32(llevada);
+#endif
+            for (; x < ancho; ++x) {
                 suma += fila[x];
                 fila[x] = 0;
                 // Casi todo son huecos entre guiones.
