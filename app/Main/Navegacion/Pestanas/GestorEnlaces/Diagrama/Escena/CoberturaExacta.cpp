@@ -184,12 +184,16 @@ void CoberturaExacta::anadirCaja(const QRectF& caja)
     using namespace CoberturaExactaInterno;
     if (!vacio()) {
         const QRectF unida = _caja.united(caja);
-        if (area(unida) > relleno * (_areaPiezas + area(caja)) + holgura || unida.width() > ladoMaximo ||
-            unida.height() > ladoMaximo)
-            pintarGrupo();
+        if (area(unida) <= relleno * (_areaPiezas + area(caja)) + holgura && unida.width() <= ladoMaximo &&
+            unida.height() <= ladoMaximo) {
+            _caja = unida;
+            _areaPiezas += area(caja);
+            return;
+        }
+        pintarGrupo();
     }
-    _caja = vacio() ? caja : _caja.united(caja);
-    _areaPiezas += area(caja);
+    _caja = caja;
+    _areaPiezas = area(caja);
 }
 
 void CoberturaExacta::vaciar()

@@ -320,7 +320,7 @@ void TuberiaViva::olvidarCaches()
 }
 
 void TuberiaViva::pintarCapa(QPainter& p, const ContextoPintura& c, QImage& cache, quint64& firmaCache,
-                             double& escalaCache, QPointF& origenCache, bool remates)
+                             double& escalaCache, bool remates)
 {
     const auto pintarDirecto = [&](QPainter& q) {
         if (remates)
@@ -362,7 +362,6 @@ void TuberiaViva::pintarCapa(QPainter& p, const ContextoPintura& c, QImage& cach
         }
         firmaCache = firma;
         escalaCache = escala;
-        origenCache = area.topLeft();
     }
     if (recta) {
         p.save();
@@ -373,7 +372,7 @@ void TuberiaViva::pintarCapa(QPainter& p, const ContextoPintura& c, QImage& cach
     }
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.translate(origenCache);
+    p.translate(area.topLeft());
     p.scale(1 / escalaCache, 1 / escalaCache);
     p.drawImage(QPointF(), cache);
     p.restore();
@@ -384,13 +383,13 @@ void TuberiaViva::pintar(QPainter& p, const ContextoPintura& c)
     p.save();
     PinturaTuberia::escalar(p, tamano(), *_tuberia);
     const bool flujoAparte = c.sinMovimiento && _conZonas;
-    pintarCapa(p, c, _cacheTubo, _firmaTubo, _escalaTubo, _origenTubo, false);
+    pintarCapa(p, c, _cacheTubo, _firmaTubo, _escalaTubo, false);
     if (!flujoAparte) {
         if (conFlujo())
             pintarFlujo(p, *_tuberia, _entradas.fluye, _colores, _flujo.fase(), _flujo.sentido(),
                         c.vectorial());
         if (hayRemates(*_tuberia, _entradas.editando))
-            pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, _origenRemates, true);
+            pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, true);
     }
     p.restore();
 }
@@ -405,7 +404,7 @@ void TuberiaViva::pintarMovimiento(QPainter& p, const ContextoPintura& c)
     pintarFlujo(p, *_tuberia, _entradas.fluye, _colores, _flujo.fase(), _flujo.sentido(), c.vectorial(),
                 recorte);
     if (hayRemates(*_tuberia, _entradas.editando))
-        pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, _origenRemates, true);
+        pintarCapa(p, c, _cacheRemates, _firmaRemates, _escalaRemates, true);
     p.restore();
 }
 

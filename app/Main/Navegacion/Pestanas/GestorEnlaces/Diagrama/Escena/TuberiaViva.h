@@ -110,7 +110,7 @@ private:
     // Tramos del trazado agrupados en rectángulos (coordenadas del elemento), con `margen` alrededor.
     QList<QRectF> tramos(double margen) const;
     void pintarCapa(QPainter& pintor, const ContextoPintura& contexto, QImage& cache, quint64& firmaCache,
-                    double& escalaCache, QPointF& origenCache, bool remates);
+                    double& escalaCache, bool remates);
 
     // La tubería con sus estados aplicados y, en la del renderizador, la del documento.
     std::shared_ptr<const ElementoTuberia> _tuberia;
@@ -126,9 +126,7 @@ private:
     QImage _cacheTubo;
     quint64 _firmaTubo = 0;
     double _escalaTubo = 0;
-    QPointF _origenTubo;
     QImage _cacheRemates;
     quint64 _firmaRemates = 0;
     double _escalaRemates = 0;
-    QPointF _origenRemates;
 };
