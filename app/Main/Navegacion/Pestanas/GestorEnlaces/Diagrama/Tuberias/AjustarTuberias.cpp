@@ -226,9 +226,21 @@ Ajuste::Ajuste(const PantallaDiagrama& pantalla) : _pantalla(pantalla)
     }
     if (rodeos) {
         _obstaculos = obstaculos(pantalla);
+        // Las cajas de la llamada anterior (solo hilo de la interfaz): en un arrastre casi todas siguen
+        // igual y conservan el texto de su clave sin escribirlo otra vez.
+        static std::vector<CajaRodeo> anteriores;
         _cajas.reserve(static_cast<std::size_t>(_obstaculos.size()));
-        for (const Obstaculo& o : _obstaculos)
-            _cajas.push_back(cajaRodeo(o.caja));
+        for (qsizetype i = 0; i < _obstaculos.size(); ++i) {
+            const QRectF& c = _obstaculos[i].caja;
+            const auto k = static_cast<std::size_t>(i);
+            if (k < anteriores.size() && anteriores[k].caja.izquierda == c.left() &&
+                anteriores[k].caja.arriba == c.top() && anteriores[k].caja.derecha == c.right() &&
+                anteriores[k].caja.abajo == c.bottom())
+                _cajas.push_back(anteriores[k]);
+            else
+                _cajas.push_back(cajaRodeo(c));
+        }
+        anteriores = _cajas;
         ordenarBordes(_cajas, _bordes);
         _todas.reserve(_cajas.size());
         for (std::size_t i = 0; i < _cajas.size(); ++i) {

@@ -799,12 +799,14 @@ CajaRodeo cajaRodeo(const QRectF& o)
     r.caja = {o.left(), o.top(), o.right(), o.bottom()};
     r.ensanchada = {o.left() - holguraCaja, o.top() - holguraCaja, o.right() + holguraCaja,
                     o.bottom() + holguraCaja};
+    std::string clave;
     for (const double v :
          {r.ensanchada.izquierda, r.ensanchada.arriba, r.ensanchada.derecha, r.ensanchada.abajo}) {
-        if (!r.clave.empty())
-            r.clave += ',';
-        anadirNumero(r.clave, v);
+        if (!clave.empty())
+            clave += ',';
+        anadirNumero(clave, v);
     }
+    r.clave = std::make_shared<const std::string>(std::move(clave));
     return r;
 }
 
@@ -940,7 +942,7 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     anadirDireccion(clave, dirFin);
     for (const CajaRodeo* c : libresRodeo) {
         clave += '|';
-        clave += c->clave;
+        clave += *c->clave;
     }
     if (const auto it = m.rodeos.find(clave); it != m.rodeos.end())
         return responder(it->second);

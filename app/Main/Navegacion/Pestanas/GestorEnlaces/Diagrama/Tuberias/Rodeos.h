@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,13 +35,13 @@ struct BordesRodeo
 };
 
 // Un obstáculo preparado una vez por pantalla: su caja, la ensanchada 24 unidades y el texto de esta
-// para la clave de la memoria; con `bordes`, el sitio de sus bordes izquierdo y derecho en las
-// columnas y de los de arriba y abajo en las filas.
+// para la clave de la memoria (compartido entre copias); con `bordes`, el sitio de sus bordes
+// izquierdo y derecho en las columnas y de los de arriba y abajo en las filas.
 struct CajaRodeo
 {
     Caja caja;
     Caja ensanchada;
-    std::string clave;
+    std::shared_ptr<const std::string> clave;
     const BordesRodeo* bordes = nullptr;
     std::array<std::uint32_t, 2> columnas{};
     std::array<std::uint32_t, 2> filas{};
