@@ -161,6 +161,29 @@ TEST(AjustarTuberias, CrucesSoloEnLaDeArriba)
     EXPECT_EQ(crucesEntre({{0, 50}, {100, 50}}, {{2.5, 0}, {2.5, 100}}), QList<QPointF>({{2.5, 50}}));
 }
 
+// Los cruces que toca a cada tubería de la pantalla, por orden: los de su ruta con la de cada una de
+// debajo que cuenta (ni flechas ni las que se nombran en sus anclajes).
+QHash<QString, QList<QPointF>> crucesTuberiaATuberia(const PantallaDiagrama& p)
+{
+    QHash<QString, QList<QPointF>> r;
+    std::vector<const ElementoTuberia*> debajo;
+    const auto nombra = [](const ElementoTuberia& a, const QString& id) {
+        return (a.inicio() && a.inicio()->elemento() == id) || (a.fin() && a.fin()->elemento() == id);
+    };
+    for (const auto& e : p.elementos()) {
+        if (e->clase() != TipoElemento::tuberia)
+            continue;
+        const auto& t = static_cast<const ElementoTuberia&>(*e);
+        QList<QPointF>& esperados = r[t.id()];
+        if (!t.esFlecha())
+            for (const ElementoTuberia* o : debajo)
+                if (!o->esFlecha() && !nombra(t, o->id()) && !nombra(*o, t.id()))
+                    esperados.append(crucesEntre(rutaTuberia(t), rutaTuberia(*o)));
+        debajo.push_back(&t);
+    }
+    return r;
+}
+
 // Pantallas sembradas de tuberías de ejes y oblicuas, flechas y derivaciones de una sobre otra: los
 // cruces de cada una son, tubería a tubería por orden, los de su ruta con la de cada una de debajo que
 // cuenta (ni flechas ni las que se nombran en sus anclajes).
@@ -200,27 +223,20 @@ TEST(AjustarTuberias, CrucesSembradosComoTuberiaATuberia)
             elementos += tubo(id, puntos, extra);
         }
         const auto p = pantalla(elementos);
-        std::vector<std::shared_ptr<const ElementoTuberia>> debajo;
-        const auto nombra = [](const ElementoTuberia& a, const QString& id) {
-            return (a.inicio() && a.inicio()->elemento() == id) || (a.fin() && a.fin()->elemento() == id);
-        };
+        const auto esperados = crucesTuberiaATuberia(p);
         for (const auto& e : p.elementos()) {
-            const auto t = std::static_pointer_cast<const ElementoTuberia>(e);
-            QList<QPointF> esperados;
-            if (!t->esFlecha())
-                for (const auto& o : debajo)
-                    if (!o->esFlecha() && !nombra(*t, o->id()) && !nombra(*o, t->id()))
-                        esperados.append(crucesEntre(rutaTuberia(*t), rutaTuberia(*o)));
-            EXPECT_EQ(t->cruces(), esperados) << "semilla " << semilla << ", " << t->id().toStdString();
-            debajo.push_back(t);
+            const auto& t = static_cast<const ElementoTuberia&>(*e);
+            EXPECT_EQ(t.cruces(), esperados.value(t.id()))
+                << "semilla " << semilla << ", " << t.id().toStdString();
         }
     }
 }
 
 // Arrastres sembrados (una caja movida en pasos de 4 y la pantalla trazada otra vez con la memoria
 // viva, como en el editor): cada paso da las mismas rutas y cruces que trazar esa pantalla de cero
-// con la memoria vacía. Con coordenadas enteras la clave a un decimal no junta tramos distintos, así
-// que todo lo que se aprovecha de pasos anteriores tiene que dar lo de una búsqueda nueva.
+// con la memoria vacía, y los cruces guardados de pasos anteriores son los de las rutas de ahora. Con
+// coordenadas enteras la clave a un decimal no junta tramos distintos, así que todo lo que se aprovecha de
+// pasos anteriores tiene que dar lo de una búsqueda nueva.
 std::string cajaTexto(int i, int x, int y, int ancho, int alto)
 {
     std::string r = R"({"id":"b)";
@@ -291,6 +307,7 @@ TEST(AjustarTuberias, ArrastreSembradoComoTrazarDeCero)
             const double dy = paso % 5 == 0 ? 4 : 0;
             lista[movida] = lista[movida]->conMarco(m.copyWith({.x = m.x() + dx, .y = m.y() + dy}));
             actual = ajustarTuberias(actual.copyWith({.elementos = lista}));
+            const auto cruces = crucesTuberiaATuberia(actual);
             vaciarCacheRodeos();
             const PantallaDiagrama deCero = ajustarTuberias(sinRutas(actual));
             for (qsizetype i = cajas; i < actual.elementos().size(); ++i) {
@@ -299,6 +316,8 @@ TEST(AjustarTuberias, ArrastreSembradoComoTrazarDeCero)
                 ASSERT_EQ(rutaTuberia(t), rutaTuberia(u))
                     << "semilla " << semilla << ", paso " << paso << ", " << t.id().toStdString();
                 ASSERT_EQ(t.cruces(), u.cruces());
+                ASSERT_EQ(t.cruces(), cruces.value(t.id()))
+                    << "semilla " << semilla << ", paso " << paso << ", " << t.id().toStdString();
             }
         }
     }

@@ -154,7 +154,54 @@ struct Resuelta
     QRectF caja;
     bool deEjes = false;
     std::vector<CajaTramo> tramos; // cajas de los tramos de la ruta limpia
+    // Número de la ruta limpia: el mismo para la misma tubería mientras su ruta no cambie.
+    std::uint64_t version = 0;
 };
+
+// Los cruces de una tubería (con la ruta `version`) con cada una de las de debajo, de la última vez que
+// se buscaron: en orden, el número de ruta de cada una y dónde acaban sus cruces en `cruces`.
+struct CrucesGuardados
+{
+    std::uint64_t version = 0;
+    std::vector<std::uint64_t> otras;
+    std::vector<qsizetype> fines;
+    QList<QPointF> cruces;
+};
+
+// Lo que se recuerda entre llamadas (solo hilo de la interfaz): la ruta limpia de cada tubería con su
+// número, y sus cruces. Un cruce depende solo de las dos rutas, así que con los mismos números es el
+// mismo. Los ids de otras pantallas también caben; pasado el tope se empieza de nuevo.
+struct MemoriaCruces
+{
+    QHash<QString, std::pair<QList<QPointF>, std::uint64_t>> rutas;
+    QHash<QString, CrucesGuardados> cruces;
+    std::uint64_t ultimaVersion = 0;
+};
+
+constexpr qsizetype tuberiasRecordadas = 4096;
+
+MemoriaCruces& memoriaCruces()
+{
+    static MemoriaCruces m;
+    return m;
+}
+
+std::uint64_t versionDe(const QString& id, const QList<QPointF>& limpia)
+{
+    MemoriaCruces& m = memoriaCruces();
+    auto it = m.rutas.find(id);
+    if (it != m.rutas.end() && mismosPuntos(it->first, limpia))
+        return it->second;
+    if (it == m.rutas.end()) {
+        if (m.rutas.size() >= tuberiasRecordadas) {
+            m.rutas.clear();
+            m.cruces.clear();
+        }
+        it = m.rutas.insert(id, {});
+    }
+    *it = {limpia, ++m.ultimaVersion};
+    return it->second;
+}
 
 // Dos rutas de tramos horizontales y verticales solo se cruzan dentro de sus dos cajas (el cruce cae
 // en el interior de los dos tramos): con las cajas separadas no hace falta mirar tramo a tramo.
@@ -337,6 +384,7 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
     r->trazado = trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), estorban);
     r->limpia = sinRepetidos(r->trazado.ruta);
     medir(*r);
+    r->version = versionDe(t.id(), r->limpia);
     _resueltas.insert(t.id(), r);
     return *r;
 }
@@ -361,13 +409,41 @@ PantallaDiagrama Ajuste::ajustar()
         const ElementoTuberia& base = *r.original;
         QList<QPointF> cruces;
         if (base.saltos() && !base.esFlecha()) {
+            // Con la misma ruta que la última vez, los cruces con cada tubería de debajo que tampoco
+            // cambió (en el mismo puesto de la lista) son los guardados.
+            // Se reescriben en su sitio: el puesto j se lee antes de escribirlo.
+            CrucesGuardados& guardados = memoriaCruces().cruces[base.id()];
+            const bool misma = guardados.version == r.version;
+            guardados.version = r.version;
+            const std::size_t antes = guardados.otras.size();
+            std::size_t j = 0;
+            qsizetype finAnterior = 0; // el fin viejo del puesto j - 1
             for (const Resuelta* otra : debajo) {
                 if (otra->original->esFlecha())
                     continue;
                 if (!puedenCruzarse(r, *otra) || nombra(r, otra->original->id()) || nombra(*otra, base.id()))
                     continue;
-                anadirCruces(cruces, r.limpia, r.tramos, otra->limpia, otra->tramos);
+                const qsizetype desde = finAnterior;
+                if (j < antes) {
+                    finAnterior = guardados.fines[j];
+                    if (misma && guardados.otras[j] == otra->version) {
+                        for (qsizetype k = desde; k < finAnterior; ++k)
+                            cruces.append(guardados.cruces[k]);
+                    } else {
+                        anadirCruces(cruces, r.limpia, r.tramos, otra->limpia, otra->tramos);
+                    }
+                    guardados.otras[j] = otra->version;
+                    guardados.fines[j] = cruces.size();
+                } else {
+                    anadirCruces(cruces, r.limpia, r.tramos, otra->limpia, otra->tramos);
+                    guardados.otras.push_back(otra->version);
+                    guardados.fines.push_back(cruces.size());
+                }
+                ++j;
             }
+            guardados.otras.resize(j);
+            guardados.fines.resize(j);
+            guardados.cruces = cruces;
         }
         debajo.push_back(&r);
 
