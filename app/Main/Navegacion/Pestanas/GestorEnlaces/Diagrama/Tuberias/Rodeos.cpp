@@ -26,9 +26,28 @@ constexpr double cerca = 0.5;
 constexpr double encogido = 0.01;
 constexpr double infinito = std::numeric_limits<double>::infinity();
 
+// Clave de la memoria: el texto y su resumen, hecho con los de sus trozos (las cajas traen el suyo).
+// Textos iguales tienen los mismos trozos y el mismo resumen.
+struct ClaveMemoria
+{
+    std::string texto;
+    std::size_t resumen = 0;
+    bool operator==(const ClaveMemoria& o) const { return resumen == o.resumen && texto == o.texto; }
+};
+
+struct ResumenClave
+{
+    std::size_t operator()(const ClaveMemoria& c) const { return c.resumen; }
+};
+
+std::size_t mezclar(std::size_t resumen, std::size_t trozo)
+{
+    return resumen ^ (trozo + 0x9E3779B97F4A7C15ull + (resumen << 6) + (resumen >> 2));
+}
+
 struct Memoria
 {
-    std::unordered_map<std::string, std::optional<QList<QPointF>>> rodeos;
+    std::unordered_map<ClaveMemoria, std::optional<QList<QPointF>>, ResumenClave> rodeos;
     std::uint64_t busquedas = 0;
     // Sube cada vez que se vacía: una respuesta vista en la misma generación sigue guardada.
     std::uint64_t generacion = 0;
@@ -806,6 +825,7 @@ CajaRodeo cajaRodeo(const QRectF& o)
             clave += ',';
         anadirNumero(clave, v);
     }
+    r.resumenClave = std::hash<std::string>()(clave);
     r.clave = std::make_shared<const std::string>(std::move(clave));
     return r;
 }
@@ -927,7 +947,8 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         return respuesta;
     };
 
-    std::string clave;
+    ClaveMemoria memo;
+    std::string& clave = memo.texto;
     clave.reserve(64 + 32 * libres.size());
     anadirNumero(clave, p.x());
     clave += '|';
@@ -940,11 +961,13 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     anadirDireccion(clave, dirInicio);
     clave += '|';
     anadirDireccion(clave, dirFin);
+    memo.resumen = std::hash<std::string>()(clave);
     for (const CajaRodeo* c : libresRodeo) {
         clave += '|';
         clave += *c->clave;
+        memo.resumen = mezclar(memo.resumen, c->resumenClave);
     }
-    if (const auto it = m.rodeos.find(clave); it != m.rodeos.end())
+    if (const auto it = m.rodeos.find(memo); it != m.rodeos.end())
         return responder(it->second);
 
     std::optional<QList<QPointF>> respuesta;
@@ -996,7 +1019,7 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
         m.rodeos.clear();
         ++m.generacion;
     }
-    m.rodeos.emplace(std::move(clave), respuesta);
+    m.rodeos.emplace(std::move(memo), respuesta);
     return responder(respuesta);
 }
 

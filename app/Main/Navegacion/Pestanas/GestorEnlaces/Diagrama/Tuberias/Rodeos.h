@@ -35,13 +35,14 @@ struct BordesRodeo
 };
 
 // Un obstáculo preparado una vez por pantalla: su caja, la ensanchada 24 unidades y el texto de esta
-// para la clave de la memoria (compartido entre copias); con `bordes`, el sitio de sus bordes
-// izquierdo y derecho en las columnas y de los de arriba y abajo en las filas.
+// para la clave de la memoria (compartido entre copias) con su resumen; con `bordes`, el sitio de sus
+// bordes izquierdo y derecho en las columnas y de los de arriba y abajo en las filas.
 struct CajaRodeo
 {
     Caja caja;
     Caja ensanchada;
     std::shared_ptr<const std::string> clave;
+    std::size_t resumenClave = 0;
     const BordesRodeo* bordes = nullptr;
     std::array<std::uint32_t, 2> columnas{};
     std::array<std::uint32_t, 2> filas{};
