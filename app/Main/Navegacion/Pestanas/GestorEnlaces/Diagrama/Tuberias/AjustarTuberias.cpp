@@ -49,7 +49,8 @@ QList<QPointF> codosCon(qsizetype numeroPuntos, const std::optional<AnclajeTuber
 
 RutaTrazada trazarCon(const QList<QPointF>& puntos, const std::optional<AnclajeTuberia>& inicio,
                       const std::optional<AnclajeTuberia>& fin, bool ortogonal, bool esquivar,
-                      const std::vector<const CajaRodeo*>* obstaculos)
+                      const std::vector<const CajaRodeo*>* obstaculos,
+                      const ConjuntoRodeo* conjunto = nullptr)
 {
     RutaTrazada r;
     if (puntos.size() < 2) {
@@ -72,7 +73,9 @@ RutaTrazada trazarCon(const QList<QPointF>& puntos, const std::optional<AnclajeT
             const std::optional<QPointF> dirFin =
                 k == ultimo && fin ? enEje(fin->direccionSalida()) : std::nullopt;
             std::optional<QList<QPointF>> rodeo;
-            if (esquivar && obstaculos)
+            if (esquivar && conjunto)
+                rodeo = rodear(p, q, dirInicio, dirFin, *conjunto);
+            else if (esquivar && obstaculos)
                 rodeo = rodear(p, q, dirInicio, dirFin, *obstaculos);
             r.ruta.append(rodeo ? *rodeo : codosCon(puntos.size(), inicio, fin, k, p, q));
         }
@@ -253,6 +256,7 @@ private:
     std::vector<CajaRodeo> _cajas;
     BordesRodeo _bordes;
     std::vector<const CajaRodeo*> _todas;
+    std::optional<ConjuntoRodeo> _conjunto; // las mismas, numeradas
     bool _formasOImagenes = false;
     QHash<QString, std::shared_ptr<const Resuelta>> _resueltas;
 };
@@ -296,6 +300,8 @@ Ajuste::Ajuste(const PantallaDiagrama& pantalla) : _pantalla(pantalla)
             _formasOImagenes =
                 _formasOImagenes || clase == TipoElemento::forma || clase == TipoElemento::imagen;
         }
+        if (!_formasOImagenes)
+            _conjunto.emplace(_todas);
     }
 }
 
@@ -381,7 +387,8 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
         }
         estorban = &propios;
     }
-    r->trazado = trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), estorban);
+    r->trazado = trazarCon(r->puntos, r->inicio, r->fin, t.ortogonal(), t.esquivar(), estorban,
+                           estorban == &_todas && _conjunto ? &*_conjunto : nullptr);
     r->limpia = sinRepetidos(r->trazado.ruta);
     medir(*r);
     r->version = versionDe(t.id(), r->limpia);

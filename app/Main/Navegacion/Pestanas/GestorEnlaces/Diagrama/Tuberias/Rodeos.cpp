@@ -498,6 +498,8 @@ struct Registro
     // La última búsqueda con codos no decidió, y búsquedas hechas desde entonces sin probarla.
     bool codosIndecisos = false;
     int sinProbarCodos = 0;
+    // El último conjunto de obstáculos con el que se comprobó `cercanas`, o 0.
+    std::uint64_t conjunto = 0;
 };
 
 struct ClaveTramo
@@ -809,6 +811,31 @@ std::optional<std::optional<std::vector<std::size_t>>> conCodos(const Rejilla& r
     return std::optional<std::vector<std::size_t>>(std::move(nodos));
 }
 
+// El área de un tramo: la caja de sus extremos con 300 de margen; una caja la toca si se solapan.
+struct Area
+{
+    double izquierda, derecha, arriba, abajo;
+};
+
+Area areaDe(QPointF p, QPointF q)
+{
+    return {std::min(p.x(), q.x()) - margenArea, std::max(p.x(), q.x()) + margenArea,
+            std::min(p.y(), q.y()) - margenArea, std::max(p.y(), q.y()) + margenArea};
+}
+
+[[gnu::always_inline]] inline bool tocaArea(const Caja& c, const Area& a)
+{
+    return (c.derecha > a.izquierda) & (c.izquierda < a.derecha) & (c.abajo > a.arriba) &
+           (c.arriba < a.abajo);
+}
+
+// El rodeo con las cajas dadas; `conjunto` (0 si no es de ninguno) queda en el registro del tramo
+// cuando su respuesta se comprobó con ellas.
+std::optional<QList<QPointF>> rodearCon(QPointF p, QPointF q, std::optional<QPointF> dirInicio,
+                                        std::optional<QPointF> dirFin,
+                                        const std::vector<const CajaRodeo*>& obstaculos,
+                                        std::uint64_t conjunto);
+
 } // namespace RodeosInterno
 
 CajaRodeo cajaRodeo(const QRectF& o)
@@ -876,11 +903,93 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
                                      std::optional<QPointF> dirFin,
                                      const std::vector<const CajaRodeo*>& obstaculos)
 {
+    return RodeosInterno::rodearCon(p, q, dirInicio, dirFin, obstaculos, 0);
+}
+
+namespace {
+// El último conjunto creado: su número y sus cajas.
+struct UltimoConjunto
+{
+    std::uint64_t numero = 0;
+    std::vector<Caja> cajas;
+};
+
+UltimoConjunto& ultimoConjunto()
+{
+    static UltimoConjunto u;
+    return u;
+}
+
+constexpr std::size_t cambiosMaximos = 16;
+} // namespace
+
+ConjuntoRodeo::ConjuntoRodeo(std::vector<const CajaRodeo*> cajas) : _cajas(std::move(cajas))
+{
+    UltimoConjunto& u = ultimoConjunto();
+    _numero = u.numero + 1;
+    bool pocos = u.numero != 0 && u.cajas.size() == _cajas.size();
+    for (std::size_t i = 0; pocos && i < _cajas.size(); ++i) {
+        const Caja& vieja = u.cajas[i];
+        const Caja& nueva = _cajas[i]->caja;
+        if (vieja.izquierda == nueva.izquierda && vieja.arriba == nueva.arriba &&
+            vieja.derecha == nueva.derecha && vieja.abajo == nueva.abajo)
+            continue;
+        _cambiadas.push_back(vieja);
+        _cambiadas.push_back(nueva);
+        pocos = _cambiadas.size() <= 2 * cambiosMaximos;
+    }
+    _anterior = pocos ? u.numero : 0;
+    if (!pocos)
+        _cambiadas.clear();
+    u.numero = _numero;
+    u.cajas.resize(_cajas.size());
+    for (std::size_t i = 0; i < _cajas.size(); ++i)
+        u.cajas[i] = _cajas[i]->caja;
+}
+
+std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF> dirInicio,
+                                     std::optional<QPointF> dirFin, const ConjuntoRodeo& obstaculos)
+{
     using namespace RodeosInterno;
-    const double areaIzquierda = std::min(p.x(), q.x()) - margenArea;
-    const double areaDerecha = std::max(p.x(), q.x()) + margenArea;
-    const double areaArriba = std::min(p.y(), q.y()) - margenArea;
-    const double areaAbajo = std::max(p.y(), q.y()) + margenArea;
+    // Respondido con este conjunto, o con el anterior y sin que ninguna caja que cambió toque el área
+    // (ni donde estaba ni donde está): las cajas del área son las mismas, como la respuesta.
+    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
+    const ClaveTramo tramo{p.x(),
+                           p.y(),
+                           q.x(),
+                           q.y(),
+                           di.x(),
+                           di.y(),
+                           df.x(),
+                           df.y(),
+                           dirInicio.has_value(),
+                           dirFin.has_value()};
+    auto& todos = registros();
+    if (const auto visto = todos.find(tramo); visto != todos.end()) {
+        Registro& r = visto->second;
+        if (r.respondido && r.generacion == memoria().generacion && r.conjunto != 0) {
+            bool vale = r.conjunto == obstaculos.numero();
+            if (!vale && r.conjunto == obstaculos.anterior()) {
+                const Area area = areaDe(p, q);
+                vale = std::none_of(obstaculos.cambiadas().begin(), obstaculos.cambiadas().end(),
+                                    [&](const Caja& c) { return tocaArea(c, area); });
+            }
+            if (vale) {
+                r.conjunto = obstaculos.numero();
+                return r.respuesta;
+            }
+        }
+    }
+    return rodearCon(p, q, dirInicio, dirFin, obstaculos.cajas(), obstaculos.numero());
+}
+
+std::optional<QList<QPointF>> RodeosInterno::rodearCon(QPointF p, QPointF q, std::optional<QPointF> dirInicio,
+                                                       std::optional<QPointF> dirFin,
+                                                       const std::vector<const CajaRodeo*>& obstaculos,
+                                                       std::uint64_t conjunto)
+{
+    using namespace RodeosInterno;
+    const Area area = areaDe(p, q);
     // Se conservan de una llamada a la siguiente (solo hilo de la interfaz): sin reservar memoria.
     static std::vector<const CajaRodeo*> cercanas;
     static std::vector<Caja> cajas;
@@ -890,8 +999,7 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     std::size_t enArea = 0;
     for (const CajaRodeo* o : obstaculos) {
         const Caja& c = o->caja;
-        const bool toca = (c.derecha > areaIzquierda) & (c.izquierda < areaDerecha) & (c.abajo > areaArriba) &
-                          (c.arriba < areaAbajo);
+        const bool toca = tocaArea(c, area);
         cercanas[enArea] = o;
         cajas[enArea] = o->ensanchada;
         enArea += toca ? 1 : 0;
@@ -914,9 +1022,11 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     // Lo que sigue (salidas, cajas libres, clave) depende solo del tramo y de estas cajas: con las
     // mismas que la última vez y la memoria sin vaciar desde entonces, la respuesta es la de entonces.
     if (const auto visto = todos.find(tramo); visto != todos.end()) {
-        const Registro& r = visto->second;
-        if (r.respondido && r.generacion == m.generacion && mismasCajas(r.cercanas, cajas))
+        Registro& r = visto->second;
+        if (r.respondido && r.generacion == m.generacion && mismasCajas(r.cercanas, cajas)) {
+            r.conjunto = conjunto;
             return r.respuesta;
+        }
     }
     const QPointF a = salir(cajas, p, dirInicio);
     const QPointF b = salir(cajas, q, dirFin);
@@ -936,14 +1046,18 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     if (todos.size() > registrosMaximos && !todos.contains(tramo))
         todos.clear();
     Registro& registro = todos[tramo];
-    if (registro.respondido && registro.generacion == m.generacion && mismasCajas(registro.libres, libres))
+    if (registro.respondido && registro.generacion == m.generacion && mismasCajas(registro.libres, libres)) {
+        registro.cercanas = cajas;
+        registro.conjunto = conjunto;
         return registro.respuesta;
+    }
     const auto responder = [&](const std::optional<QList<QPointF>>& respuesta) {
         registro.libres = std::move(libres);
         registro.cercanas = cajas;
         registro.generacion = m.generacion;
         registro.respondido = true;
         registro.respuesta = respuesta;
+        registro.conjunto = conjunto;
         return respuesta;
     };
 

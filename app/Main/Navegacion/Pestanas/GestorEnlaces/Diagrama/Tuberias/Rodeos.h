@@ -62,6 +62,32 @@ APP_EXPORT std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optio
                                                 std::optional<QPointF> dirFin,
                                                 const std::vector<const CajaRodeo*>& obstaculos);
 
+// Los obstáculos de un trazado de pantalla entera, numerados, con las cajas que cambiaron desde el
+// conjunto anterior: un tramo respondido con aquel sabe, mirando solo esas, si las cajas de su área
+// siguen igual. Se crean en orden, uno por trazado (solo hilo de la interfaz).
+class APP_EXPORT ConjuntoRodeo
+{
+public:
+    explicit ConjuntoRodeo(std::vector<const CajaRodeo*> cajas);
+    const std::vector<const CajaRodeo*>& cajas() const { return _cajas; }
+    std::uint64_t numero() const { return _numero; }
+    // El número del conjunto anterior si de él a este cambiaron pocas cajas, o 0.
+    std::uint64_t anterior() const { return _anterior; }
+    // Las cajas (sin ensanchar) que cambiaron, en su sitio viejo y en el nuevo.
+    const std::vector<Caja>& cambiadas() const { return _cambiadas; }
+
+private:
+    std::vector<const CajaRodeo*> _cajas;
+    std::uint64_t _numero = 0;
+    std::uint64_t _anterior = 0;
+    std::vector<Caja> _cambiadas;
+};
+
+// Lo mismo que con la lista de sus cajas.
+APP_EXPORT std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF> dirInicio,
+                                                std::optional<QPointF> dirFin,
+                                                const ConjuntoRodeo& obstaculos);
+
 // Camino de `inicio` a `fin` por la rejilla (columnas y filas ascendentes) sin entrar en las cajas,
 // saliendo según `dirInicio` y llegando contra `dirFin`; nada si no hay.
 APP_EXPORT std::optional<QList<QPointF>> caminoEnRejilla(const std::vector<double>& columnas,
