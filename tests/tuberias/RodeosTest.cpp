@@ -375,6 +375,47 @@ TEST_P(BordesOrdenados, MismoRodeoQueOrdenandoCadaVez)
 
 INSTANTIATE_TEST_SUITE_P(Semillas, BordesOrdenados, ::testing::Range(0, 30));
 
+// Pantallas seguidas del mismo número de cajas, como en un arrastre (una caja movida, a veces más allá
+// de otras), con saltos a otra pantalla y bordes repetidos: los bordes salen ascendentes y en el
+// mismo orden que ordenar de cero las parejas (valor, caja y borde), y cada caja apunta a los suyos.
+TEST(BordesOrdenados, SeguidasComoOrdenarDeCero)
+{
+    std::mt19937 azar(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    QList<QRectF> rects;
+    for (int i = 0; i < 60; ++i)
+        rects.append(QRectF(std::floor(u(azar) * 100) * 8, std::floor(u(azar) * 60) * 8, 16, 24));
+    for (int paso = 0; paso < 80; ++paso) {
+        if (paso % 20 == 19) {
+            for (QRectF& r : rects)
+                r.moveTo(std::floor(u(azar) * 100) * 8, std::floor(u(azar) * 60) * 8);
+        } else {
+            const auto i = static_cast<qsizetype>(azar() % 60);
+            rects[i].translate(paso % 3 == 0 ? 160 : 4, paso % 2 == 0 ? -4 : 8);
+        }
+        std::vector<CajaRodeo> cajas;
+        for (const QRectF& r : rects)
+            cajas.push_back(cajaRodeo(r));
+        BordesRodeo bordes;
+        ordenarBordes(cajas, bordes);
+        std::vector<std::pair<double, std::size_t>> xs, ys;
+        for (std::size_t i = 0; i < cajas.size(); ++i) {
+            const Caja& e = cajas[i].ensanchada;
+            xs.insert(xs.end(), {{e.izquierda, 2 * i}, {e.derecha, 2 * i + 1}});
+            ys.insert(ys.end(), {{e.arriba, 2 * i}, {e.abajo, 2 * i + 1}});
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        ASSERT_EQ(bordes.columnas.size(), xs.size());
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+            ASSERT_EQ(bordes.columnas[k], xs[k].first) << "paso " << paso;
+            ASSERT_EQ(bordes.filas[k], ys[k].first) << "paso " << paso;
+            ASSERT_EQ(cajas[xs[k].second / 2].columnas[xs[k].second % 2], k) << "paso " << paso;
+            ASSERT_EQ(cajas[ys[k].second / 2].filas[ys[k].second % 2], k) << "paso " << paso;
+        }
+    }
+}
+
 TEST(Monticulo, EmpatesEnElOrdenDeSusReglas)
 {
     Monticulo m;

@@ -857,6 +857,42 @@ CajaRodeo cajaRodeo(const QRectF& o)
     return r;
 }
 
+namespace {
+// Ordena `v` (valor, número), con números de 0 a v.size() - 1 sin repetir, empezando por el orden
+// `anterior` de esos números; deja en `anterior` el orden nuevo. Si el anterior no sirve (otro tamaño
+// o demasiado desordenado), como std::sort.
+void ordenarDesde(std::vector<std::pair<double, std::uint32_t>>& v, std::vector<std::uint32_t>& anterior)
+{
+    const std::size_t n = v.size();
+    bool hecho = false;
+    if (anterior.size() == n && n > 0) {
+        std::vector<std::pair<double, std::uint32_t>> w(n);
+        for (std::size_t k = 0; k < n; ++k)
+            w[k] = v[anterior[k]];
+        std::size_t movidas = 0;
+        const std::size_t tope = 4 * n;
+        std::size_t k = 1;
+        for (; k < n && movidas <= tope; ++k) {
+            const auto x = w[k];
+            std::size_t j = k;
+            for (; j > 0 && x < w[j - 1]; --j)
+                w[j] = w[j - 1];
+            w[j] = x;
+            movidas += k - j;
+        }
+        if (k == n && movidas <= tope) {
+            v.swap(w);
+            hecho = true;
+        }
+    }
+    if (!hecho)
+        std::sort(v.begin(), v.end());
+    anterior.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        anterior[k] = v[k].second;
+}
+} // namespace
+
 void ordenarBordes(std::vector<CajaRodeo>& cajas, BordesRodeo& bordes)
 {
     // (valor, caja * 2 + borde), ascendentes: el sitio de cada borde es su puesto en la lista.
@@ -871,8 +907,12 @@ void ordenarBordes(std::vector<CajaRodeo>& cajas, BordesRodeo& bordes)
         ys.emplace_back(e.arriba, n);
         ys.emplace_back(e.abajo, n + 1);
     }
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
+    // El orden de la llamada anterior (solo hilo de la interfaz): en un arrastre casi nada cambia de
+    // puesto, y ordenar por inserción desde él da lo mismo que ordenar de cero (las parejas son todas
+    // distintas) en un solo recorrido.
+    static std::vector<std::uint32_t> ordenX, ordenY;
+    ordenarDesde(xs, ordenX);
+    ordenarDesde(ys, ordenY);
     bordes.columnas.resize(xs.size());
     bordes.filas.resize(ys.size());
     for (std::size_t k = 0; k < xs.size(); ++k) {
