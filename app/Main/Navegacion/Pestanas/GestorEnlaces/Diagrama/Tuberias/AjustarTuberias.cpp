@@ -159,6 +159,8 @@ struct Resuelta
     std::vector<CajaTramo> tramos; // cajas de los tramos de la ruta limpia
     // Número de la ruta limpia: el mismo para la misma tubería mientras su ruta no cambie.
     std::uint64_t version = 0;
+    // Resúmenes del id y de los elementos de sus anclajes, para comparar ids solo si coinciden.
+    std::size_t resumenId = 0, resumenInicio = 0, resumenFin = 0;
 };
 
 // Los cruces de una tubería (con la ruta `version`) con cada una de las de debajo, de la última vez que
@@ -392,6 +394,9 @@ const Resuelta& Ajuste::resolver(const ElementoTuberia& t, qsizetype indice, con
     r->limpia = sinRepetidos(r->trazado.ruta);
     medir(*r);
     r->version = versionDe(t.id(), r->limpia);
+    r->resumenId = qHash(t.id());
+    r->resumenInicio = r->inicio ? qHash(r->inicio->elemento()) : 0;
+    r->resumenFin = r->fin ? qHash(r->fin->elemento()) : 0;
     _resueltas.insert(t.id(), r);
     return *r;
 }
@@ -405,8 +410,11 @@ PantallaDiagrama Ajuste::ajustar()
 
     QList<PunteroElemento> nuevos;
     std::vector<const Resuelta*> debajo;
-    const auto nombra = [](const Resuelta& a, const QString& id) {
-        return (a.inicio && a.inicio->elemento() == id) || (a.fin && a.fin->elemento() == id);
+    // ¿Nombra `a` en sus anclajes a la tubería `b`?
+    const auto nombra = [](const Resuelta& a, const Resuelta& b) {
+        const QString& id = b.original->id();
+        return (a.inicio && a.resumenInicio == b.resumenId && a.inicio->elemento() == id) ||
+               (a.fin && a.resumenFin == b.resumenId && a.fin->elemento() == id);
     };
     for (qsizetype i = 0; i < elementos.size(); ++i) {
         if (elementos[i]->clase() != TipoElemento::tuberia)
@@ -428,7 +436,7 @@ PantallaDiagrama Ajuste::ajustar()
             for (const Resuelta* otra : debajo) {
                 if (otra->original->esFlecha())
                     continue;
-                if (!puedenCruzarse(r, *otra) || nombra(r, otra->original->id()) || nombra(*otra, base.id()))
+                if (!puedenCruzarse(r, *otra) || nombra(r, *otra) || nombra(*otra, r))
                     continue;
                 const qsizetype desde = finAnterior;
                 if (j < antes) {

@@ -84,14 +84,24 @@ void anadirDireccion(std::string& texto, const std::optional<QPointF>& d)
            y < c.abajo - encogido;
 }
 
+// Lo mismo que `dentro`, sin saltos: para recorrer muchas cajas de las que casi ninguna contiene el
+// punto, donde cada salto sería una apuesta.
+[[gnu::always_inline]] inline bool dentroSinSaltos(const Caja& c, double x, double y)
+{
+    return (x > c.izquierda + encogido) & (x < c.derecha - encogido) & (y > c.arriba + encogido) &
+           (y < c.abajo - encogido);
+}
+
 QPointF salir(const std::vector<Caja>& cajas, QPointF punto, const std::optional<QPointF>& direccion)
 {
     if (!direccion)
         return punto;
     QPointF p = punto + *direccion * primerPaso;
     const auto ocupado = [&] {
-        return std::any_of(cajas.begin(), cajas.end(),
-                           [&](const Caja& c) { return dentro(c, p.x(), p.y()); });
+        bool alguna = false;
+        for (const Caja& c : cajas)
+            alguna |= dentroSinSaltos(c, p.x(), p.y());
+        return alguna;
     };
     for (int i = 0; i < pasosMaximos && ocupado(); ++i)
         p += *direccion * paso;
@@ -1072,8 +1082,10 @@ std::optional<QList<QPointF>> RodeosInterno::rodearCon(QPointF p, QPointF q, std
     const QPointF b = salir(cajas, q, dirFin);
     std::vector<Caja> libres;
     std::vector<const CajaRodeo*> libresRodeo;
+    libres.reserve(cajas.size());
+    libresRodeo.reserve(cajas.size());
     for (std::size_t i = 0; i < cajas.size(); ++i) {
-        if (!dentro(cajas[i], a.x(), a.y()) && !dentro(cajas[i], b.x(), b.y())) {
+        if (!(dentroSinSaltos(cajas[i], a.x(), a.y()) | dentroSinSaltos(cajas[i], b.x(), b.y()))) {
             libres.push_back(cajas[i]);
             libresRodeo.push_back(cercanas[i]);
         }
