@@ -146,23 +146,31 @@ std::vector<double> ejesDeBordes(double a, double b, const std::vector<const Caj
     }
     std::array<double, 3> extremos{a, b, (a + b) / 2};
     std::sort(extremos.begin(), extremos.end());
-    std::vector<double> r;
-    r.reserve(3 + 2 * cajas.size());
-    const auto anadir = [&r](double x) {
-        if (r.empty() || x > r.back() + cerca)
-            r.push_back(x);
+    // Se escribe con un puntero y una cuenta propios (en registros, no en el vector) y se recorta al
+    // final.
+    std::vector<double> r(3 + 2 * cajas.size());
+    double* salida = r.data();
+    std::size_t n = 0;
+    double ultimo = 0; // el último escrito, sin volver a leerlo de memoria
+    const auto anadir = [&](double x) {
+        if (n == 0 || x > ultimo + cerca) {
+            salida[n++] = x;
+            ultimo = x;
+        }
     };
     std::size_t k = 0;
+    const double* v = valores.data();
     for (std::size_t w = 0; w < marcas.size(); ++w) {
         for (std::uint64_t m = marcas[w]; m != 0; m &= m - 1) {
-            const double v = valores[w * 64 + static_cast<std::size_t>(std::countr_zero(m))];
-            while (k < extremos.size() && extremos[k] <= v)
+            const double x = v[w * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+            while (k < extremos.size() && extremos[k] <= x)
                 anadir(extremos[k++]);
-            anadir(v);
+            anadir(x);
         }
     }
     while (k < extremos.size())
         anadir(extremos[k++]);
+    r.resize(n);
     return r;
 }
 
