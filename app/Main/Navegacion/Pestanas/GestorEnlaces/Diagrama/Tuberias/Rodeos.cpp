@@ -542,6 +542,22 @@ struct HashTramo
     }
 };
 
+ClaveTramo claveTramo(QPointF p, QPointF q, const std::optional<QPointF>& dirInicio,
+                      const std::optional<QPointF>& dirFin)
+{
+    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
+    return {p.x(),
+            p.y(),
+            q.x(),
+            q.y(),
+            di.x(),
+            di.y(),
+            df.x(),
+            df.y(),
+            dirInicio.has_value(),
+            dirFin.has_value()};
+}
+
 constexpr std::size_t registrosMaximos = 1024;
 
 std::unordered_map<ClaveTramo, Registro, HashTramo>& registros()
@@ -1011,17 +1027,7 @@ std::optional<QList<QPointF>> rodear(QPointF p, QPointF q, std::optional<QPointF
     using namespace RodeosInterno;
     // Respondido con este conjunto, o con el anterior y sin que ninguna caja que cambió toque el área
     // (ni donde estaba ni donde está): las cajas del área son las mismas, como la respuesta.
-    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
-    const ClaveTramo tramo{p.x(),
-                           p.y(),
-                           q.x(),
-                           q.y(),
-                           di.x(),
-                           di.y(),
-                           df.x(),
-                           df.y(),
-                           dirInicio.has_value(),
-                           dirFin.has_value()};
+    const ClaveTramo tramo = claveTramo(p, q, dirInicio, dirFin);
     auto& todos = registros();
     if (const auto visto = todos.find(tramo); visto != todos.end()) {
         Registro& r = visto->second;
@@ -1065,17 +1071,7 @@ std::optional<QList<QPointF>> RodeosInterno::rodearCon(QPointF p, QPointF q, std
     cercanas.resize(enArea);
     cajas.resize(enArea);
     auto& m = memoria();
-    const QPointF di = dirInicio.value_or(QPointF()), df = dirFin.value_or(QPointF());
-    const ClaveTramo tramo{p.x(),
-                           p.y(),
-                           q.x(),
-                           q.y(),
-                           di.x(),
-                           di.y(),
-                           df.x(),
-                           df.y(),
-                           dirInicio.has_value(),
-                           dirFin.has_value()};
+    const ClaveTramo tramo = claveTramo(p, q, dirInicio, dirFin);
     auto& todos = registros();
     // Lo que sigue (salidas, cajas libres, clave) depende solo del tramo y de estas cajas: con las
     // mismas que la última vez y la memoria sin vaciar desde entonces, la respuesta es la de entonces.
