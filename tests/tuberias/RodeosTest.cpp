@@ -375,6 +375,33 @@ TEST_P(BordesOrdenados, MismoRodeoQueOrdenandoCadaVez)
 
 INSTANTIATE_TEST_SUITE_P(Semillas, BordesOrdenados, ::testing::Range(0, 30));
 
+// Una línea a menos de 0.01 por fuera del borde ensanchado de una caja, cuando ese borde no es línea
+// porque otra queda a menos de 0.5 por debajo: la línea no está dentro de la caja, con los bordes
+// ordenados como con las cajas sueltas, y un tramo puede bajar por ella.
+TEST(BordesOrdenados, LineaPegadaAlBordeNoCaeDentro)
+{
+    const QList<QRectF> rects = {
+        QRectF(124, 200, 80, 100),    // ensanchada desde x = 100
+        QRectF(40, 500, 35.502, 40),  // ensanchada hasta x = 99.502: quita la línea 100
+        QRectF(124.006, 700, 60, 40), // ensanchada desde x = 100.006
+    };
+    std::vector<CajaRodeo> cajas;
+    for (const QRectF& r : rects)
+        cajas.push_back(cajaRodeo(r));
+    BordesRodeo bordes;
+    ordenarBordes(cajas, bordes);
+    std::vector<const CajaRodeo*> todas;
+    for (const CajaRodeo& c : cajas)
+        todas.push_back(&c);
+    const QPointF p(100.006, 100), q(300, 820);
+    vaciarCacheRodeos();
+    const auto conBordes = rodear(p, q, QPointF(0, 1), QPointF(-1, 0), todas);
+    vaciarCacheRodeos();
+    EXPECT_EQ(conBordes, rodear(p, q, QPointF(0, 1), QPointF(-1, 0), rects));
+    ASSERT_TRUE(conBordes);
+    EXPECT_EQ(conBordes->first().x(), 100.006);
+}
+
 // Pantallas seguidas del mismo número de cajas, como en un arrastre (una caja movida, a veces más allá
 // de otras), con saltos a otra pantalla y bordes repetidos: los bordes salen ascendentes y en el
 // mismo orden que ordenar de cero las parejas (valor, caja y borde), y cada caja apunta a los suyos.

@@ -132,14 +132,17 @@ std::vector<double> ejes(double a, double b, const std::vector<Caja>& cajas, boo
 
 // Las mismas líneas que `ejes`, sacadas de los bordes ya ordenados de las cajas (todas con los mismos
 // `bordes`): se marcan los de las cajas libres y se recorren en orden junto a las dos coordenadas y su
-// medio. Mismos valores en el mismo orden que ordenarlos.
+// medio. Mismos valores en el mismo orden que ordenarlos. Con `cuentas`, para el sitio de cada borde
+// marcado, cuántas líneas hay con valor hasta el suyo.
 std::vector<double> ejesDeBordes(double a, double b, const std::vector<const CajaRodeo*>& cajas,
-                                 bool horizontal)
+                                 bool horizontal, std::vector<std::uint32_t>* cuentas = nullptr)
 {
     const std::vector<double>& valores =
         horizontal ? cajas.front()->bordes->columnas : cajas.front()->bordes->filas;
     static std::vector<std::uint64_t> marcas;
     marcas.assign((valores.size() + 63) / 64, 0);
+    if (cuentas && cuentas->size() < valores.size())
+        cuentas->resize(valores.size());
     for (const CajaRodeo* c : cajas) {
         for (const std::uint32_t sitio : horizontal ? c->columnas : c->filas)
             marcas[sitio / 64] |= std::uint64_t{1} << (sitio % 64);
@@ -162,10 +165,13 @@ std::vector<double> ejesDeBordes(double a, double b, const std::vector<const Caj
     const double* v = valores.data();
     for (std::size_t w = 0; w < marcas.size(); ++w) {
         for (std::uint64_t m = marcas[w]; m != 0; m &= m - 1) {
-            const double x = v[w * 64 + static_cast<std::size_t>(std::countr_zero(m))];
+            const std::size_t sitio = w * 64 + static_cast<std::size_t>(std::countr_zero(m));
+            const double x = v[sitio];
             while (k < extremos.size() && extremos[k] <= x)
                 anadir(extremos[k++]);
             anadir(x);
+            if (cuentas)
+                (*cuentas)[sitio] = static_cast<std::uint32_t>(n);
         }
     }
     while (k < extremos.size())
@@ -243,21 +249,45 @@ void rellenar(std::vector<char>& ocupado, std::size_t ancho, std::pair<std::size
                   ocupado.begin() + static_cast<std::ptrdiff_t>(j * ancho + xs.second), 1);
 }
 
+// Los índices de columnas y de filas estrictamente dentro de una caja encogida ([desde, hasta) en
+// cada eje), lo que da `entre`.
+struct RangoCaja
+{
+    std::pair<std::size_t, std::size_t> xs, ys;
+};
+
+// `entre(v, a, b)` sabiendo cuántos valores de v hay hasta el borde de la caja por cada lado
+// (`hastaIzquierdo` <= a, `hastaDerecho` >= b, a menos de 0.01 de cada uno): solo quedan por mirar los
+// valores entre borde y límite, que casi nunca hay.
+std::pair<std::size_t, std::size_t> entreConCuentas(const std::vector<double>& v, std::size_t hastaIzquierdo,
+                                                    std::size_t hastaDerecho, double a, double b)
+{
+    std::size_t desde = hastaIzquierdo;
+    while (desde < v.size() && v[desde] <= a)
+        ++desde;
+    std::size_t hasta = hastaDerecho;
+    while (hasta > 0 && v[hasta - 1] >= b)
+        --hasta;
+    return {desde, std::max(desde, hasta)};
+}
+
 // Marca los nodos (columnas x filas) y los puntos medios entre columnas vecinas (`horizontal`) y entre
-// filas vecinas (`vertical`) que alguna caja tiene dentro.
+// filas vecinas (`vertical`) que alguna caja tiene dentro. Con `rangos`, los índices de cada caja ya
+// sabidos.
 void marcar(std::vector<char>& nodos, std::vector<char>& horizontal, std::vector<char>& vertical,
             const std::vector<double>& columnas, const std::vector<double>& filas,
             const std::vector<double>& mediosColumnas, const std::vector<double>& mediosFilas,
-            const std::vector<Caja>& cajas)
+            const std::vector<Caja>& cajas, const std::vector<RangoCaja>* rangos)
 {
     nodos.assign(columnas.size() * filas.size(), 0);
     horizontal.assign(mediosColumnas.size() * filas.size(), 0);
     vertical.assign(columnas.size() * mediosFilas.size(), 0);
-    for (const Caja& c : cajas) {
+    for (std::size_t i = 0; i < cajas.size(); ++i) {
+        const Caja& c = cajas[i];
         const double x0 = c.izquierda + encogido, x1 = c.derecha - encogido;
         const double y0 = c.arriba + encogido, y1 = c.abajo - encogido;
-        const auto xs = entre(columnas, x0, x1);
-        const auto ys = entre(filas, y0, y1);
+        const auto xs = rangos ? (*rangos)[i].xs : entre(columnas, x0, x1);
+        const auto ys = rangos ? (*rangos)[i].ys : entre(filas, y0, y1);
         rellenar(nodos, columnas.size(), xs, ys);
         rellenar(horizontal, mediosColumnas.size(), entreMedios(mediosColumnas, xs, x0, x1), ys);
         rellenar(vertical, columnas.size(), xs, entreMedios(mediosFilas, ys, y0, y1));
@@ -381,7 +411,8 @@ struct Ventana
 std::optional<QList<QPointF>> buscar(const std::vector<double>& columnas, const std::vector<double>& filas,
                                      const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
                                      std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin,
-                                     Ventana* ventana, bool probarCodos = true, bool* porDistancia = nullptr);
+                                     Ventana* ventana, bool probarCodos = true, bool* porDistancia = nullptr,
+                                     const std::vector<RangoCaja>* rangos = nullptr);
 
 bool igual(const Caja& a, const Caja& b)
 {
@@ -1145,10 +1176,25 @@ std::optional<QList<QPointF>> RodeosInterno::rodearCon(QPointF p, QPointF q, std
                            std::all_of(libresRodeo.begin(), libresRodeo.end(), [&](const CajaRodeo* c) {
                                return c->bordes == libresRodeo.front()->bordes;
                            });
-    const std::vector<double> columnas =
-        ordenadas ? ejesDeBordes(a.x(), b.x(), libresRodeo, true) : ejes(a.x(), b.x(), libres, true);
-    const std::vector<double> filas =
-        ordenadas ? ejesDeBordes(a.y(), b.y(), libresRodeo, false) : ejes(a.y(), b.y(), libres, false);
+    static std::vector<std::uint32_t> cuentasX, cuentasY;
+    const std::vector<double> columnas = ordenadas ? ejesDeBordes(a.x(), b.x(), libresRodeo, true, &cuentasX)
+                                                   : ejes(a.x(), b.x(), libres, true);
+    const std::vector<double> filas = ordenadas ? ejesDeBordes(a.y(), b.y(), libresRodeo, false, &cuentasY)
+                                                : ejes(a.y(), b.y(), libres, false);
+    // Con los bordes ordenados, los índices de cada caja libre salen de las cuentas de sus bordes.
+    const auto rangosDeCajas = [&] {
+        static std::vector<RangoCaja> rangos;
+        rangos.resize(libresRodeo.size());
+        for (std::size_t i = 0; i < libresRodeo.size(); ++i) {
+            const CajaRodeo& c = *libresRodeo[i];
+            const Caja& e = c.ensanchada;
+            rangos[i].xs = entreConCuentas(columnas, cuentasX[c.columnas[0]], cuentasX[c.columnas[1]],
+                                           e.izquierda + encogido, e.derecha - encogido);
+            rangos[i].ys = entreConCuentas(filas, cuentasY[c.filas[0]], cuentasY[c.filas[1]],
+                                           e.arriba + encogido, e.abajo - encogido);
+        }
+        return &rangos;
+    };
     if (columnas.size() * filas.size() <= nodosMaximos) {
         std::optional<QList<QPointF>> camino;
         if (reutilizable(registro.traza, columnas, filas, libres, a, b)) {
@@ -1161,7 +1207,7 @@ std::optional<QList<QPointF>> RodeosInterno::rodearCon(QPointF p, QPointF q, std
             bool porDistancia = false;
             Ventana ventana;
             camino = buscar(columnas, filas, libres, a, b, dirInicio, dirFin, &ventana, probarCodos,
-                            &porDistancia);
+                            &porDistancia, ordenadas ? rangosDeCajas() : nullptr);
             registro.traza = trazaDe(ventana, columnas, filas, libres, a, b, camino);
             if (probarCodos) {
                 registro.codosIndecisos = porDistancia;
@@ -1201,12 +1247,11 @@ std::optional<QList<QPointF>> caminoEnRejilla(const std::vector<double>& columna
     return RodeosInterno::buscar(columnas, filas, cajas, inicio, fin, dirInicio, dirFin, nullptr);
 }
 
-std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& columnas,
-                                                    const std::vector<double>& filas,
-                                                    const std::vector<Caja>& cajas, QPointF inicio,
-                                                    QPointF fin, std::optional<QPointF> dirInicio,
-                                                    std::optional<QPointF> dirFin, Ventana* ventana,
-                                                    bool probarCodos, bool* porDistancia)
+std::optional<QList<QPointF>>
+RodeosInterno::buscar(const std::vector<double>& columnas, const std::vector<double>& filas,
+                      const std::vector<Caja>& cajas, QPointF inicio, QPointF fin,
+                      std::optional<QPointF> dirInicio, std::optional<QPointF> dirFin, Ventana* ventana,
+                      bool probarCodos, bool* porDistancia, const std::vector<RangoCaja>* rangos)
 {
     using namespace RodeosInterno;
     ++memoria().busquedas;
@@ -1251,7 +1296,7 @@ std::optional<QList<QPointF>> RodeosInterno::buscar(const std::vector<double>& c
     medios(b.mediosColumnas, columnas);
     medios(b.mediosFilas, filas);
     marcar(b.nodoOcupado, b.medioHorizontal, b.medioVertical, columnas, filas, b.mediosColumnas,
-           b.mediosFilas, cajas);
+           b.mediosFilas, cajas, rangos);
     const char* nodoOcupado = b.nodoOcupado.data();
     const char* medioHorizontal = b.medioHorizontal.data();
     const char* medioVertical = b.medioVertical.data();
