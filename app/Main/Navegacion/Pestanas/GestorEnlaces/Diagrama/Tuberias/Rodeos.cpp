@@ -77,16 +77,9 @@ void anadirDireccion(std::string& texto, const std::optional<QPointF>& d)
     anadirNumero(texto, d->y());
 }
 
-// Estrictamente dentro de la caja encogida 0.01 por cada lado.
+// Estrictamente dentro de la caja encogida 0.01 por cada lado. Sin saltos: se recorren muchas cajas
+// de las que casi ninguna contiene el punto, donde cada salto sería una apuesta.
 [[gnu::always_inline]] inline bool dentro(const Caja& c, double x, double y)
-{
-    return x > c.izquierda + encogido && x < c.derecha - encogido && y > c.arriba + encogido &&
-           y < c.abajo - encogido;
-}
-
-// Lo mismo que `dentro`, sin saltos: para recorrer muchas cajas de las que casi ninguna contiene el
-// punto, donde cada salto sería una apuesta.
-[[gnu::always_inline]] inline bool dentroSinSaltos(const Caja& c, double x, double y)
 {
     return (x > c.izquierda + encogido) & (x < c.derecha - encogido) & (y > c.arriba + encogido) &
            (y < c.abajo - encogido);
@@ -100,7 +93,7 @@ QPointF salir(const std::vector<Caja>& cajas, QPointF punto, const std::optional
     const auto ocupado = [&] {
         bool alguna = false;
         for (const Caja& c : cajas)
-            alguna |= dentroSinSaltos(c, p.x(), p.y());
+            alguna |= dentro(c, p.x(), p.y());
         return alguna;
     };
     for (int i = 0; i < pasosMaximos && ocupado(); ++i)
@@ -1036,8 +1029,7 @@ ConjuntoRodeo::ConjuntoRodeo(std::vector<const CajaRodeo*> cajas) : _cajas(std::
     for (std::size_t i = 0; pocos && i < _cajas.size(); ++i) {
         const Caja& vieja = u.cajas[i];
         const Caja& nueva = _cajas[i]->caja;
-        if (vieja.izquierda == nueva.izquierda && vieja.arriba == nueva.arriba &&
-            vieja.derecha == nueva.derecha && vieja.abajo == nueva.abajo)
+        if (RodeosInterno::igual(vieja, nueva))
             continue;
         _cambiadas.push_back(vieja);
         _cambiadas.push_back(nueva);
@@ -1120,7 +1112,7 @@ std::optional<QList<QPointF>> RodeosInterno::rodearCon(QPointF p, QPointF q, std
     libres.reserve(cajas.size());
     libresRodeo.reserve(cajas.size());
     for (std::size_t i = 0; i < cajas.size(); ++i) {
-        if (!(dentroSinSaltos(cajas[i], a.x(), a.y()) | dentroSinSaltos(cajas[i], b.x(), b.y()))) {
+        if (!(dentro(cajas[i], a.x(), a.y()) | dentro(cajas[i], b.x(), b.y()))) {
             libres.push_back(cajas[i]);
             libresRodeo.push_back(cercanas[i]);
         }
