@@ -2,6 +2,7 @@
 // selección, toques y pulsaciones largas sobre el mapa, sus transiciones y lo que contesta.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FundidoCruzado.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 
@@ -226,6 +227,42 @@ TEST_F(DialogoFiltro, ToquesAlternanProvinciasConTransicionQueRebasa)
     EXPECT_TRUE(d->portugalSel());
     EXPECT_EQ(d->provinciasSel(), QStringList{u"35"_s});
     EXPECT_EQ(d->resumen(), u"Las Palmas, Portugal"_s);
+}
+
+// Con las animaciones puestas, cada toque funde el resumen con el anterior: tras acabar el fundido del
+// toque anterior (y borrarse) y con él aún en curso, en provincias y en Portugal.
+TEST_F(DialogoFiltro, ElResumenSeFundeEnCadaToque)
+{
+    Movimiento::instancia().forzar(false);
+    auto d = abrir({}, false);
+    auto etiquetaResumen = [&]() -> QLabel* {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text() == d->resumen())
+                return l;
+        return nullptr;
+    };
+    struct Toque
+    {
+        PosicionGeo donde;
+        std::chrono::milliseconds espera;
+        QString resumen;
+    };
+    const Toque toques[] = {
+        {madrid, 400ms, u"Madrid"_s},   {evora, 400ms, u"Madrid, Portugal"_s},
+        {madrid, 100ms, u"Portugal"_s}, {evora, 100ms, u"Toca una zona del mapa"_s},
+        {evora, 400ms, u"Portugal"_s},  {jaen, 400ms, u"Jaén, Portugal"_s},
+    };
+    for (const Toque& t : toques) {
+        UtilWidgets::clic(d->mapa(), punto(*d, t.donde));
+        EXPECT_EQ(d->resumen(), t.resumen);
+        QLabel* etiqueta = etiquetaResumen();
+        ASSERT_NE(etiqueta, nullptr) << t.resumen.toStdString();
+        EXPECT_NE(FundidoCruzado::de(etiqueta), nullptr) << t.resumen.toStdString();
+        reloj.avanzar(t.espera);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(FundidoCruzado::de(etiquetaResumen()), nullptr);
+    Movimiento::instancia().forzar(std::nullopt);
 }
 
 TEST_F(DialogoFiltro, MantenerAlternaLaComunidadEntera)

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +185,38 @@ TEST_F(GestorPantalla, AbreLaTarjetaConSuDiagramaYLaCierraConLaFlecha)
     EXPECT_EQ(pantalla->fundidoCuerpo(), 1.0);
     Movimiento::instancia().forzar(std::nullopt);
     EXPECT_EQ(pantalla->barra()->etiquetaTitulo()->text(), u"Mis Instalaciones"_s);
+}
+
+// Con las animaciones puestas: abrir la tarjeta, volver con la flecha y abrirla otra vez, con el fundido
+// cruzado del cambio anterior acabado (y borrado) y aún en curso.
+TEST_F(GestorPantalla, AbreYCierraLaTarjetaConFundidoUnaYOtraVez)
+{
+    ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    const QString clave = u"enlace:"_s + QString::fromStdString(enlace);
+    auto pasar = [&](std::chrono::milliseconds ms) {
+        reloj.avanzar(ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    asentar();
+    // La primera vuelta con cada fundido acabado antes del cambio siguiente; la segunda, a medias.
+    for (const auto espera : {std::chrono::milliseconds(400), std::chrono::milliseconds(100)}) {
+        SCOPED_TRACE(espera.count());
+        QWidget* tarjeta = pantalla->rejilla() ? pantalla->rejilla()->tarjeta(clave) : nullptr;
+        ASSERT_NE(tarjeta, nullptr);
+        UtilWidgets::clic(tarjeta);
+        ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"web_"_s); }));
+        EXPECT_LT(pantalla->fundidoCuerpo(), 1.0);
+        pasar(espera);
+        ASSERT_NE(pantalla->barra()->botonAtras(), nullptr);
+        UtilWidgets::clic(pantalla->barra()->botonAtras());
+        ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo() == u"grid"_s; }));
+        EXPECT_LT(pantalla->fundidoCuerpo(), 1.0);
+        pasar(espera);
+    }
+    asentar();
+    EXPECT_EQ(pantalla->fundidoCuerpo(), 1.0);
+    EXPECT_EQ(pantalla->vistaCuerpo()->graphicsEffect(), nullptr);
 }
 
 TEST_F(GestorPantalla, EnVentanaEstrechaLasPaginasDeLaTarjetaSeDeslizan)

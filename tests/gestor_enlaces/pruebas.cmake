@@ -7,5 +7,6 @@ velmora_test(pruebas_gestor_enlaces
   FiltroEnlacesTest.cpp
   TarjetaEnlaceTest.cpp
   FiltroUbicacionDialogTest.cpp
+  FundidoCruzadoTest.cpp
   GruposEnlacesTest.cpp
   AsistenteGrupoTest.cpp)

@@ -35,15 +35,26 @@ FundidoCruzado::FundidoCruzado(QPixmap anterior, QWidget* widget, std::chrono::m
 
 void FundidoCruzado::seguir(QWidget* nuevo)
 {
+    if (_terminado)
+        return;
     if (_widget && _efecto && _widget->graphicsEffect() == _efecto)
         _widget->setGraphicsEffect(nullptr);
     _widget = nuevo;
     _efecto = nullptr;
-    if (!nuevo)
+    if (!nuevo || !nuevo->parentWidget()) {
+        terminar();
         return;
+    }
+    // `de` busca el fundido entre los hermanos del widget: si el nuevo vive en otro padre, la foto se muda
+    // con él sin moverse en pantalla.
+    if (nuevo->parentWidget() != parentWidget()) {
+        const QPoint global = mapToGlobal(QPoint(0, 0));
+        setParent(nuevo->parentWidget());
+        move(parentWidget()->mapFromGlobal(global));
+        show();
+    }
     _efecto = new EfectoShell;
     nuevo->setGraphicsEffect(_efecto);
-    nuevo->setProperty("fundidoCruzado", QVariant::fromValue<QObject*>(this));
     // La foto sigue encima de la vista nueva, que se acaba de crear (y quedaría por encima de ella).
     raise();
     _aplicar();
@@ -51,10 +62,13 @@ void FundidoCruzado::seguir(QWidget* nuevo)
 
 FundidoCruzado* FundidoCruzado::de(const QWidget* widget)
 {
-    if (!widget)
+    if (!widget || !widget->parentWidget())
         return nullptr;
-    auto* f = qobject_cast<FundidoCruzado*>(widget->property("fundidoCruzado").value<QObject*>());
-    return f && f->_widget == widget && f->isVisible() ? f : nullptr;
+    const auto hermanos = widget->parentWidget()->findChildren<FundidoCruzado*>(Qt::FindDirectChildrenOnly);
+    for (FundidoCruzado* f : hermanos)
+        if (f->_widget == widget && !f->_terminado && f->isVisible())
+            return f;
+    return nullptr;
 }
 
 double FundidoCruzado::progreso() const
@@ -64,6 +78,10 @@ double FundidoCruzado::progreso() const
 
 void FundidoCruzado::terminar()
 {
+    if (_terminado)
+        return;
+    _terminado = true;
+    _anim->detener();
     if (_widget && _efecto && _widget->graphicsEffect() == _efecto)
         _widget->setGraphicsEffect(nullptr);
     _efecto = nullptr;

@@ -13,7 +13,8 @@ class EfectoShell;
 
 // Fundido cruzado de un widget que cambia: la foto de cómo se veía antes queda encima y se desvanece
 // (ease-in) mientras el widget, ya cambiado, aparece (ease-out) desde `escalaDesde` de su tamaño. Con
-// «Reducir movimiento» no hace nada. Se borra solo al terminar.
+// «Reducir movimiento» no hace nada. Es hijo del padre del widget y se borra solo al terminar (deleteLater):
+// nadie guarda un puntero a él; `de` lo busca entre los hijos de ese padre.
 class APP_EXPORT FundidoCruzado final : public QWidget
 {
     Q_OBJECT
@@ -42,5 +43,7 @@ private:
     QPointer<QWidget> _widget;
     double _escalaDesde;
     Animacion* _anim;
-    EfectoShell* _efecto = nullptr;
+    // Es del widget (setGraphicsEffect), que puede cambiarlo o borrarlo.
+    QPointer<EfectoShell> _efecto;
+    bool _terminado = false;
 };
