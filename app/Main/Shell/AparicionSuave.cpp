@@ -37,7 +37,7 @@ void AparicionSuave::empezar()
 
 void AparicionSuave::aplicar()
 {
-    if (!_hijo)
+    if (!_hijo || !_efecto)
         return;
     const double v = _anim->valorCurvado();
     _efecto->setOpacidad(qBound(0.0, Curva::salidaCubica()(_anim->valor()), 1.0));

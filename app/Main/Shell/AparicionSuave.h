@@ -36,6 +36,7 @@ private:
 
     QPointer<QWidget> _hijo;
     Animacion* _anim;
-    EfectoShell* _efecto;
+    // Es de `_hijo` (setGraphicsEffect), que lo borra si otro pone el suyo.
+    QPointer<EfectoShell> _efecto;
     bool _empezada = false;
 };

@@ -68,6 +68,7 @@ void MarcoFlotante::colocar()
     if (!_contenido)
         return;
     const Medidas m = medidas();
-    _efecto->setRadioRecorte(m.radio);
+    if (_efecto)
+        _efecto->setRadioRecorte(m.radio);
     _contenido->setGeometry(m.ventana.toAlignedRect());
 }

@@ -47,6 +47,7 @@ private:
     bool _estrecho;
     std::optional<QSizeF> _tamano;
     QMarginsF _seguros;
-    EfectoShell* _efecto;
+    // Es de `_contenido` (setGraphicsEffect), que lo borra si otro pone el suyo.
+    QPointer<EfectoShell> _efecto;
     std::function<void()> _alPulsarFuera;
 };

@@ -148,7 +148,8 @@ private:
                 f();
             return;
         }
-        _contenido->setGraphicsEffect(nullptr); // destruye el efecto
+        if (_efecto && _contenido->graphicsEffect() == _efecto)
+            _contenido->setGraphicsEffect(nullptr); // destruye el efecto
         _efecto = nullptr;
         if (auto f = std::exchange(_alEntrar, nullptr))
             f();
@@ -158,7 +159,8 @@ protected:
     QWidget* _contenido;
     Transicion _transicion;
     Animacion* _animacion;
-    EfectoTransicion* _efecto = nullptr;
+    // Es de `_contenido` (setGraphicsEffect), que lo borra si otro pone el suyo.
+    QPointer<EfectoTransicion> _efecto;
     bool _saliendo = false;
     std::function<void()> _alEntrar;
     std::function<void()> _alSalir;

@@ -30,7 +30,8 @@ AparicionEscalada::AparicionEscalada(QWidget* hijo, bool mostrar, std::optional<
     _anim->setValor(std::clamp(*desde, 0.0, 1.0));
     connect(_anim, &Animacion::cambiado, this, &AparicionEscalada::aplicar);
     connect(_anim, &Animacion::terminada, this, [this] {
-        _hijo->setGraphicsEffect(nullptr);
+        if (_efecto && _hijo->graphicsEffect() == _efecto)
+            _hijo->setGraphicsEffect(nullptr);
         _efecto = nullptr;
         if (!_mostrar)
             hide();

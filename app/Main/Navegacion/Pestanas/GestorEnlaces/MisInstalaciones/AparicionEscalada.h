@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -32,5 +33,6 @@ private:
     QWidget* _hijo;
     bool _mostrar;
     Animacion* _anim;
-    EfectoShell* _efecto = nullptr;
+    // Es de `_hijo` (setGraphicsEffect), que lo borra si otro pone el suyo.
+    QPointer<EfectoShell> _efecto;
 };

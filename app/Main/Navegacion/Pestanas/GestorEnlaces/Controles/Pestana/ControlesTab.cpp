@@ -390,7 +390,8 @@ private:
     QList<OpcionControl> _opciones;
     QWidget* _cabecera = nullptr;
     Relevo* _relevoCabecera = nullptr;
-    Relevo* _relevoChip = nullptr;
+    // Está dentro de la cabecera que tiene `_relevoCabecera`, que la borra al relevarla.
+    QPointer<Relevo> _relevoChip;
     QPointer<QLabel> _textoCabecera;
     QPointer<QLabel> _chip;
     QPointer<QLabel> _nuevo;
