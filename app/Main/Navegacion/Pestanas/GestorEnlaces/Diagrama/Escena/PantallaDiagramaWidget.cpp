@@ -187,15 +187,24 @@ void PantallaDiagramaWidget::fotograma()
         QPainter p(&_lienzo);
         _escena->pintar(p, plan, t);
         p.end();
-        const double dpr = devicePixelRatioF();
-        if (plan.tipo == EscenaDiagrama::Plan::Tipo::completo) {
-            update();
-        } else {
-            for (const QRect& r : plan.rectangulos)
-                update(QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect());
-        }
+        mostrar(plan, {});
     }
     emit pintado();
+}
+
+void PantallaDiagramaWidget::mostrar(const EscenaDiagrama::Plan& plan, const QRegion& expuesto)
+{
+    const double dpr = devicePixelRatioF();
+    const auto pedir = [&](const QRect& r) {
+        if (expuesto.isEmpty() || !(QRegion(r) - expuesto).isEmpty())
+            update(r);
+    };
+    if (plan.tipo == EscenaDiagrama::Plan::Tipo::completo) {
+        pedir(rect());
+        return;
+    }
+    for (const QRect& r : plan.rectangulos)
+        pedir(QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect());
 }
 
 void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, TransicionPantallas tipo,
@@ -249,10 +258,15 @@ void PantallaDiagramaWidget::paintEvent(QPaintEvent* evento)
 {
     if (_lienzo.isNull())
         ajustarVista();
-    // Un fotograma pendiente se pinta antes de copiar lo expuesto.
-    if (_escena->plan().tipo != EscenaDiagrama::Plan::Tipo::nada && !_transicion) {
+    // Un fotograma pendiente se pinta antes de copiar lo expuesto. Lo que pinta puede ir más allá de lo
+    // expuesto (un acercamiento o un arrastre que llegó con un repintado parcial ya pedido lo ensucia
+    // todo): eso también se pide, o la ventana se quedaría con la vista de antes fuera de lo expuesto.
+    const EscenaDiagrama::Plan plan = _escena->plan();
+    if (plan.tipo != EscenaDiagrama::Plan::Tipo::nada && !_transicion) {
         QPainter pl(&_lienzo);
-        _escena->pintar(pl, _escena->plan(), ahora());
+        _escena->pintar(pl, plan, ahora());
+        pl.end();
+        mostrar(plan, evento->region());
     }
     QPainter p(this);
     for (const QRect& r : evento->region())

@@ -4,6 +4,7 @@
 #include "TransicionPantalla.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -66,6 +67,9 @@ private:
     void ajustarVista();
     void fotograma();
     void programar();
+    // Pide a la ventana lo que el plan acaba de pintar en el lienzo, salvo lo que ya está en `expuesto`
+    // (lo que el repintado en curso va a copiar).
+    void mostrar(const EscenaDiagrama::Plan& plan, const QRegion& expuesto);
     qint64 ahora() const;
     QTransform baseDe(const EscenaDiagrama& escena) const;
     // Pasa el evento a los gestos de los contenedores; verdadero si uno lo tomó.
