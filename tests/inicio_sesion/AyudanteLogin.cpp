@@ -1,13 +1,16 @@
 // Proceso auxiliar de las pruebas de inicio de sesión, lanzado con un bus y un llavero propios.
 //   rechazo: bloquea la colección del llavero (sin pantalla, nadie puede desbloquearla), intenta
-//     guardar una cuenta y pulsa "Guardar" en la tarjeta; escribe lo que pasó en la salida.
+//     guardar una cuenta y pulsa "Guardar" en la tarjeta; escribe lo que pasó en la salida y los
+//     mensajes cortos que se ven.
 
 #include "Esperar.h"
 #include "RelojFalso.h"
 
 #include "Main/InicioSesion/CredentialsStorage.h"
 #include "Main/InicioSesion/SaveCredentialsCard.h"
+#include "Main/Shell/SnackBarUtils.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Toolkit/Overlay.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -15,6 +18,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include <cstdio>
@@ -68,6 +72,14 @@ int rechazo(const QString& password)
     reloj.avanzar(1500ms);
     std::fprintf(stdout, "tarjeta empezo=%d fase=%d guardado=%d\n", empezo ? 1 : 0,
                  static_cast<int>(tarjeta->fase()), tarjeta->guardado() ? 1 : 0);
+    for (QWidget* w : navegador.overlay()->entradas()) {
+        if (w->objectName() != QLatin1String(SnackBarUtils::nombreTarjeta))
+            continue;
+        for (QLabel* etiqueta : w->findChildren<QLabel*>()) {
+            if (etiqueta->text().size() > 1)
+                std::fprintf(stdout, "mensaje %s\n", qPrintable(etiqueta->text()));
+        }
+    }
     return 0;
 }
 

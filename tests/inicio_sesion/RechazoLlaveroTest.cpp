@@ -1,5 +1,5 @@
 // Un llavero que rechaza la escritura: el fallo llega a quien guarda, la tarjeta no dice que se
-// guardaron y nada queda en claro en ningún fichero.
+// guardaron, lo dice con un mensaje y nada queda en claro en ningún fichero.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,12 @@ TEST(LlaveroBloqueado, ElRechazoLlegaYLaTarjetaSigueSinGuardar)
     EXPECT_TRUE(salida.contains(u"guardar fallo 2\n"_s)) << salida.toStdString();
     // La tarjeta empezó a guardar y sigue preguntando (fase visible = 1), sin "Credenciales guardadas".
     EXPECT_TRUE(salida.contains(u"tarjeta empezo=1 fase=1 guardado=0\n"_s)) << salida.toStdString();
+    // Y lo dice: un mensaje de error con el motivo del almacén (sin la contraseña).
+    EXPECT_TRUE(
+        salida.contains(u"mensaje No se pudieron guardar las credenciales: El almacén de credenciales "
+                        u"rechazó la operación"_s))
+        << salida.toStdString();
+    EXPECT_FALSE(salida.contains(password)) << salida.toStdString();
 
     QStringList conLaClave;
     QDirIterator it(hogar.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

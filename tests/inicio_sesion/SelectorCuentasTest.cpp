@@ -15,6 +15,7 @@
 #include <QEnterEvent>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -230,4 +231,30 @@ TEST(ListaDeCuentas, SeAbreEn260msYSeCierraEn190ms)
     UtilWidgets::procesar();
     EXPECT_TRUE(cerrada);
     EXPECT_NEAR(capa->valor(), 0.0, 1e-3);
+}
+
+// Lo que llega a la ventana (su almacén de fondo), no un repintado aparte como el de grab(): las filas
+// se ven nada más abrirse, sin pasar el puntero por encima.
+TEST(ListaDeCuentas, LasFilasSeVenEnLaVentanaSinPasarElPuntero)
+{
+    RelojFalso reloj;
+    QWidget raiz;
+    raiz.setAutoFillBackground(true);
+    QPalette paleta = raiz.palette();
+    paleta.setColor(QPalette::Window, Qt::green);
+    raiz.setPalette(paleta);
+    auto* capa = new CuentasGuardadasOverlay(300, cuentas(2), -1, nullptr, nullptr, &raiz);
+    capa->move(20, 20);
+    UtilWidgets::mostrar(&raiz, QSize(500, 400));
+    reloj.avanzar(300ms);
+    UtilWidgets::procesar(50);
+    const QImage ventana = raiz.screen()->grabWindow(raiz.winId()).toImage();
+    const auto filas = capa->findChildren<CuentaGuardadaTile*>();
+    ASSERT_EQ(filas.size(), 2);
+    for (CuentaGuardadaTile* fila : filas) {
+        ASSERT_FALSE(fila->activa());
+        // Un punto del cuerpo de la fila en reposo, lejos del avatar, del texto y de la cruz.
+        const QPoint punto = fila->mapTo(&raiz, QPoint(fila->width() * 2 / 3, fila->height() / 2));
+        EXPECT_EQ(ventana.pixelColor(punto).name(), u"#f7f5f4"_s) << fila->email().toStdString();
+    }
 }

@@ -50,6 +50,11 @@ CuentasGuardadasDropdown::CuentasGuardadasDropdown(double ancho, QList<CuentaGua
     _disposicion->setContentsMargins(2, 0, 2, 0);
     _disposicion->setSpacing(0);
     _lista->setWidget(_contenido);
+    // Ni la vista ni el contenido se pintan opacos: el blanco es el de la tarjeta, debajo. Un hijo
+    // opaco bajo el efecto de la capa se descontaría de lo que el efecto compone y su zona
+    // quedaría sin pintar en la ventana (las filas solo aparecerían al repintarse bajo el puntero).
+    _lista->viewport()->setAutoFillBackground(false);
+    _contenido->setAutoFillBackground(false);
     reconstruir();
 }
 

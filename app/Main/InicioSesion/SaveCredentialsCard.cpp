@@ -3,6 +3,7 @@
 #include "CredentialsStorage.h"
 #include "EfectoTransformado.h"
 #include "IconosLogin.h"
+#include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Registro.h"
@@ -41,6 +42,7 @@ const QString titulo = u"¿Guardar tus credenciales?"_s;
 const QString explicacion =
     u"Se guardarán cifradas en este PC para que no tengas que volver a escribirlas."_s;
 const QString textoGuardado = u"Credenciales guardadas"_s;
+const QString textoNoGuardado = u"No se pudieron guardar las credenciales: "_s;
 
 QFont fuente(double px, QFont::Weight peso = QFont::Normal)
 {
@@ -172,9 +174,11 @@ QCoro::Task<> SaveCredentialsCard::_guardar()
         co_return;
     _guardando = false;
     if (!resultado.ok()) {
-        // La tarjeta sigue preguntando: se puede volver a intentar o cerrar.
-        Registro::avisar(lcSaveCredentialsCard,
-                         u"No se pudieron guardar las credenciales: "_s + resultado.error().mensaje);
+        // La tarjeta sigue preguntando: se puede volver a intentar o cerrar. El fallo se dice: sin
+        // el mensaje, un "Guardar" que no guardó no se distingue de uno que aún no ha terminado.
+        Registro::avisar(lcSaveCredentialsCard, textoNoGuardado + resultado.error().mensaje);
+        SnackBarUtils::mostrar(this, textoNoGuardado + resultado.error().mensaje,
+                               QString(QChar(IconosLogin::error)), QColor::fromRgba(Tokens::Mensaje::error));
         co_return;
     }
     if (_fase == Fase::saliendo)
