@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -802,6 +804,46 @@ TEST(SacudidaControles, DosVecesYMediaQueSeApaganYAcabanEnSuSitio)
 }
 
 // ─── Edición en línea ───────────────────────────────────────────────────────────────────────────
+
+// Una fila pegada al borde de abajo: al abrir su panel la lista baja hasta que el panel se ve entero
+// (con movimiento, al paso de su apertura; sin él, de una vez), sin que la fila se salga por arriba.
+class PanelALaVista : public ControlesTabPrueba, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PanelALaVista, AbrirElPanelJuntoAlBordeDeAbajoLoTraeALaVista)
+{
+    Movimiento::instancia().forzar(GetParam());
+    abrir();
+    desplegar(u"eq-a"_s);
+    auto* lista = hijo<QScrollArea>(u"listaControles"_s);
+    ASSERT_TRUE(lista);
+    auto* fila = hijo(u"fila_eq-a_5"_s);
+    ASSERT_TRUE(fila);
+    // La ventana justo tan alta que la fila entera se ve con su borde de abajo a 8 del de la lista.
+    const int sobra =
+        lista->viewport()->height() - fila->mapTo(lista->viewport(), QPoint(0, fila->height())).y();
+    navegador->resize(1280, navegador->height() - sobra + 8);
+    asentar();
+    const int antes = lista->verticalScrollBar()->value();
+    ASSERT_LE(fila->mapTo(lista->viewport(), QPoint(0, fila->height())).y(), lista->viewport()->height());
+    ASSERT_GE(fila->mapTo(lista->viewport(), QPoint(0, 0)).y(), 0);
+
+    hijo<QPushButton>(u"cambiar_eq-a_5"_s)->click();
+    asentar();
+    auto* panel = hijo(u"editor_eq-a_5"_s);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->height(), panel->sizeHint().height());
+    EXPECT_GT(lista->verticalScrollBar()->value(), antes);
+    fila = hijo(u"fila_eq-a_5"_s);
+    EXPECT_LE(panel->mapTo(lista->viewport(), QPoint(0, panel->height())).y(), lista->viewport()->height());
+    EXPECT_GE(fila->mapTo(lista->viewport(), QPoint(0, 0)).y(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movimiento, PanelALaVista, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "Reducido" : "Animado");
+                         });
 
 TEST_F(ControlesTabPrueba, ElPanelSigueAlCampoConSusTextosYPasos)
 {

@@ -1749,7 +1749,8 @@ QWidget* ControlesTab::construirFilaConsigna(const ControlDravium& control, cons
         _contenido ? _contenido->findChild<QWidget*>(u"fila_"_s + idDe(control.uuid, parametro.id)) : nullptr;
     QWidget* debajo = transicionAlto(
         u"panel_"_s + idDe(control.uuid, parametro.id),
-        filaVieja ? filaVieja->findChild<PanelEdicionControl*>() : nullptr, filaVieja,
+        filaVieja ? filaVieja->findChild<QWidget*>(u"editor_"_s + idDe(control.uuid, parametro.id)) : nullptr,
+        filaVieja,
         editando && !escribiendo ? new PanelEdicionControl(this, control, parametro, _panelNuevo, nullptr)
                                  : nullptr,
         {duracionAperturaPanel, Curva::salidaCubica(), duracionCierrePanel, Curva::entradaCubica(), 1.0},
@@ -2081,6 +2082,50 @@ void ControlesTab::editar(const ControlDravium& control, const ParametroControl&
     _opcionElegida = parametro.valor;
     _panelNuevo = true;
     reconstruir();
+    // Con la disposición ya hecha se sabe dónde queda el panel.
+    QMetaObject::invokeMethod(this, &ControlesTab::llevarPanelALaVista, Qt::QueuedConnection);
+}
+
+// El panel abierto y su fila han de verse enteros: si su final queda por debajo de la vista, la lista
+// baja lo justo (16 de margen), nunca tanto que la fila se salga por arriba, y lo hace al paso del
+// crecimiento del panel (340 ms, salida cúbica); sin movimiento, de una vez.
+void ControlesTab::llevarPanelALaVista()
+{
+    using namespace ControlesTabInterno;
+    if (!_editando || !_contenido)
+        return;
+    const QString id = idDe(_editando->controlUuid, _editando->parametroId);
+    auto* fila = _contenido->findChild<QWidget*>(u"fila_"_s + id);
+    auto* panel = fila ? fila->findChild<QWidget*>(u"editor_"_s + id) : nullptr;
+    if (!panel)
+        return;
+    constexpr int margen = 16;
+    const int arriba = fila->mapTo(_contenido, QPoint(0, 0)).y();
+    // La fila con el panel ya abierto del todo.
+    const int abajo = arriba + fila->height() - panel->height() + panel->sizeHint().height();
+    QScrollBar* barra = _desplazable->verticalScrollBar();
+    const int alto = _desplazable->viewport()->height();
+    const int actual = barra->value();
+    if (abajo + margen <= actual + alto)
+        return;
+    _desplazamientoDesde = actual;
+    _desplazamientoHasta = std::max(actual, std::min(abajo + margen - alto, arriba - margen));
+    if (!movimientoActivo()) {
+        _contenido->layout()->activate();
+        barra->setValue(_desplazamientoHasta);
+        return;
+    }
+    if (!_desplazamientoPanel) {
+        _desplazamientoPanel = new Animacion(duracionAperturaPanel, this);
+        _desplazamientoPanel->setCurva(Curva::salidaCubica());
+        // El máximo de la barra crece con el panel: cada fotograma pide la posición de ese momento.
+        connect(_desplazamientoPanel, &Animacion::cambiado, this, [this] {
+            const double t = _desplazamientoPanel->valorCurvado();
+            _desplazable->verticalScrollBar()->setValue(static_cast<int>(
+                std::lround(_desplazamientoDesde + (_desplazamientoHasta - _desplazamientoDesde) * t)));
+        });
+    }
+    _desplazamientoPanel->adelante(0);
 }
 
 void ControlesTab::cancelarEdicion()

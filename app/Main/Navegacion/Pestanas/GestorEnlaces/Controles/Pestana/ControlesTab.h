@@ -241,6 +241,11 @@ private:
     QHash<QString, QPointer<GraficaParametro>> _graficas;
     bool _panelNuevo = false;
     std::optional<bool> _movilConstruido;
+    // Lleva a la vista el panel de edición recién abierto, al paso de su apertura.
+    void llevarPanelALaVista();
+    Animacion* _desplazamientoPanel = nullptr;
+    int _desplazamientoDesde = 0;
+    int _desplazamientoHasta = 0;
 
     QScrollArea* _desplazable = nullptr;
     QVBoxLayout* _raiz = nullptr;
