@@ -68,7 +68,8 @@ inline void cargarEntorno(QTemporaryDir& dir, const QString& host = QStringLiter
     ASSERT_TRUE(r.ok()) << r.error().mensaje.toStdString();
 }
 
-// Recoge las líneas de depuración (con el prefijo de su componente) mientras vive.
+// Recoge las líneas de depuración (con el prefijo de su componente) mientras vive; cada una sigue después al
+// manejador que había (el del main de las pruebas, que comprueba los avisos de Qt).
 class CapturaRegistro
 {
 public:
@@ -99,10 +100,13 @@ private:
     }
     static void recibir(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensaje)
     {
-        if (CapturaRegistro* c = actual())
-            c->_lineas << u"["_s + QString::fromUtf8(contexto.category ? contexto.category : "default") +
-                              u"] "_s + mensaje;
-        Q_UNUSED(tipo);
+        CapturaRegistro* c = actual();
+        if (!c)
+            return;
+        c->_lineas << u"["_s + QString::fromUtf8(contexto.category ? contexto.category : "default") +
+                          u"] "_s + mensaje;
+        if (c->_anterior)
+            c->_anterior(tipo, contexto, mensaje);
     }
     QtMessageHandler _anterior = nullptr;
     QStringList _lineas;

@@ -49,10 +49,14 @@ std::string nombreCaso(const ::testing::TestParamInfo<CasoEstado>& info)
 }
 
 std::vector<QString> mensajes;
+// El manejador que había (el del main de las pruebas, que comprueba los avisos de Qt): cada línea sigue a él.
+QtMessageHandler siguienteManejador = nullptr;
 
-void capturar(QtMsgType, const QMessageLogContext& contexto, const QString& mensaje)
+void capturar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensaje)
 {
     mensajes.push_back(QString::fromUtf8(contexto.category ? contexto.category : "") + u" "_s + mensaje);
+    if (siguienteManejador)
+        siguienteManejador(tipo, contexto, mensaje);
 }
 
 TEST_P(EstadosHttp, CadaRespuestaDaSuMotivoYDetalle)
@@ -226,7 +230,7 @@ TEST_F(ClienteDraviumTest, ElCuerpoSeLeeConElJuegoDeCaracteresDeclarado)
 TEST_F(ClienteDraviumTest, ElTokenNoApareceEnNingunaLineaDeRegistro)
 {
     mensajes.clear();
-    const auto anterior = qInstallMessageHandler(capturar);
+    siguienteManejador = qInstallMessageHandler(capturar);
     {
         DraviumCliente cliente(u"token-prueba"_s);
         ControlesDravium controles(&cliente);
@@ -240,7 +244,7 @@ TEST_F(ClienteDraviumTest, ElTokenNoApareceEnNingunaLineaDeRegistro)
         EXPECT_FALSE(
             QCoro::waitFor(controles.escribirParametro(u"disp-1"_s, u"ctrl-1"_s, consigna, 22)).ok());
     }
-    qInstallMessageHandler(anterior);
+    qInstallMessageHandler(siguienteManejador);
     EXPECT_GE(mensajes.size(), 3u); // las líneas de escritura y de error sí se registraron
     for (const QString& m : mensajes)
         EXPECT_FALSE(m.contains(u"token-prueba"_s)) << m.toStdString();

@@ -46,12 +46,13 @@ private:
     int _veces = 0;
 };
 
-// Recoge las líneas de depuración, con su componente delante, mientras vive.
+// Recoge las líneas de depuración, con su componente delante, mientras vive; cada una sigue después al
+// manejador que había (el del main de las pruebas, que comprueba los avisos de Qt).
 class Captura
 {
 public:
-    Captura() { _anterior = qInstallMessageHandler(&Captura::recibir); }
-    ~Captura() { qInstallMessageHandler(_anterior); }
+    Captura() { anterior() = qInstallMessageHandler(&Captura::recibir); }
+    ~Captura() { qInstallMessageHandler(anterior()); }
     static QStringList& lineas()
     {
         static QStringList l;
@@ -66,13 +67,19 @@ public:
     }
 
 private:
-    static void recibir(QtMsgType, const QMessageLogContext& contexto, const QString& mensaje)
+    static QtMessageHandler& anterior()
+    {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static void recibir(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensaje)
     {
         using namespace Qt::StringLiterals;
         lineas() << u"["_s + QString::fromUtf8(contexto.category ? contexto.category : "default") + u"] "_s +
                         mensaje;
+        if (anterior())
+            anterior()(tipo, contexto, mensaje);
     }
-    QtMessageHandler _anterior = nullptr;
 };
 
 inline QStringList textos(std::initializer_list<std::string> lista)

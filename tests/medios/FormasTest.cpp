@@ -128,7 +128,8 @@ TEST(FormasTest, PuntosDeLasFiguras)
 
 QImage pintar(QSize tam, FiguraForma figura, const AspectoForma& a)
 {
-    QImage img(tam, QImage::Format_ARGB32);
+    // La imagen tiene al menos un píxel por lado (en una vacía no se puede pintar); la forma recibe `tam`.
+    QImage img(tam.expandedTo({1, 1}), QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
     pintarForma(p, QSizeF(tam), figura, a, std::nullopt, std::nullopt, 0);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -326,6 +327,38 @@ TEST_F(Navegacion, DialogoConDesenfoqueSeVeComoSeEspera)
     EXPECT_GT(a.value(), 40);
     EXPECT_LT(a.value(), 215);
     EXPECT_LT(std::abs(a.value() - b.value()), 20);
+}
+
+// Un diálogo con una pieza que se funde por su cuenta (un efecto de opacidad propio, como las filas que
+// entran escalonadas) se ve entero en cada fotograma de su transición, también en el de reposo con que
+// empieza la salida: ahí el efecto de la transición no pinta la fuente directamente, que deja sin pintar
+// los efectos de dentro.
+TEST_F(Navegacion, LaPiezaConEfectoPropioSeVeAlEntrarYAlSalirElDialogo)
+{
+    auto* contenido = new Pagina(Qt::white, {400, 300});
+    auto* pieza = new Pagina(Qt::red);
+    pieza->setParent(contenido);
+    pieza->setGeometry(100, 100, 200, 100);
+    auto* efecto = new QGraphicsOpacityEffect(pieza);
+    efecto->setOpacity(0.5);
+    pieza->setGraphicsEffect(efecto);
+    OpcionesModal opciones;
+    opciones.tamano = QSize(400, 300);
+    opciones.transicion = Transicion::fundidoEscala(200ms, 0.9);
+    navegador.empujarModal(contenido, opciones);
+    auto colorPieza = [&] { return UtilWidgets::capturar(&navegador).pixelColor(400, 300); };
+    // Rojo al 50 % sobre blanco.
+    auto esperado = [](QColor c) { return std::abs(c.red() - 255) <= 3 && std::abs(c.green() - 128) <= 3; };
+    for (int paso = 0; paso < 6; ++paso) {
+        reloj.avanzar(50ms);
+        const QColor c = colorPieza();
+        if (paso >= 4) // abierto del todo
+            EXPECT_TRUE(esperado(c)) << "paso " << paso << ": " << c.name().toStdString();
+    }
+    ASSERT_TRUE(navegador.sacar());
+    const QColor alSalir = colorPieza();
+    EXPECT_TRUE(esperado(alSalir)) << alSalir.name().toStdString();
+    reloj.avanzar(400ms);
 }
 
 struct CasoEscape

@@ -4,7 +4,8 @@
 #include <QMutexLocker>
 #include <QStringList>
 
-// Lo que Qt escribe en el registro mientras vive (de cualquier hilo: el de red también escribe).
+// Lo que Qt escribe en el registro mientras vive (de cualquier hilo: el de red también escribe). Cada línea
+// sigue después al manejador que había (el del main de las pruebas, que comprueba los avisos de Qt).
 class RegistroQt
 {
 public:
@@ -12,9 +13,9 @@ public:
     {
         QMutexLocker cerrojo(&mutex());
         guardadas().clear();
-        _anterior = qInstallMessageHandler(&RegistroQt::anotar);
+        anterior() = qInstallMessageHandler(&RegistroQt::anotar);
     }
-    ~RegistroQt() { qInstallMessageHandler(_anterior); }
+    ~RegistroQt() { qInstallMessageHandler(anterior()); }
     RegistroQt(const RegistroQt&) = delete;
     RegistroQt& operator=(const RegistroQt&) = delete;
 
@@ -35,11 +36,20 @@ private:
         static QStringList l;
         return l;
     }
-    static void anotar(QtMsgType, const QMessageLogContext&, const QString& texto)
+    static QtMessageHandler& anterior()
     {
-        QMutexLocker cerrojo(&mutex());
-        guardadas().append(texto);
+        static QtMessageHandler h = nullptr;
+        return h;
     }
-
-    QtMessageHandler _anterior;
+    static void anotar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+    {
+        QtMessageHandler siguiente = nullptr;
+        {
+            QMutexLocker cerrojo(&mutex());
+            guardadas().append(texto);
+            siguiente = anterior();
+        }
+        if (siguiente)
+            siguiente(tipo, contexto, texto);
+    }
 };

@@ -33,12 +33,13 @@ public:
     }
 
 protected:
+    // Siempre a través de la imagen de la fuente, también en reposo (el último fotograma de una entrada,
+    // el primero de una salida): con `drawSource` Qt pinta el contenido con el pintor del efecto, y un
+    // descendiente con efecto propio (las filas que entran fundiéndose de un diálogo) abre entonces un
+    // segundo pintor sobre el mismo dispositivo y no se pinta ("QPainter::begin: A paint device can only
+    // be painted by one painter at a time").
     void draw(QPainter* pintor) override
     {
-        if (_opacidad >= 0.999 && std::abs(_escala - 1.0) < 1e-4 && _desplazamiento.isNull()) {
-            drawSource(pintor);
-            return;
-        }
         if (_opacidad <= 0.001)
             return;
         QPoint origen;
