@@ -169,6 +169,41 @@ TEST(Politica, TrasAcercarConPresupuestoSeAcabaComoUnaPinturaNueva)
     EXPECT_LT(ApoyoEscena::distintos(lienzo, fresca, 2), 0.0005);
 }
 
+// Una vista viva que se mueve hasta los 100 ms (su color sigue a la hora) y luego queda quieta.
+class VistaQueSePara final : public NodoDiagrama
+{
+public:
+    void pintar(QPainter& p, const ContextoPintura& c) override
+    {
+        const int v = static_cast<int>(std::min<qint64>(c.tiempoMs, 100) * 2);
+        p.fillRect(QRectF(QPointF(), tamano()), QColor(v, 0, 255 - v));
+    }
+    bool vivo() const override { return true; }
+    bool animado(qint64 ahoraMs) const override { return ahoraMs < 100; }
+};
+
+TEST(Politica, LoQueDejaDeMoverseSePintaUnaVezMasYaQuieto)
+{
+    const std::string parametro =
+        R"({"id":"p","tipo":"parametro","marco":{"x":40,"y":40,"ancho":200,"alto":100},"controlUuid":"eq",)"
+        R"("parametroId":1})";
+    Valores v;
+    ContextoDiagrama contexto = v.contexto(false);
+    contexto.construirParametro = [](const ElementoDiagrama&) { return std::make_unique<VistaQueSePara>(); };
+    EscenaDiagrama escena(ApoyoEscena::pantalla(parametro), contexto);
+    QImage lienzo = ApoyoEscena::pintar(escena);
+    {
+        // Fotogramas de 16 ms: el último que la ve moverse es el de 96 ms.
+        QPainter p(&lienzo);
+        for (qint64 t = 16; t <= 400; t += 16) {
+            escena.avanzar(t);
+            escena.pintar(p, escena.plan(), t);
+        }
+    }
+    EscenaDiagrama nueva(ApoyoEscena::pantalla(parametro), contexto);
+    EXPECT_LT(ApoyoEscena::distintos(lienzo, ApoyoEscena::pintar(nueva, 1, 400), 2), 0.0005);
+}
+
 const std::string pilaPuntero =
     R"({"id":"fondo","tipo":"texto","marco":{"x":0,"y":0,"ancho":400,"alto":300}},)"
     R"({"id":"tubo","tipo":"tuberia","marco":{"x":0,"y":90,"ancho":400,"alto":20},"puntos":[[0,100],[400,100]],"grosor":10},)"

@@ -411,6 +411,9 @@ void ElementoDiagramaWidget::olvidarCaches()
 {
     _quieta = {};
     _viva = {};
+    _caja = {};
+    _sombra = QImage();
+    _firmaSombra = 0;
     NodoDiagrama::olvidarCaches();
 }
 
@@ -442,8 +445,31 @@ bool ElementoDiagramaWidget::acierta(QPointF local) const
 //   │ │ └───────────────┘ │ │
 //   │ └───────────────────┘ │
 //   └───────────────────────┘
+const QImage& ElementoDiagramaWidget::sombraDe(const QPainterPath& forma, QSizeF tamano, double radio,
+                                               double s, double escala)
+{
+    using namespace ElementoDiagramaWidgetInterno;
+    const quint64 firma = qHashMulti(0, tamano.width(), tamano.height(), radio, s, escala) | 1u;
+    if (!_sombra.isNull() && _firmaSombra == firma)
+        return _sombra;
+    const double margen = 2 * s;
+    const QSize tam((tamano + QSizeF(2 * margen, 2 * margen)).toSize() * escala + QSize(2, 2));
+    QImage sombra(tam, QImage::Format_ARGB32_Premultiplied);
+    sombra.fill(Qt::transparent);
+    {
+        QPainter ps(&sombra);
+        ps.setRenderHint(QPainter::Antialiasing);
+        ps.scale(escala, escala);
+        ps.translate(margen, margen);
+        ps.fillPath(forma, QColor::fromRgba(negro));
+    }
+    _sombra = Desenfoque::aplicar(sombra, s * escala);
+    _firmaSombra = firma;
+    return _sombra;
+}
+
 void ElementoDiagramaWidget::pintarMarco(QPainter& p, const ContextoPintura& c, const EstiloCaja& caja,
-                                         double escala, ParteVista parte)
+                                         double escala, ParteVista parte, PartesMarco partes)
 {
     using namespace ElementoDiagramaWidgetInterno;
     const QRectF rect(QPointF(), _rect.size());
@@ -453,26 +479,17 @@ void ElementoDiagramaWidget::pintarMarco(QPainter& p, const ContextoPintura& c, 
     forma.addRoundedRect(rect, radio, radio);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    if (!propia) {
+    if (!propia && partes != PartesMarco::contenido) {
         if (caja.sombra() > 0) {
             const double s = caja.sombra();
             if (c.vectorial()) {
                 p.fillPath(forma.translated(0, 0.6 * s),
                            QColor::fromRgbF(0, 0, 0, static_cast<float>(opacidadSombra / 2)));
             } else {
+                // Horneada una vez por tamaño y escala: la capa de fondo y la caja se rehacen sin
+                // volver a desenfocar.
                 const double margen = 2 * s;
-                const QSize tam((rect.size() + QSizeF(2 * margen, 2 * margen)).toSize() * escala +
-                                QSize(2, 2));
-                QImage sombra(tam, QImage::Format_ARGB32_Premultiplied);
-                sombra.fill(Qt::transparent);
-                {
-                    QPainter ps(&sombra);
-                    ps.setRenderHint(QPainter::Antialiasing);
-                    ps.scale(escala, escala);
-                    ps.translate(margen, margen);
-                    ps.fillPath(forma, QColor::fromRgba(negro));
-                }
-                sombra = Desenfoque::aplicar(sombra, s * escala);
+                const QImage& sombra = sombraDe(forma, rect.size(), radio, s, escala);
                 p.save();
                 p.setOpacity(p.opacity() * opacidadSombra);
                 p.translate(-margen, 0.6 * s - margen);
@@ -491,9 +508,13 @@ void ElementoDiagramaWidget::pintarMarco(QPainter& p, const ContextoPintura& c, 
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(dentro, r, r);
         }
-        if (radio > 0)
-            p.setClipPath(forma, Qt::IntersectClip);
     }
+    if (partes == PartesMarco::caja) {
+        p.restore();
+        return;
+    }
+    if (!propia && radio > 0)
+        p.setClipPath(forma, Qt::IntersectClip);
     const double pad = std::max(0.0, caja.padding());
     const QRectF contenido = rect.adjusted(pad, pad, -pad, -pad);
     if (_conVistaViva) {
@@ -687,8 +708,7 @@ void ElementoDiagramaWidget::pintarCuerpo(QPainter& p, const ContextoPintura& c)
     if (opacidad < 1)
         p.setOpacity(p.opacity() * opacidad);
     const bool cambiandoCaja = c.tiempoMs - _inicioCaja < duracionCambioMs;
-    // Una vista viva se pinta directa: lleva sus propias cachés y sus anidados anotan sus límites.
-    const bool directo = c.directo() || _conVistaViva || cambiandoCaja;
+    const bool directo = c.directo() || cambiandoCaja;
     if (directo) {
         pintarMarco(p, c, cajaEn(c.tiempoMs), escalaDe(p.transform()));
         pintarCandado(p, c.tiempoMs);
@@ -698,6 +718,27 @@ void ElementoDiagramaWidget::pintarCuerpo(QPainter& p, const ContextoPintura& c)
     // Las cachés van a la escala de la vista, sin la de una entrada o un efecto que la cambie.
     const double escala = _escalaBase > 0 ? _escalaBase : escalaDe(t);
     const double actual = escalaDe(t);
+    if (_conVistaViva) {
+        // La vista viva se pinta directa (lleva sus propias cachés y sus anidados anotan sus límites);
+        // su caja quieta (sombra, relleno y borde) sale de su caché, sin rehacerla en cada fotograma.
+        const EstiloCaja& caja = _estados.elemento->caja();
+        bool cajaPendiente = false;
+        if (!_pintor->cajaPropia(*_original) &&
+            (caja.relleno() || caja.bordeAncho() > 0 || caja.sombra() > 0)) {
+            const quint64 firma =
+                qHashMulti(0, caja.relleno().value_or(0), caja.relleno().has_value(), caja.bordeColor(),
+                           caja.bordeAncho(), caja.radio(), caja.sombra(), _rect.width(), _rect.height()) |
+                1u;
+            cajaPendiente = !rehacerCache(_caja, firma, escala, areaCaja(caja), c, [&](QPainter& pc) {
+                pintarMarco(pc, c, caja, escala, ParteVista::todo, PartesMarco::caja);
+            });
+            dibujarCache(p, _caja, t, actual);
+        }
+        pintarMarco(p, c, caja, actual, ParteVista::todo, PartesMarco::contenido);
+        _pendiente = cajaPendiente;
+        pintarCandado(p, c.tiempoMs);
+        return;
+    }
     const QRectF area = areaCaja(_estados.elemento->caja());
     const bool quietaPendiente = !rehacerCache(_quieta, _firmaQuieta, escala, area, c, [&](QPainter& pc) {
         pintarMarco(pc, c, cajaEn(c.tiempoMs), escala, _partido ? ParteVista::quieta : ParteVista::todo);

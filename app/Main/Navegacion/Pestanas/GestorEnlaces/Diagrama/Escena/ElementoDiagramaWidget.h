@@ -15,6 +15,7 @@
 #include <limits>
 
 class IconoAsignadoWidget;
+class QPainterPath;
 
 // Nodo de un elemento de la pantalla: aplica sus estados, pinta la vista de su tipo por la columna de
 // pintores y le pone el marco común (caja, relleno interior, candado, toque, parpadeo, opacidad u
@@ -82,8 +83,20 @@ public:
 private:
     void resolver(qint64 ahoraMs, bool primera);
     EstiloCaja cajaEn(qint64 ahoraMs) const;
+    // Qué pinta `pintarMarco`: todo, solo la caja (sombra, relleno y borde) o solo lo de dentro (la vista
+    // con el recorte de las esquinas y lo que pinta fuera de la caja).
+    enum class PartesMarco
+    {
+        todo,
+        caja,
+        contenido
+    };
     void pintarMarco(QPainter& pintor, const ContextoPintura& contexto, const EstiloCaja& caja, double escala,
-                     ParteVista parte = ParteVista::todo);
+                     ParteVista parte = ParteVista::todo, PartesMarco partes = PartesMarco::todo);
+    // La sombra de la caja desenfocada a esa escala, de su caché (se rehace con otro tamaño, esquina,
+    // sombra o escala).
+    const QImage& sombraDe(const QPainterPath& forma, QSizeF tamano, double radio, double sombra,
+                           double escala);
     // La parte viva de un tipo partido sobre su caché: el contenido sin caja ni recorte.
     void pintarParteViva(QPainter& pintor, const ContextoPintura& contexto);
     void pintarCandado(QPainter& pintor, qint64 ahoraMs);
@@ -150,6 +163,10 @@ private:
 
     CacheImagen _quieta;
     CacheImagen _viva;
+    // Con vista viva: su caja por escala, bajo la vista que se pinta directa en cada fotograma.
+    CacheImagen _caja;
+    QImage _sombra;
+    quint64 _firmaSombra = 0;
     // Lo que decide la caché quieta: la huella sin el texto del valor en un tipo partido.
     quint64 _firmaQuieta = 0;
     bool _partido = false;

@@ -248,6 +248,7 @@ void EscenaDiagrama::clasificar(bool conservar)
     _arriba.assign(n, false);
     _encimaDeBase.clear();
     _capasEncima.clear();
+    _animadoAntes.resize(n, false);
     _rectsDispositivo.assign(n, QRect());
     _rectsExactos.assign(n, QRect());
     _zonasMovimiento.assign(n, {});
@@ -620,9 +621,13 @@ void EscenaDiagrama::avanzar(qint64 ahoraMs)
     }
     if (despertar)
         recolocar(ahoraMs);
-    for (int i : _encimaDeBase)
-        if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
-            ensuciar(_rectsDispositivo[static_cast<std::size_t>(i)]);
+    // Lo que se pintó a media animación se pinta una vez más cuando ya no se mueve: el último fotograma
+    // de una animación (un fundido de texto al 95 %) no se queda en lo que no vuelva a ensuciarse.
+    for (int i : _encimaDeBase) {
+        const auto n = static_cast<std::size_t>(i);
+        if (_animadoAntes[n] || _nodos[n]->animado(ahoraMs))
+            ensuciar(_rectsDispositivo[n]);
+    }
     for (int i : _conMovimiento) {
         const auto n = static_cast<std::size_t>(i);
         if (_nodos[n]->avanzarMovimiento(ahoraMs) && !_todoSucio)
@@ -640,7 +645,8 @@ bool EscenaDiagrama::enMovimiento(qint64 ahoraMs) const
             return true;
     }
     for (int i : _encimaDeBase)
-        if (_nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
+        if (_animadoAntes[static_cast<std::size_t>(i)] ||
+            _nodos[static_cast<std::size_t>(i)]->animado(ahoraMs))
             return true;
     return !_baseValida && !_baseVieja.isNull();
 }
@@ -789,6 +795,7 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
         const auto n = static_cast<std::size_t>(i);
         if (_nodos[n]->pendiente())
             ensuciar(_rectsDispositivo[n]);
+        _animadoAntes[n] = _nodos[n]->animado(ahoraMs);
     }
 }
 

@@ -172,6 +172,8 @@ private:
     std::vector<bool> _vivo;
     std::vector<bool> _arriba;
     std::vector<int> _encimaDeBase;
+    // Por nodo de encima, si seguía en movimiento tras su última pintura.
+    std::vector<bool> _animadoAntes;
     // Lo que se pinta sobre la capa de fondo, en el orden del documento: nodos enteros (los de
     // `_encimaDeBase`) y capas en movimiento de nodos que siguen en la capa de fondo.
     struct CapaEncima

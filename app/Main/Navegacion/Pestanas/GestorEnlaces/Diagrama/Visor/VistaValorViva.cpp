@@ -178,10 +178,51 @@ void VistaValorViva::pintar(QPainter& p, const ContextoPintura& c)
         p.setOpacity(base * k);
         pintarForma(p, c, _estado.forma, _estado.texto, _estado.valor);
         p.setOpacity(base);
+    } else if (_estado.forma != Forma::puntos && !c.directo() &&
+               p.transform().type() <= QTransform::TxScale) {
+        pintarDeCache(p, c);
     } else {
         pintarForma(p, c, _estado.forma, _estado.texto, _estado.valor);
     }
     p.restore();
+}
+
+void VistaValorViva::pintarDeCache(QPainter& p, const ContextoPintura& c)
+{
+    const QTransform t = p.transform();
+    const double escala = std::sqrt(std::abs(t.determinant()));
+    // Holgura por lado para lo que el texto pinta fuera de su caja (el vuelo de los glifos y su suavizado):
+    // al ponerla, el recorte de la caja del elemento sigue cortando donde cortaba.
+    const double margen = 0.25 * _elemento->estiloTexto().tamano() + 2 / std::max(escala, 0.01);
+    const QRectF area = QRectF(QPointF(), tamano()).adjusted(-margen, -margen, margen, margen);
+    const quint64 firma =
+        qHashMulti(0, static_cast<int>(_estado.forma), _estado.texto, _estado.valor.has_value(),
+                   _estado.valor.value_or(0), area.width(), area.height(), escala) |
+        1u;
+    if (_cache.isNull() || _firmaCache != firma) {
+        const QSize tam(static_cast<int>(std::ceil(area.width() * escala)) + 2,
+                        static_cast<int>(std::ceil(area.height() * escala)) + 2);
+        _cache = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+        _cache.fill(Qt::transparent);
+        QPainter q(&_cache);
+        q.setRenderHints(p.renderHints());
+        q.scale(escala, escala);
+        q.translate(-area.topLeft());
+        pintarForma(q, c, _estado.forma, _estado.texto, _estado.valor);
+        _firmaCache = firma;
+    }
+    // En una posición redondeada del dispositivo, como las cachés de los elementos.
+    const QPointF esquina = t.map(area.topLeft());
+    p.resetTransform();
+    p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), _cache);
+    p.setTransform(t);
+}
+
+void VistaValorViva::olvidarCaches()
+{
+    _cache = QImage();
+    _firmaCache = 0;
+    NodoDiagrama::olvidarCaches();
 }
 
 void VistaValorViva::pintarFueraDeCaja(QPainter& p, const ContextoPintura& c)

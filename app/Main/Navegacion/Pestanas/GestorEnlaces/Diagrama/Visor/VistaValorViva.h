@@ -4,6 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
 
+#include <QImage>
 #include <QString>
 
 #include <limits>
@@ -59,6 +60,7 @@ public:
     QString ayudaInsignia() const;
 
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
+    void olvidarCaches() override;
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
     bool vivo() const override { return true; }
     bool animado(qint64 ahoraMs) const override;
@@ -76,6 +78,9 @@ private:
     void pintarForma(QPainter& pintor, const ContextoPintura& contexto, Forma forma, const QString& texto,
                      std::optional<double> valor) const;
     void pintarPuntos(QPainter& pintor, qint64 ahoraMs) const;
+    // Lo que se ve sin animación (etiqueta y valor) desde su imagen a la escala del dispositivo: el
+    // texto no se vuelve a componer en cada fotograma que repinta su caja.
+    void pintarDeCache(QPainter& pintor, const ContextoPintura& contexto);
     double opacidadEn(qint64 ahoraMs) const;
 
     std::shared_ptr<const ElementoParametro> _elemento;
@@ -90,4 +95,6 @@ private:
     double _opacidadDesde = 1;
     qint64 _inicioOpacidad = std::numeric_limits<qint64>::min() / 2;
     qint64 _inicioInsignia = std::numeric_limits<qint64>::min() / 2;
+    QImage _cache;
+    quint64 _firmaCache = 0;
 };
