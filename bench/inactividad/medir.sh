@@ -127,8 +127,10 @@ PY
 }
 
 # Arranca la aplicación con carpetas propias; deja su pid en app_pid. $1: directorio, resto: entorno.
+dir_app=""
 arrancar_app() {
   local dir=$1
+  dir_app=$dir
   shift
   mkdir -p "$dir"/{datos,config,cache,documentos,run}
   chmod 700 "$dir/run"
@@ -190,7 +192,11 @@ medir_pantalla() {
     [ $resto -le 0 ] && break
     sleep "$(awk -v r="$resto" 'BEGIN { printf "%.3f", (r < 5000 ? r : 5000) / 1000 }')"
     tb=$(date +%s%N)
-    cb=$(tics_de "$app_pid") || { log "la aplicación terminó durante «$nombre»"; return 1; }
+    cb=$(tics_de "$app_pid") || {
+      log "la aplicación terminó durante «$nombre» (su salida, en $salida/app-terminada.log)"
+      cp "$dir_app/app.log" "$salida/app-terminada.log" 2>/dev/null || true
+      return 1
+    }
     awk -v c=$((cb - ca)) -v t=$((tb - ta)) -v k="$tics" 'BEGIN { printf "%.1f\n", 100 * c / k / (t / 1e9) }' >>"$muestras"
     ta=$tb
     ca=$cb
