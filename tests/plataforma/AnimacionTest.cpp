@@ -253,7 +253,8 @@ TEST(TickerFotogramas, ConElRelojRealLatenJuntos)
         primeroEnEstaPasada = true;
         QTimer::singleShot(0, [&] { primeroEnEstaPasada = false; });
     });
-    QObject::connect(&segundo, &TickerFotogramas::fotograma, [&] { ++(primeroEnEstaPasada ? juntos : separados); });
+    QObject::connect(&segundo, &TickerFotogramas::fotograma,
+                     [&] { ++(primeroEnEstaPasada ? juntos : separados); });
     primero.iniciar();
     QEventLoop bucle;
     QTimer::singleShot(25, &bucle, &QEventLoop::quit);

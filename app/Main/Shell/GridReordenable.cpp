@@ -68,9 +68,9 @@ public:
     {
         const auto cero = [](double v) { return std::abs(v) < 1e-6; };
         return !hueco && cero(1 - entradaOpacidad) && cero(entradaSubida) && cero(atenuadoEscala - 1) &&
-               cero(1 - atenuadoOpacidad) && cero(resalteEscala - 1) && cero(resalteOpacidad) && cero(rebote) &&
-               cero(aterrizajeDesplazamiento.x()) && cero(aterrizajeDesplazamiento.y()) && cero(aterrizajeGiro) &&
-               cero(aterrizajeEscala - 1);
+               cero(1 - atenuadoOpacidad) && cero(resalteEscala - 1) && cero(resalteOpacidad) &&
+               cero(rebote) && cero(aterrizajeDesplazamiento.x()) && cero(aterrizajeDesplazamiento.y()) &&
+               cero(aterrizajeGiro) && cero(aterrizajeEscala - 1);
     }
 
 protected:

@@ -337,5 +337,6 @@ void PulsatingLogo::paintEvent(QPaintEvent*)
     const qreal escala = f.escalaRespiro * f.escalaToque;
     p.translate(QRectF(rect()).center());
     p.scale(escala, escala);
-    p.drawPixmap(QRectF(-lado / 2, -lado / 2, lado, lado), _disco, QRectF(QPointF(0, 0), QSizeF(_disco.size())));
+    p.drawPixmap(QRectF(-lado / 2, -lado / 2, lado, lado), _disco,
+                 QRectF(QPointF(0, 0), QSizeF(_disco.size())));
 }

@@ -84,9 +84,9 @@ private:
     QPixmap _disco;  // disco con sus sombras y el logo, sin escalar
     QPixmap _brillo; // sombra blanca del círculo de 1,08 S, a opacidad completa, del tamaño del logo
     qreal _margenCapas = 0;
-    QHash<int, QImage> _anillos;   // por radio en medios píxeles
-    QHash<int, QPoint> _origenes;  // dónde se pega cada uno
-    QHash<int, QPixmap> _escalas;  // el disco por paso de escala
+    QHash<int, QImage> _anillos;  // por radio en medios píxeles
+    QHash<int, QPoint> _origenes; // dónde se pega cada uno
+    QHash<int, QPixmap> _escalas; // el disco por paso de escala
     Clave _ultima;
     TickerFotogramas* _fotogramas;
     std::chrono::milliseconds _inicio{0};

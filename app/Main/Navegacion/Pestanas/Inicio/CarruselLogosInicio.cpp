@@ -148,7 +148,8 @@ const QImage& CarruselLogosInicio::tira()
         horizontal ? celda : std::min(double(width()), _forma == Forma::Clientes ? 132.0 : 96.0);
     const double x0 = horizontal ? 0 : (width() - ancho) / 2;
     const qsizetype n = _imagenes.size();
-    const QSizeF logico = horizontal ? QSizeF(2.0 * double(n) * celda, height()) : QSizeF(width(), 2.0 * double(n) * celda);
+    const QSizeF logico =
+        horizontal ? QSizeF(2.0 * double(n) * celda, height()) : QSizeF(width(), 2.0 * double(n) * celda);
     QImage t((logico * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     if (t.isNull())
         return _tira;

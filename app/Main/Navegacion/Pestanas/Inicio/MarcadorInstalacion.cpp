@@ -61,8 +61,9 @@ MarcadorInstalacion::MarcadorInstalacion(InicioController* controlador, qint64 i
         _pasoPulso = paso;
         const QPointF c = centroPin();
         const double lado = (25 + 16 + 4) * _escala;
-        update(QRectF(c.x() - lado / 2, height() - MarcadorInstalacionInterno::centroDesdeAbajo * _escala - lado / 2,
-                      lado, lado)
+        update(QRectF(c.x() - lado / 2,
+                      height() - MarcadorInstalacionInterno::centroDesdeAbajo * _escala - lado / 2, lado,
+                      lado)
                    .toAlignedRect());
     });
     connect(_entrada, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
@@ -341,12 +342,15 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
         const QPointF centro(c.x(), height() - centroDesdeAbajo * e);
         const QPoint origen(qFloor(centro.x() - 20 * e), qFloor(centro.y() - 20 * e));
         const QColor color = colorPin(t);
-        const QString clave = u"%1:%2:%3:%4"_s.arg(color.rgba()).arg(e).arg(centro.x() - origen.x()).arg(
-            centro.y() - origen.y());
+        const QString clave = u"%1:%2:%3:%4"_s.arg(color.rgba())
+                                  .arg(e)
+                                  .arg(centro.x() - origen.x())
+                                  .arg(centro.y() - origen.y());
         auto it = _chinchetas.find(clave);
         if (it == _chinchetas.end()) {
             const qreal dpr = devicePixelRatioF();
-            QImage img(QSize(qCeil(40 * e) + 2, qCeil(40 * e) + 2) * dpr, QImage::Format_ARGB32_Premultiplied);
+            QImage img(QSize(qCeil(40 * e) + 2, qCeil(40 * e) + 2) * dpr,
+                       QImage::Format_ARGB32_Premultiplied);
             img.setDevicePixelRatio(dpr);
             img.fill(Qt::transparent);
             QPainter q(&img);
