@@ -94,10 +94,12 @@ email=$(jq -r ".cuentas[$cuenta].email" <<<"$devstack")
 clave=$(jq -r ".cuentas[$cuenta].password" <<<"$devstack")
 [ "$email" != null ] || { log "no hay cuenta $cuenta en devstack/ajustes.json"; exit 1; }
 
-# El entorno de la aplicación apunta al devstack, como en ./scripts/demo.
-entorno=$VELMORA_BUILD/data/assets/entorno/entorno.json
-mkdir -p "$(dirname "$entorno")"
-jq -n --argjson d "$devstack" '{
+# El entorno de la aplicación apunta al devstack, como en ./scripts/demo; se escribe antes de cada arranque
+# (un build entre medias copia de nuevo los activos, y con ellos el entorno sin devstack).
+escribir_entorno() {
+  local entorno=$VELMORA_BUILD/data/assets/entorno/entorno.json
+  mkdir -p "$(dirname "$entorno")"
+  jq -n --argjson d "$devstack" '{
   activo: "devstack",
   entornos: {
     devstack: {
@@ -107,6 +109,7 @@ jq -n --argjson d "$devstack" '{
     }
   }
 }' >"$entorno"
+}
 
 n=${VELMORA_BENCH_PANTALLA:-$(pantalla_libre 160)}
 Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
@@ -135,6 +138,7 @@ arrancar_app() {
   mkdir -p "$dir"/{datos,config,cache,documentos,run}
   chmod 700 "$dir/run"
   [ $reducir -eq 1 ] && escribir_preferencia "$dir/documentos"
+  escribir_entorno
   rm -f "$dir/pid"
   env XDG_DATA_HOME="$dir/datos" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" \
     XDG_DOCUMENTS_DIR="$dir/documentos" XDG_RUNTIME_DIR="$dir/run" "$@" \
