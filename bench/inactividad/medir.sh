@@ -94,10 +94,12 @@ email=$(jq -r ".cuentas[$cuenta].email" <<<"$devstack")
 clave=$(jq -r ".cuentas[$cuenta].password" <<<"$devstack")
 [ "$email" != null ] || { log "no hay cuenta $cuenta en devstack/ajustes.json"; exit 1; }
 
-# El entorno de la aplicación apunta al devstack, como en ./scripts/demo.
-entorno=$VELMORA_BUILD/data/assets/entorno/entorno.json
-mkdir -p "$(dirname "$entorno")"
-jq -n --argjson d "$devstack" '{
+# El entorno de la aplicación apunta al devstack, como en ./scripts/demo; se escribe antes de cada arranque
+# (un build entre medias copia de nuevo los activos, y con ellos el entorno sin devstack).
+escribir_entorno() {
+  local entorno=$VELMORA_BUILD/data/assets/entorno/entorno.json
+  mkdir -p "$(dirname "$entorno")"
+  jq -n --argjson d "$devstack" '{
   activo: "devstack",
   entornos: {
     devstack: {
@@ -107,6 +109,7 @@ jq -n --argjson d "$devstack" '{
     }
   }
 }' >"$entorno"
+}
 
 n=${VELMORA_BENCH_PANTALLA:-$(pantalla_libre 160)}
 Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
@@ -127,12 +130,15 @@ PY
 }
 
 # Arranca la aplicación con carpetas propias; deja su pid en app_pid. $1: directorio, resto: entorno.
+dir_app=""
 arrancar_app() {
   local dir=$1
+  dir_app=$dir
   shift
   mkdir -p "$dir"/{datos,config,cache,documentos,run}
   chmod 700 "$dir/run"
   [ $reducir -eq 1 ] && escribir_preferencia "$dir/documentos"
+  escribir_entorno
   rm -f "$dir/pid"
   env XDG_DATA_HOME="$dir/datos" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" \
     XDG_DOCUMENTS_DIR="$dir/documentos" XDG_RUNTIME_DIR="$dir/run" "$@" \
@@ -190,7 +196,11 @@ medir_pantalla() {
     [ $resto -le 0 ] && break
     sleep "$(awk -v r="$resto" 'BEGIN { printf "%.3f", (r < 5000 ? r : 5000) / 1000 }')"
     tb=$(date +%s%N)
-    cb=$(tics_de "$app_pid") || { log "la aplicación terminó durante «$nombre»"; return 1; }
+    cb=$(tics_de "$app_pid") || {
+      log "la aplicación terminó durante «$nombre» (su salida, en $salida/app-terminada.log)"
+      cp "$dir_app/app.log" "$salida/app-terminada.log" 2>/dev/null || true
+      return 1
+    }
     awk -v c=$((cb - ca)) -v t=$((tb - ta)) -v k="$tics" 'BEGIN { printf "%.1f\n", 100 * c / k / (t / 1e9) }' >>"$muestras"
     ta=$tb
     ca=$cb

@@ -10,6 +10,9 @@
 
 #include <QCoroTask>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -235,6 +238,37 @@ TEST(TickerFotogramas, FotogramasCada16msConElTiempoTranscurrido)
     ticker.detener();
     reloj.avanzar(50ms);
     EXPECT_EQ(tiempos, (std::vector<long long>{16, 32, 48}));
+}
+
+// Con el reloj real, dos tickers arrancados en momentos distintos laten en la misma pasada del bucle: lo
+// que repintan se pinta junto. El primero marca su latido hasta que el bucle vuelve a quedar libre.
+TEST(TickerFotogramas, ConElRelojRealLatenJuntos)
+{
+    TickerFotogramas primero(nullptr, &Reloj::real());
+    TickerFotogramas segundo(nullptr, &Reloj::real());
+    bool primeroEnEstaPasada = false;
+    int juntos = 0;
+    int separados = 0;
+    QObject::connect(&primero, &TickerFotogramas::fotograma, [&] {
+        primeroEnEstaPasada = true;
+        QTimer::singleShot(0, [&] { primeroEnEstaPasada = false; });
+    });
+    QObject::connect(&segundo, &TickerFotogramas::fotograma,
+                     [&] { ++(primeroEnEstaPasada ? juntos : separados); });
+    primero.iniciar();
+    QEventLoop bucle;
+    QTimer::singleShot(25, &bucle, &QEventLoop::quit);
+    bucle.exec();
+    segundo.iniciar();
+    while (juntos + separados < 5) {
+        QTimer::singleShot(16, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
+    EXPECT_EQ(separados, 0);
+    primero.detener();
+    segundo.detener();
+    EXPECT_FALSE(primero.activo());
+    EXPECT_FALSE(segundo.activo());
 }
 
 TEST(ValorObservable, AvisaSoloCuandoCambia)

@@ -1,4 +1,5 @@
 #include "Main/Shell/PulsatingLogo.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -56,6 +57,24 @@ TEST(PulsatingLogo, DosToquesSeguidosReinicianElReboteYElRespiroSigue)
     EXPECT_NEAR(logo.fotograma().respiro, respiroAntes + 247.0 / 2400.0, 1e-9);
     reloj.avanzar(300ms);
     EXPECT_DOUBLE_EQ(logo.fotograma().escalaToque, 1.0);
+}
+
+// Solo late mientras se ve y se anima: con «Reducir movimiento» u oculto no queda nada programado.
+TEST(PulsatingLogo, ConReducirMovimientoUOcultoNadaLate)
+{
+    RelojFalso reloj;
+    Movimiento::instancia().forzar(true);
+    PulsatingLogo logo(100, u"lib/assets/logo8.png"_s, Qt::white);
+    UtilWidgets::mostrar(&logo);
+    reloj.avanzar(100ms);
+    EXPECT_EQ(reloj.pendientes(), 0u);
+    EXPECT_DOUBLE_EQ(logo.fotograma().escalaRespiro, 1.0);
+    Movimiento::instancia().forzar(std::nullopt);
+    reloj.avanzar(100ms);
+    EXPECT_GT(reloj.pendientes(), 0u);
+    logo.hide();
+    reloj.avanzar(100ms);
+    EXPECT_EQ(reloj.pendientes(), 0u);
 }
 
 TEST(PulsatingLogo, DibujaElDiscoBlancoConElLogoYLosAnillos)

@@ -5,16 +5,74 @@
 #include "Plataforma/Toolkit/Desenfoque.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace CristalLiquidoInterno {
 
 // Mientras un panel captura lo que tiene detrás no se pinta a sí mismo (ni otro panel).
 bool capturandoFondo = false;
+
+// Si `region` (del panel) cabe en un descendiente visible que no ocupa el panel entero.
+bool dentroDeUnHijo(const QWidget* panel, const QRegion& region)
+{
+    const QRect zona = region.boundingRect();
+    for (const QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
+        if (r.contains(zona) && !r.contains(panel->rect()) && r.width() * 2 < panel->width())
+            return true;
+    }
+    return false;
+}
+
+// La sombra de una caja de `tamano` y `radio`, recortada por la caja, con su margen alrededor. Las cajas de
+// cristal son pocas y de pocos tamaños (píldoras, insignias): se guardan las últimas.
+QImage sombra(QSizeF tamano, double radio)
+{
+    struct Hecha
+    {
+        QSizeF tamano;
+        double radio;
+        QImage imagen;
+    };
+    static std::vector<Hecha> hechas;
+    for (const Hecha& h : hechas)
+        if (h.tamano == tamano && h.radio == radio)
+            return h.imagen;
+    const double margen = CristalLiquido::margenSombra(radio);
+    const QSize lado(static_cast<int>(std::ceil(tamano.width() + 2 * margen)),
+                     static_cast<int>(std::ceil(tamano.height() + 2 * margen)));
+    QImage imagen;
+    if (lado.width() > 0 && lado.height() > 0) {
+        QPainterPath forma;
+        forma.addRoundedRect(QRectF(QPointF(margen, margen), tamano), radio, radio);
+        imagen = QImage(lado, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        {
+            QPainter ps(&imagen);
+            ps.setRenderHint(QPainter::Antialiasing);
+            ps.translate(0, 0.4 * radio);
+            ps.fillPath(forma, Tokens::conAlfa(Tokens::negro, 0.12));
+        }
+        imagen = Desenfoque::aplicar(imagen, 1.4 * radio);
+        QPainter ps(&imagen);
+        ps.setRenderHint(QPainter::Antialiasing);
+        ps.setCompositionMode(QPainter::CompositionMode_Clear);
+        ps.fillPath(forma, Tokens::conAlfa(Tokens::negro, 1));
+    }
+    constexpr std::size_t maximo = 32;
+    if (hechas.size() >= maximo)
+        hechas.erase(hechas.begin());
+    hechas.push_back({tamano, radio, std::move(imagen)});
+    return hechas.back().imagen;
+}
 
 } // namespace CristalLiquidoInterno
 
@@ -106,14 +164,17 @@ void CristalLiquido::capturarFondo()
     update();
 }
 
-void CristalLiquido::paintEvent(QPaintEvent*)
+void CristalLiquido::paintEvent(QPaintEvent* evento)
 {
     if (CristalLiquidoInterno::capturandoFondo)
         return;
     QPainter p(this);
     pintarDesenfocado(p, QRectF(rect()), _radio, _desenfocado);
-    // Lo de detrás puede haber cambiado (por eso se repinta): se mira después, fuera de la pintura.
-    _pedirCaptura();
+    // Lo de detrás puede haber cambiado (por eso se repinta): se mira después, fuera de la pintura. No si
+    // lo que se repinta cae dentro de un hijo más pequeño que el panel (un icono animado): ese repintado no
+    // viene de detrás.
+    if (!CristalLiquidoInterno::dentroDeUnHijo(this, evento->region()))
+        _pedirCaptura();
 }
 
 void CristalLiquido::pintar(QPainter& pintor, const QRectF& caja, double radio, double sigma,
@@ -131,28 +192,12 @@ void CristalLiquido::pintarDesenfocado(QPainter& pintor, const QRectF& caja, dou
     QPainterPath forma;
     forma.addRoundedRect(caja, radio, radio);
 
-    // Sombra: la forma en negro al 12 %, desenfocada en una imagen aparte.
+    // Sombra: la forma en negro al 12 %, desenfocada y ya recortada por la forma (solo se ve fuera del
+    // cristal, que deja ver su fondo y no la sombra); se hace una vez por tamaño y radio.
     const double margen = margenSombra(radio);
-    const QSize lado(static_cast<int>(std::ceil(caja.width() + 2 * margen)),
-                     static_cast<int>(std::ceil(caja.height() + 2 * margen)));
-    if (lado.width() > 0 && lado.height() > 0) {
-        QImage sombra(lado, QImage::Format_ARGB32_Premultiplied);
-        sombra.fill(Qt::transparent);
-        {
-            QPainter ps(&sombra);
-            ps.setRenderHint(QPainter::Antialiasing);
-            ps.translate(margen - caja.left(), margen - caja.top() + 0.4 * radio);
-            ps.fillPath(forma, Tokens::conAlfa(Tokens::negro, 0.12));
-        }
-        sombra = Desenfoque::aplicar(sombra, 1.4 * radio);
-        // La sombra solo se ve fuera del cristal (el cristal deja ver su fondo, no la sombra).
-        QPainterPath fuera;
-        fuera.addRect(QRectF(caja.left() - margen, caja.top() - margen, lado.width(), lado.height()));
-        pintor.save();
-        pintor.setClipPath(fuera.subtracted(forma));
+    const QImage sombra = CristalLiquidoInterno::sombra(caja.size(), radio);
+    if (!sombra.isNull())
         pintor.drawImage(QPointF(caja.left() - margen, caja.top() - margen), sombra);
-        pintor.restore();
-    }
 
     pintor.setClipPath(forma, Qt::IntersectClip);
     if (!fondoDesenfocado.isNull())

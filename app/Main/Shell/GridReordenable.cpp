@@ -63,6 +63,15 @@ public:
     double huecoEscala = 1, pulso = 0, pulsoPlano = 0;
 
     void refrescar() { update(); }
+    // Sin nada que cambie cómo se ve la tarjeta.
+    bool identidad() const
+    {
+        const auto cero = [](double v) { return std::abs(v) < 1e-6; };
+        return !hueco && cero(1 - entradaOpacidad) && cero(entradaSubida) && cero(atenuadoEscala - 1) &&
+               cero(1 - atenuadoOpacidad) && cero(resalteEscala - 1) && cero(resalteOpacidad) &&
+               cero(rebote) && cero(aterrizajeDesplazamiento.x()) && cero(aterrizajeDesplazamiento.y()) &&
+               cero(aterrizajeGiro) && cero(aterrizajeEscala - 1);
+    }
 
 protected:
     QRectF boundingRectFor(const QRectF& r) const override { return r.adjusted(-40, -40, 40, 40); }
@@ -306,6 +315,9 @@ private:
         _efecto->huecoEscala = 1 - 0.035 * _hueco->valorCurvado();
         _efecto->pulsoPlano = _pulso->valor();
         _efecto->pulso = Curva::entradaSalida()(_pulso->valor());
+        // Quieta (sin entrada, atenuado, resalte, aterrizaje ni hueco), la tarjeta se pinta directamente: con
+        // el efecto puesto, cada repintado suyo, por pequeño que sea, la vuelve a pintar entera en su foto.
+        _efecto->setEnabled(!_efecto->identidad());
         _efecto->refrescar();
     }
 

@@ -2,6 +2,7 @@
 
 #include "Plataforma/Activos.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "RippleRadarPainter.h"
@@ -89,8 +90,57 @@ PulsatingLogo::PulsatingLogo(qreal tamano, QString imagen, QColor color, QWidget
     // La imagen se carga una vez; los fotogramas solo la dibujan.
     _imagen = QImage(QDir::isAbsolutePath(imagen) ? imagen : Activos::ruta(imagen));
     prepararCapas();
-    connect(_fotogramas, &TickerFotogramas::fotograma, this, qOverload<>(&QWidget::update));
-    _fotogramas->iniciar();
+    connect(_fotogramas, &TickerFotogramas::fotograma, this, &PulsatingLogo::alFotograma);
+    // Con «Reducir movimiento» se queda en su primer fotograma y nada late.
+    connect(&Movimiento::instancia(), &Movimiento::cambiado, this, [this] {
+        actualizarTicker();
+        update();
+    });
+}
+
+void PulsatingLogo::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    actualizarTicker();
+}
+
+void PulsatingLogo::hideEvent(QHideEvent* evento)
+{
+    QWidget::hideEvent(evento);
+    actualizarTicker();
+}
+
+// Solo late mientras se ve y se anima.
+void PulsatingLogo::actualizarTicker()
+{
+    const bool latir = isVisible() && !Movimiento::instancia().animacionesDesactivadas();
+    if (latir && !_fotogramas->activo())
+        _fotogramas->iniciar();
+    else if (!latir && _fotogramas->activo())
+        _fotogramas->detener();
+}
+
+void PulsatingLogo::alFotograma()
+{
+    const Clave k = clave(fotograma());
+    if (k == _ultima)
+        return;
+    _ultima = k;
+    update();
+}
+
+PulsatingLogo::Clave PulsatingLogo::clave(const Fotograma& f) const
+{
+    Clave k;
+    const auto anillos = RippleRadarPainter(f.ondas, _color, _tamano).anillos();
+    for (qsizetype i = 0; i < anillos.size() && i < 3; ++i) {
+        k.radios[size_t(i)] = qRound(anillos[i].radio * 2);
+        k.opacidades[size_t(i)] = qRound(anillos[i].opacidad * _color.alphaF() * 255);
+    }
+    k.brillo = qRound((0.18 + 0.1 * f.respiro) * 255);
+    k.escala = qRound((f.escalaRespiro - 1) / pasoEscala);
+    k.tocando = std::abs(f.escalaToque - 1.0) > 1e-6;
+    return k;
 }
 
 PulsatingLogo::~PulsatingLogo() = default;
@@ -124,6 +174,8 @@ PulsatingLogo::Fotograma PulsatingLogo::fotogramaEn(std::chrono::milliseconds t,
 
 PulsatingLogo::Fotograma PulsatingLogo::fotograma() const
 {
+    if (Movimiento::instancia().animacionesDesactivadas())
+        return fotogramaEn(std::chrono::milliseconds(0), std::nullopt);
     const auto ahora = Reloj::actual().monotonoMs();
     return fotogramaEn(ahora - _inicio, _toque ? std::optional(ahora - *_toque) : std::nullopt);
 }
@@ -187,35 +239,104 @@ void PulsatingLogo::prepararCapas()
     }
     _disco = disco;
 
-    QPixmap brillo(QSize(qCeil(lado * dpr), qCeil(lado * dpr)));
+    // El brillo no se escala: del tamaño del logo, se pega tal cual con su opacidad.
+    const QSize propio = QSize(width(), height()) * dpr;
+    QPixmap brillo(propio);
     brillo.setDevicePixelRatio(dpr);
     brillo.fill(Qt::transparent);
     {
         QPainter p(&brillo);
         p.setRenderHint(QPainter::Antialiasing);
-        sombraDisco(p, c, 1.08 * s / 2 + 4, 38, QColor::fromRgba(Tokens::blanco));
+        sombraDisco(p, QRectF(rect()).center(), 1.08 * s / 2 + 4, 38, QColor::fromRgba(Tokens::blanco));
     }
     _brillo = brillo;
+    _anillos.clear();
+    _origenes.clear();
+    _escalas.clear();
+}
+
+const QImage& PulsatingLogo::anillo(int medios, QPoint* origen)
+{
+    auto it = _anillos.find(medios);
+    if (it == _anillos.end()) {
+        const qreal dpr = devicePixelRatioF();
+        const qreal radio = medios / 2.0;
+        const QPointF centro = QRectF(rect()).center();
+        const QPoint esquina(qFloor(centro.x() - radio - 2), qFloor(centro.y() - radio - 2));
+        const int lado = qCeil(2 * radio + 6);
+        QImage img(QSize(lado, lado) * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            QColor opaco = _color;
+            opaco.setAlpha(255);
+            p.setPen(QPen(opaco, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(centro - QPointF(esquina), radio, radio);
+        }
+        it = _anillos.insert(medios, img);
+        _origenes.insert(medios, esquina);
+    }
+    *origen = _origenes.value(medios);
+    return *it;
+}
+
+const QPixmap& PulsatingLogo::disco(int paso)
+{
+    auto it = _escalas.find(paso);
+    if (it == _escalas.end()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap img(QSize(width(), height()) * dpr);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            const qreal lado = _tamano + 2 * _margenCapas;
+            const qreal escala = 1 + paso * pasoEscala;
+            p.translate(QRectF(rect()).center());
+            p.scale(escala, escala);
+            p.drawPixmap(QRectF(-lado / 2, -lado / 2, lado, lado), _disco,
+                         QRectF(QPointF(0, 0), QSizeF(_disco.size())));
+        }
+        it = _escalas.insert(paso, img);
+    }
+    return *it;
 }
 
 void PulsatingLogo::paintEvent(QPaintEvent*)
 {
+    // Cada capa está hecha de antemano y se pega sin transformar: un fotograma solo mezcla imágenes (los
+    // trazos y las escalas suavizadas de cada fotograma costaban más que todo lo demás de la pestaña).
     const Fotograma f = fotograma();
+    const Clave k = clave(f);
+    _ultima = k;
     QPainter p(this);
+    for (size_t i = 0; i < k.radios.size(); ++i) {
+        if (k.opacidades[i] <= 0)
+            continue;
+        QPoint origen;
+        const QImage& img = anillo(k.radios[i], &origen);
+        p.setOpacity(k.opacidades[i] / 255.0);
+        p.drawImage(origen, img);
+    }
+    p.setOpacity(k.brillo / 255.0);
+    p.drawPixmap(0, 0, _brillo);
+    p.setOpacity(1.0);
+    if (!k.tocando) {
+        p.drawPixmap(0, 0, disco(k.escala));
+        return;
+    }
+    // Durante el rebote de un toque, el disco a su escala exacta.
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    RippleRadarPainter(f.ondas, _color, _tamano).pintar(p, QSizeF(size()));
-
-    const QPointF centro = QRectF(rect()).center();
     const qreal lado = _tamano + 2 * _margenCapas;
-    const QRectF capa(-lado / 2, -lado / 2, lado, lado);
-    p.save();
-    p.translate(centro);
-    p.setOpacity(0.18 + 0.1 * f.respiro);
-    p.drawPixmap(capa, _brillo, QRectF(QPointF(0, 0), QSizeF(_brillo.size())));
-    p.setOpacity(1.0);
     const qreal escala = f.escalaRespiro * f.escalaToque;
+    p.translate(QRectF(rect()).center());
     p.scale(escala, escala);
-    p.drawPixmap(capa, _disco, QRectF(QPointF(0, 0), QSizeF(_disco.size())));
-    p.restore();
+    p.drawPixmap(QRectF(-lado / 2, -lado / 2, lado, lado), _disco,
+                 QRectF(QPointF(0, 0), QSizeF(_disco.size())));
 }

@@ -3,11 +3,13 @@
 #include "app_export.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <optional>
 
@@ -51,16 +53,41 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
 
 private:
+    // Lo que se ve de un fotograma, redondeado a lo que el ojo distingue: medio píxel de radio en los
+    // anillos, un nivel de opacidad, un paso de escala del disco. Si no cambia, no se repinta.
+    struct Clave
+    {
+        std::array<int, 3> radios{};
+        std::array<int, 3> opacidades{};
+        int brillo = 0;
+        int escala = 0;
+        bool tocando = false;
+        bool operator==(const Clave&) const = default;
+    };
+    static constexpr qreal pasoEscala = 0.0025;
+    Clave clave(const Fotograma& f) const;
     void prepararCapas();
+    // El anillo de radio `medios` / 2 ya trazado, en una imagen que se pega sin transformar en `origen`.
+    const QImage& anillo(int medios, QPoint* origen);
+    // El disco a la escala `paso` × `pasoEscala` sobre 1, del tamaño del logo.
+    const QPixmap& disco(int paso);
+    void alFotograma();
+    void actualizarTicker();
 
     qreal _tamano;
     QColor _color;
     QImage _imagen;
     QPixmap _disco;  // disco con sus sombras y el logo, sin escalar
-    QPixmap _brillo; // sombra blanca del círculo de 1,08 S, a opacidad completa
+    QPixmap _brillo; // sombra blanca del círculo de 1,08 S, a opacidad completa, del tamaño del logo
     qreal _margenCapas = 0;
+    QHash<int, QImage> _anillos;  // por radio en medios píxeles
+    QHash<int, QPoint> _origenes; // dónde se pega cada uno
+    QHash<int, QPixmap> _escalas; // el disco por paso de escala
+    Clave _ultima;
     TickerFotogramas* _fotogramas;
     std::chrono::milliseconds _inicio{0};
     std::optional<std::chrono::milliseconds> _toque;

@@ -6,6 +6,7 @@
 #include "Plataforma/Activos.h"
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -20,9 +21,52 @@ CarruselLogosInicio::CarruselLogosInicio(Forma forma, QWidget* padre)
       _imagenes(CarruselService::imagenesPorDefecto())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(_ciclo, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
-    _ciclo->repetir(false);
+    connect(_ciclo, &Animacion::cambiado, this, &CarruselLogosInicio::alCiclo);
+    // Con «Reducir movimiento» los logos se quedan donde están.
+    connect(&Movimiento::instancia(), &Movimiento::cambiado, this, &CarruselLogosInicio::actualizarCiclo);
     pedir();
+}
+
+void CarruselLogosInicio::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    actualizarCiclo();
+}
+
+void CarruselLogosInicio::hideEvent(QHideEvent* evento)
+{
+    QWidget::hideEvent(evento);
+    actualizarCiclo();
+}
+
+void CarruselLogosInicio::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    _tira = QImage();
+}
+
+// Solo corre mientras se ve y se anima; al volver sigue desde la misma fase.
+void CarruselLogosInicio::actualizarCiclo()
+{
+    const bool correr = isVisible() && !Movimiento::instancia().animacionesDesactivadas();
+    if (correr && !_ciclo->animando())
+        _ciclo->repetir(false);
+    else if (!correr && _ciclo->animando())
+        _ciclo->detener();
+}
+
+int CarruselLogosInicio::desplazamientoEntero() const
+{
+    return qRound(desplazamiento(_ciclo->valor()) * devicePixelRatioF());
+}
+
+void CarruselLogosInicio::alCiclo()
+{
+    const int d = desplazamientoEntero();
+    if (d == _ultimoDesplazamiento)
+        return;
+    _ultimoDesplazamiento = d;
+    update();
 }
 
 CarruselLogosInicio::~CarruselLogosInicio() = default;
@@ -63,6 +107,7 @@ QCoro::Task<> CarruselLogosInicio::pedir()
     if (!vivo || lista.isEmpty())
         co_return;
     _imagenes = lista;
+    _tira = QImage();
     update();
 }
 
@@ -74,6 +119,7 @@ QCoro::Task<> CarruselLogosInicio::cargar(QString url)
         co_return;
     // Un logo que no llega deja su celda vacía.
     _cargadas.insert(url, imagen.value_or(QImage()));
+    _tira = QImage();
     update();
 }
 
@@ -91,55 +137,88 @@ const QImage* CarruselLogosInicio::imagen(const QString& referencia)
     return local.isNull() ? nullptr : &_cargadas[referencia];
 }
 
-void CarruselLogosInicio::paintEvent(QPaintEvent*)
+const QImage& CarruselLogosInicio::tira()
 {
+    if (!_tira.isNull())
+        return _tira;
     const bool horizontal = _forma == Forma::Banda;
-    // La tira vertical se desvanece con una máscara: se pinta aparte para que la máscara no borre lo que
-    // hay detrás (la caja roja).
-    QImage aparte;
-    QPainter p;
-    if (horizontal) {
-        p.begin(this);
-    } else {
-        const qreal dpr = devicePixelRatioF();
-        aparte = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        aparte.setDevicePixelRatio(dpr);
-        aparte.fill(Qt::transparent);
-        p.begin(&aparte);
-    }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (horizontal)
-        p.setOpacity(_opacidad);
+    const qreal dpr = devicePixelRatioF();
     const double celda = longitudCelda();
-    const double d = desplazamiento(_ciclo->valor());
     const double ancho =
         horizontal ? celda : std::min(double(width()), _forma == Forma::Clientes ? 132.0 : 96.0);
     const double x0 = horizontal ? 0 : (width() - ancho) / 2;
     const qsizetype n = _imagenes.size();
+    const QSizeF logico =
+        horizontal ? QSizeF(2.0 * double(n) * celda, height()) : QSizeF(width(), 2.0 * double(n) * celda);
+    QImage t((logico * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (t.isNull())
+        return _tira;
+    t.setDevicePixelRatio(dpr);
+    t.fill(Qt::transparent);
+    QPainter p(&t);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (qsizetype k = 0; k < 2 * n; ++k) {
         const QImage* img = imagen(_imagenes[k % n]);
-        const double a = double(k) * celda + d;
+        if (!img)
+            continue;
+        const double a = double(k) * celda;
         const QRectF caja = horizontal ? QRectF(a + 20, 6, celda - 40, height() - 12)
                                        : QRectF(x0 + 2, a + 6, ancho - 4, celda - 12);
-        if (!img || !caja.intersects(rect()))
-            continue;
         const QSizeF s = QSizeF(img->size()).scaled(caja.size(), Qt::KeepAspectRatio);
         p.drawImage(QRectF(caja.center().x() - s.width() / 2, caja.center().y() - s.height() / 2, s.width(),
                            s.height()),
                     *img);
     }
-    if (!horizontal) {
-        // Desvanece los extremos: transparente en los bordes, entero del 38 % al 62 %.
-        QLinearGradient mascara(0, 0, 0, height());
-        mascara.setColorAt(0, QColor::fromRgba(Tokens::transparente));
-        mascara.setColorAt(0.38, QColor::fromRgba(Tokens::negro));
-        mascara.setColorAt(0.62, QColor::fromRgba(Tokens::negro));
-        mascara.setColorAt(1, QColor::fromRgba(Tokens::transparente));
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.fillRect(rect(), mascara);
-        p.end();
-        QPainter w(this);
-        w.setOpacity(_opacidad);
-        w.drawImage(0, 0, aparte);
+    p.end();
+    _tira = t;
+    return _tira;
+}
+
+void CarruselLogosInicio::paintEvent(QPaintEvent*)
+{
+    // Un fotograma solo pega la tira hecha, desplazada un número entero de píxeles (y en la vertical le
+    // aplica la máscara fila a fila): ni escalas ni degradados por fotograma.
+    const QImage& t = tira();
+    if (t.isNull())
+        return;
+    const bool horizontal = _forma == Forma::Banda;
+    const int d = desplazamientoEntero();
+    _ultimoDesplazamiento = d;
+    const qreal dpr = devicePixelRatioF();
+    if (horizontal) {
+        QPainter p(this);
+        p.setOpacity(_opacidad);
+        p.drawImage(QPointF(d / dpr, 0), t);
+        return;
     }
+    const QSize tam = (QSizeF(size()) * dpr).toSize();
+    if (_aparte.size() != tam) {
+        _aparte = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+        // Transparente en los bordes, entero del 38 % al 62 %.
+        _mascara.assign(size_t(tam.height()), 256);
+        for (int y = 0; y < tam.height(); ++y) {
+            const double f = (y + 0.5) / tam.height();
+            const double a = f < 0.38 ? f / 0.38 : f > 0.62 ? (1 - f) / 0.38 : 1.0;
+            _mascara[size_t(y)] = qBound(0, qRound(a * 256), 256);
+        }
+    }
+    _aparte.setDevicePixelRatio(dpr);
+    _aparte.fill(Qt::transparent);
+    {
+        QPainter q(&_aparte);
+        q.drawImage(QPointF(0, d / dpr), t);
+    }
+    for (int y = 0; y < tam.height(); ++y) {
+        const int a = _mascara[size_t(y)];
+        if (a >= 256)
+            continue;
+        auto* fila = reinterpret_cast<QRgb*>(_aparte.scanLine(y));
+        for (int x = 0; x < tam.width(); ++x) {
+            const QRgb c = fila[x];
+            fila[x] = qRgba(qRed(c) * a >> 8, qGreen(c) * a >> 8, qBlue(c) * a >> 8, qAlpha(c) * a >> 8);
+        }
+    }
+    QPainter w(this);
+    w.setOpacity(_opacidad);
+    w.drawImage(QPointF(0, 0), _aparte);
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 #include <QCoroTask>
 
 class Animacion;
@@ -39,15 +41,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     QCoro::Task<> pedir();
     QCoro::Task<> cargar(QString url);
     const QImage* imagen(const QString& referencia);
+    // Las dos copias de la lista ya escaladas a sus celdas, en una tira que cada fotograma solo desplaza;
+    // se rehace al cambiar la lista, un logo o el tamaño.
+    const QImage& tira();
+    // El desplazamiento de ahora en píxeles de pantalla enteros: sin cambio, no se repinta.
+    int desplazamientoEntero() const;
+    void alCiclo();
+    void actualizarCiclo();
 
     Forma _forma;
     double _opacidad = 1;
     Animacion* _ciclo;
     QStringList _imagenes;
     QHash<QString, QImage> _cargadas;
+    QImage _tira;
+    QImage _aparte;            // la tira vertical con la máscara aplicada, del tamaño del carrusel
+    std::vector<int> _mascara; // alfa de la máscara por fila (0 a 256)
+    int _ultimoDesplazamiento = 0;
 };

@@ -8,6 +8,7 @@
 #include "Main/InicioSesion/EfectoTransformado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/PinturaGuardada.h"
 #include "Main/Shell/PulsatingLogo.h"
 #include "Main/Shell/Tokens.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -85,17 +87,24 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* evento) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
-        p.drawRoundedRect(QRectF(rect()), _radio, _radio);
-        pintarEspera(p, QPointF(width() / 2.0, height() / 2.0), _espera, _escalaEspera, _giro);
+        // La caja, pintada una vez por tamaño: el logo y los carruseles de encima la repintan a trozos.
+        _fondo.pintar(p, *this, evento->rect(), [this](QPainter& q) {
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(Qt::NoPen);
+            q.setBrush(QColor::fromRgba(Tokens::rojoMarca));
+            q.drawRoundedRect(QRectF(rect()), _radio, _radio);
+        });
+        if (_espera > 0) {
+            p.setRenderHint(QPainter::Antialiasing);
+            pintarEspera(p, QPointF(width() / 2.0, height() / 2.0), _espera, _escalaEspera, _giro);
+        }
     }
 
 private:
+    PinturaGuardada _fondo;
     double _radio;
     double _espera = 0;
     double _escalaEspera = 1;
@@ -124,18 +133,21 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* evento) override
     {
         QPainter p(this);
-        const double m = std::floor(margenSombraCaja());
-        const QRectF forma = QRectF(QPointF(m, m), QSizeF(_caja->size()))
-                                 .adjusted(-extensionCaja, -extensionCaja, extensionCaja, extensionCaja)
-                                 .translated(0, bajadaCaja);
-        SombraHorneada::pintar(p, forma, _caja->radio() + extensionCaja, desenfoqueCaja,
-                               QColor::fromRgba(Tokens::Inicio::sombraCaja));
+        _sombra.pintar(p, *this, evento->rect(), [this](QPainter& q) {
+            const double m = std::floor(margenSombraCaja());
+            const QRectF forma = QRectF(QPointF(m, m), QSizeF(_caja->size()))
+                                     .adjusted(-extensionCaja, -extensionCaja, extensionCaja, extensionCaja)
+                                     .translated(0, bajadaCaja);
+            SombraHorneada::pintar(q, forma, _caja->radio() + extensionCaja, desenfoqueCaja,
+                                   QColor::fromRgba(Tokens::Inicio::sombraCaja));
+        });
     }
 
 private:
+    PinturaGuardada _sombra;
     CajaRoja* _caja;
     QWidget* _contenido;
 };

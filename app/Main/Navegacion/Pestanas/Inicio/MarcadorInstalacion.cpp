@@ -52,7 +52,20 @@ MarcadorInstalacion::MarcadorInstalacion(InicioController* controlador, qint64 i
     setAttribute(Qt::WA_TranslucentBackground);
     _pulso->setCurva(Curva::entradaSalida());
     _pulso->setCurvaInversa(Curva::entradaSalida());
-    connect(_pulso, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    // El pulso solo cambia el halo y el color de la chincheta: se repinta su cuadrado, y solo cuando el
+    // paso se nota (un cuarto de píxel de halo).
+    connect(_pulso, &Animacion::cambiado, this, [this] {
+        const int paso = qRound(_pulso->valorCurvado() * 64);
+        if (paso == _pasoPulso)
+            return;
+        _pasoPulso = paso;
+        const QPointF c = centroPin();
+        const double lado = (25 + 16 + 4) * _escala;
+        update(QRectF(c.x() - lado / 2,
+                      height() - MarcadorInstalacionInterno::centroDesdeAbajo * _escala - lado / 2, lado,
+                      lado)
+                   .toAlignedRect());
+    });
     connect(_entrada, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_etiqueta, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_globo, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
@@ -79,7 +92,7 @@ void MarcadorInstalacion::actualizar(int alarmas, bool sinRespuesta, double esca
     _sinRespuesta = sinRespuesta;
     _escala = escala;
     _alAbrirInstalacion = std::move(alAbrirInstalacion);
-    if (!antes && _alarmas > 0) {
+    if (!antes && _alarmas > 0 && !Movimiento::instancia().animacionesDesactivadas()) {
         _pulso->repetir(true);
     } else if (antes && _alarmas < 1) {
         _pulso->detener();
@@ -313,14 +326,49 @@ void MarcadorInstalacion::paintEvent(QPaintEvent*)
         p.setBrush(Tokens::conAlfa(Tokens::Inicio::alarmaDesde, (1 - t) * 0.3));
         p.drawEllipse(cp, d / 2, d / 2);
     }
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(Tokens::Inicio::sombraPin));
-    p.drawEllipse(cp + QPointF(0, 2), diametroPin / 2 + 1, diametroPin / 2 + 1);
-    p.setBrush(colorPin(t));
-    p.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2));
-    p.drawEllipse(cp, diametroPin / 2, diametroPin / 2);
-    Iconos::fabrica.pintar(p, QRectF(cp.x() - 6, cp.y() - 6, 12, 12), 10, QColor::fromRgba(Tokens::blanco));
-    p.restore();
+    const auto pintarPin = [](QPainter& q, QPointF centro, QColor color) {
+        q.setPen(Qt::NoPen);
+        q.setBrush(QColor::fromRgba(Tokens::Inicio::sombraPin));
+        q.drawEllipse(centro + QPointF(0, 2), diametroPin / 2 + 1, diametroPin / 2 + 1);
+        q.setBrush(color);
+        q.setPen(QPen(QColor::fromRgba(Tokens::blanco), 2));
+        q.drawEllipse(centro, diametroPin / 2, diametroPin / 2);
+        Iconos::fabrica.pintar(q, QRectF(centro.x() - 6, centro.y() - 6, 12, 12), 10,
+                               QColor::fromRgba(Tokens::blanco));
+    };
+    if (escalaEntrada == 1.0 && opacidad >= 1.0) {
+        p.restore();
+        // Ya entrada, la chincheta de cada color (el pulso pasa por unos 64) se pinta una vez y se pega.
+        const QPointF centro(c.x(), height() - centroDesdeAbajo * e);
+        const QPoint origen(qFloor(centro.x() - 20 * e), qFloor(centro.y() - 20 * e));
+        const QColor color = colorPin(t);
+        const QString clave = u"%1:%2:%3:%4"_s.arg(color.rgba())
+                                  .arg(e)
+                                  .arg(centro.x() - origen.x())
+                                  .arg(centro.y() - origen.y());
+        auto it = _chinchetas.find(clave);
+        if (it == _chinchetas.end()) {
+            const qreal dpr = devicePixelRatioF();
+            QImage img(QSize(qCeil(40 * e) + 2, qCeil(40 * e) + 2) * dpr,
+                       QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(dpr);
+            img.fill(Qt::transparent);
+            QPainter q(&img);
+            q.setRenderHint(QPainter::Antialiasing);
+            const QPointF dentro = centro - QPointF(origen);
+            q.translate(dentro);
+            q.scale(e, e);
+            pintarPin(q, QPointF(0, 0), color);
+            q.end();
+            if (_chinchetas.size() > 96)
+                _chinchetas.clear();
+            it = _chinchetas.insert(clave, img);
+        }
+        p.drawImage(origen, *it);
+    } else {
+        pintarPin(p, cp, colorPin(t));
+        p.restore();
+    }
 
     if (_etiqueta->valor() > 0 && !abierto()) {
         p.save();

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -80,6 +81,8 @@ private:
     bool _sinEnlace = false;
     std::optional<QImage> _imagen;
     Animacion* _pulso;
+    int _pasoPulso = -1;
+    QHash<QString, QImage> _chinchetas; // la chincheta ya entrada, por color y escala
     Animacion* _entrada;
     Animacion* _etiqueta;
     Animacion* _globo;

@@ -17,6 +17,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -180,8 +181,13 @@ TarjetaEnlace::TarjetaEnlace(Datos datos, QWidget* padre)
     _cambioConexion->setValor(1);
     _pulso->setCurva(Curva::entradaSalida());
     _aparicionImagen->setValor(1);
-    for (Animacion* a : {_hover, _entrada, _cambioConexion, _pulso, _aparicionImagen, _giro})
+    for (Animacion* a : {_hover, _entrada, _cambioConexion, _aparicionImagen, _giro})
         connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    // El pulso solo mueve el disco y la campana: se repinta su cuadrado, no la tarjeta.
+    connect(_pulso, &Animacion::cambiado, this, [this] {
+        if (const auto r = zonaPulso())
+            update(*r);
+    });
     if (TarjetaEnlaceInterno::quieto())
         _entrada->setValor(1);
     else
@@ -709,7 +715,7 @@ void TarjetaEnlace::_pintarInsignias(QPainter& p) const
         const QRectF r = *i.alarmas;
         CristalLiquido::pintarDesenfocado(p, r, 10, _fondoAlarmas);
         const double q = _pulso->valorCurvado();
-        const QPointF centro(r.left() + 10 + 13, r.center().y());
+        const QPointF centro = centroPulso(r);
         const double d = 16 + 12 * q;
         p.setPen(Qt::NoPen);
         p.setBrush(Tokens::conAlfa(TokensTarjeta::alarma, (1 - q) * 0.2));
@@ -778,7 +784,22 @@ void TarjetaEnlace::_actualizarFondoAlarmas(const std::function<void(QPainter&)>
     _fondoAlarmas.setDevicePixelRatio(ratio);
 }
 
-void TarjetaEnlace::paintEvent(QPaintEvent*)
+QPointF TarjetaEnlace::centroPulso(const QRectF& insignia)
+{
+    return {insignia.left() + 10 + 13, insignia.center().y()};
+}
+
+std::optional<QRect> TarjetaEnlace::zonaPulso() const
+{
+    const Insignias i = insignias();
+    if (!i.alarmas)
+        return std::nullopt;
+    // El disco llega a 28 de diámetro y la campana a 26 × 1,02: 30 de lado con el suavizado.
+    const QPointF c = centroPulso(*i.alarmas);
+    return QRectF(c - QPointF(15, 15), QSizeF(30, 30)).toAlignedRect();
+}
+
+void TarjetaEnlace::paintEvent(QPaintEvent* evento)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -789,19 +810,27 @@ void TarjetaEnlace::paintEvent(QPaintEvent*)
         q.scale(e, e);
         _pintarCuerpo(q, _tamanoCuerpo());
     };
-    _actualizarFondoAlarmas(cuerpo);
+    // Un fotograma del pulso no cambia lo que hay bajo la insignia: el desenfoque guardado sirve.
+    const auto pulso = zonaPulso();
+    const bool soloPulso = pulso && pulso->contains(evento->region().boundingRect());
+    if (_fondoAlarmas.isNull() || !soloPulso)
+        _actualizarFondoAlarmas(cuerpo);
     if (_datos.deshabilitado) {
         const double ratio = devicePixelRatioF();
-        QImage img((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        img.setDevicePixelRatio(ratio);
-        img.fill(Qt::transparent);
-        {
-            QPainter q(&img);
-            q.setRenderHint(QPainter::Antialiasing);
-            cuerpo(q);
+        const QSize tam = (QSizeF(size()) * ratio).toSize();
+        if (!soloPulso || _cuerpoGris.size() != tam) {
+            QImage img(tam, QImage::Format_ARGB32_Premultiplied);
+            img.setDevicePixelRatio(ratio);
+            img.fill(Qt::transparent);
+            {
+                QPainter q(&img);
+                q.setRenderHint(QPainter::Antialiasing);
+                cuerpo(q);
+            }
+            _cuerpoGris = TarjetaEnlaceInterno::enGris(img);
         }
         p.setOpacity(0.72);
-        p.drawImage(QPointF(0, 0), TarjetaEnlaceInterno::enGris(img));
+        p.drawImage(QPointF(0, 0), _cuerpoGris);
         p.setOpacity(1);
     } else {
         p.save();

@@ -169,6 +169,9 @@ private:
     bool _conImagen() const;
     EnlaceTarjetaLayout _disposicion(QSizeF tam) const;
     bool _sobreInsignia(QPointF punto) const;
+    static QPointF centroPulso(const QRectF& insignia);
+    // Lo que repinta un fotograma del pulso de la insignia de alarmas (nada sin ella).
+    std::optional<QRect> zonaPulso() const;
 
     Datos _datos;
     ValoresPortada* _valores = nullptr;
@@ -186,6 +189,7 @@ private:
     QHash<QString, QImage> _imagenesCapas;
     QImage _debajoAlarmas;
     QImage _fondoAlarmas;
+    QImage _cuerpoGris; // el cuerpo de una tarjeta deshabilitada tal como se pintó la última vez
     qint64 _pulsadaMs = -1;
     bool _pulsadaEnInsignia = false;
 };
