@@ -553,6 +553,10 @@ TEST_F(PrincipalScreenP, CambiarDeDisposicionConservaLaTarjetaAbierta)
         EXPECT_EQ(gestor->size(), gestor->parentWidget()->size()) << c.tamano.width(); // llena su sitio
         EXPECT_TRUE(gestor->estado()->indiceSeleccionado().has_value()) << c.tamano.width();
         EXPECT_EQ(gestor->inferiorCubierto(), c.cubierto) << c.tamano.width();
+        // La tarjeta llena el ancho de su página, sin el margen de las demás pestañas.
+        ASSERT_NE(gestor->vistaCuerpo(), nullptr);
+        EXPECT_EQ(gestor->vistaCuerpo()->mapTo(gestor.data(), QPoint(0, 0)).x(), 0) << c.tamano.width();
+        EXPECT_EQ(gestor->vistaCuerpo()->width(), gestor->width()) << c.tamano.width();
     }
     // En la ancha solo vive la página a la vista: al irse a "Inicio" la de enlaces se va.
     pantalla->navegarA(0);
