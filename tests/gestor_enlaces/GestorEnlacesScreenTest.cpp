@@ -5,6 +5,7 @@
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PanelCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RejillaTarjetas.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +264,63 @@ TEST_F(GestorPantalla, EnVentanaEstrechaLasPaginasDeLaTarjetaSeDeslizan)
         EXPECT_EQ(pantalla->estado()->tabDetalle(), tabs[c.pagina].first)
             << c.desde.x() << "->" << c.hasta.x();
     }
+}
+
+// En una ventana en la que las pestañas no caben, la barra de la tarjeta no saca flechas: cabe en su
+// tira, se desplaza de lado con la rueda o arrastrando y cada pestaña se alcanza y se elige con un clic.
+TEST_F(GestorPantalla, LaBarraDePestanasEstrechaSeDesplazaSinFlechas)
+{
+    navegador->resize(420, 800);
+    UtilWidgets::procesar(20);
+    auto* pantalla = abrir("admin.pantalla@velmora.test", idAdmin, true);
+    ASSERT_NE(pantalla->rejilla(), nullptr);
+    auto* tarjeta = qobject_cast<TarjetaEnlace*>(
+        pantalla->rejilla()->tarjeta(u"enlace:"_s + QString::fromStdString(enlace)));
+    ASSERT_NE(tarjeta, nullptr);
+    UtilWidgets::clic(tarjeta);
+    ASSERT_TRUE(esperarQue([&] { return pantalla->identidadCuerpo().startsWith(u"web_"_s); }));
+    asentar();
+    const auto tabs = pantalla->estado()->tabsOfrecidas();
+    ASSERT_EQ(tabs.size(), 4u); // el admin ve las cuatro
+    auto* barra = pantalla->vistaCuerpo()->findChild<QWidget*>(u"pestanasDetalle"_s);
+    auto* tira = pantalla->vistaCuerpo()->findChild<QWidget*>(u"tiraPestanas"_s);
+    ASSERT_NE(barra, nullptr);
+    ASSERT_NE(tira, nullptr);
+    // Ni flechas ni nada nativo dentro; la barra cabe en la tira con 16 px a los lados.
+    for (auto* boton : barra->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(boton->isVisible()) << boton->metaObject()->className();
+    const QRect enTira(barra->mapTo(tira, QPoint(0, 0)), barra->size());
+    EXPECT_GE(enTira.left(), 16);
+    EXPECT_LE(enTira.right(), tira->width() - 16);
+    EXPECT_GT(barra->sizeHint().width(), barra->width()); // no cabe: se desplaza
+
+    // Al final con la rueda, la última pestaña entra entera y un clic en ella la elige.
+    for (int i = 0; i < 10; ++i) {
+        QWheelEvent rueda(QPointF(barra->width() / 2.0, 18),
+                          barra->mapToGlobal(QPointF(barra->width() / 2.0, 18)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(barra, &rueda);
+    }
+    UtilWidgets::procesar(5);
+    auto* pestanas = qobject_cast<BarraPestanasDetalle*>(barra);
+    ASSERT_NE(pestanas, nullptr);
+    const QRect ultima = pestanas->rectPestana(3);
+    EXPECT_GE(ultima.left(), 0);
+    EXPECT_LE(ultima.right(), barra->width() - 1);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, ultima.center());
+    UtilWidgets::procesar(5);
+    EXPECT_EQ(pantalla->estado()->tabDetalle(), tabs[3].first);
+
+    // Arrastrar hacia la derecha vuelve al principio sin elegir nada; la primera, con un clic.
+    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(20, 18));
+    QTest::mouseMove(barra, QPoint(200, 18));
+    QTest::mouseMove(barra, QPoint(400, 18));
+    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(400, 18));
+    EXPECT_EQ(pantalla->estado()->tabDetalle(), tabs[3].first);
+    EXPECT_EQ(pestanas->desplazamiento(), 0);
+    QTest::mouseClick(barra, Qt::LeftButton, {}, pestanas->rectPestana(0).center());
+    UtilWidgets::procesar(5);
+    EXPECT_EQ(pantalla->estado()->tabDetalle(), tabs[0].first);
 }
 
 TEST_F(GestorPantalla, TirarDeLaRejillaHaciaAbajoRecargaLosEnlaces)

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCoroSignal>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -514,6 +515,56 @@ TEST_F(PrincipalScreenP, DisposicionAnchaYEstrecha)
     ASSERT_TRUE(esperarQue([&] { return pantalla->menuLateral()->width() == 84; }));
     UtilWidgets::procesar(300);
     captura(u"contraida.png"_s);
+}
+
+// Cruzar los 700 px cambia de disposición, pero la página a la vista pasa tal cual a la nueva: la
+// tarjeta abierta sigue abierta, a 620 px y de vuelta. Salir de la pestaña en la ancha sí la deja.
+TEST_F(PrincipalScreenP, CambiarDeDisposicionConservaLaTarjetaAbierta)
+{
+    BaseDatosPrueba::instancia().ejecutar(
+        "INSERT INTO public.instalaciones (id, nombre) VALUES (9121, 'Redimensionada') ON CONFLICT DO "
+        "NOTHING;"
+        "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
+        "(9221, 9121, 'Abierta', 0) ON CONFLICT DO NOTHING;");
+    const Cuenta admin = crear("redimensionar.principal@velmora.test", "admin");
+    iniciarSesion(admin);
+    auto pantalla = abrir(QSize(1280, 800));
+    esperar(pantalla->abrirInstalacionVelmora(9121));
+    QPointer<GestorEnlacesScreen> gestor = qobject_cast<GestorEnlacesScreen*>(pantalla->paginaActual());
+    ASSERT_NE(gestor, nullptr);
+    ASSERT_TRUE(esperarQue([&] { return gestor && gestor->estado()->indiceSeleccionado().has_value(); }));
+    const int indice = pantalla->indiceActual();
+    ASSERT_GT(indice, 0);
+    struct Caso
+    {
+        QSize tamano;
+        bool movil;
+        int cubierto;
+    };
+    for (const Caso& c : {Caso{{620, 800}, true, 76}, Caso{{1280, 800}, false, 0}}) {
+        pantalla->resize(c.tamano);
+        QApplication::processEvents();
+        UtilWidgets::procesar(50);
+        ASSERT_EQ(pantalla->esMovil(), c.movil);
+        EXPECT_EQ(pantalla->indiceActual(), indice) << c.tamano.width(); // no vuelve a "Inicio"
+        ASSERT_TRUE(gestor) << c.tamano.width();
+        EXPECT_EQ(pantalla->paginaActual(), gestor.data()) << c.tamano.width();
+        EXPECT_TRUE(gestor->isVisible()) << c.tamano.width();
+        EXPECT_EQ(gestor->size(), gestor->parentWidget()->size()) << c.tamano.width(); // llena su sitio
+        EXPECT_TRUE(gestor->estado()->indiceSeleccionado().has_value()) << c.tamano.width();
+        EXPECT_EQ(gestor->inferiorCubierto(), c.cubierto) << c.tamano.width();
+        // La tarjeta llena el ancho de su página, sin el margen de las demás pestañas.
+        ASSERT_NE(gestor->vistaCuerpo(), nullptr);
+        EXPECT_EQ(gestor->vistaCuerpo()->mapTo(gestor.data(), QPoint(0, 0)).x(), 0) << c.tamano.width();
+        EXPECT_EQ(gestor->vistaCuerpo()->width(), gestor->width()) << c.tamano.width();
+    }
+    // En la ancha solo vive la página a la vista: al irse a "Inicio" la de enlaces se va.
+    pantalla->navegarA(0);
+    // Tras el cambio de página (300 ms) la saliente se borra con deleteLater.
+    EXPECT_TRUE(esperarQue([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !gestor;
+    }));
 }
 
 TEST_F(PrincipalScreenP, SinFilaDeUsuarioQuedanLasPestanasPorDefecto)

@@ -81,6 +81,18 @@ void AreaPaginas::vaciar()
     _cambio->setValor(1);
 }
 
+QWidget* AreaPaginas::soltar()
+{
+    delete _saliente;
+    QWidget* pagina = _actual.data();
+    _actual = nullptr;
+    if (pagina) {
+        pagina->hide(); // sigue siendo hija de esta hasta que la adopte la otra disposición
+    }
+    _cambio->setValor(1);
+    return pagina;
+}
+
 void AreaPaginas::colocar()
 {
     const double v = _cambio->valorCurvado();

@@ -20,6 +20,8 @@ public:
     void mostrar(QWidget* pagina, bool haciaAdelante, bool animar);
     // Quita la página sin mostrar otra.
     void vaciar();
+    // Saca la página en curso sin destruirla (pasa a la otra disposición); la que salía se va.
+    QWidget* soltar();
     QWidget* pagina() const { return _actual; }
     bool enTransicion() const;
 

@@ -60,6 +60,41 @@ QWidget* PaginadorMovil::pagina(int indice) const
     return it == _paginas.end() ? nullptr : it->second.data();
 }
 
+QWidget* PaginadorMovil::soltar(int indice)
+{
+    const auto it = _paginas.find(indice);
+    if (it == _paginas.end())
+        return nullptr;
+    QWidget* p = it->second.data();
+    _paginas.erase(it);
+    if (p) {
+        p->removeEventFilter(this);
+        for (QWidget* hijo : p->findChildren<QWidget*>())
+            hijo->removeEventFilter(this);
+        p->hide(); // sigue siendo hija de este hasta que la adopte la otra disposición
+    }
+    return p;
+}
+
+void PaginadorMovil::adoptar(int indice, QWidget* pagina, int numero)
+{
+    if (!pagina || indice < 0 || indice >= numero)
+        return;
+    for (auto& [i, p] : _paginas)
+        if (p && p != pagina)
+            p->deleteLater();
+    _paginas.clear();
+    _numero = numero;
+    _anim->setValor(1);
+    _desplazamiento = indice;
+    _ultimaAvisada = indice;
+    pagina->setParent(this);
+    vigilar(pagina);
+    _paginas[indice] = pagina;
+    pagina->show();
+    colocar();
+}
+
 void PaginadorMovil::setDesplazamiento(double desplazamiento)
 {
     _desplazamiento = desplazamiento;

@@ -32,6 +32,11 @@ public:
     // Vuelve a crear las páginas a la vista (la lista de pestañas cambió).
     void reconstruir();
     QWidget* pagina(int indice) const;
+    // Saca la página viva de `indice` sin destruirla (pasa a la otra disposición); nullptr si no vive.
+    QWidget* soltar(int indice);
+    // Con `numero` páginas, muestra `pagina`, ya hecha, como la de `indice` y va a ella sin animar y sin
+    // avisar (pasa a ser su dueño); las demás vivas se quitan.
+    void adoptar(int indice, QWidget* pagina, int numero);
     // Desliza como lo haría el puntero (píxeles, positivo hacia la derecha) y suelta.
     void deslizar(double dx);
 

@@ -7,6 +7,8 @@
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
 #include "Main/Navegacion/Pestanas/ServicioTecnico/FirmaActivaGlobal.h"
 
+#include <QSignalBlocker>
+
 PaginasPrincipal::PaginasPrincipal(ContextoShell& shell, QWidget* ancho, QWidget* estrecho, QObject* padre)
     : QObject(padre), _shell(shell), _area(new AreaPaginas(ancho))
 {
@@ -86,6 +88,8 @@ void PaginasPrincipal::refrescarVivas(int indice, bool haciaDelante, bool movil)
 void PaginasPrincipal::vaciar(bool movil)
 {
     if (movil) {
+        // Vaciar no es pasar a otra página: el paginador no avisa (la pestaña a la vista no cambia).
+        const QSignalBlocker sinAvisos(_paginador);
         _paginador->setNumeroPaginas(0);
         _paginador->reconstruir();
     } else {
@@ -93,6 +97,36 @@ void PaginasPrincipal::vaciar(bool movil)
         _viva = nullptr;
         _vivaDe = nullptr;
     }
+}
+
+void PaginasPrincipal::trasladar(int indice, bool haciaDelante, bool aMovil)
+{
+    const bool valido = indice >= 0 && indice < int(_filas.size());
+    if (aMovil) {
+        QWidget* pagina = valido && _viva && _vivaDe == _filas[size_t(indice)] ? _area->soltar() : nullptr;
+        vaciar(false);
+        if (!pagina) {
+            refrescarVivas(indice, haciaDelante, true);
+            return;
+        }
+        // Detrás de la barra inferior, como las que crea la estrecha.
+        if (auto* pestana = qobject_cast<PantallaPestana*>(pagina))
+            pestana->setInferiorCubierto(BarraInferiorMovil::alto + BarraInferiorMovil::margenInferior);
+        _paginador->adoptar(indice, pagina, int(_filas.size()));
+        return;
+    }
+    QWidget* pagina = valido ? _paginador->soltar(indice) : nullptr;
+    vaciar(true);
+    if (!pagina) {
+        mostrar(indice, haciaDelante, false);
+        return;
+    }
+    if (auto* pestana = qobject_cast<PantallaPestana*>(pagina))
+        pestana->setInferiorCubierto(0);
+    _area->vaciar();
+    _viva = pagina;
+    _vivaDe = _filas[size_t(indice)];
+    _area->mostrar(pagina, haciaDelante, false);
 }
 
 void PaginasPrincipal::refrescar(int posicion, int indiceActual, bool movil)

@@ -41,6 +41,9 @@ public:
     void refrescarVivas(int indice, bool haciaDelante, bool movil);
     // Las páginas de la disposición que se deja se quitan.
     void vaciar(bool movil);
+    // Cambio de disposición (hacia la estrecha con `aMovil`): la página viva de `indice` pasa tal cual a
+    // la nueva, con lo que tenga abierto; las demás de la que se deja se quitan.
+    void trasladar(int indice, bool haciaDelante, bool aMovil);
     // Pone al día la página de `posicion` si está viva (en la ancha, si es la de `indiceActual`).
     void refrescar(int posicion, int indiceActual, bool movil);
 

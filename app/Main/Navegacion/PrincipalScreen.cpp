@@ -243,9 +243,9 @@ void PrincipalScreen::aplicarDisposicion()
     _cuerpoEstrecho->setVisible(rolCargado() && _esMovil);
     reconstruirCapaAvisos();
     if (cambia && rolCargado()) {
-        // Cambio de disposición: las páginas se crean de nuevo en la que se muestra.
-        _paginas->vaciar(!_esMovil);
-        refrescarPaginasVivas();
+        // Cambio de disposición: la página a la vista pasa a la nueva tal cual (una tarjeta abierta sigue
+        // abierta); las demás se crean cuando se muestren.
+        _paginas->trasladar(_indiceActual, _indiceAnterior < _indiceActual, _esMovil);
     }
     if (rolCargado()) {
         const ModeloMenuLateral modelo(_paginas->items(), _gruposAbiertos);

@@ -44,8 +44,12 @@ void PantallaPestana::setBarra(BrandAppBar::Opciones opciones)
 
 void PantallaPestana::setInferiorCubierto(int alto)
 {
-    _inferiorCubierto = qMax(0, alto);
-    _cuerpo->setContentsMargins(16, 16, 16, 16 + _inferiorCubierto);
+    // Solo cambia el margen de abajo: los demás son los que la página eligió para su cuerpo.
+    alto = qMax(0, alto);
+    QMargins margenes = _cuerpo->contentsMargins();
+    margenes.setBottom(margenes.bottom() - _inferiorCubierto + alto);
+    _inferiorCubierto = alto;
+    _cuerpo->setContentsMargins(margenes);
 }
 
 void PantallaPestana::setClave(QString clave)

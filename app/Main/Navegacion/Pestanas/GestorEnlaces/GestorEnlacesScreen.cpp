@@ -5,6 +5,7 @@
 #include "Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "MisInstalaciones/AparicionEscalada.h"
+#include "MisInstalaciones/BarraPestanasDetalle.h"
 #include "MisInstalaciones/FundidoCruzado.h"
 #include "MisInstalaciones/PestanasDetalle.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
@@ -30,7 +31,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,16 +141,10 @@ public:
         _tiraPestanas->setAttribute(Qt::WA_StyledBackground);
         _tiraPestanas->setStyleSheet(u"#tiraPestanas { background: white; }"_s);
         auto* fila = new QHBoxLayout(_tiraPestanas);
-        fila->setContentsMargins(24, 12, 24, 0);
-        _pestanas = new QTabBar(_tiraPestanas);
+        _filaPestanas = fila;
+        colocarMargenes();
+        _pestanas = new BarraPestanasDetalle(_tiraPestanas);
         _pestanas->setObjectName(u"pestanasDetalle"_s);
-        _pestanas->setDrawBase(false);
-        _pestanas->setExpanding(false);
-        _pestanas->setFont(fuente(14, 600));
-        _pestanas->setStyleSheet(u"QTabBar::tab { height: 36px; padding: 0 14px; color: %1; border: none; }"
-                                 u"QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }"_s.arg(
-                                     QColor::fromRgba(Tokens::GestorEnlaces::pestanaInactiva).name(),
-                                     QColor::fromRgba(Tokens::rojoMarca).name()));
         fila->addWidget(_pestanas, 1);
         _accionesDiagrama = new QWidget(_tiraPestanas);
         auto* acciones = new QHBoxLayout(_accionesDiagrama);
@@ -163,7 +157,7 @@ public:
         c->addWidget(_tiraPestanas);
         _paginas = new QStackedWidget(this);
         c->addWidget(_paginas, 1);
-        connect(_pestanas, &QTabBar::currentChanged, this, [this](int i) {
+        connect(_pestanas, &BarraPestanasDetalle::elegida, this, [this](int i) {
             if (_sincronizando || i < 0 || i >= _ids.size())
                 return;
             if (_ids[i] != _estado->tabDetalle())
@@ -185,6 +179,13 @@ public:
 
     ~VistaDetalle() override { qApp->removeEventFilter(this); }
 
+    // Márgenes de la tira: 16 px a los lados en una ventana estrecha, 24 en otra; 12 arriba.
+    void colocarMargenes()
+    {
+        const int lado = window()->width() < Tokens::anchoEstrecho ? 16 : 24;
+        _filaPestanas->setContentsMargins(lado, 12, lado, 0);
+    }
+
     VistaWeb* web() const { return _web; }
 
     // Un deslizamiento de `dx` (negativo: hacia la izquierda) pasa a la página siguiente o a la anterior
@@ -203,6 +204,12 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        QWidget::resizeEvent(evento);
+        colocarMargenes();
+    }
+
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         const auto tipo = evento->type();
@@ -233,15 +240,15 @@ public:
         for (const auto& [id, titulo] : tabs)
             ids.append(id);
         if (ids != _ids) {
-            while (_pestanas->count() > 0)
-                _pestanas->removeTab(0);
+            QStringList titulos;
             for (const auto& [id, titulo] : tabs)
-                _pestanas->addTab(titulo);
+                titulos.append(titulo);
+            _pestanas->setTitulos(titulos);
             _ids = ids;
         }
         _tiraPestanas->setVisible(_ids.size() > 1);
         const int indice = static_cast<int>(std::max<qsizetype>(0, _ids.indexOf(_estado->tabDetalle())));
-        _pestanas->setCurrentIndex(static_cast<int>(indice));
+        _pestanas->setActual(static_cast<int>(indice));
         _paginas->setCurrentWidget(pagina(_ids.value(indice)));
         sincronizarResumen();
         sincronizarAcciones();
@@ -416,7 +423,8 @@ private:
     int _posicion;
     Json _enlace;
     QWidget* _tiraPestanas = nullptr;
-    QTabBar* _pestanas = nullptr;
+    QHBoxLayout* _filaPestanas = nullptr;
+    BarraPestanasDetalle* _pestanas = nullptr;
     QWidget* _accionesDiagrama = nullptr;
     QPushButton* _exportar = nullptr;
     QPushButton* _editar = nullptr;
