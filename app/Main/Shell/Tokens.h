@@ -80,6 +80,13 @@ inline constexpr QRgb pista = 0xFFEDEDED;                // pista de una barra d
 inline constexpr QRgb fondoGestor = 0xFFF1F2F5;          // fondo del gestor de enlaces y de un diagrama
 inline constexpr QRgb sombraCorta = 0x0F000000;          // negro al 6 %, sombra cercana de una tarjeta
 inline constexpr QRgb sombraMedia = 0x1F000000;          // negro al 12 %
+inline constexpr QRgb sombraElevada = 0x2E000000;        // negro al 18 %, tarjeta o botón que flota
+inline constexpr QRgb sombraFuerte = 0x40000000;         // negro al 25 %, bajo un globo o una tarjeta
+inline constexpr QRgb veloPie = 0xCC000000;              // negro al 80 %, degradado al pie de una imagen
+inline constexpr QRgb bordeClaro = 0xFFECECEC;           // tarjetas y menús sobre blanco
+inline constexpr QRgb bordeBoton = 0x1A000000;           // negro al 10 %, botón secundario o flotante
+inline constexpr QRgb fondoEncima = 0xFFF4F4F4;          // fila o celda opaca bajo el puntero
+inline constexpr QRgb textoInactivo = 0xFF8A8A8A;        // pestaña inactiva, texto de espera
 
 // Mensajes cortos, por significado (los elige quien llama).
 namespace Mensaje {
@@ -148,7 +155,7 @@ inline constexpr QRgb sombraCabecera = 0x0D000000;
 inline constexpr QRgb sombraTarjeta = 0x09000000;
 inline constexpr QRgb bordeTarjeta = 0x0D000000;
 inline constexpr QRgb sombraBarra = sombraCorta;
-inline constexpr QRgb bordeBotonSecundario = 0x1A000000;
+inline constexpr QRgb bordeBotonSecundario = bordeBoton;
 } // namespace Asistente
 
 // Paneles flotantes y rejilla reordenable.
@@ -196,7 +203,7 @@ inline constexpr QRgb sombraAvatar = 0x0A000000;
 inline constexpr QRgb fondoCaja = 0x64F7F7F7; // cajas translúcidas de la pantalla
 inline constexpr QRgb bordeCaja = 0x33000000;
 inline constexpr QRgb sombraFondo = 0x66000000; // degradado sobre la imagen de fondo
-inline constexpr QRgb sombraTarjeta = 0x2E000000;
+inline constexpr QRgb sombraTarjeta = sombraElevada;
 inline constexpr QRgb cristalArriba = 0x6BFFFFFF;
 inline constexpr QRgb cristalAbajo = 0x29FFFFFF;
 inline constexpr QRgb veloCristal = 0x6EFFFFFF;
@@ -236,7 +243,7 @@ namespace Detalle {
 inline constexpr QRgb acento = rojoMarca;
 inline constexpr QRgb grisTexto = textoGrisCalido; // también equipos sin conexión
 inline constexpr QRgb rellenoGris = rellenoSuave;
-inline constexpr QRgb bordeTarjeta = 0xFFECECEC;
+inline constexpr QRgb bordeTarjeta = bordeClaro;
 inline constexpr QRgb cabeceraColumna = textoApagado;
 } // namespace Detalle
 
@@ -269,7 +276,7 @@ inline constexpr QRgb ninguna = 0xFF9A9A96;
 // Pestañas de alarmas y de actividad, histórico de alarmas, detalle de una alarma y selector de rango.
 namespace AlarmasActividad {
 inline constexpr QRgb casiNegro = textoCasiNegro; // títulos y valores destacados
-inline constexpr QRgb textoFila = 0xFF444440; // frases de la actividad
+inline constexpr QRgb textoFila = 0xFF444440;     // frases de la actividad
 inline constexpr QRgb textoCelda = tintaGris;
 inline constexpr QRgb lineaFila = 0xFFF2F2F2;
 inline constexpr QRgb fondoIcono = rellenoCalido;
@@ -286,9 +293,9 @@ inline constexpr QRgb sombraCristal = sombraMedia; // negro al 12 %
 
 // Pestaña de inicio y su mapa de instalaciones.
 namespace Inicio {
-inline constexpr QRgb sombraCaja = 0x4D000000;  // negro al 30 % bajo las cajas de bienvenida y logos
+inline constexpr QRgb sombraCaja = 0x4D000000;      // negro al 30 % bajo las cajas de bienvenida y logos
 inline constexpr QRgb sombraBarra = sombraFlotante; // negro al 22 % bajo la barra estrecha
-inline constexpr QRgb fondoMapa = 0xFFE0E0E0;   // bajo las teselas, y el borde de la caja
+inline constexpr QRgb fondoMapa = 0xFFE0E0E0;       // bajo las teselas, y el borde de la caja
 inline constexpr QRgb sombraMapa = sombraMedia;
 inline constexpr QRgb iconoBoton = tintaOscura;
 inline constexpr QRgb sombraBoton = 0x66000000; // negro al 40 %
@@ -301,9 +308,9 @@ inline constexpr QRgb grupo = 0xFF1976D2;
 inline constexpr QRgb sombraPin = sombraCaja;     // negro al 30 %
 inline constexpr QRgb fondoEtiqueta = 0xD9FFFFFF; // blanco al 85 %
 inline constexpr QRgb textoSinRespuesta = textoSecundarioOpaco;
-inline constexpr QRgb sombraGlobo = 0x40000000;   // negro al 25 %
+inline constexpr QRgb sombraGlobo = sombraFuerte;
 inline constexpr QRgb sombraPico = 0x26000000;    // negro al 15 %
-inline constexpr QRgb veloTarjeta = 0xCC000000;   // negro al 80 % al pie de la tarjeta del globo
+inline constexpr QRgb veloTarjeta = veloPie;      // al pie de la tarjeta del globo
 inline constexpr QRgb fondoInsignia = 0x99000000; // negro al 60 %
 inline constexpr QRgb textoGlobo = textoFuerte;
 } // namespace Inicio
@@ -312,14 +319,14 @@ inline constexpr QRgb textoGlobo = textoFuerte;
 namespace Escritura {
 inline constexpr QRgb exito = verdeCorrecto;
 inline constexpr QRgb textoPlano = tintaOscura; // pastilla "Ahora"
-inline constexpr QRgb fondoPlano = veloEncima; // negro al 4 %
+inline constexpr QRgb fondoPlano = veloEncima;  // negro al 4 %
 inline constexpr QRgb cristal = 0xF5FFFFFF;
 } // namespace Escritura
 
 // Pestaña de controles de una instalación: edición en línea, chips de confirmación y avisos.
 namespace Controles {
 inline constexpr QRgb textoOscuro = textoCasiNegro;
-inline constexpr QRgb gris = textoGrisCalido;       // equipos sin conexión, escrituras pendientes
+inline constexpr QRgb gris = textoGrisCalido;  // equipos sin conexión, escrituras pendientes
 inline constexpr QRgb ambarTexto = 0xFF8A6D1F; // solo lectura, fuera de rango, sin confirmar
 inline constexpr QRgb ambarFondo = 0xFFFFF8E6;
 inline constexpr QRgb ambarBorde = 0xFFD9A441;
@@ -348,8 +355,8 @@ inline constexpr QRgb sombraCercana = sombraCorta;
 // Gestor de enlaces ("Mis Instalaciones"): mensajes, tarjetas y píldoras de valores de portada.
 namespace GestorEnlaces {
 inline constexpr QRgb fijado = verdeExito;
-inline constexpr QRgb grisOscuro = tintaOscura; // gris 800
-inline constexpr QRgb rojoError = Mensaje::error;  // rojo 700
+inline constexpr QRgb grisOscuro = tintaOscura;   // gris 800
+inline constexpr QRgb rojoError = Mensaje::error; // rojo 700
 inline constexpr QRgb alarma = rojoAviso;
 inline constexpr QRgb fondo = fondoGestor;
 inline constexpr QRgb tarjeta = blanco;
@@ -359,14 +366,14 @@ inline constexpr QRgb textoTarjeta = 0xFF6B6B66;
 inline constexpr QRgb grupoTarjeta = 0xFFFBEFEE;
 inline constexpr QRgb bordeTarjeta = 0xFFE4E4E8;
 inline constexpr QRgb textoVacio = textoSecundarioOpaco;
-inline constexpr QRgb pestanaInactiva = 0xFF8A8A8A;
+inline constexpr QRgb pestanaInactiva = textoInactivo;
 inline constexpr QRgb iconoSinDato = iconoDeshabilitado;
 inline constexpr QRgb textoSinDato = Tokens::textoVacio;
 inline constexpr QRgb textoValor = textoCasiNegro;
 inline constexpr QRgb nombreValor = 0xFF8A8A84;
 inline constexpr QRgb pistaDialogo = textoTenue;
 inline constexpr QRgb celdaSeleccionada = 0x14BE2918; // rojo de marca al 8 %
-inline constexpr QRgb celdaEncima = 0xFFF4F4F4;
+inline constexpr QRgb celdaEncima = fondoEncima;
 inline constexpr QRgb celda = 0xFFF9F9F9;
 inline constexpr QRgb bordeCelda = 0xFFEDEDED;
 inline constexpr QRgb iconoCelda = iconoAccion;
@@ -396,6 +403,64 @@ inline constexpr QRgb panelCristal = 0xFFDCDBD7;
 inline constexpr QRgb mapaReposo = 0xFFEDECEA;
 inline constexpr QRgb bordeMapa = 0xFFC7C5C1;
 } // namespace TarjetaEnlace
+
+// ─── Marco del diagrama: paneles, menús, diálogos, botones e insignias ─────────────────────────
+// Lo que dibuja el documento (el arte de los iconos, sus elementos y los valores por omisión de sus
+// registros) no está aquí: son datos del diagrama.
+
+// Paneles de ajustes y de historial de alarmas de un diagrama.
+namespace PanelDiagrama {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb pildoraActiva = 0xFFA52314;   // píldora primaria bajo el puntero o abierta
+inline constexpr QRgb pistaDeslizador = 0xFFC9CED6; // icono de la cabecera de ajustes
+inline constexpr QRgb enLinea = 0xFF2E9E5B;         // punto de un equipo en línea
+inline constexpr QRgb sinLinea = 0xFFB0B0B0;
+inline constexpr QRgb fondoFila = 0xFFF7F7F9;
+inline constexpr QRgb fondoFilaEncima = 0xFFF0F0F2;
+inline constexpr QRgb fondoFicha = 0xFFF4F4F6; // fichas de severidad y rango sin elegir
+inline constexpr QRgb textoFicha = textoSecundarioOpaco;
+} // namespace PanelDiagrama
+
+// Menú de opciones de un control del diagrama.
+namespace MenuDiagrama {
+inline constexpr QRgb borde = bordeClaro;
+inline constexpr QRgb sombra = 0x22000000;
+inline constexpr QRgb titulo = 0xFF9A9A9A;
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb textoOpcion = 0xFF2A2A2A;
+inline constexpr QRgb encima = fondoEncima;
+} // namespace MenuDiagrama
+
+// Visor de un diagrama: capas de aviso, el archivo abierto desde un botón, los botones de la vista 3D
+// y del mapa, el candado de un elemento y la insignia de confirmación de una escritura.
+namespace VisorDiagrama {
+inline constexpr QRgb fondoCapa = 0xE6101010; // aviso o error sobre todo el diagrama
+inline constexpr QRgb acento = rojoMarca;     // rueda de apertura y puntos de carga de un valor
+inline constexpr QRgb fondoArchivo = fondoGestor;
+inline constexpr QRgb veloArchivo = 0x66000000; // bajo la ventana de un archivo abierto
+inline constexpr QRgb sombraVentanaLejana = 0x33000000;
+inline constexpr QRgb sombraVentanaCercana = sombraLateral;
+inline constexpr QRgb barreraApertura = 0x59000000; // tras la tarjeta de apertura
+inline constexpr QRgb textoAbriendo = textoInactivo;
+inline constexpr QRgb textoTarjeta = 0xFF1D1D1F;
+inline constexpr QRgb sombraTarjeta = sombraFuerte;
+inline constexpr QRgb fondoImagen = 0xFF16171A; // visor de una imagen abierta
+inline constexpr QRgb barraImagen = veloPie;
+inline constexpr QRgb fondoMarcador = 0x14000000; // modelo 3D sin cargar
+inline constexpr QRgb dibujoMarcador = 0x55000000;
+inline constexpr QRgb fondoBoton3D = 0xEBFFFFFF;
+inline constexpr QRgb textoBoton3D = 0xFF303030;
+inline constexpr QRgb sombraBoton3D = sombraElevada;
+inline constexpr QRgb sombraBotonMapa = 0x55000000;
+inline constexpr QRgb bordeBotonMapa = bordeBoton;
+inline constexpr QRgb iconoBotonMapa = tintaOscura;
+inline constexpr QRgb mapaAntesDeMedir = 0xFFEAEFF3;
+inline constexpr QRgb candado = 0xFF3A3F4A;
+inline constexpr QRgb confirmacionPendiente = 0xFFF2A100;
+inline constexpr QRgb confirmada = verdeCorrecto;
+inline constexpr QRgb noAplicada = Mensaje::avisoOscuro;
+inline constexpr QRgb sinConfirmar = textoSecundarioOpaco;
+} // namespace VisorDiagrama
 
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
