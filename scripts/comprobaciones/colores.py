@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Colores escritos como literales en app/Main: los widgets usan las fichas de Main/Shell/Tokens.h.
+"""Colores escritos como literales en app/Main y app/Diagrama: los widgets usan las fichas de
+Main/Shell/Tokens.h.
 
-Cuenta como literal, fuera de comentarios: QColor(0x…; un hexadecimal de 8 cifras (en Main siempre es
+Cuenta como literal, fuera de comentarios: QColor(0x…; un hexadecimal de 8 cifras (aquí siempre es
 un color 0xAARRGGBB, también cuando va a un QRgb, qRgb o a mezclar/conAlfa); QColor, fromRgb(F),
 qRgb(a) o fromHsv/fromHsl con canales numéricos; un color con nombre de Qt (Qt::white, Qt::black…;
 Qt::transparent no, es «nada»); y en una cadena, un color de hoja de estilo (#rgb, #rrggbb, rgba(…)).
@@ -77,7 +78,8 @@ def exento(ruta):
 
 
 def fuentes():
-    for carpeta, _, ficheros in os.walk(MAIN):
+    raices = [MAIN] + [r for r in [os.path.join(RAIZ, "app", "Diagrama")] if os.path.isdir(r)]
+    for carpeta, _, ficheros in (c for raiz in raices for c in os.walk(raiz)):
         for f in sorted(ficheros):
             ruta = os.path.join(carpeta, f)
             if f.endswith((".h", ".cpp")) and ruta != TOKENS and not exento(ruta):
