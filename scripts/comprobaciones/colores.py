@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Colores escritos como literales en app/Main: los widgets usan las fichas de Main/Shell/Tokens.h.
+"""Colores escritos como literales en app/Main y app/Diagrama: los widgets usan las fichas de
+Main/Shell/Tokens.h.
 
-Cuenta como literal, fuera de comentarios: QColor(0x…; un hexadecimal de 8 cifras (en Main siempre es
+Cuenta como literal, fuera de comentarios: QColor(0x…; un hexadecimal de 8 cifras (aquí siempre es
 un color 0xAARRGGBB, también cuando va a un QRgb, qRgb o a mezclar/conAlfa); QColor, fromRgb(F),
 qRgb(a) o fromHsv/fromHsl con canales numéricos; un color con nombre de Qt (Qt::white, Qt::black…;
 Qt::transparent no, es «nada»); y en una cadena, un color de hoja de estilo (#rgb, #rrggbb, rgba(…)).
-Quedan fuera Tokens.h y la carpeta del diagrama, cuyos colores son datos del documento. Imprime
-fichero:línea de cada uno y sale con 1 si hay alguno.
+Quedan fuera Tokens.h y, del diagrama, solo lo que dibuja el documento (EXENTOS_DIAGRAMA): el arte
+de los iconos y los colores que lleva un documento. Sus menús, diálogos, paneles, botones e insignias
+usan fichas como cualquier widget. Imprime fichero:línea de cada uno y sale con 1 si hay alguno.
 """
 import os
 import re
@@ -15,7 +17,39 @@ import sys
 RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MAIN = os.path.join(RAIZ, "app", "Main")
 TOKENS = os.path.join(MAIN, "Shell", "Tokens.h")
-DIAGRAMA = os.path.join(MAIN, "Navegacion", "Pestanas", "GestorEnlaces", "Diagrama") + os.sep
+# Raíz del diagrama: las rutas de EXENTOS_DIAGRAMA son relativas a ella.
+DIAGRAMA = os.path.join(MAIN, "Navegacion", "Pestanas", "GestorEnlaces", "Diagrama")
+
+# Lo que dibuja el documento, por fichero o carpeta (acabada en /), con su razón. Todo lo demás del
+# diagrama (visor, paneles, menús, diálogos, botones, insignias, widgets) pasa la comprobación.
+EXENTOS_DIAGRAMA = {
+    # Arte del catálogo de iconos: los dibujos de equipos, salas y señales.
+    "Iconos/": "arte de los iconos",
+    # Registros del documento: los colores por omisión de cada registro son datos del documento.
+    "Documento/": "valores por omisión de los registros",
+    # Pintores de la escena: dibujan los elementos del documento con su aspecto (y lo que pintan en su
+    # lugar mientras cargan), que forma parte del diagrama, no del marco de la aplicación.
+    "Carrusel/": "pintor del carrusel",
+    "Contenedores/": "pintores de los contenedores y de su tira de pestañas",
+    "Relleno/": "rellenos de las figuras",
+    "Tuberias/": "tuberías y sus entradas de leyenda",
+    "Escena/ElementoDiagramaWidget.cpp": "marco común de un elemento (caja, sombra, parpadeo)",
+    "Escena/EscenaDiagrama.cpp": "tira de pestañas quieta de un contenedor",
+    "Escena/EtiquetaTuberia.h": "rótulo de una tubería",
+    "Escena/EtiquetaTuberia.cpp": "rótulo de una tubería",
+    "Escena/FlechaLinea.cpp": "conexión de estilo flecha",
+    "Escena/FormaDiagrama.h": "figuras",
+    "Escena/LeyendaDiagrama.cpp": "leyenda de una pantalla",
+    "Escena/MedioDiagrama.cpp": "imagen, SVG y vídeo de un elemento de medio",
+    "Escena/PintoresTipos.cpp": "pintores de cada tipo de elemento",
+    "Escena/TarjetaDiagrama.cpp": "tarjeta",
+    "Escena/TuberiaViva.h": "tubería viva",
+    "Escena/TuberiaViva.cpp": "tubería viva",
+    "Graficas/CalculosGrafica.h": "acento de la gráfica de un diagrama",
+    "Graficas/PintorGrafica.cpp": "pintor de la gráfica",
+    "Graficas/PorcionesCircular.h": "porción «Otros» de una gráfica circular",
+    "Mapa/MarcadorPin.cpp": "chinchetas del mapa",
+}
 
 EN_CODIGO = [
     (re.compile(r"\bQColor\s*\(\s*0[xX]"), "QColor(0x…"),
@@ -36,11 +70,19 @@ EN_CADENA = [
 ]
 
 
+def exento(ruta):
+    relativa = os.path.relpath(ruta, DIAGRAMA).replace(os.sep, "/")
+    if relativa.startswith("../"):
+        return False
+    return any(relativa == e or (e.endswith("/") and relativa.startswith(e)) for e in EXENTOS_DIAGRAMA)
+
+
 def fuentes():
-    for carpeta, _, ficheros in os.walk(MAIN):
+    raices = [MAIN] + [r for r in [os.path.join(RAIZ, "app", "Diagrama")] if os.path.isdir(r)]
+    for carpeta, _, ficheros in (c for raiz in raices for c in os.walk(raiz)):
         for f in sorted(ficheros):
             ruta = os.path.join(carpeta, f)
-            if f.endswith((".h", ".cpp")) and ruta != TOKENS and not ruta.startswith(DIAGRAMA):
+            if f.endswith((".h", ".cpp")) and ruta != TOKENS and not exento(ruta):
                 yield ruta
 
 
@@ -83,6 +125,9 @@ def separar(texto):
 
 
 def main():
+    perdidos = [e for e in EXENTOS_DIAGRAMA if not os.path.exists(os.path.join(DIAGRAMA, e))]
+    for e in perdidos:
+        print(f"colores.py: el exento {e} ya no existe en {os.path.relpath(DIAGRAMA, RAIZ)}; quítalo o corrige la ruta")
     hallados = []
     for ruta in fuentes():
         with open(ruta, encoding="utf-8") as f:
@@ -101,7 +146,7 @@ def main():
             nombres.append(nombre)
     for (ruta, linea), (nombres, texto) in sorted(porLinea.items()):
         print(f"{ruta}:{linea}: {', '.join(nombres)} (usa una ficha de Main/Shell/Tokens.h): {texto}")
-    return 1 if porLinea else 0
+    return 1 if porLinea or perdidos else 0
 
 
 if __name__ == "__main__":

@@ -66,6 +66,28 @@ inline constexpr QRgb sombraLateral = 0x1A000000; // borde izquierdo del área d
 inline constexpr QRgb sombraBordeFuerte = 0x17000000;
 inline constexpr QRgb sombraBordeSuave = 0x06000000;
 
+// Compartidos por varias pantallas: las fichas de cada pantalla los nombran en lugar de repetir el valor.
+inline constexpr QRgb rojoMarcaFondo = 0xFFCA2D1B;       // fondo rojo de una tarjeta o miniatura de enlace
+inline constexpr QRgb verdeCorrecto = 0xFF3A9A5C;        // resuelto, confirmado, escrito; severidad baja
+inline constexpr QRgb textoCasiNegro = 0xFF1A1A18;       // títulos y valores destacados de detalle y gestor
+inline constexpr QRgb textoGrisCalido = 0xFF6B6A64;      // descripciones; también equipos sin conexión
+inline constexpr QRgb textoSecundarioOpaco = 0xFF757575; // gris 600: etiquetas, avisos y mensajes de vacío
+inline constexpr QRgb tintaOscura = 0xFF424242;          // gris 800: títulos de aviso, iconos de botón
+inline constexpr QRgb tintaGris = 0xFF777777;            // texto de celdas e iconos de cerrar
+inline constexpr QRgb rellenoSuave = 0xFFF0F0F0;         // chips y botones secundarios sobre blanco
+inline constexpr QRgb rellenoCalido = 0xFFF2F2F0;        // disco de un icono, chip de pendiente
+inline constexpr QRgb pista = 0xFFEDEDED;                // pista de una barra de progreso
+inline constexpr QRgb fondoGestor = 0xFFF1F2F5;          // fondo del gestor de enlaces y de un diagrama
+inline constexpr QRgb sombraCorta = 0x0F000000;          // negro al 6 %, sombra cercana de una tarjeta
+inline constexpr QRgb sombraMedia = 0x1F000000;          // negro al 12 %
+inline constexpr QRgb sombraElevada = 0x2E000000;        // negro al 18 %, tarjeta o botón que flota
+inline constexpr QRgb sombraFuerte = 0x40000000;         // negro al 25 %, bajo un globo o una tarjeta
+inline constexpr QRgb veloPie = 0xCC000000;              // negro al 80 %, degradado al pie de una imagen
+inline constexpr QRgb bordeClaro = 0xFFECECEC;           // tarjetas y menús sobre blanco
+inline constexpr QRgb bordeBoton = 0x1A000000;           // negro al 10 %, botón secundario o flotante
+inline constexpr QRgb fondoEncima = 0xFFF4F4F4;          // fila o celda opaca bajo el puntero
+inline constexpr QRgb textoInactivo = 0xFF8A8A8A;        // pestaña inactiva, texto de espera
+
 // Mensajes cortos, por significado (los elige quien llama).
 namespace Mensaje {
 inline constexpr QRgb fondoPorDefecto = 0xDD000000;
@@ -95,7 +117,7 @@ inline constexpr QRgb particulas = 0xFFD7D9DC;
 } // namespace Carga
 namespace Logo {
 inline constexpr QRgb sombraLejana = 0x47000000;
-inline constexpr QRgb sombraCercana = 0x1A000000;
+inline constexpr QRgb sombraCercana = sombraLateral;
 inline constexpr QRgb brillo = 0x99FFFFFF;
 inline constexpr QRgb aro = 0xE6FFFFFF;
 inline constexpr QRgb fondoBorde = 0xFFF6F6F6; // el disco, del blanco del centro a este gris
@@ -103,9 +125,9 @@ inline constexpr QRgb fondoBorde = 0xFFF6F6F6; // el disco, del blanco del centr
 
 // Menú lateral y barra inferior móvil.
 namespace Navegacion {
-inline constexpr QRgb iconoReposo = 0xFF666666;
-inline constexpr QRgb iconoEncima = 0xFF444444;
-inline constexpr QRgb iconoReposoMovil = 0xFFAAAAAA;
+inline constexpr QRgb iconoReposo = iconoAccion;
+inline constexpr QRgb iconoEncima = textoEncabezado;
+inline constexpr QRgb iconoReposoMovil = textoVacio;
 inline constexpr QRgb bordeTarjetaTenida = 0x96FFFFFF;
 inline constexpr QRgb sombraBarraMovil = 0x1E000000;
 inline constexpr QRgb cristalArriba = 0xF0FFFFFF;
@@ -124,7 +146,7 @@ inline constexpr QRgb textoCorreo = 0xFF8D6E63;
 // Kit del asistente (cabecera, riel, tarjetas, barra inferior).
 namespace Asistente {
 inline constexpr QRgb inicioProgreso = 0xFFE0533F; // el degradado de la cabecera acaba en rojo marca
-inline constexpr QRgb pistaProgreso = 0xFFEDEDED;
+inline constexpr QRgb pistaProgreso = pista;
 inline constexpr QRgb fondoRail = 0xFFF7F7F7;
 inline constexpr QRgb conector = 0xFFE5E5E5;
 inline constexpr QRgb bordePendiente = 0xFFCCCCCC;
@@ -132,28 +154,28 @@ inline constexpr QRgb segmentoPendiente = 0x14000000;
 inline constexpr QRgb sombraCabecera = 0x0D000000;
 inline constexpr QRgb sombraTarjeta = 0x09000000;
 inline constexpr QRgb bordeTarjeta = 0x0D000000;
-inline constexpr QRgb sombraBarra = 0x0F000000;
-inline constexpr QRgb bordeBotonSecundario = 0x1A000000;
+inline constexpr QRgb sombraBarra = sombraCorta;
+inline constexpr QRgb bordeBotonSecundario = bordeBoton;
 } // namespace Asistente
 
 // Paneles flotantes y rejilla reordenable.
 namespace GrupoEnlaces {
-inline constexpr QRgb fondoMiniatura = 0xFFCA2D1B; // cuadro de un enlace sin imagen
-inline constexpr QRgb fondoChip = 0xFFF0F0F0;
+inline constexpr QRgb fondoMiniatura = rojoMarcaFondo; // cuadro de un enlace sin imagen
+inline constexpr QRgb fondoChip = rellenoSuave;
 inline constexpr QRgb fondoPanel = 0xFFF6F6F6;
 inline constexpr QRgb fondoFilaCerrada = 0xFFFBFBFB;
 } // namespace GrupoEnlaces
 namespace ListaInstalaciones {
-inline constexpr QRgb baja = 0xFFAAAAAA;
-inline constexpr QRgb verde = 0xFF63A830;
+inline constexpr QRgb baja = textoVacio;
+inline constexpr QRgb verde = verdeExito;
 inline constexpr QRgb amarillo = 0xFFD4A017;
 inline constexpr QRgb azul = 0xFF2B7DC8;
-inline constexpr QRgb rojo = 0xFFD94C3B;
+inline constexpr QRgb rojo = rojoAviso;
 inline constexpr QRgb fondoEtiquetaApagada = 0xFFF3F3F3;
 } // namespace ListaInstalaciones
 namespace Flotante {
 inline constexpr QRgb fondoCerrar = 0xFFF2F2F2;
-inline constexpr QRgb iconoCerrar = 0xFF777777;
+inline constexpr QRgb iconoCerrar = tintaGris;
 } // namespace Flotante
 namespace Rejilla {
 inline constexpr QRgb brillo = 0x59FFFFFF;      // destello que cruza un hueco
@@ -170,8 +192,8 @@ inline constexpr QRgb bordeControl = 0xFFC8C8C8;
 inline constexpr QRgb fondoControl = 0x96FFFFFF;
 inline constexpr QRgb textoMarcador = 0xFFC8C8C8;
 inline constexpr QRgb tintaSecundaria = 0xFF616161; // texto e iconos secundarios
-inline constexpr QRgb tintaEtiqueta = 0xFF757575;
-inline constexpr QRgb tintaVolver = 0xFF424242;
+inline constexpr QRgb tintaEtiqueta = textoSecundarioOpaco;
+inline constexpr QRgb tintaVolver = tintaOscura;
 inline constexpr QRgb enlace = 0xFF1E63D6;
 inline constexpr QRgb fondoFila = 0xFFF7F5F4; // fila de cuenta en reposo
 inline constexpr QRgb bordeFila = 0x0A000000;
@@ -181,7 +203,7 @@ inline constexpr QRgb sombraAvatar = 0x0A000000;
 inline constexpr QRgb fondoCaja = 0x64F7F7F7; // cajas translúcidas de la pantalla
 inline constexpr QRgb bordeCaja = 0x33000000;
 inline constexpr QRgb sombraFondo = 0x66000000; // degradado sobre la imagen de fondo
-inline constexpr QRgb sombraTarjeta = 0x2E000000;
+inline constexpr QRgb sombraTarjeta = sombraElevada;
 inline constexpr QRgb cristalArriba = 0x6BFFFFFF;
 inline constexpr QRgb cristalAbajo = 0x29FFFFFF;
 inline constexpr QRgb veloCristal = 0x6EFFFFFF;
@@ -212,16 +234,16 @@ namespace Ajustes {
 inline constexpr QRgb rojoOscuro = 0xFF8E1B10;    // capa de cerrar sesión
 inline constexpr QRgb rojoMuyOscuro = 0xFF5A0F08; // capa de eliminar cuenta, debajo
 inline constexpr QRgb inicioFranja = 0xFF6E120A;  // el degradado de la tarjeta acaba en rojo marca
-inline constexpr QRgb fondoEditar = 0xFFF0F0F0;
+inline constexpr QRgb fondoEditar = rellenoSuave;
 } // namespace Ajustes
 
 // Pestañas de detalle de una instalación (controles, alarmas, actividad): chips, etiquetas,
 // tarjetas de mensaje y el aviso del cloud.
 namespace Detalle {
 inline constexpr QRgb acento = rojoMarca;
-inline constexpr QRgb grisTexto = 0xFF6B6A64; // también equipos sin conexión
-inline constexpr QRgb rellenoGris = 0xFFF0F0F0;
-inline constexpr QRgb bordeTarjeta = 0xFFECECEC;
+inline constexpr QRgb grisTexto = textoGrisCalido; // también equipos sin conexión
+inline constexpr QRgb rellenoGris = rellenoSuave;
+inline constexpr QRgb bordeTarjeta = bordeClaro;
 inline constexpr QRgb cabeceraColumna = textoApagado;
 } // namespace Detalle
 
@@ -230,7 +252,7 @@ namespace Grafica {
 inline constexpr QRgb linea = rojoMarca;
 inline constexpr QRgb rejilla = 0xFFEEEEEE;
 inline constexpr QRgb ejes = textoLeyenda;
-inline constexpr QRgb pista = 0xFFEDEDED;
+inline constexpr QRgb pista = Tokens::pista;
 inline constexpr QRgb titulo = 0xFF222222;
 inline constexpr QRgb subtitulo = textoApagado;
 inline constexpr QRgb valorActual = textoMenu;
@@ -247,35 +269,35 @@ namespace Alarmas {
 inline constexpr QRgb critica = rojoMarca;
 inline constexpr QRgb alta = 0xFFE08A2E;
 inline constexpr QRgb media = 0xFFD9B93C;
-inline constexpr QRgb baja = 0xFF3A9A5C;
+inline constexpr QRgb baja = verdeCorrecto;
 inline constexpr QRgb ninguna = 0xFF9A9A96;
 } // namespace Alarmas
 
 // Pestañas de alarmas y de actividad, histórico de alarmas, detalle de una alarma y selector de rango.
 namespace AlarmasActividad {
-inline constexpr QRgb casiNegro = 0xFF1A1A18; // títulos y valores destacados
-inline constexpr QRgb textoFila = 0xFF444440; // frases de la actividad
-inline constexpr QRgb textoCelda = 0xFF777777;
+inline constexpr QRgb casiNegro = textoCasiNegro; // títulos y valores destacados
+inline constexpr QRgb textoFila = 0xFF444440;     // frases de la actividad
+inline constexpr QRgb textoCelda = tintaGris;
 inline constexpr QRgb lineaFila = 0xFFF2F2F2;
-inline constexpr QRgb fondoIcono = 0xFFF2F2F0;
+inline constexpr QRgb fondoIcono = rellenoCalido;
 inline constexpr QRgb violetaTipo = 0xFF7B5CE0; // etiqueta del tipo de alarma
-inline constexpr QRgb resuelta = 0xFF3A9A5C;
+inline constexpr QRgb resuelta = verdeCorrecto;
 inline constexpr QRgb diaDeshabilitado = 0xFFCCCCCC;
-inline constexpr QRgb fondoCancelar = 0xFFF0F0F0;
+inline constexpr QRgb fondoCancelar = rellenoSuave;
 inline constexpr QRgb fondoDeshabilitado = 0xFFEEEEEE;
-inline constexpr QRgb textoDeshabilitado = 0xFFAAAAAA;
+inline constexpr QRgb textoDeshabilitado = textoVacio;
 inline constexpr QRgb sombraLejana = 0x12000000;
-inline constexpr QRgb sombraCercana = 0x0F000000;
-inline constexpr QRgb sombraCristal = 0x1F000000; // negro al 12 %
+inline constexpr QRgb sombraCercana = sombraCorta;
+inline constexpr QRgb sombraCristal = sombraMedia; // negro al 12 %
 } // namespace AlarmasActividad
 
 // Pestaña de inicio y su mapa de instalaciones.
 namespace Inicio {
-inline constexpr QRgb sombraCaja = 0x4D000000;  // negro al 30 % bajo las cajas de bienvenida y logos
-inline constexpr QRgb sombraBarra = 0x38000000; // negro al 22 % bajo la barra estrecha
-inline constexpr QRgb fondoMapa = 0xFFE0E0E0;   // bajo las teselas, y el borde de la caja
-inline constexpr QRgb sombraMapa = 0x1F000000;
-inline constexpr QRgb iconoBoton = 0xFF424242;
+inline constexpr QRgb sombraCaja = 0x4D000000;      // negro al 30 % bajo las cajas de bienvenida y logos
+inline constexpr QRgb sombraBarra = sombraFlotante; // negro al 22 % bajo la barra estrecha
+inline constexpr QRgb fondoMapa = 0xFFE0E0E0;       // bajo las teselas, y el borde de la caja
+inline constexpr QRgb sombraMapa = sombraMedia;
+inline constexpr QRgb iconoBoton = tintaOscura;
 inline constexpr QRgb sombraBoton = 0x66000000; // negro al 40 %
 inline constexpr QRgb silenciada = 0xFFBDBDBD;
 inline constexpr QRgb pinVerde = 0xFF43A047;
@@ -283,88 +305,88 @@ inline constexpr QRgb pinGris = 0xFF9E9E9E;
 inline constexpr QRgb alarmaDesde = 0xFFE64A19;
 inline constexpr QRgb alarmaHasta = 0xFFFF7043;
 inline constexpr QRgb grupo = 0xFF1976D2;
-inline constexpr QRgb sombraPin = 0x4D000000;     // negro al 30 %
+inline constexpr QRgb sombraPin = sombraCaja;     // negro al 30 %
 inline constexpr QRgb fondoEtiqueta = 0xD9FFFFFF; // blanco al 85 %
-inline constexpr QRgb textoSinRespuesta = 0xFF757575;
-inline constexpr QRgb sombraGlobo = 0x40000000;   // negro al 25 %
+inline constexpr QRgb textoSinRespuesta = textoSecundarioOpaco;
+inline constexpr QRgb sombraGlobo = sombraFuerte;
 inline constexpr QRgb sombraPico = 0x26000000;    // negro al 15 %
-inline constexpr QRgb veloTarjeta = 0xCC000000;   // negro al 80 % al pie de la tarjeta del globo
+inline constexpr QRgb veloTarjeta = veloPie;      // al pie de la tarjeta del globo
 inline constexpr QRgb fondoInsignia = 0x99000000; // negro al 60 %
-inline constexpr QRgb textoGlobo = 0xFF1A1A1A;
+inline constexpr QRgb textoGlobo = textoFuerte;
 } // namespace Inicio
 
 // Escrituras en un equipo desde un diagrama: mensajes y diálogos.
 namespace Escritura {
-inline constexpr QRgb exito = 0xFF3A9A5C;
-inline constexpr QRgb textoPlano = 0xFF424242; // pastilla "Ahora"
-inline constexpr QRgb fondoPlano = 0x0A000000; // negro al 4 %
+inline constexpr QRgb exito = verdeCorrecto;
+inline constexpr QRgb textoPlano = tintaOscura; // pastilla "Ahora"
+inline constexpr QRgb fondoPlano = veloEncima;  // negro al 4 %
 inline constexpr QRgb cristal = 0xF5FFFFFF;
 } // namespace Escritura
 
 // Pestaña de controles de una instalación: edición en línea, chips de confirmación y avisos.
 namespace Controles {
-inline constexpr QRgb textoOscuro = 0xFF1A1A18;
-inline constexpr QRgb gris = 0xFF6B6A64;       // equipos sin conexión, escrituras pendientes
+inline constexpr QRgb textoOscuro = textoCasiNegro;
+inline constexpr QRgb gris = textoGrisCalido;  // equipos sin conexión, escrituras pendientes
 inline constexpr QRgb ambarTexto = 0xFF8A6D1F; // solo lectura, fuera de rango, sin confirmar
 inline constexpr QRgb ambarFondo = 0xFFFFF8E6;
 inline constexpr QRgb ambarBorde = 0xFFD9A441;
-inline constexpr QRgb verde = 0xFF3A9A5C;
-inline constexpr QRgb fondoPendiente = 0xFFF2F2F0;
+inline constexpr QRgb verde = verdeCorrecto;
+inline constexpr QRgb fondoPendiente = rellenoCalido;
 inline constexpr QRgb fondoApartados = 0xFFF6F5F2;
 inline constexpr QRgb fondoCabecera = 0xFFFBFBFA;
 inline constexpr QRgb fondoCabeceraEncima = 0xFFF3F2EF;
 inline constexpr QRgb linea = 0xFFEEEDEA;
 inline constexpr QRgb grisClaro = 0xFFD6D5D0;
-inline constexpr QRgb grisDeshabilitado = 0xFFAAAAAA;
-inline constexpr QRgb valorReposo = 0xFF333333;
+inline constexpr QRgb grisDeshabilitado = textoVacio;
+inline constexpr QRgb valorReposo = textoMenu;
 inline constexpr QRgb filaResaltada = 0xFFF1F1EF;
 } // namespace Controles
 
 // Vista del diagrama de un enlace: fondo de la tarjeta y avisos de estado.
 namespace EnlaceDiagrama {
-inline constexpr QRgb fondo = 0xFFF1F2F5;
+inline constexpr QRgb fondo = fondoGestor;
 inline constexpr QRgb iconoAviso = 0xFFBDBDBD;
-inline constexpr QRgb tituloAviso = 0xFF424242;
-inline constexpr QRgb textoAviso = 0xFF757575;
+inline constexpr QRgb tituloAviso = tintaOscura;
+inline constexpr QRgb textoAviso = textoSecundarioOpaco;
 inline constexpr QRgb sombraLejana = 0x14000000;
-inline constexpr QRgb sombraCercana = 0x0F000000;
+inline constexpr QRgb sombraCercana = sombraCorta;
 } // namespace EnlaceDiagrama
 
 // Gestor de enlaces ("Mis Instalaciones"): mensajes, tarjetas y píldoras de valores de portada.
 namespace GestorEnlaces {
-inline constexpr QRgb fijado = 0xFF63A830;
-inline constexpr QRgb grisOscuro = 0xFF424242; // gris 800
-inline constexpr QRgb rojoError = 0xFFD32F2F;  // rojo 700
-inline constexpr QRgb alarma = 0xFFD94C3B;
-inline constexpr QRgb fondo = 0xFFF1F2F5;
-inline constexpr QRgb tarjeta = 0xFFFFFFFF;
+inline constexpr QRgb fijado = verdeExito;
+inline constexpr QRgb grisOscuro = tintaOscura;   // gris 800
+inline constexpr QRgb rojoError = Mensaje::error; // rojo 700
+inline constexpr QRgb alarma = rojoAviso;
+inline constexpr QRgb fondo = fondoGestor;
+inline constexpr QRgb tarjeta = blanco;
 inline constexpr QRgb tarjetaDeshabilitada = 0xFFE9E9EC;
-inline constexpr QRgb tituloTarjeta = 0xFF1A1A18;
+inline constexpr QRgb tituloTarjeta = textoCasiNegro;
 inline constexpr QRgb textoTarjeta = 0xFF6B6B66;
 inline constexpr QRgb grupoTarjeta = 0xFFFBEFEE;
 inline constexpr QRgb bordeTarjeta = 0xFFE4E4E8;
-inline constexpr QRgb textoVacio = 0xFF757575;
-inline constexpr QRgb pestanaInactiva = 0xFF8A8A8A;
-inline constexpr QRgb iconoSinDato = 0xFFBBBBBB;
-inline constexpr QRgb textoSinDato = 0xFFAAAAAA;
-inline constexpr QRgb textoValor = 0xFF1A1A18;
+inline constexpr QRgb textoVacio = textoSecundarioOpaco;
+inline constexpr QRgb pestanaInactiva = textoInactivo;
+inline constexpr QRgb iconoSinDato = iconoDeshabilitado;
+inline constexpr QRgb textoSinDato = Tokens::textoVacio;
+inline constexpr QRgb textoValor = textoCasiNegro;
 inline constexpr QRgb nombreValor = 0xFF8A8A84;
-inline constexpr QRgb pistaDialogo = 0xFF888888;
-inline constexpr QRgb celdaSeleccionada = 0x14BE2918; // rojo de marca al 8 %
-inline constexpr QRgb celdaEncima = 0xFFF4F4F4;
+inline constexpr QRgb pistaDialogo = textoTenue;
+inline constexpr QRgb celdaSeleccionada = (rojoMarca & 0x00FFFFFFu) | 0x14000000u; // rojo de marca al 8 %
+inline constexpr QRgb celdaEncima = fondoEncima;
 inline constexpr QRgb celda = 0xFFF9F9F9;
 inline constexpr QRgb bordeCelda = 0xFFEDEDED;
-inline constexpr QRgb iconoCelda = 0xFF666666;
-inline constexpr QRgb etiquetaCelda = 0xFF555555;
+inline constexpr QRgb iconoCelda = iconoAccion;
+inline constexpr QRgb etiquetaCelda = textoMedio;
 } // namespace GestorEnlaces
 
 // Tarjeta de enlace o de grupo de la rejilla del gestor y su filtro de ubicación.
 namespace TarjetaEnlace {
 inline constexpr QRgb acentoGrupo = 0xFF3D7A70;
 inline constexpr QRgb barraGrupo = 0xFF57998D;
-inline constexpr QRgb rojoAcento = 0xFFBE2918;
-inline constexpr QRgb rojoClaro = 0xFFD94C3B;
-inline constexpr QRgb rojoFondoDesde = 0xFFCA2D1B;
+inline constexpr QRgb rojoAcento = rojoMarca;
+inline constexpr QRgb rojoClaro = rojoAviso;
+inline constexpr QRgb rojoFondoDesde = rojoMarcaFondo;
 inline constexpr QRgb rojoFondoHasta = 0xFF8B1E12;
 inline constexpr QRgb grisAcento = 0xFF9A9590;
 inline constexpr QRgb grisClaro = 0xFFC2BDB8;
@@ -373,14 +395,72 @@ inline constexpr QRgb grisFondoHasta = 0xFF6F6B67;
 inline constexpr QRgb verdeAcento = 0xFF3E8E2A;
 inline constexpr QRgb verdeClaro = 0xFF6DB04F;
 inline constexpr QRgb verdeFondoHasta = 0xFF24611A;
-inline constexpr QRgb titulo = 0xFF1A1A18;
-inline constexpr QRgb descripcion = 0xFF6B6A64;
-inline constexpr QRgb alarma = 0xFFD94C3B;
+inline constexpr QRgb titulo = textoCasiNegro;
+inline constexpr QRgb descripcion = textoGrisCalido;
+inline constexpr QRgb alarma = rojoAviso;
 inline constexpr QRgb botonEditar = 0xFFEDEBEB;
 inline constexpr QRgb panelCristal = 0xFFDCDBD7;
 inline constexpr QRgb mapaReposo = 0xFFEDECEA;
 inline constexpr QRgb bordeMapa = 0xFFC7C5C1;
 } // namespace TarjetaEnlace
+
+// ─── Marco del diagrama: paneles, menús, diálogos, botones e insignias ─────────────────────────
+// Lo que dibuja el documento (el arte de los iconos, sus elementos y los valores por omisión de sus
+// registros) no está aquí: son datos del diagrama.
+
+// Paneles de ajustes y de historial de alarmas de un diagrama.
+namespace PanelDiagrama {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb pildoraActiva = 0xFFA52314;   // píldora primaria bajo el puntero o abierta
+inline constexpr QRgb pistaDeslizador = 0xFFC9CED6; // icono de la cabecera de ajustes
+inline constexpr QRgb enLinea = 0xFF2E9E5B;         // punto de un equipo en línea
+inline constexpr QRgb sinLinea = 0xFFB0B0B0;
+inline constexpr QRgb fondoFila = 0xFFF7F7F9;
+inline constexpr QRgb fondoFilaEncima = 0xFFF0F0F2;
+inline constexpr QRgb fondoFicha = 0xFFF4F4F6; // fichas de severidad y rango sin elegir
+inline constexpr QRgb textoFicha = textoSecundarioOpaco;
+} // namespace PanelDiagrama
+
+// Menú de opciones de un control del diagrama.
+namespace MenuDiagrama {
+inline constexpr QRgb borde = bordeClaro;
+inline constexpr QRgb sombra = 0x22000000;
+inline constexpr QRgb titulo = 0xFF9A9A9A;
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb textoOpcion = 0xFF2A2A2A;
+inline constexpr QRgb encima = fondoEncima;
+} // namespace MenuDiagrama
+
+// Visor de un diagrama: capas de aviso, el archivo abierto desde un botón, los botones de la vista 3D
+// y del mapa, el candado de un elemento y la insignia de confirmación de una escritura.
+namespace VisorDiagrama {
+inline constexpr QRgb fondoCapa = 0xE6101010; // aviso o error sobre todo el diagrama
+inline constexpr QRgb acento = rojoMarca;     // rueda de apertura y puntos de carga de un valor
+inline constexpr QRgb fondoArchivo = fondoGestor;
+inline constexpr QRgb veloArchivo = 0x66000000; // bajo la ventana de un archivo abierto
+inline constexpr QRgb sombraVentanaLejana = 0x33000000;
+inline constexpr QRgb sombraVentanaCercana = sombraLateral;
+inline constexpr QRgb barreraApertura = 0x59000000; // tras la tarjeta de apertura
+inline constexpr QRgb textoAbriendo = textoInactivo;
+inline constexpr QRgb textoTarjeta = 0xFF1D1D1F;
+inline constexpr QRgb sombraTarjeta = sombraFuerte;
+inline constexpr QRgb fondoImagen = 0xFF16171A; // visor de una imagen abierta
+inline constexpr QRgb barraImagen = veloPie;
+inline constexpr QRgb fondoMarcador = 0x14000000; // modelo 3D sin cargar
+inline constexpr QRgb dibujoMarcador = 0x55000000;
+inline constexpr QRgb fondoBoton3D = 0xEBFFFFFF;
+inline constexpr QRgb textoBoton3D = 0xFF303030;
+inline constexpr QRgb sombraBoton3D = sombraElevada;
+inline constexpr QRgb sombraBotonMapa = 0x55000000;
+inline constexpr QRgb bordeBotonMapa = bordeBoton;
+inline constexpr QRgb iconoBotonMapa = tintaOscura;
+inline constexpr QRgb mapaAntesDeMedir = 0xFFEAEFF3;
+inline constexpr QRgb candado = 0xFF3A3F4A;
+inline constexpr QRgb confirmacionPendiente = 0xFFF2A100;
+inline constexpr QRgb confirmada = verdeCorrecto;
+inline constexpr QRgb noAplicada = Mensaje::avisoOscuro;
+inline constexpr QRgb sinConfirmar = textoSecundarioOpaco;
+} // namespace VisorDiagrama
 
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 

@@ -3,6 +3,7 @@
 #include "PiezasPanel.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QEvent>
@@ -17,11 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace AjustesDiagramaInterno {
 
-constexpr QRgb pildoraActiva = 0xFFA52314;
-constexpr QRgb pistaDeslizador = 0xFFC9CED6;
-constexpr QRgb enLinea = 0xFF2E9E5B;
-constexpr QRgb sinLinea = 0xFFB0B0B0;
-constexpr QRgb blanco = 0xFFFFFFFF;
+constexpr QRgb pildoraActiva = Tokens::PanelDiagrama::pildoraActiva;
+constexpr QRgb pistaDeslizador = Tokens::PanelDiagrama::pistaDeslizador;
+constexpr QRgb enLinea = Tokens::PanelDiagrama::enLinea;
+constexpr QRgb sinLinea = Tokens::PanelDiagrama::sinLinea;
+constexpr QRgb blanco = Tokens::blanco;
 
 int clavePieza(AjustesDiagrama::PiezaFila pieza)
 {

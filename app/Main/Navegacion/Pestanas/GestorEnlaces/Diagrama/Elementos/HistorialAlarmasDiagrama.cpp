@@ -7,6 +7,7 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -17,10 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace HistorialAlarmasDiagramaInterno {
 
-constexpr QRgb fondoFila = 0xFFF7F7F9;
-constexpr QRgb fondoFilaEncima = 0xFFF0F0F2;
-constexpr QRgb fondoFicha = 0xFFF4F4F6;
-constexpr QRgb textoFicha = 0xFF757575;
+constexpr QRgb fondoFila = Tokens::PanelDiagrama::fondoFila;
+constexpr QRgb fondoFilaEncima = Tokens::PanelDiagrama::fondoFilaEncima;
+constexpr QRgb fondoFicha = Tokens::PanelDiagrama::fondoFicha;
+constexpr QRgb textoFicha = Tokens::PanelDiagrama::textoFicha;
 
 const QList<SeveridadAlarma>& ordenSeveridades()
 {

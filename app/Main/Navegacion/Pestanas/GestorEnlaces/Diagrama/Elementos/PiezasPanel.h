@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QColor>
 #include <QFont>
@@ -12,7 +13,7 @@ class QPainter;
 // Piezas de dibujo comunes de los paneles de elementos, en unidades de diseño.
 namespace PiezasPanel {
 
-inline constexpr QRgb acento = 0xFFBE2918;
+inline constexpr QRgb acento = Tokens::PanelDiagrama::acento;
 
 inline constexpr IconoMaterial campana{0xe7f4};
 inline constexpr IconoMaterial candado{0xe897};

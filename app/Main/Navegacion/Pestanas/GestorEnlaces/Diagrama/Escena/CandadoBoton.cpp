@@ -1,5 +1,7 @@
 #include "CandadoBoton.h"
 
+#include "Main/Shell/Tokens.h"
+
 #include "Plataforma/Toolkit/Desenfoque.h"
 
 #include <QPainter>
@@ -9,9 +11,9 @@
 
 namespace CandadoBotonInterno {
 
-constexpr QRgb disco = 0xFFFFFFFF;
-constexpr QRgb negro = 0xFF000000;
-constexpr QRgb dibujo = 0xFF3A3F4A;
+constexpr QRgb disco = Tokens::blanco;
+constexpr QRgb negro = Tokens::negro;
+constexpr QRgb dibujo = Tokens::VisorDiagrama::candado;
 constexpr double opacidadSombra = 0.18;
 
 double escalaDe(const QTransform& t)

@@ -1,5 +1,7 @@
 #include "ImagenCompleta.h"
 
+#include "Main/Shell/Tokens.h"
+
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Overlay.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -19,9 +21,9 @@ using namespace std::chrono_literals;
 
 namespace ImagenCompletaInterno {
 
-// Colores de la vista completa: los de una barrera de foto, no fichas del shell.
-constexpr QRgb barrera = 0xFF000000;
-constexpr QRgb blanco = 0xFFFFFFFF;
+// La barrera de foto, negra, y el botón de cerrar, blanco.
+constexpr QRgb barrera = Tokens::negro;
+constexpr QRgb blanco = Tokens::blanco;
 constexpr double margen = 32;
 constexpr double ladoBoton = 40;
 constexpr double distanciaBoton = 16;

@@ -1,5 +1,7 @@
 #include "MenuOpciones.h"
 
+#include "Main/Shell/Tokens.h"
+
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
@@ -20,14 +22,14 @@
 namespace MenuOpcionesInterno {
 
 // Colores del menú de opciones del diagrama.
-constexpr QRgb blanco = 0xFFFFFFFF;
-constexpr QRgb borde = 0xFFECECEC;
-constexpr QRgb sombra = 0x22000000;
-constexpr QRgb titulo = 0xFF9A9A9A;
-constexpr QRgb acento = 0xFFBE2918;
-constexpr QRgb textoOpcion = 0xFF2A2A2A;
-constexpr QRgb encima = 0xFFF4F4F4;
-constexpr QRgb negro = 0xFF000000;
+constexpr QRgb blanco = Tokens::blanco;
+constexpr QRgb borde = Tokens::MenuDiagrama::borde;
+constexpr QRgb sombra = Tokens::MenuDiagrama::sombra;
+constexpr QRgb titulo = Tokens::MenuDiagrama::titulo;
+constexpr QRgb acento = Tokens::MenuDiagrama::acento;
+constexpr QRgb textoOpcion = Tokens::MenuDiagrama::textoOpcion;
+constexpr QRgb encima = Tokens::MenuDiagrama::encima;
+constexpr QRgb negro = Tokens::negro;
 
 constexpr double radioPanel = 16;
 constexpr double radioFila = 10;

@@ -4,6 +4,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/VinculoSvg.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/SvgAnimado.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -19,12 +20,12 @@
 
 namespace Modelo3DDiagramaInterno {
 
-// Colores de los botones de vista: del dibujo del diagrama.
-constexpr QRgb acento = 0xFFBE2918;
-constexpr QRgb fondoBoton = 0xEBFFFFFF;
-constexpr QRgb textoBoton = 0xFF303030;
-constexpr QRgb blanco = 0xFFFFFFFF;
-constexpr QRgb sombraBoton = 0x2E000000;
+// Colores de los botones de vista.
+constexpr QRgb acento = Tokens::rojoMarca;
+constexpr QRgb fondoBoton = Tokens::VisorDiagrama::fondoBoton3D;
+constexpr QRgb textoBoton = Tokens::VisorDiagrama::textoBoton3D;
+constexpr QRgb blanco = Tokens::blanco;
+constexpr QRgb sombraBoton = Tokens::VisorDiagrama::sombraBoton3D;
 // Iconos de Material: andar y cámara de vídeo.
 constexpr char16_t iconoAndar[] = u"\ue536";
 constexpr char16_t iconoCamara[] = u"\ue04b";

@@ -3,6 +3,7 @@
 #include "PunteroNodo.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -166,7 +167,7 @@ void PantallaDiagramaWidget::fotograma()
             _escena->pintarCompleto(pe, t);
         }
         QPainter p(&_lienzo);
-        p.fillRect(_lienzo.rect(), Qt::black);
+        p.fillRect(_lienzo.rect(), QColor::fromRgba(Tokens::negro));
         const QSizeF tam = _lienzo.size();
         const auto componer = [&](const QImage& imagen, const FotogramaTransicion& f) {
             p.save();

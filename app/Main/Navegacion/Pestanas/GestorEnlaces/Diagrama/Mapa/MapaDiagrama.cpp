@@ -3,6 +3,7 @@
 #include "CapaTeselasMapa.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Mapa/CapaTeselas.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -17,11 +18,11 @@
 
 namespace MapaDiagramaInterno {
 
-// Colores del botón de vuelta: son del dibujo del mapa del diagrama, no fichas del shell.
-constexpr QRgb fondoBoton = 0xFFFFFFFF;
-constexpr QRgb sombraBoton = 0x55000000;
-constexpr QRgb bordeBoton = 0x1A000000;
-constexpr QRgb iconoBoton = 0xFF424242;
+// Colores del botón de vuelta.
+constexpr QRgb fondoBoton = Tokens::blanco;
+constexpr QRgb sombraBoton = Tokens::VisorDiagrama::sombraBotonMapa;
+constexpr QRgb bordeBoton = Tokens::VisorDiagrama::bordeBotonMapa;
+constexpr QRgb iconoBoton = Tokens::VisorDiagrama::iconoBotonMapa;
 // Freno del lanzamiento (por segundo) y velocidad por debajo de la que se para (px/s).
 constexpr double frenoLanzamiento = 5;
 constexpr double lanzamientoMinimo = 10;

@@ -6,6 +6,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoMapa.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PunteroNodo.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Mapa/Mercator.h"
 
@@ -34,7 +35,7 @@ public:
     // pantalla.
     static constexpr double ladoBoton = 36;
     static constexpr double margenBoton = 10;
-    static constexpr QRgb colorAntesDeMedir = 0xFFEAEFF3;
+    static constexpr QRgb colorAntesDeMedir = Tokens::VisorDiagrama::mapaAntesDeMedir;
 
     // `contexto` vive más que el nodo (lo guarda la escena).
     MapaDiagrama(std::shared_ptr<const ElementoMapa> elemento, const ContextoDiagrama& contexto);

@@ -2,6 +2,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Main/Shell/SnackBarUtils.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/ConLimite.h"
 
@@ -16,7 +17,7 @@
 using namespace Qt::StringLiterals;
 
 namespace ArchivoBotonVisorInterno {
-constexpr QRgb rojoError = 0xFFBE2918;
+constexpr QRgb rojoError = Tokens::Mensaje::errorMarca;
 constexpr char16_t iconoError = 0xe000;
 constexpr char16_t iconoCodigo = 0xe86f;
 constexpr char16_t iconoPdf = 0xe415;

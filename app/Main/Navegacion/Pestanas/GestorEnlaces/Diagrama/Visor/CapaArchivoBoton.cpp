@@ -1,5 +1,7 @@
 #include "CapaArchivoBoton.h"
 
+#include "Main/Shell/Tokens.h"
+
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -34,18 +36,18 @@ Q_LOGGING_CATEGORY(lcArchivoBoton, "ArchivoBoton")
 
 namespace CapaArchivoBotonInterno {
 
-constexpr QRgb fondoDiagrama = 0xFFF1F2F5;
-constexpr QRgb fondoVentana = 0xFFFFFFFF;
-constexpr QRgb velo = 0x66000000;
-constexpr QRgb sombraLejana = 0x33000000;
-constexpr QRgb sombraCercana = 0x1A000000;
-constexpr QRgb acento = 0xFFBE2918;
-constexpr QRgb gris = 0xFF8A8A8A;
-constexpr QRgb textoTarjeta = 0xFF1D1D1F;
-constexpr QRgb sombraTarjeta = 0x40000000;
-constexpr QRgb fondoImagen = 0xFF16171A;
-constexpr QRgb barraImagen = 0xCC000000;
-constexpr QRgb blanco = 0xFFFFFFFF;
+constexpr QRgb fondoDiagrama = Tokens::VisorDiagrama::fondoArchivo;
+constexpr QRgb fondoVentana = Tokens::blanco;
+constexpr QRgb velo = Tokens::VisorDiagrama::veloArchivo;
+constexpr QRgb sombraLejana = Tokens::VisorDiagrama::sombraVentanaLejana;
+constexpr QRgb sombraCercana = Tokens::VisorDiagrama::sombraVentanaCercana;
+constexpr QRgb acento = Tokens::VisorDiagrama::acento;
+constexpr QRgb gris = Tokens::VisorDiagrama::textoAbriendo;
+constexpr QRgb textoTarjeta = Tokens::VisorDiagrama::textoTarjeta;
+constexpr QRgb sombraTarjeta = Tokens::VisorDiagrama::sombraTarjeta;
+constexpr QRgb fondoImagen = Tokens::VisorDiagrama::fondoImagen;
+constexpr QRgb barraImagen = Tokens::VisorDiagrama::barraImagen;
+constexpr QRgb blanco = Tokens::blanco;
 constexpr char16_t glifoCerrar = 0xe5cd;
 constexpr int anchoTarjeta = 340;
 constexpr double zoomMaximo = 6.0;
@@ -563,7 +565,7 @@ QCoro::Task<> abrirArchivoBoton(QWidget* contexto, ArchivoBoton archivo,
             },
             fondo));
         OpcionesModal opciones;
-        opciones.colorBarrera = QColor::fromRgba(0x59000000);
+        opciones.colorBarrera = QColor::fromRgba(Tokens::VisorDiagrama::barreraApertura);
         opciones.cerrarAlPulsarFuera = false;
         opciones.cerrarConEscape = false;
         opciones.tamano = navegador->size();

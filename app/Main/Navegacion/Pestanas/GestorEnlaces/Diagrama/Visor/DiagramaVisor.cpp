@@ -13,6 +13,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -48,11 +49,12 @@ QWidget* capa(QWidget* padre, QLabel*& texto, const QString& nombre, std::functi
     auto* w = new QWidget(padre);
     w->setObjectName(nombre);
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(u"#"_s + nombre + u" { background: rgba(16, 16, 16, 230); }"_s);
+    w->setStyleSheet(u"#"_s + nombre + u" { background: "_s + Tokens::css(Tokens::VisorDiagrama::fondoCapa) +
+                     u"; }"_s);
     auto* columna = new QVBoxLayout(w);
     texto = new QLabel(w);
     texto->setAlignment(Qt::AlignCenter);
-    texto->setStyleSheet(u"color: white; font-size: 16px;"_s);
+    texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::blanco) + u"; font-size: 16px;"_s);
     columna->addStretch(1);
     columna->addWidget(texto);
     auto* boton = new QPushButton(u"Cerrar"_s, w);

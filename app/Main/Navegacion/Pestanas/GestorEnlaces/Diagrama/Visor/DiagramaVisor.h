@@ -4,6 +4,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QColor>
 #include <QPointer>
@@ -54,7 +55,7 @@ public:
         // Consultas y constructores vivos (y `datosVivos`); el visor pone los suyos de botones,
         // bloqueo, recorridos e interacción.
         ContextoDiagrama contexto;
-        QColor fondo = QColor::fromRgba(0xFFFFFFFF);
+        QColor fondo = QColor::fromRgba(Tokens::blanco);
         std::optional<QStringList> pantallasIniciales;
         std::function<void(const QStringList& historial)> alCambiarHistorial;
         // Sin él, abrir un archivo falla con el aviso de error.

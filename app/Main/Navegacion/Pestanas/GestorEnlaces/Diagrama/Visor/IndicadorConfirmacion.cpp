@@ -1,6 +1,7 @@
 #include "IndicadorConfirmacion.h"
 
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QPainter>
@@ -8,7 +9,7 @@
 using namespace Qt::StringLiterals;
 
 namespace IndicadorConfirmacionInterno {
-constexpr QRgb disco = 0xFFFFFFFF;
+constexpr QRgb disco = Tokens::blanco;
 constexpr char16_t reloj = 0xe8b5;
 constexpr char16_t visto = 0xe86c;
 constexpr char16_t aviso = 0xe002;
@@ -21,15 +22,15 @@ QRgb color(FaseConfirmacion fase)
 {
     switch (fase) {
     case FaseConfirmacion::pendiente:
-        return 0xFFF2A100;
+        return Tokens::VisorDiagrama::confirmacionPendiente;
     case FaseConfirmacion::confirmada:
-        return 0xFF3A9A5C;
+        return Tokens::VisorDiagrama::confirmada;
     case FaseConfirmacion::noAplicada:
-        return 0xFFE65100;
+        return Tokens::VisorDiagrama::noAplicada;
     case FaseConfirmacion::sinConfirmar:
         break;
     }
-    return 0xFF757575;
+    return Tokens::VisorDiagrama::sinConfirmar;
 }
 
 QString ayuda(FaseConfirmacion fase, const std::optional<QString>& textoEquipo)

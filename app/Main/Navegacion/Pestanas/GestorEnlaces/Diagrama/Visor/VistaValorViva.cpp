@@ -3,6 +3,7 @@
 #include "IndicadorConfirmacion.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QPainter>
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace VistaValorVivaInterno {
 
 // Los puntos de carga: tres de 6 en una caja de 16 de alto, en el rojo de acento.
-constexpr QRgb colorPuntos = 0xFFBE2918;
+constexpr QRgb colorPuntos = Tokens::VisorDiagrama::acento;
 constexpr double altoPuntos = 16;
 constexpr double ladoPunto = 6;
 constexpr double huecoPunto = 4;

@@ -1,5 +1,7 @@
 #include "Visor3D.h"
 
+#include "Main/Shell/Tokens.h"
+
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Web/VistaWeb.h"
 
@@ -12,8 +14,8 @@
 
 namespace Visor3DInterno {
 
-constexpr QRgb fondoTenue = 0x14000000;
-constexpr QRgb dibujo = 0x55000000;
+constexpr QRgb fondoTenue = Tokens::VisorDiagrama::fondoMarcador;
+constexpr QRgb dibujo = Tokens::VisorDiagrama::dibujoMarcador;
 
 struct Generacion
 {
