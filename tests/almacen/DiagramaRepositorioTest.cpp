@@ -5,6 +5,7 @@
 #include "RelojFalso.h"
 #include "RepositorioPrueba.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/SesionBackend.h"
@@ -464,7 +465,8 @@ TEST_F(RepositorioDiagramas, InstalacionDeEnlaceLeeLaTarjeta)
                                           "'c-9' WHERE id = (SELECT instalacion_id FROM "
                                           "public.instalaciones_enlaces WHERE id = " +
                                           e() + ")");
-    auto r = esperar(_repositorio->instalacionDeEnlace(_enlace));
+    GestorEnlacesRepositorio gestor(_cliente.get());
+    auto r = esperar(gestor.instalacionDeEnlace(_enlace));
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     ASSERT_TRUE(r.valor());
     const auto& t = *r.valor();
@@ -481,7 +483,7 @@ TEST_F(RepositorioDiagramas, InstalacionDeEnlaceLeeLaTarjeta)
 
     const auto suelto =
         std::stoll(sql("INSERT INTO public.instalaciones_enlaces (titulo) VALUES ('suelto') RETURNING id"));
-    auto sinInstalacion = esperar(_repositorio->instalacionDeEnlace(suelto));
+    auto sinInstalacion = esperar(gestor.instalacionDeEnlace(suelto));
     ASSERT_TRUE(sinInstalacion.ok());
     EXPECT_FALSE(sinInstalacion.valor());
 }

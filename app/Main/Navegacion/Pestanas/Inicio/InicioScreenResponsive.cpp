@@ -6,9 +6,9 @@
 
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Main/Shell/PulsatingLogo.h"
+#include "Main/Shell/SombraHorneada.h"
 #include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Activos.h"
