@@ -2,6 +2,7 @@
 // borradores, publicación con versión y limpieza de notas, comprobación de publicaciones ajenas,
 // historial, subidas de imágenes y archivos de botones y consultas de instalaciones y enlaces.
 
+#include "NombreCaso.h"
 #include "RelojFalso.h"
 #include "RepositorioPrueba.h"
 
@@ -269,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(RepositorioDiagramas, FaltaColumnaDiagrama,
                                          CasoFalta{"42703", "column x does not exist", true},
                                          CasoFalta{"PGRST204", "", true},
                                          CasoFalta{"23505", "duplicate key", false},
-                                         CasoFalta{"XX000", "no borrador here", true}));
+                                         CasoFalta{"XX000", "no borrador here", true}),
+                         NombreCaso());
 
 TEST(RepositorioDiagramasLimite, LaCargaPublicadaSeCortaALosVeinteSegundos)
 {
