@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
-"""Capas del código de app/: Plataforma no incluye Main/, y ninguna carpeta se incluye en círculo.
+"""Capas del código de app/: ninguna inclusión sube de capa, y ninguna carpeta se incluye en círculo.
+
+Las capas, de abajo arriba: plataforma (0); dravium y kit (1, una al lado de la otra: ninguna ve a la
+otra); diagrama (2); las funciones, todo lo demás (3). Un fichero incluye de su capa o de una de nivel
+menor; lo mismo hace cumplir el compilador con la raíz de inclusión de cada capa (app/CMakeLists.txt).
 
 Cada carpeta es un nodo; hay una arista A -> B cuando un fichero de A incluye uno de B. Sale con 1 y
-nombra las carpetas de cada círculo (y un par de inclusiones que lo cierran) si encuentra alguno.
+nombra cada inclusión que sube y las carpetas de cada círculo (y las inclusiones que lo cierran).
+Además, cada nombre de fichero aparece una sola vez en app/: dos iguales en dos carpetas confunden al
+que lee un `#include` suelto.
 """
 import os
 import re
@@ -11,6 +17,19 @@ import sys
 RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 APP = os.path.join(RAIZ, "app")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+# El núcleo del diagrama mientras sigue dentro de la pestaña (su sitio es app/Diagrama/).
+_NUCLEO = "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/"
+# (capa, nivel, carpetas bajo app/): la primera cuyo prefijo encaja; sin ninguna, las funciones.
+CAPAS = [
+    ("plataforma", 0, ["Plataforma/"]),
+    ("dravium", 1, ["Main/Dravium/"]),
+    ("kit", 1, ["Main/Shell/"]),
+    ("diagrama", 2, ["Diagrama/"] + [_NUCLEO + c + "/" for c in (
+        "Geometria", "Documento", "Tuberias", "Iconos", "Relleno", "Visor3D", "Escena",
+        "Contenedores", "Carrusel", "Mapa", "Almacen")]),
+]
+FUNCIONES = ("funciones", 3)
 
 
 def fuentes():
@@ -30,6 +49,20 @@ def resolver(fichero, nombre):
 
 def rel(ruta):
     return os.path.relpath(ruta, APP)
+
+
+def capa(ruta):
+    """(nombre, nivel) de la capa de un fichero (ruta relativa a app/)."""
+    r = ruta.replace(os.sep, "/")
+    for nombre, nivel, prefijos in CAPAS:
+        if any(r.startswith(p) for p in prefijos):
+            return nombre, nivel
+    return FUNCIONES
+
+
+def permitida(origen, destino):
+    """Si un fichero de la capa `origen` puede incluir uno de `destino`."""
+    return destino == origen or destino[1] < origen[1]
 
 
 def componentes(grafo):
@@ -74,14 +107,22 @@ def main():
             destino = resolver(f, nombre)
             if destino is None:
                 continue
-            if rel(f).startswith("Plataforma" + os.sep) and rel(destino).startswith("Main" + os.sep):
-                fallos.append(f"Plataforma incluye Main: {rel(f)} -> {rel(destino)}")
+            de, a = capa(rel(f)), capa(rel(destino))
+            if not permitida(de, a):
+                fallos.append(f"Inclusión que sube de {de[0]} ({de[1]}) a {a[0]} ({a[1]}): "
+                              f"{rel(f)} -> {rel(destino)}")
             carpeta = rel(os.path.dirname(destino)) or "."
             grafo.setdefault(origen, set())
             grafo.setdefault(carpeta, set())
             if carpeta != origen:
                 grafo[origen].add(carpeta)
                 ejemplos.setdefault((origen, carpeta), f"{rel(f)} -> {rel(destino)}")
+    carpetas_de = {}
+    for f in fuentes():
+        carpetas_de.setdefault(os.path.basename(f), []).append(rel(os.path.dirname(f)))
+    for nombre, carpetas in sorted(carpetas_de.items()):
+        if len(carpetas) > 1:
+            fallos.append(f"Nombre repetido {nombre}: " + ", ".join(sorted(carpetas)))
     for comp in componentes(grafo):
         if len(comp) < 2:
             continue

@@ -19,6 +19,8 @@
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -81,7 +83,8 @@ TEST_P(AnchoAjustesTest, EscritorioDesde600)
 
 INSTANTIATE_TEST_SUITE_P(Tabla, AnchoAjustesTest,
                          ::testing::Values(CasoAncho{599.9, false}, CasoAncho{600, true},
-                                           CasoAncho{320, false}, CasoAncho{1400, true}));
+                                           CasoAncho{320, false}, CasoAncho{1400, true}),
+                         NombreCaso());
 
 TEST(AjustesScreenTest, CambiaDeDisposicionAlCruzar600)
 {
@@ -151,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFila{R"({"nombre":"Ana","email":"a@v.test","imagen":null,"empresas":{"nombre":"Frío SL"}})",
                  "Ana", "Frío SL"},
         CasoFila{R"({"nombre":null,"email":"a@v.test","empresas":null})", "", ""},
-        CasoFila{R"({"nombre":"Ana","empresas":[{"nombre":"Lista"}]})", "Ana", ""}));
+        CasoFila{R"({"nombre":"Ana","empresas":[{"nombre":"Lista"}]})", "Ana", ""}),
+    NombreCaso());
 
 struct CasoExtension
 {
@@ -174,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
     Tabla, ExtensionAvatarTest,
     ::testing::Values(CasoExtension{"foto", "jpeg", "jpg"}, CasoExtension{"FOTO.PNG", "png", "png"},
                       CasoExtension{"yo.jpeg", "jpeg", "jpeg"}, CasoExtension{"yo.JPG", "jpeg", "jpg"},
-                      CasoExtension{"truco.exe", "png", "png"}, CasoExtension{"a.b.webp", "webp", "webp"}));
+                      CasoExtension{"truco.exe", "png", "png"}, CasoExtension{"a.b.webp", "webp", "webp"}),
+    NombreCaso());
 
 // ─── Contra el servidor local ──────────────────────────────────────────────────────────────────
 

@@ -2,9 +2,11 @@
 // borradores, publicación con versión y limpieza de notas, comprobación de publicaciones ajenas,
 // historial, subidas de imágenes y archivos de botones y consultas de instalaciones y enlaces.
 
+#include "NombreCaso.h"
 #include "RelojFalso.h"
 #include "RepositorioPrueba.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/SesionBackend.h"
@@ -268,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(RepositorioDiagramas, FaltaColumnaDiagrama,
                                          CasoFalta{"42703", "column x does not exist", true},
                                          CasoFalta{"PGRST204", "", true},
                                          CasoFalta{"23505", "duplicate key", false},
-                                         CasoFalta{"XX000", "no borrador here", true}));
+                                         CasoFalta{"XX000", "no borrador here", true}),
+                         NombreCaso());
 
 TEST(RepositorioDiagramasLimite, LaCargaPublicadaSeCortaALosVeinteSegundos)
 {
@@ -464,7 +467,8 @@ TEST_F(RepositorioDiagramas, InstalacionDeEnlaceLeeLaTarjeta)
                                           "'c-9' WHERE id = (SELECT instalacion_id FROM "
                                           "public.instalaciones_enlaces WHERE id = " +
                                           e() + ")");
-    auto r = esperar(_repositorio->instalacionDeEnlace(_enlace));
+    GestorEnlacesRepositorio gestor(_cliente.get());
+    auto r = esperar(gestor.instalacionDeEnlace(_enlace));
     ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     ASSERT_TRUE(r.valor());
     const auto& t = *r.valor();
@@ -481,7 +485,7 @@ TEST_F(RepositorioDiagramas, InstalacionDeEnlaceLeeLaTarjeta)
 
     const auto suelto =
         std::stoll(sql("INSERT INTO public.instalaciones_enlaces (titulo) VALUES ('suelto') RETURNING id"));
-    auto sinInstalacion = esperar(_repositorio->instalacionDeEnlace(suelto));
+    auto sinInstalacion = esperar(gestor.instalacionDeEnlace(suelto));
     ASSERT_TRUE(sinInstalacion.ok());
     EXPECT_FALSE(sinInstalacion.valor());
 }

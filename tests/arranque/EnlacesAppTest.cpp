@@ -2,6 +2,8 @@
 #include "Plataforma/Enlaces/EntregaEnlaces.h"
 #include "Plataforma/Enlaces/RegistroEsquema.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEnlace{"velmora://instalacion", std::nullopt}, CasoEnlace{"velmora://instalacion/", std::nullopt},
         CasoEnlace{"velmora://otra/42", std::nullopt}, CasoEnlace{"http://instalacion/42", std::nullopt},
         CasoEnlace{"velmora:instalacion/42", std::nullopt},
-        CasoEnlace{"velmora://instalacion/99999999999999999999", std::nullopt}));
+        CasoEnlace{"velmora://instalacion/99999999999999999999", std::nullopt}),
+    NombreCaso());
 
 // Cada prueba con carpetas XDG propias: xdg-mime escribe en ellas y no en las de otras pruebas.
 class ConCarpetas : public testing::Test
@@ -212,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoExec{"/tmp/a\"b\\c/Velmora", R"("/tmp/a\\"b\\\\c/Velmora" %u)"},
                     CasoExec{"/tmp/año/Velmora", R"(/tmp/año/Velmora %u)"},
                     CasoExec{"/tmp/a b%/Velmora", R"("/tmp/a b%%/Velmora" %u)"},
-                    CasoExec{"/tmp/a\nExec=evil", nullptr}, CasoExec{"", nullptr}));
+                    CasoExec{"/tmp/a\nExec=evil", nullptr}, CasoExec{"", nullptr}),
+    NombreCaso());
 
 class EnlacesAppPrueba : public ConCarpetas
 {

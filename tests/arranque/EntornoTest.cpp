@@ -1,5 +1,7 @@
 #include "Main/Arranque/Entorno.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -177,7 +179,8 @@ TEST_P(JsonNoValido, FallaConElMensajeDeJson)
 
 INSTANTIATE_TEST_SUITE_P(Entorno, JsonNoValido,
                          testing::Values("[{\"activo\": \"local\"}]", "\"local\"", "42", "{\"activo\": ", "",
-                                         "{\"activo\": \"local\",}", "\xff\xfe{}"));
+                                         "{\"activo\": \"local\",}", "\xff\xfe{}"),
+                         NombreCaso());
 
 TEST_F(Base, FicheroAusenteDaElMensajeDeLecturaConElDetalle)
 {
@@ -266,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "https://ref.supabase.co/storage/v1/object/public/releases/estable/Velmora%20Setup.exe"},
         CasoUrl{"archivos", "carpeta/año 1.pdf",
                 "https://ref.supabase.co/storage/v1/object/public/archivos/carpeta/año 1.pdf"},
-        CasoUrl{"b", "", "https://ref.supabase.co/storage/v1/object/public/b/"}));
+        CasoUrl{"b", "", "https://ref.supabase.co/storage/v1/object/public/b/"}),
+    NombreCaso());
 
 TEST_F(Base, ElEntornoEmpaquetadoYLaPlantillaSonValidos)
 {

@@ -20,6 +20,8 @@
 #include "Plataforma/Visores/VisorPDFScreen.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Tamanos,
                                          CasoTamano{1536, "1,5 KB"}, CasoTamano{10 * kb - 1, "10,0 KB"},
                                          CasoTamano{10 * kb, "10 KB"}, CasoTamano{kb * kb * 3 / 2, "1,5 MB"},
                                          CasoTamano{kb * kb * kb, "1,0 GB"},
-                                         CasoTamano{5 * kb * kb * kb * kb, "5120 GB"}));
+                                         CasoTamano{5 * kb * kb * kb * kb, "5120 GB"}),
+                         NombreCaso());
 
 struct CasoFecha
 {
@@ -140,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoTipo{"captura.jpeg.txt", Tipo::otro, "TXT"}, CasoTipo{"clip.MKV", Tipo::video, "MKV"},
                     CasoTipo{"ayuda.htm", Tipo::html, "HTM"}, CasoTipo{"guia.html", Tipo::html, "HTML"},
                     CasoTipo{"informe", Tipo::otro, ""}, CasoTipo{"raro.", Tipo::otro, ""},
-                    CasoTipo{"datos.csv", Tipo::otro, "CSV"}, CasoTipo{"hoja.xlsxxx", Tipo::otro, "XLSXXX"}));
+                    CasoTipo{"datos.csv", Tipo::otro, "CSV"}, CasoTipo{"hoja.xlsxxx", Tipo::otro, "XLSXXX"}),
+    NombreCaso());
 
 // Una carpeta de pruebas con su almacén de cajas y ficheros de verdad.
 class ConCarpeta : public testing::Test
@@ -595,7 +599,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CasoApertura{"Lecturas.CSV", true,
                                  "Los archivos .csv no se pueden abrir dentro de la app"},
                     CasoApertura{"informe", true, "Los archivos . no se pueden abrir dentro de la app"},
-                    CasoApertura{"manual.pdf", false, "«manual.pdf» ya no está en este dispositivo"}));
+                    CasoApertura{"manual.pdf", false, "«manual.pdf» ya no está en este dispositivo"}),
+    NombreCaso());
 
 TEST_F(Pantalla, UnPdfSeAbreEnSuVisorYAlCerrarloVuelveLaLista)
 {

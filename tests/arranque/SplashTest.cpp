@@ -3,6 +3,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Splash, MedidasSplash,
                                          CasoMedidas{{300, 200}, 130, 20, 7, 4, 40},
                                          CasoMedidas{{500, 400}, 208, 30, 10.4, 5.6, 40},
                                          CasoMedidas{{2560, 1440}, 280, 34, 11, 6, 160},
-                                         CasoMedidas{{1200, 1100}, 280, 34, 11, 6, 110}));
+                                         CasoMedidas{{1200, 1100}, 280, 34, 11, 6, 110}),
+                         NombreCaso());
 
 TEST(Splash, LasParticulasSonSiempreLasMismasYDentroDeSusRangos)
 {

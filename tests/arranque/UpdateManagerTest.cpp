@@ -13,6 +13,8 @@
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -158,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVersion{"3", "2.9.9", true}, CasoVersion{"2.4", "2.4.0", false},
                       CasoVersion{"2.4.1", "2.5", false}, CasoVersion{"2.3.7", "2.3.7", false},
                       CasoVersion{"2.4.1-beta", "2.3.7", std::nullopt},
-                      CasoVersion{"2..1", "2.3.7", std::nullopt}));
+                      CasoVersion{"2..1", "2.3.7", std::nullopt}),
+    NombreCaso());
 
 struct CasoNotas
 {
@@ -179,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, NotasTest,
                          ::testing::Values(CasoNotas{u"• Mejoras\n\n- Correcciones\n*  Nuevo"_s,
                                                      {u"Mejoras"_s, u"Correcciones"_s, u"Nuevo"_s}},
                                            CasoNotas{std::nullopt, {}}, CasoNotas{u"  \n "_s, {}},
-                                           CasoNotas{u"--doble\n• •dos"_s, {u"-doble"_s, u"•dos"_s}}));
+                                           CasoNotas{u"--doble\n• •dos"_s, {u"-doble"_s, u"•dos"_s}}),
+                         NombreCaso());
 
 struct CasoUrl
 {
@@ -204,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUrl{"http://descargas.velmora.test/v.exe", false},
                       CasoUrl{"http://10.0.0.5/v.exe", false},
                       CasoUrl{"http://127.0.0.1.nip.io/v.exe", false},
-                      CasoUrl{"ftp://127.0.0.1/v.exe", false}, CasoUrl{"file:///tmp/v.exe", false}));
+                      CasoUrl{"ftp://127.0.0.1/v.exe", false}, CasoUrl{"file:///tmp/v.exe", false}),
+    NombreCaso());
 
 // Una descarga que termina con fallo cuando la prueba dispara `fin`.
 QCoro::Task<Resultado<Nada, QString>> descargaPendiente(QTimer* fin)

@@ -3,6 +3,7 @@
 // solo los escribe un administrador: las cuentas que los usan aquí lo son.
 
 #include "ApoyoBackend.h"
+#include "NombreCaso.h"
 
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 
@@ -256,7 +257,8 @@ TEST_P(NombresPeligrosos, SeRechazanYNoEscribenNada)
 
 INSTANTIATE_TEST_SUITE_P(AlmacenamientoBackend, NombresPeligrosos,
                          testing::Values("../fuera.txt", "a/../../fuera.txt", "a//fuera.txt",
-                                         "a\\..\\fuera.txt"));
+                                         "a\\..\\fuera.txt"),
+                         NombreCaso());
 
 // Los mismos nombres escritos tal cual en la petición (sin que ninguna clase de URL los toque).
 class NombresPeligrososCrudos : public testing::TestWithParam<const char*>
@@ -304,7 +306,8 @@ TEST_P(NombresPeligrososCrudos, SeRechazanYNoEscribenNada)
 
 INSTANTIATE_TEST_SUITE_P(AlmacenamientoBackend, NombresPeligrososCrudos,
                          testing::Values("a/%2E%2E/%2E%2E/fuera.txt", "%2E%2E%2Ffuera.txt", "a/./fuera.txt",
-                                         "a/fuera.txt%00.png", "%2Fetc%2Ffuera.txt", "a/%0Afuera.txt"));
+                                         "a/fuera.txt%00.png", "%2Fetc%2Ffuera.txt", "a/%0Afuera.txt"),
+                         NombreCaso());
 
 namespace AlmacenamientoBackendTest {
 

@@ -3,6 +3,8 @@
 
 #include "Plataforma/Backend/LecturaJson.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, AnidamientoJson,
                                          CasoAnidamiento{"[]", 1, true},
                                          CasoAnidamiento{"[1,{\"a\":[2]}]", 2, false},
                                          CasoAnidamiento{"[1,{\"a\":[2]}]", 3, true},
-                                         CasoAnidamiento{"{\"a\":1,\"b\":{}}", 2, true}));
+                                         CasoAnidamiento{"{\"a\":1,\"b\":{}}", 2, true}),
+                         NombreCaso());
 
 TEST(AnidamientoJson, UnAnidamientoHondoSeMideSinAgotarLaPila)
 {

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -146,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, PasoDeslizar,
                              // Pasado el 18 %, el signo de la distancia (hacia la izquierda: la siguiente).
                              CasoPaso{-181, 0, 1}, CasoPaso{181, 0, -1}, CasoPaso{180, 0, std::nullopt},
                              // Con velocidad, manda su signo aunque la distancia vaya al revés.
-                             CasoPaso{-300, 351, -1}, CasoPaso{0, 350, std::nullopt}, CasoPaso{5, -351, 1}));
+                             CasoPaso{-300, 351, -1}, CasoPaso{0, 350, std::nullopt}, CasoPaso{5, -351, 1}),
+                         NombreCaso());
 
 TEST(DeslizarHojas, LaHolguraNoCuentaYElEjeEsElSuyo)
 {
@@ -258,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAnimador{TransicionHojas::zoom, true, 1, {0, 0}, 0.516875, 0.9516875},
         CasoAnimador{TransicionHojas::zoom, false, 1, {0, 0}, 0.483125, 1.04135},
         CasoAnimador{TransicionHojas::ninguna, true, 1, {0, 0}, 1, 1},
-        CasoAnimador{TransicionHojas::ninguna, false, 1, {0, 0}, 1, 1}));
+        CasoAnimador{TransicionHojas::ninguna, false, 1, {0, 0}, 1, 1}),
+    NombreCaso());
 
 TEST(AmbitoContenedores, LaHojaMostradaSigueALasVisiblesSinOlvidarLaElegida)
 {

@@ -25,6 +25,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -927,7 +929,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, IntroInvalido,
                          ::testing::Values(CasoIntro{"2.1.3", "Escribe un número válido"},
                                            CasoIntro{"-", "Escribe un número válido"},
                                            CasoIntro{"", "Escribe un número válido"}, CasoIntro{"31", ""},
-                                           CasoIntro{"4,5", ""}));
+                                           CasoIntro{"4,5", ""}),
+                         NombreCaso());
 
 TEST_F(ControlesTabPrueba, OpcionesEnSegmentosConLaActualMarcada)
 {

@@ -8,6 +8,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -128,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Motivos, AvisoPorMotivo,
                                            CasoAviso{MotivoErrorDravium::errorServidor, false},
                                            CasoAviso{MotivoErrorDravium::valorFueraDeRango, false},
                                            CasoAviso{MotivoErrorDravium::noModificable, true},
-                                           CasoAviso{MotivoErrorDravium::respuestaInvalida, true}));
+                                           CasoAviso{MotivoErrorDravium::respuestaInvalida, true}),
+                         NombreCaso());
 
 TEST(TarjetaMensaje, TextoCentradoEnGrisYCargaEnRojo)
 {

@@ -5,6 +5,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
 #include "UtilDiagrama.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoReferencia{R"({"controlUuid":"","parametroId":3})", "", ""},
         CasoReferencia{R"({"calculadoId":"k","nombre":"Suma","controlUuid":"u"})", "calc:k",
                        R"({"calculadoId":"k","nombre":"Suma"})"},
-        CasoReferencia{R"([1,2])", "", ""}));
+        CasoReferencia{R"([1,2])", "", ""}),
+    NombreCaso());
 
 TEST(ReferenciaParametro, IgualdadPorClaveSinNombre)
 {
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Condicion,
                                            CasoCondicion{OperadorRegla::entre, 10, 2, 1.99, false},
                                            CasoCondicion{OperadorRegla::entre, 10, 2, 10.01, false},
                                            CasoCondicion{OperadorRegla::entre, 4, {}, 4.0009, true},
-                                           CasoCondicion{OperadorRegla::entre, 4, {}, 4.0011, false}));
+                                           CasoCondicion{OperadorRegla::entre, 4, {}, 4.0011, false}),
+                         NombreCaso());
 
 TEST(IdDiagrama, Base36DeTiempoYAzar)
 {

@@ -5,6 +5,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresMuestra.h"
 #include "UtilDiagrama.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVariante{R"({"icono":"bomba"})", 75.0, "alta"},
         CasoVariante{R"({"icono":"bomba"})", 99.9995, "on"},
         CasoVariante{R"({"icono":"bomba"})", 0.0004, "off"},
-        CasoVariante{R"({"icono":"bomba"})", -7.0, "on"}));
+        CasoVariante{R"({"icono":"bomba"})", -7.0, "on"}),
+    NombreCaso());
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/TipoMedio.h"
 #include "UtilDiagrama.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -396,7 +398,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Medio,
                                            CasoMedio{u"foto.jpeg"_s, TipoMedio::imagen},
                                            CasoMedio{u"anim.gif"_s, TipoMedio::imagen},
                                            CasoMedio{u"a.svgz"_s, TipoMedio::imagen},
-                                           CasoMedio{QString(), TipoMedio::imagen}));
+                                           CasoMedio{QString(), TipoMedio::imagen}),
+                         NombreCaso());
 
 TEST(Elemento3D, VistaDeInicio)
 {

@@ -8,6 +8,8 @@
 #include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
@@ -293,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, CuerposRespuesta,
                                            CasoCuerpo{R"({"data": 3})", std::nullopt, std::nullopt},
                                            CasoCuerpo{R"([])", std::nullopt, 0},
                                            CasoCuerpo{R"([{"error": "no cuenta"}])", std::nullopt, 1},
-                                           CasoCuerpo{R"("texto")", std::nullopt, std::nullopt}));
+                                           CasoCuerpo{R"("texto")", std::nullopt, std::nullopt}),
+                         NombreCaso());
 
 TEST(MotivoErrorDravium, TextosYAvisoDeAdministrador)
 {

@@ -6,6 +6,8 @@
 #include "NubePrueba.h"
 #include "ServidorFijoPrueba.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -329,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"device_uuid":"disp-1","entity_id":6,"entity_value":1,"setEntityValue":true})"},
         CasoEscritura{9, 0, true, MotivoErrorDravium::noModificable, ""},
         CasoEscritura{1, 1, false, MotivoErrorDravium::noModificable, ""},
-        CasoEscritura{8, 1, false, MotivoErrorDravium::noModificable, ""}));
+        CasoEscritura{8, 1, false, MotivoErrorDravium::noModificable, ""}),
+    NombreCaso());
 
 TEST_F(ControlesDraviumTest, EscriturasRechazadas)
 {

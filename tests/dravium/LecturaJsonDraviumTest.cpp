@@ -5,6 +5,8 @@
 #include "Main/Dravium/GraficasDravium.h"
 #include "Plataforma/Backend/LecturaJson.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoZona{"2024-01-01 12:00:00+14:01", std::nullopt},
                     CasoZona{"2024-01-01 12:00:00-23:59", std::nullopt},
                     CasoZona{"2024-01-01 12:00:00+99", std::nullopt},
-                    CasoZona{"2024-01-01 12:00:00+05:60", std::nullopt}));
+                    CasoZona{"2024-01-01 12:00:00+05:60", std::nullopt}),
+    NombreCaso());
 
 TEST(LecturaJsonDravium, UnaRespuestaAnidadaSinFinNoSeEscribeComoTexto)
 {

@@ -8,6 +8,8 @@
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
         CasoFila{R"({"alarmas_dias_max": -3})", "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"},
         CasoFila{R"({"alarmas_dias_max": true})",
-                 "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"}));
+                 "PoliticaAlarmas(severidades: todas, diasMax: sin límite)"}),
+    NombreCaso());
 
 TEST_P(FilasGraficas, LecturaDeLaFila)
 {
@@ -111,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, FilasGraficas,
                                            CasoMinutos{R"({"graficas_minutos_max": 10080.5})", 10080, 3},
                                            CasoMinutos{R"({"graficas_minutos_max": 1000})", std::nullopt, 6},
                                            CasoMinutos{R"({"graficas_minutos_max": null})", std::nullopt, 6},
-                                           CasoMinutos{R"({"graficas_minutos_max": 129600})", 129600, 6}));
+                                           CasoMinutos{R"({"graficas_minutos_max": 129600})", 129600, 6}),
+                         NombreCaso());
 
 TEST(PoliticaGraficas, RangosEIgualdad)
 {

@@ -2,6 +2,8 @@
 
 #include "Main/Dravium/ZonaHorariaCloud.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Cambios, DesdeZonaCloud,
                                            Caso{"2026-03-29T03:00:00", "2026-03-29T01:00:00Z"},
                                            Caso{"2026-10-25T00:59:59", "2026-10-24T22:59:59Z"},
                                            Caso{"2026-10-25T02:00:00", "2026-10-25T01:00:00Z"},
-                                           Caso{"2024-01-15T12:00:00.750", "2024-01-15T11:00:00Z"}));
+                                           Caso{"2024-01-15T12:00:00.750", "2024-01-15T11:00:00Z"}),
+                         NombreCaso());
 
 TEST_P(EnZonaCloud, Instante_CamposDePared)
 {
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Cambios, EnZonaCloud,
                                            Caso{"2026-03-29T01:00:00Z", "2026-03-29T03:00:00.000"},
                                            Caso{"2026-10-25T01:00:00Z", "2026-10-25T02:00:00.000"},
                                            Caso{"2024-12-31T23:30:00Z", "2025-01-01T00:30:00.000"},
-                                           Caso{"2025-06-01T10:00:00.999Z", "2025-06-01T12:00:00.000"}));
+                                           Caso{"2025-06-01T10:00:00.999Z", "2025-06-01T12:00:00.000"}),
+                         NombreCaso());
 
 TEST(ZonaHorariaCloud, UltimosDomingos)
 {

@@ -21,6 +21,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -399,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBloqueo{"token-p", true, "eq-2#4", FilaAjuste::Control::comando, "Equipo desconectado"},
         CasoBloqueo{"token-p", true, "eq-2#3", FilaAjuste::Control::numero, "Equipo desconectado"},
         CasoBloqueo{"token-p-solo-ordenes", true, "eq-1#7", FilaAjuste::Control::numero,
-                    "El cloud no permite cambiarlo"}));
+                    "El cloud no permite cambiarlo"}),
+    NombreCaso());
 
 TEST_F(PanelesVivos, DosEquiposConCabecerasBusquedaSinTildesYGruposQueVuelvenAlBorrar)
 {

@@ -7,6 +7,8 @@
 
 #include "RelojFalso.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -148,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    std::nullopt,
                    PoliticaAlarmas(QSet<SeveridadAlarma>{S::critica, S::media, S::baja}, 1),
-                   {u"g"_s, u"f"_s, u"a"_s, u"d"_s}}));
+                   {u"g"_s, u"f"_s, u"a"_s, u"d"_s}}),
+    NombreCaso());
 
 TEST(HistorialAlarmasReglas, LasMuestrasSeRepartenYConLaUltimaHoraSoloQuedaLaAbierta)
 {
@@ -254,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, DecimalesAjuste,
                                            CasoDecimales{30, 0, 600, 0, 1},
                                            CasoDecimales{std::nullopt, std::nullopt, std::nullopt, 0, 1},
                                            CasoDecimales{1.0 / 3, 0, 1, 2, 0.01},
-                                           CasoDecimales{7, std::nullopt, 2.25, 2, 0.01}));
+                                           CasoDecimales{7, std::nullopt, 2.25, 2, 0.01}),
+                         NombreCaso());
 
 TEST(AjustesReglas, PasosRedondeadosDentroDelRangoYSinPendienteAlVolver)
 {

@@ -7,6 +7,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, LecturaCampo,
                          ::testing::Values(CasoCampo{"21,5", 21.5}, CasoCampo{" 7 ", 7.0},
                                            CasoCampo{"-3.25", -3.25}, CasoCampo{"", std::nullopt},
                                            CasoCampo{"  ", std::nullopt}, CasoCampo{"1,2,3", std::nullopt},
-                                           CasoCampo{"-", std::nullopt}, CasoCampo{"abc", std::nullopt}));
+                                           CasoCampo{"-", std::nullopt}, CasoCampo{"abc", std::nullopt}),
+                         NombreCaso());
 
 TEST(DialogoValor, OpcionesDeLasEtiquetasDentroDelRangoYSinRepetir)
 {

@@ -18,6 +18,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ValoresVivos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -47,6 +48,14 @@ using namespace std::chrono_literals;
 using Estado = DiagramaEnlaceVista::Estado;
 
 namespace EnlaceDiagramaTestInterno {
+
+// La ficha de la instalación, como la lee el gestor de enlaces que abre la vista.
+QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> leerInstalacion(QPointer<ClienteBackend> cliente,
+                                                                      qint64 enlaceId)
+{
+    GestorEnlacesRepositorio repositorio(cliente);
+    co_return co_await repositorio.instalacionDeEnlace(enlaceId);
+}
 
 class EnlaceDiagrama : public ::testing::Test
 {
@@ -116,6 +125,9 @@ protected:
     {
         DiagramaEnlaceVista::Dependencias d;
         d.backend = cliente ? cliente : backend.get();
+        d.leerInstalacion = [c = QPointer<ClienteBackend>(d.backend)](qint64 id) {
+            return leerInstalacion(c, id);
+        };
         d.sinIconos = true;
         vista = std::make_unique<DiagramaEnlaceVista>(std::move(p), d, pagina);
         vista->setGeometry(pagina->rect());

@@ -9,11 +9,13 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FlechaLinea.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FlujoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/LeyendaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TrazoFlecha.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TuberiaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
+#include "Main/Shell/SombraHorneada.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+
+#include "NombreCaso.h"
 
 #include <gtest/gtest.h>
 
@@ -523,7 +525,8 @@ TEST_P(Sombras, CaeComoUnGaussianoYSeHorneaUnaVez)
 
 INSTANTIATE_TEST_SUITE_P(RadiosYEscalas, Sombras,
                          ::testing::Values(CasoSombra{0, 6.4, 1}, CasoSombra{16, 6.4, 4},
-                                           CasoSombra{30, 8, 2}));
+                                           CasoSombra{30, 8, 2}),
+                         NombreCaso());
 
 // --- Rótulo ------------------------------------------------------------------------------------
 

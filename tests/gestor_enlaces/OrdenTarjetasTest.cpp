@@ -5,6 +5,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/OrdenTarjetas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/RegistrosGestor.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -165,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Natural,
                                            CasoNatural{" b ", "a", 1}, CasoNatural{"a", "a1", -1},
                                            CasoNatural{"x007", "x7", 0},
                                            CasoNatural{"n99999999999999999999", "n2", 1},
-                                           CasoNatural{"", "", 0}));
+                                           CasoNatural{"", "", 0}),
+                         NombreCaso());
 
 TEST(Natural, EnlacesPorTituloInstalacionEId)
 {

@@ -7,6 +7,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/PildorasPortada.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -111,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Texto,
                                            CasoTexto{0.0, "bar", "0 bar"}, CasoTexto{4.75, "bar", "4,75 bar"},
                                            CasoTexto{1500.0, "", "1500"}, CasoTexto{-3.75, "", "-3,75"},
                                            CasoTexto{0.33, "", "0,33"}, CasoTexto{20.5, "°C", "20,5 °C"},
-                                           CasoTexto{-0.001, "", "0"}));
+                                           CasoTexto{-0.001, "", "0"}),
+                         NombreCaso());
 
 TEST(ValorPortada, DeParametro)
 {

@@ -6,6 +6,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/SeguimientoMarcador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/TrazadoGrafica.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        {base.addSecs(30), 4},
                                        {base.addMSecs(48001), 5}},
                    10s,
-                   {4}}));
+                   {4}}),
+    NombreCaso());
 
 TEST(TramosConCortes, PuenteEnEscalonYPuntosExtremos)
 {

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -127,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "sin_senal:Sin señal:0; debil:Débil:1; media:Media:2; buena:Buena:3:a", ""},
         CasoMiembro{62, "red", "Red", "desconectada:Desconectada:0; conectada:Conectada:1:a; error:Error:2",
                     ""},
-        CasoMiembro{63, "manual", "Manual", "normal:Manual::a; esquema:Esquema eléctrico:", ""}));
+        CasoMiembro{63, "manual", "Manual", "normal:Manual::a; esquema:Esquema eléctrico:", ""}),
+    NombreCaso());
 
 QStringList ids(const QList<PunteroIcono>& lista)
 {
@@ -290,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoGrupos{"ocultos_no_hacen_grupo",
                                  {icono(u"calor"_s, u"X"_s), icono(u"frio"_s, {}), icono(u"a"_s, u"B"_s)},
                                  "B: a"},
-                      CasoGrupos{"vacio", {}, ""}));
+                      CasoGrupos{"vacio", {}, ""}),
+    NombreCaso());
 
 } // namespace CatalogoIconosTest

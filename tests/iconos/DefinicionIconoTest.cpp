@@ -2,6 +2,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, PorValor,
                              // Límite inferior incluido (con tolerancia), superior excluido.
                              CasoValor{&conActiva, -0.0009, "A"}, CasoValor{&conActiva, 9.9989, "A"},
                              CasoValor{&conActiva, 10, "C"}, CasoValor{&sinActiva, 10, "D"},
-                             CasoValor{&conActiva, -3, "C"}, CasoValor{&sinActiva, 7e9, "D"}));
+                             CasoValor{&conActiva, -3, "C"}, CasoValor{&sinActiva, 7e9, "D"}),
+                         NombreCaso());
 
 TEST(DefinicionIcono, CeroSinValorNiRangoDaLaPrimeraAunqueHayaActiva)
 {

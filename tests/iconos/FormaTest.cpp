@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -55,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLectura{"5 5 M1 1", "M1 1"}, CasoLectura{"M10-5", "M10 -5"}, CasoLectura{"M1.5.5", "M1.5 0.5"},
         CasoLectura{"M1e1,2E-1", "M10 0.2"}, CasoLectura{"M10.12345 20.9999L-0.0004 3", "M10.123 21L0 3"},
         CasoLectura{"M0 0 L", ""}, CasoLectura{"M 10", ""}, CasoLectura{"M0 0 L10 C", ""},
-        CasoLectura{"M0 0 L10 L5 5", ""}, CasoLectura{"M0 0 L1e999 0", ""}));
+        CasoLectura{"M0 0 L10 L5 5", ""}, CasoLectura{"M0 0 L1e999 0", ""}),
+    NombreCaso());
 
 struct CasoNumero
 {
@@ -79,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, NumeroSvg,
                                            CasoNumero{12.5, "12.5"}, CasoNumero{50, "50"},
                                            CasoNumero{-3, "-3"}, CasoNumero{0.0625, "0.063"},
                                            CasoNumero{-0.0625, "-0.063"},
-                                           CasoNumero{123456789.25, "123456789.25"}));
+                                           CasoNumero{123456789.25, "123456789.25"}),
+                         NombreCaso());
 
 TEST(Forma, Figuras)
 {
@@ -193,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ArcosSvg,
                                            "M30 30A30 30 0 1 1 70 70Z", "M20 20A5 5 0 0 1 80 80Z",
                                            "M20 80a40 25 0 1 1 60 -20z",
                                            "M10 60A45 45 0 0 0 90 60L90 90L10 90Z",
-                                           Forma::rect(10, 10, 80, 60, 15).d().toStdString(), tarta()));
+                                           Forma::rect(10, 10, 80, 60, 15).d().toStdString(), tarta()),
+                         NombreCaso());
 
 } // namespace FormaTest

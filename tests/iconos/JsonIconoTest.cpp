@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -173,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
             conCapas(
                 R"({"t":"texto","anims":[{"tipo":"girar","periodo":0,"pausa":1},{"tipo":"Girar"},{"tipo":"golpe","periodo":900,"pausa":-1,"desvanecer":1,"pivote":[1,2,3]},5,{"tipo":"deslizar","dx":3,"dy":-2,"desvanecer":true,"retraso":0.5,"cantidad":1}]})"),
             canonicaConCapas(
-                R"({"t":"texto","texto":"","x":50,"y":50,"tamano":20,"anims":[{"tipo":"girar","periodo":0.05,"pausa":0.95},{"tipo":"golpe","periodo":600},{"tipo":"deslizar","retraso":0.5,"cantidad":1,"dx":3,"dy":-2,"desvanecer":true}]})")}));
+                R"({"t":"texto","texto":"","x":50,"y":50,"tamano":20,"anims":[{"tipo":"girar","periodo":0.05,"pausa":0.95},{"tipo":"golpe","periodo":600},{"tipo":"deslizar","retraso":0.5,"cantidad":1,"dx":3,"dy":-2,"desvanecer":true}]})")}),
+    NombreCaso());
 
 } // namespace JsonIconoTest

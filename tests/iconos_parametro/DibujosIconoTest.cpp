@@ -3,7 +3,7 @@
 // que la descripción de cada dibujo fija (pasador del cigüeñal, pluma del latido, volante de la
 // válvula, el trozo que da la vuelta al triángulo).
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/PintorIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/PintorIconoParametro.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ QImage dibujar(TipoIcono tipo, double t, const QColor& color = tinta)
     QImage imagen(lado, lado, QImage::Format_ARGB32_Premultiplied);
     imagen.fill(Qt::transparent);
     QPainter p(&imagen);
-    PintorIcono::pintar(p, QSizeF(lado, lado), tipo, t, color);
+    PintorIconoParametro::pintar(p, QSizeF(lado, lado), tipo, t, color);
     p.end();
     return imagen;
 }
@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(Todos, Referencias, ::testing::ValuesIn(casos()),
 TEST(DibujosIcono, CompresorPasadorYPiston)
 {
     // t = 0: pasador arriba y pistón en su punto más alto; t = 0,5: abajo y en el más bajo.
-    EXPECT_NEAR(PintorIcono::pasadorCompresor(0).x(), 12, 1e-9);
-    EXPECT_NEAR(PintorIcono::pasadorCompresor(0).y(), 15.2, 1e-9);
-    EXPECT_NEAR(PintorIcono::pistonCompresor(0), 8.2, 1e-9);
-    EXPECT_NEAR(PintorIcono::pasadorCompresor(0.5).y(), 20.8, 1e-9);
-    EXPECT_NEAR(PintorIcono::pistonCompresor(0.5), 13.8, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::pasadorCompresor(0).x(), 12, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::pasadorCompresor(0).y(), 15.2, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::pistonCompresor(0), 8.2, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::pasadorCompresor(0.5).y(), 20.8, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::pistonCompresor(0.5), 13.8, 1e-9);
     // Gira en el sentido de las agujas del reloj: a un cuarto, el pasador está a la derecha.
-    EXPECT_NEAR(PintorIcono::pasadorCompresor(0.25).x(), 14.8, 1e-9);
-    EXPECT_NEAR(PintorIcono::pasadorCompresor(0.25).y(), 18, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::pasadorCompresor(0.25).x(), 14.8, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::pasadorCompresor(0.25).y(), 18, 1e-9);
     // En la imagen: pasador relleno en (12, 15,2), pistón sobre y = 8,2.
     const QImage imagen = dibujar(TipoIcono::compresor, 0);
     EXPECT_EQ(alfaEn(imagen, 12, 15.2), 255);
@@ -127,20 +127,20 @@ TEST(DibujosIcono, CompresorPasadorYPiston)
 TEST(DibujosIcono, PlumaDelLatido)
 {
     // u = 9 cae en el tramo llano de 8,8 a 9,8.
-    EXPECT_EQ(PintorIcono::plumaEstadoEquipo(0), QPointF(21, 13));
+    EXPECT_EQ(PintorIconoParametro::plumaEstadoEquipo(0), QPointF(21, 13));
     // u = (21 + 6) mod 12 = 3: entre (2,5, 13) y (3,5, 11,8), a mitad.
-    EXPECT_NEAR(PintorIcono::plumaEstadoEquipo(0.25).y(), 12.4, 1e-9);
+    EXPECT_NEAR(PintorIconoParametro::plumaEstadoEquipo(0.25).y(), 12.4, 1e-9);
     EXPECT_EQ(alfaEn(dibujar(TipoIcono::estadoEquipo, 0), 21, 13), 255);
 }
 
 TEST(DibujosIcono, VolanteDeLaValvula)
 {
-    EXPECT_DOUBLE_EQ(PintorIcono::anchoVolanteValvula(0), 1.0);
-    EXPECT_NEAR(PintorIcono::anchoVolanteValvula(0.5), 1.0, 1e-9);
+    EXPECT_DOUBLE_EQ(PintorIconoParametro::anchoVolanteValvula(0), 1.0);
+    EXPECT_NEAR(PintorIconoParametro::anchoVolanteValvula(0.5), 1.0, 1e-9);
     // A cada cuarto de vuelta (φ = π/2, 3π/2...) el volante se ve de canto: 11 × 0,18 de ancho; nunca menos.
     double menor = 1;
     for (int i = 0; i <= 10000; ++i)
-        menor = std::min(menor, PintorIcono::anchoVolanteValvula(i / 10000.0));
+        menor = std::min(menor, PintorIconoParametro::anchoVolanteValvula(i / 10000.0));
     EXPECT_DOUBLE_EQ(menor, 0.18);
     // Cerrada en t = 0: ninguna partícula en los tramos de tubo (y = 16).
     const QImage cerrada = dibujar(TipoIcono::valvula, 0);
@@ -154,10 +154,10 @@ TEST(DibujosIcono, ElTrozoDelAvisoDaLaVueltaPorLaEsquinaDeArriba)
     triangulo.lineTo(21.5, 19.8);
     triangulo.lineTo(2.5, 19.8);
     triangulo.closeSubpath();
-    const double total = PintorIcono::longitudesContornos(triangulo).value(0);
+    const double total = PintorIconoParametro::longitudesContornos(triangulo).value(0);
     EXPECT_NEAR(total, 2 * std::hypot(9.5, 16.8) + 19, 1e-3);
-    const QPainterPath trozo = PintorIcono::trozo(triangulo, 0.85, 1.15);
-    const QList<double> piezas = PintorIcono::longitudesContornos(trozo);
+    const QPainterPath trozo = PintorIconoParametro::trozo(triangulo, 0.85, 1.15);
+    const QList<double> piezas = PintorIconoParametro::longitudesContornos(trozo);
     ASSERT_EQ(piezas.size(), 2);
     EXPECT_NEAR(piezas[0], 0.15 * total, 1e-3);
     EXPECT_NEAR(piezas[1], 0.15 * total, 1e-3);
@@ -166,17 +166,19 @@ TEST(DibujosIcono, ElTrozoDelAvisoDaLaVueltaPorLaEsquinaDeArriba)
     EXPECT_NEAR(QLineF(contornos[1].front(), QPointF(12, 3)).length(), 0, 1e-6);
     EXPECT_NEAR(QLineF(contornos[0].back(), QPointF(12, 3)).length(), 0, 1e-6);
     // Sin recorrido no hay trozo.
-    EXPECT_TRUE(PintorIcono::trozo(triangulo, 0.2, 0.2).isEmpty());
+    EXPECT_TRUE(PintorIconoParametro::trozo(triangulo, 0.2, 0.2).isEmpty());
 }
 
 TEST(DibujosIcono, PosicionDelReleEnBucle)
 {
-    EXPECT_EQ(PintorIcono::posicionReleEnBucle(0.39), 0);
-    EXPECT_EQ(PintorIcono::posicionReleEnBucle(0.40), 0);
+    EXPECT_EQ(PintorIconoParametro::posicionReleEnBucle(0.39), 0);
+    EXPECT_EQ(PintorIconoParametro::posicionReleEnBucle(0.40), 0);
     // A mitad de cada cambio, la curva en 0,5 (no simétrica: 0,5169...), y la vuelta es su complemento.
-    EXPECT_NEAR(PintorIcono::posicionReleEnBucle(0.46), 0.516875, 1e-4);
-    EXPECT_EQ(PintorIcono::posicionReleEnBucle(0.6), 1);
-    EXPECT_NEAR(PintorIcono::posicionReleEnBucle(0.46) + PintorIcono::posicionReleEnBucle(0.94), 1, 1e-12);
+    EXPECT_NEAR(PintorIconoParametro::posicionReleEnBucle(0.46), 0.516875, 1e-4);
+    EXPECT_EQ(PintorIconoParametro::posicionReleEnBucle(0.6), 1);
+    EXPECT_NEAR(PintorIconoParametro::posicionReleEnBucle(0.46) +
+                    PintorIconoParametro::posicionReleEnBucle(0.94),
+                1, 1e-12);
 }
 
 TEST(DibujosIcono, ReleSinAroEncendidoYFrioSoloConElCentro)

@@ -4,6 +4,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/TipoIcono.h"
 #include "Main/Dravium/ParametroControl.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{33, otra, TipoIcono::alarma}, Caso{71, alarma, TipoIcono::silenciarAlarma},
                       Caso{53, alarma, TipoIcono::reset}, Caso{44, alarma, TipoIcono::bloquear},
                       Caso{45, alarma, TipoIcono::desbloquear}, Caso{47, alarma, TipoIcono::comunicaciones},
-                      Caso{48, alarma, TipoIcono::conexion}));
+                      Caso{48, alarma, TipoIcono::conexion}),
+    NombreCaso());
 
 // Sin código, o con uno que no está en la tabla, manda la categoría.
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Caso{99, CategoriaParametro::comando, TipoIcono::comando},
                       Caso{std::nullopt, CategoriaParametro::configuracion, TipoIcono::configuracion},
                       Caso{-5, CategoriaParametro::alarma, TipoIcono::aviso},
-                      Caso{std::nullopt, CategoriaParametro::otra, TipoIcono::generico}));
+                      Caso{std::nullopt, CategoriaParametro::otra, TipoIcono::generico}),
+    NombreCaso());
 
 TEST(TipoIcono, LosNombresGuardadosYLosPeriodosVanEnSuOrden)
 {

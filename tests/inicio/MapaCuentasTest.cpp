@@ -11,6 +11,8 @@
 #include "Plataforma/Mapa/PlantillaTeselas.h"
 #include "Plataforma/Mapa/VistaMapa.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, MercatorIdaVueltaTest,
                          ::testing::Values(CasoMercator{39.645912, -3.187233, 4.5}, CasoMercator{0, 0, 0},
                                            CasoMercator{-33.8688, 151.2093, 17}, CasoMercator{85, -179.9, 3},
                                            CasoMercator{-85, 179.9, 11.25},
-                                           CasoMercator{40.416775, -3.70379, 9}));
+                                           CasoMercator{40.416775, -3.70379, 9}),
+                         NombreCaso());
 
 TEST(MercatorTest, ElMundoMide256Por2ElevadoAlZoomYElCentroEsLaMitad)
 {
@@ -89,7 +92,8 @@ TEST_P(VistaPorDefectoTest, SinInstalacionesElCentroDeEspanaConZoomSegunElAlto)
 
 INSTANTIATE_TEST_SUITE_P(Tabla, VistaPorDefectoTest,
                          ::testing::Values(CasoVista{100, 4.5}, CasoVista{140, 4.5}, CasoVista{345, 5.25},
-                                           CasoVista{550, 6}, CasoVista{900, 6}));
+                                           CasoVista{550, 6}, CasoVista{900, 6}),
+                         NombreCaso());
 
 TEST(VistaInicialTest, LasInstalacionesCabenCon40PxDeRellenoYZoomDe11ComoMucho)
 {
@@ -146,7 +150,8 @@ TEST_P(AjusteGloboTest, ElGloboQuedaA24PxDeCadaBorde)
 INSTANTIATE_TEST_SUITE_P(Tabla, AjusteGloboTest,
                          ::testing::Values(CasoGlobo{{0, 0}, {0, 0}}, CasoGlobo{{390, 0}, {-89, 0}},
                                            CasoGlobo{{-390, 0}, {89, 0}}, CasoGlobo{{0, -200}, {0, 110}},
-                                           CasoGlobo{{0, 261}, {0, -1}}));
+                                           CasoGlobo{{0, 261}, {0, -1}}),
+                         NombreCaso());
 
 TEST(ContadorTest, UnaInstalacionEnSingularYElRestoEnPlural)
 {
@@ -197,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Tabla, FraccionBienvenidaTest,
                          ::testing::Values(CasoFraccion{0.1, false, 0}, CasoFraccion{0.3, false, 0.4},
                                            CasoFraccion{1.5, false, 1}, CasoFraccion{0.2, false, 0.4},
                                            CasoFraccion{0.7, false, 0.7}, CasoFraccion{0.1, true, 0.1},
-                                           CasoFraccion{-1, true, 0}));
+                                           CasoFraccion{-1, true, 0}),
+                         NombreCaso());
 
 TEST(FilaInicioTest, AltoDeFilaVisibilidadYFrenoHacia08)
 {

@@ -14,7 +14,6 @@
 #include "Main/Compartido/AlarmasSilenciadas.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Navegacion/Pestanas/Inicio/BotonMapa.h"
 #include "Main/Navegacion/Pestanas/Inicio/CarruselLogosInicio.h"
 #include "Main/Navegacion/Pestanas/Inicio/ContadorInstalaciones.h"
@@ -24,6 +23,7 @@
 #include "Main/Navegacion/Pestanas/Inicio/MarcadorInstalacion.h"
 #include "Main/Navegacion/Pestanas/Inicio/NavegacionMapa.h"
 #include "Main/Shell/BrandAppBar.h"
+#include "Main/Shell/SombraHorneada.h"
 #include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Backend/AuthBackend.h"

@@ -10,6 +10,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -130,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Tira, PosicionSlot,
                          testing::Values(CasoSlot{0, 0.0, 0.0}, CasoSlot{5, 0.0, 650.0},
                                          CasoSlot{0, 0.2, -130.0}, CasoSlot{0, 0.21, 1300.0 - 136.5},
                                          CasoSlot{5, 0.2, 520.0}, CasoSlot{9, 0.99, 1170.0 - 643.5},
-                                         CasoSlot{4, 0.9, 520.0 - 585.0}));
+                                         CasoSlot{4, 0.9, 520.0 - 585.0}),
+                         NombreCaso());
 
 TEST(TiraLogos, EmpiezaConLosPorDefectoYRecorreUnaLongitudCadaDieciseisSegundos)
 {

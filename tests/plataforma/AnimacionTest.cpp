@@ -6,6 +6,8 @@
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 #include "Plataforma/Toolkit/ValorObservable.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoroTask>
@@ -126,7 +128,8 @@ TEST_P(Resortes, SobrepasoYAsentamientoComoLaFormaCerrada)
 INSTANTIATE_TEST_SUITE_P(Plataforma, Resortes,
                          testing::Values(CasoResorte{1, 300, 24}, CasoResorte{1, 420, 14},
                                          CasoResorte{1, 380, 26}, CasoResorte{1, 100, 20},
-                                         CasoResorte{1, 100, 40}, CasoResorte{2, 500, 10}));
+                                         CasoResorte{1, 100, 40}, CasoResorte{2, 500, 10}),
+                         NombreCaso());
 
 TEST(Curvas, ExtremosYFormas)
 {

@@ -6,6 +6,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -56,7 +58,8 @@ TEST_P(TamanosTitulo, SiguenElModoYLaFlecha)
 
 INSTANTIATE_TEST_SUITE_P(Barra, TamanosTitulo,
                          testing::Values(CasoTitulo{true, true, 18, 11}, CasoTitulo{true, false, 22, 11},
-                                         CasoTitulo{false, true, 20, 12}, CasoTitulo{false, false, 20, 12}));
+                                         CasoTitulo{false, true, 20, 12}, CasoTitulo{false, false, 20, 12}),
+                         NombreCaso());
 
 TEST(BrandAppBar, AltoPreferido56Y58ConFranja)
 {

@@ -4,6 +4,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Destinos,
                          testing::Values(CasoDestino{"captura", "captura.svg", false},
                                          CasoDestino{"captura.SVG", "captura.SVG", false},
                                          CasoDestino{"captura.PNG", "captura.PNG", true},
-                                         CasoDestino{"captura.png", "captura.png", true}));
+                                         CasoDestino{"captura.png", "captura.png", true}),
+                         NombreCaso());
 
 TEST_F(Captura, CancelarNoEscribeNadaYSinRaizElError)
 {

@@ -7,6 +7,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/PrimitivasRuta.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Rodeos.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -328,7 +330,7 @@ TEST_P(RejillaSembrada, MismoCaminoQueLaDefinicion)
               caminoDeReferencia(xs, ys, cajas, a, b, dirInicio, dirFin));
 }
 
-INSTANTIATE_TEST_SUITE_P(Semillas, RejillaSembrada, ::testing::Range(0, 120));
+INSTANTIATE_TEST_SUITE_P(Semillas, RejillaSembrada, ::testing::Range(0, 120), NombreCaso());
 
 // Cajas preparadas con sus bordes ordenados una vez (como las de una pantalla), de las que cada tramo
 // recibe solo una parte: el mismo rodeo que con las cajas sueltas, que ordenan sus líneas cada vez.
@@ -373,7 +375,7 @@ TEST_P(BordesOrdenados, MismoRodeoQueOrdenandoCadaVez)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Semillas, BordesOrdenados, ::testing::Range(0, 30));
+INSTANTIATE_TEST_SUITE_P(Semillas, BordesOrdenados, ::testing::Range(0, 30), NombreCaso());
 
 // Una línea a menos de 0.01 por fuera del borde ensanchado de una caja, cuando ese borde no es línea
 // porque otra queda a menos de 0.5 por debajo: la línea no está dentro de la caja, con los bordes

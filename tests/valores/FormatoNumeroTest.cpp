@@ -1,5 +1,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(SinDecimales, FormatearNumero,
                                          Caso{1.005, sin, "1"}, Caso{2.675, sin, "2.68"},
                                          Caso{99.995, sin, "100"}, Caso{0.999, sin, "1"},
                                          Caso{1e21, sin, "1000000000000000000000"},
-                                         Caso{123456789.125, sin, "123456789.13"}, Caso{0.07, sin, "0.07"}));
+                                         Caso{123456789.125, sin, "123456789.13"}, Caso{0.07, sin, "0.07"}),
+                         NombreCaso());
 
 INSTANTIATE_TEST_SUITE_P(ConDecimales, FormatearNumero,
                          testing::Values(Caso{3, 2, "3.00"}, Caso{2.5, 0, "3"}, Caso{-2.5, 0, "-3"},
@@ -50,12 +53,14 @@ INSTANTIATE_TEST_SUITE_P(ConDecimales, FormatearNumero,
                                          Caso{123.456, 1, "123.5"}, Caso{1234567.0, 0, "1234567"},
                                          Caso{-0.0, 2, "0.00"}, Caso{-0.001, 2, "-0.00"},
                                          Caso{1e-7, 3, "0.000"}, Caso{0.1, 20, "0.10000000000000000555"},
-                                         Caso{1.5, 25, "1.50000000000000000000"}, Caso{1.5, -3, "2"}));
+                                         Caso{1.5, 25, "1.50000000000000000000"}, Caso{1.5, -3, "2"}),
+                         NombreCaso());
 
 INSTANTIATE_TEST_SUITE_P(NoFinitos, FormatearNumero,
                          testing::Values(Caso{std::numeric_limits<double>::quiet_NaN(), sin, "NaN"},
                                          Caso{std::numeric_limits<double>::infinity(), 2, "Infinity"},
-                                         Caso{-std::numeric_limits<double>::infinity(), sin, "-Infinity"}));
+                                         Caso{-std::numeric_limits<double>::infinity(), sin, "-Infinity"}),
+                         NombreCaso());
 
 TEST(FormatearNumero, UnNumeroEnormeSaleEnteroSinExponente)
 {

@@ -1,5 +1,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/Formula.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,14 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoValor{u"1 + 2 > 2", 1}, CasoValor{u"1 < 2 && 3 < 4", 1}, CasoValor{u"1 || 0 && 0", 1},
                     CasoValor{u"(1 || 0) && 0", 0}, CasoValor{u"!0 + 1", 2}, CasoValor{u"!1 == 0", 1},
                     CasoValor{u"NOT 1 OR 1", 1}, CasoValor{u"a and not b", 0}, CasoValor{u"a && !cero", 1},
-                    CasoValor{u"3 × 4 ÷ 2", 6}, CasoValor{u"2 * -3", -6}, CasoValor{u"2 - -3", 5}));
+                    CasoValor{u"3 × 4 ÷ 2", 6}, CasoValor{u"2 * -3", -6}, CasoValor{u"2 - -3", 5}),
+    NombreCaso());
 
 INSTANTIATE_TEST_SUITE_P(Literales, FormulaValor,
                          testing::Values(CasoValor{u"2e3", 2000}, CasoValor{u"1.5E-1", 0.15},
                                          CasoValor{u"2e+2", 200}, CasoValor{u"1.", 1}, CasoValor{u".5", 0.5},
                                          CasoValor{u"007", 7}, CasoValor{u"1e400", sinValor},
                                          CasoValor{u"1e-400", 0}, CasoValor{u"0.1 + 0.2 == 0.3", 1},
-                                         CasoValor{u" \t 4 \n", 4}, CasoValor{u"\u00a05\u2003", 5}));
+                                         CasoValor{u" \t 4 \n", 4}, CasoValor{u"\u00a05\u2003", 5}),
+                         NombreCaso());
 
 INSTANTIATE_TEST_SUITE_P(
     Operadores, FormulaValor,
@@ -84,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoValor{u"((-8) ^ 0.5) != 1", 0}, CasoValor{u"((-8) ^ 0.5) == 1", 0},
                     CasoValor{u"((-8) ^ 0.5) > 0", 0}, CasoValor{u"!((-8) ^ 0.5)", 0},
                     CasoValor{u"((-8) ^ 0.5) && 1", 1}, CasoValor{u"2 && 3", 1}, CasoValor{u"0 || 0", 0},
-                    CasoValor{u"0 || -4", 1}, CasoValor{u"!-3", 0}));
+                    CasoValor{u"0 || -4", 1}, CasoValor{u"!-3", 0}),
+    NombreCaso());
 
 INSTANTIATE_TEST_SUITE_P(
     Funciones, FormulaValor,
@@ -104,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoValor{u"if(0, 2, 3)", 3}, CasoValor{u"si((-8) ^ 0.5, 1, 2)", 1},
                     CasoValor{u"limitar(15, 10, 0)", 10}, CasoValor{u"limitar(-5, 0, 10)", 0},
                     CasoValor{u"clamp(5, 0, 10)", 5}, CasoValor{u"limitar((-8) ^ 0.5, 0, 10)", 10},
-                    CasoValor{u"limitar(5, (-8) ^ 0.5, 10) > 0", 0}, CasoValor{u"Si(1; 2; 3)", 2}));
+                    CasoValor{u"limitar(5, (-8) ^ 0.5, 10) > 0", 0}, CasoValor{u"Si(1; 2; 3)", 2}),
+    NombreCaso());
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, FormulaValor,
@@ -117,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoValor{u"1 || falta", 1}, CasoValor{u"nula || 1", sinValor},
                     CasoValor{u"a && nula", sinValor}, CasoValor{u"si(cero, 1 / 0, b)", 3},
                     CasoValor{u"si(1, a, 1 / 0)", 2}, CasoValor{u"max(a, nula)", sinValor},
-                    CasoValor{u"redondear(a, nula)", sinValor}));
+                    CasoValor{u"redondear(a, nula)", sinValor}),
+    NombreCaso());
 
 struct CasoError
 {
@@ -174,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoError{u".e5", u"Número no válido: \".e5\""},
         // El texto entero se trocea antes de la gramática: el primer error de troceo gana.
         CasoError{u"(1 + 1.2.3", u"Número no válido: \"1.2.3\""},
-        CasoError{u"foo( # ", u"No se entiende \"#\""}));
+        CasoError{u"foo( # ", u"No se entiende \"#\""}),
+    NombreCaso());
 
 TEST(Formula, LasVariablesSeRecogenEnMinusculasUnaVezYEnOrden)
 {

@@ -1,6 +1,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValidarCalculado.h"
 
+#include "NombreCaso.h"
+
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -192,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoValidar{u"x * ñandú + y", {u"Y"_s}, u"La variable \"X\" no está definida"},
                     CasoValidar{u"x * ñandú", {u"x"_s}, u"La variable \"ÑANDÚ\" no está definida"},
                     CasoValidar{u"A + b", {u"a"_s, u"B"_s, u"sobra"_s}, nullptr},
-                    CasoValidar{u"max(1, 2)", {}, nullptr}));
+                    CasoValidar{u"max(1, 2)", {}, nullptr}),
+    NombreCaso());
 
 } // namespace ResolutorValoresTest

@@ -329,6 +329,7 @@ private:
             if (!_diagrama) {
                 DiagramaEnlaceVista::Dependencias dependencias;
                 dependencias.backend = _estado->backend();
+                dependencias.leerInstalacion = _estado->lectorInstalacion();
                 _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
                 _resumen->addWidget(_diagrama);
                 _controlador = _diagrama->parametros().controlador;

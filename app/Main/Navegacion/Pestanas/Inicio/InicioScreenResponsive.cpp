@@ -6,10 +6,10 @@
 
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/EfectoTransformado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Main/Shell/PinturaGuardada.h"
 #include "Main/Shell/PulsatingLogo.h"
+#include "Main/Shell/SombraHorneada.h"
 #include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Activos.h"

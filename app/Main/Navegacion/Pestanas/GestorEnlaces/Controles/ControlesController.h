@@ -5,7 +5,6 @@
 #include "ConfirmacionEscritura.h"
 
 #include "Main/Compartido/ClaveParametro.h"
-#include "Main/Compartido/ControlAjeno.h"
 #include "Main/Dravium/CategoriaParametro.h"
 #include "Main/Dravium/ControlDravium.h"
 #include "Main/Dravium/ControladorCloud.h"
@@ -13,6 +12,7 @@
 #include "Main/Dravium/ParametroControl.h"
 #include "Main/Dravium/PuntoGrafica.h"
 #include "Main/Dravium/ResultadoDravium.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ControlAjeno.h"
 
 #include <QDateTime>
 #include <QHash>

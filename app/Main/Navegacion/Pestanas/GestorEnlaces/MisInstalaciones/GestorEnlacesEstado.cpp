@@ -49,7 +49,22 @@ std::optional<QDateTime> leerFecha(const Json& valor)
     return fecha.isValid() ? std::optional<QDateTime>(fecha) : std::nullopt;
 }
 
+// Reanuda tras la lectura del repositorio; sin él (el gestor se fue), falla sin preguntar.
+QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> leerInstalacion(QPointer<GestorEnlacesRepositorio> repo,
+                                                                      qint64 enlaceId)
+{
+    if (!repo)
+        co_return ErrorBackend::deRed(u"sin el gestor de enlaces"_s);
+    co_return co_await repo->instalacionDeEnlace(enlaceId);
+}
+
 } // namespace GestorEnlacesEstadoInterno
+
+LectorInstalacion GestorEnlacesEstado::lectorInstalacion() const
+{
+    QPointer<GestorEnlacesRepositorio> repo(_repo);
+    return [repo](qint64 enlaceId) { return GestorEnlacesEstadoInterno::leerInstalacion(repo, enlaceId); };
+}
 
 GestorEnlacesEstado::GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                                          std::function<void()> alConsumido, Dependencias dependencias,

@@ -7,6 +7,7 @@
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Dravium/PoliticaGraficas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
 #include "OrdenTarjetas.h"
 #include "RegistrosGestor.h"
 
@@ -137,6 +138,8 @@ public:
 
     // ── Lectura ──
     ClienteBackend* backend() const { return _dependencias.backend; }
+    // Lee la ficha de la instalación de un enlace con el repositorio del gestor, mientras viva.
+    LectorInstalacion lectorInstalacion() const;
     const QString& usuarioId() const { return _usuarioId; }
     bool esAdmin() const { return _esAdmin; }
     const QList<Json>& enlaces() const { return _enlaces; }

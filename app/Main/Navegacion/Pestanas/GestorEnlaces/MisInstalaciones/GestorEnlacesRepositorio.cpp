@@ -115,6 +115,33 @@ QCoro::Task<ResultadoBackend<QList<Json>>> GestorEnlacesRepositorio::permisos(QS
     co_return co_await GestorEnlacesRepositorioInterno::filas(std::move(consulta));
 }
 
+QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>>
+GestorEnlacesRepositorio::instalacionDeEnlace(qint64 enlaceId)
+{
+    if (!_cliente)
+        co_return GestorEnlacesRepositorioInterno::sinCliente();
+    auto consulta = _cliente->desde(u"instalaciones_enlaces"_s)
+                        .select(u"instalaciones(*)"_s)
+                        .eq(u"id"_s, enlaceId)
+                        .quizaUnico();
+    auto r = co_await consulta.ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    const Json& fila = r.valor().datos;
+    const Json instalacion = fila.is_object() ? fila.value("instalaciones", Json()) : Json();
+    if (!instalacion.is_object())
+        co_return std::optional<Tarjeta>();
+    auto tarjeta = Tarjeta::desdeMapa(instalacion);
+    if (!tarjeta.ok()) {
+        ErrorBackend e;
+        e.codigo = u"fila_no_valida"_s;
+        e.mensaje = tarjeta.error();
+        e.estado = 200;
+        co_return e;
+    }
+    co_return std::optional<Tarjeta>(std::move(tarjeta).valor());
+}
+
 QCoro::Task<ResultadoBackend<bool>> GestorEnlacesRepositorio::guardarOrden(QString usuarioId, Json orden)
 {
     if (!_cliente)

@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "Main/Compartido/Tarjeta.h"
+
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QList>
@@ -39,6 +41,8 @@ public:
     // Enlaces de instalaciones que no son baja, por `orden`; con `instalaciones`, solo los de esas.
     QCoro::Task<ResultadoBackend<QList<Json>>> enlaces(std::optional<QStringList> instalaciones);
     QCoro::Task<ResultadoBackend<QList<Json>>> permisos(QString usuarioId);
+    // La ficha de la instalación de un enlace; nada si el enlace no tiene instalación.
+    QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> instalacionDeEnlace(qint64 enlaceId);
 
     QCoro::Task<ResultadoBackend<bool>> guardarOrden(QString usuarioId, Json orden);
     QCoro::Task<ResultadoBackend<bool>> guardarTamano(QString usuarioId, std::optional<QString> clave);

@@ -1,6 +1,6 @@
 #include "PanelCristal.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SombraHorneada.h"
+#include "Main/Shell/SombraHorneada.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/FondoModal.h"
 

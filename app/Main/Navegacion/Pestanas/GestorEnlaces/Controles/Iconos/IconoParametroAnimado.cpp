@@ -1,6 +1,6 @@
 #include "IconoParametroAnimado.h"
 
-#include "PintorIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/PintorIconoParametro.h"
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -62,7 +62,7 @@ double IconoParametroAnimado::faseDibujo() const
     if (muestraEstado())
         return valorInterruptor();
     if (_tipo == TipoIcono::rele)
-        return PintorIcono::posicionReleEnBucle(valorBucle());
+        return PintorIconoParametro::posicionReleEnBucle(valorBucle());
     return valorBucle();
 }
 
@@ -205,5 +205,5 @@ void IconoParametroAnimado::_sincronizarBucle()
 void IconoParametroAnimado::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    PintorIcono::pintar(p, QSizeF(_tamano, _tamano), _tipo, faseDibujo(), _color);
+    PintorIconoParametro::pintar(p, QSizeF(_tamano, _tamano), _tipo, faseDibujo(), _color);
 }

@@ -503,26 +503,6 @@ DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
     co_return _ubicacion(campoFila(r.valor().datos, "instalaciones"));
 }
 
-QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>>
-DiagramaRepositorio::instalacionDeEnlace(qint64 enlaceId)
-{
-    using namespace DiagramaRepositorioInterno;
-    auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
-                 .select(u"instalaciones(*)"_s)
-                 .eq(u"id"_s, enlaceId)
-                 .quizaUnico()
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    const auto instalacion = campoFila(r.valor().datos, "instalaciones");
-    if (!instalacion.is_object())
-        co_return std::optional<Tarjeta>();
-    auto tarjeta = Tarjeta::desdeMapa(instalacion);
-    if (!tarjeta.ok())
-        co_return errorDeFila(tarjeta.error());
-    co_return std::optional<Tarjeta>(std::move(tarjeta).valor());
-}
-
 QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>>
 DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
 {

@@ -6,8 +6,6 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "PlantillaDiagrama.h"
 
-#include "Main/Compartido/Tarjeta.h"
-
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QByteArray>
@@ -122,7 +120,6 @@ public:
     QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> instalacionesConCloud();
     QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> instalacionesConUbicacion();
     QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> ubicacionDeEnlace(qint64 enlaceId);
-    QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> instalacionDeEnlace(qint64 enlaceId);
     QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>> diagramasDeEnlaces(qint64 excluido);
 
     QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> listarPlantillas();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Compartido/ControlAjeno.h"
+#include "ControlAjeno.h"
 #include "PantallaDiagrama.h"
 #include "ParametroCalculado.h"
 

@@ -184,8 +184,8 @@ void CoberturaExacta::anadirCaja(const QRectF& caja)
     using namespace CoberturaExactaInterno;
     if (!vacio()) {
         const QRectF unida = _caja.united(caja);
-        if (area(unida) <= relleno * (_areaPiezas + area(caja)) + holgura && unida.width() <= ladoMaximo &&
-            unida.height() <= ladoMaximo) {
+        if (area(unida) <= relleno * (_areaPiezas + area(caja)) + CoberturaExactaInterno::holgura &&
+            unida.width() <= ladoMaximo && unida.height() <= ladoMaximo) {
             _caja = unida;
             _areaPiezas += area(caja);
             return;

@@ -1,11 +1,12 @@
 #include "EtiquetaTuberia.h"
 
-#include "SombraHorneada.h"
 #include "TuberiaViva.h"
 #include "ValoresElemento.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/AjustarTuberias.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/PrimitivasRuta.h"
+
+#include "Main/Shell/SombraHorneada.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Curva.h"

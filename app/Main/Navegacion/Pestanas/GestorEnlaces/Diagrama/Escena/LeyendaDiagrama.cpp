@@ -2,7 +2,6 @@
 
 #include "MediosEstaticos.h"
 #include "PintorIcono.h"
-#include "SombraHorneada.h"
 #include "ValoresElemento.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
@@ -10,6 +9,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 
 #include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/SombraHorneada.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"

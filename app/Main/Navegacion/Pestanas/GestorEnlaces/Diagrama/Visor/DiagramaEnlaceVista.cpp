@@ -134,9 +134,7 @@ DiagramaEnlaceVista::~DiagramaEnlaceVista()
 PlanificacionEnlace* DiagramaEnlaceVista::planificacion()
 {
     if (!_planificacion) {
-        if (!_repo)
-            _repo = new DiagramaRepositorio(_backend, this);
-        _planificacion = new PlanificacionEnlace(_parametros.enlaceId, _repo, this);
+        _planificacion = new PlanificacionEnlace(_parametros.enlaceId, _dependencias.leerInstalacion, this);
     }
     return _planificacion;
 }

@@ -7,6 +7,7 @@
 #include "Main/Dravium/PoliticaGraficas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/AlarmasActivasDiagrama.h"
+#include "PlanificacionEnlace.h"
 
 #include <QPointer>
 #include <QSize>
@@ -30,7 +31,6 @@ class ExportadorDiagrama;
 class FuentePaneles;
 struct EntornoPaneles;
 class LectorArchivosBotonBackend;
-class PlanificacionEnlace;
 class PrecargaDiagrama;
 class PrecargadorDiagrama;
 class ValoresVivos;
@@ -92,6 +92,8 @@ public:
         ClienteBackend* backend = nullptr;
         // Abre el editor y acaba con verdadero si se publicó; sin él, no hay editor.
         std::function<QCoro::Task<bool>(QWidget* contexto, qint64 enlaceId, QString titulo)> abrirEditor;
+        // La ficha de la instalación del enlace para los vencimientos; sin ella, no se lee.
+        LectorInstalacion leerInstalacion;
         // Sin sincronizar iconos (pruebas).
         bool sinIconos = false;
     };

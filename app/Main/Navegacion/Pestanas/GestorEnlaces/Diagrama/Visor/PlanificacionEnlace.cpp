@@ -1,6 +1,5 @@
 #include "PlanificacionEnlace.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -11,8 +10,8 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcPlanificacionEnlace, "Vencimiento")
 
-PlanificacionEnlace::PlanificacionEnlace(qint64 enlaceId, DiagramaRepositorio* repositorio, QObject* padre)
-    : QObject(padre), _enlaceId(enlaceId), _repositorio(repositorio), _temporizador(new Temporizador(this))
+PlanificacionEnlace::PlanificacionEnlace(qint64 enlaceId, LectorInstalacion leer, QObject* padre)
+    : QObject(padre), _enlaceId(enlaceId), _leer(std::move(leer)), _temporizador(new Temporizador(this))
 {
     connect(_temporizador, &Temporizador::disparado, this, [this] { _cargar(); });
 }
@@ -43,12 +42,17 @@ void PlanificacionEnlace::dispose()
 
 QCoro::Task<> PlanificacionEnlace::_cargar()
 {
-    if (_cargando || _liberado || !_repositorio)
+    if (_cargando || _liberado)
         co_return;
+    if (!_leer) {
+        _fallo = true;
+        emit cambiado();
+        co_return;
+    }
     QPointer<PlanificacionEnlace> vivo(this);
     _cargando = true;
     const qint64 enlace = _enlaceId;
-    auto leido = co_await _repositorio->instalacionDeEnlace(enlace);
+    auto leido = co_await _leer(enlace);
     if (!vivo)
         co_return;
     if (_liberado) {

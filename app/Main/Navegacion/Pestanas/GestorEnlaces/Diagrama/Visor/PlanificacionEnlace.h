@@ -4,6 +4,8 @@
 
 #include "Main/Compartido/Tarjeta.h"
 
+#include "Plataforma/Backend/RespuestaBackend.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -11,10 +13,14 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
-class DiagramaRepositorio;
 class Temporizador;
+
+// Lee la ficha de la instalación de un enlace (nada si no tiene); la da el gestor de enlaces.
+using LectorInstalacion =
+    std::function<QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>>(qint64 enlaceId)>;
 
 // La ficha de la instalación de un enlace para los elementos que la piden (vencimientos): no lee nada
 // hasta el primer `asegurar`; luego relee cada 900 s y con `refrescar`. Avisa con `cambiado` tras cada
@@ -25,7 +31,8 @@ class APP_EXPORT PlanificacionEnlace : public QObject
 public:
     static constexpr std::chrono::seconds periodo{900};
 
-    PlanificacionEnlace(qint64 enlaceId, DiagramaRepositorio* repositorio, QObject* padre = nullptr);
+    // Sin `leer`, cada lectura falla.
+    PlanificacionEnlace(qint64 enlaceId, LectorInstalacion leer, QObject* padre = nullptr);
     ~PlanificacionEnlace() override;
 
     qint64 enlaceId() const { return _enlaceId; }
@@ -47,7 +54,7 @@ private:
     QCoro::Task<> _cargar();
 
     qint64 _enlaceId;
-    QPointer<DiagramaRepositorio> _repositorio;
+    LectorInstalacion _leer;
     std::optional<Tarjeta> _tarjeta;
     bool _cargando = false;
     bool _fallo = false;

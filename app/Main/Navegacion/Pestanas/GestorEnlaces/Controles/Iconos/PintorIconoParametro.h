@@ -15,7 +15,7 @@ class QPainter;
 // estado, de la posición del interruptor. Se dibuja en una caja de 24 × 24 unidades (origen arriba a
 // la izquierda, y hacia abajo) que `pintar` escala al tamaño pedido. Los ángulos van en radianes desde
 // +x hacia +y (positivos en el sentido de las agujas del reloj en pantalla).
-namespace PintorIcono {
+namespace PintorIconoParametro {
 
 // Guarda el pintor, escala la caja de 24 × 24 a `tamano`, dibuja el tipo en la fase `t` con `color`
 // (su opacidad multiplica todas las del dibujo) y restaura el pintor.
@@ -35,4 +35,4 @@ APP_EXPORT double pistonCompresor(double t); // y del pasador del pistón
 APP_EXPORT QPointF plumaEstadoEquipo(double t);
 APP_EXPORT double anchoVolanteValvula(double t);
 
-} // namespace PintorIcono
+} // namespace PintorIconoParametro

@@ -1,4 +1,4 @@
-#include "PintorIcono.h"
+#include "PintorIconoParametro.h"
 
 #include "Plataforma/Toolkit/Curva.h"
 
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace PintorIconoInterno {
+namespace PintorIconoParametroInterno {
 
 constexpr double pi = std::numbers::pi;
 
@@ -260,8 +260,8 @@ void humedadIcono(Lienzo& l, double t)
 
 void compresorIcono(Lienzo& l, double t)
 {
-    const QPointF pasador = PintorIcono::pasadorCompresor(t);
-    const double y = PintorIcono::pistonCompresor(t);
+    const QPointF pasador = PintorIconoParametro::pasadorCompresor(t);
+    const double y = PintorIconoParametro::pistonCompresor(t);
     l.trazar(poligono({{7, 13.5}, {7, 2.5}, {17, 2.5}, {17, 13.5}}, false));
     l.rellenar(rectRedondeado(8.3, y - 2.2, 15.7, y + 1.2, 0.8));
     l.trazar(linea({12, y}, pasador), 1.5);
@@ -301,7 +301,7 @@ void valvulaIcono(Lienzo& l, double t)
             l.trazar(linea({x0, y}, {x1, y}), 1.2, 0.5);
     l.trazar(linea({12, 16}, {12, 6.5}), 1.4);
     const double phi = 3 * pi * v;
-    const double c = PintorIcono::anchoVolanteValvula(t);
+    const double c = PintorIconoParametro::anchoVolanteValvula(t);
     QPainterPath volante;
     volante.addEllipse(QPointF(12, 5.5), 5.5 * c, 1.5);
     l.trazar(volante, 1.5);
@@ -433,7 +433,7 @@ void modoIcono(Lienzo& l, double t)
 void encenderIcono(Lienzo& l, double t)
 {
     const double f = 1 - tramo(t, 0.9, 1);
-    l.trazar(PintorIcono::trozo(arcoPower(), 0, suave(tramo(t, 0, 0.4))), 1.8, f);
+    l.trazar(PintorIconoParametro::trozo(arcoPower(), 0, suave(tramo(t, 0, 0.4))), 1.8, f);
     const double s = suave(tramo(t, 0.3, 0.55));
     if (s > 0)
         l.trazar(linea({12, 2.5}, {12, 2.5 + 8 * s}), 1.8, f);
@@ -496,7 +496,7 @@ void estadoEquipoIcono(Lienzo& l, double t)
         degradado.setColorAt(1, l.color(1));
         l.trazar(traza, QBrush(degradado), 1.6);
     }
-    l.punto(PintorIcono::plumaEstadoEquipo(t), 1.5);
+    l.punto(PintorIconoParametro::plumaEstadoEquipo(t), 1.5);
 }
 
 QPainterPath triangulo()
@@ -508,7 +508,7 @@ void avisoIcono(Lienzo& l, double t)
 {
     const QPainterPath tri = triangulo();
     l.trazar(tri, 1.5, 0.35);
-    l.trazar(PintorIcono::trozo(tri, t, t + 0.3), 1.8);
+    l.trazar(PintorIconoParametro::trozo(tri, t, t + 0.3), 1.8);
     const double k = 0.35 + 0.65 * (0.5 + 0.5 * std::cos(4 * pi * t));
     l.trazar(linea({12, 9}, {12, 13.8}), 1.9, k);
     l.punto({12, 16.8}, 1.1, k);
@@ -740,13 +740,13 @@ void anadirTrozo(QPainterPath& salida, const QPolygonF& poli, double a, double b
     }
 }
 
-} // namespace PintorIconoInterno
+} // namespace PintorIconoParametroInterno
 
-namespace PintorIcono {
+namespace PintorIconoParametro {
 
 double posicionReleEnBucle(double t)
 {
-    using namespace PintorIconoInterno;
+    using namespace PintorIconoParametroInterno;
     if (t < 0.40)
         return 0;
     if (t < 0.52)
@@ -759,14 +759,14 @@ double posicionReleEnBucle(double t)
 QList<double> longitudesContornos(const QPainterPath& trayecto)
 {
     QList<double> r;
-    for (const QPolygonF& poli : PintorIconoInterno::contornos(trayecto))
-        r.append(PintorIconoInterno::longitud(poli));
+    for (const QPolygonF& poli : PintorIconoParametroInterno::contornos(trayecto))
+        r.append(PintorIconoParametroInterno::longitud(poli));
     return r;
 }
 
 QPainterPath trozo(const QPainterPath& trayecto, double desde, double hasta)
 {
-    using namespace PintorIconoInterno;
+    using namespace PintorIconoParametroInterno;
     QPainterPath salida;
     for (const QPolygonF& poli : contornos(trayecto)) {
         const double largo = longitud(poli);
@@ -790,7 +790,7 @@ QPainterPath trozo(const QPainterPath& trayecto, double desde, double hasta)
 
 QPointF pasadorCompresor(double t)
 {
-    const double theta = 2 * PintorIconoInterno::pi * t;
+    const double theta = 2 * PintorIconoParametroInterno::pi * t;
     return QPointF(12, 18) + 2.8 * QPointF(std::sin(theta), -std::cos(theta));
 }
 
@@ -802,8 +802,8 @@ double pistonCompresor(double t)
 
 QPointF plumaEstadoEquipo(double t)
 {
-    using PintorIconoInterno::latido;
-    const double u = PintorIconoInterno::modulo1((21 + 24 * t) / 12) * 12;
+    using PintorIconoParametroInterno::latido;
+    const double u = PintorIconoParametroInterno::modulo1((21 + 24 * t) / 12) * 12;
     for (size_t i = 1; i < latido.size(); ++i)
         if (u <= latido[i].x()) {
             const QPointF a = latido[i - 1];
@@ -816,13 +816,13 @@ QPointF plumaEstadoEquipo(double t)
 
 double anchoVolanteValvula(double t)
 {
-    const double phi = 3 * PintorIconoInterno::pi * PintorIconoInterno::vaiven(t);
+    const double phi = 3 * PintorIconoParametroInterno::pi * PintorIconoParametroInterno::vaiven(t);
     return std::clamp(std::abs(std::cos(phi)), 0.18, 1.0);
 }
 
 void pintar(QPainter& pintor, const QSizeF& tamano, TipoIcono tipo, double t, const QColor& color)
 {
-    using namespace PintorIconoInterno;
+    using namespace PintorIconoParametroInterno;
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.scale(tamano.width() / 24.0, tamano.height() / 24.0);
@@ -922,4 +922,4 @@ void pintar(QPainter& pintor, const QSizeF& tamano, TipoIcono tipo, double t, co
     pintor.restore();
 }
 
-} // namespace PintorIcono
+} // namespace PintorIconoParametro
