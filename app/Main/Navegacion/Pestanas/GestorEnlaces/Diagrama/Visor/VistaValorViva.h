@@ -22,6 +22,9 @@ public:
     // Cambio de atenuación y de insignia.
     static constexpr qint64 atenuacionMs = 250;
     static constexpr double opacidadSinConexion = 0.45;
+    // Tras una transición pintada a medias, el tiempo durante el que se sigue pidiendo el fotograma de
+    // reposo (un nodo fuera de la vista no se pinta y no debe mantener el reloj en marcha).
+    static constexpr qint64 esperaReposoMs = 1000;
 
     enum class Forma
     {
@@ -77,6 +80,8 @@ private:
                      std::optional<double> valor) const;
     void pintarPuntos(QPainter& pintor, qint64 ahoraMs) const;
     double opacidadEn(qint64 ahoraMs) const;
+    // Fin de la última de las transiciones (texto, atenuación, insignia) en marcha.
+    qint64 finTransiciones() const;
 
     std::shared_ptr<const ElementoParametro> _elemento;
     std::shared_ptr<const ElementoParametro> _comoComando;
@@ -90,4 +95,7 @@ private:
     double _opacidadDesde = 1;
     qint64 _inicioOpacidad = std::numeric_limits<qint64>::min() / 2;
     qint64 _inicioInsignia = std::numeric_limits<qint64>::min() / 2;
+    // Si la última pintura cayó dentro de una transición, su fin: hasta pintar el reposo el nodo sigue
+    // animado (si no, el último fotograma a medias se queda en pantalla, con los puntos del fundido).
+    std::optional<qint64> _reposoPendienteDesde;
 };
