@@ -5,6 +5,7 @@
 #include "Main/Compartido/PreferenciaMovimiento.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Mapa/CapaTeselasMapa.h"
+#include "Main/Shell/EstiloShell.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Canales/Mensajero.h"
@@ -131,6 +132,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     QApplication::setApplicationName(u"Velmora"_s);
     QApplication::setApplicationVersion(QString::fromUtf8(VELMORA_VERSION_PRODUCTO));
     Fuentes::registrar();
+    // Los controles de Qt que no se pintan solos, con los tokens del shell.
+    EstiloShell::instalar();
 
     // 3. Configuración de entorno: sin ella no arranca nada más.
     if (const auto cargado = Entorno::cargar(); !cargado) {

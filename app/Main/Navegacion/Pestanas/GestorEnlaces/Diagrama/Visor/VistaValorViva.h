@@ -23,6 +23,9 @@ public:
     // Cambio de atenuación y de insignia.
     static constexpr qint64 atenuacionMs = 250;
     static constexpr double opacidadSinConexion = 0.45;
+    // Tras una transición pintada a medias, el tiempo durante el que se sigue pidiendo el fotograma de
+    // reposo (un nodo fuera de la vista no se pinta y no debe mantener el reloj en marcha).
+    static constexpr qint64 esperaReposoMs = 1000;
 
     enum class Forma
     {
@@ -82,6 +85,8 @@ private:
     // texto no se vuelve a componer en cada fotograma que repinta su caja.
     void pintarDeCache(QPainter& pintor, const ContextoPintura& contexto);
     double opacidadEn(qint64 ahoraMs) const;
+    // Fin de la última de las transiciones (texto, atenuación, insignia) en marcha.
+    qint64 finTransiciones() const;
 
     std::shared_ptr<const ElementoParametro> _elemento;
     std::shared_ptr<const ElementoParametro> _comoComando;
@@ -97,4 +102,7 @@ private:
     qint64 _inicioInsignia = std::numeric_limits<qint64>::min() / 2;
     QImage _cache;
     quint64 _firmaCache = 0;
+    // Si la última pintura cayó dentro de una transición, su fin: hasta pintar el reposo el nodo sigue
+    // animado (si no, el último fotograma a medias se queda en pantalla, con los puntos del fundido).
+    std::optional<qint64> _reposoPendienteDesde;
 };
