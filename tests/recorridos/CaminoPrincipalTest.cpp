@@ -1,88 +1,40 @@
 // El camino principal en manos de una persona: entrar, el inicio, "Mis Instalaciones", un grupo, un
 // enlace, su diagrama vivo con la rueda, los botones de pantalla y vuelta atrás.
 
-#include "Recorrido.h"
-
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
-#include "Main/Shell/BrandAppBar.h"
-
-#include <QAbstractButton>
-#include <QLabel>
+#include "ApoyoGestor.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace CaminoPrincipalTest {
 
-class CaminoPrincipal : public Recorrido::Prueba
+using CaminoPrincipal = RecorridoGestor;
+
+// Un técnico (no administrador) entra: el inicio con su mapa, su rejilla de "Mis Instalaciones", otra
+// pestaña y de vuelta.
+TEST_F(CaminoPrincipal, UnTecnicoEntraVeElInicioYSuRejilla)
 {
-protected:
-    GestorEnlacesScreen* gestor() const
-    {
-        return qobject_cast<GestorEnlacesScreen*>(deClase("GestorEnlacesScreen"));
-    }
-
-    // Espera la rejilla de "Mis Instalaciones" con sus tarjetas.
-    void esperarRejilla()
-    {
-        ASSERT_TRUE(esperarQue([&] { return gestor() && gestor()->identidadCuerpo() == u"grid"_s; }))
-            << "no llega la rejilla";
-        ASSERT_TRUE(esperarQue([&] { return conTexto(u"Supermercado Centro"_s) != nullptr; }));
-        asentar();
-    }
-
-    // La vista del diagrama del enlace abierto, ya cargada, con su visor.
-    DiagramaVisor* esperarDiagrama()
-    {
-        DiagramaEnlaceVista* vista = nullptr;
-        const bool listo = esperarQue([&] {
-            vista = qobject_cast<DiagramaEnlaceVista*>(deClase("DiagramaEnlaceVista"));
-            return vista && vista->estado() == DiagramaEnlaceVista::Estado::listo &&
-                   vista->findChild<DiagramaVisor*>();
-        });
-        EXPECT_TRUE(listo) << "el diagrama no se carga";
-        if (!listo)
-            return nullptr;
-        asentar();
-        return vista->findChild<DiagramaVisor*>();
-    }
-
-    // El punto del lienzo donde se ve el centro de un elemento de la pantalla mostrada.
-    static QPoint centroElemento(DiagramaVisor* visor, const QString& id)
-    {
-        PantallaDiagramaWidget* lienzo = visor->lienzo();
-        const PantallaDiagrama* pantalla = visor->pantallaActual();
-        if (!lienzo || !pantalla)
-            return {};
-        for (const PunteroElemento& e : pantalla->elementos()) {
-            if (e->id() != id)
-                continue;
-            const Marco& m = e->marco();
-            // `aPantalla` es afín: su inversa sale de tres puntos.
-            const QPointF o = lienzo->aPantalla(QPointF(0, 0));
-            const QPointF x = lienzo->aPantalla(QPointF(1000, 0)) - o;
-            const QPointF y = lienzo->aPantalla(QPointF(0, 1000)) - o;
-            const QTransform aDiseno(x.x() / 1000, x.y() / 1000, y.x() / 1000, y.y() / 1000, o.x(), o.y());
-            return aDiseno.inverted().map(QPointF(m.x() + m.ancho() / 2, m.y() + m.alto() / 2)).toPoint();
-        }
-        ADD_FAILURE() << "no hay elemento " << id.toStdString() << " en la pantalla "
-                      << visor->pantallaActualId().toStdString();
-        return {};
-    }
-
-    void atras()
-    {
-        ASSERT_TRUE(gestor() && gestor()->barra() && gestor()->barra()->botonAtras());
-        clic(gestor()->barra()->botonAtras());
-    }
-};
+    ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::tecnico()));
+    ASSERT_TRUE(esperarQue([&] { return conTexto(u"8 instalaciones"_s) || conTexto(u"4 instalaciones"_s); }));
+    asentar();
+    comprobarFotograma(u"inicio"_s);
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Mis Instalaciones"_s));
+    ASSERT_NO_FATAL_FAILURE(esperarRejilla());
+    // Ve las instalaciones de su lista (1, 2 y 3): las del supermercado, el puerto y el hotel.
+    EXPECT_TRUE(conTexto(u"Cámaras de congelación"_s));
+    EXPECT_TRUE(conTexto(u"Producción de ACS"_s));
+    comprobarFotograma(u"rejilla"_s);
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Archivos"_s));
+    comprobarFotograma(u"archivos"_s);
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Mis Instalaciones"_s));
+    ASSERT_NO_FATAL_FAILURE(esperarRejilla());
+    comprobarFotograma(u"rejilla_de_vuelta"_s);
+}
 
 TEST_F(CaminoPrincipal, EntrarGrupoEnlaceDiagramaConRuedaBotonesYVuelta)
 {
-    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta)");
+    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta) y "
+                        "puntos de carga que quedan en el lienzo del diagrama tras llegar el valor");
     ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::administrador()));
     // El inicio, con su mapa.
     ASSERT_TRUE(esperarQue([&] { return conTexto(u"Inicio"_s) != nullptr; }));
@@ -148,6 +100,70 @@ TEST_F(CaminoPrincipal, EntrarGrupoEnlaceDiagramaConRuedaBotonesYVuelta)
     ASSERT_TRUE(esperarQue([&] { return gestor()->identidadCuerpo() == u"grid"_s; }));
     asentar();
     comprobarFotograma(u"rejilla_de_vuelta"_s);
+}
+
+// Las pestañas de una tarjeta abierta, una tras otra y de vuelta al diagrama.
+TEST_F(CaminoPrincipal, LasPestanasDeLaTarjeta)
+{
+    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta)");
+    ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
+    ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
+    ASSERT_TRUE(esperarDiagrama());
+    comprobarFotograma(u"diagrama"_s);
+    const std::pair<const char16_t*, const char16_t*> pestanas[] = {{u"Alarmas", u"alarmas"},
+                                                                    {u"Control", u"control"},
+                                                                    {u"Actividad", u"actividad"},
+                                                                    {u"Diagrama", u"resumen"}};
+    for (const auto& [titulo, id] : pestanas) {
+        clicEnPestana(QString::fromUtf16(titulo));
+        ASSERT_TRUE(esperarQue([&] { return gestor()->estado()->tabDetalle() == QString::fromUtf16(id); }))
+            << "no se abre la pestaña " << QString::fromUtf16(titulo).toStdString();
+        asentar();
+        comprobarFotograma(QString::fromUtf16(id));
+    }
+    EXPECT_TRUE(esperarDiagrama());
+}
+
+// Con una tarjeta abierta, a "Inicio" y de vuelta a "Mis Instalaciones".
+TEST_F(CaminoPrincipal, SalirDeLaPestanaYVolver)
+{
+    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta)");
+    ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
+    ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
+    ASSERT_TRUE(esperarDiagrama());
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Inicio"_s));
+    comprobarFotograma(u"inicio"_s);
+    ASSERT_NO_FATAL_FAILURE(irAPestana(u"Mis Instalaciones"_s));
+    // Lo que se encuentra al volver (la rejilla o la tarjeta) es cosa de la pantalla; aquí, que se vea
+    // entero y bien pintado.
+    ASSERT_TRUE(esperarQue([&] {
+        return gestor() && (gestor()->identidadCuerpo() == u"grid"_s ||
+                            gestor()->identidadCuerpo().startsWith(u"web_"_s));
+    }));
+    asentar();
+    comprobarFotograma(u"de_vuelta"_s);
+}
+
+// La ventana a 620 px de ancho y de vuelta, en la rejilla y con una tarjeta abierta.
+TEST_F(CaminoPrincipal, AnchoDeSeiscientosVeinteYVuelta)
+{
+    RECORRIDO_PENDIENTE(
+        "fundido cruzado (FundidoCruzado::de con un puntero colgante al cambiar la rejilla) y "
+        "la vuelta del ancho estrecho, que deja la pantalla principal en «Inicio»");
+    ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(620, 800)));
+    ASSERT_TRUE(esperarQue([&] { return gestor() && conTexto(u"Supermercado Centro"_s); }));
+    comprobarFotograma(u"rejilla_620"_s);
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    ASSERT_TRUE(esperarQue([&] { return gestor() && conTexto(u"Cámaras de congelación"_s); }))
+        << "de vuelta a 1280 px no sigue en «Mis Instalaciones»";
+    comprobarFotograma(u"rejilla_1280"_s);
+    ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
+    ASSERT_TRUE(esperarDiagrama());
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(620, 800)));
+    comprobarFotograma(u"tarjeta_620"_s);
+    ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(1280, 800)));
+    comprobarFotograma(u"tarjeta_1280"_s);
 }
 
 } // namespace CaminoPrincipalTest

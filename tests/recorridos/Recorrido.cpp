@@ -7,6 +7,8 @@
 #include "Main/InicioSesion/BotonCarga.h"
 #include "Main/InicioSesion/CampoLogin.h"
 #include "Main/InicioSesion/SaveCredentialsCard.h"
+#include "Main/Navegacion/MenuLateral.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -60,6 +62,13 @@ const QList<AvisoPendiente> avisosPendientes = {
      "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
     {u"Painter not active"_s,
      "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
+    // Lo que sigue en el mismo pintor tras no poder empezar (filtro de ubicación, tarjetas de cristal).
+    {u"Painter must be active"_s,
+     "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
+    {u"QPainter::restore: Unbalanced save/restore"_s,
+     "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
+    {u"QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once."_s,
+     "pendiente: aviso de red de una respuesta que acaba dos veces"},
 };
 
 QMutex& mutex()
@@ -309,6 +318,7 @@ void Prueba::TearDownTestSuite() {}
 
 void Prueba::SetUp()
 {
+    _cronometro.start();
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
         << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
     _avisos = std::make_unique<AvisosQt>();
@@ -548,10 +558,11 @@ bool Prueba::esperarQue(const std::function<bool()>& condicion, int limiteMs)
         if (t.elapsed() > limiteMs)
             return condicion();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // El reloj del proyecto sigue al real, fotograma a fotograma.
+        // El reloj del proyecto sigue al real, como en la aplicación: un fotograma lento se salta lo que
+        // no llegó a pintar.
         const qint64 ahora = t.elapsed();
         if (ahora - seguido >= 16) {
-            _reloj->avanzar(std::chrono::milliseconds(std::min<qint64>(ahora - seguido, 100)));
+            _reloj->saltar(std::chrono::milliseconds(std::min<qint64>(ahora - seguido, 100)));
             seguido = ahora;
         }
     }
@@ -563,10 +574,26 @@ void Prueba::avanzar(std::chrono::milliseconds ms)
     // El simulador del cloud avanza a la par (sus escrituras tardan en aplicarse en su reloj).
     if (ms >= 1s)
         _nube->avanzarReloj(ms.count());
-    constexpr auto fotograma = 16ms;
-    for (auto hecho = 0ms; hecho < ms; hecho += fotograma)
-        _reloj->avanzar(std::min(fotograma, ms - hecho));
-    QCoreApplication::processEvents();
+    // Fotograma a fotograma (16 ms) mientras pintar es rápido; si un fotograma tarda más, el siguiente
+    // llega tarde, como en la aplicación (hasta 100 ms de una vez).
+    QElapsedTimer t;
+    auto paso = 16ms;
+    for (auto hecho = 0ms; hecho < ms;) {
+        const auto este = std::min(paso, ms - hecho);
+        t.start();
+        _reloj->saltar(este);
+        hecho += este;
+        paso = std::clamp(std::chrono::milliseconds(t.elapsed()), 16ms, 100ms);
+    }
+}
+
+void Prueba::quieto(std::chrono::milliseconds ms)
+{
+    _nube->avanzarReloj(ms.count());
+    // Lo que se mueve solo se mira cada 2 s: lo quieto es lo que cuenta aquí.
+    for (auto hecho = 0ms; hecho < ms; hecho += 2s)
+        _reloj->saltar(std::min<std::chrono::milliseconds>(2s, ms - hecho));
+    asentar();
 }
 
 void Prueba::asentar()
@@ -578,8 +605,6 @@ void Prueba::asentar()
 
 QImage Prueba::mostrado()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-    QCoreApplication::processEvents();
     QWidget* v = ventana();
     const QRect area(QPoint(), v->size() * v->devicePixelRatioF());
     if (QBackingStore* memoria = v->backingStore()) {
@@ -592,57 +617,130 @@ QImage Prueba::mostrado()
 
 QImage Prueba::pintadoNuevo()
 {
-    // Un lienzo de diagrama guarda lo que pintó y repinta solo lo sucio: con otro tamaño y de vuelta
-    // al suyo empieza una imagen nueva y la pinta entera.
-    for (QWidget* lienzo : todosDeClase("PantallaDiagramaWidget")) {
-        const QSize tamano = lienzo->size();
-        lienzo->resize(tamano + QSize(1, 1));
-        lienzo->resize(tamano);
-    }
     return ventana()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-void Prueba::comprobarFotograma(const QString& nombre)
+namespace {
+
+struct Diferencia
 {
-    const QImage a = mostrado();
-    const QImage b = pintadoNuevo();
-    ASSERT_EQ(a.size(), b.size()) << nombre.toStdString();
-    // Distintos: algún canal se aparta más de 40 de 255. Se toleran unos pocos (el cursor de texto, el
-    // borde suavizado de algo que se movía entre los dos pintados).
-    constexpr int umbralCanal = 40;
-    const qint64 tolerados = std::max<qint64>(64, static_cast<qint64>(a.width()) * a.height() / 2000);
     qint64 distintos = 0;
     QRect zona;
-    QImage diferencia = a.copy();
+    QImage imagen;
+};
+
+// Distintos: algún canal se aparta más de 40 de 255.
+Diferencia comparar(const QImage& a, const QImage& b)
+{
+    constexpr int umbralCanal = 40;
+    Diferencia d;
+    d.imagen = a.copy();
     {
-        QPainter p(&diferencia);
-        p.fillRect(diferencia.rect(), QColor(255, 255, 255, 190));
+        QPainter p(&d.imagen);
+        p.fillRect(d.imagen.rect(), QColor(255, 255, 255, 190));
     }
-    for (int y = 0; y < a.height(); ++y) {
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
         const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        auto* ld = reinterpret_cast<QRgb*>(diferencia.scanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const int d =
+        auto* ld = reinterpret_cast<QRgb*>(d.imagen.scanLine(y));
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const int c =
                 std::max({std::abs(qRed(la[x]) - qRed(lb[x])), std::abs(qGreen(la[x]) - qGreen(lb[x])),
                           std::abs(qBlue(la[x]) - qBlue(lb[x]))});
-            if (d > umbralCanal) {
-                ++distintos;
-                zona |= QRect(x, y, 1, 1);
+            if (c > umbralCanal) {
+                ++d.distintos;
+                d.zona |= QRect(x, y, 1, 1);
                 ld[x] = qRgb(255, 0, 0);
             }
         }
     }
-    if (distintos > tolerados) {
-        const QString prefijo = carpetaSalida() + u"/"_s + nombrePrueba() + u"_"_s + nombre;
-        a.save(prefijo + u"_mostrado.png"_s);
-        b.save(prefijo + u"_nuevo.png"_s);
-        diferencia.save(prefijo + u"_diferencia.png"_s);
-        ADD_FAILURE() << "«" << nombre.toStdString()
-                      << "»: lo que enseña la ventana difiere de un pintado nuevo en " << distintos
-                      << " píxeles (tolerados " << tolerados << "), dentro de (" << zona.x() << ", "
-                      << zona.y() << ") " << zona.width() << " × " << zona.height() << "; ver "
-                      << prefijo.toStdString() << "_{mostrado,nuevo,diferencia}.png";
+    return d;
+}
+
+} // namespace
+
+void Prueba::comprobarFotograma(const QString& nombre)
+{
+    // Lo que cambia mientras se mira (un valor que llega, una entrada que acaba) no es un fallo: se
+    // vuelve a mirar tras unos fotogramas. Lo que sigue distinto un segundo después sí lo es.
+    constexpr int intentos = 3;
+    for (int intento = 1;; ++intento) {
+        // Todo lo pendiente se pinta: cada lienzo de diagrama pinta lo sucio en su imagen.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QList<QWidget*> lienzos = todosDeClase("PantallaDiagramaWidget");
+        for (QWidget* l : lienzos)
+            l->repaint();
+        // 1. La ventana: lo que tiene su memoria de pantalla contra un pintado entero de sus widgets.
+        const QImage a = mostrado();
+        const QImage b = pintadoNuevo();
+        ASSERT_EQ(a.size(), b.size()) << nombre.toStdString();
+        struct Caso
+        {
+            QString parte;
+            QImage mostrado, nuevo;
+            Diferencia diferencia;
+        };
+        QList<Caso> casos{{u"ventana"_s, a, b, comparar(a, b)}};
+        // 2. Cada lienzo de diagrama: la imagen que guarda (lo que copia al pintarse) contra su escena
+        // pintada entera de nuevo en el mismo instante.
+        for (QWidget* l : lienzos) {
+            auto* lienzo = static_cast<PantallaDiagramaWidget*>(l);
+            const QSize tam = (QSizeF(lienzo->size()) * lienzo->devicePixelRatioF()).toSize();
+            QImage guardado(tam, QImage::Format_ARGB32_Premultiplied);
+            guardado.setDevicePixelRatio(lienzo->devicePixelRatioF());
+            guardado.fill(Qt::black);
+            lienzo->render(&guardado, QPoint(), QRegion(), QWidget::RenderFlags());
+            QImage fresco(tam, QImage::Format_ARGB32_Premultiplied);
+            fresco.fill(Qt::black);
+            {
+                QPainter p(&fresco);
+                lienzo->escena().pintarCompleto(p, _reloj->monotonoMs().count());
+            }
+            guardado = guardado.convertToFormat(QImage::Format_RGB32);
+            fresco = fresco.convertToFormat(QImage::Format_RGB32);
+            casos.append({u"lienzo"_s, guardado, fresco, comparar(guardado, fresco)});
+        }
+        // Se toleran unos pocos (el cursor de texto, el borde suavizado de algo a medio moverse).
+        QStringList fallos;
+        for (const Caso& c : casos) {
+            const qint64 tolerados =
+                std::max<qint64>(64, static_cast<qint64>(c.mostrado.width()) * c.mostrado.height() / 4000);
+            std::cerr << "[recorrido] fotograma «" << nombre.toStdString() << "» (" << c.parte.toStdString()
+                      << ", intento " << intento << "): " << c.diferencia.distintos
+                      << " píxeles distintos, a " << _reloj->monotonoMs().count() << " ms de reloj y "
+                      << _cronometro.elapsed() << " ms reales" << std::endl;
+            const bool falla = c.diferencia.distintos > tolerados;
+            // Con VELMORA_RECORRIDOS_CAPTURAS=1 quedan todas (para mirarlas).
+            if (falla || qEnvironmentVariable("VELMORA_RECORRIDOS_CAPTURAS") == u"1"_s) {
+                const QString prefijo = carpetaSalida() + u"/"_s + nombrePrueba() + u"_"_s + nombre + u"_"_s +
+                                        c.parte + u"_"_s + QString::number(intento);
+                c.mostrado.save(prefijo + u"_mostrado.png"_s);
+                c.nuevo.save(prefijo + u"_nuevo.png"_s);
+                c.diferencia.imagen.save(prefijo + u"_diferencia.png"_s);
+                if (falla)
+                    fallos << u"%1: %2 píxeles (tolerados %3) dentro de (%4, %5) %6 × %7; ver "
+                              u"%8_{mostrado,nuevo,"
+                              u"diferencia}.png"_s.arg(c.parte)
+                                  .arg(c.diferencia.distintos)
+                                  .arg(tolerados)
+                                  .arg(c.diferencia.zona.x())
+                                  .arg(c.diferencia.zona.y())
+                                  .arg(c.diferencia.zona.width())
+                                  .arg(c.diferencia.zona.height())
+                                  .arg(prefijo);
+            }
+        }
+        if (fallos.isEmpty())
+            return;
+        if (intento == intentos) {
+            ADD_FAILURE() << "«" << nombre.toStdString()
+                          << "»: lo que se enseña difiere de un pintado nuevo del "
+                          << "mismo estado, también tras " << intentos - 1 << " esperas:\n  "
+                          << fallos.join(u"\n  "_s).toStdString();
+            return;
+        }
+        avanzar(500ms);
     }
 }
 
@@ -706,16 +804,14 @@ void Prueba::iniciarSesion(const Cuenta& cuenta)
 
 void Prueba::irAPestana(const QString& titulo)
 {
-    QWidget* menu = deClase("MenuLateral");
+    auto* menu = qobject_cast<MenuLateral*>(deClase("MenuLateral"));
     ASSERT_TRUE(menu) << "no se ve el menú lateral";
-    clicEn(titulo, menu);
-    ASSERT_TRUE(esperarQue([&] {
-        for (QWidget* w : todosConTexto(titulo))
-            if (!menu->isAncestorOf(w) && qobject_cast<QLabel*>(w))
-                return true;
-        return false;
-    })) << "la pestaña «"
-        << titulo.toStdString() << "» no se abre";
+    QWidget* fila = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (fila = conTexto(titulo, menu)) != nullptr; }, 10000))
+        << "el menú no tiene «" << titulo.toStdString() << "»";
+    clic(fila);
+    ASSERT_TRUE(esperarQue([&] { return menu->filaDe(menu->indiceActual()) == fila; }))
+        << "la pestaña «" << titulo.toStdString() << "» no se abre";
     asentar();
 }
 

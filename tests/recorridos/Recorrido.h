@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMutex>
 #include <QPointer>
@@ -121,17 +122,22 @@ protected:
     bool esperarQue(const std::function<bool()>& condicion, int limiteMs = 20000);
     // Deja pasar `ms` de reloj del proyecto (y del simulador del cloud) fotograma a fotograma.
     void avanzar(std::chrono::milliseconds ms);
+    // Nada se toca durante `ms` (y el simulador del cloud a la par): el reloj del proyecto corre a
+    // saltos de 2 s, con lo vencido atendido en cada uno.
+    void quieto(std::chrono::milliseconds ms);
     // Deja terminar lo que entra o sale (unos 1,2 s de reloj del proyecto).
     void asentar();
 
     // --- Fotogramas ---
     // Lo que enseña la ventana ahora (su memoria de pantalla, lo que Xvfb recibe).
     QImage mostrado();
-    // Lo que pinta de nuevo el mismo estado: cada lienzo de diagrama rehace su imagen y la ventana se
-    // pinta entera.
+    // La ventana pintada entera de nuevo, widget a widget.
     QImage pintadoNuevo();
-    // Falla la prueba si lo mostrado difiere de lo pintado de nuevo (más allá de una tolerancia
-    // pequeña); entonces deja las dos imágenes y su diferencia en <build>/recorridos/.
+    // Falla la prueba si lo que se enseña difiere de un pintado nuevo del mismo estado (más allá de una
+    // tolerancia pequeña, y también un segundo después): la memoria de pantalla de la ventana contra
+    // sus widgets pintados enteros, y la imagen que guarda cada lienzo de diagrama contra su escena
+    // pintada entera en el mismo instante. Entonces deja las imágenes y su diferencia en
+    // <build>/recorridos/.
     void comprobarFotograma(const QString& nombre);
     // Guarda lo que se ve en <build>/recorridos/<prueba>_<nombre>.png (para mirarlo).
     void captura(const QString& nombre);
@@ -154,6 +160,7 @@ private:
     static inline std::unique_ptr<NubePrueba> _nube;
     static inline std::unique_ptr<RelojFalso> _reloj;
     std::unique_ptr<AvisosQt> _avisos;
+    QElapsedTimer _cronometro;
     std::unique_ptr<AppWindow> _ventana;
 };
 
