@@ -59,6 +59,7 @@ protected:
 // Madrid, Valencia y Portugal en el mapa: la rejilla se queda con lo que está allí; "Limpiar" lo devuelve.
 TEST_F(GestorEnlaces, FiltroDeUbicacionConVariasRegionesYPortugal)
 {
+    // Sin el arreglo no siempre cae: lee memoria liberada (la ve ASan).
     RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al tocar Portugal)");
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     ASSERT_TRUE(seVeTarjeta(u"Producción de ACS"_s));

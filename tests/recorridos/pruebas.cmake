@@ -15,6 +15,7 @@ if(VELMORA_PCH)
 endif()
 # Abre data/app.so como el programa.
 add_dependencies(pruebas_recorridos Velmora)
+add_dependencies(pruebas_sanitizadas pruebas_recorridos)
 gtest_discover_tests(pruebas_recorridos
   DISCOVERY_MODE PRE_TEST
   DISCOVERY_TIMEOUT 60
