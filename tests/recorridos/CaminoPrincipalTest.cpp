@@ -114,12 +114,13 @@ TEST_F(CaminoPrincipal, LasPestanasDeLaTarjeta)
                                                                     {u"Control", u"control"},
                                                                     {u"Actividad", u"actividad"},
                                                                     {u"Diagrama", u"resumen"}};
-    for (const auto& [titulo, id] : pestanas) {
+    for (const auto& [titulo, clave] : pestanas) {
+        const QString id = QString::fromUtf16(clave);
         clicEnPestana(QString::fromUtf16(titulo));
-        ASSERT_TRUE(esperarQue([&] { return gestor()->estado()->tabDetalle() == QString::fromUtf16(id); }))
+        ASSERT_TRUE(esperarQue([&] { return gestor()->estado()->tabDetalle() == id; }))
             << "no se abre la pestaña " << QString::fromUtf16(titulo).toStdString();
         asentar();
-        comprobarFotograma(QString::fromUtf16(id));
+        comprobarFotograma(id);
     }
     EXPECT_TRUE(esperarDiagrama());
 }

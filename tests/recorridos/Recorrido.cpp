@@ -189,18 +189,16 @@ int prioridadTexto(const QWidget* w, const QString& texto)
 
 namespace Recorrido {
 
-using namespace RecorridoInterno;
-
 Cuenta administrador()
 {
-    const nlohmann::json ajustes = ajustesDevstack();
+    const nlohmann::json ajustes = RecorridoInterno::ajustesDevstack();
     const auto& c = ajustes["cuentas"][0];
     return {QString::fromStdString(c["email"]), QString::fromStdString(c["password"])};
 }
 
 Cuenta tecnico()
 {
-    const nlohmann::json ajustes = ajustesDevstack();
+    const nlohmann::json ajustes = RecorridoInterno::ajustesDevstack();
     const auto& c = ajustes["cuentas"][1];
     return {QString::fromStdString(c["email"]), QString::fromStdString(c["password"])};
 }
@@ -209,8 +207,8 @@ Cuenta tecnico()
 
 AvisosQt::AvisosQt()
 {
-    QMutexLocker cerrojo(&mutex());
-    anotados().clear();
+    QMutexLocker cerrojo(&RecorridoInterno::mutex());
+    RecorridoInterno::anotados().clear();
     _anterior = qInstallMessageHandler(&AvisosQt::anotar);
 }
 
@@ -221,8 +219,8 @@ AvisosQt::~AvisosQt()
 
 QStringList AvisosQt::inesperados() const
 {
-    QMutexLocker cerrojo(&mutex());
-    return anotados();
+    QMutexLocker cerrojo(&RecorridoInterno::mutex());
+    return RecorridoInterno::anotados();
 }
 
 void AvisosQt::anotar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
@@ -232,18 +230,21 @@ void AvisosQt::anotar(QtMsgType tipo, const QMessageLogContext& contexto, const 
     if (tipo != QtWarningMsg && tipo != QtCriticalMsg && tipo != QtFatalMsg)
         return;
     const QString categoria = QString::fromLatin1(contexto.category ? contexto.category : "");
-    const bool vigilado = std::any_of(prefijosVigilados.begin(), prefijosVigilados.end(),
-                                      [&](const QString& p) { return texto.startsWith(p); }) ||
-                          std::any_of(categoriasVigiladas.begin(), categoriasVigiladas.end(),
-                                      [&](const QString& c) { return categoria.startsWith(c); });
-    if (!vigilado || std::any_of(permitidos.begin(), permitidos.end(),
+    const bool vigilado =
+        std::any_of(RecorridoInterno::prefijosVigilados.begin(), RecorridoInterno::prefijosVigilados.end(),
+                    [&](const QString& p) { return texto.startsWith(p); }) ||
+        std::any_of(RecorridoInterno::categoriasVigiladas.begin(),
+                    RecorridoInterno::categoriasVigiladas.end(),
+                    [&](const QString& c) { return categoria.startsWith(c); });
+    if (!vigilado || std::any_of(RecorridoInterno::permitidos.begin(), RecorridoInterno::permitidos.end(),
                                  [&](const QString& p) { return texto.contains(p); }))
         return;
-    if (saltarPendientes() && std::any_of(avisosPendientes.begin(), avisosPendientes.end(),
-                                          [&](const AvisoPendiente& p) { return texto.contains(p.texto); }))
+    if (saltarPendientes() &&
+        std::any_of(RecorridoInterno::avisosPendientes.begin(), RecorridoInterno::avisosPendientes.end(),
+                    [&](const RecorridoInterno::AvisoPendiente& p) { return texto.contains(p.texto); }))
         return;
-    QMutexLocker cerrojo(&mutex());
-    anotados().append(texto);
+    QMutexLocker cerrojo(&RecorridoInterno::mutex());
+    RecorridoInterno::anotados().append(texto);
 }
 
 // --- Lo que se ve ---
@@ -299,11 +300,11 @@ void Prueba::SetUpTestSuite()
     ServidorBackendPrueba::usarDispositivosNube(std::string(VELMORA_RAIZ_FUENTES) +
                                                 "/devstack/nube/dispositivos.json");
     auto& servidor = ServidorBackendPrueba::instancia();
-    cargarDemostracion(servidor);
+    RecorridoInterno::cargarDemostracion(servidor);
     _nube = std::make_unique<NubePrueba>(QUrl(servidor.urlNube()));
     _teselas = std::make_unique<TeselasPrueba>(u"devstack"_s);
     const QString entorno = base.filePath(u"entorno.json"_s);
-    escribirEntorno(entorno, servidor, *_teselas);
+    RecorridoInterno::escribirEntorno(entorno, servidor, *_teselas);
     Entorno::olvidarParaPruebas();
     const auto cargado = Entorno::cargarDesde(entorno);
     if (!cargado)
@@ -311,10 +312,13 @@ void Prueba::SetUpTestSuite()
 
     // El reloj del proyecto, desde la hora de ahora: las piezas lo toman al crearse.
     _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
-    QDir().mkpath(salidaBuild());
+    QDir().mkpath(RecorridoInterno::salidaBuild());
 }
 
 void Prueba::TearDownTestSuite() {}
+
+Prueba::Prueba() = default;
+Prueba::~Prueba() = default;
 
 void Prueba::SetUp()
 {
@@ -400,11 +404,13 @@ QList<QWidget*> Prueba::todosConTexto(const QString& texto, QWidget* dentro) con
         QList<QWidget*> candidatos = r->findChildren<QWidget*>();
         candidatos.prepend(r);
         for (QWidget* w : candidatos)
-            if (const int p = prioridadTexto(w, texto); p > 0 && seVe(w))
+            if (const int p = RecorridoInterno::prioridadTexto(w, texto); p > 0 && seVe(w))
                 hallados.append({w, p});
     }
     std::stable_sort(hallados.begin(), hallados.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : profundidad(a.first) > profundidad(b.first);
+        return a.second != b.second
+                   ? a.second > b.second
+                   : RecorridoInterno::profundidad(a.first) > RecorridoInterno::profundidad(b.first);
     });
     QList<QWidget*> r;
     for (const auto& [w, p] : hallados)
@@ -751,7 +757,7 @@ void Prueba::captura(const QString& nombre)
 
 QString Prueba::carpetaSalida() const
 {
-    return salidaBuild();
+    return RecorridoInterno::salidaBuild();
 }
 
 QString Prueba::nombrePrueba() const

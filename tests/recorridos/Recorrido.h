@@ -72,6 +72,8 @@ bool seVe(const QWidget* widget);
 class Prueba : public ::testing::Test
 {
 protected:
+    Prueba();
+    ~Prueba() override;
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
