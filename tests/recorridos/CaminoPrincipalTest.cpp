@@ -33,8 +33,6 @@ TEST_F(CaminoPrincipal, UnTecnicoEntraVeElInicioYSuRejilla)
 
 TEST_F(CaminoPrincipal, EntrarGrupoEnlaceDiagramaConRuedaBotonesYVuelta)
 {
-    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta) y "
-                        "puntos de carga que quedan en el lienzo del diagrama tras llegar el valor");
     ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::administrador()));
     // El inicio, con su mapa.
     ASSERT_TRUE(esperarQue([&] { return conTexto(u"Inicio"_s) != nullptr; }));
@@ -105,7 +103,6 @@ TEST_F(CaminoPrincipal, EntrarGrupoEnlaceDiagramaConRuedaBotonesYVuelta)
 // Las pestañas de una tarjeta abierta, una tras otra y de vuelta al diagrama.
 TEST_F(CaminoPrincipal, LasPestanasDeLaTarjeta)
 {
-    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta)");
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
     ASSERT_TRUE(esperarDiagrama());
@@ -128,7 +125,6 @@ TEST_F(CaminoPrincipal, LasPestanasDeLaTarjeta)
 // Con una tarjeta abierta, a "Inicio" y de vuelta a "Mis Instalaciones".
 TEST_F(CaminoPrincipal, SalirDeLaPestanaYVolver)
 {
-    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta)");
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
     ASSERT_TRUE(esperarDiagrama());
@@ -148,9 +144,6 @@ TEST_F(CaminoPrincipal, SalirDeLaPestanaYVolver)
 // La ventana a 620 px de ancho y de vuelta, en la rejilla y con una tarjeta abierta.
 TEST_F(CaminoPrincipal, AnchoDeSeiscientosVeinteYVuelta)
 {
-    RECORRIDO_PENDIENTE(
-        "fundido cruzado (FundidoCruzado::de con un puntero colgante al cambiar la rejilla) y "
-        "la vuelta del ancho estrecho, que deja la pantalla principal en «Inicio»");
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     ASSERT_NO_FATAL_FAILURE(cambiarTamano(QSize(620, 800)));
     ASSERT_TRUE(esperarQue([&] { return gestor() && conTexto(u"Supermercado Centro"_s); }));

@@ -60,7 +60,6 @@ protected:
 TEST_F(GestorEnlaces, FiltroDeUbicacionConVariasRegionesYPortugal)
 {
     // Sin el arreglo no siempre cae: lee memoria liberada (la ve ASan).
-    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al tocar Portugal)");
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     ASSERT_TRUE(seVeTarjeta(u"Producción de ACS"_s));
     FiltroUbicacionDialog* d = abrirFiltro();
@@ -110,7 +109,6 @@ TEST_F(GestorEnlaces, FiltroDeUbicacionConVariasRegionesYPortugal)
 // del simulador, 4 s después); la pestaña lo dice.
 TEST_F(GestorEnlaces, ConsignaEscritaYConfirmadaPorElEquipo)
 {
-    RECORRIDO_PENDIENTE("fundido cruzado (FundidoCruzado::de con un puntero colgante al abrir una tarjeta)");
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
     clicEnPestana(u"Control"_s);
@@ -167,8 +165,6 @@ TEST_F(GestorEnlaces, ConsignaEscritaYConfirmadaPorElEquipo)
 // Un administrador deja la rejilla quieta más de dos refrescos de los valores de portada (cada 60 s).
 TEST_F(GestorEnlaces, RejillaQuietaDuranteDosRefrescosDePortada)
 {
-    RECORRIDO_PENDIENTE(
-        "fundido cruzado (FundidoCruzado::de con un puntero colgante al refrescar la portada)");
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     comprobarFotograma(u"rejilla"_s);
     nube().olvidarPeticiones();

@@ -9,6 +9,7 @@
 #include "Main/InicioSesion/SaveCredentialsCard.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Toolkit/Movimiento.h"
@@ -49,27 +50,6 @@ const QStringList categoriasVigiladas = {u"qt.network"_s, u"qt.core.qobject"_s, 
 
 // Permitidos, cada uno con su motivo. (Vacía: nada de lo vigilado se espera en el camino principal.)
 const QStringList permitidos = {};
-
-// Avisos de fallos conocidos que arregla otra rama: se dejan pasar mientras tanto (con
-// VELMORA_RECORRIDOS_TODOS=1, no). Cada línea se quita con su arreglo.
-struct AvisoPendiente
-{
-    QString texto;
-    const char* motivo;
-};
-const QList<AvisoPendiente> avisosPendientes = {
-    {u"QPainter::begin: A paint device can only be painted by one painter at a time."_s,
-     "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
-    {u"Painter not active"_s,
-     "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
-    // Lo que sigue en el mismo pintor tras no poder empezar (filtro de ubicación, tarjetas de cristal).
-    {u"Painter must be active"_s,
-     "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
-    {u"QPainter::restore: Unbalanced save/restore"_s,
-     "pendiente: avisos del pintor de la tarjeta de guardar credenciales y de los diálogos de escritura"},
-    {u"QNetworkReplyImplPrivate::error: Internal problem, this method must only be called once."_s,
-     "pendiente: aviso de red de una respuesta que acaba dos veces"},
-};
 
 QMutex& mutex()
 {
@@ -239,10 +219,6 @@ void AvisosQt::anotar(QtMsgType tipo, const QMessageLogContext& contexto, const 
     if (!vigilado || std::any_of(RecorridoInterno::permitidos.begin(), RecorridoInterno::permitidos.end(),
                                  [&](const QString& p) { return texto.contains(p); }))
         return;
-    if (saltarPendientes() &&
-        std::any_of(RecorridoInterno::avisosPendientes.begin(), RecorridoInterno::avisosPendientes.end(),
-                    [&](const RecorridoInterno::AvisoPendiente& p) { return texto.contains(p.texto); }))
-        return;
     QMutexLocker cerrojo(&RecorridoInterno::mutex());
     RecorridoInterno::anotados().append(texto);
 }
@@ -380,10 +356,6 @@ OrvaneApp* Prueba::raiz() const
     return ventana() ? ventana()->findChild<OrvaneApp*>() : nullptr;
 }
 
-bool saltarPendientes()
-{
-    return qEnvironmentVariable("VELMORA_RECORRIDOS_TODOS") != u"1"_s;
-}
 
 // --- Buscar ---
 
@@ -490,8 +462,9 @@ void Prueba::clicEn(const QString& texto, QWidget* dentro)
 
 void Prueba::clicEnPestana(const QString& texto)
 {
-    QTabBar* barra = nullptr;
-    int indice = -1;
+    // Las barras de Qt y la barra pintada de la tarjeta abierta.
+    QWidget* barra = nullptr;
+    QRect zona;
     ASSERT_TRUE(esperarQue(
         [&] {
             for (QTabBar* b : ventana()->findChildren<QTabBar*>()) {
@@ -500,15 +473,24 @@ void Prueba::clicEnPestana(const QString& texto)
                 for (int i = 0; i < b->count(); ++i)
                     if (b->tabText(i) == texto) {
                         barra = b;
-                        indice = i;
+                        zona = b->tabRect(i);
                         return true;
                     }
+            }
+            for (BarraPestanasDetalle* b : ventana()->findChildren<BarraPestanasDetalle*>()) {
+                if (!seVe(b))
+                    continue;
+                if (const int i = b->titulos().indexOf(texto); i >= 0) {
+                    barra = b;
+                    zona = b->rectPestana(i);
+                    return true;
+                }
             }
             return false;
         },
         10000))
         << "no se ve la pestaña «" << texto.toStdString() << "»";
-    clic(barra, barra->tabRect(indice).center());
+    clic(barra, zona.center());
 }
 
 void Prueba::moverA(QWidget* widget, QPoint punto)

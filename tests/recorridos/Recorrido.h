@@ -57,10 +57,6 @@ private:
     QtMessageHandler _anterior = nullptr;
 };
 
-// Lo que hoy no pasa por un fallo conocido que arregla otra rama se salta (un recorrido) o se deja
-// pasar (un aviso), con su motivo; con VELMORA_RECORRIDOS_TODOS=1, no, para ver si ya pasa.
-bool saltarPendientes();
-
 // Texto que enseña un widget: el de una etiqueta, un botón o un campo (o su texto de ayuda), el de los
 // widgets pintados de la aplicación que lo exponen, su nombre accesible o su ayuda emergente.
 QString textoDe(const QWidget* widget);
@@ -168,9 +164,3 @@ private:
 
 } // namespace Recorrido
 
-// Salta un recorrido pendiente de otro arreglo (ver `Recorrido::saltarPendientes`).
-#define RECORRIDO_PENDIENTE(motivo)                                                                          \
-    do {                                                                                                     \
-        if (::Recorrido::saltarPendientes())                                                                 \
-            GTEST_SKIP() << "pendiente: " motivo;                                                            \
-    } while (false)
