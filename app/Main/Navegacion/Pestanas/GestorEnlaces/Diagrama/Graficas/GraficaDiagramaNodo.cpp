@@ -21,12 +21,6 @@ namespace GraficaDiagramaNodoInterno {
 
 constexpr qint64 margenAnimacionMs = 240;
 
-// La vista de muestra de las gráficas en la fila de su tipo.
-const bool registrada = [] {
-    registrarVistaTipo(TipoElemento::grafica, &GraficaDiagramaNodo::deMuestra);
-    return true;
-}();
-
 // El final de la ventana, redondeado hacia arriba a una columna de píxeles del dispositivo: así la
 // ventana avanza de columna en columna y la capa de líneas se desplaza sin volver a trazarse.
 QDateTime finVentana(const QDateTime& ahora, RangoGraficaDiagrama rango, double columnas)
