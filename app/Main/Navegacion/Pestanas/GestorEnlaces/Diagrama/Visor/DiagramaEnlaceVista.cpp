@@ -9,6 +9,7 @@
 #include "ValoresVivos.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasPaneles.h"
@@ -614,7 +615,8 @@ void DiagramaEnlaceVista::_construirVisor()
     p.fondo = QColor::fromRgba(Tokens::blanco);
     p.pantallasIniciales = _historial;
     if (!_lectorArchivos)
-        _lectorArchivos = std::make_unique<LectorArchivosBotonBackend>(_repo);
+        _lectorArchivos =
+            std::make_unique<LectorArchivosBotonBackend>(new ArchivosDiagramaRepositorio(_backend, this));
     p.archivos = _lectorArchivos.get();
     p.alCambiarHistorial = [vivo](const QStringList& h) {
         if (vivo)
