@@ -1,11 +1,10 @@
 #include "VistasTipos.h"
 
-#include "VistasPaneles.h"
-
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Carrusel/CarruselDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Mapa/MapaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VistasPaneles.h"
 
 void registrarVistasTipos()
 {

@@ -7,12 +7,12 @@
 #include "ExportadorDiagrama.h"
 #include "PlanificacionEnlace.h"
 #include "ValoresVivos.h"
+#include "VistasPaneles.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasPaneles.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/EquiposDeAjustes.h"

@@ -19,7 +19,8 @@ class QWidget;
 
 // Vistas de los tipos que se manejan como paneles (historial de alarmas y ajustes), sobre el controlador
 // de controles y las alarmas del cloud. La escena no las conoce: las muestras entran en la fila de su
-// tipo con registrarVistasTipos() y las vivas llegan al visor del enlace por su contexto.
+// tipo con registrarVistasTipos() y las vivas llegan al visor del enlace por su contexto. Las define la
+// carpeta de elementos.
 
 // Sin vista viva del contexto (editor, vistas previas, miniaturas): la muestra; nulo para otro tipo.
 std::unique_ptr<NodoDiagrama> vistaMuestraAlarmas(const PunteroElemento& elemento,
