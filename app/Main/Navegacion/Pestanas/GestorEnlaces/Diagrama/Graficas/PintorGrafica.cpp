@@ -5,7 +5,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/FormatoNumero.h"
 #include "Main/Shell/IconoMaterial.h"
 
 #include "Plataforma/Toolkit/Desenfoque.h"
