@@ -27,7 +27,7 @@ CAPAS = [
     ("kit", 1, ["Main/Shell/"]),
     ("diagrama", 2, ["Diagrama/"] + [_NUCLEO + c + "/" for c in (
         "Geometria", "Documento", "Formulas", "Tuberias", "Iconos", "Relleno", "Visor3D", "Escena",
-        "Contenedores", "Carrusel", "Mapa", "Almacen")]),
+        "Contenedores", "Carrusel", "Mapa", "Graficas", "Almacen")]),
 ]
 FUNCIONES = ("funciones", 3)
 

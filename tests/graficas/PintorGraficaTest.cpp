@@ -9,6 +9,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/RangosDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
 

@@ -16,6 +16,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/EquiposDeAjustes.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/ReferenciasDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"

@@ -1,7 +1,8 @@
 #include "GraficaDiagramaViva.h"
 
-#include "CalculosGrafica.h"
 #include "DialogosNotas.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
 
 #include "Main/Dravium/GraficasDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
@@ -24,7 +25,7 @@ Q_LOGGING_CATEGORY(registro, "GraficaDiagrama")
 } // namespace GraficaDiagramaVivaInterno
 
 GraficaDiagramaViva::GraficaDiagramaViva(Entradas entradas, NotasGraficasRepositorio* notas, QObject* padre)
-    : QObject(padre), _entradas(std::move(entradas)), _almacen(notas)
+    : FuenteGrafica(padre), _entradas(std::move(entradas)), _almacen(notas)
 {
     desdePrecarga();
     cargar();
