@@ -378,7 +378,8 @@ struct LectorDiagrama
     template <typename V> static ReglaVinculoSvg reglaVinculo(const V& o)
     {
         using namespace LectorDiagramaInterno;
-        return ReglaVinculoSvg(condicionValor(o, Numero::entero(0)), color(o["color"]).value_or(colorDocumentoPorDefecto));
+        return ReglaVinculoSvg(condicionValor(o, Numero::entero(0)),
+                               color(o["color"]).value_or(colorDocumentoPorDefecto));
     }
 
     template <typename V> static std::optional<EscalaColor> escala(const V& o)

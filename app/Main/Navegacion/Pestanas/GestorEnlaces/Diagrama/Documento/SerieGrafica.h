@@ -9,7 +9,8 @@
 class SerieGrafica
 {
 public:
-    explicit SerieGrafica(ReferenciaParametro fuente, QRgb color = colorDocumentoPorDefecto, QString nombre = {})
+    explicit SerieGrafica(ReferenciaParametro fuente, QRgb color = colorDocumentoPorDefecto,
+                          QString nombre = {})
         : _fuente(std::move(fuente)), _color(color), _nombre(std::move(nombre))
     {}
 

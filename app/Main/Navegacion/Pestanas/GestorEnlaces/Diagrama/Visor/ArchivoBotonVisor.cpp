@@ -141,8 +141,8 @@ void avisarErrorArchivoBoton(QWidget* contexto, const ArchivoBoton& archivo)
 }
 
 // Reanuda en el hilo de la interfaz; los recientes no dependen de nadie que pueda morir.
-QCoro::Task<Resultado<QByteArray, QString>> bytesArchivoBoton(ArchivoBoton archivo,
-                                                              QPointer<ArchivosDiagramaRepositorio> repositorio)
+QCoro::Task<Resultado<QByteArray, QString>>
+bytesArchivoBoton(ArchivoBoton archivo, QPointer<ArchivosDiagramaRepositorio> repositorio)
 {
     using namespace ArchivoBotonVisorInterno;
     std::optional<QByteArray> bytes = sacarReciente(archivo.ruta());
@@ -217,7 +217,8 @@ subirArchivoBotonElegido(QString nombre, qint64 tamano, std::optional<QByteArray
 }
 
 QCoro::Task<Resultado<std::optional<ArchivoBoton>, ErrorSubidaArchivoBoton>>
-elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId, QPointer<ArchivosDiagramaRepositorio> repositorio)
+elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId,
+                         QPointer<ArchivosDiagramaRepositorio> repositorio)
 {
     using R = Resultado<std::optional<ArchivoBoton>, ErrorSubidaArchivoBoton>;
     QStringList patrones;

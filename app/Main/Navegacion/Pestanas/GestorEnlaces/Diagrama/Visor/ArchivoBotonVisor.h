@@ -92,7 +92,8 @@ subirArchivoBotonElegido(QString nombre, qint64 tamano, std::optional<QByteArray
 // Abre el selector de archivos (uno, de las extensiones de la lista) y sube el elegido; nada si no se
 // eligió ninguno.
 APP_EXPORT QCoro::Task<Resultado<std::optional<ArchivoBoton>, ErrorSubidaArchivoBoton>>
-elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId, QPointer<ArchivosDiagramaRepositorio> repositorio);
+elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId,
+                         QPointer<ArchivosDiagramaRepositorio> repositorio);
 
 // De dónde saca el visor los bytes de un archivo de botón.
 class LectorArchivosBoton
