@@ -4,6 +4,7 @@
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/PreferenciaMovimiento.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Main/Shell/EstiloShell.h"
 #include "OrvaneApp.h"
@@ -144,6 +145,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     DraviumCliente::setUrlBase(QUrl(Entorno::urlNube().valorO(QString())));
     // Las teselas de los mapas de los diagramas (sin plantilla, solo su fondo).
     fijarPlantillaTeselasMapa(Entorno::plantillaTeselas().valorO(QString()));
+    // Las vistas de los tipos que la escena del diagrama no conoce, en la fila de su tipo.
+    registrarVistasTipos();
 
     // 4. Reproducción de vídeo (Qt Multimedia, cargado al primer uso): su registro, solo avisos.
     QLoggingCategory::setFilterRules(u"qt.multimedia*.debug=false\nqt.multimedia*.info=false"_s);

@@ -26,8 +26,8 @@ CAPAS = [
     ("dravium", 1, ["Main/Dravium/"]),
     ("kit", 1, ["Main/Shell/"]),
     ("diagrama", 2, ["Diagrama/"] + [_NUCLEO + c + "/" for c in (
-        "Geometria", "Documento", "Tuberias", "Iconos", "Relleno", "Visor3D", "Escena",
-        "Contenedores", "Carrusel", "Mapa", "Almacen")]),
+        "Geometria", "Documento", "Formulas", "Tuberias", "Iconos", "Relleno", "Visor3D", "Escena",
+        "Contenedores", "Carrusel", "Mapa", "Graficas", "Almacen")]),
 ]
 FUNCIONES = ("funciones", 3)
 

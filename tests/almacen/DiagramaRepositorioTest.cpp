@@ -6,6 +6,7 @@
 #include "RelojFalso.h"
 #include "RepositorioPrueba.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/ConsultasAlmacen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
@@ -262,7 +263,7 @@ TEST_P(FaltaColumnaDiagrama, ReconoceLasColumnasQueFaltan)
     error.codigo = QString::fromUtf8(GetParam().codigo);
     error.mensaje = QString::fromUtf8(GetParam().mensaje);
     error.estado = 400;
-    EXPECT_EQ(DiagramaRepositorio::faltaColumna(error), GetParam().falta);
+    EXPECT_EQ(ConsultasAlmacen::faltaColumna(error), GetParam().falta);
 }
 
 INSTANTIATE_TEST_SUITE_P(RepositorioDiagramas, FaltaColumnaDiagrama,
@@ -309,7 +310,7 @@ TEST(RepositorioDiagramasLimite, LaCargaPublicadaSeCortaALosVeinteSegundos)
 TEST_F(RepositorioDiagramas, LaImagenSeGuardaBajoDiagramasDelEnlaceYSeLeeSinSesion)
 {
     const QByteArray bytes("\x89PNG\r\n\x1a\nimagen", 15);
-    auto url = esperar(_repositorio->subirImagen(bytes, u"image/png"_s, _enlace, u"png"_s));
+    auto url = esperar(_archivos->subirImagen(bytes, u"image/png"_s, _enlace, u"png"_s));
     ASSERT_TRUE(url.ok()) << url.error().texto().toStdString();
     const QString prefijo =
         ServidorBackendPrueba::instancia().url() + u"/storage/v1/object/public/ge-enlaces/"_s;
@@ -322,7 +323,7 @@ TEST_F(RepositorioDiagramas, LaImagenSeGuardaBajoDiagramasDelEnlaceYSeLeeSinSesi
     EXPECT_EQ(descargarSinSesion(url.valor(), &estado), bytes);
     EXPECT_EQ(estado, 200);
 
-    auto otra = esperar(_repositorio->subirImagen(bytes, u"image/png"_s, _enlace, u"png"_s));
+    auto otra = esperar(_archivos->subirImagen(bytes, u"image/png"_s, _enlace, u"png"_s));
     ASSERT_TRUE(otra.ok());
     EXPECT_NE(otra.valor(), url.valor()) << "cada subida lleva un id nuevo";
 }
@@ -339,8 +340,7 @@ TEST_F(RepositorioDiagramas, LaImagenSoloAdmiteUnaExtensionCortaDeLetrasYCifras)
         {u"../perfil"_s, false}, {u"p?ng"_s, false}, {u".png"_s, false},        {u""_s, false},
         {u"png "_s, false},      {u"pñg"_s, false},  {u"abcdefghijk"_s, false}, {u"jpg#x"_s, false}};
     for (const auto& caso : casos) {
-        auto r =
-            esperar(_repositorio->subirImagen(QByteArray("x"), u"image/jpeg"_s, _enlace, caso.extension));
+        auto r = esperar(_archivos->subirImagen(QByteArray("x"), u"image/jpeg"_s, _enlace, caso.extension));
         EXPECT_EQ(r.ok(), caso.admitida) << caso.extension.toStdString();
         if (r.ok())
             EXPECT_TRUE(r.valor().endsWith(u'.' + caso.extension)) << r.valor().toStdString();
@@ -368,7 +368,7 @@ TEST_F(RepositorioDiagramas, ElArchivoDeBotonLlevaLaExtensionEnMinusculasYSeDesc
                           {u"plano.p df"_s, u""_s}};
     for (const auto& caso : casos) {
         const QByteArray bytes = caso.nombre.toUtf8() + QByteArray(100, 'z');
-        auto r = esperar(_repositorio->subirArchivoBoton(bytes, u"application/pdf"_s, _enlace, caso.nombre));
+        auto r = esperar(_archivos->subirArchivoBoton(bytes, u"application/pdf"_s, _enlace, caso.nombre));
         ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
         const auto& archivo = r.valor();
         EXPECT_TRUE(QRegularExpression(
@@ -379,12 +379,11 @@ TEST_F(RepositorioDiagramas, ElArchivoDeBotonLlevaLaExtensionEnMinusculasYSeDesc
         EXPECT_EQ(archivo.nombre(), caso.nombre);
         EXPECT_EQ(archivo.tamano(), std::optional<qint64>(bytes.size()));
         EXPECT_EQ(metadatosObjeto("diagrama-archivos", archivo.ruta()), "application/pdf max-age=3600");
-        auto bajado = esperar(_repositorio->descargarArchivoBoton(archivo.ruta()));
+        auto bajado = esperar(_archivos->descargarArchivoBoton(archivo.ruta()));
         ASSERT_TRUE(bajado.ok()) << bajado.error().texto().toStdString();
         EXPECT_EQ(bajado.valor(), bytes);
     }
-    auto falta =
-        esperar(_repositorio->descargarArchivoBoton(QString::fromStdString(e()) + u"/no-existe.pdf"_s));
+    auto falta = esperar(_archivos->descargarArchivoBoton(QString::fromStdString(e()) + u"/no-existe.pdf"_s));
     EXPECT_FALSE(falta.ok());
 }
 

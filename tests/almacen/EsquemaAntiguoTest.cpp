@@ -69,16 +69,19 @@ TEST_F(RepositorioAntiguo, UnRepositorioNuevoVuelveAProbarLasColumnas)
     EXPECT_FALSE(_repositorio->borradoresDisponibles());
     DiagramaRepositorio nuevo(_cliente.get());
     EXPECT_TRUE(nuevo.borradoresDisponibles());
-    EXPECT_TRUE(nuevo.gruposConPadre());
+    ASSERT_TRUE(esperar(_plantillas->listarGruposPlantillas()).ok());
+    EXPECT_FALSE(_plantillas->gruposConPadre());
+    PlantillasDiagramaRepositorio nuevasPlantillas(_cliente.get());
+    EXPECT_TRUE(nuevasPlantillas.gruposConPadre());
 }
 
 TEST_F(RepositorioAntiguo, LosGruposSinPadreQuedanEnUnaListaPlana)
 {
     const auto grupoA = std::stoll(sql("INSERT INTO public.diagrama_plantillas_grupos (nombre) VALUES ('A" +
                                        _sufijo + "') RETURNING id"));
-    auto lista = esperar(_repositorio->listarGruposPlantillas());
+    auto lista = esperar(_plantillas->listarGruposPlantillas());
     ASSERT_TRUE(lista.ok()) << lista.error().texto().toStdString();
-    EXPECT_FALSE(_repositorio->gruposConPadre());
+    EXPECT_FALSE(_plantillas->gruposConPadre());
     bool visto = false;
     for (const auto& g : lista.valor()) {
         EXPECT_FALSE(g.padreId);
@@ -87,13 +90,13 @@ TEST_F(RepositorioAntiguo, LosGruposSinPadreQuedanEnUnaListaPlana)
     EXPECT_TRUE(visto);
 
     // Tras la caída, el alta lee de vuelta "id, nombre" y el borrado no toca otros grupos.
-    auto nuevo = esperar(_repositorio->crearGrupoPlantillas(u"B"_s, std::nullopt));
+    auto nuevo = esperar(_plantillas->crearGrupoPlantillas(u"B"_s, std::nullopt));
     ASSERT_TRUE(nuevo.ok()) << nuevo.error().texto().toStdString();
     EXPECT_EQ(nuevo.valor().nombre, u"B"_s);
     EXPECT_FALSE(nuevo.valor().padreId);
-    auto plantilla = esperar(_repositorio->guardarPlantilla(u"en B"_s, forma("f"), nuevo.valor().id));
+    auto plantilla = esperar(_plantillas->guardarPlantilla(u"en B"_s, forma("f"), nuevo.valor().id));
     ASSERT_TRUE(plantilla.ok()) << plantilla.error().texto().toStdString();
-    ASSERT_TRUE(esperar(_repositorio->borrarGrupoPlantillas(nuevo.valor().id, grupoA)).ok());
+    ASSERT_TRUE(esperar(_plantillas->borrarGrupoPlantillas(nuevo.valor().id, grupoA)).ok());
     EXPECT_EQ(sql("SELECT grupo_id FROM public.diagrama_plantillas WHERE id = " +
                   std::to_string(plantilla.valor().id())),
               std::to_string(grupoA));
@@ -108,7 +111,7 @@ TEST_F(RepositorioAntiguo, LosGruposSinPadreQuedanEnUnaListaPlana)
 TEST_F(RepositorioAntiguo, SinListarAntesElAltaConPadreFallaYNoDejaFila)
 {
     // El repositorio aún no sabe que falta la columna: el alta la pide y el backend la rechaza.
-    auto r = esperar(_repositorio->crearGrupoPlantillas(u"Huérfano"_s, std::nullopt));
+    auto r = esperar(_plantillas->crearGrupoPlantillas(u"Huérfano"_s, std::nullopt));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas_grupos WHERE nombre = 'Huérfano'"), "0");
 }

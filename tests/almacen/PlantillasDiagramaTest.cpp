@@ -141,7 +141,7 @@ protected:
     }
     GrupoPlantillas crearGrupo(const std::string& nombre, std::optional<qint64> padre = std::nullopt)
     {
-        auto g = esperar(_repositorio->crearGrupoPlantillas(QString::fromStdString(nombre + _sufijo), padre));
+        auto g = esperar(_plantillas->crearGrupoPlantillas(QString::fromStdString(nombre + _sufijo), padre));
         EXPECT_TRUE(g.ok()) << g.error().texto().toStdString();
         return g.ok() ? g.valor() : GrupoPlantillas{};
     }
@@ -150,7 +150,7 @@ protected:
 TEST_F(PlantillasRepositorio, ElElementoSeGuardaSueltoEnElOrigen)
 {
     const auto e = elemento("el", 250, 120, R"(,"bloqueado":true)");
-    auto p = esperar(_repositorio->guardarPlantilla(u"Caja"_s, e, std::nullopt));
+    auto p = esperar(_plantillas->guardarPlantilla(u"Caja"_s, e, std::nullopt));
     ASSERT_TRUE(p.ok()) << p.error().texto().toStdString();
     ASSERT_TRUE(p.valor().elemento());
     EXPECT_EQ(p.valor().elemento()->marco(), Marco(0, 0, 40, 30, 15));
@@ -170,7 +170,7 @@ TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosH
     const auto pantalla = PantallaDiagrama::desdeJson(
         json::parse(R"({"id":"p9","nombre":"Sala","tamano":{"ancho":800,"alto":600}})"));
     auto conCloud =
-        esperar(_repositorio->guardarPlantillaPantalla(u"Sala"_s, pantalla, u"cloud-7"_s, grupo.id));
+        esperar(_plantillas->guardarPlantillaPantalla(u"Sala"_s, pantalla, u"cloud-7"_s, grupo.id));
     ASSERT_TRUE(conCloud.ok()) << conCloud.error().texto().toStdString();
     EXPECT_EQ(conCloud.valor().cloudOrigen(), std::optional<QString>(u"cloud-7"_s));
     EXPECT_EQ(conCloud.valor().grupoId(), std::optional<qint64>(grupo.id));
@@ -179,7 +179,7 @@ TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosH
     EXPECT_EQ(conCloud.valor().tamano(), QSizeF(800, 600));
 
     auto sinCloud =
-        esperar(_repositorio->guardarPlantillaPantalla(u"Sala 2"_s, pantalla, std::nullopt, std::nullopt));
+        esperar(_plantillas->guardarPlantillaPantalla(u"Sala 2"_s, pantalla, std::nullopt, std::nullopt));
     ASSERT_TRUE(sinCloud.ok());
     EXPECT_FALSE(sinCloud.valor().cloudOrigen());
     EXPECT_EQ(fila("(elemento ? 'cloudOrigen')::text || ' ' || tipo", sinCloud.valor().id()),
@@ -188,7 +188,7 @@ TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosH
     const auto conjunto =
         PlantillaDiagrama::normalizarConjunto({elemento("a", 10, 10), elemento("b", 60, 20)}, {});
     auto vacio =
-        esperar(_repositorio->guardarPlantillaConjunto(u"Par"_s, conjunto, {}, std::nullopt, std::nullopt));
+        esperar(_plantillas->guardarPlantillaConjunto(u"Par"_s, conjunto, {}, std::nullopt, std::nullopt));
     ASSERT_TRUE(vacio.ok()) << vacio.error().texto().toStdString();
     EXPECT_EQ(fila("(elemento ? 'calculados')::text || (elemento ? 'cloudOrigen')::text || tipo",
                    vacio.valor().id()),
@@ -196,7 +196,7 @@ TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosH
     const QList<ParametroCalculado> calculados = {
         ParametroCalculado(u"c1"_s, u"Suma"_s, u"a+b"_s, {}, u"kW"_s)};
     auto lleno = esperar(
-        _repositorio->guardarPlantillaConjunto(u"Par 2"_s, conjunto, calculados, u"cloud-7"_s, grupo.id));
+        _plantillas->guardarPlantillaConjunto(u"Par 2"_s, conjunto, calculados, u"cloud-7"_s, grupo.id));
     ASSERT_TRUE(lleno.ok());
     ASSERT_TRUE(lleno.valor().conjunto());
     EXPECT_EQ(ids(*lleno.valor().conjunto()), QStringList({u"a@0,0"_s, u"b@50,10"_s}));
@@ -205,7 +205,7 @@ TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosH
     EXPECT_EQ(lleno.valor().cloudOrigen(), std::optional<QString>(u"cloud-7"_s));
     EXPECT_EQ(lleno.valor().tamano(), QSizeF(90, 40));
 
-    auto lista = esperar(_repositorio->listarPlantillas());
+    auto lista = esperar(_plantillas->listarPlantillas());
     ASSERT_TRUE(lista.ok()) << lista.error().texto().toStdString();
     const QSet<QString> propias = {u"Par"_s, u"Par 2"_s, u"Sala"_s, u"Sala 2"_s};
     QStringList nombres;
@@ -218,17 +218,17 @@ TEST_F(PlantillasRepositorio, PantallaYConjuntoGuardanCloudYCalculadosSoloSiLosH
 TEST_F(PlantillasRepositorio, RenombrarMoverYBorrarPlantillas)
 {
     const auto grupo = crearGrupo("G");
-    auto p = esperar(_repositorio->guardarPlantilla(u"Uno"_s, elemento("u", 5, 5), std::nullopt));
+    auto p = esperar(_plantillas->guardarPlantilla(u"Uno"_s, elemento("u", 5, 5), std::nullopt));
     ASSERT_TRUE(p.ok());
-    auto q = esperar(_repositorio->guardarPlantilla(u"Dos"_s, elemento("d", 5, 5), std::nullopt));
+    auto q = esperar(_plantillas->guardarPlantilla(u"Dos"_s, elemento("d", 5, 5), std::nullopt));
     ASSERT_TRUE(q.ok());
     const auto id = p.valor().id();
-    ASSERT_TRUE(esperar(_repositorio->renombrarPlantilla(id, u"Primera"_s)).ok());
-    ASSERT_TRUE(esperar(_repositorio->moverPlantilla(id, grupo.id)).ok());
+    ASSERT_TRUE(esperar(_plantillas->renombrarPlantilla(id, u"Primera"_s)).ok());
+    ASSERT_TRUE(esperar(_plantillas->moverPlantilla(id, grupo.id)).ok());
     EXPECT_EQ(fila("nombre || ' ' || grupo_id", id), "Primera " + std::to_string(grupo.id));
-    ASSERT_TRUE(esperar(_repositorio->moverPlantilla(id, std::nullopt)).ok());
+    ASSERT_TRUE(esperar(_plantillas->moverPlantilla(id, std::nullopt)).ok());
     EXPECT_EQ(fila("(grupo_id IS NULL)::text", id), "true");
-    ASSERT_TRUE(esperar(_repositorio->borrarPlantilla(id)).ok());
+    ASSERT_TRUE(esperar(_plantillas->borrarPlantilla(id)).ok());
     EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas WHERE id IN (" + std::to_string(id) +
                   ", " + std::to_string(q.valor().id()) + ")"),
               "1");
@@ -240,12 +240,12 @@ TEST_F(PlantillasRepositorio, GruposEnArbolOrdenadosPorNombre)
     const auto hijo = crearGrupo("A hijo", raiz.id);
     EXPECT_EQ(hijo.padreId, std::optional<qint64>(raiz.id));
     EXPECT_EQ(hijo.nombre.toStdString(), "A hijo" + _sufijo);
-    ASSERT_TRUE(esperar(_repositorio->renombrarGrupoPlantillas(hijo.id, u"C hijo"_s)).ok());
-    ASSERT_TRUE(esperar(_repositorio->moverGrupoPlantillas(hijo.id, std::nullopt)).ok());
-    ASSERT_TRUE(esperar(_repositorio->moverGrupoPlantillas(raiz.id, hijo.id)).ok());
-    auto grupos = esperar(_repositorio->listarGruposPlantillas());
+    ASSERT_TRUE(esperar(_plantillas->renombrarGrupoPlantillas(hijo.id, u"C hijo"_s)).ok());
+    ASSERT_TRUE(esperar(_plantillas->moverGrupoPlantillas(hijo.id, std::nullopt)).ok());
+    ASSERT_TRUE(esperar(_plantillas->moverGrupoPlantillas(raiz.id, hijo.id)).ok());
+    auto grupos = esperar(_plantillas->listarGruposPlantillas());
     ASSERT_TRUE(grupos.ok()) << grupos.error().texto().toStdString();
-    EXPECT_TRUE(_repositorio->gruposConPadre());
+    EXPECT_TRUE(_plantillas->gruposConPadre());
     QStringList vistos;
     for (const auto& g : grupos.valor())
         if (g.id == raiz.id || g.id == hijo.id)
@@ -261,11 +261,11 @@ TEST_F(PlantillasRepositorio, BorrarUnGrupoPasaSuContenidoAlReceptorSinBorrarNad
     const auto siete = crearGrupo("siete", tres.id);
     const auto nieto = crearGrupo("nieto", siete.id);
     const auto bisnieto = crearGrupo("bisnieto", nieto.id);
-    auto enSiete = esperar(_repositorio->guardarPlantilla(u"en siete"_s, elemento("s", 0, 0), siete.id));
-    auto enNieto = esperar(_repositorio->guardarPlantilla(u"en nieto"_s, elemento("n", 0, 0), nieto.id));
+    auto enSiete = esperar(_plantillas->guardarPlantilla(u"en siete"_s, elemento("s", 0, 0), siete.id));
+    auto enNieto = esperar(_plantillas->guardarPlantilla(u"en nieto"_s, elemento("n", 0, 0), nieto.id));
     ASSERT_TRUE(enSiete.ok() && enNieto.ok());
 
-    ASSERT_TRUE(esperar(_repositorio->borrarGrupoPlantillas(siete.id, tres.id)).ok());
+    ASSERT_TRUE(esperar(_plantillas->borrarGrupoPlantillas(siete.id, tres.id)).ok());
     EXPECT_EQ(fila("count(*)", siete.id, "diagrama_plantillas_grupos"), "0");
     EXPECT_EQ(fila("padre_id", nieto.id, "diagrama_plantillas_grupos"), std::to_string(tres.id));
     EXPECT_EQ(fila("padre_id", bisnieto.id, "diagrama_plantillas_grupos"), std::to_string(nieto.id))
@@ -274,7 +274,7 @@ TEST_F(PlantillasRepositorio, BorrarUnGrupoPasaSuContenidoAlReceptorSinBorrarNad
     EXPECT_EQ(fila("grupo_id", enNieto.valor().id()), std::to_string(nieto.id));
 
     // Un grupo de la raíz con receptor ninguno: su contenido queda en la raíz.
-    ASSERT_TRUE(esperar(_repositorio->borrarGrupoPlantillas(tres.id, std::nullopt)).ok());
+    ASSERT_TRUE(esperar(_plantillas->borrarGrupoPlantillas(tres.id, std::nullopt)).ok());
     EXPECT_EQ(fila("(padre_id IS NULL)::text", nieto.id, "diagrama_plantillas_grupos"), "true");
     EXPECT_EQ(fila("(grupo_id IS NULL)::text", enSiete.valor().id()), "true");
     EXPECT_EQ(sql("SELECT count(*) FROM public.diagrama_plantillas WHERE id IN (" +
@@ -288,11 +288,11 @@ TEST_F(PlantillasRepositorio, BorrarUnGrupoPasaSuContenidoAlReceptorSinBorrarNad
 TEST_F(PlantillasRepositorio, SoloQuienEditaDiagramasCambiaLaBiblioteca)
 {
     const auto grupo = crearGrupo("Compartido");
-    auto p = esperar(_repositorio->guardarPlantilla(u"Compartida"_s, elemento("c", 0, 0), grupo.id));
+    auto p = esperar(_plantillas->guardarPlantilla(u"Compartida"_s, elemento("c", 0, 0), grupo.id));
     ASSERT_TRUE(p.ok());
 
     auto cliente = clienteCon("otro" + _sufijo + "@velmora.test");
-    DiagramaRepositorio ajeno(cliente.get());
+    PlantillasDiagramaRepositorio ajeno(cliente.get());
     auto lista = esperar(ajeno.listarPlantillas());
     ASSERT_TRUE(lista.ok()) << "todos los usuarios con sesión leen la biblioteca";
     EXPECT_FALSE(lista.valor().isEmpty());

@@ -1,13 +1,16 @@
 #pragma once
 
-// Base de las pruebas del repositorio de diagramas contra el servidor local: un administrador con
+// Base de las pruebas de los repositorios del diagrama (documentos, plantillas, archivos) contra el
+// servidor local: un administrador con
 // sesión, otro usuario y un enlace nuevo en una instalación propia por prueba.
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "ServidorBackendPrueba.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 
@@ -78,6 +81,8 @@ protected:
                 std::to_string(_enlace)));
         _cliente = clienteCon("repo" + _sufijo + "@velmora.test");
         _repositorio = std::make_unique<DiagramaRepositorio>(_cliente.get());
+        _plantillas = std::make_unique<PlantillasDiagramaRepositorio>(_cliente.get());
+        _archivos = std::make_unique<ArchivosDiagramaRepositorio>(_cliente.get());
     }
 
     std::string e() const { return std::to_string(_enlace); }
@@ -89,4 +94,6 @@ protected:
     qint64 _enlace = 0;
     std::unique_ptr<ClienteBackend> _cliente;
     std::unique_ptr<DiagramaRepositorio> _repositorio;
+    std::unique_ptr<PlantillasDiagramaRepositorio> _plantillas;
+    std::unique_ptr<ArchivosDiagramaRepositorio> _archivos;
 };

@@ -1,8 +1,8 @@
 // Lo mínimo de los servicios vecinos: texto de valores vivos y variante de un icono asignado.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/ValoresMuestra.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresMuestra.h"
 #include "UtilDiagrama.h"
 
 #include "NombreCaso.h"

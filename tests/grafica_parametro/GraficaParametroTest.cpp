@@ -6,8 +6,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/GraficaParametro.h"
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/FranjaTramo.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include "../backend/ApoyoBackend.h"

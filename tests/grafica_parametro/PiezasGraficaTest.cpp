@@ -4,10 +4,10 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/BurbujaCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/EtiquetaFlotanteGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/PicoPanel.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/PuntoTocadoLiquido.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/SeguimientoMarcador.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/FranjaTramo.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

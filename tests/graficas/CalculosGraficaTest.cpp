@@ -6,9 +6,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/NotasGraficas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/NotasGraficasRepositorio.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/RangosDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/PorcionesCircular.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/NotasGraficasRepositorio.h"
 
 #include <gtest/gtest.h>
 

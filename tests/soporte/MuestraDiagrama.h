@@ -7,7 +7,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresMuestra.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/ValoresMuestra.h"
 
 #include <nlohmann/json.hpp>
 

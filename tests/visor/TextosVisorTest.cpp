@@ -2,7 +2,7 @@
 // la escala de un pulsable y las duraciones de entrada y salida de una pantalla.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PulsableDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/CalculadoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DuracionesPantalla.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IndicadorConfirmacion.h"

@@ -1,15 +1,11 @@
 #include "DiagramaRepositorio.h"
 
+#include "ConsultasAlmacen.h"
 #include "NotasGraficas.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IdDiagrama.h"
-
-#include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
-#include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Backend/FilasBackend.h"
-#include "Plataforma/Backend/SesionBackend.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -60,11 +56,6 @@ QString ahoraUtc()
     return Reloj::actual().ahora().toUTC().toString(Qt::ISODateWithMs);
 }
 
-json valorUsuario(const std::optional<QString>& id)
-{
-    return id ? json(id->toStdString()) : json();
-}
-
 std::optional<qint64> enteroFila(const json& valor)
 {
     if (valor.is_number_integer())
@@ -79,66 +70,11 @@ json campoFila(const json& objeto, const char* clave)
     return objeto.is_object() ? objeto.value(clave, json()) : json();
 }
 
-json idOpcionalFila(const std::optional<qint64>& id)
-{
-    return id ? json(*id) : json();
-}
-
-// Una escritura de la que solo importa si salió bien.
-QCoro::Task<ResultadoBackend<Nada>> escribir(ConsultaTabla consulta)
-{
-    auto r = co_await consulta.ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    co_return Nada{};
-}
-
-// Cambia una columna de la fila de ese id.
-ConsultaTabla cambiarColumna(ClienteBackend& cliente, const QString& tabla, qint64 id, const char* columna,
-                             json valor)
-{
-    json cambios = json::object();
-    cambios[columna] = std::move(valor);
-    auto consulta = cliente.desde(tabla);
-    consulta.actualizar(cambios).eq(u"id"_s, id);
-    return consulta;
-}
-
-ErrorBackend errorDeFila(const QString& mensaje)
-{
-    ErrorBackend e;
-    e.codigo = u"fila_no_valida"_s;
-    e.mensaje = mensaje;
-    e.estado = 200;
-    return e;
-}
-
-const QString columnasPlantilla = u"id, nombre, tipo, elemento, grupo_id"_s;
-const QString cuboImagenes = u"ge-enlaces"_s;
-const QString cuboArchivos = u"diagrama-archivos"_s;
-
 } // namespace DiagramaRepositorioInterno
 
 DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre)
     : QObject(padre), _cliente(cliente)
 {}
-
-bool DiagramaRepositorio::faltaColumna(const ErrorBackend& error)
-{
-    if (error.faltaColumnaOTabla())
-        return true;
-    return error.mensaje.contains(u"borrador"_s);
-}
-
-std::optional<QString> DiagramaRepositorio::usuarioId() const
-{
-    if (!_cliente || !_cliente->auth()->sesionActual())
-        return std::nullopt;
-    const auto id = _cliente->auth()->sesionActual()->usuarioId();
-    if (id.isEmpty())
-        return std::nullopt;
-    return id;
-}
 
 QCoro::Task<ResultadoBackend<std::optional<Diagrama>>> DiagramaRepositorio::cargar(qint64 enlaceId)
 {
@@ -169,7 +105,7 @@ QCoro::Task<ResultadoBackend<EdicionDiagrama>> DiagramaRepositorio::cargarEdicio
     if (!yo)
         co_return ErrorBackend::deRed(u"Repositorio cerrado"_s);
     if (!r.ok()) {
-        if (r.error().esDeRed() || !faltaColumna(r.error()))
+        if (r.error().esDeRed() || !ConsultasAlmacen::faltaColumna(r.error()))
             co_return r.error();
         _borradoresDisponibles = false;
         auto publicado = co_await cargar(enlaceId);
@@ -201,7 +137,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardarBorrador(qint64 
     json fila = {{"enlace_id", enlaceId},
                  {"borrador", documento.aJson()},
                  {"borrador_en", ahoraUtc().toStdString()},
-                 {"borrador_por", valorUsuario(usuarioId())}};
+                 {"borrador_por", ConsultasAlmacen::valorUsuario(ConsultasAlmacen::usuarioId(_cliente))}};
     auto r = co_await _cliente->desde(u"diagramas"_s).upsert(fila).ejecutar();
     if (!r.ok())
         co_return r.error();
@@ -226,12 +162,12 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId
     using namespace DiagramaRepositorioInterno;
     QPointer<DiagramaRepositorio> yo(this);
     const auto instante = Reloj::actual().ahora().toUTC();
-    const auto usuario = usuarioId();
+    const auto usuario = ConsultasAlmacen::usuarioId(_cliente);
     const auto contenido = documento.aJson();
     json fila = {{"enlace_id", enlaceId},
                  {"contenido", contenido},
                  {"actualizado_en", instante.toString(Qt::ISODateWithMs).toStdString()},
-                 {"actualizado_por", valorUsuario(usuario)}};
+                 {"actualizado_por", ConsultasAlmacen::valorUsuario(usuario)}};
     _ultimaPublicacion = instante;
     const bool conVersiones = _borradoresDisponibles;
     if (conVersiones) {
@@ -249,7 +185,7 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId
         const json version = {{"enlace_id", enlaceId},
                               {"contenido", contenido},
                               {"nota", nota.trimmed().toStdString()},
-                              {"publicado_por", valorUsuario(usuario)}};
+                              {"publicado_por", ConsultasAlmacen::valorUsuario(usuario)}};
         auto v = co_await cliente->desde(u"diagramas_versiones"_s).insertar(version).ejecutar();
         if (!v.ok())
             Registro::avisar(registroDiagrama, u"No se pudo apuntar la versión: "_s + v.error().texto());
@@ -287,7 +223,7 @@ DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
     if (_ultimaPublicacion && *guardada <= _ultimaPublicacion->addMSecs(1000))
         co_return std::optional<PublicacionAjena>();
     const auto autor = fila.value("actualizado_por", json());
-    const auto propio = usuarioId();
+    const auto propio = ConsultasAlmacen::usuarioId(_cliente);
     if (autor.is_string() && propio && FilasBackend::texto(autor) == *propio)
         co_return std::optional<PublicacionAjena>();
     PublicacionAjena ajena;
@@ -339,73 +275,6 @@ QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> DiagramaRepositorio::lista
     co_return versiones;
 }
 
-std::optional<QString> DiagramaRepositorio::extensionSegura(const QString& extension)
-{
-    if (extension.isEmpty() || extension.size() > maximoExtension)
-        return std::nullopt;
-    for (const QChar c : extension)
-        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
-            return std::nullopt;
-    return extension;
-}
-
-QCoro::Task<ResultadoBackend<QString>>
-DiagramaRepositorio::subirImagen(QByteArray datos, QString tipoContenido, qint64 enlaceId, QString extension)
-{
-    using namespace DiagramaRepositorioInterno;
-    const auto segura = extensionSegura(extension);
-    if (!segura) {
-        ErrorBackend e;
-        e.codigo = u"extension_no_valida"_s;
-        e.mensaje = u"Extensión de imagen no admitida"_s;
-        e.estado = 400;
-        co_return e;
-    }
-    const QString ruta =
-        u"diagramas/"_s + QString::number(enlaceId) + u'/' + nuevoIdDiagrama() + u'.' + *segura;
-    const auto cubo = _cliente->cubo(cuboImagenes);
-    CuboAlmacenamiento::OpcionesSubida opciones;
-    opciones.tipoContenido = tipoContenido;
-    opciones.cacheSegundos = cacheObjetosS;
-    opciones.sobrescribir = true;
-    auto r = co_await cubo.subir(ruta, std::move(datos), opciones);
-    if (!r.ok())
-        co_return r.error();
-    co_return cubo.urlPublica(ruta);
-}
-
-QCoro::Task<ResultadoBackend<ArchivoBoton>> DiagramaRepositorio::subirArchivoBoton(QByteArray datos,
-                                                                                   QString tipoContenido,
-                                                                                   qint64 enlaceId,
-                                                                                   QString nombre)
-{
-    using namespace DiagramaRepositorioInterno;
-    // Sin extensión cuando el nombre no la tiene o no es corta y alfanumérica: el nombre visible la conserva.
-    QString extension;
-    const auto punto = nombre.lastIndexOf(u'.');
-    if (punto >= 0)
-        if (const auto segura = extensionSegura(nombre.mid(punto + 1).toLower()))
-            extension = u'.' + *segura;
-    const QString ruta = QString::number(enlaceId) + u'/' + nuevoIdDiagrama() + extension;
-    const auto cubo = _cliente->cubo(cuboArchivos);
-    CuboAlmacenamiento::OpcionesSubida opciones;
-    opciones.tipoContenido = tipoContenido;
-    opciones.cacheSegundos = cacheObjetosS;
-    opciones.sobrescribir = true;
-    const qint64 tamano = datos.size();
-    auto r = co_await cubo.subir(ruta, std::move(datos), opciones);
-    if (!r.ok())
-        co_return r.error();
-    co_return ArchivoBoton(ruta, nombre, tamano);
-}
-
-QCoro::Task<ResultadoBackend<QByteArray>> DiagramaRepositorio::descargarArchivoBoton(QString ruta)
-{
-    using namespace DiagramaRepositorioInterno;
-    const auto cubo = _cliente->cubo(cuboArchivos);
-    co_return co_await cubo.descargar(ruta);
-}
-
 QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint64 enlaceId)
 {
     using namespace DiagramaRepositorioInterno;
@@ -424,7 +293,7 @@ QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint
         acceso.cloudUuid = FilasBackend::textoDe(instalacion, "cloud_dravium_uuid");
     if (!yo || !cliente)
         co_return acceso;
-    if (const auto usuario = usuarioId()) {
+    if (const auto usuario = ConsultasAlmacen::usuarioId(_cliente)) {
         auto fila = co_await cliente->desde(u"usuarios"_s)
                         .select(u"cloud_dravium_token"_s)
                         .eq(u"id"_s, *usuario)
@@ -539,207 +408,4 @@ DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
         return a.titulo.toLower() < b.titulo.toLower();
     });
     co_return lista;
-}
-
-QCoro::Task<ResultadoBackend<QList<PlantillaDiagrama>>> DiagramaRepositorio::listarPlantillas()
-{
-    using namespace DiagramaRepositorioInterno;
-    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
-                 .select(columnasPlantilla)
-                 .ordenar(u"nombre"_s)
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    QList<PlantillaDiagrama> lista;
-    for (const auto& fila : r.valor().datos) {
-        auto p = PlantillaDiagrama::desdeFila(fila);
-        if (!p.ok())
-            co_return errorDeFila(p.error());
-        lista.append(std::move(p).valor());
-    }
-    co_return lista;
-}
-
-QCoro::Task<ResultadoBackend<QList<GrupoPlantillas>>> DiagramaRepositorio::listarGruposPlantillas()
-{
-    using namespace DiagramaRepositorioInterno;
-    QPointer<DiagramaRepositorio> yo(this);
-    QPointer<ClienteBackend> cliente = _cliente;
-    auto r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
-                 .select(u"id, nombre, padre_id"_s)
-                 .ordenar(u"nombre"_s)
-                 .ejecutar();
-    if (!r.ok()) {
-        const auto& e = r.error();
-        if (e.esDeRed() || !(faltaColumna(e) || e.mensaje.contains(u"padre_id"_s)))
-            co_return r.error();
-        if (!yo || !cliente)
-            co_return r.error();
-        _gruposConPadre = false;
-        r = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
-                .select(u"id, nombre"_s)
-                .ordenar(u"nombre"_s)
-                .ejecutar();
-        if (!r.ok())
-            co_return r.error();
-    }
-    QList<GrupoPlantillas> lista;
-    for (const auto& fila : r.valor().datos) {
-        auto g = GrupoPlantillas::desdeFila(fila);
-        if (!g.ok())
-            co_return errorDeFila(g.error());
-        lista.append(std::move(g).valor());
-    }
-    co_return lista;
-}
-
-QCoro::Task<ResultadoBackend<GrupoPlantillas>>
-DiagramaRepositorio::crearGrupoPlantillas(QString nombre, std::optional<qint64> padreId)
-{
-    using namespace DiagramaRepositorioInterno;
-    json fila = {{"nombre", nombre.toStdString()}};
-    if (padreId)
-        fila["padre_id"] = *padreId;
-    auto r = co_await _cliente->desde(u"diagrama_plantillas_grupos"_s)
-                 .insertar(fila)
-                 .devolver(_gruposConPadre ? u"id, nombre, padre_id"_s : u"id, nombre"_s)
-                 .unico()
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    auto g = GrupoPlantillas::desdeFila(r.valor().datos);
-    if (!g.ok())
-        co_return errorDeFila(g.error());
-    co_return std::move(g).valor();
-}
-
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarGrupoPlantillas(qint64 grupoId,
-                                                                                  QString nombre)
-{
-    using namespace DiagramaRepositorioInterno;
-    co_return co_await escribir(
-        cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId, "nombre", nombre.toStdString()));
-}
-
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverGrupoPlantillas(qint64 grupoId,
-                                                                              std::optional<qint64> padreId)
-{
-    using namespace DiagramaRepositorioInterno;
-    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas_grupos"_s, grupoId,
-                                               "padre_id", idOpcionalFila(padreId)));
-}
-
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarGrupoPlantillas(qint64 grupoId,
-                                                                               std::optional<qint64> receptor)
-{
-    using namespace DiagramaRepositorioInterno;
-    QPointer<ClienteBackend> cliente = _cliente;
-    // Tres peticiones en orden, sin transacción: subgrupos, plantillas y el grupo.
-    if (_gruposConPadre) {
-        json subirHijos = json::object();
-        subirHijos["padre_id"] = idOpcionalFila(receptor);
-        auto hijos = co_await cliente->desde(u"diagrama_plantillas_grupos"_s)
-                         .actualizar(subirHijos)
-                         .eq(u"padre_id"_s, grupoId)
-                         .ejecutar();
-        if (!hijos.ok())
-            co_return hijos.error();
-        if (!cliente)
-            co_return ErrorBackend::deRed(u"Cliente cerrado"_s);
-    }
-    json subirPlantillas = json::object();
-    subirPlantillas["grupo_id"] = idOpcionalFila(receptor);
-    auto plantillas = co_await cliente->desde(u"diagrama_plantillas"_s)
-                          .actualizar(subirPlantillas)
-                          .eq(u"grupo_id"_s, grupoId)
-                          .ejecutar();
-    if (!plantillas.ok())
-        co_return plantillas.error();
-    if (!cliente)
-        co_return ErrorBackend::deRed(u"Cliente cerrado"_s);
-    auto grupo =
-        co_await cliente->desde(u"diagrama_plantillas_grupos"_s).borrar().eq(u"id"_s, grupoId).ejecutar();
-    if (!grupo.ok())
-        co_return grupo.error();
-    co_return Nada{};
-}
-
-QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::insertarPlantilla(json fila)
-{
-    using namespace DiagramaRepositorioInterno;
-    auto r = co_await _cliente->desde(u"diagrama_plantillas"_s)
-                 .insertar(fila)
-                 .devolver(columnasPlantilla)
-                 .unico()
-                 .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    auto p = PlantillaDiagrama::desdeFila(r.valor().datos);
-    if (!p.ok())
-        co_return errorDeFila(p.error());
-    co_return std::move(p).valor();
-}
-
-QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
-DiagramaRepositorio::guardarPlantilla(QString nombre, PunteroElemento elemento, std::optional<qint64> grupoId)
-{
-    using namespace DiagramaRepositorioInterno;
-    const auto normal = PlantillaDiagrama::normalizar(elemento);
-    json fila = {{"nombre", nombre.toStdString()},
-                 {"tipo", normal->tipo().toStdString()},
-                 {"elemento", normal->aJson()},
-                 {"creado_por", valorUsuario(usuarioId())},
-                 {"grupo_id", idOpcionalFila(grupoId)}};
-    co_return co_await insertarPlantilla(std::move(fila));
-}
-
-QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
-DiagramaRepositorio::guardarPlantillaPantalla(QString nombre, PantallaDiagrama pantalla,
-                                              std::optional<QString> cloudOrigen,
-                                              std::optional<qint64> grupoId)
-{
-    using namespace DiagramaRepositorioInterno;
-    json fila = {{"nombre", nombre.toStdString()},
-                 {"tipo", "pantalla"},
-                 {"elemento", PlantillaDiagrama::pantallaAJson(pantalla, cloudOrigen)},
-                 {"creado_por", valorUsuario(usuarioId())},
-                 {"grupo_id", idOpcionalFila(grupoId)}};
-    co_return co_await insertarPlantilla(std::move(fila));
-}
-
-QCoro::Task<ResultadoBackend<PlantillaDiagrama>> DiagramaRepositorio::guardarPlantillaConjunto(
-    QString nombre, PantallaDiagrama conjunto, QList<ParametroCalculado> calculados,
-    std::optional<QString> cloudOrigen, std::optional<qint64> grupoId)
-{
-    using namespace DiagramaRepositorioInterno;
-    json fila = {{"nombre", nombre.toStdString()},
-                 {"tipo", "conjunto"},
-                 {"elemento", PlantillaDiagrama::conjuntoAJson(conjunto, calculados, cloudOrigen)},
-                 {"creado_por", valorUsuario(usuarioId())},
-                 {"grupo_id", idOpcionalFila(grupoId)}};
-    co_return co_await insertarPlantilla(std::move(fila));
-}
-
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::renombrarPlantilla(qint64 plantillaId,
-                                                                            QString nombre)
-{
-    using namespace DiagramaRepositorioInterno;
-    co_return co_await escribir(
-        cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "nombre", nombre.toStdString()));
-}
-
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::moverPlantilla(qint64 plantillaId,
-                                                                        std::optional<qint64> grupoId)
-{
-    using namespace DiagramaRepositorioInterno;
-    co_return co_await escribir(cambiarColumna(*_cliente, u"diagrama_plantillas"_s, plantillaId, "grupo_id",
-                                               idOpcionalFila(grupoId)));
-}
-
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::borrarPlantilla(qint64 plantillaId)
-{
-    using namespace DiagramaRepositorioInterno;
-    auto consulta = _cliente->desde(u"diagrama_plantillas"_s);
-    consulta.borrar().eq(u"id"_s, plantillaId);
-    co_return co_await escribir(std::move(consulta));
 }

@@ -23,11 +23,6 @@ constexpr QRgb colorIconoVacio = 0x55000000;
 constexpr QRgb colorTextoVacio = 0x88000000;
 constexpr double dosPi = 2 * std::numbers::pi;
 
-const bool registrada = [] {
-    registrarVistaTipo(TipoElemento::carrusel, &vistaCarrusel);
-    return true;
-}();
-
 double entradaSalidaCubica(double t)
 {
     return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;

@@ -1,5 +1,6 @@
 #include "TiraPestanas.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ColorDocumentoPorDefecto.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/LimiteElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
 
@@ -14,7 +15,6 @@
 
 namespace TiraPestanasInterno {
 
-constexpr QRgb acentoPorDefecto = 0xFFBE2918;
 constexpr QRgb fondo = 0x0B000000; // negro al 4.5 %
 constexpr QRgb pildora = 0xFFFFFFFF;
 constexpr QRgb negro = 0xFF000000;
@@ -77,7 +77,7 @@ QColor TiraPestanas::colorTexto(int hoja) const
 {
     using namespace TiraPestanasInterno;
     if (hoja == _mostrada)
-        return QColor::fromRgba(_contenedor->colorPestanas().value_or(acentoPorDefecto));
+        return QColor::fromRgba(_contenedor->colorPestanas().value_or(colorDocumentoPorDefecto));
     return QColor::fromRgba(_bajoPuntero == hoja ? textoEncima : textoReposo);
 }
 
@@ -237,7 +237,7 @@ void TiraPestanas::pintar(QPainter& p, const ContextoPintura& c)
     if (_lista.isEmpty())
         return;
     const double s = _contenedor->tamanoPestanas();
-    const QColor acento = QColor::fromRgba(_contenedor->colorPestanas().value_or(acentoPorDefecto));
+    const QColor acento = QColor::fromRgba(_contenedor->colorPestanas().value_or(colorDocumentoPorDefecto));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const QRectF todo(QPointF(), _rect.size());

@@ -1,5 +1,7 @@
 #include "VivoEnContenedor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ColorDocumentoPorDefecto.h"
+
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
 
@@ -12,7 +14,6 @@
 namespace VivoEnContenedorInterno {
 
 constexpr QRgb negro = 0xFF000000;
-constexpr QRgb acentoPorDefecto = 0xFFBE2918;
 constexpr double desenfoqueHalo = 18;
 
 double lerp(double a, double b, double t)
@@ -267,7 +268,7 @@ void VivoEnContenedor::pintarEncima(QPainter& p, QSizeF tamano, qint64 ahoraMs) 
         return;
     const double i = std::clamp(_contenedor->intensidadHover(), 0.0, 1.0);
     const double ancho = 2 + 4 * i;
-    QColor color = QColor::fromRgba(_contenedor->colorHover().value_or(acentoPorDefecto));
+    QColor color = QColor::fromRgba(_contenedor->colorHover().value_or(colorDocumentoPorDefecto));
     const QRectF caja(QPointF(), tamano);
     if (e.halo > 0.001) {
         const double escala = std::max(1.0, escalaDe(p.deviceTransform()));

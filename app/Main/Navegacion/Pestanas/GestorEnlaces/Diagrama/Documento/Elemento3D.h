@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccionBoton.h"
+#include "ColorDocumentoPorDefecto.h"
 #include "ContrasenaBoton.h"
 #include "ElementoDiagrama.h"
 #include "EntradaRecorrido.h"
@@ -78,7 +79,7 @@ private:
     bool _autoRotar = true;
     bool _interactivo = true;
     QList<PuntoModelo3D> _puntos;
-    QRgb _colorPuntos = 0xFFBE2918;
+    QRgb _colorPuntos = colorDocumentoPorDefecto;
     double _tamanoPuntos = 15.0;
     std::optional<double> _tamanoIconos;
     QList<VinculoSvg> _piezas;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorDocumentoPorDefecto.h"
 #include "Numero.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,7 +14,7 @@
 class EstadoCircular
 {
 public:
-    explicit EstadoCircular(Numero valor, QString nombre = {}, QRgb color = 0xFFBE2918)
+    explicit EstadoCircular(Numero valor, QString nombre = {}, QRgb color = colorDocumentoPorDefecto)
         : _valor(valor), _nombre(std::move(nombre)), _color(color)
     {}
 

@@ -9,6 +9,7 @@
 #include "AnclajeTuberia.h"
 #include "CatalogoTipos.h"
 #include "ColocarEnContenedores.h"
+#include "ColorDocumentoPorDefecto.h"
 #include "Diagrama.h"
 #include "Elemento3D.h"
 #include "ElementoAjustes.h"
@@ -377,7 +378,8 @@ struct LectorDiagrama
     template <typename V> static ReglaVinculoSvg reglaVinculo(const V& o)
     {
         using namespace LectorDiagramaInterno;
-        return ReglaVinculoSvg(condicionValor(o, Numero::entero(0)), color(o["color"]).value_or(0xFFBE2918));
+        return ReglaVinculoSvg(condicionValor(o, Numero::entero(0)),
+                               color(o["color"]).value_or(colorDocumentoPorDefecto));
     }
 
     template <typename V> static std::optional<EscalaColor> escala(const V& o)
@@ -578,7 +580,7 @@ struct LectorDiagrama
             if (auto p = punto(item))
                 e->_puntos.append(std::move(*p));
         });
-        e->_colorPuntos = color(o["colorPuntos"]).value_or(0xFFBE2918);
+        e->_colorPuntos = color(o["colorPuntos"]).value_or(colorDocumentoPorDefecto);
         e->_tamanoPuntos = std::clamp(num(o["tamanoPuntos"]).value_or(15.0), 8.0, 40.0);
         e->_tamanoIconos = tamano(o["tamanoIconos"]);
         e->_piezas = vinculos(o["piezas"]);
@@ -794,7 +796,7 @@ struct LectorDiagrama
         auto fuente = referencia(o["fuente"]);
         if (!fuente)
             return std::nullopt;
-        return SerieGrafica(std::move(*fuente), color(o["color"]).value_or(0xFFBE2918),
+        return SerieGrafica(std::move(*fuente), color(o["color"]).value_or(colorDocumentoPorDefecto),
                             cadena(o["nombre"]).value_or(QString()));
     }
 
@@ -805,7 +807,7 @@ struct LectorDiagrama
         if (!valor)
             return std::nullopt;
         return EstadoCircular(*valor, cadena(o["nombre"]).value_or(QString()),
-                              color(o["color"]).value_or(0xFFBE2918));
+                              color(o["color"]).value_or(colorDocumentoPorDefecto));
     }
 
     template <typename V> static std::shared_ptr<ElementoGrafica> grafica(const V& o)
@@ -886,7 +888,7 @@ struct LectorDiagrama
             return std::nullopt;
         return PinMapa(idONuevo(o["id"]), std::clamp(*lat, -85.0, 85.0), std::clamp(*lng, -180.0, 180.0),
                        cadena(o["etiqueta"]).value_or(QString()), iconoAsignado(o["icono"]),
-                       color(o["color"]).value_or(0xFFBE2918), entero(o["instalacionId"]));
+                       color(o["color"]).value_or(colorDocumentoPorDefecto), entero(o["instalacionId"]));
     }
 
     template <typename V> static std::shared_ptr<ElementoMapa> mapa(const V& o)

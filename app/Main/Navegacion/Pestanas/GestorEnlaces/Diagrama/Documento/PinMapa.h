@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorDocumentoPorDefecto.h"
 #include "IconoAsignado.h"
 
 #include <QColor>
@@ -9,7 +10,7 @@ class PinMapa
 {
 public:
     PinMapa(QString id, double lat, double lng, QString etiqueta = {},
-            std::optional<IconoAsignado> icono = {}, QRgb color = 0xFFBE2918,
+            std::optional<IconoAsignado> icono = {}, QRgb color = colorDocumentoPorDefecto,
             std::optional<qint64> instalacionId = {})
         : _id(std::move(id)), _lat(lat), _lng(lng), _etiqueta(std::move(etiqueta)), _icono(std::move(icono)),
           _color(color), _instalacionId(instalacionId)

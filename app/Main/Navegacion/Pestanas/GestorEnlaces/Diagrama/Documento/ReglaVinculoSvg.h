@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorDocumentoPorDefecto.h"
 #include "CondicionValor.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -44,5 +45,5 @@ private:
     friend struct LectorDiagrama;
 
     CondicionValor _condicion;
-    QRgb _color = 0xFFBE2918;
+    QRgb _color = colorDocumentoPorDefecto;
 };

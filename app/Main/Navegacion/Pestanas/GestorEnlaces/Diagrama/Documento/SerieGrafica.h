@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorDocumentoPorDefecto.h"
 #include "ReferenciaParametro.h"
 
 #include <QColor>
@@ -8,7 +9,8 @@
 class SerieGrafica
 {
 public:
-    explicit SerieGrafica(ReferenciaParametro fuente, QRgb color = 0xFFBE2918, QString nombre = {})
+    explicit SerieGrafica(ReferenciaParametro fuente, QRgb color = colorDocumentoPorDefecto,
+                          QString nombre = {})
         : _fuente(std::move(fuente)), _color(color), _nombre(std::move(nombre))
     {}
 

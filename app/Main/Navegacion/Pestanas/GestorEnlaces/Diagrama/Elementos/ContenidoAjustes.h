@@ -7,7 +7,7 @@
 #include "Main/Dravium/ParametroControl.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAjustes.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/EquiposDeAjustes.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/EquiposDeAjustes.h"
 
 #include <QHash>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MenuOpciones.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoValor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/EscrituraDiagrama.h"
 #include "Plataforma/Toolkit/Curva.h"

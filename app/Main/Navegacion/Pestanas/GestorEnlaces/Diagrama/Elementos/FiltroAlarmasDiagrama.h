@@ -6,7 +6,7 @@
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Dravium/SeveridadAlarma.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/RangosDiagrama.h"
 
 #include <QDateTime>
 #include <QList>

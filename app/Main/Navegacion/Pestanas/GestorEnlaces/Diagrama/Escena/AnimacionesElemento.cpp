@@ -1,6 +1,6 @@
 #include "AnimacionesElemento.h"
 
-#include "Main/Shell/Tokens.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ColorDocumentoPorDefecto.h"
 
 #include "Plataforma/Toolkit/Curva.h"
 
@@ -259,8 +259,8 @@ AspectoContinuo efectoContinuo(const AnimacionContinua& efecto, QSizeF tamano, d
     case TipoAnimContinua::resplandor: {
         const double c = 0.5 - 0.5 * std::cos(theta);
         a.resplandor =
-            AspectoContinuo::Resplandor{efecto.color().value_or(Tokens::rojoMarca), (0.2 + 0.6 * i) * c,
-                                        (1 + 8 * i) * c, (14 + 40 * i) * c + 8, radio};
+            AspectoContinuo::Resplandor{efecto.color().value_or(colorDocumentoPorDefecto),
+                                        (0.2 + 0.6 * i) * c, (1 + 8 * i) * c, (14 + 40 * i) * c + 8, radio};
         break;
     }
     case TipoAnimContinua::rebotar: {

@@ -10,7 +10,6 @@
 #include "TarjetaDiagrama.h"
 #include "TuberiaViva.h"
 #include "ValoresElemento.h"
-#include "VistasPaneles.h"
 
 #include "Plataforma/Fuentes/Fuentes.h"
 
@@ -659,7 +658,7 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca},
     {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},
     {T::alarmas, u"Alarmas", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAlarmas,
-     true, nullptr, nullptr, nullptr, &vistaMuestraAlarmas},
+     true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::grafica, u"Gráfica", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirGrafica,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::mapa, u"Mapa", &pintarMarcadorDeTipo, nullptr, &mapaLeeValores, &nunca, &mapaInteractivo, nullptr,
@@ -671,7 +670,7 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::diagnostico, u"Diagnóstico", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
      &C::construirDiagnostico},
     {T::ajustes, u"Ajustes", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAjustes,
-     true, nullptr, nullptr, nullptr, &vistaMuestraAjustes},
+     true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::conexion, u"Conexión", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
      &C::construirConexion},
     {T::tiempo, u"Tiempo", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},

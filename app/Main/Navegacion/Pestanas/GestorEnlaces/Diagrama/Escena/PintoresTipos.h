@@ -83,8 +83,9 @@ struct PintorTipo
     const IconoAsignado* (*iconoVivo)(const ElementoDiagrama& elemento) = nullptr;
 };
 
-// Vista propia de un tipo cuya carpeta no está en la escena (las gráficas): esa carpeta la registra al
-// cargar la biblioteca y la columna `vista` del tipo la busca aquí.
+// Vista propia de un tipo cuya carpeta no está en la escena (gráficas, mapas, carruseles, los paneles de
+// alarmas y ajustes): la capa de las funciones las registra todas al arrancar con registrarVistasTipos()
+// (Elementos/VistasTipos.h), y la columna `vista` del tipo la busca aquí. Sin registrar, el marcador.
 using VistaTipo = std::unique_ptr<NodoDiagrama> (*)(const PunteroElemento& elemento,
                                                     const ContextoDiagrama& contexto);
 void registrarVistaTipo(TipoElemento tipo, VistaTipo vista);

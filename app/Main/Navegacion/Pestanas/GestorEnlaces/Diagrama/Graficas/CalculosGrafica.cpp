@@ -1,6 +1,6 @@
 #include "CalculosGrafica.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/RangosDiagrama.h"
 
 #include <algorithm>
 #include <cmath>

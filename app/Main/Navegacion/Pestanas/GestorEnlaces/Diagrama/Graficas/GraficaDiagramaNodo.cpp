@@ -1,11 +1,12 @@
 #include "GraficaDiagramaNodo.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
+#include "CortesGrafica.h"
+
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/FormatoNumero.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -20,12 +21,6 @@ using namespace Qt::StringLiterals;
 namespace GraficaDiagramaNodoInterno {
 
 constexpr qint64 margenAnimacionMs = 240;
-
-// La vista de muestra de las gráficas en la fila de su tipo.
-const bool registrada = [] {
-    registrarVistaTipo(TipoElemento::grafica, &GraficaDiagramaNodo::deMuestra);
-    return true;
-}();
 
 // El final de la ventana, redondeado hacia arriba a una columna de píxeles del dispositivo: así la
 // ventana avanza de columna en columna y la capa de líneas se desplaza sin volver a trazarse.
@@ -50,14 +45,14 @@ public:
 } // namespace GraficaDiagramaNodoInterno
 
 GraficaDiagramaNodo::GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> elemento,
-                                         std::unique_ptr<GraficaDiagramaViva> viva, bool interactivo)
+                                         std::unique_ptr<FuenteGrafica> viva, bool interactivo)
     : _elemento(std::move(elemento)), _viva(std::move(viva)), _interactivo(interactivo && _viva)
 {
     clave = _elemento->id();
     tomaPuntero = true;
     capturaRueda = false;
     if (_viva)
-        QObject::connect(_viva.get(), &GraficaDiagramaViva::cambiado, _viva.get(), [this] {
+        QObject::connect(_viva.get(), &FuenteGrafica::cambiado, _viva.get(), [this] {
             rehacer();
             if (_repintar)
                 _repintar();
@@ -188,7 +183,7 @@ bool GraficaDiagramaNodo::actualizar(const ContextoDiagrama& contexto, qint64 ah
         _iconoCentro->actualizar(contexto, ahoraMs);
     if (!_viva)
         return false;
-    _viva->nuevasEntradas(_viva->entradas());
+    _viva->releer();
     const quint64 antes = _version;
     const auto datosAntes = _modelo.datos;
     const auto porcionesAntes = _modelo.porciones;

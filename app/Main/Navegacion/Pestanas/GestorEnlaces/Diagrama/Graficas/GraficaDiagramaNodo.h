@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "GraficaDiagramaViva.h"
+#include "FuenteGrafica.h"
 #include "PintorGrafica.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
@@ -17,8 +17,8 @@
 
 // Vista de un elemento de gráfica en la escena: líneas o anillo, con sus chips de rango, su leyenda y
 // filtro de series, la barra de tiempo, la lectura bajo el puntero y las chinchetas de las notas. Sin
-// gráfica viva dibuja datos de muestra y no responde al puntero. La imagen de la gráfica se guarda y
-// solo se rehace cuando cambian los datos, el puntero o la escala.
+// fuente viva (FuenteGrafica) dibuja datos de muestra y no responde al puntero. La imagen de la gráfica se
+// guarda y solo se rehace cuando cambian los datos, el puntero o la escala.
 class IconoVivo;
 
 // Un valor que va de donde está a otro en un tiempo, con su curva, en el reloj del proyecto.
@@ -38,7 +38,7 @@ class APP_EXPORT GraficaDiagramaNodo final : public NodoDiagrama, public Recepto
 {
 public:
     GraficaDiagramaNodo(std::shared_ptr<const ElementoGrafica> elemento,
-                        std::unique_ptr<GraficaDiagramaViva> viva = nullptr, bool interactivo = false);
+                        std::unique_ptr<FuenteGrafica> viva = nullptr, bool interactivo = false);
     ~GraficaDiagramaNodo() override;
 
     // La de la fila del tipo en la escena: la de muestra (editor, vistas previas, miniaturas).
@@ -62,7 +62,7 @@ public:
     // La rueda sobre la leyenda del anillo en el visor la hace bajar o subir.
     bool rueda(QPointF local, double dy, qint64 ahoraMs) override;
 
-    GraficaDiagramaViva* viva() const { return _viva.get(); }
+    FuenteGrafica* viva() const { return _viva.get(); }
     // Lo que pinta ahora y dónde (pruebas, accesibilidad).
     const ModeloGrafica& modelo() const { return _modelo; }
     DisposicionGrafica disposicion() const { return PintorGrafica::disponer(_modelo, tamano()); }
@@ -80,7 +80,7 @@ private:
     bool animar(qint64 ahoraMs, bool quieta, const DisposicionGrafica& d);
 
     std::shared_ptr<const ElementoGrafica> _elemento;
-    std::unique_ptr<GraficaDiagramaViva> _viva;
+    std::unique_ptr<FuenteGrafica> _viva;
     bool _interactivo;
     ModeloGrafica _modelo;
     QImage _cache;

@@ -1,11 +1,10 @@
 #include "PintorGrafica.h"
 
-#include "DialogosNotas.h"
+#include "CortesGrafica.h"
+#include "FranjaTramo.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/FormatoNumero.h"
 #include "Main/Shell/IconoMaterial.h"
 
 #include "Plataforma/Toolkit/Desenfoque.h"
@@ -265,8 +264,7 @@ QSizeF burbujaNotas(QPainter* p, const ModeloGrafica& m, const BurbujaNotas& b, 
             y += 1.3 * b.texto;
         }
         y += 0.15 * t;
-        const QString autor =
-            ma.elidedText(DialogosNotas::lineaAutor(b.notas[i]), Qt::ElideRight, anchoTexto);
+        const QString autor = ma.elidedText(b.notas[i].lineaAutor(), Qt::ElideRight, anchoTexto);
         piezas.append({autor, fa, conAlfa(texto, 0.55), y, ma.height()});
         ancho = std::max(ancho, ma.horizontalAdvance(autor));
         y += ma.height();

@@ -3,11 +3,11 @@
 #include "app_export.h"
 
 #include "CalculosGrafica.h"
+#include "CortesGrafica.h"
 #include "DatosSerie.h"
-#include "NotasGraficasRepositorio.h"
+#include "NotaGrafica.h"
 #include "PorcionesCircular.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
 
 #include <QDateTime>

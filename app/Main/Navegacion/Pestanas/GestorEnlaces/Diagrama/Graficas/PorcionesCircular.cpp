@@ -1,6 +1,6 @@
 #include "PorcionesCircular.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/FormatoNumero.h"
 
 #include <cmath>
 

@@ -28,11 +28,6 @@ constexpr double frenoLanzamiento = 5;
 constexpr double lanzamientoMinimo = 10;
 constexpr double umbralArrastre = 4;
 
-const bool registrada = [] {
-    registrarVistaTipo(TipoElemento::mapa, &vistaMapa);
-    return true;
-}();
-
 double entradaSalidaCubica(double t)
 {
     return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;

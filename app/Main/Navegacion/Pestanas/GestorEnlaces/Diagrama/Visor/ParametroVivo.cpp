@@ -3,7 +3,7 @@
 #include "IndicadorConfirmacion.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/TextoValorParametro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 using namespace Qt::StringLiterals;

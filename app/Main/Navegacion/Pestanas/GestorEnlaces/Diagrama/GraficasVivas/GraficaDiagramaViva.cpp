@@ -1,13 +1,14 @@
 #include "GraficaDiagramaViva.h"
 
-#include "CalculosGrafica.h"
 #include "DialogosNotas.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
 
 #include "Main/Dravium/GraficasDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/RangosDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Registro.h"
@@ -24,7 +25,7 @@ Q_LOGGING_CATEGORY(registro, "GraficaDiagrama")
 } // namespace GraficaDiagramaVivaInterno
 
 GraficaDiagramaViva::GraficaDiagramaViva(Entradas entradas, NotasGraficasRepositorio* notas, QObject* padre)
-    : QObject(padre), _entradas(std::move(entradas)), _almacen(notas)
+    : FuenteGrafica(padre), _entradas(std::move(entradas)), _almacen(notas)
 {
     desdePrecarga();
     cargar();

@@ -28,10 +28,6 @@ enum class AccionNota
 
 inline constexpr int maximoCaracteres = 500;
 
-// "d MMM yyyy · HH:mm" en español y hora local; sin los datos de fecha en español, "dd/MM/yyyy HH:mm".
-APP_EXPORT QString fechaHoraSegura(const QDateTime& instante);
-// El autor, " · " y la fecha (solo la fecha sin autor).
-APP_EXPORT QString lineaAutor(const NotaGrafica& nota);
 // Título del diálogo de la nota.
 APP_EXPORT QString tituloNota(const std::optional<QString>& inicial, const std::optional<QString>& sobre);
 

@@ -2,13 +2,12 @@
 
 #include "app_export.h"
 
-#include "DatosSerie.h"
 #include "NotasGraficasRepositorio.h"
-#include "PorcionesCircular.h"
 
 #include "Main/Dravium/PoliticaGraficas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/FuenteGrafica.h"
 
 #include <QHash>
 #include <QObject>
@@ -27,8 +26,9 @@ class PrecargaDiagrama;
 // Una gráfica del diagrama en el visor: reúne el histórico de cada serie (por la caché de precarga), el
 // periodo anterior de los anillos que comparan, el detalle del tramo acercado y los puntos vivos, y lleva
 // las notas de la gráfica. Relee todo cada 300 s. Las lecturas de un rango que otro más nuevo adelantó
-// se descartan, igual que las de un tramo que otro sustituyó.
-class APP_EXPORT GraficaDiagramaViva : public QObject
+// se descartan, igual que las de un tramo que otro sustituyó. Es la fuente de la vista de la gráfica en
+// la escena.
+class APP_EXPORT GraficaDiagramaViva final : public FuenteGrafica
 {
     Q_OBJECT
 public:
@@ -45,8 +45,6 @@ public:
         PoliticaGraficas politica;
         QPointer<PrecargaDiagrama> precarga;
     };
-    using Tramo = std::pair<QDateTime, QDateTime>;
-
     // `notas`: el almacén de notas (sin él, uno sobre el cliente único al primer uso).
     explicit GraficaDiagramaViva(Entradas entradas, NotasGraficasRepositorio* notas = nullptr,
                                  QObject* padre = nullptr);
@@ -56,36 +54,33 @@ public:
     void nuevasEntradas(Entradas entradas);
     const Entradas& entradas() const { return _entradas; }
 
-    // Rango en efecto, ya bajo la política.
-    RangoGraficaDiagrama rango() const;
-    QList<RangoGraficaDiagrama> rangosPermitidos() const;
-    bool comparar() const;
-    bool cargando() const { return _cargando; }
-    bool cargandoTramo() const { return _cargandoTramo; }
-    const std::optional<Tramo>& tramo() const { return _tramo; }
-    // Una por serie, en orden: histórico (con el detalle del tramo) y los vivos posteriores.
-    QList<DatosSerie> datos() const;
-    // Solo con todos los anteriores de las series del cloud ya leídos.
-    std::optional<QList<DatosSerie>> anteriores() const;
-    const QList<NotaGrafica>& notas() const { return _notas; }
+    // Las mismas entradas otra vez (los puntos vivos de ahora).
+    void releer() override { nuevasEntradas(_entradas); }
 
-    void elegirRango(RangoGraficaDiagrama rango);
-    void elegirTramo(std::optional<Tramo> tramo);
+    RangoGraficaDiagrama rango() const override;
+    QList<RangoGraficaDiagrama> rangosPermitidos() const override;
+    bool comparar() const;
+    bool cargando() const override { return _cargando; }
+    bool cargandoTramo() const override { return _cargandoTramo; }
+    const std::optional<Tramo>& tramo() const { return _tramo; }
+    QList<DatosSerie> datos() const override;
+    // Solo con todos los anteriores de las series del cloud ya leídos.
+    std::optional<QList<DatosSerie>> anteriores() const override;
+    const QList<NotaGrafica>& notas() const override { return _notas; }
+
+    void elegirRango(RangoGraficaDiagrama rango) override;
+    void elegirTramo(std::optional<Tramo> tramo) override;
     void olvidarTramo();
 
-    // Donde se muestran diálogos y avisos (el lienzo del visor).
-    void fijarContexto(QWidget* contexto) { _contexto = contexto; }
-    void nuevaNota(QDateTime instante, QList<std::pair<QRgb, QString>> contexto);
-    void abrirNota(NotaGrafica nota);
-    void nuevaNotaPorcion(PorcionCircular porcion, QString valor, QString parte);
-    void abrirNotasPorcion(PorcionCircular porcion, QList<NotaGrafica> notas);
+    void fijarContexto(QWidget* contexto) override { _contexto = contexto; }
+    void nuevaNota(QDateTime instante, QList<std::pair<QRgb, QString>> contexto) override;
+    void abrirNota(NotaGrafica nota) override;
+    void nuevaNotaPorcion(PorcionCircular porcion, QString valor, QString parte) override;
+    void abrirNotasPorcion(PorcionCircular porcion, QList<NotaGrafica> notas) override;
 
     QCoro::Task<> cargar();
     QCoro::Task<> cargarTramo();
     QCoro::Task<> cargarNotas();
-
-signals:
-    void cambiado();
 
 private:
     QList<ReferenciaParametro> referencias() const;

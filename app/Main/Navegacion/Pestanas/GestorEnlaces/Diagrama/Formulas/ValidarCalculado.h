@@ -3,7 +3,7 @@
 #include "app_export.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ParametroCalculado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ErrorFormula.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/ErrorFormula.h"
 
 #include <optional>
 

@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/NotaGrafica.h"
+
 #include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QDateTime>
@@ -19,24 +21,6 @@
 
 class ClienteBackend;
 class Diagrama;
-
-// Una nota de una gráfica: en un instante de una gráfica de líneas o sobre una porción de un anillo.
-struct APP_EXPORT NotaGrafica
-{
-    qint64 id = 0;
-    std::optional<QString> porcion;
-    QDateTime marca;
-    QString texto;
-    std::optional<QString> autor;
-    QString autorNombre;
-    QDateTime creadoEn;
-    std::optional<QDateTime> editadoEn;
-
-    bool operator==(const NotaGrafica& otra) const = default;
-
-    // Nada cuando falta `id`, o `marca` o `creado_en` no son instantes.
-    static std::optional<NotaGrafica> fromFila(const nlohmann::ordered_json& fila);
-};
 
 // Las notas de las gráficas en la tabla "notas_graficas", sobre el cliente del backend.
 class APP_EXPORT NotasGraficasRepositorio : public QObject

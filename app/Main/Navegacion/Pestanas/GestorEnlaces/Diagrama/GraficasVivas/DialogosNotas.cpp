@@ -69,24 +69,6 @@ QPushButton* boton(const QString& texto, const QString& nombre, QWidget* padre, 
 
 namespace DialogosNotas {
 
-QString fechaHoraSegura(const QDateTime& instante)
-{
-    const QLocale es(QLocale::Spanish, QLocale::Spain);
-    const QDateTime local = instante.toLocalTime();
-    if (es.language() == QLocale::Spanish) {
-        const QString t = es.toString(local, u"d MMM yyyy · HH:mm"_s);
-        if (!t.isEmpty())
-            return t;
-    }
-    return local.toString(u"dd/MM/yyyy HH:mm"_s);
-}
-
-QString lineaAutor(const NotaGrafica& nota)
-{
-    const QString fecha = fechaHoraSegura(nota.marca);
-    return nota.autorNombre.isEmpty() ? fecha : nota.autorNombre + u" · "_s + fecha;
-}
-
 QString tituloNota(const std::optional<QString>& inicial, const std::optional<QString>& sobre)
 {
     if (inicial)
@@ -104,7 +86,7 @@ QCoro::Task<std::optional<QString>> pedirTextoNota(QWidget* contexto, QDateTime 
     using namespace DialogosNotasInterno;
     QWidget* cuerpo = nullptr;
     QHBoxLayout* acciones = nullptr;
-    QWidget* m = marco(tituloNota(inicial, sobre), fechaHoraSegura(instante), cuerpo, acciones);
+    QWidget* m = marco(tituloNota(inicial, sobre), NotaGrafica::fechaHora(instante), cuerpo, acciones);
     if (!chips.isEmpty()) {
         auto* fila = new QHBoxLayout;
         fila->setSpacing(8);
@@ -162,14 +144,14 @@ QCoro::Task<std::optional<AccionNota>> mostrarDetalleNota(QWidget* contexto, Not
     using namespace DialogosNotasInterno;
     QWidget* cuerpo = nullptr;
     QHBoxLayout* acciones = nullptr;
-    QWidget* m = marco(u"Nota"_s, fechaHoraSegura(nota.marca), cuerpo, acciones);
+    QWidget* m = marco(u"Nota"_s, NotaGrafica::fechaHora(nota.marca), cuerpo, acciones);
     auto* texto = new QLabel(nota.texto, cuerpo);
     texto->setObjectName(u"textoDetalleNota"_s);
     texto->setWordWrap(true);
     texto->setTextInteractionFlags(Qt::TextSelectableByMouse);
     cuerpo->layout()->addWidget(texto);
     QString linea = (nota.autorNombre.isEmpty() ? u"Alguien"_s : nota.autorNombre) + u" · "_s +
-                    fechaHoraSegura(nota.creadoEn);
+                    NotaGrafica::fechaHora(nota.creadoEn);
     if (nota.editadoEn)
         linea += u" (editada)"_s;
     auto* autor = new QLabel(linea, cuerpo);
@@ -220,7 +202,7 @@ QCoro::Task<std::optional<NotaGrafica>> elegirNotaPorcion(QWidget* contexto, QLi
     QPointer<QWidget> vivo(m);
     for (qsizetype i = 0; i < notas.size(); ++i) {
         const NotaGrafica& n = notas[i];
-        auto* item = new QPushButton(n.texto.left(120) + u"\n"_s + lineaAutor(n) + u"  ›"_s, lista);
+        auto* item = new QPushButton(n.texto.left(120) + u"\n"_s + n.lineaAutor() + u"  ›"_s, lista);
         item->setObjectName(u"notaPorcion"_s);
         item->setFlat(true);
         item->setCursor(Qt::PointingHandCursor);

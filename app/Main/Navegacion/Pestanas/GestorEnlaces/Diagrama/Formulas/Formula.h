@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ErrorFormula.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/ErrorFormula.h"
 #include "Plataforma/Resultado.h"
 
 #include <QHash>

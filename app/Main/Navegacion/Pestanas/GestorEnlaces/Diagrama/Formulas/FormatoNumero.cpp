@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/FormatoNumero.h"
 
 #include <algorithm>
 #include <bit>

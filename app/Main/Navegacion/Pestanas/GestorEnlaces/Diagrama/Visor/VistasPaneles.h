@@ -1,10 +1,9 @@
 #pragma once
 
-#include "ContextoDiagrama.h"
-
 #include "Main/Dravium/Alarma.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
 
 #include <QObject>
 #include <QString>
@@ -18,9 +17,10 @@ class NodoDiagrama;
 class PrecargaDiagrama;
 class QWidget;
 
-// Vistas de los tipos que se manejan como paneles (historial de alarmas y ajustes). Se declaran aquí y
-// las define su carpeta de elementos, que usa las escrituras del visor: así el visor del enlace y la
-// escena las piden sin incluirla.
+// Vistas de los tipos que se manejan como paneles (historial de alarmas y ajustes), sobre el controlador
+// de controles y las alarmas del cloud. La escena no las conoce: las muestras entran en la fila de su
+// tipo con registrarVistasTipos() y las vivas llegan al visor del enlace por su contexto. Las define la
+// carpeta de elementos.
 
 // Sin vista viva del contexto (editor, vistas previas, miniaturas): la muestra; nulo para otro tipo.
 std::unique_ptr<NodoDiagrama> vistaMuestraAlarmas(const PunteroElemento& elemento,

@@ -11,7 +11,6 @@
 #include <QFuture>
 #include <QHash>
 #include <QPromise>
-#include <QRegularExpression>
 
 #include <QCoroFuture>
 
@@ -21,25 +20,6 @@ using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 
 namespace NotasGraficasInterno {
-
-std::optional<QDateTime> instante(const Json& fila, const char* clave)
-{
-    const auto texto = FilasBackend::textoDe(fila, clave);
-    if (!texto)
-        return std::nullopt;
-    QString limpio = texto->trimmed();
-    if (limpio.size() > 10 && limpio[10] == u' ')
-        limpio[10] = u'T';
-    QDateTime t = QDateTime::fromString(limpio, Qt::ISODateWithMs);
-    if (!t.isValid()) {
-        // Más de tres decimales de segundo: se quedan en milisegundos.
-        static const QRegularExpression fraccion(u"(\\.\\d{3})\\d+"_s);
-        t = QDateTime::fromString(limpio.replace(fraccion, u"\\1"_s), Qt::ISODateWithMs);
-    }
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
-}
 
 QString iso(const QDateTime& t)
 {
@@ -79,28 +59,6 @@ QCoro::Task<> consultarAdmin(QPointer<ClienteBackend> cliente, QString usuario,
 
 const QString NotasGraficasRepositorio::columnas =
     u"id, marca, texto, autor, autor_nombre, creado_en, editado_en, porcion"_s;
-
-std::optional<NotaGrafica> NotaGrafica::fromFila(const Json& fila)
-{
-    using namespace NotasGraficasInterno;
-    if (!fila.is_object())
-        return std::nullopt;
-    const Json id = fila.value("id", Json());
-    const auto marca = instante(fila, "marca");
-    const auto creado = instante(fila, "creado_en");
-    if (!id.is_number() || !marca || !creado)
-        return std::nullopt;
-    NotaGrafica n;
-    n.id = id.is_number_integer() ? id.get<qint64>() : static_cast<qint64>(id.get<double>());
-    n.porcion = FilasBackend::textoDe(fila, "porcion");
-    n.marca = *marca;
-    n.texto = FilasBackend::textoDe(fila, "texto").value_or(QString());
-    n.autor = FilasBackend::textoDe(fila, "autor");
-    n.autorNombre = FilasBackend::textoDe(fila, "autor_nombre").value_or(QString());
-    n.creadoEn = *creado;
-    n.editadoEn = instante(fila, "editado_en");
-    return n;
-}
 
 NotasGraficasRepositorio::NotasGraficasRepositorio(ClienteBackend* cliente, QObject* padre)
     : QObject(padre), _cliente(cliente ? cliente : ClienteBackend::instancia())

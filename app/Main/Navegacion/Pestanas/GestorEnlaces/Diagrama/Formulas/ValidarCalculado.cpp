@@ -1,6 +1,6 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValidarCalculado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/ValidarCalculado.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/Formula.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/Formula.h"
 
 #include <QSet>
 
