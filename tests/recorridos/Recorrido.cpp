@@ -356,7 +356,6 @@ OrvaneApp* Prueba::raiz() const
     return ventana() ? ventana()->findChild<OrvaneApp*>() : nullptr;
 }
 
-
 // --- Buscar ---
 
 QList<QWidget*> Prueba::todosConTexto(const QString& texto, QWidget* dentro) const
