@@ -39,29 +39,6 @@ using namespace std::chrono_literals;
 
 namespace RecorridoInterno {
 
-// Lo que se avisa de pintor, objetos y red: el comienzo del mensaje de Qt (o su categoría).
-const QStringList prefijosVigilados = {
-    u"QPainter"_s,         u"QPaintDevice"_s,         u"QPaintEngine"_s, u"QBackingStore"_s,
-    u"QWidget::repaint"_s, u"QWidget::paintEngine"_s, u"QImage::"_s,     u"QPixmap"_s,
-    u"QObject"_s,          u"QMetaObject"_s,          u"QTimer"_s,       u"QBasicTimer"_s,
-    u"QSocketNotifier"_s,  u"QCoreApplication"_s,     u"QNetwork"_s,     u"QAbstractSocket"_s,
-    u"QTcpSocket"_s,       u"QSslSocket"_s,           u"QLocalSocket"_s, u"QWebSocket"_s};
-const QStringList categoriasVigiladas = {u"qt.network"_s, u"qt.core.qobject"_s, u"qt.gui.painting"_s};
-
-// Permitidos, cada uno con su motivo. (Vacía: nada de lo vigilado se espera en el camino principal.)
-const QStringList permitidos = {};
-
-QMutex& mutex()
-{
-    static QMutex m;
-    return m;
-}
-QStringList& anotados()
-{
-    static QStringList l;
-    return l;
-}
-
 QString salidaBuild()
 {
     return QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos"_s;
@@ -183,46 +160,6 @@ Cuenta tecnico()
     return {QString::fromStdString(c["email"]), QString::fromStdString(c["password"])};
 }
 
-// --- Avisos de Qt ---
-
-AvisosQt::AvisosQt()
-{
-    QMutexLocker cerrojo(&RecorridoInterno::mutex());
-    RecorridoInterno::anotados().clear();
-    _anterior = qInstallMessageHandler(&AvisosQt::anotar);
-}
-
-AvisosQt::~AvisosQt()
-{
-    qInstallMessageHandler(_anterior);
-}
-
-QStringList AvisosQt::inesperados() const
-{
-    QMutexLocker cerrojo(&RecorridoInterno::mutex());
-    return RecorridoInterno::anotados();
-}
-
-void AvisosQt::anotar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
-{
-    // Lo de antes sigue saliendo por la salida de error, con su formato.
-    fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(tipo, contexto, texto)));
-    if (tipo != QtWarningMsg && tipo != QtCriticalMsg && tipo != QtFatalMsg)
-        return;
-    const QString categoria = QString::fromLatin1(contexto.category ? contexto.category : "");
-    const bool vigilado =
-        std::any_of(RecorridoInterno::prefijosVigilados.begin(), RecorridoInterno::prefijosVigilados.end(),
-                    [&](const QString& p) { return texto.startsWith(p); }) ||
-        std::any_of(RecorridoInterno::categoriasVigiladas.begin(),
-                    RecorridoInterno::categoriasVigiladas.end(),
-                    [&](const QString& c) { return categoria.startsWith(c); });
-    if (!vigilado || std::any_of(RecorridoInterno::permitidos.begin(), RecorridoInterno::permitidos.end(),
-                                 [&](const QString& p) { return texto.contains(p); }))
-        return;
-    QMutexLocker cerrojo(&RecorridoInterno::mutex());
-    RecorridoInterno::anotados().append(texto);
-}
-
 // --- Lo que se ve ---
 
 QString textoDe(const QWidget* w)
@@ -301,7 +238,6 @@ void Prueba::SetUp()
     _cronometro.start();
     ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
         << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
-    _avisos = std::make_unique<AvisosQt>();
     // La ventana como la abre el programa: el motor de data/app.so, sus capas, el canal del grabador y
     // la vista raíz.
     QString error;
@@ -338,11 +274,6 @@ void Prueba::TearDown()
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-    }
-    if (_avisos) {
-        for (const QString& aviso : _avisos->inesperados())
-            ADD_FAILURE() << "aviso de Qt inesperado: " << aviso.toStdString();
-        _avisos.reset();
     }
 }
 

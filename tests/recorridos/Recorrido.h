@@ -15,7 +15,6 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMutex>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,24 +37,6 @@ struct Cuenta
 };
 Cuenta administrador();
 Cuenta tecnico();
-
-// Avisos de Qt de pintor, objetos y red que llegan mientras vive (de cualquier hilo), salvo los de la
-// lista de permitidos. Lo deja todo en la salida como el manejador de antes.
-// Se quita cuando el main común de las pruebas falle él mismo con esos avisos.
-class AvisosQt
-{
-public:
-    AvisosQt();
-    ~AvisosQt();
-    AvisosQt(const AvisosQt&) = delete;
-    AvisosQt& operator=(const AvisosQt&) = delete;
-
-    QStringList inesperados() const;
-
-private:
-    static void anotar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto);
-    QtMessageHandler _anterior = nullptr;
-};
 
 // Texto que enseña un widget: el de una etiqueta, un botón o un campo (o su texto de ayuda), el de los
 // widgets pintados de la aplicación que lo exponen, su nombre accesible o su ayuda emergente.
@@ -157,7 +138,6 @@ private:
     static inline std::unique_ptr<TeselasPrueba> _teselas;
     static inline std::unique_ptr<NubePrueba> _nube;
     static inline std::unique_ptr<RelojFalso> _reloj;
-    std::unique_ptr<AvisosQt> _avisos;
     QElapsedTimer _cronometro;
     std::unique_ptr<AppWindow> _ventana;
 };
