@@ -1,11 +1,11 @@
 #include "main.h"
 
+#include "Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Main/Arranque/EnlacesApp.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/PreferenciaMovimiento.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Main/Shell/EstiloShell.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"

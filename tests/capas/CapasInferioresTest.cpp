@@ -2,9 +2,9 @@
 // su tipografía y la navegación de plataforma, un documento de diagrama leído y pintado por su escena,
 // en un programa que solo lleva sus objetos.
 
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Dravium/ControlDravium.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Plataforma/Toolkit/Navegador.h"
 

@@ -3,12 +3,12 @@
 #include "AppWindow.h"
 #include "BaseDatosPrueba.h"
 
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/InicioSesion/BotonCarga.h"
 #include "Main/InicioSesion/CampoLogin.h"
 #include "Main/InicioSesion/SaveCredentialsCard.h"
 #include "Main/Navegacion/MenuLateral.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "OrvaneApp.h"

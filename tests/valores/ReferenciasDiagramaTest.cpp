@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/ReferenciasDiagrama.h"
+#include "Diagrama/Formulas/ReferenciasDiagrama.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // cloud: valores y sus textos, las formas sin valor, la atenuación sin conexión, las ayudas y la
 // insignia de una escritura que el equipo no aplica, hasta cerrarla con un toque.
 
+#include "Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ConstructorVistasValor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IndicadorConfirmacion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"

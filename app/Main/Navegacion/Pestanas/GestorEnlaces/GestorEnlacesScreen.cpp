@@ -1,9 +1,9 @@
 #include "GestorEnlacesScreen.h"
 
 #include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
-#include "Diagrama/Visor/DiagramaEnlaceControlador.h"
-#include "Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "MisInstalaciones/AparicionEscalada.h"
 #include "MisInstalaciones/BarraPestanasDetalle.h"
 #include "MisInstalaciones/FundidoCruzado.h"

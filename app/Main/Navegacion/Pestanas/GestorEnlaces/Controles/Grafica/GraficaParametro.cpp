@@ -1,7 +1,7 @@
 #include "GraficaParametro.h"
 
+#include "Diagrama/Graficas/FranjaTramo.h"
 #include "EtiquetaFlotanteGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/FranjaTramo.h"
 #include "PuntoTocadoLiquido.h"
 
 #include "Main/Dravium/GraficasDravium.h"

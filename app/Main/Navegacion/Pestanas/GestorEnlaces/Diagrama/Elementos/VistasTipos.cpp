@@ -1,9 +1,9 @@
 #include "VistasTipos.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Carrusel/CarruselDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Mapa/MapaDiagrama.h"
+#include "Diagrama/Carrusel/CarruselDiagrama.h"
+#include "Diagrama/Escena/PintoresTipos.h"
+#include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Diagrama/Mapa/MapaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VistasPaneles.h"
 
 void registrarVistasTipos()

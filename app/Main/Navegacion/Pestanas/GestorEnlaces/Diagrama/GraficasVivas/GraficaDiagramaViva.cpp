@@ -2,11 +2,11 @@
 
 #include "DialogosNotas.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
+#include "Diagrama/Graficas/CalculosGrafica.h"
 
+#include "Diagrama/Formulas/RangosDiagrama.h"
 #include "Main/Dravium/GraficasDravium.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/RangosDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Shell/SnackBarUtils.h"

@@ -4,10 +4,10 @@
 
 #include "NotasGraficasRepositorio.h"
 
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Graficas/FuenteGrafica.h"
 #include "Main/Dravium/PoliticaGraficas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/FuenteGrafica.h"
 
 #include <QHash>
 #include <QObject>

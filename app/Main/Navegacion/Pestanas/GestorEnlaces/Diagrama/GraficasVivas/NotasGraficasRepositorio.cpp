@@ -1,7 +1,7 @@
 #include "NotasGraficasRepositorio.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ElementoGrafica.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/NotaGrafica.h"
+#include "Diagrama/Graficas/NotaGrafica.h"
 
 #include "Plataforma/Backend/RespuestaBackend.h"
 

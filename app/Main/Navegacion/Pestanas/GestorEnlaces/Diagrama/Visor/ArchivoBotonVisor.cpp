@@ -1,6 +1,6 @@
 #include "ArchivoBotonVisor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
+#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 

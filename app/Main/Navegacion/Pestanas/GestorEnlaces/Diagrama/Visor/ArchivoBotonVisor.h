@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ArchivoBoton.h"
+#include "Diagrama/Documento/ArchivoBoton.h"
 
 #include "Plataforma/Resultado.h"
 

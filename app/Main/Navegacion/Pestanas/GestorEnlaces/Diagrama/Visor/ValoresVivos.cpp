@@ -1,8 +1,8 @@
 #include "ValoresVivos.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
+#include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/FormatoNumero.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Formulas/TextoValorParametro.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "IndicadorConfirmacion.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Diagrama/Escena/PintoresTipos.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Diagrama/Documento/ElementoParametro.h"
+#include "Diagrama/Escena/NodoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ConfirmacionEscritura.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
 
 #include <QImage>
 #include <QString>

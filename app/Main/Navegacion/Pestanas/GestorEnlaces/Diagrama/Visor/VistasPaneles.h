@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Diagrama/Documento/ElementoDiagrama.h"
+#include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Main/Dravium/Alarma.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
 
 #include <QObject>
 #include <QString>
