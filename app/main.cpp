@@ -1,10 +1,12 @@
 #include "main.h"
 
+#include "Diagrama/Mapa/CapaTeselasMapa.h"
 #include "Main/Arranque/EnlacesApp.h"
 #include "Main/Arranque/Entorno.h"
 #include "Main/Compartido/PreferenciaMovimiento.h"
 #include "Main/Dravium/DraviumCliente.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Mapa/CapaTeselasMapa.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
+#include "Main/Shell/EstiloShell.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Canales/Mensajero.h"
@@ -131,6 +133,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     QApplication::setApplicationName(u"Velmora"_s);
     QApplication::setApplicationVersion(QString::fromUtf8(VELMORA_VERSION_PRODUCTO));
     Fuentes::registrar();
+    // Los controles de Qt que no se pintan solos, con los tokens del shell.
+    EstiloShell::instalar();
 
     // 3. Configuración de entorno: sin ella no arranca nada más.
     if (const auto cargado = Entorno::cargar(); !cargado) {
@@ -141,6 +145,8 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     DraviumCliente::setUrlBase(QUrl(Entorno::urlNube().valorO(QString())));
     // Las teselas de los mapas de los diagramas (sin plantilla, solo su fondo).
     fijarPlantillaTeselasMapa(Entorno::plantillaTeselas().valorO(QString()));
+    // Las vistas de los tipos que la escena del diagrama no conoce, en la fila de su tipo.
+    registrarVistasTipos();
 
     // 4. Reproducción de vídeo (Qt Multimedia, cargado al primer uso): su registro, solo avisos.
     QLoggingCategory::setFilterRules(u"qt.multimedia*.debug=false\nqt.multimedia*.info=false"_s);

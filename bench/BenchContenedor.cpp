@@ -2,7 +2,7 @@
 // hoja con celdas unidas), por llamada, frente a un bucle que solo coloca 48 rectángulos de rejilla:
 // se calcula en cada movimiento del puntero.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Documento/ElementoContenedor.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 // variados, con tuberías enganchadas y contenedores con miembros) frente a RapidJSON leyendo y escribiendo
 // los mismos bytes; coste por clave de un objeto de 5000 claves frente a uno de 50.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/Diagrama.h"
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>

@@ -23,23 +23,25 @@
 #include "MuestraDiagrama.h"
 #include "RelojFalso.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/AmbitoContenedores.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Contenedores/ControladorHojas.h"
+#include "Diagrama/Contenedores/AmbitoContenedores.h"
+#include "Diagrama/Contenedores/ControladorHojas.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoIcono.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTuberia.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/IconoAsignadoWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintorIcono.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TarjetaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ValoresElemento.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CacheFotogramasIcono.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/GeometriaTuberia.h"
+#include "Diagrama/Documento/ElementoIcono.h"
+#include "Diagrama/Documento/ElementoParametro.h"
+#include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Escena/ElementoDiagramaWidget.h"
+#include "Diagrama/Escena/EscenaDiagrama.h"
+#include "Diagrama/Escena/IconoAsignadoWidget.h"
+#include "Diagrama/Escena/PintorIcono.h"
+#include "Diagrama/Escena/TarjetaDiagrama.h"
+#include "Diagrama/Escena/ValoresElemento.h"
+#include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Diagrama/Iconos/CacheFotogramasIcono.h"
+#include "Diagrama/Iconos/RegistroIconos.h"
+#include "Diagrama/Iconos/VarianteAsignada.h"
+#include "Diagrama/Tuberias/GeometriaTuberia.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Plataforma/Toolkit/Reloj.h"
@@ -682,6 +684,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicacion(argc, argv);
+    registrarVistasTipos();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

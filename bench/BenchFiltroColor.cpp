@@ -2,7 +2,7 @@
 // (saturación, contraste, brillo e inversión) aplicada línea a línea, frente a la referencia de un bucle
 // píxel a píxel con QImage::pixel y setPixel y la misma matriz.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FiltroColorImagen.h"
+#include "Diagrama/Escena/FiltroColorImagen.h"
 
 #include <benchmark/benchmark.h>
 

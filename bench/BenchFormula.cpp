@@ -1,7 +1,7 @@
 // Las mismas 1000 fórmulas de formas variadas leídas y evaluadas por `Formula` y por muparser, sobre
 // las mismas entradas. Al terminar imprime los cocientes de los objetivos.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/Formula.h"
+#include "Diagrama/Formulas/Formula.h"
 
 #include <benchmark/benchmark.h>
 #include <muParser.h>

@@ -5,10 +5,10 @@
 // (nuestras-N.json) para compararlas con la referencia (bench/tuberias/), y las de cada paso del
 // arrastre (nuestras-arrastre-N.json, una línea por paso) para ver que un cambio no las altera.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/AnclajeTuberia.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/AjustarTuberias.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/Rodeos.h"
+#include "Diagrama/Documento/AnclajeTuberia.h"
+#include "Diagrama/Documento/PantallaDiagrama.h"
+#include "Diagrama/Tuberias/AjustarTuberias.h"
+#include "Diagrama/Tuberias/Rodeos.h"
 
 #include <nlohmann/json.hpp>
 

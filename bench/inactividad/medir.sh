@@ -130,10 +130,8 @@ PY
 }
 
 # Arranca la aplicación con carpetas propias; deja su pid en app_pid. $1: directorio, resto: entorno.
-dir_app=""
 arrancar_app() {
   local dir=$1
-  dir_app=$dir
   shift
   mkdir -p "$dir"/{datos,config,cache,documentos,run}
   chmod 700 "$dir/run"
@@ -196,9 +194,8 @@ medir_pantalla() {
     [ $resto -le 0 ] && break
     sleep "$(awk -v r="$resto" 'BEGIN { printf "%.3f", (r < 5000 ? r : 5000) / 1000 }')"
     tb=$(date +%s%N)
-    cb=$(tics_de "$app_pid") || {
-      log "la aplicación terminó durante «$nombre» (su salida, en $salida/app-terminada.log)"
-      cp "$dir_app/app.log" "$salida/app-terminada.log" 2>/dev/null || true
+    cb=$(tics_de "$app_pid" 2>/dev/null) || {
+      log "la aplicación terminó durante «$nombre»"
       return 1
     }
     awk -v c=$((cb - ca)) -v t=$((tb - ta)) -v k="$tics" 'BEGIN { printf "%.1f\n", 100 * c / k / (t / 1e9) }' >>"$muestras"
@@ -224,26 +221,37 @@ medir() {
 quiere() { [[ " $pantallas " == *" $1 "* ]]; }
 
 rm -f "$salida"/*.cpu "$salida"/*.muestras "$salida"/*.png
+# Una aplicación que termina durante una ronda deja esa ronda sin cifra (y su salida guardada); las demás
+# siguen.
+terminadas=0
 for ((r = 1; r <= rondas; r++)); do
   if quiere inicio || quiere rejilla; then
-    arrancar_app "$tmp/r$r-a"
-    quiere inicio && medir "$r" inicio "$espera"
-    if quiere rejilla; then
-      xdotool key "$tecla_enlaces"
-      medir "$r" rejilla "$espera"
+    if arrancar_app "$tmp/r$r-a"; then
+      if { ! quiere inicio || medir "$r" inicio "$espera"; } &&
+        { ! quiere rejilla || { xdotool key "$tecla_enlaces" && medir "$r" rejilla "$espera"; }; }; then
+        :
+      else
+        terminadas=$((terminadas + 1))
+        cp "$tmp/r$r-a/app.log" "$salida/app-terminada-$r-a.log" 2>/dev/null || true
+      fi
     fi
-    cp "$tmp/r$r-a/app.log" "$salida/app-$r-a.log"
+    cp "$tmp/r$r-a/app.log" "$salida/app-$r-a.log" 2>/dev/null || true
     parar_app
   fi
   if quiere diagrama; then
-    arrancar_app "$tmp/r$r-b" VELMORA_DEPURAR_ENLACE=1
-    sleep "$espera"
-    xdotool key "$tecla_enlaces"
-    medir "$r" diagrama "$espera"
-    cp "$tmp/r$r-b/app.log" "$salida/app-$r-b.log"
+    if arrancar_app "$tmp/r$r-b" VELMORA_DEPURAR_ENLACE=1; then
+      sleep "$espera"
+      xdotool key "$tecla_enlaces"
+      if ! medir "$r" diagrama "$espera"; then
+        terminadas=$((terminadas + 1))
+        cp "$tmp/r$r-b/app.log" "$salida/app-terminada-$r-b.log" 2>/dev/null || true
+      fi
+    fi
+    cp "$tmp/r$r-b/app.log" "$salida/app-$r-b.log" 2>/dev/null || true
     parar_app
   fi
 done
+[ $terminadas -eq 0 ] || log "$terminadas arranques terminaron durante la medida (app-terminada-*.log)"
 
 mediana() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo

@@ -18,16 +18,12 @@ RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 APP = os.path.join(RAIZ, "app")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
-# El núcleo del diagrama mientras sigue dentro de la pestaña (su sitio es app/Diagrama/).
-_NUCLEO = "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/"
 # (capa, nivel, carpetas bajo app/): la primera cuyo prefijo encaja; sin ninguna, las funciones.
 CAPAS = [
     ("plataforma", 0, ["Plataforma/"]),
     ("dravium", 1, ["Main/Dravium/"]),
     ("kit", 1, ["Main/Shell/"]),
-    ("diagrama", 2, ["Diagrama/"] + [_NUCLEO + c + "/" for c in (
-        "Geometria", "Documento", "Tuberias", "Iconos", "Relleno", "Visor3D", "Escena",
-        "Contenedores", "Carrusel", "Mapa", "Almacen")]),
+    ("diagrama", 2, ["Diagrama/"]),
 ]
 FUNCIONES = ("funciones", 3)
 

@@ -18,7 +18,7 @@ RAIZ = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 MAIN = os.path.join(RAIZ, "app", "Main")
 TOKENS = os.path.join(MAIN, "Shell", "Tokens.h")
 # Raíz del diagrama: las rutas de EXENTOS_DIAGRAMA son relativas a ella.
-DIAGRAMA = os.path.join(MAIN, "Navegacion", "Pestanas", "GestorEnlaces", "Diagrama")
+DIAGRAMA = os.path.join(RAIZ, "app", "Diagrama")
 
 # Lo que dibuja el documento, por fichero o carpeta (acabada en /), con su razón. Todo lo demás del
 # diagrama (visor, paneles, menús, diálogos, botones, insignias, widgets) pasa la comprobación.
@@ -78,7 +78,7 @@ def exento(ruta):
 
 
 def fuentes():
-    raices = [MAIN] + [r for r in [os.path.join(RAIZ, "app", "Diagrama")] if os.path.isdir(r)]
+    raices = [MAIN, DIAGRAMA]
     for carpeta, _, ficheros in (c for raiz in raices for c in os.walk(raiz)):
         for f in sorted(ficheros):
             ruta = os.path.join(carpeta, f)

@@ -9,14 +9,16 @@ instalar_dependencias() {
   "$VELMORA_RAIZ/scripts/instalar-dependencias"
 }
 
-# Configura (si hace falta) y construye. $1: objetivo opcional.
+# Configura (si hace falta) y construye. $1: objetivo opcional. VELMORA_OPCIONES_CMAKE: más opciones
+# para la primera configuración de la carpeta.
 construir() {
   local tipo=${VELMORA_TIPO_BUILD:-Release}
   # ccache con la cabecera precompilada y rutas relativas a la raíz: un clon nuevo aprovecha la caché.
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$VELMORA_RAIZ}
   if [ ! -f "$VELMORA_BUILD/build.ninja" ]; then
-    cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$tipo" >&2
+    # shellcheck disable=SC2086 # varias opciones separadas por espacios
+    cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$tipo" ${VELMORA_OPCIONES_CMAKE:-} >&2
   fi
   if [ -n "${1:-}" ]; then
     cmake --build "$VELMORA_BUILD" --target "$1" >&2

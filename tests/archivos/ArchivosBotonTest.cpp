@@ -7,7 +7,7 @@
 #include "ServidorBackendPrueba.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
+#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -103,7 +103,7 @@ protected:
         auto r = esperar(
             _cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(email), u"Secreto-1"_s));
         ASSERT_TRUE(r.ok());
-        _repositorio = std::make_unique<DiagramaRepositorio>(_cliente.get());
+        _repositorio = std::make_unique<ArchivosDiagramaRepositorio>(_cliente.get());
     }
     void TearDown() override { olvidarArchivosBotonRecientes(); }
 
@@ -122,7 +122,7 @@ protected:
     }
 
     std::unique_ptr<ClienteBackend> _cliente;
-    std::unique_ptr<DiagramaRepositorio> _repositorio;
+    std::unique_ptr<ArchivosDiagramaRepositorio> _repositorio;
 };
 
 TEST_F(ArchivosBotonServidor, SubidaYDescargaConLosRecientes)
@@ -191,7 +191,7 @@ TEST_F(ArchivosBotonServidor, SubidaDesdeElFicheroYSusFallos)
     // Sin sesión el backend no deja subir: el fallo pasa tal cual.
     ClienteBackend anonimo(ServidorBackendPrueba::instancia().url(),
                            ServidorBackendPrueba::instancia().claveAnon(), {});
-    DiagramaRepositorio sinSesion(&anonimo);
+    ArchivosDiagramaRepositorio sinSesion(&anonimo);
     auto rechazada = esperar(subirArchivoBotonElegido(u"a.png"_s, 1, QByteArray("x"), {}, 5, &sinSesion));
     ASSERT_FALSE(rechazada.ok());
     EXPECT_EQ(rechazada.error().clase, ErrorSubidaArchivoBoton::Clase::backend);
@@ -212,7 +212,7 @@ TEST(ArchivosBotonLimite, SesentaSegundosEnElRelojDelProyecto)
     ClienteBackend::Opciones opciones;
     opciones.tiempoLimiteMs = 600000;
     ClienteBackend cliente(u"http://127.0.0.1:%1"_s.arg(mudo.serverPort()), u"anon"_s, opciones);
-    DiagramaRepositorio repositorio(&cliente);
+    ArchivosDiagramaRepositorio repositorio(&cliente);
     std::optional<Resultado<QByteArray, QString>> resultado;
     auto tarea = EsperarInterno::guardar(
         bytesArchivoBoton(ArchivoBoton(u"1/x.pdf"_s, u"x.pdf"_s), &repositorio), &resultado);

@@ -1,13 +1,13 @@
 // El SVG animado de una variante, texto exacto: capas, degradados, recortes, transformaciones de grupo,
 // animaciones como fotogramas CSS y el tinte; y los iconos de los puntos de un modelo 3D.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/SvgAnimado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Elemento3D.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IconoAsignado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/RegistroIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/VarianteAsignada.h"
+#include "Diagrama/Iconos/SvgAnimado.h"
+#include "Diagrama/Documento/Elemento3D.h"
+#include "Diagrama/Documento/ElementoDiagrama.h"
+#include "Diagrama/Documento/IconoAsignado.h"
+#include "Diagrama/Iconos/DefinicionIcono.h"
+#include "Diagrama/Iconos/RegistroIconos.h"
+#include "Diagrama/Iconos/VarianteAsignada.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,9 +5,9 @@
 #include "RelojFalso.h"
 #include "ServidorFijoPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoPintura.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/SvgVinculado.h"
+#include "Diagrama/Escena/ContextoDiagrama.h"
+#include "Diagrama/Escena/ContextoPintura.h"
+#include "Diagrama/Escena/SvgVinculado.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,6 +1,9 @@
 // Las capas de abajo funcionan sin las de encima: un registro del cloud leído, una barra del kit con
-// su tipografía y la navegación de plataforma, en un programa que solo lleva sus objetos.
+// su tipografía y la navegación de plataforma, un documento de diagrama leído y pintado por su escena,
+// en un programa que solo lleva sus objetos.
 
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Dravium/ControlDravium.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -34,6 +37,18 @@ TEST(CapasInferiores, ElKitMontaSuBarraSobreLaNavegacion)
     navegador.empujar(barra);
     EXPECT_EQ(barra->etiquetaTitulo()->text(), u"Ajustes"_s);
     EXPECT_EQ(barra->etiquetaTitulo()->font().pixelSize(), barra->tamanoTitulo());
+}
+
+TEST(CapasInferiores, ElNucleoDelDiagramaLeeYPintaSinLasFunciones)
+{
+    const Diagrama nuevo = Diagrama::nuevo();
+    const auto leido = Diagrama::desdeTexto(nuevo.aTexto());
+    ASSERT_TRUE(leido.ok());
+    ASSERT_NE(leido->pantallaInicial(), nullptr);
+    EXPECT_EQ(leido->aTexto(), nuevo.aTexto());
+    const QImage miniatura = miniaturaPantalla(*leido->pantallaInicial(), QSize(160, 90));
+    ASSERT_FALSE(miniatura.isNull());
+    EXPECT_EQ(miniatura.size(), QSize(160, 90));
 }
 
 } // namespace CapasInferioresTest

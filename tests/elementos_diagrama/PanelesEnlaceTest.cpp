@@ -3,11 +3,11 @@
 // aunque ningún otro elemento los nombre, el panel va sobre el lienzo con sus filas y el historial lee
 // las alarmas de la instalación.
 
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/AjustesDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/HistorialAlarmasDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"

@@ -3,12 +3,12 @@
 // paso a paso, aplicada, confirmada y leída de vuelta; configuración y comando con sus mensajes; cada
 // motivo de bloqueo; búsqueda y grupos; y la muestra del editor.
 
+#include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/AjustesDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/HistorialAlarmasDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Main/Shell/SnackBarUtils.h"

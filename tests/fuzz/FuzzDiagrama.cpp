@@ -2,9 +2,9 @@
 // directa y el árbol de nlohmann) dan el mismo documento y lo escrito se vuelve a leer igual.
 #include "ApoyoFuzz.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/AjusteTuberias.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tuberias/AjustarTuberias.h"
+#include "Diagrama/Documento/AjusteTuberias.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Plataforma/Backend/LecturaJson.h"
 
 void reiniciarIdsDiagrama();

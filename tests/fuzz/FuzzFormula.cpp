@@ -2,7 +2,7 @@
 // y un resultado siempre es finito.
 #include "ApoyoFuzz.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/Formula.h"
+#include "Diagrama/Formulas/Formula.h"
 
 #include <cmath>
 #include <vector>

@@ -2,7 +2,7 @@
 // ser admisible, conserva sus partes y una segunda pasada no lo cambia.
 #include "ApoyoFuzz.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/VinculosSvg.h"
+#include "Diagrama/Escena/VinculosSvg.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // Ids del documento deterministas para los objetivos de fuzz: las dos lecturas de un mismo texto dan
 // los mismos ids a lo que no los trae.
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IdDiagrama.h"
+#include "Diagrama/Documento/IdDiagrama.h"
 
 namespace IdDiagramaFijoInterno {
 quint64 siguiente = 0;

@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "Main/Shell/BrandAppBar.h"
 #include "Main/Shell/GridReordenable.h"
+#include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/TextoFundido.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -176,6 +177,25 @@ TEST_F(GestorPantalla, AbreLaTarjetaConSuDiagramaYLaCierraConLaFlecha)
     ASSERT_TRUE(esperarQue([&] { return vista->estado() != DiagramaEnlaceVista::Estado::cargando; }));
     EXPECT_EQ(vista->estado(), DiagramaEnlaceVista::Estado::vacio);
     asentar();
+    // El administrador puede crear el diagrama: el botón de contorno en el color de la marca, con el icono
+    // de añadir delante del texto.
+    auto* editar = pantalla->findChild<QPushButton*>(u"editarDiagrama"_s);
+    ASSERT_NE(editar, nullptr);
+    EXPECT_TRUE(editar->isVisible());
+    EXPECT_EQ(editar->text(), QString(QChar(Iconos::anadir.codigo())) + u"  Crear diagrama"_s);
+    {
+        const QImage boton = editar->grab().toImage();
+        int marca = 0;
+        for (int x = 0; x < boton.width(); ++x) {
+            bool roja = false;
+            for (int y = 0; y < 3; ++y) {
+                const QColor c = boton.pixelColor(x, y);
+                roja = roja || (c.alpha() > 0 && c.red() - c.green() > 50);
+            }
+            marca += roja ? 1 : 0;
+        }
+        EXPECT_GT(marca, boton.width() / 2) << "el borde de arriba, en el rojo de la marca";
+    }
     EXPECT_EQ(pantalla->barra()->etiquetaTitulo()->text(), u"Sala de máquinas"_s);
     ASSERT_NE(pantalla->barra()->botonAtras(), nullptr);
     UtilWidgets::guardarCaptura(navegador.get(),

@@ -1,7 +1,7 @@
 // Piezas sin pantalla de la gráfica: huecos de una serie (mediana, umbral de 1,8 veces, punto del
 // puente), colocación de la etiqueta, el seguidor del punto tocado y la ventana visible.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/CortesGrafica.h"
+#include "Diagrama/Graficas/CortesGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/EtiquetaFlotanteGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/SeguimientoMarcador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/TrazadoGrafica.h"

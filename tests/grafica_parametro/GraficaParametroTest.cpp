@@ -4,9 +4,9 @@
 // el toque; y capturas fuera de pantalla de lo que se ve.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/GraficaParametro.h"
+#include "Diagrama/Graficas/FranjaTramo.h"
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Detalle/PuntosCarga.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 

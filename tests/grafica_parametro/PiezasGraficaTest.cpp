@@ -2,9 +2,9 @@
 // que acaba su pasada), la gota del punto tocado, la etiqueta flotante con su aparición y la burbuja
 // de cristal sobre un fondo.
 
+#include "Diagrama/Graficas/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/BurbujaCristal.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/EtiquetaFlotanteGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/FranjaTramo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/PicoPanel.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/PuntoTocadoLiquido.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Grafica/SeguimientoMarcador.h"

@@ -2,13 +2,13 @@
 // claves, textos de los valores, posiciones de las etiquetas de tiempo, límites de la barra de tiempo
 // y filtro de series.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/NotasGraficas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/NotasGraficasRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/PorcionesCircular.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
+#include "Diagrama/Graficas/CalculosGrafica.h"
+#include "Diagrama/Almacen/NotasGraficas.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Formulas/RangosDiagrama.h"
+#include "Diagrama/Graficas/PorcionesCircular.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/NotasGraficasRepositorio.h"
 
 #include <gtest/gtest.h>
 

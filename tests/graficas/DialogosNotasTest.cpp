@@ -4,7 +4,7 @@
 
 #include "Esperar.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/DialogosNotas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/DialogosNotas.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST_F(DialogosNotasPrueba, NuevaNotaSoloSeGuardaConTextoRecortadoYHasta500Carac
     auto tarea = pedirTextoNota(ventana, instante, {{0xFFBE2918, u"3 · 75 %"_s}}, std::nullopt, u"Bomba"_s);
     ASSERT_TRUE(esperarQue([] { return visible<QPlainTextEdit>(u"textoNota"_s) != nullptr; }));
     EXPECT_EQ(visible<QLabel>(u"tituloNota"_s)->text(), u"Nueva nota sobre «Bomba»"_s);
-    EXPECT_EQ(visible<QLabel>(u"subtituloNota"_s)->text(), fechaHoraSegura(instante));
+    EXPECT_EQ(visible<QLabel>(u"subtituloNota"_s)->text(), NotaGrafica::fechaHora(instante));
     ASSERT_EQ(todos<QLabel>(u"chipNota"_s).size(), 1);
     EXPECT_TRUE(todos<QLabel>(u"chipNota"_s).first()->text().contains(u"3 · 75 %"_s));
     auto* campo = visible<QPlainTextEdit>(u"textoNota"_s);
@@ -148,7 +148,7 @@ TEST_F(DialogosNotasPrueba, ElSelectorDeUnaPorcionDaLaNotaElegida)
             segunda = b;
     ASSERT_NE(segunda, nullptr);
     // Sin autor, solo la fecha.
-    EXPECT_TRUE(segunda->text().contains(u"\n"_s + fechaHoraSegura(notas[1].marca)));
+    EXPECT_TRUE(segunda->text().contains(u"\n"_s + NotaGrafica::fechaHora(notas[1].marca)));
     segunda->click();
     const auto elegida = QCoro::waitFor(std::move(tarea));
     ASSERT_TRUE(elegida);

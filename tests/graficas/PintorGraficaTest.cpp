@@ -2,15 +2,16 @@
 // nuevos sale igual que trazada entera, y la gráfica compuesta con ella, igual que pintada de una vez;
 // el puntero sobre la leyenda, la rueda sobre la leyenda del anillo y el sitio del icono del centro.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/PintorGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoPintura.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/CalculosGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/DefinicionIcono.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
+#include "Diagrama/Graficas/PintorGrafica.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Escena/ContextoPintura.h"
+#include "Diagrama/Escena/EscenaDiagrama.h"
+#include "Diagrama/Formulas/RangosDiagrama.h"
+#include "Diagrama/Graficas/CalculosGrafica.h"
+#include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Diagrama/Iconos/CatalogoIconos.h"
+#include "Diagrama/Iconos/DefinicionIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 
 #include "Plataforma/Toolkit/IndicadorCircular.h"
 #include "Plataforma/Toolkit/Movimiento.h"

@@ -8,9 +8,9 @@
 #include "TeselasPrueba.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Carrusel/CarruselDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PunteroNodo.h"
+#include "Diagrama/Carrusel/CarruselDiagrama.h"
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Escena/PunteroNodo.h"
 #include "Plataforma/Mapa/PlantillaTeselas.h"
 
 #include <QTest>

@@ -6,10 +6,10 @@
 #include "Esperar.h"
 #include "ServidorFijoPrueba.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FiltroColorImagen.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ImagenCompleta.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MedioConEfectos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MedioDiagrama.h"
+#include "Diagrama/Escena/FiltroColorImagen.h"
+#include "Diagrama/Escena/ImagenCompleta.h"
+#include "Diagrama/Escena/MedioConEfectos.h"
+#include "Diagrama/Escena/MedioDiagrama.h"
 
 #include <QBuffer>
 #include <QUuid>

@@ -3,7 +3,7 @@
 
 #include "ApoyoEscena.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FormaDiagrama.h"
+#include "Diagrama/Escena/FormaDiagrama.h"
 
 #include <QImage>
 #include <QPainter>

@@ -11,8 +11,8 @@
 #include "TeselasPrueba.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Mapa/MapaDiagrama.h"
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Mapa/MapaDiagrama.h"
 #include "Plataforma/Mapa/CapaTeselas.h"
 
 #include <QSet>

@@ -10,10 +10,10 @@
 #include "ServidorFijoPrueba.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/FundidoSeguro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MedioDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Escena/ElementoDiagramaWidget.h"
+#include "Diagrama/Escena/FundidoSeguro.h"
+#include "Diagrama/Escena/MedioDiagrama.h"
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Plataforma/Medios/DescargasPropias.h"
 #include "Plataforma/Medios/ReproductorVideo.h"
 

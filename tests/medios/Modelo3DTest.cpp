@@ -6,8 +6,8 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/Modelo3DDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Escena/Modelo3DDiagrama.h"
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Web/VistaWeb.h"

@@ -5,9 +5,9 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/RellenoAnimado.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Relleno/Relleno.h"
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Escena/RellenoAnimado.h"
+#include "Diagrama/Relleno/Relleno.h"
 
 #include <QPainter>
 

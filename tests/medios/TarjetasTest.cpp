@@ -6,9 +6,9 @@
 
 #include "ApoyoEscena.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoTarjeta.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ElementoDiagramaWidget.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/TarjetaDiagrama.h"
+#include "Diagrama/Documento/ElementoTarjeta.h"
+#include "Diagrama/Escena/ElementoDiagramaWidget.h"
+#include "Diagrama/Escena/TarjetaDiagrama.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 

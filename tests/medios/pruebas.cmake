@@ -10,5 +10,5 @@ velmora_test(pruebas_medios
   FormasTest.cpp
   RellenosTest.cpp
   TarjetasTest.cpp)
-target_include_directories(pruebas_medios PRIVATE "${PROJECT_SOURCE_DIR}/tests/escena")
+target_include_directories(pruebas_medios PRIVATE "${PROJECT_SOURCE_DIR}/tests/diagrama/escena")
 target_link_libraries(pruebas_medios PRIVATE runner_nucleo Qt6::WebEngineWidgets)

@@ -135,7 +135,8 @@ TEST_F(Cajas, UnUltimoRegistroCortadoSeIgnora)
     }
     // Restos de una escritura interrumpida: cabecera que promete más bytes de los que hay.
     const QByteArray bueno = leer(ruta());
-    anadir(ruta(), QByteArray("\x40\x00\x00\x00\x12\x34\x56\x78{\"k\":\"c\",\"v\"", 22));
+    static constexpr char cortado[] = "\x40\x00\x00\x00\x12\x34\x56\x78{\"k\":\"c\",\"v\"";
+    anadir(ruta(), QByteArray(cortado, sizeof(cortado) - 1));
     {
         AlmacenCajas almacen(carpeta.path());
         Caja* caja = abrir(almacen);

@@ -5,6 +5,7 @@ velmora_test(pruebas_shell
   CapturaAppTest.cpp
   CurvasAsistenteTest.cpp
   DerechosControllerTest.cpp
+  EstiloShellTest.cpp
   GridReordenableTest.cpp
   KitAsistenteTest.cpp
   MenuLateralTest.cpp

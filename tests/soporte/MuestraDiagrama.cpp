@@ -1,7 +1,7 @@
 #include "MuestraDiagrama.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/CatalogoIconos.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/JsonIcono.h"
+#include "Diagrama/Iconos/CatalogoIconos.h"
+#include "Diagrama/Iconos/JsonIcono.h"
 
 #include <random>
 

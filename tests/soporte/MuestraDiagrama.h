@@ -5,9 +5,9 @@
 // herramienta que pinta pantallas a PNG. Los números salen de la semilla: la misma semilla, el mismo
 // documento y los mismos valores.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValoresMuestra.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Escena/ContextoDiagrama.h"
+#include "Diagrama/Formulas/ValoresMuestra.h"
 
 #include <nlohmann/json.hpp>
 

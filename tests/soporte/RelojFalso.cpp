@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <vector>
+
 RelojFalso::RelojFalso(QDateTime inicio) : _origen(std::move(inicio))
 {
     Reloj::usar(this);
@@ -49,6 +51,28 @@ void RelojFalso::avanzar(std::chrono::milliseconds ms)
         QCoreApplication::processEvents();
     }
     _ahoraMs = destino;
+}
+
+void RelojFalso::saltar(std::chrono::milliseconds ms)
+{
+    _ahoraMs += std::max(ms, std::chrono::milliseconds(0));
+    std::vector<std::pair<std::chrono::milliseconds, quint64>> vencidas;
+    for (const auto& [clave, entrada] : _cola) {
+        if (clave.first > _ahoraMs)
+            break;
+        vencidas.push_back(clave);
+    }
+    for (const auto& clave : vencidas) {
+        // Una acción anterior pudo cancelarla.
+        auto it = _cola.find(clave);
+        if (it == _cola.end())
+            continue;
+        auto nodo = _cola.extract(it);
+        Entrada& e = nodo.mapped();
+        if (!e.conContexto || e.contexto)
+            e.accion();
+    }
+    QCoreApplication::processEvents();
 }
 
 void RelojFalso::establecerHora(const QDateTime& hora)

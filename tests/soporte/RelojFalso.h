@@ -24,6 +24,10 @@ public:
     // Avanza el tiempo `ms`, ejecutando las acciones que venzan por el camino (también las que
     // programen esas acciones). Procesa los eventos de Qt pendientes tras cada una.
     void avanzar(std::chrono::milliseconds ms);
+    // Salta `ms` de una vez, como el reloj real con el bucle de eventos ocupado: cada acción vencida
+    // corre una sola vez, en orden, ya con la hora de llegada (lo que programe se cuenta desde ahí), y
+    // los eventos de Qt se atienden al final (un solo pintado).
+    void saltar(std::chrono::milliseconds ms);
     void establecerHora(const QDateTime& hora);
     // Acciones pendientes.
     std::size_t pendientes() const { return _cola.size(); }

@@ -85,7 +85,18 @@ void terminar(int* pid)
     *pid = 0;
 }
 
+std::string& dispositivosNube()
+{
+    static std::string ruta = std::string(VELMORA_RAIZ_FUENTES) + "/tests/datos/nube/dispositivos.json";
+    return ruta;
+}
+
 } // namespace ServidorBackendPruebaInterno
+
+void ServidorBackendPrueba::usarDispositivosNube(std::string ruta)
+{
+    ServidorBackendPruebaInterno::dispositivosNube() = std::move(ruta);
+}
 
 ServidorBackendPrueba& ServidorBackendPrueba::instancia()
 {
@@ -114,10 +125,9 @@ ServidorBackendPrueba::~ServidorBackendPrueba()
 void ServidorBackendPrueba::arrancarNube()
 {
     std::string linea;
-    _pidNube = ServidorBackendPruebaInterno::lanzar(
-        {VELMORA_PROGRAMA_NUBE, "--puerto", "0", "--dispositivos",
-         std::string(VELMORA_RAIZ_FUENTES) + "/tests/datos/nube/dispositivos.json"},
-        &linea);
+    _pidNube = ServidorBackendPruebaInterno::lanzar({VELMORA_PROGRAMA_NUBE, "--puerto", "0", "--dispositivos",
+                                                     ServidorBackendPruebaInterno::dispositivosNube()},
+                                                    &linea);
     const auto j = nlohmann::json::parse(linea, nullptr, false);
     if (j.is_discarded() || !j.contains("url"))
         throw std::runtime_error("el simulador del cloud no arrancó: '" + linea + "'");

@@ -18,6 +18,9 @@ class ServidorBackendPrueba
 public:
     static ServidorBackendPrueba& instancia();
     ~ServidorBackendPrueba();
+    // Fichero de dispositivos del simulador del cloud (el de tests/datos/nube si no se da); vale antes
+    // del primer `instancia()` (p. ej. los recorridos, con los equipos de la demostración).
+    static void usarDispositivosNube(std::string ruta);
 
     // URL base (http://127.0.0.1:<puerto>) y clave pública.
     const QString& url() const { return _url; }

@@ -8,6 +8,10 @@
 // ADD_FAILURE de esa misma prueba. Los capturadores de registro de las pruebas (RegistroQt...) encadenan
 // con este manejador.
 
+#ifdef VELMORA_PRUEBAS_CON_APP
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -185,6 +189,10 @@ int main(int argc, char** argv)
     auto* comprobador = new ComprobadorAvisos;
     testing::UnitTest::GetInstance()->listeners().Append(comprobador);
     int resultado = 0;
+#ifdef VELMORA_PRUEBAS_CON_APP
+    // Como al arrancar la aplicación: las vistas que la escena no conoce, en la fila de su tipo.
+    registrarVistasTipos();
+#endif
     {
         QApplication aplicacion(argc, argv);
         resultado = RUN_ALL_TESTS();

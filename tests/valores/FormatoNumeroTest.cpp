@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
+#include "Diagrama/Formulas/FormatoNumero.h"
 
 #include "NombreCaso.h"
 

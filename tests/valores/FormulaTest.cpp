@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/Formula.h"
+#include "Diagrama/Formulas/Formula.h"
 
 #include "NombreCaso.h"
 

@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ReferenciasDiagrama.h"
+#include "Diagrama/Formulas/ReferenciasDiagrama.h"
 
 #include <gtest/gtest.h>
 

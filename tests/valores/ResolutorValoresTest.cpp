@@ -1,5 +1,5 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ValidarCalculado.h"
+#include "Diagrama/Formulas/ValidarCalculado.h"
 
 #include "NombreCaso.h"
 

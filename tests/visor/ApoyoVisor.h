@@ -3,8 +3,8 @@
 // Apoyo de las pruebas del visor: un documento de tres pantallas (A, B, C) con botones de cada acción,
 // una pantalla D con animaciones de salida, y el punto del visor donde queda un punto de la pantalla.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 
 #include "ApoyoVisor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Documento/ElementoBoton.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoContrasena.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IntentosContrasena.h"
 #include "Plataforma/Toolkit/Navegador.h"

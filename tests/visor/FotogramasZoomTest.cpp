@@ -4,7 +4,7 @@
 
 #include "ApoyoVisor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
+#include "Diagrama/Escena/EscenaDiagrama.h"
 
 #include "RelojFalso.h"
 #include "UtilWidgets.h"

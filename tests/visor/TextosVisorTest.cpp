@@ -1,8 +1,8 @@
 // Textos de valores, de recuentos de alarmas y de la insignia de confirmación; estados de un calculado;
 // la escala de un pulsable y las duraciones de entrada y salida de una pantalla.
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PulsableDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
+#include "Diagrama/Escena/PulsableDiagrama.h"
+#include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/CalculadoVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DuracionesPantalla.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IndicadorConfirmacion.h"

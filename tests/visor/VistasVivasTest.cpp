@@ -2,9 +2,9 @@
 // cloud: valores y sus textos, las formas sin valor, la atenuación sin conexión, las ayudas y la
 // insignia de una escritura que el equipo no aplica, hasta cerrarla con un toque.
 
+#include "Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/EscenaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ConstructorVistasValor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/IndicadorConfirmacion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"
@@ -328,6 +328,64 @@ TEST(ValorVivoEnImagen, UnTextoNuevoSinPresupuestoSeComponeDirectoYNoSeQuedaElVi
     PresupuestoCaches libre{.limiteNs = 1'000'000'000};
     EXPECT_EQ(pintarValor(v, 1, &libre), fresca);
     EXPECT_FALSE(v.pendiente());
+}
+
+// Con las animaciones: los puntos de carga dan paso al valor o al comando con un fundido de 300 ms. Un
+// fotograma pintado a medias del fundido no se queda en pantalla: el siguiente fotograma, ya acabado el
+// fundido, pinta el reposo, igual que una pintura nueva de la misma escena.
+TEST_F(VistasVivasTest, TrasElFundidoDeLosPuntosQuedaElReposoYNoElFotogramaAMedias)
+{
+    for (const int id : {1, 4}) { // un valor y el comando "Desescarche"
+        SCOPED_TRACE(id);
+        ControlesController controlador(ControlesController::Dependencias{.repositorio = &visibles});
+        controlador.setToken(u"token-c"_s);
+        ContextoDiagrama contexto;
+        contexto.construirParametro = constructorVistasValor(&controlador, {});
+        const std::string json =
+            R"({"id":"p","tamano":{"ancho":400,"alto":200},"fondo":{"color":4294967295},"elementos":[)"
+            R"({"id":"e","tipo":"parametro","marco":{"x":40,"y":60,"ancho":300,"alto":60},)"
+            R"("controlUuid":"eq-a","parametroId":)" +
+            std::to_string(id) + R"(,"etiqueta":"Desescarche","caja":{"relleno":4294967295,"radio":12}}]})";
+        EscenaDiagrama escena(PantallaDiagrama::desdeJson(nlohmann::ordered_json::parse(json)), contexto);
+        QImage pantalla(400, 200, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&pantalla);
+        escena.fijarVista(pantalla.size(), QTransform());
+        escena.pintarCompleto(p, 0);
+
+        QCoro::waitFor(controlador.abrir(u"disp-v"_s, 1));
+        escena.valoresCambiados(1000);
+        // Los fotogramas del reloj de la pantalla mientras algo se mueve: uno a mitad del fundido y los
+        // que sigan pidiéndose después.
+        qint64 t = 1150;
+        for (int fotograma = 0; fotograma < 5 && (fotograma == 0 || escena.enMovimiento(t)); ++fotograma) {
+            escena.avanzar(t);
+            escena.pintar(p, escena.plan(), t);
+            t += 400;
+        }
+        EXPECT_FALSE(escena.enMovimiento(t)) << "el reloj de la pantalla no se para";
+        p.end();
+
+        QImage nueva(400, 200, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter q(&nueva);
+            EscenaDiagrama otra(PantallaDiagrama::desdeJson(nlohmann::ordered_json::parse(json)), contexto);
+            otra.fijarVista(nueva.size(), QTransform());
+            otra.valoresCambiados(0);
+            otra.pintarCompleto(q, t);
+        }
+        int difieren = 0;
+        for (int y = 0; y < pantalla.height(); ++y)
+            for (int x = 0; x < pantalla.width(); ++x) {
+                const QRgb a = pantalla.pixel(x, y);
+                const QRgb b = nueva.pixel(x, y);
+                difieren += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                                        std::abs(qBlue(a) - qBlue(b)) >
+                                    24
+                                ? 1
+                                : 0;
+            }
+        EXPECT_EQ(difieren, 0);
+    }
 }
 
 } // namespace VistasVivasTestInterno

@@ -1252,9 +1252,11 @@ QCoro::Task<> OfflineScreen::_abrir(ArchivosOffline::Archivo archivo,
         }
         // La miniatura de la tarjeta tocada, si está a la vista: de ahí vuela la imagen.
         std::optional<QRectF> origen;
+        // TarjetaArchivo no lleva Q_OBJECT: findChildren<TarjetaArchivo*> daría cualquier widget hijo.
         if (navegador && _lista)
-            for (auto* t : _lista->findChildren<TarjetaArchivo*>())
-                if (t->archivo().clave == archivo.clave && t->isVisible())
+            for (QWidget* w : _lista->findChildren<QWidget*>())
+                if (auto* t = dynamic_cast<TarjetaArchivo*>(w);
+                    t && t->archivo().clave == archivo.clave && t->isVisible())
                     origen =
                         QRectF(t->zonaMiniatura().translated(QPointF(t->mapTo(navegador, QPoint(0, 0)))));
         if (navegador)

@@ -62,6 +62,8 @@ inline constexpr IconoMaterial chincheta{0xf10d};
 inline constexpr IconoMaterial mover{0xe89f};
 inline constexpr IconoMaterial subirACarpeta{0xe9a3};
 inline constexpr IconoMaterial anadir{0xe145};
+inline constexpr IconoMaterial compartir{0xe80d};
+inline constexpr IconoMaterial editar{0xe3c9};
 inline constexpr IconoMaterial campana{0xe7f4};
 inline constexpr IconoMaterial fabrica{0xebbc};
 inline constexpr IconoMaterial centrarVista{0xe3b4};

@@ -555,4 +555,41 @@ inline constexpr std::chrono::milliseconds salida{250};
 inline constexpr std::chrono::milliseconds duracionPorDefecto{3000};
 } // namespace Mensaje
 
+// ─── Controles de Qt sin pintura propia (EstiloShell) ─────────────────────────────────────────
+
+namespace EstiloQt {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb fondoBoton = blanco;
+inline constexpr QRgb bordeBoton = 0x29000000; // negro al 16 %
+inline constexpr QRgb bordeBotonEncima = textoSecundario;
+inline constexpr QRgb veloBotonEncima = veloEncima;
+inline constexpr QRgb veloBotonPulsado = 0x1A000000; // negro al 10 %
+inline constexpr QRgb bordeCasilla = textoLeyenda;
+inline constexpr QRgb bordeCasillaEncima = textoMedio;
+inline constexpr QRgb marcaCasilla = blanco;
+inline constexpr QRgb asaBarra = 0x47000000; // negro al 28 %
+inline constexpr QRgb asaBarraEncima = textoSecundario;
+inline constexpr QRgb asaBarraPulsada = textoCuerpo;
+inline constexpr QRgb pistaBarraEncima = veloEncima;
+inline constexpr QRgb fondoFlechaPestanas = blanco;
+inline constexpr QRgb flechaPestanas = textoMenu;
+inline constexpr QRgb flechaPestanasApagada = iconoDeshabilitado;
+inline constexpr double opacidadApagado = 0.45;
+// Botones de contorno con icono ("Exportar" en gris, el de editar en la marca).
+inline constexpr QRgb contornoGris = textoMedio;
+inline constexpr QRgb bordeContornoGris = bordeBoton;
+inline constexpr QRgb contornoMarca = rojoMarca;
+inline constexpr double veloContorno = 0.06; // alfa del velo del color del texto, con el puntero
+
+inline constexpr int radioBoton = 10;
+inline constexpr int ladoCasilla = 18;
+inline constexpr int radioCasilla = 4;
+inline constexpr int separacionCasilla = 8;
+inline constexpr int anchoBarra = 10; // barra de desplazamiento: su grosor
+inline constexpr int asaReposo = 4;   // grosor del asa
+inline constexpr int asaEncima = 8;   // ... con el puntero encima o arrastrándola
+inline constexpr int asaMinima = 32;  // largo mínimo del asa
+inline constexpr int anchoBotonPestanas = 28;
+} // namespace EstiloQt
+
 } // namespace Tokens

@@ -36,7 +36,8 @@ void PantallaPestana::setBarra(BrandAppBar::Opciones opciones)
     }
     auto* nueva = new BrandAppBar(std::move(opciones), this);
     auto* columna = static_cast<QVBoxLayout*>(layout());
-    columna->replaceWidget(_barra, nueva);
+    // El elemento de la barra vieja que devuelve el cambio es nuestro.
+    delete columna->replaceWidget(_barra, nueva);
     _barra->hide();
     _barra->deleteLater();
     _barra = nueva;

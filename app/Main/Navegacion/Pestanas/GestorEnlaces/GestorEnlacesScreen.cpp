@@ -1,9 +1,9 @@
 #include "GestorEnlacesScreen.h"
 
 #include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
-#include "Diagrama/Visor/DiagramaEnlaceControlador.h"
-#include "Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "MisInstalaciones/AparicionEscalada.h"
 #include "MisInstalaciones/BarraPestanasDetalle.h"
 #include "MisInstalaciones/FundidoCruzado.h"
@@ -111,6 +111,30 @@ QToolButton* botonBarra(char16_t codigo, const QString& ayuda, QWidget* padre = 
     return b;
 }
 
+// Acción del diagrama junto a las pestañas: botón de contorno con su icono delante del texto, en `tinta`
+// sobre fondo transparente; con el puntero, un velo de la misma tinta.
+QPushButton* botonAccionDiagrama(const QString& nombre, QRgb tinta, QRgb borde, QWidget* padre)
+{
+    namespace E = Tokens::EstiloQt;
+    auto* b = new QPushButton(padre);
+    b->setObjectName(nombre);
+    QFont f = Tokens::fuente(13, 600);
+    f.setFamilies({f.family(), IconoMaterial::fuente(16).family()});
+    b->setFont(f);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(u"QPushButton { color: "_s + Tokens::css(tinta) +
+                     u"; background: transparent; border: 1.2px solid "_s + Tokens::css(borde) +
+                     u"; border-radius: "_s + QString::number(E::radioBoton) + u"px; padding: 6px 14px; }"_s +
+                     u"QPushButton:hover { background: "_s +
+                     Tokens::css(Tokens::conAlfa(tinta, E::veloContorno).rgba()) + u"; }"_s);
+    return b;
+}
+
+QString conIcono(IconoMaterial icono, const QString& texto)
+{
+    return QString(QChar(icono.codigo())) + u"  "_s + texto;
+}
+
 QCoro::Task<AccesoAlarmas> accesoDe(QPointer<GestorEnlacesEstado> estado, qint64 instalacion)
 {
     AccesoAlarmas acceso;
@@ -149,8 +173,13 @@ public:
         _accionesDiagrama = new QWidget(_tiraPestanas);
         auto* acciones = new QHBoxLayout(_accionesDiagrama);
         acciones->setContentsMargins(0, 0, 0, 0);
-        _exportar = new QPushButton(u"Exportar"_s, _accionesDiagrama);
-        _editar = new QPushButton(_accionesDiagrama);
+        acciones->setSpacing(8);
+        namespace E = Tokens::EstiloQt;
+        _exportar = GestorEnlacesScreenInterno::botonAccionDiagrama(u"exportarDiagrama"_s, E::contornoGris,
+                                                                    E::bordeContornoGris, _accionesDiagrama);
+        _exportar->setText(GestorEnlacesScreenInterno::conIcono(Iconos::compartir, u"Exportar"_s));
+        _editar = GestorEnlacesScreenInterno::botonAccionDiagrama(u"editarDiagrama"_s, E::contornoMarca,
+                                                                  E::contornoMarca, _accionesDiagrama);
         acciones->addWidget(_exportar);
         acciones->addWidget(_editar);
         fila->addWidget(_accionesDiagrama);
@@ -417,7 +446,10 @@ private:
         const bool editable = conControlador && resumen && _controlador->puedeEditar();
         _editar->setVisible(editable);
         if (editable)
-            _editar->setText(_controlador->vacio() ? u"Crear diagrama"_s : u"Editar diagrama"_s);
+            _editar->setText(
+                _controlador->vacio()
+                    ? GestorEnlacesScreenInterno::conIcono(Iconos::anadir, u"Crear diagrama"_s)
+                    : GestorEnlacesScreenInterno::conIcono(Iconos::editar, u"Editar diagrama"_s));
     }
 
     GestorEnlacesEstado* _estado;

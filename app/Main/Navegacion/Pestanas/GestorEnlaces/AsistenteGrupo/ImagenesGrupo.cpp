@@ -1,6 +1,6 @@
 #include "ImagenesGrupo.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/IdDiagrama.h"
+#include "Diagrama/Documento/IdDiagrama.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"

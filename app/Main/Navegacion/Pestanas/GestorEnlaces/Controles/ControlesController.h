@@ -4,6 +4,7 @@
 
 #include "ConfirmacionEscritura.h"
 
+#include "Diagrama/Documento/ControlAjeno.h"
 #include "Main/Compartido/ClaveParametro.h"
 #include "Main/Dravium/CategoriaParametro.h"
 #include "Main/Dravium/ControlDravium.h"
@@ -12,7 +13,6 @@
 #include "Main/Dravium/ParametroControl.h"
 #include "Main/Dravium/PuntoGrafica.h"
 #include "Main/Dravium/ResultadoDravium.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ControlAjeno.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "GraficaParametro.h"
 
+#include "Diagrama/Graficas/FranjaTramo.h"
 #include "EtiquetaFlotanteGrafica.h"
-#include "FranjaTramo.h"
 #include "PuntoTocadoLiquido.h"
 
 #include "Main/Dravium/GraficasDravium.h"

@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "CortesGrafica.h"
+#include "Diagrama/Graficas/CortesGrafica.h"
 
 #include <QColor>
 #include <QRectF>

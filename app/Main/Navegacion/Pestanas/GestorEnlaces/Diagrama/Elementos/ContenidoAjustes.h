@@ -2,12 +2,12 @@
 
 #include "app_export.h"
 
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ElementoAjustes.h"
+#include "Diagrama/Formulas/EquiposDeAjustes.h"
 #include "Main/Dravium/CategoriaParametro.h"
 #include "Main/Dravium/ControlDravium.h"
 #include "Main/Dravium/ParametroControl.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAjustes.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/EquiposDeAjustes.h"
 
 #include <QHash>
 #include <QList>

@@ -2,10 +2,10 @@
 
 #include "ContenidoAjustes.h"
 
+#include "Diagrama/Escena/MenuOpciones.h"
+#include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/MenuOpciones.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DialogoValor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/EscrituraDiagrama.h"
 #include "Plataforma/Toolkit/Curva.h"

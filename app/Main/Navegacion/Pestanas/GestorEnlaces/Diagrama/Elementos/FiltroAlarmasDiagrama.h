@@ -2,11 +2,11 @@
 
 #include "app_export.h"
 
+#include "Diagrama/Documento/ElementoAlarmas.h"
+#include "Diagrama/Formulas/RangosDiagrama.h"
 #include "Main/Dravium/Alarma.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Dravium/SeveridadAlarma.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/RangosDiagrama.h"
 
 #include <QDateTime>
 #include <QList>

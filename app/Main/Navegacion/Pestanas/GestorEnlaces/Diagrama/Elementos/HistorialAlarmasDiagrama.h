@@ -4,10 +4,10 @@
 
 #include "PanelElementoDiagrama.h"
 
+#include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Main/Dravium/Alarma.h"
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAlarmas.h"
 
 #include <QCoroTask>
 

@@ -4,7 +4,7 @@
 
 #include "TransicionesPanel.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
+#include "Diagrama/Escena/NodoDiagrama.h"
 
 #include <QImage>
 

@@ -2,9 +2,9 @@
 
 #include "app_export.h"
 
+#include "Diagrama/Documento/ReferenciaParametro.h"
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
 
 #include <QList>
 #include <QObject>

@@ -2,12 +2,12 @@
 
 #include "app_export.h"
 
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ElementoAlarmas.h"
+#include "Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Documento/ReferenciaParametro.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Dravium/PoliticaGraficas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoAlarmas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoGrafica.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/Formula.h"
+#include "Diagrama/Formulas/Formula.h"
 
 #include <memory>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ReferenciaParametro.h"
 
 #include <functional>
 #include <optional>

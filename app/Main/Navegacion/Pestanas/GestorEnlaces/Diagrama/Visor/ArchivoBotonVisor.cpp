@@ -1,6 +1,6 @@
 #include "ArchivoBotonVisor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
+#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 
@@ -141,8 +141,8 @@ void avisarErrorArchivoBoton(QWidget* contexto, const ArchivoBoton& archivo)
 }
 
 // Reanuda en el hilo de la interfaz; los recientes no dependen de nadie que pueda morir.
-QCoro::Task<Resultado<QByteArray, QString>> bytesArchivoBoton(ArchivoBoton archivo,
-                                                              QPointer<DiagramaRepositorio> repositorio)
+QCoro::Task<Resultado<QByteArray, QString>>
+bytesArchivoBoton(ArchivoBoton archivo, QPointer<ArchivosDiagramaRepositorio> repositorio)
 {
     using namespace ArchivoBotonVisorInterno;
     std::optional<QByteArray> bytes = sacarReciente(archivo.ruta());
@@ -190,7 +190,7 @@ std::optional<ErrorSubidaArchivoBoton> comprobarArchivoBotonElegido(const QStrin
 // Reanuda en el hilo de la interfaz tras la subida; no toca nada más que su resultado.
 QCoro::Task<Resultado<ArchivoBoton, ErrorSubidaArchivoBoton>>
 subirArchivoBotonElegido(QString nombre, qint64 tamano, std::optional<QByteArray> bytes, QString ruta,
-                         qint64 enlaceId, QPointer<DiagramaRepositorio> repositorio)
+                         qint64 enlaceId, QPointer<ArchivosDiagramaRepositorio> repositorio)
 {
     using R = Resultado<ArchivoBoton, ErrorSubidaArchivoBoton>;
     if (auto error = comprobarArchivoBotonElegido(nombre, tamano))
@@ -217,7 +217,8 @@ subirArchivoBotonElegido(QString nombre, qint64 tamano, std::optional<QByteArray
 }
 
 QCoro::Task<Resultado<std::optional<ArchivoBoton>, ErrorSubidaArchivoBoton>>
-elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId, QPointer<DiagramaRepositorio> repositorio)
+elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId,
+                         QPointer<ArchivosDiagramaRepositorio> repositorio)
 {
     using R = Resultado<std::optional<ArchivoBoton>, ErrorSubidaArchivoBoton>;
     QStringList patrones;
@@ -236,7 +237,7 @@ elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId, QPointer<DiagramaRe
     co_return R(std::optional<ArchivoBoton>(r.valor()));
 }
 
-LectorArchivosBotonBackend::LectorArchivosBotonBackend(DiagramaRepositorio* repositorio)
+LectorArchivosBotonBackend::LectorArchivosBotonBackend(ArchivosDiagramaRepositorio* repositorio)
     : _repositorio(repositorio)
 {}
 

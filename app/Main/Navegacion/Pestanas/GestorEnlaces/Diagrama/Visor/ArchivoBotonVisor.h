@@ -2,7 +2,7 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ArchivoBoton.h"
+#include "Diagrama/Documento/ArchivoBoton.h"
 
 #include "Plataforma/Resultado.h"
 
@@ -16,7 +16,7 @@
 #include <chrono>
 #include <optional>
 
-class DiagramaRepositorio;
+class ArchivosDiagramaRepositorio;
 class QWidget;
 
 enum class TipoArchivoBoton
@@ -59,7 +59,7 @@ inline constexpr std::chrono::seconds limiteDescargaArchivoBoton{60};
 // límite de 60 s en el reloj del proyecto. Un fallo no deja nada en los recientes. Reanuda en el hilo de
 // la interfaz.
 APP_EXPORT QCoro::Task<Resultado<QByteArray, QString>>
-bytesArchivoBoton(ArchivoBoton archivo, QPointer<DiagramaRepositorio> repositorio);
+bytesArchivoBoton(ArchivoBoton archivo, QPointer<ArchivosDiagramaRepositorio> repositorio);
 APP_EXPORT QStringList rutasRecientesArchivoBoton();
 APP_EXPORT void olvidarArchivosBotonRecientes();
 
@@ -88,11 +88,12 @@ APP_EXPORT std::optional<ErrorSubidaArchivoBoton> comprobarArchivoBotonElegido(c
 // Sube el archivo elegido (sus bytes, o los del fichero `ruta` si no los hay) del enlace y da su registro.
 APP_EXPORT QCoro::Task<Resultado<ArchivoBoton, ErrorSubidaArchivoBoton>>
 subirArchivoBotonElegido(QString nombre, qint64 tamano, std::optional<QByteArray> bytes, QString ruta,
-                         qint64 enlaceId, QPointer<DiagramaRepositorio> repositorio);
+                         qint64 enlaceId, QPointer<ArchivosDiagramaRepositorio> repositorio);
 // Abre el selector de archivos (uno, de las extensiones de la lista) y sube el elegido; nada si no se
 // eligió ninguno.
 APP_EXPORT QCoro::Task<Resultado<std::optional<ArchivoBoton>, ErrorSubidaArchivoBoton>>
-elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId, QPointer<DiagramaRepositorio> repositorio);
+elegirYSubirArchivoBoton(QWidget* contexto, qint64 enlaceId,
+                         QPointer<ArchivosDiagramaRepositorio> repositorio);
 
 // De dónde saca el visor los bytes de un archivo de botón.
 class LectorArchivosBoton
@@ -107,14 +108,14 @@ public:
 class APP_EXPORT LectorArchivosBotonBackend final : public LectorArchivosBoton
 {
 public:
-    explicit LectorArchivosBotonBackend(DiagramaRepositorio* repositorio);
+    explicit LectorArchivosBotonBackend(ArchivosDiagramaRepositorio* repositorio);
     QCoro::Task<Resultado<QByteArray, QString>> bytes(ArchivoBoton archivo) override;
 
 private:
-    QPointer<DiagramaRepositorio> _repositorio;
+    QPointer<ArchivosDiagramaRepositorio> _repositorio;
 };
 
 // Abre el archivo en una página a pantalla completa del navegador de la aplicación, con la tarjeta de
 // apertura mientras llega, y acaba al cerrarla. Sin clase, o si falla, el aviso de error.
 APP_EXPORT QCoro::Task<> abrirArchivoBoton(QWidget* contexto, ArchivoBoton archivo,
-                                           QPointer<DiagramaRepositorio> repositorio);
+                                           QPointer<ArchivosDiagramaRepositorio> repositorio);

@@ -536,7 +536,7 @@ void CapaArchivoBoton::showEvent(QShowEvent* evento)
 
 // Reanuda en el hilo de la interfaz; tras cada espera mira que el contexto siga vivo.
 QCoro::Task<> abrirArchivoBoton(QWidget* contexto, ArchivoBoton archivo,
-                                QPointer<DiagramaRepositorio> repositorio)
+                                QPointer<ArchivosDiagramaRepositorio> repositorio)
 {
     using namespace CapaArchivoBotonInterno;
     QPointer<QWidget> vivo(contexto);

@@ -4,7 +4,7 @@
 
 #include "ArchivoBotonVisor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/AccionBoton.h"
+#include "Diagrama/Documento/AccionBoton.h"
 
 #include <QByteArray>
 #include <QPixmap>

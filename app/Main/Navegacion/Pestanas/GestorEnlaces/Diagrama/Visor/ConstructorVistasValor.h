@@ -2,7 +2,7 @@
 
 #include "CalculadoVivo.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
+#include "Diagrama/Escena/ContextoDiagrama.h"
 
 #include <functional>
 

@@ -7,17 +7,19 @@
 #include "ExportadorDiagrama.h"
 #include "PlanificacionEnlace.h"
 #include "ValoresVivos.h"
+#include "VistasPaneles.h"
 
+#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
+#include "Diagrama/Almacen/DiagramaRepositorio.h"
+#include "Diagrama/Documento/ElementoParametro.h"
+#include "Diagrama/Formulas/EquiposDeAjustes.h"
+#include "Diagrama/Formulas/ReferenciasDiagrama.h"
+#include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Diagrama/Iconos/IconosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Almacen/DiagramaRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/VistasPaneles.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Graficas/GraficaDiagramaNodo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Iconos/IconosRepositorio.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/EquiposDeAjustes.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ReferenciasDiagrama.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
@@ -614,7 +616,8 @@ void DiagramaEnlaceVista::_construirVisor()
     p.fondo = QColor::fromRgba(Tokens::blanco);
     p.pantallasIniciales = _historial;
     if (!_lectorArchivos)
-        _lectorArchivos = std::make_unique<LectorArchivosBotonBackend>(_repo);
+        _lectorArchivos =
+            std::make_unique<LectorArchivosBotonBackend>(new ArchivosDiagramaRepositorio(_backend, this));
     p.archivos = _lectorArchivos.get();
     p.alCambiarHistorial = [vivo](const QStringList& h) {
         if (vivo)

@@ -2,10 +2,10 @@
 
 #include "app_export.h"
 
+#include "Diagrama/Documento/Diagrama.h"
 #include "Main/Dravium/ControladorCloud.h"
 #include "Main/Dravium/PoliticaAlarmas.h"
 #include "Main/Dravium/PoliticaGraficas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/AlarmasActivasDiagrama.h"
 #include "PlanificacionEnlace.h"
 

@@ -2,8 +2,8 @@
 
 #include "ArchivoBotonVisor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/ContextoDiagrama.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Main/Shell/Tokens.h"
 
 #include <QColor>

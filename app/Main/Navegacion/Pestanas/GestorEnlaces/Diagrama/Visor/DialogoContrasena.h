@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ContrasenaBoton.h"
+#include "Diagrama/Documento/ContrasenaBoton.h"
 
 #include <QPointer>
 #include <QString>

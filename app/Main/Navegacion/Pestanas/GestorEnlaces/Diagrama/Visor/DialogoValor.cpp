@@ -2,8 +2,8 @@
 
 #include "PiezasDialogoValor.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
+#include "Diagrama/Formulas/FormatoNumero.h"
+#include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"

@@ -1,6 +1,6 @@
 #include "DuracionesPantalla.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/AnimacionesElemento.h"
+#include "Diagrama/Escena/AnimacionesElemento.h"
 
 #include <algorithm>
 

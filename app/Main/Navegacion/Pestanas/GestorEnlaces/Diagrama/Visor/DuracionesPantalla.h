@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/PantallaDiagrama.h"
+#include "Diagrama/Documento/PantallaDiagrama.h"
 
 #include <chrono>
 

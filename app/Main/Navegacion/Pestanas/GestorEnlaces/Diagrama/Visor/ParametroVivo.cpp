@@ -2,8 +2,8 @@
 
 #include "IndicadorConfirmacion.h"
 
+#include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 using namespace Qt::StringLiterals;

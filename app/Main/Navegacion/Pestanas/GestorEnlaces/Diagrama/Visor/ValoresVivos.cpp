@@ -1,8 +1,8 @@
 #include "ValoresVivos.h"
 
+#include "Diagrama/Formulas/FormatoNumero.h"
+#include "Diagrama/Formulas/TextoValorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/FormatoNumero.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/TextoValorParametro.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "app_export.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/Diagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ReferenciaParametro.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ReferenciaParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
 
 #include <QPointer>

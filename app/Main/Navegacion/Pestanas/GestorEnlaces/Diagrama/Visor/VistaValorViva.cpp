@@ -2,13 +2,14 @@
 
 #include "IndicadorConfirmacion.h"
 
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/PintoresTipos.h"
+#include "Diagrama/Escena/PintoresTipos.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -106,10 +107,16 @@ double VistaValorViva::opacidadEn(qint64 ahoraMs) const
     return _opacidadDesde + (_estado.opacidad - _opacidadDesde) * t;
 }
 
+qint64 VistaValorViva::finTransiciones() const
+{
+    return std::max(
+        {_inicioTexto + fundidoTextoMs, _inicioOpacidad + atenuacionMs, _inicioInsignia + atenuacionMs});
+}
+
 bool VistaValorViva::animado(qint64 ahoraMs) const
 {
-    return _estado.forma == Forma::puntos || ahoraMs - _inicioTexto < fundidoTextoMs ||
-           ahoraMs - _inicioOpacidad < atenuacionMs || ahoraMs - _inicioInsignia < atenuacionMs ||
+    return _estado.forma == Forma::puntos || ahoraMs < finTransiciones() ||
+           (_reposoPendienteDesde && ahoraMs < *_reposoPendienteDesde + esperaReposoMs) ||
            (_estado.confirmacion && _estado.confirmacion->fase == FaseConfirmacion::pendiente);
 }
 
@@ -170,6 +177,10 @@ void VistaValorViva::pintar(QPainter& p, const ContextoPintura& c)
 {
     const qint64 t = c.tiempoMs;
     _pendiente = false;
+    if (const qint64 fin = finTransiciones(); t < fin)
+        _reposoPendienteDesde = fin;
+    else
+        _reposoPendienteDesde.reset();
     p.save();
     p.setOpacity(p.opacity() * opacidadEn(t));
     const qint64 pasado = t - _inicioTexto;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Diagrama/Documento/ElementoParametro.h"
+#include "Diagrama/Escena/NodoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ConfirmacionEscritura.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Documento/ElementoParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Escena/NodoDiagrama.h"
 
 #include <QImage>
 #include <QString>
@@ -23,6 +23,9 @@ public:
     // Cambio de atenuación y de insignia.
     static constexpr qint64 atenuacionMs = 250;
     static constexpr double opacidadSinConexion = 0.45;
+    // Tras una transición pintada a medias, el tiempo durante el que se sigue pidiendo el fotograma de
+    // reposo (un nodo fuera de la vista no se pinta y no debe mantener el reloj en marcha).
+    static constexpr qint64 esperaReposoMs = 1000;
 
     enum class Forma
     {
@@ -83,6 +86,8 @@ private:
     // texto no se vuelve a componer en cada fotograma que repinta su caja.
     void pintarDeCache(QPainter& pintor, const ContextoPintura& contexto);
     double opacidadEn(qint64 ahoraMs) const;
+    // Fin de la última de las transiciones (texto, atenuación, insignia) en marcha.
+    qint64 finTransiciones() const;
 
     std::shared_ptr<const ElementoParametro> _elemento;
     std::shared_ptr<const ElementoParametro> _comoComando;
@@ -103,4 +108,7 @@ private:
     QPointF _origenCache;
     // Sin presupuesto, la imagen se quedó sin rehacer.
     bool _pendiente = false;
+    // Si la última pintura cayó dentro de una transición, su fin: hasta pintar el reposo el nodo sigue
+    // animado (si no, el último fotograma a medias se queda en pantalla, con los puntos del fundido).
+    std::optional<qint64> _reposoPendienteDesde;
 };

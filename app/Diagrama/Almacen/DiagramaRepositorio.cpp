@@ -1,0 +1,411 @@
+#include "DiagramaRepositorio.h"
+
+#include "ConsultasAlmacen.h"
+#include "NotasGraficas.h"
+
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/FilasBackend.h"
+#include "Plataforma/Registro.h"
+#include "Plataforma/Toolkit/ConLimite.h"
+#include "Plataforma/Toolkit/Reloj.h"
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
+
+Q_LOGGING_CATEGORY(registroDiagrama, "Diagrama")
+
+namespace DiagramaRepositorioInterno {
+
+// La consulta sigue sola si se agota el límite; su resultado ya no se mira.
+QCoro::Task<ResultadoBackend<RespuestaBackend>> ejecutarConLimite(ConsultaTabla consulta, int limiteMs)
+{
+    auto r = co_await conLimite(consulta.ejecutar(), std::chrono::milliseconds(limiteMs));
+    if (r)
+        co_return std::move(*r);
+    auto error = ErrorBackend::deRed(u"Sin respuesta del backend en %1 s"_s.arg(limiteMs / 1000));
+    error.codigo = u"tiempo_agotado"_s;
+    co_return error;
+}
+
+std::optional<QDateTime> leerFecha(const json& valor)
+{
+    if (!valor.is_string())
+        return std::nullopt;
+    const auto texto = QString::fromStdString(valor.get<std::string>());
+    auto fecha = QDateTime::fromString(texto, Qt::ISODateWithMs);
+    if (!fecha.isValid())
+        fecha = QDateTime::fromString(texto, Qt::ISODate);
+    if (!fecha.isValid())
+        return std::nullopt;
+    return fecha;
+}
+
+std::optional<Diagrama> leerDocumento(const json& valor)
+{
+    if (!valor.is_object())
+        return std::nullopt;
+    return Diagrama::desdeJson(valor);
+}
+
+QString ahoraUtc()
+{
+    return Reloj::actual().ahora().toUTC().toString(Qt::ISODateWithMs);
+}
+
+std::optional<qint64> enteroFila(const json& valor)
+{
+    if (valor.is_number_integer())
+        return valor.get<qint64>();
+    if (valor.is_number_float())
+        return static_cast<qint64>(valor.get<double>());
+    return std::nullopt;
+}
+
+json campoFila(const json& objeto, const char* clave)
+{
+    return objeto.is_object() ? objeto.value(clave, json()) : json();
+}
+
+} // namespace DiagramaRepositorioInterno
+
+DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre)
+    : QObject(padre), _cliente(cliente)
+{}
+
+QCoro::Task<ResultadoBackend<std::optional<Diagrama>>> DiagramaRepositorio::cargar(qint64 enlaceId)
+{
+    using namespace DiagramaRepositorioInterno;
+    auto consulta = _cliente->desde(u"diagramas"_s)
+                        .select(u"contenido"_s)
+                        .eq(u"enlace_id"_s, enlaceId)
+                        .quizaUnico()
+                        .conTiempoLimite(limiteCargaMs);
+    auto r = co_await ejecutarConLimite(std::move(consulta), limiteCargaMs);
+    if (!r.ok())
+        co_return r.error();
+    const auto& fila = r.valor().datos;
+    if (!fila.is_object())
+        co_return std::optional<Diagrama>();
+    co_return leerDocumento(fila.value("contenido", json()));
+}
+
+QCoro::Task<ResultadoBackend<EdicionDiagrama>> DiagramaRepositorio::cargarEdicion(qint64 enlaceId)
+{
+    using namespace DiagramaRepositorioInterno;
+    QPointer<DiagramaRepositorio> yo(this);
+    auto r = co_await _cliente->desde(u"diagramas"_s)
+                 .select(u"contenido, borrador, borrador_en, actualizado_en"_s)
+                 .eq(u"enlace_id"_s, enlaceId)
+                 .quizaUnico()
+                 .ejecutar();
+    if (!yo)
+        co_return ErrorBackend::deRed(u"Repositorio cerrado"_s);
+    if (!r.ok()) {
+        if (r.error().esDeRed() || !ConsultasAlmacen::faltaColumna(r.error()))
+            co_return r.error();
+        _borradoresDisponibles = false;
+        auto publicado = co_await cargar(enlaceId);
+        if (!publicado.ok())
+            co_return publicado.error();
+        EdicionDiagrama edicion;
+        edicion.contenido = publicado.valor();
+        co_return edicion;
+    }
+    const auto& fila = r.valor().datos;
+    EdicionDiagrama edicion;
+    if (!fila.is_object()) {
+        _ultimaPublicacion.reset();
+        co_return edicion;
+    }
+    _ultimaPublicacion = leerFecha(fila.value("actualizado_en", json()));
+    edicion.contenido = leerDocumento(fila.value("contenido", json()));
+    edicion.borrador = leerDocumento(fila.value("borrador", json()));
+    if (auto en = leerFecha(fila.value("borrador_en", json())))
+        edicion.borradorEn = en->toLocalTime();
+    co_return edicion;
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardarBorrador(qint64 enlaceId, Diagrama documento)
+{
+    using namespace DiagramaRepositorioInterno;
+    if (!_borradoresDisponibles)
+        co_return Nada{};
+    json fila = {{"enlace_id", enlaceId},
+                 {"borrador", documento.aJson()},
+                 {"borrador_en", ahoraUtc().toStdString()},
+                 {"borrador_por", ConsultasAlmacen::valorUsuario(ConsultasAlmacen::usuarioId(_cliente))}};
+    auto r = co_await _cliente->desde(u"diagramas"_s).upsert(fila).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::descartarBorrador(qint64 enlaceId)
+{
+    if (!_borradoresDisponibles)
+        co_return Nada{};
+    const json cambios = {{"borrador", nullptr}, {"borrador_en", nullptr}, {"borrador_por", nullptr}};
+    auto r =
+        co_await _cliente->desde(u"diagramas"_s).actualizar(cambios).eq(u"enlace_id"_s, enlaceId).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId, Diagrama documento,
+                                                                 QString nota)
+{
+    using namespace DiagramaRepositorioInterno;
+    QPointer<DiagramaRepositorio> yo(this);
+    const auto instante = Reloj::actual().ahora().toUTC();
+    const auto usuario = ConsultasAlmacen::usuarioId(_cliente);
+    const auto contenido = documento.aJson();
+    json fila = {{"enlace_id", enlaceId},
+                 {"contenido", contenido},
+                 {"actualizado_en", instante.toString(Qt::ISODateWithMs).toStdString()},
+                 {"actualizado_por", ConsultasAlmacen::valorUsuario(usuario)}};
+    _ultimaPublicacion = instante;
+    const bool conVersiones = _borradoresDisponibles;
+    if (conVersiones) {
+        fila["borrador"] = nullptr;
+        fila["borrador_en"] = nullptr;
+        fila["borrador_por"] = nullptr;
+    }
+    QPointer<ClienteBackend> cliente = _cliente;
+    auto r = co_await cliente->desde(u"diagramas"_s).upsert(fila).ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    if (!cliente)
+        co_return Nada{};
+    if (conVersiones) {
+        const json version = {{"enlace_id", enlaceId},
+                              {"contenido", contenido},
+                              {"nota", nota.trimmed().toStdString()},
+                              {"publicado_por", ConsultasAlmacen::valorUsuario(usuario)}};
+        auto v = co_await cliente->desde(u"diagramas_versiones"_s).insertar(version).ejecutar();
+        if (!v.ok())
+            Registro::avisar(registroDiagrama, u"No se pudo apuntar la versión: "_s + v.error().texto());
+        if (!cliente)
+            co_return Nada{};
+    }
+    auto notas = co_await borrarNotasDePorcionesPerdidas(cliente, enlaceId, documento);
+    if (!notas.ok())
+        Registro::avisar(registroDiagrama, u"No se pudieron limpiar las notas: "_s + notas.error().texto());
+    Q_UNUSED(yo);
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<std::optional<PublicacionAjena>>>
+DiagramaRepositorio::publicadoPorOtro(qint64 enlaceId)
+{
+    using namespace DiagramaRepositorioInterno;
+    QPointer<DiagramaRepositorio> yo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    auto r = co_await cliente->desde(u"diagramas"_s)
+                 .select(u"actualizado_en, actualizado_por"_s)
+                 .eq(u"enlace_id"_s, enlaceId)
+                 .quizaUnico()
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    if (!yo || !cliente)
+        co_return std::optional<PublicacionAjena>();
+    const auto& fila = r.valor().datos;
+    if (!fila.is_object())
+        co_return std::optional<PublicacionAjena>();
+    const auto guardada = leerFecha(fila.value("actualizado_en", json()));
+    if (!guardada)
+        co_return std::optional<PublicacionAjena>();
+    if (_ultimaPublicacion && *guardada <= _ultimaPublicacion->addMSecs(1000))
+        co_return std::optional<PublicacionAjena>();
+    const auto autor = fila.value("actualizado_por", json());
+    const auto propio = ConsultasAlmacen::usuarioId(_cliente);
+    if (autor.is_string() && propio && FilasBackend::texto(autor) == *propio)
+        co_return std::optional<PublicacionAjena>();
+    PublicacionAjena ajena;
+    ajena.fecha = guardada->toLocalTime();
+    if (autor.is_string()) {
+        auto u = co_await cliente->desde(u"usuarios"_s)
+                     .select(u"nombre"_s)
+                     .eq(u"id"_s, FilasBackend::texto(autor))
+                     .quizaUnico()
+                     .ejecutar();
+        if (u.ok() && u.valor().datos.is_object()) {
+            const auto nombre = FilasBackend::texto(u.valor().datos.value("nombre", json())).trimmed();
+            if (!nombre.isEmpty())
+                ajena.nombre = nombre;
+        }
+    }
+    co_return std::optional<PublicacionAjena>(std::move(ajena));
+}
+
+QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> DiagramaRepositorio::listarVersiones(qint64 enlaceId)
+{
+    using namespace DiagramaRepositorioInterno;
+    QList<VersionDiagrama> versiones;
+    if (!_borradoresDisponibles)
+        co_return versiones;
+    auto r = co_await _cliente->desde(u"diagramas_versiones"_s)
+                 .select(u"id, contenido, nota, publicado_en, usuarios(nombre)"_s)
+                 .eq(u"enlace_id"_s, enlaceId)
+                 .ordenar(u"publicado_en"_s, false)
+                 .limite(maximoVersiones)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    for (const auto& fila : r.valor().datos) {
+        if (!fila.is_object() || !fila.value("contenido", json()).is_object())
+            continue;
+        VersionDiagrama v;
+        const auto id = fila.value("id", json());
+        v.id = id.is_number() ? id.get<qint64>() : 0;
+        v.contenido = Diagrama::desdeJson(fila["contenido"]);
+        v.nota = FilasBackend::texto(fila.value("nota", json()));
+        const auto en = leerFecha(fila.value("publicado_en", json()));
+        v.publicadoEn = en ? en->toLocalTime() : Reloj::actual().ahora().toLocalTime();
+        const auto usuario = fila.value("usuarios", json());
+        if (usuario.is_object())
+            v.autor = FilasBackend::texto(usuario.value("nombre", json()));
+        versiones.append(std::move(v));
+    }
+    co_return versiones;
+}
+
+QCoro::Task<ResultadoBackend<AccesoCloud>> DiagramaRepositorio::accesoCloud(qint64 enlaceId)
+{
+    using namespace DiagramaRepositorioInterno;
+    QPointer<DiagramaRepositorio> yo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    auto enlace = co_await cliente->desde(u"instalaciones_enlaces"_s)
+                      .select(u"instalaciones(cloud_dravium_uuid)"_s)
+                      .eq(u"id"_s, enlaceId)
+                      .quizaUnico()
+                      .ejecutar();
+    if (!enlace.ok())
+        co_return enlace.error();
+    AccesoCloud acceso;
+    const auto instalacion = campoFila(enlace.valor().datos, "instalaciones");
+    if (instalacion.is_object())
+        acceso.cloudUuid = FilasBackend::textoDe(instalacion, "cloud_dravium_uuid");
+    if (!yo || !cliente)
+        co_return acceso;
+    if (const auto usuario = ConsultasAlmacen::usuarioId(_cliente)) {
+        auto fila = co_await cliente->desde(u"usuarios"_s)
+                        .select(u"cloud_dravium_token"_s)
+                        .eq(u"id"_s, *usuario)
+                        .quizaUnico()
+                        .ejecutar();
+        if (!fila.ok())
+            co_return fila.error();
+        acceso.token = FilasBackend::textoDe(fila.valor().datos, "cloud_dravium_token");
+    }
+    co_return acceso;
+}
+
+QCoro::Task<ResultadoBackend<QList<InstalacionConCloud>>> DiagramaRepositorio::instalacionesConCloud()
+{
+    using namespace DiagramaRepositorioInterno;
+    auto r = co_await _cliente->desde(u"instalaciones"_s)
+                 .select(u"id, nombre, cloud_dravium_uuid"_s)
+                 .no(u"cloud_dravium_uuid"_s, u"is"_s, u"null"_s)
+                 .ordenar(u"nombre"_s)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<InstalacionConCloud> lista;
+    for (const auto& fila : r.valor().datos) {
+        const auto cloud = FilasBackend::texto(campoFila(fila, "cloud_dravium_uuid")).trimmed();
+        const auto id = enteroFila(campoFila(fila, "id"));
+        if (cloud.isEmpty() || !id)
+            continue;
+        lista.append({cloud, *id, FilasBackend::texto(campoFila(fila, "nombre"))});
+    }
+    co_return lista;
+}
+
+std::optional<UbicacionInstalacion> DiagramaRepositorio::_ubicacion(const json& instalacion)
+{
+    using namespace DiagramaRepositorioInterno;
+    if (!instalacion.is_object() || campoFila(instalacion, "baja") == json(true))
+        return std::nullopt;
+    const auto lat = campoFila(instalacion, "latitud");
+    const auto lng = campoFila(instalacion, "longitud");
+    const auto id = enteroFila(campoFila(instalacion, "id"));
+    if (!lat.is_number() || !lng.is_number() || !id)
+        return std::nullopt;
+    return UbicacionInstalacion{*id, lat.get<double>(), lng.get<double>(),
+                                FilasBackend::texto(campoFila(instalacion, "nombre"))};
+}
+
+QCoro::Task<ResultadoBackend<QList<UbicacionInstalacion>>> DiagramaRepositorio::instalacionesConUbicacion()
+{
+    auto r = co_await _cliente->desde(u"instalaciones"_s)
+                 .select(u"id, nombre, latitud, longitud, baja"_s)
+                 .no(u"latitud"_s, u"is"_s, u"null"_s)
+                 .no(u"longitud"_s, u"is"_s, u"null"_s)
+                 .ordenar(u"nombre"_s)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<UbicacionInstalacion> lista;
+    for (const auto& fila : r.valor().datos)
+        if (auto u = _ubicacion(fila))
+            lista.append(std::move(*u));
+    co_return lista;
+}
+
+QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>>
+DiagramaRepositorio::ubicacionDeEnlace(qint64 enlaceId)
+{
+    using namespace DiagramaRepositorioInterno;
+    auto r = co_await _cliente->desde(u"instalaciones_enlaces"_s)
+                 .select(u"instalaciones(id, nombre, latitud, longitud, baja)"_s)
+                 .eq(u"id"_s, enlaceId)
+                 .quizaUnico()
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    co_return _ubicacion(campoFila(r.valor().datos, "instalaciones"));
+}
+
+QCoro::Task<ResultadoBackend<QList<DiagramaDeEnlace>>>
+DiagramaRepositorio::diagramasDeEnlaces(qint64 excluido)
+{
+    using namespace DiagramaRepositorioInterno;
+    auto r =
+        co_await _cliente->desde(u"diagramas"_s)
+            .select(u"enlace_id, instalaciones_enlaces(titulo, instalaciones(nombre, cloud_dravium_uuid))"_s)
+            .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<DiagramaDeEnlace> lista;
+    for (const auto& fila : r.valor().datos) {
+        const auto enlaceId = campoFila(fila, "enlace_id");
+        const auto enlace = campoFila(fila, "instalaciones_enlaces");
+        if (!enlaceId.is_number_integer() || enlaceId.get<qint64>() == excluido || !enlace.is_object())
+            continue;
+        DiagramaDeEnlace d;
+        d.enlaceId = enlaceId.get<qint64>();
+        d.titulo = FilasBackend::texto(campoFila(enlace, "titulo"));
+        const auto instalacion = campoFila(enlace, "instalaciones");
+        if (instalacion.is_object()) {
+            d.instalacion = FilasBackend::texto(campoFila(instalacion, "nombre"));
+            const auto cloud = FilasBackend::texto(campoFila(instalacion, "cloud_dravium_uuid")).trimmed();
+            if (!cloud.isEmpty())
+                d.cloud = cloud;
+        }
+        lista.append(std::move(d));
+    }
+    std::stable_sort(lista.begin(), lista.end(), [](const DiagramaDeEnlace& a, const DiagramaDeEnlace& b) {
+        const auto ia = a.instalacion.toLower();
+        const auto ib = b.instalacion.toLower();
+        if (ia != ib)
+            return ia < ib;
+        return a.titulo.toLower() < b.titulo.toLower();
+    });
+    co_return lista;
+}

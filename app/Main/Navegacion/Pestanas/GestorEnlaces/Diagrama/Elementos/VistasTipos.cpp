@@ -1,0 +1,16 @@
+#include "VistasTipos.h"
+
+#include "Diagrama/Carrusel/CarruselDiagrama.h"
+#include "Diagrama/Escena/PintoresTipos.h"
+#include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Diagrama/Mapa/MapaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VistasPaneles.h"
+
+void registrarVistasTipos()
+{
+    registrarVistaTipo(TipoElemento::alarmas, &vistaMuestraAlarmas);
+    registrarVistaTipo(TipoElemento::grafica, &GraficaDiagramaNodo::deMuestra);
+    registrarVistaTipo(TipoElemento::mapa, &vistaMapa);
+    registrarVistaTipo(TipoElemento::carrusel, &vistaCarrusel);
+    registrarVistaTipo(TipoElemento::ajustes, &vistaMuestraAjustes);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// Lo común de los recorridos de "Mis Instalaciones": la pantalla del gestor, su rejilla, el diagrama
+// de la tarjeta abierta y sus botones.
+
+#include "Recorrido.h"
+
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
+#include "Main/Shell/BrandAppBar.h"
+
+#include <QAbstractButton>
+
+class RecorridoGestor : public Recorrido::Prueba
+{
+protected:
+    // Entra como administrador y abre "Mis Instalaciones" hasta ver su rejilla.
+    void entrarEnGestor()
+    {
+        ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::administrador()));
+        ASSERT_NO_FATAL_FAILURE(irAPestana(QStringLiteral("Mis Instalaciones")));
+        ASSERT_NO_FATAL_FAILURE(esperarRejilla());
+    }
+
+    // Abre la tarjeta del enlace de ese título (visible en la rejilla o en el grupo abierto).
+    void abrirEnlace(const QString& titulo)
+    {
+        clicEn(titulo);
+        ASSERT_TRUE(esperarQue([&] {
+            return gestor()->identidadCuerpo().startsWith(QStringLiteral("web_"));
+        })) << gestor()->identidadCuerpo().toStdString();
+        asentar();
+    }
+
+    GestorEnlacesScreen* gestor() const
+    {
+        return qobject_cast<GestorEnlacesScreen*>(deClase("GestorEnlacesScreen"));
+    }
+
+    // Espera la rejilla de "Mis Instalaciones" con sus tarjetas.
+    void esperarRejilla()
+    {
+        ASSERT_TRUE(esperarQue([&] {
+            return gestor() && gestor()->identidadCuerpo() == QStringLiteral("grid");
+        })) << "no llega la rejilla";
+        ASSERT_TRUE(esperarQue([&] { return conTexto(QStringLiteral("Supermercado Centro")) != nullptr; }));
+        asentar();
+    }
+
+    // La vista del diagrama del enlace abierto, ya cargada, con su visor.
+    DiagramaVisor* esperarDiagrama()
+    {
+        DiagramaEnlaceVista* vista = nullptr;
+        const bool listo = esperarQue([&] {
+            vista = qobject_cast<DiagramaEnlaceVista*>(deClase("DiagramaEnlaceVista"));
+            return vista && vista->estado() == DiagramaEnlaceVista::Estado::listo &&
+                   vista->findChild<DiagramaVisor*>();
+        });
+        EXPECT_TRUE(listo) << "el diagrama no se carga";
+        if (!listo)
+            return nullptr;
+        asentar();
+        return vista->findChild<DiagramaVisor*>();
+    }
+
+    // El punto del lienzo donde se ve el centro de un elemento de la pantalla mostrada.
+    static QPoint centroElemento(DiagramaVisor* visor, const QString& id)
+    {
+        PantallaDiagramaWidget* lienzo = visor->lienzo();
+        const PantallaDiagrama* pantalla = visor->pantallaActual();
+        if (!lienzo || !pantalla)
+            return {};
+        for (const PunteroElemento& e : pantalla->elementos()) {
+            if (e->id() != id)
+                continue;
+            const Marco& m = e->marco();
+            // `aPantalla` es afín: su inversa sale de tres puntos.
+            const QPointF o = lienzo->aPantalla(QPointF(0, 0));
+            const QPointF x = lienzo->aPantalla(QPointF(1000, 0)) - o;
+            const QPointF y = lienzo->aPantalla(QPointF(0, 1000)) - o;
+            const QTransform aDiseno(x.x() / 1000, x.y() / 1000, y.x() / 1000, y.y() / 1000, o.x(), o.y());
+            return aDiseno.inverted().map(QPointF(m.x() + m.ancho() / 2, m.y() + m.alto() / 2)).toPoint();
+        }
+        ADD_FAILURE() << "no hay elemento " << id.toStdString() << " en la pantalla "
+                      << visor->pantallaActualId().toStdString();
+        return {};
+    }
+
+    void atras()
+    {
+        ASSERT_TRUE(gestor() && gestor()->barra() && gestor()->barra()->botonAtras());
+        clic(gestor()->barra()->botonAtras());
+    }
+};

@@ -1,0 +1,22 @@
+# Recorridos: la ventana principal como la abre el programa, bajo el Xvfb de las pruebas (plataforma
+# xcb) con las animaciones puestas, contra el devstack de las pruebas con los datos de la demostración,
+# con el ratón y el teclado sobre lo que se ve. Cada prueba es un proceso; van de una en una porque
+# comparten la pantalla y el foco.
+add_executable(pruebas_recorridos
+  ${CMAKE_CURRENT_LIST_DIR}/Recorrido.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Recorrido.h
+  ${CMAKE_CURRENT_LIST_DIR}/ApoyoGestor.h
+  ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp)
+target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest)
+velmora_opciones(pruebas_recorridos)
+if(VELMORA_PCH)
+  target_precompile_headers(pruebas_recorridos REUSE_FROM soporte)
+endif()
+# Abre data/app.so como el programa.
+add_dependencies(pruebas_recorridos Velmora)
+add_dependencies(pruebas_sanitizadas pruebas_recorridos)
+gtest_discover_tests(pruebas_recorridos
+  DISCOVERY_MODE PRE_TEST
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS recorridos RESOURCE_LOCK pantalla_recorridos)
