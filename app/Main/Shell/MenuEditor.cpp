@@ -229,6 +229,8 @@ protected:
             return false;
         if (tipo == QEvent::Polish && !menu->property(marcaMenu).toBool() && bajoRaizConTema(menu))
             aplicarTemaMenuEditor(menu);
+        else if (tipo == QEvent::Show && menu->property(marcaMenu).toBool())
+            menu->move(menu->pos() - QPoint(margenSombra, margenSombra));
         return false;
     }
 };
