@@ -45,7 +45,6 @@ BotonDialogoEditor::BotonDialogoEditor(QString texto, std::function<void()> alPu
 
 void BotonDialogoEditor::enterEvent(QEnterEvent* evento)
 {
-    using namespace BotonDialogoEditorInterno;
     _encima = true;
     update();
     QAbstractButton::enterEvent(evento);
@@ -53,7 +52,6 @@ void BotonDialogoEditor::enterEvent(QEnterEvent* evento)
 
 void BotonDialogoEditor::leaveEvent(QEvent* evento)
 {
-    using namespace BotonDialogoEditorInterno;
     _encima = false;
     update();
     QAbstractButton::leaveEvent(evento);
@@ -61,7 +59,6 @@ void BotonDialogoEditor::leaveEvent(QEvent* evento)
 
 double BotonDialogoEditor::velo() const
 {
-    using namespace BotonDialogoEditorInterno;
     if (!isEnabled())
         return 0;
     if (isDown())
@@ -71,13 +68,10 @@ double BotonDialogoEditor::velo() const
 
 BotonDialogoSecundario::BotonDialogoSecundario(QString texto, std::function<void()> alPulsar, QWidget* padre)
     : BotonDialogoEditor(std::move(texto), std::move(alPulsar), padre)
-{
-    using namespace BotonDialogoEditorInterno;
-}
+{}
 
 QSize BotonDialogoSecundario::sizeHint() const
 {
-    using namespace BotonDialogoEditorInterno;
     const QFontMetricsF m(font());
     return QSize(qCeil(m.horizontalAdvance(text()) + 2 * 16), qCeil(m.height() + 2 * 14));
 }
@@ -100,9 +94,7 @@ void BotonDialogoSecundario::paintEvent(QPaintEvent*)
 BotonDialogoPrincipal::BotonDialogoPrincipal(QString texto, std::function<void()> alPulsar,
                                              IconoMaterial icono, QWidget* padre)
     : BotonDialogoEditor(std::move(texto), std::move(alPulsar), padre), _icono(icono)
-{
-    using namespace BotonDialogoEditorInterno;
-}
+{}
 
 QSize BotonDialogoPrincipal::sizeHint() const
 {
@@ -116,7 +108,6 @@ QSize BotonDialogoPrincipal::sizeHint() const
 
 QColor BotonDialogoPrincipal::colorFondo() const
 {
-    using namespace BotonDialogoEditorInterno;
     using namespace Tokens;
     if (!isEnabled())
         return conAlfa(KitEditor::acento, KitEditor::alfaPrincipalDeshabilitado);

@@ -67,13 +67,11 @@ CampoDecoradoEditor::CampoDecoradoEditor(QWidget* campo, QString etiqueta, std::
 
 CampoDecoradoEditor* decoracionCampoEditor(QWidget* campo, QString etiqueta, std::optional<QString> pista)
 {
-    using namespace CampoEditorInterno;
     return new CampoDecoradoEditor(campo, std::move(etiqueta), std::move(pista));
 }
 
 bool CampoDecoradoEditor::vacio() const
 {
-    using namespace CampoEditorInterno;
     if (const auto* linea = qobject_cast<const QLineEdit*>(_campo.data()))
         return linea->text().isEmpty();
     if (const auto* texto = qobject_cast<const QPlainTextEdit*>(_campo.data()))
@@ -83,25 +81,21 @@ bool CampoDecoradoEditor::vacio() const
 
 bool CampoDecoradoEditor::etiquetaFlotante() const
 {
-    using namespace CampoEditorInterno;
     return _foco || !vacio();
 }
 
 QColor CampoDecoradoEditor::colorEtiqueta() const
 {
-    using namespace CampoEditorInterno;
     return QColor::fromRgba(_foco ? Tokens::KitEditor::acento : Tokens::KitEditor::subtitulo);
 }
 
 QColor CampoDecoradoEditor::colorBorde() const
 {
-    using namespace CampoEditorInterno;
     return _foco ? QColor::fromRgba(Tokens::KitEditor::acento) : QColor(Qt::transparent);
 }
 
 void CampoDecoradoEditor::refrescar()
 {
-    using namespace CampoEditorInterno;
     const bool flota = etiquetaFlotante();
     if (flota && _flotar->valor() < 1.0 && _flotar->estado() != Animacion::Estado::Adelante)
         _flotar->adelante();
@@ -142,7 +136,6 @@ void CampoDecoradoEditor::resizeEvent(QResizeEvent*)
 
 bool CampoDecoradoEditor::eventFilter(QObject* objeto, QEvent* evento)
 {
-    using namespace CampoEditorInterno;
     if (objeto == _campo && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
         _foco = evento->type() == QEvent::FocusIn;
         refrescar();
@@ -152,7 +145,6 @@ bool CampoDecoradoEditor::eventFilter(QObject* objeto, QEvent* evento)
 
 void CampoDecoradoEditor::mousePressEvent(QMouseEvent* evento)
 {
-    using namespace CampoEditorInterno;
     if (_campo)
         _campo->setFocus(Qt::MouseFocusReason);
     evento->accept();

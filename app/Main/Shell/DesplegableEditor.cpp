@@ -131,6 +131,8 @@ public:
         _area->setFrameShape(QFrame::NoFrame);
         _area->setWidgetResizable(true);
         _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Se maneja con el puntero: ni la lista ni su barra quitan el foco al campo de un diálogo.
+        _area->setFocusPolicy(Qt::NoFocus);
         _area->viewport()->setAutoFillBackground(false);
         _area->setAutoFillBackground(false);
         _filas->setAutoFillBackground(false);
@@ -143,6 +145,7 @@ public:
         // La barra flota sobre las filas (no les quita ancho): la del área no ocupa sitio.
         _area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _barra = new QScrollBar(Qt::Vertical, this);
+        _barra->setFocusPolicy(Qt::NoFocus);
         _barra->setVisible(false);
         QScrollBar* propia = _area->verticalScrollBar();
         QObject::connect(propia, &QScrollBar::rangeChanged, _barra, [this](int minimo, int maximo) {
@@ -199,14 +202,14 @@ private:
 DesplegableEditor::DesplegableEditor(QString marcador, std::optional<int> ancho, QWidget* padre)
     : QWidget(padre), _marcador(marcador.isNull() ? u"Elegir…"_s : std::move(marcador)),
       _apertura(new Animacion(170ms, this)), _giro(new Animacion(200ms, this)),
-      _caja(new Animacion(160ms, this))
+      _caja(new Animacion(160ms, this)), _realce(new Animacion(160ms, this))
 {
     using namespace DesplegableEditorInterno;
     _apertura->setDuracionInversa(120ms);
     _apertura->setCurva(Curva::salidaCubica());
     _apertura->setCurvaInversa(Curva::entradaCubica());
     _giro->setCurva(Curva::salidaCubica());
-    for (Animacion* a : {_giro, _caja})
+    for (Animacion* a : {_giro, _caja, _realce})
         connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_apertura, &Animacion::cambiado, this, [this](double) {
         auto* lista = static_cast<ListaDesplegable*>(_lista.data());
@@ -232,21 +235,18 @@ DesplegableEditor::DesplegableEditor(QString marcador, std::optional<int> ancho,
 
 DesplegableEditor::~DesplegableEditor()
 {
-    using namespace DesplegableEditorInterno;
     vigilarAncestros(false);
     quitarLista();
 }
 
 void DesplegableEditor::ponerOpciones(std::vector<Opcion> opciones, std::optional<QVariant> valor)
 {
-    using namespace DesplegableEditorInterno;
     _opciones = std::move(opciones);
     ponerValor(std::move(valor));
 }
 
 void DesplegableEditor::ponerValor(std::optional<QVariant> valor)
 {
-    using namespace DesplegableEditorInterno;
     _valor = std::move(valor);
     _elegido = -1;
     if (_valor && _igual) {
@@ -263,7 +263,6 @@ void DesplegableEditor::ponerValor(std::optional<QVariant> valor)
 
 QString DesplegableEditor::textoMostrado() const
 {
-    using namespace DesplegableEditorInterno;
     return _elegido >= 0 ? _opciones[static_cast<size_t>(_elegido)].etiqueta : _marcador;
 }
 
@@ -275,19 +274,16 @@ int DesplegableEditor::altoLista(int n)
 
 int DesplegableEditor::desplazamientoInicial(int indice)
 {
-    using namespace DesplegableEditorInterno;
     return indice <= 0 ? 0 : std::max(0, altoFila * indice - 2 * altoFila);
 }
 
 bool DesplegableEditor::abierto() const
 {
-    using namespace DesplegableEditorInterno;
     return _lista != nullptr;
 }
 
 QWidget* DesplegableEditor::lista() const
 {
-    using namespace DesplegableEditorInterno;
     return _lista;
 }
 
@@ -312,13 +308,11 @@ QRect DesplegableEditor::rectFila(int indice) const
 
 QSize DesplegableEditor::sizeHint() const
 {
-    using namespace DesplegableEditorInterno;
     return QSize(minimumWidth() > 0 && maximumWidth() == minimumWidth() ? minimumWidth() : 200, altoCampo);
 }
 
 QSize DesplegableEditor::minimumSizeHint() const
 {
-    using namespace DesplegableEditorInterno;
     return QSize(60, altoCampo);
 }
 
@@ -367,7 +361,6 @@ void DesplegableEditor::abrir()
 
 void DesplegableEditor::colocarLista()
 {
-    using namespace DesplegableEditorInterno;
     Navegador* navegador = Navegador::raizDe(this);
     if (!_lista || !navegador)
         return;
@@ -388,7 +381,6 @@ void DesplegableEditor::colocarLista()
 
 void DesplegableEditor::cerrar()
 {
-    using namespace DesplegableEditorInterno;
     if (!_lista || _cerrando)
         return;
     _cerrando = true;
@@ -413,7 +405,6 @@ void DesplegableEditor::cerrar()
 
 void DesplegableEditor::quitarLista()
 {
-    using namespace DesplegableEditorInterno;
     _cerrando = false;
     qApp->removeEventFilter(this);
     vigilarAncestros(false);
@@ -430,7 +421,6 @@ void DesplegableEditor::quitarLista()
 
 void DesplegableEditor::elegir(int indice)
 {
-    using namespace DesplegableEditorInterno;
     if (indice < 0 || indice >= static_cast<int>(_opciones.size()))
         return;
     cerrar();
@@ -443,7 +433,6 @@ void DesplegableEditor::elegir(int indice)
 // La lista sigue al campo: se mueve con él y con cualquiera de sus ancestros hasta el navegador.
 void DesplegableEditor::vigilarAncestros(bool vigilar)
 {
-    using namespace DesplegableEditorInterno;
     for (const auto& w : std::as_const(_vigilados))
         if (w)
             w->removeEventFilter(this);
@@ -459,7 +448,6 @@ void DesplegableEditor::vigilarAncestros(bool vigilar)
 
 bool DesplegableEditor::eventFilter(QObject* objeto, QEvent* evento)
 {
-    using namespace DesplegableEditorInterno;
     switch (evento->type()) {
     case QEvent::Move:
     case QEvent::Resize:
@@ -489,28 +477,23 @@ bool DesplegableEditor::eventFilter(QObject* objeto, QEvent* evento)
 void DesplegableEditor::enterEvent(QEnterEvent* evento)
 {
     using namespace DesplegableEditorInterno;
-    _encima = true;
-    update();
+    _realce->adelante();
     QWidget::enterEvent(evento);
 }
 
 void DesplegableEditor::leaveEvent(QEvent* evento)
 {
-    using namespace DesplegableEditorInterno;
-    _encima = false;
-    update();
+    _realce->atras();
     QWidget::leaveEvent(evento);
 }
 
 void DesplegableEditor::mousePressEvent(QMouseEvent* evento)
 {
-    using namespace DesplegableEditorInterno;
     evento->accept();
 }
 
 void DesplegableEditor::mouseReleaseEvent(QMouseEvent* evento)
 {
-    using namespace DesplegableEditorInterno;
     if (evento->button() != Qt::LeftButton || !rect().contains(evento->position().toPoint()))
         return;
     if (abierto() && !_cerrando)
@@ -530,8 +513,8 @@ void DesplegableEditor::paintEvent(QPaintEvent*)
     const bool abiertoAhora = abierto() && !_cerrando;
     // Relleno y borde: del cerrado (con o sin puntero) al abierto.
     const QColor fondo = mezclar(rellenoCampo, tarjeta, a);
-    const QRgb bordeCerrado = _encima ? bordeEncima : transparente;
-    const QColor borde = mezclar(bordeCerrado, acento, a);
+    const QColor bordeCerrado = mezclar(transparente, bordeEncima, _realce->valorCurvado());
+    const QColor borde = mezclar(bordeCerrado.rgba(), acento, a);
     const double grosor = 1.0 + 0.4 * a;
     const QRectF caja = QRectF(rect()).adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
     p.setPen(borde.alpha() > 0 ? QPen(borde, grosor) : QPen(Qt::NoPen));

@@ -133,7 +133,6 @@ private:
     QString _marcador;
     std::function<bool(const QVariant&, const QVariant&)> _igual;
     std::function<void(const QVariant&)> _alCambiar;
-    bool _encima = false;
     bool _haciaArriba = false;
     bool _cerrando = false;
     int _anchoAlAbrir = 0;
@@ -141,6 +140,8 @@ private:
     Animacion* _apertura;
     Animacion* _giro;
     Animacion* _caja;
+    // El borde gris del campo cerrado bajo el puntero.
+    Animacion* _realce;
     QPointer<QWidget> _lista;
     QList<QPointer<QWidget>> _vigilados;
 };

@@ -181,6 +181,8 @@ MarcoDialogoEditor::MarcoDialogoEditor(Opciones opciones, QWidget* padre)
     _area->setFrameShape(QFrame::NoFrame);
     _area->setWidgetResizable(true);
     _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // El foco es de los campos del cuerpo, no del área que los lleva.
+    _area->setFocusPolicy(Qt::NoFocus);
     _area->viewport()->setAutoFillBackground(false);
     _area->setAutoFillBackground(false);
     _columna->setAutoFillBackground(false);
@@ -251,14 +253,12 @@ void MarcoDialogoEditor::resizeEvent(QResizeEvent*)
 
 int MarcoDialogoEditor::altoNatural(int ancho) const
 {
-    using namespace MarcoDialogoEditorInterno;
     QLayout* l = _columna->layout();
     return l->hasHeightForWidth() ? l->totalHeightForWidth(ancho) : l->totalSizeHint().height();
 }
 
 QSize MarcoDialogoEditor::tamanoEn(QSize ventana) const
 {
-    using namespace MarcoDialogoEditorInterno;
     const int ancho = std::max(0, std::min(static_cast<int>(std::lround(_opciones.anchoMaximo)),
                                            ventana.width() - 2 * margenVentana));
     const int alto = std::min(altoNatural(ancho), ventana.height() - 2 * margenVentana);
@@ -267,7 +267,6 @@ QSize MarcoDialogoEditor::tamanoEn(QSize ventana) const
 
 QSize MarcoDialogoEditor::sizeHint() const
 {
-    using namespace MarcoDialogoEditorInterno;
     const Navegador* navegador = Navegador::de(this);
     const QSize ventana = navegador ? navegador->size() : QSize(1280, 720);
     return tamanoEn(ventana);

@@ -249,7 +249,6 @@ void vigilar()
 QAction* crearItemMenuEditor(QVariant valor, IconoMaterial icono, const QString& texto, bool peligro,
                              QObject* padre)
 {
-    using namespace MenuEditorInterno;
     auto* accion = new QAction(texto, padre);
     accion->setData(std::move(valor));
     accion->setProperty(propiedadIconoMenuEditor, static_cast<uint>(icono.codigo()));
@@ -292,6 +291,5 @@ void aplicarTemaMenuEditor(QMenu* menu)
 
 bool tieneTemaMenuEditor(const QMenu* menu)
 {
-    using namespace MenuEditorInterno;
-    return menu && menu->property(marcaMenu).toBool();
+    return menu && menu->property(MenuEditorInterno::marcaMenu).toBool();
 }
