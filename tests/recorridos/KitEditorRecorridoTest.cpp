@@ -189,8 +189,7 @@ protected:
             << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
         ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
         QDir().mkpath(carpeta());
-        // Como al arrancar la aplicación: sus fuentes (los iconos incluidos) y su estilo, que da el
-        // primario del tema.
+        // Como al arrancar la aplicación: sus fuentes (los iconos incluidos) y su estilo.
         static const bool preparada = [] {
             Fuentes::registrar();
             EstiloShell::instalar();

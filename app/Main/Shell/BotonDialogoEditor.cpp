@@ -111,7 +111,7 @@ QColor BotonDialogoPrincipal::colorFondo() const
     using namespace Tokens;
     if (!isEnabled())
         return conAlfa(KitEditor::acento, KitEditor::alfaPrincipalDeshabilitado);
-    // El primario del tema de la aplicación (la paleta raíz lo fija).
+    // El primario del tema de la aplicación: la raíz no pone tema, así que es el del estilo por omisión.
     return palette().color(QPalette::Active, QPalette::Highlight);
 }
 

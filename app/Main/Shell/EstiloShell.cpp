@@ -252,12 +252,6 @@ void EstiloShell::polish(QWidget* widget)
         widget->setAttribute(Qt::WA_Hover);
 }
 
-void EstiloShell::polish(QPalette& paleta)
-{
-    QProxyStyle::polish(paleta);
-    paleta = EstiloShellInterno::conAcento(paleta);
-}
-
 void EstiloShell::unpolish(QWidget* widget)
 {
     if (qobject_cast<QScrollBar*>(widget))

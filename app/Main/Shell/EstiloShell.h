@@ -26,9 +26,6 @@ public:
 
     void polish(QWidget* widget) override;
     void unpolish(QWidget* widget) override;
-    // La paleta de la aplicación: su resaltado (el primario del tema, el de los botones principales de
-    // los diálogos del editor) es el acento y no el azul de Fusion.
-    void polish(QPalette& paleta) override;
     using QProxyStyle::polish;
     using QProxyStyle::unpolish;
 
