@@ -6,6 +6,8 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Tuberias/AjustarTuberias.h"
+#include "Diagrama/Tuberias/CambioTuberias.h"
 
 #include "DocumentoGrande.h"
 
@@ -45,7 +47,7 @@ const nlohmann::ordered_json& arbol()
 long long bytesEnUso()
 {
     const struct mallinfo2 m = mallinfo2();
-    return static_cast<long long>(m.uordblks + m.hblkhd);
+    return static_cast<long long>(m.uordblks) + static_cast<long long>(m.hblkhd);
 }
 
 EditorDiagramaController::CambioElemento renombrar(int i)
@@ -67,7 +69,7 @@ static void CopiaNlohmann(benchmark::State& estado)
     const nlohmann::ordered_json& j = arbol();
     for (auto _ : estado) {
         nlohmann::ordered_json copia = j;
-        benchmark::DoNotOptimize(copia.size());
+        benchmark::DoNotOptimize(copia);
     }
 }
 BENCHMARK(CopiaNlohmann)->Unit(benchmark::kMicrosecond);
@@ -113,6 +115,27 @@ static void EdicionQueNoMueve(benchmark::State& estado)
         c.actualizarElemento(id, renombrar(++i));
 }
 BENCHMARK(EdicionQueNoMueve)->Unit(benchmark::kMicrosecond);
+
+// Lo que cuesta saber que una edición que no mueve nada no cambia el trazado de su pantalla.
+static void DeteccionDeCambioDelTrazado(benchmark::State& estado)
+{
+    const PantallaDiagrama& antes = documento().pantallas()[pantallaEditada];
+    QList<PunteroElemento> elementos = antes.elementos();
+    elementos[elementoEditado] = elementos[elementoEditado]->conNombreCapa(u"otro"_s);
+    const PantallaDiagrama despues = antes.copyWith({.elementos = elementos});
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(cambiaElTrazado(antes, despues));
+}
+BENCHMARK(DeteccionDeCambioDelTrazado)->Unit(benchmark::kMicrosecond);
+
+// Y lo que costaría trazar de nuevo la pantalla sin esa detección.
+static void TrazadoDeUnaPantalla(benchmark::State& estado)
+{
+    const PantallaDiagrama& antes = documento().pantallas()[pantallaEditada];
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(ajustarTuberias(antes).elementos().size());
+}
+BENCHMARK(TrazadoDeUnaPantalla)->Unit(benchmark::kMicrosecond);
 
 // Para comparar: una edición que mueve una caja sí vuelve a trazar las tuberías de la pantalla.
 static void EdicionQueMueve(benchmark::State& estado)
@@ -160,7 +183,7 @@ static void MemoriaDeCienEdiciones(benchmark::State& estado)
         {
             const long long antes = bytesEnUso();
             nlohmann::ordered_json j = arbol();
-            benchmark::DoNotOptimize(j.size());
+            benchmark::DoNotOptimize(j);
             copia = bytesEnUso() - antes;
         }
     }

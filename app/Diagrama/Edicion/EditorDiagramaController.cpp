@@ -54,19 +54,19 @@ QList<PunteroElemento> copiasQueEntran(const QList<PunteroElemento>& elementos, 
 
 } // namespace EditorDiagramaControllerInterno
 
-using namespace EditorDiagramaControllerInterno;
-
 EditorDiagramaController::EditorDiagramaController(Instantanea diagrama, Instantanea publicado,
                                                    QObject* padre)
     : Notificador(padre), _diagrama(std::move(diagrama)),
       _publicado(publicado ? std::move(publicado) : _diagrama)
 {
-    _pantallaId = idInicial(*_diagrama);
+    _pantallaId = EditorDiagramaControllerInterno::idInicial(*_diagrama);
 }
 
 EditorDiagramaController::EditorDiagramaController(const Diagrama& diagrama,
                                                    std::optional<Diagrama> publicado, QObject* padre)
-    : EditorDiagramaController(compartida(diagrama), publicado ? compartida(*publicado) : nullptr, padre)
+    : EditorDiagramaController(EditorDiagramaControllerInterno::compartida(diagrama),
+                               publicado ? EditorDiagramaControllerInterno::compartida(*publicado) : nullptr,
+                               padre)
 {}
 
 const PantallaDiagrama& EditorDiagramaController::pantalla() const
@@ -195,7 +195,9 @@ void EditorDiagramaController::_cambiarPantalla(const CambioPantalla& cambio,
     nueva = ajustarTuberiasTras(antes, nueva);
     QList<PantallaDiagrama> pantallas = _diagrama->pantallas();
     pantallas[i] = std::move(nueva);
-    _aplicar(compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)})), agrupar, registrar);
+    _aplicar(
+        EditorDiagramaControllerInterno::compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)})),
+        agrupar, registrar);
 }
 
 QString EditorDiagramaController::_nombreLibre(const QString& nombre, const QList<PantallaDiagrama>* en) const
@@ -234,7 +236,8 @@ void EditorDiagramaController::anadirPantalla()
     pantallas.append(nueva);
     _pantallaId = nueva.id();
     _idsSeleccionados.clear();
-    _aplicar(compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)})));
+    _aplicar(EditorDiagramaControllerInterno::compartida(
+        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
 }
 
 void EditorDiagramaController::borrarPantalla(const QString& id)
@@ -257,7 +260,7 @@ void EditorDiagramaController::borrarPantalla(const QString& id)
         _idsSeleccionados.clear();
     }
     cambios.pantallas = std::move(pantallas);
-    _aplicar(compartida(_diagrama->copyWith(cambios)));
+    _aplicar(EditorDiagramaControllerInterno::compartida(_diagrama->copyWith(cambios)));
 }
 
 void EditorDiagramaController::duplicarPantalla(const QString& id)
@@ -284,7 +287,8 @@ void EditorDiagramaController::duplicarPantalla(const QString& id)
     pantallas.insert(std::distance(actuales.begin(), it) + 1, copia);
     _pantallaId = copia.id();
     _idsSeleccionados.clear();
-    _aplicar(compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)})));
+    _aplicar(EditorDiagramaControllerInterno::compartida(
+        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
 }
 
 void EditorDiagramaController::renombrarPantalla(const QString& id, const QString& nombre)
@@ -296,7 +300,8 @@ void EditorDiagramaController::renombrarPantalla(const QString& id, const QStrin
     for (PantallaDiagrama& p : pantallas)
         if (p.id() == id)
             p = p.copyWith({.nombre = limpio});
-    _aplicar(compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)})));
+    _aplicar(EditorDiagramaControllerInterno::compartida(
+        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
 }
 
 void EditorDiagramaController::reemplazarPantalla(const PantallaDiagrama& pantalla)
@@ -308,7 +313,8 @@ void EditorDiagramaController::reemplazarPantalla(const PantallaDiagrama& pantal
         return;
     *it = pantalla;
     _apuntarHistorial(std::nullopt);
-    _diagrama = compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)}));
+    _diagrama =
+        EditorDiagramaControllerInterno::compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)}));
     _corregirReferencias();
     notificar();
 }
@@ -320,14 +326,15 @@ void EditorDiagramaController::reordenarPantallas(int desde, int hasta)
         return;
     PantallaDiagrama p = pantallas.takeAt(desde);
     pantallas.insert(std::clamp<qsizetype>(hasta, 0, pantallas.size()), std::move(p));
-    _aplicar(compartida(_diagrama->copyWith({.pantallas = std::move(pantallas)})));
+    _aplicar(EditorDiagramaControllerInterno::compartida(
+        _diagrama->copyWith({.pantallas = std::move(pantallas)})));
 }
 
 void EditorDiagramaController::marcarInicial(const QString& id)
 {
     if (_diagrama->pantallaInicialId() == id || !_diagrama->pantalla(id))
         return;
-    _aplicar(compartida(_diagrama->copyWith({.pantallaInicialId = id})));
+    _aplicar(EditorDiagramaControllerInterno::compartida(_diagrama->copyWith({.pantallaInicialId = id})));
 }
 
 void EditorDiagramaController::insertarPantalla(const PantallaDiagrama& pantalla, const QString& nombre)
@@ -349,17 +356,17 @@ void EditorDiagramaController::insertarPantallas(const QList<PantallaDiagrama>& 
         destinos.insert(p.id(), nuevo);
         idsNuevos.append(std::move(nuevo));
     }
-    const QString inicioId = idInicial(*_diagrama);
+    const QString inicioId = EditorDiagramaControllerInterno::idInicial(*_diagrama);
     QList<PantallaDiagrama> pantallas = _diagrama->pantallas();
     qsizetype posicion = _indicePantalla() + 1;
     for (qsizetype i = 0; i < entrantes.size(); ++i) {
         const PantallaDiagrama& p = entrantes[i];
         const QString nombre = i < nombres.size() ? nombres[i] : p.nombre();
-        PantallaDiagrama nueva =
-            p.copyWith({.id = idsNuevos[i],
-                        .nombre = _nombreLibre(nombre, &pantallas),
-                        .elementos = copiasQueEntran(p.elementos(), inicioId, destinos, *_diagrama),
-                        .grupos = QList<GrupoElementos>{}});
+        PantallaDiagrama nueva = p.copyWith({.id = idsNuevos[i],
+                                             .nombre = _nombreLibre(nombre, &pantallas),
+                                             .elementos = EditorDiagramaControllerInterno::copiasQueEntran(
+                                                 p.elementos(), inicioId, destinos, *_diagrama),
+                                             .grupos = QList<GrupoElementos>{}});
         nueva = ajustarTuberias(colocarEnContenedores(nueva));
         pantallas.insert(posicion++, std::move(nueva));
     }
@@ -389,7 +396,7 @@ void EditorDiagramaController::insertarPantallas(const QList<PantallaDiagrama>& 
     }
     _pantallaId = idsNuevos.first();
     _idsSeleccionados.clear();
-    _aplicar(compartida(_diagrama->copyWith(cambios)));
+    _aplicar(EditorDiagramaControllerInterno::compartida(_diagrama->copyWith(cambios)));
 }
 
 void EditorDiagramaController::cambiarTransicion(std::optional<TransicionPantallas> tipo,
@@ -399,7 +406,8 @@ void EditorDiagramaController::cambiarTransicion(std::optional<TransicionPantall
     const bool cambiaVelocidad = velocidad && *velocidad != _diagrama->velocidad();
     if (!cambiaTipo && !cambiaVelocidad)
         return;
-    _aplicar(compartida(_diagrama->copyWith({.transicion = tipo, .velocidad = velocidad})));
+    _aplicar(EditorDiagramaControllerInterno::compartida(
+        _diagrama->copyWith({.transicion = tipo, .velocidad = velocidad})));
 }
 
 void EditorDiagramaController::cambiarFondo(const FondoPantalla& fondo, bool registrar)
@@ -417,7 +425,7 @@ void EditorDiagramaController::marcarGuardado()
 void EditorDiagramaController::reemplazarDiagrama(const Diagrama& diagrama)
 {
     _apuntarHistorial(std::nullopt);
-    _diagrama = compartida(diagrama);
+    _diagrama = EditorDiagramaControllerInterno::compartida(diagrama);
     _corregirReferencias();
     notificar();
 }

@@ -103,8 +103,6 @@ bool mismoMarcoRect(const Marco& a, const Marco& b)
 
 } // namespace SeleccionEditorInterno
 
-using namespace SeleccionEditorInterno;
-
 // --- Selección -------------------------------------------------------------------------------------------
 
 void EditorDiagramaController::seleccionar(const std::optional<QString>& id)
@@ -246,7 +244,7 @@ QList<PunteroElemento> EditorDiagramaController::_copias(const QList<PunteroElem
 void EditorDiagramaController::_anadirConGrupos(const QList<PunteroElemento>& copias,
                                                 const QList<GrupoElementos>& grupos)
 {
-    Regrupados r = regrupar(copias, grupos);
+    SeleccionEditorInterno::Regrupados r = SeleccionEditorInterno::regrupar(copias, grupos);
     if (r.copias.isEmpty())
         return;
     QStringList ids;
@@ -277,8 +275,9 @@ void EditorDiagramaController::pegar()
         return;
     const QList<PunteroElemento>& actuales = pantalla().elementos();
     const bool tapa = std::any_of(_portapapeles.begin(), _portapapeles.end(), [&](const PunteroElemento& c) {
-        return std::any_of(actuales.begin(), actuales.end(),
-                           [&](const PunteroElemento& e) { return mismoMarcoRect(c->marco(), e->marco()); });
+        return std::any_of(actuales.begin(), actuales.end(), [&](const PunteroElemento& e) {
+            return SeleccionEditorInterno::mismoMarcoRect(c->marco(), e->marco());
+        });
     });
     _anadirConGrupos(_copias(_portapapeles, tapa), _gruposPortapapeles);
     _portapapeles = seleccionados();
@@ -295,7 +294,8 @@ int EditorDiagramaController::pegarEn(const QSet<QString>& destinos)
     for (PantallaDiagrama& p : pantallas) {
         if (!destinos.contains(p.id()) || p.id() == _pantallaPortapapeles)
             continue;
-        const Regrupados r = regrupar(_copias(_portapapeles, false), _gruposPortapapeles);
+        const SeleccionEditorInterno::Regrupados r =
+            SeleccionEditorInterno::regrupar(_copias(_portapapeles, false), _gruposPortapapeles);
         p = ajustarTuberias(colocarEnContenedores(
             p.copyWith({.elementos = p.elementos() + r.copias, .grupos = p.grupos() + r.grupos}),
             _arrastrados));
@@ -348,7 +348,7 @@ void EditorDiagramaController::borrarSeleccion()
         for (const PunteroElemento& e : p.elementos())
             if (!fuera.contains(e->id()))
                 quedan.append(e);
-        return sinGruposVacios(p.copyWith({.elementos = quedan}));
+        return SeleccionEditorInterno::sinGruposVacios(p.copyWith({.elementos = quedan}));
     });
 }
 
@@ -378,7 +378,7 @@ std::optional<GrupoElementos> EditorDiagramaController::agrupar()
             else
                 despues.append(e);
         }
-        return sinGruposVacios(p.copyWith(
+        return SeleccionEditorInterno::sinGruposVacios(p.copyWith(
             {.elementos = antes + miembros + despues, .grupos = p.grupos() + QList<GrupoElementos>{grupo}}));
     });
     return grupo;
@@ -397,7 +397,7 @@ void EditorDiagramaController::desagrupar()
         lista.reserve(p.elementos().size());
         for (const PunteroElemento& e : p.elementos())
             lista.append(ids.contains(e->id()) && e->grupo() ? e->conGrupo(std::nullopt) : e);
-        return sinGruposVacios(p.copyWith({.elementos = lista}));
+        return SeleccionEditorInterno::sinGruposVacios(p.copyWith({.elementos = lista}));
     });
 }
 
@@ -509,7 +509,7 @@ void EditorDiagramaController::alinear(AlineacionGrupo modo)
     const QList<PunteroElemento> elegidos = seleccionados();
     if (elegidos.size() < 2)
         return;
-    const QRectF c = caja(elegidos);
+    const QRectF c = SeleccionEditorInterno::caja(elegidos);
     actualizarSeleccion([&](const PunteroElemento& e) -> PunteroElemento {
         if (e->bloqueado())
             return e;
@@ -535,8 +535,8 @@ void EditorDiagramaController::alinear(AlineacionGrupo modo)
             y = c.bottom() - m.alto();
             break;
         }
-        x = redondear(x);
-        y = redondear(y);
+        x = SeleccionEditorInterno::redondear(x);
+        y = SeleccionEditorInterno::redondear(y);
         if (x == m.x() && y == m.y())
             return e;
         return e->conMarco(m.copyWith({.x = x, .y = y}));
@@ -572,7 +572,7 @@ void EditorDiagramaController::distribuir(bool horizontal)
     actualizarSeleccion([&](const PunteroElemento& e) -> PunteroElemento {
         if (e->bloqueado() || !posicion.contains(e->id()))
             return e;
-        const double v = redondear(posicion.value(e->id()));
+        const double v = SeleccionEditorInterno::redondear(posicion.value(e->id()));
         const Marco& m = e->marco();
         if (v == (horizontal ? m.x() : m.y()))
             return e;
@@ -611,7 +611,8 @@ void EditorDiagramaController::insertarConjunto(const PantallaDiagrama& conjunto
         nuevos.insert(e->id(), c->id());
         copias.append(std::move(c));
     }
-    const Regrupados r = regrupar(reasignarCopias(copias, nuevos), conjunto.grupos(), false);
+    const SeleccionEditorInterno::Regrupados r =
+        SeleccionEditorInterno::regrupar(reasignarCopias(copias, nuevos), conjunto.grupos(), false);
     QStringList ids;
     for (const PunteroElemento& e : r.copias)
         ids.append(e->id());

@@ -21,12 +21,11 @@ Diagrama tresPantallas()
 
 } // namespace HistorialTestInterno
 
-using namespace HistorialTestInterno;
-
 using Historial = PruebaEditor;
 
 TEST_F(Historial, CienPasosComoMaximo)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     for (int i = 1; i <= 101; ++i)
         c.actualizarElemento(u"a"_s, moverA(i, 0));
@@ -59,6 +58,7 @@ class AgruparPorClave : public PruebaEditor, public testing::WithParamInterface<
 
 TEST_P(AgruparPorClave, PasosDeDeshacer)
 {
+    using namespace HistorialTestInterno;
     const CasoAgrupar& caso = GetParam();
     EditorDiagramaController c(tresPantallas());
     int actual = 0, x = 0;
@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, AgruparPorClave,
 
 TEST_F(Historial, OtraClaveNoSeAgrupa)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.renombrarElemento(u"a"_s, u"Uno"_s);
     c.renombrarElemento(u"b"_s, u"Dos"_s);
@@ -93,6 +94,7 @@ TEST_F(Historial, OtraClaveNoSeAgrupa)
 
 TEST_F(Historial, UnGestoEsUnPaso)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     const auto inicial = c.diagrama();
     QSignalSpy avisos(&c, &Notificador::cambiado);
@@ -111,6 +113,7 @@ TEST_F(Historial, UnGestoEsUnPaso)
 
 TEST_F(Historial, UnaEdicionNuevaBorraRehacer)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.actualizarElemento(u"a"_s, moverA(5, 5));
     c.actualizarElemento(u"a"_s, moverA(6, 6));
@@ -128,6 +131,7 @@ TEST_F(Historial, UnaEdicionNuevaBorraRehacer)
 
 TEST_F(Historial, DeshacerUnaPantallaNuevaVuelveALaPrimera)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.irAPantalla(u"p3"_s);
     c.anadirPantalla();
@@ -146,6 +150,7 @@ TEST_F(Historial, DeshacerUnaPantallaNuevaVuelveALaPrimera)
 
 TEST_F(Historial, DeshacerElBorradoDeLaActualNoCambiaLaActual)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.irAPantalla(u"p2"_s);
     c.borrarPantalla(u"p2"_s);
@@ -158,6 +163,7 @@ TEST_F(Historial, DeshacerElBorradoDeLaActualNoCambiaLaActual)
 
 TEST_F(Historial, LaSeleccionFueraDeLaPantallaSeQuitaAlRehacer)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     c.seleccionar(u"b"_s);
     c.borrarSeleccion();
@@ -172,6 +178,7 @@ TEST_F(Historial, LaSeleccionFueraDeLaPantallaSeQuitaAlRehacer)
 // Una edición copia la lista de su pantalla y el elemento que sustituye; lo demás es el mismo objeto.
 TEST_F(Historial, LoQueNoCambiaEsElMismoObjeto)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     const auto antes = c.diagrama();
     c.actualizarElemento(u"a"_s, moverA(40, 40));
@@ -197,6 +204,7 @@ TEST_F(Historial, LoQueNoCambiaEsElMismoObjeto)
 
 TEST_F(Historial, DeshacerHastaLoPublicadoNoDejaCambios)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     EXPECT_FALSE(c.hayCambiosSinPublicar());
     c.actualizarElemento(u"a"_s, moverA(3, 3));
@@ -213,6 +221,7 @@ TEST_F(Historial, DeshacerHastaLoPublicadoNoDejaCambios)
 
 TEST_F(Historial, UnBorradorEmpiezaSinPublicar)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas(), Diagrama::nuevo());
     EXPECT_TRUE(c.hayCambiosSinPublicar());
     EXPECT_EQ(c.pantallaId(), u"p1"_s);
@@ -220,6 +229,7 @@ TEST_F(Historial, UnBorradorEmpiezaSinPublicar)
 
 TEST_F(Historial, UnCambioQueNoCambiaNadaNoApunta)
 {
+    using namespace HistorialTestInterno;
     EditorDiagramaController c(tresPantallas());
     QSignalSpy avisos(&c, &Notificador::cambiado);
     c.actualizarElemento(u"nadie"_s, moverA(1, 1));

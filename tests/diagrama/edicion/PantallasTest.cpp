@@ -43,12 +43,11 @@ std::optional<QString> destinoDe(const PunteroElemento& e)
 
 } // namespace PantallasTestInterno
 
-using namespace PantallasTestInterno;
-
 using Pantallas = PruebaEditor;
 
 TEST_F(Pantallas, NombreLibreDeUnaPantallaNueva)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "Principal") + "," + pantalla("p2", "Pantalla 3"))));
     c.seleccionarVarios({u"x"_s});
@@ -63,6 +62,7 @@ TEST_F(Pantallas, NombreLibreDeUnaPantallaNueva)
 
 TEST_F(Pantallas, BorrarLaUnicaNoHaceNada)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "Principal"))));
     QSignalSpy avisos(&c, &Notificador::cambiado);
     c.borrarPantalla(u"p1"_s);
@@ -73,6 +73,7 @@ TEST_F(Pantallas, BorrarLaUnicaNoHaceNada)
 
 TEST_F(Pantallas, BorrarLaInicialHaceInicialALaPrimera)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p0", "Cero") + "," + pantalla("p1", "Uno") + "," + pantalla("p2", "Dos"))));
     EXPECT_EQ(c.pantallaId(), u"p1"_s);
@@ -85,6 +86,7 @@ TEST_F(Pantallas, BorrarLaInicialHaceInicialALaPrimera)
 
 TEST_F(Pantallas, DuplicarEnlazaTuberiasYHuecosConLasCopias)
 {
+    using namespace PantallasTestInterno;
     const std::string elementos = texto("a", 0, 0) + "," + texto("b", 300, 0) + "," + tuberia("t", "a", "b") +
                                   "," + contenedor("k") + "," +
                                   texto("m", 0, 0, 50, 50, R"(,"contenedor":"k","hueco":1)");
@@ -126,6 +128,7 @@ TEST_F(Pantallas, DuplicarEnlazaTuberiasYHuecosConLasCopias)
 
 TEST_F(Pantallas, InsertarPantallasConservaLosBotonesEntreEllas)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "Principal") + "," + pantalla("p2", "Sala"))));
     const Diagrama fuera = leer(
         documento(pantalla("x1", "Sala", boton("b1", "x2") + "," + boton("b2", "perdida")) + "," +
@@ -158,6 +161,7 @@ TEST_F(Pantallas, InsertarPantallasConservaLosBotonesEntreEllas)
 
 TEST_F(Pantallas, LosAjenosDelDocumentoMandan)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "Principal"), R"(,"controlesAjenos":{"eq":{"cloud":"propio"}})")));
     c.insertarPantalla(leer(documento(pantalla("x", "X"))).pantallas().first(), u"X"_s);
@@ -169,6 +173,7 @@ TEST_F(Pantallas, LosAjenosDelDocumentoMandan)
 
 TEST_F(Pantallas, RenombrarRecortaYNoAceptaBlancos)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "Principal"))));
     c.renombrarPantalla(u"p1"_s, u"   "_s);
     EXPECT_FALSE(c.puedeDeshacer());
@@ -178,6 +183,7 @@ TEST_F(Pantallas, RenombrarRecortaYNoAceptaBlancos)
 
 TEST_F(Pantallas, ReordenarYMarcarInicial)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "A") + "," + pantalla("p2", "B") + "," + pantalla("p3", "C"))));
     c.reordenarPantallas(0, 2);
@@ -191,6 +197,7 @@ TEST_F(Pantallas, ReordenarYMarcarInicial)
 
 TEST_F(Pantallas, TransicionIgualNoApunta)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "Principal"))));
     c.cambiarTransicion(c.diagrama()->transicion(), c.diagrama()->velocidad());
     c.cambiarTransicion(std::nullopt, std::nullopt);
@@ -212,6 +219,7 @@ class PasoCuadricula : public PruebaEditor, public testing::WithParamInterface<C
 
 TEST_P(PasoCuadricula, SeLimita)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(Diagrama::nuevo());
     EditorDiagramaController otro(Diagrama::nuevo());
     QSignalSpy avisos(&c, &Notificador::cambiado);
@@ -227,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, PasoCuadricula,
 
 TEST_F(Pantallas, AjustesCompartidosYRestablecidos)
 {
+    using namespace PantallasTestInterno;
     EXPECT_TRUE(EditorDiagramaController::guiasActivas());
     EXPECT_FALSE(EditorDiagramaController::cuadriculaActiva());
     EXPECT_EQ(EditorDiagramaController::pasoCuadricula(), 20.0);
@@ -239,6 +248,7 @@ TEST_F(Pantallas, AjustesCompartidosYRestablecidos)
 
 TEST_F(Pantallas, InsertarEnUnHuecoElegido)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P", contenedor("k") + "," + texto("m", 0, 0, 10, 10, R"(,"contenedor":"k","hueco":2)")))));
     const Diagrama fuente = leer(documento(pantalla("x", "x", texto("n1", 5, 5) + "," + texto("n2", 5, 5))));
@@ -259,6 +269,7 @@ TEST_F(Pantallas, InsertarEnUnHuecoElegido)
 
 TEST_F(Pantallas, UnHuecoLlenoAmpliaLaHoja)
 {
+    using namespace PantallasTestInterno;
     std::string miembros;
     for (int i = 0; i < 4; ++i)
         miembros += "," + texto("m" + std::to_string(i), 0, 0, 10, 10,
@@ -275,6 +286,7 @@ TEST_F(Pantallas, UnHuecoLlenoAmpliaLaHoja)
 
 TEST_F(Pantallas, ReemplazarPantallaYDiagramaReparanLaActual)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "A", texto("a", 0, 0)) + "," + pantalla("p2", "B"))));
     c.irAPantalla(u"p2"_s);
@@ -291,6 +303,7 @@ TEST_F(Pantallas, ReemplazarPantallaYDiagramaReparanLaActual)
 // Una edición que no mueve ninguna caja no vuelve a trazar: la pantalla sale con las mismas tuberías.
 TEST_F(Pantallas, SinCajasMovidasNoSeTrazaOtraVez)
 {
+    using namespace PantallasTestInterno;
     EditorDiagramaController c(leer(documento(
         pantalla("p1", "P", texto("a", 0, 0) + "," + texto("b", 300, 0) + "," + tuberia("t", "a", "b")))));
     const PunteroElemento antes = buscar(c.pantalla(), u"t"_s);
@@ -316,6 +329,7 @@ class CambioDeTrazado : public testing::TestWithParam<CasoTrazado>
 
 TEST_P(CambioDeTrazado, SoloLoQueElTrazadoLee)
 {
+    using namespace PantallasTestInterno;
     const Diagrama d = leer(documento(
         pantalla("p1", "P", texto("a", 0, 0) + "," + texto("b", 300, 0) + "," + tuberia("t", "a", "b"))));
     const PantallaDiagrama& antes = d.pantallas().first();

@@ -30,12 +30,11 @@ PunteroElemento deOtroDocumento(const std::string& json)
 
 } // namespace SeleccionTestInterno
 
-using namespace SeleccionTestInterno;
-
 using Seleccion = PruebaEditor;
 
 TEST_F(Seleccion, SeleccionarSoloAvisaSiCambia)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", cuatro()))));
     QSignalSpy avisos(&c, &Notificador::cambiado);
     c.seleccionar(std::nullopt);
@@ -56,6 +55,7 @@ TEST_F(Seleccion, SeleccionarSoloAvisaSiCambia)
 
 TEST_F(Seleccion, TodoSinDesconocidosNiOtrasHojas)
 {
+    using namespace SeleccionTestInterno;
     const std::string k = R"({"id":"k","tipo":"contenedor",)" + marco(0, 0, 400, 300) +
                           R"(,"huecos":2,"hojas":[{"nombre":"Dos","huecos":2}]})";
     EditorDiagramaController c(
@@ -74,6 +74,7 @@ TEST_F(Seleccion, TodoSinDesconocidosNiOtrasHojas)
 
 TEST_F(Seleccion, CopiarUnContenedorLlevaSuContenido)
 {
+    using namespace SeleccionTestInterno;
     const std::string k = R"({"id":"k","tipo":"contenedor",)" + marco(0, 0, 400, 300) + R"(,"huecos":2})";
     EditorDiagramaController c(leer(documento(
         pantalla("p1", "P", k + "," + texto("m", 0, 0, 10, 10, R"(,"contenedor":"k","hueco":1)")))));
@@ -95,6 +96,7 @@ TEST_F(Seleccion, CopiarUnContenedorLlevaSuContenido)
 
 TEST_F(Seleccion, PegarDesplazaSoloSiTapa)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(
         documento(pantalla("p1", "P", texto("A", 100, 100)) + "," + pantalla("p2", "Q", texto("Z", 0, 0)))));
     c.seleccionar(u"A"_s);
@@ -121,6 +123,7 @@ class CopiaEnElBorde : public PruebaEditor, public testing::WithParamInterface<C
 
 TEST_P(CopiaEnElBorde, NoPasaElBordeDerecho)
 {
+    using namespace SeleccionTestInterno;
     const CasoBorde& caso = GetParam();
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("A", caso.x, 1060, caso.ancho, 10)))));
@@ -137,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, CopiaEnElBorde,
 
 TEST_F(Seleccion, LasCopiasDeBloqueadosSeDesbloquean)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("A", 0, 0, 100, 50, R"(,"bloqueado":true)")))));
     c.seleccionar(u"A"_s);
@@ -148,6 +152,7 @@ TEST_F(Seleccion, LasCopiasDeBloqueadosSeDesbloquean)
 
 TEST_F(Seleccion, CopiasParcialesDeUnGrupo)
 {
+    using namespace SeleccionTestInterno;
     const std::string grupos = R"(,"grupos":[{"id":"g","nombre":"Bombas"}])";
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P", conGrupo("A", 0, "g") + "," + conGrupo("B", 200, "g") + "," + conGrupo("C", 400, "g"),
@@ -169,6 +174,7 @@ TEST_F(Seleccion, CopiasParcialesDeUnGrupo)
 
 TEST_F(Seleccion, PegarEnOtrasPantallas)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", texto("A", 10, 10)) + "," +
                                               pantalla("p2", "Q") + "," + pantalla("p3", "R"))));
     c.seleccionar(u"A"_s);
@@ -193,6 +199,7 @@ TEST_F(Seleccion, PegarEnOtrasPantallas)
 
 TEST_F(Seleccion, AgruparReuneEnLaPosicionDelDeArriba)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", cuatro()))));
     c.seleccionar(u"A"_s);
     EXPECT_FALSE(c.agrupar());
@@ -217,6 +224,7 @@ TEST_F(Seleccion, AgruparReuneEnLaPosicionDelDeArriba)
 
 TEST_F(Seleccion, DesagruparUnoDejaAlResto)
 {
+    using namespace SeleccionTestInterno;
     const std::string grupos = R"(,"grupos":[{"id":"g","nombre":"Bombas"}])";
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P", conGrupo("A", 0, "g") + "," + conGrupo("B", 200, "g") + "," + conGrupo("C", 400, "g"),
@@ -247,6 +255,7 @@ class MoverCapa : public PruebaEditor, public testing::WithParamInterface<CasoCa
 
 TEST_P(MoverCapa, Orden)
 {
+    using namespace SeleccionTestInterno;
     const CasoCapa& caso = GetParam();
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", cuatro()))));
     QStringList elegidos;
@@ -288,6 +297,7 @@ class Alinear : public PruebaEditor, public testing::WithParamInterface<CasoAlin
 // Cajas (0, 0, 100, 40) y (200, 10, 50, 20): la unión va de 0 a 250 y de 0 a 40.
 TEST_P(Alinear, Cajas)
 {
+    using namespace SeleccionTestInterno;
     const CasoAlinear& caso = GetParam();
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("A", 0, 0, 100, 40) + "," + texto("B", 200, 10, 50, 20)))));
@@ -313,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, Alinear,
 
 TEST_F(Seleccion, AlinearRedondeaYRespetaBloqueados)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P",
                                                        texto("A", 0.5, 0, 101, 40, R"(,"bloqueado":true)") +
                                                            "," + texto("B", 200, 10.25, 50, 20)))));
@@ -326,6 +337,7 @@ TEST_F(Seleccion, AlinearRedondeaYRespetaBloqueados)
 
 TEST_F(Seleccion, DistribuirReparteLosHuecos)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P",
         texto("A", 0, 0, 10, 10) + "," + texto("C", 100, 0, 20, 10) + "," + texto("B", 15, 0, 10, 10)))));
@@ -341,6 +353,7 @@ TEST_F(Seleccion, DistribuirReparteLosHuecos)
 
 TEST_F(Seleccion, DistribuirConEmpatesSigueElOrdenDeDibujo)
 {
+    using namespace SeleccionTestInterno;
     // B y A empiezan en 0: B va primero por estar debajo. Tramo 0..100, tamaños 30: hueco 5.
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P",
@@ -353,6 +366,7 @@ TEST_F(Seleccion, DistribuirConEmpatesSigueElOrdenDeDibujo)
 
 TEST_F(Seleccion, FlechasConBloqueadosYRachas)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla(
         "p1", "P", texto("A", 0, 0, 10, 10, R"(,"bloqueado":true)") + "," + texto("B", 0, 0, 10, 10)))));
     c.seleccionar(u"A"_s);
@@ -375,6 +389,7 @@ TEST_F(Seleccion, FlechasConBloqueadosYRachas)
 
 TEST_F(Seleccion, BorrarQuitaContenidoYGruposVacios)
 {
+    using namespace SeleccionTestInterno;
     const std::string k = R"({"id":"k","tipo":"contenedor",)" + marco(0, 0, 400, 300) + R"(,"huecos":2})";
     const std::string grupos = R"(,"grupos":[{"id":"g","nombre":"G"}])";
     EditorDiagramaController c(leer(documento(
@@ -391,6 +406,7 @@ TEST_F(Seleccion, BorrarQuitaContenidoYGruposVacios)
 
 TEST_F(Seleccion, ConjuntoMasAnchoQueLaPantalla)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(
         leer(documento(pantalla("p1", "P", texto("Z", 0, 0)) + "," + pantalla("p2", "Q"))));
     const Diagrama fuente = leer(documento(pantalla(
@@ -412,6 +428,7 @@ TEST_F(Seleccion, ConjuntoMasAnchoQueLaPantalla)
 
 TEST_F(Seleccion, ConjuntoCentradoDentroDeLaPantalla)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
     const Diagrama fuente = leer(documento(pantalla("s", "S", texto("A", 0, 0, 200, 100))));
     c.insertarConjunto(fuente.pantallas().first(), {ParametroCalculado(u"c9"_s, u"Nuevo"_s, u"1"_s, {})},
@@ -423,6 +440,7 @@ TEST_F(Seleccion, ConjuntoCentradoDentroDeLaPantalla)
 
 TEST_F(Seleccion, AnadirSueltosEncimaYSeleccionados)
 {
+    using namespace SeleccionTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", cuatro()))));
     c.anadirElementos({deOtroDocumento(texto("N", 0, 0)), deOtroDocumento(texto("M", 0, 0))});
     EXPECT_EQ(ids(c.pantalla()).mid(4), (QStringList{u"N"_s, u"M"_s}));

@@ -38,12 +38,11 @@ CatalogoInstalacion catalogo()
 
 } // namespace ValoresPruebaTestInterno
 
-using namespace ValoresPruebaTestInterno;
-
 using ValoresPrueba = PruebaEditor;
 
 TEST_F(ValoresPrueba, FijarSinCambioNoAvisa)
 {
+    using namespace ValoresPruebaTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
     QSignalSpy avisos(&c, &Notificador::cambiado);
     c.fijarValorPrueba(u"d#1"_s, std::nullopt);
@@ -62,6 +61,7 @@ TEST_F(ValoresPrueba, FijarSinCambioNoAvisa)
 
 TEST_F(ValoresPrueba, UnaFormulaSobreValoresDePrueba)
 {
+    using namespace ValoresPruebaTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"), calculadoDoble)));
     const ReferenciaParametro calc = ReferenciaParametro::deCalculado(u"c1"_s);
     EXPECT_EQ(c.textoPrueba(calc), std::nullopt);
@@ -90,6 +90,7 @@ class TextoPrueba : public PruebaEditor, public testing::WithParamInterface<Caso
 
 TEST_P(TextoPrueba, DeUnParametro)
 {
+    using namespace ValoresPruebaTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P"))));
     c.fijarValorPrueba(u"d#4"_s, GetParam().valor);
     const auto referencia = ReferenciaParametro::desdeJson(nlohmann::ordered_json::parse(fuente("d", 4)));
@@ -104,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, TextoPrueba,
 
 TEST_F(ValoresPrueba, UsosDeUnCalculado)
 {
+    using namespace ValoresPruebaTestInterno;
     const std::string calc = R"({"calculadoId":"c1"})";
     const std::string elementos =
         conFuentes("A", {calc, calc, calc}) + "," + conFuentes("B", {fuente("d", 1)});
@@ -125,6 +127,7 @@ TEST_F(ValoresPrueba, UsosDeUnCalculado)
 
 TEST_F(ValoresPrueba, PendientesAntesYDespuesDelCatalogo)
 {
+    using namespace ValoresPruebaTestInterno;
     const std::string elementos = conFuentes("A", {fuente("d", 1), fuente("d", 2)}) + "," +
                                   conFuentes("B", {fuente("e", 9)}) + "," + conFuentes("C", {fuente("x", 1)});
     const std::string calculado =
@@ -168,6 +171,7 @@ TEST_F(ValoresPrueba, PendientesAntesYDespuesDelCatalogo)
 
 TEST_F(ValoresPrueba, ApuntarAjenoSinPasoDeDeshacer)
 {
+    using namespace ValoresPruebaTestInterno;
     EditorDiagramaController c(leer(documento(pantalla("p1", "P", texto("A", 0, 0)))));
     QSignalSpy avisos(&c, &Notificador::cambiado);
     const ControlAjeno ajeno(u"nube"_s, 3, u"Sede"_s);
