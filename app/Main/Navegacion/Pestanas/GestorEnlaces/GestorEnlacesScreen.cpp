@@ -18,7 +18,6 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
-#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -581,7 +580,8 @@ RejillaTarjetas::Acciones GestorEnlacesScreen::_accionesRejilla()
             return;
         QPointer<GestorEnlacesScreen> vivo(this);
         auto pagina = std::make_shared<QPointer<QWidget>>();
-        auto* lista = new ListaInstalacionesScreen([vivo, pagina](bool cambios) {
+        auto* controlador = new ListaInstalacionesController(_estado->backend());
+        auto* lista = new ListaInstalacionesScreen(controlador, [vivo, pagina](bool cambios) {
             if (!vivo)
                 return;
             // Saca la ruta de la lista, aunque algo se haya abierto encima.
@@ -610,7 +610,7 @@ QCoro::Task<> GestorEnlacesScreen::_editarGrupo(nlohmann::ordered_json grupo)
 QCoro::Task<> GestorEnlacesScreen::_editarInstalacion(qint64 instalacion)
 {
     QPointer<GestorEnlacesScreen> vivo(this);
-    auto tarjeta = co_await cargarTarjeta(ClienteBackend::instancia(), instalacion);
+    auto tarjeta = co_await _estado->cargarInstalacion(instalacion);
     if (!vivo)
         co_return;
     if (!tarjeta.ok()) {
