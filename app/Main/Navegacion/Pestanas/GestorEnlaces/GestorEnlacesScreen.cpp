@@ -4,6 +4,7 @@
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
 #include "MisInstalaciones/AparicionEscalada.h"
 #include "MisInstalaciones/BarraPestanasDetalle.h"
 #include "MisInstalaciones/FundidoCruzado.h"
@@ -356,7 +357,7 @@ private:
         if (esDiagramaPropio(_enlace)) {
             if (!_diagrama) {
                 DiagramaEnlaceVista::Dependencias dependencias;
-                dependencias.backend = _estado->backend();
+                dependencias.datos = new VisorEnlaceController(_estado->backend());
                 dependencias.leerInstalacion = _estado->lectorInstalacion();
                 _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
                 _resumen->addWidget(_diagrama);
