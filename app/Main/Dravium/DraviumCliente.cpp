@@ -69,7 +69,9 @@ bool otroJuego(QNetworkReply* respuesta)
     if (i < 0)
         return false;
     QByteArray juego = tipo.mid(i + 8);
-    juego = juego.left(juego.indexOf(';')).trimmed().replace('"', "");
+    if (const qsizetype fin = juego.indexOf(';'); fin >= 0)
+        juego.truncate(fin);
+    juego = juego.trimmed().replace('"', "");
     return juego != "utf-8" && juego != "utf8";
 }
 
