@@ -1,6 +1,7 @@
 #include "DraviumCliente.h"
 
 #include "LecturaJsonDravium.h"
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QNetworkAccessManager>
@@ -58,6 +59,34 @@ QString textoCuerpo(QNetworkReply* respuesta, const QByteArray& bytes)
             return decodificador.decode(bytes);
     }
     return QString::fromUtf8(bytes);
+}
+
+// Si la respuesta declara un juego de caracteres distinto de UTF-8 (sin declarar es UTF-8).
+bool otroJuego(QNetworkReply* respuesta)
+{
+    const QByteArray tipo = respuesta->rawHeader("Content-Type").toLower();
+    const qsizetype i = tipo.indexOf("charset=");
+    if (i < 0)
+        return false;
+    QByteArray juego = tipo.mid(i + 8);
+    if (const qsizetype fin = juego.indexOf(';'); fin >= 0)
+        juego.truncate(fin);
+    juego = juego.trimmed().replace('"', "");
+    return juego != "utf-8" && juego != "utf8";
+}
+
+// El cuerpo de una respuesta correcta: los bytes UTF-8 se leen una sola vez, con LecturaJson (RapidJSON,
+// el mismo árbol que nlohmann), sin pasar antes por un QString. Lo que no lee así (otro juego de
+// caracteres, UTF-8 no válido, que se lee con sustituciones, o texto que no es JSON, que da el mensaje
+// del error) va por `decodificar` sobre el texto del cuerpo.
+std::optional<Json> leerCuerpo(QNetworkReply* respuesta, const QByteArray& bytes, QString* error)
+{
+    if (!otroJuego(respuesta)) {
+        Json valor = LecturaJson::leer(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (!valor.is_discarded())
+            return valor;
+    }
+    return decodificar(textoCuerpo(respuesta, bytes).toUtf8(), error);
 }
 
 bool errorDeRed(QNetworkReply::NetworkError e)
@@ -220,16 +249,15 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
     if (codigo >= 500)
         co_return ErrorDravium(MotivoErrorDravium::errorServidor, u"HTTP %1"_s.arg(codigo));
     const QByteArray bytes = respuesta->readAll();
-    const QString texto = textoCuerpo(respuesta, bytes);
     if (codigo >= 200 && codigo <= 299) {
         QString errorJson;
-        auto valor = decodificar(texto.toUtf8(), &errorJson);
+        auto valor = leerCuerpo(respuesta, bytes, &errorJson);
         if (!valor)
             co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida, errorJson);
         co_return ExitoDravium<Json>{std::move(*valor)};
     }
     co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida,
-                           u"HTTP "_s + QString::number(codigo) + u": "_s + texto);
+                           u"HTTP "_s + QString::number(codigo) + u": "_s + textoCuerpo(respuesta, bytes));
 }
 
 std::optional<QString> errorEnCuerpo(const Json& cuerpo)
@@ -242,14 +270,21 @@ std::optional<QString> errorEnCuerpo(const Json& cuerpo)
     return LecturaJsonDravium::comoTexto(*it);
 }
 
-std::optional<Json> listaDeRespuesta(const Json& cuerpo)
+const Json* listaEnRespuesta(const Json& cuerpo)
 {
     if (cuerpo.is_array())
-        return cuerpo;
+        return &cuerpo;
     if (cuerpo.is_object()) {
         const auto it = cuerpo.find("data");
         if (it != cuerpo.end() && it->is_array())
-            return *it;
+            return &*it;
     }
+    return nullptr;
+}
+
+std::optional<Json> listaDeRespuesta(const Json& cuerpo)
+{
+    if (const Json* lista = listaEnRespuesta(cuerpo))
+        return *lista;
     return std::nullopt;
 }
