@@ -1,6 +1,5 @@
 #include "DraviumCliente.h"
 
-#include "LecturaJsonDravium.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QNetworkAccessManager>
@@ -18,32 +17,6 @@ namespace DraviumClienteInterno {
 QUrl urlBase;
 
 const char* const propiedadCerrado = "velmoraClienteCerrado";
-
-// Lector SAX que guarda el texto del error de sintaxis sin lanzar excepciones.
-class LectorConError : public nlohmann::detail::json_sax_dom_parser<Json>
-{
-public:
-    explicit LectorConError(Json& raiz) : nlohmann::detail::json_sax_dom_parser<Json>(raiz, false) {}
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex)
-    {
-        mensaje = ex.what();
-        return false;
-    }
-    std::string mensaje;
-};
-
-std::optional<Json> decodificar(const QByteArray& texto, QString* error)
-{
-    Json raiz;
-    LectorConError lector(raiz);
-    const bool ok = Json::sax_parse(texto.constBegin(), texto.constEnd(), &lector);
-    if (!ok || !lector.mensaje.empty()) {
-        *error =
-            QString::fromStdString(lector.mensaje.empty() ? std::string("JSON no válido") : lector.mensaje);
-        return std::nullopt;
-    }
-    return raiz;
-}
 
 // Cuerpo como texto según el juego de caracteres que declara la respuesta (UTF-8 si no declara).
 QString textoCuerpo(QNetworkReply* respuesta, const QByteArray& bytes)
@@ -223,33 +196,11 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
     const QString texto = textoCuerpo(respuesta, bytes);
     if (codigo >= 200 && codigo <= 299) {
         QString errorJson;
-        auto valor = decodificar(texto.toUtf8(), &errorJson);
+        auto valor = decodificarCuerpoDravium(texto.toUtf8(), &errorJson);
         if (!valor)
             co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida, errorJson);
         co_return ExitoDravium<Json>{std::move(*valor)};
     }
     co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida,
                            u"HTTP "_s + QString::number(codigo) + u": "_s + texto);
-}
-
-std::optional<QString> errorEnCuerpo(const Json& cuerpo)
-{
-    if (!cuerpo.is_object())
-        return std::nullopt;
-    const auto it = cuerpo.find("error");
-    if (it == cuerpo.end() || it->is_null())
-        return std::nullopt;
-    return LecturaJsonDravium::comoTexto(*it);
-}
-
-std::optional<Json> listaDeRespuesta(const Json& cuerpo)
-{
-    if (cuerpo.is_array())
-        return cuerpo;
-    if (cuerpo.is_object()) {
-        const auto it = cuerpo.find("data");
-        if (it != cuerpo.end() && it->is_array())
-            return *it;
-    }
-    return std::nullopt;
 }
