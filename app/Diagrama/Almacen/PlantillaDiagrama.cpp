@@ -5,6 +5,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
@@ -22,10 +25,19 @@ const json& campoPlantilla(const json& objeto, const char* clave)
 
 std::optional<qint64> enteroPlantilla(const json& v)
 {
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
+                   ? std::optional<qint64>(static_cast<qint64>(v.get<std::uint64_t>()))
+                   : std::nullopt;
     if (v.is_number_integer())
         return v.get<qint64>();
-    if (v.is_number_float())
-        return static_cast<qint64>(v.get<double>());
+    if (v.is_number_float()) {
+        // Solo lo que cabe en 64 bits con signo (2^63 ya no): convertir lo demás no está definido.
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < -0x1p63 || d >= 0x1p63)
+            return std::nullopt;
+        return static_cast<qint64>(d);
+    }
     return std::nullopt;
 }
 

@@ -1,5 +1,11 @@
 #include "SesionBackend.h"
 
+#include <QtNumeric>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 QString SesionBackend::usuarioId() const
 {
     return usuario.is_object() && usuario.contains("id") && usuario["id"].is_string()
@@ -24,11 +30,24 @@ std::optional<SesionBackend> SesionBackend::desdeJson(const nlohmann::ordered_js
             return std::nullopt;
         return QString::fromStdString(it->get<std::string>());
     };
+    // Un número que cabe en 64 bits con signo (un real, truncado); convertir uno que no cabe no está
+    // definido.
     auto numero = [&j](const char* clave) -> std::optional<qint64> {
         auto it = j.find(clave);
-        if (it == j.end() || !it->is_number())
+        if (it == j.end())
             return std::nullopt;
-        return it->get<qint64>();
+        if (it->is_number_unsigned())
+            return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
+                       ? std::optional<qint64>(static_cast<qint64>(it->get<std::uint64_t>()))
+                       : std::nullopt;
+        if (it->is_number_integer())
+            return it->get<qint64>();
+        if (it->is_number_float()) {
+            const double d = it->get<double>();
+            if (std::isfinite(d) && d >= -0x1p63 && d < 0x1p63)
+                return static_cast<qint64>(d);
+        }
+        return std::nullopt;
     };
     SesionBackend s;
     auto acceso = texto("access_token");
@@ -39,7 +58,10 @@ std::optional<SesionBackend> SesionBackend::desdeJson(const nlohmann::ordered_js
     s.tokenRefresco = *refresco;
     s.tipoToken = texto("token_type").value_or(QStringLiteral("bearer"));
     s.duracionS = numero("expires_in").value_or(3600);
-    s.caducaEn = numero("expires_at").value_or(ahoraS + s.duracionS);
+    qint64 caduca = 0;
+    if (qAddOverflow(ahoraS, s.duracionS, &caduca))
+        caduca = s.duracionS > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    s.caducaEn = numero("expires_at").value_or(caduca);
     if (j.contains("user") && j["user"].is_object())
         s.usuario = j["user"];
     return s;
