@@ -14,6 +14,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_iconos
   fuzz_json_backend
   fuzz_lectura_json
+  fuzz_notas_actividad
   fuzz_nube
   fuzz_plantillas
   fuzz_respuesta_nube

@@ -1,13 +1,12 @@
 #include "PlantillaDiagrama.h"
 
+#include "Plataforma/Backend/FilasBackend.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 using json = nlohmann::ordered_json;
@@ -25,20 +24,7 @@ const json& campoPlantilla(const json& objeto, const char* clave)
 
 std::optional<qint64> enteroPlantilla(const json& v)
 {
-    if (v.is_number_unsigned())
-        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
-                   ? std::optional<qint64>(static_cast<qint64>(v.get<std::uint64_t>()))
-                   : std::nullopt;
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float()) {
-        // Solo lo que cabe en 64 bits con signo (2^63 ya no): convertir lo demás no está definido.
-        const double d = v.get<double>();
-        if (!std::isfinite(d) || d < -0x1p63 || d >= 0x1p63)
-            return std::nullopt;
-        return static_cast<qint64>(d);
-    }
-    return std::nullopt;
+    return FilasBackend::entero64(v);
 }
 
 QString textoPlantilla(const json& v, const QString& porDefecto)

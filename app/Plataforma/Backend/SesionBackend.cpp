@@ -1,9 +1,9 @@
 #include "SesionBackend.h"
 
+#include "FilasBackend.h"
+
 #include <QtNumeric>
 
-#include <cmath>
-#include <cstdint>
 #include <limits>
 
 QString SesionBackend::usuarioId() const
@@ -30,24 +30,9 @@ std::optional<SesionBackend> SesionBackend::desdeJson(const nlohmann::ordered_js
             return std::nullopt;
         return QString::fromStdString(it->get<std::string>());
     };
-    // Un número que cabe en 64 bits con signo (un real, truncado); convertir uno que no cabe no está
-    // definido.
     auto numero = [&j](const char* clave) -> std::optional<qint64> {
         auto it = j.find(clave);
-        if (it == j.end())
-            return std::nullopt;
-        if (it->is_number_unsigned())
-            return it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
-                       ? std::optional<qint64>(static_cast<qint64>(it->get<std::uint64_t>()))
-                       : std::nullopt;
-        if (it->is_number_integer())
-            return it->get<qint64>();
-        if (it->is_number_float()) {
-            const double d = it->get<double>();
-            if (std::isfinite(d) && d >= -0x1p63 && d < 0x1p63)
-                return static_cast<qint64>(d);
-        }
-        return std::nullopt;
+        return it == j.end() ? std::nullopt : FilasBackend::entero64(*it);
     };
     SesionBackend s;
     auto acceso = texto("access_token");
