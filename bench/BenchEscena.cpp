@@ -553,8 +553,12 @@ static void GraficaVivaPuntoNuevo(benchmark::State& estado)
         conGraficasVivas(m, precarga, std::make_shared<const Diagrama>(m.documento));
     std::unique_ptr<NodoDiagrama> nodo;
     for (const auto& e : m.pantalla().elementos())
-        if (!nodo && e->clase() == TipoElemento::grafica)
+        if (!nodo && e->clase() == TipoElemento::grafica) {
             nodo = contexto.construirGrafica(*e);
+            // Fuera de la escena nadie le da su caja: el tamaño de su marco, como al pintarla en ella.
+            if (nodo)
+                nodo->fijarRect(QRectF(QPointF(), e->marco().rect().size()));
+        }
     auto* grafica = dynamic_cast<GraficaDiagramaNodo*>(nodo.get());
     if (!grafica) {
         estado.SkipWithError("sin gráfica");
@@ -562,6 +566,10 @@ static void GraficaVivaPuntoNuevo(benchmark::State& estado)
     }
     const QSizeF t = grafica->tamano();
     QImage lienzo(t.toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (lienzo.isNull()) {
+        estado.SkipWithError("la gráfica no tiene tamaño");
+        return;
+    }
     ContextoPintura c;
     c.diagrama = &contexto;
     medir(estado, m, [&](int i, bool) {

@@ -5,11 +5,36 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QWidget>
 
 #include <cstdio>
 #include <filesystem>
 
 using namespace Qt::StringLiterals;
+
+namespace EntradaRunnerInterno {
+
+// Mira los eventos de la aplicación hasta que una ventana recibe su primer pintado y entonces pide
+// salir: la salida va en cola, así que antes se pintan sus hijos y el fotograma llega a la pantalla.
+class SalidaTrasPrimerFotograma final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint) {
+            const auto* widget = qobject_cast<QWidget*>(objeto);
+            if (widget != nullptr && widget->isWindow()) {
+                qApp->removeEventFilter(this);
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace EntradaRunnerInterno
 
 std::optional<QString> EntradaRunner::enlaceDeArranque(const QStringList& argumentos)
 {
@@ -59,6 +84,8 @@ int EntradaRunner::ejecutar(int argc, char** argv)
     // contextos de OpenGL compartidos desde antes de crear la aplicación.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication aplicacion(argc, argv);
+    if (argumentos.contains(QString::fromUtf16(opcionSalirTrasPrimerFotograma)))
+        aplicacion.installEventFilter(new EntradaRunnerInterno::SalidaTrasPrimerFotograma(&aplicacion));
     AppWindow ventana(std::move(proyecto), [&motor](const ProyectoMotor&) -> std::unique_ptr<MotorApp> {
         return std::move(motor);
     });

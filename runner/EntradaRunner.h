@@ -11,6 +11,8 @@ namespace EntradaRunner {
 
 inline constexpr const char16_t* marcaEnlace = u"velmora://";
 inline constexpr const char16_t* tituloVentana = u"Velmora";
+// Opción para medir el arranque: sale (con 0) en cuanto la ventana pinta su primer fotograma.
+inline constexpr const char16_t* opcionSalirTrasPrimerFotograma = u"--salir-tras-primer-fotograma";
 
 // El enlace del arranque: el primer argumento que empieza por "velmora://" (distingue mayúsculas).
 std::optional<QString> enlaceDeArranque(const QStringList& argumentos);

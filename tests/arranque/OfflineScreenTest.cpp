@@ -848,8 +848,10 @@ TEST_F(Pantalla, BorrarPreguntaYSoloBorraDentroDeLaCarpeta)
     const qint64 kDentro = agregar({{"name", "manual.pdf"}, {"path", dentro.toStdString()}});
     const qint64 kFuera = agregar({{"name", "ajeno.pdf"}, {"path", fuera.toStdString()}});
     const qint64 kEnlace = agregar({{"name", "enlace.pdf"}, {"path", enlace.toStdString()}});
-    const qint64 kRelativo =
-        agregar({{"name", "../ajeno.pdf"}, {"path", QString(carpeta() + u"/../../"_s).toStdString() + "x"}});
+    // Sale de la carpeta hacia un nombre que no existe (uno fijo como /tmp/x puede existir en la máquina).
+    const std::string ausente = "no-existe-" + QFileInfo(_fuera.path()).fileName().toStdString();
+    const qint64 kRelativo = agregar(
+        {{"name", "../ajeno.pdf"}, {"path", QString(carpeta() + u"/../../"_s).toStdString() + ausente}});
     OfflineScreen* s = abrir();
     auto archivo = [&](qint64 clave) {
         for (const auto& a : s->_archivos())

@@ -1,8 +1,10 @@
 velmora_test(pruebas_controles
   ActividadRepositorioTest.cpp
   ControlesControllerTest.cpp
+  ControlesTabControllerTest.cpp
   ControlesTabTest.cpp
   DialogosEscrituraTest.cpp
   EntornoControles.cpp
   EntornoControles.h
-  EscriturasControlesTest.cpp)
+  EscriturasControlesTest.cpp
+  ValidacionControlTest.cpp)

@@ -256,6 +256,44 @@ TEST_F(ClienteDraviumTest, ElCuerpoSeLeeConElJuegoDeCaracteresDeclarado)
     EXPECT_EQ(r.valor()[0]["name"], "Cámara");
 }
 
+// Los bytes UTF-8 se leen de una vez; lo que esa lectura no toma sale como antes: bytes que no son UTF-8
+// con sustituciones, la marca de orden de bytes saltada y el texto que no es JSON con su mensaje.
+TEST_F(ClienteDraviumTest, ElCuerpoUtf8SeLeeUnaVezConLoRaroComoSiempre)
+{
+    struct Caso
+    {
+        QByteArray cuerpo;
+        QByteArray tipo;
+        std::optional<Json> esperado;
+    };
+    const Caso casos[] = {
+        {QByteArray("[{\"name\": \"C\xc3\xa1mara\", \"v\": 18446744073709551615}]"), "application/json",
+         Json::parse("[{\"name\": \"C\xc3\xa1mara\", \"v\": 18446744073709551615}]")},
+        {QByteArray("{\"data\": [\"a\xff"
+                    "b\"]}"),
+         "application/json; charset=UTF-8",
+         Json::parse("{\"data\": [\"a\xef\xbf\xbd"
+                     "b\"]}")},
+        {QByteArray("\xef\xbb\xbf[1]"), "application/json", Json::array({1})},
+        {QByteArray("[1,"), "application/json", std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        ServidorFijoPrueba servidor;
+        servidor.responder(200, caso.cuerpo, caso.tipo);
+        DraviumCliente::setUrlBase(servidor.url());
+        DraviumCliente cliente(u"token-prueba"_s);
+        const auto r = QCoro::waitFor(cliente.obtenerJson(u"/x"_s));
+        if (caso.esperado) {
+            ASSERT_TRUE(r.ok()) << caso.cuerpo.toStdString();
+            EXPECT_EQ(r.valor(), *caso.esperado) << caso.cuerpo.toStdString();
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.error().motivo, MotivoErrorDravium::respuestaInvalida);
+            EXPECT_TRUE(r.error().detalle && !r.error().detalle->isEmpty());
+        }
+    }
+}
+
 TEST_F(ClienteDraviumTest, ElTokenNoApareceEnNingunaLineaDeRegistro)
 {
     mensajes.clear();

@@ -11,6 +11,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -78,7 +79,7 @@ TEST(PanelesEnlace, ElPanelDeAjustesPideSusParametrosElHistorialLeeLasAlarmasYAm
     std::optional<Alarma> abierta;
     p.abrirAlarma = [&](QWidget*, const Alarma& a) { abierta = a; };
     DiagramaEnlaceVista::Dependencias d;
-    d.backend = &backend;
+    d.datos = new VisorEnlaceController(&backend);
     d.sinIconos = true;
     auto vista = std::make_unique<DiagramaEnlaceVista>(std::move(p), d, pagina);
     vista->setGeometry(pagina->rect());

@@ -18,6 +18,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ParametroVivo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ValoresVivos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Plataforma/Backend/AuthBackend.h"
@@ -124,8 +125,8 @@ protected:
     void abrir(DiagramaEnlaceVista::Parametros p, ClienteBackend* cliente = nullptr)
     {
         DiagramaEnlaceVista::Dependencias d;
-        d.backend = cliente ? cliente : backend.get();
-        d.leerInstalacion = [c = QPointer<ClienteBackend>(d.backend)](qint64 id) {
+        d.datos = new VisorEnlaceController(cliente ? cliente : backend.get());
+        d.leerInstalacion = [c = QPointer<ClienteBackend>(d.datos->cliente())](qint64 id) {
             return leerInstalacion(c, id);
         };
         d.sinIconos = true;
@@ -314,6 +315,40 @@ INSTANTIATE_TEST_SUITE_P(Casos, EstadosEnlace,
                                                       "incompatible"},
                                            CasoEstado{"documento", 3, Estado::listo, true, true, "listo"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(EnlaceDiagrama, ElControladorDelVisorLeeElDocumentoPublicadoOLaFalta)
+{
+    VisorEnlaceController datos(backend.get());
+    EXPECT_EQ(datos.cliente(), backend.get());
+    const auto sinFila = esperar(datos.cargar(enlace));
+    ASSERT_TRUE(sinFila.ok()) << sinFila.error().toStdString();
+    EXPECT_FALSE(sinFila.valor().has_value());
+    publicar(ApoyoEnlace::documento(instalacion, 2));
+    const auto leido = esperar(datos.cargar(enlace));
+    ASSERT_TRUE(leido.ok()) << leido.error().toStdString();
+    ASSERT_TRUE(leido.valor().has_value());
+    EXPECT_EQ(leido.valor()->version(), 2);
+    ASSERT_TRUE(datos.lectorArchivos());
+    EXPECT_EQ(datos.lectorArchivos(), datos.lectorArchivos());
+}
+
+TEST_F(EnlaceDiagrama, ElControladorDelVisorDaElFalloSinServidorOSinCliente)
+{
+    ClienteBackend::Opciones opciones;
+    opciones.tiempoLimiteMs = 5000;
+    ClienteBackend muerto(u"http://127.0.0.1:1"_s, servidor.claveAnon(), opciones);
+    VisorEnlaceController sinServidor(&muerto);
+    const auto r = esperar(sinServidor.cargar(enlace));
+    ASSERT_FALSE(r.ok());
+    EXPECT_FALSE(r.error().isEmpty());
+
+    auto cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
+    VisorEnlaceController sinCliente(cliente.get());
+    cliente.reset();
+    const auto s = esperar(sinCliente.cargar(enlace));
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.error(), u"sin cliente del backend"_s);
+}
 
 TEST_F(EnlaceDiagrama, UnaCargaDeMasDe20SDaErrorYReintentarVuelveACargar)
 {

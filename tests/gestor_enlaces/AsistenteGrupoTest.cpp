@@ -45,7 +45,7 @@ Json usuario(const std::string& id, const std::string& nombre, const std::string
 std::unique_ptr<GrupoEnlacesFormScreen> asistente(int enlaces, std::optional<Json> editar = std::nullopt)
 {
     auto a = std::make_unique<GrupoEnlacesFormScreen>(
-        editar, [] {}, [] {});
+        new GrupoEnlacesController(editar), [] {}, [] {});
     QList<Json> lista;
     for (int i = 1; i <= enlaces; ++i)
         lista.append(

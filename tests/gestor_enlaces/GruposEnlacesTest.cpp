@@ -3,10 +3,12 @@
 // administrador, las filas de permisos tal como se escriben, y las portadas (recorte, ruta, borrado).
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/EstadoAsistenteGrupo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/GrupoEnlacesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/ImagenesGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/AsistenteGrupo/RepositorioGrupo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GruposEnlacesVisibilidad.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesRepositorio.h"
 #include "Main/Shell/EfectoShell.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -340,6 +342,80 @@ TEST_F(GruposEnlaces, UnFalloAMitadDeGuardarNoDejaNada)
     EXPECT_EQ(foto(), antes);
 }
 
+TEST_F(GruposEnlaces, ControladorDelAsistenteCargaGuardaYBorra)
+{
+    sesion(correoAdmin);
+    GrupoEnlacesController crear(std::nullopt, backend.get());
+    int avisos = 0;
+    QObject::connect(&crear, &GrupoEnlacesController::cambiado, [&] { ++avisos; });
+    ASSERT_TRUE(esperar(crear.cargar()));
+    EXPECT_EQ(avisos, 2);
+    EXPECT_FALSE(crear.estado().cargando);
+    EXPECT_FALSE(crear.estado().cargaFallida);
+    auto& e = crear.estado();
+    e.titulo = u"Desde el controlador"_s;
+    e.enlacesSeleccionados = ids({enl[0], enl[3]});
+    e.usuariosSeleccionados = {QString::fromStdString(idAna)};
+    ASSERT_TRUE(esperar(crear.cargarPermisos(QString::fromStdString(idAna))));
+    EXPECT_TRUE(e.permisosCargados(QString::fromStdString(idAna)));
+    ASSERT_TRUE(esperar(crear.guardar()));
+    // Guardado: sigue «guardando» hasta que el asistente se cierra; repetirlo no crea otro grupo.
+    EXPECT_TRUE(e.guardando);
+    ASSERT_TRUE(esperar(crear.guardar()));
+    const auto filas = BaseDatosPrueba::instancia().consultar(
+        "SELECT id FROM public.instalaciones_enlaces_grupos WHERE titulo = 'Desde el controlador'");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(visibles(idAna), lista({0, 2}));
+
+    // Al editarlo, la carga trae lo guardado; borrarlo lo quita.
+    GrupoEnlacesController editar(Json{{"id", std::stoll(filas[0][0])}, {"titulo", "Desde el controlador"}},
+                                  backend.get());
+    ASSERT_TRUE(esperar(editar.cargar()));
+    EXPECT_EQ(editar.estado().enlacesSeleccionados, ids({enl[0], enl[3]}));
+    ASSERT_TRUE(esperar(editar.eliminar()));
+    EXPECT_TRUE(
+        BaseDatosPrueba::instancia()
+            .consultar("SELECT id FROM public.instalaciones_enlaces_grupos WHERE id = $1", {filas[0][0]})
+            .empty());
+}
+
+TEST_F(GruposEnlaces, ControladorDelAsistenteRespondeAlFalloYLoDejaReintentar)
+{
+    // Sin servidor: la carga falla y lo marca.
+    ClienteBackend::Opciones opciones;
+    opciones.tiempoLimiteMs = 5000;
+    ClienteBackend muerto(u"http://127.0.0.1:1"_s, u"k"_s, opciones);
+    GrupoEnlacesController sinServidor(std::nullopt, &muerto);
+    EXPECT_FALSE(esperar(sinServidor.cargar()));
+    EXPECT_TRUE(sinServidor.estado().cargaFallida);
+    EXPECT_FALSE(sinServidor.estado().cargando);
+    EXPECT_FALSE(esperar(sinServidor.cargarPermisos(QString::fromStdString(idAna))));
+    EXPECT_FALSE(sinServidor.estado().cargandoPermisos.contains(QString::fromStdString(idAna)));
+    // Sin grupo que editar no hay nada que borrar.
+    EXPECT_FALSE(esperar(sinServidor.eliminar()));
+    EXPECT_FALSE(sinServidor.estado().guardando);
+
+    // Un guardado que el backend rechaza vuelve a dejar guardar y no escribe nada.
+    sesion(correoAdmin);
+    GrupoEnlacesController c(std::nullopt, backend.get());
+    ASSERT_TRUE(esperar(c.cargar()));
+    c.estado().titulo = u"Rechazado"_s;
+    c.estado().usuariosSeleccionados = {QString::fromStdString(idAna)};
+    BaseDatosPrueba::instancia().ejecutar("CREATE OR REPLACE FUNCTION public.fallo_inyectado() RETURNS "
+                                          "trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                                          "EXCEPTION 'fallo inyectado'; END $$;"
+                                          "CREATE TRIGGER fallo_inyectado BEFORE INSERT ON "
+                                          "public.instalaciones_enlaces_grupos_usuarios FOR EACH ROW "
+                                          "EXECUTE FUNCTION public.fallo_inyectado();");
+    const std::string antes = foto();
+    EXPECT_FALSE(esperar(c.guardar()));
+    EXPECT_FALSE(c.estado().guardando);
+    EXPECT_EQ(foto(), antes);
+    BaseDatosPrueba::instancia().ejecutar(
+        "DROP TRIGGER IF EXISTS fallo_inyectado ON public.instalaciones_enlaces_grupos_usuarios;");
+    EXPECT_TRUE(esperar(c.guardar()));
+}
+
 TEST_F(GruposEnlaces, RepetirElMismoGuardadoNoCambiaNadaMas)
 {
     sesion(correoAdmin);
@@ -630,9 +706,9 @@ TEST_F(GruposEnlaces, ListaDeInstalacionesCuentasYOrdenDeZaA)
     bool cerrado = false;
     bool cambios = true;
     ListaInstalacionesScreen::Opciones o;
-    o.backend = backend.get();
     o.nuevoGrupo = [](QWidget*) -> QCoro::Task<bool> { co_return true; };
     ListaInstalacionesScreen lista(
+        new ListaInstalacionesController(backend.get()),
         [&](bool c) {
             cerrado = true;
             cambios = c;
@@ -682,19 +758,81 @@ TEST_F(GruposEnlaces, ListaDeInstalacionesCuentasYOrdenDeZaA)
     EXPECT_TRUE(cerrado);
     EXPECT_TRUE(cambios);
 
-    // cargarTarjeta: una fila exacta, o el error al que llama.
-    const auto t = esperar(cargarTarjeta(backend.get(), std::stoll(inst[1])));
+    // La ficha de una instalación: una fila exacta, o el error al que llama.
+    GestorEnlacesRepositorio repositorio(backend.get());
+    const auto t = esperar(repositorio.instalacion(std::stoll(inst[1])));
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(t.valor().nombre(), u"Dos"_s);
-    EXPECT_FALSE(esperar(cargarTarjeta(backend.get(), 987654321)).ok());
+    EXPECT_FALSE(esperar(repositorio.instalacion(987654321)).ok());
+}
+
+TEST_F(GruposEnlaces, ControladorDeLaListaLeeYAlRecargarConservaLasFilas)
+{
+    sesion(correoAdmin);
+    ListaInstalacionesController controlador(backend.get());
+    QList<std::pair<bool, int>> avisos; // (cargando, filas) en cada aviso
+    QObject::connect(&controlador, &ListaInstalacionesController::cambiado, [&] {
+        avisos.append({controlador.cargando(), int(controlador.instalaciones().size())});
+    });
+    EXPECT_TRUE(controlador.cargando());
+    QCoro::waitFor(controlador.cargar());
+    ASSERT_FALSE(controlador.error());
+    QStringList nombres;
+    for (const auto& i : controlador.instalaciones())
+        nombres << i.tarjeta.nombre() + u'=' + QString::number(i.enlaces);
+    EXPECT_EQ(nombres, (QStringList{u"Uno=2"_s, u"Tres=1"_s, u"Dos=1"_s, u"Cuatro=1"_s}));
+    EXPECT_EQ(avisos, (QList<std::pair<bool, int>>{{true, 0}, {false, 4}}));
+
+    // Una recarga con filas no vuelve a «cargando» y trae lo nuevo.
+    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.instalaciones (nombre) VALUES ('Alfa');");
+    avisos.clear();
+    QCoro::waitFor(controlador.cargar());
+    EXPECT_EQ(avisos, (QList<std::pair<bool, int>>{{false, 4}, {false, 5}}));
+    EXPECT_EQ(controlador.instalaciones().last().tarjeta.nombre(), u"Alfa"_s);
+
+    // Dos lecturas seguidas: solo se aplica la más nueva, una vez.
+    avisos.clear();
+    auto primera = controlador.cargar();
+    auto segunda = controlador.cargar();
+    QCoro::waitFor(std::move(primera));
+    QCoro::waitFor(std::move(segunda));
+    EXPECT_EQ(avisos, (QList<std::pair<bool, int>>{{false, 5}, {false, 5}, {false, 5}}));
+}
+
+TEST_F(GruposEnlaces, ControladorDeLaListaMarcaElFalloSinPerderLoLeido)
+{
+    // Sin servidor al otro lado: fallo de red, ni filas ni «cargando».
+    ClienteBackend::Opciones opciones;
+    opciones.tiempoLimiteMs = 5000;
+    ClienteBackend muerto(u"http://127.0.0.1:1"_s, u"k"_s, opciones);
+    ListaInstalacionesController sinServidor(&muerto);
+    QCoro::waitFor(sinServidor.cargar());
+    EXPECT_TRUE(sinServidor.error());
+    EXPECT_FALSE(sinServidor.cargando());
+    EXPECT_TRUE(sinServidor.instalaciones().isEmpty());
+
+    // Tras una lectura buena, perder el cliente deja las filas y marca el error.
+    auto cliente = std::make_unique<ClienteBackend>(ServidorBackendPrueba::instancia().url(),
+                                                    ServidorBackendPrueba::instancia().claveAnon(), opciones);
+    ASSERT_TRUE(esperar(cliente->auth()->iniciarSesionConContrasena(QString::fromUtf8(correoAdmin),
+                                                                    QString::fromUtf8(clave)))
+                    .ok());
+    ListaInstalacionesController controlador(cliente.get());
+    QCoro::waitFor(controlador.cargar());
+    ASSERT_FALSE(controlador.error());
+    ASSERT_EQ(controlador.instalaciones().size(), 4);
+    cliente.reset();
+    QCoro::waitFor(controlador.cargar());
+    EXPECT_TRUE(controlador.error());
+    EXPECT_FALSE(controlador.cargando());
+    EXPECT_EQ(controlador.instalaciones().size(), 4);
 }
 
 TEST_F(GruposEnlaces, ListaDeInstalacionesSeRecargaAlTirarHaciaAbajo)
 {
     sesion(correoAdmin);
-    ListaInstalacionesScreen::Opciones o;
-    o.backend = backend.get();
-    auto lista = std::make_unique<ListaInstalacionesScreen>([](bool) {}, o);
+    auto lista = std::make_unique<ListaInstalacionesScreen>(new ListaInstalacionesController(backend.get()),
+                                                            [](bool) {});
     UtilWidgets::mostrar(lista.get(), QSize(1000, 800));
     ASSERT_TRUE(esperarQue([&] { return !lista->cargando(); }));
     const auto antes = lista->instalaciones().size();
@@ -739,12 +877,12 @@ TEST_F(GruposEnlaces, ListaDeInstalacionesEntraEscalonadaYEnCompactoFlota)
     sesion(correoAdmin);
     int grupos = 0;
     ListaInstalacionesScreen::Opciones o;
-    o.backend = backend.get();
     o.nuevoGrupo = [&grupos](QWidget*) -> QCoro::Task<bool> {
         ++grupos;
         co_return false;
     };
-    auto lista = std::make_unique<ListaInstalacionesScreen>([](bool) {}, o);
+    auto lista = std::make_unique<ListaInstalacionesScreen>(
+        new ListaInstalacionesController(backend.get()), [](bool) {}, o);
     UtilWidgets::mostrar(lista.get(), QSize(1000, 800));
     ASSERT_TRUE(esperarQue([&] { return !lista->cargando(); }));
     ASSERT_FALSE(lista->error());

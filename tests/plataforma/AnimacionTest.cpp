@@ -274,6 +274,30 @@ TEST(TickerFotogramas, ConElRelojRealLatenJuntos)
     EXPECT_FALSE(segundo.activo());
 }
 
+// Programar y cancelar sin volver al bucle de eventos no deja temporizadores vivos ni borrados
+// pendientes; lo que sigue programado sí se ejecuta.
+TEST(RelojReal, CancelarSueltaElTemporizadorEnElActo)
+{
+    QObject contexto;
+    for (int i = 0; i < 1000; ++i)
+        Reloj::real().cancelar(Reloj::real().programar(std::chrono::seconds(60), &contexto, [] {}));
+    EXPECT_TRUE(contexto.findChildren<QTimer*>().isEmpty());
+
+    bool ejecutada = false;
+    bool cancelada = false;
+    const auto seguir =
+        Reloj::real().programar(std::chrono::milliseconds(1), &contexto, [&] { ejecutada = true; });
+    Reloj::real().cancelar(
+        Reloj::real().programar(std::chrono::milliseconds(1), &contexto, [&] { cancelada = true; }));
+    EXPECT_EQ(contexto.findChildren<QTimer*>().size(), 1);
+    QEventLoop bucle;
+    Reloj::real().programar(std::chrono::milliseconds(20), &contexto, [&] { bucle.quit(); });
+    bucle.exec();
+    EXPECT_TRUE(ejecutada);
+    EXPECT_FALSE(cancelada);
+    Reloj::real().cancelar(seguir);
+}
+
 TEST(ValorObservable, AvisaSoloCuandoCambia)
 {
     ValorObservable<double> inclinacion(0.0);

@@ -110,6 +110,16 @@ TEST_F(Instancia, UnSegundoArranqueConEnlaceLoEntregaALaPrimera)
     EXPECT_EQ(recibidos, QStringList{u"velmora://instalacion/42"_s});
 }
 
+// Para medir el arranque: la ventana pinta su primer fotograma y el programa sale por sí solo, con 0.
+TEST_F(Instancia, ConLaOpcionDeMedirSaleTrasElPrimerFotograma)
+{
+    QProcess* programa = arrancar({QString::fromUtf16(EntradaRunner::opcionSalirTrasPrimerFotograma)});
+    ASSERT_TRUE(esperarQue([programa] { return programa->state() == QProcess::NotRunning; }, 30000))
+        << programa->readAllStandardError().toStdString();
+    EXPECT_EQ(programa->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa->exitCode(), 0) << programa->readAllStandardError().toStdString();
+}
+
 TEST_F(Instancia, UnArranqueSinEnlaceAbreAunqueHayaInstancia)
 {
     InstanciaUnica primera;

@@ -10,9 +10,11 @@
 #include "Main/Arranque/Entorno.h"
 #include "Main/Arranque/RegistroAccesos.h"
 #include "Main/Arranque/UpdateManager.h"
+#include "Main/Navegacion/AperturaInstalacionController.h"
 #include "Main/Navegacion/BannerPersonificacion.h"
 #include "Main/Navegacion/BarraInferiorMovil.h"
 #include "Main/Navegacion/BordeArrastreSidebar.h"
+#include "Main/Navegacion/EnlacesInstalacionRepositorio.h"
 #include "Main/Navegacion/MenuLateral.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/GestorEnlacesScreen.h"
 #include "Main/Navegacion/Pestanas/PantallaPestana.h"
@@ -287,6 +289,31 @@ TEST_F(PrincipalScreenP, AbrirUnaInstalacionVaAlEnlaceDeMenorOrden)
     esperar(pantalla->abrirInstalacionVelmora(9102));
     EXPECT_EQ(activa(), u"Velmora Intelligence"_s);
     EXPECT_TRUE(pantalla->gruposAbiertos().contains(u"Herramientas"_s));
+}
+
+TEST_F(PrincipalScreenP, ElDestinoDeUnaInstalacionEsSuPrimerEnlaceOLasAlarmasYNadaSiNoSePuedeLeer)
+{
+    BaseDatosPrueba::instancia().ejecutar(
+        "INSERT INTO public.instalaciones (id, nombre) VALUES (9141, 'Destino con'), (9142, 'Destino sin') "
+        "ON CONFLICT DO NOTHING;"
+        "INSERT INTO public.instalaciones_enlaces (id, instalacion_id, titulo, orden) VALUES "
+        "(9241, 9141, 'Tercero', 3), (9242, 9141, 'Primero', 1) ON CONFLICT DO NOTHING;");
+    const Cuenta admin = crear("destino.principal@velmora.test", "admin");
+    iniciarSesion(admin);
+    AperturaInstalacionController aperturas;
+    const auto con = esperar(aperturas.destino(9141));
+    ASSERT_TRUE(con);
+    EXPECT_EQ(con->enlaceId, 9242);
+    const auto sin = esperar(aperturas.destino(9142));
+    ASSERT_TRUE(sin);
+    EXPECT_FALSE(sin->enlaceId);
+
+    // Sin servidor al otro lado la lectura falla: no hay adónde ir.
+    ClienteBackend::Opciones opciones;
+    opciones.tiempoLimiteMs = 5000;
+    ClienteBackend muerto(u"http://127.0.0.1:1"_s, u"k"_s, opciones);
+    AperturaInstalacionController sinServidor(new EnlacesInstalacionRepositorio(&muerto));
+    EXPECT_FALSE(esperar(sinServidor.destino(9141)));
 }
 
 TEST_F(PrincipalScreenP, PersonificarYSalir)

@@ -8,6 +8,7 @@ velmora_test(pruebas_shell
   EstiloShellTest.cpp
   GridReordenableTest.cpp
   KitAsistenteTest.cpp
+  KitEditorTest.cpp
   MenuLateralTest.cpp
   PanelesFlotantesTest.cpp
   PestanasTest.cpp

@@ -1,4 +1,4 @@
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
+#include "Diagrama/Formulas/ResolutorValores.h"
 #include "Diagrama/Formulas/ValidarCalculado.h"
 
 #include "NombreCaso.h"

@@ -217,6 +217,119 @@ TEST_F(VistasVivasTest, LaInsigniaSeVeFueraDeUnaCajaRedondeadaYSuSitioSeRepintaD
     EXPECT_GT(qGray(img.pixel(dentroInsignia)), 100);
 }
 
+// Una vista de valor con un estado fijo que se cambia a mano.
+class ValorFijo final : public VistaValorViva
+{
+public:
+    ValorFijo(std::shared_ptr<const ElementoParametro> e, const QString& texto) : VistaValorViva(std::move(e))
+    {
+        // Donde la pone el elemento: en todo su marco (sin relleno interior).
+        fijarRect(QRectF(QPointF(), elemento().marco().rect().size()));
+        cambiar(texto, 0);
+    }
+    void cambiar(const QString& texto, qint64 ahoraMs)
+    {
+        _estado = {.forma = Forma::valor, .texto = texto, .valor = texto.toDouble()};
+        actualizar({}, ahoraMs);
+    }
+
+protected:
+    Estado calcular() const override { return _estado; }
+
+private:
+    Estado _estado;
+};
+
+// La vista pintada en (10, 10) a esa escala, con ese presupuesto de cachés, a los 5 s.
+QImage pintarValor(VistaValorViva& v, double escala, PresupuestoCaches* presupuesto)
+{
+    QImage img(QSize(440, 120), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    ContextoPintura c;
+    c.tiempoMs = 5000;
+    c.presupuesto = presupuesto;
+    QPainter p(&img);
+    p.scale(escala, escala);
+    p.translate(10, 10);
+    v.pintar(p, c);
+    return img;
+}
+
+// Fracción de píxeles en los que algún canal difiere en más de 64.
+double distintos(const QImage& a, const QImage& b)
+{
+    qint64 n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y);
+            const QRgb w = b.pixel(x, y);
+            n += std::abs(qRed(u) - qRed(w)) > 64 || std::abs(qGreen(u) - qGreen(w)) > 64 ||
+                 std::abs(qBlue(u) - qBlue(w)) > 64;
+        }
+    return static_cast<double>(n) / (static_cast<double>(a.width()) * a.height());
+}
+
+// Donde hay tinta: el rectángulo de los píxeles oscuros.
+QRect tinta(const QImage& img)
+{
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST(ValorVivoEnImagen, SinPresupuestoTrasAcercarPintaLaImagenViejaEscaladaYLaRehaceCuandoLoHay)
+{
+    ValorFijo v(elemento("eq", 1), u"21.5"_s);
+    pintarValor(v, 1, nullptr);
+    EXPECT_FALSE(v.pendiente());
+    // Agotado: sin rehacer (no gasta) y pendiente; lo que pinta es la imagen de antes, escalada.
+    PresupuestoCaches agotado{.limiteNs = 1, .gastadoNs = 1};
+    const QImage escalada = pintarValor(v, 1.5, &agotado);
+    EXPECT_TRUE(v.pendiente());
+    EXPECT_EQ(agotado.gastadoNs, 1);
+    PresupuestoCaches libre{.limiteNs = 1'000'000'000};
+    const QImage rehecha = pintarValor(v, 1.5, &libre);
+    EXPECT_FALSE(v.pendiente());
+    EXPECT_GT(libre.gastadoNs, 0);
+    ValorFijo nueva(elemento("eq", 1), u"21.5"_s);
+    EXPECT_EQ(rehecha, pintarValor(nueva, 1.5, nullptr));
+    // La vieja escalada: el mismo texto en el mismo sitio, menos nítido.
+    EXPECT_NE(escalada, rehecha);
+    const QRect t = tinta(rehecha);
+    ASSERT_GT(t.width(), 20);
+    const QRect e = tinta(escalada);
+    // A lo más 3 px de lado: el texto hecho a otra escala sale con otra rejilla de letra.
+    const auto cerca = [](QPoint a, QPoint b) {
+        return std::max(std::abs(a.x() - b.x()), std::abs(a.y() - b.y())) <= 3;
+    };
+    EXPECT_TRUE(cerca(e.topLeft(), t.topLeft()));
+    EXPECT_TRUE(cerca(e.bottomRight(), t.bottomRight()));
+    // Ya al día, otra pintura a esa escala no rehace nada.
+    PresupuestoCaches otro{.limiteNs = 1'000'000'000};
+    pintarValor(v, 1.5, &otro);
+    EXPECT_EQ(otro.gastadoNs, 0);
+}
+
+TEST(ValorVivoEnImagen, UnTextoNuevoSinPresupuestoSeComponeDirectoYNoSeQuedaElViejo)
+{
+    ValorFijo v(elemento("eq", 1), u"21.5"_s);
+    const QImage vieja = pintarValor(v, 1, nullptr);
+    v.cambiar(u"87.25"_s, 1000);
+    PresupuestoCaches agotado{.limiteNs = 1, .gastadoNs = 1};
+    const QImage directa = pintarValor(v, 1, &agotado);
+    EXPECT_TRUE(v.pendiente());
+    ValorFijo nueva(elemento("eq", 1), u"87.25"_s);
+    const QImage fresca = pintarValor(nueva, 1, nullptr);
+    ASSERT_GT(distintos(vieja, fresca), 0.001);
+    EXPECT_LT(distintos(directa, fresca), 0.0002);
+    PresupuestoCaches libre{.limiteNs = 1'000'000'000};
+    EXPECT_EQ(pintarValor(v, 1, &libre), fresca);
+    EXPECT_FALSE(v.pendiente());
+}
+
 // Con las animaciones: los puntos de carga dan paso al valor o al comando con un fundido de 300 ms. Un
 // fotograma pintado a medias del fundido no se queda en pantalla: el siguiente fotograma, ya acabado el
 // fundido, pinta el reposo, igual que una pintura nueva de la misma escena.
@@ -260,18 +373,18 @@ TEST_F(VistasVivasTest, TrasElFundidoDeLosPuntosQuedaElReposoYNoElFotogramaAMedi
             otra.valoresCambiados(0);
             otra.pintarCompleto(q, t);
         }
-        int distintos = 0;
+        int difieren = 0;
         for (int y = 0; y < pantalla.height(); ++y)
             for (int x = 0; x < pantalla.width(); ++x) {
                 const QRgb a = pantalla.pixel(x, y);
                 const QRgb b = nueva.pixel(x, y);
-                distintos += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                                         std::abs(qBlue(a) - qBlue(b)) >
-                                     24
-                                 ? 1
-                                 : 0;
+                difieren += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                                        std::abs(qBlue(a) - qBlue(b)) >
+                                    24
+                                ? 1
+                                : 0;
             }
-        EXPECT_EQ(distintos, 0);
+        EXPECT_EQ(difieren, 0);
     }
 }
 

@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 // Entradas públicas sobre nlohmann::ordered_json.
@@ -18,36 +22,55 @@ inline VistaJson::Nlohmann vista(const nlohmann::ordered_json& json)
     return VistaJson::Nlohmann(&json);
 }
 
+// Primera comilla o barra inversa desde `i` (o `n`): de 16 en 16 bytes donde hay SSE2.
+std::size_t comillaOBarra(const char* t, std::size_t i, std::size_t n)
+{
+#ifdef __SSE2__
+    const __m128i comilla = _mm_set1_epi8('"');
+    const __m128i barra = _mm_set1_epi8('\\');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, comilla), _mm_cmpeq_epi8(v, barra)));
+        if (m)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+    }
+#endif
+    while (i < n && t[i] != '"' && t[i] != '\\')
+        ++i;
+    return i;
+}
+
 // Si algún número fuera de las cadenas es de los que RapidJSON 1.1 con precisión completa lee distinto
 // que nlohmann: todas las cifras a cero con exponente ("0e308": pasa un cero a clz, no definido), un
 // exponente de más de 300 o más de 300 cifras (fuera de rango da infinito donde nlohmann da error).
+// Se recorre en cada lectura antes que RapidJSON: las cadenas (casi todo el texto) se saltan por bloques
+// y los números se miran sin llamadas por carácter.
 bool numeroExtremo(const char* t, std::size_t n)
 {
-    bool enCadena = false;
-    for (std::size_t i = 0; i < n; ++i) {
+    const auto cifra = [](char c) { return static_cast<unsigned char>(c - '0') <= 9; };
+    std::size_t i = 0;
+    while (i < n) {
         const char c = t[i];
-        if (enCadena) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                enCadena = false;
-            continue;
-        }
         if (c == '"') {
-            enCadena = true;
+            // Hasta la comilla que cierra; la barra inversa salta lo que escapa.
+            for (i = comillaOBarra(t, i + 1, n); i < n && t[i] == '\\'; i = comillaOBarra(t, i + 2, n)) {
+                if (i + 2 > n)
+                    return false;
+            }
+            ++i;
             continue;
         }
-        if (c != '-' && (c < '0' || c > '9'))
+        if (c != '-' && !cifra(c)) {
+            ++i;
             continue;
+        }
         bool soloCeros = true;
         bool exponente = false;
         std::size_t cifras = 0;
         std::size_t valorExponente = 0;
-        for (; i < n && t[i] != '\0' && (std::strchr("+-.eE", t[i]) || (t[i] >= '0' && t[i] <= '9')); ++i) {
+        for (; i < n; ++i) {
             const char d = t[i];
-            if (d == 'e' || d == 'E') {
-                exponente = true;
-            } else if (d >= '0' && d <= '9') {
+            if (cifra(d)) {
                 if (exponente) {
                     valorExponente = std::min<std::size_t>(
                         valorExponente * 10 + static_cast<std::size_t>(d - '0'), 100000);
@@ -55,11 +78,14 @@ bool numeroExtremo(const char* t, std::size_t n)
                     ++cifras;
                     soloCeros = soloCeros && d == '0';
                 }
+            } else if (d == 'e' || d == 'E') {
+                exponente = true;
+            } else if (d != '+' && d != '-' && d != '.') {
+                break;
             }
         }
         if ((exponente && soloCeros) || valorExponente > 300 || cifras > 300)
             return true;
-        --i;
     }
     return false;
 }

@@ -134,6 +134,30 @@ std::vector<QRect> juntarParches(std::vector<QRect> rects, double holgura)
     return rects;
 }
 
+// Si dos rectángulos del dispositivo (normalizados) comparten algún píxel; en línea: se pregunta por cada
+// nodo y cada zona en movimiento al clasificar.
+inline bool cortan(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom() &&
+           !a.isEmpty() && !b.isEmpty();
+}
+
+// La unión de los rectángulos por parejas, en árbol: añadirlos uno a uno a una región crece con el
+// cuadrado de sus trozos.
+QRegion unirTodos(const std::vector<QRect>& rects)
+{
+    std::vector<QRegion> regiones(rects.begin(), rects.end());
+    while (regiones.size() > 1) {
+        std::size_t k = 0;
+        for (std::size_t j = 0; j + 1 < regiones.size(); j += 2)
+            regiones[k++] = regiones[j].united(regiones[j + 1]);
+        if (regiones.size() % 2)
+            regiones[k++] = std::move(regiones.back());
+        regiones.resize(k);
+    }
+    return regiones.empty() ? QRegion() : regiones.front();
+}
+
 double escalaDe(const QTransform& t)
 {
     return std::sqrt(std::abs(t.determinant()));
@@ -241,6 +265,7 @@ void EscenaDiagrama::clasificar(bool conservar)
     if (conservar)
         viejos = std::move(_parches);
     _parches.assign(n, {});
+    _libres.assign(n, {});
     _despierto.resize(n, false);
     _despertables.clear();
     _cambiados.clear();
@@ -312,8 +337,10 @@ void EscenaDiagrama::clasificar(bool conservar)
         if (!capa.soloMovimiento)
             continue;
         const auto i = static_cast<std::size_t>(capa.indice);
+        Tapado tapado = tapadoDe(i);
+        _libres[i] = std::move(tapado.libres);
         std::vector<Parche>& nuevos = _parches[i];
-        nuevos = parchesDe(i);
+        nuevos = std::move(tapado.parches);
         if (!conservar || i >= viejos.size())
             continue;
         // Lo de debajo fuera de lo que cambió sigue valiendo: el de un parche igual o, si no, la capa de
@@ -342,26 +369,42 @@ void EscenaDiagrama::clasificar(bool conservar)
     }
 }
 
-std::vector<EscenaDiagrama::Parche> EscenaDiagrama::parchesDe(std::size_t i) const
+EscenaDiagrama::Tapado EscenaDiagrama::tapadoDe(std::size_t i) const
 {
-    // Sin solaparse: lo de encima se pinta una sola vez en cada píxel.
-    QRegion tapado;
-    for (const QRect& zona : _zonasMovimiento[i])
-        for (std::size_t j = i + 1; j < _nodos.size(); ++j) {
-            if (_arriba[j] || !_rectsExactos[j].intersects(zona))
+    using namespace EscenaDiagramaInterno;
+    const QList<QRect>& zonas = _zonasMovimiento[i];
+    QRect todas;
+    for (const QRect& zona : zonas)
+        todas |= zona;
+    // Solo los nodos posteriores de la capa de fondo que tocan alguna zona.
+    std::vector<std::size_t> candidatos;
+    for (std::size_t j = i + 1; j < _nodos.size(); ++j)
+        if (!_arriba[j] && cortan(_rectsExactos[j], todas))
+            candidatos.push_back(j);
+    Tapado tapado;
+    std::vector<QRect> encima;
+    std::vector<QRect> enTodas;
+    for (const QRect& zona : zonas) {
+        encima.clear();
+        for (std::size_t j : candidatos) {
+            if (!cortan(_rectsExactos[j], zona))
                 continue;
             if (_zonasPintadas[j].isEmpty())
-                tapado += _rectsExactos[j].intersected(zona);
+                encima.push_back(_rectsExactos[j].intersected(zona));
             else
                 for (const QRect& p : _zonasPintadas[j])
-                    if (p.intersects(zona))
-                        tapado += p.intersected(zona);
+                    if (cortan(p, zona))
+                        encima.push_back(p.intersected(zona));
         }
-    std::vector<Parche> parches;
-    for (const QRect& r :
-         EscenaDiagramaInterno::juntarParches({tapado.begin(), tapado.end()}, holguraParches))
-        parches.push_back({r, {}, {}});
-    return parches;
+        for (const QRect& r : QRegion(zona).subtracted(unirTodos(encima)))
+            tapado.libres.push_back(r);
+        enTodas.insert(enTodas.end(), encima.begin(), encima.end());
+    }
+    // Sin solaparse: lo de encima se pinta una sola vez en cada píxel.
+    const QRegion region = unirTodos(enTodas);
+    for (const QRect& r : juntarParches({region.begin(), region.end()}, holguraParches))
+        tapado.parches.push_back({r, {}, {}});
+    return tapado;
 }
 
 void EscenaDiagrama::hacerEncima(std::size_t i, Parche& parche, const ContextoPintura& contexto)
@@ -391,7 +434,7 @@ void EscenaDiagrama::pintarZonasMovimiento(QPainter& p, std::size_t i, const QRe
 {
     if (!_baseValida) {
         // Sin capa de fondo al día no hay parches: solo los trozos que nada tapa.
-        for (const QRect& libre : trozosLibres(i)) {
+        for (const QRect& libre : _libres[i]) {
             const QRect dentro = libre.intersected(rect);
             if (dentro.isEmpty())
                 continue;
@@ -484,30 +527,6 @@ bool EscenaDiagrama::encimaDeBase(const NodoDiagrama& nodo) const
         if (_nodos[i].get() == &nodo)
             return _arriba[i];
     return false;
-}
-
-std::vector<QRect> EscenaDiagrama::trozosLibres(std::size_t i) const
-{
-    std::vector<QRect> libres;
-    for (const QRect& z : _zonasMovimiento[i]) {
-        QRegion libre(z);
-        for (std::size_t j = i + 1; j < _nodos.size(); ++j) {
-            if (_arriba[j])
-                continue;
-            const QRect& exacto = _rectsExactos[j];
-            if (!exacto.intersects(z))
-                continue;
-            if (_zonasPintadas[j].isEmpty())
-                libre -= exacto;
-            else
-                for (const QRect& p : _zonasPintadas[j])
-                    if (p.intersects(z))
-                        libre -= p;
-        }
-        for (const QRect& r : libre)
-            libres.push_back(r);
-    }
-    return libres;
 }
 
 QRect EscenaDiagrama::rectDispositivo(const NodoDiagrama& nodo) const

@@ -150,9 +150,6 @@ private:
     ContextoPintura contextoPintura(qint64 ahoraMs);
     void pintarNodo(QPainter& pintor, NodoDiagrama& nodo, const ContextoPintura& contexto) const;
     void pintarMovimientoNodo(QPainter& pintor, NodoDiagrama& nodo, const ContextoPintura& contexto) const;
-    // Trozos de las zonas en movimiento del nodo `i` (de la capa de fondo) que no tapa ningún nodo
-    // posterior de la capa de fondo.
-    std::vector<QRect> trozosLibres(std::size_t i) const;
     struct Parche
     {
         QRect rect;
@@ -160,7 +157,14 @@ private:
         QImage debajo;
         QImage encima;
     };
-    std::vector<Parche> parchesDe(std::size_t i) const;
+    // Lo que tapan los nodos posteriores de la capa de fondo en las zonas en movimiento del nodo `i`: sus
+    // parches (sin solaparse) y los trozos de las zonas que nada tapa.
+    struct Tapado
+    {
+        std::vector<Parche> parches;
+        std::vector<QRect> libres;
+    };
+    Tapado tapadoDe(std::size_t i) const;
     void hacerEncima(std::size_t i, Parche& parche, const ContextoPintura& contexto);
     void pintarZonasMovimiento(QPainter& pintor, std::size_t i, const QRect& rect, const ContextoPintura& c);
 
@@ -187,8 +191,10 @@ private:
     std::vector<QRect> _rectsExactos;
     std::vector<QList<QRect>> _zonasMovimiento;
     std::vector<QList<QRect>> _zonasPintadas;
-    // Por nodo con capa en movimiento aparte, los parches de sus zonas.
+    // Por nodo con capa en movimiento aparte, los parches de sus zonas y los trozos que nada tapa (lo que
+    // se pinta mientras no hay capa de fondo al día).
     std::vector<std::vector<Parche>> _parches;
+    std::vector<std::vector<QRect>> _libres;
     // Lo que solo vive con el puntero y si ahora está despierto.
     std::vector<int> _despertables;
     std::vector<bool> _despierto;

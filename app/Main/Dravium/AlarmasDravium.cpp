@@ -51,7 +51,7 @@ QCoro::Task<ResultadoDravium<QList<Alarma>>> AlarmasDravium::deDevice(std::optio
             registroAlarmasDravium,
             QString(u"Aviso del cloud: "_s + LecturaJsonDravium::comoTexto(aviso).value_or(QString())));
     }
-    const auto lista = listaDeRespuesta(cuerpo);
+    const Json* lista = listaEnRespuesta(cuerpo);
     if (!lista) {
         Registro::depurar(registroAlarmasDravium,
                           QString(u"Respuesta sin lista de alarmas: "_s +

@@ -41,12 +41,13 @@ ResultadoDravium<QList<T>> leerLista(ResultadoDravium<Json> respuesta, const QSt
         Registro::depurar(registroControlesDravium, u"El cloud devolvió error: "_s + *error);
         return ErrorDravium(MotivoErrorDravium::errorServidor, *error);
     }
-    const auto lista = listaDeRespuesta(respuesta.valor());
+    const Json* lista = listaEnRespuesta(respuesta.valor());
     if (!lista) {
         Registro::depurar(registroControlesDravium, u"Respuesta sin lista de "_s + descripcion);
         return MotivoErrorDravium::respuestaInvalida;
     }
     QList<T> registros;
+    registros.reserve(static_cast<qsizetype>(lista->size()));
     for (const Json& elemento : *lista)
         if (elemento.is_object())
             if (auto r = T::desdeJson(elemento))

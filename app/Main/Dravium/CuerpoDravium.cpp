@@ -53,14 +53,21 @@ std::optional<QString> errorEnCuerpo(const Json& cuerpo)
     return LecturaJsonDravium::comoTexto(*it);
 }
 
-std::optional<Json> listaDeRespuesta(const Json& cuerpo)
+const Json* listaEnRespuesta(const Json& cuerpo)
 {
     if (cuerpo.is_array())
-        return cuerpo;
+        return &cuerpo;
     if (cuerpo.is_object()) {
         const auto it = cuerpo.find("data");
         if (it != cuerpo.end() && it->is_array())
-            return *it;
+            return &*it;
     }
+    return nullptr;
+}
+
+std::optional<Json> listaDeRespuesta(const Json& cuerpo)
+{
+    if (const Json* lista = listaEnRespuesta(cuerpo))
+        return *lista;
     return std::nullopt;
 }

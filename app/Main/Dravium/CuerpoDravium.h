@@ -17,3 +17,5 @@ APP_EXPORT std::optional<nlohmann::ordered_json> decodificarCuerpoDravium(const 
 APP_EXPORT std::optional<QString> errorEnCuerpo(const nlohmann::ordered_json& cuerpo);
 // Lista que trae una respuesta: ella misma si es una lista, o su "data" si es una lista.
 APP_EXPORT std::optional<nlohmann::ordered_json> listaDeRespuesta(const nlohmann::ordered_json& cuerpo);
+// La misma lista dentro del cuerpo, sin copiarla (nullptr si no la trae).
+APP_EXPORT const nlohmann::ordered_json* listaEnRespuesta(const nlohmann::ordered_json& cuerpo);

@@ -1,5 +1,6 @@
 #include "DraviumCliente.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
 #include <QNetworkAccessManager>
@@ -31,6 +32,34 @@ QString textoCuerpo(QNetworkReply* respuesta, const QByteArray& bytes)
             return decodificador.decode(bytes);
     }
     return QString::fromUtf8(bytes);
+}
+
+// Si la respuesta declara un juego de caracteres distinto de UTF-8 (sin declarar es UTF-8).
+bool otroJuego(QNetworkReply* respuesta)
+{
+    const QByteArray tipo = respuesta->rawHeader("Content-Type").toLower();
+    const qsizetype i = tipo.indexOf("charset=");
+    if (i < 0)
+        return false;
+    QByteArray juego = tipo.mid(i + 8);
+    if (const qsizetype fin = juego.indexOf(';'); fin >= 0)
+        juego.truncate(fin);
+    juego = juego.trimmed().replace('"', "");
+    return juego != "utf-8" && juego != "utf8";
+}
+
+// El cuerpo de una respuesta correcta: los bytes UTF-8 se leen una sola vez, con LecturaJson (RapidJSON,
+// el mismo árbol que nlohmann), sin pasar antes por un QString. Lo que no lee así (otro juego de
+// caracteres, UTF-8 no válido, que se lee con sustituciones, o texto que no es JSON, que da el mensaje
+// del error) va por `decodificarCuerpoDravium` (con los límites de entrada) sobre el texto del cuerpo.
+std::optional<Json> leerCuerpo(QNetworkReply* respuesta, const QByteArray& bytes, QString* error)
+{
+    if (!otroJuego(respuesta)) {
+        Json valor = LecturaJson::leerEntrada(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (!valor.is_discarded())
+            return valor;
+    }
+    return decodificarCuerpoDravium(textoCuerpo(respuesta, bytes).toUtf8(), error);
 }
 
 bool errorDeRed(QNetworkReply::NetworkError e)
@@ -193,14 +222,13 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
     if (codigo >= 500)
         co_return ErrorDravium(MotivoErrorDravium::errorServidor, u"HTTP %1"_s.arg(codigo));
     const QByteArray bytes = respuesta->readAll();
-    const QString texto = textoCuerpo(respuesta, bytes);
     if (codigo >= 200 && codigo <= 299) {
         QString errorJson;
-        auto valor = decodificarCuerpoDravium(texto.toUtf8(), &errorJson);
+        auto valor = leerCuerpo(respuesta, bytes, &errorJson);
         if (!valor)
             co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida, errorJson);
         co_return ExitoDravium<Json>{std::move(*valor)};
     }
     co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida,
-                           u"HTTP "_s + QString::number(codigo) + u": "_s + texto);
+                           u"HTTP "_s + QString::number(codigo) + u": "_s + textoCuerpo(respuesta, bytes));
 }

@@ -5,18 +5,25 @@
 
 using namespace Qt::StringLiterals;
 
-EnlacesInstalacionRepositorio::EnlacesInstalacionRepositorio(QObject* padre) : QObject(padre) {}
+EnlacesInstalacionRepositorio::EnlacesInstalacionRepositorio(ClienteBackend* cliente, QObject* padre)
+    : QObject(padre), _cliente(cliente), _clienteUnico(cliente == nullptr)
+{}
+
+ClienteBackend* EnlacesInstalacionRepositorio::cliente() const
+{
+    return _clienteUnico ? ClienteBackend::instancia() : _cliente.data();
+}
 
 bool EnlacesInstalacionRepositorio::disponible() const
 {
-    return ClienteBackend::instancia() != nullptr;
+    return cliente() != nullptr;
 }
 
 // Tras la espera no toca nada del repositorio.
 QCoro::Task<Resultado<std::optional<qint64>, QString>>
 EnlacesInstalacionRepositorio::primerEnlace(qint64 idInstalacion)
 {
-    ClienteBackend* cliente = ClienteBackend::instancia();
+    ClienteBackend* cliente = this->cliente();
     if (!cliente)
         co_return u"sin cliente del backend"_s;
     auto respuesta = co_await cliente->desde(u"instalaciones_enlaces"_s)

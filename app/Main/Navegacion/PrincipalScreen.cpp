@@ -1,11 +1,11 @@
 #include "PrincipalScreen.h"
 
+#include "AperturaInstalacionController.h"
 #include "AreaPaginas.h"
 #include "AtajosPrincipal.h"
 #include "BannerPersonificacion.h"
 #include "BarraInferiorMovil.h"
 #include "BordeArrastreSidebar.h"
-#include "EnlacesInstalacionRepositorio.h"
 #include "IndicadorCarga.h"
 #include "MenuGrupoMovil.h"
 #include "MenuLateral.h"
@@ -31,8 +31,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-Q_LOGGING_CATEGORY(lcAlarmasVelmora, "AlarmasVelmora")
-
 const QString PrincipalScreen::credencialSesionAdmin = PersonificacionController::credencialSesionAdmin();
 
 PrincipalScreen::PrincipalScreen(QWidget* padre)
@@ -40,7 +38,7 @@ PrincipalScreen::PrincipalScreen(QWidget* padre)
       _derechos(new DerechosController(nullptr, this)),
       _personificacion(new PersonificacionController(nullptr, this)),
       _graficas(new AnclajeGraficas(_modbusController, this)),
-      _enlaces(new EnlacesInstalacionRepositorio(this)),
+      _aperturas(new AperturaInstalacionController(nullptr, this)),
       _arranque(new ArranqueSesion(_personificacion, _derechos, this)), _atajos(new AtajosPrincipal(this)),
       _entryController(new Animacion(600ms, this))
 {
@@ -402,17 +400,11 @@ void PrincipalScreen::onEnlaceAAbrirConsumido()
 QCoro::Task<> PrincipalScreen::abrirInstalacionVelmora(qint64 idInstalacion)
 {
     QPointer<PrincipalScreen> vivo(this);
-    if (!_enlaces->disponible())
+    const auto destino = co_await _aperturas->destino(idInstalacion);
+    if (!vivo || !destino)
         co_return;
-    auto enlace = co_await _enlaces->primerEnlace(idInstalacion);
-    if (!vivo)
-        co_return;
-    if (!enlace.ok()) {
-        Registro::depurar(lcAlarmasVelmora, u"No se pudo abrir la instalación: "_s + enlace.error());
-        co_return;
-    }
-    if (enlace.valor()) {
-        abrirInstalacionDesdeMapa(*enlace.valor());
+    if (destino->enlaceId) {
+        abrirInstalacionDesdeMapa(*destino->enlaceId);
         co_return;
     }
     if (auto abrirAlarmas = abrirAlarmasVelmora())

@@ -27,13 +27,13 @@
 #include <vector>
 
 class Animacion;
+class AperturaInstalacionController;
 class AreaPaginas;
 class AtajosPrincipal;
 class BannerPersonificacion;
 class BarraInferiorMovil;
 class BordeArrastreSidebar;
 class CapaVentanaAvisosVelmora;
-class EnlacesInstalacionRepositorio;
 class MenuLateral;
 class PaginadorMovil;
 class TransicionSesionOverlay;
@@ -160,7 +160,7 @@ private:
     DerechosController* _derechos;
     PersonificacionController* _personificacion;
     AnclajeGraficas* _graficas;
-    EnlacesInstalacionRepositorio* _enlaces;
+    AperturaInstalacionController* _aperturas;
     ArranqueSesion* _arranque;
     AtajosPrincipal* _atajos;
     Animacion* _entryController;

@@ -70,4 +70,6 @@ inline constexpr IconoMaterial centrarVista{0xe3b4};
 inline constexpr IconoMaterial campanaSilenciada{0xe7f6};
 inline constexpr IconoMaterial campanaSonando{0xe7f7};
 inline constexpr IconoMaterial ojoTachado{0xe8f5};
+inline constexpr IconoMaterial flechaAbajoTeclado{0xe313};
+inline constexpr IconoMaterial borrar{0xe872};
 } // namespace Iconos

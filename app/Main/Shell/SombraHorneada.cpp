@@ -116,6 +116,41 @@ void pintar(QPainter& p, const QRectF& forma, double radio, double difuminado, Q
     p.restore();
 }
 
+void pintarElevacion(QPainter& p, const QRectF& forma, double radio, double elevacion, QColor color,
+                     double escalaForma)
+{
+    if (color.alpha() == 0 || elevacion <= 0)
+        return;
+    // Horneada a la escala del dispositivo, no a la del pintor: una superficie que entra escalándose
+    // estira la misma imagen en lugar de hornear una por fotograma.
+    const double escala = p.device() ? std::max(1.0, p.device()->devicePixelRatioF()) : 1.0;
+    struct Capa
+    {
+        double alfa, desplazamiento, difuminado;
+    };
+    // La clave cae hacia abajo la mitad de la elevación; la ambiental rodea la forma.
+    for (const Capa& c :
+         {Capa{0.45, elevacion * 0.5, elevacion}, Capa{0.25, elevacion * 0.12, elevacion * 0.5}}) {
+        QColor tinta = color;
+        tinta.setAlphaF(static_cast<float>(color.alphaF() * c.alfa));
+        const QImage sombra = imagen(forma.size(), radio, c.difuminado, tinta, escala);
+        if (sombra.isNull())
+            continue;
+        const double m = margen(c.difuminado);
+        QRectF destino(forma.topLeft() - QPointF(m, m), QSizeF(sombra.size()) / escala);
+        destino.translate(0, c.desplazamiento);
+        if (escalaForma != 1.0) {
+            const QPointF centro = forma.center() + QPointF(0, c.desplazamiento);
+            destino =
+                QRectF(centro + (destino.topLeft() - centro) * escalaForma, destino.size() * escalaForma);
+        }
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(destino, sombra);
+        p.restore();
+    }
+}
+
 int horneadas()
 {
     return SombraHorneadaInterno::cache().horneadas.load();

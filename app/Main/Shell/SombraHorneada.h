@@ -22,6 +22,11 @@ APP_EXPORT double margen(double difuminado);
 APP_EXPORT QImage imagen(QSizeF tamano, double radio, double difuminado, QColor color, double escala);
 // Pinta la sombra de `forma` (coordenadas del pintor) horneada a la escala de su dispositivo.
 APP_EXPORT void pintar(QPainter& pintor, const QRectF& forma, double radio, double difuminado, QColor color);
+// Sombra de una superficie elevada `elevacion` unidades (como las de material): una clave desplazada
+// hacia abajo y una ambiental alrededor, del color dado. `escalaForma` la dibuja crecida o encogida
+// alrededor del centro de `forma` sin hornear otra (una superficie que entra escalándose).
+APP_EXPORT void pintarElevacion(QPainter& pintor, const QRectF& forma, double radio, double elevacion,
+                                QColor color, double escalaForma = 1.0);
 // Cuántas se han horneado (una por clave nueva).
 APP_EXPORT int horneadas();
 

@@ -462,6 +462,28 @@ inline constexpr QRgb noAplicada = Mensaje::avisoOscuro;
 inline constexpr QRgb sinConfirmar = textoSecundarioOpaco;
 } // namespace VisorDiagrama
 
+// Kit de diálogos del editor, su desplegable y sus menús emergentes.
+namespace KitEditor {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb tarjeta = blanco;
+inline constexpr QRgb titulo = 0xFF303030;       // títulos, textos de menú y opciones
+inline constexpr QRgb subtitulo = textoInactivo; // subtítulo, etiqueta de campo, flecha cerrada
+inline constexpr QRgb botonSecundario = textoSecundarioOpaco;
+inline constexpr QRgb rellenoCampo = 0xFFF5F5F7;  // campos y desplegable cerrado
+inline constexpr QRgb barrera = 0x61000000;       // negro al 38 %
+inline constexpr QRgb sombraTarjeta = 0x73000000; // negro al 45 %
+inline constexpr QRgb sombraLista = 0x61000000;   // negro al 38 %, listas y menús
+inline constexpr QRgb bordeEncima = 0xFFD5D5D9;   // desplegable cerrado bajo el puntero
+inline constexpr QRgb iconoCampo = 0xFF616161;
+inline constexpr QRgb marcador = textoLeyenda;
+inline constexpr QRgb filaEncima = 0xFFF3F3F5;
+inline constexpr QRgb iconoOpcion = textoSecundarioOpaco;
+inline constexpr double alfaAzulejo = 0.08;        // fondo del icono de la cabecera
+inline constexpr double alfaAzulejoPeligro = 0.14; // ... en una pregunta peligrosa
+inline constexpr double alfaPrincipalDeshabilitado = 0.40;
+inline constexpr double alfaFilaElegida = 0.07;
+} // namespace KitEditor
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

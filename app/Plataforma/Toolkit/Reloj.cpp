@@ -39,12 +39,13 @@ public:
         return id;
     }
 
+    // Se borra en el acto: con deleteLater quedaba en la cola de eventos hasta volver al bucle (y sin
+    // bucle, para siempre), y cada borrado posterior recorría esa cola entera. No hay riesgo de borrar
+    // el temporizador mientras emite: su acción lo quita de la tabla antes de ejecutarse.
     void cancelar(quint64 id) override
     {
-        if (auto temporizador = _temporizadores.take(id)) {
-            temporizador->stop();
-            temporizador->deleteLater();
-        }
+        if (QTimer* temporizador = _temporizadores.take(id))
+            delete temporizador;
     }
 
 private:

@@ -332,6 +332,8 @@ TEST(Diagrama, RealFueraDeRangoEsUnError)
         Diagrama::desdeTexto(QByteArrayLiteral(R"({"pantallas":[{"elementos":[{"":[[2e308]]}]}]})")).ok());
     EXPECT_FALSE(
         Diagrama::desdeTexto(QByteArray::fromStdString(R"({"a":1)" + std::string(400, '0') + "}")).ok());
+    // Detrás de cadenas con comillas y barras escapadas: el número sigue fuera de ellas.
+    EXPECT_FALSE(Diagrama::desdeTexto(QByteArrayLiteral(R"({"n\"a\\":"x\\\"\\","v":2e308})")).ok());
     const std::string grande = R"({"pantallas":[{"id":"p","elementos":[{"id":"e","tipo":"futuro","v":1)" +
                                std::string(300, '0') + "}]}]}";
     const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(grande));

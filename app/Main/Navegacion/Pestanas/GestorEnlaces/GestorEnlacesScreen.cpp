@@ -4,6 +4,7 @@
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
 #include "MisInstalaciones/AparicionEscalada.h"
 #include "MisInstalaciones/BarraPestanasDetalle.h"
 #include "MisInstalaciones/FundidoCruzado.h"
@@ -18,7 +19,6 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
-#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -357,7 +357,7 @@ private:
         if (esDiagramaPropio(_enlace)) {
             if (!_diagrama) {
                 DiagramaEnlaceVista::Dependencias dependencias;
-                dependencias.backend = _estado->backend();
+                dependencias.datos = new VisorEnlaceController(_estado->backend());
                 dependencias.leerInstalacion = _estado->lectorInstalacion();
                 _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
                 _resumen->addWidget(_diagrama);
@@ -581,7 +581,8 @@ RejillaTarjetas::Acciones GestorEnlacesScreen::_accionesRejilla()
             return;
         QPointer<GestorEnlacesScreen> vivo(this);
         auto pagina = std::make_shared<QPointer<QWidget>>();
-        auto* lista = new ListaInstalacionesScreen([vivo, pagina](bool cambios) {
+        auto* controlador = new ListaInstalacionesController(_estado->backend());
+        auto* lista = new ListaInstalacionesScreen(controlador, [vivo, pagina](bool cambios) {
             if (!vivo)
                 return;
             // Saca la ruta de la lista, aunque algo se haya abierto encima.
@@ -610,7 +611,7 @@ QCoro::Task<> GestorEnlacesScreen::_editarGrupo(nlohmann::ordered_json grupo)
 QCoro::Task<> GestorEnlacesScreen::_editarInstalacion(qint64 instalacion)
 {
     QPointer<GestorEnlacesScreen> vivo(this);
-    auto tarjeta = co_await cargarTarjeta(ClienteBackend::instancia(), instalacion);
+    auto tarjeta = co_await _estado->cargarInstalacion(instalacion);
     if (!vivo)
         co_return;
     if (!tarjeta.ok()) {

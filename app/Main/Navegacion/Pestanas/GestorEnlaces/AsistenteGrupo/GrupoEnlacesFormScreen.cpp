@@ -15,8 +15,6 @@
 #include "Main/Shell/Tokens.h"
 #include "PasosGrupo.h"
 #include "PickerUsuarioGrupo.h"
-#include "Plataforma/Backend/ClienteBackend.h"
-#include "RepositorioGrupo.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -26,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <QCoroSignal>
@@ -91,24 +88,26 @@ using GrupoEnlacesFormScreenInterno::elegirFicheroSistema;
 using GrupoEnlacesFormScreenInterno::iconoErrorGrupo;
 using GrupoEnlacesFormScreenInterno::iconoInfoGrupo;
 
-GrupoEnlacesFormScreen::GrupoEnlacesFormScreen(std::optional<Json> editar, std::function<void()> onCancelar,
+GrupoEnlacesFormScreen::GrupoEnlacesFormScreen(GrupoEnlacesController* controlador,
+                                               std::function<void()> onCancelar,
                                                std::function<void()> onGuardado, QWidget* padre)
-    : GrupoEnlacesFormScreen(std::move(editar), std::move(onCancelar), std::move(onGuardado), Opciones(),
-                             padre)
+    : GrupoEnlacesFormScreen(controlador, std::move(onCancelar), std::move(onGuardado), Opciones(), padre)
 {}
 
-GrupoEnlacesFormScreen::GrupoEnlacesFormScreen(std::optional<Json> editar, std::function<void()> onCancelar,
+GrupoEnlacesFormScreen::GrupoEnlacesFormScreen(GrupoEnlacesController* controlador,
+                                               std::function<void()> onCancelar,
                                                std::function<void()> onGuardado, Opciones opciones,
                                                QWidget* padre)
-    : QWidget(padre), _estado(std::move(editar)), _onCancelar(std::move(onCancelar)),
-      _onGuardado(std::move(onGuardado)), _opciones(std::move(opciones)),
-      _claveGuardado(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : QWidget(padre), _controlador(controlador), _estado(controlador->estado()),
+      _onCancelar(std::move(onCancelar)), _onGuardado(std::move(onGuardado)), _opciones(std::move(opciones))
 {
+    _controlador->setParent(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(Tokens::fondoPagina));
     setPalette(pal);
     _construir();
+    connect(_controlador, &GrupoEnlacesController::cambiado, this, [this] { refrescar(); });
     cargarDatos();
 }
 
@@ -120,11 +119,6 @@ GrupoEnlacesFormScreen::~GrupoEnlacesFormScreen()
 PasoGrupoWidget* GrupoEnlacesFormScreen::pasoWidget() const
 {
     return _paso.data();
-}
-
-ClienteBackend* GrupoEnlacesFormScreen::backend() const
-{
-    return _opciones.backend ? _opciones.backend : ClienteBackend::instancia();
 }
 
 void GrupoEnlacesFormScreen::_construir()
@@ -258,25 +252,9 @@ void GrupoEnlacesFormScreen::anterior()
 QCoro::Task<> GrupoEnlacesFormScreen::cargarDatos()
 {
     const auto vivo = _vivo;
-    _estado.cargando = true;
-    refrescar();
-    auto r = co_await RepositorioGrupo::cargar(backend(), _estado.idGrupo());
-    if (!*vivo)
-        co_return;
-    if (!r.ok()) {
-        qDebug().noquote() << u"[GestorEnlaces] Error cargando el asistente de grupos: "_s +
-                                  r.error().texto();
-        _estado.cargando = false;
-        _estado.cargaFallida = true;
-        refrescar();
+    const bool ok = co_await _controlador->cargar();
+    if (*vivo && !ok)
         _mensaje(u"Error al cargar los enlaces disponibles"_s, iconoErrorGrupo, Tokens::rojoMarca);
-        co_return;
-    }
-    auto carga = std::move(r).valor();
-    _estado.aplicarCarga(std::move(carga.enlaces), std::move(carga.usuarios), std::move(carga.seleccionados),
-                         std::move(carga.miembros));
-    _estado.cargaFallida = false;
-    refrescar();
 }
 
 QCoro::Task<> GrupoEnlacesFormScreen::guardar()
@@ -289,40 +267,13 @@ QCoro::Task<> GrupoEnlacesFormScreen::guardar()
         _mensaje(u"El nombre del grupo es obligatorio"_s, iconoErrorGrupo, Tokens::rojoMarca);
         co_return;
     }
-    _estado.guardando = true;
-    refrescar();
-    std::optional<QString> url = _estado.portadaSinSubir();
-    bool ok = true;
-    if (_estado.imagenNueva) {
-        auto subida = co_await ImagenesGrupo::subirPortada(backend(), *_estado.imagenNueva);
-        if (!*vivo)
-            co_return;
-        if (subida.ok())
-            url = subida.valor();
-        else {
-            qDebug().noquote() << u"[GestorEnlaces] Error subiendo la portada: "_s + subida.error().texto();
-            ok = false;
-        }
-    }
-    if (ok) {
-        auto r =
-            co_await RepositorioGrupo::guardar(backend(), _estado.parametrosGuardado(_claveGuardado, url));
-        if (!*vivo)
-            co_return;
-        if (!r.ok()) {
-            qDebug().noquote() << u"[GestorEnlaces] Error guardando el grupo: "_s + r.error().texto();
-            ok = false;
-        }
-    }
+    const bool ok = co_await _controlador->guardar();
+    if (!*vivo)
+        co_return;
     if (!ok) {
-        _estado.guardando = false;
-        refrescar();
         _mensaje(u"Error al guardar el grupo"_s, iconoErrorGrupo, Tokens::rojoMarca);
         co_return;
     }
-    const auto anterior = _estado.imagenUrlOriginal();
-    if (anterior != url)
-        ImagenesGrupo::borrarPortadaHuerfana(backend(), anterior);
     if (_onGuardado)
         _onGuardado();
 }
@@ -330,26 +281,19 @@ QCoro::Task<> GrupoEnlacesFormScreen::guardar()
 QCoro::Task<> GrupoEnlacesFormScreen::confirmarEliminar()
 {
     const auto vivo = _vivo;
-    const auto id = _estado.idGrupo();
-    if (!id || _estado.guardando)
+    if (!_estado.idGrupo() || _estado.guardando)
         co_return;
     const bool si = _opciones.confirmarEliminar ? co_await _opciones.confirmarEliminar(this)
                                                 : co_await confirmarConDialogo(this);
     if (!*vivo || !si)
         co_return;
-    _estado.guardando = true;
-    refrescar();
-    const auto r = co_await RepositorioGrupo::eliminar(backend(), *id);
+    const bool ok = co_await _controlador->eliminar();
     if (!*vivo)
         co_return;
-    if (!r.ok()) {
-        qDebug().noquote() << u"[GestorEnlaces] Error eliminando el grupo: "_s + r.error().texto();
-        _estado.guardando = false;
-        refrescar();
+    if (!ok) {
         _mensaje(u"Error al eliminar el grupo"_s, iconoErrorGrupo, Tokens::rojoMarca);
         co_return;
     }
-    ImagenesGrupo::borrarPortadaHuerfana(backend(), _estado.imagenUrlOriginal());
     if (_onGuardado)
         _onGuardado();
 }
@@ -400,25 +344,9 @@ void GrupoEnlacesFormScreen::alternarExpandirUsuario(const QString& usuario)
 QCoro::Task<> GrupoEnlacesFormScreen::cargarPermisosUsuario(QString usuario)
 {
     const auto vivo = _vivo;
-    const QList<qint64> instalaciones = _estado.instalacionesSinCargar(usuario);
-    _estado.cargandoPermisos.insert(usuario);
-    refrescar();
-    const bool soloLimites = _estado.permisosCargados(usuario);
-    auto r = co_await RepositorioGrupo::cargarPermisos(backend(), usuario, instalaciones);
-    if (!*vivo)
-        co_return;
-    if (!r.ok()) {
-        qDebug().noquote() << u"[GrupoEnlaces] Error cargando permisos de "_s + usuario + u": "_s +
-                                  r.error().texto();
-        _estado.cargandoPermisos.remove(usuario);
-        refrescar();
+    const bool ok = co_await _controlador->cargarPermisos(std::move(usuario));
+    if (*vivo && !ok)
         _mensaje(u"Error al cargar los permisos del usuario"_s, iconoErrorGrupo, Tokens::rojoMarca);
-        co_return;
-    }
-    // Una segunda carga (instalaciones nuevas en el grupo) no pisa los límites ya editados.
-    _estado.aplicarPermisos(usuario, instalaciones, r.valor().filas,
-                            soloLimites ? std::nullopt : std::optional<Json>(r.valor().limites));
-    refrescar();
 }
 
 void GrupoEnlacesFormScreen::mostrarPickerUsuario()
@@ -450,7 +378,7 @@ QCoro::Task<bool> mostrarGrupoFlotante(QWidget* contexto, std::optional<Json> ed
                 MenuFlotante::cerrar(*propio, QVariant(valor));
         };
         auto* pantalla = new GrupoEnlacesFormScreen(
-            editar, [cerrar] { cerrar(false); }, [cerrar] { cerrar(true); });
+            new GrupoEnlacesController(editar), [cerrar] { cerrar(false); }, [cerrar] { cerrar(true); });
         *propio = pantalla;
         return pantalla;
     });

@@ -3,6 +3,7 @@
 #include "app_export.h"
 
 #include "EstadoAsistenteGrupo.h"
+#include "GrupoEnlacesController.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +16,6 @@
 
 class BarraInferiorAsistente;
 class CabeceraAsistente;
-class ClienteBackend;
 class ContenidoPasoAsistente;
 class CuerpoAsistente;
 class InsigniaAsistente;
@@ -25,7 +25,8 @@ class RailAsistente;
 class PasoGrupoWidget;
 
 // Asistente de un grupo de enlaces en cuatro pasos (datos, enlaces, usuarios y resumen): carga lo que
-// ofrecen los pasos, guarda el grupo entero en una llamada al backend y, al editar, lo borra.
+// ofrecen los pasos, guarda el grupo entero en una llamada al backend y, al editar, lo borra; lo que
+// pide al backend lo hace su controlador, del que la pantalla se queda.
 //
 //   ┌ cabecera: insignia | "Nuevo grupo" / "Editar grupo" | pastilla, menú | cerrar ┐
 //   ├ riel (≥ 820 px) o progreso compacto | contenido del paso                        ┤
@@ -36,23 +37,21 @@ class APP_EXPORT GrupoEnlacesFormScreen : public QWidget
 public:
     struct Opciones
     {
-        // Sin él, el cliente único del backend.
-        ClienteBackend* backend = nullptr;
         // Elige un fichero de imagen y da sus bytes (nada si se cancela); sin ella, el diálogo del sistema.
         std::function<QCoro::Task<std::optional<QByteArray>>(QWidget*)> elegirFichero;
         // Responde a la confirmación de borrado; sin ella, el diálogo.
         std::function<QCoro::Task<bool>(QWidget*)> confirmarEliminar;
     };
 
-    GrupoEnlacesFormScreen(std::optional<nlohmann::ordered_json> editar, std::function<void()> onCancelar,
+    GrupoEnlacesFormScreen(GrupoEnlacesController* controlador, std::function<void()> onCancelar,
                            std::function<void()> onGuardado, QWidget* padre = nullptr);
-    GrupoEnlacesFormScreen(std::optional<nlohmann::ordered_json> editar, std::function<void()> onCancelar,
+    GrupoEnlacesFormScreen(GrupoEnlacesController* controlador, std::function<void()> onCancelar,
                            std::function<void()> onGuardado, Opciones opciones, QWidget* padre = nullptr);
     ~GrupoEnlacesFormScreen() override;
 
     EstadoAsistenteGrupo& estado() { return _estado; }
     const EstadoAsistenteGrupo& estado() const { return _estado; }
-    ClienteBackend* backend() const;
+    GrupoEnlacesController* controlador() const { return _controlador; }
 
     // Operaciones del asistente (también para las pruebas).
     QCoro::Task<> cargarDatos();
@@ -81,12 +80,12 @@ private:
     void _ponerPaso();
     void _mensaje(const QString& texto, const QString& icono, QRgb fondo);
 
-    EstadoAsistenteGrupo _estado;
+    // Hijo de la pantalla: vive lo que ella.
+    GrupoEnlacesController* _controlador;
+    EstadoAsistenteGrupo& _estado;
     std::function<void()> _onCancelar;
     std::function<void()> _onGuardado;
     Opciones _opciones;
-    // Clave de los guardados de este asistente: repetir un guardado no crea otro grupo.
-    QString _claveGuardado;
     std::shared_ptr<bool> _vivo = std::make_shared<bool>(true);
 
     CabeceraAsistente* _cabecera = nullptr;

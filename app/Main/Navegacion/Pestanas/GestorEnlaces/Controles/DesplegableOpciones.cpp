@@ -24,7 +24,6 @@ using namespace std::chrono_literals;
 namespace DesplegableOpcionesInterno {
 
 constexpr IconoMaterial chevron{0xe5cf}; // expand_more
-constexpr double tolerancia = 0.001;
 
 // Capa transparente sobre toda la ventana: un toque fuera del menú lo cierra.
 class CapaDesplegable : public QWidget
@@ -204,12 +203,7 @@ DesplegableOpciones::~DesplegableOpciones()
 
 int DesplegableOpciones::indiceDe(const QList<OpcionControl>& opciones, std::optional<double> valor)
 {
-    if (!valor)
-        return -1;
-    for (int i = 0; i < opciones.size(); ++i)
-        if (std::abs(opciones[i].valor - *valor) < DesplegableOpcionesInterno::tolerancia)
-            return i;
-    return -1;
+    return ValidacionControl::indiceDe(opciones, valor);
 }
 
 int DesplegableOpciones::altoMenu(int opciones)

@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ValidacionControl.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -14,15 +16,6 @@
 class Animacion;
 class QKeyEvent;
 class QScrollArea;
-
-// Un valor con etiqueta de un parámetro ("0" -> "Parado").
-struct OpcionControl
-{
-    double valor = 0;
-    QString etiqueta;
-
-    bool operator==(const OpcionControl&) const = default;
-};
 
 // Desplegable de las opciones de un parámetro: un campo de 46 de alto con la etiqueta de la opción
 // elegida ("Elige una opción" si ninguna coincide) y, al tocarlo o con las teclas, un menú que cuelga

@@ -12,8 +12,6 @@
 #include "Main/Shell/TextoFundido.h"
 #include "Main/Shell/TironRefrescar.h"
 #include "Main/Shell/Tokens.h"
-#include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Temporizador.h"
@@ -346,21 +344,6 @@ QString estadoActual(const Tarjeta& tarjeta, const QDateTime& ahora)
     return u"Rojo"_s;
 }
 
-QCoro::Task<ResultadoBackend<Tarjeta>> cargarTarjeta(ClienteBackend* cliente, qint64 id)
-{
-    QPointer<ClienteBackend> vivo(cliente);
-    if (!vivo)
-        co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
-    const auto consulta = vivo->desde(u"instalaciones"_s).select(u"*"_s).eq(u"id"_s, id).unico();
-    const auto r = co_await consulta.ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    auto t = Tarjeta::desdeMapa(r.valor().datos);
-    if (!t.ok())
-        co_return ErrorBackend::deRed(t.error());
-    co_return t.valor();
-}
-
 QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Tarjeta> tarjeta,
                                              bool conPlantillas, bool soloLectura)
 {
@@ -401,19 +384,25 @@ QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Ta
     co_return false;
 }
 
-ListaInstalacionesScreen::ListaInstalacionesScreen(std::function<void(bool)> alCerrar, QWidget* padre)
-    : ListaInstalacionesScreen(std::move(alCerrar), Opciones(), padre)
+ListaInstalacionesScreen::ListaInstalacionesScreen(ListaInstalacionesController* controlador,
+                                                   std::function<void(bool)> alCerrar, QWidget* padre)
+    : ListaInstalacionesScreen(controlador, std::move(alCerrar), Opciones(), padre)
 {}
 
-ListaInstalacionesScreen::ListaInstalacionesScreen(std::function<void(bool)> alCerrar, Opciones opciones,
+ListaInstalacionesScreen::ListaInstalacionesScreen(ListaInstalacionesController* controlador,
+                                                   std::function<void(bool)> alCerrar, Opciones opciones,
                                                    QWidget* padre)
-    : QWidget(padre), _alCerrar(std::move(alCerrar)), _opciones(std::move(opciones))
+    : QWidget(padre), _controlador(controlador), _alCerrar(std::move(alCerrar)),
+      _opciones(std::move(opciones))
 {
+    Q_ASSERT(_controlador);
+    _controlador->setParent(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(Tokens::fondoPagina));
     setPalette(pal);
     _construir();
+    connect(_controlador, &ListaInstalacionesController::cambiado, this, [this] { _pintarCuerpo(); });
     cargar();
 }
 
@@ -572,55 +561,7 @@ void ListaInstalacionesScreen::resizeEvent(QResizeEvent* evento)
 
 QCoro::Task<> ListaInstalacionesScreen::cargar()
 {
-    const auto vivo = _vivo;
-    _cargando = _instalaciones.isEmpty();
-    _error = false;
-    _pintarCuerpo();
-    QPointer<ClienteBackend> cliente(_opciones.backend ? _opciones.backend : ClienteBackend::instancia());
-    if (!cliente) {
-        qDebug().noquote() << u"[ListaInstalaciones] Error cargando: sin cliente del backend"_s;
-        _cargando = false;
-        _error = true;
-        _pintarCuerpo();
-        co_return;
-    }
-    const auto consulta = cliente->desde(u"instalaciones"_s)
-                              .select(u"*, instalaciones_enlaces(count)"_s)
-                              .ordenar(u"nombre"_s, false, false);
-    const auto r = co_await consulta.ejecutar();
-    if (!*vivo)
-        co_return;
-    QList<Item> lista;
-    QString fallo;
-    if (!r.ok()) {
-        fallo = r.error().texto();
-    } else if (!r.valor().datos.is_array()) {
-        fallo = u"respuesta que no es una lista"_s;
-    } else {
-        for (const Json& fila : r.valor().datos) {
-            auto t = Tarjeta::desdeMapa(fila);
-            if (!t.ok()) {
-                fallo = t.error();
-                break;
-            }
-            Item item{0, t.valor()};
-            if (const Json* e = RegistrosGestor::campo(fila, "instalaciones_enlaces");
-                e && e->is_array() && !e->empty() && (*e)[0].is_object())
-                if (const Json* n = RegistrosGestor::campo((*e)[0], "count"))
-                    item.enlaces = static_cast<int>(RegistrosGestor::entero(*n).value_or(0));
-            lista.append(std::move(item));
-        }
-    }
-    if (!fallo.isEmpty()) {
-        qDebug().noquote() << u"[ListaInstalaciones] Error cargando: "_s + fallo;
-        _cargando = false;
-        _error = true;
-        _pintarCuerpo();
-        co_return;
-    }
-    _instalaciones = std::move(lista);
-    _cargando = false;
-    _pintarCuerpo();
+    return _controlador->cargar();
 }
 
 QCoro::Task<> ListaInstalacionesScreen::abrir(std::optional<Tarjeta> editar)
@@ -668,7 +609,7 @@ QList<ListaInstalacionesScreen::Item> ListaInstalacionesScreen::filtradas() cons
 {
     const QString q = RegistrosGestor::normalizar(_busqueda);
     QList<Item> lista;
-    for (const Item& i : _instalaciones) {
+    for (const Item& i : instalaciones()) {
         if (!conserva(_filtro, i))
             continue;
         if (!q.isEmpty() &&
@@ -682,9 +623,9 @@ QList<ListaInstalacionesScreen::Item> ListaInstalacionesScreen::filtradas() cons
 
 std::optional<int> ListaInstalacionesScreen::total(Filtro filtro) const
 {
-    if (_cargando)
+    if (cargando())
         return std::nullopt;
-    return static_cast<int>(std::count_if(_instalaciones.begin(), _instalaciones.end(),
+    return static_cast<int>(std::count_if(instalaciones().begin(), instalaciones().end(),
                                           [filtro](const Item& i) { return conserva(filtro, i); }));
 }
 
@@ -708,12 +649,12 @@ void ListaInstalacionesScreen::_pintarCuerpo()
         }
         delete item;
     }
-    if (_cargando) {
+    if (cargando()) {
         _cuerpo->addWidget(ListaInstalacionesInterno::rotulo(u"Cargando…"_s, 13, Tokens::textoTenue), 0,
                            Qt::AlignCenter);
         return;
     }
-    if (_error) {
+    if (error()) {
         auto* caja = new QWidget;
         auto* v = new QVBoxLayout(caja);
         v->addWidget(glifo(IconoMaterial(0xe2c1), 40, Tokens::textoTenue), 0, Qt::AlignCenter);

@@ -2,8 +2,9 @@
 
 #include "app_export.h"
 
+#include "ListaInstalacionesController.h"
+
 #include "Main/Compartido/Tarjeta.h"
-#include "Plataforma/Backend/RespuestaBackend.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-class ClienteBackend;
 class QLabel;
 class QAbstractButton;
 class QLineEdit;
@@ -27,6 +27,7 @@ class TironRefrescar;
 
 // Lista de todas las instalaciones (también sin enlaces o de baja) con su número de enlaces, filtrada
 // por estado y buscada por nombre o cliente; abre una en el asistente de instalaciones o crea un grupo.
+// Las filas las lee y las tiene su controlador.
 class APP_EXPORT ListaInstalacionesScreen : public QWidget
 {
     Q_OBJECT
@@ -37,22 +38,19 @@ public:
         sinEnlaces,
         baja
     };
-    struct Item
-    {
-        int enlaces = 0;
-        Tarjeta tarjeta;
-    };
+    using Item = ListaInstalacionesController::Item;
     struct Opciones
     {
-        // Sin él, el cliente único del backend.
-        ClienteBackend* backend = nullptr;
         // Abren los asistentes; sin ellas, las ventanas flotantes de siempre.
         std::function<QCoro::Task<bool>(QWidget*, std::optional<Tarjeta>)> abrirInstalacion;
         std::function<QCoro::Task<bool>(QWidget*)> nuevoGrupo;
     };
 
-    explicit ListaInstalacionesScreen(std::function<void(bool)> alCerrar, QWidget* padre = nullptr);
-    ListaInstalacionesScreen(std::function<void(bool)> alCerrar, Opciones opciones, QWidget* padre = nullptr);
+    // El controlador pasa a ser hijo de la pantalla.
+    ListaInstalacionesScreen(ListaInstalacionesController* controlador, std::function<void(bool)> alCerrar,
+                             QWidget* padre = nullptr);
+    ListaInstalacionesScreen(ListaInstalacionesController* controlador, std::function<void(bool)> alCerrar,
+                             Opciones opciones, QWidget* padre = nullptr);
     ~ListaInstalacionesScreen() override;
 
     static QString etiqueta(Filtro filtro);
@@ -63,9 +61,10 @@ public:
     QCoro::Task<> nuevoGrupo();
     void cerrar();
 
-    const QList<Item>& instalaciones() const { return _instalaciones; }
-    bool cargando() const { return _cargando; }
-    bool error() const { return _error; }
+    ListaInstalacionesController* controlador() const { return _controlador; }
+    const QList<Item>& instalaciones() const { return _controlador->instalaciones(); }
+    bool cargando() const { return _controlador->cargando(); }
+    bool error() const { return _controlador->error(); }
     bool cambios() const { return _cambios; }
     Filtro filtro() const { return _filtro; }
     void setFiltro(Filtro filtro);
@@ -87,11 +86,9 @@ private:
     void _construir();
     void _pintarCuerpo();
 
+    ListaInstalacionesController* _controlador;
     std::function<void(bool)> _alCerrar;
     Opciones _opciones;
-    QList<Item> _instalaciones;
-    bool _cargando = true;
-    bool _error = false;
     bool _cambios = false;
     QString _busqueda;
     Filtro _filtro = Filtro::activas;
@@ -109,9 +106,6 @@ private:
 // mantenimiento (365 días desde la renovación, si está activado) estén en vigor en `ahora`.
 APP_EXPORT QString estadoActual(const Tarjeta& tarjeta,
                                 const QDateTime& ahora = QDateTime::currentDateTime());
-
-// La instalación de ese id: una sola fila de `instalaciones`.
-APP_EXPORT QCoro::Task<ResultadoBackend<Tarjeta>> cargarTarjeta(ClienteBackend* cliente, qint64 id);
 
 // Abre la instalación en la ventana flotante. Mientras no está el asistente de instalaciones, muestra
 // su ficha de solo lectura y responde falso.

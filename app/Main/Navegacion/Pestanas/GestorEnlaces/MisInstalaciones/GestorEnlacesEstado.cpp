@@ -66,6 +66,11 @@ LectorInstalacion GestorEnlacesEstado::lectorInstalacion() const
     return [repo](qint64 enlaceId) { return GestorEnlacesEstadoInterno::leerInstalacion(repo, enlaceId); };
 }
 
+QCoro::Task<ResultadoBackend<Tarjeta>> GestorEnlacesEstado::cargarInstalacion(qint64 id)
+{
+    return _repo->instalacion(id);
+}
+
 GestorEnlacesEstado::GestorEnlacesEstado(QString usuarioId, bool esAdmin, std::optional<qint64> enlaceAAbrir,
                                          std::function<void()> alConsumido, Dependencias dependencias,
                                          QObject* padre)

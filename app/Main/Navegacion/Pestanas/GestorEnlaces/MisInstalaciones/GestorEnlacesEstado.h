@@ -140,6 +140,8 @@ public:
     ClienteBackend* backend() const { return _dependencias.backend; }
     // Lee la ficha de la instalación de un enlace con el repositorio del gestor, mientras viva.
     LectorInstalacion lectorInstalacion() const;
+    // La instalación de ese id, para abrir su ficha.
+    QCoro::Task<ResultadoBackend<Tarjeta>> cargarInstalacion(qint64 id);
     const QString& usuarioId() const { return _usuarioId; }
     bool esAdmin() const { return _esAdmin; }
     const QList<Json>& enlaces() const { return _enlaces; }

@@ -115,6 +115,21 @@ QCoro::Task<ResultadoBackend<QList<Json>>> GestorEnlacesRepositorio::permisos(QS
     co_return co_await GestorEnlacesRepositorioInterno::filas(std::move(consulta));
 }
 
+QCoro::Task<ResultadoBackend<Tarjeta>> GestorEnlacesRepositorio::instalacion(qint64 id)
+{
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
+    const auto consulta = cliente->desde(u"instalaciones"_s).select(u"*"_s).eq(u"id"_s, id).unico();
+    const auto r = co_await consulta.ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    auto t = Tarjeta::desdeMapa(r.valor().datos);
+    if (!t.ok())
+        co_return ErrorBackend::deRed(t.error());
+    co_return t.valor();
+}
+
 QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>>
 GestorEnlacesRepositorio::instalacionDeEnlace(qint64 enlaceId)
 {

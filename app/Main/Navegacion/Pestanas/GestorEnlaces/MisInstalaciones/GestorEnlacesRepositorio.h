@@ -41,6 +41,8 @@ public:
     // Enlaces de instalaciones que no son baja, por `orden`; con `instalaciones`, solo los de esas.
     QCoro::Task<ResultadoBackend<QList<Json>>> enlaces(std::optional<QStringList> instalaciones);
     QCoro::Task<ResultadoBackend<QList<Json>>> permisos(QString usuarioId);
+    // La instalación de ese id: una sola fila de `instalaciones`.
+    QCoro::Task<ResultadoBackend<Tarjeta>> instalacion(qint64 id);
     // La ficha de la instalación de un enlace; nada si el enlace no tiene instalación.
     QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> instalacionDeEnlace(qint64 enlaceId);
 

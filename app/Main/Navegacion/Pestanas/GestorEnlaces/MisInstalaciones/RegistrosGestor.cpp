@@ -88,6 +88,10 @@ std::optional<qint64> entero(const Json& valor)
         return valor.get<qint64>();
     if (valor.is_number_float()) {
         const double d = valor.get<double>();
+        // Fuera de [-2^63, 2^63) (o NaN) la conversión a entero no está definida.
+        constexpr double limite = 9223372036854775808.0;
+        if (!(d >= -limite && d < limite))
+            return std::nullopt;
         if (d == static_cast<double>(static_cast<qint64>(d)))
             return static_cast<qint64>(d);
         return std::nullopt;

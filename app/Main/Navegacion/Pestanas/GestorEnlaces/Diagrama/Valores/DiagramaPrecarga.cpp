@@ -1,12 +1,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/DiagramaPrecarga.h"
 
+#include "Diagrama/Formulas/ResolutorValores.h"
 #include "Main/Dravium/AlarmasDravium.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Dravium/GraficasDravium.h"
 #include "Main/Dravium/HistoricoLocalRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Reloj.h"
 

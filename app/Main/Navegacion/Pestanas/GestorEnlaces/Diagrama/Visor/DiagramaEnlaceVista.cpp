@@ -7,15 +7,13 @@
 #include "ExportadorDiagrama.h"
 #include "PlanificacionEnlace.h"
 #include "ValoresVivos.h"
+#include "VisorEnlaceController.h"
 #include "VistasPaneles.h"
 
-#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
-#include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Formulas/EquiposDeAjustes.h"
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
-#include "Diagrama/Iconos/IconosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
@@ -23,8 +21,6 @@
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
-#include "Plataforma/Backend/ClienteBackend.h"
-#include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 
@@ -74,17 +70,14 @@ QRectF ajustar(QRectF caja, double proporcion)
 
 } // namespace DiagramaEnlaceVistaInterno
 
-DiagramaEnlaceVista::DiagramaEnlaceVista(Parametros parametros, QWidget* padre)
-    : DiagramaEnlaceVista(std::move(parametros), Dependencias(), padre)
-{}
-
 DiagramaEnlaceVista::DiagramaEnlaceVista(Parametros parametros, Dependencias dependencias, QWidget* padre)
     : QWidget(padre), _parametros(std::move(parametros)), _dependencias(std::move(dependencias)),
-      _backend(_dependencias.backend ? _dependencias.backend : ClienteBackend::instancia()),
-      _cache(new PrecargaDiagrama(this)), _exportador(std::make_unique<ExportadorDiagrama>()),
-      _contenido(new QWidget(this)),
+      _datos(_dependencias.datos), _cache(new PrecargaDiagrama(this)),
+      _exportador(std::make_unique<ExportadorDiagrama>()), _contenido(new QWidget(this)),
       _animProporcion(new Animacion(std::chrono::milliseconds(duracionProporcionMs), this))
 {
+    Q_ASSERT(_datos);
+    _datos->setParent(this);
     setObjectName(u"diagramaEnlace_"_s + QString::number(_parametros.enlaceId));
     _fuentePaneles = new FuentePaneles(_entornoPaneles(), this);
     _contenido->setObjectName(u"contenidoDiagramaEnlace"_s);
@@ -104,7 +97,7 @@ DiagramaEnlaceVista::DiagramaEnlaceVista(Parametros parametros, Dependencias dep
     _fijarEstado(Estado::cargando);
     cargar();
     if (!_dependencias.sinIconos)
-        IconosRepositorio::instancia().sincronizar();
+        _datos->sincronizarIconos();
 }
 
 DiagramaEnlaceVista::~DiagramaEnlaceVista()
@@ -163,22 +156,11 @@ QCoro::Task<> DiagramaEnlaceVista::cargar()
     const int g = ++_generacion;
     QPointer<DiagramaEnlaceVista> vivo(this);
     _fijarEstado(Estado::cargando);
-    if (!_backend) {
-        Registro::depurar(registroDiagrama, u"Error cargando enlace "_s +
-                                                QString::number(_parametros.enlaceId) +
-                                                u": sin cliente del backend"_s);
-        _fijarEstado(Estado::error);
-        co_return;
-    }
-    if (!_repo)
-        _repo = new DiagramaRepositorio(_backend, this);
     const qint64 enlace = _parametros.enlaceId;
-    auto leido = co_await _repo->cargar(enlace);
+    auto leido = co_await _datos->cargar(enlace);
     if (!vivo || g != _generacion)
         co_return;
     if (!leido.ok()) {
-        Registro::depurar(registroDiagrama, u"Error cargando enlace "_s + QString::number(enlace) + u": "_s +
-                                                leido.error().texto());
         _fijarEstado(Estado::error);
         co_return;
     }
@@ -216,7 +198,7 @@ void DiagramaEnlaceVista::_prepararParametros(const std::optional<Diagrama>& doc
     _visibles = std::make_unique<VisiblesDeDiagrama>(std::move(pares));
     ControlesController::Dependencias d;
     d.repositorio = _visibles.get();
-    d.backend = _backend;
+    d.backend = _datos->cliente();
     _controles = new ControlesController(d, this);
     _controles->setToken(_parametros.token);
     _controles->setSondeoActivo(_parametros.activo);
@@ -603,7 +585,7 @@ void DiagramaEnlaceVista::_construirVisor()
         };
         entradas.politica = vivo->_parametros.politicaGraficas;
         entradas.precarga = vivo->_cache;
-        auto* notas = new NotasGraficasRepositorio(vivo->_backend);
+        auto* notas = vivo->_datos->crearNotas();
         auto viva = std::make_unique<GraficaDiagramaViva>(std::move(entradas), notas);
         notas->setParent(viva.get());
         return std::make_unique<GraficaDiagramaNodo>(std::move(elemento), std::move(viva), true);
@@ -615,10 +597,7 @@ void DiagramaEnlaceVista::_construirVisor()
     p.contexto = std::move(c);
     p.fondo = QColor::fromRgba(Tokens::blanco);
     p.pantallasIniciales = _historial;
-    if (!_lectorArchivos)
-        _lectorArchivos =
-            std::make_unique<LectorArchivosBotonBackend>(new ArchivosDiagramaRepositorio(_backend, this));
-    p.archivos = _lectorArchivos.get();
+    p.archivos = _datos->lectorArchivos();
     p.alCambiarHistorial = [vivo](const QStringList& h) {
         if (vivo)
             vivo->_alCambiarHistorial(h);

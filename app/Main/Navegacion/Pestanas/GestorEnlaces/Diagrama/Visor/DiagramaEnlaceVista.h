@@ -21,27 +21,26 @@
 #include <optional>
 
 class Animacion;
-class ClienteBackend;
 class ControlesController;
 class DiagramaEnlaceControlador;
-class DiagramaRepositorio;
 class DiagramaVisor;
 class ElementoParametro;
 class ExportadorDiagrama;
 class FuentePaneles;
 struct EntornoPaneles;
-class LectorArchivosBotonBackend;
 class PrecargaDiagrama;
 class PrecargadorDiagrama;
 class ValoresVivos;
 class VisiblesDeDiagrama;
+class VisorEnlaceController;
 class QLabel;
 class QPixmap;
 
 // Vista viva del diagrama publicado de un enlace. Carga el documento, muestra uno de cinco estados y
 // crea y posee lo que lo hace vivo: su propio controlador de controles sobre los parámetros que el
 // documento lee (sondeo cada 20 s), los recuentos de alarmas (cada 60 s), la caché y el precargador,
-// el exportador y la ficha de la instalación. El sondeo, las alarmas y la precarga solo corren
+// el exportador y la ficha de la instalación. Lo que lee del backend lo pide a su `VisorEnlaceController`.
+// El sondeo, las alarmas y la precarga solo corren
 // mientras está `activo`; dejar de estarlo los para sin recargar el documento.
 //
 //   ┌ DiagramaEnlaceVista (fondo) ───────────────┐
@@ -86,10 +85,10 @@ public:
         std::function<void(QWidget* contexto, const Alarma& alarma)> abrirAlarma;
     };
 
-    // Lo que falta se toma del cliente único del backend.
     struct Dependencias
     {
-        ClienteBackend* backend = nullptr;
+        // Lo que la vista lee del backend (obligatorio); pasa a ser hijo de la vista.
+        VisorEnlaceController* datos = nullptr;
         // Abre el editor y acaba con verdadero si se publicó; sin él, no hay editor.
         std::function<QCoro::Task<bool>(QWidget* contexto, qint64 enlaceId, QString titulo)> abrirEditor;
         // La ficha de la instalación del enlace para los vencimientos; sin ella, no se lee.
@@ -102,7 +101,6 @@ public:
     static constexpr int duracionFundidoMs = 250;
     static constexpr double proporcionPorDefecto = 16.0 / 9.0;
 
-    explicit DiagramaEnlaceVista(Parametros parametros, QWidget* padre = nullptr);
     DiagramaEnlaceVista(Parametros parametros, Dependencias dependencias, QWidget* padre = nullptr);
     ~DiagramaEnlaceVista() override;
 
@@ -171,8 +169,8 @@ private:
 
     Parametros _parametros;
     Dependencias _dependencias;
-    QPointer<ClienteBackend> _backend;
-    DiagramaRepositorio* _repo = nullptr;
+    // Hijo de la vista: vive lo que ella.
+    VisorEnlaceController* _datos;
     PlanificacionEnlace* _planificacion = nullptr;
     Estado _estado = Estado::cargando;
     std::optional<Diagrama> _documento;
@@ -185,7 +183,6 @@ private:
     PrecargadorDiagrama* _precargador = nullptr;
     std::optional<QStringList> _historial;
     std::unique_ptr<ExportadorDiagrama> _exportador;
-    std::unique_ptr<LectorArchivosBotonBackend> _lectorArchivos;
     std::shared_ptr<ValoresVivos> _valores;
     bool _publicadoEditar = false;
     bool _publicadoVacio = false;

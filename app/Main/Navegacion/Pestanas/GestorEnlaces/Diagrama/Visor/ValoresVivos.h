@@ -4,7 +4,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ReferenciaParametro.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/ResolutorValores.h"
+#include "Diagrama/Formulas/ResolutorValores.h"
 
 #include <QPointer>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Curva.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 #include <algorithm>
@@ -175,6 +176,7 @@ void VistaValorViva::pintarPuntos(QPainter& p, qint64 ahoraMs) const
 void VistaValorViva::pintar(QPainter& p, const ContextoPintura& c)
 {
     const qint64 t = c.tiempoMs;
+    _pendiente = false;
     if (const qint64 fin = finTransiciones(); t < fin)
         _reposoPendienteDesde = fin;
     else
@@ -203,28 +205,55 @@ void VistaValorViva::pintarDeCache(QPainter& p, const ContextoPintura& c)
 {
     const QTransform t = p.transform();
     const double escala = std::sqrt(std::abs(t.determinant()));
-    // Holgura por lado para lo que el texto pinta fuera de su caja (el vuelo de los glifos y su suavizado):
-    // al ponerla, el recorte de la caja del elemento sigue cortando donde cortaba.
-    const double margen = 0.25 * _elemento->estiloTexto().tamano() + 2 / std::max(escala, 0.01);
-    const QRectF area = QRectF(QPointF(), tamano()).adjusted(-margen, -margen, margen, margen);
+    const double tamanoTexto = _elemento->estiloTexto().tamano();
     const quint64 firma =
         qHashMulti(0, static_cast<int>(_estado.forma), _estado.texto, _estado.valor.has_value(),
-                   _estado.valor.value_or(0), area.width(), area.height(), escala) |
+                   _estado.valor.value_or(0), tamano().width(), tamano().height(), tamanoTexto) |
         1u;
-    if (_cache.isNull() || _firmaCache != firma) {
+    const bool mismoTexto = !_cache.isNull() && _firmaCache == firma;
+    if (!mismoTexto || std::abs(_escalaCache - escala) >= 1e-9) {
+        if (c.presupuesto && !c.presupuesto->queda()) {
+            // Sin presupuesto en este fotograma se rehace en otro: con otra escala, la imagen vieja escalada;
+            // con otro texto, compuesto directo como en un fundido.
+            _pendiente = true;
+            if (!mismoTexto) {
+                pintarForma(p, c, _estado.forma, _estado.texto, _estado.valor);
+                return;
+            }
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.translate(_origenCache);
+            p.scale(1 / _escalaCache, 1 / _escalaCache);
+            p.drawImage(QPointF(), _cache);
+            p.restore();
+            return;
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        // Holgura por lado para lo que el texto pinta fuera de su caja (el vuelo de los glifos y su
+        // suavizado): al ponerla, el recorte de la caja del elemento sigue cortando donde cortaba.
+        const double margen = 0.25 * tamanoTexto + 2 / std::max(escala, 0.01);
+        const QRectF area = QRectF(QPointF(), tamano()).adjusted(-margen, -margen, margen, margen);
         const QSize tam(static_cast<int>(std::ceil(area.width() * escala)) + 2,
                         static_cast<int>(std::ceil(area.height() * escala)) + 2);
-        _cache = QImage(tam, QImage::Format_ARGB32_Premultiplied);
+        if (_cache.size() != tam)
+            _cache = QImage(tam, QImage::Format_ARGB32_Premultiplied);
         _cache.fill(Qt::transparent);
-        QPainter q(&_cache);
-        q.setRenderHints(p.renderHints());
-        q.scale(escala, escala);
-        q.translate(-area.topLeft());
-        pintarForma(q, c, _estado.forma, _estado.texto, _estado.valor);
+        {
+            QPainter q(&_cache);
+            q.setRenderHints(p.renderHints());
+            q.scale(escala, escala);
+            q.translate(-area.topLeft());
+            pintarForma(q, c, _estado.forma, _estado.texto, _estado.valor);
+        }
         _firmaCache = firma;
+        _escalaCache = escala;
+        _origenCache = area.topLeft();
+        if (c.presupuesto)
+            c.presupuesto->gastadoNs += reloj.nsecsElapsed();
     }
     // En una posición redondeada del dispositivo, como las cachés de los elementos.
-    const QPointF esquina = t.map(area.topLeft());
+    const QPointF esquina = t.map(_origenCache);
     p.resetTransform();
     p.drawImage(QPointF(std::round(esquina.x()), std::round(esquina.y())), _cache);
     p.setTransform(t);
@@ -234,6 +263,7 @@ void VistaValorViva::olvidarCaches()
 {
     _cache = QImage();
     _firmaCache = 0;
+    _pendiente = false;
     NodoDiagrama::olvidarCaches();
 }
 

@@ -64,6 +64,7 @@ public:
 
     void pintar(QPainter& pintor, const ContextoPintura& contexto) override;
     void olvidarCaches() override;
+    bool pendiente() const override { return _pendiente || NodoDiagrama::pendiente(); }
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
     bool vivo() const override { return true; }
     bool animado(qint64 ahoraMs) const override;
@@ -100,8 +101,13 @@ private:
     double _opacidadDesde = 1;
     qint64 _inicioOpacidad = std::numeric_limits<qint64>::min() / 2;
     qint64 _inicioInsignia = std::numeric_limits<qint64>::min() / 2;
+    // Etiqueta y valor a `_escalaCache`; `_origenCache`: su esquina en coordenadas propias.
     QImage _cache;
     quint64 _firmaCache = 0;
+    double _escalaCache = 0;
+    QPointF _origenCache;
+    // Sin presupuesto, la imagen se quedó sin rehacer.
+    bool _pendiente = false;
     // Si la última pintura cayó dentro de una transición, su fin: hasta pintar el reposo el nodo sigue
     // animado (si no, el último fotograma a medias se queda en pantalla, con los puntos del fundido).
     std::optional<qint64> _reposoPendienteDesde;

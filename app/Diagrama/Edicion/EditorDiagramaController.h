@@ -1,0 +1,237 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "Diagrama/Almacen/TrasplanteDiagrama.h"
+#include "Diagrama/Contenedores/ControladorHojas.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Formulas/ResolutorValores.h"
+
+#include "Plataforma/Toolkit/Notificador.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QSet>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+// Hueco de un contenedor: el id del contenedor y el número global del hueco.
+struct RefHueco
+{
+    QString contenedor;
+    int hueco = 0;
+    bool operator==(const RefHueco&) const = default;
+};
+
+enum class AlineacionGrupo
+{
+    izquierda,
+    centroHorizontal,
+    derecha,
+    arriba,
+    centroVertical,
+    abajo
+};
+
+// Una sesión de edición de un diagrama. El documento es una cadena de instantáneas inmutables: cada
+// edición construye un Diagrama nuevo que comparte con el anterior cada pantalla y cada elemento que no
+// cambian (solo se copian la lista de la pantalla que cambia y los elementos que sustituye), y deshacer y
+// rehacer intercambian instantáneas enteras. No guarda nada: la pantalla del editor guarda `diagrama()`.
+// Ninguna operación falla ni avisa por una entrada corriente: un id que no nombra nada no hace nada.
+class APP_EXPORT EditorDiagramaController : public Notificador
+{
+    Q_OBJECT
+public:
+    using Instantanea = std::shared_ptr<const Diagrama>;
+    using CambioElemento = std::function<PunteroElemento(const PunteroElemento&)>;
+    using CambioPantalla = std::function<PantallaDiagrama(const PantallaDiagrama&)>;
+
+    static constexpr int limiteHistorial = 100;
+    // Dos ediciones con la misma clave a menos de esto forman un solo paso.
+    static constexpr std::chrono::milliseconds ventanaAgrupar{1200};
+    // Desplazamiento de una copia pegada sobre su original.
+    static constexpr double desplazamientoCopia = 24.0;
+
+    // Sin `publicado`, el publicado es el mismo documento (sin cambios por publicar).
+    explicit EditorDiagramaController(Instantanea diagrama, Instantanea publicado = nullptr,
+                                      QObject* padre = nullptr);
+    explicit EditorDiagramaController(const Diagrama& diagrama,
+                                      std::optional<Diagrama> publicado = std::nullopt,
+                                      QObject* padre = nullptr);
+
+    // --- Estado -------------------------------------------------------------------------------------
+    const Instantanea& diagrama() const { return _diagrama; }
+    const Instantanea& publicado() const { return _publicado; }
+    // Cambios sin publicar: la instantánea actual no es la publicada (por identidad).
+    bool hayCambiosSinPublicar() const { return _diagrama != _publicado; }
+    const QString& pantallaId() const { return _pantallaId; }
+    // La pantalla actual, o la primera.
+    const PantallaDiagrama& pantalla() const;
+    bool puedeDeshacer() const { return !_pilaDeshacer.isEmpty(); }
+    bool puedeRehacer() const { return !_pilaRehacer.isEmpty(); }
+    qsizetype pasosDeshacer() const { return _pilaDeshacer.size(); }
+    qsizetype pasosRehacer() const { return _pilaRehacer.size(); }
+    const QStringList& idsSeleccionados() const { return _idsSeleccionados; }
+    ControladorHojas& hojas() { return _hojas; }
+    const std::optional<RefHueco>& huecoParaInsertar() const { return _huecoParaInsertar; }
+    void fijarHuecoParaInsertar(std::optional<RefHueco> hueco) { _huecoParaInsertar = std::move(hueco); }
+    // Ids de los elementos que se arrastran: la colocación en huecos respeta su marco.
+    const QSet<QString>& arrastrados() const { return _arrastrados; }
+    void fijarArrastrados(QSet<QString> ids) { _arrastrados = std::move(ids); }
+
+    // Ajustes compartidos del lienzo (los de AjustesLienzo).
+    static bool guiasActivas();
+    static void fijarGuiasActivas(bool activas);
+    static bool cuadriculaActiva();
+    static void fijarCuadriculaActiva(bool activa);
+    static double pasoCuadricula();
+    // Limitado a 5..200; avisa.
+    void fijarPasoCuadricula(double paso);
+
+    // --- Historial ----------------------------------------------------------------------------------
+    void deshacer();
+    void rehacer();
+    // Apunta una vez: los cambios del gesto se aplican después sin apuntar y se deshacen en un paso.
+    void iniciarGesto();
+
+    // --- Pantallas ----------------------------------------------------------------------------------
+    void irAPantalla(const QString& id);
+    void anadirPantalla();
+    void borrarPantalla(const QString& id);
+    void duplicarPantalla(const QString& id);
+    void renombrarPantalla(const QString& id, const QString& nombre);
+    void reemplazarPantalla(const PantallaDiagrama& pantalla);
+    void reordenarPantallas(int desde, int hasta);
+    void marcarInicial(const QString& id);
+    void insertarPantalla(const PantallaDiagrama& pantalla, const QString& nombre);
+    void insertarPantallas(const QList<PantallaDiagrama>& pantallas, const QStringList& nombres = {},
+                           const QList<ParametroCalculado>& calculados = {},
+                           const ControlesAjenos& ajenos = {});
+    void cambiarTransicion(std::optional<TransicionPantallas> tipo,
+                           std::optional<VelocidadTransicion> velocidad);
+    void cambiarFondo(const FondoPantalla& fondo, bool registrar = true);
+    void marcarGuardado();
+    void reemplazarDiagrama(const Diagrama& diagrama);
+
+    // --- Elementos ----------------------------------------------------------------------------------
+    void anadirElemento(const PunteroElemento& elemento);
+    void anadirElementos(const QList<PunteroElemento>& elementos);
+    void actualizarElemento(const QString& id, const CambioElemento& cambio,
+                            const std::optional<QString>& agrupar = std::nullopt, bool registrar = true);
+    void actualizarVarios(const QSet<QString>& ids, const CambioElemento& cambio,
+                          const std::optional<QString>& agrupar = std::nullopt, bool registrar = true);
+    // La hoja de un contenedor que muestra el editor (0 si nunca se eligió).
+    int hojaVisible(const QString& contenedor) const { return _hojas.activa(contenedor); }
+    // En un hueco de una hoja del contenedor que no es la que se muestra.
+    bool estaEnOtraHoja(const ElementoDiagrama& elemento) const;
+
+    // --- Selección ----------------------------------------------------------------------------------
+    void seleccionar(const std::optional<QString>& id);
+    void seleccionarVarios(const QStringList& ids);
+    void seleccionarTodo();
+    std::optional<QString> seleccionId() const;
+    PunteroElemento seleccion() const;
+    QList<PunteroElemento> seleccionados() const;
+    QList<PunteroElemento> seleccionConContenido() const;
+    bool variosSeleccionados() const { return _idsSeleccionados.size() > 1; }
+    bool estaSeleccionado(const QString& id) const { return _idsSeleccionados.contains(id); }
+    void irAElemento(const QString& pantallaId, const QString& elementoId);
+
+    // --- Portapapeles (del proceso, no del sistema) -------------------------------------------------
+    void copiar();
+    bool hayPortapapeles() const { return !_portapapeles.isEmpty(); }
+    const std::optional<QString>& pantallaPortapapeles() const { return _pantallaPortapapeles; }
+    void pegar();
+    int pegarEn(const QSet<QString>& pantallas);
+    int pegarEnTodas();
+    int copiarATodas();
+    void duplicarSeleccion();
+    void borrarSeleccion();
+
+    // --- Grupos, bloqueo, capas, alineación ---------------------------------------------------------
+    std::optional<GrupoElementos> agrupar();
+    void desagrupar();
+    void renombrarGrupo(const QString& grupoId, const QString& nombre);
+    void renombrarElemento(const QString& id, const QString& nombre);
+    void alternarBloqueo();
+    void actualizarSeleccion(const CambioElemento& cambio, bool registrar = true);
+    void desplazarSeleccion(double dx, double dy);
+    void moverCapa(bool alFondo = false, bool alFrente = false, int paso = 0);
+    void alinear(AlineacionGrupo modo);
+    // Con empates en el comienzo, el orden de dibujo decide (orden estable).
+    void distribuir(bool horizontal);
+    void insertarConjunto(const PantallaDiagrama& conjunto, const QList<ParametroCalculado>& calculados,
+                          QPointF centro);
+
+    // --- Calculados, valores de prueba y equipos ajenos ---------------------------------------------
+    void guardarCalculado(const ParametroCalculado& calculado);
+    void borrarCalculado(const QString& id);
+    int usosDeCalculado(const QString& id) const;
+    const QHash<QString, double>& pruebas() const { return _pruebas; }
+    int revisionPruebas() const { return _revisionPruebas; }
+    ResolutorValores valoresPrueba() const;
+    void fijarValorPrueba(const QString& clave, std::optional<double> valor);
+    void quitarPruebas();
+    bool hayPruebas() const { return !_pruebas.isEmpty(); }
+    std::optional<QString> textoPrueba(const ReferenciaParametro& referencia,
+                                       std::optional<int> decimales = std::nullopt) const;
+    const std::optional<CatalogoInstalacion>& catalogo() const { return _catalogo; }
+    void fijarCatalogo(std::optional<CatalogoInstalacion> catalogo);
+    int pendientesDe(const PunteroElemento& elemento) const;
+    int calculadosPendientes() const;
+    QList<std::pair<PantallaDiagrama, PunteroElemento>> elementosPendientes() const;
+    // Sin paso de deshacer: el documento cambia y se avisa.
+    void apuntarControlAjeno(const QString& controlUuid, const ControlAjeno& ajeno);
+    std::optional<ControlAjeno> controlAjeno(const QString& controlUuid) const;
+
+private:
+    void _aplicar(Instantanea nuevo, const std::optional<QString>& agrupar = std::nullopt,
+                  bool registrar = true);
+    void _apuntarHistorial(const std::optional<QString>& agrupar);
+    void _corregirReferencias();
+    // Cambia la pantalla actual, la coloca en sus huecos y ajusta sus tuberías; las demás, las mismas.
+    void _cambiarPantalla(const CambioPantalla& cambio, const std::optional<QString>& agrupar = std::nullopt,
+                          bool registrar = true);
+    qsizetype _indicePantalla() const;
+    QString _nombreLibre(const QString& nombre, const QList<PantallaDiagrama>* en = nullptr) const;
+    void _anadirSueltos(const QList<PunteroElemento>& elementos);
+    void _anadirEnHueco(const QList<PunteroElemento>& elementos, const RefHueco& ref);
+    QList<PunteroElemento> _conContenido(const QList<PunteroElemento>& lista) const;
+    QList<PunteroElemento> _copias(const QList<PunteroElemento>& elementos, bool desplazar) const;
+    PunteroElemento _copiaDesplazada(const PunteroElemento& elemento) const;
+    void _anadirConGrupos(const QList<PunteroElemento>& copias, const QList<GrupoElementos>& grupos);
+    std::optional<double> _consultaPrueba(const ReferenciaParametro& referencia) const;
+    QSet<QString> _ajenos() const;
+    void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
+
+    Instantanea _diagrama;
+    Instantanea _publicado;
+    QList<Instantanea> _pilaDeshacer;
+    QList<Instantanea> _pilaRehacer;
+    std::optional<QString> _ultimoAgrupar;
+    std::chrono::milliseconds _ultimoApunte{0};
+    QString _pantallaId;
+    QStringList _idsSeleccionados;
+    QHash<QString, double> _pruebas;
+    int _revisionPruebas = 0;
+    std::optional<CatalogoInstalacion> _catalogo;
+    // Pendientes por objeto elemento; vale mientras no cambien el catálogo ni los equipos ajenos.
+    struct Pendientes
+    {
+        std::weak_ptr<const ElementoDiagrama> elemento;
+        int cuenta = 0;
+    };
+    mutable std::unordered_map<const ElementoDiagrama*, Pendientes> _pendientesPorElemento;
+    mutable ControlesAjenos _ajenosDeLaCache;
+    QList<PunteroElemento> _portapapeles;
+    QList<GrupoElementos> _gruposPortapapeles;
+    std::optional<QString> _pantallaPortapapeles;
+    std::optional<RefHueco> _huecoParaInsertar;
+    ControladorHojas _hojas;
+    QSet<QString> _arrastrados;
+};

@@ -1,0 +1,121 @@
+#include "DialogoEditor.h"
+
+#include "SombraHorneada.h"
+#include "Tokens.h"
+
+#include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/FondoModal.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace DialogoEditorInterno {
+
+constexpr std::chrono::milliseconds duracion{220};
+constexpr double escalaInicial = 0.94;
+constexpr double elevacion = 16;
+constexpr double radioTarjeta = 24;
+
+// El contenido de la ruta modal: aloja lo que construye quien llama, se mide con su tarjeta y pinta la
+// sombra de esta sobre la barrera.
+class AnfitrionDialogoEditor final : public QWidget, public PintaDetrasModal
+{
+public:
+    AnfitrionDialogoEditor() { setAttribute(Qt::WA_TranslucentBackground); }
+
+    void adoptar(QWidget* contenido)
+    {
+        _contenido = contenido;
+        if (!contenido)
+            return;
+        contenido->setParent(this);
+        contenido->installEventFilter(this);
+        _marco = qobject_cast<MarcoDialogoEditor*>(contenido);
+        if (!_marco)
+            _marco = contenido->findChild<MarcoDialogoEditor*>();
+        if (_marco && _marco != contenido)
+            _marco->installEventFilter(this);
+        contenido->show();
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize ventana = parentWidget() ? parentWidget()->size() : QSize(1280, 720);
+        if (_marco)
+            return _marco->tamanoEn(ventana);
+        if (_contenido) {
+            const int m = MarcoDialogoEditor::margenVentana;
+            return _contenido->sizeHint().boundedTo(ventana - QSize(2 * m, 2 * m));
+        }
+        return {};
+    }
+
+    void pintarDetrasModal(QPainter& pintor, const QRect& caja, double progreso) const override
+    {
+        pintor.save();
+        pintor.setOpacity(pintor.opacity() * progreso);
+        SombraHorneada::pintarElevacion(pintor, QRectF(caja), radioTarjeta, elevacion,
+                                        QColor::fromRgba(Tokens::KitEditor::sombraTarjeta),
+                                        escalaInicial + (1.0 - escalaInicial) * progreso);
+        pintor.restore();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (_contenido)
+            _contenido->setGeometry(rect());
+    }
+
+    // El contenido cambió de tamaño pedido (un cuerpo que crece): se vuelve a medir y a centrar.
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::LayoutRequest && (objeto == _contenido || objeto == _marco))
+            recolocar();
+        return QWidget::eventFilter(objeto, evento);
+    }
+
+private:
+    void recolocar()
+    {
+        QWidget* padre = parentWidget();
+        if (!padre)
+            return;
+        QRect caja(QPoint(), sizeHint().boundedTo(padre->size()));
+        caja.moveCenter(padre->rect().center());
+        if (caja != geometry())
+            setGeometry(caja);
+    }
+
+    QPointer<QWidget> _contenido;
+    QPointer<MarcoDialogoEditor> _marco;
+};
+
+} // namespace DialogoEditorInterno
+
+bool ContextoDialogoEditor::cerrarCon(std::optional<QVariant> valor) const
+{
+    if (!_dialogo)
+        return false;
+    return Dialogos::cerrar(_dialogo, std::move(valor));
+}
+
+QCoro::Task<std::optional<QVariant>> mostrarDialogoEditorVariante(QWidget* contexto,
+                                                                  ConstructorDialogoEditor constructor)
+{
+    using namespace DialogoEditorInterno;
+    auto* anfitrion = new AnfitrionDialogoEditor;
+    anfitrion->setObjectName(u"DialogoEditor"_s);
+    anfitrion->adoptar(constructor ? constructor(ContextoDialogoEditor(anfitrion)) : nullptr);
+
+    OpcionesModal opciones;
+    opciones.colorBarrera = QColor::fromRgba(Tokens::KitEditor::barrera);
+    opciones.cerrarAlPulsarFuera = true;
+    opciones.etiquetaBarrera = u"Cerrar"_s;
+    opciones.transicion = Transicion::fundidoEscala(duracion, escalaInicial, Curva::salidaCubica());
+    opciones.transicion.curvaInversa = Curva::entradaCubica();
+    co_return co_await Dialogos::mostrar(contexto, anfitrion, std::move(opciones), true);
+}
