@@ -10,9 +10,15 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_diagrama
   fuzz_enlaces
   fuzz_entorno
+  fuzz_filas_gestor
   fuzz_formula
+  fuzz_iconos
+  fuzz_json_backend
   fuzz_lectura_json
+  fuzz_notas_actividad
   fuzz_nube
+  fuzz_plantillas
+  fuzz_respuesta_nube
   fuzz_svg
   fuzz_trama_realtime)
 set(_lanzador "")
