@@ -243,7 +243,9 @@ BotonInsertar::BotonInsertar(QList<HerramientaInsertar> herramientas, bool compa
         else
             alAnimar();
     });
+    // El giro frena al llegar en los dos sentidos: de vuelta, la salida cúbica vista al revés.
     _giro->setCurva(Curva::salidaCubica());
+    _giro->setCurvaInversa(Curva::bezier(0.645, 0, 0.785, 0.39));
     for (Animacion* a : {_relleno, _giro, _tecla})
         connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     _rellenoDesde = _rellenoHasta = Tokens::conAlfa(T::acento, T::alfaReposo).rgba();
