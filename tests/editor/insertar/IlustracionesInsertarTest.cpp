@@ -184,7 +184,8 @@ TEST(IlustracionesInsertar, ElMovimientoDeLaFiguraSegunSusBanderas)
     EXPECT_EQ(animsDelGrupo(u"figura_flecha"_s), QList<TipoAnimIcono>{TipoAnimIcono::mover});
     const QList<PunteroCapa> ambas = _figura(true, Forma::rect(0, 0, 10, 10), true, true);
     EXPECT_EQ(ambas.first()->anims.size(), 2);
-    const auto& sombra = static_cast<const FormaIcono&>(*_sombra(80));
+    const PunteroCapa capaSombra = _sombra(80);
+    const auto& sombra = static_cast<const FormaIcono&>(*capaSombra);
     EXPECT_EQ(sombra.forma, Forma::elipse(50, 80, 26, 4.16));
     EXPECT_DOUBLE_EQ(sombra.opacidad, 0.1);
 }
