@@ -128,6 +128,10 @@ TEST_F(CaminoPrincipal, LasPestanasDeLaTarjeta)
 // "Cargando…"; atrás, y otra tarjeta, la de un diagrama, se abre igual.
 TEST_F(CaminoPrincipal, TarjetaDePaginaWebYDespuesUnDiagrama)
 {
+    // La vista de Chromium pinta con OpenGL; la ejecución con sanitizadores lo quita (y Qt cae entonces al
+    // volcar la ventana), así que allí esta prueba no tiene con qué pintar la página.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+        GTEST_SKIP() << "sin OpenGL no hay vista web que mirar";
     ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
     ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Producción de ACS"_s));
     // La vista web pinta por su cuenta (Chromium): se mira que sea la página mostrada, a la vista.
