@@ -134,9 +134,10 @@ SelectorColorDialog::SelectorColorDialog(std::optional<QRgb> inicial, bool permi
         },
         this);
     _campo->linea()->setText(hexColor(color()));
-    // Un clic en la rueda, una barra o una muestra no quita el foco al campo: Qt, al pulsar un widget
-    // que no lo toma, sube hasta el primer antecesor que sí (la ruta del diálogo) salvo que pase antes
-    // por uno cuyo delegado ya lo tenga.
+    // Un clic en la rueda o en una barra no quita el foco al campo: Qt, al pulsar un widget que no lo
+    // toma, sube hasta el primer antecesor que sí (la ruta del diálogo) salvo que pase antes por uno
+    // cuyo delegado ya lo tenga. Las muestras y los botones sí lo toman: tras elegir una, el campo
+    // enseña su color.
     setFocusProxy(_campo->linea());
     refrescar();
 }
@@ -272,8 +273,9 @@ QCoro::Task<std::optional<ColorElegido>> mostrarSelectorColor(QWidget* contexto,
                                                               std::optional<QRgb> inicial,
                                                               bool permitirNinguno)
 {
-    co_return co_await mostrarDialogoEditor<ColorElegido>(
-        contexto, constructorSelector(zona, inicial, permitirNinguno));
+    co_return co_await mostrarDialogoEditor<ColorElegido>(contexto,
+                                                          constructorSelector(zona, inicial, permitirNinguno),
+                                                          QStringLiteral("Cerrar selector de color"));
 }
 
 // --- MuestraColor ---
