@@ -5,6 +5,7 @@
 #include "NombreCaso.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ColorHsv.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/PintoresColor.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,35 @@ TEST(Pintores, RellenoTranslucidoDejaVerElDameroYSinColorEsLaDiagonalRoja)
     }
     EXPECT_EQ(imagen.pixel(2, 2), 0xFF1E88E5u);
     EXPECT_EQ(imagen.pixel(8, 2), 0xFF1E88E5u);
+}
+
+// La muestra entera (su forma redondeada con el relleno dentro) a escala 1 y 2: el damero de casillas de
+// 6 lógicos se ve tras el color translúcido y el sin color es la diagonal roja sobre blanco.
+TEST(Pintores, CuadroTranslucidoYSinColorALaEscalaDelDispositivo)
+{
+    for (double escala : {1.0, 2.0}) {
+        SCOPED_TRACE(escala);
+        QImage imagen(QSize(28, 28) * escala, QImage::Format_ARGB32_Premultiplied);
+        imagen.setDevicePixelRatio(escala);
+        imagen.fill(Qt::white);
+        {
+            QPainter p(&imagen);
+            ControlesColor::pintarCuadro(p, QRectF(0, 0, 28, 28), 0x661E88E5, 0, 0);
+        }
+        const auto en = [&](int x, int y) { return imagen.pixel(qRound(x * escala), qRound(y * escala)); };
+        // En la segunda fila de casillas de 6 lógicos: blanco, gris, blanco, gris.
+        EXPECT_NE(en(4, 10), en(8, 10));
+        EXPECT_EQ(en(4, 10), en(16, 10));
+        EXPECT_EQ(en(8, 10), en(20, 10));
+        {
+            QPainter p(&imagen);
+            ControlesColor::pintarCuadro(p, QRectF(0, 0, 28, 28), std::nullopt, 0, 0);
+        }
+        EXPECT_EQ(en(8, 8), 0xFFFFFFFFu);
+        const QColor diagonal = QColor::fromRgb(en(14, 14));
+        EXPECT_GT(diagonal.red(), 150);
+        EXPECT_LT(diagonal.green(), 150);
+    }
 }
 
 // --- Recientes ---

@@ -16,11 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QTest>
 
 #include <QCoroTask>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -50,7 +53,15 @@ protected:
         navegador.empujar(pagina);
         UtilWidgets::mostrar(&navegador, QSize(1000, 900));
     }
-    void TearDown() override { RecientesColor::vaciar(); }
+    // Un diálogo que el caso deja abierto se cierra aquí: si no, su corrutina seguiría esperando.
+    void TearDown() override
+    {
+        if (navegador.rutaSuperior() && navegador.rutaSuperior()->esModal()) {
+            navegador.sacar();
+            cerrarDialogo();
+        }
+        RecientesColor::vaciar();
+    }
 
     SelectorColorDialog* abrirCon(std::optional<QRgb> inicial, bool permitirNinguno,
                                   ZonaCuentagotas* zona = nullptr)
@@ -300,6 +311,47 @@ TEST_F(Selector, MuestraColorPasaLoAplicadoYNadaSiSeCancela)
     cerrarDialogo();
     ASSERT_EQ(recibidos.size(), 1u);
     EXPECT_EQ(recibidos[0], std::nullopt);
+}
+
+// Las muestras se solapan (crecen sobre sus vecinas), así que Qt repinta trozos de una vecina cada vez
+// que una cambia: lo que queda en la memoria de la ventana ha de ser lo que pinta de nuevo el mismo
+// estado, también con recientes translúcidos y sin color.
+TEST_F(Selector, LasMarcasQueCambianNoDejanEscalonesEnLasVecinas)
+{
+    RecientesColor::apuntar(0x661E88E5);
+    RecientesColor::apuntar(0xFF43A047);
+    auto* d = abrirCon(0xFF1E88E5, true);
+    ASSERT_NE(d, nullptr);
+    // Quitar el color desmarca la azul de la paleta; elegir el reciente translúcido lo marca; volver a la
+    // paleta lo desmarca: tres marcas que entran o salen en 160 ms.
+    for (const std::function<void()>& paso : std::initializer_list<std::function<void()>>{
+             [&] { UtilWidgets::clic(d->sinColor()); },
+             [&] { UtilWidgets::clic(d->recientes()->muestras().at(1)); },
+             [&] { UtilWidgets::clic(d->paleta()->muestras().at(0)); }}) {
+        paso();
+        for (int i = 0; i < 20; ++i) {
+            reloj.avanzar(16ms);
+            UtilWidgets::procesar();
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QBackingStore* memoria = navegador.backingStore();
+        ASSERT_NE(memoria, nullptr);
+        const QRect area(QPoint(), navegador.size() * navegador.devicePixelRatioF());
+        const QImage mostrado =
+            static_cast<QImage*>(memoria->paintDevice())->copy(area).convertToFormat(QImage::Format_RGB32);
+        const QImage nuevo = navegador.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(mostrado.size(), nuevo.size());
+        int distintos = 0;
+        for (int y = 0; y < mostrado.height(); ++y)
+            for (int x = 0; x < mostrado.width(); ++x) {
+                const QRgb a = mostrado.pixel(x, y), b = nuevo.pixel(x, y);
+                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))}) > 8)
+                    ++distintos;
+            }
+        EXPECT_EQ(distintos, 0);
+    }
 }
 
 } // namespace SelectorColorTest

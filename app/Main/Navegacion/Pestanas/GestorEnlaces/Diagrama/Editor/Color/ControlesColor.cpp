@@ -82,9 +82,25 @@ void pintarCuadro(QPainter& pintor, const QRectF& rect, std::optional<QRgb> c, d
     pintor.setRenderHint(QPainter::Antialiasing);
     QPainterPath recorte;
     recorte.addRoundedRect(rect.adjusted(1, 1, -1, -1), radio - 1, radio - 1);
-    pintor.setClipPath(recorte);
-    PintoresColor::pintarRelleno(pintor, rect, c);
-    pintor.setClipping(false);
+    // El relleno va como pincel de la forma y no tras un recorte: las muestras se solapan (crecen sobre
+    // sus vecinas) y Qt repinta a trozos; un recorte suavizado cortado por el trozo deja las esquinas
+    // de la vecina en escalón.
+    if (c && qAlpha(*c) == 255) {
+        pintor.fillPath(recorte, QColor::fromRgba(*c));
+    } else {
+        const double escala = pintor.device() ? pintor.device()->devicePixelRatioF() : 1.0;
+        QImage relleno((rect.size() * escala).toSize().expandedTo(QSize(1, 1)),
+                       QImage::Format_ARGB32_Premultiplied);
+        relleno.setDevicePixelRatio(escala);
+        relleno.fill(Qt::transparent);
+        {
+            QPainter q(&relleno);
+            PintoresColor::pintarRelleno(q, QRectF(QPointF(), rect.size()), c);
+        }
+        QBrush pincel(relleno);
+        pincel.setTransform(QTransform::fromTranslate(rect.left(), rect.top()));
+        pintor.fillPath(recorte, pincel);
+    }
     const double ancho = 1 + 1.5 * marcado;
     const QColor borde = Tokens::mezclar(T::bordeCuadro, T::acento, marcado);
     QPen pluma(borde);
@@ -298,17 +314,29 @@ QString FilaBarra::texto() const
 // --- MuestraPulsable ---
 
 MuestraPulsable::MuestraPulsable(QRgb c, bool marcada, std::function<void(QRgb)> alPulsar, QWidget* padre)
-    : QAbstractButton(padre), _color(c), _marcada(marcada), _encima(new Animacion(140ms, this))
+    : QAbstractButton(padre), _color(c), _marcada(marcada), _encima(new Animacion(140ms, this)),
+      _marca(new Animacion(160ms, this))
 {
     _encima->setCurva(Curva::salidaCubica());
     _encima->setCurvaInversa(Curva::salidaCubica());
     connect(_encima, &Animacion::cambiado, this, [this] { update(); });
+    _marca->setValor(marcada ? 1 : 0);
+    connect(_marca, &Animacion::cambiado, this,
+            [this] { parentWidget() ? parentWidget()->update(geometry()) : update(); });
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     connect(this, &QAbstractButton::clicked, this, [this, alPulsar = std::move(alPulsar)] {
         if (alPulsar)
             alPulsar(_color);
     });
+}
+
+void MuestraPulsable::setMarcada(bool marcada)
+{
+    if (marcada == _marcada)
+        return;
+    _marcada = marcada;
+    marcada ? _marca->adelante() : _marca->atras();
 }
 
 QSize MuestraPulsable::sizeHint() const
@@ -337,7 +365,7 @@ void MuestraPulsable::paintEvent(QPaintEvent*)
     const double l = lado * escala;
     // El widget deja `margen` alrededor de la muestra para que crezca y dé sombra sobre sus vecinas.
     const QRectF caja(QPointF(width() / 2.0 - l / 2, height() / 2.0 - l / 2), QSizeF(l, l));
-    pintarCuadro(p, caja, _color, _marcada ? 1 : 0, t);
+    pintarCuadro(p, caja, _color, _marca->valor(), t);
 }
 
 // --- Muestras ---
@@ -350,19 +378,15 @@ Muestras::Muestras(QList<QRgb> colores, std::function<bool(QRgb)> marcada, std::
     QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
     setSizePolicy(politica);
-    refrescar();
+    for (QRgb c : _colores)
+        _muestras.append(new MuestraPulsable(c, _marcada && _marcada(c), _alPulsar, this));
+    colocar();
 }
 
 void Muestras::refrescar()
 {
-    qDeleteAll(_muestras);
-    _muestras.clear();
-    for (QRgb c : _colores) {
-        auto* m = new MuestraPulsable(c, _marcada && _marcada(c), _alPulsar, this);
-        m->show();
-        _muestras.append(m);
-    }
-    colocar();
+    for (MuestraPulsable* m : _muestras)
+        m->setMarcada(_marcada && _marcada(m->color()));
 }
 
 namespace {

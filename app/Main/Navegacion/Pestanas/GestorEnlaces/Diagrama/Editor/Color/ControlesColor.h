@@ -126,7 +126,8 @@ private:
     QLabel* _valor;
 };
 
-// Una muestra pulsable de 28: crece a 1,15 veces bajo el puntero (140 ms) con sombra.
+// Una muestra pulsable de 28: crece a 1,15 veces bajo el puntero (140 ms) con sombra; su marca entra y
+// sale en 160 ms.
 class APP_EXPORT MuestraPulsable : public QAbstractButton
 {
     Q_OBJECT
@@ -134,6 +135,7 @@ public:
     MuestraPulsable(QRgb color, bool marcada, std::function<void(QRgb)> alPulsar, QWidget* padre = nullptr);
     QRgb color() const { return _color; }
     bool marcada() const { return _marcada; }
+    void setMarcada(bool marcada);
     QSize sizeHint() const override;
 
     static constexpr int lado = 28;
@@ -149,6 +151,7 @@ private:
     QRgb _color;
     bool _marcada;
     Animacion* _encima;
+    Animacion* _marca;
 };
 
 // Un conjunto de muestras en filas que se parten, a 6 entre sí.
@@ -158,7 +161,8 @@ class APP_EXPORT Muestras : public QWidget
 public:
     Muestras(QList<QRgb> colores, std::function<bool(QRgb)> marcada, std::function<void(QRgb)> alPulsar,
              QWidget* padre = nullptr);
-    // Vuelve a preguntar qué muestras van marcadas.
+    // Vuelve a preguntar qué muestras van marcadas (las muestras se quedan: el puntero sigue sobre la
+    // suya).
     void refrescar();
     QList<MuestraPulsable*> muestras() const { return _muestras; }
     bool hasHeightForWidth() const override { return true; }
