@@ -72,7 +72,16 @@ protected:
         navegador.empujar(pagina);
         UtilWidgets::mostrar(&navegador, QSize(1000, 900));
     }
-    void TearDown() override { RecientesColor::vaciar(); }
+    // Lo que el caso deja abierto (la pantalla del cuentagotas, el selector) se cierra aquí: si no, sus
+    // corrutinas seguirían esperando.
+    void TearDown() override
+    {
+        while (navegador.puedeSacar()) {
+            navegador.sacar();
+            asentar();
+        }
+        RecientesColor::vaciar();
+    }
 
     // Abre el selector dentro de la zona (un color al 50 %) y pulsa su cuentagotas.
     PantallaCuentagotas* abrirCuentagotas()

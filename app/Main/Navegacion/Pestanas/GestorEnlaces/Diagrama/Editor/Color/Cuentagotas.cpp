@@ -49,13 +49,19 @@ constexpr double bordeLente = 4;
 } // namespace
 
 namespace CuentagotasInterno {
-// Suelta la captura al salir por cualquier camino.
+// Suelta la captura al salir por cualquier camino. Si la pantalla del cuentagotas llegó a abrirse, cuando
+// termine de irse: mientras se funde sigue pintando la imagen congelada.
 struct GuardaCaptura
 {
     std::shared_ptr<CapturaCuentagotas> captura;
+    QPointer<PantallaCuentagotas> pantalla;
     ~GuardaCaptura()
     {
-        if (captura)
+        if (!captura)
+            return;
+        if (pantalla)
+            QObject::connect(pantalla, &QObject::destroyed, [c = captura] { c->liberar(); });
+        else
             captura->liberar();
     }
 };
@@ -347,9 +353,12 @@ QCoro::Task<std::optional<QRgb>> ZonaCuentagotas::elegirColor(QWidget* llamador)
     auto* pantalla = new PantallaCuentagotas(guarda.captura, {});
     Transicion transicion = Transicion::fundido(150ms);
     transicion.duracionInversa = 120ms;
+    guarda.pantalla = pantalla;
     Ruta* ruta = navegador->empujar(pantalla, transicion);
-    if (!ruta)
+    if (!ruta) {
+        delete pantalla;
         co_return std::nullopt;
+    }
     _pantalla = pantalla;
     // La pantalla cierra su ruta con el color (o sin él).
     pantalla->setAlCerrar([navegador, rutaViva = QPointer<Ruta>(ruta)](std::optional<QRgb> c) {
