@@ -494,17 +494,17 @@ inline constexpr QRgb rellenoCampo = KitEditor::rellenoCampo;
 inline constexpr QRgb bordeInactivo = 0xFFE0E0E0; // chip "Sin color" apagado
 inline constexpr QRgb fondo = blanco;
 inline constexpr QRgb casillaDamero = 0xFFDDDDDD;
-inline constexpr QRgb bordeRueda = 0x1A000000;   // negro al 10 %
-inline constexpr QRgb bordePista = 0x14000000;   // negro al 8 %
-inline constexpr QRgb bordeCuadro = 0x1F000000;  // negro al 12 %
-inline constexpr QRgb sombraCuadro = 0x2E000000; // negro al 18 %
-inline constexpr QRgb sombraPomo = 0x59000000;   // negro al 35 %
+inline constexpr QRgb bordeRueda = bordeBoton;      // negro al 10 %
+inline constexpr QRgb bordePista = 0x14000000;      // negro al 8 %
+inline constexpr QRgb bordeCuadro = sombraMedia;    // negro al 12 %
+inline constexpr QRgb sombraCuadro = sombraElevada; // negro al 18 %
+inline constexpr QRgb sombraPomo = 0x59000000;      // negro al 35 %
 inline constexpr QRgb fondoCuentagotas = negro;
-inline constexpr QRgb aviso = 0xBF000000;       // negro al 75 %, la pista del cuentagotas
-inline constexpr QRgb sombraLupa = 0x66000000;  // negro al 40 %
-inline constexpr QRgb fueraImagen = 0xFF202020; // la lente fuera de la captura
-inline constexpr QRgb marcoCelda = 0x8A000000;  // negro al 54 %
-inline constexpr QRgb textoOscuro = 0xDE000000; // negro al 87 %
+inline constexpr QRgb aviso = 0xBF000000;           // negro al 75 %, la pista del cuentagotas
+inline constexpr QRgb sombraLupa = 0x66000000;      // negro al 40 %
+inline constexpr QRgb fueraImagen = 0xFF202020;     // la lente fuera de la captura
+inline constexpr QRgb marcoCelda = 0x8A000000;      // negro al 54 %
+inline constexpr QRgb textoOscuro = textoPrincipal; // negro al 87 %
 // La paleta del selector: diez grises del blanco al negro y diez tonos.
 inline constexpr QRgb paleta[] = {0xFFFFFFFF, 0xFFF5F5F5, 0xFFE0E0E0, 0xFFBDBDBD, 0xFF9E9E9E,
                                   0xFF757575, 0xFF616161, 0xFF424242, 0xFF212121, 0xFF000000,
