@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <QCoroTask>
@@ -158,6 +159,21 @@ TEST_F(Cuentagotas, UnClicEligeElColorYConservaLaOpacidad)
     asentar();
     EXPECT_EQ(zona->pantalla(), nullptr);
     EXPECT_EQ(dialogo->color(), 0x8043A047u);
+}
+
+// Mientras la pantalla se funde al irse sigue enseñando la imagen congelada; se suelta cuando se ha ido.
+TEST_F(Cuentagotas, LaCapturaSeSueltaCuandoLaPantallaSeHaIdo)
+{
+    QPointer<PantallaCuentagotas> pantalla = abrirCuentagotas();
+    ASSERT_TRUE(pantalla);
+    QTest::mouseClick(pantalla, Qt::LeftButton, {}, enZona({60, 50}));
+    reloj.avanzar(60ms);
+    UtilWidgets::procesar();
+    ASSERT_TRUE(pantalla);
+    EXPECT_FALSE(pantalla->captura().imagen.isNull());
+    EXPECT_EQ(dialogo->color(), 0x8043A047u);
+    asentar();
+    EXPECT_FALSE(pantalla);
 }
 
 TEST_F(Cuentagotas, ArrastrarEligeDondeAcaba)
