@@ -1,0 +1,3 @@
+velmora_test(pruebas_conexion
+  RegistrosConexionTest.cpp
+  ValoracionConexionTest.cpp)
