@@ -51,9 +51,11 @@ ConexionDiagrama::ConexionDiagrama(ConexionDiagramaEstado::Entradas entradas, bo
     clave = _estado->entradas().elemento->id();
     tomaPuntero = interactivo;
     QObject::connect(_estado.get(), &ConexionDiagramaEstado::cambiado, _estado.get(), [this] {
+        rehacer();
         if (_repintar)
             _repintar();
     });
+    rehacer();
 }
 
 ConexionDiagrama::~ConexionDiagrama() = default;
@@ -95,7 +97,7 @@ bool ConexionDiagrama::quierePulso() const
     return e.fase().has_value() || esperando || radar || tarjeta;
 }
 
-QStringList ConexionDiagrama::lineas() const
+void ConexionDiagrama::rehacer()
 {
     const ConexionDiagramaEstado& e = *_estado;
     const ElementoConexion& elemento = *e.entradas().elemento;
@@ -124,8 +126,8 @@ QStringList ConexionDiagrama::lineas() const
         comprobado = e.entradas().muestra ? u"Comprobado hace 12 s"_s
                                           : u"Comprobado "_s + haceTiempo(e.resultado()->comprobadoEn);
     }
-    return {elemento.titulo() + u" · "_s + destino, estado, comprobado,
-            conBoton() ? (e.comprobando() ? u"Comprobando…"_s : u"Comprobar"_s) : QString()};
+    _lineas = {elemento.titulo() + u" · "_s + destino, estado, comprobado,
+               conBoton() ? (e.comprobando() ? u"Comprobando…"_s : u"Comprobar"_s) : QString()};
 }
 
 QRectF ConexionDiagrama::zonaBoton() const

@@ -41,9 +41,10 @@ public:
     std::optional<Qt::CursorShape> cursor(QPointF local) const override;
     QString ayudaEn(QPointF local) const override;
 
-    // Las líneas que pinta ahora: título, estado, cuándo se comprobó (vacía si nada) y el botón (vacío
-    // si no se ofrece).
-    QStringList lineas() const;
+    // Las líneas que pinta: título, estado, cuándo se comprobó (vacía si nada) y el botón (vacío si no se
+    // ofrece). Se rehacen con cada aviso del estado (también el de cada 20 s), no al pintar: pintar de nuevo
+    // el mismo estado da lo mismo.
+    const QStringList& lineas() const { return _lineas; }
     // Se ofrece «Comprobar».
     bool conBoton() const;
     // Dónde está «Comprobar», en coordenadas propias; vacío sin botón.
@@ -52,10 +53,13 @@ public:
     bool quierePulso() const;
 
 private:
+    void rehacer();
+
     std::unique_ptr<ConexionDiagramaEstado> _estado;
     bool _interactivo;
     // Medios quietos (miniaturas, capturas): sin pulso.
     bool _quieto = false;
     bool _pulsandoBoton = false;
+    QStringList _lineas;
     std::function<void()> _repintar;
 };
