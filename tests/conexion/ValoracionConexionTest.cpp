@@ -3,6 +3,7 @@
 
 #include "Diagrama/Conexion/ValoracionConexion.h"
 #include "Diagrama/Conexion/DatosMuestraConexion.h"
+#include "Diagrama/Conexion/TextosConexion.h"
 #include "Diagrama/Documento/ElementoConexion.h"
 
 #include "NombreCaso.h"

@@ -30,8 +30,8 @@ DatosMuestraConexion DatosMuestraConexion::de(const ElementoConexion& elemento, 
             const QDateTime inicio = ahora.addSecs(-haceS);
             return CorteConexion{inicio, inicio.addSecs(minutos * 60)};
         };
-        d.historial.cortes.insert(*uuid,
-                                  {cerrado(5 * 24 * 3600, 12), cerrado(48 * 3600, 40), cerrado(9 * 3600, 6)});
+        d.historial.cortes.insert(
+            *uuid, {cerrado(5LL * 24 * 3600, 12), cerrado(48LL * 3600, 40), cerrado(9LL * 3600, 6)});
         return d;
     }
 
@@ -53,7 +53,8 @@ DatosMuestraConexion DatosMuestraConexion::de(const ElementoConexion& elemento, 
     c2.desconectadoDesde = ahora.addSecs(-2100);
     d.resultado.equipos << c1 << c2;
     d.historial.cortes.insert(c1.uuid, {CorteConexion{*c1.desconectadoDesde, std::nullopt}});
-    d.historial.cortes.insert(c2.uuid, {CorteConexion{ahora.addSecs(-72 * 3600), ahora.addSecs(-71 * 3600)},
-                                        CorteConexion{*c2.desconectadoDesde, std::nullopt}});
+    d.historial.cortes.insert(c2.uuid,
+                              {CorteConexion{ahora.addSecs(-72LL * 3600), ahora.addSecs(-71LL * 3600)},
+                               CorteConexion{*c2.desconectadoDesde, std::nullopt}});
     return d;
 }
