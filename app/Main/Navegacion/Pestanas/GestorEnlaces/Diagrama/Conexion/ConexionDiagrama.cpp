@@ -45,8 +45,8 @@ QFont fuenteDe(const EstiloTexto& estilo, double factor, int peso)
 
 ConexionDiagrama::ConexionDiagrama(ConexionDiagramaEstado::Entradas entradas, bool interactivo,
                                    ConexionDiagramaEstado::Dependencias dependencias)
-    : _estado(std::make_unique<ConexionDiagramaEstado>(std::move(entradas), std::move(dependencias))),
-      _interactivo(interactivo)
+    : _interactivo(interactivo),
+      _estado(std::make_unique<ConexionDiagramaEstado>(std::move(entradas), std::move(dependencias)))
 {
     clave = _estado->entradas().elemento->id();
     tomaPuntero = interactivo;

@@ -55,11 +55,12 @@ public:
 private:
     void rehacer();
 
-    std::unique_ptr<ConexionDiagramaEstado> _estado;
     bool _interactivo;
     // Medios quietos (miniaturas, capturas): sin pulso.
     bool _quieto = false;
     bool _pulsandoBoton = false;
     QStringList _lineas;
     std::function<void()> _repintar;
+    // El último: se va antes que lo que tocan sus avisos.
+    std::unique_ptr<ConexionDiagramaEstado> _estado;
 };
