@@ -495,9 +495,11 @@ void EditorDiagramaController::_anadirEnHueco(const QList<PunteroElemento>& elem
             continue;
         }
         const int hueco = k < libres.size() ? libres[k] : siguiente++;
-        nuevos.append(e->enHueco(ref.contenedor, hueco));
+        // Pasado el tope de huecos de una hoja, el sobrante entra suelto en su propio marco: con un
+        // número más alto caería en los huecos de la hoja siguiente.
+        nuevos.append(hueco < primero + maximoHuecosHoja ? e->enHueco(ref.contenedor, hueco) : e);
     }
-    const int cuenta = std::min(siguiente - primero, 48);
+    const int cuenta = std::min(siguiente - primero, maximoHuecosHoja);
     const int desplazamiento = cuenta - n;
     QList<HojaContenedor> hojas = contenedor->hojas();
     hojas[hoja] = hojas[hoja].copyWith({.huecos = cuenta});

@@ -5,9 +5,13 @@
 #include "Diagrama/Almacen/TrasplanteDiagrama.h"
 #include "Diagrama/Contenedores/ControladorHojas.h"
 #include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/HojaContenedor.h"
+#include "Diagrama/Edicion/ImanLienzo.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 
 #include "Plataforma/Toolkit/Notificador.h"
+
+class ElementoContenedor;
 
 #include <QHash>
 #include <QPointF>
@@ -56,6 +60,8 @@ public:
     static constexpr std::chrono::milliseconds ventanaAgrupar{1200};
     // Desplazamiento de una copia pegada sobre su original.
     static constexpr double desplazamientoCopia = 24.0;
+    // Huecos de una hoja como mucho al llenarla.
+    static constexpr int maximoHuecosHoja = 48;
 
     // Sin `publicado`, el publicado es el mismo documento (sin cambios por publicar).
     explicit EditorDiagramaController(Instantanea diagrama, Instantanea publicado = nullptr,
@@ -189,6 +195,57 @@ public:
     void apuntarControlAjeno(const QString& controlUuid, const ControlAjeno& ajeno);
     std::optional<ControlAjeno> controlAjeno(const QString& controlUuid) const;
 
+    // --- Contenedores ------------------------------------------------------------------------------
+    // El contenedor de la pantalla actual con ese id (nada si el id nombra otra clase).
+    std::shared_ptr<const ElementoContenedor> contenedor(const QString& id) const;
+    // El primer elemento, en orden de dibujo, en ese hueco.
+    PunteroElemento enElHueco(const QString& contenedor, int hueco) const;
+    // Huecos [primero, fin) de la hoja que se muestra (la última si la recordada ya no existe).
+    std::pair<int, int> rangoHojaVisible(const ElementoContenedor& contenedor) const;
+    using CambioContenedor = std::function<PunteroElemento(const std::shared_ptr<const ElementoContenedor>&)>;
+    // Mete los elementos (en orden de dibujo) en los primeros huecos del contenedor nuevo, que se añade
+    // al final y queda seleccionado. Un paso.
+    void crearContenedor(const std::shared_ptr<const ElementoContenedor>& nuevo, const QStringList& ids);
+    // El que ya estaba en el hueco toma el sitio anterior del movido y se aparta 40, 40.
+    void ponerEnHueco(const QString& id, const QString& contenedor, int hueco);
+    void sacarDeContenedor(const QString& id);
+    void cambiarContenedor(const QString& id, const CambioContenedor& cambio, bool registrar = true);
+    // Solo rejillas; los elementos de las celdas absorbidas pasan a la que las absorbe o al primer hueco
+    // libre de la hoja, o quedan sueltos.
+    void unirHuecos(const QString& id, int a, int b, std::optional<int> c = std::nullopt);
+    void separarHueco(const QString& id, int hueco);
+    void anadirHoja(const QString& id);
+    // Con sus elementos; nada si es la única hoja.
+    void borrarHoja(const QString& id, int hoja);
+    void renombrarHoja(const QString& id, int hoja, const QString& nombre);
+    void moverHoja(const QString& id, int hoja, int paso);
+    void cambiarHoja(const QString& id, int hoja,
+                     const std::function<HojaContenedor(const HojaContenedor&)>& cambio);
+    void elegirHoja(const QString& id, int hoja);
+
+    // --- Arrastre, redimensionado y paso a otra pantalla ---------------------------------------------
+    // Las posiciones se calculan siempre desde los marcos de partida: ni el redondeo ni el imán se
+    // acumulan. Nada de esto apunta en el historial: el paso lo toma `iniciarGesto`.
+    const std::optional<RefHueco>& huecoObjetivo() const { return _huecoObjetivo; }
+    const std::optional<QString>& pantallaObjetivo() const { return _pantallaObjetivo; }
+    const QList<GuiaLienzo>& guias() const { return _guias; }
+    void desplazarDesde(const QHash<QString, Marco>& inicios, QPointF desplazamiento, bool iman,
+                        double umbral);
+    void terminarArrastre();
+    // Nunca la pantalla actual ni un id que no nombra ninguna; avisa solo si cambia.
+    void apuntarPantalla(const std::optional<QString>& id);
+    // Cuántos elementos pasaron (con el contenido de los contenedores movidos).
+    int moverAPantalla(const QHash<QString, Marco>& inicios, const QString& destino);
+    // `ladoX`, `ladoY`: −1, 0 o 1, el borde del asa. Un elemento girado nunca se pega.
+    void redimensionar(const QString& id, const Marco& propuesto, int ladoX, int ladoY, bool iman,
+                       double umbral);
+    void actualizarMarco(const QString& id, const Marco& marco, bool registrar = true);
+    void limpiarGuias();
+    void cambiarProporcion(double ancho, double alto);
+    QStringList conSuGrupo(const QString& id) const;
+    void seleccionarConGrupo(const QString& id);
+    void alternarSeleccion(const QString& id);
+
 private:
     void _aplicar(Instantanea nuevo, const std::optional<QString>& agrupar = std::nullopt,
                   bool registrar = true);
@@ -208,6 +265,17 @@ private:
     std::optional<double> _consultaPrueba(const ReferenciaParametro& referencia) const;
     QSet<QString> _ajenos() const;
     void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
+    // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`.
+    QList<QRectF> _otros(const QSet<QString>& ids) const;
+    std::optional<RefHueco> _huecoBajo(const QString& id, QPointF punto) const;
+    // Cambio común de la lista de hojas: `origen` da, por hoja nueva, su índice anterior (nada si es nueva).
+    void _cambiarHojas(const QString& id, const QList<HojaContenedor>& nuevas,
+                       const QList<std::optional<int>>& origen, const std::optional<QString>& agrupar,
+                       std::optional<int> ver);
+    void _fijarGuias(QList<GuiaLienzo> guias);
+    void _limpiarArrastre();
+    // Avisa si quedó algo pendiente y el documento no cambió (su cambio ya avisó).
+    void _avisarSiPendiente(const Instantanea& antes);
 
     Instantanea _diagrama;
     Instantanea _publicado;
@@ -234,4 +302,9 @@ private:
     std::optional<RefHueco> _huecoParaInsertar;
     ControladorHojas _hojas;
     QSet<QString> _arrastrados;
+    std::optional<RefHueco> _huecoObjetivo;
+    std::optional<QString> _pantallaObjetivo;
+    QList<GuiaLienzo> _guias;
+    // Cambió algo que se ve (guías, objetivos) aunque quizá no el documento.
+    bool _avisoPendiente = false;
 };

@@ -1,6 +1,9 @@
 velmora_test(pruebas_edicion
   ApoyoEdicion.h
+  ArrastreTest.cpp
+  ContenedoresTest.cpp
   HistorialTest.cpp
+  ImanLienzoTest.cpp
   PantallasTest.cpp
   SeleccionTest.cpp
   ValoresPruebaTest.cpp)
