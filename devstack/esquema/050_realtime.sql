@@ -54,3 +54,37 @@ BEGIN
 END
 $$;
 REVOKE ALL ON FUNCTION realtime.publicar(regclass) FROM PUBLIC;
+
+-- La publicación manda, como en el servicio alojado: una tabla que entra en ella con ALTER PUBLICATION
+-- supabase_realtime ADD TABLE recibe el disparador que anota sus cambios, y una que sale lo pierde.
+CREATE OR REPLACE FUNCTION realtime.sincronizar_publicacion() RETURNS event_trigger
+    LANGUAGE plpgsql SET search_path = pg_catalog, public
+    AS $$
+DECLARE
+    v_tabla regclass;
+BEGIN
+    FOR v_tabla IN
+        SELECT format('%I.%I', schemaname, tablename)::regclass FROM pg_publication_tables
+        WHERE pubname = 'supabase_realtime'
+    LOOP
+        IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = v_tabla AND tgname = 'realtime_cambios') THEN
+            EXECUTE format('CREATE TRIGGER realtime_cambios AFTER INSERT OR UPDATE OR DELETE ON %s '
+                           'FOR EACH ROW EXECUTE FUNCTION realtime.anotar_cambio()', v_tabla);
+        END IF;
+    END LOOP;
+    FOR v_tabla IN
+        SELECT t.tgrelid::regclass FROM pg_trigger t
+        WHERE t.tgname = 'realtime_cambios' AND NOT EXISTS (
+            SELECT 1 FROM pg_publication_tables p
+            WHERE p.pubname = 'supabase_realtime'
+              AND format('%I.%I', p.schemaname, p.tablename)::regclass = t.tgrelid)
+    LOOP
+        EXECUTE format('DROP TRIGGER realtime_cambios ON %s', v_tabla);
+    END LOOP;
+END
+$$;
+
+DROP EVENT TRIGGER IF EXISTS realtime_publicacion;
+CREATE EVENT TRIGGER realtime_publicacion ON ddl_command_end
+    WHEN TAG IN ('CREATE PUBLICATION', 'ALTER PUBLICATION')
+    EXECUTE FUNCTION realtime.sincronizar_publicacion();

@@ -123,6 +123,10 @@ bool ServidorNube::handleRequest(const QHttpServerRequest& peticion, QTcpSocket*
             r.location = "/api/public/redirigido";
     } else if (modo == u"malformado"_s) {
         r.cuerpo = "{\"data\": [{\"uuid\": ";
+    } else if (modo == u"anidado"_s) {
+        // JSON válido de unos 130 KB anidado 65.000 niveles dentro de "data".
+        constexpr qsizetype niveles = 65000;
+        r.cuerpo = "{\"data\": " + QByteArray(niveles, '[') + QByteArray(niveles, ']') + "}";
     } else if (modo == u"vacio"_s) {
         r.cuerpo.clear();
     } else {

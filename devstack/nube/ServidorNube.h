@@ -29,9 +29,9 @@ class QHttpServerRequest;
 //       dispositivos de forma "lista", la lista suelta [{"x": <milisegundos epoch>, "y": <número>}, ...].
 // Administración para pruebas (sin token):
 //   POST /admin/fallo {"dispositivo"?, "control"?, "modo"}: "" (ninguno), "timeout" (retiene la respuesta
-//        hasta /admin/soltar), "malformado", "vacio", "errorEnCuerpo" o un código HTTP ("302", "503"...);
-//        sin "dispositivo", para todos; con "control", solo las rutas de ese control del dispositivo
-//        (y gana sobre el modo del dispositivo).
+//        hasta /admin/soltar), "malformado", "anidado" (JSON válido de 65.000 niveles), "vacio",
+//        "errorEnCuerpo" o un código HTTP ("302", "503"...); sin "dispositivo", para todos; con "control",
+//        solo las rutas de ese control del dispositivo (y gana sobre el modo del dispositivo).
 //   POST /admin/forma {"dispositivo", "forma": "data" | "lista"}
 //   POST /admin/retardo-escritura {"ms"}
 //   POST /admin/escritura {"dispositivo", "modo": "aplica" | "nunca" | "otroValor" | "pulso", "retardoMs"?,

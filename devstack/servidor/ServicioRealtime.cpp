@@ -89,17 +89,42 @@ std::optional<std::vector<std::string>> partirLista(const std::string& s)
     return r;
 }
 
-// ¿Trae `valor` otra condición tras una coma ("1,nombre=eq.x")?
-bool otraCondicion(const std::string& valor)
+// El filtro partido en condiciones: por las comas seguidas de "columna=" que no están entre comillas ni
+// entre paréntesis (las de una lista de in van dentro de ellos).
+std::vector<std::string> partirCondiciones(const std::string& filtro)
 {
-    for (std::size_t coma = valor.find(','); coma != std::string::npos; coma = valor.find(',', coma + 1)) {
-        std::size_t i = coma + 1;
-        while (i < valor.size() && (std::isalnum(static_cast<unsigned char>(valor[i])) || valor[i] == '_'))
+    std::vector<std::string> r;
+    std::string actual;
+    bool comillas = false;
+    int parentesis = 0;
+    const auto siguenColumnaEIgual = [&](std::size_t desde) {
+        std::size_t i = desde;
+        while (i < filtro.size() && (std::isalnum(static_cast<unsigned char>(filtro[i])) || filtro[i] == '_'))
             ++i;
-        if (i > coma + 1 && i < valor.size() && valor[i] == '=')
-            return true;
+        return i > desde && i < filtro.size() && filtro[i] == '=';
+    };
+    for (std::size_t i = 0; i < filtro.size(); ++i) {
+        const char c = filtro[i];
+        if (comillas && c == '\\' && i + 1 < filtro.size()) {
+            actual += c;
+            actual += filtro[++i];
+            continue;
+        }
+        if (c == '"')
+            comillas = !comillas;
+        else if (!comillas && c == '(')
+            ++parentesis;
+        else if (!comillas && c == ')' && parentesis > 0)
+            --parentesis;
+        if (c == ',' && !comillas && parentesis == 0 && siguenColumnaEIgual(i + 1)) {
+            r.push_back(actual);
+            actual.clear();
+            continue;
+        }
+        actual += c;
     }
-    return false;
+    r.push_back(actual);
+    return r;
 }
 
 std::string nuevaReferencia()
@@ -391,9 +416,36 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
         respuesta["postgres_changes"] = lista;
     }
 
+    // Como el servicio alojado: una tabla fuera de la publicación no tiene cambios que dar; la unión vale
+    // (difusión y presencia siguen), pero el aviso del sistema dice que no hay tiempo real para ella y el
+    // canal no recibe cambios.
+    std::string sinPublicar;
+    for (const auto& e : canal.enlaces) {
+        if (publicada(e.tabla))
+            continue;
+        std::string filtros;
+        for (const auto& cond : e.condiciones) {
+            std::string valores;
+            for (const auto& v : cond.valores)
+                valores += (valores.empty() ? "" : ",") + v;
+            if (cond.operador == "in")
+                valores = "(" + valores + ")";
+            filtros += (filtros.empty() ? "" : ", ") + std::string("{\"") + cond.columna + "\", \"" +
+                       cond.operador + "\", \"" + valores + "\"}";
+        }
+        sinPublicar =
+            "Unable to subscribe to changes with given parameters. Please check Realtime is enabled "
+            "for the given connect parameters: [event: " +
+            e.evento + ", schema: " + e.esquema + ", table: " + (e.tabla.empty() ? "*" : e.tabla) +
+            ", filters: [" + filtros + "]]";
+        break;
+    }
+    if (!sinPublicar.empty())
+        canal.enlaces.clear();
+
     if (c.canales.count(topic))
         salir(c, topic, false);
-    const bool conCambios = !canal.enlaces.empty();
+    const bool conCambios = respuesta.contains("postgres_changes");
     const bool conPresencia = canal.presencia;
     c.canales[topic] = canal;
     responder(c.socket, m, "ok", respuesta);
@@ -401,8 +453,8 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
         enviar(c.socket, topic, "system",
                Json{{"channel", topic.substr(9)},
                     {"extension", "postgres_changes"},
-                    {"message", "Subscribed to PostgreSQL"},
-                    {"status", "ok"}},
+                    {"message", sinPublicar.empty() ? std::string("Subscribed to PostgreSQL") : sinPublicar},
+                    {"status", sinPublicar.empty() ? "ok" : "error"}},
                nullptr);
     if (conPresencia)
         enviar(c.socket, topic, "presence_state", estadoPresencia(topic), nullptr);
@@ -411,19 +463,33 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
 std::string ServicioRealtime::leerFiltro(Enlace& enlace)
 {
     using namespace ServicioRealtimeInterno;
+    if (enlace.tabla.empty() || enlace.tabla == "*")
+        return "a filter requires a table";
+    // Varias condiciones separadas por comas: todas han de cumplirse.
+    for (const std::string& texto : partirCondiciones(enlace.filtro)) {
+        Enlace::Condicion condicion;
+        if (auto error = leerCondicion(enlace.tabla, texto, condicion); !error.empty())
+            return error;
+        enlace.condiciones.push_back(std::move(condicion));
+    }
+    return {};
+}
+
+std::string ServicioRealtime::leerCondicion(const std::string& tabla, const std::string& texto,
+                                            Enlace::Condicion& condicion)
+{
+    using namespace ServicioRealtimeInterno;
     // col=op.valor con op en eq neq lt lte gt gte in (in: hasta 100 valores entre paréntesis).
     static const std::set<std::string> operadores = {"eq", "neq", "lt", "lte", "gt", "gte", "in"};
-    const auto igual = enlace.filtro.find('=');
+    const auto igual = texto.find('=');
     if (igual == std::string::npos)
         return "invalid filter: expected column=operator.value";
-    const std::string col = enlace.filtro.substr(0, igual);
-    const std::string resto = enlace.filtro.substr(igual + 1);
+    const std::string col = texto.substr(0, igual);
+    const std::string resto = texto.substr(igual + 1);
     const auto punto = resto.find('.');
     const std::string op = punto == std::string::npos ? resto : resto.substr(0, punto);
     const std::string valor = punto == std::string::npos ? std::string() : resto.substr(punto + 1);
-    if (enlace.tabla.empty() || enlace.tabla == "*")
-        return "a filter requires a table";
-    const auto* t = _ctx.esquema.tabla(enlace.tabla);
+    const auto* t = _ctx.esquema.tabla(tabla);
     const auto* columna = t ? t->columna(col) : nullptr;
     if (!columna)
         return "invalid filter column " + col;
@@ -437,19 +503,17 @@ std::string ServicioRealtime::leerFiltro(Enlace& enlace)
             return "invalid filter: unbalanced quotes";
         if (lista->size() > 100)
             return "too many values in filter";
-        enlace.valores = *lista;
+        condicion.valores = *lista;
     } else {
-        if (otraCondicion(valor))
-            return "only one filter condition is supported";
-        enlace.valores = {valor};
+        condicion.valores = {valor};
     }
-    enlace.columna = col;
-    enlace.tipo = columna->tipo;
-    enlace.operador = op;
+    condicion.columna = col;
+    condicion.tipo = columna->tipo;
+    condicion.operador = op;
     // Cada valor ha de valer para el tipo de la columna.
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
-    for (const auto& v : enlace.valores)
-        if (!tx.ejecutar("SELECT $1::" + enlace.tipo, {v}).ok())
+    for (const auto& v : condicion.valores)
+        if (!tx.ejecutar("SELECT $1::" + condicion.tipo, {v}).ok())
             return "invalid value for " + col + ": " + v;
     return {};
 }
@@ -458,23 +522,38 @@ bool ServicioRealtime::cumpleFiltro(const Enlace& e, const Json& fila)
 {
     using namespace ServicioRealtimeInterno;
     // Un null nunca cumple; la comparación la hace PostgreSQL con el tipo de la columna.
-    const auto v = valorColumna(fila, e.columna);
-    if (!v)
-        return false;
     static const std::map<std::string, std::string> sql = {{"eq", "="},   {"neq", "<>"}, {"lt", "<"},
                                                            {"lte", "<="}, {"gt", ">"},   {"gte", ">="}};
-    Parametros parametros{*v};
-    std::string consulta;
-    if (e.operador == "in") {
-        parametros.emplace_back(literalArray(e.valores));
-        consulta = "SELECT $1::" + e.tipo + " = ANY($2::" + e.tipo + "[])";
-    } else {
-        parametros.emplace_back(e.valores.front());
-        consulta = "SELECT $1::" + e.tipo + " " + sql.at(e.operador) + " $2::" + e.tipo;
+    Parametros parametros;
+    std::string consulta = "SELECT true";
+    for (const auto& c : e.condiciones) {
+        const auto v = valorColumna(fila, c.columna);
+        if (!v)
+            return false;
+        parametros.emplace_back(*v);
+        const std::string izquierda = "$" + std::to_string(parametros.size()) + "::" + c.tipo;
+        if (c.operador == "in") {
+            parametros.emplace_back(literalArray(c.valores));
+            consulta +=
+                " AND " + izquierda + " = ANY($" + std::to_string(parametros.size()) + "::" + c.tipo + "[])";
+        } else {
+            parametros.emplace_back(c.valores.front());
+            consulta += " AND " + izquierda + " " + sql.at(c.operador) + " $" +
+                        std::to_string(parametros.size()) + "::" + c.tipo;
+        }
     }
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
     auto r = tx.ejecutar(consulta, parametros);
     return r.ok() && r.filas() == 1 && r.texto(0, 0) == "t";
+}
+
+bool ServicioRealtime::publicada(const std::string& tabla)
+{
+    TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), true);
+    auto r = tx.ejecutar("SELECT count(*) FROM pg_publication_tables WHERE pubname = 'supabase_realtime' "
+                         "AND schemaname = 'public' AND ($1 = '*' OR tablename = $1)",
+                         {tabla.empty() ? std::string("*") : tabla});
+    return r.ok() && r.filas() == 1 && r.texto(0, 0) != "0";
 }
 
 void ServicioRealtime::salir(Conexion& c, const std::string& topic, bool avisar)
@@ -637,7 +716,7 @@ void ServicioRealtime::cambioAnotado(const std::string& id)
                     continue;
                 if (!e.tabla.empty() && e.tabla != "*" && e.tabla != tabla)
                     continue;
-                if (!e.columna.empty() && !cumpleFiltro(e, fila))
+                if (!e.condiciones.empty() && !cumpleFiltro(e, fila))
                     continue;
                 ids.push_back(e.id);
             }

@@ -38,10 +38,15 @@ private:
         std::string esquema;
         std::string tabla;
         std::string filtro;
-        std::string columna;
-        std::string tipo;     // tipo SQL de la columna del filtro
-        std::string operador; // eq neq lt lte gt gte in
-        std::vector<std::string> valores;
+        // Las condiciones del filtro (separadas por comas en él): se cumplen todas.
+        struct Condicion
+        {
+            std::string columna;
+            std::string tipo;     // tipo SQL de la columna
+            std::string operador; // eq neq lt lte gt gte in
+            std::vector<std::string> valores;
+        };
+        std::vector<Condicion> condiciones;
     };
     struct Canal
     {
@@ -74,7 +79,11 @@ private:
     void atenderMensaje(Conexion& c, const Json& mensaje);
     // Lee `col=op.valor` de una suscripción; devuelve el motivo si no se admite.
     std::string leerFiltro(Enlace& enlace);
+    std::string leerCondicion(const std::string& tabla, const std::string& texto,
+                              Enlace::Condicion& condicion);
     bool cumpleFiltro(const Enlace& enlace, const Json& fila);
+    // Si los cambios de la tabla ("*": de alguna) llegan por la publicación de tiempo real.
+    bool publicada(const std::string& tabla);
     void alCerrar(QWebSocket* socket);
     void enviar(QWebSocket* socket, const std::string& topic, const std::string& evento, const Json& payload,
                 const Json& ref, const Json& joinRef = nullptr);

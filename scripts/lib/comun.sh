@@ -5,7 +5,15 @@ VELMORA_BUILD=${VELMORA_BUILD:-$VELMORA_RAIZ/build}
 
 log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
 
+# Anota el comienzo de una fase de la orden (paquetes, configurar, construir...) en VELMORA_FASES, si se da
+# (scripts/medir-ci lo lee): una línea «segundos-desde-epoch nombre».
+fase() {
+  [ -n "${VELMORA_FASES:-}" ] || return 0
+  printf '%s %s\n' "$(date +%s.%N)" "$1" >>"$VELMORA_FASES"
+}
+
 instalar_dependencias() {
+  fase paquetes
   "$VELMORA_RAIZ/scripts/instalar-dependencias"
 }
 
@@ -17,9 +25,11 @@ construir() {
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$VELMORA_RAIZ}
   if [ ! -f "$VELMORA_BUILD/build.ninja" ]; then
+    fase configurar
     # shellcheck disable=SC2086 # varias opciones separadas por espacios
     cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$tipo" ${VELMORA_OPCIONES_CMAKE:-} >&2
   fi
+  fase construir
   if [ -n "${1:-}" ]; then
     cmake --build "$VELMORA_BUILD" --target "$1" >&2
   else

@@ -92,6 +92,33 @@ TEST(SvgVinculado, ColorAlGrupoYASusFormasEnRellenoOTrazo)
     EXPECT_EQ(aplicarVinculosSvg(svg, {}, {}, valores({{u"calc:t"_s, 7}})), svg);
 }
 
+// "Sin relleno" se decide como CSS: espacios, mayúsculas e !important dan igual, y el estilo en línea
+// gana al atributo.
+TEST(SvgVinculado, SinRellenoComoLoEntiendeCss)
+{
+    const auto v = vinculo(R"({"idSvg":"f","fuente":{"calculadoId":"t"},"modo":"color",)" + verde + "}");
+    const struct
+    {
+        const char* atributos;
+        const char* propiedad;
+    } casos[] = {
+        {"fill=\"none\"", "stroke"},
+        {"fill=\" NONE \"", "stroke"},
+        {"style=\"fill: none\"", "stroke"},
+        {"style=\"stroke:#000; FILL : None !important\"", "stroke"},
+        {"fill=\"none\" style=\"fill:#fff\"", "fill"},
+        {"style=\"fill:none;fill:#fff\"", "fill"},
+        {"style=\"stroke-fill:none\"", "fill"},
+        {"fill=\"#fff\"", "fill"},
+    };
+    for (const auto& c : casos) {
+        const QString svg = u"<svg><rect id=\"f\" "_s + QString::fromUtf8(c.atributos) + u"/></svg>"_s;
+        const QString hecho = aplicarVinculosSvg(svg, {v}, {}, valores({{u"calc:t"_s, 7}}));
+        EXPECT_TRUE(hecho.contains(QString::fromUtf8(c.propiedad) + u"=\"#43a047\""_s))
+            << c.atributos << " -> " << hecho.toStdString();
+    }
+}
+
 TEST(SvgVinculado, ReescriturasXmlDeEntradaYSalida)
 {
     const struct

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEnlace{"velmora://instalacion/007", 7}, CasoEnlace{"velmora://instalacion/abc", std::nullopt},
         CasoEnlace{"velmora://instalacion/42abc", std::nullopt},
         CasoEnlace{"velmora://instalacion/4.2", std::nullopt},
+        CasoEnlace{"velmora://instalacion/5%0A", std::nullopt},
+        CasoEnlace{"velmora://instalacion/5%0A/x", std::nullopt},
         CasoEnlace{"velmora://instalacion", std::nullopt}, CasoEnlace{"velmora://instalacion/", std::nullopt},
         CasoEnlace{"velmora://otra/42", std::nullopt}, CasoEnlace{"http://instalacion/42", std::nullopt},
         CasoEnlace{"velmora:instalacion/42", std::nullopt},

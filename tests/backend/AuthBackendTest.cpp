@@ -4,6 +4,7 @@
 #include "RelojFalso.h"
 
 #include "Plataforma/Backend/AlmacenSesionCredenciales.h"
+#include "Plataforma/Backend/SesionBackend.h"
 
 #include <QSignalSpy>
 #include <QUuid>
@@ -230,4 +231,34 @@ TEST(AuthBackend, SinClavePublicaLaPasarelaRechaza)
     EXPECT_EQ(r.error().estado, 401);
     EXPECT_TRUE(r.error().codigo.isEmpty());
     EXPECT_EQ(r.error().mensaje, u"Invalid API key"_s);
+}
+
+// Los plazos de una sesión (guardada o de la autenticación) son números de fuera: uno que no cabe en 64
+// bits no se convierte (no estaría definido) y cuenta como ausente; la suma al instante actual no desborda.
+TEST(SesionBackend, PlazosFueraDeRangoNoSeConvierten)
+{
+    const auto leer = [](const char* plazos, qint64 ahora) {
+        return SesionBackend::desdeJson(
+            nlohmann::ordered_json::parse(std::string(R"({"access_token":"a","refresh_token":"r")") + plazos +
+                                          "}"),
+            ahora);
+    };
+    const struct
+    {
+        const char* plazos;
+        qint64 duracion;
+        qint64 caduca;
+    } casos[] = {
+        {R"(,"expires_in":1e300)", 3600, 1003600},
+        {R"(,"expires_in":18446744073709551615,"expires_at":-1e19)", 3600, 1003600},
+        {R"(,"expires_in":9223372036854775807)", std::numeric_limits<qint64>::max(),
+         std::numeric_limits<qint64>::max()},
+        {R"(,"expires_in":120.9,"expires_at":5e3)", 120, 5000},
+    };
+    for (const auto& c : casos) {
+        const auto s = leer(c.plazos, 1000000);
+        ASSERT_TRUE(s) << c.plazos;
+        EXPECT_EQ(s->duracionS, c.duracion) << c.plazos;
+        EXPECT_EQ(s->caducaEn, c.caduca) << c.plazos;
+    }
 }

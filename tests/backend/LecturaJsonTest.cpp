@@ -135,3 +135,20 @@ TEST(AnidamientoJson, MasAllaDelLimiteSeDescarta)
     const std::string enCadena = "[\"" + std::string(30000, '[') + "\"]";
     EXPECT_EQ(LecturaJson::leer(enCadena.data(), enCadena.size()), nlohmann::ordered_json::parse(enCadena));
 }
+
+// Los límites de entrada: un nivel o un byte de más se rechaza con el motivo, antes de leer.
+TEST(LimitesEntrada, RechazaLoQuePasaDeLosLimitesConElMotivo)
+{
+    const std::string justo = LecturaJsonTest::anidado(LecturaJson::anidamientoEntrada);
+    std::string error;
+    EXPECT_TRUE(LecturaJson::leerEntrada(justo.data(), justo.size(), &error).is_array());
+    const std::string hondo = "{\"a\":" + LecturaJsonTest::anidado(65000) + "}";
+    EXPECT_TRUE(LecturaJson::leerEntrada(hondo.data(), hondo.size(), &error).is_discarded());
+    EXPECT_EQ(error, "El JSON anida más de 512 niveles");
+    const std::string largo = "\"" + std::string(LecturaJson::tamanoEntrada, 'a') + "\"";
+    EXPECT_FALSE(LecturaJson::dentroDeLimites(largo.data(), largo.size(), &error));
+    EXPECT_EQ(error, "El JSON ocupa " + std::to_string(largo.size()) + " bytes; el límite es " +
+                         std::to_string(LecturaJson::tamanoEntrada));
+    EXPECT_TRUE(LecturaJson::leerEntrada("[1,", 3, &error).is_discarded());
+    EXPECT_EQ(error, "El texto no es JSON válido");
+}

@@ -914,7 +914,70 @@ comprobar('filtro de texto con espacios y filtro in con comillas', async () => {
   c.realtime.disconnect();
 });
 
-const filtrosNoAdmitidos = ['nombre=like.rt%', 'nombre=ilike.rt%', 'nota=is.null', 'cantidad=not.eq.2', 'cantidad=eq.1,nombre=eq.x', 'nada=eq.1', 'cantidad'];
+// Dos condiciones con coma (como las une el propio cliente): se cumplen las dos.
+comprobar('filtro de dos condiciones con coma: solo llega lo que cumple ambas', async () => {
+  const c = await conSesion(cuentas.luis);
+  c.realtime.setAuth((await c.auth.getSession()).data.session.access_token);
+  const recibidos = [];
+  const canal = c.channel(`conf-dos-${marca}`)
+    .on('postgres_changes', { event: 'INSERT', schema: 'public', table: 'conf_cosas', filter: `cantidad=gte.20,nombre=eq.dos ${marca}` },
+      (p) => recibidos.push(p.new.cantidad));
+  const { estado, err } = await suscribir(canal);
+  assert.equal(estado, 'SUBSCRIBED', String(err));
+  bien(await ana.from('conf_cosas').insert([{ nombre: `dos ${marca}`, cantidad: 10 }, { nombre: `otro ${marca}`, cantidad: 30 },
+    { nombre: `dos ${marca}`, cantidad: 20 }]));
+  await esperarQue(() => recibidos.length > 0, 5000, 'el INSERT');
+  await pausa(150);
+  assert.deepEqual(recibidos, [20]);
+  await c.removeChannel(canal);
+  c.realtime.disconnect();
+});
+
+// La publicación decide qué tablas dan cambios: una añadida con ALTER PUBLICATION los da; una fuera de ella
+// se une, pero el aviso del sistema dice que no tiene tiempo real, y no llega nada.
+comprobar('tabla añadida a la publicación con ALTER PUBLICATION: sus cambios llegan', async () => {
+  const c = await conSesion(cuentas.luis);
+  c.realtime.setAuth((await c.auth.getSession()).data.session.access_token);
+  const recibidos = [];
+  const sistema = [];
+  const canal = c.channel(`conf-tardia-${marca}`)
+    .on('system', {}, (p) => sistema.push(p))
+    .on('postgres_changes', { event: 'INSERT', schema: 'public', table: 'conf_tardia' }, (p) => recibidos.push(p.new.nombre));
+  const { estado, err } = await suscribir(canal);
+  assert.equal(estado, 'SUBSCRIBED', String(err));
+  await esperarQue(() => sistema.length > 0, 5000, 'el aviso del sistema');
+  assert.equal(sistema[0].status, 'ok');
+  assert.equal(sistema[0].message, 'Subscribed to PostgreSQL');
+  bien(await ana.from('conf_tardia').insert({ nombre: `tardia ${marca}` }));
+  await esperarQue(() => recibidos.length > 0, 5000, 'el INSERT');
+  assert.deepEqual(recibidos, [`tardia ${marca}`]);
+  await c.removeChannel(canal);
+  c.realtime.disconnect();
+});
+
+comprobar('tabla fuera de la publicación: se une con el aviso de que no tiene tiempo real', async () => {
+  const c = await conSesion(cuentas.luis);
+  c.realtime.setAuth((await c.auth.getSession()).data.session.access_token);
+  const recibidos = [];
+  const sistema = [];
+  const canal = c.channel(`conf-sinpub-${marca}`)
+    .on('system', {}, (p) => sistema.push(p))
+    .on('postgres_changes', { event: '*', schema: 'public', table: 'conf_sin_publicar', filter: 'nombre=eq.x' }, (p) => recibidos.push(p));
+  const { estado, err } = await suscribir(canal);
+  assert.equal(estado, 'SUBSCRIBED', String(err));
+  await esperarQue(() => sistema.length > 0, 5000, 'el aviso del sistema');
+  assert.equal(sistema[0].status, 'error');
+  assert.equal(sistema[0].extension, 'postgres_changes');
+  assert.equal(sistema[0].message, 'Unable to subscribe to changes with given parameters. Please check Realtime is enabled '
+    + 'for the given connect parameters: [event: *, schema: public, table: conf_sin_publicar, filters: [{"nombre", "eq", "x"}]]');
+  bien(await ana.from('conf_sin_publicar').insert({ nombre: 'x' }));
+  await pausa(300);
+  assert.deepEqual(recibidos, []);
+  await c.removeChannel(canal);
+  c.realtime.disconnect();
+});
+
+const filtrosNoAdmitidos = ['nombre=like.rt%', 'nombre=ilike.rt%', 'nota=is.null', 'cantidad=not.eq.2', 'cantidad=eq.1,nada=eq.x', 'nada=eq.1', 'cantidad'];
 for (const filtro of filtrosNoAdmitidos) {
   comprobar(`filtro no admitido "${filtro}": la unión se rechaza`, async () => {
     const c = await conSesion(cuentas.luis);

@@ -3,6 +3,7 @@
 
 #include "Main/Dravium/ControlesDravium.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Plataforma/Backend/LecturaJson.h"
 
 #include "NubePrueba.h"
 #include "RelojFalso.h"
@@ -129,6 +130,32 @@ TEST_F(ClienteDraviumTest, UnErrorJuntoAUnaListaGanaEnLasLecturas)
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().motivo, MotivoErrorDravium::errorServidor);
     EXPECT_EQ(r.error().detalle, u"Fallo simulado del cloud"_s);
+}
+
+// Un par de la red que anida sin fin no agota la pila de quien lee la lista: la respuesta es inválida.
+TEST_F(ClienteDraviumTest, UnaRespuestaAnidadaSinFinEsInvalidaSinAgotarLaPila)
+{
+    nube.fallo(u"disp-1"_s, u"anidado"_s);
+    DraviumCliente cliente(u"token-prueba"_s);
+    ControlesDravium controles(&cliente);
+    const auto r = QCoro::waitFor(controles.deDevice(u"disp-1"_s));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().motivo, MotivoErrorDravium::respuestaInvalida);
+    EXPECT_EQ(r.error().detalle, u"El JSON anida más de 512 niveles"_s);
+}
+
+// Los límites de entrada, justo en el borde: 512 niveles se leen, 513 no.
+TEST(CuerpoDravium, ElLimiteDeAnidamientoEstaEnSuBorde)
+{
+    for (const int niveles : {LecturaJson::anidamientoEntrada, LecturaJson::anidamientoEntrada + 1}) {
+        const QByteArray texto =
+            "{\"data\":" + QByteArray(niveles - 1, '[') + QByteArray(niveles - 1, ']') + "}";
+        QString error;
+        const auto valor = decodificarCuerpoDravium(texto, &error);
+        EXPECT_EQ(valor.has_value(), niveles <= LecturaJson::anidamientoEntrada) << niveles;
+        if (valor)
+            EXPECT_EQ(listaDeRespuesta(*valor)->dump().size(), static_cast<std::size_t>(2 * (niveles - 1)));
+    }
 }
 
 TEST_F(ClienteDraviumTest, UnTokenDesconocidoRecibe401)

@@ -161,14 +161,17 @@ TEST_P(Natural, Compara)
     EXPECT_EQ((r > 0) - (r < 0), c.signo) << c.a << " / " << c.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Natural,
-                         ::testing::Values(CasoNatural{"Sala 2", "Sala 10", -1},
-                                           CasoNatural{"sala", "SALA", 0}, CasoNatural{"Cámara", "camara", 0},
-                                           CasoNatural{" b ", "a", 1}, CasoNatural{"a", "a1", -1},
-                                           CasoNatural{"x007", "x7", 0},
-                                           CasoNatural{"n99999999999999999999", "n2", 1},
-                                           CasoNatural{"", "", 0}),
-                         NombreCaso());
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Natural,
+    ::testing::Values(CasoNatural{"Sala 2", "Sala 10", -1}, CasoNatural{"sala", "SALA", 0},
+                      CasoNatural{"Cámara", "camara", 0}, CasoNatural{" b ", "a", 1},
+                      CasoNatural{"a", "a1", -1}, CasoNatural{"x007", "x7", 0},
+                      CasoNatural{"n99999999999999999999", "n2", 1},
+                      CasoNatural{"n9", "n100000000000000000000", -1},
+                      CasoNatural{"n000100000000000000000000", "n100000000000000000000", 0},
+                      CasoNatural{"n200000000000000000000", "n100000000000000000000", 1},
+                      CasoNatural{"", "", 0}),
+    NombreCaso());
 
 TEST(Natural, EnlacesPorTituloInstalacionEId)
 {
@@ -194,6 +197,38 @@ TEST(Grupos, ProcesarQuitaLosVaciosSalvoAlAdministrador)
     EXPECT_EQ(usuario.grupos[0]["enlaces"][0]["id"], 2);
     EXPECT_EQ(usuario.idsEnGrupos, (QSet<qint64>{1, 2, 99}));
     EXPECT_EQ(RegistrosGestor::procesarGrupos(grupos, enlaces, true).grupos.size(), 3);
+    // Una fila que no es un objeto no es un grupo: se salta sin lanzar.
+    const QList<Json> raras{Json::array({1, 2}), Json(7), Json("grupo"), grupos[0]};
+    const auto admin = RegistrosGestor::procesarGrupos(raras, enlaces, true);
+    ASSERT_EQ(admin.grupos.size(), 1);
+    EXPECT_EQ(admin.grupos[0]["id"], 10);
+}
+
+// Con tramos de cifras de más de 64 bits el orden sigue siendo un orden: ordenar da lo mismo empiece
+// como empiece la lista.
+TEST(Natural, EsUnOrdenConCifrasDeCualquierLargo)
+{
+    QStringList nombres{u"n9"_s,
+                        u"n10"_s,
+                        u"n100000000000000000000"_s,
+                        u"n99999999999999999999"_s,
+                        u"n18446744073709551616"_s,
+                        u"n18446744073709551615"_s,
+                        u"n0"_s,
+                        u"n"_s};
+    const auto menor = [](const QString& a, const QString& b) {
+        return RegistrosGestor::compararNatural(a, b) < 0;
+    };
+    std::sort(nombres.begin(), nombres.end(), menor);
+    EXPECT_EQ(nombres, (QStringList{u"n"_s, u"n0"_s, u"n9"_s, u"n10"_s, u"n18446744073709551615"_s,
+                                    u"n18446744073709551616"_s, u"n99999999999999999999"_s,
+                                    u"n100000000000000000000"_s}));
+    for (const QString& a : nombres)
+        for (const QString& b : nombres)
+            for (const QString& c : nombres)
+                if (menor(a, b) && menor(b, c))
+                    EXPECT_TRUE(menor(a, c))
+                        << a.toStdString() << " " << b.toStdString() << " " << c.toStdString();
 }
 
 } // namespace OrdenTarjetasTestInterno

@@ -7,6 +7,7 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Formulas/RangosDiagrama.h"
+#include "Diagrama/Graficas/NotaGrafica.h"
 #include "Diagrama/Graficas/PorcionesCircular.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/NotasGraficasRepositorio.h"
 
@@ -332,4 +333,18 @@ TEST(NotasGraficas, NotasSinPorcionTrasPublicar)
                                     {{"id", 4}, {"elemento_id", "otra"}, {"porcion", "otros"}},
                                     {{"id", 5}, {"elemento_id", "ring"}, {"porcion", nullptr}}});
     EXPECT_EQ(NotasGraficas::notasSinPorcion(filas, d), (QList<qint64>{3, 4}));
+}
+
+// Un id de nota que no cabe en 64 bits no se convierte (no estaría definido): la fila no es una nota.
+TEST(NotasGraficas, UnIdFueraDeRangoNoEsUnaNota)
+{
+    const auto fila = [](Json id) {
+        return Json{
+            {"id", std::move(id)}, {"marca", "2026-01-02T03:04:05Z"}, {"creado_en", "2026-01-02T03:04:05Z"}};
+    };
+    EXPECT_EQ(NotaGrafica::fromFila(fila(7.9))->id, 7);
+    EXPECT_EQ(NotaGrafica::fromFila(fila(-9.2e18))->id, qint64(-9200000000000000000));
+    for (const Json& id :
+         {Json(1e300), Json(9223372036854775808.0), Json(std::uint64_t(18446744073709551615u))})
+        EXPECT_FALSE(NotaGrafica::fromFila(fila(id))) << id.dump();
 }

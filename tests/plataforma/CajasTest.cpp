@@ -307,8 +307,65 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoCola{"CabeceraConCargaACeros",
                              QByteArray("\x05\x00\x00\x00\x00\x00\x00\x00", 8) + QByteArray(5, '\0')},
                     // Un registro entero y con su CRC, pero que no es JSON: el último, se descarta.
-                    CasoCola{"UltimoRegistroNoJson", QByteArray("\x01\x00\x00\x00\x39\x47\xd5\x15{", 9)}),
+                    CasoCola{"UltimoRegistroNoJson", QByteArray("\x01\x00\x00\x00\x39\x47\xd5\x15{", 9)},
+                    // El bloque reservado a ceros y tras él un registro a medias: sigue siendo la cola.
+                    CasoCola{"CerosYRegistroCortado",
+                             QByteArray(4096, '\0') +
+                                 QByteArray("\x40\x00\x00\x00\x12\x34\x56\x78{\"k\":\"x\"", 16)},
+                    CasoCola{"CerosYCabeceraCortada", QByteArray(16, '\0') + QByteArray("\x40\x00\x00", 3)}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+namespace CajasTest {
+
+// Un registro del diario tal como lo escribe la caja: longitud y CRC-32 (LE) y la carga.
+QByteArray registro(const QByteArray& carga)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char byte : carga) {
+        c ^= static_cast<quint8>(byte);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    c ^= 0xFFFFFFFFu;
+    QByteArray r(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        r[i] = static_cast<char>((carga.size() >> (8 * i)) & 0xFF);
+        r[4 + i] = static_cast<char>((c >> (8 * i)) & 0xFF);
+    }
+    return r + carga;
+}
+
+} // namespace CajasTest
+
+// Un valor anidado sin fin (unos 130 KB) no agota la pila al abrir: el diario es ilegible y se aparta
+// entero; y la caja no escribe un valor que luego no podría leer.
+TEST_F(Cajas, UnValorAnidadoSinFinNoAgotaLaPila)
+{
+    {
+        AlmacenCajas almacen(carpeta.path());
+        Caja* caja = abrir(almacen);
+        ASSERT_TRUE(caja->poner(u"a"_s, 1));
+        Json hondo = Json::array();
+        for (int i = 0; i < 600; ++i)
+            hondo = Json::array({std::move(hondo)});
+        const auto r = caja->poner(u"hondo"_s, hondo);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().tipo, ErrorCaja::Tipo::Escritura);
+        EXPECT_FALSE(caja->anexar(u"lista"_s, hondo).ok());
+        EXPECT_FALSE(caja->contiene(u"hondo"_s));
+        EXPECT_FALSE(caja->contiene(u"lista"_s));
+    }
+    constexpr int niveles = 65000;
+    anadir(ruta(),
+           registro("{\"k\":\"hondo\",\"v\":" + QByteArray(niveles, '[') + QByteArray(niveles, ']') + "}") +
+               registro("{\"k\":\"b\",\"v\":2}"));
+    const QByteArray datos = leer(ruta());
+    AlmacenCajas almacen(carpeta.path());
+    auto r = almacen.abrir(u"preferencias_mapa"_s);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().tipo, ErrorCaja::Tipo::Ilegible);
+    EXPECT_EQ(leer(r.error().ruta), datos);
+}
 
 TEST_F(Cajas, AgregarTrasReabrirNoPisaUnaListaDeClaveEntera)
 {

@@ -1,5 +1,7 @@
 #include "PlantillaDiagrama.h"
 
+#include "Plataforma/Backend/FilasBackend.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QSet>
@@ -22,11 +24,7 @@ const json& campoPlantilla(const json& objeto, const char* clave)
 
 std::optional<qint64> enteroPlantilla(const json& v)
 {
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_number_float())
-        return static_cast<qint64>(v.get<double>());
-    return std::nullopt;
+    return FilasBackend::entero64(v);
 }
 
 QString textoPlantilla(const json& v, const QString& porDefecto)

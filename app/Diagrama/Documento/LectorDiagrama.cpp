@@ -292,6 +292,10 @@ Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView te
 {
     const auto* inicio = texto.data();
     const auto longitud = static_cast<std::size_t>(texto.size());
+    // Lo anidado sin fin agotaría la pila de los dos lectores, de la conversión a árbol y del escritor.
+    std::string fueraDeLimites;
+    if (!LecturaJson::dentroDeLimites(inicio, longitud, &fueraDeLimites))
+        return ErrorLecturaDiagrama{QString::fromStdString(fueraDeLimites)};
     // Un sustituto suelto RapidJSON lo copiaría como UTF-8 no válido, que el documento guardado ya no
     // podría leer: con escapes de sustitutos, el texto tiene que ser JSON válido para nlohmann.
     if (LecturaJson::conEscapeSustituto(inicio, longitud) &&
@@ -303,6 +307,8 @@ Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView te
         const auto json = LecturaJson::leer(inicio, longitud);
         if (json.is_discarded())
             return ErrorLecturaDiagrama{u"El texto no es JSON válido"_s};
+        if (!json.is_object())
+            return ErrorLecturaDiagrama{u"El documento no es un objeto JSON"_s};
         return Diagrama::desdeJson(json);
     }
     // Lectura en el sitio sobre una copia terminada en ceros: los textos no se copian otra vez.
@@ -315,6 +321,8 @@ Resultado<Diagrama, ErrorLecturaDiagrama> Diagrama::desdeTexto(QByteArrayView te
             QString::fromUtf8(rapidjson::GetParseError_En(documento.GetParseError())) + u" (posición "_s +
             QString::number(documento.GetErrorOffset()) + u')'};
     }
+    if (!documento.IsObject())
+        return ErrorLecturaDiagrama{u"El documento no es un objeto JSON"_s};
     VistaJson::Contexto contexto;
     return LectorDiagrama::diagrama(VistaJson::Rapid(&documento, &contexto));
 }

@@ -275,13 +275,13 @@ void poner(NodoXml& e, const QString& propiedad, const QString& valor)
 {
     e.fijar(propiedad, valor);
     const QString* estilo = e.atributo(u"style");
-    if (!estilo || !estilo->contains(propiedad))
+    if (!estilo || !estilo->contains(propiedad, Qt::CaseInsensitive))
         return;
     QStringList quedan;
     for (const QString& d : estilo->split(u';')) {
         if (d.trimmed().isEmpty())
             continue;
-        if (d.section(u':', 0, 0).trimmed() == propiedad)
+        if (d.section(u':', 0, 0).trimmed().compare(propiedad, Qt::CaseInsensitive) == 0)
             continue;
         quedan << d;
     }
@@ -301,6 +301,31 @@ const QSet<QString>& coloreables()
     return nombres;
 }
 
+// Si el elemento no lleva relleno: "none" (sin distinguir mayúsculas, con espacios alrededor y con
+// !important) en la última declaración fill de su estilo en línea, que gana al atributo, o si no hay,
+// en el atributo fill.
+bool sinRelleno(const NodoXml& d)
+{
+    const auto esNinguno = [](QString v) {
+        v = v.trimmed();
+        if (v.endsWith(u"!important"_s, Qt::CaseInsensitive))
+            v = v.chopped(10).trimmed();
+        return v.compare(u"none"_s, Qt::CaseInsensitive) == 0;
+    };
+    if (const QString* estilo = d.atributo(u"style")) {
+        std::optional<bool> declarado;
+        for (const QString& declaracion : estilo->split(u';')) {
+            const qsizetype dos = declaracion.indexOf(u':');
+            if (dos > 0 && declaracion.left(dos).trimmed().compare(u"fill"_s, Qt::CaseInsensitive) == 0)
+                declarado = esNinguno(declaracion.mid(dos + 1));
+        }
+        if (declarado)
+            return *declarado;
+    }
+    const QString* relleno = d.atributo(u"fill");
+    return relleno && esNinguno(*relleno);
+}
+
 void colorear(NodoXml& e, QRgb color)
 {
     std::vector<NodoXml*> debajo;
@@ -310,10 +335,7 @@ void colorear(NodoXml& e, QRgb color)
         const QString nombre = d->local().toLower();
         if (d != &e && !coloreables().contains(nombre))
             continue;
-        const QString* relleno = d->atributo(u"fill");
-        const QString* estilo = d->atributo(u"style");
-        const bool trazo = nombre == u"line" || nombre == u"polyline" || (relleno && *relleno == u"none") ||
-                           (estilo && estilo->contains(u"fill:none"));
+        const bool trazo = nombre == u"line" || nombre == u"polyline" || sinRelleno(*d);
         poner(*d, trazo ? u"stroke"_s : u"fill"_s, hex);
     }
 }

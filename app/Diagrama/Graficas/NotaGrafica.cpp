@@ -41,10 +41,12 @@ std::optional<NotaGrafica> NotaGrafica::fromFila(const Json& fila)
     const Json id = fila.value("id", Json());
     const auto marca = instante(fila, "marca");
     const auto creado = instante(fila, "creado_en");
-    if (!id.is_number() || !marca || !creado)
+    // Un id que no cabe en 64 bits no es un id.
+    const auto numero = FilasBackend::entero64(id);
+    if (!numero || !marca || !creado)
         return std::nullopt;
     NotaGrafica n;
-    n.id = id.is_number_integer() ? id.get<qint64>() : static_cast<qint64>(id.get<double>());
+    n.id = *numero;
     n.porcion = FilasBackend::textoDe(fila, "porcion");
     n.marca = *marca;
     n.texto = FilasBackend::textoDe(fila, "texto").value_or(QString());

@@ -1586,7 +1586,8 @@ QString ayudaEn(const ModeloGrafica& m, const DisposicionGrafica& d, QPointF pun
         return {};
     const double t = tamanoDe(m);
     const MedidaCircular medida = m.grafica->medida();
-    const auto texto = [&](double anterior) {
+    // Devuelve QString: con `auto` sería el QStringBuilder de temporales que mueren al volver.
+    const auto texto = [&](double anterior) -> QString {
         return u"Periodo anterior: "_s + textoCircular(medida, anterior);
     };
     // Las de la leyenda: el hueco de la diferencia, entre el valor y la parte del total.

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -47,6 +48,13 @@ void anadirArco(QPainterPath& path, QPointF desde, double rx, double ry, bool gr
     const double vx = (-x1p - cxp) / rx, vy = (-y1p - cyp) / ry;
     const double theta1 = std::atan2(uy, ux);
     double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    // Un radio ínfimo o unos extremos lejanísimos desbordan las cuentas: el arco no se puede dibujar
+    // y queda la recta, como con un radio nulo.
+    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(rx) || !std::isfinite(ry) ||
+        !std::isfinite(theta1) || !std::isfinite(delta)) {
+        path.lineTo(hasta);
+        return;
+    }
     if (!horario && delta > 0)
         delta -= 2 * pi;
     else if (horario && delta < 0)
@@ -249,6 +257,10 @@ const QPainterPath& Forma::path() const
 
 QString Forma::numero(double v)
 {
+    // Desde 2^52 todo real es entero (y multiplicarlo por mil podría desbordar): en notación corta, que
+    // se vuelve a leer igual.
+    if (std::abs(v) >= 0x1p52)
+        return QString::number(v, 'g', QLocale::FloatingPointShortest);
     const double r = std::round(v * 1000) / 1000;
     if (r == std::floor(r))
         return QString::number(r == 0 ? 0.0 : r, 'f', 0);
@@ -429,6 +441,10 @@ Resultado<Forma, QString> formaDeSvg(const QString& datos)
         default:
             break;
         }
+        // Las órdenes relativas suman: un punto puede salir de los reales aunque cada número quepa.
+        if (!ordenes.empty() && !std::all_of(ordenes.back().numeros.cbegin(), ordenes.back().numeros.cend(),
+                                             [](double x) { return std::isfinite(x); }))
+            return u"coordenada fuera de rango tras %1"_s.arg(orden);
         previa = mayuscula;
     }
     return Forma(std::move(ordenes));

@@ -3,6 +3,8 @@
 #include "CatalogoIconos.h"
 #include "JsonIcono.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
+
 #include <QSet>
 
 #include <nlohmann/json.hpp>
@@ -72,7 +74,8 @@ void RegistroIconos::aplicar(const QStringList& textos)
     QList<Entrada> nuevas;
     nuevas.reserve(textos.size());
     for (const auto& texto : textos) {
-        const auto json = nlohmann::ordered_json::parse(texto.toStdString(), nullptr, false);
+        const std::string utf8 = texto.toStdString();
+        const auto json = LecturaJson::leerEntrada(utf8.data(), utf8.size());
         if (json.is_discarded()) {
             qCDebug(registroIconos) << "Definición omitida: JSON no válido";
             continue;

@@ -84,7 +84,8 @@ std::optional<qint64> EnlacesApp::instalacionDe(const QUrl& enlace)
     const QStringList segmentos = enlace.path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
     if (segmentos.isEmpty())
         return std::nullopt;
-    static const QRegularExpression entero(u"^[+-]?[0-9]+$"_s);
+    // Anclada al texto entero: «$» aceptaría además un salto de línea final.
+    static const QRegularExpression entero(QRegularExpression::anchoredPattern(u"[+-]?[0-9]+"_s));
     if (!entero.match(segmentos.first()).hasMatch())
         return std::nullopt;
     bool ok = false;

@@ -1,6 +1,5 @@
 #include "DraviumCliente.h"
 
-#include "LecturaJsonDravium.h"
 #include "Plataforma/Backend/LecturaJson.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 
@@ -19,32 +18,6 @@ namespace DraviumClienteInterno {
 QUrl urlBase;
 
 const char* const propiedadCerrado = "velmoraClienteCerrado";
-
-// Lector SAX que guarda el texto del error de sintaxis sin lanzar excepciones.
-class LectorConError : public nlohmann::detail::json_sax_dom_parser<Json>
-{
-public:
-    explicit LectorConError(Json& raiz) : nlohmann::detail::json_sax_dom_parser<Json>(raiz, false) {}
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex)
-    {
-        mensaje = ex.what();
-        return false;
-    }
-    std::string mensaje;
-};
-
-std::optional<Json> decodificar(const QByteArray& texto, QString* error)
-{
-    Json raiz;
-    LectorConError lector(raiz);
-    const bool ok = Json::sax_parse(texto.constBegin(), texto.constEnd(), &lector);
-    if (!ok || !lector.mensaje.empty()) {
-        *error =
-            QString::fromStdString(lector.mensaje.empty() ? std::string("JSON no válido") : lector.mensaje);
-        return std::nullopt;
-    }
-    return raiz;
-}
 
 // Cuerpo como texto según el juego de caracteres que declara la respuesta (UTF-8 si no declara).
 QString textoCuerpo(QNetworkReply* respuesta, const QByteArray& bytes)
@@ -78,15 +51,15 @@ bool otroJuego(QNetworkReply* respuesta)
 // El cuerpo de una respuesta correcta: los bytes UTF-8 se leen una sola vez, con LecturaJson (RapidJSON,
 // el mismo árbol que nlohmann), sin pasar antes por un QString. Lo que no lee así (otro juego de
 // caracteres, UTF-8 no válido, que se lee con sustituciones, o texto que no es JSON, que da el mensaje
-// del error) va por `decodificar` sobre el texto del cuerpo.
+// del error) va por `decodificarCuerpoDravium` (con los límites de entrada) sobre el texto del cuerpo.
 std::optional<Json> leerCuerpo(QNetworkReply* respuesta, const QByteArray& bytes, QString* error)
 {
     if (!otroJuego(respuesta)) {
-        Json valor = LecturaJson::leer(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        Json valor = LecturaJson::leerEntrada(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!valor.is_discarded())
             return valor;
     }
-    return decodificar(textoCuerpo(respuesta, bytes).toUtf8(), error);
+    return decodificarCuerpoDravium(textoCuerpo(respuesta, bytes).toUtf8(), error);
 }
 
 bool errorDeRed(QNetworkReply::NetworkError e)
@@ -258,33 +231,4 @@ QCoro::Task<ResultadoDravium<Json>> DraviumCliente::intercambiar(QNetworkReply* 
     }
     co_return ErrorDravium(MotivoErrorDravium::respuestaInvalida,
                            u"HTTP "_s + QString::number(codigo) + u": "_s + textoCuerpo(respuesta, bytes));
-}
-
-std::optional<QString> errorEnCuerpo(const Json& cuerpo)
-{
-    if (!cuerpo.is_object())
-        return std::nullopt;
-    const auto it = cuerpo.find("error");
-    if (it == cuerpo.end() || it->is_null())
-        return std::nullopt;
-    return LecturaJsonDravium::comoTexto(*it);
-}
-
-const Json* listaEnRespuesta(const Json& cuerpo)
-{
-    if (cuerpo.is_array())
-        return &cuerpo;
-    if (cuerpo.is_object()) {
-        const auto it = cuerpo.find("data");
-        if (it != cuerpo.end() && it->is_array())
-            return &*it;
-    }
-    return nullptr;
-}
-
-std::optional<Json> listaDeRespuesta(const Json& cuerpo)
-{
-    if (const Json* lista = listaEnRespuesta(cuerpo))
-        return *lista;
-    return std::nullopt;
 }

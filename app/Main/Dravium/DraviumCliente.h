@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "CuerpoDravium.h"
 #include "ResultadoDravium.h"
 
 #include <QList>
@@ -65,10 +66,3 @@ private:
     bool _cerrado = false;
     QList<QPointer<QNetworkReply>> _enCurso;
 };
-
-// Error que el cloud declara dentro de una respuesta correcta: el "error" no nulo de un objeto, en texto.
-APP_EXPORT std::optional<QString> errorEnCuerpo(const nlohmann::ordered_json& cuerpo);
-// Lista que trae una respuesta: ella misma si es una lista, o su "data" si es una lista.
-APP_EXPORT std::optional<nlohmann::ordered_json> listaDeRespuesta(const nlohmann::ordered_json& cuerpo);
-// La misma lista dentro del cuerpo, sin copiarla (nullptr si no la trae).
-APP_EXPORT const nlohmann::ordered_json* listaEnRespuesta(const nlohmann::ordered_json& cuerpo);

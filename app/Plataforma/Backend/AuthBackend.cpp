@@ -1,6 +1,7 @@
 #include "AuthBackend.h"
 
 #include "ClienteBackend.h"
+#include "LecturaJson.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -31,7 +32,7 @@ ResultadoBackend<nlohmann::ordered_json> jsonDe(const RespuestaHttpBackend& r)
         return ErrorBackend::deRed(r.errorRed);
     if (r.estado < 200 || r.estado >= 300)
         return ErrorBackend::desdeRespuesta(r.estado, r.cuerpo);
-    auto j = nlohmann::ordered_json::parse(r.cuerpo.toStdString(), nullptr, false);
+    auto j = LecturaJson::leerEntrada(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
     if (j.is_discarded()) {
         ErrorBackend e;
         e.estado = r.estado;
@@ -268,7 +269,8 @@ QCoro::Task<> AuthBackend::restaurar()
     auto texto = co_await almacen->leer();
     if (!vivo || !texto)
         co_return;
-    const auto j = nlohmann::ordered_json::parse(texto->toStdString(), nullptr, false);
+    const std::string utf8 = texto->toStdString();
+    const auto j = LecturaJson::leerEntrada(utf8.data(), utf8.size());
     auto sesion = j.is_discarded() ? std::nullopt : SesionBackend::desdeJson(j, ahoraS());
     if (!sesion) {
         co_await almacen->borrar();

@@ -41,7 +41,7 @@ void avisarRefresco()
 
 std::optional<std::string> textoDeCampo(const QByteArray& cuerpo, const char* campo)
 {
-    const auto j = nlohmann::ordered_json::parse(cuerpo.cbegin(), cuerpo.cend(), nullptr, false);
+    const auto j = LecturaJson::leerEntrada(cuerpo.constData(), static_cast<std::size_t>(cuerpo.size()));
     if (j.is_discarded() || !j.is_object() || !j.contains(campo) || !j[campo].is_string())
         return std::nullopt;
     return j[campo].get<std::string>();
@@ -189,7 +189,8 @@ ResultadoBackend<RespuestaBackend> ClienteBackend::interpretar(const RespuestaHt
     respuesta.estado = r.estado;
     respuesta.cuenta = totalDeRango(r.rangoContenido);
     if (!r.cuerpo.isEmpty()) {
-        respuesta.datos = LecturaJson::leer(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
+        respuesta.datos =
+            LecturaJson::leerEntrada(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
         if (respuesta.datos.is_discarded()) {
             ErrorBackend e;
             e.estado = r.estado;
@@ -255,7 +256,7 @@ ClienteBackend::invocar(QString funcion, std::optional<nlohmann::ordered_json> c
     f.cuerpo = r.cuerpo;
     f.tipoContenido = r.tipoContenido;
     if (r.tipoContenido.startsWith("application/json")) {
-        f.json = LecturaJson::leer(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
+        f.json = LecturaJson::leerEntrada(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
         if (f.json.is_discarded())
             f.json = nullptr;
     }
@@ -285,7 +286,8 @@ QCoro::Task<RespuestaFuncion> ClienteBackend::invocar(QString nombre, nlohmann::
         co_return f;
     }
     f.estado = r->estado;
-    const auto datos = LecturaJson::leer(r->cuerpo.constData(), static_cast<std::size_t>(r->cuerpo.size()));
+    const auto datos =
+        LecturaJson::leerEntrada(r->cuerpo.constData(), static_cast<std::size_t>(r->cuerpo.size()));
     f.datos = datos.is_discarded() ? nlohmann::ordered_json(r->cuerpo.toStdString()) : datos;
     co_return f;
 }

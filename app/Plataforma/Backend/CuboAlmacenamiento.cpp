@@ -1,6 +1,7 @@
 #include "CuboAlmacenamiento.h"
 
 #include "ClienteBackend.h"
+#include "LecturaJson.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +29,7 @@ ResultadoBackend<nlohmann::ordered_json> jsonDe(const RespuestaHttpBackend& r)
         return ErrorBackend::deRed(r.errorRed);
     if (r.estado < 200 || r.estado >= 300)
         return CuboAlmacenamiento::error(r);
-    auto j = nlohmann::ordered_json::parse(r.cuerpo.cbegin(), r.cuerpo.cend(), nullptr, false);
+    auto j = LecturaJson::leerEntrada(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
     if (j.is_discarded()) {
         ErrorBackend e;
         e.estado = r.estado;
@@ -49,7 +50,7 @@ ErrorBackend CuboAlmacenamiento::error(const RespuestaHttpBackend& r)
     if (r.estado == 0)
         return ErrorBackend::deRed(r.errorRed);
     auto e = ErrorBackend::desdeRespuesta(r.estado, r.cuerpo);
-    const auto j = nlohmann::ordered_json::parse(r.cuerpo.cbegin(), r.cuerpo.cend(), nullptr, false);
+    const auto j = LecturaJson::leerEntrada(r.cuerpo.constData(), static_cast<std::size_t>(r.cuerpo.size()));
     if (!j.is_discarded() && j.is_object()) {
         if (j.contains("statusCode")) {
             const auto& s = j["statusCode"];

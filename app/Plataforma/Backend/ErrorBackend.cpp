@@ -1,6 +1,7 @@
 #include "ErrorBackend.h"
 
 #include "FilasBackend.h"
+#include "LecturaJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +33,7 @@ ErrorBackend ErrorBackend::desdeRespuesta(int estado, const QByteArray& cuerpo)
     using FilasBackend::textoDe;
     ErrorBackend e;
     e.estado = estado;
-    const auto j = nlohmann::ordered_json::parse(cuerpo.toStdString(), nullptr, false);
+    const auto j = LecturaJson::leerEntrada(cuerpo.constData(), static_cast<std::size_t>(cuerpo.size()));
     if (j.is_discarded() || !j.is_object()) {
         e.mensaje = QString::fromUtf8(cuerpo);
         return e;

@@ -1,5 +1,9 @@
 #include "FilasBackend.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace FilasBackend {
@@ -46,6 +50,23 @@ std::optional<QString> textoComoSea(const nlohmann::ordered_json& fila, const ch
 QString texto(const nlohmann::ordered_json& valor)
 {
     return valor.is_string() ? QString::fromStdString(valor.get<std::string>()) : QString();
+}
+
+std::optional<qint64> entero64(const nlohmann::ordered_json& valor)
+{
+    if (valor.is_number_unsigned())
+        return valor.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
+                   ? std::optional<qint64>(static_cast<qint64>(valor.get<std::uint64_t>()))
+                   : std::nullopt;
+    if (valor.is_number_integer())
+        return valor.get<qint64>();
+    if (valor.is_number_float()) {
+        // 2^63 ya no cabe; -2^63 sí.
+        const double d = valor.get<double>();
+        if (std::isfinite(d) && d >= -0x1p63 && d < 0x1p63)
+            return static_cast<qint64>(d);
+    }
+    return std::nullopt;
 }
 
 } // namespace FilasBackend

@@ -30,4 +30,8 @@ APP_EXPORT std::optional<QString> textoComoSea(const nlohmann::ordered_json& fil
 // Un valor de texto, o vacío si no lo es.
 APP_EXPORT QString texto(const nlohmann::ordered_json& valor);
 
+// Un número que cabe en un entero de 64 bits con signo (un real, truncado); nada si no es un número o no
+// cabe, que convertir no estaría definido.
+APP_EXPORT std::optional<qint64> entero64(const nlohmann::ordered_json& valor);
+
 } // namespace FilasBackend

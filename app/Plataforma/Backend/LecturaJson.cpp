@@ -216,3 +216,29 @@ nlohmann::ordered_json LecturaJson::leer(const char* texto, std::size_t longitud
         return Json(Json::value_t::discarded);
     return Json::parse(texto, texto + longitud, nullptr, false);
 }
+
+bool LecturaJson::dentroDeLimites(const char* texto, std::size_t longitud, std::string* error)
+{
+    if (longitud > tamanoEntrada) {
+        if (error)
+            *error = "El JSON ocupa " + std::to_string(longitud) + " bytes; el límite es " +
+                     std::to_string(tamanoEntrada);
+        return false;
+    }
+    if (profundidadMaxima(texto, longitud) > static_cast<std::size_t>(anidamientoEntrada)) {
+        if (error)
+            *error = "El JSON anida más de " + std::to_string(anidamientoEntrada) + " niveles";
+        return false;
+    }
+    return true;
+}
+
+nlohmann::ordered_json LecturaJson::leerEntrada(const char* texto, std::size_t longitud, std::string* error)
+{
+    if (!dentroDeLimites(texto, longitud, error))
+        return nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+    auto json = leer(texto, longitud);
+    if (json.is_discarded() && error)
+        *error = "El texto no es JSON válido";
+    return json;
+}

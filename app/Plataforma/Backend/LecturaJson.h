@@ -37,4 +37,16 @@ bool anidamientoHasta(const nlohmann::ordered_json& valor, int limite);
 // Niveles que `dump` de nlohmann, que es recursivo, escribe sin riesgo para la pila.
 constexpr int anidamientoEscribible = 512;
 
+// Límites de todo JSON que llega de fuera (cloud, filas del backend, documentos, cajas, definiciones de
+// iconos): lo que pasa de `anidamientoEntrada` niveles o de `tamanoEntrada` bytes se rechaza antes de
+// leerlo. Lo admitido se puede copiar, comparar y escribir con las funciones recursivas de nlohmann y
+// con las nuestras sin riesgo para la pila.
+constexpr int anidamientoEntrada = anidamientoEscribible;
+constexpr std::size_t tamanoEntrada = std::size_t{64} * 1024 * 1024;
+// Si el texto cabe en los límites de entrada; si no, y con `error`, escribe en él el motivo. Mide el texto
+// sin leerlo (también uno no válido) y sin recursión.
+bool dentroDeLimites(const char* texto, std::size_t longitud, std::string* error = nullptr);
+// `leer` con los límites de entrada: lo que los pasa, descartado (con el motivo en `error`).
+nlohmann::ordered_json leerEntrada(const char* texto, std::size_t longitud, std::string* error = nullptr);
+
 } // namespace LecturaJson

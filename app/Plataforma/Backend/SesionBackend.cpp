@@ -1,5 +1,11 @@
 #include "SesionBackend.h"
 
+#include "FilasBackend.h"
+
+#include <QtNumeric>
+
+#include <limits>
+
 QString SesionBackend::usuarioId() const
 {
     return usuario.is_object() && usuario.contains("id") && usuario["id"].is_string()
@@ -26,9 +32,7 @@ std::optional<SesionBackend> SesionBackend::desdeJson(const nlohmann::ordered_js
     };
     auto numero = [&j](const char* clave) -> std::optional<qint64> {
         auto it = j.find(clave);
-        if (it == j.end() || !it->is_number())
-            return std::nullopt;
-        return it->get<qint64>();
+        return it == j.end() ? std::nullopt : FilasBackend::entero64(*it);
     };
     SesionBackend s;
     auto acceso = texto("access_token");
@@ -39,7 +43,10 @@ std::optional<SesionBackend> SesionBackend::desdeJson(const nlohmann::ordered_js
     s.tokenRefresco = *refresco;
     s.tipoToken = texto("token_type").value_or(QStringLiteral("bearer"));
     s.duracionS = numero("expires_in").value_or(3600);
-    s.caducaEn = numero("expires_at").value_or(ahoraS + s.duracionS);
+    qint64 caduca = 0;
+    if (qAddOverflow(ahoraS, s.duracionS, &caduca))
+        caduca = s.duracionS > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    s.caducaEn = numero("expires_at").value_or(caduca);
     if (j.contains("user") && j["user"].is_object())
         s.usuario = j["user"];
     return s;

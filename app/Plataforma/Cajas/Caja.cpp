@@ -1,5 +1,7 @@
 #include "Caja.h"
 
+#include "Plataforma/Backend/LecturaJson.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +102,26 @@ bool soloCeros(const QByteArray& datos, qint64 pos)
     return std::all_of(datos.cbegin() + pos, datos.cend(), [](char c) { return c == '\0'; });
 }
 
+// Si algún registro entero y con su CRC empieza en algún byte tras `pos`. Sin ninguno, lo que hay desde
+// `pos` es una escritura cortada (ceros del bloque reservado seguidos de un registro a medias, por
+// ejemplo), no un diario dañado: se pierde solo eso. Un registro nunca tiene carga vacía.
+bool registroEnteroTras(const QByteArray& datos, qint64 pos)
+{
+    const qint64 total = datos.size();
+    for (qint64 p = pos + 1; p + largoCabecera < total; ++p) {
+        const quint32 largo = leerU32(datos.constData() + p);
+        if (largo == 0 || largo > maximoRegistro || p + largoCabecera + largo > total)
+            continue;
+        if (crc32(datos.constData() + p + largoCabecera, largo) == leerU32(datos.constData() + p + 4))
+            return true;
+    }
+    return false;
+}
+
+// Niveles de anidamiento que admite un valor: su registro (un objeto) tiene que volver a leerse dentro de
+// los límites de entrada. Un elemento anexado queda además dentro de la lista de su entrada.
+constexpr int anidamientoValor = LecturaJson::anidamientoEntrada - 1;
+
 } // namespace CajaInterno
 
 Caja::Caja(QString nombre, QString ruta, QObject* padre)
@@ -153,10 +175,11 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
         qint64 pos = largoMagia;
         const qint64 total = datos.size();
         while (pos < total && motivo.isEmpty()) {
-            // Un registro roto al final (el último, o lo que sigue son ceros) es una escritura cortada:
-            // se pierde solo él; uno roto con registros detrás es un diario dañado.
+            // Un registro roto al final (el último, o lo que sigue son ceros o no tiene ningún registro
+            // entero) es una escritura cortada: se pierde solo él; uno roto con registros detrás es un
+            // diario dañado.
             const auto colaCortada = [&](qint64 finRegistro) {
-                return finRegistro == total || soloCeros(datos, pos);
+                return finRegistro == total || soloCeros(datos, pos) || !registroEnteroTras(datos, pos);
             };
             if (total - pos < largoCabecera) {
                 rehacer = true; // cabecera cortada: último registro roto
@@ -178,7 +201,8 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
                 motivo = u"registro dañado en el byte %1"_s.arg(pos);
                 break;
             }
-            const Json r = Json::parse(carga, carga + largo, nullptr, false);
+            // Con los límites de entrada: un valor anidado sin fin agotaría la pila al leerlo o copiarlo.
+            const Json r = LecturaJson::leerEntrada(carga, largo);
             if (r.is_discarded() || !r.is_object()) {
                 if (colaCortada(fin)) {
                     rehacer = true;
@@ -198,6 +222,10 @@ Resultado<Nada, ErrorCaja> Caja::cargar()
                 if (r.contains("b")) {
                     _entradas.erase(*clave);
                 } else if (r.contains("a")) {
+                    if (!LecturaJson::anidamientoHasta(r["a"], anidamientoValor - 1)) {
+                        motivo = u"elemento anidado de más en el byte %1"_s.arg(pos);
+                        break;
+                    }
                     Entrada& e = _entradas[*clave];
                     if (!e.valor.is_array())
                         e = Entrada{Json::array(), 0};
@@ -320,6 +348,11 @@ Resultado<Nada, ErrorCaja> Caja::poner(const ClaveCaja& clave, Json valor)
     using namespace CajaInterno;
     if (clave.esEntera() && clave.entero() < 0)
         return ErrorCaja{ErrorCaja::Tipo::ClaveInvalida, u"Clave negativa"_s, _ruta};
+    if (!LecturaJson::anidamientoHasta(valor, anidamientoValor))
+        return ErrorCaja{ErrorCaja::Tipo::Escritura,
+                         u"Valor anidado más de %1 niveles: no se escribe en la caja %2"_s.arg(
+                             QString::number(anidamientoValor), _nombre),
+                         _ruta};
     Json contenido = Json::object();
     contenido["k"] = claveJson(clave);
     contenido["v"] = valor;
@@ -363,6 +396,12 @@ Resultado<Nada, ErrorCaja> Caja::anexar(const ClaveCaja& clave, Json elemento)
     using namespace CajaInterno;
     if (clave.esEntera() && clave.entero() < 0)
         return ErrorCaja{ErrorCaja::Tipo::ClaveInvalida, u"Clave negativa"_s, _ruta};
+    // En la caja, el elemento queda dentro de la lista de la entrada.
+    if (!LecturaJson::anidamientoHasta(elemento, anidamientoValor - 1))
+        return ErrorCaja{ErrorCaja::Tipo::Escritura,
+                         u"Valor anidado más de %1 niveles: no se escribe en la caja %2"_s.arg(
+                             QString::number(anidamientoValor - 1), _nombre),
+                         _ruta};
     Json contenido = Json::object();
     contenido["k"] = claveJson(clave);
     contenido["a"] = elemento;

@@ -132,6 +132,27 @@ TEST(GrupoPlantillas, FilaSinNombreEsGrupo)
     EXPECT_FALSE(GrupoPlantillas::desdeFila(json::parse(R"({"id":null,"nombre":"N"})")).ok());
 }
 
+// Un número que no cabe en un entero de 64 bits no es un id: sin convertirlo (no estaría definido).
+TEST(GrupoPlantillas, IdsFueraDeRangoNoSonIds)
+{
+    for (const char* id : {"1e300", "9223372036854775808.0", "-9.3e18", "18446744073709551615"}) {
+        const std::string texto = std::string(R"({"id":)") + id + R"(,"nombre":"N","padre_id":)" + id + "}";
+        EXPECT_FALSE(GrupoPlantillas::desdeFila(json::parse(texto)).ok()) << id;
+        EXPECT_FALSE(PlantillaDiagrama::desdeFila(json::parse(std::string(R"({"id":)") + id + "}")).ok())
+            << id;
+        const auto conGrupo =
+            PlantillaDiagrama::desdeFila(json::parse(std::string(R"({"id":1,"grupo_id":)") + id + "}"));
+        ASSERT_TRUE(conGrupo.ok()) << id;
+        EXPECT_FALSE(conGrupo.valor().grupoId()) << id;
+        const auto hijo =
+            GrupoPlantillas::desdeFila(json::parse(std::string(R"({"id":2,"padre_id":)") + id + "}"));
+        ASSERT_TRUE(hijo.ok()) << id;
+        EXPECT_FALSE(hijo.valor().padreId) << id;
+    }
+    EXPECT_EQ(GrupoPlantillas::desdeFila(json::parse(R"({"id":-9.2e18})")).valor().id,
+              qint64(-9200000000000000000));
+}
+
 class PlantillasRepositorio : public RepositorioDiagramas
 {
 protected:

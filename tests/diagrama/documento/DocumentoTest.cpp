@@ -143,6 +143,35 @@ TEST(Diagrama, TextoQueNoEsJsonEsUnError)
     EXPECT_FALSE(Diagrama::desdeTexto("{\"a\":\"\xff\"}").ok());
 }
 
+// Lo que no es un objeto no es un documento: un error, no un diagrama vacío.
+TEST(Diagrama, TextoQueNoEsUnObjetoEsUnError)
+{
+    for (const char* texto : {"[1,2,3]", "7", "\"documento\"", "null"}) {
+        const auto r = Diagrama::desdeTexto(texto);
+        ASSERT_FALSE(r.ok()) << texto;
+        EXPECT_EQ(r.error().detalle, u"El documento no es un objeto JSON"_s) << texto;
+    }
+}
+
+// Anidado sin fin (unos 130 KB, en una clave que el lector guarda tal cual): un error, sin agotar la pila
+// de los lectores, de la conversión al árbol ni del escritor. Hasta el límite se lee y se escribe.
+TEST(Diagrama, UnDocumentoAnidadoSinFinEsUnError)
+{
+    const auto documento = [](int niveles) {
+        return "{\"pantallas\":[{\"id\":\"p\",\"elementos\":[{\"tipo\":\"futuro\",\"x\":" +
+               std::string(static_cast<std::size_t>(niveles), '[') +
+               std::string(static_cast<std::size_t>(niveles), ']') + "}]}]}";
+    };
+    const auto hondo = Diagrama::desdeTexto(QByteArray::fromStdString(documento(65000)));
+    ASSERT_FALSE(hondo.ok());
+    EXPECT_EQ(hondo.error().detalle, u"El JSON anida más de 512 niveles"_s);
+    const auto justo = Diagrama::desdeTexto(QByteArray::fromStdString(documento(512 - 5)));
+    ASSERT_TRUE(justo.ok()) << justo.error().detalle.toStdString();
+    const QByteArray escrito = justo.valor().aTexto();
+    EXPECT_TRUE(escrito.contains(QByteArray(512 - 5, '[')));
+    EXPECT_TRUE(Diagrama::desdeTexto(escrito).ok());
+}
+
 // Los documentos de referencia se leen y se escriben de nuevo byte a byte por los dos caminos.
 class ArchivoDeReferencia : public ::testing::TestWithParam<std::string>
 {

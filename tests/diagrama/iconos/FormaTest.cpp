@@ -85,6 +85,33 @@ INSTANTIATE_TEST_SUITE_P(Casos, NumeroSvg,
                                            CasoNumero{123456789.25, "123456789.25"}),
                          NombreCaso());
 
+// Los extremos de los reales: el texto canónico se vuelve a leer igual, una suma relativa que sale de
+// los reales es un error y un arco ínfimo o lejanísimo se dibuja sin cuentas indefinidas.
+TEST(Forma, NumerosExtremosSeLeenYSeEscribenSinSalirDeLosReales)
+{
+    for (const char* d : {"M1e306 -1.7976931348623157e308L4503599627370497 0", "M1e20 2.5e15",
+                          "M0 0A1e-300 1e-300 0 0 1 1 1"}) {
+        const auto forma = formaDeSvg(QString::fromLatin1(d));
+        ASSERT_TRUE(forma.ok()) << d;
+        const QString canonico = forma.valor().d();
+        EXPECT_FALSE(canonico.contains(u"inf"_s)) << canonico.toStdString();
+        const auto releida = formaDeSvg(canonico);
+        ASSERT_TRUE(releida.ok()) << canonico.toStdString();
+        EXPECT_EQ(releida.valor().d(), canonico);
+    }
+    EXPECT_FALSE(formaDeSvg(u"M1.7e308 0l1.7e308 0"_s).ok());
+    EXPECT_FALSE(formaDeSvg(u"M0 0h1.7e308h1.7e308"_s).ok());
+    // Arcos cuyas cuentas desbordan (radio ínfimo, extremos lejanos): sin números indefinidos; el ínfimo
+    // queda en la recta hasta el extremo.
+    for (const char* d : {"M0 0A1e-300 1e-300 0 0 1 1 1", "M1e100 1e100A1 1 0 0 1 -1e100 -1e100",
+                          "M0 0A1e100 1e-100 0 1 0 1e100 1"}) {
+        const QPainterPath& path = formaDeSvg(QString::fromLatin1(d)).valor().path();
+        for (int i = 0; i < path.elementCount(); ++i)
+            EXPECT_TRUE(std::isfinite(path.elementAt(i).x) && std::isfinite(path.elementAt(i).y)) << d;
+    }
+    EXPECT_EQ(formaDeSvg(u"M0 0A1e-300 1e-300 0 0 1 1 1"_s).valor().path().elementCount(), 2);
+}
+
 TEST(Forma, Figuras)
 {
     EXPECT_EQ(Forma::rect(0, 0, 10, 4, 5).d(),

@@ -12,7 +12,7 @@ EntradaActividad EntradaActividad::desdeFila(const Json& fila)
         return e;
     const Json id = fila.value("id", Json());
     if (id.is_number_integer())
-        e.id = id.get<qint64>();
+        e.id = FilasBackend::entero64(id).value_or(0);
     if (const auto nombre = FilasBackend::textoComoSea(fila, "usuario_nombre"))
         e.usuarioNombre = *nombre;
     e.usuarioEsAdmin = fila.value("usuario_es_admin", Json()) == Json(true);

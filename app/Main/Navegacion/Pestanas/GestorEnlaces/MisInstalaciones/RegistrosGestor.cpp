@@ -47,14 +47,22 @@ int compararNatural(const QString& a, const QString& b)
     const auto esDigitos = [](const QString& t) {
         return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     };
+    // Valor de un tramo de cifras sin pasarlo a entero (puede no caber en 64 bits): sin los ceros de
+    // delante, el más largo es el mayor y, a igual largo, decide el orden de las cifras.
+    const auto sinCeros = [](const QString& t) {
+        qsizetype i = 0;
+        while (i < t.size() - 1 && t[i] == u'0')
+            ++i;
+        return QStringView(t).mid(i);
+    };
     for (qsizetype i = 0; i < std::min(pa.size(), pb.size()); ++i) {
-        bool okA = false;
-        bool okB = false;
-        const qint64 na = esDigitos(pa[i]) ? pa[i].toLongLong(&okA) : 0;
-        const qint64 nb = esDigitos(pb[i]) ? pb[i].toLongLong(&okB) : 0;
-        if (okA && okB) {
-            if (na != nb)
-                return na < nb ? -1 : 1;
+        if (esDigitos(pa[i]) && esDigitos(pb[i])) {
+            const QStringView na = sinCeros(pa[i]);
+            const QStringView nb = sinCeros(pb[i]);
+            if (na.size() != nb.size())
+                return na.size() < nb.size() ? -1 : 1;
+            if (const int c = na.compare(nb); c != 0)
+                return c < 0 ? -1 : 1;
             continue;
         }
         const int c = QString::compare(pa[i], pb[i], Qt::CaseSensitive);
@@ -80,6 +88,10 @@ std::optional<qint64> entero(const Json& valor)
         return valor.get<qint64>();
     if (valor.is_number_float()) {
         const double d = valor.get<double>();
+        // Fuera de [-2^63, 2^63) (o NaN) la conversión a entero no está definida.
+        constexpr double limite = 9223372036854775808.0;
+        if (!(d >= -limite && d < limite))
+            return std::nullopt;
         if (d == static_cast<double>(static_cast<qint64>(d)))
             return static_cast<qint64>(d);
         return std::nullopt;
@@ -168,6 +180,9 @@ GruposProcesados procesarGrupos(const QList<Json>& filasGrupos, const QList<Json
 {
     GruposProcesados procesados;
     for (const Json& fila : filasGrupos) {
+        // Solo un objeto es una fila de grupo (y admite la lista de enlaces).
+        if (!fila.is_object())
+            continue;
         QSet<qint64> ids;
         if (const Json* items = campo(fila, "instalaciones_enlaces_grupo_items"); items && items->is_array())
             for (const Json& item : *items)
