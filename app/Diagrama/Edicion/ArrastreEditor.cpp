@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace SeleccionEditorInterno {
-PantallaDiagrama sinGruposVacios(const PantallaDiagrama& p);
-}
-
 namespace ArrastreEditorInterno {
 
 // Al menos esto de cada elemento arrastrado queda dentro de la pantalla en cada eje.
@@ -268,8 +264,7 @@ int EditorDiagramaController::moverAPantalla(const QHash<QString, Marco>& inicio
     for (const PunteroElemento& e : actual.elementos())
         if (!idsMovidos.contains(e->id()))
             quedan.append(e);
-    PantallaDiagrama origen = colocarEnContenedores(
-        SeleccionEditorInterno::sinGruposVacios(actual.copyWith({.elementos = quedan})));
+    PantallaDiagrama origen = colocarEnContenedores(_sinGruposVacios(actual.copyWith({.elementos = quedan})));
     origen = ajustarTuberiasTras(actual, origen);
     PantallaDiagrama llegada = colocarEnContenedores(
         otra->copyWith({.elementos = otra->elementos() + llegan, .grupos = gruposDestino}));

@@ -8,10 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace SeleccionEditorInterno {
-PantallaDiagrama sinGruposVacios(const PantallaDiagrama& p);
-}
-
 namespace ContenedoresEditorInterno {
 
 // Desplazamiento de un elemento que sale de un hueco sin otro sitio.
@@ -178,7 +174,7 @@ void EditorDiagramaController::_cambiarHojas(const QString& id, const QList<Hoja
                 else
                     lista.append(ContenedoresEditorInterno::suelto(e));
             }
-            return SeleccionEditorInterno::sinGruposVacios(p.copyWith({.elementos = std::move(lista)}));
+            return _sinGruposVacios(p.copyWith({.elementos = std::move(lista)}));
         },
         agrupar);
     if (ver)

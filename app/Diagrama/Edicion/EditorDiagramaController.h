@@ -265,6 +265,8 @@ private:
     std::optional<double> _consultaPrueba(const ReferenciaParametro& referencia) const;
     QSet<QString> _ajenos() const;
     void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
+    // La pantalla sin los grupos que ningún elemento nombra; la misma si no sobra ninguno.
+    static PantallaDiagrama _sinGruposVacios(const PantallaDiagrama& p);
     // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`.
     QList<QRectF> _otros(const QSet<QString>& ids) const;
     std::optional<RefHueco> _huecoBajo(const QString& id, QPointF punto) const;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-namespace {
+namespace ImanLienzoInterno {
 
 using Lineas = std::array<double, 3>;
 
@@ -95,7 +95,7 @@ QList<QRectF> candidatasDe(const QRectF& pantalla, const QList<QRectF>& otras)
     return r;
 }
 
-} // namespace
+} // namespace ImanLienzoInterno
 
 size_t qHash(const GuiaLienzo& guia, size_t semilla) noexcept
 {
@@ -111,6 +111,7 @@ const ResultadoIman& ResultadoIman::ninguno()
 ResultadoIman imanMover(const QRectF& caja, std::optional<double> paso, bool guias, const QRectF& pantalla,
                         const QList<QRectF>& otras, double umbral)
 {
+    using namespace ImanLienzoInterno;
     const QList<QRectF> candidatas = candidatasDe(pantalla, otras);
     double dx = 0, dy = 0;
     std::optional<double> x, y;
@@ -143,6 +144,7 @@ std::pair<QRectF, QList<GuiaLienzo>> imanRedimensionar(int signoX, int signoY, c
                                                        const QRectF& pantalla, double umbral,
                                                        const QList<QRectF>& otras)
 {
+    using namespace ImanLienzoInterno;
     const QList<QRectF> candidatas = candidatasDe(pantalla, otras);
     double izquierda = caja.left(), arriba = caja.top(), derecha = caja.right(), abajo = caja.bottom();
     std::optional<double> x, y;
