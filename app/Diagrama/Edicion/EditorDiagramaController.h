@@ -4,6 +4,7 @@
 
 #include "Diagrama/Almacen/TrasplanteDiagrama.h"
 #include "Diagrama/Contenedores/ControladorHojas.h"
+#include "Diagrama/Documento/AnclajeTuberia.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/HojaContenedor.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
@@ -12,6 +13,7 @@
 #include "Plataforma/Toolkit/Notificador.h"
 
 class ElementoContenedor;
+class ElementoTuberia;
 
 #include <QHash>
 #include <QPointF>
@@ -30,6 +32,17 @@ struct RefHueco
     QString contenedor;
     int hueco = 0;
     bool operator==(const RefHueco&) const = default;
+};
+
+// Destino de un extremo de tubería: el anclaje que toma al soltarlo ahí, el punto donde queda, la caja
+// del elemento (ninguna si es otra tubería) y los puntos de ese elemento a los que se engancha.
+struct DestinoExtremo
+{
+    AnclajeTuberia anclaje;
+    QPointF punto;
+    std::optional<QRectF> rect;
+    QList<QPointF> puntos;
+    bool operator==(const DestinoExtremo&) const = default;
 };
 
 enum class AlineacionGrupo
@@ -246,6 +259,52 @@ public:
     void seleccionarConGrupo(const QString& id);
     void alternarSeleccion(const QString& id);
 
+    // --- Tuberías y flechas de línea ----------------------------------------------------------------
+    // Dibujo punto a punto: `dibujo` es nada mientras no se dibuja.
+    const std::optional<QList<QPointF>>& dibujo() const { return _dibujo; }
+    const std::optional<QPointF>& cursorDibujo() const { return _cursorDibujo; }
+    const std::optional<DestinoExtremo>& destinoDibujo() const { return _destinoDibujo; }
+    bool flecha() const { return _flecha; }
+    const std::optional<DestinoExtremo>& destinoPunto() const { return _destinoPunto; }
+    // Con dos elegibles seleccionados (ni tuberías ni desconocidos) los une; si no, empieza a dibujar.
+    void herramientaTuberia(bool flecha = false);
+    void empezarDibujo(bool flecha);
+    void moverDibujo(QPointF punto);
+    void clicDibujo(QPointF punto);
+    // `fin` por valor: puede venir del destino del dibujo, que se borra al terminar.
+    void terminarDibujo(std::optional<AnclajeTuberia> fin = std::nullopt);
+    void cancelarDibujo(bool avisar = true);
+    // Une los dos elegibles seleccionados, de un lado al lado de enfrente. Un paso.
+    void anadirTuberia(bool flecha);
+    std::shared_ptr<const ElementoTuberia> tuberia(const QString& id) const;
+    // El elemento al que se engancha un extremo en el punto: por encima de la capa de las tuberías, por
+    // su caja con `margen`; por debajo, las formas solo cerca de sus bocas; los contenedores, lo último.
+    PunteroElemento equipoEn(QPointF punto, bool flecha,
+                             const std::optional<QString>& excluido = std::nullopt, double margen = 14) const;
+    // Un elemento y, si no hay, otra tubería cerca de su ruta.
+    std::optional<DestinoExtremo> destinoEn(QPointF punto, bool flecha,
+                                            const std::optional<QString>& excluir = std::nullopt) const;
+    // Arrastre de un punto: al coger un extremo anclado se suelta; al dejarlo, se ancla donde cae.
+    void empezarPunto(const QString& id, int indice);
+    void moverPunto(QPointF punto);
+    // Sin paso de deshacer.
+    void moverPuntoTuberia(const QString& id, int indice, QPointF punto);
+    void terminarPunto();
+    // Arrastre del tramo de la ruta más cercano al punto; los codos automáticos pasan a ser puntos.
+    bool empezarTramo(const QString& id, QPointF punto);
+    void moverTramo(QPointF desplazamiento);
+    void terminarTramo();
+    // `inicio`: el extremo del principio (si no, el del final); sin `anclaje`, lo suelta.
+    void anclarTuberia(const QString& id, bool inicio,
+                       const std::optional<AnclajeTuberia>& anclaje = std::nullopt, bool registrar = true);
+    void engancharExtremosSueltos(const QString& id);
+    // Solo puntos interiores. Un paso.
+    void quitarPuntoTuberia(const QString& id, int indice);
+    // Detrás de `indice`, sin redondear. Un paso.
+    void anadirPuntoTuberia(const QString& id, int indice, QPointF punto);
+    // Una forma de flecha pasa a flecha de línea con el mismo id. Un paso.
+    void convertirEnFlechaDeLinea(const QString& id);
+
 private:
     void _aplicar(Instantanea nuevo, const std::optional<QString>& agrupar = std::nullopt,
                   bool registrar = true);
@@ -278,6 +337,15 @@ private:
     void _limpiarArrastre();
     // Avisa si quedó algo pendiente y el documento no cambió (su cambio ya avisó).
     void _avisarSiPendiente(const Instantanea& antes);
+    using CambioTuberia =
+        std::function<std::shared_ptr<const ElementoTuberia>(const std::shared_ptr<const ElementoTuberia>&)>;
+    void _anadirTuberia(const QList<QPointF>& puntos, const std::optional<AnclajeTuberia>& inicio,
+                        const std::optional<AnclajeTuberia>& fin, bool flecha);
+    // Índice de la lista para una tubería nueva.
+    static int _capaTuberias(const PantallaDiagrama& pantalla);
+    // Dentro de la pantalla actual y a unidades enteras.
+    QPointF _redondear(QPointF punto) const;
+    void _cambiarTuberia(const QString& id, const CambioTuberia& cambio, bool registrar = true);
 
     Instantanea _diagrama;
     Instantanea _publicado;
@@ -309,4 +377,24 @@ private:
     QList<GuiaLienzo> _guias;
     // Cambió algo que se ve (guías, objetivos) aunque quizá no el documento.
     bool _avisoPendiente = false;
+    std::optional<QList<QPointF>> _dibujo;
+    std::optional<AnclajeTuberia> _inicioDibujo;
+    std::optional<QPointF> _cursorDibujo;
+    std::optional<DestinoExtremo> _destinoDibujo;
+    bool _flecha = false;
+    struct PuntoArrastrado
+    {
+        int indice = 0;
+        QString tuberia;
+    };
+    std::optional<PuntoArrastrado> _puntoArrastrado;
+    std::optional<DestinoExtremo> _destinoPunto;
+    // La ruta de la tubería tal como estaba al empezar el arrastre del tramo.
+    struct TramoArrastrado
+    {
+        QList<QPointF> ruta;
+        QString tuberia;
+        int indice = 0;
+    };
+    std::optional<TramoArrastrado> _tramoArrastrado;
 };

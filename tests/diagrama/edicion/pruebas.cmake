@@ -6,4 +6,5 @@ velmora_test(pruebas_edicion
   ImanLienzoTest.cpp
   PantallasTest.cpp
   SeleccionTest.cpp
+  TuberiasTest.cpp
   ValoresPruebaTest.cpp)
