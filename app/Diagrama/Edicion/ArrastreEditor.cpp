@@ -56,15 +56,18 @@ std::pair<int, int> EditorDiagramaController::rangoHojaVisible(const ElementoCon
 
 std::optional<RefHueco> EditorDiagramaController::_huecoBajo(const QString& id, QPointF punto) const
 {
-    const QList<PunteroElemento>& elementos = pantalla().elementos();
-    const auto it = std::find_if(elementos.begin(), elementos.end(),
-                                 [&](const PunteroElemento& e) { return e->id() == id; });
-    if (it == elementos.end() || (*it)->clase() == TipoElemento::contenedor ||
-        (*it)->clase() == TipoElemento::tuberia)
+    const RejillaEdicion& rejilla = _rejillaActual();
+    const QList<PunteroElemento>& elementos = rejilla.elementos();
+    const int propio = rejilla.indice(id);
+    if (propio < 0 || elementos[propio]->clase() == TipoElemento::contenedor ||
+        elementos[propio]->clase() == TipoElemento::tuberia)
         return std::nullopt;
-    const bool enHueco = (*it)->enContenedor();
-    for (qsizetype i = elementos.size() - 1; i >= 0; --i) {
-        const PunteroElemento& e = elementos[i];
+    const bool enHueco = elementos[propio]->enContenedor();
+    std::vector<int> candidatos;
+    rejilla.tocan(punto.x(), punto.y(), punto.x(), punto.y(), candidatos);
+    RejillaEdicion::ordenar(candidatos);
+    for (auto i = candidatos.rbegin(); i != candidatos.rend(); ++i) {
+        const PunteroElemento& e = elementos[*i];
         if (e->clase() != TipoElemento::contenedor ||
             !ArrastreEditorInterno::dentro(e->marco().rect(), punto))
             continue;
@@ -74,8 +77,8 @@ std::optional<RefHueco> EditorDiagramaController::_huecoBajo(const QString& id, 
         for (int n = primero; n < fin && n < rects.size(); ++n) {
             if (!ArrastreEditorInterno::dentro(rects[n].rect(), punto) || c.absorbidoPor(n))
                 continue;
-            const PunteroElemento ocupante = enElHueco(c.id(), n);
-            if (ocupante && ocupante->id() != id && !enHueco)
+            const int ocupante = rejilla.enHueco(c.id(), n);
+            if (ocupante >= 0 && elementos[ocupante]->id() != id && !enHueco)
                 return std::nullopt;
             return RefHueco{c.id(), n};
         }
@@ -85,14 +88,26 @@ std::optional<RefHueco> EditorDiagramaController::_huecoBajo(const QString& id, 
 
 // --- Arrastre ---------------------------------------------------------------------------------------------
 
-QList<QRectF> EditorDiagramaController::_otros(const QSet<QString>& ids) const
+QList<QRectF> EditorDiagramaController::_otros(const QSet<QString>& ids, const QRectF& caja,
+                                               double umbral) const
 {
+    const RejillaEdicion& rejilla = _rejillaActual();
+    // Las guías alargan hasta las cajas con una línea a menos de 0.5 de la elegida; 1 cubre eso y el
+    // redondeo de las restas.
+    const double alcance = std::max(umbral, 0.0) + 1.0;
+    std::vector<int> candidatos;
+    for (const double x : {caja.left(), caja.left() + caja.width() / 2, caja.right()})
+        rejilla.conLineaX(x - alcance, x + alcance, candidatos);
+    for (const double y : {caja.top(), caja.top() + caja.height() / 2, caja.bottom()})
+        rejilla.conLineaY(y - alcance, y + alcance, candidatos);
+    RejillaEdicion::ordenar(candidatos);
     QList<QRectF> r;
-    const QList<PunteroElemento>& elementos = pantalla().elementos();
-    r.reserve(elementos.size());
-    for (const PunteroElemento& e : elementos)
-        if (e->clase() != TipoElemento::desconocido && !ids.contains(e->id()))
+    r.reserve(static_cast<qsizetype>(candidatos.size()));
+    for (const int i : candidatos) {
+        const PunteroElemento& e = rejilla.elementos()[i];
+        if (!ids.contains(e->id()))
             r.append(e->marco().rect());
+    }
     return r;
 }
 
@@ -123,10 +138,10 @@ void EditorDiagramaController::desplazarDesde(const QHash<QString, Marco>& inici
         QRectF caja;
         for (const Marco& m : inicios)
             caja = caja.isNull() ? m.rect() : caja.united(m.rect());
-        const ResultadoIman r =
-            imanMover(caja.translated(desplazamiento),
-                      cuadriculaActiva() ? std::optional<double>(pasoCuadricula()) : std::nullopt,
-                      guiasActivas(), pantalla().rect(), _otros(ids), umbral);
+        const ResultadoIman r = imanMover(
+            caja.translated(desplazamiento),
+            cuadriculaActiva() ? std::optional<double>(pasoCuadricula()) : std::nullopt, guiasActivas(),
+            pantalla().rect(), _otros(ids, caja.translated(desplazamiento), umbral), umbral);
         desplazamiento += r.desplazamiento;
         _fijarGuias(r.lineas);
     } else {
@@ -290,10 +305,10 @@ void EditorDiagramaController::redimensionar(const QString& id, const Marco& pro
     const Instantanea antes = _diagrama;
     Marco marco = propuesto;
     if (umbral > 0 && iman && propuesto.rotacion() == 0) {
-        const auto [caja, guias] =
-            imanRedimensionar(ladoX, ladoY, propuesto.rect(),
-                              cuadriculaActiva() ? std::optional<double>(pasoCuadricula()) : std::nullopt,
-                              guiasActivas(), pantalla().rect(), umbral, _otros({id}));
+        const auto [caja, guias] = imanRedimensionar(
+            ladoX, ladoY, propuesto.rect(),
+            cuadriculaActiva() ? std::optional<double>(pasoCuadricula()) : std::nullopt, guiasActivas(),
+            pantalla().rect(), umbral, _otros({id}, propuesto.rect(), umbral));
         marco = propuesto.copyWith({.x = std::round(caja.left()),
                                     .y = std::round(caja.top()),
                                     .ancho = std::round(caja.width()),

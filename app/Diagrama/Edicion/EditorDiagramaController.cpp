@@ -569,3 +569,23 @@ bool EditorDiagramaController::estaEnOtraHoja(const ElementoDiagrama& elemento) 
     }
     return false;
 }
+
+const RejillaEdicion& EditorDiagramaController::_rejillaActual() const
+{
+    const PantallaDiagrama& actual = pantalla();
+    if (!_rejilla)
+        _rejilla.emplace(actual);
+    else if (!_rejilla->esDe(actual))
+        _rejilla->actualizar(actual);
+    return *_rejilla;
+}
+
+bool EditorDiagramaController::_enOtraHoja(const RejillaEdicion& rejilla, int indice) const
+{
+    const int c = rejilla.contenedorDe(indice);
+    if (c < 0)
+        return false;
+    const auto& contenedor = static_cast<const ElementoContenedor&>(*rejilla.elementos()[c]);
+    return contenedor.conHojas() &&
+           contenedor.hojaDeHueco(*rejilla.elementos()[indice]->hueco()) != hojaVisible(contenedor.id());
+}

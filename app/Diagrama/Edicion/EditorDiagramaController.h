@@ -8,6 +8,7 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/HojaContenedor.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
+#include "Diagrama/Edicion/RejillaEdicion.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 
 #include "Plataforma/Toolkit/Notificador.h"
@@ -326,8 +327,10 @@ private:
     void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
     // La pantalla sin los grupos que ningún elemento nombra; la misma si no sobra ninguno.
     static PantallaDiagrama _sinGruposVacios(const PantallaDiagrama& p);
-    // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`.
-    QList<QRectF> _otros(const QSet<QString>& ids) const;
+    // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`, en su orden:
+    // solo las que tienen alguna línea a menos de `umbral` (y el medio punto de las guías) de las de
+    // `caja`, que son las únicas que el imán puede elegir o alargar; el resultado es el mismo que con todas.
+    QList<QRectF> _otros(const QSet<QString>& ids, const QRectF& caja, double umbral) const;
     std::optional<RefHueco> _huecoBajo(const QString& id, QPointF punto) const;
     // Cambio común de la lista de hojas: `origen` da, por hoja nueva, su índice anterior (nada si es nueva).
     void _cambiarHojas(const QString& id, const QList<HojaContenedor>& nuevas,
@@ -346,6 +349,10 @@ private:
     // Dentro de la pantalla actual y a unidades enteras.
     QPointF _redondear(QPointF punto) const;
     void _cambiarTuberia(const QString& id, const CambioTuberia& cambio, bool registrar = true);
+    // La rejilla de la instantánea actual de la pantalla actual: se hace (o se pone al día) en la
+    // primera consulta tras cada cambio y la comparten todas las de esa instantánea.
+    const RejillaEdicion& _rejillaActual() const;
+    bool _enOtraHoja(const RejillaEdicion& rejilla, int indice) const;
 
     Instantanea _diagrama;
     Instantanea _publicado;
@@ -397,4 +404,5 @@ private:
         int indice = 0;
     };
     std::optional<TramoArrastrado> _tramoArrastrado;
+    mutable std::optional<RejillaEdicion> _rejilla;
 };

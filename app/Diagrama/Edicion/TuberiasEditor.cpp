@@ -22,8 +22,6 @@ namespace TuberiasEditorInterno {
 constexpr double distanciaTerminar = 8.0;
 // Las bocas de una forma bajo la capa de las tuberías atraen hasta el margen más esto.
 constexpr double alcanceBoca = 8.0;
-// Una tubería es destino a su medio grosor más esto de su ruta.
-constexpr double alcanceRuta = 10.0;
 // Margen con el que un extremo suelto de una tubería movida entera busca dónde engancharse.
 constexpr double margenEnganche = 4.0;
 
@@ -74,16 +72,7 @@ std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberia(const Q
 
 int EditorDiagramaController::_capaTuberias(const PantallaDiagrama& p)
 {
-    const QList<PunteroElemento>& elementos = p.elementos();
-    for (qsizetype i = 0; i < elementos.size(); ++i)
-        if (elementos[i]->clase() == TipoElemento::tuberia)
-            return static_cast<int>(i);
-    for (qsizetype i = 0; i < elementos.size(); ++i) {
-        const TipoElemento c = elementos[i]->clase();
-        if (c != TipoElemento::forma && c != TipoElemento::contenedor && c != TipoElemento::imagen)
-            return static_cast<int>(i);
-    }
-    return static_cast<int>(elementos.size());
+    return RejillaEdicion::capaTuberiasDe(p.elementos());
 }
 
 QPointF EditorDiagramaController::_redondear(QPointF p) const
@@ -98,20 +87,23 @@ PunteroElemento EditorDiagramaController::equipoEn(QPointF p, bool flecha,
                                                    double margen) const
 {
     using namespace TuberiasEditorInterno;
-    const QList<PunteroElemento>& elementos = pantalla().elementos();
-    qsizetype capa = -1;
-    if (excluido)
-        for (qsizetype i = 0; i < elementos.size() && capa < 0; ++i)
-            if (elementos[i]->id() == *excluido)
-                capa = i;
+    const RejillaEdicion& rejilla = _rejillaActual();
+    const QList<PunteroElemento>& elementos = rejilla.elementos();
+    int capa = excluido ? rejilla.indice(*excluido) : -1;
     if (capa < 0)
-        capa = _capaTuberias(pantalla());
+        capa = rejilla.capaTuberias();
+    // Lo más lejos que puede acertar: la caja con el margen o una boca a margen + 8.
+    const double alcance = std::max({margen, margen + alcanceBoca, 0.0});
+    std::vector<int> candidatos;
+    rejilla.tocan(p.x() - alcance, p.y() - alcance, p.x() + alcance, p.y() + alcance, candidatos);
+    RejillaEdicion::ordenar(candidatos);
     PunteroElemento contenedor;
-    for (qsizetype i = elementos.size() - 1; i >= 0; --i) {
+    for (auto it = candidatos.rbegin(); it != candidatos.rend(); ++it) {
+        const int i = *it;
         const PunteroElemento& e = elementos[i];
         const TipoElemento clase = e->clase();
         if (clase == TipoElemento::tuberia || clase == TipoElemento::desconocido ||
-            (flecha && clase == TipoElemento::imagen) || estaEnOtraHoja(*e))
+            (flecha && clase == TipoElemento::imagen) || _enOtraHoja(rejilla, i))
             continue;
         if (i < capa) {
             if (clase == TipoElemento::forma) {
@@ -144,17 +136,21 @@ std::optional<DestinoExtremo> EditorDiagramaController::destinoEn(QPointF p, boo
         auto [anclaje, punto] = engancheEn(*e, p);
         return DestinoExtremo{std::move(anclaje), punto, e->marco().rect(), puntosDeEnganche(*e)};
     }
-    const QList<PunteroElemento>& elementos = pantalla().elementos();
-    for (qsizetype i = elementos.size() - 1; i >= 0; --i) {
-        if (elementos[i]->clase() != TipoElemento::tuberia)
+    const RejillaEdicion& rejilla = _rejillaActual();
+    std::vector<int> candidatos;
+    rejilla.tocan(p.x(), p.y(), p.x(), p.y(), candidatos);
+    RejillaEdicion::ordenar(candidatos);
+    for (auto it = candidatos.rbegin(); it != candidatos.rend(); ++it) {
+        const PunteroElemento& e = rejilla.elementos()[*it];
+        if (e->clase() != TipoElemento::tuberia)
             continue;
-        const auto& t = static_cast<const ElementoTuberia&>(*elementos[i]);
+        const auto& t = static_cast<const ElementoTuberia&>(*e);
         if (excluir && (t.id() == *excluir || (t.inicio() && t.inicio()->elemento() == *excluir) ||
                         (t.fin() && t.fin()->elemento() == *excluir)))
             continue;
-        const QList<QPointF> ruta = rutaTuberia(t);
+        const QList<QPointF>& ruta = rejilla.ruta(*it);
         const auto [fraccion, d] = fraccionEnRuta(ruta, p);
-        if (d <= t.grosor() / 2 + TuberiasEditorInterno::alcanceRuta)
+        if (d <= t.grosor() / 2 + RejillaEdicion::alcanceRuta)
             return DestinoExtremo{AnclajeTuberia(t.id(), 0.5, 0.5, fraccion),
                                   puntoEnRuta(ruta, fraccion).first,
                                   std::nullopt,

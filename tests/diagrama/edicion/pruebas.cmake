@@ -5,6 +5,7 @@ velmora_test(pruebas_edicion
   HistorialTest.cpp
   ImanLienzoTest.cpp
   PantallasTest.cpp
+  RejillaEdicionTest.cpp
   SeleccionTest.cpp
   TuberiasTest.cpp
   ValoresPruebaTest.cpp)
