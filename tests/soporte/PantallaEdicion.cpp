@@ -79,6 +79,30 @@ bool dentro(const QRectF& r, QPointF p)
     return r.left() <= p.x() && p.x() < r.right() && r.top() <= p.y() && p.y() < r.bottom();
 }
 
+// El primero, en orden de dibujo, en ese hueco.
+PunteroElemento enElHueco(const PantallaDiagrama& p, const QString& contenedor, int hueco)
+{
+    for (const PunteroElemento& e : p.elementos())
+        if (e->contenedor() == contenedor && e->hueco() == hueco)
+            return e;
+    return nullptr;
+}
+
+// En un hueco de una hoja de su contenedor que no es la que se muestra.
+bool enOtraHoja(const EditorDiagramaController& c, const PantallaDiagrama& p,
+                const ElementoDiagrama& elemento)
+{
+    if (!elemento.enContenedor())
+        return false;
+    for (const PunteroElemento& e : p.elementos()) {
+        if (e->id() != *elemento.contenedor() || e->clase() != TipoElemento::contenedor)
+            continue;
+        const auto& k = static_cast<const ElementoContenedor&>(*e);
+        return k.conHojas() && k.hojaDeHueco(*elemento.hueco()) != c.hojaVisible(k.id());
+    }
+    return false;
+}
+
 } // namespace PantallaEdicionInterno
 
 namespace PantallaEdicion {
@@ -166,19 +190,40 @@ QList<QPointF> recorrido(int pasos, unsigned semilla)
     return r;
 }
 
-QList<QRectF> otrosLineal(const EditorDiagramaController& c, const QSet<QString>& ids)
+QList<QRectF> otrosLineal(const PantallaDiagrama& p, const QSet<QString>& ids)
 {
     QList<QRectF> r;
-    for (const PunteroElemento& e : c.pantalla().elementos())
+    for (const PunteroElemento& e : p.elementos())
         if (e->clase() != TipoElemento::desconocido && !ids.contains(e->id()))
             r.append(e->marco().rect());
     return r;
 }
 
-std::optional<RefHueco> huecoBajoLineal(const EditorDiagramaController& c, const QString& id, QPointF punto)
+QList<QRectF> cajasImanLineal(const PantallaDiagrama& p, const QRectF& caja, double umbral,
+                              const QSet<QString>& ids)
+{
+    const double alcance = std::max(umbral, 0.0) + 1.0;
+    const auto cerca = [alcance](double a, double b, double c, double x, double y, double z) {
+        for (const double v : {a, b, c})
+            if (std::abs(x - v) <= alcance || std::abs(y - v) <= alcance || std::abs(z - v) <= alcance)
+                return true;
+        return false;
+    };
+    QList<QRectF> r;
+    for (const QRectF& m : otrosLineal(p, ids))
+        if (cerca(caja.left(), caja.left() + caja.width() / 2, caja.right(), m.left(),
+                  m.left() + m.width() / 2, m.right()) ||
+            cerca(caja.top(), caja.top() + caja.height() / 2, caja.bottom(), m.top(),
+                  m.top() + m.height() / 2, m.bottom()))
+            r.append(m);
+    return r;
+}
+
+std::optional<RefHueco> huecoBajoLineal(const EditorDiagramaController& c, const PantallaDiagrama& p,
+                                        const QString& id, QPointF punto)
 {
     using PantallaEdicionInterno::dentro;
-    const QList<PunteroElemento>& elementos = c.pantalla().elementos();
+    const QList<PunteroElemento>& elementos = p.elementos();
     const auto it = std::find_if(elementos.begin(), elementos.end(),
                                  [&](const PunteroElemento& e) { return e->id() == id; });
     if (it == elementos.end() || (*it)->clase() == TipoElemento::contenedor ||
@@ -195,7 +240,7 @@ std::optional<RefHueco> huecoBajoLineal(const EditorDiagramaController& c, const
         for (int n = primero; n < fin && n < rects.size(); ++n) {
             if (!dentro(rects[n].rect(), punto) || k.absorbidoPor(n))
                 continue;
-            const PunteroElemento ocupante = c.enElHueco(k.id(), n);
+            const PunteroElemento ocupante = PantallaEdicionInterno::enElHueco(p, k.id(), n);
             if (ocupante && ocupante->id() != id && !enHueco)
                 return std::nullopt;
             return RefHueco{k.id(), n};
@@ -204,10 +249,10 @@ std::optional<RefHueco> huecoBajoLineal(const EditorDiagramaController& c, const
     return std::nullopt;
 }
 
-PunteroElemento equipoEnLineal(const EditorDiagramaController& c, QPointF p, bool flecha,
-                               const std::optional<QString>& excluido, double margen)
+PunteroElemento equipoEnLineal(const EditorDiagramaController& c, const PantallaDiagrama& pantalla, QPointF p,
+                               bool flecha, const std::optional<QString>& excluido, double margen)
 {
-    const QList<PunteroElemento>& elementos = c.pantalla().elementos();
+    const QList<PunteroElemento>& elementos = pantalla.elementos();
     qsizetype capa = -1;
     if (excluido)
         for (qsizetype i = 0; i < elementos.size() && capa < 0; ++i)
@@ -228,7 +273,7 @@ PunteroElemento equipoEnLineal(const EditorDiagramaController& c, QPointF p, boo
         const PunteroElemento& e = elementos[i];
         const TipoElemento clase = e->clase();
         if (clase == TipoElemento::tuberia || clase == TipoElemento::desconocido ||
-            (flecha && clase == TipoElemento::imagen) || c.estaEnOtraHoja(*e))
+            (flecha && clase == TipoElemento::imagen) || PantallaEdicionInterno::enOtraHoja(c, pantalla, *e))
             continue;
         if (i < capa) {
             if (clase == TipoElemento::forma) {
@@ -254,14 +299,15 @@ PunteroElemento equipoEnLineal(const EditorDiagramaController& c, QPointF p, boo
     return contenedor;
 }
 
-std::optional<DestinoExtremo> destinoEnLineal(const EditorDiagramaController& c, QPointF p, bool flecha,
+std::optional<DestinoExtremo> destinoEnLineal(const EditorDiagramaController& c,
+                                              const PantallaDiagrama& pantalla, QPointF p, bool flecha,
                                               const std::optional<QString>& excluir)
 {
-    if (const PunteroElemento e = equipoEnLineal(c, p, flecha, excluir)) {
+    if (const PunteroElemento e = equipoEnLineal(c, pantalla, p, flecha, excluir)) {
         auto [anclaje, punto] = engancheEn(*e, p);
         return DestinoExtremo{std::move(anclaje), punto, e->marco().rect(), puntosDeEnganche(*e)};
     }
-    const QList<PunteroElemento>& elementos = c.pantalla().elementos();
+    const QList<PunteroElemento>& elementos = pantalla.elementos();
     for (qsizetype i = elementos.size() - 1; i >= 0; --i) {
         if (elementos[i]->clase() != TipoElemento::tuberia)
             continue;

@@ -27,12 +27,19 @@ Diagrama documento(unsigned semilla = 20);
 // de documento, de ida y vuelta por la pantalla con pequeñas vacilaciones.
 QList<QPointF> recorrido(int pasos = 240, unsigned semilla = 7);
 
-// Las mismas consultas que el controlador, recorriendo todos los elementos.
-QList<QRectF> otrosLineal(const EditorDiagramaController& c, const QSet<QString>& ids);
-std::optional<RefHueco> huecoBajoLineal(const EditorDiagramaController& c, const QString& id, QPointF punto);
-PunteroElemento equipoEnLineal(const EditorDiagramaController& c, QPointF punto, bool flecha,
-                               const std::optional<QString>& excluido = std::nullopt, double margen = 14);
-std::optional<DestinoExtremo> destinoEnLineal(const EditorDiagramaController& c, QPointF punto, bool flecha,
+// Las mismas consultas que el controlador, recorriendo todos los elementos de `p`; de `c` solo se lee qué
+// hoja de cada contenedor se ve.
+QList<QRectF> otrosLineal(const PantallaDiagrama& p, const QSet<QString>& ids);
+// De esas, las que el imán de `caja` puede elegir o alargar (`RejillaEdicion::cajasIman`).
+QList<QRectF> cajasImanLineal(const PantallaDiagrama& p, const QRectF& caja, double umbral,
+                              const QSet<QString>& ids);
+std::optional<RefHueco> huecoBajoLineal(const EditorDiagramaController& c, const PantallaDiagrama& p,
+                                        const QString& id, QPointF punto);
+PunteroElemento equipoEnLineal(const EditorDiagramaController& c, const PantallaDiagrama& p, QPointF punto,
+                               bool flecha, const std::optional<QString>& excluido = std::nullopt,
+                               double margen = 14);
+std::optional<DestinoExtremo> destinoEnLineal(const EditorDiagramaController& c, const PantallaDiagrama& p,
+                                              QPointF punto, bool flecha,
                                               const std::optional<QString>& excluir = std::nullopt);
 
 } // namespace PantallaEdicion

@@ -63,15 +63,8 @@ std::optional<RefHueco> EditorDiagramaController::_huecoBajo(const QString& id, 
         elementos[propio]->clase() == TipoElemento::tuberia)
         return std::nullopt;
     const bool enHueco = elementos[propio]->enContenedor();
-    std::vector<int> candidatos;
-    rejilla.tocan(punto.x(), punto.y(), punto.x(), punto.y(), candidatos);
-    RejillaEdicion::ordenar(candidatos);
-    for (auto i = candidatos.rbegin(); i != candidatos.rend(); ++i) {
-        const PunteroElemento& e = elementos[*i];
-        if (e->clase() != TipoElemento::contenedor ||
-            !ArrastreEditorInterno::dentro(e->marco().rect(), punto))
-            continue;
-        const auto& c = static_cast<const ElementoContenedor&>(*e);
+    for (const int i : rejilla.contenedoresEn(punto)) {
+        const auto& c = static_cast<const ElementoContenedor&>(*elementos[i]);
         const QList<Rectangulo> rects = c.rects();
         const auto [primero, fin] = rangoHojaVisible(c);
         for (int n = primero; n < fin && n < rects.size(); ++n) {
@@ -91,24 +84,7 @@ std::optional<RefHueco> EditorDiagramaController::_huecoBajo(const QString& id, 
 QList<QRectF> EditorDiagramaController::_otros(const QSet<QString>& ids, const QRectF& caja,
                                                double umbral) const
 {
-    const RejillaEdicion& rejilla = _rejillaActual();
-    // Las guías alargan hasta las cajas con una línea a menos de 0.5 de la elegida; 1 cubre eso y el
-    // redondeo de las restas.
-    const double alcance = std::max(umbral, 0.0) + 1.0;
-    std::vector<int> candidatos;
-    for (const double x : {caja.left(), caja.left() + caja.width() / 2, caja.right()})
-        rejilla.conLineaX(x - alcance, x + alcance, candidatos);
-    for (const double y : {caja.top(), caja.top() + caja.height() / 2, caja.bottom()})
-        rejilla.conLineaY(y - alcance, y + alcance, candidatos);
-    RejillaEdicion::ordenar(candidatos);
-    QList<QRectF> r;
-    r.reserve(static_cast<qsizetype>(candidatos.size()));
-    for (const int i : candidatos) {
-        const PunteroElemento& e = rejilla.elementos()[i];
-        if (!ids.contains(e->id()))
-            r.append(e->marco().rect());
-    }
-    return r;
+    return _rejillaActual().cajasIman(caja, umbral, ids);
 }
 
 void EditorDiagramaController::_fijarGuias(QList<GuiaLienzo> guias)

@@ -106,8 +106,8 @@ TEST_F(RejillaFrenteAlBarrido, DestinosDeUnExtremo)
                 for (const auto& excluido : excluidos)
                     for (const double margen : {14.0, 4.0}) {
                         const PunteroElemento e = c.equipoEn(p, flecha, excluido, margen);
-                        if (idDe(e) !=
-                                idDe(PantallaEdicion::equipoEnLineal(c, p, flecha, excluido, margen)) &&
+                        if (idDe(e) != idDe(PantallaEdicion::equipoEnLineal(c, c.pantalla(), p, flecha,
+                                                                            excluido, margen)) &&
                             ++distintos < 5)
                             ADD_FAILURE() << "equipoEn en " << p.x() << ", " << p.y();
                         if (e && !excluido && margen == 14) {
@@ -121,7 +121,8 @@ TEST_F(RejillaFrenteAlBarrido, DestinosDeUnExtremo)
                      {std::optional<QString>(), std::optional<QString>(u"tb0"_s),
                       std::optional<QString>(u"ime0"_s)}) {
                     const auto d = c.destinoEn(p, flecha, excluir);
-                    if (d != PantallaEdicion::destinoEnLineal(c, p, flecha, excluir) && ++distintos < 5)
+                    if (d != PantallaEdicion::destinoEnLineal(c, c.pantalla(), p, flecha, excluir) &&
+                        ++distintos < 5)
                         ADD_FAILURE() << "destinoEn en " << p.x() << ", " << p.y();
                     tuberias += d && !d->rect;
                 }
@@ -153,7 +154,7 @@ TEST_F(RejillaFrenteAlBarrido, HuecoBajoElArrastrado)
                 sobre.isEmpty() ? QRectF(0, 0, 1920, 1080) : buscar(c.pantalla(), sobre)->marco().rect();
             const QPointF p(std::round(azar(motor, caja.left(), caja.right())),
                             std::round(azar(motor, caja.top(), caja.bottom())));
-            const auto esperado = PantallaEdicion::huecoBajoLineal(c, id, p);
+            const auto esperado = PantallaEdicion::huecoBajoLineal(c, c.pantalla(), id, p);
             c.desplazarDesde(inicio, p - inicio[id].rect().center(), false, 7);
             EXPECT_EQ(c.huecoObjetivo(), esperado) << id.toStdString() << " en " << p.x() << ", " << p.y();
             conHueco += esperado.has_value();
@@ -196,8 +197,9 @@ TEST_P(ImanFrenteAlBarrido, ArrastreYRedimensionado)
     int conGuias = 0;
     c.iniciarGesto();
     for (const QPointF& d : PantallaEdicion::recorrido(40)) {
-        const ResultadoIman esperado = imanMover(union_.translated(d), paso, true, c.pantalla().rect(),
-                                                 PantallaEdicion::otrosLineal(c, conjunto), umbral);
+        const ResultadoIman esperado =
+            imanMover(union_.translated(d), paso, true, c.pantalla().rect(),
+                      PantallaEdicion::otrosLineal(c.pantalla(), conjunto), umbral);
         c.desplazarDesde(inicio, d, true, umbral);
         ASSERT_EQ(c.guias(), esperado.lineas) << d.x() << ", " << d.y();
         for (const QString& id : elegidos) {
@@ -220,7 +222,7 @@ TEST_P(ImanFrenteAlBarrido, ArrastreYRedimensionado)
                                                .alto = base.alto() + azar(motor, -30, 30)});
         const auto [caja, guias] =
             imanRedimensionar(sx, sy, propuesto.rect(), paso, true, c.pantalla().rect(), umbral,
-                              PantallaEdicion::otrosLineal(c, {id}));
+                              PantallaEdicion::otrosLineal(c.pantalla(), {id}));
         c.redimensionar(id, propuesto, sx, sy, true, umbral);
         ASSERT_EQ(c.guias(), guias);
         EXPECT_EQ(buscar(c.pantalla(), id)->marco().rect(),
@@ -297,4 +299,75 @@ TEST_F(RejillaFrenteAlBarrido, PuestaAlDiaIgualQueHechaDeNuevo)
     comparar("cambio de clase");
     c.cambiarProporcion(4, 3);
     comparar("otro tamaño");
+}
+
+// Mientras se arrastra, lo arrastrado (fuera de las cajas del imán) no se vuelve a apuntar; las cajas de
+// cada paso, con y sin lo arrastrado fuera, y los huecos y contenedores bajo un punto siguen siendo los de
+// recorrer la pantalla.
+TEST_F(RejillaFrenteAlBarrido, LoArrastradoSeApuntaCuandoHaceFalta)
+{
+    using namespace RejillaEdicionTestInterno;
+    EditorDiagramaController c(PantallaEdicion::documento());
+    RejillaEdicion rejilla(c.pantalla());
+    const QStringList elegidos = algunos(c, 25, 31, 8) + QStringList{u"krt2"_s};
+    const QSet<QString> fuera(elegidos.begin(), elegidos.end());
+    const auto inicio = inicios(c, elegidos);
+    QRectF caja;
+    for (const Marco& m : inicio)
+        caja = caja.isNull() ? m.rect() : caja.united(m.rect());
+    std::mt19937 motor(21);
+    c.iniciarGesto();
+    int paso = 0;
+    for (const QPointF& d : PantallaEdicion::recorrido(30)) {
+        c.desplazarDesde(inicio, d, false, 7);
+        rejilla.actualizar(c.pantalla());
+        const QRectF propuesta = caja.translated(d);
+        ASSERT_EQ(rejilla.cajasIman(propuesta, 7, fuera),
+                  PantallaEdicion::cajasImanLineal(c.pantalla(), propuesta, 7, fuera))
+            << paso;
+        if (++paso % 5 != 0)
+            continue;
+        // De vez en cuando, sin nada fuera (lo pendiente se apunta) y un punto cualquiera.
+        const QRectF otra(azar(motor, 0, 1800), azar(motor, 0, 1000), azar(motor, 10, 200),
+                          azar(motor, 10, 200));
+        ASSERT_EQ(rejilla.cajasIman(otra, 7, {}), PantallaEdicion::cajasImanLineal(c.pantalla(), otra, 7, {}))
+            << paso;
+        const QPointF p = buscar(c.pantalla(), elegidos[paso % elegidos.size()])->marco().rect().center();
+        std::vector<int> lineal;
+        for (qsizetype i = c.pantalla().elementos().size() - 1; i >= 0; --i) {
+            const PunteroElemento& e = c.pantalla().elementos()[i];
+            const QRectF m = e->marco().rect();
+            if (e->clase() == TipoElemento::contenedor && m.left() <= p.x() && p.x() < m.right() &&
+                m.top() <= p.y() && p.y() < m.bottom())
+                lineal.push_back(static_cast<int>(i));
+        }
+        ASSERT_EQ(rejilla.contenedoresEn(p), lineal) << paso;
+        for (const QString& id : {u"krt2"_s, u"kat1"_s}) {
+            const PunteroElemento e = buscar(c.pantalla(), id);
+            const PunteroElemento ocupante = c.enElHueco(*e->contenedor(), *e->hueco());
+            ASSERT_EQ(rejilla.enHueco(*e->contenedor(), *e->hueco()),
+                      ids(c.pantalla()).indexOf(ocupante->id()))
+                << paso;
+        }
+    }
+    // Al soltar, "krt2" vuelve a su hueco o queda suelto: los ocupantes lo siguen.
+    c.terminarArrastre();
+    rejilla.actualizar(c.pantalla());
+    const PunteroElemento suelto = buscar(c.pantalla(), u"krt2"_s);
+    EXPECT_EQ(rejilla.enHueco(u"kr"_s, 2),
+              suelto->enContenedor() ? ids(c.pantalla()).indexOf(u"krt2"_s) : -1);
+}
+
+// Dos elementos con el mismo id: los dos quedan fuera del imán si el id está fuera.
+TEST_F(RejillaFrenteAlBarrido, IdRepetidoFueraDelIman)
+{
+    const Diagrama d = leer(documento(
+        pantalla("p1", "P", texto("x", 100, 100) + "," + texto("y", 100, 300) + "," + texto("x", 100, 500))));
+    const PantallaDiagrama& p = d.pantallas().first();
+    ASSERT_EQ(p.elementos().size(), 3);
+    const RejillaEdicion rejilla(p);
+    const QRectF caja(102, 700, 100, 50);
+    EXPECT_EQ(rejilla.cajasIman(caja, 7, {u"x"_s}), (QList<QRectF>{QRectF(100, 300, 100, 50)}));
+    EXPECT_EQ(rejilla.cajasIman(caja, 7, {u"x"_s}), PantallaEdicion::cajasImanLineal(p, caja, 7, {u"x"_s}));
+    EXPECT_EQ(rejilla.cajasIman(caja, 7, {}).size(), 3);
 }
