@@ -8,7 +8,8 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/ApoyoGestor.h
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectorColorRecorridoTest.cpp)
 target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest)
 velmora_opciones(pruebas_recorridos)
 if(VELMORA_PCH)
