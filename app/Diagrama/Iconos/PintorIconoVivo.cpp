@@ -124,10 +124,9 @@ struct Contorno
 // Deja el pintor en píxeles del dispositivo (sin la escala de su razón de píxeles); el recorte sigue.
 void enDispositivo(QPainter& p)
 {
-    p.resetTransform();
-    const double dpr = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    if (dpr != 1)
-        p.scale(1 / dpr, 1 / dpr);
+    // Deshace lo que hay bajo la transformación del mundo: la escala del dispositivo y, en un widget hijo que
+    // se pinta en la memoria de su ventana, su desplazamiento en ella (que resetTransform no quita).
+    p.setWorldTransform(p.deviceTransform().inverted() * p.worldTransform());
 }
 
 // Pinta las capas de un fotograma: cada llamada recibe las dos capas (o listas) a mezclar, su clave

@@ -51,6 +51,42 @@ Cache& cache()
     return c;
 }
 
+// Una sombra grande en nueve trozos de la de una caja pequeña con las mismas esquinas: lejos de las
+// esquinas, el borde difuminado de una forma recta es el mismo a lo largo de todo el lado, así que basta
+// estirar la franja de en medio (y el centro). La caja pequeña deja entre sus esquinas algo más que el
+// alcance del difuminado, de modo que esquinas y bordes salen igual que en la sombra entera; se hornea
+// una vez por radio, difuminado, color y escala, sea cual sea el tamaño de la forma. `destino`: la forma
+// con su margen alrededor, en coordenadas del pintor.
+//
+//   ┌──┬────────┬──┐   las esquinas tal cual, los bordes estirados a lo largo y el centro en los dos
+//   ├──┼────────┼──┤   sentidos
+//   └──┴────────┴──┘
+bool pintarEnTrozos(QPainter& p, const QRectF& destino, double radio, double difuminado, const QColor& color,
+                    double escala)
+{
+    const double m = SombraHorneada::margen(difuminado);
+    // Desde el borde de la imagen: el margen, la esquina y el alcance del difuminado hacia dentro.
+    const double k = 2 * m + radio;
+    const double lado = 2 * (radio + m) + 2;
+    if (destino.width() < 2 * k + 4 || destino.height() < 2 * k + 4)
+        return false;
+    const QImage pequena = SombraHorneada::imagen(QSizeF(lado, lado), radio, difuminado, color, escala);
+    if (pequena.isNull())
+        return false;
+    const double ladoPx = pequena.width();
+    const double kPx = k * escala;
+    const double xs[] = {0, kPx, ladoPx - kPx, ladoPx};
+    const double ys[] = {0, kPx, static_cast<double>(pequena.height()) - kPx,
+                         static_cast<double>(pequena.height())};
+    const double xd[] = {destino.left(), destino.left() + k, destino.right() - k, destino.right()};
+    const double yd[] = {destino.top(), destino.top() + k, destino.bottom() - k, destino.bottom()};
+    for (int f = 0; f < 3; ++f)
+        for (int c = 0; c < 3; ++c)
+            p.drawImage(QRectF(QPointF(xd[c], yd[f]), QPointF(xd[c + 1], yd[f + 1])), pequena,
+                        QRectF(QPointF(xs[c], ys[f]), QPointF(xs[c + 1], ys[f + 1])));
+    return true;
+}
+
 } // namespace SombraHorneadaInterno
 
 namespace SombraHorneada {
@@ -133,10 +169,18 @@ void pintarElevacion(QPainter& p, const QRectF& forma, double radio, double elev
          {Capa{0.45, elevacion * 0.5, elevacion}, Capa{0.25, elevacion * 0.12, elevacion * 0.5}}) {
         QColor tinta = color;
         tinta.setAlphaF(static_cast<float>(color.alphaF() * c.alfa));
+        const double m = margen(c.difuminado);
+        const double r = std::clamp(radio, 0.0, std::min(forma.width(), forma.height()) / 2);
+        // Sin escala de la forma ni giro, en nueve trozos de una caja pequeña: no se hornea una imagen
+        // del tamaño de cada superficie grande (un panel de 800 × 560 costaba decenas de ms la primera vez).
+        if (escalaForma == 1.0 && p.deviceTransform().type() <= QTransform::TxScale &&
+            SombraHorneadaInterno::pintarEnTrozos(
+                p, forma.adjusted(-m, -m, m, m).translated(0, c.desplazamiento), r, c.difuminado, tinta,
+                escala))
+            continue;
         const QImage sombra = imagen(forma.size(), radio, c.difuminado, tinta, escala);
         if (sombra.isNull())
             continue;
-        const double m = margen(c.difuminado);
         QRectF destino(forma.topLeft() - QPointF(m, m), QSizeF(sombra.size()) / escala);
         destino.translate(0, c.desplazamiento);
         if (escalaForma != 1.0) {

@@ -512,6 +512,43 @@ inline constexpr QRgb paleta[] = {0xFFFFFFFF, 0xFFF5F5F5, 0xFFE0E0E0, 0xFFBDBDBD
                                   0xFF00897B, 0xFF039BE5, 0xFF1E88E5, 0xFF3949AB, 0xFF8E24AA};
 } // namespace SelectorColor
 
+// Botón y menú de insertar del editor: el panel, sus tarjetas, la barra de secciones y el pie.
+namespace Insertar {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb panel = blanco;
+inline constexpr QRgb sombraPanel = KitEditor::sombraTarjeta;
+inline constexpr QRgb velo = sombraElevada; // negro al 18 % sobre la ventana desenfocada
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb textoFuerte = 0xFF262626; // título de la barra y sección actual
+inline constexpr QRgb textoItem = 0xFF505050;
+inline constexpr QRgb iconoItem = 0xFF7A7A7A;
+inline constexpr QRgb secundario = textoInactivo; // descripción del pie, botón de cerrar
+inline constexpr QRgb tenue = textoLeyenda;       // lupa, «atajo», «insertar», «cambiar de sección»
+inline constexpr QRgb pista = textoVacio;         // pista del campo, cuentas, títulos de sección
+inline constexpr QRgb sinResultados = 0xFFCCCCCC;
+inline constexpr QRgb campo = KitEditor::rellenoCampo;
+inline constexpr QRgb lateral = 0xFFF7F7F9;
+inline constexpr QRgb lineaLateral = 0xFFEDEDF0;
+inline constexpr QRgb sombraItem = 0x14000000;
+inline constexpr QRgb pie = 0xFFFAFAFB;
+inline constexpr QRgb lineaPie = 0xFFEEEEEE;
+inline constexpr QRgb tarjeta = blanco;
+inline constexpr QRgb bordeTarjeta = 0xFFEBEBEF;
+inline constexpr QRgb sombraTarjeta = veloEncima; // negro al 4 %
+inline constexpr QRgb fondoVista = 0xFFF6F7F9;    // caja de la ilustración en reposo
+inline constexpr QRgb tecla = blanco;
+inline constexpr QRgb bordeTecla = 0xFFDDDDDD;
+inline constexpr QRgb textoTecla = textoSecundarioOpaco;
+inline constexpr QRgb bordeFicha = bordeTecla;
+inline constexpr double alfaEncima = 0.14;     // botón bajo el puntero
+inline constexpr double alfaReposo = 0.08;     // botón cerrado
+inline constexpr double alfaTarjetaLuz = 0.04; // relleno de la tarjeta resaltada
+inline constexpr double alfaBordeLuz = 0.55;   // su borde
+inline constexpr double alfaSombraLuz = 0.14;  // su sombra
+inline constexpr double alfaVistaLuz = 0.07;   // su caja de ilustración
+inline constexpr double alfaFichaElegida = 0.12;
+} // namespace Insertar
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

@@ -13,8 +13,11 @@
 
 #include "Plataforma/Toolkit/Movimiento.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -713,6 +716,63 @@ TEST(CacheFotogramas, UnaVistaEnOtroMomentoNoTomaLaImagenDeOtra)
         if (ms >= 56)
             EXPECT_NE(ia, ib) << ms << " ms";
         EXPECT_LE(diferenciaMaxima(ib, id), 2) << ms << " ms";
+    }
+}
+
+// Un widget hijo se pinta con un pintor llevado a la memoria de su ventana: su desplazamiento en ella va en
+// la transformación del dispositivo. La imagen de la caché (y la capa de tinta) van en su sitio, igual que
+// lo que se pinta directo, no desplazadas otra vez.
+TEST(CacheFotogramas, EnUnWidgetHijoVaEnSuSitio)
+{
+    class Hijo final : public QWidget
+    {
+    public:
+        Hijo(QWidget* padre, EstadoIconoAnimado& estado, CacheFotogramasIcono* cache,
+             std::optional<QRgb> tinta)
+            : QWidget(padre), _estado(estado), _cache(cache), _tinta(tinta)
+        {}
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), QColor::fromRgba(0xFFE8ECF0));
+            pintarIconoAnimado(p, QSizeF(40, 40), _estado, _tinta, false, _cache);
+        }
+
+    private:
+        EstadoIconoAnimado& _estado;
+        CacheFotogramasIcono* _cache;
+        std::optional<QRgb> _tinta;
+    };
+    const PunteroIcono d = ventilador();
+    for (const std::optional<QRgb> tinta : {std::optional<QRgb>(), std::optional<QRgb>(0xFFBE2918)}) {
+        CacheFotogramasIcono cache;
+        EstadoIconoAnimado conCache;
+        EstadoIconoAnimado directo;
+        conCache.iniciar(entrada(d, 0), true, 0);
+        directo.iniciar(entrada(d, 0), true, 0);
+        QWidget ventana;
+        ventana.resize(120, 90);
+        const QRect sitio(37, 21, 40, 40);
+        (new Hijo(&ventana, conCache, &cache, tinta))->setGeometry(sitio);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        QCoreApplication::processEvents();
+        ventana.repaint();
+        auto* memoria = static_cast<QImage*>(ventana.backingStore()->paintDevice());
+        const double dpr = memoria->devicePixelRatio();
+        const QImage mostrado = memoria->copy(QRect(sitio.topLeft() * dpr, sitio.size() * dpr))
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage esperado(sitio.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        esperado.setDevicePixelRatio(dpr);
+        esperado.fill(0xFFE8ECF0);
+        {
+            QPainter p(&esperado);
+            pintarIconoAnimado(p, QSizeF(40, 40), directo, tinta, false, nullptr);
+        }
+        ASSERT_EQ(cache.entradas(), 2) << "no pintó por la caché";
+        EXPECT_LE(diferenciaMaxima(mostrado, esperado), 2) << (tinta ? "con tinta" : "sin tinta");
     }
 }
 

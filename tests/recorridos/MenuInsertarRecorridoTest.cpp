@@ -1,0 +1,337 @@
+// El menú de insertar en manos de una persona, sobre una ventana de prueba que hace de página del editor
+// (la página aún no existe): una barra con el botón "Insertar" y un lienzo que tiene el foco y abre el menú
+// con "/", como hará el editor. Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el
+// teclado de verdad, sin avisos de Qt inesperados y con la comprobación de que lo que enseña la ventana es
+// lo que pinta de nuevo el mismo estado.
+
+#include "HerramientasEditorPrueba.h"
+#include "RelojFalso.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/BotonInsertar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/CuadriculaInsertar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/PanelInsertar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/SeccionesInsertar.h"
+#include "Main/Shell/EstiloShell.h"
+#include "Main/Shell/Tokens.h"
+#include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/Navegador.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace MenuInsertarRecorridoTest {
+
+// El lienzo de la página de prueba: gris como un diagrama, con unas cajas para que se vea el desenfoque;
+// "/" abre el menú de insertar.
+class Lienzo final : public QWidget
+{
+public:
+    std::function<void()> alBarra;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(Tokens::fondoGestor));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 6; ++i) {
+            p.setBrush(QColor::fromRgba(i % 2 ? Tokens::blanco : Tokens::rojoMarcaSuave));
+            p.drawRoundedRect(QRectF(60 + i * 190, 80 + (i % 3) * 140, 160, 110), 12, 12);
+        }
+        p.setPen(QColor::fromRgba(Tokens::textoPrincipal));
+        p.setFont(Tokens::fuente(22, 700));
+        p.drawText(QRectF(60, 24, 600, 40), Qt::AlignLeft | Qt::AlignVCenter, u"Sala de máquinas"_s);
+    }
+    void keyPressEvent(QKeyEvent* evento) override
+    {
+        if (evento->text() == u"/"_s && alBarra) {
+            alBarra();
+            return;
+        }
+        QWidget::keyPressEvent(evento);
+    }
+};
+
+class PaginaEditor final : public QWidget
+{
+public:
+    explicit PaginaEditor(std::shared_ptr<QStringList> elegidas)
+    {
+        setAutoFillBackground(true);
+        QPalette paleta = palette();
+        paleta.setColor(QPalette::Window, QColor::fromRgba(Tokens::blanco));
+        setPalette(paleta);
+        boton = new BotonInsertar(HerramientasEditorPrueba::lista(std::move(elegidas)), false, this);
+        lienzo = new Lienzo;
+        lienzo->setParent(this);
+        lienzo->setObjectName(u"lienzo"_s);
+        lienzo->setFocusPolicy(Qt::StrongFocus);
+        lienzo->alBarra = [this] { boton->abrir(); };
+    }
+
+    BotonInsertar* boton;
+    Lienzo* lienzo;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        boton->setGeometry(QRect(QPoint(16, 11), boton->sizeHint()));
+        lienzo->setGeometry(0, 60, width(), height() - 60);
+    }
+};
+
+class RecorridoInsertar : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
+            << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
+        ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
+        QDir().mkpath(carpeta());
+        static const bool preparada = [] {
+            Fuentes::registrar();
+            EstiloShell::instalar();
+            return true;
+        }();
+        (void)preparada;
+        MenuInsertar::olvidarRecientes();
+        _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
+        _ventana = std::make_unique<Navegador>();
+        _ventana->setWindowTitle(u"Editor de prueba"_s);
+        _ventana->empujar(pagina = new PaginaEditor(elegidas));
+        _ventana->setGeometry(QRect(QPoint(10, 10), QSize(1280, 720)));
+        _ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(_ventana.get()));
+        _ventana->activateWindow();
+        (void)QTest::qWaitForWindowActive(_ventana.get(), 2000);
+        avanzar(600ms);
+        pagina->lienzo->setFocus();
+        avanzar(48ms);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            captura(u"fallo"_s);
+        _ventana.reset();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        MenuInsertar::olvidarRecientes();
+    }
+
+    // Fotograma a fotograma, con el reloj del proyecto.
+    void avanzar(std::chrono::milliseconds ms)
+    {
+        for (auto hecho = 0ms; hecho < ms; hecho += 16ms) {
+            _reloj->saltar(16ms);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Mueve el puntero y pulsa sobre el widget (en su centro o en `punto`), comprobando que es él lo que
+    // está bajo el puntero.
+    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
+    {
+        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
+        if (punto.x() < 0)
+            punto = w->rect().center();
+        QWidget* v = w->window();
+        const QPoint enVentana = w->mapTo(v, punto);
+        QWidget* bajo = v->childAt(enVentana);
+        ASSERT_TRUE(v == w || bajo == w || (bajo && w->isAncestorOf(bajo)))
+            << "bajo el puntero está " << (bajo ? bajo->metaObject()->className() : "nada");
+        QTest::mouseMove(v->windowHandle(), enVentana);
+        avanzar(48ms);
+        QTest::mouseClick(v->windowHandle(), Qt::LeftButton, Qt::NoModifier, enVentana);
+        avanzar(48ms);
+    }
+
+    void tecla(Qt::Key tecla, const QString& texto = {})
+    {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco) << "nadie tiene el foco";
+        QTest::sendKeyEvent(QTest::Click, foco, tecla, texto, Qt::NoModifier);
+        avanzar(32ms);
+    }
+
+    void teclear(const QString& texto)
+    {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco) << "nadie tiene el foco";
+        QTest::keyClicks(foco, texto);
+        avanzar(32ms);
+    }
+
+    // Lo que enseña la ventana (su memoria de pantalla) contra un pintado nuevo de sus widgets; falla si
+    // difieren más allá de unos pocos píxeles (y deja las imágenes en <build>/recorridos/).
+    void comprobarFotograma(const QString& nombre)
+    {
+        QWidget* w = _ventana.get();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QRect area(QPoint(), w->size() * w->devicePixelRatioF());
+        QBackingStore* memoria = w->backingStore();
+        ASSERT_TRUE(memoria && memoria->paintDevice()->devType() == QInternal::Image);
+        const QImage mostrado =
+            static_cast<QImage*>(memoria->paintDevice())->copy(area).convertToFormat(QImage::Format_RGB32);
+        const QImage nuevo = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(mostrado.size(), nuevo.size());
+        qint64 distintos = 0;
+        for (int y = 0; y < mostrado.height(); ++y)
+            for (int x = 0; x < mostrado.width(); ++x) {
+                const QRgb a = mostrado.pixel(x, y), b = nuevo.pixel(x, y);
+                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))}) > 40)
+                    ++distintos;
+            }
+        const qint64 tolerados = std::max<qint64>(64, qint64(mostrado.width()) * mostrado.height() / 4000);
+        if (distintos > tolerados) {
+            mostrado.save(prefijo() + nombre + u"_mostrado.png"_s);
+            nuevo.save(prefijo() + nombre + u"_nuevo.png"_s);
+        }
+        EXPECT_LE(distintos, tolerados) << "«" << nombre.toStdString() << "»: lo que se enseña difiere de un "
+                                        << "pintado nuevo del mismo estado";
+    }
+
+    // La pantalla de Xvfb, recortada a la ventana, en <build>/recorridos/.
+    void captura(const QString& nombre)
+    {
+        const QImage imagen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const QRect zona = _ventana ? _ventana->geometry() : imagen.rect();
+        imagen.copy(zona.intersected(imagen.rect())).save(prefijo() + nombre + u".png"_s);
+    }
+
+    static QString carpeta() { return QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos"_s; }
+    static QString prefijo()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        return carpeta() + u"/"_s + QString::fromUtf8(info->test_suite_name()) + u"."_s +
+               QString::fromUtf8(info->name()) + u"_"_s;
+    }
+
+    PanelInsertar* panel() const { return pagina->boton->panel(); }
+
+    std::shared_ptr<QStringList> elegidas = std::make_shared<QStringList>();
+    PaginaEditor* pagina = nullptr;
+
+private:
+    std::unique_ptr<RelojFalso> _reloj;
+    std::unique_ptr<Navegador> _ventana;
+};
+
+// Se abre con un clic, se va a las formas por la barra, se busca algo que no está y algo que sí, se elige
+// con las flechas e Intro; y se abre con "/" y se cierra con Escape, con el foco de vuelta en el lienzo.
+TEST_F(RecorridoInsertar, AbrirBuscarElegirYCerrar)
+{
+    BotonInsertar* boton = pagina->boton;
+    ASSERT_TRUE(pagina->lienzo->hasFocus());
+    clic(boton);
+    ASSERT_TRUE(boton->abierto());
+    avanzar(700ms);
+    ASSERT_TRUE(panel());
+    EXPECT_EQ(panel()->geometry(), QRect(230, 76, 820, 560));
+    EXPECT_TRUE(panel()->busqueda()->hasFocus());
+    comprobarFotograma(u"abierto"_s);
+    captura(u"abierto"_s);
+
+    // Las formas, desde la barra; el puntero se queda fuera de la cuadrícula y la flecha enciende la segunda.
+    clic(panel()->lateral()->item(u"Formas"_s));
+    EXPECT_EQ(panel()->seccion(), u"Formas"_s);
+    EXPECT_TRUE(panel()->busqueda()->hasFocus());
+    tecla(Qt::Key_Right);
+    avanzar(1200ms);
+    EXPECT_TRUE(panel()->cuadricula()->tarjetas()[1]->iluminada());
+    comprobarFotograma(u"formas"_s);
+    captura(u"formas"_s);
+    // A los 2,8 s la ilustración resaltada se queda quieta.
+    avanzar(1700ms);
+    EXPECT_TRUE(panel()->cuadricula()->tarjetas()[1]->quieta());
+    comprobarFotograma(u"formas_quieta"_s);
+
+    // Una búsqueda sin resultado.
+    teclear(u"caldera"_s);
+    avanzar(400ms);
+    EXPECT_EQ(panel()->textoVacio(), u"Sin resultados para «caldera»"_s);
+    comprobarFotograma(u"sin_resultados"_s);
+    captura(u"sin_resultados"_s);
+
+    // Borrar la búsqueda con su botón, buscar "flecha" y elegir la de bloque con la flecha abajo... e Intro.
+    clic(panel()
+             ->findChild<QLineEdit*>(u"insertar_busqueda"_s)
+             ->parentWidget()
+             ->findChild<QAbstractButton*>());
+    EXPECT_TRUE(panel()->busqueda()->text().isEmpty());
+    teclear(u"flecha"_s);
+    avanzar(300ms);
+    ASSERT_EQ(panel()->visibles().size(), 2);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(panel()->resaltado(), 1);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(*elegidas, QStringList{u"Flecha de bloque"_s});
+    EXPECT_TRUE(boton->abierto()); // se desvanece mientras la acción ya corrió
+    avanzar(400ms);
+    EXPECT_FALSE(boton->abierto());
+    EXPECT_TRUE(pagina->lienzo->hasFocus());
+    comprobarFotograma(u"cerrado"_s);
+
+    // "/" desde el lienzo: se abre con la reciente; Escape lo cierra y el lienzo recupera el foco.
+    tecla(Qt::Key_Slash, u"/"_s);
+    ASSERT_TRUE(boton->abierto());
+    avanzar(700ms);
+    ASSERT_NE(panel()->lateral()->item(MenuInsertar::seccionRecientes), nullptr);
+    // Una segunda "/" con el menú abierto va al campo de búsqueda (y abrir otra vez no haría nada).
+    PanelInsertar* abierto = panel();
+    boton->abrir();
+    EXPECT_EQ(panel(), abierto);
+    tecla(Qt::Key_Escape);
+    avanzar(400ms);
+    EXPECT_FALSE(boton->abierto());
+    EXPECT_TRUE(pagina->lienzo->hasFocus());
+    EXPECT_EQ(*elegidas, QStringList{u"Flecha de bloque"_s});
+}
+
+// En una ventana estrecha el panel lleva fichas en lugar de la barra; un clic fuera lo cierra.
+TEST_F(RecorridoInsertar, VentanaEstrechaConFichas)
+{
+    QWidget* v = pagina->window();
+    v->resize(620, 560);
+    avanzar(300ms);
+    ASSERT_EQ(v->size(), QSize(620, 560));
+    clic(pagina->boton);
+    avanzar(700ms);
+    ASSERT_TRUE(panel());
+    EXPECT_EQ(panel()->geometry(), QRect(16, 76, 588, 450));
+    EXPECT_FALSE(panel()->lateralVisible());
+    FichasInsertar* fichas = panel()->fichas();
+    clic(fichas->contenido(), fichas->cajaFicha(u"Reutilizar"_s).center());
+    EXPECT_EQ(panel()->seccion(), u"Reutilizar"_s);
+    EXPECT_EQ(panel()->visibles().size(), 2);
+    avanzar(600ms);
+    comprobarFotograma(u"fichas"_s);
+    captura(u"fichas"_s);
+    clic(pagina->boton->capa(), QPoint(300, 545));
+    avanzar(400ms);
+    EXPECT_FALSE(pagina->boton->abierto());
+    EXPECT_TRUE(pagina->lienzo->hasFocus());
+}
+
+} // namespace MenuInsertarRecorridoTest
