@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 namespace ControlesColor {
 
-namespace T = Tokens::SelectorColor;
+namespace TC = Tokens::SelectorColor;
 
 namespace {
 
@@ -62,10 +62,10 @@ void pintarPomo(QPainter& pintor, QPointF centro, double diametro, const QColor&
     const double r = diametro / 2;
     const QRectF caja(centro.x() - r, centro.y() - r, diametro, diametro);
     pintor.save();
-    SombraHorneada::pintar(pintor, caja.translated(0, 2), r, 6, color(T::sombraPomo));
+    SombraHorneada::pintar(pintor, caja.translated(0, 2), r, 6, color(TC::sombraPomo));
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(color(T::fondo));
+    pintor.setBrush(color(TC::fondo));
     pintor.drawEllipse(caja);
     pintor.setBrush(relleno);
     pintor.drawEllipse(caja.adjusted(3, 3, -3, -3));
@@ -78,7 +78,7 @@ void pintarCuadro(QPainter& pintor, const QRectF& rect, std::optional<QRgb> c, d
     pintor.save();
     if (encima > 0)
         SombraHorneada::pintar(pintor, rect.translated(0, 3), radio, 8,
-                               Tokens::conAlfa(Tokens::negro, qAlpha(T::sombraCuadro) / 255.0 * encima));
+                               Tokens::conAlfa(Tokens::negro, qAlpha(TC::sombraCuadro) / 255.0 * encima));
     pintor.setRenderHint(QPainter::Antialiasing);
     QPainterPath recorte;
     recorte.addRoundedRect(rect.adjusted(1, 1, -1, -1), radio - 1, radio - 1);
@@ -102,7 +102,7 @@ void pintarCuadro(QPainter& pintor, const QRectF& rect, std::optional<QRgb> c, d
         pintor.fillPath(recorte, pincel);
     }
     const double ancho = 1 + 1.5 * marcado;
-    const QColor borde = Tokens::mezclar(T::bordeCuadro, T::acento, marcado);
+    const QColor borde = Tokens::mezclar(TC::bordeCuadro, TC::acento, marcado);
     QPen pluma(borde);
     pluma.setWidthF(ancho);
     pintor.setPen(pluma);
@@ -252,7 +252,7 @@ void BarraGradiente::paintEvent(QPaintEvent*)
     if (_gradiente)
         p.fillRect(pista, _gradiente(pista));
     p.restore();
-    QPen borde(color(T::bordePista));
+    QPen borde(color(TC::bordePista));
     borde.setWidthF(1);
     p.setPen(borde);
     p.setBrush(Qt::NoBrush);
@@ -288,12 +288,12 @@ FilaBarra::FilaBarra(QString etiqueta, GradienteBarra gradiente, bool damero,
     nombre->setFixedWidth(72);
     nombre->setFont(Tokens::fuente(13));
     QPalette paleta = nombre->palette();
-    paleta.setColor(QPalette::WindowText, color(T::texto));
+    paleta.setColor(QPalette::WindowText, color(TC::texto));
     nombre->setPalette(paleta);
     _valor->setFixedWidth(44);
     _valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _valor->setFont(Tokens::fuente(12.5));
-    paleta.setColor(QPalette::WindowText, color(T::valorBarra));
+    paleta.setColor(QPalette::WindowText, color(TC::valorBarra));
     _valor->setPalette(paleta);
     fila->addWidget(nombre);
     fila->addWidget(_barra, 1);
@@ -466,8 +466,8 @@ void BotonSinColor::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const double t = _anim->valor();
     const QRectF pildora(0.5, 0.5, width() - 1, height() - 6 - 1);
-    p.setPen(QPen(Tokens::mezclar(T::bordeInactivo, T::acento, t), 1));
-    p.setBrush(Tokens::conAlfa(T::acento, 0.08 * t));
+    p.setPen(QPen(Tokens::mezclar(TC::bordeInactivo, TC::acento, t), 1));
+    p.setBrush(Tokens::conAlfa(TC::acento, 0.08 * t));
     p.drawRoundedRect(pildora, std::min(20.0, pildora.height() / 2), std::min(20.0, pildora.height() / 2));
     const QRectF cuadro(8, pildora.center().y() - 6, 12, 12);
     QPainterPath recorte;
@@ -476,7 +476,7 @@ void BotonSinColor::paintEvent(QPaintEvent*)
     p.setClipPath(recorte);
     PintoresColor::pintarTachado(p, cuadro);
     p.restore();
-    p.setPen(Tokens::mezclar(T::valorBarra, T::acento, t));
+    p.setPen(Tokens::mezclar(TC::valorBarra, TC::acento, t));
     p.drawText(QRectF(cuadro.right() + 6, pildora.top(), width(), pildora.height()),
                Qt::AlignLeft | Qt::AlignVCenter, text());
 }
@@ -531,7 +531,7 @@ void AntesAhora::paintEvent(QPaintEvent*)
     p.setOpacity(t);
     PintoresColor::pintarRelleno(p, derecha, _ahora);
     p.restore();
-    p.setPen(QPen(color(T::bordeCuadro), 1));
+    p.setPen(QPen(color(TC::bordeCuadro), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(caja, 10, 10);
 }
@@ -557,7 +557,7 @@ CampoHex::CampoHex(std::function<void(quint32)> alNumero, std::function<void()> 
     _linea->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette paleta = _linea->palette();
     paleta.setColor(QPalette::Base, Qt::transparent);
-    paleta.setColor(QPalette::Text, color(T::texto));
+    paleta.setColor(QPalette::Text, color(TC::texto));
     _linea->setPalette(paleta);
     _linea->installEventFilter(this);
     const double izquierda = 10 + 12 + QFontMetricsF(fuentePrefijo()).horizontalAdvance(prefijoHex) + 6;
@@ -595,11 +595,11 @@ void CampoHex::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool foco = _linea->hasFocus();
-    p.setPen(foco ? QPen(color(T::acento), 1.4) : Qt::NoPen);
-    p.setBrush(color(T::rellenoCampo));
+    p.setPen(foco ? QPen(color(TC::acento), 1.4) : Qt::NoPen);
+    p.setBrush(color(TC::rellenoCampo));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.7, 0.7, -0.7, -0.7), 10, 10);
     p.setFont(fuentePrefijo());
-    p.setPen(color(T::valorBarra));
+    p.setPen(color(TC::valorBarra));
     p.drawText(QRectF(10 + 12, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, prefijoHex);
 }
 
@@ -609,7 +609,7 @@ Seccion::Seccion(QString titulo, QWidget* padre) : QLabel(std::move(titulo), pad
 {
     setFont(Tokens::fuente(10.5, 700, 0.8));
     QPalette paleta = palette();
-    paleta.setColor(QPalette::WindowText, color(T::seccion));
+    paleta.setColor(QPalette::WindowText, color(TC::seccion));
     setPalette(paleta);
     setContentsMargins(0, 0, 0, 8);
 }

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-namespace T = Tokens::SelectorColor;
+namespace TC = Tokens::SelectorColor;
 
 // La pipeta de Material ("colorize").
 constexpr IconoMaterial pipeta{0xe3b8};
@@ -128,7 +128,7 @@ QPointF posicionLupa(QPointF puntero, double anchoPantalla)
 void pintarLente(QPainter& pintor, const QRectF& area, const CapturaCuentagotas& captura, QPointF puntero)
 {
     pintor.save();
-    pintor.fillRect(area, color(T::fueraImagen));
+    pintor.fillRect(area, color(TC::fueraImagen));
     const QPointF p = (puntero - captura.rect.topLeft()) * captura.escala;
     const int cx = static_cast<int>(std::floor(p.x()));
     const int cy = static_cast<int>(std::floor(p.y()));
@@ -150,9 +150,9 @@ void pintarLente(QPainter& pintor, const QRectF& area, const CapturaCuentagotas&
     const QRectF celda(area.left() + medio * lado, area.top() + medio * lado, lado, lado);
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setBrush(Qt::NoBrush);
-    pintor.setPen(QPen(color(T::fondo), 2));
+    pintor.setPen(QPen(color(TC::fondo), 2));
     pintor.drawRect(celda.adjusted(-1, -1, 1, 1));
-    pintor.setPen(QPen(color(T::marcoCelda), 1));
+    pintor.setPen(QPen(color(TC::marcoCelda), 1));
     pintor.drawRect(celda.adjusted(-2.5, -2.5, 2.5, 2.5));
     pintor.restore();
 }
@@ -184,7 +184,7 @@ QRectF PantallaCuentagotas::cajaLupa() const
 void PantallaCuentagotas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), color(T::fondoCuentagotas));
+    p.fillRect(rect(), color(TC::fondoCuentagotas));
     if (!_captura->imagen.isNull())
         p.drawImage(_captura->rect, _captura->imagen);
 
@@ -197,11 +197,11 @@ void PantallaCuentagotas::paintEvent(QPaintEvent*)
         const QRectF caja((width() - ancho) / 2, 16, ancho, alto);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(color(T::aviso));
+        p.setBrush(color(TC::aviso));
         p.drawRoundedRect(caja, std::min(20.0, alto / 2), std::min(20.0, alto / 2));
-        pipeta.pintar(p, QRectF(caja.left() + 14, caja.top(), 16, alto), 16, color(T::fondo));
+        pipeta.pintar(p, QRectF(caja.left() + 14, caja.top(), 16, alto), 16, color(TC::fondo));
         p.setFont(fuente);
-        p.setPen(color(T::fondo));
+        p.setPen(color(TC::fondo));
         p.drawText(QRectF(caja.left() + 14 + 16 + 8, caja.top(), ancho, alto),
                    Qt::AlignLeft | Qt::AlignVCenter, textoPista);
     }
@@ -212,10 +212,10 @@ void PantallaCuentagotas::paintEvent(QPaintEvent*)
     ++_pintadasLupa;
     const QRgb elegido = *_captura->colorEn(*_puntero);
     const QRectF lente(lupa.topLeft(), QSizeF(Cuentagotas::diametroLente, Cuentagotas::diametroLente));
-    SombraHorneada::pintar(p, lente.translated(0, 4), lente.width() / 2, 12, color(T::sombraLupa));
+    SombraHorneada::pintar(p, lente.translated(0, 4), lente.width() / 2, 12, color(TC::sombraLupa));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(color(T::fondo));
+    p.setBrush(color(TC::fondo));
     p.drawEllipse(lente);
     const QRectF dentro = lente.adjusted(bordeLente, bordeLente, -bordeLente, -bordeLente);
     QPainterPath circulo;
@@ -231,11 +231,11 @@ void PantallaCuentagotas::paintEvent(QPaintEvent*)
     const double ancho = m.horizontalAdvance(texto) + 20 + 4;
     const double alto = m.height() + 8 + 4;
     const QRectF etiqueta(lente.center().x() - ancho / 2, lente.bottom() + 6, ancho, alto);
-    p.setPen(QPen(color(T::fondo), 2));
+    p.setPen(QPen(color(TC::fondo), 2));
     p.setBrush(color(elegido));
     p.drawRoundedRect(etiqueta.adjusted(1, 1, -1, -1), 12, 12);
     p.setFont(fuente);
-    p.setPen(color(luminancia(elegido) >= 0.4 ? T::textoOscuro : T::fondo));
+    p.setPen(color(luminancia(elegido) >= 0.4 ? TC::textoOscuro : TC::fondo));
     p.drawText(etiqueta, Qt::AlignCenter, texto);
 }
 
@@ -401,11 +401,11 @@ void BotonCuentagotas::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(color(T::rellenoCampo));
+    p.setBrush(color(TC::rellenoCampo));
     p.drawRoundedRect(QRectF(rect()), 10, 10);
     if (_encima) {
-        p.setBrush(Tokens::conAlfa(T::acento, 0.08));
+        p.setBrush(Tokens::conAlfa(TC::acento, 0.08));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
-    pipeta.pintar(p, QRectF(rect()), 20, color(T::acento));
+    pipeta.pintar(p, QRectF(rect()), 20, color(TC::acento));
 }

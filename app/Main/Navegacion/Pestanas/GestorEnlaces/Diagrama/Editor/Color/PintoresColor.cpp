@@ -13,7 +13,7 @@
 
 namespace PintoresColor {
 
-namespace T = Tokens::SelectorColor;
+namespace TC = Tokens::SelectorColor;
 
 void pintarRueda(QPainter& pintor, const QRectF& area, double valor)
 {
@@ -42,7 +42,7 @@ void pintarRueda(QPainter& pintor, const QRectF& area, double valor)
         pintor.setBrush(Tokens::conAlfa(Tokens::negro, 1 - std::clamp(valor, 0.0, 1.0)));
         pintor.drawEllipse(c, r, r);
     }
-    QPen borde(QColor::fromRgba(T::bordeRueda));
+    QPen borde(QColor::fromRgba(TC::bordeRueda));
     borde.setWidthF(0); // un píxel de dispositivo
     borde.setCosmetic(true);
     pintor.setPen(borde);
@@ -54,9 +54,9 @@ void pintarRueda(QPainter& pintor, const QRectF& area, double valor)
 void pintarDamero(QPainter& pintor, const QRectF& area, double lado)
 {
     pintor.save();
-    pintor.fillRect(area, QColor::fromRgba(T::fondo));
+    pintor.fillRect(area, QColor::fromRgba(TC::fondo));
     if (lado > 0) {
-        const QColor gris = QColor::fromRgba(T::casillaDamero);
+        const QColor gris = QColor::fromRgba(TC::casillaDamero);
         for (double y = 0; y < area.height(); y += lado)
             for (double x = 0; x < area.width(); x += lado)
                 if (static_cast<long long>(std::lround((x + y) / lado)) % 2 == 0)
@@ -68,9 +68,9 @@ void pintarDamero(QPainter& pintor, const QRectF& area, double lado)
 void pintarTachado(QPainter& pintor, const QRectF& area)
 {
     pintor.save();
-    pintor.fillRect(area, QColor::fromRgba(T::fondo));
+    pintor.fillRect(area, QColor::fromRgba(TC::fondo));
     pintor.setRenderHint(QPainter::Antialiasing);
-    QPen linea(QColor::fromRgba(T::acento));
+    QPen linea(QColor::fromRgba(TC::acento));
     linea.setWidthF(2);
     pintor.setPen(linea);
     pintor.drawLine(area.topRight(), area.bottomLeft());

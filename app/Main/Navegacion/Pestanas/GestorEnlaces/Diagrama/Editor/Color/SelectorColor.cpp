@@ -23,9 +23,9 @@ using namespace ControlesColor;
 
 namespace {
 
-namespace T = Tokens::SelectorColor;
+namespace TC = Tokens::SelectorColor;
 
-constexpr QRgb colorPorDefecto = T::acento;
+constexpr QRgb colorPorDefecto = TC::acento;
 constexpr double opacidadSinColor = 0.35;
 
 QString porcentaje(double x)
@@ -37,7 +37,7 @@ QString porcentaje(double x)
 
 const QList<QRgb>& paletaSelectorColor()
 {
-    static const QList<QRgb> paleta(std::begin(T::paleta), std::end(T::paleta));
+    static const QList<QRgb> paleta(std::begin(TC::paleta), std::end(TC::paleta));
     return paleta;
 }
 
