@@ -3,6 +3,19 @@
 // `Document::CopyFrom`; (c) lo nuestro: la instantánea de una edición de una propiedad de un elemento, la
 // edición entera (con la colocación en huecos y el trazado de su pantalla), deshacer más rehacer, y la
 // memoria que guardan 100 ediciones así frente a la de una copia (a), contada por el asignador de glibc.
+//
+// Y el paso de un arrastre sobre la pantalla de muestra de la escena (1920 × 1080: 200 tarjetas, 150
+// iconos, 60 tuberías, 300 etiquetas y 2 gráficas, más formas, imágenes y contenedores; PantallaEdicion):
+// 1, 10 y 50 tarjetas llevadas por un recorrido grabado de 240 movimientos del puntero con guías y
+// cuadrícula. Por paso, en una sola pasada y cada fase medida aparte: las consultas (la rejilla puesta al
+// día, las cajas del imán y, con una sola tarjeta, el hueco bajo ella), el imán, la instantánea (la lista
+// nueva, la pantalla y el documento), la colocación en huecos y el trazado de las tuberías, como los hace
+// `desplazarDesde`; al lado, las mismas consultas recorriendo la pantalla entera (en pasos alternos antes y
+// después de las de la rejilla) y el imán sobre todas las cajas, como era antes de la rejilla. Y el paso
+// entero por el controlador, los destinos de un extremo de tubería por un recorrido (rejilla frente a
+// recorrer) y la rejilla hecha de nuevo. Mediana y p99 de los 240 pasos de cada pasada, en µs o ms.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Paso|Destinos|Rejilla'
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -10,6 +23,12 @@
 #include "Diagrama/Tuberias/CambioTuberias.h"
 
 #include "DocumentoGrande.h"
+#include "PantallaEdicion.h"
+
+#include "Diagrama/Documento/ColocarEnContenedores.h"
+#include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/ImanLienzo.h"
+#include "Diagrama/Edicion/RejillaEdicion.h"
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
@@ -18,7 +37,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -194,11 +217,298 @@ static void MemoriaDeCienEdiciones(benchmark::State& estado)
 }
 BENCHMARK(MemoriaDeCienEdiciones)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// --- El paso de un arrastre -------------------------------------------------------------------------
+
+namespace BenchEditorArrastre {
+
+using Reloj = std::chrono::steady_clock;
+constexpr double umbral = ImanLienzo::umbralPixeles;
+constexpr int pasos = 240;
+
+const Diagrama& muestra()
+{
+    static const Diagrama d = PantallaEdicion::documento();
+    return d;
+}
+
+// Tarjetas repartidas por la rejilla de la muestra.
+QStringList tarjetas(int n)
+{
+    QStringList r;
+    if (n == 1)
+        return {u"tj47"_s};
+    for (int i = 0; i < n; ++i)
+        r.append(u"tj"_s + QString::number(i * 200 / n + (i * 7) % (200 / n)));
+    return r;
+}
+
+double us(Reloj::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Mediana y p99 de una lista de tiempos.
+std::pair<double, double> medianaYP99(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))]};
+}
+
+void contar(benchmark::State& estado, const char* nombre, const std::vector<double>& tiempos,
+            double escala = 1)
+{
+    const auto [m, p] = medianaYP99(tiempos);
+    estado.counters[std::string(nombre) + "_med"] = m / escala;
+    estado.counters[std::string(nombre) + "_p99"] = p / escala;
+}
+
+bool dentro(const QRectF& r, QPointF p)
+{
+    return r.left() <= p.x() && p.x() < r.right() && r.top() <= p.y() && p.y() < r.bottom();
+}
+
+// El hueco bajo el punto, con la rejilla (lo que hace `_huecoBajo`).
+std::optional<RefHueco> huecoBajo(const EditorDiagramaController& c, const RejillaEdicion& rejilla,
+                                  const QString& id, QPointF punto)
+{
+    const QList<PunteroElemento>& elementos = rejilla.elementos();
+    const int propio = rejilla.indice(id);
+    if (propio < 0)
+        return std::nullopt;
+    const bool enHueco = elementos[propio]->enContenedor();
+    for (const int i : rejilla.contenedoresEn(punto)) {
+        const auto& k = static_cast<const ElementoContenedor&>(*elementos[i]);
+        const QList<Rectangulo> rects = k.rects();
+        const auto [primero, fin] = c.rangoHojaVisible(k);
+        for (int n = primero; n < fin && n < rects.size(); ++n) {
+            if (!dentro(rects[n].rect(), punto) || k.absorbidoPor(n))
+                continue;
+            const int ocupante = rejilla.enHueco(k.id(), n);
+            if (ocupante >= 0 && elementos[ocupante]->id() != id && !enHueco)
+                return std::nullopt;
+            return RefHueco{k.id(), n};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace BenchEditorArrastre
+
+// Cada fase del paso por separado, sobre la misma sucesión de instantáneas.
+static void PasoArrastre(benchmark::State& estado)
+{
+    using namespace BenchEditorArrastre;
+    const int n = static_cast<int>(estado.range(0));
+    const QStringList ids = tarjetas(n);
+    const QSet<QString> conjunto(ids.begin(), ids.end());
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    const double paso = EditorDiagramaController::pasoCuadricula();
+    for (auto _ : estado) {
+        EditorDiagramaController c(muestra());
+        auto documento = c.diagrama();
+        PantallaDiagrama pantalla = c.pantalla();
+        QHash<QString, Marco> inicios;
+        QList<qsizetype> indices;
+        for (qsizetype i = 0; i < pantalla.elementos().size(); ++i)
+            if (conjunto.contains(pantalla.elementos()[i]->id())) {
+                inicios.insert(pantalla.elementos()[i]->id(), pantalla.elementos()[i]->marco());
+                indices.append(i);
+            }
+        QRectF caja;
+        for (const Marco& m : inicios)
+            caja = caja.isNull() ? m.rect() : caja.united(m.rect());
+        RejillaEdicion rejilla(pantalla);
+        std::vector<double> aciertos, barrido, iman, imanTodas, instantanea, colocacion, trazado, sinTrazado;
+        int huecos = 0, guias = 0;
+        for (const QPointF& d : recorrido) {
+            const QRectF propuesta = caja.translated(d);
+            // Las consultas del movimiento con la rejilla: las cajas que el imán puede elegir y, con el
+            // desplazamiento ya pegado, el hueco bajo una sola tarjeta. Las mismas recorriendo la pantalla,
+            // una vez antes y otra después (la que va primero encuentra las cachés frías tras el trazado).
+            // El imán sobre esas cajas y, para comparar, sobre todas.
+            QList<QRectF> otras, otrasLineal;
+            const auto conRejilla = [&] {
+                const auto t = Reloj::now();
+                rejilla.actualizar(pantalla);
+                otras = rejilla.cajasIman(propuesta, umbral, conjunto);
+                return us(Reloj::now() - t);
+            };
+            const auto recorriendo = [&] {
+                const auto t = Reloj::now();
+                otrasLineal = PantallaEdicion::cajasImanLineal(pantalla, propuesta, umbral, conjunto);
+                return us(Reloj::now() - t);
+            };
+            const bool rejillaPrimero = aciertos.size() % 2 == 0;
+            double tRejilla = 0, tRecorrido = 0;
+            if (rejillaPrimero) {
+                tRejilla = conRejilla();
+                tRecorrido = recorriendo();
+            } else {
+                tRecorrido = recorriendo();
+                tRejilla = conRejilla();
+            }
+            const auto t2 = Reloj::now();
+            const ResultadoIman r = imanMover(propuesta, paso, true, pantalla.rect(), otras, umbral);
+            const auto t3 = Reloj::now();
+            const ResultadoIman rTodas = imanMover(propuesta, paso, true, pantalla.rect(),
+                                                   PantallaEdicion::otrosLineal(pantalla, conjunto), umbral);
+            const auto t4 = Reloj::now();
+            const QPointF centro = inicios.begin()->rect().center() + d + r.desplazamiento;
+            std::optional<RefHueco> hueco, huecoLineal;
+            if (n == 1)
+                hueco = huecoBajo(c, rejilla, ids.first(), centro);
+            const auto t5 = Reloj::now();
+            if (n == 1)
+                huecoLineal = PantallaEdicion::huecoBajoLineal(c, pantalla, ids.first(), centro);
+            const auto t5b = Reloj::now();
+            if (otras != otrasLineal || r != rTodas || hueco != huecoLineal)
+                estado.SkipWithError("la rejilla no da lo mismo que recorrer la pantalla");
+            const QPointF total = d + r.desplazamiento;
+            QList<PunteroElemento> lista = pantalla.elementos();
+            for (const qsizetype i : indices) {
+                const PunteroElemento& e = lista[i];
+                const Marco& inicio = inicios[e->id()];
+                const Marco nuevo = e->marco().copyWith(
+                    {.x = std::round(
+                         std::clamp(inicio.x() + total.x(), 24 - inicio.ancho(), pantalla.ancho() - 24)),
+                     .y = std::round(
+                         std::clamp(inicio.y() + total.y(), 24 - inicio.alto(), pantalla.alto() - 24))});
+                if (nuevo != e->marco())
+                    lista[i] = e->conMarco(nuevo);
+            }
+            const PantallaDiagrama movida = pantalla.copyWith({.elementos = std::move(lista)});
+            const auto t6 = Reloj::now();
+            const PantallaDiagrama colocada = colocarEnContenedores(movida, conjunto);
+            const auto t7 = Reloj::now();
+            PantallaDiagrama trazada = ajustarTuberiasTras(pantalla, colocada);
+            const auto t8 = Reloj::now();
+            QList<PantallaDiagrama> pantallas = documento->pantallas();
+            pantallas[0] = trazada;
+            documento =
+                std::make_shared<const Diagrama>(documento->copyWith({.pantallas = std::move(pantallas)}));
+            const auto t9 = Reloj::now();
+            huecos += hueco.has_value();
+            guias += !r.lineas.isEmpty();
+            aciertos.push_back(tRejilla + us(t5 - t4));
+            barrido.push_back(tRecorrido + us(t5b - t5));
+            iman.push_back(us(t3 - t2));
+            imanTodas.push_back(us(t4 - t3));
+            instantanea.push_back(us(t6 - t5b) + us(t9 - t8));
+            colocacion.push_back(us(t7 - t6));
+            trazado.push_back(us(t8 - t7));
+            sinTrazado.push_back(aciertos.back() + iman.back() + instantanea.back() + colocacion.back());
+            pantalla = std::move(trazada);
+        }
+        contar(estado, "aciertos_us", aciertos);
+        contar(estado, "barrido_us", barrido);
+        estado.counters["barrido_entre_aciertos"] = medianaYP99(barrido).first / medianaYP99(aciertos).first;
+        contar(estado, "iman_us", iman);
+        contar(estado, "iman_sobre_todas_us", imanTodas);
+        contar(estado, "instantanea_us", instantanea);
+        contar(estado, "colocacion_us", colocacion);
+        contar(estado, "trazado_ms", trazado, 1000);
+        contar(estado, "sin_trazado_ms", sinTrazado, 1000);
+        estado.counters["pasos_con_hueco"] = huecos;
+        estado.counters["pasos_con_guias"] = guias;
+    }
+}
+BENCHMARK(PasoArrastre)
+    ->ArgName("elementos")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// El paso entero por el controlador (con el trazado), como lo llama el lienzo.
+static void PasoControlador(benchmark::State& estado)
+{
+    using namespace BenchEditorArrastre;
+    const int n = static_cast<int>(estado.range(0));
+    const QStringList ids = tarjetas(n);
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    const bool cuadricula = EditorDiagramaController::cuadriculaActiva();
+    const bool guias = EditorDiagramaController::guiasActivas();
+    EditorDiagramaController::fijarCuadriculaActiva(true);
+    EditorDiagramaController::fijarGuiasActivas(true);
+    for (auto _ : estado) {
+        EditorDiagramaController c(muestra());
+        QHash<QString, Marco> inicios;
+        for (const PunteroElemento& e : c.pantalla().elementos())
+            if (ids.contains(e->id()))
+                inicios.insert(e->id(), e->marco());
+        c.iniciarGesto();
+        std::vector<double> tiempos;
+        for (const QPointF& d : recorrido) {
+            const auto t0 = Reloj::now();
+            c.desplazarDesde(inicios, d, true, umbral);
+            tiempos.push_back(us(Reloj::now() - t0));
+        }
+        c.terminarArrastre();
+        contar(estado, "paso_ms", tiempos, 1000);
+    }
+    EditorDiagramaController::fijarCuadriculaActiva(cuadricula);
+    EditorDiagramaController::fijarGuiasActivas(guias);
+}
+BENCHMARK(PasoControlador)
+    ->ArgName("elementos")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// El extremo de una tubería arrastrado por la pantalla: el destino bajo él en cada movimiento, con la
+// rejilla del controlador (`destinoEn`) y recorriendo la pantalla.
+static void DestinosDeUnExtremo(benchmark::State& estado)
+{
+    using namespace BenchEditorArrastre;
+    const bool conRejilla = estado.range(0) == 1;
+    EditorDiagramaController c(muestra());
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    for (auto _ : estado) {
+        std::vector<double> tiempos;
+        int conDestino = 0;
+        for (const QPointF& d : recorrido) {
+            const QPointF p(300 + d.x() * 2, 540 + d.y());
+            const auto t0 = Reloj::now();
+            const auto destino = conRejilla
+                                     ? c.destinoEn(p, false, u"tb0"_s)
+                                     : PantallaEdicion::destinoEnLineal(c, c.pantalla(), p, false, u"tb0"_s);
+            tiempos.push_back(us(Reloj::now() - t0));
+            conDestino += destino.has_value();
+        }
+        contar(estado, "destino_us", tiempos);
+        estado.counters["con_destino"] = conDestino;
+    }
+}
+BENCHMARK(DestinosDeUnExtremo)
+    ->ArgName("rejilla")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// La rejilla hecha de nuevo (la primera consulta tras abrir una pantalla o cambiar su tamaño).
+static void RejillaNueva(benchmark::State& estado)
+{
+    const PantallaDiagrama& p = *BenchEditorArrastre::muestra().pantallaInicial();
+    for (auto _ : estado) {
+        RejillaEdicion r(p);
+        benchmark::DoNotOptimize(r.capaTuberias());
+    }
+}
+BENCHMARK(RejillaNueva)->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char** argv)
 {
     // Lee el documento antes de medir.
     benchmark::DoNotOptimize(documento().pantallas().size());
     benchmark::DoNotOptimize(arbol().size());
+    benchmark::DoNotOptimize(BenchEditorArrastre::muestra().pantallas().size());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

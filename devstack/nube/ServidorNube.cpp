@@ -62,8 +62,26 @@ void ServidorNube::setFalloControl(const QString& dispositivo, const QString& co
         _fallosControl.insert({dispositivo, control}, modo);
 }
 
-QString ServidorNube::falloDe(const QString& dispositivo, const QString& control) const
+void ServidorNube::setSecuencia(const QString& dispositivo, const QString& control, QStringList modos)
 {
+    if (modos.isEmpty())
+        _secuencias.remove({dispositivo, control});
+    else
+        _secuencias.insert({dispositivo, control}, std::move(modos));
+}
+
+QString ServidorNube::falloDe(const QString& dispositivo, const QString& control)
+{
+    // La secuencia del control gana sobre la del dispositivo; cada petición gasta un modo.
+    auto secuencia = control.isEmpty() ? _secuencias.end() : _secuencias.find({dispositivo, control});
+    if (secuencia == _secuencias.end())
+        secuencia = _secuencias.find({dispositivo, QString()});
+    if (secuencia != _secuencias.end()) {
+        const QString modo = secuencia->takeFirst();
+        if (secuencia->isEmpty())
+            _secuencias.erase(secuencia);
+        return modo;
+    }
     if (!control.isEmpty()) {
         const auto propio = _fallosControl.constFind({dispositivo, control});
         if (propio != _fallosControl.constEnd())
@@ -217,6 +235,15 @@ ServidorNube::RespuestaCruda ServidorNube::atenderAdmin(const Peticion& p)
     if (p.metodo == u"POST"_s && accion == u"fallo"_s) {
         const QString dispositivo = textoDe("dispositivo");
         const QString control = textoDe("control");
+        if (cuerpo.contains("secuencia")) {
+            if (!cuerpo["secuencia"].is_array() || dispositivo.isEmpty())
+                return {400, jsonBytes(errorJson(u"Secuencia no válida"_s)), {}};
+            QStringList modos;
+            for (const Json& m : cuerpo["secuencia"])
+                modos.append(m.is_string() ? QString::fromStdString(m.get<std::string>()) : QString());
+            setSecuencia(dispositivo, control, std::move(modos));
+            return {200, jsonBytes(Json{{"ok", true}}), {}};
+        }
         if (!control.isEmpty() && !dispositivo.isEmpty())
             setFalloControl(dispositivo, control, textoDe("modo"));
         else

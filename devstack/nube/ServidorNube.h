@@ -32,6 +32,9 @@ class QHttpServerRequest;
 //        hasta /admin/soltar), "malformado", "anidado" (JSON válido de 65.000 niveles), "vacio",
 //        "errorEnCuerpo" o un código HTTP ("302", "503"...); sin "dispositivo", para todos; con "control",
 //        solo las rutas de ese control del dispositivo (y gana sobre el modo del dispositivo).
+//   POST /admin/fallo {"dispositivo", "control"?, "secuencia": ["timeout", "500", ""...]}: las peticiones
+//        siguientes a esas rutas toman cada una el modo siguiente de la lista ("" sin fallo), y luego
+//        vuelven al modo de siempre; gana sobre los modos fijos. Una lista vacía la quita.
 //   POST /admin/forma {"dispositivo", "forma": "data" | "lista"}
 //   POST /admin/retardo-escritura {"ms"}
 //   POST /admin/escritura {"dispositivo", "modo": "aplica" | "nunca" | "otroValor" | "pulso", "retardoMs"?,
@@ -51,6 +54,8 @@ public:
 
     void setFallo(const QString& dispositivo, const QString& modo);
     void setFalloControl(const QString& dispositivo, const QString& control, const QString& modo);
+    // Modos de las próximas peticiones a las rutas del dispositivo (o de ese control), uno por petición.
+    void setSecuencia(const QString& dispositivo, const QString& control, QStringList modos);
 
 protected:
     bool handleRequest(const QHttpServerRequest& peticion, QTcpSocket* socket) override;
@@ -81,11 +86,13 @@ private:
     RespuestaCruda atenderApi(const Peticion& p);
     RespuestaCruda atenderAdmin(const Peticion& p);
     static void escribir(QHttpServerResponder& responder, const RespuestaCruda& r);
-    QString falloDe(const QString& dispositivo, const QString& control) const;
+    // El modo de una petición: el siguiente de su secuencia (que se gasta) o el fijo.
+    QString falloDe(const QString& dispositivo, const QString& control);
 
     ModeloNube _modelo;
-    QHash<QString, QString> _fallos;                            // dispositivo ("*" para todos) -> modo
-    QHash<std::pair<QString, QString>, QString> _fallosControl; // (dispositivo, control) -> modo
+    QHash<QString, QString> _fallos;                             // dispositivo ("*" para todos) -> modo
+    QHash<std::pair<QString, QString>, QString> _fallosControl;  // (dispositivo, control) -> modo
+    QHash<std::pair<QString, QString>, QStringList> _secuencias; // (dispositivo, control o "") -> modos
     std::vector<Retenida> _retenidas;
     ModeloNube::Json _registro = ModeloNube::Json::array();
     qint64 _desplazamientoMs = 0;

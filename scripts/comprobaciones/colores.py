@@ -30,6 +30,7 @@ EXENTOS_DIAGRAMA = {
     # Pintores de la escena: dibujan los elementos del documento con su aspecto (y lo que pintan en su
     # lugar mientras cargan), que forma parte del diagrama, no del marco de la aplicación.
     "Carrusel/": "pintor del carrusel",
+    "Conexion/ValoracionConexion.cpp": "escala de colores de la calidad de la conexión",
     "Contenedores/": "pintores de los contenedores y de su tira de pestañas",
     "Relleno/": "rellenos de las figuras",
     "Tuberias/": "tuberías y sus entradas de leyenda",

@@ -10,6 +10,7 @@
 #include "UtilWidgets.h"
 
 #include "Plataforma/Sistema/FirmaEd25519.h"
+#include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Dialogos.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -211,20 +212,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUrl{"ftp://127.0.0.1/v.exe", false}, CasoUrl{"file:///tmp/v.exe", false}),
     NombreCaso());
 
-// Una descarga que termina con fallo cuando la prueba dispara `fin`.
-QCoro::Task<Resultado<Nada, QString>> descargaPendiente(QTimer* fin)
+// Una descarga que termina con fallo cuando la prueba cumple `fin`.
+QCoro::Task<Resultado<Nada, QString>> descargaPendiente(Aviso<bool> fin)
 {
-    co_await qCoro(fin, &QTimer::timeout);
+    co_await fin;
     co_return u"cortada"_s;
 }
 
 TEST(UpdateDialogTest, LaFilaDeDescargaEntraCreciendoEn300msYElFalloOcupaSuSitio)
 {
     RelojFalso reloj;
-    QTimer fin;
-    fin.setSingleShot(true);
+    Aviso<bool> fin;
     UpdateDialog d(u"99.0"_s, u"2.3.7"_s, std::nullopt, std::nullopt,
-                   [&fin](const UpdateDialog::Progreso&) { return descargaPendiente(&fin); });
+                   [fin](const UpdateDialog::Progreso&) { return descargaPendiente(fin); });
     UtilWidgets::mostrar(&d, d.sizeHint());
     EXPECT_EQ(d.altoPie(), 0);
     UtilWidgets::clic(d.botonActualizar());
@@ -236,7 +236,7 @@ TEST(UpdateDialogTest, LaFilaDeDescargaEntraCreciendoEn300msYElFalloOcupaSuSitio
     reloj.avanzar(std::chrono::milliseconds(200));
     UtilWidgets::procesar(0);
     EXPECT_EQ(d.altoPie(), 64);
-    fin.start(0);
+    fin.cumplir(true);
     ASSERT_TRUE(esperarQue([&] { return !d.descargando(); }));
     EXPECT_TRUE(d.botonCerrar()->isVisible());
     EXPECT_EQ(d.altoPie(), 64);

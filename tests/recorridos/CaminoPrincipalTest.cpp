@@ -3,6 +3,8 @@
 
 #include "ApoyoGestor.h"
 
+#include <QStackedWidget>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -120,6 +122,33 @@ TEST_F(CaminoPrincipal, LasPestanasDeLaTarjeta)
         comprobarFotograma(id);
     }
     EXPECT_TRUE(esperarDiagrama());
+}
+
+// Una tarjeta de página web (la del hotel, sin diagrama propio) muestra su página y no se queda en
+// "Cargando…"; atrás, y otra tarjeta, la de un diagrama, se abre igual.
+TEST_F(CaminoPrincipal, TarjetaDePaginaWebYDespuesUnDiagrama)
+{
+    // La vista de Chromium pinta con OpenGL; la ejecución con sanitizadores lo quita (y Qt cae entonces al
+    // volcar la ventana), así que allí esta prueba no tiene con qué pintar la página.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+        GTEST_SKIP() << "sin OpenGL no hay vista web que mirar";
+    ASSERT_NO_FATAL_FAILURE(entrarEnGestor());
+    ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Producción de ACS"_s));
+    // La vista web pinta por su cuenta (Chromium): se mira que sea la página mostrada, a la vista.
+    ASSERT_TRUE(esperarQue([&] {
+        auto* web = ventana()->findChild<QWidget*>(u"web_ready"_s);
+        auto* pila = web ? qobject_cast<QStackedWidget*>(web->parentWidget()) : nullptr;
+        return pila && pila->currentWidget() == web && web->isVisible() && !web->size().isEmpty();
+    })) << "la página del enlace no llega a verse";
+    const auto* cargando = ventana()->findChild<QWidget*>(u"web_loading"_s);
+    EXPECT_FALSE(cargando && Recorrido::seVe(cargando));
+    EXPECT_EQ(gestor()->estado()->tabDetalle(), u"resumen"_s);
+    atras();
+    ASSERT_TRUE(esperarQue([&] { return gestor()->identidadCuerpo() == u"grid"_s; }));
+    asentar();
+    ASSERT_NO_FATAL_FAILURE(abrirEnlace(u"Cámaras de congelación"_s));
+    ASSERT_TRUE(esperarDiagrama());
+    comprobarFotograma(u"diagrama"_s);
 }
 
 // Con una tarjeta abierta, a "Inicio" y de vuelta a "Mis Instalaciones".

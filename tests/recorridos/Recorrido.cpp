@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -208,6 +210,9 @@ void Prueba::SetUpTestSuite()
         qputenv(variable, base.filePath(carpeta).toUtf8());
     }
     QFile::setPermissions(base.filePath(u"run"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Las páginas web de las tarjetas: Chromium no arranca su caja de arena como root (las pruebas de CI).
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
     // El devstack de las pruebas con los equipos y los datos de la demostración.
     ServidorBackendPrueba::usarDispositivosNube(std::string(VELMORA_RAIZ_FUENTES) +

@@ -93,6 +93,18 @@ void NubePrueba::enLinea(const QString& dispositivo, const QString& control, boo
                {"enLinea", enLinea}});
 }
 
+void NubePrueba::secuencia(const QString& dispositivo, const QString& control, const QStringList& modos)
+{
+    Json lista = Json::array();
+    for (const QString& m : modos)
+        lista.push_back(m.toStdString());
+    Json cuerpo{{"dispositivo", dispositivo.toStdString()}, {"secuencia", lista}};
+    if (!control.isEmpty())
+        cuerpo["control"] = control.toStdString();
+    if (!admin("POST", u"/admin/fallo"_s, cuerpo).value("ok", false))
+        throw std::runtime_error("secuencia de fallos no aceptada");
+}
+
 void NubePrueba::forma(const QString& dispositivo, const QString& forma)
 {
     admin("POST", u"/admin/forma"_s,

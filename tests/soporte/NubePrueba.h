@@ -33,6 +33,9 @@ public:
     void fallo(const QString& dispositivo, const QString& modo);
     // Modo de fallo de las rutas de un control del dispositivo; "" lo quita.
     void falloControl(const QString& dispositivo, const QString& control, const QString& modo);
+    // Modos de las próximas peticiones a las rutas del dispositivo (o de ese control), uno por petición
+    // ("" sin fallo); gastados, vuelve el modo fijo.
+    void secuencia(const QString& dispositivo, const QString& control, const QStringList& modos);
     void forma(const QString& dispositivo, const QString& forma);
     // Enlace detectado (o no) de un control del dispositivo.
     void enLinea(const QString& dispositivo, const QString& control, bool enLinea);

@@ -155,6 +155,18 @@ std::string resumen(const QStringList& avisos)
     return texto;
 }
 
+// Entrega los sucesos en cola y los borrados diferidos hasta que no quede nada (con un tope, por si algo
+// se vuelve a encolar sin fin).
+void vaciarEventos()
+{
+    if (!QCoreApplication::instance())
+        return;
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 class ComprobadorAvisos : public testing::EmptyTestEventListener
 {
 public:
@@ -163,6 +175,10 @@ public:
 
     void OnTestEnd(const testing::TestInfo&) override
     {
+        // La prueba ya deshizo su fijación: lo que quedó en cola (corrutinas que reanudan porque su
+        // diálogo o su ruta murieron con ella, borrados diferidos) se entrega ahora, como lo haría el
+        // bucle de eventos del programa, y sus avisos cuentan para esta prueba.
+        vaciarEventos();
         const QStringList avisos = recoger();
         if (!avisos.isEmpty())
             ADD_FAILURE() << "Qt avisó durante la prueba:\n" << resumen(avisos);

@@ -495,9 +495,11 @@ void EditorDiagramaController::_anadirEnHueco(const QList<PunteroElemento>& elem
             continue;
         }
         const int hueco = k < libres.size() ? libres[k] : siguiente++;
-        nuevos.append(e->enHueco(ref.contenedor, hueco));
+        // Pasado el tope de huecos de una hoja, el sobrante entra suelto en su propio marco: con un
+        // número más alto caería en los huecos de la hoja siguiente.
+        nuevos.append(hueco < primero + maximoHuecosHoja ? e->enHueco(ref.contenedor, hueco) : e);
     }
-    const int cuenta = std::min(siguiente - primero, 48);
+    const int cuenta = std::min(siguiente - primero, maximoHuecosHoja);
     const int desplazamiento = cuenta - n;
     QList<HojaContenedor> hojas = contenedor->hojas();
     hojas[hoja] = hojas[hoja].copyWith({.huecos = cuenta});
@@ -566,4 +568,24 @@ bool EditorDiagramaController::estaEnOtraHoja(const ElementoDiagrama& elemento) 
         return c.conHojas() && c.hojaDeHueco(*elemento.hueco()) != hojaVisible(c.id());
     }
     return false;
+}
+
+const RejillaEdicion& EditorDiagramaController::_rejillaActual() const
+{
+    const PantallaDiagrama& actual = pantalla();
+    if (!_rejilla)
+        _rejilla.emplace(actual);
+    else if (!_rejilla->esDe(actual))
+        _rejilla->actualizar(actual);
+    return *_rejilla;
+}
+
+bool EditorDiagramaController::_enOtraHoja(const RejillaEdicion& rejilla, int indice) const
+{
+    const int c = rejilla.contenedorDe(indice);
+    if (c < 0)
+        return false;
+    const auto& contenedor = static_cast<const ElementoContenedor&>(*rejilla.elementos()[c]);
+    return contenedor.conHojas() &&
+           contenedor.hojaDeHueco(*rejilla.elementos()[indice]->hueco()) != hojaVisible(contenedor.id());
 }

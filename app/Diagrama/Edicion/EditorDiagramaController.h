@@ -4,10 +4,17 @@
 
 #include "Diagrama/Almacen/TrasplanteDiagrama.h"
 #include "Diagrama/Contenedores/ControladorHojas.h"
+#include "Diagrama/Documento/AnclajeTuberia.h"
 #include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/HojaContenedor.h"
+#include "Diagrama/Edicion/ImanLienzo.h"
+#include "Diagrama/Edicion/RejillaEdicion.h"
 #include "Diagrama/Formulas/ResolutorValores.h"
 
 #include "Plataforma/Toolkit/Notificador.h"
+
+class ElementoContenedor;
+class ElementoTuberia;
 
 #include <QHash>
 #include <QPointF>
@@ -26,6 +33,17 @@ struct RefHueco
     QString contenedor;
     int hueco = 0;
     bool operator==(const RefHueco&) const = default;
+};
+
+// Destino de un extremo de tubería: el anclaje que toma al soltarlo ahí, el punto donde queda, la caja
+// del elemento (ninguna si es otra tubería) y los puntos de ese elemento a los que se engancha.
+struct DestinoExtremo
+{
+    AnclajeTuberia anclaje;
+    QPointF punto;
+    std::optional<QRectF> rect;
+    QList<QPointF> puntos;
+    bool operator==(const DestinoExtremo&) const = default;
 };
 
 enum class AlineacionGrupo
@@ -56,6 +74,8 @@ public:
     static constexpr std::chrono::milliseconds ventanaAgrupar{1200};
     // Desplazamiento de una copia pegada sobre su original.
     static constexpr double desplazamientoCopia = 24.0;
+    // Huecos de una hoja como mucho al llenarla.
+    static constexpr int maximoHuecosHoja = 48;
 
     // Sin `publicado`, el publicado es el mismo documento (sin cambios por publicar).
     explicit EditorDiagramaController(Instantanea diagrama, Instantanea publicado = nullptr,
@@ -189,6 +209,103 @@ public:
     void apuntarControlAjeno(const QString& controlUuid, const ControlAjeno& ajeno);
     std::optional<ControlAjeno> controlAjeno(const QString& controlUuid) const;
 
+    // --- Contenedores ------------------------------------------------------------------------------
+    // El contenedor de la pantalla actual con ese id (nada si el id nombra otra clase).
+    std::shared_ptr<const ElementoContenedor> contenedor(const QString& id) const;
+    // El primer elemento, en orden de dibujo, en ese hueco.
+    PunteroElemento enElHueco(const QString& contenedor, int hueco) const;
+    // Huecos [primero, fin) de la hoja que se muestra (la última si la recordada ya no existe).
+    std::pair<int, int> rangoHojaVisible(const ElementoContenedor& contenedor) const;
+    using CambioContenedor = std::function<PunteroElemento(const std::shared_ptr<const ElementoContenedor>&)>;
+    // Mete los elementos (en orden de dibujo) en los primeros huecos del contenedor nuevo, que se añade
+    // al final y queda seleccionado. Un paso.
+    void crearContenedor(const std::shared_ptr<const ElementoContenedor>& nuevo, const QStringList& ids);
+    // El que ya estaba en el hueco toma el sitio anterior del movido y se aparta 40, 40.
+    void ponerEnHueco(const QString& id, const QString& contenedor, int hueco);
+    void sacarDeContenedor(const QString& id);
+    void cambiarContenedor(const QString& id, const CambioContenedor& cambio, bool registrar = true);
+    // Solo rejillas; los elementos de las celdas absorbidas pasan a la que las absorbe o al primer hueco
+    // libre de la hoja, o quedan sueltos.
+    void unirHuecos(const QString& id, int a, int b, std::optional<int> c = std::nullopt);
+    void separarHueco(const QString& id, int hueco);
+    void anadirHoja(const QString& id);
+    // Con sus elementos; nada si es la única hoja.
+    void borrarHoja(const QString& id, int hoja);
+    void renombrarHoja(const QString& id, int hoja, const QString& nombre);
+    void moverHoja(const QString& id, int hoja, int paso);
+    void cambiarHoja(const QString& id, int hoja,
+                     const std::function<HojaContenedor(const HojaContenedor&)>& cambio);
+    void elegirHoja(const QString& id, int hoja);
+
+    // --- Arrastre, redimensionado y paso a otra pantalla ---------------------------------------------
+    // Las posiciones se calculan siempre desde los marcos de partida: ni el redondeo ni el imán se
+    // acumulan. Nada de esto apunta en el historial: el paso lo toma `iniciarGesto`.
+    const std::optional<RefHueco>& huecoObjetivo() const { return _huecoObjetivo; }
+    const std::optional<QString>& pantallaObjetivo() const { return _pantallaObjetivo; }
+    const QList<GuiaLienzo>& guias() const { return _guias; }
+    void desplazarDesde(const QHash<QString, Marco>& inicios, QPointF desplazamiento, bool iman,
+                        double umbral);
+    void terminarArrastre();
+    // Nunca la pantalla actual ni un id que no nombra ninguna; avisa solo si cambia.
+    void apuntarPantalla(const std::optional<QString>& id);
+    // Cuántos elementos pasaron (con el contenido de los contenedores movidos).
+    int moverAPantalla(const QHash<QString, Marco>& inicios, const QString& destino);
+    // `ladoX`, `ladoY`: −1, 0 o 1, el borde del asa. Un elemento girado nunca se pega.
+    void redimensionar(const QString& id, const Marco& propuesto, int ladoX, int ladoY, bool iman,
+                       double umbral);
+    void actualizarMarco(const QString& id, const Marco& marco, bool registrar = true);
+    void limpiarGuias();
+    void cambiarProporcion(double ancho, double alto);
+    QStringList conSuGrupo(const QString& id) const;
+    void seleccionarConGrupo(const QString& id);
+    void alternarSeleccion(const QString& id);
+
+    // --- Tuberías y flechas de línea ----------------------------------------------------------------
+    // Dibujo punto a punto: `dibujo` es nada mientras no se dibuja.
+    const std::optional<QList<QPointF>>& dibujo() const { return _dibujo; }
+    const std::optional<QPointF>& cursorDibujo() const { return _cursorDibujo; }
+    const std::optional<DestinoExtremo>& destinoDibujo() const { return _destinoDibujo; }
+    bool flecha() const { return _flecha; }
+    const std::optional<DestinoExtremo>& destinoPunto() const { return _destinoPunto; }
+    // Con dos elegibles seleccionados (ni tuberías ni desconocidos) los une; si no, empieza a dibujar.
+    void herramientaTuberia(bool flecha = false);
+    void empezarDibujo(bool flecha);
+    void moverDibujo(QPointF punto);
+    void clicDibujo(QPointF punto);
+    // `fin` por valor: puede venir del destino del dibujo, que se borra al terminar.
+    void terminarDibujo(std::optional<AnclajeTuberia> fin = std::nullopt);
+    void cancelarDibujo(bool avisar = true);
+    // Une los dos elegibles seleccionados, de un lado al lado de enfrente. Un paso.
+    void anadirTuberia(bool flecha);
+    std::shared_ptr<const ElementoTuberia> tuberia(const QString& id) const;
+    // El elemento al que se engancha un extremo en el punto: por encima de la capa de las tuberías, por
+    // su caja con `margen`; por debajo, las formas solo cerca de sus bocas; los contenedores, lo último.
+    PunteroElemento equipoEn(QPointF punto, bool flecha,
+                             const std::optional<QString>& excluido = std::nullopt, double margen = 14) const;
+    // Un elemento y, si no hay, otra tubería cerca de su ruta.
+    std::optional<DestinoExtremo> destinoEn(QPointF punto, bool flecha,
+                                            const std::optional<QString>& excluir = std::nullopt) const;
+    // Arrastre de un punto: al coger un extremo anclado se suelta; al dejarlo, se ancla donde cae.
+    void empezarPunto(const QString& id, int indice);
+    void moverPunto(QPointF punto);
+    // Sin paso de deshacer.
+    void moverPuntoTuberia(const QString& id, int indice, QPointF punto);
+    void terminarPunto();
+    // Arrastre del tramo de la ruta más cercano al punto; los codos automáticos pasan a ser puntos.
+    bool empezarTramo(const QString& id, QPointF punto);
+    void moverTramo(QPointF desplazamiento);
+    void terminarTramo();
+    // `inicio`: el extremo del principio (si no, el del final); sin `anclaje`, lo suelta.
+    void anclarTuberia(const QString& id, bool inicio,
+                       const std::optional<AnclajeTuberia>& anclaje = std::nullopt, bool registrar = true);
+    void engancharExtremosSueltos(const QString& id);
+    // Solo puntos interiores. Un paso.
+    void quitarPuntoTuberia(const QString& id, int indice);
+    // Detrás de `indice`, sin redondear. Un paso.
+    void anadirPuntoTuberia(const QString& id, int indice, QPointF punto);
+    // Una forma de flecha pasa a flecha de línea con el mismo id. Un paso.
+    void convertirEnFlechaDeLinea(const QString& id);
+
 private:
     void _aplicar(Instantanea nuevo, const std::optional<QString>& agrupar = std::nullopt,
                   bool registrar = true);
@@ -208,6 +325,34 @@ private:
     std::optional<double> _consultaPrueba(const ReferenciaParametro& referencia) const;
     QSet<QString> _ajenos() const;
     void _seleccionSinNotificar(QStringList ids) { _idsSeleccionados = std::move(ids); }
+    // La pantalla sin los grupos que ningún elemento nombra; la misma si no sobra ninguno.
+    static PantallaDiagrama _sinGruposVacios(const PantallaDiagrama& p);
+    // Cajas (sin giro) de los elementos de la pantalla actual salvo los desconocidos y `ids`, en su orden:
+    // solo las que tienen alguna línea a menos de `umbral` (y el medio punto de las guías) de las de
+    // `caja`, que son las únicas que el imán puede elegir o alargar; el resultado es el mismo que con todas.
+    QList<QRectF> _otros(const QSet<QString>& ids, const QRectF& caja, double umbral) const;
+    std::optional<RefHueco> _huecoBajo(const QString& id, QPointF punto) const;
+    // Cambio común de la lista de hojas: `origen` da, por hoja nueva, su índice anterior (nada si es nueva).
+    void _cambiarHojas(const QString& id, const QList<HojaContenedor>& nuevas,
+                       const QList<std::optional<int>>& origen, const std::optional<QString>& agrupar,
+                       std::optional<int> ver);
+    void _fijarGuias(QList<GuiaLienzo> guias);
+    void _limpiarArrastre();
+    // Avisa si quedó algo pendiente y el documento no cambió (su cambio ya avisó).
+    void _avisarSiPendiente(const Instantanea& antes);
+    using CambioTuberia =
+        std::function<std::shared_ptr<const ElementoTuberia>(const std::shared_ptr<const ElementoTuberia>&)>;
+    void _anadirTuberia(const QList<QPointF>& puntos, const std::optional<AnclajeTuberia>& inicio,
+                        const std::optional<AnclajeTuberia>& fin, bool flecha);
+    // Índice de la lista para una tubería nueva.
+    static int _capaTuberias(const PantallaDiagrama& pantalla);
+    // Dentro de la pantalla actual y a unidades enteras.
+    QPointF _redondear(QPointF punto) const;
+    void _cambiarTuberia(const QString& id, const CambioTuberia& cambio, bool registrar = true);
+    // La rejilla de la instantánea actual de la pantalla actual: se hace (o se pone al día) en la
+    // primera consulta tras cada cambio y la comparten todas las de esa instantánea.
+    const RejillaEdicion& _rejillaActual() const;
+    bool _enOtraHoja(const RejillaEdicion& rejilla, int indice) const;
 
     Instantanea _diagrama;
     Instantanea _publicado;
@@ -234,4 +379,30 @@ private:
     std::optional<RefHueco> _huecoParaInsertar;
     ControladorHojas _hojas;
     QSet<QString> _arrastrados;
+    std::optional<RefHueco> _huecoObjetivo;
+    std::optional<QString> _pantallaObjetivo;
+    QList<GuiaLienzo> _guias;
+    // Cambió algo que se ve (guías, objetivos) aunque quizá no el documento.
+    bool _avisoPendiente = false;
+    std::optional<QList<QPointF>> _dibujo;
+    std::optional<AnclajeTuberia> _inicioDibujo;
+    std::optional<QPointF> _cursorDibujo;
+    std::optional<DestinoExtremo> _destinoDibujo;
+    bool _flecha = false;
+    struct PuntoArrastrado
+    {
+        int indice = 0;
+        QString tuberia;
+    };
+    std::optional<PuntoArrastrado> _puntoArrastrado;
+    std::optional<DestinoExtremo> _destinoPunto;
+    // La ruta de la tubería tal como estaba al empezar el arrastre del tramo.
+    struct TramoArrastrado
+    {
+        QList<QPointF> ruta;
+        QString tuberia;
+        int indice = 0;
+    };
+    std::optional<TramoArrastrado> _tramoArrastrado;
+    mutable std::optional<RejillaEdicion> _rejilla;
 };

@@ -66,22 +66,6 @@ Regrupados regrupar(const QList<PunteroElemento>& copias, const QList<GrupoEleme
     return r;
 }
 
-// La pantalla sin los grupos que ningún elemento nombra; la misma si no sobra ninguno.
-PantallaDiagrama sinGruposVacios(const PantallaDiagrama& p)
-{
-    QSet<QString> usados;
-    for (const PunteroElemento& e : p.elementos())
-        if (e->grupo())
-            usados.insert(*e->grupo());
-    QList<GrupoElementos> grupos;
-    for (const GrupoElementos& g : p.grupos())
-        if (usados.contains(g.id()))
-            grupos.append(g);
-    if (grupos.size() == p.grupos().size())
-        return p;
-    return p.copyWith({.grupos = grupos});
-}
-
 // Redondeo a unidades enteras, las mitades lejos del cero.
 double redondear(double v)
 {
@@ -102,6 +86,21 @@ bool mismoMarcoRect(const Marco& a, const Marco& b)
 }
 
 } // namespace SeleccionEditorInterno
+
+PantallaDiagrama EditorDiagramaController::_sinGruposVacios(const PantallaDiagrama& p)
+{
+    QSet<QString> usados;
+    for (const PunteroElemento& e : p.elementos())
+        if (e->grupo())
+            usados.insert(*e->grupo());
+    QList<GrupoElementos> grupos;
+    for (const GrupoElementos& g : p.grupos())
+        if (usados.contains(g.id()))
+            grupos.append(g);
+    if (grupos.size() == p.grupos().size())
+        return p;
+    return p.copyWith({.grupos = grupos});
+}
 
 // --- Selección -------------------------------------------------------------------------------------------
 
@@ -348,7 +347,7 @@ void EditorDiagramaController::borrarSeleccion()
         for (const PunteroElemento& e : p.elementos())
             if (!fuera.contains(e->id()))
                 quedan.append(e);
-        return SeleccionEditorInterno::sinGruposVacios(p.copyWith({.elementos = quedan}));
+        return _sinGruposVacios(p.copyWith({.elementos = quedan}));
     });
 }
 
@@ -378,7 +377,7 @@ std::optional<GrupoElementos> EditorDiagramaController::agrupar()
             else
                 despues.append(e);
         }
-        return SeleccionEditorInterno::sinGruposVacios(p.copyWith(
+        return _sinGruposVacios(p.copyWith(
             {.elementos = antes + miembros + despues, .grupos = p.grupos() + QList<GrupoElementos>{grupo}}));
     });
     return grupo;
@@ -397,7 +396,7 @@ void EditorDiagramaController::desagrupar()
         lista.reserve(p.elementos().size());
         for (const PunteroElemento& e : p.elementos())
             lista.append(ids.contains(e->id()) && e->grupo() ? e->conGrupo(std::nullopt) : e);
-        return SeleccionEditorInterno::sinGruposVacios(p.copyWith({.elementos = lista}));
+        return _sinGruposVacios(p.copyWith({.elementos = lista}));
     });
 }
 

@@ -672,7 +672,7 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::ajustes, u"Ajustes", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAjustes,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::conexion, u"Conexión", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
-     &C::construirConexion},
+     &C::construirConexion, true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::tiempo, u"Tiempo", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
     {T::vencimiento, u"Vencimiento", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
     {T::desconocido, u"", &pintarNada, nullptr, &nunca, &nunca, &nunca},

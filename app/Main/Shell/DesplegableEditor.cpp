@@ -1,5 +1,6 @@
 #include "DesplegableEditor.h"
 
+#include "AreaTransparente.h"
 #include "EfectoShell.h"
 #include "SombraHorneada.h"
 #include "Tokens.h"
@@ -128,33 +129,14 @@ public:
     ListaDesplegable(QWidget* padre) : QWidget(padre), _area(new QScrollArea(this)), _filas(new QWidget)
     {
         setObjectName(u"ListaDesplegableEditor"_s);
-        _area->setFrameShape(QFrame::NoFrame);
-        _area->setWidgetResizable(true);
-        _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Se maneja con el puntero: ni la lista ni su barra quitan el foco al campo de un diálogo.
-        _area->setFocusPolicy(Qt::NoFocus);
-        _area->viewport()->setAutoFillBackground(false);
-        _area->setAutoFillBackground(false);
-        _filas->setAutoFillBackground(false);
+        AreaTransparente::preparar(_area);
         auto* capa = new QVBoxLayout(_filas);
         capa->setContentsMargins(rellenoLista, rellenoLista, rellenoLista, rellenoLista);
         capa->setSpacing(0);
-        _area->setWidget(_filas);
-        // setWidget le pone relleno de fondo: la superficie blanca es la de debajo.
-        _filas->setAutoFillBackground(false);
-        // La barra flota sobre las filas (no les quita ancho): la del área no ocupa sitio.
-        _area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        _barra = new QScrollBar(Qt::Vertical, this);
-        _barra->setFocusPolicy(Qt::NoFocus);
-        _barra->setVisible(false);
-        QScrollBar* propia = _area->verticalScrollBar();
-        QObject::connect(propia, &QScrollBar::rangeChanged, _barra, [this](int minimo, int maximo) {
-            _barra->setRange(minimo, maximo);
-            _barra->setPageStep(_area->verticalScrollBar()->pageStep());
-            _barra->setVisible(maximo > minimo);
-        });
-        QObject::connect(propia, &QScrollBar::valueChanged, _barra, &QScrollBar::setValue);
-        QObject::connect(_barra, &QScrollBar::valueChanged, propia, &QScrollBar::setValue);
+        // La superficie blanca es la de debajo; la barra flota sobre las filas.
+        AreaTransparente::ponerContenido(_area, _filas);
+        _barra = AreaTransparente::barraFlotante(_area, this);
         _efecto = new EfectoShell(this);
         _efecto->setRadioRecorte(radioLista);
         _efecto->setMargen(elevacionLista * 2 + SombraHorneada::margen(elevacionLista));

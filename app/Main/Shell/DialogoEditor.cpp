@@ -104,7 +104,8 @@ bool ContextoDialogoEditor::cerrarCon(std::optional<QVariant> valor) const
 }
 
 QCoro::Task<std::optional<QVariant>> mostrarDialogoEditorVariante(QWidget* contexto,
-                                                                  ConstructorDialogoEditor constructor)
+                                                                  ConstructorDialogoEditor constructor,
+                                                                  std::optional<QString> etiquetaBarrera)
 {
     using namespace DialogoEditorInterno;
     auto* anfitrion = new AnfitrionDialogoEditor;
@@ -114,7 +115,7 @@ QCoro::Task<std::optional<QVariant>> mostrarDialogoEditorVariante(QWidget* conte
     OpcionesModal opciones;
     opciones.colorBarrera = QColor::fromRgba(Tokens::KitEditor::barrera);
     opciones.cerrarAlPulsarFuera = true;
-    opciones.etiquetaBarrera = u"Cerrar"_s;
+    opciones.etiquetaBarrera = etiquetaBarrera.value_or(u"Cerrar"_s);
     opciones.transicion = Transicion::fundidoEscala(duracion, escalaInicial, Curva::salidaCubica());
     opciones.transicion.curvaInversa = Curva::entradaCubica();
     co_return co_await Dialogos::mostrar(contexto, anfitrion, std::move(opciones), true);

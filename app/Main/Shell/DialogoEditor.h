@@ -71,16 +71,20 @@ using ConstructorDialogoEditor = std::function<QWidget*(ContextoDialogoEditor)>;
 // "Cerrar" para la accesibilidad; entra en 220 ms fundiéndose y creciendo de 0,94 a 1 con curva de salida
 // cúbica y sale al revés con curva de entrada cúbica, en el reloj del proyecto) y espera a que se cierre:
 // con el valor con que lo cierra su contenido, o sin valor si se descarta (o no hay navegador). Reanuda
-// en el bucle de eventos.
+// en el bucle de eventos. `etiquetaBarrera` nombra la barrera para la accesibilidad cuando un selector
+// dice qué cierra ("Cerrar selector de color").
 APP_EXPORT QCoro::Task<std::optional<QVariant>>
-mostrarDialogoEditorVariante(QWidget* contexto, ConstructorDialogoEditor constructor);
+mostrarDialogoEditorVariante(QWidget* contexto, ConstructorDialogoEditor constructor,
+                             std::optional<QString> etiquetaBarrera = std::nullopt);
 
 // Lo mismo, con el valor del tipo que espera quien llama (sin valor también si el contenido cerró con
 // otro tipo).
 template <typename T>
-QCoro::Task<std::optional<T>> mostrarDialogoEditor(QWidget* contexto, ConstructorDialogoEditor constructor)
+QCoro::Task<std::optional<T>> mostrarDialogoEditor(QWidget* contexto, ConstructorDialogoEditor constructor,
+                                                   std::optional<QString> etiquetaBarrera = std::nullopt)
 {
-    const auto valor = co_await mostrarDialogoEditorVariante(contexto, std::move(constructor));
+    const auto valor =
+        co_await mostrarDialogoEditorVariante(contexto, std::move(constructor), std::move(etiquetaBarrera));
     if (!valor || !valor->template canConvert<T>())
         co_return std::nullopt;
     co_return valor->template value<T>();

@@ -1,5 +1,6 @@
 #include "MarcoDialogoEditor.h"
 
+#include "AreaTransparente.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Tokens.h"
 
@@ -178,13 +179,8 @@ MarcoDialogoEditor::MarcoDialogoEditor(Opciones opciones, QWidget* padre)
     using namespace MarcoDialogoEditorInterno;
     using namespace Tokens::KitEditor;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    _area->setFrameShape(QFrame::NoFrame);
-    _area->setWidgetResizable(true);
-    _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // El foco es de los campos del cuerpo, no del área que los lleva.
-    _area->setFocusPolicy(Qt::NoFocus);
-    _area->viewport()->setAutoFillBackground(false);
-    _area->setAutoFillBackground(false);
+    AreaTransparente::preparar(_area);
     _columna->setAutoFillBackground(false);
 
     auto* columna = new QVBoxLayout(_columna);
@@ -223,21 +219,10 @@ MarcoDialogoEditor::MarcoDialogoEditor(Opciones opciones, QWidget* padre)
         columna->addLayout(fila);
     }
     columna->addStretch(1);
-    _area->setWidget(_columna);
-    // setWidget le pone relleno de fondo: la tarjeta blanca es la de debajo.
-    _columna->setAutoFillBackground(false);
-    // La barra de desplazamiento del área flota sobre el relleno derecho, lejos de las esquinas
-    // redondeadas: la del área no ocupa sitio.
-    _area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _barra = new QScrollBar(Qt::Vertical, this);
-    QScrollBar* propia = _area->verticalScrollBar();
-    connect(propia, &QScrollBar::rangeChanged, this, [this](int minimo, int maximo) {
-        _barra->setRange(minimo, maximo);
-        _barra->setVisible(maximo > minimo);
-    });
-    connect(propia, &QScrollBar::valueChanged, _barra, &QScrollBar::setValue);
-    connect(_barra, &QScrollBar::valueChanged, propia, &QScrollBar::setValue);
-    _barra->setVisible(false);
+    // La tarjeta blanca es la de debajo. La barra del área flota sobre el relleno derecho, lejos de las
+    // esquinas redondeadas.
+    AreaTransparente::ponerContenido(_area, _columna);
+    _barra = AreaTransparente::barraFlotante(_area, this);
 }
 
 void MarcoDialogoEditor::resizeEvent(QResizeEvent*)

@@ -484,6 +484,34 @@ inline constexpr double alfaPrincipalDeshabilitado = 0.40;
 inline constexpr double alfaFilaElegida = 0.07;
 } // namespace KitEditor
 
+// Selector de color del editor y su cuentagotas.
+namespace SelectorColor {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb valorBarra = textoInactivo; // el porcentaje de una barra, el chip apagado
+inline constexpr QRgb seccion = textoVacio;       // títulos "PALETA" y "RECIENTES"
+inline constexpr QRgb rellenoCampo = KitEditor::rellenoCampo;
+inline constexpr QRgb bordeInactivo = 0xFFE0E0E0; // chip "Sin color" apagado
+inline constexpr QRgb fondo = blanco;
+inline constexpr QRgb casillaDamero = 0xFFDDDDDD;
+inline constexpr QRgb bordeRueda = bordeBoton;      // negro al 10 %
+inline constexpr QRgb bordePista = 0x14000000;      // negro al 8 %
+inline constexpr QRgb bordeCuadro = sombraMedia;    // negro al 12 %
+inline constexpr QRgb sombraCuadro = sombraElevada; // negro al 18 %
+inline constexpr QRgb sombraPomo = 0x59000000;      // negro al 35 %
+inline constexpr QRgb fondoCuentagotas = negro;
+inline constexpr QRgb aviso = 0xBF000000;           // negro al 75 %, la pista del cuentagotas
+inline constexpr QRgb sombraLupa = 0x66000000;      // negro al 40 %
+inline constexpr QRgb fueraImagen = 0xFF202020;     // la lente fuera de la captura
+inline constexpr QRgb marcoCelda = 0x8A000000;      // negro al 54 %
+inline constexpr QRgb textoOscuro = textoPrincipal; // negro al 87 %
+// La paleta del selector: diez grises del blanco al negro y diez tonos.
+inline constexpr QRgb paleta[] = {0xFFFFFFFF, 0xFFF5F5F5, 0xFFE0E0E0, 0xFFBDBDBD, 0xFF9E9E9E,
+                                  0xFF757575, 0xFF616161, 0xFF424242, 0xFF212121, 0xFF000000,
+                                  0xFFBE2918, 0xFFE53935, 0xFFFB8C00, 0xFFFDD835, 0xFF43A047,
+                                  0xFF00897B, 0xFF039BE5, 0xFF1E88E5, 0xFF3949AB, 0xFF8E24AA};
+} // namespace SelectorColor
+
 // Botón y menú de insertar del editor: el panel, sus tarjetas, la barra de secciones y el pie.
 namespace Insertar {
 inline constexpr QRgb acento = KitEditor::acento;

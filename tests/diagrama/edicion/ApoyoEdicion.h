@@ -3,6 +3,7 @@
 // Documentos pequeños escritos en JSON para las pruebas del controlador del editor.
 
 #include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
@@ -74,6 +75,59 @@ inline QStringList nombres(const Diagrama& d)
 inline EditorDiagramaController::CambioElemento moverA(double x, double y)
 {
     return [x, y](const PunteroElemento& e) { return e->conMarco(e->marco().copyWith({.x = x, .y = y})); };
+}
+
+inline std::string puntos(const std::vector<QPointF>& ps)
+{
+    std::string r = "[";
+    for (std::size_t i = 0; i < ps.size(); ++i)
+        r += (i ? ",[" : "[") + std::to_string(ps[i].x()) + "," + std::to_string(ps[i].y()) + "]";
+    return r + "]";
+}
+
+// `resto`: claves más, empezando por coma.
+inline std::string tubo(const std::string& id, const std::vector<QPointF>& ps, const std::string& resto = {})
+{
+    return R"({"id":")" + id + R"(","tipo":"tuberia",)" + marco(0, 0, 1, 1) + R"(,"puntos":)" + puntos(ps) +
+           resto + "}";
+}
+
+inline std::string forma(const std::string& id, double x, double y, double ancho, double alto,
+                         const std::string& resto = {}, double rotacion = 0)
+{
+    std::string m = marco(x, y, ancho, alto);
+    m.insert(m.size() - 1, R"(,"rotacion":)" + std::to_string(rotacion));
+    return R"({"id":")" + id + R"(","tipo":"forma",)" + m + resto + "}";
+}
+
+inline std::string imagen(const std::string& id, double x, double y, double ancho = 100, double alto = 100)
+{
+    return R"({"id":")" + id + R"(","tipo":"imagen",)" + marco(x, y, ancho, alto) + "}";
+}
+
+// `resto`: claves más del anclaje, empezando por coma.
+inline std::string anclaje(const std::string& clave, const std::string& elemento, double fx, double fy,
+                           const std::string& resto = {})
+{
+    return R"(,")" + clave + R"(":{"elemento":")" + elemento + R"(","fx":)" + std::to_string(fx) +
+           R"(,"fy":)" + std::to_string(fy) + resto + "}";
+}
+
+// La última de la lista, si es una tubería.
+inline std::shared_ptr<const ElementoTuberia> ultimaTuberia(const EditorDiagramaController& c)
+{
+    const PunteroElemento e = c.pantalla().elementos().last();
+    return e->clase() == TipoElemento::tuberia ? std::static_pointer_cast<const ElementoTuberia>(e) : nullptr;
+}
+
+// Tuberías de la pantalla actual.
+inline QList<std::shared_ptr<const ElementoTuberia>> tubos(const EditorDiagramaController& c)
+{
+    QList<std::shared_ptr<const ElementoTuberia>> r;
+    for (const PunteroElemento& e : c.pantalla().elementos())
+        if (e->clase() == TipoElemento::tuberia)
+            r.append(std::static_pointer_cast<const ElementoTuberia>(e));
+    return r;
 }
 
 // Reloj simulado y ajustes del lienzo restablecidos en cada caso.

@@ -1,6 +1,11 @@
 velmora_test(pruebas_edicion
   ApoyoEdicion.h
+  ArrastreTest.cpp
+  ContenedoresTest.cpp
   HistorialTest.cpp
+  ImanLienzoTest.cpp
   PantallasTest.cpp
+  RejillaEdicionTest.cpp
   SeleccionTest.cpp
+  TuberiasTest.cpp
   ValoresPruebaTest.cpp)

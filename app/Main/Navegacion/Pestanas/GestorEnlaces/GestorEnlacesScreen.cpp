@@ -371,18 +371,22 @@ private:
             _resumen->setCurrentWidget(_diagrama);
             return;
         }
-        if (!_estado->detalleListo()) {
-            _resumen->setCurrentWidget(cargandoWeb());
-            return;
-        }
-        if (_estado->errorPagina()) {
+        if (_estado->detalleListo() && _estado->errorPagina()) {
             _resumen->setCurrentWidget(errorWeb());
             return;
         }
+        // Una tarjeta web crea su vista y le pide la dirección; hasta que la vista la acepta se ve la
+        // rueda, después la página (la franja bajo la barra sigue su carga).
         if (!_web) {
+            _resumen->setCurrentWidget(cargandoWeb());
             const Json* url = campo(_enlace, "url");
             const auto segura =
                 GestorEnlacesEstado::urlSegura(url ? texto(*url).value_or(QString()) : QString());
+            if (!segura) {
+                _estado->fallarPagina();
+                _resumen->setCurrentWidget(errorWeb());
+                return;
+            }
             _web = new VistaWeb(_resumen);
             _web->setObjectName(u"web_ready"_s);
             _resumen->addWidget(_web);
@@ -391,12 +395,18 @@ private:
                 if (estado)
                     estado->setCargandoPagina(cargando);
             });
-            if (!segura || !_web->cargarUrl(*segura)) {
+            if (!_web->cargarUrl(*segura)) {
+                _web->deleteLater();
+                _web = nullptr;
                 _estado->fallarPagina();
+                _resumen->setCurrentWidget(errorWeb());
                 return;
             }
+            // Los avisos al estado llegan dentro del repintado en curso, que no se repite: la vista se elige
+            // aquí.
+            _estado->paginaLista();
         }
-        _resumen->setCurrentWidget(_web);
+        _resumen->setCurrentWidget(_estado->detalleListo() ? static_cast<QWidget*>(_web) : cargandoWeb());
     }
 
     QWidget* cargandoWeb()

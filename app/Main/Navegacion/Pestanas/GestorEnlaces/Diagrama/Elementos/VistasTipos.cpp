@@ -4,6 +4,7 @@
 #include "Diagrama/Escena/PintoresTipos.h"
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Diagrama/Mapa/MapaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VistasPaneles.h"
 
 void registrarVistasTipos()
@@ -13,4 +14,5 @@ void registrarVistasTipos()
     registrarVistaTipo(TipoElemento::mapa, &vistaMapa);
     registrarVistaTipo(TipoElemento::carrusel, &vistaCarrusel);
     registrarVistaTipo(TipoElemento::ajustes, &vistaMuestraAjustes);
+    registrarVistaTipo(TipoElemento::conexion, &ConexionDiagrama::deMuestra);
 }

@@ -15,6 +15,7 @@
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
@@ -589,6 +590,31 @@ void DiagramaEnlaceVista::_construirVisor()
         auto viva = std::make_unique<GraficaDiagramaViva>(std::move(entradas), notas);
         notas->setParent(viva.get());
         return std::make_unique<GraficaDiagramaNodo>(std::move(elemento), std::move(viva), true);
+    };
+
+    // Cada elemento de conexión comprueba con la instalación, el token y el permiso de alarmas del visor, y
+    // los toma otra vez cuando cambian sin rehacer la pantalla.
+    c.construirConexion = [fuente = QPointer<FuentePaneles>(_fuentePaneles)](
+                              const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        if (!fuente || e.clase() != TipoElemento::conexion)
+            return nullptr;
+        const auto entradasDe = [](std::shared_ptr<const ElementoConexion> elemento,
+                                   const EntornoPaneles& n) {
+            ConexionDiagramaEstado::Entradas entradas;
+            entradas.elemento = std::move(elemento);
+            entradas.cloudUuid = n.cloudUuid;
+            entradas.token = n.token;
+            entradas.verAlarmas = n.puedeVerAlarmas;
+            return entradas;
+        };
+        auto elemento = std::static_pointer_cast<const ElementoConexion>(e.conMarco(e.marco()));
+        auto nodo = std::make_unique<ConexionDiagrama>(entradasDe(elemento, fuente->entorno()), true);
+        ConexionDiagramaEstado* estado = nodo->estado();
+        QObject::connect(fuente, &FuentePaneles::cambiado, estado, [estado, fuente, elemento, entradasDe] {
+            if (fuente)
+                estado->nuevasEntradas(entradasDe(elemento, fuente->entorno()));
+        });
+        return nodo;
     };
 
     DiagramaVisor::Parametros p;

@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = Tokens::Insertar;
+namespace TI = Tokens::Insertar;
 
 namespace BotonInsertarInterno {
 
@@ -172,13 +172,13 @@ protected:
         p.setOpacity(_e);
         if (!_fondo.desenfocado.isNull())
             p.drawImage(todo, _fondo.desenfocado);
-        p.fillRect(todo, QColor::fromRgba(T::velo));
+        p.fillRect(todo, QColor::fromRgba(TI::velo));
         if (!_panel)
             return;
         // La sombra del panel sube con él (sin su escala, que en una sombra difuminada no se ve).
         p.setRenderHint(QPainter::Antialiasing);
         SombraHorneada::pintarElevacion(p, QRectF(_panel->geometry()).translated(0, desplazamiento()),
-                                        PanelInsertar::radio, 24, QColor::fromRgba(T::sombraPanel));
+                                        PanelInsertar::radio, 24, QColor::fromRgba(TI::sombraPanel));
     }
 
     void mousePressEvent(QMouseEvent* evento) override
@@ -248,7 +248,7 @@ BotonInsertar::BotonInsertar(QList<HerramientaInsertar> herramientas, bool compa
     _giro->setCurvaInversa(Curva::bezier(0.645, 0, 0.785, 0.39));
     for (Animacion* a : {_relleno, _giro, _tecla})
         connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
-    _rellenoDesde = _rellenoHasta = Tokens::conAlfa(T::acento, T::alfaReposo).rgba();
+    _rellenoDesde = _rellenoHasta = Tokens::conAlfa(TI::acento, TI::alfaReposo).rgba();
     _relleno->setValor(1);
     _tecla->setValor(1);
 }
@@ -392,8 +392,9 @@ void BotonInsertar::_elegir(const HerramientaInsertar& herramienta)
 
 void BotonInsertar::cambiarAspecto()
 {
-    const QRgb destino =
-        abierto() ? T::acento : Tokens::conAlfa(T::acento, _encima ? T::alfaEncima : T::alfaReposo).rgba();
+    const QRgb destino = abierto()
+                             ? TI::acento
+                             : Tokens::conAlfa(TI::acento, _encima ? TI::alfaEncima : TI::alfaReposo).rgba();
     if (destino != _rellenoHasta) {
         _rellenoDesde = Tokens::mezclar(_rellenoDesde, _rellenoHasta, _relleno->valor()).rgba();
         _rellenoHasta = destino;
@@ -419,7 +420,7 @@ void BotonInsertar::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(Tokens::mezclar(_rellenoDesde, _rellenoHasta, _relleno->valor()));
     p.drawRoundedRect(caja, 10, 10);
-    const QColor tinta = QColor::fromRgba(abierto() ? T::panel : T::acento);
+    const QColor tinta = QColor::fromRgba(abierto() ? TI::panel : TI::acento);
     const double x0 = _compacto ? 9 : 12;
     // El más gira un octavo de vuelta y queda en aspa.
     p.save();

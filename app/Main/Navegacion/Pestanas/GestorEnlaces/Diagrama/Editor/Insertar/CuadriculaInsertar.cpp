@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = Tokens::Insertar;
+namespace TI = Tokens::Insertar;
 
 namespace CuadriculaInsertarInterno {
 
@@ -55,7 +55,7 @@ QFont fuenteNombre()
 // El color `sobre` con `alfa` de `color` encima (lo que se ve de un relleno translúcido sobre blanco).
 QRgb sobreBlanco(QRgb color, double alfa)
 {
-    return Tokens::mezclar(T::tarjeta, color, alfa).rgba();
+    return Tokens::mezclar(TI::tarjeta, color, alfa).rgba();
 }
 
 } // namespace CuadriculaInsertarInterno
@@ -177,11 +177,11 @@ void TarjetaInsertar::pintarSombra(QPainter& p, qint64 ahoraMs) const
     p.save();
     p.setOpacity(e * (1 - l));
     if (l < 1)
-        SombraHorneada::pintar(p, caja.translated(0, 2), 14, 4, QColor::fromRgba(T::sombraTarjeta));
+        SombraHorneada::pintar(p, caja.translated(0, 2), 14, 4, QColor::fromRgba(TI::sombraTarjeta));
     p.setOpacity(e * l);
     if (l > 0)
         SombraHorneada::pintar(p, caja.translated(0, 6), 14, 14,
-                               Tokens::conAlfa(T::acento, T::alfaSombraLuz));
+                               Tokens::conAlfa(TI::acento, TI::alfaSombraLuz));
     p.restore();
 }
 
@@ -236,15 +236,15 @@ void TarjetaInsertar::pintarFija(QPainter& p, double l)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja(QPointF(0, 0), _caja.size());
     const double grosor = 1 + 0.4 * l;
-    p.setPen(QPen(Tokens::mezclar(T::bordeTarjeta, sobreBlanco(T::acento, T::alfaBordeLuz), l), grosor));
-    p.setBrush(Tokens::mezclar(T::tarjeta, sobreBlanco(T::acento, T::alfaTarjetaLuz), l));
+    p.setPen(QPen(Tokens::mezclar(TI::bordeTarjeta, sobreBlanco(TI::acento, TI::alfaBordeLuz), l), grosor));
+    p.setBrush(Tokens::mezclar(TI::tarjeta, sobreBlanco(TI::acento, TI::alfaTarjetaLuz), l));
     p.drawRoundedRect(caja.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), 14 - grosor / 2,
                       14 - grosor / 2);
     if (!habilitada())
         p.setOpacity(p.opacity() * 0.4);
     const QRectF vista(12, 12, ladoVista, ladoVista);
     p.setPen(Qt::NoPen);
-    p.setBrush(Tokens::mezclar(T::fondoVista, sobreBlanco(T::acento, T::alfaVistaLuz), l));
+    p.setBrush(Tokens::mezclar(TI::fondoVista, sobreBlanco(TI::acento, TI::alfaVistaLuz), l));
     p.drawRoundedRect(vista, 13, 13);
     if (_herramienta.atajo) {
         const QSizeF t = PiezasInsertar::tamanoTecla(*_herramienta.atajo);
@@ -281,7 +281,7 @@ void TarjetaInsertar::pintarFija(QPainter& p, double l)
         }
     }
     p.setFont(fuente);
-    p.setPen(QColor::fromRgba(T::texto));
+    p.setPen(QColor::fromRgba(TI::texto));
     const double alturaFuente = QFontMetricsF(fuente).height();
     const double arriba = caja.bottom() - 10 - altoLinea * static_cast<double>(_lineas.size());
     for (int i = 0; i < _lineas.size(); ++i)
@@ -459,7 +459,7 @@ void CuadriculaInsertar::paintEvent(QPaintEvent* evento)
 {
     using namespace CuadriculaInsertarInterno;
     QPainter p(this);
-    p.fillRect(evento->rect(), QColor::fromRgba(T::panel));
+    p.fillRect(evento->rect(), QColor::fromRgba(TI::panel));
     const qint64 t = ahora();
     const QRectF zona = evento->rect();
     if (_tarjetas.empty()) {
@@ -471,9 +471,9 @@ void CuadriculaInsertar::paintEvent(QPaintEvent* evento)
         const double altoTexto = QFontMetricsF(fuente).height();
         const double arriba = centro.y() - (44 + 10 + altoTexto) / 2;
         sinResultados.pintar(p, QRectF(centro.x() - 22, arriba, 44, 44), 44,
-                             QColor::fromRgba(T::sinResultados));
+                             QColor::fromRgba(TI::sinResultados));
         p.setFont(fuente);
-        p.setPen(QColor::fromRgba(T::pista));
+        p.setPen(QColor::fromRgba(TI::pista));
         p.drawText(QRectF(margenLado, arriba + 54, width() - 2 * margenLado, altoTexto), Qt::AlignCenter,
                    _vacio);
         return;
@@ -484,9 +484,9 @@ void CuadriculaInsertar::paintEvent(QPaintEvent* evento)
             continue;
         const auto [icono, contorno] = PiezasInsertar::_iconoCategoria(categoria);
         const QRectF fila(caja.left() + 2, caja.top() + 14, caja.width() - 4, 15);
-        icono.pintar(p, QRectF(fila.left(), fila.top(), 15, 15), 15, QColor::fromRgba(T::pista), !contorno);
+        icono.pintar(p, QRectF(fila.left(), fila.top(), 15, 15), 15, QColor::fromRgba(TI::pista), !contorno);
         p.setFont(Tokens::fuente(10.5, 700, 0.8));
-        p.setPen(QColor::fromRgba(T::pista));
+        p.setPen(QColor::fromRgba(TI::pista));
         p.drawText(fila.adjusted(21, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, categoria.toUpper());
     }
     for (const auto& tarjeta : _tarjetas)

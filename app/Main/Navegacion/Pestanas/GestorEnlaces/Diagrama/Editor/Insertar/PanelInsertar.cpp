@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace MenuInsertar;
-namespace T = Tokens::Insertar;
+namespace TI = Tokens::Insertar;
 
 namespace PanelInsertarInterno {
 
@@ -98,13 +98,13 @@ public:
         _texto->setAutoFillBackground(false);
         QPalette paleta = _texto->palette();
         paleta.setColor(QPalette::Base, Qt::transparent);
-        paleta.setColor(QPalette::Text, QColor::fromRgba(T::texto));
-        paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(T::pista));
-        paleta.setColor(QPalette::Highlight, Tokens::conAlfa(T::acento, 0.25));
-        paleta.setColor(QPalette::HighlightedText, QColor::fromRgba(T::texto));
+        paleta.setColor(QPalette::Text, QColor::fromRgba(TI::texto));
+        paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(TI::pista));
+        paleta.setColor(QPalette::Highlight, Tokens::conAlfa(TI::acento, 0.25));
+        paleta.setColor(QPalette::HighlightedText, QColor::fromRgba(TI::texto));
         _texto->setPalette(paleta);
         _texto->installEventFilter(this);
-        _borrar = new BotonIcono(aspa, 18, T::secundario, u"Borrar"_s, this);
+        _borrar = new BotonIcono(aspa, 18, TI::secundario, u"Borrar"_s, this);
         _borrar->hide();
         connect(_borrar, &QAbstractButton::clicked, _texto, [this] {
             _texto->clear();
@@ -138,14 +138,14 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF caja = QRectF(rect());
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(T::campo));
+        p.setBrush(QColor::fromRgba(TI::campo));
         p.drawRoundedRect(caja, 14, 14);
         if (_texto->hasFocus()) {
             p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor::fromRgba(T::acento), 1.4));
+            p.setPen(QPen(QColor::fromRgba(TI::acento), 1.4));
             p.drawRoundedRect(caja.adjusted(0.7, 0.7, -0.7, -0.7), 13.3, 13.3);
         }
-        lupa.pintar(p, QRectF(0, 0, altoCampo, height()), 22, QColor::fromRgba(T::tenue));
+        lupa.pintar(p, QRectF(0, 0, altoCampo, height()), 22, QColor::fromRgba(TI::tenue));
     }
 
 private:
@@ -189,7 +189,7 @@ public:
         const auto tecla = [&](const QString& texto, const QString& que) {
             const double w = m.horizontalAdvance(que);
             p.setFont(fuentePequena);
-            p.setPen(QColor::fromRgba(T::tenue));
+            p.setPen(QColor::fromRgba(TI::tenue));
             p.drawText(QRectF(derecha - w, 0, w + 1, alto), Qt::AlignVCenter | Qt::AlignLeft, que);
             const QSizeF t = PiezasInsertar::tamanoTecla(texto);
             derecha -= w + 4 + t.width();
@@ -208,13 +208,13 @@ public:
         const QFontMetricsF mn(negrita);
         const double anchoNombre = mn.horizontalAdvance(nombre);
         p.setFont(negrita);
-        p.setPen(QColor::fromRgba(T::texto));
+        p.setPen(QColor::fromRgba(TI::texto));
         p.drawText(zona, Qt::AlignVCenter | Qt::AlignLeft,
                    mn.elidedText(nombre, Qt::ElideRight, zona.width()));
         if (anchoNombre < zona.width()) {
             const QRectF resto = zona.adjusted(anchoNombre, 0, 0, 0);
             p.setFont(normal);
-            p.setPen(QColor::fromRgba(T::secundario));
+            p.setPen(QColor::fromRgba(TI::secundario));
             p.drawText(
                 resto, Qt::AlignVCenter | Qt::AlignLeft,
                 QFontMetricsF(normal).elidedText(_herramienta.descripcion, Qt::ElideRight, resto.width()));
@@ -298,7 +298,7 @@ PanelInsertar::PanelInsertar(QList<HerramientaInsertar> herramientas,
                              std::function<void()> alCerrar, QWidget* padre)
     : QWidget(padre), _herramientas(std::move(herramientas)), _alElegir(std::move(alElegir)),
       _alCerrar(std::move(alCerrar)), _campo(new PanelInsertarInterno::CampoBusqueda(this)),
-      _cerrar(new PanelInsertarInterno::BotonIcono(PanelInsertarInterno::aspa, 24, T::secundario,
+      _cerrar(new PanelInsertarInterno::BotonIcono(PanelInsertarInterno::aspa, 24, TI::secundario,
                                                    u"Cerrar (Esc)"_s, this)),
       _lateral(new LateralInsertar([this](const QString& s) { irA(s); }, this)),
       _fichas(new FichasInsertar([this](const QString& s) { irA(s); }, this)), _area(new QScrollArea(this)),
@@ -570,17 +570,17 @@ void PanelInsertar::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()), radio, radio);
-    p.fillPath(forma, QColor::fromRgba(T::panel));
+    p.fillPath(forma, QColor::fromRgba(TI::panel));
     const bool ancho = lateralVisible();
     const int x0 = ancho ? LateralInsertar::ancho : 0;
     if (ancho) {
         QPainterPath lateral;
         lateral.addRect(0, 0, LateralInsertar::ancho, height());
-        p.fillPath(forma.intersected(lateral), QColor::fromRgba(T::lateral));
-        p.fillRect(QRectF(LateralInsertar::ancho - 1, 0, 1, height()), QColor::fromRgba(T::lineaLateral));
+        p.fillPath(forma.intersected(lateral), QColor::fromRgba(TI::lateral));
+        p.fillRect(QRectF(LateralInsertar::ancho - 1, 0, 1, height()), QColor::fromRgba(TI::lineaLateral));
     }
     QPainterPath pie;
     pie.addRect(x0, height() - altoPie, width() - x0, altoPie);
-    p.fillPath(forma.intersected(pie), QColor::fromRgba(T::pie));
-    p.fillRect(QRectF(x0, height() - altoPie, width() - x0, 1), QColor::fromRgba(T::lineaPie));
+    p.fillPath(forma.intersected(pie), QColor::fromRgba(TI::pie));
+    p.fillRect(QRectF(x0, height() - altoPie, width() - x0, 1), QColor::fromRgba(TI::lineaPie));
 }

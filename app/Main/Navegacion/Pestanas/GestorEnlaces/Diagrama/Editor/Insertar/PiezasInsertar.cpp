@@ -13,7 +13,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-namespace T = Tokens::Insertar;
+namespace TI = Tokens::Insertar;
 
 namespace PiezasInsertar {
 
@@ -41,12 +41,12 @@ void pintarTecla(QPainter& p, QPointF origen, const QString& texto)
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(T::bordeTecla));
+    p.setBrush(QColor::fromRgba(TI::bordeTecla));
     p.drawRoundedRect(caja.translated(0, 1), 5, 5);
-    p.setBrush(QColor::fromRgba(T::tecla));
-    p.setPen(QPen(QColor::fromRgba(T::bordeTecla), 1));
+    p.setBrush(QColor::fromRgba(TI::tecla));
+    p.setPen(QPen(QColor::fromRgba(TI::bordeTecla), 1));
     p.drawRoundedRect(caja.adjusted(0.5, 0.5, -0.5, -0.5), 4.5, 4.5);
-    p.setPen(QColor::fromRgba(T::textoTecla));
+    p.setPen(QColor::fromRgba(TI::textoTecla));
     p.setFont(fuenteTecla());
     p.drawText(caja, Qt::AlignCenter, texto);
     p.restore();
@@ -122,7 +122,7 @@ void VistaHerramienta::pintar(QPainter& p, QPointF esquina, qint64 ahoraMs)
         _glifoPintado.setDevicePixelRatio(escala);
         _glifoPintado.fill(Qt::transparent);
         QPainter q(&_glifoPintado);
-        _glifo.pintar(q, QRectF(0, 0, _tamano, _tamano), _tamano / 2, QColor::fromRgba(T::acento));
+        _glifo.pintar(q, QRectF(0, 0, _tamano, _tamano), _tamano / 2, QColor::fromRgba(TI::acento));
     }
     p.drawImage(esquina, _glifoPintado);
 }

@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = Tokens::Insertar;
+namespace TI = Tokens::Insertar;
 
 namespace SeccionesInsertarInterno {
 
@@ -108,8 +108,8 @@ void ItemSeccionInsertar::paintEvent(QPaintEvent*)
     if (c > 0) {
         p.save();
         p.setOpacity(c);
-        SombraHorneada::pintar(p, caja.translated(0, 2), 10, 6, QColor::fromRgba(T::sombraItem));
-        p.fillPath(forma, QColor::fromRgba(T::panel));
+        SombraHorneada::pintar(p, caja.translated(0, 2), 10, 6, QColor::fromRgba(TI::sombraItem));
+        p.fillPath(forma, QColor::fromRgba(TI::panel));
         p.restore();
     }
     if (underMouse() && c < 1)
@@ -120,11 +120,11 @@ void ItemSeccionInsertar::paintEvent(QPaintEvent*)
         p.save();
         p.setClipPath(forma);
         p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(T::acento, alfaSalpicadura * (1 - s)));
+        p.setBrush(Tokens::conAlfa(TI::acento, alfaSalpicadura * (1 - s)));
         p.drawEllipse(_puntoSalpicadura, radio, radio);
         p.restore();
     }
-    const QColor colorIcono = Tokens::mezclar(T::iconoItem, T::acento, c);
+    const QColor colorIcono = Tokens::mezclar(TI::iconoItem, TI::acento, c);
     _icono.pintar(p, QRectF(10, (alto - 18) / 2.0, 18, 18), 18, colorIcono, !_contorno);
     // La cuenta a la derecha y el texto entre el icono y ella.
     double derecha = caja.right() - 10;
@@ -132,13 +132,13 @@ void ItemSeccionInsertar::paintEvent(QPaintEvent*)
     const QString cuenta = QString::number(_cuenta);
     const double anchoCuenta = QFontMetricsF(fuenteCuenta).horizontalAdvance(cuenta);
     p.setFont(fuenteCuenta);
-    p.setPen(Tokens::conAlfa(T::pista, _visibilidadCuenta->valor()));
+    p.setPen(Tokens::conAlfa(TI::pista, _visibilidadCuenta->valor()));
     p.drawText(QRectF(derecha - anchoCuenta, 0, anchoCuenta, alto), Qt::AlignVCenter | Qt::AlignRight,
                cuenta);
     derecha -= anchoCuenta + 8;
     const QFont fuente = Tokens::fuente(13.5, _actual ? 700 : 500);
     p.setFont(fuente);
-    p.setPen(Tokens::mezclar(T::textoItem, T::textoFuerte, c));
+    p.setPen(Tokens::mezclar(TI::textoItem, TI::textoFuerte, c));
     const QRectF zona(38, 0, std::max(0.0, derecha - 38), alto);
     p.drawText(zona, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(fuente).elidedText(text(), Qt::ElideRight, zona.width()));
@@ -209,12 +209,12 @@ void LateralInsertar::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     // Título: relleno 8 a los lados.
     const QRectF titulo(margenIzquierdo + 8, margenArriba, ancho - 2 * (margenIzquierdo + 8), altoTitulo);
-    cajaAnadir.pintar(p, QRectF(titulo.left(), titulo.top(), 22, 22), 22, QColor::fromRgba(T::acento));
+    cajaAnadir.pintar(p, QRectF(titulo.left(), titulo.top(), 22, 22), 22, QColor::fromRgba(TI::acento));
     p.setFont(Tokens::fuente(17, 700));
-    p.setPen(QColor::fromRgba(T::textoFuerte));
+    p.setPen(QColor::fromRgba(TI::textoFuerte));
     p.drawText(titulo.adjusted(30, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, u"Insertar"_s);
     p.setFont(Tokens::fuente(10.5, 700, 0.8));
-    p.setPen(QColor::fromRgba(T::pista));
+    p.setPen(QColor::fromRgba(TI::pista));
     p.drawText(QRectF(margenIzquierdo + 10, _yEtiqueta, ancho - 2 * (margenIzquierdo + 10), 13),
                Qt::AlignVCenter | Qt::AlignLeft, u"SECCIONES"_s);
     // Abajo: la tecla "Tab" y lo que hace (relleno de 6 a los lados).
@@ -224,7 +224,7 @@ void LateralInsertar::paintEvent(QPaintEvent*)
     const double x = margenIzquierdo + 6;
     PiezasInsertar::pintarTecla(p, {x, y}, tab);
     p.setFont(Tokens::fuente(11));
-    p.setPen(QColor::fromRgba(T::tenue));
+    p.setPen(QColor::fromRgba(TI::tenue));
     p.drawText(
         QRectF(x + tecla.width() + 4, y, ancho - x - tecla.width() - 4 - margenIzquierdo - 6, tecla.height()),
         Qt::AlignVCenter | Qt::AlignLeft, u"cambiar de sección"_s);
@@ -250,11 +250,11 @@ protected:
         for (int i = 0; i < _fichas->_fichas.size(); ++i) {
             const Ficha& f = _fichas->_fichas[i];
             const QRectF caja = QRectF(_fichas->_cajas[i]).adjusted(0.5, 0.5, -0.5, -0.5);
-            p.setPen(f.elegida ? QPen(Qt::NoPen) : QPen(QColor::fromRgba(T::bordeFicha), 1));
-            p.setBrush(f.elegida ? Tokens::conAlfa(T::acento, T::alfaFichaElegida)
-                                 : QColor::fromRgba(T::panel));
+            p.setPen(f.elegida ? QPen(Qt::NoPen) : QPen(QColor::fromRgba(TI::bordeFicha), 1));
+            p.setBrush(f.elegida ? Tokens::conAlfa(TI::acento, TI::alfaFichaElegida)
+                                 : QColor::fromRgba(TI::panel));
             p.drawRoundedRect(caja, 8, 8);
-            p.setPen(QColor::fromRgba(T::texto));
+            p.setPen(QColor::fromRgba(TI::texto));
             p.drawText(caja, Qt::AlignCenter, f.texto);
         }
     }

@@ -1,0 +1,105 @@
+#include "Diagrama/Edicion/PintoresLienzo.h"
+
+#include "Diagrama/Tuberias/AjustarTuberias.h"
+#include "Diagrama/Tuberias/GeometriaTuberia.h"
+#include "Main/Shell/Tokens.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace PintoresLienzo {
+
+Discontinuo::Discontinuo(QColor color, double grosor, double guion)
+    : _color(std::move(color)), _grosor(grosor), _guion(guion)
+{}
+
+void Discontinuo::pintar(QPainter& pintor, const QSizeF& tamano) const
+{
+    if (_guion <= 0 || _grosor <= 0)
+        return;
+    const double w = tamano.width(), h = tamano.height(), m = _grosor / 2;
+    // Un lado de `desde` a `hasta` (horizontal o vertical): guiones como tiras de grosor centradas en él.
+    const auto lado = [&](QPointF desde, QPointF hasta) {
+        const double largo = QLineF(desde, hasta).length();
+        if (largo <= 0)
+            return;
+        const QPointF dir = (hasta - desde) / largo;
+        for (double s = 0; s < largo; s += 2 * _guion) {
+            const QRectF tira =
+                QRectF(desde + dir * s, desde + dir * std::min(s + _guion, largo)).normalized();
+            pintor.fillRect(dir.y() == 0 ? tira.adjusted(0, -m, 0, m) : tira.adjusted(-m, 0, m, 0), _color);
+        }
+    };
+    lado({0, 0}, {w, 0});
+    lado({w, 0}, {w, h});
+    lado({w, h}, {0, h});
+    lado({0, h}, {0, 0});
+}
+
+bool Discontinuo::debeRepintar(const Discontinuo& anterior) const
+{
+    return anterior._color != _color || anterior._grosor != _grosor || anterior._guion != _guion;
+}
+
+Cuadricula::Cuadricula(double paso, double grosor) : _paso(paso), _grosor(grosor) {}
+
+void Cuadricula::pintar(QPainter& pintor, const QSizeF& tamano) const
+{
+    if (_paso <= 0 || _grosor <= 0)
+        return;
+    QColor clara = QColor::fromRgba(Tokens::negro), oscura = clara;
+    clara.setAlpha(alfaLinea);
+    oscura.setAlpha(alfaQuinta);
+    const double m = _grosor / 2;
+    int i = 0;
+    for (double x = 0; x <= tamano.width(); x = ++i * _paso)
+        pintor.fillRect(QRectF(x - m, 0, _grosor, tamano.height()), i % 5 == 0 ? oscura : clara);
+    i = 0;
+    for (double y = 0; y <= tamano.height(); y = ++i * _paso)
+        pintor.fillRect(QRectF(0, y - m, tamano.width(), _grosor), i % 5 == 0 ? oscura : clara);
+}
+
+bool Cuadricula::debeRepintar(const Cuadricula& anterior) const
+{
+    return anterior._paso != _paso || anterior._grosor != _grosor;
+}
+
+PintorDibujo::PintorDibujo(std::shared_ptr<const ElementoTuberia> tuberia, double escala)
+    : _tuberia(std::move(tuberia)), _escala(escala)
+{}
+
+void PintorDibujo::pintar(QPainter& pintor, const QSizeF&) const
+{
+    if (!_tuberia)
+        return;
+    const ElementoTuberia& t = *_tuberia;
+    const QPainterPath camino = caminoTuberia(rutaTuberia(t), t.radio());
+    pintor.save();
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setBrush(Qt::NoBrush);
+    const auto trazo = [&](QRgb color, double opacidad, double ancho) {
+        pintor.setOpacity(opacidad);
+        pintor.setPen(QPen(QColor::fromRgba(color), ancho, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        pintor.drawPath(camino);
+    };
+    if (t.esFlecha()) {
+        trazo(t.color(), 0.6, t.grosor());
+    } else {
+        trazo(t.color(), 0.45, t.grosor());
+        trazo(t.colorFluido(), 0.55, t.grosor() / 2);
+    }
+    pintor.restore();
+}
+
+bool PintorDibujo::debeRepintar(const PintorDibujo& anterior) const
+{
+    if (anterior._escala != _escala)
+        return true;
+    if (!anterior._tuberia || !_tuberia)
+        return anterior._tuberia != _tuberia;
+    return anterior._tuberia->puntos() != _tuberia->puntos() || anterior._tuberia->fin() != _tuberia->fin() ||
+           anterior._tuberia->inicio() != _tuberia->inicio();
+}
+
+} // namespace PintoresLienzo

@@ -1,0 +1,6 @@
+velmora_test(pruebas_conexion
+  ComprobacionConexionTest.cpp
+  ConexionDiagramaEstadoTest.cpp
+  ConexionDiagramaTest.cpp
+  RegistrosConexionTest.cpp
+  ValoracionConexionTest.cpp)
