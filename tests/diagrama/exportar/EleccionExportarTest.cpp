@@ -31,10 +31,9 @@ Diagrama leer(const std::string& json)
 
 } // namespace EleccionExportarTestInterno
 
-using namespace EleccionExportarTestInterno;
-
 TEST(EleccionExportar, EmpiezaConLaActualOLaPrimeraYAlternaEnOrden)
 {
+    using namespace EleccionExportarTestInterno;
     const QList<PantallaDiagrama> tres{pantalla(u"a"_s), pantalla(u"b"_s), pantalla(u"c"_s)};
     EleccionExportar e(tres, u"b"_s, std::nullopt);
     EXPECT_EQ(e.elegidas(), QStringList{u"b"_s});
@@ -93,6 +92,7 @@ class MedidasExportar : public testing::TestWithParam<EleccionExportarTestIntern
 
 TEST_P(MedidasExportar, TextoDeLaFicha)
 {
+    using namespace EleccionExportarTestInterno;
     const auto& c = GetParam();
     EleccionExportar e({pantalla(u"a"_s, c.ancho, c.alto)}, u"a"_s, std::nullopt);
     e.fijarFormato(c.formato);
@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EleccionExportar, SinTamanoComunLasFichasDicenLaEscalaYVanSeparadas)
 {
+    using namespace EleccionExportarTestInterno;
     EleccionExportar e({pantalla(u"h"_s, 1920, 1080), pantalla(u"v"_s, 1080, 1920)}, u"h"_s, std::nullopt);
     e.fijarFormato(FormatoExportar::mp4);
     e.alternar(u"v"_s);
@@ -141,6 +142,7 @@ TEST(EleccionExportar, SinTamanoComunLasFichasDicenLaEscalaYVanSeparadas)
 
 TEST(EleccionExportar, ElVideoNoPasaDe4096Pixeles)
 {
+    using namespace EleccionExportarTestInterno;
     EleccionExportar e({pantalla(u"g"_s, 5000, 1000), pantalla(u"p"_s)}, u"g"_s, std::nullopt);
     e.fijarFormato(FormatoExportar::mp4);
     EXPECT_FALSE(e.cabe(1));
@@ -167,6 +169,7 @@ TEST(EleccionExportar, ElVideoNoPasaDe4096Pixeles)
 
 TEST(EleccionExportar, HastaQuePareSoloConUnaPantalla)
 {
+    using namespace EleccionExportarTestInterno;
     const OpcionesExportar ultimas(FormatoExportar::mp4, 1, {u"a"_s}, std::nullopt, true);
     EleccionExportar e({pantalla(u"a"_s), pantalla(u"b"_s)}, u"a"_s, ultimas);
     EXPECT_FALSE(e.segundos());
@@ -203,6 +206,7 @@ TEST(EleccionExportar, HastaQuePareSoloConUnaPantalla)
 
 TEST(EleccionExportar, LasUltimasOpcionesRellenanSoloSuFormato)
 {
+    using namespace EleccionExportarTestInterno;
     const QList<PantallaDiagrama> una{pantalla(u"a"_s)};
     EleccionExportar nueva(una, u"a"_s, std::nullopt);
     EXPECT_EQ(nueva.formato(), FormatoExportar::png);
@@ -252,6 +256,7 @@ TEST(EleccionExportar, AvisoDeFuentes)
 
 TEST(FuentesExportar, DeTextosYBotonesSinIconoFueraDeHuecos)
 {
+    using namespace EleccionExportarTestInterno;
     const std::string json = R"({"version":1,"pantallaInicialId":"p1","pantallas":[
       {"id":"p1","nombre":"Uno","elementos":[
         {"id":"t1","tipo":"texto","marco":{"x":0,"y":0,"ancho":10,"alto":10},"texto":"a","estiloTexto":{"fuente":"Roboto"}},

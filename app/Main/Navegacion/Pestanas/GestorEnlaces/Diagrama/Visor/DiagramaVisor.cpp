@@ -3,7 +3,7 @@
 #include "CapaArchivoBoton.h"
 #include "DialogoContrasena.h"
 #include "DuracionesPantalla.h"
-#include "ExportadorDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
 #include "ParametroVivo.h"
 #include "ZoomVisor.h"
 

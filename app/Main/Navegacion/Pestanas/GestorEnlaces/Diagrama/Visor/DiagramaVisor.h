@@ -2,6 +2,8 @@
 
 #include "ArchivoBotonVisor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/VisorExportable.h"
+
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Main/Shell/Tokens.h"
@@ -40,7 +42,7 @@ class QLabel;
 //   │ capa del archivo abierto                │
 //   │ capa del recorrido 3D                   │
 //   └─────────────────────────────────────────┘
-class DiagramaVisor : public QWidget
+class DiagramaVisor : public QWidget, public VisorExportable
 {
     Q_OBJECT
 public:
@@ -68,15 +70,16 @@ public:
     // Lo que usa el exportador.
     // Muestra esa pantalla y acaba cuando su transición y sus entradas han tenido tiempo de terminar.
     // Reanuda en el hilo de la interfaz; tras cada espera comprueba que el visor sigue vivo.
-    QCoro::Task<> irA(QString id, bool animar);
+    QCoro::Task<> irA(QString id, bool animar) override;
     // La última pantalla de ese historial, en el acto y como vuelta atrás.
-    void volverA(const QStringList& historial);
-    QStringList historial() const { return _historial; }
-    QString pantallaActualId() const;
+    void volverA(const QStringList& historial) override;
+    QStringList historial() const override { return _historial; }
+    QString pantallaActualId() const override;
     // Ids de las pantallas exportables en el orden del documento: sin `todas`, fuera los destinos de
     // botones con contraseña aún cerrada que no estén en el historial.
-    QStringList pantallasExportables(bool todas) const;
-    const ContextoDiagrama& ultimoContexto() const { return _contexto; }
+    QStringList pantallasExportables(bool todas) const override;
+    const ContextoDiagrama& ultimoContexto() const override { return _contexto; }
+    QObject* objetoVisor() override { return this; }
     quint64 claveExportacion() const { return _claveExportacion; }
 
     // Cambios de parámetros.
@@ -94,7 +97,7 @@ public:
     void cerrarRecorrido();
     void cerrarArchivo();
 
-    const Diagrama& diagrama() const { return _parametros.diagrama; }
+    const Diagrama& diagrama() const override { return _parametros.diagrama; }
     const PantallaDiagrama* pantallaActual() const;
     const QTransform& zoom() const { return _zoom; }
     bool saliendo() const { return _saliendo; }
@@ -110,7 +113,7 @@ public:
     const std::optional<QRectF>& origenRecorrido() const { return _origenRecorrido; }
     // La cámara del elemento al abrir el recorrido (nada si no la dio).
     const std::optional<VistaCamara>& camaraRecorrido() const { return _camaraRecorrido; }
-    PantallaDiagramaWidget* lienzo() const { return _lienzo; }
+    PantallaDiagramaWidget* lienzo() const override { return _lienzo; }
     // La hoja elegida de cada contenedor, para toda la vida del visor.
     ControladorHojas* hojas() const { return _hojas; }
 
