@@ -53,12 +53,13 @@ inline std::string pantalla(const std::string& id, const std::string& nombre, un
            extra + "]}";
 }
 
-inline Diagrama documento(const std::string& transicion = "ninguna")
+// `mas`: pantallas de más, cada una un objeto JSON precedido de una coma.
+inline Diagrama documento(const std::string& transicion = "ninguna", const std::string& mas = {})
 {
     const std::string texto =
         R"({"version":1,"pantallaInicialId":"s1","transicion":")" + transicion +
         R"(","velocidad":"normal","pantallas":[)" + pantalla("s1", "Sala", 4294440951u) + "," +
-        pantalla("s2", "sala", 4293128957u) + "," + pantalla("s3", "Sala/1", 4294963676u) + "]}";
+        pantalla("s2", "sala", 4293128957u) + "," + pantalla("s3", "Sala/1", 4294963676u) + mas + "]}";
     auto r = Diagrama::desdeTexto(QByteArrayView(texto.data(), static_cast<qsizetype>(texto.size())));
     EXPECT_TRUE(r.ok());
     return r.ok() ? r.valor() : Diagrama::nuevo();
@@ -82,7 +83,7 @@ protected:
         auto* capa = new QVBoxLayout(pagina);
         capa->setContentsMargins(0, 0, 0, 0);
         DiagramaVisor::Parametros p;
-        p.diagrama = documento(transicion);
+        p.diagrama = documento(transicion, masPantallas);
         p.exportador = &exportador;
         visor = new DiagramaVisor(std::move(p), pagina, &reloj);
         capa->addWidget(visor);
@@ -163,6 +164,7 @@ protected:
     QString fecha() const { return ExportadorDiagrama(false)._fecha(); }
 
     std::string transicion = "ninguna";
+    std::string masPantallas;
     RelojFalso reloj;
     QTemporaryDir carpeta;
     ExportadorDiagrama exportador;

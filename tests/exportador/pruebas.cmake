@@ -1,6 +1,17 @@
 # El exportador de un visor en la plataforma offscreen: imágenes de una y de varias pantallas, los
-# diálogos de destino, el aviso de progreso y sus cierres, y los fallos.
+# diálogos de opciones y de destino, el aviso de progreso y sus cierres, la píldora y la capa sobre el
+# visor, mostrar en la carpeta y los fallos.
 velmora_test(pruebas_exportador
   ApoyoExportador.h
   AvisoExportarTest.cpp
-  ImagenesExportadorTest.cpp)
+  AvisoGrabacionTest.cpp
+  DialogoExportarTest.cpp
+  ImagenesExportadorTest.cpp
+  MostrarEnCarpetaTest.cpp)
+target_link_libraries(pruebas_exportador PRIVATE Qt6::DBus)
+# Mostrar en la carpeta en una sesión de D-Bus propia: sin el gestor de archivos del escritorio, el
+# de mentira de la prueba y, sin él, la carpeta abierta.
+add_test(NAME "MostrarEnCarpeta[sesion_propia]"
+         COMMAND dbus-run-session -- "$<TARGET_FILE:pruebas_exportador>" "--gtest_filter=MostrarEnCarpeta.*")
+set_tests_properties("MostrarEnCarpeta[sesion_propia]" PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                     LABELS widgets)

@@ -1,6 +1,7 @@
 #include "ExportadorDiagrama.h"
 
 #include "AvisoExportar.h"
+#include "DialogoExportar.h"
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Exportar/CodificadorPng.h"
@@ -157,16 +158,27 @@ QStringList ExportadorDiagrama::_nombres(const QList<PantallaDiagrama>& pantalla
     return NombresExportar::nombres(nombres, _fecha());
 }
 
-QCoro::Task<> ExportadorDiagrama::exportar(QWidget* contexto)
+// Reanuda tras el diálogo solo con el exportador vivo; sigue solo con el contexto y el visor ahí.
+QCoro::Task<> ExportadorDiagrama::exportar(QWidget* contextoCrudo)
 {
-    // Hasta que llegue el diálogo de opciones: la pantalla actual en PNG a su tamaño.
-    if (!disponible())
+    if (!disponible() || ocupado() || _enCurso)
         co_return;
+    QPointer<QWidget> contexto(contextoCrudo);
+    QPointer<ExportadorDiagrama> vivo(this);
+    QList<PantallaDiagrama> ofrecidas;
+    for (const QString& id : visor()->pantallasExportables(_todasLasPantallas))
+        if (const PantallaDiagrama* p = visor()->diagrama().pantalla(id))
+            ofrecidas.append(*p);
     const QString actual = visor()->pantallaActualId();
-    if (actual.isEmpty())
+    _enCurso = true;
+    auto pedido = pedirOpcionesExportar(contextoCrudo, actual, ofrecidas);
+    std::optional<OpcionesExportar> opciones = co_await std::move(pedido);
+    if (!vivo)
         co_return;
-    OpcionesExportar opciones(FormatoExportar::png, 1, QStringList{actual}, std::nullopt, false);
-    co_await exportarCon(contexto, std::move(opciones));
+    _enCurso = false;
+    if (!opciones || !contexto || !disponible())
+        co_return;
+    co_await exportarCon(contexto, std::move(*opciones));
 }
 
 // Reanuda tras cada paso solo con el exportador vivo; el mensaje, solo con el contexto vivo.

@@ -2,6 +2,7 @@
 
 #include "ArchivoBotonVisor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/VisorExportable.h"
 
 #include "Diagrama/Documento/Diagrama.h"
@@ -21,9 +22,9 @@
 #include <functional>
 #include <optional>
 
+class AvisoGrabacion;
 class CapaArchivoBoton;
 class ControladorHojas;
-class ExportadorDiagrama;
 class PantallaDiagramaWidget;
 class Reloj;
 class Temporizador;
@@ -41,6 +42,7 @@ class QLabel;
 //   │ └──────────────────────────────────────┘│
 //   │ capa del archivo abierto                │
 //   │ capa del recorrido 3D                   │
+//   │ aviso de la exportación (con exportador)│
 //   └─────────────────────────────────────────┘
 class DiagramaVisor : public QWidget, public VisorExportable
 {
@@ -53,7 +55,8 @@ public:
     struct Parametros
     {
         Diagrama diagrama;
-        ExportadorDiagrama* exportador = nullptr;
+        // Con él, encima de todo va su aviso (`AvisoGrabacion`).
+        QPointer<ExportadorDiagrama> exportador;
         // Consultas y constructores vivos (y `datosVivos`); el visor pone los suyos de botones,
         // bloqueo, recorridos e interacción.
         ContextoDiagrama contexto;
@@ -185,4 +188,5 @@ private:
     std::function<void()> _alCerrarRecorrido;
     QWidget* _capaRecorrido = nullptr;
     QLabel* _textoRecorrido = nullptr;
+    QPointer<AvisoGrabacion> _avisoGrabacion;
 };
