@@ -1,14 +1,16 @@
 # El exportador de un visor en la plataforma offscreen: imágenes de una y de varias pantallas, los
 # diálogos de opciones y de destino, el aviso de progreso y sus cierres, la píldora y la capa sobre el
-# visor, mostrar en la carpeta y los fallos.
+# visor, mostrar en la carpeta, los vídeos por el grabador del programa y los fallos.
 velmora_test(pruebas_exportador
   ApoyoExportador.h
   AvisoExportarTest.cpp
   AvisoGrabacionTest.cpp
   DialogoExportarTest.cpp
   ImagenesExportadorTest.cpp
-  MostrarEnCarpetaTest.cpp)
-target_link_libraries(pruebas_exportador PRIVATE Qt6::DBus)
+  MostrarEnCarpetaTest.cpp
+  VideoExportadorTest.cpp)
+# El grabador MP4 del programa (su canal) y FFmpeg para leer de vuelta lo grabado.
+target_link_libraries(pruebas_exportador PRIVATE Qt6::DBus runner_nucleo PkgConfig::FFMPEG)
 # Mostrar en la carpeta en una sesión de D-Bus propia: sin el gestor de archivos del escritorio, el
 # de mentira de la prueba y, sin él, la carpeta abierta.
 add_test(NAME "MostrarEnCarpeta[sesion_propia]"

@@ -7,6 +7,7 @@
 #include "RelojFalso.h"
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Exportar/GrabacionVideo.h"
 
 #include <QPainter>
 
@@ -100,4 +101,27 @@ TEST(CapturaLienzo, TamanoHaciaArribaYElPunteroSobreLaImagenMostrada)
     EXPECT_NEAR(lienzo.aPantalla(QPointF(800, 450)).x(), 1600, 1e-6);
     lienzo.acabarCaptura();
     EXPECT_NEAR(lienzo.aPantalla(QPointF(800, 450)).y(), 900, 1e-6);
+}
+
+TEST(PixelesVideo, RgbaEnOrdenYSinRellenoReutilizandoElBufer)
+{
+    QImage imagen(7, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            imagen.setPixel(x, y, qRgb(10 * x, 20 * y, 200 - x));
+    QByteArray bytes;
+    GrabacionVideo::rgba(imagen, bytes);
+    ASSERT_EQ(bytes.size(), 7 * 3 * 4);
+    const QImage esperado = imagen.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(QByteArray(bytes.constData() + y * 28, 28),
+                  QByteArray(reinterpret_cast<const char*>(esperado.constScanLine(y)), 28))
+            << y;
+    // Sin nadie más que lo comparta, el mismo búfer; compartido, otro.
+    const char* antes = bytes.constData();
+    GrabacionVideo::rgba(imagen, bytes);
+    EXPECT_EQ(bytes.constData(), antes);
+    const QByteArray copia = bytes;
+    GrabacionVideo::rgba(imagen, bytes);
+    EXPECT_NE(bytes.constData(), copia.constData());
 }

@@ -81,6 +81,8 @@ public:
     void _paso(int indice, std::optional<QString> nombre);
     void fijarEstado(EstadoGrabacion estado) { _estado = estado; }
     void fijarPreparando(bool preparando) { _preparando = preparando; }
+    // Al empezar cada fichero de una tanda.
+    void limpiarPararActual() { _pararActual = false; }
     void _tic();
     void _fallo();
     void _guardadas(QStringList rutas, std::optional<QString> carpeta, QSet<QString> sinIncrustar = {});

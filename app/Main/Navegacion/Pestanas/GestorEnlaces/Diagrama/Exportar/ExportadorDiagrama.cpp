@@ -89,7 +89,13 @@ ExportadorDiagrama::~ExportadorDiagrama()
     if (_aviso) {
         disconnect(_aviso, nullptr, this, nullptr);
         _aviso->detener();
-        _aviso->fijarAlCerrar({});
+        if (_aviso->estado() == EstadoGrabacion::grabando || _aviso->estado() == EstadoGrabacion::cerrando) {
+            // Un vídeo a medias se acaba sin el exportador: el aviso vive hasta que `_grabar` lo cierra.
+            _aviso->setParent(nullptr);
+            _aviso->fijarAlCerrar([](AvisoExportar* a) { a->deleteLater(); });
+        } else {
+            _aviso->fijarAlCerrar({});
+        }
     }
 }
 
@@ -200,7 +206,7 @@ QCoro::Task<> ExportadorDiagrama::exportarCon(QWidget* contextoCrudo, OpcionesEx
     _enCurso = true;
     std::optional<QString> error;
     if (opciones.formato() == FormatoExportar::mp4)
-        error = u"Esta versión de la app no sabe grabar vídeo"_s;
+        error = co_await _grabarVideos(contexto, opciones, pantallas);
     else
         error = co_await _exportarImagenes(contexto, opciones, pantallas);
     if (!vivo)

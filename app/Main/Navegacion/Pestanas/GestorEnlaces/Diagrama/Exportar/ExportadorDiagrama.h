@@ -85,6 +85,14 @@ private:
     QCoro::Task<std::optional<QString>> _exportarImagenes(QPointer<QWidget> contexto,
                                                           OpcionesExportar opciones,
                                                           QList<PantallaDiagrama> pantallas);
+    QCoro::Task<std::optional<QString>> _grabarVideos(QPointer<QWidget> contexto, OpcionesExportar opciones,
+                                                      QList<PantallaDiagrama> pantallas);
+    // Un fichero de vídeo con lo que pinta el lienzo, contado en el aviso. No depende del exportador:
+    // si este se va a mitad, el fichero se acaba igual. Devuelve el texto del fallo, si lo hay.
+    static QCoro::Task<std::optional<QString>>
+    _grabar(QPointer<AvisoExportar> aviso, QPointer<PantallaDiagramaWidget> lienzo,
+            std::optional<std::chrono::milliseconds> tope, QString ruta, double escala,
+            std::function<void(int)> alTramo = {}, std::optional<std::chrono::milliseconds> tramo = {});
     QCoro::Task<std::optional<QByteArray>> _capturar(OpcionesExportar opciones, PantallaDiagrama pantalla);
     QCoro::Task<std::optional<QByteArray>> _capturarPng(double escala);
     std::optional<QByteArray> _capturarSvg(const PantallaDiagrama& pantalla);
