@@ -178,6 +178,9 @@ TEST_F(AvisoGrabacionVisor, EscudoMientrasSeMueveElVisorYDestelloEnCadaCaptura)
     avanzar(400ms);
     EXPECT_NE(visor->childAt(visor->rect().center()), capa);
     EXPECT_EQ(visor->childAt(capa->pastilla()->geometry().center()), capa->pastilla());
+    // Ya en su sitio, se ve entera (la zona de la capa la cubre).
+    EXPECT_EQ(capa->pastilla()->y(), AvisoGrabacion::margenArriba);
+    EXPECT_TRUE(capa->mask().contains(capa->pastilla()->geometry()));
     if (qEnvironmentVariableIsSet("VELMORA_CAPTURAS_EXPORTAR"))
         UtilWidgets::guardarCaptura(navegador.get(), u"/tmp/pastilla_guardadas.png"_s);
     // «Cerrar» cierra el aviso y la píldora se va.

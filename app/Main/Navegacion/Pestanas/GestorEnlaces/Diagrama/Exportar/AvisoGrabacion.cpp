@@ -498,7 +498,7 @@ AvisoGrabacion::AvisoGrabacion(ExportadorDiagrama* exportador, QWidget* visor)
         if (_saliente)
             _saliente->deleteLater();
         _saliente = nullptr;
-        actualizarMascara();
+        colocarPastillas();
     });
     connect(exportador, &Notificador::cambiado, this, [this] { refrescar(); });
     refrescar();
@@ -544,16 +544,12 @@ void AvisoGrabacion::refrescar()
             // La sombra y el recorte con la forma de la píldora (extremos redondos).
             efecto->setRadioRecorte(alto / 2.0);
             _actual->setGraphicsEffect(efecto);
-            connect(_actual, &PastillaGrabacion::tamanoCambiado, this, [this] {
-                colocarPastillas();
-                actualizarMascara();
-            });
+            connect(_actual, &PastillaGrabacion::tamanoCambiado, this, [this] { colocarPastillas(); });
             _actual->show();
             _entrada->adelante(0.0);
         }
     }
     colocarPastillas();
-    actualizarMascara();
 }
 
 void AvisoGrabacion::colocarPastillas()
@@ -570,6 +566,8 @@ void AvisoGrabacion::colocarPastillas()
     };
     situar(_actual, _entrada->valorCurvado(), true);
     situar(_saliente, _salida->valorCurvado(), false);
+    // La zona que toma el puntero (y se pinta) sigue a las píldoras mientras entran y salen.
+    actualizarMascara();
 }
 
 void AvisoGrabacion::actualizarMascara()
