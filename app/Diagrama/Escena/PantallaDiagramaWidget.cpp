@@ -223,7 +223,10 @@ void PantallaDiagramaWidget::pintarEn(qint64 t)
             _saliente = QImage();
         }
     }
-    _escena->avanzar(t);
+    // A la misma hora que el último fotograma lo que se mueve está igual: solo se pinta lo que cambió por
+    // otra cosa (en una captura, dos fotogramas del mismo hueco, o capturar lo que ya se ve).
+    if (!_pintadoAlgunaVez || t != _ultimoMs)
+        _escena->avanzar(t);
     const EscenaDiagrama::Plan plan = _escena->plan();
     if (plan.tipo == EscenaDiagrama::Plan::Tipo::nada && !_transicion) {
         if (!_escena->enMovimiento(t))
@@ -262,6 +265,7 @@ void PantallaDiagramaWidget::pintarEn(qint64 t)
         mostrar(plan, {});
     }
     _ultimoMs = t;
+    _pintadoAlgunaVez = true;
     emit pintado();
 }
 
@@ -273,6 +277,15 @@ void PantallaDiagramaWidget::mostrar(const EscenaDiagrama::Plan& plan, const QRe
     };
     if (plan.tipo == EscenaDiagrama::Plan::Tipo::completo) {
         pedir(rect());
+        return;
+    }
+    if (_captura) {
+        // La captura se ve escalada: un solo rectángulo con lo cambiado (muchos trozos escalados cuestan
+        // más que uno grande).
+        QRect unido;
+        for (const QRect& r : plan.rectangulos)
+            unido |= r;
+        pedir(aDispositivo().inverted().mapRect(QRectF(unido)).toAlignedRect().adjusted(-1, -1, 1, 1));
         return;
     }
     const QTransform aWidget = aDispositivo().inverted();
@@ -292,6 +305,8 @@ void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, Transici
     _escena->fijarPresupuestoMs(presupuesto());
     _escena->fijarAlRepintar([this] { programar(); });
     _escena->fijarAnfitrion(_captura ? nullptr : this);
+    // Una escena nueva da su primer paso aunque sea a la hora del último fotograma de la anterior.
+    _pintadoAlgunaVez = false;
     _pulsado = nullptr;
     _bajoPuntero = nullptr;
     _arrastre = nullptr;
@@ -345,8 +360,13 @@ void PantallaDiagramaWidget::paintEvent(QPaintEvent* evento)
     }
     QPainter p(this);
     const QTransform a = aDispositivo();
-    if (_captura)
+    if (_captura) {
+        // Escalada y suavizada, de una vez: lo expuesto entero.
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect r = evento->region().boundingRect();
+        p.drawImage(r, _lienzo, a.mapRect(QRectF(r)));
+        return;
+    }
     for (const QRect& r : evento->region())
         p.drawImage(r, _lienzo, a.mapRect(QRectF(r)));
 }

@@ -130,4 +130,5 @@ private:
     };
     std::optional<Captura> _captura;
     qint64 _ultimoMs = 0;
+    bool _pintadoAlgunaVez = false;
 };

@@ -44,19 +44,19 @@ QFuture<RespuestaMetodo> mandar(const QByteArray& pixeles, int anchoOrigen, qint
     return llamar(u"fotograma"_s, m);
 }
 
-// Dos búferes de píxeles que se turnan: el que el grabador aún lee no se toca.
+// Búferes de píxeles que se turnan: el que se llena, el retenido y el que el grabador aún lee (uno en
+// camino). Uno que ya nadie comparte se vuelve a llenar sin pedir memoria nueva (8 MB por fotograma de
+// 1080p, con sus fallos de página).
 struct Bufers
 {
-    QByteArray a;
-    QByteArray b;
+    QByteArray b[3];
     QByteArray& libre()
     {
-        if (a.isDetached() || a.isNull())
-            return a;
-        if (b.isDetached() || b.isNull())
-            return b;
-        b = QByteArray();
-        return b;
+        for (QByteArray& x : b)
+            if (x.isNull() || x.isDetached())
+                return x;
+        b[0] = QByteArray();
+        return b[0];
     }
 };
 

@@ -10,6 +10,7 @@
 #include "Diagrama/Exportar/GrabacionVideo.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +125,25 @@ TEST(PixelesVideo, RgbaEnOrdenYSinRellenoReutilizandoElBufer)
     const QByteArray copia = bytes;
     GrabacionVideo::rgba(imagen, bytes);
     EXPECT_NE(bytes.constData(), copia.constData());
+}
+
+TEST(CapturaLienzo, ALaHoraDelUltimoFotogramaNoSePintaOtro)
+{
+    RelojFalso reloj;
+    ValoresMuestra valores;
+    MuestraDiagrama::fijarValores(valores, 0);
+    const Diagrama documento = MuestraDiagrama::documento();
+    PantallaDiagramaWidget lienzo(*documento.pantallaInicial(), MuestraDiagrama::contexto(valores), nullptr,
+                                  &reloj);
+    lienzo.empezarCaptura(0.5);
+    QSignalSpy pintados(&lienzo, &PantallaDiagramaWidget::pintado);
+    const QImage primero = lienzo.capturar(1000).copy();
+    ASSERT_EQ(pintados.count(), 1);
+    // Lo que se ve (las tuberías se mueven, pero a la misma hora están igual): sin pintar nada.
+    EXPECT_EQ(lienzo.capturar(lienzo.ultimoFotogramaMs()), primero);
+    EXPECT_EQ(pintados.count(), 1);
+    // Más tarde sí: lo que se mueve.
+    lienzo.capturar(1100);
+    EXPECT_EQ(pintados.count(), 2);
+    EXPECT_EQ(lienzo.ultimoFotogramaMs(), 1100);
 }

@@ -336,7 +336,8 @@ QCoro::Task<std::optional<QByteArray>> ExportadorDiagrama::_capturarPng(double e
         lienzo->empezarCaptura(escala);
     // Compartida: el lienzo pinta en otra al acabar la captura (o la copia al pintar el siguiente
     // fotograma), así que esta no cambia mientras se codifica.
-    QImage imagen = lienzo->capturar(lienzo->reloj().monotonoMs().count());
+    // En la hora de su último fotograma: lo que se ve ahora mismo (sin pintar otro más adelante).
+    QImage imagen = lienzo->capturar(lienzo->ultimoFotogramaMs());
     if (propia)
         lienzo->acabarCaptura();
     if (imagen.isNull())
