@@ -7,6 +7,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/Recorrido.h
   ${CMAKE_CURRENT_LIST_DIR}/ApoyoGestor.h
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorColorRecorridoTest.cpp

@@ -10,9 +10,9 @@
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/CalculadoVivo.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ExportadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ZoomVisor.h"
 
 #include "Esperar.h"

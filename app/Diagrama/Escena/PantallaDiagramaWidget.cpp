@@ -72,7 +72,8 @@ PantallaDiagramaWidget::~PantallaDiagramaWidget() = default;
 
 qint64 PantallaDiagramaWidget::ahora() const
 {
-    return _reloj->monotonoMs().count();
+    const qint64 t = _reloj->monotonoMs().count();
+    return _captura && _captura->tiempo ? _captura->tiempo(t) : t;
 }
 
 QSize PantallaDiagramaWidget::sizeHint() const
@@ -82,6 +83,8 @@ QSize PantallaDiagramaWidget::sizeHint() const
 
 QTransform PantallaDiagramaWidget::baseDe(const EscenaDiagrama& escena) const
 {
+    if (_captura)
+        return QTransform::fromScale(_captura->escala, _captura->escala);
     // Contener y centrar; el acercamiento alrededor de su centro en pantalla.
     const QSizeF t = escena.tamano();
     const double dpr = devicePixelRatioF();
@@ -99,12 +102,77 @@ QTransform PantallaDiagramaWidget::baseDe(const EscenaDiagrama& escena) const
     return base;
 }
 
+QTransform PantallaDiagramaWidget::aDispositivo() const
+{
+    if (_captura && width() > 0 && height() > 0)
+        return QTransform::fromScale(static_cast<double>(_captura->tamano.width()) / width(),
+                                     static_cast<double>(_captura->tamano.height()) / height());
+    const double dpr = devicePixelRatioF();
+    return QTransform::fromScale(dpr, dpr);
+}
+
+QSize PantallaDiagramaWidget::tamanoCaptura(QSizeF tamano, double escala)
+{
+    // Sin el ruido de la coma flotante: 1920 × ⅔ son 1280.
+    return QSize(std::max(1, static_cast<int>(std::ceil(tamano.width() * escala - 1e-6))),
+                 std::max(1, static_cast<int>(std::ceil(tamano.height() * escala - 1e-6))));
+}
+
+void PantallaDiagramaWidget::empezarCaptura(double escala, std::function<qint64(qint64)> tiempo)
+{
+    _captura = Captura{escala, tamanoCaptura(_escena->tamano(), escala), std::move(tiempo)};
+    _escena->fijarPresupuestoMs(presupuesto());
+    // Las vistas web de los elementos se quedan donde están en el lienzo; la captura pinta su marcador o
+    // su último fotograma.
+    _escena->fijarAnfitrion(nullptr);
+    ajustarVista();
+}
+
+void PantallaDiagramaWidget::fijarTiempoCaptura(std::function<qint64(qint64)> tiempo)
+{
+    if (_captura)
+        _captura->tiempo = std::move(tiempo);
+}
+
+void PantallaDiagramaWidget::acabarCaptura()
+{
+    if (!_captura)
+        return;
+    _captura.reset();
+    _escena->fijarPresupuestoMs(presupuesto());
+    _escena->fijarAnfitrion(this);
+    ajustarVista();
+    update();
+}
+
+const QImage& PantallaDiagramaWidget::capturar(qint64 tiempoMs)
+{
+    static const QImage nula;
+    if (!_captura)
+        return nula;
+    if (_lienzo.size() != _captura->tamano)
+        ajustarVista();
+    pintarEn(std::max(tiempoMs, _ultimoMs));
+    return _lienzo;
+}
+
 void PantallaDiagramaWidget::ajustarVista()
 {
+    if (_captura) {
+        // La imagen es la de la pantalla a la escala de la captura, se vea el widget o no.
+        _captura->tamano = tamanoCaptura(_escena->tamano(), _captura->escala);
+        if (_lienzo.size() != _captura->tamano || _lienzo.devicePixelRatio() != 1) {
+            _lienzo = QImage(_captura->tamano, QImage::Format_ARGB32_Premultiplied);
+            _lienzo.fill(_escena->colorMargen());
+        }
+        _escena->fijarVista(_captura->tamano, baseDe(*_escena));
+        programar();
+        return;
+    }
     if (width() <= 0 || height() <= 0)
         return;
     const QSize dispositivo = (QSizeF(size()) * devicePixelRatioF()).toSize();
-    if (_lienzo.size() != dispositivo) {
+    if (_lienzo.size() != dispositivo || _lienzo.devicePixelRatio() != devicePixelRatioF()) {
         _lienzo = QImage(dispositivo, QImage::Format_ARGB32_Premultiplied);
         _lienzo.setDevicePixelRatio(devicePixelRatioF());
         _lienzo.fill(_escena->colorMargen());
@@ -115,8 +183,7 @@ void PantallaDiagramaWidget::ajustarVista()
 
 QPointF PantallaDiagramaWidget::aPantalla(QPointF punto) const
 {
-    const double dpr = devicePixelRatioF();
-    return _escena->base().inverted().map(punto * dpr);
+    return _escena->base().inverted().map(aDispositivo().map(punto));
 }
 
 void PantallaDiagramaWidget::fijarZoom(double zoom, QPointF centroPantalla)
@@ -140,7 +207,11 @@ void PantallaDiagramaWidget::programar()
 
 void PantallaDiagramaWidget::fotograma()
 {
-    const qint64 t = ahora();
+    pintarEn(ahora());
+}
+
+void PantallaDiagramaWidget::pintarEn(qint64 t)
+{
     if (_lienzo.isNull()) {
         _ticker->detener();
         return;
@@ -152,7 +223,10 @@ void PantallaDiagramaWidget::fotograma()
             _saliente = QImage();
         }
     }
-    _escena->avanzar(t);
+    // A la misma hora que el último fotograma lo que se mueve está igual: solo se pinta lo que cambió por
+    // otra cosa (en una captura, dos fotogramas del mismo hueco, o capturar lo que ya se ve).
+    if (!_pintadoAlgunaVez || t != _ultimoMs)
+        _escena->avanzar(t);
     const EscenaDiagrama::Plan plan = _escena->plan();
     if (plan.tipo == EscenaDiagrama::Plan::Tipo::nada && !_transicion) {
         if (!_escena->enMovimiento(t))
@@ -190,12 +264,13 @@ void PantallaDiagramaWidget::fotograma()
         p.end();
         mostrar(plan, {});
     }
+    _ultimoMs = t;
+    _pintadoAlgunaVez = true;
     emit pintado();
 }
 
 void PantallaDiagramaWidget::mostrar(const EscenaDiagrama::Plan& plan, const QRegion& expuesto)
 {
-    const double dpr = devicePixelRatioF();
     const auto pedir = [&](const QRect& r) {
         if (expuesto.isEmpty() || !(QRegion(r) - expuesto).isEmpty())
             update(r);
@@ -204,8 +279,20 @@ void PantallaDiagramaWidget::mostrar(const EscenaDiagrama::Plan& plan, const QRe
         pedir(rect());
         return;
     }
+    if (_captura) {
+        // La captura se ve escalada: un solo rectángulo con lo cambiado (muchos trozos escalados cuestan
+        // más que uno grande).
+        QRect unido;
+        for (const QRect& r : plan.rectangulos)
+            unido |= r;
+        pedir(aDispositivo().inverted().mapRect(QRectF(unido)).toAlignedRect().adjusted(-1, -1, 1, 1));
+        return;
+    }
+    const QTransform aWidget = aDispositivo().inverted();
+    // Escalada, la imagen se muestra suavizada: el píxel de al lado también cambia.
+    const int margen = _captura ? 1 : 0;
     for (const QRect& r : plan.rectangulos)
-        pedir(QRectF(QPointF(r.topLeft()) / dpr, QSizeF(r.size()) / dpr).toAlignedRect());
+        pedir(aWidget.mapRect(QRectF(r)).toAlignedRect().adjusted(-margen, -margen, margen, margen));
 }
 
 void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, TransicionPantallas tipo,
@@ -215,9 +302,11 @@ void PantallaDiagramaWidget::cambiarPantalla(PantallaDiagrama pantalla, Transici
     _saliente = _lienzo.copy();
     ContextoDiagrama contexto = _escena->contexto();
     _escena = std::make_unique<EscenaDiagrama>(std::move(pantalla), std::move(contexto), t);
-    _escena->fijarPresupuestoMs(presupuestoMs);
+    _escena->fijarPresupuestoMs(presupuesto());
     _escena->fijarAlRepintar([this] { programar(); });
-    _escena->fijarAnfitrion(this);
+    _escena->fijarAnfitrion(_captura ? nullptr : this);
+    // Una escena nueva da su primer paso aunque sea a la hora del último fotograma de la anterior.
+    _pintadoAlgunaVez = false;
     _pulsado = nullptr;
     _bajoPuntero = nullptr;
     _arrastre = nullptr;
@@ -270,10 +359,16 @@ void PantallaDiagramaWidget::paintEvent(QPaintEvent* evento)
         mostrar(plan, evento->region());
     }
     QPainter p(this);
+    const QTransform a = aDispositivo();
+    if (_captura) {
+        // Escalada y suavizada, de una vez: lo expuesto entero.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect r = evento->region().boundingRect();
+        p.drawImage(r, _lienzo, a.mapRect(QRectF(r)));
+        return;
+    }
     for (const QRect& r : evento->region())
-        p.drawImage(
-            r, _lienzo,
-            QRectF(QPointF(r.topLeft()) * devicePixelRatioF(), QSizeF(r.size()) * devicePixelRatioF()));
+        p.drawImage(r, _lienzo, a.mapRect(QRectF(r)));
 }
 
 void PantallaDiagramaWidget::resizeEvent(QResizeEvent* evento)
@@ -312,7 +407,7 @@ bool PantallaDiagramaWidget::alAmbito(PunteroEscena::Tipo tipo, const QMouseEven
     p.tactil = dispositivo == QInputDevice::DeviceType::TouchScreen ||
                dispositivo == QInputDevice::DeviceType::Stylus ||
                dispositivo == QInputDevice::DeviceType::Airbrush;
-    p.escala = std::sqrt(std::abs(_escena->base().determinant())) / devicePixelRatioF();
+    p.escala = std::sqrt(std::abs(_escena->base().determinant()) / std::abs(aDispositivo().determinant()));
     const bool tomado = ambito->puntero(p);
     programar();
     return tomado;

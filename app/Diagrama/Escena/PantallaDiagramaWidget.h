@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,26 @@ public:
     // De coordenadas del widget a unidades de diseño de la pantalla.
     QPointF aPantalla(QPointF punto) const;
 
+    // Captura (exportar): la escena se pinta a su tamaño de diseño por `escala` (hacia arriba), sin el
+    // acercamiento y sin presupuesto de cachés, y el widget muestra esa imagen ajustada a su área. Lo
+    // que pasa en el visor (transiciones, entradas y salidas, el puntero) se pinta igual en ella.
+    // `tiempo` lleva la hora del reloj del proyecto a la de los fotogramas (el inicio de su hueco en un
+    // vídeo); sin ella, la hora tal cual.
+    void empezarCaptura(double escala, std::function<qint64(qint64)> tiempo = {});
+    // Solo cambia el paso de la hora (al arrancar el reloj de un vídeo).
+    void fijarTiempoCaptura(std::function<qint64(qint64)> tiempo);
+    void acabarCaptura();
+    bool capturando() const { return _captura.has_value(); }
+    // Tamaño en píxeles de la imagen de la captura de una pantalla de `tamano` a `escala`.
+    static QSize tamanoCaptura(QSizeF tamano, double escala);
+    // Pinta lo que haya cambiado hasta `tiempoMs` (hora del proyecto, ya llevada a la de un fotograma)
+    // y da la imagen de la captura (nula sin captura). Es lo mismo que pintar entera la escena en ese
+    // instante.
+    const QImage& capturar(qint64 tiempoMs);
+    // Hora del proyecto del último fotograma pintado.
+    qint64 ultimoFotogramaMs() const { return _ultimoMs; }
+    Reloj& reloj() const { return *_reloj; }
+
     QSize sizeHint() const override;
 
 signals:
@@ -66,6 +87,11 @@ protected:
 private:
     void ajustarVista();
     void fotograma();
+    // Un fotograma a esa hora: lo sucio (o la transición compuesta) en la imagen y lo pintado a la vista.
+    void pintarEn(qint64 t);
+    // De coordenadas del widget a píxeles de `_lienzo`.
+    QTransform aDispositivo() const;
+    double presupuesto() const { return _captura ? 0.0 : presupuestoMs; }
     void programar();
     // Pide a la ventana lo que el plan acaba de pintar en el lienzo, salvo lo que ya está en `expuesto`
     // (lo que el repintado en curso va a copiar).
@@ -95,4 +121,14 @@ private:
     NodoDiagrama* _pasandoPor = nullptr;
     bool _gestoTomado = false;
     bool _conFases = false;
+
+    struct Captura
+    {
+        double escala = 1;
+        QSize tamano;
+        std::function<qint64(qint64)> tiempo;
+    };
+    std::optional<Captura> _captura;
+    qint64 _ultimoMs = 0;
+    bool _pintadoAlgunaVez = false;
 };

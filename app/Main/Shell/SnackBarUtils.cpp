@@ -47,6 +47,8 @@ public:
         _icono->setFixedSize(24, 24);
         _icono->setAlignment(Qt::AlignCenter);
         blanco(_icono);
+        // Sin icono, solo el texto.
+        _icono->setVisible(!icono.isEmpty());
         fila->addWidget(_icono, 0, Qt::AlignVCenter);
         _texto = new QLabel(mensaje, this);
         _texto->setWordWrap(true);

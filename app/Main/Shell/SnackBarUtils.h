@@ -18,7 +18,8 @@ class APP_EXPORT SnackBarUtils
 {
 public:
     // `contexto`: un widget de la pantalla que llama; `icono`: el glifo de "Material Icons Round"
-    // (p. ej. u"\ue86c"_s); `duracion`: desde la llamada hasta que la tarjeta empieza a irse.
+    // (p. ej. u"\ue86c"_s), o vacío para un mensaje solo de texto; `duracion`: desde la llamada hasta
+    // que la tarjeta empieza a irse.
     static void mostrar(QWidget* contexto, const QString& mensaje, const QString& icono,
                         QColor fondo = QColor::fromRgba(Tokens::Mensaje::fondoPorDefecto),
                         std::chrono::milliseconds duracion = Tokens::Mensaje::duracionPorDefecto);

@@ -549,6 +549,46 @@ inline constexpr double alfaVistaLuz = 0.07;   // su caja de ilustración
 inline constexpr double alfaFichaElegida = 0.12;
 } // namespace Insertar
 
+// Exportar pantallas de un diagrama: su diálogo (tarjetas de formato y de pantalla, fichas, notas), la
+// píldora de progreso sobre el visor, su destello y el mensaje de error.
+namespace Exportar {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb error = 0xFF8E2424; // el mensaje corto de un fallo
+inline constexpr QRgb etiqueta = textoInactivo;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb textoGris = textoSecundarioOpaco;
+inline constexpr QRgb blanco = Tokens::blanco;
+inline constexpr QRgb fondoFormato = 0xFFF7F7F7;
+inline constexpr QRgb fondoNota = GrupoEnlaces::fondoPanel;
+inline constexpr QRgb fondoFicha = KitEditor::rellenoCampo;
+inline constexpr QRgb baseMiniatura = 0xFFE9EAEE; // también los extremos del brillo de espera
+inline constexpr QRgb brilloMiniatura = 0xFFF6F6F8;
+inline constexpr QRgb fondoPantalla = 0xFFF8F8FA;
+inline constexpr QRgb fondoPantallaEncima = KitEditor::filaEncima;
+inline constexpr QRgb bordePantalla = 0xFFE8E8EC;
+inline constexpr QRgb sombraPantalla = sombraCorta; // negro al 6 %
+inline constexpr QRgb etiquetaAhora = 0xCC202124;
+inline constexpr QRgb bordeMarca = Inicio::silenciada;
+inline constexpr QRgb sombraMarca = 0x21000000; // negro al 13 %
+// Píldora de progreso.
+inline constexpr QRgb pildora = 0xEE202124;
+inline constexpr QRgb sombraPildora = sombraFuerte;
+inline constexpr QRgb guardado = 0xFF7BD88F;
+inline constexpr QRgb grabandoClaro = 0xFFFF4D4D; // el latido va de este al acento
+inline constexpr QRgb textoFuentes = Personificacion::fondoAvatar;
+inline constexpr QRgb iconoFuentes = 0xFFFFCC80;
+inline constexpr QRgb fondoFuentes = 0x33FFB74D;
+inline constexpr double alfaFondoElegido = 0.06;
+inline constexpr double alfaBordeElegido = 0.55;
+inline constexpr double alfaBordePantalla = 0.70;
+inline constexpr double alfaSombraPantalla = 0.12;
+inline constexpr double alfaFichaElegida = 0.07;
+inline constexpr double alfaAvisoFuentes = 0.05;
+inline constexpr double alfaBordeAvisoFuentes = 0.22;
+inline constexpr double alfaBotonPildora = 0.10;
+inline constexpr double alfaDestello = 0.75;
+} // namespace Exportar
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

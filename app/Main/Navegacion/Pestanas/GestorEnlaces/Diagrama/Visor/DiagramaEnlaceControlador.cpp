@@ -2,7 +2,7 @@
 
 #include "DiagramaEnlaceVista.h"
 #include "DiagramaVisor.h"
-#include "ExportadorDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
 
 #include <QTimer>
 
@@ -56,8 +56,7 @@ void DiagramaEnlaceControlador::_avisar()
 QCoro::Task<> DiagramaEnlaceControlador::exportar(QWidget* contexto)
 {
     if (_vista && _vista->exportador())
-        _vista->exportador()->exportar(contexto);
-    co_return;
+        co_await _vista->exportador()->exportar(contexto);
 }
 
 QCoro::Task<> DiagramaEnlaceControlador::abrirEditor()

@@ -4,7 +4,7 @@
 #include "DiagramaEnlaceControlador.h"
 #include "DiagramaVisor.h"
 #include "EscrituraDiagrama.h"
-#include "ExportadorDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
 #include "PlanificacionEnlace.h"
 #include "ValoresVivos.h"
 #include "VisorEnlaceController.h"

@@ -3,7 +3,7 @@
 #include "CapaArchivoBoton.h"
 #include "DialogoContrasena.h"
 #include "DuracionesPantalla.h"
-#include "ExportadorDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoGrabacion.h"
 #include "ParametroVivo.h"
 #include "ZoomVisor.h"
 
@@ -376,8 +376,13 @@ void DiagramaVisor::fijarExportador(ExportadorDiagrama* exportador)
 
 void DiagramaVisor::_adjuntarExportador()
 {
-    if (_parametros.exportador)
-        _parametros.exportador->adjuntar(_claveExportacion, this);
+    delete _avisoGrabacion.data();
+    if (!_parametros.exportador)
+        return;
+    _parametros.exportador->adjuntar(_claveExportacion, this);
+    _avisoGrabacion = new AvisoGrabacion(_parametros.exportador, this);
+    _colocarCapas();
+    _avisoGrabacion->subir();
 }
 
 void DiagramaVisor::valoresCambiados()
@@ -515,6 +520,8 @@ void DiagramaVisor::_refrescarCapas()
     }
     if (_recorrido)
         _capaRecorrido->raise();
+    if (_avisoGrabacion)
+        _avisoGrabacion->subir();
 }
 
 // El lienzo ocupa la caja de la pantalla ajustada y centrada; alrededor se ve el fondo del visor.
@@ -534,6 +541,8 @@ void DiagramaVisor::_colocarCapas()
     if (_vistaArchivo)
         _vistaArchivo->setGeometry(_capaArchivo->rect());
     _capaRecorrido->setGeometry(rect());
+    if (_avisoGrabacion)
+        _avisoGrabacion->colocar(rect());
 }
 
 void DiagramaVisor::resizeEvent(QResizeEvent* evento)

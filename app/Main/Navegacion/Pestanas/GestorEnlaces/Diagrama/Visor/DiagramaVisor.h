@@ -2,6 +2,9 @@
 
 #include "ArchivoBotonVisor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/ExportadorDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/VisorExportable.h"
+
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Main/Shell/Tokens.h"
@@ -19,9 +22,9 @@
 #include <functional>
 #include <optional>
 
+class AvisoGrabacion;
 class CapaArchivoBoton;
 class ControladorHojas;
-class ExportadorDiagrama;
 class PantallaDiagramaWidget;
 class Reloj;
 class Temporizador;
@@ -39,8 +42,9 @@ class QLabel;
 //   │ └──────────────────────────────────────┘│
 //   │ capa del archivo abierto                │
 //   │ capa del recorrido 3D                   │
+//   │ aviso de la exportación (con exportador)│
 //   └─────────────────────────────────────────┘
-class DiagramaVisor : public QWidget
+class DiagramaVisor : public QWidget, public VisorExportable
 {
     Q_OBJECT
 public:
@@ -51,7 +55,8 @@ public:
     struct Parametros
     {
         Diagrama diagrama;
-        ExportadorDiagrama* exportador = nullptr;
+        // Con él, encima de todo va su aviso (`AvisoGrabacion`).
+        QPointer<ExportadorDiagrama> exportador;
         // Consultas y constructores vivos (y `datosVivos`); el visor pone los suyos de botones,
         // bloqueo, recorridos e interacción.
         ContextoDiagrama contexto;
@@ -68,15 +73,16 @@ public:
     // Lo que usa el exportador.
     // Muestra esa pantalla y acaba cuando su transición y sus entradas han tenido tiempo de terminar.
     // Reanuda en el hilo de la interfaz; tras cada espera comprueba que el visor sigue vivo.
-    QCoro::Task<> irA(QString id, bool animar);
+    QCoro::Task<> irA(QString id, bool animar) override;
     // La última pantalla de ese historial, en el acto y como vuelta atrás.
-    void volverA(const QStringList& historial);
-    QStringList historial() const { return _historial; }
-    QString pantallaActualId() const;
+    void volverA(const QStringList& historial) override;
+    QStringList historial() const override { return _historial; }
+    QString pantallaActualId() const override;
     // Ids de las pantallas exportables en el orden del documento: sin `todas`, fuera los destinos de
     // botones con contraseña aún cerrada que no estén en el historial.
-    QStringList pantallasExportables(bool todas) const;
-    const ContextoDiagrama& ultimoContexto() const { return _contexto; }
+    QStringList pantallasExportables(bool todas) const override;
+    const ContextoDiagrama& ultimoContexto() const override { return _contexto; }
+    QObject* objetoVisor() override { return this; }
     quint64 claveExportacion() const { return _claveExportacion; }
 
     // Cambios de parámetros.
@@ -94,7 +100,7 @@ public:
     void cerrarRecorrido();
     void cerrarArchivo();
 
-    const Diagrama& diagrama() const { return _parametros.diagrama; }
+    const Diagrama& diagrama() const override { return _parametros.diagrama; }
     const PantallaDiagrama* pantallaActual() const;
     const QTransform& zoom() const { return _zoom; }
     bool saliendo() const { return _saliendo; }
@@ -110,7 +116,7 @@ public:
     const std::optional<QRectF>& origenRecorrido() const { return _origenRecorrido; }
     // La cámara del elemento al abrir el recorrido (nada si no la dio).
     const std::optional<VistaCamara>& camaraRecorrido() const { return _camaraRecorrido; }
-    PantallaDiagramaWidget* lienzo() const { return _lienzo; }
+    PantallaDiagramaWidget* lienzo() const override { return _lienzo; }
     // La hoja elegida de cada contenedor, para toda la vida del visor.
     ControladorHojas* hojas() const { return _hojas; }
 
@@ -182,4 +188,5 @@ private:
     std::function<void()> _alCerrarRecorrido;
     QWidget* _capaRecorrido = nullptr;
     QLabel* _textoRecorrido = nullptr;
+    QPointer<AvisoGrabacion> _avisoGrabacion;
 };

@@ -1,0 +1,369 @@
+// Vídeos del visor por el grabador del programa (su canal de verdad, con FFmpeg), con el reloj simulado:
+// dos segundos de una pantalla con tuberías que fluyen leídos de vuelta (fotogramas, tamaño, duración y un
+// fotograma igual a la escena pintada entera en su hora); lo que se manda al "iniciar"; varias pantallas
+// en un vídeo y una por fichero con «Detener» a mitad; y los fallos: sin grabador y con su error.
+
+#include "ApoyoExportador.h"
+
+#include "CanalGrabadorMp4.h"
+
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Exportar/GrabacionVideo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoGrabacion.h"
+#include "Plataforma/Canales/Mensajero.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <cmath>
+#include <map>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace VideoExportadorTestInterno {
+
+// Lo que FFmpeg lee de un MP4: paquetes de vídeo, tamaño, duración y los fotogramas pedidos (por su pts,
+// en huecos) en RGB.
+struct Leido
+{
+    int paquetes = 0;
+    QSize tamano;
+    double segundos = 0;
+    std::map<qint64, QImage> fotogramas;
+};
+
+Leido leer(const QString& ruta, const QList<qint64>& pedidos)
+{
+    Leido leido;
+    AVFormatContext* formato = nullptr;
+    if (avformat_open_input(&formato, ruta.toUtf8().constData(), nullptr, nullptr) < 0)
+        return leido;
+    if (avformat_find_stream_info(formato, nullptr) < 0) {
+        avformat_close_input(&formato);
+        return leido;
+    }
+    const int indice = av_find_best_stream(formato, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVStream* flujo = formato->streams[indice];
+    leido.tamano = QSize(flujo->codecpar->width, flujo->codecpar->height);
+    leido.segundos = static_cast<double>(flujo->duration) * av_q2d(flujo->time_base);
+    const AVCodec* codec = avcodec_find_decoder(flujo->codecpar->codec_id);
+    AVCodecContext* decodificador = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decodificador, flujo->codecpar);
+    avcodec_open2(decodificador, codec, nullptr);
+    AVPacket* paquete = av_packet_alloc();
+    AVFrame* cuadro = av_frame_alloc();
+    SwsContext* conversor = nullptr;
+    const auto recibir = [&] {
+        while (avcodec_receive_frame(decodificador, cuadro) == 0) {
+            const qint64 hueco = std::llround(static_cast<double>(cuadro->best_effort_timestamp) *
+                                              av_q2d(flujo->time_base) * 30);
+            if (pedidos.contains(hueco)) {
+                QImage imagen(cuadro->width, cuadro->height, QImage::Format_RGB888);
+                conversor = sws_getCachedContext(
+                    conversor, cuadro->width, cuadro->height, static_cast<AVPixelFormat>(cuadro->format),
+                    cuadro->width, cuadro->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
+                uint8_t* destino[1] = {imagen.bits()};
+                int zancada[1] = {static_cast<int>(imagen.bytesPerLine())};
+                sws_scale(conversor, cuadro->data, cuadro->linesize, 0, cuadro->height, destino, zancada);
+                leido.fotogramas[hueco] = imagen;
+            }
+        }
+    };
+    while (av_read_frame(formato, paquete) >= 0) {
+        if (paquete->stream_index == indice) {
+            ++leido.paquetes;
+            avcodec_send_packet(decodificador, paquete);
+            recibir();
+        }
+        av_packet_unref(paquete);
+    }
+    avcodec_send_packet(decodificador, nullptr);
+    recibir();
+    sws_freeContext(conversor);
+    av_frame_free(&cuadro);
+    av_packet_free(&paquete);
+    avcodec_free_context(&decodificador);
+    avformat_close_input(&formato);
+    return leido;
+}
+
+// Relación señal-ruido de pico entre dos imágenes (dB), en una zona (toda si no se da).
+double psnr(const QImage& a, const QImage& b, QRect zona = {})
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size())
+        return 0;
+    if (zona.isNull())
+        zona = x.rect();
+    zona &= x.rect();
+    double suma = 0;
+    for (int f = zona.top(); f <= zona.bottom(); ++f) {
+        const uchar* px = x.constScanLine(f);
+        const uchar* py = y.constScanLine(f);
+        for (int c = zona.left() * 3; c < (zona.right() + 1) * 3; ++c) {
+            const double d = static_cast<double>(px[c]) - py[c];
+            suma += d * d;
+        }
+    }
+    const double mse = suma / (static_cast<double>(zona.width()) * zona.height() * 3);
+    return mse <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+class VideoExportador : public ApoyoExportador::Prueba
+{
+protected:
+    void SetUp() override
+    {
+        ApoyoExportador::Prueba::SetUp();
+        if (conGrabador)
+            Mensajero::registrar(QString::fromUtf16(GrabacionVideo::canal),
+                                 [this](const QString& metodo, const QVariant& argumentos) {
+                                     llamadas.append(metodo);
+                                     if (metodo == u"iniciar"_s)
+                                         inicios.append(argumentos.toMap());
+                                     if (metodo == u"fotograma"_s)
+                                         veces.append(argumentos.toMap().value(u"veces"_s).toLongLong());
+                                     QFuture<RespuestaMetodo> f = canal.manejar(metodo, argumentos);
+                                     enVuelo.append(f);
+                                     return f;
+                                 });
+        else
+            Mensajero::registrar(QString::fromUtf16(GrabacionVideo::canal), {});
+    }
+    void TearDown() override
+    {
+        ApoyoExportador::Prueba::TearDown();
+        Mensajero::registrar(QString::fromUtf16(GrabacionVideo::canal), {});
+    }
+
+    // Un paso de fotograma del reloj simulado, con lo que el grabador tenga en marcha acabado antes.
+    void paso()
+    {
+        for (const QFuture<RespuestaMetodo>& f : std::as_const(enVuelo)) {
+            QFuture<RespuestaMetodo> g = f;
+            g.waitForFinished();
+        }
+        enVuelo.clear();
+        QCoreApplication::processEvents();
+        avanzar(16ms);
+    }
+    bool hastaQueGrabe(const std::function<bool()>& condicion, int pasos = 2000)
+    {
+        for (int i = 0; i < pasos && !condicion(); ++i)
+            paso();
+        return condicion();
+    }
+
+    bool conGrabador = true;
+    CanalGrabadorMp4 canal;
+    QStringList llamadas;
+    QList<QVariantMap> inicios;
+    QList<qint64> veces;
+    QList<QFuture<RespuestaMetodo>> enVuelo;
+};
+
+} // namespace VideoExportadorTestInterno
+
+using VideoExportadorTestInterno::VideoExportador;
+
+TEST_F(VideoExportador, DosSegundosDeOtraPantallaLeidosDeVuelta)
+{
+    using namespace VideoExportadorTestInterno;
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s2"_s}, 2, false), &hecho);
+    QFileDialog* d = nullptr;
+    ASSERT_TRUE(hastaQue([&] { return (d = dialogo(u"destinoExportar"_s)) != nullptr; }, 1s));
+    EXPECT_EQ(d->nameFilters(), QStringList{u"Vídeo MP4 (*.mp4)"_s});
+    const QString ruta = carpeta.filePath(u"dos"_s);
+    contestar(u"destinoExportar"_s, ruta);
+    PantallaDiagramaWidget* lienzo = visor->lienzo();
+    // La pantalla escena pintada entera en la hora del hueco 30, mientras se graba.
+    QImage referencia;
+    qint64 horaReferencia = -1;
+    ASSERT_TRUE(hastaQueGrabe([&] {
+        AvisoExportar* a = exportador.aviso();
+        if (referencia.isNull() && a && a->cronometro().enMarcha() && a->cronometro().huecoActual() == 30 &&
+            lienzo->ultimoFotogramaMs() == a->cronometro().horaDeHueco(30)) {
+            horaReferencia = a->cronometro().horaDeHueco(30);
+            referencia = QImage(PantallaDiagramaWidget::tamanoCaptura(QSizeF(1600, 900), 0.5),
+                                QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&referencia);
+            lienzo->escena().pintarCompleto(p, horaReferencia);
+        }
+        if (a && a->estado() == EstadoGrabacion::grabando && a->cronometro().enMarcha()) {
+            EXPECT_TRUE(a->mueveVisor());
+            EXPECT_EQ(visor->pantallaActualId(), u"s2"_s);
+        }
+        return hecho;
+    }));
+    ASSERT_FALSE(referencia.isNull()) << "no se vio el hueco 30";
+    const QString guardado = ruta + u".mp4"_s;
+    ASSERT_TRUE(QFileInfo::exists(guardado));
+    // Al "iniciar": el tamaño par del primer fotograma, 30 por segundo y 0,15 bits por píxel y fotograma.
+    ASSERT_EQ(inicios.size(), 1);
+    EXPECT_EQ(inicios.first().value(u"ruta"_s).toString(), guardado);
+    EXPECT_EQ(inicios.first().value(u"ancho"_s).toInt(), 800);
+    EXPECT_EQ(inicios.first().value(u"alto"_s).toInt(), 450);
+    EXPECT_EQ(inicios.first().value(u"fps"_s).toInt(), 30);
+    EXPECT_EQ(inicios.first().value(u"bitrate"_s).toLongLong(), 2'000'000);
+    EXPECT_EQ(llamadas.first(), u"iniciar"_s);
+    EXPECT_EQ(llamadas.last(), u"terminar"_s);
+    EXPECT_FALSE(llamadas.contains(u"cancelar"_s));
+    // Un hueco por fotograma (el reloj no corre mientras el grabador trabaja): 60 en 2 s.
+    qint64 huecos = 0;
+    for (qint64 v : veces)
+        huecos += v;
+    EXPECT_EQ(huecos, 60);
+    const Leido leido = leer(guardado, {27, 30, 33});
+    EXPECT_EQ(leido.paquetes, static_cast<int>(veces.size()));
+    EXPECT_EQ(leido.tamano, QSize(800, 450));
+    EXPECT_NEAR(leido.segundos, 2.0, 0.04);
+    ASSERT_TRUE(leido.fotogramas.count(30));
+    // El de su hueco, y no uno de al lado: en la tubería (sus marcas se mueven 2 píxeles por hueco).
+    const QRect tuberia(60, 236, 680, 28);
+    EXPECT_GT(psnr(leido.fotogramas.at(30), referencia), 30.0);
+    ASSERT_TRUE(leido.fotogramas.count(27) && leido.fotogramas.count(33));
+    const double propio = psnr(leido.fotogramas.at(30), referencia, tuberia);
+    EXPECT_GT(propio, psnr(leido.fotogramas.at(27), referencia, tuberia) + 1.5) << propio;
+    EXPECT_GT(propio, psnr(leido.fotogramas.at(33), referencia, tuberia) + 1.5) << propio;
+    // El visor vuelve a donde estaba; el aviso, guardado.
+    EXPECT_EQ(visor->historial(), QStringList{u"s1"_s});
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::guardada);
+    EXPECT_EQ(exportador.aviso()->rutas(), QStringList{guardado});
+    EXPECT_FALSE(lienzo->capturando());
+}
+
+TEST_F(VideoExportador, TresPantallasEnUnVideoConSusCambios)
+{
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s1"_s, u"s2"_s, u"s3"_s}, 1, true),
+                            &hecho);
+    QFileDialog* d = nullptr;
+    ASSERT_TRUE(hastaQue([&] { return (d = dialogo(u"destinoExportar"_s)) != nullptr; }, 1s));
+    const QString sugerido = d->findChild<QLineEdit*>(u"fileNameEdit"_s)->text();
+    EXPECT_EQ(sugerido, u"Sala y 2 más "_s + fecha() + u".mp4"_s);
+    contestar(u"destinoExportar"_s, carpeta.filePath(u"tres.mp4"_s));
+    QStringList vistas;
+    AvisoGrabacion* capa = visor->findChild<AvisoGrabacion*>();
+    QString textoPastilla;
+    ASSERT_TRUE(hastaQueGrabe([&] {
+        if (vistas.isEmpty() || vistas.last() != visor->pantallaActualId())
+            vistas.append(visor->pantallaActualId());
+        if (textoPastilla.isEmpty() && exportador.aviso() && exportador.aviso()->cronometro().enMarcha() &&
+            capa && capa->pastilla())
+            textoPastilla = capa->pastilla()->texto();
+        return hecho;
+    }));
+    EXPECT_EQ(textoPastilla, u"Grabando  ·  Sala  ·  0:00 / 0:03"_s);
+    EXPECT_EQ(vistas, (QStringList{u"s1"_s, u"s2"_s, u"s3"_s, u"s1"_s}));
+    qint64 huecos = 0;
+    for (qint64 v : veces)
+        huecos += v;
+    EXPECT_EQ(huecos, 90);
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->rutas(), QStringList{carpeta.filePath(u"tres.mp4"_s)});
+}
+
+TEST_F(VideoExportador, UnFicheroPorPantallaYDetenerEnLaSegunda)
+{
+    bool hecho = false;
+    ApoyoExportador::correr(
+        &exportador, pagina,
+        OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s1"_s, u"s2"_s, u"s3"_s}, 5, false), &hecho);
+    contestar(u"carpetaExportar"_s, carpeta.path());
+    ASSERT_TRUE(hastaQueGrabe([&] {
+        AvisoExportar* a = exportador.aviso();
+        return a && a->indice() == 1 && a->cronometro().enMarcha() && a->transcurrido() >= 1s;
+    }));
+    EXPECT_EQ(exportador.aviso()->total(), 3);
+    exportador.aviso()->detener();
+    ASSERT_TRUE(hastaQueGrabe([&] { return hecho; }));
+    EXPECT_EQ(QDir(carpeta.path()).entryList({u"*.mp4"_s}, QDir::Files).size(), 2);
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::guardada);
+    EXPECT_EQ(exportador.aviso()->rutas().size(), 2);
+    EXPECT_EQ(exportador.aviso()->carpetaDestino(), carpeta.path());
+    EXPECT_EQ(llamadas.count(u"iniciar"_s), 2);
+    EXPECT_EQ(llamadas.count(u"terminar"_s), 2);
+    EXPECT_EQ(visor->historial(), QStringList{u"s1"_s});
+}
+
+TEST_F(VideoExportador, ElErrorDelGrabadorEnRojoYCancelarNoHaceFalta)
+{
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s1"_s}, 5, false), &hecho);
+    // Una carpeta que no existe: el grabador no puede abrir el fichero.
+    contestar(u"destinoExportar"_s, carpeta.filePath(u"no/existe/v.mp4"_s));
+    ASSERT_TRUE(hastaQueGrabe([&] { return hecho; }));
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes().first().startsWith(u"No se pudo empezar el vídeo: 0x"_s))
+        << mensajes().first().toStdString();
+    EXPECT_EQ(llamadas, QStringList{u"iniciar"_s});
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::error);
+}
+
+TEST_F(VideoExportador, LaActualHastaQuePareSinBloquearElVisor)
+{
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s1"_s}, std::nullopt, false),
+                            &hecho);
+    contestar(u"destinoExportar"_s, carpeta.filePath(u"actual.mp4"_s));
+    AvisoGrabacion* capa = visor->findChild<AvisoGrabacion*>();
+    ASSERT_TRUE(capa);
+    ASSERT_TRUE(
+        hastaQueGrabe([&] { return exportador.aviso() && exportador.aviso()->transcurrido() >= 1s; }));
+    EXPECT_FALSE(capa->escudo());
+    EXPECT_FALSE(exportador.aviso()->mueveVisor());
+    EXPECT_FALSE(exportador.aviso()->tope());
+    // La persona cambia de pantalla mientras se graba: el vídeo sigue con la nueva.
+    visor->pulsarBoton(AccionBoton(TipoAccionBoton::irAPantalla, u"s2"_s), std::nullopt);
+    ASSERT_TRUE(hastaQueGrabe([&] { return exportador.aviso()->transcurrido() >= 2s; }));
+    EXPECT_EQ(visor->pantallaActualId(), u"s2"_s);
+    EXPECT_TRUE(visor->lienzo()->capturando());
+    exportador.aviso()->detener();
+    ASSERT_TRUE(hastaQueGrabe([&] { return hecho; }));
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::guardada);
+    // Sin volver atrás: la grabación era de la pantalla actual.
+    EXPECT_EQ(visor->pantallaActualId(), u"s2"_s);
+    const VideoExportadorTestInterno::Leido leido =
+        VideoExportadorTestInterno::leer(carpeta.filePath(u"actual.mp4"_s), {});
+    EXPECT_NEAR(leido.segundos, 2.0, 0.1);
+}
+
+class VideoSinGrabador : public VideoExportador
+{
+protected:
+    VideoSinGrabador() { conGrabador = false; }
+};
+
+TEST_F(VideoSinGrabador, EstaVersionNoSabeGrabar)
+{
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 1, {u"s1"_s}, std::nullopt, false),
+                            &hecho);
+    contestar(u"destinoExportar"_s, carpeta.filePath(u"v.mp4"_s));
+    ASSERT_TRUE(hastaQue([&] { return hecho; }, 5s));
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_EQ(mensajes().first(), u"Esta versión de la app no sabe grabar vídeo"_s);
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::error);
+    avanzar(1500ms);
+    EXPECT_FALSE(exportador.aviso());
+}
