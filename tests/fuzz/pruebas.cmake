@@ -21,6 +21,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_plantillas
   fuzz_respuesta_nube
   fuzz_svg
+  fuzz_teselas
   fuzz_trama_realtime)
 set(_lanzador "")
 if(CCACHE_PROGRAM)
