@@ -22,6 +22,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_respuesta_nube
   fuzz_svg
   fuzz_teselas
+  fuzz_texto_medios
   fuzz_trama_realtime)
 set(_lanzador "")
 if(CCACHE_PROGRAM)
