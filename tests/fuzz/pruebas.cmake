@@ -6,6 +6,7 @@ include(ExternalProject)
 find_program(VELMORA_CLANG NAMES clang++-14 clang++ REQUIRED)
 set(VELMORA_FUZZ_OBJETIVOS
   fuzz_actualizaciones
+  fuzz_archivos_offline
   fuzz_caja
   fuzz_consulta_rest
   fuzz_diagrama
