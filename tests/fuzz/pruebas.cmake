@@ -15,6 +15,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_filas_gestor
   fuzz_formula
   fuzz_iconos
+  fuzz_instancia_unica
   fuzz_json_backend
   fuzz_lectura_json
   fuzz_notas_actividad
