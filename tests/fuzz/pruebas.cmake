@@ -20,6 +20,7 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_lectura_json
   fuzz_notas_actividad
   fuzz_nube
+  fuzz_peticiones_servidor
   fuzz_plantillas
   fuzz_respuesta_nube
   fuzz_svg
