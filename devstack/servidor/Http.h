@@ -12,6 +12,14 @@
 
 using Json = nlohmann::ordered_json;
 
+// El texto JSON de un valor. Sus textos pueden venir de fuera sin ser UTF-8 (la ruta, la consulta, las
+// cabeceras, las partes de un cuerpo multipart, una trama binaria): sus bytes inválidos salen como U+FFFD
+// en lugar de hacer fallar la escritura con una excepción.
+inline std::string volcar(const Json& j)
+{
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Petición HTTP ya descodificada: ruta y consulta en texto UTF-8, cabeceras en minúsculas.
 struct PeticionHttp
 {
@@ -55,7 +63,7 @@ struct RespuestaHttp
         RespuestaHttp r;
         r.estado = estado;
         r.cabeceras.emplace_back("Content-Type", "application/json; charset=utf-8");
-        r.cuerpo = QByteArray::fromStdString(cuerpo.dump());
+        r.cuerpo = QByteArray::fromStdString(volcar(cuerpo));
         return r;
     }
     static RespuestaHttp jsonTexto(int estado, const std::string& texto)

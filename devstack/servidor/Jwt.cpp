@@ -1,5 +1,7 @@
 #include "Jwt.h"
 
+#include "CamposJson.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QMessageAuthenticationCode>
@@ -36,7 +38,7 @@ std::string Jwt::firmar(const Json& carga, const std::string& secreto)
 {
     using namespace JwtInterno;
     const QByteArray cabecera = base64Url(QByteArrayLiteral(R"({"alg":"HS256","typ":"JWT"})"));
-    const QByteArray cuerpo = base64Url(QByteArray::fromStdString(carga.dump()));
+    const QByteArray cuerpo = base64Url(QByteArray::fromStdString(volcar(carga)));
     const QByteArray firmado = QByteArray(cabecera + '.' + cuerpo);
     const QByteArray token = firmado + '.' + base64Url(hmac(firmado, secreto));
     return token.toStdString();
@@ -62,24 +64,19 @@ std::optional<Json> Jwt::verificar(const std::string& token, const std::string& 
     if (!cabeceraTexto || !cuerpoTexto || !firma)
         return fallar(Fallo::Formato);
     const Json cabecera = Json::parse(cabeceraTexto.decoded.toStdString(), nullptr, false);
-    if (cabecera.is_discarded() || !cabecera.is_object() || cabecera.value("alg", "") != "HS256")
+    if (cabecera.is_discarded() || !cabecera.is_object() || CamposJson::texto(cabecera, "alg") != "HS256")
         return fallar(Fallo::Firma);
     if (!iguales(firma.decoded, hmac(QByteArray(partes[0] + '.' + partes[1]), secreto)))
         return fallar(Fallo::Firma);
     Json carga = Json::parse(cuerpoTexto.decoded.toStdString(), nullptr, false);
     if (carga.is_discarded() || !carga.is_object())
         return fallar(Fallo::Formato);
-    auto numero = [&carga](const char* clave) -> std::optional<qint64> {
-        auto it = carga.find(clave);
-        if (it == carga.end() || !it->is_number())
-            return std::nullopt;
-        return it->get<qint64>();
-    };
-    if (auto exp = numero("exp"); exp && ahora > *exp + margenS)
+    using CamposJson::sumar;
+    if (auto exp = CamposJson::entero(carga, "exp"); exp && ahora > sumar(*exp, margenS))
         return fallar(Fallo::Caducado);
-    if (auto nbf = numero("nbf"); nbf && ahora + margenS < *nbf)
+    if (auto nbf = CamposJson::entero(carga, "nbf"); nbf && sumar(ahora, margenS) < *nbf)
         return fallar(Fallo::Firma);
-    if (auto iat = numero("iat"); iat && ahora + margenS < *iat)
+    if (auto iat = CamposJson::entero(carga, "iat"); iat && sumar(ahora, margenS) < *iat)
         return fallar(Fallo::Firma);
     if (fallo)
         *fallo = Fallo::Ninguno;

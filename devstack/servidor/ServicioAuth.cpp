@@ -1,5 +1,7 @@
 #include "ServicioAuth.h"
 
+#include "CamposJson.h"
+
 #include <QByteArray>
 #include <QRandomGenerator>
 
@@ -204,8 +206,8 @@ std::optional<Json> ServicioAuth::emitirSesion(TransaccionPg& tx, const std::str
 
 RespuestaHttp ServicioAuth::conContrasena(const Json& cuerpo)
 {
-    const std::string email = cuerpo.value("email", "");
-    const std::string contrasena = cuerpo.value("password", "");
+    const std::string email = CamposJson::texto(cuerpo, "email").value_or("");
+    const std::string contrasena = CamposJson::texto(cuerpo, "password").value_or("");
     if (email.empty())
         return error(400, "validation_failed", "missing email or phone");
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
@@ -232,7 +234,7 @@ RespuestaHttp ServicioAuth::conContrasena(const Json& cuerpo)
 
 RespuestaHttp ServicioAuth::refrescar(const Json& cuerpo)
 {
-    const std::string token = cuerpo.value("refresh_token", "");
+    const std::string token = CamposJson::texto(cuerpo, "refresh_token").value_or("");
     if (token.empty())
         return error(400, "validation_failed", "Refresh token is required");
     TransaccionPg tx(_ctx.conexion, "service_role", _ctx.claimsServicio(), false);
@@ -378,7 +380,7 @@ RespuestaHttp ServicioAuth::cambiarUsuario(const PeticionHttp& peticion, const J
             return error(400, "validation_failed", "data must be an object");
         auto r = tx.ejecutar("UPDATE auth.users SET raw_user_meta_data = raw_user_meta_data || $2::jsonb, "
                              "updated_at = now() WHERE id = $1::uuid",
-                             {id, cuerpo["data"].dump()});
+                             {id, volcar(cuerpo["data"])});
         if (!r.ok())
             return error(500, "unexpected_failure", "Database error");
     }
@@ -390,8 +392,8 @@ RespuestaHttp ServicioAuth::cambiarUsuario(const PeticionHttp& peticion, const J
 
 RespuestaHttp ServicioAuth::verificar(const Json& cuerpo)
 {
-    const std::string tipo = cuerpo.value("type", "");
-    const std::string hash = cuerpo.value("token_hash", "");
+    const std::string tipo = CamposJson::texto(cuerpo, "type").value_or("");
+    const std::string hash = CamposJson::texto(cuerpo, "token_hash").value_or("");
     static const std::vector<std::string> tipos = {"recovery",  "signup",       "invite",
                                                    "magiclink", "email_change", "email"};
     if (std::find(tipos.begin(), tipos.end(), tipo) == tipos.end())
@@ -415,7 +417,7 @@ RespuestaHttp ServicioAuth::verificar(const Json& cuerpo)
 RespuestaHttp ServicioAuth::alta(const Json& cuerpo)
 {
     using namespace ServicioAuthInterno;
-    const std::string email = cuerpo.value("email", "");
+    const std::string email = CamposJson::texto(cuerpo, "email").value_or("");
     if (!cuerpo.contains("password") || !cuerpo["password"].is_string())
         return error(422, "validation_failed", "Signup requires a valid password");
     const std::string contrasena = cuerpo["password"].get<std::string>();
@@ -431,7 +433,7 @@ RespuestaHttp ServicioAuth::alta(const Json& cuerpo)
     // Las cuentas nacen confirmadas: el alta devuelve ya la sesión.
     auto r = tx.ejecutar("INSERT INTO auth.users (email, encrypted_password, raw_user_meta_data) "
                          "VALUES ($1, $2, $3::jsonb) ON CONFLICT DO NOTHING RETURNING id",
-                         {email, hashContrasena(contrasena), datos.dump()});
+                         {email, hashContrasena(contrasena), volcar(datos)});
     if (!r.ok())
         return error(500, "unexpected_failure", "Database error");
     if (r.filas() == 0)
@@ -445,7 +447,7 @@ RespuestaHttp ServicioAuth::alta(const Json& cuerpo)
 RespuestaHttp ServicioAuth::recuperar(const PeticionHttp& peticion, const Json& cuerpo)
 {
     using namespace ServicioAuthInterno;
-    const std::string email = cuerpo.value("email", "");
+    const std::string email = CamposJson::texto(cuerpo, "email").value_or("");
     if (email.empty())
         return error(400, "validation_failed", "Password recovery requires an email");
     if (!emailValido(email))
@@ -468,7 +470,7 @@ RespuestaHttp ServicioAuth::recuperar(const PeticionHttp& peticion, const Json& 
         auto c = tx.ejecutar("INSERT INTO devstack.buzon_salida (destinatario, asunto, cuerpo, datos) "
                              "VALUES ($1, $2, $3, $4::jsonb)",
                              {u.texto(0, 1), "Restablecer la contraseña",
-                              "Sigue el enlace para elegir una contraseña nueva.", datos.dump()});
+                              "Sigue el enlace para elegir una contraseña nueva.", volcar(datos)});
         if (!t.ok() || !c.ok() || tx.confirmar())
             return error(500, "unexpected_failure", "Database error");
     }

@@ -1,5 +1,6 @@
 #include "ServicioFunciones.h"
 
+#include "CamposJson.h"
 #include "ServicioAuth.h"
 
 #include <QCryptographicHash>
@@ -103,7 +104,7 @@ bool ServicioFunciones::escribirCorreo(TransaccionPg& tx, const std::string& des
 {
     auto r = tx.ejecutar("INSERT INTO devstack.buzon_salida (destinatario, asunto, cuerpo, datos) "
                          "VALUES ($1, $2, $3, $4::jsonb)",
-                         {destinatario, asunto, cuerpo, datos.dump()});
+                         {destinatario, asunto, cuerpo, volcar(datos)});
     return r.ok();
 }
 
@@ -293,10 +294,10 @@ std::string id(const Json& cuerpo, const char* clave)
 
 std::optional<qint64> entero(const Json& cuerpo, const char* clave)
 {
-    auto it = cuerpo.find(clave);
-    if (it == cuerpo.end() || !it->is_number_integer())
+    const Json* c = CamposJson::campo(cuerpo, clave);
+    if (c == nullptr || !c->is_number_integer())
         return std::nullopt;
-    return it->get<qint64>();
+    return CamposJson::entero(cuerpo, clave);
 }
 
 // Respuesta de la función según lo que contestó el cloud.
@@ -319,7 +320,7 @@ RespuestaHttp desdeNube(QNetworkReply* respuesta)
     if (datos.is_object() && datos.contains("error") && !datos["error"].is_null())
         return fallo(502, "El cloud devolvió un error: " + (datos["error"].is_string()
                                                                 ? datos["error"].get<std::string>()
-                                                                : datos["error"].dump()));
+                                                                : volcar(datos["error"])));
     return RespuestaHttp::json(200, datos);
 }
 

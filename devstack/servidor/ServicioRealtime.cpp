@@ -1,5 +1,6 @@
 #include "ServicioRealtime.h"
 
+#include "CamposJson.h"
 #include "ConsultaRest.h"
 #include "Jwt.h"
 
@@ -28,7 +29,7 @@ std::optional<std::string> valorColumna(const Json& registro, const std::string&
     if (!registro.is_object() || !registro.contains(columna) || registro[columna].is_null())
         return std::nullopt;
     const auto& v = registro[columna];
-    return v.is_string() ? v.get<std::string>() : v.dump();
+    return v.is_string() ? v.get<std::string>() : volcar(v);
 }
 
 std::string tipoCorto(const std::string& tipo)
@@ -206,7 +207,7 @@ void ServicioRealtime::enviar(QWebSocket* socket, const std::string& topic, cons
     auto c = _conexiones.find(socket);
     if (c != _conexiones.end() && c->second.v2) {
         socket->sendTextMessage(
-            QString::fromStdString(Json::array({joinRef, ref, topic, evento, payload}).dump()));
+            QString::fromStdString(volcar(Json::array({joinRef, ref, topic, evento, payload}))));
         return;
     }
     Json m;
@@ -216,15 +217,15 @@ void ServicioRealtime::enviar(QWebSocket* socket, const std::string& topic, cons
     m["ref"] = ref;
     if (!joinRef.is_null())
         m["join_ref"] = joinRef;
-    socket->sendTextMessage(QString::fromStdString(m.dump()));
+    socket->sendTextMessage(QString::fromStdString(volcar(m)));
 }
 
 void ServicioRealtime::responder(QWebSocket* socket, const Json& mensaje, const std::string& estado,
                                  const Json& respuesta)
 {
     enviar(socket, ServicioRealtimeInterno::textoDe(mensaje, "topic"), "phx_reply",
-           Json{{"status", estado}, {"response", respuesta}}, mensaje.value("ref", Json(nullptr)),
-           mensaje.value("join_ref", Json(nullptr)));
+           Json{{"status", estado}, {"response", respuesta}}, CamposJson::valor(mensaje, "ref"),
+           CamposJson::valor(mensaje, "join_ref"));
 }
 
 void ServicioRealtime::alMensaje(QWebSocket* socket, const QString& texto)
@@ -316,12 +317,12 @@ void ServicioRealtime::atenderMensaje(Conexion& c, const Json& m)
         responder(socket, m, "ok", Json::object());
         salir(c, topic, true);
     } else if (evento == "access_token") {
-        const std::string token = textoDe(m.value("payload", Json::object()), "access_token");
+        const std::string token = textoDe(CamposJson::objeto(m, "payload"), "access_token");
         auto claims = Jwt::verificar(token, _ctx.ajustes.secretoJwt, _ctx.ahora());
         if (claims && (claims->value("role", "") == "authenticated" || claims->value("role", "") == "anon")) {
-            canal->second.rol = claims->value("role", "anon");
-            canal->second.claims = claims->dump();
-            canal->second.caduca = claims->value("exp", 0LL);
+            canal->second.rol = CamposJson::texto(*claims, "role").value_or("anon");
+            canal->second.claims = volcar(*claims);
+            canal->second.caduca = CamposJson::entero(*claims, "exp").value_or(0);
         }
     } else if (evento == "presence") {
         presencia(c, canal->second, m);
@@ -334,13 +335,13 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
 {
     using namespace ServicioRealtimeInterno;
     const std::string topic = textoDe(m, "topic");
-    const Json payload = m.value("payload", Json::object());
-    const Json config = payload.value("config", Json::object());
+    const Json payload = CamposJson::objeto(m, "payload");
+    const Json config = CamposJson::objeto(payload, "config");
     if (topic.rfind("realtime:", 0) != 0) {
         responder(c.socket, m, "error", Json{{"reason", "Unauthorized: topic must start with realtime:"}});
         return;
     }
-    if (config.value("private", false)) {
+    if (CamposJson::booleano(config, "private").value_or(false)) {
         responder(c.socket, m, "error", Json{{"reason", "Unauthorized: private channels are not supported"}});
         return;
     }
@@ -365,20 +366,19 @@ void ServicioRealtime::unirse(Conexion& c, const Json& m)
 
     Canal canal;
     canal.topic = topic;
-    canal.joinRef = m.value("join_ref", m.value("ref", Json(""))).is_string()
-                        ? m.value("join_ref", m.value("ref", Json(""))).get<std::string>()
-                        : std::string();
+    canal.joinRef = (m.contains("join_ref") ? CamposJson::texto(m, "join_ref") : CamposJson::texto(m, "ref"))
+                        .value_or(std::string());
     canal.rol = rol;
-    canal.claims = claims->dump();
-    canal.caduca = claims->value("exp", 0LL);
-    const Json presencia = config.value("presence", Json::object());
+    canal.claims = volcar(*claims);
+    canal.caduca = CamposJson::entero(*claims, "exp").value_or(0);
+    const Json presencia = CamposJson::objeto(config, "presence");
     canal.clavePresencia = textoDe(presencia, "key");
-    canal.presencia = presencia.value("enabled", !canal.clavePresencia.empty());
+    canal.presencia = CamposJson::booleano(presencia, "enabled").value_or(!canal.clavePresencia.empty());
     if (canal.clavePresencia.empty())
         canal.clavePresencia = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    const Json broadcast = config.value("broadcast", Json::object());
-    canal.broadcastPropio = broadcast.value("self", false);
-    canal.broadcastAck = broadcast.value("ack", false);
+    const Json broadcast = CamposJson::objeto(config, "broadcast");
+    canal.broadcastPropio = CamposJson::booleano(broadcast, "self").value_or(false);
+    canal.broadcastAck = CamposJson::booleano(broadcast, "ack").value_or(false);
 
     Json respuesta = Json::object();
     if (config.contains("postgres_changes") && config["postgres_changes"].is_array() &&
@@ -619,13 +619,11 @@ void ServicioRealtime::quitarPresencia(QWebSocket* socket, const std::string& to
 void ServicioRealtime::presencia(Conexion& c, Canal& canal, const Json& m)
 {
     using namespace ServicioRealtimeInterno;
-    const Json payload = m.value("payload", Json::object());
+    const Json payload = CamposJson::objeto(m, "payload");
     const std::string tipo = textoDe(payload, "event");
     if (tipo == "track") {
         quitarPresencia(c.socket, canal.topic);
-        Json meta = payload.value("payload", Json::object());
-        if (!meta.is_object())
-            meta = Json::object();
+        Json meta = CamposJson::objeto(payload, "payload");
         meta["phx_ref"] = nuevaReferencia();
         _presencias[canal.topic][canal.clavePresencia].push_back(Meta{c.socket, meta});
         responder(c.socket, m, "ok", Json::object());
@@ -642,7 +640,7 @@ void ServicioRealtime::presencia(Conexion& c, Canal& canal, const Json& m)
 void ServicioRealtime::difundir(Conexion& c, Canal& canal, const Json& m)
 {
     using namespace ServicioRealtimeInterno;
-    Json payload = m.value("payload", Json::object());
+    Json payload = CamposJson::objeto(m, "payload");
     payload["type"] = "broadcast";
     for (auto& [s, otra] : _conexiones) {
         if (!otra.canales.count(canal.topic) || (s == c.socket && !canal.broadcastPropio))

@@ -175,7 +175,7 @@ void aplicarFormato(const PeticionHttp& p, RespuestaHttp& r)
     if (j.is_discarded())
         return;
     quitarNulos(j);
-    r.cuerpo = QByteArray::fromStdString(j.dump());
+    r.cuerpo = QByteArray::fromStdString(volcar(j));
 }
 
 const char* tipoObjeto = "application/vnd.pgrst.object+json; charset=utf-8";
@@ -197,7 +197,7 @@ std::optional<std::string> valorParametro(const Json& v, bool esArray)
                 r += "NULL";
                 continue;
             }
-            const std::string texto = e.is_string() ? e.get<std::string>() : e.dump();
+            const std::string texto = e.is_string() ? e.get<std::string>() : volcar(e);
             r += '"';
             for (char c : texto) {
                 if (c == '"' || c == '\\')
@@ -208,7 +208,7 @@ std::optional<std::string> valorParametro(const Json& v, bool esArray)
         }
         return r + "}";
     }
-    return v.dump();
+    return volcar(v);
 }
 
 } // namespace ServicioRestInterno
@@ -378,7 +378,7 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
                 for (const auto& f : filas) {
                     if (!f.is_object())
                         return errorCuerpo("All object keys must match").respuesta();
-                    parametros.emplace_back(f.dump());
+                    parametros.emplace_back(volcar(f));
                     const std::string fila = "(json_populate_record(NULL::" + destino + ", $" +
                                              std::to_string(parametros.size()) + "::json))";
                     std::vector<std::string> celdas;
@@ -390,7 +390,7 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
                 dml = "INSERT INTO " + destino + " AS _t0 (" + unir(ids, ", ") + ") VALUES " +
                       unir(valores, ", ");
             } else {
-                parametros.emplace_back(filas.dump());
+                parametros.emplace_back(volcar(filas));
                 dml = "INSERT INTO " + destino + " AS _t0 (" + unir(ids, ", ") + ") SELECT " +
                       unir(ids, ", ") + " FROM json_populate_recordset(NULL::" + destino + ", $1::json)";
             }
@@ -438,7 +438,7 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
             sets.push_back(id(clave) + " = _b." + id(clave));
         }
         if (!sets.empty()) {
-            parametros.emplace_back(cuerpo.dump());
+            parametros.emplace_back(volcar(cuerpo));
             dml = "UPDATE " + destino + " AS _t0 SET " + unir(sets, ", ") +
                   " FROM json_populate_record(NULL::" + destino + ", $1::json) AS _b";
             const auto donde = consulta.sqlDondeEscritura(parametros);

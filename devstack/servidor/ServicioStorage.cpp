@@ -1,5 +1,6 @@
 #include "ServicioStorage.h"
 
+#include "CamposJson.h"
 #include "Jwt.h"
 
 #include <QCryptographicHash>
@@ -142,7 +143,7 @@ std::optional<RespuestaHttp> ServicioStorage::identificar(const PeticionHttp& p,
             "400", "InvalidJWT",
             fallo == Jwt::Fallo::Caducado ? "\"exp\" claim timestamp check failed" : "invalid signature");
     id->rol = rol;
-    id->claims = claims->dump();
+    id->claims = volcar(*claims);
     if (claims->contains("sub") && (*claims)["sub"].is_string())
         id->usuario = (*claims)["sub"].get<std::string>();
     return std::nullopt;
@@ -357,7 +358,7 @@ RespuestaHttp ServicioStorage::guardar(const Identidad& id, const std::string& c
             return error("409", "Duplicate", "The resource already exists");
         auto r = tx.ejecutar("UPDATE storage.objects SET metadata = $3::jsonb, updated_at = now() "
                              "WHERE bucket_id = $1 AND name = $2 RETURNING id",
-                             {c, nombre, metadatos.dump()});
+                             {c, nombre, volcar(metadatos)});
         if (!r.ok())
             return errorPg(r.error());
         if (r.filas() == 0)
@@ -366,7 +367,7 @@ RespuestaHttp ServicioStorage::guardar(const Identidad& id, const std::string& c
     } else {
         auto r = tx.ejecutar("INSERT INTO storage.objects (bucket_id, name, owner, metadata) "
                              "VALUES ($1, $2, $3::uuid, $4::jsonb) RETURNING id",
-                             {c, nombre, propietario, metadatos.dump()});
+                             {c, nombre, propietario, volcar(metadatos)});
         if (!r.ok())
             return errorPg(r.error());
         idObjeto = r.texto(0, 0);
@@ -458,14 +459,14 @@ RespuestaHttp ServicioStorage::firmar(const PeticionHttp& p, const Identidad& id
     if (!nombreValido(nombre))
         return claveNoValida(nombre);
     const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
-    if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("expiresIn") ||
-        !cuerpo["expiresIn"].is_number())
+    const auto expira = CamposJson::entero(cuerpo, "expiresIn");
+    if (!expira)
         return error("400", "InvalidRequest", "expiresIn is required");
     if (!metadatosVisibles(id, c, nombre))
         return error("404", "not_found", "Object not found");
     const qint64 ahora = _ctx.ahora();
     const std::string token = Jwt::firmar(
-        Json{{"url", c + "/" + nombre}, {"iat", ahora}, {"exp", ahora + cuerpo["expiresIn"].get<qint64>()}},
+        Json{{"url", c + "/" + nombre}, {"iat", ahora}, {"exp", CamposJson::sumar(ahora, *expira)}},
         _ctx.ajustes.secretoJwt);
     // La ruta va sin codificar, como en el servicio alojado: el cliente la codifica al componer la URL.
     return RespuestaHttp::json(200,
@@ -476,8 +477,9 @@ RespuestaHttp ServicioStorage::firmarVarios(const PeticionHttp& p, const Identid
 {
     using namespace ServicioStorageInterno;
     const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
+    const auto expira = CamposJson::entero(cuerpo, "expiresIn");
     if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("paths") ||
-        !cuerpo["paths"].is_array() || !cuerpo.contains("expiresIn") || !cuerpo["expiresIn"].is_number())
+        !cuerpo["paths"].is_array() || !expira)
         return error("400", "InvalidRequest", "paths and expiresIn are required");
     Json lista = Json::array();
     const qint64 ahora = _ctx.ahora();
@@ -487,10 +489,9 @@ RespuestaHttp ServicioStorage::firmarVarios(const PeticionHttp& p, const Identid
         if (!nombreValido(nombre) || !metadatosVisibles(id, c, nombre)) {
             e["error"] = "Either the object does not exist or you do not have access to it";
         } else {
-            const std::string token = Jwt::firmar(Json{{"url", c + "/" + nombre},
-                                                       {"iat", ahora},
-                                                       {"exp", ahora + cuerpo["expiresIn"].get<qint64>()}},
-                                                  _ctx.ajustes.secretoJwt);
+            const std::string token = Jwt::firmar(
+                Json{{"url", c + "/" + nombre}, {"iat", ahora}, {"exp", CamposJson::sumar(ahora, *expira)}},
+                _ctx.ajustes.secretoJwt);
             e["signedURL"] = "/object/sign/" + c + "/" + nombre + "?token=" + token;
         }
         lista.push_back(e);
@@ -537,15 +538,12 @@ RespuestaHttp ServicioStorage::listar(const PeticionHttp& p, const Identidad& id
     while (!prefijo.empty() && prefijo.back() == '/')
         prefijo.pop_back();
     const std::string base = prefijo.empty() ? std::string() : prefijo + "/";
-    const long long limite = cuerpo.value("limit", 100LL);
-    const long long desplazamiento = cuerpo.value("offset", 0LL);
-    const std::string buscar = cuerpo.value("search", "");
-    std::string columna = "name";
-    bool ascendente = true;
-    if (cuerpo.contains("sortBy") && cuerpo["sortBy"].is_object()) {
-        columna = cuerpo["sortBy"].value("column", "name");
-        ascendente = cuerpo["sortBy"].value("order", "asc") != "desc";
-    }
+    const long long limite = CamposJson::entero(cuerpo, "limit").value_or(100);
+    const long long desplazamiento = CamposJson::entero(cuerpo, "offset").value_or(0);
+    const std::string buscar = CamposJson::texto(cuerpo, "search").value_or("");
+    const Json orden = CamposJson::objeto(cuerpo, "sortBy");
+    const std::string columna = CamposJson::texto(orden, "column").value_or("name");
+    const bool ascendente = CamposJson::texto(orden, "order") != "desc";
     static const std::set<std::string> columnas = {"name", "created_at", "updated_at", "last_accessed_at"};
     if (!columnas.count(columna))
         return error("400", "InvalidRequest", "Invalid sort column");
@@ -614,7 +612,7 @@ RespuestaHttp ServicioStorage::borrar(const PeticionHttp& p, const Identidad& id
     std::vector<std::string> nombres;
     for (const auto& n : cuerpo["prefixes"]) {
         if (!n.is_string() || !nombreValido(n.get<std::string>()))
-            return claveNoValida(n.is_string() ? n.get<std::string>() : n.dump());
+            return claveNoValida(n.is_string() ? n.get<std::string>() : volcar(n));
         nombres.push_back(n.get<std::string>());
     }
     TransaccionPg tx(_ctx.conexion, id.rol, id.claims, false);
@@ -624,7 +622,7 @@ RespuestaHttp ServicioStorage::borrar(const PeticionHttp& p, const Identidad& id
         "RETURNING json_build_object('name', name, 'bucket_id', bucket_id, 'id', id, 'owner', owner, "
         "'updated_at', updated_at, 'created_at', created_at, 'last_accessed_at', last_accessed_at, "
         "'metadata', metadata)::text",
-        {c, Json(nombres).dump()});
+        {c, volcar(Json(nombres))});
     if (!r.ok())
         return errorPg(r.error());
     Json lista = Json::array();
@@ -648,9 +646,9 @@ RespuestaHttp ServicioStorage::moverOCopiar(const PeticionHttp& p, const Identid
     const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
     if (cuerpo.is_discarded() || !cuerpo.is_object())
         return error("400", "InvalidRequest", "Invalid body");
-    const std::string c = cuerpo.value("bucketId", "");
-    const std::string origen = cuerpo.value("sourceKey", "");
-    const std::string destino = cuerpo.value("destinationKey", "");
+    const std::string c = CamposJson::texto(cuerpo, "bucketId").value_or("");
+    const std::string origen = CamposJson::texto(cuerpo, "sourceKey").value_or("");
+    const std::string destino = CamposJson::texto(cuerpo, "destinationKey").value_or("");
     if (!nombreValido(origen))
         return claveNoValida(origen);
     if (!nombreValido(destino))

@@ -1,5 +1,6 @@
 #include "ServidorBackend.h"
 
+#include "CamposJson.h"
 #include "ErrorRest.h"
 #include "ServicioRealtime.h"
 
@@ -11,9 +12,15 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <cstdlib>
+#include <limits>
+
 Q_LOGGING_CATEGORY(lcServidorBackend, "ServidorBackend")
 
 namespace ServidorBackendInterno {
+
+// Lo más que el gancho de pruebas "reloj" adelanta o atrasa el reloj: cien años.
+constexpr qint64 maximoDesplazamientoS = 100LL * 366 * 24 * 3600;
 
 std::string descodificar(const QByteArray& texto)
 {
@@ -44,12 +51,17 @@ std::string metodo(QHttpServerRequest::Method m)
     }
 }
 
-PeticionHttp convertir(const QHttpServerRequest& request)
+} // namespace ServidorBackendInterno
+
+PeticionHttp ServidorBackend::peticion(std::string metodo, const QUrl& url,
+                                       const QList<QPair<QByteArray, QByteArray>>& cabeceras,
+                                       QByteArray cuerpo)
 {
+    using ServidorBackendInterno::descodificar;
     PeticionHttp p;
-    p.metodo = metodo(request.method());
-    p.ruta = QByteArray::fromPercentEncoding(request.url().path(QUrl::FullyEncoded).toUtf8()).toStdString();
-    const QByteArray consulta = request.url().query(QUrl::FullyEncoded).toUtf8();
+    p.metodo = std::move(metodo);
+    p.ruta = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8()).toStdString();
+    const QByteArray consulta = url.query(QUrl::FullyEncoded).toUtf8();
     for (const auto& par : consulta.split('&')) {
         if (par.isEmpty())
             continue;
@@ -59,10 +71,18 @@ PeticionHttp convertir(const QHttpServerRequest& request)
         else
             p.consulta.emplace_back(descodificar(par.left(igual)), descodificar(par.mid(igual + 1)));
     }
-    for (const auto& [nombre, valor] : request.headers())
+    for (const auto& [nombre, valor] : cabeceras)
         p.cabeceras[nombre.toLower().toStdString()] = valor.toStdString();
-    p.cuerpo = request.body();
+    p.cuerpo = std::move(cuerpo);
     return p;
+}
+
+namespace ServidorBackendInterno {
+
+PeticionHttp convertir(const QHttpServerRequest& request)
+{
+    return ServidorBackend::peticion(metodo(request.method()), request.url(), request.headers(),
+                                     request.body());
 }
 
 // `cabeza`: respuesta a un HEAD, con sus cabeceras (Content-Length incluido) y sin cuerpo.
@@ -181,7 +201,7 @@ std::optional<RespuestaHttp> ServidorBackend::identificar(const PeticionHttp& pe
         return r;
     }
     identidad->rol = rol;
-    identidad->claims = claims->dump();
+    identidad->claims = volcar(*claims);
     identidad->token = token;
     if (claims->contains("sub") && (*claims)["sub"].is_string())
         identidad->usuario = (*claims)["sub"].get<std::string>();
@@ -251,7 +271,14 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
     if (recurso == "salud")
         return RespuestaHttp::json(200, Json{{"ok", true}});
     if (recurso == "reloj") {
-        _ctx.desplazamientoRelojS = cuerpo.value("desplazamientoS", 0LL);
+        // Sin él, la hora real. Más de cien años no es adelantar el reloj (y el instante se saldría de 64
+        // bits).
+        const auto desplazamiento = CamposJson::campo(cuerpo, "desplazamientoS")
+                                        ? CamposJson::entero(cuerpo, "desplazamientoS")
+                                        : std::optional<qint64>(0);
+        if (!desplazamiento || std::abs(*desplazamiento) > ServidorBackendInterno::maximoDesplazamientoS)
+            return RespuestaHttp::json(400, Json{{"error", "desplazamientoS no válido"}});
+        _ctx.desplazamientoRelojS = *desplazamiento;
         return RespuestaHttp::json(200, Json{{"desplazamientoS", _ctx.desplazamientoRelojS}});
     }
     if (recurso == "cerrar-realtime") {
@@ -260,12 +287,12 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
     }
     if (recurso == "forzar") {
         // Las próximas `veces` peticiones a `ruta` contestan `estado` sin cuerpo.
-        const auto ruta = cuerpo.value("ruta", std::string());
-        const int estado = cuerpo.value("estado", 0);
-        const int veces = cuerpo.value("veces", 1);
+        const auto ruta = CamposJson::texto(cuerpo, "ruta").value_or("");
+        const qint64 estado = CamposJson::entero(cuerpo, "estado").value_or(0);
+        const qint64 veces = CamposJson::entero(cuerpo, "veces").value_or(1);
         if (ruta.empty() || estado < 100 || estado > 599 || veces < 1)
             return RespuestaHttp::json(400, Json{{"error", "ruta, estado o veces no válidos"}});
-        _forzadas[ruta] = {estado, veces};
+        _forzadas[ruta] = {int(estado), int(std::min<qint64>(veces, std::numeric_limits<int>::max()))};
         return RespuestaHttp::json(200, Json{{"ok", true}});
     }
     if (recurso == "cerrar-realtime") {
@@ -277,7 +304,7 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
         Json lista = Json::array();
         for (const auto& llamada : _llamadasRpc)
             lista.push_back(llamada);
-        if (cuerpo.value("vaciar", false))
+        if (CamposJson::booleano(cuerpo, "vaciar").value_or(false))
             _llamadasRpc.clear();
         return RespuestaHttp::json(200, Json{{"llamadas", lista}});
     }

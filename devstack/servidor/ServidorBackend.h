@@ -9,6 +9,9 @@
 class ServicioRealtime;
 
 #include <QAbstractHttpServer>
+#include <QList>
+#include <QPair>
+#include <QUrl>
 
 #include <map>
 #include <memory>
@@ -26,6 +29,10 @@ public:
 
     // Escucha notificaciones de PostgreSQL (recarga del esquema).
     bool escucharBaseDatos();
+
+    // La petición tal como la ven los servicios: ruta y consulta descodificadas, cabeceras en minúsculas.
+    static PeticionHttp peticion(std::string metodo, const QUrl& url,
+                                 const QList<QPair<QByteArray, QByteArray>>& cabeceras, QByteArray cuerpo);
 
     // La respuesta, o nada si llega más tarde por `entregar` (funciones que esperan al cloud).
     std::optional<RespuestaHttp> atender(const PeticionHttp& peticion, const EntregaHttp& entregar);

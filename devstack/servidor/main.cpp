@@ -60,6 +60,6 @@ int main(int argc, char** argv)
             << "[ServidorBackend] sin avisos de PostgreSQL: la recarga del esquema no será automática\n";
 
     const Json linea = {{"puerto", puerto}, {"url", contexto.urlBase}, {"anonKey", contexto.claveAnon}};
-    std::cout << linea.dump() << std::endl;
+    std::cout << volcar(linea) << std::endl;
     return aplicacion.exec();
 }

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QStringEncoder>
 
 #include <nlohmann/json.hpp>
 
@@ -260,6 +261,36 @@ TEST_F(DescargaSvg, LaLatinUnoDeclaradaSeRespeta)
     const QString url = _servidor.url().toString() + u"/latin.svg"_s;
     _servidor.responder(200, "<svg><text id=\"t\">\xba</text></svg>", "image/svg+xml; charset=ISO-8859-1");
     EXPECT_EQ(esperar(textoSvg(url)), std::optional<QString>(u"<svg><text id=\"t\">º</text></svg>"_s));
+}
+
+// La marca de orden de bytes manda sobre el charset de la respuesta y sobre el XML; sin ella y sin charset,
+// un "<" en UTF-16 (o una declaración) dice cómo está escrito: un SVG guardado en UTF-16 sin declaración es
+// XML válido y se lee como tal.
+TEST_F(DescargaSvg, LaMarcaDeOrdenDeBytesYLaFormaDelXmlMandan)
+{
+    const QString svg = u"<svg><text id=\"t\">Cámara ºC</text></svg>"_s;
+    const auto utf16 = [](const QString& t, QStringConverter::Encoding e, bool conMarca) {
+        QStringEncoder codificador(e, conMarca ? QStringConverter::Flag::WriteBom
+                                               : QStringConverter::Flag::Default);
+        return QByteArray(codificador.encode(t));
+    };
+    const struct
+    {
+        QByteArray cuerpo;
+        QByteArray tipo;
+    } casos[] = {
+        {utf16(svg, QStringConverter::Utf16LE, true), "image/svg+xml"},
+        {utf16(svg, QStringConverter::Utf16BE, true), "image/svg+xml"},
+        {utf16(svg, QStringConverter::Utf16LE, false), "image/svg+xml"},
+        {utf16(svg, QStringConverter::Utf16BE, true), "image/svg+xml; charset=ISO-8859-1"},
+        {"\xef\xbb\xbf" + svg.toUtf8(), "image/svg+xml; charset=ISO-8859-1"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        const QString url = _servidor.url().toString() + u"/marca%1.svg"_s.arg(n++);
+        _servidor.responder(200, c.cuerpo, c.tipo);
+        EXPECT_EQ(esperar(textoSvg(url)), std::optional<QString>(svg)) << n;
+    }
 }
 
 TEST_F(DescargaSvg, LaVistaDibujaElSvgConLosValoresDeAhora)

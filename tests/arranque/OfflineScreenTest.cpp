@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -243,6 +245,25 @@ TEST_F(LecturaCaja, EntradasRarasYLoQueCompletaElFichero)
     // Las claves de texto van tras las enteras.
     EXPECT_EQ(lista[4].clave, ClaveCaja(u"texto"_s));
     EXPECT_EQ(lista[4].tipo, Tipo::html);
+}
+
+// Un tamaño negativo o que no cabe en 64 bits no es un tamaño: cuenta como ausente (y lo da el fichero si
+// está); el total de la cabecera no desborda con tamaños enormes.
+TEST_F(LecturaCaja, TamanosQueNoLoSonYTotalSinDesbordar)
+{
+    const QString conFichero = fichero(u"manual.pdf"_s, QByteArray(2000, 'x'));
+    agregar({{"name", "manual.pdf"}, {"path", conFichero.toStdString()}, {"size", -4}});
+    agregar({{"name", "b.pdf"}, {"size", -4}});
+    agregar({{"name", "c.pdf"}, {"size", std::numeric_limits<quint64>::max()}});
+    agregar({{"name", "d.mp4"}, {"size", std::numeric_limits<qint64>::max()}});
+    agregar({{"name", "e.mp4"}, {"size", std::numeric_limits<qint64>::max()}});
+    const auto lista = ArchivosOffline::leer(*_caja);
+    ASSERT_EQ(lista.size(), 5U);
+    EXPECT_EQ(lista[0].tamano, 2000);
+    EXPECT_FALSE(lista[1].tamano.has_value());
+    EXPECT_FALSE(lista[2].tamano.has_value());
+    EXPECT_EQ(ArchivosOffline::tamanoTotal({lista[0], lista[1], lista[2]}), 2000);
+    EXPECT_EQ(ArchivosOffline::tamanoTotal(lista), std::numeric_limits<qint64>::max());
 }
 
 TEST(VisiblesArchivos, FiltroBusquedaYOrdenes)

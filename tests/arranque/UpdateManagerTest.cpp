@@ -4,6 +4,7 @@
 #include "Main/Arranque/UpdateManager.h"
 #include "Esperar.h"
 #include "Main/Arranque/UpdateDialog.h"
+#include "Main/Arranque/VersionCanal.h"
 
 #include "ApoyoArranque.h"
 #include "RelojFalso.h"
@@ -161,7 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVersion{"3", "2.9.9", true}, CasoVersion{"2.4", "2.4.0", false},
                       CasoVersion{"2.4.1", "2.5", false}, CasoVersion{"2.3.7", "2.3.7", false},
                       CasoVersion{"2.4.1-beta", "2.3.7", std::nullopt},
-                      CasoVersion{"2..1", "2.3.7", std::nullopt}),
+                      CasoVersion{"2..1", "2.3.7", std::nullopt},
+                      // Cifras, y solo cifras: sin signo ni blancos, y de cualquier largo.
+                      CasoVersion{"2.4.18446744073709551617", "2.4.18446744073709551616", true},
+                      CasoVersion{"1.99999999999999999999", "2.0", false},
+                      CasoVersion{"007.1", "7.0.9", true}, CasoVersion{"+3", "2", std::nullopt},
+                      CasoVersion{"3", "-1", std::nullopt}, CasoVersion{"3 ", "2", std::nullopt}),
     NombreCaso());
 
 struct CasoNotas
@@ -211,6 +217,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoUrl{"http://127.0.0.1.nip.io/v.exe", false},
                       CasoUrl{"ftp://127.0.0.1/v.exe", false}, CasoUrl{"file:///tmp/v.exe", false}),
     NombreCaso());
+
+// La firma es la dirección del instalador con ".sig" al final de su ruta tal como se escribe: lo codificado
+// sigue codificado ("%2F" no pasa a ser otra carpeta) y la consulta se queda; sin ruta, "/.sig".
+TEST(UrlFirmaTest, LaMismaDireccionConSigAlFinalDeLaRuta)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"https://d.velmora.test/v.exe", "https://d.velmora.test/v.exe.sig"},
+        {"https://d.velmora.test/a%2Fb%25c%20d.exe?x=1", "https://d.velmora.test/a%2Fb%25c%20d.exe.sig?x=1"},
+        {"https://d.velmora.test", "https://d.velmora.test/.sig"},
+        {"http://127.0.0.1:5000/v.exe", "http://127.0.0.1:5000/v.exe.sig"}};
+    for (const auto& [instalador, firma] : casos) {
+        const QUrl url = VersionCanal::urlFirma(QUrl(QString::fromUtf8(instalador)));
+        EXPECT_TRUE(url.isValid()) << instalador;
+        EXPECT_EQ(url.toString(QUrl::FullyEncoded).toStdString(), firma);
+        EXPECT_TRUE(UpdateManager::urlPermitida(url)) << instalador;
+    }
+    EXPECT_FALSE(VersionCanal::urlFirma(QUrl(u"http://127.0.0.1:500-/v.exe"_s)).isValid());
+}
 
 // Una descarga que termina con fallo cuando la prueba cumple `fin`.
 QCoro::Task<Resultado<Nada, QString>> descargaPendiente(Aviso<bool> fin)

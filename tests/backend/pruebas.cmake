@@ -3,6 +3,7 @@ velmora_test(pruebas_backend
   ApoyoBackend.h
   AuthBackendTest.cpp
   ConsultaTablaTest.cpp
+  EntradasServidorTest.cpp
   FuncionesBackendTest.cpp
   LecturaJsonTest.cpp
   RealtimeBackendTest.cpp

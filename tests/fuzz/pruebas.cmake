@@ -5,6 +5,8 @@
 include(ExternalProject)
 find_program(VELMORA_CLANG NAMES clang++-14 clang++ REQUIRED)
 set(VELMORA_FUZZ_OBJETIVOS
+  fuzz_actualizaciones
+  fuzz_archivos_offline
   fuzz_caja
   fuzz_consulta_rest
   fuzz_diagrama
@@ -13,13 +15,17 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_filas_gestor
   fuzz_formula
   fuzz_iconos
+  fuzz_instancia_unica
   fuzz_json_backend
   fuzz_lectura_json
   fuzz_notas_actividad
   fuzz_nube
+  fuzz_peticiones_servidor
   fuzz_plantillas
   fuzz_respuesta_nube
   fuzz_svg
+  fuzz_teselas
+  fuzz_texto_medios
   fuzz_trama_realtime)
 set(_lanzador "")
 if(CCACHE_PROGRAM)

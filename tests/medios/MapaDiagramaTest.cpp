@@ -15,6 +15,7 @@
 #include "Diagrama/Mapa/MapaDiagrama.h"
 #include "Plataforma/Mapa/CapaTeselas.h"
 
+#include <QBuffer>
 #include <QSet>
 #include <QTest>
 
@@ -230,6 +231,26 @@ TEST(MapaTeselasTest, UnaTeselaQueFallaNoSePideEnBucleNiEscribeSuUrl)
     for (const QString& linea : RegistroQt::lineas()) {
         EXPECT_FALSE(linea.contains(u"clave-mala"_s)) << linea.toStdString();
     }
+}
+
+// Una tesela tiene como mucho 1024 de lado (las "@2x" tienen 512): una imagen mayor, por cualquiera de
+// sus lados, no se decodifica; la capa guarda 192 teselas decodificadas.
+TEST(MapaTeselasTest, UnaImagenMayorQueUnaTeselaNoSeDecodifica)
+{
+    const auto png = [](int ancho, int alto) {
+        QImage imagen(ancho, alto, QImage::Format_RGB32);
+        imagen.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        imagen.save(&buffer, "PNG");
+        return bytes;
+    };
+    EXPECT_EQ(CapaTeselas::decodificar(png(512, 512)).size(), QSize(512, 512));
+    EXPECT_EQ(CapaTeselas::decodificar(png(1024, 256)).size(), QSize(1024, 256));
+    EXPECT_TRUE(CapaTeselas::decodificar(png(1025, 16)).isNull());
+    EXPECT_TRUE(CapaTeselas::decodificar(png(16, 20000)).isNull());
+    EXPECT_TRUE(CapaTeselas::decodificar("no es una imagen").isNull());
 }
 
 TEST(MapaGestosTest, EnElEditorYSinInteractivoNoTomaGestosNiMuestraElBoton)

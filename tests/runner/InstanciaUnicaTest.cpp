@@ -92,6 +92,58 @@ TEST(ArgumentosDeArranque, SinLaRutaDelProgramaEnOrdenYLoQueNoEsUtf8Vacio)
               (QStringList{u"ruta con espacios/a b.txt"_s, QString(), u"velmora://instalacion/ñ"_s}));
 }
 
+struct CasoMensaje
+{
+    QByteArray recibido;
+    InstanciaUnica::Mensaje::Estado estado;
+    QString enlace;
+};
+
+class MensajesInstancia : public testing::TestWithParam<CasoMensaje>
+{
+};
+
+// Lo leído es lo mandado, byte a byte: ni blancos recortados, ni bytes que no son UTF-8 cambiados por
+// otros, ni una línea demasiado larga cortada a su principio.
+TEST_P(MensajesInstancia, SeLeeLoQueSeMandoORechaza)
+{
+    const auto m = InstanciaUnica::leerMensaje(GetParam().recibido);
+    EXPECT_EQ(m.estado, GetParam().estado);
+    EXPECT_EQ(m.enlace, GetParam().enlace);
+}
+
+using Estado = InstanciaUnica::Mensaje::Estado;
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, MensajesInstancia,
+    testing::Values(CasoMensaje{"velmora://instalacion/5\n", Estado::enlace, u"velmora://instalacion/5"_s},
+                    CasoMensaje{"velmora://instalacion/\xc3\xb1\n", Estado::enlace,
+                                u"velmora://instalacion/ñ"_s},
+                    CasoMensaje{"velmora://instalacion/5 \n", Estado::enlace, u"velmora://instalacion/5 "_s},
+                    CasoMensaje{"velmora://instalacion/5", Estado::incompleto, {}},
+                    CasoMensaje{" velmora://instalacion/5\n", Estado::rechazado, {}},
+                    CasoMensaje{"velmora://insta\xfflacion/42\n", Estado::rechazado, {}},
+                    CasoMensaje{"\xef\xbb\xbfvelmora://instalacion/5\n", Estado::rechazado, {}},
+                    CasoMensaje{"http://ejemplo.org/\n", Estado::rechazado, {}},
+                    CasoMensaje{"velmora://" + QByteArray(InstanciaUnica::maximoEnlace, 'a') + "\n",
+                                Estado::rechazado,
+                                {}},
+                    CasoMensaje{QByteArray(InstanciaUnica::maximoEnlace + 1, 'a'), Estado::rechazado, {}}));
+
+TEST(EnvioInstancia, LoQueSeMandaSeLeeIgual)
+{
+    for (const QString& enlace : {u"velmora://instalacion/5"_s, u"velmora://instalacion/5 "_s,
+                                  u"velmora://diagrama/a?pantalla=Sala de máquinas"_s}) {
+        const auto linea = InstanciaUnica::mensaje(enlace);
+        ASSERT_TRUE(linea.has_value());
+        const auto m = InstanciaUnica::leerMensaje(*linea);
+        EXPECT_EQ(m.estado, Estado::enlace);
+        EXPECT_EQ(m.enlace, enlace);
+    }
+    EXPECT_FALSE(InstanciaUnica::mensaje(u"velmora://a\nb"_s).has_value());
+    EXPECT_FALSE(
+        InstanciaUnica::mensaje(u"velmora://"_s + QString(InstanciaUnica::maximoEnlace, u'a')).has_value());
+}
+
 TEST_F(Instancia, UnSegundoArranqueConEnlaceLoEntregaALaPrimera)
 {
     EntregaEnlaces entrega;

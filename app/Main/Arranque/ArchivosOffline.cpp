@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,24 @@ std::optional<QDateTime> fechaDe(const Json* d)
     if (d->is_number_integer())
         return QDateTime::fromMSecsSinceEpoch(d->get<qint64>(), Qt::UTC).toLocalTime();
     return std::nullopt;
+}
+
+// Un tamaño en bytes es un entero no negativo de 64 bits; otro número (negativo, o que no cabe) no es un
+// tamaño: como si faltara.
+std::optional<qint64> tamanoDe(const Json* t)
+{
+    if (t == nullptr || !t->is_number_integer())
+        return std::nullopt;
+    if (t->is_number_unsigned()) {
+        const auto v = t->get<quint64>();
+        if (v > quint64(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(v);
+    }
+    const auto v = t->get<qint64>();
+    if (v < 0)
+        return std::nullopt;
+    return v;
 }
 
 } // namespace
@@ -135,7 +154,7 @@ QString Archivo::extension() const
     return nombre.mid(punto + 1).toUpper();
 }
 
-std::optional<Archivo> Archivo::desde(const ClaveCaja& clave, const Json& valor)
+std::optional<Archivo> Archivo::deEntrada(const ClaveCaja& clave, const Json& valor)
 {
     if (!valor.is_object())
         return std::nullopt;
@@ -148,11 +167,19 @@ std::optional<Archivo> Archivo::desde(const ClaveCaja& clave, const Json& valor)
         a.nombre = u"Sin nombre"_s;
     if (const Json* r = campo(valor, "path"); r && r->is_string())
         a.ruta = QString::fromStdString(r->get<std::string>());
-    if (const Json* t = campo(valor, "size"); t && t->is_number_integer())
-        a.tamano = t->get<qint64>();
+    a.tamano = tamanoDe(campo(valor, "size"));
     const Json* d = campo(valor, "downloadedAt");
     a.fecha = fechaDe(d != nullptr ? d : campo(valor, "date"));
+    a.tipo = tipoDe(a.nombre);
+    return a;
+}
 
+std::optional<Archivo> Archivo::desde(const ClaveCaja& clave, const Json& valor)
+{
+    auto leido = deEntrada(clave, valor);
+    if (!leido)
+        return std::nullopt;
+    Archivo& a = *leido;
     if (a.ruta && !a.ruta->isEmpty()) {
         const QFileInfo info(*a.ruta);
         a.presente = info.isFile();
@@ -166,8 +193,7 @@ std::optional<Archivo> Archivo::desde(const ClaveCaja& clave, const Json& valor)
             }
         }
     }
-    a.tipo = tipoDe(a.nombre);
-    return a;
+    return leido;
 }
 
 std::vector<Archivo> leer(const Caja& caja)
@@ -214,6 +240,18 @@ std::vector<Archivo> visibles(const std::vector<Archivo>& todos, Tipo filtro, Or
         break;
     }
     return lista;
+}
+
+qint64 tamanoTotal(const std::vector<Archivo>& archivos)
+{
+    // Sin desbordar: tope en el máximo de 64 bits.
+    qint64 total = 0;
+    for (const Archivo& a : archivos) {
+        const qint64 t = std::max<qint64>(0, a.tamano.value_or(0));
+        total =
+            t > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max() : total + t;
+    }
+    return total;
 }
 
 QString formatearTamano(std::optional<qint64> tamano)

@@ -66,6 +66,8 @@ struct APP_EXPORT Archivo
     // Sin valor si la entrada no es un mapa. Mira el fichero en disco: si está, completa el tamaño y
     // la fecha que falten con los suyos.
     static std::optional<Archivo> desde(const ClaveCaja& clave, const nlohmann::ordered_json& valor);
+    // Lo mismo sin mirar el disco: solo lo que dice la entrada (`presente` queda falso).
+    static std::optional<Archivo> deEntrada(const ClaveCaja& clave, const nlohmann::ordered_json& valor);
 };
 
 // Una copia por entrada legible de la caja, en su orden de claves.
@@ -74,6 +76,9 @@ APP_EXPORT std::vector<Archivo> leer(const Caja& caja);
 // Las que pasan el filtro de tipo y la consulta (ya recortada y en minúsculas), en el orden dado.
 APP_EXPORT std::vector<Archivo> visibles(const std::vector<Archivo>& todos, Tipo filtro, Orden orden,
                                          const QString& consulta);
+
+// La suma de los tamaños conocidos, con tope en el máximo de 64 bits.
+APP_EXPORT qint64 tamanoTotal(const std::vector<Archivo>& archivos);
 
 // "—" sin tamaño o por debajo de 1; si no, B, KB, MB o GB con una cifra decimal por debajo de 10
 // (salvo en bytes) y la coma como separador: "512 B", "1,5 KB", "10 KB".

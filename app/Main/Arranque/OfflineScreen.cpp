@@ -1077,9 +1077,7 @@ QWidget* OfflineScreen::_cabeceraArchivos()
     auto* titulo = new QLabel(u"Archivos descargados"_s, cabecera);
     titulo->setFont(Tokens::fuente(19, 700));
     titulo->setStyleSheet(u"color: "_s + Tokens::css(TonosSinConexion::tituloTarjeta) + u";"_s);
-    qint64 total = 0;
-    for (const Archivo& a : _todos)
-        total += a.tamano.value_or(0);
+    const qint64 total = ArchivosOffline::tamanoTotal(_todos);
     const auto n = static_cast<qsizetype>(_todos.size());
     auto* resumen = new QLabel(QString::number(n) + u" "_s + (n == 1 ? u"archivo"_s : u"archivos"_s) +
                                    u" · "_s + ArchivosOffline::formatearTamano(total),

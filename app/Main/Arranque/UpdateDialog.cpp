@@ -1,5 +1,7 @@
 #include "UpdateDialog.h"
 
+#include "VersionCanal.h"
+
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 
@@ -14,7 +16,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -329,17 +330,7 @@ UpdateDialog::~UpdateDialog() = default;
 
 QStringList UpdateDialog::_parseNotes(const std::optional<QString>& texto)
 {
-    QStringList notas;
-    if (!texto || texto->trimmed().isEmpty())
-        return notas;
-    static const QRegularExpression vineta(u"^[•\\-\\*]\\s*"_s);
-    for (QString linea : texto->split(u'\n')) {
-        linea.remove(vineta);
-        linea = linea.trimmed();
-        if (!linea.isEmpty())
-            notas << linea;
-    }
-    return notas;
+    return VersionCanal::notas(texto);
 }
 
 QString UpdateDialog::textoPorcentaje() const

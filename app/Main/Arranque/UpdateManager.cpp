@@ -2,6 +2,7 @@
 
 #include "UpdateDialog.h"
 #include "VersionApp.h"
+#include "VersionCanal.h"
 
 #include "Main/Shell/Tokens.h"
 
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -36,26 +36,6 @@ using namespace Qt::StringLiterals;
 Q_LOGGING_CATEGORY(lcUpdateManager, "UpdateManager")
 
 namespace UpdateManagerInterno {
-
-std::optional<QList<qint64>> partes(const QString& version)
-{
-    QList<qint64> r;
-    for (const QString& parte : version.split(u'.')) {
-        bool ok = false;
-        const qint64 n = parte.toLongLong(&ok);
-        if (!ok || parte.trimmed() != parte)
-            return std::nullopt;
-        r << n;
-    }
-    return r;
-}
-
-// La firma va junto al instalador: la misma dirección con ".sig" al final de la ruta.
-QUrl urlFirma(QUrl url)
-{
-    url.setPath(url.path() + u".sig"_s);
-    return url;
-}
 
 // Borra lo descargado y anota por qué falló.
 Resultado<Nada, QString> fallar(const QString& carpeta, QString motivo)
@@ -92,35 +72,12 @@ UpdateManager::~UpdateManager() = default;
 
 Resultado<bool, QString> UpdateManager::_isNewerVersion(const QString& remota, const QString& actual)
 {
-    const auto a = UpdateManagerInterno::partes(remota);
-    const auto b = UpdateManagerInterno::partes(actual);
-    if (!a || !b)
-        return QString(u"versión no numérica: "_s + (!a ? remota : actual));
-    for (qsizetype i = 0; i < qMax(a->size(), b->size()); ++i) {
-        const qint64 x = i < a->size() ? a->at(i) : 0;
-        const qint64 y = i < b->size() ? b->at(i) : 0;
-        if (y < x)
-            return true;
-        if (x < y)
-            return false;
-    }
-    return false;
+    return VersionCanal::esPosterior(remota, actual);
 }
 
 bool UpdateManager::urlPermitida(const QUrl& url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString esquema = url.scheme().toLower();
-    if (esquema == u"https")
-        return true;
-    if (esquema != u"http")
-        return false;
-    const QString host = url.host().toLower();
-    if (host == u"localhost")
-        return true;
-    const QHostAddress direccion(host);
-    return !direccion.isNull() && direccion.isLoopback();
+    return VersionCanal::urlPermitida(url);
 }
 
 // Reanuda tras la consulta solo si el gestor y el contexto siguen vivos.
@@ -147,28 +104,27 @@ QCoro::Task<> UpdateManager::checkForUpdate(QWidget* contexto, bool esAdmin)
         co_return;
     }
     const auto& fila = respuesta.valor().datos;
-    const auto version = FilasBackend::textoDe(fila, "version");
-    const auto url = FilasBackend::textoDe(fila, "url");
     // Solo el canal y la versión: la fila lleva la dirección del instalador y las notas.
     Registro::depurar(
         lcUpdateManager,
         u"Fila de app_versiones ("_s + canal + u"): "_s +
-            (fila.is_object() ? QString(u"versión "_s + version.value_or(u"null"_s)) : u"null"_s));
-    if (!version || !url)
+            (fila.is_object()
+                 ? QString(u"versión "_s + FilasBackend::textoDe(fila, "version").value_or(u"null"_s))
+                 : u"null"_s));
+    const auto version = VersionCanal::desdeFila(fila);
+    if (!version)
         co_return;
     const QString actual = VersionApp::version();
-    Registro::depurar(lcUpdateManager, u"Versión actual: "_s + actual + u"  |  Remota: "_s + *version);
-    const auto nueva = _isNewerVersion(*version, actual);
+    Registro::depurar(lcUpdateManager,
+                      u"Versión actual: "_s + actual + u"  |  Remota: "_s + version->version);
+    const auto nueva = _isNewerVersion(version->version, actual);
     if (!nueva.ok()) {
         Registro::depurar(lcUpdateManager, u"Error comprobando actualización: "_s + nueva.error());
         co_return;
     }
     if (!nueva.valor() || !pantalla)
         co_return;
-    _showUpdateDialog(pantalla,
-                      {*version, *url, FilasBackend::textoDe(fila, "release_notes"),
-                       FilasBackend::textoDe(fila, "admin_release_notes")},
-                      esAdmin);
+    _showUpdateDialog(pantalla, *version, esAdmin);
 }
 
 UpdateDialog* UpdateManager::_showUpdateDialog(QWidget* contexto, const Version& version, bool esAdmin)
@@ -215,7 +171,7 @@ QCoro::Task<Resultado<Nada, QString>> UpdateManager::downloadAndUpdate(QString u
         co_return fallar(carpeta, u"cancelada"_s);
     if (!instalador.ok())
         co_return fallar(carpeta, instalador.error());
-    const QUrl direccionFirma = urlFirma(direccion);
+    const QUrl direccionFirma = VersionCanal::urlFirma(direccion);
     auto tareaFirma = descargar(direccionFirma, QString(), Progreso());
     auto firma = co_await std::move(tareaFirma);
     if (!vivo)

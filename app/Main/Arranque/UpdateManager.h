@@ -2,6 +2,8 @@
 
 #include "app_export.h"
 
+#include "VersionCanal.h"
+
 #include "Plataforma/Resultado.h"
 
 #include <QByteArray>
@@ -38,14 +40,7 @@ public:
         std::chrono::milliseconds limiteTransferencia{30000};
     };
 
-    // La fila de un canal, con lo que el diálogo muestra.
-    struct Version
-    {
-        QString version;
-        QString url;
-        std::optional<QString> notas;
-        std::optional<QString> notasAdmin;
-    };
+    using Version = VersionCanal::Version;
 
     explicit UpdateManager(QString canal, QObject* padre = nullptr);
     UpdateManager(QString canal, Opciones opciones, QObject* padre = nullptr);
@@ -57,8 +52,7 @@ public:
     // Nunca falla: los errores van a la salida de depuración. Reanuda solo si sigue vivo.
     QCoro::Task<> checkForUpdate(QWidget* contexto, bool esAdmin);
 
-    // ¿`remota` es posterior a `actual`? Partes enteras separadas por "."; una parte que no es
-    // entera es un error.
+    // ¿`remota` es posterior a `actual`? (VersionCanal::esPosterior)
     static Resultado<bool, QString> _isNewerVersion(const QString& remota, const QString& actual);
     // Los instaladores solo llegan por https, o por http desde la propia máquina.
     static bool urlPermitida(const QUrl& url);

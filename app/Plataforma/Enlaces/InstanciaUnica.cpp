@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocalSocket>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <unistd.h>
@@ -64,35 +65,58 @@ void InstanciaUnica::atender()
         connect(cliente, &QLocalSocket::disconnected, cliente, &QObject::deleteLater);
         QTimer::singleShot(InstanciaUnicaInterno::limiteClienteMs, cliente, [cliente] { cliente->abort(); });
         connect(cliente, &QLocalSocket::readyRead, this, [this, cliente] {
-            if (cliente->bytesAvailable() > maximoEnlace && !cliente->canReadLine()) {
+            const Mensaje m = leerMensaje(cliente->peek(cliente->bytesAvailable()));
+            if (m.estado == Mensaje::Estado::incompleto)
+                return;
+            if (m.estado == Mensaje::Estado::rechazado) {
                 cliente->abort();
                 return;
             }
-            if (!cliente->canReadLine())
-                return;
-            const QByteArray linea = cliente->readLine(maximoEnlace + 1).trimmed();
-            const QString enlace = QString::fromUtf8(linea);
-            if (!enlace.startsWith(QString::fromUtf16(marcaEnlace))) {
-                cliente->abort();
-                return;
-            }
+            cliente->readAll();
             cliente->write(InstanciaUnicaInterno::confirmacion);
             cliente->disconnectFromServer();
-            emit enlaceRecibido(enlace);
+            emit enlaceRecibido(m.enlace);
         });
     }
 }
 
-bool InstanciaUnica::reenviar(const QString& enlace, const QString& ruta, int limiteMs)
+InstanciaUnica::Mensaje InstanciaUnica::leerMensaje(const QByteArray& recibido)
+{
+    // Una línea: el enlace tal cual lo mandó `reenviar` (ni blancos de menos ni bytes cambiados), en
+    // UTF-8 válido, como los argumentos del arranque. Una línea más larga que el máximo no se corta: se
+    // rechaza.
+    const qsizetype fin = recibido.indexOf('\n');
+    if (fin < 0)
+        return {recibido.size() > maximoEnlace ? Mensaje::Estado::rechazado : Mensaje::Estado::incompleto,
+                {}};
+    if (fin > maximoEnlace)
+        return {Mensaje::Estado::rechazado, {}};
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString enlace = utf8(QByteArrayView(recibido).first(fin));
+    if (utf8.hasError() || !enlace.startsWith(QString::fromUtf16(marcaEnlace)))
+        return {Mensaje::Estado::rechazado, {}};
+    return {Mensaje::Estado::enlace, enlace};
+}
+
+std::optional<QByteArray> InstanciaUnica::mensaje(const QString& enlace)
 {
     const QByteArray bytes = enlace.toUtf8();
     if (bytes.size() > maximoEnlace || bytes.contains('\n'))
+        return std::nullopt;
+    return bytes + '\n';
+}
+
+bool InstanciaUnica::reenviar(const QString& enlace, const QString& ruta, int limiteMs)
+{
+    const auto linea = mensaje(enlace);
+    if (!linea)
         return false;
     QLocalSocket socket;
     socket.connectToServer(ruta);
     if (!socket.waitForConnected(limiteMs))
         return false;
-    socket.write(bytes + '\n');
+    socket.write(*linea);
     if (!socket.waitForBytesWritten(limiteMs))
         return false;
     QByteArray respuesta;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // Una instancia por usuario para los arranques con enlace: la que corre escucha en un socket local
 // con el nombre del usuario; un arranque con enlace se lo pasa y acaba. El socket va en la carpeta de
 // ejecución del usuario (XDG_RUNTIME_DIR, solo suya) o, sin ella, en la temporal con acceso solo del
@@ -20,6 +22,24 @@ public:
 
     // Ruta del socket de este usuario.
     static QString rutaSocket();
+
+    // Lo que el lado que escucha saca de lo recibido hasta ahora de un cliente: aún nada, un rechazo
+    // (se corta) o el enlace, exactamente el que mandó `reenviar`: su línea en UTF-8 válido, sin el salto
+    // final, de como mucho `maximoEnlace` bytes.
+    struct Mensaje
+    {
+        enum class Estado
+        {
+            incompleto,
+            rechazado,
+            enlace
+        };
+        Estado estado = Estado::incompleto;
+        QString enlace;
+    };
+    static Mensaje leerMensaje(const QByteArray& recibido);
+    // La línea que manda `reenviar`; nada si el enlace no cabe o lleva un salto de línea.
+    static std::optional<QByteArray> mensaje(const QString& enlace);
 
     explicit InstanciaUnica(QString ruta = rutaSocket(), QObject* padre = nullptr);
 

@@ -3,6 +3,8 @@
 #include "Plataforma/Medios/CacheMedios.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QStringBuilder>
@@ -77,6 +79,24 @@ void CapaTeselas::pedir(const PosicionGeo& centro, double zoom, const QSizeF& ta
     }
 }
 
+QImage CapaTeselas::decodificar(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lector(&buffer);
+    const auto cabe = [](const QSize& s) {
+        return s.width() <= ladoMaximoTesela && s.height() <= ladoMaximoTesela;
+    };
+    // El tamaño que declara la cabecera, si el formato lo da, antes de reservar nada.
+    if (const QSize declarado = lector.size(); declarado.isValid() && !cabe(declarado))
+        return {};
+    QImage imagen = lector.read();
+    if (!cabe(imagen.size()))
+        return {};
+    return imagen;
+}
+
 // Reanuda con los bytes (de la caché de disco o de la red); solo toca la capa si sigue viva y con la
 // misma plantilla.
 QCoro::Task<> CapaTeselas::cargar(Tesela tesela, QString url)
@@ -89,9 +109,9 @@ QCoro::Task<> CapaTeselas::cargar(Tesela tesela, QString url)
         co_return;
     const QString k = clave(tesela);
     _pedidas.remove(k);
-    QImage imagen;
+    QImage imagen = bytes ? decodificar(*bytes) : QImage();
     // Una tesela que no llega o no se decodifica deja ver el fondo hasta su reintento.
-    if (!bytes || !imagen.loadFromData(*bytes)) {
+    if (imagen.isNull()) {
         _fallidas.insert(k, Reloj::actual().monotonoMs());
         co_return;
     }

@@ -39,6 +39,8 @@ public:
     static constexpr std::chrono::milliseconds esperaReintento{30000};
     static constexpr int margenTeselas = 1;
     static constexpr int maxTeselasGuardadas = 192;
+    // Las teselas "@2x" tienen 512 píxeles de lado; el doble de margen.
+    static constexpr int ladoMaximoTesela = 1024;
 
     explicit CapaTeselas(QObject* padre = nullptr);
     ~CapaTeselas() override;
@@ -55,6 +57,11 @@ public:
     // abajo: el zoom de las teselas es el entero más cercano.
     static std::vector<Tesela> teselasVisibles(const PosicionGeo& centro, double zoom, const QSizeF& tamano,
                                                int margen = margenTeselas);
+    // Una tesela tal como llega del servidor: su imagen, o nula si no se decodifica o si algún lado pasa
+    // de `ladoMaximoTesela` (se mira antes de decodificar: la capa guarda hasta `maxTeselasGuardadas`, y
+    // una imagen enorme en cada una agotaría la memoria).
+    static QImage decodificar(const QByteArray& bytes);
+
     int cargadas() const { return int(_teselas.size()); }
     // Pedidas que aún no llegaron.
     int enCurso() const { return int(_pedidas.size()); }

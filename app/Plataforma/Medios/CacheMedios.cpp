@@ -204,8 +204,21 @@ QCoro::Task<DescargaTexto> CacheMedios::obtenerTexto(QString url, qint64 limiteB
         d.error = u"mayor de "_s + QString::number(limiteBytes) + u" bytes"_s;
         co_return d;
     }
-    QByteArray charset = CacheMediosInterno::charsetDe(respuesta->rawHeader("Content-Type"));
+    d.texto = decodificarTexto(cuerpo, respuesta->rawHeader("Content-Type"));
+    co_return d;
+}
+
+QString CacheMedios::decodificarTexto(const QByteArray& cuerpo, const QByteArray& tipoContenido)
+{
+    // Como el XML servido por HTTP: la marca de orden de bytes manda sobre todo; sin ella, el charset de
+    // la respuesta; sin él, lo que dice el propio XML (la forma de su "<" inicial, que distingue UTF-16 y
+    // UTF-32, y luego su declaración de codificación); si nada, UTF-8.
+    if (const auto marca = QStringConverter::encodingForData(cuerpo))
+        return QStringDecoder(*marca).decode(cuerpo);
+    QByteArray charset = CacheMediosInterno::charsetDe(tipoContenido);
     if (charset.isEmpty()) {
+        if (const auto forma = QStringConverter::encodingForData(cuerpo, u'<'))
+            return QStringDecoder(*forma).decode(cuerpo);
         QXmlStreamReader xml(cuerpo);
         xml.readNext();
         charset = xml.documentEncoding().toLatin1();
@@ -213,6 +226,5 @@ QCoro::Task<DescargaTexto> CacheMedios::obtenerTexto(QString url, qint64 limiteB
     QStringDecoder decodificador(charset.isEmpty() ? "UTF-8" : charset.constData());
     if (!decodificador.isValid())
         decodificador = QStringDecoder(QStringDecoder::Utf8);
-    d.texto = decodificador.decode(cuerpo);
-    co_return d;
+    return decodificador.decode(cuerpo);
 }

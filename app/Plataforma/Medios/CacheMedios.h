@@ -66,9 +66,13 @@ public:
     // que su capa guarda decodificadas con su propio límite); vacío si no se pudo.
     QCoro::Task<std::optional<QByteArray>> obtenerBytes(QString url, int limiteTransferenciaMs = limiteMs);
     // El texto de la URL sin guardarlo en memoria (los SVG con partes vinculadas, que guarda su vista):
-    // solo el cuerpo de un 200 de como mucho `limiteBytes`, decodificado con el charset que declara la
-    // respuesta o, si no declara ninguno, con la codificación que declara el propio XML (UTF-8 si nada).
+    // solo el cuerpo de un 200 de como mucho `limiteBytes`, decodificado por su marca de orden de bytes si
+    // la lleva, si no con el charset que declara la respuesta o, si no declara ninguno, con la codificación
+    // del propio XML (UTF-8 si nada).
     QCoro::Task<DescargaTexto> obtenerTexto(QString url, qint64 limiteBytes);
+    // El cuerpo de un texto decodificado como lo hace `obtenerTexto`, con el tipo de contenido
+    // ("Content-Type") que declaró la respuesta.
+    static QString decodificarTexto(const QByteArray& cuerpo, const QByteArray& tipoContenido);
 
 private:
     QCoro::Task<std::optional<QByteArray>> descargar(QString url, int limiteTransferenciaMs);
