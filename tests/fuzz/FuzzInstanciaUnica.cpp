@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
         FUZZ_COMPROBAR(recibido.startsWith(*otraVez));
     }
     // Los mismos bytes llegados a trozos: un prefijo nunca da un enlace distinto del que da el total.
-    for (const qsizetype corte : {n / 3, n / 2, n - 1}) {
-        if (corte <= 0 || corte >= qsizetype(n))
+    const auto total = static_cast<qsizetype>(n);
+    for (const qsizetype corte : {total / 3, total / 2, total - 1}) {
+        if (corte <= 0 || corte >= total)
             continue;
         const auto parcial = InstanciaUnica::leerMensaje(recibido.left(corte));
         if (parcial.estado == Estado::enlace)

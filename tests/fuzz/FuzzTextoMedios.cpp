@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
 
     QXmlStreamReader deBytes(cuerpo);
     const auto esperadas = piezas(deBytes);
-    if (esperadas) {
+    // Con bytes que no son de su codificación (un sustituto UTF-16 suelto) el texto lleva U+FFFD o el
+    // sustituto suelto y el lector de XML sobre los bytes hace otra cosa: ahí solo vale que nada rompa.
+    if (esperadas && texto.isValidUtf16() && !texto.contains(QChar::ReplacementCharacter)) {
         QXmlStreamReader deTexto(texto);
         FUZZ_COMPROBAR(piezas(deTexto) == esperadas);
     }
