@@ -2,19 +2,55 @@
 
 #include "Http.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// Los campos de un JSON que llega de fuera (el cuerpo de una petición, un mensaje de realtime, la
-// cabecera de un JWT aún sin comprobar). `value` de nlohmann lanza si el campo es de otro tipo (o si el
-// JSON no es un objeto), y `get` de un entero convierte un real fuera de rango sin que esté definido:
-// aquí nada lanza y un número que no cabe no se convierte. Un campo que falta, es null o es de otro tipo
-// no tiene valor.
+// La lectura de un JSON que llega de fuera (el cuerpo de una petición, un mensaje de realtime, la
+// cabecera de un JWT aún sin comprobar) y de sus campos. `value` de nlohmann lanza si el campo es de otro
+// tipo (o si el JSON no es un objeto), y `get` de un entero convierte un real fuera de rango sin que esté
+// definido: aquí nada lanza y un número que no cabe no se convierte. Un campo que falta, es null o es de otro
+// tipo no tiene valor.
 namespace CamposJson {
+
+// Niveles de listas y objetos que el servidor lee de fuera: escribir de vuelta un valor (`dump`, que es
+// recursivo) con muchos más agotaría la pila. Los mismos que admite la aplicación.
+constexpr int maximoAnidamiento = 512;
+
+// El JSON de un texto de fuera, o uno descartado si no es JSON o si abre más de `maximoAnidamiento`
+// listas u objetos a la vez (se mide antes de leerlo, sin contar lo que hay dentro de las cadenas).
+inline Json leer(std::string_view texto)
+{
+    int nivel = 0;
+    bool enCadena = false;
+    for (std::size_t i = 0; i < texto.size(); ++i) {
+        const char c = texto[i];
+        if (enCadena) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                enCadena = false;
+        } else if (c == '"') {
+            enCadena = true;
+        } else if (c == '[' || c == '{') {
+            if (++nivel > maximoAnidamiento)
+                return Json(Json::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --nivel;
+        }
+    }
+    return Json::parse(texto, nullptr, false);
+}
+
+inline Json leer(const QByteArray& texto)
+{
+    return leer(std::string_view(texto.constData(), std::size_t(texto.size())));
+}
 
 inline const Json* campo(const Json& j, const char* clave)
 {

@@ -63,7 +63,7 @@ std::optional<Json> Jwt::verificar(const std::string& token, const std::string& 
     auto firma = QByteArray::fromBase64Encoding(partes[2], opciones);
     if (!cabeceraTexto || !cuerpoTexto || !firma)
         return fallar(Fallo::Formato);
-    const Json cabecera = Json::parse(cabeceraTexto.decoded.toStdString(), nullptr, false);
+    const Json cabecera = CamposJson::leer(cabeceraTexto.decoded);
     if (cabecera.is_discarded() || !cabecera.is_object() || CamposJson::texto(cabecera, "alg") != "HS256")
         return fallar(Fallo::Firma);
     if (!iguales(firma.decoded, hmac(QByteArray(partes[0] + '.' + partes[1]), secreto)))

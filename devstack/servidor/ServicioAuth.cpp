@@ -105,7 +105,7 @@ RespuestaHttp ServicioAuth::atender(const PeticionHttp& peticion, const std::str
 {
     Json cuerpo = Json::object();
     if (!peticion.cuerpo.trimmed().isEmpty()) {
-        cuerpo = Json::parse(peticion.cuerpo.toStdString(), nullptr, false);
+        cuerpo = CamposJson::leer(peticion.cuerpo);
         if (cuerpo.is_discarded() || !cuerpo.is_object())
             return error(400, "bad_json", "Could not parse request body as JSON");
     }

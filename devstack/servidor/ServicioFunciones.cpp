@@ -87,7 +87,7 @@ std::optional<RespuestaHttp> ServicioFunciones::atender(const PeticionHttp& peti
             404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
     Json cuerpo = Json::object();
     if (!peticion.cuerpo.trimmed().isEmpty()) {
-        cuerpo = Json::parse(peticion.cuerpo.toStdString(), nullptr, false);
+        cuerpo = CamposJson::leer(peticion.cuerpo);
         if (cuerpo.is_discarded())
             return fallo(400, "Cuerpo JSON no válido");
         if (!cuerpo.is_object())
@@ -314,7 +314,7 @@ RespuestaHttp desdeNube(QNetworkReply* respuesta)
         return fallo(404, "El cloud no conoce el dispositivo, el control o el parámetro");
     if (estado < 200 || estado > 299)
         return fallo(502, "El cloud contestó HTTP " + std::to_string(estado));
-    const Json datos = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    const Json datos = CamposJson::leer(bytes);
     if (datos.is_discarded())
         return fallo(502, "Respuesta del cloud no válida");
     if (datos.is_object() && datos.contains("error") && !datos["error"].is_null())

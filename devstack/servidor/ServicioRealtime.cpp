@@ -236,7 +236,7 @@ void ServicioRealtime::alMensaje(QWebSocket* socket, const QString& texto)
         return;
     Conexion& c = it->second;
     c.ultimoMensaje = QDateTime::currentSecsSinceEpoch();
-    Json m = Json::parse(texto.toStdString(), nullptr, false);
+    Json m = CamposJson::leer(texto.toUtf8());
     if (c.v2) {
         // [join_ref, ref, topic, event, payload]
         if (m.is_discarded() || !m.is_array() || m.size() != 5)
@@ -274,12 +274,12 @@ void ServicioRealtime::alMensajeBinario(QWebSocket* socket, const QByteArray& da
         textos[i] = datos.mid(pos, largos[i]).toStdString();
         pos += largos[i];
     }
-    Json carga = Json::parse(datos.mid(pos).toStdString(), nullptr, false);
+    Json carga = CamposJson::leer(datos.mid(pos));
     if (carga.is_discarded())
         return;
     Json payload = Json::object();
     if (!textos[4].empty()) {
-        const Json meta = Json::parse(textos[4], nullptr, false);
+        const Json meta = CamposJson::leer(textos[4]);
         if (meta.is_object())
             payload = meta;
     }

@@ -1,5 +1,6 @@
 #include "ServicioRest.h"
 
+#include "CamposJson.h"
 #include "ConsultaRest.h"
 #include "ErrorRest.h"
 
@@ -327,7 +328,7 @@ RespuestaHttp ServicioRest::escribir(const PeticionHttp& peticion, const Identid
 
     Json cuerpo;
     if (peticion.metodo != "DELETE") {
-        cuerpo = Json::parse(peticion.cuerpo.toStdString(), nullptr, false);
+        cuerpo = CamposJson::leer(peticion.cuerpo);
         if (cuerpo.is_discarded() || !(cuerpo.is_object() || cuerpo.is_array()))
             return errorCuerpo("Empty or invalid json").respuesta();
     }
@@ -528,7 +529,7 @@ RespuestaHttp ServicioRest::llamar(const PeticionHttp& peticion, const Identidad
             if (!reservadas.count(clave) && (nombresArgumentos.count(clave) || !conFilas))
                 argumentos[clave] = valor;
     } else if (!peticion.cuerpo.trimmed().isEmpty()) {
-        argumentos = Json::parse(peticion.cuerpo.toStdString(), nullptr, false);
+        argumentos = CamposJson::leer(peticion.cuerpo);
         if (argumentos.is_discarded() || !argumentos.is_object())
             return errorCuerpo("Empty or invalid json").respuesta();
     }

@@ -458,7 +458,7 @@ RespuestaHttp ServicioStorage::firmar(const PeticionHttp& p, const Identidad& id
     using namespace ServicioStorageInterno;
     if (!nombreValido(nombre))
         return claveNoValida(nombre);
-    const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
+    const Json cuerpo = CamposJson::leer(p.cuerpo);
     const auto expira = CamposJson::entero(cuerpo, "expiresIn");
     if (!expira)
         return error("400", "InvalidRequest", "expiresIn is required");
@@ -476,7 +476,7 @@ RespuestaHttp ServicioStorage::firmar(const PeticionHttp& p, const Identidad& id
 RespuestaHttp ServicioStorage::firmarVarios(const PeticionHttp& p, const Identidad& id, const std::string& c)
 {
     using namespace ServicioStorageInterno;
-    const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
+    const Json cuerpo = CamposJson::leer(p.cuerpo);
     const auto expira = CamposJson::entero(cuerpo, "expiresIn");
     if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("paths") ||
         !cuerpo["paths"].is_array() || !expira)
@@ -528,7 +528,7 @@ RespuestaHttp ServicioStorage::usarFirma(const PeticionHttp& p, const std::strin
 RespuestaHttp ServicioStorage::listar(const PeticionHttp& p, const Identidad& id, const std::string& c)
 {
     using namespace ServicioStorageInterno;
-    const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
+    const Json cuerpo = CamposJson::leer(p.cuerpo);
     if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("prefix") ||
         !cuerpo["prefix"].is_string())
         return error("400", "InvalidRequest", "prefix is required");
@@ -605,7 +605,7 @@ RespuestaHttp ServicioStorage::listar(const PeticionHttp& p, const Identidad& id
 RespuestaHttp ServicioStorage::borrar(const PeticionHttp& p, const Identidad& id, const std::string& c)
 {
     using namespace ServicioStorageInterno;
-    const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
+    const Json cuerpo = CamposJson::leer(p.cuerpo);
     if (cuerpo.is_discarded() || !cuerpo.is_object() || !cuerpo.contains("prefixes") ||
         !cuerpo["prefixes"].is_array())
         return error("400", "InvalidRequest", "prefixes is required");
@@ -643,7 +643,7 @@ RespuestaHttp ServicioStorage::borrar(const PeticionHttp& p, const Identidad& id
 RespuestaHttp ServicioStorage::moverOCopiar(const PeticionHttp& p, const Identidad& id, bool copiar)
 {
     using namespace ServicioStorageInterno;
-    const Json cuerpo = Json::parse(p.cuerpo.toStdString(), nullptr, false);
+    const Json cuerpo = CamposJson::leer(p.cuerpo);
     if (cuerpo.is_discarded() || !cuerpo.is_object())
         return error("400", "InvalidRequest", "Invalid body");
     const std::string c = CamposJson::texto(cuerpo, "bucketId").value_or("");

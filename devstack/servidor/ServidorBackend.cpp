@@ -234,7 +234,7 @@ std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& petici
     if (_ctx.ajustes.modoPruebas) {
         if (ruta.rfind("/rest/v1/rpc/", 0) == 0) {
             const Json parametros =
-                Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo, nullptr, false);
+                CamposJson::leer(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo);
             _llamadasRpc.push_back(
                 Json{{"funcion", ruta.substr(13)},
                      {"parametros", parametros.is_discarded() ? Json(nullptr) : parametros}});
@@ -264,8 +264,7 @@ std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& petici
 
 RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const std::string& recurso)
 {
-    const Json cuerpo =
-        Json::parse(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo, nullptr, false);
+    const Json cuerpo = CamposJson::leer(peticion.cuerpo.isEmpty() ? QByteArray("{}") : peticion.cuerpo);
     if (cuerpo.is_discarded() || !cuerpo.is_object())
         return RespuestaHttp::json(400, Json{{"error", "cuerpo no válido"}});
     if (recurso == "salud")

@@ -1,7 +1,7 @@
 // El servidor del backend ante lo que le llega de fuera sin ser lo que espera: campos de un cuerpo de otro
-// tipo o null, números que no caben, textos que no son UTF-8, un JWT con una cabecera rara, mensajes de
-// tiempo real con la carga que no es un objeto. Contesta con un error del servicio (o lo ignora) y sigue
-// contestando: la lectura no lanza ni convierte un número fuera de rango.
+// tipo o null, números que no caben, textos que no son UTF-8, un JWT con una cabecera rara, un cuerpo
+// anidado 200.000 niveles, mensajes de tiempo real con la carga que no es un objeto. Contesta con un error
+// del servicio (o lo ignora) y sigue contestando: la lectura no lanza ni convierte un número fuera de rango.
 
 #include "ApoyoBackend.h"
 #include "NombreCaso.h"
@@ -135,7 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {{"Accept", "application/vnd.pgrst\xff"
                                 "object+json"}},
-                    406}),
+                    406},
+        // Escribirlo de vuelta (recursivo) agotaba la pila: más de 512 niveles no se leen.
+        CasoEntrada{"cuerpo_muy_anidado",
+                    "PATCH",
+                    "/rest/v1/carousel_imagenes?id=eq.1",
+                    "{\"url\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}",
+                    {},
+                    400}),
     NombreCaso());
 
 // Un mensaje de tiempo real con la carga que no es un objeto: la unión contesta (un error o bien) y la
