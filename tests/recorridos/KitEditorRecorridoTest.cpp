@@ -4,6 +4,7 @@
 // peligrosa. Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el teclado de verdad y
 // la comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
 
+#include "Fotogramas.h"
 #include "RelojFalso.h"
 
 #include "Main/Shell/DesplegableEditor.h"
@@ -18,14 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -188,7 +186,6 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
             << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
         ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
-        QDir().mkpath(carpeta());
         // Como al arrancar la aplicación: sus fuentes (los iconos incluidos) y su estilo.
         static const bool preparada = [] {
             Fuentes::registrar();
@@ -274,55 +271,14 @@ protected:
         return nullptr;
     }
 
-    // Lo que enseña la ventana (su memoria de pantalla) contra un pintado nuevo de sus widgets; falla si
-    // difieren más allá de unos pocos píxeles (y deja las imágenes en <build>/recorridos/).
+    // Lo que enseña la ventana (o `w`) contra un pintado nuevo de sus widgets.
     void comprobarFotograma(const QString& nombre, QWidget* w = nullptr)
     {
-        if (!w)
-            w = _ventana.get();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        const QRect area(QPoint(), w->size() * w->devicePixelRatioF());
-        QBackingStore* memoria = w->backingStore();
-        ASSERT_TRUE(memoria && memoria->paintDevice()->devType() == QInternal::Image);
-        const QImage mostrado =
-            static_cast<QImage*>(memoria->paintDevice())->copy(area).convertToFormat(QImage::Format_RGB32);
-        const QImage nuevo = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(mostrado.size(), nuevo.size());
-        qint64 distintos = 0;
-        for (int y = 0; y < mostrado.height(); ++y)
-            for (int x = 0; x < mostrado.width(); ++x) {
-                const QRgb a = mostrado.pixel(x, y), b = nuevo.pixel(x, y);
-                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))}) > 40)
-                    ++distintos;
-            }
-        const qint64 tolerados = std::max<qint64>(64, qint64(mostrado.width()) * mostrado.height() / 4000);
-        if (distintos > tolerados) {
-            mostrado.save(prefijo() + nombre + u"_mostrado.png"_s);
-            nuevo.save(prefijo() + nombre + u"_nuevo.png"_s);
-        }
-        EXPECT_LE(distintos, tolerados) << "«" << nombre.toStdString() << "»: lo que se enseña difiere de un "
-                                        << "pintado nuevo del mismo estado";
+        Fotogramas::comprobarVentana(w ? w : _ventana.get(), nombre);
     }
 
-    // La pantalla entera de Xvfb (con los menús, que son ventanas propias) en <build>/recorridos/.
-    void captura(const QString& nombre)
-    {
-        QScreen* pantalla = QGuiApplication::primaryScreen();
-        const QImage imagen = pantalla->grabWindow(0).toImage();
-        const QRect zona = _ventana ? _ventana->geometry() : imagen.rect();
-        imagen.copy(zona.intersected(imagen.rect())).save(prefijo() + nombre + u".png"_s);
-    }
-
-    static QString carpeta() { return QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos"_s; }
-    static QString prefijo()
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        QString n = QString::fromUtf8(info->test_suite_name()) + u"."_s + QString::fromUtf8(info->name());
-        n.replace(u'/', u'_');
-        return carpeta() + u"/"_s + n + u"_"_s;
-    }
+    // La pantalla entera de Xvfb (con los menús, que son ventanas propias), recortada a la ventana.
+    void captura(const QString& nombre) { Fotogramas::capturaVentana(_ventana.get(), nombre); }
 
     PanelEditor* panel = nullptr;
 

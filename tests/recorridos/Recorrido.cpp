@@ -2,6 +2,7 @@
 
 #include "AppWindow.h"
 #include "BaseDatosPrueba.h"
+#include "Fotogramas.h"
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Main/Arranque/Entorno.h"
@@ -543,45 +544,6 @@ QImage Prueba::pintadoNuevo()
     return ventana()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-namespace {
-
-struct Diferencia
-{
-    qint64 distintos = 0;
-    QRect zona;
-    QImage imagen;
-};
-
-// Distintos: algún canal se aparta más de 40 de 255.
-Diferencia comparar(const QImage& a, const QImage& b)
-{
-    constexpr int umbralCanal = 40;
-    Diferencia d;
-    d.imagen = a.copy();
-    {
-        QPainter p(&d.imagen);
-        p.fillRect(d.imagen.rect(), QColor(255, 255, 255, 190));
-    }
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-        const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        auto* ld = reinterpret_cast<QRgb*>(d.imagen.scanLine(y));
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const int c =
-                std::max({std::abs(qRed(la[x]) - qRed(lb[x])), std::abs(qGreen(la[x]) - qGreen(lb[x])),
-                          std::abs(qBlue(la[x]) - qBlue(lb[x]))});
-            if (c > umbralCanal) {
-                ++d.distintos;
-                d.zona |= QRect(x, y, 1, 1);
-                ld[x] = qRgb(255, 0, 0);
-            }
-        }
-    }
-    return d;
-}
-
-} // namespace
-
 void Prueba::comprobarFotograma(const QString& nombre)
 {
     // Lo que cambia mientras se mira (un valor que llega, una entrada que acaba) no es un fallo: se
@@ -602,9 +564,9 @@ void Prueba::comprobarFotograma(const QString& nombre)
         {
             QString parte;
             QImage mostrado, nuevo;
-            Diferencia diferencia;
+            Fotogramas::Diferencia diferencia;
         };
-        QList<Caso> casos{{u"ventana"_s, a, b, comparar(a, b)}};
+        QList<Caso> casos{{u"ventana"_s, a, b, Fotogramas::comparar(a, b)}};
         // 2. Cada lienzo de diagrama: la imagen que guarda (lo que copia al pintarse) contra su escena
         // pintada entera de nuevo en el mismo instante.
         for (QWidget* l : lienzos) {
@@ -622,13 +584,12 @@ void Prueba::comprobarFotograma(const QString& nombre)
             }
             guardado = guardado.convertToFormat(QImage::Format_RGB32);
             fresco = fresco.convertToFormat(QImage::Format_RGB32);
-            casos.append({u"lienzo"_s, guardado, fresco, comparar(guardado, fresco)});
+            casos.append({u"lienzo"_s, guardado, fresco, Fotogramas::comparar(guardado, fresco)});
         }
         // Se toleran unos pocos (el cursor de texto, el borde suavizado de algo a medio moverse).
         QStringList fallos;
         for (const Caso& c : casos) {
-            const qint64 tolerados =
-                std::max<qint64>(64, static_cast<qint64>(c.mostrado.width()) * c.mostrado.height() / 4000);
+            const qint64 tolerados = Fotogramas::tolerados(c.mostrado.size());
             std::cerr << "[recorrido] fotograma «" << nombre.toStdString() << "» (" << c.parte.toStdString()
                       << ", intento " << intento << "): " << c.diferencia.distintos
                       << " píxeles distintos, a " << _reloj->monotonoMs().count() << " ms de reloj y "

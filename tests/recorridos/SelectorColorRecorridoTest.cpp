@@ -6,6 +6,7 @@
 // las animaciones puestas, el ratón y el teclado de verdad y la comprobación de que lo que enseña la
 // ventana es lo que pinta de nuevo el mismo estado.
 
+#include "Fotogramas.h"
 #include "RelojFalso.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
@@ -21,14 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -123,7 +121,6 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
             << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
         ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
-        QDir().mkpath(carpeta());
         static const bool preparada = [] {
             Fuentes::registrar();
             EstiloShell::instalar();
@@ -234,50 +231,10 @@ protected:
     }
 
     // Lo que enseña la ventana (su memoria de pantalla) contra un pintado nuevo de sus widgets.
-    void comprobarFotograma(const QString& nombre)
-    {
-        QWidget* w = _ventana.get();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        const QRect area(QPoint(), w->size() * w->devicePixelRatioF());
-        QBackingStore* memoria = w->backingStore();
-        ASSERT_TRUE(memoria && memoria->paintDevice()->devType() == QInternal::Image);
-        const QImage mostrado =
-            static_cast<QImage*>(memoria->paintDevice())->copy(area).convertToFormat(QImage::Format_RGB32);
-        const QImage nuevo = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(mostrado.size(), nuevo.size());
-        qint64 distintos = 0;
-        for (int y = 0; y < mostrado.height(); ++y)
-            for (int x = 0; x < mostrado.width(); ++x) {
-                const QRgb a = mostrado.pixel(x, y), b = nuevo.pixel(x, y);
-                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))}) > 40)
-                    ++distintos;
-            }
-        const qint64 tolerados = std::max<qint64>(64, qint64(mostrado.width()) * mostrado.height() / 4000);
-        if (distintos > tolerados) {
-            mostrado.save(prefijo() + nombre + u"_mostrado.png"_s);
-            nuevo.save(prefijo() + nombre + u"_nuevo.png"_s);
-        }
-        EXPECT_LE(distintos, tolerados) << "«" << nombre.toStdString() << "»: lo que se enseña difiere de un "
-                                        << "pintado nuevo del mismo estado";
-    }
+    void comprobarFotograma(const QString& nombre) { Fotogramas::comprobarVentana(_ventana.get(), nombre); }
 
     // La ventana tal como la recibe Xvfb, en <build>/recorridos/.
-    void captura(const QString& nombre)
-    {
-        const QImage imagen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        const QRect zonaVentana = _ventana ? _ventana->geometry() : imagen.rect();
-        imagen.copy(zonaVentana.intersected(imagen.rect())).save(prefijo() + nombre + u".png"_s);
-    }
-
-    static QString carpeta() { return QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos"_s; }
-    static QString prefijo()
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        return carpeta() + u"/"_s + QString::fromUtf8(info->test_suite_name()) + u"."_s +
-               QString::fromUtf8(info->name()) + u"_"_s;
-    }
+    void captura(const QString& nombre) { Fotogramas::capturaVentana(_ventana.get(), nombre); }
 
     ZonaCuentagotas* zona = nullptr;
     PantallaEditorPrueba* pantalla = nullptr;

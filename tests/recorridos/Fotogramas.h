@@ -1,0 +1,41 @@
+#pragma once
+
+// Lo que enseña una ventana contra un pintado nuevo del mismo estado: la comparación de dos imágenes que
+// usan todos los recorridos, y la comprobación entera para los que abren una ventana de prueba propia (sin
+// la aplicación).
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace Fotogramas {
+
+struct Diferencia
+{
+    qint64 distintos = 0;
+    QRect zona;
+    // `a` velada, con lo distinto en rojo.
+    QImage imagen;
+};
+
+// Distintos: algún canal se aparta más de 40 de 255.
+Diferencia comparar(const QImage& a, const QImage& b);
+
+// Los píxeles distintos que se toleran en una imagen de ese tamaño (el cursor de texto, el borde suavizado
+// de algo a medio moverse).
+qint64 tolerados(QSize tamano);
+
+// <build>/recorridos/<suite>.<prueba>_ (la «/» de una prueba con parámetros, cambiada por «_»).
+QString prefijo();
+
+// Lo que enseña `ventana` (su memoria de pantalla) contra un pintado nuevo de sus widgets: falla la prueba si
+// difieren más de lo tolerado y deja entonces las dos imágenes en <build>/recorridos/.
+void comprobarVentana(QWidget* ventana, const QString& nombre);
+
+// La pantalla de Xvfb (con los menús, que son ventanas propias) recortada a `ventana`, o entera sin ella, en
+// <build>/recorridos/<prueba>_<nombre>.png.
+void capturaVentana(const QWidget* ventana, const QString& nombre);
+
+} // namespace Fotogramas
