@@ -2,7 +2,8 @@
 // lleva la URL del fichero como un solo argumento, por extraña que sea la ruta; sin gestor en la sesión,
 // se abre la carpeta con su programa. Con varias guardadas se abre la carpeta de destino. Corren en una
 // sesión de D-Bus propia (`dbus-run-session`, ver pruebas.cmake): en la del escritorio podría responder
-// el gestor de verdad.
+// el gestor de verdad, y las pruebas que corren a la vez en la misma sesión se verían el gestor de mentira
+// unas a otras; fuera de ella (VELMORA_BUS_PROPIO sin poner) esas dos se saltan.
 
 #include "Esperar.h"
 #include "RelojFalso.h"
@@ -55,6 +56,11 @@ public slots:
     void abrir(const QUrl& url) { abiertas.append(url); }
 };
 
+bool busPropio()
+{
+    return qEnvironmentVariableIntValue("VELMORA_BUS_PROPIO") == 1;
+}
+
 // Hay quien contesta por el gestor en este bus (registrado o que arrancaría al llamarlo).
 bool hayGestor()
 {
@@ -93,6 +99,8 @@ using MostrarEnCarpetaTestInterno::MostrarEnCarpeta;
 TEST_F(MostrarEnCarpeta, ElGestorRecibeLaUrlDelFicheroComoUnArgumento)
 {
     using namespace MostrarEnCarpetaTestInterno;
+    if (!busPropio())
+        GTEST_SKIP() << "solo en una sesión de D-Bus propia";
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "sin sesión de D-Bus";
     if (hayGestor())
@@ -125,6 +133,8 @@ TEST_F(MostrarEnCarpeta, ElGestorRecibeLaUrlDelFicheroComoUnArgumento)
 TEST_F(MostrarEnCarpeta, SinGestorSeAbreLaCarpeta)
 {
     using namespace MostrarEnCarpetaTestInterno;
+    if (!busPropio())
+        GTEST_SKIP() << "solo en una sesión de D-Bus propia";
     if (hayGestor())
         GTEST_SKIP() << "hay un gestor de archivos en esta sesión";
     std::optional<bool> respondio;

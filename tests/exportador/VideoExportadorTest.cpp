@@ -346,6 +346,27 @@ TEST_F(VideoExportador, LaActualHastaQuePareSinBloquearElVisor)
     EXPECT_NEAR(leido.segundos, 2.0, 0.1);
 }
 
+TEST_F(VideoExportador, SiElExportadorSeVaElVideoSeAcabaIgual)
+{
+    auto* propio = new ExportadorDiagrama();
+    visor->fijarExportador(propio);
+    bool hecho = false;
+    ApoyoExportador::correr(propio, pagina, OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s2"_s}, 5, false),
+                            &hecho);
+    contestar(u"destinoExportar"_s, carpeta.filePath(u"huerfano.mp4"_s));
+    ASSERT_TRUE(hastaQueGrabe([&] { return propio->aviso() && propio->aviso()->transcurrido() >= 1s; }));
+    QPointer<AvisoExportar> aviso = propio->aviso();
+    delete propio;
+    // El aviso sigue hasta que el fichero se acaba; luego se va.
+    ASSERT_TRUE(aviso);
+    ASSERT_TRUE(hastaQueGrabe([&] { return llamadas.contains(u"terminar"_s) && !aviso; }));
+    EXPECT_FALSE(llamadas.contains(u"cancelar"_s));
+    const VideoExportadorTestInterno::Leido leido =
+        VideoExportadorTestInterno::leer(carpeta.filePath(u"huerfano.mp4"_s), {});
+    EXPECT_NEAR(leido.segundos, 1.0, 0.1);
+    EXPECT_FALSE(visor->lienzo()->capturando());
+}
+
 class VideoSinGrabador : public VideoExportador
 {
 protected:

@@ -15,8 +15,8 @@ target_link_libraries(pruebas_exportador PRIVATE Qt6::DBus runner_nucleo PkgConf
 # de mentira de la prueba y, sin él, la carpeta abierta.
 add_test(NAME "MostrarEnCarpeta[sesion_propia]"
          COMMAND dbus-run-session -- "$<TARGET_FILE:pruebas_exportador>" "--gtest_filter=MostrarEnCarpeta.*")
-set_tests_properties("MostrarEnCarpeta[sesion_propia]" PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                     LABELS widgets)
+set_tests_properties("MostrarEnCarpeta[sesion_propia]" PROPERTIES
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_BUS_PROPIO=1" LABELS widgets)
 # Herramienta, no prueba: capturas bajo X del diálogo con seis pantallas y de la píldora de un vídeo.
 add_executable(velmora_capturas_exportar ${CMAKE_CURRENT_LIST_DIR}/CapturasExportar.cpp)
 target_link_libraries(velmora_capturas_exportar PRIVATE app runner_nucleo)

@@ -273,7 +273,7 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_exportarImagenes(QPoint
     const auto acabar = [&] {
         if (capturaPropia && lienzo)
             lienzo->acabarCaptura();
-        if (visor())
+        if (vivo && visor())
             visor()->volverA(historial);
     };
     QStringList rutas;
@@ -283,13 +283,17 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_exportarImagenes(QPoint
         const PantallaDiagrama& pantalla = pantallas[i];
         aviso->_paso(static_cast<int>(i), pantalla.nombre());
         co_await visor()->irA(pantalla.id(), false);
-        if (!vivo)
+        if (!vivo) {
+            acabar();
             co_return std::nullopt;
+        }
         if (!aviso || aviso->pararTodo() || !visor())
             break;
         const auto bytes = co_await _capturar(opciones, pantalla);
-        if (!vivo)
+        if (!vivo) {
+            acabar();
             co_return std::nullopt;
+        }
         if (!bytes)
             break;
         _destello();
@@ -297,8 +301,10 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_exportarImagenes(QPoint
             carpeta ? NombresExportar::enCarpeta(*carpeta, nombres[i], extension) : nombres.first();
         auto escritura = QtConcurrent::run(escribir, ruta, *bytes);
         const std::optional<QString> fallo = co_await escritura;
-        if (!vivo)
+        if (!vivo) {
+            acabar();
             co_return std::nullopt;
+        }
         if (fallo) {
             if (aviso)
                 aviso->_fallo();

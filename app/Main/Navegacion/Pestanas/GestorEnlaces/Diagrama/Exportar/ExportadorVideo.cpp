@@ -69,8 +69,10 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_grabarVideos(QPointer<Q
     if (unFichero) {
         if (!enPantalla) {
             co_await visor()->irA(pantallas.first().id(), false);
-            if (!vivo)
+            if (!vivo) {
+                acabar();
                 co_return std::nullopt;
+            }
         }
         if (aviso)
             aviso->_paso(0, pantallas.first().nombre());
@@ -89,8 +91,10 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_grabarVideos(QPointer<Q
         }
         auto grabacion = _grabar(aviso, lienzo, tope, *ruta, opciones.escala(), std::move(alTramo), tramo);
         fallo = co_await std::move(grabacion);
-        if (!vivo)
+        if (!vivo) {
+            acabar();
             co_return std::nullopt;
+        }
         if (!fallo)
             rutas.append(*ruta);
     } else {
@@ -101,8 +105,10 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_grabarVideos(QPointer<Q
             aviso->fijarPreparando(true);
             aviso->_tic();
             co_await visor()->irA(pantallas[i].id(), false);
-            if (!vivo)
+            if (!vivo) {
+                acabar();
                 co_return std::nullopt;
+            }
             if (aviso) {
                 aviso->fijarPreparando(false);
                 aviso->_tic();
@@ -112,8 +118,10 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_grabarVideos(QPointer<Q
             const QString destino = NombresExportar::enCarpeta(*carpeta, nombres[i], u"mp4"_s);
             auto grabacion = _grabar(aviso, lienzo, tramo, destino, opciones.escala());
             fallo = co_await std::move(grabacion);
-            if (!vivo)
+            if (!vivo) {
+                acabar();
                 co_return std::nullopt;
+            }
             if (fallo)
                 break;
             rutas.append(destino);
