@@ -166,15 +166,18 @@ TEST(MedioDiagrama, LoQueNoSePuedeCargarMuestraElMarcador)
     EXPECT_GT(visto.red(), 220);
 }
 
+// El SVG empieza a descargarse al crearse, y la descarga puede seguir cuando la prueba acaba: por http a una
+// IP, porque https cargaba la primera vez el motor de TLS de Qt en su hilo de red con la aplicación ya
+// cerrándose, y Qt avisaba de una conexión a un objeto nulo.
 TEST(MedioDiagrama, UnaUrlConConsultaTrasPuntoSvgEsUnSvgYUnaExtensionEnMayusculasUnVideo)
 {
     Valores v;
     const ContextoDiagrama c = v.contexto();
-    EXPECT_EQ(MedioDiagrama(QRectF(0, 0, 10, 10), u"https://x.test/a.svg?v=2"_s, AjusteImagen::cubrir,
+    EXPECT_EQ(MedioDiagrama(QRectF(0, 0, 10, 10), u"http://127.0.0.1:1/a.svg?v=2"_s, AjusteImagen::cubrir,
                             CalidadFiltro::baja, nullptr, 1, c)
                   .tipo(),
               TipoMedio::svg);
-    EXPECT_EQ(MedioDiagrama(QRectF(0, 0, 10, 10), u"https://x.test/A.MP4"_s, AjusteImagen::cubrir,
+    EXPECT_EQ(MedioDiagrama(QRectF(0, 0, 10, 10), u"http://127.0.0.1:1/A.MP4"_s, AjusteImagen::cubrir,
                             CalidadFiltro::baja, nullptr, 1, c)
                   .tipo(),
               TipoMedio::video);
