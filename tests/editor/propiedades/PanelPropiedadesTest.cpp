@@ -410,6 +410,23 @@ TEST_F(Panel, UnCampoConElFocoConservaTextoYCursorTrasElAvisoDeSuPropiaEdicion)
     EXPECT_EQ(nombre->texto(), u"Otra"_s);
 }
 
+TEST_F(Panel, LoEscritoSinConfirmarSeConfirmaAlCambiarDeElemento)
+{
+    abrir();
+    c.seleccionar(u"A"_s);
+    auto* x = fila<ParCamposNumero>(u"marco_posicion"_s)->izquierdo();
+    x->linea()->setFocus();
+    x->linea()->selectAll();
+    QTest::keyClicks(x->linea(), u"77"_s);
+    // La lista de A se va y el campo pierde el foco: su edición llega al controlador mientras el panel
+    // cambia de lista, y el panel acaba mostrando B con el documento ya cambiado.
+    c.seleccionar(u"B"_s);
+    EXPECT_EQ(elemento(u"A"_s)->marco().x(), 77);
+    EXPECT_EQ(panel->clave(), u"B"_s);
+    EXPECT_EQ(fila<ParCamposNumero>(u"marco_posicion"_s)->izquierdo()->linea()->text(), u"200"_s);
+    QTest::qWait(PanelPropiedades::duracionFundidoMs + 80);
+}
+
 // ─── Los bloques del panel ─────────────────────────────────────────────────────────────────────
 
 TEST_F(Panel, PlegarLaCajaSeRecuerdaParaOtroElementoYOtroPanel)
@@ -438,4 +455,42 @@ TEST_F(Panel, LosBotonesDeLaCabeceraDelElementoNoPliegan)
     EXPECT_EQ(c.pantalla().elementos().size(), muestra().pantallas().first().elementos().size() + 1);
     EXPECT_TRUE(panel->lista()->seccion(u"TEXTO"_s)->desplegada());
     EXPECT_TRUE(EstadoSecciones::instancia().cerradas().isEmpty());
+}
+
+// ─── A la vista ────────────────────────────────────────────────────────────────────────────────
+
+// El panel solo en su ventana para la pantalla, un texto y un elemento bloqueado con su caja plegada: al
+// acabar cada fundido lo que se ve es lo mismo que un pintado nuevo. Con VELMORA_CAPTURAS_PANEL (una
+// carpeta) guarda las capturas para mirarlas (bajo Xvfb, con QT_QPA_PLATFORM=xcb).
+TEST_F(Panel, ALaVistaLoQueSeVeEsUnPintadoNuevo)
+{
+    abrir();
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_PANEL");
+    struct Paso
+    {
+        const char* nombre;
+        std::function<void()> hacer;
+    };
+    const Paso pasos[] = {
+        {"pantalla", [] {}},
+        {"texto", [&] { c.seleccionar(u"A"_s); }},
+        {"bloqueado_caja_plegada",
+         [&] {
+             c.seleccionar(u"L"_s);
+             QTest::mouseClick(panel->lista()->seccion(u"CAJA"_s)->cabecera(), Qt::LeftButton);
+         }},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        p.hacer();
+        QTest::qWait(PanelPropiedades::duracionFundidoMs + 300);
+        const QImage vista = panel->grab().toImage();
+        panel->update();
+        QTest::qWait(20);
+        EXPECT_EQ(vista, panel->grab().toImage());
+        if (!carpeta.isEmpty())
+            vista.save(carpeta + u"/panel_"_s + QString::fromUtf8(p.nombre) + u".png"_s);
+    }
+    EXPECT_FALSE(panel->lista()->seccion(u"CAJA"_s)->desplegada());
+    EXPECT_EQ(panel->lista()->seccion(u"CAJA"_s)->altoCuerpo(), 0);
 }

@@ -148,6 +148,22 @@ QString PanelPropiedades::clavePara() const
 
 void PanelPropiedades::reconstruir()
 {
+    // Una fila que pierde el foco al quitarse confirma su edición, y el aviso de esa edición llega aquí
+    // mientras se cambian las filas: se atiende al acabar, con el documento ya nuevo.
+    if (_reconstruyendo) {
+        _repetir = true;
+        return;
+    }
+    _reconstruyendo = true;
+    do {
+        _repetir = false;
+        reconstruirUnaVez();
+    } while (_repetir);
+    _reconstruyendo = false;
+}
+
+void PanelPropiedades::reconstruirUnaVez()
+{
     ++_reconstrucciones;
     EstadoSecciones::instancia().cargar();
     QList<FilaPropiedades> filas;

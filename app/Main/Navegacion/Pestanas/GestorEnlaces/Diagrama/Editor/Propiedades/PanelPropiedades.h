@@ -76,6 +76,7 @@ protected:
 
 private:
     QString clavePara() const;
+    void reconstruirUnaVez();
     void cambiarLista(const QList<Propiedades::FilaPropiedades>& filas);
     void pasoFundido();
 
@@ -87,6 +88,8 @@ private:
     bool _primera = true;
     int _fundidos = 0;
     int _reconstrucciones = 0;
+    bool _reconstruyendo = false;
+    bool _repetir = false;
     // El fundido: la foto de la lista que se va, encima, y la nueva debajo, llegando.
     QWidget* _velo;
     QPixmap _saliente;

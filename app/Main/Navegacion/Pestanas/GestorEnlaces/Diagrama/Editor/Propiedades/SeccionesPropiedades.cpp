@@ -370,6 +370,8 @@ void ListaFilas::mostrar(const QList<ElementoLista>& elementos)
             _capa->addWidget(w);
             w->show();
         }
+        // Lo que sobra de alto queda debajo de la última fila, no entre ellas.
+        _capa->addStretch(1);
         _orden = std::move(orden);
     }
 }
