@@ -39,10 +39,6 @@ struct Ventana
     void quitarFoco() { otro.setFocus(Qt::TabFocusReason); }
 };
 
-} // namespace CamposPropiedadesTestInterno
-
-using namespace CamposPropiedadesTestInterno;
-
 // ─── Campo numérico ────────────────────────────────────────────────────────────────────────────
 
 struct CasoNumero
@@ -382,3 +378,5 @@ TEST(CampoPrueba, ReglasDeLectura)
     EXPECT_EQ(leerCampoPrueba(u"1.2.3"_s), std::nullopt);
     EXPECT_EQ(leerCampoPrueba(u"-12"_s), -12.0);
 }
+
+} // namespace CamposPropiedadesTestInterno

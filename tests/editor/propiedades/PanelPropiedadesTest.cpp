@@ -5,6 +5,7 @@
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
@@ -68,10 +69,6 @@ protected:
     EditorDiagramaController c;
     std::unique_ptr<PanelPropiedades> panel;
 };
-
-} // namespace PanelPropiedadesTestInterno
-
-using namespace PanelPropiedadesTestInterno;
 
 // ─── La lista, su clave y su fundido ───────────────────────────────────────────────────────────
 
@@ -494,3 +491,5 @@ TEST_F(Panel, ALaVistaLoQueSeVeEsUnPintadoNuevo)
     EXPECT_FALSE(panel->lista()->seccion(u"CAJA"_s)->desplegada());
     EXPECT_EQ(panel->lista()->seccion(u"CAJA"_s)->altoCuerpo(), 0);
 }
+
+} // namespace PanelPropiedadesTestInterno

@@ -6,6 +6,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasPropiedades.h"
 
+#include "NombreCaso.h"
 #include "UtilWidgets.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,6 @@ struct CasoAgrupar
     QStringList esperado;
 };
 
-} // namespace SeccionesPropiedadesTestInterno
-
-using namespace SeccionesPropiedadesTestInterno;
-
 class AgruparSecciones : public testing::TestWithParam<CasoAgrupar>
 {
 };
@@ -92,8 +89,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ─── Plegado recordado ─────────────────────────────────────────────────────────────────────────
 
-namespace SeccionesPropiedadesTestInterno {
-
 // Una lista a la vista con dos bloques, el primero con un botón en su cabecera.
 struct ListaALaVista
 {
@@ -117,8 +112,6 @@ struct ListaALaVista
     }
     SeccionDesplegable* bloque(const QString& t) const { return lista.seccion(t); }
 };
-
-} // namespace SeccionesPropiedadesTestInterno
 
 using Plegado = ApoyoPanel::ConCajaTemporal;
 
@@ -235,3 +228,5 @@ TEST(ListaFilas, ConservaLosWidgetsDeLasClavesQueSiguenYSoloCreaLosNuevos)
     EXPECT_EQ(uno->cuerpo()->widget(u"b"_s), nullptr);
     EXPECT_EQ(uno->cuerpo()->claves(), QStringList{u"c"_s});
 }
+
+} // namespace SeccionesPropiedadesTestInterno

@@ -71,7 +71,7 @@ QPixmap glifo(IconoMaterial icono, double tamano, QRgb color, qreal escala)
 
 namespace Propiedades {
 
-using namespace CamposPropiedadesInterno;
+namespace CPI = CamposPropiedadesInterno;
 
 QString formatoCampoNumero(double numero)
 {
@@ -84,7 +84,7 @@ std::optional<double> confirmarCampoNumero(const QString& texto, double actual, 
 {
     QString t = texto;
     t.replace(u',', u'.');
-    std::optional<double> v = leer(t.trimmed());
+    std::optional<double> v = CPI::leer(t.trimmed());
     if (!v)
         return std::nullopt;
     if (minimo && *v < *minimo)
@@ -103,7 +103,7 @@ std::optional<double> confirmarValorEditable(const QString& texto, double actual
     for (QChar c : t)
         if (c.isDigit() || c == u'.' || c == u'-')
             limpio.append(c);
-    std::optional<double> v = leer(limpio);
+    std::optional<double> v = CPI::leer(limpio);
     if (!v)
         return std::nullopt;
     const double r = qBound(minimo, *v, maximo);
@@ -116,7 +116,7 @@ std::optional<double> leerCampoPrueba(const QString& texto)
 {
     QString t = texto.trimmed();
     t.replace(u',', u'.');
-    return leer(t);
+    return CPI::leer(t);
 }
 
 // ─── Fila ──────────────────────────────────────────────────────────────────────────────────────
@@ -190,7 +190,7 @@ class BotonInterruptor final : public QAbstractButton
 {
 public:
     explicit BotonInterruptor(QWidget* padre)
-        : QAbstractButton(padre), _anim(new Animacion(duracionAlternar, this))
+        : QAbstractButton(padre), _anim(new Animacion(CPI::duracionAlternar, this))
     {
         setCheckable(true);
         setCursor(Qt::PointingHandCursor);
@@ -200,7 +200,7 @@ public:
     void fijarEncendido(bool encendido, bool animarlo)
     {
         setChecked(encendido);
-        if (animarlo && animarCampos())
+        if (animarlo && CPI::animarCampos())
             _anim->animarHasta(encendido ? 1.0 : 0.0);
         else
             _anim->setValor(encendido ? 1.0 : 0.0);
@@ -270,7 +270,7 @@ void Interruptor::fijar(const QString& etiqueta, bool valor, std::function<void(
 Alternar::Alternar(IconoMaterial icono, bool elegido, std::function<void()> alPulsar, QString ayuda,
                    QWidget* padre)
     : QAbstractButton(padre), _icono(icono), _elegido(elegido), _alPulsar(std::move(alPulsar)),
-      _anim(new Animacion(duracionAlternar, this))
+      _anim(new Animacion(CPI::duracionAlternar, this))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -298,7 +298,7 @@ void Alternar::fijar(IconoMaterial icono, bool elegido, std::function<void()> al
     }
     if (elegido != _elegido) {
         _elegido = elegido;
-        if (animarCampos())
+        if (CPI::animarCampos())
             _anim->animarHasta(elegido ? 1 : 0);
         else
             _anim->setValor(elegido ? 1 : 0);
@@ -411,7 +411,7 @@ void MiniBoton::paintEvent(QPaintEvent*)
 Segmentado::Segmentado(QVariant actual, QList<Opcion> opciones,
                        std::function<void(const QVariant&)> alCambiar, QWidget* padre)
     : QWidget(padre), _actual(std::move(actual)), _opciones(std::move(opciones)),
-      _alCambiar(std::move(alCambiar)), _anim(new Animacion(duracionPulgar, this))
+      _alCambiar(std::move(alCambiar)), _anim(new Animacion(CPI::duracionPulgar, this))
 {
     setFixedSize(190, 32);
     setCursor(Qt::PointingHandCursor);
@@ -453,7 +453,7 @@ void Segmentado::moverPulgar(bool animarlo)
     const double destino = std::max(0, elegida());
     _desde = posicionPulgar();
     _hasta = destino;
-    if (animarlo && animarCampos() && _desde != _hasta) {
+    if (animarlo && CPI::animarCampos() && _desde != _hasta) {
         _anim->setValor(0);
         _anim->adelante(0.0);
     } else {
@@ -465,7 +465,8 @@ void Segmentado::moverPulgar(bool animarlo)
 QRectF Segmentado::rectOpcion(int indice) const
 {
     const QRectF dentro = QRectF(rect()).adjusted(3, 3, -3, -3);
-    const double ancho = _opciones.isEmpty() ? dentro.width() : dentro.width() / _opciones.size();
+    const double ancho =
+        _opciones.isEmpty() ? dentro.width() : dentro.width() / static_cast<double>(_opciones.size());
     return QRectF(dentro.left() + ancho * indice, dentro.top(), ancho, dentro.height());
 }
 
@@ -620,7 +621,7 @@ CampoNumero::CampoNumero(QString etiqueta, double numero, std::function<void(dou
     : QWidget(padre), _linea(new QLineEdit(formatoCampoNumero(numero))), _numero(numero), _minimo(minimo),
       _alConfirmar(std::move(alConfirmar))
 {
-    _linea->setValidator(validadorNumerico(_linea));
+    _linea->setValidator(CPI::validadorNumerico(_linea));
     _linea->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     _linea->installEventFilter(this);
     auto* decorado = decoracionCampoEditor(_linea, std::move(etiqueta));
@@ -650,7 +651,7 @@ void CampoNumero::confirmar()
         // Ilegible: vuelve el número que había. Igual: el texto escrito se queda.
         QString t = _linea->text();
         t.replace(u',', u'.');
-        if (!leer(t.trimmed()))
+        if (!CPI::leer(t.trimmed()))
             _linea->setText(formatoCampoNumero(_numero));
         return;
     }
@@ -673,7 +674,7 @@ ValorEditable::ValorEditable(double numero, QString sufijo, double minimo, doubl
                              std::function<void(double)> alConfirmar, QWidget* padre)
     : QWidget(padre), _numero(numero), _sufijo(std::move(sufijo)), _minimo(minimo), _maximo(maximo),
       _alConfirmar(std::move(alConfirmar)), _linea(new QLineEdit(this)), _sufijoCampo(new QLabel(this)),
-      _encima(new Animacion(duracionValor, this)), _aspecto(new Animacion(duracionValor, this))
+      _encima(new Animacion(CPI::duracionValor, this)), _aspecto(new Animacion(CPI::duracionValor, this))
 {
     setFixedSize(52, 30);
     setCursor(Qt::IBeamCursor);
@@ -728,7 +729,7 @@ void ValorEditable::empezarEdicion()
     _linea->show();
     _linea->selectAll();
     _linea->setFocus(Qt::MouseFocusReason);
-    if (animarCampos())
+    if (CPI::animarCampos())
         _aspecto->adelante();
     else
         _aspecto->setValor(1);
@@ -743,7 +744,7 @@ void ValorEditable::terminar(bool confirmarlo)
     const QString texto = _linea->text();
     _linea->hide();
     _sufijoCampo->hide();
-    if (animarCampos())
+    if (CPI::animarCampos())
         _aspecto->atras();
     else
         _aspecto->setValor(0);
@@ -789,12 +790,12 @@ void ValorEditable::mousePressEvent(QMouseEvent* evento)
 
 void ValorEditable::enterEvent(QEnterEvent*)
 {
-    animarCampos() ? _encima->adelante() : _encima->setValor(1);
+    CPI::animarCampos() ? _encima->adelante() : _encima->setValor(1);
 }
 
 void ValorEditable::leaveEvent(QEvent*)
 {
-    animarCampos() ? _encima->atras() : _encima->setValor(0);
+    CPI::animarCampos() ? _encima->atras() : _encima->setValor(0);
 }
 
 void ValorEditable::paintEvent(QPaintEvent*)
@@ -856,8 +857,8 @@ void BarraDeslizador::fijar(double numero, double minimo, double maximo)
 
 double BarraDeslizador::valorEn(double x) const
 {
-    const double izquierda = radioHalo;
-    const double ancho = std::max(1.0, width() - 2 * radioHalo);
+    const double izquierda = CPI::radioHalo;
+    const double ancho = std::max(1.0, width() - 2 * CPI::radioHalo);
     const double t = qBound(0.0, (x - izquierda) / ancho, 1.0);
     return _minimo + (_maximo - _minimo) * t;
 }
@@ -866,7 +867,7 @@ double BarraDeslizador::xPulgar() const
 {
     const double rango = _maximo - _minimo;
     const double t = rango > 0 ? qBound(0.0, (_numero - _minimo) / rango, 1.0) : 0.0;
-    return radioHalo + (width() - 2 * radioHalo) * t;
+    return CPI::radioHalo + (width() - 2 * CPI::radioHalo) * t;
 }
 
 void BarraDeslizador::paintEvent(QPaintEvent*)
@@ -877,15 +878,15 @@ void BarraDeslizador::paintEvent(QPaintEvent*)
     const double x = xPulgar();
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(TP::pistaDeslizador));
-    p.drawRoundedRect(QRectF(radioHalo, cy - 1.5, width() - 2 * radioHalo, 3), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(CPI::radioHalo, cy - 1.5, width() - 2 * CPI::radioHalo, 3), 1.5, 1.5);
     p.setBrush(QColor::fromRgba(TP::acento));
-    p.drawRoundedRect(QRectF(radioHalo, cy - 1.5, x - radioHalo, 3), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(CPI::radioHalo, cy - 1.5, x - CPI::radioHalo, 3), 1.5, 1.5);
     if (_arrastrando || underMouse()) {
         p.setBrush(Tokens::conAlfa(TP::acento, TP::alfaHalo));
-        p.drawEllipse(QPointF(x, cy), radioHalo, radioHalo);
+        p.drawEllipse(QPointF(x, cy), CPI::radioHalo, CPI::radioHalo);
     }
     p.setBrush(QColor::fromRgba(TP::acento));
-    p.drawEllipse(QPointF(x, cy), radioPulgar, radioPulgar);
+    p.drawEllipse(QPointF(x, cy), CPI::radioPulgar, CPI::radioPulgar);
 }
 
 void BarraDeslizador::mousePressEvent(QMouseEvent* evento)
@@ -927,7 +928,7 @@ Deslizador::Deslizador(QString etiqueta, double numero, double minimo, double ma
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
-    _etiqueta->setFixedWidth(anchoEtiquetaDeslizador);
+    _etiqueta->setFixedWidth(CPI::anchoEtiquetaDeslizador);
     _etiqueta->setFont(Tokens::fuente(13));
     QPalette pal = _etiqueta->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgba(TP::etiqueta));
@@ -971,15 +972,15 @@ CampoPrueba::CampoPrueba(QString etiqueta, std::optional<double> numero,
                          std::optional<QString> resultado, QWidget* padre)
     : QWidget(padre), _linea(new QLineEdit(numero ? QString::number(*numero, 'g', 15) : QString())),
       _cerrar(new QAction(this)), _lineaResultado(new QLabel), _cajaResultado(new QWidget(this)),
-      _alCambiar(std::move(alCambiar)), _altoResultado(new Animacion(duracionResultado, this))
+      _alCambiar(std::move(alCambiar)), _altoResultado(new Animacion(CPI::duracionResultado, this))
 {
-    _linea->setValidator(validadorNumerico(_linea));
+    _linea->setValidator(CPI::validadorNumerico(_linea));
     _linea->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     const qreal escala = devicePixelRatioF();
     auto* matraz =
-        new QAction(QIcon(glifo(IconosPanel::matraz, 18, TP::secundario, escala)), QString(), _linea);
+        new QAction(QIcon(CPI::glifo(IconosPanel::matraz, 18, TP::secundario, escala)), QString(), _linea);
     _linea->addAction(matraz, QLineEdit::LeadingPosition);
-    _cerrar->setIcon(QIcon(glifo(IconosPanel::cerrar, 16, TP::secundario, escala)));
+    _cerrar->setIcon(QIcon(CPI::glifo(IconosPanel::cerrar, 16, TP::secundario, escala)));
     _cerrar->setToolTip(u"Dejar de probar"_s);
     _cerrar->setText(u"Dejar de probar"_s);
     _linea->addAction(_cerrar, QLineEdit::TrailingPosition);
@@ -1035,7 +1036,7 @@ void CampoPrueba::fijar(std::function<void(std::optional<double>)> alCambiar,
 void CampoPrueba::ajustarResultado(bool animarlo)
 {
     const double destino = _resultado ? 1.0 : 0.0;
-    if (animarlo && animarCampos()) {
+    if (animarlo && CPI::animarCampos()) {
         _altoResultado->animarHasta(destino);
     } else {
         _altoResultado->setValor(destino);

@@ -51,7 +51,7 @@ QPushButton* botonTexto(const QString& texto, std::optional<IconoMaterial> icono
 
 namespace Propiedades {
 
-using namespace FilasElementoInterno;
+namespace FEI = FilasElementoInterno;
 
 AccionesElemento::AccionesElemento(QWidget* padre)
     : QWidget(padre),
@@ -89,8 +89,8 @@ void AccionesElemento::fijar(const Datos& d)
 }
 
 FilaGrupo::FilaGrupo(QWidget* padre)
-    : QWidget(padre), _texto(etiqueta(QString(), 12.5, TP::secundario, this)),
-      _sacar(botonTexto(u"Sacar"_s, std::nullopt, this))
+    : QWidget(padre), _texto(FEI::etiqueta(QString(), 12.5, TP::secundario, this)),
+      _sacar(FEI::botonTexto(u"Sacar"_s, std::nullopt, this))
 {
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +137,7 @@ FilaCapa::FilaCapa(QWidget* padre)
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
-    capa->addWidget(etiqueta(u"Capa"_s, 12.5, TP::secundario, this));
+    capa->addWidget(FEI::etiqueta(u"Capa"_s, 12.5, TP::secundario, this));
     capa->addStretch(1);
     for (Accion* a : {_alFondo, _bajar, _subir, _alFrente})
         capa->addWidget(a);
@@ -163,8 +163,8 @@ ParCamposNumero::ParCamposNumero(QString etiquetaIzquierda, QString etiquetaDere
 }
 
 CajaHueco::CajaHueco(QWidget* padre)
-    : QWidget(padre), _texto(etiqueta(QString(), 12, TP::etiqueta, this)),
-      _sacar(botonTexto(u"Sacar"_s, IconosPanel::sacar, this))
+    : QWidget(padre), _texto(FEI::etiqueta(QString(), 12, TP::etiqueta, this)),
+      _sacar(FEI::botonTexto(u"Sacar"_s, IconosPanel::sacar, this))
 {
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(12, 10, 8, 10);

@@ -55,7 +55,7 @@ private:
 
 } // namespace PanelPropiedadesInterno
 
-using namespace PanelPropiedadesInterno;
+namespace PPI = PanelPropiedadesInterno;
 
 PanelPropiedades::PanelPropiedades(EditorDiagramaController* controlador, AccionesPanelPropiedades acciones,
                                    QWidget* padre)
@@ -74,7 +74,7 @@ PanelPropiedades::PanelPropiedades(EditorDiagramaController* controlador, Accion
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(_scroll);
-    _velo = new VeloFundido(&_saliente, _fundido, this);
+    _velo = new PPI::VeloFundido(&_saliente, _fundido, this);
     connect(_fundido, &Animacion::cambiado, this, &PanelPropiedades::pasoFundido);
     connect(_fundido, &Animacion::terminada, this, &PanelPropiedades::pasoFundido);
     if (_controlador)
@@ -199,7 +199,7 @@ void PanelPropiedades::cambiarLista(const QList<FilaPropiedades>& filas)
         vieja->deleteLater();
     }
     _lista = new ListaFilas;
-    _lista->layout()->setContentsMargins(margenesLista);
+    _lista->layout()->setContentsMargins(PPI::margenesLista);
     _lista->mostrarFilas(filas);
     _scroll->setWidget(_lista);
     _scroll->verticalScrollBar()->setValue(0);

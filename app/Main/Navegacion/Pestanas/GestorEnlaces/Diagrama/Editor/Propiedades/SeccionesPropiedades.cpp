@@ -105,7 +105,7 @@ private:
 
 namespace Propiedades {
 
-using namespace SeccionesPropiedadesInterno;
+namespace SPI = SeccionesPropiedadesInterno;
 
 // ─── Estado recordado ──────────────────────────────────────────────────────────────────────────
 
@@ -140,7 +140,7 @@ void EstadoSecciones::cargar()
     const auto caja = almacen->abrir(nombreCaja);
     if (!caja) {
         qCDebug(lcSeccionesEditor).noquote()
-            << u"No se pudieron leer las secciones cerradas: "_s + textoError(caja.error());
+            << u"No se pudieron leer las secciones cerradas: "_s + SPI::textoError(caja.error());
         return;
     }
     const Caja::Json* valor = caja.valor()->ver(claveCerradas);
@@ -173,7 +173,7 @@ void EstadoSecciones::guardar()
     const auto caja = almacen->abrir(nombreCaja);
     if (!caja) {
         qCDebug(lcSeccionesEditor).noquote()
-            << u"No se pudo guardar la sección: "_s + textoError(caja.error());
+            << u"No se pudo guardar la sección: "_s + SPI::textoError(caja.error());
         return;
     }
     Caja::Json lista = Caja::Json::array();
@@ -181,7 +181,8 @@ void EstadoSecciones::guardar()
         lista.push_back(t.toStdString());
     const auto r = caja.valor()->poner(claveCerradas, std::move(lista));
     if (!r)
-        qCDebug(lcSeccionesEditor).noquote() << u"No se pudo guardar la sección: "_s + textoError(r.error());
+        qCDebug(lcSeccionesEditor).noquote()
+            << u"No se pudo guardar la sección: "_s + SPI::textoError(r.error());
 }
 
 // ─── Título que pliega ─────────────────────────────────────────────────────────────────────────
@@ -189,7 +190,7 @@ void EstadoSecciones::guardar()
 TituloDesplegable::TituloDesplegable(QString titulo, bool desplegado, std::function<void()> alPulsar,
                                      QWidget* padre)
     : QWidget(padre), _titulo(std::move(titulo)), _desplegado(desplegado), _alPulsar(std::move(alPulsar)),
-      _animEncima(new Animacion(duracionEncima, this)), _animGiro(new Animacion(duracionGiro, this))
+      _animEncima(new Animacion(SPI::duracionEncima, this)), _animGiro(new Animacion(SPI::duracionGiro, this))
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -214,7 +215,7 @@ void TituloDesplegable::fijar(const QString& titulo, bool desplegado)
         return;
     _desplegado = desplegado;
     setToolTip(desplegado ? u"Plegar"_s : u"Desplegar"_s);
-    if (animarSecciones())
+    if (SPI::animarSecciones())
         _animGiro->animarHasta(desplegado ? 0 : 1);
     else
         _animGiro->setValor(desplegado ? 0 : 1);
@@ -227,26 +228,26 @@ double TituloDesplegable::giro() const
 
 QSize TituloDesplegable::sizeHint() const
 {
-    const QFontMetricsF m(fuenteTitulo());
-    const int alto = qCeil(std::max(m.height(), tamanoChevron)) + 2 * margenVertical;
-    return {qCeil(m.horizontalAdvance(_titulo) + tamanoChevron + 4), alto};
+    const QFontMetricsF m(SPI::fuenteTitulo());
+    const int alto = qCeil(std::max(m.height(), SPI::tamanoChevron)) + 2 * SPI::margenVertical;
+    return {qCeil(m.horizontalAdvance(_titulo) + SPI::tamanoChevron + 4), alto};
 }
 
 QSize TituloDesplegable::minimumSizeHint() const
 {
-    return {qCeil(tamanoChevron) + 24, sizeHint().height()};
+    return {qCeil(SPI::tamanoChevron) + 24, sizeHint().height()};
 }
 
 void TituloDesplegable::enterEvent(QEnterEvent*)
 {
     _encima = true;
-    animarSecciones() ? _animEncima->adelante() : _animEncima->setValor(1);
+    SPI::animarSecciones() ? _animEncima->adelante() : _animEncima->setValor(1);
 }
 
 void TituloDesplegable::leaveEvent(QEvent*)
 {
     _encima = false;
-    animarSecciones() ? _animEncima->atras() : _animEncima->setValor(0);
+    SPI::animarSecciones() ? _animEncima->atras() : _animEncima->setValor(0);
 }
 
 void TituloDesplegable::mouseReleaseEvent(QMouseEvent* evento)
@@ -271,21 +272,22 @@ void TituloDesplegable::paintEvent(QPaintEvent*)
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
     const QColor color = Tokens::mezclar(TP::titulo, TP::tituloEncima, e);
-    const QFont f = fuenteTitulo();
+    const QFont f = SPI::fuenteTitulo();
     const QFontMetricsF m(f);
-    const double libre = std::max(0.0, width() - tamanoChevron - 4);
+    const double libre = std::max(0.0, width() - SPI::tamanoChevron - 4);
     const QString texto = m.elidedText(_titulo, Qt::ElideRight, libre);
     const double ancho = m.horizontalAdvance(texto);
     p.setFont(f);
     p.setPen(color);
     p.drawText(QRectF(0, 0, ancho + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, texto);
-    const QRectF chevron(ancho + 2, (height() - tamanoChevron) / 2, tamanoChevron, tamanoChevron);
+    const QRectF chevron(ancho + 2, (height() - SPI::tamanoChevron) / 2, SPI::tamanoChevron,
+                         SPI::tamanoChevron);
     p.save();
     p.translate(chevron.center());
     p.rotate(-90 * giro());
     IconosPanel::desplegar.pintar(
-        p, QRectF(-tamanoChevron / 2, -tamanoChevron / 2, tamanoChevron, tamanoChevron), tamanoChevron,
-        color);
+        p, QRectF(-SPI::tamanoChevron / 2, -SPI::tamanoChevron / 2, SPI::tamanoChevron, SPI::tamanoChevron),
+        SPI::tamanoChevron, color);
     p.restore();
 }
 
@@ -380,17 +382,17 @@ void ListaFilas::mostrar(const QList<ElementoLista>& elementos)
 
 SeccionDesplegable::SeccionDesplegable(QString titulo, QWidget* padre)
     : QWidget(padre), _titulo(std::move(titulo)), _cuerpo(new ListaFilas),
-      _anim(new Animacion(duracionPlegar, this))
+      _anim(new Animacion(SPI::duracionPlegar, this))
 {
     _desplegada = EstadoSecciones::instancia().abierta(_titulo);
     _cabecera = new TituloDesplegable(_titulo, _desplegada,
                                       [this] { EstadoSecciones::instancia().alternar(_titulo); });
     _filaCabecera = new QWidget(this);
     auto* capaCabecera = new QHBoxLayout(_filaCabecera);
-    capaCabecera->setContentsMargins(0, 0, 0, _desplegada ? bajoCabecera : 0);
+    capaCabecera->setContentsMargins(0, 0, 0, _desplegada ? SPI::bajoCabecera : 0);
     capaCabecera->setSpacing(0);
     capaCabecera->addWidget(_cabecera, 1);
-    _recorte = new RecorteCuerpo(_cuerpo, this);
+    _recorte = new SPI::RecorteCuerpo(_cuerpo, this);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
@@ -440,10 +442,10 @@ void SeccionDesplegable::aplicarEstado(bool animarlo)
         return;
     _desplegada = abierta;
     _cabecera->fijar(_titulo, abierta);
-    _filaCabecera->layout()->setContentsMargins(0, 0, 0, abierta ? bajoCabecera : 0);
+    _filaCabecera->layout()->setContentsMargins(0, 0, 0, abierta ? SPI::bajoCabecera : 0);
     if (abierta)
         _cuerpo->show();
-    if (animarlo && animarSecciones() && isVisible()) {
+    if (animarlo && SPI::animarSecciones() && isVisible()) {
         _anim->setValor(0);
         _anim->adelante(0.0);
     } else {
@@ -454,10 +456,10 @@ void SeccionDesplegable::aplicarEstado(bool animarlo)
 
 void SeccionDesplegable::alPaso()
 {
-    auto* recorte = static_cast<RecorteCuerpo*>(_recorte);
+    auto* recorte = static_cast<SPI::RecorteCuerpo*>(_recorte);
     const double t = _anim->valor();
     const double alto = Curva::salidaCubica()(t);
-    const double fundido = std::min(1.0, t / fraccionFundido);
+    const double fundido = std::min(1.0, t / SPI::fraccionFundido);
     recorte->fijarFraccion(_desplegada ? alto : 1 - alto);
     const double opacidad = _desplegada ? Curva::salida()(fundido) : 1 - fundido;
     if (t >= 1) {
