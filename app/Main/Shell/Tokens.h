@@ -589,6 +589,32 @@ inline constexpr double alfaBotonPildora = 0.10;
 inline constexpr double alfaDestello = 0.75;
 } // namespace Exportar
 
+// Panel de propiedades del editor: títulos de bloque plegables y el kit de campos de sus filas.
+namespace Propiedades {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb titulo = textoInactivo;           // título de bloque en reposo, textos secundarios
+inline constexpr QRgb tituloEncima = KitEditor::titulo; // ... bajo el puntero; etiquetas de fila
+inline constexpr QRgb fondoTituloEncima = 0xFFF2F3F5;
+inline constexpr QRgb etiqueta = KitEditor::titulo;
+inline constexpr QRgb secundario = textoInactivo;
+inline constexpr QRgb icono = iconoAccion; // acción e icono de alternar en reposo
+inline constexpr QRgb iconoMini = textoSecundarioOpaco;
+inline constexpr QRgb rellenoCampo = KitEditor::rellenoCampo;
+inline constexpr QRgb fondoAyuda = KitEditor::rellenoCampo;
+inline constexpr QRgb pista = 0xFFF0F0F2;           // pista del segmentado, valor editable bajo el puntero
+inline constexpr QRgb pistaDeslizador = 0xFFE3E3E3; // parte sin llenar
+inline constexpr QRgb subrayado = 0xFFD0D0D0;       // el punteado del valor editable en reposo
+inline constexpr QRgb bordeContorno = SelectorColor::bordeInactivo;
+inline constexpr QRgb pulgar = blanco;
+inline constexpr QRgb sombraPulgar = sombraMedia;
+inline constexpr QRgb pistaApagada = 0xFFE0E0E0; // interruptor apagado
+inline constexpr QRgb pulgarApagado = textoLeyenda;
+inline constexpr double alfaElegido = 0.10;    // fondo de un alternar elegido
+inline constexpr double alfaHueco = 0.05;      // caja de un elemento en un hueco
+inline constexpr double alfaBordeHueco = 0.25; // ... su borde
+inline constexpr double alfaHalo = 0.12;       // halo del pulgar del deslizador
+} // namespace Propiedades
+
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────
 
 // `color` con el alfa dado (0..1). Para un alfa de 8 bits n, n / 255.0 da el mismo color que

@@ -1,0 +1,498 @@
+#include "PanelPropiedades.h"
+
+#include "CamposPropiedades.h"
+#include "FilasElemento.h"
+#include "SeccionesPropiedades.h"
+
+#include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Main/Shell/EfectoShell.h"
+#include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace Propiedades;
+
+namespace PanelPropiedadesInterno {
+
+// Márgenes de la lista: 16 a los lados, 14 arriba y 32 abajo.
+constexpr QMargins margenesLista(16, 14, 16, 32);
+
+// La foto de la lista que se va, encima de la nueva mientras dura el fundido.
+class VeloFundido final : public QWidget
+{
+public:
+    VeloFundido(const QPixmap* foto, const Animacion* anim, QWidget* padre)
+        : QWidget(padre), _foto(foto), _anim(anim)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (_foto->isNull())
+            return;
+        QPainter p(this);
+        // La que se va, con una curva lineal.
+        p.setOpacity(1.0 - _anim->valor());
+        p.drawPixmap(0, 0, *_foto);
+    }
+
+private:
+    const QPixmap* _foto;
+    const Animacion* _anim;
+};
+
+} // namespace PanelPropiedadesInterno
+
+namespace PPI = PanelPropiedadesInterno;
+
+PanelPropiedades::PanelPropiedades(EditorDiagramaController* controlador, AccionesPanelPropiedades acciones,
+                                   QWidget* padre)
+    : QWidget(padre), _controlador(controlador), _acciones(std::move(acciones)),
+      _scroll(new QScrollArea(this)),
+      _fundido(new Animacion(std::chrono::milliseconds(duracionFundidoMs), this))
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(Tokens::blanco));
+    setPalette(pal);
+    _scroll->setFrameShape(QFrame::NoFrame);
+    _scroll->setWidgetResizable(true);
+    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _scroll->viewport()->setAutoFillBackground(false);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(_scroll);
+    _velo = new PPI::VeloFundido(&_saliente, _fundido, this);
+    connect(_fundido, &Animacion::cambiado, this, &PanelPropiedades::pasoFundido);
+    connect(_fundido, &Animacion::terminada, this, &PanelPropiedades::pasoFundido);
+    if (_controlador)
+        connect(_controlador, &EditorDiagramaController::cambiado, this, &PanelPropiedades::reconstruir);
+    reconstruir();
+}
+
+PanelPropiedades::~PanelPropiedades() = default;
+
+QString PanelPropiedades::nombreTipo(const ElementoDiagrama& e)
+{
+    switch (e.clase()) {
+    case TipoElemento::texto:
+        return u"TEXTO"_s;
+    case TipoElemento::imagen:
+        return u"IMAGEN"_s;
+    case TipoElemento::parametro:
+        return u"PARÁMETRO"_s;
+    case TipoElemento::modelo3d:
+        return u"MODELO 3D"_s;
+    case TipoElemento::contenedor:
+        return u"CONTENEDOR"_s;
+    case TipoElemento::grafica:
+        return u"GRÁFICA"_s;
+    case TipoElemento::alarmas:
+        return u"HISTORIAL DE ALARMAS"_s;
+    case TipoElemento::mapa:
+        return u"MAPA"_s;
+    case TipoElemento::carrusel:
+        return u"CARRUSEL"_s;
+    case TipoElemento::tarjeta:
+        return u"TARJETA"_s;
+    case TipoElemento::diagnostico:
+        return u"AUTODIAGNÓSTICO"_s;
+    case TipoElemento::tiempo:
+        return u"CONDICIONES EXTERIORES"_s;
+    case TipoElemento::vencimiento:
+        return u"VENCIMIENTOS"_s;
+    case TipoElemento::ajustes:
+        return u"AJUSTES"_s;
+    case TipoElemento::conexion:
+        return u"CONEXIÓN"_s;
+    case TipoElemento::boton:
+        return u"BOTÓN"_s;
+    case TipoElemento::icono:
+        return u"ICONO"_s;
+    case TipoElemento::html:
+        return u"PÁGINA HTML"_s;
+    case TipoElemento::forma:
+        return u"FORMA"_s;
+    case TipoElemento::leyenda:
+        return u"LEYENDA"_s;
+    case TipoElemento::tuberia:
+        return static_cast<const ElementoTuberia&>(e).esFlecha() ? u"FLECHA"_s : u"TUBERÍA"_s;
+    case TipoElemento::desconocido:
+        break;
+    }
+    return u"ELEMENTO"_s;
+}
+
+QString PanelPropiedades::clavePara() const
+{
+    if (!_controlador)
+        return {};
+    if (_controlador->variosSeleccionados())
+        return u"varios"_s;
+    if (const PunteroElemento sel = _controlador->seleccion())
+        return sel->id();
+    return u"pantalla_"_s + _controlador->pantalla().id();
+}
+
+void PanelPropiedades::reconstruir()
+{
+    // Una fila que pierde el foco al quitarse confirma su edición, y el aviso de esa edición llega aquí
+    // mientras se cambian las filas: se atiende al acabar, con el documento ya nuevo.
+    if (_reconstruyendo) {
+        _repetir = true;
+        return;
+    }
+    _reconstruyendo = true;
+    do {
+        _repetir = false;
+        reconstruirUnaVez();
+    } while (_repetir);
+    _reconstruyendo = false;
+}
+
+void PanelPropiedades::reconstruirUnaVez()
+{
+    ++_reconstrucciones;
+    EstadoSecciones::instancia().cargar();
+    QList<FilaPropiedades> filas;
+    if (_controlador) {
+        if (_controlador->variosSeleccionados())
+            filas = propiedadesVarios();
+        else if (const PunteroElemento sel = _controlador->seleccion())
+            filas = propiedadesElemento(sel);
+        else
+            filas = propiedadesPantalla();
+    }
+    const QString clave = clavePara();
+    if (_lista && clave == _clave) {
+        _lista->mostrarFilas(filas);
+        return;
+    }
+    _clave = clave;
+    cambiarLista(filas);
+}
+
+void PanelPropiedades::cambiarLista(const QList<FilaPropiedades>& filas)
+{
+    const bool animar =
+        !_primera && _lista && isVisible() && !Movimiento::instancia().animacionesDesactivadas();
+    if (!_primera)
+        ++_fundidos;
+    _primera = false;
+    if (animar)
+        _saliente = _scroll->viewport()->grab();
+    // La lista que se va se borra más tarde: puede estar atendiendo el clic que causó el cambio.
+    if (QWidget* vieja = _scroll->takeWidget()) {
+        vieja->hide();
+        vieja->deleteLater();
+    }
+    _lista = new ListaFilas;
+    _lista->layout()->setContentsMargins(PPI::margenesLista);
+    _lista->mostrarFilas(filas);
+    _scroll->setWidget(_lista);
+    _scroll->verticalScrollBar()->setValue(0);
+    if (!animar) {
+        _saliente = QPixmap();
+        _fundido->setValor(1);
+        _velo->hide();
+        return;
+    }
+    _velo->setGeometry(_scroll->geometry());
+    _velo->show();
+    _velo->raise();
+    auto* efecto = new EfectoShell;
+    _lista->setGraphicsEffect(efecto);
+    _fundido->setValor(0);
+    _fundido->adelante(0.0);
+    pasoFundido();
+}
+
+double PanelPropiedades::progresoFundido() const
+{
+    return _saliente.isNull() ? 1.0 : _fundido->valor();
+}
+
+void PanelPropiedades::pasoFundido()
+{
+    const double t = _fundido->valor();
+    auto* efecto = _lista ? qobject_cast<EfectoShell*>(_lista->graphicsEffect()) : nullptr;
+    if (t >= 1 || _saliente.isNull()) {
+        if (efecto)
+            _lista->setGraphicsEffect(nullptr);
+        _saliente = QPixmap();
+        _velo->hide();
+        return;
+    }
+    // La que entra: ease-out cúbica, desde el 3 % de su ancho a la derecha.
+    const double e = Curva::salidaCubica()(t);
+    if (efecto) {
+        efecto->setOpacidad(e);
+        efecto->setDesplazamiento(QPointF((1 - e) * desplazamientoFundido * _lista->width(), 0));
+    }
+    _velo->update();
+}
+
+void PanelPropiedades::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    _velo->setGeometry(_scroll->geometry());
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
+{
+    return {};
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
+{
+    return {};
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemento& elemento)
+{
+    ConstructorFilas f;
+    const QPointer<EditorDiagramaController> c = _controlador;
+    if (!c || !elemento)
+        return {};
+    const QString id = elemento->id();
+    const int pantallas = static_cast<int>(c->diagrama()->pantallas().size());
+
+    // Cabecera: el tipo y sus acciones (bloquear, duplicar, poner en otras pantallas, eliminar).
+    AccionesElemento::Datos acciones;
+    acciones.bloqueado = elemento->bloqueado();
+    acciones.pantallas = pantallas;
+    acciones.alternarBloqueo = [c] {
+        if (c)
+            c->alternarBloqueo();
+    };
+    acciones.duplicar = [c] {
+        if (c)
+            c->duplicarSeleccion();
+    };
+    acciones.ponerEnTodas = _acciones.ponerEnTodas;
+    acciones.ponerEnElegidas = _acciones.ponerEnElegidas;
+    acciones.eliminar = [c] {
+        if (c)
+            c->borrarSeleccion();
+    };
+    f.titulo<AccionesElemento>(
+        nombreTipo(*elemento), [] { return new AccionesElemento; },
+        [acciones](AccionesElemento& w) { w.fijar(acciones); });
+
+    // Nombre para el buscador, en vivo.
+    f.anadir<CampoTexto>(
+        u"nombre_capa_"_s + id,
+        [] { return new CampoTexto(u"Nombre (para el buscador)"_s, QString(), {}, false, true); },
+        [c, id, nombre = elemento->nombreCapa()](CampoTexto& w) {
+            w.fijar(nombre, [c, id](const QString& texto) {
+                if (c)
+                    c->renombrarElemento(id, texto);
+            });
+        });
+
+    // Su grupo, si es un grupo de esta pantalla.
+    if (elemento->grupo()) {
+        if (const GrupoElementos* grupo = c->pantalla().grupo(*elemento->grupo())) {
+            f.espacio(8);
+            f.anadir<FilaGrupo>(
+                u"grupo"_s, [] { return new FilaGrupo; },
+                [c, nombre = grupo->nombre()](FilaGrupo& w) {
+                    w.fijar(nombre, [c] {
+                        if (c)
+                            c->desagrupar();
+                    });
+                });
+        }
+    }
+
+    // Orden de dibujo.
+    f.espacio(4);
+    FilaCapa::Datos capa;
+    capa.alFondo = [c] {
+        if (c)
+            c->moverCapa(true);
+    };
+    capa.bajar = [c] {
+        if (c)
+            c->moverCapa(false, false, -1);
+    };
+    capa.subir = [c] {
+        if (c)
+            c->moverCapa(false, false, 1);
+    };
+    capa.alFrente = [c] {
+        if (c)
+            c->moverCapa(false, true);
+    };
+    f.anadir<FilaCapa>(
+        u"capa"_s, [] { return new FilaCapa; }, [capa](FilaCapa& w) { w.fijar(capa); });
+
+    if (!elemento->enContenedor()) {
+        // El marco: cada campo confirma el marco de esta construcción con su valor cambiado, un paso.
+        const Marco m = elemento->marco();
+        const auto poner = [c, id](Marco nuevo) {
+            if (c)
+                c->actualizarMarco(id, nuevo);
+        };
+        f.espacio(16);
+        f.titulo(u"POSICIÓN Y TAMAÑO"_s);
+        f.anadir<ParCamposNumero>(
+            u"marco_posicion"_s, [] { return new ParCamposNumero(u"X"_s, u"Y"_s); },
+            [m, poner](ParCamposNumero& w) {
+                w.izquierdo()->fijar(m.x(), [m, poner](double v) { poner(m.copyWith({.x = v})); });
+                w.derecho()->fijar(m.y(), [m, poner](double v) { poner(m.copyWith({.y = v})); });
+            });
+        f.espacio(8);
+        f.anadir<ParCamposNumero>(
+            u"marco_tamano"_s, [] { return new ParCamposNumero(u"Ancho"_s, u"Alto"_s); },
+            [m, poner](ParCamposNumero& w) {
+                w.izquierdo()->fijar(
+                    m.ancho(), [m, poner](double v) { poner(m.copyWith({.ancho = v})); }, 1.0);
+                w.derecho()->fijar(
+                    m.alto(), [m, poner](double v) { poner(m.copyWith({.alto = v})); }, 1.0);
+            });
+        f.espacio(8);
+        if (elemento->clase() != TipoElemento::contenedor) {
+            f.anadir<Deslizador>(
+                u"marco_rotacion"_s,
+                [] { return new Deslizador(u"Rotación"_s, 0, -180, 180, {}, {}, u"º"_s); },
+                [c, id, rotacion = m.rotacion()](Deslizador& w) {
+                    w.fijar(
+                        rotacion, -180, 180,
+                        [c, id](double v) {
+                            // El marco de ahora (el gesto ya lo movió), con el giro en grados enteros.
+                            const PunteroElemento sel = c ? c->seleccion() : nullptr;
+                            if (sel && sel->id() == id)
+                                c->actualizarMarco(id, sel->marco().copyWith({.rotacion = std::round(v)}),
+                                                   false);
+                        },
+                        [c] {
+                            if (c)
+                                c->iniciarGesto();
+                        },
+                        u"º"_s);
+                });
+        }
+    } else {
+        f.espacio(16);
+        f.anadir<CajaHueco>(
+            u"hueco"_s, [] { return new CajaHueco; },
+            [c, id, hueco = *elemento->hueco()](CajaHueco& w) {
+                w.fijar(hueco, [c, id] {
+                    if (c)
+                        c->sacarDeContenedor(id);
+                });
+            });
+    }
+
+    // Las filas del tipo, los estados y las animaciones llegan con sus secciones.
+    f.espacio(16);
+    if (elemento->clase() != TipoElemento::desconocido && elemento->enContenedor()) {
+        f.espacio(20);
+        f.anadir<Ayuda>(
+            u"animaciones_hueco"_s, [] { return new Ayuda(QString()); },
+            [](Ayuda& w) {
+                w.fijarTexto(
+                    u"Animaciones: lo que está en un contenedor entra y sale con él. Ponle la animación al "
+                    u"contenedor."_s);
+            });
+    }
+
+    f.espacio(16);
+    f.anadir(propiedadesCaja(
+        elemento->caja(),
+        [c, id](std::function<EstiloCaja(const EstiloCaja&)> cambio, bool registrar) {
+            if (!c)
+                return;
+            c->actualizarElemento(
+                id, [cambio](const PunteroElemento& e) { return e->conCaja(cambio(e->caja())); },
+                std::nullopt, registrar);
+        },
+        elemento->clase() == TipoElemento::forma ? u"ESTILO"_s : u"CAJA"_s));
+    return f.tomar();
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesCaja(const EstiloCaja& caja, CambioCaja cambiar,
+                                                         const QString& titulo)
+{
+    ConstructorFilas f;
+    const QPointer<EditorDiagramaController> c = _controlador;
+    const auto empezar = [c] {
+        if (c)
+            c->iniciarGesto();
+    };
+    f.titulo(titulo);
+    f.anadir<FilaColor>(
+        u"caja_relleno"_s, [] { return new FilaColor(u"Relleno"_s, true); },
+        [cambiar, relleno = caja.relleno()](FilaColor& w) {
+            w.fijar(relleno, [cambiar](std::optional<QRgb> color) {
+                cambiar(
+                    [color](const EstiloCaja& b) {
+                        return color ? b.copyWith({.relleno = *color}) : b.copyWith({.quitarRelleno = true});
+                    },
+                    true);
+            });
+        });
+    f.espacio(8);
+    f.anadir<FilaColor>(
+        u"caja_borde"_s, [] { return new FilaColor(u"Borde"_s, false); },
+        [cambiar, borde = caja.bordeColor()](FilaColor& w) {
+            w.fijar(borde, [cambiar](std::optional<QRgb> color) {
+                if (!color)
+                    return;
+                cambiar([color](const EstiloCaja& b) { return b.copyWith({.bordeColor = *color}); }, true);
+            });
+        });
+
+    // Los deslizadores: un gesto por arrastre, cada movimiento sin apuntar.
+    struct Deslizable
+    {
+        const char16_t* clave;
+        const char16_t* etiqueta;
+        double valor;
+        double maximo;
+        const char16_t* sufijo;
+        std::function<EstiloCaja(const EstiloCaja&, double)> poner;
+    };
+    const Deslizable filas[] = {
+        {u"caja_grosor", u"Grosor de borde", caja.bordeAncho(), 20, u"",
+         [](const EstiloCaja& b, double v) { return b.copyWith({.bordeAncho = std::round(v)}); }},
+        {u"caja_esquinas", u"Esquinas", caja.radio(), 200, u"",
+         [](const EstiloCaja& b, double v) { return b.copyWith({.radio = std::round(v)}); }},
+        {u"caja_sombra", u"Sombra", caja.sombra(), 30, u"",
+         [](const EstiloCaja& b, double v) { return b.copyWith({.sombra = std::round(v)}); }},
+        {u"caja_margen", u"Margen interior", caja.padding(), 100, u"",
+         [](const EstiloCaja& b, double v) { return b.copyWith({.padding = std::round(v)}); }},
+        // En porcentaje entero: se guarda round(v) / 100.
+        {u"caja_opacidad", u"Opacidad", caja.opacidad() * 100, 100, u"%",
+         [](const EstiloCaja& b, double v) { return b.copyWith({.opacidad = std::round(v) / 100.0}); }},
+    };
+    for (const Deslizable& d : filas) {
+        const QString etiqueta = QString::fromUtf16(d.etiqueta);
+        const QString sufijo = QString::fromUtf16(d.sufijo);
+        f.anadir<Deslizador>(
+            QString::fromUtf16(d.clave),
+            [etiqueta, sufijo] { return new Deslizador(etiqueta, 0, 0, 1, {}, {}, sufijo); },
+            [cambiar, empezar, d, sufijo](Deslizador& w) {
+                w.fijar(
+                    d.valor, 0, d.maximo,
+                    [cambiar, poner = d.poner](double v) {
+                        cambiar([poner, v](const EstiloCaja& b) { return poner(b, v); }, false);
+                    },
+                    empezar, sufijo);
+            });
+    }
+    return f.tomar();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// Lo común de las pruebas del panel de propiedades: el estado de los bloques plegados sobre una caja en
+// una carpeta temporal, y la búsqueda de una fila por su clave en la lista del panel y en sus bloques.
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace ApoyoPanel {
+
+// La fila `clave` de la lista o de cualquiera de sus bloques (también anidados), o nula.
+inline QWidget* fila(Propiedades::ListaFilas* lista, const QString& clave)
+{
+    if (!lista)
+        return nullptr;
+    if (QWidget* w = lista->widget(clave))
+        return w;
+    for (Propiedades::ListaFilas* otra : lista->findChildren<Propiedades::ListaFilas*>()) {
+        if (QWidget* w = otra->widget(clave))
+            return w;
+    }
+    return nullptr;
+}
+
+template <class W> W* fila(Propiedades::ListaFilas* lista, const QString& clave)
+{
+    return qobject_cast<W*>(fila(lista, clave));
+}
+
+// Cada caso empieza con los bloques desplegados, sobre una caja propia en una carpeta temporal.
+class ConCajaTemporal : public testing::Test
+{
+protected:
+    ConCajaTemporal() { abrirAlmacen(); }
+    ~ConCajaTemporal() override { Propiedades::EstadoSecciones::instancia().usarAlmacen(nullptr); }
+
+    // Otra ejecución sobre la misma carpeta: un almacén nuevo y el estado por leer.
+    void abrirAlmacen()
+    {
+        if (almacen)
+            almacen->cerrarTodas();
+        almacen = std::make_unique<AlmacenCajas>(carpeta.path());
+        Propiedades::EstadoSecciones::instancia().usarAlmacen(almacen.get());
+    }
+    // Lo guardado bajo "seccionesCerradas" (nulo si no hay nada).
+    std::optional<Caja::Json> guardado()
+    {
+        auto caja = almacen->abrir(Propiedades::EstadoSecciones::nombreCaja);
+        EXPECT_TRUE(caja.ok());
+        return caja.ok() ? caja.valor()->obtener(Propiedades::EstadoSecciones::claveCerradas) : std::nullopt;
+    }
+
+    QTemporaryDir carpeta;
+    std::unique_ptr<AlmacenCajas> almacen;
+};
+
+} // namespace ApoyoPanel
