@@ -125,6 +125,23 @@ TEST(AnidamientoJson, UnAnidamientoHondoSeMideSinAgotarLaPila)
     EXPECT_EQ(LecturaJson::profundidadMaxima(texto.data(), texto.size()), 20000u);
 }
 
+// Los corchetes de las cadenas no cuentan, tampoco tras una comilla escapada, y una barra escapada no
+// escapa la comilla que la sigue: en cualquier posición de la cadena (las cadenas se saltan por bloques de
+// 16 bytes).
+TEST(AnidamientoJson, LasCadenasNoCuentanEnNingunaPosicion)
+{
+    for (std::size_t relleno = 0; relleno < 40; ++relleno) {
+        const std::string a(relleno, 'a');
+        const std::string comillaEscapada = "[\"" + a + "\\\"[{\",[[1]]]";
+        EXPECT_EQ(LecturaJson::profundidadMaxima(comillaEscapada.data(), comillaEscapada.size()), 3u)
+            << relleno;
+        const std::string barraEscapada = "[\"" + a + "\\\\\",[[[0]]]]";
+        EXPECT_EQ(LecturaJson::profundidadMaxima(barraEscapada.data(), barraEscapada.size()), 4u) << relleno;
+        const std::string sinCerrar = "[[\"" + a + "[[[[\\";
+        EXPECT_EQ(LecturaJson::profundidadMaxima(sinCerrar.data(), sinCerrar.size()), 2u) << relleno;
+    }
+}
+
 // Unos 300 KB anidados con una clave detrás: nlohmann agotaría la pila al leerlo (copia el valor hondo
 // cuando el objeto crece); se descarta.
 TEST(AnidamientoJson, MasAllaDelLimiteSeDescarta)

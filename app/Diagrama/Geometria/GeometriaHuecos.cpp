@@ -1,16 +1,16 @@
 #include "GeometriaHuecos.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
 namespace GeometriaHuecosInterno {
-
-inline double redondeado(double v)
-{
-    return std::round(v);
-}
 
 inline Rectangulo encogido(const Rectangulo& r, double m)
 {
@@ -31,9 +31,7 @@ inline bool centroEn(const Rectangulo& celda, const Rectangulo& caja)
            cy < caja.abajo + 0.5;
 }
 
-} // namespace GeometriaHuecosInterno
-
-int mejoresColumnas(int n, double ancho, double alto, double separacion)
+int calcularMejoresColumnas(int n, double ancho, double alto, double separacion)
 {
     // El cociente ancho/alto baja al crecer las columnas: pasado 2.2, la parte del logaritmo solo
     // crece y, cuando ella sola ya no mejora la mejor puntuación, ninguna candidata posterior gana.
@@ -62,6 +60,38 @@ int mejoresColumnas(int n, double ancho, double alto, double separacion)
     return mejor;
 }
 
+// Las últimas respuestas de cada hilo: un contenedor pide las mismas columnas en cada movimiento del
+// puntero, y cada candidata cuesta un logaritmo.
+struct MemoriaColumnas
+{
+    struct Entrada
+    {
+        int n = 0;
+        std::uint64_t ancho = 0, alto = 0, separacion = 0;
+        int columnas = 0;
+    };
+    std::array<Entrada, 8> entradas{};
+    std::size_t siguiente = 0;
+};
+
+} // namespace GeometriaHuecosInterno
+
+int mejoresColumnas(int n, double ancho, double alto, double separacion)
+{
+    using namespace GeometriaHuecosInterno;
+    thread_local MemoriaColumnas memoria;
+    const auto a = std::bit_cast<std::uint64_t>(ancho);
+    const auto h = std::bit_cast<std::uint64_t>(alto);
+    const auto s = std::bit_cast<std::uint64_t>(separacion);
+    for (const MemoriaColumnas::Entrada& e : memoria.entradas)
+        if (e.columnas != 0 && e.n == n && e.ancho == a && e.alto == h && e.separacion == s)
+            return e.columnas;
+    const int columnas = calcularMejoresColumnas(n, ancho, alto, separacion);
+    memoria.entradas[memoria.siguiente] = {n, a, h, s, columnas};
+    memoria.siguiente = (memoria.siguiente + 1) % memoria.entradas.size();
+    return columnas;
+}
+
 void anadirRectsHuecos(QList<Rectangulo>& salida, const Rectangulo& area, int huecos,
                        std::optional<int> columnas, double separacion, double margen)
 {
@@ -81,13 +111,25 @@ void anadirRectsHuecos(QList<Rectangulo>& salida, const Rectangulo& area, int hu
     const double rch = redondeado(ch);
     const double rcw = redondeado(cw);
     const double rlw = redondeado(lw);
-    for (int k = 0; k < n; ++k) {
-        const int fila = k / c;
-        const int columna = k % c;
+    // Las izquierdas de las columnas son las mismas en cada fila menos la última: se redondean una vez.
+    std::array<double, 48> izquierdas;
+    for (int columna = 0; columna < c; ++columna)
+        izquierdas[columna] = redondeado(columna * (cw + separacion) + interior.izquierda);
+    // Se escriben en su sitio, sin comprobar la capacidad en cada celda.
+    const qsizetype base = salida.size();
+    salida.resize(base + n);
+    Rectangulo* celda = salida.data() + base;
+    for (int fila = 0; fila < r; ++fila) {
         const double arriba = redondeado(fila * (ch + separacion) + interior.arriba);
-        const bool ultima = fila == r - 1;
-        const double izquierda = redondeado(columna * ((ultima ? lw : cw) + separacion) + interior.izquierda);
-        salida.append({izquierda, arriba, izquierda + (ultima ? rlw : rcw), arriba + rch});
+        if (fila == r - 1) {
+            for (int columna = 0; columna < l; ++columna) {
+                const double izquierda = redondeado(columna * (lw + separacion) + interior.izquierda);
+                *celda++ = {izquierda, arriba, izquierda + rlw, arriba + rch};
+            }
+        } else {
+            for (int columna = 0; columna < c; ++columna)
+                *celda++ = {izquierdas[columna], arriba, izquierdas[columna] + rcw, arriba + rch};
+        }
     }
 }
 
@@ -106,10 +148,11 @@ void unirCeldasEn(QList<Rectangulo>& rects, qsizetype inicio, qsizetype n, const
     using namespace GeometriaHuecosInterno;
     if (uniones.isEmpty())
         return;
-    // Las celdas sin unir, para buscar los centros aunque un rectángulo ya sea el de una unión.
-    const QList<Rectangulo> celdas = rects.mid(inicio, n);
-    QList<bool> usadas(n, false);
-    QList<int> cubiertas;
+    // Las celdas sin unir, para buscar los centros aunque un rectángulo ya sea el de una unión. Una hoja
+    // tiene a lo sumo 48: en la pila, sin reservar memoria en cada movimiento del puntero.
+    const QVarLengthArray<Rectangulo, 48> celdas(rects.cbegin() + inicio, rects.cbegin() + inicio + n);
+    QVarLengthArray<bool, 48> usadas(n, false);
+    QVarLengthArray<int, 48> cubiertas;
     for (const UnionHuecos& u : uniones) {
         if (u.a < 0 || u.b >= n || u.a >= u.b)
             continue;
@@ -125,7 +168,9 @@ void unirCeldasEn(QList<Rectangulo>& rects, qsizetype inicio, qsizetype n, const
         }
         if (!libre || cubiertas.size() < 2)
             continue;
-        const Rectangulo unida = cajaDe(celdas, cubiertas);
+        Rectangulo unida = celdas[cubiertas.front()];
+        for (const int i : cubiertas)
+            unida = unida.unido(celdas[i]);
         for (const int i : cubiertas) {
             rects[inicio + i] = unida;
             usadas[i] = true;
@@ -134,7 +179,7 @@ void unirCeldasEn(QList<Rectangulo>& rects, qsizetype inicio, qsizetype n, const
             if (absorcion->isEmpty())
                 absorcion->fill(-1, n);
             for (qsizetype k = 1; k < cubiertas.size(); ++k)
-                (*absorcion)[cubiertas[k]] = cubiertas.first();
+                (*absorcion)[cubiertas[k]] = cubiertas.front();
         }
     }
 }

@@ -6,10 +6,29 @@
 
 #include <QList>
 
+#include <cmath>
+#include <cstdint>
 #include <optional>
 
-// Geometría de los huecos de un contenedor, en coordenadas del lienzo. Funciones puras: no se guarda
-// nada entre llamadas. redondeado(v) es v al entero más cercano, las mitades lejos del cero.
+// Geometría de los huecos de un contenedor, en coordenadas del lienzo. Funciones puras: lo que dan solo
+// depende de sus argumentos (mejoresColumnas recuerda sus últimas respuestas en cada hilo).
+
+// v al entero más cercano, las mitades lejos del cero: lo mismo que std::round (también con -0.0, NaN
+// e infinitos), sin llamar a la biblioteca matemática, que sin SSE4.1 no tiene una instrucción y
+// se llamaría en cada celda.
+inline double redondeado(double v)
+{
+    // Desde 2^52 todo double es entero; NaN e infinitos quedan como están.
+    if (!(std::abs(v) < 4503599627370496.0))
+        return v;
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    const double resto = v - t; // exacto: la parte fraccionaria de un double es un double
+    if (resto >= 0.5)
+        return t + 1.0;
+    if (resto <= -0.5)
+        return t - 1.0;
+    return std::copysign(t, v);
+}
 
 // Celdas de una rejilla de `huecos` (1..48) en el área, numeradas por filas desde arriba a la izquierda.
 QList<Rectangulo> rectsHuecos(const Rectangulo& area, int huecos, std::optional<int> columnas = std::nullopt,

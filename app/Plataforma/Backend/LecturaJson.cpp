@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace LecturaJsonInterno {
 
 using Json = nlohmann::ordered_json;
@@ -144,21 +148,43 @@ bool LecturaJson::conEscapeSustituto(const char* t, std::size_t n)
     return false;
 }
 
-// Niveles de [ y { del texto, sin contar los de dentro de las cadenas.
+namespace LecturaJsonInterno {
+
+// Primera comilla o barra inversa desde `i` (o `n`): de 16 en 16 bytes donde hay SSE2.
+inline std::size_t comillaOBarra(const char* t, std::size_t i, std::size_t n)
+{
+#ifdef __SSE2__
+    const __m128i comilla = _mm_set1_epi8('"');
+    const __m128i barra = _mm_set1_epi8('\\');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, comilla), _mm_cmpeq_epi8(v, barra)));
+        if (m)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+    }
+#endif
+    while (i < n && t[i] != '"' && t[i] != '\\')
+        ++i;
+    return i;
+}
+
+} // namespace LecturaJsonInterno
+
+// Niveles de [ y { del texto, sin contar los de dentro de las cadenas (que se saltan por bloques).
 std::size_t LecturaJson::profundidadMaxima(const char* texto, std::size_t longitud)
 {
     std::size_t nivel = 0;
     std::size_t maximo = 0;
-    bool enCadena = false;
     for (std::size_t i = 0; i < longitud; ++i) {
         const char c = texto[i];
-        if (enCadena) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                enCadena = false;
-        } else if (c == '"') {
-            enCadena = true;
+        if (c == '"') {
+            // Hasta la comilla que cierra; la barra inversa salta lo que escapa.
+            for (i = LecturaJsonInterno::comillaOBarra(texto, i + 1, longitud);
+                 i < longitud && texto[i] == '\\';
+                 i = LecturaJsonInterno::comillaOBarra(texto, i + 2, longitud)) {
+                if (i + 2 > longitud)
+                    return maximo;
+            }
         } else if (c == '[' || c == '{') {
             maximo = std::max(maximo, ++nivel);
         } else if ((c == ']' || c == '}') && nivel > 0) {
@@ -219,13 +245,20 @@ nlohmann::ordered_json LecturaJson::leer(const char* texto, std::size_t longitud
 
 bool LecturaJson::dentroDeLimites(const char* texto, std::size_t longitud, std::string* error)
 {
+    // El tamaño antes que la profundidad: un texto de más no se recorre.
+    return dentroDeLimites(longitud, 0, error) &&
+           dentroDeLimites(longitud, profundidadMaxima(texto, longitud), error);
+}
+
+bool LecturaJson::dentroDeLimites(std::size_t longitud, std::size_t profundidad, std::string* error)
+{
     if (longitud > tamanoEntrada) {
         if (error)
             *error = "El JSON ocupa " + std::to_string(longitud) + " bytes; el límite es " +
                      std::to_string(tamanoEntrada);
         return false;
     }
-    if (profundidadMaxima(texto, longitud) > static_cast<std::size_t>(anidamientoEntrada)) {
+    if (profundidad > static_cast<std::size_t>(anidamientoEntrada)) {
         if (error)
             *error = "El JSON anida más de " + std::to_string(anidamientoEntrada) + " niveles";
         return false;

@@ -26,8 +26,9 @@ std::size_t profundidadMaxima(const char* texto, std::size_t longitud);
 bool conEscapeSustituto(const char* texto, std::size_t longitud);
 
 // Bytes nulos tras el texto en las lecturas en el sitio de RapidJSON: al validar un UTF-8 cortado al
-// final lee (y copia) hasta tres bytes más allá del último.
-constexpr std::size_t margenEnSitio = 4;
+// final lee (y copia) hasta tres bytes más allá del último, y con SSE2 lee bloques alineados de 16 que
+// pueden pasar del final hasta 15 bytes.
+constexpr std::size_t margenEnSitio = 16;
 // Copia del texto seguida de `margenEnSitio` bytes nulos.
 std::string copiaConMargen(const char* texto, std::size_t longitud);
 
@@ -46,6 +47,8 @@ constexpr std::size_t tamanoEntrada = std::size_t{64} * 1024 * 1024;
 // Si el texto cabe en los límites de entrada; si no, y con `error`, escribe en él el motivo. Mide el texto
 // sin leerlo (también uno no válido) y sin recursión.
 bool dentroDeLimites(const char* texto, std::size_t longitud, std::string* error = nullptr);
+// Lo mismo con la profundidad ya medida (profundidadMaxima) de un texto de `longitud` bytes.
+bool dentroDeLimites(std::size_t longitud, std::size_t profundidad, std::string* error = nullptr);
 // `leer` con los límites de entrada: lo que los pasa, descartado (con el motivo en `error`).
 nlohmann::ordered_json leerEntrada(const char* texto, std::size_t longitud, std::string* error = nullptr);
 

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <nlohmann/json.hpp>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -296,6 +298,53 @@ TEST(Diagrama, SustitutoSueltoEsUnErrorYUnParValidoSeConserva)
     EXPECT_EQ(releido->aTexto(), escrito);
 }
 
+// El UTF-8 de las cadenas se lee como lo lee nlohmann: lo bien formado (también pegado a un bloque de 16
+// bytes o partido entre dos), sí; lo mal formado, largo de más, un sustituto, lo que pasa de U+10FFFF o
+// una secuencia cortada por el final de la cadena o del texto, no. El texto leído se guarda tal cual.
+TEST(Diagrama, Utf8DeLasCadenasComoNlohmann)
+{
+    const std::string secuencias[] = {"\xC3\xB1",
+                                      "\xE2\x82\xAC",
+                                      "\xF0\x9F\x98\x80",
+                                      "\xF4\x8F\xBF\xBF",
+                                      "\xED\x9F\xBF",
+                                      "\xEE\x80\x80",
+                                      "\x80",
+                                      "\xBF",
+                                      "\xC0\x80",
+                                      "\xC1\xBF",
+                                      "\xC3",
+                                      "\xC3\x28",
+                                      "\xE0\x80\x80",
+                                      "\xE0\x9F\xBF",
+                                      "\xED\xA0\x80",
+                                      "\xED\xBF\xBF",
+                                      "\xE2\x82",
+                                      "\xF0\x8F\xBF\xBF",
+                                      "\xF4\x90\x80\x80",
+                                      "\xF5\x80\x80\x80",
+                                      "\xF8\x88\x80\x80\x80",
+                                      "\xFF",
+                                      "\xFE"};
+    for (const std::string& secuencia : secuencias) {
+        for (std::size_t relleno = 0; relleno < 20; ++relleno) {
+            const std::string cadena = std::string(relleno, 'a') + secuencia + "z";
+            const std::string texto =
+                R"({"pantallas":[{"id":"p","elementos":[{"id":"e","tipo":"futuro","t":")" + cadena +
+                R"("}]}]})";
+            const bool valido = nlohmann::ordered_json::accept(texto);
+            const auto leido = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+            ASSERT_EQ(leido.ok(), valido)
+                << relleno << " " << QByteArray::fromStdString(secuencia).toHex().data();
+            if (valido)
+                EXPECT_NE(leido->aTexto().indexOf(QByteArray::fromStdString(cadena)), -1);
+        }
+        // Cortada por el final del texto.
+        const std::string cortado = R"({"t":"abc)" + secuencia;
+        EXPECT_FALSE(Diagrama::desdeTexto(QByteArray::fromStdString(cortado)).ok());
+    }
+}
+
 // Un control ajeno repetido vale como el último, por los dos caminos (el último aquí no es válido).
 TEST(Diagrama, ControlAjenoRepetidoValeElUltimo)
 {
@@ -322,6 +371,26 @@ TEST(Diagrama, CeroConExponenteSeLeeComoCero)
     EXPECT_EQ(m.x(), 0.0);
     EXPECT_EQ(m.y(), 0.0);
     EXPECT_FALSE(Diagrama::desdeTexto(QByteArrayLiteral(R"({"a":0e5)")).ok());
+}
+
+// Los números de muchas cifras se leen como por el árbol; los de 20 cifras que empiezan por las de 2^64 - 1
+// y siguen con un 5 o más desbordaban la mantisa de RapidJSON a cero (un clz de cero, no definido: lo ve
+// la construcción con sanitizadores).
+TEST(Diagrama, NumerosDeMuchasCifrasComoPorElArbol)
+{
+    for (const char* numero :
+         {"1844674407370955161551616", "18446744073709551615.5", "-18446744073709551615.9e-3",
+          "12345678901234567890123", "0.000000000000000000001234567890123456789", "9223372036854775807",
+          "18446744073709551615"}) {
+        const std::string texto =
+            R"({"pantallas":[{"id":"p","elementos":[{"id":"t","tipo":"texto","marco":{"x":)" +
+            std::string(numero) + R"(}},{"id":"u","tipo":"futuro","n":)" + numero + "}]}]}";
+        const auto porTexto = Diagrama::desdeTexto(QByteArray::fromStdString(texto));
+        ASSERT_TRUE(porTexto.ok()) << numero;
+        EXPECT_EQ(porTexto->aTexto().toStdString(),
+                  Diagrama::desdeJson(UtilDiagrama::json(texto)).aJson().dump())
+            << numero;
+    }
 }
 
 // Un real fuera de rango no es JSON para nlohmann (RapidJSON lo leía como infinito, que se guardaba como

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace GeometriaHuecosPrueba {
@@ -92,6 +96,55 @@ TEST(GeometriaHuecos, MejoresColumnas)
     EXPECT_EQ(mejoresColumnas(3, 10, -5, 20), 1);
     // Con n huecos en fila muy ancha, todos en una fila sin vacías.
     EXPECT_EQ(mejoresColumnas(12, 12 * 220, 100, 0), 12);
+}
+
+// Las columnas recordadas son las de sus argumentos: otro alto, otra separación u otro número de huecos
+// no dan las de una llamada anterior, tampoco tras desplazar lo recordado con muchas distintas.
+TEST(GeometriaHuecos, MejoresColumnasRecordadasSonLasDeSusArgumentos)
+{
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        EXPECT_EQ(mejoresColumnas(4, 452, 152, 20), 2);
+        EXPECT_EQ(mejoresColumnas(4, 452, 1200, 20), 1);
+        EXPECT_EQ(mejoresColumnas(12, 12 * 220, 100, 0), 12);
+        EXPECT_EQ(mejoresColumnas(11, 12 * 220, 100, 0), 11);
+        EXPECT_EQ(mejoresColumnas(20, 1152, 556, 0), 4);
+        EXPECT_EQ(mejoresColumnas(20, 1152, 556, 20), 5);
+        const int esperadas[] = {1, 2, 3, 4, 5, 4, 4, 5, 6, 6, 6, 6, 7, 7, 8, 8, 9, 8, 8, 8};
+        for (int n = 1; n <= 20; ++n)
+            EXPECT_EQ(mejoresColumnas(n, 2000, 300, 0), esperadas[n - 1]) << n;
+    }
+}
+
+// El redondeo de las celdas es std::round bit a bit: mitades lejos del cero, el signo del cero, lo que
+// ya es entero, NaN e infinitos.
+TEST(GeometriaHuecos, RedondeadoEsElDeLaBibliotecaMatematica)
+{
+    const double casos[] = {0.0,
+                            -0.0,
+                            0.3,
+                            -0.3,
+                            0.5,
+                            -0.5,
+                            1.5,
+                            2.5,
+                            -2.5,
+                            86.66666666666667,
+                            -86.5,
+                            0.49999999999999994,
+                            -0.49999999999999994,
+                            4503599627370495.5,
+                            -4503599627370495.5,
+                            4503599627370496.0,
+                            9007199254740993.0,
+                            1e300,
+                            -1e300,
+                            std::numeric_limits<double>::denorm_min(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    for (const double v : casos)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(redondeado(v)), std::bit_cast<std::uint64_t>(std::round(v)))
+            << v;
+    EXPECT_TRUE(std::isnan(redondeado(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(GeometriaHuecos, UnionesEnRejilla)
