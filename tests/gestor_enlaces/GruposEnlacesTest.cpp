@@ -616,6 +616,21 @@ TEST(ImagenesGrupo, UnJpegQuedaEnPngYLoQueNoEsImagenSeRechaza)
     EXPECT_FALSE(ImagenesGrupo::recortarYComprimir(QByteArray()).has_value());
 }
 
+TEST(ImagenesGrupo, EnSegundoPlanoDaLoMismoYNoSueltaLosBytesDeQuienLlama)
+{
+    // Los bytes que se pasan comparten los datos con los de quien llama: la tarea los lleva al hilo de
+    // trabajo y, al acabar, suelta solo su parte.
+    const QByteArray original = imagen(1000, 1000, "PNG", -1, 250);
+    const QByteArray copia(original.constData(), original.size());
+    const auto directa = ImagenesGrupo::recortarYComprimir(copia);
+    const auto enSegundoPlano = esperar(ImagenesGrupo::recortarYComprimirEnSegundoPlano(original));
+    ASSERT_TRUE(directa.has_value());
+    ASSERT_TRUE(enSegundoPlano.has_value());
+    EXPECT_EQ(enSegundoPlano->bytes, directa->bytes);
+    EXPECT_EQ(original, copia);
+    EXPECT_FALSE(esperar(ImagenesGrupo::recortarYComprimirEnSegundoPlano(QByteArray("no es una imagen"))));
+}
+
 TEST(ImagenesGrupo, RutaEnElCuboYPortadaDeGrupo)
 {
     const QString base = u"http://127.0.0.1:1/storage/v1/object/public/ge-enlaces/"_s;

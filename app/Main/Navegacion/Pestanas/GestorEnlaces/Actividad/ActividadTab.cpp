@@ -260,7 +260,10 @@ QCoro::Task<> ActividadTab::elegirRango()
     _preset = u"rango"_s;
     const QDateTime desde(rango->inicio.date(), QTime(0, 0, 0));
     const QDateTime hasta(rango->fin.date(), QTime(23, 59, 59));
-    co_await _controlador->filtrar({.desde = desde, .hasta = hasta});
+    // Con nombre antes de la espera: GCC 12 destruye dos veces un agregado o una lambda con capturas que se
+    // crean en la expresión de un co_await.
+    FiltroActividad filtro{.desde = desde, .hasta = hasta};
+    co_await _controlador->filtrar(std::move(filtro));
 }
 
 void ActividadTab::quitarFiltros()

@@ -371,7 +371,9 @@ void GrupoEnlacesFormScreen::mostrarPickerUsuario()
 
 QCoro::Task<bool> mostrarGrupoFlotante(QWidget* contexto, std::optional<Json> editar)
 {
-    const auto r = co_await mostrarMenuFlotante<bool>(contexto, [editar](QWidget*) -> QWidget* {
+    // Con nombre antes de la espera: GCC 12 destruye dos veces un agregado o una lambda con capturas que se
+    // crean en la expresión de un co_await.
+    MenuFlotante::Constructor constructor = [editar](QWidget*) -> QWidget* {
         auto propio = std::make_shared<QPointer<QWidget>>();
         auto cerrar = [propio](bool valor) {
             if (*propio)
@@ -381,6 +383,7 @@ QCoro::Task<bool> mostrarGrupoFlotante(QWidget* contexto, std::optional<Json> ed
             new GrupoEnlacesController(editar), [cerrar] { cerrar(false); }, [cerrar] { cerrar(true); });
         *propio = pantalla;
         return pantalla;
-    });
+    };
+    const auto r = co_await mostrarMenuFlotante<bool>(contexto, std::move(constructor));
     co_return r.value_or(false);
 }

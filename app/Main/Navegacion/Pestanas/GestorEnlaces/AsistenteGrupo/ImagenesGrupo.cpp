@@ -57,7 +57,10 @@ std::optional<ImagenProcesada> recortarYComprimir(const QByteArray& bytes)
 
 QCoro::Task<std::optional<ImagenProcesada>> recortarYComprimirEnSegundoPlano(QByteArray bytes)
 {
-    co_return co_await QtConcurrent::run([bytes = std::move(bytes)] { return recortarYComprimir(bytes); });
+    // Con nombre antes de la espera: GCC 12 destruye dos veces un agregado o una lambda con capturas que se
+    // crean en la expresión de un co_await.
+    auto trabajo = QtConcurrent::run([bytes = std::move(bytes)] { return recortarYComprimir(bytes); });
+    co_return co_await std::move(trabajo);
 }
 
 QString rutaNueva(const ImagenProcesada& imagen)
