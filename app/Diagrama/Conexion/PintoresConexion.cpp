@@ -311,17 +311,19 @@ void PintorRadar::pintarMovil(QPainter& p, QSizeF tamano, ModoPinturaConexion mo
         p.restore();
         return;
     }
-    // La cuña en reposo (borde de delante en el eje x), ya pintada, girada.
+    // La cuña en reposo (borde de delante en el eje x, cola hacia −y), ya pintada en su caja y girada: solo
+    // se copia lo que ocupa la cuña, no el círculo entero.
     const double escala = escalaDe(p);
-    const int lado = static_cast<int>(std::ceil(2 * radio * escala)) + 2;
-    const QImage& sprite =
-        sprites().de(clave(4, color.rgba(), radio * escala), QSize(lado, lado),
-                     [&](QPainter& q) { cunya(q, QPointF(lado / 2.0, lado / 2.0), radio * escala, 0); });
-    const double ladoLogico = lado / escala;
+    const double alto = radio * std::sin(ancho);
+    const QSize px(static_cast<int>(std::ceil(radio * escala)) + 2,
+                   static_cast<int>(std::ceil(alto * escala)) + 2);
+    const QImage& sprite = sprites().de(clave(4, color.rgba(), radio * escala), px, [&](QPainter& q) {
+        cunya(q, QPointF(1, 1 + alto * escala), radio * escala, 0);
+    });
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.translate(centro);
     p.rotate(angulo * 180 / pi);
-    p.drawImage(QRectF(-ladoLogico / 2, -ladoLogico / 2, ladoLogico, ladoLogico), sprite);
+    p.drawImage(QRectF(-1 / escala, -alto - 1 / escala, px.width() / escala, px.height() / escala), sprite);
     p.restore();
 }
 
