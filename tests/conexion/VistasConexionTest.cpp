@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QSvgGenerator>
 
 #include <cmath>
 #include <numbers>
@@ -918,6 +920,33 @@ TEST(Guardado, LosFotogramasDelPulsoNoRehacenLoGuardado)
     d.resultado = resultado({equipo(u"a"_s, true)});
     d.valoracion = valoracion({factor(u"x"_s, C::buena)});
     EXPECT_FALSE(VistaConexion(DatosVistaConexion::de(d), QSizeF(600, 300)).mueve());
+}
+
+TEST(Vectorial, ElSvgGuardaLosGuionesYLosTextosComoTalesSinImagenes)
+{
+    DatosVistaConexion::Entradas d;
+    d.elemento = elemento(AspectoConexion::cadena, {}, {}, 14);
+    d.fase = FaseConexion::cloud;
+    d.ahora = ahora;
+    const VistaConexion v(DatosVistaConexion::de(d), QSizeF(420, 250));
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generador;
+        generador.setOutputDevice(&svg);
+        generador.setSize(QSize(420, 250));
+        generador.setViewBox(QRectF(0, 0, 420, 250));
+        QPainter p(&generador);
+        // Lo que pinta el elemento en el camino vectorial: el fotograma quieto del instante, sin nada
+        // guardado.
+        CacheVistaConexion cache;
+        cache.pintar(p, v, 1, {nullptr, 0, ModoPinturaConexion::directo, 0.5}, true);
+        EXPECT_EQ(cache.rehechas(), 0);
+    }
+    const QByteArray s = svg.data();
+    EXPECT_TRUE(s.contains("stroke-dasharray"));
+    EXPECT_TRUE(s.contains(u"Comprobando…"_s.toUtf8())) << s.left(400).toStdString();
+    EXPECT_FALSE(s.contains("<image"));
 }
 
 } // namespace VistasConexionTestInterno
