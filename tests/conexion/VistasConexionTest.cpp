@@ -949,4 +949,30 @@ TEST(Vectorial, ElSvgGuardaLosGuionesYLosTextosComoTalesSinImagenes)
     EXPECT_FALSE(s.contains("<image"));
 }
 
+TEST(Pildora, LaAyudaDiceCadaFactorYElBotonOcupadoNoSePulsa)
+{
+    DatosVistaConexion::Entradas d;
+    d.elemento = elemento(AspectoConexion::pildora);
+    d.resultado = resultado({equipo(u"a"_s, true)});
+    d.valoracion = valoracion(
+        {factor(u"Latencia irregular"_s, C::aceptable), factor(u"Sin peticiones perdidas"_s, C::buena),
+         factor(u"Respuesta del equipo sin medir"_s, std::nullopt, LadoConexion::instalacion)});
+    d.ahora = ahora;
+    d.interactivo = true;
+    const VistaConexion libre(DatosVistaConexion::de(d), QSizeF(900, 50));
+    ASSERT_FALSE(libre.zonaBoton().isEmpty());
+    EXPECT_EQ(libre.ayudaEn(libre.zonaBoton().center()), u"Comprobar hasta el equipo"_s);
+    const QPointF enLaPildora(libre.zonaPildora().left() + 20, libre.zonaPildora().center().y());
+    EXPECT_EQ(libre.ayudaEn(enLaPildora),
+              u"✗  Latencia irregular · detalle\n✓  Sin peticiones perdidas · detalle\n"
+              u"?  Respuesta del equipo sin medir · detalle"_s);
+    EXPECT_EQ(libre.ayudaEn(QPointF(1, 1)), QString());
+    // Con una comprobación en curso el botón gira (en la capa del pulso) y no ofrece nada.
+    d.comprobando = true;
+    const VistaConexion ocupado(DatosVistaConexion::de(d), QSizeF(900, 50));
+    EXPECT_TRUE(ocupado.mueve());
+    EXPECT_EQ(ocupado.ayudaEn(ocupado.zonaBoton().center()), QString());
+    EXPECT_EQ(ocupado.zonasPulso(), QList<QRectF>{ocupado.zonaBoton()});
+}
+
 } // namespace VistasConexionTestInterno
