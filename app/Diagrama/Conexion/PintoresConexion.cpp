@@ -320,7 +320,10 @@ void PintorRadar::pintarMovil(QPainter& p, QSizeF tamano, ModoPinturaConexion mo
     const QImage& sprite = sprites().de(clave(4, color.rgba(), radio * escala), px, [&](QPainter& q) {
         cunya(q, QPointF(1, 1 + alto * escala), radio * escala, 0);
     });
+    // Los bordes de la imagen son transparentes: sin suavizar el contorno del cuadro girado (que costaría más
+    // que la copia), solo el muestreo de dentro.
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.translate(centro);
     p.rotate(angulo * 180 / pi);
     p.drawImage(QRectF(-1 / escala, -alto - 1 / escala, px.width() / escala, px.height() / escala), sprite);
