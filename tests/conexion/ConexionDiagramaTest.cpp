@@ -282,9 +282,13 @@ TEST_F(ConexionMuestra, LaMuestraLateSegunSuAspectoYDejaDeLatirAlCambiarlo)
         enLienzo(*w, elemento, conexion, QPointF(disco.center().x(), disco.bottom() + 0.3 * t));
     reloj.avanzar(16ms);
     const QRgb antes = UtilWidgets::capturar(w.get()).pixel(punto);
+    const int rehechas = conexion->cachesRehechas();
     reloj.avanzar(800ms);
     const QRgb despues = UtilWidgets::capturar(w.get()).pixel(punto);
     EXPECT_NE(antes, despues);
+    // Lo quieto de la tarjeta no se rehace en los fotogramas del pulso: solo el brillo se pinta de nuevo.
+    EXPECT_GE(rehechas, 1);
+    EXPECT_EQ(conexion->cachesRehechas(), rehechas);
 
     // Otro aspecto: ya no lo pide, y se para tras el fotograma.
     ConexionDiagramaEstado::Entradas e = conexion->estado()->entradas();
