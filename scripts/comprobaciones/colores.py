@@ -31,6 +31,7 @@ EXENTOS_DIAGRAMA = {
     # lugar mientras cargan), que forma parte del diagrama, no del marco de la aplicación.
     "Carrusel/": "pintor del carrusel",
     "Conexion/ValoracionConexion.cpp": "escala de colores de la calidad de la conexión",
+    "Conexion/VistasConexion.cpp": "vistas del elemento de conexión (marca de fallo, glifos en blanco)",
     "Contenedores/": "pintores de los contenedores y de su tira de pestañas",
     "Relleno/": "rellenos de las figuras",
     "Tuberias/": "tuberías y sus entradas de leyenda",

@@ -40,7 +40,7 @@ Json documento(const Json& extra = Json::object())
 {
     Json e = {{"id", "cx"},
               {"tipo", "conexion"},
-              {"marco", {{"x", 100}, {"y", 100}, {"ancho", 900}, {"alto", 160}}}};
+              {"marco", {{"x", 100}, {"y", 100}, {"ancho", 900}, {"alto", 340}}}};
     for (const auto& [k, v] : extra.items())
         e[k] = v;
     return {{"version", 1},
@@ -60,6 +60,14 @@ std::pair<ElementoDiagramaWidget*, ConexionDiagrama*> buscar(PantallaDiagramaWid
                 if (auto* c = dynamic_cast<ConexionDiagrama*>(h.get()))
                     return {e, c};
     return {nullptr, nullptr};
+}
+
+// El centro de la primera barra de la insignia, en coordenadas del nodo.
+QPointF primeraBarra(const ConexionDiagrama& c)
+{
+    const QRectF insignia = c.vista().zonaInsignia();
+    const double h = 0.85 * c.datosVista().tamanoTexto;
+    return {insignia.left() + 0.13 * h, insignia.top() + (insignia.height() - h) / 2 + 0.8 * h};
 }
 
 // De un punto del nodo a uno del lienzo.
@@ -143,7 +151,8 @@ TEST(ConexionVisor, CompruebaConElVisorLateMientrasEsperaYComprobarLanzaLaComple
     EXPECT_FALSE(estado->entradas().muestra);
     ASSERT_TRUE(nube.esperarRetenidas(1));
     EXPECT_EQ(estado->fase(), ConexionDiagramaEstado::Fase::cloud);
-    EXPECT_EQ(conexion->lineas().value(1), u"Comprobando…"_s);
+    EXPECT_EQ(conexion->datosVista().resumen.titular, u"Comprobando…"_s);
+    EXPECT_TRUE(conexion->datosVista().esperando);
 
     // Pintada mientras espera, pide el pulso, que arranca tras el fotograma.
     lienzo->repaint();
@@ -154,9 +163,11 @@ TEST(ConexionVisor, CompruebaConElVisorLateMientrasEsperaYComprobarLanzaLaComple
     nube.fallo(u"disp-conexion"_s, u""_s);
     EXPECT_EQ(nube.soltar(), 1);
     ASSERT_TRUE(esperarQue([&] { return estado->resultado() && !estado->comprobando(); }));
-    EXPECT_EQ(conexion->lineas(),
-              (QStringList{u"Conexión · Toda la instalación"_s, u"Mala · 2 de 5 equipos sin conexión"_s,
-                           u"Comprobado hace 0 s"_s, u"Comprobar"_s}));
+    EXPECT_EQ(conexion->datosVista().destino(), u"Toda la instalación"_s);
+    EXPECT_EQ(conexion->datosVista().resumen.calidad, CalidadConexion::mala);
+    EXPECT_EQ(conexion->datosVista().resumen.titular, u"2 de 5 equipos sin conexión"_s);
+    EXPECT_EQ(conexion->datosVista().resumen.lineas.last(), u"Comprobado hace 0 s"_s);
+    EXPECT_TRUE(conexion->conBoton());
     // Con el resultado ya no hay nada que esperar: el pulso se para tras el fotograma siguiente.
     lienzo->repaint();
     reloj.avanzar(16ms);
@@ -170,20 +181,18 @@ TEST(ConexionVisor, CompruebaConElVisorLateMientrasEsperaYComprobarLanzaLaComple
     EXPECT_TRUE(std::none_of(fases.begin(), fases.end(), [](const auto& f) { return f.has_value(); }));
     EXPECT_EQ(rutas(nube), (QStringList{u"/api/public/devices/disp-conexion/controls?option=primaryEntity"_s,
                                         u"/api/public/devices/disp-conexion/alarms?state=1,2"_s}));
-    EXPECT_EQ(conexion->lineas().value(2), u"Comprobado hace 0 s"_s);
+    EXPECT_EQ(conexion->datosVista().resumen.lineas.last(), u"Comprobado hace 0 s"_s);
     // El repintado de cada 20 s rehace el tiempo relativo sin comprobar.
     reloj.avanzar(20s);
     // (El repintado llega a los 80 s de crearse y la comprobación acabó pasados los 60 s.)
-    EXPECT_TRUE(conexion->lineas().value(2) == u"Comprobado hace 19 s"_s ||
-                conexion->lineas().value(2) == u"Comprobado hace 20 s"_s)
-        << conexion->lineas().value(2).toStdString();
+    const QString comprobado = conexion->datosVista().resumen.lineas.last();
+    EXPECT_TRUE(comprobado == u"Comprobado hace 19 s"_s || comprobado == u"Comprobado hace 20 s"_s)
+        << comprobado.toStdString();
     EXPECT_TRUE(rutas(nube).isEmpty());
-    // Ya entrada y quieta, el punto es del rojo de una conexión mala.
+    // Ya entrada y quieta, la primera barra de la insignia es del rojo de una conexión mala.
     const QImage imagen = UtilWidgets::capturar(lienzo);
-    const double t = estado->entradas().elemento->estiloTexto().tamano();
-    const QPoint centroPunto =
-        enLienzo(*lienzo, elemento, conexion, QPointF(0.4 * t + 0.25 * t, 0.2 * t + 0.65 * t));
-    EXPECT_EQ(imagen.pixelColor(centroPunto).rgba(), colorCalidadConexion(CalidadConexion::mala, 0));
+    EXPECT_EQ(imagen.pixelColor(enLienzo(*lienzo, elemento, conexion, primeraBarra(*conexion))).rgba(),
+              colorCalidadConexion(CalidadConexion::mala, 0));
 
     // «Comprobar», con un clic de verdad en el lienzo: la completa, con las lecturas de los equipos.
     ASSERT_FALSE(conexion->zonaBoton().isEmpty());
@@ -235,17 +244,23 @@ TEST_F(ConexionMuestra, EnElEditorEnsenaLaMuestraSinBotonNiPeticiones)
     auto [elemento, conexion] = buscar(*w);
     ASSERT_TRUE(conexion);
     EXPECT_TRUE(conexion->estado()->entradas().muestra);
-    EXPECT_EQ(conexion->lineas(),
-              (QStringList{u"Conexión · Toda la instalación"_s, u"Mala · 2 de 14 equipos sin conexión"_s,
-                           u"Comprobado hace 12 s"_s, QString()}));
+    EXPECT_EQ(conexion->datosVista().destino(), u"Toda la instalación"_s);
+    EXPECT_EQ(conexion->datosVista().resumen.calidad, CalidadConexion::mala);
+    EXPECT_EQ(conexion->datosVista().resumen.titular, u"2 de 14 equipos sin conexión"_s);
+    EXPECT_EQ(conexion->datosVista().resumen.lineas,
+              (QStringList{u"Desde hace 2 h 14 min"_s, u"Comprobado hace 12 s"_s}));
+    EXPECT_FALSE(conexion->conBoton());
     EXPECT_TRUE(conexion->zonaBoton().isEmpty());
     EXPECT_FALSE(conexion->puntero(EventoPuntero::pulsar, QPointF(850, 20), 0));
 
     auto uno = lienzo({{"controlUuid", "eq-1"}, {"equipo", "Central"}, {"botonComprobar", true}});
     auto [e1, c1] = buscar(*uno);
     ASSERT_TRUE(c1);
-    EXPECT_EQ(c1->lineas().value(0), u"Conexión · Central"_s);
-    EXPECT_EQ(c1->lineas().value(1), u"Mejorable · Latencia irregular"_s);
+    EXPECT_EQ(c1->datosVista().destino(), u"Central"_s);
+    EXPECT_EQ(c1->datosVista().resumen.calidad, CalidadConexion::aceptable);
+    EXPECT_EQ(c1->datosVista().resumen.titular, u"Conexión mejorable"_s);
+    EXPECT_EQ(c1->datosVista().resumen.lineas.value(0), u"Latencia irregular"_s);
+    EXPECT_FALSE(c1->conBoton());
     EXPECT_TRUE(c1->zonaBoton().isEmpty());
 }
 
@@ -260,14 +275,20 @@ TEST_F(ConexionMuestra, LaMuestraLateSegunSuAspectoYDejaDeLatirAlCambiarlo)
     reloj.avanzar(16ms);
     ASSERT_TRUE(conexion->estado()->pulsoEnMarcha());
     EXPECT_TRUE(conexion->animado(reloj.monotonoMs().count()));
-    // Cada fotograma del pulso repinta el punto: a media vuelta, otro color que al empezar.
+    // Cada fotograma del pulso repinta el brillo del disco: a media vuelta, otro color que al empezar.
     const double t = conexion->estado()->entradas().elemento->estiloTexto().tamano();
-    const QPoint punto = enLienzo(*w, elemento, conexion, QPointF(0.4 * t + 0.25 * t, 0.2 * t + 0.65 * t));
+    const QRectF disco = conexion->vista().zonaDisco();
+    const QPoint punto =
+        enLienzo(*w, elemento, conexion, QPointF(disco.center().x(), disco.bottom() + 0.3 * t));
     reloj.avanzar(16ms);
     const QRgb antes = UtilWidgets::capturar(w.get()).pixel(punto);
+    const int rehechas = conexion->cachesRehechas();
     reloj.avanzar(800ms);
     const QRgb despues = UtilWidgets::capturar(w.get()).pixel(punto);
     EXPECT_NE(antes, despues);
+    // Lo quieto de la tarjeta no se rehace en los fotogramas del pulso: solo el brillo se pinta de nuevo.
+    EXPECT_GE(rehechas, 1);
+    EXPECT_EQ(conexion->cachesRehechas(), rehechas);
 
     // Otro aspecto: ya no lo pide, y se para tras el fotograma.
     ConexionDiagramaEstado::Entradas e = conexion->estado()->entradas();

@@ -3,4 +3,5 @@ velmora_test(pruebas_conexion
   ConexionDiagramaEstadoTest.cpp
   ConexionDiagramaTest.cpp
   RegistrosConexionTest.cpp
-  ValoracionConexionTest.cpp)
+  ValoracionConexionTest.cpp
+  VistasConexionTest.cpp)

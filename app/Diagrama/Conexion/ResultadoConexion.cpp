@@ -92,3 +92,16 @@ std::optional<QDateTime> ResultadoConexion::caidoDesde() const
             antes = e.desconectadoDesde;
     return antes;
 }
+
+std::optional<std::chrono::microseconds> ResultadoConexion::respuestaEquipo() const
+{
+    qint64 suma = 0, n = 0;
+    for (const EquipoConexion& e : equipos)
+        if (e.prueba && e.prueba->responde) {
+            suma += e.prueba->tiempo.count();
+            ++n;
+        }
+    if (n == 0)
+        return std::nullopt;
+    return std::chrono::microseconds(suma / n);
+}

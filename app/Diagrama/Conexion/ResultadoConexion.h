@@ -96,4 +96,7 @@ struct APP_EXPORT ResultadoConexion
     EstadoTramo equipo() const;
     // Desde cuándo está caída la instalación, o el equipo caído que cayó antes.
     std::optional<QDateTime> caidoDesde() const;
+    // La media de los tiempos de las pruebas que contestaron, en microsegundos enteros (truncada); nada sin
+    // ninguna.
+    std::optional<std::chrono::microseconds> respuestaEquipo() const;
 };

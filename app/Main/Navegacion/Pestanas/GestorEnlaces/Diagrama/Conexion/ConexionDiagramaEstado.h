@@ -4,6 +4,7 @@
 
 #include "ComprobacionConexion.h"
 
+#include "Diagrama/Conexion/DatosVistaConexion.h"
 #include "Diagrama/Conexion/HistorialCortes.h"
 #include "Diagrama/Conexion/MuestrasConexion.h"
 #include "Diagrama/Conexion/ResultadoConexion.h"
@@ -41,11 +42,7 @@ APP_EXPORT Q_DECLARE_LOGGING_CATEGORY(registroConexion)
     Q_OBJECT
 public:
     // El tramo en que trabaja una comprobación visible.
-    enum class Fase
-    {
-        cloud,
-        equipo
-    };
+    using Fase = FaseConexion;
 
     static constexpr std::chrono::seconds periodoComprobacion{60};
     static constexpr std::chrono::seconds periodoRefresco{20};
