@@ -35,9 +35,13 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QThread>
+#include <QThreadPool>
 #include <QXmlStreamReader>
+#include <QtConcurrentRun>
 #include <QtMath>
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 
 #include <algorithm>
@@ -86,12 +90,30 @@ QSizeF tamanoDe(const LimiteElemento& limite)
             QLineF(limite.esquinas[0], limite.esquinas[3]).length()};
 }
 
-QString imagenPng(const QRectF& r, const QByteArray& png)
+// `png`: el Base64 o la marca que lo sustituye al final.
+QString imagenPng(const QRectF& r, const QString& png)
 {
     return u"<image"_s + atributo(u"x"_s, GeneradorSvg::n(r.left())) + atributo(u"y"_s, GeneradorSvg::n(r.top())) +
            atributo(u"width"_s, GeneradorSvg::n(r.width())) + atributo(u"height"_s, GeneradorSvg::n(r.height())) +
            atributo(u"preserveAspectRatio"_s, u"none"_s) +
-           atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + base64(png)) + u"/>"_s;
+           atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + png) + u"/>"_s;
+}
+
+QByteArray codificar(QImage imagen)
+{
+    return CodificadorPng::codificar(imagen);
+}
+
+// Los PNG de un SVG van en un grupo de hilos propio: el codificador reparte sus franjas por el global
+// y espera por ellas, así que si ocupara sus hilos no quedaría ninguno para las franjas.
+QThreadPool& hilosPng()
+{
+    static QThreadPool* grupo = [] {
+        auto* g = new QThreadPool;
+        g->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return g;
+    }();
+    return *grupo;
 }
 
 QString ajusteSvg(AjusteImagen a)
@@ -468,6 +490,7 @@ QCoro::Task<QString> GeneradorSvg::generar()
             Registro::depurar(lcSvg, e->id() + u": "_s + QString::fromUtf8(error.what()));
         }
     }
+    co_await _resolverPngs();
     const QString css = _cssFuentes();
     const double W = _pantalla.ancho();
     const double H = _pantalla.alto();
@@ -695,10 +718,7 @@ std::optional<QString> GeneradorSvg::_captura(const QString& clave, const QRectF
     const QImage imagen = escena->capturarPropio(clave, area, proporcion, _ahoraMs);
     if (imagen.isNull())
         return std::nullopt;
-    const QByteArray png = CodificadorPng::codificar(imagen);
-    if (png.isEmpty())
-        return std::nullopt;
-    return imagenPng(r.adjusted(-m, -m, m, m), png);
+    return imagenPng(r.adjusted(-m, -m, m, m), _png(imagen, true));
 }
 
 void GeneradorSvg::_pestanas(const ElementoContenedor& c, const QString& idGrupo)
@@ -733,10 +753,10 @@ void GeneradorSvg::_contenedorEnMovimiento(const ElementoContenedor& c)
         return;
     const double proporcion = std::min(_escala, ladoMaximo / std::max(region.width(), region.height()));
     const QImage imagen = escena->capturarRegion(region, proporcion, _ahoraMs);
-    const QByteArray png = imagen.isNull() ? QByteArray() : CodificadorPng::codificar(imagen);
-    if (png.isEmpty())
+    if (imagen.isNull())
         return;
-    _cuerpo += u"<g"_s + atributo(u"id"_s, x(_idElemento(c))) + u'>' + imagenPng(region, png) + u"</g>\n"_s;
+    _cuerpo += u"<g"_s + atributo(u"id"_s, x(_idElemento(c))) + u'>' + imagenPng(region, _png(imagen, true)) +
+               u"</g>\n"_s;
 }
 
 QCoro::Task<std::optional<QString>> GeneradorSvg::_medio(QString url, QRectF t, AjusteImagen ajuste,
@@ -778,6 +798,48 @@ QCoro::Task<std::optional<QString>> GeneradorSvg::_medio(QString url, QRectF t, 
                 atributo(u"preserveAspectRatio"_s, ajusteTexto) + atributo(u"overflow"_s, u"hidden"_s) + u'>' +
                 *medio + u"</svg>"_s;
     co_return medio;
+}
+
+QString GeneradorSvg::_png(QImage imagen, bool quitarLinea)
+{
+    // Un carácter de control no puede estar en el texto de un XML: la marca no se confunde con nada.
+    const QString marca = u'\x01' + QString::number(_pendientes.size()) + u'\x01';
+    _pendientes.push_back({marca, QtConcurrent::run(&GeneradorSvgInterno::hilosPng(), &GeneradorSvgInterno::codificar,
+                                                   std::move(imagen)), quitarLinea});
+    return marca;
+}
+
+QCoro::Task<> GeneradorSvg::_resolverPngs()
+{
+    if (_pendientes.empty())
+        co_return;
+    QString salida;
+    salida.reserve(_cuerpo.size());
+    qsizetype cursor = 0;
+    for (PngPendiente& p : _pendientes) {
+        const QByteArray png = co_await p.png;
+        const qsizetype en = _cuerpo.indexOf(p.marca, cursor);
+        if (en < 0)
+            continue;
+        salida += QStringView(_cuerpo).mid(cursor, en - cursor);
+        cursor = en + p.marca.size();
+        if (!png.isEmpty()) {
+            salida += QString::fromLatin1(png.toBase64());
+            continue;
+        }
+        if (p.quitarLinea) {
+            salida.truncate(salida.lastIndexOf(u'\n') + 1);
+            const qsizetype fin = _cuerpo.indexOf(u'\n', cursor);
+            cursor = fin < 0 ? _cuerpo.size() : fin + 1;
+        } else {
+            salida.truncate(salida.lastIndexOf(u"<image"_s));
+            const qsizetype fin = _cuerpo.indexOf(u"/>"_s, cursor);
+            cursor = fin < 0 ? _cuerpo.size() : fin + 2;
+        }
+    }
+    salida += QStringView(_cuerpo).mid(cursor);
+    _cuerpo = std::move(salida);
+    _pendientes.clear();
 }
 
 QString GeneradorSvg::_cssFuentes()
@@ -854,17 +916,14 @@ QString GeneradorSvg::_sombra(const QRectF& area, const std::function<void(QPain
         p.translate(-area.topLeft());
         pintar(p);
     }
-    const QByteArray png = CodificadorPng::codificar(imagen);
-    if (png.isEmpty())
-        return {};
+    const QString png = _png(std::move(imagen), false);
     return u"<image"_s + GeneradorSvgInterno::atributo(u"x"_s, n(area.left())) +
            GeneradorSvgInterno::atributo(u"y"_s, n(area.top())) +
            GeneradorSvgInterno::atributo(u"width"_s, n(area.width())) +
            GeneradorSvgInterno::atributo(u"height"_s, n(area.height())) +
            GeneradorSvgInterno::atributo(u"preserveAspectRatio"_s, u"none"_s) +
            GeneradorSvgInterno::atributo(u"opacity"_s, u"1"_s) +
-           GeneradorSvgInterno::atributo(u"xlink:href"_s, u"data:image/png;base64,"_s +
-                                                             GeneradorSvgInterno::base64(png)) +
+           GeneradorSvgInterno::atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + png) +
            u"/>"_s;
 }
 

@@ -11,6 +11,8 @@
 #include "Diagrama/Escena/LimiteElemento.h"
 
 #include <QByteArray>
+#include <QFuture>
+#include <QImage>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class EscenaDiagrama;
 class ElementoContenedor;
@@ -161,7 +164,12 @@ private:
     static QRectF _interior(const EstiloCaja& caja, double W, double H);
     static QString _pintura(const QString& atributo, QRgb color);
     QString _caja(const EstiloCaja& caja, double W, double H);
-    static QString _sombra(const QRectF& area, const std::function<void(QPainter&)>& pintar);
+    QString _sombra(const QRectF& area, const std::function<void(QPainter&)>& pintar);
+    // El PNG de una imagen se codifica en otro hilo mientras sigue el recorrido: queda una marca en su
+    // lugar que `generar` cambia por el Base64 al final. Si no sale, se quita la línea entera (una captura,
+    // su grupo) o solo su `image` (una sombra).
+    QString _png(QImage imagen, bool quitarLinea);
+    QCoro::Task<> _resolverPngs();
     std::optional<QString> _forma(FiguraForma figura, const EstiloCaja& caja,
                                   const std::optional<DegradadoRelleno>& degradado, double W, double H);
     std::optional<QString> _degradado(const DegradadoRelleno& degradado, const QRectF& r);
@@ -179,6 +187,13 @@ private:
     QList<Fuente> _fuentes;
     QStringList _sinIncrustar;
     QString _carpetaFuentes;
+    struct PngPendiente
+    {
+        QString marca;
+        QFuture<QByteArray> png;
+        bool quitarLinea = false;
+    };
+    std::vector<PngPendiente> _pendientes;
     std::optional<LimitesPintados> _limitesCopia;
     std::optional<QHash<QString, std::shared_ptr<const ElementoContenedor>>> _movimiento;
 };
