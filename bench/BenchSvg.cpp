@@ -66,7 +66,8 @@ static void SvgGenerador(benchmark::State& estado)
     Pintada v;
     qint64 bytes = 0;
     for (auto _ : estado) {
-        GeneradorSvg g(v.contexto, v.pantalla, [&v] { return v.escena.get(); }, 2);
+        GeneradorSvg g(
+            v.contexto, v.pantalla, [&v] { return v.escena.get(); }, 2);
         QString svg;
         QCoro::waitFor(generar(g, &svg));
         const QByteArray utf8 = svg.toUtf8();
@@ -111,7 +112,8 @@ namespace BenchSvg {
 void guardarMuestras(const QString& carpeta)
 {
     Pintada v;
-    GeneradorSvg g(v.contexto, v.pantalla, [&v] { return v.escena.get(); }, 2);
+    GeneradorSvg g(
+        v.contexto, v.pantalla, [&v] { return v.escena.get(); }, 2);
     QString svg;
     QCoro::waitFor(generar(g, &svg));
     QDir().mkpath(carpeta);

@@ -956,7 +956,8 @@ QString claveDe(const QString& nombre)
 
 } // namespace EscenaDiagramaInterno
 
-QImage EscenaDiagrama::capturarPropio(const QString& nombre, const QRectF& area, double escala, qint64 ahoraMs)
+QImage EscenaDiagrama::capturarPropio(const QString& nombre, const QRectF& area, double escala,
+                                      qint64 ahoraMs)
 {
     using namespace EscenaDiagramaInterno;
     std::vector<NodoDiagrama*> ruta;

@@ -56,6 +56,7 @@ namespace GeneradorSvgInterno {
 // La sombra de una caja, como en el visor: negro al 22 %, 0.6 × su tamaño más abajo, desenfocada con una
 // desviación igual a su tamaño.
 constexpr double opacidadSombraCaja = 0.22;
+constexpr QRgb negroSombra = 0xFF000000;
 constexpr int ladoMaximo = 4096;
 const QString familiaConLicencia = QString::fromUtf16(Fuentes::familiaFutura);
 
@@ -93,8 +94,9 @@ QSizeF tamanoDe(const LimiteElemento& limite)
 // `png`: el Base64 o la marca que lo sustituye al final.
 QString imagenPng(const QRectF& r, const QString& png)
 {
-    return u"<image"_s + atributo(u"x"_s, GeneradorSvg::n(r.left())) + atributo(u"y"_s, GeneradorSvg::n(r.top())) +
-           atributo(u"width"_s, GeneradorSvg::n(r.width())) + atributo(u"height"_s, GeneradorSvg::n(r.height())) +
+    return u"<image"_s + atributo(u"x"_s, GeneradorSvg::n(r.left())) +
+           atributo(u"y"_s, GeneradorSvg::n(r.top())) + atributo(u"width"_s, GeneradorSvg::n(r.width())) +
+           atributo(u"height"_s, GeneradorSvg::n(r.height())) +
            atributo(u"preserveAspectRatio"_s, u"none"_s) +
            atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + png) + u"/>"_s;
 }
@@ -399,7 +401,8 @@ std::optional<QString> GeneradorSvg::svgAnidado(const QString& svg, const QRectF
             }
             dentro += u'<' + xml.qualifiedName().toString();
             for (const QXmlStreamNamespaceDeclaration& ns : xml.namespaceDeclarations()) {
-                const QString nombre = ns.prefix().isEmpty() ? u"xmlns"_s : u"xmlns:"_s + ns.prefix().toString();
+                const QString nombre =
+                    ns.prefix().isEmpty() ? u"xmlns"_s : u"xmlns:"_s + ns.prefix().toString();
                 dentro += atributo(nombre, x(ns.namespaceUri().toString()));
             }
             for (const QXmlStreamAttribute& a : xml.attributes())
@@ -482,6 +485,8 @@ QCoro::Task<QString> GeneradorSvg::generar()
 {
     co_await _fondo();
     for (const PunteroElemento& e : _pantalla.elementos()) {
+        if (_conDueno && !_dueno)
+            break;
         if (e->clase() == TipoElemento::desconocido)
             continue;
         try {
@@ -498,7 +503,8 @@ QCoro::Task<QString> GeneradorSvg::generar()
     svg.reserve(_cuerpo.size() + _defs.size() + css.size() + 512);
     svg += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"_s;
     svg += u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""_s +
-           GeneradorSvgInterno::atributo(u"width"_s, n(W)) + GeneradorSvgInterno::atributo(u"height"_s, n(H)) +
+           GeneradorSvgInterno::atributo(u"width"_s, n(W)) +
+           GeneradorSvgInterno::atributo(u"height"_s, n(H)) +
            GeneradorSvgInterno::atributo(u"viewBox"_s, u"0 0 "_s + n(W) + u' ' + n(H)) + u">\n"_s;
     svg += u"<title>"_s + x(_pantalla.nombre()) + u"</title>\n"_s;
     if (!_defs.isEmpty() || !css.isEmpty()) {
@@ -520,7 +526,8 @@ QCoro::Task<> GeneradorSvg::_fondo()
     const QRectF r(QPointF(), _pantalla.tamano());
     const std::optional<QString> url =
         f.imagenUrl() && !f.imagenUrl()->isEmpty() ? f.imagenUrl() : std::nullopt;
-    const bool vectorial = !f.patron() && !(f.degradado() && f.degradado()->tipo() == TipoDegradado::barrido) &&
+    const bool vectorial = !f.patron() &&
+                           !(f.degradado() && f.degradado()->tipo() == TipoDegradado::barrido) &&
                            !(url && tipoMedioDe(*url) == TipoMedio::video);
     std::optional<QString> imagen;
     if (vectorial && url)
@@ -534,9 +541,11 @@ QCoro::Task<> GeneradorSvg::_fondo()
     std::optional<QString> degradado;
     if (f.degradado())
         degradado = _degradado(*f.degradado(), r);
-    const QString relleno = degradado ? atributo(u"fill"_s, u"url(#"_s + *degradado + u')') : _pintura(u"fill"_s, f.color());
-    _cuerpo += u"<g id=\"Fondo\"><rect"_s + atributo(u"width"_s, n(r.width())) + atributo(u"height"_s, n(r.height())) +
-               relleno + u"/>"_s + imagen.value_or(QString()) + u"</g>\n"_s;
+    const QString relleno =
+        degradado ? atributo(u"fill"_s, u"url(#"_s + *degradado + u')') : _pintura(u"fill"_s, f.color());
+    _cuerpo += u"<g id=\"Fondo\"><rect"_s + atributo(u"width"_s, n(r.width())) +
+               atributo(u"height"_s, n(r.height())) + relleno + u"/>"_s + imagen.value_or(QString()) +
+               u"</g>\n"_s;
 }
 
 bool GeneradorSvg::_esVectorial(const ElementoDiagrama& s) const
@@ -593,7 +602,8 @@ QCoro::Task<> GeneradorSvg::_elemento(PunteroElemento e)
     const Marco& m = s.marco();
     QString transformacion = u"translate("_s + n(m.x()) + u' ' + n(m.y()) + u')';
     if (m.rotacion() != 0)
-        transformacion += u" rotate("_s + n(m.rotacion()) + u' ' + n(m.ancho() / 2) + u' ' + n(m.alto() / 2) + u')';
+        transformacion +=
+            u" rotate("_s + n(m.rotacion()) + u' ' + n(m.ancho() / 2) + u' ' + n(m.alto() / 2) + u')';
     if (_esVectorial(s)) {
         const std::optional<QString> contenido = co_await _contenidoVectorial(*e, s);
         if (contenido) {
@@ -604,8 +614,7 @@ QCoro::Task<> GeneradorSvg::_elemento(PunteroElemento e)
             co_return;
         }
     }
-    const std::optional<QString> captura =
-        _captura(e->id(), QRectF(0, 0, m.ancho(), m.alto()), _margen(s));
+    const std::optional<QString> captura = _captura(e->id(), QRectF(0, 0, m.ancho(), m.alto()), _margen(s));
     if (captura)
         _cuerpo += u"<g"_s + atributo(u"id"_s, x(id)) + atributo(u"transform"_s, transformacion) + u'>' +
                    *captura + u"</g>\n"_s;
@@ -614,7 +623,7 @@ QCoro::Task<> GeneradorSvg::_elemento(PunteroElemento e)
 }
 
 QCoro::Task<std::optional<QString>> GeneradorSvg::_contenidoVectorial(const ElementoDiagrama& original,
-                                                                       const ElementoDiagrama& s)
+                                                                      const ElementoDiagrama& s)
 {
     const double W = s.marco().ancho();
     const double H = s.marco().alto();
@@ -635,8 +644,8 @@ QCoro::Task<std::optional<QString>> GeneradorSvg::_contenidoVectorial(const Elem
         if (!variante)
             co_return std::nullopt;
         const QString prefijo = u"ic"_s + QString::number(_contador++) + u'_';
-        const auto anidado =
-            svgAnidado(svgAnimado(*variante, icono.color(), prefijo), _interior(s.caja(), W, H), u"xMidYMid meet"_s);
+        const auto anidado = svgAnidado(svgAnimado(*variante, icono.color(), prefijo),
+                                        _interior(s.caja(), W, H), u"xMidYMid meet"_s);
         if (!anidado)
             co_return std::nullopt;
         co_return _caja(s.caja(), W, H) + *anidado;
@@ -694,7 +703,8 @@ QCoro::Task<std::optional<QString>> GeneradorSvg::_imagen(const ElementoDiagrama
         rect += atributo(u"x"_s, n(interior.left())) + atributo(u"y"_s, n(interior.top())) +
                 atributo(u"width"_s, n(interior.width())) + atributo(u"height"_s, n(interior.height()));
     _defs += u"<clipPath"_s + atributo(u"id"_s, recorte) + u'>' + rect + u"/></clipPath>\n"_s;
-    co_return caja + u"<g"_s + atributo(u"clip-path"_s, u"url(#"_s + recorte + u')') + u'>' + *medio + u"</g>"_s;
+    co_return caja + u"<g"_s + atributo(u"clip-path"_s, u"url(#"_s + recorte + u')') + u'>' + *medio +
+        u"</g>"_s;
 }
 
 bool GeneradorSvg::_seVe(const QString& clave)
@@ -727,12 +737,13 @@ void GeneradorSvg::_pestanas(const ElementoContenedor& c, const QString& idGrupo
     const QRectF tira = c.tiraPestanas().rect();
     if (tira.isEmpty())
         return;
-    const auto captura = _captura(LimiteElemento::pestanas(c.id()), QRectF(0, 0, tira.width(), tira.height()), 8);
+    const auto captura =
+        _captura(LimiteElemento::pestanas(c.id()), QRectF(0, 0, tira.width(), tira.height()), 8);
     if (!captura)
         return;
     _cuerpo += u"<g"_s + atributo(u"id"_s, x(idGrupo + u"_pestanas"_s)) +
-               atributo(u"transform"_s, u"translate("_s + n(tira.left()) + u' ' + n(tira.top()) + u')') + u'>' +
-               *captura + u"</g>\n"_s;
+               atributo(u"transform"_s, u"translate("_s + n(tira.left()) + u' ' + n(tira.top()) + u')') +
+               u'>' + *captura + u"</g>\n"_s;
 }
 
 void GeneradorSvg::_contenedorEnMovimiento(const ElementoContenedor& c)
@@ -782,21 +793,22 @@ QCoro::Task<std::optional<QString>> GeneradorSvg::_medio(QString url, QRectF t, 
     } else {
         const QString tipoImagen = mime(*bytes);
         if (!tipoImagen.isEmpty())
-            medio = u"<image"_s + atributo(u"x"_s, n(colocacion.left())) + atributo(u"y"_s, n(colocacion.top())) +
-                    atributo(u"width"_s, n(colocacion.width())) + atributo(u"height"_s, n(colocacion.height())) +
-                    atributo(u"preserveAspectRatio"_s, ajusteColocacion) +
-                    atributo(u"xlink:href"_s, u"data:"_s + tipoImagen + u";base64,"_s + base64(*bytes)) + u"/>"_s;
+            medio =
+                u"<image"_s + atributo(u"x"_s, n(colocacion.left())) + atributo(u"y"_s, n(colocacion.top())) +
+                atributo(u"width"_s, n(colocacion.width())) + atributo(u"height"_s, n(colocacion.height())) +
+                atributo(u"preserveAspectRatio"_s, ajusteColocacion) +
+                atributo(u"xlink:href"_s, u"data:"_s + tipoImagen + u";base64,"_s + base64(*bytes)) + u"/>"_s;
     }
     if (!medio)
         co_return std::nullopt;
     if (recorte)
         medio = u"<svg"_s + atributo(u"x"_s, n(t.left())) + atributo(u"y"_s, n(t.top())) +
                 atributo(u"width"_s, n(t.width())) + atributo(u"height"_s, n(t.height())) +
-                atributo(u"viewBox"_s, n(recorte->izquierda() * P) + u' ' + n(recorte->arriba() * 1000) + u' ' +
-                                           n((recorte->derecha() - recorte->izquierda()) * P) + u' ' +
+                atributo(u"viewBox"_s, n(recorte->izquierda() * P) + u' ' + n(recorte->arriba() * 1000) +
+                                           u' ' + n((recorte->derecha() - recorte->izquierda()) * P) + u' ' +
                                            n((recorte->abajo() - recorte->arriba()) * 1000)) +
-                atributo(u"preserveAspectRatio"_s, ajusteTexto) + atributo(u"overflow"_s, u"hidden"_s) + u'>' +
-                *medio + u"</svg>"_s;
+                atributo(u"preserveAspectRatio"_s, ajusteTexto) + atributo(u"overflow"_s, u"hidden"_s) +
+                u'>' + *medio + u"</svg>"_s;
     co_return medio;
 }
 
@@ -804,8 +816,10 @@ QString GeneradorSvg::_png(QImage imagen, bool quitarLinea)
 {
     // Un carácter de control no puede estar en el texto de un XML: la marca no se confunde con nada.
     const QString marca = u'\x01' + QString::number(_pendientes.size()) + u'\x01';
-    _pendientes.push_back({marca, QtConcurrent::run(&GeneradorSvgInterno::hilosPng(), &GeneradorSvgInterno::codificar,
-                                                   std::move(imagen)), quitarLinea});
+    _pendientes.push_back({marca,
+                           QtConcurrent::run(&GeneradorSvgInterno::hilosPng(),
+                                             &GeneradorSvgInterno::codificar, std::move(imagen)),
+                           quitarLinea});
     return marca;
 }
 
@@ -856,8 +870,8 @@ QString GeneradorSvg::_cssFuentes()
     const QStringList ficheros = carpeta.entryList(QDir::Files, QDir::Name);
     QString css;
     for (const Fuente& f : _fuentes) {
-        const QString variante = f.negrita ? (f.cursiva ? u"700italic"_s : u"700"_s)
-                                           : (f.cursiva ? u"italic"_s : u"regular"_s);
+        const QString variante =
+            f.negrita ? (f.cursiva ? u"700italic"_s : u"700"_s) : (f.cursiva ? u"italic"_s : u"regular"_s);
         const QString a = f.familia + u'_' + variante + u'_';
         const QString b = QString(f.familia).remove(u' ') + u'_' + variante + u'_';
         const auto encontrado = std::find_if(ficheros.begin(), ficheros.end(), [&](const QString& nombre) {
@@ -878,9 +892,9 @@ QString GeneradorSvg::_cssFuentes()
             continue;
         }
         css += u"@font-face{font-family:'"_s + x(f.familia) + u"';font-weight:"_s +
-               (f.negrita ? u"700"_s : u"400"_s) + u";font-style:"_s + (f.cursiva ? u"italic"_s : u"normal"_s) +
-               u";src:url(data:font/ttf;base64,"_s + GeneradorSvgInterno::base64(datos) +
-               u") format('truetype');}"_s;
+               (f.negrita ? u"700"_s : u"400"_s) + u";font-style:"_s +
+               (f.cursiva ? u"italic"_s : u"normal"_s) + u";src:url(data:font/ttf;base64,"_s +
+               GeneradorSvgInterno::base64(datos) + u") format('truetype');}"_s;
     }
     return css;
 }
@@ -895,8 +909,8 @@ QRectF GeneradorSvg::_interior(const EstiloCaja& caja, double W, double H)
 
 QString GeneradorSvg::_pintura(const QString& a, QRgb color)
 {
-    QString r = u' ' + a + u"=\"#"_s + QString::asprintf("%02x%02x%02x", qRed(color), qGreen(color), qBlue(color)) +
-                u'"';
+    QString r = u' ' + a + u"=\"#"_s +
+                QString::asprintf("%02x%02x%02x", qRed(color), qGreen(color), qBlue(color)) + u'"';
     const double opacidad = qAlpha(color) / 255.0;
     if (opacidad < 0.999)
         r += u' ' + a + u"-opacity=\""_s + n3(opacidad) + u'"';
@@ -923,8 +937,7 @@ QString GeneradorSvg::_sombra(const QRectF& area, const std::function<void(QPain
            GeneradorSvgInterno::atributo(u"height"_s, n(area.height())) +
            GeneradorSvgInterno::atributo(u"preserveAspectRatio"_s, u"none"_s) +
            GeneradorSvgInterno::atributo(u"opacity"_s, u"1"_s) +
-           GeneradorSvgInterno::atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + png) +
-           u"/>"_s;
+           GeneradorSvgInterno::atributo(u"xlink:href"_s, u"data:image/png;base64,"_s + png) + u"/>"_s;
 }
 
 QString GeneradorSvg::_caja(const EstiloCaja& caja, double W, double H)
@@ -949,7 +962,7 @@ QString GeneradorSvg::_caja(const EstiloCaja& caja, double W, double H)
                 QPainter pc(&capa);
                 pc.setRenderHint(QPainter::Antialiasing);
                 pc.setTransform(t);
-                pc.fillPath(forma, Qt::black);
+                pc.fillPath(forma, QColor::fromRgba(negroSombra));
             }
             capa = Desenfoque::aplicar(capa, sigma * t.m11());
             p.save();
@@ -967,18 +980,19 @@ QString GeneradorSvg::_caja(const EstiloCaja& caja, double W, double H)
     }
     const double b = caja.bordeAncho();
     if (b > 0) {
-        r += u"<rect"_s + atributo(u"x"_s, n(b / 2)) + atributo(u"y"_s, n(b / 2)) + atributo(u"width"_s, n(W - b)) +
-             atributo(u"height"_s, n(H - b));
+        r += u"<rect"_s + atributo(u"x"_s, n(b / 2)) + atributo(u"y"_s, n(b / 2)) +
+             atributo(u"width"_s, n(W - b)) + atributo(u"height"_s, n(H - b));
         if (radio - b / 2 > 0)
             r += atributo(u"rx"_s, n(radio - b / 2));
-        r += u" fill=\"none\""_s + _pintura(u"stroke"_s, caja.bordeColor()) + atributo(u"stroke-width"_s, n(b)) +
-             u"/>"_s;
+        r += u" fill=\"none\""_s + _pintura(u"stroke"_s, caja.bordeColor()) +
+             atributo(u"stroke-width"_s, n(b)) + u"/>"_s;
     }
     return r;
 }
 
 std::optional<QString> GeneradorSvg::_forma(FiguraForma figura, const EstiloCaja& caja,
-                                            const std::optional<DegradadoRelleno>& degradado, double W, double H)
+                                            const std::optional<DegradadoRelleno>& degradado, double W,
+                                            double H)
 {
     using namespace GeneradorSvgInterno;
     const double p = caja.padding();
@@ -1001,7 +1015,8 @@ std::optional<QString> GeneradorSvg::_forma(FiguraForma figura, const EstiloCaja
         const QPainterPath contorno = caminoForma(figura, r, caja.radio());
         const double crece = 2.5 * s + 4;
         const QRectF area = contorno.boundingRect().adjusted(-crece, -crece, crece, crece);
-        salida += _sombra(area, [&contorno, s](QPainter& pintor) { pintarSombraElevacion(pintor, contorno, s); });
+        salida +=
+            _sombra(area, [&contorno, s](QPainter& pintor) { pintarSombraElevacion(pintor, contorno, s); });
     }
     if (degradado) {
         const auto id = _degradado(*degradado, r);
@@ -1012,7 +1027,8 @@ std::optional<QString> GeneradorSvg::_forma(FiguraForma figura, const EstiloCaja
         salida += u"<path"_s + atributo(u"d"_s, d) + _pintura(u"fill"_s, *caja.relleno()) + u"/>"_s;
     }
     if (caja.bordeAncho() > 0)
-        salida += u"<path"_s + atributo(u"d"_s, d) + u" fill=\"none\""_s + _pintura(u"stroke"_s, caja.bordeColor()) +
+        salida += u"<path"_s + atributo(u"d"_s, d) + u" fill=\"none\""_s +
+                  _pintura(u"stroke"_s, caja.bordeColor()) +
                   atributo(u"stroke-width"_s, n(caja.bordeAncho())) + u" stroke-linejoin=\"round\"/>"_s;
     return salida;
 }
@@ -1028,8 +1044,9 @@ std::optional<QString> GeneradorSvg::_degradado(const DegradadoRelleno& g, const
     for (qsizetype i = 0; i < cuantos; ++i) {
         const QRgb c = g.colores()[i];
         const double offset = cuantos > 1 ? static_cast<double>(i) / static_cast<double>(cuantos - 1) : 0.0;
-        paradas += u"<stop"_s + atributo(u"offset"_s, n3(offset)) +
-                   atributo(u"stop-color"_s, QString::asprintf("#%02x%02x%02x", qRed(c), qGreen(c), qBlue(c)));
+        paradas +=
+            u"<stop"_s + atributo(u"offset"_s, n3(offset)) +
+            atributo(u"stop-color"_s, QString::asprintf("#%02x%02x%02x", qRed(c), qGreen(c), qBlue(c)));
         if (qAlpha(c) / 255.0 < 0.999)
             paradas += atributo(u"stop-opacity"_s, n3(qAlpha(c) / 255.0));
         paradas += u"/>"_s;
@@ -1049,8 +1066,9 @@ std::optional<QString> GeneradorSvg::_degradado(const DegradadoRelleno& g, const
     const double dx = std::cos(a) * r.width() / 2;
     const double dy = std::sin(a) * r.height() / 2;
     _defs += u"<linearGradient"_s + atributo(u"id"_s, id) + u" gradientUnits=\"userSpaceOnUse\""_s +
-             atributo(u"x1"_s, n(c.x() - dx)) + atributo(u"y1"_s, n(c.y() - dy)) + atributo(u"x2"_s, n(c.x() + dx)) +
-             atributo(u"y2"_s, n(c.y() + dy)) + u'>' + paradas + u"</linearGradient>\n"_s;
+             atributo(u"x1"_s, n(c.x() - dx)) + atributo(u"y1"_s, n(c.y() - dy)) +
+             atributo(u"x2"_s, n(c.x() + dx)) + atributo(u"y2"_s, n(c.y() + dy)) + u'>' + paradas +
+             u"</linearGradient>\n"_s;
     return id;
 }
 
@@ -1069,7 +1087,8 @@ QString GeneradorSvg::_texto(const QString& texto, const EstiloTexto& estilo, co
     const bool conLicencia = familia == familiaConLicencia;
     QString familias;
     if (conLicencia)
-        familias = u"'"_s + x(familia) + u"', 'Futura Condensed', 'Roboto Condensed', 'Arial Narrow', sans-serif"_s;
+        familias =
+            u"'"_s + x(familia) + u"', 'Futura Condensed', 'Roboto Condensed', 'Arial Narrow', sans-serif"_s;
     else if (!familia.isEmpty())
         familias = u"'"_s + x(familia) + u"', sans-serif"_s;
     else

@@ -12,8 +12,8 @@
 
 #include <QByteArray>
 #include <QFuture>
-#include <QImage>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -109,6 +109,13 @@ public:
     QCoro::Task<QString> generar();
     // Tras `generar`: las familias de los textos que el documento no lleva dentro.
     const QStringList& sinIncrustar() const { return _sinIncrustar; }
+    // Quien da el contexto (el visor): si se va durante una descarga, los elementos que faltan no se
+    // escriben (sus consultas ya no tendrían a quién preguntar).
+    void fijarDueno(QObject* dueno)
+    {
+        _dueno = dueno;
+        _conDueno = dueno != nullptr;
+    }
     // Carpeta de las fuentes que se incrustan (por omisión, la de datos de la aplicación).
     void fijarCarpetaFuentes(QString carpeta) { _carpetaFuentes = std::move(carpeta); }
 
@@ -128,7 +135,8 @@ public:
     // Un SVG de fuera, limpio (sin scripts, sin objetos ajenos, sin atributos de evento, sin enlaces que
     // no sean fragmentos locales o imágenes en línea) y anidado en `destino` con `ajuste`; nada si no se
     // puede leer como XML o no tiene raíz con tamaño.
-    static std::optional<QString> svgAnidado(const QString& svg, const QRectF& destino, const QString& ajuste);
+    static std::optional<QString> svgAnidado(const QString& svg, const QRectF& destino,
+                                             const QString& ajuste);
     // Tipo de imagen por sus primeros bytes; vacío si no se reconoce.
     static QString mime(const QByteArray& bytes);
 
@@ -187,6 +195,8 @@ private:
     QList<Fuente> _fuentes;
     QStringList _sinIncrustar;
     QString _carpetaFuentes;
+    QPointer<QObject> _dueno;
+    bool _conDueno = false;
     struct PngPendiente
     {
         QString marca;

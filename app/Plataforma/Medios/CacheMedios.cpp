@@ -147,16 +147,16 @@ QCoro::Task<std::optional<QByteArray>> CacheMedios::obtenerBytes(QString url, in
     co_return co_await descargar(std::move(url), limiteTransferenciaMs);
 }
 
-QCoro::Task<std::optional<QByteArray>> CacheMedios::obtenerBytesAcotados(QString url,
-                                                                       std::chrono::milliseconds plazo,
-                                                                       qint64 limiteBytes)
+QCoro::Task<std::optional<QByteArray>>
+CacheMedios::obtenerBytesAcotados(QString url, std::chrono::milliseconds plazo, qint64 limiteBytes)
 {
     const QUrl direccion(url);
     const QString esquema = direccion.scheme().toLower();
     if (!direccion.isValid() || (esquema != u"http"_s && esquema != u"https"_s))
         co_return std::nullopt;
     QNetworkRequest peticion(direccion);
-    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QPointer<QNetworkReply> respuesta = _red->get(peticion);
     auto cortada = std::make_shared<bool>(false);
     // Un cuerpo mayor que el tope (declarado o recibido) corta la descarga; el plazo, también.

@@ -102,10 +102,11 @@ struct Salida
 };
 
 // El SVG de una pantalla ya pintada por la escena (lo que el visor acaba de mostrar), a escala 2.
-Salida generar(EscenaDiagrama* escena, const PantallaDiagrama& pantalla, const ContextoDiagrama& contexto = {},
-               const QString& carpetaFuentes = u"/nada"_s)
+Salida generar(EscenaDiagrama* escena, const PantallaDiagrama& pantalla,
+               const ContextoDiagrama& contexto = {}, const QString& carpetaFuentes = u"/nada"_s)
 {
-    GeneradorSvg g(contexto, pantalla, [escena] { return escena; }, 2);
+    GeneradorSvg g(
+        contexto, pantalla, [escena] { return escena; }, 2);
     g.fijarCarpetaFuentes(carpetaFuentes);
     Salida s;
     s.svg = esperar(g.generar());
@@ -165,10 +166,10 @@ TEST(GeneradorSvg, Numeros)
         double v;
         const char16_t* dos;
         const char16_t* tres;
-    } casos[] = {{12.0, u"12", u"12.000"},         {3.14159, u"3.14", u"3.142"}, {0.004, u"0", u"0.004"},
-                 {-0.004, u"0", u"-0.004"},       {-3, u"-3", u"-3.000"},       {12.5, u"12.5", u"12.500"},
-                 {1.0 / 3, u"0.33", u"0.333"},    {0.5, u"0.5", u"0.500"},      {std::nan(""), u"0", u"0.000"},
-                 {INFINITY, u"0", u"0.000"},      {128.0 / 255, u"0.5", u"0.502"}};
+    } casos[] = {{12.0, u"12", u"12.000"},     {3.14159, u"3.14", u"3.142"},   {0.004, u"0", u"0.004"},
+                 {-0.004, u"0", u"-0.004"},    {-3, u"-3", u"-3.000"},         {12.5, u"12.5", u"12.500"},
+                 {1.0 / 3, u"0.33", u"0.333"}, {0.5, u"0.5", u"0.500"},        {std::nan(""), u"0", u"0.000"},
+                 {INFINITY, u"0", u"0.000"},   {128.0 / 255, u"0.5", u"0.502"}};
     for (const auto& c : casos) {
         EXPECT_EQ(GeneradorSvg::n(c.v), QString::fromUtf16(c.dos)) << c.v;
         EXPECT_EQ(GeneradorSvg::n3(c.v), QString::fromUtf16(c.tres)) << c.v;
@@ -224,37 +225,46 @@ TEST(GeneradorSvg, DocumentoCajaBordeFormaYDegradados)
         400, 320);
     const Salida s = generarPintada(p);
     ASSERT_EQ(errorXml(s.svg), QString());
-    EXPECT_TRUE(s.svg.startsWith(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-                                 u"xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"400\" height=\"320\" "
-                                 u"viewBox=\"0 0 400 320\">\n<title>Pantalla</title>\n<defs>\n"_s))
+    EXPECT_TRUE(s.svg.startsWith(
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        u"xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"400\" height=\"320\" "
+        u"viewBox=\"0 0 400 320\">\n<title>Pantalla</title>\n<defs>\n"_s))
         << s.svg.left(300).toStdString();
-    EXPECT_TRUE(s.svg.contains(u"<g id=\"Fondo\"><rect width=\"400\" height=\"320\" fill=\"#ffffff\"/></g>"_s));
-    EXPECT_EQ(grupo(s.svg, u"Caja"_s),
-              u"<g id=\"Caja\" transform=\"translate(10 20)\"><rect width=\"100\" height=\"50\" rx=\"8\" "
-              u"fill=\"#ff0000\" fill-opacity=\"0.502\"/><rect x=\"2\" y=\"2\" width=\"96\" height=\"46\" rx=\"6\" "
-              u"fill=\"none\" stroke=\"#0000ff\" stroke-width=\"4\"/></g>"_s);
-    EXPECT_EQ(grupo(s.svg, u"Radio_uno"_s),
-              u"<g id=\"Radio_uno\" transform=\"translate(10 80)\"><rect width=\"100\" height=\"50\" rx=\"1\" "
-              u"fill=\"#ff0000\"/><rect x=\"2\" y=\"2\" width=\"96\" height=\"46\" fill=\"none\" stroke=\"#9e9e9e\" "
-              u"stroke-width=\"4\"/></g>"_s);
+    EXPECT_TRUE(
+        s.svg.contains(u"<g id=\"Fondo\"><rect width=\"400\" height=\"320\" fill=\"#ffffff\"/></g>"_s));
+    EXPECT_EQ(
+        grupo(s.svg, u"Caja"_s),
+        u"<g id=\"Caja\" transform=\"translate(10 20)\"><rect width=\"100\" height=\"50\" rx=\"8\" "
+        u"fill=\"#ff0000\" fill-opacity=\"0.502\"/><rect x=\"2\" y=\"2\" width=\"96\" height=\"46\" rx=\"6\" "
+        u"fill=\"none\" stroke=\"#0000ff\" stroke-width=\"4\"/></g>"_s);
+    EXPECT_EQ(
+        grupo(s.svg, u"Radio_uno"_s),
+        u"<g id=\"Radio_uno\" transform=\"translate(10 80)\"><rect width=\"100\" height=\"50\" rx=\"1\" "
+        u"fill=\"#ff0000\"/><rect x=\"2\" y=\"2\" width=\"96\" height=\"46\" fill=\"none\" "
+        u"stroke=\"#9e9e9e\" "
+        u"stroke-width=\"4\"/></g>"_s);
     const QString raya = grupo(s.svg, u"Raya"_s);
     EXPECT_EQ(encontrar(raya, u"<path"_s).size(), 1) << raya.toStdString();
-    EXPECT_TRUE(raya.contains(u"fill=\"none\" stroke=\"#00ff00\" stroke-width=\"1\" stroke-linecap=\"round\""_s))
+    EXPECT_TRUE(
+        raya.contains(u"fill=\"none\" stroke=\"#00ff00\" stroke-width=\"1\" stroke-linecap=\"round\""_s))
         << raya.toStdString();
     // Los ids de los degradados del mismo contador: el barrido gasta el suyo aunque no se escribe.
-    EXPECT_TRUE(s.svg.contains(u"<linearGradient id=\"degradado_0\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" "
-                               u"y1=\"25\" x2=\"100\" y2=\"25\"><stop offset=\"0.000\" stop-color=\"#ff0000\"/>"
-                               u"<stop offset=\"1.000\" stop-color=\"#0000ff\"/></linearGradient>"_s))
+    EXPECT_TRUE(
+        s.svg.contains(u"<linearGradient id=\"degradado_0\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" "
+                       u"y1=\"25\" x2=\"100\" y2=\"25\"><stop offset=\"0.000\" stop-color=\"#ff0000\"/>"
+                       u"<stop offset=\"1.000\" stop-color=\"#0000ff\"/></linearGradient>"_s))
         << s.svg.toStdString();
-    EXPECT_TRUE(s.svg.contains(u"<radialGradient id=\"degradado_1\" gradientUnits=\"userSpaceOnUse\" cx=\"67.5\" "
-                               u"cy=\"25\" r=\"40\"><stop offset=\"0.000\" stop-color=\"#ff0000\"/><stop "
-                               u"offset=\"0.500\" stop-color=\"#0000ff\" stop-opacity=\"0.502\"/><stop "
-                               u"offset=\"1.000\" stop-color=\"#00ff00\"/></radialGradient>"_s));
+    EXPECT_TRUE(
+        s.svg.contains(u"<radialGradient id=\"degradado_1\" gradientUnits=\"userSpaceOnUse\" cx=\"67.5\" "
+                       u"cy=\"25\" r=\"40\"><stop offset=\"0.000\" stop-color=\"#ff0000\"/><stop "
+                       u"offset=\"0.500\" stop-color=\"#0000ff\" stop-opacity=\"0.502\"/><stop "
+                       u"offset=\"1.000\" stop-color=\"#00ff00\"/></radialGradient>"_s));
     EXPECT_TRUE(grupo(s.svg, u"Lineal"_s).contains(u"fill=\"url(#degradado_0)\""_s));
     EXPECT_FALSE(s.svg.contains(u"degradado_2\""_s));
     // El barrido no tiene forma vectorial: va como captura de lo que pintó el visor.
-    EXPECT_TRUE(grupo(s.svg, u"Barrido"_s).contains(u"<image x=\"0\" y=\"0\" width=\"100\" height=\"50\" "
-                                                     u"preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,"_s));
+    EXPECT_TRUE(grupo(s.svg, u"Barrido"_s)
+                    .contains(u"<image x=\"0\" y=\"0\" width=\"100\" height=\"50\" "
+                              u"preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,"_s));
 }
 
 TEST(GeneradorSvg, UnColorDaUnaParadaEnCero)
@@ -264,12 +274,12 @@ TEST(GeneradorSvg, UnColorDaUnaParadaEnCero)
     const PantallaDiagrama p = ApoyoEscena::pantalla(
         R"({"id":"d","tipo":"forma","figura":"rectangulo","marco":{"x":0,"y":0,"ancho":100,"alto":50}})");
     // El lector no guarda degradados de un color: la pantalla lo lleva de fondo por código.
-    const PantallaDiagrama conFondo =
-        p.copyWith({.fondo = p.fondo().copyWith({.degradado = g})});
+    const PantallaDiagrama conFondo = p.copyWith({.fondo = p.fondo().copyWith({.degradado = g})});
     const Salida s = generar(nullptr, conFondo);
     EXPECT_TRUE(s.svg.contains(u"<stop offset=\"0.000\" stop-color=\"#ff0000\"/></linearGradient>"_s))
         << s.svg.toStdString();
-    EXPECT_TRUE(s.svg.contains(u"<g id=\"Fondo\"><rect width=\"400\" height=\"320\" fill=\"url(#degradado_0)\"/>"_s));
+    EXPECT_TRUE(
+        s.svg.contains(u"<g id=\"Fondo\"><rect width=\"400\" height=\"320\" fill=\"url(#degradado_0)\"/>"_s));
 }
 
 TEST(GeneradorSvg, SombraEnPngAlDobleYCapaConOpacidad)
@@ -283,8 +293,9 @@ TEST(GeneradorSvg, SombraEnPngAlDobleYCapaConOpacidad)
     ASSERT_TRUE(g.startsWith(u"<g id=\"Sombra\" transform=\"translate(40 40)\" opacity=\"0.500\"><image "_s))
         << g.toStdString();
     // El área: la caja bajada 0.6 s y crecida 3 σ + 2 por cada lado (σ = s, como en el visor).
-    EXPECT_TRUE(g.contains(u"<image x=\"-20\" y=\"-16.4\" width=\"140\" height=\"90\" preserveAspectRatio=\"none\" "
-                           u"opacity=\"1\" xlink:href=\"data:image/png;base64,"_s))
+    EXPECT_TRUE(
+        g.contains(u"<image x=\"-20\" y=\"-16.4\" width=\"140\" height=\"90\" preserveAspectRatio=\"none\" "
+                   u"opacity=\"1\" xlink:href=\"data:image/png;base64,"_s))
         << g.toStdString();
     const QString datos = QRegularExpression(u"base64,([A-Za-z0-9+/=]+)"_s).match(g).captured(1);
     const QImage sombra = QImage::fromData(QByteArray::fromBase64(datos.toLatin1()), "PNG");
@@ -323,8 +334,9 @@ TEST(GeneradorSvg, TextoLineaALineaConLosCortesDelVisor)
     }
     ASSERT_GE(d.lineas.size(), 4) << "el rótulo no se partió";
     EXPECT_EQ(esperadas.size(), d.lineas.size() - 1);
-    const QRegularExpression linea(u"<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" textLength=\"([0-9.]+)\" "
-                                   u"lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">([^<]*)</text>"_s);
+    const QRegularExpression linea(
+        u"<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" textLength=\"([0-9.]+)\" "
+        u"lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">([^<]*)</text>"_s);
     QStringList escritas;
     QList<double> ys;
     for (auto it = linea.globalMatch(g); it.hasNext();) {
@@ -362,22 +374,24 @@ TEST(GeneradorSvg, FuentesConLicenciaDescargablesYSinFamilia)
     const Salida s = generarPintada(p, {}, carpeta.path());
     ASSERT_EQ(errorXml(s.svg), QString());
     const QString futura = grupo(s.svg, u"Futura"_s);
-    EXPECT_TRUE(futura.contains(u"font-family=\"'Futura Bold Condensed BT', 'Futura Condensed', 'Roboto Condensed', "
-                                u"'Arial Narrow', sans-serif\" font-size=\"20\" font-weight=\"700\""_s))
+    EXPECT_TRUE(
+        futura.contains(u"font-family=\"'Futura Bold Condensed BT', 'Futura Condensed', 'Roboto Condensed', "
+                        u"'Arial Narrow', sans-serif\" font-size=\"20\" font-weight=\"700\""_s))
         << futura.toStdString();
     EXPECT_TRUE(futura.contains(u"textLength="_s));
     const QString negrita = grupo(s.svg, u"Negrita"_s);
-    EXPECT_TRUE(negrita.contains(u"font-family=\"'Roboto', sans-serif\" font-size=\"20\" font-weight=\"700\""_s));
+    EXPECT_TRUE(
+        negrita.contains(u"font-family=\"'Roboto', sans-serif\" font-size=\"20\" font-weight=\"700\""_s));
     EXPECT_FALSE(negrita.contains(u"textLength"_s));
     EXPECT_TRUE(grupo(s.svg, u"Cursiva"_s).contains(u"font-style=\"italic\""_s));
     EXPECT_TRUE(grupo(s.svg, u"Comillas"_s).contains(u">a&lt;b &amp; &quot;c&quot;</text>"_s));
     // La negrita de Roboto va dentro; su cursiva y Lato no tienen fichero; Futura nunca va dentro.
-    EXPECT_TRUE(s.svg.contains(u"<defs>\n<style>@font-face{font-family:'Roboto';font-weight:700;font-style:normal;"
-                               u"src:url(data:font/ttf;base64,"_s +
-                               QString::fromLatin1(QByteArray("fuente-negrita").toBase64()) +
-                               u") format('truetype');}</style>\n"_s));
-    EXPECT_EQ(s.sinIncrustar,
-              (QStringList{u"Futura Bold Condensed BT"_s, u"Roboto"_s, u"Lato"_s}));
+    EXPECT_TRUE(
+        s.svg.contains(u"<defs>\n<style>@font-face{font-family:'Roboto';font-weight:700;font-style:normal;"
+                       u"src:url(data:font/ttf;base64,"_s +
+                       QString::fromLatin1(QByteArray("fuente-negrita").toBase64()) +
+                       u") format('truetype');}</style>\n"_s));
+    EXPECT_EQ(s.sinIncrustar, (QStringList{u"Futura Bold Condensed BT"_s, u"Roboto"_s, u"Lato"_s}));
 }
 
 TEST(GeneradorSvg, QueFaltaYQueVaComoCaptura)
@@ -398,10 +412,13 @@ TEST(GeneradorSvg, QueFaltaYQueVaComoCaptura)
     ASSERT_EQ(errorXml(s.svg), QString());
     EXPECT_FALSE(s.svg.contains(u"id=\"Oculto\""_s)) << s.svg.toStdString();
     EXPECT_EQ(encontrar(s.svg, u"<g id="_s).size(), 3) << s.svg.toStdString();
-    EXPECT_TRUE(grupo(s.svg, u"Curva"_s)
-                    .startsWith(u"<g id=\"Curva\" transform=\"translate(60 60)\"><image x=\"0\" y=\"0\" width=\"200\" "
-                                u"height=\"100\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,"_s));
-    EXPECT_TRUE(grupo(s.svg, u"Girado"_s).startsWith(u"<g id=\"Girado\" transform=\"translate(10 200) rotate(30 40 10)\">"_s));
+    EXPECT_TRUE(
+        grupo(s.svg, u"Curva"_s)
+            .startsWith(
+                u"<g id=\"Curva\" transform=\"translate(60 60)\"><image x=\"0\" y=\"0\" width=\"200\" "
+                u"height=\"100\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,"_s));
+    EXPECT_TRUE(grupo(s.svg, u"Girado"_s)
+                    .startsWith(u"<g id=\"Girado\" transform=\"translate(10 200) rotate(30 40 10)\">"_s));
     // Sin lo que pintó el visor, la gráfica no tiene de dónde salir: se queda fuera.
     const Salida sinVisor = generar(nullptr, p, contexto);
     EXPECT_FALSE(sinVisor.svg.contains(u"id=\"Curva\""_s));
@@ -412,9 +429,9 @@ TEST(GeneradorSvg, FondoConPatronEsUnaCaptura)
 {
     using namespace GeneradorSvgTestInterno;
     const PantallaDiagrama base = ApoyoEscena::pantalla("");
-    const PantallaDiagrama p = PantallaDiagrama::desdeJson(ApoyoEscena::json(
-        R"({"id":"p","tamano":{"ancho":400,"alto":320},"fondo":{"color":4294967295,)"
-        R"("patron":{"tipo":"rayas","color":4278190080}},"elementos":[]})"));
+    const PantallaDiagrama p = PantallaDiagrama::desdeJson(
+        ApoyoEscena::json(R"({"id":"p","tamano":{"ancho":400,"alto":320},"fondo":{"color":4294967295,)"
+                          R"("patron":{"tipo":"rayas","color":4278190080}},"elementos":[]})"));
     ASSERT_TRUE(p.fondo().patron()) << "el patrón no se leyó";
     (void)base;
     const Salida s = generarPintada(p);
@@ -426,7 +443,8 @@ TEST(GeneradorSvg, FondoConPatronEsUnaCaptura)
 TEST(GeneradorSvg, SvgDeFueraLimpio)
 {
     const QString sucio =
-        u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"200px\" "
+        u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        u"width=\"200px\" "
         u"height=\"100px\" onload=\"alert(1)\" fill=\"red\"><script>alert(2)</script>"
         u"<foreignObject><div xmlns=\"http://www.w3.org/1999/xhtml\">x</div></foreignObject>"
         u"<rect width=\"10\" height=\"10\" onclick=\"alert(3)\"/>"
@@ -438,9 +456,10 @@ TEST(GeneradorSvg, SvgDeFueraLimpio)
     for (const auto* fuera : {u"script", u"foreignObject", u"onload", u"onclick", u"alert", u"fuera.example",
                               u"javascript", u"200px"})
         EXPECT_FALSE(l.contains(QString::fromUtf16(fuera))) << l.toStdString();
-    EXPECT_TRUE(l.startsWith(u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                             u"fill=\"red\" x=\"1\" y=\"2\" width=\"30\" height=\"40\" viewBox=\"0 0 200 100\" "
-                             u"preserveAspectRatio=\"xMidYMid meet\">"_s))
+    EXPECT_TRUE(l.startsWith(
+        u"<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        u"fill=\"red\" x=\"1\" y=\"2\" width=\"30\" height=\"40\" viewBox=\"0 0 200 100\" "
+        u"preserveAspectRatio=\"xMidYMid meet\">"_s))
         << l.toStdString();
     EXPECT_TRUE(l.contains(u"<rect width=\"10\" height=\"10\">"_s));
     EXPECT_TRUE(l.contains(u"<use href=\"#r\">"_s));
@@ -483,33 +502,40 @@ TEST(GeneradorSvg, MediosDelServidorLocal)
     const QByteArray verde = pngDe(Qt::green);
     servidor.fijar(u"/verde.png"_s, {200, verde, true});
     servidor.fijar(u"/sucio.svg"_s,
-                   {200, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><script>x()</script>"
-                         "<rect width=\"10\" height=\"10\" fill=\"blue\" onload=\"y()\"/></svg>",
+                   {200,
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><script>x()</script>"
+                    "<rect width=\"10\" height=\"10\" fill=\"blue\" onload=\"y()\"/></svg>",
                     true});
     servidor.fijar(u"/roto.svg"_s, {200, "<svg viewBox=\"0 0 10 10\"><rect></svg>", true});
     DescargasSvg::instancia().olvidar();
     DescargasSvg::instancia().empezarExportacion();
     const std::string u = servidor.url({}).toStdString();
     const PantallaDiagrama p = ApoyoEscena::pantalla(
-        R"({"id":"a","tipo":"imagen","nombreCapa":"Bien","marco":{"x":0,"y":0,"ancho":80,"alto":40},"url":")" + u +
+        R"({"id":"a","tipo":"imagen","nombreCapa":"Bien","marco":{"x":0,"y":0,"ancho":80,"alto":40},"url":")" +
+        u +
         R"(/verde.png","ajuste":"contener"},)"
-        R"({"id":"b","tipo":"imagen","nombreCapa":"Brillo","marco":{"x":0,"y":50,"ancho":80,"alto":40},"url":")" + u +
+        R"({"id":"b","tipo":"imagen","nombreCapa":"Brillo","marco":{"x":0,"y":50,"ancho":80,"alto":40},"url":")" +
+        u +
         R"(/verde.png","efectos":{"brillo":0.2}},)"
-        R"({"id":"c","tipo":"imagen","nombreCapa":"Falta","marco":{"x":0,"y":100,"ancho":80,"alto":40},"url":")" + u +
+        R"({"id":"c","tipo":"imagen","nombreCapa":"Falta","marco":{"x":0,"y":100,"ancho":80,"alto":40},"url":")" +
+        u +
         R"(/falta.png"},)"
-        R"({"id":"d","tipo":"imagen","nombreCapa":"Sucio","marco":{"x":100,"y":0,"ancho":80,"alto":40},"url":")" + u +
+        R"({"id":"d","tipo":"imagen","nombreCapa":"Sucio","marco":{"x":100,"y":0,"ancho":80,"alto":40},"url":")" +
+        u +
         R"(/sucio.svg"},)"
-        R"({"id":"e","tipo":"imagen","nombreCapa":"Roto","marco":{"x":100,"y":50,"ancho":80,"alto":40},"url":")" + u +
-        R"(/roto.svg"})");
+        R"({"id":"e","tipo":"imagen","nombreCapa":"Roto","marco":{"x":100,"y":50,"ancho":80,"alto":40},"url":")" +
+        u + R"(/roto.svg"})");
     const Salida s = generarPintada(p);
     ASSERT_EQ(errorXml(s.svg), QString());
     // Con sus propios bytes y su tipo, recortada a la caja.
     const QString bien = grupo(s.svg, u"Bien"_s);
-    EXPECT_TRUE(bien.contains(u"<g clip-path=\"url(#recorte_0)\"><image x=\"0\" y=\"0\" width=\"80\" height=\"40\" "
-                              u"preserveAspectRatio=\"xMidYMid meet\" xlink:href=\"data:image/png;base64,"_s +
-                              QString::fromLatin1(verde.toBase64()) + u"\"/></g>"_s))
+    EXPECT_TRUE(
+        bien.contains(u"<g clip-path=\"url(#recorte_0)\"><image x=\"0\" y=\"0\" width=\"80\" height=\"40\" "
+                      u"preserveAspectRatio=\"xMidYMid meet\" xlink:href=\"data:image/png;base64,"_s +
+                      QString::fromLatin1(verde.toBase64()) + u"\"/></g>"_s))
         << bien.toStdString();
-    EXPECT_TRUE(s.svg.contains(u"<clipPath id=\"recorte_0\"><rect x=\"0\" y=\"0\" width=\"80\" height=\"40\"/></clipPath>"_s));
+    EXPECT_TRUE(s.svg.contains(
+        u"<clipPath id=\"recorte_0\"><rect x=\"0\" y=\"0\" width=\"80\" height=\"40\"/></clipPath>"_s));
     // Con brillo, la del visor; la que no se pudo bajar o no se lee, también.
     for (const QString& id : {u"Brillo"_s, u"Falta"_s, u"Roto"_s})
         EXPECT_TRUE(grupo(s.svg, id).contains(u"data:image/png;base64,"_s) &&
@@ -530,7 +556,9 @@ TEST(GeneradorSvg, DescargasConPlazoTopeYReintento)
     d.fijarLimites(20s, 1000);
     const auto bajar = [&d](const QString& url) {
         auto r = std::make_shared<std::optional<std::optional<QByteArray>>>();
-        [](DescargasSvg& d, QString url, auto r) -> QCoro::Task<> { r->emplace(co_await d.bytes(url)); }(d, url, r);
+        [](DescargasSvg& d, QString url, auto r) -> QCoro::Task<> {
+            r->emplace(co_await d.bytes(url));
+        }(d, url, r);
         return r;
     };
     servidor.fijar(u"/bien"_s, {200, "cuerpo", true});

@@ -5,8 +5,8 @@
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Exportar/CodificadorPng.h"
-#include "Diagrama/Exportar/NombresExportar.h"
 #include "Diagrama/Exportar/GeneradorSvg.h"
+#include "Diagrama/Exportar/NombresExportar.h"
 #include "VisorExportable.h"
 
 #include "Diagrama/Documento/Diagrama.h"
@@ -360,16 +360,18 @@ QCoro::Task<std::optional<QByteArray>> ExportadorDiagrama::_capturarPng(double e
 
 // Sobre lo que el visor acaba de pintar: los límites y las capturas salen de la escena de su lienzo (si
 // el lienzo se va durante una descarga, lo que quede va sin capturas).
-QCoro::Task<std::optional<QByteArray>> ExportadorDiagrama::_capturarSvg(double escala, PantallaDiagrama pantalla)
+QCoro::Task<std::optional<QByteArray>> ExportadorDiagrama::_capturarSvg(double escala,
+                                                                        PantallaDiagrama pantalla)
 {
     if (!visor())
         co_return std::nullopt;
     QPointer<ExportadorDiagrama> vivo(this);
     QPointer<PantallaDiagramaWidget> lienzo = _limite();
     const qint64 ahora = lienzo ? lienzo->ultimoFotogramaMs() : Reloj::actual().monotonoMs().count();
-    GeneradorSvg generador(visor()->ultimoContexto(), pantalla,
-                           [lienzo]() -> EscenaDiagrama* { return lienzo ? &lienzo->escena() : nullptr; }, escala,
-                           ahora);
+    GeneradorSvg generador(
+        visor()->ultimoContexto(), pantalla,
+        [lienzo]() -> EscenaDiagrama* { return lienzo ? &lienzo->escena() : nullptr; }, escala, ahora);
+    generador.fijarDueno(visor()->objetoVisor());
     QString svg;
     try {
         svg = co_await generador.generar();
