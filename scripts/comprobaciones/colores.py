@@ -41,6 +41,8 @@ EXENTOS_DIAGRAMA = {
     "Escena/EtiquetaTuberia.cpp": "rótulo de una tubería",
     "Escena/FlechaLinea.cpp": "conexión de estilo flecha",
     "Escena/FormaDiagrama.h": "figuras",
+    # El SVG de una pantalla: la sombra de las cajas, negra como la del marco común del visor.
+    "Exportar/GeneradorSvg.cpp": "sombra de las cajas en el SVG",
     "Escena/LeyendaDiagrama.cpp": "leyenda de una pantalla",
     "Escena/MedioDiagrama.cpp": "imagen, SVG y vídeo de un elemento de medio",
     "Escena/PintoresTipos.cpp": "pintores de cada tipo de elemento",

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRegion>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -929,4 +930,91 @@ QImage EscenaDiagrama::capturar(const QString& nombre, double escala, qint64 aho
     p.setTransform(n->transformacion(), true);
     n->pintar(p, c);
     return imagen;
+}
+
+namespace EscenaDiagramaInterno {
+
+// El nodo de esa clave y los que lo contienen (el de fuera primero), o vacío.
+bool rutaA(const std::vector<std::unique_ptr<NodoDiagrama>>& nodos, const QString& clave,
+           std::vector<NodoDiagrama*>& ruta)
+{
+    for (const auto& n : nodos) {
+        ruta.push_back(n.get());
+        if (n->clave == clave || rutaA(n->hijos(), clave, ruta))
+            return true;
+        ruta.pop_back();
+    }
+    return false;
+}
+
+QString claveDe(const QString& nombre)
+{
+    if (nombre.startsWith(QStringLiteral("__pestanas_")))
+        return QStringLiteral("pestanas_") + nombre.mid(11);
+    return nombre;
+}
+
+} // namespace EscenaDiagramaInterno
+
+QImage EscenaDiagrama::capturarPropio(const QString& nombre, const QRectF& area, double escala,
+                                      qint64 ahoraMs)
+{
+    using namespace EscenaDiagramaInterno;
+    std::vector<NodoDiagrama*> ruta;
+    if (escala <= 0 || area.isEmpty() || !rutaA(_nodos, claveDe(nombre), ruta))
+        return {};
+    NodoDiagrama* n = ruta.back();
+    const QSize tam(qMax(1, qCeil(area.width() * escala)), qMax(1, qCeil(area.height() * escala)));
+    QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.limites = nullptr;
+    c.presupuesto = nullptr;
+    c.sinCaches = true;
+    c.anfitrion = nullptr;
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(escala, escala);
+    p.translate(-area.topLeft());
+    n->pintar(p, c);
+    return imagen;
+}
+
+QImage EscenaDiagrama::capturarRegion(const QRectF& region, double escala, qint64 ahoraMs)
+{
+    if (escala <= 0 || region.isEmpty())
+        return {};
+    const QSize tam(qMax(1, qCeil(region.width() * escala)), qMax(1, qCeil(region.height() * escala)));
+    QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    ContextoPintura c = contextoPintura(ahoraMs);
+    c.limites = nullptr;
+    c.presupuesto = nullptr;
+    c.sinCaches = true;
+    c.anfitrion = nullptr;
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(escala, escala);
+    p.translate(-region.topLeft());
+    const QTransform base = p.transform();
+    for (const auto& nodo : _nodos) {
+        p.save();
+        p.setTransform(nodo->transformacion() * base);
+        nodo->pintar(p, c);
+        p.restore();
+    }
+    return imagen;
+}
+
+bool EscenaDiagrama::seVe(const QString& nombre, qint64 ahoraMs) const
+{
+    using namespace EscenaDiagramaInterno;
+    std::vector<NodoDiagrama*> ruta;
+    if (!rutaA(_nodos, claveDe(nombre), ruta))
+        return false;
+    for (NodoDiagrama* n : ruta)
+        if (const auto* e = dynamic_cast<const ElementoDiagramaWidget*>(n);
+            e && (e->oculto() || e->opacidadEn(ahoraMs) == 0.0))
+            return false;
+    return true;
 }

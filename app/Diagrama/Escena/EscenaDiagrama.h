@@ -115,6 +115,14 @@ public:
     // Lo que pintó la parte de ese nombre (un elemento, "__fondo" o la tira "__pestanas_<id>"), solo,
     // limitado a su rectángulo pintado y a `escala` píxeles por unidad de diseño; nula si no hay ninguna.
     QImage capturar(const QString& nombre, double escala, qint64 ahoraMs);
+    // Lo mismo en las coordenadas propias de esa parte (buscada también entre los hijos): el área `area`
+    // de su caja (con margen para la sombra) a `escala` píxeles por unidad; nula si no la hay.
+    QImage capturarPropio(const QString& nombre, const QRectF& area, double escala, qint64 ahoraMs);
+    // La pantalla entera pintada de nuevo (sin cachés) solo en esa región, a `escala`.
+    QImage capturarRegion(const QRectF& region, double escala, qint64 ahoraMs);
+    // La parte de ese nombre se ve en ese instante: ni ella ni lo que la contiene está oculto o del todo
+    // transparente. Falso si no hay ninguna.
+    bool seVe(const QString& nombre, qint64 ahoraMs) const;
     // Nodo de encima que toma el puntero en ese punto de la pantalla (unidades de diseño), o nulo.
     NodoDiagrama* nodoEn(QPointF punto) const;
     NodoDiagrama* nodo(const QString& clave) const;

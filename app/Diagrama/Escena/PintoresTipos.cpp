@@ -1,8 +1,10 @@
 #include "PintoresTipos.h"
 
 #include "CacheTextos.h"
+#include "DisposicionTexto.h"
 #include "EtiquetaTuberia.h"
 #include "FlechaLinea.h"
+#include "FormaDiagrama.h"
 #include "LeyendaDiagrama.h"
 #include "MedioDiagrama.h"
 #include "Modelo3DDiagrama.h"
@@ -48,14 +50,6 @@ constexpr QRgb textoMarcador = 0x88000000;
 constexpr QRgb verdeAnclaje = 0xFF2E9E5B;
 constexpr QRgb blanco = 0xFFFFFFFF;
 
-Qt::Alignment alineacion(const EstiloTexto& estilo)
-{
-    const Qt::Alignment v = estilo.alineacionVertical() == AlineacionVertical::arriba   ? Qt::AlignTop
-                            : estilo.alineacionVertical() == AlineacionVertical::centro ? Qt::AlignVCenter
-                                                                                        : Qt::AlignBottom;
-    return estilo.alineacionParrafo() | v;
-}
-
 // Punto de la caja donde se coloca un bloque de tamaño `bloque` según la colocación (−1…1, −1…1).
 QPointF colocar(QSizeF caja, QSizeF bloque, QPointF colocacion)
 {
@@ -63,32 +57,36 @@ QPointF colocar(QSizeF caja, QSizeF bloque, QPointF colocacion)
             (caja.height() - bloque.height()) * (colocacion.y() + 1) / 2};
 }
 
-// Vista de texto: el texto en su estilo, colocado en la caja; en un hueco se reduce (nunca se
-// amplía) para caber.
+// Vista de texto: el texto en su estilo, colocado en la caja por la disposición de líneas que comparte
+// con el SVG (mismos cortes, mismas bases); en un hueco se reduce (nunca se amplía) para caber.
 void pintarTextoEnCaja(QPainter& p, QSizeF tamano, const QString& texto, const EstiloTexto& estilo,
                        bool reducirParaCaber)
 {
     const EstiloTextoPintado e = estiloTextoDiagrama(estilo);
     p.setFont(e.fuente);
     p.setPen(e.color);
-    const QRectF caja(QPointF(), tamano);
-    const int banderas = static_cast<int>(alineacion(estilo)) | Qt::TextWordWrap;
+    const QPointF colocacion = estilo.alignment();
+    const DisposicionTexto d =
+        DisposicionTexto::disponer(texto, e.fuente, e.altoLinea, colocacion.x(), tamano.width());
     if (reducirParaCaber) {
-        const QRectF necesario = QFontMetricsF(e.fuente).boundingRect(caja, banderas, texto);
-        const double f = std::min({1.0, tamano.width() / std::max(1e-6, necesario.width()),
-                                   tamano.height() / std::max(1e-6, necesario.height())});
+        const double f = std::min({1.0, tamano.width() / std::max(1e-6, d.tamano.width()),
+                                   tamano.height() / std::max(1e-6, d.tamano.height())});
         if (f < 1.0) {
-            const QPointF fijo = colocar(tamano, QSizeF(), estilo.alignment());
+            const QPointF fijo = colocar(tamano, QSizeF(), colocacion);
             p.save();
             p.translate(fijo);
             p.scale(f, f);
             p.translate(-fijo);
-            p.drawText(QRectF(fijo - QPointF(fijo.x() / f, fijo.y() / f), tamano / f), banderas, texto);
+            const QSizeF caja = tamano / f;
+            const QPointF origen = fijo - QPointF(fijo.x() / f, fijo.y() / f);
+            const DisposicionTexto r =
+                DisposicionTexto::disponer(texto, e.fuente, e.altoLinea, colocacion.x(), caja.width());
+            r.pintar(p, origen + colocar(caja, r.tamano, colocacion), texto);
             p.restore();
             return;
         }
     }
-    p.drawText(caja, banderas, texto);
+    d.pintar(p, colocar(tamano, d.tamano, colocacion), texto);
 }
 
 // Una línea de valor: con `tamanoUnidad` y un texto "número unidad", la unidad a su tamaño.
@@ -655,7 +653,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::leyenda, u"Leyenda", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaLeyenda},
     {T::html, u"Página HTML", &pintarHtml, nullptr, &nunca, &nunca, &htmlInteractivo},
-    {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca},
+    {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true, nullptr,
+     nullptr, nullptr, &vistaForma},
     {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},
     {T::alarmas, u"Alarmas", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAlarmas,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},

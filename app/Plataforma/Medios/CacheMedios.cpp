@@ -1,5 +1,7 @@
 #include "Plataforma/Medios/CacheMedios.h"
 
+#include "Plataforma/Toolkit/Reloj.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -143,6 +145,45 @@ QCoro::Task<std::optional<QImage>> CacheMedios::obtenerImagen(QString url, int l
 QCoro::Task<std::optional<QByteArray>> CacheMedios::obtenerBytes(QString url, int limiteTransferenciaMs)
 {
     co_return co_await descargar(std::move(url), limiteTransferenciaMs);
+}
+
+QCoro::Task<std::optional<QByteArray>>
+CacheMedios::obtenerBytesAcotados(QString url, std::chrono::milliseconds plazo, qint64 limiteBytes)
+{
+    const QUrl direccion(url);
+    const QString esquema = direccion.scheme().toLower();
+    if (!direccion.isValid() || (esquema != u"http"_s && esquema != u"https"_s))
+        co_return std::nullopt;
+    QNetworkRequest peticion(direccion);
+    peticion.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    QPointer<QNetworkReply> respuesta = _red->get(peticion);
+    auto cortada = std::make_shared<bool>(false);
+    // Un cuerpo mayor que el tope (declarado o recibido) corta la descarga; el plazo, también.
+    connect(respuesta.data(), &QNetworkReply::downloadProgress, respuesta.data(),
+            [respuesta, limiteBytes, cortada](qint64 recibidos, qint64 total) {
+                if (respuesta && !*cortada && (recibidos > limiteBytes || total > limiteBytes)) {
+                    *cortada = true;
+                    respuesta->abort();
+                }
+            });
+    Reloj::actual().programar(plazo, respuesta.data(), [respuesta, cortada] {
+        if (respuesta && respuesta->isRunning()) {
+            *cortada = true;
+            respuesta->abort();
+        }
+    });
+    co_await respuesta.data();
+    if (!respuesta)
+        co_return std::nullopt;
+    respuesta->deleteLater();
+    if (*cortada || respuesta->error() != QNetworkReply::NoError ||
+        respuesta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        co_return std::nullopt;
+    QByteArray cuerpo = respuesta->readAll();
+    if (cuerpo.size() > limiteBytes)
+        co_return std::nullopt;
+    co_return cuerpo;
 }
 
 namespace CacheMediosInterno {

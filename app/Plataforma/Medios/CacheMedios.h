@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -65,6 +66,11 @@ public:
     // Los bytes de la URL a través de la caché de disco, sin guardarlos en memoria (las teselas del mapa,
     // que su capa guarda decodificadas con su propio límite); vacío si no se pudo.
     QCoro::Task<std::optional<QByteArray>> obtenerBytes(QString url, int limiteTransferenciaMs = limiteMs);
+    // Los bytes de una URL http o https con plazo y tope: el cuerpo de un 200 que llega entero antes de
+    // `plazo` (reloj del proyecto, desde la petición) y no pasa de `limiteBytes`; nada si no (otro estado,
+    // otro esquema, un fallo de red, tarde o de más). Sin guardarlos en memoria.
+    QCoro::Task<std::optional<QByteArray>> obtenerBytesAcotados(QString url, std::chrono::milliseconds plazo,
+                                                                qint64 limiteBytes);
     // El texto de la URL sin guardarlo en memoria (los SVG con partes vinculadas, que guarda su vista):
     // solo el cuerpo de un 200 de como mucho `limiteBytes`, decodificado por su marca de orden de bytes si
     // la lleva, si no con el charset que declara la respuesta o, si no declara ninguno, con la codificación

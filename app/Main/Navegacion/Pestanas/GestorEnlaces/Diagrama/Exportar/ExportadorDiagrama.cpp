@@ -5,9 +5,8 @@
 
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Exportar/CodificadorPng.h"
-#include "Diagrama/Exportar/FuentesExportar.h"
+#include "Diagrama/Exportar/GeneradorSvg.h"
 #include "Diagrama/Exportar/NombresExportar.h"
-#include "Diagrama/Exportar/SvgPantalla.h"
 #include "VisorExportable.h"
 
 #include "Diagrama/Documento/Diagrama.h"
@@ -226,6 +225,9 @@ QCoro::Task<std::optional<QString>> ExportadorDiagrama::_exportarImagenes(QPoint
     const bool svg = opciones.formato() == FormatoExportar::svg;
     const QString extension = extensionExportar(opciones.formato());
     _sinIncrustar.clear();
+    // Lo que no se pudo bajar en otra exportación se vuelve a intentar en esta.
+    if (svg)
+        DescargasSvg::instancia().empezarExportacion();
 
     // Solo la actual: se captura tal como se ve antes de preguntar dónde guardarla.
     if (pantallas.size() == 1 && visor() && pantallas.first().id() == visor()->pantallaActualId()) {
@@ -327,7 +329,7 @@ QCoro::Task<std::optional<QByteArray>> ExportadorDiagrama::_capturar(OpcionesExp
                                                                      PantallaDiagrama pantalla)
 {
     if (opciones.formato() == FormatoExportar::svg)
-        co_return _capturarSvg(pantalla);
+        co_return co_await _capturarSvg(opciones.escala(), pantalla);
     co_return co_await _capturarPng(opciones.escala());
 }
 
@@ -356,18 +358,32 @@ QCoro::Task<std::optional<QByteArray>> ExportadorDiagrama::_capturarPng(double e
     co_return bytes;
 }
 
-std::optional<QByteArray> ExportadorDiagrama::_capturarSvg(const PantallaDiagrama& pantalla)
+// Sobre lo que el visor acaba de pintar: los límites y las capturas salen de la escena de su lienzo (si
+// el lienzo se va durante una descarga, lo que quede va sin capturas).
+QCoro::Task<std::optional<QByteArray>> ExportadorDiagrama::_capturarSvg(double escala,
+                                                                        PantallaDiagrama pantalla)
 {
     if (!visor())
-        return std::nullopt;
-    const QByteArray svg =
-        svgPantalla(pantalla, visor()->ultimoContexto(), Reloj::actual().monotonoMs().count());
-    // Sin fuentes dentro del documento: todas las que usa quedan fuera.
-    for (const QString& f : fuentesDe({pantalla}))
+        co_return std::nullopt;
+    QPointer<ExportadorDiagrama> vivo(this);
+    QPointer<PantallaDiagramaWidget> lienzo = _limite();
+    const qint64 ahora = lienzo ? lienzo->ultimoFotogramaMs() : Reloj::actual().monotonoMs().count();
+    GeneradorSvg generador(
+        visor()->ultimoContexto(), pantalla,
+        [lienzo]() -> EscenaDiagrama* { return lienzo ? &lienzo->escena() : nullptr; }, escala, ahora);
+    generador.fijarDueno(visor()->objetoVisor());
+    QString svg;
+    try {
+        svg = co_await generador.generar();
+    } catch (const std::exception& error) {
+        Registro::depurar(lcExportadorDiagrama, u"SVG: "_s + QString::fromUtf8(error.what()));
+        co_return std::nullopt;
+    }
+    if (!vivo)
+        co_return std::nullopt;
+    for (const QString& f : generador.sinIncrustar())
         _sinIncrustar.insert(f);
-    if (svg.isEmpty())
-        return std::nullopt;
-    return svg;
+    co_return svg.toUtf8();
 }
 
 // Reanuda tras la pausa y tras el diálogo; sin contexto (la pantalla se fue), nada.

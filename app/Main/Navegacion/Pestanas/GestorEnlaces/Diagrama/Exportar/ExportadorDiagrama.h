@@ -95,7 +95,7 @@ private:
             std::function<void(int)> alTramo = {}, std::optional<std::chrono::milliseconds> tramo = {});
     QCoro::Task<std::optional<QByteArray>> _capturar(OpcionesExportar opciones, PantallaDiagrama pantalla);
     QCoro::Task<std::optional<QByteArray>> _capturarPng(double escala);
-    std::optional<QByteArray> _capturarSvg(const PantallaDiagrama& pantalla);
+    QCoro::Task<std::optional<QByteArray>> _capturarSvg(double escala, PantallaDiagrama pantalla);
     void _destello() { _destellos.setValor(_destellos.valor() + 1); }
     void _limpiarAviso(AvisoExportar* aviso);
     void _error(QWidget* contexto, const QString& texto);
