@@ -467,6 +467,45 @@ TEST_F(VideoExportador, SiElExportadorSeVaElVideoSeAcabaIgual)
     EXPECT_FALSE(visor->lienzo()->capturando());
 }
 
+// Una pantalla de otro tamaño a mitad de una grabación de la actual: sus fotogramas no valen (otro ancho)
+// y se dejan, uno por hueco como mucho (sin volver a capturar en el mismo hueco una y otra vez); el último
+// de la primera cubre hasta el final.
+class VideoOtroTamano : public VideoExportador
+{
+protected:
+    VideoOtroTamano()
+    {
+        masPantallas =
+            R"(,{"id":"v","nombre":"Torre","tamano":{"ancho":1080,"alto":1920},"fondo":{"color":4294967295},)"
+            R"("elementos":[]})";
+    }
+};
+
+TEST_F(VideoOtroTamano, SusFotogramasSeDejanUnoPorHueco)
+{
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s1"_s}, std::nullopt, false),
+                            &hecho);
+    contestar(u"destinoExportar"_s, carpeta.filePath(u"torre.mp4"_s));
+    ASSERT_TRUE(
+        hastaQueGrabe([&] { return exportador.aviso() && exportador.aviso()->transcurrido() >= 1s; }));
+    const qsizetype antes = veces.size();
+    visor->pulsarBoton(AccionBoton(TipoAccionBoton::irAPantalla, u"v"_s), std::nullopt);
+    ASSERT_TRUE(hastaQueGrabe([&] { return exportador.aviso()->transcurrido() >= 2s; }));
+    EXPECT_EQ(visor->pantallaActualId(), u"v"_s);
+    exportador.aviso()->detener();
+    ASSERT_TRUE(hastaQueGrabe([&] { return hecho; }));
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::guardada);
+    // Nada de la torre en el vídeo: el fotograma retenido y el último, los de antes.
+    EXPECT_LE(veces.size(), antes + 2);
+    const VideoExportadorTestInterno::Leido leido =
+        VideoExportadorTestInterno::leer(carpeta.filePath(u"torre.mp4"_s), {});
+    EXPECT_EQ(leido.tamano, QSize(800, 450));
+    EXPECT_NEAR(leido.segundos, 2.0, 0.1);
+}
+
 class VideoSinGrabador : public VideoExportador
 {
 protected:

@@ -102,6 +102,8 @@ QCoro::Task<std::optional<FalloGrabacion>> grabar(QPointer<PantallaDiagramaWidge
     Bufers bufers;
     QByteArray retenido;
     qint64 huecoRetenido = 0;
+    // Una captura por hueco como mucho, también si su fotograma no vale (otro ancho, sin píxeles).
+    qint64 huecoCapturado = 0;
     bool hayRetenido = false;
     std::optional<QFuture<RespuestaMetodo>> pendiente;
     qint64 tramoAnterior = 0;
@@ -121,10 +123,10 @@ QCoro::Task<std::optional<FalloGrabacion>> grabar(QPointer<PantallaDiagramaWidge
                 peticion.alTramo(k);
             }
         }
-        // Al hueco que sigue al del fotograma retenido (el primero, en el acto). Si ya empezó (la vuelta
+        // Al hueco que sigue al de la última captura (la primera, en el acto). Si ya empezó (la vuelta
         // anterior tardó más que un hueco), se captura en seguida: ese hueco también tiene su fotograma.
         if (empezada) {
-            const auto falta = RelojGrabacion::inicioHueco(huecoRetenido + 1) - reloj->transcurrido();
+            const auto falta = RelojGrabacion::inicioHueco(huecoCapturado + 1) - reloj->transcurrido();
             const auto espera = milliseconds(std::max<qint64>(0, (falta.count() + 999) / 1000));
             auto dormir = proyecto.esperar(espera);
             co_await std::move(dormir);
@@ -135,8 +137,9 @@ QCoro::Task<std::optional<FalloGrabacion>> grabar(QPointer<PantallaDiagramaWidge
         if (!lienzo || !lienzo->capturando())
             break;
         const qint64 hueco = reloj->enMarcha() ? reloj->huecoActual() : 0;
-        if (hayRetenido && huecoRetenido >= hueco)
+        if (empezada && huecoCapturado >= hueco)
             continue;
+        huecoCapturado = hueco;
         const qint64 hora = reloj->enMarcha() ? reloj->horaDeHueco(hueco) : proyecto.monotonoMs().count();
         // Una captura por hueco: sus píxeles se leen en el acto (el lienzo sigue pintando en la misma
         // imagen mientras se espera al grabador).
