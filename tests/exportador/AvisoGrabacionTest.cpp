@@ -7,6 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Exportar/AvisoGrabacion.h"
 
 #include <QDesktopServices>
+#include <QSet>
 
 #include <memory>
 
@@ -131,6 +132,46 @@ TEST(PastillaGrabacion, TextosYBotonesDeCadaEstado)
     EXPECT_EQ(cerrado, 1);
     EXPECT_EQ(abridor.abiertas, QList<QUrl>{QUrl::fromLocalFile(ruta)});
     QDesktopServices::unsetUrlHandler(u"file"_s);
+}
+
+// Entre los botones de lo guardado: 6 tras la ficha de fuentes, 2 antes de «Abrir» y nada antes de
+// «Cerrar»; la píldora es tan ancha como lo que lleva.
+TEST(PastillaGrabacion, SeparacionesDeLosBotonesDeLoGuardado)
+{
+    RelojFalso reloj;
+    struct Caso
+    {
+        QSet<QString> fuentes;
+        QStringList rutas;
+        QStringList botones;
+        QList<int> separaciones;
+    };
+    const QList<Caso> casos{
+        {{}, {u"/tmp/a.png"_s}, {u"Mostrar"_s, u"Abrir"_s, u"Cerrar"_s}, {2, 0}},
+        {{}, {u"/tmp/a.png"_s, u"/tmp/b.png"_s}, {u"Mostrar"_s, u"Cerrar"_s}, {0}},
+        {{u"Lato"_s},
+         {u"/tmp/a.svg"_s},
+         {u"1 fuente sin incrustar"_s, u"Mostrar"_s, u"Abrir"_s, u"Cerrar"_s},
+         {6, 2, 0}},
+        {{u"Lato"_s},
+         {u"/tmp/a.svg"_s, u"/tmp/b.svg"_s},
+         {u"1 fuente sin incrustar"_s, u"Mostrar"_s, u"Cerrar"_s},
+         {6, 0}},
+    };
+    for (const Caso& c : casos) {
+        std::unique_ptr<AvisoExportar> a(AvisoExportar::_exportando(static_cast<int>(c.rutas.size()), true));
+        a->_guardadas(c.rutas, u"/tmp"_s, c.fuentes);
+        PastillaGrabacion p(a.get());
+        SCOPED_TRACE(c.botones.join(u", "_s).toStdString());
+        ASSERT_EQ(AvisoGrabacionTestInterno::botones(p), c.botones);
+        const QList<BotonPastilla*> b = p.botones();
+        QList<int> separaciones;
+        for (qsizetype i = 1; i < b.size(); ++i)
+            separaciones.append(b[i]->geometry().left() - b[i - 1]->geometry().right() - 1);
+        EXPECT_EQ(separaciones, c.separaciones);
+        // A 6 del borde derecho.
+        EXPECT_EQ(p.width() - b.last()->geometry().right() - 1, 6);
+    }
 }
 
 TEST(PastillaGrabacion, NoPasaDe560)

@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPromise>
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -134,6 +136,11 @@ protected:
                                          veces.append(argumentos.toMap().value(u"veces"_s).toLongLong());
                                      QFuture<RespuestaMetodo> f = canal.manejar(metodo, argumentos);
                                      enVuelo.append(f);
+                                     if (alLlamar)
+                                         alLlamar(metodo);
+                                     for (const Tarde& t : std::as_const(tardes))
+                                         if (t.metodo == metodo && t.n == llamadas.count(metodo))
+                                             return retener(metodo, f, t.ms);
                                      return f;
                                  });
         else
@@ -145,7 +152,8 @@ protected:
         Mensajero::registrar(QString::fromUtf16(GrabacionVideo::canal), {});
     }
 
-    // Un paso de fotograma del reloj simulado, con lo que el grabador tenga en marcha acabado antes.
+    // Un paso de fotograma del reloj simulado, con lo que el grabador tenga en marcha acabado antes (y
+    // contestado lo que contesta tarde, si ya le toca).
     void paso()
     {
         for (const QFuture<RespuestaMetodo>& f : std::as_const(enVuelo)) {
@@ -153,6 +161,17 @@ protected:
             g.waitForFinished();
         }
         enVuelo.clear();
+        for (qsizetype i = 0; i < retenidas.size();) {
+            if (retenidas[i].vence > reloj.monotonoMs()) {
+                ++i;
+                continue;
+            }
+            Retenida r = retenidas.takeAt(i);
+            if (alContestar)
+                alContestar(r.metodo);
+            r.promesa->addResult(r.real.result());
+            r.promesa->finish();
+        }
         QCoreApplication::processEvents();
         avanzar(16ms);
     }
@@ -163,6 +182,36 @@ protected:
         return condicion();
     }
 
+    // La respuesta del grabador a una llamada llega `ms` de reloj del proyecto después (el grabador, o la
+    // máquina, va lento).
+    QFuture<RespuestaMetodo> retener(const QString& metodo, const QFuture<RespuestaMetodo>& real,
+                                     std::chrono::milliseconds ms)
+    {
+        auto promesa = std::make_shared<QPromise<RespuestaMetodo>>();
+        promesa->start();
+        retenidas.append(Retenida{metodo, reloj.monotonoMs() + ms, real, promesa});
+        return promesa->future();
+    }
+
+    // La n-ésima llamada (desde 1) a un método contesta tarde.
+    struct Tarde
+    {
+        QString metodo;
+        qsizetype n;
+        std::chrono::milliseconds ms;
+    };
+    struct Retenida
+    {
+        QString metodo;
+        std::chrono::milliseconds vence;
+        QFuture<RespuestaMetodo> real;
+        std::shared_ptr<QPromise<RespuestaMetodo>> promesa;
+    };
+    QList<Tarde> tardes;
+    QList<Retenida> retenidas;
+    // Al recibir una llamada y al dar una respuesta retenida.
+    std::function<void(const QString&)> alLlamar;
+    std::function<void(const QString&)> alContestar;
     bool conGrabador = true;
     CanalGrabadorMp4 canal;
     QStringList llamadas;
@@ -242,6 +291,57 @@ TEST_F(VideoExportador, DosSegundosDeOtraPantallaLeidosDeVuelta)
     EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::guardada);
     EXPECT_EQ(exportador.aviso()->rutas(), QStringList{guardado});
     EXPECT_FALSE(lienzo->capturando());
+}
+
+// El grabador tarda en abrir el fichero (100 ms) y en contestar un fotograma (70 ms, más de dos huecos
+// después de mandarlo): el primer fotograma es el que se capturó antes de abrirlo, sin otra captura, y
+// cada hueco tiene su propio fotograma (ninguno cubre dos): tras una vuelta lenta se captura el hueco en
+// que se está, no el siguiente.
+TEST_F(VideoExportador, UnGrabadorLentoNoDejaHuecosSinSuFotograma)
+{
+    using namespace VideoExportadorTestInterno;
+    tardes = {{u"iniciar"_s, 1, 100ms}, {u"fotograma"_s, 10, 70ms}};
+    PantallaDiagramaWidget* lienzo = visor->lienzo();
+    const QRect tuberia(60, 236, 680, 28);
+    // La escena tal como está pintada ahora.
+    const auto pintada = [&] {
+        QImage imagen(PantallaDiagramaWidget::tamanoCaptura(QSizeF(1600, 900), 0.5),
+                      QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&imagen);
+        lienzo->escena().pintarCompleto(p, lienzo->ultimoFotogramaMs());
+        return imagen;
+    };
+    // El primer fotograma se acaba de pintar al "iniciar"; al contestar, el visor ya ha pintado 100 ms más.
+    QImage antesDeAbrir;
+    QImage alAbrir;
+    alLlamar = [&](const QString& metodo) {
+        if (metodo == u"iniciar"_s)
+            antesDeAbrir = pintada();
+    };
+    alContestar = [&](const QString& metodo) {
+        if (metodo == u"iniciar"_s)
+            alAbrir = pintada();
+    };
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s2"_s}, 2, false), &hecho);
+    const QString ruta = carpeta.filePath(u"lento.mp4"_s);
+    contestar(u"destinoExportar"_s, ruta);
+    ASSERT_TRUE(hastaQueGrabe([&] { return hecho; }));
+    ASSERT_FALSE(antesDeAbrir.isNull());
+    ASSERT_FALSE(alAbrir.isNull());
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::guardada);
+    qint64 huecos = 0;
+    for (qint64 v : veces)
+        huecos += v;
+    EXPECT_EQ(huecos, 60);
+    EXPECT_EQ(veces, QList<qint64>(60, 1));
+    const Leido leido = leer(ruta, {0});
+    EXPECT_EQ(leido.paquetes, 60);
+    ASSERT_TRUE(leido.fotogramas.count(0));
+    const double propio = psnr(leido.fotogramas.at(0), antesDeAbrir, tuberia);
+    EXPECT_GT(propio, psnr(leido.fotogramas.at(0), alAbrir, tuberia) + 1.5) << propio;
 }
 
 TEST_F(VideoExportador, TresPantallasEnUnVideoConSusCambios)
@@ -365,6 +465,45 @@ TEST_F(VideoExportador, SiElExportadorSeVaElVideoSeAcabaIgual)
         VideoExportadorTestInterno::leer(carpeta.filePath(u"huerfano.mp4"_s), {});
     EXPECT_NEAR(leido.segundos, 1.0, 0.1);
     EXPECT_FALSE(visor->lienzo()->capturando());
+}
+
+// Una pantalla de otro tamaño a mitad de una grabación de la actual: sus fotogramas no valen (otro ancho)
+// y se dejan, uno por hueco como mucho (sin volver a capturar en el mismo hueco una y otra vez); el último
+// de la primera cubre hasta el final.
+class VideoOtroTamano : public VideoExportador
+{
+protected:
+    VideoOtroTamano()
+    {
+        masPantallas =
+            R"(,{"id":"v","nombre":"Torre","tamano":{"ancho":1080,"alto":1920},"fondo":{"color":4294967295},)"
+            R"("elementos":[]})";
+    }
+};
+
+TEST_F(VideoOtroTamano, SusFotogramasSeDejanUnoPorHueco)
+{
+    bool hecho = false;
+    ApoyoExportador::correr(&exportador, pagina,
+                            OpcionesExportar(FormatoExportar::mp4, 0.5, {u"s1"_s}, std::nullopt, false),
+                            &hecho);
+    contestar(u"destinoExportar"_s, carpeta.filePath(u"torre.mp4"_s));
+    ASSERT_TRUE(
+        hastaQueGrabe([&] { return exportador.aviso() && exportador.aviso()->transcurrido() >= 1s; }));
+    const qsizetype antes = veces.size();
+    visor->pulsarBoton(AccionBoton(TipoAccionBoton::irAPantalla, u"v"_s), std::nullopt);
+    ASSERT_TRUE(hastaQueGrabe([&] { return exportador.aviso()->transcurrido() >= 2s; }));
+    EXPECT_EQ(visor->pantallaActualId(), u"v"_s);
+    exportador.aviso()->detener();
+    ASSERT_TRUE(hastaQueGrabe([&] { return hecho; }));
+    ASSERT_TRUE(exportador.aviso());
+    EXPECT_EQ(exportador.aviso()->estado(), EstadoGrabacion::guardada);
+    // Nada de la torre en el vídeo: el fotograma retenido y el último, los de antes.
+    EXPECT_LE(veces.size(), antes + 2);
+    const VideoExportadorTestInterno::Leido leido =
+        VideoExportadorTestInterno::leer(carpeta.filePath(u"torre.mp4"_s), {});
+    EXPECT_EQ(leido.tamano, QSize(800, 450));
+    EXPECT_NEAR(leido.segundos, 2.0, 0.1);
 }
 
 class VideoSinGrabador : public VideoExportador

@@ -102,6 +102,8 @@ QCoro::Task<std::optional<FalloGrabacion>> grabar(QPointer<PantallaDiagramaWidge
     Bufers bufers;
     QByteArray retenido;
     qint64 huecoRetenido = 0;
+    // Una captura por hueco como mucho, también si su fotograma no vale (otro ancho, sin píxeles).
+    qint64 huecoCapturado = 0;
     bool hayRetenido = false;
     std::optional<QFuture<RespuestaMetodo>> pendiente;
     qint64 tramoAnterior = 0;
@@ -121,12 +123,12 @@ QCoro::Task<std::optional<FalloGrabacion>> grabar(QPointer<PantallaDiagramaWidge
                 peticion.alTramo(k);
             }
         }
-        // Al siguiente hueco (el primer fotograma, en el acto).
+        // Al hueco que sigue al de la última captura (la primera, en el acto). Si ya empezó (la vuelta
+        // anterior tardó más que un hueco), se captura en seguida: ese hueco también tiene su fotograma.
         if (empezada) {
-            const qint64 siguiente = reloj->huecoActual() + 1;
-            const auto falta = RelojGrabacion::inicioHueco(siguiente) - reloj->transcurrido();
-            const auto espera = milliseconds((falta.count() + 999) / 1000);
-            auto dormir = proyecto.esperar(std::max(espera, milliseconds(1)));
+            const auto falta = RelojGrabacion::inicioHueco(huecoCapturado + 1) - reloj->transcurrido();
+            const auto espera = milliseconds(std::max<qint64>(0, (falta.count() + 999) / 1000));
+            auto dormir = proyecto.esperar(espera);
             co_await std::move(dormir);
             // Llegado el tope con la espera, se acaba ya (no un hueco más).
             if (peticion.tope && reloj->transcurrido() >= *peticion.tope)
@@ -135,37 +137,39 @@ QCoro::Task<std::optional<FalloGrabacion>> grabar(QPointer<PantallaDiagramaWidge
         if (!lienzo || !lienzo->capturando())
             break;
         const qint64 hueco = reloj->enMarcha() ? reloj->huecoActual() : 0;
-        if (hayRetenido && huecoRetenido >= hueco)
+        if (empezada && huecoCapturado >= hueco)
             continue;
+        huecoCapturado = hueco;
         const qint64 hora = reloj->enMarcha() ? reloj->horaDeHueco(hueco) : proyecto.monotonoMs().count();
+        // Una captura por hueco: sus píxeles se leen en el acto (el lienzo sigue pintando en la misma
+        // imagen mientras se espera al grabador).
         const QImage& imagen = lienzo->capturar(hora);
         if (imagen.isNull()) {
             fallo = FalloGrabacion{FalloGrabacion::Tipo::otro, u"el lienzo no pintó nada"_s};
             break;
         }
+        const int anchoImagen = imagen.width();
+        const int altoImagen = imagen.height();
+        if (empezada && anchoImagen != ancho)
+            continue;
+        QByteArray& destino = bufers.libre();
+        rgba(imagen, destino);
         if (!empezada) {
-            ancho = imagen.width();
+            // El primer fotograma, el de antes de abrir el fichero, cubre el hueco 0.
+            ancho = anchoImagen;
             QVariantMap m;
             m.insert(u"ruta"_s, peticion.ruta);
-            m.insert(u"ancho"_s, RelojGrabacion::par(imagen.width()));
-            m.insert(u"alto"_s, RelojGrabacion::par(imagen.height()));
+            m.insert(u"ancho"_s, RelojGrabacion::par(anchoImagen));
+            m.insert(u"alto"_s, RelojGrabacion::par(altoImagen));
             m.insert(u"fps"_s, RelojGrabacion::huecosPorSegundo);
-            m.insert(u"bitrate"_s, RelojGrabacion::bitrate(imagen.width(), imagen.height()));
+            m.insert(u"bitrate"_s, RelojGrabacion::bitrate(anchoImagen, altoImagen));
             auto inicio = llamar(u"iniciar"_s, m);
             const RespuestaMetodo r = co_await inicio;
             if (auto f = falloDe(r))
                 co_return f;
             reloj->iniciar();
             empezada = true;
-            // El primer fotograma, el de antes de abrir el fichero, cubre el hueco 0.
-            if (!lienzo)
-                break;
         }
-        const QImage& actual = lienzo->capturar(hora);
-        if (actual.width() != ancho)
-            continue;
-        QByteArray& destino = bufers.libre();
-        rgba(actual, destino);
         if (destino.isEmpty())
             continue;
         if (hayRetenido) {

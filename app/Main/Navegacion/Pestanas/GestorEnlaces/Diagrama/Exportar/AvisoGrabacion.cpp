@@ -292,12 +292,15 @@ void PastillaGrabacion::refrescar()
         qDeleteAll(_botones);
         _botones.clear();
         QPointer<AvisoExportar> aviso = _aviso;
+        _separaciones.clear();
+        // `antes`: lo que lo separa del botón anterior.
         const auto boton = [this](BotonPastilla::Tipo tipo, IconoMaterial icono, const QString& texto,
-                                  std::function<void()> accion) {
+                                  std::function<void()> accion, int antes = 0) {
             auto* b = new BotonPastilla(tipo, icono.codigo(), texto, this);
             connect(b, &QAbstractButton::clicked, this, std::move(accion));
             b->show();
             _botones.append(b);
+            _separaciones.append(_botones.size() > 1 ? antes : 0);
             return b;
         };
         switch (a.estado()) {
@@ -322,21 +325,26 @@ void PastillaGrabacion::refrescar()
                 b->setToolTip(TextosPastilla::ayudaFuentes(nombres));
                 b->setCursor(Qt::ArrowCursor);
             }
-            boton(BotonPastilla::Tipo::Texto, IconosExportar::carpeta, u"Mostrar"_s, [aviso] {
-                if (!aviso)
-                    return;
-                aviso->mostrarEnCarpeta();
-                aviso->_cerrar();
-            });
+            boton(
+                BotonPastilla::Tipo::Texto, IconosExportar::carpeta, u"Mostrar"_s,
+                [aviso] {
+                    if (!aviso)
+                        return;
+                    aviso->mostrarEnCarpeta();
+                    aviso->_cerrar();
+                },
+                6);
             if (a.rutas().size() == 1)
-                boton(BotonPastilla::Tipo::Texto,
-                      a.esImagen() ? IconosExportar::imagen : IconosExportar::reproducir, u"Abrir"_s,
-                      [aviso] {
-                          if (!aviso)
-                              return;
-                          aviso->abrir();
-                          aviso->_cerrar();
-                      });
+                boton(
+                    BotonPastilla::Tipo::Texto,
+                    a.esImagen() ? IconosExportar::imagen : IconosExportar::reproducir, u"Abrir"_s,
+                    [aviso] {
+                        if (!aviso)
+                            return;
+                        aviso->abrir();
+                        aviso->_cerrar();
+                    },
+                    2);
             auto* cerrar = boton(BotonPastilla::Tipo::Icono, IconosExportar::cerrar, u"Cerrar"_s, [aviso] {
                 if (aviso)
                     aviso->_cerrar();
@@ -355,8 +363,7 @@ void PastillaGrabacion::refrescar()
     if (!_botones.isEmpty()) {
         ancho += separacionBotones;
         for (qsizetype i = 0; i < _botones.size(); ++i)
-            ancho += _botones[i]->sizeHint().width() +
-                     (i > 0 ? (i == 1 && !a.sinIncrustar().isEmpty() ? 6 : 2) : 0);
+            ancho += _botones[i]->sizeHint().width() + _separaciones[i];
     }
     ancho = std::min(ancho, anchoMaximo);
     if (ancho != _anchoHasta) {
@@ -380,8 +387,7 @@ void PastillaGrabacion::colocar()
         const QSize s = _botones[i]->sizeHint();
         x -= s.width();
         _botones[i]->setGeometry(x, (height() - s.height()) / 2, s.width(), s.height());
-        if (i > 0)
-            x -= i == 1 && _aviso && !_aviso->sinIncrustar().isEmpty() ? 6 : 2;
+        x -= _separaciones.value(i);
     }
 }
 

@@ -95,6 +95,8 @@ private:
     QString _texto;
     QString _firma;
     QList<BotonPastilla*> _botones;
+    // Lo que separa cada botón del anterior: 6 tras la ficha de fuentes, 2 antes de «Abrir», nada más.
+    QList<int> _separaciones;
 };
 
 // El destello blanco de cada captura (`_Destello`): cada aviso del contador lo arranca de 0 y se apaga en
