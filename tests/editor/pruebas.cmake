@@ -9,7 +9,8 @@ velmora_test(pruebas_editor
   insertar/MenuInsertarTest.cpp
   lienzo/LienzoEditorTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
-                                                  ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion)
+                                                  ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
+                                                  ${PROJECT_SOURCE_DIR}/tests/diagrama/escena)
 # El cuentagotas otra vez en una pantalla de escala 2: la captura y la lente en píxeles de dispositivo.
 add_test(NAME pruebas_editor_cuentagotas_escala2
   COMMAND pruebas_editor "--gtest_filter=Cuentagotas.*:PosicionLupa*")

@@ -8,6 +8,7 @@
 
 #include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 
 #include <gtest/gtest.h>
@@ -126,5 +127,82 @@ TEST_F(EdicionEscena, UnaEdicionSoloHaceNuevoElNodoDelElementoEditado)
     s.pintar();
     EXPECT_LT(ApoyoEscena::distintos(s.imagen, nueva(c.pantalla()), 2), 1e-5);
 }
+
+PunteroElemento buscar(const PantallaDiagrama& p, const QString& id)
+{
+    for (const PunteroElemento& e : p.elementos())
+        if (e->id() == id)
+            return e;
+    return nullptr;
+}
+
+// Un elemento con una tubería anclada que no está en un contenedor: su arrastre vuelve a trazarla.
+QString conTuberia(const PantallaDiagrama& p)
+{
+    for (const PunteroElemento& e : p.elementos()) {
+        const auto* t = dynamic_cast<const ElementoTuberia*>(e.get());
+        if (!t)
+            continue;
+        for (const auto& a : {t->inicio(), t->fin()}) {
+            if (!a)
+                continue;
+            const PunteroElemento x = buscar(p, a->elemento());
+            if (x && x->clase() != TipoElemento::tuberia && !x->enContenedor())
+                return x->id();
+        }
+    }
+    return {};
+}
+
+struct CasoLevantado
+{
+    const char* nombre;
+    QString (*elegir)(const PantallaDiagrama&);
+};
+
+class ArrastreLevantado : public testing::TestWithParam<CasoLevantado>
+{
+protected:
+    ArrastreLevantado() { AjustesLienzo::instancia().restablecer(); }
+    RelojFalso reloj;
+};
+
+// Lo que arrastra un gesto va encima de la capa de fondo desde sus cachés y, al acabar, lo pintado es lo que pinta una escena nueva de esa instantánea. Lo levantado
+// arrastra con él lo de encima que toca (aquí, tuberías largas que pasan por una gráfica): la capa de fondo
+// se rehace por rectángulos donde estaban, y lo que allí pinta con su propio recorte tiene que quedarse
+// dentro del de la escena.
+TEST_P(ArrastreLevantado, TrasElGestoEsLoDeUnaEscenaNueva)
+{
+    EditorDiagramaController c(PantallaEdicion::documento());
+    Seguida s(c.pantalla());
+    const QString id = GetParam().elegir(c.pantalla());
+    ASSERT_FALSE(id.isEmpty());
+    c.seleccionar(id);
+    QHash<QString, Marco> inicios;
+    inicios.insert(id, buscar(c.pantalla(), id)->marco());
+    c.iniciarGesto();
+    s.escena.fijarLevantados({id}, 0);
+    EXPECT_TRUE(s.escena.encimaDeBase(*s.escena.nodo(id)));
+    s.pintar();
+    const QList<QPointF> pasos = PantallaEdicion::recorrido(12);
+    for (int i = 0; i < pasos.size(); ++i) {
+        c.desplazarDesde(inicios, pasos[i], true, 7 / escala);
+        s.escena.actualizarPantalla(c.pantalla(), 0);
+        // El nodo arrastrado es el mismo todo el gesto, con sus cachés.
+        EXPECT_TRUE(s.escena.encimaDeBase(*s.escena.nodo(id))) << i;
+        s.pintar();
+    }
+    c.terminarArrastre();
+    s.escena.actualizarPantalla(c.pantalla(), 0);
+    s.escena.fijarLevantados({}, 0);
+    EXPECT_FALSE(s.escena.encimaDeBase(*s.escena.nodo(id)));
+    s.pintar();
+    // Los bordes de una tarjeta rehecha con un recorte redondean algún píxel en 3 o 4 de 255.
+    EXPECT_LT(ApoyoEscena::distintos(s.imagen, nueva(c.pantalla()), 4), 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArrastreLevantado,
+                         testing::Values(CasoLevantado{"tarjeta", &tarjeta}, CasoLevantado{"conTuberia", &conTuberia}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace EdicionEscenaTest

@@ -5,6 +5,8 @@
 // tarjeta y los archivos soltados. Y el registro de destinos de pantalla.
 
 #include "ApoyoEdicion.h"
+#include "ApoyoEscena.h"
+#include "PantallaEdicion.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
@@ -12,6 +14,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Plataforma/Toolkit/Reloj.h"
 
 #include <gtest/gtest.h>
 
@@ -576,6 +579,52 @@ TEST_F(Lienzo, ArchivosSoltadosEnElPuntoDelLienzoSinRutasVacias)
 }
 
 // --- Destinos de pantalla ----------------------------------------------------------------------------------
+
+// --- Lo que se arrastra, levantado -------------------------------------------------------------------------
+
+// Arrastrar con el puntero una tarjeta de la pantalla de muestra por encima de tuberías y gráficas: lo que
+// se mueve va encima de la capa de fondo durante el gesto y, al soltar, la imagen de la escena es la de una
+// escena nueva de la instantánea final.
+TEST_F(Lienzo, TrasArrastrarLoLevantadoLaImagenEsLaDeUnaEscenaNueva)
+{
+    EditorDiagramaController controller(PantallaEdicion::documento());
+    QWidget ventana;
+    auto* lienzo = new LienzoEditor(&controller, &ventana);
+    lienzo->setGeometry(0, 0, 1280, 720);
+    mostrar(&ventana, QSize(1280, 720));
+    ContenidoLienzo* c = lienzo->contenido();
+    const auto en = [&](QPointF p) { return (c->hoja().topLeft() + p * c->escala()).toPoint(); };
+    const QString id = u"tj0"_s;
+    const Marco inicio = buscar(controller.pantalla(), id)->marco();
+    const QPointF desde = inicio.rect().center();
+    const QPointF hasta = desde + QPointF(1290, -560);
+    QTest::mousePress(c, Qt::LeftButton, {}, en(desde));
+    constexpr int pasos = 8;
+    for (int i = 1; i <= pasos; ++i) {
+        const QPointF p = desde + (hasta - desde) * i / pasos;
+        QMouseEvent mover(QEvent::MouseMove, QPointF(en(p)), c->mapToGlobal(QPointF(en(p))), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(c, &mover);
+        c->fotograma();
+        EXPECT_TRUE(c->escena()->levantados().contains(id)) << i;
+    }
+    QTest::mouseRelease(c, Qt::LeftButton, {}, en(hasta));
+    EXPECT_TRUE(c->escena()->levantados().isEmpty());
+    c->fotograma();
+    ASSERT_GT(buscar(controller.pantalla(), id)->marco().x(), inicio.x() + 1000);
+
+    EscenaDiagrama nueva(controller.pantalla(), c->escena()->contexto());
+    const QImage& imagen = c->imagen();
+    nueva.fijarVista(imagen.size(), QTransform::fromScale(c->escala() * imagen.devicePixelRatio(),
+                                                          c->escala() * imagen.devicePixelRatio()));
+    QImage fresca(imagen.size(), QImage::Format_ARGB32_Premultiplied);
+    fresca.fill(nueva.colorMargen());
+    QPainter p(&fresca);
+    nueva.pintarCompleto(p, Reloj::actual().monotonoMs().count());
+    p.end();
+    // Los bordes de una tarjeta rehecha con un recorte redondean algún píxel en 3 o 4 de 255.
+    EXPECT_LT(ApoyoEscena::distintos(imagen, fresca, 4), 1e-5);
+}
 
 TEST(DestinosPantallasTest, BordesOrdenBorradasYDestellos)
 {

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWheelEvent>
@@ -705,6 +706,7 @@ void ContenidoLienzo::empezar(const QString& id, QPointF global, QPointF punto)
     _modo = Arrastre::elementos;
     if (empezarEnTuberia(id, punto)) {
         _inicioArrastre = global;
+        levantar({id});
         return;
     }
     QHash<QString, Marco> marcos;
@@ -716,6 +718,20 @@ void ContenidoLienzo::empezar(const QString& id, QPointF global, QPointF punto)
     c.iniciarGesto();
     _inicioArrastre = global;
     _marcosInicio = marcos;
+    QSet<QString> ids;
+    for (auto it = marcos.constBegin(); it != marcos.constEnd(); ++it)
+        ids.insert(it.key());
+    levantar(std::move(ids));
+}
+
+void ContenidoLienzo::levantar(QSet<QString> ids)
+{
+    // Mientras dura el gesto, lo que se mueve (y lo que su movimiento vuelve a trazar) va encima de la
+    // capa de fondo desde sus cachés: cada paso repinta solo sus rectángulos de antes y de después.
+    if (_escena)
+        _escena->fijarLevantados(std::move(ids), Reloj::actual().monotonoMs().count());
+    if (_ticker)
+        _ticker->iniciar();
 }
 
 bool ContenidoLienzo::empezarEnTuberia(const QString& id, QPointF punto)
@@ -770,6 +786,12 @@ void ContenidoLienzo::mover(QPointF g)
 void ContenidoLienzo::terminar(bool cancelado)
 {
     EditorDiagramaController& c = *_controller;
+    // Al acabar, lo levantado vuelve a la capa de fondo tras poner la escena al día con el final.
+    const auto bajar = qScopeGuard([this] {
+        if (_controller)
+            sincronizarEscena();
+        levantar({});
+    });
     if (_objetivo == Objetivo::asa) {
         _inicioArrastre.reset();
         _marcoInicio.reset();
@@ -959,6 +981,7 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
             _inicioArrastre = _pulsacionGlobal;
             _marcoInicio = sel->marco();
             _redimensionando = true;
+            levantar({sel->id()});
             break;
         }
         case Objetivo::elemento:

@@ -90,6 +90,8 @@ public:
     // La hoja en coordenadas de este widget.
     QRectF hoja() const { return _hoja; }
     EscenaDiagrama* escena() const { return _escena.get(); }
+    // Lo pintado de la escena (sin la capa del editor), en píxeles del dispositivo.
+    const QImage& imagen() const { return _imagen; }
     // Lo que está bajo el puntero y el arrastre en curso, para las pruebas y la capa.
     const std::optional<QString>& encima() const { return _encima; }
     const std::optional<QRectF>& banda() const { return _banda; }
@@ -151,6 +153,7 @@ private:
     bool empezarEnTuberia(const QString& id, QPointF punto);
     void mover(QPointF global);
     void terminar(bool cancelado);
+    void levantar(QSet<QString> ids);
     void avisarMovido(int cantidad, const QString& nombre, const QString& destino);
 
     LienzoEditor* _lienzo;
