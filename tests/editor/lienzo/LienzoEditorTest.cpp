@@ -14,6 +14,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <gtest/gtest.h>
@@ -579,6 +580,61 @@ TEST_F(Lienzo, ArchivosSoltadosEnElPuntoDelLienzoSinRutasVacias)
 }
 
 // --- Destinos de pantalla ----------------------------------------------------------------------------------
+
+// Una plantilla arrastrada por encima de la hoja: mientras está en ella, su vista previa en el punto del
+// puntero (fuera de la hoja, ninguna); al soltarla en la hoja, `alSoltarPlantilla` con ese punto; fuera de la
+// hoja, nada. Sirve igual para una de un elemento, una de un conjunto y una de pantalla.
+TEST_F(Lienzo, PlantillaSoltadaEnLaHojaEnElPuntoDelLienzoConSuVistaPrevia)
+{
+    Banco b(dos(texto("a", 100, 100)));
+    QList<std::pair<qint64, QPointF>> soltadas;
+    b.lienzo->alSoltarPlantilla = [&](const PlantillaDiagrama& t, QPointF p) { soltadas.append({t.id(), p}); };
+    const PunteroElemento elemento = buscar(b.controller.pantalla(), u"a"_s);
+    const PantallaDiagrama conjunto = PlantillaDiagrama::normalizarConjunto({elemento}, {});
+    const QList<PlantillaDiagrama> plantillas{
+        PlantillaDiagrama(7, u"Uno"_s, elemento, std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt),
+        PlantillaDiagrama(8, u"Varios"_s, nullptr, std::nullopt, conjunto, {}, std::nullopt, std::nullopt),
+        PlantillaDiagrama(9, u"Sala"_s, nullptr, b.controller.pantalla(), std::nullopt, {}, std::nullopt,
+                          std::nullopt)};
+    const auto enVista = [&](QPointF lienzo) {
+        return b.lienzo->viewport()->mapFromGlobal(b.c()->mapToGlobal(QPointF(b.en(lienzo))));
+    };
+    // Un punto del área visible fuera de la hoja (en su margen de la izquierda).
+    const QPointF fuera = b.lienzo->viewport()->mapFromGlobal(
+        b.c()->mapToGlobal(QPointF(b.c()->hoja().left() - 10, b.c()->hoja().center().y())));
+    for (const PlantillaDiagrama& t : plantillas) {
+        SCOPED_TRACE(t.nombre().toStdString());
+        auto* datos = new MimePlantilla(t);
+        QDragEnterEvent entrar(enVista({300, 200}).toPoint(), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &entrar);
+        EXPECT_TRUE(entrar.isAccepted());
+        ASSERT_TRUE(b.lienzo->vistaPlantilla());
+        EXPECT_EQ(b.lienzo->vistaPlantilla()->first.id(), t.id());
+        EXPECT_NEAR(b.lienzo->vistaPlantilla()->second.x(), 300, 2);
+        QDragMoveEvent moverFuera(fuera.toPoint(), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &moverFuera);
+        EXPECT_FALSE(b.lienzo->vistaPlantilla());
+        QDragMoveEvent mover(enVista({900, 600}).toPoint(), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &mover);
+        ASSERT_TRUE(b.lienzo->vistaPlantilla());
+        EXPECT_NEAR(b.lienzo->vistaPlantilla()->second.y(), 600, 2);
+        // La capa pinta el fantasma sin avisos (los mira el main de las pruebas).
+        b.c()->repaint();
+        QDropEvent soltar(enVista({900, 600}), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &soltar);
+        EXPECT_FALSE(b.lienzo->vistaPlantilla());
+        ASSERT_FALSE(soltadas.isEmpty());
+        EXPECT_EQ(soltadas.back().first, t.id());
+        EXPECT_NEAR(soltadas.back().second.x(), 900, 2);
+        EXPECT_NEAR(soltadas.back().second.y(), 600, 2);
+        // Soltada fuera de la hoja: nada.
+        const qsizetype antes = soltadas.size();
+        QDropEvent soltarFuera(fuera, Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &soltarFuera);
+        EXPECT_EQ(soltadas.size(), antes);
+        delete datos;
+    }
+}
 
 // --- Lo que se arrastra, levantado -------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "DestinosPantallas.h"
 #include "MarcaSinReasignar.h"
+#include "MimePlantilla.h"
 
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoBoton.h"
@@ -217,8 +218,31 @@ void LienzoEditor::fijarArchivosEncima(bool encima)
     _contenido->update();
 }
 
+void LienzoEditor::fijarVistaPlantilla(std::optional<std::pair<PlantillaDiagrama, QPointF>> vista)
+{
+    if (!vista && !_vistaPlantilla)
+        return;
+    _vistaPlantilla = std::move(vista);
+    _contenido->update();
+}
+
+std::optional<QPointF> LienzoEditor::enHoja(QPointF posicion) const
+{
+    const QPointF global = viewport()->mapToGlobal(posicion);
+    if (!_contenido->hoja().contains(_contenido->mapFromGlobal(global)))
+        return std::nullopt;
+    return aLienzo(global);
+}
+
 void LienzoEditor::dragEnterEvent(QDragEnterEvent* evento)
 {
+    if (const PlantillaDiagrama* plantilla = MimePlantilla::de(evento->mimeData())) {
+        // Toda plantilla se acepta; solo la hoja la recibe.
+        const std::optional<QPointF> punto = enHoja(evento->position());
+        fijarVistaPlantilla(punto ? std::optional(std::pair{*plantilla, *punto}) : std::nullopt);
+        evento->acceptProposedAction();
+        return;
+    }
     if (!evento->mimeData()->hasUrls()) {
         evento->ignore();
         return;
@@ -229,6 +253,12 @@ void LienzoEditor::dragEnterEvent(QDragEnterEvent* evento)
 
 void LienzoEditor::dragMoveEvent(QDragMoveEvent* evento)
 {
+    if (const PlantillaDiagrama* plantilla = MimePlantilla::de(evento->mimeData())) {
+        const std::optional<QPointF> punto = enHoja(evento->position());
+        fijarVistaPlantilla(punto ? std::optional(std::pair{*plantilla, *punto}) : std::nullopt);
+        evento->acceptProposedAction();
+        return;
+    }
     if (evento->mimeData()->hasUrls())
         evento->acceptProposedAction();
 }
@@ -236,10 +266,21 @@ void LienzoEditor::dragMoveEvent(QDragMoveEvent* evento)
 void LienzoEditor::dragLeaveEvent(QDragLeaveEvent*)
 {
     fijarArchivosEncima(false);
+    fijarVistaPlantilla(std::nullopt);
 }
 
 void LienzoEditor::dropEvent(QDropEvent* evento)
 {
+    if (const PlantillaDiagrama* plantilla = MimePlantilla::de(evento->mimeData())) {
+        fijarVistaPlantilla(std::nullopt);
+        const std::optional<QPointF> punto = enHoja(evento->position());
+        if (!punto)
+            return;
+        evento->acceptProposedAction();
+        if (alSoltarPlantilla)
+            alSoltarPlantilla(*plantilla, *punto);
+        return;
+    }
     fijarArchivosEncima(false);
     const std::optional<QPointF> punto = aLienzo(viewport()->mapToGlobal(evento->position()));
     QStringList rutas;
@@ -446,7 +487,7 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
     const QRect zona = evento->rect();
     p.fillRect(zona, QColor::fromRgba(T::fondo));
     // La sombra de la hoja: unas capas que se abren y se apagan hacia fuera.
-    const bool destino = _lienzo->archivosEncima();
+    const bool destino = _lienzo->archivosEncima() || _lienzo->vistaPlantilla().has_value();
     const QColor sombra = QColor::fromRgba(destino ? T::sombraHojaDestino : T::sombraHoja);
     const double desenfoque = destino ? 30 : 24;
     const QRectF base = _hoja.translated(0, 8);
@@ -522,7 +563,45 @@ void ContenidoLienzo::pintarCapa(QPainter& p)
         if (sel && sel->clase() != TipoElemento::desconocido && sel->clase() != TipoElemento::tuberia)
             pintarMarco(p, *sel);
     }
+    pintarFantasma(p);
     p.restore();
+}
+
+void ContenidoLienzo::pintarFantasma(QPainter& p)
+{
+    const auto& vista = _lienzo->vistaPlantilla();
+    if (!vista) {
+        _fantasma.reset();
+        _plantillaFantasma = -1;
+        return;
+    }
+    const auto& [plantilla, punto] = *vista;
+    // La de una pantalla entera es el fantasma de pantalla, que pinta otra capa.
+    if (plantilla.pantalla())
+        return;
+    if (!_fantasma || _plantillaFantasma != plantilla.id()) {
+        // Sin fuente de valores ni formato: la plantilla aún no es de este documento.
+        ContextoDiagrama contexto;
+        contexto.edicion = true;
+        contexto.mediosEstaticos = true;
+        std::optional<PantallaDiagrama> escena = plantilla.conjunto();
+        if (!escena && plantilla.elemento())
+            escena = PlantillaDiagrama::normalizarConjunto({plantilla.elemento()}, {});
+        if (!escena)
+            return;
+        _fantasma = std::make_unique<EscenaDiagrama>(*escena, contexto);
+        _plantillaFantasma = plantilla.id();
+    }
+    const double e = _escala;
+    const QSizeF tam = plantilla.tamano();
+    const QRectF caja(punto - QPointF(tam.width() / 2, tam.height() / 2), tam);
+    p.save();
+    p.translate(caja.topLeft());
+    p.setClipRect(QRectF(QPointF(), tam), Qt::IntersectClip);
+    p.setOpacity(0.6);
+    _fantasma->pintarVectorial(p, Reloj::actual().monotonoMs().count());
+    p.restore();
+    borde(p, caja, 2 / e, QColor::fromRgba(T::acento));
 }
 
 void ContenidoLienzo::pintarMarcas(QPainter& p, const PunteroElemento& el, bool seleccionado, bool multiple)

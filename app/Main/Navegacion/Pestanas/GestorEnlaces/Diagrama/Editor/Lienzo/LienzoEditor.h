@@ -2,6 +2,7 @@
 
 #include "GeometriaLienzo.h"
 
+#include "Diagrama/Almacen/PlantillaDiagrama.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -44,6 +45,7 @@ public:
     std::function<void(const QString& contenedor, int hueco)> alRellenarHueco;
     std::function<void(const PunteroElemento& elemento)> alDobleClic;
     std::function<void(const QStringList& rutas, QPointF punto)> alSoltarArchivos;
+    std::function<void(const PlantillaDiagrama& plantilla, QPointF punto)> alSoltarPlantilla;
 
     // Del punto global a coordenadas de la pantalla del diagrama; nada mientras no hay hoja colocada.
     std::optional<QPointF> aLienzo(QPointF global) const;
@@ -52,6 +54,8 @@ public:
     ContenidoLienzo* contenido() const { return _contenido; }
     EditorDiagramaController* controller() const { return _controller; }
     bool archivosEncima() const { return _archivosEncima; }
+    // La plantilla que se arrastra sobre la hoja y su punto en la pantalla del diagrama.
+    const std::optional<std::pair<PlantillaDiagrama, QPointF>>& vistaPlantilla() const { return _vistaPlantilla; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -65,6 +69,9 @@ private:
     void recolocar();
     void pedirZoom(double zoom, QPointF global);
     void fijarArchivosEncima(bool encima);
+    void fijarVistaPlantilla(std::optional<std::pair<PlantillaDiagrama, QPointF>> vista);
+    // El punto del lienzo de una posición del área visible, si cae en la hoja.
+    std::optional<QPointF> enHoja(QPointF posicion) const;
     // La rueda sin Ctrl desplaza el área, como sobre su vista.
     void desplazarConRueda(QWheelEvent* evento) { QScrollArea::wheelEvent(evento); }
 
@@ -74,6 +81,7 @@ private:
     // La corrección del zoom con la rueda: el punto del lienzo y dónde estaba el puntero.
     std::optional<std::pair<QPointF, QPointF>> _anclaZoom;
     bool _archivosEncima = false;
+    std::optional<std::pair<PlantillaDiagrama, QPointF>> _vistaPlantilla;
 };
 
 // El contenido del área: una caja al menos del tamaño de lo visible con la hoja centrada y sus márgenes.
@@ -140,6 +148,7 @@ private:
     void pintarCapa(QPainter& pintor);
     void pintarMarcas(QPainter& pintor, const PunteroElemento& elemento, bool seleccionado, bool multiple);
     void pintarMarco(QPainter& pintor, const ElementoDiagrama& elemento);
+    void pintarFantasma(QPainter& pintor);
     void ensuciarCapa();
     QPointF aPantalla(QPointF local) const;
     std::optional<QString> elementoEn(QPointF punto) const;
@@ -190,4 +199,7 @@ private:
     std::optional<QString> _encima;
     QPointer<QFrame> _aviso;
     Qt::KeyboardModifiers _modificadores;
+    // La escena de la plantilla que se arrastra (su conjunto o su elemento solo), para su fantasma.
+    std::unique_ptr<EscenaDiagrama> _fantasma;
+    qint64 _plantillaFantasma = -1;
 };
