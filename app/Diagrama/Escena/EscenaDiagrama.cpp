@@ -192,7 +192,8 @@ EscenaDiagrama::EscenaDiagrama(PantallaDiagrama pantalla, ContextoDiagrama conte
 
 EscenaDiagrama::~EscenaDiagrama() = default;
 
-void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar, const ReutilizarTira& reutilizarTira)
+void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
+                               const ReutilizarTira& reutilizarTira)
 {
     using namespace EscenaDiagramaInterno;
     _nodos.clear();
@@ -285,7 +286,8 @@ void EscenaDiagrama::rehacerRejilla()
 void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraMs)
 {
     using namespace EscenaDiagramaInterno;
-    if (_ambito || _fase || !(pantalla.fondo() == _pantalla.fondo()) || pantalla.tamano() != _pantalla.tamano()) {
+    if (_ambito || _fase || !(pantalla.fondo() == _pantalla.fondo()) ||
+        pantalla.tamano() != _pantalla.tamano()) {
         // Lo que leen todos los nodos o el fondo: de nuevo.
         _pantalla = std::move(pantalla);
         _encima = _pulsado = nullptr;
@@ -405,9 +407,11 @@ void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraM
     for (std::size_t i = 1; i < antes; ++i)
         if (!usado[i] && i < rectsAntes.size())
             sucios.append(rectsAntes[i]);
-    if (_encima && std::none_of(_nodos.begin(), _nodos.end(), [this](const auto& x) { return x.get() == _encima; }))
+    if (_encima &&
+        std::none_of(_nodos.begin(), _nodos.end(), [this](const auto& x) { return x.get() == _encima; }))
         _encima = nullptr;
-    if (_pulsado && std::none_of(_nodos.begin(), _nodos.end(), [this](const auto& x) { return x.get() == _pulsado; }))
+    if (_pulsado &&
+        std::none_of(_nodos.begin(), _nodos.end(), [this](const auto& x) { return x.get() == _pulsado; }))
         _pulsado = nullptr;
     viejos.clear();
     rehacerRejilla();

@@ -6,9 +6,9 @@
 #include "PantallaEdicion.h"
 #include "RelojFalso.h"
 
+#include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/AjustesLienzo.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
-#include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Escena/ElementoDiagramaWidget.h"
 
 #include <gtest/gtest.h>
@@ -167,10 +167,10 @@ protected:
     RelojFalso reloj;
 };
 
-// Lo que arrastra un gesto va encima de la capa de fondo desde sus cachés y, al acabar, lo pintado es lo que pinta una escena nueva de esa instantánea. Lo levantado
-// arrastra con él lo de encima que toca (aquí, tuberías largas que pasan por una gráfica): la capa de fondo
-// se rehace por rectángulos donde estaban, y lo que allí pinta con su propio recorte tiene que quedarse
-// dentro del de la escena.
+// Lo que arrastra un gesto va encima de la capa de fondo desde sus cachés y, al acabar, lo pintado es lo que
+// pinta una escena nueva de esa instantánea. Lo levantado arrastra con él lo de encima que toca (aquí,
+// tuberías largas que pasan por una gráfica): la capa de fondo se rehace por rectángulos donde estaban, y lo
+// que allí pinta con su propio recorte tiene que quedarse dentro del de la escena.
 TEST_P(ArrastreLevantado, TrasElGestoEsLoDeUnaEscenaNueva)
 {
     EditorDiagramaController c(PantallaEdicion::documento());
@@ -202,7 +202,8 @@ TEST_P(ArrastreLevantado, TrasElGestoEsLoDeUnaEscenaNueva)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ArrastreLevantado,
-                         testing::Values(CasoLevantado{"tarjeta", &tarjeta}, CasoLevantado{"conTuberia", &conTuberia}),
+                         testing::Values(CasoLevantado{"tarjeta", &tarjeta},
+                                         CasoLevantado{"conTuberia", &conTuberia}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace EdicionEscenaTest

@@ -18,10 +18,11 @@
 
 namespace AnfitrionLienzo {
 
-void enviar(QWidget* w, QEvent::Type tipo, QPointF local, Qt::MouseButtons botones, Qt::KeyboardModifiers m = {})
+void enviar(QWidget* w, QEvent::Type tipo, QPointF local, Qt::MouseButtons botones,
+            Qt::KeyboardModifiers m = {})
 {
-    QMouseEvent e(tipo, local, w->mapToGlobal(local), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                  botones, m);
+    QMouseEvent e(tipo, local, w->mapToGlobal(local),
+                  tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, botones, m);
     QApplication::sendEvent(w, &e);
 }
 
@@ -61,12 +62,14 @@ int main(int argc, char** argv)
                 ids.append(tarjetas[i]->id());
             controller.seleccionarVarios(ids);
         } else if (accion == QLatin1String("banda")) {
-            aMedias(c, {40, 40}, {700, 420}, Qt::NoModifier);
+            // Desde el hueco entre las dos gráficas, que es fondo.
+            aMedias(c, {1545, 150}, {900, 600}, Qt::NoModifier);
         } else if (accion == QLatin1String("guias")) {
             const PunteroElemento t = tarjetas[3];
             controller.seleccionar(t->id());
             const QPointF centro = t->marco().rect().center();
-            aMedias(c, centro, centro + QPointF(-tarjetas[3]->marco().x() + tarjetas[0]->marco().x() + 3, 60));
+            aMedias(c, centro,
+                    centro + QPointF(-tarjetas[3]->marco().x() + tarjetas[0]->marco().x() + 3, 60));
         } else if (accion == QLatin1String("tamano")) {
             const PunteroElemento t = tarjetas[2];
             controller.seleccionar(t->id());

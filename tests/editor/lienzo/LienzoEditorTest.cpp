@@ -74,7 +74,10 @@ struct Banco
     }
 
     void pulsar(QPointF p, Qt::KeyboardModifiers m = {}) { QTest::mousePress(c(), Qt::LeftButton, m, en(p)); }
-    void soltar(QPointF p, Qt::KeyboardModifiers m = {}) { QTest::mouseRelease(c(), Qt::LeftButton, m, en(p)); }
+    void soltar(QPointF p, Qt::KeyboardModifiers m = {})
+    {
+        QTest::mouseRelease(c(), Qt::LeftButton, m, en(p));
+    }
     void clic(QPointF p, Qt::KeyboardModifiers m = {})
     {
         pulsar(p, m);
@@ -86,8 +89,8 @@ struct Banco
         pulsar(desde, m);
         for (int i = 1; i <= pasos; ++i) {
             const QPointF p = desde + (hasta - desde) * i / pasos;
-            QMouseEvent mover(QEvent::MouseMove, QPointF(en(p)), c()->mapToGlobal(QPointF(en(p))), Qt::NoButton,
-                              Qt::LeftButton, m);
+            QMouseEvent mover(QEvent::MouseMove, QPointF(en(p)), c()->mapToGlobal(QPointF(en(p))),
+                              Qt::NoButton, Qt::LeftButton, m);
             QApplication::sendEvent(c(), &mover);
         }
         soltar(hasta, m);
@@ -109,7 +112,8 @@ std::string dos(const std::string& elementos)
 }
 
 class Lienzo : public PruebaEditor
-{};
+{
+};
 
 // --- Escala y zoom -----------------------------------------------------------------------------------------
 
@@ -128,7 +132,8 @@ TEST(AjusteLienzo, MargenesYLimites)
         {{1280, 720}, {10, 10}, 10},
     };
     for (const CasoAjuste& caso : casos)
-        EXPECT_DOUBLE_EQ(GeometriaLienzo::ajuste(caso.area, caso.pantalla), caso.esperado) << caso.area.width();
+        EXPECT_DOUBLE_EQ(GeometriaLienzo::ajuste(caso.area, caso.pantalla), caso.esperado)
+            << caso.area.width();
 }
 
 TEST_F(Lienzo, HojaAjustadaYConZoomDosConBarras)
@@ -210,8 +215,10 @@ TEST_F(Lienzo, ElZoomConLaRuedaDejaElPuntoBajoElPunteroYSeLimitaEnLosBordes)
         const QPointF punto = *b.lienzo->aLienzo(g);
         rueda(b.c(), local, angulo, Qt::ControlModifier);
         const QPointF ahora = b.lienzo->aGlobal(punto);
-        EXPECT_TRUE(std::abs(ahora.x() - g.x()) <= 1 || h->value() == h->minimum() || h->value() == h->maximum());
-        EXPECT_TRUE(std::abs(ahora.y() - g.y()) <= 1 || v->value() == v->minimum() || v->value() == v->maximum());
+        EXPECT_TRUE(std::abs(ahora.x() - g.x()) <= 1 || h->value() == h->minimum() ||
+                    h->value() == h->maximum());
+        EXPECT_TRUE(std::abs(ahora.y() - g.y()) <= 1 || v->value() == v->minimum() ||
+                    v->value() == v->maximum());
         EXPECT_GE(h->value(), h->minimum());
         EXPECT_LE(h->value(), h->maximum());
     };
@@ -233,7 +240,8 @@ TEST_F(Lienzo, BandaPorElMarcoSinGirarYNoPorElBorde)
         QStringList esperado;
     };
     // Tocar el borde derecho de "a" con ancho cero no la coge; pasarlo, sí.
-    EXPECT_TRUE(GeometriaLienzo::seleccionBanda(b.controller.pantalla(), QRectF(200, 50, 60, 250), {}, {}).isEmpty());
+    EXPECT_TRUE(
+        GeometriaLienzo::seleccionBanda(b.controller.pantalla(), QRectF(200, 50, 60, 250), {}, {}).isEmpty());
     EXPECT_EQ(GeometriaLienzo::seleccionBanda(b.controller.pantalla(), QRectF(199.5, 50, 60, 250), {}, {}),
               QStringList{u"a"_s});
     const Caso casos[] = {
@@ -415,7 +423,8 @@ TEST_F(Lienzo, TuberiaAncladaPorSuExtremoYPorUnTramo)
     const auto t2 = b.controller.tuberia(u"t"_s);
     bool movido = false;
     for (const QPointF& p : t2->puntos())
-        movido = movido || (horizontal ? std::abs(p.y() - (medio.y() + 60)) < 2 : std::abs(p.x() - (medio.x() + 60)) < 2);
+        movido = movido || (horizontal ? std::abs(p.y() - (medio.y() + 60)) < 2
+                                       : std::abs(p.x() - (medio.x() + 60)) < 2);
     EXPECT_TRUE(movido);
     EXPECT_EQ(t2->puntos().first(), ruta.first());
 }
@@ -454,8 +463,8 @@ TEST(RedimensionLienzo, GiradoMayusculasYMinimo)
     };
     for (const Caso& caso : casos) {
         const Marco m = GeometriaLienzo::redimensionado(caso.inicio, caso.asa, caso.d, caso.proporcion);
-        EXPECT_EQ(m, caso.esperado) << caso.asa.x << "," << caso.asa.y << " → " << m.x() << " " << m.y() << " "
-                                    << m.ancho() << " " << m.alto();
+        EXPECT_EQ(m, caso.esperado) << caso.asa.x << "," << caso.asa.y << " → " << m.x() << " " << m.y()
+                                    << " " << m.ancho() << " " << m.alto();
     }
 }
 
@@ -479,7 +488,8 @@ TEST_F(Lienzo, LadoDeUnGiradoYEsquinaConMayusculasConElPuntero)
 
 TEST_F(Lienzo, SinAsasEnBloqueadosNiEnHuecos)
 {
-    const std::string contenedor = R"({"id":"k","tipo":"contenedor",)" + marco(800, 100, 400, 300) + R"(,"huecos":2})";
+    const std::string contenedor =
+        R"({"id":"k","tipo":"contenedor",)" + marco(800, 100, 400, 300) + R"(,"huecos":2})";
     Banco b(dos(texto("a", 100, 100, 100, 50, R"(,"bloqueado":true)") + "," + contenedor + "," +
                 texto("m", 0, 0, 50, 50, R"(,"contenedor":"k","hueco":0)")));
     b.controller.seleccionar(u"a"_s);
@@ -511,15 +521,17 @@ TEST_F(Lienzo, SoltarEnLaTarjetaDeOtraPantallaLosMueveYAvisa)
 
     // Soltar sobre la tarjeta de la pantalla actual no es un paso: acaba como un arrastre normal.
     b.controller.seleccionarVarios({u"a"_s, u"b"_s});
-    const QPointF sobreActual = (QPointF(b.c()->mapFromGlobal(actual->mapToGlobal(QPoint(90, 50)))) -
-                                 b.c()->hoja().topLeft()) / b.c()->escala();
+    const QPointF sobreActual =
+        (QPointF(b.c()->mapFromGlobal(actual->mapToGlobal(QPoint(90, 50)))) - b.c()->hoja().topLeft()) /
+        b.c()->escala();
     b.arrastrar({150, 120}, sobreActual, Qt::AltModifier);
     EXPECT_EQ(b.controller.diagrama()->pantalla(u"p1"_s)->elementos().size(), 2);
     EXPECT_EQ(destellos.count(), 0);
 
     b.controller.seleccionarVarios({u"a"_s, u"b"_s});
-    const QPointF sobreTarjeta = (QPointF(b.c()->mapFromGlobal(tarjeta->mapToGlobal(QPoint(90, 50)))) -
-                                  b.c()->hoja().topLeft()) / b.c()->escala();
+    const QPointF sobreTarjeta =
+        (QPointF(b.c()->mapFromGlobal(tarjeta->mapToGlobal(QPoint(90, 50)))) - b.c()->hoja().topLeft()) /
+        b.c()->escala();
     const QPointF desde(b.marco(u"a"_s).rect().center());
     b.arrastrar(desde, sobreTarjeta, Qt::AltModifier);
     EXPECT_TRUE(b.controller.diagrama()->pantalla(u"p1"_s)->elementos().isEmpty());
@@ -536,8 +548,9 @@ TEST_F(Lienzo, SoltarEnLaTarjetaDeOtraPantallaLosMueveYAvisa)
     // Uno solo, de vuelta: el aviso en singular y otro destello.
     b.controller.seleccionar(b.controller.pantalla().elementos().front()->id());
     const QPointF uno = b.controller.pantalla().elementos().front()->marco().rect().center();
-    const QPointF sobreP1 = (QPointF(b.c()->mapFromGlobal(actual->mapToGlobal(QPoint(90, 50)))) -
-                             b.c()->hoja().topLeft()) / b.c()->escala();
+    const QPointF sobreP1 =
+        (QPointF(b.c()->mapFromGlobal(actual->mapToGlobal(QPoint(90, 50)))) - b.c()->hoja().topLeft()) /
+        b.c()->escala();
     b.arrastrar(uno, sobreP1, Qt::AltModifier);
     procesar();
     ASSERT_EQ(destellos.count(), 2);
@@ -588,7 +601,9 @@ TEST_F(Lienzo, PlantillaSoltadaEnLaHojaEnElPuntoDelLienzoConSuVistaPrevia)
 {
     Banco b(dos(texto("a", 100, 100)));
     QList<std::pair<qint64, QPointF>> soltadas;
-    b.lienzo->alSoltarPlantilla = [&](const PlantillaDiagrama& t, QPointF p) { soltadas.append({t.id(), p}); };
+    b.lienzo->alSoltarPlantilla = [&](const PlantillaDiagrama& t, QPointF p) {
+        soltadas.append({t.id(), p});
+    };
     const PunteroElemento elemento = buscar(b.controller.pantalla(), u"a"_s);
     const PantallaDiagrama conjunto = PlantillaDiagrama::normalizarConjunto({elemento}, {});
     const QList<PlantillaDiagrama> plantillas{

@@ -168,16 +168,17 @@ void LienzoEditor::recolocar()
     setVerticalScrollBarPolicy(politica);
     const QSizeF hoja = tam * e;
     const QSize visible = viewport()->size();
-    const QSize caja(std::max(visible.width(), static_cast<int>(std::ceil(hoja.width() + 2 * GeometriaLienzo::margen))),
-                     std::max(visible.height(),
-                              static_cast<int>(std::ceil(hoja.height() + 2 * GeometriaLienzo::margen))));
+    const QSize caja(
+        std::max(visible.width(), static_cast<int>(std::ceil(hoja.width() + 2 * GeometriaLienzo::margen))),
+        std::max(visible.height(), static_cast<int>(std::ceil(hoja.height() + 2 * GeometriaLienzo::margen))));
     _contenido->colocar(e, caja);
     if (_anclaZoom) {
         // El punto del lienzo que estaba bajo el puntero vuelve bajo él donde se puede desplazar.
         const auto [punto, puntero] = *_anclaZoom;
         _anclaZoom.reset();
         const QPointF d = aGlobal(punto) - puntero;
-        for (auto [barra, paso] : {std::pair{horizontalScrollBar(), d.x()}, std::pair{verticalScrollBar(), d.y()}}) {
+        for (auto [barra, paso] :
+             {std::pair{horizontalScrollBar(), d.x()}, std::pair{verticalScrollBar(), d.y()}}) {
             const int n = static_cast<int>(std::lround(paso));
             if (!barra || n == 0)
                 continue;
@@ -310,7 +311,8 @@ ContenidoLienzo::ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController*
     _contexto.valor = [c](const ReferenciaParametro& r) -> std::optional<double> {
         return c ? c->valoresPrueba().valor(r) : std::nullopt;
     };
-    _contexto.texto = [c](const ReferenciaParametro& r, std::optional<int> decimales) -> std::optional<QString> {
+    _contexto.texto = [c](const ReferenciaParametro& r,
+                          std::optional<int> decimales) -> std::optional<QString> {
         return c ? c->textoPrueba(r, decimales) : std::nullopt;
     };
     connect(_ticker, &TickerFotogramas::fotograma, this, [this] { fotograma(); });
@@ -520,11 +522,11 @@ void ContenidoLienzo::pintarCapa(QPainter& p)
     p.save();
     p.translate(_hoja.topLeft());
     p.scale(e, e);
-    const QRectF recorte = p.clipBoundingRect().isEmpty()
-                               ? QRectF(QPointF(), pantalla.tamano())
-                               : p.clipBoundingRect();
+    const QRectF recorte =
+        p.clipBoundingRect().isEmpty() ? QRectF(QPointF(), pantalla.tamano()) : p.clipBoundingRect();
     if (EditorDiagramaController::cuadriculaActiva())
-        PintoresLienzo::Cuadricula(EditorDiagramaController::pasoCuadricula(), 1 / e).pintar(p, pantalla.tamano());
+        PintoresLienzo::Cuadricula(EditorDiagramaController::pasoCuadricula(), 1 / e)
+            .pintar(p, pantalla.tamano());
     const QStringList& ids = c.idsSeleccionados();
     const bool multiple = ids.size() > 1;
     for (const PunteroElemento& el : pantalla.elementos()) {
@@ -678,7 +680,8 @@ void ContenidoLienzo::pintarMarco(QPainter& p, const ElementoDiagrama& el)
         }
     }
     if (_redimensionando && _idPulsado == el.id()) {
-        const QString texto = QString::number(std::lround(m.ancho())) + u" × "_s + QString::number(std::lround(m.alto()));
+        const QString texto =
+            QString::number(std::lround(m.ancho())) + u" × "_s + QString::number(std::lround(m.alto()));
         QFont f = font();
         f.setPixelSize(std::max(1, static_cast<int>(std::lround(11))));
         f.setWeight(QFont::DemiBold);
@@ -925,8 +928,9 @@ void ContenidoLienzo::avisarMovido(int cantidad, const QString& nombre, const QS
         return;
     if (_aviso)
         _aviso->deleteLater();
-    const QString texto = cantidad == 1 ? QString(u"Movido a «"_s + nombre + u"»"_s)
-                                        : QString(QString::number(cantidad) + u" elementos movidos a «"_s + nombre + u"»"_s);
+    const QString texto =
+        cantidad == 1 ? QString(u"Movido a «"_s + nombre + u"»"_s)
+                      : QString(QString::number(cantidad) + u" elementos movidos a «"_s + nombre + u"»"_s);
     QPointer<EditorDiagramaController> c = _controller;
     auto* aviso = new AvisoMovido(ventana, texto, [c, destino] {
         if (c)
@@ -965,8 +969,9 @@ void ContenidoLienzo::aplicarPendiente()
         const QPointF q = aPantalla(mapFromGlobal(g));
         _banda = QRectF(*_inicioBanda, q).normalized();
         EditorDiagramaController& c = *_controller;
-        c.seleccionarVarios(GeometriaLienzo::seleccionBanda(
-            c.pantalla(), *_banda, _baseBanda, [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); }));
+        c.seleccionarVarios(
+            GeometriaLienzo::seleccionBanda(c.pantalla(), *_banda, _baseBanda,
+                                            [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); }));
         ensuciarCapa();
         break;
     }
@@ -1033,8 +1038,8 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
         if (sel && !sel->bloqueado() && !sel->enContenedor() && sel->clase() != TipoElemento::tuberia)
             asa = GeometriaLienzo::asaEn(sel->marco(), punto, _escala);
         if (asa)
-            cursor = asa->x == 0   ? Qt::SizeVerCursor
-                     : asa->y == 0 ? Qt::SizeHorCursor
+            cursor = asa->x == 0        ? Qt::SizeVerCursor
+                     : asa->y == 0      ? Qt::SizeHorCursor
                      : asa->x == asa->y ? Qt::SizeFDiagCursor
                                         : Qt::SizeBDiagCursor;
         else if (id)

@@ -5,8 +5,8 @@
 #include "Diagrama/Almacen/PlantillaDiagrama.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoDiagrama.h"
-#include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Documento/Marco.h"
+#include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/EscenaDiagrama.h"
 
 #include <QHash>
@@ -55,7 +55,10 @@ public:
     EditorDiagramaController* controller() const { return _controller; }
     bool archivosEncima() const { return _archivosEncima; }
     // La plantilla que se arrastra sobre la hoja y su punto en la pantalla del diagrama.
-    const std::optional<std::pair<PlantillaDiagrama, QPointF>>& vistaPlantilla() const { return _vistaPlantilla; }
+    const std::optional<std::pair<PlantillaDiagrama, QPointF>>& vistaPlantilla() const
+    {
+        return _vistaPlantilla;
+    }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;

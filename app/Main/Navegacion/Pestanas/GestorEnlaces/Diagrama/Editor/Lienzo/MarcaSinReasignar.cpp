@@ -17,8 +17,8 @@ QRectF rectInsignia(const QRectF& caja, double escala)
     return QRectF(caja.right() + fuera - lado, caja.top() - fuera, lado, lado);
 }
 
-void pintar(QPainter& p, const QRectF& caja, double radio, const QColor& color, IconoMaterial icono, double escala,
-            double aparicion, double insignia)
+void pintar(QPainter& p, const QRectF& caja, double radio, const QColor& color, IconoMaterial icono,
+            double escala, double aparicion, double insignia)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -54,7 +54,8 @@ QString ayuda(int cantidad, const std::optional<QString>& mensaje)
         return *mensaje;
     if (cantidad == 1)
         return u"Apunta a un equipo de otra instalación: reasígnalo"_s;
-    return u"Tiene "_s + QString::number(cantidad) + u" referencias a equipos de otra instalación: reasígnalas"_s;
+    return u"Tiene "_s + QString::number(cantidad) +
+           u" referencias a equipos de otra instalación: reasígnalas"_s;
 }
 
 } // namespace MarcaSinReasignar

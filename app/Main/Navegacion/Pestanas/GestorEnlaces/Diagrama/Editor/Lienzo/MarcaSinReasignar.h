@@ -19,8 +19,8 @@ namespace MarcaSinReasignar {
 
 // `aparicion` (0..1) es el fundido del contorno; `insignia` (0..1, ya con su curva), el tamaño de la
 // insignia.
-APP_EXPORT void pintar(QPainter& pintor, const QRectF& caja, double radio, const QColor& color, IconoMaterial icono,
-                       double escala, double aparicion = 1, double insignia = 1);
+APP_EXPORT void pintar(QPainter& pintor, const QRectF& caja, double radio, const QColor& color,
+                       IconoMaterial icono, double escala, double aparicion = 1, double insignia = 1);
 // La caja de la insignia (lo único de la marca que toma el puntero), en coordenadas del elemento.
 APP_EXPORT QRectF rectInsignia(const QRectF& caja, double escala);
 // El texto de ayuda de la insignia: el mensaje o, sin él, el de las referencias sin reasignar.
