@@ -118,13 +118,12 @@ protected:
 
 } // namespace LienzoEditorInterno
 
-using namespace LienzoEditorInterno;
-
 // --- LienzoEditor ------------------------------------------------------------------------------------------
 
 LienzoEditor::LienzoEditor(EditorDiagramaController* controller, QWidget* padre)
     : QScrollArea(padre), _controller(controller)
 {
+    using namespace LienzoEditorInterno;
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -485,6 +484,7 @@ bool ContenidoLienzo::accionRota(const ElementoDiagrama& e, const Diagrama& diag
 
 void ContenidoLienzo::paintEvent(QPaintEvent* evento)
 {
+    using namespace LienzoEditorInterno;
     QPainter p(this);
     const QRect zona = evento->rect();
     p.fillRect(zona, QColor::fromRgba(T::fondo));
@@ -514,6 +514,7 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
 
 void ContenidoLienzo::pintarCapa(QPainter& p)
 {
+    using namespace LienzoEditorInterno;
     if (!_controller || !_escena)
         return;
     const EditorDiagramaController& c = *_controller;
@@ -571,6 +572,7 @@ void ContenidoLienzo::pintarCapa(QPainter& p)
 
 void ContenidoLienzo::pintarFantasma(QPainter& p)
 {
+    using namespace LienzoEditorInterno;
     const auto& vista = _lienzo->vistaPlantilla();
     if (!vista) {
         _fantasma.reset();
@@ -608,6 +610,7 @@ void ContenidoLienzo::pintarFantasma(QPainter& p)
 
 void ContenidoLienzo::pintarMarcas(QPainter& p, const PunteroElemento& el, bool seleccionado, bool multiple)
 {
+    using namespace LienzoEditorInterno;
     const EditorDiagramaController& c = *_controller;
     const double e = _escala;
     const Marco& m = el->marco();
@@ -644,6 +647,7 @@ void ContenidoLienzo::pintarMarcas(QPainter& p, const PunteroElemento& el, bool 
 
 void ContenidoLienzo::pintarMarco(QPainter& p, const ElementoDiagrama& el)
 {
+    using namespace LienzoEditorInterno;
     const double e = _escala;
     const Marco& m = el.marco();
     const double s = GeometriaLienzo::ladoAsa / e, mm = s / 2;
@@ -705,6 +709,7 @@ void ContenidoLienzo::pintarMarco(QPainter& p, const ElementoDiagrama& el)
 
 QList<QRect> ContenidoLienzo::rectsCapa() const
 {
+    using namespace LienzoEditorInterno;
     QList<QRect> r;
     if (!_controller)
         return r;
@@ -923,6 +928,7 @@ void ContenidoLienzo::terminar(bool cancelado)
 
 void ContenidoLienzo::avisarMovido(int cantidad, const QString& nombre, const QString& destino)
 {
+    using namespace LienzoEditorInterno;
     QWidget* ventana = window();
     if (!ventana || ventana == this)
         return;
