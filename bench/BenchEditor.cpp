@@ -15,12 +15,17 @@
 // entero por el controlador, los destinos de un extremo de tubería por un recorrido (rejilla frente a
 // recorrer) y la rejilla hecha de nuevo. Mediana y p99 de los 240 pasos de cada pasada, en µs o ms.
 //
+// Y el paso entero del lienzo (PasoLienzo) frente a QGraphicsView y a una escena nueva por instantánea.
+//
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Paso|Destinos|Rejilla'
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/CambioTuberias.h"
+
+#include "Diagrama/Escena/EscenaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 
 #include "DocumentoGrande.h"
 #include "PantallaEdicion.h"
@@ -34,6 +39,13 @@
 #include <rapidjson/document.h>
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <malloc.h>
 
@@ -503,8 +515,215 @@ static void RejillaNueva(benchmark::State& estado)
 }
 BENCHMARK(RejillaNueva)->Unit(benchmark::kMicrosecond);
 
+// --- El paso del lienzo ------------------------------------------------------------------------------------
+
+// El paso entero del lienzo del editor a escala 1 (la hoja de 1920 × 1080 en un área de 1984 × 1144), con
+// guías y cuadrícula: el movimiento del puntero llega al contenido, el paso del controlador (con el
+// trazado), la escena puesta al día con la instantánea (lo arrastrado, levantado), la capa del editor y el
+// repintado de lo sucio en la ventana. Al lado: (a) QGraphicsView con una QGraphicsScene de las mismas
+// cajas como QGraphicsPixmapItem con caché en coordenadas del dispositivo y su índice BSP, moviendo la
+// misma selección en cada paso y repintando su vista; (b) el diseño literal: una escena nueva de cada
+// instantánea, pintada entera.
+namespace BenchEditorLienzo {
+
+using namespace BenchEditorArrastre;
+
+QHash<QString, Marco> iniciosDe(const PantallaDiagrama& p, const QStringList& ids)
+{
+    QHash<QString, Marco> r;
+    for (const PunteroElemento& e : p.elementos())
+        if (ids.contains(e->id()))
+            r.insert(e->id(), e->marco());
+    return r;
+}
+
+struct Ajustes
+{
+    bool cuadricula = EditorDiagramaController::cuadriculaActiva();
+    bool guias = EditorDiagramaController::guiasActivas();
+    Ajustes()
+    {
+        EditorDiagramaController::fijarCuadriculaActiva(true);
+        EditorDiagramaController::fijarGuiasActivas(true);
+    }
+    ~Ajustes()
+    {
+        EditorDiagramaController::fijarCuadriculaActiva(cuadricula);
+        EditorDiagramaController::fijarGuiasActivas(guias);
+    }
+};
+
+} // namespace BenchEditorLienzo
+
+static void PasoLienzo(benchmark::State& estado)
+{
+    using namespace BenchEditorLienzo;
+    const Ajustes ajustes;
+    const int n = static_cast<int>(estado.range(0));
+    const QStringList ids = tarjetas(n);
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    for (auto _ : estado) {
+        EditorDiagramaController c(muestra());
+        LienzoEditor lienzo(&c);
+        lienzo.resize(1984, 1144);
+        lienzo.show();
+        QApplication::processEvents();
+        ContenidoLienzo* contenido = lienzo.contenido();
+        c.seleccionarVarios(ids);
+        QApplication::processEvents();
+        const QPointF desde = iniciosDe(c.pantalla(), ids).value(ids.first()).rect().center();
+        const auto en = [&](QPointF p) { return contenido->hoja().topLeft() + p * contenido->escala(); };
+        QMouseEvent pulsar(QEvent::MouseButtonPress, en(desde), contenido->mapToGlobal(en(desde)),
+                           Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(contenido, &pulsar);
+        std::vector<double> tiempos, controlador, escena, ventana;
+        for (const QPointF& d : recorrido) {
+            const QPointF p = en(desde + d);
+            const auto t0 = Reloj::now();
+            QMouseEvent mover(QEvent::MouseMove, p, contenido->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                              {});
+            QApplication::sendEvent(contenido, &mover);
+            // El paso del controlador y la escena puesta al día con su aviso.
+            contenido->aplicarPendiente();
+            const auto t1 = Reloj::now();
+            // Lo sucio de la escena pintado en su imagen.
+            contenido->fotograma();
+            const auto t2 = Reloj::now();
+            // La ventana: la imagen y la capa del editor en lo sucio.
+            QApplication::processEvents();
+            const auto t3 = Reloj::now();
+            tiempos.push_back(us(t3 - t0));
+            controlador.push_back(us(t1 - t0));
+            escena.push_back(us(t2 - t1));
+            ventana.push_back(us(t3 - t2));
+        }
+        contar(estado, "controlador_y_aviso_ms", controlador, 1000);
+        contar(estado, "escena_ms", escena, 1000);
+        contar(estado, "ventana_ms", ventana, 1000);
+        const QPointF fin = en(desde + recorrido.last());
+        QMouseEvent soltar(QEvent::MouseButtonRelease, fin, contenido->mapToGlobal(fin), Qt::LeftButton,
+                           Qt::NoButton, {});
+        QApplication::sendEvent(contenido, &soltar);
+        contar(estado, "paso_ms", tiempos, 1000);
+    }
+}
+BENCHMARK(PasoLienzo)
+    ->ArgName("elementos")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// (a) Las mismas cajas en QGraphicsScene, con las posiciones que da el controlador en cada paso (el paso
+// del controlador se mide aparte en PasoControlador y no entra aquí).
+static void PasoGraphicsView(benchmark::State& estado)
+{
+    using namespace BenchEditorLienzo;
+    const Ajustes ajustes;
+    const int n = static_cast<int>(estado.range(0));
+    const QStringList ids = tarjetas(n);
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    // Las posiciones de antemano, del controlador.
+    EditorDiagramaController c(muestra());
+    const QHash<QString, Marco> inicios = iniciosDe(c.pantalla(), ids);
+    c.iniciarGesto();
+    QList<QHash<QString, QPointF>> posiciones;
+    for (const QPointF& d : recorrido) {
+        c.desplazarDesde(inicios, d, true, umbral);
+        QHash<QString, QPointF> x;
+        for (const PunteroElemento& e : c.pantalla().elementos())
+            if (inicios.contains(e->id()))
+                x.insert(e->id(), e->marco().rect().topLeft());
+        posiciones.append(x);
+    }
+    c.terminarArrastre();
+    for (auto _ : estado) {
+        QGraphicsScene escena(0, 0, 1920, 1080);
+        escena.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+        QHash<QString, QGraphicsPixmapItem*> items;
+        for (const PunteroElemento& e : muestra().pantallaInicial()->elementos()) {
+            const QRectF r = e->marco().rect();
+            QPixmap imagen(std::max(1, static_cast<int>(r.width())),
+                           std::max(1, static_cast<int>(r.height())));
+            imagen.fill(QColor::fromRgb(qHash(e->id()) | 0xFF000000u));
+            auto* item = escena.addPixmap(imagen);
+            item->setPos(r.topLeft());
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+            items.insert(e->id(), item);
+        }
+        QGraphicsView vista(&escena);
+        vista.setFrameShape(QFrame::NoFrame);
+        vista.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        vista.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        vista.resize(1920, 1080);
+        vista.show();
+        QApplication::processEvents();
+        std::vector<double> tiempos;
+        for (const QHash<QString, QPointF>& x : posiciones) {
+            const auto t0 = Reloj::now();
+            for (auto it = x.constBegin(); it != x.constEnd(); ++it)
+                items.value(it.key())->setPos(it.value());
+            QApplication::processEvents();
+            tiempos.push_back(us(Reloj::now() - t0));
+        }
+        contar(estado, "paso_ms", tiempos, 1000);
+    }
+}
+BENCHMARK(PasoGraphicsView)
+    ->ArgName("elementos")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// (b) Una escena nueva de cada instantánea, pintada entera (sin el paso del controlador).
+static void PasoEscenaNueva(benchmark::State& estado)
+{
+    using namespace BenchEditorLienzo;
+    const Ajustes ajustes;
+    const int n = static_cast<int>(estado.range(0));
+    const QStringList ids = tarjetas(n);
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    EditorDiagramaController c(muestra());
+    const QHash<QString, Marco> inicios = iniciosDe(c.pantalla(), ids);
+    c.iniciarGesto();
+    QList<PantallaDiagrama> instantaneas;
+    for (const QPointF& d : recorrido) {
+        c.desplazarDesde(inicios, d, true, umbral);
+        instantaneas.append(c.pantalla());
+    }
+    c.terminarArrastre();
+    ContextoDiagrama contexto;
+    contexto.edicion = true;
+    QImage imagen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : estado) {
+        std::vector<double> tiempos;
+        for (const PantallaDiagrama& p : instantaneas) {
+            const auto t0 = Reloj::now();
+            EscenaDiagrama escena(p, contexto);
+            escena.fijarVista(imagen.size(), QTransform());
+            QPainter pintor(&imagen);
+            escena.pintarCompleto(pintor, 0);
+            pintor.end();
+            tiempos.push_back(us(Reloj::now() - t0));
+        }
+        contar(estado, "paso_ms", tiempos, 1000);
+    }
+}
+BENCHMARK(PasoEscenaNueva)
+    ->ArgName("elementos")
+    ->Arg(50)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
 int main(int argc, char** argv)
 {
+    QApplication aplicacion(argc, argv);
     // Lee el documento antes de medir.
     benchmark::DoNotOptimize(documento().pantallas().size());
     benchmark::DoNotOptimize(arbol().size());

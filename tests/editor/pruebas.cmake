@@ -1,6 +1,7 @@
 # El editor: el selector de color y su cuentagotas; el menú de insertar (búsqueda, secciones, recientes,
 # ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el panel de propiedades
-# (su kit de campos, sus bloques plegables y la lista de un elemento sobre un controlador de verdad).
+# (su kit de campos, sus bloques plegables y la lista de un elemento sobre un controlador de verdad); el
+# lienzo.
 velmora_test(pruebas_editor
   color/ColorTest.cpp
   color/CuentagotasTest.cpp
@@ -10,11 +11,20 @@ velmora_test(pruebas_editor
   insertar/MenuInsertarTest.cpp
   propiedades/CamposPropiedadesTest.cpp
   propiedades/PanelPropiedadesTest.cpp
-  propiedades/SeccionesPropiedadesTest.cpp)
+  propiedades/SeccionesPropiedadesTest.cpp
+  lienzo/LienzoEditorTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
-  ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion)
+  ${CMAKE_CURRENT_LIST_DIR}/propiedades ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/escena)
 # El cuentagotas otra vez en una pantalla de escala 2: la captura y la lente en píxeles de dispositivo.
 add_test(NAME pruebas_editor_cuentagotas_escala2
   COMMAND pruebas_editor "--gtest_filter=Cuentagotas.*:PosicionLupa*")
 set_tests_properties(pruebas_editor_cuentagotas_escala2 PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS widgets)
+# El lienzo sobre la pantalla de muestra en una ventana, para mirarlo bajo X (no es una prueba).
+add_executable(velmora_anfitrion_lienzo ${CMAKE_CURRENT_LIST_DIR}/lienzo/AnfitrionLienzo.cpp
+  ${PROJECT_SOURCE_DIR}/tests/soporte/MuestraDiagrama.cpp
+  ${PROJECT_SOURCE_DIR}/tests/soporte/PantallaEdicion.cpp)
+target_include_directories(velmora_anfitrion_lienzo PRIVATE ${PROJECT_SOURCE_DIR}/tests/soporte)
+target_link_libraries(velmora_anfitrion_lienzo PRIVATE app)
+velmora_opciones(velmora_anfitrion_lienzo)

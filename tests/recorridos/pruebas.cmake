@@ -12,6 +12,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/ExportarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LienzoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorColorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuInsertarRecorridoTest.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar)

@@ -116,6 +116,20 @@ ElementoDiagramaWidget::ElementoDiagramaWidget(PunteroElemento elemento, const C
     }
 }
 
+bool ElementoDiagramaWidget::trasladar(const PunteroElemento& elemento, qint64 ahoraMs)
+{
+    const Marco& antes = _original->marco();
+    const Marco& despues = elemento->marco();
+    if (elemento->clase() != _original->clase() || elemento->id() != _original->id() ||
+        despues.ancho() != antes.ancho() || despues.alto() != antes.alto() ||
+        despues.rotacion() != antes.rotacion() || _rect.size() != antes.rect().size())
+        return false;
+    _original = elemento;
+    _rect.moveTopLeft(despues.rect().topLeft());
+    resolver(ahoraMs, false);
+    return true;
+}
+
 void ElementoDiagramaWidget::ponerVista(std::unique_ptr<NodoDiagrama> vista)
 {
     if (!vista)

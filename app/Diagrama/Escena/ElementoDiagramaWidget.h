@@ -35,6 +35,10 @@ public:
                            qint64 ahoraMs);
 
     const PunteroElemento& elemento() const { return _original; }
+    // El mismo elemento en otro sitio (un arrastre del editor: solo cambió la esquina del marco): toma el
+    // objeto nuevo y su caja y conserva las cachés, que no dependen de dónde está. Falso, sin cambiar
+    // nada, si es de otra clase o cambió de tamaño o de giro.
+    bool trasladar(const PunteroElemento& elemento, qint64 ahoraMs);
     const ResultadoEstados& estados() const { return _estados; }
     bool oculto() const { return _estados.oculto; }
     // Opacidad con la que se pinta en ese instante (estados, ocultación, parpadeo y su transición).

@@ -53,6 +53,11 @@ public:
     }
     QString claseVista() const override { return QStringLiteral("pestanas"); }
     bool acierta(QPointF) const override { return false; }
+    // La de esta instantánea del contenedor con estas hojas: puede quedarse.
+    bool esDe(const ElementoContenedor& contenedor, const QList<int>& visibles, int mostrada) const
+    {
+        return _contenedor.get() == &contenedor && _visibles == visibles && _mostrada == mostrada;
+    }
 
 private:
     std::shared_ptr<const ElementoContenedor> _contenedor;
@@ -188,7 +193,8 @@ EscenaDiagrama::EscenaDiagrama(PantallaDiagrama pantalla, ContextoDiagrama conte
 
 EscenaDiagrama::~EscenaDiagrama() = default;
 
-void EscenaDiagrama::construir(qint64 ahoraMs)
+void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
+                               const ReutilizarTira& reutilizarTira)
 {
     using namespace EscenaDiagramaInterno;
     _nodos.clear();
@@ -223,6 +229,20 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
             if (it != conHojas.constEnd() && it->first->hojaDeHueco(*e->hueco()) != it->second)
                 continue;
         }
+        if (reutilizar) {
+            if (std::unique_ptr<NodoDiagrama> viejo = reutilizar(e)) {
+                _nodos.push_back(std::move(viejo));
+                const auto it = conHojas.constFind(e->id());
+                if (it == conHojas.constEnd())
+                    continue;
+                std::unique_ptr<NodoDiagrama> tira = reutilizarTira ? reutilizarTira(*it->first) : nullptr;
+                if (!tira)
+                    tira = std::make_unique<TiraPestanasQuieta>(it->first, visiblesDe.value(e->id()),
+                                                                it->second, !_contexto.edicion);
+                _nodos.push_back(std::move(tira));
+                continue;
+            }
+        }
         auto nodo = std::make_unique<ElementoDiagramaWidget>(e, _contexto, ahoraMs);
         // Un elemento en un hueco entra y sale con su contenedor, como un bloque con su marco.
         const ElementoDiagrama* contenedor = deSuContenedor(*e, _pantalla);
@@ -244,18 +264,199 @@ void EscenaDiagrama::construir(qint64 ahoraMs)
         if (it != conHojas.constEnd()) {
             std::unique_ptr<NodoDiagrama> tira =
                 _ambito ? _ambito->tira(it->first, visiblesDe.value(e->id()), it->second) : nullptr;
+            if (!tira && reutilizarTira)
+                tira = reutilizarTira(*it->first);
             if (!tira)
                 tira = std::make_unique<TiraPestanasQuieta>(it->first, visiblesDe.value(e->id()), it->second,
                                                             !_contexto.edicion);
             _nodos.push_back(std::move(tira));
         }
     }
+    rehacerRejilla();
+}
 
+void EscenaDiagrama::rehacerRejilla()
+{
     _rejilla = RejillaAciertos(_pantalla.rect());
     for (std::size_t i = 1; i < _nodos.size(); ++i) {
         const NodoDiagrama& n = *_nodos[i];
         _rejilla.anadir(static_cast<int>(i), n.alcance());
     }
+}
+
+void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraMs)
+{
+    using namespace EscenaDiagramaInterno;
+    if (_ambito || _fase || !(pantalla.fondo() == _pantalla.fondo()) ||
+        pantalla.tamano() != _pantalla.tamano()) {
+        // Lo que leen todos los nodos o el fondo: de nuevo.
+        _pantalla = std::move(pantalla);
+        _encima = _pulsado = nullptr;
+        construir(ahoraMs);
+        _levantado.assign(_nodos.size(), false);
+        _baseValida = false;
+        _baseNueva = QImage();
+        _siguienteBase = 0;
+        clasificar();
+        _todoSucio = true;
+        return;
+    }
+    // Lo de antes por objeto de elemento (y por id lo levantado, que puede trasladarse) y por contenedor.
+    const std::size_t antes = _nodos.size();
+    std::vector<std::unique_ptr<NodoDiagrama>> viejos = std::move(_nodos);
+    QHash<const ElementoDiagrama*, std::size_t> porObjeto;
+    QHash<QString, std::size_t> porId;
+    QHash<const ElementoContenedor*, std::size_t> tiras;
+    porObjeto.reserve(static_cast<qsizetype>(antes));
+    for (std::size_t i = 1; i < antes; ++i) {
+        if (auto* e = dynamic_cast<ElementoDiagramaWidget*>(viejos[i].get())) {
+            porObjeto.insert(e->elemento().get(), i);
+            if (_levantados.contains(e->clave))
+                porId.insert(e->clave, i);
+        } else if (i > 1 && dynamic_cast<TiraPestanasQuieta*>(viejos[i].get())) {
+            if (auto* c = dynamic_cast<ElementoDiagramaWidget*>(viejos[i - 1].get());
+                c && c->elemento()->clase() == TipoElemento::contenedor)
+                tiras.insert(static_cast<const ElementoContenedor*>(c->elemento().get()), i);
+        }
+    }
+    // De dónde viene cada nodo (por su puntero) y cuáles siguen sin cambios.
+    QHash<const NodoDiagrama*, std::size_t> indiceViejo;
+    indiceViejo.reserve(static_cast<qsizetype>(antes));
+    for (std::size_t i = 0; i < antes; ++i)
+        indiceViejo.insert(viejos[i].get(), i);
+    QSet<const NodoDiagrama*> sinCambios;
+    std::vector<bool> usado(antes, false);
+    const auto tomar = [&](std::size_t i, bool igual) {
+        usado[i] = true;
+        if (igual)
+            sinCambios.insert(viejos[i].get());
+        return std::move(viejos[i]);
+    };
+    _pantalla = std::move(pantalla);
+    // El fondo es el mismo (se comprobó arriba): se queda.
+    std::unique_ptr<NodoDiagrama> fondo = tomar(0, true);
+    construir(
+        ahoraMs,
+        [&](const PunteroElemento& e) -> std::unique_ptr<NodoDiagrama> {
+            if (const auto it = porObjeto.constFind(e.get()); it != porObjeto.constEnd() && !usado[*it])
+                return tomar(*it, true);
+            if (const auto it = porId.constFind(e->id()); it != porId.constEnd() && !usado[*it]) {
+                auto* nodo = static_cast<ElementoDiagramaWidget*>(viejos[*it].get());
+                if (nodo->trasladar(e, ahoraMs))
+                    return tomar(*it, false);
+            }
+            return nullptr;
+        },
+        [&](const ElementoContenedor& c) -> std::unique_ptr<NodoDiagrama> {
+            const auto it = tiras.constFind(&c);
+            if (it == tiras.constEnd() || usado[*it])
+                return nullptr;
+            // La tira de antes solo si muestra lo mismo.
+            const QList<int> visibles = c.hojasVisibles(_contexto.valor);
+            const int mostrada = visibles.isEmpty() ? 0 : visibles.front();
+            if (!static_cast<TiraPestanasQuieta*>(viejos[*it].get())->esDe(c, visibles, mostrada))
+                return nullptr;
+            return tomar(*it, true);
+        });
+    // `construir` puso un fondo nuevo delante: vuelve el de antes.
+    _nodos.front() = std::move(fondo);
+    std::vector<std::size_t> origen(_nodos.size(), antes);
+    std::vector<bool> igual(_nodos.size(), false);
+    for (std::size_t j = 0; j < _nodos.size(); ++j) {
+        const auto it = indiceViejo.constFind(_nodos[j].get());
+        if (it == indiceViejo.constEnd())
+            continue;
+        origen[j] = *it;
+        igual[j] = sinCambios.contains(_nodos[j].get());
+    }
+    // Lo que tenía cada índice en la clasificación de antes, llevado a los índices nuevos.
+    const std::size_t n = _nodos.size();
+    std::vector<QRect> rectsAntes = std::move(_rectsDispositivo);
+    std::vector<bool> arribaAntes = std::move(_arriba);
+    std::vector<std::vector<Parche>> parchesAntes = std::move(_parches);
+    std::vector<bool> despiertoAntes = std::move(_despierto);
+    std::vector<bool> animadoAntes = std::move(_animadoAntes);
+    std::vector<bool> levantadoAntes = std::move(_levantado);
+    _arriba.assign(n, false);
+    _parches.assign(n, {});
+    _despierto.assign(n, false);
+    _animadoAntes.assign(n, false);
+    _levantado.assign(n, false);
+    QList<QRect> sucios;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t i = origen[j];
+        if (i < antes) {
+            if (i < arribaAntes.size())
+                _arriba[j] = arribaAntes[i];
+            if (i < parchesAntes.size())
+                _parches[j] = std::move(parchesAntes[i]);
+            if (i < despiertoAntes.size())
+                _despierto[j] = despiertoAntes[i];
+            if (i < animadoAntes.size())
+                _animadoAntes[j] = animadoAntes[i];
+            if (i < levantadoAntes.size())
+                _levantado[j] = levantadoAntes[i];
+        } else {
+            // Lo hecho mientras dura un gesto va levantado con lo que se arrastra.
+            _levantado[j] = !_levantados.isEmpty();
+        }
+        if (_levantados.contains(_nodos[j]->clave))
+            _levantado[j] = true;
+        if (!igual[j] && i < antes && i < rectsAntes.size())
+            sucios.append(rectsAntes[i]);
+    }
+    for (std::size_t i = 1; i < antes; ++i)
+        if (!usado[i] && i < rectsAntes.size())
+            sucios.append(rectsAntes[i]);
+    if (_encima &&
+        std::none_of(_nodos.begin(), _nodos.end(), [this](const auto& x) { return x.get() == _encima; }))
+        _encima = nullptr;
+    if (_pulsado &&
+        std::none_of(_nodos.begin(), _nodos.end(), [this](const auto& x) { return x.get() == _pulsado; }))
+        _pulsado = nullptr;
+    viejos.clear();
+    rehacerRejilla();
+    clasificar(true);
+    for (std::size_t j = 0; j < n; ++j)
+        if (!igual[j])
+            sucios.append(_rectsDispositivo[j]);
+    // En la capa de fondo, lo que cambió de lo que está (o estaba) en ella y lo que cambió de capa.
+    QList<QRect> enBase = _cambiados;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (igual[j])
+            continue;
+        const std::size_t i = origen[j];
+        const bool estabaArriba = i < antes && i < arribaAntes.size() && arribaAntes[i];
+        if (!estabaArriba && i < antes && i < rectsAntes.size())
+            enBase.append(rectsAntes[i]);
+        if (!_arriba[j])
+            enBase.append(_rectsDispositivo[j]);
+    }
+    for (std::size_t i = 1; i < antes; ++i)
+        if (!usado[i] && i < rectsAntes.size() && i < arribaAntes.size() && !arribaAntes[i])
+            enBase.append(rectsAntes[i]);
+    enBase = unir(enBase);
+    if (_baseValida) {
+        rehacerBaseEn(enBase, ahoraMs);
+    } else {
+        _baseNueva = QImage();
+        _siguienteBase = 0;
+    }
+    for (const QRect& r : std::as_const(sucios))
+        ensuciar(r);
+    for (const QRect& r : std::as_const(_cambiados))
+        ensuciar(r);
+}
+
+void EscenaDiagrama::fijarLevantados(QSet<QString> ids, qint64 ahoraMs)
+{
+    if (ids == _levantados)
+        return;
+    _levantados = std::move(ids);
+    _levantado.assign(_nodos.size(), false);
+    for (std::size_t i = 1; i < _nodos.size(); ++i)
+        _levantado[i] = _levantados.contains(_nodos[i]->clave);
+    recolocar(ahoraMs);
 }
 
 void EscenaDiagrama::clasificar(bool conservar)
@@ -300,7 +501,7 @@ void EscenaDiagrama::clasificar(bool conservar)
         const bool siempre = nodo.vivoEnReposo();
         if (vivo && !siempre)
             _despertables.push_back(static_cast<int>(i));
-        bool arriba = siempre || (vivo && _despierto[i]);
+        bool arriba = siempre || (vivo && _despierto[i]) || (i < _levantado.size() && _levantado[i]);
         _vivo[i] = vivo;
         // Lo quieto sube si lo de debajo que ya está encima pinta donde él; en reposo solo pinta en su
         // área de reposo (una tarjeta sin el puntero, sin lo que ocuparía levantada).

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QSet>
 #include <QTransform>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class QPainter;
+class ElementoContenedor;
 
 // Escena de una pantalla: el árbol retenido de sus nodos (fondo, un nodo por elemento conocido en el
 // orden del documento y la tira de pestañas tras cada contenedor con hojas), sus capas y la política
@@ -92,6 +94,18 @@ public:
     // La fase del visor (salida, retraso de la entrada): los elementos entran y salen animados.
     void fijarFase(const FaseAnimaciones& fase, qint64 ahoraMs);
     const std::optional<FaseAnimaciones>& fase() const { return _fase; }
+    // Otra instantánea de la misma pantalla (el editor, tras cada edición). Cada nodo cuyo objeto de
+    // elemento no cambió sigue siendo el mismo, con sus cachés; solo los elementos nuevos o sustituidos
+    // tienen nodo nuevo y los quitados se van. Se ensucian sus rectángulos de antes y de después y solo esos
+    // se vuelven a pintar en la capa de fondo. Un elemento levantado que solo cambió de sitio conserva su
+    // nodo (`ElementoDiagramaWidget::trasladar`). Con contenedores vivos se construye de nuevo.
+    void actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraMs);
+    // Los elementos de esos ids (los que arrastra un gesto del editor) se pintan encima de la capa de
+    // fondo desde sus cachés, y con ellos los nodos que se hacen nuevos mientras dura (las tuberías que el
+    // arrastre vuelve a trazar): un paso del arrastre solo repinta sus rectángulos de antes y de después.
+    // Vacío: todo vuelve a su sitio.
+    void fijarLevantados(QSet<QString> ids, qint64 ahoraMs);
+    const QSet<QString>& levantados() const { return _levantados; }
     // Un fotograma del reloj: los nodos en movimiento quedan sucios.
     void avanzar(qint64 ahoraMs);
     bool enMovimiento(qint64 ahoraMs) const;
@@ -145,7 +159,11 @@ public:
     const QImage& capaFondo() const { return _capaBase; }
 
 private:
-    void construir(qint64 ahoraMs);
+    // `reutilizar` da el nodo de antes para ese elemento (o nulo: se hace uno nuevo).
+    using Reutilizar = std::function<std::unique_ptr<NodoDiagrama>(const PunteroElemento& elemento)>;
+    using ReutilizarTira = std::function<std::unique_ptr<NodoDiagrama>(const ElementoContenedor& contenedor)>;
+    void construir(qint64 ahoraMs, const Reutilizar& reutilizar = {}, const ReutilizarTira& tira = {});
+    void rehacerRejilla();
     // `conservar`: solo cambió quién está despierto; los parches que no tocan `_cambiados` se quedan.
     void clasificar(bool conservar = false);
     // Despertó o volvió a reposo algún nodo: se reclasifica y se rehace su rectángulo de la capa.
@@ -183,6 +201,9 @@ private:
     std::vector<std::unique_ptr<NodoDiagrama>> _nodos;
     std::vector<bool> _vivo;
     std::vector<bool> _arriba;
+    // Levantados por un gesto del editor (vacío en el visor).
+    QSet<QString> _levantados;
+    std::vector<bool> _levantado;
     std::vector<int> _encimaDeBase;
     // Por nodo de encima, si seguía en movimiento tras su última pintura.
     std::vector<bool> _animadoAntes;

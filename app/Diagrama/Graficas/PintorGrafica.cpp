@@ -880,7 +880,7 @@ void pintarLineas(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica&
         p.drawImage(QRectF(QPointF(), tamano), *capa);
     } else {
         p.save();
-        p.setClipRect(a);
+        p.setClipRect(a, Qt::IntersectClip);
         pintarTrazos(p, m, d, -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::infinity());
         p.restore();
@@ -1303,7 +1303,7 @@ void pintar(QPainter& p, const ModeloGrafica& m, const DisposicionGrafica& d, QS
     const QRectF todo(QPointF(), tamano);
     if (m.vista == ModeloGrafica::Vista::vacia) {
         // En una caja pequeña el aviso no se sale del elemento.
-        p.setClipRect(todo);
+        p.setClipRect(todo, Qt::IntersectClip);
         pintarVacia(p, m, todo);
         p.restore();
         return;

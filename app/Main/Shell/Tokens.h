@@ -484,6 +484,25 @@ inline constexpr double alfaPrincipalDeshabilitado = 0.40;
 inline constexpr double alfaFilaElegida = 0.07;
 } // namespace KitEditor
 
+// Lienzo del editor: selección, guías, marcas y el aviso de lo movido a otra pantalla.
+namespace LienzoEdicion {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb guia = 0xFFE91E63;
+inline constexpr QRgb bloqueado = textoLeyenda; // marco y anillo de un elemento bloqueado
+inline constexpr QRgb candado = textoSecundarioOpaco;
+inline constexpr QRgb rellenoInvisible = 0x0F000000;
+inline constexpr QRgb bordeInvisible = 0x66000000;
+inline constexpr QRgb marcaPendientes = 0xFFE09B1B; // referencias a equipos de otra instalación
+inline constexpr QRgb marcaAccionRota = 0xFF6E86A8;
+inline constexpr QRgb sombraHoja = 0x2E000000;        // negro al 18 %
+inline constexpr QRgb sombraHojaDestino = 0x59BE2918; // la marca al 35 %, con algo que soltar encima
+inline constexpr QRgb sombraAsa = 0x33000000;         // negro al 20 %
+inline constexpr QRgb fondo = fondoGestor;
+inline constexpr QRgb fondoAviso = Mensaje::fondoPorDefecto;
+inline constexpr QRgb accionAviso = 0xFFFF8A80;
+inline constexpr QRgb textoAviso = blanco;
+} // namespace LienzoEdicion
+
 // Selector de color del editor y su cuentagotas.
 namespace SelectorColor {
 inline constexpr QRgb acento = KitEditor::acento;

@@ -2,6 +2,7 @@ velmora_test(pruebas_escena
   AnimacionesTest.cpp
   ApoyoEscena.h
   CoberturaExactaTest.cpp
+  EdicionEscenaTest.cpp
   EscenaTest.cpp
   EstadosTest.cpp
   ImagenesTest.cpp

@@ -1,0 +1,1173 @@
+#include "LienzoEditor.h"
+
+#include "DestinosPantallas.h"
+#include "MarcaSinReasignar.h"
+#include "MimePlantilla.h"
+
+#include "Diagrama/Documento/CatalogoTipos.h"
+#include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Documento/ElementoTexto.h"
+#include "Diagrama/Documento/ElementoTuberia.h"
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Edicion/PintoresLienzo.h"
+#include "Main/Shell/IconoMaterial.h"
+#include "Main/Shell/Tokens.h"
+
+#include "Plataforma/Toolkit/Reloj.h"
+#include "Plataforma/Toolkit/TickerFotogramas.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace LienzoEditorInterno {
+
+using namespace Qt::StringLiterals;
+namespace T = Tokens::LienzoEdicion;
+
+QColor conAlfa(QRgb color, double alfa)
+{
+    QColor c = QColor::fromRgba(color);
+    c.setAlphaF(static_cast<float>(c.alphaF() * alfa));
+    return c;
+}
+
+// Del elemento a la pantalla: a su esquina y girado alrededor de su centro.
+QTransform transformacionMarco(const Marco& m)
+{
+    QTransform t;
+    t.translate(m.x() + m.ancho() / 2, m.y() + m.alto() / 2);
+    t.rotate(m.rotacion());
+    t.translate(-m.ancho() / 2, -m.alto() / 2);
+    return t;
+}
+
+// Un borde de `grosor` por dentro de la caja, en tiras de fillRect.
+void borde(QPainter& p, const QRectF& r, double grosor, const QColor& color)
+{
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), grosor), color);
+    p.fillRect(QRectF(r.left(), r.bottom() - grosor, r.width(), grosor), color);
+    p.fillRect(QRectF(r.left(), r.top() + grosor, grosor, r.height() - 2 * grosor), color);
+    p.fillRect(QRectF(r.right() - grosor, r.top() + grosor, grosor, r.height() - 2 * grosor), color);
+}
+
+// El aviso de lo movido a otra pantalla: texto y la acción "Ir", hasta que se cierra o se usa.
+class AvisoMovido final : public QFrame
+{
+public:
+    AvisoMovido(QWidget* padre, const QString& texto, std::function<void()> ir) : QFrame(padre)
+    {
+        setObjectName(u"avisoMovido"_s);
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* fila = new QHBoxLayout(this);
+        fila->setContentsMargins(20, 10, 10, 10);
+        auto* etiqueta = new QLabel(texto, this);
+        etiqueta->setObjectName(u"textoAviso"_s);
+        QPalette pe = etiqueta->palette();
+        pe.setColor(QPalette::WindowText, QColor::fromRgba(T::textoAviso));
+        etiqueta->setPalette(pe);
+        fila->addWidget(etiqueta, 1);
+        auto* boton = new QPushButton(u"Ir"_s, this);
+        boton->setObjectName(u"irAviso"_s);
+        boton->setFlat(true);
+        boton->setCursor(Qt::PointingHandCursor);
+        QPalette pb = boton->palette();
+        pb.setColor(QPalette::ButtonText, QColor::fromRgba(T::accionAviso));
+        boton->setPalette(pb);
+        fila->addWidget(boton);
+        auto* cerrar = new QPushButton(u"✕"_s, this);
+        cerrar->setObjectName(u"cerrarAviso"_s);
+        cerrar->setFlat(true);
+        cerrar->setPalette(pb);
+        fila->addWidget(cerrar);
+        QObject::connect(boton, &QPushButton::clicked, this, [this, ir = std::move(ir)] {
+            deleteLater();
+            ir();
+        });
+        QObject::connect(cerrar, &QPushButton::clicked, this, &QObject::deleteLater);
+        setFixedWidth(420);
+        adjustSize();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(T::fondoAviso));
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+};
+
+} // namespace LienzoEditorInterno
+
+// --- LienzoEditor ------------------------------------------------------------------------------------------
+
+LienzoEditor::LienzoEditor(EditorDiagramaController* controller, QWidget* padre)
+    : QScrollArea(padre), _controller(controller)
+{
+    using namespace LienzoEditorInterno;
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgba(T::fondo));
+    viewport()->setPalette(pal);
+    _contenido = new ContenidoLienzo(this, controller);
+    setWidget(_contenido);
+    recolocar();
+}
+
+LienzoEditor::~LienzoEditor() = default;
+
+double LienzoEditor::escala() const
+{
+    return _contenido->escala();
+}
+
+void LienzoEditor::fijarZoom(double zoom)
+{
+    _zoom = std::clamp(zoom, GeometriaLienzo::zoomMinimo, GeometriaLienzo::zoomMaximo);
+    recolocar();
+}
+
+void LienzoEditor::resizeEvent(QResizeEvent* evento)
+{
+    QScrollArea::resizeEvent(evento);
+    recolocar();
+}
+
+void LienzoEditor::recolocar()
+{
+    if (!_controller)
+        return;
+    const QSizeF tam = _controller->pantalla().tamano();
+    const double e = GeometriaLienzo::ajuste(QSizeF(size()), tam) * _zoom;
+    const Qt::ScrollBarPolicy politica = _zoom > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    setHorizontalScrollBarPolicy(politica);
+    setVerticalScrollBarPolicy(politica);
+    const QSizeF hoja = tam * e;
+    const QSize visible = viewport()->size();
+    const QSize caja(
+        std::max(visible.width(), static_cast<int>(std::ceil(hoja.width() + 2 * GeometriaLienzo::margen))),
+        std::max(visible.height(), static_cast<int>(std::ceil(hoja.height() + 2 * GeometriaLienzo::margen))));
+    _contenido->colocar(e, caja);
+    if (_anclaZoom) {
+        // El punto del lienzo que estaba bajo el puntero vuelve bajo él donde se puede desplazar.
+        const auto [punto, puntero] = *_anclaZoom;
+        _anclaZoom.reset();
+        const QPointF d = aGlobal(punto) - puntero;
+        for (auto [barra, paso] :
+             {std::pair{horizontalScrollBar(), d.x()}, std::pair{verticalScrollBar(), d.y()}}) {
+            const int n = static_cast<int>(std::lround(paso));
+            if (!barra || n == 0)
+                continue;
+            barra->setValue(std::clamp(barra->value() + n, barra->minimum(), barra->maximum()));
+        }
+    }
+}
+
+std::optional<QPointF> LienzoEditor::aLienzo(QPointF global) const
+{
+    if (!_contenido->isVisible() || _contenido->hoja().isEmpty())
+        return std::nullopt;
+    const QPointF local = _contenido->mapFromGlobal(global);
+    return (local - _contenido->hoja().topLeft()) / _contenido->escala();
+}
+
+QPointF LienzoEditor::aGlobal(QPointF lienzo) const
+{
+    return _contenido->mapToGlobal(_contenido->hoja().topLeft() + lienzo * _contenido->escala());
+}
+
+void LienzoEditor::pedirZoom(double zoom, QPointF global)
+{
+    const std::optional<QPointF> p = aLienzo(global);
+    if (p)
+        _anclaZoom = std::pair{*p, global};
+    if (alCambiarZoom)
+        alCambiarZoom(zoom);
+    else
+        fijarZoom(zoom);
+}
+
+void LienzoEditor::fijarArchivosEncima(bool encima)
+{
+    if (encima == _archivosEncima)
+        return;
+    _archivosEncima = encima;
+    _contenido->update();
+}
+
+void LienzoEditor::fijarVistaPlantilla(std::optional<std::pair<PlantillaDiagrama, QPointF>> vista)
+{
+    if (!vista && !_vistaPlantilla)
+        return;
+    _vistaPlantilla = std::move(vista);
+    _contenido->update();
+}
+
+std::optional<QPointF> LienzoEditor::enHoja(QPointF posicion) const
+{
+    const QPointF global = viewport()->mapToGlobal(posicion);
+    if (!_contenido->hoja().contains(_contenido->mapFromGlobal(global)))
+        return std::nullopt;
+    return aLienzo(global);
+}
+
+void LienzoEditor::dragEnterEvent(QDragEnterEvent* evento)
+{
+    if (const PlantillaDiagrama* plantilla = MimePlantilla::de(evento->mimeData())) {
+        // Toda plantilla se acepta; solo la hoja la recibe.
+        const std::optional<QPointF> punto = enHoja(evento->position());
+        fijarVistaPlantilla(punto ? std::optional(std::pair{*plantilla, *punto}) : std::nullopt);
+        evento->acceptProposedAction();
+        return;
+    }
+    if (!evento->mimeData()->hasUrls()) {
+        evento->ignore();
+        return;
+    }
+    fijarArchivosEncima(true);
+    evento->acceptProposedAction();
+}
+
+void LienzoEditor::dragMoveEvent(QDragMoveEvent* evento)
+{
+    if (const PlantillaDiagrama* plantilla = MimePlantilla::de(evento->mimeData())) {
+        const std::optional<QPointF> punto = enHoja(evento->position());
+        fijarVistaPlantilla(punto ? std::optional(std::pair{*plantilla, *punto}) : std::nullopt);
+        evento->acceptProposedAction();
+        return;
+    }
+    if (evento->mimeData()->hasUrls())
+        evento->acceptProposedAction();
+}
+
+void LienzoEditor::dragLeaveEvent(QDragLeaveEvent*)
+{
+    fijarArchivosEncima(false);
+    fijarVistaPlantilla(std::nullopt);
+}
+
+void LienzoEditor::dropEvent(QDropEvent* evento)
+{
+    if (const PlantillaDiagrama* plantilla = MimePlantilla::de(evento->mimeData())) {
+        fijarVistaPlantilla(std::nullopt);
+        const std::optional<QPointF> punto = enHoja(evento->position());
+        if (!punto)
+            return;
+        evento->acceptProposedAction();
+        if (alSoltarPlantilla)
+            alSoltarPlantilla(*plantilla, *punto);
+        return;
+    }
+    fijarArchivosEncima(false);
+    const std::optional<QPointF> punto = aLienzo(viewport()->mapToGlobal(evento->position()));
+    QStringList rutas;
+    for (const QUrl& url : evento->mimeData()->urls()) {
+        const QString ruta = url.toLocalFile();
+        if (!ruta.isEmpty())
+            rutas.append(ruta);
+    }
+    if (!punto || rutas.isEmpty())
+        return;
+    evento->acceptProposedAction();
+    if (alSoltarArchivos)
+        alSoltarArchivos(rutas, *punto);
+}
+
+// --- ContenidoLienzo ---------------------------------------------------------------------------------------
+
+ContenidoLienzo::ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController* controller)
+    : QWidget(lienzo), _lienzo(lienzo), _controller(controller), _ticker(new TickerFotogramas(this))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Lo que leen los elementos: los valores de prueba del controlador y su texto.
+    QPointer<EditorDiagramaController> c = controller;
+    _contexto.edicion = true;
+    _contexto.valor = [c](const ReferenciaParametro& r) -> std::optional<double> {
+        return c ? c->valoresPrueba().valor(r) : std::nullopt;
+    };
+    _contexto.texto = [c](const ReferenciaParametro& r,
+                          std::optional<int> decimales) -> std::optional<QString> {
+        return c ? c->textoPrueba(r, decimales) : std::nullopt;
+    };
+    connect(_ticker, &TickerFotogramas::fotograma, this, [this] { fotograma(); });
+    if (controller)
+        connect(controller, &Notificador::cambiado, this, [this] { alCambiar(); });
+    sincronizarEscena();
+}
+
+ContenidoLienzo::~ContenidoLienzo() = default;
+
+bool ContenidoLienzo::conModificador() const
+{
+    return _modificadores & (Qt::ShiftModifier | Qt::ControlModifier);
+}
+
+bool ContenidoLienzo::sinImanes() const
+{
+    return _modificadores & Qt::AltModifier;
+}
+
+void ContenidoLienzo::colocar(double escala, QSize caja)
+{
+    if (!_controller)
+        return;
+    resize(caja);
+    const QSizeF tam = _controller->pantalla().tamano() * escala;
+    const QRectF hoja(QPointF((caja.width() - tam.width()) / 2, (caja.height() - tam.height()) / 2), tam);
+    const bool otra = escala != _escala || hoja.size() != _hoja.size();
+    _escala = escala;
+    _hoja = QRectF(QPointF(std::round(hoja.x()), std::round(hoja.y())), hoja.size());
+    if (otra || _imagen.isNull()) {
+        const double dpr = devicePixelRatioF();
+        const QSize dispositivo = (tam * dpr).toSize().expandedTo(QSize(1, 1));
+        _imagen = QImage(dispositivo, QImage::Format_ARGB32_Premultiplied);
+        _imagen.setDevicePixelRatio(dpr);
+        _imagen.fill(_escena->colorMargen());
+        _escena->fijarVista(dispositivo, QTransform::fromScale(escala * dpr, escala * dpr));
+    }
+    _capaAntes.clear();
+    update();
+    fotograma();
+}
+
+void ContenidoLienzo::sincronizarEscena()
+{
+    if (!_controller)
+        return;
+    const PantallaDiagrama& p = _controller->pantalla();
+    const qint64 t = Reloj::actual().monotonoMs().count();
+    if (!_escena || p.id() != _pantallaEscena) {
+        _escena = std::make_unique<EscenaDiagrama>(p, _contexto, t);
+        _escena->fijarAlRepintar([this] { _ticker->iniciar(); });
+        _escena->fijarAnfitrion(this);
+        _pantallaEscena = p.id();
+        _revisionEscena = _controller->revisionPruebas();
+        _imagen = QImage();
+        return;
+    }
+    const PantallaDiagrama& antes = _escena->pantalla();
+    // La misma lista (compartida) es la misma instantánea de la pantalla.
+    if (antes.elementos().constData() != p.elementos().constData() ||
+        antes.elementos().size() != p.elementos().size() || !(antes.fondo() == p.fondo()) ||
+        antes.tamano() != p.tamano())
+        _escena->actualizarPantalla(p, t);
+    if (_controller->revisionPruebas() != _revisionEscena) {
+        _revisionEscena = _controller->revisionPruebas();
+        _escena->valoresCambiados(t);
+    }
+}
+
+void ContenidoLienzo::alCambiar()
+{
+    if (!_controller)
+        return;
+    const bool otraPantalla = _controller->pantalla().id() != _pantallaEscena;
+    const QSizeF antes = _escena ? _escena->tamano() : QSizeF();
+    sincronizarEscena();
+    if (otraPantalla || antes != _escena->tamano()) {
+        _lienzo->recolocar();
+    }
+    if (auto* destinos = AmbitoDestinosPantallas::of(this)) {
+        QStringList ids;
+        for (const PantallaDiagrama& p : _controller->diagrama()->pantallas())
+            ids.append(p.id());
+        destinos->conservarSolo(ids);
+    }
+    ensuciarCapa();
+    _ticker->iniciar();
+}
+
+void ContenidoLienzo::fotograma()
+{
+    aplicarPendiente();
+    if (!_escena || _imagen.isNull())
+        return;
+    const qint64 t = Reloj::actual().monotonoMs().count();
+    _escena->avanzar(t);
+    const EscenaDiagrama::Plan plan = _escena->plan();
+    if (plan.tipo == EscenaDiagrama::Plan::Tipo::nada) {
+        if (!_escena->enMovimiento(t) && !_pendiente)
+            _ticker->detener();
+        return;
+    }
+    QPainter p(&_imagen);
+    p.setTransform(QTransform());
+    _escena->pintar(p, plan, t);
+    p.end();
+    const double dpr = _imagen.devicePixelRatio();
+    if (plan.tipo == EscenaDiagrama::Plan::Tipo::completo) {
+        update(_hoja.toAlignedRect());
+        return;
+    }
+    for (const QRect& r : plan.rectangulos)
+        update(QRectF(QRectF(r).topLeft() / dpr + _hoja.topLeft(), QRectF(r).size() / dpr)
+                   .toAlignedRect()
+                   .adjusted(-1, -1, 1, 1));
+}
+
+QPointF ContenidoLienzo::aPantalla(QPointF local) const
+{
+    return (local - _hoja.topLeft()) / _escala;
+}
+
+std::optional<QString> ContenidoLienzo::elementoEn(QPointF punto) const
+{
+    if (!_escena)
+        return std::nullopt;
+    const NodoDiagrama* n = _escena->nodoEn(punto);
+    if (!n || n->clave.isEmpty())
+        return std::nullopt;
+    return n->clave;
+}
+
+bool ContenidoLienzo::invisible(const ElementoDiagrama& e)
+{
+    const EstiloCaja& caja = e.caja();
+    if ((caja.relleno() && qAlpha(*caja.relleno()) > 0) || caja.bordeAncho() > 0)
+        return false;
+    if (e.clase() == TipoElemento::texto)
+        return static_cast<const ElementoTexto&>(e).texto().trimmed().isEmpty();
+    if (e.clase() == TipoElemento::boton)
+        return static_cast<const ElementoBoton&>(e).texto().trimmed().isEmpty();
+    return false;
+}
+
+bool ContenidoLienzo::accionRota(const ElementoDiagrama& e, const Diagrama& diagrama)
+{
+    switch (e.clase()) {
+    case TipoElemento::boton:
+    case TipoElemento::tarjeta:
+    case TipoElemento::modelo3d:
+    case TipoElemento::parametro:
+    case TipoElemento::imagen:
+        break;
+    default:
+        return false;
+    }
+    const FilaTipo* fila = filaTipo(e.clase());
+    const std::optional<AccionBoton> accion = fila ? fila->accion(e) : std::nullopt;
+    if (!accion)
+        return false;
+    if (accion->tipo() == TipoAccionBoton::irAPantalla)
+        return !accion->pantallaId() || !diagrama.pantalla(*accion->pantallaId());
+    if (accion->tipo() == TipoAccionBoton::abrirArchivo)
+        return !accion->archivo();
+    return false;
+}
+
+// --- Pintura -----------------------------------------------------------------------------------------------
+
+void ContenidoLienzo::paintEvent(QPaintEvent* evento)
+{
+    using namespace LienzoEditorInterno;
+    QPainter p(this);
+    const QRect zona = evento->rect();
+    p.fillRect(zona, QColor::fromRgba(T::fondo));
+    // La sombra de la hoja: unas capas que se abren y se apagan hacia fuera.
+    const bool destino = _lienzo->archivosEncima() || _lienzo->vistaPlantilla().has_value();
+    const QColor sombra = QColor::fromRgba(destino ? T::sombraHojaDestino : T::sombraHoja);
+    const double desenfoque = destino ? 30 : 24;
+    const QRectF base = _hoja.translated(0, 8);
+    if (zona.intersects(base.adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque).toAlignedRect())) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        constexpr int capas = 8;
+        for (int i = capas; i >= 1; --i) {
+            const double crece = desenfoque * i / capas / 2;
+            QColor c = sombra;
+            c.setAlphaF(static_cast<float>(sombra.alphaF() / capas * 1.6));
+            p.setBrush(c);
+            p.drawRoundedRect(base.adjusted(-crece, -crece, crece, crece), crece, crece);
+        }
+        p.restore();
+    }
+    if (!_imagen.isNull())
+        p.drawImage(_hoja.topLeft(), _imagen);
+    pintarCapa(p);
+}
+
+void ContenidoLienzo::pintarCapa(QPainter& p)
+{
+    using namespace LienzoEditorInterno;
+    if (!_controller || !_escena)
+        return;
+    const EditorDiagramaController& c = *_controller;
+    const PantallaDiagrama& pantalla = c.pantalla();
+    const double e = _escala;
+    p.save();
+    p.translate(_hoja.topLeft());
+    p.scale(e, e);
+    const QRectF recorte =
+        p.clipBoundingRect().isEmpty() ? QRectF(QPointF(), pantalla.tamano()) : p.clipBoundingRect();
+    if (EditorDiagramaController::cuadriculaActiva())
+        PintoresLienzo::Cuadricula(EditorDiagramaController::pasoCuadricula(), 1 / e)
+            .pintar(p, pantalla.tamano());
+    const QStringList& ids = c.idsSeleccionados();
+    const bool multiple = ids.size() > 1;
+    for (const PunteroElemento& el : pantalla.elementos()) {
+        if (el->clase() == TipoElemento::desconocido || c.estaEnOtraHoja(*el))
+            continue;
+        const QRectF alcance = transformacionMarco(el->marco())
+                                   .mapRect(QRectF(QPointF(), el->marco().rect().size()))
+                                   .adjusted(-20 / e, -20 / e, 20 / e, 20 / e);
+        if (!alcance.intersects(recorte))
+            continue;
+        pintarMarcas(p, el, ids.contains(el->id()), multiple);
+    }
+    if (multiple) {
+        QRectF u;
+        for (const PunteroElemento& s : c.seleccionados())
+            u = u.isNull() ? s->marco().rect() : u.united(s->marco().rect());
+        const double m = 8 / e;
+        u.adjust(-m, -m, m, m);
+        p.save();
+        p.translate(u.topLeft());
+        PintoresLienzo::Discontinuo(conAlfa(T::acento, 0.7), 1.5 / e, 6 / e).pintar(p, u.size());
+        p.restore();
+    }
+    if (_banda) {
+        const QRectF b = _banda->normalized();
+        p.fillRect(b, conAlfa(T::acento, 0.06));
+        borde(p, b, 1 / e, conAlfa(T::acento, 0.6));
+    }
+    for (const GuiaLienzo& g : c.guias()) {
+        const QRectF r = g.vertical ? QRectF(g.posicion - 0.5 / e, g.desde, 1 / e, g.hasta - g.desde)
+                                    : QRectF(g.desde, g.posicion - 0.5 / e, g.hasta - g.desde, 1 / e);
+        p.fillRect(r, QColor::fromRgba(T::guia));
+    }
+    if (!multiple) {
+        const PunteroElemento sel = c.seleccion();
+        if (sel && sel->clase() != TipoElemento::desconocido && sel->clase() != TipoElemento::tuberia)
+            pintarMarco(p, *sel);
+    }
+    pintarFantasma(p);
+    p.restore();
+}
+
+void ContenidoLienzo::pintarFantasma(QPainter& p)
+{
+    using namespace LienzoEditorInterno;
+    const auto& vista = _lienzo->vistaPlantilla();
+    if (!vista) {
+        _fantasma.reset();
+        _plantillaFantasma = -1;
+        return;
+    }
+    const auto& [plantilla, punto] = *vista;
+    // La de una pantalla entera es el fantasma de pantalla, que pinta otra capa.
+    if (plantilla.pantalla())
+        return;
+    if (!_fantasma || _plantillaFantasma != plantilla.id()) {
+        // Sin fuente de valores ni formato: la plantilla aún no es de este documento.
+        ContextoDiagrama contexto;
+        contexto.edicion = true;
+        contexto.mediosEstaticos = true;
+        std::optional<PantallaDiagrama> escena = plantilla.conjunto();
+        if (!escena && plantilla.elemento())
+            escena = PlantillaDiagrama::normalizarConjunto({plantilla.elemento()}, {});
+        if (!escena)
+            return;
+        _fantasma = std::make_unique<EscenaDiagrama>(*escena, contexto);
+        _plantillaFantasma = plantilla.id();
+    }
+    const double e = _escala;
+    const QSizeF tam = plantilla.tamano();
+    const QRectF caja(punto - QPointF(tam.width() / 2, tam.height() / 2), tam);
+    p.save();
+    p.translate(caja.topLeft());
+    p.setClipRect(QRectF(QPointF(), tam), Qt::IntersectClip);
+    p.setOpacity(0.6);
+    _fantasma->pintarVectorial(p, Reloj::actual().monotonoMs().count());
+    p.restore();
+    borde(p, caja, 2 / e, QColor::fromRgba(T::acento));
+}
+
+void ContenidoLienzo::pintarMarcas(QPainter& p, const PunteroElemento& el, bool seleccionado, bool multiple)
+{
+    using namespace LienzoEditorInterno;
+    const EditorDiagramaController& c = *_controller;
+    const double e = _escala;
+    const Marco& m = el->marco();
+    const QRectF caja(QPointF(), m.rect().size());
+    const bool encima = _encima == el->id() && !seleccionado;
+    const bool sinVer = invisible(*el);
+    const int pendientes = c.pendientesDe(el);
+    const bool rota = pendientes == 0 && accionRota(*el, *c.diagrama());
+    if (!sinVer && !pendientes && !rota && !(seleccionado && multiple) && !encima)
+        return;
+    p.save();
+    p.setTransform(transformacionMarco(m), true);
+    if (sinVer) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor::fromRgba(T::rellenoInvisible));
+        p.setPen(QPen(QColor::fromRgba(T::bordeInvisible), 1 / e));
+        const double r = el->caja().radio();
+        p.drawRoundedRect(caja, r, r);
+        p.restore();
+    }
+    if (pendientes > 0)
+        MarcaSinReasignar::pintar(p, caja, el->caja().radio(), QColor::fromRgba(T::marcaPendientes),
+                                  IconoMaterial(0xe16f), e);
+    else if (rota)
+        MarcaSinReasignar::pintar(p, caja, el->caja().radio(), QColor::fromRgba(T::marcaAccionRota),
+                                  IconoMaterial(0xf1ef), e);
+    if (seleccionado && multiple)
+        borde(p, caja, 1.5 / e, QColor::fromRgba(el->bloqueado() ? T::bloqueado : T::acento));
+    if (encima)
+        borde(p, caja, 1.5 / e, conAlfa(T::acento, 0.5));
+    p.restore();
+}
+
+void ContenidoLienzo::pintarMarco(QPainter& p, const ElementoDiagrama& el)
+{
+    using namespace LienzoEditorInterno;
+    const double e = _escala;
+    const Marco& m = el.marco();
+    const double s = GeometriaLienzo::ladoAsa / e, mm = s / 2;
+    const QRectF exterior = GeometriaLienzo::cajaExterior(m, e);
+    p.save();
+    p.setTransform(GeometriaLienzo::aCajaExterior(m, e).inverted(), true);
+    const QRectF frame(mm, mm, m.ancho(), m.alto());
+    borde(p, frame, 1.5 / e, QColor::fromRgba(el.bloqueado() ? T::bloqueado : T::acento));
+    p.setRenderHint(QPainter::Antialiasing);
+    if (el.bloqueado()) {
+        const double lado = 16 / e, d = mm - 6 / e;
+        const QRectF r(exterior.width() - d - lado, d, lado, lado);
+        IconoMaterial(0xe897).pintar(p, r, lado, QColor::fromRgba(T::candado));
+    } else if (!el.enContenedor()) {
+        const double marca = GeometriaLienzo::marcaAsa / e;
+        for (const GeometriaLienzo::Asa a : GeometriaLienzo::asas()) {
+            const QRectF cuadro = GeometriaLienzo::cuadradoAsa(m, a, e);
+            const QRectF r(cuadro.center() - QPointF(marca / 2, marca / 2), QSizeF(marca, marca));
+            // Sombra suave debajo.
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(T::sombraAsa));
+            const QRectF sombra = r.adjusted(-1 / e, 0, 1 / e, 2 / e);
+            const bool esquina = a.x != 0 && a.y != 0;
+            if (esquina)
+                p.drawRoundedRect(sombra, 1.5 / e, 1.5 / e);
+            else
+                p.drawEllipse(sombra);
+            p.setBrush(QColor::fromRgba(Tokens::blanco));
+            p.setPen(QPen(QColor::fromRgba(T::acento), 1.5 / e));
+            if (esquina)
+                p.drawRect(r);
+            else
+                p.drawEllipse(r);
+        }
+    }
+    if (_redimensionando && _idPulsado == el.id()) {
+        const QString texto =
+            QString::number(std::lround(m.ancho())) + u" × "_s + QString::number(std::lround(m.alto()));
+        QFont f = font();
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(11))));
+        f.setWeight(QFont::DemiBold);
+        // El texto a 11 píxeles de pantalla: se pinta sin la escala y se vuelve a ella.
+        p.save();
+        const QPointF origen(mm, m.alto() + s);
+        p.translate(origen);
+        p.scale(1 / e, 1 / e);
+        p.setFont(f);
+        const QFontMetricsF fm(f);
+        const QRectF pastilla(0, 0, fm.horizontalAdvance(texto) + 12, fm.height() + 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(T::acento));
+        p.drawRoundedRect(pastilla, 4, 4);
+        p.setPen(QColor::fromRgba(Tokens::blanco));
+        p.drawText(pastilla, Qt::AlignCenter, texto);
+        p.restore();
+    }
+    p.restore();
+}
+
+QList<QRect> ContenidoLienzo::rectsCapa() const
+{
+    using namespace LienzoEditorInterno;
+    QList<QRect> r;
+    if (!_controller)
+        return r;
+    const EditorDiagramaController& c = *_controller;
+    const double e = _escala;
+    const auto aWidget = [&](const QRectF& lienzo, double margenPx) {
+        return QRectF(_hoja.topLeft() + lienzo.topLeft() * e, lienzo.size() * e)
+            .adjusted(-margenPx, -margenPx, margenPx, margenPx)
+            .toAlignedRect();
+    };
+    const auto alcance = [](const Marco& m) {
+        return transformacionMarco(m).mapRect(QRectF(QPointF(), m.rect().size()));
+    };
+    const QList<PunteroElemento> sel = c.seleccionados();
+    if (sel.size() > 1) {
+        QRectF u;
+        for (const PunteroElemento& s : sel) {
+            r.append(aWidget(alcance(s->marco()), 3));
+            u = u.isNull() ? s->marco().rect() : u.united(s->marco().rect());
+        }
+        r.append(aWidget(u, 8 + 3));
+    } else if (sel.size() == 1) {
+        r.append(aWidget(alcance(sel.front()->marco()), GeometriaLienzo::ladoAsa + 40));
+    }
+    if (_encima)
+        for (const PunteroElemento& el : c.pantalla().elementos())
+            if (el->id() == *_encima) {
+                r.append(aWidget(alcance(el->marco()), 3));
+                break;
+            }
+    if (_banda)
+        r.append(aWidget(_banda->normalized(), 2));
+    for (const GuiaLienzo& g : c.guias())
+        r.append(aWidget(g.vertical ? QRectF(g.posicion, g.desde, 0, g.hasta - g.desde)
+                                    : QRectF(g.desde, g.posicion, g.hasta - g.desde, 0),
+                         2));
+    return r;
+}
+
+void ContenidoLienzo::ensuciarCapa()
+{
+    const QList<QRect> nuevos = rectsCapa();
+    for (const QRect& r : std::as_const(_capaAntes))
+        update(r);
+    for (const QRect& r : nuevos)
+        update(r);
+    _capaAntes = nuevos;
+}
+
+// --- Puntero -----------------------------------------------------------------------------------------------
+
+void ContenidoLienzo::alPulsar(const QString& id)
+{
+    _modificadorAlPulsar = conModificador();
+    if (_modificadorAlPulsar)
+        _controller->alternarSeleccion(id);
+    else if (!_controller->estaSeleccionado(id))
+        _controller->seleccionarConGrupo(id);
+}
+
+void ContenidoLienzo::alSoltar(const QString& id)
+{
+    if (_modificadorAlPulsar || _controller->idsSeleccionados().size() <= 1)
+        return;
+    const QStringList grupo = _controller->conSuGrupo(id);
+    const QSet<QString> a(grupo.begin(), grupo.end());
+    const QStringList& ids = _controller->idsSeleccionados();
+    if (a != QSet<QString>(ids.begin(), ids.end()))
+        _controller->seleccionarConGrupo(id);
+}
+
+void ContenidoLienzo::empezar(const QString& id, QPointF global, QPointF punto)
+{
+    EditorDiagramaController& c = *_controller;
+    if (!c.estaSeleccionado(id)) {
+        if (conModificador())
+            c.alternarSeleccion(id);
+        else
+            c.seleccionarConGrupo(id);
+    }
+    _modo = Arrastre::elementos;
+    if (empezarEnTuberia(id, punto)) {
+        _inicioArrastre = global;
+        levantar({id});
+        return;
+    }
+    QHash<QString, Marco> marcos;
+    for (const PunteroElemento& e : c.seleccionados())
+        if (!e->bloqueado())
+            marcos.insert(e->id(), e->marco());
+    if (marcos.isEmpty())
+        return;
+    c.iniciarGesto();
+    _inicioArrastre = global;
+    _marcosInicio = marcos;
+    QSet<QString> ids;
+    for (auto it = marcos.constBegin(); it != marcos.constEnd(); ++it)
+        ids.insert(it.key());
+    levantar(std::move(ids));
+}
+
+void ContenidoLienzo::levantar(QSet<QString> ids)
+{
+    // Mientras dura el gesto, lo que se mueve (y lo que su movimiento vuelve a trazar) va encima de la
+    // capa de fondo desde sus cachés: cada paso repinta solo sus rectángulos de antes y de después.
+    if (_escena)
+        _escena->fijarLevantados(std::move(ids), Reloj::actual().monotonoMs().count());
+    if (_ticker)
+        _ticker->iniciar();
+}
+
+bool ContenidoLienzo::empezarEnTuberia(const QString& id, QPointF punto)
+{
+    EditorDiagramaController& c = *_controller;
+    const std::shared_ptr<const ElementoTuberia> t = c.tuberia(id);
+    if (!t || t->bloqueado() || c.idsSeleccionados().size() != 1)
+        return false;
+    const QList<QPointF>& puntos = t->puntos();
+    for (const int i : {0, static_cast<int>(puntos.size()) - 1}) {
+        if (i < 0 || i >= puntos.size())
+            continue;
+        if (QLineF(punto, puntos[i]).length() <= t->grosor() / 2 + 12) {
+            c.empezarPunto(id, i);
+            _modo = Arrastre::extremo;
+            _inicioExtremo = puntos[i];
+            return true;
+        }
+    }
+    if (!t->inicio() && !t->fin())
+        return false;
+    if (!c.empezarTramo(id, punto))
+        return false;
+    _modo = Arrastre::tramo;
+    return true;
+}
+
+void ContenidoLienzo::mover(QPointF g)
+{
+    if (!_inicioArrastre)
+        return;
+    EditorDiagramaController& c = *_controller;
+    const QPointF d = (g - *_inicioArrastre) / _escala;
+    if (_modo == Arrastre::tramo) {
+        c.moverTramo(d);
+        return;
+    }
+    if (_modo == Arrastre::extremo) {
+        if (_inicioExtremo)
+            c.moverPunto(*_inicioExtremo + d);
+        return;
+    }
+    if (!_marcosInicio)
+        return;
+    c.desplazarDesde(*_marcosInicio, d, !sinImanes(), ImanLienzo::umbralPixeles / _escala);
+    if (DestinosPantallas* destinos = AmbitoDestinosPantallas::of(this))
+        c.apuntarPantalla(destinos->bajo(g.toPoint()));
+    else
+        c.apuntarPantalla(std::nullopt);
+}
+
+void ContenidoLienzo::terminar(bool cancelado)
+{
+    EditorDiagramaController& c = *_controller;
+    // Al acabar, lo levantado vuelve a la capa de fondo tras poner la escena al día con el final.
+    const auto bajar = qScopeGuard([this] {
+        if (_controller)
+            sincronizarEscena();
+        levantar({});
+    });
+    if (_objetivo == Objetivo::asa) {
+        _inicioArrastre.reset();
+        _marcoInicio.reset();
+        _redimensionando = false;
+        c.limpiarGuias();
+        ensuciarCapa();
+        return;
+    }
+    if (_objetivo == Objetivo::fondo) {
+        _inicioBanda.reset();
+        _banda.reset();
+        ensuciarCapa();
+        return;
+    }
+    const Arrastre m = _modo;
+    _modo = Arrastre::elementos;
+    _inicioExtremo.reset();
+    if (m == Arrastre::tramo || m == Arrastre::extremo) {
+        _inicioArrastre.reset();
+        if (m == Arrastre::tramo)
+            c.terminarTramo();
+        else
+            c.terminarPunto();
+        return;
+    }
+    const std::optional<QHash<QString, Marco>> marcos = _marcosInicio;
+    const std::optional<QString> destino = c.pantallaObjetivo();
+    _inicioArrastre.reset();
+    _marcosInicio.reset();
+    if (cancelado || !marcos || !destino) {
+        c.terminarArrastre();
+        if (marcos && marcos->size() == 1 && marcos->contains(_idPulsado) && c.tuberia(_idPulsado))
+            c.engancharExtremosSueltos(_idPulsado);
+        return;
+    }
+    const PantallaDiagrama* p = c.diagrama()->pantalla(*destino);
+    const QString nombre = p ? p->nombre() : QString();
+    DestinosPantallas* destinos = AmbitoDestinosPantallas::of(this);
+    const int n = c.moverAPantalla(*marcos, *destino);
+    if (n <= 0)
+        return;
+    // Sin capa por encima de la ventana para la ficha que vuela, la tarjeta destella en seguida.
+    if (destinos)
+        destinos->avisarRecibida(*destino);
+    avisarMovido(n, nombre, *destino);
+}
+
+void ContenidoLienzo::avisarMovido(int cantidad, const QString& nombre, const QString& destino)
+{
+    using namespace LienzoEditorInterno;
+    QWidget* ventana = window();
+    if (!ventana || ventana == this)
+        return;
+    if (_aviso)
+        _aviso->deleteLater();
+    const QString texto =
+        cantidad == 1 ? QString(u"Movido a «"_s + nombre + u"»"_s)
+                      : QString(QString::number(cantidad) + u" elementos movidos a «"_s + nombre + u"»"_s);
+    QPointer<EditorDiagramaController> c = _controller;
+    auto* aviso = new AvisoMovido(ventana, texto, [c, destino] {
+        if (c)
+            c->irAPantalla(destino);
+    });
+    aviso->move((ventana->width() - aviso->width()) / 2, ventana->height() - aviso->height() - 24);
+    aviso->show();
+    aviso->raise();
+    _aviso = aviso;
+}
+
+void ContenidoLienzo::aplicarPendiente()
+{
+    if (!_pendiente || !_controller)
+        return;
+    const QPointF g = *_pendiente;
+    _pendiente.reset();
+    switch (_objetivo) {
+    case Objetivo::asa: {
+        if (!_inicioArrastre || !_marcoInicio)
+            return;
+        const QPointF d = (g - *_inicioArrastre) / _escala;
+        const Qt::KeyboardModifiers mods = _modificadores;
+        const bool mayus = mods & Qt::ShiftModifier;
+        const Marco nuevo = GeometriaLienzo::redimensionado(*_marcoInicio, _asa, d, mayus);
+        _controller->redimensionar(_idPulsado, nuevo, _asa.x, _asa.y, !(mayus || (mods & Qt::AltModifier)),
+                                   ImanLienzo::umbralPixeles / _escala);
+        break;
+    }
+    case Objetivo::elemento:
+        mover(g);
+        break;
+    case Objetivo::fondo: {
+        if (!_inicioBanda)
+            return;
+        const QPointF q = aPantalla(mapFromGlobal(g));
+        _banda = QRectF(*_inicioBanda, q).normalized();
+        EditorDiagramaController& c = *_controller;
+        c.seleccionarVarios(
+            GeometriaLienzo::seleccionBanda(c.pantalla(), *_banda, _baseBanda,
+                                            [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); }));
+        ensuciarCapa();
+        break;
+    }
+    case Objetivo::nada:
+        break;
+    }
+}
+
+void ContenidoLienzo::mousePressEvent(QMouseEvent* evento)
+{
+    _modificadores = evento->modifiers();
+    if (evento->button() != Qt::LeftButton || !_controller) {
+        evento->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    EditorDiagramaController& c = *_controller;
+    const QPointF punto = aPantalla(evento->position());
+    _pulsacionGlobal = evento->globalPosition();
+    _pulsacionLocal = punto;
+    _arrastrando = false;
+    _pendiente.reset();
+    if (!c.variosSeleccionados()) {
+        const PunteroElemento sel = c.seleccion();
+        if (sel && sel->clase() != TipoElemento::desconocido && sel->clase() != TipoElemento::tuberia &&
+            !sel->bloqueado() && !sel->enContenedor()) {
+            if (const auto asa = GeometriaLienzo::asaEn(sel->marco(), punto, _escala)) {
+                _objetivo = Objetivo::asa;
+                _asa = *asa;
+                _idPulsado = sel->id();
+                return;
+            }
+        }
+    }
+    if (const std::optional<QString> id = elementoEn(punto)) {
+        _objetivo = Objetivo::elemento;
+        _idPulsado = *id;
+        alPulsar(*id);
+        return;
+    }
+    _objetivo = Objetivo::fondo;
+    _idPulsado.clear();
+    _modificadorAlPulsar = conModificador();
+    if (!_modificadorAlPulsar)
+        c.seleccionar(std::nullopt);
+}
+
+void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
+{
+    _modificadores = evento->modifiers();
+    if (!_controller)
+        return;
+    const QPointF punto = aPantalla(evento->position());
+    if (!(evento->buttons() & Qt::LeftButton) || _objetivo == Objetivo::nada) {
+        // Solo pasa: el elemento de debajo y el cursor.
+        const std::optional<QString> id = elementoEn(punto);
+        if (id != _encima) {
+            _encima = id;
+            ensuciarCapa();
+        }
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        const PunteroElemento sel = _controller->variosSeleccionados() ? nullptr : _controller->seleccion();
+        std::optional<GeometriaLienzo::Asa> asa;
+        if (sel && !sel->bloqueado() && !sel->enContenedor() && sel->clase() != TipoElemento::tuberia)
+            asa = GeometriaLienzo::asaEn(sel->marco(), punto, _escala);
+        if (asa)
+            cursor = asa->x == 0        ? Qt::SizeVerCursor
+                     : asa->y == 0      ? Qt::SizeHorCursor
+                     : asa->x == asa->y ? Qt::SizeFDiagCursor
+                                        : Qt::SizeBDiagCursor;
+        else if (id)
+            for (const PunteroElemento& e : _controller->pantalla().elementos())
+                if (e->id() == *id) {
+                    cursor = e->bloqueado() ? Qt::ArrowCursor : Qt::SizeAllCursor;
+                    break;
+                }
+        setCursor(cursor);
+        return;
+    }
+    const QPointF g = evento->globalPosition();
+    if (!_arrastrando) {
+        if ((g - _pulsacionGlobal).manhattanLength() < QApplication::startDragDistance())
+            return;
+        _arrastrando = true;
+        switch (_objetivo) {
+        case Objetivo::asa: {
+            const PunteroElemento sel = _controller->seleccion();
+            if (!sel)
+                break;
+            _controller->iniciarGesto();
+            _inicioArrastre = _pulsacionGlobal;
+            _marcoInicio = sel->marco();
+            _redimensionando = true;
+            levantar({sel->id()});
+            break;
+        }
+        case Objetivo::elemento:
+            empezar(_idPulsado, _pulsacionGlobal, _pulsacionLocal);
+            break;
+        case Objetivo::fondo:
+            _inicioBanda = _pulsacionLocal;
+            _baseBanda = _modificadorAlPulsar ? _controller->idsSeleccionados() : QStringList();
+            _banda = QRectF(_pulsacionLocal, QSizeF());
+            break;
+        case Objetivo::nada:
+            break;
+        }
+    }
+    // Un paso por fotograma: el último punto espera al siguiente.
+    _pendiente = g;
+    _ticker->iniciar();
+}
+
+void ContenidoLienzo::mouseReleaseEvent(QMouseEvent* evento)
+{
+    _modificadores = evento->modifiers();
+    if (evento->button() != Qt::LeftButton || !_controller) {
+        evento->ignore();
+        return;
+    }
+    if (_arrastrando) {
+        aplicarPendiente();
+        terminar(false);
+    } else if (_objetivo == Objetivo::elemento) {
+        alSoltar(_idPulsado);
+    }
+    _arrastrando = false;
+    _objetivo = Objetivo::nada;
+}
+
+void ContenidoLienzo::mouseDoubleClickEvent(QMouseEvent* evento)
+{
+    _modificadores = evento->modifiers();
+    if (evento->button() != Qt::LeftButton || !_controller)
+        return;
+    const std::optional<QString> id = elementoEn(aPantalla(evento->position()));
+    if (!id) {
+        mousePressEvent(evento);
+        return;
+    }
+    _controller->seleccionar(*id);
+    // Lo que queda hasta soltar no es un arrastre.
+    _objetivo = Objetivo::nada;
+    if (!_lienzo->alDobleClic)
+        return;
+    for (const PunteroElemento& e : _controller->pantalla().elementos())
+        if (e->id() == *id) {
+            _lienzo->alDobleClic(e);
+            return;
+        }
+}
+
+void ContenidoLienzo::leaveEvent(QEvent*)
+{
+    if (_encima) {
+        _encima.reset();
+        ensuciarCapa();
+    }
+}
+
+void ContenidoLienzo::wheelEvent(QWheelEvent* evento)
+{
+    if (!(evento->modifiers() & Qt::ControlModifier)) {
+        // La rueda sola desplaza el área.
+        _lienzo->desplazarConRueda(evento);
+        return;
+    }
+    evento->accept();
+    const double dy = -evento->angleDelta().y();
+    if (dy == 0)
+        return;
+    if (const std::optional<double> z = GeometriaLienzo::zoomRueda(_lienzo->zoom(), dy))
+        _lienzo->pedirZoom(*z, evento->globalPosition());
+}
+
+void ContenidoLienzo::keyPressEvent(QKeyEvent* evento)
+{
+    _modificadores = evento->modifiers();
+    if (evento->key() == Qt::Key_Escape && _arrastrando) {
+        _pendiente.reset();
+        terminar(true);
+        _arrastrando = false;
+        _objetivo = Objetivo::nada;
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void ContenidoLienzo::keyReleaseEvent(QKeyEvent* evento)
+{
+    _modificadores = evento->modifiers();
+    QWidget::keyReleaseEvent(evento);
+}

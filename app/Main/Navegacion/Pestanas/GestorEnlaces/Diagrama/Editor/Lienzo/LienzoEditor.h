@@ -1,0 +1,208 @@
+#pragma once
+
+#include "GeometriaLienzo.h"
+
+#include "Diagrama/Almacen/PlantillaDiagrama.h"
+#include "Diagrama/Documento/Diagrama.h"
+#include "Diagrama/Documento/ElementoDiagrama.h"
+#include "Diagrama/Documento/Marco.h"
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Escena/EscenaDiagrama.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ContenidoLienzo;
+class TickerFotogramas;
+class QFrame;
+
+// El lienzo del editor: la pantalla que se edita como una hoja centrada en un área con barras de
+// desplazamiento, ajustada al área y multiplicada por el zoom, pintada por la misma escena que el visor
+// con el contexto de edición y con una pasada encima de lo que es del editor (cuadrícula, contornos,
+// banda, guías, marco de selección, marcas). Convierte el puntero en llamadas al controlador; no guarda
+// nada del documento: cada aviso del controlador pone la escena al día con la instantánea nueva.
+class LienzoEditor : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit LienzoEditor(EditorDiagramaController* controller, QWidget* padre = nullptr);
+    ~LienzoEditor() override;
+
+    // El zoom del usuario (1: la pantalla entera en el área). Lo da la pantalla del editor.
+    void fijarZoom(double zoom);
+    double zoom() const { return _zoom; }
+    double escala() const;
+    // Lo que la pantalla del editor hace con lo que pide el lienzo. Sin `alCambiarZoom`, el lienzo pone
+    // el zoom él mismo (limitado a 0.25..4).
+    std::function<void(double zoom)> alCambiarZoom;
+    std::function<void(const QString& contenedor, int hueco)> alRellenarHueco;
+    std::function<void(const PunteroElemento& elemento)> alDobleClic;
+    std::function<void(const QStringList& rutas, QPointF punto)> alSoltarArchivos;
+    std::function<void(const PlantillaDiagrama& plantilla, QPointF punto)> alSoltarPlantilla;
+
+    // Del punto global a coordenadas de la pantalla del diagrama; nada mientras no hay hoja colocada.
+    std::optional<QPointF> aLienzo(QPointF global) const;
+    // Del punto de la pantalla del diagrama a global.
+    QPointF aGlobal(QPointF lienzo) const;
+    ContenidoLienzo* contenido() const { return _contenido; }
+    EditorDiagramaController* controller() const { return _controller; }
+    bool archivosEncima() const { return _archivosEncima; }
+    // La plantilla que se arrastra sobre la hoja y su punto en la pantalla del diagrama.
+    const std::optional<std::pair<PlantillaDiagrama, QPointF>>& vistaPlantilla() const
+    {
+        return _vistaPlantilla;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void dragEnterEvent(QDragEnterEvent* evento) override;
+    void dragMoveEvent(QDragMoveEvent* evento) override;
+    void dragLeaveEvent(QDragLeaveEvent* evento) override;
+    void dropEvent(QDropEvent* evento) override;
+
+private:
+    friend class ContenidoLienzo;
+    void recolocar();
+    void pedirZoom(double zoom, QPointF global);
+    void fijarArchivosEncima(bool encima);
+    void fijarVistaPlantilla(std::optional<std::pair<PlantillaDiagrama, QPointF>> vista);
+    // El punto del lienzo de una posición del área visible, si cae en la hoja.
+    std::optional<QPointF> enHoja(QPointF posicion) const;
+    // La rueda sin Ctrl desplaza el área, como sobre su vista.
+    void desplazarConRueda(QWheelEvent* evento) { QScrollArea::wheelEvent(evento); }
+
+    QPointer<EditorDiagramaController> _controller;
+    ContenidoLienzo* _contenido;
+    double _zoom = 1;
+    // La corrección del zoom con la rueda: el punto del lienzo y dónde estaba el puntero.
+    std::optional<std::pair<QPointF, QPointF>> _anclaZoom;
+    bool _archivosEncima = false;
+    std::optional<std::pair<PlantillaDiagrama, QPointF>> _vistaPlantilla;
+};
+
+// El contenido del área: una caja al menos del tamaño de lo visible con la hoja centrada y sus márgenes.
+// Pinta la sombra de la hoja, la escena (en su imagen, por rectángulos sucios) y la capa del editor, y
+// recibe el puntero.
+class ContenidoLienzo : public QWidget
+{
+    Q_OBJECT
+public:
+    ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController* controller);
+    ~ContenidoLienzo() override;
+
+    double escala() const { return _escala; }
+    // La hoja en coordenadas de este widget.
+    QRectF hoja() const { return _hoja; }
+    EscenaDiagrama* escena() const { return _escena.get(); }
+    // Lo pintado de la escena (sin la capa del editor), en píxeles del dispositivo.
+    const QImage& imagen() const { return _imagen; }
+    // Lo que está bajo el puntero y el arrastre en curso, para las pruebas y la capa.
+    const std::optional<QString>& encima() const { return _encima; }
+    const std::optional<QRectF>& banda() const { return _banda; }
+    bool redimensionando() const { return _redimensionando; }
+    // Aplica ya el paso del puntero que espera al fotograma (lo hace también al soltar).
+    void aplicarPendiente();
+    // Pinta lo sucio de la escena en su imagen y pide a la ventana lo que cambió.
+    void fotograma();
+    // Los rectángulos de la capa del editor (coordenadas de este widget).
+    QList<QRect> rectsCapa() const;
+    static bool invisible(const ElementoDiagrama& elemento);
+    // Si la acción del elemento no lleva a ningún sitio en ese documento.
+    static bool accionRota(const ElementoDiagrama& elemento, const Diagrama& diagrama);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void keyReleaseEvent(QKeyEvent* evento) override;
+
+private:
+    friend class LienzoEditor;
+    enum class Arrastre
+    {
+        elementos,
+        tramo,
+        extremo
+    };
+    // Lo que tomó la pulsación.
+    enum class Objetivo
+    {
+        nada,
+        fondo,
+        elemento,
+        asa
+    };
+
+    void colocar(double escala, QSize caja);
+    void alCambiar();
+    void sincronizarEscena();
+    void pintarCapa(QPainter& pintor);
+    void pintarMarcas(QPainter& pintor, const PunteroElemento& elemento, bool seleccionado, bool multiple);
+    void pintarMarco(QPainter& pintor, const ElementoDiagrama& elemento);
+    void pintarFantasma(QPainter& pintor);
+    void ensuciarCapa();
+    QPointF aPantalla(QPointF local) const;
+    std::optional<QString> elementoEn(QPointF punto) const;
+    // Las teclas que acompañan al último evento del puntero o del teclado.
+    bool conModificador() const;
+    bool sinImanes() const;
+
+    void alPulsar(const QString& id);
+    void alSoltar(const QString& id);
+    void empezar(const QString& id, QPointF global, QPointF punto);
+    bool empezarEnTuberia(const QString& id, QPointF punto);
+    void mover(QPointF global);
+    void terminar(bool cancelado);
+    void levantar(QSet<QString> ids);
+    void avisarMovido(int cantidad, const QString& nombre, const QString& destino);
+
+    LienzoEditor* _lienzo;
+    QPointer<EditorDiagramaController> _controller;
+    std::unique_ptr<EscenaDiagrama> _escena;
+    ContextoDiagrama _contexto;
+    QString _pantallaEscena;
+    int _revisionEscena = -1;
+    TickerFotogramas* _ticker;
+    QImage _imagen;
+    double _escala = 1;
+    QRectF _hoja;
+    QList<QRect> _capaAntes;
+
+    // Pulsación y gesto en curso.
+    Objetivo _objetivo = Objetivo::nada;
+    QString _idPulsado;
+    GeometriaLienzo::Asa _asa;
+    QPointF _pulsacionGlobal;
+    QPointF _pulsacionLocal;
+    bool _modificadorAlPulsar = false;
+    bool _arrastrando = false;
+    Arrastre _modo = Arrastre::elementos;
+    std::optional<QPointF> _inicioArrastre;
+    std::optional<QPointF> _inicioExtremo;
+    std::optional<QHash<QString, Marco>> _marcosInicio;
+    std::optional<Marco> _marcoInicio;
+    bool _redimensionando = false;
+    std::optional<QPointF> _pendiente;
+    // Banda de selección.
+    std::optional<QPointF> _inicioBanda;
+    std::optional<QRectF> _banda;
+    QStringList _baseBanda;
+    std::optional<QString> _encima;
+    QPointer<QFrame> _aviso;
+    Qt::KeyboardModifiers _modificadores;
+    // La escena de la plantilla que se arrastra (su conjunto o su elemento solo), para su fantasma.
+    std::unique_ptr<EscenaDiagrama> _fantasma;
+    qint64 _plantillaFantasma = -1;
+};

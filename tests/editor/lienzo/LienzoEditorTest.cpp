@@ -1,0 +1,743 @@
+// El lienzo del editor sobre un controlador, con el puntero, la rueda y lo que se suelta como lo hace una
+// persona: la escala y el zoom con sus límites, la corrección del zoom en los bordes, la banda de
+// selección, las pulsaciones con grupos y Ctrl, los arrastres (bloqueados, tuberías, imán a dos escalas),
+// el redimensionado girado y con Mayúsculas, las asas que no salen, el paso a otra pantalla soltando en su
+// tarjeta y los archivos soltados. Y el registro de destinos de pantalla.
+
+#include "ApoyoEdicion.h"
+#include "ApoyoEscena.h"
+#include "PantallaEdicion.h"
+#include "RelojFalso.h"
+#include "UtilWidgets.h"
+
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
+#include "Plataforma/Toolkit/Reloj.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace ApoyoEdicion;
+using namespace UtilWidgets;
+
+namespace LienzoEditorTest {
+
+// Un lienzo de 1280 × 720 sobre una pantalla de 1920 × 1080 (escala ≈ 0.6074) en una ventana de prueba,
+// con una columna a la izquierda donde van las tarjetas de pantalla.
+struct Banco
+{
+    EditorDiagramaController controller;
+    QWidget ventana;
+    QWidget* columna;
+    LienzoEditor* lienzo;
+    QList<double> zooms;
+
+    explicit Banco(const std::string& documento, QSize tamano = QSize(1280, 720))
+        : controller(leer(documento))
+    {
+        columna = new QWidget(&ventana);
+        columna->setGeometry(0, 0, 200, tamano.height());
+        lienzo = new LienzoEditor(&controller, &ventana);
+        lienzo->setGeometry(200, 0, tamano.width(), tamano.height());
+        lienzo->alCambiarZoom = [this](double z) {
+            zooms.append(z);
+            lienzo->fijarZoom(z);
+        };
+        mostrar(&ventana, QSize(tamano.width() + 200, tamano.height()));
+    }
+
+    ContenidoLienzo* c() const { return lienzo->contenido(); }
+    // Del punto de la pantalla del diagrama al del contenido.
+    QPoint en(QPointF p) const { return (c()->hoja().topLeft() + p * c()->escala()).toPoint(); }
+    Marco marco(const QString& id) const { return buscar(controller.pantalla(), id)->marco(); }
+    QStringList seleccion() const
+    {
+        QStringList s = controller.idsSeleccionados();
+        s.sort();
+        return s;
+    }
+
+    void pulsar(QPointF p, Qt::KeyboardModifiers m = {}) { QTest::mousePress(c(), Qt::LeftButton, m, en(p)); }
+    void soltar(QPointF p, Qt::KeyboardModifiers m = {})
+    {
+        QTest::mouseRelease(c(), Qt::LeftButton, m, en(p));
+    }
+    void clic(QPointF p, Qt::KeyboardModifiers m = {})
+    {
+        pulsar(p, m);
+        soltar(p, m);
+    }
+    // Un arrastre en varios pasos del puntero, de `desde` a `hasta` (pantalla del diagrama).
+    void arrastrar(QPointF desde, QPointF hasta, Qt::KeyboardModifiers m = {}, int pasos = 6)
+    {
+        pulsar(desde, m);
+        for (int i = 1; i <= pasos; ++i) {
+            const QPointF p = desde + (hasta - desde) * i / pasos;
+            QMouseEvent mover(QEvent::MouseMove, QPointF(en(p)), c()->mapToGlobal(QPointF(en(p))),
+                              Qt::NoButton, Qt::LeftButton, m);
+            QApplication::sendEvent(c(), &mover);
+        }
+        soltar(hasta, m);
+    }
+};
+
+// Un paso de la rueda sobre el widget (ángulo > 0: hacia arriba), repartido como lo reparte la aplicación.
+void rueda(QWidget* w, QPoint p, int angulo, Qt::KeyboardModifiers m = {})
+{
+    QWheelEvent e(QPointF(p), w->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, angulo), Qt::NoButton, m,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+std::string dos(const std::string& elementos)
+{
+    return documento(pantalla("p1", "Sala", elementos, R"(,"tamano":{"ancho":1920,"alto":1080})") + "," +
+                     pantalla("p2", "Cámaras", "", R"(,"tamano":{"ancho":1920,"alto":1080})"));
+}
+
+class Lienzo : public PruebaEditor
+{
+};
+
+// --- Escala y zoom -----------------------------------------------------------------------------------------
+
+struct CasoAjuste
+{
+    QSizeF area, pantalla;
+    double esperado;
+};
+
+TEST(AjusteLienzo, MargenesYLimites)
+{
+    const CasoAjuste casos[] = {
+        {{1280, 720}, {1920, 1080}, std::min(1216.0 / 1920, 656.0 / 1080)},
+        // Un área diminuta no baja de 0.05; una pantalla diminuta no pasa de 10.
+        {{70, 70}, {1920, 1080}, 0.05},
+        {{1280, 720}, {10, 10}, 10},
+    };
+    for (const CasoAjuste& caso : casos)
+        EXPECT_DOUBLE_EQ(GeometriaLienzo::ajuste(caso.area, caso.pantalla), caso.esperado)
+            << caso.area.width();
+}
+
+TEST_F(Lienzo, HojaAjustadaYConZoomDosConBarras)
+{
+    Banco b(dos(texto("a", 100, 100)));
+    const double e = std::min(1216.0 / 1920, 656.0 / 1080);
+    EXPECT_NEAR(b.lienzo->escala(), e, 1e-9);
+    EXPECT_NEAR(b.c()->hoja().width(), 1920 * e, 1e-6);
+    EXPECT_NEAR(b.c()->hoja().height(), 656, 1e-6);
+    EXPECT_EQ(b.lienzo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    b.lienzo->fijarZoom(2);
+    EXPECT_NEAR(b.c()->hoja().width(), 2 * 1920 * e, 1e-6);
+    EXPECT_NEAR(b.c()->hoja().height(), 2 * 656, 1e-6);
+    EXPECT_EQ(b.lienzo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(b.lienzo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_GT(b.lienzo->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(b.lienzo->verticalScrollBar()->maximum(), 0);
+}
+
+struct CasoRueda
+{
+    double zoom;
+    int delta; // ángulo de la rueda: > 0 hacia arriba
+    std::optional<double> pedido;
+};
+
+TEST_F(Lienzo, RuedaConCtrlPideZoomDentroDeLosLimites)
+{
+    const CasoRueda casos[] = {
+        {0.25, -120, std::nullopt}, {4, 120, std::nullopt}, {1, 120, 1.1}, {3.9, 120, 4}, {1, -120, 1 / 1.1}};
+    for (const CasoRueda& caso : casos) {
+        Banco b(dos(texto("a", 100, 100)));
+        b.lienzo->fijarZoom(caso.zoom);
+        const QPoint p = b.en({960, 540});
+        rueda(b.c(), p, caso.delta, Qt::ControlModifier);
+        if (!caso.pedido) {
+            EXPECT_TRUE(b.zooms.isEmpty()) << caso.zoom;
+            continue;
+        }
+        ASSERT_EQ(b.zooms.size(), 1) << caso.zoom;
+        EXPECT_NEAR(b.zooms.front(), *caso.pedido, 1e-9) << caso.zoom;
+    }
+}
+
+TEST_F(Lienzo, RuedaSinCtrlDesplazaYNoCambiaElZoom)
+{
+    Banco b(dos(texto("a", 100, 100)));
+    b.lienzo->fijarZoom(2);
+    const int antes = b.lienzo->verticalScrollBar()->value();
+    rueda(b.c(), b.en({960, 540}), -120);
+    EXPECT_TRUE(b.zooms.isEmpty());
+    EXPECT_GT(b.lienzo->verticalScrollBar()->value(), antes);
+}
+
+TEST_F(Lienzo, ElZoomConLaRuedaDejaElPuntoBajoElPunteroYSeLimitaEnLosBordes)
+{
+    Banco b(dos(texto("a", 100, 100)));
+    b.lienzo->fijarZoom(2);
+    QScrollBar* h = b.lienzo->horizontalScrollBar();
+    QScrollBar* v = b.lienzo->verticalScrollBar();
+    h->setValue(h->maximum() / 2);
+    v->setValue(v->maximum() / 2);
+    // En medio: el punto del lienzo bajo el puntero sigue ahí.
+    const QPoint puntero = b.c()->mapFromGlobal(b.lienzo->viewport()->mapToGlobal(QPoint(640, 360)));
+    const QPointF global = b.c()->mapToGlobal(QPointF(puntero));
+    const QPointF antes = *b.lienzo->aLienzo(global);
+    rueda(b.c(), puntero, 120, Qt::ControlModifier);
+    ASSERT_EQ(b.zooms.size(), 1);
+    const QPointF ahora = b.lienzo->aGlobal(antes);
+    EXPECT_NEAR(ahora.x(), global.x(), 1.0);
+    EXPECT_NEAR(ahora.y(), global.y(), 1.0);
+    // En las esquinas de la vista, con las barras en sus extremos: el punto sigue bajo el puntero en cada
+    // eje salvo donde la barra quedó en su límite, y nunca se pasa de él.
+    const auto comprobar = [&](QPoint enVista, int valorH, int valorV, int angulo) {
+        h->setValue(valorH);
+        v->setValue(valorV);
+        const QPoint local = b.c()->mapFromGlobal(b.lienzo->viewport()->mapToGlobal(enVista));
+        const QPointF g = b.c()->mapToGlobal(QPointF(local));
+        const QPointF punto = *b.lienzo->aLienzo(g);
+        rueda(b.c(), local, angulo, Qt::ControlModifier);
+        const QPointF ahora = b.lienzo->aGlobal(punto);
+        EXPECT_TRUE(std::abs(ahora.x() - g.x()) <= 1 || h->value() == h->minimum() ||
+                    h->value() == h->maximum());
+        EXPECT_TRUE(std::abs(ahora.y() - g.y()) <= 1 || v->value() == v->minimum() ||
+                    v->value() == v->maximum());
+        EXPECT_GE(h->value(), h->minimum());
+        EXPECT_LE(h->value(), h->maximum());
+    };
+    comprobar(QPoint(5, 5), 0, 0, -120);
+    const QSize vista = b.lienzo->viewport()->size();
+    comprobar(QPoint(vista.width() - 5, vista.height() - 5), h->maximum(), v->maximum(), 120);
+    EXPECT_EQ(b.zooms.size(), 3);
+}
+
+// --- Banda de selección ------------------------------------------------------------------------------------
+
+TEST_F(Lienzo, BandaPorElMarcoSinGirarYNoPorElBorde)
+{
+    // "a" de 100 a 200 en x; "r" girado 45°: su marco sin girar llega a (600, 300).
+    Banco b(dos(texto("a", 100, 100) + "," + forma("r", 500, 200, 100, 100, {}, 45)));
+    struct Caso
+    {
+        QPointF desde, hasta;
+        QStringList esperado;
+    };
+    // Tocar el borde derecho de "a" con ancho cero no la coge; pasarlo, sí.
+    EXPECT_TRUE(
+        GeometriaLienzo::seleccionBanda(b.controller.pantalla(), QRectF(200, 50, 60, 250), {}, {}).isEmpty());
+    EXPECT_EQ(GeometriaLienzo::seleccionBanda(b.controller.pantalla(), QRectF(199.5, 50, 60, 250), {}, {}),
+              QStringList{u"a"_s});
+    const Caso casos[] = {
+        {{205, 50}, {260, 300}, {}},
+        {{190, 50}, {260, 300}, {u"a"_s}},
+        // Cruza la esquina del marco de "r" que el dibujo girado no ocupa.
+        {{590, 290}, {700, 400}, {u"r"_s}},
+    };
+    for (const Caso& caso : casos) {
+        b.controller.seleccionar(std::nullopt);
+        b.arrastrar(caso.desde, caso.hasta);
+        EXPECT_EQ(b.seleccion(), caso.esperado) << caso.desde.x();
+        EXPECT_FALSE(b.c()->banda());
+    }
+}
+
+TEST_F(Lienzo, BandaConMayusculasSumaAUnaBaseYAlVolverSoloQuedaLaBase)
+{
+    Banco b(dos(texto("a", 100, 100) + "," + texto("b", 300, 100) + "," + texto("t", 1000, 800)));
+    b.controller.seleccionar(u"t"_s);
+    const QPointF desde(50, 50);
+    b.pulsar(desde, Qt::ShiftModifier);
+    const auto mover = [&](QPointF p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(b.en(p)), b.c()->mapToGlobal(QPointF(b.en(p))), Qt::NoButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(b.c(), &e);
+        b.c()->aplicarPendiente();
+    };
+    mover({450, 200});
+    EXPECT_EQ(b.seleccion(), (QStringList{u"a"_s, u"b"_s, u"t"_s}));
+    EXPECT_TRUE(b.c()->banda());
+    mover({80, 80});
+    EXPECT_EQ(b.seleccion(), QStringList{u"t"_s});
+    b.soltar({80, 80}, Qt::ShiftModifier);
+    EXPECT_EQ(b.seleccion(), QStringList{u"t"_s});
+}
+
+TEST_F(Lienzo, BandaNoCogeDesconocidosNiLoDeOtraHoja)
+{
+    Banco b(dos(texto("a", 100, 100) + "," + texto("m", 300, 100) + "," + R"({"id":"x","tipo":"otroTipo",)" +
+                marco(600, 100, 100, 100) + "}"));
+    b.arrastrar({20, 20}, {900, 700});
+    EXPECT_EQ(b.seleccion(), (QStringList{u"a"_s, u"m"_s}));
+    // Lo que está en una hoja que no se muestra queda fuera.
+    EXPECT_EQ(GeometriaLienzo::seleccionBanda(b.controller.pantalla(), QRectF(20, 20, 880, 680), {},
+                                              [](const ElementoDiagrama& e) { return e.id() == u"m"_s; }),
+              QStringList{u"a"_s});
+}
+
+TEST_F(Lienzo, ClicEnElFondoConCtrlConservaLaSeleccionYSinModificadorLaVacia)
+{
+    Banco b(dos(texto("a", 100, 100)));
+    b.controller.seleccionar(u"a"_s);
+    b.clic({900, 900}, Qt::ControlModifier);
+    EXPECT_EQ(b.seleccion(), QStringList{u"a"_s});
+    b.clic({900, 900});
+    EXPECT_TRUE(b.seleccion().isEmpty());
+}
+
+// --- Pulsaciones -------------------------------------------------------------------------------------------
+
+std::string conGrupo(const std::string& id, double x, const std::string& grupo)
+{
+    return texto(id, x, 100, 100, 50, R"(,"grupo":")" + grupo + "\"");
+}
+
+TEST_F(Lienzo, PulsarUnAgrupadoCogeElGrupoYConCtrlSoloEseElemento)
+{
+    Banco b(dos(conGrupo("a", 100, "g") + "," + conGrupo("b", 300, "g") + "," + texto("c", 600, 100)));
+    b.clic({150, 120});
+    EXPECT_EQ(b.seleccion(), (QStringList{u"a"_s, u"b"_s}));
+    b.controller.seleccionar(std::nullopt);
+    b.clic({150, 120}, Qt::ControlModifier);
+    EXPECT_EQ(b.seleccion(), QStringList{u"a"_s});
+    b.clic({150, 120}, Qt::ControlModifier);
+    EXPECT_TRUE(b.seleccion().isEmpty());
+}
+
+TEST_F(Lienzo, ClicEnUnaSeleccionDeTresLaEstrechaYArrastrarLasMueveTodas)
+{
+    Banco b(dos(texto("a", 100, 100) + "," + texto("b", 300, 100) + "," + texto("c", 600, 100)));
+    b.controller.seleccionarVarios({u"a"_s, u"b"_s, u"c"_s});
+    b.arrastrar({350, 120}, {350, 220});
+    EXPECT_EQ(b.seleccion().size(), 3);
+    for (const QString& id : {u"a"_s, u"b"_s, u"c"_s})
+        EXPECT_NEAR(b.marco(id).y(), 200, 8) << id.toStdString();
+    b.clic({350, 220});
+    EXPECT_EQ(b.seleccion(), QStringList{u"b"_s});
+}
+
+TEST_F(Lienzo, ClicEnUnMiembroDeUnGrupoSeleccionadoNoLaCambia)
+{
+    Banco b(dos(conGrupo("a", 100, "g") + "," + conGrupo("b", 300, "g")));
+    b.controller.seleccionarVarios({u"a"_s, u"b"_s});
+    b.clic({150, 120});
+    EXPECT_EQ(b.seleccion(), (QStringList{u"a"_s, u"b"_s}));
+}
+
+TEST_F(Lienzo, DobleClicEnUnAgrupadoLoSeleccionaSoloYAvisa)
+{
+    Banco b(dos(conGrupo("a", 100, "g") + "," + conGrupo("b", 300, "g")));
+    QStringList dobles;
+    b.lienzo->alDobleClic = [&](const PunteroElemento& e) {
+        dobles.append(e->id());
+        EXPECT_EQ(b.seleccion(), QStringList{u"a"_s});
+    };
+    QTest::mouseDClick(b.c(), Qt::LeftButton, {}, b.en({150, 120}));
+    EXPECT_EQ(dobles, QStringList{u"a"_s});
+    EXPECT_EQ(b.seleccion(), QStringList{u"a"_s});
+}
+
+// --- Arrastres ---------------------------------------------------------------------------------------------
+
+TEST_F(Lienzo, ArrastrarBloqueadosYSueltosSoloMueveLosSueltos)
+{
+    Banco b(dos(texto("a", 100, 100, 100, 50, R"(,"bloqueado":true)") + "," + texto("b", 400, 100)));
+    b.controller.seleccionarVarios({u"a"_s, u"b"_s});
+    const qsizetype pasos = b.controller.pasosDeshacer();
+    b.arrastrar({450, 120}, {450, 320}, Qt::AltModifier);
+    EXPECT_EQ(b.marco(u"a"_s).rect(), QRectF(100, 100, 100, 50));
+    EXPECT_NEAR(b.marco(u"b"_s).y(), 300, 2);
+    EXPECT_EQ(b.controller.pasosDeshacer(), pasos + 1);
+    // Solo el bloqueado: nada se mueve.
+    b.controller.seleccionar(u"a"_s);
+    b.arrastrar({150, 120}, {150, 420});
+    EXPECT_EQ(b.marco(u"a"_s).rect(), QRectF(100, 100, 100, 50));
+}
+
+TEST_F(Lienzo, ImanConUmbralDeSietePixelesAEscalasDistintas)
+{
+    // "b" se suelta con su borde izquierdo a 10 unidades del derecho de "a": a escala 0.5 el imán (14) lo
+    // pega; a escala 2 (3.5) no.
+    struct Caso
+    {
+        QSize tamano;
+        double zoom;
+        double x;
+    };
+    for (const Caso caso : {Caso{QSize(1024, 604), 1, 200}, Caso{QSize(1024, 604), 4, 210}}) {
+        Banco b(dos(texto("a", 100, 100) + "," + texto("b", 400, 400)), caso.tamano);
+        b.lienzo->fijarZoom(caso.zoom);
+        const double e = b.lienzo->escala();
+        ASSERT_NEAR(e, caso.zoom == 1 ? 0.5 : 2, 1e-9);
+        // A escala 2 la hoja no cabe: se desplaza para ver "b" y su destino.
+        b.lienzo->horizontalScrollBar()->setValue(static_cast<int>(100 * e));
+        b.lienzo->verticalScrollBar()->setValue(static_cast<int>(50 * e));
+        b.controller.seleccionar(u"b"_s);
+        b.arrastrar({420, 420}, {420 - 190, 420 - 300 + 20});
+        EXPECT_NEAR(b.marco(u"b"_s).x(), caso.x, 1) << caso.zoom;
+    }
+}
+
+std::string tuberiaAnclada()
+{
+    return texto("a", 100, 100) + "," + texto("z", 700, 100) + "," +
+           tubo("t", {{200, 125}, {450, 125}, {450, 400}, {700, 400}},
+                anclaje("inicio", "a", 1, 0.5) + anclaje("fin", "z", 0, 0.5) + R"(,"grosor":8)");
+}
+
+TEST_F(Lienzo, TuberiaAncladaPorSuExtremoYPorUnTramo)
+{
+    Banco b(dos(tuberiaAnclada() + "," + texto("libre", 900, 900)));
+    b.controller.seleccionar(u"t"_s);
+    // Del extremo final (a menos de 12 + 4 del último punto) a un sitio libre: el extremo se suelta allí.
+    const QPointF fin = b.controller.tuberia(u"t"_s)->puntos().last();
+    b.arrastrar(fin + QPointF(-5, 0), QPointF(fin.x() - 5, 700));
+    const auto t1 = b.controller.tuberia(u"t"_s);
+    ASSERT_TRUE(t1);
+    EXPECT_NEAR(t1->puntos().last().y(), 700, 2);
+    EXPECT_NEAR(t1->puntos().first().y(), 125, 1);
+    // Del medio de un tramo: se mueve ese tramo y los extremos se quedan.
+    b.controller.seleccionar(u"t"_s);
+    const QList<QPointF> ruta = b.controller.tuberia(u"t"_s)->puntos();
+    ASSERT_GE(ruta.size(), 2);
+    const QPointF medio = (ruta[0] + ruta[1]) / 2;
+    const bool horizontal = std::abs(ruta[0].y() - ruta[1].y()) < 1;
+    const QPointF paso = horizontal ? QPointF(0, 60) : QPointF(60, 0);
+    b.arrastrar(medio, medio + paso);
+    const auto t2 = b.controller.tuberia(u"t"_s);
+    bool movido = false;
+    for (const QPointF& p : t2->puntos())
+        movido = movido || (horizontal ? std::abs(p.y() - (medio.y() + 60)) < 2
+                                       : std::abs(p.x() - (medio.x() + 60)) < 2);
+    EXPECT_TRUE(movido);
+    EXPECT_EQ(t2->puntos().first(), ruta.first());
+}
+
+TEST_F(Lienzo, TuberiaLibreSeMueveEntera)
+{
+    Banco b(dos(tubo("t", {{200, 200}, {600, 200}}, R"(,"grosor":8)")));
+    b.controller.seleccionar(u"t"_s);
+    b.arrastrar({400, 200}, {400, 300}, Qt::AltModifier);
+    const auto t = b.controller.tuberia(u"t"_s);
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->puntos().first().y(), 300, 2);
+    EXPECT_NEAR(t->puntos().last().y(), 300, 2);
+    EXPECT_NEAR(t->puntos().last().x() - t->puntos().first().x(), 400, 1);
+}
+
+// --- Redimensionado ----------------------------------------------------------------------------------------
+
+TEST(RedimensionLienzo, GiradoMayusculasYMinimo)
+{
+    using GeometriaLienzo::Asa;
+    struct Caso
+    {
+        Marco inicio;
+        Asa asa;
+        QPointF d;
+        bool proporcion;
+        Marco esperado;
+    };
+    const Caso casos[] = {
+        // Girado 90°: el lado derecho crece bajando en pantalla y el izquierdo queda en su sitio.
+        {Marco(100, 100, 200, 100, 90), {1, 0}, {0, 40}, false, Marco(80, 120, 240, 100, 90)},
+        {Marco(100, 100, 100, 50), {1, 1}, {50, 5}, true, Marco(100, 100, 150, 75)},
+        {Marco(100, 100, 100, 50), {-1, 0}, {200, 0}, false, Marco(192, 100, 8, 50)},
+        {Marco(100, 100, 100, 50), {0, 1}, {0, 10.4}, false, Marco(100, 100, 100, 60)},
+    };
+    for (const Caso& caso : casos) {
+        const Marco m = GeometriaLienzo::redimensionado(caso.inicio, caso.asa, caso.d, caso.proporcion);
+        EXPECT_EQ(m, caso.esperado) << caso.asa.x << "," << caso.asa.y << " → " << m.x() << " " << m.y()
+                                    << " " << m.ancho() << " " << m.alto();
+    }
+}
+
+TEST_F(Lienzo, LadoDeUnGiradoYEsquinaConMayusculasConElPuntero)
+{
+    Banco b(dos(forma("r", 400, 400, 200, 100, {}, 90) + "," + texto("s", 1000, 300, 100, 50)));
+    b.controller.seleccionar(u"r"_s);
+    // El asa derecha de un girado 90° está abajo, en el centro de la pantalla del elemento.
+    const QPointF asa(500, 550);
+    b.arrastrar(asa, asa + QPointF(0, 40), Qt::AltModifier);
+    EXPECT_EQ(b.marco(u"r"_s), Marco(380, 420, 240, 100, 90));
+    EXPECT_FALSE(b.c()->redimensionando());
+    b.controller.seleccionar(u"s"_s);
+    b.arrastrar({1100, 350}, {1150, 355}, Qt::ShiftModifier);
+    // El puntero va por píxeles enteros de pantalla: ±1 unidad; la proporción se guarda.
+    const Marco s = b.marco(u"s"_s);
+    EXPECT_EQ(s.rect().topLeft(), QPointF(1000, 300));
+    EXPECT_NEAR(s.ancho(), 150, 1);
+    EXPECT_NEAR(s.alto(), s.ancho() / 2, 0.5);
+}
+
+TEST_F(Lienzo, SinAsasEnBloqueadosNiEnHuecos)
+{
+    const std::string contenedor =
+        R"({"id":"k","tipo":"contenedor",)" + marco(800, 100, 400, 300) + R"(,"huecos":2})";
+    Banco b(dos(texto("a", 100, 100, 100, 50, R"(,"bloqueado":true)") + "," + contenedor + "," +
+                texto("m", 0, 0, 50, 50, R"(,"contenedor":"k","hueco":0)")));
+    b.controller.seleccionar(u"a"_s);
+    b.arrastrar({200, 150}, {260, 190});
+    EXPECT_EQ(b.marco(u"a"_s).rect(), QRectF(100, 100, 100, 50));
+    b.controller.seleccionar(u"m"_s);
+    const Marco m = b.marco(u"m"_s);
+    b.arrastrar(m.rect().bottomRight(), m.rect().bottomRight() + QPointF(40, 40), Qt::AltModifier);
+    EXPECT_EQ(b.marco(u"m"_s).ancho(), m.ancho());
+    EXPECT_EQ(b.marco(u"m"_s).alto(), m.alto());
+}
+
+// --- A otra pantalla ---------------------------------------------------------------------------------------
+
+TEST_F(Lienzo, SoltarEnLaTarjetaDeOtraPantallaLosMueveYAvisa)
+{
+    Banco b(dos(texto("a", 100, 100) + "," + texto("b", 300, 100)));
+    DestinosPantallas destinos;
+    new AmbitoDestinosPantallas(&b.ventana, &destinos);
+    auto* tarjeta = new QWidget(b.columna);
+    tarjeta->setGeometry(10, 10, 180, 100);
+    tarjeta->show();
+    destinos.clave(u"p2"_s)->adjuntar(tarjeta);
+    auto* actual = new QWidget(b.columna);
+    actual->setGeometry(10, 200, 180, 100);
+    actual->show();
+    destinos.clave(u"p1"_s)->adjuntar(actual);
+    QSignalSpy destellos(&destinos, &DestinosPantallas::recibidaCambiada);
+
+    // Soltar sobre la tarjeta de la pantalla actual no es un paso: acaba como un arrastre normal.
+    b.controller.seleccionarVarios({u"a"_s, u"b"_s});
+    const QPointF sobreActual =
+        (QPointF(b.c()->mapFromGlobal(actual->mapToGlobal(QPoint(90, 50)))) - b.c()->hoja().topLeft()) /
+        b.c()->escala();
+    b.arrastrar({150, 120}, sobreActual, Qt::AltModifier);
+    EXPECT_EQ(b.controller.diagrama()->pantalla(u"p1"_s)->elementos().size(), 2);
+    EXPECT_EQ(destellos.count(), 0);
+
+    b.controller.seleccionarVarios({u"a"_s, u"b"_s});
+    const QPointF sobreTarjeta =
+        (QPointF(b.c()->mapFromGlobal(tarjeta->mapToGlobal(QPoint(90, 50)))) - b.c()->hoja().topLeft()) /
+        b.c()->escala();
+    const QPointF desde(b.marco(u"a"_s).rect().center());
+    b.arrastrar(desde, sobreTarjeta, Qt::AltModifier);
+    EXPECT_TRUE(b.controller.diagrama()->pantalla(u"p1"_s)->elementos().isEmpty());
+    EXPECT_EQ(b.controller.diagrama()->pantalla(u"p2"_s)->elementos().size(), 2);
+    ASSERT_EQ(destellos.count(), 1);
+    EXPECT_EQ(destinos.recibida(), (std::pair<QString, int>(u"p2"_s, 1)));
+    auto* aviso = b.ventana.findChild<QFrame*>(u"avisoMovido"_s);
+    ASSERT_TRUE(aviso);
+    EXPECT_EQ(aviso->findChild<QLabel*>(u"textoAviso"_s)->text(), u"2 elementos movidos a «Cámaras»"_s);
+    EXPECT_EQ(b.controller.pantallaId(), u"p1"_s);
+    UtilWidgets::clic(aviso->findChild<QPushButton*>(u"irAviso"_s));
+    EXPECT_EQ(b.controller.pantallaId(), u"p2"_s);
+
+    // Uno solo, de vuelta: el aviso en singular y otro destello.
+    b.controller.seleccionar(b.controller.pantalla().elementos().front()->id());
+    const QPointF uno = b.controller.pantalla().elementos().front()->marco().rect().center();
+    const QPointF sobreP1 =
+        (QPointF(b.c()->mapFromGlobal(actual->mapToGlobal(QPoint(90, 50)))) - b.c()->hoja().topLeft()) /
+        b.c()->escala();
+    b.arrastrar(uno, sobreP1, Qt::AltModifier);
+    procesar();
+    ASSERT_EQ(destellos.count(), 2);
+    aviso = nullptr;
+    for (auto* a : b.ventana.findChildren<QFrame*>(u"avisoMovido"_s))
+        if (!a->findChild<QLabel*>(u"textoAviso"_s)->text().startsWith(u"2 "_s))
+            aviso = a;
+    ASSERT_TRUE(aviso);
+    EXPECT_EQ(aviso->findChild<QLabel*>(u"textoAviso"_s)->text(), u"Movido a «Sala»"_s);
+}
+
+// --- Archivos soltados -------------------------------------------------------------------------------------
+
+TEST_F(Lienzo, ArchivosSoltadosEnElPuntoDelLienzoSinRutasVacias)
+{
+    Banco b(dos(texto("a", 100, 100)));
+    QList<std::pair<QStringList, QPointF>> soltados;
+    b.lienzo->alSoltarArchivos = [&](const QStringList& rutas, QPointF p) { soltados.append({rutas, p}); };
+    const auto soltar = [&](const QList<QUrl>& urls, QPointF punto) {
+        QMimeData datos;
+        datos.setUrls(urls);
+        const QPointF enVista = b.lienzo->viewport()->mapFromGlobal(b.c()->mapToGlobal(QPointF(b.en(punto))));
+        QDragEnterEvent entrar(enVista.toPoint(), Qt::CopyAction, &datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &entrar);
+        EXPECT_TRUE(b.lienzo->archivosEncima());
+        QDropEvent soltar(enVista, Qt::CopyAction, &datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &soltar);
+        EXPECT_FALSE(b.lienzo->archivosEncima());
+    };
+    soltar({QUrl::fromLocalFile(u"/tmp/uno.png"_s), QUrl(u"https://ejemplo.test/x"_s),
+            QUrl::fromLocalFile(u"/tmp/dos.svg"_s)},
+           {500, 400});
+    ASSERT_EQ(soltados.size(), 1);
+    EXPECT_EQ(soltados.front().first, (QStringList{u"/tmp/uno.png"_s, u"/tmp/dos.svg"_s}));
+    EXPECT_NEAR(soltados.front().second.x(), 500, 2);
+    EXPECT_NEAR(soltados.front().second.y(), 400, 2);
+    // Solo una entrada sin ruta: nada.
+    soltar({QUrl(u"https://ejemplo.test/carpeta/"_s)}, {500, 400});
+    EXPECT_EQ(soltados.size(), 1);
+}
+
+// --- Destinos de pantalla ----------------------------------------------------------------------------------
+
+// Una plantilla arrastrada por encima de la hoja: mientras está en ella, su vista previa en el punto del
+// puntero (fuera de la hoja, ninguna); al soltarla en la hoja, `alSoltarPlantilla` con ese punto; fuera de la
+// hoja, nada. Sirve igual para una de un elemento, una de un conjunto y una de pantalla.
+TEST_F(Lienzo, PlantillaSoltadaEnLaHojaEnElPuntoDelLienzoConSuVistaPrevia)
+{
+    Banco b(dos(texto("a", 100, 100)));
+    QList<std::pair<qint64, QPointF>> soltadas;
+    b.lienzo->alSoltarPlantilla = [&](const PlantillaDiagrama& t, QPointF p) {
+        soltadas.append({t.id(), p});
+    };
+    const PunteroElemento elemento = buscar(b.controller.pantalla(), u"a"_s);
+    const PantallaDiagrama conjunto = PlantillaDiagrama::normalizarConjunto({elemento}, {});
+    const QList<PlantillaDiagrama> plantillas{
+        PlantillaDiagrama(7, u"Uno"_s, elemento, std::nullopt, std::nullopt, {}, std::nullopt, std::nullopt),
+        PlantillaDiagrama(8, u"Varios"_s, nullptr, std::nullopt, conjunto, {}, std::nullopt, std::nullopt),
+        PlantillaDiagrama(9, u"Sala"_s, nullptr, b.controller.pantalla(), std::nullopt, {}, std::nullopt,
+                          std::nullopt)};
+    const auto enVista = [&](QPointF lienzo) {
+        return b.lienzo->viewport()->mapFromGlobal(b.c()->mapToGlobal(QPointF(b.en(lienzo))));
+    };
+    // Un punto del área visible fuera de la hoja (en su margen de la izquierda).
+    const QPointF fuera = b.lienzo->viewport()->mapFromGlobal(
+        b.c()->mapToGlobal(QPointF(b.c()->hoja().left() - 10, b.c()->hoja().center().y())));
+    for (const PlantillaDiagrama& t : plantillas) {
+        SCOPED_TRACE(t.nombre().toStdString());
+        auto* datos = new MimePlantilla(t);
+        QDragEnterEvent entrar(enVista({300, 200}).toPoint(), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &entrar);
+        EXPECT_TRUE(entrar.isAccepted());
+        ASSERT_TRUE(b.lienzo->vistaPlantilla());
+        EXPECT_EQ(b.lienzo->vistaPlantilla()->first.id(), t.id());
+        EXPECT_NEAR(b.lienzo->vistaPlantilla()->second.x(), 300, 2);
+        QDragMoveEvent moverFuera(fuera.toPoint(), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &moverFuera);
+        EXPECT_FALSE(b.lienzo->vistaPlantilla());
+        QDragMoveEvent mover(enVista({900, 600}).toPoint(), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &mover);
+        ASSERT_TRUE(b.lienzo->vistaPlantilla());
+        EXPECT_NEAR(b.lienzo->vistaPlantilla()->second.y(), 600, 2);
+        // La capa pinta el fantasma sin avisos (los mira el main de las pruebas).
+        b.c()->repaint();
+        QDropEvent soltar(enVista({900, 600}), Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &soltar);
+        EXPECT_FALSE(b.lienzo->vistaPlantilla());
+        ASSERT_FALSE(soltadas.isEmpty());
+        EXPECT_EQ(soltadas.back().first, t.id());
+        EXPECT_NEAR(soltadas.back().second.x(), 900, 2);
+        EXPECT_NEAR(soltadas.back().second.y(), 600, 2);
+        // Soltada fuera de la hoja: nada.
+        const qsizetype antes = soltadas.size();
+        QDropEvent soltarFuera(fuera, Qt::CopyAction, datos, Qt::LeftButton, {});
+        QApplication::sendEvent(b.lienzo->viewport(), &soltarFuera);
+        EXPECT_EQ(soltadas.size(), antes);
+        delete datos;
+    }
+}
+
+// --- Lo que se arrastra, levantado -------------------------------------------------------------------------
+
+// Arrastrar con el puntero una tarjeta de la pantalla de muestra por encima de tuberías y gráficas: lo que
+// se mueve va encima de la capa de fondo durante el gesto y, al soltar, la imagen de la escena es la de una
+// escena nueva de la instantánea final.
+TEST_F(Lienzo, TrasArrastrarLoLevantadoLaImagenEsLaDeUnaEscenaNueva)
+{
+    EditorDiagramaController controller(PantallaEdicion::documento());
+    QWidget ventana;
+    auto* lienzo = new LienzoEditor(&controller, &ventana);
+    lienzo->setGeometry(0, 0, 1280, 720);
+    mostrar(&ventana, QSize(1280, 720));
+    ContenidoLienzo* c = lienzo->contenido();
+    const auto en = [&](QPointF p) { return (c->hoja().topLeft() + p * c->escala()).toPoint(); };
+    const QString id = u"tj0"_s;
+    const Marco inicio = buscar(controller.pantalla(), id)->marco();
+    const QPointF desde = inicio.rect().center();
+    const QPointF hasta = desde + QPointF(1290, -560);
+    QTest::mousePress(c, Qt::LeftButton, {}, en(desde));
+    constexpr int pasos = 8;
+    for (int i = 1; i <= pasos; ++i) {
+        const QPointF p = desde + (hasta - desde) * i / pasos;
+        QMouseEvent mover(QEvent::MouseMove, QPointF(en(p)), c->mapToGlobal(QPointF(en(p))), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(c, &mover);
+        c->fotograma();
+        EXPECT_TRUE(c->escena()->levantados().contains(id)) << i;
+    }
+    QTest::mouseRelease(c, Qt::LeftButton, {}, en(hasta));
+    EXPECT_TRUE(c->escena()->levantados().isEmpty());
+    c->fotograma();
+    ASSERT_GT(buscar(controller.pantalla(), id)->marco().x(), inicio.x() + 1000);
+
+    EscenaDiagrama nueva(controller.pantalla(), c->escena()->contexto());
+    const QImage& imagen = c->imagen();
+    nueva.fijarVista(imagen.size(), QTransform::fromScale(c->escala() * imagen.devicePixelRatio(),
+                                                          c->escala() * imagen.devicePixelRatio()));
+    QImage fresca(imagen.size(), QImage::Format_ARGB32_Premultiplied);
+    fresca.fill(nueva.colorMargen());
+    QPainter p(&fresca);
+    nueva.pintarCompleto(p, Reloj::actual().monotonoMs().count());
+    p.end();
+    // Los bordes de una tarjeta rehecha con un recorte redondean algún píxel en 3 o 4 de 255.
+    EXPECT_LT(ApoyoEscena::distintos(imagen, fresca, 4), 1e-5);
+}
+
+TEST(DestinosPantallasTest, BordesOrdenBorradasYDestellos)
+{
+    QWidget raiz;
+    raiz.resize(400, 400);
+    auto* a = new QWidget(&raiz);
+    a->setGeometry(10, 10, 100, 50);
+    auto* b = new QWidget(&raiz);
+    b->setGeometry(10, 10, 100, 50);
+    mostrar(&raiz, QSize(400, 400));
+    DestinosPantallas d;
+    d.clave(u"a"_s)->adjuntar(a);
+    d.clave(u"b"_s)->adjuntar(b);
+    const QPoint o = a->mapToGlobal(QPoint(0, 0));
+    struct Caso
+    {
+        QPoint p;
+        std::optional<QString> esperado;
+    };
+    const Caso casos[] = {{o, u"a"_s},
+                          {o + QPoint(99, 49), u"a"_s},
+                          {o + QPoint(100, 10), std::nullopt},
+                          {o + QPoint(10, 50), std::nullopt}};
+    for (const Caso& caso : casos)
+        EXPECT_EQ(d.bajo(caso.p), caso.esperado) << caso.p.x() << "," << caso.p.y();
+    // La pantalla "a" se borra: su tarjeta se va y su clave deja de valer; "b" (debajo) responde.
+    delete a;
+    EXPECT_FALSE(d.rectDe(u"a"_s));
+    EXPECT_EQ(d.bajo(o), u"b"_s);
+    d.conservarSolo({u"b"_s});
+    EXPECT_FALSE(d.tieneClave(u"a"_s));
+    EXPECT_TRUE(d.tieneClave(u"b"_s));
+
+    QSignalSpy espia(&d, &DestinosPantallas::recibidaCambiada);
+    EXPECT_EQ(d.avisarRecibida(u"b"_s), (std::pair<QString, int>(u"b"_s, 1)));
+    EXPECT_EQ(d.avisarRecibida(u"b"_s), (std::pair<QString, int>(u"b"_s, 2)));
+    EXPECT_EQ(espia.count(), 2);
+
+    QWidget fuera;
+    new AmbitoDestinosPantallas(&raiz, &d);
+    EXPECT_EQ(AmbitoDestinosPantallas::of(b), &d);
+    EXPECT_EQ(AmbitoDestinosPantallas::of(&fuera), nullptr);
+}
+
+} // namespace LienzoEditorTest
