@@ -1,5 +1,9 @@
 #include "Fotogramas.h"
 
+#include "Main/Shell/EstiloShell.h"
+#include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+
 #include <gtest/gtest.h>
 
 #include <QBackingStore>
@@ -16,6 +20,18 @@
 using namespace Qt::StringLiterals;
 
 namespace Fotogramas {
+
+void prepararVentanaDePrueba()
+{
+    ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s) << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
+    ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
+    static const bool preparada = [] {
+        Fuentes::registrar();
+        EstiloShell::instalar();
+        return true;
+    }();
+    (void)preparada;
+}
 
 Diferencia comparar(const QImage& a, const QImage& b)
 {

@@ -12,6 +12,11 @@ class QWidget;
 
 namespace Fotogramas {
 
+// Lo que necesita un recorrido con una ventana de prueba propia, como al arrancar la aplicación: bajo Xvfb,
+// con las animaciones puestas, y las fuentes (los iconos incluidos) y el estilo instalados una vez por
+// proceso. Falla la prueba si falta algo (úsese con ASSERT_NO_FATAL_FAILURE).
+void prepararVentanaDePrueba();
+
 struct Diferencia
 {
     qint64 distintos = 0;

@@ -9,11 +9,9 @@
 
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/DialogoEditor.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/MenuEditor.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
-#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>
@@ -183,16 +181,7 @@ class KitEditor : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
-            << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
-        ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
-        // Como al arrancar la aplicación: sus fuentes (los iconos incluidos) y su estilo.
-        static const bool preparada = [] {
-            Fuentes::registrar();
-            EstiloShell::instalar();
-            return true;
-        }();
-        (void)preparada;
+        ASSERT_NO_FATAL_FAILURE(Fotogramas::prepararVentanaDePrueba());
         _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
         _ventana = std::make_unique<Navegador>();
         _ventana->setWindowTitle(u"Kit del editor"_s);

@@ -10,9 +10,7 @@
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Plataforma/Fuentes/Fuentes.h"
-#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +30,7 @@ class LienzoRecorrido : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
-            << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
-        ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
-        static const bool preparada = [] {
-            Fuentes::registrar();
-            EstiloShell::instalar();
-            return true;
-        }();
-        (void)preparada;
+        ASSERT_NO_FATAL_FAILURE(Fotogramas::prepararVentanaDePrueba());
         _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
         controller = std::make_unique<EditorDiagramaController>(PantallaEdicion::documento());
         _ventana = std::make_unique<QWidget>();

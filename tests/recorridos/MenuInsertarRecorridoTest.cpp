@@ -12,10 +12,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/CuadriculaInsertar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/PanelInsertar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/SeccionesInsertar.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
-#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>
@@ -99,15 +97,7 @@ class RecorridoInsertar : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
-            << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
-        ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
-        static const bool preparada = [] {
-            Fuentes::registrar();
-            EstiloShell::instalar();
-            return true;
-        }();
-        (void)preparada;
+        ASSERT_NO_FATAL_FAILURE(Fotogramas::prepararVentanaDePrueba());
         MenuInsertar::olvidarRecientes();
         _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
         _ventana = std::make_unique<Navegador>();

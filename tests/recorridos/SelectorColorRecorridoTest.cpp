@@ -13,10 +13,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
 #include "Main/Shell/BotonDialogoEditor.h"
-#include "Main/Shell/EstiloShell.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
-#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <gtest/gtest.h>
@@ -118,15 +116,7 @@ class SelectorColorRecorrido : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
-            << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
-        ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
-        static const bool preparada = [] {
-            Fuentes::registrar();
-            EstiloShell::instalar();
-            return true;
-        }();
-        (void)preparada;
+        ASSERT_NO_FATAL_FAILURE(Fotogramas::prepararVentanaDePrueba());
         RecientesColor::vaciar();
         _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
         _ventana = std::make_unique<Navegador>();

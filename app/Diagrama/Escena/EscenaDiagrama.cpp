@@ -1155,6 +1155,26 @@ QString claveDe(const QString& nombre)
     return nombre;
 }
 
+// El área, a esa escala, en una imagen transparente que `pintar` llena con el contexto `c` sin cachés,
+// límites ni anfitrión: lo que se exporta es lo de ese instante, no lo que guardó la vista.
+template <typename Pintar>
+QImage capturaSinCaches(const QRectF& area, double escala, ContextoPintura c, Pintar&& pintar)
+{
+    const QSize tam(qMax(1, qCeil(area.width() * escala)), qMax(1, qCeil(area.height() * escala)));
+    QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::transparent);
+    c.limites = nullptr;
+    c.presupuesto = nullptr;
+    c.sinCaches = true;
+    c.anfitrion = nullptr;
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(escala, escala);
+    p.translate(-area.topLeft());
+    pintar(p, c);
+    return imagen;
+}
+
 } // namespace EscenaDiagramaInterno
 
 QImage EscenaDiagrama::capturarPropio(const QString& nombre, const QRectF& area, double escala,
@@ -1165,46 +1185,25 @@ QImage EscenaDiagrama::capturarPropio(const QString& nombre, const QRectF& area,
     if (escala <= 0 || area.isEmpty() || !rutaA(_nodos, claveDe(nombre), ruta))
         return {};
     NodoDiagrama* n = ruta.back();
-    const QSize tam(qMax(1, qCeil(area.width() * escala)), qMax(1, qCeil(area.height() * escala)));
-    QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
-    imagen.fill(Qt::transparent);
-    ContextoPintura c = contextoPintura(ahoraMs);
-    c.limites = nullptr;
-    c.presupuesto = nullptr;
-    c.sinCaches = true;
-    c.anfitrion = nullptr;
-    QPainter p(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(escala, escala);
-    p.translate(-area.topLeft());
-    n->pintar(p, c);
-    return imagen;
+    return capturaSinCaches(area, escala, contextoPintura(ahoraMs),
+                            [n](QPainter& p, const ContextoPintura& c) { n->pintar(p, c); });
 }
 
 QImage EscenaDiagrama::capturarRegion(const QRectF& region, double escala, qint64 ahoraMs)
 {
+    using namespace EscenaDiagramaInterno;
     if (escala <= 0 || region.isEmpty())
         return {};
-    const QSize tam(qMax(1, qCeil(region.width() * escala)), qMax(1, qCeil(region.height() * escala)));
-    QImage imagen(tam, QImage::Format_ARGB32_Premultiplied);
-    imagen.fill(Qt::transparent);
-    ContextoPintura c = contextoPintura(ahoraMs);
-    c.limites = nullptr;
-    c.presupuesto = nullptr;
-    c.sinCaches = true;
-    c.anfitrion = nullptr;
-    QPainter p(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(escala, escala);
-    p.translate(-region.topLeft());
-    const QTransform base = p.transform();
-    for (const auto& nodo : _nodos) {
-        p.save();
-        p.setTransform(nodo->transformacion() * base);
-        nodo->pintar(p, c);
-        p.restore();
-    }
-    return imagen;
+    return capturaSinCaches(region, escala, contextoPintura(ahoraMs),
+                            [this](QPainter& p, const ContextoPintura& c) {
+                                const QTransform base = p.transform();
+                                for (const auto& nodo : _nodos) {
+                                    p.save();
+                                    p.setTransform(nodo->transformacion() * base);
+                                    nodo->pintar(p, c);
+                                    p.restore();
+                                }
+                            });
 }
 
 bool EscenaDiagrama::seVe(const QString& nombre, qint64 ahoraMs) const
