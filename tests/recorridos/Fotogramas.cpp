@@ -23,7 +23,8 @@ namespace Fotogramas {
 
 void prepararVentanaDePrueba()
 {
-    ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s) << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
+    ASSERT_EQ(QGuiApplication::platformName(), u"xcb"_s)
+        << "los recorridos van bajo Xvfb (QT_QPA_PLATFORM=xcb)";
     ASSERT_FALSE(Movimiento::instancia().animacionesDesactivadas());
     static const bool preparada = [] {
         Fuentes::registrar();
