@@ -698,9 +698,9 @@ void Prueba::irAPestana(const QString& titulo)
     // El menú se enseña cuando llegan los derechos de la sesión (una respuesta del backend, que con la
     // máquina cargada puede llegar después de cerrar la tarjeta de las credenciales): se espera a verlo.
     MenuLateral* menu = nullptr;
-    ASSERT_TRUE(
-        esperarQue([&] { return (menu = qobject_cast<MenuLateral*>(deClase("MenuLateral"))) != nullptr; }))
-        << "no se ve el menú lateral";
+    ASSERT_TRUE(esperarQue([&] {
+        return (menu = qobject_cast<MenuLateral*>(deClase("MenuLateral"))) != nullptr;
+    })) << "no se ve el menú lateral";
     QWidget* fila = nullptr;
     ASSERT_TRUE(esperarQue([&] { return (fila = conTexto(titulo, menu)) != nullptr; }, 10000))
         << "el menú no tiene «" << titulo.toStdString() << "»";
