@@ -14,6 +14,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/TickerFotogramas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -550,6 +551,12 @@ void Prueba::comprobarFotograma(const QString& nombre)
     // vuelve a mirar tras unos fotogramas. Lo que sigue distinto un segundo después sí lo es.
     constexpr int intentos = 3;
     for (int intento = 1;; ++intento) {
+        // Lo guardado es el último fotograma y el pintado nuevo se hace a la hora del reloj: las dos
+        // cosas tienen que ser del mismo instante. `avanzar` puede acabar con un trozo más corto que un
+        // fotograma (con la máquina cargada los pasos no caen en múltiplos de 16 ms) y dejar el reloj
+        // por delante del último latido; lo que gira o vibra se vería entonces en otra fase. Un salto de
+        // un fotograma entero hace latir a todo lo que se mueve, a la vez, justo a la hora del reloj.
+        _reloj->saltar(TickerFotogramas::intervaloFotograma);
         // Todo lo pendiente se pinta: cada lienzo de diagrama pinta lo sucio en su imagen.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -688,8 +695,12 @@ void Prueba::iniciarSesion(const Cuenta& cuenta)
 
 void Prueba::irAPestana(const QString& titulo)
 {
-    auto* menu = qobject_cast<MenuLateral*>(deClase("MenuLateral"));
-    ASSERT_TRUE(menu) << "no se ve el menú lateral";
+    // El menú se enseña cuando llegan los derechos de la sesión (una respuesta del backend, que con la
+    // máquina cargada puede llegar después de cerrar la tarjeta de las credenciales): se espera a verlo.
+    MenuLateral* menu = nullptr;
+    ASSERT_TRUE(esperarQue([&] {
+        return (menu = qobject_cast<MenuLateral*>(deClase("MenuLateral"))) != nullptr;
+    })) << "no se ve el menú lateral";
     QWidget* fila = nullptr;
     ASSERT_TRUE(esperarQue([&] { return (fila = conTexto(titulo, menu)) != nullptr; }, 10000))
         << "el menú no tiene «" << titulo.toStdString() << "»";
