@@ -82,7 +82,13 @@ PanelPropiedades::PanelPropiedades(EditorDiagramaController* controlador, Accion
     reconstruir();
 }
 
-PanelPropiedades::~PanelPropiedades() = default;
+PanelPropiedades::~PanelPropiedades()
+{
+    // Al borrarse los hijos, un campo con el foco confirma lo escrito al perderlo y el aviso del controlador
+    // llegaría a un panel ya a medio destruir (solo queda su QWidget): se deja de escuchar antes.
+    if (_controlador)
+        disconnect(_controlador, nullptr, this, nullptr);
+}
 
 QString PanelPropiedades::nombreTipo(const ElementoDiagrama& e)
 {
