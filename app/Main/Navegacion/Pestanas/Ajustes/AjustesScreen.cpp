@@ -826,8 +826,10 @@ void AjustesScreen::disponer()
     auto* izquierda = static_cast<QVBoxLayout*>(fila->itemAt(0)->layout());
     auto* derecha = static_cast<QVBoxLayout*>(fila->itemAt(1)->layout());
     auto* columna = static_cast<QVBoxLayout*>(_columnaEstrecha->layout());
+    // Se borra cada elemento de la columna (el de un widget no borra el widget, que pasa a la otra
+    // disposición); borrar solo los huecos dejaba los de los widgets perdidos en cada cruce de 600 px.
     while (QLayoutItem* item = columna->takeAt(0))
-        delete item->spacerItem();
+        delete item;
     if (escritorio) {
         izquierda->addWidget(_tarjeta, 1);
         derecha->addWidget(_panel, 1);
