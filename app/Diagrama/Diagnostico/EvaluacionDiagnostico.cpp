@@ -1,0 +1,358 @@
+#include "EvaluacionDiagnostico.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace EvaluacionDiagnosticoInterno {
+
+constexpr double tolerancia = 0.001;
+
+// Un punto elegido como evidencia: su instante en ms y su valor.
+struct Punto
+{
+    qint64 ms = 0;
+    double valor = 0;
+};
+
+// Una ventana de un parámetro, recorrida una vez: dónde empieza y acaba en la serie (si está en orden) y
+// sus extremos, el primero de cada uno en el orden de la lista.
+struct Ventana
+{
+    const QList<PuntoGrafica>* serie = nullptr;
+    qint64 desdeMs = 0;
+    qint64 hastaMs = 0;
+    bool ordenada = true;
+    qsizetype inicio = 0;
+    qsizetype fin = 0;
+    std::optional<Punto> minimo;
+    std::optional<Punto> maximo;
+};
+
+bool ordenada(const QList<PuntoGrafica>& s)
+{
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (s[i].fecha < s[i - 1].fecha)
+            return false;
+    return true;
+}
+
+Ventana recorrer(const QList<PuntoGrafica>* serie, qint64 desdeMs, qint64 hastaMs)
+{
+    Ventana v;
+    v.serie = serie;
+    v.desdeMs = desdeMs;
+    v.hastaMs = hastaMs;
+    if (!serie || serie->isEmpty())
+        return v;
+    v.ordenada = ordenada(*serie);
+    const auto dentro = [desdeMs, hastaMs](qint64 t) { return t >= desdeMs && t <= hastaMs; };
+    if (v.ordenada) {
+        const auto antes = [](const PuntoGrafica& p, qint64 t) { return p.fecha.toMSecsSinceEpoch() < t; };
+        const auto despues = [](qint64 t, const PuntoGrafica& p) { return t < p.fecha.toMSecsSinceEpoch(); };
+        v.inicio = std::lower_bound(serie->begin(), serie->end(), desdeMs, antes) - serie->begin();
+        v.fin = std::upper_bound(serie->begin() + v.inicio, serie->end(), hastaMs, despues) - serie->begin();
+    } else {
+        v.inicio = 0;
+        v.fin = serie->size();
+    }
+    for (qsizetype i = v.inicio; i < v.fin; ++i) {
+        const PuntoGrafica& p = (*serie)[i];
+        const qint64 t = p.fecha.toMSecsSinceEpoch();
+        if (!v.ordenada && !dentro(t))
+            continue;
+        if (!std::isfinite(p.valor))
+            continue;
+        if (!v.minimo || p.valor < v.minimo->valor)
+            v.minimo = Punto{t, p.valor};
+        if (!v.maximo || p.valor > v.maximo->valor)
+            v.maximo = Punto{t, p.valor};
+    }
+    return v;
+}
+
+// El punto más reciente de la ventana que cumple (en empate de instante, el primero de la lista).
+std::optional<Punto> ultimoQueCumple(const Ventana& v, const CondicionDiagnostico& c)
+{
+    if (!v.serie || !v.minimo)
+        return std::nullopt;
+    const double lo = c.operador == OperadorRegla::entre ? std::min<double>(c.valor, c.valor2.value_or(c.valor))
+                                                         : static_cast<double>(c.valor);
+    const double hi = c.operador == OperadorRegla::entre ? std::max<double>(c.valor, c.valor2.value_or(c.valor))
+                                                         : static_cast<double>(c.valor);
+    // Con los extremos se sabe a veces que ningún punto cumple, sin recorrer.
+    if ((c.operador == OperadorRegla::igual || c.operador == OperadorRegla::entre) &&
+        (v.maximo->valor <= lo - tolerancia || v.minimo->valor >= hi + tolerancia))
+        return std::nullopt;
+    if (c.operador == OperadorRegla::distinto && std::abs(v.minimo->valor - c.valor) < tolerancia &&
+        std::abs(v.maximo->valor - c.valor) < tolerancia)
+        return std::nullopt;
+    const QList<PuntoGrafica>& s = *v.serie;
+    const auto cumple = [&c](double x) { return cumpleCondicion(c.operador, c.valor, c.valor2, x); };
+    std::optional<Punto> elegido;
+    if (v.ordenada) {
+        for (qsizetype i = v.fin - 1; i >= v.inicio; --i) {
+            const qint64 t = s[i].fecha.toMSecsSinceEpoch();
+            if (elegido && t < elegido->ms)
+                break;
+            if (std::isfinite(s[i].valor) && cumple(s[i].valor))
+                elegido = Punto{t, s[i].valor};
+        }
+        return elegido;
+    }
+    for (const PuntoGrafica& p : s) {
+        const qint64 t = p.fecha.toMSecsSinceEpoch();
+        if (t < v.desdeMs || t > v.hastaMs || !std::isfinite(p.valor) || !cumple(p.valor))
+            continue;
+        if (!elegido || t > elegido->ms)
+            elegido = Punto{t, p.valor};
+    }
+    return elegido;
+}
+
+// Las ventanas de un equipo, recorridas la primera vez que una condición las pide.
+class Ventanas
+{
+public:
+    Ventanas(const DatosEquipoDiagnostico& datos, qint64 ahoraMs) : _datos(datos), _ahoraMs(ahoraMs) {}
+
+    const Ventana& de(qint64 parametro, int minutos)
+    {
+        const auto clave = std::make_pair(parametro, minutos);
+        auto it = _ventanas.find(clave);
+        if (it == _ventanas.end()) {
+            const auto s = _datos.series.constFind(parametro);
+            const QList<PuntoGrafica>* serie = s == _datos.series.constEnd() ? nullptr : &*s;
+            it = _ventanas.emplace(clave, recorrer(serie, _ahoraMs - qint64(minutos) * 60000, _ahoraMs)).first;
+        }
+        return it->second;
+    }
+
+private:
+    const DatosEquipoDiagnostico& _datos;
+    qint64 _ahoraMs;
+    std::map<std::pair<qint64, int>, Ventana> _ventanas;
+};
+
+QString nombreCondicion(const CondicionDiagnostico& c)
+{
+    return c.nombre.isEmpty() ? u"Parámetro"_s : c.nombre;
+}
+
+QString textoValor(const CondicionDiagnostico& c, double v)
+{
+    return textoValorDiagnostico(v, c.opciones, c.unidad);
+}
+
+QString tituloAlarma(const Alarma& a)
+{
+    return a.titulo();
+}
+
+void bajarDesde(std::optional<QDateTime>& desde, const QDateTime& inicio)
+{
+    if (!desde || inicio < *desde)
+        desde = inicio;
+}
+
+// Lo que deja una condición que se cumple.
+struct Cumplida
+{
+    std::optional<QString> evidencia;
+};
+
+std::optional<Cumplida> alarmaConVentana(const CondicionDiagnostico& c, const DatosEquipoDiagnostico& d,
+                                         bool verAlarmas, const QDateTime& ahora,
+                                         std::optional<QDateTime>& desde)
+{
+    const QDateTime inicioVentana = ahora.addSecs(-qint64(c.ventana) * 60);
+    const Alarma* elegida = nullptr;
+    const auto considerar = [&](const Alarma& a) {
+        if (!a.inicio || *a.inicio > ahora)
+            return;
+        const QDateTime fin = a.fin.value_or(ahora);
+        if (fin < inicioVentana || minutosEntre(*a.inicio, fin) < c.minutos)
+            return;
+        if (!elegida || *a.inicio > *elegida->inicio)
+            elegida = &a;
+    };
+    if (const auto a = d.alarmasActivas.constFind(c.libraryParameter); a != d.alarmasActivas.constEnd())
+        considerar(*a);
+    if (const auto h = d.historialAlarmas.constFind(c.libraryParameter); h != d.historialAlarmas.constEnd())
+        for (const Alarma& a : *h)
+            considerar(a);
+    if (!elegida)
+        return std::nullopt;
+    bajarDesde(desde, *elegida->inicio);
+    Cumplida r;
+    if (verAlarmas) {
+        const QString hace = duracionDiagnostico(minutosEntre(*elegida->inicio, ahora));
+        if (!elegida->fin)
+            r.evidencia = u"Alarma «"_s + tituloAlarma(*elegida) + u"» activa desde hace "_s + hace;
+        else
+            r.evidencia = u"Alarma «"_s + tituloAlarma(*elegida) + u"» hace "_s + hace + u" (duró "_s +
+                          duracionDiagnostico(minutosEntre(*elegida->inicio, *elegida->fin)) + u')';
+    }
+    return r;
+}
+
+std::optional<Cumplida> alarmaAhora(const CondicionDiagnostico& c, const DatosEquipoDiagnostico& d,
+                                    bool verAlarmas, const QDateTime& ahora, std::optional<QDateTime>& desde)
+{
+    const auto it = d.alarmasActivas.constFind(c.libraryParameter);
+    if (it == d.alarmasActivas.constEnd())
+        return std::nullopt;
+    const Alarma& a = *it;
+    if (c.minutos > 0 && (!a.inicio || minutosEntre(*a.inicio, ahora) < c.minutos))
+        return std::nullopt;
+    if (a.inicio)
+        bajarDesde(desde, *a.inicio);
+    Cumplida r;
+    if (verAlarmas) {
+        QString t = u"Alarma «"_s + tituloAlarma(a) + u"» activa"_s;
+        if (a.inicio)
+            t += u" desde hace "_s + duracionDiagnostico(minutosEntre(*a.inicio, ahora));
+        r.evidencia = t;
+    }
+    return r;
+}
+
+std::optional<Cumplida> parametroConVentana(const CondicionDiagnostico& c, const DatosEquipoDiagnostico& d,
+                                            const QDateTime& ahora, Ventanas& ventanas)
+{
+    const qint64 ahoraMs = ahora.toMSecsSinceEpoch();
+    const auto actualIt = d.valores.constFind(c.libraryParameter);
+    std::optional<Punto> actual;
+    if (actualIt != d.valores.constEnd() && std::isfinite(*actualIt))
+        actual = Punto{ahoraMs, *actualIt};
+    const Ventana& v = ventanas.de(c.libraryParameter, c.ventana);
+    const auto cumple = [&c](double x) { return cumpleCondicion(c.operador, c.valor, c.valor2, x); };
+    std::optional<Punto> elegido;
+    switch (c.operador) {
+    case OperadorRegla::menor:
+    case OperadorRegla::menorIgual:
+        // El más bajo; en empate, el primero de la lista (el actual va el último).
+        if (v.minimo && cumple(v.minimo->valor))
+            elegido = v.minimo;
+        if (actual && cumple(actual->valor) && (!elegido || actual->valor < elegido->valor))
+            elegido = actual;
+        break;
+    case OperadorRegla::mayor:
+    case OperadorRegla::mayorIgual:
+        if (v.maximo && cumple(v.maximo->valor))
+            elegido = v.maximo;
+        if (actual && cumple(actual->valor) && (!elegido || actual->valor > elegido->valor))
+            elegido = actual;
+        break;
+    case OperadorRegla::igual:
+    case OperadorRegla::distinto:
+    case OperadorRegla::entre:
+        elegido = ultimoQueCumple(v, c);
+        if (actual && cumple(actual->valor) && (!elegido || actual->ms > elegido->ms))
+            elegido = actual;
+        break;
+    }
+    if (!elegido)
+        return std::nullopt;
+    const qint64 n = (ahoraMs - elegido->ms) / 60000;
+    Cumplida r;
+    if (n > 0)
+        r.evidencia = nombreCondicion(c) + u": llegó a "_s + textoValor(c, elegido->valor) + u" hace "_s +
+                      duracionDiagnostico(n) + u" ("_s + c.limite() + u' ' + textoVentana(c.ventana).toLower() +
+                      u')';
+    else
+        r.evidencia = nombreCondicion(c) + u": "_s + textoValor(c, elegido->valor) + u" ahora ("_s + c.limite() +
+                      u')';
+    return r;
+}
+
+std::optional<Cumplida> parametroAhora(const CondicionDiagnostico& c, const DatosEquipoDiagnostico& d)
+{
+    const auto it = d.valores.constFind(c.libraryParameter);
+    if (it == d.valores.constEnd() || !std::isfinite(*it) ||
+        !cumpleCondicion(c.operador, c.valor, c.valor2, *it))
+        return std::nullopt;
+    return Cumplida{nombreCondicion(c) + u": "_s + textoValor(c, *it) + u" ("_s + c.limite() + u')'};
+}
+
+} // namespace EvaluacionDiagnosticoInterno
+
+qint64 minutosEntre(const QDateTime& desde, const QDateTime& hasta)
+{
+    return desde.msecsTo(hasta) / 60000;
+}
+
+QString textoVentana(int minutos)
+{
+    if (minutos == 0)
+        return u"Ahora"_s;
+    if (minutos == 60)
+        return u"En la última hora"_s;
+    return u"En las últimas "_s + QString::number(minutos / 60) + u" h"_s;
+}
+
+QString duracionDiagnostico(qint64 minutos)
+{
+    if (minutos < 1)
+        return u"menos de 1 min"_s;
+    if (minutos < 60)
+        return QString::number(minutos) + u" min"_s;
+    if (minutos >= 1440) {
+        const qint64 dias = minutos / 1440;
+        return dias == 1 ? u"1 día"_s : QString::number(dias) + u" días"_s;
+    }
+    const qint64 horas = minutos / 60;
+    const qint64 resto = minutos % 60;
+    if (resto == 0)
+        return QString::number(horas) + u" h"_s;
+    return QString::number(horas) + u" h "_s + QString::number(resto) + u" min"_s;
+}
+
+void ordenarDiagnosticos(QList<DiagnosticoActivo>& diagnosticos)
+{
+    std::stable_sort(diagnosticos.begin(), diagnosticos.end(),
+                     [](const DiagnosticoActivo& a, const DiagnosticoActivo& b) {
+                         if (a.regla.gravedad != b.regla.gravedad)
+                             return a.regla.gravedad > b.regla.gravedad;
+                         return a.regla.certeza < b.regla.certeza;
+                     });
+}
+
+QList<DiagnosticoActivo> evaluarDiagnosticos(const FichaDiagnostico& ficha, const DatosEquipoDiagnostico& datos,
+                                             bool verAlarmas, const QDateTime& ahora)
+{
+    using namespace EvaluacionDiagnosticoInterno;
+    const QDateTime ahoraUtc = ahora.toUTC();
+    Ventanas ventanas(datos, ahoraUtc.toMSecsSinceEpoch());
+    QList<DiagnosticoActivo> resultado;
+    for (const ReglaDiagnostico& regla : ficha.reglas) {
+        if (!regla.activa || regla.condiciones.isEmpty())
+            continue;
+        int cumplidas = 0;
+        QStringList evidencias;
+        std::optional<QDateTime> desde;
+        // Todas las condiciones, sin atajos: cada una puede dejar su evidencia.
+        for (const CondicionDiagnostico& c : regla.condiciones) {
+            std::optional<Cumplida> r;
+            if (c.tipo == TipoCondicion::alarma)
+                r = c.ventana > 0 ? alarmaConVentana(c, datos, verAlarmas, ahoraUtc, desde)
+                                  : alarmaAhora(c, datos, verAlarmas, ahoraUtc, desde);
+            else
+                r = c.ventana > 0 ? parametroConVentana(c, datos, ahoraUtc, ventanas) : parametroAhora(c, datos);
+            if (!r)
+                continue;
+            ++cumplidas;
+            if (r->evidencia)
+                evidencias << *r->evidencia;
+        }
+        const bool cumple = regla.modo == ModoCondiciones::todas ? cumplidas == regla.condiciones.size()
+                                                                 : cumplidas >= 1;
+        if (!cumple)
+            continue;
+        resultado.append({regla, datos.equipo, std::move(evidencias), desde, datos.valores});
+    }
+    ordenarDiagnosticos(resultado);
+    return resultado;
+}
