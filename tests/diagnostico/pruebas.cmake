@@ -5,5 +5,7 @@ list(APPEND VELMORA_PRUEBAS_WIDGETS pruebas_diagnostico)
 list(APPEND VELMORA_PRUEBAS_UN_PROCESO pruebas_diagnostico)
 set(VELMORA_PRUEBAS_AISLADAS_pruebas_diagnostico "FichasBackend.*:PasadaDiagnostico.*:EstadoDiagnostico.*")
 velmora_test(pruebas_diagnostico
+  DiagnosticoBackendTest.cpp
   EvaluacionDiagnosticoTest.cpp
-  ModeloDiagnosticoTest.cpp)
+  ModeloDiagnosticoTest.cpp
+  VistaDiagnosticoTest.cpp)

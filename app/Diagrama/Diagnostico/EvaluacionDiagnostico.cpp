@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -17,58 +18,99 @@ struct Punto
     double valor = 0;
 };
 
-// Una ventana de un parámetro, recorrida una vez: dónde empieza y acaba en la serie (si está en orden) y
-// sus extremos, el primero de cada uno en el orden de la lista.
-struct Ventana
+// El índice de la serie de un parámetro, hecho una vez por evaluación: los instantes y, si la serie está en
+// orden, el mínimo y el máximo de cada sufijo (el primero de la lista en los empates). Como toda ventana acaba
+// ahora, la ventana de una condición es un sufijo de la serie: sus extremos salen sin recorrerla.
+struct Indice
 {
     const QList<PuntoGrafica>* serie = nullptr;
+    bool ordenada = true;
+    std::vector<qint64> ms;
+    // Índice del mínimo y del máximo de [i, n); n si no hay ningún valor finito.
+    std::vector<qsizetype> sufijoMinimo;
+    std::vector<qsizetype> sufijoMaximo;
+};
+
+// Una ventana de un parámetro: dónde empieza y acaba en la serie (si está en orden) y sus extremos.
+struct Ventana
+{
+    const Indice* indice = nullptr;
     qint64 desdeMs = 0;
     qint64 hastaMs = 0;
-    bool ordenada = true;
     qsizetype inicio = 0;
     qsizetype fin = 0;
     std::optional<Punto> minimo;
     std::optional<Punto> maximo;
 };
 
-bool ordenada(const QList<PuntoGrafica>& s)
+Indice indexar(const QList<PuntoGrafica>* serie)
 {
-    for (qsizetype i = 1; i < s.size(); ++i)
-        if (s[i].fecha < s[i - 1].fecha)
-            return false;
-    return true;
+    Indice x;
+    x.serie = serie;
+    if (!serie)
+        return x;
+    const qsizetype n = serie->size();
+    x.ms.resize(static_cast<std::size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        x.ms[std::size_t(i)] = (*serie)[i].fecha.toMSecsSinceEpoch();
+        if (i > 0 && x.ms[std::size_t(i)] < x.ms[std::size_t(i - 1)])
+            x.ordenada = false;
+    }
+    if (!x.ordenada)
+        return x;
+    x.sufijoMinimo.assign(std::size_t(n) + 1, n);
+    x.sufijoMaximo.assign(std::size_t(n) + 1, n);
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        const double v = (*serie)[i].valor;
+        qsizetype mn = x.sufijoMinimo[std::size_t(i + 1)];
+        qsizetype mx = x.sufijoMaximo[std::size_t(i + 1)];
+        if (std::isfinite(v)) {
+            if (mn == n || v <= (*serie)[mn].valor)
+                mn = i;
+            if (mx == n || v >= (*serie)[mx].valor)
+                mx = i;
+        }
+        x.sufijoMinimo[std::size_t(i)] = mn;
+        x.sufijoMaximo[std::size_t(i)] = mx;
+    }
+    return x;
 }
 
-Ventana recorrer(const QList<PuntoGrafica>* serie, qint64 desdeMs, qint64 hastaMs)
+Ventana ventanaDe(const Indice& x, qint64 desdeMs, qint64 hastaMs)
 {
     Ventana v;
-    v.serie = serie;
+    v.indice = &x;
     v.desdeMs = desdeMs;
     v.hastaMs = hastaMs;
-    if (!serie || serie->isEmpty())
+    if (!x.serie || x.serie->isEmpty())
         return v;
-    v.ordenada = ordenada(*serie);
-    const auto dentro = [desdeMs, hastaMs](qint64 t) { return t >= desdeMs && t <= hastaMs; };
-    if (v.ordenada) {
-        const auto antes = [](const PuntoGrafica& p, qint64 t) { return p.fecha.toMSecsSinceEpoch() < t; };
-        const auto despues = [](qint64 t, const PuntoGrafica& p) { return t < p.fecha.toMSecsSinceEpoch(); };
-        v.inicio = std::lower_bound(serie->begin(), serie->end(), desdeMs, antes) - serie->begin();
-        v.fin = std::upper_bound(serie->begin() + v.inicio, serie->end(), hastaMs, despues) - serie->begin();
+    const QList<PuntoGrafica>& s = *x.serie;
+    const auto punto = [&x, &s](qsizetype i) { return Punto{x.ms[std::size_t(i)], s[i].valor}; };
+    if (x.ordenada) {
+        v.inicio = std::lower_bound(x.ms.begin(), x.ms.end(), desdeMs) - x.ms.begin();
+        v.fin = std::upper_bound(x.ms.begin() + v.inicio, x.ms.end(), hastaMs) - x.ms.begin();
+        if (v.fin == s.size()) {
+            const qsizetype mn = x.sufijoMinimo[std::size_t(v.inicio)];
+            const qsizetype mx = x.sufijoMaximo[std::size_t(v.inicio)];
+            if (mn < s.size())
+                v.minimo = punto(mn);
+            if (mx < s.size())
+                v.maximo = punto(mx);
+            return v;
+        }
     } else {
         v.inicio = 0;
-        v.fin = serie->size();
+        v.fin = s.size();
     }
+    // Puntos después de ahora o una serie desordenada: se recorre lo que hay.
     for (qsizetype i = v.inicio; i < v.fin; ++i) {
-        const PuntoGrafica& p = (*serie)[i];
-        const qint64 t = p.fecha.toMSecsSinceEpoch();
-        if (!v.ordenada && !dentro(t))
+        const qint64 t = x.ms[std::size_t(i)];
+        if (t < desdeMs || t > hastaMs || !std::isfinite(s[i].valor))
             continue;
-        if (!std::isfinite(p.valor))
-            continue;
-        if (!v.minimo || p.valor < v.minimo->valor)
-            v.minimo = Punto{t, p.valor};
-        if (!v.maximo || p.valor > v.maximo->valor)
-            v.maximo = Punto{t, p.valor};
+        if (!v.minimo || s[i].valor < v.minimo->valor)
+            v.minimo = punto(i);
+        if (!v.maximo || s[i].valor > v.maximo->valor)
+            v.maximo = punto(i);
     }
     return v;
 }
@@ -76,7 +118,7 @@ Ventana recorrer(const QList<PuntoGrafica>* serie, qint64 desdeMs, qint64 hastaM
 // El punto más reciente de la ventana que cumple (en empate de instante, el primero de la lista).
 std::optional<Punto> ultimoQueCumple(const Ventana& v, const CondicionDiagnostico& c)
 {
-    if (!v.serie || !v.minimo)
+    if (!v.indice || !v.indice->serie || !v.minimo)
         return std::nullopt;
     const double lo = c.operador == OperadorRegla::entre ? std::min<double>(c.valor, c.valor2.value_or(c.valor))
                                                          : static_cast<double>(c.valor);
@@ -89,12 +131,13 @@ std::optional<Punto> ultimoQueCumple(const Ventana& v, const CondicionDiagnostic
     if (c.operador == OperadorRegla::distinto && std::abs(v.minimo->valor - c.valor) < tolerancia &&
         std::abs(v.maximo->valor - c.valor) < tolerancia)
         return std::nullopt;
-    const QList<PuntoGrafica>& s = *v.serie;
+    const QList<PuntoGrafica>& s = *v.indice->serie;
+    const std::vector<qint64>& ms = v.indice->ms;
     const auto cumple = [&c](double x) { return cumpleCondicion(c.operador, c.valor, c.valor2, x); };
     std::optional<Punto> elegido;
-    if (v.ordenada) {
+    if (v.indice->ordenada) {
         for (qsizetype i = v.fin - 1; i >= v.inicio; --i) {
-            const qint64 t = s[i].fecha.toMSecsSinceEpoch();
+            const qint64 t = ms[std::size_t(i)];
             if (elegido && t < elegido->ms)
                 break;
             if (std::isfinite(s[i].valor) && cumple(s[i].valor))
@@ -102,38 +145,36 @@ std::optional<Punto> ultimoQueCumple(const Ventana& v, const CondicionDiagnostic
         }
         return elegido;
     }
-    for (const PuntoGrafica& p : s) {
-        const qint64 t = p.fecha.toMSecsSinceEpoch();
-        if (t < v.desdeMs || t > v.hastaMs || !std::isfinite(p.valor) || !cumple(p.valor))
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const qint64 t = ms[std::size_t(i)];
+        if (t < v.desdeMs || t > v.hastaMs || !std::isfinite(s[i].valor) || !cumple(s[i].valor))
             continue;
         if (!elegido || t > elegido->ms)
-            elegido = Punto{t, p.valor};
+            elegido = Punto{t, s[i].valor};
     }
     return elegido;
 }
 
-// Las ventanas de un equipo, recorridas la primera vez que una condición las pide.
+// Los índices de las series de un equipo, hechos la primera vez que una condición los pide.
 class Ventanas
 {
 public:
     Ventanas(const DatosEquipoDiagnostico& datos, qint64 ahoraMs) : _datos(datos), _ahoraMs(ahoraMs) {}
 
-    const Ventana& de(qint64 parametro, int minutos)
+    Ventana de(qint64 parametro, int minutos)
     {
-        const auto clave = std::make_pair(parametro, minutos);
-        auto it = _ventanas.find(clave);
-        if (it == _ventanas.end()) {
+        auto it = _indices.find(parametro);
+        if (it == _indices.end()) {
             const auto s = _datos.series.constFind(parametro);
-            const QList<PuntoGrafica>* serie = s == _datos.series.constEnd() ? nullptr : &*s;
-            it = _ventanas.emplace(clave, recorrer(serie, _ahoraMs - qint64(minutos) * 60000, _ahoraMs)).first;
+            it = _indices.emplace(parametro, indexar(s == _datos.series.constEnd() ? nullptr : &*s)).first;
         }
-        return it->second;
+        return ventanaDe(it->second, _ahoraMs - qint64(minutos) * 60000, _ahoraMs);
     }
 
 private:
     const DatosEquipoDiagnostico& _datos;
     qint64 _ahoraMs;
-    std::map<std::pair<qint64, int>, Ventana> _ventanas;
+    std::map<qint64, Indice> _indices;
 };
 
 QString nombreCondicion(const CondicionDiagnostico& c)
@@ -227,7 +268,7 @@ std::optional<Cumplida> parametroConVentana(const CondicionDiagnostico& c, const
     std::optional<Punto> actual;
     if (actualIt != d.valores.constEnd() && std::isfinite(*actualIt))
         actual = Punto{ahoraMs, *actualIt};
-    const Ventana& v = ventanas.de(c.libraryParameter, c.ventana);
+    const Ventana v = ventanas.de(c.libraryParameter, c.ventana);
     const auto cumple = [&c](double x) { return cumpleCondicion(c.operador, c.valor, c.valor2, x); };
     std::optional<Punto> elegido;
     switch (c.operador) {

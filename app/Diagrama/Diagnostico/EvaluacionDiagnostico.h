@@ -53,8 +53,8 @@ struct APP_EXPORT ResultadoDiagnostico
 
 // Aplica las reglas activas de la ficha a los datos del equipo en el instante `ahora` (UTC). `verAlarmas`
 // falso deja fuera los textos de alarmas, sin cambiar qué se cumple. Resultado ordenado por gravedad y
-// certeza; los empates guardan el orden de las reglas. Cada ventana de un parámetro se recorre una vez,
-// aunque la vigilen varias condiciones.
+// certeza; los empates guardan el orden de las reglas. La serie de cada parámetro se recorre una vez, aunque
+// la vigilen varias condiciones con ventanas distintas.
 APP_EXPORT QList<DiagnosticoActivo> evaluarDiagnosticos(const FichaDiagnostico& ficha,
                                                         const DatosEquipoDiagnostico& datos,
                                                         bool verAlarmas, const QDateTime& ahora);
