@@ -50,28 +50,37 @@ Indice indexar(const QList<PuntoGrafica>* serie)
     if (!serie)
         return x;
     const qsizetype n = serie->size();
+    const PuntoGrafica* p = serie->constData();
     x.ms.resize(static_cast<std::size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        x.ms[std::size_t(i)] = (*serie)[i].fecha.toMSecsSinceEpoch();
-        if (i > 0 && x.ms[std::size_t(i)] < x.ms[std::size_t(i - 1)])
-            x.ordenada = false;
-    }
+    qint64* ms = x.ms.data();
+    for (qsizetype i = 0; i < n; ++i)
+        ms[i] = p[i].fecha.toMSecsSinceEpoch();
+    x.ordenada = std::is_sorted(x.ms.begin(), x.ms.end());
     if (!x.ordenada)
         return x;
-    x.sufijoMinimo.assign(std::size_t(n) + 1, n);
-    x.sufijoMaximo.assign(std::size_t(n) + 1, n);
+    x.sufijoMinimo.resize(std::size_t(n) + 1);
+    x.sufijoMaximo.resize(std::size_t(n) + 1);
+    qsizetype* sufMin = x.sufijoMinimo.data();
+    qsizetype* sufMax = x.sufijoMaximo.data();
+    // De atrás adelante, con los extremos en curso; `<=` y `>=` dejan el primero de la lista en los empates.
+    qsizetype iMin = n, iMax = n;
+    double vMin = 0, vMax = 0;
+    sufMin[n] = n;
+    sufMax[n] = n;
     for (qsizetype i = n - 1; i >= 0; --i) {
-        const double v = (*serie)[i].valor;
-        qsizetype mn = x.sufijoMinimo[std::size_t(i + 1)];
-        qsizetype mx = x.sufijoMaximo[std::size_t(i + 1)];
+        const double v = p[i].valor;
         if (std::isfinite(v)) {
-            if (mn == n || v <= (*serie)[mn].valor)
-                mn = i;
-            if (mx == n || v >= (*serie)[mx].valor)
-                mx = i;
+            if (iMin == n || v <= vMin) {
+                vMin = v;
+                iMin = i;
+            }
+            if (iMax == n || v >= vMax) {
+                vMax = v;
+                iMax = i;
+            }
         }
-        x.sufijoMinimo[std::size_t(i)] = mn;
-        x.sufijoMaximo[std::size_t(i)] = mx;
+        sufMin[i] = iMin;
+        sufMax[i] = iMax;
     }
     return x;
 }
