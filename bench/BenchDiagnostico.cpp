@@ -1,6 +1,6 @@
-// Evaluar una ficha de 60 reglas sobre 40 equipos con 24 h de histórico a 60 s por parámetro vigilado, frente a
-// las mismas reglas evaluadas recorriendo el histórico de nuevo en cada condición (la referencia, aquí abajo).
-// Objetivo: menos de 5 ms por pasada y al menos 10 veces más rápido.
+// Evaluar una ficha de 60 reglas sobre 40 equipos con 24 h de histórico a 60 s por parámetro vigilado, frente
+// a las mismas reglas evaluadas recorriendo el histórico de nuevo en cada condición (la referencia, aquí
+// abajo). Objetivo: menos de 5 ms por pasada y al menos 10 veces más rápido.
 
 #include "Diagrama/Diagnostico/EvaluacionDiagnostico.h"
 
@@ -22,7 +22,7 @@ FichaDiagnostico ficha()
 {
     FichaDiagnostico f;
     f.library = u"BENCH"_s;
-    const OperadorRegla ops[] = {OperadorRegla::mayor,    OperadorRegla::menor, OperadorRegla::entre,
+    const OperadorRegla ops[] = {OperadorRegla::mayor,      OperadorRegla::menor, OperadorRegla::entre,
                                  OperadorRegla::mayorIgual, OperadorRegla::igual, OperadorRegla::distinto,
                                  OperadorRegla::menorIgual};
     const int ventanas[] = {60, 120, 360, 720, 1440};
@@ -41,9 +41,10 @@ FichaDiagnostico ficha()
             c.unidad = u"°C"_s;
             c.operador = ops[(r + k) % 7];
             // Umbrales que casi nunca se alcanzan: una planta sana.
-            c.valor = Numero::real(c.operador == OperadorRegla::menor || c.operador == OperadorRegla::menorIgual
-                                       ? 12.0
-                                       : 38.0 + (r % 5));
+            c.valor =
+                Numero::real(c.operador == OperadorRegla::menor || c.operador == OperadorRegla::menorIgual
+                                 ? 12.0
+                                 : 38.0 + (r % 5));
             if (c.operador == OperadorRegla::entre)
                 c.valor2 = Numero::real(45.0);
             if (c.operador == OperadorRegla::igual)
@@ -121,12 +122,13 @@ QList<DiagnosticoActivo> reescaneando(const FichaDiagnostico& f, const DatosEqui
             if (!elegido)
                 continue;
             ++cumplidas;
-            evidencias << c.nombre + u": llegó a "_s + textoValorDiagnostico(elegido->valor, c.opciones, c.unidad) +
-                              u" hace "_s + duracionDiagnostico(minutosEntre(elegido->fecha, ahora)) + u" ("_s +
+            evidencias << c.nombre + u": llegó a "_s +
+                              textoValorDiagnostico(elegido->valor, c.opciones, c.unidad) + u" hace "_s +
+                              duracionDiagnostico(minutosEntre(elegido->fecha, ahora)) + u" ("_s +
                               c.limite() + u' ' + textoVentana(c.ventana).toLower() + u')';
         }
-        const bool cumple = regla.modo == ModoCondiciones::todas ? cumplidas == regla.condiciones.size()
-                                                                 : cumplidas >= 1;
+        const bool cumple =
+            regla.modo == ModoCondiciones::todas ? cumplidas == regla.condiciones.size() : cumplidas >= 1;
         if (cumple)
             r.append({regla, d.equipo, evidencias, std::nullopt, d.valores});
     }

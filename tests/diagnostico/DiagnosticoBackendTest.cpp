@@ -1,8 +1,8 @@
 // Las fichas en la tabla del servidor del backend (lecturas de cualquiera con sesión, escrituras solo del
-// administrador, el autor puesto por el servidor, un modelo con una ficha) y la pasada por una instalación del
-// simulador del cloud: dos modelos (uno sin ficha), un equipo sin histórico, el histórico que falla con 403 y
-// 500, la caché del histórico y su tope, y el estado del elemento con una pasada retenida cuando cambian las
-// entradas.
+// administrador, el autor puesto por el servidor, un modelo con una ficha) y la pasada por una instalación
+// del simulador del cloud: dos modelos (uno sin ficha), un equipo sin histórico, el histórico que falla con
+// 403 y 500, la caché del histórico y su tope, y el estado del elemento con una pasada retenida cuando
+// cambian las entradas.
 
 #include "../backend/ApoyoBackend.h"
 #include "BaseDatosPrueba.h"
@@ -51,7 +51,8 @@ const QDateTime mediodia(QDate(2025, 1, 15), QTime(12, 0), QTimeZone::utc());
 ServidorBackendPrueba& servidor()
 {
     static const bool usado = [] {
-        ServidorBackendPrueba::usarDispositivosNube(std::string(VELMORA_DIR_DATOS_PRUEBA) + "/nube/diagnostico.json");
+        ServidorBackendPrueba::usarDispositivosNube(std::string(VELMORA_DIR_DATOS_PRUEBA) +
+                                                    "/nube/diagnostico.json");
         return true;
     }();
     (void)usado;
@@ -71,19 +72,23 @@ std::unique_ptr<ClienteBackend> conSesion(const std::string& email, const std::s
 
 ResultadoBackend<RespuestaBackend> insertar(ClienteBackend& c, Json fila)
 {
-    return esperar(c.desde(u"diagnosticos_modelos"_s).insertar(fila).devolver(u"id, created_by"_s).ejecutar());
+    return esperar(
+        c.desde(u"diagnosticos_modelos"_s).insertar(fila).devolver(u"id, created_by"_s).ejecutar());
 }
 
 Json ficha(const std::string& library, const std::string& nombre, const char* reglas = "[]")
 {
-    return Json{{"nombre", nombre}, {"library", library}, {"referencia_cloud_uuid", nullptr},
-                {"referencia_control_uuid", nullptr}, {"reglas", Json::parse(reglas)}};
+    return Json{{"nombre", nombre},
+                {"library", library},
+                {"referencia_cloud_uuid", nullptr},
+                {"referencia_control_uuid", nullptr},
+                {"reglas", Json::parse(reglas)}};
 }
 
 std::string idDe(const std::string& email)
 {
-    return BaseDatosPrueba::instancia().consultar("SELECT id FROM public.usuarios WHERE lower(email) = lower($1)",
-                                                  {email})[0][0];
+    return BaseDatosPrueba::instancia().consultar(
+        "SELECT id FROM public.usuarios WHERE lower(email) = lower($1)", {email})[0][0];
 }
 
 // ── La tabla ──
@@ -114,7 +119,8 @@ TEST_F(FichasBackend, SoloElAdministradorEscribeYElAutorEsQuienLlama)
                       .actualizar(Json{{"nombre", "Cambiada"}})
                       .eq(u"library"_s, u"ENF-200"_s)
                       .ejecutar());
-    (void)esperar(tecnico->desde(u"diagnosticos_modelos"_s).borrar().eq(u"library"_s, u"ENF-200"_s).ejecutar());
+    (void)esperar(
+        tecnico->desde(u"diagnosticos_modelos"_s).borrar().eq(u"library"_s, u"ENF-200"_s).ejecutar());
     const auto filas = BaseDatosPrueba::instancia().consultar(
         "SELECT nombre, created_by, count(*) OVER () FROM public.diagnosticos_modelos");
     ASSERT_EQ(filas.size(), 1u);
@@ -154,7 +160,8 @@ TEST_F(FichasBackend, SoloElAdministradorEscribeYElAutorEsQuienLlama)
     ASSERT_EQ(porModelo.valor().size(), 1);
     const FichaDiagnostico& enf = porModelo.valor().value(u"ENF-200"_s);
     EXPECT_EQ(enf.reglas.size(), 4);
-    // Lo escrito vuelve igual (la columna es jsonb: el orden de las claves es el suyo, los números los mismos).
+    // Lo escrito vuelve igual (la columna es jsonb: el orden de las claves es el suyo, los números los
+    // mismos).
     Json leidas = Json::array();
     Json escritas = Json::array();
     for (const auto& r : enf.reglas)
@@ -189,8 +196,8 @@ protected:
                                                    std::optional<QString> control = std::nullopt,
                                                    bool verAlarmas = true)
     {
-        return esperar(ComprobacionDiagnostico::comprobarDiagnosticos(&cloud, instalacion, control, &repo,
-                                                                      verAlarmas));
+        return esperar(
+            ComprobacionDiagnostico::comprobarDiagnosticos(&cloud, instalacion, control, &repo, verAlarmas));
     }
 
     // Las rutas pedidas al simulador desde la última vez.
@@ -222,14 +229,15 @@ TEST_F(PasadaDiagnostico, DosModelosUnoSinFichaYUnEquipoSinHistorico)
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     ASSERT_TRUE(r.valor());
     const ResultadoDiagnostico& d = *r.valor();
-    // Las dos enfriadoras tienen ficha (tres reglas activas cada una); la cámara no, y el último no tiene modelo.
+    // Las dos enfriadoras tienen ficha (tres reglas activas cada una); la cámara no, y el último no tiene
+    // modelo.
     EXPECT_EQ(d.equipos, 2);
     EXPECT_EQ(d.reglas, 6);
     QStringList vistos;
     for (const auto& x : d.diagnosticos)
         vistos << x.regla.id + u'@' + x.equipo;
-    EXPECT_EQ(vistos, (QStringList{u"caudal@Enfriadora 1"_s, u"calor@Enfriadora 1"_s, u"reciente@Enfriadora 1"_s,
-                                   u"reciente@Enfriadora 2"_s}));
+    EXPECT_EQ(vistos, (QStringList{u"caudal@Enfriadora 1"_s, u"calor@Enfriadora 1"_s,
+                                   u"reciente@Enfriadora 1"_s, u"reciente@Enfriadora 2"_s}));
     EXPECT_EQ(d.diagnosticos[0].evidencias, (QStringList{u"Alarma «Congelación» activa desde hace 12 min"_s,
                                                          u"Caudal de agua: 0.8 m³/h (< 1.5)"_s}));
     EXPECT_EQ(d.diagnosticos[0].desde, mediodia.addSecs(-12 * 60));

@@ -97,7 +97,8 @@ struct Caso
 };
 
 class CondicionSola : public ::testing::TestWithParam<Caso>
-{};
+{
+};
 
 TEST_P(CondicionSola, Caso)
 {
@@ -131,7 +132,8 @@ const Caso casos[] = {
      u"Temperatura de impulsión: 45 °C (≥ 45)"_s},
     {"MenorAhora", parametro(7, O::menor, 1.5), valor(0.8), u"Temperatura de impulsión: 0.8 °C (< 1.5)"_s},
     {"MenorIgualNo", parametro(7, O::menorIgual, 1.5), valor(1.502), std::nullopt},
-    {"IgualConTolerancia", parametro(7, O::igual, 3), valor(3.0004), u"Temperatura de impulsión: 3 °C (= 3)"_s},
+    {"IgualConTolerancia", parametro(7, O::igual, 3), valor(3.0004),
+     u"Temperatura de impulsión: 3 °C (= 3)"_s},
     {"DistintoNo", parametro(7, O::distinto, 3), valor(3.0004), std::nullopt},
     {"EntreConLimitesAlReves", parametro(7, O::entre, 10, 0, 5), valor(7),
      u"Temperatura de impulsión: 7 °C (entre 10 y 5)"_s},
@@ -180,17 +182,29 @@ const Caso casos[] = {
      },
      u"Temperatura de impulsión: llegó a 2 °C hace 45 min (≠ 0 en las últimas 2 h)"_s},
     {"VentanaEntreElMasRecienteAunqueHayaPuntosFuera", parametro(7, O::entre, 5, 1440, 10),
-     [](DatosEquipoDiagnostico& d) { d.series[7] = serie({{1500, 7}, {600, 6}, {300, 9}, {100, 20}}); },
+     [](DatosEquipoDiagnostico& d) {
+         d.series[7] = serie({{1500, 7}, {600, 6}, {300, 9}, {100, 20}});
+     },
      u"Temperatura de impulsión: llegó a 9 °C hace 5 h (entre 5 y 10 en las últimas 24 h)"_s},
     {"VentanaIgualNingunoCumple", parametro(7, O::igual, 5, 60),
-     [](DatosEquipoDiagnostico& d) { d.series[7] = serie({{50, 4}, {20, 6}}); }, std::nullopt},
+     [](DatosEquipoDiagnostico& d) {
+         d.series[7] = serie({{50, 4}, {20, 6}});
+     },
+     std::nullopt},
     {"VentanaPuntoFueraDeLaVentanaNoCuenta", parametro(7, O::mayor, 45, 60),
-     [](DatosEquipoDiagnostico& d) { d.series[7] = serie({{61, 50}, {30, 40}}); }, std::nullopt},
+     [](DatosEquipoDiagnostico& d) {
+         d.series[7] = serie({{61, 50}, {30, 40}});
+     },
+     std::nullopt},
     {"VentanaPuntoEnElBordeCuenta", parametro(7, O::mayor, 45, 60),
-     [](DatosEquipoDiagnostico& d) { d.series[7] = serie({{60, 50}, {30, 40}}); },
+     [](DatosEquipoDiagnostico& d) {
+         d.series[7] = serie({{60, 50}, {30, 40}});
+     },
      u"Temperatura de impulsión: llegó a 50 °C hace 1 h (> 45 en la última hora)"_s},
     {"VentanaSerieDesordenada", parametro(7, O::igual, 2, 120),
-     [](DatosEquipoDiagnostico& d) { d.series[7] = serie({{10, 2}, {100, 2}, {130, 2}, {40, 3}}); },
+     [](DatosEquipoDiagnostico& d) {
+         d.series[7] = serie({{10, 2}, {100, 2}, {130, 2}, {40, 3}});
+     },
      u"Temperatura de impulsión: llegó a 2 °C hace 10 min (= 2 en las últimas 2 h)"_s},
 
     // Alarmas sin ventana.
@@ -213,12 +227,14 @@ const Caso casos[] = {
          a.tipo = TipoAlarma::parametro;
          d.alarmasActivas[8] = a;
      },
-     u"Alarma «"_s + [] {
-         Alarma a;
-         a.mensaje = u" "_s;
-         a.tipo = TipoAlarma::parametro;
-         return a.titulo();
-     }() + u"» activa desde hace 1 h 30 min"_s,
+     u"Alarma «"_s +
+         [] {
+             Alarma a;
+             a.mensaje = u" "_s;
+             a.tipo = TipoAlarma::parametro;
+             return a.titulo();
+         }() +
+         u"» activa desde hace 1 h 30 min"_s,
      hace(90)},
     {"SinVerAlarmasSeCumpleSinTexto", alarma(8),
      [](DatosEquipoDiagnostico& d) { d.alarmasActivas[8] = alarmaDe(u"Congelación"_s, hace(12)); }, u""_s,
@@ -265,10 +281,10 @@ TEST(EvaluacionDiagnostico, ModosReglasInactivasYSinCondiciones)
                                               parametro(3, O::menor, 5)};
     auto inactiva = regla(u"inactiva"_s, {parametro(1, O::mayor, 0)});
     inactiva.activa = false;
-    const auto r = evaluarDiagnosticos(ficha({regla(u"alguna"_s, tres, ModoCondiciones::alguna),
-                                              regla(u"todas"_s, tres), inactiva, regla(u"vacia"_s, {}),
-                                              regla(u"vaciaAlguna"_s, {}, ModoCondiciones::alguna)}),
-                                       d, true, ahora);
+    const auto r = evaluarDiagnosticos(
+        ficha({regla(u"alguna"_s, tres, ModoCondiciones::alguna), regla(u"todas"_s, tres), inactiva,
+               regla(u"vacia"_s, {}), regla(u"vaciaAlguna"_s, {}, ModoCondiciones::alguna)}),
+        d, true, ahora);
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0].regla.id, u"alguna"_s);
     EXPECT_EQ(r[0].evidencias, QStringList{u"Temperatura de impulsión: 20 °C (= 20)"_s});
@@ -283,9 +299,9 @@ TEST(EvaluacionDiagnostico, EvidenciasDeTodasLasCondicionesYElInicioMasAntiguo)
     const auto r = evaluarDiagnosticos(
         ficha({regla(u"r"_s, {alarma(8), parametro(7, O::menor, 1.5), alarma(9)})}), d, true, ahora);
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r[0].evidencias,
-              (QStringList{u"Alarma «Congelación» activa desde hace 12 min"_s,
-                           u"Temperatura de impulsión: 0.8 °C (< 1.5)"_s, u"Alarma «Flujo» activa desde hace 40 min"_s}));
+    EXPECT_EQ(r[0].evidencias, (QStringList{u"Alarma «Congelación» activa desde hace 12 min"_s,
+                                            u"Temperatura de impulsión: 0.8 °C (< 1.5)"_s,
+                                            u"Alarma «Flujo» activa desde hace 40 min"_s}));
     EXPECT_EQ(r[0].desde, hace(40));
 }
 
@@ -296,27 +312,28 @@ TEST(EvaluacionDiagnostico, OrdenPorGravedadYCertezaEstableEnLosEmpates)
     const auto c = parametro(1, O::igual, 1);
     using G = GravedadDiagnostico;
     using C = CertezaDiagnostico;
-    const auto r = evaluarDiagnosticos(
-        ficha({regla(u"avisoPosible"_s, {c}, {}, G::aviso, C::posible),
-               regla(u"avisoSeguro"_s, {c}, {}, G::aviso, C::seguro), regla(u"info"_s, {c}, {}, G::info, C::seguro),
-               regla(u"criticoPosible"_s, {c}, {}, G::critico, C::posible),
-               regla(u"avisoProbable1"_s, {c}, {}, G::aviso, C::probable),
-               regla(u"avisoProbable2"_s, {c}, {}, G::aviso, C::probable),
-               regla(u"avisoProbable3"_s, {c}, {}, G::aviso, C::probable)}),
-        d, true, ahora);
+    const auto r = evaluarDiagnosticos(ficha({regla(u"avisoPosible"_s, {c}, {}, G::aviso, C::posible),
+                                              regla(u"avisoSeguro"_s, {c}, {}, G::aviso, C::seguro),
+                                              regla(u"info"_s, {c}, {}, G::info, C::seguro),
+                                              regla(u"criticoPosible"_s, {c}, {}, G::critico, C::posible),
+                                              regla(u"avisoProbable1"_s, {c}, {}, G::aviso, C::probable),
+                                              regla(u"avisoProbable2"_s, {c}, {}, G::aviso, C::probable),
+                                              regla(u"avisoProbable3"_s, {c}, {}, G::aviso, C::probable)}),
+                                       d, true, ahora);
     QStringList ids;
     for (const auto& x : r)
         ids << x.regla.id;
-    EXPECT_EQ(ids, (QStringList{u"criticoPosible"_s, u"avisoSeguro"_s, u"avisoProbable1"_s, u"avisoProbable2"_s,
-                                u"avisoProbable3"_s, u"avisoPosible"_s, u"info"_s}));
+    EXPECT_EQ(ids, (QStringList{u"criticoPosible"_s, u"avisoSeguro"_s, u"avisoProbable1"_s,
+                                u"avisoProbable2"_s, u"avisoProbable3"_s, u"avisoPosible"_s, u"info"_s}));
 }
 
 TEST(EvaluacionDiagnostico, Duraciones)
 {
     const std::pair<qint64, const char16_t*> casos[] = {
-        {-3, u"menos de 1 min"}, {0, u"menos de 1 min"}, {1, u"1 min"},  {59, u"59 min"},
-        {60, u"1 h"},            {135, u"2 h 15 min"},   {1439, u"23 h 59 min"}, {1440, u"1 día"},
-        {2879, u"1 día"},        {2880, u"2 días"},
+        {-3, u"menos de 1 min"}, {0, u"menos de 1 min"}, {1, u"1 min"},
+        {59, u"59 min"},         {60, u"1 h"},           {135, u"2 h 15 min"},
+        {1439, u"23 h 59 min"},  {1440, u"1 día"},       {2879, u"1 día"},
+        {2880, u"2 días"},
     };
     for (const auto& [m, t] : casos)
         EXPECT_EQ(duracionDiagnostico(m), QString::fromUtf16(t)) << m;

@@ -90,7 +90,8 @@ TEST(ModeloDiagnostico, FilasQueNoSonFichaYElUnicoFallo)
     EXPECT_EQ(sinNombre->nombre, u"Sin nombre"_s);
     EXPECT_FALSE(sinNombre->id);
     EXPECT_EQ(sinNombre->reglas.size(), 1);
-    EXPECT_TRUE(FichaDiagnostico::desdeFila(Json::parse(R"({"library": "M", "reglas": {"a": 1}})"))->reglas.isEmpty());
+    EXPECT_TRUE(FichaDiagnostico::desdeFila(Json::parse(R"({"library": "M", "reglas": {"a": 1}})"))
+                    ->reglas.isEmpty());
     EXPECT_THROW(FichaDiagnostico::desdeFila(Json::parse(R"({"id": "7", "library": "M"})")),
                  std::invalid_argument);
 }
@@ -103,7 +104,8 @@ struct CasoLectura
 };
 
 class LecturaRegla : public ::testing::TestWithParam<CasoLectura>
-{};
+{
+};
 
 TEST_P(LecturaRegla, Caso)
 {
@@ -155,7 +157,8 @@ const CasoLectura casosLectura[] = {
          EXPECT_FALSE(r.soluciones[0].cambio);
          ASSERT_TRUE(r.soluciones[1].cambio);
          EXPECT_EQ(r.soluciones[1].texto, QString());
-         EXPECT_EQ(r.soluciones[1].cambio->toJson().dump(), R"({"library_parameter":1,"nombre":"","valor":15})");
+         EXPECT_EQ(r.soluciones[1].cambio->toJson().dump(),
+                   R"({"library_parameter":1,"nombre":"","valor":15})");
      }},
     {"OpcionesSinValorNumericoOEtiquetaDeTextoFuera",
      R"({"condiciones": [{"library_parameter": 1, "opciones": [{"valor": 1, "etiqueta": "On"}, {"valor": "2", "etiqueta": "X"},
@@ -196,8 +199,9 @@ TEST(ModeloDiagnostico, LaEscrituraDeCadaTipoDeCondicionPierdeLoQueNoEsSuyo)
     parametro.minutos = 10;
     parametro.ventana = 60;
     parametro.valor = Numero::real(2.5);
-    EXPECT_EQ(parametro.toJson().dump(),
-              R"({"tipo":"parametro","library_parameter":6,"nombre":"","operador":"mayor","valor":2.5,"ventana":60})");
+    EXPECT_EQ(
+        parametro.toJson().dump(),
+        R"({"tipo":"parametro","library_parameter":6,"nombre":"","operador":"mayor","valor":2.5,"ventana":60})");
 }
 
 TEST(ModeloDiagnostico, TextosDeValoresLimitesYCambios)

@@ -2,8 +2,8 @@
 // correcto», las entradas de las tarjetas, el chip de los cambios, cuándo dicen su equipo, y el nodo de
 // muestra (sin botón, sin pedir nada, las dos tarjetas con la primera abierta) con sus toques.
 
-#include "Diagrama/Diagnostico/MuestraDiagnostico.h"
 #include "Diagrama/Diagnostico/VistaDiagnostico.h"
+#include "Diagrama/Diagnostico/MuestraDiagnostico.h"
 #include "Diagrama/Escena/ContextoDiagrama.h"
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagrama.h"
@@ -72,9 +72,9 @@ TEST(VistaDiagnostico, ElCuerpoDeCadaCaso)
 
 TEST(VistaDiagnostico, TextosDeEdadDeTodoCorrectoYEntradas)
 {
-    const std::pair<qint64, const char16_t*> edades[] = {
-        {0, u"menos de 1 min"}, {59, u"59 min"}, {90, u"1 h"}, {1439, u"23 h"}, {1440, u"1 día"},
-        {2 * 1440 + 180, u"2 días"}};
+    const std::pair<qint64, const char16_t*> edades[] = {{0, u"menos de 1 min"}, {59, u"59 min"},
+                                                         {90, u"1 h"},           {1439, u"23 h"},
+                                                         {1440, u"1 día"},       {2 * 1440 + 180, u"2 días"}};
     for (const auto& [m, t] : edades)
         EXPECT_EQ(haceDiagnostico(m), QString::fromUtf16(t)) << m;
     EXPECT_EQ(textoTodoCorrecto(1, 1), u"1 comprobación en 1 equipo"_s);
@@ -107,14 +107,17 @@ TEST(VistaDiagnostico, ElChipDelCambio)
     c.unidad = u"s"_s;
     c.valor = Numero::entero(15);
     using F = TrozoChip::Forma;
-    EXPECT_EQ(trozosChip(c, 10.0), (QList<TrozoChip>{{u"AL04"_s, F::negrita}, {u"10 s"_s, F::tachado},
-                                                      {QString(), F::flecha}, {u"15 s"_s, F::negrita}}));
+    EXPECT_EQ(trozosChip(c, 10.0), (QList<TrozoChip>{{u"AL04"_s, F::negrita},
+                                                     {u"10 s"_s, F::tachado},
+                                                     {QString(), F::flecha},
+                                                     {u"15 s"_s, F::negrita}}));
     EXPECT_EQ(trozosChip(c, std::nullopt),
               (QList<TrozoChip>{{u"AL04"_s, F::negrita}, {QString(), F::flecha}, {u"15 s"_s, F::negrita}}));
     EXPECT_TRUE(cambioAplicado(c, 15.0004));
     EXPECT_FALSE(cambioAplicado(c, 15.002));
     c.nombre.clear();
-    EXPECT_EQ(trozosChip(c, 15.0), (QList<TrozoChip>{{u"Parámetro"_s, F::negrita}, {u"ya está en 15 s"_s, F::normal}}));
+    EXPECT_EQ(trozosChip(c, 15.0),
+              (QList<TrozoChip>{{u"Parámetro"_s, F::negrita}, {u"ya está en 15 s"_s, F::normal}}));
 }
 
 QImage pintado(DiagnosticoDiagrama& nodo, qint64 ms)
@@ -149,8 +152,10 @@ TEST(VistaDiagnostico, LaMuestraNoPideNadaYEnsenaLasDosTarjetasConLaPrimeraAbier
     const auto& cambio = *r.diagnosticos[0].regla.soluciones[2].cambio;
     using F = TrozoChip::Forma;
     EXPECT_EQ(trozosChip(cambio, r.diagnosticos[0].valores.value(0)),
-              (QList<TrozoChip>{{u"AL04 · Retardo alarma flujo agua"_s, F::negrita}, {u"10 s"_s, F::tachado},
-                                {QString(), F::flecha}, {u"15 s"_s, F::negrita}}));
+              (QList<TrozoChip>{{u"AL04 · Retardo alarma flujo agua"_s, F::negrita},
+                                {u"10 s"_s, F::tachado},
+                                {QString(), F::flecha},
+                                {u"15 s"_s, F::negrita}}));
     const QString primera = claveTarjeta(r.diagnosticos[0]);
     const QString segunda = claveTarjeta(r.diagnosticos[1]);
     EXPECT_TRUE(d.datosVista().abiertas.value(primera));

@@ -19,8 +19,8 @@ struct Punto
 };
 
 // El índice de la serie de un parámetro, hecho una vez por evaluación: los instantes y, si la serie está en
-// orden, el mínimo y el máximo de cada sufijo (el primero de la lista en los empates). Como toda ventana acaba
-// ahora, la ventana de una condición es un sufijo de la serie: sus extremos salen sin recorrerla.
+// orden, el mínimo y el máximo de cada sufijo (el primero de la lista en los empates). Como toda ventana
+// acaba ahora, la ventana de una condición es un sufijo de la serie: sus extremos salen sin recorrerla.
 struct Indice
 {
     const QList<PuntoGrafica>* serie = nullptr;
@@ -129,10 +129,12 @@ std::optional<Punto> ultimoQueCumple(const Ventana& v, const CondicionDiagnostic
 {
     if (!v.indice || !v.indice->serie || !v.minimo)
         return std::nullopt;
-    const double lo = c.operador == OperadorRegla::entre ? std::min<double>(c.valor, c.valor2.value_or(c.valor))
-                                                         : static_cast<double>(c.valor);
-    const double hi = c.operador == OperadorRegla::entre ? std::max<double>(c.valor, c.valor2.value_or(c.valor))
-                                                         : static_cast<double>(c.valor);
+    const double lo = c.operador == OperadorRegla::entre
+                          ? std::min<double>(c.valor, c.valor2.value_or(c.valor))
+                          : static_cast<double>(c.valor);
+    const double hi = c.operador == OperadorRegla::entre
+                          ? std::max<double>(c.valor, c.valor2.value_or(c.valor))
+                          : static_cast<double>(c.valor);
     // Con los extremos se sabe a veces que ningún punto cumple, sin recorrer.
     if ((c.operador == OperadorRegla::igual || c.operador == OperadorRegla::entre) &&
         (v.maximo->valor <= lo - tolerancia || v.minimo->valor >= hi + tolerancia))
@@ -310,11 +312,11 @@ std::optional<Cumplida> parametroConVentana(const CondicionDiagnostico& c, const
     Cumplida r;
     if (n > 0)
         r.evidencia = nombreCondicion(c) + u": llegó a "_s + textoValor(c, elegido->valor) + u" hace "_s +
-                      duracionDiagnostico(n) + u" ("_s + c.limite() + u' ' + textoVentana(c.ventana).toLower() +
-                      u')';
+                      duracionDiagnostico(n) + u" ("_s + c.limite() + u' ' +
+                      textoVentana(c.ventana).toLower() + u')';
     else
-        r.evidencia = nombreCondicion(c) + u": "_s + textoValor(c, elegido->valor) + u" ahora ("_s + c.limite() +
-                      u')';
+        r.evidencia =
+            nombreCondicion(c) + u": "_s + textoValor(c, elegido->valor) + u" ahora ("_s + c.limite() + u')';
     return r;
 }
 
@@ -370,8 +372,9 @@ void ordenarDiagnosticos(QList<DiagnosticoActivo>& diagnosticos)
                      });
 }
 
-QList<DiagnosticoActivo> evaluarDiagnosticos(const FichaDiagnostico& ficha, const DatosEquipoDiagnostico& datos,
-                                             bool verAlarmas, const QDateTime& ahora)
+QList<DiagnosticoActivo> evaluarDiagnosticos(const FichaDiagnostico& ficha,
+                                             const DatosEquipoDiagnostico& datos, bool verAlarmas,
+                                             const QDateTime& ahora)
 {
     using namespace EvaluacionDiagnosticoInterno;
     const QDateTime ahoraUtc = ahora.toUTC();
@@ -390,15 +393,16 @@ QList<DiagnosticoActivo> evaluarDiagnosticos(const FichaDiagnostico& ficha, cons
                 r = c.ventana > 0 ? alarmaConVentana(c, datos, verAlarmas, ahoraUtc, desde)
                                   : alarmaAhora(c, datos, verAlarmas, ahoraUtc, desde);
             else
-                r = c.ventana > 0 ? parametroConVentana(c, datos, ahoraUtc, ventanas) : parametroAhora(c, datos);
+                r = c.ventana > 0 ? parametroConVentana(c, datos, ahoraUtc, ventanas)
+                                  : parametroAhora(c, datos);
             if (!r)
                 continue;
             ++cumplidas;
             if (r->evidencia)
                 evidencias << *r->evidencia;
         }
-        const bool cumple = regla.modo == ModoCondiciones::todas ? cumplidas == regla.condiciones.size()
-                                                                 : cumplidas >= 1;
+        const bool cumple =
+            regla.modo == ModoCondiciones::todas ? cumplidas == regla.condiciones.size() : cumplidas >= 1;
         if (!cumple)
             continue;
         resultado.append({regla, datos.equipo, std::move(evidencias), desde, datos.valores});

@@ -56,8 +56,8 @@ struct APP_EXPORT ResultadoDiagnostico
 // certeza; los empates guardan el orden de las reglas. La serie de cada parámetro se recorre una vez, aunque
 // la vigilen varias condiciones con ventanas distintas.
 APP_EXPORT QList<DiagnosticoActivo> evaluarDiagnosticos(const FichaDiagnostico& ficha,
-                                                        const DatosEquipoDiagnostico& datos,
-                                                        bool verAlarmas, const QDateTime& ahora);
+                                                        const DatosEquipoDiagnostico& datos, bool verAlarmas,
+                                                        const QDateTime& ahora);
 
 // Orden estable de los resultados: crítico antes que aviso antes que informativo y, dentro, seguro antes
 // que probable antes que posible.

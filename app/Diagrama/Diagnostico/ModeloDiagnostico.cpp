@@ -41,7 +41,8 @@ constexpr std::array<std::pair<OperadorRegla, const char*>, 7> operadores{{
     {OperadorRegla::entre, "entre"},
 }};
 
-template <typename E, std::size_t N> const char* nombreDe(const std::array<std::pair<E, const char*>, N>& t, E v)
+template <typename E, std::size_t N>
+const char* nombreDe(const std::array<std::pair<E, const char*>, N>& t, E v)
 {
     for (const auto& [m, nombre] : t)
         if (m == v)
@@ -130,8 +131,8 @@ Json otrosDe(const Json& o, std::initializer_list<const char*> propias)
     if (!o.is_object())
         return r;
     for (auto it = o.begin(); it != o.end(); ++it) {
-        const bool propia = std::any_of(propias.begin(), propias.end(),
-                                        [&it](const char* p) { return it.key() == p; });
+        const bool propia =
+            std::any_of(propias.begin(), propias.end(), [&it](const char* p) { return it.key() == p; });
         if (!propia)
             r[it.key()] = it.value();
     }
@@ -159,7 +160,6 @@ template <typename T> QList<T> listaDe(const Json* v)
 }
 
 } // namespace ModeloDiagnosticoInterno
-
 
 QString etiquetaCerteza(CertezaDiagnostico c)
 {
@@ -294,7 +294,6 @@ Json opcionesAJson(const OpcionesDiagnostico& o)
 }
 
 } // namespace ModeloDiagnosticoJson
-
 
 // ── CambioConfiguracion ──
 
@@ -502,8 +501,8 @@ std::optional<ReglaDiagnostico> ReglaDiagnostico::fromJson(const Json& j)
     r.condiciones = listaDe<CondicionDiagnostico>(campo(j, "condiciones"));
     const Json* activa = campo(j, "activa");
     r.activa = !(activa && activa->is_boolean() && !activa->get<bool>());
-    r.otros = otrosDe(j, {"id", "titulo", "certeza", "gravedad", "causa", "soluciones", "modo", "condiciones",
-                          "activa"});
+    r.otros = otrosDe(
+        j, {"id", "titulo", "certeza", "gravedad", "causa", "soluciones", "modo", "condiciones", "activa"});
     return r;
 }
 
@@ -556,7 +555,8 @@ std::optional<FichaDiagnostico> FichaDiagnostico::desdeFila(const Json& fila)
         f.id = entero(id);
     }
     const Json* nombre = campo(fila, "nombre");
-    f.nombre = nombre && nombre->is_string() ? deUtf8(nombre->get_ref<const std::string&>()) : u"Sin nombre"_s;
+    f.nombre =
+        nombre && nombre->is_string() ? deUtf8(nombre->get_ref<const std::string&>()) : u"Sin nombre"_s;
     const auto textoOnada = [&fila](const char* clave) -> std::optional<QString> {
         const Json* v = campo(fila, clave);
         if (!v || v->is_null())

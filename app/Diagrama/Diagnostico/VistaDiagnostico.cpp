@@ -21,17 +21,17 @@ constexpr QRgb azul = 0xFF3D5A80;
 constexpr QRgb blanco = 0xFFFFFFFF;
 
 // Glifos de la fuente de iconos (redondeada).
-constexpr char32_t glifoSalud = 0xe1d5;       // health_and_safety_outlined
-constexpr char32_t glifoRefrescar = 0xe5d5;   // refresh_rounded
-constexpr char32_t glifoSinEnlace = 0xe16f;   // link_off_rounded
-constexpr char32_t glifoSinCloud = 0xe2c1;    // cloud_off_rounded
-constexpr char32_t glifoLibro = 0xe865;       // book_rounded
-constexpr char32_t glifoSoluciones = 0xef48;  // build_circle_rounded
-constexpr char32_t glifoDesplegar = 0xe5cf;   // expand_more_rounded
-constexpr char32_t glifoAplicado = 0xe92d;    // check_circle_outline_rounded
-constexpr char32_t glifoAjuste = 0xe429;      // tune_rounded
-constexpr char32_t glifoFlecha = 0xe5c8;      // arrow_forward_rounded
-constexpr char32_t glifoCheck = 0xe5ca;       // check_rounded
+constexpr char32_t glifoSalud = 0xe1d5;      // health_and_safety_outlined
+constexpr char32_t glifoRefrescar = 0xe5d5;  // refresh_rounded
+constexpr char32_t glifoSinEnlace = 0xe16f;  // link_off_rounded
+constexpr char32_t glifoSinCloud = 0xe2c1;   // cloud_off_rounded
+constexpr char32_t glifoLibro = 0xe865;      // book_rounded
+constexpr char32_t glifoSoluciones = 0xef48; // build_circle_rounded
+constexpr char32_t glifoDesplegar = 0xe5cf;  // expand_more_rounded
+constexpr char32_t glifoAplicado = 0xe92d;   // check_circle_outline_rounded
+constexpr char32_t glifoAjuste = 0xe429;     // tune_rounded
+constexpr char32_t glifoFlecha = 0xe5c8;     // arrow_forward_rounded
+constexpr char32_t glifoCheck = 0xe5ca;      // check_rounded
 // Si la fuente no trae el glifo pedido (p. ej. el de «Crítico», fuera del plano básico): report_rounded.
 constexpr char32_t glifoSustituto = 0xe160;
 
@@ -99,7 +99,6 @@ void texto(QPainter& p, const QRectF& caja, const QString& s, const QFont& f, co
 
 } // namespace VistaDiagnosticoInterno
 
-
 // ── Las decisiones ──
 
 CuerpoDiagnostico DatosVistaDiagnostico::cuerpo() const
@@ -149,8 +148,8 @@ QString haceDiagnostico(qint64 minutos)
 QString textoTodoCorrecto(int reglas, int equipos)
 {
     using namespace VistaDiagnosticoInterno;
-    return QString::number(reglas) + u' ' + (reglas == 1 ? u"comprobación"_s : u"comprobaciones"_s) + u" en "_s +
-           QString::number(equipos) + u" equipo"_s + (equipos == 1 ? QString() : u"s"_s);
+    return QString::number(reglas) + u' ' + (reglas == 1 ? u"comprobación"_s : u"comprobaciones"_s) +
+           u" en "_s + QString::number(equipos) + u" equipo"_s + (equipos == 1 ? QString() : u"s"_s);
 }
 
 int duracionEntradaTarjeta(int indice)
@@ -294,19 +293,20 @@ void VistaDiagnostico::pintarCabecera(QPainter& p, const Pincel& c) const
     if (!_datos.elemento->equipo().isEmpty()) {
         anchoEquipo = std::min(QFontMetricsF(fEquipo).horizontalAdvance(_datos.elemento->equipo()) + 1,
                                std::max(0.0, (derecha - izquierda) * 0.45));
-        texto(p, QRectF(derecha - anchoEquipo, h.top(), anchoEquipo, h.height()), _datos.elemento->equipo(), fEquipo,
-              m.secundario, Qt::AlignRight | Qt::AlignVCenter);
+        texto(p, QRectF(derecha - anchoEquipo, h.top(), anchoEquipo, h.height()), _datos.elemento->equipo(),
+              fEquipo, m.secundario, Qt::AlignRight | Qt::AlignVCenter);
         derecha -= anchoEquipo + 0.4 * _a;
     }
-    texto(p, QRectF(izquierda, h.top(), std::max(0.0, derecha - izquierda), h.height()), _datos.elemento->titulo(),
-          m.fuente(1.1, QFont::Bold), m.color);
+    texto(p, QRectF(izquierda, h.top(), std::max(0.0, derecha - izquierda), h.height()),
+          _datos.elemento->titulo(), m.fuente(1.1, QFont::Bold), m.color);
 }
 
 void VistaDiagnostico::pintarAviso(QPainter& p, char32_t codigo, const QString& mensaje) const
 {
     using namespace VistaDiagnosticoInterno;
     const EstiloTextoPintado estilo = estiloTextoDiagrama(_datos.elemento->estiloTexto());
-    const Medidas m{_a, estilo.fuente, {}, conOpacidad(QColor::fromRgba(_datos.elemento->estiloTexto().color()), 0.55)};
+    const Medidas m{
+        _a, estilo.fuente, {}, conOpacidad(QColor::fromRgba(_datos.elemento->estiloTexto().color()), 0.55)};
     const QFont f = m.fuente(0.85);
     const double altoTexto = alto(mensaje, f, _cuerpo.width());
     const double total = 2 * _a + 0.4 * _a + altoTexto;
@@ -316,7 +316,8 @@ void VistaDiagnostico::pintarAviso(QPainter& p, char32_t codigo, const QString& 
           Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
 }
 
-void VistaDiagnostico::pintarCuerpo(QPainter& p, CuerpoDiagnostico cuerpo, double opacidad, const Pincel& c) const
+void VistaDiagnostico::pintarCuerpo(QPainter& p, CuerpoDiagnostico cuerpo, double opacidad,
+                                    const Pincel& c) const
 {
     using namespace VistaDiagnosticoInterno;
     p.save();
@@ -362,10 +363,11 @@ void VistaDiagnostico::pintarTodoCorrecto(QPainter& p, const Pincel& c) const
     const Medidas m{_a, estilo.fuente, color, conOpacidad(color, 0.55)};
     const QFont fTitulo = m.fuente(1.15, QFont::Bold);
     const QFont fLinea = m.fuente(0.8);
-    const QString linea = _datos.resultado ? textoTodoCorrecto(_datos.resultado->reglas, _datos.resultado->equipos)
-                                           : QString();
-    const double anchoNatural = std::max({3.2 * _a, QFontMetricsF(fTitulo).horizontalAdvance(u"Todo correcto"_s),
-                                          QFontMetricsF(fLinea).horizontalAdvance(linea)});
+    const QString linea =
+        _datos.resultado ? textoTodoCorrecto(_datos.resultado->reglas, _datos.resultado->equipos) : QString();
+    const double anchoNatural =
+        std::max({3.2 * _a, QFontMetricsF(fTitulo).horizontalAdvance(u"Todo correcto"_s),
+                  QFontMetricsF(fLinea).horizontalAdvance(linea)});
     const double altoNatural = 3.2 * _a + 0.5 * _a + 1.4 * _a + 0.2 * _a + 1.1 * _a;
     // Se encoge para caber, centrado.
     const double escala = std::min({1.0, _cuerpo.width() / anchoNatural, _cuerpo.height() / altoNatural});
@@ -380,8 +382,8 @@ void VistaDiagnostico::pintarTodoCorrecto(QPainter& p, const Pincel& c) const
     p.setPen(Qt::NoPen);
     p.setBrush(conOpacidad(QColor::fromRgba(verde), 0.12));
     p.drawEllipse(centro, r, r);
-    glifo(p, QRectF(centro.x() - _a * crece, centro.y() - _a * crece, 2 * _a * crece, 2 * _a * crece), glifoCheck,
-          2 * _a * crece, QColor::fromRgba(verde));
+    glifo(p, QRectF(centro.x() - _a * crece, centro.y() - _a * crece, 2 * _a * crece, 2 * _a * crece),
+          glifoCheck, 2 * _a * crece, QColor::fromRgba(verde));
     double y = 3.2 * _a + 0.5 * _a;
     texto(p, QRectF(0, y, anchoNatural, 1.4 * _a), u"Todo correcto"_s, fTitulo, m.color, Qt::AlignCenter);
     y += 1.6 * _a;
@@ -389,7 +391,8 @@ void VistaDiagnostico::pintarTodoCorrecto(QPainter& p, const Pincel& c) const
     p.restore();
 }
 
-// Alto de la tarjeta i con sus soluciones abiertas en la fracción `abierta`; con `pintar`, la pinta en `caja`.
+// Alto de la tarjeta i con sus soluciones abiertas en la fracción `abierta`; con `pintar`, la pinta en
+// `caja`.
 double VistaDiagnostico::pintarTarjeta(QPainter& p, int i, const QRectF& caja, double abierta, double flecha,
                                        const Pincel& c, QRectF* zonaSoluciones) const
 {
@@ -415,13 +418,15 @@ double VistaDiagnostico::pintarTarjeta(QPainter& p, int i, const QRectF& caja, d
     const double altoFila = 1.35 * _a;
     if (dibujar) {
         glifo(p, QRectF(x0, y, 1.1 * _a, altoFila), glifoGravedad(d.regla.gravedad), 1.1 * _a, g);
-        const QRectF pildora(x0 + ancho - anchoPildora, y + (altoFila - 1.0 * _a) / 2, anchoPildora, 1.0 * _a);
+        const QRectF pildora(x0 + ancho - anchoPildora, y + (altoFila - 1.0 * _a) / 2, anchoPildora,
+                             1.0 * _a);
         p.setPen(QPen(g, std::max(1.0, 0.06 * _a)));
         p.setBrush(d.regla.certeza == CertezaDiagnostico::seguro ? QBrush(g) : QBrush(Qt::NoBrush));
         p.drawRoundedRect(pildora, pildora.height() / 2, pildora.height() / 2);
         texto(p, pildora, certeza, fPildora,
               d.regla.certeza == CertezaDiagnostico::seguro ? QColor::fromRgba(blanco) : g, Qt::AlignCenter);
-        texto(p, QRectF(x0 + 1.4 * _a, y, std::max(0.0, ancho - 1.4 * _a - anchoPildora - 0.3 * _a), altoFila),
+        texto(p,
+              QRectF(x0 + 1.4 * _a, y, std::max(0.0, ancho - 1.4 * _a - anchoPildora - 0.3 * _a), altoFila),
               d.regla.titulo.isEmpty() ? u"Diagnóstico"_s : d.regla.titulo, fTitulo, m.color);
     }
     y += altoFila;
@@ -474,7 +479,8 @@ double VistaDiagnostico::pintarTarjeta(QPainter& p, int i, const QRectF& caja, d
         if (dibujar) {
             glifo(p, QRectF(x0, y, 1.1 * _a, cabecera.height()), glifoSoluciones, 1.0 * _a, g);
             texto(p, QRectF(x0 + 1.35 * _a, y, ancho - 2.7 * _a, cabecera.height()),
-                  u"Soluciones posibles ("_s + QString::number(d.regla.soluciones.size()) + u')', fSoluciones, g);
+                  u"Soluciones posibles ("_s + QString::number(d.regla.soluciones.size()) + u')', fSoluciones,
+                  g);
             p.save();
             const QRectF caja(cabecera.right() - 1.2 * _a, y, 1.2 * _a, cabecera.height());
             p.translate(caja.center());
@@ -507,7 +513,8 @@ double VistaDiagnostico::pintarTarjeta(QPainter& p, int i, const QRectF& caja, d
                 f.alto = std::max(numero, alto(f.texto, fTexto, anchoTexto));
                 if (s.cambio) {
                     std::optional<double> actual;
-                    if (const auto it = d.valores.constFind(s.cambio->libraryParameter); it != d.valores.constEnd())
+                    if (const auto it = d.valores.constFind(s.cambio->libraryParameter);
+                        it != d.valores.constEnd())
                         actual = *it;
                     // Los trozos en filas que se parten al llenar el ancho del chip.
                     const double padChip = 0.45 * _a;
@@ -547,7 +554,8 @@ double VistaDiagnostico::pintarTarjeta(QPainter& p, int i, const QRectF& caja, d
                     p.drawEllipse(circulo);
                     texto(p, circulo, QString::number(n + 1), m.fuente(0.7, QFont::Bold), g, Qt::AlignCenter);
                     const double hTexto = alto(f.texto, fTexto, anchoTexto);
-                    texto(p, QRectF(xTexto, fy + std::max(0.0, (numero - hTexto) / 2), anchoTexto, hTexto + 1),
+                    texto(p,
+                          QRectF(xTexto, fy + std::max(0.0, (numero - hTexto) / 2), anchoTexto, hTexto + 1),
                           f.texto, fTexto, m.color, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
                     if (s.cambio) {
                         std::optional<double> actual;
@@ -605,7 +613,8 @@ double VistaDiagnostico::pintarTarjeta(QPainter& p, int i, const QRectF& caja, d
     return total;
 }
 
-void VistaDiagnostico::pintarTarjetas(QPainter& p, const Pincel& c, QList<std::pair<QString, QRectF>>* zonas) const
+void VistaDiagnostico::pintarTarjetas(QPainter& p, const Pincel& c,
+                                      QList<std::pair<QString, QRectF>>* zonas) const
 {
     using namespace VistaDiagnosticoInterno;
     double y = _cuerpo.top();
@@ -613,16 +622,17 @@ void VistaDiagnostico::pintarTarjetas(QPainter& p, const Pincel& c, QList<std::p
     for (int i = 0; i < lista.size(); ++i) {
         const QString clave = claveTarjeta(lista[i]);
         const bool abierta = _datos.abiertas.value(clave, i == 0);
-        const double fraccion = c.transiciones ? c.transiciones->numero(u"abierta:"_s + clave, abierta ? 1 : 0, 260,
-                                                                        salidaCubica(), c.ahoraMs)
-                                               : (abierta ? 1.0 : 0.0);
-        const double flecha = c.transiciones ? c.transiciones->numero(u"flecha:"_s + clave, abierta ? 180 : 0, 220,
-                                                                      salidaCubica(), c.ahoraMs)
+        const double fraccion = c.transiciones
+                                    ? c.transiciones->numero(u"abierta:"_s + clave, abierta ? 1 : 0, 260,
+                                                             salidaCubica(), c.ahoraMs)
+                                    : (abierta ? 1.0 : 0.0);
+        const double flecha = c.transiciones ? c.transiciones->numero(u"flecha:"_s + clave, abierta ? 180 : 0,
+                                                                      220, salidaCubica(), c.ahoraMs)
                                              : (abierta ? 180.0 : 0.0);
-        const double entrada = c.transiciones ? c.transiciones->entrada(u"tarjeta:"_s + clave,
-                                                                        duracionEntradaTarjeta(i), salidaCubica(),
-                                                                        c.ahoraMs)
-                                              : 1.0;
+        const double entrada = c.transiciones
+                                   ? c.transiciones->entrada(u"tarjeta:"_s + clave, duracionEntradaTarjeta(i),
+                                                             salidaCubica(), c.ahoraMs)
+                                   : 1.0;
         const QRectF caja(_cuerpo.left(), y, _cuerpo.width(), 0);
         QRectF zona;
         double h = 0;

@@ -81,9 +81,9 @@ struct APP_EXPORT TrozoChip
 };
 APP_EXPORT QList<TrozoChip> trozosChip(const CambioConfiguracion& cambio, std::optional<double> actual);
 
-// La vista del elemento de diagnóstico para un tamaño: la cabecera (icono de la gravedad mayor, título, equipo
-// y el botón de volver a pasar) y el cuerpo (un aviso, el anillo de espera, las tarjetas o «Todo correcto»).
-// Toda medida es un múltiplo del tamaño del texto del elemento.
+// La vista del elemento de diagnóstico para un tamaño: la cabecera (icono de la gravedad mayor, título,
+// equipo y el botón de volver a pasar) y el cuerpo (un aviso, el anillo de espera, las tarjetas o «Todo
+// correcto»). Toda medida es un múltiplo del tamaño del texto del elemento.
 //
 //   ┌──────────────────────────────────────────────┐
 //   │ (!) Autodiagnóstico          Enfriadora 1  ⟳ │  cabecera

@@ -25,10 +25,11 @@ CacheHistoricosDiagnostico& CacheHistoricosDiagnostico::instancia()
     return cache;
 }
 
-QString CacheHistoricosDiagnostico::clave(const QString& cloudUuid, const QString& controlUuid, qint64 parametroId,
-                                          qint64 minutos)
+QString CacheHistoricosDiagnostico::clave(const QString& cloudUuid, const QString& controlUuid,
+                                          qint64 parametroId, qint64 minutos)
 {
-    return cloudUuid + u'|' + controlUuid + u'|' + QString::number(parametroId) + u'|' + QString::number(minutos);
+    return cloudUuid + u'|' + controlUuid + u'|' + QString::number(parametroId) + u'|' +
+           QString::number(minutos);
 }
 
 std::optional<QList<PuntoGrafica>> CacheHistoricosDiagnostico::buscar(const QString& clave,
@@ -43,7 +44,8 @@ std::optional<QList<PuntoGrafica>> CacheHistoricosDiagnostico::buscar(const QStr
     return it->puntos;
 }
 
-void CacheHistoricosDiagnostico::guardar(const QString& clave, const QDateTime& ahora, QList<PuntoGrafica> puntos)
+void CacheHistoricosDiagnostico::guardar(const QString& clave, const QDateTime& ahora,
+                                         QList<PuntoGrafica> puntos)
 {
     _entradas.insert(clave, Entrada{ahora, ++_siguiente, std::move(puntos)});
     // El prefijo del parámetro: todo menos la ventana.
@@ -242,7 +244,8 @@ QCoro::Task<ResultadoPasada> comprobarDiagnosticos(QPointer<DraviumCliente> clie
     auto abiertasTarea = alarmas.deDevice(cloudUuid, u"1,2"_s);
     std::optional<QCoro::Task<ResultadoDravium<QList<Alarma>>>> recientesTarea;
     if (ventana > 0)
-        recientesTarea.emplace(alarmas.deDevice(cloudUuid, u"0,1,2,3"_s, ahora.addSecs(-qint64(ventana) * 60)));
+        recientesTarea.emplace(
+            alarmas.deDevice(cloudUuid, u"0,1,2,3"_s, ahora.addSecs(-qint64(ventana) * 60)));
     QList<Alarma> abiertas;
     QList<Alarma> recientes;
     const auto leidasAbiertas = co_await std::move(abiertasTarea);
@@ -262,7 +265,8 @@ QCoro::Task<ResultadoPasada> comprobarDiagnosticos(QPointer<DraviumCliente> clie
     std::vector<QCoro::Task<DeEquipo>> tareas;
     tareas.reserve(static_cast<std::size_t>(comprobados.size()));
     for (const auto& [c, f] : comprobados)
-        tareas.push_back(evaluarEquipo(cliente, repo, cloudUuid, c, f, abiertas, recientes, verAlarmas, ahora));
+        tareas.push_back(
+            evaluarEquipo(cliente, repo, cloudUuid, c, f, abiertas, recientes, verAlarmas, ahora));
     for (auto& t : tareas) {
         DeEquipo de = co_await std::move(t);
         resultado.reglas += de.reglas;
@@ -273,10 +277,9 @@ QCoro::Task<ResultadoPasada> comprobarDiagnosticos(QPointer<DraviumCliente> clie
     co_return std::optional<ResultadoDiagnostico>(std::move(resultado));
 }
 
-QCoro::Task<std::optional<QList<PuntoGrafica>>> historicoParaDiagnostico(QPointer<DiagnosticosRepositorio> repo,
-                                                                         QString cloudUuid, QString controlUuid,
-                                                                         qint64 parametroId, QDateTime desde,
-                                                                         QDateTime hasta)
+QCoro::Task<std::optional<QList<PuntoGrafica>>>
+historicoParaDiagnostico(QPointer<DiagnosticosRepositorio> repo, QString cloudUuid, QString controlUuid,
+                         qint64 parametroId, QDateTime desde, QDateTime hasta)
 {
     auto& cache = CacheHistoricosDiagnostico::instancia();
     const QString clave =

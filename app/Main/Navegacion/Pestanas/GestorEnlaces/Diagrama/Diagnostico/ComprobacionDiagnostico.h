@@ -71,10 +71,9 @@ using ResultadoPasada = Resultado<std::optional<ResultadoDiagnostico>, QString>;
 // `cliente`: el del cloud con el token del usuario; `repo`: el de las fichas (su cliente del backend pide
 // también el histórico). Con `controlUuid`, solo ese equipo. Reanuda en el hilo de la interfaz; si el
 // cliente o el repositorio se van a mitad, lo que falte se lee como fallido.
-APP_EXPORT QCoro::Task<ResultadoPasada> comprobarDiagnosticos(QPointer<DraviumCliente> cliente, QString cloudUuid,
-                                                              std::optional<QString> controlUuid,
-                                                              QPointer<DiagnosticosRepositorio> repo,
-                                                              bool verAlarmas);
+APP_EXPORT QCoro::Task<ResultadoPasada>
+comprobarDiagnosticos(QPointer<DraviumCliente> cliente, QString cloudUuid, std::optional<QString> controlUuid,
+                      QPointer<DiagnosticosRepositorio> repo, bool verAlarmas);
 
 // El histórico de un parámetro de `desde` a `hasta`, de la caché o del backend ("historico-graficas" a 60 s);
 // nada si falla (y no se guarda).

@@ -19,7 +19,8 @@
 // cabecera y el cuerpo de su vista, rehecha con cada aviso del estado. Se pinta entero en cada pintado;
 // mientras gira un anillo o corre una transición (fundidos, la entrada de una tarjeta, unas soluciones que se
 // abren) pide fotogramas. Tocar «Soluciones posibles» abre o cierra las de esa tarjeta; tocar el botón de la
-// cabecera pasa ahora. En el visor lo construye el contexto vivo; sin él, `deMuestra` con los datos de muestra.
+// cabecera pasa ahora. En el visor lo construye el contexto vivo; sin él, `deMuestra` con los datos de
+// muestra.
 class APP_EXPORT DiagnosticoDiagrama final : public NodoDiagrama
 {
 public:

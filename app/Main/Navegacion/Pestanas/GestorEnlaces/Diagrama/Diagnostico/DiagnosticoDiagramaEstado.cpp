@@ -21,7 +21,8 @@ bool otroDestino(const DiagnosticoDiagramaEstado::Entradas& a, const Diagnostico
 
 } // namespace DiagnosticoDiagramaEstadoInterno
 
-DiagnosticoDiagramaEstado::DiagnosticoDiagramaEstado(Entradas entradas, Dependencias dependencias, QObject* padre)
+DiagnosticoDiagramaEstado::DiagnosticoDiagramaEstado(Entradas entradas, Dependencias dependencias,
+                                                     QObject* padre)
     : QObject(padre), _entradas(std::move(entradas)), _dependencias(std::move(dependencias))
 {
     if (!_dependencias.fabrica)
@@ -131,8 +132,8 @@ void DiagnosticoDiagramaEstado::cargar()
     _cargarTarea(_generacion);
 }
 
-// Reanuda en el hilo de la interfaz; tras la espera sigue solo si el estado vive y la generación es la de esta
-// pasada.
+// Reanuda en el hilo de la interfaz; tras la espera sigue solo si el estado vive y la generación es la de
+// esta pasada.
 QCoro::Task<> DiagnosticoDiagramaEstado::_cargarTarea(int generacion)
 {
     using namespace ComprobacionDiagnostico;
@@ -142,14 +143,16 @@ QCoro::Task<> DiagnosticoDiagramaEstado::_cargarTarea(int generacion)
     const bool verAlarmas = _entradas.verAlarmas;
     std::optional<ResultadoDiagnostico> resultado;
     try {
-        auto tarea = comprobarDiagnosticos(_clienteActual(), cloudUuid, controlUuid, _repositorio(), verAlarmas);
+        auto tarea =
+            comprobarDiagnosticos(_clienteActual(), cloudUuid, controlUuid, _repositorio(), verAlarmas);
         ResultadoPasada r = co_await std::move(tarea);
         if (r.ok())
             resultado = std::move(r).valor();
         else
             Registro::depurar(registroDiagnostico, u"No se pudo comprobar: "_s + r.error());
     } catch (const std::exception& e) {
-        Registro::depurar(registroDiagnostico, u"No se pudo comprobar: "_s + QString::fromLocal8Bit(e.what()));
+        Registro::depurar(registroDiagnostico,
+                          u"No se pudo comprobar: "_s + QString::fromLocal8Bit(e.what()));
     }
     if (!vivo || generacion != vivo->_generacion)
         co_return;

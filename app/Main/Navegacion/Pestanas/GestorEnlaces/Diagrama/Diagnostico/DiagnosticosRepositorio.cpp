@@ -46,8 +46,10 @@ QCoro::Task<ResultadoBackend<QList<FichaDiagnostico>>> DiagnosticosRepositorio::
     using namespace DiagnosticosRepositorioInterno;
     if (!_cliente)
         co_return ErrorBackend::deRed(u"sin cliente del backend"_s);
-    auto consulta =
-        _cliente->desde(tabla).select(FichaDiagnostico::columnas).ordenar(u"nombre"_s, false, false).ejecutar();
+    auto consulta = _cliente->desde(tabla)
+                        .select(FichaDiagnostico::columnas)
+                        .ordenar(u"nombre"_s, false, false)
+                        .ejecutar();
     const auto r = co_await std::move(consulta);
     if (!r.ok())
         co_return r.error();
@@ -67,7 +69,8 @@ DiagnosticosRepositorio::porModelos(QSet<QString> modelos)
     QStringList ordenados(modelos.begin(), modelos.end());
     ordenados.sort();
     std::vector<ValorFiltro> valores(ordenados.begin(), ordenados.end());
-    auto consulta = _cliente->desde(tabla).select(FichaDiagnostico::columnas).en(u"library"_s, valores).ejecutar();
+    auto consulta =
+        _cliente->desde(tabla).select(FichaDiagnostico::columnas).en(u"library"_s, valores).ejecutar();
     const auto r = co_await std::move(consulta);
     if (!r.ok())
         co_return r.error();
