@@ -32,6 +32,8 @@ EXENTOS_DIAGRAMA = {
     "Carrusel/": "pintor del carrusel",
     "Conexion/ValoracionConexion.cpp": "escala de colores de la calidad de la conexión",
     "Conexion/VistasConexion.cpp": "vistas del elemento de conexión (marca de fallo, glifos en blanco)",
+    "Diagnostico/ModeloDiagnostico.cpp": "colores de las gravedades de los diagnósticos",
+    "Diagnostico/VistaDiagnostico.cpp": "vista del elemento de diagnóstico (cambio hecho o propuesto, píldora)",
     "Contenedores/": "pintores de los contenedores y de su tira de pestañas",
     "Relleno/": "rellenos de las figuras",
     "Tuberias/": "tuberías y sus entradas de leyenda",

@@ -667,7 +667,7 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
     {T::tarjeta, u"Tarjeta", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true,
      &contrasenaDe<ElementoTarjeta>, nullptr, nullptr, &vistaTarjeta},
     {T::diagnostico, u"Diagnóstico", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
-     &C::construirDiagnostico},
+     &C::construirDiagnostico, true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::ajustes, u"Ajustes", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre, &C::construirAjustes,
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::conexion, u"Conexión", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,

@@ -16,6 +16,7 @@
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
@@ -610,6 +611,31 @@ void DiagramaEnlaceVista::_construirVisor()
         auto elemento = std::static_pointer_cast<const ElementoConexion>(e.conMarco(e.marco()));
         auto nodo = std::make_unique<ConexionDiagrama>(entradasDe(elemento, fuente->entorno()), true);
         ConexionDiagramaEstado* estado = nodo->estado();
+        QObject::connect(fuente, &FuentePaneles::cambiado, estado, [estado, fuente, elemento, entradasDe] {
+            if (fuente)
+                estado->nuevasEntradas(entradasDe(elemento, fuente->entorno()));
+        });
+        return nodo;
+    };
+
+    // Cada elemento de diagnóstico pasa con la instalación, el token y el permiso de alarmas del visor, y los
+    // toma otra vez cuando cambian sin rehacer la pantalla.
+    c.construirDiagnostico = [fuente = QPointer<FuentePaneles>(_fuentePaneles)](
+                                 const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        if (!fuente || e.clase() != TipoElemento::diagnostico)
+            return nullptr;
+        const auto entradasDe = [](std::shared_ptr<const ElementoDiagnostico> elemento,
+                                   const EntornoPaneles& n) {
+            DiagnosticoDiagramaEstado::Entradas entradas;
+            entradas.elemento = std::move(elemento);
+            entradas.cloudUuid = n.cloudUuid;
+            entradas.token = n.token;
+            entradas.verAlarmas = n.puedeVerAlarmas;
+            return entradas;
+        };
+        auto elemento = std::static_pointer_cast<const ElementoDiagnostico>(e.conMarco(e.marco()));
+        auto nodo = std::make_unique<DiagnosticoDiagrama>(entradasDe(elemento, fuente->entorno()), true);
+        DiagnosticoDiagramaEstado* estado = nodo->estado();
         QObject::connect(fuente, &FuentePaneles::cambiado, estado, [estado, fuente, elemento, entradasDe] {
             if (fuente)
                 estado->nuevasEntradas(entradasDe(elemento, fuente->entorno()));
