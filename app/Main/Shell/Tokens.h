@@ -613,8 +613,8 @@ namespace Calculado {
 inline constexpr QRgb acento = KitEditor::acento;
 inline constexpr QRgb texto = KitEditor::titulo;
 inline constexpr QRgb etiqueta = KitEditor::subtitulo;
-inline constexpr QRgb gris = textoTenue;           // el equipo de una fuente, las notas
-inline constexpr QRgb fondoFicha = rellenoSuave;    // ficha sin elegir
+inline constexpr QRgb gris = textoTenue;         // el equipo de una fuente, las notas
+inline constexpr QRgb fondoFicha = rellenoSuave; // ficha sin elegir
 inline constexpr QRgb textoFicha = textoMedio;
 inline constexpr QRgb fondoFichaElegida = rojoMarcaSuave;
 inline constexpr QRgb fondoCaja = KitEditor::rellenoCampo;
@@ -622,8 +622,8 @@ inline constexpr QRgb icono = KitEditor::iconoCampo;
 inline constexpr QRgb error = rojoAviso;
 inline constexpr QRgb correcto = verdeCorrecto;
 inline constexpr QRgb bordeTarjeta = 0xFFE6E6EA;
-inline constexpr double alfaOscurecer = 0.06;      // velo de una ficha bajo el puntero
-inline constexpr double alfaTarjetaEncima = 0.05;  // velo del acento de una tarjeta bajo el puntero
+inline constexpr double alfaOscurecer = 0.06;     // velo de una ficha bajo el puntero
+inline constexpr double alfaTarjetaEncima = 0.05; // velo del acento de una tarjeta bajo el puntero
 } // namespace Calculado
 
 // Panel de propiedades del editor: títulos de bloque plegables y el kit de campos de sus filas.

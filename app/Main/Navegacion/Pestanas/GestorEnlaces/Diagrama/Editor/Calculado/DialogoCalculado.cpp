@@ -278,14 +278,13 @@ private:
 
 } // namespace DialogoCalculadoInterno
 
-using namespace DialogoCalculadoInterno;
-
 // --- Ficha -----------------------------------------------------------------------------------------
 
 FichaCalculado::FichaCalculado(QString texto, std::function<void()> accion, bool elegida, bool mono,
                                QWidget* padre)
     : QAbstractButton(padre), _elegida(elegida), _encima(new Animacion(140ms, this))
 {
+    using namespace DialogoCalculadoInterno;
     setText(std::move(texto));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -299,6 +298,7 @@ FichaCalculado::FichaCalculado(QString texto, std::function<void()> accion, bool
 
 void FichaCalculado::escribirEn(QWidget* campo)
 {
+    using namespace DialogoCalculadoInterno;
     // Un clic en un widget sin foco lo da al primer antecesor que lo toma (aquí, el navegador), y el
     // campo perdería su selección; así el foco "pasa" al campo, que ya lo tiene.
     setFocusProxy(campo);
@@ -307,6 +307,7 @@ void FichaCalculado::escribirEn(QWidget* campo)
 
 void FichaCalculado::fijarElegida(bool elegida)
 {
+    using namespace DialogoCalculadoInterno;
     if (_elegida == elegida)
         return;
     _elegida = elegida;
@@ -315,12 +316,14 @@ void FichaCalculado::fijarElegida(bool elegida)
 
 QSize FichaCalculado::sizeHint() const
 {
+    using namespace DialogoCalculadoInterno;
     const QFontMetricsF m(font());
     return QSize(qMax(30, qCeil(m.horizontalAdvance(text()) + 20)), 30);
 }
 
 void FichaCalculado::paintEvent(QPaintEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
     QColor fondo = QColor::fromRgba(_elegida ? C::fondoFichaElegida : C::fondoFicha);
@@ -337,11 +340,13 @@ void FichaCalculado::paintEvent(QPaintEvent*)
 
 void FichaCalculado::enterEvent(QEnterEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     _encima->adelante();
 }
 
 void FichaCalculado::leaveEvent(QEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     _encima->atras();
 }
 
@@ -354,6 +359,7 @@ FilaVariableCalculado::FilaVariableCalculado(const EntradaCalculo& entrada, std:
                                              std::function<void()> quitarla, QWidget* padre)
     : QWidget(padre)
 {
+    using namespace DialogoCalculadoInterno;
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(8);
@@ -382,6 +388,7 @@ FilaVariableCalculado::FilaVariableCalculado(const EntradaCalculo& entrada, std:
 
 void FilaVariableCalculado::fijarFuente(const ReferenciaParametro& fuente)
 {
+    using namespace DialogoCalculadoInterno;
     static_cast<CajaFuente*>(_caja)->fijar(fuente);
 }
 
@@ -390,6 +397,7 @@ void FilaVariableCalculado::fijarFuente(const ReferenciaParametro& fuente)
 LineaResultadoCalculado::LineaResultadoCalculado(QWidget* padre)
     : QWidget(padre), _crecer(new Animacion(180ms, this))
 {
+    using namespace DialogoCalculadoInterno;
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _linea = LogicaCalculado::LineaResultado{};
     connect(_crecer, &Animacion::cambiado, this, [this] {
@@ -401,12 +409,14 @@ LineaResultadoCalculado::LineaResultadoCalculado(QWidget* padre)
 namespace {
 QFont fuenteLinea(LogicaCalculado::TipoResultado tipo)
 {
+    using namespace DialogoCalculadoInterno;
     return tipo == LogicaCalculado::TipoResultado::resultado ? Tokens::fuente(16, 700) : Tokens::fuente(12.5);
 }
 } // namespace
 
 int LineaResultadoCalculado::altoPara(int ancho) const
 {
+    using namespace DialogoCalculadoInterno;
     const QFontMetricsF m(fuenteLinea(_linea.tipo));
     const QRectF caja =
         m.boundingRect(QRectF(0, 0, qMax(40, ancho - 28), 1000), Qt::TextWordWrap, _linea.texto);
@@ -415,6 +425,7 @@ int LineaResultadoCalculado::altoPara(int ancho) const
 
 void LineaResultadoCalculado::fijar(const LogicaCalculado::LineaResultado& linea)
 {
+    using namespace DialogoCalculadoInterno;
     if (linea == _linea && _altoHasta > 0)
         return;
     const bool cambiaTexto = linea.texto != _linea.texto;
@@ -435,11 +446,13 @@ void LineaResultadoCalculado::fijar(const LogicaCalculado::LineaResultado& linea
 
 QSize LineaResultadoCalculado::sizeHint() const
 {
+    using namespace DialogoCalculadoInterno;
     return QSize(anchoDialogo - 44, height() > 0 ? height() : altoPara(anchoDialogo - 44));
 }
 
 void LineaResultadoCalculado::resizeEvent(QResizeEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     if (_crecer->animando())
         return;
     const int alto = altoPara(width());
@@ -451,6 +464,7 @@ void LineaResultadoCalculado::resizeEvent(QResizeEvent*)
 
 void LineaResultadoCalculado::paintEvent(QPaintEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     using LogicaCalculado::TipoResultado;
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
@@ -487,6 +501,7 @@ DialogoCalculado::DialogoCalculado(ContextoDialogoEditor contexto, ElegirFuenteC
     : QWidget(padre), _contexto(contexto), _elegirFuente(std::move(elegirFuente)), _prueba(std::move(prueba)),
       _resultado(std::move(resultado)), _creando(!inicial)
 {
+    using namespace DialogoCalculadoInterno;
     setObjectName(u"dialogoCalculado"_s);
     _id = inicial ? inicial->id() : nuevoIdDiagrama();
     if (inicial) {
@@ -621,11 +636,13 @@ DialogoCalculado::DialogoCalculado(ContextoDialogoEditor contexto, ElegirFuenteC
 
 QSize DialogoCalculado::sizeHint() const
 {
+    using namespace DialogoCalculadoInterno;
     return _marco->sizeHint();
 }
 
 bool DialogoCalculado::eventFilter(QObject* objeto, QEvent* evento)
 {
+    using namespace DialogoCalculadoInterno;
     if (objeto == _formula && evento->type() == QEvent::FocusIn)
         _formulaEnfocada = true;
     // El foco de la apertura ya llegó al nombre: lo que enfoque después la página no vuelve a él.
@@ -637,12 +654,14 @@ bool DialogoCalculado::eventFilter(QObject* objeto, QEvent* evento)
 
 ParametroCalculado DialogoCalculado::actual() const
 {
+    using namespace DialogoCalculadoInterno;
     return LogicaCalculado::actual(_id, _nombre->text(), _unidad->text(), _formula->text(), _entradas,
                                    _decimales);
 }
 
 QList<FilaVariableCalculado*> DialogoCalculado::filas() const
 {
+    using namespace DialogoCalculadoInterno;
     QList<FilaVariableCalculado*> lista;
     for (int i = 0; i < _capaFilas->count(); ++i)
         if (auto* f = qobject_cast<FilaVariableCalculado*>(_capaFilas->itemAt(i)->widget()))
@@ -652,6 +671,7 @@ QList<FilaVariableCalculado*> DialogoCalculado::filas() const
 
 void DialogoCalculado::_rehacerFilas()
 {
+    using namespace DialogoCalculadoInterno;
     // Cada fila se identifica por su nombre y su posición: una que cambia de sitio sale nueva, con el
     // valor de prueba guardado en su campo.
     QHash<QString, FilaVariableCalculado*> nuevas;
@@ -690,6 +710,7 @@ void DialogoCalculado::_rehacerFilas()
 
 void DialogoCalculado::_actualizar()
 {
+    using namespace DialogoCalculadoInterno;
     const ParametroCalculado a = actual();
     _resultadoLinea->fijar(LogicaCalculado::resultado(a, _pruebas));
     _guardar->setEnabled(LogicaCalculado::puedeGuardar(a));
@@ -697,6 +718,7 @@ void DialogoCalculado::_actualizar()
 
 void DialogoCalculado::_fijarDecimales(std::optional<int> decimales)
 {
+    using namespace DialogoCalculadoInterno;
     _decimales = decimales;
     const std::optional<int> valores[] = {std::nullopt, 0, 1, 2, 3};
     for (int i = 0; i < _fichasDecimales.size(); ++i)
@@ -706,6 +728,7 @@ void DialogoCalculado::_fijarDecimales(std::optional<int> decimales)
 
 void DialogoCalculado::_guardarYCerrar()
 {
+    using namespace DialogoCalculadoInterno;
     const ParametroCalculado a = actual();
     if (!LogicaCalculado::puedeGuardar(a))
         return;
@@ -715,6 +738,7 @@ void DialogoCalculado::_guardarYCerrar()
 
 void DialogoCalculado::insertar(const QString& texto)
 {
+    using namespace DialogoCalculadoInterno;
     std::optional<std::pair<int, int>> seleccion;
     if (_formulaEnfocada) {
         if (_formula->hasSelectedText())
@@ -730,6 +754,7 @@ void DialogoCalculado::insertar(const QString& texto)
 
 QCoro::Task<> DialogoCalculado::anadirVariable()
 {
+    using namespace DialogoCalculadoInterno;
     if (!_elegirFuente)
         co_return;
     QPointer<DialogoCalculado> vivo(this);
@@ -751,6 +776,7 @@ QCoro::Task<> DialogoCalculado::anadirVariable()
 
 QCoro::Task<> DialogoCalculado::cambiarFuente(int posicion)
 {
+    using namespace DialogoCalculadoInterno;
     if (!_elegirFuente)
         co_return;
     QPointer<DialogoCalculado> vivo(this);
@@ -767,6 +793,7 @@ QCoro::Task<> DialogoCalculado::cambiarFuente(int posicion)
 
 void DialogoCalculado::quitarVariable(int posicion)
 {
+    using namespace DialogoCalculadoInterno;
     if (posicion < 0 || posicion >= _entradas.size())
         return;
     QList<EntradaCalculo> entradas = _entradas;
@@ -780,6 +807,7 @@ QCoro::Task<std::optional<ParametroCalculado>>
 editarParametroCalculado(QWidget* contexto, ElegirFuenteCalculado elegirFuente, PruebaDeFuente prueba,
                          std::optional<ParametroCalculado> inicial)
 {
+    using namespace DialogoCalculadoInterno;
     auto resultado = std::make_shared<std::optional<ParametroCalculado>>();
     // Lo que captura el constructor se mueve antes a variables propias: un agregado construido dentro de
     // la expresión del co_await se destruye dos veces con GCC 12.
@@ -803,6 +831,7 @@ TarjetaOrigenValor::TarjetaOrigenValor(IconoMaterial icono, QString titulo, QStr
     : QAbstractButton(padre), _icono(icono), _titulo(std::move(titulo)), _subtitulo(std::move(subtitulo)),
       _mono(subtituloMonoespaciado), _encima(new Animacion(160ms, this))
 {
+    using namespace DialogoCalculadoInterno;
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(_titulo);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -812,11 +841,13 @@ TarjetaOrigenValor::TarjetaOrigenValor(IconoMaterial icono, QString titulo, QStr
 
 QSize TarjetaOrigenValor::sizeHint() const
 {
+    using namespace DialogoCalculadoInterno;
     return QSize(anchoOrigen - 44, 62);
 }
 
 void TarjetaOrigenValor::paintEvent(QPaintEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     QPainter pintor(this);
     pintor.setRenderHint(QPainter::Antialiasing);
     const double t = _encima->valorCurvado();
@@ -854,17 +885,20 @@ void TarjetaOrigenValor::paintEvent(QPaintEvent*)
 
 void TarjetaOrigenValor::enterEvent(QEnterEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     _encima->adelante();
 }
 
 void TarjetaOrigenValor::leaveEvent(QEvent*)
 {
+    using namespace DialogoCalculadoInterno;
     _encima->atras();
 }
 
 QCoro::Task<std::optional<OrigenValor>> elegirOrigenValor(QWidget* contexto,
                                                           QList<ParametroCalculado> calculados)
 {
+    using namespace DialogoCalculadoInterno;
     auto resultado = std::make_shared<std::optional<OrigenValor>>();
     ConstructorDialogoEditor constructor = [resultado,
                                             calculados = std::move(calculados)](ContextoDialogoEditor d) {
@@ -910,6 +944,7 @@ QCoro::Task<std::optional<OrigenValor>> elegirOrigenValor(QWidget* contexto,
 
 PruebaDeFuente pruebasDelEditor(const EditorDiagramaController* controlador)
 {
+    using namespace DialogoCalculadoInterno;
     QPointer<const EditorDiagramaController> vivo(controlador);
     return [vivo](const ReferenciaParametro& fuente) -> std::optional<double> {
         if (!vivo)
