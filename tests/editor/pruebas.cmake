@@ -3,6 +3,7 @@
 # (su kit de campos, sus bloques plegables y la lista de un elemento sobre un controlador de verdad); el
 # lienzo.
 velmora_test(pruebas_editor
+  calculado/CalculadoTest.cpp
   color/ColorTest.cpp
   color/CuentagotasTest.cpp
   color/SelectorColorTest.cpp

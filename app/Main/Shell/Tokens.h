@@ -608,6 +608,24 @@ inline constexpr double alfaBotonPildora = 0.10;
 inline constexpr double alfaDestello = 0.75;
 } // namespace Exportar
 
+// Diálogo de un valor calculado del editor y el selector del origen de un valor.
+namespace Calculado {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb etiqueta = KitEditor::subtitulo;
+inline constexpr QRgb gris = textoTenue;         // el equipo de una fuente, las notas
+inline constexpr QRgb fondoFicha = rellenoSuave; // ficha sin elegir
+inline constexpr QRgb textoFicha = textoMedio;
+inline constexpr QRgb fondoFichaElegida = rojoMarcaSuave;
+inline constexpr QRgb fondoCaja = KitEditor::rellenoCampo;
+inline constexpr QRgb icono = KitEditor::iconoCampo;
+inline constexpr QRgb error = rojoAviso;
+inline constexpr QRgb correcto = verdeCorrecto;
+inline constexpr QRgb bordeTarjeta = 0xFFE6E6EA;
+inline constexpr double alfaOscurecer = 0.06;     // velo de una ficha bajo el puntero
+inline constexpr double alfaTarjetaEncima = 0.05; // velo del acento de una tarjeta bajo el puntero
+} // namespace Calculado
+
 // Panel de propiedades del editor: títulos de bloque plegables y el kit de campos de sus filas.
 namespace Propiedades {
 inline constexpr QRgb acento = KitEditor::acento;
