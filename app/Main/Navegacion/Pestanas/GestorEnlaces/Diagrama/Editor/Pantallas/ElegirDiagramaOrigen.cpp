@@ -128,7 +128,7 @@ private:
                 l->addStretch();
             }
         }
-        _area->setWidget(contenido);
+        ponerEnArea(_area, contenido);
     }
 
     ContextoDialogoEditor _d;

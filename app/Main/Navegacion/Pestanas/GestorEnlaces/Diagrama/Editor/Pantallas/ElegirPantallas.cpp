@@ -1,5 +1,7 @@
 #include "ElegirPantallas.h"
 
+#include "PiezasEleccion.h"
+
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Shell/DialogoEditor.h"
 #include "Main/Shell/Tokens.h"
@@ -112,6 +114,10 @@ protected:
             _imagen.setDevicePixelRatio(devicePixelRatioF());
         }
         p.drawImage(mini.topLeft(), _imagen);
+        // Un filo alrededor: una pantalla blanca no se pierde en la tarjeta blanca.
+        p.setPen(QPen(QColor::fromRgba(T::borde), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(mini.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         const QFont f = Tokens::fuente(12.5, m > 0.5 ? 700 : 500);
         p.setFont(f);
         p.setPen(Tokens::mezclar(T::texto, T::acento, m));
@@ -233,7 +239,7 @@ public:
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setWidget(_rejilla);
+        ponerEnArea(area, _rejilla);
         const int anchoCuerpo = int(ElegirPantallas::anchoDialogo) - 44;
         area->setFixedHeight(std::min(ElegirPantallas::altoMaximoRejilla, _rejilla->altoPara(anchoCuerpo)));
         columna->addWidget(area);

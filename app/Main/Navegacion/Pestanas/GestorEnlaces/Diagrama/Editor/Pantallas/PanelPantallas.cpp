@@ -294,6 +294,7 @@ PanelPantallas::PanelPantallas(EditorDiagramaController* controlador, AccionPant
             _controlador->irAPantalla(id);
     };
     area->setWidget(_lista);
+    area->viewport()->setAutoFillBackground(false);
     columna->addWidget(area, 1);
 
     if (_controlador)

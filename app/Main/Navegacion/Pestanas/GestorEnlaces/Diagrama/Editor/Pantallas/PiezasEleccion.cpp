@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -145,6 +146,14 @@ void GiradorEleccion::paintEvent(QPaintEvent*)
     const double lado = 28;
     const QRectF caja((width() - lado) / 2, (height() - lado) / 2, lado, lado);
     IndicadorCircular::pintar(p, caja, 3, QColor::fromRgba(Tokens::PantallasEditor::acento), double(_ms));
+}
+
+void ponerEnArea(QScrollArea* area, QWidget* contenido)
+{
+    area->setWidget(contenido);
+    area->viewport()->setAutoFillBackground(false);
+    if (contenido)
+        contenido->setAutoFillBackground(false);
 }
 
 QWidget* campoBusquedaEleccion(const QString& etiqueta, QLineEdit** campo)

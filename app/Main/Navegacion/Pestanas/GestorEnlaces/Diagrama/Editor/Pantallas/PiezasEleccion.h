@@ -12,6 +12,7 @@
 
 class Animacion;
 class QLineEdit;
+class QScrollArea;
 class TickerFotogramas;
 
 // Piezas de las listas de los selectores de diagrama y de equipo.
@@ -77,6 +78,10 @@ private:
     TickerFotogramas* _ticker;
     qint64 _ms = 0;
 };
+
+// Pone `contenido` en el área sin los fondos grises que el área da a su vista y a su widget: se ve el
+// blanco de la tarjeta del diálogo.
+APP_EXPORT void ponerEnArea(QScrollArea* area, QWidget* contenido);
 
 // El campo de búsqueda de un selector, ya decorado (etiqueta y lupa); `campo` es el QLineEdit. Toma el
 // foco en cuanto el diálogo está en la ventana.

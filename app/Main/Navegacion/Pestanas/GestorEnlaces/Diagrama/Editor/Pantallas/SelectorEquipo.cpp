@@ -134,7 +134,7 @@ private:
             }
             l->addStretch();
         }
-        _area->setWidget(contenido);
+        ponerEnArea(_area, contenido);
     }
 
     ContextoDialogoEditor _d;

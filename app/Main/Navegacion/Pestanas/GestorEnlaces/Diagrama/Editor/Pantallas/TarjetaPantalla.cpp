@@ -321,7 +321,9 @@ void TarjetaPantalla::pintar(QPainter& p, QPointF desplazamiento, double levanta
     p.translate(-caja.center());
 
     if (levantada > 0)
-        SombraHorneada::pintarElevacion(p, caja, 12, 8 * levantada, QColor::fromRgba(T::sombraLevantada));
+        // Elevación en unidades enteras: una sombra horneada por paso.
+        SombraHorneada::pintarElevacion(p, caja, 12, std::max(1.0, std::round(8 * levantada)),
+                                        QColor::fromRgba(T::sombraLevantada));
     if (_esDestino || pulso() > 0) {
         const double t = Curva::entradaSalida()(std::clamp(pulso(), 0.0, 1.0));
         // Pasos de medio punto: una sombra horneada por paso, no una por fotograma.
@@ -350,6 +352,10 @@ void TarjetaPantalla::pintar(QPainter& p, QPointF desplazamiento, double levanta
     p.setClipPath(recorte);
     p.fillRect(m, QColor::fromRgba(T::fondoMiniatura));
     _miniatura->pintar(p, m, p.device() ? p.device()->devicePixelRatioF() : 1.0);
+    // Un filo alrededor: una pantalla blanca no se pierde en la tarjeta blanca.
+    p.setPen(QPen(QColor::fromRgba(T::borde), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(m.adjusted(0.5, 0.5, -0.5, -0.5), radioMiniatura, radioMiniatura);
     pintarVelo(p, m);
     pintarDestello(p, m);
     p.restore();
