@@ -3,13 +3,16 @@
 // actual y la inicial, renombrar a blancos y con espacios, dos duplicados seguidos, reordenar arrastrando
 // (también sobre su propio sitio, sin paso de deshacer), el lienzo apuntando a la tarjeta actual y a otra,
 // dos llegadas que destellan dos veces, el ritmo de la miniatura viva con su último dibujo en el reloj
-// falso, y `pedirTexto` con su texto inicial seleccionado.
+// falso (y, rehecha solo por sus rectángulos sucios, igual que un dibujo nuevo), y `pedirTexto` con su
+// texto inicial seleccionado.
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPantallas.h"
+#include "PantallaEdicion.h"
 #include "UtilWidgets.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Escena/MiniaturaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/MiniaturaPantallaViva.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PanelPantallas.h"
@@ -22,6 +25,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTextDocumentFragment>
 
 using namespace std::chrono_literals;
@@ -475,6 +479,48 @@ TEST(MiniaturaViva, UnaPantallaIgualALaMostradaCancelaLoPendiente)
     m.poner(b);
     EXPECT_EQ(m.reconstrucciones(), 2);
     EXPECT_EQ(avisos, 1);
+}
+
+TEST(MiniaturaViva, TrasEditarSoloLoSucioEsLaMismaImagenQueUnDibujoNuevo)
+{
+    RelojFalso reloj;
+    EditorDiagramaController c(PantallaEdicion::documento());
+    MiniaturaPantallaViva m(c.pantalla(), [] {});
+    const QSize tam(400, 225);
+    QImage vista(tam, QImage::Format_ARGB32_Premultiplied);
+    const auto pintar = [&] {
+        vista.fill(Qt::black);
+        QPainter q(&vista);
+        m.pintar(q, QRectF(QPointF(), tam), 1.0);
+    };
+    pintar();
+    QStringList tarjetas;
+    for (const PunteroElemento& e : c.pantalla().elementos())
+        if (e->clase() == TipoElemento::tarjeta && !e->enContenedor())
+            tarjetas << e->id();
+    ASSERT_GE(tarjetas.size(), 12);
+    // Doce tarjetas llevadas a otro sitio, una tras otra, con lo que se ve pintado entre medias: cada vez
+    // solo se repintan sus rectángulos en la imagen guardada.
+    for (int i = 0; i < 12; ++i) {
+        c.actualizarElemento(tarjetas[i], moverA(300 + 37 * i, 500 + 11 * i));
+        reloj.avanzar(300ms);
+        m.poner(c.pantalla());
+        pintar();
+    }
+    EXPECT_EQ(m.reconstrucciones(), 13);
+    EXPECT_EQ(m.dibujos(), 13);
+    // Lo mismo que la miniatura de la pantalla final dibujada de cero (sin las esquinas, que esa redondea).
+    const QImage nueva = miniaturaPantalla(c.pantalla(), tam);
+    int distintos = 0;
+    for (int y = 6; y < tam.height() - 6; ++y)
+        for (int x = 6; x < tam.width() - 6; ++x) {
+            const QRgb a = vista.pixel(x, y);
+            const QRgb b = nueva.pixel(x, y);
+            if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))}) > 40)
+                ++distintos;
+        }
+    EXPECT_EQ(distintos, 0);
 }
 
 // --- Preguntas ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "MiniaturaPantallaViva.h"
 
-#include "Diagrama/Escena/MiniaturaDiagrama.h"
+#include "Diagrama/Escena/ContextoDiagrama.h"
+#include "Diagrama/Escena/EscenaDiagrama.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QPainter>
@@ -56,21 +57,41 @@ void MiniaturaPantallaViva::reconstruir()
     _mostrada = _ultima;
     _desde = Reloj::actual().monotonoMs();
     ++_reconstrucciones;
-    _sucia = true;
+    // Quietas (tiempo 0): lo que se ve solo depende de la instantánea.
+    if (_escena)
+        _escena->actualizarPantalla(_mostrada, 0);
     if (_alCambiar)
         _alCambiar();
 }
 
 void MiniaturaPantallaViva::pintar(QPainter& pintor, const QRectF& caja, double escalaDispositivo)
 {
-    const QSize tam = (caja.size() * escalaDispositivo).toSize();
-    if (tam.isEmpty())
+    const QSizeF diseno = _mostrada.tamano();
+    if (diseno.isEmpty() || caja.isEmpty())
         return;
-    if (_sucia || _imagen.size() != tam) {
-        _imagen = miniaturaPantalla(_mostrada, tam);
+    // Entera a la vista y centrada.
+    const double f = std::min(caja.width() / diseno.width(), caja.height() / diseno.height());
+    const QSizeF logico = diseno * f;
+    const QSize dispositivo = (logico * escalaDispositivo).toSize().expandedTo(QSize(1, 1));
+    if (!_escena) {
+        _escena = std::make_unique<EscenaDiagrama>(_mostrada, ContextoDiagrama::estatico(), 0);
+        // Sin presupuesto: una miniatura se pinta entera de una vez, nunca con cachés viejas escaladas.
+        _escena->fijarPresupuestoMs(0);
+    }
+    if (_imagen.size() != dispositivo) {
+        _imagen = QImage(dispositivo, QImage::Format_ARGB32_Premultiplied);
         _imagen.setDevicePixelRatio(escalaDispositivo);
-        _sucia = false;
+        _imagen.fill(_escena->colorMargen());
+        _escena->fijarVista(dispositivo, QTransform::fromScale(f * escalaDispositivo, f * escalaDispositivo));
+        _escena->ensuciarTodo();
+    }
+    const EscenaDiagrama::Plan plan = _escena->plan();
+    if (plan.tipo != EscenaDiagrama::Plan::Tipo::nada) {
+        QPainter p(&_imagen);
+        p.setTransform(QTransform());
+        _escena->pintar(p, plan, 0);
         ++_dibujos;
     }
-    pintor.drawImage(caja.topLeft(), _imagen);
+    pintor.drawImage(QPointF(caja.center().x() - logico.width() / 2, caja.center().y() - logico.height() / 2),
+                     _imagen);
 }

@@ -10,14 +10,19 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
+class EscenaDiagrama;
 class QPainter;
 
 // La miniatura viva de la tarjeta de una pantalla: la pantalla dibujada con el contexto quieto del
 // editor (sin valores, sin interacción, medios quietos), ajustada a su caja y guardada en una imagen
 // propia, de modo que las animaciones de la tarjeta solo la copian. Mientras se edita la pantalla se
-// vuelve a dibujar como mucho cada `intervalo` (en el reloj del proyecto) y siempre una vez tras el último
-// cambio; una pantalla que llega igual a la que se ve (la misma instantánea) no dibuja nada.
+// rehace como mucho cada `intervalo` (en el reloj del proyecto) y siempre una vez tras el último cambio;
+// una pantalla que llega igual a la que se ve (la misma instantánea) no rehace nada. La escena de la
+// miniatura se conserva entre instantáneas: al rehacerla solo se vuelven a pintar en la imagen los
+// rectángulos de los elementos que cambiaron (la pantalla de muestra entera cuesta decenas de ms; un
+// elemento movido, uno o dos).
 class APP_EXPORT MiniaturaPantallaViva : public QObject
 {
     Q_OBJECT
@@ -40,7 +45,7 @@ public:
     // La imagen de la pantalla mostrada en `caja` (píxeles lógicos, con la escala del dispositivo); se
     // dibuja cuando cambió la pantalla o el tamaño, y si no se copia la guardada.
     void pintar(QPainter& pintor, const QRectF& caja, double escalaDispositivo);
-    // Dibujos de verdad de la imagen (las copias no cuentan).
+    // Pintadas de verdad en la imagen, enteras o de rectángulos sucios (las copias no cuentan).
     int dibujos() const { return _dibujos; }
 
     // La misma instantánea de lo que pinta una miniatura: lista de elementos compartida, fondo y tamaño.
@@ -56,6 +61,6 @@ private:
     quint64 _temporizador = 0;
     int _reconstrucciones = 0;
     int _dibujos = 0;
+    std::unique_ptr<EscenaDiagrama> _escena;
     QImage _imagen;
-    bool _sucia = true;
 };

@@ -365,10 +365,9 @@ void PanelPantallas::reconstruir()
         v->hide();
     const bool otroOrden = nuevas != _lista->tarjetas;
     _lista->tarjetas = nuevas;
+    // Lo demás lo repinta cada tarjeta cuando cambia: el lienzo avisa en cada paso de un arrastre.
     if (otroOrden || !viejas.isEmpty())
         _lista->colocar();
-    else
-        _lista->update();
 }
 
 QMenu* PanelPantallas::abrirMenu(const QString& id)
