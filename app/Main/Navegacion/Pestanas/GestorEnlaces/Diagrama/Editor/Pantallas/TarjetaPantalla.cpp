@@ -82,6 +82,7 @@ void TarjetaPantalla::actualizar(const Datos& datos, const std::optional<QString
     const bool cambiaFila = datos.pantalla.nombre() != _datos.pantalla.nombre() ||
                             datos.actual != _datos.actual || datos.inicial != _datos.inicial;
     _datos = datos;
+    setAccessibleName(datos.pantalla.nombre());
     _miniatura->poner(datos.pantalla);
     const bool destino = objetivo && *objetivo == id();
     if (destino != _esDestino) {
