@@ -1,7 +1,7 @@
 # El editor: el selector de color y su cuentagotas; el menú de insertar (búsqueda, secciones, recientes,
 # ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el panel de propiedades
 # (su kit de campos, sus bloques plegables y la lista de un elemento sobre un controlador de verdad); el
-# lienzo.
+# lienzo; el panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
@@ -13,9 +13,12 @@ velmora_test(pruebas_editor
   propiedades/CamposPropiedadesTest.cpp
   propiedades/PanelPropiedadesTest.cpp
   propiedades/SeccionesPropiedadesTest.cpp
-  lienzo/LienzoEditorTest.cpp)
+  lienzo/LienzoEditorTest.cpp
+  pantallas/PanelPantallasTest.cpp
+  pantallas/SelectoresPantallasTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
-  ${CMAKE_CURRENT_LIST_DIR}/propiedades ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
+  ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen
   ${PROJECT_SOURCE_DIR}/tests/diagrama/escena)
 # El cuentagotas otra vez en una pantalla de escala 2: la captura y la lente en píxeles de dispositivo.
 add_test(NAME pruebas_editor_cuentagotas_escala2

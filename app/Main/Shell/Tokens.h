@@ -568,6 +568,30 @@ inline constexpr double alfaVistaLuz = 0.07;   // su caja de ilustración
 inline constexpr double alfaFichaElegida = 0.12;
 } // namespace Insertar
 
+// Panel de pantallas del editor (tarjetas con miniatura, velo de soltar, destello de llegada) y sus
+// selectores de pantallas, de diagrama y de equipo.
+namespace PantallasEditor {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb tarjeta = blanco;
+inline constexpr QRgb tarjetaEncima = 0xFFF3F3F3;
+inline constexpr QRgb borde = 0xFFE6E6E6;
+inline constexpr QRgb bordeEncima = 0xFFBDBDBD; // tarjeta sin marcar bajo el puntero
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb secundario = textoSecundarioOpaco; // iconos, subtítulos, mensajes de vacío
+inline constexpr QRgb mensaje = textoMedio;              // cuerpo de una confirmación
+inline constexpr QRgb fondoMiniatura = 0xFFEDEEF1;       // tras una pantalla que no es 16:9
+inline constexpr QRgb sobreAcento = blanco;              // texto e iconos sobre el acento
+inline constexpr QRgb sombraLevantada = sombraElevada;   // tarjeta que se arrastra
+inline constexpr QRgb conectado = 0xFF43A047;
+inline constexpr QRgb sinConexion = bordeEncima;
+inline constexpr double alfaDestino = 0.10; // fondo de la tarjeta destino
+inline constexpr double alfaActual = 0.07;  // ... de la pantalla actual
+inline constexpr double alfaMarcada = 0.05; // tarjeta marcada, fila bajo el puntero
+inline constexpr double alfaVeloArriba = 0.62;
+inline constexpr double alfaVeloAbajo = 0.86;
+inline constexpr double alfaSombraDisco = 0.40;
+} // namespace PantallasEditor
+
 // Exportar pantallas de un diagrama: su diálogo (tarjetas de formato y de pantalla, fichas, notas), la
 // píldora de progreso sobre el visor, su destello y el mensaje de error.
 namespace Exportar {
