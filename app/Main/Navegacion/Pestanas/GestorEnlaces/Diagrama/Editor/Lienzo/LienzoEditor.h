@@ -22,6 +22,7 @@
 class ContenidoLienzo;
 class TickerFotogramas;
 class QFrame;
+class QRegion;
 
 // El lienzo del editor: la pantalla que se edita como una hoja centrada en un área con barras de
 // desplazamiento, ajustada al área y multiplicada por el zoom, pintada por la misma escena que el visor
@@ -148,7 +149,7 @@ private:
     void colocar(double escala, QSize caja);
     void alCambiar();
     void sincronizarEscena();
-    void pintarCapa(QPainter& pintor);
+    void pintarCapa(QPainter& pintor, const QRegion& region);
     void pintarMarcas(QPainter& pintor, const PunteroElemento& elemento, bool seleccionado, bool multiple);
     void pintarMarco(QPainter& pintor, const ElementoDiagrama& elemento);
     void pintarFantasma(QPainter& pintor);
