@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace PintoresLienzo {
 
@@ -65,13 +66,34 @@ void Cuadricula::pintar(QPainter& pintor, const QSizeF& tamano, const QRectF& zo
     const QRectF z = zona.adjusted(-_grosor, -_grosor, _grosor, _grosor);
     const double y0 = std::max(0.0, z.top()), y1 = std::min(tamano.height(), z.bottom());
     const double x0 = std::max(0.0, z.left()), x1 = std::min(tamano.width(), z.right());
+    // Una línea vertical translúcida es una tira de un píxel por fila, y pasadas de más de unas 96 filas
+    // las reparte Qt entre hilos (y espera a que acaben): muchas veces más caro que rellenarlas. Se pintan
+    // en tramos de menos filas, cortados en filas enteras del dispositivo (los mismos píxeles).
+    const QTransform t = pintor.deviceTransform();
+    const bool sinGiro = t.type() <= QTransform::TxScale && t.m22() > 0;
+    const double filasTramo = 64;
+    std::vector<double> cortes;
+    if (y1 > y0) {
+        cortes.push_back(y0);
+        if (sinGiro)
+            for (double f = std::ceil(t.dy() + y0 * t.m22()) + filasTramo;; f += filasTramo) {
+                const double y = (f - t.dy()) / t.m22();
+                if (y >= y1)
+                    break;
+                cortes.push_back(y);
+            }
+        cortes.push_back(y1);
+    }
     if (y1 > y0)
         for (int i = std::max(0, static_cast<int>(std::floor((z.left() - m) / _paso)));; ++i) {
             const double x = i * _paso;
             if (x > tamano.width() || x - m > z.right())
                 break;
-            if (x + m >= z.left())
-                pintor.fillRect(QRectF(x - m, y0, _grosor, y1 - y0), i % 5 == 0 ? oscura : clara);
+            if (x + m < z.left())
+                continue;
+            for (std::size_t k = 0; k + 1 < cortes.size(); ++k)
+                pintor.fillRect(QRectF(x - m, cortes[k], _grosor, cortes[k + 1] - cortes[k]),
+                                i % 5 == 0 ? oscura : clara);
         }
     if (x1 > x0)
         for (int i = std::max(0, static_cast<int>(std::floor((z.top() - m) / _paso)));; ++i) {

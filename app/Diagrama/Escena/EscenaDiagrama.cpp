@@ -844,9 +844,13 @@ void EscenaDiagrama::avanzar(qint64 ahoraMs)
         recolocar(ahoraMs);
     // Lo que se pintó a media animación se pinta una vez más cuando ya no se mueve: el último fotograma
     // de una animación (un fundido de texto al 95 %) no se queda en lo que no vuelva a ensuciarse.
+    // En la misma hora que el fotograma de antes lo animado se pinta igual: nada que repintar (el lienzo
+    // del editor pide fotogramas por el puntero, no por el reloj).
+    const bool otraHora = ahoraMs != _ultimoAvanceMs;
+    _ultimoAvanceMs = ahoraMs;
     for (int i : _encimaDeBase) {
         const auto n = static_cast<std::size_t>(i);
-        if (_animadoAntes[n] || _nodos[n]->animado(ahoraMs))
+        if (otraHora && (_animadoAntes[n] || _nodos[n]->animado(ahoraMs)))
             ensuciar(_rectsDispositivo[n]);
     }
     for (int i : _conMovimiento) {

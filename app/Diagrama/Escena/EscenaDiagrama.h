@@ -255,4 +255,6 @@ private:
     std::function<void()> _alRepintar;
     QWidget* _anfitrion = nullptr;
     std::optional<FaseAnimaciones> _fase;
+    // La hora del último `avanzar`.
+    qint64 _ultimoAvanceMs = -1;
 };

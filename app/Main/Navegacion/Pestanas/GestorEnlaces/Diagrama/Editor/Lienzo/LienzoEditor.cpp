@@ -494,32 +494,76 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
                                                 .adjusted(1, 1, -1, -1);
     const QRegion fuera = region.subtracted(tapado);
     if (!fuera.isEmpty()) {
-        const QRect zona = fuera.boundingRect();
-        p.save();
-        p.setClipRegion(fuera, Qt::IntersectClip);
-        p.fillRect(zona, QColor::fromRgba(T::fondo));
-        // La sombra de la hoja: unas capas que se abren y se apagan hacia fuera.
-        const bool destino = _lienzo->archivosEncima() || _lienzo->vistaPlantilla().has_value();
-        const QColor sombra = QColor::fromRgba(destino ? T::sombraHojaDestino : T::sombraHoja);
-        const double desenfoque = destino ? 30 : 24;
-        const QRectF base = _hoja.translated(0, 8);
-        if (zona.intersects(base.adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque).toAlignedRect())) {
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            constexpr int capas = 8;
-            for (int i = capas; i >= 1; --i) {
-                const double crece = desenfoque * i / capas / 2;
-                QColor c = sombra;
-                c.setAlphaF(static_cast<float>(sombra.alphaF() / capas * 1.6));
-                p.setBrush(c);
-                p.drawRoundedRect(base.adjusted(-crece, -crece, crece, crece), crece, crece);
+        // El fondo con la sombra, de las tiras que la guardan ya pintada (cada capa de la sombra es un
+        // rectángulo redondeado del tamaño de la hoja: rasterizarlo cuesta lo mismo aunque el recorte deje
+        // pasar unos píxeles).
+        prepararSombra(tapado);
+        for (const QRect& r : fuera) {
+            p.fillRect(r, QColor::fromRgba(T::fondo));
+            for (const auto& [tira, imagen] : std::as_const(_sombra)) {
+                const QRect x = r.intersected(tira);
+                if (!x.isEmpty())
+                    p.drawImage(QRectF(x), imagen,
+                                QRectF(QPointF(x.topLeft() - tira.topLeft()) * imagen.devicePixelRatio(),
+                                       QSizeF(x.size()) * imagen.devicePixelRatio()));
             }
         }
-        p.restore();
     }
     if (!_imagen.isNull())
         p.drawImage(_hoja.topLeft(), _imagen);
     pintarCapa(p, region);
+}
+
+void ContenidoLienzo::prepararSombra(const QRect& tapado)
+{
+    using namespace LienzoEditorInterno;
+    const bool destino = _lienzo->archivosEncima() || _lienzo->vistaPlantilla().has_value();
+    const double dpr = devicePixelRatioF();
+    const ClaveSombra clave{_hoja, tapado, size(), destino, dpr};
+    if (clave == _claveSombra && !_sombra.isEmpty())
+        return;
+    _claveSombra = clave;
+    _sombra.clear();
+    // La sombra de la hoja: unas capas que se abren y se apagan hacia fuera, desplazadas (0, 8).
+    const QColor sombra = QColor::fromRgba(destino ? T::sombraHojaDestino : T::sombraHoja);
+    const double desenfoque = destino ? 30 : 24;
+    const QRectF base = _hoja.translated(0, 8);
+    const QRect alcance =
+        base.adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque).toAlignedRect().intersected(rect());
+    if (alcance.isEmpty())
+        return;
+    // Cuatro tiras alrededor de lo que tapa la imagen de la escena (debajo de ella no hace falta).
+    const QRect dentro = tapado.isEmpty() ? QRect() : tapado.intersected(alcance);
+    QList<QRect> tiras;
+    if (dentro.isEmpty()) {
+        tiras = {alcance};
+    } else {
+        tiras = {QRect(QPoint(alcance.left(), alcance.top()), QPoint(alcance.right(), dentro.top() - 1)),
+                 QRect(QPoint(alcance.left(), dentro.bottom() + 1), QPoint(alcance.right(), alcance.bottom())),
+                 QRect(QPoint(alcance.left(), dentro.top()), QPoint(dentro.left() - 1, dentro.bottom())),
+                 QRect(QPoint(dentro.right() + 1, dentro.top()), QPoint(alcance.right(), dentro.bottom()))};
+    }
+    for (const QRect& tira : std::as_const(tiras)) {
+        if (tira.isEmpty())
+            continue;
+        QImage imagen((QSizeF(tira.size()) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        imagen.setDevicePixelRatio(dpr);
+        imagen.fill(QColor::fromRgba(T::fondo));
+        QPainter q(&imagen);
+        q.translate(-QPointF(tira.topLeft()));
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(Qt::NoPen);
+        constexpr int capas = 8;
+        for (int i = capas; i >= 1; --i) {
+            const double crece = desenfoque * i / capas / 2;
+            QColor c = sombra;
+            c.setAlphaF(static_cast<float>(sombra.alphaF() / capas * 1.6));
+            q.setBrush(c);
+            q.drawRoundedRect(base.adjusted(-crece, -crece, crece, crece), crece, crece);
+        }
+        q.end();
+        _sombra.append({tira, std::move(imagen)});
+    }
 }
 
 void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
