@@ -229,9 +229,9 @@ TEST(PintorCuadricula, EnUnaZonaLosMismosPixelesQueEntera)
         double escala;
         QRect zona;
     };
-    for (const Caso& caso : {Caso{1, QRect(13, 7, 61, 29)}, Caso{1, QRect(0, 0, 5, 300)},
-                             Caso{0.6074, QRect(40, 19, 97, 53)}, Caso{2.5, QRect(95, 210, 130, 90)},
-                             Caso{1.37, QRect(250, 150, 60, 60)}}) {
+    for (const Caso& caso :
+         {Caso{1, QRect(13, 7, 61, 29)}, Caso{1, QRect(0, 0, 5, 300)}, Caso{0.6074, QRect(40, 19, 97, 53)},
+          Caso{2.5, QRect(95, 210, 130, 90)}, Caso{1.37, QRect(250, 150, 60, 60)}}) {
         const QSizeF tamano(190, 120);
         const QSize dispositivo = (tamano * caso.escala).toSize() + QSize(4, 4);
         const auto pintada = [&](bool enZona) {
@@ -242,8 +242,9 @@ TEST(PintorCuadricula, EnUnaZonaLosMismosPixelesQueEntera)
             p.scale(caso.escala, caso.escala);
             const PintoresLienzo::Cuadricula c(20, 1 / caso.escala);
             if (enZona)
-                c.pintar(p, tamano, QRectF(QPointF(caso.zona.topLeft()) / caso.escala,
-                                           QSizeF(caso.zona.size()) / caso.escala));
+                c.pintar(p, tamano,
+                         QRectF(QPointF(caso.zona.topLeft()) / caso.escala,
+                                QSizeF(caso.zona.size()) / caso.escala));
             else
                 c.pintar(p, tamano);
             return img;

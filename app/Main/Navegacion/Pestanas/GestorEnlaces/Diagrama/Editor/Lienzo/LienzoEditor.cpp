@@ -488,10 +488,10 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
     QPainter p(this);
     const QRegion region = evento->region();
     // Lo que la imagen de la escena (opaca) tapa entero no lleva ni el fondo ni la sombra: solo lo de fuera.
-    const QRect tapado = _imagen.isNull() ? QRect()
-                                          : QRectF(_hoja.topLeft(), _imagen.deviceIndependentSize())
-                                                .toAlignedRect()
-                                                .adjusted(1, 1, -1, -1);
+    const QRect tapado =
+        _imagen.isNull()
+            ? QRect()
+            : QRectF(_hoja.topLeft(), _imagen.deviceIndependentSize()).toAlignedRect().adjusted(1, 1, -1, -1);
     const QRegion fuera = region.subtracted(tapado);
     if (!fuera.isEmpty()) {
         // El fondo con la sombra, de las tiras que la guardan ya pintada (cada capa de la sombra es un
@@ -538,10 +538,11 @@ void ContenidoLienzo::prepararSombra(const QRect& tapado)
     if (dentro.isEmpty()) {
         tiras = {alcance};
     } else {
-        tiras = {QRect(QPoint(alcance.left(), alcance.top()), QPoint(alcance.right(), dentro.top() - 1)),
-                 QRect(QPoint(alcance.left(), dentro.bottom() + 1), QPoint(alcance.right(), alcance.bottom())),
-                 QRect(QPoint(alcance.left(), dentro.top()), QPoint(dentro.left() - 1, dentro.bottom())),
-                 QRect(QPoint(dentro.right() + 1, dentro.top()), QPoint(alcance.right(), dentro.bottom()))};
+        tiras = {
+            QRect(QPoint(alcance.left(), alcance.top()), QPoint(alcance.right(), dentro.top() - 1)),
+            QRect(QPoint(alcance.left(), dentro.bottom() + 1), QPoint(alcance.right(), alcance.bottom())),
+            QRect(QPoint(alcance.left(), dentro.top()), QPoint(dentro.left() - 1, dentro.bottom())),
+            QRect(QPoint(dentro.right() + 1, dentro.top()), QPoint(alcance.right(), dentro.bottom()))};
     }
     for (const QRect& tira : std::as_const(tiras)) {
         if (tira.isEmpty())
@@ -797,8 +798,9 @@ QList<QRect> ContenidoLienzo::rectsCapa() const
         // El contorno discontinuo: sus cuatro lados, no la caja entera que encierran.
         const double m = 8 / e;
         u.adjust(-m, -m, m, m);
-        for (const QRectF& lado : {QRectF(u.left(), u.top(), u.width(), 0), QRectF(u.left(), u.bottom(), u.width(), 0),
-                                   QRectF(u.left(), u.top(), 0, u.height()), QRectF(u.right(), u.top(), 0, u.height())})
+        for (const QRectF& lado :
+             {QRectF(u.left(), u.top(), u.width(), 0), QRectF(u.left(), u.bottom(), u.width(), 0),
+              QRectF(u.left(), u.top(), 0, u.height()), QRectF(u.right(), u.top(), 0, u.height())})
             r.append(aWidget(lado, 3));
     } else if (sel.size() == 1) {
         r.append(aWidget(alcance(sel.front()->marco()), GeometriaLienzo::ladoAsa + 40));
