@@ -15,7 +15,8 @@
 // entero por el controlador, los destinos de un extremo de tubería por un recorrido (rejilla frente a
 // recorrer) y la rejilla hecha de nuevo. Mediana y p99 de los 240 pasos de cada pasada, en µs o ms.
 //
-// Y el paso entero del lienzo (PasoLienzo) frente a QGraphicsView y a una escena nueva por instantánea.
+// Y el paso entero del lienzo (PasoLienzo) frente a QGraphicsView y a una escena nueva por instantánea, y las
+// consultas del punto y de la banda frente a `QGraphicsScene::items` (Aciertos).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Paso|Destinos|Rejilla|Aciertos'
 
@@ -25,6 +26,7 @@
 #include "Diagrama/Tuberias/CambioTuberias.h"
 
 #include "Diagrama/Escena/EscenaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 
 #include "DocumentoGrande.h"
@@ -730,6 +732,95 @@ static void PasoEscenaNueva(benchmark::State& estado)
 BENCHMARK(PasoEscenaNueva)
     ->ArgName("elementos")
     ->Arg(50)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// --- Aciertos ----------------------------------------------------------------------------------------------
+
+// Las consultas de lo que hay bajo el puntero y dentro de la banda por el mismo recorrido grabado, frente a
+// `QGraphicsScene::items` sobre las mismas cajas (los marcos de la pantalla de muestra como rectángulos en
+// una QGraphicsScene con su índice BSP). El punto: el destino de un extremo de tubería (`destinoEn`, con la
+// rejilla del controlador) y lo que toma el puntero en el lienzo (`nodoEn`, con la rejilla de la escena); la
+// banda: la selección de una banda de selección desde una esquina fija hasta el punto (`seleccionBanda`).
+namespace BenchEditorAciertos {
+
+using namespace BenchEditorArrastre;
+
+enum Consulta
+{
+    destinoExtremo,
+    nodoBajoPuntero,
+    banda,
+    escenaQtPunto,
+    escenaQtBanda
+};
+
+QPointF punto(QPointF d)
+{
+    return {300 + d.x() * 2, 540 + d.y()};
+}
+
+QRectF rectBanda(QPointF d)
+{
+    return QRectF(QPointF(180, 120), QPointF(600 + d.x() * 3, 400 + d.y() * 1.5)).normalized();
+}
+
+} // namespace BenchEditorAciertos
+
+static void Aciertos(benchmark::State& estado)
+{
+    using namespace BenchEditorAciertos;
+    const auto consulta = static_cast<Consulta>(estado.range(0));
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    EditorDiagramaController c(muestra());
+    ContextoDiagrama contexto;
+    contexto.edicion = true;
+    EscenaDiagrama escena(c.pantalla(), contexto);
+    QGraphicsScene qt(0, 0, 1920, 1080);
+    qt.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    for (const PunteroElemento& e : c.pantalla().elementos())
+        qt.addRect(e->marco().rect());
+    // El índice de Qt se hace en la primera consulta.
+    benchmark::DoNotOptimize(qt.items(QPointF(1, 1)).size());
+    c.destinoEn(punto({}), false, u"tb0"_s);
+    const auto enOtraHoja = [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); };
+    for (auto _ : estado) {
+        std::vector<double> tiempos;
+        qsizetype encontrados = 0;
+        for (const QPointF& d : recorrido) {
+            const auto t0 = Cronometro::now();
+            switch (consulta) {
+            case destinoExtremo:
+                encontrados += c.destinoEn(punto(d), false, u"tb0"_s).has_value();
+                break;
+            case nodoBajoPuntero:
+                encontrados += escena.nodoEn(punto(d)) != nullptr;
+                break;
+            case banda:
+                encontrados +=
+                    GeometriaLienzo::seleccionBanda(c.pantalla(), rectBanda(d), {}, enOtraHoja).size();
+                break;
+            case escenaQtPunto:
+                encontrados += !qt.items(punto(d)).isEmpty();
+                break;
+            case escenaQtBanda:
+                encontrados += qt.items(rectBanda(d), Qt::IntersectsItemBoundingRect).size();
+                break;
+            }
+            tiempos.push_back(us(Cronometro::now() - t0));
+        }
+        contar(estado, "consulta_us", tiempos);
+        estado.counters["encontrados"] = static_cast<double>(encontrados);
+    }
+}
+BENCHMARK(Aciertos)
+    ->ArgName("consulta")
+    ->Arg(BenchEditorAciertos::destinoExtremo)
+    ->Arg(BenchEditorAciertos::nodoBajoPuntero)
+    ->Arg(BenchEditorAciertos::banda)
+    ->Arg(BenchEditorAciertos::escenaQtPunto)
+    ->Arg(BenchEditorAciertos::escenaQtBanda)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
