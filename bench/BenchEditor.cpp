@@ -15,9 +15,10 @@
 // entero por el controlador, los destinos de un extremo de tubería por un recorrido (rejilla frente a
 // recorrer) y la rejilla hecha de nuevo. Mediana y p99 de los 240 pasos de cada pasada, en µs o ms.
 //
-// Y el paso entero del lienzo (PasoLienzo) frente a QGraphicsView y a una escena nueva por instantánea.
+// Y el paso entero del lienzo (PasoLienzo) frente a QGraphicsView y a una escena nueva por instantánea, y las
+// consultas del punto y de la banda frente a `QGraphicsScene::items` (Aciertos).
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Paso|Destinos|Rejilla'
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Paso|Destinos|Rejilla|Aciertos'
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -25,10 +26,12 @@
 #include "Diagrama/Tuberias/CambioTuberias.h"
 
 #include "Diagrama/Escena/EscenaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 
 #include "DocumentoGrande.h"
 #include "PantallaEdicion.h"
+#include "RelojFalso.h"
 
 #include "Diagrama/Documento/ColocarEnContenedores.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
@@ -233,7 +236,7 @@ BENCHMARK(MemoriaDeCienEdiciones)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 namespace BenchEditorArrastre {
 
-using Reloj = std::chrono::steady_clock;
+using Cronometro = std::chrono::steady_clock;
 constexpr double umbral = ImanLienzo::umbralPixeles;
 constexpr int pasos = 240;
 
@@ -254,7 +257,7 @@ QStringList tarjetas(int n)
     return r;
 }
 
-double us(Reloj::duration d)
+double us(Cronometro::duration d)
 {
     return std::chrono::duration<double, std::micro>(d).count();
 }
@@ -340,15 +343,15 @@ static void PasoArrastre(benchmark::State& estado)
             // El imán sobre esas cajas y, para comparar, sobre todas.
             QList<QRectF> otras, otrasLineal;
             const auto conRejilla = [&] {
-                const auto t = Reloj::now();
+                const auto t = Cronometro::now();
                 rejilla.actualizar(pantalla);
                 otras = rejilla.cajasIman(propuesta, umbral, conjunto);
-                return us(Reloj::now() - t);
+                return us(Cronometro::now() - t);
             };
             const auto recorriendo = [&] {
-                const auto t = Reloj::now();
+                const auto t = Cronometro::now();
                 otrasLineal = PantallaEdicion::cajasImanLineal(pantalla, propuesta, umbral, conjunto);
-                return us(Reloj::now() - t);
+                return us(Cronometro::now() - t);
             };
             const bool rejillaPrimero = aciertos.size() % 2 == 0;
             double tRejilla = 0, tRecorrido = 0;
@@ -359,20 +362,20 @@ static void PasoArrastre(benchmark::State& estado)
                 tRecorrido = recorriendo();
                 tRejilla = conRejilla();
             }
-            const auto t2 = Reloj::now();
+            const auto t2 = Cronometro::now();
             const ResultadoIman r = imanMover(propuesta, paso, true, pantalla.rect(), otras, umbral);
-            const auto t3 = Reloj::now();
+            const auto t3 = Cronometro::now();
             const ResultadoIman rTodas = imanMover(propuesta, paso, true, pantalla.rect(),
                                                    PantallaEdicion::otrosLineal(pantalla, conjunto), umbral);
-            const auto t4 = Reloj::now();
+            const auto t4 = Cronometro::now();
             const QPointF centro = inicios.begin()->rect().center() + d + r.desplazamiento;
             std::optional<RefHueco> hueco, huecoLineal;
             if (n == 1)
                 hueco = huecoBajo(c, rejilla, ids.first(), centro);
-            const auto t5 = Reloj::now();
+            const auto t5 = Cronometro::now();
             if (n == 1)
                 huecoLineal = PantallaEdicion::huecoBajoLineal(c, pantalla, ids.first(), centro);
-            const auto t5b = Reloj::now();
+            const auto t5b = Cronometro::now();
             if (otras != otrasLineal || r != rTodas || hueco != huecoLineal)
                 estado.SkipWithError("la rejilla no da lo mismo que recorrer la pantalla");
             const QPointF total = d + r.desplazamiento;
@@ -389,16 +392,16 @@ static void PasoArrastre(benchmark::State& estado)
                     lista[i] = e->conMarco(nuevo);
             }
             const PantallaDiagrama movida = pantalla.copyWith({.elementos = std::move(lista)});
-            const auto t6 = Reloj::now();
+            const auto t6 = Cronometro::now();
             const PantallaDiagrama colocada = colocarEnContenedores(movida, conjunto);
-            const auto t7 = Reloj::now();
+            const auto t7 = Cronometro::now();
             PantallaDiagrama trazada = ajustarTuberiasTras(pantalla, colocada);
-            const auto t8 = Reloj::now();
+            const auto t8 = Cronometro::now();
             QList<PantallaDiagrama> pantallas = documento->pantallas();
             pantallas[0] = trazada;
             documento =
                 std::make_shared<const Diagrama>(documento->copyWith({.pantallas = std::move(pantallas)}));
-            const auto t9 = Reloj::now();
+            const auto t9 = Cronometro::now();
             huecos += hueco.has_value();
             guias += !r.lineas.isEmpty();
             aciertos.push_back(tRejilla + us(t5 - t4));
@@ -453,9 +456,9 @@ static void PasoControlador(benchmark::State& estado)
         c.iniciarGesto();
         std::vector<double> tiempos;
         for (const QPointF& d : recorrido) {
-            const auto t0 = Reloj::now();
+            const auto t0 = Cronometro::now();
             c.desplazarDesde(inicios, d, true, umbral);
-            tiempos.push_back(us(Reloj::now() - t0));
+            tiempos.push_back(us(Cronometro::now() - t0));
         }
         c.terminarArrastre();
         contar(estado, "paso_ms", tiempos, 1000);
@@ -485,11 +488,11 @@ static void DestinosDeUnExtremo(benchmark::State& estado)
         int conDestino = 0;
         for (const QPointF& d : recorrido) {
             const QPointF p(300 + d.x() * 2, 540 + d.y());
-            const auto t0 = Reloj::now();
+            const auto t0 = Cronometro::now();
             const auto destino = conRejilla
                                      ? c.destinoEn(p, false, u"tb0"_s)
                                      : PantallaEdicion::destinoEnLineal(c, c.pantalla(), p, false, u"tb0"_s);
-            tiempos.push_back(us(Reloj::now() - t0));
+            tiempos.push_back(us(Cronometro::now() - t0));
             conDestino += destino.has_value();
         }
         contar(estado, "destino_us", tiempos);
@@ -555,14 +558,21 @@ struct Ajustes
 
 } // namespace BenchEditorLienzo
 
+// Con el reloj del proyecto quieto (RelojFalso), el paso es solo el del arrastre: lo que mueve el gesto y
+// lo que eso ensucia, como en las referencias, que no animan nada. Con `animado`, cada paso avanza además
+// un fotograma (16 ms) y la escena pinta también lo que se anima por su cuenta (el flujo de 60 tuberías,
+// los iconos vivos), lo mismo que pinta el visor en cada fotograma: el paso entero de una pantalla viva,
+// frente a los 16,7 ms de un fotograma.
 static void PasoLienzo(benchmark::State& estado)
 {
     using namespace BenchEditorLienzo;
     const Ajustes ajustes;
     const int n = static_cast<int>(estado.range(0));
+    const bool animado = estado.range(1) != 0;
     const QStringList ids = tarjetas(n);
     const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
     for (auto _ : estado) {
+        RelojFalso reloj;
         EditorDiagramaController c(muestra());
         LienzoEditor lienzo(&c);
         lienzo.resize(1984, 1144);
@@ -570,7 +580,7 @@ static void PasoLienzo(benchmark::State& estado)
         QApplication::processEvents();
         ContenidoLienzo* contenido = lienzo.contenido();
         c.seleccionarVarios(ids);
-        QApplication::processEvents();
+        reloj.saltar(std::chrono::milliseconds(16));
         const QPointF desde = iniciosDe(c.pantalla(), ids).value(ids.first()).rect().center();
         const auto en = [&](QPointF p) { return contenido->hoja().topLeft() + p * contenido->escala(); };
         QMouseEvent pulsar(QEvent::MouseButtonPress, en(desde), contenido->mapToGlobal(en(desde)),
@@ -579,19 +589,22 @@ static void PasoLienzo(benchmark::State& estado)
         std::vector<double> tiempos, controlador, escena, ventana;
         for (const QPointF& d : recorrido) {
             const QPointF p = en(desde + d);
-            const auto t0 = Reloj::now();
+            const auto t0 = Cronometro::now();
             QMouseEvent mover(QEvent::MouseMove, p, contenido->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
                               {});
             QApplication::sendEvent(contenido, &mover);
             // El paso del controlador y la escena puesta al día con su aviso.
             contenido->aplicarPendiente();
-            const auto t1 = Reloj::now();
-            // Lo sucio de la escena pintado en su imagen.
-            contenido->fotograma();
-            const auto t2 = Reloj::now();
+            const auto t1 = Cronometro::now();
+            // Lo sucio de la escena pintado en su imagen (con `animado`, en el fotograma que llega).
+            if (animado)
+                reloj.saltar(std::chrono::milliseconds(16));
+            else
+                contenido->fotograma();
+            const auto t2 = Cronometro::now();
             // La ventana: la imagen y la capa del editor en lo sucio.
             QApplication::processEvents();
-            const auto t3 = Reloj::now();
+            const auto t3 = Cronometro::now();
             tiempos.push_back(us(t3 - t0));
             controlador.push_back(us(t1 - t0));
             escena.push_back(us(t2 - t1));
@@ -608,10 +621,12 @@ static void PasoLienzo(benchmark::State& estado)
     }
 }
 BENCHMARK(PasoLienzo)
-    ->ArgName("elementos")
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
+    ->ArgNames({"elementos", "animado"})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Args({50, 0})
+    ->Args({1, 1})
+    ->Args({50, 1})
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
@@ -662,11 +677,11 @@ static void PasoGraphicsView(benchmark::State& estado)
         QApplication::processEvents();
         std::vector<double> tiempos;
         for (const QHash<QString, QPointF>& x : posiciones) {
-            const auto t0 = Reloj::now();
+            const auto t0 = Cronometro::now();
             for (auto it = x.constBegin(); it != x.constEnd(); ++it)
                 items.value(it.key())->setPos(it.value());
             QApplication::processEvents();
-            tiempos.push_back(us(Reloj::now() - t0));
+            tiempos.push_back(us(Cronometro::now() - t0));
         }
         contar(estado, "paso_ms", tiempos, 1000);
     }
@@ -703,13 +718,13 @@ static void PasoEscenaNueva(benchmark::State& estado)
     for (auto _ : estado) {
         std::vector<double> tiempos;
         for (const PantallaDiagrama& p : instantaneas) {
-            const auto t0 = Reloj::now();
+            const auto t0 = Cronometro::now();
             EscenaDiagrama escena(p, contexto);
             escena.fijarVista(imagen.size(), QTransform());
             QPainter pintor(&imagen);
             escena.pintarCompleto(pintor, 0);
             pintor.end();
-            tiempos.push_back(us(Reloj::now() - t0));
+            tiempos.push_back(us(Cronometro::now() - t0));
         }
         contar(estado, "paso_ms", tiempos, 1000);
     }
@@ -717,6 +732,95 @@ static void PasoEscenaNueva(benchmark::State& estado)
 BENCHMARK(PasoEscenaNueva)
     ->ArgName("elementos")
     ->Arg(50)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// --- Aciertos ----------------------------------------------------------------------------------------------
+
+// Las consultas de lo que hay bajo el puntero y dentro de la banda por el mismo recorrido grabado, frente a
+// `QGraphicsScene::items` sobre las mismas cajas (los marcos de la pantalla de muestra como rectángulos en
+// una QGraphicsScene con su índice BSP). El punto: el destino de un extremo de tubería (`destinoEn`, con la
+// rejilla del controlador) y lo que toma el puntero en el lienzo (`nodoEn`, con la rejilla de la escena); la
+// banda: la selección de una banda de selección desde una esquina fija hasta el punto (`seleccionBanda`).
+namespace BenchEditorAciertos {
+
+using namespace BenchEditorArrastre;
+
+enum Consulta
+{
+    destinoExtremo,
+    nodoBajoPuntero,
+    banda,
+    escenaQtPunto,
+    escenaQtBanda
+};
+
+QPointF punto(QPointF d)
+{
+    return {300 + d.x() * 2, 540 + d.y()};
+}
+
+QRectF rectBanda(QPointF d)
+{
+    return QRectF(QPointF(180, 120), QPointF(600 + d.x() * 3, 400 + d.y() * 1.5)).normalized();
+}
+
+} // namespace BenchEditorAciertos
+
+static void Aciertos(benchmark::State& estado)
+{
+    using namespace BenchEditorAciertos;
+    const auto consulta = static_cast<Consulta>(estado.range(0));
+    const QList<QPointF> recorrido = PantallaEdicion::recorrido(pasos);
+    EditorDiagramaController c(muestra());
+    ContextoDiagrama contexto;
+    contexto.edicion = true;
+    EscenaDiagrama escena(c.pantalla(), contexto);
+    QGraphicsScene qt(0, 0, 1920, 1080);
+    qt.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+    for (const PunteroElemento& e : c.pantalla().elementos())
+        qt.addRect(e->marco().rect());
+    // El índice de Qt se hace en la primera consulta.
+    benchmark::DoNotOptimize(qt.items(QPointF(1, 1)).size());
+    c.destinoEn(punto({}), false, u"tb0"_s);
+    const auto enOtraHoja = [&c](const ElementoDiagrama& e) { return c.estaEnOtraHoja(e); };
+    for (auto _ : estado) {
+        std::vector<double> tiempos;
+        qsizetype encontrados = 0;
+        for (const QPointF& d : recorrido) {
+            const auto t0 = Cronometro::now();
+            switch (consulta) {
+            case destinoExtremo:
+                encontrados += c.destinoEn(punto(d), false, u"tb0"_s).has_value();
+                break;
+            case nodoBajoPuntero:
+                encontrados += escena.nodoEn(punto(d)) != nullptr;
+                break;
+            case banda:
+                encontrados +=
+                    GeometriaLienzo::seleccionBanda(c.pantalla(), rectBanda(d), {}, enOtraHoja).size();
+                break;
+            case escenaQtPunto:
+                encontrados += !qt.items(punto(d)).isEmpty();
+                break;
+            case escenaQtBanda:
+                encontrados += qt.items(rectBanda(d), Qt::IntersectsItemBoundingRect).size();
+                break;
+            }
+            tiempos.push_back(us(Cronometro::now() - t0));
+        }
+        contar(estado, "consulta_us", tiempos);
+        estado.counters["encontrados"] = static_cast<double>(encontrados);
+    }
+}
+BENCHMARK(Aciertos)
+    ->ArgName("consulta")
+    ->Arg(BenchEditorAciertos::destinoExtremo)
+    ->Arg(BenchEditorAciertos::nodoBajoPuntero)
+    ->Arg(BenchEditorAciertos::banda)
+    ->Arg(BenchEditorAciertos::escenaQtPunto)
+    ->Arg(BenchEditorAciertos::escenaQtBanda)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);

@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace PintoresLienzo {
 
 Discontinuo::Discontinuo(QColor color, double grosor, double guion)
@@ -46,18 +50,59 @@ Cuadricula::Cuadricula(double paso, double grosor) : _paso(paso), _grosor(grosor
 
 void Cuadricula::pintar(QPainter& pintor, const QSizeF& tamano) const
 {
-    if (_paso <= 0 || _grosor <= 0)
+    pintar(pintor, tamano, QRectF(QPointF(), tamano).adjusted(-_grosor, -_grosor, _grosor, _grosor));
+}
+
+void Cuadricula::pintar(QPainter& pintor, const QSizeF& tamano, const QRectF& zona) const
+{
+    if (_paso <= 0 || _grosor <= 0 || zona.isEmpty())
         return;
     QColor clara = QColor::fromRgba(Tokens::negro), oscura = clara;
     clara.setAlpha(alfaLinea);
     oscura.setAlpha(alfaQuinta);
     const double m = _grosor / 2;
-    int i = 0;
-    for (double x = 0; x <= tamano.width(); x = ++i * _paso)
-        pintor.fillRect(QRectF(x - m, 0, _grosor, tamano.height()), i % 5 == 0 ? oscura : clara);
-    i = 0;
-    for (double y = 0; y <= tamano.height(); y = ++i * _paso)
-        pintor.fillRect(QRectF(0, y - m, tamano.width(), _grosor), i % 5 == 0 ? oscura : clara);
+    // Las líneas de la zona y su largo dentro de ella (y de la pantalla); el margen de un grosor a cada
+    // lado deja los cortes fuera de la zona, donde el recorte del pintor ya no pinta.
+    const QRectF z = zona.adjusted(-_grosor, -_grosor, _grosor, _grosor);
+    const double y0 = std::max(0.0, z.top()), y1 = std::min(tamano.height(), z.bottom());
+    const double x0 = std::max(0.0, z.left()), x1 = std::min(tamano.width(), z.right());
+    // Una línea vertical translúcida es una tira de un píxel por fila, y pasadas de más de unas 96 filas
+    // las reparte Qt entre hilos (y espera a que acaben): muchas veces más caro que rellenarlas. Se pintan
+    // en tramos de menos filas, cortados en filas enteras del dispositivo (los mismos píxeles).
+    const QTransform t = pintor.deviceTransform();
+    const bool sinGiro = t.type() <= QTransform::TxScale && t.m22() > 0;
+    const double filasTramo = 64;
+    std::vector<double> cortes;
+    if (y1 > y0) {
+        cortes.push_back(y0);
+        if (sinGiro)
+            for (double f = std::ceil(t.dy() + y0 * t.m22()) + filasTramo;; f += filasTramo) {
+                const double y = (f - t.dy()) / t.m22();
+                if (y >= y1)
+                    break;
+                cortes.push_back(y);
+            }
+        cortes.push_back(y1);
+    }
+    if (y1 > y0)
+        for (int i = std::max(0, static_cast<int>(std::floor((z.left() - m) / _paso)));; ++i) {
+            const double x = i * _paso;
+            if (x > tamano.width() || x - m > z.right())
+                break;
+            if (x + m < z.left())
+                continue;
+            for (std::size_t k = 0; k + 1 < cortes.size(); ++k)
+                pintor.fillRect(QRectF(x - m, cortes[k], _grosor, cortes[k + 1] - cortes[k]),
+                                i % 5 == 0 ? oscura : clara);
+        }
+    if (x1 > x0)
+        for (int i = std::max(0, static_cast<int>(std::floor((z.top() - m) / _paso)));; ++i) {
+            const double y = i * _paso;
+            if (y > tamano.height() || y - m > z.bottom())
+                break;
+            if (y + m >= z.top())
+                pintor.fillRect(QRectF(x0, y - m, x1 - x0, _grosor), i % 5 == 0 ? oscura : clara);
+        }
 }
 
 bool Cuadricula::debeRepintar(const Cuadricula& anterior) const

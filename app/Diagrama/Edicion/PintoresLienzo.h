@@ -44,6 +44,10 @@ public:
     Cuadricula(double paso, double grosor);
 
     void pintar(QPainter& pintor, const QSizeF& tamano) const;
+    // Solo las líneas que cruzan `zona` (unidades del pintor), cortadas a ella con algo de margen: los
+    // mismos píxeles dentro de la zona sin recorrer la pantalla entera (cada línea larga es una pasada de
+    // relleno por todas sus filas aunque el recorte la deje fuera).
+    void pintar(QPainter& pintor, const QSizeF& tamano, const QRectF& zona) const;
     bool debeRepintar(const Cuadricula& anterior) const;
 
 private:

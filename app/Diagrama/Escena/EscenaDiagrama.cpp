@@ -374,11 +374,13 @@ void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraM
     std::vector<QRect> rectsAntes = std::move(_rectsDispositivo);
     std::vector<bool> arribaAntes = std::move(_arriba);
     std::vector<std::vector<Parche>> parchesAntes = std::move(_parches);
+    std::vector<std::vector<QRect>> libresAntes = std::move(_libres);
     std::vector<bool> despiertoAntes = std::move(_despierto);
     std::vector<bool> animadoAntes = std::move(_animadoAntes);
     std::vector<bool> levantadoAntes = std::move(_levantado);
     _arriba.assign(n, false);
     _parches.assign(n, {});
+    _libres.assign(n, {});
     _despierto.assign(n, false);
     _animadoAntes.assign(n, false);
     _levantado.assign(n, false);
@@ -390,6 +392,8 @@ void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraM
                 _arriba[j] = arribaAntes[i];
             if (i < parchesAntes.size())
                 _parches[j] = std::move(parchesAntes[i]);
+            if (i < libresAntes.size())
+                _libres[j] = std::move(libresAntes[i]);
             if (i < despiertoAntes.size())
                 _despierto[j] = despiertoAntes[i];
             if (i < animadoAntes.size())
@@ -416,7 +420,17 @@ void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraM
         _pulsado = nullptr;
     viejos.clear();
     rehacerRejilla();
-    clasificar(true);
+    // Lo que tapa un flujo es de la capa de fondo: de lo que cambió o se fue cuenta lo que estaba en ella.
+    QList<QRect> dejanBase;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::size_t i = origen[j];
+        if (!igual[j] && i < antes && i < rectsAntes.size() && !(i < arribaAntes.size() && arribaAntes[i]))
+            dejanBase.append(rectsAntes[i]);
+    }
+    for (std::size_t i = 1; i < antes; ++i)
+        if (!usado[i] && i < rectsAntes.size() && !(i < arribaAntes.size() && arribaAntes[i]))
+            dejanBase.append(rectsAntes[i]);
+    clasificar(true, &igual, &dejanBase);
     for (std::size_t j = 0; j < n; ++j)
         if (!igual[j])
             sucios.append(_rectsDispositivo[j]);
@@ -459,13 +473,16 @@ void EscenaDiagrama::fijarLevantados(QSet<QString> ids, qint64 ahoraMs)
     recolocar(ahoraMs);
 }
 
-void EscenaDiagrama::clasificar(bool conservar)
+void EscenaDiagrama::clasificar(bool conservar, const std::vector<bool>* iguales, const QList<QRect>* tocados)
 {
     const std::size_t n = _nodos.size();
     std::vector<std::vector<Parche>> viejos;
+    std::vector<std::vector<QRect>> libresViejos;
     const std::vector<bool> antes = _arriba;
-    if (conservar)
+    if (conservar) {
         viejos = std::move(_parches);
+        libresViejos = std::move(_libres);
+    }
     _parches.assign(n, {});
     _libres.assign(n, {});
     _despierto.resize(n, false);
@@ -535,10 +552,37 @@ void EscenaDiagrama::clasificar(bool conservar)
         return std::any_of(_cambiados.begin(), _cambiados.end(),
                            [&r](const QRect& x) { return x.intersects(r); });
     };
+    // Lo que puede cambiar lo que tapa las zonas de un flujo: lo que cambió de capa, lo que ya no está o
+    // cambió (sus rectángulos de antes, `tocados`) y lo nuevo o cambiado (los de ahora).
+    QList<QRect> cambios;
+    if (conservar) {
+        cambios = _cambiados;
+        if (tocados)
+            cambios.append(*tocados);
+        if (iguales)
+            for (std::size_t j = 0; j < n && j < iguales->size(); ++j)
+                if (!(*iguales)[j] && !_arriba[j])
+                    cambios.append(_rectsDispositivo[j]);
+    }
     for (const CapaEncima& capa : _capasEncima) {
         if (!capa.soloMovimiento)
             continue;
         const auto i = static_cast<std::size_t>(capa.indice);
+        if (conservar && i < viejos.size() && i < libresViejos.size() &&
+            (!iguales || (i < iguales->size() && (*iguales)[i])) &&
+            (!viejos[i].empty() || !libresViejos[i].empty())) {
+            // El mismo nodo con sus zonas y nada cambiado encima de ellas: lo tapado es lo de antes, con
+            // sus imágenes (lo de debajo lo pone al día `rehacerBaseEn` si la capa cambia ahí).
+            QRect todas;
+            for (const QRect& zona : _zonasMovimiento[i])
+                todas |= zona;
+            if (std::none_of(cambios.begin(), cambios.end(),
+                             [&todas](const QRect& x) { return x.intersects(todas); })) {
+                _parches[i] = std::move(viejos[i]);
+                _libres[i] = std::move(libresViejos[i]);
+                continue;
+            }
+        }
         Tapado tapado = tapadoDe(i);
         _libres[i] = std::move(tapado.libres);
         std::vector<Parche>& nuevos = _parches[i];
@@ -844,9 +888,13 @@ void EscenaDiagrama::avanzar(qint64 ahoraMs)
         recolocar(ahoraMs);
     // Lo que se pintó a media animación se pinta una vez más cuando ya no se mueve: el último fotograma
     // de una animación (un fundido de texto al 95 %) no se queda en lo que no vuelva a ensuciarse.
+    // En la misma hora que el fotograma de antes lo animado se pinta igual: nada que repintar (el lienzo
+    // del editor pide fotogramas por el puntero, no por el reloj).
+    const bool otraHora = ahoraMs != _ultimoAvanceMs;
+    _ultimoAvanceMs = ahoraMs;
     for (int i : _encimaDeBase) {
         const auto n = static_cast<std::size_t>(i);
-        if (_animadoAntes[n] || _nodos[n]->animado(ahoraMs))
+        if (otraHora && (_animadoAntes[n] || _nodos[n]->animado(ahoraMs)))
             ensuciar(_rectsDispositivo[n]);
     }
     for (int i : _conMovimiento) {

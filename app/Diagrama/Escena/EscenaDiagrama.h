@@ -164,8 +164,13 @@ private:
     using ReutilizarTira = std::function<std::unique_ptr<NodoDiagrama>(const ElementoContenedor& contenedor)>;
     void construir(qint64 ahoraMs, const Reutilizar& reutilizar = {}, const ReutilizarTira& tira = {});
     void rehacerRejilla();
-    // `conservar`: solo cambió quién está despierto; los parches que no tocan `_cambiados` se quedan.
-    void clasificar(bool conservar = false);
+    // `conservar`: los mismos nodos (o, con `iguales`, los marcados como sin cambios, con sus parches ya
+    // llevados a sus índices nuevos) y `tocados` los rectángulos de antes de lo que cambió o se fue y estaba
+    // en la capa de fondo; lo tapado de un flujo cuyas zonas no tocan nada de eso, ni lo nuevo de la capa de
+    // fondo ni lo que cambió de capa, se queda como estaba (solo la capa de fondo tapa), y de los demás se
+    // conserva lo que no toca `_cambiados`.
+    void clasificar(bool conservar = false, const std::vector<bool>* iguales = nullptr,
+                    const QList<QRect>* tocados = nullptr);
     // Despertó o volvió a reposo algún nodo: se reclasifica y se rehace su rectángulo de la capa.
     void recolocar(qint64 ahoraMs);
     // Vuelve a pintar esos rectángulos de la capa de fondo (y la parte de debajo de sus parches).
@@ -255,4 +260,6 @@ private:
     std::function<void()> _alRepintar;
     QWidget* _anfitrion = nullptr;
     std::optional<FaseAnimaciones> _fase;
+    // La hora del último `avanzar`.
+    qint64 _ultimoAvanceMs = -1;
 };

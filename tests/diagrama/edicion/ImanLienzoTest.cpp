@@ -219,6 +219,48 @@ TEST(PintorCuadricula, LineasYQuintasOscuras)
     EXPECT_TRUE(PintoresLienzo::Cuadricula(20, 1).debeRepintar(PintoresLienzo::Cuadricula(25, 1)));
 }
 
+// Pintada solo en una zona, bajo el recorte de esa zona y a varias escalas del lienzo, la cuadrícula deja
+// dentro de ella los mismos píxeles que pintada entera con el mismo recorte (también en los bordes de la
+// zona y de la pantalla, donde se cortan las líneas), y nada fuera.
+TEST(PintorCuadricula, EnUnaZonaLosMismosPixelesQueEntera)
+{
+    struct Caso
+    {
+        double escala;
+        QRect zona;
+    };
+    for (const Caso& caso :
+         {Caso{1, QRect(13, 7, 61, 29)}, Caso{1, QRect(0, 0, 5, 300)}, Caso{0.6074, QRect(40, 19, 97, 53)},
+          Caso{2.5, QRect(95, 210, 130, 90)}, Caso{1.37, QRect(250, 150, 60, 60)}}) {
+        const QSizeF tamano(190, 120);
+        const QSize dispositivo = (tamano * caso.escala).toSize() + QSize(4, 4);
+        const auto pintada = [&](bool enZona) {
+            QImage img(dispositivo, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            p.setClipRect(caso.zona);
+            p.scale(caso.escala, caso.escala);
+            const PintoresLienzo::Cuadricula c(20, 1 / caso.escala);
+            if (enZona)
+                c.pintar(p, tamano,
+                         QRectF(QPointF(caso.zona.topLeft()) / caso.escala,
+                                QSizeF(caso.zona.size()) / caso.escala));
+            else
+                c.pintar(p, tamano);
+            return img;
+        };
+        const QImage entera = pintada(false), enZona = pintada(true);
+        int pintados = 0;
+        for (int y = 0; y < entera.height(); ++y)
+            for (int x = 0; x < entera.width(); ++x) {
+                ASSERT_EQ(enZona.pixel(x, y), entera.pixel(x, y)) << caso.escala << " " << x << "," << y;
+                pintados += qAlpha(entera.pixel(x, y)) > 0;
+            }
+        // La zona fuera de la pantalla no tiene líneas; las otras sí.
+        EXPECT_EQ(pintados > 0, caso.zona.left() < tamano.width() * caso.escala) << caso.escala;
+    }
+}
+
 TEST(PintorDiscontinuo, GuionesDesdeElComienzoDeCadaLado)
 {
     QImage img(41, 31, QImage::Format_ARGB32_Premultiplied);

@@ -2,6 +2,7 @@
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 
+#include <QSet>
 #include <QTransform>
 
 #include <algorithm>
@@ -98,14 +99,19 @@ QStringList seleccionBanda(const PantallaDiagrama& pantalla, const QRectF& banda
                            const std::function<bool(const ElementoDiagrama&)>& enOtraHoja)
 {
     QStringList r = base;
+    // Sin repetir: con un conjunto, no buscando en la lista (con cientos en la banda, cuadrático).
+    QSet<QString> dentro(base.begin(), base.end());
     const QRectF b = banda.normalized();
     for (const PunteroElemento& e : pantalla.elementos()) {
+        const QRectF m = e->marco().rect();
+        if (!(m.left() < b.right() && m.right() > b.left() && m.top() < b.bottom() && m.bottom() > b.top()))
+            continue;
         if (e->clase() == TipoElemento::desconocido || (enOtraHoja && enOtraHoja(*e)))
             continue;
-        const QRectF m = e->marco().rect();
-        if (m.left() < b.right() && m.right() > b.left() && m.top() < b.bottom() && m.bottom() > b.top() &&
-            !r.contains(e->id()))
+        if (!dentro.contains(e->id())) {
+            dentro.insert(e->id());
             r.append(e->id());
+        }
     }
     return r;
 }

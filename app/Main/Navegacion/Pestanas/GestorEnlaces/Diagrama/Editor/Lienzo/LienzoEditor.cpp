@@ -486,33 +486,88 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
 {
     using namespace LienzoEditorInterno;
     QPainter p(this);
-    const QRect zona = evento->rect();
-    p.fillRect(zona, QColor::fromRgba(T::fondo));
-    // La sombra de la hoja: unas capas que se abren y se apagan hacia fuera.
+    const QRegion region = evento->region();
+    // Lo que la imagen de la escena (opaca) tapa entero no lleva ni el fondo ni la sombra: solo lo de fuera.
+    const QRect tapado =
+        _imagen.isNull()
+            ? QRect()
+            : QRectF(_hoja.topLeft(), _imagen.deviceIndependentSize()).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRegion fuera = region.subtracted(tapado);
+    if (!fuera.isEmpty()) {
+        // El fondo con la sombra, de las tiras que la guardan ya pintada (cada capa de la sombra es un
+        // rectángulo redondeado del tamaño de la hoja: rasterizarlo cuesta lo mismo aunque el recorte deje
+        // pasar unos píxeles).
+        prepararSombra(tapado);
+        for (const QRect& r : fuera) {
+            p.fillRect(r, QColor::fromRgba(T::fondo));
+            for (const auto& [tira, imagen] : std::as_const(_sombra)) {
+                const QRect x = r.intersected(tira);
+                if (!x.isEmpty())
+                    p.drawImage(QRectF(x), imagen,
+                                QRectF(QPointF(x.topLeft() - tira.topLeft()) * imagen.devicePixelRatio(),
+                                       QSizeF(x.size()) * imagen.devicePixelRatio()));
+            }
+        }
+    }
+    if (!_imagen.isNull())
+        p.drawImage(_hoja.topLeft(), _imagen);
+    pintarCapa(p, region);
+}
+
+void ContenidoLienzo::prepararSombra(const QRect& tapado)
+{
+    using namespace LienzoEditorInterno;
     const bool destino = _lienzo->archivosEncima() || _lienzo->vistaPlantilla().has_value();
+    const double dpr = devicePixelRatioF();
+    const ClaveSombra clave{_hoja, tapado, size(), destino, dpr};
+    if (clave == _claveSombra && !_sombra.isEmpty())
+        return;
+    _claveSombra = clave;
+    _sombra.clear();
+    // La sombra de la hoja: unas capas que se abren y se apagan hacia fuera, desplazadas (0, 8).
     const QColor sombra = QColor::fromRgba(destino ? T::sombraHojaDestino : T::sombraHoja);
     const double desenfoque = destino ? 30 : 24;
     const QRectF base = _hoja.translated(0, 8);
-    if (zona.intersects(base.adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque).toAlignedRect())) {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
+    const QRect alcance =
+        base.adjusted(-desenfoque, -desenfoque, desenfoque, desenfoque).toAlignedRect().intersected(rect());
+    if (alcance.isEmpty())
+        return;
+    // Cuatro tiras alrededor de lo que tapa la imagen de la escena (debajo de ella no hace falta).
+    const QRect dentro = tapado.isEmpty() ? QRect() : tapado.intersected(alcance);
+    QList<QRect> tiras;
+    if (dentro.isEmpty()) {
+        tiras = {alcance};
+    } else {
+        tiras = {
+            QRect(QPoint(alcance.left(), alcance.top()), QPoint(alcance.right(), dentro.top() - 1)),
+            QRect(QPoint(alcance.left(), dentro.bottom() + 1), QPoint(alcance.right(), alcance.bottom())),
+            QRect(QPoint(alcance.left(), dentro.top()), QPoint(dentro.left() - 1, dentro.bottom())),
+            QRect(QPoint(dentro.right() + 1, dentro.top()), QPoint(alcance.right(), dentro.bottom()))};
+    }
+    for (const QRect& tira : std::as_const(tiras)) {
+        if (tira.isEmpty())
+            continue;
+        QImage imagen((QSizeF(tira.size()) * dpr).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        imagen.setDevicePixelRatio(dpr);
+        imagen.fill(QColor::fromRgba(T::fondo));
+        QPainter q(&imagen);
+        q.translate(-QPointF(tira.topLeft()));
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(Qt::NoPen);
         constexpr int capas = 8;
         for (int i = capas; i >= 1; --i) {
             const double crece = desenfoque * i / capas / 2;
             QColor c = sombra;
             c.setAlphaF(static_cast<float>(sombra.alphaF() / capas * 1.6));
-            p.setBrush(c);
-            p.drawRoundedRect(base.adjusted(-crece, -crece, crece, crece), crece, crece);
+            q.setBrush(c);
+            q.drawRoundedRect(base.adjusted(-crece, -crece, crece, crece), crece, crece);
         }
-        p.restore();
+        q.end();
+        _sombra.append({tira, std::move(imagen)});
     }
-    if (!_imagen.isNull())
-        p.drawImage(_hoja.topLeft(), _imagen);
-    pintarCapa(p);
 }
 
-void ContenidoLienzo::pintarCapa(QPainter& p)
+void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
 {
     using namespace LienzoEditorInterno;
     if (!_controller || !_escena)
@@ -520,14 +575,24 @@ void ContenidoLienzo::pintarCapa(QPainter& p)
     const EditorDiagramaController& c = *_controller;
     const PantallaDiagrama& pantalla = c.pantalla();
     const double e = _escala;
+    if (EditorDiagramaController::cuadriculaActiva()) {
+        // Por cada rectángulo de lo que se repinta (no se solapan: ninguna línea translúcida se pinta dos
+        // veces en un píxel), solo las líneas que lo cruzan.
+        const PintoresLienzo::Cuadricula cuadricula(EditorDiagramaController::pasoCuadricula(), 1 / e);
+        for (const QRect& r : region) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+            p.translate(_hoja.topLeft());
+            p.scale(e, e);
+            cuadricula.pintar(p, pantalla.tamano(), QRectF(aPantalla(r.topLeft()), QSizeF(r.size()) / e));
+            p.restore();
+        }
+    }
     p.save();
     p.translate(_hoja.topLeft());
     p.scale(e, e);
     const QRectF recorte =
         p.clipBoundingRect().isEmpty() ? QRectF(QPointF(), pantalla.tamano()) : p.clipBoundingRect();
-    if (EditorDiagramaController::cuadriculaActiva())
-        PintoresLienzo::Cuadricula(EditorDiagramaController::pasoCuadricula(), 1 / e)
-            .pintar(p, pantalla.tamano());
     const QStringList& ids = c.idsSeleccionados();
     const bool multiple = ids.size() > 1;
     for (const PunteroElemento& el : pantalla.elementos()) {
@@ -730,7 +795,13 @@ QList<QRect> ContenidoLienzo::rectsCapa() const
             r.append(aWidget(alcance(s->marco()), 3));
             u = u.isNull() ? s->marco().rect() : u.united(s->marco().rect());
         }
-        r.append(aWidget(u, 8 + 3));
+        // El contorno discontinuo: sus cuatro lados, no la caja entera que encierran.
+        const double m = 8 / e;
+        u.adjust(-m, -m, m, m);
+        for (const QRectF& lado :
+             {QRectF(u.left(), u.top(), u.width(), 0), QRectF(u.left(), u.bottom(), u.width(), 0),
+              QRectF(u.left(), u.top(), 0, u.height()), QRectF(u.right(), u.top(), 0, u.height())})
+            r.append(aWidget(lado, 3));
     } else if (sel.size() == 1) {
         r.append(aWidget(alcance(sel.front()->marco()), GeometriaLienzo::ladoAsa + 40));
     }

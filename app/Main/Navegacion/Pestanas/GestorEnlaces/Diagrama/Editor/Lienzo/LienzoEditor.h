@@ -22,6 +22,7 @@
 class ContenidoLienzo;
 class TickerFotogramas;
 class QFrame;
+class QRegion;
 
 // El lienzo del editor: la pantalla que se edita como una hoja centrada en un área con barras de
 // desplazamiento, ajustada al área y multiplicada por el zoom, pintada por la misma escena que el visor
@@ -148,7 +149,9 @@ private:
     void colocar(double escala, QSize caja);
     void alCambiar();
     void sincronizarEscena();
-    void pintarCapa(QPainter& pintor);
+    void pintarCapa(QPainter& pintor, const QRegion& region);
+    // Las tiras del fondo con la sombra de la hoja alrededor de `tapado`, hechas de nuevo si cambió algo.
+    void prepararSombra(const QRect& tapado);
     void pintarMarcas(QPainter& pintor, const PunteroElemento& elemento, bool seleccionado, bool multiple);
     void pintarMarco(QPainter& pintor, const ElementoDiagrama& elemento);
     void pintarFantasma(QPainter& pintor);
@@ -179,6 +182,18 @@ private:
     double _escala = 1;
     QRectF _hoja;
     QList<QRect> _capaAntes;
+    // El fondo con la sombra de la hoja ya pintada, por tiras (coordenadas de este widget), y de qué.
+    struct ClaveSombra
+    {
+        QRectF hoja;
+        QRect tapado;
+        QSize tamano;
+        bool destino = false;
+        double dpr = 0;
+        bool operator==(const ClaveSombra&) const = default;
+    };
+    ClaveSombra _claveSombra;
+    QList<std::pair<QRect, QImage>> _sombra;
 
     // Pulsación y gesto en curso.
     Objetivo _objetivo = Objetivo::nada;
