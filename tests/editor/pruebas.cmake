@@ -1,7 +1,7 @@
 # El editor: el selector de color y su cuentagotas; el menú de insertar (búsqueda, secciones, recientes,
 # ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el panel de propiedades
-# (su kit de campos, sus bloques plegables y la lista de un elemento sobre un controlador de verdad); el
-# lienzo.
+# (su kit de campos, sus bloques plegables, la lista de un elemento sobre un controlador de verdad, las filas
+# de cada tipo, la tipografía, los tamaños y el relleno); el lienzo.
 velmora_test(pruebas_editor
   color/ColorTest.cpp
   color/CuentagotasTest.cpp
@@ -10,7 +10,9 @@ velmora_test(pruebas_editor
   insertar/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp
   propiedades/CamposPropiedadesTest.cpp
+  propiedades/FilasTipoTest.cpp
   propiedades/PanelPropiedadesTest.cpp
+  propiedades/SeccionRellenoTest.cpp
   propiedades/SeccionesPropiedadesTest.cpp
   lienzo/LienzoEditorTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
