@@ -18,6 +18,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/TiposPropiedades.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Plataforma/Fuentes/Fuentes.h"
+#include "Plataforma/Toolkit/Navegador.h"
 
 #include "NombreCaso.h"
 #include "UtilWidgets.h"
@@ -27,7 +28,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -681,6 +685,96 @@ TEST(VistaParametro, CadaTarjetaComunicaSuVistaTambienLaActual)
     // Quien la usa decide cuál es la actual: un clic no la cambia.
     EXPECT_TRUE(s.tarjeta(VistaParametro::enLinea)->isChecked());
     EXPECT_FALSE(s.tarjeta(VistaParametro::apilada)->isChecked());
+}
+
+// ─── A la vista ────────────────────────────────────────────────────────────────────────────────
+
+// El panel solo, en un navegador (el desplegable abre su lista en el overlay), con animaciones: la lista de
+// fuentes abierta sobre la tipografía de un texto, una forma con degradado y patrón, y la sección del fondo
+// de la pantalla. Al acabar cada paso lo que se ve es lo mismo que un pintado nuevo. Con
+// VELMORA_CAPTURAS_PANEL (una carpeta) guarda las capturas para mirarlas (bajo Xvfb, con
+// QT_QPA_PLATFORM=xcb).
+TEST(FilasALaVista, LoQueSeVeEsUnPintadoNuevo)
+{
+    QTemporaryDir carpetaCaja;
+    AlmacenCajas almacen(carpetaCaja.path());
+    EstadoSecciones::instancia().usarAlmacen(&almacen);
+    const std::string patron = R"(,"patron":{"tipo":"ondas","color":4294967295,"opacidad":0.35,"tamano":40,)"
+                               R"("velocidad":0,"direccion":0})";
+    const std::string degradado =
+        R"(,"degradado":{"tipo":"lineal","colores":[4280391411,4278209856],"angulo":45})";
+    EditorDiagramaController c(leer(documento(pantalla(
+        "p1", "Sala",
+        elemento("T", "texto", R"(,"texto":"Impulsión","estiloTexto":{"tamano":28})") + "," +
+            elemento("F", "forma", R"(,"figura":"hexagono")" + degradado + patron),
+        R"(,"fondo":{"color":4294178040,"patron":{"tipo":"puntos","color":4279900698,"opacidad":0.25,"tamano":40,)"
+        R"("velocidad":30,"direccion":0}})"))));
+    Navegador navegador;
+    auto* pagina = new QWidget;
+    auto* capa = new QVBoxLayout(pagina);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new PanelPropiedades(&c);
+    capa->addWidget(panel);
+    navegador.empujar(pagina, Transicion::ninguna());
+    UtilWidgets::mostrar(&navegador, QSize(360, 980));
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_PANEL");
+    const auto mirar = [&](const char* nombre) {
+        SCOPED_TRACE(nombre);
+        QTest::qWait(PanelPropiedades::duracionFundidoMs + 400);
+        const QImage vista = navegador.grab().toImage();
+        navegador.update();
+        QTest::qWait(30);
+        EXPECT_EQ(vista, navegador.grab().toImage());
+        if (!carpeta.isEmpty())
+            vista.save(carpeta + u"/filas_"_s + QString::fromUtf8(nombre) + u".png"_s);
+    };
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+
+    c.seleccionar(u"T"_s);
+    QTest::qWait(PanelPropiedades::duracionFundidoMs + 100);
+    auto* fuente = ApoyoPanel::fila<FilaFuente>(panel->lista(), u"tipo_fuente"_s);
+    ASSERT_NE(fuente, nullptr);
+    scroll->ensureWidgetVisible(fuente, 0, 40);
+    QTest::qWait(50);
+    // Sin fuente, la lista abre desde arriba; con Oswald, hasta ella.
+    fuente->desplegable()->abrir();
+    mirar("fuentes_abiertas_arriba");
+    ASSERT_TRUE(fuente->desplegable()->abierto());
+    EXPECT_EQ(fuente->desplegable()->textoMostrado(), u"Predeterminada"_s);
+    fuente->desplegable()->elegir(static_cast<int>(fuentesTipografia().indexOf(u"Oswald"_s)));
+    QTest::qWait(200);
+    EXPECT_EQ(static_cast<const ElementoTexto&>(*buscar(c.pantalla(), u"T"_s)).estiloTexto().fuente(),
+              std::optional<QString>(u"Oswald"_s));
+    fuente->desplegable()->abrir();
+    mirar("fuentes_abiertas_oswald");
+    EXPECT_EQ(fuente->desplegable()->textoMostrado(), u"Oswald"_s);
+    fuente->desplegable()->cerrar();
+
+    c.seleccionar(u"F"_s);
+    QTest::qWait(PanelPropiedades::duracionFundidoMs + 100);
+    auto* selector = ApoyoPanel::fila<SelectorFigura>(panel->lista(), u"figura"_s);
+    ASSERT_NE(selector, nullptr);
+    scroll->ensureWidgetVisible(selector, 0, 0);
+    mirar("forma_arriba");
+    ASSERT_NE(ApoyoPanel::fila<Deslizador>(panel->lista(), u"patron_opacidad"_s), nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    mirar("forma_degradado_patron");
+
+    // El fondo de la pantalla: su sección sola en otra página del navegador.
+    c.seleccionar(std::nullopt);
+    auto* fondo = new ListaFilas;
+    fondo->layout()->setContentsMargins(16, 14, 16, 32);
+    fondo->setAutoFillBackground(true);
+    QPalette blanco = fondo->palette();
+    blanco.setColor(QPalette::Window, Qt::white);
+    fondo->setPalette(blanco);
+    const auto mostrarFondo = [&c, fondo, panel] { fondo->mostrarFilas({panel->seccionRellenoFondo()}); };
+    QObject::connect(&c, &EditorDiagramaController::cambiado, fondo, mostrarFondo);
+    mostrarFondo();
+    navegador.empujar(fondo, Transicion::ninguna());
+    mirar("fondo_pantalla");
+    EstadoSecciones::instancia().usarAlmacen(nullptr);
 }
 
 } // namespace FilasTipoTestInterno

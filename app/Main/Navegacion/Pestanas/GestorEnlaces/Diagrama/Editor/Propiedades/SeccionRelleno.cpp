@@ -53,6 +53,7 @@ QList<FilaPropiedades> filasDegradado(const Entradas& e)
         return {};
     const DegradadoRelleno g = *e.degradado;
     const auto G = e.alDegradado;
+    f.espacio(8);
     f.anadir<Fila>(
         u"relleno_estilo"_s,
         [] {
@@ -101,7 +102,7 @@ QList<FilaPropiedades> filasDegradado(const Entradas& e)
                                            : std::function<void()>());
         });
     if (g.tipo() != TipoDegradado::radial) {
-        f.espacio(4);
+        f.espacio(8);
         f.anadir<Deslizador>(
             u"relleno_angulo"_s, [] { return new Deslizador(u"Ángulo"_s, 0, 0, 360, {}, {}, u"°"_s); },
             [g, G, empezar = e.alEmpezar](Deslizador& w) {
@@ -114,7 +115,7 @@ QList<FilaPropiedades> filasDegradado(const Entradas& e)
                     empezar, u"°"_s);
             });
     }
-    f.espacio(4);
+    f.espacio(8);
     f.anadir<Interruptor>(
         u"relleno_animado"_s, [] { return new Interruptor(QString(), false, {}); },
         [g, G](Interruptor& w) {
@@ -136,6 +137,7 @@ QList<FilaPropiedades> filasPatron(const Entradas& e)
         return {};
     const PatronRelleno p = *e.patron;
     const auto P = e.alPatron;
+    f.espacio(8);
     f.anadir<FilaColor>(
         u"patron_color"_s, [] { return new FilaColor(u"Color"_s, false, 26); },
         [p, P](FilaColor& w) {
