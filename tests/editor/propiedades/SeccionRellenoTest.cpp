@@ -5,6 +5,7 @@
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
 
+#include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Relleno/ReglasRelleno.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
@@ -399,6 +400,41 @@ TEST_F(Duenos, ElFondoDeLaPantallaCambiaPorCambiarFondoConSuColorComoBase)
     QTest::mouseClick(s, Qt::LeftButton, {}, s->rectOpcion(0).center().toPoint());
     EXPECT_FALSE(c.pantalla().fondo().degradado());
     EXPECT_TRUE(c.pantalla().fondo().patron());
+}
+
+TEST_F(Duenos, UnContenedorSinRellenoSiembraConElGrisDeLosContenedoresYUnArrastreEsUnPaso)
+{
+    c.anadirElemento(leer(documento(pantalla("p9", "Otra",
+                                             R"({"id":"K","tipo":"contenedor",)" + marco(0, 0, 400, 300) +
+                                                 R"(,"huecos":2})")))
+                         .pantallas()
+                         .first()
+                         .elementos()
+                         .first());
+    const auto contenedor = [&] {
+        return std::static_pointer_cast<const ElementoContenedor>(buscar(c.pantalla(), u"K"_s));
+    };
+    ListaFilas lista;
+    const auto mostrar = [&] { lista.mostrarFilas({panel->seccionRellenoContenedor(*contenedor())}); };
+    mostrar();
+    UtilWidgets::mostrar(&lista, QSize(320, 700));
+    QObject::connect(&c, &EditorDiagramaController::cambiado, &lista, mostrar);
+    auto* s = static_cast<Segmentado*>(ApoyoPanel::fila<Fila>(&lista, u"relleno_tipo"_s)->control());
+    QTest::mouseClick(s, Qt::LeftButton, {}, s->rectOpcion(1).center().toPoint());
+    ASSERT_TRUE(contenedor()->degradado());
+    EXPECT_EQ(*contenedor()->degradado(), degradadoNuevo(rellenoBaseContenedor));
+    // El ángulo arrastrado: un paso, y el degradado queda con el último valor en grados enteros.
+    const qsizetype pasos = c.pasosDeshacer();
+    BarraDeslizador* barra = ApoyoPanel::fila<Deslizador>(&lista, u"relleno_angulo"_s)->barra();
+    const int y = barra->height() / 2;
+    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(20, y));
+    QTest::mouseMove(barra, QPoint(40, y));
+    QTest::mouseMove(barra, QPoint(60, y));
+    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(60, y));
+    EXPECT_EQ(contenedor()->degradado()->angulo(), std::round(barra->valorEn(60)));
+    EXPECT_EQ(c.pasosDeshacer(), pasos + 1);
+    c.deshacer();
+    EXPECT_EQ(contenedor()->degradado()->angulo(), 90);
 }
 
 } // namespace SeccionRellenoTestInterno
