@@ -267,8 +267,9 @@ TEST_P(BotonSegunIcono, MostrarElTextoYLosTamanosSoloConIcono)
             tamanos.append(clave);
     EXPECT_EQ(tamanos, k.filasTamano);
     EXPECT_EQ(panel->lista()->seccion(u"TAMAÑOS"_s) != nullptr, !k.filasTamano.isEmpty());
-    if (auto* icono = fila<FilaTamano>(u"tam_icono"_s))
+    if (auto* icono = fila<FilaTamano>(u"tam_icono"_s)) {
         EXPECT_DOUBLE_EQ(icono->deslizador()->numero(), k.automaticoIcono);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -737,6 +738,7 @@ TEST(FilasALaVista, LoQueSeVeEsUnPintadoNuevo)
     ASSERT_NE(fuente, nullptr);
     scroll->ensureWidgetVisible(fuente, 0, 40);
     QTest::qWait(50);
+    mirar("tipografia");
     // Sin fuente, la lista abre desde arriba; con Oswald, hasta ella.
     fuente->desplegable()->abrir();
     mirar("fuentes_abiertas_arriba");

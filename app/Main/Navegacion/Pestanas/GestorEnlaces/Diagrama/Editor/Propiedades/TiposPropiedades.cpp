@@ -247,9 +247,25 @@ std::optional<QString> sinIdentidad(const ElementoDiagrama&)
     return std::nullopt;
 }
 
-template <const char16_t* prefijo> std::optional<QString> identidadPorId(const ElementoDiagrama& e)
+// "tuberia_", "leyenda_", "icono_" o "tarjeta_" y el id.
+std::optional<QString> identidadTuberia(const ElementoDiagrama& e)
 {
-    return QString::fromUtf16(prefijo) + e.id();
+    return u"tuberia_"_s + e.id();
+}
+
+std::optional<QString> identidadLeyenda(const ElementoDiagrama& e)
+{
+    return u"leyenda_"_s + e.id();
+}
+
+std::optional<QString> identidadIcono(const ElementoDiagrama& e)
+{
+    return u"icono_"_s + e.id();
+}
+
+std::optional<QString> identidadTarjeta(const ElementoDiagrama& e)
+{
+    return u"tarjeta_"_s + e.id();
 }
 
 std::optional<QString> identidadImagen(const ElementoDiagrama& e)
@@ -260,10 +276,47 @@ std::optional<QString> identidadImagen(const ElementoDiagrama& e)
     return u"svg_"_s + url;
 }
 
-constexpr char16_t tuberia[] = u"tuberia_";
-constexpr char16_t leyenda[] = u"leyenda_";
-constexpr char16_t icono[] = u"icono_";
-constexpr char16_t tarjeta[] = u"tarjeta_";
+// Las filas de la tabla son funciones sin plantilla: la dirección de una instancia de plantilla no es una
+// constante para la comprobación de abajo en el build con sanitizadores.
+Filas filasAlarmas(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoAlarmas>(panel, e);
+}
+
+Filas filasGrafica(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoGrafica>(panel, e);
+}
+
+Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoTarjeta>(panel, e);
+}
+
+Filas filasDiagnostico(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoDiagnostico>(panel, e);
+}
+
+Filas filasAjustes(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoAjustes>(panel, e);
+}
+
+Filas filasConexion(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoConexion>(panel, e);
+}
+
+Filas filasTiempo(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoTiempo>(panel, e);
+}
+
+Filas filasVencimiento(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoVencimiento>(panel, e);
+}
 
 using T = TipoElemento;
 constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desconocido) + 1;
@@ -272,26 +325,26 @@ constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desco
 // 3D, HTML, valor, icono...) no ponen nada; su sección irá en su fila.
 constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::texto, &filasTexto, &sinIdentidad},
-    {T::tuberia, &sinFilas, &identidadPorId<tuberia>},
+    {T::tuberia, &sinFilas, &identidadTuberia},
     {T::imagen, &sinFilas, &identidadImagen},
     {T::parametro, &sinFilas, &sinIdentidad},
     {T::modelo3d, &sinFilas, &sinIdentidad},
-    {T::boton, &filasBoton, &identidadPorId<icono>},
-    {T::icono, &sinFilas, &identidadPorId<icono>},
-    {T::leyenda, &sinFilas, &identidadPorId<leyenda>},
+    {T::boton, &filasBoton, &identidadIcono},
+    {T::icono, &sinFilas, &identidadIcono},
+    {T::leyenda, &sinFilas, &identidadLeyenda},
     {T::html, &sinFilas, &sinIdentidad},
     {T::forma, &filasForma, &sinIdentidad},
     {T::contenedor, &sinFilas, &sinIdentidad},
-    {T::alarmas, &seccionYTipografia<ElementoAlarmas>, &sinIdentidad},
-    {T::grafica, &seccionYTipografia<ElementoGrafica>, &sinIdentidad},
+    {T::alarmas, &filasAlarmas, &sinIdentidad},
+    {T::grafica, &filasGrafica, &sinIdentidad},
     {T::mapa, &sinFilas, &sinIdentidad},
     {T::carrusel, &sinFilas, &sinIdentidad},
-    {T::tarjeta, &seccionYTipografia<ElementoTarjeta>, &identidadPorId<tarjeta>},
-    {T::diagnostico, &seccionYTipografia<ElementoDiagnostico>, &sinIdentidad},
-    {T::ajustes, &seccionYTipografia<ElementoAjustes>, &sinIdentidad},
-    {T::conexion, &seccionYTipografia<ElementoConexion>, &sinIdentidad},
-    {T::tiempo, &seccionYTipografia<ElementoTiempo>, &sinIdentidad},
-    {T::vencimiento, &seccionYTipografia<ElementoVencimiento>, &sinIdentidad},
+    {T::tarjeta, &filasTarjeta, &identidadTarjeta},
+    {T::diagnostico, &filasDiagnostico, &sinIdentidad},
+    {T::ajustes, &filasAjustes, &sinIdentidad},
+    {T::conexion, &filasConexion, &sinIdentidad},
+    {T::tiempo, &filasTiempo, &sinIdentidad},
+    {T::vencimiento, &filasVencimiento, &sinIdentidad},
     {T::desconocido, &sinFilas, &sinIdentidad},
 }};
 
