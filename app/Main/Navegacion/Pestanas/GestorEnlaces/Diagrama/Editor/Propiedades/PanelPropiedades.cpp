@@ -602,7 +602,7 @@ FilaPropiedades PanelPropiedades::seccionRellenoFondo()
 FilaPropiedades PanelPropiedades::seccionRellenoContenedor(const ElementoContenedor& contenedor)
 {
     const QPointer<EditorDiagramaController> c = _controlador;
-    const QString id = contenedor.id();
+    const QString& id = contenedor.id();
     const auto aplicar = [c, id](std::optional<DegradadoRelleno> g, std::optional<PatronRelleno> p,
                                  bool esDegradado, bool esPatron, bool registrar) {
         if (!c)

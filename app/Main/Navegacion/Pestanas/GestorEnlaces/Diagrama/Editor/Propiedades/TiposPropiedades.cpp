@@ -67,7 +67,7 @@ template <class E>
 FilaPropiedades filaTextoPrincipal(PanelPropiedades& panel, const E& elemento, bool multilinea)
 {
     const Controlador c = panel.controlador();
-    const QString id = elemento.id();
+    const QString& id = elemento.id();
     QPointer<Propiedades::FocoTextoEditor> foco = panel.acciones().focoTexto;
     return ConstructorFilas::fila<Propiedades::CampoTexto>(
         u"texto_"_s + id,
@@ -115,7 +115,7 @@ Filas filasForma(PanelPropiedades& panel, const PunteroElemento& e)
 {
     const auto& forma = static_cast<const ElementoForma&>(*e);
     const Controlador c = panel.controlador();
-    const QString id = forma.id();
+    const QString& id = forma.id();
     ConstructorFilas f;
     f.titulo(u"FIGURA"_s);
     f.anadir<Propiedades::SelectorFigura>(
@@ -191,7 +191,7 @@ Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
 {
     const auto& boton = static_cast<const ElementoBoton&>(*e);
     const Controlador c = panel.controlador();
-    const QString id = boton.id();
+    const QString& id = boton.id();
     ConstructorFilas f;
     f.titulo(u"CONTENIDO"_s);
     f.anadir(filaTextoPrincipal(panel, boton, false));
