@@ -1,7 +1,8 @@
 # El editor: el selector de color y su cuentagotas; el menú de insertar (búsqueda, secciones, recientes,
 # ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el panel de propiedades
-# (su kit de campos, sus bloques plegables y la lista de un elemento sobre un controlador de verdad); el
-# lienzo; el panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo.
+# (su kit de campos, sus bloques plegables, la lista de un elemento sobre un controlador de verdad, las filas
+# de cada tipo, la tipografía, los tamaños y el relleno); el lienzo; el panel de pantallas, las preguntas del
+# editor y los selectores de pantallas, diagrama y equipo; el diálogo de un valor calculado.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
@@ -11,7 +12,9 @@ velmora_test(pruebas_editor
   insertar/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp
   propiedades/CamposPropiedadesTest.cpp
+  propiedades/FilasTipoTest.cpp
   propiedades/PanelPropiedadesTest.cpp
+  propiedades/SeccionRellenoTest.cpp
   propiedades/SeccionesPropiedadesTest.cpp
   lienzo/LienzoEditorTest.cpp
   pantallas/PanelPantallasTest.cpp

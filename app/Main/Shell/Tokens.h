@@ -674,6 +674,23 @@ inline constexpr double alfaElegido = 0.10;    // fondo de un alternar elegido
 inline constexpr double alfaHueco = 0.05;      // caja de un elemento en un hueco
 inline constexpr double alfaBordeHueco = 0.25; // ... su borde
 inline constexpr double alfaHalo = 0.12;       // halo del pulgar del deslizador
+// Los azulejos del selector de figura: el no elegido, en gris sobre un fondo claro; el elegido, en el acento.
+inline constexpr QRgb iconoFigura = textoInactivo;
+inline constexpr QRgb bordeFigura = 0xFFE6E6E6;
+inline constexpr QRgb fondoFigura = 0xFFF7F7F7;
+inline constexpr double alfaFiguraElegida = 0.08;
+// Botón de contorno ("Pasar a flecha de línea").
+inline constexpr QRgb bordeBotonContorno = 0xFFE0E0E0;
+// Los nombres de las fuentes en el desplegable, cada uno en su letra.
+inline constexpr QRgb textoFuente = tintaOscura;
+// Las tarjetas de la vista de un valor.
+inline constexpr QRgb pictogramaVista = 0xFF9A9A9A;
+inline constexpr QRgb etiquetaVista = 0xFF606060;
+inline constexpr QRgb fondoVistaEncima = 0xFFF3F3F3;
+inline constexpr QRgb bordeVista = 0xFFE6E6E6;
+inline constexpr double alfaVistaElegida = 0.06;
+inline constexpr double alfaTituloPictograma = 0.35;
+inline constexpr double alfaValorPictograma = 0.90;
 } // namespace Propiedades
 
 // ─── Alfa, mezcla y hojas de estilo ────────────────────────────────────────────────────────────

@@ -13,6 +13,25 @@ using namespace Qt::StringLiterals;
 
 namespace Fuentes {
 
+const QStringList& familiasDiagrama()
+{
+    static const QStringList lista = {
+        QString::fromUtf16(familiaRoboto),
+        QString::fromUtf16(familiaInter),
+        u"Montserrat"_s,
+        u"Open Sans"_s,
+        u"Lato"_s,
+        u"Poppins"_s,
+        u"Oswald"_s,
+        QString::fromUtf16(familiaSustitutaFutura),
+        u"Roboto Mono"_s,
+        u"Share Tech Mono"_s,
+        u"Orbitron"_s,
+        QString::fromUtf16(familiaFutura),
+    };
+    return lista;
+}
+
 QStringList registrar()
 {
     static const QStringList faltan = [] {
@@ -26,11 +45,24 @@ QStringList registrar()
         QFont::insertSubstitution(QString::fromUtf16(familiaFutura),
                                   QString::fromUtf16(familiaSustitutaFutura));
         QFont::insertSubstitution(QString::fromUtf16(familiaBoogaloo), QString::fromUtf16(familiaRoboto));
+        // Las caras estáticas de @fontsource/montserrat llevan en su tabla de nombres la familia de la
+        // primera instancia de la variable ("Montserrat Thin"), aunque cada una es su peso: el nombre del
+        // documento se dirige a ella.
+        if (!QFontDatabase::hasFamily(u"Montserrat"_s) && QFontDatabase::hasFamily(u"Montserrat Thin"_s))
+            QFont::insertSubstitution(u"Montserrat"_s, u"Montserrat Thin"_s);
+        const auto hay = [](const QString& familia) {
+            return QFontDatabase::hasFamily(familia) ||
+                   (familia == u"Montserrat"_s && QFontDatabase::hasFamily(u"Montserrat Thin"_s));
+        };
         QStringList lista;
-        for (const char16_t* familia :
-             {familiaRoboto, familiaInter, familiaIconos, familiaSustitutaFutura, familiaBoogaloo}) {
-            const QString nombre = QString::fromUtf16(familia);
-            if (!QFontDatabase::hasFamily(nombre)) {
+        QStringList buscadas = {QString::fromUtf16(familiaIconos), QString::fromUtf16(familiaBoogaloo)};
+        // Futura no se busca: se dibuja siempre con su sustituta, que sí está en la lista.
+        for (const QString& familia : familiasDiagrama())
+            if (familia != QString::fromUtf16(familiaFutura))
+                buscadas.append(familia);
+        // Una que falte se anota una vez; su texto se dibuja con la que Qt ponga en su lugar.
+        for (const QString& nombre : buscadas) {
+            if (!hay(nombre)) {
                 qCWarning(lcFuentes).noquote() << u"Falta la familia "_s + nombre;
                 lista.append(nombre);
             }

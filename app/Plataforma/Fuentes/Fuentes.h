@@ -8,7 +8,10 @@
 
 // Tipos de letra de la aplicación, registrados una vez al arrancar con `registrar`.
 //
-// - Roboto e Inter: paquetes de fuentes de Debian (fontconfig los encuentra).
+// - Roboto, Inter, Open Sans y Lato: paquetes de fuentes de Debian (fontconfig los encuentra).
+// - Montserrat, Poppins, Oswald, Orbitron, Share Tech Mono y Roboto Mono (los textos del diagrama): sus
+//   caras normal, negrita y cursiva, las que existen, de los paquetes @fontsource (OFL) del registro npm
+//   que baja scripts/instalar-fuentes a data/assets/fuentes/.
 // - Iconos "Material Icons Round": del paquete de fuentes del registro npm que baja
 //   scripts/instalar-fuentes a data/assets/fuentes/.
 // - "Boogaloo" (títulos de las tarjetas de enlaces): del paquete @fontsource/boogaloo (OFL) del
@@ -23,6 +26,9 @@ inline constexpr char16_t familiaIconos[] = u"Material Icons Round";
 inline constexpr char16_t familiaBoogaloo[] = u"Boogaloo";
 inline constexpr char16_t familiaFutura[] = u"Futura Bold Condensed BT";
 inline constexpr char16_t familiaSustitutaFutura[] = u"Roboto Condensed";
+
+// Las familias que puede nombrar un texto del diagrama, en el orden en que el editor las ofrece.
+APP_EXPORT const QStringList& familiasDiagrama();
 
 // Carga los ficheros de data/assets/fuentes y fija las sustituciones. Devuelve las familias que
 // faltan (vacío si está todo); cada falta se anota en el registro de depuración. Repetirla no hace

@@ -187,7 +187,10 @@ TEST_P(PanelPantallas, LasAccionesDePonerEnOtrasPantallasSegunCuantasHay)
 {
     int todas = 0;
     int elegidas = 0;
-    abrir({[&] { ++todas; }, [&] { ++elegidas; }});
+    AccionesPanelPropiedades entradas;
+    entradas.ponerEnTodas = [&] { ++todas; };
+    entradas.ponerEnElegidas = [&] { ++elegidas; };
+    abrir(entradas);
     c.seleccionar(u"A"_s);
     AccionesElemento* a = acciones(u"TEXTO"_s);
     const int n = GetParam();

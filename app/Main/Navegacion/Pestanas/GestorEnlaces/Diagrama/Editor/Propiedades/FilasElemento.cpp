@@ -215,7 +215,7 @@ void CajaHueco::paintEvent(QPaintEvent*)
     p.drawRoundedRect(r, 12, 12);
 }
 
-FilaColor::FilaColor(QString etiqueta, bool permitirNinguno, QWidget* padre) : QWidget(padre)
+FilaColor::FilaColor(QString etiqueta, bool permitirNinguno, int tamano, QWidget* padre) : QWidget(padre)
 {
     _muestra = new MuestraColor(
         std::nullopt,
@@ -225,7 +225,7 @@ FilaColor::FilaColor(QString etiqueta, bool permitirNinguno, QWidget* padre) : Q
                 cambio(color);
             }
         },
-        permitirNinguno, 30);
+        permitirNinguno, tamano);
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->addWidget(new Fila(std::move(etiqueta), _muestra, this));

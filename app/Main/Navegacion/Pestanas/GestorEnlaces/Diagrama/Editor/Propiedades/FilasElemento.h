@@ -124,12 +124,12 @@ private:
     std::function<void()> _alSacar;
 };
 
-// Una etiqueta y la muestra de un color (tamaño 30) que abre el selector.
+// Una etiqueta y la muestra de un color (de 30 si no se dice otro tamaño) que abre el selector.
 class APP_EXPORT FilaColor : public QWidget
 {
     Q_OBJECT
 public:
-    FilaColor(QString etiqueta, bool permitirNinguno, QWidget* padre = nullptr);
+    FilaColor(QString etiqueta, bool permitirNinguno, int tamano = 30, QWidget* padre = nullptr);
     void fijar(std::optional<QRgb> color, std::function<void(std::optional<QRgb>)> alCambiar);
     MuestraColor* muestra() const { return _muestra; }
 

@@ -2,7 +2,13 @@
 
 #include "CamposPropiedades.h"
 #include "FilasElemento.h"
+#include "FilasTipo.h"
+#include "SeccionRelleno.h"
 #include "SeccionesPropiedades.h"
+#include "TiposPropiedades.h"
+
+#include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Relleno/ReglasRelleno.h"
 
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -403,8 +409,9 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
             });
     }
 
-    // Las filas del tipo, los estados y las animaciones llegan con sus secciones.
+    // Las filas del tipo; los estados y las animaciones llegan con sus secciones.
     f.espacio(16);
+    f.anadir(propiedadesDeTipo(elemento));
     if (elemento->clase() != TipoElemento::desconocido && elemento->enContenedor()) {
         f.espacio(20);
         f.anadir<Ayuda>(
@@ -501,4 +508,124 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesCaja(const EstiloCaja& caja,
             });
     }
     return f.tomar();
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesDeTipo(const PunteroElemento& elemento)
+{
+    if (!elemento)
+        return {};
+    return tipoPropiedades(elemento->clase()).filas(*this, elemento);
+}
+
+QList<FilaPropiedades> PanelPropiedades::propiedadesTipografia(const EstiloTexto& estilo,
+                                                               CambioEstilo cambiar)
+{
+    ConstructorFilas f;
+    f.titulo(u"TIPOGRAFÍA"_s);
+    f.anadir<FilaFuente>(
+        u"tipo_fuente"_s, [] { return new FilaFuente; },
+        [fuente = estilo.fuente(), cambiar](FilaFuente& w) { w.fijar(fuente, cambiar); });
+    f.espacio(8);
+    f.anadir<FilaEstiloTexto>(
+        u"tipo_estilo"_s, [] { return new FilaEstiloTexto; },
+        [estilo, cambiar](FilaEstiloTexto& w) { w.fijar(estilo, cambiar); });
+    f.espacio(8);
+    f.anadir<FilaAlineacion>(
+        u"tipo_alineacion"_s, [] { return new FilaAlineacion; },
+        [estilo, cambiar](FilaAlineacion& w) { w.fijar(estilo, cambiar); });
+    return f.tomar();
+}
+
+QList<FilaPropiedades> PanelPropiedades::seccionTamanos(const QList<FilaPropiedades>& filas)
+{
+    if (filas.isEmpty())
+        return {};
+    ConstructorFilas f;
+    f.espacio(16);
+    f.titulo(u"TAMAÑOS"_s);
+    f.anadir(filas);
+    return f.tomar();
+}
+
+namespace PanelPropiedadesInterno {
+
+template <class Aplicar>
+EntradasRelleno entradasRelleno(QRgb base, const std::optional<DegradadoRelleno>& degradado,
+                                const std::optional<PatronRelleno>& patron,
+                                const QPointer<EditorDiagramaController>& c, Aplicar aplicar)
+{
+    EntradasRelleno r;
+    r.base = base;
+    r.degradado = degradado;
+    r.patron = patron;
+    r.alDegradado = [aplicar](std::optional<DegradadoRelleno> g, bool registrar) {
+        aplicar(g, std::nullopt, true, false, registrar);
+    };
+    r.alPatron = [aplicar](std::optional<PatronRelleno> p, bool registrar) {
+        aplicar(std::nullopt, p, false, true, registrar);
+    };
+    r.alEmpezar = [c] {
+        if (c)
+            c->iniciarGesto();
+    };
+    return r;
+}
+
+} // namespace PanelPropiedadesInterno
+
+FilaPropiedades PanelPropiedades::seccionRellenoFondo()
+{
+    const QPointer<EditorDiagramaController> c = _controlador;
+    if (!c)
+        return {};
+    const FondoPantalla& fondo = c->pantalla().fondo();
+    // Cada cambio se hace sobre el fondo de ese momento (un arrastre lo cambia a cada paso).
+    const auto aplicar = [c](std::optional<DegradadoRelleno> g, std::optional<PatronRelleno> p,
+                             bool esDegradado, bool esPatron, bool registrar) {
+        if (!c)
+            return;
+        FondoPantalla::Cambios cambios;
+        if (esDegradado) {
+            cambios.degradado = g;
+            cambios.quitarDegradado = !g;
+        }
+        if (esPatron) {
+            cambios.patron = p;
+            cambios.quitarPatron = !p;
+        }
+        c->cambiarFondo(c->pantalla().fondo().copyWith(cambios), registrar);
+    };
+    return seccionRelleno(u"relleno_fondo"_s,
+                          PPI::entradasRelleno(fondo.color(), fondo.degradado(), fondo.patron(), c, aplicar));
+}
+
+FilaPropiedades PanelPropiedades::seccionRellenoContenedor(const ElementoContenedor& contenedor)
+{
+    const QPointer<EditorDiagramaController> c = _controlador;
+    const QString& id = contenedor.id();
+    const auto aplicar = [c, id](std::optional<DegradadoRelleno> g, std::optional<PatronRelleno> p,
+                                 bool esDegradado, bool esPatron, bool registrar) {
+        if (!c)
+            return;
+        ElementoContenedor::Cambios cambios;
+        if (esDegradado) {
+            cambios.degradado = g;
+            cambios.quitarDegradado = !g;
+        }
+        if (esPatron) {
+            cambios.patron = p;
+            cambios.quitarPatron = !p;
+        }
+        c->actualizarElemento(
+            id,
+            [cambios](const PunteroElemento& e) -> PunteroElemento {
+                if (auto k = std::dynamic_pointer_cast<const ElementoContenedor>(e))
+                    return k->copyWith(cambios);
+                return e;
+            },
+            std::nullopt, registrar);
+    };
+    return seccionRelleno(u"relleno_contenedor"_s,
+                          PPI::entradasRelleno(contenedor.caja().relleno().value_or(rellenoBaseContenedor),
+                                               contenedor.degradado(), contenedor.patron(), c, aplicar));
 }

@@ -3,6 +3,7 @@
 #include "FilasPropiedades.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
+#include "Diagrama/Documento/EstiloTexto.h"
 
 #include "app_export.h"
 
@@ -16,9 +17,12 @@ class Animacion;
 class EditorDiagramaController;
 class QScrollArea;
 
+class ElementoContenedor;
+
 namespace Propiedades {
+class FocoTextoEditor;
 class ListaFilas;
-}
+} // namespace Propiedades
 
 // Las operaciones de la pantalla del editor que usan las filas del panel.
 struct AccionesPanelPropiedades
@@ -27,6 +31,9 @@ struct AccionesPanelPropiedades
     std::function<void()> ponerEnTodas;
     // Copia la selección y la pega en las pantallas que elija el usuario.
     std::function<void()> ponerEnElegidas;
+    // El foco "editor_diagrama_texto" de la pantalla del editor: lo toma el campo de texto principal del
+    // elemento mostrado (texto, botón, tarjeta, valor).
+    QPointer<Propiedades::FocoTextoEditor> focoTexto;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
@@ -67,6 +74,24 @@ public:
     using CambioCaja = std::function<void(std::function<EstiloCaja(const EstiloCaja&)>, bool registrar)>;
     QList<Propiedades::FilaPropiedades> propiedadesCaja(const EstiloCaja& caja, CambioCaja cambiar,
                                                         const QString& titulo = QStringLiteral("CAJA"));
+    // Las filas del tipo del elemento, entre su marco y sus estados: la columna de su tipo en la tabla de
+    // los tipos del panel (TiposPropiedades).
+    QList<Propiedades::FilaPropiedades> propiedadesDeTipo(const PunteroElemento& elemento);
+    // "TIPOGRAFÍA": fuente, tamaño, color, negrita, cursiva y las dos alineaciones de `estilo`. Cada edición
+    // llama una vez a `cambiar` con la función que hace ese cambio; quien llama la aplica.
+    using CambioEstilo = std::function<void(std::function<EstiloTexto(const EstiloTexto&)>)>;
+    QList<Propiedades::FilaPropiedades> propiedadesTipografia(const EstiloTexto& estilo,
+                                                              CambioEstilo cambiar);
+    // "TAMAÑOS" tras 16 y las filas de tamaño dadas, en su orden; nada sin filas.
+    static QList<Propiedades::FilaPropiedades>
+    seccionTamanos(const QList<Propiedades::FilaPropiedades>& filas);
+    // La sección del relleno para sus otros dueños: el fondo de la pantalla actual (por `cambiarFondo`) y
+    // un contenedor (sin relleno en su caja, la base es el gris claro de los contenedores).
+    Propiedades::FilaPropiedades seccionRellenoFondo();
+    Propiedades::FilaPropiedades seccionRellenoContenedor(const ElementoContenedor& contenedor);
+
+    EditorDiagramaController* controlador() const { return _controlador; }
+    const AccionesPanelPropiedades& acciones() const { return _acciones; }
 
     // Vuelve a construir la lista desde el controlador (lo hace solo en cada aviso).
     void reconstruir();

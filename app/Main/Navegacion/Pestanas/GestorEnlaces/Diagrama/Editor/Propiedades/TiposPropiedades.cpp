@@ -1,0 +1,372 @@
+#include "TiposPropiedades.h"
+
+#include "CamposPropiedades.h"
+#include "FilasTipo.h"
+#include "PanelPropiedades.h"
+#include "SeccionRelleno.h"
+
+#include "Diagrama/Documento/ElementoAjustes.h"
+#include "Diagrama/Documento/ElementoAlarmas.h"
+#include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Documento/ElementoConexion.h"
+#include "Diagrama/Documento/ElementoDiagnostico.h"
+#include "Diagrama/Documento/ElementoForma.h"
+#include "Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Documento/ElementoImagen.h"
+#include "Diagrama/Documento/ElementoTarjeta.h"
+#include "Diagrama/Documento/ElementoTexto.h"
+#include "Diagrama/Documento/ElementoTiempo.h"
+#include "Diagrama/Documento/ElementoVencimiento.h"
+#include "Diagrama/Documento/TipoMedio.h"
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Relleno/ReglasRelleno.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+using Propiedades::ConstructorFilas;
+using Propiedades::FilaPropiedades;
+
+namespace TiposPropiedadesInterno {
+
+using Filas = QList<FilaPropiedades>;
+using Controlador = QPointer<EditorDiagramaController>;
+
+// La edición de estilo de texto de un elemento de la clase `E`: la función aplicada a su estilo de ahora.
+template <class E>
+Propiedades::CambioEstiloTexto cambioEstilo(const Controlador& c, const QString& id,
+                                            std::optional<QString> agrupar = std::nullopt)
+{
+    return [c, id, agrupar](std::function<EstiloTexto(const EstiloTexto&)> cambio) {
+        if (!c)
+            return;
+        c->actualizarElemento(
+            id,
+            [cambio](const PunteroElemento& e) -> PunteroElemento {
+                if (auto propio = std::dynamic_pointer_cast<const E>(e))
+                    return propio->copyWith({.estiloTexto = cambio(propio->estiloTexto())});
+                return e;
+            },
+            agrupar);
+    };
+}
+
+// Copia del elemento de la clase `E` con los cambios de `cambios`, o el mismo si no es de esa clase.
+template <class E> EditorDiagramaController::CambioElemento cambio(typename E::Cambios cambios)
+{
+    return [cambios](const PunteroElemento& e) -> PunteroElemento {
+        if (auto propio = std::dynamic_pointer_cast<const E>(e))
+            return propio->copyWith(cambios);
+        return e;
+    };
+}
+
+// La fila del texto principal: en vivo, con el foco del texto del panel, un paso por pausa.
+template <class E>
+FilaPropiedades filaTextoPrincipal(PanelPropiedades& panel, const E& elemento, bool multilinea)
+{
+    const Controlador c = panel.controlador();
+    const QString& id = elemento.id();
+    QPointer<Propiedades::FocoTextoEditor> foco = panel.acciones().focoTexto;
+    return ConstructorFilas::fila<Propiedades::CampoTexto>(
+        u"texto_"_s + id,
+        [multilinea] { return new Propiedades::CampoTexto(u"Texto"_s, QString(), {}, multilinea, true); },
+        [c, id, foco, texto = elemento.texto()](Propiedades::CampoTexto& w) {
+            w.fijar(texto, [c, id](const QString& nuevo) {
+                if (c)
+                    c->actualizarElemento(id, cambio<E>({.texto = nuevo}), u"texto_"_s + id);
+            });
+            if (foco)
+                foco->adjuntar(w.editor());
+        });
+}
+
+Filas sinFilas(PanelPropiedades&, const PunteroElemento&)
+{
+    return {};
+}
+
+// Lo de los tipos con sección propia y estilo de texto: su sección (cuando la hay), 16 y la tipografía.
+template <class E> Filas seccionYTipografia(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    const auto& propio = static_cast<const E&>(*e);
+    ConstructorFilas f;
+    // La sección del tipo llega con su propio trabajo y va aquí, seguida de un espacio de 16.
+    f.anadir(
+        panel.propiedadesTipografia(propio.estiloTexto(), cambioEstilo<E>(panel.controlador(), e->id())));
+    return f.tomar();
+}
+
+Filas filasTexto(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    const auto& texto = static_cast<const ElementoTexto&>(*e);
+    ConstructorFilas f;
+    f.titulo(u"CONTENIDO"_s);
+    f.anadir(filaTextoPrincipal(panel, texto, true));
+    // Los valores dentro del texto llegan con el diálogo de los valores calculados, tras un espacio de 16.
+    f.espacio(16);
+    f.anadir(panel.propiedadesTipografia(texto.estiloTexto(),
+                                         cambioEstilo<ElementoTexto>(panel.controlador(), texto.id())));
+    return f.tomar();
+}
+
+Filas filasForma(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    const auto& forma = static_cast<const ElementoForma&>(*e);
+    const Controlador c = panel.controlador();
+    const QString& id = forma.id();
+    ConstructorFilas f;
+    f.titulo(u"FIGURA"_s);
+    f.anadir<Propiedades::SelectorFigura>(
+        u"figura"_s, [] { return new Propiedades::SelectorFigura; },
+        [c, id, figura = forma.figura()](Propiedades::SelectorFigura& w) {
+            w.fijar(figura, [c, id](FiguraForma elegida) {
+                if (c)
+                    c->actualizarElemento(id, cambio<ElementoForma>({.figura = elegida}));
+            });
+        });
+    f.espacio(6);
+    f.anadir<Propiedades::Ayuda>(
+        u"figura_ayuda"_s,
+        [] {
+            return new Propiedades::Ayuda(
+                u"El color, el borde, las esquinas y la sombra, abajo en \"Estilo\". "
+                u"Con reglas, la forma cambia de color según un parámetro."_s);
+        },
+        [](Propiedades::Ayuda&) {});
+    if (forma.figura() != FiguraForma::linea) {
+        Propiedades::EntradasRelleno r;
+        r.base = forma.caja().relleno().value_or(rellenoBaseForma);
+        r.degradado = forma.degradado();
+        r.patron = forma.patron();
+        r.alDegradado = [c, id](std::optional<DegradadoRelleno> g, bool registrar) {
+            if (c)
+                c->actualizarElemento(id,
+                                      g ? cambio<ElementoForma>({.degradado = *g})
+                                        : cambio<ElementoForma>({.quitarDegradado = true}),
+                                      std::nullopt, registrar);
+        };
+        r.alPatron = [c, id](std::optional<PatronRelleno> p, bool registrar) {
+            if (c)
+                c->actualizarElemento(id,
+                                      p ? cambio<ElementoForma>({.patron = *p})
+                                        : cambio<ElementoForma>({.quitarPatron = true}),
+                                      std::nullopt, registrar);
+        };
+        r.alEmpezar = [c] {
+            if (c)
+                c->iniciarGesto();
+        };
+        f.espacio(16);
+        f.anadir(Propiedades::seccionRelleno(u"relleno"_s, std::move(r)));
+    }
+    if (forma.figura() == FiguraForma::flecha) {
+        f.espacio(12);
+        f.anadir<Propiedades::BotonContorno>(
+            u"flecha_linea"_s,
+            [] {
+                return new Propiedades::BotonContorno(Propiedades::IconosPanel::flechaNoreste,
+                                                      u"Pasar a flecha de línea"_s);
+            },
+            [c, id](Propiedades::BotonContorno& w) {
+                w.fijar([c, id] {
+                    if (c)
+                        c->convertirEnFlechaDeLinea(id);
+                });
+            });
+        f.espacio(6);
+        f.anadir<Propiedades::Ayuda>(
+            u"flecha_linea_ayuda"_s,
+            [] {
+                return new Propiedades::Ayuda(u"Solo la línea y la punta, y sus extremos se pueden anclar a "
+                                              u"otros elementos (como las tuberías)."_s);
+            },
+            [](Propiedades::Ayuda&) {});
+    }
+    return f.tomar();
+}
+
+Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    const auto& boton = static_cast<const ElementoBoton&>(*e);
+    const Controlador c = panel.controlador();
+    const QString& id = boton.id();
+    ConstructorFilas f;
+    f.titulo(u"CONTENIDO"_s);
+    f.anadir(filaTextoPrincipal(panel, boton, false));
+    // La acción (tras 12), la contraseña (tras 16) y el icono "ICONO" (tras 16, con la clave "icono_" + id)
+    // llegan con sus propias secciones.
+    if (boton.icono()) {
+        f.espacio(6);
+        f.anadir<Propiedades::Interruptor>(
+            u"mostrar_texto"_s, [] { return new Propiedades::Interruptor(u"Mostrar el texto"_s, true, {}); },
+            [c, id, valor = boton.mostrarTexto()](Propiedades::Interruptor& w) {
+                w.fijar(u"Mostrar el texto"_s, valor, [c, id](bool mostrar) {
+                    if (c)
+                        c->actualizarElemento(id, cambio<ElementoBoton>({.mostrarTexto = mostrar}));
+                });
+            });
+        QList<FilaPropiedades> tamanos;
+        const double tamanoTexto = boton.estiloTexto().tamano();
+        if (!boton.soloIcono()) {
+            const auto cambiarEstilo = cambioEstilo<ElementoBoton>(c, id, u"tam_texto_"_s + id);
+            Propiedades::FilaTamano::Datos d{
+                tamanoTexto, tamanoTexto, 8, 200, [cambiarEstilo](std::optional<int> v) {
+                    // Su automático es el mismo tamaño: volver a él no cambia nada.
+                    if (v)
+                        cambiarEstilo([t = *v](const EstiloTexto& s) { return s.copyWith({.tamano = t}); });
+                }};
+            tamanos.append(ConstructorFilas::fila<Propiedades::FilaTamano>(
+                u"tam_texto"_s, [] { return new Propiedades::FilaTamano(u"Texto"_s); },
+                [d](Propiedades::FilaTamano& w) { w.fijar(d); }));
+        }
+        const Marco m = boton.marco();
+        const double automatico = boton.soloIcono() ? std::min(m.ancho(), m.alto()) : 1.9 * tamanoTexto;
+        Propiedades::FilaTamano::Datos icono{
+            boton.tamanoIcono(), automatico, 8, 400, [c, id](std::optional<int> v) {
+                if (!c)
+                    return;
+                c->actualizarElemento(id,
+                                      v ? cambio<ElementoBoton>({.tamanoIcono = double(*v)})
+                                        : cambio<ElementoBoton>({.quitarTamanoIcono = true}),
+                                      u"tam_icono_"_s + id);
+            }};
+        tamanos.append(ConstructorFilas::fila<Propiedades::FilaTamano>(
+            u"tam_icono"_s, [] { return new Propiedades::FilaTamano(u"Icono"_s); },
+            [icono](Propiedades::FilaTamano& w) { w.fijar(icono); }));
+        f.anadir(PanelPropiedades::seccionTamanos(tamanos));
+    }
+    f.espacio(16);
+    f.anadir(panel.propiedadesTipografia(boton.estiloTexto(), cambioEstilo<ElementoBoton>(c, id)));
+    return f.tomar();
+}
+
+std::optional<QString> sinIdentidad(const ElementoDiagrama&)
+{
+    return std::nullopt;
+}
+
+// "tuberia_", "leyenda_", "icono_" o "tarjeta_" y el id.
+std::optional<QString> identidadTuberia(const ElementoDiagrama& e)
+{
+    return u"tuberia_"_s + e.id();
+}
+
+std::optional<QString> identidadLeyenda(const ElementoDiagrama& e)
+{
+    return u"leyenda_"_s + e.id();
+}
+
+std::optional<QString> identidadIcono(const ElementoDiagrama& e)
+{
+    return u"icono_"_s + e.id();
+}
+
+std::optional<QString> identidadTarjeta(const ElementoDiagrama& e)
+{
+    return u"tarjeta_"_s + e.id();
+}
+
+std::optional<QString> identidadImagen(const ElementoDiagrama& e)
+{
+    const QString& url = static_cast<const ElementoImagen&>(e).url();
+    if (url.isEmpty() || tipoMedioDe(url) != TipoMedio::svg)
+        return std::nullopt;
+    return u"svg_"_s + url;
+}
+
+// Las filas de la tabla son funciones sin plantilla: la dirección de una instancia de plantilla no es una
+// constante para la comprobación de abajo en el build con sanitizadores.
+Filas filasAlarmas(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoAlarmas>(panel, e);
+}
+
+Filas filasGrafica(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoGrafica>(panel, e);
+}
+
+Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoTarjeta>(panel, e);
+}
+
+Filas filasDiagnostico(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoDiagnostico>(panel, e);
+}
+
+Filas filasAjustes(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoAjustes>(panel, e);
+}
+
+Filas filasConexion(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoConexion>(panel, e);
+}
+
+Filas filasTiempo(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoTiempo>(panel, e);
+}
+
+Filas filasVencimiento(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return seccionYTipografia<ElementoVencimiento>(panel, e);
+}
+
+using T = TipoElemento;
+constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desconocido) + 1;
+
+// En el orden de TipoElemento, `desconocido` al final. Los tipos cuyas secciones aún no existen (imagen,
+// 3D, HTML, valor, icono...) no ponen nada; su sección irá en su fila.
+constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
+    {T::texto, &filasTexto, &sinIdentidad},
+    {T::tuberia, &sinFilas, &identidadTuberia},
+    {T::imagen, &sinFilas, &identidadImagen},
+    {T::parametro, &sinFilas, &sinIdentidad},
+    {T::modelo3d, &sinFilas, &sinIdentidad},
+    {T::boton, &filasBoton, &identidadIcono},
+    {T::icono, &sinFilas, &identidadIcono},
+    {T::leyenda, &sinFilas, &identidadLeyenda},
+    {T::html, &sinFilas, &sinIdentidad},
+    {T::forma, &filasForma, &sinIdentidad},
+    {T::contenedor, &sinFilas, &sinIdentidad},
+    {T::alarmas, &filasAlarmas, &sinIdentidad},
+    {T::grafica, &filasGrafica, &sinIdentidad},
+    {T::mapa, &sinFilas, &sinIdentidad},
+    {T::carrusel, &sinFilas, &sinIdentidad},
+    {T::tarjeta, &filasTarjeta, &identidadTarjeta},
+    {T::diagnostico, &filasDiagnostico, &sinIdentidad},
+    {T::ajustes, &filasAjustes, &sinIdentidad},
+    {T::conexion, &filasConexion, &sinIdentidad},
+    {T::tiempo, &filasTiempo, &sinIdentidad},
+    {T::vencimiento, &filasVencimiento, &sinIdentidad},
+    {T::desconocido, &sinFilas, &sinIdentidad},
+}};
+
+constexpr bool enOrden()
+{
+    for (std::size_t i = 0; i < filas.size(); ++i)
+        if (static_cast<std::size_t>(filas[i].tipo) != i || !filas[i].filas || !filas[i].identidad)
+            return false;
+    return true;
+}
+static_assert(enOrden(), "la fila i de los tipos del panel es la del valor i de TipoElemento, llena");
+
+} // namespace TiposPropiedadesInterno
+
+std::span<const TipoPropiedades> tiposPropiedades()
+{
+    return TiposPropiedadesInterno::filas;
+}
+
+const TipoPropiedades& tipoPropiedades(TipoElemento tipo)
+{
+    const auto i = static_cast<std::size_t>(tipo);
+    return i < TiposPropiedadesInterno::filas.size() ? TiposPropiedadesInterno::filas[i]
+                                                     : TiposPropiedadesInterno::filas.back();
+}
