@@ -18,6 +18,7 @@
 #include <cmath>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 namespace T = Tokens::SelectorParametro;
 
 namespace SelectorParametros {
@@ -162,8 +163,10 @@ FilaDesplazable::FilaDesplazable(QList<QWidget*> piezas, QMargins relleno, QColo
     _area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _area->setWidgetResizable(true);
-    _area->viewport()->setAutoFillBackground(false);
-    _fila->setAutoFillBackground(false);
+    // El fondo de la fila es el de quien la contiene (el estilo de la aplicación pinta las áreas de gris).
+    _area->setStyleSheet(
+        u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: %1; }"_s.arg(
+            fondo.name(QColor::HexArgb)));
     auto* capa = new QHBoxLayout(_fila);
     capa->setContentsMargins(relleno);
     capa->setSpacing(8);

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +54,20 @@ IconoMaterial iconoFiltro(Filtro filtro)
         return IconosSelector::alarmas;
     }
     return {};
+}
+
+void enfocarAlAbrir(QWidget* campo)
+{
+    for (QWidget* w = campo->parentWidget(); w; w = w->parentWidget())
+        if (w->objectName() == u"DialogoEditor"_s) {
+            if (!w->focusProxy())
+                w->setFocusProxy(campo);
+            break;
+        }
+    QTimer::singleShot(0, campo, [c = QPointer<QWidget>(campo)] {
+        if (c)
+            c->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 std::optional<QString> textoValorActual(const ParametroControl& parametro,
@@ -374,6 +390,7 @@ ChipEquipo::ChipEquipo(ControlDravium equipo, int cuenta, bool elegido, std::fun
 {
     setCursor(Qt::PointingHandCursor);
     setFont(Tokens::fuente(12.5, 500));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(32);
 }
 
@@ -415,6 +432,7 @@ PastillaFiltro::PastillaFiltro(Filtro filtro, std::function<void()> alPulsar, QW
 {
     setCursor(Qt::PointingHandCursor);
     setFont(Tokens::fuente(12.5, 600));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(32);
     connect(_relleno, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
     connect(_apagado, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
@@ -481,6 +499,7 @@ PastillaMarcarTodo::PastillaMarcarTodo(std::function<void()> alPulsar, QWidget* 
 {
     setCursor(Qt::PointingHandCursor);
     setFont(Tokens::fuente(12.5, 600));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(32);
 }
 

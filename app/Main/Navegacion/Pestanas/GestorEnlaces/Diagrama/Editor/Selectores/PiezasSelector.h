@@ -54,6 +54,10 @@ inline QColor colorSelector(QRgb c)
     return QColor::fromRgba(c);
 }
 
+// Da el foco a `campo` al abrirse el diálogo que lo contiene y cada vez que el diálogo lo pida (el navegador
+// enfoca su página al acabar la entrada): el anfitrión del diálogo lo toma como delegado del foco.
+APP_EXPORT void enfocarAlAbrir(QWidget* campo);
+
 // El icono de la pastilla de un filtro (ninguno en "Todos").
 APP_EXPORT IconoMaterial iconoFiltro(Filtro filtro);
 

@@ -135,10 +135,7 @@ SelectorInstalacion::SelectorInstalacion(CargadorInstalaciones cargador, std::op
 void SelectorInstalacion::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
-    QTimer::singleShot(0, _campo, [c = QPointer<QLineEdit>(_campo)] {
-        if (c)
-            c->setFocus(Qt::OtherFocusReason);
-    });
+    enfocarAlAbrir(_campo);
 }
 
 // Reanuda al responder el cargador; sigue solo si el selector sigue vivo.
@@ -209,6 +206,9 @@ void SelectorInstalacion::_reconstruir()
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setStyleSheet(
+        u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: %1; }"_s.arg(
+            colorSelector(T::tarjeta).name(QColor::HexArgb)));
     auto* columna = new QWidget;
     auto* capa = new QVBoxLayout(columna);
     capa->setContentsMargins(0, 0, 0, 0);

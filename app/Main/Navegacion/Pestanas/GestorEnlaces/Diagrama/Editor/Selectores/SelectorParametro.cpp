@@ -303,10 +303,7 @@ void VistaSelectorParametro::resizeEvent(QResizeEvent* evento)
 void VistaSelectorParametro::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
-    QTimer::singleShot(0, _campo, [c = QPointer<QLineEdit>(_campo)] {
-        if (c)
-            c->setFocus(Qt::OtherFocusReason);
-    });
+    enfocarAlAbrir(_campo);
 }
 
 bool VistaSelectorParametro::_tecla(QKeyEvent* evento)
@@ -494,8 +491,9 @@ void VistaSelectorParametro::_construirEquipos()
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setFixedWidth(230);
-        area->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
-        area->viewport()->setAutoFillBackground(false);
+        area->setStyleSheet(
+            u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: %1; }"_s.arg(
+                cssSelector(T::tarjeta)));
         _columna = new QWidget;
         _columna->setAutoFillBackground(false);
         auto* capaColumna = new QVBoxLayout(_columna);
