@@ -208,7 +208,8 @@ TEST_F(VistaSelector, LasPastillasSinNadaSeApaganSalvoTodosYLaActiva)
     for (QWidget* w = pastilla(Filtro::alarmas); w && !fila; w = w->parentWidget())
         fila = qobject_cast<FilaDesplazable*>(w);
     ASSERT_TRUE(fila);
-    ASSERT_TRUE(esperarQue([&] { return pastilla(Filtro::alarmas)->width() > 0 && fila->width() > 300; }, 2000))
+    ASSERT_TRUE(
+        esperarQue([&] { return pastilla(Filtro::alarmas)->width() > 0 && fila->width() > 300; }, 2000))
         << fila->width();
     fila->area()->ensureWidgetVisible(pastilla(Filtro::alarmas));
     UtilWidgets::clic(pastilla(Filtro::alarmas));

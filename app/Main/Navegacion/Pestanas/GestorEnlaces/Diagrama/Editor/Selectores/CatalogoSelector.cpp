@@ -17,11 +17,6 @@ QString textoBusquedaParametro(const ParametroControl& p)
     return BusquedaEditor::_normalizar(QString(p.nombre + u' ' + p.descripcion));
 }
 
-int indiceFiltroSelector(Filtro f)
-{
-    return static_cast<int>(f);
-}
-
 } // namespace
 
 QString FilaSelector::clave() const
@@ -218,40 +213,66 @@ QString normalizarBusqueda(const QString& texto)
     return BusquedaEditor::_normalizar(texto).trimmed();
 }
 
+QString Recuento::claveFila(int i) const
+{
+    return equipoDeFila(i).uuid + u'|' + QString::number(parametroDeFila(i).id);
+}
+
+QList<FilaSelector> Recuento::filas() const
+{
+    QList<FilaSelector> lista;
+    lista.reserve(indices.size());
+    for (int i = 0; i < numeroFilas(); ++i)
+        lista.append(fila(i));
+    return lista;
+}
+
 Recuento recontar(const Catalogo& catalogo, const Consulta& consulta)
 {
+    // Los filtros que admiten cada categoría, una vez.
+    std::array<std::array<bool, 7>, 8> admitidos{};
+    for (const CategoriaParametro c : CategoriaParametro::valores()) {
+        ParametroControl muestra;
+        muestra.categoria = c;
+        for (const Filtro f : filtros)
+            admitidos[static_cast<std::size_t>(c)][static_cast<std::size_t>(f)] = admite(f, muestra);
+    }
     Recuento r;
     r.equipos = equiposOfrecidos(catalogo, consulta.modelo);
     const bool buscando = !consulta.busqueda.isEmpty();
     r.porEquipo.reserve(r.equipos.size());
     r.atenuado.reserve(r.equipos.size());
-    for (const ControlDravium& equipo : r.equipos) {
+    r.listas.reserve(r.equipos.size());
+    const auto filtro = static_cast<std::size_t>(consulta.filtro);
+    for (int e = 0; e < r.equipos.size(); ++e) {
+        const ControlDravium& equipo = r.equipos[e];
         const auto it = catalogo.parametros.constFind(equipo.uuid);
         const bool considerado = buscando || (consulta.equipo && *consulta.equipo == equipo.uuid);
         int cuenta = 0;
         if (it != catalogo.parametros.cend() && it->ok()) {
-            const QList<ParametroControl>& lista = it->valor();
-            const QList<QString> textos = catalogo.textosBusqueda.value(equipo.uuid);
-            for (qsizetype i = 0; i < lista.size(); ++i) {
+            r.listas.append(it->valor());
+            const QList<ParametroControl>& lista = r.listas.last();
+            const auto textos = catalogo.textosBusqueda.constFind(equipo.uuid);
+            const bool conTextos = textos != catalogo.textosBusqueda.cend() && textos->size() == lista.size();
+            for (int i = 0; i < lista.size(); ++i) {
                 const ParametroControl& p = lista[i];
                 if (consulta.soloAjustables && !p.categoria.esAjustable())
                     continue;
                 ++r.parametros;
-                if (buscando) {
-                    const bool si = i < textos.size() ? textos[i].contains(consulta.busqueda)
-                                                      : coincide(p, consulta.busqueda);
-                    if (!si)
-                        continue;
-                }
+                if (buscando &&
+                    !(conTextos ? (*textos)[i].contains(consulta.busqueda) : coincide(p, consulta.busqueda)))
+                    continue;
                 ++cuenta;
                 if (!considerado)
                     continue;
-                for (const Filtro f : filtros)
-                    if (admite(f, p))
-                        ++r.porFiltro[static_cast<std::size_t>(indiceFiltroSelector(f))];
-                if (admite(consulta.filtro, p))
-                    r.filas.append({equipo, p});
+                const auto& suyos = admitidos[static_cast<std::size_t>(p.categoria)];
+                for (std::size_t f = 0; f < suyos.size(); ++f)
+                    r.porFiltro[f] += suyos[f] ? 1 : 0;
+                if (suyos[filtro])
+                    r.indices.append({e, i});
             }
+        } else {
+            r.listas.append(QList<ParametroControl>{});
         }
         r.porEquipo.append(cuenta);
         r.atenuado.append(buscando && cuenta == 0);
@@ -261,7 +282,7 @@ Recuento recontar(const Catalogo& catalogo, const Consulta& consulta)
 
 QList<FilaSelector> filasListadas(const Catalogo& catalogo, const Consulta& consulta)
 {
-    return recontar(catalogo, consulta).filas;
+    return recontar(catalogo, consulta).filas();
 }
 
 QList<TrozoResaltado> resaltado(const QString& texto, const QString& busqueda)

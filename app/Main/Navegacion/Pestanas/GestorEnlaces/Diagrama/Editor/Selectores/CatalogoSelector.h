@@ -164,10 +164,15 @@ struct APP_EXPORT Consulta
 // siempre con el filtro. Agrupadas por equipo y en el orden del cloud.
 APP_EXPORT QList<FilaSelector> filasListadas(const Catalogo& catalogo, const Consulta& consulta);
 
-// Todo lo que la vista cuenta y lista en una pasada sobre el catálogo.
+// Todo lo que la vista cuenta y lista en una pasada sobre el catálogo. Las filas se guardan como índices
+// (equipo ofrecido, parámetro en su lista) sobre copias compartidas de las listas: una búsqueda sobre miles
+// de parámetros no copia ninguno, y solo se hace la fila de lo que se pinta o se elige.
 struct APP_EXPORT Recuento
 {
-    QList<FilaSelector> filas;
+    // Filas listadas: (índice en `equipos`, índice en `listas` de ese equipo).
+    QList<std::pair<int, int>> indices;
+    // Por equipo ofrecido, su lista de parámetros tal como llegó (vacía si no llegó bien).
+    QList<QList<ParametroControl>> listas;
     // Por filtro (índice en `filtros`): las filas que habría con ese filtro.
     std::array<int, 7> porFiltro{};
     // Por equipo ofrecido, en orden: coincidencias durante una búsqueda (sin filtro), si no sus parámetros.
@@ -177,6 +182,20 @@ struct APP_EXPORT Recuento
     QList<ControlDravium> equipos;
     // Parámetros de todos los ofrecidos (sin filtro ni búsqueda).
     int parametros = 0;
+
+    int numeroFilas() const { return static_cast<int>(indices.size()); }
+    const ControlDravium& equipoDeFila(int i) const { return equipos[indices[i].first]; }
+    const ParametroControl& parametroDeFila(int i) const
+    {
+        return listas[indices[i].first][indices[i].second];
+    }
+    FilaSelector fila(int i) const { return {equipoDeFila(i), parametroDeFila(i)}; }
+    QString claveFila(int i) const;
+    bool esFila(int i, const FilaSelector& otra) const
+    {
+        return equipoDeFila(i).uuid == otra.control.uuid && parametroDeFila(i).id == otra.parametro.id;
+    }
+    QList<FilaSelector> filas() const;
 };
 APP_EXPORT Recuento recontar(const Catalogo& catalogo, const Consulta& consulta);
 

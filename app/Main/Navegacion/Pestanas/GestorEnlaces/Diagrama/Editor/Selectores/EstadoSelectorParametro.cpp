@@ -110,6 +110,15 @@ const Recuento& EstadoSelectorParametro::recuento() const
     return _recuento;
 }
 
+const QList<FilaSelector>& EstadoSelectorParametro::_filas() const
+{
+    if (!_filasValidas) {
+        _filasHechas = recuento().filas();
+        _filasValidas = true;
+    }
+    return _filasHechas;
+}
+
 QList<ControlDravium> EstadoSelectorParametro::_equipos() const
 {
     return _catalogo ? equiposOfrecidos(*_catalogo, _opciones.modelo) : QList<ControlDravium>{};
@@ -363,39 +372,38 @@ void EstadoSelectorParametro::borrarBusqueda()
 
 std::optional<int> EstadoSelectorParametro::_moverSeleccion(int paso)
 {
-    const QList<FilaSelector>& filas = _filas();
-    if (filas.isEmpty())
+    const Recuento& r = recuento();
+    if (r.numeroFilas() == 0)
         return std::nullopt;
     int actual = -1;
     if (_seleccionada)
-        for (int i = 0; i < filas.size(); ++i)
-            if (filas[i].mismaQue(*_seleccionada)) {
+        for (int i = 0; i < r.numeroFilas(); ++i)
+            if (r.esFila(i, *_seleccionada)) {
                 actual = i;
                 break;
             }
-    const int nueva = std::clamp(actual + paso, 0, static_cast<int>(filas.size()) - 1);
-    const FilaSelector fila = filas[nueva];
-    _seleccionar(fila);
+    const int nueva = std::clamp(actual + paso, 0, r.numeroFilas() - 1);
+    _seleccionar(r.fila(nueva));
     return nueva;
 }
 
 void EstadoSelectorParametro::intro()
 {
-    const QList<FilaSelector>& filas = _filas();
+    const Recuento& r = recuento();
+    const std::optional<FilaSelector> primera =
+        r.numeroFilas() > 0 ? std::optional<FilaSelector>(r.fila(0)) : std::nullopt;
     if (_opciones.multiple) {
         if (_ordenMarcas.isEmpty()) {
-            if (!filas.isEmpty()) {
-                const FilaSelector primera = filas.first();
-                _alternarMarca(primera);
-            }
+            if (primera)
+                _alternarMarca(*primera);
         } else {
             _usar();
         }
         return;
     }
     if (!_seleccionada) {
-        if (!filas.isEmpty())
-            _usar(filas.first());
+        if (primera)
+            _usar(*primera);
     } else {
         _usar();
     }

@@ -63,11 +63,13 @@ public:
     // Claves de las filas marcadas, en el orden en que se marcaron.
     const QList<QString>& marcadas() const { return _ordenMarcas; }
     bool _marcada(const FilaSelector& fila) const { return _marcas.contains(fila.clave()); }
+    bool marcadaClave(const QString& clave) const { return _marcas.contains(clave); }
 
     Consulta consulta() const;
     // Recuento de lo que se ve ahora (vacío sin catálogo).
     const Recuento& recuento() const;
-    const QList<FilaSelector>& _filas() const { return recuento().filas; }
+    // Las filas listadas, hechas (para quien las recorre todas; la lista pinta desde el recuento).
+    const QList<FilaSelector>& _filas() const;
     QList<ControlDravium> _equipos() const;
     QList<ParametroControl> _de(const QString& equipo) const;
     int _cuantosFiltro(Filtro filtro) const;
@@ -119,7 +121,11 @@ private:
     friend struct ConexionSelector;
     std::shared_ptr<ConexionSelector> _conexion();
     void _avisar();
-    void _invalidar() { _recuentoValido = false; }
+    void _invalidar()
+    {
+        _recuentoValido = false;
+        _filasValidas = false;
+    }
     void _mostrar(std::shared_ptr<Catalogo> catalogo);
     // Termina una lectura de estado (éxito o fallo) y despierta a quien la espere.
     static QCoro::Task<> _leerEstado(std::shared_ptr<Catalogo> catalogo,
@@ -147,6 +153,8 @@ private:
     bool _usando = false;
     mutable Recuento _recuento;
     mutable bool _recuentoValido = false;
+    mutable QList<FilaSelector> _filasHechas;
+    mutable bool _filasValidas = false;
 };
 
 } // namespace SelectorParametros

@@ -84,7 +84,7 @@ ListaParametrosSelector::~ListaParametrosSelector() = default;
 
 void ListaParametrosSelector::refrescar()
 {
-    _filas = _estado ? _estado->_filas() : QList<FilaSelector>{};
+    _recuento = _estado ? _estado->recuento() : Recuento{};
     _disponer();
     _animarCambios();
     viewport()->update();
@@ -96,13 +96,17 @@ void ListaParametrosSelector::_disponer()
     _entradaDeFila.clear();
     const bool buscando = _estado && !_estado->busqueda().isEmpty();
     int y = 0;
-    QString equipo;
-    for (int i = 0; i < _filas.size(); ++i) {
-        if (buscando && (i == 0 || _filas[i].control.uuid != equipo)) {
+    int equipo = -1;
+    const int n = _recuento.numeroFilas();
+    _entradas.reserve(n + (buscando ? _recuento.equipos.size() : 0));
+    _entradaDeFila.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const int suyo = _recuento.indices[i].first;
+        if (buscando && suyo != equipo) {
             _entradas.append({y, altoCabecera, -1, i});
             y += altoCabecera;
         }
-        equipo = _filas[i].control.uuid;
+        equipo = suyo;
         _entradaDeFila.append(static_cast<int>(_entradas.size()));
         _entradas.append({y, altoFila, i, -1});
         y += altoFila + separacion;
@@ -114,23 +118,25 @@ void ListaParametrosSelector::_disponer()
 
 bool ListaParametrosSelector::resaltada(int i) const
 {
-    if (!_estado || i < 0 || i >= _filas.size())
+    if (!_estado || i < 0 || i >= _recuento.numeroFilas())
         return false;
     if (_estado->multiple())
-        return _estado->_marcada(_filas[i]);
+        return _estado->marcadaClave(_recuento.claveFila(i));
     const auto& s = _estado->seleccionada();
-    return s && s->mismaQue(_filas[i]);
+    return s && _recuento.esFila(i, *s);
 }
 
 void ListaParametrosSelector::_animarCambios()
 {
+    // Lo resaltado sale del estado (marcas o selección), sin recorrer las filas.
     QSet<QString> resaltadas;
     QSet<QString> marcadas;
-    for (int i = 0; i < _filas.size(); ++i) {
-        if (resaltada(i))
-            resaltadas.insert(_filas[i].clave());
-        if (_estado && _estado->multiple() && _estado->_marcada(_filas[i]))
-            marcadas.insert(_filas[i].clave());
+    if (_estado && _estado->multiple()) {
+        for (const QString& clave : _estado->marcadas())
+            marcadas.insert(clave);
+        resaltadas = marcadas;
+    } else if (_estado && _estado->seleccionada()) {
+        resaltadas.insert(_estado->seleccionada()->clave());
     }
     const auto animar = [this](QHash<QString, Animacion*>& mapa, const QSet<QString>& antes,
                                const QSet<QString>& ahora, std::chrono::milliseconds duracion, Curva curva) {
@@ -161,16 +167,17 @@ void ListaParametrosSelector::_animarCambios()
 
 double ListaParametrosSelector::_valorResaltado(int i) const
 {
-    if (Animacion* a = _animResaltado.value(_filas[i].clave()))
+    if (Animacion* a = _animResaltado.value(_recuento.claveFila(i)))
         return a->valorCurvado();
     return resaltada(i) ? 1 : 0;
 }
 
 double ListaParametrosSelector::_valorCasilla(int i) const
 {
-    if (Animacion* a = _animCasilla.value(_filas[i].clave()))
+    const QString clave = _recuento.claveFila(i);
+    if (Animacion* a = _animCasilla.value(clave))
         return a->valorCurvado();
-    return _estado && _estado->_marcada(_filas[i]) ? 1 : 0;
+    return _estado && _estado->marcadaClave(clave) ? 1 : 0;
 }
 
 QRect ListaParametrosSelector::rectFila(int i) const
@@ -196,9 +203,10 @@ std::optional<int> ListaParametrosSelector::filaEn(QPoint punto) const
 
 std::optional<QString> ListaParametrosSelector::valorMostrado(int i) const
 {
-    if (!_estado || i < 0 || i >= _filas.size())
+    if (!_estado || i < 0 || i >= _recuento.numeroFilas())
         return std::nullopt;
-    return textoValorActual(_filas[i].parametro, _estado->lecturaDe(_filas[i]));
+    const FilaSelector f = _recuento.fila(i);
+    return textoValorActual(f.parametro, _estado->lecturaDe(f));
 }
 
 void ListaParametrosSelector::mostrarBanda(int posicion)
@@ -258,7 +266,7 @@ void ListaParametrosSelector::mouseReleaseEvent(QMouseEvent* evento)
     const auto fila = filaEn(evento->position().toPoint());
     if (!fila)
         return;
-    const FilaSelector f = _filas[*fila];
+    const FilaSelector f = _recuento.fila(*fila);
     _ultimaPulsada = f.clave();
     if (_estado->multiple())
         _estado->_alternarMarca(f);
@@ -274,8 +282,8 @@ void ListaParametrosSelector::mouseDoubleClickEvent(QMouseEvent* evento)
     if (!fila)
         return;
     evento->accept();
-    if (_ultimaPulsada == _filas[*fila].clave())
-        _estado->_usar(_filas[*fila]);
+    if (_ultimaPulsada == _recuento.claveFila(*fila))
+        _estado->_usar(_recuento.fila(*fila));
 }
 
 void ListaParametrosSelector::paintEvent(QPaintEvent*)
@@ -296,7 +304,7 @@ void ListaParametrosSelector::paintEvent(QPaintEvent*)
             _pintarFila(p, r, it->fila);
             ++_pintadas;
         } else {
-            _pintarCabecera(p, r, _filas[it->equipo].control);
+            _pintarCabecera(p, r, _recuento.equipoDeFila(it->equipo));
         }
     }
 }
@@ -314,7 +322,7 @@ void ListaParametrosSelector::_pintarCabecera(QPainter& p, const QRect& r, const
 
 void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
 {
-    const FilaSelector& fila = _filas[i];
+    const FilaSelector fila = _recuento.fila(i);
     const ParametroControl& par = fila.parametro;
     const double h = _valorResaltado(i);
     const QRectF caja = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);

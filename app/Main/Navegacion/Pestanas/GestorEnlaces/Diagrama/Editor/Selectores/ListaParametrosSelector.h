@@ -44,7 +44,7 @@ public:
     void mostrarBanda(int posicion);
     void irArriba();
 
-    int numeroFilas() const { return static_cast<int>(_filas.size()); }
+    int numeroFilas() const { return _recuento.numeroFilas(); }
     // Rectángulo de la fila `i` en coordenadas de la ventana de la lista.
     QRect rectFila(int i) const;
     // Fila bajo un punto de la ventana, si hay.
@@ -83,7 +83,7 @@ private:
     void _pintarCabecera(QPainter& p, const QRect& r, const ControlDravium& equipo);
 
     QPointer<EstadoSelectorParametro> _estado;
-    QList<FilaSelector> _filas;
+    Recuento _recuento;
     QList<Entrada> _entradas;
     QList<int> _entradaDeFila;
     int _altoTotal = 0;

@@ -589,9 +589,9 @@ void VistaSelectorParametro::_actualizarLista()
     for (PastillaFiltro* p : _pastillas)
         p->setEstado(est._cuantosFiltro(p->filtro()), p->filtro() == est.filtro());
     if (_marcarTodo) {
-        bool todas = !r.filas.isEmpty();
-        for (const FilaSelector& f : r.filas)
-            if (!est._marcada(f)) {
+        bool todas = r.numeroFilas() > 0;
+        for (int i = 0; i < r.numeroFilas(); ++i)
+            if (!est.marcadaClave(r.claveFila(i))) {
                 todas = false;
                 break;
             }
@@ -615,7 +615,7 @@ void VistaSelectorParametro::_actualizarLista()
         icono = IconosSelector::error;
         titulo = u"No se pudieron leer sus parámetros"_s;
         texto = motivo.titulo() + u". "_s + motivo.explicacion();
-    } else if (r.filas.isEmpty()) {
+    } else if (r.numeroFilas() == 0) {
         aviso = buscando ? u"nada-busqueda"_s : u"nada"_s;
         icono = IconosSelector::sinResultados;
         titulo = u"Nada que coincida"_s;
