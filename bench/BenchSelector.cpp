@@ -32,12 +32,12 @@ const QStringList grabacion = [] {
     // "temperatura camara 1" tecla a tecla, borrado hasta "temp" y "consigna".
     QStringList r;
     const QString a = u"Temperatura cámara 1"_s;
-    for (int i = 1; i <= a.size(); ++i)
+    for (qsizetype i = 1; i <= a.size(); ++i)
         r << a.left(i);
-    for (int i = a.size() - 1; i >= 4; --i)
+    for (qsizetype i = a.size() - 1; i >= 4; --i)
         r << a.left(i);
     const QString b = u"consigna"_s;
-    for (int i = 1; i <= b.size(); ++i)
+    for (qsizetype i = 1; i <= b.size(); ++i)
         r << b.left(i);
     return r;
 }();

@@ -83,7 +83,7 @@ Flecha::Flecha(bool izquierda, QWidget* padre)
         connect(a, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
 }
 
-void Flecha::setVisible2(bool visible)
+void Flecha::mostrar(bool visible)
 {
     if (visible == _mostrada)
         return;
@@ -249,8 +249,8 @@ void FilaDesplazable::_alMedir()
     _masDerecha = derecha;
     izquierda ? _animIzquierda->adelante() : _animIzquierda->atras();
     derecha ? _animDerecha->adelante() : _animDerecha->atras();
-    _izquierda->setVisible2(izquierda);
-    _derecha->setVisible2(derecha);
+    _izquierda->mostrar(izquierda);
+    _derecha->mostrar(derecha);
     update();
 }
 

@@ -97,7 +97,7 @@ class APP_EXPORT Flecha : public QWidget
 public:
     static constexpr int lado = 26;
     Flecha(bool izquierda, QWidget* padre);
-    void setVisible2(bool visible);
+    void mostrar(bool visible);
     bool mostrada() const { return _mostrada; }
     bool encima() const { return _encima; }
     double opacidad() const;
