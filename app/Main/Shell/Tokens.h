@@ -531,6 +531,31 @@ inline constexpr QRgb paleta[] = {0xFFFFFFFF, 0xFFF5F5F5, 0xFFE0E0E0, 0xFFBDBDBD
                                   0xFF00897B, 0xFF039BE5, 0xFF1E88E5, 0xFF3949AB, 0xFF8E24AA};
 } // namespace SelectorColor
 
+// Selector de parámetros del cloud y su fila desplazable.
+namespace SelectorParametro {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb tarjeta = KitEditor::tarjeta;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb subtitulo = KitEditor::subtitulo;
+inline constexpr QRgb gris = textoSecundarioOpaco; // descripciones, cabeceras de equipo
+inline constexpr QRgb grisIcono = tintaOscura;     // icono de una fila sin resaltar
+inline constexpr QRgb iconoMensaje = 0xFFBDBDBD;   // icono grande de un mensaje
+inline constexpr QRgb pastilla = rellenoSuave;     // filtros y etiquetas sin elegir
+inline constexpr QRgb filaEncima = KitEditor::filaEncima;
+inline constexpr QRgb borde = 0xFFE0E0E0; // casilla sin marcar, flecha en reposo, filas
+inline constexpr QRgb separador = bordeClaro;
+inline constexpr QRgb pie = superficieSuave; // la franja del pie
+inline constexpr QRgb enLinea = verdeCorrecto;
+inline constexpr QRgb sinLinea = textoLeyenda;
+inline constexpr QRgb flechaReposo = 0xFF616161;
+inline constexpr QRgb sombraFlecha = sombraMedia; // negro al 12 %
+inline constexpr QRgb sombraTarjeta = sombraCorta;
+inline constexpr double alfaResaltado = 0.07; // fila o tarjeta tintada en el acento
+inline constexpr double alfaFranja = 0.06;
+inline constexpr double alfaAtenuado = 0.40;
+inline constexpr double alfaPastillaVacia = 0.45;
+} // namespace SelectorParametro
+
 // Botón y menú de insertar del editor: el panel, sus tarjetas, la barra de secciones y el pie.
 namespace Insertar {
 inline constexpr QRgb acento = KitEditor::acento;

@@ -1,0 +1,425 @@
+#include "ListaParametrosSelector.h"
+
+#include "EstadoSelectorParametro.h"
+#include "PiezasSelector.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/PintorIconoParametro.h"
+#include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/Reloj.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+namespace T = Tokens::SelectorParametro;
+
+namespace SelectorParametros {
+
+namespace {
+
+bool escribibleSelector(const ParametroControl& p)
+{
+    return p.categoria == CategoriaParametro::consigna || p.categoria == CategoriaParametro::configuracion ||
+           p.categoria == CategoriaParametro::comando;
+}
+
+// Pinta los trozos de un texto resaltado en una línea, cortando con puntos suspensivos el que no quepa.
+void pintarResaltado(QPainter& p, const QRectF& caja, const QList<TrozoResaltado>& trozos,
+                     const QFont& fuente, const QColor& tinta)
+{
+    QFont marcada = fuente;
+    marcada.setWeight(QFont::Bold);
+    double x = caja.left();
+    for (const TrozoResaltado& t : trozos) {
+        const QFont& f = t.coincidencia ? marcada : fuente;
+        const QFontMetricsF fm(f);
+        const double resto = caja.right() - x;
+        if (resto <= 0)
+            break;
+        QString texto = t.texto;
+        const double ancho = fm.horizontalAdvance(texto);
+        const bool cabe = ancho <= resto;
+        if (!cabe)
+            texto = fm.elidedText(texto, Qt::ElideRight, resto);
+        p.setFont(f);
+        p.setPen(t.coincidencia ? colorSelector(T::acento) : tinta);
+        p.drawText(QRectF(x, caja.top(), resto, caja.height()), Qt::AlignLeft | Qt::AlignVCenter, texto);
+        if (!cabe)
+            break;
+        x += ancho;
+    }
+}
+
+int semillaFila(const QString& clave)
+{
+    return static_cast<int>(qHash(clave) % 97u);
+}
+
+} // namespace
+
+ListaParametrosSelector::ListaParametrosSelector(EstadoSelectorParametro* estado, QWidget* padre)
+    : QAbstractScrollArea(padre), _estado(estado), _bucle(new Animacion(1000ms, this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setSingleStep(30);
+    connect(_bucle, &Animacion::cambiado, viewport(), qOverload<>(&QWidget::update));
+    if (!Movimiento::instancia().animacionesDesactivadas())
+        _bucle->repetir(false);
+    refrescar();
+}
+
+ListaParametrosSelector::~ListaParametrosSelector() = default;
+
+void ListaParametrosSelector::refrescar()
+{
+    _recuento = _estado ? _estado->recuento() : Recuento{};
+    _disponer();
+    _animarCambios();
+    viewport()->update();
+}
+
+void ListaParametrosSelector::_disponer()
+{
+    _entradas.clear();
+    _entradaDeFila.clear();
+    const bool buscando = _estado && !_estado->busqueda().isEmpty();
+    int y = 0;
+    int equipo = -1;
+    const int n = _recuento.numeroFilas();
+    _entradas.reserve(n + (buscando ? _recuento.equipos.size() : 0));
+    _entradaDeFila.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const int suyo = _recuento.indices[i].first;
+        if (buscando && suyo != equipo) {
+            _entradas.append({y, altoCabecera, -1, i});
+            y += altoCabecera;
+        }
+        equipo = suyo;
+        _entradaDeFila.append(static_cast<int>(_entradas.size()));
+        _entradas.append({y, altoFila, i, -1});
+        y += altoFila + separacion;
+    }
+    _altoTotal = y;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, _altoTotal - viewport()->height()));
+}
+
+bool ListaParametrosSelector::resaltada(int i) const
+{
+    if (!_estado || i < 0 || i >= _recuento.numeroFilas())
+        return false;
+    if (_estado->multiple())
+        return _estado->marcadaClave(_recuento.claveFila(i));
+    const auto& s = _estado->seleccionada();
+    return s && _recuento.esFila(i, *s);
+}
+
+void ListaParametrosSelector::_animarCambios()
+{
+    // Lo resaltado sale del estado (marcas o selección), sin recorrer las filas.
+    QSet<QString> resaltadas;
+    QSet<QString> marcadas;
+    if (_estado && _estado->multiple()) {
+        for (const QString& clave : _estado->marcadas())
+            marcadas.insert(clave);
+        resaltadas = marcadas;
+    } else if (_estado && _estado->seleccionada()) {
+        resaltadas.insert(_estado->seleccionada()->clave());
+    }
+    const auto animar = [this](QHash<QString, Animacion*>& mapa, const QSet<QString>& antes,
+                               const QSet<QString>& ahora, std::chrono::milliseconds duracion, Curva curva) {
+        for (const QSet<QString>* conjunto : {&antes, &ahora})
+            for (const QString& clave : *conjunto) {
+                const bool dentro = ahora.contains(clave);
+                if (antes.contains(clave) == dentro)
+                    continue;
+                Animacion*& a = mapa[clave];
+                if (!a) {
+                    a = new Animacion(duracion, this);
+                    a->setCurva(curva);
+                    a->setValor(dentro ? 0 : 1);
+                    connect(a, &Animacion::cambiado, viewport(), qOverload<>(&QWidget::update));
+                    connect(a, &Animacion::terminada, this, [this, &mapa, clave] {
+                        if (Animacion* fin = mapa.take(clave))
+                            fin->deleteLater();
+                    });
+                }
+                dentro ? a->adelante() : a->atras();
+            }
+    };
+    animar(_animResaltado, _resaltadas, resaltadas, 140ms, Curva::suave());
+    animar(_animCasilla, _marcadas, marcadas, 160ms, Curva::salidaAtras());
+    _resaltadas = std::move(resaltadas);
+    _marcadas = std::move(marcadas);
+}
+
+double ListaParametrosSelector::_valorResaltado(int i) const
+{
+    if (Animacion* a = _animResaltado.value(_recuento.claveFila(i)))
+        return a->valorCurvado();
+    return resaltada(i) ? 1 : 0;
+}
+
+double ListaParametrosSelector::_valorCasilla(int i) const
+{
+    const QString clave = _recuento.claveFila(i);
+    if (Animacion* a = _animCasilla.value(clave))
+        return a->valorCurvado();
+    return _estado && _estado->marcadaClave(clave) ? 1 : 0;
+}
+
+QRect ListaParametrosSelector::rectFila(int i) const
+{
+    if (i < 0 || i >= _entradaDeFila.size())
+        return {};
+    const Entrada& e = _entradas[_entradaDeFila[i]];
+    return {0, e.y - verticalScrollBar()->value(), viewport()->width(), e.alto};
+}
+
+std::optional<int> ListaParametrosSelector::filaEn(QPoint punto) const
+{
+    const int y = punto.y() + verticalScrollBar()->value();
+    auto it = std::upper_bound(_entradas.cbegin(), _entradas.cend(), y,
+                               [](int v, const Entrada& e) { return v < e.y; });
+    if (it == _entradas.cbegin())
+        return std::nullopt;
+    --it;
+    if (it->fila < 0 || y >= it->y + it->alto)
+        return std::nullopt;
+    return it->fila;
+}
+
+std::optional<QString> ListaParametrosSelector::valorMostrado(int i) const
+{
+    if (!_estado || i < 0 || i >= _recuento.numeroFilas())
+        return std::nullopt;
+    const FilaSelector f = _recuento.fila(i);
+    return textoValorActual(f.parametro, _estado->lecturaDe(f));
+}
+
+void ListaParametrosSelector::mostrarBanda(int posicion)
+{
+    QScrollBar* barra = verticalScrollBar();
+    const int arriba = posicion * altoFila;
+    const int abajo = arriba + altoFila;
+    if (arriba < barra->value())
+        barra->setValue(arriba);
+    else if (abajo > barra->value() + viewport()->height())
+        barra->setValue(abajo - viewport()->height());
+}
+
+void ListaParametrosSelector::irArriba()
+{
+    verticalScrollBar()->setValue(0);
+}
+
+void ListaParametrosSelector::resizeEvent(QResizeEvent* evento)
+{
+    QAbstractScrollArea::resizeEvent(evento);
+    _disponer();
+}
+
+bool ListaParametrosSelector::viewportEvent(QEvent* evento)
+{
+    return QAbstractScrollArea::viewportEvent(evento);
+}
+
+void ListaParametrosSelector::mouseMoveEvent(QMouseEvent* evento)
+{
+    const auto fila = filaEn(evento->position().toPoint());
+    if (fila != _encima) {
+        _encima = fila;
+        viewport()->setCursor(fila ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        viewport()->update();
+    }
+}
+
+void ListaParametrosSelector::leaveEvent(QEvent*)
+{
+    if (_encima) {
+        _encima.reset();
+        viewport()->update();
+    }
+}
+
+void ListaParametrosSelector::mousePressEvent(QMouseEvent* evento)
+{
+    evento->accept();
+}
+
+void ListaParametrosSelector::mouseReleaseEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton || !_estado)
+        return;
+    const auto fila = filaEn(evento->position().toPoint());
+    if (!fila)
+        return;
+    const FilaSelector f = _recuento.fila(*fila);
+    _ultimaPulsada = f.clave();
+    if (_estado->multiple())
+        _estado->_alternarMarca(f);
+    else
+        _estado->_seleccionar(f);
+}
+
+void ListaParametrosSelector::mouseDoubleClickEvent(QMouseEvent* evento)
+{
+    if (evento->button() != Qt::LeftButton || !_estado || _estado->multiple())
+        return;
+    const auto fila = filaEn(evento->position().toPoint());
+    if (!fila)
+        return;
+    evento->accept();
+    if (_ultimaPulsada == _recuento.claveFila(*fila))
+        _estado->_usar(_recuento.fila(*fila));
+}
+
+void ListaParametrosSelector::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const int desde = verticalScrollBar()->value();
+    const int hasta = desde + viewport()->height();
+    _pintadas = 0;
+    auto it = std::upper_bound(_entradas.cbegin(), _entradas.cend(), desde,
+                               [](int v, const Entrada& e) { return v < e.y; });
+    if (it != _entradas.cbegin())
+        --it;
+    for (; it != _entradas.cend() && it->y < hasta; ++it) {
+        const QRect r(12, it->y - desde, viewport()->width() - 24, it->alto);
+        if (it->fila >= 0) {
+            _pintarFila(p, r, it->fila);
+            ++_pintadas;
+        } else {
+            _pintarCabecera(p, r, _recuento.equipoDeFila(it->equipo));
+        }
+    }
+}
+
+void ListaParametrosSelector::_pintarCabecera(QPainter& p, const QRect& r, const ControlDravium& equipo)
+{
+    pintarPuntoConexion(p, QPointF(r.left() + 6, r.bottom() - 9), equipo.enLinea);
+    const QFont f = Tokens::fuente(11, 700, 0.6);
+    p.setFont(f);
+    p.setPen(colorSelector(T::gris));
+    p.drawText(QRectF(r.left() + 16, r.top(), r.width() - 16, r.height() - 2),
+               Qt::AlignLeft | Qt::AlignBottom,
+               QFontMetrics(f).elidedText(equipo.nombre.toUpper(), Qt::ElideRight, r.width() - 16));
+}
+
+void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
+{
+    const FilaSelector fila = _recuento.fila(i);
+    const ParametroControl& par = fila.parametro;
+    const double h = _valorResaltado(i);
+    const QRectF caja = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    // Fondo: tinte y borde de acento al resaltar; gris claro bajo el puntero si no.
+    if (h < 1 && _encima == i) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colorSelector(T::filaEncima));
+        p.drawRoundedRect(caja, 12, 12);
+    }
+    if (h > 0) {
+        p.setPen(QPen(Tokens::conAlfa(T::acento, h), 1.2));
+        p.setBrush(Tokens::conAlfa(T::acento, T::alfaResaltado * h));
+        p.drawRoundedRect(caja, 12, 12);
+    }
+    double x = r.left() + 12;
+    const double centroY = r.top() + r.height() / 2.0;
+    // Casilla (variante de varios).
+    if (_estado && _estado->multiple()) {
+        const double m = _valorCasilla(i);
+        const double lado = 20 * (0.92 + 0.08 * std::clamp(m, 0.0, 1.2));
+        const QRectF c(x + (20 - lado) / 2, centroY - lado / 2, lado, lado);
+        p.setPen(QPen(Tokens::mezclar(T::borde, T::acento, std::clamp(m, 0.0, 1.0)), 1.4));
+        p.setBrush(Tokens::mezclar(Tokens::blanco, T::acento, std::clamp(m, 0.0, 1.0)));
+        p.drawRoundedRect(c.adjusted(0.7, 0.7, -0.7, -0.7), 6, 6);
+        if (m > 0.01) {
+            p.save();
+            p.setOpacity(p.opacity() * std::clamp(m, 0.0, 1.0));
+            IconosSelector::check.pintar(p, c, 16, colorSelector(Tokens::blanco));
+            p.restore();
+        }
+        x += 32;
+    }
+    // Azulejo con el icono animado.
+    const QRectF azulejo(x, centroY - 18, 36, 36);
+    p.setPen(Qt::NoPen);
+    p.setBrush(h > 0.5 ? Tokens::conAlfa(T::acento, 0.12) : colorSelector(T::pastilla));
+    p.drawRoundedRect(azulejo, 10, 10);
+    const TipoIcono tipo = tipoIconoParametro(par);
+    double fase = IconoParametroAnimado::faseQuieta;
+    if (!Movimiento::instancia().animacionesDesactivadas()) {
+        const double periodo = static_cast<double>(std::max<qint64>(1, tipo.periodo().count()));
+        const double ms = static_cast<double>(Reloj::actual().monotonoMs().count());
+        fase = std::fmod(
+            ms / periodo + IconoParametroAnimado::desfaseInicial(tipo, semillaFila(fila.clave())), 1.0);
+    }
+    p.save();
+    p.translate(azulejo.left() + 7, azulejo.top() + 7);
+    PintorIconoParametro::pintar(p, QSizeF(22, 22), tipo, fase,
+                                 h > 0.5 ? colorSelector(T::acento) : colorSelector(T::grisIcono));
+    p.restore();
+    x += 48;
+    // A la derecha: etiqueta de la categoría y, si se puede escribir, "Escribible".
+    const QFont fEtiqueta = Tokens::fuente(11, 600);
+    const QFontMetricsF fmE(fEtiqueta);
+    const QString categoria = par.categoria.etiqueta();
+    const double anchoEtiqueta = fmE.horizontalAdvance(categoria) + 16;
+    const bool conEscribible = escribibleSelector(par);
+    const double bloque = std::max(anchoEtiqueta, conEscribible ? 80.0 : 0.0);
+    const double xDerecha = r.right() - 12 - bloque;
+    const double yEtiqueta = conEscribible ? centroY - 20 : centroY - 10;
+    const QRectF etiqueta(r.right() - 12 - anchoEtiqueta, yEtiqueta, anchoEtiqueta, 20);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colorSelector(T::pastilla));
+    p.drawRoundedRect(etiqueta, 10, 10);
+    p.setFont(fEtiqueta);
+    p.setPen(colorSelector(T::gris));
+    p.drawText(etiqueta, Qt::AlignCenter, categoria);
+    if (conEscribible) {
+        const QFont fEsc = Tokens::fuente(10.5, 600);
+        const double anchoEsc = QFontMetricsF(fEsc).horizontalAdvance(u"Escribible"_s);
+        const QRectF lineaEscribible(r.right() - 12 - anchoEsc - 16, centroY + 3, anchoEsc + 16, 16);
+        IconosSelector::lapiz.pintar(p, QRectF(lineaEscribible.left(), lineaEscribible.top(), 14, 16), 12,
+                                     colorSelector(T::acento));
+        p.setFont(fEsc);
+        p.setPen(colorSelector(T::acento));
+        p.drawText(lineaEscribible.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, u"Escribible"_s);
+    }
+    double limite = xDerecha - 12;
+    // El valor actual.
+    if (const auto valor = valorMostrado(i)) {
+        const QFont fValor = Tokens::fuente(13.5, 700);
+        const double anchoValor = QFontMetricsF(fValor).horizontalAdvance(*valor);
+        p.setFont(fValor);
+        p.setPen(colorSelector(T::texto));
+        p.drawText(QRectF(limite - anchoValor, r.top(), anchoValor, r.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, *valor);
+        limite -= anchoValor + 14;
+    }
+    // Nombre y, si la hay y es otra, la descripción.
+    const QString& busqueda = _estado ? _estado->busqueda() : QString();
+    const bool conDescripcion = !par.descripcion.isEmpty() && par.descripcion != par.nombre;
+    const QRectF cajaNombre(x, conDescripcion ? centroY - 19 : centroY - 10, limite - x, 20);
+    pintarResaltado(p, cajaNombre, resaltado(par.nombre, busqueda), Tokens::fuente(13.5, 600),
+                    colorSelector(T::texto));
+    if (conDescripcion)
+        pintarResaltado(p, QRectF(x, centroY + 1, limite - x, 18), resaltado(par.descripcion, busqueda),
+                        Tokens::fuente(12), colorSelector(T::gris));
+}
+
+} // namespace SelectorParametros
