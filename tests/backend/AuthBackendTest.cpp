@@ -126,13 +126,20 @@ TEST(AuthBackend, RefrescoRechazadoCierraLaSesionLocal)
 TEST(AuthBackend, DosRefrescosALaVezComparten)
 {
     auto cliente = clienteConSesion("par.auth@velmora.test", "Secreto-Par1");
+    // Tres: los dos que esperan el refresco en curso reciben cada uno el mismo resultado entero.
     auto a = cliente->auth()->refrescarSesion();
     auto b = cliente->auth()->refrescarSesion();
+    auto c = cliente->auth()->refrescarSesion();
     auto ra = esperar(std::move(a));
     auto rb = esperar(std::move(b));
+    auto rc = esperar(std::move(c));
     ASSERT_TRUE(ra.ok());
     ASSERT_TRUE(rb.ok());
+    ASSERT_TRUE(rc.ok());
+    EXPECT_FALSE(ra.valor().tokenRefresco.isEmpty());
     EXPECT_EQ(ra.valor().tokenRefresco, rb.valor().tokenRefresco);
+    EXPECT_EQ(ra.valor().tokenRefresco, rc.valor().tokenRefresco);
+    EXPECT_EQ(ra.valor().tokenAcceso, rc.valor().tokenAcceso);
 }
 
 TEST(AuthBackend, LaSesionSeRestauraDelAlmacenDeCredenciales)

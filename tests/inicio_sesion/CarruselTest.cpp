@@ -102,6 +102,8 @@ TEST_F(Carrusel, LaVarianteEscritaSeRecuerdaSinPreguntarAlBackend)
     EXPECT_EQ(filas("SELECT carrusel_variante FROM public.configuracion_inicio")[0][0], "nuevo");
     servidor.parar();
     EXPECT_EQ(esperar(CarruselService::getVarianteCarruselInicio()), u"nuevo"_s);
+    // Y otra vez: leerla no la gasta.
+    EXPECT_EQ(esperar(CarruselService::getVarianteCarruselInicio()), u"nuevo"_s);
     servidor.reiniciar();
 }
 

@@ -78,7 +78,8 @@ QCoro::Task<QString> CarruselService::getVarianteCarruselInicio()
 {
     using namespace CarruselServiceInterno;
     if (variante())
-        co_return *variante();
+        // Una copia: `co_return` de lo guardado lo movería y la siguiente lectura daría la variante vacía.
+        co_return QString(*variante());
     ClienteBackend* cliente = ClienteBackend::instancia();
     if (!cliente)
         co_return u"clasico"_s;

@@ -235,7 +235,9 @@ QCoro::Task<ResultadoBackend<SesionBackend>> AuthBackend::refrescarSesion()
         co_await qCoro(this, &AuthBackend::refrescoTerminado);
         if (!vivo || !_ultimoRefresco)
             co_return ErrorBackend::deRed(u"cliente destruido"_s);
-        co_return *_ultimoRefresco;
+        // Una copia: `co_return` de un objeto con nombre que no es local lo mueve (QCoro lo toma por
+        // referencia de reenvío), y el siguiente que esperaba el mismo refresco lo encontraría vacío.
+        co_return ResultadoBackend<SesionBackend>(*_ultimoRefresco);
     }
     if (!_sesion) {
         ErrorBackend e;
