@@ -229,6 +229,8 @@ TEST_F(DescargaSvg, DoscientosCuatrocientosCuatroYReintentoTrasLaPausa)
     EXPECT_TRUE(ta->contains(u"º"_s));
     EXPECT_EQ(_servidor.recibidas().size(), 1);
     EXPECT_EQ(esperar(textoSvg(bueno)), ta);
+    // Leerlo de lo guardado no lo gasta.
+    EXPECT_EQ(esperar(textoSvg(bueno)), ta);
     EXPECT_EQ(_servidor.recibidas().size(), 1);
 
     const QString falta = _servidor.url().toString() + u"/falta.svg"_s;

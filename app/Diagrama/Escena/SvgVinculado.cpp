@@ -72,8 +72,10 @@ QCoro::Task<std::optional<QString>> textoSvg(QString url)
         const auto j = cache().constFind(url);
         co_return j == cache().cend() ? std::nullopt : j->texto;
     }
+    // Una copia: `co_return` de la entrada guardada la movería y la siguiente vista del mismo SVG la
+    // encontraría vacía.
     if (i != cache().end() && !volverAPedir(*i))
-        co_return i->texto;
+        co_return std::optional<QString>(i->texto);
     EntradaSvg& nueva = cache()[url];
     nueva.pendiente = true;
     nueva.texto.reset();
