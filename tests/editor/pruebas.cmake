@@ -1,11 +1,12 @@
-# El editor: el selector de color y su cuentagotas; el menú de insertar (búsqueda, secciones, recientes,
-# ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el panel de propiedades
-# (su kit de campos, sus bloques plegables y la lista de un elemento sobre un controlador de verdad); el
-# lienzo.
+# El editor: el selector de color y su cuentagotas; el selector de iconos; el menú de insertar (búsqueda,
+# secciones, recientes, ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el
+# panel de propiedades (su kit de campos, sus bloques plegables y la lista de un elemento sobre un
+# controlador de verdad); el lienzo.
 velmora_test(pruebas_editor
   color/ColorTest.cpp
   color/CuentagotasTest.cpp
   color/SelectorColorTest.cpp
+  iconos/SelectorIconosTest.cpp
   insertar/BusquedaInsertarTest.cpp
   insertar/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp

@@ -14,6 +14,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LienzoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorColorRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectorIconosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuInsertarRecorridoTest.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar)
 target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest)
