@@ -272,7 +272,8 @@ TEST_F(SelectorIconosRecorrido, AnchoBuscarEstadoIntroYEstrechoConFichas)
     clic(pantalla->boton);
     avanzar(600ms);
     ASSERT_TRUE(panel());
-    QTest::mouseClick(ventana()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(8, ventana()->height() - 8));
+    QTest::mouseClick(ventana()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(8, ventana()->height() - 8));
     avanzar(400ms);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_EQ(pantalla->respuestas, 3);

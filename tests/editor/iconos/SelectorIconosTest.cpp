@@ -8,11 +8,11 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Diagrama/Iconos/CapaIcono.h"
 #include "Diagrama/Iconos/CatalogoIconos.h"
 #include "Diagrama/Iconos/JsonIcono.h"
 #include "Diagrama/Iconos/RegistroIconos.h"
-#include "Diagrama/Escena/IconoAsignadoWidget.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/TarjetasIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/SeccionesInsertar.h"
@@ -79,7 +79,8 @@ QString iconoBackend(const QString& id, const QString& nombre, const QString& gr
     circulo->relleno = 0xFF1E88E5;
     QList<VarianteIcono> variantes;
     for (const QString& e : estados)
-        variantes.append(VarianteIcono{e.toLower(), e, {circulo}, std::nullopt, std::nullopt, std::nullopt, false});
+        variantes.append(
+            VarianteIcono{e.toLower(), e, {circulo}, std::nullopt, std::nullopt, std::nullopt, false});
     const DefinicionIcono d(id, nombre, variantes, grupo);
     return QString::fromStdString(iconoAJson(d).dump());
 }
@@ -303,6 +304,11 @@ TEST_F(ElegirIcono, TeclearReiniciaElResaltadoYUnGrupoVaciaLaBusqueda)
     tecla(campo, Qt::Key_Right);
     EXPECT_EQ(p->resaltado(), n - 1);
     EXPECT_TRUE(tarjeta(p, n - 1).resaltada());
+    // Las flechas llevan la cuadrícula hasta la resaltada.
+    const int desplazado = p->areaCuadricula()->verticalScrollBar()->value();
+    const QRectF ultima = tarjeta(p, n - 1).caja().translated(0, -desplazado);
+    EXPECT_GT(desplazado, 0);
+    EXPECT_TRUE(QRectF(p->areaCuadricula()->viewport()->rect()).contains(ultima));
     EXPECT_EQ(p->estados()->icono()->id(), p->visibles().back()->id());
 
     // Con texto, izquierda y derecha mueven el cursor; arriba y abajo siguen moviendo filas.
@@ -445,14 +451,15 @@ TEST_F(ElegirIcono, LosOcultosNuncaSalenNiComoActual)
 TEST_F(ElegirIcono, CerrarSinElegirNoTocaLosRecientes)
 {
     anotarReciente(u"bomba"_s);
-    const QStringList antes = _recientes();
+    const QStringList antes{u"bomba"_s};
     struct Caso
     {
         const char* como;
         std::function<void(PanelSelectorIconos*, MarcoSelectorIconos*)> cerrar;
     };
     const QList<Caso> casos{
-        {"Escape", [](PanelSelectorIconos* p, MarcoSelectorIconos*) { tecla(p->busqueda(), Qt::Key_Escape); }},
+        {"Escape",
+         [](PanelSelectorIconos* p, MarcoSelectorIconos*) { tecla(p->busqueda(), Qt::Key_Escape); }},
         {"botón", [](PanelSelectorIconos* p, MarcoSelectorIconos*) { clic(p->botonCerrar()); }},
         {"fuera", [](PanelSelectorIconos*, MarcoSelectorIconos* m) { clic(m, QPoint(40, 790)); }},
         {"fuera, arriba", [](PanelSelectorIconos*, MarcoSelectorIconos* m) { clic(m, QPoint(640, 20)); }}};
@@ -523,7 +530,8 @@ TEST_F(ElegirIcono, ElRegistroAvisaConElSelectorAbierto)
     const qsizetype antes = panel.visibles().size();
     ASSERT_EQ(panel.lateral()->item(u"Bodegas"_s), nullptr);
     // Llega del backend un icono nuevo en un grupo nuevo, que la búsqueda halla por un estado.
-    registro.aplicar({iconoBackend(u"tunel_frio"_s, u"Túnel"_s, u"Bodegas"_s, {u"Parado"_s, u"Frío intenso"_s})});
+    registro.aplicar(
+        {iconoBackend(u"tunel_frio"_s, u"Túnel"_s, u"Bodegas"_s, {u"Parado"_s, u"Frío intenso"_s})});
     procesar();
     EXPECT_EQ(panel.busqueda()->text(), u"a"_s);
     EXPECT_EQ(panel.resaltado(), resaltado);
@@ -552,8 +560,8 @@ TEST_F(ElegirIcono, EntradaEscalonadaDeLasTarjetas)
     ASSERT_NE(marco, nullptr);
     const auto& tarjetas = marco->panel()->cuadricula()->tarjetas();
     ASSERT_GT(tarjetas.size(), 20u);
-    for (const auto& [i, ms] : std::vector<std::pair<std::size_t, int>>{{0, 240}, {1, 258}, {15, 510}, {16, 528},
-                                                                      {17, 528}, {tarjetas.size() - 1, 528}})
+    for (const auto& [i, ms] : std::vector<std::pair<std::size_t, int>>{
+             {0, 240}, {1, 258}, {15, 510}, {16, 528}, {17, 528}, {tarjetas.size() - 1, 528}})
         EXPECT_EQ(tarjetas[i]->duracionEntrada(), std::chrono::milliseconds(ms)) << i;
     pasar(240ms);
     const qint64 t = Reloj::actual().monotonoMs().count();

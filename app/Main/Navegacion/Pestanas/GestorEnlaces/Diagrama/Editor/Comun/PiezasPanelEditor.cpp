@@ -49,7 +49,8 @@ void EfectoEntradaPanel::draw(QPainter* pintor)
 
 // ─── Botón de un glifo ──────────────────────────────────────────────────────────────────────────
 
-BotonGlifoPanel::BotonGlifoPanel(IconoMaterial icono, double tamano, QRgb color, QString ayuda, QWidget* padre)
+BotonGlifoPanel::BotonGlifoPanel(IconoMaterial icono, double tamano, QRgb color, QString ayuda,
+                                 QWidget* padre)
     : QAbstractButton(padre), _icono(icono), _tamano(tamano), _color(color)
 {
     setToolTip(ayuda);

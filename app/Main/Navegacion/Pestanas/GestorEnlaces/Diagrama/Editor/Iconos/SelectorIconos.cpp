@@ -77,7 +77,8 @@ QList<PunteroIcono> _recientesVisibles(const QList<PunteroIcono>& todos)
 {
     QList<PunteroIcono> lista;
     for (const QString& id : _recientes()) {
-        const auto it = std::find_if(todos.begin(), todos.end(), [&](const PunteroIcono& d) { return d->id() == id; });
+        const auto it =
+            std::find_if(todos.begin(), todos.end(), [&](const PunteroIcono& d) { return d->id() == id; });
         if (it != todos.end())
             lista.append(*it);
     }
@@ -183,7 +184,8 @@ class Pie final : public QWidget
 {
 public:
     explicit Pie(QWidget* padre)
-        : QWidget(padre), _fundido(QRectF(), 160, Curva::lineal(), Curva::lineal()), _ticker(new TickerFotogramas(this))
+        : QWidget(padre), _fundido(QRectF(), 160, Curva::lineal(), Curva::lineal()),
+          _ticker(new TickerFotogramas(this))
     {
         setObjectName(u"pieSelectorIconos"_s);
         connect(_ticker, &TickerFotogramas::fotograma, this, [this] {
@@ -243,7 +245,8 @@ protected:
             const double derecha = width() - margenPie;
             p.setFont(fuente);
             p.setPen(QColor::fromRgba(TS::tenue));
-            p.drawText(QRectF(derecha - w, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, u"elegir"_s);
+            p.drawText(QRectF(derecha - w, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                       u"elegir"_s);
             const QSizeF tecla = PiezasInsertar::tamanoTecla(u"Intro"_s);
             PiezasInsertar::pintarTecla(p, {derecha - w - 4 - tecla.width(), (height() - tecla.height()) / 2},
                                         u"Intro"_s);
@@ -274,7 +277,8 @@ private:
     {
         const double intro = PiezasInsertar::tamanoTecla(u"Intro"_s).width() + 4 +
                              QFontMetricsF(Tokens::fuente(11)).horizontalAdvance(u"elegir"_s);
-        return {margenPie, 0, std::max(0.0, width() - 2 * margenPie - 12 - intro), static_cast<double>(height())};
+        return {margenPie, 0, std::max(0.0, width() - 2 * margenPie - 12 - intro),
+                static_cast<double>(height())};
     }
     void despertar()
     {
@@ -293,25 +297,29 @@ private:
 
 // ─── Panel ──────────────────────────────────────────────────────────────────────────────────────
 
-PanelSelectorIconos::PanelSelectorIconos(std::optional<QString> actual, std::function<void(const QString&)> alElegir,
-                                         std::function<void()> alCerrar, RegistroIconos* registro, QWidget* padre)
-    : QWidget(padre), _actual(std::move(actual)), _alElegir(std::move(alElegir)), _alCerrar(std::move(alCerrar)),
-      _registro(registro ? registro : &RegistroIconos::instancia()),
-      _campo(new CampoBusquedaPanel(u"iconos_busqueda"_s, u"Buscar icono o estado"_s, u"Buscar icono o estado…"_s,
-                                    this)),
+PanelSelectorIconos::PanelSelectorIconos(std::optional<QString> actual,
+                                         std::function<void(const QString&)> alElegir,
+                                         std::function<void()> alCerrar, RegistroIconos* registro,
+                                         QWidget* padre)
+    : QWidget(padre), _actual(std::move(actual)), _alElegir(std::move(alElegir)),
+      _alCerrar(std::move(alCerrar)), _registro(registro ? registro : &RegistroIconos::instancia()),
+      _campo(new CampoBusquedaPanel(u"iconos_busqueda"_s, u"Buscar icono o estado"_s,
+                                    u"Buscar icono o estado…"_s, this)),
       _cerrar(new BotonGlifoPanel(SelectorIconosInterno::aspa, 24, TI::secundario, u"Cerrar (Esc)"_s, this)),
-      _lateral(new LateralInsertar({.ancho = SelectorIconosInterno::anchoLateral,
-                                    .icono = SelectorIconosInterno::animacion,
-                                    .titulo = u"Elegir icono"_s,
-                                    .subtitulo = u"Su estado cambia con el valor de un parámetro"_s,
-                                    .etiqueta = u"GRUPOS"_s,
-                                    .tab = u"cambiar de grupo"_s},
-                                   [this](const QString& g) { irA(g); }, this)),
+      _lateral(new LateralInsertar(
+          {.ancho = SelectorIconosInterno::anchoLateral,
+           .icono = SelectorIconosInterno::animacion,
+           .titulo = u"Elegir icono"_s,
+           .subtitulo = u"Su estado cambia con el valor de un parámetro"_s,
+           .etiqueta = u"GRUPOS"_s,
+           .tab = u"cambiar de grupo"_s},
+          [this](const QString& g) { irA(g); }, this)),
       _fichas(new FichasInsertar([this](const QString& g) { irA(g); }, this)), _area(new QScrollArea(this)),
       _cuadricula(new CuadriculaIconos), _pie(new SelectorIconosInterno::Pie(this))
 {
     setObjectName(u"panelSelectorIconos"_s);
-    // Un clic en el panel (en las fichas, en la barra) deja el foco en el campo: sus teclas son las del panel.
+    // Un clic en el panel (en las fichas, en la barra) deja el foco en el campo: sus teclas son las del
+    // panel.
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(_campo->texto());
     _fichas->setFocusPolicy(Qt::NoFocus);
@@ -425,6 +433,12 @@ void PanelSelectorIconos::_mover(int paso)
     if (_visibles.isEmpty())
         return;
     fijarResaltado(std::clamp(_resaltado + paso, 0, static_cast<int>(_visibles.size()) - 1));
+    // La resaltada a la vista: las flechas pueden llevarla fuera (el puntero, no: ya la ve).
+    const auto& tarjetas = _cuadricula->tarjetas();
+    if (_resaltado < static_cast<int>(tarjetas.size())) {
+        const QRect caja = tarjetas[static_cast<std::size_t>(_resaltado)]->caja().toAlignedRect();
+        _area->ensureVisible(caja.center().x(), caja.center().y(), 0, caja.height() / 2 + 12);
+    }
 }
 
 void PanelSelectorIconos::fijarResaltado(int indice)
@@ -434,12 +448,6 @@ void PanelSelectorIconos::fijarResaltado(int indice)
     _resaltado = indice;
     _cuadricula->fijarResaltado(indice);
     actualizarPie();
-    // La resaltada a la vista (las flechas pueden llevarla fuera).
-    const auto& tarjetas = _cuadricula->tarjetas();
-    if (indice >= 0 && indice < static_cast<int>(tarjetas.size())) {
-        const QRect caja = tarjetas[static_cast<std::size_t>(indice)]->caja().toAlignedRect();
-        _area->ensureVisible(caja.center().x(), caja.center().y(), 0, caja.height() / 2 + 12);
-    }
 }
 
 void PanelSelectorIconos::irA(const QString& grupo)
@@ -544,14 +552,15 @@ void PanelSelectorIconos::rehacerGrupos()
     const bool sinConsulta = _consulta.isEmpty();
     const auto elegido = [&](const QString& g) { return sinConsulta && _grupo == g; };
     const auto cuenta = [&](const QList<PunteroIcono>& iconos) {
-        return static_cast<int>(std::count_if(iconos.begin(), iconos.end(),
-                                              [&](const PunteroIcono& d) { return _coincide(*d, _consulta); }));
+        return static_cast<int>(std::count_if(
+            iconos.begin(), iconos.end(), [&](const PunteroIcono& d) { return _coincide(*d, _consulta); }));
     };
     const QList<PunteroIcono> recientes = _recientesVisibles(_todosLosIconos(_porGrupo));
     QList<LateralInsertar::Seccion> arriba{
         {grupoTodos, todos, false, u"Todos"_s, cuenta(_todosLosIconos(_porGrupo)), elegido(grupoTodos)}};
     if (!recientes.isEmpty())
-        arriba.append({grupoRecientes, historial, false, u"Recientes"_s, cuenta(recientes), elegido(grupoRecientes)});
+        arriba.append(
+            {grupoRecientes, historial, false, u"Recientes"_s, cuenta(recientes), elegido(grupoRecientes)});
     QList<LateralInsertar::Seccion> grupos;
     QList<FichasInsertar::Ficha> fichas{{grupoTodos, u"Todos"_s, elegido(grupoTodos)}};
     if (!recientes.isEmpty())
@@ -575,8 +584,10 @@ void PanelSelectorIconos::colocar()
     const int w = width() - x0;
     _lateral->setGeometry(0, 0, anchoLateral, height());
     _campo->setGeometry(x0 + cabeceraIzquierda, cabeceraArriba,
-                        std::max(0, w - cabeceraIzquierda - cabeceraDerecha - 6 - ladoBoton), CampoBusquedaPanel::alto);
-    _cerrar->setGeometry(x0 + w - cabeceraDerecha - ladoBoton, cabeceraArriba, ladoBoton, CampoBusquedaPanel::alto);
+                        std::max(0, w - cabeceraIzquierda - cabeceraDerecha - 6 - ladoBoton),
+                        CampoBusquedaPanel::alto);
+    _cerrar->setGeometry(x0 + w - cabeceraDerecha - ladoBoton, cabeceraArriba, ladoBoton,
+                         CampoBusquedaPanel::alto);
     int y = altoCabecera;
     if (!ancho) {
         _fichas->setGeometry(0, y, w, FichasInsertar::alto);
@@ -638,14 +649,15 @@ bool movimientoActivo()
 }
 } // namespace SelectorIconosInterno
 
-MarcoSelectorIconos::MarcoSelectorIconos(std::optional<QString> actual, RegistroIconos* registro, QWidget* padre)
+MarcoSelectorIconos::MarcoSelectorIconos(std::optional<QString> actual, RegistroIconos* registro,
+                                         QWidget* padre)
     : QWidget(padre), _entrada(new Animacion(SelectorIconosInterno::duracionRuta, this))
 {
     using namespace SelectorIconosInterno;
     setObjectName(u"marcoSelectorIconos"_s);
     _panel = new PanelSelectorIconos(
-        std::move(actual), [this](const QString& id) { cerrar(id); }, [this] { cerrar(std::nullopt); }, registro,
-        this);
+        std::move(actual), [this](const QString& id) { cerrar(id); }, [this] { cerrar(std::nullopt); },
+        registro, this);
     // El foco que la ruta da a su contenido al acabar de entrar va al campo.
     setFocusProxy(_panel->busqueda());
     _entrada->setCurva(Curva::salidaCubica());
@@ -732,7 +744,8 @@ void MarcoSelectorIconos::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const double e = _entrada->valorCurvado();
     const QRectF caja = QRectF(_panel->geometry()).translated(0, -_panel->height() * subidaInicial * (1 - e));
-    SombraHorneada::pintarElevacion(p, caja, PanelSelectorIconos::radio, 24, QColor::fromRgba(TS::sombraPanel));
+    SombraHorneada::pintarElevacion(p, caja, PanelSelectorIconos::radio, 24,
+                                    QColor::fromRgba(TS::sombraPanel));
 }
 
 void MarcoSelectorIconos::mousePressEvent(QMouseEvent* evento)

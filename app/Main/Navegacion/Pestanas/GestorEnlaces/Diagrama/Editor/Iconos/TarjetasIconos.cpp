@@ -232,7 +232,8 @@ void TarjetaIcono::pintarSombra(QPainter& p, qint64 ahoraMs) const
     }
     if (l > 0) {
         p.setOpacity(e * l);
-        SombraHorneada::pintar(p, caja.translated(0, 6), 14, 14, Tokens::conAlfa(TS::acento, TS::alfaSombraLuz));
+        SombraHorneada::pintar(p, caja.translated(0, 6), 14, 14,
+                               Tokens::conAlfa(TS::acento, TS::alfaSombraLuz));
     }
     p.restore();
 }
@@ -256,7 +257,8 @@ void TarjetaIcono::pintar(QPainter& p, qint64 ahoraMs)
         QImage& fija = _fija[cual];
         if (fija.isNull() || fija.devicePixelRatio() != escala || _tamanoFija[cual] != _caja.size()) {
             _tamanoFija[cual] = _caja.size();
-            fija = QImage((_caja.size() * escala).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
+            fija =
+                QImage((_caja.size() * escala).toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
             fija.setDevicePixelRatio(escala);
             fija.fill(Qt::transparent);
             QPainter q(&fija);
@@ -285,8 +287,8 @@ void TarjetaIcono::pintarFija(QPainter& p, double l)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF caja(QPointF(0, 0), _caja.size());
     // El borde: el de reposo (el de la actual, en el acento al 35 %) hacia el resaltado.
-    const QColor bordeReposo = _actual ? sobreBlanco(TS::acento, TS::alfaBordeActual)
-                                       : QColor::fromRgba(TS::bordeTarjeta);
+    const QColor bordeReposo =
+        _actual ? sobreBlanco(TS::acento, TS::alfaBordeActual) : QColor::fromRgba(TS::bordeTarjeta);
     const double grosor = _actual ? 1.4 : 1 + 0.4 * l;
     p.setPen(QPen(Tokens::mezclar(bordeReposo.rgba(), sobreBlanco(TS::acento, TS::alfaBordeLuz).rgba(), l),
                   grosor));
@@ -498,10 +500,12 @@ void CuadriculaIconos::paintEvent(QPaintEvent* evento)
         const QFont fuente = Tokens::fuente(13.5);
         const double altoTexto = QFontMetricsF(fuente).height();
         const double arriba = centro.y() - (44 + 10 + altoTexto) / 2;
-        sinResultados.pintar(p, QRectF(centro.x() - 22, arriba, 44, 44), 44, QColor::fromRgba(TS::sinResultados));
+        sinResultados.pintar(p, QRectF(centro.x() - 22, arriba, 44, 44), 44,
+                             QColor::fromRgba(TS::sinResultados));
         p.setFont(fuente);
         p.setPen(QColor::fromRgba(TS::pista));
-        p.drawText(QRectF(margenLado, arriba + 54, width() - 2 * margenLado, altoTexto), Qt::AlignCenter, _vacio);
+        p.drawText(QRectF(margenLado, arriba + 54, width() - 2 * margenLado, altoTexto), Qt::AlignCenter,
+                   _vacio);
         return;
     }
     p.setRenderHint(QPainter::Antialiasing);
@@ -521,7 +525,8 @@ void CuadriculaIconos::paintEvent(QPaintEvent* evento)
                    texto);
         const double x = fila.left() + 21 + anchoTexto + 10;
         if (x < fila.right())
-            p.fillRect(QRectF(x, fila.center().y() - 0.5, fila.right() - x, 1), QColor::fromRgba(TS::lineaTitulo));
+            p.fillRect(QRectF(x, fila.center().y() - 0.5, fila.right() - x, 1),
+                       QColor::fromRgba(TS::lineaTitulo));
     }
     for (const auto& tarjeta : _tarjetas)
         if (zona.intersects(tarjeta->alcance().toAlignedRect()))
@@ -588,20 +593,22 @@ QFont fuenteFicha(bool elegida)
 }
 double anchoFicha(const VarianteIcono& v, bool elegida)
 {
-    return std::ceil(QFontMetricsF(fuenteFicha(elegida)).horizontalAdvance(PiezasSelectorIconos::textoFicha(v))) +
+    return std::ceil(
+               QFontMetricsF(fuenteFicha(elegida)).horizontalAdvance(PiezasSelectorIconos::textoFicha(v))) +
            16;
 }
 } // namespace TarjetasIconosInterno
 
 EstadosIcono::EstadosIcono(PunteroIcono icono, QSizeF tamano, int clave, qint64 ahoraMs,
                            std::function<void()> alCambiar)
-    : NodoDiagrama(QRectF(QPointF(), tamano)), _icono(std::move(icono)), _contexto(std::make_unique<QObject>()),
-      _alCambiar(std::move(alCambiar)), _cambioMs(ahoraMs - TarjetasIconosInterno::duracionFichaMs)
+    : NodoDiagrama(QRectF(QPointF(), tamano)), _icono(std::move(icono)),
+      _contexto(std::make_unique<QObject>()), _alCambiar(std::move(alCambiar)),
+      _cambioMs(ahoraMs - TarjetasIconosInterno::duracionFichaMs)
 {
     using namespace TarjetasIconosInterno;
     this->clave = QString::number(clave);
-    _vivo = std::make_unique<IconoVivo>(entradaVivo(_icono, _icono->variantes().front(), false, ladoEstados - 6),
-                                        ahoraMs);
+    _vivo = std::make_unique<IconoVivo>(
+        entradaVivo(_icono, _icono->variantes().front(), false, ladoEstados - 6), ahoraMs);
     _vivo->fijarRect(QRectF(0, 0, ladoEstados - 6, ladoEstados - 6));
     if (_icono->variantes().size() > 1)
         programar();
@@ -726,7 +733,8 @@ void EstadosIcono::pintar(QPainter& p, const ContextoPintura& c)
     for (int i = 0; i < cajas.size(); ++i) {
         const double elegida = i == _indice ? t : (i == _fichaAntes ? 1 - t : 0.0);
         const QRectF f = cajas[i].adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(Tokens::mezclar(TS::bordeChip, sobreBlanco(TS::acento, TS::alfaBordeChip).rgba(), elegida), 1));
+        p.setPen(QPen(
+            Tokens::mezclar(TS::bordeChip, sobreBlanco(TS::acento, TS::alfaBordeChip).rgba(), elegida), 1));
         p.setBrush(Tokens::mezclar(TS::tarjeta, sobreBlanco(TS::acento, TS::alfaChip).rgba(), elegida));
         p.drawRoundedRect(f, 10, 10);
         p.setFont(fuenteFicha(i == _indice));

@@ -199,7 +199,8 @@ class APP_EXPORT EstadosIcono final : public NodoDiagrama
 public:
     static constexpr std::chrono::milliseconds periodo{1600};
 
-    EstadosIcono(PunteroIcono icono, QSizeF tamano, int clave, qint64 ahoraMs, std::function<void()> alCambiar);
+    EstadosIcono(PunteroIcono icono, QSizeF tamano, int clave, qint64 ahoraMs,
+                 std::function<void()> alCambiar);
     ~EstadosIcono() override;
 
     const PunteroIcono& icono() const { return _icono; }

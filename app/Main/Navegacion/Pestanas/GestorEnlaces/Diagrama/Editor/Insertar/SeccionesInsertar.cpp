@@ -149,7 +149,8 @@ LateralInsertar::LateralInsertar(std::function<void(const QString&)> alElegir, Q
     : LateralInsertar(Rotulos{}, std::move(alElegir), padre)
 {}
 
-LateralInsertar::LateralInsertar(Rotulos rotulos, std::function<void(const QString&)> alElegir, QWidget* padre)
+LateralInsertar::LateralInsertar(Rotulos rotulos, std::function<void(const QString&)> alElegir,
+                                 QWidget* padre)
     : QWidget(padre), _rotulos(std::move(rotulos)), _alElegir(std::move(alElegir))
 {}
 
@@ -177,8 +178,9 @@ void LateralInsertar::fijar(const QList<Seccion>& arriba, const QList<Seccion>& 
         _items.clear();
         _ids = ids;
         // Las líneas bajo el título, si las hay, 4 debajo de él.
-        int y = margenArriba + altoTitulo + bajoTitulo +
-                (_rotulos.subtitulo.isEmpty() ? 0 : 4 + static_cast<int>(std::ceil(cajaSubtitulo().height())));
+        int y =
+            margenArriba + altoTitulo + bajoTitulo +
+            (_rotulos.subtitulo.isEmpty() ? 0 : 4 + static_cast<int>(std::ceil(cajaSubtitulo().height())));
         const int ancho = _rotulos.ancho;
         const auto crear = [&](const Seccion& s) {
             auto* item = new ItemSeccionInsertar(s.icono, s.contorno, s.texto, this);
@@ -213,8 +215,9 @@ QRectF LateralInsertar::cajaSubtitulo() const
     using namespace SeccionesInsertarInterno;
     // Bajo el título, con su relleno de 8 a los lados y las líneas que haga falta.
     const double ancho = _rotulos.ancho - 2 * (margenIzquierdo + 8);
-    const QRectF texto = QFontMetricsF(Tokens::fuente(11.5))
-                             .boundingRect(QRectF(0, 0, ancho, 1000), Qt::AlignLeft | Qt::TextWordWrap, _rotulos.subtitulo);
+    const QRectF texto =
+        QFontMetricsF(Tokens::fuente(11.5))
+            .boundingRect(QRectF(0, 0, ancho, 1000), Qt::AlignLeft | Qt::TextWordWrap, _rotulos.subtitulo);
     return {margenIzquierdo + 8.0, margenArriba + altoTitulo + 4.0, ancho, texto.height()};
 }
 
