@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -446,6 +447,35 @@ TEST_F(ElegirIcono, LosOcultosNuncaSalenNiComoActual)
         EXPECT_EQ(t->actual(), t->indice() == i);
         EXPECT_EQ(t->resaltada(), t->indice() == i);
     }
+}
+
+TEST_F(ElegirIcono, LasTarjetasSonBotonesAccesiblesConElNombreDeSuIcono)
+{
+    PanelSelectorIconos* p = abrirCon(u"bomba"_s);
+    ASSERT_NE(p, nullptr);
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(p->cuadricula());
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(lista->childCount(), static_cast<int>(p->visibles().size()));
+    const int i = p->resaltado();
+    QAccessibleInterface* bomba = lista->child(i);
+    ASSERT_NE(bomba, nullptr);
+    EXPECT_EQ(bomba->role(), QAccessible::Button);
+    EXPECT_EQ(bomba->text(QAccessible::Name), p->visibles()[i]->nombre());
+    EXPECT_TRUE(bomba->state().checked);
+    EXPECT_EQ(lista->indexOfChild(bomba), i);
+    EXPECT_EQ(bomba->parent(), lista);
+    EXPECT_EQ(lista->child(i), bomba);
+    // Una búsqueda cambia las tarjetas: sus botones son otros.
+    escribir(p->busqueda(), u"valvula"_s);
+    ASSERT_EQ(lista->childCount(), static_cast<int>(p->visibles().size()));
+    QAccessibleInterface* valvula = lista->child(0);
+    ASSERT_NE(valvula, nullptr);
+    EXPECT_EQ(valvula->text(QAccessible::Name), u"Válvula"_s);
+    // Pulsarlo elige su icono.
+    ASSERT_NE(valvula->actionInterface(), nullptr);
+    valvula->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    terminarSalida();
+    EXPECT_EQ(respuesta->id, u"valvula"_s);
 }
 
 TEST_F(ElegirIcono, CerrarSinElegirNoTocaLosRecientes)

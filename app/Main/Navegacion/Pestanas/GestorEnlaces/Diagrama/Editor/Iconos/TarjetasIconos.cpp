@@ -9,6 +9,8 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPaintDevice>
@@ -318,22 +320,171 @@ void TarjetaIcono::pintarFija(QPainter& p, double l)
     p.restore();
 }
 
+// ─── Accesibilidad ─────────────────────────────────────────────────────────────────────────────
+
+namespace TarjetasIconosInterno {
+
+// Una tarjeta para la accesibilidad: un botón con el nombre de su icono, en su caja, que se pulsa.
+class TarjetaAccesible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TarjetaAccesible(CuadriculaIconos* cuadricula, int indice) : _cuadricula(cuadricula), _indice(indice) {}
+
+    bool isValid() const override
+    {
+        return _cuadricula && _indice < static_cast<int>(_cuadricula->tarjetas().size());
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return _cuadricula ? _cuadricula->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return _cuadricula ? QAccessible::queryAccessibleInterface(_cuadricula.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return {};
+        return tarjeta().icono()->nombre();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect caja = tarjeta().caja().toAlignedRect();
+        return {_cuadricula->mapToGlobal(caja.topLeft()), caja.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado;
+        if (!isValid()) {
+            estado.invalid = true;
+            return estado;
+        }
+        estado.focusable = true;
+        estado.focused = tarjeta().resaltada();
+        estado.checked = tarjeta().actual();
+        return estado;
+    }
+    void* interface_cast(QAccessible::InterfaceType tipo) override
+    {
+        return tipo == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& accion) override
+    {
+        if (accion == pressAction() && isValid())
+            _cuadricula->pulsar(_indice);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    const TarjetaIcono& tarjeta() const
+    {
+        return *_cuadricula->tarjetas()[static_cast<std::size_t>(_indice)];
+    }
+
+    QPointer<CuadriculaIconos> _cuadricula;
+    int _indice;
+};
+
+// La cuadrícula para la accesibilidad: una lista de los botones de sus tarjetas.
+class CuadriculaAccesible final : public QAccessibleWidget
+{
+public:
+    explicit CuadriculaAccesible(CuadriculaIconos* cuadricula)
+        : QAccessibleWidget(cuadricula, QAccessible::List)
+    {}
+
+    int childCount() const override { return static_cast<int>(cuadricula()->tarjetas().size()); }
+    QAccessibleInterface* child(int indice) const override
+    {
+        if (indice < 0 || indice >= childCount())
+            return nullptr;
+        return QAccessible::accessibleInterface(cuadricula()->idAccesible(indice));
+    }
+    int indexOfChild(const QAccessibleInterface* hijo) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessible::accessibleInterface(cuadricula()->idAccesible(i)) == hijo)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const std::optional<int> i = cuadricula()->tarjetaEn(cuadricula()->mapFromGlobal(QPoint(x, y)));
+        return i ? child(*i) : nullptr;
+    }
+
+private:
+    CuadriculaIconos* cuadricula() const { return static_cast<CuadriculaIconos*>(widget()); }
+};
+
+QAccessibleInterface* fabricaAccesible(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("CuadriculaIconos") && objeto && objeto->isWidgetType())
+        return new CuadriculaAccesible(static_cast<CuadriculaIconos*>(objeto));
+    return nullptr;
+}
+
+} // namespace TarjetasIconosInterno
+
 // ─── Cuadrícula ─────────────────────────────────────────────────────────────────────────────────
 
 CuadriculaIconos::CuadriculaIconos(QWidget* padre) : QWidget(padre), _ticker(new TickerFotogramas(this))
 {
+    static const bool fabrica = [] {
+        QAccessible::installFactory(TarjetasIconosInterno::fabricaAccesible);
+        return true;
+    }();
+    (void)fabrica;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     connect(_ticker, &TickerFotogramas::fotograma, this, &CuadriculaIconos::alFotograma);
 }
 
-CuadriculaIconos::~CuadriculaIconos() = default;
+CuadriculaIconos::~CuadriculaIconos()
+{
+    olvidarAccesibles();
+}
+
+void CuadriculaIconos::olvidarAccesibles()
+{
+    for (const unsigned id : std::as_const(_accesibles))
+        if (id != 0)
+            QAccessible::deleteAccessibleInterface(id);
+    _accesibles.clear();
+}
+
+unsigned CuadriculaIconos::idAccesible(int indice) const
+{
+    if (_accesibles.size() <= indice)
+        _accesibles.resize(indice + 1, 0);
+    unsigned& id = _accesibles[indice];
+    if (id == 0)
+        id = QAccessible::registerAccessibleInterface(
+            new TarjetasIconosInterno::TarjetaAccesible(const_cast<CuadriculaIconos*>(this), indice));
+    return id;
+}
+
+void CuadriculaIconos::pulsar(int indice)
+{
+    if (indice >= 0 && indice < static_cast<int>(_tarjetas.size()))
+        emit pulsada(indice);
+}
 
 void CuadriculaIconos::fijar(const QList<PunteroIcono>& visibles, int resaltado,
                              const std::optional<QString>& actual, const QStringList& grupos)
 {
     using namespace TarjetasIconosInterno;
     const qint64 t = ahora();
+    olvidarAccesibles();
     std::vector<std::unique_ptr<TarjetaIcono>> viejas = std::move(_tarjetas);
     _tarjetas.clear();
     for (int i = 0; i < visibles.size(); ++i) {
@@ -571,7 +722,7 @@ void CuadriculaIconos::mouseReleaseEvent(QMouseEvent* evento)
     const std::optional<int> tocada = std::exchange(_pulsada, std::nullopt);
     if (evento->button() != Qt::LeftButton || !tocada || tarjetaEn(evento->position()) != tocada)
         return;
-    emit pulsada(*tocada);
+    pulsar(*tocada);
 }
 
 void CuadriculaIconos::leaveEvent(QEvent*)

@@ -131,6 +131,8 @@ public:
     static constexpr double altoTitulo = 14 + 15 + 8;
 
     explicit CuadriculaIconos(QWidget* padre = nullptr);
+    // Suelta los botones accesibles de las tarjetas.
+    void olvidarAccesibles();
     ~CuadriculaIconos() override;
 
     // Los iconos visibles en su orden, el resaltado y la actual; una tarjeta con el mismo icono en la misma
@@ -155,6 +157,10 @@ public:
     const QList<Titulo>& titulos() const { return _titulos; }
     const QString& textoVacio() const { return _vacio; }
     std::optional<int> tarjetaEn(QPointF punto) const;
+    // Lo que hace un toque en la tarjeta (también la acción de pulsar de su botón accesible).
+    void pulsar(int indice);
+    // El id accesible de la tarjeta (cada una es un botón con el nombre de su icono), hecho al pedirlo.
+    unsigned idAccesible(int indice) const;
 
 signals:
     void encima(int indice);
@@ -184,6 +190,8 @@ private:
     std::vector<std::pair<const TarjetaIcono*, QRect>> _zonasAntes;
     std::optional<int> _bajoPuntero;
     std::optional<int> _pulsada;
+    // Los botones accesibles de las tarjetas, por índice; se sueltan al cambiar las tarjetas.
+    mutable QList<unsigned> _accesibles;
 };
 
 // La vista de estados del pie (`_Estados`): el icono resaltado en movimiento en una caja de 44, su nombre
