@@ -1,13 +1,15 @@
-# El editor: el selector de color y su cuentagotas; el menú de insertar (búsqueda, secciones, recientes,
-# ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el panel de propiedades
-# (su kit de campos, sus bloques plegables, la lista de un elemento sobre un controlador de verdad, las filas
-# de cada tipo, la tipografía, los tamaños y el relleno); el lienzo; el panel de pantallas, las preguntas del
-# editor y los selectores de pantallas, diagrama y equipo; el diálogo de un valor calculado.
+# El editor: el selector de color y su cuentagotas; el selector de iconos; el menú de insertar (búsqueda,
+# secciones, recientes, ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el
+# panel de propiedades (su kit de campos, sus bloques plegables, la lista de un elemento sobre un
+# controlador de verdad, las filas de cada tipo, la tipografía, los tamaños y el relleno); el lienzo; el
+# panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
+# de un valor calculado.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
   color/CuentagotasTest.cpp
   color/SelectorColorTest.cpp
+  iconos/SelectorIconosTest.cpp
   insertar/BusquedaInsertarTest.cpp
   insertar/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp

@@ -591,6 +591,7 @@ inline constexpr double alfaBordeLuz = 0.55;   // su borde
 inline constexpr double alfaSombraLuz = 0.14;  // su sombra
 inline constexpr double alfaVistaLuz = 0.07;   // su caja de ilustración
 inline constexpr double alfaFichaElegida = 0.12;
+inline constexpr QRgb subtituloLateral = 0xFF9A9A9A; // la línea bajo el título de la barra
 } // namespace Insertar
 
 // Panel de pantallas del editor (tarjetas con miniatura, velo de soltar, destello de llegada) y sus
@@ -616,6 +617,39 @@ inline constexpr double alfaVeloArriba = 0.62;
 inline constexpr double alfaVeloAbajo = 0.86;
 inline constexpr double alfaSombraDisco = 0.40;
 } // namespace PantallasEditor
+
+// El selector de iconos del editor: sus tarjetas, títulos de grupo y la vista de estados del pie; lo demás
+// (barra, campo, fichas, teclas) es del menú de insertar.
+namespace SelectorIcono {
+inline constexpr QRgb acento = Insertar::acento;
+inline constexpr QRgb panel = Insertar::panel;
+inline constexpr QRgb sombraPanel = 0x73000000; // negro al 45 %
+inline constexpr QRgb velo = Insertar::velo;
+inline constexpr QRgb texto = Insertar::texto;
+inline constexpr QRgb pista = Insertar::pista; // títulos de grupo, el vacío
+inline constexpr QRgb tenue = Insertar::tenue; // «elegir»
+inline constexpr QRgb sinResultados = Insertar::sinResultados;
+inline constexpr QRgb lineaTitulo = 0xFFEFEFF2;
+inline constexpr QRgb lateral = Insertar::lateral;
+inline constexpr QRgb lineaLateral = Insertar::lineaLateral;
+inline constexpr QRgb pie = Insertar::pie;
+inline constexpr QRgb lineaPie = Insertar::lineaPie;
+inline constexpr QRgb tarjeta = Insertar::tarjeta;
+inline constexpr QRgb bordeTarjeta = Insertar::bordeTarjeta;
+inline constexpr QRgb sombraTarjeta = 0x0A000000;
+inline constexpr QRgb fondoVista = Insertar::fondoVista;
+inline constexpr QRgb cuentaEstados = Insertar::subtituloLateral; // «3 estados»
+inline constexpr QRgb fondoEstados = 0xFFF1F2F5;
+inline constexpr QRgb bordeChip = 0xFFE4E4E8;
+inline constexpr QRgb textoChip = Insertar::iconoItem;
+inline constexpr double alfaTarjetaLuz = 0.04;
+inline constexpr double alfaBordeLuz = 0.55;
+inline constexpr double alfaBordeActual = 0.35;
+inline constexpr double alfaSombraLuz = 0.14;
+inline constexpr double alfaVistaLuz = 0.06;
+inline constexpr double alfaChip = 0.10;
+inline constexpr double alfaBordeChip = 0.45;
+} // namespace SelectorIcono
 
 // Exportar pantallas de un diagrama: su diálogo (tarjetas de formato y de pantalla, fichas, notas), la
 // píldora de progreso sobre el visor, su destello y el mensaje de error.

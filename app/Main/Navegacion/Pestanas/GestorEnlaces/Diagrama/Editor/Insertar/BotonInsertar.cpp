@@ -3,6 +3,7 @@
 #include "PanelInsertar.h"
 #include "PiezasInsertar.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Comun/PiezasPanelEditor.h"
 #include "Main/Shell/SombraHorneada.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
@@ -31,54 +32,6 @@ constexpr IconoMaterial mas{0xe145}; // add
 constexpr double sigmaFondo = 3;
 constexpr double escalaInicial = 0.97;
 constexpr double subidaInicial = 0.025; // del alto del panel
-
-// Dibuja el panel con una opacidad, una escala alrededor del centro de su borde de arriba y un
-// desplazamiento vertical, sin congelarlo (sus tarjetas siguen entrando). Solo mientras el menú se abre o
-// se cierra: quieto, el panel se pinta sin él.
-class EfectoPanel final : public QGraphicsEffect
-{
-public:
-    using QGraphicsEffect::QGraphicsEffect;
-
-    void fijar(double opacidad, double escala, double desplazamiento, double maximo)
-    {
-        if (maximo != _maximo) {
-            _maximo = maximo;
-            updateBoundingRect();
-        }
-        _opacidad = opacidad;
-        _escala = escala;
-        _desplazamiento = desplazamiento;
-        update();
-    }
-
-    QRectF boundingRectFor(const QRectF& rect) const override { return rect.adjusted(0, -_maximo, 0, 0); }
-
-protected:
-    void draw(QPainter* pintor) override
-    {
-        if (_opacidad <= 0.001)
-            return;
-        QPoint origen;
-        const QPixmap imagen = sourcePixmap(Qt::LogicalCoordinates, &origen, QGraphicsEffect::NoPad);
-        const QRectF caja(origen, QSizeF(imagen.size()) / imagen.devicePixelRatio());
-        pintor->save();
-        pintor->setOpacity(pintor->opacity() * _opacidad);
-        pintor->setRenderHint(QPainter::SmoothPixmapTransform);
-        const QPointF pivote(caja.center().x(), caja.top());
-        pintor->translate(pivote + QPointF(0, _desplazamiento));
-        pintor->scale(_escala, _escala);
-        pintor->translate(-pivote);
-        pintor->drawPixmap(caja.topLeft(), imagen);
-        pintor->restore();
-    }
-
-private:
-    double _opacidad = 1;
-    double _escala = 1;
-    double _desplazamiento = 0;
-    double _maximo = 0;
-};
 
 // Lo que hay detrás tal cual y desenfocado.
 struct Fondo
@@ -140,7 +93,7 @@ public:
         _e = e;
         if (_panel) {
             if (enMovimiento && !_efecto) {
-                _efecto = new EfectoPanel(_panel);
+                _efecto = new EfectoEntradaPanel(_panel);
                 _panel->setGraphicsEffect(_efecto);
             } else if (!enMovimiento && _efecto) {
                 _panel->setGraphicsEffect(nullptr);
@@ -217,7 +170,7 @@ private:
     Fondo _fondo;
     std::function<void()> _alCerrar;
     QPointer<PanelInsertar> _panel;
-    QPointer<EfectoPanel> _efecto;
+    QPointer<EfectoEntradaPanel> _efecto;
     double _e = 0;
 };
 

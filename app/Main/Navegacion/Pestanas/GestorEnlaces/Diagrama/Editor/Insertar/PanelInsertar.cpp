@@ -6,6 +6,7 @@
 
 #include "Diagrama/Escena/FundidoSeguro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Comun/NormalizarBusqueda.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Comun/PiezasPanelEditor.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
@@ -24,7 +25,6 @@ namespace TI = Tokens::Insertar;
 
 namespace PanelInsertarInterno {
 
-constexpr IconoMaterial lupa{0xe8b6};      // search
 constexpr IconoMaterial aspa{0xe5cd};      // close
 constexpr IconoMaterial todo{0xe5c3};      // apps
 constexpr IconoMaterial historial{0xe889}; // history
@@ -33,7 +33,7 @@ constexpr IconoMaterial historial{0xe889}; // history
 constexpr int cabeceraIzquierda = 18;
 constexpr int cabeceraArriba = 16;
 constexpr int cabeceraDerecha = 12;
-constexpr int altoCampo = 48;
+constexpr int altoCampo = CampoBusquedaPanel::alto;
 constexpr int altoCabecera = cabeceraArriba + altoCampo + 10;
 constexpr int ladoBoton = 48;
 constexpr int altoPie = 58;
@@ -43,122 +43,6 @@ qint64 ahora()
 {
     return Reloj::actual().monotonoMs().count();
 }
-
-// Un botón redondo con un glifo (cerrar el panel, borrar la búsqueda): un velo al pasar por encima.
-class BotonIcono final : public QAbstractButton
-{
-public:
-    BotonIcono(IconoMaterial icono, double tamano, QRgb color, QString ayuda, QWidget* padre)
-        : QAbstractButton(padre), _icono(icono), _tamano(tamano), _color(color)
-    {
-        setToolTip(ayuda);
-        setAccessibleName(std::move(ayuda));
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_Hover);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (underMouse()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(Tokens::conAlfa(Tokens::negro, isDown() ? 0.08 : 0.04));
-            const double lado = std::min(width(), height()) - 4;
-            p.drawEllipse(QRectF(rect()).center(), lado / 2, lado / 2);
-        }
-        _icono.pintar(p, QRectF(rect()), _tamano, QColor::fromRgba(_color));
-    }
-
-private:
-    IconoMaterial _icono;
-    double _tamano;
-    QRgb _color;
-};
-
-// El campo de búsqueda: relleno claro, radio 14, sin borde y con uno de 1,4 px en el acento con el foco; la
-// lupa al principio y, mientras tiene texto, el botón de borrarlo al final.
-//
-//   ╭────────────────────────────────────╮
-//   │ 🔍  Buscar qué insertar…         ✕ │  48 de alto
-//   ╰────────────────────────────────────╯
-class CampoBusqueda final : public QWidget
-{
-public:
-    explicit CampoBusqueda(QWidget* padre) : QWidget(padre), _texto(new QLineEdit(this))
-    {
-        _texto->setObjectName(u"insertar_busqueda"_s);
-        _texto->setAccessibleName(u"Buscar qué insertar"_s);
-        _texto->setPlaceholderText(u"Buscar qué insertar…"_s);
-        _texto->setFont(Tokens::fuente(15));
-        _texto->setFrame(false);
-        _texto->setTextMargins(0, 0, 0, 0);
-        _texto->setAutoFillBackground(false);
-        QPalette paleta = _texto->palette();
-        paleta.setColor(QPalette::Base, Qt::transparent);
-        paleta.setColor(QPalette::Text, QColor::fromRgba(TI::texto));
-        paleta.setColor(QPalette::PlaceholderText, QColor::fromRgba(TI::pista));
-        paleta.setColor(QPalette::Highlight, Tokens::conAlfa(TI::acento, 0.25));
-        paleta.setColor(QPalette::HighlightedText, QColor::fromRgba(TI::texto));
-        _texto->setPalette(paleta);
-        _texto->installEventFilter(this);
-        _borrar = new BotonIcono(aspa, 18, TI::secundario, u"Borrar"_s, this);
-        _borrar->hide();
-        connect(_borrar, &QAbstractButton::clicked, _texto, [this] {
-            _texto->clear();
-            _texto->setFocus(Qt::OtherFocusReason);
-        });
-        connect(_texto, &QLineEdit::textChanged, this, [this] { refrescar(); });
-        setFocusProxy(_texto);
-    }
-
-    QLineEdit* texto() const { return _texto; }
-    QAbstractButton* borrar() const { return _borrar; }
-    void refrescar()
-    {
-        _borrar->setVisible(!_texto->text().isEmpty());
-        colocar();
-        update();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { colocar(); }
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (objeto == _texto && (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut))
-            update();
-        return QWidget::eventFilter(objeto, evento);
-    }
-    void mousePressEvent(QMouseEvent*) override { _texto->setFocus(Qt::MouseFocusReason); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF caja = QRectF(rect());
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(TI::campo));
-        p.drawRoundedRect(caja, 14, 14);
-        if (_texto->hasFocus()) {
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor::fromRgba(TI::acento), 1.4));
-            p.drawRoundedRect(caja.adjusted(0.7, 0.7, -0.7, -0.7), 13.3, 13.3);
-        }
-        lupa.pintar(p, QRectF(0, 0, altoCampo, height()), 22, QColor::fromRgba(TI::tenue));
-    }
-
-private:
-    void colocar()
-    {
-        const int derecha = _borrar->isVisible() ? ladoBoton : 14;
-        _texto->setGeometry(altoCampo, 0, std::max(0, width() - altoCampo - derecha), height());
-        _borrar->setGeometry(width() - ladoBoton, 0, ladoBoton, height());
-    }
-
-    QLineEdit* _texto;
-    BotonIcono* _borrar;
-};
 
 // Una fila del pie: la ilustración en reposo (30), el nombre en negrita con la descripción en gris en una
 // línea que se corta, el atajo con "atajo" si lo hay, e "Intro" con "insertar". Su clave es la generación
@@ -297,9 +181,10 @@ PanelInsertar::PanelInsertar(QList<HerramientaInsertar> herramientas,
                              std::function<void(const HerramientaInsertar&)> alElegir,
                              std::function<void()> alCerrar, QWidget* padre)
     : QWidget(padre), _herramientas(std::move(herramientas)), _alElegir(std::move(alElegir)),
-      _alCerrar(std::move(alCerrar)), _campo(new PanelInsertarInterno::CampoBusqueda(this)),
-      _cerrar(new PanelInsertarInterno::BotonIcono(PanelInsertarInterno::aspa, 24, TI::secundario,
-                                                   u"Cerrar (Esc)"_s, this)),
+      _alCerrar(std::move(alCerrar)),
+      _campo(new CampoBusquedaPanel(u"insertar_busqueda"_s, u"Buscar qué insertar"_s,
+                                    u"Buscar qué insertar…"_s, this)),
+      _cerrar(new BotonGlifoPanel(PanelInsertarInterno::aspa, 24, TI::secundario, u"Cerrar (Esc)"_s, this)),
       _lateral(new LateralInsertar([this](const QString& s) { irA(s); }, this)),
       _fichas(new FichasInsertar([this](const QString& s) { irA(s); }, this)), _area(new QScrollArea(this)),
       _cuadricula(new CuadriculaInsertar), _pie(new PanelInsertarInterno::Pie(this))

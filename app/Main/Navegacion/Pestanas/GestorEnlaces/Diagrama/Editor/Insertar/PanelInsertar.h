@@ -17,9 +17,9 @@ class QLineEdit;
 class QScrollArea;
 class QScrollBar;
 
+class BotonGlifoPanel;
+class CampoBusquedaPanel;
 namespace PanelInsertarInterno {
-class CampoBusqueda;
-class BotonIcono;
 class Pie;
 } // namespace PanelInsertarInterno
 
@@ -91,8 +91,8 @@ private:
     QList<HerramientaInsertar> _herramientas;
     std::function<void(const HerramientaInsertar&)> _alElegir;
     std::function<void()> _alCerrar;
-    PanelInsertarInterno::CampoBusqueda* _campo;
-    PanelInsertarInterno::BotonIcono* _cerrar;
+    CampoBusquedaPanel* _campo;
+    BotonGlifoPanel* _cerrar;
     LateralInsertar* _lateral;
     FichasInsertar* _fichas;
     QScrollArea* _area;

@@ -20,7 +20,6 @@ namespace TI = Tokens::Insertar;
 
 namespace SeccionesInsertarInterno {
 
-constexpr IconoMaterial cajaAnadir{0xe146}; // add_box
 constexpr double alfaSalpicadura = 0.10;
 constexpr double alfaEncimaItem = 0.03;
 constexpr int margenIzquierdo = 12;
@@ -147,7 +146,12 @@ void ItemSeccionInsertar::paintEvent(QPaintEvent*)
 // ─── Barra lateral ──────────────────────────────────────────────────────────────────────────────
 
 LateralInsertar::LateralInsertar(std::function<void(const QString&)> alElegir, QWidget* padre)
-    : QWidget(padre), _alElegir(std::move(alElegir))
+    : LateralInsertar(Rotulos{}, std::move(alElegir), padre)
+{}
+
+LateralInsertar::LateralInsertar(Rotulos rotulos, std::function<void(const QString&)> alElegir,
+                                 QWidget* padre)
+    : QWidget(padre), _rotulos(std::move(rotulos)), _alElegir(std::move(alElegir))
 {}
 
 ItemSeccionInsertar* LateralInsertar::item(const QString& seccion) const
@@ -173,7 +177,11 @@ void LateralInsertar::fijar(const QList<Seccion>& arriba, const QList<Seccion>& 
         }
         _items.clear();
         _ids = ids;
-        int y = margenArriba + altoTitulo + bajoTitulo;
+        // Las líneas bajo el título, si las hay, 4 debajo de él.
+        int y =
+            margenArriba + altoTitulo + bajoTitulo +
+            (_rotulos.subtitulo.isEmpty() ? 0 : 4 + static_cast<int>(std::ceil(cajaSubtitulo().height())));
+        const int ancho = _rotulos.ancho;
         const auto crear = [&](const Seccion& s) {
             auto* item = new ItemSeccionInsertar(s.icono, s.contorno, s.texto, this);
             item->setObjectName(u"seccion:"_s + s.id);
@@ -202,21 +210,41 @@ void LateralInsertar::fijar(const QList<Seccion>& arriba, const QList<Seccion>& 
                 item->fijar(s.cuenta, s.actual);
 }
 
+QRectF LateralInsertar::cajaSubtitulo() const
+{
+    using namespace SeccionesInsertarInterno;
+    // Bajo el título, con su relleno de 8 a los lados y las líneas que haga falta.
+    const double ancho = _rotulos.ancho - 2 * (margenIzquierdo + 8);
+    const QRectF texto =
+        QFontMetricsF(Tokens::fuente(11.5))
+            .boundingRect(QRectF(0, 0, ancho, 1000), Qt::AlignLeft | Qt::TextWordWrap, _rotulos.subtitulo);
+    return {margenIzquierdo + 8.0, margenArriba + altoTitulo + 4.0, ancho, texto.height()};
+}
+
 void LateralInsertar::paintEvent(QPaintEvent*)
 {
     using namespace SeccionesInsertarInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    const int ancho = _rotulos.ancho;
     // Título: relleno 8 a los lados.
     const QRectF titulo(margenIzquierdo + 8, margenArriba, ancho - 2 * (margenIzquierdo + 8), altoTitulo);
-    cajaAnadir.pintar(p, QRectF(titulo.left(), titulo.top(), 22, 22), 22, QColor::fromRgba(TI::acento));
-    p.setFont(Tokens::fuente(17, 700));
+    _rotulos.icono.pintar(p, QRectF(titulo.left(), titulo.top(), 22, 22), 22, QColor::fromRgba(TI::acento));
+    const QFont fuenteTitulo = Tokens::fuente(17, 700);
+    p.setFont(fuenteTitulo);
     p.setPen(QColor::fromRgba(TI::textoFuerte));
-    p.drawText(titulo.adjusted(30, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, u"Insertar"_s);
+    const QRectF textoTitulo = titulo.adjusted(30, 0, 0, 0);
+    p.drawText(textoTitulo, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(fuenteTitulo).elidedText(_rotulos.titulo, Qt::ElideRight, textoTitulo.width()));
+    if (!_rotulos.subtitulo.isEmpty()) {
+        p.setFont(Tokens::fuente(11.5));
+        p.setPen(QColor::fromRgba(TI::subtituloLateral));
+        p.drawText(cajaSubtitulo(), Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, _rotulos.subtitulo);
+    }
     p.setFont(Tokens::fuente(10.5, 700, 0.8));
     p.setPen(QColor::fromRgba(TI::pista));
     p.drawText(QRectF(margenIzquierdo + 10, _yEtiqueta, ancho - 2 * (margenIzquierdo + 10), 13),
-               Qt::AlignVCenter | Qt::AlignLeft, u"SECCIONES"_s);
+               Qt::AlignVCenter | Qt::AlignLeft, _rotulos.etiqueta);
     // Abajo: la tecla "Tab" y lo que hace (relleno de 6 a los lados).
     const QString tab = u"Tab"_s;
     const QSizeF tecla = PiezasInsertar::tamanoTecla(tab);
@@ -227,7 +255,7 @@ void LateralInsertar::paintEvent(QPaintEvent*)
     p.setPen(QColor::fromRgba(TI::tenue));
     p.drawText(
         QRectF(x + tecla.width() + 4, y, ancho - x - tecla.width() - 4 - margenIzquierdo - 6, tecla.height()),
-        Qt::AlignVCenter | Qt::AlignLeft, u"cambiar de sección"_s);
+        Qt::AlignVCenter | Qt::AlignLeft, _rotulos.tab);
 }
 
 // ─── Fichas ─────────────────────────────────────────────────────────────────────────────────────

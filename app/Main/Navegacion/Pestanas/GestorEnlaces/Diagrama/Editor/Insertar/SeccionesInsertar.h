@@ -49,12 +49,25 @@ private:
 
 // La barra lateral del panel ancho (210 px): el título "Insertar", "Todo", "Recientes" si hay alguna
 // reciente que se vea, la etiqueta "SECCIONES", una sección por categoría y, abajo, la tecla "Tab" con
-// "cambiar de sección". Su fondo lo pinta el panel (va dentro de su forma redondeada).
+// "cambiar de sección". Su fondo lo pinta el panel (va dentro de su forma redondeada). El selector de iconos
+// la usa con sus propios rótulos.
 class APP_EXPORT LateralInsertar : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int ancho = 210;
+
+    // Lo que dice la barra: su ancho, el glifo y el título de arriba (con una línea debajo si la hay), la
+    // etiqueta sobre las secciones y lo que hace la tecla "Tab".
+    struct Rotulos
+    {
+        int ancho = LateralInsertar::ancho;
+        IconoMaterial icono{0xe146}; // add_box
+        QString titulo = QStringLiteral("Insertar");
+        QString subtitulo;
+        QString etiqueta = QStringLiteral("SECCIONES");
+        QString tab = QStringLiteral("cambiar de sección");
+    };
 
     struct Seccion
     {
@@ -67,6 +80,9 @@ public:
     };
 
     explicit LateralInsertar(std::function<void(const QString&)> alElegir, QWidget* padre = nullptr);
+    LateralInsertar(Rotulos rotulos, std::function<void(const QString&)> alElegir, QWidget* padre = nullptr);
+
+    int anchoBarra() const { return _rotulos.ancho; }
 
     // "Todo" y "Recientes" van arriba; las categorías, bajo "SECCIONES". Una lista con las mismas
     // secciones solo cambia las cuentas y la actual (con su transición).
@@ -77,6 +93,9 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
+    QRectF cajaSubtitulo() const;
+
+    Rotulos _rotulos;
     std::function<void(const QString&)> _alElegir;
     QStringList _ids;
     QList<QPointer<ItemSeccionInsertar>> _items;
