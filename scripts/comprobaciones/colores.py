@@ -32,6 +32,7 @@ EXENTOS_DIAGRAMA = {
     "Carrusel/": "pintor del carrusel",
     "Conexion/ValoracionConexion.cpp": "escala de colores de la calidad de la conexión",
     "Conexion/VistasConexion.cpp": "vistas del elemento de conexión (marca de fallo, glifos en blanco)",
+    "Tiempo/AvisosTiempo.h": "colores de los avisos del tiempo (calor, helada, lluvia), datos del aviso",
     "Contenedores/": "pintores de los contenedores y de su tira de pestañas",
     "Relleno/": "rellenos de las figuras",
     "Tuberias/": "tuberías y sus entradas de leyenda",

@@ -5,6 +5,7 @@
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Diagrama/Mapa/MapaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VistasPaneles.h"
 
 void registrarVistasTipos()
@@ -15,4 +16,5 @@ void registrarVistasTipos()
     registrarVistaTipo(TipoElemento::carrusel, &vistaCarrusel);
     registrarVistaTipo(TipoElemento::ajustes, &vistaMuestraAjustes);
     registrarVistaTipo(TipoElemento::conexion, &ConexionDiagrama::deMuestra);
+    registrarVistaTipo(TipoElemento::tiempo, &TiempoDiagrama::deMuestra);
 }
