@@ -148,7 +148,7 @@ nlohmann::ordered_json ModeloMeteo::prevision(double lat, double lon, const QDat
 {
     using namespace ModeloMeteoInterno;
     const qint64 primera = ahora.toUTC().toSecsSinceEpoch() / 3600;
-    const qint64 ultima = primera + 24 * 10;
+    const qint64 ultima = primera + qint64(24) * 10;
     Json serie = Json::array();
     const auto anadir = [&](qint64 hora, bool horaria) {
         const Instante i = instante(lat, lon, hora);

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-namespace C = ColoresAvisoTiempo;
-
 namespace AvisosTiempoTestInterno {
+
+namespace C = ColoresAvisoTiempo;
 
 // Enero: la hora del cloud es la UTC + 1.
 const QDateTime inicioAvisos(QDate(2025, 1, 15), QTime(0, 0), Qt::UTC);
@@ -54,10 +54,6 @@ QStringList textos(const QList<AvisoTiempo>& avisos)
         t << a.texto;
     return t;
 }
-
-} // namespace AvisosTiempoTestInterno
-
-using namespace AvisosTiempoTestInterno;
 
 struct CasoAviso
 {
@@ -254,3 +250,5 @@ TEST(ColocacionFichaTiempo, RectanguloYAnclaPorLado)
     EXPECT_EQ(debajo.rect(200), QRectF(270, 288, 360, 200));
     EXPECT_EQ(debajo.ancla(), QPointF(450, 288));
 }
+
+} // namespace AvisosTiempoTestInterno

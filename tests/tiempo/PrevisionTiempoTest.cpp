@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using Json = nlohmann::ordered_json;
-
 namespace PrevisionTiempoTestInterno {
+
+using Json = nlohmann::ordered_json;
 
 QDateTime utc(int anio, int mes, int dia, int hora, int minuto = 0)
 {
@@ -62,10 +62,6 @@ Json serieDocumentada(const QDateTime& desde, int horas, int seis)
         serie.push_back(entrada(fin.addSecs(6 * 3600LL * i), 5.0 - i, 6));
     return serie;
 }
-
-} // namespace PrevisionTiempoTestInterno
-
-using namespace PrevisionTiempoTestInterno;
 
 TEST(LecturaPrevision, HoraAHoraYLuegoCadaSeisHoras)
 {
@@ -274,3 +270,5 @@ TEST(TextosTiempo, GradosConComaYSinCeroNegativo)
     EXPECT_EQ(gradosTexto(1.0, 1), u"1,0"_s);
     EXPECT_EQ(gradosTexto(34), u"34"_s);
 }
+
+} // namespace PrevisionTiempoTestInterno

@@ -55,10 +55,6 @@ protected:
     ServicioTiempo servicio;
 };
 
-} // namespace ServicioTiempoTestInterno
-
-using namespace ServicioTiempoTestInterno;
-
 TEST(SimuladorMeteo, ExigeUserAgentYCoordenadasDeCuatroDecimales)
 {
     MeteoPrueba meteo;
@@ -237,3 +233,5 @@ TEST_F(ServicioTiempoSimulador, GuardaComoMuchoSesentaYCuatroLugaresYSeVaPrimero
     EXPECT_TRUE(ServicioTiempo::caducidad(2.0, 2.0));
     EXPECT_TRUE(ServicioTiempo::caducidad(71.0, 2.0));
 }
+
+} // namespace ServicioTiempoTestInterno

@@ -112,10 +112,6 @@ protected:
     int avisos = 0;
 };
 
-} // namespace TiempoDiagramaTestInterno
-
-using namespace TiempoDiagramaTestInterno;
-
 TEST(TiempoDiagramaMuestra, EnElEditorLaMuestraSinRedConSuAvisoDeCalor)
 {
     RelojFalso reloj(inicioElemento);
@@ -338,3 +334,5 @@ TEST_F(TiempoDiagramaVivo, SinFichaEnLosAspectosGrandesNiSinDetalleAlPulsar)
     }
     ASSERT_TRUE(esperarQue([] { return !ServicioTiempo::enCurso(40.2, -3.7); }));
 }
+
+} // namespace TiempoDiagramaTestInterno

@@ -169,7 +169,7 @@ void FichaTiempoWidget::pintarContenido(QPainter& p) const
     for (int i = 0; i < horas; ++i) {
         const HoraTiempo& h = pr.horas[i];
         const double x = margen + (i % 2) * ancho / 2;
-        const double fy = y + (i / 2) * fila;
+        const double fy = y + std::floor(i / 2.0) * fila;
         p.setPen(suave);
         p.drawText(QRectF(x, fy, 40, fila), Qt::AlignLeft | Qt::AlignVCenter,
                    QString::number(enZonaCloud(h.hora).time().hour()) + u" h"_s);
