@@ -6,6 +6,7 @@
 #include "Main/Compartido/PreferenciaMovimiento.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/ServicioTiempo.h"
 #include "Main/Shell/EstiloShell.h"
 #include "OrvaneApp.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
@@ -145,6 +146,15 @@ extern "C" QWidget* velmoraIniciar(QWidget* ventana)
     DraviumCliente::setUrlBase(QUrl(Entorno::urlNube().valorO(QString())));
     // Las teselas de los mapas de los diagramas (sin plantilla, solo su fondo).
     fijarPlantillaTeselasMapa(Entorno::plantillaTeselas().valorO(QString()));
+    // El servicio de previsiones del tiempo y la web que lo identifica (sin ellos, los de siempre).
+    {
+        ServicioTiempo::Configuracion tiempo;
+        if (const QString url = Entorno::urlTiempo().valorO(QString()); !url.isEmpty())
+            tiempo.url = QUrl(url);
+        if (const QString web = Entorno::webFabricante().valorO(QString()); !web.isEmpty())
+            tiempo.web = web;
+        ServicioTiempo::configurar(std::move(tiempo));
+    }
     // Las vistas de los tipos que la escena del diagrama no conoce, en la fila de su tipo.
     registrarVistasTipos();
 

@@ -34,6 +34,7 @@ EXENTOS_DIAGRAMA = {
     "Conexion/VistasConexion.cpp": "vistas del elemento de conexión (marca de fallo, glifos en blanco)",
     "Diagnostico/ModeloDiagnostico.cpp": "colores de las gravedades de los diagnósticos",
     "Diagnostico/VistaDiagnostico.cpp": "vista del elemento de diagnóstico (cambio hecho o propuesto, píldora)",
+    "Tiempo/AvisosTiempo.h": "colores de los avisos del tiempo (calor, helada, lluvia), datos del aviso",
     "Contenedores/": "pintores de los contenedores y de su tira de pestañas",
     "Relleno/": "rellenos de las figuras",
     "Tuberias/": "tuberías y sus entradas de leyenda",

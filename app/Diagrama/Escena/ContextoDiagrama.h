@@ -59,6 +59,7 @@ struct ContextoDiagrama
     Constructor construirDiagnostico;
     Constructor construirConexion;
     Constructor construirAjustes;
+    Constructor construirTiempo;
     // Datos vivos de una instalación (vista del enlace); falso en vistas previas, editor y miniaturas.
     bool datosVivos = false;
     // Los elementos responden al puntero; verdadero en el visor.

@@ -672,7 +672,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::conexion, u"Conexión", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &siempre,
      &C::construirConexion, true, nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::tiempo, u"Tiempo", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
+    {T::tiempo, u"Tiempo", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirTiempo, true,
+     nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::vencimiento, u"Vencimiento", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
     {T::desconocido, u"", &pintarNada, nullptr, &nunca, &nunca, &nunca},
 }};

@@ -28,6 +28,8 @@ struct Valores
     QString plantillaTeselas;
     QString correoSoporte;
     QString direccionPostal;
+    QString urlTiempo;
+    QString webFabricante;
 };
 
 std::optional<Valores> cargados;
@@ -163,6 +165,19 @@ Resultado<Valores, ErrorEntorno> validar(const QByteArray& contenido)
     valores.plantillaTeselas = textoOpcional("plantillaTeselas");
     valores.correoSoporte = textoOpcional("correoSoporte");
     valores.direccionPostal = textoOpcional("direccionPostal");
+    // El servicio de previsiones: opcional; si está, una dirección http(s) con host.
+    if (const auto tiempoIt = bloque.find("urlTiempo"); tiempoIt != bloque.end()) {
+        const QString valor =
+            tiempoIt->is_string() ? texto(tiempoIt->get<std::string>()).trimmed() : QString();
+        const QUrl url(valor, QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != u"http"_s && url.scheme() != u"https"_s) ||
+            url.host().isEmpty())
+            return error(u"\"urlTiempo\" del entorno \""_s % activoTal % u"\" de "_s % Entorno::archivo %
+                         u" no es una dirección http(s) válida. Compara con "_s % Entorno::plantilla %
+                         u"."_s);
+        valores.urlTiempo = valor;
+    }
+    valores.webFabricante = textoOpcional("webFabricante");
     return valores;
 }
 
@@ -244,6 +259,16 @@ Resultado<QString, ErrorEntorno> Entorno::correoSoporte()
 Resultado<QString, ErrorEntorno> Entorno::direccionPostal()
 {
     return EntornoInterno::leer<QString>([](const auto& v) { return v.direccionPostal; });
+}
+
+Resultado<QString, ErrorEntorno> Entorno::urlTiempo()
+{
+    return EntornoInterno::leer<QString>([](const auto& v) { return v.urlTiempo; });
+}
+
+Resultado<QString, ErrorEntorno> Entorno::webFabricante()
+{
+    return EntornoInterno::leer<QString>([](const auto& v) { return v.webFabricante; });
 }
 
 QString Entorno::mensajeNoCargado()

@@ -44,6 +44,12 @@ public:
     static Resultado<QString, ErrorEntorno> correoSoporte();
     static Resultado<QString, ErrorEntorno> direccionPostal();
 
+    // Dirección base del servicio de previsiones del tiempo: la clave opcional "urlTiempo" (http o https con
+    // host); vacía sin ella (se usa la del servicio público). La web del fabricante que va en el User-Agent
+    // de sus peticiones: la clave opcional "webFabricante"; vacía sin ella (la de siempre).
+    static Resultado<QString, ErrorEntorno> urlTiempo();
+    static Resultado<QString, ErrorEntorno> webFabricante();
+
     // Mensaje de lectura antes de cargar.
     static QString mensajeNoCargado();
 

@@ -6,6 +6,7 @@
 #include "Diagrama/Mapa/MapaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VistasPaneles.h"
 
 void registrarVistasTipos()
@@ -17,4 +18,5 @@ void registrarVistasTipos()
     registrarVistaTipo(TipoElemento::ajustes, &vistaMuestraAjustes);
     registrarVistaTipo(TipoElemento::conexion, &ConexionDiagrama::deMuestra);
     registrarVistaTipo(TipoElemento::diagnostico, &DiagnosticoDiagrama::deMuestra);
+    registrarVistaTipo(TipoElemento::tiempo, &TiempoDiagrama::deMuestra);
 }

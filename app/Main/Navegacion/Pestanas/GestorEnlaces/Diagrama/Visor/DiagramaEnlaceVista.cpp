@@ -18,6 +18,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
@@ -641,6 +642,24 @@ void DiagramaEnlaceVista::_construirVisor()
                 estado->nuevasEntradas(entradasDe(elemento, fuente->entorno()));
         });
         return nodo;
+    };
+
+    // Cada elemento del tiempo lee la previsión de su lugar, con la lectura interior de los valores del
+    // visor.
+    c.construirTiempo = [vivo](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        if (!vivo || e.clase() != TipoElemento::tiempo)
+            return nullptr;
+        TiempoDiagramaEstado::Entradas entradas;
+        entradas.elemento = std::static_pointer_cast<const ElementoTiempo>(e.conMarco(e.marco()));
+        entradas.interactivo = true;
+        entradas.valorDe = [vivo](const ReferenciaParametro& r) -> std::optional<double> {
+            return vivo && vivo->_valores ? vivo->_valores->valor(r) : std::nullopt;
+        };
+        entradas.textoDe = [vivo](const ReferenciaParametro& r,
+                                  std::optional<int> decimales) -> std::optional<QString> {
+            return vivo && vivo->_valores ? vivo->_valores->texto(r, decimales, true) : std::nullopt;
+        };
+        return std::make_unique<TiempoDiagrama>(std::move(entradas));
     };
 
     DiagramaVisor::Parametros p;

@@ -1,0 +1,5 @@
+velmora_test(pruebas_tiempo
+  AvisosTiempoTest.cpp
+  PrevisionTiempoTest.cpp
+  ServicioTiempoTest.cpp
+  TiempoDiagramaTest.cpp)
