@@ -42,6 +42,7 @@ def leer_ninja(ruta):
     if not os.path.exists(ruta):
         return []
     trabajos = []
+    vistos = set()
     with open(ruta, encoding="utf-8", errors="replace") as f:
         for linea in f:
             if linea.startswith("#"):
@@ -53,6 +54,13 @@ def leer_ninja(ruta):
             # Una construcción nueva en la misma carpeta vuelve a empezar en 0.
             if trabajos and inicio < trabajos[-1][0] - 1 and inicio == 0:
                 trabajos = []
+                vistos = set()
+            # Un trabajo con varias salidas (moc, los pasos de ExternalProject) deja una línea por salida,
+            # con la misma orden y el mismo tramo: cuenta una vez, con la primera (la relativa al build).
+            trabajo = (partes[0], partes[1], partes[4] if len(partes) > 4 else partes[3])
+            if trabajo in vistos:
+                continue
+            vistos.add(trabajo)
             trabajos.append((inicio, fin, partes[3]))
     return trabajos
 

@@ -1,5 +1,6 @@
 #include "UpdateManager.h"
 
+#include "ClaveActualizaciones.h"
 #include "UpdateDialog.h"
 #include "VersionApp.h"
 #include "VersionCanal.h"
@@ -14,8 +15,6 @@
 #include "Plataforma/Sistema/FirmaEd25519.h"
 #include "Plataforma/Sistema/Procesos.h"
 #include "Plataforma/Toolkit/Dialogos.h"
-
-#include "clave_actualizaciones.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,7 +62,7 @@ UpdateManager::UpdateManager(QString canal, Opciones opciones, QObject* padre)
       _red(new QNetworkAccessManager(this))
 {
     if (_opciones.clavePublica.isEmpty())
-        _opciones.clavePublica = QByteArrayLiteral(VELMORA_CLAVE_ACTUALIZACIONES);
+        _opciones.clavePublica = QByteArray(ClaveActualizaciones::incorporada());
     if (!_opciones.salir)
         _opciones.salir = [] { QCoreApplication::exit(0); };
 }
