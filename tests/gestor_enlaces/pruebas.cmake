@@ -9,4 +9,5 @@ velmora_test(pruebas_gestor_enlaces
   FiltroUbicacionDialogTest.cpp
   FundidoCruzadoTest.cpp
   GruposEnlacesTest.cpp
-  AsistenteGrupoTest.cpp)
+  AsistenteGrupoTest.cpp
+  TarjetaCoberturaTest.cpp)

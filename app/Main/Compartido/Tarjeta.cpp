@@ -1,5 +1,7 @@
 #include "Tarjeta.h"
 
+#include "Plataforma/Toolkit/Reloj.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
@@ -49,6 +51,91 @@ std::optional<QString> textoTarjeta(const json& fila, const char* clave)
 }
 
 } // namespace TarjetaInterno
+
+Tarjeta::Tarjeta() : _acuse(std::make_shared<Acuse>()) {}
+
+Tarjeta::Tarjeta(Campos c)
+    : _id(c.id), _nombre(std::move(c.nombre)), _puestaenmarcha(std::move(c.puestaenmarcha)),
+      _renovacion(std::move(c.renovacion)), _activaciondravium(std::move(c.activaciondravium)),
+      _cliente(std::move(c.cliente)),
+      _acuse(std::make_shared<Acuse>(Acuse{c.garantiaanterior, c.mantenimientoanterior})),
+      _mantenimientoactivado(c.mantenimientoactivado), _puestaenmarchapendiente(c.puestaenmarchapendiente),
+      _renovacionpendiente(c.renovacionpendiente), _latitud(c.latitud), _longitud(c.longitud), _baja(c.baja),
+      _cloudDraviumUuid(std::move(c.cloudDraviumUuid))
+{}
+
+QString Tarjeta::escribirFecha(const QDateTime& fecha)
+{
+    if (!fecha.isValid())
+        return {};
+    const bool utc = fecha.timeSpec() != Qt::LocalTime;
+    const QDateTime f = utc ? fecha.toUTC() : fecha;
+    // QDateTime no guarda microsegundos: nunca hay que añadirlos.
+    QString texto = f.toString(u"yyyy-MM-dd'T'HH:mm:ss.zzz"_s);
+    if (utc)
+        texto += u'Z';
+    return texto;
+}
+
+json Tarjeta::toMap() const
+{
+    const auto opcionalTexto = [](const std::optional<QString>& v) {
+        return v ? json(v->toStdString()) : json(nullptr);
+    };
+    const auto opcionalReal = [](const std::optional<double>& v) { return v ? json(*v) : json(nullptr); };
+    json fila = json::object();
+    fila["nombre"] = _nombre.toStdString();
+    fila["puestaenmarcha"] = escribirFecha(_puestaenmarcha).toStdString();
+    fila["renovacion"] = escribirFecha(_renovacion).toStdString();
+    fila["activaciondravium"] = escribirFecha(_activaciondravium).toStdString();
+    fila["cliente"] = opcionalTexto(_cliente);
+    fila["garantiaanterior"] = _acuse->garantia;
+    fila["mantenimientoanterior"] = _acuse->mantenimiento;
+    fila["mantenimientoactivado"] = _mantenimientoactivado;
+    fila["puestaenmarchapendiente"] = _puestaenmarchapendiente;
+    fila["renovacionpendiente"] = _renovacionpendiente;
+    fila["latitud"] = opcionalReal(_latitud);
+    fila["longitud"] = opcionalReal(_longitud);
+    fila["cloud_dravium_uuid"] = opcionalTexto(_cloudDraviumUuid);
+    return fila;
+}
+
+bool Tarjeta::garantiaActiva() const
+{
+    if (_puestaenmarchapendiente || !_puestaenmarcha.isValid())
+        return false;
+    return Reloj::actual().ahora() < finGarantia();
+}
+
+bool Tarjeta::mantenimientoActivo() const
+{
+    if (!_mantenimientoactivado || _renovacionpendiente || !_renovacion.isValid())
+        return false;
+    return Reloj::actual().ahora() < finMantenimiento();
+}
+
+QString Tarjeta::estadoActual() const
+{
+    const bool garantia = garantiaActiva();
+    const bool mantenimiento = mantenimientoActivo();
+    if (garantia && mantenimiento)
+        return u"Verde"_s;
+    if (garantia)
+        return u"Amarillo"_s;
+    if (mantenimiento)
+        return u"Azul"_s;
+    return u"Rojo"_s;
+}
+
+bool Tarjeta::cambioEstado() const
+{
+    return (_acuse->garantia && !garantiaActiva()) || (_acuse->mantenimiento && !mantenimientoActivo());
+}
+
+void Tarjeta::confirmarCambio()
+{
+    *_acuse = Acuse{garantiaActiva(), mantenimientoActivo()};
+}
 
 std::optional<QDateTime> Tarjeta::leerFecha(const QString& texto)
 {
@@ -110,8 +197,8 @@ Resultado<Tarjeta, QString> Tarjeta::desdeMapa(const json& fila)
     t._cliente = textoTarjeta(fila, "cliente");
     t._cloudDraviumUuid = textoTarjeta(fila, "cloud_dravium_uuid");
     QString error;
-    t._garantiaanterior = indicadorTarjeta(fila, "garantiaanterior", true, &error);
-    t._mantenimientoanterior = indicadorTarjeta(fila, "mantenimientoanterior", true, &error);
+    t._acuse->garantia = indicadorTarjeta(fila, "garantiaanterior", true, &error);
+    t._acuse->mantenimiento = indicadorTarjeta(fila, "mantenimientoanterior", true, &error);
     t._mantenimientoactivado = indicadorTarjeta(fila, "mantenimientoactivado", true, &error);
     t._puestaenmarchapendiente = indicadorTarjeta(fila, "puestaenmarchapendiente", false, &error);
     t._renovacionpendiente = indicadorTarjeta(fila, "renovacionpendiente", false, &error);

@@ -307,7 +307,7 @@ QRgb colorEstado(const Tarjeta& t)
 {
     if (t.baja())
         return Tokens::ListaInstalaciones::baja;
-    const QString e = estadoActual(t);
+    const QString e = t.estadoActual();
     if (e == u"Verde"_s)
         return Tokens::ListaInstalaciones::verde;
     if (e == u"Amarillo"_s)
@@ -328,21 +328,6 @@ using ListaInstalacionesInterno::glifo;
 using ListaInstalacionesInterno::iconoFiltro;
 using ListaInstalacionesInterno::Pulsable;
 using ListaInstalacionesInterno::rotulo;
-
-QString estadoActual(const Tarjeta& tarjeta, const QDateTime& ahora)
-{
-    const bool garantia = !tarjeta.puestaenmarchapendiente() && tarjeta.puestaenmarcha().isValid() &&
-                          ahora < tarjeta.puestaenmarcha().addDays(730);
-    const bool mantenimiento = tarjeta.mantenimientoactivado() && !tarjeta.renovacionpendiente() &&
-                               tarjeta.renovacion().isValid() && ahora < tarjeta.renovacion().addDays(365);
-    if (garantia && mantenimiento)
-        return u"Verde"_s;
-    if (garantia)
-        return u"Amarillo"_s;
-    if (mantenimiento)
-        return u"Azul"_s;
-    return u"Rojo"_s;
-}
 
 QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Tarjeta> tarjeta,
                                              bool conPlantillas, bool soloLectura)
@@ -368,7 +353,7 @@ QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Ta
         fila(u"Cliente"_s, tarjeta->cliente().value_or(u"—"_s));
         fila(u"Puesta en marcha"_s, tarjeta->puestaenmarcha().date().toString(u"dd/MM/yyyy"_s));
         fila(u"Renovación"_s, tarjeta->renovacion().date().toString(u"dd/MM/yyyy"_s));
-        fila(u"Estado"_s, tarjeta->baja() ? u"De baja"_s : estadoActual(*tarjeta));
+        fila(u"Estado"_s, tarjeta->baja() ? u"De baja"_s : tarjeta->estadoActual());
         fila(u"Ubicación"_s, tarjeta->latitud() && tarjeta->longitud()
                                  ? u"%1, %2"_s.arg(*tarjeta->latitud()).arg(*tarjeta->longitud())
                                  : u"Sin ubicación"_s);

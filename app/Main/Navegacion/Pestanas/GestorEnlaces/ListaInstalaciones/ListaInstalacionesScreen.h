@@ -102,11 +102,6 @@ private:
     TironRefrescar* _tiron = nullptr;
 };
 
-// "Verde", "Amarillo", "Azul" o "Rojo" según la garantía (730 días desde la puesta en marcha) y el
-// mantenimiento (365 días desde la renovación, si está activado) estén en vigor en `ahora`.
-APP_EXPORT QString estadoActual(const Tarjeta& tarjeta,
-                                const QDateTime& ahora = QDateTime::currentDateTime());
-
 // Abre la instalación en la ventana flotante. Mientras no está el asistente de instalaciones, muestra
 // su ficha de solo lectura y responde falso.
 APP_EXPORT QCoro::Task<bool> mostrarInstalacionFlotante(QWidget* contexto, std::optional<Tarjeta> tarjeta,
