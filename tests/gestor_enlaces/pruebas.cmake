@@ -10,4 +10,5 @@ velmora_test(pruebas_gestor_enlaces
   FundidoCruzadoTest.cpp
   GruposEnlacesTest.cpp
   AsistenteGrupoTest.cpp
-  TarjetaCoberturaTest.cpp)
+  TarjetaCoberturaTest.cpp
+  GuardadoInstalacionesTest.cpp)
