@@ -7,12 +7,53 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <iostream>
 
 using namespace Qt::StringLiterals;
+
+namespace ServidorMain {
+
+// Conexiones que confirman en el acto lo que reciben. El cliente HTTP de Qt manda un cuerpo de más de
+// 16 KB en varias escrituras y, sin TCP_NODELAY, la segunda espera a que se confirme la primera; con la
+// confirmación retrasada de Linux, eso eran 40 ms de más en cada petición grande. TCP_QUICKACK no dura:
+// se vuelve a poner cada vez que llegan datos (y, si había una confirmación pendiente, sale ya).
+class ServidorTcpSinEsperas final : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        confirmarYa(descriptor);
+        connect(socket, &QTcpSocket::readyRead, socket, [descriptor] { confirmarYa(descriptor); });
+        addPendingConnection(socket);
+    }
+
+private:
+    static void confirmarYa(qintptr descriptor)
+    {
+        int uno = 1;
+        setsockopt(static_cast<int>(descriptor), IPPROTO_TCP, TCP_QUICKACK, &uno, sizeof uno);
+    }
+};
+
+} // namespace ServidorMain
 
 int main(int argc, char** argv)
 {
@@ -49,7 +90,10 @@ int main(int argc, char** argv)
     contexto.claveServicio = Jwt::firmar(servicio, ajustes.secretoJwt);
 
     ServidorBackend servidor(contexto);
-    const quint16 puerto = servidor.listen(QHostAddress::LocalHost, ajustes.puerto);
+    auto* tcp = new ServidorMain::ServidorTcpSinEsperas(&servidor);
+    const quint16 puerto = tcp->listen(QHostAddress::LocalHost, ajustes.puerto) ? tcp->serverPort() : 0;
+    if (puerto != 0)
+        servidor.bind(tcp);
     if (puerto == 0) {
         std::cerr << "[ServidorBackend] no se puede escuchar en el puerto " << ajustes.puerto << "\n";
         return 1;
