@@ -297,6 +297,11 @@ TEST_F(GuardadoInstalaciones, EnlacesYAccesosSinCargarQuedanComoEstan)
         sql("SELECT acceso_directo::text FROM public.usuario_instalacion_permisos WHERE instalacion_id = $1",
             {id}),
         (Filas{{"true"}}));
+
+    // Lo mismo por actualizarInstalacion sin lista de enlaces.
+    ASSERT_TRUE(esperar(instalaciones->actualizarInstalacion(leida(id), std::nullopt)).ok());
+    EXPECT_EQ(sql("SELECT count(*)::text FROM public.instalaciones_enlaces WHERE instalacion_id = $1", {id}),
+              (Filas{{"2"}}));
 }
 
 struct CasoFilaMala
