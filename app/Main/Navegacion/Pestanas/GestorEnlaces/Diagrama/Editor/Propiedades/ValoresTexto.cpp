@@ -279,7 +279,7 @@ void EditorValoresTexto::fijar(EntradasValoresTexto entradas)
         delete _filas.takeLast();
     while (_filas.size() < _e.valores.size()) {
         auto* fila = new FilaValorTexto(this);
-        _capa->insertWidget(1 + _filas.size(), fila);
+        _capa->insertWidget(static_cast<int>(1 + _filas.size()), fila);
         _filas.append(fila);
     }
     QPointer<EditorValoresTexto> yo(this);
