@@ -1,7 +1,8 @@
 # El editor: el selector de color y su cuentagotas; el selector de iconos; el menú de insertar (búsqueda,
 # secciones, recientes, ilustraciones de las tarjetas, y el panel y su botón sobre una página de prueba); el
 # panel de propiedades (su kit de campos, sus bloques plegables, la lista de un elemento sobre un
-# controlador de verdad, las filas de cada tipo, la tipografía, los tamaños y el relleno); el lienzo; el
+# controlador de verdad, las filas de cada tipo, la tipografía, los tamaños, el relleno y los editores de
+# valores de un texto y de datos de una página); el lienzo; el
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
 # de un valor calculado.
 velmora_test(pruebas_editor
@@ -18,6 +19,7 @@ velmora_test(pruebas_editor
   propiedades/PanelPropiedadesTest.cpp
   propiedades/SeccionRellenoTest.cpp
   propiedades/SeccionesPropiedadesTest.cpp
+  propiedades/ValoresTextoTest.cpp
   lienzo/LienzoEditorTest.cpp
   pantallas/PanelPantallasTest.cpp
   pantallas/SelectoresPantallasTest.cpp)

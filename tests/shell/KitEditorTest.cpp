@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <QCoroTask>
 
@@ -216,6 +217,57 @@ TEST_F(Kit, CuerpoMasAltoQueLaVentanaSeDesplazaConCabeceraYBotones)
     EXPECT_EQ(r->valor, std::optional<bool>(true));
 }
 
+TEST_F(Kit, UnCuerpoQueCreceHaceCrecerLaTarjetaHastaLaVentana)
+{
+    QPointer<QWidget> cuerpo;
+    auto r = std::make_shared<Respuesta>();
+    // Como los diálogos con estado propio: la tarjeta dentro de un widget que la lleva en su capa.
+    // Un texto que se parte: su alto mínimo (el de su ancho más estrecho) es mucho mayor que el de su ancho.
+    const ConstructorDialogoEditor tarjeta = confirmacion([&cuerpo] {
+        auto* propio = new QWidget;
+        auto* capa = new QVBoxLayout(propio);
+        capa->setContentsMargins(0, 0, 0, 0);
+        auto* texto = new QLabel(QString(u"Un texto de ayuda que se parte en varias líneas. "_s).repeated(6));
+        texto->setWordWrap(true);
+        capa->addWidget(texto);
+        auto* w = new QWidget;
+        w->setFixedHeight(100);
+        capa->addWidget(w);
+        cuerpo = w;
+        return propio;
+    });
+    auto tarea = preguntar(
+        pagina,
+        [tarjeta](ContextoDialogoEditor d) -> QWidget* {
+            auto* propio = new QWidget;
+            auto* capa = new QVBoxLayout(propio);
+            capa->setContentsMargins(0, 0, 0, 0);
+            capa->addWidget(tarjeta(d));
+            return propio;
+        },
+        r);
+    reloj.avanzar(300ms);
+    ASSERT_TRUE(cuerpo);
+    const int antes = dialogo()->height();
+    EXPECT_EQ(marco()->height(), marco()->altoNatural(marco()->width()));
+    EXPECT_FALSE(marco()->barra()->isVisible());
+    cuerpo->setFixedHeight(300);
+    UtilWidgets::procesar();
+    EXPECT_EQ(dialogo()->height(), antes + 200);
+    EXPECT_EQ(marco()->height(), marco()->altoNatural(marco()->width()));
+    EXPECT_FALSE(marco()->barra()->isVisible());
+    // Centrada otra vez en la ventana.
+    EXPECT_EQ(dialogo()->geometry().center().y(), navegador.rect().center().y());
+    // Más alto que la ventana: hasta sus márgenes, y se desplaza.
+    cuerpo->setFixedHeight(2000);
+    UtilWidgets::procesar();
+    EXPECT_EQ(dialogo()->height(), 720 - 2 * 24);
+    EXPECT_TRUE(marco()->barra()->isVisible());
+    cuerpo->setFixedHeight(100);
+    UtilWidgets::procesar();
+    EXPECT_EQ(dialogo()->height(), antes);
+}
+
 struct CasoAncho
 {
     std::string nombre;
@@ -382,6 +434,39 @@ TEST_F(Kit, CampoFlotaSuEtiquetaEnElAcentoConElFoco)
     QApplication::processEvents();
     EXPECT_TRUE(campo->etiquetaFlotante());
     EXPECT_EQ(campo->colorEtiqueta(), QColor::fromRgba(Tokens::KitEditor::subtitulo));
+}
+
+TEST_F(Kit, ConUnIconoDelanteLaEtiquetaDentroEmpiezaDondeElTexto)
+{
+    auto* linea = new QLineEdit;
+    QPixmap icono(18, 18);
+    icono.fill(Qt::black);
+    QAction* accion = linea->addAction(QIcon(icono), QLineEdit::LeadingPosition);
+    std::unique_ptr<CampoDecoradoEditor> campo(decoracionCampoEditor(linea, u"Fórmula"_s, u"A - B"_s));
+    campo->resize(300, campo->sizeHint().height());
+    campo->show();
+    QApplication::processEvents();
+    // El foco que entra al mostrarse y sale enseguida deja la etiqueta dentro.
+    linea->clearFocus();
+    reloj.avanzar(300ms);
+    ASSERT_FALSE(campo->etiquetaFlotante());
+    // El icono de la acción queda a la izquierda de la etiqueta, sin tocarla.
+    const auto* boton = linea->findChild<QWidget*>();
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(boton->isVisible());
+    const double finIcono = linea->x() + boton->geometry().right();
+    EXPECT_GT(campo->zonaEtiqueta().left(), finIcono);
+    // Arriba vuelve al borde, como en los campos sin icono.
+    auto* otra = new QLineEdit;
+    std::unique_ptr<CampoDecoradoEditor> sin(decoracionCampoEditor(otra, u"Fórmula"_s, u"A - B"_s));
+    sin->resize(300, sin->sizeHint().height());
+    UtilWidgets::teclear(linea, u"A"_s);
+    UtilWidgets::teclear(otra, u"A"_s);
+    reloj.avanzar(300ms);
+    EXPECT_TRUE(campo->etiquetaFlotante());
+    EXPECT_DOUBLE_EQ(campo->zonaEtiqueta().left(), sin->zonaEtiqueta().left());
+    EXPECT_LT(campo->zonaEtiqueta().left(), finIcono);
+    Q_UNUSED(accion);
 }
 
 // --- Desplegable ---

@@ -23,6 +23,9 @@ public:
     bool interactivo() const { return _interactivo; }
     double zoom() const { return _zoom; }
     bool transparente() const { return _transparente; }
+    // Los valores que recibe la página, cada uno por su clave. Las claves son datos tal como llegan del
+    // cloud (el nombre del parámetro): quien se las da a la página las pasa codificadas en JSON
+    // (`datosParaPagina`), nunca pegadas en el texto de un guion.
     const QList<ValorEnTexto>& datos() const { return _datos; }
     bool permitirEscritura() const { return _permitirEscritura; }
 

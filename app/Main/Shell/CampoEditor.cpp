@@ -12,6 +12,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace CampoEditorInterno {
 
 constexpr double relleno = 12;
@@ -20,6 +22,8 @@ constexpr double grosorFoco = 1.4;
 constexpr double tamanoEtiqueta = 13;
 constexpr double escalaFlotante = 0.75;
 constexpr double tamanoTexto = 14;
+// Entre un icono de delante de la línea y su texto.
+constexpr double separacionIcono = 4;
 constexpr std::chrono::milliseconds duracionFlotar{167};
 
 // Lo que sobresale por arriba la etiqueta flotante (su mitad de arriba, sobre el borde).
@@ -99,7 +103,9 @@ void CampoDecoradoEditor::refrescar()
     const bool flota = etiquetaFlotante();
     if (flota && _flotar->valor() < 1.0 && _flotar->estado() != Animacion::Estado::Adelante)
         _flotar->adelante();
-    else if (!flota && _flotar->valor() > 0.0 && _flotar->estado() != Animacion::Estado::Atras)
+    else if (!flota && _flotar->estado() != Animacion::Estado::Atras &&
+             (_flotar->valor() > 0.0 || _flotar->estado() == Animacion::Estado::Adelante))
+        // También la subida que aún no ha dado su primer paso (el foco que entra y sale enseguida).
         _flotar->atras();
     // La pista solo se ve con la etiqueta arriba.
     const QString pista = flota ? _pista.value_or(QString()) : QString();
@@ -150,6 +156,35 @@ void CampoDecoradoEditor::mousePressEvent(QMouseEvent* evento)
     evento->accept();
 }
 
+QRectF CampoDecoradoEditor::zonaEtiqueta() const
+{
+    using namespace CampoEditorInterno;
+    const QRectF c = caja();
+    // De su sitio dentro del campo al borde de arriba, encogiéndose.
+    const double t = _flotar->valorCurvado();
+    const double tam = tamanoEtiqueta * (1.0 - (1.0 - escalaFlotante) * t);
+    const QFontMetricsF m(Tokens::fuente(tam));
+    const double yDentro =
+        c.top() + relleno + (QFontMetricsF(Tokens::fuente(tamanoTexto)).height() - m.height()) / 2;
+    const double yArriba = c.top() - m.height() / 2;
+    const double y = yDentro + (yArriba - yDentro) * t;
+    // Dentro, donde empieza el texto (tras el icono de delante de una línea que lo lleva); arriba, al borde.
+    const double xArriba = c.left() + relleno;
+    double xDentro = xArriba;
+    if (const auto* linea = qobject_cast<const QLineEdit*>(_campo.data())) {
+        // Los iconos de delante son botones hijos de la línea en su mitad izquierda; el texto va tras ellos.
+        int fin = -1;
+        for (const QWidget* w : linea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisibleTo(linea) && w->geometry().center().x() < linea->width() / 2)
+                fin = std::max(fin, w->geometry().right());
+        }
+        if (fin >= 0)
+            xDentro = std::max(xArriba, linea->x() + fin + 1.0 + separacionIcono);
+    }
+    const double x = xDentro + (xArriba - xDentro) * t;
+    return {x, y, m.horizontalAdvance(_etiqueta) + 1, m.height()};
+}
+
 void CampoDecoradoEditor::paintEvent(QPaintEvent*)
 {
     using namespace CampoEditorInterno;
@@ -161,16 +196,9 @@ void CampoDecoradoEditor::paintEvent(QPaintEvent*)
     forma.addRoundedRect(c, radio, radio);
     p.fillPath(forma, QColor::fromRgba(KitEditor::rellenoCampo));
 
-    // La etiqueta: de su sitio dentro del campo al borde de arriba, encogiéndose.
     const double t = _flotar->valorCurvado();
-    const double tam = tamanoEtiqueta * (1.0 - (1.0 - escalaFlotante) * t);
-    const QFont fuenteEtiqueta = Tokens::fuente(tam);
-    const QFontMetricsF m(fuenteEtiqueta);
-    const double yDentro =
-        c.top() + relleno + (QFontMetricsF(Tokens::fuente(tamanoTexto)).height() - m.height()) / 2;
-    const double yArriba = c.top() - m.height() / 2;
-    const double y = yDentro + (yArriba - yDentro) * t;
-    const QRectF zonaEtiqueta(c.left() + relleno, y, m.horizontalAdvance(_etiqueta) + 1, m.height());
+    const QFont fuenteEtiqueta = Tokens::fuente(tamanoEtiqueta * (1.0 - (1.0 - escalaFlotante) * t));
+    const QRectF zonaEtiqueta = this->zonaEtiqueta();
 
     if (_foco) {
         // Con la etiqueta arriba, la línea deja un hueco para ella.

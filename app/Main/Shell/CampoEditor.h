@@ -38,6 +38,8 @@ public:
     // El color con que se pinta ahora la etiqueta y la línea del borde (transparente sin foco).
     QColor colorEtiqueta() const;
     QColor colorBorde() const;
+    // Donde se pinta ahora la etiqueta: dentro, donde empieza el texto; arriba, sobre el borde.
+    QRectF zonaEtiqueta() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

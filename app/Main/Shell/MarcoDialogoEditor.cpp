@@ -171,10 +171,24 @@ QLabel* etiqueta(const QString& texto, double px, int peso, QRgb color, QWidget*
     return l;
 }
 
+// La columna que se desplaza. El área la hace al menos de su alto mínimo, y el de una capa con textos que
+// se parten o filas que se reparten es el de su ancho más estrecho (mucho más que el de su ancho de
+// verdad): la columna mide solo lo que pide a su ancho, y el área se desplaza cuando eso no cabe.
+class Columna final : public QWidget
+{
+public:
+    QSize minimumSizeHint() const override
+    {
+        const QSize minimo = QWidget::minimumSizeHint();
+        return layout() && layout()->hasHeightForWidth() ? QSize(minimo.width(), 0) : minimo;
+    }
+};
+
 } // namespace MarcoDialogoEditorInterno
 
 MarcoDialogoEditor::MarcoDialogoEditor(Opciones opciones, QWidget* padre)
-    : QWidget(padre), _opciones(std::move(opciones)), _area(new QScrollArea(this)), _columna(new QWidget)
+    : QWidget(padre), _opciones(std::move(opciones)), _area(new QScrollArea(this)),
+      _columna(new MarcoDialogoEditorInterno::Columna)
 {
     using namespace MarcoDialogoEditorInterno;
     using namespace Tokens::KitEditor;

@@ -150,7 +150,8 @@ const std::string icono = R"(,"icono":{"icono":"bomba"})";
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FilasPorTipo,
-    testing::Values(CasoTipo{"texto", elemento("E", "texto", R"(,"texto":"Hola")"), u"CONTENIDO|TIPOGRAFÍA"},
+    testing::Values(CasoTipo{"texto", elemento("E", "texto", R"(,"texto":"Hola")"),
+                             u"CONTENIDO|VALORES EN EL TEXTO|TIPOGRAFÍA"},
                     CasoTipo{"forma", elemento("E", "forma"), u"FIGURA|[relleno]"},
                     CasoTipo{"forma_linea", elemento("E", "forma", R"(,"figura":"linea")"), u"FIGURA"},
                     CasoTipo{"forma_flecha", elemento("E", "forma", R"(,"figura":"flecha")"),

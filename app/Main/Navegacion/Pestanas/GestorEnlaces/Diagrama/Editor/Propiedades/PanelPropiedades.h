@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ElegirFuente.h"
 #include "FilasPropiedades.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
@@ -34,6 +35,10 @@ struct AccionesPanelPropiedades
     // El foco "editor_diagrama_texto" de la pantalla del editor: lo toma el campo de texto principal del
     // elemento mostrado (texto, botón, tarjeta, valor).
     QPointer<Propiedades::FocoTextoEditor> focoTexto;
+    // Los selectores de fuentes de la pantalla del editor: sin ellos, los botones que los piden quedan
+    // desactivados.
+    Propiedades::ElegirFuente elegirFuente;
+    Propiedades::ElegirFuentes elegirFuentes;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),

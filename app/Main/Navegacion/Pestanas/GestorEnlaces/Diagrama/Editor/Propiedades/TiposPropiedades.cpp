@@ -4,6 +4,7 @@
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 #include "SeccionRelleno.h"
+#include "ValoresTexto.h"
 
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoAlarmas.h"
@@ -104,7 +105,23 @@ Filas filasTexto(PanelPropiedades& panel, const PunteroElemento& e)
     ConstructorFilas f;
     f.titulo(u"CONTENIDO"_s);
     f.anadir(filaTextoPrincipal(panel, texto, true));
-    // Los valores dentro del texto llegan con el diálogo de los valores calculados, tras un espacio de 16.
+    f.espacio(16);
+    const Controlador c = panel.controlador();
+    const QString id = texto.id();
+    f.anadir(Propiedades::editorValoresTexto(
+        u"valores_texto_"_s + id,
+        {.texto = texto.texto(),
+         .valores = texto.valores(),
+         .alCambiar =
+             [c, id](const QString& nuevo, const QList<ValorEnTexto>& valores) {
+                 if (c)
+                     c->actualizarElemento(id, cambio<ElementoTexto>({.texto = nuevo, .valores = valores}));
+             },
+         .elegirFuente = panel.acciones().elegirFuente,
+         .titulo = u"VALORES EN EL TEXTO"_s,
+         .ayudaVacia =
+             u"Mete valores en vivo dentro del texto: \"Impulsión {V1} · Retorno {V2}\". Cada {V…} se "
+             u"cambia por el valor de su parámetro."_s}));
     f.espacio(16);
     f.anadir(panel.propiedadesTipografia(texto.estiloTexto(),
                                          cambioEstilo<ElementoTexto>(panel.controlador(), texto.id())));

@@ -1,0 +1,20 @@
+#pragma once
+
+// Los selectores de fuentes que la pantalla del editor da a las filas del panel.
+
+#include "Diagrama/Documento/ReferenciaParametro.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace Propiedades {
+
+// La fuente que elige el usuario con el selector de orígenes del editor; ninguna si cancela.
+using ElegirFuente = std::function<QCoro::Task<std::optional<ReferenciaParametro>>()>;
+// La elección múltiple del mismo selector: la lista (quizá vacía), o ninguna si cancela.
+using ElegirFuentes = std::function<QCoro::Task<std::optional<QList<ReferenciaParametro>>>()>;
+
+} // namespace Propiedades
