@@ -138,8 +138,13 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarUnaVez(PeticionBackend p
             ? _red->sendCustomRequest(solicitud, peticion.metodo)
             : _red->sendCustomRequest(solicitud, peticion.metodo, peticion.cuerpo),
         [](QNetworkReply* r) { r->deleteLater(); });
+    // El corte llega por el reloj del proyecto, quizá con la respuesta ya acabada o con su error ya puesto y
+    // su final aún por llegar: cortarla entonces le daría a Qt un segundo error. Esa acaba sola.
     if (peticion.corte)
-        connect(peticion.corte.data(), &QObject::destroyed, respuesta.get(), &QNetworkReply::abort);
+        connect(peticion.corte.data(), &QObject::destroyed, respuesta.get(), [r = respuesta.get()] {
+            if (!r->isFinished() && r->error() == QNetworkReply::NoError)
+                r->abort();
+        });
     co_await respuesta.get();
     RespuestaHttpBackend r;
     if (!vivo) {
