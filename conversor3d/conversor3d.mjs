@@ -417,17 +417,22 @@ async function convertir(rhino, doc, opciones, modulos) {
 async function principal() {
   const opciones = leerArgumentos(process.argv.slice(2));
   if (opciones.modo === 'convertir') linea({ fase: 'leyendo' });
+  // Los módulos de glTF se cargan mientras se prepara rhino3dm y se lee el archivo (un tercio del tiempo de
+  // un modelo mediano se iba en cargarlos uno detrás de otro).
+  const modulos = opciones.modo === 'convertir'
+    ? Promise.all([
+      import('@gltf-transform/core'), import('@gltf-transform/extensions'), import('@gltf-transform/functions'),
+      import('draco3dgltf'), import('meshoptimizer').then(async (m) => { await m.MeshoptSimplifier.ready; return m; }),
+    ])
+    : null;
+  modulos?.catch(() => {});
   const rhino = await (await import('rhino3dm')).default();
   const doc = await abrirModelo(rhino, opciones.entrada);
   if (opciones.modo === 'capas') {
     listarCapas(rhino, doc);
     return;
   }
-  const [core, extensions, functions, draco, meshopt] = await Promise.all([
-    import('@gltf-transform/core'), import('@gltf-transform/extensions'), import('@gltf-transform/functions'),
-    import('draco3dgltf'), import('meshoptimizer'),
-  ]);
-  await meshopt.MeshoptSimplifier.ready;
+  const [core, extensions, functions, draco, meshopt] = await modulos;
   await convertir(rhino, doc, opciones, {
     core, extensions, functions, draco: draco.default ?? draco, simplificador: meshopt.MeshoptSimplifier,
   });
