@@ -71,7 +71,7 @@ const QString& modelo()
 
 void Conversor(benchmark::State& estado)
 {
-    const QString entrada = modelo();
+    const QString& entrada = modelo();
     const auto ruta = Conversor3D::rutaConversorNativo();
     if (!ruta) {
         estado.SkipWithError("falta el conversor: scripts/instalar-conversor3d");
@@ -94,7 +94,7 @@ void Conversor(benchmark::State& estado)
 
 void Suelo(benchmark::State& estado)
 {
-    const QString entrada = modelo();
+    const QString& entrada = modelo();
     const QString salida = carpeta + u"/suelo.glb"_s;
     for (auto _ : estado) {
         if (const auto e =
