@@ -537,6 +537,25 @@ TEST_F(ConversorReal, CalidadAltaGuardaTodosLosTriangulosConLaExtrusion)
     EXPECT_TRUE(nodos.contains(u"/Equipos/Enfriadora"_s));
 }
 
+TEST_F(ConversorReal, MetrosConYHaciaArriba)
+{
+    // La placa mide 1000 × 500 mm en el plano XY de Rhino (Z arriba) y ondula 100 mm en Z.
+    Sucesos sucesos;
+    const auto corrida =
+        correr(conversor(), modelo(u"milimetros.3dm"_s), CalidadConversion::alta, {}, sucesos);
+    ASSERT_TRUE(corrida.resultado.ok()) << corrida.resultado.error().mensaje.toStdString();
+    const auto caja = ModelosConversor::leerGlb(corrida.resultado.valor()).value(u"caja"_s).toObject();
+    const auto min = caja.value(u"min"_s).toArray();
+    const auto max = caja.value(u"max"_s).toArray();
+    ASSERT_EQ(min.size(), 3);
+    ASSERT_EQ(max.size(), 3);
+    EXPECT_NEAR(max[0].toDouble() - min[0].toDouble(), 1.0, 1e-3);
+    EXPECT_LE(max[1].toDouble() - min[1].toDouble(), 0.2);
+    EXPECT_NEAR(max[2].toDouble() - min[2].toDouble(), 0.5, 1e-3);
+    // Lo que en Rhino va hacia +Y va en glTF hacia -Z.
+    EXPECT_NEAR(min[2].toDouble(), -0.5, 1e-3);
+}
+
 TEST_F(ConversorReal, FallosDelModelo)
 {
     struct Caso

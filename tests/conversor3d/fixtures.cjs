@@ -5,6 +5,7 @@
 //                  un brep sin ella (los objetos de cada capa están en capas.json)
 //   solo_brep.3dm  un único brep sin malla de render
 //   danado.3dm     un .3dm cortado a la mitad
+//   milimetros.3dm una rejilla de 1000 × 500 mm en el plano XY de Rhino
 //   grande.3dm     una malla de N triángulos (solo si se da N)
 //   piezas.glb     nodos anidados con mallas en distintos niveles (glTF-Transform)
 'use strict';
@@ -83,6 +84,21 @@ async function modelos3dm() {
   // pero OpenNURBS tarda medio minuto en recorrerla.)
   const bueno = doc.toByteArray();
   fs.writeFileSync(path.join(destino, 'danado.3dm'), bueno.subarray(0, Math.floor(bueno.length / 2)));
+
+  const mm = new rhino.File3dm();
+  mm.settings().modelUnitSystem = rhino.UnitSystem.Millimeters;
+  const plano = rejilla(rhino, 4, 2, 0);
+  const escalado = new rhino.Mesh();
+  for (let i = 0; i < plano.vertices().count; i++) {
+    const [x, y, z] = plano.vertices().get(i);
+    escalado.vertices().add(x * 1000, y * 500, z * 1000);
+  }
+  for (let i = 0; i < plano.faces().count; i++) {
+    const [a, b, c] = plano.faces().get(i);
+    escalado.faces().addTriFace(a, b, c);
+  }
+  mm.objects().addMesh(escalado, atributos(rhino, 0, 'Placa'));
+  escribir(mm, 'milimetros.3dm');
 
   if (grande) {
     const n = Math.ceil(Math.sqrt(Number(grande) / 2));

@@ -1,6 +1,6 @@
 // Abre un GLB con glTF-Transform (con el decodificador Draco) y dice en una línea JSON lo que tiene:
 //   node leer_glb.cjs <carpeta del conversor instalado> <archivo.glb>
-//   {"draco":bool,"triangulos":N,"mallas":N,"nodos":["Escena/Capa/Objeto", ...]}
+//   {"draco":bool,"triangulos":N,"mallas":N,"nodos":["Escena/Capa/Objeto", ...],"caja":{"min":[x,y,z],"max":[...]}}
 'use strict';
 const path = require('node:path');
 const { createRequire } = require('node:module');
@@ -9,7 +9,7 @@ const [conversor, archivo] = process.argv.slice(2);
 const requerir = createRequire(path.join(conversor, 'package.json'));
 
 (async () => {
-  const { NodeIO } = requerir('@gltf-transform/core');
+  const { NodeIO, getBounds } = requerir('@gltf-transform/core');
   const { ALL_EXTENSIONS } = requerir('@gltf-transform/extensions');
   const draco = requerir('draco3dgltf');
   const io = new NodeIO().registerExtensions(ALL_EXTENSIONS)
@@ -37,6 +37,7 @@ const requerir = createRequire(path.join(conversor, 'package.json'));
   const requerida = (json.json.extensionsRequired ?? []).includes('KHR_draco_mesh_compression');
   process.stdout.write(JSON.stringify({
     draco: requerida && primitivas > 0 && comprimidas === primitivas, triangulos, mallas: root.listMeshes().length, nodos,
+    caja: getBounds(root.listScenes()[0]),
   }) + '\n');
 })().catch((e) => {
   console.error(e.stack ?? String(e));
