@@ -331,6 +331,9 @@ async function convertir(rhino, doc, opciones, modulos) {
     const objeto = tabla.get(i);
     const atributos = objeto.attributes();
     if (opciones.sinCapas.has(atributos.layerIndex)) continue;
+    // La geometría de la definición de un bloque solo existe a través de sus instancias (que aún no se
+    // convierten): suelta saldría en el origen del bloque.
+    if (atributos.isInstanceDefinitionObject === true) continue;
     const geometria = objeto.geometry();
     if (!geometria) continue;
     const nombre = atributos.name || '';
