@@ -1,7 +1,6 @@
 #include "ModelosConversor.h"
 
 #include "Plataforma/Conversor3D/ConversorNativo3D.h"
-#include "Plataforma/Sistema/Procesos.h"
 
 #include "Esperar.h"
 #include "RegistroQt.h"
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
