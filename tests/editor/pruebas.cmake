@@ -19,6 +19,7 @@ velmora_test(pruebas_editor
   propiedades/SeccionRellenoTest.cpp
   propiedades/SeccionesPropiedadesTest.cpp
   lienzo/LienzoEditorTest.cpp
+  lienzo/PiezasLienzoTest.cpp
   pantallas/PanelPantallasTest.cpp
   pantallas/SelectoresPantallasTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
