@@ -216,9 +216,9 @@ void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
         const QList<int> visibles = c->hojasVisibles(_contexto.valor);
         visiblesDe.insert(c->id(), visibles);
         const int primera = visibles.isEmpty() ? 0 : visibles.front();
-        conHojas.insert(c->id(), {c, _ambito                 ? _ambito->hojaMostrada(c, visibles)
-                                    : _contexto.hojaMostrada ? _contexto.hojaMostrada(*c, visibles)
-                                                             : primera});
+        conHojas.insert(c->id(), {c, _ambito                  ? _ambito->hojaMostrada(c, visibles)
+                                     : _contexto.hojaMostrada ? _contexto.hojaMostrada(*c, visibles)
+                                                              : primera});
     }
 
     for (const auto& e : _pantalla.elementos()) {
@@ -356,8 +356,8 @@ void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraM
             // La tira de antes solo si muestra lo mismo.
             const QList<int> visibles = c.hojasVisibles(_contexto.valor);
             const int mostrada = _contexto.hojaMostrada ? _contexto.hojaMostrada(c, visibles)
-                                 : visibles.isEmpty()    ? 0
-                                                         : visibles.front();
+                                 : visibles.isEmpty()   ? 0
+                                                        : visibles.front();
             if (!static_cast<TiraPestanasQuieta*>(viejos[*it].get())->esDe(c, visibles, mostrada))
                 return nullptr;
             return tomar(*it, true);

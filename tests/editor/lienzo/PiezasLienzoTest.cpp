@@ -13,8 +13,10 @@
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/PiezasLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/VueloPantalla.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -46,8 +49,8 @@ struct Banco
     QList<std::pair<QString, int>> rellenados;
 
     explicit Banco(const std::string& elementos, double zoom = 1)
-        : controller(leer(
-              documento(pantalla("p1", "Sala", elementos, R"(,"tamano":{"ancho":1920,"alto":1080})"))))
+        : controller(
+              leer(documento(pantalla("p1", "Sala", elementos, R"(,"tamano":{"ancho":1920,"alto":1080})"))))
     {
         lienzo = new LienzoEditor(&controller, &ventana);
         lienzo->setGeometry(0, 0, 1280, 720);
@@ -62,12 +65,18 @@ struct Banco
     QPoint en(QPointF p) const { return (c()->hoja().topLeft() + p * c()->escala()).toPoint(); }
     void mover(QPointF p, Qt::MouseButtons botones = Qt::NoButton)
     {
-        QMouseEvent m(QEvent::MouseMove, QPointF(en(p)), c()->mapToGlobal(QPointF(en(p))), Qt::NoButton, botones,
-                      {});
+        QMouseEvent m(QEvent::MouseMove, QPointF(en(p)), c()->mapToGlobal(QPointF(en(p))), Qt::NoButton,
+                      botones, {});
         QApplication::sendEvent(c(), &m);
     }
-    void pulsar(QPointF p, Qt::MouseButton boton = Qt::LeftButton) { QTest::mousePress(c(), boton, {}, en(p)); }
-    void soltar(QPointF p, Qt::MouseButton boton = Qt::LeftButton) { QTest::mouseRelease(c(), boton, {}, en(p)); }
+    void pulsar(QPointF p, Qt::MouseButton boton = Qt::LeftButton)
+    {
+        QTest::mousePress(c(), boton, {}, en(p));
+    }
+    void soltar(QPointF p, Qt::MouseButton boton = Qt::LeftButton)
+    {
+        QTest::mouseRelease(c(), boton, {}, en(p));
+    }
     void clic(QPointF p, Qt::MouseButton boton = Qt::LeftButton)
     {
         mover(p);
@@ -137,14 +146,16 @@ TEST_F(Piezas, TamanosEnUnidadesDelDocumentoSeDividenPorLaEscala)
         ASSERT_TRUE(b.piezas().editorTuberia());
         lados[z][3] = b.piezas().editorTuberia()->tiradores.front().rect().width();
         lados[z][4] = b.piezas().editorTuberia()->codos.front().rect().width();
-        // Un botón de 30, un "+" de 26, una línea de 12 (más su aire), asas de 16 y codos de 13 en el monitor.
+        // Un botón de 30, un "+" de 26, una línea de 12 (más su aire), asas de 16 y codos de 13 en el
+        // monitor.
         EXPECT_NEAR(lados[z][0] * b.e(), 30, 1e-6);
         EXPECT_NEAR(lados[z][1] * b.e(), 26, 1e-6);
         EXPECT_NEAR(lados[z][2] * b.e(), 16, 1e-6);
         EXPECT_NEAR(lados[z][3] * b.e(), 16, 1e-6);
         EXPECT_NEAR(lados[z][4] * b.e(), 13, 1e-6);
-        const PiezasLienzo::ResaltadoDestino r{DestinoExtremo{AnclajeTuberia(u"a"_s, 0.5, 0.5), QPointF(50, 50), QRectF(0, 0, 100, 100), {}},
-                                               b.e()};
+        const PiezasLienzo::ResaltadoDestino r{
+            DestinoExtremo{AnclajeTuberia(u"a"_s, 0.5, 0.5), QPointF(50, 50), QRectF(0, 0, 100, 100), {}},
+            b.e()};
         EXPECT_NEAR(r.llegada(1).width() * b.e(), 22, 1e-6);
         EXPECT_NEAR((r.caja()->width() - 100) * b.e(), 12, 1e-6);
     }
@@ -167,8 +178,9 @@ TEST_F(Piezas, UnHuecoPequenoEncogeSuContenidoParaCaber)
 // Tres huecos en la primera hoja (el 0 ocupado) y una hoja más de dos huecos con condición sobre d#1.
 std::string conHojas()
 {
-    return rejilla(3, 3,
-                   R"(,"hojas":[{"nombre":"B","huecos":2,"visibleSi":{"fuente":{"controlUuid":"d","parametroId":1},"valor":1}}])") +
+    return rejilla(
+               3, 3,
+               R"(,"hojas":[{"nombre":"B","huecos":2,"visibleSi":{"fuente":{"controlUuid":"d","parametroId":1},"valor":1}}])") +
            "," + enHueco("dentro", 0) + "," + enHueco("otra", 3);
 }
 
@@ -493,6 +505,34 @@ TEST_F(Piezas, ElAvisoDeArchivosSeFundeYDejaPasarElClic)
     EXPECT_NEAR(b.piezas().opacidadArchivos(reloj.monotonoMs().count()), 0, 1e-9);
 }
 
+// --- Fantasma de una pantalla ---------------------------------------------------------------------------
+
+TEST_F(Piezas, ElFantasmaDeUnaPantallaLlevaSuBordeYSuPildoraEnElAcento)
+{
+    Banco b(texto("a", 100, 100));
+    const PlantillaDiagrama t(9, u"Sala"_s, nullptr, b.controller.pantalla(), std::nullopt, {}, std::nullopt,
+                              std::nullopt);
+    const auto datos = std::make_unique<MimePlantilla>(t);
+    const QPointF enVista =
+        b.lienzo->viewport()->mapFromGlobal(b.c()->mapToGlobal(QPointF(b.en({900, 600}))));
+    const QRectF hoja = b.c()->hoja();
+    const QRectF pildora = PiezasLienzo::FantasmaPantalla::pildora(b.controller.pantalla().tamano(), b.e());
+    const QPoint enBorde = (hoja.topLeft() + QPointF(1.5, hoja.height() / 2)).toPoint();
+    const QPoint enPildora =
+        (hoja.topLeft() + QPointF(pildora.left(), pildora.center().y()) * b.e()).toPoint() + QPoint(4, 0);
+    const auto acento = [&](QPoint p) { return (b.c()->grab().toImage().pixel(p) & 0xFFFFFF) == 0xBE2918; };
+    EXPECT_FALSE(acento(enBorde));
+    EXPECT_FALSE(acento(enPildora));
+    QDragEnterEvent entrar(enVista.toPoint(), Qt::CopyAction, datos.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(b.lienzo->viewport(), &entrar);
+    ASSERT_TRUE(b.lienzo->vistaPlantilla());
+    EXPECT_TRUE(acento(enBorde));
+    EXPECT_TRUE(acento(enPildora));
+    QDragLeaveEvent salir;
+    QApplication::sendEvent(b.lienzo->viewport(), &salir);
+    EXPECT_FALSE(acento(enBorde));
+}
+
 // --- Vuelo -----------------------------------------------------------------------------------------------
 
 TEST_F(Piezas, ElVueloEmpiezaYTerminaConSusTamanos)
@@ -525,7 +565,8 @@ TEST_F(Piezas, AlLlegarUnaSolaVezAunqueNingunFotogramaCaigaEnLaLlegada)
     navegador.resize(800, 600);
     mostrar(&navegador, QSize(800, 600));
     int llegadas = 0;
-    volarAPantalla(&navegador, [&] { ++llegadas; }, 2, QRectF(300, 300, 200, 100), QRectF(10, 10, 160, 90));
+    volarAPantalla(
+        &navegador, [&] { ++llegadas; }, 2, QRectF(300, 300, 200, 100), QRectF(10, 10, 160, 90));
     ASSERT_EQ(navegador.overlay()->entradas().size(), 1);
     auto* vuelo = qobject_cast<Vuelo*>(navegador.overlay()->entradas().front());
     ASSERT_TRUE(vuelo);
@@ -545,8 +586,30 @@ TEST_F(Piezas, SinCapaEncimaElVueloSoloLlega)
 {
     QWidget suelto;
     int llegadas = 0;
-    volarAPantalla(&suelto, [&] { ++llegadas; }, 1, QRectF(0, 0, 10, 10), QRectF(0, 0, 10, 10));
+    volarAPantalla(
+        &suelto, [&] { ++llegadas; }, 1, QRectF(0, 0, 10, 10), QRectF(0, 0, 10, 10));
     EXPECT_EQ(llegadas, 1);
+}
+
+TEST_F(Piezas, ConLaPreferenciaDeNoAnimarTodoSaltaASuEstadoFinal)
+{
+    Movimiento::instancia().forzar(true);
+    const auto restablecer = qScopeGuard([] { Movimiento::instancia().forzar(std::nullopt); });
+    Banco b(rejilla(16, 4) + "," + texto("a", 1300, 100));
+    b.controller.seleccionar(u"k"_s);
+    const qint64 t = reloj.monotonoMs().count();
+    ASSERT_FALSE(b.piezas().botones().empty());
+    EXPECT_FALSE(b.piezas().animando(t));
+    b.mover(b.piezas().botones().front().rect.center());
+    EXPECT_FALSE(b.piezas().animando(t));
+    // La ficha no vuela: la llegada corre en el acto y no queda nada en la capa.
+    Navegador navegador;
+    mostrar(&navegador, QSize(400, 300));
+    int llegadas = 0;
+    volarAPantalla(
+        &navegador, [&] { ++llegadas; }, 1, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+    EXPECT_EQ(llegadas, 1);
+    EXPECT_TRUE(navegador.overlay()->entradas().isEmpty());
 }
 
 } // namespace PiezasLienzoTest

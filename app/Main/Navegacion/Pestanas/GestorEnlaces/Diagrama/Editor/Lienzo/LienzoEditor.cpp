@@ -6,8 +6,8 @@
 #include "VueloPantalla.h"
 
 #include "Diagrama/Documento/CatalogoTipos.h"
-#include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -386,6 +386,7 @@ void ContenidoLienzo::colocar(double escala, QSize caja)
     }
     rehacerPiezas();
     _capaAntes.clear();
+    _piezasAntes.clear();
     update();
     fotograma();
 }
@@ -554,7 +555,7 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
 {
     using namespace LienzoEditorInterno;
     QPainter p(this);
-    const QRegion region = evento->region();
+    const QRegion& region = evento->region();
     // Lo que la imagen de la escena (opaca) tapa entero no lleva ni el fondo ni la sombra: solo lo de fuera.
     const QRect tapado =
         _imagen.isNull()
@@ -902,8 +903,16 @@ QList<QRect> ContenidoLienzo::rectsCapa() const
         r.append(aWidget(g.vertical ? QRectF(g.posicion, g.desde, 0, g.hasta - g.desde)
                                     : QRectF(g.desde, g.posicion, g.hasta - g.desde, 0),
                          2));
+    return r;
+}
+
+QList<QRect> ContenidoLienzo::rectsPiezas() const
+{
+    QList<QRect> r;
+    const double e = _escala;
     for (const QRectF& a : _piezas.alcances())
-        r.append(aWidget(a, 2));
+        r.append(
+            QRectF(_hoja.topLeft() + a.topLeft() * e, a.size() * e).toAlignedRect().adjusted(-2, -2, 2, 2));
     // La banda del dibujo, a su tamaño en el monitor, puede salirse del ancho de la hoja.
     if (_piezas.dibujando())
         r.append(QRectF(0, _hoja.top(), width(), 80).toAlignedRect());
@@ -920,6 +929,16 @@ void ContenidoLienzo::ensuciarCapa()
     for (const QRect& r : nuevos)
         update(r);
     _capaAntes = nuevos;
+    // Las piezas, solo cuando cambió lo que enseñan o mientras animan.
+    const bool animan = _piezas.animando(Reloj::actual().monotonoMs().count());
+    if (!_piezas.tomarCambio() && !animan && !_piezasAnimadas)
+        return;
+    const QList<QRect> piezas = rectsPiezas();
+    for (const QRect& r : std::as_const(_piezasAntes))
+        update(r);
+    for (const QRect& r : piezas)
+        update(r);
+    _piezasAntes = piezas;
 }
 
 // --- Puntero -----------------------------------------------------------------------------------------------
@@ -1093,7 +1112,7 @@ void ContenidoLienzo::terminar(bool cancelado)
     // sin tarjeta, destella en seguida.
     const std::optional<QRect> tarjeta = destinos ? destinos->rectDe(*destino) : std::nullopt;
     QPointer<DestinosPantallas> d = destinos;
-    const QString pantalla = *destino;
+    const QString& pantalla = *destino;
     const auto alLlegar = [d, pantalla] {
         if (d)
             d->avisarRecibida(pantalla);

@@ -117,6 +117,7 @@ public:
     void fotograma();
     // Los rectángulos de la capa del editor (coordenadas de este widget).
     QList<QRect> rectsCapa() const;
+    QList<QRect> rectsPiezas() const;
     static bool invisible(const ElementoDiagrama& elemento);
     // Si la acción del elemento no lleva a ningún sitio en ese documento.
     static bool accionRota(const ElementoDiagrama& elemento, const Diagrama& diagrama);
@@ -235,4 +236,5 @@ private:
     QString _pieza;
     QHash<QString, int> _hojasEscena;
     bool _piezasAnimadas = false;
+    QList<QRect> _piezasAntes;
 };

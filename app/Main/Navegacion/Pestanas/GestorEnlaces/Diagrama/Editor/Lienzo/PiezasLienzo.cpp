@@ -7,9 +7,10 @@
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Tuberias/GeometriaTuberia.h"
 #include "Main/Shell/IconoMaterial.h"
-#include "Main/Shell/TokensLienzo.h"
+#include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,6 +31,12 @@ constexpr IconoMaterial iconoCadenaRota{0xe16f};
 constexpr IconoMaterial iconoRuta{0xeacd};
 constexpr IconoMaterial iconoAnadirFoto{0xe43e};
 constexpr IconoMaterial iconoAnadirPantalla{0xe39d};
+
+// Con la preferencia que pide no animar, cada pieza salta a su estado final.
+bool quieto()
+{
+    return Movimiento::instancia().animacionesDesactivadas();
+}
 
 QColor conAlfa(QRgb color, double alfa)
 {
@@ -68,8 +75,8 @@ double anchoTexto(const QString& texto, double px, QFont::Weight peso)
 
 // Pinta `t` centrado en `caja` (unidades del pintor, `escala` píxeles del monitor cada una) con una fuente
 // de `px` píxeles del monitor: el pintor vuelve a píxeles del monitor para que el texto no se deforme.
-void pintarTexto(QPainter& p, const QRectF& caja, const QString& t, double px, double escala, QFont::Weight peso,
-           const QColor& color)
+void pintarTexto(QPainter& p, const QRectF& caja, const QString& t, double px, double escala,
+                 QFont::Weight peso, const QColor& color)
 {
     p.save();
     p.translate(caja.center());
@@ -104,7 +111,8 @@ double Tramo::en(qint64 ahoraMs) const
 {
     if (duracion <= 0 || ahoraMs >= inicio + duracion)
         return hasta;
-    const double t = std::clamp(static_cast<double>(ahoraMs - inicio) / static_cast<double>(duracion), 0.0, 1.0);
+    const double t =
+        std::clamp(static_cast<double>(ahoraMs - inicio) / static_cast<double>(duracion), 0.0, 1.0);
     return desde + (hasta - desde) * t;
 }
 
@@ -112,7 +120,7 @@ void Tramo::ir(double destino, qint64 ahoraMs)
 {
     if (destino == hasta)
         return;
-    desde = en(ahoraMs);
+    desde = quieto() ? destino : en(ahoraMs);
     hasta = destino;
     inicio = ahoraMs;
 }
@@ -159,7 +167,8 @@ void HuecoVacio::pintar(QPainter& p, double encima, double crece) const
     const double e = escala;
     const QColor acento = QColor::fromRgba(T::acento);
     const QColor reposo = conAlfa(Tokens::blanco, 0.35);
-    const QColor relleno = destacado ? conAlfa(T::acento, 0.12) : mezcla(reposo, conAlfa(T::acento, 0.05), encima);
+    const QColor relleno =
+        destacado ? conAlfa(T::acento, 0.12) : mezcla(reposo, conAlfa(T::acento, 0.05), encima);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -471,8 +480,9 @@ void FantasmaPantalla::pintarMarco(QPainter& p, const QSizeF& pantalla, double e
     const QColor blanco = QColor::fromRgba(Tokens::blanco);
     iconoAnadirPantalla.pintar(p, QRectF(c.left() + 18 / e, c.center().y() - 10 / e, 20 / e, 20 / e), 20 / e,
                                blanco);
-    pintarTexto(p, QRectF(c.left() + (18 + 20 + 8) / e, c.top(), c.width() - (18 + 20 + 8 + 18) / e, c.height()),
-          FantasmaPantalla::texto(), 15, e, QFont::DemiBold, blanco);
+    pintarTexto(p,
+                QRectF(c.left() + (18 + 20 + 8) / e, c.top(), c.width() - (18 + 20 + 8 + 18) / e, c.height()),
+                FantasmaPantalla::texto(), 15, e, QFont::DemiBold, blanco);
     p.restore();
 }
 
@@ -555,7 +565,8 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
             const auto antes = _contenedoresTira.constFind(id);
             if (!tira || antes == _contenedoresTira.constEnd() || antes->first != k.get() ||
                 antes->second != ocultas) {
-                tira = std::make_shared<TiraPestanas>(k, mostrada, [](int) {}, todas, ocultas, false, t);
+                tira = std::make_shared<TiraPestanas>(
+                    k, mostrada, [](int) {}, todas, ocultas, false, t);
                 _contenedoresTira.insert(id, {k.get(), ocultas});
             } else if (tira->mostrada() != mostrada) {
                 tira->fijar(mostrada, todas, t);
@@ -598,8 +609,8 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
             if (unible->celdasDe(d) <= 1)
                 continue;
             const QRectF r = rects[d].rect();
-            _botones.push_back(
-                {id, d, -1, centrado(QPointF(r.right() - 0.9 * s, r.top() + 0.9 * s), s, s), escala, false, true, 0});
+            _botones.push_back({id, d, -1, centrado(QPointF(r.right() - 0.9 * s, r.top() + 0.9 * s), s, s),
+                                escala, false, true, 0});
         }
         if (_previa && _previa->first != id) {
             _previa.reset();
@@ -612,7 +623,7 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     // Cada botón aparece desde que existe su clave; el que se va olvida su aparición.
     QHash<QString, qint64> nacidos;
     for (const BotonUnir& b : _botones)
-        nacidos.insert(b.clave(), _nacidos.value(b.clave(), t));
+        nacidos.insert(b.clave(), _nacidos.value(b.clave(), quieto() ? t - b.duracionAparicion() : t));
     _nacidos = std::move(nacidos);
 
     // Las asas de la tubería elegida y lo que engancharía su extremo.
@@ -633,7 +644,7 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
             _ayudaAntes = _ayuda;
             _ayuda = ayuda;
             // La primera aparece sin fundido.
-            _inicioAyuda = _ayudaAntes.isEmpty() ? t - fundidoAyuda : t;
+            _inicioAyuda = _ayudaAntes.isEmpty() || quieto() ? t - fundidoAyuda : t;
         }
     } else {
         _ayuda.clear();
@@ -644,7 +655,7 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
     if (_resaltado) {
         if (_puntoSalto != _resaltado->destino.punto) {
             _puntoSalto = _resaltado->destino.punto;
-            _inicioSalto = t;
+            _inicioSalto = quieto() ? t - popDestino : t;
         }
     } else {
         _puntoSalto.reset();
@@ -660,6 +671,41 @@ void CapaPiezas::rehacer(EditorDiagramaController& c, double escala, qint64 t)
         Tramo& a = _activos[h.clave()];
         a.duracion = duracionEstilo;
         a.ir(h.destacado || _encima == h.clave() ? 1.0 : 0.0, t);
+    }
+
+    // La firma de lo que se ve: sin cambios, no se repinta.
+    std::size_t f = qHashMulti(0, escala, _huecos.size(), _botones.size(), _dibujando, _ayuda);
+    const auto rect = [&f](const QRectF& r) { f = qHashMulti(f, r.x(), r.y(), r.width(), r.height()); };
+    for (const HuecoVacio& h : _huecos) {
+        rect(h.rect);
+        f = qHashMulti(f, h.numero, h.destacado);
+    }
+    for (const BotonUnir& b : _botones) {
+        rect(b.rect);
+        f = qHashMulti(f, b.a, b.b);
+    }
+    if (_tuberia)
+        for (const TiradorTuberia& k : _tuberia->tiradores)
+            f = qHashMulti(f, k.centro.x(), k.centro.y(), k.anclado);
+    if (_resaltado) {
+        f = qHashMulti(f, _resaltado->destino.punto.x(), _resaltado->destino.punto.y());
+        if (_resaltado->destino.rect)
+            rect(*_resaltado->destino.rect);
+    }
+    if (_resalteHueco)
+        rect(*_resalteHueco);
+    for (auto it = _tiras.constBegin(); it != _tiras.constEnd(); ++it)
+        f = qHashMulti(f, it.key(), static_cast<const void*>(it->get()), (*it)->mostrada());
+    if (_dibujando) {
+        f = qHashMulti(f, c.dibujo()->size());
+        for (const QPointF& q : *c.dibujo())
+            f = qHashMulti(f, q.x(), q.y());
+        if (c.cursorDibujo())
+            f = qHashMulti(f, c.cursorDibujo()->x(), c.cursorDibujo()->y());
+    }
+    if (f != _firma) {
+        _firma = f;
+        _cambio = true;
     }
 }
 
@@ -739,8 +785,8 @@ void CapaPiezas::pintarDebajo(QPainter& p, EditorDiagramaController& c, qint64 t
         const double v = Curva::salidaCubica()(
             std::clamp(static_cast<double>(t - _inicioPrevia) / fundidoPrevia, 0.0, 1.0));
         const double k = 0.97 + 0.03 * v;
-        const QRectF r = centrado(_previa->second.center(), _previa->second.width() * k,
-                                  _previa->second.height() * k);
+        const QRectF r =
+            centrado(_previa->second.center(), _previa->second.width() * k, _previa->second.height() * k);
         p.save();
         p.setOpacity(p.opacity() * v);
         p.setRenderHint(QPainter::Antialiasing);
@@ -751,8 +797,8 @@ void CapaPiezas::pintarDebajo(QPainter& p, EditorDiagramaController& c, qint64 t
     }
     for (const BotonUnir& b : _botones) {
         const qint64 nacido = _nacidos.value(b.clave(), t);
-        const double x = std::clamp(static_cast<double>(t - nacido) / static_cast<double>(b.duracionAparicion()),
-                                    0.0, 1.0);
+        const double x = std::clamp(
+            static_cast<double>(t - nacido) / static_cast<double>(b.duracionAparicion()), 0.0, 1.0);
         b.pintar(p, Curva::salidaAtras()(x), activo(b.clave(), t));
     }
     (void)c;
@@ -887,6 +933,7 @@ bool CapaPiezas::pasar(const QString& clave, qint64 t)
 {
     if (clave == _encima)
         return false;
+    _cambio = true;
     const QString antes = _encima;
     _encima = clave;
     if (!antes.isEmpty()) {
@@ -908,7 +955,7 @@ bool CapaPiezas::pasar(const QString& clave, qint64 t)
         for (const BotonUnir& b : _botones)
             if (b.clave() == clave && !b.unido && !_arrastre.size()) {
                 if (!_previa)
-                    _inicioPrevia = t;
+                    _inicioPrevia = quieto() ? t - fundidoPrevia : t;
                 _previa.reset();
                 if (const auto k = contenedorDe(b.contenedor))
                     if (const std::optional<Rectangulo> r = k->previaUnion(b.a, b.b))
@@ -967,6 +1014,7 @@ bool CapaPiezas::arrastraAlPulsar(const QString& clave)
 
 void CapaPiezas::tocar(const QString& clave, EditorDiagramaController& c)
 {
+    _cambio = true;
     for (const HuecoVacio& h : _huecos)
         if (h.clave() == clave) {
             if (alRellenarHueco)
@@ -1011,6 +1059,7 @@ void CapaPiezas::dobleToque(const QString& clave, EditorDiagramaController& c)
 
 bool CapaPiezas::empezarArrastre(const QString& clave, QPointF, QPointF global, EditorDiagramaController& c)
 {
+    _cambio = true;
     if (_tuberia)
         for (const TiradorTuberia& k : _tuberia->tiradores)
             if (k.clave() == clave) {
@@ -1031,6 +1080,7 @@ bool CapaPiezas::empezarArrastre(const QString& clave, QPointF, QPointF global, 
 
 void CapaPiezas::moverArrastre(QPointF punto, QPointF global, EditorDiagramaController& c)
 {
+    _cambio = true;
     if (_arrastre.startsWith(u"tirador:"_s)) {
         c.moverPunto(_inicioPunto + (global - _inicioPuntero) / _escala);
         return;
@@ -1053,7 +1103,7 @@ void CapaPiezas::moverArrastre(QPointF punto, QPointF global, EditorDiagramaCont
             return;
         _destinoUnion = q;
         if (!_previa)
-            _inicioPrevia = _ultimo;
+            _inicioPrevia = quieto() ? _ultimo - fundidoPrevia : _ultimo;
         if (const std::optional<Rectangulo> pr = unido->previaUnion(b.a, *q))
             _previa = std::pair{b.contenedor, pr->rect()};
         else if (b.a < unido->rects().size())
@@ -1064,6 +1114,7 @@ void CapaPiezas::moverArrastre(QPointF punto, QPointF global, EditorDiagramaCont
 
 void CapaPiezas::terminarArrastre(bool cancelado, EditorDiagramaController& c)
 {
+    _cambio = true;
     const QString clave = std::exchange(_arrastre, QString());
     if (clave.startsWith(u"tirador:"_s)) {
         c.terminarPunto();
@@ -1083,6 +1134,7 @@ void CapaPiezas::terminarArrastre(bool cancelado, EditorDiagramaController& c)
 
 void CapaPiezas::fijarArchivos(bool visible, qint64 t)
 {
+    _cambio = true;
     _archivos.ir(visible ? 1.0 : 0.0, t);
     _pildoraArchivos.ir(visible ? 1.0 : 0.9, t);
 }
@@ -1100,7 +1152,9 @@ void CapaPiezas::pintarArchivos(QPainter& p, const QRectF& hoja, qint64 t) const
     // El tamaño de la píldora con su rebase: la curva sobre el avance del tramo.
     const Tramo& k = _pildoraArchivos;
     const double avance =
-        k.duracion <= 0 ? 1.0 : std::clamp(static_cast<double>(t - k.inicio) / static_cast<double>(k.duracion), 0.0, 1.0);
+        k.duracion <= 0
+            ? 1.0
+            : std::clamp(static_cast<double>(t - k.inicio) / static_cast<double>(k.duracion), 0.0, 1.0);
     const double tamano = k.desde + (k.hasta - k.desde) * Curva::salidaAtras()(avance);
     AvisoSoltarArchivos::pintar(p, hoja, v, tamano);
 }

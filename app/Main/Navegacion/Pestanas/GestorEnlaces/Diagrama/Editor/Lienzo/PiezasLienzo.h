@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ElementoContenedor;
@@ -203,6 +204,9 @@ public:
     // Rectángulos que ocupan (coordenadas de la pantalla), para repintar.
     QList<QRectF> alcances() const;
     bool animando(qint64 ahoraMs) const;
+    // Si algo de lo que se ve cambió desde la última vez que se preguntó (y lo olvida): sin cambios, lo
+    // pintado de las piezas sigue valiendo y no hay que repintarlo en cada aviso del controlador.
+    bool tomarCambio() { return std::exchange(_cambio, false); }
 
     // La pieza bajo el punto, de arriba abajo; vacía si ninguna.
     QString piezaEn(QPointF punto) const;
@@ -272,6 +276,8 @@ private:
     QHash<QString, std::pair<const ElementoContenedor*, QSet<int>>> _contenedoresTira;
     QHash<QString, std::shared_ptr<const ElementoContenedor>> _contenedores;
     qint64 _ultimo = 0;
+    std::size_t _firma = 0;
+    bool _cambio = true;
     bool _dibujando = false;
     bool _union = false;
 

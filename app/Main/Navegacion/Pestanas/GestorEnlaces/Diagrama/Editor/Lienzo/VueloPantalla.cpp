@@ -5,6 +5,7 @@
 
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Overlay.h"
 
 #include <QPainter>
@@ -55,8 +56,10 @@ void Ficha::pintar(QPainter& p, const QRectF& caja) const
     }
     QLinearGradient degradado(caja.topLeft(), caja.bottomRight());
     const QColor blanco = QColor::fromRgba(Tokens::blanco);
-    QColor final = QColor::fromRgbF(lerp(blanco.redF(), acento.redF(), 0.08), lerp(blanco.greenF(), acento.greenF(), 0.08),
-                                    lerp(blanco.blueF(), acento.blueF(), 0.08));
+    const auto hacia = [](float a, float b) { return a + (b - a) * 0.08F; };
+    const QColor final =
+        QColor::fromRgbF(hacia(blanco.redF(), acento.redF()), hacia(blanco.greenF(), acento.greenF()),
+                         hacia(blanco.blueF(), acento.blueF()));
     degradado.setColorAt(0, blanco);
     degradado.setColorAt(1, final);
     p.setBrush(degradado);
@@ -94,8 +97,9 @@ void Ficha::pintar(QPainter& p, const QRectF& caja) const
 void volarAPantalla(QWidget* contexto, std::function<void()> alLlegar, int cantidad, QRectF rectOrigen,
                     QRectF rectDestino)
 {
+    // Sin animaciones, o sin capa encima de la ventana, solo llega.
     Overlay* overlay = contexto ? Overlay::de(contexto) : nullptr;
-    if (!overlay || !overlay->navegador()) {
+    if (!overlay || !overlay->navegador() || Movimiento::instancia().animacionesDesactivadas()) {
         if (alLlegar)
             alLlegar();
         return;
@@ -113,8 +117,8 @@ void volarAPantalla(QWidget* contexto, std::function<void()> alLlegar, int canti
 
 // --- Vuelo -------------------------------------------------------------------------------------------------
 
-Vuelo::Vuelo(QWidget* padre, QRectF rectOrigen, QRectF rectDestino, int cantidad, std::function<void()> alLlegar,
-             std::function<void()> alTerminar)
+Vuelo::Vuelo(QWidget* padre, QRectF rectOrigen, QRectF rectDestino, int cantidad,
+             std::function<void()> alLlegar, std::function<void()> alTerminar)
     : QWidget(padre), _origen(rectOrigen), _destino(rectDestino), _cantidad(cantidad),
       _alLlegar(std::move(alLlegar)), _alTerminar(std::move(alTerminar))
 {
@@ -123,7 +127,8 @@ Vuelo::Vuelo(QWidget* padre, QRectF rectOrigen, QRectF rectDestino, int cantidad
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    _inicio = QSizeF(std::clamp(rectOrigen.width(), 56.0, 220.0), std::clamp(rectOrigen.height(), 40.0, 160.0));
+    _inicio =
+        QSizeF(std::clamp(rectOrigen.width(), 56.0, 220.0), std::clamp(rectOrigen.height(), 40.0, 160.0));
     const double ancho = 0.42 * rectDestino.width();
     _fin = QSizeF(ancho, _inicio.height() * ancho / _inicio.width());
 }
@@ -147,10 +152,11 @@ Vuelo::Aspecto Vuelo::aspecto(double t0) const
     Aspecto a;
     a.centro = u * u * p0 + 2 * u * t * p1 + t * t * p2;
     const double k = 1 + 0.08 * std::sin(std::numbers::pi * std::min(t, 0.35) / 0.35) * u;
-    a.tamano = QSizeF(lerp(_inicio.width(), _fin.width(), t) * k, lerp(_inicio.height(), _fin.height(), t) * k);
+    a.tamano =
+        QSizeF(lerp(_inicio.width(), _fin.width(), t) * k, lerp(_inicio.height(), _fin.height(), t) * k);
     a.giro = -0.1 * std::sin(std::numbers::pi * t);
-    a.opacidad = t0 < llegada ? 1.0
-                              : std::clamp(1 - Curva::salida()((t0 - llegada) / (1 - llegada)), 0.0, 1.0);
+    a.opacidad =
+        t0 < llegada ? 1.0 : std::clamp(1 - Curva::salida()((t0 - llegada) / (1 - llegada)), 0.0, 1.0);
     a.elevacion = 1 - 0.6 * t;
     return a;
 }

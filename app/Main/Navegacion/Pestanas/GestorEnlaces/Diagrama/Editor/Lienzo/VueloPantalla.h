@@ -15,8 +15,8 @@ class Animacion;
 // La ficha que vuela del elemento soltado a la tarjeta de la pantalla que lo recibió, en la capa de
 // arriba de la ventana (por encima de todos los paneles). Sin esa capa solo corre `alLlegar` (la tarjeta
 // destella igual). Rectángulos globales de la pantalla.
-APP_EXPORT void volarAPantalla(QWidget* contexto, std::function<void()> alLlegar, int cantidad, QRectF rectOrigen,
-                               QRectF rectDestino);
+APP_EXPORT void volarAPantalla(QWidget* contexto, std::function<void()> alLlegar, int cantidad,
+                               QRectF rectOrigen, QRectF rectDestino);
 
 // La ficha: una tarjeta redondeada con el icono de mover y, con más de uno, la cantidad en una píldora.
 // `elevacion` 1 levantada, 0.4 posada: la sombra encoge al llegar.
