@@ -21,6 +21,7 @@ velmora_test(pruebas_editor
   propiedades/SeccionesPropiedadesTest.cpp
   propiedades/ValoresTextoTest.cpp
   lienzo/LienzoEditorTest.cpp
+  lienzo/PiezasLienzoTest.cpp
   pantallas/PanelPantallasTest.cpp
   pantallas/SelectoresPantallasTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar

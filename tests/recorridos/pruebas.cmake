@@ -14,12 +14,14 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LienzoRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PiezasLienzoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorColorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorParametroRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorIconosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuInsertarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PantallasRecorridoTest.cpp)
-target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar)
+target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
+  ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion)
 target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest)
 velmora_opciones(pruebas_recorridos)
 if(VELMORA_PCH)

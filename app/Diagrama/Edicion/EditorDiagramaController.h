@@ -265,6 +265,10 @@ public:
     const std::optional<QList<QPointF>>& dibujo() const { return _dibujo; }
     const std::optional<QPointF>& cursorDibujo() const { return _cursorDibujo; }
     const std::optional<DestinoExtremo>& destinoDibujo() const { return _destinoDibujo; }
+    const std::optional<AnclajeTuberia>& inicioDibujo() const { return _inicioDibujo; }
+    // La vista previa del dibujo: los puntos puestos y el cursor, con los anclajes que tomaría; nada con
+    // menos de dos puntos contando el cursor.
+    std::shared_ptr<const ElementoTuberia> tuberiaDibujo() const;
     bool flecha() const { return _flecha; }
     const std::optional<DestinoExtremo>& destinoPunto() const { return _destinoPunto; }
     // Con dos elegibles seleccionados (ni tuberías ni desconocidos) los une; si no, empieza a dibujar.

@@ -10,6 +10,7 @@
 #include "Diagrama/Tuberias/AjustarTuberias.h"
 #include "Diagrama/Tuberias/BocasElemento.h"
 #include "Diagrama/Tuberias/PrimitivasRuta.h"
+#include "Main/Shell/Tokens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +196,32 @@ void EditorDiagramaController::moverDibujo(QPointF punto)
     _destinoDibujo = std::move(destino);
     _cursorDibujo = cursor;
     notificar();
+}
+
+std::shared_ptr<const ElementoTuberia> EditorDiagramaController::tuberiaDibujo() const
+{
+    if (!_dibujo)
+        return nullptr;
+    QList<QPointF> puntos = *_dibujo;
+    if (_cursorDibujo)
+        puntos.append(*_cursorDibujo);
+    if (puntos.size() < 2)
+        return nullptr;
+    static const auto base = std::make_shared<const ElementoTuberia>();
+    ElementoTuberia::Cambios c;
+    c.comunes.id = QStringLiteral("_dibujo");
+    c.comunes.marco = Marco(0, 0, 1, 1, 0);
+    c.puntos = puntos;
+    c.inicio = _inicioDibujo;
+    c.fin = _destinoDibujo ? std::optional(_destinoDibujo->anclaje) : std::nullopt;
+    c.ortogonal = !_flecha;
+    c.esquivar = false;
+    c.radio = 18;
+    c.saltos = true;
+    c.grosor = _flecha ? 4 : 14;
+    c.color = _flecha ? Tokens::LienzoEdicion::previaFlecha : Tokens::LienzoEdicion::previaTuberia;
+    c.estilo = _flecha ? EstiloConexion::flecha : EstiloConexion::tuberia;
+    return base->copyWith(c);
 }
 
 void EditorDiagramaController::clicDibujo(QPointF punto)

@@ -6,6 +6,7 @@
 #include "Diagrama/Documento/TextoConValores.h"
 #include "Diagrama/Documento/VistaCamara.h"
 
+#include <QList>
 #include <QRectF>
 
 #include <QString>
@@ -18,6 +19,7 @@ class AmbitoEscena;
 class EscenaDiagrama;
 class NodoDiagrama;
 class ElementoDiagrama;
+class ElementoContenedor;
 class ElementoParametro;
 class Elemento3D;
 
@@ -71,6 +73,10 @@ struct ContextoDiagrama
     bool mediosEstaticos = false;
     // Contenedores vivos (hojas, pestañas, anillos): uno por escena; sin ella, quietos en su primera hoja.
     std::function<std::unique_ptr<AmbitoEscena>(EscenaDiagrama& escena)> ambitoContenedores;
+    // Sin contenedores vivos: la hoja que se muestra de cada contenedor con hojas (la del editor), en
+    // lugar de la primera visible; y si la vista pone sus propias tiras de pestañas encima.
+    std::function<int(const ElementoContenedor& contenedor, const QList<int>& visibles)> hojaMostrada;
+    bool tirasAparte = false;
     // Lo pone la escena: un medio que llegó o cambió de aspecto fuera de una pintura pide otra.
     std::function<void()> repintar;
 

@@ -216,7 +216,9 @@ void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
         const QList<int> visibles = c->hojasVisibles(_contexto.valor);
         visiblesDe.insert(c->id(), visibles);
         const int primera = visibles.isEmpty() ? 0 : visibles.front();
-        conHojas.insert(c->id(), {c, _ambito ? _ambito->hojaMostrada(c, visibles) : primera});
+        conHojas.insert(c->id(), {c, _ambito                  ? _ambito->hojaMostrada(c, visibles)
+                                     : _contexto.hojaMostrada ? _contexto.hojaMostrada(*c, visibles)
+                                                              : primera});
     }
 
     for (const auto& e : _pantalla.elementos()) {
@@ -233,7 +235,7 @@ void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
             if (std::unique_ptr<NodoDiagrama> viejo = reutilizar(e)) {
                 _nodos.push_back(std::move(viejo));
                 const auto it = conHojas.constFind(e->id());
-                if (it == conHojas.constEnd())
+                if (it == conHojas.constEnd() || _contexto.tirasAparte)
                     continue;
                 std::unique_ptr<NodoDiagrama> tira = reutilizarTira ? reutilizarTira(*it->first) : nullptr;
                 if (!tira)
@@ -261,7 +263,7 @@ void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
         }
         _nodos.push_back(std::move(nodo));
         const auto it = conHojas.constFind(e->id());
-        if (it != conHojas.constEnd()) {
+        if (it != conHojas.constEnd() && !_contexto.tirasAparte) {
             std::unique_ptr<NodoDiagrama> tira =
                 _ambito ? _ambito->tira(it->first, visiblesDe.value(e->id()), it->second) : nullptr;
             if (!tira && reutilizarTira)
@@ -353,7 +355,9 @@ void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraM
                 return nullptr;
             // La tira de antes solo si muestra lo mismo.
             const QList<int> visibles = c.hojasVisibles(_contexto.valor);
-            const int mostrada = visibles.isEmpty() ? 0 : visibles.front();
+            const int mostrada = _contexto.hojaMostrada ? _contexto.hojaMostrada(c, visibles)
+                                 : visibles.isEmpty()   ? 0
+                                                        : visibles.front();
             if (!static_cast<TiraPestanasQuieta*>(viejos[*it].get())->esDe(c, visibles, mostrada))
                 return nullptr;
             return tomar(*it, true);

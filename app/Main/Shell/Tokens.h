@@ -501,6 +501,11 @@ inline constexpr QRgb fondo = fondoGestor;
 inline constexpr QRgb fondoAviso = Mensaje::fondoPorDefecto;
 inline constexpr QRgb accionAviso = 0xFFFF8A80;
 inline constexpr QRgb textoAviso = blanco;
+inline constexpr QRgb verdeEnganche = 0xFF2E9E5B; // extremos anclados y lo que un extremo engancharía
+inline constexpr QRgb previaTuberia = 0xFF8A94A3;
+inline constexpr QRgb previaFlecha = 0xFF3A3F4A;
+inline constexpr QRgb ayudaDibujo = 0xEB23272E; // la banda del dibujo, al 92 %
+inline constexpr QRgb textoArchivos = 0xFF303030;
 } // namespace LienzoEdicion
 
 // Selector de color del editor y su cuentagotas.

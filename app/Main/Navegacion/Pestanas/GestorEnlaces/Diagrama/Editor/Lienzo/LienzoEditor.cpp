@@ -3,9 +3,11 @@
 #include "DestinosPantallas.h"
 #include "MarcaSinReasignar.h"
 #include "MimePlantilla.h"
+#include "VueloPantalla.h"
 
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -215,7 +218,9 @@ void LienzoEditor::fijarArchivosEncima(bool encima)
     if (encima == _archivosEncima)
         return;
     _archivosEncima = encima;
+    _contenido->_piezas.fijarArchivos(encima, Reloj::actual().monotonoMs().count());
     _contenido->update();
+    _contenido->_ticker->iniciar();
 }
 
 void LienzoEditor::fijarVistaPlantilla(std::optional<std::pair<PlantillaDiagrama, QPointF>> vista)
@@ -314,13 +319,42 @@ ContenidoLienzo::ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController*
                           std::optional<int> decimales) -> std::optional<QString> {
         return c ? c->textoPrueba(r, decimales) : std::nullopt;
     };
+    // La hoja de cada contenedor es la que eligió el editor; sus pestañas las pone la capa de encima.
+    _contexto.hojaMostrada = [c](const ElementoContenedor& k, const QList<int>& visibles) {
+        if (!c)
+            return visibles.isEmpty() ? 0 : visibles.front();
+        return std::clamp(c->hojaVisible(k.id()), 0, static_cast<int>(k.hojas().size()) - 1);
+    };
+    _contexto.tirasAparte = true;
+    _piezas.alRellenarHueco = [this](const QString& contenedor, int hueco) {
+        if (_lienzo->alRellenarHueco)
+            _lienzo->alRellenarHueco(contenedor, hueco);
+    };
     connect(_ticker, &TickerFotogramas::fotograma, this, [this] { fotograma(); });
     if (controller)
         connect(controller, &Notificador::cambiado, this, [this] { alCambiar(); });
     sincronizarEscena();
+    rehacerPiezas();
 }
 
 ContenidoLienzo::~ContenidoLienzo() = default;
+
+void ContenidoLienzo::rehacerPiezas()
+{
+    if (_controller)
+        _piezas.rehacer(*_controller, _escala, Reloj::actual().monotonoMs().count());
+}
+
+QHash<QString, int> ContenidoLienzo::hojasMostradas() const
+{
+    QHash<QString, int> r;
+    if (!_controller)
+        return r;
+    for (const PunteroElemento& e : _controller->pantalla().elementos())
+        if (e->clase() == TipoElemento::contenedor && static_cast<const ElementoContenedor&>(*e).conHojas())
+            r.insert(e->id(), _controller->hojaVisible(e->id()));
+    return r;
+}
 
 bool ContenidoLienzo::conModificador() const
 {
@@ -350,7 +384,9 @@ void ContenidoLienzo::colocar(double escala, QSize caja)
         _imagen.fill(_escena->colorMargen());
         _escena->fijarVista(dispositivo, QTransform::fromScale(escala * dpr, escala * dpr));
     }
+    rehacerPiezas();
     _capaAntes.clear();
+    _piezasAntes.clear();
     update();
     fotograma();
 }
@@ -361,6 +397,13 @@ void ContenidoLienzo::sincronizarEscena()
         return;
     const PantallaDiagrama& p = _controller->pantalla();
     const qint64 t = Reloj::actual().monotonoMs().count();
+    QHash<QString, int> hojas = hojasMostradas();
+    if (_escena && p.id() == _pantallaEscena && hojas != _hojasEscena) {
+        // Otra hoja elegida: lo que se ve de cada hueco cambia aunque la pantalla sea la misma.
+        _escena.reset();
+        _imagen = QImage();
+    }
+    _hojasEscena = std::move(hojas);
     if (!_escena || p.id() != _pantallaEscena) {
         _escena = std::make_unique<EscenaDiagrama>(p, _contexto, t);
         _escena->fijarAlRepintar([this] { _ticker->iniciar(); });
@@ -389,9 +432,10 @@ void ContenidoLienzo::alCambiar()
     const bool otraPantalla = _controller->pantalla().id() != _pantallaEscena;
     const QSizeF antes = _escena ? _escena->tamano() : QSizeF();
     sincronizarEscena();
-    if (otraPantalla || antes != _escena->tamano()) {
+    if (otraPantalla || antes != _escena->tamano() || _imagen.isNull()) {
         _lienzo->recolocar();
     }
+    rehacerPiezas();
     if (auto* destinos = AmbitoDestinosPantallas::of(this)) {
         QStringList ids;
         for (const PantallaDiagrama& p : _controller->diagrama()->pantallas())
@@ -408,10 +452,15 @@ void ContenidoLienzo::fotograma()
     if (!_escena || _imagen.isNull())
         return;
     const qint64 t = Reloj::actual().monotonoMs().count();
+    // Lo que animan las piezas de encima se repinta en sus rectángulos.
+    const bool piezas = _piezas.animando(t);
+    if (piezas || _piezasAnimadas)
+        ensuciarCapa();
+    _piezasAnimadas = piezas;
     _escena->avanzar(t);
     const EscenaDiagrama::Plan plan = _escena->plan();
     if (plan.tipo == EscenaDiagrama::Plan::Tipo::nada) {
-        if (!_escena->enMovimiento(t) && !_pendiente)
+        if (!_escena->enMovimiento(t) && !_pendiente && !piezas)
             _ticker->detener();
         return;
     }
@@ -443,6 +492,26 @@ std::optional<QString> ContenidoLienzo::elementoEn(QPointF punto) const
     if (!n || n->clave.isEmpty())
         return std::nullopt;
     return n->clave;
+}
+
+QString ContenidoLienzo::piezaEn(QPointF punto) const
+{
+    const QString clave = _piezas.piezaEn(punto);
+    if (!clave.startsWith(QStringLiteral("hueco:")) && !clave.startsWith(QStringLiteral("tira:")))
+        return clave;
+    // Huecos y pestañas van sobre su contenedor y bajo el elemento siguiente.
+    const QString contenedor = clave.section(u':', 1, -2);
+    const std::optional<QString> id = elementoEn(punto);
+    if (!id || *id == contenedor)
+        return clave;
+    if (_controller)
+        for (const PunteroElemento& e : _controller->pantalla().elementos()) {
+            if (e->id() == contenedor)
+                return {};
+            if (e->id() == *id)
+                return clave;
+        }
+    return {};
 }
 
 bool ContenidoLienzo::invisible(const ElementoDiagrama& e)
@@ -486,7 +555,7 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
 {
     using namespace LienzoEditorInterno;
     QPainter p(this);
-    const QRegion region = evento->region();
+    const QRegion& region = evento->region();
     // Lo que la imagen de la escena (opaca) tapa entero no lleva ni el fondo ni la sombra: solo lo de fuera.
     const QRect tapado =
         _imagen.isNull()
@@ -512,6 +581,8 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
     if (!_imagen.isNull())
         p.drawImage(_hoja.topLeft(), _imagen);
     pintarCapa(p, region);
+    // El aviso de archivos va sobre la hoja a su tamaño en el monitor, sin la escala del contenido.
+    _piezas.pintarArchivos(p, _hoja, Reloj::actual().monotonoMs().count());
 }
 
 void ContenidoLienzo::prepararSombra(const QRect& tapado)
@@ -605,6 +676,8 @@ void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
             continue;
         pintarMarcas(p, el, ids.contains(el->id()), multiple);
     }
+    const qint64 t = Reloj::actual().monotonoMs().count();
+    _piezas.pintarDebajo(p, *_controller, t);
     if (multiple) {
         QRectF u;
         for (const PunteroElemento& s : c.seleccionados())
@@ -631,6 +704,7 @@ void ContenidoLienzo::pintarCapa(QPainter& p, const QRegion& region)
         if (sel && sel->clase() != TipoElemento::desconocido && sel->clase() != TipoElemento::tuberia)
             pintarMarco(p, *sel);
     }
+    _piezas.pintarEncima(p, *_controller, t);
     pintarFantasma(p);
     p.restore();
 }
@@ -645,9 +719,22 @@ void ContenidoLienzo::pintarFantasma(QPainter& p)
         return;
     }
     const auto& [plantilla, punto] = *vista;
-    // La de una pantalla entera es el fantasma de pantalla, que pinta otra capa.
-    if (plantilla.pantalla())
+    const double e = _escala;
+    if (const std::optional<PantallaDiagrama>& pantalla = plantilla.pantalla()) {
+        // La pantalla de la plantilla sobre toda la hoja, quieta y al 55 %, con su borde y su píldora.
+        if (!_fantasma || _plantillaFantasma != plantilla.id()) {
+            _fantasma = std::make_unique<EscenaDiagrama>(*pantalla, ContextoDiagrama::estatico());
+            _plantillaFantasma = plantilla.id();
+        }
+        const QSizeF tam = _controller->pantalla().tamano();
+        p.save();
+        p.setClipRect(QRectF(QPointF(), tam), Qt::IntersectClip);
+        p.setOpacity(0.55);
+        _fantasma->pintarVectorial(p, Reloj::actual().monotonoMs().count());
+        p.restore();
+        PiezasLienzo::FantasmaPantalla::pintarMarco(p, tam, e);
         return;
+    }
     if (!_fantasma || _plantillaFantasma != plantilla.id()) {
         // Sin fuente de valores ni formato: la plantilla aún no es de este documento.
         ContextoDiagrama contexto;
@@ -661,7 +748,6 @@ void ContenidoLienzo::pintarFantasma(QPainter& p)
         _fantasma = std::make_unique<EscenaDiagrama>(*escena, contexto);
         _plantillaFantasma = plantilla.id();
     }
-    const double e = _escala;
     const QSizeF tam = plantilla.tamano();
     const QRectF caja(punto - QPointF(tam.width() / 2, tam.height() / 2), tam);
     p.save();
@@ -820,6 +906,21 @@ QList<QRect> ContenidoLienzo::rectsCapa() const
     return r;
 }
 
+QList<QRect> ContenidoLienzo::rectsPiezas() const
+{
+    QList<QRect> r;
+    const double e = _escala;
+    for (const QRectF& a : _piezas.alcances())
+        r.append(
+            QRectF(_hoja.topLeft() + a.topLeft() * e, a.size() * e).toAlignedRect().adjusted(-2, -2, 2, 2));
+    // La banda del dibujo, a su tamaño en el monitor, puede salirse del ancho de la hoja.
+    if (_piezas.dibujando())
+        r.append(QRectF(0, _hoja.top(), width(), 80).toAlignedRect());
+    if (_piezas.opacidadArchivos(Reloj::actual().monotonoMs().count()) > 0 || _lienzo->archivosEncima())
+        r.append(_hoja.toAlignedRect().adjusted(-2, -2, 2, 2));
+    return r;
+}
+
 void ContenidoLienzo::ensuciarCapa()
 {
     const QList<QRect> nuevos = rectsCapa();
@@ -828,6 +929,16 @@ void ContenidoLienzo::ensuciarCapa()
     for (const QRect& r : nuevos)
         update(r);
     _capaAntes = nuevos;
+    // Las piezas, solo cuando cambió lo que enseñan o mientras animan.
+    const bool animan = _piezas.animando(Reloj::actual().monotonoMs().count());
+    if (!_piezas.tomarCambio() && !animan && !_piezasAnimadas)
+        return;
+    const QList<QRect> piezas = rectsPiezas();
+    for (const QRect& r : std::as_const(_piezasAntes))
+        update(r);
+    for (const QRect& r : piezas)
+        update(r);
+    _piezasAntes = piezas;
 }
 
 // --- Puntero -----------------------------------------------------------------------------------------------
@@ -988,12 +1099,28 @@ void ContenidoLienzo::terminar(bool cancelado)
     const PantallaDiagrama* p = c.diagrama()->pantalla(*destino);
     const QString nombre = p ? p->nombre() : QString();
     DestinosPantallas* destinos = AmbitoDestinosPantallas::of(this);
+    // De dónde sale la ficha: lo soltado, donde estaba al soltarlo.
+    QRectF soltado;
+    for (const PunteroElemento& e : c.pantalla().elementos())
+        if (marcos->contains(e->id()))
+            soltado = soltado.isNull() ? e->marco().rect() : soltado.united(e->marco().rect());
+    const QRectF origen(_lienzo->aGlobal(soltado.topLeft()), _lienzo->aGlobal(soltado.bottomRight()));
     const int n = c.moverAPantalla(*marcos, *destino);
     if (n <= 0)
         return;
-    // Sin capa por encima de la ventana para la ficha que vuela, la tarjeta destella en seguida.
-    if (destinos)
-        destinos->avisarRecibida(*destino);
+    // La ficha vuela a la tarjeta y la tarjeta destella al llegar; sin capa por encima de la ventana o
+    // sin tarjeta, destella en seguida.
+    const std::optional<QRect> tarjeta = destinos ? destinos->rectDe(*destino) : std::nullopt;
+    QPointer<DestinosPantallas> d = destinos;
+    const QString& pantalla = *destino;
+    const auto alLlegar = [d, pantalla] {
+        if (d)
+            d->avisarRecibida(pantalla);
+    };
+    if (tarjeta)
+        volarAPantalla(this, alLlegar, n, origen, QRectF(*tarjeta));
+    else
+        alLlegar();
     avisarMovido(n, nombre, *destino);
 }
 
@@ -1052,6 +1179,12 @@ void ContenidoLienzo::aplicarPendiente()
         ensuciarCapa();
         break;
     }
+    case Objetivo::pieza:
+        if (_piezas.arrastrando()) {
+            _piezas.moverArrastre(aPantalla(mapFromGlobal(g)), g, *_controller);
+            ensuciarCapa();
+        }
+        break;
     case Objetivo::nada:
         break;
     }
@@ -1060,6 +1193,11 @@ void ContenidoLienzo::aplicarPendiente()
 void ContenidoLienzo::mousePressEvent(QMouseEvent* evento)
 {
     _modificadores = evento->modifiers();
+    // El botón derecho termina el dibujo al soltarlo.
+    if (evento->button() == Qt::RightButton && _controller && _controller->dibujo()) {
+        evento->accept();
+        return;
+    }
     if (evento->button() != Qt::LeftButton || !_controller) {
         evento->ignore();
         return;
@@ -1071,6 +1209,16 @@ void ContenidoLienzo::mousePressEvent(QMouseEvent* evento)
     _pulsacionLocal = punto;
     _arrastrando = false;
     _pendiente.reset();
+    // Las piezas de encima toman el puntero antes que la escena.
+    if (const QString clave = piezaEn(punto); !clave.isEmpty()) {
+        _objetivo = Objetivo::pieza;
+        _pieza = clave;
+        if (PiezasLienzo::CapaPiezas::arrastraAlPulsar(clave)) {
+            levantar({clave.section(u':', 1, -2)});
+            _arrastrando = _piezas.empezarArrastre(clave, punto, _pulsacionGlobal, c);
+        }
+        return;
+    }
     if (!c.variosSeleccionados()) {
         const PunteroElemento sel = c.seleccion();
         if (sel && sel->clase() != TipoElemento::desconocido && sel->clase() != TipoElemento::tuberia &&
@@ -1103,7 +1251,26 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
         return;
     const QPointF punto = aPantalla(evento->position());
     if (!(evento->buttons() & Qt::LeftButton) || _objetivo == Objetivo::nada) {
-        // Solo pasa: el elemento de debajo y el cursor.
+        if (_controller->dibujo()) {
+            // Dibujando: el cursor en cruz y la vista previa hasta el puntero.
+            setCursor(Qt::CrossCursor);
+            _controller->moverDibujo(punto);
+            return;
+        }
+        // Solo pasa: la pieza o el elemento de debajo y el cursor.
+        const QString clave = piezaEn(punto);
+        if (_piezas.pasar(clave, Reloj::actual().monotonoMs().count())) {
+            ensuciarCapa();
+            _ticker->iniciar();
+        }
+        if (const std::optional<Qt::CursorShape> forma = _piezas.cursor(clave)) {
+            if (_encima) {
+                _encima.reset();
+                ensuciarCapa();
+            }
+            setCursor(*forma);
+            return;
+        }
         const std::optional<QString> id = elementoEn(punto);
         if (id != _encima) {
             _encima = id;
@@ -1129,9 +1296,33 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
         return;
     }
     const QPointF g = evento->globalPosition();
+    if (_objetivo == Objetivo::pieza && _arrastrando) {
+        _pendiente = g;
+        _ticker->iniciar();
+        return;
+    }
     if (!_arrastrando) {
         if ((g - _pulsacionGlobal).manhattanLength() < QApplication::startDragDistance())
             return;
+        if (_objetivo == Objetivo::pieza) {
+            // Solo arrastran los botones de unir; lo demás espera a soltar, salvo el codo de una tubería,
+            // que deja el arrastre a la tubería de debajo (su tramo).
+            if (_piezas.empezarArrastre(_pieza, _pulsacionLocal, _pulsacionGlobal, *_controller)) {
+                _arrastrando = true;
+                setCursor(Qt::ClosedHandCursor);
+                _pendiente = g;
+                _ticker->iniciar();
+                return;
+            }
+            const std::optional<QString> debajo =
+                _pieza.startsWith(QStringLiteral("codo:")) ? elementoEn(_pulsacionLocal) : std::nullopt;
+            if (!debajo)
+                return;
+            _objetivo = Objetivo::elemento;
+            _idPulsado = *debajo;
+            _pieza.clear();
+            _modificadorAlPulsar = conModificador();
+        }
         _arrastrando = true;
         switch (_objetivo) {
         case Objetivo::asa: {
@@ -1154,6 +1345,7 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
             _banda = QRectF(_pulsacionLocal, QSizeF());
             break;
         case Objetivo::nada:
+        case Objetivo::pieza:
             break;
         }
     }
@@ -1165,8 +1357,33 @@ void ContenidoLienzo::mouseMoveEvent(QMouseEvent* evento)
 void ContenidoLienzo::mouseReleaseEvent(QMouseEvent* evento)
 {
     _modificadores = evento->modifiers();
+    if (evento->button() == Qt::RightButton && _controller && _controller->dibujo()) {
+        _controller->terminarDibujo();
+        return;
+    }
     if (evento->button() != Qt::LeftButton || !_controller) {
         evento->ignore();
+        return;
+    }
+    if (_objetivo == Objetivo::pieza) {
+        const QPointF punto = aPantalla(evento->position());
+        const bool arrastrando = _arrastrando;
+        if (arrastrando)
+            aplicarPendiente();
+        const QString clave = std::exchange(_pieza, QString());
+        _arrastrando = false;
+        _objetivo = Objetivo::nada;
+        if (arrastrando) {
+            _piezas.terminarArrastre(false, *_controller);
+            if (_controller)
+                sincronizarEscena();
+            levantar({});
+            ensuciarCapa();
+        } else if (clave == QStringLiteral("dibujo")) {
+            _controller->clicDibujo(punto);
+        } else if (piezaEn(punto) == clave) {
+            _piezas.tocar(clave, *_controller);
+        }
         return;
     }
     if (_arrastrando) {
@@ -1184,7 +1401,25 @@ void ContenidoLienzo::mouseDoubleClickEvent(QMouseEvent* evento)
     _modificadores = evento->modifiers();
     if (evento->button() != Qt::LeftButton || !_controller)
         return;
-    const std::optional<QString> id = elementoEn(aPantalla(evento->position()));
+    const QPointF punto = aPantalla(evento->position());
+    if (const QString clave = piezaEn(punto); !clave.isEmpty()) {
+        if (clave == QStringLiteral("dibujo")) {
+            // El segundo clic del doble: al soltarlo, un clic más (en el último punto, termina).
+            _objetivo = Objetivo::pieza;
+            _pieza = clave;
+            return;
+        }
+        if (_piezas.arrastrando()) {
+            _piezas.terminarArrastre(false, *_controller);
+            levantar({});
+        }
+        _arrastrando = false;
+        _objetivo = Objetivo::nada;
+        _pieza.clear();
+        _piezas.dobleToque(clave, *_controller);
+        return;
+    }
+    const std::optional<QString> id = elementoEn(punto);
     if (!id) {
         mousePressEvent(evento);
         return;
@@ -1203,6 +1438,10 @@ void ContenidoLienzo::mouseDoubleClickEvent(QMouseEvent* evento)
 
 void ContenidoLienzo::leaveEvent(QEvent*)
 {
+    if (_piezas.pasar({}, Reloj::actual().monotonoMs().count())) {
+        ensuciarCapa();
+        _ticker->iniciar();
+    }
     if (_encima) {
         _encima.reset();
         ensuciarCapa();
@@ -1227,6 +1466,19 @@ void ContenidoLienzo::wheelEvent(QWheelEvent* evento)
 void ContenidoLienzo::keyPressEvent(QKeyEvent* evento)
 {
     _modificadores = evento->modifiers();
+    if (evento->key() == Qt::Key_Escape && _objetivo == Objetivo::pieza && _piezas.arrastrando()) {
+        _pendiente.reset();
+        _piezas.terminarArrastre(true, *_controller);
+        levantar({});
+        _arrastrando = false;
+        _objetivo = Objetivo::nada;
+        ensuciarCapa();
+        return;
+    }
+    if (evento->key() == Qt::Key_Escape && _controller && _controller->dibujo()) {
+        _controller->cancelarDibujo();
+        return;
+    }
     if (evento->key() == Qt::Key_Escape && _arrastrando) {
         _pendiente.reset();
         terminar(true);
@@ -1235,6 +1487,20 @@ void ContenidoLienzo::keyPressEvent(QKeyEvent* evento)
         return;
     }
     QWidget::keyPressEvent(evento);
+}
+
+bool ContenidoLienzo::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ToolTip) {
+        const auto* ayuda = static_cast<QHelpEvent*>(evento);
+        const std::optional<QString> texto = _piezas.ayuda(piezaEn(aPantalla(ayuda->pos())));
+        if (texto)
+            QToolTip::showText(ayuda->globalPos(), *texto, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(evento);
 }
 
 void ContenidoLienzo::keyReleaseEvent(QKeyEvent* evento)

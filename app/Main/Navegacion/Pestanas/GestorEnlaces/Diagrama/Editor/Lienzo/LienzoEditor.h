@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeometriaLienzo.h"
+#include "PiezasLienzo.h"
 
 #include "Diagrama/Almacen/PlantillaDiagrama.h"
 #include "Diagrama/Documento/Diagrama.h"
@@ -108,17 +109,21 @@ public:
     const std::optional<QString>& encima() const { return _encima; }
     const std::optional<QRectF>& banda() const { return _banda; }
     bool redimensionando() const { return _redimensionando; }
+    // Las piezas de encima de la escena (huecos, uniones, pestañas, asas de tubería, dibujo, avisos).
+    const PiezasLienzo::CapaPiezas& piezas() const { return _piezas; }
     // Aplica ya el paso del puntero que espera al fotograma (lo hace también al soltar).
     void aplicarPendiente();
     // Pinta lo sucio de la escena en su imagen y pide a la ventana lo que cambió.
     void fotograma();
     // Los rectángulos de la capa del editor (coordenadas de este widget).
     QList<QRect> rectsCapa() const;
+    QList<QRect> rectsPiezas() const;
     static bool invisible(const ElementoDiagrama& elemento);
     // Si la acción del elemento no lleva a ningún sitio en ese documento.
     static bool accionRota(const ElementoDiagrama& elemento, const Diagrama& diagrama);
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
@@ -143,7 +148,8 @@ private:
         nada,
         fondo,
         elemento,
-        asa
+        asa,
+        pieza
     };
 
     void colocar(double escala, QSize caja);
@@ -158,6 +164,12 @@ private:
     void ensuciarCapa();
     QPointF aPantalla(QPointF local) const;
     std::optional<QString> elementoEn(QPointF punto) const;
+    // La pieza de encima que toma el punto: las de un contenedor (huecos y pestañas) solo si ningún
+    // elemento posterior lo tapa ahí.
+    QString piezaEn(QPointF punto) const;
+    void rehacerPiezas();
+    // Qué hoja muestra cada contenedor con hojas: si cambia, la escena se rehace con las de ahora.
+    QHash<QString, int> hojasMostradas() const;
     // Las teclas que acompañan al último evento del puntero o del teclado.
     bool conModificador() const;
     bool sinImanes() const;
@@ -220,4 +232,9 @@ private:
     // La escena de la plantilla que se arrastra (su conjunto o su elemento solo), para su fantasma.
     std::unique_ptr<EscenaDiagrama> _fantasma;
     qint64 _plantillaFantasma = -1;
+    PiezasLienzo::CapaPiezas _piezas;
+    QString _pieza;
+    QHash<QString, int> _hojasEscena;
+    bool _piezasAnimadas = false;
+    QList<QRect> _piezasAntes;
 };
