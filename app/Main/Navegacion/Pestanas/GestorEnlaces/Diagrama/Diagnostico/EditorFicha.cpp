@@ -5,6 +5,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -160,7 +161,8 @@ public:
         QFont f = Tokens::fuente(13.5, 700);
         f.setUnderline(true);
         setFont(f);
-        setWordWrap(true);
+        // En dos líneas solo si no cabe en una del ancho máximo (una etiqueta que parte pide poco ancho).
+        setWordWrap(QFontMetrics(f).horizontalAdvance(t) > anchoMaximo);
         setMaximumWidth(anchoMaximo);
         setCursor(Qt::PointingHandCursor);
         setToolTip(descripcion);
