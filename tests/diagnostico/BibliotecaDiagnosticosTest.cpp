@@ -258,6 +258,9 @@ TEST_F(BibliotecaDiagnosticosPrueba, NuevaFichaDesdeUnEquipoConFichaLaAbreYSinFi
     ASSERT_TRUE(hasta([&] { return !s->cargando(); }));
     // Sin el equipo sin modelo, por nombre.
     EXPECT_EQ(s->titulos(), (QStringList{u"Cámara 2"_s, u"Enfriadora 1"_s, u"Enfriadora 2"_s}));
+    s->buscador()->setText(u"zzz"_s);
+    EXPECT_TRUE(s->titulos().isEmpty());
+    EXPECT_EQ(s->aviso(), u"Sin resultados."_s);
     s->buscador()->setText(u"  ENFRIADORA 2 "_s);
     avanzar(50ms);
     ASSERT_EQ(s->titulos(), QStringList{u"Enfriadora 2"_s});
@@ -447,6 +450,20 @@ TEST_F(BibliotecaDiagnosticosPrueba, UnaFichaNuevaSeBorraSinLlamarAlBackend)
     EXPECT_FALSE(biblioteca->abierta());
     EXPECT_FALSE(biblioteca->sinGuardar());
     EXPECT_FALSE(biblioteca->botonBorrar()->isVisibleTo(biblioteca));
+}
+
+TEST_F(BibliotecaDiagnosticosPrueba, LosEquiposQueNoSeLeenDelCloudLoDicenEnElElector)
+{
+    ASSERT_TRUE(abrirBiblioteca(u"inst-que-no-existe"_s));
+    UtilWidgets::clic(biblioteca->botonNueva());
+    avanzar(300ms);
+    SelectorLista* s = selectorLista();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(hasta([&] { return !s->cargando(); }));
+    EXPECT_EQ(s->aviso(), u"No se pudo leer del cloud."_s);
+    pulsarArriba(u"Cancelar"_s);
+    EXPECT_FALSE(biblioteca->abierta());
+    EXPECT_EQ(biblioteca->avisoLista(), u"Todavía no hay fichas."_s);
 }
 
 // ── El editor de la derecha ──
