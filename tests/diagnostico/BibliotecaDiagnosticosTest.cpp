@@ -543,6 +543,7 @@ TEST_F(BibliotecaDiagnosticosPrueba, ElProbadorDeUnaTarjeta)
     abrirFila(u"Alfa"_s);
     TarjetaRegla* t = biblioteca->editor()->tarjetas().first();
     t->alternar();
+    avanzar(300ms); // la tarjeta termina de abrirse
     Probador* p = t->probador();
     EXPECT_FALSE(p->abierto());
     UtilWidgets::clic(p->cabecera());
@@ -569,8 +570,10 @@ TEST_F(BibliotecaDiagnosticosPrueba, ElProbadorDeUnaTarjeta)
     // La regla de la alarma, con 30 minutos, salta con la alarma encendida.
     TarjetaRegla* t2 = biblioteca->editor()->tarjetas().at(1);
     t2->alternar();
+    avanzar(300ms);
     Probador* p2 = t2->probador();
     p2->alternar();
+    avanzar(300ms);
     auto* sw = p2->findChild<QAbstractButton*>(u"alarmaProbador"_s);
     ASSERT_TRUE(sw);
     UtilWidgets::clic(sw);

@@ -466,7 +466,8 @@ Probador::Probador(ReglaDiagnostico regla, QWidget* padre) : QWidget(padre), _re
     _evidencias->setWordWrap(true);
     _capaFilas->addWidget(_evidencias);
     l->addWidget(_cuerpo);
-    _cuerpo->setVisible(false);
+    _despliegue = new Desplegado(std::chrono::milliseconds(240), this);
+    _despliegue->poner(_cuerpo, false);
     _reconstruirFilas();
     _evaluar();
 }
@@ -474,7 +475,7 @@ Probador::Probador(ReglaDiagnostico regla, QWidget* padre) : QWidget(padre), _re
 void Probador::alternar()
 {
     _abierto = !_abierto;
-    _cuerpo->setVisible(_abierto);
+    _despliegue->animar(_abierto);
     _flecha->setText(QString(QChar(_abierto ? 0xe5ce : Iconos::expandir.codigo())));
     _evaluar();
 }
@@ -659,6 +660,7 @@ TarjetaRegla::TarjetaRegla(ReglaDiagnostico regla, OperacionesFicha operaciones,
     lc->addWidget(_flecha);
     _capa->addWidget(_cabecera);
     _probador = new Probador(_regla);
+    _despliegue = new Desplegado(std::chrono::milliseconds(240), this);
     _reconstruirCuerpo();
     _actualizarCabecera();
 }
@@ -673,8 +675,7 @@ QString TarjetaRegla::resumen() const
 void TarjetaRegla::alternar()
 {
     _abierta = !_abierta;
-    if (_cuerpo)
-        _cuerpo->setVisible(_abierta);
+    _despliegue->animar(_abierta);
     _actualizarCabecera();
     update();
 }
@@ -916,8 +917,8 @@ void TarjetaRegla::_reconstruirCuerpo()
         TE::acento);
     borrar->setObjectName(u"borrarRegla"_s);
     l->addWidget(borrar, 0, Qt::AlignRight);
-    cuerpo->setVisible(_abierta);
     _capa->addWidget(cuerpo);
+    _despliegue->poner(cuerpo, _abierta);
 }
 
 QCoro::Task<> TarjetaRegla::_anadirCondicion()

@@ -123,6 +123,7 @@ private:
     QLabel* _flecha;
     QVBoxLayout* _capa;
     QPointer<QWidget> _cuerpo;
+    Desplegado* _despliegue;
     Probador* _probador;
 };
 
@@ -165,6 +166,7 @@ private:
     QVBoxLayout* _capaFilas;
     QPointer<QWidget> _filas;
     QLabel* _evidencias;
+    Desplegado* _despliegue;
     InsigniaResultado* _insignia;
     QLabel* _flecha;
 };

@@ -5,6 +5,8 @@
 #include "Main/Shell/CampoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Curva.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -60,6 +62,55 @@ void pintarGlifo(QPainter& p, const QRectF& caja, char32_t codigo, double px, co
     p.setFont(f);
     p.setPen(color);
     p.drawText(caja, Qt::AlignCenter, QString::fromUcs4(&codigo, 1));
+}
+
+// ── Despliegue ──
+
+Desplegado::Desplegado(std::chrono::milliseconds duracion, QObject* padre)
+    : QObject(padre), _anim(new Animacion(duracion, this))
+{
+    _anim->setCurva(Curva::salidaCubica());
+    connect(_anim, &Animacion::cambiado, this, [this] { _aplicar(); });
+    connect(_anim, &Animacion::terminada, this, [this] { _aplicar(); });
+}
+
+void Desplegado::poner(QWidget* cuerpo, bool abierto)
+{
+    _cuerpo = cuerpo;
+    _abierto = abierto;
+    _anim->detener();
+    _anim->setValor(abierto ? 1.0 : 0.0);
+    _aplicar();
+}
+
+void Desplegado::animar(bool abierto)
+{
+    if (abierto == _abierto)
+        return;
+    _abierto = abierto;
+    if (_cuerpo && abierto) {
+        _cuerpo->setMaximumHeight(0);
+        _cuerpo->setVisible(true);
+    }
+    if (abierto)
+        _anim->adelante();
+    else
+        _anim->atras();
+    _aplicar();
+}
+
+void Desplegado::_aplicar()
+{
+    if (!_cuerpo)
+        return;
+    const double v = std::clamp(_anim->valorCurvado(), 0.0, 1.0);
+    if (!_anim->animando()) {
+        _cuerpo->setMaximumHeight(QWIDGETSIZE_MAX);
+        _cuerpo->setVisible(_abierto);
+        return;
+    }
+    _cuerpo->setVisible(true);
+    _cuerpo->setMaximumHeight(qRound(v * _cuerpo->sizeHint().height()));
 }
 
 // ── Botones ──

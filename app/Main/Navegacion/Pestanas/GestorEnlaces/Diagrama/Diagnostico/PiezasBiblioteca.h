@@ -53,6 +53,26 @@ inline constexpr IconoMaterial nubeTachada{0xe2c1};
 // Pinta un glifo de la fuente de iconos aunque esté fuera del plano básico (el de `critico`).
 APP_EXPORT void pintarGlifo(QPainter& p, const QRectF& caja, char32_t codigo, double px, const QColor& color);
 
+// Abre y cierra un cuerpo con una animación de tamaño (su alto máximo crece de 0 a lo que pide, o al
+// revés; cerrado, oculto). El cuerpo se puede cambiar por otro: la animación sigue con el nuevo.
+class APP_EXPORT Desplegado final : public QObject
+{
+    Q_OBJECT
+public:
+    Desplegado(std::chrono::milliseconds duracion, QObject* padre);
+    void poner(QWidget* cuerpo, bool abierto);
+    // Anima hasta abierto o cerrado.
+    void animar(bool abierto);
+    bool abierto() const { return _abierto; }
+
+private:
+    void _aplicar();
+
+    QPointer<QWidget> _cuerpo;
+    class Animacion* _anim;
+    bool _abierto = false;
+};
+
 // Botón de texto con icono delante, del color dado (el acento si no se da).
 class APP_EXPORT BotonTexto final : public QAbstractButton
 {
