@@ -14,7 +14,9 @@
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
 #include "Main/Shell/DesplegableEditor.h"
+#include "Main/Shell/SnackBarUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -464,6 +466,49 @@ TEST_F(BibliotecaDiagnosticosPrueba, LosEquiposQueNoSeLeenDelCloudLoDicenEnElEle
     pulsarArriba(u"Cancelar"_s);
     EXPECT_FALSE(biblioteca->abierta());
     EXPECT_EQ(biblioteca->avisoLista(), u"Todavía no hay fichas."_s);
+}
+
+// Los textos de los mensajes cortos a la vista.
+QStringList mensajesCortos(QWidget* raiz)
+{
+    QStringList r;
+    for (QWidget* w : raiz->findChildren<QWidget*>(QString::fromLatin1(SnackBarUtils::nombreTarjeta)))
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (!l->text().isEmpty() && l->text().size() > 2)
+                r << l->text();
+    return r;
+}
+
+TEST_F(BibliotecaDiagnosticosPrueba, UnParametroSinNumeroDeBibliotecaNoSirveParaLasReglas)
+{
+    insertarFicha("ENF-200", "Enfriadoras");
+    ASSERT_TRUE(abrirBiblioteca());
+    abrirFila(u"Enfriadoras"_s);
+    auto r = ApoyoPantallas::lanzar(biblioteca->elegirParametro(false));
+    avanzar(400ms);
+    auto* selector =
+        dialogo() ? dialogo()->findChild<SelectorParametros::VistaSelectorParametro*>() : nullptr;
+    ASSERT_TRUE(selector);
+    ASSERT_TRUE(hasta([selector] {
+        const auto& c = selector->estado()->catalogo();
+        return c && c->parametros.size() == c->controles.size();
+    }));
+    // Solo los equipos del modelo de la ficha.
+    EXPECT_EQ(selector->tarjetas().size(), 2);
+    QTest::keyClicks(selector->campo(), u"biblioteca"_s);
+    avanzar(200ms);
+    QTest::keyClick(selector->campo(), Qt::Key_Down);
+    avanzar(100ms);
+    QTest::keyClick(selector->campo(), Qt::Key_Return);
+    ASSERT_TRUE(hasta([r] { return r->terminada; }));
+    avanzar(200ms);
+    EXPECT_FALSE(r->valor);
+    EXPECT_TRUE(
+        mensajesCortos(&navegador)
+            .contains(
+                u"Ese parámetro no viene de la biblioteca de Dravium: no se puede usar en las reglas del modelo"_s))
+        << mensajesCortos(&navegador).join(u" | "_s).toStdString();
+    EXPECT_FALSE(biblioteca->sinGuardar());
 }
 
 // ── El editor de la derecha ──
