@@ -78,6 +78,10 @@ protected:
         return QWidget::eventFilter(objeto, evento);
     }
 
+public:
+    // Lo que se pregunta antes de cerrar por la barrera o Escape.
+    std::function<bool()> retener;
+
 private:
     void recolocar()
     {
@@ -103,6 +107,12 @@ bool ContextoDialogoEditor::cerrarCon(std::optional<QVariant> valor) const
     return Dialogos::cerrar(_dialogo, std::move(valor));
 }
 
+void ContextoDialogoEditor::retenerCierre(std::function<bool()> retener) const
+{
+    if (auto* anfitrion = dynamic_cast<DialogoEditorInterno::AnfitrionDialogoEditor*>(_dialogo.data()))
+        anfitrion->retener = std::move(retener);
+}
+
 QCoro::Task<std::optional<QVariant>> mostrarDialogoEditorVariante(QWidget* contexto,
                                                                   ConstructorDialogoEditor constructor,
                                                                   std::optional<QString> etiquetaBarrera)
@@ -118,5 +128,7 @@ QCoro::Task<std::optional<QVariant>> mostrarDialogoEditorVariante(QWidget* conte
     opciones.etiquetaBarrera = etiquetaBarrera.value_or(u"Cerrar"_s);
     opciones.transicion = Transicion::fundidoEscala(duracion, escalaInicial, Curva::salidaCubica());
     opciones.transicion.curvaInversa = Curva::entradaCubica();
+    QPointer<AnfitrionDialogoEditor> vivo(anfitrion);
+    opciones.retenerCierre = [vivo] { return vivo && vivo->retener && vivo->retener(); };
     co_return co_await Dialogos::mostrar(contexto, anfitrion, std::move(opciones), true);
 }

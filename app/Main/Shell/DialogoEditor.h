@@ -59,6 +59,9 @@ public:
     // Cierra sin valor: lo mismo que descartarlo.
     bool cerrar() const { return cerrarCon(std::nullopt); }
     bool cerrarCon(std::optional<QVariant> valor) const;
+    // Un clic en la barrera o Escape preguntan antes a `retener`: verdadero deja el diálogo abierto (quien
+    // lo retiene lo cierra después con `cerrar` si quiere). Se da desde el constructor del contenido.
+    void retenerCierre(std::function<bool()> retener) const;
 
 private:
     QPointer<QWidget> _dialogo;

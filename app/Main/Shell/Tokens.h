@@ -484,6 +484,28 @@ inline constexpr double alfaPrincipalDeshabilitado = 0.40;
 inline constexpr double alfaFilaElegida = 0.07;
 } // namespace KitEditor
 
+// Biblioteca de reglas de diagnóstico: lista de fichas, editor de reglas y probador.
+namespace BibliotecaDiagnosticos {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb gris = textoSecundarioOpaco; // textos grises, iconos de gauge y pistas
+inline constexpr QRgb apagado = textoLeyenda;      // título de una regla apagada
+inline constexpr QRgb iconoVacio = 0xFFCFCFCF;
+inline constexpr QRgb salta = 0xFFD32F2F;
+inline constexpr QRgb noSalta = 0xFF2E9E5B;
+inline constexpr QRgb guardado = Mensaje::exito;
+inline constexpr QRgb error = Mensaje::errorMarca;
+inline constexpr QRgb borde = bordeClaro;           // filas y tarjetas cerradas
+inline constexpr QRgb filaElegida = rojoMarcaSuave; // la ficha abierta en la lista
+inline constexpr QRgb fondoCondicion = KitEditor::rellenoCampo;
+inline constexpr QRgb fondoCambio = 0xFFEAF2FB; // caja azul pálido del cambio de configuración
+inline constexpr QRgb iconoCambio = 0xFF2B6CB0;
+inline constexpr QRgb sombraTarjeta = sombraMedia;
+inline constexpr QRgb divisor = bordeClaro;
+inline constexpr double alfaBordeAbierta = 0.60;
+inline constexpr double alfaPastilla = 0.10;
+} // namespace BibliotecaDiagnosticos
+
 // Lienzo del editor: selección, guías, marcas y el aviso de lo movido a otra pantalla.
 namespace LienzoEdicion {
 inline constexpr QRgb acento = rojoMarca;

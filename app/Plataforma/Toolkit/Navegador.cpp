@@ -232,8 +232,11 @@ protected:
         evento->accept();
         if (_saliendo || _contenido->geometry().contains(evento->position().toPoint()))
             return;
-        if (_opciones.cerrarAlPulsarFuera && _alPulsarFuera)
-            _alPulsarFuera();
+        if (!_opciones.cerrarAlPulsarFuera || !_alPulsarFuera)
+            return;
+        if (_opciones.retenerCierre && _opciones.retenerCierre())
+            return;
+        _alPulsarFuera();
     }
 
 private:
@@ -481,8 +484,11 @@ void Navegador::keyPressEvent(QKeyEvent* evento)
     }
     evento->accept();
     const OpcionesModal& opciones = *ruta->opcionesModal();
-    if (opciones.cerrarConEscape.value_or(opciones.cerrarAlPulsarFuera))
-        sacarRuta(ruta, std::nullopt);
+    if (!opciones.cerrarConEscape.value_or(opciones.cerrarAlPulsarFuera))
+        return;
+    if (opciones.retenerCierre && opciones.retenerCierre())
+        return;
+    sacarRuta(ruta, std::nullopt);
 }
 
 void Navegador::resizeEvent(QResizeEvent* evento)

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 #include <optional>
 
 // Ruta modal dentro de la ventana: una barrera sobre las rutas de debajo y el contenido centrado.
@@ -26,6 +28,9 @@ struct APP_EXPORT OpcionesModal
     // Escape (que el contenido no se quede) cierra la ruta sin resultado; sin valor, cuando la cierra
     // un clic en la barrera.
     std::optional<bool> cerrarConEscape;
+    // Si lo hay, un clic en la barrera o Escape le preguntan antes de cerrar: verdadero retiene la ruta
+    // abierta (quien lo da decide luego si la cierra).
+    std::function<bool()> retenerCierre;
     // Nombre accesible de la barrera ("Cerrar").
     QString etiquetaBarrera;
     // Tamaño del contenido; sin valor, su sizeHint, nunca mayor que el navegador.

@@ -30,6 +30,13 @@ public:
     // Las de esos modelos, por modelo (un modelo tiene una ficha como mucho: la tabla lo exige). Sin modelos,
     // vacío sin consulta.
     QCoro::Task<ResultadoBackend<QHash<QString, FichaDiagnostico>>> porModelos(QSet<QString> modelos);
+    // Inserta la ficha sin `id` (con el autor, el usuario con sesión) o actualiza la fila de su `id`, y
+    // lee en la misma petición la fila escrita, que debe ser exactamente una: la ficha guardada (la dada si
+    // la fila no da ficha). Sin fila (otro la borró), más de una o la escritura negada es un error.
+    QCoro::Task<ResultadoBackend<FichaDiagnostico>> guardar(FichaDiagnostico ficha);
+    // Borra las filas de ese `id`. Si no se borra ninguna y la fila sigue (las reglas de la tabla lo
+    // negaron), es un error; si ya no estaba, no.
+    QCoro::Task<ResultadoBackend<Nada>> borrar(qint64 id);
 
 private:
     QPointer<ClienteBackend> _cliente;
