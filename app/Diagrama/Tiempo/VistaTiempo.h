@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app_export.h"
+
+#include "DatosTiempo.h"
+#include "IconoTiempo.h"
+
+#include <QRectF>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// Cómo va una vista del tiempo en un instante: cuánto hace que se mostró (las entradas de sus piezas y la
+// curva que se descubre; nada: todo en su sitio), la fase de sus iconos animados y si los deja fuera (se
+// pintan aparte en cada fotograma sobre lo quieto, que va en una caché).
+struct EstadoVistaTiempo
+{
+    std::optional<qint64> desdeMs;
+    double fase = IconoTiempo::faseQuieta;
+    bool sinAnimados = false;
+    bool sinCaches = false;
+};
+
+// Los cuatro aspectos del elemento del tiempo (completo, actual, compacto e icono) y el contenido de su
+// ficha de detalle, hechos de la portada con el tiempo de ahora, la rejilla de fichas de datos, los avisos,
+// la tira de horas con la curva, la de tres días y el pie con la fuente de los datos. Todo se mide en la
+// unidad u de los datos. Guarda los iconos del cielo que pinta (cada uno con sus capas desenfocadas) y dónde
+// quedaron los animados en la última pintura, que `pintarAnimados` pinta en la fase del fotograma.
+class APP_EXPORT VistaTiempo
+{
+public:
+    // La entrada más larga de las piezas y la curva: pasado esto la vista está quieta salvo sus iconos.
+    static constexpr qint64 asentadaMs = 1100;
+
+    VistaTiempo();
+    ~VistaTiempo();
+    VistaTiempo(const VistaTiempo&) = delete;
+    VistaTiempo& operator=(const VistaTiempo&) = delete;
+
+    // Un aspecto en una caja de `tamano` (coordenadas del pintor).
+    void pintar(QPainter& pintor, const DatosTiempo& datos, AspectoTiempo aspecto, QSizeF tamano,
+                const EstadoVistaTiempo& estado);
+    // La ficha de detalle (con datos ya hechos con `paraFicha`) de `ancho`: su alto y su pintura; deja en
+    // `zonaCerrar` dónde queda su botón de cerrar.
+    double altoFicha(const DatosTiempo& datos, double ancho);
+    void pintarFicha(QPainter& pintor, const DatosTiempo& datos, double ancho, const EstadoVistaTiempo& estado);
+    const QRectF& zonaCerrar() const { return _zonaCerrar; }
+
+    // Los iconos animados de la última pintura, en la fase t, con el pintor en las coordenadas de entonces.
+    void pintarAnimados(QPainter& pintor, double t, bool sinCaches = false);
+    bool hayAnimados() const { return !_animados.empty(); }
+    // La caja de los iconos animados de la última pintura (coordenadas de entonces).
+    QRectF zonaAnimados() const;
+    // La insignia del primer aviso del aspecto compacto y su texto (para la ayuda al pasar).
+    const std::optional<std::pair<QRectF, QString>>& insignia() const { return _insignia; }
+
+    void olvidarCaches();
+
+private:
+    struct Hueco
+    {
+        QTransform transformacion;
+        QRectF caja;
+        int icono = 0;
+    };
+    friend class PintorVistaTiempo;
+
+    IconoTiempo& icono(int indice, const std::optional<QString>& simbolo);
+
+    std::vector<std::unique_ptr<IconoTiempo>> _iconos;
+    std::vector<Hueco> _animados;
+    QRectF _zonaCerrar;
+    std::optional<std::pair<QRectF, QString>> _insignia;
+};
