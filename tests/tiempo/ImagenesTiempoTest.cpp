@@ -210,6 +210,27 @@ TEST_P(Iconos, ComoLaImagenGuardada)
     compararConReferencia(imagen, u"iconos_t"_s + QString::number(int(std::lround(t * 10))));
 }
 
+TEST_P(Iconos, LoGuardadoComoTrazarloYDesenfocarloEnElActo)
+{
+    const double t = GetParam();
+    for (const int lado : {48, 64, 120}) {
+        QImage guardado = lienzo(QSize(lado * 6, lado * 2));
+        QImage trazado = guardado;
+        QPainter p(&guardado);
+        QPainter q(&trazado);
+        for (int i = 0; i < 12; ++i) {
+            IconoTiempo icono(QString::fromLatin1(simbolosTira[i]));
+            const QRectF caja((i % 6) * lado, (i / 6) * lado, lado, lado);
+            icono.pintar(p, caja, t);
+            icono.pintar(q, caja, t, true);
+        }
+        p.end();
+        q.end();
+        // Las piezas guardadas caen en el píxel entero y los giros van por pasos: solo difieren bordes.
+        EXPECT_LT(distintos(guardado, trazado, 48), 0.01) << lado;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fases, Iconos, ::testing::Values(0.0, 0.3, 0.5));
 
 TEST(ImagenesTiempo, CurvaQueSubeYQueBaja)
@@ -275,21 +296,28 @@ TEST(EscenaTiempo, LoGuardadoConSusIconosEncimaEsComoPintarloEntero)
     }
 }
 
-TEST(EscenaTiempo, UnFotogramaNuevoNoRehaceNingunaCapaDesenfocada)
+TEST(EscenaTiempo, UnaVueltaNuevaNoRehaceNingunaPiezaGuardada)
 {
-    IconoTiempo icono(u"rainandthunder"_s);
-    QImage imagen = lienzo(QSize(48, 48));
-    QPainter p(&imagen);
-    icono.pintar(p, QRectF(0, 0, 48, 48), 0.01);
-    const int hechas = icono.capasHechas();
-    EXPECT_EQ(hechas, 3) << "dos sombras de nubes y el resplandor del rayo";
-    for (int i = 0; i < 40; ++i)
-        icono.pintar(p, QRectF(0, 0, 48, 48), i / 40.0);
-    EXPECT_EQ(icono.capasHechas(), hechas);
-    // Otro tamaño sí las rehace (una vez).
-    icono.pintar(p, QRectF(0, 0, 96, 96), 0.01);
-    icono.pintar(p, QRectF(0, 0, 96, 96), 0.51);
-    EXPECT_EQ(icono.capasHechas(), 2 * hechas);
+    for (const char* simbolo : {"rainandthunder", "clearsky_day", "clearsky_night", "heavysleet", "fog"}) {
+        SCOPED_TRACE(simbolo);
+        IconoTiempo icono(QString::fromLatin1(simbolo));
+        QImage imagen = lienzo(QSize(96, 96));
+        QPainter p(&imagen);
+        // Una vuelta entera en fotogramas de 16 ms hace todas las piezas que la vuelta pide…
+        const auto vuelta = [&](double lado, qint64 desfaseMs) {
+            for (qint64 ms = 0; ms < IconoTiempo::vueltaMs; ms += 16)
+                icono.pintar(p, QRectF(0, 0, lado, lado), IconoTiempo::fase(ms + desfaseMs));
+        };
+        vuelta(48, 0);
+        const int hechas = icono.capasHechas();
+        EXPECT_GT(hechas, 0);
+        // …y otra vuelta, con otros instantes, ninguna más.
+        vuelta(48, 7);
+        EXPECT_EQ(icono.capasHechas(), hechas);
+        // Otro tamaño en el dispositivo las rehace.
+        icono.pintar(p, QRectF(0, 0, 96, 96), 0.01);
+        EXPECT_GT(icono.capasHechas(), hechas);
+    }
 }
 
 TEST(EscenaTiempo, SinAnimacionesQuietoEnTresDecimas)
