@@ -265,6 +265,9 @@ public:
         _escala = std::round(_escala * 64) / 64;
         const QTransform& t2 = p.transform();
         _soloEscala = t2.type() <= QTransform::TxScale && t2.m11() > 0 && t2.m22() > 0;
+        // Los pasos de giro y de halo se guardan solo en iconos de hasta 160 px: en uno mayor serían
+        // megas de imágenes para una sola pieza, que se traza entonces en cada fotograma.
+        _pasosGuardados = !_sinCaches && _escala > 0 && _escala * 100 <= 160;
     }
 
     void pintar()
@@ -339,15 +342,26 @@ private:
         const double radioHalo = 1.55 * r + 0.1 * r * (0.5 + 0.5 * std::sin(4 * pi * _t));
         // El halo en pasos de un cuarto de píxel del dispositivo (lo que se ve crecer).
         const int paso = _escala > 0 ? int(std::lround((radioHalo - 1.55 * r) * _escala * 4)) : 0;
-        const double radio = _sinCaches || _escala <= 0 ? radioHalo : 1.55 * r + paso / (4 * _escala);
-        const QRectF limitesHalo(-1.66 * r, -1.66 * r, 3.32 * r, 3.32 * r);
-        pieza((grande ? haloGrande : haloPequeno) + paso, limitesHalo, c,
-              [r, radio](QPainter& p) { halo(p, QPointF(), r, radio); });
+        if (_pasosGuardados) {
+            const double radio = 1.55 * r + paso / (4 * _escala);
+            const QRectF limitesHalo(-1.66 * r, -1.66 * r, 3.32 * r, 3.32 * r);
+            pieza((grande ? haloGrande : haloPequeno) + paso, limitesHalo, c,
+                  [r, radio](QPainter& p) { halo(p, QPointF(), r, radio); });
+        } else {
+            halo(_p, c, r, radioHalo);
+        }
         // Los rayos giran 45° por vuelta y se repiten cada 45°.
         const int pasoGiro = int(std::lround(_t * pasosRayos)) % pasosRayos;
-        const double giro = _sinCaches ? _t * 45 : pasoGiro * 45.0 / pasosRayos;
-        pieza((grande ? rayosGrande : rayosPequeno) + pasoGiro, QRectF(-1.75 * r, -1.75 * r, 3.5 * r, 3.5 * r), c,
-              [r, giro](QPainter& p) { rayosSol(p, r, giro); });
+        if (_pasosGuardados) {
+            const double giro = pasoGiro * 45.0 / pasosRayos;
+            pieza((grande ? rayosGrande : rayosPequeno) + pasoGiro,
+                  QRectF(-1.75 * r, -1.75 * r, 3.5 * r, 3.5 * r), c, [r, giro](QPainter& p) { rayosSol(p, r, giro); });
+        } else {
+            _p.save();
+            _p.translate(c);
+            rayosSol(_p, r, _t * 45);
+            _p.restore();
+        }
         pieza(grande ? solGrande : solPequeno, QRectF(-r - 0.5, -r - 0.5, 2 * r + 1, 2 * r + 1), c,
               [r](QPainter& p) { discoSol(p, QPointF(), r); });
     }
@@ -446,6 +460,7 @@ private:
     bool _sinCaches;
     double _escala;
     bool _soloEscala = false;
+    bool _pasosGuardados = false;
 };
 
 IconoTiempo::IconoTiempo(std::optional<QString> simbolo) : _cielo(CieloTiempo::de(simbolo)) {}
