@@ -17,9 +17,12 @@
 namespace BenchTiempo {
 
 constexpr int lado = 48;
-const char* const simbolos[] = {"clearsky_day", "clearsky_night",        "fair_day",  "partlycloudy_night",
-                                "cloudy",       "fog",                   "heavyrain", "lightrainshowers_day",
-                                "rain_night",   "heavysleetshowers_day", "lightsnow", "rainandthunder"};
+const char* const simbolos[] = {"clearsky_day", "clearsky_night",
+                                "fair_day",     "partlycloudy_night",
+                                "cloudy",       "fog",
+                                "heavyrain",    "lightrainshowers_day",
+                                "rain_night",   "heavysleetshowers_day",
+                                "lightsnow",    "rainandthunder"};
 
 void fotogramas(benchmark::State& estado, bool sinCaches)
 {
@@ -32,7 +35,8 @@ void fotogramas(benchmark::State& estado, bool sinCaches)
     const auto fotograma = [&](qint64 tiempoMs) {
         const double t = IconoTiempo::fase(tiempoMs);
         for (std::size_t i = 0; i < iconos.size(); ++i)
-            iconos[i]->pintar(p, QRectF(double(i % 6) * lado, double(i / 6) * lado, lado, lado), t, sinCaches);
+            iconos[i]->pintar(p, QRectF(double(i % 6) * lado, (i < 6 ? 0.0 : 1.0) * lado, lado, lado), t,
+                              sinCaches);
     };
     // El primero (el que hace las capas) fuera de la medida.
     fotograma(0);

@@ -31,10 +31,13 @@ std::string diagramaConTiempo()
         throw std::runtime_error("no se lee enlace_2.json");
     nlohmann::ordered_json d = nlohmann::ordered_json::parse(f.readAll().toStdString());
     const auto tiempo = [](const char* id, const char* aspecto, int x, int y, int ancho, int alto) {
-        return nlohmann::ordered_json{{"id", id},          {"tipo", "tiempo"},
+        return nlohmann::ordered_json{{"id", id},
+                                      {"tipo", "tiempo"},
                                       {"marco", {{"x", x}, {"y", y}, {"ancho", ancho}, {"alto", alto}}},
-                                      {"lat", 40.4168},    {"lng", -3.7038},
-                                      {"lugar", "Madrid"}, {"aspecto", aspecto}};
+                                      {"lat", 40.4168},
+                                      {"lng", -3.7038},
+                                      {"lugar", "Madrid"},
+                                      {"aspecto", aspecto}};
     };
     nlohmann::ordered_json& pantalla = d["pantallas"][0];
     pantalla["elementos"] = nlohmann::ordered_json::array({

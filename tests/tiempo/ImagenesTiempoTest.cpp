@@ -74,20 +74,23 @@ struct Tiempo
 
 // Un día despejado, lluvia de noche y nieve; doce horas desde las 10:00 UTC y tres días.
 const Tiempo tiempos[] = {
-    {u"despejado"_s, u"clearsky_day"_s,
+    {u"despejado"_s,
+     u"clearsky_day"_s,
      {u"clearsky_day"_s, u"clearsky_day"_s, u"fair_day"_s, u"partlycloudy_day"_s, u"fair_day"_s,
       u"clearsky_day"_s, u"clearsky_day"_s, u"fair_day"_s, u"clearsky_night"_s, u"clearsky_night"_s,
       u"fair_night"_s, u"clearsky_night"_s},
      {24, 26, 28, 30, 31, 31, 30, 28, 25, 23, 21, 20},
      38,
      {{18, 31, u"clearsky_day"_s}, {19, 33, u"fair_day"_s}, {17, 27, u"rainshowers_day"_s}}},
-    {u"lluvia_noche"_s, u"rain_night"_s,
+    {u"lluvia_noche"_s,
+     u"rain_night"_s,
      {u"rain_night"_s, u"heavyrain"_s, u"rain"_s, u"lightrain"_s, u"cloudy"_s, u"lightrainshowers_night"_s,
       u"rainshowers_night"_s, u"rainandthunder"_s, u"rain"_s, u"lightrain"_s, u"cloudy"_s, u"fog"_s},
      {12, 11.5, 11, 10.4, 10, 9.6, 9, 9, 8.5, 8, 8, 7.6},
      94,
      {{7, 14, u"rain"_s}, {6, 12, u"lightrain"_s}, {5, 13, u"cloudy"_s}}},
-    {u"nieve"_s, u"snow"_s,
+    {u"nieve"_s,
+     u"snow"_s,
      {u"snow"_s, u"heavysnow"_s, u"snow"_s, u"lightsnow"_s, u"lightsnowshowers_day"_s, u"cloudy"_s,
       u"heavysleet"_s, u"sleet"_s, u"snow"_s, u"snow"_s, u"lightsnow"_s, u"cloudy"_s},
      {-1, -1.5, -2, -2.4, -3, -3.5, -4, -4.4, -5, -5.2, -6, -6.5},
@@ -188,9 +191,10 @@ TEST(ImagenesTiempo, FichaDeDetalle)
 }
 
 // Los cielos de la tira de iconos.
-const char* const simbolosTira[] = {"clearsky_day", "clearsky_night", "fair_day", "partlycloudy_night",
-                                    "cloudy", "fog", "lightrainshowers_day", "heavyrain", "rain_night",
-                                    "heavysleet", "lightsnow", "rainandthunder"};
+const char* const simbolosTira[] = {"clearsky_day",         "clearsky_night", "fair_day",
+                                    "partlycloudy_night",   "cloudy",         "fog",
+                                    "lightrainshowers_day", "heavyrain",      "rain_night",
+                                    "heavysleet",           "lightsnow",      "rainandthunder"};
 
 class Iconos : public ::testing::TestWithParam<double>
 {
@@ -237,7 +241,8 @@ TEST(ImagenesTiempo, CurvaQueSubeYQueBaja)
 {
     const QList<double> sube{14, 15, 17, 19.5, 22, 24, 26, 27, 28, 28.4};
     const QList<double> baja{21, 19, 16, 13, 10, 8, 6, 4.5, 3, -0.4};
-    for (const auto& [valores, nombre] : {std::pair{sube, u"curva_sube"_s}, std::pair{baja, u"curva_baja"_s}}) {
+    for (const auto& [valores, nombre] :
+         {std::pair{sube, u"curva_sube"_s}, std::pair{baja, u"curva_baja"_s}}) {
         QImage imagen = lienzo(QSize(480, 60));
         QPainter p(&imagen);
         QFont f = estiloTextoDiagrama(ElementoTiempo().estiloTexto()).fuente;
@@ -277,8 +282,8 @@ std::unique_ptr<TiempoDiagrama> nodoDe(AspectoTiempo aspecto, QSizeF tamano)
 TEST(EscenaTiempo, LoGuardadoConSusIconosEncimaEsComoPintarloEntero)
 {
     RelojFalso reloj(ahora);
-    for (const auto aspecto : {AspectoTiempo::completo, AspectoTiempo::actual, AspectoTiempo::compacto,
-                               AspectoTiempo::icono}) {
+    for (const auto aspecto :
+         {AspectoTiempo::completo, AspectoTiempo::actual, AspectoTiempo::compacto, AspectoTiempo::icono}) {
         auto nodo = nodoDe(aspecto, aspecto == AspectoTiempo::compacto ? QSizeF(320, 64) : QSizeF(360, 520));
         SCOPED_TRACE(int(aspecto));
         // El primer fotograma fija cuándo se mostró; las entradas duran 1,1 s.

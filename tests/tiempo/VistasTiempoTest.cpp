@@ -126,27 +126,27 @@ TEST_P(Degradados, PrimeraFilaQueCasa)
     EXPECT_EQ(colores[1], caso.segundo);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cielos, Degradados,
-    ::testing::Values(
-        // La tormenta gana a la hora del día y a la nieve; la nieve, a la noche.
-        CasoDegradado{u"rainandthunder_night"_s, 0xFF3B4352, 0xFF677184},
-        CasoDegradado{u"heavysnowshowersandthunder_day"_s, 0xFF3B4352, 0xFF677184},
-        CasoDegradado{u"fog"_s, 0xFF9AA3AD, 0xFFC6CCD3}, CasoDegradado{u"snow"_s, 0xFF8FA6BF, 0xFFCAD8E6},
-        CasoDegradado{u"lightsnowshowers_night"_s, 0xFF8FA6BF, 0xFFCAD8E6},
-        CasoDegradado{u"rain"_s, 0xFF55687F, 0xFF8395AB},
-        CasoDegradado{u"rainshowers_night"_s, 0xFF283348, 0xFF4C5B74},
-        CasoDegradado{u"sleetshowers_night"_s, 0xFF283348, 0xFF4C5B74},
-        CasoDegradado{u"heavysleet"_s, 0xFF55687F, 0xFF8395AB},
-        CasoDegradado{u"cloudy_night"_s, 0xFF2A3245, 0xFF4A556C},
-        CasoDegradado{u"fair_night"_s, 0xFF1B2547, 0xFF3D4C7F},
-        CasoDegradado{u"clearsky_night"_s, 0xFF1B2547, 0xFF3D4C7F},
-        CasoDegradado{u"clearsky_day"_s, 0xFF3E8EE6, 0xFF86C3FF},
-        CasoDegradado{u"clearsky_polartwilight"_s, 0xFF3E8EE6, 0xFF86C3FF},
-        CasoDegradado{std::nullopt, 0xFF3E8EE6, 0xFF86C3FF},
-        CasoDegradado{u"partlycloudy_day"_s, 0xFF5B95D6, 0xFF9CC7EE},
-        CasoDegradado{u"cloudy"_s, 0xFF7C8B9C, 0xFFAFBBC8},
-        CasoDegradado{u"algo_raro"_s, 0xFF7C8B9C, 0xFFAFBBC8}));
+INSTANTIATE_TEST_SUITE_P(Cielos, Degradados,
+                         ::testing::Values(
+                             // La tormenta gana a la hora del día y a la nieve; la nieve, a la noche.
+                             CasoDegradado{u"rainandthunder_night"_s, 0xFF3B4352, 0xFF677184},
+                             CasoDegradado{u"heavysnowshowersandthunder_day"_s, 0xFF3B4352, 0xFF677184},
+                             CasoDegradado{u"fog"_s, 0xFF9AA3AD, 0xFFC6CCD3},
+                             CasoDegradado{u"snow"_s, 0xFF8FA6BF, 0xFFCAD8E6},
+                             CasoDegradado{u"lightsnowshowers_night"_s, 0xFF8FA6BF, 0xFFCAD8E6},
+                             CasoDegradado{u"rain"_s, 0xFF55687F, 0xFF8395AB},
+                             CasoDegradado{u"rainshowers_night"_s, 0xFF283348, 0xFF4C5B74},
+                             CasoDegradado{u"sleetshowers_night"_s, 0xFF283348, 0xFF4C5B74},
+                             CasoDegradado{u"heavysleet"_s, 0xFF55687F, 0xFF8395AB},
+                             CasoDegradado{u"cloudy_night"_s, 0xFF2A3245, 0xFF4A556C},
+                             CasoDegradado{u"fair_night"_s, 0xFF1B2547, 0xFF3D4C7F},
+                             CasoDegradado{u"clearsky_night"_s, 0xFF1B2547, 0xFF3D4C7F},
+                             CasoDegradado{u"clearsky_day"_s, 0xFF3E8EE6, 0xFF86C3FF},
+                             CasoDegradado{u"clearsky_polartwilight"_s, 0xFF3E8EE6, 0xFF86C3FF},
+                             CasoDegradado{std::nullopt, 0xFF3E8EE6, 0xFF86C3FF},
+                             CasoDegradado{u"partlycloudy_day"_s, 0xFF5B95D6, 0xFF9CC7EE},
+                             CasoDegradado{u"cloudy"_s, 0xFF7C8B9C, 0xFFAFBBC8},
+                             CasoDegradado{u"algo_raro"_s, 0xFF7C8B9C, 0xFFAFBBC8}));
 
 TEST(PuntoRocio, MagnusSoloConHumedad)
 {
@@ -193,13 +193,15 @@ TEST(FichasDatos, CadaUnaSoloConLoQueMuestra)
 {
     // Con todo: humedad, rocío, viento del S (200°), presión redondeada lejos del cero.
     auto fichas = datosDe(horaCon(20, 50)).datos();
-    EXPECT_EQ(nombres(fichas), (QStringList{u"Humedad"_s, u"Punto de rocío"_s, u"Viento del S"_s, u"Presión"_s}));
+    EXPECT_EQ(nombres(fichas),
+              (QStringList{u"Humedad"_s, u"Punto de rocío"_s, u"Viento del S"_s, u"Presión"_s}));
     EXPECT_EQ(fichas[0].valor, u"50 %"_s);
     EXPECT_EQ(fichas[1].valor, u"9 °C"_s);
     EXPECT_EQ(fichas[2].valor, u"11 km/h"_s);
     EXPECT_EQ(fichas[3].valor, u"1014 hPa"_s);
     // Sin humedad, ni humedad ni rocío; con 0 %, la humedad pero no el rocío; sin rumbo, «Viento».
-    EXPECT_EQ(nombres(datosDe(horaCon(20, std::nullopt)).datos()), (QStringList{u"Viento del S"_s, u"Presión"_s}));
+    EXPECT_EQ(nombres(datosDe(horaCon(20, std::nullopt)).datos()),
+              (QStringList{u"Viento del S"_s, u"Presión"_s}));
     EXPECT_EQ(nombres(datosDe(horaCon(20, 0)).datos()),
               (QStringList{u"Humedad"_s, u"Viento del S"_s, u"Presión"_s}));
     EXPECT_EQ(nombres(datosDe(horaCon(20, 40, 2.5, std::nullopt)).datos()).at(2), u"Viento"_s);
@@ -220,7 +222,8 @@ TEST(FichasDatos, InteriorSoloConSuTextoYConLaDiferencia)
     EXPECT_EQ(fichas.last().valor, u"-18,2 °C"_s);
     EXPECT_EQ(fichas.last().nombre, u"Cámara 1 · Δ 47 °C"_s);
     // Sin nombre en la referencia, «Interior»; sin valor, sin diferencia.
-    DatosTiempo sinNombre = datosDe(horaCon(29, 48), {.interior = ReferenciaParametro::deParametro(u"c1"_s, 7)});
+    DatosTiempo sinNombre =
+        datosDe(horaCon(29, 48), {.interior = ReferenciaParametro::deParametro(u"c1"_s, 7)});
     sinNombre.interiorTexto = u"5 °C"_s;
     EXPECT_EQ(sinNombre.datos().last().nombre, u"Interior"_s);
 }
@@ -229,7 +232,8 @@ TEST(FichasDatos, MuestraConInteriorDeMuestra)
 {
     const QDateTime ahora(QDate(2025, 7, 1), QTime(12, 30), Qt::UTC);
     DatosTiempo d;
-    d.elemento = ElementoTiempo().copyWith({.interior = ReferenciaParametro::deParametro(u"c"_s, 1, u"Cámara 1"_s)});
+    d.elemento =
+        ElementoTiempo().copyWith({.interior = ReferenciaParametro::deParametro(u"c"_s, 1, u"Cámara 1"_s)});
     d.prevision = previsionDeMuestra(ahora);
     d.interiorValor = -18.2;
     d.interiorTexto = u"-18,2 °C"_s;
@@ -242,9 +246,9 @@ TEST(FichasDatos, MuestraConInteriorDeMuestra)
 TEST(MedidasTiempo, HorasDeLaTiraEnSusAnchosLimite)
 {
     const double u = 10;
-    const std::pair<double, int> casos[] = {{20 * u, 8}, {5 * u, 3}, {50 * u, 12}, {7.2 * u, 3},
-                                            {9.5 * u, 3}, {9.6 * u, 4}, {28.8 * u, 12}, {28.7 * u, 11},
-                                            {0, 3}};
+    const std::pair<double, int> casos[] = {{20 * u, 8},    {5 * u, 3},     {50 * u, 12},
+                                            {7.2 * u, 3},   {9.5 * u, 3},   {9.6 * u, 4},
+                                            {28.8 * u, 12}, {28.7 * u, 11}, {0, 3}};
     for (const auto& [ancho, horas] : casos)
         EXPECT_EQ(MedidasTiempo::horasVisibles(ancho, u), horas) << ancho;
 }

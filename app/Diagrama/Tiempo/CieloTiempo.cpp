@@ -50,7 +50,8 @@ std::array<QRgb, 2> degradadoCielo(const CieloTiempo& c)
     const bool lluvia =
         c.precipitacion == PrecipitacionTiempo::lluvia || c.precipitacion == PrecipitacionTiempo::aguanieve;
     if (lluvia)
-        return c.noche ? std::array<QRgb, 2>{0xFF283348, 0xFF4C5B74} : std::array<QRgb, 2>{0xFF55687F, 0xFF8395AB};
+        return c.noche ? std::array<QRgb, 2>{0xFF283348, 0xFF4C5B74}
+                       : std::array<QRgb, 2>{0xFF55687F, 0xFF8395AB};
     if (c.noche)
         return c.nubes >= 2 ? std::array<QRgb, 2>{0xFF2A3245, 0xFF4A556C}
                             : std::array<QRgb, 2>{0xFF1B2547, 0xFF3D4C7F};

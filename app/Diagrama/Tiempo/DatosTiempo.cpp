@@ -102,7 +102,8 @@ QList<FichaDatoTiempo> DatosTiempo::datos() const
     const HoraTiempo& h = prevision.horaActual;
     QList<FichaDatoTiempo> fichas;
     if (h.humedad)
-        fichas.append({false, IconosTiempo::gota, u"Humedad"_s, QString::number(redondeo(*h.humedad)) + u" %"_s});
+        fichas.append(
+            {false, IconosTiempo::gota, u"Humedad"_s, QString::number(redondeo(*h.humedad)) + u" %"_s});
     if (h.temperatura && h.humedad)
         if (const auto rocio = MedidasTiempo::puntoRocio(*h.temperatura, *h.humedad))
             fichas.append({false, IconosTiempo::rocio, u"Punto de rocío"_s, gradosTexto(*rocio) + u" °C"_s});
@@ -111,7 +112,8 @@ QList<FichaDatoTiempo> DatosTiempo::datos() const
                        h.direccionViento ? u"Viento del "_s + rumboViento(*h.direccionViento) : u"Viento"_s,
                        QString::number(redondeo(*h.viento * 3.6)) + u" km/h"_s});
     if (h.presion)
-        fichas.append({false, IconosTiempo::presion, u"Presión"_s, QString::number(redondeo(*h.presion)) + u" hPa"_s});
+        fichas.append(
+            {false, IconosTiempo::presion, u"Presión"_s, QString::number(redondeo(*h.presion)) + u" hPa"_s});
     if (interiorTexto) {
         const auto& referencia = elemento ? elemento->interior() : std::nullopt;
         QString nombre = referencia && !referencia->nombre().isEmpty() ? referencia->nombre() : u"Interior"_s;

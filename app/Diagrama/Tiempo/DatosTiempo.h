@@ -17,12 +17,12 @@
 #include <optional>
 
 namespace IconosTiempo {
-inline constexpr IconoMaterial gota{0xe798};       // water_drop_rounded
-inline constexpr IconoMaterial rocio{0xe91c};      // opacity_rounded
-inline constexpr IconoMaterial presion{0xe9e4};    // speed_rounded
-inline constexpr IconoMaterial interior{0xea09};   // home_work_rounded
-inline constexpr IconoMaterial lugar{0xe55f};      // place_rounded
-inline constexpr IconoMaterial mundo{0xe80b};      // public_rounded
+inline constexpr IconoMaterial gota{0xe798};        // water_drop_rounded
+inline constexpr IconoMaterial rocio{0xe91c};       // opacity_rounded
+inline constexpr IconoMaterial presion{0xe9e4};     // speed_rounded
+inline constexpr IconoMaterial interior{0xea09};    // home_work_rounded
+inline constexpr IconoMaterial lugar{0xe55f};       // place_rounded
+inline constexpr IconoMaterial mundo{0xe80b};       // public_rounded
 inline constexpr IconoMaterial cerrarFicha{0xe5cd}; // close_rounded
 } // namespace IconosTiempo
 

@@ -225,7 +225,7 @@ void resplandor(QPainter& p)
 
 } // namespace IconoTiempoInterno
 
-template<typename F>
+template <typename F>
 const IconoTiempo::Capa& IconoTiempo::capa(int clave, double escala, const QRectF& limites, F&& pintar)
 {
     for (const Capa& c : _capas)
@@ -300,7 +300,7 @@ public:
 
 private:
     // Una pieza que no cambia de forma: guardada y puesta en `ancla` (unidades), o trazada sin cachés.
-    template<typename F>
+    template <typename F>
     void pieza(int clave, const QRectF& limites, QPointF ancla, F&& dibujar, double opacidad = 1)
     {
         if (opacidad <= 0)
@@ -355,7 +355,8 @@ private:
         if (_pasosGuardados) {
             const double giro = pasoGiro * 45.0 / pasosRayos;
             pieza((grande ? rayosGrande : rayosPequeno) + pasoGiro,
-                  QRectF(-1.75 * r, -1.75 * r, 3.5 * r, 3.5 * r), c, [r, giro](QPainter& p) { rayosSol(p, r, giro); });
+                  QRectF(-1.75 * r, -1.75 * r, 3.5 * r, 3.5 * r), c,
+                  [r, giro](QPainter& p) { rayosSol(p, r, giro); });
         } else {
             _p.save();
             _p.translate(c);
@@ -409,7 +410,7 @@ private:
         const bool bajoChubasco = c.nubes == 1;
         for (int i = 0; i < n; ++i) {
             const bool esCopo = c.precipitacion == PrecipitacionTiempo::nieve ||
-                              (c.precipitacion == PrecipitacionTiempo::aguanieve && i % 2 == 1);
+                                (c.precipitacion == PrecipitacionTiempo::aguanieve && i % 2 == 1);
             const double vueltas = esCopo ? 3 : 8;
             const double m = std::fmod(vueltas * _t + double(i) / n, 1.0);
             double x = bajoChubasco ? 44 + (i + 0.5) * 32 / n : 34 + (i + 0.5) * 42 / n;
@@ -421,11 +422,13 @@ private:
                 const double giro = std::fmod(pi * m, pi / 3);
                 const int paso = int(std::lround(giro / (pi / 3) * pasosCopo)) % pasosCopo;
                 const double angulo = _sinCaches ? pi * m : paso * (pi / 3) / pasosCopo;
-                pieza(copos + paso, QRectF(-4.5, -4.5, 9, 9), QPointF(x, y),
-                      [angulo](QPainter& p) { IconoTiempoInterno::copo(p, angulo); }, alfa);
+                pieza(
+                    copos + paso, QRectF(-4.5, -4.5, 9, 9), QPointF(x, y),
+                    [angulo](QPainter& p) { IconoTiempoInterno::copo(p, angulo); }, alfa);
             } else {
-                pieza(gotaLluvia, QRectF(-3.5, -2, 7, 11), QPointF(x, y), [](QPainter& p) { IconoTiempoInterno::gota(p); },
-                      alfa);
+                pieza(
+                    gotaLluvia, QRectF(-3.5, -2, 7, 11), QPointF(x, y),
+                    [](QPainter& p) { IconoTiempoInterno::gota(p); }, alfa);
             }
         }
     }

@@ -54,8 +54,7 @@ private:
     };
     friend class PintorTiempoCapas;
     // La pieza `clave` a esa escala, hecha con `pintar` (en unidades, con `limites` en la imagen) si falta.
-    template<typename F>
-    const Capa& capa(int clave, double escala, const QRectF& limites, F&& pintar);
+    template <typename F> const Capa& capa(int clave, double escala, const QRectF& limites, F&& pintar);
 
     CieloTiempo _cielo;
     std::vector<Capa> _capas;

@@ -90,8 +90,7 @@ public:
     }
 
     // Entrada de una pieza en `posicion`: aparece subiendo 8 px en 350 + 45 × min(posición, 10) ms.
-    template<typename F>
-    void entrada(int posicion, F&& pintar)
+    template <typename F> void entrada(int posicion, F&& pintar)
     {
         if (!_p)
             return;
@@ -128,7 +127,8 @@ public:
     }
 
     // Una temperatura en cifras grandes con su "°" a media altura arriba; devuelve su ancho.
-    double grados(QPointF arribaIzquierda, const std::optional<double>& valor, double tamano, const QColor& color)
+    double grados(QPointF arribaIzquierda, const std::optional<double>& valor, double tamano,
+                  const QColor& color)
     {
         QFont f = fuente(tamano, QFont::Light);
         f.setLetterSpacing(QFont::AbsoluteSpacing, -0.04 * tamano);
@@ -136,7 +136,8 @@ public:
         if (!valor) {
             const QString guion = u"–"_s;
             if (_p)
-                texto(QRectF(arribaIzquierda, QSizeF(m.horizontalAdvance(guion) + 1, m.height())), guion, f, color);
+                texto(QRectF(arribaIzquierda, QSizeF(m.horizontalAdvance(guion) + 1, m.height())), guion, f,
+                      color);
             return m.horizontalAdvance(guion);
         }
         const QString cifras = gradosTexto(*valor);
@@ -182,8 +183,8 @@ public:
         _p->setPen(Qt::NoPen);
         for (int i = 3; i >= 1; --i) {
             _p->setBrush(conAlfa(QColor::fromRgba(cielo[0]), 0.05));
-            _p->drawRoundedRect(caja.adjusted(-0.08 * a * i, 0.1 * a * i, 0.08 * a * i, 0.18 * a * i), r + 0.1 * a * i,
-                                r + 0.1 * a * i);
+            _p->drawRoundedRect(caja.adjusted(-0.08 * a * i, 0.1 * a * i, 0.08 * a * i, 0.18 * a * i),
+                                r + 0.1 * a * i, r + 0.1 * a * i);
         }
         QLinearGradient fondo(caja.topLeft(), caja.bottomRight());
         fondo.setColorAt(0, QColor::fromRgba(cielo[0]));
@@ -244,7 +245,8 @@ public:
             }
             const QRectF caja(columna * (ancho + hueco), fila, ocupa * ancho + (ocupa - 1) * hueco, alto);
             entrada(int(i), [&] {
-                _p->setPen(f.destacado ? QPen(conAlfa(acento, 0.4), std::max(1.0, 0.06 * _u)) : QPen(Qt::NoPen));
+                _p->setPen(f.destacado ? QPen(conAlfa(acento, 0.4), std::max(1.0, 0.06 * _u))
+                                       : QPen(Qt::NoPen));
                 _p->setBrush(f.destacado ? conAlfa(acento, 0.12) : conAlfa(_d.tenue, 0.14));
                 _p->drawRoundedRect(caja, 0.6 * _u, 0.6 * _u);
                 const double disco = 1.5 * _u;
@@ -289,8 +291,8 @@ public:
                 _p->restore();
                 const QRectF enIcono(caja.left() + 0.55 * _u, caja.top(), 1.1 * _u, alto);
                 a.icono.pintar(*_p, enIcono, 1.05 * _u, color);
-                texto(QRectF(enIcono.right() + 0.4 * _u, caja.top(), caja.right() - enIcono.right() - 0.8 * _u,
-                             alto),
+                texto(QRectF(enIcono.right() + 0.4 * _u, caja.top(),
+                             caja.right() - enIcono.right() - 0.8 * _u, alto),
                       a.texto, fuente(0.68 * _u, QFont::Medium), _d.estilo.color);
             });
         }
@@ -324,8 +326,8 @@ public:
             valores.append(_d.prevision.horas[i].temperatura.value_or(0));
         const double progreso =
             _e.desdeMs ? salidaCubica()(std::clamp(double(*_e.desdeMs) / 1100.0, 0.0, 1.0)) : 1.0;
-        PintorCurva::pintar(*_p, QRectF(0, y, w, hCurva), valores, progreso, _u, fuente(0.66 * _u, QFont::Bold),
-                            _d.estilo.color);
+        PintorCurva::pintar(*_p, QRectF(0, y, w, hCurva), valores, progreso, _u,
+                            fuente(0.66 * _u, QFont::Bold), _d.estilo.color);
         const double columna = w / std::max(1, n);
         // Los iconos de las columnas tienen su sitio aunque aún no hayan entrado.
         const int primero = _indice;
@@ -340,8 +342,8 @@ public:
                 if (i == 0)
                     texto(enTexto, u"Ahora"_s, fAhora, _d.estilo.color, Qt::AlignCenter);
                 else
-                    texto(enTexto, QString::number(enZonaCloud(h.hora).time().hour()) + u" h"_s, fHora, _d.tenue,
-                          Qt::AlignCenter);
+                    texto(enTexto, QString::number(enZonaCloud(h.hora).time().hour()) + u" h"_s, fHora,
+                          _d.tenue, Qt::AlignCenter);
             });
         }
         return alto;
@@ -380,11 +382,12 @@ public:
                 texto(QRectF(0, fila.top(), anchoDia, alto), MedidasTiempo::textoDia(d.fecha, hoy), fDia,
                       _d.estilo.color);
                 const double lado = 1.3 * _u;
-                icono(QRectF(anchoDia, fila.center().y() - lado / 2, lado, lado), d.simbolo, false, primero + i);
+                icono(QRectF(anchoDia, fila.center().y() - lado / 2, lado, lado), d.simbolo, false,
+                      primero + i);
                 const double anchoGrados = 2.2 * _u;
                 const double xMin = anchoDia + lado + 0.3 * _u;
-                texto(QRectF(xMin, fila.top(), anchoGrados, alto), gradosTexto(d.minima) + u"°"_s, fMin, _d.tenue,
-                      Qt::AlignRight | Qt::AlignVCenter);
+                texto(QRectF(xMin, fila.top(), anchoGrados, alto), gradosTexto(d.minima) + u"°"_s, fMin,
+                      _d.tenue, Qt::AlignRight | Qt::AlignVCenter);
                 const double xBarra = xMin + anchoGrados + 0.45 * _u;
                 const double anchoBarra = std::max(0.0, w - anchoGrados - 0.45 * _u - xBarra);
                 const double grueso = 0.26 * _u;
@@ -413,7 +416,8 @@ public:
         const double alto = std::max(0.8 * _u, QFontMetricsF(f).height() * 1.2);
         if (_p) {
             IconosTiempo::mundo.pintar(*_p, QRectF(0, y, 0.8 * _u, alto), 0.7 * _u, _d.tenue);
-            texto(QRectF(0.95 * _u, y, w - 0.95 * _u, alto), MedidasTiempo::textoPie(_d.prevision), f, _d.tenue);
+            texto(QRectF(0.95 * _u, y, w - 0.95 * _u, alto), MedidasTiempo::textoPie(_d.prevision), f,
+                  _d.tenue);
         }
         return alto;
     }
@@ -507,8 +511,8 @@ public:
         const bool conAviso = !_d.avisos.isEmpty();
         const double disco = 1.6 * u;
         const double natural = 0.45 * u + lado + 0.4 * u + anchoGrados + 0.5 * u +
-                               QFontMetricsF(fLinea).horizontalAdvance(linea) + (conAviso ? 0.5 * u + disco : 0) +
-                               0.8 * u;
+                               QFontMetricsF(fLinea).horizontalAdvance(linea) +
+                               (conAviso ? 0.5 * u + disco : 0) + 0.8 * u;
         const double escala = std::min(1.0, caja.height() / alto);
         const double ancho = std::min(natural, caja.width() / escala);
         _p->save();
@@ -556,7 +560,8 @@ public:
         const double hueco = 0.15 * m.grados;
         const double ancho = m.deLado ? m.icono + hueco + anchoGrados : std::max(m.icono, anchoGrados);
         const double alto = m.deLado ? std::max(m.icono, hGrados) : m.icono + hGrados;
-        const double escala = std::min({1.0, ancho > 0 ? caja.width() / ancho : 1.0, alto > 0 ? caja.height() / alto : 1.0});
+        const double escala =
+            std::min({1.0, ancho > 0 ? caja.width() / ancho : 1.0, alto > 0 ? caja.height() / alto : 1.0});
         _p->save();
         _p->translate((caja.width() - ancho * escala) / 2, (caja.height() - alto * escala) / 2);
         _p->scale(escala, escala);
@@ -631,8 +636,7 @@ void VistaTiempo::pintar(QPainter& p, const DatosTiempo& datos, AspectoTiempo as
     const double w = tamano.width();
     const QTransform base = p.transform();
     PintorVistaTiempo medida(*this, nullptr, datos, estado);
-    const double alto =
-        aspecto == AspectoTiempo::completo ? medida.completo(w) : medida.actual(w);
+    const double alto = aspecto == AspectoTiempo::completo ? medida.completo(w) : medida.actual(w);
     const double escala = alto > tamano.height() && alto > 0 ? tamano.height() / alto : 1.0;
     p.translate(w * (1 - escala) / 2, 0);
     p.scale(escala, escala);
@@ -651,7 +655,8 @@ double VistaTiempo::altoFicha(const DatosTiempo& datos, double ancho)
     return PintorVistaTiempo(*this, nullptr, datos, quieto).ficha(ancho);
 }
 
-void VistaTiempo::pintarFicha(QPainter& p, const DatosTiempo& datos, double ancho, const EstadoVistaTiempo& estado)
+void VistaTiempo::pintarFicha(QPainter& p, const DatosTiempo& datos, double ancho,
+                              const EstadoVistaTiempo& estado)
 {
     _animados.clear();
     _insignia.reset();

@@ -47,7 +47,8 @@ public:
     // La ficha de detalle (con datos ya hechos con `paraFicha`) de `ancho`: su alto y su pintura; deja en
     // `zonaCerrar` dónde queda su botón de cerrar.
     double altoFicha(const DatosTiempo& datos, double ancho);
-    void pintarFicha(QPainter& pintor, const DatosTiempo& datos, double ancho, const EstadoVistaTiempo& estado);
+    void pintarFicha(QPainter& pintor, const DatosTiempo& datos, double ancho,
+                     const EstadoVistaTiempo& estado);
     const QRectF& zonaCerrar() const { return _zonaCerrar; }
 
     // Los iconos animados de la última pintura, en la fase t, con el pintor en las coordenadas de entonces.

@@ -309,7 +309,8 @@ QRectF TiempoDiagrama::areaPintada() const
     if (!_conFicha())
         return caja;
     // Crece al 105 % alrededor de su centro (con el rebote de la curva).
-    return caja.adjusted(-0.04 * caja.width(), -0.04 * caja.height(), 0.04 * caja.width(), 0.04 * caja.height());
+    return caja.adjusted(-0.04 * caja.width(), -0.04 * caja.height(), 0.04 * caja.width(),
+                         0.04 * caja.height());
 }
 
 void TiempoDiagrama::olvidarCaches()

@@ -24,11 +24,11 @@
 // (o, si la lectura falló, «No se pudo leer el tiempo exterior»); con ella, su aspecto (completo, actual,
 // compacto o icono). Lo quieto del aspecto va en una imagen por escala del dispositivo, que se rehace
 // cuando cambia lo que muestra; en cada fotograma solo se pintan encima sus iconos del cielo animados. Al
-// mostrarse, sus piezas entran escalonadas y la curva se descubre (1,1 s): mientras, se pinta entero. En el visor lo
-// construye el contexto vivo; sin él (editor, vistas previas, miniaturas), `deMuestra` con la previsión fija.
-// En el visor, los aspectos pequeños (compacto e icono) con `detalleAlPulsar` abren al pulsarlos su ficha de
-// detalle en la capa de encima de la ventana, junto a ellos; se cierra con su botón, con otra pulsación del
-// elemento o pulsando fuera.
+// mostrarse, sus piezas entran escalonadas y la curva se descubre (1,1 s): mientras, se pinta entero. En el
+// visor lo construye el contexto vivo; sin él (editor, vistas previas, miniaturas), `deMuestra` con la
+// previsión fija. En el visor, los aspectos pequeños (compacto e icono) con `detalleAlPulsar` abren al
+// pulsarlos su ficha de detalle en la capa de encima de la ventana, junto a ellos; se cierra con su botón,
+// con otra pulsación del elemento o pulsando fuera.
 class APP_EXPORT TiempoDiagrama final : public NodoDiagrama
 {
 public:
