@@ -237,6 +237,33 @@ TEST_P(Iconos, LoGuardadoComoTrazarloYDesenfocarloEnElActo)
 
 INSTANTIATE_TEST_SUITE_P(Fases, Iconos, ::testing::Values(0.0, 0.3, 0.5));
 
+TEST(ImagenesTiempo, OtroCieloFundeSusIconosEnCuatrocientosMs)
+{
+    RelojFalso reloj(ahora);
+    const DatosTiempo despejado = datosDe(tiempos[0], AspectoTiempo::compacto);
+    const DatosTiempo lluvia = datosDe(tiempos[1], AspectoTiempo::compacto);
+    const auto pintado = [](VistaTiempo& vista, const DatosTiempo& datos, qint64 ms) {
+        QImage imagen = lienzo(QSize(320, 64));
+        QPainter p(&imagen);
+        EstadoVistaTiempo estado;
+        estado.ahoraMs = ms;
+        vista.pintar(p, datos, AspectoTiempo::compacto, QSizeF(320, 64), estado);
+        p.end();
+        return imagen;
+    };
+    VistaTiempo fresca;
+    const QImage soloLluvia = pintado(fresca, lluvia, 1000);
+    VistaTiempo vista;
+    pintado(vista, despejado, 0);
+    EXPECT_FALSE(vista.fundiendo(0));
+    pintado(vista, lluvia, 1000);
+    EXPECT_TRUE(vista.fundiendo(1200));
+    // A medio fundido aún se ve el sol que se va; acabado, es la vista de la lluvia sin más.
+    EXPECT_GT(distintos(pintado(vista, lluvia, 1150), soloLluvia, 24), 0.004);
+    EXPECT_FALSE(vista.fundiendo(1400));
+    EXPECT_LT(distintos(pintado(vista, lluvia, 1400), soloLluvia, 8), 0.0005);
+}
+
 TEST(ImagenesTiempo, CurvaQueSubeYQueBaja)
 {
     const QList<double> sube{14, 15, 17, 19.5, 22, 24, 26, 27, 28, 28.4};

@@ -113,17 +113,17 @@ public:
     void icono(const QRectF& caja, const std::optional<QString>& simbolo, bool animado, int fijo = -1)
     {
         const int indice = fijo >= 0 ? fijo : _indice++;
-        IconoTiempo& icono = _vista.icono(indice, simbolo);
         if (!_p)
             return;
+        _vista.icono(indice, simbolo, _e.ahoraMs);
         if (animado) {
             _vista._animados.push_back({_p->transform() * _base.inverted(), caja, indice});
             if (_e.sinAnimados)
                 return;
-            icono.pintar(*_p, caja, _e.fase, _e.sinCaches);
+            _vista.pintarIcono(*_p, indice, caja, _e.fase, _e.sinCaches, _e.ahoraMs);
             return;
         }
-        icono.pintar(*_p, caja, IconoTiempo::faseQuieta, _e.sinCaches);
+        _vista.pintarIcono(*_p, indice, caja, IconoTiempo::faseQuieta, _e.sinCaches, _e.ahoraMs);
     }
 
     // Una temperatura en cifras grandes con su "°" a media altura arriba; devuelve su ancho.
@@ -599,19 +599,67 @@ private:
 VistaTiempo::VistaTiempo() = default;
 VistaTiempo::~VistaTiempo() = default;
 
-IconoTiempo& VistaTiempo::icono(int indice, const std::optional<QString>& simbolo)
+IconoTiempo& VistaTiempo::icono(int indice, const std::optional<QString>& simbolo,
+                                std::optional<qint64> ahoraMs)
 {
-    while (int(_iconos.size()) <= indice)
-        _iconos.push_back(std::make_unique<IconoTiempo>());
-    IconoTiempo& i = *_iconos[std::size_t(indice)];
-    i.fijarSimbolo(simbolo);
+    const std::size_t n = std::size_t(indice);
+    const bool nuevo = _iconos.size() <= n;
+    while (_iconos.size() <= n) {
+        _iconos.push_back(std::make_unique<IconoTiempo>(simbolo));
+        _fundidos.emplace_back();
+    }
+    IconoTiempo& i = *_iconos[n];
+    if (!nuevo && i.cielo() != CieloTiempo::de(simbolo)) {
+        if (ahoraMs) {
+            // El que se va sigue pintándose encima mientras funde, con sus piezas ya hechas.
+            _fundidos[n].viejo = std::exchange(_iconos[n], std::make_unique<IconoTiempo>(simbolo));
+            _fundidos[n].desdeMs = *ahoraMs;
+            return *_iconos[n];
+        }
+        i.fijarSimbolo(simbolo);
+    }
     return i;
+}
+
+void VistaTiempo::pintarIcono(QPainter& p, int indice, const QRectF& caja, double t, bool sinCaches,
+                              std::optional<qint64> ahoraMs)
+{
+    const std::size_t n = std::size_t(indice);
+    Fundido& f = _fundidos[n];
+    if (f.viejo && (!ahoraMs || *ahoraMs - f.desdeMs >= fundidoMs || *ahoraMs < f.desdeMs))
+        f.viejo.reset();
+    if (!f.viejo) {
+        _iconos[n]->pintar(p, caja, t, sinCaches);
+        return;
+    }
+    const double e = VistaTiempoInterno::salidaCubica()(double(*ahoraMs - f.desdeMs) / double(fundidoMs));
+    const auto escalado = [&](IconoTiempo& icono, double escala, double opacidad) {
+        p.save();
+        p.setOpacity(p.opacity() * std::clamp(opacidad, 0.0, 1.0));
+        p.translate(caja.center());
+        p.scale(escala, escala);
+        p.translate(-caja.center());
+        icono.pintar(p, caja, t, sinCaches);
+        p.restore();
+    };
+    escalado(*f.viejo, 1.0 - 0.15 * e, 1.0 - e);
+    escalado(*_iconos[n], 0.85 + 0.15 * e, e);
+}
+
+bool VistaTiempo::fundiendo(qint64 ahoraMs) const
+{
+    for (const Fundido& f : _fundidos)
+        if (f.viejo && ahoraMs >= f.desdeMs && ahoraMs - f.desdeMs < fundidoMs)
+            return true;
+    return false;
 }
 
 void VistaTiempo::olvidarCaches()
 {
     for (auto& i : _iconos)
         i->olvidarCaches();
+    for (auto& f : _fundidos)
+        f.viejo.reset();
 }
 
 void VistaTiempo::pintar(QPainter& p, const DatosTiempo& datos, AspectoTiempo aspecto, QSizeF tamano,
@@ -667,12 +715,12 @@ void VistaTiempo::pintarFicha(QPainter& p, const DatosTiempo& datos, double anch
     p.restore();
 }
 
-void VistaTiempo::pintarAnimados(QPainter& p, double t, bool sinCaches)
+void VistaTiempo::pintarAnimados(QPainter& p, double t, bool sinCaches, std::optional<qint64> ahoraMs)
 {
     for (const Hueco& h : _animados) {
         p.save();
         p.setTransform(h.transformacion, true);
-        _iconos[std::size_t(h.icono)]->pintar(p, h.caja, t, sinCaches);
+        pintarIcono(p, h.icono, h.caja, t, sinCaches, ahoraMs);
         p.restore();
     }
 }

@@ -23,6 +23,9 @@ struct EstadoVistaTiempo
     double fase = IconoTiempo::faseQuieta;
     bool sinAnimados = false;
     bool sinCaches = false;
+    // La hora de la escena: un icono cuyo cielo cambia funde del viejo al nuevo en 400 ms (el nuevo crece
+    // del 85 al 100 %, el viejo al revés). Nada: sin fundidos (imágenes quietas).
+    std::optional<qint64> ahoraMs;
 };
 
 // Los cuatro aspectos del elemento del tiempo (completo, actual, compacto e icono) y el contenido de su
@@ -52,7 +55,8 @@ public:
     const QRectF& zonaCerrar() const { return _zonaCerrar; }
 
     // Los iconos animados de la última pintura, en la fase t, con el pintor en las coordenadas de entonces.
-    void pintarAnimados(QPainter& pintor, double t, bool sinCaches = false);
+    void pintarAnimados(QPainter& pintor, double t, bool sinCaches = false,
+                        std::optional<qint64> ahoraMs = std::nullopt);
     bool hayAnimados() const { return !_animados.empty(); }
     // La caja de los iconos animados de la última pintura (coordenadas de entonces).
     QRectF zonaAnimados() const;
@@ -60,6 +64,9 @@ public:
     const std::optional<std::pair<QRectF, QString>>& insignia() const { return _insignia; }
 
     void olvidarCaches();
+    // Algún icono está fundiendo de un cielo a otro en ese instante.
+    bool fundiendo(qint64 ahoraMs) const;
+    static constexpr qint64 fundidoMs = 400;
 
 private:
     struct Hueco
@@ -70,9 +77,20 @@ private:
     };
     friend class PintorVistaTiempo;
 
-    IconoTiempo& icono(int indice, const std::optional<QString>& simbolo);
+    // El icono del hueco `indice` con ese símbolo; si su cielo cambia en `ahoraMs`, guarda el viejo para
+    // el fundido.
+    IconoTiempo& icono(int indice, const std::optional<QString>& simbolo, std::optional<qint64> ahoraMs);
+    void pintarIcono(QPainter& p, int indice, const QRectF& caja, double t, bool sinCaches,
+                     std::optional<qint64> ahoraMs);
 
+    struct Fundido
+    {
+        std::unique_ptr<IconoTiempo> viejo;
+        qint64 desdeMs = 0;
+    };
     std::vector<std::unique_ptr<IconoTiempo>> _iconos;
+    std::vector<Fundido> _fundidos;
+    std::optional<qint64> _ahoraAnimados;
     std::vector<Hueco> _animados;
     QRectF _zonaCerrar;
     std::optional<std::pair<QRectF, QString>> _insignia;

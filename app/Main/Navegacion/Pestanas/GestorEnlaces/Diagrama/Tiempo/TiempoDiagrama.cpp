@@ -173,7 +173,8 @@ bool TiempoDiagrama::animado(qint64 ahoraMs) const
     // Sus iconos dan la vuelta, sus piezas entran o crece con el puntero.
     if (!_mostradaDesdeMs || _vista.hayAnimados() || _encimaPendiente)
         return true;
-    return ahoraMs - *_mostradaDesdeMs < VistaTiempo::asentadaMs || ahoraMs - _encimaDesdeMs < 260;
+    return ahoraMs - *_mostradaDesdeMs < VistaTiempo::asentadaMs || ahoraMs - _encimaDesdeMs < 260 ||
+           _vista.fundiendo(ahoraMs);
 }
 
 std::optional<Qt::CursorShape> TiempoDiagrama::cursor(QPointF local) const
@@ -335,7 +336,8 @@ bool mismosDatos(const DatosTiempo& a, const DatosTiempo& b)
 void TiempoDiagrama::_pintarAspecto(QPainter& p, const ContextoPintura& c, const DatosTiempo& datos)
 {
     const AspectoTiempo aspecto = datos.elemento->aspecto();
-    const bool movimiento = _movimiento() && !c.vectorial();
+    // La ruta vectorial (SVG, impresión) pinta el instante del fotograma, sin cachés.
+    const bool movimiento = _movimiento();
     if (_encimaPendiente) {
         _escalaDesde = _escalaEncima(c.tiempoMs);
         _encimaDesdeMs = c.tiempoMs;
@@ -347,6 +349,8 @@ void TiempoDiagrama::_pintarAspecto(QPainter& p, const ContextoPintura& c, const
         estado.desdeMs = std::max<qint64>(0, desde);
     estado.fase = movimiento ? IconoTiempo::fase(c.tiempoMs) : IconoTiempo::faseQuieta;
     estado.sinCaches = c.vectorial();
+    if (movimiento)
+        estado.ahoraMs = c.tiempoMs;
     p.save();
     if (_conFicha()) {
         const double escala = _escalaEncima(c.tiempoMs);
@@ -358,7 +362,7 @@ void TiempoDiagrama::_pintarAspecto(QPainter& p, const ContextoPintura& c, const
         }
     }
     const bool creciendo = _conFicha() && c.tiempoMs - _encimaDesdeMs < 220 && movimiento;
-    if (c.directo() || estado.desdeMs || creciendo) {
+    if (c.directo() || estado.desdeMs || creciendo || _vista.fundiendo(c.tiempoMs)) {
         _vista.pintar(p, datos, aspecto, tamano(), estado);
         p.restore();
         return;
@@ -395,6 +399,9 @@ void TiempoDiagrama::_pintarAspecto(QPainter& p, const ContextoPintura& c, const
     p.resetTransform();
     p.drawImage(entero + _origenCache, _cache);
     p.restore();
-    _vista.pintarAnimados(p, estado.fase);
+    _vista.pintarAnimados(p, estado.fase, false, estado.ahoraMs);
+    // Un símbolo nuevo funde sus iconos durante 400 ms: se pintan enteros hasta que acaben.
+    if (_vista.fundiendo(c.tiempoMs))
+        _cache = QImage();
     p.restore();
 }
