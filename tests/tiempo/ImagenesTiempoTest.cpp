@@ -237,7 +237,8 @@ TEST_P(Iconos, LoGuardadoComoTrazarloYDesenfocarloEnElActo)
 
 INSTANTIATE_TEST_SUITE_P(Fases, Iconos, ::testing::Values(0.0, 0.3, 0.5));
 
-TEST(ImagenesTiempo, OtroCieloFundeSusIconosEnCuatrocientosMs)
+// El icono funde en 400 ms, los colores del cielo en 600 ms y la cifra corre de 24° a 12° en 800 ms.
+TEST(ImagenesTiempo, OtroTiempoFundeIconoColoresYCifra)
 {
     RelojFalso reloj(ahora);
     const DatosTiempo despejado = datosDe(tiempos[0], AspectoTiempo::compacto);
@@ -258,10 +259,11 @@ TEST(ImagenesTiempo, OtroCieloFundeSusIconosEnCuatrocientosMs)
     EXPECT_FALSE(vista.fundiendo(0));
     pintado(vista, lluvia, 1000);
     EXPECT_TRUE(vista.fundiendo(1200));
-    // A medio fundido aún se ve el sol que se va; acabado, es la vista de la lluvia sin más.
+    // A medio camino aún se ven el sol, el azul y la cifra que se van; acabado, es la vista de la lluvia.
     EXPECT_GT(distintos(pintado(vista, lluvia, 1150), soloLluvia, 24), 0.004);
-    EXPECT_FALSE(vista.fundiendo(1400));
-    EXPECT_LT(distintos(pintado(vista, lluvia, 1400), soloLluvia, 8), 0.0005);
+    EXPECT_TRUE(vista.fundiendo(1700));
+    EXPECT_FALSE(vista.fundiendo(1800));
+    EXPECT_LT(distintos(pintado(vista, lluvia, 1800), soloLluvia, 8), 0.0005);
 }
 
 TEST(ImagenesTiempo, CurvaQueSubeYQueBaja)

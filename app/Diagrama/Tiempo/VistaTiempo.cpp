@@ -127,7 +127,8 @@ public:
     }
 
     // Una temperatura en cifras grandes con su "°" a media altura arriba; devuelve su ancho.
-    double grados(QPointF arribaIzquierda, const std::optional<double>& valor, double tamano,
+    // `hueco`: de quién es la cifra (0 portada, 1 compacto, 2 icono), que corre de la vieja a la nueva.
+    double grados(int hueco, QPointF arribaIzquierda, std::optional<double> valor, double tamano,
                   const QColor& color)
     {
         QFont f = fuente(tamano, QFont::Light);
@@ -140,6 +141,7 @@ public:
                       color);
             return m.horizontalAdvance(guion);
         }
+        valor = _vista.gradosMostrados(hueco, *valor, _e.ahoraMs, _p != nullptr);
         const QString cifras = gradosTexto(*valor);
         const double ancho = m.horizontalAdvance(cifras);
         const QFont fg = fuente(tamano / 2, QFont::Light);
@@ -178,7 +180,7 @@ public:
             _indice++;
             return alto;
         }
-        const auto cielo = _d.cielo();
+        const auto cielo = _vista.coloresMostrados(0, _d.cielo(), _e.ahoraMs);
         // Sombra suave del primer color del cielo, en capas sin desenfoque.
         _p->setPen(Qt::NoPen);
         for (int i = 3; i >= 1; --i) {
@@ -203,7 +205,7 @@ public:
         IconosTiempo::lugar.pintar(*_p, QRectF(x, fila, 0.85 * a, hLugar), 0.85 * a, blanco(0.82));
         texto(QRectF(x + a, fila, ancho - a, hLugar), _d.lugar(), fLugar, blanco(0.82));
         fila += hLugar;
-        grados(QPointF(x - 0.1 * a, fila), _d.prevision.horaActual.temperatura, 3.2 * a, blanco());
+        grados(0, QPointF(x - 0.1 * a, fila), _d.prevision.horaActual.temperatura, 3.2 * a, blanco());
         fila += hGrados;
         texto(QRectF(x, fila, ancho, hDesc), _d.descripcion(), fDesc, blanco());
         fila += hDesc;
@@ -506,7 +508,7 @@ public:
         const QString linea = partes.join(u" · "_s);
         QPainter* p = _p;
         _p = nullptr;
-        const double anchoGrados = grados({}, _d.prevision.horaActual.temperatura, 1.5 * u, blanco());
+        const double anchoGrados = grados(1, {}, _d.prevision.horaActual.temperatura, 1.5 * u, blanco());
         _p = p;
         const bool conAviso = !_d.avisos.isEmpty();
         const double disco = 1.6 * u;
@@ -519,7 +521,7 @@ public:
         _p->translate((caja.width() - ancho * escala) / 2, (caja.height() - alto * escala) / 2);
         _p->scale(escala, escala);
         const QRectF pildora(0, 0, ancho, alto);
-        const auto cielo = _d.cielo();
+        const auto cielo = _vista.coloresMostrados(1, _d.cielo(), _e.ahoraMs);
         QLinearGradient fondo(pildora.topLeft(), pildora.topRight());
         fondo.setColorAt(0, QColor::fromRgba(cielo[0]));
         fondo.setColorAt(1, QColor::fromRgba(cielo[1]));
@@ -534,7 +536,7 @@ public:
         x += lado + 0.4 * u;
         QFont fg = fuente(1.5 * u, QFont::Light);
         const double hGrados = QFontMetricsF(fg).height();
-        grados(QPointF(x, (alto - hGrados) / 2), _d.prevision.horaActual.temperatura, 1.5 * u, blanco());
+        grados(1, QPointF(x, (alto - hGrados) / 2), _d.prevision.horaActual.temperatura, 1.5 * u, blanco());
         x += anchoGrados + 0.5 * u;
         const double finTexto = ancho - 0.8 * u - (conAviso ? 0.5 * u + disco : 0);
         texto(QRectF(x, 0, std::max(0.0, finTexto - x), alto), linea, fLinea, blanco(0.85));
@@ -554,7 +556,8 @@ public:
         const MedidasTiempo::MedidasIcono m = MedidasTiempo::medidasIcono(caja);
         QPainter* p = _p;
         _p = nullptr;
-        const double anchoGrados = grados({}, _d.prevision.horaActual.temperatura, m.grados, _d.estilo.color);
+        const double anchoGrados =
+            grados(2, {}, _d.prevision.horaActual.temperatura, m.grados, _d.estilo.color);
         _p = p;
         const double hGrados = QFontMetricsF(fuente(m.grados, QFont::Light)).height();
         const double hueco = 0.15 * m.grados;
@@ -570,7 +573,7 @@ public:
         icono(enIcono, _d.prevision.horaActual.simbolo, true);
         const QPointF enGrados = m.deLado ? QPointF(m.icono + hueco, (alto - hGrados) / 2)
                                           : QPointF((ancho - anchoGrados) / 2, m.icono);
-        grados(enGrados, _d.prevision.horaActual.temperatura, m.grados, _d.estilo.color);
+        grados(2, enGrados, _d.prevision.horaActual.temperatura, m.grados, _d.estilo.color);
         if (!_d.avisos.isEmpty()) {
             const AvisoTiempo& a = _d.avisos.first();
             const double d = 0.2 * m.icono;
@@ -651,7 +654,52 @@ bool VistaTiempo::fundiendo(qint64 ahoraMs) const
     for (const Fundido& f : _fundidos)
         if (f.viejo && ahoraMs >= f.desdeMs && ahoraMs - f.desdeMs < fundidoMs)
             return true;
+    for (const TransicionGrados& t : _grados)
+        if (t.hay && t.desde != t.hasta && ahoraMs >= t.inicioMs && ahoraMs - t.inicioMs < gradosMs)
+            return true;
+    for (const TransicionColores& t : _colores)
+        if (t.hay && t.desde != t.hasta && ahoraMs >= t.inicioMs && ahoraMs - t.inicioMs < coloresMs)
+            return true;
     return false;
+}
+
+double VistaTiempo::gradosMostrados(int hueco, double valor, std::optional<qint64> ahoraMs, bool anotar)
+{
+    TransicionGrados& t = _grados[std::size_t(hueco)];
+    if (!ahoraMs || !t.hay) {
+        if (anotar)
+            t = {valor, valor, 0, true};
+        return valor;
+    }
+    const auto actual = [&] {
+        const double e = std::clamp(double(*ahoraMs - t.inicioMs) / double(gradosMs), 0.0, 1.0);
+        return t.desde + (t.hasta - t.desde) * VistaTiempoInterno::salidaCubica()(e);
+    };
+    if (valor != t.hasta && anotar)
+        t = {actual(), valor, *ahoraMs, true};
+    return actual();
+}
+
+std::array<QRgb, 2> VistaTiempo::coloresMostrados(int hueco, std::array<QRgb, 2> colores,
+                                                  std::optional<qint64> ahoraMs)
+{
+    TransicionColores& t = _colores[std::size_t(hueco)];
+    if (!ahoraMs || !t.hay) {
+        t = {colores, colores, 0, true};
+        return colores;
+    }
+    const double e = std::clamp(double(*ahoraMs - t.inicioMs) / double(coloresMs), 0.0, 1.0);
+    const auto mezcla = [](QRgb a, QRgb b, double f) {
+        const auto canal = [f](int x, int y) { return int(std::lround(x + (y - x) * f)); };
+        return qRgba(canal(qRed(a), qRed(b)), canal(qGreen(a), qGreen(b)), canal(qBlue(a), qBlue(b)),
+                     canal(qAlpha(a), qAlpha(b)));
+    };
+    const std::array<QRgb, 2> actual{mezcla(t.desde[0], t.hasta[0], e), mezcla(t.desde[1], t.hasta[1], e)};
+    if (colores != t.hasta) {
+        t = {actual, colores, *ahoraMs, true};
+        return actual;
+    }
+    return actual;
 }
 
 void VistaTiempo::olvidarCaches()

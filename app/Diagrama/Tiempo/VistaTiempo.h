@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,9 +65,12 @@ public:
     const std::optional<std::pair<QRectF, QString>>& insignia() const { return _insignia; }
 
     void olvidarCaches();
-    // Algún icono está fundiendo de un cielo a otro en ese instante.
+    // Algo cambia en ese instante: un icono que funde de un cielo a otro, una temperatura que corre de la
+    // vieja a la nueva (800 ms) o los colores del cielo de la portada o de la píldora (600 ms).
     bool fundiendo(qint64 ahoraMs) const;
     static constexpr qint64 fundidoMs = 400;
+    static constexpr qint64 gradosMs = 800;
+    static constexpr qint64 coloresMs = 600;
 
 private:
     struct Hueco
@@ -83,6 +87,28 @@ private:
     void pintarIcono(QPainter& p, int indice, const QRectF& caja, double t, bool sinCaches,
                      std::optional<qint64> ahoraMs);
 
+    // La cifra mostrada de una temperatura (0 portada, 1 compacto, 2 icono): la de su transición en curso.
+    double gradosMostrados(int hueco, double valor, std::optional<qint64> ahoraMs, bool anotar);
+    // Los colores del cielo mostrados (0 portada, 1 píldora).
+    std::array<QRgb, 2> coloresMostrados(int hueco, std::array<QRgb, 2> colores,
+                                         std::optional<qint64> ahoraMs);
+
+    struct TransicionGrados
+    {
+        double desde = 0;
+        double hasta = 0;
+        qint64 inicioMs = 0;
+        bool hay = false;
+    };
+    struct TransicionColores
+    {
+        std::array<QRgb, 2> desde{};
+        std::array<QRgb, 2> hasta{};
+        qint64 inicioMs = 0;
+        bool hay = false;
+    };
+    std::array<TransicionGrados, 3> _grados{};
+    std::array<TransicionColores, 2> _colores{};
     struct Fundido
     {
         std::unique_ptr<IconoTiempo> viejo;
