@@ -54,8 +54,7 @@ FichaTiempoWidget::~FichaTiempoWidget() = default;
 double FichaTiempoWidget::altoContenido() const
 {
     const double ancho = _colocacion.ancho > 0 ? _colocacion.ancho : width();
-    return const_cast<VistaTiempo&>(_vista).altoFicha(_datos,
-                                                      ancho - 2 * FichaTiempoWidgetInterno::margenSombra) +
+    return _vista.altoFicha(_datos, ancho - 2 * FichaTiempoWidgetInterno::margenSombra) +
            2 * FichaTiempoWidgetInterno::margenSombra;
 }
 

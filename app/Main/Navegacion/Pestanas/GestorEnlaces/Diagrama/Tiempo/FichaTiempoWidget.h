@@ -50,7 +50,8 @@ private:
     void pintarContenido(QPainter& p);
 
     Datos _datos;
-    VistaTiempo _vista;
+    // Medir la ficha también la dispone: se mide desde los métodos const.
+    mutable VistaTiempo _vista;
     TickerFotogramas* _ticker = nullptr;
     qint64 _tiempoMs = 0;
     QImage _cache;
