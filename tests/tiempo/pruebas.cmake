@@ -2,4 +2,6 @@ velmora_test(pruebas_tiempo
   AvisosTiempoTest.cpp
   PrevisionTiempoTest.cpp
   ServicioTiempoTest.cpp
-  TiempoDiagramaTest.cpp)
+  TiempoDiagramaTest.cpp
+  ImagenesTiempoTest.cpp
+  VistasTiempoTest.cpp)

@@ -1,11 +1,9 @@
 #include "FichaTiempoWidget.h"
 
-#include "Diagrama/Tiempo/TextosTiempo.h"
-#include "Main/Dravium/ZonaHorariaCloud.h"
-#include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
-#include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/TickerFotogramas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,19 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace FichaTiempoWidgetInterno {
 
-constexpr double margen = 16;
-constexpr double fila = 22;
-
-QFont fuente(double px, bool negrita = false)
-{
-    return Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto), px,
-                           negrita ? QFont::Bold : QFont::Normal);
-}
-
-QString temperatura(const std::optional<double>& t)
-{
-    return t ? gradosTexto(*t) + u"°"_s : u"—"_s;
-}
+constexpr double radio = 22;
+// Lo que se deja alrededor de la tarjeta para su sombra.
+constexpr double margenSombra = 6;
 
 QCoro::Task<> alAcabar(QPointer<Animacion> anim, std::function<void()> hecho)
 {
@@ -54,22 +42,28 @@ FichaTiempoWidget::FichaTiempoWidget(Datos datos, std::function<void()> alCerrar
     _anim->setCurva(Curva::salidaAtras());
     _anim->setCurvaInversa(Curva::entradaCubica());
     connect(_anim, &Animacion::cambiado, this, [this] { update(); });
+    _ticker = new TickerFotogramas(this);
+    connect(_ticker, &TickerFotogramas::fotograma, this, [this](std::chrono::milliseconds t) {
+        _tiempoMs = t.count();
+        update();
+    });
 }
 
 FichaTiempoWidget::~FichaTiempoWidget() = default;
 
 double FichaTiempoWidget::altoContenido() const
 {
-    using namespace FichaTiempoWidgetInterno;
-    const int horas = std::min<int>(12, int(_datos.prevision.horas.size()));
-    return margen + 28 + 44 + 24 + fila * std::ceil(horas / 2.0) +
-           (_datos.prevision.dias.isEmpty() ? 0 : 24) + fila * double(_datos.prevision.dias.size()) +
-           (_datos.avisos.isEmpty() ? 0 : 8) + fila * double(_datos.avisos.size()) + 28 + margen;
+    const double ancho = _colocacion.ancho > 0 ? _colocacion.ancho : width();
+    return _vista.altoFicha(_datos, ancho - 2 * FichaTiempoWidgetInterno::margenSombra) +
+           2 * FichaTiempoWidgetInterno::margenSombra;
 }
 
 QRectF FichaTiempoWidget::zonaCerrar() const
 {
-    return QRectF(width() - 40, 8, 32, 32);
+    const double m = FichaTiempoWidgetInterno::margenSombra;
+    if (_vista.zonaCerrar().isEmpty())
+        return QRectF(width() - m - 16 - 40, m + 16, 40, 40);
+    return _vista.zonaCerrar().translated(m, m - _desplazamiento);
 }
 
 void FichaTiempoWidget::abrir(QSizeF ventana, const QRectF& aspecto)
@@ -79,10 +73,13 @@ void FichaTiempoWidget::abrir(QSizeF ventana, const QRectF& aspecto)
     show();
     raise();
     _anim->adelante(0.0);
+    if (!Movimiento::instancia().animacionesDesactivadas())
+        _ticker->iniciar();
 }
 
 void FichaTiempoWidget::cerrar(std::function<void()> hecho)
 {
+    _ticker->detener();
     _anim->atras();
     FichaTiempoWidgetInterno::alAcabar(QPointer<Animacion>(_anim), std::move(hecho));
 }
@@ -104,6 +101,7 @@ void FichaTiempoWidget::mousePressEvent(QMouseEvent* evento)
 
 void FichaTiempoWidget::paintEvent(QPaintEvent*)
 {
+    using namespace FichaTiempoWidgetInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -115,106 +113,47 @@ void FichaTiempoWidget::paintEvent(QPaintEvent*)
     p.translate(ancla);
     p.scale(escala, escala);
     p.translate(-ancla);
-    const QRectF caja = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.setPen(QPen(QColor::fromRgba(Tokens::bordeClaro), 1));
+    const QRectF caja = QRectF(rect()).adjusted(margenSombra, margenSombra, -margenSombra, -margenSombra);
+    // Sombra suave en capas, sin desenfoque.
+    p.setPen(Qt::NoPen);
+    for (int i = 3; i >= 1; --i) {
+        QColor sombra = QColor::fromRgba(Tokens::textoCasiNegro);
+        sombra.setAlphaF(0.035f);
+        p.setBrush(sombra);
+        p.drawRoundedRect(caja.adjusted(-1.5 * i, -i + 2, 1.5 * i, 1.5 * i + 2), radio + i, radio + i);
+    }
     p.setBrush(QColor::fromRgba(Tokens::blanco));
-    p.drawRoundedRect(caja, 14, 14);
+    p.drawRoundedRect(caja, radio, radio);
     QPainterPath recorte;
-    recorte.addRoundedRect(caja, 14, 14);
+    recorte.addRoundedRect(caja, radio, radio);
     p.setClipPath(recorte);
-    p.translate(0, -_desplazamiento);
+    p.translate(caja.left(), caja.top() - _desplazamiento);
     pintarContenido(p);
 }
 
-void FichaTiempoWidget::pintarContenido(QPainter& p) const
+// Lo quieto de la ficha va en una imagen (se rehace con otra escala del dispositivo); encima, en cada
+// fotograma, el icono del cielo de la portada.
+void FichaTiempoWidget::pintarContenido(QPainter& p)
 {
-    using namespace FichaTiempoWidgetInterno;
-    const ElementoTiempo& e = *_datos.elemento;
-    const PrevisionTiempo& pr = _datos.prevision;
-    const QColor fuerte = QColor::fromRgba(Tokens::textoCasiNegro);
-    const QColor suave = QColor::fromRgba(Tokens::textoGrisCalido);
-    const double ancho = width() - 2 * margen;
-    double y = margen;
-
-    const QString lugar = e.lugar().isEmpty() ? e.titulo() : e.lugar();
-    p.setFont(fuente(16, true));
-    p.setPen(fuerte);
-    p.drawText(QRectF(margen, y, ancho - 36, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(lugar, Qt::ElideRight, int(ancho - 36)));
-    Iconos::cerrar.pintar(p, zonaCerrar(), 20, QColor::fromRgba(Tokens::tintaGris));
-    y += 28;
-
-    const HoraTiempo& ahora = pr.horaActual;
-    p.setFont(fuente(30, true));
-    p.drawText(QRectF(margen, y, ancho, 40), Qt::AlignLeft | Qt::AlignVCenter,
-               ahora.temperatura ? gradosTexto(*ahora.temperatura) + u" °C"_s : u"—"_s);
-    QStringList detalle{descripcionTiempo(ahora.simbolo)};
-    if (ahora.humedad)
-        detalle << u"Humedad "_s + gradosTexto(*ahora.humedad) + u" %"_s;
-    if (ahora.viento)
-        detalle << u"Viento "_s + gradosTexto(*ahora.viento * 3.6) + u" km/h"_s +
-                       (ahora.direccionViento ? u" "_s + rumboViento(*ahora.direccionViento) : QString());
-    p.setFont(fuente(12));
-    p.setPen(suave);
-    p.drawText(QRectF(margen + 110, y, ancho - 110, 40), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
-               detalle.join(u" · "_s));
-    y += 44;
-
-    p.setFont(fuente(12, true));
-    p.setPen(fuerte);
-    p.drawText(QRectF(margen, y, ancho, 20), Qt::AlignLeft | Qt::AlignVCenter, u"Próximas horas"_s);
-    y += 24;
-    p.setFont(fuente(12));
-    const int horas = std::min<int>(12, int(pr.horas.size()));
-    for (int i = 0; i < horas; ++i) {
-        const HoraTiempo& h = pr.horas[i];
-        const double x = margen + (i % 2) * ancho / 2;
-        const double fy = y + std::floor(i / 2.0) * fila;
-        p.setPen(suave);
-        p.drawText(QRectF(x, fy, 40, fila), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::number(enZonaCloud(h.hora).time().hour()) + u" h"_s);
-        p.setPen(fuerte);
-        p.drawText(QRectF(x + 40, fy, 36, fila), Qt::AlignLeft | Qt::AlignVCenter,
-                   temperatura(h.temperatura));
-        const double libre = ancho / 2 - 40 - 36 - 8;
-        p.setPen(suave);
-        p.drawText(QRectF(x + 76, fy, libre, fila), Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(descripcionTiempo(h.simbolo), Qt::ElideRight, int(libre)));
+    const double ancho = width() - 2 * FichaTiempoWidgetInterno::margenSombra;
+    const double alto = _vista.altoFicha(_datos, ancho);
+    const double dpr = devicePixelRatioF();
+    const bool mueve = _ticker->activo();
+    EstadoVistaTiempo estado;
+    estado.fase = mueve ? IconoTiempo::fase(_tiempoMs) : IconoTiempo::faseQuieta;
+    if (_cache.isNull() || _dprCache != dpr) {
+        QImage imagen(QSize(int(std::ceil(ancho * dpr)), int(std::ceil(alto * dpr))),
+                      QImage::Format_ARGB32_Premultiplied);
+        imagen.setDevicePixelRatio(dpr);
+        imagen.fill(Qt::transparent);
+        QPainter q(&imagen);
+        EstadoVistaTiempo quieto = estado;
+        quieto.sinAnimados = true;
+        _vista.pintarFicha(q, _datos, ancho, quieto);
+        q.end();
+        _cache = std::move(imagen);
+        _dprCache = dpr;
     }
-    y += fila * std::ceil(horas / 2.0);
-
-    if (!pr.dias.isEmpty()) {
-        p.setFont(fuente(12, true));
-        p.drawText(QRectF(margen, y, ancho, 20), Qt::AlignLeft | Qt::AlignVCenter, u"Próximos días"_s);
-        y += 24;
-        p.setFont(fuente(12));
-        const QLocale es(QLocale::Spanish, QLocale::Spain);
-        for (const DiaTiempo& d : pr.dias) {
-            p.setPen(suave);
-            p.drawText(QRectF(margen, y, 110, fila), Qt::AlignLeft | Qt::AlignVCenter,
-                       es.toString(d.fecha, u"ddd d"_s));
-            p.setPen(fuerte);
-            p.drawText(QRectF(margen + 110, y, ancho - 110, fila), Qt::AlignLeft | Qt::AlignVCenter,
-                       temperatura(d.minima) + u" / "_s + temperatura(d.maxima) + u"  "_s +
-                           descripcionTiempo(d.simbolo));
-            y += fila;
-        }
-    }
-    if (!_datos.avisos.isEmpty()) {
-        y += 8;
-        for (const AvisoTiempo& a : _datos.avisos) {
-            a.icono.pintar(p, QRectF(margen, y + 2, 18, 18), 16, QColor::fromRgba(a.color));
-            p.setPen(fuerte);
-            p.drawText(QRectF(margen + 24, y, ancho - 24, fila), Qt::AlignLeft | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(a.texto, Qt::ElideRight, int(ancho - 24)));
-            y += fila;
-        }
-    }
-    if (pr.actualizada) {
-        y += 6;
-        p.setFont(fuente(11));
-        p.setPen(suave);
-        p.drawText(QRectF(margen, y, ancho, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   u"Actualizado a las "_s + enZonaCloud(*pr.actualizada).toString(u"H:mm"_s));
-    }
+    p.drawImage(QPointF(0, 0), _cache);
+    _vista.pintarAnimados(p, estado.fase);
 }

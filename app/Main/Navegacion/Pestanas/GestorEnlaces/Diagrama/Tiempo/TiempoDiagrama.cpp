@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Overlay.h"
 
@@ -27,18 +29,6 @@ QFont fuenteDe(const EstiloTextoPintado& estilo, double px, bool negrita = false
     if (negrita)
         f.setBold(true);
     return f;
-}
-
-// Una línea de texto recortada al ancho, alineada a la izquierda; devuelve su alto.
-double linea(QPainter& p, const QFont& f, const QColor& color, const QString& texto, QPointF desde,
-             double ancho)
-{
-    p.setFont(f);
-    p.setPen(color);
-    const QFontMetricsF m(f);
-    const QString cabe = m.elidedText(texto, Qt::ElideRight, ancho);
-    p.drawText(QRectF(desde, QSizeF(ancho, m.height())), Qt::AlignLeft | Qt::AlignVCenter, cabe);
-    return m.height();
 }
 
 } // namespace TiempoDiagramaInterno
@@ -116,12 +106,8 @@ void TiempoDiagrama::_alternar()
         return;
     QWidget* navegador = capa->navegador();
     const QRectF aspecto = _enLienzo->translated(_anfitrion->mapTo(navegador, QPoint()));
-    FichaTiempoWidget::Datos datos;
-    datos.elemento = _estado->entradas().elemento;
-    datos.prevision = *prevision;
-    datos.avisos = _estado->avisos();
-    if (datos.avisos.isEmpty())
-        datos.avisos = avisosTiempo(*prevision);
+    // Con los avisos del elemento o, si no pasó ninguno, los de la previsión.
+    FichaTiempoWidget::Datos datos = this->datos()->paraFicha();
     QPointer<TiempoDiagramaEstado> vivo(_estado.get());
     auto* ficha = new FichaTiempoWidget(
         std::move(datos),
@@ -179,9 +165,16 @@ bool TiempoDiagrama::actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs
 
 bool TiempoDiagrama::animado(qint64 ahoraMs) const
 {
-    (void)ahoraMs;
+    if (_quieto || Movimiento::instancia().animacionesDesactivadas())
+        return false;
     // El indicador de carga gira.
-    return !_quieto && !_estado->prevision() && !_estado->error();
+    if (!_estado->prevision())
+        return !_estado->error();
+    // Sus iconos dan la vuelta, sus piezas entran o crece con el puntero.
+    if (!_mostradaDesdeMs || _vista.hayAnimados() || _encimaPendiente)
+        return true;
+    return ahoraMs - *_mostradaDesdeMs < VistaTiempo::asentadaMs || ahoraMs - _encimaDesdeMs < 260 ||
+           _vista.fundiendo(ahoraMs);
 }
 
 std::optional<Qt::CursorShape> TiempoDiagrama::cursor(QPointF local) const
@@ -220,6 +213,7 @@ void TiempoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
     p.setRenderHint(QPainter::TextAntialiasing);
 
     if (!e.prevision()) {
+        _mostradaDesdeMs.reset();
         if (!e.error()) {
             // Indicador de carga: un arco que gira, 1,4u de ancho.
             const double d = 1.4 * u;
@@ -249,50 +243,165 @@ void TiempoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         return;
     }
 
-    // Hasta que lleguen sus aspectos: el lugar, la temperatura de ahora, el texto del símbolo, la lectura
-    // interior y los avisos, dispuestos al ancho del elemento y reducidos (nunca ampliados) para caber en su
-    // caja, arriba y al centro.
-    const PrevisionTiempo& prevision = *e.prevision();
-    const HoraTiempo& ahora = prevision.horaActual;
-    const double margen = 0.4 * u;
-    const double ancho = std::max(0.0, caja.width() - 2 * margen);
-    const QString lugar = elemento.lugar().isEmpty() ? elemento.titulo() : elemento.lugar();
-    const QString temperatura = ahora.temperatura ? gradosTexto(*ahora.temperatura) + u" °C"_s : u"—"_s;
-    const QString descripcion = descripcionTiempo(ahora.simbolo);
-    const auto interior = e.textoInterior();
-    const QList<AvisoTiempo> avisos = e.avisos();
-    const QFont fuenteLugar = fuenteDe(estilo, 0.7 * u);
-    const QFont fuenteTemperatura = fuenteDe(estilo, 1.6 * u, true);
-    const QFont fuenteDescripcion = fuenteDe(estilo, 0.8 * u);
-    const QFont fuenteAviso = fuenteDe(estilo, 0.65 * u);
-    const auto alto = [](const QFont& f) { return QFontMetricsF(f).height(); };
-    const double total = 2 * margen + (lugar.isEmpty() ? 0 : alto(fuenteLugar)) + alto(fuenteTemperatura) +
-                         (descripcion.isEmpty() ? 0 : alto(fuenteDescripcion)) +
-                         (interior ? alto(fuenteLugar) : 0) +
-                         double(avisos.size()) * (0.2 * u + alto(fuenteAviso));
-    const double escala = total > caja.height() && total > 0 ? caja.height() / total : 1.0;
-    p.translate(caja.width() * (1 - escala) / 2, 0);
-    p.scale(escala, escala);
-    QPointF punto(margen, margen);
-    if (!lugar.isEmpty())
-        punto.ry() += linea(p, fuenteLugar, tenue, lugar, punto, ancho);
-    punto.ry() += linea(p, fuenteTemperatura, estilo.color, temperatura, punto, ancho);
-    if (!descripcion.isEmpty())
-        punto.ry() += linea(p, fuenteDescripcion, estilo.color, descripcion, punto, ancho);
-    if (interior) {
-        const auto& referencia = elemento.interior();
-        const QString nombre =
-            referencia && !referencia->nombre().isEmpty() ? referencia->nombre() : u"Interior"_s;
-        punto.ry() += linea(p, fuenteLugar, tenue, nombre + u": "_s + *interior, punto, ancho);
+    p.restore();
+    if (!_mostradaDesdeMs)
+        _mostradaDesdeMs = c.tiempoMs;
+    if (const auto d = datos())
+        _pintarAspecto(p, c, *d);
+}
+
+std::optional<DatosTiempo> TiempoDiagrama::datos() const
+{
+    const TiempoDiagramaEstado& e = *_estado;
+    if (!e.prevision())
+        return std::nullopt;
+    const ElementoTiempo& elemento = *e.entradas().elemento;
+    DatosTiempo d;
+    d.elemento = e.entradas().elemento;
+    d.prevision = *e.prevision();
+    d.estilo = estiloTextoDiagrama(elemento.estiloTexto());
+    d.tenue = d.estilo.color;
+    d.tenue.setAlphaF(0.55f * d.tenue.alphaF());
+    d.unidad = std::max(1.0, elemento.estiloTexto().tamano());
+    d.avisos = e.avisos();
+    d.interiorValor = e.valorInterior();
+    d.interiorTexto = e.textoInterior();
+    return d;
+}
+
+bool TiempoDiagrama::_movimiento() const
+{
+    return !_quieto && !Movimiento::instancia().animacionesDesactivadas();
+}
+
+double TiempoDiagrama::_escalaEncima(qint64 ahoraMs) const
+{
+    const double destino = _encima || _ficha ? 1.05 : 1.0;
+    if (!_movimiento())
+        return destino;
+    const double t = std::clamp(double(ahoraMs - _encimaDesdeMs) / 220.0, 0.0, 1.0);
+    static const Curva curva = Curva::salidaAtras();
+    return _escalaDesde + (destino - _escalaDesde) * curva(t);
+}
+
+void TiempoDiagrama::alPasar(std::optional<QPointF> local)
+{
+    const bool encima = local.has_value() && _conFicha();
+    if (encima == _encima)
+        return;
+    _encima = encima;
+    _encimaPendiente = true;
+    if (_repintar)
+        _repintar();
+}
+
+QString TiempoDiagrama::ayudaEn(QPointF local) const
+{
+    const auto& insignia = _vista.insignia();
+    if (insignia && _estado->entradas().elemento->aspecto() == AspectoTiempo::compacto &&
+        insignia->first.contains(local))
+        return insignia->second;
+    return {};
+}
+
+QRectF TiempoDiagrama::areaPintada() const
+{
+    const QRectF caja(QPointF(), tamano());
+    if (!_conFicha())
+        return caja;
+    // Crece al 105 % alrededor de su centro (con el rebote de la curva).
+    return caja.adjusted(-0.04 * caja.width(), -0.04 * caja.height(), 0.04 * caja.width(),
+                         0.04 * caja.height());
+}
+
+void TiempoDiagrama::olvidarCaches()
+{
+    _cache = QImage();
+    _datosCache.reset();
+    _vista.olvidarCaches();
+}
+
+namespace TiempoDiagramaInterno {
+
+bool mismosDatos(const DatosTiempo& a, const DatosTiempo& b)
+{
+    return a.elemento == b.elemento && a.prevision == b.prevision && a.avisos == b.avisos &&
+           a.interiorValor == b.interiorValor && a.interiorTexto == b.interiorTexto && a.unidad == b.unidad &&
+           a.estilo.color == b.estilo.color && a.estilo.fuente == b.estilo.fuente && a.tenue == b.tenue;
+}
+
+} // namespace TiempoDiagramaInterno
+
+// Lo quieto de la imagen guardada (o, mientras entran sus piezas, todo) y encima los iconos animados.
+void TiempoDiagrama::_pintarAspecto(QPainter& p, const ContextoPintura& c, const DatosTiempo& datos)
+{
+    const AspectoTiempo aspecto = datos.elemento->aspecto();
+    // La ruta vectorial (SVG, impresión) pinta el instante del fotograma, sin cachés.
+    const bool movimiento = _movimiento();
+    if (_encimaPendiente) {
+        _escalaDesde = _escalaEncima(c.tiempoMs);
+        _encimaDesdeMs = c.tiempoMs;
+        _encimaPendiente = false;
     }
-    for (const AvisoTiempo& aviso : avisos) {
-        punto.ry() += 0.2 * u;
-        const double alto = QFontMetricsF(fuenteAviso).height();
-        const QColor color = QColor::fromRgba(aviso.color);
-        aviso.icono.pintar(p, QRectF(punto.x(), punto.y(), alto, alto), alto * 0.9, color);
-        linea(p, fuenteAviso, estilo.color, aviso.texto, punto + QPointF(alto + 0.25 * u, 0),
-              std::max(0.0, ancho - alto - 0.25 * u));
-        punto.ry() += alto;
+    EstadoVistaTiempo estado;
+    const qint64 desde = c.tiempoMs - _mostradaDesdeMs.value_or(c.tiempoMs);
+    if (movimiento && desde < VistaTiempo::asentadaMs)
+        estado.desdeMs = std::max<qint64>(0, desde);
+    estado.fase = movimiento ? IconoTiempo::fase(c.tiempoMs) : IconoTiempo::faseQuieta;
+    estado.sinCaches = c.vectorial();
+    if (movimiento)
+        estado.ahoraMs = c.tiempoMs;
+    p.save();
+    if (_conFicha()) {
+        const double escala = _escalaEncima(c.tiempoMs);
+        if (escala != 1.0) {
+            const QPointF centro(tamano().width() / 2, tamano().height() / 2);
+            p.translate(centro);
+            p.scale(escala, escala);
+            p.translate(-centro);
+        }
     }
+    const bool creciendo = _conFicha() && c.tiempoMs - _encimaDesdeMs < 220 && movimiento;
+    if (c.directo() || estado.desdeMs || creciendo || _vista.fundiendo(c.tiempoMs)) {
+        _vista.pintar(p, datos, aspecto, tamano(), estado);
+        p.restore();
+        return;
+    }
+    // La forma del pintor al dispositivo sin la parte entera del desplazamiento: una imagen hecha en ella
+    // vale mientras no cambie la escala (ni la fracción de píxel), y se pone en la posición entera.
+    const QTransform t = p.transform();
+    const QPointF entero(std::floor(t.dx()), std::floor(t.dy()));
+    const QTransform forma(t.m11(), t.m12(), t.m21(), t.m22(), t.dx() - entero.x(), t.dy() - entero.y());
+    if (_cache.isNull() || forma != _formaCache || !_datosCache ||
+        !TiempoDiagramaInterno::mismosDatos(*_datosCache, datos)) {
+        const QRectF enDispositivo = forma.mapRect(areaPintada());
+        const QRect px = enDispositivo.toAlignedRect();
+        if (px.isEmpty() || px.width() > 8192 || px.height() > 8192) {
+            _vista.pintar(p, datos, aspecto, tamano(), estado);
+            p.restore();
+            return;
+        }
+        QImage imagen(px.size(), QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::transparent);
+        QPainter q(&imagen);
+        q.setTransform(forma * QTransform::fromTranslate(-px.left(), -px.top()));
+        EstadoVistaTiempo quieto = estado;
+        quieto.sinAnimados = true;
+        _vista.pintar(q, datos, aspecto, tamano(), quieto);
+        q.end();
+        _cache = std::move(imagen);
+        _formaCache = forma;
+        _origenCache = QPointF(px.topLeft());
+        _datosCache = datos;
+        ++_cachesHechas;
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(entero + _origenCache, _cache);
+    p.restore();
+    _vista.pintarAnimados(p, estado.fase, false, estado.ahoraMs);
+    // Un símbolo nuevo funde sus iconos durante 400 ms: se pintan enteros hasta que acaben.
+    if (_vista.fundiendo(c.tiempoMs))
+        _cache = QImage();
     p.restore();
 }
