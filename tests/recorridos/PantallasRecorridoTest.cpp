@@ -17,6 +17,7 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/VueloPantalla.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirDiagramaOrigen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PanelPantallas.h"
@@ -204,10 +205,10 @@ TEST_F(PantallasRecorrido, SoltarEnOtraPantallaReordenarRenombrarYLosSelectores)
     comprobarFotograma(u"destino"_s);
     captura(u"destino"_s);
 
-    // Al soltar, la tarjeta recibe los elementos y destella.
+    // Al soltar, la tarjeta recibe los elementos y destella cuando llega la ficha que vuela hacia ella.
     const qsizetype antes = controller->diagrama()->pantalla(destino)->elementos().size();
     soltar(enTarjeta(3), Qt::AltModifier);
-    avanzar(160ms);
+    avanzar(std::chrono::milliseconds(static_cast<int>(Vuelo::duracionMs * Vuelo::llegada) + 50));
     EXPECT_GT(controller->diagrama()->pantalla(destino)->elementos().size(), antes);
     EXPECT_TRUE(panel->tarjetas()[3]->recibiendo());
     EXPECT_FALSE(panel->tarjetas()[3]->esDestino());
