@@ -455,11 +455,7 @@ TEST(IlustracionesInsertar, SombrasQuietasYTarjetaQueFlota)
         const Estados e = estados(clave);
         ASSERT_FALSE(e.activa.isEmpty());
         const FormaIcono& sombra = forma(e.activa.first());
-        EXPECT_EQ(
-            sombra.forma.ordenes(),
-            _sombra(clave == u"tarjeta"_s ? 90 : 86)->tipo() == CapaIcono::Tipo::forma
-                ? static_cast<const FormaIcono&>(*_sombra(clave == u"tarjeta"_s ? 90 : 86)).forma.ordenes()
-                : std::vector<Forma::Orden>{});
+        EXPECT_EQ(sombra.forma, Forma::elipse(50, clave == u"tarjeta"_s ? 90 : 86, 26, 4.16));
         EXPECT_TRUE(sombra.anims.isEmpty()) << clave.toStdString();
     }
     const Estados e = estados(u"tarjeta"_s);
