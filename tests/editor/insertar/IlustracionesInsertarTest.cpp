@@ -6,6 +6,7 @@
 #include "Diagrama/Iconos/IlustracionesInsertar.h"
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/IconoAsignadoWidget.h"
+#include "HerramientasEditorPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,14 @@ TEST(IlustracionesInsertar, LaTablaTieneTodasLasClaves)
     QStringList esperadas = claves;
     esperadas.sort();
     EXPECT_EQ(tabla, esperadas);
+}
+
+// Ninguna tarjeta de la página del editor se queda con el glifo en lugar de su dibujo.
+TEST(IlustracionesInsertar, CadaHerramientaDelEditorTieneDibujo)
+{
+    for (const HerramientaInsertar& h : HerramientasEditorPrueba::lista())
+        EXPECT_TRUE(ilustracionInsertar(h.ilustracion).has_value())
+            << h.nombre.toStdString() << ": " << h.ilustracion.toStdString();
 }
 
 // Ningún movimiento en el reposo, ni siquiera en una capa oculta o dentro de un grupo; y lo que el reposo
