@@ -593,7 +593,7 @@ int distintos(const QImage& a, const QImage& b, int umbral)
 // cada reposo pinta algo y cada activa se mueve entre sus dos instantes.
 TEST(IlustracionesInsertar, HojaDeContactosConElIconoVivo)
 {
-    constexpr int lado = 96;
+    static constexpr int lado = 96;
     constexpr int margen = 170;
     const QList<qint64> instantes{400, 900};
     const auto fotograma = [](const PunteroIcono& d, const QString& estado, qint64 hastaMs) {
