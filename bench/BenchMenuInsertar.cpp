@@ -1,13 +1,15 @@
 // El menú de insertar del editor sobre una ventana de 1280 × 720 con las 33 herramientas de la página del
 // editor: cuánto tarda en verse (de `abrir` al primer fotograma pintado en la ventana, con su fondo
 // desenfocado y todas las tarjetas) y lo que cuesta cada fotograma de su entrada (los 260 ms del panel y
-// los 548 ms de la última tarjeta, en fotogramas de 16 ms del reloj del proyecto), mediana y p99 en ms.
+// los 548 ms de la última tarjeta, en fotogramas de 16 ms del reloj del proyecto), mediana y p99 en ms;
+// y lo que cuestan las definiciones de las ilustraciones de sus tarjetas.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_menu_insertar
 
 #include "HerramientasEditorPrueba.h"
 #include "RelojFalso.h"
 
+#include "Diagrama/Iconos/IlustracionesInsertar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/BotonInsertar.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -184,6 +186,17 @@ void FotogramasDeEntrada(benchmark::State& estado)
     estado.counters["p99_ms"] = percentil(ms, 0.99);
 }
 BENCHMARK(FotogramasDeEntrada)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Lo que cuesta la definición de la ilustración de cada herramienta, que la tarjeta pide al pintarse
+// por primera vez (los dos estados, hechos de nuevo en cada llamada): las 33 de la página, una vez cada una.
+void DefinicionesDeLasTarjetas(benchmark::State& estado)
+{
+    const QList<HerramientaInsertar> herramientas = HerramientasEditorPrueba::lista();
+    for (auto _ : estado)
+        for (const HerramientaInsertar& h : herramientas)
+            benchmark::DoNotOptimize(ilustracionInsertar(h.ilustracion));
+}
+BENCHMARK(DefinicionesDeLasTarjetas)->Unit(benchmark::kMicrosecond);
 
 } // namespace BenchMenuInsertar
 

@@ -11,6 +11,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/BotonInsertar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/CuadriculaInsertar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/PanelInsertar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/PiezasInsertar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/SeccionesInsertar.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Fuentes/Fuentes.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <memory>
@@ -152,6 +154,31 @@ protected:
         avanzar(48ms);
     }
 
+    // Muescas de rueda (positivas hacia arriba) sobre el punto del widget. Como la del sistema, va a lo que
+    // está bajo el puntero y sube por sus padres hasta que uno la acepta (un evento enviado a mano no sube).
+    void rueda(QWidget* w, QPoint punto, int muescas)
+    {
+        QWidget* v = w->window();
+        const QPoint enVentana = w->mapTo(v, punto);
+        QTest::mouseMove(v->windowHandle(), enVentana);
+        avanzar(48ms);
+        for (int i = 0; i < std::abs(muescas); ++i) {
+            QWidget* bajo = v->childAt(enVentana);
+            ASSERT_TRUE(bajo) << "nada bajo el puntero para la rueda";
+            for (QWidget* destino = bajo; destino; destino = destino->parentWidget()) {
+                QWheelEvent evento(destino->mapFrom(v, QPointF(enVentana)),
+                                   v->mapToGlobal(QPointF(enVentana)), QPoint(),
+                                   QPoint(0, muescas > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                                   Qt::NoScrollPhase, false);
+                evento.ignore();
+                QApplication::sendEvent(destino, &evento);
+                if (evento.isAccepted() || destino->isWindow())
+                    break;
+            }
+            avanzar(96ms);
+        }
+    }
+
     void tecla(Qt::Key tecla, const QString& texto = {})
     {
         QWidget* foco = QApplication::focusWidget();
@@ -252,6 +279,55 @@ TEST_F(RecorridoInsertar, AbrirBuscarElegirYCerrar)
     EXPECT_FALSE(boton->abierto());
     EXPECT_TRUE(pagina->lienzo->hasFocus());
     EXPECT_EQ(*elegidas, QStringList{u"Flecha de bloque"_s});
+}
+
+// Los datos en vivo desde la barra: cada tarjeta con su dibujo (ninguna con el glifo en su lugar); con las
+// flechas se enciende el historial de alarmas, que pasa a su dibujo activo y se mueve, y luego la tubería.
+TEST_F(RecorridoInsertar, DatosEnVivoConSusIlustraciones)
+{
+    clic(pagina->boton);
+    avanzar(700ms);
+    ASSERT_TRUE(panel());
+    clic(panel()->lateral()->item(u"Datos en vivo"_s));
+    EXPECT_EQ(panel()->seccion(), u"Datos en vivo"_s);
+    avanzar(600ms);
+    const auto& tarjetas = panel()->cuadricula()->tarjetas();
+    ASSERT_EQ(tarjetas.size(), 13u);
+    // Una tarjeta hace su dibujo cuando se pinta por primera vez: las tres primeras filas ya se ven.
+    for (std::size_t i = 0; i < 9; ++i) {
+        ASSERT_NE(tarjetas[i]->vista(), nullptr) << i;
+        EXPECT_TRUE(tarjetas[i]->vista()->conDibujo()) << i;
+    }
+    for (int i = 0; i < 3; ++i)
+        tecla(Qt::Key_Right);
+    avanzar(1200ms);
+    ASSERT_TRUE(tarjetas[3]->iluminada());
+    EXPECT_TRUE(tarjetas[3]->vista()->activa());
+    EXPECT_FALSE(tarjetas[0]->vista()->activa());
+    comprobarFotograma(u"datos_en_vivo"_s);
+    captura(u"datos_en_vivo"_s);
+    // Siete más allá, la tubería (la 11.ª): la de las alarmas vuelve al reposo.
+    for (int i = 0; i < 7; ++i)
+        tecla(Qt::Key_Right);
+    avanzar(1500ms);
+    ASSERT_TRUE(tarjetas[10]->iluminada());
+    EXPECT_TRUE(tarjetas[10]->vista()->activa());
+    EXPECT_FALSE(tarjetas[3]->vista()->activa());
+    comprobarFotograma(u"datos_en_vivo_tuberia"_s);
+    captura(u"datos_en_vivo_tuberia"_s);
+    // La cuadrícula no sigue al resaltado: la rueda baja hasta la última fila, con el valor calculado;
+    // entonces todas tienen su dibujo, y el puntero enciende la que tiene debajo.
+    rueda(panel()->cuadricula(), panel()->cuadricula()->rect().center(), -3);
+    avanzar(600ms);
+    for (const auto& tarjeta : tarjetas) {
+        ASSERT_NE(tarjeta->vista(), nullptr) << tarjeta->indice();
+        EXPECT_TRUE(tarjeta->vista()->conDibujo()) << tarjeta->indice();
+    }
+    comprobarFotograma(u"datos_en_vivo_calculado"_s);
+    captura(u"datos_en_vivo_calculado"_s);
+    tecla(Qt::Key_Escape);
+    avanzar(400ms);
+    EXPECT_FALSE(pagina->boton->abierto());
 }
 
 // En una ventana estrecha el panel lleva fichas en lugar de la barra; un clic fuera lo cierra.

@@ -20,7 +20,8 @@ namespace IlustracionesInsertar {
 // Un dibujo: falso para el reposo, verdadero para el estado activo; una lista nueva en cada llamada.
 using Dibujo = std::function<QList<PunteroCapa>(bool activa)>;
 
-// La tabla de clave a dibujo, hecha en el primer uso; búsqueda exacta (distingue mayúsculas).
+// La tabla de clave a dibujo, hecha en el primer uso; búsqueda exacta (distingue mayúsculas). Una clave
+// por herramienta del menú: las básicas, las de datos en vivo, las de reutilizar, las figuras y la línea.
 APP_EXPORT const QHash<QString, Dibujo>& _dibujos();
 
 // Contorno de una figura con su relleno y trazo, el movimiento del estado activo (un latido; con
