@@ -10,10 +10,12 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MarcaSinReasignar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
@@ -738,6 +740,58 @@ TEST(DestinosPantallasTest, BordesOrdenBorradasYDestellos)
     new AmbitoDestinosPantallas(&raiz, &d);
     EXPECT_EQ(AmbitoDestinosPantallas::of(b), &d);
     EXPECT_EQ(AmbitoDestinosPantallas::of(&fuera), nullptr);
+}
+
+// --- Marcas de aviso
+// -----------------------------------------------------------------------------------------
+
+TEST(MarcaSinReasignar, LaAyudaSegunCuantasReferenciasOElMensajeDado)
+{
+    EXPECT_EQ(MarcaSinReasignar::ayuda(1, std::nullopt),
+              u"Apunta a un equipo de otra instalación: reasígnalo"_s);
+    EXPECT_EQ(MarcaSinReasignar::ayuda(3, std::nullopt),
+              u"Tiene 3 referencias a equipos de otra instalación: reasígnalas"_s);
+    EXPECT_EQ(MarcaSinReasignar::ayuda(3, u"Otro"_s), u"Otro"_s);
+}
+
+TEST_F(Lienzo, LaMarcaDeUnaAccionRotaApareceEn520msConSuInsigniaYSuAyudaYVuelveAAparecer)
+{
+    const std::string boton = R"({"id":"B","tipo":"boton",)" + marco(100, 100, 300, 120) +
+                              R"(,"texto":"Ir","accion":{"tipo":"irAPantalla","pantallaId":"borrada"}})";
+    Banco b(dos(boton));
+    const auto estado = [&] { return b.c()->marca(u"B"_s); };
+    ASSERT_TRUE(estado());
+    EXPECT_DOUBLE_EQ(estado()->aparicion, 0);
+    EXPECT_DOUBLE_EQ(estado()->insignia, 0);
+    reloj.avanzar(std::chrono::milliseconds(260));
+    EXPECT_NEAR(estado()->aparicion, 0.5, 1e-9);
+    // La insignia entra con rebote: va por delante del contorno y pasa de su tamaño antes de quedarse.
+    EXPECT_GT(estado()->insignia, 1.0);
+    reloj.avanzar(std::chrono::milliseconds(300));
+    EXPECT_DOUBLE_EQ(estado()->aparicion, 1);
+    EXPECT_DOUBLE_EQ(estado()->insignia, 1);
+
+    // La ayuda, solo sobre la insignia: arriba a la derecha, 7 px de pantalla por fuera.
+    const double e = b.c()->escala();
+    const QPointF insignia = QPointF(400, 100) + QPointF(7 - 10, -7 + 10) / e;
+    EXPECT_EQ(b.c()->ayudaEn(b.en(insignia)),
+              std::optional<QString>(u"No lleva a ninguna pantalla: elige su destino"_s));
+    EXPECT_EQ(b.c()->ayudaEn(b.en(QPointF(250, 160))), std::nullopt);
+
+    // Con destino no hay marca; rota otra vez, aparece de nuevo desde cero.
+    const auto accion = [&](const QString& destino) {
+        b.controller.actualizarElemento(u"B"_s, [destino](const PunteroElemento& el) -> PunteroElemento {
+            return static_cast<const ElementoBoton&>(*el).copyWith(
+                {.accion = AccionBoton(TipoAccionBoton::irAPantalla, destino)});
+        });
+    };
+    accion(u"p2"_s);
+    EXPECT_FALSE(estado());
+    EXPECT_EQ(b.c()->ayudaEn(b.en(insignia)), std::nullopt);
+    reloj.avanzar(std::chrono::milliseconds(1000));
+    accion(u"otra"_s);
+    ASSERT_TRUE(estado());
+    EXPECT_DOUBLE_EQ(estado()->aparicion, 0);
 }
 
 } // namespace LienzoEditorTest

@@ -15,6 +15,8 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 
+#include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
@@ -335,6 +337,7 @@ ContenidoLienzo::ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController*
         connect(controller, &Notificador::cambiado, this, [this] { alCambiar(); });
     sincronizarEscena();
     rehacerPiezas();
+    rehacerMarcas();
 }
 
 ContenidoLienzo::~ContenidoLienzo() = default;
@@ -436,6 +439,7 @@ void ContenidoLienzo::alCambiar()
         _lienzo->recolocar();
     }
     rehacerPiezas();
+    rehacerMarcas();
     if (auto* destinos = AmbitoDestinosPantallas::of(this)) {
         QStringList ids;
         for (const PantallaDiagrama& p : _controller->diagrama()->pantallas())
@@ -457,10 +461,25 @@ void ContenidoLienzo::fotograma()
     if (piezas || _piezasAnimadas)
         ensuciarCapa();
     _piezasAnimadas = piezas;
+    // Las marcas que aparecen, en su caja con la insignia (y un fotograma más al acabar).
+    const bool marcas = marcasAnimando(t);
+    if ((marcas || _marcasAnimadas) && _controller) {
+        for (const PunteroElemento& el : _controller->pantalla().elementos()) {
+            if (!_marcas.contains(el->id() + u"#p"_s) && !_marcas.contains(el->id() + u"#r"_s))
+                continue;
+            const Marco& m = el->marco();
+            const QRectF caja =
+                LienzoEditorInterno::transformacionMarco(m).mapRect(QRectF(QPointF(), m.rect().size()));
+            update(QRectF(_hoja.topLeft() + caja.topLeft() * _escala, caja.size() * _escala)
+                       .adjusted(-16, -16, 16, 16)
+                       .toAlignedRect());
+        }
+    }
+    _marcasAnimadas = marcas;
     _escena->avanzar(t);
     const EscenaDiagrama::Plan plan = _escena->plan();
     if (plan.tipo == EscenaDiagrama::Plan::Tipo::nada) {
-        if (!_escena->enMovimiento(t) && !_pendiente && !piezas)
+        if (!_escena->enMovimiento(t) && !_pendiente && !piezas && !marcas)
             _ticker->detener();
         return;
     }
@@ -547,6 +566,86 @@ bool ContenidoLienzo::accionRota(const ElementoDiagrama& e, const Diagrama& diag
     if (accion->tipo() == TipoAccionBoton::abrirArchivo)
         return !accion->archivo();
     return false;
+}
+
+void ContenidoLienzo::rehacerMarcas()
+{
+    if (!_controller)
+        return;
+    const EditorDiagramaController& c = *_controller;
+    const qint64 t = Reloj::actual().monotonoMs().count();
+    QHash<QString, qint64> ahora;
+    bool nuevas = false;
+    for (const PunteroElemento& el : c.pantalla().elementos()) {
+        QString clave;
+        if (c.pendientesDe(el) > 0)
+            clave = el->id() + u"#p"_s;
+        else if (accionRota(*el, *c.diagrama()))
+            clave = el->id() + u"#r"_s;
+        else
+            continue;
+        const auto antes = _marcas.constFind(clave);
+        nuevas = nuevas || antes == _marcas.cend();
+        ahora.insert(clave, antes != _marcas.cend() ? *antes : t);
+    }
+    _marcas = std::move(ahora);
+    if (nuevas && !Movimiento::instancia().animacionesDesactivadas())
+        _ticker->iniciar();
+}
+
+bool ContenidoLienzo::marcasAnimando(qint64 t) const
+{
+    if (Movimiento::instancia().animacionesDesactivadas())
+        return false;
+    for (const qint64 desde : _marcas)
+        if (t - desde < duracionMarcaMs)
+            return true;
+    return false;
+}
+
+std::optional<ContenidoLienzo::EstadoMarca> ContenidoLienzo::marca(const QString& id) const
+{
+    auto it = _marcas.constFind(id + u"#p"_s);
+    if (it == _marcas.cend())
+        it = _marcas.constFind(id + u"#r"_s);
+    if (it == _marcas.cend())
+        return std::nullopt;
+    if (Movimiento::instancia().animacionesDesactivadas())
+        return EstadoMarca{};
+    const double f = std::clamp(static_cast<double>(Reloj::actual().monotonoMs().count() - *it) /
+                                    static_cast<double>(duracionMarcaMs),
+                                0.0, 1.0);
+    static const Curva rebote = Curva::salidaAtras();
+    return EstadoMarca{f, f >= 1 ? 1.0 : rebote(f)};
+}
+
+std::optional<QString> ContenidoLienzo::ayudaEn(QPointF punto) const
+{
+    if (std::optional<QString> texto = _piezas.ayuda(piezaEn(aPantalla(punto))))
+        return texto;
+    if (!_controller)
+        return std::nullopt;
+    // La insignia de una marca, de la de más arriba a la de más abajo.
+    const EditorDiagramaController& c = *_controller;
+    const QPointF enPantalla = aPantalla(punto);
+    const QList<PunteroElemento>& elementos = c.pantalla().elementos();
+    for (auto it = elementos.crbegin(); it != elementos.crend(); ++it) {
+        const PunteroElemento& el = *it;
+        const bool pendientes = _marcas.contains(el->id() + u"#p"_s);
+        if (!pendientes && !_marcas.contains(el->id() + u"#r"_s))
+            continue;
+        const Marco& m = el->marco();
+        bool invertible = false;
+        const QPointF local =
+            LienzoEditorInterno::transformacionMarco(m).inverted(&invertible).map(enPantalla);
+        if (!invertible ||
+            !MarcaSinReasignar::rectInsignia(QRectF(QPointF(), m.rect().size()), _escala).contains(local))
+            continue;
+        if (pendientes)
+            return MarcaSinReasignar::ayuda(c.pendientesDe(el), std::nullopt);
+        return MarcaSinReasignar::ayuda(1, u"No lleva a ninguna pantalla: elige su destino"_s);
+    }
+    return std::nullopt;
 }
 
 // --- Pintura -----------------------------------------------------------------------------------------------
@@ -783,12 +882,13 @@ void ContenidoLienzo::pintarMarcas(QPainter& p, const PunteroElemento& el, bool 
         p.drawRoundedRect(caja, r, r);
         p.restore();
     }
-    if (pendientes > 0)
-        MarcaSinReasignar::pintar(p, caja, el->caja().radio(), QColor::fromRgba(T::marcaPendientes),
-                                  IconoMaterial(0xe16f), e);
-    else if (rota)
-        MarcaSinReasignar::pintar(p, caja, el->caja().radio(), QColor::fromRgba(T::marcaAccionRota),
-                                  IconoMaterial(0xf1ef), e);
+    if (pendientes > 0 || rota) {
+        const EstadoMarca estado = marca(el->id()).value_or(EstadoMarca{});
+        MarcaSinReasignar::pintar(p, caja, el->caja().radio(),
+                                  QColor::fromRgba(pendientes > 0 ? T::marcaPendientes : T::marcaAccionRota),
+                                  IconoMaterial(pendientes > 0 ? 0xe16f : 0xf1ef), e, estado.aparicion,
+                                  estado.insignia);
+    }
     if (seleccionado && multiple)
         borde(p, caja, 1.5 / e, QColor::fromRgba(el->bloqueado() ? T::bloqueado : T::acento));
     if (encima)
@@ -1493,7 +1593,7 @@ bool ContenidoLienzo::event(QEvent* evento)
 {
     if (evento->type() == QEvent::ToolTip) {
         const auto* ayuda = static_cast<QHelpEvent*>(evento);
-        const std::optional<QString> texto = _piezas.ayuda(piezaEn(aPantalla(ayuda->pos())));
+        const std::optional<QString> texto = ayudaEn(ayuda->pos());
         if (texto)
             QToolTip::showText(ayuda->globalPos(), *texto, this);
         else

@@ -121,6 +121,18 @@ public:
     static bool invisible(const ElementoDiagrama& elemento);
     // Si la acción del elemento no lleva a ningún sitio en ese documento.
     static bool accionRota(const ElementoDiagrama& elemento, const Diagrama& diagrama);
+    // La marca de aviso de un elemento de la pantalla (referencias sin reasignar o acción rota): cuánto se ve
+    // su contorno (0..1, en 520 ms desde que apareció) y el tamaño de su insignia (con su rebote).
+    struct EstadoMarca
+    {
+        double aparicion = 1;
+        double insignia = 1;
+    };
+    static constexpr qint64 duracionMarcaMs = 520;
+    std::optional<EstadoMarca> marca(const QString& id) const;
+    // El texto de ayuda de lo que hay bajo el punto (coordenadas de este widget): una pieza o la insignia de
+    // una marca.
+    std::optional<QString> ayudaEn(QPointF punto) const;
 
 protected:
     bool event(QEvent* evento) override;
@@ -168,6 +180,9 @@ private:
     // elemento posterior lo tapa ahí.
     QString piezaEn(QPointF punto) const;
     void rehacerPiezas();
+    // Las marcas de la pantalla de ahora: las nuevas empiezan su aparición, las que ya no están se olvidan.
+    void rehacerMarcas();
+    bool marcasAnimando(qint64 t) const;
     // Qué hoja muestra cada contenedor con hojas: si cambia, la escena se rehace con las de ahora.
     QHash<QString, int> hojasMostradas() const;
     // Las teclas que acompañan al último evento del puntero o del teclado.
@@ -194,6 +209,10 @@ private:
     double _escala = 1;
     QRectF _hoja;
     QList<QRect> _capaAntes;
+    // Desde cuándo (reloj del proyecto, ms) está cada marca: el id del elemento y el tipo ("#p" referencias
+    // sin reasignar, "#r" acción rota).
+    QHash<QString, qint64> _marcas;
+    bool _marcasAnimadas = false;
     // El fondo con la sombra de la hoja ya pintada, por tiras (coordenadas de este widget), y de qué.
     struct ClaveSombra
     {
