@@ -109,13 +109,15 @@ protected:
         });
     }
 
+    // La fila del enlace, publicada ahora por el propio usuario (en milisegundos, como la escriben el
+    // cliente y la función de publicar).
     void filaDiagrama(const std::string& contenido, const std::string& borrador = "NULL")
     {
         BaseDatosPrueba::instancia().ejecutar(
             "INSERT INTO public.diagramas (enlace_id, contenido, actualizado_en, actualizado_por, borrador, "
             "borrador_en) VALUES (" +
-            e() + ", " + contenido + ", now(), '" + _usuario + "', " + borrador + ", " +
-            (borrador == "NULL" ? "NULL" : "now()") + ")");
+            e() + ", " + contenido + ", date_trunc('milliseconds', now()), '" + _usuario + "', " + borrador +
+            ", " + (borrador == "NULL" ? "NULL" : "now()") + ")");
     }
 
     std::string columna(const std::string& expresion) const

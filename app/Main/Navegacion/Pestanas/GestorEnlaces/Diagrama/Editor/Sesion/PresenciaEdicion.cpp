@@ -41,6 +41,31 @@ QString EditorPresente::iniciales() const
     return r.isEmpty() ? u"?"_s : r;
 }
 
+QString PresenciaEdicion::etiqueta(const QList<EditorPresente>& otros)
+{
+    if (otros.isEmpty())
+        return {};
+    if (otros.size() == 1)
+        return otros.first().mismoUsuario ? u"Otra ventana"_s : u"Editando también"_s;
+    return QString::number(otros.size()) + u" más editando"_s;
+}
+
+QString PresenciaEdicion::consejo(const QList<EditorPresente>& otros)
+{
+    QStringList lineas;
+    for (const auto& o : otros)
+        lineas << (o.mismoUsuario ? u"Tú, en otra ventana"_s : o.nombre + u" también está editando"_s);
+    return lineas.join(u'\n');
+}
+
+QString PresenciaEdicion::mensajeLlegada(const EditorPresente& llegado)
+{
+    if (llegado.mismoUsuario)
+        return u"Tienes este diagrama abierto también en otra ventana."_s;
+    return llegado.nombre +
+           u" acaba de abrir este diagrama para editarlo. Si publicáis los dos, lo último publicado sustituye a lo anterior."_s;
+}
+
 CanalPresenciaSupabase::CanalPresenciaSupabase(ClienteBackend* cliente, qint64 enlaceId, QString clave)
     : _cliente(cliente), _enlaceId(enlaceId), _clave(std::move(clave))
 {}
@@ -77,11 +102,9 @@ void CanalPresenciaSupabase::conectar(Accion accion, json payload)
         }
         accion(lista);
     });
-    QObject::connect(canal, &CanalRealtime::estadoCambiado, canal,
-                     [canal, payload](CanalRealtime::Estado estado, const QString&) {
-                         if (estado == CanalRealtime::Estado::Suscrito)
-                             canal->seguir(payload);
-                     });
+    // El canal anuncia su meta al quedar suscrito (y otra vez tras cada reconexión), nunca antes: un
+    // estado de error o de cierre no anuncia nada.
+    canal->seguir(payload);
     canal->suscribir();
 }
 

@@ -80,6 +80,14 @@ public:
     const QString& nombre() const { return _nombre; }
     const QList<EditorPresente>& otros() const { return _otros; }
     bool cerrada() const { return _cerrada; }
+    // Ya llegó la primera sincronización tras conectar (los de entonces no se anuncian).
+    bool sincronizada() const { return !_primeraSincronizacion; }
+
+    // Los textos del distintivo de los otros editores: la etiqueta ("Otra ventana", "Editando también" o
+    // el número y " más editando"), su consejo (una línea por editor) y el mensaje de un recién llegado.
+    static QString etiqueta(const QList<EditorPresente>& otros);
+    static QString consejo(const QList<EditorPresente>& otros);
+    static QString mensajeLlegada(const EditorPresente& llegado);
 
     std::function<void(const EditorPresente&)> alLlegar;
 

@@ -228,10 +228,13 @@ QCoro::Task<bool> SesionEdicionDiagrama::guardarBorrador()
     const auto documento = _controlador->diagrama();
     _estadoBorrador = EstadoBorrador::guardando;
     emit cambiado();
+    // El turno se pide ya, antes de escribir el texto en otro hilo: las escrituras salen en el orden en
+    // que se pidieron aunque un texto tarde más que el siguiente.
+    auto turno = _cola.turno(ColaEscrituras::Tipo::borrador);
     auto texto = co_await DiagramaRepositorio::serializar(documento);
     if (!yo)
         co_return false;
-    if (!co_await _cola.turno(ColaEscrituras::Tipo::borrador)) {
+    if (!co_await turno) {
         // Lo descartó una publicación pedida después, que escribe el documento entero.
         co_return true;
     }
@@ -299,10 +302,11 @@ QCoro::Task<bool> SesionEdicionDiagrama::guardar()
     _cancelarTemporizador();
     emit cambiado();
     const auto documento = _controlador->diagrama();
+    auto turno = _cola.turno(ColaEscrituras::Tipo::publicacion);
     auto texto = co_await DiagramaRepositorio::serializar(documento);
     if (!yo)
         co_return false;
-    co_await _cola.turno(ColaEscrituras::Tipo::publicacion);
+    co_await turno;
     if (!yo)
         co_return false;
     std::optional<QDateTime> pisar;
