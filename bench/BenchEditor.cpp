@@ -37,9 +37,12 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
 #include "Diagrama/Edicion/RejillaEdicion.h"
+#include "Plataforma/Backend/CuerpoJson.h"
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <benchmark/benchmark.h>
 
@@ -124,6 +127,54 @@ static void CopiaRapidJson(benchmark::State& estado)
     }
 }
 BENCHMARK(CopiaRapidJson)->Unit(benchmark::kMicrosecond);
+
+// Escribir el documento entero como texto JSON, lo que manda cada borrador y cada publicación: (a) el
+// escritor de RapidJSON sobre un DOM igual (leído del mismo texto), frente a (c) el escritor directo del
+// documento, que corre en un hilo de trabajo. Y lo que le queda al hilo de la interfaz por guardado: el
+// cuerpo de la petición con el texto ya escrito como campo crudo.
+static void EscrituraRapidJson(benchmark::State& estado)
+{
+    const std::string& t = DocumentoGrande::texto();
+    rapidjson::Document dom;
+    dom.Parse(t.data(), t.size());
+    for (auto _ : estado) {
+        rapidjson::StringBuffer salida;
+        salida.Reserve(t.size());
+        rapidjson::Writer<rapidjson::StringBuffer> escritor(salida);
+        dom.Accept(escritor);
+        benchmark::DoNotOptimize(salida.GetSize());
+    }
+    estado.SetBytesProcessed(static_cast<int64_t>(estado.iterations()) * static_cast<int64_t>(t.size()));
+}
+BENCHMARK(EscrituraRapidJson)->Unit(benchmark::kMillisecond);
+
+static void EscrituraDelDocumento(benchmark::State& estado)
+{
+    const Diagrama& d = documento();
+    qsizetype bytes = 0;
+    for (auto _ : estado) {
+        const QByteArray texto = d.aTexto();
+        bytes = texto.size();
+        benchmark::DoNotOptimize(texto.constData());
+    }
+    estado.SetBytesProcessed(static_cast<int64_t>(estado.iterations()) * bytes);
+}
+BENCHMARK(EscrituraDelDocumento)->Unit(benchmark::kMillisecond);
+
+static void CuerpoDeUnBorradorEnLaInterfaz(benchmark::State& estado)
+{
+    const QByteArray texto = documento().aTexto();
+    for (auto _ : estado) {
+        CuerpoJson cuerpo;
+        cuerpo.campo("enlace_id", 42)
+            .crudo("borrador", texto)
+            .campo("borrador_en", "2025-01-15T10:00:00.000Z")
+            .campo("borrador_por", "8d3c1f9e-0000-4000-8000-000000000001");
+        const QByteArray bytes = cuerpo.texto();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+}
+BENCHMARK(CuerpoDeUnBorradorEnLaInterfaz)->Unit(benchmark::kMicrosecond);
 
 // Lo que construye una edición de una propiedad: el elemento nuevo, la lista de su pantalla, la lista de
 // pantallas y el documento; todo lo demás se comparte.
