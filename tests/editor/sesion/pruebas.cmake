@@ -1,6 +1,7 @@
 # La sesión de edición del diagrama (carga, borrador, publicación, versiones, salida) y la presencia de
 # los otros editores, contra el servidor local.
 velmora_test(pruebas_sesion_edicion
+  DiagramaEditorScreenTest.cpp
   DialogosSesionTest.cpp
   PresenciaEdicionTest.cpp
   SesionEdicionTest.cpp
