@@ -97,11 +97,11 @@ DiagramaEditorScreen::~DiagramaEditorScreen()
 void DiagramaEditorScreen::_actualizar()
 {
     auto* controlador = _sesion->controlador();
-    if (controlador && (!_lienzo || _lienzo->property("controlador").value<QObject*>() != controlador)) {
+    if (controlador && (!_lienzo || _controladorLienzo != controlador)) {
         if (_lienzo)
             _lienzo->deleteLater();
         _lienzo = new LienzoEditor(controlador);
-        _lienzo->setProperty("controlador", QVariant::fromValue<QObject*>(controlador));
+        _controladorLienzo = controlador;
         _pila->addWidget(_lienzo);
     }
     if (controlador && _lienzo) {

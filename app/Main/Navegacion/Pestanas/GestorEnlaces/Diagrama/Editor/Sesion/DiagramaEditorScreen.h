@@ -9,6 +9,7 @@
 #include <QCoroTask>
 
 class ClienteBackend;
+class EditorDiagramaController;
 class LienzoEditor;
 class PresenciaEdicion;
 class QLabel;
@@ -54,5 +55,7 @@ private:
     QLabel* _textoCarga;
     QWidget* _reintentar;
     QPointer<LienzoEditor> _lienzo;
+    // El controlador del que es el lienzo: otra carga (tras descartar el borrador) trae otro.
+    QPointer<EditorDiagramaController> _controladorLienzo;
     bool _cerrada = false;
 };
