@@ -19,6 +19,13 @@
 // consultas del punto y de la banda frente a `QGraphicsScene::items` (Aciertos).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Paso|Destinos|Rejilla|Aciertos'
+//
+// Y la escritura del documento frente a la de RapidJSON, lo que le queda al hilo de la interfaz por
+// guardado, y la publicación y el borrador enteros contra el servidor local frente a libpq (estos necesitan
+// el clúster de pruebas, como bench_backend):
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor
+//   --benchmark_filter='Escritura|Cuerpo|Publicacion|Borrador'
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -37,9 +44,21 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/ImanLienzo.h"
 #include "Diagrama/Edicion/RejillaEdicion.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/CuerpoJson.h"
+
+#include "BaseDatosPrueba.h"
+#include "Diagrama/Almacen/DiagramaRepositorio.h"
+#include "Esperar.h"
+#include "ServidorBackendPrueba.h"
+
+#include <libpq-fe.h>
 
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <benchmark/benchmark.h>
 
@@ -124,6 +143,160 @@ static void CopiaRapidJson(benchmark::State& estado)
     }
 }
 BENCHMARK(CopiaRapidJson)->Unit(benchmark::kMicrosecond);
+
+// Escribir el documento entero como texto JSON, lo que manda cada borrador y cada publicación: (a) el
+// escritor de RapidJSON sobre un DOM igual (leído del mismo texto), frente a (c) el escritor directo del
+// documento, que corre en un hilo de trabajo. Y lo que le queda al hilo de la interfaz por guardado: el
+// cuerpo de la petición con el texto ya escrito como campo crudo.
+static void EscrituraRapidJson(benchmark::State& estado)
+{
+    const std::string& t = DocumentoGrande::texto();
+    rapidjson::Document dom;
+    dom.Parse(t.data(), t.size());
+    for (auto _ : estado) {
+        rapidjson::StringBuffer salida;
+        salida.Reserve(t.size());
+        rapidjson::Writer<rapidjson::StringBuffer> escritor(salida);
+        dom.Accept(escritor);
+        benchmark::DoNotOptimize(salida.GetSize());
+    }
+    estado.SetBytesProcessed(static_cast<int64_t>(estado.iterations()) * static_cast<int64_t>(t.size()));
+}
+BENCHMARK(EscrituraRapidJson)->Unit(benchmark::kMillisecond);
+
+static void EscrituraDelDocumento(benchmark::State& estado)
+{
+    const Diagrama& d = documento();
+    qsizetype bytes = 0;
+    for (auto _ : estado) {
+        const QByteArray texto = d.aTexto();
+        bytes = texto.size();
+        benchmark::DoNotOptimize(texto.constData());
+    }
+    estado.SetBytesProcessed(static_cast<int64_t>(estado.iterations()) * bytes);
+}
+BENCHMARK(EscrituraDelDocumento)->Unit(benchmark::kMillisecond);
+
+static void CuerpoDeUnBorradorEnLaInterfaz(benchmark::State& estado)
+{
+    const QByteArray texto = documento().aTexto();
+    for (auto _ : estado) {
+        CuerpoJson cuerpo;
+        cuerpo.campo("enlace_id", 42)
+            .crudo("borrador", texto)
+            .campo("borrador_en", "2025-01-15T10:00:00.000Z")
+            .campo("borrador_por", "8d3c1f9e-0000-4000-8000-000000000001");
+        const QByteArray bytes = cuerpo.texto();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+}
+BENCHMARK(CuerpoDeUnBorradorEnLaInterfaz)->Unit(benchmark::kMicrosecond);
+
+// Publicar y guardar el borrador del documento de 5 MB contra el servidor local en loopback (necesita el
+// clúster de pruebas, VELMORA_PG_HOST y VELMORA_PG_PUERTO, como ./scripts/test): (b) libpq escribiendo los
+// mismos bytes en la fila del enlace y en una fila de versión en una transacción, frente a (c) la
+// publicación entera (texto en el hilo de trabajo, la función del backend, la limpieza de notas) y el
+// borrador entero.
+namespace BenchEditorPublicacion {
+
+struct Entorno
+{
+    std::unique_ptr<ClienteBackend> cliente;
+    std::unique_ptr<DiagramaRepositorio> repo;
+    qint64 enlace = 0;
+    std::string usuario;
+};
+
+Entorno& entorno()
+{
+    static Entorno e = [] {
+        Entorno r;
+        auto& servidor = ServidorBackendPrueba::instancia();
+        r.usuario = servidor.crearUsuario("bench.editor@velmora.test", "Secreto-1", "admin", "Bench");
+        const auto filas = BaseDatosPrueba::instancia().consultar(
+            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Bench') RETURNING id) INSERT INTO "
+            "public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Bench' FROM i RETURNING id");
+        r.enlace = std::stoll(filas[0][0]);
+        ClienteBackend::Opciones opciones;
+        opciones.tiempoLimiteMs = 60000;
+        r.cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), opciones);
+        (void)esperar(
+            r.cliente->auth()->iniciarSesionConContrasena(u"bench.editor@velmora.test"_s, u"Secreto-1"_s));
+        r.repo = std::make_unique<DiagramaRepositorio>(r.cliente.get());
+        return r;
+    }();
+    return e;
+}
+
+} // namespace BenchEditorPublicacion
+
+static void PublicacionLibpq(benchmark::State& estado)
+{
+    auto& e = BenchEditorPublicacion::entorno();
+    const QByteArray texto = documento().aTexto();
+    PGconn* c = PQconnectdb(BaseDatosPrueba::instancia().conninfo().c_str());
+    const std::string enlace = std::to_string(e.enlace);
+    for (auto _ : estado) {
+        const char* valores[] = {enlace.c_str(), texto.constData(), e.usuario.c_str()};
+        const int largos[] = {0, static_cast<int>(texto.size()), 0};
+        PQclear(PQexec(c, "BEGIN"));
+        PGresult* r = PQexecParams(c,
+                                   "INSERT INTO public.diagramas (enlace_id, contenido, actualizado_en, "
+                                   "actualizado_por) VALUES ($1, "
+                                   "$2::jsonb, now(), $3::uuid) ON CONFLICT (enlace_id) DO UPDATE SET "
+                                   "contenido = EXCLUDED.contenido, "
+                                   "actualizado_en = EXCLUDED.actualizado_en, actualizado_por = "
+                                   "EXCLUDED.actualizado_por, borrador = NULL, "
+                                   "borrador_en = NULL, borrador_por = NULL",
+                                   3, nullptr, valores, largos, nullptr, 0);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        r = PQexecParams(
+            c,
+            "INSERT INTO public.diagramas_versiones (enlace_id, contenido, nota, publicado_por) VALUES "
+            "($1, $2::jsonb, '', $3::uuid)",
+            3, nullptr, valores, largos, nullptr, 0);
+        const bool ok2 = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        PQclear(PQexec(c, "COMMIT"));
+        if (!ok || !ok2) {
+            estado.SkipWithError(PQerrorMessage(c));
+            break;
+        }
+    }
+    PQfinish(c);
+}
+BENCHMARK(PublicacionLibpq)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void PublicacionNuestra(benchmark::State& estado)
+{
+    auto& e = BenchEditorPublicacion::entorno();
+    auto instantanea = std::make_shared<const Diagrama>(documento());
+    for (auto _ : estado) {
+        auto texto = esperar(DiagramaRepositorio::serializar(instantanea));
+        auto r = esperar(e.repo->publicar(e.enlace, instantanea, std::move(texto), {}, true));
+        if (!r.ok()) {
+            estado.SkipWithError(r.error().texto().toStdString().c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(PublicacionNuestra)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BorradorNuestro(benchmark::State& estado)
+{
+    auto& e = BenchEditorPublicacion::entorno();
+    auto instantanea = std::make_shared<const Diagrama>(documento());
+    for (auto _ : estado) {
+        auto texto = esperar(DiagramaRepositorio::serializar(instantanea));
+        auto r = esperar(e.repo->guardarBorrador(e.enlace, std::move(texto)));
+        if (!r.ok()) {
+            estado.SkipWithError(r.error().texto().toStdString().c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BorradorNuestro)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Lo que construye una edición de una propiedad: el elemento nuevo, la lista de su pantalla, la lista de
 // pantallas y el documento; todo lo demás se comparte.

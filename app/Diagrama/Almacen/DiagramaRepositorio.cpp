@@ -5,10 +5,15 @@
 
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Backend/ConsultaTabla.h"
+#include "Plataforma/Backend/CuerpoJson.h"
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
 #include "Plataforma/Toolkit/Reloj.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <algorithm>
 #include <memory>
@@ -70,6 +75,43 @@ json campoFila(const json& objeto, const char* clave)
     return objeto.is_object() ? objeto.value(clave, json()) : json();
 }
 
+// El texto del documento, escrito en el grupo de hilos. Fuera de la corrutina: la lambda temporal dentro
+// de un co_await se destruía dos veces (y con ella la referencia al documento).
+QFuture<QByteArray> escribirEnHilo(std::shared_ptr<const Diagrama> documento)
+{
+    return QtConcurrent::run([documento = std::move(documento)] { return documento->aTexto(); });
+}
+
+// Los parámetros de la función de publicar, con el documento ya escrito. Fuera de la corrutina: GCC 12
+// destruye mal los temporales de una expresión condicional dentro de una.
+QByteArray cuerpoPublicar(qint64 enlaceId, const QByteArray& texto, const QString& nota,
+                          const std::optional<QDateTime>& referencia, bool forzar)
+{
+    CuerpoJson cuerpo;
+    cuerpo.campo("p_enlace", enlaceId)
+        .crudo("p_contenido", texto)
+        .campo("p_nota", nota.trimmed().toStdString());
+    if (referencia)
+        cuerpo.campo("p_referencia", referencia->toUTC().toString(Qt::ISODateWithMs).toStdString());
+    else
+        cuerpo.campo("p_referencia", nullptr);
+    cuerpo.campo("p_forzar", forzar);
+    return cuerpo.texto();
+}
+
+// La publicación de otro que trae la negativa del backend en sus detalles.
+PublicacionAjena publicacionNegada(const ErrorBackend& e)
+{
+    PublicacionAjena ajena;
+    const auto detalles = json::parse(e.detalles.value_or(QString()).toStdString(), nullptr, false);
+    if (const auto en = leerFecha(campoFila(detalles, "publicado_en")))
+        ajena.fecha = en->toLocalTime();
+    const auto nombre = FilasBackend::texto(campoFila(detalles, "autor")).trimmed();
+    if (!nombre.isEmpty())
+        ajena.nombre = nombre;
+    return ajena;
+}
+
 } // namespace DiagramaRepositorioInterno
 
 DiagramaRepositorio::DiagramaRepositorio(ClienteBackend* cliente, QObject* padre)
@@ -129,19 +171,34 @@ QCoro::Task<ResultadoBackend<EdicionDiagrama>> DiagramaRepositorio::cargarEdicio
     co_return edicion;
 }
 
-QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardarBorrador(qint64 enlaceId, Diagrama documento)
+QCoro::Task<QByteArray> DiagramaRepositorio::serializar(std::shared_ptr<const Diagrama> documento)
+{
+    if (!documento)
+        co_return QByteArray();
+    auto futuro = DiagramaRepositorioInterno::escribirEnHilo(std::move(documento));
+    QByteArray texto = co_await futuro;
+    co_return texto;
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardarBorrador(qint64 enlaceId, QByteArray texto)
 {
     using namespace DiagramaRepositorioInterno;
     if (!_borradoresDisponibles)
         co_return Nada{};
-    json fila = {{"enlace_id", enlaceId},
-                 {"borrador", documento.aJson()},
-                 {"borrador_en", ahoraUtc().toStdString()},
-                 {"borrador_por", ConsultasAlmacen::valorUsuario(ConsultasAlmacen::usuarioId(_cliente))}};
-    auto r = co_await _cliente->desde(u"diagramas"_s).upsert(fila).ejecutar();
+    CuerpoJson cuerpo;
+    cuerpo.campo("enlace_id", enlaceId)
+        .crudo("borrador", std::move(texto))
+        .campo("borrador_en", ahoraUtc().toStdString())
+        .campo("borrador_por", ConsultasAlmacen::valorUsuario(ConsultasAlmacen::usuarioId(_cliente)));
+    auto r = co_await _cliente->desde(u"diagramas"_s).upsertTexto(cuerpo.texto()).ejecutar();
     if (!r.ok())
         co_return r.error();
     co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardarBorrador(qint64 enlaceId, Diagrama documento)
+{
+    co_return co_await guardarBorrador(enlaceId, documento.aTexto());
 }
 
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::descartarBorrador(qint64 enlaceId)
@@ -159,43 +216,112 @@ QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::descartarBorrador(qint6
 QCoro::Task<ResultadoBackend<Nada>> DiagramaRepositorio::guardar(qint64 enlaceId, Diagrama documento,
                                                                  QString nota)
 {
-    using namespace DiagramaRepositorioInterno;
-    QPointer<DiagramaRepositorio> yo(this);
-    const auto instante = Reloj::actual().ahora().toUTC();
-    const auto usuario = ConsultasAlmacen::usuarioId(_cliente);
-    const auto contenido = documento.aJson();
-    json fila = {{"enlace_id", enlaceId},
-                 {"contenido", contenido},
-                 {"actualizado_en", instante.toString(Qt::ISODateWithMs).toStdString()},
-                 {"actualizado_por", ConsultasAlmacen::valorUsuario(usuario)}};
-    _ultimaPublicacion = instante;
-    const bool conVersiones = _borradoresDisponibles;
-    if (conVersiones) {
-        fila["borrador"] = nullptr;
-        fila["borrador_en"] = nullptr;
-        fila["borrador_por"] = nullptr;
-    }
-    QPointer<ClienteBackend> cliente = _cliente;
-    auto r = co_await cliente->desde(u"diagramas"_s).upsert(fila).ejecutar();
+    auto instantanea = std::make_shared<const Diagrama>(std::move(documento));
+    auto texto = instantanea->aTexto();
+    auto r = co_await publicar(enlaceId, std::move(instantanea), std::move(texto), std::move(nota), true);
     if (!r.ok())
         co_return r.error();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<std::optional<PublicacionAjena>>>
+DiagramaRepositorio::publicar(qint64 enlaceId, std::shared_ptr<const Diagrama> documento, QByteArray texto,
+                              QString nota, bool forzar, std::optional<QDateTime> pisar)
+{
+    using namespace DiagramaRepositorioInterno;
+    QPointer<DiagramaRepositorio> yo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"cliente destruido"_s);
+    if (!_borradoresDisponibles || !_publicacionEnElBackend) {
+        auto r =
+            co_await _publicarPorFilas(enlaceId, std::move(documento), std::move(texto), std::move(nota));
+        if (!r.ok())
+            co_return r.error();
+        co_return std::optional<PublicacionAjena>();
+    }
+    auto cuerpo = cuerpoPublicar(enlaceId, texto, nota, pisar ? pisar : _ultimaPublicacion, forzar);
+    auto r = co_await cliente->rpcTexto(QString::fromLatin1(funcionPublicar), std::move(cuerpo));
+    if (!yo || !cliente)
+        co_return ErrorBackend::deRed(u"Repositorio cerrado"_s);
+    if (!r.ok()) {
+        const auto& e = r.error();
+        if (e.codigo == QLatin1String(codigoPublicadoPorOtro)) {
+            // La negativa lleva en sus detalles el autor y la hora del servidor de la otra publicación.
+            co_return std::optional<PublicacionAjena>(publicacionNegada(e));
+        }
+        if (e.esDeRed() || (e.codigo != u"PGRST202"_s && e.codigo != u"42883"_s))
+            co_return e;
+        Registro::avisar(registroDiagrama, u"El backend no publica por sí mismo; se escribe fila a fila"_s);
+        _publicacionEnElBackend = false;
+        auto filas =
+            co_await _publicarPorFilas(enlaceId, std::move(documento), std::move(texto), std::move(nota));
+        if (!filas.ok())
+            co_return filas.error();
+        co_return std::optional<PublicacionAjena>();
+    }
+    if (const auto en = leerFecha(r.valor().datos))
+        _ultimaPublicacion = *en;
+    else
+        _ultimaPublicacion = Reloj::actual().ahora().toUTC();
+    if (documento) {
+        auto notas = co_await borrarNotasDePorcionesPerdidas(cliente, enlaceId, *documento);
+        if (!notas.ok())
+            Registro::avisar(registroDiagrama,
+                             u"No se pudieron limpiar las notas: "_s + notas.error().texto());
+    }
+    co_return std::optional<PublicacionAjena>();
+}
+
+QCoro::Task<ResultadoBackend<Nada>>
+DiagramaRepositorio::_publicarPorFilas(qint64 enlaceId, std::shared_ptr<const Diagrama> documento,
+                                       QByteArray texto, QString nota)
+{
+    using namespace DiagramaRepositorioInterno;
+    const auto instante = Reloj::actual().ahora().toUTC();
+    const auto usuario = ConsultasAlmacen::usuarioId(_cliente);
+    const bool conVersiones = _borradoresDisponibles;
+    CuerpoJson fila;
+    fila.campo("enlace_id", enlaceId)
+        .crudo("contenido", texto)
+        .campo("actualizado_en", instante.toString(Qt::ISODateWithMs).toStdString())
+        .campo("actualizado_por", ConsultasAlmacen::valorUsuario(usuario));
+    if (conVersiones)
+        fila.campo("borrador", nullptr).campo("borrador_en", nullptr).campo("borrador_por", nullptr);
+    _ultimaPublicacion = instante;
+    QPointer<DiagramaRepositorio> yo(this);
+    QPointer<ClienteBackend> cliente = _cliente;
+    auto r = co_await cliente->desde(u"diagramas"_s).upsertTexto(fila.texto()).ejecutar();
+    if (!r.ok()) {
+        // Sin haber cargado antes, un backend sin columnas de borrador se descubre aquí: se vuelve a
+        // escribir sin ellas, ya sin borradores ni versiones.
+        if (!conVersiones || !yo || !cliente || r.error().esDeRed() ||
+            !ConsultasAlmacen::faltaColumna(r.error()))
+            co_return r.error();
+        _borradoresDisponibles = false;
+        co_return co_await _publicarPorFilas(enlaceId, std::move(documento), std::move(texto),
+                                             std::move(nota));
+    }
     if (!cliente)
         co_return Nada{};
     if (conVersiones) {
-        const json version = {{"enlace_id", enlaceId},
-                              {"contenido", contenido},
-                              {"nota", nota.trimmed().toStdString()},
-                              {"publicado_por", ConsultasAlmacen::valorUsuario(usuario)}};
-        auto v = co_await cliente->desde(u"diagramas_versiones"_s).insertar(version).ejecutar();
+        CuerpoJson version;
+        version.campo("enlace_id", enlaceId)
+            .crudo("contenido", std::move(texto))
+            .campo("nota", nota.trimmed().toStdString())
+            .campo("publicado_por", ConsultasAlmacen::valorUsuario(usuario));
+        auto v = co_await cliente->desde(u"diagramas_versiones"_s).insertarTexto(version.texto()).ejecutar();
         if (!v.ok())
             Registro::avisar(registroDiagrama, u"No se pudo apuntar la versión: "_s + v.error().texto());
         if (!cliente)
             co_return Nada{};
     }
-    auto notas = co_await borrarNotasDePorcionesPerdidas(cliente, enlaceId, documento);
-    if (!notas.ok())
-        Registro::avisar(registroDiagrama, u"No se pudieron limpiar las notas: "_s + notas.error().texto());
-    Q_UNUSED(yo);
+    if (documento) {
+        auto notas = co_await borrarNotasDePorcionesPerdidas(cliente, enlaceId, *documento);
+        if (!notas.ok())
+            Registro::avisar(registroDiagrama,
+                             u"No se pudieron limpiar las notas: "_s + notas.error().texto());
+    }
     co_return Nada{};
 }
 

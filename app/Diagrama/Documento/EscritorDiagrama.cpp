@@ -73,7 +73,12 @@ nlohmann::ordered_json ElementoDiagrama::datosToJson() const
 
 QByteArray Diagrama::aTexto() const
 {
-    SalidaJson::Texto s;
+    // Sitio para el texto entero de una vez (un elemento escrito ocupa de media menos de 1 KB): el texto de
+    // un documento grande no se copia al crecer ni toca páginas nuevas a cada duplicación.
+    std::size_t elementos = 0;
+    for (const auto& p : _pantallas)
+        elementos += static_cast<std::size_t>(p.elementos().size());
+    SalidaJson::Texto s(4096 + elementos * 1024);
     EscritorDiagrama::diagrama(s, *this);
     return QByteArray(s.texto().data(), static_cast<qsizetype>(s.texto().size()));
 }

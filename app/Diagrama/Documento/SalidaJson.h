@@ -23,7 +23,7 @@ using Json = nlohmann::ordered_json;
 class Texto
 {
 public:
-    Texto() { _s.reserve(4096); }
+    explicit Texto(std::size_t reserva = 4096) { _s.reserve(reserva); }
 
     void objeto()
     {

@@ -621,6 +621,25 @@ inline constexpr double alfaFichaElegida = 0.12;
 inline constexpr QRgb subtituloLateral = 0xFF9A9A9A; // la línea bajo el título de la barra
 } // namespace Insertar
 
+// La sesión del editor de diagramas: la nota de publicación, el historial de versiones, la pregunta de
+// pisar otra publicación y la de salir, y la presencia de otros editores.
+namespace SesionEditor {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb exito = 0xFF2E7D32;        // "Actual", publicado
+inline constexpr QRgb fondoActual = 0xFFE8F5E9;  // tras "Actual"
+inline constexpr QRgb bordeVersion = 0xFFEDEDED; // una versión sin elegir
+inline constexpr QRgb gris = 0xFF8A8A8A;         // autor, recuentos, vacíos
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb botonVerla = 0xFF424242;
+inline constexpr QRgb bordeVerla = 0xFFE0E0E0;
+inline constexpr QRgb cajaMiniatura = 0xFFF5F5F7;
+inline constexpr QRgb presencia = 0xFFE65100;    // avisos y avatares de otros editores
+inline constexpr QRgb mismoUsuario = 0xFF9E9E9E; // avatar de otra ventana propia
+inline constexpr QRgb fondoPresencia = 0xFFFFF3E0;
+inline constexpr QRgb bordePresencia = 0xFFFFB74D;
+inline constexpr QRgb barreraVista = 0xDE000000; // negro al 87 %, tras la vista entera de una versión
+} // namespace SesionEditor
+
 // Panel de pantallas del editor (tarjetas con miniatura, velo de soltar, destello de llegada) y sus
 // selectores de pantallas, de diagrama y de equipo.
 namespace PantallasEditor {

@@ -233,6 +233,19 @@ ClienteBackend::rpc(QString funcion, nlohmann::ordered_json parametros, bool uni
     co_return interpretar(r, false, false);
 }
 
+QCoro::Task<ResultadoBackend<RespuestaBackend>> ClienteBackend::rpcTexto(QString funcion,
+                                                                         QByteArray parametros, bool unico)
+{
+    PeticionBackend p;
+    p.metodo = "POST";
+    p.ruta = u"/rest/v1/rpc/"_s + funcion;
+    p.ponerCabecera("Content-Type", "application/json");
+    p.ponerCabecera("Accept", unico ? "application/vnd.pgrst.object+json" : "application/json");
+    p.cuerpo = parametros.isEmpty() ? QByteArray("{}") : std::move(parametros);
+    auto r = co_await enviar(std::move(p));
+    co_return interpretar(r, false, false);
+}
+
 QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>>
 ClienteBackend::invocar(QString funcion, std::optional<nlohmann::ordered_json> cuerpo)
 {

@@ -61,6 +61,9 @@ public:
     QCoro::Task<ResultadoBackend<RespuestaBackend>>
     rpc(QString funcion, nlohmann::ordered_json parametros = nlohmann::ordered_json::object(),
         bool unico = false);
+    // La misma llamada con los parámetros ya escritos como un objeto JSON (ver CuerpoJson).
+    QCoro::Task<ResultadoBackend<RespuestaBackend>> rpcTexto(QString funcion, QByteArray parametros,
+                                                             bool unico = false);
     // POST /functions/v1/<nombre>; sin cuerpo si no se da. Un estado que no es 2xx es un error con
     // ese estado y el cuerpo como mensaje.
     QCoro::Task<ResultadoBackend<RespuestaFuncionBackend>>

@@ -197,6 +197,23 @@ ConsultaTabla& ConsultaTabla::upsert(const nlohmann::ordered_json& filas, const 
     return *this;
 }
 
+ConsultaTabla& ConsultaTabla::insertarTexto(QByteArray cuerpo)
+{
+    _metodo = "POST";
+    _cuerpo = std::move(cuerpo);
+    return *this;
+}
+
+ConsultaTabla& ConsultaTabla::upsertTexto(QByteArray cuerpo, const QString& enConflicto)
+{
+    _metodo = "POST";
+    _cuerpo = std::move(cuerpo);
+    _preferencias << u"resolution=merge-duplicates"_s;
+    if (!enConflicto.isEmpty())
+        ponerParametro(u"on_conflict"_s, ConsultaTablaInterno::sinBlancos(enConflicto));
+    return *this;
+}
+
 ConsultaTabla& ConsultaTabla::actualizar(const nlohmann::ordered_json& cambios)
 {
     escribir("PATCH", cambios);

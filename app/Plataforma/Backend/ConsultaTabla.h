@@ -115,6 +115,9 @@ public:
     // Inserta o actualiza; `enConflicto`: columnas de una clave única ("a,b"), vacío = la primaria.
     ConsultaTabla& upsert(const nlohmann::ordered_json& filas, const QString& enConflicto = {},
                           bool ignorarDuplicados = false);
+    // El mismo upsert con el cuerpo (un objeto) ya escrito, tal cual (ver CuerpoJson).
+    ConsultaTabla& insertarTexto(QByteArray cuerpo);
+    ConsultaTabla& upsertTexto(QByteArray cuerpo, const QString& enConflicto = {});
     ConsultaTabla& actualizar(const nlohmann::ordered_json& cambios);
     ConsultaTabla& borrar();
     // Tras escribir, devuelve las filas escritas con esas columnas.

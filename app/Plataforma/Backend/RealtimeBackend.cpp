@@ -69,9 +69,12 @@ void RealtimeBackend::quitarCanal(CanalRealtime* canal)
     if (_canales.empty() && _socket) {
         _cerrando = true;
         _latido->detener();
+        // Cerrar un socket conectado avisa en el acto de la desconexión, y `alDesconectar` ya lo suelta.
         _socket->close();
-        _socket->deleteLater();
-        _socket = nullptr;
+        if (_socket) {
+            _socket->deleteLater();
+            _socket = nullptr;
+        }
         _cerrando = false;
     }
 }

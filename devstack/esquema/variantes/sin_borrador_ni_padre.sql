@@ -17,3 +17,6 @@ END $$;
 
 ALTER TABLE public.diagramas DROP COLUMN borrador, DROP COLUMN borrador_en, DROP COLUMN borrador_por;
 ALTER TABLE public.diagrama_plantillas_grupos DROP COLUMN padre_id;
+
+-- Un backend de entonces tampoco publica por sí mismo: el cliente escribe fila a fila.
+DROP FUNCTION public.publicar_diagrama(bigint, jsonb, text, timestamptz, boolean);

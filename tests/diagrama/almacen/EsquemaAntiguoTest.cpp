@@ -62,6 +62,35 @@ TEST_F(RepositorioAntiguo, LaEdicionCaeALoPublicadoYApagaBorradoresYVersiones)
         "nuevo " + _usuario);
 }
 
+TEST_F(RepositorioAntiguo, SinLaFuncionDePublicarSePublicaFilaAFila)
+{
+    // Un repositorio que aún no cargó cree que hay borradores y función: descubre que faltan las dos.
+    auto doc = std::make_shared<const Diagrama>(documento("directo"));
+    auto r = esperar(_repositorio->publicar(_enlace, doc, doc->aTexto(), u"nota"_s, false));
+    ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
+    EXPECT_FALSE(r.valor().has_value());
+    EXPECT_FALSE(_repositorio->publicacionEnElBackend());
+    EXPECT_FALSE(_repositorio->borradoresDisponibles());
+    EXPECT_EQ(
+        sql("SELECT contenido->'pantallas'->0->>'nombre' || ' ' || actualizado_por FROM public.diagramas "
+            "WHERE enlace_id = " +
+            e()),
+        "directo " + _usuario);
+    ASSERT_TRUE(_repositorio->ultimaPublicacion());
+
+    // La pregunta de antes de publicar sigue viendo la publicación de otro.
+    BaseDatosPrueba::instancia().ejecutar(
+        "UPDATE public.diagramas SET actualizado_en = '" +
+        _repositorio->ultimaPublicacion()->toUTC().addSecs(30).toString(Qt::ISODateWithMs).toStdString() +
+        "', actualizado_por = '" + _otro + "' WHERE enlace_id = " + e());
+    auto ajena = esperar(_repositorio->publicadoPorOtro(_enlace));
+    ASSERT_TRUE(ajena.ok());
+    EXPECT_TRUE(ajena.valor().has_value());
+    auto segunda = esperar(_repositorio->publicar(_enlace, doc, doc->aTexto(), {}, false));
+    ASSERT_TRUE(segunda.ok());
+    EXPECT_FALSE(segunda.valor().has_value());
+}
+
 TEST_F(RepositorioAntiguo, UnRepositorioNuevoVuelveAProbarLasColumnas)
 {
     auto r = esperar(_repositorio->cargarEdicion(_enlace));

@@ -1,6 +1,7 @@
 velmora_test(pruebas_almacen
   DiagramaRepositorioTest.cpp
   PlantillasDiagramaTest.cpp
+  PublicacionDiagramaTest.cpp
   RepositorioPrueba.h
   TrasplanteDiagramaTest.cpp)
 

@@ -1,0 +1,72 @@
+// La página del editor contra el servidor local: se abre en un navegador con su vista de carga, muestra el
+// lienzo al cargar, sale sin preguntar sin cambios y vuelve con falso; desde la vista de error también.
+
+#include "ApoyoPantallas.h"
+#include "RepositorioPrueba.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DiagramaEditorScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
+
+#include <QElapsedTimer>
+
+using namespace Qt::StringLiterals;
+using namespace ApoyoPantallas;
+
+// El navegador y su reloj falso, antes que el cliente: los temporizadores del cliente se cancelan en ese
+// reloj.
+class PaginaEditor : public ConNavegador, public RepositorioDiagramas
+{
+protected:
+    void SetUp() override
+    {
+        RepositorioDiagramas::SetUp();
+        montar(QSize(1200, 800));
+    }
+    bool esperarA(const std::function<bool()>& cumple)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!cumple() && t.elapsed() < 10000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            reloj.avanzar(16ms);
+        }
+        return cumple();
+    }
+    DiagramaEditorScreen* pantalla() const
+    {
+        auto* r = navegador.rutaSuperior();
+        return r ? qobject_cast<DiagramaEditorScreen*>(r->pagina()) : nullptr;
+    }
+};
+
+TEST_F(PaginaEditor, AbreConElLienzoYSaleSinCambiosConFalso)
+{
+    auto r = lanzar(DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, u"Sala de máquinas"_s));
+    ASSERT_TRUE(
+        esperarA([this] { return pantalla() && pantalla()->lienzo() && pantalla()->lienzo()->isVisible(); }));
+    EXPECT_EQ(pantalla()->titulo(), u"Sala de máquinas"_s);
+    ASSERT_TRUE(
+        esperarA([this] { return pantalla()->presencia() && pantalla()->presencia()->sincronizada(); }));
+    QCoro::waitFor(pantalla()->salir());
+    ASSERT_TRUE(esperarA([&r] { return r->terminada; }));
+    EXPECT_FALSE(r->valor);
+    EXPECT_EQ(RepositorioPrueba::sql("SELECT count(*) FROM public.diagramas WHERE enlace_id = " + e()), "0");
+}
+
+TEST_F(PaginaEditor, DesdeLaVistaDeErrorVuelveConFalso)
+{
+    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, borrador) VALUES (" +
+                                          e() +
+                                          R"(, '{"version":2,"pantallas":[{"id":"p","nombre":"futuro"}]}'))");
+    auto r = lanzar(DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, u"Sala"_s));
+    ASSERT_TRUE(esperarA([this] { return pantalla() && !pantalla()->sesion()->cargando(); }));
+    auto* estado = pantalla()->findChild<QLabel*>(u"estadoCargaEditor"_s);
+    ASSERT_TRUE(estado);
+    EXPECT_EQ(estado->text(), SesionEdicionDiagrama::textoVersionNueva);
+    EXPECT_FALSE(pantalla()->lienzo());
+    pantalla()->cerrar(false);
+    ASSERT_TRUE(esperarA([&r] { return r->terminada; }));
+    EXPECT_FALSE(r->valor);
+}

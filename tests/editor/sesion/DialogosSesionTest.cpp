@@ -1,0 +1,212 @@
+// Los diálogos de la sesión de edición sobre un navegador de verdad: la nota de publicación (recortada,
+// vacía como respuesta, cancelada), la pregunta de pisar otra publicación, la de salir, y el historial de
+// versiones (carga, fallo, vacío, "Actual", recuentos, restaurar). Con VELMORA_CAPTURAS_SESION=carpeta
+// guarda una captura de cada diálogo abierto.
+
+#include "ApoyoPantallas.h"
+#include "MuestraDiagrama.h"
+
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DialogosSesion.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+using namespace ApoyoPantallas;
+using json = nlohmann::ordered_json;
+
+namespace DialogosSesionTest {
+
+Diagrama documento(const std::string& pantallas)
+{
+    return Diagrama::desdeJson(json::parse(R"({"version":1,"pantallas":)" + pantallas + "}"));
+}
+
+VersionDiagrama version(qint64 id, Diagrama d, QString nota, QString autor, QDateTime en)
+{
+    VersionDiagrama v;
+    v.id = id;
+    v.contenido = std::move(d);
+    v.nota = std::move(nota);
+    v.autor = std::move(autor);
+    v.publicadoEn = std::move(en);
+    return v;
+}
+
+QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> lista(ResultadoBackend<QList<VersionDiagrama>> r)
+{
+    co_return r;
+}
+
+} // namespace DialogosSesionTest
+
+using namespace DialogosSesionTest;
+
+class DialogosDeSesion : public testing::Test, public ConNavegador
+{
+protected:
+    void SetUp() override { montar(QSize(1100, 760)); }
+
+    void capturar(const QString& nombre)
+    {
+        const auto carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_SESION");
+        if (carpeta.isEmpty())
+            return;
+        QDir().mkpath(carpeta);
+        avanzar(400ms);
+        EXPECT_TRUE(UtilWidgets::guardarCaptura(&navegador, carpeta + u"/"_s + nombre + u".png"_s));
+    }
+    QString textoDe(const QString& nombre) const
+    {
+        auto* l = enDialogo<QLabel>(nombre);
+        return l ? l->text() : QString();
+    }
+};
+
+struct CasoNota
+{
+    const char* nombre;
+    QString tecleado;
+    const char* boton; // nullptr: clic fuera
+    std::optional<QString> respuesta;
+};
+
+inline void PrintTo(const CasoNota& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class NotaPublicacion : public DialogosDeSesion, public testing::WithParamInterface<CasoNota>
+{
+};
+
+TEST_P(NotaPublicacion, DevuelveLaNotaRecortadaOVaciaONadaAlCancelar)
+{
+    auto r = lanzar(pedirNotaPublicacion(pagina));
+    avanzar(400ms);
+    ASSERT_TRUE(marco());
+    EXPECT_EQ(marco()->opciones().titulo, u"Publicar el diagrama"_s);
+    auto* campo = enDialogo<QPlainTextEdit>(u"campoNotaPublicacion"_s);
+    ASSERT_TRUE(campo);
+    EXPECT_TRUE(campo->hasFocus());
+    if (!GetParam().tecleado.isEmpty()) {
+        QTest::keyClicks(campo, GetParam().tecleado);
+        QTest::keyClick(campo, Qt::Key_Return);
+        QTest::keyClicks(campo, u"b"_s);
+        EXPECT_EQ(campo->toPlainText(), GetParam().tecleado + u"\nb"_s) << "Intro empieza otra línea";
+    }
+    if (GetParam().tecleado == u"  cambios  "_s)
+        capturar(u"nota_publicacion"_s);
+    if (GetParam().boton)
+        pulsar(QString::fromLatin1(GetParam().boton));
+    else
+        clicFuera();
+    ASSERT_TRUE(r->terminada);
+    EXPECT_EQ(r->valor, GetParam().respuesta);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DialogosDeSesion, NotaPublicacion,
+    testing::Values(CasoNota{"Recortada", u"  cambios  "_s, "publicarNotaPublicacion", u"cambios  \nb"_s},
+                    CasoNota{"VaciaEsUnaRespuesta", {}, "publicarNotaPublicacion", u""_s},
+                    CasoNota{"Cancelada", u"algo"_s, "cancelarNotaPublicacion", std::nullopt},
+                    CasoNota{"ClicFuera", u"algo"_s, nullptr, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(DialogosDeSesion, PisarDiceQuienYCuandoYSoloPublicarIgualmenteSigue)
+{
+    PublicacionAjena ajena;
+    ajena.nombre = u"Berta"_s;
+    ajena.fecha = QDateTime(QDate(2025, 1, 15), QTime(9, 5));
+    auto r = lanzar(confirmarPisarPublicacion(pagina, ajena));
+    avanzar(400ms);
+    ASSERT_TRUE(marco());
+    EXPECT_EQ(marco()->opciones().titulo, u"Alguien ha publicado mientras editabas"_s);
+    EXPECT_EQ(marco()->opciones().subtitulo, std::optional<QString>(u"Berta publicó cambios a las 09:05"_s));
+    EXPECT_TRUE(marco()->opciones().peligro);
+    capturar(u"pisar_publicacion"_s);
+    pulsar(u"publicarIgualmente"_s);
+    ASSERT_TRUE(r->terminada);
+    EXPECT_TRUE(r->valor);
+
+    ajena.nombre.reset();
+    EXPECT_EQ(::DialogosSesion::subtituloPisar(ajena), u"Otra persona publicó cambios a las 09:05"_s);
+    auto no = lanzar(confirmarPisarPublicacion(pagina, ajena));
+    avanzar(400ms);
+    pulsar(u"cancelarPisar"_s);
+    ASSERT_TRUE(no->terminada);
+    EXPECT_FALSE(no->valor);
+}
+
+TEST_F(DialogosDeSesion, SalirTieneSeguirSalirSinPublicarYPublicar)
+{
+    for (const auto& [boton, respuesta] :
+         std::vector<std::pair<QString, std::optional<QString>>>{{u"salirSinPublicar"_s, u"salir"_s},
+                                                                 {u"publicarAlSalir"_s, u"publicar"_s},
+                                                                 {u"seguirEditando"_s, {}}}) {
+        auto r = lanzar(preguntarSalirEditor(pagina));
+        avanzar(400ms);
+        ASSERT_TRUE(marco());
+        EXPECT_EQ(marco()->opciones().titulo, u"Cambios sin publicar"_s);
+        if (boton == u"salirSinPublicar"_s)
+            capturar(u"salir_editor"_s);
+        pulsar(boton);
+        ASSERT_TRUE(r->terminada) << boton.toStdString();
+        EXPECT_EQ(r->valor, respuesta) << boton.toStdString();
+    }
+}
+
+TEST_F(DialogosDeSesion, ElHistorialMarcaLaActualCuentaYRestauraLaElegida)
+{
+    auto muestra = MuestraDiagrama::documento(MuestraDiagrama::semillaPorOmision, {40, 30, 12, 40, 1});
+    QList<VersionDiagrama> versiones{
+        version(3, muestra, u"Añadida la pantalla de la bomba 2"_s, u"Berta"_s,
+                QDateTime(QDate(2025, 3, 2), QTime(10, 30))),
+        version(
+            2,
+            documento(
+                R"([{"id":"p","nombre":"una","elementos":[{"id":"a","tipo":"forma"},{"id":"b","tipo":"forma"}]}])"),
+            {}, {}, QDateTime(QDate(2025, 3, 1), QTime(8, 0))),
+        version(1, documento(R"([{"id":"p","nombre":"x"},{"id":"q","nombre":"y"}])"), u"Primera"_s, u"Ana"_s,
+                QDateTime(QDate(2025, 2, 1), QTime(8, 0)))};
+    auto r = lanzar(elegirVersionDiagrama(pagina, lista(versiones)));
+    avanzar(400ms);
+    ASSERT_TRUE(marco());
+    EXPECT_EQ(marco()->opciones().titulo, u"Historial de versiones"_s);
+    const auto fichas = dialogo()->findChildren<QWidget*>(u"versionDiagrama"_s);
+    ASSERT_EQ(fichas.size(), 3);
+    EXPECT_TRUE(fichas[0]->findChild<QLabel*>(u"marcaActual"_s));
+    EXPECT_FALSE(fichas[1]->findChild<QLabel*>(u"marcaActual"_s));
+    EXPECT_EQ(textoDe(u"recuentoVersion"_s), ::DialogosSesion::recuentoVersion(muestra));
+    capturar(u"historial_versiones"_s);
+    UtilWidgets::clic(fichas[1]);
+    avanzar(100ms);
+    EXPECT_EQ(textoDe(u"recuentoVersion"_s), u"1 pantalla · 2 elementos"_s);
+    pulsar(u"restaurarVersion"_s);
+    ASSERT_TRUE(r->terminada);
+    ASSERT_TRUE(r->valor);
+    EXPECT_EQ(r->valor->pantallas().first().nombre(), u"una"_s);
+
+    // Sin elegir nada se restaura la más nueva.
+    auto otra = lanzar(elegirVersionDiagrama(pagina, lista(versiones)));
+    avanzar(400ms);
+    pulsar(u"restaurarVersion"_s);
+    ASSERT_TRUE(otra->terminada && otra->valor);
+    EXPECT_EQ(otra->valor->aTexto(), muestra.aTexto());
+    EXPECT_EQ(::DialogosSesion::recuentoVersion(versiones[2].contenido), u"2 pantallas · 0 elementos"_s);
+}
+
+TEST_F(DialogosDeSesion, ElHistorialSinVersionesOConFalloLoDiceYSeCierraSinValor)
+{
+    for (const auto& [resultado, texto] :
+         std::vector<std::pair<ResultadoBackend<QList<VersionDiagrama>>, QString>>{
+             {QList<VersionDiagrama>{}, u"Todavía no se ha publicado ninguna versión."_s},
+             {ErrorBackend::deRed(u"sin red"_s), u"No se pudo cargar el historial."_s}}) {
+        auto r = lanzar(elegirVersionDiagrama(pagina, lista(resultado)));
+        avanzar(400ms);
+        EXPECT_EQ(textoDe(u"estadoVersiones"_s), texto);
+        pulsar(u"cerrarVersiones"_s);
+        ASSERT_TRUE(r->terminada);
+        EXPECT_FALSE(r->valor);
+    }
+}
