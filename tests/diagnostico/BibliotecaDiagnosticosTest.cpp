@@ -16,6 +16,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
 #include "Main/Shell/DesplegableEditor.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/SnackBarUtils.h"
 
 #include <gtest/gtest.h>
@@ -579,6 +580,59 @@ TEST_F(BibliotecaDiagnosticosPrueba, LosCamposDeNumeroEnseñanElValorDeSuCondici
     ASSERT_TRUE(valor2 && valor2->numero());
     EXPECT_EQ(valor2->numero()->campo()->text(), u"12.5"_s);
     EXPECT_TRUE(biblioteca->sinGuardar());
+}
+
+TEST_F(BibliotecaDiagnosticosPrueba, ElPanelYElVeredictoCambianConUnFundidoYLasFlechasDanMediaVuelta)
+{
+    insertarFicha("A-1", "Alfa", dosReglas);
+    insertarFicha("B-1", "beta");
+    ASSERT_TRUE(abrirBiblioteca());
+    auto* panel = biblioteca->findChild<QWidget*>(u"panelFicha"_s);
+    ASSERT_TRUE(panel);
+    // Del aviso vacío a una ficha, y de una ficha a otra: 220 ms sobre cómo se veía el panel.
+    for (const QString& nombre : {u"Alfa"_s, u"beta"_s}) {
+        SCOPED_TRACE(nombre.toStdString());
+        ASSERT_TRUE(fila(nombre));
+        UtilWidgets::clic(fila(nombre));
+        FundidoCruzado* fundido = FundidoCruzado::de(panel);
+        ASSERT_TRUE(fundido);
+        avanzar(110ms);
+        EXPECT_GT(fundido->progreso(), 0.2);
+        EXPECT_LT(fundido->progreso(), 1.0);
+        avanzar(150ms);
+        EXPECT_FALSE(FundidoCruzado::de(panel));
+    }
+
+    abrirFila(u"Alfa"_s);
+    avanzar(300ms);
+    TarjetaRegla* t = biblioteca->editor()->tarjetas().first();
+    auto* flecha = t->findChild<BibliotecaDiagnosticos::FlechaDesplegar*>(u"flechaRegla"_s);
+    ASSERT_TRUE(flecha);
+    EXPECT_DOUBLE_EQ(flecha->giro(), 0);
+    t->alternar();
+    avanzar(100ms);
+    EXPECT_GT(flecha->giro(), 0);
+    EXPECT_LT(flecha->giro(), 180);
+    avanzar(200ms);
+    EXPECT_DOUBLE_EQ(flecha->giro(), 180);
+
+    // El veredicto nuevo entra con su fundido de 200 ms.
+    Probador* p = t->probador();
+    UtilWidgets::clic(p->cabecera());
+    avanzar(300ms);
+    EXPECT_DOUBLE_EQ(p->findChild<BibliotecaDiagnosticos::FlechaDesplegar*>(u"flechaProbador"_s)->giro(),
+                     180);
+    auto valores = p->findChildren<Valor*>(u"valorProbador"_s);
+    ASSERT_EQ(valores.size(), 2);
+    QTest::keyClicks(valores[0]->numero()->campo(), u"1"_s);
+    QTest::keyClicks(valores[1]->numero()->campo(), u"20"_s);
+    ASSERT_TRUE(p->salta());
+    FundidoCruzado* veredicto = FundidoCruzado::de(p->insignia());
+    ASSERT_TRUE(veredicto);
+    avanzar(100ms);
+    EXPECT_LT(veredicto->progreso(), 1.0);
+    avanzar(150ms);
+    EXPECT_FALSE(FundidoCruzado::de(p->insignia()));
 }
 
 TEST_F(BibliotecaDiagnosticosPrueba, ElProbadorDeUnaTarjeta)

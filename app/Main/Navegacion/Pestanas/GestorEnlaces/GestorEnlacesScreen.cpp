@@ -7,7 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
 #include "MisInstalaciones/AparicionEscalada.h"
 #include "MisInstalaciones/BarraPestanasDetalle.h"
-#include "MisInstalaciones/FundidoCruzado.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "MisInstalaciones/PestanasDetalle.h"
 #include "MisInstalaciones/RejillaTarjetas.h"
 #include "MisInstalaciones/SelectorTamano.h"

@@ -1,6 +1,6 @@
 #include "FiltroUbicacionDialog.h"
 
-#include "FundidoCruzado.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "TarjetaEnlace.h"
 
 #include "Main/Shell/EfectoShell.h"

@@ -1,6 +1,6 @@
 #include "PildorasPortada.h"
 
-#include "FundidoCruzado.h"
+#include "Main/Shell/FundidoCruzado.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/Iconos/IconoParametroAnimado.h"
 #include "Main/Shell/CristalLiquido.h"

@@ -5,6 +5,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PiezasEleccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PreguntasEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -560,6 +561,9 @@ void Biblioteca::_rehacerPanel()
             _editor->ponerFicha(*_abierta);
         return;
     }
+    // Otra ficha (o ninguna): el panel entra con un fundido cruzado de 220 ms sobre cómo se veía.
+    if (_hayPanel && _panel->isVisible())
+        FundidoCruzado::antesDeCambiar(_panel, std::chrono::milliseconds(220));
     _hayPanel = true;
     _modeloEnPanel = modelo;
     if (_vistaPanel) {

@@ -452,8 +452,9 @@ Probador::Probador(ReglaDiagnostico regla, QWidget* padre) : QWidget(padre), _re
     lc->addStretch(1);
     _insignia = new InsigniaResultado(false);
     lc->addWidget(_insignia);
-    _flecha = textoEditor(QString(QChar(Iconos::expandir.codigo())), 20, TE::gris);
-    _flecha->setFont(IconoMaterial::fuente(20));
+    _flecha = new FlechaDesplegar(20, TE::gris);
+    _flecha->setObjectName(u"flechaProbador"_s);
+    _flecha->fijar(false);
     lc->addWidget(_flecha);
     _cabecera = cabecera;
     l->addWidget(cabecera);
@@ -476,7 +477,7 @@ void Probador::alternar()
 {
     _abierto = !_abierto;
     _despliegue->animar(_abierto);
-    _flecha->setText(QString(QChar(_abierto ? 0xe5ce : Iconos::expandir.codigo())));
+    _flecha->fijar(_abierto);
     _evaluar();
 }
 
@@ -654,9 +655,8 @@ TarjetaRegla::TarjetaRegla(ReglaDiagnostico regla, OperacionesFicha operaciones,
     });
     _activa->setObjectName(u"activaRegla"_s);
     lc->addWidget(_activa);
-    _flecha = new QLabel;
-    _flecha->setFont(IconoMaterial::fuente(22));
-    colorTextoEditor(_flecha, TE::gris);
+    _flecha = new FlechaDesplegar(22, TE::gris);
+    _flecha->setObjectName(u"flechaRegla"_s);
     lc->addWidget(_flecha);
     _capa->addWidget(_cabecera);
     _probador = new Probador(_regla);
@@ -740,7 +740,7 @@ void TarjetaRegla::_actualizarCabecera()
         _activa->setChecked(_regla.activa);
     }
     _activa->setToolTip(_regla.activa ? u"Activa"_s : u"Apagada"_s);
-    _flecha->setText(QString(QChar(_abierta ? 0xe5ce : Iconos::expandir.codigo())));
+    _flecha->fijar(_abierta);
     update();
 }
 

@@ -120,7 +120,7 @@ private:
     QLabel* _titulo;
     QLabel* _resumen;
     class Interruptor* _activa;
-    QLabel* _flecha;
+    FlechaDesplegar* _flecha;
     QVBoxLayout* _capa;
     QPointer<QWidget> _cuerpo;
     Desplegado* _despliegue;
@@ -168,7 +168,7 @@ private:
     QLabel* _evidencias;
     Desplegado* _despliegue;
     InsigniaResultado* _insignia;
-    QLabel* _flecha;
+    FlechaDesplegar* _flecha;
 };
 
 // El editor de la ficha abierta.

@@ -4,9 +4,11 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PiezasEleccion.h"
 #include "Main/Shell/CampoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -458,6 +460,9 @@ void InsigniaResultado::ponerSalta(bool salta)
 {
     if (salta == _salta)
         return;
+    // El veredicto nuevo entra con un fundido cruzado de 200 ms.
+    if (isVisible())
+        FundidoCruzado::antesDeCambiar(this, std::chrono::milliseconds(200));
     _salta = salta;
     updateGeometry();
     update();
@@ -624,6 +629,56 @@ QCoro::Task<std::optional<QVariant>> elegirDeLista(QWidget* contexto, OpcionesSe
         contexto, PiezasBibliotecaInterno::constructorLista(std::move(opciones)));
     auto r = co_await std::move(dialogo);
     co_return r;
+}
+
+// ─── Flecha de desplegar ────────────────────────────────────────────────────────────────────────
+
+FlechaDesplegar::FlechaDesplegar(double tamano, QRgb color, QWidget* padre)
+    : QWidget(padre), _tamano(tamano), _color(color),
+      _anim(new Animacion(std::chrono::milliseconds(duracionMs), this))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    _anim->setCurva(Curva::salidaCubica());
+    _anim->setCurvaInversa(Curva::salidaCubica());
+    connect(_anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+}
+
+void FlechaDesplegar::fijar(bool abierta)
+{
+    if (_puesta && abierta == _abierta)
+        return;
+    const bool animar = _puesta && isVisible() && !Movimiento::instancia().animacionesDesactivadas();
+    _abierta = abierta;
+    _puesta = true;
+    if (!animar)
+        _anim->setValor(abierta ? 1 : 0);
+    else if (abierta)
+        _anim->adelante();
+    else
+        _anim->atras();
+    update();
+}
+
+double FlechaDesplegar::giro() const
+{
+    return 180 * _anim->valorCurvado();
+}
+
+QSize FlechaDesplegar::sizeHint() const
+{
+    const int lado = qCeil(_tamano) + 2;
+    return {lado, lado};
+}
+
+void FlechaDesplegar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centro = QRectF(rect()).center();
+    p.translate(centro);
+    p.rotate(giro());
+    p.translate(-centro);
+    Iconos::expandir.pintar(p, QRectF(rect()), _tamano, QColor::fromRgba(_color));
 }
 
 } // namespace BibliotecaDiagnosticos

@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+class Animacion;
+
 class DesplegableEditor;
 class QLabel;
 class QLineEdit;
@@ -69,7 +71,7 @@ private:
     void _aplicar();
 
     QPointer<QWidget> _cuerpo;
-    class Animacion* _anim;
+    Animacion* _anim;
     bool _abierto = false;
 };
 
@@ -217,6 +219,32 @@ protected:
 
 private:
     bool _salta;
+};
+
+// La flecha de desplegar de una tarjeta o del probador: media vuelta en 220 ms al abrirse o cerrarse.
+class APP_EXPORT FlechaDesplegar final : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int duracionMs = 220;
+
+    explicit FlechaDesplegar(double tamano, QRgb color, QWidget* padre = nullptr);
+    // La primera vez, sin girar; después, girando hasta su sitio.
+    void fijar(bool abierta);
+    bool abierta() const { return _abierta; }
+    // El giro de ahora, en grados (0 cerrada, 180 abierta).
+    double giro() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    double _tamano;
+    QRgb _color;
+    bool _abierta = false;
+    bool _puesta = false;
+    class Animacion* _anim;
 };
 
 // Una fila del elector de lista.

@@ -1,6 +1,6 @@
 #include "FundidoCruzado.h"
 
-#include "Main/Shell/EfectoShell.h"
+#include "EfectoShell.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
