@@ -830,7 +830,8 @@ TEST_F(EnlaceDiagrama, LosVencimientosMuestranLaFichaDeLaInstalacion)
                 if (auto* v = dynamic_cast<VencimientoDiagrama*>(h.get()))
                     nodos.push_back(v);
     ASSERT_EQ(nodos.size(), 4u);
-    const QDateTime finGarantia = QDateTime(QDate(2023, 4, 12), QTime(0, 0)).addSecs(Tarjeta::segundosGarantia);
+    const QDateTime finGarantia =
+        QDateTime(QDate(2023, 4, 12), QTime(0, 0)).addSecs(Tarjeta::segundosGarantia);
     for (VencimientoDiagrama* v : nodos) {
         const auto items = v->vencimientos();
         ASSERT_EQ(items.size(), 2);
@@ -838,9 +839,9 @@ TEST_F(EnlaceDiagrama, LosVencimientosMuestranLaFichaDeLaInstalacion)
         EXPECT_EQ(items[0].fin(), finGarantia);
         EXPECT_EQ(etiquetaVencimiento(items[0]), u"Vencida"_s);
         EXPECT_EQ(items[1].fase(), FaseVencimiento::vigente);
-        EXPECT_EQ(v->periodoTick(),
-                  v->elemento().aspecto() == AspectoVencimiento::reloj ? std::chrono::milliseconds(1s)
-                                                                        : std::chrono::milliseconds(30s));
+        EXPECT_EQ(v->periodoTick(), v->elemento().aspecto() == AspectoVencimiento::reloj
+                                        ? std::chrono::milliseconds(1s)
+                                        : std::chrono::milliseconds(30s));
     }
     // Las barras y los anillos llegan a lo que toca en 1,1 s como mucho.
     for (int i = 0; i < 12; ++i) {

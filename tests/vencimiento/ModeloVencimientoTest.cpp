@@ -152,18 +152,19 @@ TEST_P(Cantidades, NumeroYUnidad)
     EXPECT_EQ(unidad, QString::fromUtf16(c.unidad));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, Cantidades,
-    ::testing::Values(CasoCantidad{"VencidoHace30s", -30s, 1, u"minuto"},
-                      CasoCantidad{"Quedan30s", 30s, 0, u"minutos"},
-                      CasoCantidad{"Quedan90s", 90s, 1, u"minuto"},
-                      CasoCantidad{"VencidoHace5min", -5min, 5, u"minutos"},
-                      CasoCantidad{"UnaHora", 1h, 1, u"hora"},
-                      CasoCantidad{"Veintitres59", 23h + 59min, 23, u"horas"},
-                      CasoCantidad{"Veinticuatro", 24h, 1, u"día"},
-                      CasoCantidad{"Cuarentayocho", 48h, 2, u"días"},
-                      CasoCantidad{"VencidoHace3Dias", -(72h + 5min), 3, u"días"}),
-    [](const ::testing::TestParamInfo<CasoCantidad>& i) { return std::string(i.param.nombre); });
+INSTANTIATE_TEST_SUITE_P(Casos, Cantidades,
+                         ::testing::Values(CasoCantidad{"VencidoHace30s", -30s, 1, u"minuto"},
+                                           CasoCantidad{"Quedan30s", 30s, 0, u"minutos"},
+                                           CasoCantidad{"Quedan90s", 90s, 1, u"minuto"},
+                                           CasoCantidad{"VencidoHace5min", -5min, 5, u"minutos"},
+                                           CasoCantidad{"UnaHora", 1h, 1, u"hora"},
+                                           CasoCantidad{"Veintitres59", 23h + 59min, 23, u"horas"},
+                                           CasoCantidad{"Veinticuatro", 24h, 1, u"día"},
+                                           CasoCantidad{"Cuarentayocho", 48h, 2, u"días"},
+                                           CasoCantidad{"VencidoHace3Dias", -(72h + 5min), 3, u"días"}),
+                         [](const ::testing::TestParamInfo<CasoCantidad>& i) {
+                             return std::string(i.param.nombre);
+                         });
 
 TEST(ModeloVencimiento, CantidadesDelPlazoEnSusBordes)
 {

@@ -45,8 +45,8 @@ LectorInstalacion lectorDe(std::optional<Tarjeta> ficha, bool falla = false)
     };
 }
 
-std::shared_ptr<const ElementoVencimiento> elemento(AspectoVencimiento aspecto, QueVence que = QueVence::ambos,
-                                                    const QString& titulo = {})
+std::shared_ptr<const ElementoVencimiento>
+elemento(AspectoVencimiento aspecto, QueVence que = QueVence::ambos, const QString& titulo = {})
 {
     return std::make_shared<ElementoVencimiento>()->copyWith(
         {.que = que, .aspecto = aspecto, .titulo = titulo});
@@ -125,8 +125,9 @@ class Referencias : public ::testing::TestWithParam<CasoReferencia>
 TEST_P(Referencias, CoincideConSuImagen)
 {
     const CasoReferencia caso = GetParam();
-    const Tarjeta ficha = caso.vencidos ? fichaCon(inicioReloj, -(12 * 86400 + 3 * 3600), 0, false)
-                                        : fichaCon(inicioReloj, 429 * 86400 + 19 * 3600, 22 * 86400 + 17 * 3600);
+    const Tarjeta ficha = caso.vencidos
+                              ? fichaCon(inicioReloj, -(12 * 86400 + 3 * 3600), 0, false)
+                              : fichaCon(inicioReloj, 429 * 86400 + 19 * 3600, 22 * 86400 + 17 * 3600);
     ConFicha f(elemento(caso.aspecto), ficha);
     const QImage imagen = pintado(*f.nodo, caso.tamano);
     // Los colores de fase que tocan, y ninguno de los otros.
@@ -164,8 +165,8 @@ TEST_P(Referencias, CoincideConSuImagen)
 std::vector<CasoReferencia> casos()
 {
     std::vector<CasoReferencia> r;
-    for (const auto aspecto : {AspectoVencimiento::tarjeta, AspectoVencimiento::anillo, AspectoVencimiento::reloj,
-                               AspectoVencimiento::compacto})
+    for (const auto aspecto : {AspectoVencimiento::tarjeta, AspectoVencimiento::anillo,
+                               AspectoVencimiento::reloj, AspectoVencimiento::compacto})
         for (const bool vencidos : {false, true})
             for (const QSize tamano : {QSize(500, 300), QSize(400, 320)})
                 r.push_back({aspecto, vencidos, tamano});
@@ -173,14 +174,16 @@ std::vector<CasoReferencia> casos()
 }
 
 INSTANTIATE_TEST_SUITE_P(Todas, Referencias, ::testing::ValuesIn(casos()),
-                         [](const ::testing::TestParamInfo<CasoReferencia>& i) { return nombreCaso(i.param); });
+                         [](const ::testing::TestParamInfo<CasoReferencia>& i) {
+                             return nombreCaso(i.param);
+                         });
 
 // Dónde cae cada plazo: a la par, cada uno en su mitad izquierda o derecha; apilados, arriba y abajo.
 TEST(VencimientoDiagrama, ALaParOApiladosSegunLaCaja)
 {
     const Tarjeta ficha = fichaCon(inicioReloj, 429 * 86400, 22 * 86400);
-    for (const auto aspecto : {AspectoVencimiento::tarjeta, AspectoVencimiento::anillo, AspectoVencimiento::reloj,
-                               AspectoVencimiento::compacto}) {
+    for (const auto aspecto : {AspectoVencimiento::tarjeta, AspectoVencimiento::anillo,
+                               AspectoVencimiento::reloj, AspectoVencimiento::compacto}) {
         SCOPED_TRACE(static_cast<int>(aspecto));
         ConFicha f(elemento(aspecto), ficha);
         const QImage lado = pintado(*f.nodo, QSize(500, 300));
@@ -281,7 +284,7 @@ TEST(VencimientoDiagrama, CargaFalloYFichaQueSeQueda)
         if (falla)
             co_return ResultadoBackend<std::optional<Tarjeta>>::fallo(ErrorBackend::deRed(u"sin red"_s));
         co_return ResultadoBackend<std::optional<Tarjeta>>::exito(lecturas == 1 ? std::nullopt
-                                                                              : std::optional(ficha));
+                                                                                : std::optional(ficha));
     });
     VencimientoDiagrama nodo(elemento(AspectoVencimiento::tarjeta), false);
     int repintados = 0;
@@ -319,6 +322,26 @@ TEST(VencimientoDiagrama, LaMuestraNuncaCarga)
     ASSERT_EQ(muestra.vencimientos().size(), 1);
     EXPECT_EQ(muestra.vencimientos()[0].fase(), FaseVencimiento::porVencer);
     EXPECT_GT(pixelesDe(pintado(muestra, QSize(300, 300)), ambar), 30);
+    // La del selector: el aspecto que enseña y un solo plazo, el mantenimiento, si el registro pide los dos.
+    const auto registro = elemento(AspectoVencimiento::tarjeta, QueVence::ambos, u"Cámaras"_s);
+    for (const auto aspecto : {AspectoVencimiento::tarjeta, AspectoVencimiento::anillo,
+                               AspectoVencimiento::reloj, AspectoVencimiento::compacto}) {
+        const auto previa = VencimientoDiagrama::vistaPrevia(*registro, aspecto);
+        previa->fijarPlanificacion(&plan);
+        EXPECT_EQ(previa->elemento().aspecto(), aspecto);
+        EXPECT_EQ(previa->elemento().que(), QueVence::mantenimiento);
+        EXPECT_EQ(previa->elemento().titulo(), u"Cámaras"_s);
+        ASSERT_EQ(previa->vencimientos().size(), 1);
+        EXPECT_FALSE(previa->vencimientos()[0].esGarantia());
+        EXPECT_EQ(previa->periodoTick(), aspecto == AspectoVencimiento::reloj
+                                             ? std::chrono::milliseconds(1s)
+                                             : std::chrono::milliseconds(30s));
+        EXPECT_GT(pixelesDe(pintado(*previa, QSize(260, 200)), ambar), 20);
+    }
+    const auto soloGarantia = VencimientoDiagrama::vistaPrevia(
+        *elemento(AspectoVencimiento::tarjeta, QueVence::garantia), AspectoVencimiento::anillo);
+    EXPECT_EQ(soloGarantia->elemento().que(), QueVence::garantia);
+    EXPECT_FALSE(plan.asegurado());
     // Sin planificación alrededor, también la instalación de ejemplo.
     VencimientoDiagrama suelto(elemento(AspectoVencimiento::tarjeta), false);
     EXPECT_EQ(suelto.vencimientos().size(), 2);

@@ -1,6 +1,6 @@
 #include "ModeloVencimiento.h"
 
-#include <QLocale>
+#include "Main/Shell/Tokens.h"
 
 #include <array>
 #include <cmath>
@@ -49,8 +49,7 @@ Vencimiento::Vencimiento(bool esGarantia, FaseVencimiento fase, std::optional<QD
                          std::optional<QDateTime> fin, std::optional<QDateTime> ahora)
     : _esGarantia(esGarantia), _fase(fase), _inicio(std::move(inicio)), _fin(std::move(fin)),
       _ahora(std::move(ahora))
-{
-}
+{}
 
 microseconds Vencimiento::restante() const
 {
@@ -74,16 +73,16 @@ QColor Vencimiento::color() const
 {
     switch (_fase) {
     case FaseVencimiento::vigente:
-        return QColor::fromRgba(0xFF2E9D57);
+        return QColor::fromRgba(Tokens::Vencimiento::vigente);
     case FaseVencimiento::porVencer:
-        return QColor::fromRgba(0xFFE08A00);
+        return QColor::fromRgba(Tokens::Vencimiento::porVencer);
     case FaseVencimiento::vencido:
-        return QColor::fromRgba(0xFFD32F2F);
+        return QColor::fromRgba(Tokens::Vencimiento::vencido);
     case FaseVencimiento::pendiente:
     case FaseVencimiento::sinContrato:
         break;
     }
-    return QColor::fromRgba(0xFF9AA0A8);
+    return QColor::fromRgba(Tokens::Vencimiento::sinFechas);
 }
 
 QString Vencimiento::nombre() const
@@ -137,7 +136,8 @@ std::optional<QString> restanteEnMeses(microseconds restante)
     if (dias < 60)
         return std::nullopt;
     const auto meses = static_cast<qint64>(static_cast<double>(dias) / 30.4375);
-    const auto resto = static_cast<qint64>(std::round(static_cast<double>(dias) - meses * 30.4375));
+    const auto resto =
+        static_cast<qint64>(std::round(static_cast<double>(dias) - static_cast<double>(meses) * 30.4375));
     const QString parteMeses = meses == 1 ? u"1 mes"_s : QString::number(meses) + u" meses"_s;
     if (resto == 0)
         return u"≈ "_s + parteMeses;
@@ -178,7 +178,8 @@ QString etiquetaVencimiento(const Vencimiento& v)
 QString mensajeEspera(const Vencimiento& v)
 {
     if (v.fase() == FaseVencimiento::pendiente)
-        return v.esGarantia() ? u"Puesta en marcha pendiente de asignar"_s : u"Renovación pendiente de asignar"_s;
+        return v.esGarantia() ? u"Puesta en marcha pendiente de asignar"_s
+                              : u"Renovación pendiente de asignar"_s;
     if (v.fase() == FaseVencimiento::sinContrato)
         return u"Sin contrato de mantenimiento"_s;
     return {};

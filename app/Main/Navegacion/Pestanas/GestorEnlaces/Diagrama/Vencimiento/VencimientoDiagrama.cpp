@@ -18,8 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr IconoMaterial iconoGarantia{0xe8e8};     // verified_user_rounded
-constexpr IconoMaterial iconoMantenimiento{0xf10b}; // handyman_rounded
+constexpr IconoMaterial iconoGarantia{0xe8e8};         // verified_user_rounded
+constexpr IconoMaterial iconoMantenimiento{0xf10b};    // handyman_rounded
 constexpr IconoMaterial iconoSinPlanificacion{0xe615}; // event_busy_rounded
 
 double salidaCubica(double t)
@@ -83,9 +83,10 @@ struct PintorVencimiento
         if (v.fase() != FaseVencimiento::vencido || quieto)
             return 0;
         const qint64 fase = tMs % (2 * VencimientoDiagrama::msLatido);
-        const double t = fase < VencimientoDiagrama::msLatido
-                             ? double(fase) / VencimientoDiagrama::msLatido
-                             : 1 - double(fase - VencimientoDiagrama::msLatido) / VencimientoDiagrama::msLatido;
+        const double t =
+            fase < VencimientoDiagrama::msLatido
+                ? double(fase) / VencimientoDiagrama::msLatido
+                : 1 - double(fase - VencimientoDiagrama::msLatido) / VencimientoDiagrama::msLatido;
         return entradaSalida(t);
     }
 
@@ -100,8 +101,7 @@ struct PintorVencimiento
             p->setBrush(conAlfa(v.color(), 0.12 + 0.12 * l));
             p->drawRoundedRect(caja, 0.45 * s, 0.45 * s);
             const double escala = 1 + 0.08 * l;
-            (v.esGarantia() ? iconoGarantia : iconoMantenimiento)
-                .pintar(*p, caja, s * escala, v.color());
+            (v.esGarantia() ? iconoGarantia : iconoMantenimiento).pintar(*p, caja, s * escala, v.color());
         }
         return lado;
     }
@@ -150,7 +150,7 @@ struct PintorVencimiento
         if (!v.conFechas()) {
             const QFont f = fuente(0.9 * u);
             const QRectF r = QFontMetricsF(f).boundingRect(QRectF(0, 0, anchoMax, 1e6), Qt::TextWordWrap,
-                                                            mensajeEspera(v));
+                                                           mensajeEspera(v));
             if (p) {
                 p->setFont(f);
                 p->setPen(tenue);
@@ -184,7 +184,8 @@ struct PintorVencimiento
         return QSizeF(x - en.x(), h);
     }
 
-    double lineaFecha(QPainter* p, const Vencimiento& v, QPointF en, Qt::Alignment alin, double anchoCaja) const
+    double lineaFecha(QPainter* p, const Vencimiento& v, QPointF en, Qt::Alignment alin,
+                      double anchoCaja) const
     {
         const QFont f = fuente(0.62 * u);
         const QString t = textoFecha(v);
@@ -228,8 +229,7 @@ struct PintorVencimiento
     // Tarjeta: cabecera, cantidad, meses, barra y fecha, en columna.
     QSizeF vistaTarjeta(QPainter* p, const Vencimiento& v, double w) const
     {
-        const double anchoNecesario =
-            std::max(anchoMinimoCabecera(v), cantidad(nullptr, v, {}, w).width());
+        const double anchoNecesario = std::max(anchoMinimoCabecera(v), cantidad(nullptr, v, {}, w).width());
         w = std::max(w, anchoNecesario);
         double y = cabecera(p, v, w, {0, 0}) + 0.8 * u;
         y += cantidad(p, v, {0, y}, w).height();
@@ -294,9 +294,8 @@ struct PintorVencimiento
             const QRectF dentro = cuadro.adjusted(0.9 * u, 0.9 * u, -0.9 * u, -0.9 * u);
             if (!v.conFechas()) {
                 const QFont f = fuente(0.75 * u);
-                const QRectF r = QFontMetricsF(f).boundingRect(QRectF(0, 0, 4.5 * u, 1e6),
-                                                                Qt::TextWordWrap | Qt::AlignHCenter,
-                                                                mensajeEspera(v));
+                const QRectF r = QFontMetricsF(f).boundingRect(
+                    QRectF(0, 0, 4.5 * u, 1e6), Qt::TextWordWrap | Qt::AlignHCenter, mensajeEspera(v));
                 // Una palabra más ancha que el ajuste lo ensancha: se reduce entero, nunca se corta.
                 const double anchoTexto = std::max(4.5 * u, r.width());
                 const double e = std::min({1.0, dentro.width() / anchoTexto, dentro.height() / r.height()});
@@ -313,7 +312,8 @@ struct PintorVencimiento
                 const QFont fNum = fuente(2.3 * u, 800);
                 const QFont fUni = fuente(0.7 * u, 600);
                 const QString num = QString::number(n);
-                const QString uni = unidad + (v.fase() == FaseVencimiento::vencido ? u" vencido"_s : QString());
+                const QString uni =
+                    unidad + (v.fase() == FaseVencimiento::vencido ? u" vencido"_s : QString());
                 const double icono = 1.5 * 0.8 * u;
                 const double hNum = 2.3 * u;
                 const double alto = icono + 0.2 * u + hNum + PintorVencimiento::alto(fUni);
@@ -327,7 +327,8 @@ struct PintorVencimiento
                 double yy = icono + 0.2 * u;
                 p->setFont(fNum);
                 p->setPen(v.color());
-                p->drawText(QRectF(-anchoCol, yy, 2 * anchoCol, hNum), Qt::AlignHCenter | Qt::AlignVCenter, num);
+                p->drawText(QRectF(-anchoCol, yy, 2 * anchoCol, hNum), Qt::AlignHCenter | Qt::AlignVCenter,
+                            num);
                 yy += hNum;
                 texto(p, fUni, v.color(), {-ancho(fUni, uni) / 2, yy}, uni);
                 p->restore();
@@ -355,7 +356,8 @@ struct PintorVencimiento
             if (cifra.actual != numero) {
                 cifra.anterior = cifra.actual;
                 cifra.actual = numero;
-                cifra.cambioMs = cifra.anterior < 0 || quieto ? tMs - VencimientoDiagrama::msEntradaCifra : tMs;
+                cifra.cambioMs =
+                    cifra.anterior < 0 || quieto ? tMs - VencimientoDiagrama::msEntradaCifra : tMs;
             }
             const double t = salidaCubica(double(tMs - cifra.cambioMs) / VencimientoDiagrama::msEntradaCifra);
             const QRectF r(en + QPointF((anchoTotal - caja.width()) / 2, 0), caja);
@@ -370,7 +372,8 @@ struct PintorVencimiento
             p->setPen(c);
             p->drawText(r.translated(0, (1 - t) * 0.6 * r.height()), Qt::AlignCenter, texto_);
             p->restore();
-            texto(p, fRot, tenue, {en.x() + (anchoTotal - ancho(fRot, rotulo)) / 2, r.bottom() + 0.2 * u}, rotulo);
+            texto(p, fRot, tenue, {en.x() + (anchoTotal - ancho(fRot, rotulo)) / 2, r.bottom() + 0.2 * u},
+                  rotulo);
         }
         return {anchoTotal, caja.height() + 0.2 * u + alto(fRot)};
     }
@@ -400,8 +403,8 @@ struct PintorVencimiento
             if (i > 0) {
                 if (p) {
                     const double hNum = 1.6 * u * 1.1 + 0.5 * u;
-                    texto(p, fDos, conAlfa(v.color(), 0.5),
-                          {x + 0.15 * u, en.y() + (hNum - alto(fDos)) / 2}, u":"_s);
+                    texto(p, fDos, conAlfa(v.color(), 0.5), {x + 0.15 * u, en.y() + (hNum - alto(fDos)) / 2},
+                          u":"_s);
                 }
                 x += anchoDos;
             }
@@ -548,6 +551,16 @@ std::unique_ptr<NodoDiagrama> VencimientoDiagrama::deEscena(const PunteroElement
     return nodo;
 }
 
+std::unique_ptr<VencimientoDiagrama> VencimientoDiagrama::vistaPrevia(const ElementoVencimiento& elemento,
+                                                                      AspectoVencimiento aspecto)
+{
+    ElementoVencimiento::Cambios cambios;
+    cambios.aspecto = aspecto;
+    if (elemento.que() == QueVence::ambos)
+        cambios.que = QueVence::mantenimiento;
+    return std::make_unique<VencimientoDiagrama>(elemento.copyWith(cambios), true);
+}
+
 void VencimientoDiagrama::fijarElemento(std::shared_ptr<const ElementoVencimiento> elemento)
 {
     const bool otroAspecto = elemento->aspecto() != _elemento->aspecto();
@@ -666,13 +679,9 @@ void VencimientoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         fijarPlanificacion(PlanificacionDiagrama::de(c.anfitrion));
 
     const ElementoVencimiento& e = *_elemento;
-    PintorVencimiento pintor{*this,
-                             e,
-                             estiloTextoDiagrama(e.estiloTexto()),
-                             {},
-                             std::max(1.0, e.estiloTexto().tamano()),
-                             c.tiempoMs,
-                             _quieto};
+    PintorVencimiento pintor{
+        *this,      e,      estiloTextoDiagrama(e.estiloTexto()), {}, std::max(1.0, e.estiloTexto().tamano()),
+        c.tiempoMs, _quieto};
     pintor.tenue = conAlfa(pintor.base.color, 0.55);
     const double u = pintor.u;
     const QRectF caja(QPointF(), tamano());
@@ -700,12 +709,13 @@ void VencimientoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
             const double ancho = std::max(0.0, caja.width() - icono - hueco);
             const QRectF r = QFontMetricsF(f).boundingRect(QRectF(0, 0, ancho, 1e6), Qt::TextWordWrap, texto);
             const double izquierda = caja.center().x() - (icono + hueco + r.width()) / 2;
-            iconoSinPlanificacion.pintar(p, QRectF(izquierda, caja.center().y() - icono / 2, icono, icono), icono,
-                                         pintor.tenue);
+            iconoSinPlanificacion.pintar(p, QRectF(izquierda, caja.center().y() - icono / 2, icono, icono),
+                                         icono, pintor.tenue);
             p.setFont(f);
             p.setPen(pintor.tenue);
-            p.drawText(QRectF(izquierda + icono + hueco, caja.center().y() - r.height() / 2, r.width(), r.height()),
-                       Qt::TextWordWrap | Qt::AlignLeft, texto);
+            p.drawText(
+                QRectF(izquierda + icono + hueco, caja.center().y() - r.height() / 2, r.width(), r.height()),
+                Qt::TextWordWrap | Qt::AlignLeft, texto);
         }
         p.restore();
         return;

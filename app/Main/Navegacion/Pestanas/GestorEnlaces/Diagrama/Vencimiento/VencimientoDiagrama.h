@@ -34,6 +34,11 @@ public:
     static std::unique_ptr<NodoDiagrama> deEscena(const PunteroElemento& elemento,
                                                   const ContextoDiagrama& contexto);
 
+    // La vista previa de un aspecto en el selector de aspecto: una copia del registro con ese aspecto y, si
+    // muestra los dos plazos, solo el mantenimiento (una ficha por tarjeta), siempre con la muestra.
+    static std::unique_ptr<VencimientoDiagrama> vistaPrevia(const ElementoVencimiento& elemento,
+                                                            AspectoVencimiento aspecto);
+
     const ElementoVencimiento& elemento() const { return *_elemento; }
     // Otro registro: con otro aspecto, el tick vuelve a empezar con su periodo; si no, solo redibuja.
     void fijarElemento(std::shared_ptr<const ElementoVencimiento> elemento);
