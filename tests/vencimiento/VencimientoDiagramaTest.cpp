@@ -348,4 +348,60 @@ TEST(VencimientoDiagrama, LaMuestraNuncaCarga)
     EXPECT_EQ(suelto.vencimientos()[0].fase(), FaseVencimiento::vigente);
 }
 
+// Capa de fondo y capa que se mueve: la cuenta atrás de una garantía vencida da a la escena la caja de su
+// icono (late) y sus cuatro casillas; lo quieto más lo que se mueve es el mismo fotograma que pintarlo
+// todo, y fuera de las zonas lo quieto ya lo tiene todo.
+TEST(VencimientoDiagrama, SoloElLatidoYLasCasillasSePintanEnCadaFotograma)
+{
+    ConFicha f(elemento(AspectoVencimiento::reloj, QueVence::garantia),
+               fichaCon(inicioReloj, -(12 * 86400 + 3 * 3600), 0));
+    const QSize tamano(500, 300);
+    f.nodo->fijarRect(QRectF(QPointF(), QSizeF(tamano)));
+    ContextoDiagrama vivo;
+    f.nodo->actualizar(vivo, 0);
+    const QList<QRectF> zonas = f.nodo->zonasMovimiento();
+    ASSERT_EQ(zonas.size(), 5);
+    const auto capa = [&](bool quieta, bool movil, qint64 t) {
+        QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        ContextoPintura c;
+        c.diagrama = &vivo;
+        c.tiempoMs = t;
+        c.sinMovimiento = !movil || quieta;
+        if (quieta) {
+            p.save();
+            f.nodo->pintar(p, c);
+            p.restore();
+        }
+        if (movil && quieta)
+            f.nodo->pintarMovimiento(p, c);
+        if (movil && !quieta) {
+            c.sinMovimiento = false;
+            f.nodo->pintar(p, c);
+        }
+        p.end();
+        return imagen.convertToFormat(QImage::Format_ARGB32);
+    };
+    const qint64 t = 700; // a media subida del latido
+    EXPECT_TRUE(f.nodo->avanzarMovimiento(t));
+    EXPECT_FALSE(f.nodo->animado(t)) << "el resto no se repinta en cada fotograma";
+    const QImage todo = capa(false, true, t);
+    const QImage juntas = capa(true, true, t);
+    const QImage quieta = capa(true, false, t);
+    int distintos = 0, fueraDistintos = 0, dentroDistintos = 0;
+    for (int y = 0; y < tamano.height(); ++y)
+        for (int x = 0; x < tamano.width(); ++x) {
+            distintos += todo.pixel(x, y) != juntas.pixel(x, y) ? 1 : 0;
+            bool dentro = false;
+            for (const QRectF& z : zonas)
+                dentro = dentro || z.contains(QPointF(x + 0.5, y + 0.5));
+            const bool difiere = todo.pixel(x, y) != quieta.pixel(x, y);
+            (dentro ? dentroDistintos : fueraDistintos) += difiere ? 1 : 0;
+        }
+    EXPECT_LE(distintos, tamano.width() * tamano.height() / 500);
+    EXPECT_EQ(fueraDistintos, 0);
+    EXPECT_GT(dentroDistintos, 200) << "lo que se mueve no está en la capa quieta";
+}
+
 } // namespace VencimientoDiagramaTest

@@ -53,6 +53,26 @@ struct PintorVencimiento
     double u;
     qint64 tMs;
     bool quieto;
+    VencimientoDiagrama::Capa capa = VencimientoDiagrama::Capa::todo;
+    QTransform origen;
+    QList<QRectF>* zonas = nullptr;
+
+    // Una pieza que se mueve en `rect` (coordenadas del pintor): se anota, y dice si esta pasada la pinta.
+    // La capa quieta la deja fuera solo si su zona ya es de la escena; si no, va con lo quieto.
+    bool piezaMovil(QPainter* p, const QRectF& rect) const
+    {
+        if (!p)
+            return false;
+        const QRectF enNodo = (p->transform() * origen.inverted()).mapRect(rect).adjusted(-1, -1, 1, 1);
+        if (zonas)
+            zonas->append(enNodo);
+        if (capa != VencimientoDiagrama::Capa::quieta)
+            return true;
+        for (const QRectF& z : nodo._zonasDadas)
+            if (z.contains(enNodo.adjusted(0.5, 0.5, -0.5, -0.5)))
+                return false;
+        return true;
+    }
 
     QFont fuente(double tamano, int peso = 400, double espaciado = 0) const
     {
@@ -94,7 +114,10 @@ struct PintorVencimiento
     double iconoFase(QPainter* p, const Vencimiento& v, double s, QPointF en) const
     {
         const double lado = 1.5 * s;
-        if (p) {
+        const bool mueve = v.fase() == FaseVencimiento::vencido && !quieto;
+        if (p &&
+            (!mueve ||
+             piezaMovil(p, QRectF(en, QSizeF(lado, lado)).adjusted(-0.1 * s, -0.1 * s, 0.1 * s, 0.1 * s)))) {
             const double l = latido(v);
             const QRectF caja(en, QSizeF(lado, lado));
             p->setPen(Qt::NoPen);
@@ -361,6 +384,11 @@ struct PintorVencimiento
             }
             const double t = salidaCubica(double(tMs - cifra.cambioMs) / VencimientoDiagrama::msEntradaCifra);
             const QRectF r(en + QPointF((anchoTotal - caja.width()) / 2, 0), caja);
+            // El rótulo no se mueve: va con lo quieto.
+            texto(p, fRot, tenue, {en.x() + (anchoTotal - ancho(fRot, rotulo)) / 2, r.bottom() + 0.2 * u},
+                  rotulo);
+            if (!quieto && !piezaMovil(p, r))
+                return {anchoTotal, caja.height() + 0.2 * u + alto(fRot)};
             p->setPen(Qt::NoPen);
             p->setBrush(conAlfa(v.color(), 0.1));
             p->drawRoundedRect(r, 0.4 * u, 0.4 * u);
@@ -372,8 +400,6 @@ struct PintorVencimiento
             p->setPen(c);
             p->drawText(r.translated(0, (1 - t) * 0.6 * r.height()), Qt::AlignCenter, texto_);
             p->restore();
-            texto(p, fRot, tenue, {en.x() + (anchoTotal - ancho(fRot, rotulo)) / 2, r.bottom() + 0.2 * u},
-                  rotulo);
         }
         return {anchoTotal, caja.height() + 0.2 * u + alto(fRot)};
     }
@@ -658,11 +684,16 @@ bool VencimientoDiagrama::animado(qint64 ahoraMs) const
 {
     if (_quieto)
         return false;
-    if (cargando() || _conLatido)
+    if (cargando())
         return true;
-    for (const auto& [clave, cifra] : _cifras)
-        if (ahoraMs - cifra.cambioMs < msEntradaCifra)
+    // El latido y las cifras van en la capa que se mueve; sin sus zonas en la escena, con todo lo demás.
+    if (_zonasDadas.isEmpty()) {
+        if (_conLatido)
             return true;
+        for (const auto& [clave, cifra] : _cifras)
+            if (ahoraMs - cifra.cambioMs < msEntradaCifra)
+                return true;
+    }
     for (const auto& [clave, barra] : _barras)
         if (barra.inicioMs >= 0 && ahoraMs - barra.inicioMs < 1100)
             return true;
@@ -670,6 +701,57 @@ bool VencimientoDiagrama::animado(qint64 ahoraMs) const
 }
 
 void VencimientoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
+{
+    _pintar(p, c, c.sinMovimiento ? Capa::quieta : Capa::todo);
+}
+
+void VencimientoDiagrama::pintarMovimiento(QPainter& p, const ContextoPintura& c)
+{
+    if (_zonasDadas.isEmpty())
+        return;
+    QPainterPath recorte;
+    for (const QRectF& z : _zonasDadas)
+        recorte.addRect(z);
+    p.save();
+    p.setClipPath(recorte, Qt::IntersectClip);
+    _pintar(p, c, Capa::movil);
+    p.restore();
+}
+
+QList<QRectF> VencimientoDiagrama::zonasMovimiento() const
+{
+    // Las de una pasada sin pintar nada, en un lienzo de un píxel recortado del todo.
+    if (_quieto)
+        return _zonasDadas = {};
+    QImage vacia(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&vacia);
+    p.setClipRect(QRect(), Qt::ReplaceClip);
+    ContextoPintura c;
+    c.tiempoMs = Reloj::actual().monotonoMs().count();
+    auto* yo = const_cast<VencimientoDiagrama*>(this);
+    const auto cifras = yo->_cifras;
+    const auto barras = yo->_barras;
+    yo->_pintar(p, c, Capa::movil);
+    // Medir no es ver: las animaciones siguen donde estaban.
+    yo->_cifras = cifras;
+    yo->_barras = barras;
+    _zonasDadas = _zonasVistas;
+    return _zonasDadas;
+}
+
+bool VencimientoDiagrama::avanzarMovimiento(qint64 ahoraMs)
+{
+    if (_quieto || _zonasDadas.isEmpty())
+        return false;
+    if (_conLatido)
+        return true;
+    for (const auto& [clave, cifra] : _cifras)
+        if (ahoraMs - cifra.cambioMs <= msEntradaCifra)
+            return true;
+    return false;
+}
+
+void VencimientoDiagrama::_pintar(QPainter& p, const ContextoPintura& c, Capa capa)
 {
     if (c.diagrama) {
         _repintar = c.diagrama->repintar;
@@ -683,6 +765,10 @@ void VencimientoDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         *this,      e,      estiloTextoDiagrama(e.estiloTexto()), {}, std::max(1.0, e.estiloTexto().tamano()),
         c.tiempoMs, _quieto};
     pintor.tenue = conAlfa(pintor.base.color, 0.55);
+    pintor.capa = capa;
+    pintor.origen = p.transform();
+    _zonasVistas.clear();
+    pintor.zonas = &_zonasVistas;
     const double u = pintor.u;
     const QRectF caja(QPointF(), tamano());
     p.save();

@@ -60,6 +60,11 @@ public:
     bool actualizar(const ContextoDiagrama& contexto, qint64 ahoraMs) override;
     bool vivo() const override { return true; }
     bool animado(qint64 ahoraMs) const override;
+    // El latido de los iconos vencidos y las casillas de la cuenta atrás: lo único que se pinta en cada
+    // fotograma; lo demás espera al tick.
+    QList<QRectF> zonasMovimiento() const override;
+    bool avanzarMovimiento(qint64 ahoraMs) override;
+    void pintarMovimiento(QPainter& pintor, const ContextoPintura& contexto) override;
     QString claseVista() const override { return QStringLiteral("vencimiento"); }
 
     // Lo que se mueve una cifra de la cuenta atrás y el latido: en ms.
@@ -82,6 +87,15 @@ private:
     };
     friend struct PintorVencimiento;
 
+    // Qué pinta una pasada: todo, lo quieto (sin lo que se mueve en las zonas dadas a la escena) o solo
+    // lo que se mueve.
+    enum class Capa
+    {
+        todo,
+        quieta,
+        movil
+    };
+    void _pintar(QPainter& pintor, const ContextoPintura& contexto, Capa capa);
     std::optional<Tarjeta> _ficha() const;
     void _reiniciarTick();
     void _tick();
@@ -98,4 +112,7 @@ private:
     std::map<int, Transicion> _barras;
     std::map<int, Cifra> _cifras;
     bool _conLatido = false;
+    // Las zonas que se dieron a la escena (coordenadas propias), y las que la última pasada encontró.
+    mutable QList<QRectF> _zonasDadas;
+    QList<QRectF> _zonasVistas;
 };
