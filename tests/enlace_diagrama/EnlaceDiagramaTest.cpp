@@ -5,12 +5,14 @@
 
 #include "ApoyoEnlace.h"
 
+#include "Diagrama/Escena/ElementoDiagramaWidget.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Vencimiento/VencimientoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
@@ -786,6 +788,69 @@ TEST_F(DemoEnVivo, ElDiagramaDeLaSalaDeMaquinasEscribeYConfirmaUnaConsigna)
     EXPECT_EQ(vista->controles()->confirmacionDe(central, 4)->fase, FaseConfirmacion::confirmada);
     EXPECT_EQ(vista->valores()->texto(ReferenciaParametro::deParametro(central, 4)), u"-6.4 °C"_s);
     captura(u"enlace_confirmada"_s);
+}
+
+// Los cuatro aspectos del vencimiento en el visor de un enlace, con las fechas de la instalación de
+// demostración «Supermercado Centro»: la ficha llega de la planificación del visor, leída del backend.
+// Con VELMORA_CAPTURAS_ENLACE guarda la pantalla en esa carpeta.
+TEST_F(EnlaceDiagrama, LosVencimientosMuestranLaFichaDeLaInstalacion)
+{
+    reloj.establecerHora(QDateTime(QDate(2026, 12, 19), QTime(11, 0), Qt::UTC));
+    BaseDatosPrueba::instancia().consultar(
+        "UPDATE public.instalaciones SET nombre = 'Supermercado Centro', puestaenmarcha = '2023-04-12', "
+        "renovacion = '2026-04-12', activaciondravium = '2023-04-20' WHERE id = $1 RETURNING id",
+        {std::to_string(instalacion)});
+    std::string elementos;
+    const char* aspectos[] = {"tarjeta", "anillo", "reloj", "compacto"};
+    for (int i = 0; i < 4; ++i) {
+        const int x = 40 + (i % 2) * 780;
+        const int y = 40 + (i / 2) * 430;
+        elementos += std::string(i ? "," : "") + R"({"id":"v)" + std::to_string(i) +
+                     R"(","tipo":"vencimiento","marco":{"x":)" + std::to_string(x) + R"(,"y":)" +
+                     std::to_string(y) + R"(,"ancho":740,"alto":400},"aspecto":")" + aspectos[i] +
+                     R"(","que":"ambos","estiloTexto":{"tamano":26,"color":4280361249}})";
+    }
+    publicar(R"({"version":1,"pantallaInicialId":"P","pantallas":[{"id":"P","nombre":"Plazos",)"
+             R"("tamano":{"ancho":1600,"alto":900},"fondo":{"color":4294967295},"elementos":[)" +
+             elementos + "]}]}");
+    auto p = parametros();
+    abrirYCargar(p);
+    ASSERT_EQ(vista->estado(), Estado::listo);
+    PlanificacionEnlace* plan = vista->planificacion();
+    ASSERT_TRUE(esperarQue([&] {
+        UtilWidgets::procesar(5);
+        return plan->tarjeta().has_value();
+    }));
+    EXPECT_TRUE(plan->asegurado()) << "los vencimientos aseguran la planificación al pintarse";
+    UtilWidgets::procesar(50);
+    std::vector<VencimientoDiagrama*> nodos;
+    for (const auto& n : vista->visor()->lienzo()->escena().nodos())
+        if (auto* e = dynamic_cast<ElementoDiagramaWidget*>(n.get()))
+            for (const auto& h : e->hijos())
+                if (auto* v = dynamic_cast<VencimientoDiagrama*>(h.get()))
+                    nodos.push_back(v);
+    ASSERT_EQ(nodos.size(), 4u);
+    const QDateTime finGarantia =
+        QDateTime(QDate(2023, 4, 12), QTime(0, 0)).addSecs(Tarjeta::segundosGarantia);
+    for (VencimientoDiagrama* v : nodos) {
+        const auto items = v->vencimientos();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0].fase(), FaseVencimiento::vencido);
+        EXPECT_EQ(items[0].fin(), finGarantia);
+        EXPECT_EQ(etiquetaVencimiento(items[0]), u"Vencida"_s);
+        EXPECT_EQ(items[1].fase(), FaseVencimiento::vigente);
+        EXPECT_EQ(v->periodoTick(), v->elemento().aspecto() == AspectoVencimiento::reloj
+                                        ? std::chrono::milliseconds(1s)
+                                        : std::chrono::milliseconds(30s));
+    }
+    // Las barras y los anillos llegan a lo que toca en 1,1 s como mucho.
+    for (int i = 0; i < 12; ++i) {
+        reloj.avanzar(100ms);
+        UtilWidgets::procesar(5);
+    }
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_ENLACE");
+    if (!carpeta.isEmpty())
+        UtilWidgets::guardarCaptura(navegador.get(), carpeta + u"/vencimientos.png"_s);
 }
 
 } // namespace EnlaceDiagramaTestInterno

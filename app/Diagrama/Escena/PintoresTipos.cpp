@@ -674,7 +674,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      &C::construirConexion, true, nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::tiempo, u"Tiempo", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, &C::construirTiempo, true,
      nullptr, nullptr, nullptr, &vistaRegistrada},
-    {T::vencimiento, u"Vencimiento", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca},
+    {T::vencimiento, u"Vencimiento", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true,
+     nullptr, nullptr, nullptr, &vistaRegistrada},
     {T::desconocido, u"", &pintarNada, nullptr, &nunca, &nunca, &nunca},
 }};
 

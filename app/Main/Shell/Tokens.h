@@ -103,6 +103,14 @@ inline constexpr QRgb informacion = 0xFF4A90D9;
 inline constexpr QRgb sombra = 0x42000000; // negro al 26 %
 } // namespace Mensaje
 
+// Fases de los plazos de garantía y mantenimiento (elemento de vencimiento).
+namespace Vencimiento {
+inline constexpr QRgb vigente = 0xFF2E9D57;
+inline constexpr QRgb porVencer = 0xFFE08A00;
+inline constexpr QRgb vencido = 0xFFD32F2F;
+inline constexpr QRgb sinFechas = 0xFF9AA0A8; // pendiente o sin contrato
+} // namespace Vencimiento
+
 // Barra de título de marca.
 namespace Barra {
 inline constexpr QRgb sombra = 0x3F000000; // negro al 25 %

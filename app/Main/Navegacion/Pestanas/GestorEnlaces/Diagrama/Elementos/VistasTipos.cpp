@@ -7,6 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Vencimiento/VencimientoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VistasPaneles.h"
 
 void registrarVistasTipos()
@@ -19,4 +20,5 @@ void registrarVistasTipos()
     registrarVistaTipo(TipoElemento::conexion, &ConexionDiagrama::deMuestra);
     registrarVistaTipo(TipoElemento::diagnostico, &DiagnosticoDiagrama::deMuestra);
     registrarVistaTipo(TipoElemento::tiempo, &TiempoDiagrama::deMuestra);
+    registrarVistaTipo(TipoElemento::vencimiento, &VencimientoDiagrama::deEscena);
 }

@@ -1,0 +1,3 @@
+velmora_test(pruebas_vencimiento
+  ModeloVencimientoTest.cpp
+  VencimientoDiagramaTest.cpp)
