@@ -202,7 +202,8 @@ TEST(Visor3DWeb, GlbConDracoDelAlmacenamientoCargaConSusPiezasPintadasYLaCamaraC
     EXPECT_FALSE(camara->id().isEmpty());
     EXPECT_TRUE(camara->orbita().endsWith(u"m"_s)) << camara->orbita().toStdString();
     EXPECT_TRUE(camara->campo().endsWith(u"deg"_s)) << camara->campo().toStdString();
-    QTest::qWait(500);
+    // model-viewer dibuja unos fotogramas después de "cargado".
+    QTest::qWait(2000);
     guardarCaptura(v.raiz, u"glb-piezas-y-etiquetas.png"_s);
     EXPECT_EQ(soloLocal().fuera(), QStringList());
 }
