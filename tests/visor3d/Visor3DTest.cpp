@@ -140,6 +140,23 @@ void guardarCaptura(QWidget& w, const QString& nombre)
     p.save(ruta);
 }
 
+TEST(EscalaVisor3D, PasosDeCincoCentesimasAlMenosUnCuartoYNuncaMasDe2560Pixeles)
+{
+    const struct
+    {
+        double s;
+        QSizeF caja;
+        double esperada;
+    } casos[] = {{0.3, {400, 300}, 0.3},   {0.2, {400, 300}, 0.25}, {1.0, {400, 300}, 1.0},
+                 {1.33, {400, 300}, 1.35}, {2.0, {2000, 500}, 1.3}, {8.0, {320, 200}, 8.0}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(escalaRenderVisor3D(c.s, c.caja), c.esperada) << c.s << " " << c.caja.width();
+    EXPECT_TRUE(cambiaEscalaVisor3D(std::nullopt, 1.0));
+    EXPECT_FALSE(cambiaEscalaVisor3D(1.0, 1.1));
+    EXPECT_TRUE(cambiaEscalaVisor3D(1.0, 1.15));
+    EXPECT_TRUE(cambiaEscalaVisor3D(1.0, 0.85));
+}
+
 TEST(Visor3DWeb, GlbConDracoDelAlmacenamientoCargaConSusPiezasPintadasYLaCamaraContesta)
 {
     const QString url = subirModelo({u"glb"_s, u"2000"_s}, u"visor3d/caja.glb"_s);
