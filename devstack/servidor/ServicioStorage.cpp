@@ -449,7 +449,11 @@ RespuestaHttp ServicioStorage::publico(const PeticionHttp& p, const std::string&
     auto m = metadatosVisibles(servicio, c, nombre);
     if (!m)
         return ServicioStorageInterno::noEncontrado();
-    return servirFichero(p, c, nombre, *m);
+    // Como el almacenamiento alojado: lo público se puede pedir desde cualquier origen (las páginas del
+    // visor 3D, servidas por el esquema propio de la aplicación, bajan de aquí sus modelos).
+    RespuestaHttp r = servirFichero(p, c, nombre, *m);
+    r.cabeceras.emplace_back("Access-Control-Allow-Origin", "*");
+    return r;
 }
 
 RespuestaHttp ServicioStorage::firmar(const PeticionHttp& p, const Identidad& id, const std::string& c,

@@ -411,6 +411,8 @@ void Modelo3DDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         _capa = new Capa3D(std::move(o), _controlador.get(), c.anfitrion);
         // Un modelo que no se maneja deja pasar el puntero al lienzo (su toque, si lo tiene).
         _capa->visor()->setAttribute(Qt::WA_TransparentForMouseEvents, !_e.interactivo);
+        // La página se maqueta en las unidades del elemento y se dibuja a la escala a la que se ve.
+        _capa->visor()->fijarCaja(_rect.size());
         _capa->b = tamanoBoton(_rect.size());
         if (conRecorrido()) {
             _capa->recorrido = new BotonVista3D(QString::fromUtf16(iconoAndar), QStringLiteral("Recorrer"),

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "Diagrama/Documento/Elemento3D.h"
+#include "Diagrama/Documento/EntradaRecorrido.h"
+#include "Diagrama/Documento/ParadaRecorrido.h"
 #include "Diagrama/Documento/VistaCamara.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -11,10 +15,13 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class Animacion;
 class QPainter;
-class QWebEnginePage;
+class QTimer;
+class Visor3D;
 class VistaWeb;
 
 // Icono de un punto del modelo: su clave y su SVG.
@@ -39,9 +46,13 @@ struct PuntoVisor3D
 QList<PuntoVisor3D> puntosVisor3D(const Elemento3D& elemento, const QHash<QString, QString>& textos,
                                   const QHash<QString, IconoPunto3D>& iconos);
 
-// Lo que pide el visor de una página 3D. La página expone `window.visor3d` con `capturar()` (que da
-// {orbita, objetivo, campo}), `girarSolo(bool)` e `irA(orbita, objetivo, campo)`; sin página adjunta,
-// capturar da nada y lo demás no hace nada.
+// La línea de depuración de las páginas generadas: "[" componente "] " marca " " texto, con "✖" para
+// "error", "⚠" para "warn" y "·" para lo demás.
+void registrarLog3D(const QString& componente, const QString& nivel, const QString& texto);
+
+// Lo que el dueño de un visor manda a su página: leer la cámara o la postura, ir a una vista, el giro
+// solo, el foco y las órdenes del recorrido. El visor se adjunta mientras está montado; sin visor, cada
+// orden no hace nada y lo que da un resultado da nada.
 class Visor3DControlador : public QObject
 {
     Q_OBJECT
@@ -50,42 +61,86 @@ public:
 
     using QObject::QObject;
 
-    void adjuntar(QWebEnginePage* pagina);
-    bool adjuntada() const { return _pagina != nullptr; }
+    // Lo llama el visor: al arrancar o al cambiar de controlador, y al irse (solo si aún es el suyo).
+    void adjuntar(Visor3D* visor);
+    void soltar(Visor3D* visor);
+    bool adjuntada() const { return _visor != nullptr; }
+    Visor3D* visor() const { return _visor; }
 
-    // La cámara de la página, o nada si no hay página o no contesta en 3 s.
+    // La cámara de la página como vista (id nuevo, nombre "Vista"), o nada si no hay página lista o no
+    // contesta en 3 s del reloj del proyecto.
     QCoro::Task<std::optional<VistaCamara>> capturar();
-    void girarSolo(bool girar);
+    QCoro::Task<std::optional<EntradaRecorrido>> capturarEntrada();
     void irA(const VistaCamara& vista);
+    void girarSolo(bool girar);
+    // La vista web toma el foco del teclado; falso sin vista web.
+    bool enfocar();
+
+    void visita(const QList<ParadaRecorrido>& paradas, double segundos);
+    void pararVisita();
+    void vertical(int sentido);
+    void fantasma(bool activo);
+    void volverAEntrada();
+    void minimapa(bool visible);
+    void irAParada(const ParadaRecorrido& parada);
+    void salirAnimado();
+    // La lista de paradas del plano: solo si cambió se guarda y se manda; el visor la reenvía tras cada
+    // "cargado" del recorrido.
+    void paradasPlano(const QList<ParadaRecorrido>& paradas);
+    void _enviarParadasPlano();
+    const QString& ultimaListaParadas() const { return _ultimaListaParadas; }
 
 private:
-    QWebEnginePage* pagina() const;
+    void llamar(const QString& funcion, const QString& argumentos = {});
 
-    QPointer<QObject> _pagina;
+    QPointer<Visor3D> _visor;
+    QString _ultimaListaParadas = QStringLiteral("[]");
 };
 
-// Las opciones del visor de un elemento del diagrama.
+// Las entradas del visor de un modelo 3D.
 struct OpcionesVisor3D
 {
     QString url;
     bool autoRotar = true;
     bool interactivo = true;
     QList<PuntoVisor3D> puntos;
-    QRgb colorPuntos = 0;
+    QRgb colorPuntos = Tokens::VisorDiagrama::acento;
     double tamanoPuntos = 15;
     std::optional<double> tamanoIconos;
-    // Id de la pieza SVG → color en texto ("#rrggbb" o "#rrggbbaa").
+    // Nombre del material → color en texto ("#rrggbb" o "#rrggbbaa").
     QHash<QString, QString> coloresPiezas;
+    std::optional<QString> resaltar;
     std::optional<VistaCamara> vistaInicio;
+    bool colocar = false;
+    std::optional<QString> seleccionado;
+    bool elegirPieza = false;
+    bool conCarga = true;
+    // Modo recorrido: tras cada "cargado", la vista toma el foco y el controlador reenvía sus paradas.
+    bool recorrido = false;
     std::function<void()> alTocar;
+    std::function<void(Vector3 posicion, Vector3 normal)> alColocar;
+    std::function<void(const QString& id)> alPulsarPunto;
+    std::function<void(const QString& nombre)> alElegirPieza;
+    std::function<void(const QStringList& nombres)> alMateriales;
+    std::function<void()> alCargado;
 };
 
 // El marcador quieto de un modelo 3D (sin indicador de carga): área tenue con el dibujo de un cubo.
 void pintarModelo3DMarcador(QPainter& pintor, QSizeF tamano);
+// El marcador con su mensaje o, cargando, el anillo con el progreso y "Cargando modelo…".
+void pintarModelo3DMarcador(QPainter& pintor, QSizeF tamano, const QString& mensaje, bool cargando,
+                            std::optional<double> progreso, double fase = 0);
 
-// Vista de un modelo 3D: la página del visor en una vista web del perfil endurecido. La página la genera
-// el generador que se instala (`fijarGenerador`); sin él, o hasta que carga, no pinta nada y deja ver lo
-// que hay debajo (en el diagrama, el marcador quieto que pinta la escena).
+// La escala de render de la página para una escala en pantalla `s` (densidad × zoom) y una caja `caja`:
+// el lado mayor nunca pasa de 2560 píxeles, pasos de 0,05 y al menos 0,25.
+double escalaRenderVisor3D(double s, QSizeF caja);
+// Si la escala nueva se toma: no hay una o cambia un 12 % o más.
+bool cambiaEscalaVisor3D(std::optional<double> vieja, double nueva);
+
+// Vista de un modelo 3D: la página del visor (glTF/GLB o Rhino) en una vista web del perfil endurecido,
+// con sus bibliotecas del esquema propio, el velo de carga hasta "cargado" y el marcador "No se pudo
+// mostrar el modelo" tras un fallo. Es un hijo de verdad puesto en el rectángulo del elemento en
+// pantalla: la página se dibuja a la escala a la que se ve el elemento (`fijarCaja`).
 class Visor3D : public QWidget
 {
     Q_OBJECT
@@ -95,23 +150,66 @@ public:
     Visor3D(OpcionesVisor3D opciones, Visor3DControlador* controlador, QWidget* padre = nullptr);
     ~Visor3D() override;
 
+    // Otra página en lugar de la del modelo (pruebas); vacío vuelve a la del modelo.
     static void fijarGenerador(Generador generador, QUrl base);
     static bool hayGenerador();
 
     const OpcionesVisor3D& opciones() const { return _opciones; }
+    // Nuevas entradas: recarga la página si cambia lo que la define; si no, solo manda los puntos.
+    void reconstruir(OpcionesVisor3D opciones, Visor3DControlador* controlador);
     VistaWeb* web() const { return _web; }
     // Opacidad de la página (la del modelo pulsado); se aplica también a la que cargue después.
     void fijarOpacidad(double opacidad);
     double opacidad() const { return _opacidad; }
+    // El tamaño de la caja del elemento en unidades del diagrama (sin él, el del propio widget).
+    void fijarCaja(QSizeF caja);
+
+    bool listo() const { return _listo; }
+    bool cargado() const { return _cargado; }
+    bool fallido() const { return _fallido || _sinVisor; }
+    std::optional<double> progreso() const { return _progreso; }
+    std::optional<double> escala() const { return _escala; }
+    // Ejecuta un script en la página (no espera a "listo"); un fallo va al registro.
+    void _ejecutar(const QString& script);
+    // Las peticiones de cámara y de postura (una de cada a la vez; 3 s de plazo).
+    QCoro::Task<std::optional<QJsonObject>> _pedir(bool camara, QString script);
+    // Lo que llega de la página, ya leído.
+    void _alMensaje(const QJsonValue& mensaje);
+    // La espera de una respuesta de la página.
+    struct Espera;
+
+signals:
+    void estadoCambiado();
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    class Velo;
+
     OpcionesVisor3D _opciones;
     QPointer<Visor3DControlador> _controlador;
     VistaWeb* _web = nullptr;
+    Velo* _velo = nullptr;
+    QTimer* _vigilancia = nullptr;
+    std::optional<QSizeF> _caja;
     double _opacidad = 1;
+    bool _listo = false;
+    bool _cargado = false;
+    bool _fallido = false;
+    bool _sinVisor = false;
+    std::optional<double> _progreso;
+    std::optional<QString> _ultimoEnvio;
+    std::optional<double> _escala;
+    std::shared_ptr<Espera> _esperaCamara;
+    std::shared_ptr<Espera> _esperaPose;
 
+    QString html() const;
+    void cargarPagina();
+    void enviarPuntos();
+    void registrar(const QString& nivel, const QString& texto) const;
+    void vigilarEscala();
     void aplicarOpacidad();
+    void actualizar();
 };

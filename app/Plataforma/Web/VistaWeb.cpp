@@ -1,10 +1,20 @@
 #include "Plataforma/Web/VistaWeb.h"
 
+#include "Plataforma/Web/EsquemaWeb.h"
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QWebChannel>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -41,7 +51,74 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 };
 
+// Lo que se inyecta al crear cada documento de una página con puente: el cliente de Qt WebChannel y, sobre
+// él, `chrome.webview.postMessage`. Lo que se mande antes de que el canal esté se guarda y sale en orden.
+const QString& scriptPuente()
+{
+    static const QString script = [] {
+        QFile cliente(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+        QString texto;
+        if (cliente.open(QIODevice::ReadOnly))
+            texto = QString::fromUtf8(cliente.readAll());
+        texto += QStringLiteral(R"JS(
+;(function () {
+  if (window.chrome && window.chrome.webview && window.chrome.webview.__velmora) return;
+  var cola = [], canal = null;
+  function enviar(m) {
+    var t;
+    try { t = JSON.stringify(m); } catch (e) { return; }
+    if (t === undefined) return;
+    if (canal) canal.enviar(t); else cola.push(t);
+  }
+  // fetch de las bibliotecas del esquema propio (Qt WebEngine 6.4 no lo admite): por XMLHttpRequest.
+  var raiz = 'velmora://web/', fetchPropio = window.fetch;
+  if (fetchPropio) window.fetch = function (recurso, opciones) {
+    var url = typeof recurso === 'string' ? recurso : (recurso && recurso.url) || String(recurso);
+    try { url = new URL(url, document.baseURI).href; } catch (e) {}
+    if (url.indexOf(raiz) !== 0) return fetchPropio.apply(this, arguments);
+    return new Promise(function (resolver, rechazar) {
+      var x = new XMLHttpRequest();
+      x.open('GET', url);
+      x.responseType = 'arraybuffer';
+      x.onload = function () {
+        var tipo = x.getResponseHeader('Content-Type') || 'application/octet-stream';
+        var r = new Response(x.response, { status: x.status || 200, headers: { 'Content-Type': tipo } });
+        Object.defineProperty(r, 'url', { value: url });
+        resolver(r);
+      };
+      x.onerror = function () { rechazar(new TypeError('No se pudo cargar ' + url)); };
+      x.send();
+    });
+  };
+  window.chrome = window.chrome || {};
+  window.chrome.webview = { postMessage: enviar, addEventListener: function () {},
+                            removeEventListener: function () {}, __velmora: true };
+  if (typeof qt !== 'undefined' && qt.webChannelTransport) {
+    new QWebChannel(qt.webChannelTransport, function (c) {
+      canal = c.objects.puente;
+      var t; while ((t = cola.shift()) !== undefined) canal.enviar(t);
+    });
+  }
+})();
+)JS");
+        return texto;
+    }();
+    return script;
+}
+
 } // namespace VistaWebInterno
+
+void PuenteWeb::enviar(const QString& json)
+{
+    QJsonParseError error{};
+    // Un valor suelto (un texto) también: se envuelve para leerlo.
+    const QJsonDocument d = QJsonDocument::fromJson("[" + json.toUtf8() + "]", &error);
+    if (error.error != QJsonParseError::NoError || !d.isArray() || d.array().size() != 1) {
+        emit ilegible(json, error.errorString());
+        return;
+    }
+    emit mensaje(d.array().first());
+}
 
 QWebEngineProfile* PerfilWeb::perfil()
 {
@@ -62,6 +139,7 @@ QWebEngineProfile* PerfilWeb::perfil()
         s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
+        EsquemaWeb::instalar(p);
         QObject::connect(p, &QWebEngineProfile::downloadRequested, p,
                          [](QWebEngineDownloadRequest* descarga) { descarga->cancel(); });
         return p;
@@ -76,6 +154,8 @@ bool PerfilWeb::navegacionPermitida(const QUrl& url)
         return !url.host().isEmpty();
     if (esquema == u"data")
         return true;
+    if (esquema == QLatin1String(EsquemaWeb::nombre))
+        return url.host() == QLatin1String(EsquemaWeb::host);
     return esquema == u"about" && url.path() == u"blank";
 }
 
@@ -121,6 +201,38 @@ bool VistaWeb::cargarUrl(const QUrl& url)
     _cargada = false;
     _vista->setUrl(url);
     return true;
+}
+
+void VistaWeb::activarPuente()
+{
+    if (_puente)
+        return;
+    _puente = new PuenteWeb(this);
+    connect(_puente, &PuenteWeb::mensaje, this, &VistaWeb::mensaje);
+    connect(_puente, &PuenteWeb::ilegible, this, &VistaWeb::mensajeIlegible);
+    auto* canal = new QWebChannel(_vista->page());
+    canal->registerObject(QStringLiteral("puente"), _puente);
+    _vista->page()->setWebChannel(canal, QWebEngineScript::MainWorld);
+    QWebEngineScript script;
+    script.setName(QStringLiteral("puente-velmora"));
+    script.setSourceCode(VistaWebInterno::scriptPuente());
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    _vista->page()->scripts().insert(script);
+}
+
+void VistaWeb::ejecutar(const QString& script)
+{
+    // El envoltorio atrapa lo que lance el script y lo devuelve como texto.
+    const QString envuelto =
+        QStringLiteral("(function(){try{%1;return null;}catch(e){return String(e&&e.stack||e);}})()")
+            .arg(script);
+    QPointer<VistaWeb> yo(this);
+    _vista->page()->runJavaScript(envuelto, [yo](const QVariant& r) {
+        if (yo && r.isValid() && !r.isNull() && !r.toString().isEmpty())
+            emit yo->errorScript(r.toString());
+    });
 }
 
 void VistaWeb::recargar()

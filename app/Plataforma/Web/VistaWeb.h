@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include <QJsonValue>
 #include <QUrl>
 #include <QWidget>
 
@@ -15,10 +16,26 @@ class QWebEngineView;
 namespace PerfilWeb {
 
 APP_EXPORT QWebEngineProfile* perfil();
-// Si una página de la aplicación puede ir a `url` (solo http, https, data y about:blank).
+// Si una página de la aplicación puede ir a `url` (solo http, https, data, about:blank y las bibliotecas
+// del esquema propio).
 APP_EXPORT bool navegacionPermitida(const QUrl& url);
 
 } // namespace PerfilWeb
+
+// El objeto del canal de una página con puente: la página le da el texto JSON de cada mensaje.
+class APP_EXPORT PuenteWeb : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void enviar(const QString& json);
+
+signals:
+    // El valor JSON que la página mandó (un objeto, o un texto si mandó un texto).
+    void mensaje(const QJsonValue& valor);
+    // Lo que llegó y no es JSON.
+    void ilegible(const QString& texto, const QString& error);
+};
 
 // Un widget con una vista web del perfil endurecido. La página se crea al mostrar el primer contenido.
 class APP_EXPORT VistaWeb : public QWidget
@@ -38,13 +55,24 @@ public:
     void fijarSinNavegar(bool sinNavegar);
     QWebEngineView* vista() const { return _vista; }
     bool cargada() const { return _cargada; }
+    // El puente de las páginas generadas: antes de cada documento se inyecta `chrome.webview.postMessage`
+    // (el canal de mensajes de la página), que lleva cada mensaje por Qt WebChannel a `mensaje`. La
+    // aplicación habla a la página con `ejecutar`. Se activa una vez, antes del primer contenido.
+    void activarPuente();
+    PuenteWeb* puente() const { return _puente; }
+    // Ejecuta un script en la página; si lanza, `errorScript` con el error.
+    void ejecutar(const QString& script);
 
 signals:
+    void mensaje(const QJsonValue& valor);
+    void mensajeIlegible(const QString& texto, const QString& error);
+    void errorScript(const QString& error);
     void cargaTerminada(bool correcta);
     void cargandoCambiado(bool cargando);
 
 private:
     QWebEngineView* _vista;
+    PuenteWeb* _puente = nullptr;
     bool _cargada = false;
     bool _cargando = false;
 };

@@ -1,0 +1,110 @@
+#include "Plataforma/Web/EsquemaWeb.h"
+
+#include "Plataforma/Activos.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+
+using namespace Qt::StringLiterals;
+
+namespace EsquemaWebInterno {
+
+// Antes de que exista la aplicación (Qt WebEngine solo admite esquemas registrados entonces): al cargar
+// la biblioteca.
+const bool registrado = [] {
+    QWebEngineUrlScheme esquema(EsquemaWeb::nombre);
+    esquema.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Seguro (la página es un contexto seguro y no carga contenido mixto) y con CORS: las páginas importan
+    // sus módulos. Qt WebEngine 6.4 no deja usar fetch con un esquema propio: el puente de VistaWeb lo da
+    // sobre XMLHttpRequest para estas direcciones.
+    esquema.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(esquema);
+    return true;
+}();
+
+class Manejador final : public QWebEngineUrlSchemeHandler
+{
+public:
+    explicit Manejador(QObject* padre) : QWebEngineUrlSchemeHandler(padre) {}
+
+    void requestStarted(QWebEngineUrlRequestJob* trabajo) override
+    {
+        const QUrl url = trabajo->requestUrl();
+        if (trabajo->requestMethod() != "GET") {
+            trabajo->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        // Solo rutas exactas de la lista: ni "..", ni consultas que cambien el fichero, ni otro host.
+        const QString ruta = url.path(QUrl::FullyDecoded).mid(1);
+        if (url.host() != QLatin1String(EsquemaWeb::host) || !EsquemaWeb::rutasPermitidas().contains(ruta)) {
+            trabajo->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* fichero = new QFile(Activos::ruta(u"web/"_s + ruta), trabajo);
+        if (!fichero->open(QIODevice::ReadOnly)) {
+            delete fichero;
+            trabajo->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        trabajo->reply(EsquemaWeb::tipoMime(ruta), fichero);
+    }
+};
+
+} // namespace EsquemaWebInterno
+
+QUrl EsquemaWeb::base()
+{
+    return QUrl(QLatin1String(nombre) + u"://"_s + QLatin1String(host) + u"/"_s);
+}
+
+const QStringList& EsquemaWeb::rutasPermitidas()
+{
+    static const QStringList rutas = {
+        u"three/build/three.module.js"_s,
+        u"three/examples/jsm/controls/OrbitControls.js"_s,
+        u"three/examples/jsm/loaders/3DMLoader.js"_s,
+        u"three/examples/jsm/loaders/EXRLoader.js"_s,
+        u"three/examples/jsm/libs/fflate.module.js"_s,
+        u"three/examples/jsm/environments/RoomEnvironment.js"_s,
+        u"three/examples/jsm/loaders/GLTFLoader.js"_s,
+        u"three/examples/jsm/loaders/DRACOLoader.js"_s,
+        u"three/examples/jsm/utils/BufferGeometryUtils.js"_s,
+        u"three/examples/jsm/libs/draco/gltf/draco_decoder.js"_s,
+        u"three/examples/jsm/libs/draco/gltf/draco_decoder.wasm"_s,
+        u"three/examples/jsm/libs/draco/gltf/draco_wasm_wrapper.js"_s,
+        u"model-viewer/dist/model-viewer.min.js"_s,
+        u"meshoptimizer/meshopt_decoder.js"_s,
+        u"meshoptimizer/meshopt_decoder.module.js"_s,
+        u"rhino3dm/rhino3dm.js"_s,
+        u"rhino3dm/rhino3dm.wasm"_s,
+        u"rhino3dm/rhino3dm.module.js"_s,
+        u"three-mesh-bvh/build/index.module.js"_s,
+        u"gltf-transform/gltf-transform.js"_s,
+        u"draco3dgltf/draco3dgltf.js"_s,
+        u"draco3dgltf/draco_decoder_gltf.wasm"_s,
+        u"draco3dgltf/draco_encoder.wasm"_s,
+        u"html2canvas/dist/html2canvas.min.js"_s,
+    };
+    return rutas;
+}
+
+QByteArray EsquemaWeb::tipoMime(const QString& ruta)
+{
+    if (ruta.endsWith(u".js"))
+        return "text/javascript";
+    if (ruta.endsWith(u".wasm"))
+        return "application/wasm";
+    if (ruta.endsWith(u".json"))
+        return "application/json";
+    return "application/octet-stream";
+}
+
+void EsquemaWeb::instalar(QWebEngineProfile* perfil)
+{
+    Q_ASSERT(EsquemaWebInterno::registrado);
+    perfil->installUrlSchemeHandler(nombre, new EsquemaWebInterno::Manejador(perfil));
+}

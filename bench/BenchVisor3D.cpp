@@ -1,0 +1,182 @@
+// La página del visor 3D (model-viewer, con sus puntos, piezas y velo) frente a una página mínima de
+// three.js con solo GLTFLoader y DRACOLoader y el mismo modelo: un GLB de 100 000 triángulos con Draco,
+// servido por HTTP local, en una vista de 1280x720 bajo Xvfb (WebGL sobre llvmpipe). Dos medidas por
+// página: el tiempo hasta "cargado" y la mediana del tiempo entre fotogramas con el modelo girando
+// (bench/visor3d/medir.sh hace el modelo, arranca Xvfb y da las medianas y las razones).
+
+#include "Diagrama/Visor3D/Visor3D.h"
+#include "Plataforma/Web/EsquemaWeb.h"
+#include "Plataforma/Web/VistaWeb.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QTcpServer>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace BenchVisor3D {
+
+QString& urlModelo()
+{
+    static QString u;
+    return u;
+}
+
+const QString paginaDesnuda = uR"(<!DOCTYPE html><html><head><meta charset="utf-8">
+<style>html,body{margin:0;height:100%;overflow:hidden;background:transparent}canvas{display:block}</style>
+<script type="importmap">{"imports":{"three":"velmora://web/three/build/three.module.js","three/addons/":"velmora://web/three/examples/jsm/"}}</script>
+</head><body><script type="module">
+import * as THREE from 'three';
+import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
+import { DRACOLoader } from 'three/addons/loaders/DRACOLoader.js';
+const r = new THREE.WebGLRenderer({ antialias: true, alpha: true });
+r.setPixelRatio(window.devicePixelRatio); r.setSize(innerWidth, innerHeight); document.body.appendChild(r.domElement);
+const escena = new THREE.Scene();
+escena.add(new THREE.HemisphereLight(0xffffff, 0x666666, 2));
+const camara = new THREE.PerspectiveCamera(45, innerWidth / innerHeight, 0.01, 100); camara.position.set(0, 0.4, 2.2); camara.lookAt(0, 0, 0);
+const draco = new DRACOLoader(); draco.setDecoderPath('velmora://web/three/examples/jsm/libs/draco/gltf/');
+const l = new GLTFLoader(); l.setDRACOLoader(draco);
+l.load(@@URL@@, (g) => {
+  escena.add(g.scene);
+  r.setAnimationLoop(() => { g.scene.rotation.y += 0.005; r.render(escena, camara); });
+  chrome.webview.postMessage({ tipo: 'cargado' });
+}, undefined, () => chrome.webview.postMessage({ tipo: 'fallo' }));
+</script></body></html>)"_s;
+
+// La mediana del tiempo entre fotogramas durante 3 s, en ms.
+const QString medirFotogramas =
+    uR"((function(){window.__dt=[];let t0=performance.now();const f=(t)=>{window.__dt.push(t-t0);t0=t;
+if(window.__dt.length<400&&performance.now()-window.__ini<3000)requestAnimationFrame(f);else window.__fin=true;};
+window.__ini=performance.now();requestAnimationFrame(f);})())"_s;
+
+QVariant evaluar(QWebEngineView* v, const QString& js)
+{
+    QVariant r;
+    bool hecho = false;
+    v->page()->runJavaScript(js, [&](const QVariant& x) {
+        r = x;
+        hecho = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!hecho && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return r;
+}
+
+double medianaFotograma(QWebEngineView* v)
+{
+    evaluar(v, medirFotogramas);
+    QElapsedTimer t;
+    t.start();
+    while (!evaluar(v, u"window.__fin === true"_s).toBool() && t.elapsed() < 10000)
+        QTest::qWait(100);
+    QList<double> dt;
+    for (const QVariant& x : evaluar(v, u"window.__dt.slice(1)"_s).toList())
+        dt.append(x.toDouble());
+    if (dt.isEmpty())
+        return 0;
+    std::sort(dt.begin(), dt.end());
+    return dt[dt.size() / 2];
+}
+
+void medir(benchmark::State& estado, bool propia)
+{
+    std::vector<double> fotogramas;
+    for (auto _ : estado) {
+        QWidget raiz;
+        raiz.resize(1280, 720);
+        QElapsedTimer reloj;
+        bool cargado = false;
+        QWebEngineView* vista = nullptr;
+        std::unique_ptr<Visor3D> visor;
+        std::unique_ptr<VistaWeb> web;
+        reloj.start();
+        if (propia) {
+            OpcionesVisor3D o;
+            o.url = urlModelo();
+            o.autoRotar = true;
+            o.alCargado = [&] { cargado = true; };
+            visor = std::make_unique<Visor3D>(o, nullptr, &raiz);
+            visor->setGeometry(0, 0, 1280, 720);
+            vista = visor->web()->vista();
+        } else {
+            web = std::make_unique<VistaWeb>(&raiz);
+            web->activarPuente();
+            web->setGeometry(0, 0, 1280, 720);
+            QObject::connect(web.get(), &VistaWeb::mensaje, [&](const QJsonValue& m) {
+                if (m[u"tipo"_s].toString() == u"cargado")
+                    cargado = true;
+            });
+            QString html = paginaDesnuda;
+            html.replace(u"@@URL@@"_s, u"'"_s + urlModelo() + u"'"_s);
+            web->mostrarHtml(html, EsquemaWeb::base());
+            vista = web->vista();
+        }
+        raiz.show();
+        while (!cargado && reloj.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        estado.SetIterationTime(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
+        if (!cargado) {
+            estado.SkipWithError("no llegó a cargar");
+            break;
+        }
+        fotogramas.push_back(medianaFotograma(vista));
+    }
+    std::sort(fotogramas.begin(), fotogramas.end());
+    if (!fotogramas.empty())
+        estado.counters["fotograma_ms"] = fotogramas[fotogramas.size() / 2];
+}
+
+void BM_PaginaVisor3D(benchmark::State& estado)
+{
+    medir(estado, true);
+}
+void BM_PaginaThreeDesnuda(benchmark::State& estado)
+{
+    medir(estado, false);
+}
+BENCHMARK(BM_PaginaVisor3D)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaginaThreeDesnuda)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace BenchVisor3D
+
+int main(int argc, char** argv)
+{
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("VELMORA_BENCH_GLB")) {
+        std::fprintf(stderr, "VELMORA_BENCH_GLB: el GLB a medir (bench/visor3d/medir.sh lo hace)\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QFile f(qEnvironmentVariable("VELMORA_BENCH_GLB"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArray glb = f.readAll();
+    QHttpServer servidor;
+    servidor.route(u"/modelo.glb"_s, [glb] {
+        QHttpServerResponse r("model/gltf-binary", glb);
+        r.setHeader("Access-Control-Allow-Origin", "*");
+        return r;
+    });
+    auto* tcp = new QTcpServer(&app);
+    if (!tcp->listen(QHostAddress::LocalHost))
+        return 2;
+    servidor.bind(tcp);
+    BenchVisor3D::urlModelo() = u"http://127.0.0.1:%1/modelo.glb"_s.arg(tcp->serverPort());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

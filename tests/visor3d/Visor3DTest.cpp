@@ -1,0 +1,314 @@
+// El visor 3D en Qt WebEngine de verdad, bajo Xvfb (WebGL sobre llvmpipe): un GLB con Draco del
+// almacenamiento público del servidor local llega a "cargado" con sus piezas pintadas; un 3DM carga en la
+// página de three.js; la cámara contesta, y sin respuesta la petición acaba a los 3 s del reloj; las
+// paradas se reenvían tras recargar; ninguna página pide nada fuera de la máquina; el SVG de un icono no
+// entra como marcado; un modelo que no carga deja el marcador.
+
+#include "ApoyoBackend.h"
+#include "Esperar.h"
+#include "RelojFalso.h"
+#include "UtilWidgets.h"
+
+#include "Diagrama/Visor3D/Visor3D.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Web/EsquemaWeb.h"
+#include "Plataforma/Web/VistaWeb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// WebGL necesita una pantalla: bajo Xvfb con la plataforma xcb y Mesa aunque esté en la lista negra.
+const bool banderasWeb = [] {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+// Anota y corta toda petición que no sea del esquema propio ni de esta máquina.
+class SoloLocal final : public QWebEngineUrlRequestInterceptor
+{
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl u = info.requestUrl();
+        const bool propia = u.scheme() == QLatin1String(EsquemaWeb::nombre) || u.scheme() == u"data" ||
+                            u.scheme() == u"blob" || u.host() == u"127.0.0.1";
+        if (propia)
+            return;
+        QMutexLocker l(&_m);
+        _fuera.append(u.toString());
+        info.block(true);
+    }
+    QStringList fuera()
+    {
+        QMutexLocker l(&_m);
+        return _fuera;
+    }
+
+private:
+    QMutex _m;
+    QStringList _fuera;
+};
+
+SoloLocal& soloLocal()
+{
+    static SoloLocal* s = [] {
+        auto* i = new SoloLocal;
+        PerfilWeb::perfil()->setUrlRequestInterceptor(i);
+        return i;
+    }();
+    return *s;
+}
+
+// Un modelo hecho por modelos.mjs y subido al cubo público; da su dirección pública.
+QString subirModelo(const QStringList& argumentos, const QString& ruta)
+{
+    static QTemporaryDir carpeta;
+    const QString salida = carpeta.filePath(QFileInfo(ruta).fileName());
+    QProcess node;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"NODE_PATH"_s, QStringLiteral(VELMORA_NODE_3D));
+    node.setProcessEnvironment(entorno);
+    node.start(u"node"_s, QStringList{QStringLiteral(VELMORA_MODELOS_3D)} + argumentos + QStringList{salida});
+    EXPECT_TRUE(node.waitForFinished(60000));
+    EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+    QFile f(salida);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    static auto cliente = ApoyoBackend::clienteConSesion("visor3d@velmora.test", "Secreto-Visor3d1", "admin");
+    auto cubo = cliente->cubo(u"ge-enlaces"_s);
+    CuboAlmacenamiento::OpcionesSubida o;
+    o.tipoContenido = ruta.endsWith(u".glb") ? u"model/gltf-binary"_s : u"application/octet-stream"_s;
+    o.sobrescribir = true;
+    EXPECT_TRUE(esperar(cubo.subir(ruta, f.readAll(), o)).ok());
+    return cubo.urlPublica(ruta);
+}
+
+// Lo que da una expresión en la página (espera a la respuesta).
+QVariant enPagina(Visor3D& visor, const QString& expresion)
+{
+    QVariant r;
+    bool hecho = false;
+    visor.web()->vista()->page()->runJavaScript(expresion, [&](const QVariant& v) {
+        r = v;
+        hecho = true;
+    });
+    EXPECT_TRUE(esperarQue([&] { return hecho; }, 10000)) << expresion.toStdString();
+    return r;
+}
+
+struct Ventana
+{
+    QWidget raiz;
+    std::unique_ptr<Visor3D> visor;
+
+    Ventana(OpcionesVisor3D o, Visor3DControlador* c, QSize tam = QSize(480, 360))
+    {
+        soloLocal();
+        raiz.resize(tam);
+        visor = std::make_unique<Visor3D>(std::move(o), c, &raiz);
+        visor->setGeometry(QRect(QPoint(), tam));
+        raiz.show();
+    }
+};
+
+void guardarCaptura(QWidget& w, const QString& nombre)
+{
+    const QString ruta = QStringLiteral(VELMORA_DIR_BUILD) + u"/capturas_visor3d/"_s + nombre;
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    // La vista web se compone con OpenGL: la captura es la de la pantalla (la ventana raíz de X).
+    const QRect r(w.mapToGlobal(QPoint()), w.size());
+    QPixmap p = w.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    p.save(ruta);
+}
+
+TEST(EscalaVisor3D, PasosDeCincoCentesimasAlMenosUnCuartoYNuncaMasDe2560Pixeles)
+{
+    const struct
+    {
+        double s;
+        QSizeF caja;
+        double esperada;
+    } casos[] = {{0.3, {400, 300}, 0.3},   {0.2, {400, 300}, 0.25}, {1.0, {400, 300}, 1.0},
+                 {1.33, {400, 300}, 1.35}, {2.0, {2000, 500}, 1.3}, {8.0, {320, 200}, 8.0}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(escalaRenderVisor3D(c.s, c.caja), c.esperada) << c.s << " " << c.caja.width();
+    EXPECT_TRUE(cambiaEscalaVisor3D(std::nullopt, 1.0));
+    EXPECT_FALSE(cambiaEscalaVisor3D(1.0, 1.1));
+    EXPECT_TRUE(cambiaEscalaVisor3D(1.0, 1.15));
+    EXPECT_TRUE(cambiaEscalaVisor3D(1.0, 0.85));
+}
+
+TEST(Visor3DWeb, GlbConDracoDelAlmacenamientoCargaConSusPiezasPintadasYLaCamaraContesta)
+{
+    const QString url = subirModelo({u"glb"_s, u"2000"_s}, u"visor3d/caja.glb"_s);
+    OpcionesVisor3D o;
+    o.url = url;
+    o.autoRotar = false;
+    o.tamanoPuntos = 14;
+    // Verde puro a medias en la tapa; un nombre de color en la base, que no se aplica.
+    o.coloresPiezas = {{u"tapa"_s, u"#00ff0080"_s}, {u"base"_s, u"rojo"_s}};
+    o.puntos = {
+        PuntoVisor3D{
+            u"p1"_s, {0.2, 0.2, 0.55}, {0, 0, 1}, u"Presión <b>alta</b>"_s, u"12,5 bar"_s, std::nullopt},
+        PuntoVisor3D{u"p2"_s,
+                     {-0.3, 0.1, 0.55},
+                     {0, 0, 1},
+                     u"Entrada"_s,
+                     std::nullopt,
+                     IconoPunto3D{u"k1"_s, u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+                                           u"<circle cx='5' cy='5' r='4' fill='#2a7'/></svg>"
+                                           u"<img src=x onerror=\"window.__inyectado=1\">"_s}}};
+    QStringList materiales;
+    o.alMateriales = [&](const QStringList& m) { materiales = m; };
+    Visor3DControlador controlador;
+    Ventana v(o, &controlador);
+    ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, 90000));
+    ASSERT_TRUE(v.visor->cargado());
+    ASSERT_TRUE(esperarQue([&] { return v.visor->listo() && !materiales.isEmpty(); }, 20000));
+    EXPECT_EQ(QSet<QString>(materiales.begin(), materiales.end()), (QSet<QString>{u"tapa"_s, u"base"_s}));
+    ASSERT_TRUE(esperarQue(
+        [&] { return enPagina(*v.visor, u"document.querySelectorAll('.hs').length"_s).toInt() == 2; }));
+    // La tapa (0,9 de gris) a medio camino hacia el verde lineal 1; la base queda como era.
+    const QVariantList tapa =
+        enPagina(*v.visor, u"document.getElementById('mv').model.materials.find(m => m.name === 'tapa')"
+                           u".pbrMetallicRoughness.baseColorFactor"_s)
+            .toList();
+    const QVariantList base =
+        enPagina(*v.visor, u"document.getElementById('mv').model.materials.find(m => m.name === 'base')"
+                           u".pbrMetallicRoughness.baseColorFactor"_s)
+            .toList();
+    ASSERT_EQ(tapa.size(), 4);
+    const double a = 128.0 / 255;
+    EXPECT_NEAR(tapa[0].toDouble(), 0.9 * (1 - a), 1e-3);
+    EXPECT_NEAR(tapa[1].toDouble(), 0.9 * (1 - a) + a, 1e-3);
+    ASSERT_EQ(base.size(), 4);
+    EXPECT_NEAR(base[0].toDouble(), 0.55, 1e-3);
+    EXPECT_NEAR(base[1].toDouble(), 0.6, 1e-3);
+    // La etiqueta con marcado sale como texto; el icono es una imagen y su texto no corre.
+    EXPECT_EQ(
+        enPagina(*v.visor, u"document.querySelector('[slot=\"hotspot-p1\"] .et b').textContent"_s).toString(),
+        u"Presión <b>alta</b>"_s);
+    EXPECT_EQ(enPagina(*v.visor, u"document.querySelectorAll('.hs .ic img').length"_s).toInt(), 1);
+    EXPECT_TRUE(
+        enPagina(*v.visor, u"document.querySelector('.hs .ic img').src.startsWith('data:image/svg+xml')"_s)
+            .toBool());
+    EXPECT_FALSE(enPagina(*v.visor, u"window.__inyectado === 1"_s).toBool());
+    // La cámara de la página, como vista.
+    const std::optional<VistaCamara> camara = esperar(controlador.capturar());
+    ASSERT_TRUE(camara.has_value());
+    EXPECT_EQ(camara->nombre(), u"Vista"_s);
+    EXPECT_FALSE(camara->id().isEmpty());
+    EXPECT_TRUE(camara->orbita().endsWith(u"m"_s)) << camara->orbita().toStdString();
+    EXPECT_TRUE(camara->campo().endsWith(u"deg"_s)) << camara->campo().toStdString();
+    // model-viewer dibuja unos fotogramas después de "cargado".
+    QTest::qWait(2000);
+    guardarCaptura(v.raiz, u"glb-piezas-y-etiquetas.png"_s);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+TEST(Visor3DWeb, Rhino3dmCargaEnLaPaginaDeThree)
+{
+    const QString url = subirModelo({u"3dm"_s}, u"visor3d/CAJA.3DM"_s);
+    OpcionesVisor3D o;
+    o.url = url + u"?v=1"_s;
+    o.autoRotar = false;
+    Visor3DControlador controlador;
+    Ventana v(o, &controlador);
+    ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, 90000));
+    ASSERT_TRUE(v.visor->cargado());
+    EXPECT_TRUE(
+        enPagina(*v.visor, u"!!document.querySelector('canvas') && !document.querySelector('model-viewer')"_s)
+            .toBool());
+    const std::optional<VistaCamara> camara = esperar(controlador.capturar());
+    ASSERT_TRUE(camara.has_value());
+    EXPECT_TRUE(camara->orbita().contains(u"rad "_s)) << camara->orbita().toStdString();
+    QTest::qWait(300);
+    guardarCaptura(v.raiz, u"rhino-3dm.png"_s);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+TEST(Visor3DWeb, ModeloQueNoCargaDejaElMarcador)
+{
+    OpcionesVisor3D o;
+    o.url = ServidorBackendPrueba::instancia().url() +
+            u"/storage/v1/object/public/ge-enlaces/visor3d/no-esta.glb"_s;
+    Ventana v(o, nullptr);
+    ASSERT_TRUE(esperarQue([&] { return v.visor->fallido(); }, 60000));
+    EXPECT_FALSE(v.visor->cargado());
+    EXPECT_TRUE(v.visor->web()->isHidden());
+}
+
+// Una página que dice "listo" y "cargado" y guarda lo que recibe, sin `pedirCamara`.
+const QString paginaEco = uR"(<html><body><script>
+window.recibidas = [];
+window.paradasPlano = function (l) { window.recibidas.push(JSON.stringify(l)); };
+chrome.webview.postMessage({ tipo: 'listo' });
+chrome.webview.postMessage({ tipo: 'cargado' });
+</script></body></html>)"_s;
+
+TEST(Visor3DWeb, CamaraSinRespuestaAcabaALosTresSegundosDelReloj)
+{
+    Visor3D::fijarGenerador([](const OpcionesVisor3D&) { return paginaEco; }, EsquemaWeb::base());
+    Visor3DControlador controlador;
+    Ventana v(OpcionesVisor3D{}, &controlador);
+    ASSERT_TRUE(esperarQue([&] { return v.visor->listo(); }, 30000));
+    RelojFalso reloj;
+    std::optional<std::optional<VistaCamara>> resultado;
+    auto tarea = [&]() -> QCoro::Task<> { resultado = co_await controlador.capturar(); }();
+    QTest::qWait(300);
+    reloj.avanzar(std::chrono::milliseconds(2900));
+    EXPECT_FALSE(resultado.has_value());
+    reloj.avanzar(std::chrono::milliseconds(150));
+    ASSERT_TRUE(esperarQue([&] { return resultado.has_value(); }, 2000));
+    EXPECT_FALSE(resultado->has_value());
+    Visor3D::fijarGenerador({}, {});
+}
+
+TEST(Visor3DWeb, LasParadasSeReenvianTrasCadaCarga)
+{
+    Visor3D::fijarGenerador([](const OpcionesVisor3D&) { return paginaEco; }, EsquemaWeb::base());
+    Visor3DControlador controlador;
+    // Sin visor la lista se guarda.
+    controlador.paradasPlano({ParadaRecorrido(u"s1"_s, u"Sala"_s, EntradaRecorrido({1, 2, 3}, 0.5, 0))});
+    const QString lista = controlador.ultimaListaParadas();
+    OpcionesVisor3D o;
+    o.recorrido = true;
+    Ventana v(o, &controlador);
+    ASSERT_TRUE(esperarQue([&] { return v.visor->cargado(); }, 30000));
+    ASSERT_TRUE(esperarQue([&] { return enPagina(*v.visor, u"window.recibidas.length"_s).toInt() == 1; }));
+    // La misma lista (los números, como los escribe cada lado: 1.0 aquí es 1 allí).
+    EXPECT_EQ(QJsonDocument::fromJson(enPagina(*v.visor, u"window.recibidas[0]"_s).toString().toUtf8()),
+              QJsonDocument::fromJson(lista.toUtf8()));
+    EXPECT_TRUE(lista.contains(u"\"Sala\""_s)) << lista.toStdString();
+    // Otra página (recargada): vuelve a recibirla tras su "cargado".
+    enPagina(*v.visor, u"window.marca = 1"_s);
+    v.visor->web()->recargar();
+    ASSERT_TRUE(esperarQue(
+        [&] {
+            return enPagina(*v.visor, u"!window.marca && window.recibidas && window.recibidas.length === 1"_s)
+                .toBool();
+        },
+        30000));
+    Visor3D::fijarGenerador({}, {});
+}
+
+} // namespace

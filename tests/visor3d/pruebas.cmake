@@ -1,0 +1,16 @@
+# El visor 3D en Qt WebEngine de verdad (WebGL sobre llvmpipe bajo Xvfb): las páginas con sus bibliotecas
+# del esquema propio, modelos del almacenamiento del servidor local hechos por tests/visor3d/modelos.mjs,
+# el puente de mensajes y el controlador. Un solo ejecutable, todos sus casos en un proceso (Chromium
+# arranca una vez). El guion de la instalación se prueba aparte.
+velmora_test(pruebas_visor3d
+  Visor3DTest.cpp)
+target_include_directories(pruebas_visor3d PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
+target_link_libraries(pruebas_visor3d PRIVATE Qt6::WebEngineWidgets)
+target_compile_definitions(pruebas_visor3d PRIVATE
+  VELMORA_NODE_3D="${PROJECT_SOURCE_DIR}/.devstack/node-3d/node_modules"
+  VELMORA_MODELOS_3D="${CMAKE_CURRENT_LIST_DIR}/modelos.mjs")
+
+# Una integridad cambiada para la instalación sin tocar nada de lo instalado, con un mensaje claro.
+add_test(NAME InstalarLibsWeb.IntegridadCambiadaParaLaInstalacion
+  COMMAND "${CMAKE_CURRENT_LIST_DIR}/integridad-cambiada.sh" "${PROJECT_SOURCE_DIR}/scripts/instalar-libs-web"
+          "${CMAKE_CURRENT_BINARY_DIR}/libs_web_integridad")
