@@ -8,10 +8,9 @@
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
-#include "Fotogramas.h"
 #include "NubePrueba.h"
-#include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
+#include "VentanaRecorrido.h"
 
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
@@ -49,7 +48,7 @@ using BibliotecaDiagnosticos::SelectorLista;
 using BibliotecaDiagnosticos::TarjetaRegla;
 using BibliotecaDiagnosticos::Valor;
 
-class BibliotecaDiagnosticosRecorrido : public testing::Test
+class BibliotecaDiagnosticosRecorrido : public VentanaRecorrido
 {
 protected:
     static void SetUpTestSuite()
@@ -60,7 +59,6 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(Fotogramas::prepararVentanaDePrueba());
         auto& servidor = ServidorBackendPrueba::instancia();
         _nube = std::make_unique<NubePrueba>(QUrl(servidor.urlNube()));
         DraviumCliente::setUrlBase(_nube->url());
@@ -75,42 +73,14 @@ protected:
                                 u"biblioteca-recorrido@velmora.test"_s, u"Secreto-1"_s))
                         .ok());
         _repo = std::make_unique<DiagnosticosRepositorio>(_cliente.get());
-        _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
-        _ventana = std::make_unique<Navegador>();
-        _ventana->setWindowTitle(u"Biblioteca de diagnósticos"_s);
-        _ventana->empujar(pagina = new QWidget);
-        _ventana->setGeometry(QRect(QPoint(10, 10), QSize(1400, 940)));
-        _ventana->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(_ventana.get()));
-        _ventana->activateWindow();
-        (void)QTest::qWaitForWindowActive(_ventana.get(), 2000);
-        avanzar(300ms);
+        ASSERT_NO_FATAL_FAILURE(abrirVentana([this] { return pagina = new QWidget; },
+                                             u"Biblioteca de diagnósticos"_s, QSize(1400, 940), 300ms));
     }
 
     void TearDown() override
     {
-        if (HasFailure())
-            captura(u"fallo"_s);
-        while (_ventana->puedeSacar()) {
-            _ventana->sacar();
-            avanzar(400ms);
-        }
-        _ventana.reset();
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
+        VentanaRecorrido::TearDown();
         BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.diagnosticos_modelos");
-    }
-
-    Navegador* ventana() const { return _ventana.get(); }
-
-    void avanzar(std::chrono::milliseconds ms)
-    {
-        for (auto hecho = 0ms; hecho < ms; hecho += 16ms) {
-            _reloj->saltar(16ms);
-            QCoreApplication::processEvents();
-        }
     }
     // Deja pasar el tiempo (y la red) hasta que se cumple, hasta 10 s reales.
     bool hasta(const std::function<bool()>& condicion)
@@ -123,41 +93,13 @@ protected:
         }
         return condicion();
     }
-    void teclear(const QString& texto)
-    {
-        for (QChar c : texto) {
-            QTest::keyClick(ventana()->windowHandle(), c.toLatin1());
-            avanzar(32ms);
-        }
-    }
-    void tecla(Qt::Key k)
-    {
-        QTest::keyClick(ventana()->windowHandle(), k);
-        avanzar(48ms);
-    }
-    QPoint enVentana(QWidget* w, QPoint punto)
-    {
-        if (punto.x() < 0)
-            punto = w->rect().center();
-        const QPoint p = w->mapTo(ventana(), punto);
-        QWidget* bajo = ventana()->childAt(p);
-        EXPECT_TRUE(bajo == w || (bajo && w->isAncestorOf(bajo)))
-            << "bajo el puntero está " << (bajo ? bajo->metaObject()->className() : "nada");
-        return p;
-    }
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        const QPoint p = enVentana(w, punto);
-        QTest::mouseMove(ventana()->windowHandle(), p);
-        avanzar(48ms);
-        QTest::mouseClick(ventana()->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
-        avanzar(48ms);
-    }
+    // Con la pausa de quien escribe en un campo que busca o valida a cada tecla.
+    void teclear(const QString& texto) { VentanaRecorrido::teclear(texto, 32ms); }
+    void tecla(Qt::Key k) { VentanaRecorrido::tecla(k, 48ms); }
     // El de la ruta modal de arriba (uno cerrado aún puede esperar su borrado).
     template <typename T> T* arriba() const
     {
-        Ruta* r = _ventana->rutaSuperior();
+        Ruta* r = ventana()->rutaSuperior();
         return r && r->esModal() && r->pagina() ? r->pagina()->findChild<T*>() : nullptr;
     }
     QString tituloArriba() const
@@ -167,7 +109,7 @@ protected:
     }
     QAbstractButton* botonArriba(const QString& texto) const
     {
-        Ruta* r = _ventana->rutaSuperior();
+        Ruta* r = ventana()->rutaSuperior();
         if (!r || !r->pagina())
             return nullptr;
         for (auto* b : r->pagina()->findChildren<QAbstractButton*>())
@@ -184,17 +126,12 @@ protected:
         return nullptr;
     }
 
-    void comprobarFotograma(const QString& nombre) { Fotogramas::comprobarVentana(_ventana.get(), nombre); }
-    void captura(const QString& nombre) { Fotogramas::capturaVentana(_ventana.get(), nombre); }
-
     QWidget* pagina = nullptr;
     std::unique_ptr<NubePrueba> _nube;
     std::unique_ptr<DiagnosticosRepositorio> _repo;
 
 private:
     std::unique_ptr<ClienteBackend> _cliente;
-    std::unique_ptr<RelojFalso> _reloj;
-    std::unique_ptr<Navegador> _ventana;
 };
 
 QCoro::Task<> abrir(QWidget* contexto, DiagnosticosRepositorio* repo, std::shared_ptr<bool> cerrada)

@@ -6,8 +6,7 @@
 // y el teclado de verdad y la comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo
 // estado.
 
-#include "Fotogramas.h"
-#include "RelojFalso.h"
+#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoTexto.h"
@@ -19,19 +18,15 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ValoresTexto.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
-#include "Plataforma/Toolkit/Navegador.h"
-#include "Plataforma/Toolkit/Ruta.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QWindow>
 
 #include <QCoroTask>
 
@@ -133,59 +128,16 @@ public:
     std::optional<QCoro::Task<>> tarea;
 };
 
-class CalculadoRecorrido : public testing::Test
+class CalculadoRecorrido : public VentanaRecorrido
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(Fotogramas::prepararVentanaDePrueba());
-        _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
-        _ventana = std::make_unique<Navegador>();
-        _ventana->setWindowTitle(u"Valores calculados"_s);
-        _ventana->empujar(pantalla = new PantallaEditorPrueba);
-        _ventana->setGeometry(QRect(QPoint(10, 10), QSize(1280, 900)));
-        _ventana->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(_ventana.get()));
-        _ventana->activateWindow();
-        (void)QTest::qWaitForWindowActive(_ventana.get(), 2000);
-        avanzar(600ms);
+        ASSERT_NO_FATAL_FAILURE(abrirVentana([this] { return pantalla = new PantallaEditorPrueba; },
+                                             u"Valores calculados"_s, QSize(1280, 900)));
     }
 
-    void TearDown() override
-    {
-        if (HasFailure())
-            captura(u"fallo"_s);
-        while (_ventana->puedeSacar()) {
-            _ventana->sacar();
-            avanzar(400ms);
-        }
-        _ventana.reset();
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
-
-    Navegador* ventana() const { return _ventana.get(); }
-
-    void teclear(const QString& texto)
-    {
-        for (QChar c : texto) {
-            QTest::keyClick(ventana()->windowHandle(), c.toLatin1());
-            avanzar(16ms);
-        }
-    }
-
-    void avanzar(std::chrono::milliseconds ms)
-    {
-        for (auto hecho = 0ms; hecho < ms; hecho += 16ms) {
-            _reloj->saltar(16ms);
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // Lleva el widget a la vista del panel (si va dentro de él), mueve el puntero y pulsa en su centro,
-    // comprobando que es él lo que está bajo el puntero.
+    // Lo de dentro del panel, llevado antes a la vista.
     void clic(QWidget* w)
     {
         ASSERT_TRUE(w && w->isVisible()) << "no se ve";
@@ -194,31 +146,10 @@ protected:
             area->ensureWidgetVisible(w, 0, 80);
             avanzar(48ms);
         }
-        QWidget* v = w->window();
-        const QPoint enVentana = w->mapTo(v, w->rect().center());
-        QWidget* bajo = v->childAt(enVentana);
-        ASSERT_TRUE(bajo == w || (bajo && w->isAncestorOf(bajo)))
-            << "bajo el puntero está " << (bajo ? bajo->metaObject()->className() : "nada");
-        QTest::mouseMove(v->windowHandle(), enVentana);
-        avanzar(48ms);
-        QTest::mouseClick(v->windowHandle(), Qt::LeftButton, Qt::NoModifier, enVentana);
-        avanzar(48ms);
+        VentanaRecorrido::clic(w);
     }
-
-    QWidget* dialogo() const
-    {
-        Ruta* r = _ventana->rutaSuperior();
-        return r && r->esModal() ? r->pagina() : nullptr;
-    }
-
-    void comprobarFotograma(const QString& nombre) { Fotogramas::comprobarVentana(_ventana.get(), nombre); }
-    void captura(const QString& nombre) { Fotogramas::capturaVentana(_ventana.get(), nombre); }
 
     PantallaEditorPrueba* pantalla = nullptr;
-
-private:
-    std::unique_ptr<RelojFalso> _reloj;
-    std::unique_ptr<Navegador> _ventana;
 };
 
 TEST_F(CalculadoRecorrido, UnValorDelEquipoUnCalculadoNuevoYSusDecimalesEnElTexto)

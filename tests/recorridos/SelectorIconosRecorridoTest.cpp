@@ -6,8 +6,7 @@
 // puestas, el ratón y el teclado de verdad y la comprobación de que lo que enseña la ventana es lo que pinta
 // de nuevo el mismo estado.
 
-#include "Fotogramas.h"
-#include "RelojFalso.h"
+#include "VentanaRecorrido.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/TarjetasIconos.h"
@@ -76,92 +75,25 @@ public:
     std::optional<QCoro::Task<>> tarea;
 };
 
-class SelectorIconosRecorrido : public testing::Test
+class SelectorIconosRecorrido : public VentanaRecorrido
 {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(Fotogramas::prepararVentanaDePrueba());
         SelectorIconos::olvidarRecientes();
-        _reloj = std::make_unique<RelojFalso>(QDateTime::currentDateTimeUtc());
-        _ventana = std::make_unique<Navegador>();
-        _ventana->setWindowTitle(u"Selector de iconos"_s);
-        _ventana->empujar(pantalla = new PantallaEditorPrueba);
-        _ventana->setGeometry(QRect(QPoint(10, 10), QSize(1280, 860)));
-        _ventana->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(_ventana.get()));
-        _ventana->activateWindow();
-        (void)QTest::qWaitForWindowActive(_ventana.get(), 2000);
-        avanzar(600ms);
+        ASSERT_NO_FATAL_FAILURE(abrirVentana([this] { return pantalla = new PantallaEditorPrueba; },
+                                             u"Selector de iconos"_s, QSize(1280, 860)));
     }
 
     void TearDown() override
     {
-        if (HasFailure())
-            captura(u"fallo"_s);
-        while (_ventana->puedeSacar()) {
-            _ventana->sacar();
-            avanzar(400ms);
-        }
-        _ventana.reset();
-        for (int i = 0; i < 5; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
+        VentanaRecorrido::TearDown();
         SelectorIconos::olvidarRecientes();
-    }
-
-    Navegador* ventana() const { return _ventana.get(); }
-
-    void teclear(const QString& texto)
-    {
-        for (QChar c : texto) {
-            QTest::keyClick(ventana()->windowHandle(), c.toLatin1());
-            avanzar(16ms);
-        }
-    }
-    void tecla(Qt::Key k)
-    {
-        QTest::keyClick(ventana()->windowHandle(), k);
-        avanzar(32ms);
-    }
-
-    void avanzar(std::chrono::milliseconds ms)
-    {
-        for (auto hecho = 0ms; hecho < ms; hecho += 16ms) {
-            _reloj->saltar(16ms);
-            QCoreApplication::processEvents();
-        }
-    }
-
-    QPoint enVentana(QWidget* w, QPoint punto)
-    {
-        if (punto.x() < 0)
-            punto = w->rect().center();
-        const QPoint p = w->mapTo(ventana(), punto);
-        QWidget* bajo = ventana()->childAt(p);
-        EXPECT_TRUE(bajo == w || (bajo && w->isAncestorOf(bajo)))
-            << "bajo el puntero está " << (bajo ? bajo->metaObject()->className() : "nada");
-        return p;
-    }
-    void mover(QWidget* w, QPoint punto)
-    {
-        QTest::mouseMove(ventana()->windowHandle(), enVentana(w, punto));
-        avanzar(48ms);
-    }
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        const QPoint p = enVentana(w, punto);
-        QTest::mouseMove(ventana()->windowHandle(), p);
-        avanzar(48ms);
-        QTest::mouseClick(ventana()->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
-        avanzar(48ms);
     }
 
     PanelSelectorIconos* panel() const
     {
-        Ruta* r = _ventana->rutaSuperior();
+        Ruta* r = ventana()->rutaSuperior();
         return r && r->esModal() && r->pagina() ? r->pagina()->findChild<PanelSelectorIconos*>() : nullptr;
     }
     // Una tarjeta a la vista (el área se desplaza hasta ella) y su centro en la cuadrícula.
@@ -173,14 +105,7 @@ protected:
         return caja.center();
     }
 
-    void comprobarFotograma(const QString& nombre) { Fotogramas::comprobarVentana(_ventana.get(), nombre); }
-    void captura(const QString& nombre) { Fotogramas::capturaVentana(_ventana.get(), nombre); }
-
     PantallaEditorPrueba* pantalla = nullptr;
-
-private:
-    std::unique_ptr<RelojFalso> _reloj;
-    std::unique_ptr<Navegador> _ventana;
 };
 
 TEST_F(SelectorIconosRecorrido, AnchoBuscarEstadoIntroYEstrechoConFichas)
