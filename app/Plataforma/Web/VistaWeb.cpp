@@ -179,7 +179,13 @@ VistaWeb::VistaWeb(QWidget* padre) : QWidget(padre), _vista(new QWebEngineView(t
     });
 }
 
-VistaWeb::~VistaWeb() = default;
+VistaWeb::~VistaWeb()
+{
+    // La página, al destruirse, llama a los scripts que aún no contestaron: que lo haga mientras esto
+    // todavía es una VistaWeb (después, en el destructor de QWidget, el puntero aún no está vacío y ya
+    // no apunta a una).
+    delete _vista;
+}
 
 void VistaWeb::fijarSinNavegar(bool sinNavegar)
 {
