@@ -74,7 +74,15 @@ ClienteBackend::ClienteBackend(QString url, QString claveAnon, Opciones opciones
         _url.chop(1);
 }
 
-ClienteBackend::~ClienteBackend() = default;
+ClienteBackend::~ClienteBackend()
+{
+    // Lo que aún espera una respuesta acaba ahora con un error de red: destruir el gestor sin más borraría
+    // las respuestas sin acabarlas y quien las espera no volvería nunca.
+    _cerrando = true;
+    for (auto* respuesta : _red->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+        if (!respuesta->isFinished())
+            respuesta->abort();
+}
 
 ClienteBackend* ClienteBackend::instancia()
 {
@@ -147,7 +155,7 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviarUnaVez(PeticionBackend p
         });
     co_await respuesta.get();
     RespuestaHttpBackend r;
-    if (!vivo) {
+    if (!vivo || vivo->_cerrando) {
         r.errorRed = u"cliente destruido"_s;
         co_return r;
     }
@@ -166,8 +174,8 @@ QCoro::Task<RespuestaHttpBackend> ClienteBackend::enviar(PeticionBackend peticio
     QPointer<ClienteBackend> vivo(this);
     const bool conCorte = !peticion.corte.isNull();
     auto r = co_await enviarUnaVez(peticion);
-    if (!vivo || !reintentarTrasRefresco || !ClienteBackendInterno::portadorRechazado(peticion, r) ||
-        !_auth->sesionActual())
+    if (!vivo || _cerrando || !reintentarTrasRefresco ||
+        !ClienteBackendInterno::portadorRechazado(peticion, r) || !_auth->sesionActual())
         co_return r;
     ClienteBackendInterno::avisarRefresco();
     auto refresco = co_await _auth->refrescarSesion();

@@ -94,4 +94,6 @@ private:
     QNetworkAccessManager* _red;
     AuthBackend* _auth;
     RealtimeBackend* _realtime = nullptr;
+    // En el destructor: las respuestas que se cortan ahí no siguen usando el cliente.
+    bool _cerrando = false;
 };

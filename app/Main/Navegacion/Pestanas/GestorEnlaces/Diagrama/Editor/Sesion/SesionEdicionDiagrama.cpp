@@ -66,6 +66,9 @@ void SesionEdicionDiagrama::terminar()
         _controlador->deleteLater();
         _controlador = nullptr;
     }
+    // Quien espera el acceso vuelve ahora, sin él: la sesión ya no le dará ninguno.
+    if (_accesoEnCurso)
+        emit accesoListo();
 }
 
 void SesionEdicionDiagrama::cerrarAvisoBorrador()
@@ -115,7 +118,7 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
         _pedirAcceso();
     if (_accesoEnCurso) {
         co_await qCoro(this, &SesionEdicionDiagrama::accesoListo);
-        if (!yo)
+        if (!yo || _terminada)
             co_return std::nullopt;
     }
     if (_accesoGuardado)
