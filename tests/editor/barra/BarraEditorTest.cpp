@@ -54,6 +54,7 @@ protected:
         PreguntasSesionEdicion p;
         p.pedirNotaPublicacion = []() -> QCoro::Task<std::optional<QString>> { co_return QString(); };
         p.confirmarPisarPublicacion = [](PublicacionAjena) -> QCoro::Task<bool> { co_return true; };
+        p.confirmarDescartar = []() -> QCoro::Task<bool> { co_return true; };
         p.avisarError = [this](QString t) { errores.append(t); };
         p.avisarExito = [](QString) {};
         p.cerrar = [](bool) {};
@@ -178,6 +179,29 @@ TEST_F(BarraDelEditor, CambiaConElAnchoDeLaVentanaYElSelectorCompactoManejaLasPa
     avanzar(200ms);
     EXPECT_EQ(controlador()->pantalla().id(), primera);
     EXPECT_EQ(barra->selectorPantalla()->desplegable()->indiceElegido(), 0);
+}
+
+// Descartar el borrador trae otro controlador: la barra escucha al nuevo y deja al viejo.
+TEST_F(BarraDelEditor, TrasDescartarElBorradorSigueAlControladorNuevo)
+{
+    ASSERT_NO_FATAL_FAILURE(abrir(1600));
+    auto* deshacer = en<QAbstractButton>(u"deshacer"_s);
+    EXPECT_FALSE(deshacer->isEnabled());
+    cambiar(u"Borrador"_s);
+    EXPECT_TRUE(deshacer->isEnabled());
+    ASSERT_TRUE(esperarA([this] { return sesion->estadoBorrador() == Estado::guardado; }));
+    QPointer<EditorDiagramaController> viejo = controlador();
+    QCoro::waitFor(sesion->descartarBorrador());
+    avanzar(50ms);
+    ASSERT_TRUE(controlador());
+    ASSERT_NE(controlador(), viejo.data());
+    EXPECT_FALSE(deshacer->isEnabled());
+    EXPECT_EQ(estado(), u"Publicado"_s);
+    cambiar(u"Otra vez"_s);
+    EXPECT_TRUE(deshacer->isEnabled()) << "los avisos del controlador nuevo llegan a la barra";
+    UtilWidgets::clic(deshacer);
+    EXPECT_FALSE(deshacer->isEnabled());
+    EXPECT_NE(controlador()->pantalla().nombre(), u"Otra vez"_s);
 }
 
 // --- Estado del borrador --------------------------------------------------------------------------------

@@ -184,6 +184,7 @@ BarraEditor::BarraEditor(SesionEdicionDiagrama* sesion, QPointer<PresenciaEdicio
     if (_sesion)
         connect(_sesion, &SesionEdicionDiagrama::cambiado, this, &BarraEditor::actualizar);
     fijarPresencia(std::move(presencia));
+    _hecha = true;
     actualizar();
 }
 
@@ -233,6 +234,8 @@ void BarraEditor::_zoomA(double zoom)
 
 void BarraEditor::actualizar()
 {
+    if (!_hecha)
+        return;
     _conectarControlador();
     const int anchoVentana = _ventana ? _ventana->width() : window()->width();
     _clase = claseDe(anchoVentana);

@@ -112,6 +112,8 @@ private:
     QPointer<EditorDiagramaController> _controladorHerramientas;
     bool _subiendoHerramientas = false;
     bool _herramientasHechas = false;
+    // Ya están todas las piezas (los eventos del constructor no rehacen nada).
+    bool _hecha = false;
 
     QHBoxLayout* _fila;
     BotonIconoBarra* _salir;

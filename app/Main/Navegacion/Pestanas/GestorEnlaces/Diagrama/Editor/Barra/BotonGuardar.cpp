@@ -51,6 +51,8 @@ double BotonGuardar::punto() const
 
 void BotonGuardar::fijar(bool publicando, bool cambios, bool borradores)
 {
+    if (!_primera && publicando == _publicando && cambios == _cambios && borradores == _borradores)
+        return;
     const bool primera = std::exchange(_primera, false);
     if (!primera && publicando != _publicando)
         FundidoCruzado::antesDeCambiar(this, 200ms);

@@ -16,11 +16,7 @@ MenuLienzo::MenuLienzo(EditorDiagramaController* controlador, QWidget* padre)
     actualizar();
 }
 
-MenuLienzo::~MenuLienzo()
-{
-    if (_menu)
-        _menu->deleteLater();
-}
+MenuLienzo::~MenuLienzo() = default;
 
 void MenuLienzo::fijarControlador(EditorDiagramaController* controlador)
 {
