@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/BarraEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/EstadoGuardado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/MenuLienzo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/OtrosEditando.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/PiezasBarra.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/VistaPrevia.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
@@ -119,6 +120,16 @@ TEST_F(RecorridoBarra, ZoomMenuDelLienzoAnchosYVistaPrevia)
         [this] { return _sesion->estadoBorrador() == SesionEdicionDiagrama::EstadoBorrador::guardado; }));
     avanzar(400ms);
     EXPECT_TRUE(_barra->estadoGuardado()->fila().texto.startsWith(u"Borrador · "_s));
+
+    // Otros dos editores en el canal de presencia: su píldora crece tras el título.
+    auto* presencia = new PresenciaEdicion(_cliente.get(), _enlace, u"yo"_s, u"Ana Barra"_s, _barra);
+    _barra->fijarPresencia(presencia);
+    presencia->alCambiar({{{"clave", "k1"}, {"usuario", "otro"}, {"nombre", "Berta Gil"}},
+                          {{"clave", "k2"}, {"usuario", "yo"}, {"nombre", "Ana Barra"}}});
+    avanzar(400ms);
+    ASSERT_TRUE(_barra->otrosEditando());
+    EXPECT_EQ(_barra->otrosEditando()->etiqueta(), u"2 más editando"_s);
+    EXPECT_EQ(_barra->otrosEditando()->width(), _barra->otrosEditando()->anchoFinal());
     captura(u"ancha"_s);
     comprobarFotograma(u"ancha"_s);
 
