@@ -6,24 +6,21 @@
 
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
-using RegistrosGestor::campo;
-using RegistrosGestor::entero;
-using RegistrosGestor::texto;
 
 namespace EstadoAsistenteGrupoInterno {
 
 QString textoDe(const Json& fila, const char* clave)
 {
-    const Json* v = campo(fila, clave);
-    return v ? texto(*v).value_or(QString()) : QString();
+    const Json* v = RegistrosGestor::campo(fila, clave);
+    return v ? RegistrosGestor::texto(*v).value_or(QString()) : QString();
 }
 
 std::optional<int> enteroOpcional(const Json& fila, const char* clave)
 {
-    const Json* v = campo(fila, clave);
+    const Json* v = RegistrosGestor::campo(fila, clave);
     if (!v)
         return std::nullopt;
-    const auto n = entero(*v);
+    const auto n = RegistrosGestor::entero(*v);
     return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
 }
 
@@ -91,7 +88,7 @@ EstadoAsistenteGrupo::EstadoAsistenteGrupo(std::optional<Json> editar) : _editar
         return;
     titulo = textoDe(*_editar, "titulo");
     descripcion = textoDe(*_editar, "descripcion");
-    if (const Json* u = campo(*_editar, "imagen_url"); u && u->is_string())
+    if (const Json* u = RegistrosGestor::campo(*_editar, "imagen_url"); u && u->is_string())
         imagenUrl = QString::fromStdString(u->get<std::string>());
     activo = RegistrosGestor::activo(*_editar);
 }
@@ -105,7 +102,7 @@ std::optional<QString> EstadoAsistenteGrupo::imagenUrlOriginal() const
 {
     if (!_editar)
         return std::nullopt;
-    const Json* u = campo(*_editar, "imagen_url");
+    const Json* u = RegistrosGestor::campo(*_editar, "imagen_url");
     if (!u || !u->is_string())
         return std::nullopt;
     return QString::fromStdString(u->get<std::string>());
@@ -199,7 +196,7 @@ QString EstadoAsistenteGrupo::textoBusquedaEnlace(const Json& enlace)
 {
     QString nombre;
     QString cliente;
-    if (const Json* inst = campo(enlace, "instalaciones"); inst && inst->is_object()) {
+    if (const Json* inst = RegistrosGestor::campo(enlace, "instalaciones"); inst && inst->is_object()) {
         nombre = textoDe(*inst, "nombre");
         cliente = textoDe(*inst, "cliente");
     }
@@ -266,7 +263,7 @@ std::vector<std::pair<QString, QString>> EstadoAsistenteGrupo::instalacionesDelG
         if (std::any_of(lista.begin(), lista.end(), [&](const auto& p) { return p.first == inst; }))
             continue;
         QString nombre;
-        if (const Json* i = campo(e, "instalaciones"); i && i->is_object())
+        if (const Json* i = RegistrosGestor::campo(e, "instalaciones"); i && i->is_object())
             nombre = textoDe(*i, "nombre");
         lista.emplace_back(inst, nombre);
     }
@@ -319,8 +316,8 @@ void EstadoAsistenteGrupo::aplicarPermisos(const QString& usuario, const QList<q
     auto& mapa = permisosPorUsuario[usuario];
     auto& cargadas = instalacionesCargadas[usuario];
     for (const Json& f : filas) {
-        const Json* id = campo(f, "instalacion_id");
-        const auto n = id ? entero(*id) : std::nullopt;
+        const Json* id = RegistrosGestor::campo(f, "instalacion_id");
+        const auto n = id ? RegistrosGestor::entero(*id) : std::nullopt;
         if (!n)
             continue;
         const QString clave = QString::number(*n);
@@ -328,7 +325,7 @@ void EstadoAsistenteGrupo::aplicarPermisos(const QString& usuario, const QList<q
             continue;
         IndicadoresPermiso ind;
         for (size_t i = 0; i < IndicadoresPermiso::nombres.size(); ++i) {
-            const Json* v = campo(f, IndicadoresPermiso::nombres[i]);
+            const Json* v = RegistrosGestor::campo(f, IndicadoresPermiso::nombres[i]);
             ind.valores[i] = v && v->is_boolean() && v->get<bool>();
         }
         mapa.insert(clave, ind);
@@ -338,14 +335,14 @@ void EstadoAsistenteGrupo::aplicarPermisos(const QString& usuario, const QList<q
     if (!complemento)
         ordenPermisos.append(usuario);
     if (limites) {
-        const Json* sev = campo(*limites, "alarmas_severidades");
+        const Json* sev = RegistrosGestor::campo(*limites, "alarmas_severidades");
         if (!sev || sev->is_null()) {
             severidadesPorUsuario.insert(usuario, std::nullopt);
         } else {
             QSet<SeveridadAlarma> conjunto;
             if (sev->is_array())
                 for (const Json& s : *sev)
-                    conjunto.insert(SeveridadAlarma::desdeCloud(texto(s)));
+                    conjunto.insert(SeveridadAlarma::desdeCloud(RegistrosGestor::texto(s)));
             severidadesPorUsuario.insert(usuario, conjunto);
         }
         diasAlarmasPorUsuario.insert(usuario, enteroOpcional(*limites, "alarmas_dias_max"));

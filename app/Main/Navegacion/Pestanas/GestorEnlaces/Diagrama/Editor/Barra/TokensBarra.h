@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Main/Shell/Tokens.h"
+
+// Las fichas de la barra del editor, sus botones, el estado del borrador, el botón de publicar y la vista
+// previa a pantalla entera: todas nombran una del shell.
+namespace TokensBarra {
+inline constexpr QRgb fondo = Tokens::blanco;
+inline constexpr QRgb icono = Tokens::tintaOscura; // iconos, "Vista previa", menú del lienzo con algo puesto
+inline constexpr QRgb iconoTenue = Tokens::textoLeyenda; // menú del lienzo sin guías ni cuadrícula
+inline constexpr QRgb iconoApagado = Tokens::iconoDeshabilitado;
+inline constexpr QRgb veloEncima = Tokens::veloEncima;
+inline constexpr QRgb veloPulsado = Tokens::EstiloQt::veloBotonPulsado;
+inline constexpr QRgb separador =
+    Tokens::Propiedades::pistaDeslizador;                 // 0xFFE3E3E3, como los bordes del editor
+inline constexpr QRgb antetitulo = Tokens::textoInactivo; // "Editor de diagrama"
+inline constexpr QRgb titulo = Tokens::KitEditor::titulo;
+inline constexpr QRgb acento = Tokens::KitEditor::acento;
+inline constexpr QRgb publicado = Tokens::SesionEditor::exito;
+inline constexpr QRgb gris = Tokens::SesionEditor::gris;
+inline constexpr QRgb principal = acento; // el color principal del tema
+inline constexpr QRgb sobrePrincipal = Tokens::blanco;
+inline constexpr QRgb fondoVista = Tokens::negro;
+inline constexpr QRgb barreraVista = Tokens::SesionEditor::barreraVista; // negro al 87 %
+inline constexpr QRgb sobreVista = Tokens::blanco;
+inline constexpr double alfaBotonVista = 0.20; // blanco translúcido de los botones de la vista previa
+inline constexpr double alfaBotonVistaEncima = 0.32;
+} // namespace TokensBarra
