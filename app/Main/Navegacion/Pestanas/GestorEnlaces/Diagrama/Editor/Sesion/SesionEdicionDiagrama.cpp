@@ -42,6 +42,16 @@ QString textoPublicado(bool conBorradores)
     return conBorradores ? u"Diagrama publicado"_s : u"Diagrama guardado"_s;
 }
 
+// Espera a que acabe la petición del acceso en curso: quien la acaba (o la sesión al destruirse) reanuda a
+// todos los que esperan, en el momento.
+struct EsperaAcceso
+{
+    std::vector<std::coroutine_handle<>>& esperando;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> espera) { esperando.push_back(espera); }
+    void await_resume() const noexcept {}
+};
+
 } // namespace SesionEdicionDiagramaInterno
 
 SesionEdicionDiagrama::SesionEdicionDiagrama(ClienteBackend* cliente, qint64 enlaceId,
@@ -53,6 +63,15 @@ SesionEdicionDiagrama::SesionEdicionDiagrama(ClienteBackend* cliente, qint64 enl
 SesionEdicionDiagrama::~SesionEdicionDiagrama()
 {
     terminar();
+    // Quien aún espera el acceso vuelve ahora, sin él (la señal en cola no le llegaría: el objeto ya no
+    // estará); mira `_terminada` mientras esto aún existe.
+    _despertarAcceso();
+}
+
+void SesionEdicionDiagrama::_despertarAcceso()
+{
+    for (auto espera : std::exchange(_esperandoAcceso, {}))
+        espera.resume();
 }
 
 void SesionEdicionDiagrama::terminar()
@@ -66,9 +85,6 @@ void SesionEdicionDiagrama::terminar()
         _controlador->deleteLater();
         _controlador = nullptr;
     }
-    // Quien espera el acceso vuelve ahora, sin él: la sesión ya no le dará ninguno.
-    if (_accesoEnCurso)
-        emit accesoListo();
 }
 
 void SesionEdicionDiagrama::cerrarAvisoBorrador()
@@ -109,6 +125,7 @@ QCoro::Task<> SesionEdicionDiagrama::_pedirAcceso()
     else
         _errorAcceso = r.error();
     emit accesoListo();
+    _despertarAcceso();
 }
 
 QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
@@ -117,7 +134,7 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
     if (!_accesoGuardado && !_accesoEnCurso)
         _pedirAcceso();
     if (_accesoEnCurso) {
-        co_await qCoro(this, &SesionEdicionDiagrama::accesoListo);
+        co_await SesionEdicionDiagramaInterno::EsperaAcceso{_esperandoAcceso};
         if (!yo || _terminada)
             co_return std::nullopt;
     }

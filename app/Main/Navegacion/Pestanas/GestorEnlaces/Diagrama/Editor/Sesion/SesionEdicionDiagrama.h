@@ -14,9 +14,11 @@
 
 #include <QCoroTask>
 
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ClienteBackend;
 
@@ -116,6 +118,7 @@ private:
     void _cancelarTemporizador();
     QCoro::Task<> _cargarCatalogo();
     QCoro::Task<> _pedirAcceso();
+    void _despertarAcceso();
     void _avisarError(const QString& texto);
 
     ClienteBackend* _cliente;
@@ -138,5 +141,7 @@ private:
     std::optional<AccesoCloud> _accesoGuardado;
     std::optional<ErrorBackend> _errorAcceso;
     bool _accesoEnCurso = false;
+    // Quien espera el acceso que se está pidiendo.
+    std::vector<std::coroutine_handle<>> _esperandoAcceso;
     bool _terminada = false;
 };
