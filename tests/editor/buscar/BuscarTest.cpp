@@ -324,6 +324,39 @@ TEST(BuscarEnDiagrama, PalabrasSueltasPantallaActualPrimeroYElDeEncimaPrimero)
     EXPECT_EQ(r.first().elemento, d.pantallas()[1].elementos()[1]);
 }
 
+// El índice del diálogo, tecla a tecla: al seguir escribiendo solo mira lo que ya casaba, y al borrar,
+// cambiar de palabra o quitar una vuelve a mirarlo todo; siempre da lo mismo que la búsqueda entera.
+TEST(IndiceBusqueda, TeclaATeclaDaLoMismoQueBuscarEnDiagrama)
+{
+    const Diagrama d = documentoBusqueda();
+    IndiceBusqueda indice(d, u"p2"_s);
+    EXPECT_EQ(indice.tamano(), 7);
+    const QStringList teclas = {u"t"_s,
+                                u"te"_s,
+                                u"tem"_s,
+                                u"temperatura"_s,
+                                u"temperatura "_s,
+                                u"temperatura 2"_s,
+                                u"temperatura"_s,
+                                u"temperatur"_s,
+                                u"c"_s,
+                                u"cl"_s,
+                                u"clima"_s,
+                                u"clima bilbao"_s,
+                                u"bilbao clima"_s,
+                                u"bilbao"_s,
+                                u"ping"_s,
+                                u"ping router"_s,
+                                u"router"_s,
+                                u"  "_s,
+                                u"2"_s,
+                                u"zzz"_s,
+                                u"zzzz"_s,
+                                u"2"_s};
+    for (const QString& q : teclas)
+        EXPECT_EQ(idsDe(indice.buscar(q)), idsDe(buscarEnDiagrama(d, q, u"p2"_s))) << q.toStdString();
+}
+
 // --- El diálogo --------------------------------------------------------------------------------------------
 
 class Buscador : public testing::Test, public ApoyoPantallas::ConNavegador

@@ -88,6 +88,8 @@ private:
     ContextoDialogoEditor _dialogo;
     Diagrama _documento;
     QString _pantallaActual;
+    // Se prepara con la primera búsqueda.
+    std::optional<IndiceBusqueda> _indice;
     QList<ResultadoBusqueda> _resultados;
     int _resaltado = 0;
     QLineEdit* _campo = nullptr;

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
@@ -93,6 +95,76 @@ QList<ResultadoBusqueda> buscarEnDiagrama(const Diagrama& documento, QStringView
                 r.append({e, pantalla});
         }
     }
+    return r;
+}
+
+namespace BuscarElementoInterno {
+
+// ¿Todo lo que casa con `nuevas` casa también con `viejas`? Sí si cada palabra vieja está dentro de
+// alguna nueva (un texto que contiene la nueva contiene la vieja).
+bool refina(const QStringList& nuevas, const QStringList& viejas)
+{
+    for (const QString& v : viejas)
+        if (std::none_of(nuevas.begin(), nuevas.end(), [&](const QString& n) { return n.contains(v); }))
+            return false;
+    return true;
+}
+
+} // namespace BuscarElementoInterno
+
+IndiceBusqueda::IndiceBusqueda(Diagrama documento, const QString& pantallaActual)
+    : _documento(std::move(documento))
+{
+    const QList<PantallaDiagrama>& pantallas = _documento.pantallas();
+    QList<int> orden;
+    for (int i = 0; i < pantallas.size(); ++i)
+        if (pantallas[i].id() == pantallaActual) {
+            orden.append(i);
+            break;
+        }
+    for (int i = 0; i < pantallas.size(); ++i)
+        if (orden.isEmpty() || i != orden.first())
+            orden.append(i);
+    qsizetype total = 0;
+    for (const PantallaDiagrama& p : pantallas)
+        total += p.elementos().size();
+    _entradas.reserve(static_cast<std::size_t>(total));
+    LectorTextosBuscables textos;
+    for (const int i : orden) {
+        const QList<PunteroElemento>& elementos = pantallas[i].elementos();
+        for (qsizetype j = elementos.size() - 1; j >= 0; --j) {
+            const PunteroElemento& e = elementos[j];
+            if (e->clase() != TipoElemento::desconocido)
+                _entradas.push_back({e, i, textos.texto(e)});
+        }
+    }
+}
+
+QList<ResultadoBusqueda> IndiceBusqueda::buscar(QStringView consulta)
+{
+    QStringList palabras = palabrasBusqueda(consulta);
+    std::vector<int> encontrados;
+    const auto mirar = [&](int i) {
+        if (casaConPalabras(_entradas[static_cast<std::size_t>(i)].texto, palabras))
+            encontrados.push_back(i);
+    };
+    if (_palabrasAnteriores && BuscarElementoInterno::refina(palabras, *_palabrasAnteriores)) {
+        encontrados.reserve(_anteriores.size());
+        for (const int i : _anteriores)
+            mirar(i);
+    } else {
+        for (int i = 0; i < static_cast<int>(_entradas.size()); ++i)
+            mirar(i);
+    }
+    QList<ResultadoBusqueda> r;
+    r.reserve(static_cast<qsizetype>(encontrados.size()));
+    const QList<PantallaDiagrama>& pantallas = _documento.pantallas();
+    for (const int i : encontrados) {
+        const Entrada& e = _entradas[static_cast<std::size_t>(i)];
+        r.append({e.elemento, pantallas[e.pantalla]});
+    }
+    _palabrasAnteriores = std::move(palabras);
+    _anteriores = std::move(encontrados);
     return r;
 }
 
@@ -328,7 +400,9 @@ void BuscadorElemento::rehacer()
         _pista->setText(u"↑ ↓ para moverte, Intro para ir."_s);
         _pista->show();
     } else {
-        _resultados = buscarEnDiagrama(_documento, consulta, _pantallaActual);
+        if (!_indice)
+            _indice.emplace(_documento, _pantallaActual);
+        _resultados = _indice->buscar(consulta);
         _nota->setText(u"Nada coincide."_s);
         _pista->hide();
     }
