@@ -28,10 +28,11 @@
 //   --benchmark_filter='Escritura|Cuerpo|Publicacion|Borrador'
 //
 // Y la búsqueda del diálogo "Buscar en el diagrama" en cada tecla de una secuencia grabada de consultas
-// tecleadas (cada consulta letra a letra) sobre el documento de 5 MB: la nuestra, con el texto normalizado de
-// cada elemento guardado por elemento, frente a la literal (el texto de cada elemento compuesto y normalizado
-// otra vez en cada tecla); antes de medir, las dos dan los mismos resultados en el mismo orden en cada tecla.
-// Aparte, la primera búsqueda con la caché vacía.
+// tecleadas (cada consulta letra a letra) sobre el documento de 5 MB: la nuestra (el índice del diálogo, con
+// el texto normalizado de cada elemento guardado por elemento y, al seguir escribiendo, solo lo que ya
+// casaba) frente a la literal (el texto de cada elemento compuesto y normalizado otra vez en cada tecla);
+// antes de medir, las dos dan los mismos resultados en el mismo orden en cada tecla. Aparte, lo que prepara
+// el diálogo al abrirse y la primera búsqueda con la caché vacía.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Busqueda'
 
@@ -1092,7 +1093,7 @@ void porTecla(benchmark::State& estado, bool literal)
     qsizetype resultados = 0;
     std::vector<double> indices;
     for (auto _ : estado) {
-        // Lo que prepara el diálogo con la primera búsqueda (con la caché llena, como al volver a abrirlo).
+        // Lo que prepara el diálogo al abrirse (con la caché llena, como al volver a abrirlo); aparte.
         const auto inicio = std::chrono::steady_clock::now();
         std::optional<IndiceBusqueda> indice;
         if (!literal)
@@ -1138,7 +1139,8 @@ static void BusquedaPorTeclaLiteral(benchmark::State& estado)
 }
 BENCHMARK(BusquedaPorTeclaLiteral)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// La primera tecla con la caché vacía: compone y guarda el texto de los 6000 elementos al preparar el índice.
+// El diálogo abierto por primera vez y su primera tecla, con la caché vacía: al preparar el índice compone y
+// guarda el texto de los 6000 elementos.
 static void BusquedaEnFrio(benchmark::State& estado)
 {
     for (auto _ : estado) {

@@ -64,7 +64,7 @@ public:
     static constexpr double anchoDialogo = 520;
     static constexpr int altoResultados = 320;
 
-    BuscadorElemento(ContextoDialogoEditor dialogo, Diagrama documento, QString pantallaActual,
+    BuscadorElemento(ContextoDialogoEditor dialogo, Diagrama documento, const QString& pantallaActual,
                      QWidget* padre = nullptr);
 
     QLineEdit* campo() const { return _campo; }
@@ -86,10 +86,8 @@ private:
     void elegir(int indice);
 
     ContextoDialogoEditor _dialogo;
-    Diagrama _documento;
-    QString _pantallaActual;
-    // Se prepara con la primera búsqueda.
-    std::optional<IndiceBusqueda> _indice;
+    // Preparado al abrirse: las teclas solo buscan.
+    IndiceBusqueda _indice;
     QList<ResultadoBusqueda> _resultados;
     int _resaltado = 0;
     QLineEdit* _campo = nullptr;

@@ -304,10 +304,9 @@ void ListaResultadosBusqueda::mouseReleaseEvent(QMouseEvent* evento)
 
 // --- Buscador --------------------------------------------------------------------------------------------
 
-BuscadorElemento::BuscadorElemento(ContextoDialogoEditor dialogo, Diagrama documento, QString pantallaActual,
-                                   QWidget* padre)
-    : QWidget(padre), _dialogo(dialogo), _documento(std::move(documento)),
-      _pantallaActual(std::move(pantallaActual))
+BuscadorElemento::BuscadorElemento(ContextoDialogoEditor dialogo, Diagrama documento,
+                                   const QString& pantallaActual, QWidget* padre)
+    : QWidget(padre), _dialogo(dialogo), _indice(std::move(documento), pantallaActual)
 {
     using namespace BuscarElementoInterno;
     setObjectName(u"buscadorElemento"_s);
@@ -400,9 +399,7 @@ void BuscadorElemento::rehacer()
         _pista->setText(u"↑ ↓ para moverte, Intro para ir."_s);
         _pista->show();
     } else {
-        if (!_indice)
-            _indice.emplace(_documento, _pantallaActual);
-        _resultados = _indice->buscar(consulta);
+        _resultados = _indice.buscar(consulta);
         _nota->setText(u"Nada coincide."_s);
         _pista->hide();
     }
