@@ -52,15 +52,17 @@ QLabel* etiquetaNota(const QString& nombre, double tamano)
     return l;
 }
 
-// La lupa al principio del campo, redondeada y de 18.
+// La lupa al principio del campo, redondeada y de 18. El campo pinta sus iconos en el lado del icono pequeño
+// del estilo (16): el glifo de 18 cabe en él, porque su dibujo deja margen dentro de su cuadro.
 QIcon iconoLupa()
 {
-    QPixmap imagen(QSize(20, 20) * 2);
+    constexpr int lado = 16;
+    QPixmap imagen(QSize(lado, lado) * 2);
     imagen.setDevicePixelRatio(2);
     imagen.fill(Qt::transparent);
     QPainter p(&imagen);
     p.setRenderHint(QPainter::Antialiasing);
-    lupa.pintar(p, QRectF(0, 0, 20, 20), 18, QColor::fromRgba(Tokens::KitEditor::iconoCampo));
+    lupa.pintar(p, QRectF(0, 0, lado, lado), 18, QColor::fromRgba(Tokens::KitEditor::iconoCampo));
     return QIcon(imagen);
 }
 
