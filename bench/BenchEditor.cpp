@@ -26,6 +26,15 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_editor
 //   --benchmark_filter='Escritura|Cuerpo|Publicacion|Borrador'
+//
+// Y la búsqueda del diálogo "Buscar en el diagrama" en cada tecla de una secuencia grabada de consultas
+// tecleadas (cada consulta letra a letra) sobre el documento de 5 MB: la nuestra (el índice del diálogo, con
+// el texto normalizado de cada elemento guardado por elemento y, al seguir escribiendo, solo lo que ya
+// casaba) frente a la literal (el texto de cada elemento compuesto y normalizado otra vez en cada tecla);
+// antes de medir, las dos dan los mismos resultados en el mismo orden en cada tecla. Aparte, lo que prepara
+// el diálogo al abrirse y la primera búsqueda con la caché vacía.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Busqueda'
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -33,6 +42,7 @@
 #include "Diagrama/Tuberias/CambioTuberias.h"
 
 #include "Diagrama/Escena/EscenaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 
@@ -997,6 +1007,151 @@ BENCHMARK(Aciertos)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
+
+// --- Búsqueda por tecla ------------------------------------------------------------------------------------
+
+namespace BenchEditorBusqueda {
+
+// La pantalla que se edita mientras se busca.
+const QString pantallaActual = u"p5"_s;
+
+// Lo que teclea quien busca, letra a letra: cada consulta deja en la secuencia todos sus principios.
+const QStringList& teclas()
+{
+    static const QStringList t = [] {
+        const QStringList consultas = {u"temperatura"_s, u"enfriadora 1"_s, u"sala calderas"_s,
+                                       u"consigna"_s,    u"bomba 2"_s,      u"agua fría"_s,
+                                       u"simulador"_s,   u"Madrid"_s,       u"alarmas caldera"_s,
+                                       u"nave"_s,        u"e12_3"_s,        u"leyenda"_s};
+        QStringList r;
+        for (const QString& c : consultas)
+            for (qsizetype n = 1; n <= c.size(); ++n)
+                if (!c.left(n).trimmed().isEmpty())
+                    r.append(c.left(n));
+        return r;
+    }();
+    return t;
+}
+
+// La búsqueda tal cual se describe: el texto de cada elemento compuesto y normalizado en cada consulta.
+QList<ResultadoBusqueda> buscarLiteral(const Diagrama& d, const QString& consulta, const QString& actual)
+{
+    const QStringList palabras = palabrasBusqueda(consulta);
+    const QList<PantallaDiagrama>& pantallas = d.pantallas();
+    QList<int> orden;
+    for (int i = 0; i < pantallas.size(); ++i)
+        if (pantallas[i].id() == actual) {
+            orden.append(i);
+            break;
+        }
+    for (int i = 0; i < pantallas.size(); ++i)
+        if (orden.isEmpty() || i != orden.first())
+            orden.append(i);
+    QList<ResultadoBusqueda> r;
+    for (const int i : orden) {
+        const PantallaDiagrama& p = pantallas[i];
+        for (qsizetype j = p.elementos().size() - 1; j >= 0; --j) {
+            const PunteroElemento& e = p.elementos()[j];
+            if (e->clase() != TipoElemento::desconocido &&
+                casaConPalabras(componerTextoBuscable(*e), palabras))
+                r.append({e, p});
+        }
+    }
+    return r;
+}
+
+QStringList claves(const QList<ResultadoBusqueda>& r)
+{
+    QStringList c;
+    c.reserve(r.size());
+    for (const ResultadoBusqueda& x : r)
+        c.append(x.pantalla.id() + u'/' + x.elemento->id());
+    return c;
+}
+
+// Las dos dan lo mismo en cada tecla; si no, el nombre de la primera consulta en que difieren.
+std::optional<QString> diferencia()
+{
+    IndiceBusqueda indice(documento(), pantallaActual);
+    for (const QString& q : teclas()) {
+        const QStringList literal = claves(buscarLiteral(documento(), q, pantallaActual));
+        if (claves(indice.buscar(q)) != literal ||
+            claves(buscarEnDiagrama(documento(), q, pantallaActual)) != literal)
+            return q;
+    }
+    return std::nullopt;
+}
+
+void porTecla(benchmark::State& estado, bool literal)
+{
+    if (const auto q = diferencia()) {
+        estado.SkipWithError(("resultados distintos con «" + q->toStdString() + "»").c_str());
+        return;
+    }
+    // La caché ya llena (la ha llenado la comprobación).
+    std::vector<double> tiempos;
+    qsizetype resultados = 0;
+    std::vector<double> indices;
+    for (auto _ : estado) {
+        // Lo que prepara el diálogo al abrirse (con la caché llena, como al volver a abrirlo); aparte.
+        const auto inicio = std::chrono::steady_clock::now();
+        std::optional<IndiceBusqueda> indice;
+        if (!literal)
+            indice.emplace(documento(), pantallaActual);
+        indices.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - inicio).count());
+        for (const QString& q : teclas()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const auto r = literal ? buscarLiteral(documento(), q, pantallaActual) : indice->buscar(q);
+            tiempos.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            resultados += r.size();
+            benchmark::DoNotOptimize(r.size());
+        }
+    }
+    std::sort(tiempos.begin(), tiempos.end());
+    double suma = 0;
+    for (const double t : tiempos)
+        suma += t;
+    std::sort(indices.begin(), indices.end());
+    if (!literal)
+        estado.counters["indice_us"] = indices[indices.size() / 2];
+    estado.counters["teclas"] = static_cast<double>(teclas().size());
+    estado.counters["media_us"] = suma / static_cast<double>(tiempos.size());
+    estado.counters["mediana_us"] = tiempos[tiempos.size() / 2];
+    estado.counters["p99_us"] = tiempos[std::min(tiempos.size() - 1, tiempos.size() * 99 / 100)];
+    estado.counters["max_us"] = tiempos.back();
+    estado.counters["resultados_por_tecla"] =
+        static_cast<double>(resultados) / static_cast<double>(tiempos.size());
+}
+
+} // namespace BenchEditorBusqueda
+
+static void BusquedaPorTeclaNuestra(benchmark::State& estado)
+{
+    BenchEditorBusqueda::porTecla(estado, false);
+}
+BENCHMARK(BusquedaPorTeclaNuestra)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+static void BusquedaPorTeclaLiteral(benchmark::State& estado)
+{
+    BenchEditorBusqueda::porTecla(estado, true);
+}
+BENCHMARK(BusquedaPorTeclaLiteral)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// El diálogo abierto por primera vez y su primera tecla, con la caché vacía: al preparar el índice compone y
+// guarda el texto de los 6000 elementos.
+static void BusquedaEnFrio(benchmark::State& estado)
+{
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        olvidarTextosBuscables();
+        estado.ResumeTiming();
+        IndiceBusqueda indice(documento(), BenchEditorBusqueda::pantallaActual);
+        benchmark::DoNotOptimize(indice.buscar(u"t"_s).size());
+    }
+}
+BENCHMARK(BusquedaEnFrio)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -436,6 +436,37 @@ TEST_F(Kit, CampoFlotaSuEtiquetaEnElAcentoConElFoco)
     EXPECT_EQ(campo->colorEtiqueta(), QColor::fromRgba(Tokens::KitEditor::subtitulo));
 }
 
+// Vaciado y vuelto a escribir antes del primer fotograma (borrar todo y teclear otra cosa): la etiqueta se
+// queda arriba, no baja sobre el texto.
+TEST_F(Kit, CampoVaciadoYVueltoAEscribirEnSeguidaSigueConLaEtiquetaArriba)
+{
+    auto* linea = new QLineEdit;
+    std::unique_ptr<CampoDecoradoEditor> campo(decoracionCampoEditor(linea, u"Buscar"_s));
+    campo->resize(300, campo->sizeHint().height());
+    campo->show();
+    QApplication::processEvents();
+    linea->clearFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(linea->hasFocus());
+    const QRectF dentro = campo->zonaEtiqueta();
+    linea->setText(u"temperatura"_s);
+    reloj.avanzar(400ms);
+    QApplication::processEvents();
+    const QRectF arriba = campo->zonaEtiqueta();
+    ASSERT_LT(arriba.top(), dentro.top());
+    linea->clear();
+    linea->setText(u"zzz"_s);
+    reloj.avanzar(400ms);
+    QApplication::processEvents();
+    EXPECT_TRUE(campo->etiquetaFlotante());
+    EXPECT_EQ(campo->zonaEtiqueta(), arriba);
+    // Vaciado sin más, baja.
+    linea->clear();
+    reloj.avanzar(400ms);
+    QApplication::processEvents();
+    EXPECT_EQ(campo->zonaEtiqueta(), dentro);
+}
+
 TEST_F(Kit, ConUnIconoDelanteLaEtiquetaDentroEmpiezaDondeElTexto)
 {
     auto* linea = new QLineEdit;

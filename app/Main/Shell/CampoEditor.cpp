@@ -101,7 +101,9 @@ QColor CampoDecoradoEditor::colorBorde() const
 void CampoDecoradoEditor::refrescar()
 {
     const bool flota = etiquetaFlotante();
-    if (flota && _flotar->valor() < 1.0 && _flotar->estado() != Animacion::Estado::Adelante)
+    // También la bajada que aún no ha dado su primer paso (el campo vaciado y vuelto a escribir enseguida).
+    if (flota && _flotar->estado() != Animacion::Estado::Adelante &&
+        (_flotar->valor() < 1.0 || _flotar->estado() == Animacion::Estado::Atras))
         _flotar->adelante();
     else if (!flota && _flotar->estado() != Animacion::Estado::Atras &&
              (_flotar->valor() > 0.0 || _flotar->estado() == Animacion::Estado::Adelante))
