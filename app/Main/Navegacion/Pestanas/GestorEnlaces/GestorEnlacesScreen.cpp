@@ -2,6 +2,7 @@
 
 #include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DiagramaEditorScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
@@ -359,6 +360,18 @@ private:
                 DiagramaEnlaceVista::Dependencias dependencias;
                 dependencias.datos = new VisorEnlaceController(_estado->backend());
                 dependencias.leerInstalacion = _estado->lectorInstalacion();
+                // Solo un administrador entra al editor; al publicar, la vista se recarga.
+                if (_estado->esAdmin()) {
+                    QPointer<ClienteBackend> cliente = _estado->backend();
+                    LectorInstalacion leer = _estado->lectorInstalacion();
+                    dependencias.abrirEditor = [cliente, leer](QWidget* contexto, qint64 enlaceId,
+                                                               QString titulo) -> QCoro::Task<bool> {
+                        if (!cliente)
+                            co_return false;
+                        co_return co_await DiagramaEditorScreen::abrir(contexto, cliente, enlaceId,
+                                                                       std::move(titulo), leer);
+                    };
+                }
                 _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
                 _resumen->addWidget(_diagrama);
                 _controlador = _diagrama->parametros().controlador;
