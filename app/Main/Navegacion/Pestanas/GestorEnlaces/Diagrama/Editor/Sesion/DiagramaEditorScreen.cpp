@@ -288,6 +288,8 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     // Guardar una pantalla como plantilla y reasignar sus equipos llegan con sus piezas.
     auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), {}, {}, _anchoIzquierda, _pestana);
     _cuerpo = cuerpo;
+    // El foco que se da a la página (el navegador se lo da al acabar de entrar) es del cuerpo.
+    setFocusProxy(cuerpo);
     cuerpo->alPulsarTecla = [yo](QKeyEvent* e) { return yo && yo->_alPulsarTecla(e); };
     cuerpo->columnaIzquierda()->pestanas()->alElegir = [yo](Pestana p) {
         if (yo)
