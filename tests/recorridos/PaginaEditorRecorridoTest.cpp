@@ -72,8 +72,9 @@ TEST_F(EditorDesdeLaTarjeta, ElAdministradorEditaPublicaYLaTarjetaLoEnsena)
     ASSERT_FALSE(antes.isEmpty());
     ASSERT_TRUE(esperarQue([&] { return botonVisible(u"editarDiagrama"_s) != nullptr; }));
     clic(botonVisible(u"editarDiagrama"_s));
-    ASSERT_TRUE(esperarQue([&] { return editor() && editor()->cuerpo() && Recorrido::seVe(editor()->cuerpo()); }))
-        << "no se abre el editor";
+    ASSERT_TRUE(esperarQue([&] {
+        return editor() && editor()->cuerpo() && Recorrido::seVe(editor()->cuerpo());
+    })) << "no se abre el editor";
     asentar();
     comprobarFotograma(u"editor"_s);
     // Ctrl+A y Mayúsculas+flecha: todo lo que no está bloqueado, 10 a la derecha.
@@ -137,20 +138,24 @@ protected:
         auto& servidor = ServidorBackendPrueba::instancia();
         servidor.crearUsuario("recorrido-pagina@velmora.test", "Secreto-1", "admin", "Recorrido");
         _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta del recorrido') RETURNING id) "
+            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta del recorrido') RETURNING "
+            "id) "
             "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Sala' FROM i "
             "RETURNING id")[0][0]);
         BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
             {std::to_string(_enlace), documento});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), ClienteBackend::Opciones{});
-        ASSERT_TRUE(
-            esperar(_cliente->auth()->iniciarSesionConContrasena(u"recorrido-pagina@velmora.test"_s, u"Secreto-1"_s))
-                .ok());
+        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
+                                                    ClienteBackend::Opciones{});
+        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(u"recorrido-pagina@velmora.test"_s,
+                                                                         u"Secreto-1"_s))
+                        .ok());
         AlmacenCajas::instancia().cerrarTodas();
         AlmacenCajas::instancia().setCarpeta(_cajas.path());
         ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Sala de máquinas"_s); },
+            [this] {
+                return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Sala de máquinas"_s);
+            },
             u"Editor de diagrama"_s, QSize(1280, 720), 300ms));
         ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
             << "el documento no carga";

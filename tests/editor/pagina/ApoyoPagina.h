@@ -29,8 +29,7 @@ using namespace std::chrono_literals;
 inline std::string documentoTres()
 {
     using namespace ApoyoEdicion;
-    const std::string forma =
-        R"({"id":"f1","tipo":"forma",)" + marco(300, 200, 100, 80) + "}";
+    const std::string forma = R"({"id":"f1","tipo":"forma",)" + marco(300, 200, 100, 80) + "}";
     return documento(pantalla("p1", "Entrada", texto("t1", 40, 40, 200, 60) + "," + forma) + "," +
                      pantalla("p2", "Sala") + "," + pantalla("p3", "Cámara"));
 }
@@ -104,8 +103,8 @@ protected:
     {
         _resultado = ApoyoPantallas::lanzar(
             DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, QStringLiteral("Sala de máquinas")));
-        const bool listo = esperarA([this] { return pantalla() && pantalla()->cuerpo() &&
-                                                    pantalla()->cuerpo()->isVisible(); });
+        const bool listo = esperarA(
+            [this] { return pantalla() && pantalla()->cuerpo() && pantalla()->cuerpo()->isVisible(); });
         EXPECT_TRUE(listo) << "el editor no carga";
         avanzar(400ms);
         return listo ? pantalla() : nullptr;

@@ -63,14 +63,14 @@ void moverF1(EditorDiagramaController& c)
 
 } // namespace AtajosPaginaTestInterno
 
-using namespace AtajosPaginaTestInterno;
+namespace A = AtajosPaginaTestInterno;
 
-class TeclasPagina : public PaginaEditorPrueba, public testing::WithParamInterface<CasoTecla>
+class TeclasPagina : public PaginaEditorPrueba, public testing::WithParamInterface<A::CasoTecla>
 {
 protected:
     // Envía la pulsación al control con el foco como lo haría la ventana (con su paso por los atajos); la
     // última dice si alguien la usó.
-    bool pulsar(const Pulsacion& p)
+    bool pulsar(const A::Pulsacion& p)
     {
         QWidget* foco = QApplication::focusWidget();
         EXPECT_TRUE(foco);
@@ -97,16 +97,16 @@ TEST_P(TeclasPagina, Tabla)
     auto* p = abrirEditor();
     ASSERT_TRUE(p);
     auto* c = p->controlador();
-    const CasoTecla& caso = GetParam();
+    const A::CasoTecla& caso = GetParam();
     if (caso.antes)
         caso.antes(*c);
     avanzar(50ms);
     p->cuerpo()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), p->cuerpo());
     bool usada = false;
-    for (const Pulsacion& pulsacion : caso.pulsaciones)
+    for (const A::Pulsacion& pulsacion : caso.pulsaciones)
         usada = pulsar(pulsacion);
-    EXPECT_DOUBLE_EQ(xDe(*c, u"f1"_s), caso.x);
+    EXPECT_DOUBLE_EQ(A::xDe(*c, u"f1"_s), caso.x);
     EXPECT_EQ(c->dibujo().has_value(), caso.dibujando);
     if (caso.seleccion)
         EXPECT_EQ(c->idsSeleccionados(), *caso.seleccion);
@@ -118,116 +118,129 @@ const QStringList f1{u"f1"_s};
 INSTANTIATE_TEST_SUITE_P(
     Pagina, TeclasPagina,
     testing::Values(
-        CasoTecla{"CtrlZDeshace", moverF1, {{Qt::Key_Z, Qt::ControlModifier, u"\x1a"_s}}, 300, false, {}},
-        CasoTecla{"CtrlMayusZRehace",
-                  [](EditorDiagramaController& c) {
-                      moverF1(c);
-                      c.deshacer();
-                  },
-                  {{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, u"\x1a"_s}},
-                  305,
-                  false,
-                  {}},
-        CasoTecla{"CtrlYRehace",
-                  [](EditorDiagramaController& c) {
-                      moverF1(c);
-                      c.deshacer();
-                  },
-                  {{Qt::Key_Y, Qt::ControlModifier, u"\x19"_s}},
-                  305,
-                  false,
-                  {}},
-        CasoTecla{"CtrlAltZNada",
-                  moverF1,
-                  {{Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, u"\x1a"_s}},
-                  305,
-                  false,
-                  {},
-                  false},
-        CasoTecla{"CtrlZRepetidoDeshaceCadaVez",
-                  [](EditorDiagramaController& c) {
-                      c.seleccionar(u"f1"_s);
-                      c.desplazarSeleccion(5, 0);
-                      c.anadirPantalla();
-                      c.irAPantalla(u"p1"_s);
-                      c.seleccionar(u"f1"_s);
-                  },
-                  {{Qt::Key_Z, Qt::ControlModifier, u"\x1a"_s, 1}},
-                  300,
-                  false,
-                  {}},
-        CasoTecla{"UEmpiezaUnaTuberia", {}, {{Qt::Key_U, Qt::NoModifier, u"u"_s}}, 300, true, {}},
-        CasoTecla{"FEmpiezaUnaFlecha", {}, {{Qt::Key_F, Qt::NoModifier, u"f"_s}}, 300, true, {}},
-        CasoTecla{"MayusUNoEsU", {}, {{Qt::Key_U, Qt::ShiftModifier, u"U"_s}}, 300, false, {}, false},
-        CasoTecla{"BloqueoDeMayusculasNoEsU", {}, {{Qt::Key_U, Qt::NoModifier, u"U"_s}}, 300, false, {}, false},
-        CasoTecla{"BarraConMayusculasVale", {}, {{Qt::Key_Slash, Qt::ShiftModifier, u"/"_s}}, 300, false, {}, true},
-        CasoTecla{"CtrlUNoEsU", {}, {{Qt::Key_U, Qt::ControlModifier, u"\x15"_s}}, 300, false, {}, false},
-        CasoTecla{"IntroSinDibujoNoEsDelEditor", {}, {{Qt::Key_Return, Qt::NoModifier, u"\r"_s}}, 300, false, {},
-                  false},
-        CasoTecla{"IntroTerminaElDibujo",
-                  [](EditorDiagramaController& c) { c.herramientaTuberia(false); },
-                  {{Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s}},
-                  300,
-                  false,
-                  {}},
-        CasoTecla{"EscapeCancelaSoloElDibujo",
-                  [](EditorDiagramaController& c) {
-                      c.herramientaTuberia(false);
-                      c.seleccionar(u"f1"_s);
-                  },
-                  {{Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}},
-                  300,
-                  false,
-                  f1},
-        CasoTecla{"ElSegundoEscapeQuitaLaSeleccion",
-                  [](EditorDiagramaController& c) {
-                      c.herramientaTuberia(false);
-                      c.seleccionar(u"f1"_s);
-                  },
-                  {{Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}, {Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}},
-                  300,
-                  false,
-                  QStringList{}},
-        CasoTecla{"FlechaMueveUno",
-                  [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
-                  {{Qt::Key_Right, Qt::NoModifier, u""_s}},
-                  301,
-                  false,
-                  f1},
-        CasoTecla{"FlechaRepetidaMueveCadaVez",
-                  [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
-                  {{Qt::Key_Left, Qt::NoModifier, u""_s, 3}},
-                  296,
-                  false,
-                  f1},
-        CasoTecla{"MayusFlechaMueveDiez",
-                  [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
-                  {{Qt::Key_Right, Qt::ShiftModifier, u""_s}},
-                  310,
-                  false,
-                  f1},
-        CasoTecla{"CtrlFlechaNada",
-                  [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
-                  {{Qt::Key_Right, Qt::ControlModifier, u""_s}},
-                  300,
-                  false,
-                  f1,
-                  false},
-        CasoTecla{"SuprimirBorra",
-                  [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
-                  {{Qt::Key_Delete, Qt::NoModifier, u"\x7f"_s}},
-                  -1,
-                  false,
-                  QStringList{}},
-        CasoTecla{"CtrlASeleccionaTodo", {}, {{Qt::Key_A, Qt::ControlModifier, u"\x01"_s}}, 300, false,
-                  QStringList{u"t1"_s, u"f1"_s}},
-        CasoTecla{"CtrlGConUnoNoAgrupa",
-                  [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
-                  {{Qt::Key_G, Qt::ControlModifier, u"\x07"_s}},
-                  300,
-                  false,
-                  f1}),
-    [](const testing::TestParamInfo<CasoTecla>& i) { return i.param.nombre; });
+        A::CasoTecla{
+            "CtrlZDeshace", A::moverF1, {{Qt::Key_Z, Qt::ControlModifier, u"\x1a"_s}}, 300, false, {}},
+        A::CasoTecla{"CtrlMayusZRehace",
+                     [](EditorDiagramaController& c) {
+                         A::moverF1(c);
+                         c.deshacer();
+                     },
+                     {{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, u"\x1a"_s}},
+                     305,
+                     false,
+                     {}},
+        A::CasoTecla{"CtrlYRehace",
+                     [](EditorDiagramaController& c) {
+                         A::moverF1(c);
+                         c.deshacer();
+                     },
+                     {{Qt::Key_Y, Qt::ControlModifier, u"\x19"_s}},
+                     305,
+                     false,
+                     {}},
+        A::CasoTecla{"CtrlAltZNada",
+                     A::moverF1,
+                     {{Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, u"\x1a"_s}},
+                     305,
+                     false,
+                     {},
+                     false},
+        A::CasoTecla{"CtrlZRepetidoDeshaceCadaVez",
+                     [](EditorDiagramaController& c) {
+                         c.seleccionar(u"f1"_s);
+                         c.desplazarSeleccion(5, 0);
+                         c.anadirPantalla();
+                         c.irAPantalla(u"p1"_s);
+                         c.seleccionar(u"f1"_s);
+                     },
+                     {{Qt::Key_Z, Qt::ControlModifier, u"\x1a"_s, 1}},
+                     300,
+                     false,
+                     {}},
+        A::CasoTecla{"UEmpiezaUnaTuberia", {}, {{Qt::Key_U, Qt::NoModifier, u"u"_s}}, 300, true, {}},
+        A::CasoTecla{"FEmpiezaUnaFlecha", {}, {{Qt::Key_F, Qt::NoModifier, u"f"_s}}, 300, true, {}},
+        A::CasoTecla{"MayusUNoEsU", {}, {{Qt::Key_U, Qt::ShiftModifier, u"U"_s}}, 300, false, {}, false},
+        A::CasoTecla{
+            "BloqueoDeMayusculasNoEsU", {}, {{Qt::Key_U, Qt::NoModifier, u"U"_s}}, 300, false, {}, false},
+        A::CasoTecla{
+            "BarraConMayusculasVale", {}, {{Qt::Key_Slash, Qt::ShiftModifier, u"/"_s}}, 300, false, {}, true},
+        A::CasoTecla{"CtrlUNoEsU", {}, {{Qt::Key_U, Qt::ControlModifier, u"\x15"_s}}, 300, false, {}, false},
+        A::CasoTecla{"IntroSinDibujoNoEsDelEditor",
+                     {},
+                     {{Qt::Key_Return, Qt::NoModifier, u"\r"_s}},
+                     300,
+                     false,
+                     {},
+                     false},
+        A::CasoTecla{"IntroTerminaElDibujo",
+                     [](EditorDiagramaController& c) { c.herramientaTuberia(false); },
+                     {{Qt::Key_Enter, Qt::KeypadModifier, u"\r"_s}},
+                     300,
+                     false,
+                     {}},
+        A::CasoTecla{"EscapeCancelaSoloElDibujo",
+                     [](EditorDiagramaController& c) {
+                         c.herramientaTuberia(false);
+                         c.seleccionar(u"f1"_s);
+                     },
+                     {{Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}},
+                     300,
+                     false,
+                     f1},
+        A::CasoTecla{
+            "ElSegundoEscapeQuitaLaSeleccion",
+            [](EditorDiagramaController& c) {
+                c.herramientaTuberia(false);
+                c.seleccionar(u"f1"_s);
+            },
+            {{Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}, {Qt::Key_Escape, Qt::NoModifier, u"\x1b"_s}},
+            300,
+            false,
+            QStringList{}},
+        A::CasoTecla{"FlechaMueveUno",
+                     [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
+                     {{Qt::Key_Right, Qt::NoModifier, u""_s}},
+                     301,
+                     false,
+                     f1},
+        A::CasoTecla{"FlechaRepetidaMueveCadaVez",
+                     [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
+                     {{Qt::Key_Left, Qt::NoModifier, u""_s, 3}},
+                     296,
+                     false,
+                     f1},
+        A::CasoTecla{"MayusFlechaMueveDiez",
+                     [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
+                     {{Qt::Key_Right, Qt::ShiftModifier, u""_s}},
+                     310,
+                     false,
+                     f1},
+        A::CasoTecla{"CtrlFlechaNada",
+                     [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
+                     {{Qt::Key_Right, Qt::ControlModifier, u""_s}},
+                     300,
+                     false,
+                     f1,
+                     false},
+        A::CasoTecla{"SuprimirBorra",
+                     [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
+                     {{Qt::Key_Delete, Qt::NoModifier, u"\x7f"_s}},
+                     -1,
+                     false,
+                     QStringList{}},
+        A::CasoTecla{"CtrlASeleccionaTodo",
+                     {},
+                     {{Qt::Key_A, Qt::ControlModifier, u"\x01"_s}},
+                     300,
+                     false,
+                     QStringList{u"t1"_s, u"f1"_s}},
+        A::CasoTecla{"CtrlGConUnoNoAgrupa",
+                     [](EditorDiagramaController& c) { c.seleccionar(u"f1"_s); },
+                     {{Qt::Key_G, Qt::ControlModifier, u"\x07"_s}},
+                     300,
+                     false,
+                     f1}),
+    [](const testing::TestParamInfo<A::CasoTecla>& i) { return i.param.nombre; });
 
 TEST_F(PaginaEditorPrueba, LaTablaTieneSusCuarentaYUnAtajosEnOrdenEIntroSoloDibujando)
 {
@@ -245,11 +258,14 @@ TEST_F(PaginaEditorPrueba, LaTablaTieneSusCuarentaYUnAtajosEnOrdenEIntroSoloDibu
     for (const auto& a : p->_atajos())
         sinDibujo << describir(a);
     const QStringList esperado{
-        u"Del"_s, u"Backspace"_s, u"Esc"_s, u"Ctrl+Z"_s, u"Ctrl+Y"_s, u"Ctrl+Shift+Z"_s, u"Ctrl+D"_s,
-        u"Ctrl+C"_s, u"Ctrl+V"_s, u"Ctrl+Shift+V"_s, u"Ctrl+Alt+V"_s, u"Ctrl+S"_s, u"Ctrl+F"_s, u"Ctrl+G"_s,
-        u"Ctrl+Shift+G"_s, u"Ctrl+A"_s, u"'/'"_s, u"'t'"_s, u"'i'"_s, u"'b'"_s, u"'m'"_s, u"'p'"_s, u"'g'"_s,
-        u"'o'"_s, u"'a'"_s, u"'c'"_s, u"'n'"_s, u"'r'"_s, u"'e'"_s, u"'l'"_s, u"'u'"_s, u"'f'"_s, u"Left"_s,
-        u"Right"_s, u"Up"_s, u"Down"_s, u"Shift+Left"_s, u"Shift+Right"_s, u"Shift+Up"_s, u"Shift+Down"_s};
+        u"Del"_s,          u"Backspace"_s,  u"Esc"_s,         u"Ctrl+Z"_s,   u"Ctrl+Y"_s,
+        u"Ctrl+Shift+Z"_s, u"Ctrl+D"_s,     u"Ctrl+C"_s,      u"Ctrl+V"_s,   u"Ctrl+Shift+V"_s,
+        u"Ctrl+Alt+V"_s,   u"Ctrl+S"_s,     u"Ctrl+F"_s,      u"Ctrl+G"_s,   u"Ctrl+Shift+G"_s,
+        u"Ctrl+A"_s,       u"'/'"_s,        u"'t'"_s,         u"'i'"_s,      u"'b'"_s,
+        u"'m'"_s,          u"'p'"_s,        u"'g'"_s,         u"'o'"_s,      u"'a'"_s,
+        u"'c'"_s,          u"'n'"_s,        u"'r'"_s,         u"'e'"_s,      u"'l'"_s,
+        u"'u'"_s,          u"'f'"_s,        u"Left"_s,        u"Right"_s,    u"Up"_s,
+        u"Down"_s,         u"Shift+Left"_s, u"Shift+Right"_s, u"Shift+Up"_s, u"Shift+Down"_s};
     EXPECT_EQ(sinDibujo, esperado);
     p->controlador()->herramientaTuberia(false);
     QStringList dibujando;
@@ -285,16 +301,17 @@ TEST_F(PaginaEditorPrueba, UnaLetraEnUnCampoSeQuedaEnElCampoYCtrlSGuardaElBorrad
     QTest::keyClick(campo, Qt::Key_U, Qt::NoModifier);
     avanzar(50ms);
     EXPECT_FALSE(c->dibujo()) << "la letra es del campo";
-    EXPECT_EQ(p->controlador()->seleccion()->aJson().value("texto", std::string()).find('u') != std::string::npos,
+    EXPECT_EQ(p->controlador()->seleccion()->aJson().value("texto", std::string()).find('u') !=
+                  std::string::npos,
               true);
     ASSERT_TRUE(p->sesion()->borradoresDisponibles());
     ASSERT_TRUE(p->sesion()->autoguardadoPendiente());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), p->cuerpo()) << "Ctrl+S quita el foco del campo";
-    ASSERT_TRUE(esperarA([p] {
-        return p->sesion()->estadoBorrador() == SesionEdicionDiagrama::EstadoBorrador::guardado;
-    }));
-    EXPECT_NE(RepositorioPrueba::sql("SELECT borrador::text FROM public.diagramas WHERE enlace_id = " + e()), "");
+    ASSERT_TRUE(esperarA(
+        [p] { return p->sesion()->estadoBorrador() == SesionEdicionDiagrama::EstadoBorrador::guardado; }));
+    EXPECT_NE(RepositorioPrueba::sql("SELECT borrador::text FROM public.diagramas WHERE enlace_id = " + e()),
+              "");
 }
 
 // La pantalla principal pone Ctrl+F, F5, Ctrl+R y Ctrl+número en su ventana; dentro del editor no saltan y
@@ -320,8 +337,9 @@ TEST_F(PaginaEditorPrueba, LosAtajosDeLaPantallaPrincipalNoSaltanEnElEditor)
     auto* p = abrirEditor();
     ASSERT_TRUE(p);
     p->cuerpo()->setFocus();
-    for (auto [tecla, mods] : {std::pair{Qt::Key_F, Qt::ControlModifier}, std::pair{Qt::Key_R, Qt::ControlModifier},
-                               std::pair{Qt::Key_F5, Qt::NoModifier}, std::pair{Qt::Key_1, Qt::ControlModifier}})
+    for (auto [tecla, mods] :
+         {std::pair{Qt::Key_F, Qt::ControlModifier}, std::pair{Qt::Key_R, Qt::ControlModifier},
+          std::pair{Qt::Key_F5, Qt::NoModifier}, std::pair{Qt::Key_1, Qt::ControlModifier}})
         QTest::keyClick(QApplication::focusWidget(), tecla, mods);
     avanzar(400ms);
     EXPECT_EQ(AtajosBus::buscar(), buscarAntes + 1);

@@ -35,9 +35,8 @@ void PrintTo(const CasoAncho& c, std::ostream* os)
 
 } // namespace PaginaEditorTestInterno
 
-using namespace PaginaEditorTestInterno;
-
-class AnchosCuerpo : public PaginaEditorPrueba, public testing::WithParamInterface<CasoAncho>
+class AnchosCuerpo : public PaginaEditorPrueba,
+                     public testing::WithParamInterface<PaginaEditorTestInterno::CasoAncho>
 {
 };
 
@@ -46,7 +45,7 @@ TEST_P(AnchosCuerpo, ColumnaTiradorYPropiedades)
     publicar(documentoTres());
     auto* p = abrirEditor();
     ASSERT_TRUE(p);
-    const CasoAncho caso = GetParam();
+    const PaginaEditorTestInterno::CasoAncho caso = GetParam();
     anchoVentana(caso.ancho);
     CuerpoEditor* cuerpo = p->cuerpo();
     ASSERT_EQ(cuerpo->width(), caso.ancho) << "el cuerpo ocupa todo el ancho";
@@ -64,9 +63,13 @@ TEST_P(AnchosCuerpo, ColumnaTiradorYPropiedades)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pagina, AnchosCuerpo,
-                         testing::Values(CasoAncho{979, false, 270}, CasoAncho{980, true, 270},
-                                         CasoAncho{1199, true, 270}, CasoAncho{1200, true, 310}),
-                         [](const testing::TestParamInfo<CasoAncho>& i) { return std::to_string(i.param.ancho); });
+                         testing::Values(PaginaEditorTestInterno::CasoAncho{979, false, 270},
+                                         PaginaEditorTestInterno::CasoAncho{980, true, 270},
+                                         PaginaEditorTestInterno::CasoAncho{1199, true, 270},
+                                         PaginaEditorTestInterno::CasoAncho{1200, true, 310}),
+                         [](const testing::TestParamInfo<PaginaEditorTestInterno::CasoAncho>& i) {
+                             return std::to_string(i.param.ancho);
+                         });
 
 TEST_F(PaginaEditorPrueba, ElTiradorSeParaEnDoscientosYElDobleClicVuelveAlDeSiempre)
 {
@@ -144,7 +147,8 @@ TEST_F(PaginaEditorPrueba, LaPestanaSobreviveAUnaVentanaEstrechaConSuFundido)
     // Un clic en la mitad de "Plantillas".
     QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->mitad(Pestana::plantillas).center());
     EXPECT_EQ(p->pestana(), Pestana::plantillas);
-    EXPECT_NE(FundidoCruzado::de(columna->panelPlantillas()->parentWidget()), nullptr) << "cambia con fundido";
+    EXPECT_NE(FundidoCruzado::de(columna->panelPlantillas()->parentWidget()), nullptr)
+        << "cambia con fundido";
     avanzar(110ms);
     EXPECT_GT(pestanas->posicionPulgar(), 0.0);
     EXPECT_LT(pestanas->posicionPulgar(), 1.0);
@@ -169,8 +173,8 @@ TEST_F(PaginaEditorPrueba, LaPestanaSobreviveAUnaVentanaEstrechaConSuFundido)
 TEST_F(PaginaEditorPrueba, ElAvisoDelBorradorSeDespliegaYSeCierraHastaLaProximaCarga)
 {
     BaseDatosPrueba::instancia().ejecutar(
-        "INSERT INTO public.diagramas (enlace_id, contenido, borrador, borrador_en) VALUES (" + e() +
-        ", '" + documentoTres() + "', '" + documentoTres() + "', '2025-03-04 09:05:00+00')");
+        "INSERT INTO public.diagramas (enlace_id, contenido, borrador, borrador_en) VALUES (" + e() + ", '" +
+        documentoTres() + "', '" + documentoTres() + "', '2025-03-04 09:05:00+00')");
     auto* p = abrirEditor();
     ASSERT_TRUE(p);
     auto* aviso = p->avisoBorrador();
@@ -222,8 +226,7 @@ TEST_F(PaginaEditorPrueba, PegarEnLasElegidasListaLasDemasYAvisaCuantas)
     ASSERT_TRUE(esperarA([&uno] { return *uno; }));
     EXPECT_EQ(c->diagrama()->pantallas()[1].elementos().size(), 1);
     EXPECT_EQ(c->diagrama()->pantallas()[2].elementos().size(), 1);
-    EXPECT_TRUE(mensajes().contains(
-        u"Puesto en 2 pantallas más, en el mismo sitio (Ctrl+Z lo deshace)"_s))
+    EXPECT_TRUE(mensajes().contains(u"Puesto en 2 pantallas más, en el mismo sitio (Ctrl+Z lo deshace)"_s))
         << mensajes().join(u" | "_s).toStdString();
 
     // La siguiente vez empiezan marcadas las de antes: se deja solo una.
@@ -281,9 +284,10 @@ TEST_F(PaginaEditorPrueba, PonerEnTodasDesdeElPanelAvisaConLaCuenta)
 TEST_F(PaginaEditorPrueba, ElSiguientePendienteRecorreLasPantallasYVuelveAlPrincipio)
 {
     using namespace ApoyoEdicion;
-    publicar(documento(ApoyoEdicion::pantalla("p1", "Una", texto("libre", 0, 0) + "," + ajeno("a1", 200)) + "," +
-                       ApoyoEdicion::pantalla("p2", "Dos",
-                                              ajeno("b1", 0) + "," + texto("otro", 0, 300) + "," + ajeno("b2", 300))));
+    publicar(
+        documento(ApoyoEdicion::pantalla("p1", "Una", texto("libre", 0, 0) + "," + ajeno("a1", 200)) + "," +
+                  ApoyoEdicion::pantalla(
+                      "p2", "Dos", ajeno("b1", 0) + "," + texto("otro", 0, 300) + "," + ajeno("b2", 300))));
     auto* p = abrirEditor();
     ASSERT_TRUE(p);
     auto* c = p->controlador();
@@ -347,7 +351,8 @@ TEST_F(PaginaEditorPrueba, VolverConCambiosPreguntaComoSalirYSinCambiosCierra)
 
 TEST_F(PaginaEditorPrueba, LaVistaDeCargaGiraYLaDeErrorVuelveAtras)
 {
-    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, borrador) VALUES (" + e() +
+    BaseDatosPrueba::instancia().ejecutar("INSERT INTO public.diagramas (enlace_id, borrador) VALUES (" +
+                                          e() +
                                           R"(, '{"version":2,"pantallas":[{"id":"p","nombre":"futuro"}]}'))");
     _resultado = lanzar(DiagramaEditorScreen::abrir(pagina, _cliente.get(), _enlace, u"Sala"_s));
     ASSERT_TRUE(esperarA([this] { return pantalla() != nullptr; }));
@@ -360,7 +365,8 @@ TEST_F(PaginaEditorPrueba, LaVistaDeCargaGiraYLaDeErrorVuelveAtras)
     EXPECT_FALSE(girador->isVisible());
     EXPECT_TRUE(p->findChild<QWidget*>(u"iconoErrorEditor"_s)->isVisible());
     EXPECT_TRUE(p->findChild<QWidget*>(u"reintentarEditor"_s)->isVisible());
-    EXPECT_EQ(p->findChild<QLabel*>(u"estadoCargaEditor"_s)->text(), SesionEdicionDiagrama::textoVersionNueva);
+    EXPECT_EQ(p->findChild<QLabel*>(u"estadoCargaEditor"_s)->text(),
+              SesionEdicionDiagrama::textoVersionNueva);
     UtilWidgets::clic(p->findChild<QAbstractButton*>(u"volverCargaEditor"_s));
     ASSERT_TRUE(esperarA([this] { return _resultado->terminada; }));
     EXPECT_FALSE(_resultado->valor);

@@ -20,6 +20,7 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -42,6 +43,16 @@ using Json = nlohmann::ordered_json;
 using namespace RegistrosGestor;
 
 namespace GestorEnlacesScreenInterno {
+
+// El editor del diagrama de un enlace (solo para administradores): verdadero si se publicó.
+QCoro::Task<bool> abrirEditor(QPointer<ClienteBackend> cliente, LectorInstalacion leer, QWidget* contexto,
+                              qint64 enlaceId, QString titulo)
+{
+    if (!cliente)
+        co_return false;
+    co_return co_await DiagramaEditorScreen::abrir(contexto, cliente, enlaceId, std::move(titulo),
+                                                   std::move(leer));
+}
 
 QFont fuente(int tamano, int peso)
 {
@@ -365,11 +376,9 @@ private:
                     QPointer<ClienteBackend> cliente = _estado->backend();
                     LectorInstalacion leer = _estado->lectorInstalacion();
                     dependencias.abrirEditor = [cliente, leer](QWidget* contexto, qint64 enlaceId,
-                                                               QString titulo) -> QCoro::Task<bool> {
-                        if (!cliente)
-                            co_return false;
-                        co_return co_await DiagramaEditorScreen::abrir(contexto, cliente, enlaceId,
-                                                                       std::move(titulo), leer);
+                                                               QString titulo) {
+                        return GestorEnlacesScreenInterno::abrirEditor(cliente, leer, contexto, enlaceId,
+                                                                       std::move(titulo));
                     };
                 }
                 _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);

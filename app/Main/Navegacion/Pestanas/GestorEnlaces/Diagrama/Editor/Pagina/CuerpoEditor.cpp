@@ -19,8 +19,8 @@ namespace T = Tokens::PaginaEditor;
 // ─── Columna izquierda ─────────────────────────────────────────────────────────────────────────
 
 ColumnaIzquierda::ColumnaIzquierda(PanelPantallas* pantallas, QWidget* plantillas, QWidget* padre)
-    : QWidget(padre), _pestanas(new PestanasIzquierda(this)), _hueco(new QWidget(this)), _pantallas(pantallas),
-      _plantillas(plantillas)
+    : QWidget(padre), _pestanas(new PestanasIzquierda(this)), _hueco(new QWidget(this)),
+      _pantallas(pantallas), _plantillas(plantillas)
 {
     setObjectName(u"columnaIzquierda"_s);
     _hueco->setObjectName(u"panelesIzquierda"_s);
@@ -108,7 +108,8 @@ CuerpoEditor::CuerpoEditor(EditorDiagramaController* controlador, AccionesPanelP
     auto* plantillas = new QWidget;
     plantillas->setObjectName(u"panelPlantillas"_s);
     _izquierda = new ColumnaIzquierda(
-        new PanelPantallas(controlador, std::move(alGuardarPlantilla), std::move(alReasignar)), plantillas, this);
+        new PanelPantallas(controlador, std::move(alGuardarPlantilla), std::move(alReasignar)), plantillas,
+        this);
     _izquierda->fijar(pestana, false);
     _tirador = new TiradorAncho(this);
     _lienzo = new LienzoEditor(controlador, this);
@@ -122,7 +123,8 @@ CuerpoEditor::CuerpoEditor(EditorDiagramaController* controlador, AccionesPanelP
         area->setFocusPolicy(Qt::NoFocus);
         area->installEventFilter(this);
     }
-    for (auto* area : _izquierda->panelPantallas()->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly)) {
+    for (auto* area :
+         _izquierda->panelPantallas()->findChildren<QAbstractScrollArea*>(Qt::FindDirectChildrenOnly)) {
         area->setFocusPolicy(Qt::NoFocus);
         area->installEventFilter(this);
     }

@@ -81,8 +81,9 @@ public:
     static constexpr int panelEstrecho = 270;
 
     CuerpoEditor(EditorDiagramaController* controlador, AccionesPanelPropiedades acciones,
-                 PanelPantallas::AccionPantalla alGuardarPlantilla, PanelPantallas::AccionPantalla alReasignar,
-                 double anchoIzquierda, Pestana pestana, QWidget* padre = nullptr);
+                 PanelPantallas::AccionPantalla alGuardarPlantilla,
+                 PanelPantallas::AccionPantalla alReasignar, double anchoIzquierda, Pestana pestana,
+                 QWidget* padre = nullptr);
     ~CuerpoEditor() override;
 
     EditorDiagramaController* controlador() const { return _controlador; }

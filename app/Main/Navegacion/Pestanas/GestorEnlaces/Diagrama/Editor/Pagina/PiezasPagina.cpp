@@ -203,9 +203,9 @@ QRect PestanasIzquierda::mitad(Pestana pestana) const
 {
     const QRect dentro = rect().adjusted(3, 3, -3, -3);
     const int medio = dentro.width() / 2;
-    return pestana == Pestana::pantallas ? QRect(dentro.left(), dentro.top(), medio, dentro.height())
-                                         : QRect(dentro.left() + medio, dentro.top(), dentro.width() - medio,
-                                                 dentro.height());
+    return pestana == Pestana::pantallas
+               ? QRect(dentro.left(), dentro.top(), medio, dentro.height())
+               : QRect(dentro.left() + medio, dentro.top(), dentro.width() - medio, dentro.height());
 }
 
 void PestanasIzquierda::paintEvent(QPaintEvent*)
@@ -225,7 +225,8 @@ void PestanasIzquierda::paintEvent(QPaintEvent*)
         QColor sombra = QColor::fromRgba(T::sombraPulgar);
         sombra.setAlphaF(sombra.alphaF() / static_cast<float>(i + 1));
         p.setBrush(sombra);
-        p.drawRoundedRect(pulgar.adjusted(-i * 0.5, -i * 0.5 + 1, i * 0.5, i * 0.5 + 1), 8 + i * 0.5, 8 + i * 0.5);
+        p.drawRoundedRect(pulgar.adjusted(-i * 0.5, -i * 0.5 + 1, i * 0.5, i * 0.5 + 1), 8 + i * 0.5,
+                          8 + i * 0.5);
     }
     p.setBrush(QColor::fromRgba(T::pulgar));
     p.drawRoundedRect(pulgar, 8, 8);
@@ -244,8 +245,7 @@ void PestanasIzquierda::mousePressEvent(QMouseEvent* evento)
         return;
     }
     evento->accept();
-    const Pestana elegida =
-        evento->position().x() < width() / 2.0 ? Pestana::pantallas : Pestana::plantillas;
+    const Pestana elegida = evento->position().x() < width() / 2.0 ? Pestana::pantallas : Pestana::plantillas;
     if (alElegir)
         alElegir(elegida);
 }
@@ -371,7 +371,8 @@ bool TiradorAncho::event(QEvent* evento)
 
 // ─── Aviso del borrador ────────────────────────────────────────────────────────────────────────
 
-AvisoBorrador::AvisoBorrador(std::function<void()> alDescartar, std::function<void()> alCerrar, QWidget* padre)
+AvisoBorrador::AvisoBorrador(std::function<void()> alDescartar, std::function<void()> alCerrar,
+                             QWidget* padre)
     : QWidget(padre), _contenido(new QWidget(this)), _texto(new QLabel), _altura(new Animacion(220ms, this))
 {
     setObjectName(u"avisoBorrador"_s);

@@ -13,15 +13,17 @@
 
 class Animacion;
 class Caja;
+class QLabel;
+class TickerFotogramas;
 
 namespace EditorPagina {
 
-inline constexpr IconoMaterial atras{0xe5c4};       // arrow_back
-inline constexpr IconoMaterial refrescar{0xe5d5};   // refresh
-inline constexpr IconoMaterial error{0xe001};       // error_outline
-inline constexpr IconoMaterial notaEditar{0xe745};  // edit_note
-inline constexpr IconoMaterial cerrar{0xe5cd};      // close
-inline constexpr IconoMaterial apilado{0xea14};     // dynamic_feed
+inline constexpr IconoMaterial atras{0xe5c4};      // arrow_back
+inline constexpr IconoMaterial refrescar{0xe5d5};  // refresh
+inline constexpr IconoMaterial error{0xe001};      // error_outline
+inline constexpr IconoMaterial notaEditar{0xe745}; // edit_note
+inline constexpr IconoMaterial cerrar{0xe5cd};     // close
+inline constexpr IconoMaterial apilado{0xea14};    // dynamic_feed
 
 // Las dos pestañas de la columna izquierda, en su orden.
 enum class Pestana
@@ -158,7 +160,8 @@ class APP_EXPORT AvisoBorrador : public QWidget
 public:
     static constexpr int duracionMs = 220;
 
-    AvisoBorrador(std::function<void()> alDescartar, std::function<void()> alCerrar, QWidget* padre = nullptr);
+    AvisoBorrador(std::function<void()> alDescartar, std::function<void()> alCerrar,
+                  QWidget* padre = nullptr);
     static QString texto(const std::optional<QDateTime>& hora);
 
     // Se muestra (con la hora del borrador cargado) o se esconde, animando el alto.
@@ -179,7 +182,7 @@ private:
 
     bool _visible = false;
     QWidget* _contenido;
-    class QLabel* _texto;
+    QLabel* _texto;
     Animacion* _altura;
 };
 
@@ -203,7 +206,7 @@ protected:
 private:
     bool _subiendo = false;
     Animacion* _fundido;
-    class TickerFotogramas* _ticker;
+    TickerFotogramas* _ticker;
     qint64 _ms = 0;
 };
 
@@ -223,7 +226,7 @@ protected:
 private:
     int _lado;
     QColor _color;
-    class TickerFotogramas* _ticker;
+    TickerFotogramas* _ticker;
     qint64 _ms = 0;
 };
 

@@ -88,7 +88,8 @@ QCoro::Task<bool> DiagramaEditorScreen::abrir(QWidget* contexto, ClienteBackend*
     auto* navegador = Navegador::de(contexto);
     if (!navegador)
         co_return false;
-    auto* pantalla = new DiagramaEditorScreen(cliente, enlaceId, std::move(titulo), std::move(leerInstalacion));
+    auto* pantalla =
+        new DiagramaEditorScreen(cliente, enlaceId, std::move(titulo), std::move(leerInstalacion));
     QPointer<Ruta> ruta = navegador->empujar(pantalla, I::transicionEditor());
     if (!ruta)
         co_return false;
@@ -494,9 +495,10 @@ void DiagramaEditorScreen::_avisarPegado(int n)
         return;
     const int pantallas = static_cast<int>(c->diagrama()->pantallas().size());
     const bool bien = n >= 1;
-    SnackBarUtils::mostrar(this, textoPegado(n, pantallas),
-                           QString(QChar(bien ? apilado.codigo() : EditorPagina::error.codigo())),
-                           QColor::fromRgba(bien ? Tokens::PaginaEditor::exito : Tokens::PaginaEditor::error));
+    SnackBarUtils::mostrar(
+        this, textoPegado(n, pantallas),
+        QString(QChar(bien ? apilado.codigo() : EditorPagina::error.codigo())),
+        QColor::fromRgba(bien ? Tokens::PaginaEditor::exito : Tokens::PaginaEditor::error));
 }
 
 QCoro::Task<> DiagramaEditorScreen::_pegarEnElegidas(bool copiarAntes)
@@ -513,7 +515,8 @@ QCoro::Task<> DiagramaEditorScreen::_pegarEnElegidas(bool copiarAntes)
     }
     QPointer<DiagramaEditorScreen> yo(this);
     QPointer<EditorDiagramaController> ctl(c);
-    const auto elegidas = co_await elegirPantallas(this, c->pantallaPortapapeles(), pantallas);
+    auto eleccion = elegirPantallas(this, c->pantallaPortapapeles(), pantallas, OpcionesElegirPantallas{});
+    const auto elegidas = co_await std::move(eleccion);
     if (!yo || !ctl || !yo->_enVista() || yo->controlador() != ctl || !elegidas || elegidas->isEmpty())
         co_return;
     yo->_avisarPegado(ctl->pegarEn(*elegidas));
@@ -578,7 +581,9 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
         return t;
     QPointer<EditorDiagramaController> ctl(c);
     QPointer<DiagramaEditorScreen> yo(this);
-    auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) { return ActivadorAtajo{TeclaAtajo{k, m}}; };
+    auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return ActivadorAtajo{TeclaAtajo{k, m}};
+    };
     auto escrito = [](const char* s) { return ActivadorAtajo{CaracterAtajo{QString::fromLatin1(s)}}; };
     auto con = [ctl](void (EditorDiagramaController::*op)()) {
         return [ctl, op] {

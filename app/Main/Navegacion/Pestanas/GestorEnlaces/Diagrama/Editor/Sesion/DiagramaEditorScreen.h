@@ -51,8 +51,8 @@ public:
     // fundido y escala de 0,98 a 1 con curva de salida cúbica) y espera a que se cierre: verdadero si hubo
     // una publicación, falso si no o si se cerró sin valor. `leerInstalacion`: la ficha de la instalación
     // del enlace para los elementos que la piden.
-    static QCoro::Task<bool> abrir(QWidget* contexto, ClienteBackend* cliente, qint64 enlaceId, QString titulo,
-                                   LectorInstalacion leerInstalacion = {});
+    static QCoro::Task<bool> abrir(QWidget* contexto, ClienteBackend* cliente, qint64 enlaceId,
+                                   QString titulo, LectorInstalacion leerInstalacion = {});
 
     DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlaceId, QString titulo,
                          LectorInstalacion leerInstalacion = {}, QWidget* padre = nullptr);
