@@ -126,8 +126,8 @@ const char* const documento =
     R"({"version":1,"pantallaInicialId":"p1","pantallas":[)"
     R"({"id":"p1","nombre":"Sala de máquinas","elementos":[)"
     R"({"id":"t1","tipo":"texto","marco":{"x":60,"y":40,"ancho":420,"alto":70},"texto":"Sala de máquinas"},)"
-    R"({"id":"f1","tipo":"forma","marco":{"x":200,"y":220,"ancho":260,"alto":160}},)"
-    R"({"id":"f2","tipo":"forma","marco":{"x":620,"y":240,"ancho":180,"alto":180}}]},)"
+    R"({"id":"f1","tipo":"forma","marco":{"x":200,"y":220,"ancho":260,"alto":160},"caja":{"relleno":4282219120}},)"
+    R"({"id":"f2","tipo":"forma","marco":{"x":620,"y":240,"ancho":180,"alto":180},"caja":{"relleno":4292909851}}]},)"
     R"({"id":"p2","nombre":"Cámara 1","elementos":[]},{"id":"p3","nombre":"Cámara 2","elementos":[]}]})";
 
 class PaginaEditorRecorrido : public VentanaRecorrido
