@@ -450,13 +450,23 @@ QSize AvisoBorrador::sizeHint() const
     return {_contenido->sizeHint().width(), qRound(lleno * fraccion())};
 }
 
+int AvisoBorrador::_altoLleno() const
+{
+    return qMax(_contenido->sizeHint().height(), _contenido->heightForWidth(qMax(1, width())));
+}
+
+// El contenido queda anclado abajo: la banda se despliega desde arriba.
+void AvisoBorrador::_colocarContenido()
+{
+    const int lleno = _altoLleno();
+    _contenido->setGeometry(0, height() - lleno, width(), lleno);
+}
+
 void AvisoBorrador::_aplicar()
 {
-    const int lleno = qMax(_contenido->sizeHint().height(), _contenido->heightForWidth(qMax(1, width())));
-    const int alto = qRound(lleno * fraccion());
+    const int alto = qRound(_altoLleno() * fraccion());
     setFixedHeight(alto);
-    // El contenido queda anclado abajo: la banda se despliega desde arriba.
-    _contenido->setGeometry(0, alto - lleno, width(), lleno);
+    _colocarContenido();
     setVisible(alto > 0);
     updateGeometry();
 }
@@ -465,7 +475,12 @@ void AvisoBorrador::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgba(T::fondoAviso));
-    _contenido->setGeometry(0, height() - _contenido->height(), width(), _contenido->height());
+}
+
+void AvisoBorrador::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    _colocarContenido();
 }
 
 // ─── Línea de subida ───────────────────────────────────────────────────────────────────────────

@@ -176,9 +176,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void _aplicar();
+    int _altoLleno() const;
+    void _colocarContenido();
 
     bool _visible = false;
     QWidget* _contenido;
