@@ -469,10 +469,11 @@ QCoro::Task<> DiagramaEditorScreen::_buscar()
     QPointer<DiagramaEditorScreen> yo(this);
     QPointer<EditorDiagramaController> ctl(c);
     const EditorDiagramaController::Instantanea documento = c->diagrama();
-    const auto elegido = co_await buscarElemento(this, *documento, c->pantallaId());
-    if (!elegido || !yo || !ctl || !yo->_enVista() || yo->controlador() != ctl)
+    auto busqueda = buscarElemento(this, *documento, c->pantallaId());
+    const auto elegido = co_await std::move(busqueda);
+    if (!elegido || !elegido->elemento || !yo || !ctl || !yo->_enVista() || yo->controlador() != ctl)
         co_return;
-    ctl->irAElemento(elegido->pantalla, elegido->elemento);
+    ctl->irAElemento(elegido->pantalla.id(), elegido->elemento->id());
     if (yo->_cuerpo)
         yo->_cuerpo->setFocus(Qt::OtherFocusReason);
 #else
