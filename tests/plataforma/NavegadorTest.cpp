@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
@@ -450,5 +451,35 @@ TEST_F(Navegacion, EscapeCierraElDialogoDeArribaAunqueElFocoEsteDebajo)
     EXPECT_TRUE(bajoTerminado);
     EXPECT_EQ(valorBajo, std::nullopt);
     UtilWidgets::tecla(campoPagina, Qt::Key_Escape);
+    EXPECT_EQ(navegador.profundidad(), 1);
+}
+
+// Volver atrás (la flecha de una barra, la tecla o el botón de atrás del ratón): una página que lo retiene
+// se queda y hace su propia salida; sin retener, sale como con `sacar`.
+TEST_F(Navegacion, VolverAtrasRespetaLaPaginaQueLoRetiene)
+{
+    QPointer<Pagina> editor = new Pagina(Qt::blue);
+    Ruta* ruta = navegador.empujar(editor, Transicion::fundido(100ms));
+    reloj.avanzar(150ms);
+    int salidasPropias = 0;
+    bool retener = true;
+    ruta->retenerAtras([&] {
+        if (retener)
+            ++salidasPropias;
+        return retener;
+    });
+    EXPECT_FALSE(navegador.atras());
+    EXPECT_EQ(navegador.profundidad(), 2);
+    QKeyEvent atrasTecla(QEvent::KeyPress, Qt::Key_Back, Qt::NoModifier);
+    QApplication::sendEvent(editor, &atrasTecla);
+    QTest::mouseClick(editor, Qt::BackButton, {}, QPoint(50, 50));
+    EXPECT_EQ(salidasPropias, 3) << "la barra, la tecla y el ratón piden volver";
+    EXPECT_EQ(navegador.profundidad(), 2);
+    retener = false;
+    QTest::mouseClick(editor, Qt::BackButton, {}, QPoint(50, 50));
+    EXPECT_EQ(navegador.profundidad(), 1);
+    EXPECT_EQ(salidasPropias, 3);
+    // La única página no se saca al volver.
+    EXPECT_FALSE(navegador.atras());
     EXPECT_EQ(navegador.profundidad(), 1);
 }

@@ -217,7 +217,7 @@ void BrandAppBar::volver()
     }
     // Sin acción propia: cierra la página del navegador más cercano, si hay una que cerrar.
     if (Navegador* navegador = Navegador::de(this); navegador && navegador->puedeSacar())
-        navegador->sacar();
+        navegador->atras();
 }
 
 void BrandAppBar::setContenidoDebajo(bool debajo)

@@ -648,6 +648,29 @@ inline constexpr QRgb bordePresencia = 0xFFFFB74D;
 inline constexpr QRgb barreraVista = 0xDE000000; // negro al 87 %, tras la vista entera de una versión
 } // namespace SesionEditor
 
+// La página del editor: su fondo, las columnas del cuerpo con sus bordes, las pestañas de la columna
+// izquierda, el tirador de su ancho, el aviso del borrador y la línea de subida.
+namespace PaginaEditor {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb fondo = 0xFFE7E7EA;
+inline constexpr QRgb columna = blanco;
+inline constexpr QRgb bordeColumna = 0xFFE3E3E3;
+inline constexpr QRgb pistaPestanas = 0xFFEDEDED;
+inline constexpr QRgb pulgar = blanco;
+inline constexpr QRgb sombraPulgar = 0x22000000;
+inline constexpr QRgb pestanaApagada = 0xFF8A8A8A;
+inline constexpr QRgb iconoError = 0xFFBDBDBD;
+inline constexpr QRgb textoError = KitEditor::titulo;
+inline constexpr QRgb fondoAviso = 0xFFFFF8E1;
+inline constexpr QRgb iconoAviso = 0xFFE65100;
+inline constexpr QRgb textoAviso = 0xFF6D4C41;
+inline constexpr QRgb botonCerrarAviso = 0xFF8D6E63;
+inline constexpr QRgb exito = 0xFF2E7D32;
+inline constexpr QRgb error = KitEditor::acento;
+inline constexpr double alfaTiradorArrastrando = 0.90;
+inline constexpr double alfaTirador = 0.50;
+} // namespace PaginaEditor
+
 // Panel de pantallas del editor (tarjetas con miniatura, velo de soltar, destello de llegada) y sus
 // selectores de pantallas, de diagrama y de equipo.
 namespace PantallasEditor {

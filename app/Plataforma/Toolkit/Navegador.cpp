@@ -352,6 +352,16 @@ bool Navegador::sacar(std::optional<QVariant> resultado)
     return true;
 }
 
+bool Navegador::atras()
+{
+    if (!puedeSacar())
+        return false;
+    Ruta* ruta = _rutas.last();
+    if (ruta->_retenerAtras && ruta->_retenerAtras())
+        return false;
+    return sacar();
+}
+
 bool Navegador::sacarRuta(Ruta* ruta, std::optional<QVariant> resultado)
 {
     if (!ruta || !_rutas.contains(ruta))
@@ -478,6 +488,11 @@ Navegador* Navegador::raizDe(const QWidget* widget)
 void Navegador::keyPressEvent(QKeyEvent* evento)
 {
     Ruta* ruta = rutaSuperior();
+    if (evento->key() == Qt::Key_Back && ruta && !ruta->esModal()) {
+        evento->accept();
+        atras();
+        return;
+    }
     if (evento->key() != Qt::Key_Escape || !ruta || !ruta->esModal()) {
         QWidget::keyPressEvent(evento);
         return;
@@ -489,6 +504,17 @@ void Navegador::keyPressEvent(QKeyEvent* evento)
     if (opciones.retenerCierre && opciones.retenerCierre())
         return;
     sacarRuta(ruta, std::nullopt);
+}
+
+void Navegador::mousePressEvent(QMouseEvent* evento)
+{
+    Ruta* ruta = rutaSuperior();
+    if (evento->button() != Qt::BackButton || !ruta || ruta->esModal()) {
+        QWidget::mousePressEvent(evento);
+        return;
+    }
+    evento->accept();
+    atras();
 }
 
 void Navegador::resizeEvent(QResizeEvent* evento)

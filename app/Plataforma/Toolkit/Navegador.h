@@ -37,6 +37,9 @@ public:
     Ruta* empujarModal(QWidget* contenido, OpcionesModal opciones = {});
     // Saca la ruta de arriba con `resultado`. No saca la única página que queda: devuelve false.
     bool sacar(std::optional<QVariant> resultado = std::nullopt);
+    // Una petición de volver (la flecha de una barra, la tecla o el botón de atrás): saca la ruta de arriba
+    // como `sacar` salvo que su página la retenga (`Ruta::retenerAtras`). Verdadero si la sacó.
+    bool atras();
     // Saca una ruta concreta, esté donde esté (sin transición si no es la de arriba).
     bool sacarRuta(Ruta* ruta, std::optional<QVariant> resultado = std::nullopt);
     // Sustituye la ruta de arriba por una página nueva (la sustituida concluye sin resultado).
@@ -67,6 +70,8 @@ protected:
     // Escape que nadie se quedó, venga de la ruta que venga: cierra la ruta modal de arriba si lo
     // permite y no sigue hacia fuera mientras haya una.
     void keyPressEvent(QKeyEvent* evento) override;
+    // El botón de atrás del ratón que nadie se quedó: una petición de volver.
+    void mousePressEvent(QMouseEvent* evento) override;
 
 private:
     Ruta* abrir(QWidget* pagina, Transicion transicion, std::optional<OpcionesModal> modal, bool animar);

@@ -13,6 +13,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class Navegador;
@@ -38,6 +39,11 @@ public:
     QCoro::Task<std::optional<QVariant>> resultado() const;
     template <typename T> QCoro::Task<std::optional<T>> resultadoComo() const;
 
+    // Una página que no siempre se deja cerrar al volver: `retener` se pregunta en cada petición de volver
+    // (`Navegador::atras`) y, si contesta verdadero, la ruta se queda (la página hace entonces su propia
+    // salida). Sin él, volver la saca.
+    void retenerAtras(std::function<bool()> retener) { _retenerAtras = std::move(retener); }
+
 signals:
     // La ruta salió de la pila (su transición de salida puede seguir en curso).
     void sacada();
@@ -53,6 +59,7 @@ private:
     Aviso<std::optional<QVariant>> _resultado;
     // Widget que la aloja dentro del navegador (la página o la barrera).
     QPointer<QWidget> _anfitrion;
+    std::function<bool()> _retenerAtras;
 };
 
 template <typename T> QCoro::Task<std::optional<T>> Ruta::resultadoComo() const

@@ -2,6 +2,7 @@
 
 #include "AsistenteGrupo/GrupoEnlacesFormScreen.h"
 #include "ListaInstalaciones/ListaInstalacionesScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DiagramaEditorScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceControlador.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/VisorEnlaceController.h"
@@ -19,6 +20,7 @@
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -41,6 +43,16 @@ using Json = nlohmann::ordered_json;
 using namespace RegistrosGestor;
 
 namespace GestorEnlacesScreenInterno {
+
+// El editor del diagrama de un enlace (solo para administradores): verdadero si se publicó.
+QCoro::Task<bool> abrirEditor(QPointer<ClienteBackend> cliente, LectorInstalacion leer, QWidget* contexto,
+                              qint64 enlaceId, QString titulo)
+{
+    if (!cliente)
+        co_return false;
+    co_return co_await DiagramaEditorScreen::abrir(contexto, cliente, enlaceId, std::move(titulo),
+                                                   std::move(leer));
+}
 
 QFont fuente(int tamano, int peso)
 {
@@ -359,6 +371,16 @@ private:
                 DiagramaEnlaceVista::Dependencias dependencias;
                 dependencias.datos = new VisorEnlaceController(_estado->backend());
                 dependencias.leerInstalacion = _estado->lectorInstalacion();
+                // Solo un administrador entra al editor; al publicar, la vista se recarga.
+                if (_estado->esAdmin()) {
+                    QPointer<ClienteBackend> cliente = _estado->backend();
+                    LectorInstalacion leer = _estado->lectorInstalacion();
+                    dependencias.abrirEditor = [cliente, leer](QWidget* contexto, qint64 enlaceId,
+                                                               QString titulo) {
+                        return GestorEnlacesScreenInterno::abrirEditor(cliente, leer, contexto, enlaceId,
+                                                                       std::move(titulo));
+                    };
+                }
                 _diagrama = new DiagramaEnlaceVista(parametrosDiagrama(), dependencias, _resumen);
                 _resumen->addWidget(_diagrama);
                 _controlador = _diagrama->parametros().controlador;

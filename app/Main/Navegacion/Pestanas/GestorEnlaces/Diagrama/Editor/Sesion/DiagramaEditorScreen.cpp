@@ -4,20 +4,42 @@
 #include "PresenciaEdicion.h"
 #include "SesionEdicionDiagrama.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
-#include "Main/Shell/DialogoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
+#include "Main/Shell/MenuEditor.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
 
+#if __has_include("../Buscar/BuscarElemento.h")
+#include "../Buscar/BuscarElemento.h"
+#define VELMORA_CON_BUSCAR_ELEMENTO 1
+#endif
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDebug>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using namespace EditorPagina;
 
 namespace DiagramaEditorScreenInterno {
 
@@ -30,27 +52,67 @@ Transicion transicionEditor()
     return t;
 }
 
+// El fondo gris de la página, tras la vista de carga y el cuerpo.
+class FondoPagina : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(Tokens::PaginaEditor::fondo));
+    }
+};
+
+// Los atajos de la pantalla principal (buscar, refrescar, pestañas), que no valen en el editor.
+bool esAtajoPrincipal(const QKeyEvent& e)
+{
+    const Qt::KeyboardModifiers mods =
+        e.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (e.key() == Qt::Key_F5 && mods == Qt::NoModifier)
+        return true;
+    if (mods != Qt::ControlModifier)
+        return false;
+    return e.key() == Qt::Key_F || e.key() == Qt::Key_R || (e.key() >= Qt::Key_1 && e.key() <= Qt::Key_9);
+}
+
 } // namespace DiagramaEditorScreenInterno
 
+namespace I = DiagramaEditorScreenInterno;
+
 QCoro::Task<bool> DiagramaEditorScreen::abrir(QWidget* contexto, ClienteBackend* cliente, qint64 enlaceId,
-                                              QString titulo)
+                                              QString titulo, LectorInstalacion leerInstalacion)
 {
     auto* navegador = Navegador::de(contexto);
     if (!navegador)
         co_return false;
-    auto* pantalla = new DiagramaEditorScreen(cliente, enlaceId, std::move(titulo));
-    QPointer<Ruta> ruta = navegador->empujar(pantalla, DiagramaEditorScreenInterno::transicionEditor());
+    auto* pantalla =
+        new DiagramaEditorScreen(cliente, enlaceId, std::move(titulo), std::move(leerInstalacion));
+    QPointer<Ruta> ruta = navegador->empujar(pantalla, I::transicionEditor());
     if (!ruta)
         co_return false;
+    // Volver atrás con cambios sin publicar sale como "Salir del editor" (que pregunta).
+    QPointer<DiagramaEditorScreen> yo(pantalla);
+    ruta->retenerAtras([yo] {
+        if (!yo || yo->puedeCerrarseDirectamente())
+            return false;
+        yo->salir();
+        return true;
+    });
     const auto valor = co_await ruta->resultadoComo<bool>();
     co_return valor.value_or(false);
 }
 
 DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlaceId, QString titulo,
-                                           QWidget* padre)
-    : QWidget(padre), _titulo(std::move(titulo)), _cliente(cliente)
+                                           LectorInstalacion leerInstalacion, QWidget* padre)
+    : QWidget(padre), _titulo(std::move(titulo)), _cliente(cliente),
+      _planificacion(new PlanificacionEnlace(enlaceId, std::move(leerInstalacion), this)),
+      _destinos(new DestinosPantallas(this)), _focoTexto(new Propiedades::FocoTextoEditor(this))
 {
     setObjectName(u"diagramaEditorScreen"_s);
+    _focoTexto->setObjectName(u"editor_diagrama_texto"_s);
     QPointer<DiagramaEditorScreen> yo(this);
     _sesion = new SesionEdicionDiagrama(cliente, enlaceId,
                                         preguntasDeDialogos(this,
@@ -59,27 +121,53 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
                                                                     yo->cerrar(v);
                                                             }),
                                         this);
-    _pila = new QStackedLayout(this);
-    _carga = new QWidget;
-    auto* columna = new QVBoxLayout(_carga);
-    columna->setContentsMargins(32, 32, 32, 32);
-    columna->addStretch();
-    _textoCarga = new QLabel;
-    _textoCarga->setObjectName(u"estadoCargaEditor"_s);
-    _textoCarga->setAlignment(Qt::AlignCenter);
-    _textoCarga->setWordWrap(true);
-    _textoCarga->setFont(Tokens::fuente(14));
-    columna->addWidget(_textoCarga);
-    auto* reintentar = new BotonDialogoSecundario(u"Reintentar"_s, [yo] {
-        if (yo)
-            yo->_sesion->cargar();
-    });
-    reintentar->setObjectName(u"reintentarEditor"_s);
-    _reintentar = reintentar;
-    columna->addWidget(reintentar, 0, Qt::AlignHCenter);
-    columna->addStretch();
+    // De fuera adentro: el tema de los menús del editor, la zona del cuentagotas, el registro de destinos de
+    // las miniaturas de pantalla y la ficha de la instalación del enlace.
+    temaMenusEditor(this);
+    auto* fondo = new I::FondoPagina;
+    fondo->setObjectName(u"fondoEditor"_s);
+    auto* planificacion = new PlanificacionDiagrama(_planificacion);
+    planificacion->layout()->addWidget(fondo);
+    auto* zona = new ZonaCuentagotas(planificacion);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(zona);
+    new AmbitoDestinosPantallas(this, _destinos);
+
+    _pila = new QStackedLayout(fondo);
+    _carga = _buildEstadoCarga();
     _pila->addWidget(_carga);
+
+    _columna = new QWidget;
+    _columna->setObjectName(u"columnaEditor"_s);
+    _capaColumna = new QVBoxLayout(_columna);
+    _capaColumna->setContentsMargins(0, 0, 0, 0);
+    _capaColumna->setSpacing(0);
+    // El sitio de la barra de arriba.
+    _barra = new QWidget;
+    _barra->setObjectName(u"sitioBarraEditor"_s);
+    _barra->setFixedHeight(altoBarra);
+    _barra->setAutoFillBackground(true);
+    QPalette pb = _barra->palette();
+    pb.setColor(QPalette::Window, QColor::fromRgba(Tokens::PaginaEditor::columna));
+    _barra->setPalette(pb);
+    _capaColumna->addWidget(_barra);
+    _aviso = new AvisoBorrador(
+        [yo] {
+            if (yo)
+                yo->_sesion->descartarBorrador();
+        },
+        [yo] {
+            if (yo)
+                yo->_sesion->cerrarAvisoBorrador();
+        });
+    _capaColumna->addWidget(_aviso);
+    _lineaSubida = new LineaSubida;
+    _capaColumna->addWidget(_lineaSubida);
+    _pila->addWidget(_columna);
+
     connect(_sesion, &SesionEdicionDiagrama::cambiado, this, &DiagramaEditorScreen::_actualizar);
+    _cargarAnchoIzquierda();
     _actualizar();
     _sesion->cargar();
     _iniciarPresencia();
@@ -92,25 +180,178 @@ DiagramaEditorScreen::~DiagramaEditorScreen()
     if (_presencia)
         _presencia->cerrar();
     _sesion->terminar();
+    _planificacion->dispose();
+}
+
+PresenciaEdicion* DiagramaEditorScreen::presencia() const
+{
+    return _presencia;
+}
+
+CuerpoEditor* DiagramaEditorScreen::cuerpo() const
+{
+    return _cuerpo;
+}
+
+EditorDiagramaController* DiagramaEditorScreen::controlador() const
+{
+    return _sesion->controlador();
+}
+
+LienzoEditor* DiagramaEditorScreen::lienzo() const
+{
+    return _cuerpo ? _cuerpo->lienzo() : nullptr;
+}
+
+bool DiagramaEditorScreen::puedeCerrarseDirectamente() const
+{
+    return _sesion->puedeCerrarseDirectamente();
+}
+
+bool DiagramaEditorScreen::_enVista() const
+{
+    return !_cerrada && !_sesion->terminada();
+}
+
+QWidget* DiagramaEditorScreen::_buildEstadoCarga()
+{
+    QPointer<DiagramaEditorScreen> yo(this);
+    auto* carga = new QWidget;
+    carga->setObjectName(u"cargaEditor"_s);
+    auto* capa = new QVBoxLayout(carga);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* arriba = new QHBoxLayout;
+    arriba->setContentsMargins(8, 8, 8, 0);
+    auto* volver = new BotonIconoPagina(atras, 22, Tokens::PaginaEditor::textoError, u"Volver"_s);
+    volver->setObjectName(u"volverCargaEditor"_s);
+    connect(volver, &QAbstractButton::clicked, this, [yo] {
+        if (yo)
+            yo->cerrar(false);
+    });
+    arriba->addWidget(volver);
+    arriba->addStretch();
+    capa->addLayout(arriba);
+    auto* centro = new QVBoxLayout;
+    centro->setContentsMargins(32, 32, 32, 32);
+    centro->setSpacing(12);
+    centro->addStretch();
+    _girador = new GiradorPagina(36, Tokens::PaginaEditor::acento);
+    _girador->setObjectName(u"giradorCargaEditor"_s);
+    centro->addWidget(_girador, 0, Qt::AlignHCenter);
+    auto* icono = new QLabel;
+    icono->setObjectName(u"iconoErrorEditor"_s);
+    icono->setFont(IconoMaterial::fuente(48));
+    icono->setText(QString(QChar(EditorPagina::error.codigo())));
+    icono->setAlignment(Qt::AlignCenter);
+    QPalette pi = icono->palette();
+    pi.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::PaginaEditor::iconoError));
+    icono->setPalette(pi);
+    _iconoError = icono;
+    centro->addWidget(icono, 0, Qt::AlignHCenter);
+    _textoCarga = new QLabel;
+    _textoCarga->setObjectName(u"estadoCargaEditor"_s);
+    _textoCarga->setAlignment(Qt::AlignCenter);
+    _textoCarga->setWordWrap(true);
+    _textoCarga->setFont(Tokens::fuente(14));
+    QPalette pt = _textoCarga->palette();
+    pt.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::PaginaEditor::textoError));
+    _textoCarga->setPalette(pt);
+    centro->addWidget(_textoCarga);
+    auto* reintentar = new BotonTextoPagina(u"Reintentar"_s, refrescar, Tokens::PaginaEditor::acento);
+    reintentar->setObjectName(u"reintentarEditor"_s);
+    connect(reintentar, &QAbstractButton::clicked, this, [yo] {
+        if (yo)
+            yo->_sesion->cargar();
+    });
+    _reintentar = reintentar;
+    centro->addWidget(reintentar, 0, Qt::AlignHCenter);
+    centro->addStretch();
+    capa->addLayout(centro, 1);
+    return carga;
+}
+
+void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlador)
+{
+    QPointer<DiagramaEditorScreen> yo(this);
+    if (_cuerpo)
+        _cuerpo->deleteLater();
+    AccionesPanelPropiedades acciones;
+    acciones.ponerEnTodas = [yo] {
+        if (!yo || !yo->controlador())
+            return;
+        yo->_avisarPegado(yo->controlador()->copiarATodas());
+    };
+    acciones.ponerEnElegidas = [yo] {
+        if (yo)
+            yo->_pegarEnElegidas(true);
+    };
+    acciones.focoTexto = _focoTexto;
+    // Guardar una pantalla como plantilla y reasignar sus equipos llegan con sus piezas.
+    auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), {}, {}, _anchoIzquierda, _pestana);
+    _cuerpo = cuerpo;
+    // El foco que se da a la página (el navegador se lo da al acabar de entrar) es del cuerpo.
+    setFocusProxy(cuerpo);
+    cuerpo->alPulsarTecla = [yo](QKeyEvent* e) { return yo && yo->_alPulsarTecla(e); };
+    cuerpo->columnaIzquierda()->pestanas()->alElegir = [yo](Pestana p) {
+        if (yo)
+            yo->fijarPestana(p);
+    };
+    TiradorAncho* tirador = cuerpo->tirador();
+    tirador->alArrastrar = [yo](double dx) {
+        if (!yo)
+            return;
+        yo->_anchoIzquierda = limitarAncho(yo->_anchoIzquierda + dx);
+        if (yo->_cuerpo)
+            yo->_cuerpo->fijarAnchoIzquierda(yo->_anchoIzquierda);
+    };
+    tirador->alTerminar = [yo] {
+        if (yo)
+            yo->_guardarAnchoIzquierda();
+    };
+    tirador->alDobleClic = [yo] {
+        if (!yo)
+            return;
+        yo->_anchoIzquierda = anchoPorDefecto;
+        if (yo->_cuerpo)
+            yo->_cuerpo->fijarAnchoIzquierda(anchoPorDefecto);
+        yo->_guardarAnchoIzquierda();
+    };
+    LienzoEditor* lienzo = cuerpo->lienzo();
+    lienzo->fijarZoom(_zoom);
+    lienzo->alCambiarZoom = [yo](double z) {
+        if (yo)
+            yo->_zoomA(z);
+    };
+    // Doble clic en un texto, un valor o un botón: al campo de texto principal de sus propiedades.
+    lienzo->alDobleClic = [yo](const PunteroElemento& elemento) {
+        if (!yo || !elemento)
+            return;
+        const TipoElemento clase = elemento->clase();
+        if (clase == TipoElemento::texto || clase == TipoElemento::parametro || clase == TipoElemento::boton)
+            yo->_focoTexto->pedir();
+    };
+    _capaColumna->addWidget(cuerpo, 1);
 }
 
 void DiagramaEditorScreen::_actualizar()
 {
     auto* controlador = _sesion->controlador();
-    if (controlador && (!_lienzo || _controladorLienzo != controlador)) {
-        if (_lienzo)
-            _lienzo->deleteLater();
-        _lienzo = new LienzoEditor(controlador);
-        _controladorLienzo = controlador;
-        _pila->addWidget(_lienzo);
-    }
-    if (controlador && _lienzo) {
-        _pila->setCurrentWidget(_lienzo);
+    if (controlador && (!_cuerpo || _cuerpo->controlador() != controlador))
+        _construirCuerpo(controlador);
+    if (controlador && _cuerpo) {
+        _aviso->mostrar(_sesion->avisoBorrador(), _sesion->borradorCargadoEn());
+        _pila->setCurrentWidget(_columna);
+        emit estadoCambiado();
         return;
     }
-    _textoCarga->setText(_sesion->cargando() ? u"Cargando…"_s : _sesion->error().value_or(QString()));
-    _reintentar->setVisible(!_sesion->cargando());
+    const bool cargando = _sesion->cargando();
+    _girador->setVisible(cargando);
+    _iconoError->setVisible(!cargando);
+    _textoCarga->setVisible(!cargando);
+    _textoCarga->setText(cargando ? QString() : _sesion->error().value_or(QString()));
+    _reintentar->setVisible(!cargando);
     _pila->setCurrentWidget(_carga);
+    emit estadoCambiado();
 }
 
 QCoro::Task<> DiagramaEditorScreen::_iniciarPresencia()
@@ -128,7 +369,7 @@ QCoro::Task<> DiagramaEditorScreen::_iniciarPresencia()
     presencia->alLlegar = [yo](const EditorPresente& llegado) {
         if (yo && !yo->_cerrada)
             SnackBarUtils::mostrar(yo, PresenciaEdicion::mensajeLlegada(llegado),
-                                   QString(QChar(DiagramaEditorScreenInterno::grupo.codigo())),
+                                   QString(QChar(I::grupo.codigo())),
                                    QColor::fromRgba(Tokens::SesionEditor::presencia), 6s);
     };
     presencia->iniciar();
@@ -147,4 +388,308 @@ void DiagramaEditorScreen::cerrar(bool huboPublicacion)
     if (auto* navegador = Navegador::de(this))
         if (auto* ruta = navegador->rutaDe(this))
             navegador->sacarRuta(ruta, QVariant(huboPublicacion));
+}
+
+// Mientras se ve el editor, los atajos de la pantalla principal no saltan: la tecla llega al editor.
+bool DiagramaEditorScreen::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::ShortcutOverride && I::esAtajoPrincipal(*static_cast<QKeyEvent*>(evento))) {
+        evento->accept();
+        return true;
+    }
+    return QWidget::event(evento);
+}
+
+// ─── Estado de la página ───────────────────────────────────────────────────────────────────────
+
+void DiagramaEditorScreen::fijarPestana(Pestana pestana)
+{
+    _pestana = pestana;
+    if (_cuerpo)
+        _cuerpo->fijarPestana(pestana);
+}
+
+void DiagramaEditorScreen::fijarSubiendo(bool subiendo)
+{
+    if (_subiendo == subiendo)
+        return;
+    _subiendo = subiendo;
+    _lineaSubida->fijar(subiendo);
+    emit estadoCambiado();
+}
+
+void DiagramaEditorScreen::_cargarAnchoIzquierda()
+{
+    QString error;
+    Caja* caja = preferencias(&error);
+    if (!caja) {
+        qDebug().noquote() << u"[DiagramaEditor] Sin preferencias: "_s + error;
+        return;
+    }
+    const auto guardado = caja->obtener(claveAnchoIzquierda);
+    if (!guardado || !guardado->is_number() || _cerrada)
+        return;
+    _anchoIzquierda = limitarAncho(guardado->get<double>());
+    if (_cuerpo)
+        _cuerpo->fijarAnchoIzquierda(_anchoIzquierda);
+}
+
+void DiagramaEditorScreen::_guardarAnchoIzquierda()
+{
+    QString error;
+    Caja* caja = preferencias(&error);
+    if (!caja) {
+        qDebug().noquote() << u"[DiagramaEditor] No se pudo guardar el ancho: "_s + error;
+        return;
+    }
+    const auto hecho = caja->poner(claveAnchoIzquierda, Caja::Json(_anchoIzquierda));
+    if (!hecho)
+        qDebug().noquote() << u"[DiagramaEditor] No se pudo guardar el ancho: "_s + hecho.error().mensaje;
+}
+
+// ─── Operaciones de la barra ───────────────────────────────────────────────────────────────────
+
+void DiagramaEditorScreen::_zoomA(double zoom)
+{
+    const double nuevo = std::clamp(zoom, zoomMinimo, zoomMaximo);
+    if (nuevo == _zoom)
+        return;
+    _zoom = nuevo;
+    if (auto* l = lienzo())
+        l->fijarZoom(_zoom);
+    emit estadoCambiado();
+}
+
+QCoro::Task<> DiagramaEditorScreen::_buscar()
+{
+#ifdef VELMORA_CON_BUSCAR_ELEMENTO
+    auto* c = controlador();
+    if (!c || !c->diagrama())
+        co_return;
+    QPointer<DiagramaEditorScreen> yo(this);
+    QPointer<EditorDiagramaController> ctl(c);
+    const EditorDiagramaController::Instantanea documento = c->diagrama();
+    auto busqueda = buscarElemento(this, *documento, c->pantallaId());
+    const auto elegido = co_await std::move(busqueda);
+    if (!elegido || !elegido->elemento || !yo || !ctl || !yo->_enVista() || yo->controlador() != ctl)
+        co_return;
+    ctl->irAElemento(elegido->pantalla.id(), elegido->elemento->id());
+    if (yo->_cuerpo)
+        yo->_cuerpo->setFocus(Qt::OtherFocusReason);
+#else
+    co_return;
+#endif
+}
+
+QString DiagramaEditorScreen::textoPegado(int n, int pantallas)
+{
+    if (n >= 1)
+        return u"Puesto en "_s + QString::number(n) + u" pantalla"_s + (n == 1 ? QString() : u"s"_s) +
+               u" más, en el mismo sitio (Ctrl+Z lo deshace)"_s;
+    return pantallas > 1 ? u"Copia algo primero (Ctrl+C)"_s : u"Solo hay una pantalla"_s;
+}
+
+void DiagramaEditorScreen::_avisarPegado(int n)
+{
+    auto* c = controlador();
+    if (!_enVista() || !c)
+        return;
+    const int pantallas = static_cast<int>(c->diagrama()->pantallas().size());
+    const bool bien = n >= 1;
+    SnackBarUtils::mostrar(
+        this, textoPegado(n, pantallas),
+        QString(QChar(bien ? apilado.codigo() : EditorPagina::error.codigo())),
+        QColor::fromRgba(bien ? Tokens::PaginaEditor::exito : Tokens::PaginaEditor::error));
+}
+
+QCoro::Task<> DiagramaEditorScreen::_pegarEnElegidas(bool copiarAntes)
+{
+    auto* c = controlador();
+    if (!c)
+        co_return;
+    if (copiarAntes)
+        c->copiar();
+    const QList<PantallaDiagrama> pantallas = c->diagrama()->pantallas();
+    if (!c->hayPortapapeles() || pantallas.size() <= 1) {
+        _avisarPegado(0);
+        co_return;
+    }
+    QPointer<DiagramaEditorScreen> yo(this);
+    QPointer<EditorDiagramaController> ctl(c);
+    auto eleccion = elegirPantallas(this, c->pantallaPortapapeles(), pantallas, OpcionesElegirPantallas{});
+    const auto elegidas = co_await std::move(eleccion);
+    if (!yo || !ctl || !yo->_enVista() || yo->controlador() != ctl || !elegidas || elegidas->isEmpty())
+        co_return;
+    yo->_avisarPegado(ctl->pegarEn(*elegidas));
+}
+
+void DiagramaEditorScreen::_irAlSiguientePendiente()
+{
+    auto* c = controlador();
+    if (!c)
+        return;
+    const auto pendientes = c->elementosPendientes();
+    if (pendientes.isEmpty())
+        return;
+    qsizetype siguiente = 0;
+    for (qsizetype i = 0; i < pendientes.size(); ++i) {
+        const auto& [pantalla, elemento] = pendientes[i];
+        if (pantalla.id() == c->pantallaId() && c->estaSeleccionado(elemento->id())) {
+            siguiente = (i + 1) % pendientes.size();
+            break;
+        }
+    }
+    const auto& [pantalla, elemento] = pendientes[siguiente];
+    c->irAElemento(pantalla.id(), elemento->id());
+}
+
+// ─── Teclado ───────────────────────────────────────────────────────────────────────────────────
+
+bool DiagramaEditorScreen::_escribiendoEnCampo() const
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco || !_cuerpo || !_cuerpo->isAncestorOf(foco))
+        return false;
+    if (auto* linea = qobject_cast<QLineEdit*>(foco))
+        return !linea->isReadOnly();
+    if (auto* texto = qobject_cast<QTextEdit*>(foco))
+        return !texto->isReadOnly();
+    if (auto* plano = qobject_cast<QPlainTextEdit*>(foco))
+        return !plano->isReadOnly();
+    if (auto* giro = qobject_cast<QAbstractSpinBox*>(foco))
+        return !giro->isReadOnly();
+    return false;
+}
+
+void DiagramaEditorScreen::_ctrlS()
+{
+    if (!controlador())
+        return;
+    if (_sesion->borradoresDisponibles()) {
+        if (_cuerpo)
+            _cuerpo->setFocus(Qt::ShortcutFocusReason);
+        _sesion->guardarBorrador();
+        return;
+    }
+    _sesion->guardar();
+}
+
+QList<AtajoEditor> DiagramaEditorScreen::_atajos()
+{
+    QList<AtajoEditor> t;
+    auto* c = controlador();
+    if (!c)
+        return t;
+    QPointer<EditorDiagramaController> ctl(c);
+    QPointer<DiagramaEditorScreen> yo(this);
+    auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return ActivadorAtajo{TeclaAtajo{k, m}};
+    };
+    auto escrito = [](const char* s) { return ActivadorAtajo{CaracterAtajo{QString::fromLatin1(s)}}; };
+    auto con = [ctl](void (EditorDiagramaController::*op)()) {
+        return [ctl, op] {
+            if (ctl)
+                (ctl.data()->*op)();
+        };
+    };
+    // Mueve la selección dx, dy; diez veces más con Mayúsculas pulsada al pulsar la flecha.
+    auto mover = [ctl, yo](double dx, double dy) {
+        return [ctl, yo, dx, dy] {
+            if (!ctl || !yo)
+                return;
+            const double paso = yo->_shiftEnEvento ? 10 : 1;
+            ctl->desplazarSeleccion(dx * paso, dy * paso);
+        };
+    };
+    constexpr auto ctrl = Qt::ControlModifier;
+    constexpr auto mayus = Qt::ShiftModifier;
+
+    t.append({tecla(Qt::Key_Delete), con(&EditorDiagramaController::borrarSeleccion)});
+    t.append({tecla(Qt::Key_Backspace), con(&EditorDiagramaController::borrarSeleccion)});
+    t.append({tecla(Qt::Key_Escape), [ctl] {
+                  if (!ctl)
+                      return;
+                  if (ctl->dibujo())
+                      ctl->cancelarDibujo();
+                  else
+                      ctl->seleccionar(std::nullopt);
+              }});
+    if (c->dibujo())
+        t.append({tecla(Qt::Key_Return), [ctl] {
+                      if (ctl)
+                          ctl->terminarDibujo();
+                  }});
+    t.append({tecla(Qt::Key_Z, ctrl), con(&EditorDiagramaController::deshacer)});
+    t.append({tecla(Qt::Key_Y, ctrl), con(&EditorDiagramaController::rehacer)});
+    t.append({tecla(Qt::Key_Z, ctrl | mayus), con(&EditorDiagramaController::rehacer)});
+    t.append({tecla(Qt::Key_D, ctrl), con(&EditorDiagramaController::duplicarSeleccion)});
+    t.append({tecla(Qt::Key_C, ctrl), con(&EditorDiagramaController::copiar)});
+    t.append({tecla(Qt::Key_V, ctrl), con(&EditorDiagramaController::pegar)});
+    t.append({tecla(Qt::Key_V, ctrl | mayus), [yo, ctl] {
+                  if (yo && ctl)
+                      yo->_avisarPegado(ctl->pegarEnTodas());
+              }});
+    t.append({tecla(Qt::Key_V, ctrl | Qt::AltModifier), [yo] {
+                  if (yo)
+                      yo->_pegarEnElegidas();
+              }});
+    t.append({tecla(Qt::Key_S, ctrl), [yo] {
+                  if (yo)
+                      yo->_ctrlS();
+              }});
+    t.append({tecla(Qt::Key_F, ctrl), [yo] {
+                  if (yo)
+                      yo->_buscar();
+              }});
+    t.append({tecla(Qt::Key_G, ctrl), [ctl] {
+                  if (ctl)
+                      ctl->agrupar();
+              }});
+    t.append({tecla(Qt::Key_G, ctrl | mayus), con(&EditorDiagramaController::desagrupar)});
+    t.append({tecla(Qt::Key_A, ctrl), con(&EditorDiagramaController::seleccionarTodo)});
+    t.append({escrito("/"), [yo] {
+                  if (yo && yo->abrirMenuInsertar)
+                      yo->abrirMenuInsertar();
+              }});
+    // Las letras de insertar: cada una llega con su operación de insertar (la imagen, salvo mientras se
+    // sube algo). Hasta entonces la tecla es del editor y no hace nada.
+    for (const char* letra : {"t", "i", "b", "m", "p", "g", "o", "a", "c", "n", "r", "e", "l"})
+        t.append({escrito(letra), {}});
+    t.append({escrito("u"), [ctl] {
+                  if (ctl)
+                      ctl->herramientaTuberia(false);
+              }});
+    t.append({escrito("f"), [ctl] {
+                  if (ctl)
+                      ctl->herramientaTuberia(true);
+              }});
+    t.append({tecla(Qt::Key_Left), mover(-1, 0)});
+    t.append({tecla(Qt::Key_Right), mover(1, 0)});
+    t.append({tecla(Qt::Key_Up), mover(0, -1)});
+    t.append({tecla(Qt::Key_Down), mover(0, 1)});
+    t.append({tecla(Qt::Key_Left, mayus), mover(-1, 0)});
+    t.append({tecla(Qt::Key_Right, mayus), mover(1, 0)});
+    t.append({tecla(Qt::Key_Up, mayus), mover(0, -1)});
+    t.append({tecla(Qt::Key_Down, mayus), mover(0, 1)});
+    return t;
+}
+
+bool DiagramaEditorScreen::_alPulsarTecla(QKeyEvent* evento)
+{
+    if (!evento || evento->type() != QEvent::KeyPress || !controlador())
+        return false;
+    if (_escribiendoEnCampo()) {
+        if (!esCtrlS(*evento))
+            return false;
+        _ctrlS();
+        return true;
+    }
+    const QList<AtajoEditor> atajos = _atajos();
+    const int i = atajoDe(atajos, *evento);
+    if (i < 0)
+        return false;
+    _shiftEnEvento = evento->modifiers() & Qt::ShiftModifier;
+    if (atajos[i].accion)
+        atajos[i].accion();
+    return true;
 }

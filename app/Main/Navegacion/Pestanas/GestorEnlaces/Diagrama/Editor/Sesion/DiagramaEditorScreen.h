@@ -2,60 +2,156 @@
 
 #include "app_export.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/AtajosEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/PiezasPagina.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <QCoroTask>
 
+#include <functional>
+
 class ClienteBackend;
+class DestinosPantallas;
 class EditorDiagramaController;
 class LienzoEditor;
 class PresenciaEdicion;
 class QLabel;
 class QStackedLayout;
+class QVBoxLayout;
 class SesionEdicionDiagrama;
 
-// La página del editor del diagrama de un enlace: su sesión de edición, la vista de carga y de error
-// ("Reintentar") y, con el documento cargado, el lienzo (la página la compone entera el editor; hasta
-// entonces muestra el lienzo solo). Anuncia su presencia a los otros editores del mismo diagrama y avisa
-// de quien llega. Se cierra con verdadero si hubo alguna publicación.
+namespace Propiedades {
+class FocoTextoEditor;
+}
+namespace EditorPagina {
+class AvisoBorrador;
+class CuerpoEditor;
+class GiradorPagina;
+class LineaSubida;
+} // namespace EditorPagina
+
+// La página del editor del diagrama de un enlace: su sesión de edición; sin documento, la vista de carga y
+// de error ("Reintentar"); con él, la barra arriba, el aviso del borrador, la línea de subida y el cuerpo
+// (columna izquierda con sus pestañas y su tirador, lienzo y propiedades) con los atajos del editor.
+// Anuncia su presencia a los otros editores del mismo diagrama y avisa de quien llega. Volver atrás con
+// cambios sin publicar sale como "Salir del editor". Se cierra con verdadero si hubo alguna publicación.
 class APP_EXPORT DiagramaEditorScreen : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr double zoomMinimo = 0.25;
+    static constexpr double zoomMaximo = 4;
+    static constexpr int altoBarra = 60;
+
     // Empuja el editor en el navegador más cercano a `contexto` (320 ms al entrar y 220 ms al salir,
     // fundido y escala de 0,98 a 1 con curva de salida cúbica) y espera a que se cierre: verdadero si hubo
-    // una publicación, falso si no o si se cerró sin valor.
+    // una publicación, falso si no o si se cerró sin valor. `leerInstalacion`: la ficha de la instalación
+    // del enlace para los elementos que la piden.
     static QCoro::Task<bool> abrir(QWidget* contexto, ClienteBackend* cliente, qint64 enlaceId,
-                                   QString titulo);
+                                   QString titulo, LectorInstalacion leerInstalacion = {});
 
-    DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlaceId, QString titulo, QWidget* padre = nullptr);
+    DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlaceId, QString titulo,
+                         LectorInstalacion leerInstalacion = {}, QWidget* padre = nullptr);
     ~DiagramaEditorScreen() override;
 
     const QString& titulo() const { return _titulo; }
     SesionEdicionDiagrama* sesion() const { return _sesion; }
-    PresenciaEdicion* presencia() const { return _presencia; }
-    LienzoEditor* lienzo() const { return _lienzo; }
+    PresenciaEdicion* presencia() const;
+    EditorDiagramaController* controlador() const;
+    LienzoEditor* lienzo() const;
+    EditorPagina::CuerpoEditor* cuerpo() const;
+    EditorPagina::AvisoBorrador* avisoBorrador() const { return _aviso; }
+    EditorPagina::LineaSubida* lineaSubida() const { return _lineaSubida; }
+    // El sitio de la barra de arriba (60 px).
+    QWidget* sitioBarra() const { return _barra; }
+    Propiedades::FocoTextoEditor* focoTexto() const { return _focoTexto; }
+    PlanificacionEnlace* planificacion() const { return _planificacion; }
+    DestinosPantallas* destinos() const { return _destinos; }
+
     // Sale como el botón "Salir del editor" (pregunta si hay cambios sin publicar).
     QCoro::Task<> salir();
     // Cierra la página con ese valor.
     void cerrar(bool huboPublicacion);
+    // La página puede cerrarse al volver sin preguntar (sin controlador o sin cambios sin publicar).
+    bool puedeCerrarseDirectamente() const;
+
+    // ── Lo que usa la barra ──
+    double zoom() const { return _zoom; }
+    // Fija el zoom (entre 0,25 y 4) y se lo da al lienzo; el lienzo lo pide al hacer zoom con la rueda.
+    void _zoomA(double zoom);
+    // Busca un elemento en el diagrama y salta a él.
+    QCoro::Task<> _buscar();
+    // Pega el portapapeles en las pantallas que se elijan (con `copiarAntes`, copia antes la selección).
+    QCoro::Task<> _pegarEnElegidas(bool copiarAntes = false);
+    // El aviso tras pegar en `n` otras pantallas.
+    void _avisarPegado(int n);
+    // Selecciona el siguiente elemento que aún apunta a un equipo de otra instalación.
+    void _irAlSiguientePendiente();
+    // Abre el menú de insertar (lo pone la barra; sin él, "/" no hace nada).
+    std::function<void()> abrirMenuInsertar;
+
+    // ── Teclado ──
+    // La tabla de atajos del estado de ahora, en su orden.
+    QList<EditorPagina::AtajoEditor> _atajos();
+    bool _alPulsarTecla(QKeyEvent* evento);
+    // El control con el foco es un campo de texto editable del cuerpo.
+    bool _escribiendoEnCampo() const;
+    void _ctrlS();
+
+    // ── Estado de la página ──
+    double anchoIzquierda() const { return _anchoIzquierda; }
+    EditorPagina::Pestana pestana() const { return _pestana; }
+    void fijarPestana(EditorPagina::Pestana pestana);
+    bool subiendo() const { return _subiendo; }
+    void fijarSubiendo(bool subiendo);
+    void _cargarAnchoIzquierda();
+    void _guardarAnchoIzquierda();
+
+    // Textos de los avisos de pegar.
+    static QString textoPegado(int n, int pantallas);
+
+signals:
+    // Cambió algo que muestra la barra (el zoom, el estado de la sesión, la subida).
+    void estadoCambiado();
+
+protected:
+    bool event(QEvent* evento) override;
 
 private:
     void _actualizar();
+    void _construirCuerpo(EditorDiagramaController* controlador);
+    QWidget* _buildEstadoCarga();
     QCoro::Task<> _iniciarPresencia();
+    bool _enVista() const;
 
     QString _titulo;
     QPointer<ClienteBackend> _cliente;
     SesionEdicionDiagrama* _sesion;
     QPointer<PresenciaEdicion> _presencia;
+    PlanificacionEnlace* _planificacion;
+    DestinosPantallas* _destinos;
+    Propiedades::FocoTextoEditor* _focoTexto;
     QStackedLayout* _pila;
     QWidget* _carga;
     QLabel* _textoCarga;
+    QWidget* _iconoError;
+    EditorPagina::GiradorPagina* _girador;
     QWidget* _reintentar;
-    QPointer<LienzoEditor> _lienzo;
-    // El controlador del que es el lienzo: otra carga (tras descartar el borrador) trae otro.
-    QPointer<EditorDiagramaController> _controladorLienzo;
+    QWidget* _columna;
+    QVBoxLayout* _capaColumna;
+    QWidget* _barra;
+    EditorPagina::AvisoBorrador* _aviso;
+    EditorPagina::LineaSubida* _lineaSubida;
+    QPointer<EditorPagina::CuerpoEditor> _cuerpo;
+    double _zoom = 1;
+    double _anchoIzquierda = EditorPagina::anchoPorDefecto;
+    EditorPagina::Pestana _pestana = EditorPagina::Pestana::pantallas;
+    bool _subiendo = false;
+    // Mayúsculas estaba pulsada en la tecla que se atiende.
+    bool _shiftEnEvento = false;
     bool _cerrada = false;
 };

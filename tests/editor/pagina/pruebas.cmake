@@ -1,0 +1,8 @@
+# La página del editor contra el servidor local: su cuerpo y sus anchos, el tirador con el ancho guardado, las
+# pestañas, el aviso del borrador, pegar en otras pantallas, el siguiente pendiente y sus atajos de teclado.
+velmora_test(pruebas_pagina_editor
+  ApoyoPagina.h
+  AtajosPaginaTest.cpp
+  PaginaEditorTest.cpp)
+target_include_directories(pruebas_pagina_editor PRIVATE ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen
+  ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion ${PROJECT_SOURCE_DIR}/tests/editor/pantallas)
