@@ -345,7 +345,5 @@ TEST_F(PaginaEditorPrueba, LosAtajosDeLaPantallaPrincipalNoSaltanEnElEditor)
     EXPECT_EQ(AtajosBus::buscar(), buscarAntes + 1);
     EXPECT_EQ(AtajosBus::refrescar(), refrescarAntes + 1);
     EXPECT_EQ(navegar.count(), 1);
-#if __has_include("Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h")
     EXPECT_TRUE(dialogo()) << "Ctrl+F abre la búsqueda del editor";
-#endif
 }

@@ -4,6 +4,8 @@
 #include "PresenciaEdicion.h"
 #include "SesionEdicionDiagrama.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/BarraEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
@@ -17,11 +19,6 @@
 #include "Plataforma/Cajas/Caja.h"
 #include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Ruta.h"
-
-#if __has_include("../Buscar/BuscarElemento.h")
-#include "../Buscar/BuscarElemento.h"
-#define VELMORA_CON_BUSCAR_ELEMENTO 1
-#endif
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -143,14 +140,30 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
     _capaColumna = new QVBoxLayout(_columna);
     _capaColumna->setContentsMargins(0, 0, 0, 0);
     _capaColumna->setSpacing(0);
-    // El sitio de la barra de arriba.
-    _barra = new QWidget;
-    _barra->setObjectName(u"sitioBarraEditor"_s);
-    _barra->setFixedHeight(altoBarra);
-    _barra->setAutoFillBackground(true);
-    QPalette pb = _barra->palette();
-    pb.setColor(QPalette::Window, QColor::fromRgba(Tokens::PaginaEditor::columna));
-    _barra->setPalette(pb);
+    // La barra de arriba: lee la sesión y llama a la página.
+    AccionesBarra acciones;
+    acciones.salir = [yo] {
+        if (yo)
+            yo->salir();
+    };
+    acciones.zoom = [yo] { return yo ? yo->zoom() : 1.0; };
+    acciones.zoomA = [yo](double zoom) {
+        if (yo)
+            yo->_zoomA(zoom);
+    };
+    acciones.buscar = [yo] {
+        if (yo)
+            yo->_buscar();
+    };
+    acciones.subiendo = [yo] { return yo && yo->subiendo(); };
+    auto* barra = new BarraEditor(_sesion, nullptr, _titulo, std::move(acciones));
+    barra->setObjectName(u"sitioBarraEditor"_s);
+    _barra = barra;
+    abrirMenuInsertar = [b = QPointer<BarraEditor>(barra)] {
+        if (b)
+            b->abrirInsertar();
+    };
+    connect(this, &DiagramaEditorScreen::estadoCambiado, barra, &BarraEditor::actualizar);
     _capaColumna->addWidget(_barra);
     _aviso = new AvisoBorrador(
         [yo] {
@@ -374,6 +387,8 @@ QCoro::Task<> DiagramaEditorScreen::_iniciarPresencia()
     };
     presencia->iniciar();
     _presencia = presencia;
+    if (auto* barra = qobject_cast<BarraEditor*>(_barra))
+        barra->fijarPresencia(presencia);
 }
 
 QCoro::Task<> DiagramaEditorScreen::salir()
@@ -462,7 +477,6 @@ void DiagramaEditorScreen::_zoomA(double zoom)
 
 QCoro::Task<> DiagramaEditorScreen::_buscar()
 {
-#ifdef VELMORA_CON_BUSCAR_ELEMENTO
     auto* c = controlador();
     if (!c || !c->diagrama())
         co_return;
@@ -476,9 +490,6 @@ QCoro::Task<> DiagramaEditorScreen::_buscar()
     ctl->irAElemento(elegido->pantalla.id(), elegido->elemento->id());
     if (yo->_cuerpo)
         yo->_cuerpo->setFocus(Qt::OtherFocusReason);
-#else
-    co_return;
-#endif
 }
 
 QString DiagramaEditorScreen::textoPegado(int n, int pantallas)
