@@ -14,3 +14,9 @@ target_compile_definitions(pruebas_visor3d PRIVATE
 add_test(NAME InstalarLibsWeb.IntegridadCambiadaParaLaInstalacion
   COMMAND "${CMAKE_CURRENT_LIST_DIR}/integridad-cambiada.sh" "${PROJECT_SOURCE_DIR}/scripts/instalar-libs-web"
           "${CMAKE_CURRENT_BINARY_DIR}/libs_web_integridad")
+
+# El bloqueo de npm: una integridad distinta de la de la lista, o la de una dependencia cambiada, paran la
+# instalación sin tocar nada.
+add_test(NAME InstalarLibsWeb.BloqueoCambiadoParaLaInstalacion
+  COMMAND "${CMAKE_CURRENT_LIST_DIR}/bloqueo-cambiado.sh" "${PROJECT_SOURCE_DIR}/scripts/instalar-libs-web"
+          "${PROJECT_SOURCE_DIR}/scripts/libs-web" "${CMAKE_CURRENT_BINARY_DIR}/libs_web_bloqueo")
