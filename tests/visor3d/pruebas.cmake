@@ -3,8 +3,10 @@
 # el puente de mensajes y el controlador. Un solo ejecutable, todos sus casos en un proceso (Chromium
 # arranca una vez). El guion de la instalación se prueba aparte.
 velmora_test(pruebas_visor3d
+  CompanerosVisor3DTest.cpp
   Visor3DTest.cpp)
-target_include_directories(pruebas_visor3d PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
+target_include_directories(pruebas_visor3d PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend"
+  "${PROJECT_SOURCE_DIR}/tests/diagrama/escena")
 target_link_libraries(pruebas_visor3d PRIVATE Qt6::WebEngineWidgets)
 target_compile_definitions(pruebas_visor3d PRIVATE
   VELMORA_NODE_3D="${PROJECT_SOURCE_DIR}/.devstack/node-3d/node_modules"

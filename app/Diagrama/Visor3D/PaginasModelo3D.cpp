@@ -358,6 +358,8 @@ model-viewer { width: 100%; height: 100%; display: block; background: transparen
            campo: mv.getFieldOfView().toFixed(2) + 'deg' });
   };
   window.girarSolo = function (v) { mv.autoRotate = !!v; };
+  // La imagen de la vista para las exportaciones (model-viewer dibuja un fotograma para ella).
+  window.instantanea = function () { return cargado ? mv.toDataURL('image/png') : null; };
   customElements.whenDefined('model-viewer').then(function () { post({ tipo: 'listo' }); });
   mv.addEventListener('progress', function (e) {
     if (cargado) return;
@@ -514,6 +516,8 @@ window.pedirCamara = () => {
          objetivo: t.x + 'm ' + t.y + 'm ' + t.z + 'm', campo: camara.fov.toFixed(2) + 'deg' });
 };
 window.girarSolo = (v) => { controles.autoRotate = !!v; pintar = true; };
+// La imagen de la vista para las exportaciones: se dibuja y se lee en el mismo paso.
+window.instantanea = () => { renderer.render(escena, camara); return renderer.domElement.toDataURL('image/png'); };
 function suma(c) { return c ? (c.r || 0) + (c.g || 0) + (c.b || 0) : 0; }
 const cargador = new Rhino3dmLoader();
 cargador.setLibraryPath('@@BASE@@rhino3dm/');
