@@ -159,7 +159,7 @@ self.ModelViewerElement.dracoDecoderLocation = '@@BASE@@three/examples/jsm/libs/
   });
 })();
 </script>
-<script type="module" src="@@BASE@@model-viewer/dist/model-viewer.min.js"></script>
+@@PRECARGA@@<script type="module" src="@@BASE@@model-viewer/dist/model-viewer.min.js"></script>
 <style>
 html, body { margin: 0; padding: 0; width: 100%; height: 100%; overflow: hidden; background: transparent; }
 model-viewer { width: 100%; height: 100%; display: block; background: transparent;
@@ -408,7 +408,16 @@ model-viewer { width: 100%; height: 100%; display: block; background: transparen
         cursor += u"model-viewer { cursor: crosshair; }\n"_s;
     if (o.toque)
         cursor += u"model-viewer { cursor: pointer; } .hs { pointer-events: none; }\n"_s;
-    return html.replace(u"@@REGISTRO@@"_s, registroMensajes3D())
+    // El modelo se pide ya, mientras se lee model-viewer (que luego lo toma de esta petición): en una red de
+    // verdad la descarga deja de esperar a la biblioteca.
+    const QUrl direccion(url);
+    const QString precarga =
+        direccion.isValid() && (direccion.scheme() == u"https" || direccion.scheme() == u"http")
+            ? u"<link rel=\"preload\" href=\""_s + atributo(url) +
+                  u"\" as=\"fetch\" crossorigin=\"anonymous\">\n"_s
+            : QString();
+    return html.replace(u"@@PRECARGA@@"_s, precarga)
+        .replace(u"@@REGISTRO@@"_s, registroMensajes3D())
         .replace(u"@@BASE@@"_s, baseTexto())
         .replace(u"@@FUENTE@@"_s,
                  u"'"_s + QString::fromUtf16(Fuentes::familiaInter) + u"', system-ui, sans-serif"_s)
