@@ -203,6 +203,26 @@ int main(int argc, char** argv)
         return 2;
     servidor.bind(tcp);
     BenchVisor3D::urlModelo() = u"http://127.0.0.1:%1/modelo.glb"_s.arg(tcp->serverPort());
+    // Chromium y su GPU arrancan con la primera vista del proceso: se arrancan antes, con una página que
+    // solo abre un contexto WebGL, para que ese coste no caiga en la primera vuelta del primer banco.
+    {
+        QWidget raiz;
+        raiz.resize(320, 240);
+        VistaWeb web(&raiz);
+        web.activarPuente();
+        web.setGeometry(raiz.rect());
+        bool listo = false;
+        QObject::connect(&web, &VistaWeb::mensaje, [&](const QJsonValue&) { listo = true; });
+        web.mostrarHtml(
+            u"<canvas></canvas><script>document.querySelector('canvas').getContext('webgl2');"
+            u"requestAnimationFrame(() => chrome.webview.postMessage({ tipo: 'listo' }));</script>"_s,
+            EsquemaWeb::base());
+        raiz.show();
+        QElapsedTimer t;
+        t.start();
+        while (!listo && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
