@@ -160,29 +160,39 @@ void Cargando3D::activar(bool activo)
 
 void Cargando3D::pintar(QPainter& p, QPointF centro) const
 {
+    pintarAnillo(p, centro, progresoMostrado(),
+                 CompanerosVisor3DInterno::sinAnimar()
+                     ? std::nullopt
+                     : std::optional<double>(_giro->valor() * CompanerosVisor3DInterno::cicloGiroMs),
+                 opacidadCubo(), escalaCubo());
+}
+
+void Cargando3D::pintarAnillo(QPainter& p, QPointF centro, std::optional<double> progreso,
+                              std::optional<double> giroMs, double opacidadCubo, double escalaCubo)
+{
     using namespace CompanerosVisor3DInterno;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QColor acento = QColor::fromRgba(T::acento);
     constexpr double grosor = 5;
     const QRectF anillo(centro - QPointF(lado / 2.0, lado / 2.0), QSizeF(lado, lado));
-    if (const std::optional<double> v = progresoMostrado()) {
+    if (progreso && *progreso > 0) {
         const QRectF dentro = anillo.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
         QColor pista = acento;
         pista.setAlphaF(0.18F);
         p.setPen(QPen(pista, grosor));
         p.drawEllipse(dentro);
         p.setPen(QPen(acento, grosor, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(dentro, 90 * 16, -static_cast<int>(std::lround(360 * 16 * std::clamp(*v, 0.0, 1.0))));
-    } else if (sinAnimar()) {
-        IndicadorCircular::pintarQuieto(p, anillo, grosor, acento);
+        p.drawArc(dentro, 90 * 16,
+                  -static_cast<int>(std::lround(360 * 16 * std::clamp(*progreso, 0.0, 1.0))));
+    } else if (giroMs) {
+        IndicadorCircular::pintar(p, anillo, grosor, acento, *giroMs);
     } else {
-        IndicadorCircular::pintar(p, anillo, grosor, acento, _giro->valor() * cicloGiroMs);
+        IndicadorCircular::pintarQuieto(p, anillo, grosor, acento);
     }
     p.translate(centro);
-    p.setOpacity(p.opacity() * opacidadCubo());
-    const double s = escalaCubo();
-    p.scale(s, s);
+    p.setOpacity(p.opacity() * opacidadCubo);
+    p.scale(escalaCubo, escalaCubo);
     pintarCubo(p, acento);
     p.restore();
 }

@@ -30,6 +30,10 @@ public:
 
     // El anillo y el cubo con su centro en `centro`, en el estado de este instante.
     void pintar(QPainter& pintor, QPointF centro) const;
+    // Lo mismo para un estado dado: el arco del progreso (si pasa de 0), el indicador sin fin en `giroMs`
+    // o, sin instante, quieto; el cubo con esa opacidad y escala.
+    static void pintarAnillo(QPainter& pintor, QPointF centro, std::optional<double> progreso,
+                             std::optional<double> giroMs, double opacidadCubo, double escalaCubo);
     // Arranca o para sus animaciones (el widget lo hace al mostrarse y ocultarse).
     void activar(bool activo);
 

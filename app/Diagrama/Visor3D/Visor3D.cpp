@@ -422,9 +422,7 @@ void pintarModelo3DMarcador(QPainter& p, QSizeF tam, const QString& mensaje, boo
         anillo->pintar(p, centro);
     } else {
         // Sin anillo vivo (una imagen quieta): el progreso tal cual, o el anillo sin fin quieto.
-        Cargando3D quieto;
-        quieto.fijarProgreso(progreso);
-        quieto.pintar(p, centro);
+        Cargando3D::pintarAnillo(p, centro, progreso, std::nullopt, 0.65, 0.98);
     }
     QString texto = QStringLiteral("Cargando modelo…");
     if (progreso && *progreso > 0)
