@@ -1,8 +1,9 @@
 // La página del visor 3D (model-viewer, con sus puntos, piezas y velo) frente a una página mínima de
 // three.js con solo GLTFLoader y DRACOLoader y el mismo modelo: un GLB de 100 000 triángulos con Draco,
-// servido por HTTP local, en una vista de 1280x720 bajo Xvfb (WebGL sobre llvmpipe). Dos medidas por
-// página: el tiempo hasta "cargado" y la mediana del tiempo entre fotogramas con el modelo girando
-// (bench/visor3d/medir.sh hace el modelo, arranca Xvfb y da las medianas y las razones).
+// servido por HTTP local, en una vista de 1280x720 bajo Xvfb (WebGL sobre llvmpipe). Tres medidas por
+// página: el tiempo hasta "cargado", la mediana del tiempo entre fotogramas con el modelo girando y la CPU
+// por fotograma, que el vsync no redondea (bench/visor3d/medir.sh hace el modelo, arranca Xvfb y da las
+// medianas y las razones).
 
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Plataforma/Web/EsquemaWeb.h"
@@ -21,6 +22,8 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +57,7 @@ l.load(@@URL@@, (g) => {
 </script></body></html>)"_s;
 
 // La mediana del tiempo entre fotogramas durante 3 s, en ms.
-const QString medirFotogramas =
+const QString medirFotogramasJs =
     uR"((function(){window.__dt=[];let t0=performance.now();const f=(t)=>{window.__dt.push(t-t0);t0=t;
 if(window.__dt.length<400&&performance.now()-window.__ini<3000)requestAnimationFrame(f);else window.__fin=true;};
 window.__ini=performance.now();requestAnimationFrame(f);})())"_s;
@@ -74,25 +77,45 @@ QVariant evaluar(QWebEngineView* v, const QString& js)
     return r;
 }
 
-double medianaFotograma(QWebEngineView* v)
+// Tiempo de CPU de este proceso, que lleva dentro el GPU de Chromium (y con él el raster de llvmpipe).
+double cpuMs()
 {
-    evaluar(v, medirFotogramas);
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Fotogramas
+{
+    // La mediana del tiempo entre fotogramas, en ms (el vsync la redondea a 16,7 ms, 33,3 ms...).
+    double mediana = 0;
+    // La CPU de este proceso por fotograma mientras se miden: lo que cuesta uno sin el redondeo del vsync,
+    // y menos sensible a lo ocupada que esté la máquina.
+    double cpu = 0;
+};
+
+Fotogramas medirFotogramas(QWebEngineView* v)
+{
+    const double cpu0 = cpuMs();
+    evaluar(v, medirFotogramasJs);
     QElapsedTimer t;
     t.start();
     while (!evaluar(v, u"window.__fin === true"_s).toBool() && t.elapsed() < 10000)
         QTest::qWait(100);
+    const double cpu = cpuMs() - cpu0;
     QList<double> dt;
     for (const QVariant& x : evaluar(v, u"window.__dt.slice(1)"_s).toList())
         dt.append(x.toDouble());
     if (dt.isEmpty())
-        return 0;
+        return {};
     std::sort(dt.begin(), dt.end());
-    return dt[dt.size() / 2];
+    return {dt[dt.size() / 2], cpu / static_cast<double>(dt.size() + 1)};
 }
 
 void medir(benchmark::State& estado, bool propia)
 {
     std::vector<double> fotogramas;
+    std::vector<double> cpus;
     for (auto _ : estado) {
         QWidget raiz;
         raiz.resize(1280, 720);
@@ -131,11 +154,16 @@ void medir(benchmark::State& estado, bool propia)
             estado.SkipWithError("no llegó a cargar");
             break;
         }
-        fotogramas.push_back(medianaFotograma(vista));
+        const Fotogramas f = medirFotogramas(vista);
+        fotogramas.push_back(f.mediana);
+        cpus.push_back(f.cpu);
     }
     std::sort(fotogramas.begin(), fotogramas.end());
     if (!fotogramas.empty())
         estado.counters["fotograma_ms"] = fotogramas[fotogramas.size() / 2];
+    std::sort(cpus.begin(), cpus.end());
+    if (!cpus.empty())
+        estado.counters["cpu_fotograma_ms"] = cpus[cpus.size() / 2];
 }
 
 void BM_PaginaVisor3D(benchmark::State& estado)
@@ -175,6 +203,26 @@ int main(int argc, char** argv)
         return 2;
     servidor.bind(tcp);
     BenchVisor3D::urlModelo() = u"http://127.0.0.1:%1/modelo.glb"_s.arg(tcp->serverPort());
+    // Chromium y su GPU arrancan con la primera vista del proceso: se arrancan antes, con una página que
+    // solo abre un contexto WebGL, para que ese coste no caiga en la primera vuelta del primer banco.
+    {
+        QWidget raiz;
+        raiz.resize(320, 240);
+        VistaWeb web(&raiz);
+        web.activarPuente();
+        web.setGeometry(raiz.rect());
+        bool listo = false;
+        QObject::connect(&web, &VistaWeb::mensaje, [&](const QJsonValue&) { listo = true; });
+        web.mostrarHtml(
+            u"<canvas></canvas><script>document.querySelector('canvas').getContext('webgl2');"
+            u"requestAnimationFrame(() => chrome.webview.postMessage({ tipo: 'listo' }));</script>"_s,
+            EsquemaWeb::base());
+        raiz.show();
+        QElapsedTimer t;
+        t.start();
+        while (!listo && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -21,12 +21,13 @@ import json, statistics, sys, glob
 datos = {}
 for f in sorted(glob.glob(sys.argv[1] + '/r*.json')):
     for b in json.load(open(f))['benchmarks']:
-        d = datos.setdefault(b['name'].split('/')[0], {'carga': [], 'fotograma': []})
+        d = datos.setdefault(b['name'].split('/')[0], {'carga': [], 'fotograma': [], 'cpu': []})
         d['carga'].append(b['real_time'])
         d['fotograma'].append(b.get('fotograma_ms', 0))
+        d['cpu'].append(b.get('cpu_fotograma_ms', 0))
 m = {k: {c: statistics.median(v[c]) for c in v} for k, v in datos.items()}
 for k, v in m.items():
-    print(f"{k}: hasta cargado {v['carga']:.0f} ms, fotograma {v['fotograma']:.1f} ms (medianas de 3 ejecuciones)")
+    print(f"{k}: hasta cargado {v['carga']:.0f} ms, fotograma {v['fotograma']:.1f} ms, CPU por fotograma {v['cpu']:.1f} ms (medianas de 3 ejecuciones)")
 p, d = m['BM_PaginaVisor3D'], m['BM_PaginaThreeDesnuda']
-print(f"razón carga {p['carga'] / d['carga']:.2f}x, razón fotograma {p['fotograma'] / max(d['fotograma'], 1e-9):.2f}x (objetivo ≤ 1,1x)")
+print(f"razón carga {p['carga'] / d['carga']:.2f}x, razón fotograma {p['fotograma'] / max(d['fotograma'], 1e-9):.2f}x (objetivo ≤ 1,1x), razón CPU por fotograma {p['cpu'] / max(d['cpu'], 1e-9):.2f}x")
 PY

@@ -2,13 +2,17 @@
 // almacenamiento público del servidor local llega a "cargado" con sus piezas pintadas; un 3DM carga en la
 // página de three.js; la cámara contesta, y sin respuesta la petición acaba a los 3 s del reloj; las
 // paradas se reenvían tras recargar; ninguna página pide nada fuera de la máquina; el SVG de un icono no
-// entra como marcado; un modelo que no carga deja el marcador.
+// entra como marcado; un modelo que no carga deja el marcador; al exportar, el elemento dibuja la última
+// imagen de su vista.
 
 #include "ApoyoBackend.h"
+#include "ApoyoEscena.h"
 #include "Esperar.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Diagrama/Escena/ContextoPintura.h"
+#include "Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Web/EsquemaWeb.h"
@@ -18,6 +22,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMutex>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -309,6 +314,72 @@ TEST(Visor3DWeb, LasParadasSeReenvianTrasCadaCarga)
         },
         30000));
     Visor3D::fijarGenerador({}, {});
+}
+
+// Al exportar (el elemento pintado sin lienzo que lo aloje), el elemento dibuja la última imagen de su
+// vista: donde la imagen tiene el modelo, la exportación tiene sus colores, y no el marcador de antes.
+TEST(Visor3DWeb, LaExportacionDibujaLaUltimaImagenDeLaVista)
+{
+    const QString url = subirModelo({u"glb"_s, u"2000"_s}, u"visor3d/exportar.glb"_s);
+    soloLocal();
+    ApoyoEscena::Valores valores;
+    const ContextoDiagrama contexto = valores.contexto();
+    const PantallaDiagrama pantalla = ApoyoEscena::pantalla(
+        R"({"id":"m3","tipo":"modelo3d","marco":{"x":0,"y":0,"ancho":360,"alto":280},"autoRotar":false,)"
+        R"("url":")" +
+        url.toStdString() + R"("})");
+    std::unique_ptr<NodoDiagrama> nodo = vista3D(pantalla.elementos().front(), contexto);
+    auto* modelo = dynamic_cast<Modelo3DDiagrama*>(nodo.get());
+    ASSERT_NE(modelo, nullptr);
+    // Pintado sobre un lienzo: la capa con el visor va en él.
+    QWidget lienzo;
+    UtilWidgets::mostrar(&lienzo, QSize(360, 280));
+    const auto pintar = [&](QWidget* anfitrion) {
+        QImage imagen(360, 280, QImage::Format_ARGB32);
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        ContextoPintura c;
+        c.diagrama = &contexto;
+        c.anfitrion = anfitrion;
+        modelo->pintar(p, c);
+        return imagen;
+    };
+    pintar(&lienzo);
+    ASSERT_NE(modelo->capa(), nullptr);
+    Visor3D* visor = modelo->capa()->findChild<Visor3D*>();
+    ASSERT_NE(visor, nullptr);
+    const QImage antes = pintar(nullptr);
+    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+    ASSERT_TRUE(visor->cargado());
+    ASSERT_TRUE(esperarQue([&] { return !visor->instantanea().isNull(); }, 20000));
+    const QImage instantanea = visor->instantanea();
+    const QImage captura = pintar(nullptr);
+    const QImage esperada =
+        instantanea.scaled(captura.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
+    int delModelo = 0;
+    int iguales = 0;
+    int cambiados = 0;
+    for (int y = 2; y < captura.height() - 2; y += 3)
+        for (int x = 2; x < captura.width() - 2; x += 3) {
+            const QRgb e = esperada.pixel(x, y);
+            if (qAlpha(e) < 255)
+                continue;
+            ++delModelo;
+            const QRgb c = captura.pixel(x, y);
+            if (std::abs(qRed(c) - qRed(e)) <= 12 && std::abs(qGreen(c) - qGreen(e)) <= 12 &&
+                std::abs(qBlue(c) - qBlue(e)) <= 12)
+                ++iguales;
+            if (c != antes.pixel(x, y))
+                ++cambiados;
+        }
+    // El modelo ocupa una parte de verdad de la vista.
+    EXPECT_GT(delModelo, 500);
+    EXPECT_GT(iguales, delModelo * 9 / 10);
+    EXPECT_GT(cambiados, delModelo * 9 / 10);
+    QDir().mkpath(QStringLiteral(VELMORA_DIR_BUILD) + u"/capturas_visor3d"_s);
+    captura.save(QStringLiteral(VELMORA_DIR_BUILD) + u"/capturas_visor3d/exportada.png"_s);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
 }
 
 } // namespace

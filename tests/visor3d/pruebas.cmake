@@ -3,8 +3,10 @@
 # el puente de mensajes y el controlador. Un solo ejecutable, todos sus casos en un proceso (Chromium
 # arranca una vez). El guion de la instalación se prueba aparte.
 velmora_test(pruebas_visor3d
+  CompanerosVisor3DTest.cpp
   Visor3DTest.cpp)
-target_include_directories(pruebas_visor3d PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
+target_include_directories(pruebas_visor3d PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend"
+  "${PROJECT_SOURCE_DIR}/tests/diagrama/escena")
 target_link_libraries(pruebas_visor3d PRIVATE Qt6::WebEngineWidgets)
 target_compile_definitions(pruebas_visor3d PRIVATE
   VELMORA_NODE_3D="${PROJECT_SOURCE_DIR}/.devstack/node-3d/node_modules"
@@ -14,3 +16,9 @@ target_compile_definitions(pruebas_visor3d PRIVATE
 add_test(NAME InstalarLibsWeb.IntegridadCambiadaParaLaInstalacion
   COMMAND "${CMAKE_CURRENT_LIST_DIR}/integridad-cambiada.sh" "${PROJECT_SOURCE_DIR}/scripts/instalar-libs-web"
           "${CMAKE_CURRENT_BINARY_DIR}/libs_web_integridad")
+
+# El bloqueo de npm: una integridad distinta de la de la lista, o la de una dependencia cambiada, paran la
+# instalación sin tocar nada.
+add_test(NAME InstalarLibsWeb.BloqueoCambiadoParaLaInstalacion
+  COMMAND "${CMAKE_CURRENT_LIST_DIR}/bloqueo-cambiado.sh" "${PROJECT_SOURCE_DIR}/scripts/instalar-libs-web"
+          "${PROJECT_SOURCE_DIR}/scripts/libs-web" "${CMAKE_CURRENT_BINARY_DIR}/libs_web_bloqueo")

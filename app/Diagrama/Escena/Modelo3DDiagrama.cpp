@@ -391,6 +391,15 @@ void Modelo3DDiagrama::recorrer()
 void Modelo3DDiagrama::pintar(QPainter& p, const ContextoPintura& c)
 {
     using namespace Modelo3DDiagramaInterno;
+    // Al exportar (sin lienzo, o en vectorial) se dibuja la última imagen de la vista, si la hay.
+    if (!_marcador && (!c.anfitrion || c.vectorial()) && _capa && !_capa->visor()->fallido() &&
+        !_capa->visor()->instantanea().isNull()) {
+        p.save();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(), _rect.size()), _capa->visor()->instantanea());
+        p.restore();
+        return;
+    }
     pintarModelo3DMarcador(p, _rect.size());
     if (_marcador || !c.anfitrion || c.vectorial())
         return;

@@ -17,7 +17,8 @@ class Capa3D;
 // Vista de un elemento 3D. Sin URL o bajo medios quietos, el marcador quieto del modelo. Si no, sobre el
 // lienzo que lo pinta se pone una capa (un widget hijo del lienzo, colocado con la transformación del
 // árbol) con el visor web del modelo y, en el visor interactivo, el botón de recorrido y los de las
-// vistas guardadas; fuera de un lienzo (exportar, miniaturas) se pinta el marcador.
+// vistas guardadas; fuera de un lienzo (exportar, miniaturas) se pinta la última imagen de esa vista o,
+// sin ella, el marcador.
 class Modelo3DDiagrama final : public NodoDiagrama
 {
 public:

@@ -159,7 +159,7 @@ self.ModelViewerElement.dracoDecoderLocation = '@@BASE@@three/examples/jsm/libs/
   });
 })();
 </script>
-<script type="module" src="@@BASE@@model-viewer/dist/model-viewer.min.js"></script>
+@@PRECARGA@@<script type="module" src="@@BASE@@model-viewer/dist/model-viewer.min.js"></script>
 <style>
 html, body { margin: 0; padding: 0; width: 100%; height: 100%; overflow: hidden; background: transparent; }
 model-viewer { width: 100%; height: 100%; display: block; background: transparent;
@@ -358,6 +358,8 @@ model-viewer { width: 100%; height: 100%; display: block; background: transparen
            campo: mv.getFieldOfView().toFixed(2) + 'deg' });
   };
   window.girarSolo = function (v) { mv.autoRotate = !!v; };
+  // La imagen de la vista para las exportaciones (model-viewer dibuja un fotograma para ella).
+  window.instantanea = function () { return cargado ? mv.toDataURL('image/png') : null; };
   customElements.whenDefined('model-viewer').then(function () { post({ tipo: 'listo' }); });
   mv.addEventListener('progress', function (e) {
     if (cargado) return;
@@ -406,7 +408,16 @@ model-viewer { width: 100%; height: 100%; display: block; background: transparen
         cursor += u"model-viewer { cursor: crosshair; }\n"_s;
     if (o.toque)
         cursor += u"model-viewer { cursor: pointer; } .hs { pointer-events: none; }\n"_s;
-    return html.replace(u"@@REGISTRO@@"_s, registroMensajes3D())
+    // El modelo se pide ya, mientras se lee model-viewer (que luego lo toma de esta petición): en una red de
+    // verdad la descarga deja de esperar a la biblioteca.
+    const QUrl direccion(url);
+    const QString precarga =
+        direccion.isValid() && (direccion.scheme() == u"https" || direccion.scheme() == u"http")
+            ? u"<link rel=\"preload\" href=\""_s + atributo(url) +
+                  u"\" as=\"fetch\" crossorigin=\"anonymous\">\n"_s
+            : QString();
+    return html.replace(u"@@PRECARGA@@"_s, precarga)
+        .replace(u"@@REGISTRO@@"_s, registroMensajes3D())
         .replace(u"@@BASE@@"_s, baseTexto())
         .replace(u"@@FUENTE@@"_s,
                  u"'"_s + QString::fromUtf16(Fuentes::familiaInter) + u"', system-ui, sans-serif"_s)
@@ -514,6 +525,8 @@ window.pedirCamara = () => {
          objetivo: t.x + 'm ' + t.y + 'm ' + t.z + 'm', campo: camara.fov.toFixed(2) + 'deg' });
 };
 window.girarSolo = (v) => { controles.autoRotate = !!v; pintar = true; };
+// La imagen de la vista para las exportaciones: se dibuja y se lee en el mismo paso.
+window.instantanea = () => { renderer.render(escena, camara); return renderer.domElement.toDataURL('image/png'); };
 function suma(c) { return c ? (c.r || 0) + (c.g || 0) + (c.b || 0) : 0; }
 const cargador = new Rhino3dmLoader();
 cargador.setLibraryPath('@@BASE@@rhino3dm/');

@@ -1,6 +1,7 @@
 #include "Visor3D.h"
 
 #include "Diagrama/Documento/IdDiagrama.h"
+#include "Diagrama/Visor3D/CompanerosVisor3D.h"
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
 #include "Main/Shell/Tokens.h"
 
@@ -32,7 +33,6 @@ namespace Visor3DInterno {
 
 constexpr QRgb fondoTenue = Tokens::VisorDiagrama::fondoMarcador;
 constexpr QRgb dibujo = Tokens::VisorDiagrama::dibujoMarcador;
-constexpr QRgb acento = Tokens::VisorDiagrama::acento;
 
 struct Generacion
 {
@@ -121,25 +121,25 @@ QCoro::Task<std::optional<QJsonObject>> esperar(std::shared_ptr<Visor3D::Espera>
 
 } // namespace Visor3DInterno
 
-// El velo sobre la vista web: el marcador cargando con su progreso (hasta "cargado", con un fundido de
+// El velo sobre la vista web: el marcador cargando con su anillo (hasta "cargado", con un fundido de
 // 450 ms) o el marcador del fallo. No toma el puntero.
 class Visor3D::Velo final : public QWidget
 {
 public:
     explicit Velo(QWidget* padre)
-        : QWidget(padre), _fundido(new Animacion(std::chrono::milliseconds(450), this))
+        : QWidget(padre), _fundido(new Animacion(std::chrono::milliseconds(450), this)),
+          _anillo(new Cargando3D(this))
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        // El anillo es el estado de lo que se pinta: el velo lo dibuja escalado con el marcador.
+        _anillo->hide();
+        connect(_anillo, &Cargando3D::cambiado, this, qOverload<>(&QWidget::update));
         _fundido->setCurva(Curva::salidaCubica());
         _fundido->setCurvaInversa(Curva::entradaCubica());
         _fundido->setValor(1);
         connect(_fundido, &Animacion::cambiado, this, [this] {
             setVisible(_fallo || _fundido->valor() > 0);
-            update();
-        });
-        _giro.setInterval(33);
-        connect(&_giro, &QTimer::timeout, this, [this] {
-            _fase = std::fmod(_fase + 0.033 / 1.4, 2.0);
+            _anillo->activar(isVisible() && !_fallo);
             update();
         });
     }
@@ -148,6 +148,7 @@ public:
     {
         _fallo = fallo;
         _progreso = progreso;
+        _anillo->fijarProgreso(progreso);
         if (fallo) {
             _fundido->setValor(1);
         } else if (cargando && _fundido->valor() < 1) {
@@ -157,12 +158,10 @@ public:
         }
         const bool visible = fallo || cargando || _fundido->valor() > 0;
         setVisible(visible);
-        if (visible && !fallo)
-            _giro.start();
-        else
-            _giro.stop();
+        _anillo->activar(visible && !fallo);
         update();
     }
+    const Cargando3D* anillo() const { return _anillo; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -174,13 +173,12 @@ protected:
             return;
         }
         p.setOpacity(_fundido->valorCurvado());
-        pintarModelo3DMarcador(p, size(), QString(), true, _progreso, _fase);
+        pintarModelo3DMarcador(p, size(), QString(), true, _progreso, _anillo);
     }
 
 private:
     Animacion* _fundido;
-    QTimer _giro;
-    double _fase = 0;
+    Cargando3D* _anillo;
     bool _fallo = false;
     std::optional<double> _progreso;
 };
@@ -395,7 +393,7 @@ void pintarModelo3DMarcador(QPainter& p, QSizeF tam)
 }
 
 void pintarModelo3DMarcador(QPainter& p, QSizeF tam, const QString& mensaje, bool cargando,
-                            std::optional<double> progreso, double fase)
+                            std::optional<double> progreso, const Cargando3D* anillo)
 {
     using namespace Visor3DInterno;
     if (!cargando) {
@@ -413,34 +411,19 @@ void pintarModelo3DMarcador(QPainter& p, QSizeF tam, const QString& mensaje, boo
         }
         return;
     }
-    // El anillo de 72 px (reducido si no cabe) y el texto debajo, centrados.
+    // El anillo de 72 px y el texto debajo, centrados y reducidos si no caben.
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const double escala = std::min(1.0, std::min(tam.width(), tam.height()) / 130.0);
     p.translate(tam.width() / 2, tam.height() / 2);
     p.scale(escala, escala);
-    const QRectF anillo(-36, -52, 72, 72);
-    p.setPen(QPen(QColor::fromRgba(acento), 5, Qt::SolidLine, Qt::RoundCap));
-    if (progreso && *progreso > 0) {
-        p.drawArc(anillo.adjusted(3, 3, -3, -3), 90 * 16,
-                  -static_cast<int>(360 * 16 * std::min(1.0, *progreso)));
+    const QPointF centro(0, -16);
+    if (anillo) {
+        anillo->pintar(p, centro);
     } else {
-        p.drawArc(anillo.adjusted(3, 3, -3, -3), static_cast<int>(-fase * 360 * 16), 100 * 16);
+        // Sin anillo vivo (una imagen quieta): el progreso tal cual, o el anillo sin fin quieto.
+        Cargando3D::pintarAnillo(p, centro, progreso, std::nullopt, 0.65, 0.98);
     }
-    // El cubo del centro late entre 0,45 y 0,85.
-    const double t = fase <= 1 ? fase : 2 - fase;
-    const double latido = 0.5 - 0.5 * std::cos(t * M_PI);
-    p.save();
-    p.translate(anillo.center());
-    p.setOpacity(p.opacity() * (0.45 + 0.4 * latido));
-    const double s = 0.92 + 0.12 * latido;
-    p.scale(s, s);
-    p.setPen(QPen(QColor::fromRgba(acento), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawRect(QRectF(-12, -9, 18, 18));
-    p.drawPolyline(
-        QPolygonF({QPointF(-12, -9), QPointF(-6, -15), QPointF(12, -15), QPointF(12, 3), QPointF(6, 9)}));
-    p.drawLine(QPointF(6, -9), QPointF(12, -15));
-    p.restore();
     QString texto = QStringLiteral("Cargando modelo…");
     if (progreso && *progreso > 0)
         texto += u" "_s + QString::number(std::lround(std::min(1.0, *progreso) * 100)) + u" %"_s;
@@ -482,7 +465,12 @@ Visor3D::Visor3D(OpcionesVisor3D opciones, Visor3DControlador* controlador, QWid
     _velo = new Velo(this);
     _vigilancia = new QTimer(this);
     _vigilancia->setInterval(400);
-    connect(_vigilancia, &QTimer::timeout, this, &Visor3D::vigilarEscala);
+    connect(_vigilancia, &QTimer::timeout, this, [this] {
+        vigilarEscala();
+        // Cada 2 s, la imagen para las exportaciones (el giro y la cámara la cambian sin avisar).
+        if (++_vueltasVigilancia % 5 == 0)
+            tomarInstantanea();
+    });
     if (_controlador)
         _controlador->adjuntar(this);
     cargarPagina();
@@ -632,6 +620,39 @@ void Visor3D::enviarPuntos()
         return;
     _ultimoEnvio = j;
     _ejecutar(u"window.recibir && window.recibir("_s + j + u")"_s);
+    programarInstantanea(300);
+}
+
+void Visor3D::programarInstantanea(int ms)
+{
+    if (_cargado)
+        QTimer::singleShot(ms, this, &Visor3D::tomarInstantanea);
+}
+
+void Visor3D::tomarInstantanea()
+{
+    if (!_web || !_cargado || fallido() || _pidiendoInstantanea)
+        return;
+    _pidiendoInstantanea = true;
+    QPointer<Visor3D> yo(this);
+    _web->vista()->page()->runJavaScript(
+        u"(function(){try{return window.instantanea ? window.instantanea() : null;}catch(e){return null;}})()"_s,
+        [yo](const QVariant& r) {
+            if (!yo)
+                return;
+            yo->_pidiendoInstantanea = false;
+            static const QString prefijo = u"data:image/png;base64,"_s;
+            const QString t = r.toString();
+            if (!t.startsWith(prefijo))
+                return;
+            QImage imagen;
+            if (!imagen.loadFromData(QByteArray::fromBase64(QStringView(t).mid(prefijo.size()).toLatin1()),
+                                     "PNG") ||
+                imagen.isNull())
+                return;
+            yo->_instantanea = std::move(imagen);
+            emit yo->instantaneaTomada();
+        });
 }
 
 void Visor3D::_alMensaje(const QJsonValue& mensaje)
@@ -667,6 +688,7 @@ void Visor3D::_alMensaje(const QJsonValue& mensaje)
     } else if (tipo == u"cargado") {
         _cargado = true;
         actualizar();
+        programarInstantanea(500);
         QPointer<Visor3D> yo(this);
         if (_opciones.alCargado)
             _opciones.alCargado();

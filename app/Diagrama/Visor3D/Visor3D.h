@@ -7,6 +7,7 @@
 #include "Main/Shell/Tokens.h"
 
 #include <QHash>
+#include <QImage>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <optional>
 
 class Animacion;
+class Cargando3D;
 class QPainter;
 class QTimer;
 class Visor3D;
@@ -127,9 +129,10 @@ struct OpcionesVisor3D
 
 // El marcador quieto de un modelo 3D (sin indicador de carga): área tenue con el dibujo de un cubo.
 void pintarModelo3DMarcador(QPainter& pintor, QSizeF tamano);
-// El marcador con su mensaje o, cargando, el anillo con el progreso y "Cargando modelo…".
+// El marcador con su mensaje o, cargando, el anillo con el progreso y "Cargando modelo…" (con " N %"
+// cuando el progreso pasa de 0). `anillo` da el instante del anillo; sin él, quieto en `progreso`.
 void pintarModelo3DMarcador(QPainter& pintor, QSizeF tamano, const QString& mensaje, bool cargando,
-                            std::optional<double> progreso, double fase = 0);
+                            std::optional<double> progreso, const Cargando3D* anillo = nullptr);
 
 // La escala de render de la página para una escala en pantalla `s` (densidad × zoom) y una caja `caja`:
 // el lado mayor nunca pasa de 2560 píxeles, pasos de 0,05 y al menos 0,25.
@@ -169,6 +172,11 @@ public:
     bool fallido() const { return _fallido || _sinVisor; }
     std::optional<double> progreso() const { return _progreso; }
     std::optional<double> escala() const { return _escala; }
+    // La última imagen de la vista (nula hasta la primera): lo que dibujan las exportaciones en lugar de
+    // la vista web. Se toma tras "cargado", tras cada cambio de puntos o colores y cada 2 s mientras se ve.
+    const QImage& instantanea() const { return _instantanea; }
+    // Pide a la página una imagen nueva; llega con `instantaneaTomada`.
+    void tomarInstantanea();
     // Ejecuta un script en la página (no espera a "listo"); un fallo va al registro.
     void _ejecutar(const QString& script);
     // Las peticiones de cámara y de postura (una de cada a la vez; 3 s de plazo).
@@ -180,6 +188,7 @@ public:
 
 signals:
     void estadoCambiado();
+    void instantaneaTomada();
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -202,6 +211,9 @@ private:
     std::optional<double> _progreso;
     std::optional<QString> _ultimoEnvio;
     std::optional<double> _escala;
+    QImage _instantanea;
+    bool _pidiendoInstantanea = false;
+    int _vueltasVigilancia = 0;
     std::shared_ptr<Espera> _esperaCamara;
     std::shared_ptr<Espera> _esperaPose;
 
@@ -210,6 +222,7 @@ private:
     void enviarPuntos();
     void registrar(const QString& nivel, const QString& texto) const;
     void vigilarEscala();
+    void programarInstantanea(int ms);
     void aplicarOpacidad();
     void actualizar();
 };
