@@ -9,6 +9,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,13 +178,13 @@ public:
         }
     }
 
-    // La primera vez (al abrirse el historial) sin transición.
+    // La primera vez (al abrirse el historial), y con «Reducir movimiento», sin transición.
     void elegida(bool si)
     {
         if (si == _elegida)
             return;
         _elegida = si;
-        if (!_mostrada) {
+        if (!_mostrada || Movimiento::instancia().animacionesDesactivadas()) {
             _eleccion->setValor(si ? 1.0 : 0.0);
             update();
         } else if (si) {
@@ -240,7 +241,7 @@ public:
     void poner(const Diagrama& d, bool fundir)
     {
         const auto* inicial = d.pantallaInicial();
-        if (fundir && isVisible()) {
+        if (fundir && isVisible() && !Movimiento::instancia().animacionesDesactivadas()) {
             _anterior = std::move(_actual);
             _fundido->setValor(0.0);
             _fundido->adelante();
