@@ -1,11 +1,13 @@
 // El elemento de vencimiento en la escena: las cuatro vistas frente a sus imágenes de referencia
 // (tests/datos/vencimiento; VELMORA_REGENERAR_REFERENCIAS=1 las reescribe), a la par y apiladas según la
-// caja; el tick de 30 s o de 1 s según el aspecto; la ficha de la planificación del visor, con su carga y
-// su fallo, y la muestra de las vistas previas.
+// caja; el tick de 30 s o de 1 s según el aspecto, que empieza de nuevo con cada aviso de la planificación;
+// el color del chip al cambiar de fase y el fundido de la carga al fallo; la ficha de la planificación del
+// visor, con su carga y su fallo, y la muestra de las vistas previas.
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Vencimiento/VencimientoDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
+#include "Plataforma/Toolkit/Temporizador.h"
 
 #include "Esperar.h"
 #include "RelojFalso.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+
+#include <QCoroSignal>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -87,6 +91,34 @@ int pixelesDe(const QImage& imagen, QRgb color, const QRect& zona = {})
 constexpr QRgb verde = 0xFF2E9D57;
 constexpr QRgb ambar = 0xFFE08A00;
 constexpr QRgb rojo = 0xFFD32F2F;
+
+// Como `pintado`, en una vista viva (no la de las miniaturas): las animaciones siguen el tiempo dado.
+QImage pintadoVivo(VencimientoDiagrama& nodo, QSize tamano, qint64 tMs)
+{
+    nodo.fijarRect(QRectF(QPointF(), QSizeF(tamano)));
+    ContextoDiagrama diagrama;
+    nodo.actualizar(diagrama, tMs);
+    QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::white);
+    QPainter p(&imagen);
+    ContextoPintura c;
+    c.diagrama = &diagrama;
+    c.tiempoMs = tMs;
+    nodo.pintar(p, c);
+    p.end();
+    return imagen.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Cuánto oscurece la imagen fuera de `fuera` (la suma de lo que cada píxel baja del blanco).
+double oscuridad(const QImage& imagen, const QRect& fuera)
+{
+    double suma = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (!fuera.contains(x, y))
+                suma += 255 - qGray(imagen.pixel(x, y));
+    return suma;
+}
 
 // El nodo con una planificación ya leída de `ficha`.
 struct ConFicha
@@ -249,6 +281,111 @@ TEST(VencimientoDiagrama, ElTickSigueAlAspectoEnElActo)
     EXPECT_EQ(repintados, 0);
     reloj.avanzar(1s);
     EXPECT_EQ(repintados, 1);
+}
+
+// La planificación vuelve a leer a los 20 s: el tick de 30 s cuenta desde ese aviso, no desde el principio.
+TEST(VencimientoDiagrama, CadaAvisoDeLaPlanificacionEmpiezaElTickDeNuevo)
+{
+    RelojFalso reloj(inicioReloj);
+    PlanificacionEnlace plan(7, lectorDe(fichaCon(inicioReloj, 429 * 86400, 22 * 86400)));
+    VencimientoDiagrama nodo(elemento(AspectoVencimiento::tarjeta), false);
+    int repintados = 0;
+    ContextoDiagrama c;
+    c.repintar = [&] { ++repintados; };
+    nodo.actualizar(c, 0);
+    EXPECT_EQ(nodo.ahora(), inicioReloj);
+    nodo.fijarPlanificacion(&plan);
+    ASSERT_TRUE(esperarQue([&] { return !plan.cargando() && plan.tarjeta(); }));
+    reloj.avanzar(20s);
+    repintados = 0;
+    auto lectura = plan.refrescar();
+    ASSERT_TRUE(esperarQue([&] { return lectura.isReady(); }));
+    EXPECT_EQ(repintados, 1) << "el aviso redibuja";
+    EXPECT_TRUE(nodo.tickActivo());
+    reloj.avanzar(10s);
+    EXPECT_EQ(repintados, 1) << "el tick de antes del aviso ya no llega a los 30 s";
+    EXPECT_EQ(nodo.ahora(), inicioReloj);
+    reloj.avanzar(20s);
+    EXPECT_EQ(repintados, 2);
+    EXPECT_EQ(nodo.ahora(), inicioReloj.addSecs(50));
+
+    // En la cuenta atrás, igual con su segundo: un aviso a medio segundo lo empieza de nuevo.
+    nodo.fijarElemento(elemento(AspectoVencimiento::reloj));
+    reloj.avanzar(500ms);
+    auto otra = plan.refrescar();
+    ASSERT_TRUE(esperarQue([&] { return otra.isReady(); }));
+    repintados = 0;
+    reloj.avanzar(600ms);
+    EXPECT_EQ(repintados, 0);
+    reloj.avanzar(400ms);
+    EXPECT_EQ(repintados, 1);
+}
+
+// El mantenimiento pasa de vigente a "Vence pronto" en el tick de los 30 s: el chip va del verde al
+// ámbar en 300 ms (a mitad de camino, un color que no es ninguno de los dos); el icono y la cantidad
+// cambian en el acto.
+TEST(VencimientoDiagrama, ElChipCambiaDeColorEnTrescientosMilisegundos)
+{
+    ConFicha f(elemento(AspectoVencimiento::tarjeta, QueVence::mantenimiento),
+               fichaCon(inicioReloj, 400 * 86400, 30 * 86400 + 20));
+    const QSize tamano(400, 200);
+    ASSERT_EQ(f.nodo->vencimientos()[0].fase(), FaseVencimiento::vigente);
+    EXPECT_GT(pixelesDe(pintadoVivo(*f.nodo, tamano, 1000), verde), 20);
+    f.reloj.avanzar(30s);
+    ASSERT_EQ(f.nodo->vencimientos()[0].fase(), FaseVencimiento::porVencer);
+    const QRgb mitad = qRgb((qRed(verde) + qRed(ambar)) / 2, (qGreen(verde) + qGreen(ambar)) / 2,
+                            (qBlue(verde) + qBlue(ambar)) / 2);
+    const QImage alCambiar = pintadoVivo(*f.nodo, tamano, 5000);
+    EXPECT_EQ(pixelesDe(alCambiar, mitad), 0);
+    const int verdeAlCambiar = pixelesDe(alCambiar, verde);
+    EXPECT_GT(verdeAlCambiar, 5) << "el chip aún es verde";
+    const QImage aMitad = pintadoVivo(*f.nodo, tamano, 5150);
+    EXPECT_GT(pixelesDe(aMitad, mitad), 5);
+    EXPECT_EQ(pixelesDe(aMitad, verde), 0);
+    EXPECT_TRUE(f.nodo->animado(5150));
+    const QImage alFinal = pintadoVivo(*f.nodo, tamano, 5300);
+    EXPECT_EQ(pixelesDe(alFinal, mitad), 0);
+    EXPECT_EQ(pixelesDe(alFinal, verde), 0);
+    EXPECT_GT(pixelesDe(alFinal, ambar), pixelesDe(alCambiar, ambar) + verdeAlCambiar / 2);
+}
+
+// La lectura tarda 2 s y falla: la carga se funde en la línea del fallo en 250 ms, lineal, y acaba en lo
+// mismo que pinta un elemento que ya encontró el fallo; luego nada se mueve.
+TEST(VencimientoDiagrama, LaCargaSeFundeEnElFallo)
+{
+    RelojFalso reloj(inicioReloj);
+    Temporizador respuesta;
+    respuesta.setUnaVez(true);
+    PlanificacionEnlace plan(7, [&](qint64) -> QCoro::Task<ResultadoBackend<std::optional<Tarjeta>>> {
+        respuesta.iniciar(2s);
+        co_await qCoro(&respuesta, &Temporizador::disparado);
+        co_return ResultadoBackend<std::optional<Tarjeta>>::fallo(ErrorBackend::deRed(u"sin red"_s));
+    });
+    VencimientoDiagrama nodo(elemento(AspectoVencimiento::tarjeta), false);
+    nodo.fijarPlanificacion(&plan);
+    const QSize tamano(500, 300);
+    const QRect centro(QPoint(230, 130), QSize(40, 40)); // el indicador de carga
+    ASSERT_TRUE(nodo.cargando());
+    const QImage cargando = pintadoVivo(nodo, tamano, 0);
+    EXPECT_GT(oscuridad(cargando, QRect()), 0);
+    EXPECT_EQ(oscuridad(cargando, centro), 0) << "solo el indicador, en el centro";
+    reloj.avanzar(2s);
+    ASSERT_TRUE(esperarQue([&] { return !plan.cargando(); }));
+    ASSERT_TRUE(nodo.sinFicha());
+
+    const qint64 t = 10'000;
+    EXPECT_EQ(oscuridad(pintadoVivo(nodo, tamano, t), centro), 0) << "el fallo empieza invisible";
+    const double aMitad = oscuridad(pintadoVivo(nodo, tamano, t + 125), centro);
+    EXPECT_TRUE(nodo.animado(t + 125));
+    const QImage final_ = pintadoVivo(nodo, tamano, t + 250);
+    const double entero = oscuridad(final_, centro);
+    ASSERT_GT(entero, 0);
+    EXPECT_NEAR(aMitad / entero, 0.5, 0.15);
+    EXPECT_FALSE(nodo.animado(t + 300));
+
+    VencimientoDiagrama nuevo(elemento(AspectoVencimiento::tarjeta), false);
+    nuevo.fijarPlanificacion(&plan);
+    EXPECT_EQ(pintadoVivo(nuevo, tamano, t + 250), final_) << "sin fundido cuando el fallo es lo primero";
 }
 
 TEST(VencimientoDiagrama, LaFaseCambiaEnElPrimerTickTrasSuBorde)

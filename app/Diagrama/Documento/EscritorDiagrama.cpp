@@ -80,7 +80,7 @@ QByteArray Diagrama::aTexto() const
         elementos += static_cast<std::size_t>(p.elementos().size());
     SalidaJson::Texto s(4096 + elementos * 1024);
     EscritorDiagrama::diagrama(s, *this);
-    return QByteArray(s.texto().data(), static_cast<qsizetype>(s.texto().size()));
+    return s.tomar();
 }
 
 std::optional<QByteArray> datosParaPagina(const QList<ValorEnTexto>& datos, const FuncionValorPagina& valor,
@@ -147,5 +147,5 @@ std::optional<QByteArray> datosParaPagina(const QList<ValorEnTexto>& datos, cons
     }
     s.finObjeto();
     s.finObjeto();
-    return QByteArray(s.texto().data(), static_cast<qsizetype>(s.texto().size()));
+    return s.tomar();
 }

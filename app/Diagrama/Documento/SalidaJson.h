@@ -8,10 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,31 +26,56 @@ using Json = nlohmann::ordered_json;
 class Texto
 {
 public:
-    explicit Texto(std::size_t reserva = 4096) { _s.reserve(reserva); }
+    // Escribe sobre un QByteArray con sitio para `reserva` bytes (crece al doble si no basta), por puntero:
+    // sin rellenar de ceros lo que agranda ni copiar el texto al terminar.
+    explicit Texto(std::size_t reserva = 4096)
+    {
+        _s.resize(static_cast<qsizetype>(std::max<std::size_t>(reserva, 64)));
+        _p = _o = _s.data();
+        _fin = _p + _s.size();
+    }
+    // Los punteros son de su propio búfer.
+    Texto(const Texto&) = delete;
+    Texto& operator=(const Texto&) = delete;
 
     void objeto()
     {
         separar();
-        _s.push_back('{');
+        poner('{');
     }
-    void finObjeto() { _s.push_back('}'); }
+    void finObjeto() { poner('}'); }
     void lista()
     {
         separar();
-        _s.push_back('[');
+        poner('[');
     }
-    void finLista() { _s.push_back(']'); }
+    void finLista() { poner(']'); }
     void clave(std::string_view k)
     {
+        // Las claves del formato no llevan nada que escapar: una sola copia con la coma, las comillas y los
+        // dos puntos.
+        if (!llevaEscape(k)) {
+            const bool coma = necesitaComa();
+            char* o = sitio(k.size() + 4);
+            if (coma)
+                *o++ = ',';
+            *o++ = '"';
+            std::memcpy(o, k.data(), k.size());
+            o += k.size();
+            *o++ = '"';
+            *o++ = ':';
+            _o = o;
+            return;
+        }
         separar();
         escribirUtf8(k);
-        _s.push_back(':');
+        poner(':');
     }
     void claveTexto(const QString& k)
     {
         separar();
         escribirUtf16(k);
-        _s.push_back(':');
+        poner(':');
     }
     void cadena(const QString& v)
     {
@@ -63,37 +91,51 @@ public:
     {
         separar();
         if (!std::isfinite(v)) {
-            _s.append("null", 4);
+            poner("null", 4);
+            return;
+        }
+        // Un real sin decimales (casi todas las medidas y posiciones) se escribe como entero con ".0", lo
+        // mismo que escribe nlohmann para todo |v| < 1e15, sin pasar por la conversión general.
+        if (std::abs(v) < 1e15 && v == std::trunc(v)) {
+            char buffer[24];
+            char* o = buffer;
+            if (std::signbit(v))
+                *o++ = '-';
+            const auto r = std::to_chars(o, buffer + sizeof(buffer), static_cast<qint64>(std::abs(v)));
+            o = r.ptr;
+            *o++ = '.';
+            *o++ = '0';
+            poner(buffer, static_cast<std::size_t>(o - buffer));
             return;
         }
         char buffer[64];
         char* fin = nlohmann::detail::to_chars(buffer, buffer + sizeof(buffer), v);
-        _s.append(buffer, static_cast<std::size_t>(fin - buffer));
+        poner(buffer, static_cast<std::size_t>(fin - buffer));
     }
     void entero(qint64 v)
     {
         separar();
         char buffer[24];
         const auto r = std::to_chars(buffer, buffer + sizeof(buffer), v);
-        _s.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
+        poner(buffer, static_cast<std::size_t>(r.ptr - buffer));
     }
     void natural(quint64 v)
     {
         separar();
         char buffer[24];
         const auto r = std::to_chars(buffer, buffer + sizeof(buffer), v);
-        _s.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
+        poner(buffer, static_cast<std::size_t>(r.ptr - buffer));
     }
     void numero(Numero n) { n.esEntero() ? entero(n.comoEntero()) : real(n.valor()); }
     void booleano(bool v)
     {
         separar();
-        v ? _s.append("true", 4) : _s.append("false", 5);
+        v ? poner("true", 4) : poner("false", 5);
     }
     void nulo()
     {
         separar();
-        _s.append("null", 4);
+        poner("null", 4);
     }
     // Un valor nlohmann cualquiera (lo que guarda un elemento desconocido).
     void json(const Json& v)
@@ -175,71 +217,117 @@ public:
         cadenaUtf8(v);
     }
 
-    std::string& texto() { return _s; }
+    // Lo escrito, sin copiarlo (el escritor queda vacío), o una copia.
+    QByteArray tomar()
+    {
+        _s.resize(_o - _p);
+        _p = _o = _fin = nullptr;
+        return std::move(_s);
+    }
+    std::string texto() const { return std::string(_p, static_cast<std::size_t>(_o - _p)); }
 
 private:
+    // Sitio para `n` bytes más a partir de `_o`.
+    char* sitio(std::size_t n)
+    {
+        if (static_cast<std::size_t>(_fin - _o) < n)
+            crecer(n);
+        return _o;
+    }
+    void crecer(std::size_t n)
+    {
+        const qsizetype usado = _o - _p;
+        _s.resize(std::max<qsizetype>(2 * _s.size(), usado + static_cast<qsizetype>(n) + 4096));
+        _p = _s.data();
+        _o = _p + usado;
+        _fin = _p + _s.size();
+    }
+    void poner(char c)
+    {
+        *sitio(1) = c;
+        ++_o;
+    }
+    void poner(const char* d, std::size_t n)
+    {
+        std::memcpy(sitio(n), d, n);
+        _o += n;
+    }
+    bool necesitaComa() const
+    {
+        if (_o == _p)
+            return false;
+        const char c = _o[-1];
+        return c != '{' && c != '[' && c != ':';
+    }
     void separar()
     {
-        if (_s.empty())
-            return;
-        const char c = _s.back();
-        if (c != '{' && c != '[' && c != ':')
-            _s.push_back(',');
+        if (necesitaComa())
+            poner(',');
+    }
+    static bool llevaEscape(std::string_view v)
+    {
+        for (const char c : v)
+            if (necesitaEscape(static_cast<unsigned char>(c)))
+                return true;
+        return false;
     }
     void escape(char32_t c)
     {
         switch (c) {
         case '"':
-            _s.append("\\\"", 2);
+            poner("\\\"", 2);
             return;
         case '\\':
-            _s.append("\\\\", 2);
+            poner("\\\\", 2);
             return;
         case '\b':
-            _s.append("\\b", 2);
+            poner("\\b", 2);
             return;
         case '\f':
-            _s.append("\\f", 2);
+            poner("\\f", 2);
             return;
         case '\n':
-            _s.append("\\n", 2);
+            poner("\\n", 2);
             return;
         case '\r':
-            _s.append("\\r", 2);
+            poner("\\r", 2);
             return;
         case '\t':
-            _s.append("\\t", 2);
+            poner("\\t", 2);
             return;
         default: {
             static constexpr char hex[] = "0123456789abcdef";
             const char u[6] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF]};
-            _s.append(u, 6);
+            poner(u, 6);
         }
         }
     }
     static bool necesitaEscape(unsigned c) { return c < 0x20 || c == '"' || c == '\\'; }
     void escribirUtf8(std::string_view v)
     {
-        _s.push_back('"');
+        poner('"');
         std::size_t inicio = 0;
         for (std::size_t i = 0; i < v.size(); ++i) {
             const auto c = static_cast<unsigned char>(v[i]);
             if (necesitaEscape(c)) {
-                _s.append(v.data() + inicio, i - inicio);
+                poner(v.data() + inicio, i - inicio);
                 escape(c);
                 inicio = i + 1;
             }
         }
-        _s.append(v.data() + inicio, v.size() - inicio);
-        _s.push_back('"');
+        poner(v.data() + inicio, v.size() - inicio);
+        poner('"');
     }
     void escribirUtf16(const QString& v)
     {
-        // Se reserva el peor caso (6 bytes por unidad UTF-16 escapada) y se escribe por puntero.
+        // El peor caso son 6 bytes por unidad UTF-16 (escapada).
+        _o = escribirUtf16En(sitio(static_cast<std::size_t>(v.size()) * 6 + 2), v);
+    }
+    // Escribe `v` entre comillas a partir de `o`, que tiene sitio para 6 bytes por unidad más 2; da el
+    // final.
+    static char* escribirUtf16En(char* o, const QString& v)
+    {
         const qsizetype n = v.size();
-        const std::size_t base = _s.size();
-        _s.resize(base + static_cast<std::size_t>(n) * 6 + 2);
-        char* o = _s.data() + base;
         *o++ = '"';
         const char16_t* p = reinterpret_cast<const char16_t*>(v.utf16());
         const char16_t* fin = p + n;
@@ -272,7 +360,7 @@ private:
             }
         }
         *o++ = '"';
-        _s.resize(static_cast<std::size_t>(o - _s.data()));
+        return o;
     }
     static char* escapeEn(char* o, char32_t c)
     {
@@ -310,7 +398,11 @@ private:
         }
     }
 
-    std::string _s;
+    QByteArray _s;
+    // El principio, lo escrito hasta aquí y el final del sitio de `_s`.
+    char* _p = nullptr;
+    char* _o = nullptr;
+    char* _fin = nullptr;
 };
 
 class Arbol

@@ -178,3 +178,35 @@ TEST(CatalogoTipos, IconoSinIconoNoSeLeeNiTocaLoComun)
 }
 
 } // namespace CatalogoTiposPrueba
+
+// La salida de texto escribe lo mismo que nlohmann: reales con y sin decimales (los enteros van por su
+// propio camino hasta 1e15, donde nlohmann pasa al exponente), claves que hay que escapar y textos largos
+// y con caracteres fuera del ASCII, empezando con un sitio mínimo que tiene que crecer varias veces.
+TEST(SalidaTexto, EscribeLoMismoQueNlohmannAunqueCrezca)
+{
+    const std::vector<double> reales = {0.0,  -0.0, 1920.0, -3.0,    1e14,   999999999999999.0,
+                                        1e15, 1e16, -1e15,  0.5,     -2.25,  1e-7,
+                                        0.1,  3e20, 4.0e-5, 123.456, -1e300, 9007199254740993.0};
+    const QString largo = QString(u"«Bomba» ñ €\t\"x\" \\ 😀 "_s).repeated(40);
+    SalidaJson::Texto texto(1);
+    SalidaJson::Arbol arbol;
+    const auto ambos = [&](auto&& f) {
+        f(texto);
+        f(arbol);
+    };
+    ambos([](auto& s) { s.objeto(); });
+    for (std::size_t i = 0; i < reales.size(); ++i)
+        ambos([&](auto& s) { s.real("r" + std::to_string(i), reales[i]); });
+    ambos([&](auto& s) {
+        s.cadena("largo", largo);
+        s.clave("con \"comillas\"\n");
+        s.entero(7);
+        s.claveTexto(u"clave «larga» "_s.repeated(10));
+        s.cadena(u"corto"_s);
+        s.cadenaUtf8("utf8", "a\x01z");
+    });
+    ambos([](auto& s) { s.finObjeto(); });
+    EXPECT_EQ(texto.texto(), arbol.resultado().dump());
+    const std::string escrito = texto.texto();
+    EXPECT_EQ(texto.tomar().toStdString(), escrito);
+}

@@ -1,12 +1,16 @@
 // Los diálogos de la sesión de edición sobre un navegador de verdad: la nota de publicación (recortada,
 // vacía como respuesta, cancelada), la pregunta de pisar otra publicación, la de salir, y el historial de
-// versiones (carga, fallo, vacío, "Actual", recuentos, restaurar). Con VELMORA_CAPTURAS_SESION=carpeta
-// guarda una captura de cada diálogo abierto.
+// versiones (carga, fallo, vacío, "Actual", recuentos, el color de las fichas y el fundido de la
+// miniatura al elegir, restaurar) y, con las versiones del servidor local, su indicador de carga y la
+// vista entera de una versión. Con VELMORA_CAPTURAS_SESION=carpeta guarda una captura de cada diálogo
+// abierto.
 
 #include "ApoyoPantallas.h"
 #include "MuestraDiagrama.h"
+#include "RepositorioPrueba.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DialogosSesion.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -38,6 +42,17 @@ QCoro::Task<ResultadoBackend<QList<VersionDiagrama>>> lista(ResultadoBackend<QLi
     co_return r;
 }
 
+// Con VELMORA_CAPTURAS_SESION, la ventana tal como se ve, en esa carpeta.
+void capturarSesion(ConNavegador& n, const QString& nombre)
+{
+    const auto carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_SESION");
+    if (carpeta.isEmpty())
+        return;
+    QDir().mkpath(carpeta);
+    n.avanzar(400ms);
+    EXPECT_TRUE(UtilWidgets::guardarCaptura(&n.navegador, carpeta + u"/"_s + nombre + u".png"_s));
+}
+
 } // namespace DialogosSesionTest
 
 using namespace DialogosSesionTest;
@@ -47,15 +62,7 @@ class DialogosDeSesion : public testing::Test, public ConNavegador
 protected:
     void SetUp() override { montar(QSize(1100, 760)); }
 
-    void capturar(const QString& nombre)
-    {
-        const auto carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_SESION");
-        if (carpeta.isEmpty())
-            return;
-        QDir().mkpath(carpeta);
-        avanzar(400ms);
-        EXPECT_TRUE(UtilWidgets::guardarCaptura(&navegador, carpeta + u"/"_s + nombre + u".png"_s));
-    }
+    void capturar(const QString& nombre) { capturarSesion(*this, nombre); }
     QString textoDe(const QString& nombre) const
     {
         auto* l = enDialogo<QLabel>(nombre);
@@ -209,4 +216,149 @@ TEST_F(DialogosDeSesion, ElHistorialSinVersionesOConFalloLoDiceYSeCierraSinValor
         ASSERT_TRUE(r->terminada);
         EXPECT_FALSE(r->valor);
     }
+}
+
+namespace DialogosSesionTest {
+
+// El fondo de una ficha en su margen izquierdo (donde no hay texto), tal como se ve en la ventana.
+QRgb fondoFicha(Navegador& navegador, QWidget* ficha)
+{
+    const QImage imagen = UtilWidgets::capturar(&navegador);
+    return imagen.pixel(ficha->mapTo(&navegador, QPoint(4, ficha->height() / 2)));
+}
+
+// La caja de la miniatura tal como se ve.
+QImage miniatura(Navegador& navegador, QWidget* caja)
+{
+    const QImage imagen = UtilWidgets::capturar(&navegador);
+    return imagen.copy(QRect(caja->mapTo(&navegador, QPoint(0, 0)), caja->size()));
+}
+
+} // namespace DialogosSesionTest
+
+// Elegir otra versión: su ficha toma el fondo del acento y la de antes lo pierde en 140 ms, lineal; la
+// miniatura de antes se funde en la nueva en 200 ms.
+TEST_F(DialogosDeSesion, ElegirOtraVersionCambiaLosColoresYFundeLaMiniatura)
+{
+    auto muestra = MuestraDiagrama::documento(MuestraDiagrama::semillaPorOmision, {40, 30, 12, 40, 1});
+    QList<VersionDiagrama> versiones{
+        version(2, muestra, u"Nueva"_s, u"Berta"_s, QDateTime(QDate(2025, 3, 2), QTime(10, 30))),
+        version(1, documento(R"([{"id":"p","nombre":"una","fondo":{"color":4279249475}}])"), {}, {},
+                QDateTime(QDate(2025, 3, 1), QTime(8, 0)))};
+    auto r = lanzar(elegirVersionDiagrama(pagina, lista(versiones)));
+    avanzar(400ms);
+    const auto fichas = dialogo()->findChildren<QWidget*>(u"versionDiagrama"_s);
+    ASSERT_EQ(fichas.size(), 2);
+    auto* caja = enDialogo(u"miniaturaVersion"_s);
+    ASSERT_TRUE(caja);
+    // El verde del fondo elegido: el blanco de la tarjeta bajo el acento al 8 %.
+    const auto verde = [](double alfa) {
+        return qRound(255 - alfa * (255 - qGreen(Tokens::SesionEditor::acento)));
+    };
+    EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[0])), verde(0.08), 2);
+    EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[1])), 255, 2);
+    const QImage antes = miniatura(navegador, caja);
+
+    UtilWidgets::clic(fichas[1]);
+    QApplication::processEvents();
+    EXPECT_EQ(miniatura(navegador, caja), antes) << "el fundido empieza en la miniatura de antes";
+    // Los fotogramas del reloj falso caen cada 16 ms desde el clic.
+    avanzar(70ms);
+    EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[0])), verde(0.04), 2);
+    EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[1])), verde(0.04), 2);
+    avanzar(30ms);
+    const QImage mitad = miniatura(navegador, caja);
+    avanzar(50ms);
+    EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[0])), 255, 1);
+    EXPECT_NEAR(qGreen(fondoFicha(navegador, fichas[1])), verde(0.08), 1);
+    avanzar(60ms);
+    const QImage despues = miniatura(navegador, caja);
+    avanzar(300ms);
+    EXPECT_EQ(miniatura(navegador, caja), despues) << "a los 200 ms el fundido ha terminado";
+    ASSERT_NE(antes, despues);
+    // Donde más difieren las dos, la mitad del fundido está entre ambas.
+    QPoint donde;
+    int diferencia = 0;
+    for (int y = 0; y < antes.height(); ++y)
+        for (int x = 0; x < antes.width(); ++x) {
+            const int d = std::abs(qGray(antes.pixel(x, y)) - qGray(despues.pixel(x, y)));
+            if (d > diferencia) {
+                diferencia = d;
+                donde = QPoint(x, y);
+            }
+        }
+    ASSERT_GT(diferencia, 60);
+    const int a = qGray(antes.pixel(donde)), b = qGray(despues.pixel(donde)), m = qGray(mitad.pixel(donde));
+    EXPECT_NEAR(m, (a + b) / 2.0, diferencia * 0.2);
+
+    pulsar(u"restaurarVersion"_s);
+    ASSERT_TRUE(r->terminada && r->valor);
+    EXPECT_EQ(r->valor->pantallas().first().nombre(), u"una"_s);
+}
+
+// El historial sobre las versiones del servidor local: el indicador de carga mientras llegan, "Verla" a
+// toda la ventana sobre el visor del diagrama y, al cerrarla (botón o Escape), el historial con la misma
+// versión elegida. El reloj falso (del navegador) vive más que el cliente, cuyos temporizadores usa.
+class HistorialDelServidor : public ConNavegador, public RepositorioDiagramas
+{
+protected:
+    void SetUp() override
+    {
+        RepositorioDiagramas::SetUp();
+        montar(QSize(1100, 760));
+    }
+};
+
+TEST_F(HistorialDelServidor, VerlaEnseniaLaVersionEnteraYVuelveAlHistorial)
+{
+    using RepositorioPrueba::documento;
+    auto muestra = MuestraDiagrama::documento(MuestraDiagrama::semillaPorOmision, {40, 30, 12, 40, 1});
+    ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, muestra, u"La buena"_s)).ok());
+    ASSERT_TRUE(esperar(_repositorio->guardar(_enlace, documento("ultima"), u""_s)).ok());
+
+    auto r = lanzar(elegirVersionDiagrama(pagina, _repositorio->listarVersiones(_enlace)));
+    ASSERT_TRUE(dialogo());
+    auto* girador = enDialogo(u"giradorEleccion"_s);
+    ASSERT_TRUE(girador) << "mientras la lista llega";
+    EXPECT_TRUE(esperarQue([&] {
+        avanzar(16ms);
+        return dialogo()->findChildren<QWidget*>(u"versionDiagrama"_s).size() == 2;
+    }));
+    EXPECT_FALSE(enDialogo(u"giradorEleccion"_s));
+    auto* historial = dialogo();
+    const auto fichas = historial->findChildren<QWidget*>(u"versionDiagrama"_s);
+    UtilWidgets::clic(fichas[1]);
+    avanzar(300ms);
+    const QString recuento = ::DialogosSesion::recuentoVersion(muestra);
+    ASSERT_EQ(enDialogo<QLabel>(u"recuentoVersion"_s)->text(), recuento);
+
+    for (const bool conEscape : {false, true}) {
+        SCOPED_TRACE(conEscape);
+        pulsar(u"verVersion"_s);
+        ASSERT_NE(dialogo(), historial);
+        auto* visor = dialogo()->findChild<DiagramaVisor*>(u"visorVersion"_s);
+        ASSERT_TRUE(visor);
+        EXPECT_EQ(visor->diagrama().aTexto(), muestra.aTexto());
+        EXPECT_EQ(visor->mapTo(&navegador, QPoint(0, 0)), QPoint(0, 0));
+        EXPECT_EQ(visor->size(), navegador.size()) << "a toda la ventana";
+        EXPECT_FALSE(visor->ultimoContexto().datosVivos);
+        auto* cerrar = enDialogo<QAbstractButton>(u"cerrarVistaVersion"_s);
+        ASSERT_TRUE(cerrar);
+        EXPECT_EQ(cerrar->toolTip(), u"Cerrar"_s);
+        EXPECT_EQ(cerrar->mapTo(&navegador, QPoint(cerrar->width(), 0)), QPoint(navegador.width() - 12, 12));
+        if (!conEscape)
+            capturarSesion(*this, u"vista_version"_s);
+        if (conEscape) {
+            UtilWidgets::tecla(visor, Qt::Key_Escape);
+            avanzar(300ms);
+        } else {
+            pulsar(u"cerrarVistaVersion"_s);
+        }
+        ASSERT_EQ(dialogo(), historial) << "se vuelve al historial, que sigue abierto";
+        EXPECT_FALSE(r->terminada);
+        EXPECT_EQ(enDialogo<QLabel>(u"recuentoVersion"_s)->text(), recuento) << "con la misma elegida";
+    }
+    pulsar(u"restaurarVersion"_s);
+    ASSERT_TRUE(r->terminada && r->valor);
+    EXPECT_EQ(r->valor->aTexto(), muestra.aTexto());
 }

@@ -129,16 +129,29 @@ struct PintorVencimiento
         return lado;
     }
 
+    // El color del chip: el de la fase, al que llega en 300 ms (lineal) desde el que tenía al cambiar.
+    QColor colorChip(const Vencimiento& v) const
+    {
+        auto& c = nodo._chips[indice(v)];
+        if (c.inicioMs < 0 || c.hasta != v.color()) {
+            c.desde = c.inicioMs < 0 ? v.color() : c.en(tMs);
+            c.hasta = v.color();
+            c.inicioMs = c.desde == c.hasta || quieto ? tMs - VencimientoDiagrama::msColorChip : tMs;
+        }
+        return c.en(tMs);
+    }
+
     QSizeF chip(QPainter* p, const Vencimiento& v, QPointF en) const
     {
         const QFont f = fuente(0.5 * u, 800);
         const QString t = etiquetaVencimiento(v);
         const QSizeF tam(ancho(f, t) + 0.8 * u, alto(f) + 0.3 * u);
         if (p) {
+            const QColor color = colorChip(v);
             p->setPen(Qt::NoPen);
-            p->setBrush(conAlfa(v.color(), 0.12));
+            p->setBrush(conAlfa(color, 0.12));
             p->drawRoundedRect(QRectF(en, tam), tam.height() / 2, tam.height() / 2);
-            texto(p, f, v.color(), en + QPointF(0.4 * u, 0.15 * u), t);
+            texto(p, f, color, en + QPointF(0.4 * u, 0.15 * u), t);
         }
         return tam;
     }
@@ -555,6 +568,16 @@ double VencimientoDiagrama::Transicion::en(qint64 ahoraMs, qint64 duracionMs) co
     return desde + (hasta - desde) * salidaCubica(double(ahoraMs - inicioMs) / double(duracionMs));
 }
 
+QColor VencimientoDiagrama::ColorChip::en(qint64 ahoraMs) const
+{
+    const double t = std::clamp(double(ahoraMs - inicioMs) / double(msColorChip), 0.0, 1.0);
+    if (t >= 1)
+        return hasta;
+    const auto canal = [t](float a, float b) { return a + (b - a) * static_cast<float>(t); };
+    return QColor::fromRgbF(canal(desde.redF(), hasta.redF()), canal(desde.greenF(), hasta.greenF()),
+                            canal(desde.blueF(), hasta.blueF()), canal(desde.alphaF(), hasta.alphaF()));
+}
+
 VencimientoDiagrama::VencimientoDiagrama(std::shared_ptr<const ElementoVencimiento> elemento, bool muestra)
     : _elemento(std::move(elemento)), _muestra(muestra), _vigia(std::make_unique<QObject>())
 {
@@ -607,7 +630,9 @@ void VencimientoDiagrama::fijarPlanificacion(PlanificacionEnlace* planificacion)
         QObject::disconnect(_planificacion, nullptr, _vigia.get(), nullptr);
     _planificacion = planificacion;
     if (_planificacion) {
+        // Cada aviso de la planificación vuelve a construir el elemento: el tick empieza de nuevo.
         QObject::connect(_planificacion, &PlanificacionEnlace::cambiado, _vigia.get(), [this] {
+            _reiniciarTick();
             if (_repintar)
                 _repintar();
         });
@@ -686,6 +711,11 @@ bool VencimientoDiagrama::animado(qint64 ahoraMs) const
         return false;
     if (cargando())
         return true;
+    if (_espera.actual != Espera::ninguna && ahoraMs - _espera.cambioMs < msFundidoEspera)
+        return true;
+    for (const auto& [clave, chip] : _chips)
+        if (ahoraMs - chip.inicioMs < msColorChip)
+            return true;
     // El latido y las cifras van en la capa que se mueve; sin sus zonas en la escena, con todo lo demás.
     if (_zonasDadas.isEmpty()) {
         if (_conLatido)
@@ -731,10 +761,14 @@ QList<QRectF> VencimientoDiagrama::zonasMovimiento() const
     auto* yo = const_cast<VencimientoDiagrama*>(this);
     const auto cifras = yo->_cifras;
     const auto barras = yo->_barras;
+    const auto chips = yo->_chips;
+    const auto espera = yo->_espera;
     yo->_pintar(p, c, Capa::movil);
     // Medir no es ver: las animaciones siguen donde estaban.
     yo->_cifras = cifras;
     yo->_barras = barras;
+    yo->_chips = chips;
+    yo->_espera = espera;
     _zonasDadas = _zonasVistas;
     return _zonasDadas;
 }
@@ -779,33 +813,56 @@ void VencimientoDiagrama::_pintar(QPainter& p, const ContextoPintura& c, Capa ca
     const QList<Vencimiento> items = vencimientos();
     _conLatido = false;
     if (items.isEmpty()) {
-        if (cargando()) {
-            const double d = 1.4 * u;
-            const QRectF r(caja.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
-            QPen pluma(pintor.tenue, u / 9);
-            pluma.setCapStyle(Qt::RoundCap);
-            p.setPen(pluma);
-            const int giro = _quieto ? 0 : int((c.tiempoMs % 1000) * 360 / 1000);
-            p.drawArc(r.adjusted(u / 18, u / 18, -u / 18, -u / 18), -giro * 16, 270 * 16);
-        } else {
-            const QString texto = u"No se pudo leer la planificación de la instalación"_s;
-            const QFont f = pintor.fuente(0.8 * u);
-            const double icono = 1.2 * u;
-            const double hueco = 0.4 * u;
-            const double ancho = std::max(0.0, caja.width() - icono - hueco);
-            const QRectF r = QFontMetricsF(f).boundingRect(QRectF(0, 0, ancho, 1e6), Qt::TextWordWrap, texto);
-            const double izquierda = caja.center().x() - (icono + hueco + r.width()) / 2;
-            iconoSinPlanificacion.pintar(p, QRectF(izquierda, caja.center().y() - icono / 2, icono, icono),
-                                         icono, pintor.tenue);
-            p.setFont(f);
-            p.setPen(pintor.tenue);
-            p.drawText(
-                QRectF(izquierda + icono + hueco, caja.center().y() - r.height() / 2, r.width(), r.height()),
-                Qt::TextWordWrap | Qt::AlignLeft, texto);
+        // La carga y el fallo se funden el uno en el otro en 250 ms (lineal); el primero que se ve, sin
+        // fundido.
+        const Espera espera = cargando() ? Espera::carga : Espera::fallo;
+        if (_espera.actual != espera) {
+            _espera.anterior = _espera.actual;
+            _espera.actual = espera;
+            _espera.cambioMs =
+                _espera.anterior == Espera::ninguna || _quieto ? c.tiempoMs - msFundidoEspera : c.tiempoMs;
         }
+        const double t = std::clamp(double(c.tiempoMs - _espera.cambioMs) / msFundidoEspera, 0.0, 1.0);
+        const auto pintarEspera = [&](Espera cual, double opacidad) {
+            if (opacidad <= 0)
+                return;
+            p.save();
+            p.setOpacity(p.opacity() * opacidad);
+            if (cual == Espera::carga) {
+                const double d = 1.4 * u;
+                const QRectF r(caja.center() - QPointF(d / 2, d / 2), QSizeF(d, d));
+                QPen pluma(pintor.tenue, u / 9);
+                pluma.setCapStyle(Qt::RoundCap);
+                p.setPen(pluma);
+                p.setBrush(Qt::NoBrush);
+                const int giro = _quieto ? 0 : int((c.tiempoMs % 1000) * 360 / 1000);
+                p.drawArc(r.adjusted(u / 18, u / 18, -u / 18, -u / 18), -giro * 16, 270 * 16);
+            } else {
+                const QString texto = u"No se pudo leer la planificación de la instalación"_s;
+                const QFont f = pintor.fuente(0.8 * u);
+                const double icono = 1.2 * u;
+                const double hueco = 0.4 * u;
+                const double ancho = std::max(0.0, caja.width() - icono - hueco);
+                const QRectF r =
+                    QFontMetricsF(f).boundingRect(QRectF(0, 0, ancho, 1e6), Qt::TextWordWrap, texto);
+                const double izquierda = caja.center().x() - (icono + hueco + r.width()) / 2;
+                iconoSinPlanificacion.pintar(
+                    p, QRectF(izquierda, caja.center().y() - icono / 2, icono, icono), icono, pintor.tenue);
+                p.setFont(f);
+                p.setPen(pintor.tenue);
+                p.drawText(QRectF(izquierda + icono + hueco, caja.center().y() - r.height() / 2, r.width(),
+                                  r.height()),
+                           Qt::TextWordWrap | Qt::AlignLeft, texto);
+            }
+            p.restore();
+        };
+        if (t < 1 && _espera.anterior != Espera::ninguna)
+            pintarEspera(_espera.anterior, 1 - t);
+        pintarEspera(_espera.actual, _espera.anterior == Espera::ninguna ? 1.0 : t);
         p.restore();
         return;
     }
+    _espera = {};
     for (const Vencimiento& v : items) {
         _conLatido = _conLatido || v.fase() == FaseVencimiento::vencido;
     }

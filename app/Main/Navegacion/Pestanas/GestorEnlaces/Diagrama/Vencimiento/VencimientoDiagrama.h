@@ -67,9 +67,12 @@ public:
     void pintarMovimiento(QPainter& pintor, const ContextoPintura& contexto) override;
     QString claseVista() const override { return QStringLiteral("vencimiento"); }
 
-    // Lo que se mueve una cifra de la cuenta atrás y el latido: en ms.
+    // Lo que se mueve una cifra de la cuenta atrás y el latido, lo que tardan los colores del chip en
+    // pasar a los de otra fase y el fundido entre la carga y el fallo: en ms.
     static constexpr qint64 msEntradaCifra = 280;
     static constexpr qint64 msLatido = 1400;
+    static constexpr qint64 msColorChip = 300;
+    static constexpr qint64 msFundidoEspera = 250;
 
 private:
     struct Transicion
@@ -83,6 +86,26 @@ private:
     {
         int anterior = -1;
         int actual = -1;
+        qint64 cambioMs = -1;
+    };
+    struct ColorChip
+    {
+        QColor desde;
+        QColor hasta;
+        qint64 inicioMs = -1;
+        QColor en(qint64 ahoraMs) const;
+    };
+    // La espera sin ficha: la carga o el fallo, y la que se funde con ella al cambiar.
+    enum class Espera
+    {
+        ninguna,
+        carga,
+        fallo
+    };
+    struct FundidoEspera
+    {
+        Espera actual = Espera::ninguna;
+        Espera anterior = Espera::ninguna;
         qint64 cambioMs = -1;
     };
     friend struct PintorVencimiento;
@@ -111,6 +134,8 @@ private:
     // Estado de las animaciones, por plazo (0 garantía, 1 mantenimiento) y casilla.
     std::map<int, Transicion> _barras;
     std::map<int, Cifra> _cifras;
+    std::map<int, ColorChip> _chips;
+    FundidoEspera _espera;
     bool _conLatido = false;
     // Las zonas que se dieron a la escena (coordenadas propias), y las que la última pasada encontró.
     mutable QList<QRectF> _zonasDadas;

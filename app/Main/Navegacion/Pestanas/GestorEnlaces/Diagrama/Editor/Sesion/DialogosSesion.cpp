@@ -1,10 +1,15 @@
 #include "DialogosSesion.h"
 
 #include "Diagrama/Escena/MiniaturaDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PiezasEleccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/PreguntasEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
 #include "Main/Shell/DialogoEditor.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/Movimiento.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +34,12 @@ inline constexpr IconoMaterial notaEditar{0xe745};
 inline constexpr IconoMaterial restaurar{0xe8b3};
 inline constexpr IconoMaterial errorRedondo{0xe001};
 inline constexpr IconoMaterial hecho{0xe86c};
+inline constexpr IconoMaterial reproducir{0xe037};
+inline constexpr IconoMaterial cerrarIcono{0xe5cd};
+
+// Lo que tardan los cambios del historial: el color de una ficha al elegirla y el fundido de la miniatura.
+constexpr std::chrono::milliseconds cambioFicha{140};
+constexpr std::chrono::milliseconds fundidoMiniatura{200};
 
 QLabel* texto(const QString& t, double px, QRgb color, int peso = 400)
 {
@@ -127,14 +138,16 @@ QWidget* construirSalir(ContextoDialogoEditor d)
                                    .peligro = false});
 }
 
-// Una versión de la lista: fecha, "Actual" en la primera, autor y nota; se elige con un clic.
+// Una versión de la lista: fecha, "Actual" en la primera, autor y nota; se elige con un clic. Sus colores
+// pasan de los de sin elegir a los de elegida (y al revés) en 140 ms.
 class FichaVersion final : public QWidget
 {
 public:
     FichaVersion(const VersionDiagrama& v, bool actual, std::function<void()> alElegir)
-        : _alElegir(std::move(alElegir))
+        : _alElegir(std::move(alElegir)), _eleccion(new Animacion(cambioFicha, this))
     {
         setCursor(Qt::PointingHandCursor);
+        QObject::connect(_eleccion, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
         auto* columna = new QVBoxLayout(this);
         columna->setContentsMargins(10, 10, 10, 10);
         columna->setSpacing(3);
@@ -165,11 +178,22 @@ public:
         }
     }
 
+    // La primera vez (al abrirse el historial), y con «Reducir movimiento», sin transición.
     void elegida(bool si)
     {
+        if (si == _elegida)
+            return;
         _elegida = si;
-        update();
+        if (!_mostrada || Movimiento::instancia().animacionesDesactivadas()) {
+            _eleccion->setValor(si ? 1.0 : 0.0);
+            update();
+        } else if (si) {
+            _eleccion->adelante();
+        } else {
+            _eleccion->atras();
+        }
     }
+    void mostrada() { _mostrada = true; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -177,18 +201,13 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QColor acento = QColor::fromRgba(Tokens::SesionEditor::acento);
-        if (_elegida) {
-            QColor fondo = acento;
-            fondo.setAlphaF(0.08);
-            QColor borde = acento;
-            borde.setAlphaF(0.5);
-            p.setBrush(fondo);
-            p.setPen(QPen(borde, 1));
-        } else {
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(QColor::fromRgba(Tokens::SesionEditor::bordeVersion), 1));
-        }
+        const double t = _eleccion->valor();
+        const QRgb acento = Tokens::SesionEditor::acento;
+        const QColor fondo = Tokens::conAlfa(acento, 0.08 * t);
+        const QColor borde =
+            Tokens::mezclar(Tokens::SesionEditor::bordeVersion, Tokens::conAlfa(acento, 0.5).rgba(), t);
+        p.setBrush(fondo);
+        p.setPen(QPen(borde, 1));
         p.drawRoundedRect(r, 10, 10);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -199,18 +218,38 @@ protected:
 
 private:
     std::function<void()> _alElegir;
+    // 0 sin elegir, 1 elegida; lineal.
+    Animacion* _eleccion;
     bool _elegida = false;
+    bool _mostrada = false;
 };
 
-// La caja 16:9 con la pantalla de inicio de la versión elegida.
+// La caja 16:9 con la pantalla de inicio de la versión elegida; al cambiar de versión, la miniatura
+// anterior se funde en la nueva en 200 ms.
 class MiniaturaVersion final : public QWidget
 {
 public:
-    void poner(const Diagrama& d)
+    MiniaturaVersion() : _fundido(new Animacion(fundidoMiniatura, this))
+    {
+        QObject::connect(_fundido, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        QObject::connect(_fundido, &Animacion::terminada, this, [this] {
+            _anterior.reset();
+            update();
+        });
+    }
+
+    void poner(const Diagrama& d, bool fundir)
     {
         const auto* inicial = d.pantallaInicial();
-        _pantalla = inicial ? std::optional<PantallaDiagrama>(*inicial) : std::nullopt;
-        _imagen = QImage();
+        if (fundir && isVisible() && !Movimiento::instancia().animacionesDesactivadas()) {
+            _anterior = std::move(_actual);
+            _fundido->setValor(0.0);
+            _fundido->adelante();
+        } else {
+            _anterior.reset();
+            _fundido->setValor(1.0);
+        }
+        _actual = Capa{inicial ? std::optional<PantallaDiagrama>(*inicial) : std::nullopt, {}};
         update();
     }
 
@@ -226,22 +265,165 @@ protected:
         QPainterPath borde;
         borde.addRoundedRect(r, 12, 12);
         p.fillPath(borde, QColor::fromRgba(Tokens::SesionEditor::cajaMiniatura));
-        if (!_pantalla)
-            return;
-        const double escala = devicePixelRatioF();
-        const QSize px = (r.size() * escala).toSize();
-        if (_imagen.size() != px) {
-            _imagen = miniaturaPantalla(*_pantalla, px);
-            _imagen.setDevicePixelRatio(escala);
-        }
         p.setClipPath(borde);
-        p.drawImage(r.topLeft(), _imagen);
+        const double t = _fundido->valor();
+        if (_anterior)
+            pintarCapa(p, *_anterior, r, 1.0 - t);
+        pintarCapa(p, _actual, r, _anterior ? t : 1.0);
     }
 
 private:
-    std::optional<PantallaDiagrama> _pantalla;
-    QImage _imagen;
+    struct Capa
+    {
+        std::optional<PantallaDiagrama> pantalla;
+        QImage imagen;
+    };
+    void pintarCapa(QPainter& p, Capa& capa, const QRectF& r, double opacidad)
+    {
+        if (!capa.pantalla || opacidad <= 0)
+            return;
+        const double escala = devicePixelRatioF();
+        const QSize px = (r.size() * escala).toSize();
+        if (capa.imagen.size() != px) {
+            capa.imagen = miniaturaPantalla(*capa.pantalla, px);
+            capa.imagen.setDevicePixelRatio(escala);
+        }
+        p.setOpacity(opacidad);
+        p.drawImage(r.topLeft(), capa.imagen);
+        p.setOpacity(1.0);
+    }
+
+    Capa _actual;
+    std::optional<Capa> _anterior;
+    // Lineal, de la miniatura anterior (0) a la nueva (1).
+    Animacion* _fundido;
 };
+
+// El botón con borde de "Verla": texto gris oscuro y el icono delante, sobre blanco.
+class BotonVerla final : public QAbstractButton
+{
+public:
+    explicit BotonVerla(std::function<void()> alPulsar)
+    {
+        setText(u"Verla"_s);
+        setCursor(Qt::PointingHandCursor);
+        setFont(Tokens::fuente(14, 600));
+        QObject::connect(this, &QAbstractButton::clicked, this, [f = std::move(alPulsar)] { f(); });
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics m(font());
+        return {m.horizontalAdvance(text()) + 18 + 8 + 36, m.height() + 28};
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override
+    {
+        _encima = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        _encima = false;
+        update();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QRgb color = Tokens::SesionEditor::botonVerla;
+        p.setBrush(_encima || isDown() ? Tokens::conAlfa(color, isDown() ? 0.10 : 0.05)
+                                       : QColor(Qt::transparent));
+        p.setPen(QPen(QColor::fromRgba(Tokens::SesionEditor::bordeVerla), 1));
+        p.drawRoundedRect(r, 10, 10);
+        const QFontMetricsF m(font());
+        const double ancho = 18 + 8 + m.horizontalAdvance(text());
+        const double x = (width() - ancho) / 2;
+        reproducir.pintar(p, QRectF(x, (height() - 18) / 2.0, 18, 18), 18, QColor::fromRgba(color));
+        p.setPen(QColor::fromRgba(color));
+        p.setFont(font());
+        p.drawText(QRectF(x + 26, 0, width() - x - 26, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+
+private:
+    bool _encima = false;
+};
+
+// El botón redondo de cerrar la vista entera: aspa blanca sobre blanco al 24 %.
+class BotonCerrarVista final : public QAbstractButton
+{
+public:
+    explicit BotonCerrarVista(QWidget* padre) : QAbstractButton(padre)
+    {
+        setObjectName(u"cerrarVistaVersion"_s);
+        setToolTip(u"Cerrar"_s);
+        setAccessibleName(u"Cerrar"_s);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(40, 40);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tokens::conAlfa(Tokens::blanco, isDown() ? 0.34 : 0.24));
+        p.drawEllipse(QRectF(rect()));
+        cerrarIcono.pintar(p, QRectF(rect()), 22, QColor::fromRgba(Tokens::blanco));
+    }
+};
+
+// La vista entera de una versión: el visor del diagrama, sin datos vivos y sobre negro, a toda la
+// ventana, con el botón de cerrar arriba a la derecha.
+class VistaVersion final : public QWidget
+{
+public:
+    explicit VistaVersion(const Diagrama& documento)
+    {
+        setObjectName(u"vistaVersion"_s);
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor::fromRgba(Tokens::negro));
+        setPalette(pal);
+        DiagramaVisor::Parametros parametros;
+        parametros.diagrama = documento;
+        parametros.fondo = QColor::fromRgba(Tokens::negro);
+        _visor = new DiagramaVisor(std::move(parametros), this);
+        _visor->setObjectName(u"visorVersion"_s);
+        _cerrar = new BotonCerrarVista(this);
+        QObject::connect(_cerrar, &QAbstractButton::clicked, this, [this] { Dialogos::cerrar(this); });
+    }
+    // Toda la ventana: el navegador la recorta a su tamaño.
+    QSize sizeHint() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        _visor->setGeometry(rect());
+        _cerrar->move(width() - 12 - _cerrar->width(), 12);
+        _cerrar->raise();
+    }
+
+private:
+    DiagramaVisor* _visor;
+    BotonCerrarVista* _cerrar;
+};
+
+QCoro::Task<> verEntera(QPointer<QWidget> desde, Diagrama documento)
+{
+    if (!desde)
+        co_return;
+    OpcionesModal opciones;
+    opciones.colorBarrera = QColor::fromRgba(Tokens::SesionEditor::barreraVista);
+    opciones.transicion = Transicion::ninguna();
+    opciones.cerrarAlPulsarFuera = false;
+    opciones.cerrarConEscape = true;
+    opciones.etiquetaBarrera = u"Cerrar"_s;
+    opciones.tamano = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    co_await Dialogos::mostrar(desde, new VistaVersion(documento), std::move(opciones), true);
+}
 
 // El cuerpo del historial: sigue la lista pendiente (carga, fallo, vacía, o las dos columnas).
 class CuerpoVersiones final : public QWidget
@@ -253,7 +435,8 @@ public:
         setFixedHeight(440);
         _capa = new QVBoxLayout(this);
         _capa->setContentsMargins(0, 0, 0, 0);
-        mostrarTexto(u"Cargando…"_s);
+        auto* girador = new GiradorEleccion;
+        _capa->addWidget(girador, 0, Qt::AlignCenter);
     }
 
     void poner(const ResultadoBackend<QList<VersionDiagrama>>& r)
@@ -297,14 +480,25 @@ public:
         _recuento->setAlignment(Qt::AlignHCenter);
         derecha->addWidget(_recuento);
         derecha->addSpacing(2);
+        auto* botones = new QHBoxLayout;
+        botones->setSpacing(8);
+        auto* verla =
+            new BotonVerla([this] { verEntera(QPointer<QWidget>(this), _versiones[_elegida].contenido); });
+        verla->setObjectName(u"verVersion"_s);
         auto* restaurarBoton = new BotonDialogoPrincipal(
             u"Restaurar"_s,
             [this] { _d.cerrar(QVariant::fromValue(_versiones[_elegida].contenido.aTexto())); }, restaurar);
         restaurarBoton->setObjectName(u"restaurarVersion"_s);
-        derecha->addWidget(restaurarBoton);
+        for (QWidget* b : {static_cast<QWidget*>(verla), static_cast<QWidget*>(restaurarBoton)}) {
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            botones->addWidget(b, 1);
+        }
+        derecha->addLayout(botones);
         fila->addLayout(derecha, 1);
         _capa->addLayout(fila);
         elegir(0);
+        for (FichaVersion* f : _fichas)
+            f->mostrada();
     }
 
     qsizetype elegida() const { return _elegida; }
@@ -331,10 +525,11 @@ private:
     }
     void elegir(qsizetype i)
     {
+        const bool cambia = _miniatura && i != _elegida;
         _elegida = i;
         for (qsizetype j = 0; j < _fichas.size(); ++j)
             _fichas[j]->elegida(j == i);
-        _miniatura->poner(_versiones[i].contenido);
+        _miniatura->poner(_versiones[i].contenido, cambia);
         _recuento->setText(DialogosSesion::recuentoVersion(_versiones[i].contenido));
     }
 
