@@ -12,10 +12,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionIcono.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ValorParametro.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include "NombreCaso.h"
@@ -26,6 +28,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -388,6 +392,85 @@ TEST_F(Valor, LosDecimalesYLaVista)
     EXPECT_EQ(el().vista(), VistaParametro::apilada);
     // Apilada, el nombre va al 60 % del valor.
     EXPECT_EQ(fila<FilaTamano>(u"tam_nombre"_s)->deslizador()->numero(), 12);
+}
+
+} // namespace ValorParametroTestInterno
+
+namespace ValorParametroTestInterno {
+
+// El panel de un valor de un equipo de otra instalación con un icono de cuatro estados, una regla y un
+// valor de prueba que la cumple, en un navegador con las animaciones (el icono vivo se mueve: el reloj es el
+// falso, para que dos pintados del mismo instante se puedan comparar): al acabar cada paso lo que se ve es
+// lo mismo que un pintado nuevo. Con VELMORA_CAPTURAS_PANEL (una carpeta) guarda las capturas
+// para mirarlas (bajo Xvfb, con QT_QPA_PLATFORM=xcb).
+TEST(ValorALaVista, LoQueSeVeEsUnPintadoNuevo)
+{
+    RelojFalso reloj;
+    QTemporaryDir carpetaCaja;
+    AlmacenCajas almacen(carpetaCaja.path());
+    EstadoSecciones::instancia().usarAlmacen(&almacen);
+    EditorDiagramaController c(leer(documento(
+        pantalla("p1", "Sala",
+                 valor(R"(,"controlUuid":"u1","parametroId":4,"nombre":"Posición válvula","equipo":"Central )"
+                       R"(de frío","categoria":"SET_POINT","permitirEscritura":true,"unidad":"%",)"
+                       R"("icono":{"icono":"valvula_3v","reglas":[{"operador":"mayor","valor":5,)"
+                       R"("variante":"cerrada"}]})")),
+        R"(,"controlesAjenos":{"u1":{"cloud":"cl-2","instalacionId":8,"instalacion":"Hospital Norte"}})")));
+    auto dueno = std::make_unique<Navegador>();
+    Navegador& navegador = *dueno;
+    auto* pagina = new QWidget;
+    auto* capa = new QVBoxLayout(pagina);
+    capa->setContentsMargins(0, 0, 0, 0);
+    AccionesPanelPropiedades acciones;
+    acciones.elegirParametro = []() -> QCoro::Task<std::optional<EleccionParametro>> {
+        co_return std::nullopt;
+    };
+    auto* panel = new PanelPropiedades(&c, std::move(acciones));
+    capa->addWidget(panel);
+    navegador.empujar(pagina, Transicion::ninguna());
+    UtilWidgets::mostrar(&navegador, QSize(360, 980));
+    const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_PANEL");
+    const auto mirar = [&](const char* nombre) {
+        SCOPED_TRACE(nombre);
+        reloj.avanzar(std::chrono::milliseconds(PanelPropiedades::duracionFundidoMs + 400));
+        const QImage vista = navegador.grab().toImage();
+        navegador.update();
+        UtilWidgets::procesar();
+        EXPECT_EQ(vista, navegador.grab().toImage());
+        if (!carpeta.isEmpty())
+            vista.save(carpeta + u"/valor_"_s + QString::fromUtf8(nombre) + u".png"_s);
+    };
+    c.seleccionar(u"P"_s);
+    auto* scroll = panel->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    auto* caja = ApoyoPanel::fila<CajaOrigen>(panel->lista(), u"origen"_s);
+    ASSERT_NE(caja, nullptr);
+    scroll->ensureWidgetVisible(caja, 0, 200);
+    mirar("origen_ajeno");
+    EXPECT_EQ(caja->ajena()->toolTip(), u"De otra instalación: Hospital Norte"_s);
+
+    auto* campo = ApoyoPanel::fila<CampoPrueba>(panel->lista(), u"prueba_icono_u1#4"_s);
+    ASSERT_NE(campo, nullptr);
+    campo->linea()->setFocus();
+    QTest::keyClicks(campo->linea(), u"8"_s);
+    campo = ApoyoPanel::fila<CampoPrueba>(panel->lista(), u"prueba_icono_u1#4"_s);
+    // Sin el cursor que parpadea.
+    campo->linea()->clearFocus();
+    scroll->ensureWidgetVisible(campo, 0, 60);
+    mirar("icono_con_regla");
+    auto* tarjeta = ApoyoPanel::fila<TarjetaReglaIcono>(panel->lista(), u"regla_icono_0"_s);
+    ASSERT_NE(tarjeta, nullptr);
+    EXPECT_TRUE(tarjeta->decide());
+    EXPECT_EQ(campo->resultado(), std::optional<QString>(u"Se ve: Cerrada"_s));
+
+    auto* escritura = ApoyoPanel::fila<TarjetaEscritura>(panel->lista(), u"escritura"_s);
+    ASSERT_NE(escritura, nullptr);
+    scroll->ensureWidgetVisible(escritura, 0, 60);
+    mirar("tamanos_y_escritura");
+    EXPECT_DOUBLE_EQ(escritura->tinte(), 1.0);
+    EstadoSecciones::instancia().usarAlmacen(nullptr);
+    dueno.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace ValorParametroTestInterno

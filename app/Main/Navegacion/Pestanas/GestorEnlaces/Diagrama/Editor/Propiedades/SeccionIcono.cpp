@@ -18,7 +18,6 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -241,11 +240,13 @@ CabeceraIcono::CabeceraIcono(QWidget* padre)
     textos->addWidget(_estado);
     textos->addStretch(1);
     _nombre->setWordWrap(true);
-    auto* efecto = new QGraphicsOpacityEffect(_estado);
-    efecto->setOpacity(1);
-    _estado->setGraphicsEffect(efecto);
+    // El nombre del estado entra fundiéndose: su color, del transparente al gris.
     _fundido->setValor(1);
-    connect(_fundido, &Animacion::cambiado, this, [efecto](double v) { efecto->setOpacity(v); });
+    connect(_fundido, &Animacion::cambiado, this, [this](double v) {
+        QPalette p = _estado->palette();
+        p.setColor(QPalette::WindowText, Tokens::conAlfa(TS::gris, v));
+        _estado->setPalette(p);
+    });
 
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(12, 12, 8, 12);

@@ -402,9 +402,9 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
             });
         f.espacio(8);
         f.anadir<Interruptor>(
-            u"mostrar_etiqueta"_s, [] { return new Interruptor(u"Mostrar etiquetaVP"_s, true, {}); },
+            u"mostrar_etiqueta"_s, [] { return new Interruptor(u"Mostrar etiqueta"_s, true, {}); },
             [cambiar, valor = e.mostrarEtiqueta()](Interruptor& w) {
-                w.fijar(u"Mostrar etiquetaVP"_s, valor,
+                w.fijar(u"Mostrar etiqueta"_s, valor,
                         [cambiar](bool v) { cambiar({.mostrarEtiqueta = v}); });
             });
         f.anadir<Interruptor>(
