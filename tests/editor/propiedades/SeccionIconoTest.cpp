@@ -13,11 +13,13 @@
 #include "Diagrama/Iconos/RegistroIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionIcono.h"
+#include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
@@ -395,6 +397,46 @@ TEST_F(Seccion, LaFuenteSeEligeConElSelectorDelEditorYSinParametroLaQuita)
     UtilWidgets::clic(fila->quitar());
     EXPECT_FALSE(iconoDeIcono().fuente());
     EXPECT_EQ(this->fila<CampoPrueba>(u"prueba_icono_"_s + claveFuente), nullptr);
+}
+
+// "Cambiar icono" abre el selector de iconos de verdad: volver a elegir el mismo empieza de nuevo (sin
+// reglas, estado fijo ni color) y conserva la fuente.
+TEST_F(Seccion, VolverAElegirElMismoIconoEnElSelectorEmpiezaDeNuevoConLaFuente)
+{
+    abrir(elemento(
+        "E", "icono",
+        icono(",\"variante\":\"media\",\"fijo\":true,\"color\":4280191205," + fuente + "," + reglas)));
+    const auto pasar = [&](std::chrono::milliseconds ms) {
+        for (; ms > 0ms; ms -= std::min(ms, 16ms))
+            reloj.saltar(std::min(ms, 16ms));
+    };
+    UtilWidgets::clic(fila<CabeceraIcono>(u"icono_cabecera"_s)->cambiar());
+    pasar(320ms);
+    auto* marco = navegador->findChild<MarcoSelectorIconos*>();
+    ASSERT_NE(marco, nullptr);
+    PanelSelectorIconos* p = marco->panel();
+    QStringList visibles;
+    for (const PunteroIcono& d : p->visibles())
+        visibles.append(d->id());
+    const int i = static_cast<int>(visibles.indexOf(u"prueba_bomba"_s));
+    ASSERT_GE(i, 0);
+    for (int k = 0; k < 400 && p->resaltado() != i; ++k)
+        UtilWidgets::tecla(p->busqueda(), p->resaltado() < i ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_EQ(p->resaltado(), i);
+    const qsizetype pasos = c->pasosDeshacer();
+    UtilWidgets::tecla(p->busqueda(), Qt::Key_Return);
+    pasar(320ms);
+    UtilWidgets::procesar();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+    EXPECT_EQ(iconoDeIcono().icono(), u"prueba_bomba"_s);
+    EXPECT_FALSE(iconoDeIcono().fijo());
+    EXPECT_EQ(iconoDeIcono().variante(), std::nullopt);
+    EXPECT_EQ(iconoDeIcono().color(), std::nullopt);
+    EXPECT_TRUE(iconoDeIcono().reglas().isEmpty());
+    ASSERT_TRUE(iconoDeIcono().fuente());
+    EXPECT_EQ(iconoDeIcono().fuente()->clave(), claveFuente);
+    SelectorIconos::olvidarRecientes();
 }
 
 TEST(IconoElegido, VolverAElegirElMismoIconoEmpiezaDeNuevoConservandoLaFuente)

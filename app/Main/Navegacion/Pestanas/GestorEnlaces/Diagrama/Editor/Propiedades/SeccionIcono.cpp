@@ -704,8 +704,11 @@ QCoro::Task<void> SeccionIcono::_elegir()
     QPointer<SeccionIcono> yo(this);
     const std::optional<IconoAsignado> antes = _e.icono;
     const auto alCambiar = _e.alCambiar;
-    const std::optional<QString> id =
-        co_await elegirIcono(this, antes ? std::optional<QString>(antes->icono()) : std::nullopt);
+    // El actual en una variable: un temporal dentro de la expresión del co_await se destruiría dos veces.
+    std::optional<QString> actual;
+    if (antes)
+        actual = antes->icono();
+    const std::optional<QString> id = co_await elegirIcono(this, actual);
     if (!yo || !id || !alCambiar)
         co_return;
     alCambiar(iconoElegido(antes, *id), std::nullopt);

@@ -254,13 +254,9 @@ void TarjetaEscritura::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setBrush(Tokens::conAlfa(TS::acento, TS::alfaTarjeta * t));
-    const QColor apagado = QColor::fromRgba(TS::borde);
-    const QColor encendido = Tokens::conAlfa(TS::acento, TS::alfaBordeEscritura);
-    QColor borde;
-    borde.setRgbF(apagado.redF() + (encendido.redF() - apagado.redF()) * t,
-                  apagado.greenF() + (encendido.greenF() - apagado.greenF()) * t,
-                  apagado.blueF() + (encendido.blueF() - apagado.blueF()) * t,
-                  apagado.alphaF() + (encendido.alphaF() - apagado.alphaF()) * t);
+    // El borde, del gris claro al acento al 40 %.
+    QColor borde = Tokens::mezclar(TS::borde, TS::acento, t);
+    borde.setAlphaF(static_cast<float>(1.0 + (TS::alfaBordeEscritura - 1.0) * t));
     p.setPen(QPen(borde, 1));
     p.drawRoundedRect(r, 12, 12);
 }
@@ -340,7 +336,7 @@ QCoro::Task<void> cambiarOrigen(QPointer<EditorDiagramaController> c, QString id
 QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const ElementoParametro& e)
 {
     const ControladorVP c = panel.controlador();
-    const QString id = e.id();
+    const QString& id = e.id();
     const bool comando = e.esComandoSegunEditor();
     const bool conIcono = e.icono().has_value();
     const auto cambiar = [c, id](ElementoParametro::Cambios cambios, std::optional<QString> agrupar = {}) {
@@ -404,8 +400,7 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
         f.anadir<Interruptor>(
             u"mostrar_etiqueta"_s, [] { return new Interruptor(u"Mostrar etiqueta"_s, true, {}); },
             [cambiar, valor = e.mostrarEtiqueta()](Interruptor& w) {
-                w.fijar(u"Mostrar etiqueta"_s, valor,
-                        [cambiar](bool v) { cambiar({.mostrarEtiqueta = v}); });
+                w.fijar(u"Mostrar etiqueta"_s, valor, [cambiar](bool v) { cambiar({.mostrarEtiqueta = v}); });
             });
         f.anadir<Interruptor>(
             u"mostrar_unidad"_s, [] { return new Interruptor(u"Mostrar unidad"_s, true, {}); },
