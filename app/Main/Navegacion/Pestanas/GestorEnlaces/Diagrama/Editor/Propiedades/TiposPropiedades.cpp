@@ -408,7 +408,7 @@ using T = TipoElemento;
 constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desconocido) + 1;
 
 // En el orden de TipoElemento, `desconocido` al final. Los tipos cuyas secciones aún no existen (imagen,
-// 3D, HTML, valor, icono...) no ponen nada; su sección irá en su fila.
+// 3D, HTML, contenedor...) no ponen nada; su sección irá en su fila.
 constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::texto, &filasTexto, &sinIdentidad},
     {T::tuberia, &sinFilas, &identidadTuberia},
