@@ -24,7 +24,9 @@ velmora_test(pruebas_editor
   lienzo/PiezasLienzoTest.cpp
   pantallas/PanelPantallasTest.cpp
   pantallas/SelectoresPantallasTest.cpp
-  buscar/BuscarTest.cpp)
+  buscar/BuscarTest.cpp
+  propiedades/SeccionIconoTest.cpp
+  propiedades/ValorParametroTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

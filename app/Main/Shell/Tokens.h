@@ -492,6 +492,22 @@ inline constexpr double alfaPrincipalDeshabilitado = 0.40;
 inline constexpr double alfaFilaElegida = 0.07;
 } // namespace KitEditor
 
+// La sección del icono vivo del panel y las filas de un valor: azulejo, fichas de estados, tarjetas de reglas
+// y la caja del origen.
+namespace SeccionIcono {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb caja = KitEditor::rellenoCampo; // caja gris de la cabecera y del origen
+inline constexpr QRgb borde = 0xFFE6E6E6;             // azulejo, fichas, tarjetas y caja de la fuente
+inline constexpr QRgb azulejo = blanco;
+inline constexpr QRgb interrogacion = textoLeyenda;
+inline constexpr QRgb textoFicha = 0xFF505050;
+inline constexpr QRgb gris = textoInactivo; // líneas y textos secundarios
+inline constexpr QRgb titulo = KitEditor::titulo;
+inline constexpr double alfaFicha = 0.07;   // fondo de una ficha marcada
+inline constexpr double alfaTarjeta = 0.05; // fondo de la tarjeta de la regla que decide
+inline constexpr double alfaBordeEscritura = 0.40;
+} // namespace SeccionIcono
+
 // Biblioteca de reglas de diagnóstico: lista de fichas, editor de reglas y probador.
 namespace BibliotecaDiagnosticos {
 inline constexpr QRgb acento = rojoMarca;

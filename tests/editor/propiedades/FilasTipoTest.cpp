@@ -140,7 +140,7 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
         const QString& k = bloques[i];
         if (k.startsWith(u"seccion_"_s))
             medio.append(k.mid(8));
-        else if (k.startsWith(u"relleno"_s))
+        else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s))
             medio.append(u"["_s + k + u"]"_s);
     }
     EXPECT_EQ(medio.join(u'|'), QString::fromUtf16(GetParam().esperado));
@@ -150,28 +150,32 @@ const std::string icono = R"(,"icono":{"icono":"bomba"})";
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FilasPorTipo,
-    testing::Values(CasoTipo{"texto", elemento("E", "texto", R"(,"texto":"Hola")"),
-                             u"CONTENIDO|VALORES EN EL TEXTO|TIPOGRAFÍA"},
-                    CasoTipo{"forma", elemento("E", "forma"), u"FIGURA|[relleno]"},
-                    CasoTipo{"forma_linea", elemento("E", "forma", R"(,"figura":"linea")"), u"FIGURA"},
-                    CasoTipo{"forma_flecha", elemento("E", "forma", R"(,"figura":"flecha")"),
-                             u"FIGURA|[relleno]"},
-                    CasoTipo{"boton", elemento("E", "boton", R"(,"texto":"Ir")"), u"CONTENIDO|TIPOGRAFÍA"},
-                    CasoTipo{"boton_icono", elemento("E", "boton", R"(,"texto":"Ir")" + icono),
-                             u"CONTENIDO|TAMAÑOS|TIPOGRAFÍA"},
-                    CasoTipo{"conexion", elemento("E", "conexion"), u"TIPOGRAFÍA"},
-                    CasoTipo{"ajustes", elemento("E", "ajustes"), u"TIPOGRAFÍA"},
-                    CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
-                    CasoTipo{"tiempo", elemento("E", "tiempo"), u"TIPOGRAFÍA"},
-                    CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"TIPOGRAFÍA"},
-                    CasoTipo{"tarjeta", elemento("E", "tarjeta"), u"TIPOGRAFÍA"},
-                    CasoTipo{"alarmas", elemento("E", "alarmas"), u"TIPOGRAFÍA"},
-                    CasoTipo{"grafica", elemento("E", "grafica"), u"TIPOGRAFÍA"},
-                    CasoTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u""},
-                    CasoTipo{"imagen", imagen("E", 10, 10), u""},
-                    CasoTipo{"icono", elemento("E", "icono", icono), u""},
-                    CasoTipo{"contenedor", elemento("E", "contenedor", R"(,"huecos":2)"), u""},
-                    CasoTipo{"desconocido", elemento("E", "cosa_futura"), u""}),
+    testing::Values(
+        CasoTipo{"texto", elemento("E", "texto", R"(,"texto":"Hola")"),
+                 u"CONTENIDO|VALORES EN EL TEXTO|TIPOGRAFÍA"},
+        CasoTipo{"forma", elemento("E", "forma"), u"FIGURA|[relleno]"},
+        CasoTipo{"forma_linea", elemento("E", "forma", R"(,"figura":"linea")"), u"FIGURA"},
+        CasoTipo{"forma_flecha", elemento("E", "forma", R"(,"figura":"flecha")"), u"FIGURA|[relleno]"},
+        CasoTipo{"boton", elemento("E", "boton", R"(,"texto":"Ir")"), u"CONTENIDO|[icono_E]|TIPOGRAFÍA"},
+        CasoTipo{"boton_icono", elemento("E", "boton", R"(,"texto":"Ir")" + icono),
+                 u"CONTENIDO|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
+        CasoTipo{"conexion", elemento("E", "conexion"), u"TIPOGRAFÍA"},
+        CasoTipo{"ajustes", elemento("E", "ajustes"), u"TIPOGRAFÍA"},
+        CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
+        CasoTipo{"tiempo", elemento("E", "tiempo"), u"TIPOGRAFÍA"},
+        CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"TIPOGRAFÍA"},
+        CasoTipo{"tarjeta", elemento("E", "tarjeta"), u"[icono_E]|TIPOGRAFÍA"},
+        CasoTipo{"alarmas", elemento("E", "alarmas"), u"TIPOGRAFÍA"},
+        CasoTipo{"grafica", elemento("E", "grafica"), u"TIPOGRAFÍA"},
+        CasoTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u""}, CasoTipo{"imagen", imagen("E", 10, 10), u""},
+        CasoTipo{"icono", elemento("E", "icono", icono), u"[icono_E]"},
+        CasoTipo{"valor", elemento("E", "parametro", R"(,"controlUuid":"u","parametroId":1)"),
+                 u"ORIGEN|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
+        CasoTipo{"valor_comando",
+                 elemento("E", "parametro", R"(,"controlUuid":"u","parametroId":1,"categoria":"COMMAND")"),
+                 u"ORIGEN|[icono_E]|TIPOGRAFÍA"},
+        CasoTipo{"contenedor", elemento("E", "contenedor", R"(,"huecos":2)"), u""},
+        CasoTipo{"desconocido", elemento("E", "cosa_futura"), u""}),
     NombreCaso());
 
 // ─── Forma ─────────────────────────────────────────────────────────────────────────────────────

@@ -39,6 +39,8 @@ struct AccionesPanelPropiedades
     // desactivados.
     Propiedades::ElegirFuente elegirFuente;
     Propiedades::ElegirFuentes elegirFuentes;
+    // El selector de un parámetro de la pantalla del editor (el origen de un valor); sin él, desactivado.
+    Propiedades::ElegirParametro elegirParametro;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),

@@ -3,7 +3,9 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
+#include "SeccionIcono.h"
 #include "SeccionRelleno.h"
+#include "ValorParametro.h"
 #include "ValoresTexto.h"
 
 #include "Diagrama/Documento/ElementoAjustes.h"
@@ -13,7 +15,9 @@
 #include "Diagrama/Documento/ElementoDiagnostico.h"
 #include "Diagrama/Documento/ElementoForma.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Documento/ElementoIcono.h"
 #include "Diagrama/Documento/ElementoImagen.h"
+#include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Documento/ElementoTexto.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
@@ -27,6 +31,7 @@
 
 using namespace Qt::StringLiterals;
 using Propiedades::ConstructorFilas;
+using Propiedades::EntradasIcono;
 using Propiedades::FilaPropiedades;
 
 namespace TiposPropiedadesInterno {
@@ -212,8 +217,24 @@ Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
     ConstructorFilas f;
     f.titulo(u"CONTENIDO"_s);
     f.anadir(filaTextoPrincipal(panel, boton, false));
-    // La acción (tras 12), la contraseña (tras 16) y el icono "ICONO" (tras 16, con la clave "icono_" + id)
-    // llegan con sus propias secciones.
+    // La acción (tras 12) y la contraseña (tras 16) llegan con sus propias secciones.
+    f.espacio(16);
+    EntradasIcono icono;
+    icono.titulo = u"ICONO"_s;
+    icono.ayuda = u"A la izquierda del texto, o solo si el botón no tiene texto."_s;
+    icono.icono = boton.icono();
+    icono.controlador = c;
+    icono.elegirFuente = panel.acciones().elegirFuente;
+    icono.quitable = true;
+    icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
+        if (!c)
+            return;
+        c->actualizarElemento(id,
+                              nuevo ? cambio<ElementoBoton>({.icono = *nuevo})
+                                    : cambio<ElementoBoton>({.quitarIcono = true}),
+                              agrupar);
+    };
+    f.anadir(Propiedades::seccionIcono(u"icono_"_s + id, std::move(icono)));
     if (boton.icono()) {
         f.espacio(6);
         f.anadir<Propiedades::Interruptor>(
@@ -256,6 +277,31 @@ Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
     }
     f.espacio(16);
     f.anadir(panel.propiedadesTipografia(boton.estiloTexto(), cambioEstilo<ElementoBoton>(c, id)));
+    return f.tomar();
+}
+
+Filas filasParametro(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return Propiedades::propiedadesParametro(panel, static_cast<const ElementoParametro&>(*e));
+}
+
+// El elemento icono siempre tiene un icono: quitarlo no se ofrece y, si llega, no hace nada.
+Filas filasIcono(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    const auto& elemento = static_cast<const ElementoIcono&>(*e);
+    const Controlador c = panel.controlador();
+    const QString id = elemento.id();
+    EntradasIcono icono;
+    icono.titulo = u"ICONO Y ESTADO"_s;
+    icono.icono = elemento.icono();
+    icono.controlador = c;
+    icono.elegirFuente = panel.acciones().elegirFuente;
+    icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
+        if (c && nuevo)
+            c->actualizarElemento(id, cambio<ElementoIcono>({.icono = *nuevo}), agrupar);
+    };
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionIcono(u"icono_"_s + id, std::move(icono)));
     return f.tomar();
 }
 
@@ -305,9 +351,32 @@ Filas filasGrafica(PanelPropiedades& panel, const PunteroElemento& e)
     return seccionYTipografia<ElementoGrafica>(panel, e);
 }
 
+// El icono del círculo de arriba; el resto de su sección llega con ella.
 Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoTarjeta>(panel, e);
+    const auto& tarjeta = static_cast<const ElementoTarjeta&>(*e);
+    const Controlador c = panel.controlador();
+    const QString id = tarjeta.id();
+    EntradasIcono icono;
+    icono.titulo = u"ICONO"_s;
+    icono.ayuda = u"En el círculo de arriba de la tarjeta."_s;
+    icono.icono = tarjeta.icono();
+    icono.controlador = c;
+    icono.elegirFuente = panel.acciones().elegirFuente;
+    icono.quitable = true;
+    icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
+        if (!c)
+            return;
+        c->actualizarElemento(id,
+                              nuevo ? cambio<ElementoTarjeta>({.icono = *nuevo})
+                                    : cambio<ElementoTarjeta>({.quitarIcono = true}),
+                              agrupar);
+    };
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionIcono(u"icono_"_s + id, std::move(icono)));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoTarjeta>(panel, e));
+    return f.tomar();
 }
 
 Filas filasDiagnostico(PanelPropiedades& panel, const PunteroElemento& e)
@@ -339,15 +408,15 @@ using T = TipoElemento;
 constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desconocido) + 1;
 
 // En el orden de TipoElemento, `desconocido` al final. Los tipos cuyas secciones aún no existen (imagen,
-// 3D, HTML, valor, icono...) no ponen nada; su sección irá en su fila.
+// 3D, HTML, contenedor...) no ponen nada; su sección irá en su fila.
 constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::texto, &filasTexto, &sinIdentidad},
     {T::tuberia, &sinFilas, &identidadTuberia},
     {T::imagen, &sinFilas, &identidadImagen},
-    {T::parametro, &sinFilas, &sinIdentidad},
+    {T::parametro, &filasParametro, &sinIdentidad},
     {T::modelo3d, &sinFilas, &sinIdentidad},
     {T::boton, &filasBoton, &identidadIcono},
-    {T::icono, &sinFilas, &identidadIcono},
+    {T::icono, &filasIcono, &identidadIcono},
     {T::leyenda, &sinFilas, &identidadLeyenda},
     {T::html, &sinFilas, &sinIdentidad},
     {T::forma, &filasForma, &sinIdentidad},
