@@ -22,7 +22,8 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/SelectorIconosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuInsertarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PantallasRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TiempoRecorridoTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/TiempoRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HojasLienzoRecorridoTest.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion)
 target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest)
