@@ -445,10 +445,13 @@ void ContenidoLienzo::sincronizarAlejados()
         }
         it->fijar(lejos, saltar ? t - AlejarseAPantalla::duracionMs : t);
     }
-    for (auto it = _alejados.begin(); it != _alejados.end(); ++it)
+    bool corriendo = false;
+    for (auto it = _alejados.begin(); it != _alejados.end(); ++it) {
         if (!c.arrastrados().contains(it.key()))
             it->fijar(false, saltar ? t - AlejarseAPantalla::duracionMs : t);
-    if (!_alejados.isEmpty())
+        corriendo |= it->corriendo(t) || !it->activo();
+    }
+    if (corriendo)
         _ticker->iniciar();
 }
 
