@@ -16,6 +16,7 @@
 #include <optional>
 
 class AmbitoEscena;
+class EnvolturaElemento;
 class EscenaDiagrama;
 class NodoDiagrama;
 class ElementoDiagrama;
@@ -77,6 +78,13 @@ struct ContextoDiagrama
     // lugar de la primera visible; y si la vista pone sus propias tiras de pestañas encima.
     std::function<int(const ElementoContenedor& contenedor, const QList<int>& visibles)> hojaMostrada;
     bool tirasAparte = false;
+    // Sin contenedores vivos: lo que envuelve al elemento de un hueco de ese contenedor con hojas (la
+    // animación de hoja del editor), o nulo. Con ella, los elementos de las hojas que no se muestran
+    // también están en la escena, fuera de ella por su envoltura; la misma envoltura para el mismo
+    // elemento mientras siga en su sitio, porque un nodo solo se reutiliza con la suya.
+    std::function<std::shared_ptr<EnvolturaElemento>(const ElementoDiagrama& elemento,
+                                                     const ElementoContenedor& contenedor)>
+        envolturaHueco;
     // Lo pone la escena: un medio que llegó o cambió de aspecto fuera de una pintura pide otra.
     std::function<void()> repintar;
 

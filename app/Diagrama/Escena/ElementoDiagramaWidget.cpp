@@ -342,7 +342,7 @@ bool ElementoDiagramaWidget::vivo() const
     // Lo pulsable se pinta sobre la capa de fondo: cambia de escala con el puntero.
     return _pulsable || (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
            (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
-           _envoltura != nullptr || NodoDiagrama::vivo();
+           (_envoltura && _envoltura->encima()) || NodoDiagrama::vivo();
 }
 
 bool ElementoDiagramaWidget::vivoEnReposo() const
@@ -352,7 +352,7 @@ bool ElementoDiagramaWidget::vivoEnReposo() const
     const bool pulsableEncima = _pulsable && _original->clase() != TipoElemento::tarjeta;
     if (pulsableEncima || (valores && (!_original->estados().isEmpty() || _pintor->leeValores(*_original))) ||
         (_fase && _animador.tieneAnimaciones() && movimientoPermitido()) || _continua.corriendo() ||
-        _envoltura != nullptr)
+        (_envoltura && _envoltura->encima()))
         return true;
     for (const auto& hijo : _hijos)
         if (hijo->vivoEnReposo())
@@ -436,10 +436,12 @@ bool ElementoDiagramaWidget::acierta(QPointF local) const
     if (!tomaPuntero || !_tomaPorAnimacion)
         return false;
     if (_envoltura) {
-        if (!_aspectoEnvoltura.enEscena || !_aspectoEnvoltura.tomaPuntero)
+        const std::optional<AspectoEnvoltura> ahora = _envoltura->aspectoAhora();
+        const AspectoEnvoltura& a = ahora ? *ahora : _aspectoEnvoltura;
+        if (!a.enEscena || !a.tomaPuntero)
             return false;
         bool invertible = false;
-        const QTransform inversa = _aspectoEnvoltura.transformacion.inverted(&invertible);
+        const QTransform inversa = a.transformacion.inverted(&invertible);
         if (!invertible)
             return false;
         local = inversa.map(local);

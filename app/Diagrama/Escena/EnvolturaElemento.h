@@ -28,8 +28,14 @@ public:
     virtual ~EnvolturaElemento() = default;
 
     virtual AspectoEnvoltura aspecto(qint64 ahoraMs) const = 0;
+    // Lo que ve ahora el puntero, si la envoltura sabe la hora (un cambio de hoja entre dos fotogramas ya
+    // lo cambia); nada: lo de la última pintura.
+    virtual std::optional<AspectoEnvoltura> aspectoAhora() const { return std::nullopt; }
     // Cambió lo que se ve desde la última pintura (hay que repintar su alcance).
     virtual bool animado(qint64 ahoraMs) const = 0;
+    // Se pinta encima de la capa de fondo (se mueve sola). Falso: mientras tanto el nodo se queda en la
+    // capa de fondo con su aspecto quieto; quien la cambia avisa a la escena (`vidaCambiada`).
+    virtual bool encima() const { return true; }
     // Todo lo que puede llegar a cubrir, en coordenadas de la pantalla, dado el suyo sin envoltura.
     virtual QRectF alcance(const QRectF& propio) const = 0;
     // Debajo y encima del cuerpo, con el pintor ya transformado (sombra; borde y halo).

@@ -225,10 +225,14 @@ void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
         if (e->clase() == TipoElemento::desconocido)
             continue;
         // Un elemento en un hueco de otra hoja no se ve hasta que su hoja se muestre (con contenedores
-        // vivos, los de todas las hojas están y su animación de hoja los saca de escena).
+        // vivos o con la envoltura de hueco del contexto, los de todas las hojas están y su animación de
+        // hoja los saca de escena).
+        std::shared_ptr<EnvolturaElemento> envoltura;
         if (!_ambito && e->contenedor() && e->hueco()) {
             const auto it = conHojas.constFind(*e->contenedor());
-            if (it != conHojas.constEnd() && it->first->hojaDeHueco(*e->hueco()) != it->second)
+            if (it != conHojas.constEnd() && _contexto.envolturaHueco)
+                envoltura = _contexto.envolturaHueco(*e, *it->first);
+            if (!envoltura && it != conHojas.constEnd() && it->first->hojaDeHueco(*e->hueco()) != it->second)
                 continue;
         }
         if (reutilizar) {
@@ -254,6 +258,8 @@ void EscenaDiagrama::construir(qint64 ahoraMs, const Reutilizar& reutilizar,
             bloque = contenedor->marco().rect().translated(-e->marco().rect().topLeft());
         nodo->fijarAnimador(
             AnimadorElemento(propio.animEntrada(), propio.animSalida(), e->marco().rect().size(), bloque));
+        if (envoltura)
+            nodo->fijarEnvoltura(std::move(envoltura));
         if (_ambito) {
             if (e->clase() == TipoElemento::contenedor)
                 nodo->ponerVista(
@@ -335,14 +341,37 @@ void EscenaDiagrama::actualizarPantalla(PantallaDiagrama pantalla, qint64 ahoraM
         return std::move(viejos[i]);
     };
     _pantalla = std::move(pantalla);
+    // Los contenedores con hojas de la pantalla nueva, para la envoltura que toca a cada elemento.
+    QHash<QString, const ElementoContenedor*> conHojas;
+    if (_contexto.envolturaHueco)
+        for (const auto& e : _pantalla.elementos())
+            if (e->clase() == TipoElemento::contenedor &&
+                static_cast<const ElementoContenedor&>(*e).conHojas())
+                conHojas.insert(e->id(), static_cast<const ElementoContenedor*>(e.get()));
+    const auto envolturaDe = [&](const ElementoDiagrama& e) -> std::shared_ptr<EnvolturaElemento> {
+        if (!e.contenedor() || !e.hueco())
+            return nullptr;
+        const ElementoContenedor* c = conHojas.value(*e.contenedor());
+        return c ? _contexto.envolturaHueco(e, *c) : nullptr;
+    };
     // El fondo es el mismo (se comprobó arriba): se queda.
     std::unique_ptr<NodoDiagrama> fondo = tomar(0, true);
     construir(
         ahoraMs,
         [&](const PunteroElemento& e) -> std::unique_ptr<NodoDiagrama> {
-            if (const auto it = porObjeto.constFind(e.get()); it != porObjeto.constEnd() && !usado[*it])
+            // Con envolturas de hueco, un nodo solo sirve con la envoltura que le toca ahora (su elemento
+            // pudo entrar en un hueco, salir de él o su contenedor ganar hojas).
+            const auto conSuEnvoltura = [&](std::size_t i) {
+                if (!_contexto.envolturaHueco)
+                    return true;
+                const auto* nodo = static_cast<const ElementoDiagramaWidget*>(viejos[i].get());
+                return nodo->envoltura() == envolturaDe(*e).get();
+            };
+            if (const auto it = porObjeto.constFind(e.get());
+                it != porObjeto.constEnd() && !usado[*it] && conSuEnvoltura(*it))
                 return tomar(*it, true);
-            if (const auto it = porId.constFind(e->id()); it != porId.constEnd() && !usado[*it]) {
+            if (const auto it = porId.constFind(e->id());
+                it != porId.constEnd() && !usado[*it] && conSuEnvoltura(*it)) {
                 auto* nodo = static_cast<ElementoDiagramaWidget*>(viejos[*it].get());
                 if (nodo->trasladar(e, ahoraMs))
                     return tomar(*it, false);
@@ -508,7 +537,7 @@ void EscenaDiagrama::clasificar(bool conservar, const std::vector<bool>* iguales
         NodoDiagrama& nodo = *_nodos[i];
         _rectsDispositivo[i] = rectDispositivo(nodo);
         // Lo que pinta de verdad, sin el píxel de margen del rectángulo sucio.
-        _rectsExactos[i] = _base.mapRect(nodo.alcance()).toAlignedRect();
+        _rectsExactos[i] = _base.mapRect(alcanceDe(nodo)).toAlignedRect();
         const QTransform t = nodo.transformacion() * _base;
         for (const QRectF& z : nodo.zonasMovimiento())
             _zonasMovimiento[i].append(t.mapRect(z).toAlignedRect());
@@ -522,7 +551,8 @@ void EscenaDiagrama::clasificar(bool conservar, const std::vector<bool>* iguales
         const bool siempre = nodo.vivoEnReposo();
         if (vivo && !siempre)
             _despertables.push_back(static_cast<int>(i));
-        bool arriba = siempre || (vivo && _despierto[i]) || (i < _levantado.size() && _levantado[i]);
+        bool arriba = siempre || (vivo && _despierto[i]) || (i < _levantado.size() && _levantado[i]) ||
+                      (!_aspectos.isEmpty() && i > 0 && _aspectos.contains(nodo.clave));
         _vivo[i] = vivo;
         // Lo quieto sube si lo de debajo que ya está encima pinta donde él; en reposo solo pinta en su
         // área de reposo (una tarjeta sin el puntero, sin lo que ocuparía levantada).
@@ -781,8 +811,98 @@ bool EscenaDiagrama::encimaDeBase(const NodoDiagrama& nodo) const
 
 QRect EscenaDiagrama::rectDispositivo(const NodoDiagrama& nodo) const
 {
-    const QRectF r = _base.mapRect(nodo.alcance());
+    const QRectF r = _base.mapRect(alcanceDe(nodo));
     return r.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void EscenaDiagrama::vidaCambiada(qint64 ahoraMs, const QSet<QString>& repintar)
+{
+    // Lo que cubría cada nodo: una envoltura que deja de moverse puede cubrir menos, y lo que pintó fuera de
+    // lo de ahora se vuelve a pintar.
+    const std::vector<QRect> antes = _rectsDispositivo;
+    recolocar(ahoraMs);
+    QList<QRect> enBase;
+    for (std::size_t i = 1; i < _nodos.size(); ++i) {
+        const bool otro = i < antes.size() && antes[i] != _rectsDispositivo[i];
+        if (otro)
+            ensuciar(antes[i]);
+        if (!repintar.contains(_nodos[i]->clave))
+            continue;
+        ensuciar(_rectsDispositivo[i]);
+        if (!_arriba[i])
+            enBase.append(_rectsDispositivo[i]);
+    }
+    if (enBase.isEmpty())
+        return;
+    if (_baseValida) {
+        rehacerBaseEn(EscenaDiagramaInterno::unir(enBase), ahoraMs);
+    } else {
+        _baseNueva = QImage();
+        _siguienteBase = 0;
+    }
+}
+
+QRectF EscenaDiagrama::alcanceDe(const NodoDiagrama& nodo) const
+{
+    const QRectF propio = nodo.alcance();
+    if (_aspectos.isEmpty() || nodo.clave.isEmpty() || !_aspectos.contains(nodo.clave))
+        return propio;
+    // Crece alrededor del centro de su caja hasta la escala máxima.
+    const QPointF c = nodo.rect().center();
+    const double k = escalaMaximaAspecto;
+    return QRectF(c + (propio.topLeft() - c) * k, c + (propio.bottomRight() - c) * k).normalized();
+}
+
+void EscenaDiagrama::fijarAspectos(QHash<QString, AspectoNodo> aspectos, qint64 ahoraMs)
+{
+    for (auto it = aspectos.begin(); it != aspectos.end();) {
+        it->opacidad = std::clamp(it->opacidad, 0.0, 1.0);
+        it->escala = std::clamp(it->escala, 0.0, escalaMaximaAspecto);
+        if (it.key().isEmpty() || (it->opacidad >= 1 && it->escala == 1))
+            it = aspectos.erase(it);
+        else
+            ++it;
+    }
+    // Las claves que cambian de aspecto y si alguna entra o sale (cambia su rectángulo reservado).
+    QSet<QString> cambian;
+    bool entranOSalen = false;
+    for (auto it = aspectos.constBegin(); it != aspectos.constEnd(); ++it) {
+        const auto antes = _aspectos.constFind(it.key());
+        if (antes == _aspectos.constEnd())
+            entranOSalen = true;
+        else if (antes->opacidad == it->opacidad && antes->escala == it->escala)
+            continue;
+        cambian.insert(it.key());
+    }
+    for (auto it = _aspectos.constBegin(); it != _aspectos.constEnd(); ++it)
+        if (!aspectos.contains(it.key())) {
+            entranOSalen = true;
+            cambian.insert(it.key());
+        }
+    if (cambian.isEmpty())
+        return;
+    QList<QRect> antes;
+    for (std::size_t i = 1; i < _nodos.size() && i < _rectsDispositivo.size(); ++i)
+        if (cambian.contains(_nodos[i]->clave))
+            antes.append(_rectsDispositivo[i]);
+    _aspectos = std::move(aspectos);
+    if (entranOSalen) {
+        // Suben encima de la capa de fondo o vuelven a ella, con otro rectángulo.
+        recolocar(ahoraMs);
+        for (std::size_t i = 1; i < _nodos.size(); ++i)
+            if (cambian.contains(_nodos[i]->clave))
+                ensuciar(_rectsDispositivo[i]);
+    }
+    for (const QRect& r : std::as_const(antes))
+        ensuciar(r);
+}
+
+std::optional<EscenaDiagrama::AspectoNodo> EscenaDiagrama::aspecto(const QString& clave) const
+{
+    const auto it = _aspectos.constFind(clave);
+    if (it == _aspectos.constEnd())
+        return std::nullopt;
+    return *it;
 }
 
 void EscenaDiagrama::fijarVista(QSize dispositivo, const QTransform& base)
@@ -969,6 +1089,26 @@ void EscenaDiagrama::pintarNodo(QPainter& p, NodoDiagrama& nodo, const ContextoP
     p.restore();
 }
 
+void EscenaDiagrama::pintarNodoConAspecto(QPainter& p, NodoDiagrama& nodo, const QTransform& base,
+                                          const ContextoPintura& c) const
+{
+    const auto it = nodo.clave.isEmpty() ? _aspectos.constEnd() : _aspectos.constFind(nodo.clave);
+    p.save();
+    if (it == _aspectos.constEnd()) {
+        p.setTransform(nodo.transformacion() * base);
+    } else {
+        const QPointF centro = nodo.rect().center();
+        QTransform escala;
+        escala.translate(centro.x(), centro.y());
+        escala.scale(it->escala, it->escala);
+        escala.translate(-centro.x(), -centro.y());
+        p.setTransform(nodo.transformacion() * escala * base);
+        p.setOpacity(p.opacity() * it->opacidad);
+    }
+    nodo.pintar(p, c);
+    p.restore();
+}
+
 void EscenaDiagrama::pintarMovimientoNodo(QPainter& p, NodoDiagrama& nodo, const ContextoPintura& c) const
 {
     p.save();
@@ -1057,7 +1197,10 @@ void EscenaDiagrama::pintar(QPainter& p, const Plan& plan, qint64 ahoraMs)
             if (!zonas.isEmpty() &&
                 std::none_of(zonas.begin(), zonas.end(), [&r](const QRect& z) { return z.intersects(r); }))
                 continue;
-            pintarNodo(p, *_nodos[n], c);
+            if (_aspectos.isEmpty())
+                pintarNodo(p, *_nodos[n], c);
+            else
+                pintarNodoConAspecto(p, *_nodos[n], _base, c);
         }
         p.restore();
     }
@@ -1249,12 +1392,8 @@ QImage EscenaDiagrama::capturarRegion(const QRectF& region, double escala, qint6
     return capturaSinCaches(region, escala, contextoPintura(ahoraMs),
                             [this](QPainter& p, const ContextoPintura& c) {
                                 const QTransform base = p.transform();
-                                for (const auto& nodo : _nodos) {
-                                    p.save();
-                                    p.setTransform(nodo->transformacion() * base);
-                                    nodo->pintar(p, c);
-                                    p.restore();
-                                }
+                                for (const auto& nodo : _nodos)
+                                    pintarNodoConAspecto(p, *nodo, base, c);
                             });
 }
 

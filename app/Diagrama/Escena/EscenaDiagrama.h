@@ -11,6 +11,7 @@
 #include "Diagrama/Documento/PantallaDiagrama.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -106,6 +107,24 @@ public:
     // Vacío: todo vuelve a su sitio.
     void fijarLevantados(QSet<QString> ids, qint64 ahoraMs);
     const QSet<QString>& levantados() const { return _levantados; }
+    // Alguna envoltura cambió de capa (`EnvolturaElemento::encima`, una animación de hoja que empieza o
+    // acaba): se vuelve a clasificar y se rehace en la capa de fondo lo que cambió de capa. Lo de las claves
+    // de `repintar` (una envoltura que cambió de aspecto sin animarse) se vuelve a pintar donde esté.
+    void vidaCambiada(qint64 ahoraMs, const QSet<QString>& repintar = {});
+
+    // Opacidad y escala (alrededor del centro de su caja) con las que se pinta lo de esa clave, encima de
+    // la capa de fondo: un elemento que se aleja hacia otra pantalla. Mientras tiene uno, su nodo va encima;
+    // con opacidad 1 y escala 1 vuelve a ser como siempre. La escala no pasa de `escalaMaximaAspecto`: lo
+    // que puede cubrir se reserva con ella, y cambiar el aspecto solo repinta ese rectángulo.
+    static constexpr double escalaMaximaAspecto = 1.1;
+    struct AspectoNodo
+    {
+        double opacidad = 1;
+        double escala = 1;
+    };
+    // Todos a la vez (lo que no está, como siempre).
+    void fijarAspectos(QHash<QString, AspectoNodo> aspectos, qint64 ahoraMs);
+    std::optional<AspectoNodo> aspecto(const QString& clave) const;
     // Un fotograma del reloj: los nodos en movimiento quedan sucios.
     void avanzar(qint64 ahoraMs);
     bool enMovimiento(qint64 ahoraMs) const;
@@ -180,6 +199,11 @@ private:
     bool avanzarBase(qint64 ahoraMs);
     ContextoPintura contextoPintura(qint64 ahoraMs);
     void pintarNodo(QPainter& pintor, NodoDiagrama& nodo, const ContextoPintura& contexto) const;
+    // Con su aspecto (`fijarAspecto`), si lo tiene.
+    void pintarNodoConAspecto(QPainter& pintor, NodoDiagrama& nodo, const QTransform& base,
+                              const ContextoPintura& contexto) const;
+    // Lo que puede cubrir, en la pantalla, contando la escala máxima de un aspecto.
+    QRectF alcanceDe(const NodoDiagrama& nodo) const;
     void pintarMovimientoNodo(QPainter& pintor, NodoDiagrama& nodo, const ContextoPintura& contexto) const;
     struct Parche
     {
@@ -209,6 +233,7 @@ private:
     // Levantados por un gesto del editor (vacío en el visor).
     QSet<QString> _levantados;
     std::vector<bool> _levantado;
+    QHash<QString, AspectoNodo> _aspectos;
     std::vector<int> _encimaDeBase;
     // Por nodo de encima, si seguía en movimiento tras su última pintura.
     std::vector<bool> _animadoAntes;

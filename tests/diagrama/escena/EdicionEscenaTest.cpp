@@ -206,4 +206,66 @@ INSTANTIATE_TEST_SUITE_P(Casos, ArrastreLevantado,
                                          CasoLevantado{"conTuberia", &conTuberia}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// El aspecto de un nodo de encima de la capa de fondo: pintado a esa opacidad y escalado alrededor del
+// centro de su caja; lo pintado por planes es lo que pinta de nuevo la escena con ese aspecto, y sin él todo
+// vuelve a ser lo de una escena nueva.
+TEST(AspectoNodo, OpacidadYEscalaAlrededorDelCentro)
+{
+    // Un cuadrado rojo opaco de 200 × 200 en (100, 60) sobre blanco, y otro elemento quieto.
+    const PantallaDiagrama p = ApoyoEscena::pantalla(
+        R"({"id":"r","tipo":"texto","marco":{"x":100,"y":60,"ancho":200,"alto":200},"texto":"",)"
+        R"("caja":{"relleno":4294901760}},)"
+        R"({"id":"q","tipo":"texto","marco":{"x":320,"y":20,"ancho":60,"alto":60},"texto":"",)"
+        R"("caja":{"relleno":4278190335}})");
+    EscenaDiagrama escena(p, contextoEdicion());
+    constexpr double k = 1;
+    escena.fijarVista(escena.tamano().toSize(), QTransform());
+    QImage imagen(escena.tamano().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const auto pintar = [&] {
+        QPainter pintor(&imagen);
+        escena.pintar(pintor, escena.plan(), 0);
+    };
+    imagen.fill(Qt::black);
+    pintar();
+    EXPECT_FALSE(escena.encimaDeBase(*escena.nodo(u"r"_s)));
+    const QImage antes = imagen;
+
+    escena.fijarAspectos({{u"r"_s, {0.35, 0.88}}}, 0);
+    EXPECT_TRUE(escena.encimaDeBase(*escena.nodo(u"r"_s)));
+    EXPECT_FALSE(escena.encimaDeBase(*escena.nodo(u"q"_s)));
+    const EscenaDiagrama::Plan plan = escena.plan();
+    // Solo su rectángulo (con lo que puede crecer), no todo.
+    EXPECT_EQ(plan.tipo, EscenaDiagrama::Plan::Tipo::rectangulos);
+    pintar();
+    const QColor centro = imagen.pixelColor(200, 160);
+    // Rojo al 35 % sobre blanco.
+    EXPECT_EQ(centro.red(), 255);
+    EXPECT_NEAR(centro.green(), 166, 3);
+    EXPECT_NEAR(centro.blue(), 166, 3);
+    // Encogido al 88 % alrededor de (200, 160): la caja va de 112 a 288 en x. Dentro de la caja de antes pero
+    // fuera de la encogida, el fondo.
+    EXPECT_EQ(imagen.pixelColor(106, 160), QColor(Qt::white));
+    EXPECT_EQ(imagen.pixelColor(200, 66), QColor(Qt::white));
+    EXPECT_EQ(imagen.pixelColor(116, 160).red(), 255);
+    EXPECT_LT(imagen.pixelColor(116, 160).green(), 200);
+    const QImage nueva = escena.capturarRegion(QRectF(QPointF(), escena.tamano()), k, 0);
+    EXPECT_LT(ApoyoEscena::distintos(imagen, nueva, 4), 1e-4);
+
+    // Un poco más grande que la caja (el rebote de vuelta): pinta fuera de ella y se repinta entera.
+    escena.fijarAspectos({{u"r"_s, {1, 1.05}}}, 0);
+    pintar();
+    EXPECT_EQ(imagen.pixelColor(96, 160).red(), 255);
+    EXPECT_LT(imagen.pixelColor(96, 160).green(), 50);
+    EXPECT_LT(
+        ApoyoEscena::distintos(imagen, escena.capturarRegion(QRectF(QPointF(), escena.tamano()), k, 0), 4),
+        1e-4);
+
+    // Sin aspecto: de vuelta a la capa de fondo, y lo que se ve es lo de antes.
+    escena.fijarAspectos({}, 0);
+    EXPECT_FALSE(escena.encimaDeBase(*escena.nodo(u"r"_s)));
+    EXPECT_FALSE(escena.aspecto(u"r"_s));
+    pintar();
+    EXPECT_LT(ApoyoEscena::distintos(imagen, antes, 2), 1e-5);
+}
+
 } // namespace EdicionEscenaTest

@@ -14,6 +14,7 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/HojasLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MarcaSinReasignar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
@@ -505,6 +506,118 @@ TEST_F(Lienzo, SinAsasEnBloqueadosNiEnHuecos)
 }
 
 // --- A otra pantalla ---------------------------------------------------------------------------------------
+
+// El valor de lo que se aleja: empieza en su objetivo, va a 1 en 260 ms sin pasarse y vuelve a 0 con un
+// pequeño rebote (la escala pasa un poco de 1 y la opacidad se queda en 1) desde donde estuviera.
+TEST(AlejarseAPantallaTest, CurvasDeIdaYVuelta)
+{
+    EXPECT_EQ(AlejarseAPantalla(true).valor(0), 1);
+    EXPECT_EQ(AlejarseAPantalla(false).valor(0), 0);
+    AlejarseAPantalla a;
+    a.fijar(true, 1000);
+    double antes = 0;
+    for (qint64 t = 1000; t <= 1260; t += 20) {
+        const double v = a.valor(t);
+        EXPECT_GE(v, antes) << t;
+        EXPECT_LE(v, 1) << t;
+        antes = v;
+    }
+    EXPECT_DOUBLE_EQ(a.opacidad(1260), 0.35);
+    EXPECT_DOUBLE_EQ(a.escala(1260), 0.88);
+    EXPECT_FALSE(a.corriendo(1260));
+    a.fijar(false, 2000);
+    double mayor = 0;
+    for (qint64 t = 2000; t <= 2260; t += 10) {
+        mayor = std::max(mayor, a.escala(t));
+        EXPECT_LE(a.opacidad(t), 1) << t;
+    }
+    EXPECT_GT(mayor, 1);
+    EXPECT_LT(mayor, EscenaDiagrama::escalaMaximaAspecto);
+    EXPECT_EQ(a.escala(2260), 1);
+    // A medio camino de vuelta, otra vez hacia fuera: sigue desde donde se veía, sin saltar.
+    a.fijar(true, 3000);
+    a.fijar(false, 3100);
+    const double medio = a.valor(3100);
+    EXPECT_GT(medio, 0.5);
+    EXPECT_NEAR(a.valor(3101), medio, 0.02);
+}
+
+// Con el puntero del arrastre sobre la tarjeta de otra pantalla lo arrastrado encoge y se desvanece en la
+// escena (88 % y 35 % del todo), pintado como lo pinta la escena de nuevo; al salir de la tarjeta vuelve a
+// ser como siempre y sigue levantado hasta soltarlo.
+TEST_F(Lienzo, SobreLaTarjetaDeOtraPantallaLoArrastradoEncogeYSeDesvanece)
+{
+    Banco b(dos(texto("a", 100, 100) + "," + texto("b", 300, 100) + "," + texto("quieto", 900, 600)));
+    DestinosPantallas destinos;
+    new AmbitoDestinosPantallas(&b.ventana, &destinos);
+    auto* tarjeta = new QWidget(b.columna);
+    tarjeta->setGeometry(10, 10, 180, 100);
+    tarjeta->show();
+    destinos.clave(u"p2"_s)->adjuntar(tarjeta);
+    ContenidoLienzo* c = b.c();
+    EscenaDiagrama* escena = c->escena();
+    const auto fresca = [&] {
+        const QImage& imagen = c->imagen();
+        const double k = c->escala() * imagen.devicePixelRatio();
+        const QImage n =
+            escena->capturarRegion(QRectF(QPointF(), escena->tamano()), k, reloj.monotonoMs().count());
+        return ApoyoEscena::distintos(imagen, n.copy(0, 0, imagen.width(), imagen.height()), 6);
+    };
+    const auto mover = [&](QPointF p) {
+        QMouseEvent m(QEvent::MouseMove, QPointF(b.en(p)), c->mapToGlobal(QPointF(b.en(p))), Qt::NoButton,
+                      Qt::LeftButton, Qt::AltModifier);
+        QApplication::sendEvent(c, &m);
+        c->aplicarPendiente();
+    };
+    const auto fotograma = [&](std::chrono::milliseconds ms) {
+        reloj.avanzar(ms);
+        c->fotograma();
+    };
+    b.controller.seleccionarVarios({u"a"_s, u"b"_s});
+    const QPointF desde = b.marco(u"a"_s).rect().center();
+    const QPointF sobreTarjeta =
+        (QPointF(c->mapFromGlobal(tarjeta->mapToGlobal(QPoint(90, 50)))) - c->hoja().topLeft()) / c->escala();
+    b.pulsar(desde, Qt::AltModifier);
+    for (int i = 1; i <= 4; ++i) {
+        mover(desde + (sobreTarjeta - desde) * (0.5 * i / 4));
+        fotograma(std::chrono::milliseconds(16));
+    }
+    EXPECT_FALSE(escena->aspecto(u"a"_s));
+    mover(sobreTarjeta);
+    ASSERT_EQ(b.controller.pantallaObjetivo(), std::optional<QString>(u"p2"_s));
+    fotograma(std::chrono::milliseconds(130));
+    for (const QString& id : {u"a"_s, u"b"_s}) {
+        const auto medio = escena->aspecto(id);
+        ASSERT_TRUE(medio) << id.toStdString();
+        EXPECT_GT(medio->opacidad, 0.35);
+        EXPECT_LT(medio->opacidad, 1);
+        EXPECT_GT(medio->escala, 0.88);
+        EXPECT_LT(medio->escala, 1);
+    }
+    EXPECT_FALSE(escena->aspecto(u"quieto"_s));
+    EXPECT_LT(fresca(), 1e-4);
+    fotograma(std::chrono::milliseconds(200));
+    const auto lejos = escena->aspecto(u"a"_s);
+    ASSERT_TRUE(lejos);
+    EXPECT_DOUBLE_EQ(lejos->opacidad, 0.35);
+    EXPECT_DOUBLE_EQ(lejos->escala, 0.88);
+    EXPECT_LT(fresca(), 1e-4);
+    // Fuera de la tarjeta: de vuelta con su rebote y, al acabar, como siempre, aún levantado.
+    mover(sobreTarjeta + QPointF(500, 300));
+    EXPECT_FALSE(b.controller.pantallaObjetivo());
+    double mayor = 0;
+    for (int i = 0; i < 20; ++i) {
+        fotograma(std::chrono::milliseconds(16));
+        if (const auto x = escena->aspecto(u"a"_s))
+            mayor = std::max(mayor, x->escala);
+    }
+    EXPECT_GT(mayor, 1);
+    EXPECT_FALSE(escena->aspecto(u"a"_s));
+    EXPECT_TRUE(escena->encimaDeBase(*escena->nodo(u"a"_s)));
+    EXPECT_LT(fresca(), 1e-4);
+    b.soltar(sobreTarjeta + QPointF(500, 300), Qt::AltModifier);
+    EXPECT_EQ(b.controller.diagrama()->pantalla(u"p1"_s)->elementos().size(), 3);
+}
 
 TEST_F(Lienzo, SoltarEnLaTarjetaDeOtraPantallaLosMueveYAvisa)
 {

@@ -5,13 +5,16 @@
 // pasar el clic y la ficha que vuela a la tarjeta de otra pantalla.
 
 #include "ApoyoEdicion.h"
+#include "ApoyoEscena.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
 #include "Diagrama/Contenedores/TiraPestanas.h"
+#include "Diagrama/Documento/AnimacionElemento.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/HojasLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/PiezasLienzo.h"
@@ -227,10 +230,167 @@ TEST_F(Piezas, PulsarUnaPestanaMuestraSuHojaYLaEscenaSusElementos)
     b.clic(pestana);
     EXPECT_EQ(b.controller.hojaVisible(u"k"_s), 1);
     EXPECT_EQ(b.piezas().tira(u"k"_s)->mostrada(), 1);
-    // Lo que está en la hoja mostrada se coge con el puntero; lo de la otra, ya no.
+    // Acabado el cambio de hoja, lo que está en la hoja mostrada se coge con el puntero; lo de la otra, ya
+    // no.
+    reloj.avanzar(std::chrono::milliseconds(duracionMs(VelocidadAnimacion::normal) + 16));
+    b.c()->fotograma();
     const auto rects = b.k()->rects();
     b.clic(buscar(b.controller.pantalla(), u"otra"_s)->marco().rect().center());
     EXPECT_EQ(b.controller.idsSeleccionados(), QStringList{u"otra"_s});
+}
+
+// --- Animación de hoja ------------------------------------------------------------------------------------
+
+// Dos hojas de tres huecos con esa transición: "dentro" en el hueco 0 (primera hoja), "otra" en el 3
+// (primer hueco de la segunda) y "suelto" fuera del contenedor.
+std::string dosHojas(const std::string& transicion)
+{
+    return rejilla(3, 3,
+                   R"(,"transicionHojas":")" + transicion + R"(","hojas":[{"nombre":"B","huecos":3}])") +
+           "," + enHueco("dentro", 0) + "," + enHueco("otra", 3) + "," + texto("suelto", 1300, 100);
+}
+
+// Lo que muestra el lienzo (su imagen de la escena) contra la escena pintada de nuevo, sin cachés, en el
+// mismo instante: la parte de los píxeles con algún canal a más de 40 de 255 (a medio deslizar, lo pintado
+// desde una caché suaviza sus bordes en otra fracción de píxel).
+double frenteANueva(const ContenidoLienzo& c, qint64 t)
+{
+    const QImage& imagen = c.imagen();
+    const double k = c.escala() * imagen.devicePixelRatio();
+    const QImage nueva = c.escena()->capturarRegion(QRectF(QPointF(), c.escena()->tamano()), k, t);
+    return ApoyoEscena::distintos(imagen, nueva.copy(0, 0, imagen.width(), imagen.height()), 40);
+}
+
+AspectoEnvoltura aspectoDe(const Banco& b, const QString& id, qint64 t)
+{
+    const auto e = b.c()->hojasLienzo().envolturas().value(id);
+    return e ? e->aspecto(t) : AspectoEnvoltura{};
+}
+
+struct CasoHoja
+{
+    const char* nombre;
+    const char* transicion;
+    // Hacia dónde se mueven las dos al pasar a la hoja siguiente (x, y), o nada (solo cambia su opacidad):
+    // lo que sale queda desplazado hacia allí y lo que entra, del lado contrario.
+    QPointF sentido;
+};
+
+class AnimacionHoja : public PruebaEditor, public testing::WithParamInterface<CasoHoja>
+{
+};
+
+// Elegir otra hoja anima lo de la hoja de antes hacia fuera y lo de la nueva hacia dentro, en la dirección
+// del cambio, sin rehacer la escena: los mismos nodos, que solo mientras dura van encima de la capa de
+// fondo. Cada fotograma es lo que pinta la escena de nuevo en ese instante, y al final lo de la otra hoja
+// no se pinta ni se coge con el puntero.
+TEST_P(AnimacionHoja, LosDeLaHojaDeAntesSalenYLosDeLaNuevaEntranEnLaDireccionDelCambio)
+{
+    const CasoHoja caso = GetParam();
+    Banco b(dosHojas(caso.transicion));
+    const qint64 duracion = duracionMs(VelocidadAnimacion::normal);
+    EscenaDiagrama* escena = b.c()->escena();
+    const NodoDiagrama* dentro = escena->nodo(u"dentro"_s);
+    const NodoDiagrama* otra = escena->nodo(u"otra"_s);
+    ASSERT_TRUE(dentro && otra);
+    EXPECT_FALSE(escena->encimaDeBase(*dentro));
+    EXPECT_FALSE(escena->encimaDeBase(*otra));
+    EXPECT_FALSE(aspectoDe(b, u"otra"_s, reloj.monotonoMs().count()).enEscena);
+    const QRectF area = b.k()->areaHuecos().rect();
+
+    for (const int hoja : {1, 0}) {
+        // A la hoja siguiente todo va en `sentido`; de vuelta, al contrario.
+        const double d = hoja == 1 ? 1 : -1;
+        const QString sale = hoja == 1 ? u"dentro"_s : u"otra"_s;
+        const QString entra = hoja == 1 ? u"otra"_s : u"dentro"_s;
+        b.controller.elegirHoja(u"k"_s, hoja);
+        ASSERT_EQ(b.c()->escena(), escena) << hoja;
+        EXPECT_EQ(escena->nodo(u"dentro"_s), dentro) << hoja;
+        EXPECT_EQ(escena->nodo(u"otra"_s), otra) << hoja;
+        EXPECT_TRUE(escena->encimaDeBase(*dentro)) << hoja;
+        EXPECT_TRUE(escena->encimaDeBase(*otra)) << hoja;
+        EXPECT_FALSE(escena->encimaDeBase(*escena->nodo(u"suelto"_s))) << hoja;
+
+        reloj.avanzar(std::chrono::milliseconds(duracion / 2));
+        b.c()->fotograma();
+        const qint64 t = reloj.monotonoMs().count();
+        const AspectoEnvoltura a = aspectoDe(b, sale, t);
+        const AspectoEnvoltura n = aspectoDe(b, entra, t);
+        EXPECT_TRUE(a.enEscena && n.enEscena) << hoja;
+        // Lo que sale ya no se coge; lo que entra, sí.
+        EXPECT_FALSE(a.tomaPuntero) << hoja;
+        EXPECT_TRUE(n.tomaPuntero) << hoja;
+        if (caso.sentido.isNull()) {
+            EXPECT_GT(a.opacidad, 0.05) << hoja;
+            EXPECT_LT(a.opacidad, 0.95) << hoja;
+        } else {
+            // Recortados al área de los huecos, cada uno en sus coordenadas.
+            const QPointF va(a.transformacion.dx(), a.transformacion.dy());
+            const QPointF vn(n.transformacion.dx(), n.transformacion.dy());
+            EXPECT_GT(QPointF::dotProduct(va, caso.sentido) * d, 0) << hoja;
+            EXPECT_LT(QPointF::dotProduct(vn, caso.sentido) * d, 0) << hoja;
+            ASSERT_TRUE(a.recorte.has_value());
+            EXPECT_EQ(*a.recorte,
+                      area.translated(-buscar(b.controller.pantalla(), sale)->marco().rect().topLeft()));
+        }
+        EXPECT_LT(frenteANueva(*b.c(), t), 2.5e-4) << hoja;
+
+        reloj.avanzar(std::chrono::milliseconds(duracion));
+        b.c()->fotograma();
+        const qint64 fin = reloj.monotonoMs().count();
+        EXPECT_FALSE(escena->encimaDeBase(*dentro)) << hoja;
+        EXPECT_FALSE(escena->encimaDeBase(*otra)) << hoja;
+        EXPECT_FALSE(aspectoDe(b, sale, fin).enEscena) << hoja;
+        EXPECT_TRUE(aspectoDe(b, entra, fin).enEscena) << hoja;
+        EXPECT_LT(frenteANueva(*b.c(), fin), 2.5e-4) << hoja;
+        // Donde estaba lo que salió se coge lo que entró (los dos en el primer hueco de su hoja).
+        b.clic(buscar(b.controller.pantalla(), entra)->marco().rect().center());
+        EXPECT_EQ(b.controller.idsSeleccionados(), QStringList{entra}) << hoja;
+        b.controller.seleccionar(std::nullopt);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transiciones, AnimacionHoja,
+                         testing::Values(CasoHoja{"deslizar", "deslizar", {-1, 0}},
+                                         CasoHoja{"deslizarVertical", "deslizarVertical", {0, -1}},
+                                         CasoHoja{"fundido", "fundido", {}}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Editar durante la animación (un paso de arrastre de lo suelto) no rehace la escena ni la para: el nodo
+// de lo que entra es el mismo y la animación sigue donde iba.
+TEST_F(Piezas, EditarDuranteElCambioDeHojaNoRehaceLaEscenaNiParaLaAnimacion)
+{
+    Banco b(dosHojas("deslizar"));
+    EscenaDiagrama* escena = b.c()->escena();
+    const NodoDiagrama* otra = escena->nodo(u"otra"_s);
+    b.controller.elegirHoja(u"k"_s, 1);
+    reloj.avanzar(100ms);
+    b.c()->fotograma();
+    const double antes = aspectoDe(b, u"otra"_s, reloj.monotonoMs().count()).transformacion.dx();
+    const QPointF suelto = buscar(b.controller.pantalla(), u"suelto"_s)->marco().rect().center();
+    b.controller.seleccionar(u"suelto"_s);
+    b.arrastrar({suelto, suelto + QPointF(60, 40)}, reloj);
+    EXPECT_EQ(b.c()->escena(), escena);
+    EXPECT_EQ(escena->nodo(u"otra"_s), otra);
+    const double despues = aspectoDe(b, u"otra"_s, reloj.monotonoMs().count()).transformacion.dx();
+    EXPECT_GT(despues, 0);
+    EXPECT_LT(despues, antes);
+}
+
+// Con la preferencia de no animar, la hoja cambia en el acto y nada sube encima de la capa de fondo.
+TEST_F(Piezas, SinAnimacionesLaHojaCambiaEnElActo)
+{
+    Movimiento::instancia().forzar(true);
+    const auto restablecer = qScopeGuard([] { Movimiento::instancia().forzar(std::nullopt); });
+    Banco b(dosHojas("deslizar"));
+    b.controller.elegirHoja(u"k"_s, 1);
+    const qint64 t = reloj.monotonoMs().count();
+    EXPECT_FALSE(b.c()->hojasLienzo().corriendo(t));
+    EXPECT_FALSE(b.c()->escena()->encimaDeBase(*b.c()->escena()->nodo(u"otra"_s)));
+    EXPECT_FALSE(aspectoDe(b, u"dentro"_s, t).enEscena);
+    EXPECT_TRUE(aspectoDe(b, u"otra"_s, t).enEscena);
+    b.c()->fotograma();
+    EXPECT_LT(frenteANueva(*b.c(), t), 2.5e-4);
 }
 
 TEST_F(Piezas, CeldasUnidasConUnaSolaVistaYSuBotonDeSeparar)

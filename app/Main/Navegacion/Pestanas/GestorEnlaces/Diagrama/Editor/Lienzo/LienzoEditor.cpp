@@ -306,7 +306,8 @@ void LienzoEditor::dropEvent(QDropEvent* evento)
 // --- ContenidoLienzo ---------------------------------------------------------------------------------------
 
 ContenidoLienzo::ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController* controller)
-    : QWidget(lienzo), _lienzo(lienzo), _controller(controller), _ticker(new TickerFotogramas(this))
+    : QWidget(lienzo), _lienzo(lienzo), _controller(controller), _ticker(new TickerFotogramas(this)),
+      _hojasLienzo([] { return Reloj::actual().monotonoMs().count(); })
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -328,6 +329,12 @@ ContenidoLienzo::ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController*
         return std::clamp(c->hojaVisible(k.id()), 0, static_cast<int>(k.hojas().size()) - 1);
     };
     _contexto.tirasAparte = true;
+    // Los elementos de los huecos de todas las hojas están en la escena: al cambiar de hoja, los de la
+    // de antes salen y los de la nueva entran con la transición de su contenedor, sin rehacerla.
+    _contexto.envolturaHueco = [this](const ElementoDiagrama& e,
+                                      const ElementoContenedor& k) -> std::shared_ptr<EnvolturaElemento> {
+        return _hojasLienzo.envoltura(e, k);
+    };
     _piezas.alRellenarHueco = [this](const QString& contenedor, int hueco) {
         if (_lienzo->alRellenarHueco)
             _lienzo->alRellenarHueco(contenedor, hueco);
@@ -346,17 +353,6 @@ void ContenidoLienzo::rehacerPiezas()
 {
     if (_controller)
         _piezas.rehacer(*_controller, _escala, Reloj::actual().monotonoMs().count());
-}
-
-QHash<QString, int> ContenidoLienzo::hojasMostradas() const
-{
-    QHash<QString, int> r;
-    if (!_controller)
-        return r;
-    for (const PunteroElemento& e : _controller->pantalla().elementos())
-        if (e->clase() == TipoElemento::contenedor && static_cast<const ElementoContenedor&>(*e).conHojas())
-            r.insert(e->id(), _controller->hojaVisible(e->id()));
-    return r;
 }
 
 bool ContenidoLienzo::conModificador() const
@@ -400,17 +396,14 @@ void ContenidoLienzo::sincronizarEscena()
         return;
     const PantallaDiagrama& p = _controller->pantalla();
     const qint64 t = Reloj::actual().monotonoMs().count();
-    QHash<QString, int> hojas = hojasMostradas();
-    if (_escena && p.id() == _pantallaEscena && hojas != _hojasEscena) {
-        // Otra hoja elegida: lo que se ve de cada hueco cambia aunque la pantalla sea la misma.
-        _escena.reset();
-        _imagen = QImage();
-    }
-    _hojasEscena = std::move(hojas);
+    // Otra hoja elegida: sus elementos entran y los de la de antes salen, en la dirección del cambio.
+    const QSet<QString> hojas =
+        _hojasLienzo.sincronizar(*_controller, Movimiento::instancia().animacionesDesactivadas());
     if (!_escena || p.id() != _pantallaEscena) {
         _escena = std::make_unique<EscenaDiagrama>(p, _contexto, t);
         _escena->fijarAlRepintar([this] { _ticker->iniciar(); });
         _escena->fijarAnfitrion(this);
+        _alejados.clear();
         _pantallaEscena = p.id();
         _revisionEscena = _controller->revisionPruebas();
         _imagen = QImage();
@@ -426,6 +419,62 @@ void ContenidoLienzo::sincronizarEscena()
         _revisionEscena = _controller->revisionPruebas();
         _escena->valoresCambiados(t);
     }
+    if (!hojas.isEmpty()) {
+        // Lo que empieza a moverse sube encima de la capa de fondo mientras dura; sin animación, lo que
+        // entra o sale se pinta ya como queda.
+        _escena->vidaCambiada(t, hojas);
+    }
+    sincronizarAlejados();
+}
+
+void ContenidoLienzo::sincronizarAlejados()
+{
+    if (!_controller)
+        return;
+    const qint64 t = Reloj::actual().monotonoMs().count();
+    const EditorDiagramaController& c = *_controller;
+    // Cada elemento de un arrastre cuyo puntero está sobre la tarjeta de otra pantalla.
+    const bool lejos = c.pantallaObjetivo().has_value();
+    const bool saltar = Movimiento::instancia().animacionesDesactivadas();
+    for (const QString& id : c.arrastrados()) {
+        auto it = _alejados.find(id);
+        if (it == _alejados.end()) {
+            if (!lejos)
+                continue;
+            it = _alejados.insert(id, AlejarseAPantalla(saltar));
+        }
+        it->fijar(lejos, saltar ? t - AlejarseAPantalla::duracionMs : t);
+    }
+    bool corriendo = false;
+    for (auto it = _alejados.begin(); it != _alejados.end(); ++it) {
+        if (!c.arrastrados().contains(it.key()))
+            it->fijar(false, saltar ? t - AlejarseAPantalla::duracionMs : t);
+        corriendo |= it->corriendo(t) || !it->activo();
+    }
+    if (corriendo)
+        _ticker->iniciar();
+}
+
+bool ContenidoLienzo::aplicarAlejados(qint64 t)
+{
+    if (_alejados.isEmpty() || !_escena)
+        return false;
+    bool corriendo = false;
+    QHash<QString, EscenaDiagrama::AspectoNodo> aspectos;
+    for (auto it = _alejados.begin(); it != _alejados.end();) {
+        aspectos.insert(it.key(), {it->opacidad(t), it->escala(t)});
+        if (it->corriendo(t)) {
+            corriendo = true;
+            ++it;
+        } else if (!it->activo()) {
+            // De vuelta del todo: como siempre.
+            it = _alejados.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    _escena->fijarAspectos(std::move(aspectos), t);
+    return corriendo;
 }
 
 void ContenidoLienzo::alCambiar()
@@ -476,10 +525,15 @@ void ContenidoLienzo::fotograma()
         }
     }
     _marcasAnimadas = marcas;
+    // Lo que acaba su animación de hoja vuelve a la capa de fondo.
+    if (_hojasLienzo.acabaron(t))
+        _escena->vidaCambiada(t);
+    const bool alejados = aplicarAlejados(t);
     _escena->avanzar(t);
     const EscenaDiagrama::Plan plan = _escena->plan();
     if (plan.tipo == EscenaDiagrama::Plan::Tipo::nada) {
-        if (!_escena->enMovimiento(t) && !_pendiente && !piezas && !marcas)
+        if (!_escena->enMovimiento(t) && !_pendiente && !piezas && !marcas && !alejados &&
+            !_hojasLienzo.corriendo(t))
             _ticker->detener();
         return;
     }

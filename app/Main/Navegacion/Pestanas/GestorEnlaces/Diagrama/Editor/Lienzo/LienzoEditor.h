@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GeometriaLienzo.h"
+#include "HojasLienzo.h"
 #include "PiezasLienzo.h"
 
 #include "Diagrama/Almacen/PlantillaDiagrama.h"
@@ -111,6 +112,7 @@ public:
     bool redimensionando() const { return _redimensionando; }
     // Las piezas de encima de la escena (huecos, uniones, pestañas, asas de tubería, dibujo, avisos).
     const PiezasLienzo::CapaPiezas& piezas() const { return _piezas; }
+    const HojasLienzo& hojasLienzo() const { return _hojasLienzo; }
     // Aplica ya el paso del puntero que espera al fotograma (lo hace también al soltar).
     void aplicarPendiente();
     // Pinta lo sucio de la escena en su imagen y pide a la ventana lo que cambió.
@@ -183,8 +185,10 @@ private:
     // Las marcas de la pantalla de ahora: las nuevas empiezan su aparición, las que ya no están se olvidan.
     void rehacerMarcas();
     bool marcasAnimando(qint64 t) const;
-    // Qué hoja muestra cada contenedor con hojas: si cambia, la escena se rehace con las de ahora.
-    QHash<QString, int> hojasMostradas() const;
+    // Lo que se aleja hacia otra pantalla en el arrastre de ahora; en cada fotograma, su aspecto en la
+    // escena.
+    void sincronizarAlejados();
+    bool aplicarAlejados(qint64 t);
     // Las teclas que acompañan al último evento del puntero o del teclado.
     bool conModificador() const;
     bool sinImanes() const;
@@ -253,7 +257,9 @@ private:
     qint64 _plantillaFantasma = -1;
     PiezasLienzo::CapaPiezas _piezas;
     QString _pieza;
-    QHash<QString, int> _hojasEscena;
     bool _piezasAnimadas = false;
+    // La animación de hoja de los elementos de los huecos y lo que se aleja hacia otra pantalla, por id.
+    HojasLienzo _hojasLienzo;
+    QHash<QString, AlejarseAPantalla> _alejados;
     QList<QRect> _piezasAntes;
 };
