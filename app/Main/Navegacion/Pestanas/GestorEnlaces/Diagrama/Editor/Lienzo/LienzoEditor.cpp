@@ -41,6 +41,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace LienzoEditorInterno {
 
 using namespace Qt::StringLiterals;
