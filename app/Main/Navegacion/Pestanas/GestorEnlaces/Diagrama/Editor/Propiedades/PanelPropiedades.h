@@ -39,6 +39,12 @@ struct AccionesPanelPropiedades
     // desactivados.
     Propiedades::ElegirFuente elegirFuente;
     Propiedades::ElegirFuentes elegirFuentes;
+    // Los demás selectores de la pantalla del editor; sin ellos, los botones que los piden quedan
+    // desactivados (el del modelo 3D con `Propiedades::sinBibliotecaModelos3D` como ayuda).
+    Propiedades::ElegirEquipo elegirEquipo;
+    Propiedades::PedirUbicacionInstalacion ubicacionInstalacion;
+    Propiedades::ElegirModelo3D elegirModelo3D;
+    Propiedades::AbrirBibliotecaDiagnosticos abrirBibliotecaDiagnosticos;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
