@@ -19,6 +19,7 @@ velmora_test(pruebas_editor
   propiedades/PanelPropiedadesTest.cpp
   propiedades/SeccionRellenoTest.cpp
   propiedades/SeccionesPropiedadesTest.cpp
+  propiedades/SeccionEstadosTest.cpp
   propiedades/ValoresTextoTest.cpp
   lienzo/LienzoEditorTest.cpp
   lienzo/PiezasLienzoTest.cpp
@@ -43,3 +44,7 @@ add_executable(velmora_anfitrion_lienzo ${CMAKE_CURRENT_LIST_DIR}/lienzo/Anfitri
 target_include_directories(velmora_anfitrion_lienzo PRIVATE ${PROJECT_SOURCE_DIR}/tests/soporte)
 target_link_libraries(velmora_anfitrion_lienzo PRIVATE app)
 velmora_opciones(velmora_anfitrion_lienzo)
+# El panel con las reglas de un elemento en una ventana, para mirarlo bajo X (no es una prueba).
+add_executable(velmora_anfitrion_reglas ${CMAKE_CURRENT_LIST_DIR}/propiedades/AnfitrionReglas.cpp)
+target_link_libraries(velmora_anfitrion_reglas PRIVATE app)
+velmora_opciones(velmora_anfitrion_reglas)

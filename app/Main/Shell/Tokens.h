@@ -508,6 +508,25 @@ inline constexpr double alfaTarjeta = 0.05; // fondo de la tarjeta de la regla q
 inline constexpr double alfaBordeEscritura = 0.40;
 } // namespace SeccionIcono
 
+// Sección de reglas (estados) del panel de propiedades: tarjetas, fichas de efectos y deslizadores.
+namespace EstadosPanel {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb numero = textoInactivo; // "1.  SI" y "ENTONCES"
+inline constexpr QRgb fondoFicha = KitEditor::rellenoCampo;
+inline constexpr QRgb iconoFicha = 0xFF757575;
+inline constexpr QRgb textoFicha = 0xFF616161;
+inline constexpr QRgb fondoTarjeta = blanco;
+inline constexpr QRgb bordeTarjeta = 0xFFE6E6E6;
+inline constexpr double alfaFichaActiva = 0.10;
+inline constexpr double alfaBordeFicha = 0.50;
+inline constexpr double alfaCumple = 0.05; // fondo de la tarjeta de un estado que se cumple
+// Los colores con que empieza un efecto al encenderlo (los guarda el documento).
+inline constexpr QRgb colorTextoInicial = 0xFFBE2918;
+inline constexpr QRgb rellenoInicial = 0xFFFFEBEE;
+inline constexpr QRgb bordeInicial = 0xFFBE2918;
+} // namespace EstadosPanel
+
 // Biblioteca de reglas de diagnóstico: lista de fichas, editor de reglas y probador.
 namespace BibliotecaDiagnosticos {
 inline constexpr QRgb acento = rojoMarca;

@@ -126,7 +126,7 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
     abrir();
     const PunteroElemento e = c->pantalla().elementos().first();
     EXPECT_EQ(resumen(panel->propiedadesDeTipo(e)), QString::fromUtf16(GetParam().esperado));
-    // En el panel, entre el marco y la caja, en el mismo orden.
+    // En el panel, entre el marco y la caja, en el mismo orden, y tras ellos las reglas.
     c->seleccionar(e->id());
     QStringList bloques;
     for (const QString& clave : panel->lista()->claves())
@@ -143,7 +143,12 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
         else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s))
             medio.append(u"["_s + k + u"]"_s);
     }
-    EXPECT_EQ(medio.join(u'|'), QString::fromUtf16(GetParam().esperado));
+    const QString tipo = QString::fromUtf16(GetParam().esperado);
+    // El tipo desconocido no lleva reglas.
+    if (e->clase() == TipoElemento::desconocido)
+        EXPECT_EQ(medio.join(u'|'), tipo);
+    else
+        EXPECT_EQ(medio.join(u'|'), tipo.isEmpty() ? u"REGLAS"_s : tipo + u"|REGLAS"_s);
 }
 
 const std::string icono = R"(,"icono":{"icono":"bomba"})";

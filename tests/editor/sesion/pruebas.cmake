@@ -3,6 +3,7 @@
 velmora_test(pruebas_sesion_edicion
   DiagramaEditorScreenTest.cpp
   DialogosSesionTest.cpp
+  FuentesEditorTest.cpp
   PresenciaEdicionTest.cpp
   SesionEdicionTest.cpp
   SesionPrueba.h)

@@ -3,6 +3,7 @@
 #include "CamposPropiedades.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
+#include "SeccionEstados.h"
 #include "SeccionRelleno.h"
 #include "SeccionesPropiedades.h"
 #include "TiposPropiedades.h"
@@ -409,9 +410,13 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
             });
     }
 
-    // Las filas del tipo; los estados y las animaciones llegan con sus secciones.
+    // Las filas del tipo y los estados; las animaciones llegan con su sección.
     f.espacio(16);
     f.anadir(propiedadesDeTipo(elemento));
+    if (elemento->clase() != TipoElemento::desconocido) {
+        f.espacio(16);
+        f.anadir(Propiedades::SeccionEstados(elemento, c, _acciones.elegirFuente).filas());
+    }
     if (elemento->clase() != TipoElemento::desconocido && elemento->enContenedor()) {
         f.espacio(20);
         f.anadir<Ayuda>(

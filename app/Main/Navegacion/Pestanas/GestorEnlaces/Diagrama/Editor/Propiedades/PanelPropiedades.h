@@ -41,6 +41,12 @@ struct AccionesPanelPropiedades
     Propiedades::ElegirFuentes elegirFuentes;
     // El selector de un parámetro de la pantalla del editor (el origen de un valor); sin él, desactivado.
     Propiedades::ElegirParametro elegirParametro;
+    // Los demás selectores de la pantalla del editor; sin ellos, los botones que los piden quedan
+    // desactivados (el del modelo 3D con `Propiedades::sinBibliotecaModelos3D` como ayuda).
+    Propiedades::ElegirEquipo elegirEquipo;
+    Propiedades::PedirUbicacionInstalacion ubicacionInstalacion;
+    Propiedades::ElegirModelo3D elegirModelo3D;
+    Propiedades::AbrirBibliotecaDiagnosticos abrirBibliotecaDiagnosticos;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),

@@ -7,6 +7,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/BarraEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Fuentes/FuentesEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
@@ -118,6 +119,7 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
                                                                     yo->cerrar(v);
                                                             }),
                                         this);
+    _fuentes = new FuentesEditor(_sesion, cliente, enlaceId, this, this);
     // De fuera adentro: el tema de los menús del editor, la zona del cuentagotas, el registro de destinos de
     // las miniaturas de pantalla y la ficha de la instalación del enlace.
     temaMenusEditor(this);
@@ -299,6 +301,7 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
             yo->_pegarEnElegidas(true);
     };
     acciones.focoTexto = _focoTexto;
+    _fuentes->completar(acciones);
     // Guardar una pantalla como plantilla y reasignar sus equipos llegan con sus piezas.
     auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), {}, {}, _anchoIzquierda, _pestana);
     _cuerpo = cuerpo;

@@ -17,6 +17,7 @@
 class ClienteBackend;
 class DestinosPantallas;
 class EditorDiagramaController;
+class FuentesEditor;
 class LienzoEditor;
 class PresenciaEdicion;
 class QLabel;
@@ -60,6 +61,8 @@ public:
 
     const QString& titulo() const { return _titulo; }
     SesionEdicionDiagrama* sesion() const { return _sesion; }
+    // Los selectores de valores y de equipos que la página da al panel.
+    FuentesEditor* fuentes() const { return _fuentes; }
     PresenciaEdicion* presencia() const;
     EditorDiagramaController* controlador() const;
     LienzoEditor* lienzo() const;
@@ -131,6 +134,7 @@ private:
     QString _titulo;
     QPointer<ClienteBackend> _cliente;
     SesionEdicionDiagrama* _sesion;
+    FuentesEditor* _fuentes;
     QPointer<PresenciaEdicion> _presencia;
     PlanificacionEnlace* _planificacion;
     DestinosPantallas* _destinos;

@@ -138,8 +138,12 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
         if (!yo || _terminada)
             co_return std::nullopt;
     }
-    if (_accesoGuardado)
-        co_return _accesoGuardado;
+    // Una copia: `co_return` de un miembro lo movía (GCC 12) y el acceso guardado quedaba vacío para la
+    // siguiente pregunta.
+    if (_accesoGuardado) {
+        std::optional<AccesoCloud> copia = _accesoGuardado;
+        co_return copia;
+    }
     QString motivo;
     if (_errorAcceso)
         motivo = _errorAcceso->texto();
