@@ -45,6 +45,6 @@ target_include_directories(velmora_anfitrion_lienzo PRIVATE ${PROJECT_SOURCE_DIR
 target_link_libraries(velmora_anfitrion_lienzo PRIVATE app)
 velmora_opciones(velmora_anfitrion_lienzo)
 # El panel con las reglas de un elemento en una ventana, para mirarlo bajo X (no es una prueba).
-add_executable(velmora_anfitrion_reglas ${CMAKE_CURRENT_LIST_DIR}/propiedades/AnfitrionReglas.cpp)
+add_executable(velmora_anfitrion_reglas EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/propiedades/AnfitrionReglas.cpp)
 target_link_libraries(velmora_anfitrion_reglas PRIVATE app)
 velmora_opciones(velmora_anfitrion_reglas)
