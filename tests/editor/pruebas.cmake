@@ -24,7 +24,8 @@ velmora_test(pruebas_editor
   lienzo/PiezasLienzoTest.cpp
   pantallas/PanelPantallasTest.cpp
   pantallas/SelectoresPantallasTest.cpp
-  buscar/BuscarTest.cpp)
+  buscar/BuscarTest.cpp
+  mapa/EditarMapaTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen
@@ -41,3 +42,10 @@ add_executable(velmora_anfitrion_lienzo ${CMAKE_CURRENT_LIST_DIR}/lienzo/Anfitri
 target_include_directories(velmora_anfitrion_lienzo PRIVATE ${PROJECT_SOURCE_DIR}/tests/soporte)
 target_link_libraries(velmora_anfitrion_lienzo PRIVATE app)
 velmora_opciones(velmora_anfitrion_lienzo)
+# La sección de un mapa y "Mapa y pines" sobre el servidor de teselas, para mirarlos bajo X (no es una prueba).
+add_executable(velmora_anfitrion_mapa ${CMAKE_CURRENT_LIST_DIR}/mapa/AnfitrionMapa.cpp
+  ${PROJECT_SOURCE_DIR}/tests/soporte/TeselasPrueba.cpp)
+target_include_directories(velmora_anfitrion_mapa PRIVATE ${PROJECT_SOURCE_DIR}/tests/soporte)
+target_compile_definitions(velmora_anfitrion_mapa PRIVATE VELMORA_PROGRAMA_TESELAS="$<TARGET_FILE:velmora_teselas>")
+target_link_libraries(velmora_anfitrion_mapa PRIVATE app Qt6::Network)
+velmora_opciones(velmora_anfitrion_mapa)
