@@ -4,7 +4,7 @@
 # controlador de verdad, las filas de cada tipo, la tipografía, los tamaños, el relleno y los editores de
 # valores de un texto y de datos de una página); el lienzo; el
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
-# de un valor calculado.
+# de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
@@ -25,7 +25,8 @@ velmora_test(pruebas_editor
   pantallas/PanelPantallasTest.cpp
   pantallas/SelectoresPantallasTest.cpp
   buscar/BuscarTest.cpp
-  mapa/EditarMapaTest.cpp)
+  mapa/EditarMapaTest.cpp
+  propiedades/SeccionMapaTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

@@ -15,6 +15,7 @@
 #include <functional>
 
 class Animacion;
+class ClienteBackend;
 class EditorDiagramaController;
 class QScrollArea;
 
@@ -39,6 +40,9 @@ struct AccionesPanelPropiedades
     // desactivados.
     Propiedades::ElegirFuente elegirFuente;
     Propiedades::ElegirFuentes elegirFuentes;
+    // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
+    // ubicación (sin él, queda desactivado).
+    QPointer<ClienteBackend> cliente;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),

@@ -3,6 +3,7 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
+#include "SeccionMapa.h"
 #include "SeccionRelleno.h"
 #include "ValoresTexto.h"
 
@@ -354,7 +355,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::contenedor, &sinFilas, &sinIdentidad},
     {T::alarmas, &filasAlarmas, &sinIdentidad},
     {T::grafica, &filasGrafica, &sinIdentidad},
-    {T::mapa, &sinFilas, &sinIdentidad},
+    {T::mapa, &Propiedades::seccionMapa, &sinIdentidad},
     {T::carrusel, &sinFilas, &sinIdentidad},
     {T::tarjeta, &filasTarjeta, &identidadTarjeta},
     {T::diagnostico, &filasDiagnostico, &sinIdentidad},
