@@ -344,6 +344,17 @@ TEST_F(DialogoMapaTest, UnClicPoneUnPinNumeradoYQuitarRenumeraSinRenombrar)
     EXPECT_EQ(d->tarjetas()[0]->nombre()->text(), u"Norte"_s);
     EXPECT_EQ(d->tarjetas()[1]->nombre()->text(), u"Punto 3"_s);
     EXPECT_EQ(etiquetas(d->pines()), (QStringList{u"Norte"_s, u"Punto 3"_s}));
+    // Tocar una tarjeta (o su nombre) elige su pin y lleva el mapa a él con el mismo zoom.
+    const double zoom = d->mapa()->zoom();
+    UtilWidgets::clic(d->tarjetas()[0],
+                      QPoint(d->tarjetas()[0]->width() - 4, d->tarjetas()[0]->height() - 4));
+    EXPECT_EQ(d->seleccionado(), d->pines()[0].id());
+    EXPECT_NEAR(d->mapa()->centro().latitud, 41.4, 1e-9);
+    EXPECT_NEAR(d->mapa()->centro().longitud, 2.18, 1e-9);
+    EXPECT_DOUBLE_EQ(d->mapa()->zoom(), zoom);
+    UtilWidgets::clic(d->tarjetas()[1]->nombre());
+    EXPECT_EQ(d->seleccionado(), d->pines()[1].id());
+    EXPECT_NEAR(d->mapa()->centro().latitud, esperada.latitud, 1e-9);
     // Quitar el elegido deja sin elegir.
     UtilWidgets::clic(d->tarjetas()[1]->quitar());
     EXPECT_FALSE(d->seleccionado().has_value());
@@ -364,6 +375,16 @@ TEST_F(DialogoMapaTest, ArrastrarUnPinLoDejaBajoElPuntoAgarradoYTocarloNoMueveEl
     enviar(m, QEvent::MouseButtonRelease, agarre, Qt::NoButton);
     EXPECT_EQ(d->seleccionado(), u"a"_s);
     EXPECT_EQ(d->mapa()->centro(), centro);
+    // Un clic en su nombre, bajo la punta, también lo elige y no pone otro pin; uno a un lado del
+    // marcador llega al mapa.
+    d->_seleccionar(u"nadie"_s);
+    UtilWidgets::clic(m, QPoint(m->width() / 2, m->height() / 2 + int(d->escala() * 56 * 0.3)));
+    EXPECT_EQ(d->seleccionado(), u"a"_s);
+    EXPECT_EQ(d->pines().size(), 1);
+    UtilWidgets::clic(m, QPoint(6, m->height() - 4));
+    EXPECT_EQ(d->pines().size(), 2);
+    d->_quitarPin(d->pines().last().id());
+    m = d->marcador(u"a"_s);
 
     const QPointF desplazamiento(83, -41);
     enviar(m, QEvent::MouseButtonPress, agarre, Qt::LeftButton);

@@ -14,10 +14,12 @@
 #include "Main/Shell/Tokens.h"
 
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Mapa/VistaMapa.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +247,20 @@ public:
         const double x = _marcador.tamano.height() / 2;
         return {width() / 2.0 - x / 2, height() / 2.0 - x, x, x};
     }
+    // La placa de la etiqueta bajo la punta (la misma medida con la que la pinta el marcador), si la lleva.
+    QRectF placa() const
+    {
+        if (!_marcador.conEtiqueta)
+            return {};
+        const double a = _marcador.tamano.height() / 2;
+        const QFontMetricsF medida(Fuentes::fuente(QString::fromUtf16(Fuentes::familiaRoboto),
+                                                   std::clamp(0.27 * a, 9.0, 40.0), QFont::DemiBold));
+        const double relleno = 0.18 * a;
+        const QString visible = medida.elidedText(etiquetaPin(_marcador.vista.pin()), Qt::ElideRight,
+                                                  std::max(0.0, width() - 2 * relleno));
+        const double ancho = medida.horizontalAdvance(visible) + 2 * relleno;
+        return {width() / 2.0 - ancho / 2, height() / 2.0 + 0.08 * a, ancho, medida.height() + 0.12 * a};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -256,7 +272,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent* e) override
     {
-        if (e->button() != Qt::LeftButton || !chincheta().contains(e->position()) || !_dialogo) {
+        const bool encima = chincheta().contains(e->position()) || placa().contains(e->position());
+        if (e->button() != Qt::LeftButton || !encima || !_dialogo) {
             e->ignore();
             return;
         }
@@ -266,8 +283,11 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        if (!_pulsado || !_dialogo)
+        // Lo que no empezó en la chincheta es del mapa.
+        if (!_pulsado || !_dialogo) {
+            e->ignore();
             return;
+        }
         if (!_moviendo) {
             if ((e->globalPosition() - _desde).manhattanLength() < 4)
                 return;
@@ -282,8 +302,10 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (e->button() != Qt::LeftButton || !_pulsado)
+        if (e->button() != Qt::LeftButton || !_pulsado) {
+            e->ignore();
             return;
+        }
         _pulsado = false;
         if (_moviendo) {
             setCursor(Qt::OpenHandCursor);
