@@ -4,7 +4,7 @@
 # controlador de verdad, las filas de cada tipo, la tipografía, los tamaños, el relleno y los editores de
 # valores de un texto y de datos de una página); el lienzo; el
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
-# de un valor calculado.
+# de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
@@ -27,7 +27,9 @@ velmora_test(pruebas_editor
   pantallas/SelectoresPantallasTest.cpp
   buscar/BuscarTest.cpp
   propiedades/SeccionIconoTest.cpp
-  propiedades/ValorParametroTest.cpp)
+  propiedades/ValorParametroTest.cpp
+  mapa/EditarMapaTest.cpp
+  propiedades/SeccionMapaTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen
@@ -48,3 +50,10 @@ velmora_opciones(velmora_anfitrion_lienzo)
 add_executable(velmora_anfitrion_reglas EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/propiedades/AnfitrionReglas.cpp)
 target_link_libraries(velmora_anfitrion_reglas PRIVATE app)
 velmora_opciones(velmora_anfitrion_reglas)
+# La sección de un mapa y "Mapa y pines" sobre el servidor de teselas, para mirarlos bajo X (no es una prueba).
+add_executable(velmora_anfitrion_mapa EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/mapa/AnfitrionMapa.cpp
+  ${PROJECT_SOURCE_DIR}/tests/soporte/TeselasPrueba.cpp)
+target_include_directories(velmora_anfitrion_mapa PRIVATE ${PROJECT_SOURCE_DIR}/tests/soporte)
+target_compile_definitions(velmora_anfitrion_mapa PRIVATE VELMORA_PROGRAMA_TESELAS="$<TARGET_FILE:velmora_teselas>")
+target_link_libraries(velmora_anfitrion_mapa PRIVATE app Qt6::Network)
+velmora_opciones(velmora_anfitrion_mapa)

@@ -21,3 +21,8 @@ void fijarPlantillaTeselasMapa(QString plantilla)
 {
     CapaTeselasMapaInterno::plantilla() = std::move(plantilla);
 }
+
+QString plantillaTeselasMapa()
+{
+    return CapaTeselasMapaInterno::plantilla();
+}

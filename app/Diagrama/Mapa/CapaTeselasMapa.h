@@ -15,3 +15,5 @@ std::unique_ptr<CapaTeselas> capaTeselasMapa(QObject* padre = nullptr);
 
 // La plantilla de los mapas que se creen desde ahora; la da la capa de funciones al arrancar.
 APP_EXPORT void fijarPlantillaTeselasMapa(QString plantilla);
+// La plantilla fijada (vacía si ninguna): la de las vistas de mapa sueltas del editor.
+APP_EXPORT QString plantillaTeselasMapa();

@@ -15,6 +15,7 @@
 #include <functional>
 
 class Animacion;
+class ClienteBackend;
 class EditorDiagramaController;
 class QScrollArea;
 
@@ -47,6 +48,9 @@ struct AccionesPanelPropiedades
     Propiedades::PedirUbicacionInstalacion ubicacionInstalacion;
     Propiedades::ElegirModelo3D elegirModelo3D;
     Propiedades::AbrirBibliotecaDiagnosticos abrirBibliotecaDiagnosticos;
+    // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
+    // ubicación (sin él, queda desactivado).
+    QPointer<ClienteBackend> cliente;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),

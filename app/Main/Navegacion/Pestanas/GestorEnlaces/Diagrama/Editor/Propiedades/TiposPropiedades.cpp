@@ -4,6 +4,7 @@
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 #include "SeccionIcono.h"
+#include "SeccionMapa.h"
 #include "SeccionRelleno.h"
 #include "ValorParametro.h"
 #include "ValoresTexto.h"
@@ -423,7 +424,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::contenedor, &sinFilas, &sinIdentidad},
     {T::alarmas, &filasAlarmas, &sinIdentidad},
     {T::grafica, &filasGrafica, &sinIdentidad},
-    {T::mapa, &sinFilas, &sinIdentidad},
+    {T::mapa, &Propiedades::seccionMapa, &sinIdentidad},
     {T::carrusel, &sinFilas, &sinIdentidad},
     {T::tarjeta, &filasTarjeta, &identidadTarjeta},
     {T::diagnostico, &filasDiagnostico, &sinIdentidad},
