@@ -149,6 +149,13 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
     co_return std::nullopt;
 }
 
+void SesionEdicionDiagrama::anotarCloudsOrigen(const QSet<QString>& uuids, const QString& cloud)
+{
+    for (const QString& uuid : uuids)
+        if (!_cloudsOrigen.contains(uuid))
+            _cloudsOrigen.insert(uuid, cloud);
+}
+
 QCoro::Task<> SesionEdicionDiagrama::cargar()
 {
     using namespace SesionEdicionDiagramaInterno;
