@@ -1030,7 +1030,8 @@ const nlohmann::ordered_json& documentoAjeno()
     static const nlohmann::ordered_json j = [] {
         nlohmann::ordered_json d = arbol();
         int n = 0;
-        std::function<void(nlohmann::ordered_json&, bool)> recorrer = [&](nlohmann::ordered_json& v, bool elemento) {
+        std::function<void(nlohmann::ordered_json&, bool)> recorrer = [&](nlohmann::ordered_json& v,
+                                                                          bool elemento) {
             if (v.is_object()) {
                 if (v.contains("controlUuid") || elemento) {
                     v["controlUuid"] = "fuera-" + std::to_string(n % equipos);
@@ -1121,7 +1122,8 @@ static void ReasignarRecuentoRecorriendo(benchmark::State& estado)
 {
     using namespace BenchEditorReasignar;
     for (auto _ : estado)
-        benchmark::DoNotOptimize(contarTraslado(documentoAjeno(), escenario().emparejamiento, escenario().origen));
+        benchmark::DoNotOptimize(
+            contarTraslado(documentoAjeno(), escenario().emparejamiento, escenario().origen));
 }
 BENCHMARK(ReasignarRecuentoRecorriendo)->Unit(benchmark::kMillisecond);
 
@@ -1138,7 +1140,8 @@ static void ReasignarAplicar(benchmark::State& estado)
 {
     using namespace BenchEditorReasignar;
     for (auto _ : estado) {
-        const TrasladoJson t = trasladarJson(documentoAjeno(), escenario().emparejamiento, escenario().origen);
+        const TrasladoJson t =
+            trasladarJson(documentoAjeno(), escenario().emparejamiento, escenario().origen);
         benchmark::DoNotOptimize(t.json.size());
     }
     const auto cuenta = contarTraslado(documentoAjeno(), escenario().emparejamiento, escenario().origen);

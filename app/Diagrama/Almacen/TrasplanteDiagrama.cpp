@@ -72,7 +72,13 @@ using Parejas = QHash<QString, const std::optional<EquipoConCatalogo>*>;
 // Qué pasa con una referencia al trasladarla. Es la única regla: la copia y la cuenta la siguen las dos.
 struct Decision
 {
-    enum Tipo { intacta, pendiente, traducida, soloEquipo } tipo = intacta;
+    enum Tipo
+    {
+        intacta,
+        pendiente,
+        traducida,
+        soloEquipo
+    } tipo = intacta;
     // El equipo al que pasa (traducida y soloEquipo) y el parámetro que le corresponde (traducida).
     const EquipoConCatalogo* destino = nullptr;
     qint64 parametroId = 0;
@@ -371,8 +377,8 @@ ReferenciasTraslado ReferenciasTraslado::de(const Json& json)
         ReferenciasTraslado::Referencia ref{QString::fromStdString(uuid->get<std::string>()),
                                             entero(objeto, "parametroId"), comoTexto(objeto, "nombre"), 1};
         const QString clave = ref.controlUuid + QChar(0x1f) +
-                              (ref.parametroId ? QString::number(*ref.parametroId) : QString()) + QChar(0x1f) +
-                              (ref.parametroId ? ref.nombre : QString());
+                              (ref.parametroId ? QString::number(*ref.parametroId) : QString()) +
+                              QChar(0x1f) + (ref.parametroId ? ref.nombre : QString());
         const auto it = indice.constFind(clave);
         if (it != indice.constEnd()) {
             ++r._referencias[*it].veces;
@@ -387,8 +393,8 @@ ReferenciasTraslado ReferenciasTraslado::de(const Json& json)
     return r;
 }
 
-ConteoTraslado contarTraslado(const ReferenciasTraslado& referencias, const EmparejamientoEquipos& emparejamiento,
-                              const CatalogoOrigen& origen)
+ConteoTraslado contarTraslado(const ReferenciasTraslado& referencias,
+                              const EmparejamientoEquipos& emparejamiento, const CatalogoOrigen& origen)
 {
     using namespace TrasplanteDiagramaInterno;
     const Parejas parejas = parejasDe(emparejamiento);

@@ -301,8 +301,8 @@ TEST(TrasplanteDiagrama, TrasladarJsonMueveLoTraducidoYDejaLoPendiente)
 
 TEST(TrasplanteDiagrama, LaCuentaSinCopiaDiceLoMismoQueElTraslado)
 {
-    const EquipoConCatalogo origen = equipo(u"o"_s, u"Origen"_s, u"XR60"_s,
-                                            {parametro(1, u"Temperatura"_s, 101), parametro(2, u"Consigna"_s)});
+    const EquipoConCatalogo origen = equipo(
+        u"o"_s, u"Origen"_s, u"XR60"_s, {parametro(1, u"Temperatura"_s, 101), parametro(2, u"Consigna"_s)});
     const EquipoConCatalogo destino =
         equipo(u"d"_s, u"Destino"_s, u"XR60"_s, {parametro(51, u"T"_s, 101), parametro(52, u" consigna"_s)});
     const EquipoConCatalogo otro = equipo(u"d2"_s, u"Otro"_s, u"XR60"_s, {parametro(70, u"Humedad"_s)});
@@ -316,27 +316,46 @@ TEST(TrasplanteDiagrama, LaCuentaSinCopiaDiceLoMismoQueElTraslado)
     const Caso casos[] = {
         {"por librería y por nombre del origen",
          R"([{"controlUuid": "o", "parametroId": 1}, {"controlUuid": "o", "parametroId": 2, "nombre": "x"}])",
-         {{u"o"_s, destino}}, 0, 2},
+         {{u"o"_s, destino}},
+         0,
+         2},
         {"un parámetro que falta queda pendiente y la referencia repetida cuenta dos veces",
          R"([{"controlUuid": "o", "parametroId": 9, "nombre": "Caudal"},
              {"a": {"controlUuid": "o", "parametroId": 9, "nombre": "Caudal"}}])",
-         {{u"o"_s, destino}}, 2, 0},
+         {{u"o"_s, destino}},
+         2,
+         0},
         {"el mismo id con otro nombre guardado se busca por su nombre",
          R"([{"controlUuid": "s", "parametroId": 5, "nombre": "Humedad"},
              {"controlUuid": "s", "parametroId": 5, "nombre": "Caudal"}])",
-         {{u"s"_s, otro}}, 1, 1},
+         {{u"s"_s, otro}},
+         1,
+         1},
         {"solo el equipo: cambia y no cuenta",
-         R"([{"controlUuid": "o", "equipo": "Origen"}, {"controlUuid": "o"}])", {{u"o"_s, destino}}, 0, 0},
+         R"([{"controlUuid": "o", "equipo": "Origen"}, {"controlUuid": "o"}])",
+         {{u"o"_s, destino}},
+         0,
+         0},
         {"sin equipo asignado: los parámetros pendientes, el equipo solo no cuenta",
-         R"([{"controlUuid": "o", "parametroId": 1}, {"controlUuid": "o"}])", {{u"o"_s, std::nullopt}}, 1, 0},
+         R"([{"controlUuid": "o", "parametroId": 1}, {"controlUuid": "o"}])",
+         {{u"o"_s, std::nullopt}},
+         1,
+         0},
         {"los ignorados ni cambian ni cuentan",
          R"([{"controlUuid": "ajeno", "parametroId": 1}, {"controlUuid": "o", "parametroId": 1}])",
-         {{u"o"_s, destino}}, 0, 1},
+         {{u"o"_s, destino}},
+         0,
+         1},
         {"un id que no es entero es solo el equipo",
          R"([{"controlUuid": "o", "parametroId": 1.5}, {"controlUuid": "o", "parametroId": "1"}])",
-         {{u"o"_s, destino}}, 0, 0},
+         {{u"o"_s, destino}},
+         0,
+         0},
         {"con el equipo repetido vale la primera pareja",
-         R"([{"controlUuid": "o", "parametroId": 1}])", {{u"o"_s, std::nullopt}, {u"o"_s, destino}}, 1, 0},
+         R"([{"controlUuid": "o", "parametroId": 1}])",
+         {{u"o"_s, std::nullopt}, {u"o"_s, destino}},
+         1,
+         0},
         {"nada emparejado", R"({"a": {"controlUuid": "o", "parametroId": 1}})", {}, 0, 0},
     };
     const CatalogoOrigen catalogoOrigen = catalogoPorUuid({origen});

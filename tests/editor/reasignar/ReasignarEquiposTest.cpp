@@ -32,7 +32,10 @@ const QString camaraArenas = u"c0a80001-0001-4000-8000-000000000102"_s;
 const QString centralPinos = u"c0a80003-0003-4000-8000-000000000301"_s;
 const QString muralPinos = u"c0a80003-0003-4000-8000-000000000302"_s;
 
-QString rutaDispositivos() { return QStringLiteral(VELMORA_RAIZ_FUENTES) + u"/devstack/nube/dispositivos.json"_s; }
+QString rutaDispositivos()
+{
+    return QStringLiteral(VELMORA_RAIZ_FUENTES) + u"/devstack/nube/dispositivos.json"_s;
+}
 
 // Como una plantilla guardada en Las Arenas: la central (tres parámetros, uno que Los Pinos no tiene), su
 // alarma sin parámetro, y la cámara de congelados guardada con el nombre del mural de Los Pinos.
@@ -54,7 +57,10 @@ const EquipoConCatalogo* en(const CatalogoOrigen& catalogo, const QString& uuid)
     return it == catalogo.constEnd() ? nullptr : &*it;
 }
 
-std::string uuidDe(const std::optional<EquipoConCatalogo>& e) { return e ? e->uuid().toStdString() : ""; }
+std::string uuidDe(const std::optional<EquipoConCatalogo>& e)
+{
+    return e ? e->uuid().toStdString() : "";
+}
 
 // Equipo asignado a cada fila, por el uuid de la fila.
 std::map<std::string, std::string> asignacion(const ReasignarEquipos::Carga& c)
@@ -96,8 +102,10 @@ TEST(ReasignarTextos, DetalleDeLaFilaYResumen)
     const std::tuple<int, int, QString> resumenes[] = {
         {0, 0, u"Solo cambia el equipo (alarmas, diagnóstico)."_s},
         {4, 0, u"Se reasignan los 4 parámetros."_s},
-        {3, 1, u"Se reasignan 3 de 4 parámetros. El resto queda marcado en el lienzo para elegirlo a mano."_s},
-        {0, 2, u"Se reasignan 0 de 2 parámetros. El resto queda marcado en el lienzo para elegirlo a mano."_s},
+        {3, 1,
+         u"Se reasignan 3 de 4 parámetros. El resto queda marcado en el lienzo para elegirlo a mano."_s},
+        {0, 2,
+         u"Se reasignan 0 de 2 parámetros. El resto queda marcado en el lienzo para elegirlo a mano."_s},
     };
     for (const auto& [t, p, texto] : resumenes)
         EXPECT_EQ(resumen(t, p), texto) << t << " " << p;
@@ -123,8 +131,8 @@ TEST(ReasignarTextos, OpcionesDelDesplegable)
         return r;
     };
     EXPECT_EQ(textos(u"XR75CX"_s, {u"c"_s}),
-              (QStringList{u"=Sin asignar"_s, u"b=Central · mismo modelo"_s, u"c=Cámara · mismo modelo · ya usado"_s,
-                           u"a=Bomba"_s}));
+              (QStringList{u"=Sin asignar"_s, u"b=Central · mismo modelo"_s,
+                           u"c=Cámara · mismo modelo · ya usado"_s, u"a=Bomba"_s}));
     EXPECT_EQ(textos(std::nullopt, {u"a"_s}),
               (QStringList{u"=Sin asignar"_s, u"a=Bomba · ya usado"_s, u"b=Central"_s, u"c=Cámara"_s}));
 }
@@ -172,8 +180,9 @@ TEST_F(ReasignarNube, UnaPlantillaDeOtraInstalacionPorNombreYPorModelo)
     EXPECT_TRUE(c.filas[0].origenConocido);
     EXPECT_EQ(c.filas[0].modelo, u"XR75CX"_s);
     // La cámara va al mural por su nombre guardado; la central, a la del mismo modelo.
-    EXPECT_EQ(asignacion(c), (std::map<std::string, std::string>{{centralArenas.toStdString(), centralPinos.toStdString()},
-                                                                 {camaraArenas.toStdString(), muralPinos.toStdString()}}));
+    EXPECT_EQ(asignacion(c),
+              (std::map<std::string, std::string>{{centralArenas.toStdString(), centralPinos.toStdString()},
+                                                  {camaraArenas.toStdString(), muralPinos.toStdString()}}));
 
     const EmparejamientoEquipos parejas = ReasignarEquipos::emparejamiento(c.filas, c.asignacion);
     const TrasladoJson r = trasladarJson(json, parejas, c.origen);
@@ -195,8 +204,8 @@ TEST_F(ReasignarNube, UnaPlantillaDeOtraInstalacionPorNombreYPorModelo)
     EXPECT_EQ(fuente["parametroId"], 41); // por el nombre del parámetro en su origen
     EXPECT_EQ(fuente["equipo"], "Mural de lácteos");
 
-    const auto [total, cubiertos] = coberturaParametros(c.filas[0].referenciado, &*c.asignacion[0],
-                                                        en(c.origen, centralArenas));
+    const auto [total, cubiertos] =
+        coberturaParametros(c.filas[0].referenciado, &*c.asignacion[0], en(c.origen, centralArenas));
     EXPECT_EQ(total, 3);
     EXPECT_EQ(cubiertos, 2);
 }
@@ -211,18 +220,20 @@ TEST_F(ReasignarNube, UnOrigenQueNoRespondeSoloEmparejaPorNombre)
     ASSERT_EQ(c.filas.size(), 2);
     for (const auto& f : c.filas) {
         EXPECT_FALSE(f.origenConocido);
-        EXPECT_EQ(ReasignarEquipos::detalle(static_cast<int>(f.referenciado.parametros.size()), f.origenConocido)
-                      .endsWith(u" · origen desconocido"_s),
-                  true);
+        EXPECT_EQ(
+            ReasignarEquipos::detalle(static_cast<int>(f.referenciado.parametros.size()), f.origenConocido)
+                .endsWith(u" · origen desconocido"_s),
+            true);
     }
     // Sin catálogo de origen la fila lleva el nombre guardado en las referencias.
     EXPECT_EQ(c.filas[0].nombre, u"  MURAL DE LACTEOS "_s);
     EXPECT_EQ(c.filas[1].nombre, u"Central frigorífica"_s);
-    EXPECT_EQ(asignacion(c), (std::map<std::string, std::string>{{centralArenas.toStdString(), ""},
-                                                                 {camaraArenas.toStdString(), muralPinos.toStdString()}}));
+    EXPECT_EQ(asignacion(c),
+              (std::map<std::string, std::string>{{centralArenas.toStdString(), ""},
+                                                  {camaraArenas.toStdString(), muralPinos.toStdString()}}));
     // El parámetro se busca por el nombre guardado en la referencia.
-    const TrasladoJson r =
-        trasladarJson(Json::parse(plantillaArenas), ReasignarEquipos::emparejamiento(c.filas, c.asignacion), c.origen);
+    const TrasladoJson r = trasladarJson(Json::parse(plantillaArenas),
+                                         ReasignarEquipos::emparejamiento(c.filas, c.asignacion), c.origen);
     EXPECT_EQ(r.json["conjunto"]["elementos"][4]["valores"][0]["fuente"]["parametroId"], 41);
     EXPECT_EQ(r.traducidas, 1);
     EXPECT_EQ(r.pendientes, 3);
@@ -255,11 +266,12 @@ TEST_F(ReasignarNube, LosEquiposPropiosDeUnaPantallaSeListanCompletos)
     ASSERT_EQ(c.filas.size(), 2);
     for (qsizetype i = 0; i < c.filas.size(); ++i) {
         EXPECT_EQ(uuidDe(c.asignacion[i]), c.filas[i].referenciado.controlUuid.toStdString());
-        const auto [total, cubiertos] =
-            coberturaParametros(c.filas[i].referenciado, &*c.asignacion[i], en(c.origen, c.filas[i].referenciado.controlUuid));
+        const auto [total, cubiertos] = coberturaParametros(
+            c.filas[i].referenciado, &*c.asignacion[i], en(c.origen, c.filas[i].referenciado.controlUuid));
         EXPECT_EQ(ReasignarEquipos::estado(true, total, cubiertos), ReasignarEquipos::EstadoFila::completo);
     }
-    const TrasladoJson r = trasladarJson(pantalla, ReasignarEquipos::emparejamiento(c.filas, c.asignacion), c.origen);
+    const TrasladoJson r =
+        trasladarJson(pantalla, ReasignarEquipos::emparejamiento(c.filas, c.asignacion), c.origen);
     EXPECT_EQ(r.traducidas, 3);
     EXPECT_EQ(r.pendientes, 0);
     EXPECT_EQ(r.json["elementos"][0]["equipo"], "Central de media");
@@ -277,9 +289,11 @@ protected:
     std::shared_ptr<Respuesta<std::optional<ResultadoReasignacion>>>
     abrir(const QString& destino, const Json& json, OpcionesReasignar o, QString secundario = u"Cancelar"_s)
     {
-        auto r = lanzar(reasignarEquipos(pagina, {}, destino, json, secundario, u"nube-token-admin"_s, std::move(o)));
+        auto r = lanzar(
+            reasignarEquipos(pagina, {}, destino, json, secundario, u"nube-token-admin"_s, std::move(o)));
         avanzar(300ms);
-        EXPECT_TRUE(esperarQue([this] { return enDialogo(u"filasReasignar"_s) || enDialogo(u"mensajeReasignar"_s); }));
+        EXPECT_TRUE(esperarQue(
+            [this] { return enDialogo(u"filasReasignar"_s) || enDialogo(u"mensajeReasignar"_s); }));
         avanzar(600ms);
         return r;
     }
@@ -350,7 +364,8 @@ TEST_F(DialogoReasignarNube, ElSecundarioDevuelveNadaOElJsonSinCambios)
 
 TEST_F(DialogoReasignarNube, SinNadaQueReasignarOConErrorSoloQuedaElSecundario)
 {
-    const Json propio = Json::parse(R"([{"controlUuid": "c0a80003-0003-4000-8000-000000000301", "parametroId": 31}])");
+    const Json propio =
+        Json::parse(R"([{"controlUuid": "c0a80003-0003-4000-8000-000000000301", "parametroId": 31}])");
     auto r = abrir(pinos, propio, {});
     auto* texto = enDialogo<QLabel>(u"textoMensajeReasignar"_s);
     ASSERT_TRUE(texto);

@@ -3,6 +3,7 @@
 list(APPEND VELMORA_PRUEBAS_WIDGETS pruebas_reasignar)
 velmora_test(pruebas_reasignar
   AvisosReasignarTest.cpp
+  ImportarPantallasTest.cpp
   ReasignarEquiposTest.cpp)
 target_include_directories(pruebas_reasignar PRIVATE ${PROJECT_SOURCE_DIR}/tests/editor/pantallas
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen)

@@ -34,7 +34,10 @@ QColor conAlfa(QRgb rgb, double alfa)
     return c;
 }
 
-QFont fuentePildora() { return Tokens::fuente(13, 600); }
+QFont fuentePildora()
+{
+    return Tokens::fuente(13, 600);
+}
 
 inline constexpr int rellenoPildora = 12;
 inline constexpr int anchoFlecha = 30;
@@ -50,10 +53,7 @@ public:
         setFont(Tokens::fuente(13, 600));
         setAttribute(Qt::WA_Hover);
     }
-    QSize sizeHint() const override
-    {
-        return {QFontMetrics(font()).horizontalAdvance(text()) + 20, 30};
-    }
+    QSize sizeHint() const override { return {QFontMetrics(font()).horizontalAdvance(text()) + 20, 30}; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -109,10 +109,10 @@ std::optional<Mensaje> mensaje(int traducidas, int pendientes)
     if (traducidas == 0 && pendientes == 0)
         return std::nullopt;
     if (pendientes > 0)
-        return Mensaje{u"Reasignados "_s + QString::number(traducidas) + u"; "_s + QString::number(pendientes) +
-                           u" "_s + (pendientes == 1 ? u"queda marcado"_s : u"quedan marcados"_s) +
-                           u" para elegirlos a mano"_s,
-                       QString(QChar(0xe16f)), T::avisoPendientes};
+        return Mensaje{
+            u"Reasignados "_s + QString::number(traducidas) + u"; "_s + QString::number(pendientes) + u" "_s +
+                (pendientes == 1 ? u"queda marcado"_s : u"quedan marcados"_s) + u" para elegirlos a mano"_s,
+            QString(QChar(0xe16f)), T::avisoPendientes};
     return Mensaje{u"Equipos reasignados: "_s + QString::number(traducidas) +
                        (traducidas == 1 ? u" parámetro"_s : u" parámetros"_s),
                    QString(QChar(0xe92d)), T::avisoBien};
@@ -180,7 +180,8 @@ int AvisoSinReasignar::_anchoNatural() const
 
 QSize AvisoSinReasignar::sizeHint() const
 {
-    return {static_cast<int>(std::lround(_anchoNatural() * _apertura->valorCurvado())), AvisosReasignar::altoPildora};
+    return {static_cast<int>(std::lround(_anchoNatural() * _apertura->valorCurvado())),
+            AvisosReasignar::altoPildora};
 }
 
 QRect AvisoSinReasignar::rectFlecha() const
@@ -299,7 +300,10 @@ void AvisoPanelSinReasignar::poner(int referencias)
     updateGeometry();
 }
 
-QString AvisoPanelSinReasignar::texto() const { return _referencias > 0 ? _texto->text() : QString(); }
+QString AvisoPanelSinReasignar::texto() const
+{
+    return _referencias > 0 ? _texto->text() : QString();
+}
 
 int AvisoPanelSinReasignar::_altoCaja() const
 {
@@ -314,7 +318,10 @@ QSize AvisoPanelSinReasignar::sizeHint() const
     return {240, static_cast<int>(std::lround((12 + _altoCaja()) * v))};
 }
 
-QSize AvisoPanelSinReasignar::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize AvisoPanelSinReasignar::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
 
 void AvisoPanelSinReasignar::paintEvent(QPaintEvent*)
 {

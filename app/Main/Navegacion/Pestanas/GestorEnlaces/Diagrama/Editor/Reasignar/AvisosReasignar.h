@@ -48,7 +48,8 @@ class APP_EXPORT AvisoSinReasignar : public QWidget
 {
     Q_OBJECT
 public:
-    AvisoSinReasignar(std::function<void()> alPulsar, std::function<void()> alSiguiente, QWidget* padre = nullptr);
+    AvisoSinReasignar(std::function<void()> alPulsar, std::function<void()> alSiguiente,
+                      QWidget* padre = nullptr);
 
     void poner(int elementos, int calculados, bool compacto);
     // Lo que enseña ahora: su texto (vacío oculta) y si tiene la flecha.

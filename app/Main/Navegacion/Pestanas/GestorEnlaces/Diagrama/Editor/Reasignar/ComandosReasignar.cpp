@@ -37,7 +37,10 @@ QSet<QString> referenciados(const Json& json)
 }
 
 // Las líneas de depuración del editor.
-void depurar(const QString& texto) { Registro::depurar(registroReasignar, texto); }
+void depurar(const QString& texto)
+{
+    Registro::depurar(registroReasignar, texto);
+}
 
 } // namespace ComandosReasignarInterno
 
@@ -61,8 +64,10 @@ bool mismaInstalacion(const std::optional<QString>& a, const std::optional<QStri
     return valor(a) == valor(b);
 }
 
-std::optional<QSet<QString>> equiposDeFuera(const Json& json, const std::optional<CatalogoInstalacion>& catalogo,
-                                            const QSet<QString>& conocidos, const ControlesAjenos& ajenosDelDocumento)
+std::optional<QSet<QString>> equiposDeFuera(const Json& json,
+                                            const std::optional<CatalogoInstalacion>& catalogo,
+                                            const QSet<QString>& conocidos,
+                                            const ControlesAjenos& ajenosDelDocumento)
 {
     if (!catalogo)
         return std::nullopt;
@@ -100,7 +105,8 @@ Json jsonImportacion(const Diagrama& origen, const QSet<QString>& elegidas)
     return r;
 }
 
-QCoro::Task<> reasignarPantalla(QPointer<QWidget> pagina, QPointer<SesionEdicionDiagrama> sesion, QString pantallaId)
+QCoro::Task<> reasignarPantalla(QPointer<QWidget> pagina, QPointer<SesionEdicionDiagrama> sesion,
+                                QString pantallaId)
 {
     using namespace ComandosReasignarInterno;
     if (!abierto(pagina, sesion))
@@ -120,9 +126,9 @@ QCoro::Task<> reasignarPantalla(QPointer<QWidget> pagina, QPointer<SesionEdicion
     opciones.titulo = u"Reasignar equipos de «"_s + pantalla->nombre() + u"»"_s;
     opciones.textoAplicar = u"Reasignar"_s;
     opciones.incluirLocales = true;
-    const auto resultado = co_await reasignarEquipos(pagina, clavesAjenos(documento->controlesAjenos()),
-                                                     acceso->cloudUuid, pantalla->aJson(), u"Cancelar"_s,
-                                                     acceso->token, std::move(opciones));
+    const auto resultado =
+        co_await reasignarEquipos(pagina, clavesAjenos(documento->controlesAjenos()), acceso->cloudUuid,
+                                  pantalla->aJson(), u"Cancelar"_s, acceso->token, std::move(opciones));
     if (!resultado || !abierto(pagina, sesion))
         co_return;
     sesion->controlador()->reemplazarPantalla(PantallaDiagrama::desdeJson(resultado->json));

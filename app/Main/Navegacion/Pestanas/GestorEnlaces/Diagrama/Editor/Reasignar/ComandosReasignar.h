@@ -27,7 +27,8 @@ namespace ComandosReasignar {
 APP_EXPORT QCoro::Task<> reasignarPantalla(QPointer<QWidget> pagina, QPointer<SesionEdicionDiagrama> sesion,
                                            QString pantallaId);
 // Reasigna lo que en todo el documento apunta a equipos de otra instalación.
-APP_EXPORT QCoro::Task<> reasignarPendientes(QPointer<QWidget> pagina, QPointer<SesionEdicionDiagrama> sesion);
+APP_EXPORT QCoro::Task<> reasignarPendientes(QPointer<QWidget> pagina,
+                                             QPointer<SesionEdicionDiagrama> sesion);
 // "De otro diagrama": elige el diagrama y sus pantallas, las reasigna si vienen de otra instalación y las
 // inserta en un solo paso que se deshace.
 APP_EXPORT QCoro::Task<> importarPantallas(QPointer<QWidget> pagina, QPointer<SesionEdicionDiagrama> sesion);

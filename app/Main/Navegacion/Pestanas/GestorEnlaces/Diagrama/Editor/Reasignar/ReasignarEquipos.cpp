@@ -280,8 +280,8 @@ public:
         _pila->setContentsMargins(0, 0, 0, 0);
         _alto = new Animacion(260ms, this);
         connect(_alto, &Animacion::cambiado, this, [this] {
-            _cuerpo->setFixedHeight(
-                static_cast<int>(std::lround(_altoDesde + (_altoHasta - _altoDesde) * _alto->valorCurvado())));
+            _cuerpo->setFixedHeight(static_cast<int>(
+                std::lround(_altoDesde + (_altoHasta - _altoDesde) * _alto->valorCurvado())));
         });
 
         const bool sinCambios = _opciones.cancelarEsSinCambios;
@@ -292,16 +292,18 @@ public:
                 dialogo.cerrar();
         });
         _secundario->setObjectName(u"secundarioReasignar"_s);
-        _principal = new BotonDialogoPrincipal(_opciones.textoAplicar, [this] { aplicar(); }, check);
+        _principal = new BotonDialogoPrincipal(
+            _opciones.textoAplicar, [this] { aplicar(); }, check);
         _principal->setObjectName(u"aplicarReasignar"_s);
         _principal->setEnabled(false);
-        auto* marco = new MarcoDialogoEditor({.icono = swapHoriz,
-                                              .titulo = _opciones.titulo,
-                                              .subtitulo = u"Elige qué equipo de esta instalación hace de cada uno"_s,
-                                              .contenido = _cuerpo,
-                                              .acciones = {_secundario, _principal},
-                                              .anchoMaximo = ReasignarEquipos::ancho,
-                                              .peligro = false});
+        auto* marco =
+            new MarcoDialogoEditor({.icono = swapHoriz,
+                                    .titulo = _opciones.titulo,
+                                    .subtitulo = u"Elige qué equipo de esta instalación hace de cada uno"_s,
+                                    .contenido = _cuerpo,
+                                    .acciones = {_secundario, _principal},
+                                    .anchoMaximo = ReasignarEquipos::ancho,
+                                    .peligro = false});
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->addWidget(marco);
@@ -317,8 +319,8 @@ public:
     QCoro::Task<> cargar(std::optional<QString> destino, QSet<QString> ignorar)
     {
         QPointer<DialogoReasignar> yo(this);
-        auto carga = co_await ReasignarEquipos::cargar(_cliente, std::move(destino), _json, std::move(ignorar),
-                                                       _opciones);
+        auto carga = co_await ReasignarEquipos::cargar(_cliente, std::move(destino), _json,
+                                                       std::move(ignorar), _opciones);
         if (!yo)
             co_return;
         yo->alCargar(std::move(carga));
@@ -455,9 +457,9 @@ private:
         nombre->setTextFormat(Qt::PlainText);
         nombre->setMinimumWidth(1);
         il->addWidget(nombre);
-        auto* det = etiqueta(ReasignarEquipos::detalle(static_cast<int>(f.referenciado.parametros.size()),
-                                                       f.origenConocido),
-                             12, T::gris);
+        auto* det = etiqueta(
+            ReasignarEquipos::detalle(static_cast<int>(f.referenciado.parametros.size()), f.origenConocido),
+            12, T::gris);
         det->setObjectName(u"detalleFilaReasignar"_s);
         det->setMinimumWidth(1);
         il->addWidget(det);
@@ -497,7 +499,8 @@ private:
             nuevo->setObjectName(u"desplegableReasignar"_s);
             v.fondo->layout()->replaceWidget(v.desplegable, nuevo);
             static_cast<QHBoxLayout*>(v.fondo->layout())->setStretchFactor(nuevo, 6);
-            // El anterior puede estar atendiendo aún la elección que trajo aquí: se suelta y se borra después.
+            // El anterior puede estar atendiendo aún la elección que trajo aquí: se suelta y se borra
+            // después.
             v.desplegable->hide();
             v.desplegable->setParent(nullptr);
             v.desplegable->deleteLater();
@@ -506,7 +509,8 @@ private:
             const auto it = _carga.origen.constFind(filas[i].referenciado.controlUuid);
             if (it != _carga.origen.constEnd())
                 origen = &*it;
-            const auto [total, cubiertos] = coberturaParametros(filas[i].referenciado, a ? &*a : nullptr, origen);
+            const auto [total, cubiertos] =
+                coberturaParametros(filas[i].referenciado, a ? &*a : nullptr, origen);
             v.cobertura->poner(estado(a.has_value(), total, cubiertos), cubiertos, total);
             v.fondo->ponerSinAsignar(!a);
         }
@@ -597,8 +601,9 @@ QCoro::Task<Carga> cargar(DraviumCliente* cliente, std::optional<QString> destin
     QMap<QString, QSet<QString>> porCloud;
     for (const EquipoReferenciado& r : referenciados) {
         const auto propio = opciones.cloudsOrigen.constFind(r.controlUuid);
-        const std::optional<QString> cloud =
-            propio != opciones.cloudsOrigen.constEnd() ? std::optional<QString>(*propio) : opciones.cloudOrigen;
+        const std::optional<QString> cloud = propio != opciones.cloudsOrigen.constEnd()
+                                                 ? std::optional<QString>(*propio)
+                                                 : opciones.cloudOrigen;
         if (cloud && !cloud->isEmpty() && *cloud != *destino)
             porCloud[*cloud].insert(r.controlUuid);
     }
@@ -636,7 +641,8 @@ QCoro::Task<Carga> cargar(DraviumCliente* cliente, std::optional<QString> destin
     carga.asignacion.resize(carga.filas.size());
     QSet<QString> usados;
     for (qsizetype i = 0; i < carga.filas.size(); ++i)
-        if (const auto it = locales.constFind(carga.filas[i].referenciado.controlUuid); it != locales.constEnd()) {
+        if (const auto it = locales.constFind(carga.filas[i].referenciado.controlUuid);
+            it != locales.constEnd()) {
             carga.asignacion[i] = *it;
             usados.insert(it->uuid());
         }
@@ -658,7 +664,8 @@ QCoro::Task<Carga> cargar(DraviumCliente* cliente, std::optional<QString> destin
     co_return carga;
 }
 
-EmparejamientoEquipos emparejamiento(const QList<Fila>& filas, const QList<std::optional<EquipoConCatalogo>>& asignacion)
+EmparejamientoEquipos emparejamiento(const QList<Fila>& filas,
+                                     const QList<std::optional<EquipoConCatalogo>>& asignacion)
 {
     EmparejamientoEquipos r;
     r.reserve(filas.size());
@@ -741,7 +748,7 @@ reasignarEquipos(QWidget* contexto, QSet<QString> ignorar, std::optional<QString
                  QString textoSecundario, std::optional<QString> token, OpcionesReasignar opciones)
 {
     co_return co_await mostrarDialogoEditor<ResultadoReasignacion>(
-        contexto, ReasignarEquiposInterno::constructor(std::move(ignorar), std::move(destino), std::move(json),
-                                                       std::move(textoSecundario), std::move(token),
-                                                       std::move(opciones)));
+        contexto, ReasignarEquiposInterno::constructor(std::move(ignorar), std::move(destino),
+                                                       std::move(json), std::move(textoSecundario),
+                                                       std::move(token), std::move(opciones)));
 }

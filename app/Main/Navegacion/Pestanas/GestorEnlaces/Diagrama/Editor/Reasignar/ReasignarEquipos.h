@@ -47,8 +47,9 @@ struct OpcionesReasignar
 // con sus cuentas, o nada si se cerró sin aplicar. Lee el cloud con un cliente propio hecho con `token`,
 // que se cierra con el diálogo.
 APP_EXPORT QCoro::Task<std::optional<ResultadoReasignacion>>
-reasignarEquipos(QWidget* contexto, QSet<QString> ignorar, std::optional<QString> destino, nlohmann::ordered_json json,
-                 QString textoSecundario, std::optional<QString> token, OpcionesReasignar opciones = {});
+reasignarEquipos(QWidget* contexto, QSet<QString> ignorar, std::optional<QString> destino,
+                 nlohmann::ordered_json json, QString textoSecundario, std::optional<QString> token,
+                 OpcionesReasignar opciones = {});
 
 namespace ReasignarEquipos {
 
@@ -85,7 +86,8 @@ struct Carga
 // Los pasos de la carga: catálogo de destino, equipos referenciados, catálogos de origen (todos los clouds
 // a la vez) y la propuesta (identidad y después las dos pasadas del emparejamiento).
 APP_EXPORT QCoro::Task<Carga> cargar(DraviumCliente* cliente, std::optional<QString> destino,
-                                     nlohmann::ordered_json json, QSet<QString> ignorar, OpcionesReasignar opciones);
+                                     nlohmann::ordered_json json, QSet<QString> ignorar,
+                                     OpcionesReasignar opciones);
 
 // La asignación de las filas en la forma que lee `trasladarJson`.
 APP_EXPORT EmparejamientoEquipos emparejamiento(const QList<Fila>& filas,
@@ -106,8 +108,8 @@ struct Opcion
 };
 // Primero "Sin asignar", después los del modelo de la fila (si se sabe) y luego los demás, cada grupo en
 // el orden de la lista; "ya usado" para el que tiene asignado otra fila.
-APP_EXPORT QList<Opcion> opciones(const QList<EquipoConCatalogo>& equipos, const std::optional<QString>& modelo,
-                                  const QSet<QString>& usadosPorOtras);
+APP_EXPORT QList<Opcion> opciones(const QList<EquipoConCatalogo>& equipos,
+                                  const std::optional<QString>& modelo, const QSet<QString>& usadosPorOtras);
 
 inline constexpr int ancho = 620;
 inline constexpr int altoMaximoLista = 360;

@@ -138,8 +138,10 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
         if (!yo || _terminada)
             co_return std::nullopt;
     }
+    // Una copia: `co_return` de un miembro lo movería (QCoro toma el valor por referencia de reenvío) y el
+    // siguiente en pedir el acceso se llevaría el cloud y el token vacíos.
     if (_accesoGuardado)
-        co_return _accesoGuardado;
+        co_return std::optional<AccesoCloud>(_accesoGuardado);
     QString motivo;
     if (_errorAcceso)
         motivo = _errorAcceso->texto();
