@@ -32,12 +32,12 @@ const char* const plantilla = R"({"elementos": [
 
 const char* const documento = R"({"version": 1, "pantallaInicialId": "p1", "pantallas": [
   {"id": "p1", "nombre": "Sala", "tamano": {"ancho": 1200, "alto": 700}, "elementos": [
-    {"id": "t", "tipo": "texto", "x": 120, "y": 140, "ancho": 320, "alto": 120, "radio": 18, "texto": "{a} {b}",
+    {"id": "t", "tipo": "texto", "marco": {"x": 120, "y": 140, "ancho": 320, "alto": 120}, "radio": 18, "texto": "{a} {b}",
      "valores": [{"clave": "a", "fuente": {"controlUuid": "fuera", "parametroId": 1}},
                  {"clave": "b", "fuente": {"controlUuid": "fuera", "parametroId": 2}}]},
-    {"id": "b", "tipo": "boton", "x": 620, "y": 160, "ancho": 220, "alto": 70, "texto": "Ir a cámaras",
+    {"id": "b", "tipo": "boton", "marco": {"x": 620, "y": 160, "ancho": 220, "alto": 70}, "texto": "Ir a cámaras",
      "accion": {"tipo": "irAPantalla", "pantallaId": "borrada"}},
-    {"id": "ok", "tipo": "texto", "x": 120, "y": 420, "ancho": 320, "alto": 90, "texto": "Sin aviso"}]}]})";
+    {"id": "ok", "tipo": "texto", "marco": {"x": 120, "y": 420, "ancho": 320, "alto": 90}, "texto": "Sin aviso"}]}]})";
 
 } // namespace AnfitrionReasignar
 
@@ -75,7 +75,6 @@ int main(int argc, char** argv)
         cuerpo->addWidget(panel);
         columna->addLayout(cuerpo, 1);
         controller.fijarCatalogo(CatalogoInstalacion{});
-        controller.seleccionar(u"t"_s);
         QTimer::singleShot(300, pagina, [pildora, aviso, &controller] {
             pildora->poner(static_cast<int>(controller.elementosPendientes().size()),
                            controller.calculadosPendientes(), false);
