@@ -35,7 +35,16 @@
 // el diálogo al abrirse y la primera búsqueda con la caché vacía.
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Busqueda'
+//
+// Y el diálogo de reasignar equipos sobre el documento de 5 MB con todas sus referencias apuntando a 40
+// equipos de otra instalación: la cuenta tras cambiar la asignación de un equipo con las referencias leídas
+// al abrir (`contarTraslado`) frente a rehacer la copia reescrita (`trasladarJson`, copia profunda y
+// reescritura, lo que costaría contar al dibujar), la cuenta recorriendo el JSON sin copiarlo, la lectura de
+// las referencias al abrir y la copia al aplicar:
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor --benchmark_filter='Reasignar'
 
+#include "Diagrama/Almacen/TrasplanteDiagrama.h"
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Tuberias/AjustarTuberias.h"
@@ -84,6 +93,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -1152,6 +1162,148 @@ static void BusquedaEnFrio(benchmark::State& estado)
     }
 }
 BENCHMARK(BusquedaEnFrio)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// --- Reasignar equipos --------------------------------------------------------------------------------
+
+namespace BenchEditorReasignar {
+
+constexpr int equipos = 40;
+constexpr int parametros = 6;
+
+ParametroControl parametro(qint64 id, qint64 libreria)
+{
+    ParametroControl p;
+    p.id = id;
+    p.nombre = u"Parámetro "_s + QString::number(libreria);
+    p.parametroLibreria = libreria;
+    return p;
+}
+
+// El documento grande con cada referencia (y cada elemento) apuntando a uno de los 40 equipos de fuera.
+const nlohmann::ordered_json& documentoAjeno()
+{
+    static const nlohmann::ordered_json j = [] {
+        nlohmann::ordered_json d = arbol();
+        int n = 0;
+        std::function<void(nlohmann::ordered_json&, bool)> recorrer = [&](nlohmann::ordered_json& v,
+                                                                          bool elemento) {
+            if (v.is_object()) {
+                if (v.contains("controlUuid") || elemento) {
+                    v["controlUuid"] = "fuera-" + std::to_string(n % equipos);
+                    v["parametroId"] = n % parametros + 1;
+                    v["equipo"] = "Equipo " + std::to_string(n % equipos);
+                    ++n;
+                }
+                for (auto& [clave, hijo] : v.items())
+                    recorrer(hijo, clave == "elementos");
+            } else if (v.is_array()) {
+                for (auto& hijo : v)
+                    recorrer(hijo, elemento);
+            }
+        };
+        recorrer(d, false);
+        return d;
+    }();
+    return j;
+}
+
+struct Escenario
+{
+    CatalogoOrigen origen;
+    QList<EquipoConCatalogo> destino;
+    EmparejamientoEquipos emparejamiento;
+};
+
+// Origen y destino del mismo modelo; al destino le falta un parámetro de cada equipo.
+const Escenario& escenario()
+{
+    static const Escenario e = [] {
+        Escenario r;
+        for (int k = 0; k < equipos; ++k) {
+            ControlDravium o, d;
+            o.uuid = u"fuera-"_s + QString::number(k);
+            o.nombre = u"Equipo "_s + QString::number(k);
+            o.library = u"XR75CX"_s;
+            d.uuid = u"aqui-"_s + QString::number(k);
+            d.nombre = u"Aquí "_s + QString::number(k);
+            d.library = o.library;
+            QList<ParametroControl> po, pd;
+            for (int j = 1; j <= parametros; ++j) {
+                po.append(parametro(j, 7500 + j));
+                if (j != parametros)
+                    pd.append(parametro(100 + j, 7500 + j));
+            }
+            r.origen.insert(o.uuid, EquipoConCatalogo(o, po));
+            r.destino.append(EquipoConCatalogo(d, pd));
+            r.emparejamiento.append({o.uuid, r.destino.last()});
+        }
+        return r;
+    }();
+    return e;
+}
+
+} // namespace BenchEditorReasignar
+
+// La cuenta del diálogo tras cambiar un equipo, sobre las referencias leídas al abrirlo.
+static void ReasignarRecuento(benchmark::State& estado)
+{
+    using namespace BenchEditorReasignar;
+    const ReferenciasTraslado referencias = ReferenciasTraslado::de(documentoAjeno());
+    EmparejamientoEquipos emparejamiento = escenario().emparejamiento;
+    int i = 0;
+    for (auto _ : estado) {
+        emparejamiento[0].second = (++i % 2) ? std::nullopt : std::optional(escenario().destino[0]);
+        benchmark::DoNotOptimize(contarTraslado(referencias, emparejamiento, escenario().origen));
+    }
+}
+BENCHMARK(ReasignarRecuento)->Unit(benchmark::kMillisecond);
+
+// Lo mismo rehaciendo la copia reescrita: copia profunda y reescritura del JSON entero.
+static void ReasignarRecuentoConCopia(benchmark::State& estado)
+{
+    using namespace BenchEditorReasignar;
+    EmparejamientoEquipos emparejamiento = escenario().emparejamiento;
+    int i = 0;
+    for (auto _ : estado) {
+        emparejamiento[0].second = (++i % 2) ? std::nullopt : std::optional(escenario().destino[0]);
+        const TrasladoJson t = trasladarJson(documentoAjeno(), emparejamiento, escenario().origen);
+        benchmark::DoNotOptimize(t.pendientes + t.traducidas);
+    }
+}
+BENCHMARK(ReasignarRecuentoConCopia)->Unit(benchmark::kMillisecond);
+
+// La cuenta recorriendo el JSON sin copiarlo (leer las referencias y contarlas).
+static void ReasignarRecuentoRecorriendo(benchmark::State& estado)
+{
+    using namespace BenchEditorReasignar;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(
+            contarTraslado(documentoAjeno(), escenario().emparejamiento, escenario().origen));
+}
+BENCHMARK(ReasignarRecuentoRecorriendo)->Unit(benchmark::kMillisecond);
+
+// Lo que se hace una vez al abrir el diálogo y una vez al aplicar.
+static void ReasignarLecturaAlAbrir(benchmark::State& estado)
+{
+    using namespace BenchEditorReasignar;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(ReferenciasTraslado::de(documentoAjeno()).referencias().size());
+}
+BENCHMARK(ReasignarLecturaAlAbrir)->Unit(benchmark::kMillisecond);
+
+static void ReasignarAplicar(benchmark::State& estado)
+{
+    using namespace BenchEditorReasignar;
+    for (auto _ : estado) {
+        const TrasladoJson t =
+            trasladarJson(documentoAjeno(), escenario().emparejamiento, escenario().origen);
+        benchmark::DoNotOptimize(t.json.size());
+    }
+    const auto cuenta = contarTraslado(documentoAjeno(), escenario().emparejamiento, escenario().origen);
+    estado.counters["traducidas"] = cuenta.traducidas;
+    estado.counters["pendientes"] = cuenta.pendientes;
+}
+BENCHMARK(ReasignarAplicar)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -67,8 +67,59 @@ struct Contadores
     int traducidas = 0;
 };
 
-Json trasladar(const Json& json, const QHash<QString, const std::optional<EquipoConCatalogo>*>& parejas,
-               const CatalogoOrigen& origen, Contadores& cuenta)
+using Parejas = QHash<QString, const std::optional<EquipoConCatalogo>*>;
+
+// Qué pasa con una referencia al trasladarla. Es la única regla: la copia y la cuenta la siguen las dos.
+struct Decision
+{
+    enum Tipo
+    {
+        intacta,
+        pendiente,
+        traducida,
+        soloEquipo
+    } tipo = intacta;
+    // El equipo al que pasa (traducida y soloEquipo) y el parámetro que le corresponde (traducida).
+    const EquipoConCatalogo* destino = nullptr;
+    qint64 parametroId = 0;
+};
+
+Decision decidir(const Parejas& parejas, const CatalogoOrigen& origen, const QString& controlUuid,
+                 std::optional<qint64> parametroId, const QString& nombre)
+{
+    const auto pareja = parejas.constFind(controlUuid);
+    if (pareja == parejas.constEnd())
+        return {};
+    const std::optional<EquipoConCatalogo>& destino = **pareja;
+    if (!destino)
+        return {parametroId ? Decision::pendiente : Decision::intacta};
+    if (!parametroId)
+        return {Decision::soloEquipo, &*destino};
+    const auto parametro = traducirParametro(*destino, nombre, equipoEn(origen, controlUuid), *parametroId);
+    if (!parametro)
+        return {Decision::pendiente};
+    return {Decision::traducida, &*destino, parametro->id};
+}
+
+void contar(const Decision& d, Contadores& cuenta, int veces = 1)
+{
+    if (d.tipo == Decision::pendiente)
+        cuenta.pendientes += veces;
+    else if (d.tipo == Decision::traducida)
+        cuenta.traducidas += veces;
+}
+
+Parejas parejasDe(const EmparejamientoEquipos& emparejamiento)
+{
+    // Con un equipo repetido en el emparejamiento vale la primera entrada.
+    Parejas parejas;
+    for (const auto& [uuid, destino] : emparejamiento)
+        if (!parejas.contains(uuid))
+            parejas.insert(uuid, &destino);
+    return parejas;
+}
+
+Json trasladar(const Json& json, const Parejas& parejas, const CatalogoOrigen& origen, Contadores& cuenta)
 {
     if (json.is_array()) {
         Json copia = Json::array();
@@ -85,30 +136,16 @@ Json trasladar(const Json& json, const QHash<QString, const std::optional<Equipo
     const auto uuid = copia.find("controlUuid");
     if (uuid == copia.end() || !uuid->is_string())
         return copia;
-    const QString controlUuid = QString::fromStdString(uuid->get<std::string>());
-    const auto pareja = parejas.constFind(controlUuid);
-    if (pareja == parejas.constEnd())
+    const Decision d = decidir(parejas, origen, QString::fromStdString(uuid->get<std::string>()),
+                               entero(copia, "parametroId"), comoTexto(copia, "nombre"));
+    contar(d, cuenta);
+    if (d.tipo != Decision::traducida && d.tipo != Decision::soloEquipo)
         return copia;
-    const std::optional<EquipoConCatalogo>& destino = **pareja;
-    const auto parametroId = entero(copia, "parametroId");
-    if (!destino) {
-        if (parametroId)
-            ++cuenta.pendientes;
-        return copia;
-    }
-    if (parametroId) {
-        const auto parametro = traducirParametro(*destino, comoTexto(copia, "nombre"),
-                                                 equipoEn(origen, controlUuid), *parametroId);
-        if (!parametro) {
-            ++cuenta.pendientes;
-            return copia;
-        }
-        ++cuenta.traducidas;
-        copia["parametroId"] = parametro->id;
-    }
-    copia["controlUuid"] = destino->uuid().toStdString();
+    if (d.tipo == Decision::traducida)
+        copia["parametroId"] = d.parametroId;
+    copia["controlUuid"] = d.destino->uuid().toStdString();
     if (copia.contains("equipo"))
-        copia["equipo"] = destino->nombre().toStdString();
+        copia["equipo"] = d.destino->nombre().toStdString();
     return copia;
 }
 
@@ -319,17 +356,58 @@ TrasladoJson trasladarJson(const Json& json, const EmparejamientoEquipos& empare
                            const CatalogoOrigen& origen)
 {
     using namespace TrasplanteDiagramaInterno;
-    // Con un equipo repetido en el emparejamiento vale la primera entrada.
-    QHash<QString, const std::optional<EquipoConCatalogo>*> parejas;
-    for (const auto& [uuid, destino] : emparejamiento)
-        if (!parejas.contains(uuid))
-            parejas.insert(uuid, &destino);
+    const Parejas parejas = parejasDe(emparejamiento);
     Contadores cuenta;
     TrasladoJson resultado;
     resultado.json = trasladar(json, parejas, origen, cuenta);
     resultado.pendientes = cuenta.pendientes;
     resultado.traducidas = cuenta.traducidas;
     return resultado;
+}
+
+ReferenciasTraslado ReferenciasTraslado::de(const Json& json)
+{
+    using namespace TrasplanteDiagramaInterno;
+    ReferenciasTraslado r;
+    QHash<QString, qsizetype> indice;
+    auto visita = [&](const Json& objeto) {
+        const auto uuid = objeto.find("controlUuid");
+        if (uuid == objeto.end() || !uuid->is_string())
+            return;
+        ReferenciasTraslado::Referencia ref{QString::fromStdString(uuid->get<std::string>()),
+                                            entero(objeto, "parametroId"), comoTexto(objeto, "nombre"), 1};
+        const QString clave = ref.controlUuid + QChar(0x1f) +
+                              (ref.parametroId ? QString::number(*ref.parametroId) : QString()) +
+                              QChar(0x1f) + (ref.parametroId ? ref.nombre : QString());
+        const auto it = indice.constFind(clave);
+        if (it != indice.constEnd()) {
+            ++r._referencias[*it].veces;
+            return;
+        }
+        if (!ref.parametroId)
+            ref.nombre.clear();
+        indice.insert(clave, r._referencias.size());
+        r._referencias.append(std::move(ref));
+    };
+    recorrer(json, visita);
+    return r;
+}
+
+ConteoTraslado contarTraslado(const ReferenciasTraslado& referencias,
+                              const EmparejamientoEquipos& emparejamiento, const CatalogoOrigen& origen)
+{
+    using namespace TrasplanteDiagramaInterno;
+    const Parejas parejas = parejasDe(emparejamiento);
+    Contadores cuenta;
+    for (const ReferenciasTraslado::Referencia& r : referencias.referencias())
+        contar(decidir(parejas, origen, r.controlUuid, r.parametroId, r.nombre), cuenta, r.veces);
+    return {cuenta.pendientes, cuenta.traducidas};
+}
+
+ConteoTraslado contarTraslado(const Json& json, const EmparejamientoEquipos& emparejamiento,
+                              const CatalogoOrigen& origen)
+{
+    return contarTraslado(ReferenciasTraslado::de(json), emparejamiento, origen);
 }
 
 int referenciasPendientes(const Json& json, const CatalogoInstalacion& catalogo,

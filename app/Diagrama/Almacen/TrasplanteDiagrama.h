@@ -123,6 +123,42 @@ APP_EXPORT TrasladoJson trasladarJson(const nlohmann::ordered_json& json,
                                       const EmparejamientoEquipos& emparejamiento,
                                       const CatalogoOrigen& origen);
 
+// Lo que contaría `trasladarJson`, sin copiar nada.
+struct APP_EXPORT ConteoTraslado
+{
+    int pendientes = 0;
+    int traducidas = 0;
+    bool operator==(const ConteoTraslado&) const = default;
+};
+
+// Las referencias de un JSON leídas una vez, agrupadas por equipo, parámetro y nombre guardado con las
+// veces que aparecen: la cuenta de un emparejamiento nuevo ya no vuelve a recorrer el JSON.
+class APP_EXPORT ReferenciasTraslado
+{
+public:
+    struct Referencia
+    {
+        QString controlUuid;
+        std::optional<qint64> parametroId;
+        QString nombre;
+        int veces = 0;
+    };
+
+    static ReferenciasTraslado de(const nlohmann::ordered_json& json);
+    const QList<Referencia>& referencias() const { return _referencias; }
+
+private:
+    QList<Referencia> _referencias;
+};
+
+// Las cuentas de `trasladarJson` con las mismas reglas (las comparten), sin hacer la copia.
+APP_EXPORT ConteoTraslado contarTraslado(const ReferenciasTraslado& referencias,
+                                         const EmparejamientoEquipos& emparejamiento,
+                                         const CatalogoOrigen& origen);
+APP_EXPORT ConteoTraslado contarTraslado(const nlohmann::ordered_json& json,
+                                         const EmparejamientoEquipos& emparejamiento,
+                                         const CatalogoOrigen& origen);
+
 // Referencias que la instalación no puede atender: equipo que no tiene, o parámetro que su equipo no
 // tiene. No cuenta los equipos de otras instalaciones ni los de parámetros desconocidos.
 APP_EXPORT int referenciasPendientes(const nlohmann::ordered_json& json, const CatalogoInstalacion& catalogo,

@@ -994,4 +994,22 @@ inline constexpr int asaMinima = 32;  // largo mínimo del asa
 inline constexpr int anchoBotonPestanas = 28;
 } // namespace EstiloQt
 
+// Reasignar equipos: el diálogo, la píldora de la barra y el aviso del panel.
+namespace Reasignar {
+inline constexpr QRgb verde = 0xFF43A047;
+inline constexpr QRgb naranja = 0xFFE09B1B;
+inline constexpr QRgb ambar = 0xFF9A6200;       // texto de la píldora
+inline constexpr QRgb ambarOscuro = 0xFF6B4A00; // texto del aviso del panel
+inline constexpr QRgb avisoBien = 0xFF2E7D32;
+inline constexpr QRgb avisoPendientes = 0xFFB26A00;
+inline constexpr QRgb gris = textoSecundarioOpaco;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb flecha = 0xFFBDBDBD;
+inline constexpr QRgb fondoFila = 0xFFF7F7F8;
+inline constexpr QRgb bordeFila = 0xFFE6E6E6;
+inline constexpr QRgb pistaBarra = 0xFFEDEDED;
+inline constexpr QRgb sinDestino = 0xFF6E86A8;
+inline constexpr QRgb error = 0xFFBE2918; // "No se pudo leer ese diagrama"
+} // namespace Reasignar
+
 } // namespace Tokens

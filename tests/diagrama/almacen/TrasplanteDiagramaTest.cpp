@@ -299,6 +299,94 @@ TEST(TrasplanteDiagrama, TrasladarJsonMueveLoTraducidoYDejaLoPendiente)
     EXPECT_EQ(vacio.traducidas, 0);
 }
 
+TEST(TrasplanteDiagrama, LaCuentaSinCopiaDiceLoMismoQueElTraslado)
+{
+    const EquipoConCatalogo origen = equipo(
+        u"o"_s, u"Origen"_s, u"XR60"_s, {parametro(1, u"Temperatura"_s, 101), parametro(2, u"Consigna"_s)});
+    const EquipoConCatalogo destino =
+        equipo(u"d"_s, u"Destino"_s, u"XR60"_s, {parametro(51, u"T"_s, 101), parametro(52, u" consigna"_s)});
+    const EquipoConCatalogo otro = equipo(u"d2"_s, u"Otro"_s, u"XR60"_s, {parametro(70, u"Humedad"_s)});
+    struct Caso
+    {
+        const char* nombre;
+        const char* json;
+        EmparejamientoEquipos emparejamiento;
+        int pendientes, traducidas;
+    };
+    const Caso casos[] = {
+        {"por librería y por nombre del origen",
+         R"([{"controlUuid": "o", "parametroId": 1}, {"controlUuid": "o", "parametroId": 2, "nombre": "x"}])",
+         {{u"o"_s, destino}},
+         0,
+         2},
+        {"un parámetro que falta queda pendiente y la referencia repetida cuenta dos veces",
+         R"([{"controlUuid": "o", "parametroId": 9, "nombre": "Caudal"},
+             {"a": {"controlUuid": "o", "parametroId": 9, "nombre": "Caudal"}}])",
+         {{u"o"_s, destino}},
+         2,
+         0},
+        {"el mismo id con otro nombre guardado se busca por su nombre",
+         R"([{"controlUuid": "s", "parametroId": 5, "nombre": "Humedad"},
+             {"controlUuid": "s", "parametroId": 5, "nombre": "Caudal"}])",
+         {{u"s"_s, otro}},
+         1,
+         1},
+        {"solo el equipo: cambia y no cuenta",
+         R"([{"controlUuid": "o", "equipo": "Origen"}, {"controlUuid": "o"}])",
+         {{u"o"_s, destino}},
+         0,
+         0},
+        {"sin equipo asignado: los parámetros pendientes, el equipo solo no cuenta",
+         R"([{"controlUuid": "o", "parametroId": 1}, {"controlUuid": "o"}])",
+         {{u"o"_s, std::nullopt}},
+         1,
+         0},
+        {"los ignorados ni cambian ni cuentan",
+         R"([{"controlUuid": "ajeno", "parametroId": 1}, {"controlUuid": "o", "parametroId": 1}])",
+         {{u"o"_s, destino}},
+         0,
+         1},
+        {"un id que no es entero es solo el equipo",
+         R"([{"controlUuid": "o", "parametroId": 1.5}, {"controlUuid": "o", "parametroId": "1"}])",
+         {{u"o"_s, destino}},
+         0,
+         0},
+        {"con el equipo repetido vale la primera pareja",
+         R"([{"controlUuid": "o", "parametroId": 1}])",
+         {{u"o"_s, std::nullopt}, {u"o"_s, destino}},
+         1,
+         0},
+        {"nada emparejado", R"({"a": {"controlUuid": "o", "parametroId": 1}})", {}, 0, 0},
+    };
+    const CatalogoOrigen catalogoOrigen = catalogoPorUuid({origen});
+    for (const Caso& c : casos) {
+        const Json json = Json::parse(c.json);
+        const TrasladoJson traslado = trasladarJson(json, c.emparejamiento, catalogoOrigen);
+        EXPECT_EQ(traslado.pendientes, c.pendientes) << c.nombre;
+        EXPECT_EQ(traslado.traducidas, c.traducidas) << c.nombre;
+        const ConteoTraslado cuenta = contarTraslado(json, c.emparejamiento, catalogoOrigen);
+        EXPECT_EQ(cuenta, (ConteoTraslado{traslado.pendientes, traslado.traducidas})) << c.nombre;
+    }
+
+    // Ignorado: el objeto sale igual que entró; el que solo nombra el equipo cambia de equipo.
+    const Json mixto = Json::parse(R"([{"controlUuid": "ajeno", "parametroId": 1, "equipo": "X"},
+                                       {"controlUuid": "o", "equipo": "Origen"}])");
+    const TrasladoJson r = trasladarJson(mixto, {{u"o"_s, destino}}, catalogoOrigen);
+    EXPECT_EQ(r.json[0].dump(), mixto[0].dump());
+    EXPECT_EQ(r.json[1].dump(), R"({"controlUuid":"d","equipo":"Destino"})");
+}
+
+TEST(TrasplanteDiagrama, LosBlancosDeDentroDelNombreNoSeIgnoran)
+{
+    const CatalogoOrigen origen;
+    const QList<EquipoConCatalogo> candidatos{equipo(u"c1"_s, u"Cámara   1"_s, std::nullopt),
+                                              equipo(u"c2"_s, u"cámara 1"_s, std::nullopt)};
+    EXPECT_EQ(parejas(emparejarEquipos({referenciado(u"r"_s, u"  CAMARA 1 "_s)}, candidatos, origen)),
+              (std::vector<std::pair<std::string, std::string>>{{"r", "c2"}}));
+    EXPECT_EQ(parejas(emparejarEquipos({referenciado(u"r"_s, u"Camara  1"_s)}, candidatos, origen)),
+              (std::vector<std::pair<std::string, std::string>>{{"r", ""}}));
+}
+
 TEST(TrasplanteDiagrama, ReferenciasPendientesDeUnaInstalacion)
 {
     const CatalogoInstalacion catalogo{{u"A"_s, QSet<qint64>{1, 2}}, {u"B"_s, std::nullopt}};

@@ -907,4 +907,42 @@ TEST_F(Lienzo, LaMarcaDeUnaAccionRotaApareceEn520msConSuInsigniaYSuAyudaYVuelveA
     EXPECT_DOUBLE_EQ(estado()->aparicion, 0);
 }
 
+TEST_F(Lienzo, LasReferenciasAOtraInstalacionLlevanLaMarcaNaranjaConSuCuenta)
+{
+    const std::string texto = R"({"id":"T","tipo":"texto",)" + marco(100, 100, 300, 120) +
+                              R"(,"texto":"{a} {b}","valores":[)"
+                              R"({"clave":"a","fuente":{"controlUuid":"fuera","parametroId":1}},)"
+                              R"({"clave":"b","fuente":{"controlUuid":"aqui","parametroId":9}}]})";
+    const std::string boton = R"({"id":"B","tipo":"boton",)" + marco(500, 100, 200, 80) +
+                              R"(,"texto":"Ir","accion":{"tipo":"irAPantalla"}})";
+    Banco b(dos(texto + "," + boton));
+    // Antes del catálogo nada está pendiente.
+    EXPECT_FALSE(b.c()->marca(u"T"_s));
+    EXPECT_EQ(b.controller.pendientesDe(buscar(b.controller.pantalla(), u"T"_s)), 0);
+    b.controller.fijarCatalogo(CatalogoInstalacion{{u"aqui"_s, QSet<qint64>{1, 2}}});
+    QApplication::processEvents();
+    // Un equipo que no es de aquí y un parámetro que su equipo no tiene: dos referencias.
+    EXPECT_EQ(b.controller.pendientesDe(buscar(b.controller.pantalla(), u"T"_s)), 2);
+    ASSERT_TRUE(b.c()->marca(u"T"_s));
+    ASSERT_TRUE(b.c()->marca(u"B"_s));
+    reloj.avanzar(std::chrono::milliseconds(600));
+    const double e = b.c()->escala();
+    EXPECT_EQ(b.c()->ayudaEn(b.en(QPointF(400, 100) + QPointF(7 - 10, -7 + 10) / e)),
+              std::optional<QString>(u"Tiene 2 referencias a equipos de otra instalación: reasígnalas"_s));
+    // Un botón que no lleva a ninguna pantalla lleva la otra marca, con su ayuda.
+    EXPECT_EQ(b.controller.pendientesDe(buscar(b.controller.pantalla(), u"B"_s)), 0);
+    EXPECT_EQ(b.c()->ayudaEn(b.en(QPointF(700, 100) + QPointF(7 - 10, -7 + 10) / e)),
+              std::optional<QString>(u"No lleva a ninguna pantalla: elige su destino"_s));
+    // El naranja de la marca se ve en la captura, en el contorno de la caja.
+    const QImage imagen = capturar(b.c());
+    const QPoint borde = b.en(QPointF(250, 100));
+    bool naranja = false;
+    for (int dy = -2; dy <= 2 && !naranja; ++dy)
+        for (int dx = -6; dx <= 6 && !naranja; ++dx) {
+            const QColor px = imagen.pixelColor(borde + QPoint(dx, dy));
+            naranja = px.red() > 200 && px.green() > 130 && px.green() < 200 && px.blue() < 120;
+        }
+    EXPECT_TRUE(naranja);
+}
+
 } // namespace LienzoEditorTest

@@ -138,12 +138,10 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
         if (!yo || _terminada)
             co_return std::nullopt;
     }
-    // Una copia: `co_return` de un miembro lo movía (GCC 12) y el acceso guardado quedaba vacío para la
-    // siguiente pregunta.
-    if (_accesoGuardado) {
-        std::optional<AccesoCloud> copia = _accesoGuardado;
-        co_return copia;
-    }
+    // Una copia: `co_return` de un miembro lo movería (QCoro toma el valor por referencia de reenvío) y el
+    // siguiente en pedir el acceso se llevaría el cloud y el token vacíos.
+    if (_accesoGuardado)
+        co_return std::optional<AccesoCloud>(_accesoGuardado);
     QString motivo;
     if (_errorAcceso)
         motivo = _errorAcceso->texto();
@@ -151,6 +149,13 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
     _errorAcceso.reset();
     _avisarError(u"No se pudo consultar la instalación"_s);
     co_return std::nullopt;
+}
+
+void SesionEdicionDiagrama::anotarCloudsOrigen(const QSet<QString>& uuids, const QString& cloud)
+{
+    for (const QString& uuid : uuids)
+        if (!_cloudsOrigen.contains(uuid))
+            _cloudsOrigen.insert(uuid, cloud);
 }
 
 QCoro::Task<> SesionEdicionDiagrama::cargar()

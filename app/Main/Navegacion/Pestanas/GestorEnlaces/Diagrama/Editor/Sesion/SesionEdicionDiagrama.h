@@ -8,8 +8,10 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <QCoroTask>
@@ -101,6 +103,12 @@ public:
     // El acceso al cloud del enlace (pedido una vez y guardado); nada tras un fallo.
     QCoro::Task<std::optional<AccesoCloud>> acceso();
 
+    // El cloud de la instalación de cada equipo que llegó con una plantilla o con pantallas de otro
+    // diagrama, por su uuid: vacío al abrir, solo dura la sesión y nunca se guarda.
+    const QHash<QString, QString>& cloudsOrigen() const { return _cloudsOrigen; }
+    // Apunta `cloud` para los equipos de `uuids` que aún no tienen el suyo.
+    void anotarCloudsOrigen(const QSet<QString>& uuids, const QString& cloud);
+
     // La página se cerró: lo que llegue después se tira y el temporizador se cancela sin guardar.
     void terminar();
     bool terminada() const { return _terminada; }
@@ -144,4 +152,5 @@ private:
     // Quien espera el acceso que se está pidiendo.
     std::vector<std::coroutine_handle<>> _esperandoAcceso;
     bool _terminada = false;
+    QHash<QString, QString> _cloudsOrigen;
 };
