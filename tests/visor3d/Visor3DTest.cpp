@@ -15,6 +15,7 @@
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Diagrama/Visor3D/PaginaRecorrido3D.h"
+#include "Diagrama/Visor3D/Recorrido3D.h"
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Web/EsquemaWeb.h"
@@ -589,6 +590,43 @@ TEST(Recorrido3DWeb, SinVistaOrbitalSalirContestaSalidoEnseguidaYEscPideSalir)
     r.controlador.salirAnimado();
     ASSERT_TRUE(esperarQue([&] { return r.cuantos(u"salido"_s) == 1; }));
     EXPECT_FALSE(caminante(r.visor()).vuelo);
+}
+
+// El recorrido entero sobre el edificio: tras "cargado" de la página de verdad salen la fila de arriba, la
+// tarjeta de controles y las paradas; el botón de fantasma cambia la página y trae los de subir y bajar.
+TEST(Recorrido3DWeb, ElRecorridoConSusControlesSobreElEdificio)
+{
+    OpcionesRecorrido3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-controles.glb"_s);
+    o.entrada = EntradaRecorrido({0.5, 1.6, 0.5}, M_PI / 2, -0.05);
+    o.sombreado = false;
+    o.paradas = {ParadaRecorrido(u"s"_s, u"Sala"_s, EntradaRecorrido({1.5, 1.6, -1.5}, 0.3, -0.1)),
+                 ParadaRecorrido(u"p"_s, u"Puerta"_s, EntradaRecorrido({-0.8, 1.6, 1.0}, 1.2, 0))};
+    bool salido = false;
+    o.alSalir = [&] { salido = true; };
+    soloLocal();
+    QWidget raiz;
+    raiz.resize(800, 500);
+    Recorrido3D r(o, nullptr, nullptr, &raiz);
+    r.setGeometry(raiz.rect());
+    raiz.show();
+    ASSERT_TRUE(esperarQue([&] { return r.cargado() || r.visor()->fallido(); }, 90000));
+    ASSERT_TRUE(r.cargado());
+    EXPECT_TRUE(r.botonSalir()->isVisible());
+    EXPECT_TRUE(r.tarjeta()->isVisible());
+    ASSERT_EQ(r.chipsParadas().size(), 2);
+    EXPECT_TRUE(r.chipsParadas()[0]->isVisible());
+    ASSERT_TRUE(esperarQue([&] { return !caminante(*r.visor()).vuelo; }, 20000));
+    QTest::qWait(300);
+    guardarCaptura(raiz, u"recorrido-controles.png"_s);
+    QTest::mouseClick(r.botonFantasma(), Qt::LeftButton);
+    EXPECT_TRUE(r.botonSubir()->isVisible());
+    ASSERT_TRUE(
+        esperarQue([&] { return enPagina(*r.visor(), u"window.estadoRecorrido().fantasma"_s).toBool(); }));
+    // Sin vista orbital, salir acaba enseguida.
+    QTest::mouseClick(r.botonSalir(), Qt::LeftButton);
+    EXPECT_TRUE(salido);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
 }
 
 // Un texto de la configuración con "</script>" no cierra el guion de la configuración.
