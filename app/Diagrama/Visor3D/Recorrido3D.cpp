@@ -326,8 +326,8 @@ OpcionesVisor3D Recorrido3D::opcionesVisor() const
 
 void Recorrido3D::reconstruir(OpcionesRecorrido3D opciones)
 {
-    const bool otrasParadas =
-        textoParadas(opciones.paradas) != textoParadas(_opciones.paradas) || opciones.mostrarParadas != _opciones.mostrarParadas;
+    const bool otrasParadas = textoParadas(opciones.paradas) != textoParadas(_opciones.paradas) ||
+                              opciones.mostrarParadas != _opciones.mostrarParadas;
     _opciones = std::move(opciones);
     _visor->paradasPlano(_opciones.paradas);
     _visorWeb->reconstruir(opcionesVisor(), _visor);
