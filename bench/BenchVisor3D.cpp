@@ -3,7 +3,8 @@
 // servido por HTTP local, en una vista de 1280x720 bajo Xvfb (WebGL sobre llvmpipe). Tres medidas por
 // página: el tiempo hasta "cargado", la mediana del tiempo entre fotogramas con el modelo girando y la CPU
 // por fotograma, que el vsync no redondea (bench/visor3d/medir.sh hace el modelo, arranca Xvfb y da las
-// medianas y las razones).
+// medianas y las razones). El recorrido a pie, con su sombreado, andando por el edificio de prueba con un
+// suelo de 100 000 triángulos, frente a la página mínima con el mismo edificio.
 
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Plataforma/Web/EsquemaWeb.h"
@@ -30,6 +31,13 @@ using namespace Qt::StringLiterals;
 namespace BenchVisor3D {
 
 QString& urlModelo()
+{
+    static QString u;
+    return u;
+}
+
+// El edificio de prueba del recorrido con su suelo de 100 000 triángulos (vacío sin VELMORA_BENCH_EDIFICIO).
+QString& urlEdificio()
 {
     static QString u;
     return u;
@@ -112,6 +120,77 @@ Fotogramas medirFotogramas(QWebEngineView* v)
     return {dt[dt.size() / 2], cpu / static_cast<double>(dt.size() + 1)};
 }
 
+// El recorrido a pie (con su sombreado) andando en círculo por el edificio, o la página mínima con el
+// edificio. `propia` elige el recorrido.
+void medirRecorrido(benchmark::State& estado, bool propia)
+{
+    if (urlEdificio().isEmpty()) {
+        estado.SkipWithError("sin VELMORA_BENCH_EDIFICIO");
+        return;
+    }
+    std::vector<double> fotogramas;
+    std::vector<double> cpus;
+    for (auto _ : estado) {
+        QWidget raiz;
+        raiz.resize(1280, 720);
+        QElapsedTimer reloj;
+        bool cargado = false;
+        QWebEngineView* vista = nullptr;
+        std::unique_ptr<Visor3D> visor;
+        std::unique_ptr<VistaWeb> web;
+        reloj.start();
+        if (propia) {
+            OpcionesVisor3D o;
+            o.url = urlEdificio();
+            o.recorrido = true;
+            o.sombreado = true;
+            o.entrada = EntradaRecorrido({0, 1.6, 0}, 0, 0);
+            o.alCargado = [&] { cargado = true; };
+            visor = std::make_unique<Visor3D>(o, nullptr, &raiz);
+            visor->setGeometry(0, 0, 1280, 720);
+            vista = visor->web()->vista();
+        } else {
+            web = std::make_unique<VistaWeb>(&raiz);
+            web->activarPuente();
+            web->setGeometry(0, 0, 1280, 720);
+            QObject::connect(web.get(), &VistaWeb::mensaje, [&](const QJsonValue& m) {
+                if (m[u"tipo"_s].toString() == u"cargado")
+                    cargado = true;
+            });
+            QString html = paginaDesnuda;
+            html.replace(u"@@URL@@"_s, u"'"_s + urlEdificio() + u"'"_s);
+            web->mostrarHtml(html, EsquemaWeb::base());
+            vista = web->vista();
+        }
+        raiz.show();
+        while (!cargado && reloj.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        estado.SetIterationTime(static_cast<double>(reloj.nsecsElapsed()) / 1e9);
+        if (!cargado) {
+            estado.SkipWithError("no llegó a cargar");
+            break;
+        }
+        if (propia) {
+            // Tras el vuelo de entrada, adelante y girando a la vez: la postura cambia en cada fotograma.
+            QElapsedTimer t;
+            t.start();
+            while (evaluar(vista, u"window.estadoRecorrido().vuelo"_s).toBool() && t.elapsed() < 10000)
+                QTest::qWait(100);
+            evaluar(vista, u"['KeyW', 'ArrowLeft'].forEach((c) => window.dispatchEvent("
+                           u"new KeyboardEvent('keydown', { code: c })))"_s);
+        }
+        const Fotogramas f = medirFotogramas(vista);
+        fotogramas.push_back(f.mediana);
+        cpus.push_back(f.cpu);
+    }
+    std::sort(fotogramas.begin(), fotogramas.end());
+    if (!fotogramas.empty())
+        estado.counters["fotograma_ms"] = fotogramas[fotogramas.size() / 2];
+    std::sort(cpus.begin(), cpus.end());
+    if (!cpus.empty())
+        estado.counters["cpu_fotograma_ms"] = cpus[cpus.size() / 2];
+}
+
 void medir(benchmark::State& estado, bool propia)
 {
     std::vector<double> fotogramas;
@@ -176,6 +255,16 @@ void BM_PaginaThreeDesnuda(benchmark::State& estado)
 }
 BENCHMARK(BM_PaginaVisor3D)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PaginaThreeDesnuda)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_RecorridoAndando(benchmark::State& estado)
+{
+    medirRecorrido(estado, true);
+}
+void BM_EdificioThreeDesnudo(benchmark::State& estado)
+{
+    medirRecorrido(estado, false);
+}
+BENCHMARK(BM_RecorridoAndando)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EdificioThreeDesnudo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace BenchVisor3D
 
@@ -203,6 +292,16 @@ int main(int argc, char** argv)
         return 2;
     servidor.bind(tcp);
     BenchVisor3D::urlModelo() = u"http://127.0.0.1:%1/modelo.glb"_s.arg(tcp->serverPort());
+    QFile fe(qEnvironmentVariable("VELMORA_BENCH_EDIFICIO"));
+    if (fe.open(QIODevice::ReadOnly)) {
+        const QByteArray edificio = fe.readAll();
+        servidor.route(u"/edificio.glb"_s, [edificio] {
+            QHttpServerResponse r("model/gltf-binary", edificio);
+            r.setHeader("Access-Control-Allow-Origin", "*");
+            return r;
+        });
+        BenchVisor3D::urlEdificio() = u"http://127.0.0.1:%1/edificio.glb"_s.arg(tcp->serverPort());
+    }
     // Chromium y su GPU arrancan con la primera vista del proceso: se arrancan antes, con una página que
     // solo abre un contexto WebGL, para que ese coste no caiga en la primera vuelta del primer banco.
     {

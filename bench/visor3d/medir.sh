@@ -11,9 +11,10 @@ Xvfb "$pantalla" -screen 0 1600x1000x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 NODE_PATH=$raiz/.devstack/node-3d/node_modules node "$raiz/tests/visor3d/modelos.mjs" glb 100000 "$tmp/modelo.glb"
+NODE_PATH=$raiz/.devstack/node-3d/node_modules node "$raiz/tests/visor3d/modelos.mjs" edificio 100000 "$tmp/edificio.glb"
 sleep 1
 for i in 1 2 3; do
-  DISPLAY=$pantalla QT_QPA_PLATFORM=xcb VELMORA_BENCH_GLB=$tmp/modelo.glb \
+  DISPLAY=$pantalla QT_QPA_PLATFORM=xcb VELMORA_BENCH_GLB=$tmp/modelo.glb VELMORA_BENCH_EDIFICIO=$tmp/edificio.glb \
     "$build/bench/bench_visor3d" --benchmark_format=json >"$tmp/r$i.json" 2>/dev/null
 done
 python3 - "$tmp" <<'PY'
@@ -30,4 +31,7 @@ for k, v in m.items():
     print(f"{k}: hasta cargado {v['carga']:.0f} ms, fotograma {v['fotograma']:.1f} ms, CPU por fotograma {v['cpu']:.1f} ms (medianas de 3 ejecuciones)")
 p, d = m['BM_PaginaVisor3D'], m['BM_PaginaThreeDesnuda']
 print(f"razón carga {p['carga'] / d['carga']:.2f}x, razón fotograma {p['fotograma'] / max(d['fotograma'], 1e-9):.2f}x (objetivo ≤ 1,1x), razón CPU por fotograma {p['cpu'] / max(d['cpu'], 1e-9):.2f}x")
+if 'BM_RecorridoAndando' in m and 'BM_EdificioThreeDesnudo' in m:
+    p, d = m['BM_RecorridoAndando'], m['BM_EdificioThreeDesnudo']
+    print(f"recorrido: razón fotograma {p['fotograma'] / max(d['fotograma'], 1e-9):.2f}x (objetivo ≤ 1,5x), razón CPU por fotograma {p['cpu'] / max(d['cpu'], 1e-9):.2f}x")
 PY

@@ -3,7 +3,8 @@
 // página de three.js; la cámara contesta, y sin respuesta la petición acaba a los 3 s del reloj; las
 // paradas se reenvían tras recargar; ninguna página pide nada fuera de la máquina; el SVG de un icono no
 // entra como marcado; un modelo que no carga deja el marcador; al exportar, el elemento dibuja la última
-// imagen de su vista.
+// imagen de su vista. El recorrido a pie por el edificio de prueba: el tabique para y el modo fantasma lo
+// atraviesa, las paradas y la visita, un 3DM en milímetros, la entrada y la salida desde la vista orbital.
 
 #include "ApoyoBackend.h"
 #include "ApoyoEscena.h"
@@ -13,6 +14,8 @@
 
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
+#include "Diagrama/Visor3D/PaginaRecorrido3D.h"
+#include "Diagrama/Visor3D/Recorrido3D.h"
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Web/EsquemaWeb.h"
@@ -393,6 +396,266 @@ TEST(Visor3DWeb, LaExportacionDibujaLaUltimaImagenDeLaVista)
     QDir().mkpath(QStringLiteral(VELMORA_DIR_BUILD) + u"/capturas_visor3d"_s);
     captura.save(QStringLiteral(VELMORA_DIR_BUILD) + u"/capturas_visor3d/exportada.png"_s);
     EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+// ---- El recorrido a pie, con el edificio de prueba de modelos.mjs ----
+
+// Lo que la página del recorrido dice del caminante.
+struct Caminante
+{
+    double x = 0, y = 0, z = 0, u = 1;
+    bool vuelo = false;
+    bool visita = false;
+};
+
+Caminante caminante(Visor3D& visor)
+{
+    const QVariantMap m =
+        enPagina(visor, u"window.estadoRecorrido ? window.estadoRecorrido() : null"_s).toMap();
+    const QVariantList p = m.value(u"p"_s).toList();
+    Caminante c;
+    if (p.size() == 3) {
+        c.x = p[0].toDouble();
+        c.y = p[1].toDouble();
+        c.z = p[2].toDouble();
+    }
+    c.u = m.value(u"U"_s).toDouble();
+    c.vuelo = m.value(u"vuelo"_s).toBool();
+    c.visita = m.value(u"visita"_s).toBool();
+    return c;
+}
+
+struct Recorrido
+{
+    Visor3DControlador controlador;
+    QList<QJsonObject> mensajes;
+    std::optional<bool> fantasma;
+    std::unique_ptr<Ventana> ventana;
+
+    Recorrido(OpcionesVisor3D o, QSize tam = QSize(640, 420))
+    {
+        o.recorrido = true;
+        o.sombreado = false;
+        o.alMensajeRecorrido = [this](const QJsonObject& m) { mensajes.append(m); };
+        o.alFantasma = [this](bool v) { fantasma = v; };
+        ventana = std::make_unique<Ventana>(std::move(o), &controlador, tam);
+    }
+    Visor3D& visor() { return *ventana->visor; }
+    // Cargado y dentro (el vuelo de entrada acabado).
+    bool dentro()
+    {
+        if (!esperarQue([&] { return visor().cargado() || visor().fallido(); }, 90000) || !visor().cargado())
+            return false;
+        return esperarQue([&] { return !caminante(visor()).vuelo; }, 20000);
+    }
+    QStringList paradas() const
+    {
+        QStringList r;
+        for (const QJsonObject& m : mensajes)
+            if (m.value(u"tipo"_s).toString() == u"parada")
+                r.append(m.value(u"id"_s).isString() ? m.value(u"id"_s).toString() : u"-"_s);
+        return r;
+    }
+    int cuantos(const QString& tipo) const
+    {
+        return static_cast<int>(std::count_if(mensajes.begin(), mensajes.end(), [&](const QJsonObject& m) {
+            return m.value(u"tipo"_s).toString() == tipo;
+        }));
+    }
+};
+
+// Mantiene una tecla pulsada en la vista web hasta que el caminante deja de moverse (o `basta` se cumple).
+void andarCon(Visor3D& visor, Qt::Key tecla, const std::function<bool(const Caminante&)>& basta)
+{
+    QWidget* destino = visor.web()->vista()->focusProxy();
+    ASSERT_NE(destino, nullptr);
+    visor.web()->vista()->setFocus();
+    QTest::keyPress(destino, tecla);
+    Caminante antes = caminante(visor);
+    int quieto = 0;
+    for (int i = 0; i < 80 && quieto < 3; ++i) {
+        QTest::qWait(150);
+        const Caminante c = caminante(visor);
+        if (basta(c))
+            break;
+        quieto = std::hypot(c.x - antes.x, c.z - antes.z) < 0.002 ? quieto + 1 : 0;
+        antes = c;
+    }
+    QTest::keyRelease(destino, tecla);
+}
+
+// Dentro del edificio, en la sala de en medio mirando al tabique (hacia -x, rumbo π/2).
+EntradaRecorrido entradaSala()
+{
+    return EntradaRecorrido({0, 1.6, 0}, M_PI / 2, 0);
+}
+
+TEST(Recorrido3DWeb, AndandoElTabiqueParaYEnModoFantasmaSeAtraviesa)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio.glb"_s);
+    o.entrada = entradaSala();
+    Recorrido r(o);
+    ASSERT_TRUE(r.dentro());
+    const Caminante inicio = caminante(r.visor());
+    EXPECT_NEAR(inicio.x, 0, 1e-3);
+    EXPECT_NEAR(inicio.y, 1.6, 0.02);
+    guardarCaptura(r.ventana->raiz, u"recorrido-dentro.png"_s);
+    // El tabique tiene su cara en x = -1,4: el cuerpo (radio 0,25 m) se queda a su distancia.
+    andarCon(r.visor(), Qt::Key_W, [](const Caminante& c) { return c.x < -1.6; });
+    const Caminante parado = caminante(r.visor());
+    EXPECT_GT(parado.x, -1.4 + 0.25 - 0.03);
+    EXPECT_LT(parado.x, -1.4 + 0.25 + 0.1);
+    EXPECT_NEAR(parado.y, inicio.y, 0.02);
+    // La G cambia al modo fantasma y lo dice; entonces se pasa el tabique.
+    QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_G);
+    ASSERT_TRUE(esperarQue([&] { return r.fantasma.has_value(); }));
+    EXPECT_TRUE(*r.fantasma);
+    andarCon(r.visor(), Qt::Key_W, [](const Caminante& c) { return c.x < -2.2; });
+    EXPECT_LT(caminante(r.visor()).x, -2.2);
+    guardarCaptura(r.ventana->raiz, u"recorrido-fantasma.png"_s);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+TEST(Recorrido3DWeb, UnaParadaDiceQueVaYSeLlegaYLaVisitaDaLaVuelta)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-paradas.glb"_s);
+    o.entrada = entradaSala();
+    Recorrido r(o);
+    ASSERT_TRUE(r.dentro());
+    const ParadaRecorrido sala(u"sala"_s, u"Sala"_s, EntradaRecorrido({1.5, 1.6, -1.5}, 0.3, -0.1));
+    const ParadaRecorrido puerta(u"puerta"_s, u"Puerta"_s, EntradaRecorrido({-0.8, 1.6, 1.0}, 1.2, 0));
+    r.controlador.irAParada(sala);
+    ASSERT_TRUE(esperarQue([&] { return r.paradas() == QStringList{u"sala"_s}; }));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    const Caminante c = caminante(r.visor());
+    EXPECT_NEAR(c.x, 1.5, 1e-3);
+    EXPECT_NEAR(c.z, -1.5, 1e-3);
+    // Estando en la primera, la visita empieza por la siguiente y vuelve a empezar sin fin.
+    r.controlador.visita({sala, puerta}, 0.2);
+    ASSERT_TRUE(esperarQue([&] { return r.paradas().size() >= 5; }, 30000))
+        << r.paradas().join(u' ').toStdString();
+    EXPECT_EQ(r.paradas().mid(0, 5),
+              (QStringList{u"sala"_s, u"puerta"_s, u"sala"_s, u"puerta"_s, u"sala"_s}));
+    EXPECT_TRUE(caminante(r.visor()).visita);
+    // Una tecla de andar corta la visita y el vuelo: la página lo dice.
+    QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_S);
+    ASSERT_TRUE(esperarQue([&] { return r.cuantos(u"visita"_s) == 1; }));
+    EXPECT_FALSE(caminante(r.visor()).visita);
+}
+
+TEST(Recorrido3DWeb, Un3dmEnMilimetrosSinUnidadSeMideEnMilimetros)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio3dm"_s}, u"visor3d/edificio.3dm"_s);
+    Recorrido r(o);
+    ASSERT_TRUE(r.dentro());
+    const Caminante c = caminante(r.visor());
+    EXPECT_DOUBLE_EQ(c.u, 1000);
+    // Sin entrada guardada, el primer sitio libre: el centro de la caja, sobre el suelo de la planta baja.
+    EXPECT_NEAR(c.y, 1600, 1);
+    EXPECT_NEAR(c.x, 0, 1);
+    EXPECT_NEAR(c.z, 0, 1);
+}
+
+TEST(Recorrido3DWeb, DesdeLaVistaOrbitalEntraVolandoYAlSalirVuelveYDiceSalido)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-vuelo.glb"_s);
+    o.entrada = entradaSala();
+    o.vistaInicio = VistaCamara(u"v"_s, u"Vista"_s, u"0.6rad 1.1rad 16m"_s, u"0m 3m 0m"_s, u"40deg"_s);
+    o.marcoPlano = QRectF(0.1, 0.1, 0.5, 0.6);
+    Recorrido r(o);
+    ASSERT_TRUE(esperarQue([&] { return r.visor().cargado() || r.visor().fallido(); }, 90000));
+    ASSERT_TRUE(r.visor().cargado());
+    // Empieza en la cámara de la vista orbital, a 16 m del objetivo.
+    const Caminante fuera = caminante(r.visor());
+    EXPECT_GT(std::hypot(fuera.x, fuera.y - 3, fuera.z), 8);
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 20000));
+    const Caminante dentro = caminante(r.visor());
+    EXPECT_NEAR(dentro.x, 0, 1e-3);
+    EXPECT_NEAR(dentro.z, 0, 1e-3);
+    EXPECT_EQ(r.cuantos(u"salido"_s), 0);
+    r.controlador.salirAnimado();
+    ASSERT_TRUE(esperarQue([&] { return r.cuantos(u"salido"_s) == 1; }, 20000));
+    const Caminante otraVez = caminante(r.visor());
+    EXPECT_NEAR(otraVez.x, fuera.x, 1e-3);
+    EXPECT_NEAR(otraVez.y, fuera.y, 1e-3);
+    EXPECT_NEAR(otraVez.z, fuera.z, 1e-3);
+    // Un segundo pedido durante o tras la salida no hace nada.
+    r.controlador.salirAnimado();
+    QTest::qWait(300);
+    EXPECT_EQ(r.cuantos(u"salido"_s), 1);
+}
+
+TEST(Recorrido3DWeb, SinVistaOrbitalSalirContestaSalidoEnseguidaYEscPideSalir)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-salir.glb"_s);
+    o.entrada = entradaSala();
+    bool salir = false;
+    o.alSalir = [&] { salir = true; };
+    Recorrido r(o);
+    ASSERT_TRUE(r.dentro());
+    QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_Escape);
+    ASSERT_TRUE(esperarQue([&] { return salir; }));
+    r.controlador.salirAnimado();
+    ASSERT_TRUE(esperarQue([&] { return r.cuantos(u"salido"_s) == 1; }));
+    EXPECT_FALSE(caminante(r.visor()).vuelo);
+}
+
+// El recorrido entero sobre el edificio: tras "cargado" de la página de verdad salen la fila de arriba, la
+// tarjeta de controles y las paradas; el botón de fantasma cambia la página y trae los de subir y bajar.
+TEST(Recorrido3DWeb, ElRecorridoConSusControlesSobreElEdificio)
+{
+    OpcionesRecorrido3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-controles.glb"_s);
+    o.entrada = EntradaRecorrido({0.5, 1.6, 0.5}, M_PI / 2, -0.05);
+    o.sombreado = false;
+    o.paradas = {ParadaRecorrido(u"s"_s, u"Sala"_s, EntradaRecorrido({1.5, 1.6, -1.5}, 0.3, -0.1)),
+                 ParadaRecorrido(u"p"_s, u"Puerta"_s, EntradaRecorrido({-0.8, 1.6, 1.0}, 1.2, 0))};
+    bool salido = false;
+    o.alSalir = [&] { salido = true; };
+    soloLocal();
+    QWidget raiz;
+    raiz.resize(800, 500);
+    Recorrido3D r(o, nullptr, nullptr, &raiz);
+    r.setGeometry(raiz.rect());
+    raiz.show();
+    ASSERT_TRUE(esperarQue([&] { return r.cargado() || r.visor()->fallido(); }, 90000));
+    ASSERT_TRUE(r.cargado());
+    EXPECT_TRUE(r.botonSalir()->isVisible());
+    EXPECT_TRUE(r.tarjeta()->isVisible());
+    ASSERT_EQ(r.chipsParadas().size(), 2);
+    EXPECT_TRUE(r.chipsParadas()[0]->isVisible());
+    ASSERT_TRUE(esperarQue([&] { return !caminante(*r.visor()).vuelo; }, 20000));
+    QTest::qWait(300);
+    guardarCaptura(raiz, u"recorrido-controles.png"_s);
+    QTest::mouseClick(r.botonFantasma(), Qt::LeftButton);
+    EXPECT_TRUE(r.botonSubir()->isVisible());
+    ASSERT_TRUE(
+        esperarQue([&] { return enPagina(*r.visor(), u"window.estadoRecorrido().fantasma"_s).toBool(); }));
+    // Sin vista orbital, salir acaba enseguida.
+    QTest::mouseClick(r.botonSalir(), Qt::LeftButton);
+    EXPECT_TRUE(salido);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+// Un texto de la configuración con "</script>" no cierra el guion de la configuración.
+TEST(Recorrido3DPagina, LaConfiguracionNoCierraSuGuion)
+{
+    const QString html = paginaRecorrido3D(false, std::nullopt, false, std::nullopt, std::nullopt, true, true,
+                                           u"https://x.test/a</script><script>alert(1)</script>.glb"_s);
+    const qsizetype cfg = html.indexOf(u"window.CFG = "_s);
+    ASSERT_GE(cfg, 0);
+    const qsizetype fin = html.indexOf(u"</script>"_s, cfg);
+    const QString guion = html.mid(cfg, fin - cfg);
+    EXPECT_FALSE(guion.contains(u'<'));
+    const QJsonDocument d = QJsonDocument::fromJson(guion.mid(13, guion.lastIndexOf(u';') - 13).toUtf8());
+    EXPECT_EQ(d.object().value(u"url"_s).toString(),
+              u"https://x.test/a</script><script>alert(1)</script>.glb"_s);
+    EXPECT_FALSE(d.object().value(u"rhino"_s).toBool());
 }
 
 } // namespace

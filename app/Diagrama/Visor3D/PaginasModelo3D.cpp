@@ -527,33 +527,10 @@ window.pedirCamara = () => {
 window.girarSolo = (v) => { controles.autoRotate = !!v; pintar = true; };
 // La imagen de la vista para las exportaciones: se dibuja y se lee en el mismo paso.
 window.instantanea = () => { renderer.render(escena, camara); return renderer.domElement.toDataURL('image/png'); };
-function suma(c) { return c ? (c.r || 0) + (c.g || 0) + (c.b || 0) : 0; }
 const cargador = new Rhino3dmLoader();
 cargador.setLibraryPath('@@BASE@@rhino3dm/');
-// La corrección de materiales: lo que el cargador hace, ajustado a como se ve en Rhino.
-const crear = cargador._createMaterial.bind(cargador);
-let avisoSinMaterial = false;
-cargador._createMaterial = (m, entorno) => {
-  const hecho = crear(m, entorno);
-  if (m === undefined) {
-    if (!avisoSinMaterial) { avisoSinMaterial = true; registrar('info', 'Objetos sin material: blanco mate, como Rhino'); }
-    return new THREE.MeshStandardMaterial({ color: new THREE.Color(0.83, 0.83, 0.83), metalness: 0.1, roughness: 0.7,
-                                            side: THREE.DoubleSide, name: hecho.name });
-  }
-  if (m.pbrSupported) return hecho;
-  if (suma(m.diffuseColor) < 30 && (m.reflectivity || 0) > 0.5) {
-    const nombre = m.name || '';
-    let c = null, de = '';
-    if (suma(m.reflectionColor) >= 30) { c = m.reflectionColor; de = 'reflejo'; }
-    else if (suma(m.previewColor) >= 30) { c = m.previewColor; de = 'color de vista previa'; }
-    if (!c) { registrar('warn', 'Material «' + nombre + '»: difuso negro y sin color de reflejo ni de vista previa: sale negro'); return hecho; }
-    hecho.color = new THREE.Color(c.r / 255, c.g / 255, c.b / 255);
-    hecho.metalness = 1;
-    hecho.roughness = Math.max(0.15, 1 - (m.reflectionGlossiness || 0));
-    registrar('info', 'Material «' + nombre + '»: metal clásico, color tomado del ' + de);
-  }
-  return hecho;
-};
+@@MATERIALES@@
+window.ajustarMaterialesRhino(cargador);
 function diagnosticar(objeto) {
   let mallas = 0, otros = 0;
   const nombres = [];
@@ -605,7 +582,8 @@ cargador.load(URL_MODELO, (objeto) => {
         .replace(u"@@CONTROLES@@"_s, controles ? u"true"_s : u"false"_s)
         .replace(u"@@TOQUE@@"_s, toque ? u"true"_s : u"false"_s)
         .replace(u"@@POST@@"_s, QString::fromUtf16(jsPost))
-        .replace(u"@@TOQUEJS@@"_s, QString::fromUtf16(jsToque));
+        .replace(u"@@TOQUEJS@@"_s, QString::fromUtf16(jsToque))
+        .replace(u"@@MATERIALES@@"_s, jsMaterialesRhino3D());
 }
 
 } // namespace PaginasModelo3DInterno
@@ -634,6 +612,38 @@ QString paginaModelo3D(bool girarSolo, bool controles, const QString& url,
         return PaginasModelo3DInterno::paginaRhino(girarSolo, controles, opciones.toque, url,
                                                    opciones.vistaInicial);
     return PaginasModelo3DInterno::paginaModelViewer(girarSolo, controles, url, opciones);
+}
+
+QString jsMaterialesRhino3D()
+{
+    return uR"JS(function suma(c) { return c ? (c.r || 0) + (c.g || 0) + (c.b || 0) : 0; }
+window.ajustarMaterialesRhino = (cargador) => {
+// La corrección de materiales: lo que el cargador hace, ajustado a como se ve en Rhino.
+const crear = cargador._createMaterial.bind(cargador);
+let avisoSinMaterial = false;
+cargador._createMaterial = (m, entorno) => {
+  const hecho = crear(m, entorno);
+  if (m === undefined) {
+    if (!avisoSinMaterial) { avisoSinMaterial = true; registrar('info', 'Objetos sin material: blanco mate, como Rhino'); }
+    return new THREE.MeshStandardMaterial({ color: new THREE.Color(0.83, 0.83, 0.83), metalness: 0.1, roughness: 0.7,
+                                            side: THREE.DoubleSide, name: hecho.name });
+  }
+  if (m.pbrSupported) return hecho;
+  if (suma(m.diffuseColor) < 30 && (m.reflectivity || 0) > 0.5) {
+    const nombre = m.name || '';
+    let c = null, de = '';
+    if (suma(m.reflectionColor) >= 30) { c = m.reflectionColor; de = 'reflejo'; }
+    else if (suma(m.previewColor) >= 30) { c = m.previewColor; de = 'color de vista previa'; }
+    if (!c) { registrar('warn', 'Material «' + nombre + '»: difuso negro y sin color de reflejo ni de vista previa: sale negro'); return hecho; }
+    hecho.color = new THREE.Color(c.r / 255, c.g / 255, c.b / 255);
+    hecho.metalness = 1;
+    hecho.roughness = Math.max(0.15, 1 - (m.reflectionGlossiness || 0));
+    registrar('info', 'Material «' + nombre + '»: metal clásico, color tomado del ' + de);
+  }
+  return hecho;
+};
+};
+)JS"_s;
 }
 
 QString registroMensajes3D()

@@ -36,3 +36,6 @@ QString paginaModelo3D(bool girarSolo, bool controles, const QString& url,
 // mensajes de la vista web, o por POST a "/log" de su propio servidor.
 QString registroMensajes3D();
 QString jsRegistro3DServidor();
+// `window.ajustarMaterialesRhino(cargador)`: los materiales del cargador de 3DM ajustados a como se ven en
+// Rhino (va dentro del módulo de la página, que ha de tener `THREE` y `registrar`).
+QString jsMaterialesRhino3D();

@@ -2,6 +2,7 @@
 
 #include "Diagrama/Documento/IdDiagrama.h"
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
+#include "Diagrama/Visor3D/PaginaRecorrido3D.h"
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
 #include "Main/Shell/Tokens.h"
 
@@ -503,6 +504,10 @@ QString Visor3D::html() const
     const auto& g = Visor3DInterno::generacion();
     if (g.generador)
         return g.generador(_opciones);
+    if (_opciones.recorrido)
+        return paginaRecorrido3D(_opciones.colocar, _opciones.vistaInicio, _opciones.elegirPieza,
+                                 _opciones.entrada, _opciones.marcoPlano, _opciones.minimapa,
+                                 _opciones.sombreado, _opciones.url);
     OpcionesPaginaModelo3D o;
     o.colocar = _opciones.colocar;
     o.elegirPieza = _opciones.elegirPieza;
@@ -523,11 +528,14 @@ void Visor3D::reconstruir(OpcionesVisor3D o, Visor3DControlador* controlador)
     const auto vistaClave = [](const std::optional<VistaCamara>& v) {
         return v ? std::optional<std::pair<QString, QString>>({v->orbita(), v->objetivo()}) : std::nullopt;
     };
-    const bool recargar = o.url != _opciones.url || o.autoRotar != _opciones.autoRotar ||
-                          o.recorrido != _opciones.recorrido || o.interactivo != _opciones.interactivo ||
-                          o.colocar != _opciones.colocar || o.elegirPieza != _opciones.elegirPieza ||
-                          static_cast<bool>(o.alTocar) != static_cast<bool>(_opciones.alTocar) ||
-                          vistaClave(o.vistaInicio) != vistaClave(_opciones.vistaInicio);
+    const bool recargar =
+        o.url != _opciones.url || o.autoRotar != _opciones.autoRotar || o.recorrido != _opciones.recorrido ||
+        o.interactivo != _opciones.interactivo || o.colocar != _opciones.colocar ||
+        o.elegirPieza != _opciones.elegirPieza ||
+        static_cast<bool>(o.alTocar) != static_cast<bool>(_opciones.alTocar) ||
+        vistaClave(o.vistaInicio) != vistaClave(_opciones.vistaInicio) ||
+        (o.recorrido && (o.entrada != _opciones.entrada || o.minimapa != _opciones.minimapa ||
+                         o.sombreado != _opciones.sombreado || o.marcoPlano != _opciones.marcoPlano));
     const bool otraUrl = o.url != _opciones.url;
     if (controlador != _controlador) {
         if (_controlador)
@@ -696,6 +704,8 @@ void Visor3D::_alMensaje(const QJsonValue& mensaje)
             _web->vista()->setFocus(Qt::OtherFocusReason);
             if (_controlador)
                 _controlador->_enviarParadasPlano();
+            if (yo && _opciones.alCargarRecorrido)
+                _opciones.alCargarRecorrido();
         }
     } else if (tipo == u"fallo") {
         registrar(u"error"_s, u"No se pudo cargar el modelo "_s + _opciones.url);
@@ -728,6 +738,17 @@ void Visor3D::_alMensaje(const QJsonValue& mensaje)
     } else if (tipo == u"pose") {
         if (auto e = std::exchange(_esperaPose, {}))
             e->completar(m);
+    } else if (!_opciones.recorrido) {
+        return;
+    } else if (tipo == u"fantasma") {
+        if (_opciones.alFantasma)
+            _opciones.alFantasma(m.value(u"v"_s).toBool(false));
+    } else if (tipo == u"salir") {
+        if (_opciones.alSalir)
+            _opciones.alSalir();
+    } else if (tipo == u"parada" || tipo == u"visita" || tipo == u"salido" || tipo == u"plano") {
+        if (_opciones.alMensajeRecorrido)
+            _opciones.alMensajeRecorrido(m);
     }
 }
 

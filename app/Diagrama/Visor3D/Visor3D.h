@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -125,6 +126,17 @@ struct OpcionesVisor3D
     std::function<void(const QString& nombre)> alElegirPieza;
     std::function<void(const QStringList& nombres)> alMateriales;
     std::function<void()> alCargado;
+    // Del recorrido: la entrada guardada, el plano, el sombreado y el marco de la vista orbital en
+    // fracciones de la página (izquierda, arriba, ancho, alto); tras "cargado", `alCargarRecorrido`;
+    // "fantasma" y "salir" a sus llamadas y "parada", "visita", "salido" y "plano" a `alMensajeRecorrido`.
+    std::optional<EntradaRecorrido> entrada;
+    bool minimapa = true;
+    bool sombreado = true;
+    std::optional<QRectF> marcoPlano;
+    std::function<void()> alCargarRecorrido;
+    std::function<void(bool fantasma)> alFantasma;
+    std::function<void()> alSalir;
+    std::function<void(const QJsonObject& mensaje)> alMensajeRecorrido;
 };
 
 // El marcador quieto de un modelo 3D (sin indicador de carga): área tenue con el dibujo de un cubo.

@@ -468,6 +468,7 @@ inline constexpr QRgb confirmacionPendiente = 0xFFF2A100;
 inline constexpr QRgb confirmada = verdeCorrecto;
 inline constexpr QRgb noAplicada = Mensaje::avisoOscuro;
 inline constexpr QRgb sinConfirmar = textoSecundarioOpaco;
+inline constexpr QRgb fondoRecorrido = 0xFFE9ECF0; // bajo la página del recorrido sin vista orbital
 } // namespace VisorDiagrama
 
 // Kit de diálogos del editor, su desplegable y sus menús emergentes.
