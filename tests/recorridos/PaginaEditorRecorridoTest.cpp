@@ -15,7 +15,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/PiezasPagina.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DiagramaEditorScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/DiagramaEditorScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"

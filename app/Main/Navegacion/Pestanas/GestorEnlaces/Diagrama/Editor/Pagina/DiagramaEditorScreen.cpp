@@ -1,8 +1,8 @@
 #include "DiagramaEditorScreen.h"
 
-#include "DialogosSesion.h"
-#include "PresenciaEdicion.h"
-#include "SesionEdicionDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DialogosSesion.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/BarraEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
@@ -301,6 +301,7 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
             yo->_pegarEnElegidas(true);
     };
     acciones.focoTexto = _focoTexto;
+    acciones.cliente = _cliente;
     _fuentes->completar(acciones);
     // Guardar una pantalla como plantilla y reasignar sus equipos llegan con sus piezas.
     auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), {}, {}, _anchoIzquierda, _pestana);
