@@ -15,10 +15,10 @@
 using namespace Qt::StringLiterals;
 using SelectorParametros::EleccionParametro;
 
-namespace {
+namespace FuentesEditorIconos {
 constexpr IconoMaterial funcion{0xe24a}; // functions
 constexpr IconoMaterial anadir{0xe145};  // add
-} // namespace
+} // namespace FuentesEditorIconos
 
 namespace FuentesEditorInterno {
 // El acceso al cloud de la sesión (guardado en ella tras pedirlo una vez).
@@ -48,14 +48,15 @@ DialogoElegirCalculado::DialogoElegirCalculado(ContextoDialogoEditor d, QList<Pa
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(6);
     for (const ParametroCalculado& c : calculados) {
-        auto* entrada = new TarjetaOrigenValor(funcion, c.nombre(), c.expresion(), true, [d, resultado, c] {
-            *resultado = EleccionCalculado{c};
-            d.cerrar(true);
-        });
+        auto* entrada = new TarjetaOrigenValor(FuentesEditorIconos::funcion, c.nombre(), c.expresion(), true,
+                                               [d, resultado, c] {
+                                                   *resultado = EleccionCalculado{c};
+                                                   d.cerrar(true);
+                                               });
         entrada->setObjectName(u"calculado_"_s + c.id());
         columna->addWidget(entrada);
     }
-    auto* nuevo = new Propiedades::BotonContorno(anadir, u"Nuevo cálculo"_s);
+    auto* nuevo = new Propiedades::BotonContorno(FuentesEditorIconos::anadir, u"Nuevo cálculo"_s);
     nuevo->setObjectName(u"nuevoCalculo"_s);
     nuevo->fijar([d, resultado] {
         *resultado = EleccionCalculado{NuevoCalculo{}};
@@ -66,7 +67,7 @@ DialogoElegirCalculado::DialogoElegirCalculado(ContextoDialogoEditor d, QList<Pa
     columna->addWidget(nuevo);
     auto* cancelar = new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(); });
     cancelar->setObjectName(u"cancelarCalculado"_s);
-    auto* marco = new MarcoDialogoEditor({.icono = funcion,
+    auto* marco = new MarcoDialogoEditor({.icono = FuentesEditorIconos::funcion,
                                           .titulo = u"Valor calculado"_s,
                                           .subtitulo = u"Elige uno o crea otro"_s,
                                           .contenido = cuerpo,
