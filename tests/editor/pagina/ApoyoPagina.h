@@ -10,8 +10,8 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/PiezasPagina.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/DiagramaEditorScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/PiezasPagina.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
