@@ -62,7 +62,7 @@ void SelectorPantallaCompacto::actualizar()
                                             u"Elegir…"_s, ancho);
         nuevo->setObjectName(u"desplegablePantallas"_s);
         if (_desplegable) {
-            _fila->replaceWidget(_desplegable, nuevo);
+            delete _fila->replaceWidget(_desplegable, nuevo);
             _desplegable->deleteLater();
         } else {
             _fila->insertWidget(0, nuevo);

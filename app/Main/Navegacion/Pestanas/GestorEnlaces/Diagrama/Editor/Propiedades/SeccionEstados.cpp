@@ -622,7 +622,7 @@ void TarjetaEstado::fijar(EntradasTarjetaEstado entradas)
                 yo->cambiar(conOperador(yo->_e.estado, static_cast<OperadorRegla>(elegido)));
             }),
             u"Elegir…"_s, std::nullopt, this);
-        layout()->replaceWidget(_operador, nuevo);
+        delete layout()->replaceWidget(_operador, nuevo);
         delete _operador;
         _operador = nuevo;
     }

@@ -497,7 +497,7 @@ private:
                 a ? std::optional<QString>(a->uuid()) : std::nullopt, ops,
                 std::function<void(QString)>([this, i](QString uuid) { elegir(i, uuid); }), u"Sin asignar"_s);
             nuevo->setObjectName(u"desplegableReasignar"_s);
-            v.fondo->layout()->replaceWidget(v.desplegable, nuevo);
+            delete v.fondo->layout()->replaceWidget(v.desplegable, nuevo);
             static_cast<QHBoxLayout*>(v.fondo->layout())->setStretchFactor(nuevo, 6);
             // El anterior puede estar atendiendo aún la elección que trajo aquí: se suelta y se borra
             // después.
