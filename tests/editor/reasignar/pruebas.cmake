@@ -8,6 +8,6 @@ velmora_test(pruebas_reasignar
 target_include_directories(pruebas_reasignar PRIVATE ${PROJECT_SOURCE_DIR}/tests/editor/pantallas
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen)
 # El diálogo y los avisos en una ventana, para mirarlos bajo X (no es una prueba).
-add_executable(velmora_anfitrion_reasignar ${CMAKE_CURRENT_LIST_DIR}/AnfitrionReasignar.cpp)
+add_executable(velmora_anfitrion_reasignar EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/AnfitrionReasignar.cpp)
 target_link_libraries(velmora_anfitrion_reasignar PRIVATE app soporte)
 velmora_opciones(velmora_anfitrion_reasignar)
