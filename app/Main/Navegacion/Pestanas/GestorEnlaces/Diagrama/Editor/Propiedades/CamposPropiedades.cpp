@@ -73,6 +73,22 @@ namespace Propiedades {
 
 namespace CPI = CamposPropiedadesInterno;
 
+QLabel* etiquetaPanel(const QFont& fuente, QRgb color, QWidget* padre)
+{
+    auto* l = new QLabel(padre);
+    l->setFont(fuente);
+    l->setTextFormat(Qt::PlainText);
+    colorEtiqueta(l, color);
+    return l;
+}
+
+void colorEtiqueta(QLabel* etiqueta, QRgb color)
+{
+    QPalette p = etiqueta->palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    etiqueta->setPalette(p);
+}
+
 QString formatoCampoNumero(double numero)
 {
     if (numero == std::round(numero))

@@ -27,6 +27,11 @@ class QPlainTextEdit;
 
 namespace Propiedades {
 
+// Una etiqueta de texto plano del panel, con su fuente y su color.
+APP_EXPORT QLabel* etiquetaPanel(const QFont& fuente, QRgb color, QWidget* padre = nullptr);
+// Cambia el color del texto de una etiqueta.
+APP_EXPORT void colorEtiqueta(QLabel* etiqueta, QRgb color);
+
 // Los iconos del panel (Material Symbols, por su nombre).
 namespace IconosPanel {
 inline constexpr IconoMaterial candadoAbierto{0xe898};  // lock_open

@@ -51,24 +51,6 @@ qint64 ahoraMsSI()
     return Reloj::actual().monotonoMs().count();
 }
 
-QLabel* etiquetaSI(const QFont& fuente, QRgb color, QWidget* padre)
-{
-    auto* l = new QLabel(padre);
-    l->setFont(fuente);
-    l->setTextFormat(Qt::PlainText);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
-}
-
-void colorEtiquetaSI(QLabel* l, QRgb color)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-}
-
 // Un número tecleado se guarda entero si lo es.
 Numero numeroDeSI(double v)
 {
@@ -99,7 +81,7 @@ public:
         setFont(Tokens::fuente(12));
         setWordWrap(true);
         setTextFormat(Qt::PlainText);
-        colorEtiquetaSI(this, TS::gris);
+        Propiedades::colorEtiqueta(this, TS::gris);
     }
 };
 
@@ -219,8 +201,8 @@ void VistaIcono::paintEvent(QPaintEvent*)
 
 CabeceraIcono::CabeceraIcono(QWidget* padre)
     : QWidget(padre), _vista(new VistaIcono(40)),
-      _nombre(etiquetaSI(Tokens::fuente(13.5, 600), TS::titulo, this)),
-      _estado(etiquetaSI(Tokens::fuente(12), TS::gris, this)),
+      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(13.5, 600), TS::titulo, this)),
+      _estado(Propiedades::etiquetaPanel(Tokens::fuente(12), TS::gris, this)),
       _cambiar(new Accion(glifoCambiarSI, u"Cambiar icono"_s, {}, false, false, this)),
       _quitar(new Accion(glifoQuitarIcono, u"Quitar icono"_s, {}, false, true, this)),
       _fundido(new Animacion(duracionFundidoSI, this))
@@ -345,8 +327,8 @@ void FilaEstadoIcono::fijar(const DefinicionIcono& definicion, std::optional<QSt
 FuenteIcono::FuenteIcono(QWidget* padre)
     : QWidget(padre), _elegir(new BotonContorno(glifoMedidor, u"Elegir el parámetro"_s, this)),
       _caja(new QWidget(this)), _tipo(new QLabel(_caja)),
-      _equipo(etiquetaSI(Tokens::fuente(11.5), TS::gris, _caja)),
-      _nombre(etiquetaSI(Tokens::fuente(13, 600), TS::titulo, _caja)),
+      _equipo(Propiedades::etiquetaPanel(Tokens::fuente(11.5), TS::gris, _caja)),
+      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(13, 600), TS::titulo, _caja)),
       _cambiar(new Accion(glifoCambiarSI, u"Cambiar parámetro"_s, {}, false, false, _caja)),
       _quitar(new Accion(glifoSinFuente, u"Sin parámetro"_s, {}, false, false, _caja))
 {
@@ -420,7 +402,7 @@ void FuenteIcono::paintEvent(QPaintEvent*)
 
 ChipEstado::ChipEstado(QWidget* padre)
     : QWidget(padre), _vista(new VistaIcono(20, this)),
-      _texto(etiquetaSI(Tokens::fuente(11.5), TS::textoFicha, this)),
+      _texto(Propiedades::etiquetaPanel(Tokens::fuente(11.5), TS::textoFicha, this)),
       _marca(new Animacion(duracionMarcaSI, this))
 {
     auto* capa = new QHBoxLayout(this);
@@ -448,7 +430,7 @@ void ChipEstado::fijar(const QString& texto, const PunteroIcono& definicion, con
     _vista->fijar(definicion, variante, std::nullopt, marcado);
     if (marcado != _marcado) {
         _marcado = marcado;
-        colorEtiquetaSI(_texto, marcado ? TS::acento : TS::textoFicha);
+        Propiedades::colorEtiqueta(_texto, marcado ? TS::acento : TS::textoFicha);
         _texto->setFont(Tokens::fuente(11.5, marcado ? 600 : 400));
         if (marcado)
             _marca->adelante();
@@ -554,7 +536,7 @@ TarjetaReglaIcono::TarjetaReglaIcono(QWidget* padre)
                                       }),
                                       u"Elegir…"_s, std::nullopt, this);
     _quitar->setToolTip(u"Quitar la regla"_s);
-    auto* si = etiquetaSI(Tokens::fuente(12.5), TS::gris, this);
+    auto* si = Propiedades::etiquetaPanel(Tokens::fuente(12.5), TS::gris, this);
     si->setText(u"Si el valor es"_s);
     auto* arriba = new QHBoxLayout;
     arriba->setSpacing(8);

@@ -33,24 +33,6 @@ constexpr IconoMaterial glifoEdificioVP{0xea40}; // domain (otra instalación)
 constexpr IconoMaterial glifoFuncionVP{0xf866};  // functions
 constexpr IconoMaterial glifoCambiarVP{0xe8d4};  // swap_horiz
 
-QLabel* etiquetaVP(const QFont& fuente, QRgb color, QWidget* padre)
-{
-    auto* l = new QLabel(padre);
-    l->setFont(fuente);
-    l->setTextFormat(Qt::PlainText);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
-}
-
-void colorEtiquetaVP(QLabel* l, QRgb color)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-}
-
 QPixmap glifoVP(IconoMaterial icono, double lado, QRgb color, qreal escala)
 {
     QPixmap px(QSize(qCeil(lado), qCeil(lado)) * escala);
@@ -112,13 +94,13 @@ CajaOrigen::CajaOrigen(QWidget* padre)
     : QWidget(padre), _caja(new QWidget(this)), _filaAjena(new QWidget(_caja)),
       _iconoAjena(new QLabel(_filaAjena)), _ajena(new LineaCortadaVP(_filaAjena)),
       _filaTipo(new QWidget(_caja)), _iconoTipo(new QLabel(_filaTipo)),
-      _tipo(etiquetaVP(Tokens::fuente(12), TS::gris, _filaTipo)),
-      _equipo(etiquetaVP(Tokens::fuente(12), TS::gris, _caja)),
-      _nombre(etiquetaVP(Tokens::fuente(14, 600), TS::titulo, _caja)), _formula(new QLabel(_caja)),
-      _cambiar(new BotonContorno(glifoCambiarVP, u"Cambiar parámetro"_s, this))
+      _tipo(Propiedades::etiquetaPanel(Tokens::fuente(12), TS::gris, _filaTipo)),
+      _equipo(Propiedades::etiquetaPanel(Tokens::fuente(12), TS::gris, _caja)),
+      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(14, 600), TS::titulo, _caja)),
+      _formula(new QLabel(_caja)), _cambiar(new BotonContorno(glifoCambiarVP, u"Cambiar parámetro"_s, this))
 {
     _ajena->setFont(Tokens::fuente(12, 500));
-    colorEtiquetaVP(_ajena, TS::acento);
+    Propiedades::colorEtiqueta(_ajena, TS::acento);
     _iconoAjena->setFixedSize(16, 16);
     auto* capaAjena = new QHBoxLayout(_filaAjena);
     capaAjena->setContentsMargins(0, 0, 0, 0);
@@ -140,7 +122,7 @@ CajaOrigen::CajaOrigen(QWidget* padre)
     _formula->setFont(mono);
     _formula->setTextFormat(Qt::PlainText);
     _formula->setWordWrap(true);
-    colorEtiquetaVP(_formula, TS::gris);
+    Propiedades::colorEtiqueta(_formula, TS::gris);
 
     auto* capaCaja = new QVBoxLayout(_caja);
     capaCaja->setContentsMargins(12, 10, 12, 10);
@@ -186,10 +168,10 @@ void CajaOrigen::fijar(const DatosOrigen& d)
     _equipo->setVisible(!d.calculado && !d.equipo.isEmpty());
     if (d.calculado && !d.nombre) {
         _nombre->setText(u"Cálculo borrado"_s);
-        colorEtiquetaVP(_nombre, TS::acento);
+        Propiedades::colorEtiqueta(_nombre, TS::acento);
     } else {
         _nombre->setText(d.nombre.value_or(QString()));
-        colorEtiquetaVP(_nombre, TS::titulo);
+        Propiedades::colorEtiqueta(_nombre, TS::titulo);
     }
     _formula->setText(d.formula);
     _formula->setVisible(d.calculado && d.nombre && !d.formula.isEmpty());
@@ -207,10 +189,10 @@ void CajaOrigen::paintEvent(QPaintEvent*)
 // ─── TarjetaEscritura ──────────────────────────────────────────────────────────────────────────
 
 TarjetaEscritura::TarjetaEscritura(QWidget* padre)
-    : QWidget(padre), _titulo(etiquetaVP(Tokens::fuente(13.5, 600), TS::titulo, this)),
+    : QWidget(padre), _titulo(Propiedades::etiquetaPanel(Tokens::fuente(13.5, 600), TS::titulo, this)),
       _interruptor(new Interruptor(QString(), false, {}, this)), _anim(new Animacion(duracion, this))
 {
-    auto* subtitulo = etiquetaVP(Tokens::fuente(11.5), TS::gris, this);
+    auto* subtitulo = Propiedades::etiquetaPanel(Tokens::fuente(11.5), TS::gris, this);
     subtitulo->setWordWrap(true);
     subtitulo->setText(
         u"Solo para usuarios con permiso para modificar controles en esta instalación (y en el "

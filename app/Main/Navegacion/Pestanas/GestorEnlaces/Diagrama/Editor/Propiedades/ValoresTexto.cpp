@@ -42,17 +42,6 @@ QFont monoespaciada(double px, int peso)
     return f;
 }
 
-QLabel* etiqueta(const QFont& fuente, QRgb color, QWidget* padre)
-{
-    auto* l = new QLabel(padre);
-    l->setFont(fuente);
-    l->setTextFormat(Qt::PlainText);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
-}
-
 QString hueco(const QString& clave)
 {
     return u"{"_s + clave + u"}"_s;
@@ -192,7 +181,7 @@ QList<ValorEnTexto> anadirDatosHtml(const QList<ValorEnTexto>& valores,
 // ─── Fila de un valor del texto ──────────────────────────────────────────────────────────────────
 
 FilaValorTexto::FilaValorTexto(QWidget* padre)
-    : QWidget(padre), _marca(etiqueta(monoespaciada(13, 600), TP::acento, this)),
+    : QWidget(padre), _marca(Propiedades::etiquetaPanel(monoespaciada(13, 600), TP::acento, this)),
       _nombre(new NombreCortado(this)),
       _decimales(
           new DesplegableEditor(std::optional<int>(-1),
@@ -338,8 +327,8 @@ QList<FilaPropiedades> editorValoresTexto(const QString& clave, EntradasValoresT
 // ─── Fila de un dato de la página ────────────────────────────────────────────────────────────────
 
 FilaDatoHtml::FilaDatoHtml(QWidget* padre)
-    : QWidget(padre), _clave(etiqueta(monoespaciada(12.5, 600), TP::acento, this)),
-      _equipo(etiqueta(Tokens::fuente(12), TP::secundario, this)),
+    : QWidget(padre), _clave(Propiedades::etiquetaPanel(monoespaciada(12.5, 600), TP::acento, this)),
+      _equipo(Propiedades::etiquetaPanel(Tokens::fuente(12), TP::secundario, this)),
       _quitar(new MiniBoton(iconoQuitar, {}, false, this))
 {
     setFixedHeight(altoFilaDato);
