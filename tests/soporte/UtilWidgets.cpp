@@ -51,8 +51,10 @@ void procesar(int ms)
 {
     QElapsedTimer t;
     t.start();
+    // Cada vuelta sigue mientras queden eventos listos: un cambio de tamaño sube de capa en capa con un
+    // evento nuevo por nivel, y en una máquina cargada diez milisegundos no bastan para que llegue arriba.
     do {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents(QEventLoop::AllEvents, 200);
     } while (t.elapsed() < ms);
 }
 

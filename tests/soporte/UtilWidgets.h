@@ -20,7 +20,8 @@ void clic(QWidget* widget, QPoint punto = QPoint(-1, -1));
 // Teclea un texto o pulsa una tecla con modificadores.
 void teclear(QWidget* widget, const QString& texto);
 void tecla(QWidget* widget, int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
-// Procesa eventos durante `ms` de tiempo real (para animaciones de Qt que no usan el reloj).
+// Procesa los eventos pendientes (y los que estos encadenan) y, con `ms`, sigue durante ese tiempo real
+// (para animaciones de Qt que no usan el reloj).
 void procesar(int ms = 0);
 
 } // namespace UtilWidgets
