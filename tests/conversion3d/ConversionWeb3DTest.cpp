@@ -118,6 +118,8 @@ struct Corrida
     }
 };
 
+} // namespace
+
 struct CasoCalidad
 {
     CalidadConversion calidad;
@@ -127,8 +129,6 @@ struct CasoCalidad
 class ConversionWebCalidad : public testing::TestWithParam<CasoCalidad>
 {
 };
-
-} // namespace
 
 // Un GLB reagrupado al nivel 2: cada nodo bajo la sala es una pieza con su nombre (los repetidos numerados,
 // el que no tiene nombre, "Pieza 3"), la copia reflejada de doble cara, simplificado según la calidad y
