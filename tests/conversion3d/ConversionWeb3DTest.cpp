@@ -18,9 +18,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -93,10 +93,11 @@ struct Corrida
     std::optional<ResultadoConversion> resultado;
     std::optional<QCoro::Task<>> espera;
 
-    Corrida(const QString& entrada, CalidadConversion calidad, bool es3dm, int nivel, const QString& bibliotecas = {})
+    Corrida(const QString& entrada, CalidadConversion calidad, bool es3dm, int nivel,
+            const QString& bibliotecas = {})
     {
-        trabajo = std::make_unique<ConversionWeb>([this](FaseConversion f) { fases.append(f); }, calidad, es3dm,
-                                                  nivel, entrada);
+        trabajo = std::make_unique<ConversionWeb>([this](FaseConversion f) { fases.append(f); }, calidad,
+                                                  es3dm, nivel, entrada);
         if (!bibliotecas.isEmpty())
             trabajo->servidor()->fijarBibliotecas(bibliotecas);
         ventana.resize(120, 80);
@@ -149,9 +150,12 @@ TEST_P(ConversionWebCalidad, GlbEnPiezasSimplificadoYComprimido)
     QHash<QString, bool> dobleCara;
     for (const QJsonValue& m : glb[u"materiales"_s].toArray())
         dobleCara.insert(m[u"nombre"_s].toString(), m[u"dobleCara"_s].toBool());
-    EXPECT_EQ(dobleCara, (QHash<QString, bool>{{u"Espejo"_s, true}, {u"Pieza 3"_s, false},
-                                               {u"Tornillo"_s, false}, {u"Tornillo (2)"_s, false}}));
-    const double original = QJsonDocument::fromJson(node({u"leer"_s, entrada})).object()[u"triangulos"_s].toDouble();
+    EXPECT_EQ(
+        dobleCara,
+        (QHash<QString, bool>{
+            {u"Espejo"_s, true}, {u"Pieza 3"_s, false}, {u"Tornillo"_s, false}, {u"Tornillo (2)"_s, false}}));
+    const double original =
+        QJsonDocument::fromJson(node({u"leer"_s, entrada})).object()[u"triangulos"_s].toDouble();
     const double quedan = glb[u"triangulos"_s].toDouble();
     if (ratioCalidad(GetParam().calidad) >= 1.0)
         EXPECT_EQ(quedan, original);
@@ -164,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(ConversionWeb, ConversionWebCalidad,
                          testing::Values(CasoCalidad{CalidadConversion::alta, "alta"},
                                          CasoCalidad{CalidadConversion::equilibrada, "equilibrada"},
                                          CasoCalidad{CalidadConversion::ligera, "ligera"}),
-                         [](const testing::TestParamInfo<CasoCalidad>& i) { return std::string(i.param.nombre); });
+                         [](const testing::TestParamInfo<CasoCalidad>& i) {
+                             return std::string(i.param.nombre);
+                         });
 
 // Sin nivel no se reagrupa: las mallas siguen como venían y no hay fase "agrupando".
 TEST(ConversionWeb, GlbSinNivelSeComprimeTalCual)
@@ -233,7 +239,8 @@ TEST(ConversionWeb, BibliotecaQueNoCargaAcabaElTrabajoConUnMensaje)
               copia.path());
     const ResultadoConversion r = c.esperarResultado();
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().mensaje.startsWith(u"No se pudo convertir el modelo (en la fase \"arrancando\"): "_s))
+    EXPECT_TRUE(
+        r.error().mensaje.startsWith(u"No se pudo convertir el modelo (en la fase \"arrancando\"): "_s))
         << r.error().mensaje.toStdString();
     EXPECT_TRUE(r.error().mensaje.contains(u"No se pudo cargar"_s)) << r.error().mensaje.toStdString();
     EXPECT_TRUE(c.fases.isEmpty());

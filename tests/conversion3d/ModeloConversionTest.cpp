@@ -12,8 +12,8 @@ using namespace ModeloConversion;
 TEST(ModeloConversion, TamanosEscritos)
 {
     const QList<QPair<qint64, QString>> casos = {
-        {0, u"0 KB"_s},         {1023, u"1 KB"_s},           {1048575, u"1024 KB"_s}, {1048576, u"1,0 MB"_s},
-        {10433331, u"9,9 MB"_s}, {10485760, u"10 MB"_s},      {15728640, u"15 MB"_s},
+        {0, u"0 KB"_s},          {1023, u"1 KB"_s},      {1048575, u"1024 KB"_s}, {1048576, u"1,0 MB"_s},
+        {10433331, u"9,9 MB"_s}, {10485760, u"10 MB"_s}, {15728640, u"15 MB"_s},
     };
     for (const auto& [bytes, texto] : casos)
         EXPECT_EQ(formatearTamano(bytes), texto) << bytes;
@@ -22,7 +22,8 @@ TEST(ModeloConversion, TamanosEscritos)
 TEST(ModeloConversion, PasosSegunElArchivo)
 {
     using F = FaseConversion;
-    EXPECT_EQ(fasesConversion(true, 0), (QList<F>{F::leyendo, F::interpretando, F::exportando, F::comprimiendo}));
+    EXPECT_EQ(fasesConversion(true, 0),
+              (QList<F>{F::leyendo, F::interpretando, F::exportando, F::comprimiendo}));
     EXPECT_EQ(fasesConversion(false, 0), (QList<F>{F::leyendo, F::comprimiendo}));
     EXPECT_EQ(fasesConversion(false, 2), (QList<F>{F::leyendo, F::agrupando, F::comprimiendo}));
 }
@@ -33,9 +34,12 @@ TEST(ModeloConversion, EstadoDeCadaPaso)
     using E = EstadoPaso;
     const QList<F> pasos = fasesConversion(true, 0);
     // Antes de la primera fase, el primero en curso; "enviando" no es un paso y cuenta igual.
-    EXPECT_EQ(estadosPasos(pasos, std::nullopt, false), (QList<E>{E::enCurso, E::pendiente, E::pendiente, E::pendiente}));
-    EXPECT_EQ(estadosPasos(pasos, F::enviando, false), (QList<E>{E::enCurso, E::pendiente, E::pendiente, E::pendiente}));
-    EXPECT_EQ(estadosPasos(pasos, F::exportando, false), (QList<E>{E::hecho, E::hecho, E::enCurso, E::pendiente}));
+    EXPECT_EQ(estadosPasos(pasos, std::nullopt, false),
+              (QList<E>{E::enCurso, E::pendiente, E::pendiente, E::pendiente}));
+    EXPECT_EQ(estadosPasos(pasos, F::enviando, false),
+              (QList<E>{E::enCurso, E::pendiente, E::pendiente, E::pendiente}));
+    EXPECT_EQ(estadosPasos(pasos, F::exportando, false),
+              (QList<E>{E::hecho, E::hecho, E::enCurso, E::pendiente}));
     EXPECT_EQ(estadosPasos(pasos, F::enviando, true), (QList<E>{E::hecho, E::hecho, E::hecho, E::hecho}));
 }
 
@@ -45,9 +49,9 @@ namespace {
 QList<CapaRhino> capas()
 {
     return {
-        {0, u"Raíz"_s, 0, false},   {1, u"Raíz::Hija"_s, 3, true}, {2, u"Raíz::Hija::Nieta"_s, 0, true},
-        {3, u"Vacía"_s, 0, true},   {4, u"Vacía::Hueca"_s, 0, true}, {5, u"Suelta"_s, 2, true},
-        {6, u"Otra"_s, 1, true},    {7, u"Quinta"_s, 4, true},
+        {0, u"Raíz"_s, 0, false}, {1, u"Raíz::Hija"_s, 3, true},   {2, u"Raíz::Hija::Nieta"_s, 0, true},
+        {3, u"Vacía"_s, 0, true}, {4, u"Vacía::Hueca"_s, 0, true}, {5, u"Suelta"_s, 2, true},
+        {6, u"Otra"_s, 1, true},  {7, u"Quinta"_s, 4, true},
     };
 }
 

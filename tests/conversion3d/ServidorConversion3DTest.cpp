@@ -1,5 +1,5 @@
-// El servidor local de la conversión sin página: la clave en cada ruta, lo que contesta cada ruta y el mensaje
-// del informe de error de la página.
+// El servidor local de la conversión sin página: la clave en cada ruta, lo que contesta cada ruta y el
+// mensaje del informe de error de la página.
 
 #include "Esperar.h"
 
@@ -44,8 +44,8 @@ struct Servidor
     QString entrada = carpeta.filePath(u"entrada.glb"_s);
     QList<FaseConversion> fases;
     QList<QPair<QString, QString>> registro;
-    ServidorConversion3D servidor{[this](FaseConversion f) { fases.append(f); }, CalidadConversion::alta, false, 0,
-                                  entrada};
+    ServidorConversion3D servidor{[this](FaseConversion f) { fases.append(f); }, CalidadConversion::alta,
+                                  false, 0, entrada};
     QString base;
 
     explicit Servidor(const QByteArray& contenido = QByteArray(700 * 1024, 'g'))
@@ -166,18 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
                   errorNativoLegible(u"sin_mallas"_s, {}).mensaje},
         CasoError{"DiscoLleno", R"({"fase":"comprimiendo","error":"QuotaExceededError"})", 10,
                   errorNativoLegible(u"sin_espacio"_s, {}).mensaje},
-        CasoError{"RangeError", R"({"fase":"comprimiendo","error":"RangeError: Array buffer allocation failed"})",
-                  10, demasiadoGrande},
-        CasoError{"ExcepcionDeRhino", R"x({"fase":"interpretando","error":"excepción interna de rhino3dm (5)"})x", 10,
+        CasoError{"RangeError",
+                  R"({"fase":"comprimiendo","error":"RangeError: Array buffer allocation failed"})", 10,
                   demasiadoGrande},
-        CasoError{"NullEnUnRhinoGrande",
-                  R"({"fase":"interpretando","error":"TypeError: Cannot read properties of null"})", 157286401,
-                  u"El .3dm es demasiado grande para convertirlo dentro de la app (el conversor de Rhino tiene un "
-                  u"límite fijo de memoria). En Rhino, expórtalo a GLB (Archivo › Exportar, formato .glb, con "
-                  u"compresión Draco) y sube ese archivo: la app lo comprimirá igual."_s},
+        CasoError{"ExcepcionDeRhino",
+                  R"x({"fase":"interpretando","error":"excepción interna de rhino3dm (5)"})x", 10,
+                  demasiadoGrande},
+        CasoError{
+            "NullEnUnRhinoGrande",
+            R"({"fase":"interpretando","error":"TypeError: Cannot read properties of null"})", 157286401,
+            u"El .3dm es demasiado grande para convertirlo dentro de la app (el conversor de Rhino tiene un "
+            u"límite fijo de memoria). En Rhino, expórtalo a GLB (Archivo › Exportar, formato .glb, con "
+            u"compresión Draco) y sube ese archivo: la app lo comprimirá igual."_s},
         CasoError{"NullEnUnRhinoDeLimite",
-                  R"({"fase":"interpretando","error":"TypeError: Cannot read properties of null"})", 157286400,
-                  errorNativoLegible(u"no_abre"_s, {}).mensaje},
+                  R"({"fase":"interpretando","error":"TypeError: Cannot read properties of null"})",
+                  157286400, errorNativoLegible(u"no_abre"_s, {}).mensaje},
         CasoError{"NullEnOtraFase", R"({"fase":"comprimiendo","error":"null"})", 10,
                   u"No se pudo convertir el modelo (en la fase \"comprimiendo\"): null"_s},
         CasoError{"NoEsJson", "Se cayó Todo", 10, u"No se pudo convertir el modelo: Se cayó Todo"_s}),

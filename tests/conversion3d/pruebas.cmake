@@ -3,6 +3,7 @@
 # modelos_web.mjs con los paquetes de .devstack/node-3d.
 velmora_test(pruebas_conversion3d
   ConversionWeb3DTest.cpp
+  DialogoConversion3DTest.cpp
   ModeloConversionTest.cpp
   ServidorConversion3DTest.cpp)
 target_link_libraries(pruebas_conversion3d PRIVATE Qt6::WebEngineWidgets)

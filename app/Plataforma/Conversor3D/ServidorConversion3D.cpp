@@ -88,16 +88,9 @@ struct ServidorConversion3D::Conexion
 
 ServidorConversion3D::ServidorConversion3D(AlFase alFase, CalidadConversion calidad, bool es3dm, int nivel,
                                            QString entrada, QObject* padre)
-    : QObject(padre),
-      _alFase(std::move(alFase)),
-      _calidad(calidad),
-      _es3dm(es3dm),
-      _nivel(nivel),
-      _entrada(std::move(entrada)),
-      _bibliotecas(Activos::ruta(u"web"_s)),
-      _clave(claveAlAzar())
-{
-}
+    : QObject(padre), _alFase(std::move(alFase)), _calidad(calidad), _es3dm(es3dm), _nivel(nivel),
+      _entrada(std::move(entrada)), _bibliotecas(Activos::ruta(u"web"_s)), _clave(claveAlAzar())
+{}
 
 ServidorConversion3D::~ServidorConversion3D()
 {
@@ -259,7 +252,8 @@ void ServidorConversion3D::_despachar(QTcpSocket* s, Conexion& c)
     // La clave va como primer tramo de la ruta; sin ella, nada.
     const QString& ruta = c.ruta;
     const qsizetype finClave = ruta.indexOf(u'/', 1);
-    if (!ruta.startsWith(u'/') || finClave < 0 || !mismaClave(QStringView(ruta).mid(1, finClave - 1), _clave)) {
+    if (!ruta.startsWith(u'/') || finClave < 0 ||
+        !mismaClave(QStringView(ruta).mid(1, finClave - 1), _clave)) {
         _responder(s, 403);
         return;
     }
@@ -340,8 +334,8 @@ void ServidorConversion3D::_enviarFichero(QTcpSocket* s, const QString& ruta, co
     }
     c->fichero = f;
     c->cabecerasEnviadas = true;
-    s->write("HTTP/1.1 200 OK\r\nContent-Type: " + tipo + "\r\nContent-Length: " + QByteArray::number(f->size()) +
-             "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+    s->write("HTTP/1.1 200 OK\r\nContent-Type: " + tipo + "\r\nContent-Length: " +
+             QByteArray::number(f->size()) + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
     s->write(f->read(trozo));
     if (f->atEnd() && f->size() < trozo)
         s->disconnectFromHost();
@@ -366,18 +360,22 @@ ErrorConversion _errorLegible(const QByteArray& cuerpo, qint64 tamanoEntrada)
         return errorNativoLegible(u"sin_mallas"_s, {});
     if (_sinEspacio(t))
         return errorNativoLegible(u"sin_espacio"_s, {});
-    for (const auto& marca : {u"memory"_s, u"rangeerror"_s, u"allocation"_s, u"aborted"_s, u"excepción interna"_s}) {
+    for (const auto& marca :
+         {u"memory"_s, u"rangeerror"_s, u"allocation"_s, u"aborted"_s, u"excepción interna"_s}) {
         if (t.contains(marca)) {
-            return {u"El modelo es demasiado grande para convertirlo dentro de la app. En Rhino, expórtalo a GLB "
-                    u"(Archivo › Exportar, formato .glb, con compresión Draco) y sube ese archivo: la app lo "
-                    u"comprimirá igual."_s};
+            return {
+                u"El modelo es demasiado grande para convertirlo dentro de la app. En Rhino, expórtalo a GLB "
+                u"(Archivo › Exportar, formato .glb, con compresión Draco) y sube ese archivo: la app lo "
+                u"comprimirá igual."_s};
         }
     }
     if (fase == u"interpretando" && t.contains(u"null")) {
         if (tamanoEntrada > qint64(157286400)) {
-            return {u"El .3dm es demasiado grande para convertirlo dentro de la app (el conversor de Rhino tiene "
-                    u"un límite fijo de memoria). En Rhino, expórtalo a GLB (Archivo › Exportar, formato .glb, con "
-                    u"compresión Draco) y sube ese archivo: la app lo comprimirá igual."_s};
+            return {
+                u"El .3dm es demasiado grande para convertirlo dentro de la app (el conversor de Rhino tiene "
+                u"un límite fijo de memoria). En Rhino, expórtalo a GLB (Archivo › Exportar, formato .glb, "
+                u"con "
+                u"compresión Draco) y sube ese archivo: la app lo comprimirá igual."_s};
         }
         return errorNativoLegible(u"no_abre"_s, {});
     }

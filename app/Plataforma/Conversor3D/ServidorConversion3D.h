@@ -70,7 +70,8 @@ private:
     void _leer(QTcpSocket* socket);
     void _atender(QTcpSocket* socket, Conexion& c);
     void _despachar(QTcpSocket* socket, Conexion& c);
-    void _responder(QTcpSocket* socket, int estado, const QByteArray& tipo = {}, const QByteArray& cuerpo = {});
+    void _responder(QTcpSocket* socket, int estado, const QByteArray& tipo = {},
+                    const QByteArray& cuerpo = {});
     void _enviarFichero(QTcpSocket* socket, const QString& ruta, const QByteArray& tipo);
 
     AlFase _alFase;

@@ -14,8 +14,8 @@ class VistaWeb;
 class ConversionWeb : public Conversor3D::TrabajoConversion
 {
 public:
-    ConversionWeb(Conversor3D::ServidorConversion3D::AlFase alFase, Conversor3D::CalidadConversion calidad, bool es3dm,
-                  int nivel, QString entrada);
+    ConversionWeb(Conversor3D::ServidorConversion3D::AlFase alFase, Conversor3D::CalidadConversion calidad,
+                  bool es3dm, int nivel, QString entrada);
     ~ConversionWeb() override;
 
     QCoro::Task<> iniciar() override;

@@ -42,7 +42,9 @@ QList<EstadoPaso> estadosPasos(const QList<FaseConversion>& pasos, std::optional
         else if (actual < 0)
             r.append(i == 0 ? EstadoPaso::enCurso : EstadoPaso::pendiente);
         else
-            r.append(i < actual ? EstadoPaso::hecho : i == actual ? EstadoPaso::enCurso : EstadoPaso::pendiente);
+            r.append(i < actual    ? EstadoPaso::hecho
+                     : i == actual ? EstadoPaso::enCurso
+                                   : EstadoPaso::pendiente);
     }
     return r;
 }

@@ -323,12 +323,9 @@ QJsonObject PaginaConversion3D::configuracion(const QString& base, Conversor3D::
                                               bool es3dm, int nivel)
 {
     return QJsonObject{
-        {u"tipo"_s, es3dm ? u"3dm"_s : u"glb"_s},
-        {u"ratio"_s, Conversor3D::ratioCalidad(calidad)},
-        {u"error"_s, Conversor3D::errorCalidad(calidad)},
-        {u"rhino"_s, QString(base + u"web/rhino3dm/"_s)},
-        {u"three"_s, QString(base + u"web/three/"_s)},
-        {u"nivel"_s, nivel},
+        {u"tipo"_s, es3dm ? u"3dm"_s : u"glb"_s},         {u"ratio"_s, Conversor3D::ratioCalidad(calidad)},
+        {u"error"_s, Conversor3D::errorCalidad(calidad)}, {u"rhino"_s, QString(base + u"web/rhino3dm/"_s)},
+        {u"three"_s, QString(base + u"web/three/"_s)},    {u"nivel"_s, nivel},
     };
 }
 
@@ -336,8 +333,9 @@ QString PaginaConversion3D::pagina(const QJsonObject& configuracion)
 {
     using namespace PaginaConversion3DInterno;
     const QString three = configuracion.value(u"three"_s).toString();
-    const QJsonObject mapa{{u"imports"_s, QJsonObject{{u"three"_s, QString(three + u"build/three.module.js"_s)},
-                                                      {u"three/addons/"_s, QString(three + u"examples/jsm/"_s)}}}};
+    const QJsonObject mapa{
+        {u"imports"_s, QJsonObject{{u"three"_s, QString(three + u"build/three.module.js"_s)},
+                                   {u"three/addons/"_s, QString(three + u"examples/jsm/"_s)}}}};
     // El reenvío de la consola del visor, a la ruta "log" de esta conversión (relativa: lleva la clave).
     QString registro = jsRegistro3DServidor();
     registro.replace(u"fetch('/log'"_s, u"fetch('log'"_s);
