@@ -3,9 +3,14 @@
 // modelos_web.mjs y los resultados se abren con glTF-Transform en Node.
 
 #include "Esperar.h"
+#include "UtilWidgets.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/ConversionWeb.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/DialogoConversion3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/PaginaConversion3D.h"
+#include "Main/Shell/BotonDialogoEditor.h"
+#include "Main/Shell/MarcoDialogoEditor.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Conversor3D/ServidorConversion3D.h"
 
@@ -20,7 +25,9 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -263,4 +270,55 @@ TEST(ConversionWeb, CerrarAMediaConversionParaElServidorYLaVista)
     EXPECT_EQ(respuesta->error(), QNetworkReply::ConnectionRefusedError);
     delete respuesta;
     EXPECT_FALSE(c->trabajo->servidor()->cumplido());
+}
+
+namespace {
+
+void guardarCaptura(QWidget& w, const QString& nombre)
+{
+    const QString ruta = QStringLiteral(VELMORA_DIR_BUILD) + u"/capturas_conversion3d/"_s + nombre;
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    const QRect r(w.mapToGlobal(QPoint()), w.size());
+    w.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(ruta);
+}
+
+QCoro::Task<> convertirEnDialogo(QWidget* contexto, QString ruta, qint64 tamano,
+                                 std::shared_ptr<std::optional<Resultado<std::optional<QByteArray>, ErrorConversion>>> r)
+{
+    r->emplace(co_await convertirModelo3D(contexto, tamano, false, QFileInfo(ruta).fileName(), ruta));
+}
+
+} // namespace
+
+// El diálogo con la página de verdad: el nivel recomendado, los pasos mientras convierte y los tamaños al
+// final, y se cierra con el GLB.
+TEST(ConversionWebDialogo, PreparaUnGlbConLaPaginaYSeCierraConElGlb)
+{
+    const QString entrada = modelo(u"grande.glb"_s, {u"piezas"_s, u"100000"_s});
+    Navegador navegador;
+    auto* pagina = new QWidget;
+    navegador.empujar(pagina);
+    UtilWidgets::mostrar(&navegador, QSize(900, 700));
+    auto r = std::make_shared<std::optional<Resultado<std::optional<QByteArray>, ErrorConversion>>>();
+    convertirEnDialogo(pagina, entrada, QFileInfo(entrada).size(), r);
+    DialogoConversion3D* d = nullptr;
+    ASSERT_TRUE(esperarQue([&] { return (d = navegador.findChild<DialogoConversion3D*>()) != nullptr; }));
+    ASSERT_TRUE(esperarQue([&] { return d->niveles().has_value(); }, 20000));
+    ASSERT_TRUE(d->nivelElegido().has_value());
+    QTest::qWait(400);
+    guardarCaptura(navegador, u"opciones.png"_s);
+    d->marco()->findChild<BotonDialogoPrincipal*>()->click();
+    ASSERT_TRUE(esperarQue([&] { return d->fase() == FaseConversion::comprimiendo; }, 120000));
+    QTest::qWait(100);
+    guardarCaptura(navegador, u"convirtiendo.png"_s);
+    ASSERT_TRUE(esperarQue([&] { return d->resultado().has_value(); }, 180000));
+    EXPECT_TRUE(d->textoPie().contains(u"  →  "_s));
+    QTest::qWait(300);
+    guardarCaptura(navegador, u"terminada.png"_s);
+    ASSERT_TRUE(esperarQue([&] { return r->has_value(); }, 10000));
+    ASSERT_TRUE((*r)->ok());
+    ASSERT_TRUE((*r)->valor().has_value());
+    const QJsonObject glb = leerGlb(*(*r)->valor());
+    EXPECT_TRUE(textos(glb[u"extensiones"_s]).contains(u"EXT_meshopt_compression"_s));
+    EXPECT_EQ(textos(glb[u"nodos"_s]), (QStringList{u"Espejo"_s, u"Pieza 3"_s, u"Tornillo"_s, u"Tornillo (2)"_s}));
 }
