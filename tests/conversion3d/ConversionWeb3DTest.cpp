@@ -10,9 +10,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/PaginaConversion3D.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
-#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Activos.h"
 #include "Plataforma/Conversor3D/ServidorConversion3D.h"
+#include "Plataforma/Toolkit/Navegador.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -282,10 +282,13 @@ void guardarCaptura(QWidget& w, const QString& nombre)
     w.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(ruta);
 }
 
-QCoro::Task<> convertirEnDialogo(QWidget* contexto, QString ruta, qint64 tamano,
-                                 std::shared_ptr<std::optional<Resultado<std::optional<QByteArray>, ErrorConversion>>> r)
+QCoro::Task<>
+convertirEnDialogo(QWidget* contexto, QString ruta, qint64 tamano,
+                   std::shared_ptr<std::optional<Resultado<std::optional<QByteArray>, ErrorConversion>>> r)
 {
-    r->emplace(co_await convertirModelo3D(contexto, tamano, false, QFileInfo(ruta).fileName(), ruta));
+    DialogoConversion3D::Opciones opciones;
+    const QString nombre = QFileInfo(ruta).fileName();
+    r->emplace(co_await convertirModelo3D(contexto, tamano, false, nombre, ruta, std::move(opciones)));
 }
 
 } // namespace
@@ -320,5 +323,6 @@ TEST(ConversionWebDialogo, PreparaUnGlbConLaPaginaYSeCierraConElGlb)
     ASSERT_TRUE((*r)->valor().has_value());
     const QJsonObject glb = leerGlb(*(*r)->valor());
     EXPECT_TRUE(textos(glb[u"extensiones"_s]).contains(u"EXT_meshopt_compression"_s));
-    EXPECT_EQ(textos(glb[u"nodos"_s]), (QStringList{u"Espejo"_s, u"Pieza 3"_s, u"Tornillo"_s, u"Tornillo (2)"_s}));
+    EXPECT_EQ(textos(glb[u"nodos"_s]),
+              (QStringList{u"Espejo"_s, u"Pieza 3"_s, u"Tornillo"_s, u"Tornillo (2)"_s}));
 }

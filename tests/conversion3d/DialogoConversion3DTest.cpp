@@ -20,8 +20,6 @@ using namespace Qt::StringLiterals;
 using namespace Conversor3D;
 using namespace ModeloConversion;
 
-namespace {
-
 // Un trabajo que hace lo que la prueba le dice.
 class TrabajoFalso final : public TrabajoConversion
 {
@@ -115,8 +113,6 @@ protected:
     TrabajoFalso* trabajo = nullptr;
     std::shared_ptr<Salida> salida = std::make_shared<Salida>();
 };
-
-} // namespace
 
 TEST_F(Conversion3DDialogo, Rhino3dmSinConversorVaALaPaginaConEquilibrada)
 {

@@ -438,13 +438,14 @@ void DialogoConversion3D::_redibujar()
     // La página del conversor web forma parte de la ventana (si no, Chromium la frena), en una esquina de
     // 2 × 2 y sin recibir nada.
     if (_trabajo) {
-        if (QWidget* v = _trabajo->vista()) {
+        if (QWidget* v = _trabajo->vista(); v && v->parentWidget() != this) {
             v->setParent(this);
             v->setAttribute(Qt::WA_TransparentForMouseEvents);
             v->setGeometry(0, 0, 2, 2);
             v->show();
-            v->raise();
         }
+        if (QWidget* v = _trabajo->vista())
+            v->raise();
     }
     updateGeometry();
 }
@@ -632,10 +633,12 @@ convertirModelo3D(QWidget* contexto, qint64 tamano, bool es3dm, QString nombre, 
                   DialogoConversion3D::Opciones opciones)
 {
     DialogoConversion archivo{std::move(ruta), std::move(nombre), tamano, es3dm};
+    // Con nombre antes de la espera: GCC 12 destruye dos veces una lambda con capturas dentro de un co_await.
+    ConstructorDialogoEditor constructor = [archivo, opciones](ContextoDialogoEditor d) {
+        return new DialogoConversion3D(archivo, d, opciones);
+    };
     const std::optional<QVariant> valor =
-        co_await mostrarDialogoEditorVariante(contexto, [archivo, opciones](ContextoDialogoEditor d) {
-            return new DialogoConversion3D(archivo, d, opciones);
-        });
+        co_await mostrarDialogoEditorVariante(contexto, std::move(constructor));
     using R = Resultado<std::optional<QByteArray>, ErrorConversion>;
     if (valor && valor->canConvert<ErrorConversion>() &&
         valor->metaType() == QMetaType::fromType<ErrorConversion>())
