@@ -1,6 +1,9 @@
 #include "RelojFalso.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -78,4 +81,21 @@ void RelojFalso::saltar(std::chrono::milliseconds ms)
 void RelojFalso::establecerHora(const QDateTime& hora)
 {
     _origen = hora.addMSecs(-_ahoraMs.count());
+}
+
+bool RelojFalso::esperarAcompasado(const std::function<bool()>& cumple, std::chrono::milliseconds plazo,
+                                   std::chrono::milliseconds paso)
+{
+    QElapsedTimer real;
+    real.start();
+    qint64 avanzado = 0;
+    while (!cumple() && real.elapsed() < plazo.count()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const qint64 falta = std::min<qint64>(paso.count(), real.elapsed() - avanzado);
+        if (falta > 0) {
+            avanzar(std::chrono::milliseconds(falta));
+            avanzado += falta;
+        }
+    }
+    return cumple();
 }

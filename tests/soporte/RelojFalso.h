@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -29,6 +30,13 @@ public:
     // los eventos de Qt se atienden al final (un solo pintado).
     void saltar(std::chrono::milliseconds ms);
     void establecerHora(const QDateTime& hora);
+    // Espera hasta `plazo` de tiempo real a que se cumpla `cumple`, atendiendo los eventos y avanzando este
+    // reloj al paso del real (como mucho `paso` por vuelta): las animaciones acaban como con el reloj de
+    // verdad y un plazo de la red medido con este reloj no vence antes de que el servidor haya podido
+    // contestar, por cargada que esté la máquina.
+    bool esperarAcompasado(const std::function<bool()>& cumple,
+                           std::chrono::milliseconds plazo = std::chrono::seconds(10),
+                           std::chrono::milliseconds paso = std::chrono::milliseconds(16));
     // Acciones pendientes.
     std::size_t pendientes() const { return _cola.size(); }
 

@@ -31,10 +31,10 @@ void depurar(const QString& linea)
 }
 
 // Lo que cabe en las cabeceras de una petición y en un cuerpo (el GLB terminado llega entero en memoria).
-constexpr qsizetype maxCabeceras = 64 * 1024;
+constexpr qsizetype maxCabeceras = qsizetype{64} * 1024;
 constexpr qint64 maxCuerpo = qint64(1536) * 1024 * 1024;
 // El archivo de entrada sale a trozos: uno más cuando lo pendiente de escribir baja de un trozo.
-constexpr qint64 trozo = 256 * 1024;
+constexpr qint64 trozo = qint64{256} * 1024;
 
 QString claveAlAzar()
 {

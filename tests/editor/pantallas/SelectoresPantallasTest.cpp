@@ -39,13 +39,7 @@ protected:
     // Espera (con el reloj falso avanzando) a que se cumpla, hasta 10 s reales.
     bool esperarA(const std::function<bool()>& cumple)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!cumple() && t.elapsed() < 10000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            reloj.avanzar(16ms);
-        }
-        return cumple();
+        return reloj.esperarAcompasado(cumple);
     }
     template <typename W> QStringList nombresDe(const QString& prefijo) const
     {

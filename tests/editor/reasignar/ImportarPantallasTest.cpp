@@ -115,15 +115,7 @@ protected:
     }
     bool esperarA(const std::function<bool()>& cumple)
     {
-        QElapsedTimer t;
-        t.start();
-        // El reloj falso avanza poco por vuelta: las animaciones acaban en seguida y los plazos de la red
-        // (de segundos en ese reloj) no vencen antes de que conteste el servidor.
-        while (!cumple() && t.elapsed() < 15000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            reloj.avanzar(4ms);
-        }
-        return cumple();
+        return reloj.esperarAcompasado(cumple, std::chrono::seconds(15));
     }
     // Empieza a traer y elige el diagrama del enlace y las pantallas dadas.
     std::shared_ptr<Respuesta<bool>> traer(qint64 enlace, const QStringList& pantallas)

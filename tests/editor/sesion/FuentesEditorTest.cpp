@@ -104,13 +104,7 @@ protected:
 
     bool esperarA(const std::function<bool()>& cumple)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!cumple() && t.elapsed() < 10000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            reloj.avanzar(16ms);
-        }
-        return cumple();
+        return reloj.esperarAcompasado(cumple);
     }
 
     // La respuesta llegó y el diálogo se fue del todo (el siguiente se abre solo).
