@@ -352,6 +352,12 @@ Filas filasGrafica(PanelPropiedades& panel, const PunteroElemento& e)
     return seccionYTipografia<ElementoGrafica>(panel, e);
 }
 
+// Tampoco la de una función exportada de otro archivo (con sanitizadores podría sustituirse al cargar).
+Filas filasMapa(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return Propiedades::seccionMapa(panel, e);
+}
+
 // El icono del círculo de arriba; el resto de su sección llega con ella.
 Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
 {
@@ -424,7 +430,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::contenedor, &sinFilas, &sinIdentidad},
     {T::alarmas, &filasAlarmas, &sinIdentidad},
     {T::grafica, &filasGrafica, &sinIdentidad},
-    {T::mapa, &Propiedades::seccionMapa, &sinIdentidad},
+    {T::mapa, &filasMapa, &sinIdentidad},
     {T::carrusel, &sinFilas, &sinIdentidad},
     {T::tarjeta, &filasTarjeta, &identidadTarjeta},
     {T::diagnostico, &filasDiagnostico, &sinIdentidad},
