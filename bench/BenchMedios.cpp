@@ -1,27 +1,27 @@
 // Preparar una foto para subirla: `_procesar` (el lector decodifica ya al tamaño reducido, con la orientación
 // aplicada) frente a la forma directa (QImage::load entero, scaled suave y save con el mismo codificador),
 // sobre un JPEG de 6000 × 4000 y una PNG con alfa de 4000 × 3000; los bytes de salida van como contadores.
-// Y el tiempo que la subida bloquea el hilo de la interfaz: un temporizador de 0 ms mide los huecos entre sus
-// vueltas mientras `prepararMedio` trabaja (el mayor y la suma de los que pasan de 0,1 ms).
+// Y el tiempo que la subida bloquea el hilo de la interfaz: la CPU de ese hilo mientras `prepararMedio`
+// trabaja (el tramo mayor y la suma).
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QTimer>
 
 #include <QCoroTask>
 
 #include <benchmark/benchmark.h>
 
 #include <random>
+
+#include <time.h>
 
 namespace BenchMedios {
 
@@ -141,7 +141,18 @@ QCoro::Task<> prepararYMarcar(QByteArray bytes, QString nombre, bool* hecho)
     *hecho = true;
 }
 
-// Lo que la subida ocupa del hilo de la interfaz mientras el trabajo va en otro hilo.
+// Tiempo de CPU de este hilo, en milisegundos: no cuenta lo que el hilo espera ni lo que el sistema lo
+// aparta.
+double cpuHiloMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Lo que la subida ocupa del hilo de la interfaz mientras el trabajo va en otro hilo: la CPU de este hilo en
+// la llamada (hasta la primera espera) y en cada vuelta del bucle que atiende algo de ella (el bucle duerme
+// mientras no llega nada). El mayor tramo y la suma.
 void BloqueoInterfaz(benchmark::State& estado, int caso)
 {
     const QByteArray& bytes = entrada(caso);
@@ -150,31 +161,18 @@ void BloqueoInterfaz(benchmark::State& estado, int caso)
     int vueltas = 0;
     for (auto _ : estado) {
         bool hecho = false;
-        QElapsedTimer reloj;
-        qint64 anterior = 0;
-        double mayor = 0, total = 0;
-        QTimer pulso;
-        pulso.setInterval(0);
-        QObject::connect(&pulso, &QTimer::timeout, [&] {
-            const qint64 ahora = reloj.nsecsElapsed();
-            const double hueco = double(ahora - anterior) / 1e6;
-            anterior = ahora;
-            mayor = std::max(mayor, hueco);
-            if (hueco > 0.1)
-                total += hueco;
-        });
-        pulso.start();
         QEventLoop bucle;
-        reloj.start();
-        // La primera parte corre aquí mismo, antes de volver al bucle: cuenta como un hueco.
+        double inicio = cpuHiloMs();
         prepararYMarcar(bytes, nombre, &hecho);
-        const double inicio = double(reloj.nsecsElapsed()) / 1e6;
-        anterior = reloj.nsecsElapsed();
-        mayor = std::max(mayor, inicio);
-        total += inicio;
-        while (!hecho)
-            bucle.processEvents(QEventLoop::AllEvents);
-        pulso.stop();
+        double tramo = cpuHiloMs() - inicio;
+        double mayor = tramo, total = tramo;
+        while (!hecho) {
+            inicio = cpuHiloMs();
+            bucle.processEvents(QEventLoop::WaitForMoreEvents);
+            tramo = cpuHiloMs() - inicio;
+            mayor = std::max(mayor, tramo);
+            total += tramo;
+        }
         mayorMs = std::max(mayorMs, mayor);
         totalMs += total;
         ++vueltas;

@@ -222,3 +222,29 @@ TEST_F(SubidasPagina, LaHerramientaDeImagenPoneElMedioEnElCentro)
     EXPECT_EQ(imagenes().first()->marco().rect(), QRectF(640, 360, 640, 360));
     EXPECT_TRUE(_p->controlador()->estaSeleccionado(imagenes().first()->id()));
 }
+
+TEST_F(SubidasPagina, VariasConDosGrandesAvisanDeLasDosYDevuelvenLasDemasEnOrden)
+{
+    QStringList rutas;
+    for (int i = 0; i < 7; ++i) {
+        const QString nombre = ruta(u"foto%1.png"_s.arg(i + 1));
+        if (i == 3 || i == 5)
+            rutas << ficheroEn(nombre, "\x89PNG", 20 * 1024 * 1024 + 1);
+        else
+            rutas << fotoEn(nombre, 100 + i, 50);
+    }
+    fijarElectorArchivosMedios([&rutas](QWidget*, bool varios) { return varios ? rutas : QStringList(); });
+    auto varias = ApoyoPantallas::lanzar(_p->_subirImagenes());
+    EXPECT_TRUE(_p->subiendo());
+    ASSERT_TRUE(esperarA([&] { return varias->terminada; }));
+    EXPECT_FALSE(_p->subiendo());
+    ASSERT_TRUE(varias->valor.has_value());
+    QList<double> anchos;
+    for (const ImagenSubida& s : *varias->valor)
+        anchos << s.tamano.width();
+    EXPECT_EQ(anchos, (QList<double>{100, 101, 102, 104, 106}));
+    EXPECT_TRUE(mensajes().contains(u"No se pudieron subir 2 imágenes (pasa de 20 MB)"_s))
+        << mensajes().join(u" | "_s).toStdString();
+    EXPECT_EQ(objetos(), "5");
+    EXPECT_TRUE(imagenes().isEmpty()) << "quien pidió varias pone sus elementos";
+}
