@@ -439,7 +439,9 @@ Resultado<Procesada, ErrorSubidaMedio> _procesar(QByteArray bytes)
     if (original.isValid() && limiteBytes > 0 &&
         qint64(original.width()) * original.height() * 4 > limiteBytes)
         return noReconocido();
-    if (original.isValid() && IMD::reducido(original) != original)
+    // El JPEG se decodifica ya reducido (libjpeg escala en la transformada); los demás lectores decodifican
+    // entero de todos modos, y su reducción propia es más lenta que la de QImage.
+    if (original.isValid() && IMD::reducido(original) != original && formatoLeido == "jpeg")
         lector.setScaledSize(IMD::reducido(original));
     QImage imagen = lector.read();
     if (imagen.isNull())
