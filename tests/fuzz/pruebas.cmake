@@ -26,7 +26,8 @@ set(VELMORA_FUZZ_OBJETIVOS
   fuzz_svg
   fuzz_teselas
   fuzz_texto_medios
-  fuzz_trama_realtime)
+  fuzz_trama_realtime
+  fuzz_saneado_svg)
 set(_lanzador "")
 if(CCACHE_PROGRAM)
   set(_lanzador "-DCMAKE_CXX_COMPILER_LAUNCHER=${CCACHE_PROGRAM}")

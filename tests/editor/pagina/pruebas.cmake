@@ -3,6 +3,7 @@
 velmora_test(pruebas_pagina_editor
   ApoyoPagina.h
   AtajosPaginaTest.cpp
-  PaginaEditorTest.cpp)
+  PaginaEditorTest.cpp
+  SubidasPaginaTest.cpp)
 target_include_directories(pruebas_pagina_editor PRIVATE ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen
   ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion ${PROJECT_SOURCE_DIR}/tests/editor/pantallas)

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -77,6 +78,16 @@ bool esAtajoPrincipal(const QKeyEvent& e)
 }
 
 } // namespace DiagramaEditorScreenInterno
+
+namespace ApoyoSubidas {
+
+// Lo que dan las subidas cuando la página ya no está.
+template <typename T> QCoro::Task<std::optional<T>> nada()
+{
+    co_return std::nullopt;
+}
+
+} // namespace ApoyoSubidas
 
 namespace I = DiagramaEditorScreenInterno;
 
@@ -158,6 +169,10 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
             yo->_buscar();
     };
     acciones.subiendo = [yo] { return yo && yo->subiendo(); };
+    acciones.insertar.anadirImagen = [yo] {
+        if (yo)
+            yo->_anadirImagen();
+    };
     auto* barra = new BarraEditor(_sesion, nullptr, _titulo, std::move(acciones));
     barra->setObjectName(u"sitioBarraEditor"_s);
     _barra = barra;
@@ -303,6 +318,15 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     acciones.focoTexto = _focoTexto;
     acciones.cliente = _cliente;
     _fuentes->completar(acciones);
+    acciones.subirImagen = [yo]() -> QCoro::Task<std::optional<ImagenSubida>> {
+        return yo ? yo->_subirImagen() : ApoyoSubidas::nada<ImagenSubida>();
+    };
+    acciones.subirImagenes = [yo]() -> QCoro::Task<std::optional<QList<ImagenSubida>>> {
+        return yo ? yo->_subirImagenes() : ApoyoSubidas::nada<QList<ImagenSubida>>();
+    };
+    acciones.subirArchivoBoton = [yo]() -> QCoro::Task<std::optional<ArchivoBoton>> {
+        return yo ? yo->_subirArchivoBoton() : ApoyoSubidas::nada<ArchivoBoton>();
+    };
     // Guardar una pantalla como plantilla y reasignar sus equipos llegan con sus piezas.
     auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), {}, {}, _anchoIzquierda, _pestana);
     _cuerpo = cuerpo;
@@ -346,6 +370,10 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
         const TipoElemento clase = elemento->clase();
         if (clase == TipoElemento::texto || clase == TipoElemento::parametro || clase == TipoElemento::boton)
             yo->_focoTexto->pedir();
+    };
+    lienzo->alSoltarArchivos = [yo](const QStringList& rutas, QPointF punto) {
+        if (yo)
+            yo->_soltarArchivos(rutas, punto);
     };
     _capaColumna->addWidget(cuerpo, 1);
 }
@@ -668,8 +696,13 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
               }});
     // Las letras de insertar: cada una llega con su operación de insertar (la imagen, salvo mientras se
     // sube algo). Hasta entonces la tecla es del editor y no hace nada.
+    const auto insertarImagen = [yo] {
+        if (yo && !yo->subiendo())
+            yo->_anadirImagen();
+    };
     for (const char* letra : {"t", "i", "b", "m", "p", "g", "o", "a", "c", "n", "r", "e", "l"})
-        t.append({escrito(letra), {}});
+        t.append({escrito(letra), letra == std::string_view("i") ? std::function<void()>(insertarImagen)
+                                                                 : std::function<void()>()});
     t.append({escrito("u"), [ctl] {
                   if (ctl)
                       ctl->herramientaTuberia(false);

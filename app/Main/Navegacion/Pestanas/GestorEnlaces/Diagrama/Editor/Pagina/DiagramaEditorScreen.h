@@ -6,6 +6,10 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/PiezasPagina.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
+
+#include "Diagrama/Documento/ArchivoBoton.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +18,7 @@
 
 #include <functional>
 
+class ArchivosDiagramaRepositorio;
 class ClienteBackend;
 class DestinosPantallas;
 class EditorDiagramaController;
@@ -117,6 +122,24 @@ public:
     // Textos de los avisos de pegar.
     static QString textoPegado(int n, int pantallas);
 
+    // ── Subidas de medios ──
+    // Mientras se sube algo (`subiendo`), las tres primeras vuelven en el acto sin hacer nada.
+    // Un archivo elegido y subido; nada si se sube otra cosa, se cancela o falla (con su aviso).
+    QCoro::Task<std::optional<ImagenSubida>> _subirImagen();
+    // Varios archivos elegidos y subidos, en su orden; nada si se sube otra cosa o no se eligió ninguno.
+    QCoro::Task<std::optional<QList<ImagenSubida>>> _subirImagenes();
+    // Los archivos soltados en el lienzo en `punto` (de la pantalla actual): los medios, uno tras otro, cada
+    // uno en un elemento de imagen 40 más a la derecha y abajo que el anterior; todos en un solo paso.
+    QCoro::Task<> _soltarArchivos(QStringList rutas, QPointF punto);
+    // El archivo que abre un botón, elegido y subido (sin la marca de subida); nada si se cancela o falla.
+    QCoro::Task<std::optional<ArchivoBoton>> _subirArchivoBoton();
+    // El marco de una imagen nueva del medio centrada en `centro` de la pantalla actual.
+    Marco _marcoImagen(QSizeF medio, QPointF centro) const;
+    // La herramienta de insertar una imagen: una subida y su elemento en el centro de la pantalla.
+    QCoro::Task<> _anadirImagen();
+    // Los archivos del diagrama en el almacenamiento, sobre el cliente de la página.
+    ArchivosDiagramaRepositorio* archivos();
+
 signals:
     // Cambió algo que muestra la barra (el zoom, el estado de la sesión, la subida).
     void estadoCambiado();
@@ -158,4 +181,5 @@ private:
     // Mayúsculas estaba pulsada en la tecla que se atiende.
     bool _shiftEnEvento = false;
     bool _cerrada = false;
+    QPointer<ArchivosDiagramaRepositorio> _archivos;
 };

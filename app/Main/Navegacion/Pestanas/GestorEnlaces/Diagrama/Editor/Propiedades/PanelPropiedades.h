@@ -6,6 +6,10 @@
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/EstiloTexto.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
+
+#include "Diagrama/Documento/ArchivoBoton.h"
+
 #include "app_export.h"
 
 #include <QPixmap>
@@ -51,6 +55,12 @@ struct AccionesPanelPropiedades
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;
+    // Las subidas de la pantalla del editor: un medio, varios (en su orden) y el archivo que abre un botón;
+    // nada si se sube otra cosa, se cancela o falla (la pantalla ya avisó). Sin ellas, las filas que suben
+    // quedan desactivadas.
+    std::function<QCoro::Task<std::optional<ImagenSubida>>()> subirImagen;
+    std::function<QCoro::Task<std::optional<QList<ImagenSubida>>>()> subirImagenes;
+    std::function<QCoro::Task<std::optional<ArchivoBoton>>()> subirArchivoBoton;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
