@@ -31,7 +31,8 @@ velmora_test(pruebas_editor
   mapa/EditarMapaTest.cpp
   propiedades/SeccionMapaTest.cpp
   propiedades/VistaImagenTest.cpp
-  medios/RecorteTest.cpp)
+  medios/RecorteTest.cpp
+  propiedades/SeccionesImagenTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

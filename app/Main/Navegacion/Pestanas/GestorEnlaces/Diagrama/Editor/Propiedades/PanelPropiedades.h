@@ -2,6 +2,7 @@
 
 #include "ElegirFuente.h"
 #include "FilasPropiedades.h"
+#include "VistaImagen.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/EstiloTexto.h"
@@ -51,6 +52,9 @@ struct AccionesPanelPropiedades
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;
+    // La subida de un medio de la pantalla del editor (la vista previa de una imagen y las reglas de imagen);
+    // sin ella, sus botones quedan desactivados.
+    Propiedades::SubirImagenPanel subirImagen;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
