@@ -9,11 +9,13 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/RecorteGeometria.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/RecorteImagenDialogo.h"
 #include "Main/Shell/BotonDialogoEditor.h"
+#include "Main/Shell/MarcoDialogoEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -239,6 +241,26 @@ TEST(DialogoRecorte, FichasResaltadasYTodo)
     EXPECT_NEAR(r.recorte->proporcionRecorte(), 0.75, 1e-9);
 }
 
+TEST(DialogoRecorte, AnchoYAltoDelAreaSegunLaVentana)
+{
+    struct Caso
+    {
+        QSize ventana;
+        int alto;
+        double ancho;
+    };
+    const Caso casos[] = {{{1600, 1000}, 440, 724}, {{700, 600}, 280, 648}, {{300, 420}, 160, 264}};
+    for (const Caso& k : casos) {
+        EntradasRecorte e = entradas();
+        e.ventana = k.ventana;
+        DialogoRecorte d(ContextoDialogoEditor(), e, false);
+        EXPECT_EQ(d.areaMedio()->height(), k.alto) << k.ventana.width();
+        EXPECT_DOUBLE_EQ(static_cast<MarcoDialogoEditor*>(d.marcoDialogo())->opciones().anchoMaximo, k.ancho)
+            << k.ventana.width();
+        EXPECT_EQ(static_cast<MarcoDialogoEditor*>(d.marcoDialogo())->opciones().titulo, u"Recortar"_s);
+    }
+}
+
 TEST(DialogoRecorte, FallidoSoloCancelar)
 {
     DialogoRecorte d(ContextoDialogoEditor(), entradas(), false);
@@ -341,6 +363,17 @@ TEST(ProporcionMedio, ImagenSvgYFallo)
     // Lo que no es un vídeo no da tamaño de vídeo, y un esquema local nunca se abre.
     EXPECT_FALSE(QCoro::waitFor(proporcionMedio(base + u"/no-es-video.mp4"_s)));
     EXPECT_FALSE(tamanoVideoUrl(u"file:///etc/passwd.mp4"_s, std::chrono::milliseconds(2000)));
+}
+
+TEST(ProporcionMedio, UnVideoDeTamanoConocidoPorLaRed)
+{
+    QFile archivo(QStringLiteral(VELMORA_DIR_DATOS_PRUEBA) + u"/medios/video-320x180.mp4"_s);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    ServidorFijoPrueba servidor;
+    servidor.responder(200, archivo.readAll(), "video/mp4");
+    const auto medida = QCoro::waitFor(proporcionMedio(servidor.url().toString() + u"/clip-recorte.mp4"_s));
+    ASSERT_TRUE(medida);
+    EXPECT_NEAR(*medida, 320.0 / 180.0, eps);
 }
 
 TEST(ProporcionMedio, ElDialogoMideAlAbrirse)

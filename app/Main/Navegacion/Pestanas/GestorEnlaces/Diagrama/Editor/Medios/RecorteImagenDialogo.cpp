@@ -34,7 +34,7 @@ namespace TM = Tokens::MediosPanel;
 
 namespace RecorteImagenDialogoInterno {
 
-constexpr IconoMaterial glifoRecortar{0xf316};  // crop_rounded
+constexpr IconoMaterial glifoRecortar{0xe3be};  // crop (redondeado)
 constexpr IconoMaterial glifoReiniciar{0xf053}; // restart_alt
 constexpr IconoMaterial glifoAceptar{0xe5ca};   // check
 
@@ -249,11 +249,6 @@ bool mismaProporcionRID(std::optional<double> a, std::optional<double> b)
     return std::abs(*a - *b) < 1e-9;
 }
 
-QWidget* ventanaDeRID(QWidget* w)
-{
-    return w ? w->window() : nullptr;
-}
-
 } // namespace RecorteImagenDialogoInterno
 
 namespace RIDI = RecorteImagenDialogoInterno;
@@ -407,8 +402,7 @@ DialogoRecorte::DialogoRecorte(ContextoDialogoEditor contexto, EntradasRecorte e
       _ajustarMarco(_e.permitirAjuste)
 {
     using namespace RIDI;
-    QWidget* ventana = ventanaDeRID(contexto.widget());
-    const QSize tamVentana = ventana ? ventana->size() : QSize(1280, 800);
+    const QSize tamVentana = _e.ventana.isEmpty() ? QSize(1280, 800) : _e.ventana;
 
     auto* cuerpo = new QWidget;
     auto* columna = new QVBoxLayout(cuerpo);
@@ -695,7 +689,8 @@ QCoro::Task<std::optional<ResultadoRecorte>> recortarImagen(QWidget* contexto,
                                                             bool permitirAjuste, QString url,
                                                             double proporcionElemento)
 {
-    ConstructorDialogoEditor constructor =
-        RIDI::constructorRID(Recorte::EntradasRecorte{actual, permitirAjuste, url, proporcionElemento});
+    const QSize ventana = contexto && contexto->window() ? contexto->window()->size() : QSize();
+    ConstructorDialogoEditor constructor = RIDI::constructorRID(
+        Recorte::EntradasRecorte{actual, permitirAjuste, url, proporcionElemento, ventana});
     co_return co_await mostrarDialogoEditor<ResultadoRecorte>(contexto, std::move(constructor));
 }

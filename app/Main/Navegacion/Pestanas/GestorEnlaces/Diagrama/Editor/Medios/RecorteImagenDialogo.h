@@ -87,6 +87,8 @@ struct EntradasRecorte
     bool permitirAjuste = true;
     QString url;
     double proporcionElemento = 1;
+    // La ventana del editor: da el ancho del diálogo y el alto del área del medio (vacía: 1280 × 800).
+    QSize ventana;
 };
 
 // `_DialogoRecorte`: el contenido del diálogo y su estado.
@@ -125,6 +127,7 @@ public:
     MarcoRecorte* marcoRecorte() const { return _marcoRecorte; }
     QLabel* mensajeFallo() const { return _mensaje; }
     QWidget* marcoDialogo() const { return _marcoDialogo; }
+    QWidget* areaMedio() const { return _area; }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
