@@ -86,6 +86,11 @@ protected:
         auto* f = fila<FichasRetoque>(u"retoques_fichas"_s);
         return f ? f->botones() : QList<BotonRetoque*>{};
     }
+    Deslizador* aumentoDeslizador()
+    {
+        auto* fila = this->fila<AltoAnimado>(u"retoques_aumento"_s);
+        return fila ? static_cast<Deslizador*>(fila->hijo()) : nullptr;
+    }
     TarjetaRegla* tarjeta(int i) { return fila<TarjetaRegla>(u"regla_E_"_s + QString::number(i)); }
     void escribirPrueba(const QString& texto)
     {
@@ -268,15 +273,27 @@ TEST_F(PanelImagen, CadaFichaEsUnPasoYSeDeshace)
 TEST_F(PanelImagen, ColoresOriginalesSoloConColorYDejaRecorteYEspejos)
 {
     abrir(imagenCon(R"(,"url":"http://127.0.0.1:9/a.png","efectos":{"voltearVertical":true})"));
-    EXPECT_EQ(fila<BotonTextoPanel>(u"retoques_colores_originales"_s), nullptr);
+    auto* fila0 = fila<AltoAnimado>(u"retoques_colores_originales"_s);
+    ASSERT_NE(fila0, nullptr);
+    EXPECT_FALSE(fila0->abierto());
+    EXPECT_EQ(fila0->sizeHint().height(), 0);
     EXPECT_EQ(fila<BotonTextoPanel>(u"retoques_quitar_recorte"_s), nullptr);
     fichas()[3]->click();
-    auto* originales = fila<BotonTextoPanel>(u"retoques_colores_originales"_s);
-    ASSERT_NE(originales, nullptr);
-    originales->click();
+    auto* originales = fila<AltoAnimado>(u"retoques_colores_originales"_s);
+    ASSERT_EQ(originales, fila0);
+    EXPECT_TRUE(originales->abierto());
+    // Se abre en 200 ms.
+    reloj.avanzar(std::chrono::milliseconds(100));
+    UtilWidgets::procesar();
+    EXPECT_GT(originales->apertura(), 0);
+    EXPECT_LT(originales->apertura(), 1);
+    reloj.avanzar(std::chrono::milliseconds(150));
+    UtilWidgets::procesar();
+    EXPECT_DOUBLE_EQ(originales->apertura(), 1);
+    static_cast<BotonTextoPanel*>(originales->hijo())->click();
     EXPECT_FALSE(ef().invertirColores());
     EXPECT_TRUE(ef().voltearVertical());
-    EXPECT_EQ(fila<BotonTextoPanel>(u"retoques_colores_originales"_s), nullptr);
+    EXPECT_FALSE(fila<AltoAnimado>(u"retoques_colores_originales"_s)->abierto());
 }
 
 TEST_F(PanelImagen, UnArrastreDeDeslizadorEsUnPaso)
@@ -310,21 +327,21 @@ TEST_F(PanelImagen, UnArrastreDeDeslizadorEsUnPaso)
 TEST_F(PanelImagen, AlPasarAumentoYSuDeslizador)
 {
     abrir(imagenCon(R"(,"url":"http://127.0.0.1:9/a.png","efectos":{"aumento":1.0})"));
-    EXPECT_EQ(fila<Deslizador>(u"retoques_aumento"_s), nullptr);
+    EXPECT_FALSE(fila<AltoAnimado>(u"retoques_aumento"_s)->abierto());
     EXPECT_EQ(fila<Ayuda>(u"retoques_ayuda"_s), nullptr);
     auto* segmentado = fila<Segmentado>(u"retoques_al_pasar"_s);
     ASSERT_NE(segmentado, nullptr);
     QTest::mouseClick(segmentado, Qt::LeftButton, {}, segmentado->rectOpcion(1).center().toPoint());
     EXPECT_EQ(ef().alPasar(), EfectoAlPasar::ampliar);
     EXPECT_DOUBLE_EQ(ef().aumento(), 1.12);
-    auto* aumento = fila<Deslizador>(u"retoques_aumento"_s);
-    ASSERT_NE(aumento, nullptr);
+    ASSERT_TRUE(fila<AltoAnimado>(u"retoques_aumento"_s)->abierto());
+    auto* aumento = aumentoDeslizador();
     EXPECT_DOUBLE_EQ(aumento->barra()->valorEn(1e6), 200);
     EXPECT_NE(fila<Ayuda>(u"retoques_ayuda"_s), nullptr);
     QTest::mouseClick(segmentado, Qt::LeftButton, {}, segmentado->rectOpcion(2).center().toPoint());
     EXPECT_EQ(ef().alPasar(), EfectoAlPasar::lupa);
     EXPECT_DOUBLE_EQ(ef().aumento(), 2);
-    EXPECT_DOUBLE_EQ(fila<Deslizador>(u"retoques_aumento"_s)->barra()->valorEn(1e6), 400);
+    EXPECT_DOUBLE_EQ(aumentoDeslizador()->barra()->valorEn(1e6), 400);
     EXPECT_EQ(c->pasosDeshacer(), 2);
     // La vista previa lleva la lupa.
     auto* vista = fila<VistaImagen>(u"imagen_vista"_s);
@@ -335,7 +352,7 @@ TEST_F(PanelImagen, AlPasarAumentoYSuDeslizador)
 TEST_F(PanelImagen, UnAumentoDeUnoSeVeEnElMinimo)
 {
     abrir(imagenCon(R"(,"url":"http://127.0.0.1:9/a.png","efectos":{"alPasar":"ampliar","aumento":1.0})"));
-    auto* aumento = fila<Deslizador>(u"retoques_aumento"_s);
+    auto* aumento = aumentoDeslizador();
     ASSERT_NE(aumento, nullptr);
     // El pulgar queda en el mínimo de 105 %.
     EXPECT_DOUBLE_EQ(aumento->barra()->valorEn(aumento->barra()->xPulgar()), 105);

@@ -228,6 +228,61 @@ void BotonTextoPanel::paintEvent(QPaintEvent*)
     p.drawText(QRectF(30, 0, width() - 30, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
+// ─── AltoAnimado ───────────────────────────────────────────────────────────────────────────────
+
+AltoAnimado::AltoAnimado(QWidget* hijo, QWidget* padre)
+    : QWidget(padre), _hijo(hijo), _anim(new Animacion(std::chrono::milliseconds(duracionMs), this))
+{
+    _hijo->setParent(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(_anim, &Animacion::cambiado, this, [this] {
+        updateGeometry();
+        setVisible(apertura() > 0);
+    });
+    hide();
+}
+
+double AltoAnimado::apertura() const
+{
+    return _anim->valorCurvado();
+}
+
+void AltoAnimado::fijarAbierto(bool abierto)
+{
+    if (_fijado && abierto == _abierto)
+        return;
+    _abierto = abierto;
+    if (!_fijado) {
+        _fijado = true;
+        _anim->setValor(abierto ? 1.0 : 0.0);
+    } else if (abierto) {
+        _anim->adelante();
+    } else {
+        _anim->atras();
+    }
+    setVisible(abierto || apertura() > 0);
+    updateGeometry();
+}
+
+QSize AltoAnimado::sizeHint() const
+{
+    const QSize h = _hijo->sizeHint();
+    return {h.width(), static_cast<int>(std::round(h.height() * apertura()))};
+}
+
+QSize AltoAnimado::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void AltoAnimado::resizeEvent(QResizeEvent*)
+{
+    // El hijo a su alto entero, pegado arriba: lo que no cabe queda fuera.
+    const QSize h = _hijo->sizeHint();
+    const bool fijo = _hijo->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed;
+    _hijo->setGeometry(0, 0, fijo ? std::min(width(), h.width()) : width(), h.height());
+}
+
 // ─── FichasRetoque ─────────────────────────────────────────────────────────────────────────────
 
 FichasRetoque::FichasRetoque(QWidget* padre) : QWidget(padre)
@@ -417,15 +472,18 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
                     gesto, u"%"_s);
             });
     }
-    if (conColor(ef)) {
-        f.espacio(6);
-        f.anadir<BotonTextoPanel>(
-            u"retoques_colores_originales"_s,
-            [] { return new BotonTextoPanel(SEI::glifoReiniciarSE, u"Colores originales"_s, TM::botonGris); },
-            [cambiar](BotonTextoPanel& w) {
-                w.fijar([cambiar] { cambiar([](const EfectosImagen& e) { return e.sinColor(); }); });
-            });
-    }
+    f.espacio(6);
+    f.anadir<AltoAnimado>(
+        u"retoques_colores_originales"_s,
+        [] {
+            return new AltoAnimado(
+                new BotonTextoPanel(SEI::glifoReiniciarSE, u"Colores originales"_s, TM::botonGris));
+        },
+        [ef, cambiar](AltoAnimado& w) {
+            static_cast<BotonTextoPanel*>(w.hijo())->fijar(
+                [cambiar] { cambiar([](const EfectosImagen& e) { return e.sinColor(); }); });
+            w.fijarAbierto(conColor(ef));
+        });
 
     f.titulo(u"AL PASAR EL RATÓN"_s);
     const QList<Segmentado::Opcion> opcionesAlPasar{
@@ -440,18 +498,19 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
                 cambiar([efecto](const EfectosImagen& e) { return conAlPasar(e, efecto); });
             });
         });
-    if (ef.alPasar() != EfectoAlPasar::ninguno) {
+    {
         f.espacio(6);
         const std::pair<double, double> rango = rangoAumento(ef.alPasar());
         const double minimo = rango.first;
         const double maximo = rango.second;
-        f.anadir<Deslizador>(
+        f.anadir<AltoAnimado>(
             u"retoques_aumento"_s,
             [ef, minimo, maximo] {
-                return new Deslizador(u"Aumento"_s, ef.aumento() * 100, minimo, maximo, {}, {}, u"%"_s);
+                return new AltoAnimado(
+                    new Deslizador(u"Aumento"_s, ef.aumento() * 100, minimo, maximo, {}, {}, u"%"_s));
             },
-            [ef, minimo, maximo, cambiar, gesto](Deslizador& w) {
-                w.fijar(
+            [ef, minimo, maximo, cambiar, gesto](AltoAnimado& w) {
+                static_cast<Deslizador*>(w.hijo())->fijar(
                     ef.aumento() * 100, minimo, maximo,
                     [cambiar](double v) {
                         const double fraccion = SEI::fraccionSE(v);
@@ -460,6 +519,7 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
                             false);
                     },
                     gesto, u"%"_s);
+                w.fijarAbierto(ef.alPasar() != EfectoAlPasar::ninguno);
             });
     }
     f.espacio(6);

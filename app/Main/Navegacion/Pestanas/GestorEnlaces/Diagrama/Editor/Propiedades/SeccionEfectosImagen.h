@@ -96,6 +96,33 @@ private:
     std::function<void()> _alPulsar;
 };
 
+// Una fila que se abre y se cierra cambiando de alto en 200 ms ("Colores originales", "Aumento"): su hijo
+// se ve recortado al alto de ahora; cerrada no ocupa nada.
+class APP_EXPORT AltoAnimado : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int duracionMs = 200;
+    explicit AltoAnimado(QWidget* hijo, QWidget* padre = nullptr);
+    // La primera vez sin animar.
+    void fijarAbierto(bool abierto);
+    bool abierto() const { return _abierto; }
+    QWidget* hijo() const { return _hijo; }
+    // Lo abierto que está ahora (0 a 1).
+    double apertura() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    QWidget* _hijo;
+    Animacion* _anim;
+    bool _abierto = false;
+    bool _fijado = false;
+};
+
 // Las cinco fichas en filas que se parten, a 6.
 class APP_EXPORT FichasRetoque : public QWidget
 {
