@@ -7,6 +7,7 @@
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
 #include "RelojFalso.h"
+#include "ServidorFijoPrueba.h"
 #include "UtilWidgets.h"
 
 #include "Diagrama/Documento/ElementoImagen.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +55,9 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void abrir(const std::string& elementos)
+    // Alto de sobra para ver todas las filas; el del diálogo de recorte, una ventana corriente (cada
+    // fotograma de su entrada pinta la ventana entera).
+    void abrir(const std::string& elementos, QSize tamano = QSize(380, 3000))
     {
         c = std::make_unique<EditorDiagramaController>(leer(documento(pantalla("p1", "Sala", elementos))));
         AccionesPanelPropiedades acciones;
@@ -72,7 +76,7 @@ protected:
         panel = new PanelPropiedades(c.get(), std::move(acciones));
         capa->addWidget(panel);
         navegador->empujar(pagina, Transicion::ninguna());
-        UtilWidgets::mostrar(navegador.get(), QSize(380, 3000));
+        UtilWidgets::mostrar(navegador.get(), tamano);
         c->seleccionar(u"E"_s);
     }
     template <class W> W* fila(const QString& clave) { return ApoyoPanel::fila<W>(panel->lista(), clave); }
@@ -376,6 +380,56 @@ TEST_F(PanelImagen, BloqueDeVideoSoloParaVideos)
         auto* seg = static_cast<Segmentado*>(velocidad->control());
         QTest::mouseClick(seg, Qt::LeftButton, {}, seg->rectOpcion(3).center().toPoint());
         EXPECT_DOUBLE_EQ(ef().velocidadVideo(), 2) << url;
+    }
+}
+
+TEST_F(PanelImagen, RecortarDesdeLaFichaEsUnPasoYAjustaElAlto)
+{
+    QImage foto(200, 100, QImage::Format_RGB32);
+    foto.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer b(&png);
+    b.open(QIODevice::WriteOnly);
+    foto.save(&b, "PNG");
+    ServidorFijoPrueba servidor;
+    servidor.responder(200, png, "image/png");
+    const std::string url = servidor.url().toString().toStdString() + "/foto-panel.png";
+    for (const bool enHueco : {false, true}) {
+        SCOPED_TRACE(enHueco);
+        const std::string contenedor =
+            R"({"id":"C","tipo":"contenedor",)" + marco(600, 400, 400, 300) + R"(,"huecos":2},)";
+        abrir((enHueco ? contenedor : std::string()) +
+                  imagenCon(R"(,"url":")" + url + "\"" + (enHueco ? R"(,"contenedor":"C","hueco":0)" : "")),
+              QSize(900, 700));
+        const double altoAntes = el()->marco().alto();
+        fichas()[0]->click();
+        // La entrada y la salida del diálogo (220 ms) de una vez.
+        reloj.avanzar(std::chrono::milliseconds(320));
+        UtilWidgets::procesar();
+        auto* d = navegador->findChild<Recorte::DialogoRecorte*>();
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 300 && d->midiendo(); ++i)
+            UtilWidgets::procesar(5);
+        ASSERT_TRUE(d->proporcion());
+        EXPECT_DOUBLE_EQ(*d->proporcion(), 2);
+        EXPECT_EQ(d->casilla() == nullptr, enHueco);
+        d->fichas()[1]->click(); // "1:1"
+        d->recortar()->click();
+        // La entrada y la salida del diálogo (220 ms) de una vez.
+        reloj.avanzar(std::chrono::milliseconds(320));
+        UtilWidgets::procesar();
+        ASSERT_TRUE(ef().recorte());
+        EXPECT_NEAR(ef().recorte()->proporcionRecorte(), 1, 1e-9);
+        EXPECT_NEAR(ef().recorte()->izquierda(), 0.25, 1e-9);
+        // Fuera de un hueco el alto sigue al recorte: 300 de ancho y proporción 1.
+        EXPECT_DOUBLE_EQ(el()->marco().alto(), enHueco ? altoAntes : 300);
+        EXPECT_EQ(c->pasosDeshacer(), 1);
+        EXPECT_EQ(fichas()[0]->text(), u"Recortado"_s);
+        EXPECT_TRUE(fichas()[0]->activo());
+        // "Quitar recorte", otro paso.
+        fila<BotonTextoPanel>(u"retoques_quitar_recorte"_s)->click();
+        EXPECT_FALSE(ef().recorte());
+        EXPECT_EQ(c->pasosDeshacer(), 2);
     }
 }
 
