@@ -396,7 +396,7 @@ QCoro::Task<void> SeccionReglas::_elegirParametro()
     const std::optional<ReferenciaParametro> fuente = co_await elegir();
     if (!yo || !fuente)
         co_return;
-    const ReferenciaParametro f = *fuente;
+    const ReferenciaParametro& f = *fuente;
     aplicar([f](const ElementoImagen& e) { return e.copyWith({.reglaParametro = f}); });
 }
 
@@ -409,7 +409,7 @@ QCoro::Task<void> SeccionReglas::_anadirRegla()
     const std::optional<QString> url = co_await subir();
     if (!yo || !url)
         co_return;
-    const QString u = *url;
+    const QString& u = *url;
     aplicar([u](const ElementoImagen& e) {
         QList<ReglaImagen> reglas = e.reglas();
         reglas.append(reglaImagenNueva(reglas, u));
@@ -426,7 +426,7 @@ QCoro::Task<void> SeccionReglas::_cambiarImagen(int indice)
     const std::optional<QString> url = co_await subir();
     if (!yo || !url)
         co_return;
-    const QString u = *url;
+    const QString& u = *url;
     aplicar([u, indice](const ElementoImagen& e) {
         QList<ReglaImagen> reglas = e.reglas();
         if (indice < 0 || indice >= reglas.size())

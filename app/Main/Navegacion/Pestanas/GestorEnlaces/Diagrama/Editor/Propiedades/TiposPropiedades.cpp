@@ -350,7 +350,7 @@ QCoro::Task<void> subirImagenElemento(Controlador c, QString id, Propiedades::Su
     const std::optional<QString> url = co_await subir();
     if (!url || !c)
         co_return;
-    const QString nueva = *url;
+    const QString& nueva = *url;
     c->actualizarElemento(id, [nueva](const PunteroElemento& e) -> PunteroElemento {
         auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
         if (!imagen)
