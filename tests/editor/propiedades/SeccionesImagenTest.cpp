@@ -433,6 +433,28 @@ TEST_F(PanelImagen, RecortarDesdeLaFichaEsUnPasoYAjustaElAlto)
     }
 }
 
+TEST_F(PanelImagen, CancelarElRecorteNoCambiaNada)
+{
+    // Un recorte guardado trae su proporción: el diálogo trabaja sin medir (la URL no responde).
+    abrir(imagenCon(R"(,"url":"http://127.0.0.1:9/a.png","efectos":{"recorte":{"izquierda":0.1,"arriba":0,)"
+                    R"("derecha":0.9,"abajo":1,"proporcion":1.5}})"),
+          QSize(900, 700));
+    const EfectosImagen antes = ef();
+    fichas()[0]->click();
+    reloj.avanzar(std::chrono::milliseconds(320));
+    UtilWidgets::procesar();
+    auto* d = navegador->findChild<Recorte::DialogoRecorte*>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->fallido());
+    EXPECT_NEAR(d->marco().izquierda, 0.1, 1e-9);
+    d->elegirProporcion(1.0);
+    d->cancelar()->click();
+    reloj.avanzar(std::chrono::milliseconds(320));
+    UtilWidgets::procesar();
+    EXPECT_EQ(ef(), antes);
+    EXPECT_EQ(c->pasosDeshacer(), 0);
+}
+
 // ─── Las reglas de imagen ──────────────────────────────────────────────────────────────────────
 
 TEST(ReglasImagen, ReglaNuevaOperadorYMover)
