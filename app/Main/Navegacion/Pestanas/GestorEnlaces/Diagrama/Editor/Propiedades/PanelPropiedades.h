@@ -2,6 +2,7 @@
 
 #include "ElegirFuente.h"
 #include "FilasPropiedades.h"
+#include "VistaImagen.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/EstiloTexto.h"
