@@ -12,6 +12,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/BotonAccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Shell/MenuEditor.h"
 #include "Main/Shell/SnackBarUtils.h"
@@ -302,6 +303,7 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     };
     acciones.focoTexto = _focoTexto;
     acciones.cliente = _cliente;
+    acciones.subirArchivoBoton = Propiedades::subirArchivoBotonEditor(this, _cliente, _sesion->enlaceId());
     _fuentes->completar(acciones);
     // Guardar una pantalla como plantilla y reasignar sus equipos llegan con sus piezas.
     auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), {}, {}, _anchoIzquierda, _pestana);

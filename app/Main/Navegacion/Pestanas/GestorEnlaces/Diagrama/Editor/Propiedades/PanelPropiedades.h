@@ -51,6 +51,9 @@ struct AccionesPanelPropiedades
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;
+    // La subida de archivos de botón de la pantalla del editor (`_subirArchivoBoton`); sin ella, "Subir
+    // archivo" queda desactivado.
+    Propiedades::SubirArchivoBoton subirArchivoBoton;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
