@@ -2,8 +2,8 @@
 
 // Los selectores de fuentes que la pantalla del editor da a las filas del panel.
 
-#include "Diagrama/Documento/ReferenciaParametro.h"
 #include "Diagrama/Documento/ArchivoBoton.h"
+#include "Diagrama/Documento/ReferenciaParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/SelectorEquipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/CatalogoSelector.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
