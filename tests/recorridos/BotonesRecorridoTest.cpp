@@ -8,6 +8,7 @@
 
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/BotonAccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
@@ -36,7 +37,10 @@ Diagrama documento()
 {
     const QByteArray json = R"({"version":1,"pantallaInicialId":"p1","pantallas":[{"id":"p1","nombre":"Sala",
         "elementos":[{"id":"B","tipo":"boton","marco":{"x":40,"y":40,"ancho":180,"alto":48},"texto":"Manual",
-        "accion":{"tipo":"irAPantalla","pantallaId":"p2"}}]},
+        "accion":{"tipo":"irAPantalla","pantallaId":"p2"}},
+        {"id":"P","tipo":"parametro","marco":{"x":40,"y":120,"ancho":220,"alto":80},"controlUuid":"u1",
+        "parametroId":4,"nombre":"Consigna","equipo":"Central de frío","categoria":"SET_POINT","unidad":"ºC",
+        "permitirEscritura":true}]},
         {"id":"p2","nombre":"Cámara 1","elementos":[]},{"id":"p3","nombre":"Cámara 2","elementos":[]}]})";
     auto r = Diagrama::desdeTexto(json);
     EXPECT_TRUE(r.ok());
@@ -66,6 +70,10 @@ public:
     const ElementoBoton& boton() const
     {
         return static_cast<const ElementoBoton&>(*controlador.pantalla().elementos().first());
+    }
+    const ElementoParametro& valor() const
+    {
+        return static_cast<const ElementoParametro&>(*controlador.pantalla().elementos().last());
     }
     template <class W> W* fila(const QString& clave) const
     {
@@ -184,6 +192,41 @@ TEST_F(BotonesRecorrido, AbrirArchivoEnVentanaConContrasena)
     EXPECT_FALSE(pantalla->boton().contrasena().has_value());
     EXPECT_FALSE(contrasena()->protegida());
     comprobarFotograma(u"sin_contrasena"_s);
+}
+
+TEST_F(BotonesRecorrido, UnValorQueActuaComoBotonCreceConSuAccion)
+{
+    pantalla->controlador.seleccionar(u"P"_s);
+    avanzar(600ms);
+    auto* interruptor = pantalla->fila<Propiedades::Interruptor>(u"como_boton_P_activo"_s);
+    ASSERT_TRUE(interruptor);
+    auto* seccion = pantalla->fila<Propiedades::SeccionComoBoton>(u"como_boton_P"_s);
+    ASSERT_TRUE(seccion);
+    const int cerrada = seccion->height();
+    clic(interruptor->boton());
+    ASSERT_TRUE(pantalla->valor().accion().has_value());
+    // A medio camino entre el alto sin acción y el de con ella; después, con el aviso a la vista.
+    avanzar(64ms);
+    const int medio = seccion->height();
+    avanzar(400ms);
+    const int abierta = seccion->height();
+    EXPECT_LT(cerrada, medio);
+    EXPECT_LT(medio, abierta);
+    auto* selector = pantalla->fila<Propiedades::SelectorAccion>(u"como_boton_P_accion"_s);
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->textoAviso(), std::optional<QString>(u"Sin destino: el botón no hará nada."_s));
+    EXPECT_TRUE(pantalla->fila<Propiedades::Ayuda>(u"como_boton_P_ayuda"_s));
+    mover(pantalla->panel, QPoint(pantalla->panel->width() - 10, 10));
+    avanzar(300ms);
+    comprobarFotograma(u"valor_como_boton"_s);
+    captura(u"valor_como_boton"_s);
+    // Un destino quita el aviso.
+    ASSERT_NO_FATAL_FAILURE(elegir(selector->desplegable(), 2));
+    EXPECT_EQ(pantalla->valor().accion(),
+              std::optional<AccionBoton>(AccionBoton(TipoAccionBoton::irAPantalla, u"p3"_s)));
+    EXPECT_FALSE(
+        pantalla->fila<Propiedades::SelectorAccion>(u"como_boton_P_accion"_s)->textoAviso().has_value());
+    comprobarFotograma(u"con_destino"_s);
 }
 
 } // namespace BotonesRecorridoTest

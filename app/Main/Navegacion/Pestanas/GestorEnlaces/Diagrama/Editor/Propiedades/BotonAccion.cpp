@@ -657,47 +657,90 @@ Propiedades::seccionContrasena(const QString& clave, const std::optional<Contras
 
 // ─── AL PULSAR ─────────────────────────────────────────────────────────────────────────────────
 
-Propiedades::FilaPropiedades Propiedades::seccionComoBoton(const QString& clave, EntradasComoBoton e)
+Propiedades::SeccionComoBoton::SeccionComoBoton(QWidget* padre)
+    : QWidget(padre), _lista(new ListaFilas(this)),
+      _alto(new Animacion(BotonAccionInterno::duracionAlto, this))
+{
+    setObjectName(u"seccionComoBoton"_s);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->addWidget(_lista);
+    connect(_alto, &Animacion::cambiado, this, [this](double t) {
+        const int hasta = _lista->sizeHint().height();
+        setFixedHeight(int(std::lround(_altoDesde + (hasta - _altoDesde) * t)));
+    });
+    connect(_alto, &Animacion::terminada, this, [this] {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    });
+}
+
+void Propiedades::SeccionComoBoton::fijar(const QString& clave, EntradasComoBoton e)
+{
+    const bool antes = _activo;
+    const bool primera = !_fijada;
+    const int altoAntes = height();
+    _e = std::move(e);
+    _activo = _e.accion.has_value();
+    _fijada = true;
+    _lista->mostrarFilas(filas(clave));
+    // Encender o apagar "Actúa como botón" cambia de alto en 220 ms.
+    if (!primera && antes != _activo && isVisible()) {
+        _altoDesde = altoAntes;
+        setFixedHeight(altoAntes);
+        _alto->adelante(0.0);
+    }
+}
+
+QList<Propiedades::FilaPropiedades> Propiedades::SeccionComoBoton::filas(const QString& clave) const
 {
     using namespace BotonAccionInterno;
-    return filaSecciones(clave, [clave, e = std::move(e)] {
-        ConstructorFilas f;
-        f.titulo(u"AL PULSAR"_s);
-        const auto alAccion = e.alAccion;
-        f.anadir<Interruptor>(
-            clave + u"_activo"_s, [] { return new Interruptor(u"Actúa como botón"_s, false, {}); },
-            [alAccion, activo = e.accion.has_value()](Interruptor& w) {
-                w.fijar(u"Actúa como botón"_s, activo, [alAccion](bool v) {
-                    if (alAccion)
-                        alAccion(v ? std::optional<AccionBoton>(accionNuevaBoton()) : std::nullopt);
-                });
+    const EntradasComoBoton& e = _e;
+    ConstructorFilas f;
+    f.titulo(u"AL PULSAR"_s);
+    const auto alAccion = e.alAccion;
+    f.anadir<Interruptor>(
+        clave + u"_activo"_s, [] { return new Interruptor(u"Actúa como botón"_s, false, {}); },
+        [alAccion, activo = e.accion.has_value()](Interruptor& w) {
+            w.fijar(u"Actúa como botón"_s, activo, [alAccion](bool v) {
+                if (alAccion)
+                    alAccion(v ? std::optional<AccionBoton>(accionNuevaBoton()) : std::nullopt);
             });
-        if (!e.accion)
-            return f.tomar();
-        f.espacio(8);
-        const QString actual = e.controlador ? e.controlador->pantallaId() : QString();
-        f.anadir<SelectorAccion>(
-            clave + u"_accion"_s, [] { return new SelectorAccion; },
-            [e, actual](SelectorAccion& w) {
-                const auto alAccion = e.alAccion;
-                w.fijar(
-                    *e.accion, destinosAccion(e.controlador), actual,
-                    [alAccion](AccionBoton a) {
-                        if (alAccion)
-                            alAccion(std::move(a));
-                    },
-                    e.subir, e.abrir);
-            });
-        if (!e.ayuda.isEmpty()) {
-            f.espacio(10);
-            f.anadir<Ayuda>(
-                clave + u"_ayuda"_s, [] { return new Ayuda(QString()); },
-                [texto = e.ayuda](Ayuda& w) { w.fijarTexto(texto); });
-        }
-        f.espacio(16);
-        f.anadir(seccionContrasena(clave + u"_contrasena"_s, e.contrasena, e.alContrasena));
+        });
+    if (!e.accion)
         return f.tomar();
-    });
+    f.espacio(8);
+    const QString actual = e.controlador ? e.controlador->pantallaId() : QString();
+    f.anadir<SelectorAccion>(
+        clave + u"_accion"_s, [] { return new SelectorAccion; },
+        [e, actual](SelectorAccion& w) {
+            const auto alAccion = e.alAccion;
+            w.fijar(
+                *e.accion, destinosAccion(e.controlador), actual,
+                [alAccion](AccionBoton a) {
+                    if (alAccion)
+                        alAccion(std::move(a));
+                },
+                e.subir, e.abrir);
+        });
+    if (!e.ayuda.isEmpty()) {
+        f.espacio(10);
+        f.anadir<Ayuda>(
+            clave + u"_ayuda"_s, [] { return new Ayuda(QString()); },
+            [texto = e.ayuda](Ayuda& w) { w.fijarTexto(texto); });
+    }
+    f.espacio(16);
+    f.anadir(seccionContrasena(clave + u"_contrasena"_s, e.contrasena, e.alContrasena));
+    return f.tomar();
+}
+
+Propiedades::FilaPropiedades Propiedades::seccionComoBoton(const QString& clave, EntradasComoBoton e)
+{
+    FilaPropiedades f = ConstructorFilas::fila<SeccionComoBoton>(
+        clave, [] { return new SeccionComoBoton; },
+        [clave, e = std::move(e)](SeccionComoBoton& w) { w.fijar(clave, e); });
+    f.clase = FilaPropiedades::Clase::ConSecciones;
+    return f;
 }
 
 // ─── La pantalla del editor ────────────────────────────────────────────────────────────────────

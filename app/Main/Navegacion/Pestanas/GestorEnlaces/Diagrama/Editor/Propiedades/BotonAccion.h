@@ -35,6 +35,7 @@ namespace Propiedades {
 
 class Ayuda;
 class BotonContorno;
+class ListaFilas;
 class Interruptor;
 class Segmentado;
 
@@ -195,7 +196,28 @@ struct APP_EXPORT EntradasComoBoton
     AbrirArchivoBoton abrir;
 };
 
-// `_SeccionComoBoton`: "AL PULSAR" con "Actúa como botón" y, encendido, la acción, la ayuda y la contraseña.
+// `_SeccionComoBoton`: "AL PULSAR" con "Actúa como botón" y, encendido, la acción, la ayuda y la contraseña;
+// al encenderlo o apagarlo cambia de alto en 220 ms.
+class APP_EXPORT SeccionComoBoton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SeccionComoBoton(QWidget* padre = nullptr);
+    void fijar(const QString& clave, EntradasComoBoton entradas);
+    ListaFilas* lista() const { return _lista; }
+
+private:
+    QList<FilaPropiedades> filas(const QString& clave) const;
+
+    EntradasComoBoton _e;
+    bool _activo = false;
+    bool _fijada = false;
+    ListaFilas* _lista;
+    Animacion* _alto;
+    int _altoDesde = 0;
+};
+
+// La fila de la sección para una lista del panel (agrupa sus propios bloques).
 APP_EXPORT FilaPropiedades seccionComoBoton(const QString& clave, EntradasComoBoton entradas);
 
 // "Abrir" de un archivo de botón desde el editor: con el cliente de la sesión, como en el visor.
