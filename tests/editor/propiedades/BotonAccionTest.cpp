@@ -126,6 +126,9 @@ protected:
         AccionesPanelPropiedades acciones;
         acciones.subirArchivoBoton = [this]() -> QCoro::Task<std::optional<ArchivoBoton>> {
             ++subidas;
+            // Una subida rechazada: el aviso es cosa de la pantalla del editor, aquí no llega nada.
+            if (rechazar)
+                co_return std::nullopt;
             auto subida = subir();
             co_return co_await std::move(subida);
         };
@@ -217,6 +220,7 @@ protected:
     std::unique_ptr<ClienteBackend> cliente;
     std::unique_ptr<ArchivosDiagramaRepositorio> repositorio;
     int subidas = 0;
+    bool rechazar = false;
 };
 
 TEST_F(AccionEnPanel, OpcionesAvisosYDestinoBorrado)
@@ -383,4 +387,30 @@ TEST_F(AccionEnPanel, ContrasenaNuevaRecuerdaCambiarlaConservaYDosSonDistintas)
     EXPECT_FALSE(elemento<ElementoBoton>(u"B"_s)->contrasena().has_value());
     EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
     EXPECT_FALSE(fila<SeccionContrasena>(u"contrasena_B_cuerpo"_s)->protegida());
+}
+
+TEST_F(AccionEnPanel, UnaSubidaRechazadaNoCambiaElArchivoYDejaSubirOtraVez)
+{
+    const ArchivoBoton antes(u"5/antes.pdf"_s, u"antes.pdf"_s, 100);
+    c->actualizarElemento(u"B"_s, [antes](const PunteroElemento& e) -> PunteroElemento {
+        return std::static_pointer_cast<const ElementoBoton>(e)->copyWith(
+            {.accion = AccionBoton(TipoAccionBoton::abrirArchivo, std::nullopt, antes)});
+    });
+    c->seleccionar(u"B"_s);
+    UtilWidgets::procesar();
+    rechazar = true;
+    const qsizetype pasos = c->pasosDeshacer();
+    ArchivoDeBoton* archivo = fila<SelectorAccion>(u"accion"_s)->archivo();
+    EXPECT_EQ(archivo->aspecto(), 2);
+    UtilWidgets::clic(archivo->botonCambiar());
+    UtilWidgets::procesar();
+    EXPECT_EQ(subidas, 1);
+    EXPECT_FALSE(archivo->subiendo());
+    EXPECT_EQ(archivo->aspecto(), 2);
+    EXPECT_EQ(elemento<ElementoBoton>(u"B"_s)->accion().archivo(), std::optional<ArchivoBoton>(antes));
+    EXPECT_EQ(c->pasosDeshacer(), pasos);
+    // Sin el indicador puesto, otra pulsación vuelve a subir.
+    UtilWidgets::clic(archivo->botonCambiar());
+    UtilWidgets::procesar();
+    EXPECT_EQ(subidas, 2);
 }
