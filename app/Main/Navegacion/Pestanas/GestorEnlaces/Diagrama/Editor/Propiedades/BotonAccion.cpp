@@ -163,8 +163,7 @@ private:
     std::optional<QColor> _borde;
 };
 
-QString valorOpcionAccion(const AccionBoton& a, const QList<Propiedades::DestinoAccion>& pantallas,
-                          std::optional<QString>* sinValor = nullptr)
+QString valorOpcionAccion(const AccionBoton& a, const QList<Propiedades::DestinoAccion>& pantallas)
 {
     switch (a.tipo()) {
     case TipoAccionBoton::volver:
@@ -177,8 +176,6 @@ QString valorOpcionAccion(const AccionBoton& a, const QList<Propiedades::Destino
     for (const auto& p : pantallas)
         if (a.pantallaId() && p.id == *a.pantallaId())
             return prefijoPantalla + p.id;
-    if (sinValor)
-        *sinValor = std::nullopt;
     return {};
 }
 
@@ -278,7 +275,6 @@ Propiedades::ArchivoDeBoton::ArchivoDeBoton(QWidget* padre) : QWidget(padre)
     auto* fila = new QHBoxLayout;
     fila->setSpacing(10);
     _iconoTipo = new QLabel;
-    _iconoTipo->setFont(QFont(u"Material Icons Round"_s));
     _iconoTipo->setFixedSize(36, 36);
     _iconoTipo->setAlignment(Qt::AlignCenter);
     _iconoTipo->setAutoFillBackground(true);
