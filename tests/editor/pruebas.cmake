@@ -32,7 +32,9 @@ velmora_test(pruebas_editor
   propiedades/SeccionMapaTest.cpp
   propiedades/VistaImagenTest.cpp
   medios/RecorteTest.cpp
-  propiedades/SeccionesImagenTest.cpp)
+  propiedades/SeccionesImagenTest.cpp
+  propiedades/BotonAccionTest.cpp
+  propiedades/ContrasenaDialogoTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

@@ -141,7 +141,7 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
         if (k.startsWith(u"seccion_"_s))
             medio.append(k.mid(8));
         else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s) || k.startsWith(u"efectos_"_s) ||
-                 k.startsWith(u"reglas_"_s))
+                 k.startsWith(u"reglas_"_s) || k.startsWith(u"contrasena_"_s) || k.startsWith(u"como_boton_"_s))
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
@@ -162,9 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"forma", elemento("E", "forma"), u"FIGURA|[relleno]"},
         CasoTipo{"forma_linea", elemento("E", "forma", R"(,"figura":"linea")"), u"FIGURA"},
         CasoTipo{"forma_flecha", elemento("E", "forma", R"(,"figura":"flecha")"), u"FIGURA|[relleno]"},
-        CasoTipo{"boton", elemento("E", "boton", R"(,"texto":"Ir")"), u"CONTENIDO|[icono_E]|TIPOGRAFÍA"},
+        CasoTipo{"boton", elemento("E", "boton", R"(,"texto":"Ir")"),
+                 u"CONTENIDO|[contrasena_E]|[icono_E]|TIPOGRAFÍA"},
         CasoTipo{"boton_icono", elemento("E", "boton", R"(,"texto":"Ir")" + icono),
-                 u"CONTENIDO|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
+                 u"CONTENIDO|[contrasena_E]|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
         CasoTipo{"conexion", elemento("E", "conexion"), u"TIPOGRAFÍA"},
         CasoTipo{"ajustes", elemento("E", "ajustes"), u"TIPOGRAFÍA"},
         CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
@@ -179,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                  u"ARCHIVO|[efectos_E]|[reglas_E]"},
         CasoTipo{"icono", elemento("E", "icono", icono), u"[icono_E]"},
         CasoTipo{"valor", elemento("E", "parametro", R"(,"controlUuid":"u","parametroId":1)"),
-                 u"ORIGEN|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
+                 u"ORIGEN|[icono_E]|TAMAÑOS|[como_boton_E]|TIPOGRAFÍA"},
         CasoTipo{"valor_comando",
                  elemento("E", "parametro", R"(,"controlUuid":"u","parametroId":1,"categoria":"COMMAND")"),
-                 u"ORIGEN|[icono_E]|TIPOGRAFÍA"},
+                 u"ORIGEN|[icono_E]|[como_boton_E]|TIPOGRAFÍA"},
         CasoTipo{"contenedor", elemento("E", "contenedor", R"(,"huecos":2)"), u""},
         CasoTipo{"desconocido", elemento("E", "cosa_futura"), u""}),
     NombreCaso());

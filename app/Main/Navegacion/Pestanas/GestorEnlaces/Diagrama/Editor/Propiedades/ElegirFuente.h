@@ -2,6 +2,7 @@
 
 // Los selectores de fuentes que la pantalla del editor da a las filas del panel.
 
+#include "Diagrama/Documento/ArchivoBoton.h"
 #include "Diagrama/Documento/ReferenciaParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/SelectorEquipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/CatalogoSelector.h"
@@ -39,5 +40,9 @@ using AbrirBibliotecaDiagnosticos = std::function<QCoro::Task<>()>;
 
 // La ayuda de los botones que piden un modelo 3D mientras la biblioteca de modelos no está.
 inline constexpr const char* sinBibliotecaModelos3D = "La biblioteca de modelos 3D aún no está disponible";
+
+// La subida del archivo que abre un botón: deja elegir un archivo admitido, lo sube y enseña su propio
+// error; nada si no se subió ninguno.
+using SubirArchivoBoton = std::function<QCoro::Task<std::optional<ArchivoBoton>>()>;
 
 } // namespace Propiedades

@@ -1,5 +1,6 @@
 #include "TiposPropiedades.h"
 
+#include "BotonAccion.h"
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
@@ -221,7 +222,29 @@ Filas filasBoton(PanelPropiedades& panel, const PunteroElemento& e)
     ConstructorFilas f;
     f.titulo(u"CONTENIDO"_s);
     f.anadir(filaTextoPrincipal(panel, boton, false));
-    // La acción (tras 12) y la contraseña (tras 16) llegan con sus propias secciones.
+    // Su acción siempre existe; la contraseña, si la hay.
+    f.espacio(12);
+    f.anadir<Propiedades::SelectorAccion>(
+        u"accion"_s, [] { return new Propiedades::SelectorAccion; },
+        [c, id, accion = boton.accion(), subir = panel.acciones().subirArchivoBoton,
+         abrir = Propiedades::abrirArchivoBotonEditor(&panel, panel.acciones().cliente)](
+            Propiedades::SelectorAccion& w) {
+            w.fijar(
+                accion, Propiedades::destinosAccion(c), c ? c->pantallaId() : QString(),
+                [c, id](AccionBoton a) {
+                    if (c)
+                        c->actualizarElemento(id, cambio<ElementoBoton>({.accion = a}));
+                },
+                subir, abrir);
+        });
+    f.espacio(16);
+    f.anadir(Propiedades::seccionContrasena(
+        u"contrasena_"_s + id, boton.contrasena(), [c, id](std::optional<ContrasenaBoton> p) {
+            if (!c)
+                return;
+            c->actualizarElemento(id, p ? cambio<ElementoBoton>({.contrasena = *p})
+                                        : cambio<ElementoBoton>({.quitarContrasena = true}));
+        }));
     f.espacio(16);
     EntradasIcono icono;
     icono.titulo = u"ICONO"_s;

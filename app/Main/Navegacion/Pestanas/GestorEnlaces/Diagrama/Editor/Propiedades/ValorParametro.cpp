@@ -1,5 +1,6 @@
 #include "ValorParametro.h"
 
+#include "BotonAccion.h"
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
@@ -506,6 +507,31 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
                                        : u"Lectura: solo muestra el valor, no se puede modificar."_s);
             });
     }
+
+    // Al pulsar: una acción nueva la pone y ninguna la quita; lo mismo la contraseña.
+    f.espacio(16);
+    EntradasComoBoton boton{
+        .accion = e.accion(),
+        .contrasena = e.contrasena(),
+        .controlador = c,
+        .alAccion =
+            [cambiar](std::optional<AccionBoton> a) {
+                if (a)
+                    cambiar({.accion = *a});
+                else
+                    cambiar({.quitarAccion = true});
+            },
+        .alContrasena =
+            [cambiar](std::optional<ContrasenaBoton> p) {
+                if (p)
+                    cambiar({.contrasena = *p});
+                else
+                    cambiar({.quitarContrasena = true});
+            },
+        .ayuda = e.permitirEscritura() ? u"Al pulsarlo hace esto en lugar de cambiar su valor."_s : QString(),
+        .subir = panel.acciones().subirArchivoBoton,
+        .abrir = abrirArchivoBotonEditor(&panel, panel.acciones().cliente)};
+    f.anadir(seccionComoBoton(u"como_boton_"_s + id, std::move(boton)));
 
     // La tipografía: cada cambio es un paso.
     f.espacio(16);
