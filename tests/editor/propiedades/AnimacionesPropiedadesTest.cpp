@@ -30,8 +30,8 @@ namespace AnimacionesPropiedadesTestInterno {
 
 Diagrama muestra()
 {
-    return leer(documento(pantalla("p1", "Sala",
-                                   texto("A", 10, 10) + "," + texto("B", 200, 10) + "," + forma("F", 400, 10, 80, 80))));
+    return leer(documento(pantalla(
+        "p1", "Sala", texto("A", 10, 10) + "," + texto("B", 200, 10) + "," + forma("F", 400, 10, 80, 80))));
 }
 
 // El índice de la opción de un tipo en los desplegables (la primera es "Ninguna").
@@ -65,14 +65,24 @@ protected:
         UtilWidgets::procesar();
     }
     template <class W> W* fila(const QString& clave) { return ApoyoPanel::fila<W>(panel->lista(), clave); }
-    TarjetaAnimacion* entrada(const QString& id = u"A"_s) { return fila<TarjetaAnimacion>(u"anim_"_s + id + u"_entrada"_s); }
-    TarjetaAnimacion* salida(const QString& id = u"A"_s) { return fila<TarjetaAnimacion>(u"anim_"_s + id + u"_salida"_s); }
-    TarjetaBucle* bucle(const QString& id = u"A"_s) { return fila<TarjetaBucle>(u"anim_"_s + id + u"_bucle"_s); }
+    TarjetaAnimacion* entrada(const QString& id = u"A"_s)
+    {
+        return fila<TarjetaAnimacion>(u"anim_"_s + id + u"_entrada"_s);
+    }
+    TarjetaAnimacion* salida(const QString& id = u"A"_s)
+    {
+        return fila<TarjetaAnimacion>(u"anim_"_s + id + u"_salida"_s);
+    }
+    TarjetaBucle* bucle(const QString& id = u"A"_s)
+    {
+        return fila<TarjetaBucle>(u"anim_"_s + id + u"_bucle"_s);
+    }
     PunteroElemento elemento(const QString& id = u"A"_s) { return buscar(c.pantalla(), id); }
     void poner(const QString& id, std::optional<AnimacionElemento> entrada,
                std::optional<AnimacionElemento> salida = std::nullopt)
     {
-        c.actualizarElemento(id, [&](const PunteroElemento& e) { return e->conAnimaciones(true, true, entrada, salida); });
+        c.actualizarElemento(
+            id, [&](const PunteroElemento& e) { return e->conAnimaciones(true, true, entrada, salida); });
         UtilWidgets::procesar();
     }
     // Un movimiento de la barra tal como lo comunica al arrastrarla.
@@ -97,7 +107,8 @@ TEST_F(AnimacionesPanel, ElegirUnTipoSinAnimacionPoneLosValoresDePartida)
 
     entrada()->tipo()->elegir(opcion(TipoAnimacion::arriba));
     UtilWidgets::procesar();
-    EXPECT_EQ(elemento()->animEntrada(), AnimacionElemento(TipoAnimacion::arriba, VelocidadAnimacion::normal, 0, 0));
+    EXPECT_EQ(elemento()->animEntrada(),
+              AnimacionElemento(TipoAnimacion::arriba, VelocidadAnimacion::normal, 0, 0));
     EXPECT_FALSE(elemento()->animSalida());
     ASSERT_TRUE(entrada()->muestra());
     EXPECT_EQ(entrada()->tipo()->textoMostrado(), u"Desde arriba"_s);
@@ -106,7 +117,8 @@ TEST_F(AnimacionesPanel, ElegirUnTipoSinAnimacionPoneLosValoresDePartida)
 
     salida()->tipo()->elegir(opcion(TipoAnimacion::zoom));
     UtilWidgets::procesar();
-    EXPECT_EQ(elemento()->animSalida(), AnimacionElemento(TipoAnimacion::zoom, VelocidadAnimacion::normal, 0, 0));
+    EXPECT_EQ(elemento()->animSalida(),
+              AnimacionElemento(TipoAnimacion::zoom, VelocidadAnimacion::normal, 0, 0));
 
     bucle()->tipo()->elegir(opcion(TipoAnimContinua::flotar));
     UtilWidgets::procesar();
@@ -117,7 +129,9 @@ TEST_F(AnimacionesPanel, ElegirUnTipoSinAnimacionPoneLosValoresDePartida)
 
     // Otro tipo conserva lo demás; "Ninguna" la quita.
     c.actualizarElemento(u"A"_s, [](const PunteroElemento& e) {
-        return e->conAnimaciones(true, false, e->animEntrada()->copyWith({.velocidad = VelocidadAnimacion::lenta, .retrasoMs = 400}));
+        return e->conAnimaciones(
+            true, false,
+            e->animEntrada()->copyWith({.velocidad = VelocidadAnimacion::lenta, .retrasoMs = 400}));
     });
     UtilWidgets::procesar();
     entrada()->tipo()->elegir(opcion(TipoAnimacion::izquierda));
@@ -173,12 +187,14 @@ TEST_F(AnimacionesPanel, LaSalidaNombraSusTiposComoSalidas)
             l.append(o.etiqueta);
         return l;
     };
-    EXPECT_EQ(etiquetas(entrada()->tipo()),
-              (QStringList{u"Ninguna"_s, u"Fundido"_s, u"Desde arriba"_s, u"Desde abajo"_s, u"Desde la izquierda"_s,
-                           u"Desde la derecha"_s, u"Zoom"_s, u"Girar"_s, u"Voltear"_s, u"Revelar"_s}));
-    EXPECT_EQ(etiquetas(salida()->tipo()),
-              (QStringList{u"Ninguna"_s, u"Fundido"_s, u"Hacia arriba"_s, u"Hacia abajo"_s, u"Hacia la izquierda"_s,
-                           u"Hacia la derecha"_s, u"Zoom"_s, u"Girar"_s, u"Voltear"_s, u"Ocultar barriendo"_s}));
+    EXPECT_EQ(
+        etiquetas(entrada()->tipo()),
+        (QStringList{u"Ninguna"_s, u"Fundido"_s, u"Desde arriba"_s, u"Desde abajo"_s, u"Desde la izquierda"_s,
+                     u"Desde la derecha"_s, u"Zoom"_s, u"Girar"_s, u"Voltear"_s, u"Revelar"_s}));
+    EXPECT_EQ(
+        etiquetas(salida()->tipo()),
+        (QStringList{u"Ninguna"_s, u"Fundido"_s, u"Hacia arriba"_s, u"Hacia abajo"_s, u"Hacia la izquierda"_s,
+                     u"Hacia la derecha"_s, u"Zoom"_s, u"Girar"_s, u"Voltear"_s, u"Ocultar barriendo"_s}));
     EXPECT_EQ(entrada()->titulo()->text(), u"Al entrar"_s);
     EXPECT_EQ(salida()->titulo()->text(), u"Al salir"_s);
 }
@@ -194,8 +210,11 @@ TEST_F(AnimacionesPanel, ElRetrasoVaEnPasosDe50msConSuTexto)
 {
     poner(u"A"_s, AnimacionElemento(TipoAnimacion::fundido, VelocidadAnimacion::normal, 0, 0));
     abrir({u"A"_s});
-    const CasoRetraso casos[] = {
-        {1180, 1200, u"1,2 s"}, {24, 0, u"No"}, {26, 50, u"0,1 s"}, {2975, 3000, u"3,0 s"}, {640, 650, u"0,7 s"}};
+    const CasoRetraso casos[] = {{1180, 1200, u"1,2 s"},
+                                 {24, 0, u"No"},
+                                 {26, 50, u"0,1 s"},
+                                 {2975, 3000, u"3,0 s"},
+                                 {640, 650, u"0,7 s"}};
     for (const CasoRetraso& k : casos) {
         mover(entrada()->retraso(), k.barra);
         EXPECT_EQ(elemento()->animEntrada()->retrasoMs(), k.guardado) << k.barra;
@@ -244,7 +263,7 @@ TEST_F(AnimacionesPanel, TresElementosRecibenLaMismaEntradaEnUnPaso)
     // La sección muestra los valores del primero en orden de dibujo.
     TarjetaAnimacion* t = entrada(u"A"_s);
     ASSERT_TRUE(t);
-    const int pasos = c.pasosDeshacer();
+    const auto pasos = c.pasosDeshacer();
     t->tipo()->elegir(opcion(TipoAnimacion::voltear));
     UtilWidgets::procesar();
     const AnimacionElemento esperada(TipoAnimacion::voltear, VelocidadAnimacion::normal, 0, 0);
@@ -259,9 +278,10 @@ TEST_F(AnimacionesPanel, TresElementosRecibenLaMismaEntradaEnUnPaso)
 
 TEST_F(AnimacionesPanel, UnArrastreDelDesfaseEsUnPasoYTrasUnaPausaDos)
 {
-    c.actualizarElemento(u"A"_s, [](const PunteroElemento& e) { return e->conAnimContinua(AnimacionContinua()); });
+    c.actualizarElemento(u"A"_s,
+                         [](const PunteroElemento& e) { return e->conAnimContinua(AnimacionContinua()); });
     abrir({u"A"_s});
-    const int pasos = c.pasosDeshacer();
+    const auto pasos = c.pasosDeshacer();
     for (double v : {10.0, 20.0, 30.0, 40.0}) {
         reloj.avanzar(300ms);
         mover(bucle()->desfase(), v);

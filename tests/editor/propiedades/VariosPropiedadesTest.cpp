@@ -33,7 +33,8 @@ using namespace Propiedades;
 namespace VariosPropiedadesTestInterno {
 
 // Un valor de 120 × 40 con su categoría; `resto`: claves más, empezando por coma.
-std::string valor(const std::string& id, double x, const std::string& categoria, const std::string& resto = {})
+std::string valor(const std::string& id, double x, const std::string& categoria,
+                  const std::string& resto = {})
 {
     return R"({"id":")" + id + R"(","tipo":"parametro",)" + marco(x, 300, 120, 40) +
            R"(,"controlUuid":"u1","parametroId":4,"nombre":"T","categoria":")" + categoria +
@@ -151,9 +152,10 @@ TEST_F(VariosPanel, ElTituloYElGrupoSegunLaSeleccion)
 TEST_F(VariosPanel, AgruparNombraElSiguienteNumero)
 {
     const std::string elementos = texto("A", 0, 0, 100, 50, conGrupo("G1")) + "," +
-                                  texto("B", 200, 0, 100, 50, conGrupo("G2")) + "," + texto("C", 400, 0) + "," +
-                                  texto("D", 600, 0);
-    abrir(elementos, {u"C"_s, u"D"_s}, R"(,"grupos":[{"id":"G1","nombre":"Uno"},{"id":"G2","nombre":"Dos"}])");
+                                  texto("B", 200, 0, 100, 50, conGrupo("G2")) + "," + texto("C", 400, 0) +
+                                  "," + texto("D", 600, 0);
+    abrir(elementos, {u"C"_s, u"D"_s},
+          R"(,"grupos":[{"id":"G1","nombre":"Uno"},{"id":"G2","nombre":"Dos"}])");
     UtilWidgets::clic(fila<BotonContorno>(u"agrupar"_s));
     UtilWidgets::procesar();
     ASSERT_TRUE(elemento(u"C"_s)->grupo());
@@ -230,8 +232,8 @@ TEST_F(VariosPanel, RepartirNecesitaTresYDejaElMismoHueco)
 
 TEST_F(VariosPanel, SubirArribaDelTodoNoCambiaYUnBloqueSubeEntero)
 {
-    const std::string elementos = texto("A", 0, 0) + "," + texto("B", 0, 0) + "," + texto("C", 0, 0) + "," +
-                                  texto("D", 0, 0);
+    const std::string elementos =
+        texto("A", 0, 0) + "," + texto("B", 0, 0) + "," + texto("C", 0, 0) + "," + texto("D", 0, 0);
     abrir(elementos, {u"C"_s, u"D"_s});
     UtilWidgets::clic(fila<FilaCapa>(u"capa"_s)->subir());
     EXPECT_EQ(ids(c.pantalla()), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
@@ -248,7 +250,7 @@ TEST_F(VariosPanel, ElAnchoSeAplicaTambienALosBloqueados)
     auto* tamano = fila<ParCamposNumero>(u"varios_tamano"_s);
     ASSERT_TRUE(tamano);
     EXPECT_EQ(tamano->izquierdo()->numero(), 100);
-    const int pasos = c.pasosDeshacer();
+    const auto pasos = c.pasosDeshacer();
     tamano->izquierdo()->linea()->setFocus();
     tamano->izquierdo()->linea()->selectAll();
     UtilWidgets::teclear(tamano->izquierdo()->linea(), u"140"_s);
@@ -286,7 +288,7 @@ TEST_F(VariosPanel, UnValorYUnTextoTienenTextoPeroNoParametros)
     EXPECT_TRUE(t.negrita());
 
     // El tamaño del texto, a los dos, y un arrastre seguido es un paso.
-    const int pasos = c.pasosDeshacer();
+    const auto pasos = c.pasosDeshacer();
     FilaTamano* fila = this->fila<FilaTamano>(u"tam_varios_texto_Texto (2)"_s);
     ASSERT_TRUE(fila);
     fila->deslizador()->barra()->alMover(30);
@@ -307,7 +309,7 @@ TEST_F(VariosPanel, DosFormasSoloTienenTamanoYCaja)
     EXPECT_FALSE(hayBloque(u"TIPOGRAFÍA"_s));
 
     // Un arrastre de la caja es un paso para las dos.
-    const int pasos = c.pasosDeshacer();
+    const auto pasos = c.pasosDeshacer();
     auto* esquinas = fila<Deslizador>(u"caja_esquinas"_s);
     ASSERT_TRUE(esquinas);
     esquinas->barra()->alEmpezar();
@@ -348,7 +350,8 @@ TEST_F(VariosPanel, ElInterruptorDeEscrituraCuentaSoloLosEscribibles)
     EXPECT_EQ(decimales->desplegable()->textoMostrado(), u"Automático"_s);
     decimales->desplegable()->elegir(3);
     for (const QString& id : {u"S"_s, u"K"_s, u"L"_s})
-        EXPECT_EQ(std::dynamic_pointer_cast<const ElementoParametro>(elemento(id))->decimales(), std::optional<int>(2));
+        EXPECT_EQ(std::dynamic_pointer_cast<const ElementoParametro>(elemento(id))->decimales(),
+                  std::optional<int>(2));
 }
 
 TEST_F(VariosPanel, VistasDistintasNoMarcanNinguna)
@@ -364,7 +367,8 @@ TEST_F(VariosPanel, VistasDistintasNoMarcanNinguna)
     EXPECT_FALSE(vista->tarjeta(VistaParametro::apilada)->actual());
     UtilWidgets::clic(vista->tarjeta(VistaParametro::enLinea));
     for (const QString& id : {u"S"_s, u"L"_s})
-        EXPECT_EQ(std::dynamic_pointer_cast<const ElementoParametro>(elemento(id))->vista(), VistaParametro::enLinea);
+        EXPECT_EQ(std::dynamic_pointer_cast<const ElementoParametro>(elemento(id))->vista(),
+                  VistaParametro::enLinea);
     EXPECT_TRUE(fila<SelectorVistaParametro>(u"varios_vista"_s)->tarjeta(VistaParametro::enLinea)->actual());
 }
 

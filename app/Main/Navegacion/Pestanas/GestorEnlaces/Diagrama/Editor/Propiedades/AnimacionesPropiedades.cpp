@@ -44,10 +44,10 @@ constexpr QRgb iconoFicha = Tokens::blanco;
 constexpr double alfaTinte = 0.03;
 constexpr double alfaBorde = 0.35;
 
-constexpr IconoMaterial entrar{0xea77};   // login
-constexpr IconoMaterial salir{0xe9ba};    // logout
-constexpr IconoMaterial bucle{0xeb3d};    // all_inclusive
-constexpr IconoMaterial medidor{0xe9e4};  // speed
+constexpr IconoMaterial entrar{0xea77};  // login
+constexpr IconoMaterial salir{0xe9ba};   // logout
+constexpr IconoMaterial bucle{0xeb3d};   // all_inclusive
+constexpr IconoMaterial medidor{0xe9e4}; // speed
 
 // La ficha de ejemplo de las muestras y el tamaño de referencia de la transformación.
 constexpr QSizeF ficha(72, 36);
@@ -134,11 +134,10 @@ namespace Animaciones {
 
 const QList<TipoAnimacion>& tipos()
 {
-    static const QList<TipoAnimacion> lista{TipoAnimacion::fundido,   TipoAnimacion::arriba,
-                                            TipoAnimacion::abajo,     TipoAnimacion::izquierda,
-                                            TipoAnimacion::derecha,   TipoAnimacion::zoom,
-                                            TipoAnimacion::girar,     TipoAnimacion::voltear,
-                                            TipoAnimacion::revelar};
+    static const QList<TipoAnimacion> lista{
+        TipoAnimacion::fundido,   TipoAnimacion::arriba,  TipoAnimacion::abajo,
+        TipoAnimacion::izquierda, TipoAnimacion::derecha, TipoAnimacion::zoom,
+        TipoAnimacion::girar,     TipoAnimacion::voltear, TipoAnimacion::revelar};
     return lista;
 }
 
@@ -295,10 +294,10 @@ MuestraAnimacion::~MuestraAnimacion()
 
 void MuestraAnimacion::cancelarEspera()
 {
-    if (_pendiente) {
+    // Solo en el reloj en que se programó (las pruebas cambian de reloj; un id de otro sería de otra espera).
+    if (_pendiente && _relojEspera == &Reloj::actual())
         Reloj::actual().cancelar(*_pendiente);
-        _pendiente.reset();
-    }
+    _pendiente.reset();
 }
 
 std::chrono::milliseconds MuestraAnimacion::duracion() const
@@ -326,7 +325,8 @@ void MuestraAnimacion::_reproducir()
     _controlador->adelante(0.0);
     ++_reproducciones;
     QPointer<MuestraAnimacion> yo(this);
-    _pendiente = Reloj::actual().programar(duracion() + espera, this, [yo] {
+    _relojEspera = &Reloj::actual();
+    _pendiente = _relojEspera->programar(duracion() + espera, this, [yo] {
         if (!yo)
             return;
         yo->_pendiente.reset();
@@ -365,8 +365,9 @@ void MuestraAnimacion::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     API::pintarCaja(p, rect());
-    const QRectF caja(QPointF(width() / 2.0 - API::ficha.width() / 2, height() / 2.0 - API::ficha.height() / 2),
-                      API::ficha);
+    const QRectF caja(
+        QPointF(width() / 2.0 - API::ficha.width() / 2, height() / 2.0 - API::ficha.height() / 2),
+        API::ficha);
     const std::optional<AspectoAnimacion> a = aspecto();
     if (!a) {
         API::pintarFicha(p, caja);
@@ -439,8 +440,9 @@ void MuestraBucle::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     API::pintarCaja(p, rect());
-    const QRectF caja(QPointF(width() / 2.0 - API::ficha.width() / 2, height() / 2.0 - API::ficha.height() / 2),
-                      API::ficha);
+    const QRectF caja(
+        QPointF(width() / 2.0 - API::ficha.width() / 2, height() / 2.0 - API::ficha.height() / 2),
+        API::ficha);
     p.translate(caja.topLeft());
     const QRectF local(QPointF(), API::ficha);
     const std::optional<AspectoContinuo> a = aspecto();
@@ -486,14 +488,14 @@ void MuestraBucle::paintEvent(QPaintEvent*)
 
 TarjetaAnimacion::TarjetaAnimacion(bool entrada, QWidget* padre)
     : QWidget(padre), _entrada(entrada), _icono(new QLabel(this)),
-      _titulo(API::etiqueta(entrada ? u"Al entrar"_s : u"Al salir"_s, Tokens::fuente(13, 600), API::texto,
-                            this)),
+      _titulo(
+          API::etiqueta(entrada ? u"Al entrar"_s : u"Al salir"_s, Tokens::fuente(13, 600), API::texto, this)),
       _tipo(nullptr), _cuerpo(new BloqueAnimado(this)), _tinte(new Animacion(duracionTinte, this))
 {
     QList<OpcionDesplegable<int>> opciones{{API::ninguna, u"Ninguna"_s, IconosPanel::ninguno}};
     for (TipoAnimacion t : Animaciones::tipos())
-        opciones.append({static_cast<int>(t), entrada ? etiquetaEntrada(t) : etiquetaSalida(t),
-                         Animaciones::icono(t)});
+        opciones.append(
+            {static_cast<int>(t), entrada ? etiquetaEntrada(t) : etiquetaSalida(t), Animaciones::icono(t)});
     QPointer<TarjetaAnimacion> yo(this);
     _tipo = new DesplegableEditor(
         std::optional<int>(), opciones, std::function<void(int)>([yo](int v) {
@@ -542,7 +544,8 @@ void TarjetaAnimacion::fijar(const std::optional<AnimacionElemento>& animacion, 
             [a](MuestraAnimacion& w) { w.fijar(a); });
         f.espacio(10);
         f.anadir<Fila>(
-            u"velocidad"_s, [] { return new Fila(u"Velocidad"_s, new Segmentado(0, API::velocidades(), {})); },
+            u"velocidad"_s,
+            [] { return new Fila(u"Velocidad"_s, new Segmentado(0, API::velocidades(), {})); },
             [yo, a](Fila& w) {
                 static_cast<Segmentado*>(w.control())
                     ->fijar(static_cast<int>(a.velocidad()), API::velocidades(), [yo](const QVariant& v) {
@@ -560,8 +563,9 @@ void TarjetaAnimacion::fijar(const std::optional<AnimacionElemento>& animacion, 
                     w.fijar(nombre, a.rebote() * 100, 100, Animaciones::textoRebote(a.rebote()),
                             [yo, entrada](double v) {
                                 if (yo && yo->_animacion)
-                                    yo->cambiar(yo->_animacion->copyWith({.rebote = Animaciones::fraccionDe(v)}),
-                                                Animaciones::claveRebote(entrada));
+                                    yo->cambiar(
+                                        yo->_animacion->copyWith({.rebote = Animaciones::fraccionDe(v)}),
+                                        Animaciones::claveRebote(entrada));
                             });
                 });
         }
@@ -572,8 +576,9 @@ void TarjetaAnimacion::fijar(const std::optional<AnimacionElemento>& animacion, 
                 w.fijar(u"Retraso"_s, a.retrasoMs(), 3000, Animaciones::textoRetraso(a.retrasoMs()),
                         [yo, entrada](double v) {
                             if (yo && yo->_animacion)
-                                yo->cambiar(yo->_animacion->copyWith({.retrasoMs = Animaciones::retrasoDe(v)}),
-                                            Animaciones::claveRetraso(entrada));
+                                yo->cambiar(
+                                    yo->_animacion->copyWith({.retrasoMs = Animaciones::retrasoDe(v)}),
+                                    Animaciones::claveRetraso(entrada));
                         });
             });
     }
@@ -589,7 +594,8 @@ MuestraAnimacion* TarjetaAnimacion::muestra() const
 
 Segmentado* TarjetaAnimacion::velocidad() const
 {
-    auto* fila = _cuerpo->abierto() ? qobject_cast<Fila*>(_cuerpo->cuerpo()->widget(u"velocidad"_s)) : nullptr;
+    auto* fila =
+        _cuerpo->abierto() ? qobject_cast<Fila*>(_cuerpo->cuerpo()->widget(u"velocidad"_s)) : nullptr;
     return fila ? static_cast<Segmentado*>(fila->control()) : nullptr;
 }
 
@@ -670,7 +676,8 @@ void TarjetaBucle::fijar(const std::optional<AnimacionContinua>& animacion, Camb
             u"muestra"_s, [] { return new MuestraBucle; }, [a](MuestraBucle& w) { w.fijar(a); });
         f.espacio(10);
         f.anadir<Fila>(
-            u"velocidad"_s, [] { return new Fila(u"Velocidad"_s, new Segmentado(0, API::velocidades(), {})); },
+            u"velocidad"_s,
+            [] { return new Fila(u"Velocidad"_s, new Segmentado(0, API::velocidades(), {})); },
             [yo, a](Fila& w) {
                 static_cast<Segmentado*>(w.control())
                     ->fijar(static_cast<int>(a.velocidad()), API::velocidades(), [yo](const QVariant& v) {
@@ -725,20 +732,21 @@ void TarjetaBucle::fijar(const std::optional<AnimacionContinua>& animacion, Camb
 
 MuestraBucle* TarjetaBucle::muestra() const
 {
-    return _cuerpo->abierto() ? qobject_cast<MuestraBucle*>(_cuerpo->cuerpo()->widget(u"muestra"_s)) : nullptr;
+    return _cuerpo->abierto() ? qobject_cast<MuestraBucle*>(_cuerpo->cuerpo()->widget(u"muestra"_s))
+                              : nullptr;
 }
 
 Segmentado* TarjetaBucle::velocidad() const
 {
-    auto* fila = _cuerpo->abierto() ? qobject_cast<Fila*>(_cuerpo->cuerpo()->widget(u"velocidad"_s)) : nullptr;
+    auto* fila =
+        _cuerpo->abierto() ? qobject_cast<Fila*>(_cuerpo->cuerpo()->widget(u"velocidad"_s)) : nullptr;
     return fila ? static_cast<Segmentado*>(fila->control()) : nullptr;
 }
 
 DeslizadorAnimacion* TarjetaBucle::intensidad() const
 {
-    return _cuerpo->abierto()
-               ? qobject_cast<DeslizadorAnimacion*>(_cuerpo->cuerpo()->widget(u"intensidad"_s))
-               : nullptr;
+    return _cuerpo->abierto() ? qobject_cast<DeslizadorAnimacion*>(_cuerpo->cuerpo()->widget(u"intensidad"_s))
+                              : nullptr;
 }
 
 DeslizadorAnimacion* TarjetaBucle::desfase() const

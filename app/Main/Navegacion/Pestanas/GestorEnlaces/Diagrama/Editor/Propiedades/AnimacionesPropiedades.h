@@ -25,6 +25,7 @@ class Animacion;
 class DesplegableEditor;
 class EditorDiagramaController;
 class QLabel;
+class Reloj;
 class TickerFotogramas;
 
 namespace Propiedades {
@@ -125,6 +126,7 @@ private:
     std::optional<AnimacionElemento> _animacion;
     Animacion* _controlador;
     std::optional<quint64> _pendiente;
+    Reloj* _relojEspera = nullptr;
     int _reproducciones = 0;
 };
 
@@ -179,7 +181,8 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    void cambiar(std::optional<AnimacionElemento> animacion, std::optional<QString> clave = std::nullopt) const;
+    void cambiar(std::optional<AnimacionElemento> animacion,
+                 std::optional<QString> clave = std::nullopt) const;
 
     bool _entrada;
     std::optional<AnimacionElemento> _animacion;
@@ -215,7 +218,8 @@ protected:
     void paintEvent(QPaintEvent* evento) override;
 
 private:
-    void cambiar(std::optional<AnimacionContinua> animacion, std::optional<QString> clave = std::nullopt) const;
+    void cambiar(std::optional<AnimacionContinua> animacion,
+                 std::optional<QString> clave = std::nullopt) const;
 
     std::optional<AnimacionContinua> _animacion;
     Cambio _alCambiar;

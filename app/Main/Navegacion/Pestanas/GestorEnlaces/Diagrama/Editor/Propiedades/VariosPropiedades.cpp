@@ -20,17 +20,17 @@ namespace Propiedades {
 
 namespace VariosPropiedadesInterno {
 
-constexpr IconoMaterial plantilla{0xe598};           // bookmark_add
-constexpr IconoMaterial agrupar{0xe886};             // group_work
-constexpr IconoMaterial desagrupar{0xe53c};          // layers_clear
-constexpr IconoMaterial alinearIzquierda{0xe00d};    // align_horizontal_left
-constexpr IconoMaterial alinearCentro{0xe00f};       // align_horizontal_center
-constexpr IconoMaterial alinearDerecha{0xe010};      // align_horizontal_right
-constexpr IconoMaterial alinearArriba{0xe00c};       // align_vertical_top
-constexpr IconoMaterial alinearMedio{0xe011};        // align_vertical_center
-constexpr IconoMaterial alinearAbajo{0xe015};        // align_vertical_bottom
-constexpr IconoMaterial repartirHorizontal{0xe014};  // horizontal_distribute
-constexpr IconoMaterial repartirVertical{0xe076};    // vertical_distribute
+constexpr IconoMaterial plantilla{0xe598};          // bookmark_add
+constexpr IconoMaterial agrupar{0xe886};            // group_work
+constexpr IconoMaterial desagrupar{0xe53c};         // layers_clear
+constexpr IconoMaterial alinearIzquierda{0xe00d};   // align_horizontal_left
+constexpr IconoMaterial alinearCentro{0xe00f};      // align_horizontal_center
+constexpr IconoMaterial alinearDerecha{0xe010};     // align_horizontal_right
+constexpr IconoMaterial alinearArriba{0xe00c};      // align_vertical_top
+constexpr IconoMaterial alinearMedio{0xe011};       // align_vertical_center
+constexpr IconoMaterial alinearAbajo{0xe015};       // align_vertical_bottom
+constexpr IconoMaterial repartirHorizontal{0xe014}; // horizontal_distribute
+constexpr IconoMaterial repartirVertical{0xe076};   // vertical_distribute
 
 const QString ayudaSeleccion =
     u"Mayús o Ctrl + clic añade o quita de la selección; arrastra sobre un hueco del lienzo para seleccionar "
@@ -62,9 +62,11 @@ bool llevaIcono(const ElementoDiagrama& e)
 PunteroElemento conTamanoIcono(const PunteroElemento& e, std::optional<int> tamano)
 {
     if (auto p = comoParametro(e))
-        return tamano ? p->copyWith({.tamanoIcono = double(*tamano)}) : p->copyWith({.quitarTamanoIcono = true});
+        return tamano ? p->copyWith({.tamanoIcono = double(*tamano)})
+                      : p->copyWith({.quitarTamanoIcono = true});
     if (auto b = std::dynamic_pointer_cast<const ElementoBoton>(e))
-        return tamano ? b->copyWith({.tamanoIcono = double(*tamano)}) : b->copyWith({.quitarTamanoIcono = true});
+        return tamano ? b->copyWith({.tamanoIcono = double(*tamano)})
+                      : b->copyWith({.quitarTamanoIcono = true});
     return e;
 }
 
@@ -81,8 +83,8 @@ bool esGrupoEntero(const EditorDiagramaController& c, const QList<PunteroElement
     if (sel.isEmpty() || !sel.first()->grupo())
         return false;
     const QString grupo = *sel.first()->grupo();
-    const bool mismo = std::all_of(sel.begin(), sel.end(),
-                                   [&](const PunteroElemento& e) { return e->grupo() == grupo; });
+    const bool mismo =
+        std::all_of(sel.begin(), sel.end(), [&](const PunteroElemento& e) { return e->grupo() == grupo; });
     return mismo && c.conSuGrupo(sel.first()->id()).size() == sel.size();
 }
 
@@ -123,7 +125,8 @@ bool categoriaEscribible(const QString& categoria)
 // ─── Los widgets ─────────────────────────────────────────────────────────────────────────────────
 
 AccionesVarios::AccionesVarios(QWidget* padre)
-    : QWidget(padre), _plantilla(new Accion(VPI::plantilla, u"Guardar como plantilla"_s, {}, false, false, this)),
+    : QWidget(padre),
+      _plantilla(new Accion(VPI::plantilla, u"Guardar como plantilla"_s, {}, false, false, this)),
       _bloqueo(new Accion(IconosPanel::candadoAbierto, u"Bloquear todos"_s, {}, false, false, this)),
       _duplicar(new Accion(IconosPanel::duplicar, u"Duplicar (Ctrl+D)"_s, {}, false, false, this)),
       _todas(new Accion(IconosPanel::ponerEnTodas, u"Poner en todas las pantallas, en el mismo sitio"_s, {},
@@ -212,10 +215,10 @@ FilaDistribuir::FilaDistribuir(QWidget* padre) : QWidget(padre)
             }
         };
     };
-    _horizontal = new Accion(VPI::repartirHorizontal, u"Mismo hueco en horizontal (3 o más)"_s, repartir(true),
-                             false, false);
-    _vertical =
-        new Accion(VPI::repartirVertical, u"Mismo hueco en vertical (3 o más)"_s, repartir(false), false, false);
+    _horizontal = new Accion(VPI::repartirHorizontal, u"Mismo hueco en horizontal (3 o más)"_s,
+                             repartir(true), false, false);
+    _vertical = new Accion(VPI::repartirVertical, u"Mismo hueco en vertical (3 o más)"_s, repartir(false),
+                           false, false);
     auto* botones = new QWidget;
     auto* capaBotones = new QHBoxLayout(botones);
     capaBotones->setContentsMargins(0, 0, 0, 0);
@@ -293,7 +296,8 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     // Agrupar o desagrupar.
     if (grupoEntero) {
         f.anadir<BotonContorno>(
-            u"desagrupar"_s, [] { return new BotonContorno(VPI::desagrupar, u"Desagrupar (Ctrl+Mayús+G)"_s); },
+            u"desagrupar"_s,
+            [] { return new BotonContorno(VPI::desagrupar, u"Desagrupar (Ctrl+Mayús+G)"_s); },
             [c](BotonContorno& w) {
                 w.fijar([c] {
                     if (c)
@@ -417,7 +421,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
             parametros.append(p);
     if (!parametros.isEmpty() && parametros.size() == sel.size()) {
         const auto cambiarParametros = [c, todos = VPI::idsDe(sel)](ElementoParametro::Cambios cambios,
-                                                                   std::optional<QSet<QString>> solo) {
+                                                                    std::optional<QSet<QString>> solo) {
             if (!c)
                 return;
             c->actualizarVarios(solo.value_or(todos), [cambios](const PunteroElemento& e) -> PunteroElemento {
@@ -451,14 +455,16 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVariosEstilo(const QList<Pun
         f.anadir<Interruptor>(
             u"varios_etiqueta"_s, [] { return new Interruptor(u"Mostrar etiqueta"_s, false, {}); },
             [cambiarParametros, etiquetas](Interruptor& w) {
-                w.fijar(u"Mostrar etiqueta"_s, etiquetas,
-                        [cambiarParametros](bool v) { cambiarParametros({.mostrarEtiqueta = v}, std::nullopt); });
+                w.fijar(u"Mostrar etiqueta"_s, etiquetas, [cambiarParametros](bool v) {
+                    cambiarParametros({.mostrarEtiqueta = v}, std::nullopt);
+                });
             });
         f.anadir<Interruptor>(
             u"varios_unidad"_s, [] { return new Interruptor(u"Mostrar unidad"_s, false, {}); },
             [cambiarParametros, unidades](Interruptor& w) {
-                w.fijar(u"Mostrar unidad"_s, unidades,
-                        [cambiarParametros](bool v) { cambiarParametros({.mostrarUnidad = v}, std::nullopt); });
+                w.fijar(u"Mostrar unidad"_s, unidades, [cambiarParametros](bool v) {
+                    cambiarParametros({.mostrarUnidad = v}, std::nullopt);
+                });
             });
         f.espacio(6);
         f.anadir<FilaDecimales>(
@@ -607,8 +613,8 @@ QList<FilaPropiedades> PanelPropiedades::tamanosVarios(const QList<PunteroElemen
     if (!unidades.isEmpty()) {
         const double tamano = VPI::comoParametro(unidades.first())->estiloTexto().tamano();
         fila(u"unidad"_s, rotulo(u"Unidad"_s, unidades),
-             {primeroPropio(unidades, [](const ElementoParametro& e) { return e.tamanoUnidad(); }), tamano, 6, 200,
-              [aTodos, unidades](std::optional<int> v) {
+             {primeroPropio(unidades, [](const ElementoParametro& e) { return e.tamanoUnidad(); }), tamano, 6,
+              200, [aTodos, unidades](std::optional<int> v) {
                   aTodos(unidades, u"unidad"_s, [v](const PunteroElemento& e) -> PunteroElemento {
                       if (auto p = VPI::comoParametro(e))
                           return v ? p->copyWith({.tamanoUnidad = double(*v)})
