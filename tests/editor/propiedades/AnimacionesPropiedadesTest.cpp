@@ -12,6 +12,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionRelleno.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
 #include "Main/Shell/CurvaEntrada.h"
 #include "Main/Shell/CurvaSalida.h"
 #include "Main/Shell/DesplegableEditor.h"
@@ -381,6 +383,34 @@ TEST_F(AnimacionesPanel, LaMuestraVuelveAlReposoTrasSuEspera)
     UtilWidgets::clic(s);
     EXPECT_EQ(s->reproducciones(), 2);
     EXPECT_TRUE(s->reproduciendo());
+}
+
+TEST_F(AnimacionesPanel, MoverElElementoNoRehaceNiRepiteLasTarjetas)
+{
+    poner(u"A"_s, AnimacionElemento(TipoAnimacion::zoom, VelocidadAnimacion::normal, 0.2, 0));
+    c.actualizarElemento(u"A"_s,
+                         [](const PunteroElemento& e) { return e->conAnimContinua(AnimacionContinua()); });
+    abrir({u"A"_s});
+    TarjetaAnimacion* t = entrada();
+    MuestraAnimacion* m = t->muestra();
+    ASSERT_TRUE(m);
+    const int creadosEntrada = t->cuerpo()->cuerpo()->creados();
+    const int creadosBucle = bucle()->cuerpo()->cuerpo()->creados();
+    // Un arrastre en el lienzo: el panel se pone al día en cada paso.
+    c.iniciarGesto();
+    for (int x = 20; x <= 60; x += 10) {
+        c.actualizarMarco(u"A"_s, elemento()->marco().copyWith({.x = double(x)}), false);
+        UtilWidgets::procesar();
+    }
+    EXPECT_EQ(entrada(), t);
+    EXPECT_EQ(t->muestra(), m);
+    EXPECT_EQ(m->reproducciones(), 1);
+    EXPECT_EQ(t->cuerpo()->cuerpo()->creados(), creadosEntrada);
+    EXPECT_EQ(bucle()->cuerpo()->cuerpo()->creados(), creadosBucle);
+    // Y sigue comunicando sobre lo de ahora.
+    mover(t->rebote(), 50);
+    EXPECT_EQ(elemento()->animEntrada()->rebote(), 0.5);
+    EXPECT_EQ(elemento()->marco().x(), 60);
 }
 
 TEST(ReglasAnimaciones, ElProgresoDeLaMuestraUsaElReboteEfectivo)

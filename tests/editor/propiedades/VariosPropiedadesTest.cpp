@@ -69,6 +69,7 @@ protected:
         AccionesPanelPropiedades acciones;
         acciones.ponerEnTodas = [] {};
         acciones.ponerEnElegidas = [] {};
+        acciones.guardarComoPlantilla = [this] { ++plantillas; };
         panel = std::make_unique<PanelPropiedades>(&c, std::move(acciones));
         UtilWidgets::mostrar(panel.get(), QSize(360, 3000));
         c.seleccionarVarios(ids);
@@ -98,6 +99,7 @@ protected:
     RelojFalso reloj{QDateTime(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC)};
     EditorDiagramaController c{Diagrama::nuevo()};
     std::unique_ptr<PanelPropiedades> panel;
+    int plantillas = 0;
 };
 
 struct CasoTitulo
@@ -198,6 +200,20 @@ TEST_F(VariosPanel, LasAccionesDePegarSegunLasPantallas)
         EXPECT_EQ(acciones()->ponerEnElegidas()->isVisibleTo(acciones()), k.elegidas) << k.otras;
         EXPECT_EQ(acciones()->eliminar()->colorIcono(), QColor::fromRgba(0xFFBE2918));
     }
+    UtilWidgets::clic(acciones()->plantilla());
+    EXPECT_EQ(plantillas, 1);
+
+    // Sin quien guarde plantillas, su botón queda desactivado y se ve apagado.
+    PanelPropiedades sinPlantillas(&c);
+    UtilWidgets::mostrar(&sinPlantillas, QSize(360, 1200));
+    SeccionDesplegable* s = sinPlantillas.lista()->seccion(u"2 ELEMENTOS"_s);
+    ASSERT_TRUE(s);
+    auto* otras = qobject_cast<AccionesVarios*>(s->acciones());
+    ASSERT_TRUE(otras);
+    EXPECT_FALSE(otras->plantilla()->isEnabled());
+    EXPECT_NE(otras->plantilla()->colorIcono(), acciones()->plantilla()->colorIcono());
+    UtilWidgets::clic(otras->plantilla());
+    EXPECT_EQ(plantillas, 1);
 }
 
 TEST_F(VariosPanel, AlinearALaIzquierdaConUnBloqueadoDeAncla)

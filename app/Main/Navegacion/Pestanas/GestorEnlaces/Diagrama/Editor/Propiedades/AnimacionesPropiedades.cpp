@@ -527,8 +527,12 @@ void TarjetaAnimacion::cambiar(std::optional<AnimacionElemento> animacion, std::
 
 void TarjetaAnimacion::fijar(const std::optional<AnimacionElemento>& animacion, Cambio alCambiar)
 {
-    _animacion = animacion;
     _alCambiar = std::move(alCambiar);
+    // Una reconstrucción sin cambio (un arrastre en el lienzo) no toca nada.
+    if (_fijada && animacion == _animacion)
+        return;
+    _fijada = true;
+    _animacion = animacion;
     _tipo->setValor(std::optional<int>(animacion ? static_cast<int>(animacion->tipo()) : API::ninguna));
     API::ponerIcono(_icono, _entrada ? API::entrar : API::salir, animacion ? API::acento : API::gris);
     API::tenir(_tinte, this, animacion.has_value());
@@ -661,8 +665,11 @@ void TarjetaBucle::cambiar(std::optional<AnimacionContinua> animacion, std::opti
 
 void TarjetaBucle::fijar(const std::optional<AnimacionContinua>& animacion, Cambio alCambiar)
 {
-    _animacion = animacion;
     _alCambiar = std::move(alCambiar);
+    if (_fijada && animacion == _animacion)
+        return;
+    _fijada = true;
+    _animacion = animacion;
     _tipo->setValor(std::optional<int>(animacion ? static_cast<int>(animacion->tipo()) : API::ninguna));
     API::ponerIcono(_icono, API::bucle, animacion ? API::acento : API::gris);
     API::tenir(_tinte, this, animacion.has_value());

@@ -185,6 +185,7 @@ private:
                  std::optional<QString> clave = std::nullopt) const;
 
     bool _entrada;
+    bool _fijada = false;
     std::optional<AnimacionElemento> _animacion;
     Cambio _alCambiar;
     QLabel* _icono;
@@ -221,6 +222,7 @@ private:
     void cambiar(std::optional<AnimacionContinua> animacion,
                  std::optional<QString> clave = std::nullopt) const;
 
+    bool _fijada = false;
     std::optional<AnimacionContinua> _animacion;
     Cambio _alCambiar;
     QLabel* _icono;
