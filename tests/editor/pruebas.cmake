@@ -34,7 +34,9 @@ velmora_test(pruebas_editor
   medios/RecorteTest.cpp
   propiedades/SeccionesImagenTest.cpp
   propiedades/BotonAccionTest.cpp
-  propiedades/ContrasenaDialogoTest.cpp)
+  propiedades/ContrasenaDialogoTest.cpp
+  propiedades/AnimacionesPropiedadesTest.cpp
+  propiedades/VariosPropiedadesTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

@@ -126,7 +126,7 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
     abrir();
     const PunteroElemento e = c->pantalla().elementos().first();
     EXPECT_EQ(resumen(panel->propiedadesDeTipo(e)), QString::fromUtf16(GetParam().esperado));
-    // En el panel, entre el marco y la caja, en el mismo orden, y tras ellos las reglas.
+    // En el panel, entre el marco y la caja, en el mismo orden, y tras ellos las reglas y las animaciones.
     c->seleccionar(e->id());
     QStringList bloques;
     for (const QString& clave : panel->lista()->claves())
@@ -145,11 +145,12 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
-    // El tipo desconocido no lleva reglas.
+    // El tipo desconocido no lleva reglas ni animaciones.
     if (e->clase() == TipoElemento::desconocido)
         EXPECT_EQ(medio.join(u'|'), tipo);
     else
-        EXPECT_EQ(medio.join(u'|'), tipo.isEmpty() ? u"REGLAS"_s : tipo + u"|REGLAS"_s);
+        EXPECT_EQ(medio.join(u'|'),
+                  tipo.isEmpty() ? u"REGLAS|ANIMACIONES"_s : tipo + u"|REGLAS|ANIMACIONES"_s);
 }
 
 const std::string icono = R"(,"icono":{"icono":"bomba"})";

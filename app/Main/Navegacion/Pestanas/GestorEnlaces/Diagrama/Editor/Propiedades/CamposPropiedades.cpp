@@ -374,6 +374,8 @@ void Accion::fijar(IconoMaterial icono, const QString& ayuda, std::function<void
 
 QColor Accion::colorIcono() const
 {
+    if (!isEnabled())
+        return QColor::fromRgba(Tokens::iconoDeshabilitado);
     return QColor::fromRgba(_activo || _peligro ? TP::acento : TP::icono);
 }
 

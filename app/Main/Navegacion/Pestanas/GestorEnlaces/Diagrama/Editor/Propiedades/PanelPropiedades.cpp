@@ -1,5 +1,6 @@
 #include "PanelPropiedades.h"
 
+#include "AnimacionesPropiedades.h"
 #include "CamposPropiedades.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
@@ -268,11 +269,6 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
     return {};
 }
 
-QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
-{
-    return {};
-}
-
 QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemento& elemento)
 {
     ConstructorFilas f;
@@ -416,6 +412,10 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
     if (elemento->clase() != TipoElemento::desconocido) {
         f.espacio(16);
         f.anadir(Propiedades::SeccionEstados(elemento, c, _acciones.elegirFuente).filas());
+    }
+    if (elemento->clase() != TipoElemento::desconocido && !elemento->enContenedor()) {
+        f.espacio(20);
+        f.anadir(SeccionAnimaciones({id}, elemento, c).filas());
     }
     if (elemento->clase() != TipoElemento::desconocido && elemento->enContenedor()) {
         f.espacio(20);

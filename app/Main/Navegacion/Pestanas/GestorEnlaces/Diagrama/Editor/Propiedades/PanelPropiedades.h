@@ -62,6 +62,8 @@ struct AccionesPanelPropiedades
     std::function<QCoro::Task<std::optional<ImagenSubida>>()> subirImagen;
     std::function<QCoro::Task<std::optional<QList<ImagenSubida>>>()> subirImagenes;
     std::function<QCoro::Task<std::optional<ArchivoBoton>>()> subirArchivoBoton;
+    // Guarda la selección de varios elementos como plantilla; sin ella, su botón queda desactivado.
+    std::function<void()> guardarComoPlantilla;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
@@ -117,6 +119,11 @@ public:
     // un contenedor (sin relleno en su caja, la base es el gris claro de los contenedores).
     Propiedades::FilaPropiedades seccionRellenoFondo();
     Propiedades::FilaPropiedades seccionRellenoContenedor(const ElementoContenedor& contenedor);
+
+    // Las filas de estilo de varios elementos (se aplican a cada uno que tenga la propiedad) y sus filas de
+    // tamaño ("TAMAÑOS" con los miembros de cada fila).
+    QList<Propiedades::FilaPropiedades> propiedadesVariosEstilo(const QList<PunteroElemento>& seleccionados);
+    QList<Propiedades::FilaPropiedades> tamanosVarios(const QList<PunteroElemento>& seleccionados);
 
     EditorDiagramaController* controlador() const { return _controlador; }
     const AccionesPanelPropiedades& acciones() const { return _acciones; }
