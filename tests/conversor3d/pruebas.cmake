@@ -1,5 +1,6 @@
 velmora_test(pruebas_conversor3d
   ConversorNativo3DTest.cpp
+  Islas3DTest.cpp
   ModelosConversor.cpp
   PiezasGlbTest.cpp)
 # El conversor instalado junto a la aplicación (scripts/instalar-conversor3d), sus guiones de modelos y el
