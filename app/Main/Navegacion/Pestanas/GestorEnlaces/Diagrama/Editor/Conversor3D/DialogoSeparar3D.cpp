@@ -460,10 +460,15 @@ QWidget* DialogoSeparar3D::_contenidoEligiendo()
                      i / columnas, i % columnas, Qt::AlignLeft | Qt::AlignTop);
     }
     g->setRowStretch(int(_encontrados.size() + columnas - 1) / columnas, 1);
+    // Las celdas a su ancho, juntas a la izquierda: el sitio que sobra va a una columna vacía.
+    g->setColumnStretch(columnas, 1);
     auto* area = new QScrollArea;
     area->setWidget(rejilla);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Sobre el blanco de la tarjeta, sin el fondo gris de la ventana.
+    area->viewport()->setAutoFillBackground(false);
+    rejilla->setAutoFillBackground(false);
     area->setMaximumHeight(420);
     area->setMinimumHeight(std::min(420, rejilla->sizeHint().height()));
     v->addWidget(area);
@@ -535,6 +540,10 @@ void DialogoSeparar3D::_redibujar()
     auto* nuevo = new MarcoDialogoEditor(std::move(o), this);
     if (_marco) {
         delete layout()->replaceWidget(_marco, nuevo);
+        // Fuera del diálogo ya (quien lo aloja mide la tarjeta que lleva), y se borra después: puede ser
+        // el botón de la anterior el que llamó.
+        _marco->hide();
+        _marco->setParent(nullptr);
         _marco->deleteLater();
     } else {
         layout()->addWidget(nuevo);
@@ -549,6 +558,14 @@ void DialogoSeparar3D::_redibujar()
         _web->raise();
     }
     updateGeometry();
+}
+
+QSize DialogoSeparar3D::sizeHint() const
+{
+    if (!_marco)
+        return QWidget::sizeHint();
+    const QWidget* ventana = window();
+    return _marco->tamanoEn(ventana && ventana != this ? ventana->size() : QSize(1280, 720));
 }
 
 QCoro::Task<std::optional<QList<QByteArray>>> separarModelos3D(QWidget* contexto, QByteArray glb, QString nombre,

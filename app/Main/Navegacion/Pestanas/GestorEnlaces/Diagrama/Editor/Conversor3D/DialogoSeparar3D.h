@@ -52,6 +52,8 @@ public:
     // La dirección de la página mientras el servidor escucha.
     QString direccion() const { return _direccion; }
     MarcoDialogoEditor* marco() const { return _marco; }
+    // El de su tarjeta en la ventana: el ancho cambia de una fase a otra.
+    QSize sizeHint() const override;
 
     void alternar(int modelo);
     void todos();
