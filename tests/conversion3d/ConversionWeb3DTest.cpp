@@ -361,8 +361,9 @@ struct Separacion
     }
     bool eligiendo()
     {
-        return d && esperarQue([&] { return r->has_value() || d->fase() == DialogoSeparar3D::Fase::eligiendo; },
-                               120000) &&
+        return d &&
+               esperarQue([&] { return r->has_value() || d->fase() == DialogoSeparar3D::Fase::eligiendo; },
+                          120000) &&
                !r->has_value();
     }
     std::optional<QList<QByteArray>> esperar()

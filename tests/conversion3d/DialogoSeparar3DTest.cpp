@@ -70,7 +70,8 @@ struct SalidaSeparar
     std::optional<QList<QByteArray>> valor;
 };
 
-QCoro::Task<> separar(QWidget* contexto, QByteArray glb, bool soloUno, OpcionesSeparar3D o, std::shared_ptr<SalidaSeparar> s)
+QCoro::Task<> separar(QWidget* contexto, QByteArray glb, bool soloUno, OpcionesSeparar3D o,
+                      std::shared_ptr<SalidaSeparar> s)
 {
     s->valor = co_await separarModelos3D(contexto, glb, u"equipos.glb"_s, soloUno, o);
     s->terminada = true;
@@ -104,7 +105,8 @@ protected:
         QJsonArray cajas;
         for (int i = 0; i < n; ++i)
             cajas.append(QJsonArray{i * 3, 0, 0, i * 3 + 1, 1, 1});
-        Separar3DPrueba::pedir("POST", base + u"cajas"_s, QJsonDocument(QJsonObject{{u"cajas"_s, cajas}}).toJson());
+        Separar3DPrueba::pedir("POST", base + u"cajas"_s,
+                               QJsonDocument(QJsonObject{{u"cajas"_s, cajas}}).toJson());
         if (n < 2)
             return;
         QJsonArray miniaturas, triangulos;
@@ -112,8 +114,10 @@ protected:
             miniaturas.append(Separar3DPrueba::miniatura());
             triangulos.append(1234 * (i + 1));
         }
-        Separar3DPrueba::pedir("POST", base + u"modelos"_s,
-              QJsonDocument(QJsonObject{{u"miniaturas"_s, miniaturas}, {u"triangulos"_s, triangulos}}).toJson());
+        Separar3DPrueba::pedir(
+            "POST", base + u"modelos"_s,
+            QJsonDocument(QJsonObject{{u"miniaturas"_s, miniaturas}, {u"triangulos"_s, triangulos}})
+                .toJson());
     }
 
     static BotonDialogoPrincipal* principal(DialogoSeparar3D* d)
@@ -143,7 +147,8 @@ protected:
     QByteArray glb = QByteArray("glTF") + QByteArray(4000, 'x');
     OpcionesSeparar3D opciones;
     QString base;
-    std::shared_ptr<Separar3DPrueba::SalidaSeparar> salida = std::make_shared<Separar3DPrueba::SalidaSeparar>();
+    std::shared_ptr<Separar3DPrueba::SalidaSeparar> salida =
+        std::make_shared<Separar3DPrueba::SalidaSeparar>();
 };
 
 TEST(Separar3DTextos, TriangulosDeUnaTarjeta)
@@ -177,8 +182,9 @@ TEST_F(Separar3DDialogo, TresModelosDosJuntosEnUnArchivo)
     QNetworkReply* eleccion = Separar3DPrueba::enviar("GET", base + u"eleccion"_s);
     UtilWidgets::clic(principal(d));
     EXPECT_EQ(d->fase(), DialogoSeparar3D::Fase::preparando);
-    EXPECT_EQ(QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
-              (QJsonArray{QJsonArray{0, 2}}));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
+        (QJsonArray{QJsonArray{0, 2}}));
     Separar3DPrueba::pedir("POST", base + u"progreso"_s, R"({"hecho": 0, "de": 1})");
     EXPECT_TRUE(esperarQue([&] { return d->servidor()->progreso().has_value(); }));
     EXPECT_EQ(d->textoEspera(), u"Preparando el modelo…"_s);
@@ -197,8 +203,9 @@ TEST_F(Separar3DDialogo, CadaUnoEnSuArchivoConSuAvance)
     ASSERT_TRUE(esperarQue([&] { return d->fase() == DialogoSeparar3D::Fase::eligiendo; }));
     QNetworkReply* eleccion = Separar3DPrueba::enviar("GET", base + u"eleccion"_s);
     UtilWidgets::clic(principal(d));
-    EXPECT_EQ(QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
-              (QJsonArray{QJsonArray{0}, QJsonArray{1}, QJsonArray{2}}));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
+        (QJsonArray{QJsonArray{0}, QJsonArray{1}, QJsonArray{2}}));
     Separar3DPrueba::pedir("POST", base + u"progreso"_s, R"({"hecho": 1, "de": 3})");
     EXPECT_EQ(d->textoEspera(), u"Preparando el modelo 2 de 3…"_s);
     for (int k : {2, 0, 1})
@@ -224,8 +231,9 @@ TEST_F(Separar3DDialogo, SoloUnoMarcaSoloElTocado)
     EXPECT_EQ(d->marco()->findChild<QAbstractButton*>(u"juntos"_s), nullptr);
     QNetworkReply* eleccion = Separar3DPrueba::enviar("GET", base + u"eleccion"_s);
     UtilWidgets::clic(principal(d));
-    EXPECT_EQ(QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
-              (QJsonArray{QJsonArray{0}}));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
+        (QJsonArray{QJsonArray{0}}));
 }
 
 TEST_F(Separar3DDialogo, UnaIslaDevuelveElArchivoTalCual)

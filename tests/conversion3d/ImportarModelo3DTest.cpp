@@ -29,7 +29,8 @@ struct Flujo
     std::optional<QList<QByteArray>> separados;
 
     // Un archivo de verdad con ese nombre y contenido; el selector informa `tamano` (o el suyo).
-    void elegir(const QString& nombre, const QByteArray& contenido, std::optional<qint64> tamano = std::nullopt)
+    void elegir(const QString& nombre, const QByteArray& contenido,
+                std::optional<qint64> tamano = std::nullopt)
     {
         const QString ruta = carpeta.filePath(u"f-"_s + nombre);
         QFile f(ruta);
@@ -45,8 +46,9 @@ struct Flujo
         o.elegirArchivo = [this](QWidget*) -> QCoro::Task<std::optional<ArchivoModelo3D>> {
             co_return archivo;
         };
-        o.convertir = [this](QWidget*, ArchivoModelo3D, bool tres)
-            -> QCoro::Task<Resultado<std::optional<QByteArray>, ErrorConversion>> {
+        o.convertir =
+            [this](QWidget*, ArchivoModelo3D,
+                   bool tres) -> QCoro::Task<Resultado<std::optional<QByteArray>, ErrorConversion>> {
             es3dm = tres;
             if (cancelarConversion)
                 co_return Resultado<std::optional<QByteArray>, ErrorConversion>(std::nullopt);
@@ -76,7 +78,8 @@ using Importar3DPrueba::Flujo;
 TEST(ImportarModelo3D, GltfHastaCincuentaMegasPorElTamanoDelSelector)
 {
     Flujo a;
-    a.elegir(u"sala.gltf"_s, Importar3DPrueba::gltf("data:application/octet-stream;base64,AAAAAA=="), 52428800);
+    a.elegir(u"sala.gltf"_s, Importar3DPrueba::gltf("data:application/octet-stream;base64,AAAAAA=="),
+             52428800);
     const auto r = a.correr();
     ASSERT_TRUE(r.ok());
     ASSERT_TRUE(r.valor());
@@ -113,7 +116,8 @@ struct CasoExtension
 };
 
 class ImportarModelo3DExtension : public testing::TestWithParam<CasoExtension>
-{};
+{
+};
 
 // Un .3dm y un .glb pasan por la conversión y por la separación; el resultado es GLB.
 TEST_P(ImportarModelo3DExtension, ConvierteYSepara)
@@ -134,7 +138,8 @@ TEST_P(ImportarModelo3DExtension, ConvierteYSepara)
 INSTANTIATE_TEST_SUITE_P(Casos, ImportarModelo3DExtension,
                          testing::Values(CasoExtension{"Mayusculas", "MODELO.GLB", false, "MODELO"},
                                          CasoExtension{"Rhino", "planta.3dm", true, "planta"},
-                                         CasoExtension{"DosPuntos", "modelo.final.glb", false, "modelo.final"},
+                                         CasoExtension{"DosPuntos", "modelo.final.glb", false,
+                                                       "modelo.final"},
                                          CasoExtension{"SoloExtension", ".glb", false, ".glb"}),
                          [](const auto& i) { return std::string(i.param.nombre); });
 

@@ -65,7 +65,8 @@ struct CasoIslas
 };
 
 class AgruparEnIslas : public testing::TestWithParam<CasoIslas>
-{};
+{
+};
 
 TEST_P(AgruparEnIslas, DaLasIslasEsperadas)
 {
@@ -109,12 +110,12 @@ Cajas huecoExacto()
 INSTANTIATE_TEST_SUITE_P(
     Casos, AgruparEnIslas,
     testing::Values(
-        CasoIslas{"Vacia", {}, {}},
-        CasoIslas{"SinNingunaCaja", {std::nullopt, std::nullopt}, {}},
+        CasoIslas{"Vacia", {}, {}}, CasoIslas{"SinNingunaCaja", {std::nullopt, std::nullopt}, {}},
         CasoIslas{"UnaCaja", {std::nullopt, cubo(3, 3, 3)}, {{1}}},
         CasoIslas{"HuecoJustoEnLaTolerancia", huecoExacto(), {{0, 1}}},
         CasoIslas{"HuecoAlgoMayor", dosConHueco(huecoTolerancia() * 1.01), {{0}, {1}}},
-        CasoIslas{"SolapanEnXyZPeroNoEnY", {Caja3{0, 0, 0, 1, 1, 1}, Caja3{0.2, 1.5, 0.2, 0.8, 2.5, 0.8}},
+        CasoIslas{"SolapanEnXyZPeroNoEnY",
+                  {Caja3{0, 0, 0, 1, 1, 1}, Caja3{0.2, 1.5, 0.2, 0.8, 2.5, 0.8}},
                   {{0}, {1}}},
         // A y C lejos, los dos tocan a B.
         CasoIslas{"Cadena", {cubo(0, 0, 0), cubo(4, 0, 0), cubo(0.9, 0.5, 0, 3.2)}, {{0, 1, 2}}},
@@ -139,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Mismo centro X: por el Z.
         CasoIslas{"MismoXPorZ", {cubo(0, 0, 10), cubo(0, 0, 0)}, {{1}, {0}}},
         // Mismo centro X y Z (una encima de otra en Y): por su pieza más baja, llegue como llegue.
-        CasoIslas{"MismoCentroPorPiezaMasBaja", {cubo(0, 10, 0), cubo(0, 0, 0), cubo(0, 20, 0)},
-                  {{0}, {1}, {2}}}),
+        CasoIslas{
+            "MismoCentroPorPiezaMasBaja", {cubo(0, 10, 0), cubo(0, 0, 0), cubo(0, 20, 0)}, {{0}, {1}, {2}}}),
     [](const testing::TestParamInfo<CasoIslas>& i) { return std::string(i.param.nombre); });
 
 namespace {
@@ -178,7 +179,8 @@ Islas referenciaTodosLosPares(const Cajas& cajas)
                 continue;
             const Caja3& p = *cajas[validas[a]];
             const Caja3& q = *cajas[validas[b]];
-            if (q.minY - p.maxY <= t && p.minY - q.maxY <= t && q.minZ - p.maxZ <= t && p.minZ - q.maxZ <= t) {
+            if (q.minY - p.maxY <= t && p.minY - q.maxY <= t && q.minZ - p.maxZ <= t &&
+                p.minZ - q.maxZ <= t) {
                 vecinos[a].push_back(int(b));
                 vecinos[b].push_back(int(a));
             }

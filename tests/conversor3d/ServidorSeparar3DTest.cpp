@@ -84,8 +84,8 @@ TEST(ServidorSeparar3D, ClaveEnCadaRutaYEntradaTalCual)
     const QString raiz = s.servidor.raiz();
     EXPECT_GE(s.base.size() - raiz.size(), 33);
     EXPECT_EQ(pedir("GET", s.base).cuerpo, (u"<p>"_s + s.base + u"</p>"_s).toUtf8());
-    for (const QString& sinClave : QStringList{raiz + u"entrada"_s, s.base.chopped(2) + u"/entrada"_s,
-                                               raiz + u"0/eleccion"_s})
+    for (const QString& sinClave :
+         QStringList{raiz + u"entrada"_s, s.base.chopped(2) + u"/entrada"_s, raiz + u"0/eleccion"_s})
         EXPECT_EQ(pedir("GET", sinClave).estado, 403) << sinClave.toStdString();
     EXPECT_EQ(pedir("POST", raiz + u"error"_s, "x").estado, 403);
     const Respuesta entrada = pedir("GET", s.base + u"entrada"_s);
@@ -101,17 +101,18 @@ TEST(ServidorSeparar3D, ClaveEnCadaRutaYEntradaTalCual)
 TEST(ServidorSeparar3D, IslasDeLasCajasYModelos)
 {
     Servidor s;
-    const Respuesta r = pedir("POST", s.base + u"cajas"_s,
-                              cajas({QJsonArray{10, 0, 0, 11, 1, 1}, QJsonValue(), QJsonArray{0, 0, 0, 1, 1, 1},
-                                     QJsonArray{1, 0, 0, 2, 1, 1}, QJsonArray{1, 2}}));
+    const Respuesta r =
+        pedir("POST", s.base + u"cajas"_s,
+              cajas({QJsonArray{10, 0, 0, 11, 1, 1}, QJsonValue(), QJsonArray{0, 0, 0, 1, 1, 1},
+                     QJsonArray{1, 0, 0, 2, 1, 1}, QJsonArray{1, 2}}));
     ASSERT_EQ(r.estado, 200);
     EXPECT_EQ(QJsonDocument::fromJson(r.cuerpo).object().value(u"islas"_s).toArray(),
               (QJsonArray{QJsonArray{2, 3}, QJsonArray{0}}));
     EXPECT_EQ(esperar(s.servidor.islas()).valor(), 2);
     const QByteArray png("\x89PNG\r\n\x1a\n", 8);
     const QJsonObject modelos{
-        {u"miniaturas"_s, QJsonArray{QString(u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64())),
-                                     u"data:,"_s}},
+        {u"miniaturas"_s,
+         QJsonArray{QString(u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64())), u"data:,"_s}},
         {u"triangulos"_s, QJsonArray{1234.9, 12}}};
     EXPECT_EQ(pedir("POST", s.base + u"modelos"_s, QJsonDocument(modelos).toJson()).estado, 200);
     const auto m = esperar(s.servidor.modelos());

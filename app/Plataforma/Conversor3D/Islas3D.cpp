@@ -64,7 +64,8 @@ public:
         // Unas pocas cajas por celda.
         const int lado = std::clamp(int(std::cbrt(double(cajas.size()) / 2)), 1, 48);
         _n = {lado, lado, lado};
-        const double ext[3] = {escena.maxX - escena.minX, escena.maxY - escena.minY, escena.maxZ - escena.minZ};
+        const double ext[3] = {escena.maxX - escena.minX, escena.maxY - escena.minY,
+                               escena.maxZ - escena.minZ};
         for (int e = 0; e < 3; ++e) {
             if (!(ext[e] > 0))
                 _n[e] = 1;
@@ -95,8 +96,8 @@ public:
                 for (int y = lo[1] - r; y <= hi[1] + r; ++y) {
                     for (int z = lo[2] - r; z <= hi[2] + r; ++z) {
                         // Solo la capa nueva: las de dentro ya se miraron.
-                        const bool capa = x == lo[0] - r || x == hi[0] + r || y == lo[1] - r || y == hi[1] + r ||
-                                          z == lo[2] - r || z == hi[2] + r;
+                        const bool capa = x == lo[0] - r || x == hi[0] + r || y == lo[1] - r ||
+                                          y == hi[1] + r || z == lo[2] - r || z == hi[2] + r;
                         if (!capa || x < 0 || y < 0 || z < 0 || x >= _n[0] || y >= _n[1] || z >= _n[2])
                             continue;
                         dentro = true;
@@ -202,7 +203,8 @@ QList<QList<int>> agruparEnIslas(const QList<std::optional<Caja3>>& cajas)
         const double hastaX = x1[k] + t;
         // Las candidatas son las siguientes que empiezan antes de hastaX: su final se busca de una vez y el
         // bucle queda sin salida temprana ni saltos que adivinar.
-        const size_t fin = size_t(std::upper_bound(x0.begin() + qsizetype(k) + 1, x0.end(), hastaX) - x0.begin());
+        const size_t fin =
+            size_t(std::upper_bound(x0.begin() + qsizetype(k) + 1, x0.end(), hastaX) - x0.begin());
         const double ay0 = y0[k], ay1 = y1[k] + t, az0 = z0[k], az1 = z1[k] + t, ax0 = x0[k];
         for (size_t l = k + 1; l < fin; ++l) {
             // Un hueco de t justa une: las sumas como en B.minY <= A.maxY + t, A.minY <= B.maxY + t.

@@ -169,7 +169,8 @@ private:
 };
 
 ServidorSeparar3D::ServidorSeparar3D(QByteArray glb, QObject* padre)
-    : QObject(padre), _glb(std::move(glb)), _bibliotecas(Activos::ruta(u"web"_s)), _clave(ServidorSeparar3DInterno::claveAlAzar())
+    : QObject(padre), _glb(std::move(glb)), _bibliotecas(Activos::ruta(u"web"_s)),
+      _clave(ServidorSeparar3DInterno::claveAlAzar())
 {}
 
 ServidorSeparar3D::~ServidorSeparar3D()
@@ -278,11 +279,9 @@ ServidorSeparar3D::Respuesta ServidorSeparar3D::_respuestaEleccion() const
     return {200, QByteArray(tipoJson), json({{u"grupos"_s, listas(_eleccion.value_or(Grupos{}))}})};
 }
 
-std::optional<ServidorSeparar3D::Respuesta> ServidorSeparar3D::_atender(const QByteArray& metodo,
-                                                                        const QString& resto,
-                                                                        const QString& consulta,
-                                                                        const QByteArray& cuerpo,
-                                                                        const std::function<void()>& retener)
+std::optional<ServidorSeparar3D::Respuesta>
+ServidorSeparar3D::_atender(const QByteArray& metodo, const QString& resto, const QString& consulta,
+                            const QByteArray& cuerpo, const std::function<void()>& retener)
 {
     const bool get = metodo == "GET";
     const bool post = metodo == "POST";

@@ -2,6 +2,7 @@
 
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/PaginaSeparar3D.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
@@ -75,9 +76,11 @@ protected:
         p.fillRect(rect(), QColor::fromRgba(Tokens::pista));
         const double w = width();
         if (_fraccion)
-            p.fillRect(QRectF(0, 0, w * std::clamp(*_fraccion, 0.0, 1.0), height()), QColor::fromRgba(Tokens::rojoMarca));
+            p.fillRect(QRectF(0, 0, w * std::clamp(*_fraccion, 0.0, 1.0), height()),
+                       QColor::fromRgba(Tokens::rojoMarca));
         else
-            p.fillRect(QRectF((_fase * 1.4 - 0.4) * w, 0, 0.4 * w, height()), QColor::fromRgba(Tokens::rojoMarca));
+            p.fillRect(QRectF((_fase * 1.4 - 0.4) * w, 0, 0.4 * w, height()),
+                       QColor::fromRgba(Tokens::rojoMarca));
     }
 
 private:
@@ -121,7 +124,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        const QRgb borde = _marcada ? Tokens::rojoMarca : underMouse() ? Tokens::textoLeyenda : Tokens::bordeClaro;
+        const QRgb borde = _marcada       ? Tokens::rojoMarca
+                           : underMouse() ? Tokens::textoLeyenda
+                                          : Tokens::bordeClaro;
         p.setPen(QPen(QColor::fromRgba(borde), _marcada ? 2 : 1.2));
         p.setBrush(QColor::fromRgba(_marcada ? Tokens::rojoMarcaSuave : Tokens::superficieSuave));
         p.drawRoundedRect(r, 14, 14);
@@ -133,14 +138,14 @@ protected:
         f.setBold(true);
         p.setFont(f);
         p.setPen(QColor::fromRgba(Tokens::textoFuerte));
-        p.drawText(QRectF(r.left() + 10, imagen.bottom() + 4, r.width() - 20, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                   u"Modelo "_s + QString::number(_numero + 1));
+        p.drawText(QRectF(r.left() + 10, imagen.bottom() + 4, r.width() - 20, 18),
+                   Qt::AlignLeft | Qt::AlignVCenter, u"Modelo "_s + QString::number(_numero + 1));
         f.setBold(false);
         f.setPixelSize(12);
         p.setFont(f);
         p.setPen(QColor::fromRgba(Tokens::textoSecundarioOpaco));
-        p.drawText(QRectF(r.left() + 10, imagen.bottom() + 22, r.width() - 20, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   textoTriangulos(_triangulos));
+        p.drawText(QRectF(r.left() + 10, imagen.bottom() + 22, r.width() - 20, 16),
+                   Qt::AlignLeft | Qt::AlignVCenter, textoTriangulos(_triangulos));
         if (_marcada) {
             const QRectF disco(r.right() - 30, r.top() + 8, 22, 22);
             p.setPen(Qt::NoPen);
@@ -202,13 +207,14 @@ QString textoTriangulos(int n)
     return t.replace(u'.', u',') + u" k triángulos"_s;
 }
 
-DialogoSeparar3D::DialogoSeparar3D(QByteArray glb, QString nombre, bool soloUno, ContextoDialogoEditor contexto,
-                                   Opciones opciones)
-    : _glb(std::move(glb)), _nombre(std::move(nombre)), _soloUno(soloUno), _contexto(contexto),
-      _op(opciones), _servidor(std::make_unique<ServidorSeparar3D>(_glb))
+DialogoSeparar3D::DialogoSeparar3D(QByteArray glb, QString nombre, bool soloUno,
+                                   ContextoDialogoEditor contexto, Opciones opciones)
+    : _glb(std::move(glb)), _nombre(std::move(nombre)), _soloUno(soloUno), _contexto(contexto), _op(opciones),
+      _servidor(std::make_unique<ServidorSeparar3D>(_glb))
 {
     _servidor->fijarPagina([](const QString& base) { return PaginaSeparar3D::pagina(base); });
-    _servidor->fijarRegistro([](const QString& nivel, const QString& t) { registrarLog3D(u"Separar3D"_s, nivel, t); });
+    _servidor->fijarRegistro(
+        [](const QString& nivel, const QString& t) { registrarLog3D(u"Separar3D"_s, nivel, t); });
     connect(_servidor.get(), &ServidorSeparar3D::progresoCambiado, this, [this] {
         if (_fase == Fase::preparando)
             _redibujar();
@@ -418,8 +424,8 @@ QString DialogoSeparar3D::textoEspera() const
         const auto p = _servidor ? _servidor->progreso() : std::nullopt;
         if (!p || p->second <= 1)
             return u"Preparando el modelo…"_s;
-        return u"Preparando el modelo "_s + QString::number(p->first + 1) + u" de "_s + QString::number(p->second) +
-               u"…"_s;
+        return u"Preparando el modelo "_s + QString::number(p->first + 1) + u" de "_s +
+               QString::number(p->second) + u"…"_s;
     }
     case Fase::error:
         return u"No se pudieron separar los modelos. Puedes usar el archivo entero."_s;
@@ -439,9 +445,10 @@ QWidget* DialogoSeparar3D::_contenidoEligiendo()
     if (_soloUno) {
         pista->addWidget(etiquetaSeparar(u"Elige cuál usar."_s, Tokens::textoSecundarioOpaco, 13), 1);
     } else {
-        pista->addWidget(etiquetaSeparar(u"Marca los que quieras: cada uno se añade como su propio modelo 3D."_s,
-                               Tokens::textoSecundarioOpaco, 13),
-                         1);
+        pista->addWidget(
+            etiquetaSeparar(u"Marca los que quieras: cada uno se añade como su propio modelo 3D."_s,
+                            Tokens::textoSecundarioOpaco, 13),
+            1);
         const bool todosMarcados = _elegidos.size() == _encontrados.size();
         auto* boton = new BotonDialogoSecundario(todosMarcados ? u"Ninguno"_s : u"Todos"_s,
                                                  todosMarcados ? std::function<void()>([this] { ninguno(); })
@@ -537,6 +544,11 @@ void DialogoSeparar3D::_redibujar()
         break;
     }
     }
+    // Al pasar de una fase a otra, la tarjeta de antes se funde en la nueva.
+    FundidoCruzado* fundido = nullptr;
+    if (_marco && _faseDibujada != _fase && _marco->isVisible())
+        fundido = FundidoCruzado::antesDeCambiar(_marco, std::chrono::milliseconds(220));
+    _faseDibujada = _fase;
     auto* nuevo = new MarcoDialogoEditor(std::move(o), this);
     if (_marco) {
         delete layout()->replaceWidget(_marco, nuevo);
@@ -549,6 +561,8 @@ void DialogoSeparar3D::_redibujar()
         layout()->addWidget(nuevo);
     }
     _marco = nuevo;
+    if (fundido)
+        fundido->seguir(nuevo);
     // La página forma parte de la ventana (si no, Chromium la frena), en una esquina de 2 × 2 y sin
     // recibir nada.
     if (_web) {
@@ -568,14 +582,15 @@ QSize DialogoSeparar3D::sizeHint() const
     return _marco->tamanoEn(ventana && ventana != this ? ventana->size() : QSize(1280, 720));
 }
 
-QCoro::Task<std::optional<QList<QByteArray>>> separarModelos3D(QWidget* contexto, QByteArray glb, QString nombre,
-                                                               bool soloUno, OpcionesSeparar3D opciones)
+QCoro::Task<std::optional<QList<QByteArray>>>
+separarModelos3D(QWidget* contexto, QByteArray glb, QString nombre, bool soloUno, OpcionesSeparar3D opciones)
 {
     // Con nombre antes de la espera: GCC 12 destruye dos veces una lambda con capturas dentro de un co_await.
     ConstructorDialogoEditor constructor = [glb, nombre, soloUno, opciones](ContextoDialogoEditor d) {
         return new DialogoSeparar3D(glb, nombre, soloUno, d, opciones);
     };
-    const std::optional<QVariant> valor = co_await mostrarDialogoEditorVariante(contexto, std::move(constructor));
+    const std::optional<QVariant> valor =
+        co_await mostrarDialogoEditorVariante(contexto, std::move(constructor));
     if (!valor || valor->metaType() != QMetaType::fromType<QList<QByteArray>>())
         co_return std::nullopt;
     co_return valor->value<QList<QByteArray>>();

@@ -86,6 +86,8 @@ private:
     QPointer<VistaWeb> _web;
     QString _direccion;
     Fase _fase = Fase::buscando;
+    // La fase de la tarjeta a la vista.
+    Fase _faseDibujada = Fase::buscando;
     QList<Conversor3D::ModeloEncontrado> _encontrados;
     QSet<int> _elegidos;
     bool _juntos = false;
@@ -98,5 +100,6 @@ private:
 QString textoTriangulos(int triangulos);
 
 // Muestra el diálogo y espera la lista de archivos (nada si se cierra sin resultado).
-QCoro::Task<std::optional<QList<QByteArray>>> separarModelos3D(QWidget* contexto, QByteArray glb, QString nombre,
-                                                               bool soloUno, OpcionesSeparar3D opciones = {});
+QCoro::Task<std::optional<QList<QByteArray>>> separarModelos3D(QWidget* contexto, QByteArray glb,
+                                                               QString nombre, bool soloUno,
+                                                               OpcionesSeparar3D opciones = {});
