@@ -7,6 +7,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/ConversionWeb.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/DialogoConversion3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/DialogoSeparar3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/PaginaConversion3D.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
@@ -40,7 +41,7 @@ namespace {
 const bool banderasWeb = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();
@@ -325,4 +326,112 @@ TEST(ConversionWebDialogo, PreparaUnGlbConLaPaginaYSeCierraConElGlb)
     EXPECT_TRUE(textos(glb[u"extensiones"_s]).contains(u"EXT_meshopt_compression"_s));
     EXPECT_EQ(textos(glb[u"nodos"_s]),
               (QStringList{u"Espejo"_s, u"Pieza 3"_s, u"Tornillo"_s, u"Tornillo (2)"_s}));
+}
+
+namespace {
+
+QByteArray leerArchivo(const QString& ruta)
+{
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QCoro::Task<> separarEnDialogo(QWidget* contexto, QByteArray glb, bool soloUno,
+                               std::shared_ptr<std::optional<std::optional<QList<QByteArray>>>> r)
+{
+    r->emplace(co_await separarModelos3D(contexto, std::move(glb), u"equipos.glb"_s, soloUno));
+}
+
+// Un diálogo de separar con la página de verdad, en una ventana visible.
+struct Separacion
+{
+    Navegador navegador;
+    QWidget* pagina = new QWidget;
+    std::shared_ptr<std::optional<std::optional<QList<QByteArray>>>> r =
+        std::make_shared<std::optional<std::optional<QList<QByteArray>>>>();
+    DialogoSeparar3D* d = nullptr;
+
+    Separacion(const QByteArray& glb, bool soloUno = false)
+    {
+        navegador.empujar(pagina);
+        UtilWidgets::mostrar(&navegador, QSize(1100, 800));
+        separarEnDialogo(pagina, glb, soloUno, r);
+        EXPECT_TRUE(esperarQue([&] { return (d = navegador.findChild<DialogoSeparar3D*>()) != nullptr; }));
+    }
+    bool eligiendo()
+    {
+        return d &&
+               esperarQue([&] { return r->has_value() || d->fase() == DialogoSeparar3D::Fase::eligiendo; },
+                          120000) &&
+               !r->has_value();
+    }
+    std::optional<QList<QByteArray>> esperar()
+    {
+        EXPECT_TRUE(esperarQue([&] { return r->has_value(); }, 120000));
+        return r->value_or(std::nullopt);
+    }
+};
+
+} // namespace
+
+// Tres cubos (dos en la misma malla) dan tres modelos con su miniatura; cada uno sale en su archivo,
+// centrado en el origen y comprimido.
+TEST(SepararWeb, TresObjetosEnTresArchivos)
+{
+    const QByteArray glb = leerArchivo(modelo(u"tres.glb"_s, {u"separados"_s, u"3"_s}));
+    Separacion s(glb);
+    ASSERT_TRUE(s.eligiendo());
+    ASSERT_EQ(s.d->encontrados().size(), 3);
+    for (const ModeloEncontrado& m : s.d->encontrados()) {
+        const QImage miniatura = QImage::fromData(m.miniatura, "PNG");
+        EXPECT_EQ(miniatura.size(), QSize(240, 240));
+        EXPECT_EQ(m.triangulos, 12);
+    }
+    QTest::qWait(400);
+    guardarCaptura(s.navegador, u"separar-tres.png"_s);
+    s.d->marco()->findChild<BotonDialogoPrincipal*>()->click();
+    const auto archivos = s.esperar();
+    ASSERT_TRUE(archivos);
+    ASSERT_EQ(archivos->size(), 3);
+    for (const QByteArray& a : *archivos) {
+        const QJsonObject leido = leerGlb(a);
+        EXPECT_EQ(leido[u"triangulos"_s].toDouble(), 12);
+        EXPECT_TRUE(textos(leido[u"extensiones"_s]).contains(u"EXT_meshopt_compression"_s));
+        for (const QJsonValue& c : leido[u"centro"_s].toArray())
+            EXPECT_NEAR(c.toDouble(), 0, 1e-3);
+    }
+}
+
+// Un grupo de dos y uno suelto: dos archivos, el primero con los triángulos de los dos.
+TEST(SepararWeb, UnGrupoDeDosYUnoSuelto)
+{
+    Separacion s(leerArchivo(modelo(u"tres.glb"_s, {u"separados"_s, u"3"_s})));
+    ASSERT_TRUE(s.eligiendo());
+    s.d->servidor()->elegir({{0, 1}, {2}});
+    std::optional<ServidorSeparar3D::Resultado3D<QList<QByteArray>>> r;
+    auto t = EsperarInterno::guardar(s.d->servidor()->resultados(), &r);
+    ASSERT_TRUE(esperarQue([&] { return r.has_value(); }, 120000));
+    ASSERT_TRUE(r->ok()) << r->error().toStdString();
+    ASSERT_EQ(r->valor().size(), 2);
+    EXPECT_EQ(leerGlb(r->valor()[0])[u"triangulos"_s].toDouble(), 24);
+    EXPECT_EQ(leerGlb(r->valor()[1])[u"triangulos"_s].toDouble(), 12);
+    s.d->cancelar();
+}
+
+TEST(SepararWeb, UsarElArchivoEnteroLoDaTalCual)
+{
+    const QByteArray glb = leerArchivo(modelo(u"tres.glb"_s, {u"separados"_s, u"3"_s}));
+    Separacion s(glb);
+    ASSERT_TRUE(s.eligiendo());
+    s.d->usarEntero();
+    EXPECT_EQ(s.esperar().value_or(QList<QByteArray>{}), QList<QByteArray>{glb});
+}
+
+// Un archivo de un solo objeto no se ofrece: el diálogo se cierra solo con el archivo tal cual.
+TEST(SepararWeb, UnSoloObjetoNoSeOfrece)
+{
+    const QByteArray glb = leerArchivo(modelo(u"uno.glb"_s, {u"separados"_s, u"1"_s}));
+    Separacion s(glb);
+    EXPECT_EQ(s.esperar().value_or(QList<QByteArray>{}), QList<QByteArray>{glb});
 }

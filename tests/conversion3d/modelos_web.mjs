@@ -6,9 +6,11 @@
 //   node modelos_web.mjs animado SALIDA.glb            dos nodos con malla y una animación
 //   node modelos_web.mjs rhino TRIANGULOS SALIDA.3dm   una malla de Rhino de unos TRIANGULOS triángulos
 //   node modelos_web.mjs curvas SALIDA.3dm             un .3dm con solo una curva
+//   node modelos_web.mjs separados N SALIDA.glb        N cubos separados a lo largo de X (caras con vértices
+//                                                      propios); los dos primeros, en una misma malla
 //   node modelos_web.mjs leer ARCHIVO.glb              lo que glTF-Transform ve: {"triangulos", "mallas",
 //                                                      "nodos" (los que llevan malla), "materiales":
-//                                                      [{"nombre", "dobleCara"}], "extensiones"}
+//                                                      [{"nombre", "dobleCara"}], "extensiones", "centro"}
 //   node modelos_web.mjs preparar ENTRADA SALIDA RATIO ERROR  los pasos de compresión de la página, en Node
 import { createRequire } from 'node:module';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -115,6 +117,43 @@ async function curvas(salida) {
   writeFileSync(salida, doc.toByteArray());
 }
 
+// Un cubo de lado `l` con su esquina en (x, 0, 0): cada cara con sus cuatro vértices, como los duplica el
+// conversor de Rhino en las aristas vivas.
+function cubo(x, l, pos, idx) {
+  const caras = [[0, 1], [0, -1], [1, 1], [1, -1], [2, 1], [2, -1]];
+  for (const [eje, lado] of caras) {
+    const base = pos.length / 3;
+    const u = (eje + 1) % 3, v = (eje + 2) % 3;
+    for (const [a, b] of [[0, 0], [1, 0], [1, 1], [0, 1]]) {
+      const p = [0, 0, 0];
+      p[eje] = lado > 0 ? l : 0;
+      p[u] = a * l;
+      p[v] = b * l;
+      pos.push(p[0] + x, p[1], p[2]);
+    }
+    idx.push(base, base + 1, base + 2, base, base + 2, base + 3);
+  }
+}
+
+async function separados(n, salida) {
+  const { Document, NodeIO } = require('@gltf-transform/core');
+  const doc = new Document();
+  const buffer = doc.createBuffer();
+  const material = doc.createMaterial('Chapa').setBaseColorFactor([0.2, 0.5, 0.8, 1]);
+  const malla = (cubos) => {
+    const pos = [], idx = [];
+    for (const x of cubos) cubo(x, 1, pos, idx);
+    return doc.createMesh().addPrimitive(doc.createPrimitive()
+      .setAttribute('POSITION', doc.createAccessor().setType('VEC3').setArray(new Float32Array(pos)).setBuffer(buffer))
+      .setIndices(doc.createAccessor().setType('SCALAR').setArray(new Uint32Array(idx)).setBuffer(buffer))
+      .setMaterial(material));
+  };
+  const escena = doc.createScene();
+  escena.addChild(doc.createNode('Dos').setMesh(malla(n >= 2 ? [0, 3] : [0])));
+  for (let i = 2; i < n; i++) escena.addChild(doc.createNode('Cubo ' + i).setMesh(malla([3 * i])));
+  writeFileSync(salida, await new NodeIO().writeBinary(doc));
+}
+
 async function io() {
   const { NodeIO } = require('@gltf-transform/core');
   const { ALL_EXTENSIONS } = require('@gltf-transform/extensions');
@@ -138,6 +177,11 @@ async function leer(archivo) {
     materiales: root.listMaterials().map((x) => ({ nombre: x.getName(), dobleCara: x.getDoubleSided() }))
       .sort((a, b) => a.nombre.localeCompare(b.nombre)),
     extensiones: root.listExtensionsUsed().map((e) => e.extensionName).sort(),
+    centro: (() => {
+      const { getBounds } = require('@gltf-transform/core');
+      const b = getBounds(root.listScenes()[0]);
+      return [0, 1, 2].map((i) => (b.min[i] + b.max[i]) / 2);
+    })(),
   }));
 }
 
@@ -158,6 +202,7 @@ if (tipo === 'piezas') await piezas(Number(resto[0]), resto[1]);
 else if (tipo === 'animado') await animado(resto[0]);
 else if (tipo === 'rhino') await rhino(Number(resto[0]), resto[1]);
 else if (tipo === 'curvas') await curvas(resto[0]);
+else if (tipo === 'separados') await separados(Number(resto[0]), resto[1]);
 else if (tipo === 'leer') await leer(resto[0]);
 else if (tipo === 'preparar') await preparar(resto[0], resto[1], Number(resto[2]), Number(resto[3]));
 else { console.error('uso: ver la cabecera de modelos_web.mjs'); process.exit(2); }

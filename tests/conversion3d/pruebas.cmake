@@ -4,6 +4,8 @@
 velmora_test(pruebas_conversion3d
   ConversionWeb3DTest.cpp
   DialogoConversion3DTest.cpp
+  DialogoSeparar3DTest.cpp
+  ImportarModelo3DTest.cpp
   ModeloConversionTest.cpp
   ServidorConversion3DTest.cpp)
 target_link_libraries(pruebas_conversion3d PRIVATE Qt6::WebEngineWidgets)

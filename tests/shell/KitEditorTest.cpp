@@ -794,4 +794,39 @@ TEST(MenuEditor, ElTemaLlegaALosMenusDelArbolYPeligroVaEnElAcento)
     EXPECT_EQ(imagen.pixelColor(fila.left() + 2, fila.top() + 2), QColor(Qt::white));
 }
 
+// Un diálogo con estado que cambia su tarjeta por otra más ancha (otra fase): se mide la nueva.
+TEST_F(Kit, UnaTarjetaCambiadaPorOtraMasAnchaEnsanchaElDialogo)
+{
+    auto r = std::make_shared<Respuesta>();
+    QPointer<QWidget> propio;
+    const ConstructorDialogoEditor estrecha = confirmacion({}, 380);
+    const ConstructorDialogoEditor ancha = confirmacion({}, 720);
+    ContextoDialogoEditor contexto;
+    auto tarea = preguntar(
+        pagina,
+        [&](ContextoDialogoEditor d) -> QWidget* {
+            contexto = d;
+            auto* w = new QWidget;
+            auto* capa = new QVBoxLayout(w);
+            capa->setContentsMargins(0, 0, 0, 0);
+            capa->addWidget(estrecha(d));
+            propio = w;
+            return w;
+        },
+        r);
+    reloj.avanzar(300ms);
+    ASSERT_TRUE(propio);
+    EXPECT_EQ(dialogo()->width(), 380);
+    // Como hacen los diálogos con fases: la tarjeta nueva en su sitio y la vieja fuera, borrada después.
+    QWidget* vieja = propio->findChild<MarcoDialogoEditor*>();
+    auto* nueva = ancha(contexto);
+    delete propio->layout()->replaceWidget(vieja, nueva);
+    vieja->hide();
+    vieja->setParent(nullptr);
+    vieja->deleteLater();
+    UtilWidgets::procesar();
+    EXPECT_EQ(dialogo()->width(), 720);
+    EXPECT_EQ(dialogo()->geometry().center().x(), navegador.rect().center().x());
+}
+
 } // namespace KitEditorTest

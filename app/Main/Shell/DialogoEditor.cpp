@@ -44,6 +44,10 @@ public:
     QSize sizeHint() const override
     {
         const QSize ventana = parentWidget() ? parentWidget()->size() : QSize(1280, 720);
+        // Un contenido con estado puede cambiar su tarjeta por otra (otra fase, otro ancho): vale la que
+        // lleva ahora.
+        if (_contenido && _marco && _marco != _contenido && !_contenido->isAncestorOf(_marco))
+            _marco = _contenido->findChild<MarcoDialogoEditor*>();
         if (_marco)
             return _marco->tamanoEn(ventana);
         if (_contenido) {
@@ -95,7 +99,7 @@ private:
     }
 
     QPointer<QWidget> _contenido;
-    QPointer<MarcoDialogoEditor> _marco;
+    mutable QPointer<MarcoDialogoEditor> _marco;
 };
 
 } // namespace DialogoEditorInterno

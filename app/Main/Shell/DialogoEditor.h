@@ -92,3 +92,10 @@ QCoro::Task<std::optional<T>> mostrarDialogoEditor(QWidget* contexto, Constructo
         co_return std::nullopt;
     co_return valor->template value<T>();
 }
+
+// El error de un archivo elegido que pasa de un límite: el límite, en megabytes.
+struct ArchivoDemasiadoGrande
+{
+    int limiteMb = 0;
+    bool operator==(const ArchivoDemasiadoGrande&) const = default;
+};

@@ -1,6 +1,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/DialogoConversion3D.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/ConversionWeb.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/Tokens.h"
 
 #include <QAbstractButton>
@@ -427,14 +428,26 @@ void DialogoConversion3D::_redibujar()
                                                                : std::function<void()>(),
                                                 varita)};
     }
+    // De las opciones a los pasos (o de los pasos a los tamaños), la tarjeta de antes se funde en la nueva.
+    const int vistaNueva = !progreso ? 0 : _resultado ? 2 : 1;
+    FundidoCruzado* fundido = nullptr;
+    if (_marco && _vistaDibujada != vistaNueva && _marco->isVisible())
+        fundido = FundidoCruzado::antesDeCambiar(_marco, std::chrono::milliseconds(220));
+    _vistaDibujada = vistaNueva;
     auto* nuevo = new MarcoDialogoEditor(std::move(o), this);
     if (_marco) {
-        layout()->replaceWidget(_marco, nuevo);
+        delete layout()->replaceWidget(_marco, nuevo);
+        // Fuera del diálogo ya (quien lo aloja mide la tarjeta que lleva), y se borra después: puede ser
+        // el botón de la anterior el que llamó.
+        _marco->hide();
+        _marco->setParent(nullptr);
         _marco->deleteLater();
     } else {
         layout()->addWidget(nuevo);
     }
     _marco = nuevo;
+    if (fundido)
+        fundido->seguir(nuevo);
     // La página del conversor web forma parte de la ventana (si no, Chromium la frena), en una esquina de
     // 2 × 2 y sin recibir nada.
     if (_trabajo) {

@@ -122,6 +122,8 @@ private:
     std::optional<double> _progreso;
     std::optional<QByteArray> _resultado;
     QPointer<MarcoDialogoEditor> _marco;
+    // La vista de la tarjeta a la vista: 0 las opciones, 1 los pasos, 2 los tamaños.
+    int _vistaDibujada = 0;
     bool _cerrado = false;
 };
 

@@ -65,33 +65,7 @@ import { MeshoptSimplifier } from './web/meshoptimizer/meshopt_simplifier.module
 const C = window.CONVERSOR;
 function registrar(n, t) { if (window.registrar3D) window.registrar3D(n, t); }
 
-// Los materiales de Rhino como se ven en Rhino: sin material, blanco mate; un metal clásico de difuso negro
-// toma el color de su reflejo o de su vista previa.
-function suma(c) { return c ? (c.r || 0) + (c.g || 0) + (c.b || 0) : 0; }
-const crearMaterial = Rhino3dmLoader.prototype._createMaterial;
-let avisoSinMaterial = false;
-Rhino3dmLoader.prototype._createMaterial = function (m, entorno) {
-  const hecho = crearMaterial.call(this, m, entorno);
-  if (m === undefined) {
-    if (!avisoSinMaterial) { avisoSinMaterial = true; registrar('info', 'Objetos sin material: blanco mate, como Rhino'); }
-    return new THREE.MeshStandardMaterial({ color: new THREE.Color(0.83, 0.83, 0.83), metalness: 0.1, roughness: 0.7,
-                                            side: THREE.DoubleSide, name: hecho.name });
-  }
-  if (m.pbrSupported) return hecho;
-  if (suma(m.diffuseColor) < 30 && (m.reflectivity || 0) > 0.5) {
-    const nombre = m.name || '';
-    let c = null, de = '';
-    if (suma(m.reflectionColor) >= 30) { c = m.reflectionColor; de = 'reflejo'; }
-    else if (suma(m.previewColor) >= 30) { c = m.previewColor; de = 'color de vista previa'; }
-    if (!c) { registrar('warn', 'Material «' + nombre + '»: difuso negro y sin color de reflejo ni de vista previa: sale negro'); return hecho; }
-    hecho.color = new THREE.Color(c.r / 255, c.g / 255, c.b / 255);
-    hecho.metalness = 1;
-    hecho.roughness = Math.max(0.15, 1 - (m.reflectionGlossiness || 0));
-    registrar('info', 'Material «' + nombre + '»: metal clásico, color tomado del ' + de);
-  }
-  return hecho;
-};
-
+@@MATERIALES@@
 async function exportarGlb(objeto) {
   return new Uint8Array(await new GLTFExporter().parseAsync(objeto, { binary: true }));
 }
@@ -100,6 +74,7 @@ async function deRhino(bytes) {
   await window.avisar('interpretando');
   const cargador = new Rhino3dmLoader();
   cargador.setLibraryPath(C.rhino);
+  window.ajustarMaterialesRhino(cargador);
   let modelo;
   try {
     modelo = await new Promise((ok, mal) => cargador.parse(bytes.buffer, ok, mal));
@@ -343,6 +318,8 @@ QString PaginaConversion3D::pagina(const QJsonObject& configuracion)
            registro + u"</script>\n<script>"_s + jsFallos.toString() +
            u"</script>\n<script type=\"importmap\">"_s + jsonTexto(mapa) +
            u"</script>\n<script>window.CONVERSOR = "_s + jsonTexto(configuracion) +
-           u";</script>\n</head><body>\n<script type=\"module\">"_s + jsConversion.toString() +
+           u";</script>\n</head><body>\n<script type=\"module\">"_s +
+           // La corrección de materiales de Rhino, la misma del visor, antes del programa.
+           jsConversion.toString().replace(u"@@MATERIALES@@"_s, jsMaterialesRhino3D()) +
            u"</script>\n</body></html>\n"_s;
 }

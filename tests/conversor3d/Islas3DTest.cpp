@@ -1,0 +1,286 @@
+#include "Plataforma/Conversor3D/Islas3D.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+using namespace Qt::StringLiterals;
+using namespace Conversor3D;
+
+namespace {
+
+using Cajas = QList<std::optional<Caja3>>;
+using Islas = QList<QList<int>>;
+
+Caja3 cubo(double x, double y, double z, double lado = 1)
+{
+    return {x, y, z, x + lado, y + lado, z + lado};
+}
+
+std::optional<Caja3> deTexto(const char* json)
+{
+    // Dentro de un objeto: QJsonDocument no lee un valor suelto.
+    const QJsonDocument d = QJsonDocument::fromJson(QByteArray(R"({"v":)") + json + "}");
+    return Caja3::deLista(d.object().value(u"v"_s));
+}
+
+} // namespace
+
+TEST(Caja3, DeListaSoloSeisNumerosFinitosYOrdenados)
+{
+    EXPECT_EQ(deTexto("[0, 1, 2, 3, 4, 5]"), (Caja3{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(deTexto("[0.5, -1, 2, 0.5, 4, 2]"), (Caja3{0.5, -1, 2, 0.5, 4, 2}));
+    for (const char* malo : {"null", "[]", "[0, 1, 2, 3, 4]", "[0, 1, 2, 3, 4, 5, 6]", "\"0,1,2,3,4,5\"",
+                             "[0, 1, 2, 3, 4, \"5\"]", "[0, 1, 2, 3, 4, true]", "[0, 1, 2, 3, 4, null]",
+                             "[0, 1, 2, 3, 4, 1e999]", "[1, 0, 0, 0, 1, 1]", "[0, 2, 0, 1, 1, 1]",
+                             "[0, 0, 2, 1, 1, 1]", "{\"minX\": 0}"})
+        EXPECT_FALSE(deTexto(malo)) << malo;
+    EXPECT_FALSE(Caja3::deLista(QJsonArray{0, 0, 0, 1, 1, qQNaN()}));
+    EXPECT_FALSE(Caja3::deLista(QJsonArray{0, 0, 0, 1, 1, qInf()}));
+}
+
+TEST(Caja3, UnionDiagonalYDistancia)
+{
+    const Caja3 a{0, 0, 0, 1, 1, 1};
+    const Caja3 b{4, 5, -1, 5, 6, 0.5};
+    EXPECT_EQ(a.unionCon(b), (Caja3{0, 0, -1, 5, 6, 1}));
+    EXPECT_DOUBLE_EQ((Caja3{0, 0, 0, 3, 4, 12}).diagonal(), 13);
+    // Huecos de 3 en X, 4 en Y y ninguno en Z (se solapan).
+    EXPECT_DOUBLE_EQ(a.distancia(b), 5);
+    EXPECT_DOUBLE_EQ(b.distancia(a), 5);
+    EXPECT_DOUBLE_EQ(a.distancia(Caja3{0.5, 0.5, 0.5, 2, 2, 2}), 0);
+    EXPECT_DOUBLE_EQ(a.distancia(Caja3{1, 0, 0, 2, 1, 1}), 0);
+}
+
+struct CasoIslas
+{
+    const char* nombre;
+    Cajas cajas;
+    Islas islas;
+};
+
+class AgruparEnIslas : public testing::TestWithParam<CasoIslas>
+{
+};
+
+TEST_P(AgruparEnIslas, DaLasIslasEsperadas)
+{
+    EXPECT_EQ(agruparEnIslas(GetParam().cajas), GetParam().islas);
+}
+
+// Dos cubos de lado 1 separados en X por `hueco`; la escena mide (2 + hueco) × 1 × 1, así que la tolerancia
+// es 0,005 por su diagonal.
+Cajas dosConHueco(double hueco)
+{
+    return {cubo(0, 0, 0), cubo(1 + hueco, 0, 0)};
+}
+
+double toleranciaDeHueco(double hueco)
+{
+    const double dx = 2 + hueco;
+    return 0.005 * std::sqrt(dx * dx + 2);
+}
+
+// El hueco que es exactamente la tolerancia: h = 0,005 · √((2 + h)² + 2), resuelto por punto fijo.
+double huecoTolerancia()
+{
+    double h = 0;
+    for (int i = 0; i < 60; ++i)
+        h = toleranciaDeHueco(h);
+    return h;
+}
+
+// Un hueco que al comprobarlo en coma flotante cae justo en la tolerancia (B.minX == A.maxX + t).
+Cajas huecoExacto()
+{
+    // Con la caja A en [-1, 0] y B empezando en t, el sumando A.maxX + t es t sin redondeo.
+    double t = huecoTolerancia();
+    for (int i = 0; i < 4; ++i) {
+        const Caja3 escena{-1, 0, 0, t + 1, 1, 1};
+        t = 0.005 * escena.diagonal();
+    }
+    return {Caja3{-1, 0, 0, 0, 1, 1}, Caja3{t, 0, 0, t + 1, 1, 1}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AgruparEnIslas,
+    testing::Values(
+        CasoIslas{"Vacia", {}, {}}, CasoIslas{"SinNingunaCaja", {std::nullopt, std::nullopt}, {}},
+        CasoIslas{"UnaCaja", {std::nullopt, cubo(3, 3, 3)}, {{1}}},
+        CasoIslas{"HuecoJustoEnLaTolerancia", huecoExacto(), {{0, 1}}},
+        CasoIslas{"HuecoAlgoMayor", dosConHueco(huecoTolerancia() * 1.01), {{0}, {1}}},
+        CasoIslas{"SolapanEnXyZPeroNoEnY",
+                  {Caja3{0, 0, 0, 1, 1, 1}, Caja3{0.2, 1.5, 0.2, 0.8, 2.5, 0.8}},
+                  {{0}, {1}}},
+        // A y C lejos, los dos tocan a B.
+        CasoIslas{"Cadena", {cubo(0, 0, 0), cubo(4, 0, 0), cubo(0.9, 0.5, 0, 3.2)}, {{0, 1, 2}}},
+        // Una isla diminuta lejísimos se suma a la única grande.
+        CasoIslas{"AbsorbeLaPequenaPorLejosQueEste", {cubo(0, 0, 0, 10), cubo(500, 0, 0, 0.5)}, {{0, 1}}},
+        // Todas grandes (al menos el 6 % de la mayor): ninguna se absorbe.
+        CasoIslas{"TodasGrandesNingunaAbsorbida", {cubo(0, 0, 0, 10), cubo(50, 0, 0, 0.61)}, {{0}, {1}}},
+        CasoIslas{"TodoPuntos",
+                  {Caja3{0, 0, 0, 0, 0, 0}, Caja3{5, 0, 0, 5, 0, 0}, Caja3{10, 0, 0, 10, 0, 0}},
+                  {{0}, {1}, {2}}},
+        // La pequeña está a la misma distancia de las dos grandes: va a la primera en su orden.
+        CasoIslas{"EmpateVaALaPrimera",
+                  {cubo(20, 0, 0, 4), cubo(0, 0, 0, 4), cubo(11.9, 1.9, 1.9, 0.2)},
+                  {{1}, {0, 2}}},
+        // Piezas ascendentes tras absorber, y las posiciones sin caja fuera.
+        CasoIslas{"PiezasAscendentesTrasAbsorber",
+                  {cubo(0, 0, 0, 0.1), std::nullopt, cubo(3, 0, 0, 10), std::nullopt},
+                  {{0, 2}}},
+        CasoIslas{"OrdenadasPorX",
+                  {cubo(30, 0, 0), cubo(10, 0, 0), cubo(20, 0, 0), cubo(0, 0, 0)},
+                  {{3}, {1}, {2}, {0}}},
+        // Mismo centro X: por el Z.
+        CasoIslas{"MismoXPorZ", {cubo(0, 0, 10), cubo(0, 0, 0)}, {{1}, {0}}},
+        // Mismo centro X y Z (una encima de otra en Y): por su pieza más baja, llegue como llegue.
+        CasoIslas{
+            "MismoCentroPorPiezaMasBaja", {cubo(0, 10, 0), cubo(0, 0, 0), cubo(0, 20, 0)}, {{0}, {1}, {2}}}),
+    [](const testing::TestParamInfo<CasoIslas>& i) { return std::string(i.param.nombre); });
+
+namespace {
+
+// La referencia de todos los pares: juntar cada par cuyo hueco no pasa de la tolerancia en ningún eje,
+// componentes por recorrido, absorber las pequeñas y ordenar por centro.
+Islas referenciaTodosLosPares(const Cajas& cajas)
+{
+    std::vector<int> validas;
+    for (int i = 0; i < cajas.size(); ++i) {
+        if (cajas[i])
+            validas.push_back(i);
+    }
+    if (validas.empty())
+        return {};
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (int i : validas) {
+        const Caja3& c = *cajas[i];
+        lo[0] = std::min(lo[0], c.minX), lo[1] = std::min(lo[1], c.minY), lo[2] = std::min(lo[2], c.minZ);
+        hi[0] = std::max(hi[0], c.maxX), hi[1] = std::max(hi[1], c.maxY), hi[2] = std::max(hi[2], c.maxZ);
+    }
+    const double t = 0.005 * std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+    const auto n = validas.size();
+    // Los extremos en X aparte y seguidos: el par se descarta casi siempre por X.
+    std::vector<double> x0(n), x1(n);
+    for (size_t a = 0; a < n; ++a) {
+        x0[a] = cajas[validas[a]]->minX;
+        x1[a] = cajas[validas[a]]->maxX;
+    }
+    std::vector<std::vector<int>> vecinos(n);
+    for (size_t a = 0; a < n; ++a) {
+        const double pa0 = x0[a], pa1 = x1[a];
+        for (size_t b = a + 1; b < n; ++b) {
+            if (x0[b] - pa1 > t || pa0 - x1[b] > t)
+                continue;
+            const Caja3& p = *cajas[validas[a]];
+            const Caja3& q = *cajas[validas[b]];
+            if (q.minY - p.maxY <= t && p.minY - q.maxY <= t && q.minZ - p.maxZ <= t &&
+                p.minZ - q.maxZ <= t) {
+                vecinos[a].push_back(int(b));
+                vecinos[b].push_back(int(a));
+            }
+        }
+    }
+    std::vector<int> comp(n, -1);
+    std::vector<std::vector<int>> islas;
+    for (size_t s = 0; s < n; ++s) {
+        if (comp[s] >= 0)
+            continue;
+        std::vector<int> pila{int(s)}, isla;
+        comp[s] = int(islas.size());
+        while (!pila.empty()) {
+            const int v = pila.back();
+            pila.pop_back();
+            isla.push_back(validas[size_t(v)]);
+            for (int w : vecinos[size_t(v)]) {
+                if (comp[size_t(w)] < 0) {
+                    comp[size_t(w)] = comp[s];
+                    pila.push_back(w);
+                }
+            }
+        }
+        std::sort(isla.begin(), isla.end());
+        islas.push_back(isla);
+    }
+    auto caja = [&](const std::vector<int>& isla) {
+        Caja3 c = *cajas[isla[0]];
+        for (int i : isla)
+            c = c.unionCon(*cajas[i]);
+        return c;
+    };
+    if (islas.size() >= 2) {
+        // Las islas en el orden de su pieza más baja, que es el orden en que aparece su raíz.
+        std::sort(islas.begin(), islas.end());
+        double mayor = 0;
+        std::vector<double> tamanos;
+        for (const auto& i : islas) {
+            tamanos.push_back(caja(i).diagonal());
+            mayor = std::max(mayor, tamanos.back());
+        }
+        std::vector<std::vector<int>> grandes, pequenas;
+        for (size_t i = 0; i < islas.size(); ++i)
+            (tamanos[i] >= 0.06 * mayor ? grandes : pequenas).push_back(islas[i]);
+        std::vector<Caja3> cg;
+        for (const auto& g : grandes)
+            cg.push_back(caja(g));
+        for (const auto& p : pequenas) {
+            const Caja3 cp = caja(p);
+            size_t mejor = 0;
+            for (size_t g = 1; g < grandes.size(); ++g) {
+                if (cp.distancia(cg[g]) < cp.distancia(cg[mejor]))
+                    mejor = g;
+            }
+            grandes[mejor].insert(grandes[mejor].end(), p.begin(), p.end());
+        }
+        islas = grandes;
+    }
+    std::vector<std::pair<Caja3, std::vector<int>>> conCaja;
+    for (auto& i : islas) {
+        std::sort(i.begin(), i.end());
+        conCaja.emplace_back(caja(i), i);
+    }
+    std::sort(conCaja.begin(), conCaja.end(), [](const auto& a, const auto& b) {
+        const Caja3 &ca = a.first, &cb = b.first;
+        if (ca.minX + ca.maxX != cb.minX + cb.maxX)
+            return ca.minX + ca.maxX < cb.minX + cb.maxX;
+        if (ca.minZ + ca.maxZ != cb.minZ + cb.maxZ)
+            return ca.minZ + ca.maxZ < cb.minZ + cb.maxZ;
+        return a.second[0] < b.second[0];
+    });
+    Islas r;
+    for (const auto& [c, i] : conCaja)
+        r.append(QList<int>(i.begin(), i.end()));
+    return r;
+}
+
+} // namespace
+
+TEST(AgruparEnIslasAlAzar, CincuentaMilCajasComoTodosLosPares)
+{
+    // Un cubo de 200 de lado con piezas de tamaños muy distintos: unas se tocan y forman cadenas, otras
+    // quedan sueltas y muchas son tan pequeñas que se absorben. Alguna posición va sin caja.
+    std::mt19937 azar(20261220);
+    std::uniform_real_distribution<double> x(0, 200), lado(0.02, 1.6);
+    std::bernoulli_distribution sinCaja(0.01);
+    Cajas cajas;
+    for (int i = 0; i < 50000; ++i) {
+        if (sinCaja(azar)) {
+            cajas.append(std::nullopt);
+            continue;
+        }
+        const double a = x(azar), b = x(azar), c = x(azar);
+        cajas.append(Caja3{a, b, c, a + lado(azar), b + lado(azar), c + lado(azar)});
+    }
+    const Islas islas = agruparEnIslas(cajas);
+    ASSERT_GT(islas.size(), 100);
+    qsizetype variasPiezas = 0;
+    for (const QList<int>& i : islas)
+        variasPiezas += i.size() > 1;
+    EXPECT_GT(variasPiezas, 100);
+    EXPECT_EQ(islas, referenciaTodosLosPares(cajas));
+}
