@@ -5,6 +5,7 @@
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/EstiloTexto.h"
+#include "Diagrama/Documento/PantallaDiagrama.h"
 
 #include "app_export.h"
 
@@ -51,6 +52,10 @@ struct AccionesPanelPropiedades
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;
+    // "Guardar como plantilla" de un elemento, de la selección y de una pantalla (sin ellas, desactivados).
+    std::function<void(const PunteroElemento&)> guardarComoPlantilla;
+    std::function<void()> guardarSeleccionComoPlantilla;
+    std::function<void(const PantallaDiagrama&)> guardarPantallaComoPlantilla;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
