@@ -1,7 +1,7 @@
 // Las plantillas en la página del editor, en manos de una persona, contra el servidor de pruebas: la
-// pestaña "Plantillas" con sus grupos anidados y una plantilla arrastrada sobre un grupo, guardar una pantalla
-// como plantilla en un grupo nuevo desde el menú de su tarjeta, insertar una plantilla con un clic, y en una
-// ventana estrecha "Desde plantilla" abre el diálogo "Plantillas". Con las animaciones puestas y la
+// pestaña "Plantillas" con sus grupos anidados y una plantilla arrastrada sobre un grupo, guardar una
+// pantalla como plantilla en un grupo nuevo desde el menú de su tarjeta, insertar una plantilla con un clic,
+// y en una ventana estrecha "Desde plantilla" abre el diálogo "Plantillas". Con las animaciones puestas y la
 // comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
 
 #include "BaseDatosPrueba.h"
@@ -63,25 +63,30 @@ protected:
         servidor.crearUsuario("recorrido-plantillas@velmora.test", "Secreto-1", "admin", "Recorrido");
         auto& bd = BaseDatosPrueba::instancia();
         bd.ejecutar("DELETE FROM public.diagrama_plantillas; DELETE FROM public.diagrama_plantillas_grupos;");
-        _enlace = std::stoll(sql(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta de plantillas') RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Sala' FROM i RETURNING id"));
-        bd.consultar("INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-                     {std::to_string(_enlace), documento});
+        _enlace = std::stoll(sql("WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta de "
+                                 "plantillas') RETURNING id) "
+                                 "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT "
+                                 "id, 'Sala' FROM i RETURNING id"));
+        bd.consultar(
+            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
+            {std::to_string(_enlace), documento});
         const std::string equipos = grupoSql("Equipos");
         const std::string murales = grupoSql("Murales", equipos);
         grupoSql("Rótulos");
         plantillaSql("Cartel de sala", "texto",
-                     R"({"id":"e","tipo":"texto","marco":{"ancho":360,"alto":80},"texto":"Cartel de sala"})", "NULL");
+                     R"({"id":"e","tipo":"texto","marco":{"ancho":360,"alto":80},"texto":"Cartel de sala"})",
+                     "NULL");
         plantillaSql("Botón de vuelta", "boton",
                      R"({"id":"e","tipo":"boton","marco":{"ancho":220,"alto":60},"texto":"Volver al inicio",)"
                      R"("accion":{"tipo":"irAPantalla","pantallaId":"__inicio__"}})",
                      murales);
         plantillaSql("Título grande", "texto",
-                     R"({"id":"e","tipo":"texto","marco":{"ancho":500,"alto":90},"texto":"Título grande"})", equipos);
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(), ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(u"recorrido-plantillas@velmora.test"_s,
-                                                                         u"Secreto-1"_s))
+                     R"({"id":"e","tipo":"texto","marco":{"ancho":500,"alto":90},"texto":"Título grande"})",
+                     equipos);
+        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
+                                                    ClienteBackend::Opciones{});
+        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(
+                                u"recorrido-plantillas@velmora.test"_s, u"Secreto-1"_s))
                         .ok());
         AlmacenCajas::instancia().cerrarTodas();
         AlmacenCajas::instancia().setCarpeta(_cajas.path());
@@ -100,16 +105,16 @@ protected:
     }
     static std::string grupoSql(const std::string& nombre, const std::string& padre = "NULL")
     {
-        return sql("INSERT INTO public.diagrama_plantillas_grupos (nombre, padre_id) VALUES ('" + nombre + "', " +
-                   padre + ") RETURNING id");
+        return sql("INSERT INTO public.diagrama_plantillas_grupos (nombre, padre_id) VALUES ('" + nombre +
+                   "', " + padre + ") RETURNING id");
     }
     static void plantillaSql(const std::string& nombre, const std::string& tipo, const std::string& elemento,
                              const std::string& grupo)
     {
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagrama_plantillas (nombre, tipo, elemento, grupo_id) VALUES ($1, $2, $3::jsonb, " +
-                grupo + ") RETURNING id",
-            {nombre, tipo, elemento});
+        BaseDatosPrueba::instancia().consultar("INSERT INTO public.diagrama_plantillas (nombre, tipo, "
+                                               "elemento, grupo_id) VALUES ($1, $2, $3::jsonb, " +
+                                                   grupo + ") RETURNING id",
+                                               {nombre, tipo, elemento});
     }
     bool hasta(const std::function<bool()>& condicion)
     {

@@ -52,9 +52,10 @@ const char* const documento =
     R"("controlUuid":"c0a80001-0001-4000-8000-000000000199","parametroId":11,)"
     R"("nombre":"Temperatura de cámara","equipo":"Mural de lácteos"}]}]})";
 // El diagrama de otro enlace de la misma instalación.
-const char* const otro = R"({"version":1,"pantallaInicialId":"o1","pantallas":[)"
-                         R"({"id":"o1","nombre":"Cámaras","elementos":[)"
-                         R"({"id":"x1","tipo":"texto","marco":{"x":40,"y":40,"ancho":300,"alto":60},"texto":"Cámaras"}]}]})";
+const char* const otro =
+    R"({"version":1,"pantallaInicialId":"o1","pantallas":[)"
+    R"({"id":"o1","nombre":"Cámaras","elementos":[)"
+    R"({"id":"x1","tipo":"texto","marco":{"x":40,"y":40,"ancho":300,"alto":60},"texto":"Cámaras"}]}]})";
 
 class ReasignarRecorrido : public VentanaRecorrido
 {
@@ -70,12 +71,12 @@ protected:
         auto& bd = BaseDatosPrueba::instancia();
         bd.consultar("UPDATE public.usuarios SET cloud_dravium_token = 'nube-token-admin' WHERE id = '" +
                      usuario + "' RETURNING id");
-        const auto filas = bd.consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES "
-            "('Pinos del recorrido', '" +
-            nubePinos +
-            "') RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) "
-            "SELECT id, t FROM i, (VALUES ('Sala'), ('Cámaras')) v(t) RETURNING id");
+        const auto filas =
+            bd.consultar("WITH i AS (INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES "
+                         "('Pinos del recorrido', '" +
+                         nubePinos +
+                         "') RETURNING id) INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) "
+                         "SELECT id, t FROM i, (VALUES ('Sala'), ('Cámaras')) v(t) RETURNING id");
         _enlace = std::stoll(filas[0][0]);
         _otroEnlace = std::stoll(filas[1][0]);
         bd.consultar("INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb), "
@@ -266,8 +267,9 @@ TEST_F(ReasignarRecorrido, PildoraAvisoDelPanelMenuDePantallaYOtroDiagrama)
     QTest::keyClicks(QApplication::focusWidget(), u"trasplantar"_s);
     avanzar(400ms);
     tecla(Qt::Key_Return);
-    ASSERT_TRUE(hasta([&] { return enDialogo(u"filaDiagrama_"_s + QString::number(_otroEnlace)) != nullptr; }))
-        << "no se lista el otro diagrama";
+    ASSERT_TRUE(hasta([&] {
+        return enDialogo(u"filaDiagrama_"_s + QString::number(_otroEnlace)) != nullptr;
+    })) << "no se lista el otro diagrama";
     avanzar(500ms);
     captura(u"elegir_diagrama"_s);
     {

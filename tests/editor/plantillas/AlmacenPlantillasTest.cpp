@@ -34,8 +34,8 @@ std::string grupoSql(const std::string& nombre, const std::string& padre = "NULL
 }
 std::string plantillaSql(const std::string& nombre, const std::string& grupo = "NULL")
 {
-    return sql("INSERT INTO public.diagrama_plantillas (nombre, tipo, elemento, grupo_id) VALUES ('" + nombre +
-               "', 'texto', '{\"id\":\"e\",\"tipo\":\"texto\"}', " + grupo + ") RETURNING id");
+    return sql("INSERT INTO public.diagrama_plantillas (nombre, tipo, elemento, grupo_id) VALUES ('" +
+               nombre + "', 'texto', '{\"id\":\"e\",\"tipo\":\"texto\"}', " + grupo + ") RETURNING id");
 }
 void sinComprobar(const std::string& consulta)
 {
@@ -92,7 +92,10 @@ protected:
         ASSERT_FALSE(almacen->error());
         ASSERT_TRUE(almacen->plantillas());
     }
-    std::optional<GrupoPlantillas> grupo(const std::string& id) const { return almacen->grupo(std::stoll(id)); }
+    std::optional<GrupoPlantillas> grupo(const std::string& id) const
+    {
+        return almacen->grupo(std::stoll(id));
+    }
     PlantillaDiagrama plantilla(const QString& nombre) const
     {
         for (const auto& p : *almacen->plantillas())
@@ -122,11 +125,14 @@ TEST_F(AlmacenPlantillas, ArbolConHuerfanosYUnCicloCuentasYMovimientosPosibles)
     const std::string camaras = grupoSql("Cámaras", murales);
     const std::string otros = grupoSql("Otros");
     // Un huérfano (su padre no existe) y dos grupos que son padre uno del otro.
-    sinComprobar("INSERT INTO public.diagrama_plantillas_grupos (nombre, padre_id) VALUES ('Huérfano', 999999)");
-    const std::string huerfano = sql("SELECT id FROM public.diagrama_plantillas_grupos WHERE nombre = 'Huérfano'");
+    sinComprobar(
+        "INSERT INTO public.diagrama_plantillas_grupos (nombre, padre_id) VALUES ('Huérfano', 999999)");
+    const std::string huerfano =
+        sql("SELECT id FROM public.diagrama_plantillas_grupos WHERE nombre = 'Huérfano'");
     const std::string uno = grupoSql("Ciclo uno");
     const std::string dos = grupoSql("Ciclo dos", uno);
-    sql("UPDATE public.diagrama_plantillas_grupos SET padre_id = " + dos + " WHERE id = " + uno + " RETURNING id");
+    sql("UPDATE public.diagrama_plantillas_grupos SET padre_id = " + dos + " WHERE id = " + uno +
+        " RETURNING id");
     for (const char* n : {"e1", "e2"})
         plantillaSql(n, equipos);
     for (const char* n : {"m1", "m2", "m3"})
@@ -134,8 +140,9 @@ TEST_F(AlmacenPlantillas, ArbolConHuerfanosYUnCicloCuentasYMovimientosPosibles)
     plantillaSql("c1", camaras);
     plantillaSql("suelta");
     plantillaSql("en el ciclo", uno);
-    sinComprobar("INSERT INTO public.diagrama_plantillas (nombre, tipo, elemento, grupo_id) VALUES ('perdida', "
-                 "'texto', '{}', 888888)");
+    sinComprobar(
+        "INSERT INTO public.diagrama_plantillas (nombre, tipo, elemento, grupo_id) VALUES ('perdida', "
+        "'texto', '{}', 888888)");
 
     QSignalSpy avisos(almacen.get(), &PlantillasDiagrama::cambiado);
     // Las dos lecturas: el aviso de que carga y el del resultado.
@@ -204,8 +211,9 @@ TEST_F(AlmacenPlantillas, AltasYNombresSeOrdenanSinMirarMayusculasYAbrenSuSeccio
     ASSERT_TRUE(dos.ok());
     EXPECT_EQ(nombres(*almacen->plantillas()), QStringList({u"alfa"_s, u"Zeta"_s}));
     // El elemento queda guardado suelto en el origen.
-    const json guardado = json::parse(
-        sql("SELECT elemento::text FROM public.diagrama_plantillas WHERE id = " + std::to_string(uno.valor().id())));
+    const json guardado =
+        json::parse(sql("SELECT elemento::text FROM public.diagrama_plantillas WHERE id = " +
+                        std::to_string(uno.valor().id())));
     EXPECT_EQ(guardado["marco"].value("x", -1.0), 0.0);
     EXPECT_EQ(guardado["marco"].value("y", -1.0), 0.0);
     EXPECT_FALSE(guardado.value("bloqueado", false));
@@ -253,9 +261,11 @@ TEST_F(AlmacenPlantillas, UnMovimientoQueFallaDeshaceSoloLoMovidoYNoLoRenombrado
     ASSERT_TRUE(esperar(std::move(nombreGrupo)).ok());
     EXPECT_EQ(grupo(b)->padreId, std::nullopt);
     EXPECT_EQ(grupo(b)->nombre, u"Be"_s);
-    EXPECT_EQ(sql("SELECT nombre || ':' || coalesce(padre_id::text, '-') FROM public.diagrama_plantillas_grupos "
-                  "WHERE id = " + b),
-              "Be:-");
+    EXPECT_EQ(
+        sql("SELECT nombre || ':' || coalesce(padre_id::text, '-') FROM public.diagrama_plantillas_grupos "
+            "WHERE id = " +
+            b),
+        "Be:-");
 }
 
 TEST_F(AlmacenPlantillas, BorrarUnGrupoLlevaSuContenidoArribaYSiFallaAMediasVuelveALeer)
@@ -274,8 +284,8 @@ TEST_F(AlmacenPlantillas, BorrarUnGrupoLlevaSuContenidoArribaYSiFallaAMediasVuel
     EXPECT_EQ(plantilla(u"En hijo"_s).grupoId(), std::optional<qint64>(std::stoll(raiz)));
     EXPECT_FALSE(almacen->abierto(std::stoll(hijo)));
 
-    // La raíz, con la segunda petición (las plantillas) fallando: el nieto ya subió en el backend y el almacén
-    // lo enseña tras volver a leer.
+    // La raíz, con la segunda petición (las plantillas) fallando: el nieto ya subió en el backend y el
+    // almacén lo enseña tras volver a leer.
     fallarCuando("diagrama_plantillas", "true");
     const auto r = esperar(almacen->borrarGrupo(*grupo(raiz)));
     EXPECT_FALSE(r.ok());

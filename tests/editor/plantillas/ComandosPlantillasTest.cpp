@@ -38,8 +38,9 @@ using namespace ComandosPlantillasTest;
 TEST(GruposEnArbol, PrimeroEnProfundidadConRutasYHuerfanosArriba)
 {
     // En el orden del almacén (por nombre): un hijo puede ir antes que su padre en la lista.
-    const QList<GrupoPlantillas> grupos = {g(3, "C", 2), g(1, "A"), g(2, "B", 1), g(5, "Perdido", 99), g(4, "D"),
-                                           g(6, "Ciclo 1", 7), g(7, "Ciclo 2", 6)};
+    const QList<GrupoPlantillas> grupos = {g(3, "C", 2),        g(1, "A"), g(2, "B", 1),
+                                           g(5, "Perdido", 99), g(4, "D"), g(6, "Ciclo 1", 7),
+                                           g(7, "Ciclo 2", 6)};
     QStringList etiquetas;
     for (const auto& [grupo, etiqueta] : DatosPlantillaDialogo::gruposEnArbol(grupos))
         etiquetas << etiqueta;
@@ -62,7 +63,8 @@ TEST(MensajeBorrarGrupo, PartesYDestinos)
         {0, 0, u"Equipos"_s, u"\"Murales\" está vacío."_s},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(TextosPlantillas::mensajeBorrarGrupo(u"Murales"_s, c.plantillas, c.subgrupos, c.padre), c.mensaje);
+        EXPECT_EQ(TextosPlantillas::mensajeBorrarGrupo(u"Murales"_s, c.plantillas, c.subgrupos, c.padre),
+                  c.mensaje);
 }
 
 TEST(ColocarPlantilla, CentradaDentroYEnCeroSiEsMasAncha)
@@ -72,7 +74,8 @@ TEST(ColocarPlantilla, CentradaDentroYEnCeroSiEsMasAncha)
     EXPECT_EQ(ComandosPlantillas::colocar({200, 100}, {10, 10}, pantalla), QPointF(0, 0));
     EXPECT_EQ(ComandosPlantillas::colocar({200, 100}, {1915, 1075}, pantalla), QPointF(1720, 980));
     EXPECT_EQ(ComandosPlantillas::colocar({2400, 100}, {960, 540}, pantalla), QPointF(0, 490));
-    EXPECT_EQ(ComandosPlantillas::colocar({201, 101}, {960, 540}, pantalla), QPointF(860, 490)) << "redondeado";
+    EXPECT_EQ(ComandosPlantillas::colocar({201, 101}, {960, 540}, pantalla), QPointF(860, 490))
+        << "redondeado";
 }
 
 TEST(NombreSugerido, PorTipoYCortadoA40)
@@ -81,7 +84,8 @@ TEST(NombreSugerido, PorTipoYCortadoA40)
     EXPECT_EQ(ComandosPlantillas::nombreSugerido(
                   elemento(R"({"id":"b","tipo":"boton","texto":")" + cincuenta + R"("})")),
               QString(40, u'x'));
-    EXPECT_EQ(ComandosPlantillas::nombreSugerido(elemento(R"({"id":"b","tipo":"boton","texto":"   "})")), u"Botón"_s);
+    EXPECT_EQ(ComandosPlantillas::nombreSugerido(elemento(R"({"id":"b","tipo":"boton","texto":"   "})")),
+              u"Botón"_s);
     EXPECT_EQ(ComandosPlantillas::nombreSugerido(elemento(R"({"id":"t","tipo":"texto","texto":"  Sala  "})")),
               u"Sala"_s);
     EXPECT_EQ(ComandosPlantillas::nombreSugerido(
@@ -109,13 +113,15 @@ TEST(ElementoParaInsertar, IdNuevoDesbloqueadoColocadoYConSuDestino)
     EXPECT_EQ(accionDe(*inicio)->pantallaId(), std::optional<QString>(u"d2"_s));
     // A una pantalla que este documento no tiene: sin destino.
     const auto perdido = ComandosPlantillas::elementoParaInsertar(
-        elemento(R"({"id":"b","tipo":"boton","marco":{"ancho":200,"alto":60},"accion":{"tipo":"irAPantalla","pantallaId":"otra"}})"),
+        elemento(
+            R"({"id":"b","tipo":"boton","marco":{"ancho":200,"alto":60},"accion":{"tipo":"irAPantalla","pantallaId":"otra"}})"),
         {960, 540}, pantalla, documento);
     EXPECT_EQ(accionDe(*perdido)->tipo(), TipoAccionBoton::irAPantalla);
     EXPECT_FALSE(accionDe(*perdido)->pantallaId());
     // Una que sí tiene: se queda.
     const auto bien = ComandosPlantillas::elementoParaInsertar(
-        elemento(R"({"id":"b","tipo":"boton","marco":{"ancho":200,"alto":60},"accion":{"tipo":"irAPantalla","pantallaId":"d1"}})"),
+        elemento(
+            R"({"id":"b","tipo":"boton","marco":{"ancho":200,"alto":60},"accion":{"tipo":"irAPantalla","pantallaId":"d1"}})"),
         {960, 540}, pantalla, documento);
     EXPECT_EQ(accionDe(*bien)->pantallaId(), std::optional<QString>(u"d1"_s));
 }
@@ -141,7 +147,14 @@ TEST(DecidirReasignar, SegunElCatalogoElOrigenYLosAjenos)
         {"catálogo sin cargar, otro origen", conEquipo, std::nullopt, aqui, u"otro"_s, {}, true, true},
         {"catálogo sin cargar, mismo origen", conEquipo, std::nullopt, aqui, aqui, {}, false, true},
         {"catálogo sin cargar, sin equipos", sinEquipo, std::nullopt, aqui, u"otro"_s, {}, false, false},
-        {"solo equipos ajenos del documento", conEquipo, QSet<QString>{}, aqui, aqui, {u"u1"_s}, false, false},
+        {"solo equipos ajenos del documento",
+         conEquipo,
+         QSet<QString>{},
+         aqui,
+         aqui,
+         {u"u1"_s},
+         false,
+         false},
     };
     for (const Caso& c : casos) {
         const auto d = ComandosPlantillas::decidir(c.json, c.fuera, c.destino, c.origen, c.ajenos);
@@ -156,10 +169,11 @@ class DialogoGuardar : public testing::Test, public ConNavegador
 {
 protected:
     void SetUp() override { montar(QSize(1000, 760)); }
-    std::shared_ptr<Respuesta<std::optional<DatosPlantilla>>> abrir(QString inicial, ContenidoPlantilla contenido,
-                                                                    QList<GrupoPlantillas> grupos = {})
+    std::shared_ptr<Respuesta<std::optional<DatosPlantilla>>>
+    abrir(QString inicial, ContenidoPlantilla contenido, QList<GrupoPlantillas> grupos = {})
     {
-        auto r = lanzar(pedirDatosPlantilla(pagina, std::move(grupos), std::move(inicial), std::move(contenido)));
+        auto r =
+            lanzar(pedirDatosPlantilla(pagina, std::move(grupos), std::move(inicial), std::move(contenido)));
         avanzar(400ms);
         return r;
     }
@@ -206,7 +220,8 @@ TEST_F(DialogoGuardar, NombreSeleccionadoRecortadoYGrupoNuevo)
 
 TEST_F(DialogoGuardar, SinGrupoYUnGrupoQueYaExiste)
 {
-    auto r = abrir(u"Uno"_s, {.elemento = elemento(R"({"id":"t","tipo":"texto"})")}, {g(1, "A"), g(2, "B", 1)});
+    auto r =
+        abrir(u"Uno"_s, {.elemento = elemento(R"({"id":"t","tipo":"texto"})")}, {g(1, "A"), g(2, "B", 1)});
     pulsar(u"guardarPlantilla"_s);
     ASSERT_TRUE(r->valor);
     EXPECT_FALSE(r->valor->grupoId);
@@ -228,7 +243,8 @@ TEST_F(DialogoGuardar, InsigniaYNotaSegunLoQueSeGuarda)
 {
     const auto valor = elemento(R"({"id":"v","tipo":"parametro","nombre":"T"})");
     const auto texto = elemento(R"({"id":"t","tipo":"texto"})");
-    const PantallaDiagrama conValor = PantallaDiagrama().copyWith({.elementos = QList<PunteroElemento>{texto, valor}});
+    const PantallaDiagrama conValor =
+        PantallaDiagrama().copyWith({.elementos = QList<PunteroElemento>{texto, valor}});
     const PantallaDiagrama conjunto =
         PantallaDiagrama().copyWith({.elementos = QList<PunteroElemento>{texto, valor, texto->conIdNuevo()}});
     EXPECT_EQ(DatosPlantillaDialogo::etiquetaInsignia({.conjunto = conjunto}), u"3 elementos"_s);

@@ -26,9 +26,10 @@ std::string grupoEnPanel(const std::string& nombre, const std::string& padre = "
 }
 std::string plantillaEnPanel(const std::string& nombre, const std::string& grupo = "NULL")
 {
-    return sql("INSERT INTO public.diagrama_plantillas (nombre, tipo, elemento, grupo_id) VALUES ('" + nombre +
-               "', 'texto', '{\"id\":\"e\",\"tipo\":\"texto\",\"ancho\":120,\"alto\":40,\"texto\":\"Hola\"}', " + grupo +
-               ") RETURNING id");
+    return sql(
+        "INSERT INTO public.diagrama_plantillas (nombre, tipo, elemento, grupo_id) VALUES ('" + nombre +
+        "', 'texto', '{\"id\":\"e\",\"tipo\":\"texto\",\"ancho\":120,\"alto\":40,\"texto\":\"Hola\"}', " +
+        grupo + ") RETURNING id");
 }
 
 // El navegador y su reloj falso antes que el cliente: se van después que él.
@@ -171,10 +172,10 @@ TEST_F(PanelPlantillasPrueba, LaSeccionPropiaRechazaYUnHijoQueRechazaDejaElDesti
     // Soltada en A: la plantilla de C pasa a A, en el backend también.
     ASSERT_TRUE(pasar(&enC, en(tarjeta), true));
     soltar(&enC, en(tarjeta));
-    ASSERT_TRUE(esperarQue([&] { return plantilla(u"En C"_s).grupoId() == std::optional<qint64>(std::stoll(a)); }));
-    ASSERT_TRUE(esperarQue([&] {
-        return sql("SELECT grupo_id FROM public.diagrama_plantillas WHERE nombre = 'En C'") == a;
-    }));
+    ASSERT_TRUE(
+        esperarQue([&] { return plantilla(u"En C"_s).grupoId() == std::optional<qint64>(std::stoll(a)); }));
+    ASSERT_TRUE(esperarQue(
+        [&] { return sql("SELECT grupo_id FROM public.diagrama_plantillas WHERE nombre = 'En C'") == a; }));
     EXPECT_TRUE(errores.isEmpty());
 }
 
@@ -193,7 +194,8 @@ TEST_F(PanelPlantillasPrueba, UnSubgrupoSoltadoEnSinGrupoSubeArribaYUnoDeArribaN
     soltar(&sub, en(panel->cabecera(std::nullopt)));
     ASSERT_TRUE(esperarQue([&] { return almacen->grupo(std::stoll(c))->padreId == std::nullopt; }));
     ASSERT_TRUE(esperarQue([&] {
-        return sql("SELECT coalesce(padre_id::text, '-') FROM public.diagrama_plantillas_grupos WHERE id = " + c) == "-";
+        return sql("SELECT coalesce(padre_id::text, '-') FROM public.diagrama_plantillas_grupos WHERE id = " +
+                   c) == "-";
     }));
     avanzar(300ms);
     EXPECT_TRUE(panel->cabecera(std::stoll(c))) << "ya es una sección de arriba";

@@ -4,6 +4,7 @@ list(APPEND VELMORA_PRUEBAS_WIDGETS pruebas_plantillas)
 velmora_test(pruebas_plantillas
   AlmacenPlantillasTest.cpp
   ComandosPlantillasTest.cpp
+  InsertarPlantillasTest.cpp
   PanelPlantillasTest.cpp)
 target_include_directories(pruebas_plantillas PRIVATE ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen
   ${PROJECT_SOURCE_DIR}/tests/editor/pantallas)

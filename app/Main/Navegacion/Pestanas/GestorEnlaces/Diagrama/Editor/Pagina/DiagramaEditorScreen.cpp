@@ -4,6 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
 
+#include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/BarraEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
@@ -12,13 +13,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/ComandosPlantillas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PlantillasDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/AvisosPaginaReasignar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/ComandosReasignar.h"
-#include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
 #include "Main/Shell/MenuEditor.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
@@ -346,9 +346,8 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
         if (yo)
             ComandosReasignar::reasignarPantalla(yo.data(), yo->_sesion, pantalla.id());
     };
-    auto* cuerpo =
-        new CuerpoEditor(controlador, std::move(acciones), std::move(alGuardarPlantilla), std::move(alReasignar),
-                         _anchoIzquierda, _pestana);
+    auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), std::move(alGuardarPlantilla),
+                                    std::move(alReasignar), _anchoIzquierda, _pestana);
     _cuerpo = cuerpo;
     // La pestaña de plantillas de la columna izquierda: su panel sobre el almacén de la sesión.
     QWidget* sitioPlantillas = cuerpo->columnaIzquierda()->panelPlantillas();
@@ -362,12 +361,12 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
         },
         [yo](const QString& texto) { ComandosPlantillas::avisarError(yo, texto); }));
     delete _avisosReasignar;
-    _avisosReasignar = new AvisosPaginaReasignar(
-        this, _sesion, controlador, qobject_cast<BarraEditor*>(_barra)->lugarAvisoReasignar(),
-        cuerpo->columnaDerecha()->sitioAviso(), [yo] {
-            if (yo)
-                yo->_irAlSiguientePendiente();
-        });
+    _avisosReasignar = new AvisosPaginaReasignar(this, _sesion, controlador,
+                                                 qobject_cast<BarraEditor*>(_barra)->lugarAvisoReasignar(),
+                                                 cuerpo->columnaDerecha()->sitioAviso(), [yo] {
+                                                     if (yo)
+                                                         yo->_irAlSiguientePendiente();
+                                                 });
     // El foco que se da a la página (el navegador se lo da al acabar de entrar) es del cuerpo.
     setFocusProxy(cuerpo);
     cuerpo->alPulsarTecla = [yo](QKeyEvent* e) { return yo && yo->_alPulsarTecla(e); };
@@ -626,7 +625,8 @@ ComandosPlantillas::Contexto DiagramaEditorScreen::_contextoPlantillas()
     return c;
 }
 
-void DiagramaEditorScreen::_insertarPlantilla(const PlantillaDiagrama& plantilla, std::optional<QPointF> centro)
+void DiagramaEditorScreen::_insertarPlantilla(const PlantillaDiagrama& plantilla,
+                                              std::optional<QPointF> centro)
 {
     if (controlador())
         ComandosPlantillas::insertarPlantilla(_contextoPlantillas(), plantilla, centro);

@@ -60,8 +60,7 @@ void avisarGuardada(QWidget* pagina, const QString& texto)
 
 void avisarFallo(QWidget* pagina, const QString& linea, const ErrorBackend& e)
 {
-    Registro::depurar(registroPlantillasEditor,
-                      linea + e.texto() + u"\n"_s + e.detalles.value_or(QString()));
+    Registro::depurar(registroPlantillasEditor, linea + e.texto() + u"\n"_s + e.detalles.value_or(QString()));
     if (pagina)
         SnackBarUtils::mostrar(pagina, u"No se pudo guardar la plantilla"_s,
                                QString(QChar(TokensPlantillas::errorContorno.codigo())),
@@ -70,8 +69,8 @@ void avisarFallo(QWidget* pagina, const QString& linea, const ErrorBackend& e)
 
 // El grupo de la plantilla: el elegido o, si se pidió uno nuevo, el que se crea ahora (arriba del todo).
 // Nada en el segundo si falló la creación.
-QCoro::Task<std::optional<std::optional<qint64>>> grupoDe(ComandosPlantillas::Contexto c, DatosPlantilla datos,
-                                                         QString linea)
+QCoro::Task<std::optional<std::optional<qint64>>> grupoDe(ComandosPlantillas::Contexto c,
+                                                          DatosPlantilla datos, QString linea)
 {
     if (!datos.grupoNuevo)
         co_return std::optional<std::optional<qint64>>(datos.grupoId);
@@ -126,7 +125,8 @@ ConstructorDialogoEditor constructorElegir(QPointer<PlantillasDiagrama> almacen,
 
 namespace ComandosPlantillas {
 
-QCoro::Task<std::optional<PlantillaDiagrama>> elegirPlantilla(QWidget* contexto, QPointer<PlantillasDiagrama> almacen)
+QCoro::Task<std::optional<PlantillaDiagrama>> elegirPlantilla(QWidget* contexto,
+                                                              QPointer<PlantillasDiagrama> almacen)
 {
     ConstructorDialogoEditor constructor = ComandosPlantillasInterno::constructorElegir(almacen, contexto);
     co_return co_await mostrarDialogoEditor<PlantillaDiagrama>(contexto, std::move(constructor));
@@ -139,7 +139,8 @@ QPointF colocar(QSizeF tamano, QPointF centro, QSizeF pantalla)
             return 0.0;
         return std::round(std::clamp(c - lado / 2, 0.0, total - lado));
     };
-    return {eje(tamano.width(), pantalla.width(), centro.x()), eje(tamano.height(), pantalla.height(), centro.y())};
+    return {eje(tamano.width(), pantalla.width(), centro.x()),
+            eje(tamano.height(), pantalla.height(), centro.y())};
 }
 
 QString nombreSugerido(const PunteroElemento& e)
@@ -191,8 +192,9 @@ PunteroElemento elementoParaInsertar(const PunteroElemento& elemento, QPointF ce
     return e;
 }
 
-Decision decidir(const Json& json, const std::optional<QSet<QString>>& fuera, const std::optional<QString>& destino,
-                 const std::optional<QString>& origen, const QSet<QString>& ajenosDelDocumento)
+Decision decidir(const Json& json, const std::optional<QSet<QString>>& fuera,
+                 const std::optional<QString>& destino, const std::optional<QString>& origen,
+                 const QSet<QString>& ajenosDelDocumento)
 {
     Decision d;
     const bool conDestino = destino && !destino->isEmpty();
@@ -232,13 +234,14 @@ QCoro::Task<std::optional<Json>> reasignarSiHace(ComandosPlantillas::Contexto c,
     opciones.cancelarEsSinCambios = true;
     opciones.incluirLocales = true;
     opciones.textoAplicar = u"Insertar"_s;
-    opciones.titulo = d.deOtraInstalacion
-                          ? (esPantalla ? u"Pantalla de otra instalación"_s : u"Plantilla de otra instalación"_s)
-                          : u"Equipos de la plantilla"_s;
+    opciones.titulo = d.deOtraInstalacion ? (esPantalla ? u"Pantalla de otra instalación"_s
+                                                        : u"Plantilla de otra instalación"_s)
+                                          : u"Equipos de la plantilla"_s;
     QString secundario = d.deOtraInstalacion ? u"Insertar sin reasignar"_s : u"Insertar sin cambios"_s;
     std::optional<QString> token = acceso ? acceso->token : std::nullopt;
-    const auto resultado = co_await reasignarEquipos(c.pagina, claves, destino, std::move(json), std::move(secundario),
-                                                     std::move(token), std::move(opciones));
+    const auto resultado =
+        co_await reasignarEquipos(c.pagina, claves, destino, std::move(json), std::move(secundario),
+                                  std::move(token), std::move(opciones));
     if (!resultado || !abierto(c))
         co_return std::nullopt;
     if (origen && !origen->isEmpty())
@@ -269,15 +272,16 @@ QCoro::Task<> insertarPlantilla(Contexto c, PlantillaDiagrama plantilla, std::op
         co_return;
     }
     if (plantilla.conjunto()) {
-        Json envio = PlantillaDiagrama::conjuntoAJson(*plantilla.conjunto(), plantilla.calculados(), std::nullopt);
+        Json envio =
+            PlantillaDiagrama::conjuntoAJson(*plantilla.conjunto(), plantilla.calculados(), std::nullopt);
         auto json = co_await reasignarSiHace(c, std::move(envio), plantilla.cloudOrigen(), false);
         if (!json || !abierto(c))
             co_return;
         QList<ParametroCalculado> calculados;
         for (const Json& j : json->value("calculados", Json::array()))
             calculados.append(ParametroCalculado::desdeJson(j));
-        c.sesion->controlador()->insertarConjunto(PantallaDiagrama::desdeJson(json->value("conjunto", Json::object())),
-                                                  calculados, punto);
+        c.sesion->controlador()->insertarConjunto(
+            PantallaDiagrama::desdeJson(json->value("conjunto", Json::object())), calculados, punto);
         co_return;
     }
     if (!plantilla.elemento())
@@ -315,14 +319,16 @@ QCoro::Task<> guardarComoPlantilla(Contexto c, PunteroElemento elemento)
     QList<GrupoPlantillas> grupos = c.almacen->grupos();
     QString sugerido = nombreSugerido(elemento);
     ContenidoPlantilla contenido{.elemento = elemento};
-    const auto datos = co_await pedirDatosPlantilla(c.pagina, std::move(grupos), std::move(sugerido), std::move(contenido));
+    const auto datos =
+        co_await pedirDatosPlantilla(c.pagina, std::move(grupos), std::move(sugerido), std::move(contenido));
     if (!datos || !abierto(c) || !c.almacen)
         co_return;
     const QString linea = u"Error guardando plantilla: "_s;
     const auto grupo = co_await grupoDe(c, *datos, linea);
     if (!grupo || !abierto(c) || !c.almacen)
         co_return;
-    const PunteroElemento portable = conDestinoPortable(elemento, inicioDe(*c.sesion->controlador()->diagrama()));
+    const PunteroElemento portable =
+        conDestinoPortable(elemento, inicioDe(*c.sesion->controlador()->diagrama()));
     QString nombre = datos->nombre;
     const auto r = co_await c.almacen->guardar(std::move(nombre), portable, *grupo);
     if (!abierto(c))
@@ -350,11 +356,13 @@ QCoro::Task<> guardarSeleccionComoPlantilla(Contexto c)
     QList<PunteroElemento> portables;
     for (const PunteroElemento& e : conContenido)
         portables.append(conDestinoPortable(e, inicio));
-    const PantallaDiagrama conjunto = PlantillaDiagrama::normalizarConjunto(portables, ctl->pantalla().grupos());
+    const PantallaDiagrama conjunto =
+        PlantillaDiagrama::normalizarConjunto(portables, ctl->pantalla().grupos());
     QString sugerido = nombreSugeridoSeleccion(ctl->seleccionados(), ctl->pantalla());
     QList<GrupoPlantillas> grupos = c.almacen->grupos();
     ContenidoPlantilla contenido{.conjunto = conjunto};
-    const auto datos = co_await pedirDatosPlantilla(c.pagina, std::move(grupos), std::move(sugerido), std::move(contenido));
+    const auto datos =
+        co_await pedirDatosPlantilla(c.pagina, std::move(grupos), std::move(sugerido), std::move(contenido));
     if (!datos || !abierto(c) || !c.almacen)
         co_return;
     const auto acceso = co_await c.sesion->accesoSinAviso();
@@ -367,8 +375,8 @@ QCoro::Task<> guardarSeleccionComoPlantilla(Contexto c)
         co_return;
     QList<ParametroCalculado> calculados = calculadosUsados(*documento, conjunto.aJson());
     QString nombre = datos->nombre;
-    const auto r =
-        co_await c.almacen->guardarConjunto(std::move(nombre), conjunto, std::move(calculados), origen, *grupo);
+    const auto r = co_await c.almacen->guardarConjunto(std::move(nombre), conjunto, std::move(calculados),
+                                                       origen, *grupo);
     if (!abierto(c))
         co_return;
     if (!r.ok()) {
@@ -388,7 +396,8 @@ QCoro::Task<> guardarPantallaComoPlantilla(Contexto c, PantallaDiagrama pantalla
     QList<GrupoPlantillas> grupos = c.almacen->grupos();
     QString sugerido = pantalla.nombre();
     ContenidoPlantilla contenido{.pantalla = pantalla};
-    const auto datos = co_await pedirDatosPlantilla(c.pagina, std::move(grupos), std::move(sugerido), std::move(contenido));
+    const auto datos =
+        co_await pedirDatosPlantilla(c.pagina, std::move(grupos), std::move(sugerido), std::move(contenido));
     if (!datos || !abierto(c) || !c.almacen)
         co_return;
     const auto acceso = co_await c.sesion->accesoSinAviso();
@@ -405,7 +414,8 @@ QCoro::Task<> guardarPantallaComoPlantilla(Contexto c, PantallaDiagrama pantalla
         portables.append(conDestinoPortable(e, inicio));
     PantallaDiagrama portable = pantalla.copyWith({.elementos = std::move(portables)});
     QString nombre = datos->nombre;
-    const auto r = co_await c.almacen->guardarPantalla(std::move(nombre), std::move(portable), origen, *grupo);
+    const auto r =
+        co_await c.almacen->guardarPantalla(std::move(nombre), std::move(portable), origen, *grupo);
     if (!abierto(c))
         co_return;
     if (!r.ok()) {

@@ -49,8 +49,8 @@ APP_EXPORT QCoro::Task<> guardarPantallaComoPlantilla(Contexto contexto, Pantall
 // El aviso de error de una acción con plantillas.
 APP_EXPORT void avisarError(QWidget* pagina, const QString& texto);
 // El diálogo "Plantillas" de las ventanas estrechas (340 × 520) con el panel: la plantilla elegida, o nada.
-APP_EXPORT QCoro::Task<std::optional<PlantillaDiagrama>> elegirPlantilla(QWidget* contexto,
-                                                                        QPointer<PlantillasDiagrama> almacen);
+APP_EXPORT QCoro::Task<std::optional<PlantillaDiagrama>>
+elegirPlantilla(QWidget* contexto, QPointer<PlantillasDiagrama> almacen);
 
 // ── Lo que deciden, sin esperas ──
 
@@ -61,11 +61,12 @@ APP_EXPORT QPointF colocar(QSizeF tamano, QPointF centro, QSizeF pantalla);
 APP_EXPORT QString nombreSugerido(const PunteroElemento& elemento);
 // El nombre que se propone al guardar la selección: el de su grupo si todos llevan el mismo y está en la
 // pantalla; si no, vacío.
-APP_EXPORT QString nombreSugeridoSeleccion(const QList<PunteroElemento>& seleccion, const PantallaDiagrama& pantalla);
+APP_EXPORT QString nombreSugeridoSeleccion(const QList<PunteroElemento>& seleccion,
+                                           const PantallaDiagrama& pantalla);
 // El elemento suelto de una plantilla listo para el documento (sin elegir aún su parámetro): id nuevo,
 // desbloqueado, sin anclajes si es una tubería, colocado, con su destino resuelto o sin destino.
-APP_EXPORT PunteroElemento elementoParaInsertar(const PunteroElemento& elemento, QPointF centro, QSizeF pantalla,
-                                                const Diagrama& documento);
+APP_EXPORT PunteroElemento elementoParaInsertar(const PunteroElemento& elemento, QPointF centro,
+                                                QSizeF pantalla, const Diagrama& documento);
 
 // Si un conjunto o una pantalla de plantilla pasa por el diálogo de reasignar, y con qué textos.
 struct Decision

@@ -86,7 +86,8 @@ std::optional<QString> nota(const ContenidoPlantilla& c)
         return std::nullopt;
     if (c.elemento) {
         if (std::dynamic_pointer_cast<const ElementoParametro>(c.elemento))
-            return u"Se guarda el aspecto. Al insertarla elegirás qué parámetro muestra, porque cada instalación "
+            return u"Se guarda el aspecto. Al insertarla elegirás qué parámetro muestra, porque cada "
+                   u"instalación "
                    u"tiene los suyos."_s;
         return std::nullopt;
     }
@@ -163,8 +164,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(blanco);
         p.drawRoundedRect(pildora, 11, 11);
-        iconoInsignia(_contenido).pintar(p, QRectF(pildora.x() + 8, pildora.y() + 4.5, 13, 13), 13,
-                                         QColor::fromRgba(T::acento));
+        iconoInsignia(_contenido)
+            .pintar(p, QRectF(pildora.x() + 8, pildora.y() + 4.5, 13, 13), 13, QColor::fromRgba(T::acento));
         p.setFont(fuente);
         p.setPen(QColor::fromRgba(T::texto));
         p.drawText(pildora.adjusted(8 + 13 + 5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, texto);
@@ -264,7 +265,8 @@ public:
             pi.setColor(QPalette::WindowText, QColor::fromRgba(T::pista));
             icono->setPalette(pi);
             filaNota->addWidget(icono, 0, Qt::AlignTop);
-            auto* texto = new QLabel(u"<div style=\"line-height:135%\">"_s + n->toHtmlEscaped() + u"</div>"_s);
+            auto* texto =
+                new QLabel(u"<div style=\"line-height:135%\">"_s + n->toHtmlEscaped() + u"</div>"_s);
             texto->setObjectName(u"notaPlantilla"_s);
             texto->setTextFormat(Qt::RichText);
             texto->setWordWrap(true);
@@ -276,7 +278,8 @@ public:
 
         auto* cancelar = new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(); });
         cancelar->setObjectName(u"cancelarGuardarPlantilla"_s);
-        _guardarBoton = new BotonDialogoPrincipal(u"Guardar"_s, [this] { _guardar(); }, T::guardadaIcono);
+        _guardarBoton = new BotonDialogoPrincipal(
+            u"Guardar"_s, [this] { _guardar(); }, T::guardadaIcono);
         _guardarBoton->setObjectName(u"guardarPlantilla"_s);
         auto* marco = new MarcoDialogoEditor({.icono = T::guardarIcono,
                                               .titulo = u"Guardar como plantilla"_s,
@@ -355,18 +358,18 @@ private:
     qint64 _grupo = 0;
 };
 
-ConstructorDialogoEditor constructor(QList<GrupoPlantillas> grupos, QString inicial, ContenidoPlantilla contenido)
+ConstructorDialogoEditor constructor(QList<GrupoPlantillas> grupos, QString inicial,
+                                     ContenidoPlantilla contenido)
 {
-    return [grupos = std::move(grupos), inicial = std::move(inicial),
-            contenido = std::move(contenido)](ContextoDialogoEditor d) {
-        return new Dialogo(d, grupos, inicial, contenido);
-    };
+    return [grupos = std::move(grupos), inicial = std::move(inicial), contenido = std::move(contenido)](
+               ContextoDialogoEditor d) { return new Dialogo(d, grupos, inicial, contenido); };
 }
 
 } // namespace DatosPlantillaInterno
 
-QCoro::Task<std::optional<DatosPlantilla>> pedirDatosPlantilla(QWidget* contexto, QList<GrupoPlantillas> grupos,
-                                                              QString inicial, ContenidoPlantilla contenido)
+QCoro::Task<std::optional<DatosPlantilla>> pedirDatosPlantilla(QWidget* contexto,
+                                                               QList<GrupoPlantillas> grupos, QString inicial,
+                                                               ContenidoPlantilla contenido)
 {
     ConstructorDialogoEditor constructor =
         DatosPlantillaInterno::constructor(std::move(grupos), std::move(inicial), std::move(contenido));

@@ -50,6 +50,6 @@ APP_EXPORT std::optional<QString> nota(const ContenidoPlantilla& contenido);
 // Pregunta el nombre y el grupo de una plantilla nueva, con la vista previa de lo que se guarda. Nada si
 // se cancela o se cierra.
 APP_EXPORT QCoro::Task<std::optional<DatosPlantilla>> pedirDatosPlantilla(QWidget* contexto,
-                                                                         QList<GrupoPlantillas> grupos,
-                                                                         QString inicial,
-                                                                         ContenidoPlantilla contenido);
+                                                                          QList<GrupoPlantillas> grupos,
+                                                                          QString inicial,
+                                                                          ContenidoPlantilla contenido);

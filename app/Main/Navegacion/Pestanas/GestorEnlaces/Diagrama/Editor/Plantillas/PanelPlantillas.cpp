@@ -42,7 +42,8 @@ QString fraseDestino(int subgrupos, const std::optional<QString>& padre)
     return u"al primer nivel y a \"Sin grupo\""_s;
 }
 
-QString mensajeBorrarGrupo(const QString& nombre, int plantillas, int subgrupos, const std::optional<QString>& padre)
+QString mensajeBorrarGrupo(const QString& nombre, int plantillas, int subgrupos,
+                           const std::optional<QString>& padre)
 {
     QStringList partes;
     if (plantillas > 0)
@@ -51,7 +52,8 @@ QString mensajeBorrarGrupo(const QString& nombre, int plantillas, int subgrupos,
         partes << QString::number(subgrupos) + u" subgrupo"_s + (subgrupos == 1 ? QString() : u"s"_s);
     if (partes.isEmpty())
         return u"\""_s + nombre + u"\" está vacío."_s;
-    return u"Sus "_s + partes.join(u" y "_s) + u" no se borran: pasan "_s + fraseDestino(subgrupos, padre) + u"."_s;
+    return u"Sus "_s + partes.join(u" y "_s) + u" no se borran: pasan "_s + fraseDestino(subgrupos, padre) +
+           u"."_s;
 }
 
 } // namespace TextosPlantillas
@@ -128,7 +130,8 @@ QPixmap ficha(const QString& nombre, const QImage& miniatura, qreal dpr, bool de
         p.fillRect(vista, QColor::fromRgba(T::fondoVista));
         if (!miniatura.isNull()) {
             const QSizeF s = miniatura.deviceIndependentSize();
-            p.drawImage(QPointF(vista.x() + (vista.width() - s.width()) / 2, vista.y() + (vista.height() - s.height()) / 2),
+            p.drawImage(QPointF(vista.x() + (vista.width() - s.width()) / 2,
+                                vista.y() + (vista.height() - s.height()) / 2),
                         miniatura);
         }
         p.drawText(QRectF(8, 50, ancho - 16, 18), Qt::AlignVCenter | Qt::AlignLeft,
@@ -171,12 +174,14 @@ protected:
         p.setClipPath(arriba);
         p.fillRect(vista, QColor::fromRgba(T::fondoVista));
         const qreal dpr = devicePixelRatioF();
-        const QImage img = _panel ? _panel->miniatura(_plantilla, (vista.size() - QSize(12, 8)) * dpr) : QImage();
+        const QImage img =
+            _panel ? _panel->miniatura(_plantilla, (vista.size() - QSize(12, 8)) * dpr) : QImage();
         if (!img.isNull()) {
             QImage i = img;
             i.setDevicePixelRatio(dpr);
             const QSizeF s = i.deviceIndependentSize();
-            p.drawImage(QPointF(vista.x() + (vista.width() - s.width()) / 2, vista.y() + (vista.height() - s.height()) / 2),
+            p.drawImage(QPointF(vista.x() + (vista.width() - s.width()) / 2,
+                                vista.y() + (vista.height() - s.height()) / 2),
                         i);
         }
         p.restore();
@@ -200,7 +205,8 @@ protected:
             linea2 = fm.elidedText(linea1.mid(corte).trimmed(), Qt::ElideRight, texto.width());
             linea1 = linea1.left(corte);
         }
-        p.drawText(QRect(texto.x(), texto.y(), texto.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, linea1);
+        p.drawText(QRect(texto.x(), texto.y(), texto.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   linea1);
         if (!linea2.isEmpty())
             p.drawText(QRect(texto.x(), texto.y() + fm.height(), texto.width(), fm.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, linea2);
@@ -343,8 +349,8 @@ class CabeceraGrupo final : public QWidget
 public:
     CabeceraGrupo(SeccionGrupo* seccion, std::optional<GrupoPlantillas> grupo, bool abierta, int cuenta,
                   bool arrastrable, QWidget* padre)
-        : QWidget(padre), _seccion(seccion), _grupo(std::move(grupo)), _cuenta(cuenta), _arrastrable(arrastrable),
-          _giro(new Animacion(200ms, this)), _opciones(new Animacion(140ms, this))
+        : QWidget(padre), _seccion(seccion), _grupo(std::move(grupo)), _cuenta(cuenta),
+          _arrastrable(arrastrable), _giro(new Animacion(200ms, this)), _opciones(new Animacion(140ms, this))
     {
         setObjectName(u"cabeceraGrupo_"_s + clave(_grupo ? IdGrupo(_grupo->id) : IdGrupo{}));
         setAttribute(Qt::WA_Hover);
@@ -451,7 +457,8 @@ public:
         auto* capa = new QVBoxLayout(this);
         capa->setContentsMargins(0, 0, 0, 0);
         capa->setSpacing(0);
-        _cabecera = new CabeceraGrupo(this, _grupo, abierta, a->contar(id), _grupo && a->conSubgrupos(), this);
+        _cabecera =
+            new CabeceraGrupo(this, _grupo, abierta, a->contar(id), _grupo && a->conSubgrupos(), this);
         capa->addWidget(_cabecera);
         _contenido = new QWidget(this);
         _contenido->setObjectName(u"contenidoSeccion"_s);
@@ -461,8 +468,9 @@ public:
         const QList<GrupoPlantillas> hijos = _grupo ? a->hijos(_grupo->id) : QList<GrupoPlantillas>{};
         const QList<PlantillaDiagrama> plantillas = a->de(id);
         if (hijos.isEmpty() && plantillas.isEmpty()) {
-            dentro->addWidget(new HuecoVacio(
-                _grupo ? u"Arrastra plantillas aquí"_s : u"Las plantillas nuevas aparecen aquí"_s, _contenido));
+            dentro->addWidget(new HuecoVacio(_grupo ? u"Arrastra plantillas aquí"_s
+                                                    : u"Las plantillas nuevas aparecen aquí"_s,
+                                             _contenido));
         } else {
             if (!hijos.isEmpty()) {
                 auto* anidadas = new Anidadas(_contenido);
@@ -588,7 +596,8 @@ void CabeceraGrupo::paintEvent(QPaintEvent*)
     const int x = 8 + 16 + 6 + 18 + 8;
     const QRect texto(x, 8, std::max(0, width() - x - 42), height() - 16);
     const QFontMetrics fm(f);
-    const QString cortado = fm.elidedText(nombre(), Qt::ElideRight, texto.width() * 2 - fm.averageCharWidth());
+    const QString cortado =
+        fm.elidedText(nombre(), Qt::ElideRight, texto.width() * 2 - fm.averageCharWidth());
     p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cortado);
     // Al final: la cuenta, o las opciones mientras el puntero está encima (fundido).
     const double o = _grupo ? _opciones->valorCurvado() : 0.0;
@@ -744,7 +753,8 @@ protected:
         if (const PlantillaDiagrama* p = MimePlantilla::de(e->mimeData()))
             _panel->_intentar(a->mover(*p, s->id()), u"No se pudo mover la plantilla"_s);
         else if (const GrupoPlantillas* g = MimeGrupoPlantillas::de(e->mimeData()))
-            _panel->_intentar(a->moverGrupo(a->grupo(g->id).value_or(*g), s->id()), u"No se pudo mover el grupo"_s);
+            _panel->_intentar(a->moverGrupo(a->grupo(g->id).value_or(*g), s->id()),
+                              u"No se pudo mover el grupo"_s);
     }
 
 private:
@@ -799,7 +809,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        IndicadorCircular::pintar(p, QRectF(rect()), 2.5, QColor::fromRgba(T::acento), _vuelta->valor() * 1333);
+        IndicadorCircular::pintar(p, QRectF(rect()), 2.5, QColor::fromRgba(T::acento),
+                                  _vuelta->valor() * 1333);
     }
 
 private:
@@ -808,9 +819,8 @@ private:
 
 } // namespace PanelPlantillasInterno
 
-using namespace PanelPlantillasInterno;
-
-PanelPlantillas::PanelPlantillas(PlantillasDiagrama* almacen, std::function<void(const PlantillaDiagrama&)> alInsertar,
+PanelPlantillas::PanelPlantillas(PlantillasDiagrama* almacen,
+                                 std::function<void(const PlantillaDiagrama&)> alInsertar,
                                  std::function<void(const QString&)> alError, QWidget* padre)
     : QWidget(padre), _almacen(almacen), _alInsertar(std::move(alInsertar)), _alError(std::move(alError)),
       _capa(new QVBoxLayout(this))
@@ -858,8 +868,9 @@ void PanelPlantillas::_reconstruir()
         pt.setColor(QPalette::WindowText, QColor::fromRgba(T::gris));
         texto->setPalette(pt);
         capa->addWidget(texto);
-        auto* reintentar = new QLabel(u"<a href=\"#\" style=\"color:%1;text-decoration:none\">Reintentar</a>"_s.arg(
-            QColor::fromRgba(T::acento).name()));
+        auto* reintentar =
+            new QLabel(u"<a href=\"#\" style=\"color:%1;text-decoration:none\">Reintentar</a>"_s.arg(
+                QColor::fromRgba(T::acento).name()));
         reintentar->setObjectName(u"reintentarPlantillas"_s);
         reintentar->setFont(Tokens::fuente(13, 600));
         connect(reintentar, &QLabel::linkActivated, this, [yo] {
@@ -870,7 +881,7 @@ void PanelPlantillas::_reconstruir()
         capa->addStretch();
     } else if (!_almacen->plantillas()) {
         capa->addStretch();
-        capa->addWidget(new Girador(vista), 0, Qt::AlignHCenter);
+        capa->addWidget(new PanelPlantillasInterno::Girador(vista), 0, Qt::AlignHCenter);
         capa->addStretch();
     } else {
         auto* fila = new QHBoxLayout;
@@ -910,7 +921,7 @@ void PanelPlantillas::_reconstruir()
         blanco.setColor(QPalette::Window, QColor::fromRgba(T::fondo));
         area->setPalette(blanco);
         area->viewport()->setPalette(blanco);
-        _lista = new ListaSecciones(this, area);
+        _lista = new PanelPlantillasInterno::ListaSecciones(this, area);
         area->setWidget(_lista);
         capa->addWidget(area, 1);
     }
@@ -938,7 +949,7 @@ QWidget* PanelPlantillas::seccion(IdGrupo id) const
 
 QWidget* PanelPlantillas::cabecera(IdGrupo id) const
 {
-    SeccionGrupo* s = _lista ? _lista->seccion(id) : nullptr;
+    PanelPlantillasInterno::SeccionGrupo* s = _lista ? _lista->seccion(id) : nullptr;
     return s ? s->cabecera() : nullptr;
 }
 
@@ -946,7 +957,7 @@ QWidget* PanelPlantillas::tarjeta(qint64 plantillaId) const
 {
     if (!_lista)
         return nullptr;
-    for (auto* t : piezas<TarjetaPlantilla>(_lista))
+    for (auto* t : PanelPlantillasInterno::piezas<PanelPlantillasInterno::TarjetaPlantilla>(_lista))
         if (t->plantilla().id() == plantillaId)
             return t;
     return nullptr;
@@ -954,9 +965,9 @@ QWidget* PanelPlantillas::tarjeta(qint64 plantillaId) const
 
 QRect PanelPlantillas::rectOpciones(QWidget* w)
 {
-    if (auto* t = dynamic_cast<TarjetaPlantilla*>(w))
+    if (auto* t = dynamic_cast<PanelPlantillasInterno::TarjetaPlantilla*>(w))
         return t->rectOpciones();
-    if (auto* c = dynamic_cast<CabeceraGrupo*>(w))
+    if (auto* c = dynamic_cast<PanelPlantillasInterno::CabeceraGrupo*>(w))
         return c->rectOpciones();
     return {};
 }
@@ -1077,10 +1088,11 @@ QCoro::Task<> PanelPlantillas::_renombrarPlantilla(PlantillaDiagrama plantilla)
 QCoro::Task<> PanelPlantillas::_borrarPlantilla(PlantillaDiagrama plantilla)
 {
     QPointer<PanelPlantillas> yo(this);
-    TextosConfirmar textos{.boton = u"Eliminar"_s,
-                           .mensaje = u"\""_s + plantilla.nombre() +
-                                      u"\" dejará de estar disponible en todos los diagramas. Lo que ya se insertó no cambia."_s,
-                           .titulo = u"Eliminar plantilla"_s};
+    TextosConfirmar textos{
+        .boton = u"Eliminar"_s,
+        .mensaje = u"\""_s + plantilla.nombre() +
+                   u"\" dejará de estar disponible en todos los diagramas. Lo que ya se insertó no cambia."_s,
+        .titulo = u"Eliminar plantilla"_s};
     const bool si = co_await confirmar(this, std::move(textos));
     if (!si || !yo || !yo->_almacen)
         co_return;

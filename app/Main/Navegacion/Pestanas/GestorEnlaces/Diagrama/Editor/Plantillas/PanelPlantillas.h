@@ -70,7 +70,8 @@ public:
     QWidget* seccion(PlantillasDiagrama::IdGrupo id) const;
     // La tarjeta de esa plantilla, si se ve.
     QWidget* tarjeta(qint64 plantillaId) const;
-    // La zona de las opciones de la tarjeta o de la cabecera de un grupo, en coordenadas propias de ese widget.
+    // La zona de las opciones de la tarjeta o de la cabecera de un grupo, en coordenadas propias de ese
+    // widget.
     static QRect rectOpciones(QWidget* tarjetaOCabecera);
     QWidget* cabecera(PlantillasDiagrama::IdGrupo id) const;
     // La sección que es ahora el destino de un arrastre (ninguna: nulo).

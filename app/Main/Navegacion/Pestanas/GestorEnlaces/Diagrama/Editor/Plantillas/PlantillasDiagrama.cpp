@@ -20,11 +20,9 @@ ErrorBackend sinRepositorio()
 
 } // namespace PlantillasDiagramaInterno
 
-
 PlantillasDiagrama::PlantillasDiagrama(PlantillasDiagramaRepositorio* repositorio, QObject* padre)
     : QObject(padre), _repositorio(repositorio)
-{
-}
+{}
 
 bool PlantillasDiagrama::conSubgrupos() const
 {
@@ -93,16 +91,15 @@ QCoro::Task<> PlantillasDiagrama::cargar()
         _grupos = std::move(grupos).valor();
     } else {
         const ErrorBackend& e = plantillas.ok() ? grupos.error() : plantillas.error();
-        Registro::depurar(registroPlantillas, u"Error cargando: "_s + e.texto() + u"\n"_s +
-                                                  e.detalles.value_or(QString()));
+        Registro::depurar(registroPlantillas,
+                          u"Error cargando: "_s + e.texto() + u"\n"_s + e.detalles.value_or(QString()));
         _error = true;
     }
     _avisar();
 }
 
-QCoro::Task<ResultadoBackend<PlantillaDiagrama>> PlantillasDiagrama::guardar(QString nombre,
-                                                                             PunteroElemento elemento,
-                                                                             IdGrupo grupo)
+QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
+PlantillasDiagrama::guardar(QString nombre, PunteroElemento elemento, IdGrupo grupo)
 {
     if (!_repositorio)
         co_return PlantillasDiagramaInterno::sinRepositorio();
@@ -121,8 +118,8 @@ QCoro::Task<ResultadoBackend<PlantillaDiagrama>> PlantillasDiagrama::guardar(QSt
 }
 
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
-PlantillasDiagrama::guardarPantalla(QString nombre, PantallaDiagrama pantalla, std::optional<QString> cloudOrigen,
-                                    IdGrupo grupo)
+PlantillasDiagrama::guardarPantalla(QString nombre, PantallaDiagrama pantalla,
+                                    std::optional<QString> cloudOrigen, IdGrupo grupo)
 {
     if (!_repositorio)
         co_return PlantillasDiagramaInterno::sinRepositorio();
@@ -142,14 +139,15 @@ PlantillasDiagrama::guardarPantalla(QString nombre, PantallaDiagrama pantalla, s
 }
 
 QCoro::Task<ResultadoBackend<PlantillaDiagrama>>
-PlantillasDiagrama::guardarConjunto(QString nombre, PantallaDiagrama conjunto, QList<ParametroCalculado> calculados,
-                                    std::optional<QString> cloudOrigen, IdGrupo grupo)
+PlantillasDiagrama::guardarConjunto(QString nombre, PantallaDiagrama conjunto,
+                                    QList<ParametroCalculado> calculados, std::optional<QString> cloudOrigen,
+                                    IdGrupo grupo)
 {
     if (!_repositorio)
         co_return PlantillasDiagramaInterno::sinRepositorio();
     QPointer<PlantillasDiagrama> yo(this);
-    auto r = co_await _repositorio->guardarPlantillaConjunto(std::move(nombre), std::move(conjunto),
-                                                             std::move(calculados), std::move(cloudOrigen), grupo);
+    auto r = co_await _repositorio->guardarPlantillaConjunto(
+        std::move(nombre), std::move(conjunto), std::move(calculados), std::move(cloudOrigen), grupo);
     if (!yo || !r.ok())
         co_return r;
     QList<PlantillaDiagrama> lista = _lista();

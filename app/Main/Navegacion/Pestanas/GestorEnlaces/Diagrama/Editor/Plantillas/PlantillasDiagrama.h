@@ -43,7 +43,8 @@ public:
     QCoro::Task<> cargar();
     QCoro::Task<ResultadoBackend<PlantillaDiagrama>> guardar(QString nombre, PunteroElemento elemento,
                                                              IdGrupo grupo);
-    QCoro::Task<ResultadoBackend<PlantillaDiagrama>> guardarPantalla(QString nombre, PantallaDiagrama pantalla,
+    QCoro::Task<ResultadoBackend<PlantillaDiagrama>> guardarPantalla(QString nombre,
+                                                                     PantallaDiagrama pantalla,
                                                                      std::optional<QString> cloudOrigen,
                                                                      IdGrupo grupo);
     QCoro::Task<ResultadoBackend<PlantillaDiagrama>>

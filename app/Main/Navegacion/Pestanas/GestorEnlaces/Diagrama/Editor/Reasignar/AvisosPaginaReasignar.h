@@ -21,8 +21,9 @@ class APP_EXPORT AvisosPaginaReasignar : public QObject
 {
     Q_OBJECT
 public:
-    AvisosPaginaReasignar(QWidget* pagina, SesionEdicionDiagrama* sesion, EditorDiagramaController* controlador,
-                          QWidget* lugarBarra, QWidget* sitioPanel, std::function<void()> alSiguiente);
+    AvisosPaginaReasignar(QWidget* pagina, SesionEdicionDiagrama* sesion,
+                          EditorDiagramaController* controlador, QWidget* lugarBarra, QWidget* sitioPanel,
+                          std::function<void()> alSiguiente);
     ~AvisosPaginaReasignar() override;
 
     AvisoSinReasignar* pildora() const;
