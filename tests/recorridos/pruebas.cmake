@@ -29,7 +29,9 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/HojasLienzoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MapaRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BotonesRecorridoTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AnimacionesRecorridoTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/AnimacionesRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReasignarRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlantillasRecorridoTest.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen)
 target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest)

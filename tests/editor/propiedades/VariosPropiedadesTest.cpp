@@ -69,7 +69,7 @@ protected:
         AccionesPanelPropiedades acciones;
         acciones.ponerEnTodas = [] {};
         acciones.ponerEnElegidas = [] {};
-        acciones.guardarComoPlantilla = [this] { ++plantillas; };
+        acciones.guardarSeleccionComoPlantilla = [this] { ++plantillas; };
         panel = std::make_unique<PanelPropiedades>(&c, std::move(acciones));
         UtilWidgets::mostrar(panel.get(), QSize(360, 3000));
         c.seleccionarVarios(ids);

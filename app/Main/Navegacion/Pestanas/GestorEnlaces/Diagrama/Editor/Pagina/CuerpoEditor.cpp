@@ -83,6 +83,18 @@ ColumnaDerecha::ColumnaDerecha(PanelPropiedades* panel, QWidget* padre)
 void ColumnaDerecha::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
+    _colocar();
+}
+
+bool ColumnaDerecha::event(QEvent* evento)
+{
+    if (evento->type() == QEvent::LayoutRequest)
+        _colocar();
+    return QWidget::event(evento);
+}
+
+void ColumnaDerecha::_colocar()
+{
     const int alto = _aviso->sizeHint().isValid() && _aviso->layout() ? _aviso->sizeHint().height() : 0;
     _aviso->setGeometry(1, 0, qMax(0, width() - 1), alto);
     _panel->setGeometry(1, alto, qMax(0, width() - 1), qMax(0, height() - alto));

@@ -61,8 +61,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    // El aviso cambia de alto (su animación): el panel se vuelve a colocar debajo.
+    bool event(QEvent* evento) override;
 
 private:
+    void _colocar();
+
     QWidget* _aviso;
     PanelPropiedades* _panel;
 };

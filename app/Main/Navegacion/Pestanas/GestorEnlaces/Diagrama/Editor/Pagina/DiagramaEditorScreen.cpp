@@ -4,6 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
 
+#include "Diagrama/Almacen/PlantillasDiagramaRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/BarraEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Buscar/BuscarElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/Cuentagotas.h"
@@ -13,7 +14,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/BotonAccion.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/ComandosPlantillas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PlantillasDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/AvisosPaginaReasignar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Reasignar/ComandosReasignar.h"
 #include "Main/Shell/MenuEditor.h"
 #include "Main/Shell/SnackBarUtils.h"
 #include "Main/Shell/Tokens.h"
@@ -132,6 +138,9 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
                                                             }),
                                         this);
     _fuentes = new FuentesEditor(_sesion, cliente, enlaceId, this, this);
+    // Las plantillas de la sesión: su propio repositorio, la carga empieza ya (sin esperarla).
+    _plantillas = new PlantillasDiagrama(new PlantillasDiagramaRepositorio(cliente, this), this);
+    _plantillas->cargar();
     // De fuera adentro: el tema de los menús del editor, la zona del cuentagotas, el registro de destinos de
     // las miniaturas de pantalla y la ficha de la instalación del enlace.
     temaMenusEditor(this);
@@ -174,6 +183,14 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
         if (yo)
             yo->_anadirImagen();
     };
+    acciones.insertar.importarPantallas = [yo] {
+        if (yo)
+            ComandosReasignar::importarPantallas(yo.data(), yo->_sesion);
+    };
+    acciones.insertar.abrirPlantillas = [yo] {
+        if (yo)
+            yo->_abrirPlantillas();
+    };
     auto* barra = new BarraEditor(_sesion, nullptr, _titulo, std::move(acciones));
     barra->setObjectName(u"sitioBarraEditor"_s);
     _barra = barra;
@@ -211,12 +228,18 @@ DiagramaEditorScreen::~DiagramaEditorScreen()
     if (_presencia)
         _presencia->cerrar();
     _sesion->terminar();
+    _plantillas->dispose();
     _planificacion->dispose();
 }
 
 PresenciaEdicion* DiagramaEditorScreen::presencia() const
 {
     return _presencia;
+}
+
+AvisosPaginaReasignar* DiagramaEditorScreen::avisosReasignar() const
+{
+    return _avisosReasignar;
 }
 
 CuerpoEditor* DiagramaEditorScreen::cuerpo() const
@@ -318,6 +341,18 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     };
     acciones.focoTexto = _focoTexto;
     acciones.cliente = _cliente;
+    acciones.guardarComoPlantilla = [yo](const PunteroElemento& elemento) {
+        if (yo)
+            ComandosPlantillas::guardarComoPlantilla(yo->_contextoPlantillas(), elemento);
+    };
+    acciones.guardarSeleccionComoPlantilla = [yo] {
+        if (yo)
+            ComandosPlantillas::guardarSeleccionComoPlantilla(yo->_contextoPlantillas());
+    };
+    acciones.guardarPantallaComoPlantilla = [yo](const PantallaDiagrama& pantalla) {
+        if (yo)
+            ComandosPlantillas::guardarPantallaComoPlantilla(yo->_contextoPlantillas(), pantalla);
+    };
     _fuentes->completar(acciones);
     acciones.subirImagen = [yo]() -> QCoro::Task<std::optional<ImagenSubida>> {
         return yo ? yo->_subirImagen() : ApoyoSubidas::nada<ImagenSubida>();
@@ -328,9 +363,35 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     acciones.subirArchivoBoton = [yo]() -> QCoro::Task<std::optional<ArchivoBoton>> {
         return yo ? yo->_subirArchivoBoton() : ApoyoSubidas::nada<ArchivoBoton>();
     };
-    // Guardar una pantalla como plantilla y reasignar sus equipos llegan con sus piezas.
-    auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), {}, {}, _anchoIzquierda, _pestana);
+    auto alGuardarPlantilla = [yo](const PantallaDiagrama& pantalla) {
+        if (yo)
+            ComandosPlantillas::guardarPantallaComoPlantilla(yo->_contextoPlantillas(), pantalla);
+    };
+    auto alReasignar = [yo](const PantallaDiagrama& pantalla) {
+        if (yo)
+            ComandosReasignar::reasignarPantalla(yo.data(), yo->_sesion, pantalla.id());
+    };
+    auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), std::move(alGuardarPlantilla),
+                                    std::move(alReasignar), _anchoIzquierda, _pestana);
     _cuerpo = cuerpo;
+    // La pestaña de plantillas de la columna izquierda: su panel sobre el almacén de la sesión.
+    QWidget* sitioPlantillas = cuerpo->columnaIzquierda()->panelPlantillas();
+    auto* capaPlantillas = new QVBoxLayout(sitioPlantillas);
+    capaPlantillas->setContentsMargins(0, 0, 0, 0);
+    capaPlantillas->addWidget(new PanelPlantillas(
+        _plantillas,
+        [yo](const PlantillaDiagrama& plantilla) {
+            if (yo)
+                yo->_insertarPlantilla(plantilla);
+        },
+        [yo](const QString& texto) { ComandosPlantillas::avisarError(yo, texto); }));
+    delete _avisosReasignar;
+    _avisosReasignar = new AvisosPaginaReasignar(this, _sesion, controlador,
+                                                 qobject_cast<BarraEditor*>(_barra)->lugarAvisoReasignar(),
+                                                 cuerpo->columnaDerecha()->sitioAviso(), [yo] {
+                                                     if (yo)
+                                                         yo->_irAlSiguientePendiente();
+                                                 });
     // El foco que se da a la página (el navegador se lo da al acabar de entrar) es del cuerpo.
     setFocusProxy(cuerpo);
     cuerpo->alPulsarTecla = [yo](QKeyEvent* e) { return yo && yo->_alPulsarTecla(e); };
@@ -360,6 +421,10 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     };
     LienzoEditor* lienzo = cuerpo->lienzo();
     lienzo->fijarZoom(_zoom);
+    lienzo->alSoltarPlantilla = [yo](const PlantillaDiagrama& plantilla, QPointF punto) {
+        if (yo)
+            yo->_insertarPlantilla(plantilla, punto);
+    };
     lienzo->alCambiarZoom = [yo](double z) {
         if (yo)
             yo->_zoomA(z);
@@ -565,6 +630,50 @@ QCoro::Task<> DiagramaEditorScreen::_pegarEnElegidas(bool copiarAntes)
     if (!yo || !ctl || !yo->_enVista() || yo->controlador() != ctl || !elegidas || elegidas->isEmpty())
         co_return;
     yo->_avisarPegado(ctl->pegarEn(*elegidas));
+}
+
+ComandosPlantillas::Contexto DiagramaEditorScreen::_contextoPlantillas()
+{
+    QPointer<DiagramaEditorScreen> yo(this);
+    ComandosPlantillas::Contexto c;
+    c.pagina = this;
+    c.sesion = _sesion;
+    c.almacen = _plantillas;
+    c.elegirParametro = [f = QPointer<FuentesEditor>(_fuentes)]()
+        -> QCoro::Task<std::optional<SelectorParametros::EleccionParametro>> {
+        if (!f)
+            return []() -> QCoro::Task<std::optional<SelectorParametros::EleccionParametro>> {
+                co_return std::nullopt;
+            }();
+        return f->_elegirParametro();
+    };
+    c.alGuardar = [yo] {
+        if (yo)
+            yo->fijarPestana(Pestana::plantillas);
+    };
+    return c;
+}
+
+void DiagramaEditorScreen::_insertarPlantilla(const PlantillaDiagrama& plantilla,
+                                              std::optional<QPointF> centro)
+{
+    if (controlador())
+        ComandosPlantillas::insertarPlantilla(_contextoPlantillas(), plantilla, centro);
+}
+
+QCoro::Task<> DiagramaEditorScreen::_abrirPlantillas()
+{
+    if (!controlador())
+        co_return;
+    if (window()->width() >= CuerpoEditor::anchoConColumna) {
+        fijarPestana(Pestana::plantillas);
+        co_return;
+    }
+    QPointer<DiagramaEditorScreen> yo(this);
+    const auto elegida = co_await ComandosPlantillas::elegirPlantilla(this, _plantillas);
+    if (!yo || !elegida || !yo->_enVista())
+        co_return;
+    yo->_insertarPlantilla(*elegida);
 }
 
 void DiagramaEditorScreen::_irAlSiguientePendiente()

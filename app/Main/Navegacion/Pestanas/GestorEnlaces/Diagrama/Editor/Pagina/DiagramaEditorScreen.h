@@ -4,6 +4,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/AtajosEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/PiezasPagina.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/ComandosPlantillas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/PlanificacionEnlace.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
@@ -19,6 +20,9 @@
 #include <functional>
 
 class ArchivosDiagramaRepositorio;
+class AvisosPaginaReasignar;
+class PlantillaDiagrama;
+class PlantillasDiagrama;
 class ClienteBackend;
 class DestinosPantallas;
 class EditorDiagramaController;
@@ -79,6 +83,9 @@ public:
     Propiedades::FocoTextoEditor* focoTexto() const { return _focoTexto; }
     PlanificacionEnlace* planificacion() const { return _planificacion; }
     DestinosPantallas* destinos() const { return _destinos; }
+    AvisosPaginaReasignar* avisosReasignar() const;
+    // Las plantillas de la sesión (su almacén con el árbol de grupos).
+    PlantillasDiagrama* plantillas() const { return _plantillas; }
 
     // Sale como el botón "Salir del editor" (pregunta si hay cambios sin publicar).
     QCoro::Task<> salir();
@@ -99,6 +106,12 @@ public:
     void _avisarPegado(int n);
     // Selecciona el siguiente elemento que aún apunta a un equipo de otra instalación.
     void _irAlSiguientePendiente();
+    // ── Plantillas ──
+    // Inserta una plantilla con su centro en `centro` (de la pantalla; sin él, el de la pantalla actual).
+    void _insertarPlantilla(const PlantillaDiagrama& plantilla, std::optional<QPointF> centro = std::nullopt);
+    // "Desde plantilla": desde 980 px la pestaña de plantillas; más estrecha, el diálogo "Plantillas".
+    QCoro::Task<> _abrirPlantillas();
+    ComandosPlantillas::Contexto _contextoPlantillas();
     // Abre el menú de insertar (lo pone la barra; sin él, "/" no hace nada).
     std::function<void()> abrirMenuInsertar;
 
@@ -182,4 +195,7 @@ private:
     bool _shiftEnEvento = false;
     bool _cerrada = false;
     QPointer<ArchivosDiagramaRepositorio> _archivos;
+    // La píldora y el aviso del panel de las referencias pendientes (van con el controlador).
+    QPointer<AvisosPaginaReasignar> _avisosReasignar;
+    PlantillasDiagrama* _plantillas;
 };

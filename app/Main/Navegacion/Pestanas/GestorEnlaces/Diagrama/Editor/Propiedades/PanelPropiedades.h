@@ -6,6 +6,7 @@
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/EstiloTexto.h"
+#include "Diagrama/Documento/PantallaDiagrama.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
 
@@ -62,8 +63,10 @@ struct AccionesPanelPropiedades
     std::function<QCoro::Task<std::optional<ImagenSubida>>()> subirImagen;
     std::function<QCoro::Task<std::optional<QList<ImagenSubida>>>()> subirImagenes;
     std::function<QCoro::Task<std::optional<ArchivoBoton>>()> subirArchivoBoton;
-    // Guarda la selección de varios elementos como plantilla; sin ella, su botón queda desactivado.
-    std::function<void()> guardarComoPlantilla;
+    // "Guardar como plantilla" de un elemento, de la selección y de una pantalla (sin ellas, desactivados).
+    std::function<void(const PunteroElemento&)> guardarComoPlantilla;
+    std::function<void()> guardarSeleccionComoPlantilla;
+    std::function<void(const PantallaDiagrama&)> guardarPantallaComoPlantilla;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),

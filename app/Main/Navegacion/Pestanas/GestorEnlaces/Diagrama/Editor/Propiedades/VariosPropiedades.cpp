@@ -259,7 +259,7 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesVarios()
     d.todosBloqueados =
         std::all_of(sel.begin(), sel.end(), [](const PunteroElemento& e) { return e->bloqueado(); });
     d.pantallas = static_cast<int>(c->diagrama()->pantallas().size());
-    d.guardarPlantilla = _acciones.guardarComoPlantilla;
+    d.guardarPlantilla = _acciones.guardarSeleccionComoPlantilla;
     d.alternarBloqueo = [c] {
         if (c)
             c->alternarBloqueo();

@@ -151,6 +151,21 @@ QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::acceso()
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<AccesoCloud>> SesionEdicionDiagrama::accesoSinAviso()
+{
+    QPointer<SesionEdicionDiagrama> yo(this);
+    if (!_accesoGuardado && !_accesoEnCurso && !_errorAcceso)
+        _pedirAcceso();
+    if (_accesoEnCurso) {
+        co_await SesionEdicionDiagramaInterno::EsperaAcceso{_esperandoAcceso};
+        if (!yo || _terminada)
+            co_return std::nullopt;
+    }
+    if (_accesoGuardado)
+        co_return std::optional<AccesoCloud>(_accesoGuardado);
+    co_return std::nullopt;
+}
+
 void SesionEdicionDiagrama::anotarCloudsOrigen(const QSet<QString>& uuids, const QString& cloud)
 {
     for (const QString& uuid : uuids)

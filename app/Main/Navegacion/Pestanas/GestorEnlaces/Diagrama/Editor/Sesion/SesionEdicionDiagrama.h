@@ -102,6 +102,9 @@ public:
     QCoro::Task<> verVersiones();
     // El acceso al cloud del enlace (pedido una vez y guardado); nada tras un fallo.
     QCoro::Task<std::optional<AccesoCloud>> acceso();
+    // El mismo acceso sin avisar de un fallo: el fallo queda guardado para el siguiente `acceso`, que lo
+    // cuenta y lo olvida.
+    QCoro::Task<std::optional<AccesoCloud>> accesoSinAviso();
 
     // El cloud de la instalación de cada equipo que llegó con una plantilla o con pantallas de otro
     // diagrama, por su uuid: vacío al abrir, solo dura la sesión y nunca se guarda.
