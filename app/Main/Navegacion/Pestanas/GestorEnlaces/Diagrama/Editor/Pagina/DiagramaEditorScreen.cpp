@@ -13,7 +13,6 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/ElegirPantallas.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/BotonAccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/ComandosPlantillas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PlantillasDiagrama.h"
