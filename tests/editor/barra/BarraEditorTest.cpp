@@ -72,10 +72,7 @@ protected:
         columna->addStretch();
         montar(QSize(ancho, 700));
     }
-    bool esperarA(const std::function<bool()>& cumple)
-    {
-        return reloj.esperarAcompasado(cumple);
-    }
+    bool esperarA(const std::function<bool()>& cumple) { return reloj.esperarAcompasado(cumple); }
     template <typename W = QWidget> W* en(const QString& nombre) const
     {
         return barra->findChild<W*>(nombre);

@@ -79,10 +79,7 @@ protected:
                                               e() + ", '" + json + "')");
     }
 
-    bool esperarA(const std::function<bool()>& cumple)
-    {
-        return reloj.esperarAcompasado(cumple);
-    }
+    bool esperarA(const std::function<bool()>& cumple) { return reloj.esperarAcompasado(cumple); }
 
     DiagramaEditorScreen* pantalla() const
     {

@@ -37,10 +37,7 @@ protected:
     void SetUp() override { montar(); }
 
     // Espera (con el reloj falso avanzando) a que se cumpla, hasta 10 s reales.
-    bool esperarA(const std::function<bool()>& cumple)
-    {
-        return reloj.esperarAcompasado(cumple);
-    }
+    bool esperarA(const std::function<bool()>& cumple) { return reloj.esperarAcompasado(cumple); }
     template <typename W> QStringList nombresDe(const QString& prefijo) const
     {
         QStringList r;

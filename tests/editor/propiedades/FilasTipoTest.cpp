@@ -141,7 +141,8 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
         if (k.startsWith(u"seccion_"_s))
             medio.append(k.mid(8));
         else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s) || k.startsWith(u"efectos_"_s) ||
-                 k.startsWith(u"reglas_"_s) || k.startsWith(u"contrasena_"_s) || k.startsWith(u"como_boton_"_s))
+                 k.startsWith(u"reglas_"_s) || k.startsWith(u"contrasena_"_s) ||
+                 k.startsWith(u"como_boton_"_s))
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);

@@ -24,10 +24,7 @@ protected:
         RepositorioDiagramas::SetUp();
         montar(QSize(1200, 800));
     }
-    bool esperarA(const std::function<bool()>& cumple)
-    {
-        return reloj.esperarAcompasado(cumple);
-    }
+    bool esperarA(const std::function<bool()>& cumple) { return reloj.esperarAcompasado(cumple); }
     DiagramaEditorScreen* pantalla() const
     {
         auto* r = navegador.rutaSuperior();

@@ -102,10 +102,7 @@ protected:
         fuentes = std::make_unique<FuentesEditor>(sesion.get(), cliente, _enlace, pagina);
     }
 
-    bool esperarA(const std::function<bool()>& cumple)
-    {
-        return reloj.esperarAcompasado(cumple);
-    }
+    bool esperarA(const std::function<bool()>& cumple) { return reloj.esperarAcompasado(cumple); }
 
     // La respuesta llegó y el diálogo se fue del todo (el siguiente se abre solo).
     template <typename R> bool terminada(const R& r)
