@@ -16,6 +16,7 @@
 
 class Animacion;
 class ClienteBackend;
+class PantallaDiagrama;
 class EditorDiagramaController;
 class QScrollArea;
 
@@ -51,6 +52,11 @@ struct AccionesPanelPropiedades
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;
+    // Subir una imagen (el fondo de la pantalla): la URL pública de la subida, o ninguna si no se eligió o
+    // falló (quien sube avisa). Sin ella, cambiar la imagen queda desactivado.
+    std::function<QCoro::Task<std::optional<QString>>()> subirImagen;
+    // Guardar la pantalla como plantilla; sin ella, la cabecera de la pantalla no ofrece el botón.
+    std::function<void(const PantallaDiagrama&)> guardarPantallaComoPlantilla;
 };
 
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
@@ -86,6 +92,8 @@ public:
     QList<Propiedades::FilaPropiedades> propiedadesElemento(const PunteroElemento& elemento);
     QList<Propiedades::FilaPropiedades> propiedadesPantalla();
     QList<Propiedades::FilaPropiedades> propiedadesVarios();
+    // "TRANSICIÓN ENTRE PANTALLAS": estilo, velocidad y la muestra, del documento entero.
+    QList<Propiedades::FilaPropiedades> propiedadesTransicion();
     // Las filas del estilo de caja. `cambiar` recibe la función que cambia la caja y si se apunta en el
     // historial; quien llama la aplica a su elemento o a sus elementos.
     using CambioCaja = std::function<void(std::function<EstiloCaja(const EstiloCaja&)>, bool registrar)>;
