@@ -521,11 +521,11 @@ void SeccionProporcion::crearCampos(const QString& pantallaId)
     _alto->setObjectName(u"pb"_s + pantallaId);
     auto* dosPuntos = etiquetaPanel(Tokens::fuente(14, 600), TPP::gris, fila);
     dosPuntos->setText(u":"_s);
-    capa->addWidget(_ancho, 1, Qt::AlignBottom);
+    capa->addWidget(_ancho, 1);
     capa->addSpacing(8);
-    capa->addWidget(dosPuntos, 0, Qt::AlignBottom);
+    capa->addWidget(dosPuntos, 0, Qt::AlignVCenter);
     capa->addSpacing(8);
-    capa->addWidget(_alto, 1, Qt::AlignBottom);
+    capa->addWidget(_alto, 1);
     _filaCampos = fila;
     _plegadoCampos->cambiarContenido(fila);
 }
