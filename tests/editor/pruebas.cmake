@@ -30,6 +30,9 @@ velmora_test(pruebas_editor
   propiedades/ValorParametroTest.cpp
   mapa/EditarMapaTest.cpp
   propiedades/SeccionMapaTest.cpp
+  propiedades/VistaImagenTest.cpp
+  medios/RecorteTest.cpp
+  propiedades/SeccionesImagenTest.cpp
   propiedades/PantallaPropiedadesTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
@@ -58,3 +61,10 @@ target_include_directories(velmora_anfitrion_mapa PRIVATE ${PROJECT_SOURCE_DIR}/
 target_compile_definitions(velmora_anfitrion_mapa PRIVATE VELMORA_PROGRAMA_TESELAS="$<TARGET_FILE:velmora_teselas>")
 target_link_libraries(velmora_anfitrion_mapa PRIVATE app Qt6::Network)
 velmora_opciones(velmora_anfitrion_mapa)
+# El panel con un elemento de imagen (vista, retoques y reglas) y su recorte, para mirarlos bajo X (no es
+# una prueba).
+add_executable(velmora_anfitrion_imagen EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/propiedades/AnfitrionImagen.cpp
+  ${PROJECT_SOURCE_DIR}/tests/soporte/ServidorFijoPrueba.cpp)
+target_include_directories(velmora_anfitrion_imagen PRIVATE ${PROJECT_SOURCE_DIR}/tests/soporte)
+target_link_libraries(velmora_anfitrion_imagen PRIVATE app Qt6::HttpServer)
+velmora_opciones(velmora_anfitrion_imagen)

@@ -1013,6 +1013,34 @@ inline constexpr QRgb sinDestino = 0xFF6E86A8;
 inline constexpr QRgb error = 0xFFBE2918; // "No se pudo leer ese diagrama"
 } // namespace Reasignar
 
+// Medios del panel de propiedades y del diálogo de recorte: la vista previa, las miniaturas, las fichas
+// de retoque, las tarjetas de las reglas de imagen y el área del recorte.
+namespace MediosPanel {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb fondoVacio = 0xFFF3F3F3;     // vista previa sin medio
+inline constexpr QRgb fondoMiniatura = 0xFFF0F0F2; // miniatura de una regla
+inline constexpr QRgb textoVacio = textoInactivo;
+inline constexpr QRgb gris = textoInactivo;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb blanco = Tokens::blanco;
+inline constexpr QRgb iconoReposo = 0xFF555555;  // ficha de retoque en reposo
+inline constexpr QRgb bordeReposo = 0xFFE0E0E0;  // ... su borde
+inline constexpr QRgb bordeEncima = 0xFFCCCCCC;  // ... con el puntero encima
+inline constexpr QRgb bordeTarjeta = 0xFFE6E6E6; // tarjeta de regla y fila de la imagen principal
+inline constexpr QRgb cajaFuente = KitEditor::rellenoCampo;
+inline constexpr QRgb botonGris = textoSecundarioOpaco; // "Quitar recorte"
+inline constexpr double alfaFichaActiva = 0.10;
+inline constexpr double alfaTarjetaActiva = 0.05;
+// El diálogo de recorte.
+inline constexpr QRgb fondoRecorte = 0xFF2B2B2B;
+inline constexpr QRgb sombraFuera = 0x8C000000; // negro al 55 % fuera del marco
+inline constexpr QRgb marco = Tokens::blanco;
+inline constexpr double alfaRejillaArrastre = 0.60;
+inline constexpr double alfaRejilla = 0.30;
+inline constexpr QRgb fichaElegida = rojoMarcaSuave;
+inline constexpr QRgb bordeFicha = 0xFFE0E0E0;
+} // namespace MediosPanel
+
 // Las propiedades de la pantalla: las fichas de proporción, el aviso de lo que se sale del lienzo, la muestra
 // de la transición y las tarjetas de los valores calculados.
 namespace PantallaPropiedades {

@@ -140,7 +140,8 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
         const QString& k = bloques[i];
         if (k.startsWith(u"seccion_"_s))
             medio.append(k.mid(8));
-        else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s))
+        else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s) || k.startsWith(u"efectos_"_s) ||
+                 k.startsWith(u"reglas_"_s))
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
@@ -172,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"tarjeta", elemento("E", "tarjeta"), u"[icono_E]|TIPOGRAFÍA"},
         CasoTipo{"alarmas", elemento("E", "alarmas"), u"TIPOGRAFÍA"},
         CasoTipo{"grafica", elemento("E", "grafica"), u"TIPOGRAFÍA"},
-        CasoTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u""}, CasoTipo{"imagen", imagen("E", 10, 10), u""},
+        CasoTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u""},
+        CasoTipo{"imagen", imagen("E", 10, 10), u"ARCHIVO|[reglas_E]"},
+        CasoTipo{"imagen_con_medio", elemento("E", "imagen", R"(,"url":"http://127.0.0.1:9/a.png")"),
+                 u"ARCHIVO|[efectos_E]|[reglas_E]"},
         CasoTipo{"icono", elemento("E", "icono", icono), u"[icono_E]"},
         CasoTipo{"valor", elemento("E", "parametro", R"(,"controlUuid":"u","parametroId":1)"),
                  u"ORIGEN|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},

@@ -17,6 +17,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PantallaPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ProporcionSeccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/TransicionMuestra.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/VistaImagen.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include "UtilWidgets.h"
@@ -321,47 +322,52 @@ TEST_F(PantallaPanel, LaImagenDeFondoSeAnadeSeAjustaYSeQuita)
         co_return respuestas.takeFirst();
     };
     abrir(dos(), std::move(acciones));
-    auto* vista = fila<MuestraFondo>(u"fondo_imagen"_s);
+    auto* vista = fila<VistaImagen>(u"fondo_imagen"_s);
     ASSERT_NE(vista, nullptr);
-    EXPECT_EQ(vista->texto(), u"Sin imagen de fondo"_s);
-    EXPECT_TRUE(vista->botonQuitar()->isHidden());
-    EXPECT_EQ(fila<FilaAjusteFondo>(u"fondo_ajuste"_s), nullptr);
+    EXPECT_FALSE(vista->conMedio());
+    EXPECT_EQ(vista->textoVacio(), u"Sin imagen de fondo"_s);
+    EXPECT_TRUE(vista->quitar()->isHidden());
+    EXPECT_EQ(fila<Fila>(u"fondo_ajuste"_s), nullptr);
 
     // Sin imagen elegida, nada cambia.
-    UtilWidgets::clic(vista->botonCambiar());
+    UtilWidgets::clic(vista->cambiar());
     avanzar(300ms);
     EXPECT_EQ(c->pasosDeshacer(), 0);
     EXPECT_FALSE(c->pantalla().fondo().imagenUrl());
 
-    UtilWidgets::clic(vista->botonCambiar());
+    UtilWidgets::clic(vista->cambiar());
     avanzar(300ms);
     EXPECT_EQ(c->pantalla().fondo().imagenUrl(), u"https://x.test/diagramas/7/fondo.png"_s);
     EXPECT_EQ(c->pasosDeshacer(), 1);
-    EXPECT_EQ(vista->texto(), u"fondo.png"_s);
-    EXPECT_FALSE(vista->botonQuitar()->isHidden());
+    EXPECT_TRUE(vista->conMedio());
+    EXPECT_FALSE(vista->quitar()->isHidden());
 
-    auto* ajuste = fila<FilaAjusteFondo>(u"fondo_ajuste"_s);
+    auto* ajuste = fila<Fila>(u"fondo_ajuste"_s);
     ASSERT_NE(ajuste, nullptr);
-    Segmentado* seg = ajuste->segmentado();
-    QTest::mouseClick(seg, Qt::LeftButton, {}, seg->rectOpcion(2).center().toPoint());
+    EXPECT_EQ(ajuste->etiqueta(), u"Ajuste"_s);
+    auto* selector = qobject_cast<SelectorAjuste*>(ajuste->control());
+    ASSERT_NE(selector, nullptr);
+    selector->desplegable()->abrir();
+    avanzar(300ms);
+    selector->desplegable()->elegir(2);
     avanzar(300ms);
     EXPECT_EQ(c->pantalla().fondo().ajuste(), AjusteImagen::estirar);
     EXPECT_EQ(c->pasosDeshacer(), 2);
 
-    UtilWidgets::clic(vista->botonQuitar());
+    UtilWidgets::clic(vista->quitar());
     avanzar(300ms);
     EXPECT_FALSE(c->pantalla().fondo().imagenUrl());
     EXPECT_EQ(c->pasosDeshacer(), 3);
-    EXPECT_EQ(fila<FilaAjusteFondo>(u"fondo_ajuste"_s), nullptr);
-    EXPECT_TRUE(vista->botonQuitar()->isHidden());
+    EXPECT_EQ(fila<Fila>(u"fondo_ajuste"_s), nullptr);
+    EXPECT_TRUE(vista->quitar()->isHidden());
 }
 
 TEST_F(PantallaPanel, SinSubidaDeImagenCambiarEstaDesactivado)
 {
     abrir(dos());
-    auto* vista = fila<MuestraFondo>(u"fondo_imagen"_s);
+    auto* vista = fila<VistaImagen>(u"fondo_imagen"_s);
     ASSERT_NE(vista, nullptr);
-    EXPECT_FALSE(vista->botonCambiar()->isEnabled());
+    EXPECT_FALSE(vista->cambiar()->isEnabled());
 }
 
 // ─── Transición ────────────────────────────────────────────────────────────────────────────────

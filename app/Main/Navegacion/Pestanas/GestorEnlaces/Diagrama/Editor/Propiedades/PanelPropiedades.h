@@ -2,6 +2,7 @@
 
 #include "ElegirFuente.h"
 #include "FilasPropiedades.h"
+#include "VistaImagen.h"
 
 #include "Diagrama/Documento/ElementoDiagrama.h"
 #include "Diagrama/Documento/EstiloTexto.h"
@@ -52,9 +53,9 @@ struct AccionesPanelPropiedades
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;
-    // Subir una imagen (el fondo de la pantalla): la URL pública de la subida, o ninguna si no se eligió o
-    // falló (quien sube avisa). Sin ella, cambiar la imagen queda desactivado.
-    std::function<QCoro::Task<std::optional<QString>>()> subirImagen;
+    // La subida de un medio de la pantalla del editor (la vista previa de una imagen y las reglas de imagen);
+    // sin ella, sus botones quedan desactivados.
+    Propiedades::SubirImagenPanel subirImagen;
     // Guardar la pantalla como plantilla; sin ella, la cabecera de la pantalla no ofrece el botón.
     std::function<void(const PantallaDiagrama&)> guardarPantallaComoPlantilla;
 };

@@ -6,6 +6,7 @@
 #include "PanelPropiedades.h"
 #include "ProporcionSeccion.h"
 #include "TransicionMuestra.h"
+#include "VistaImagen.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Shell/DesplegableEditor.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -27,8 +27,6 @@ namespace TPP = Tokens::PantallaPropiedades;
 namespace PantallaPropiedadesInterno {
 
 constexpr IconoMaterial guardarPlantilla{0xe598}; // bookmark_add
-constexpr IconoMaterial imagen{0xe3f4};           // image
-constexpr IconoMaterial quitar{0xe92e};           // delete_outline
 
 const QString ayudaFinal =
     u"Selecciona un elemento en el lienzo para editarlo. Ctrl+Z deshace, Supr borra, las "
@@ -59,23 +57,6 @@ const QList<Segmentado::Opcion>& opcionesVelocidad()
         {static_cast<int>(VelocidadTransicion::lenta), u"Lenta"_s},
     };
     return opciones;
-}
-
-const QList<Segmentado::Opcion>& opcionesAjuste()
-{
-    static const QList<Segmentado::Opcion> opciones = {
-        {static_cast<int>(AjusteImagen::cubrir), u"Cubrir"_s},
-        {static_cast<int>(AjusteImagen::contener), u"Contener"_s},
-        {static_cast<int>(AjusteImagen::estirar), u"Estirar"_s},
-    };
-    return opciones;
-}
-
-// El nombre del archivo de una URL (sin la consulta), o la URL entera si no lo tiene.
-QString nombreArchivo(const QString& url)
-{
-    const QString nombre = QUrl(url).fileName();
-    return nombre.isEmpty() ? url : nombre;
 }
 
 // La ayuda de la transición: 12 px en gris.
@@ -124,87 +105,6 @@ private:
 namespace PPPI = PantallaPropiedadesInterno;
 
 namespace Propiedades {
-
-// ─── Fondo ──────────────────────────────────────────────────────────────────────────────────────
-
-MuestraFondo::MuestraFondo(QWidget* padre)
-    : QWidget(padre), _texto(etiquetaPanel(Tokens::fuente(12.5), Tokens::Propiedades::secundario, this)),
-      _cambiar(new BotonTextoIcono(PPPI::imagen, u"Cambiar"_s, this)),
-      _quitar(new BotonTextoIcono(PPPI::quitar, u"Quitar"_s, this))
-{
-    _texto->setTextFormat(Qt::PlainText);
-    _texto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(12, 12, 8, 8);
-    capa->setSpacing(6);
-    capa->addWidget(_texto);
-    auto* botones = new QHBoxLayout;
-    botones->setSpacing(4);
-    botones->addWidget(_cambiar);
-    botones->addWidget(_quitar);
-    botones->addStretch(1);
-    capa->addLayout(botones);
-    _cambiar->fijar([this] {
-        if (_alCambiar) {
-            const auto f = _alCambiar;
-            f();
-        }
-    });
-    _quitar->fijar([this] {
-        if (_alQuitar) {
-            const auto f = _alQuitar;
-            f();
-        }
-    });
-}
-
-void MuestraFondo::fijar(const std::optional<QString>& url, std::function<void()> cambiar,
-                         std::function<void()> quitar)
-{
-    _alCambiar = std::move(cambiar);
-    _alQuitar = std::move(quitar);
-    _conImagen = url.has_value();
-    const QString texto = url ? PPPI::nombreArchivo(*url) : u"Sin imagen de fondo"_s;
-    if (_texto->text() != texto)
-        _texto->setText(texto);
-    _texto->setToolTip(url.value_or(QString()));
-    _cambiar->setEnabled(static_cast<bool>(_alCambiar));
-    _quitar->setVisible(static_cast<bool>(_alQuitar));
-    update();
-}
-
-QString MuestraFondo::texto() const
-{
-    return _texto->text();
-}
-
-void MuestraFondo::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(TPP::bordeCalculado), 1));
-    p.setBrush(QColor::fromRgba(TPP::fondoCalculado));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-}
-
-FilaAjusteFondo::FilaAjusteFondo(QWidget* padre) : QWidget(padre)
-{
-    _segmentado = new Segmentado(QVariant(), PPPI::opcionesAjuste(), {});
-    auto* capa = new QHBoxLayout(this);
-    capa->setContentsMargins(0, 0, 0, 0);
-    capa->addWidget(new Fila(u"Ajuste"_s, _segmentado, this));
-}
-
-void FilaAjusteFondo::fijar(AjusteImagen ajuste, std::function<void(AjusteImagen)> alCambiar)
-{
-    _alCambiar = std::move(alCambiar);
-    _segmentado->fijar(static_cast<int>(ajuste), PPPI::opcionesAjuste(), [this](const QVariant& v) {
-        if (_alCambiar) {
-            const auto f = _alCambiar;
-            f(static_cast<AjusteImagen>(v.toInt()));
-        }
-    });
-}
 
 // ─── Velocidad ──────────────────────────────────────────────────────────────────────────────────
 
@@ -311,15 +211,15 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
             });
         });
     f.espacio(10);
-    const std::function<QCoro::Task<std::optional<QString>>()> subir = _acciones.subirImagen;
-    f.anadir<MuestraFondo>(
-        u"fondo_imagen"_s, [] { return new MuestraFondo; },
-        [c, subir, url = fondo.imagenUrl()](MuestraFondo& w) {
+    const SubirImagenPanel subir = _acciones.subirImagen;
+    f.anadir<VistaImagen>(
+        u"fondo_imagen"_s, [] { return new VistaImagen; },
+        [c, subir, url = fondo.imagenUrl()](VistaImagen& w) {
             std::function<void()> cambiar;
             if (subir)
                 cambiar = [c, subir]() {
-                    [](QPointer<EditorDiagramaController> c,
-                       std::function<QCoro::Task<std::optional<QString>>()> subir) -> QCoro::Task<> {
+                    [](QPointer<EditorDiagramaController> c, SubirImagenPanel subir) -> QCoro::Task<> {
+                        // Nada temporal dentro de `co_await` (GCC 12 destruye dos veces sus temporales).
                         auto subida = subir();
                         const std::optional<QString> nueva = co_await std::move(subida);
                         // El fondo de ahora, no el de cuando se pidió: pudo cambiar mientras se subía.
@@ -333,17 +233,18 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
                     if (c)
                         c->cambiarFondo(c->pantalla().fondo().copyWith({.quitarImagen = true}));
                 };
-            w.fijar(url, std::move(cambiar), std::move(quitar));
+            w.fijar(url, u"Sin imagen de fondo"_s, std::move(cambiar), std::move(quitar), EfectosImagen());
         });
     if (fondo.imagenUrl()) {
         f.espacio(10);
-        f.anadir<FilaAjusteFondo>(
-            u"fondo_ajuste"_s, [] { return new FilaAjusteFondo; },
-            [c, ajuste = fondo.ajuste()](FilaAjusteFondo& w) {
-                w.fijar(ajuste, [c](AjusteImagen nuevo) {
-                    if (c)
-                        c->cambiarFondo(c->pantalla().fondo().copyWith({.ajuste = nuevo}));
-                });
+        f.anadir<Fila>(
+            u"fondo_ajuste"_s, [] { return new Fila(u"Ajuste"_s, new SelectorAjuste); },
+            [c, ajuste = fondo.ajuste()](Fila& w) {
+                if (auto* selector = qobject_cast<SelectorAjuste*>(w.control()))
+                    selector->fijar(ajuste, [c](AjusteImagen nuevo) {
+                        if (c)
+                            c->cambiarFondo(c->pantalla().fondo().copyWith({.ajuste = nuevo}));
+                    });
             });
     }
     f.espacio(16);

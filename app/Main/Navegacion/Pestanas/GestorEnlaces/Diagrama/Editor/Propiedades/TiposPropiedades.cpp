@@ -3,11 +3,14 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
+#include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
 #include "SeccionMapa.h"
+#include "SeccionReglas.h"
 #include "SeccionRelleno.h"
 #include "ValorParametro.h"
 #include "ValoresTexto.h"
+#include "VistaImagen.h"
 
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoAlarmas.h"
@@ -340,6 +343,23 @@ std::optional<QString> identidadImagen(const ElementoDiagrama& e)
     return u"svg_"_s + url;
 }
 
+// "Subir imagen"/"Cambiar" de un elemento de imagen: la URL del medio subido y sin el recorte del anterior,
+// en un paso; nada si se cancela.
+QCoro::Task<void> subirImagenElemento(Controlador c, QString id, Propiedades::SubirImagenPanel subir)
+{
+    const std::optional<QString> url = co_await subir();
+    if (!url || !c)
+        co_return;
+    const QString nueva = *url;
+    c->actualizarElemento(id, [nueva](const PunteroElemento& e) -> PunteroElemento {
+        auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
+        if (!imagen)
+            return e;
+        return imagen->copyWith(
+            {.url = nueva, .efectos = imagen->efectos().copyWith({.quitarRecorte = true})});
+    });
+}
+
 // Las filas de la tabla son funciones sin plantilla: la dirección de una instancia de plantilla no es una
 // constante para la comprobación de abajo en el build con sanitizadores.
 Filas filasAlarmas(PanelPropiedades& panel, const PunteroElemento& e)
@@ -405,6 +425,45 @@ Filas filasVencimiento(PanelPropiedades& panel, const PunteroElemento& e)
     return seccionYTipografia<ElementoVencimiento>(panel, e);
 }
 
+// "ARCHIVO" (la vista previa, sin quitar, y el ajuste), los retoques si hay medio y las reglas por valor.
+Filas filasImagen(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    auto imagen = std::static_pointer_cast<const ElementoImagen>(e);
+    const Controlador c = panel.controlador();
+    const QString id = imagen->id();
+    const Propiedades::SubirImagenPanel subir = panel.acciones().subirImagen;
+    ConstructorFilas f;
+    f.titulo(u"ARCHIVO"_s);
+    f.anadir<Propiedades::VistaImagen>(
+        u"imagen_vista"_s, [] { return new Propiedades::VistaImagen; },
+        [imagen, c, id, subir](Propiedades::VistaImagen& w) {
+            std::function<void()> cambiar;
+            if (subir)
+                cambiar = [c, id, subir] { subirImagenElemento(c, id, subir); };
+            w.fijar(imagen->url(), u"Sin imagen"_s, cambiar, {}, imagen->efectos());
+        });
+    f.espacio(10);
+    f.anadir<Propiedades::Fila>(
+        u"imagen_ajuste"_s,
+        [] { return new Propiedades::Fila(u"Ajuste"_s, new Propiedades::SelectorAjuste); },
+        [imagen, c, id](Propiedades::Fila& w) {
+            static_cast<Propiedades::SelectorAjuste*>(w.control())
+                ->fijar(imagen->ajuste(), [c, id](AjusteImagen a) {
+                    if (c)
+                        c->actualizarElemento(id, cambio<ElementoImagen>({.ajuste = a}));
+                });
+        });
+    if (!imagen->url().isEmpty()) {
+        f.espacio(16);
+        f.anadir(Propiedades::seccionEfectosImagen(u"efectos_"_s + id, {imagen, c}));
+    }
+    // La acción al pulsar llega con su propia sección, antes de las reglas.
+    f.espacio(16);
+    f.anadir(
+        Propiedades::seccionReglas(u"reglas_"_s + id, {imagen, c, subir, panel.acciones().elegirFuente}));
+    return f.tomar();
+}
+
 using T = TipoElemento;
 constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desconocido) + 1;
 
@@ -413,7 +472,7 @@ constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desco
 constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::texto, &filasTexto, &sinIdentidad},
     {T::tuberia, &sinFilas, &identidadTuberia},
-    {T::imagen, &sinFilas, &identidadImagen},
+    {T::imagen, &filasImagen, &identidadImagen},
     {T::parametro, &filasParametro, &sinIdentidad},
     {T::modelo3d, &sinFilas, &sinIdentidad},
     {T::boton, &filasBoton, &identidadIcono},
