@@ -36,7 +36,8 @@ velmora_test(pruebas_editor
   propiedades/BotonAccionTest.cpp
   propiedades/ContrasenaDialogoTest.cpp
   propiedades/AnimacionesPropiedadesTest.cpp
-  propiedades/VariosPropiedadesTest.cpp)
+  propiedades/VariosPropiedadesTest.cpp
+  propiedades/PantallaPropiedadesTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

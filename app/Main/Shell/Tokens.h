@@ -1041,4 +1041,39 @@ inline constexpr QRgb fichaElegida = rojoMarcaSuave;
 inline constexpr QRgb bordeFicha = 0xFFE0E0E0;
 } // namespace MediosPanel
 
+// Las propiedades de la pantalla: las fichas de proporción, el aviso de lo que se sale del lienzo, la muestra
+// de la transición y las tarjetas de los valores calculados.
+namespace PantallaPropiedades {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb figuraFicha = 0xFF6A6A6A; // el rectángulo de una ficha sin elegir
+inline constexpr QRgb textoFicha = KitEditor::titulo;
+inline constexpr QRgb fondoFicha = 0xFFF7F7F7;
+inline constexpr QRgb fondoFichaEncima = 0xFFF0F0F0;
+inline constexpr double alfaFichaElegida = 0.07;
+inline constexpr double alfaBordeFichaElegida = 0.55;
+inline constexpr double alfaFiguraElegida = 0.14;
+inline constexpr double alfaFigura = 0.06;
+inline constexpr QRgb gris = textoInactivo; // el tamaño, los dos puntos, la ayuda de la transición
+inline constexpr double alfaAviso = 0.06;
+inline constexpr double alfaBordeAviso = 0.25;
+// La muestra de la transición y sus dos pantallas de ejemplo.
+inline constexpr QRgb fondoMuestra = 0xFF2B2B2B;
+inline constexpr QRgb ejemploClaro = blanco;
+inline constexpr QRgb ejemploGris = 0xFFECEFF3;
+inline constexpr QRgb barraEjemplo = 0xFF424242;
+inline constexpr QRgb bloqueClaro = 0xFFE6E6E6;
+inline constexpr QRgb bloqueAzulado = 0xFFCFD6DF;
+inline constexpr QRgb textoBotonEjemplo = blanco;
+inline constexpr QRgb discoReproducir = negro;
+inline constexpr double alfaDiscoReproducir = 0.45;
+inline constexpr QRgb trianguloReproducir = blanco;
+// Las tarjetas de los calculados.
+inline constexpr QRgb resultadoCalculado = 0xFF2E7D32;
+inline constexpr QRgb formulaCalculado = textoInactivo;
+inline constexpr QRgb fondoCalculado = KitEditor::rellenoCampo;
+inline constexpr QRgb bordeCalculado = 0xFFE6E6E6;
+inline constexpr QRgb iconoCalculado = KitEditor::iconoCampo;
+inline constexpr QRgb nombreCalculado = KitEditor::titulo;
+} // namespace PantallaPropiedades
+
 } // namespace Tokens

@@ -124,6 +124,31 @@ TEST(PantallaDiagrama, TamanoParaProporcion)
     EXPECT_EQ(PantallaDiagrama::tamanoPara(9, 16), QSizeF(1920, 3414));
 }
 
+TEST(PantallaDiagrama, TamanoParaApaisadaOVerticalConLadosPares)
+{
+    struct Caso
+    {
+        double ancho;
+        double alto;
+        QSizeF tamano;
+    };
+    const Caso casos[] = {
+        // Desde 16:9, 1080 de alto: 2,35 × 540 = 1269 → 2538.
+        {2.35, 1, QSizeF(2538, 1080)},
+        {2, 1, QSizeF(2160, 1080)},
+        // Por debajo, 1920 de ancho: 1920 / 1,4 / 2 = 685,71 → 686 → 1372.
+        {7, 5, QSizeF(1920, 1372)},
+        {16, 10, QSizeF(1920, 1200)},
+        {1, 1, QSizeF(1920, 1920)},
+        {3, 4, QSizeF(1920, 2560)},
+        {10, 7, QSizeF(1920, 1344)},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::to_string(k.ancho) + ":" + std::to_string(k.alto));
+        EXPECT_EQ(PantallaDiagrama::tamanoPara(k.ancho, k.alto), k.tamano);
+    }
+}
+
 TEST(PantallaDiagrama, FueraDelLienzo)
 {
     const auto p = PantallaDiagrama::desdeJson(UtilDiagrama::json(

@@ -276,14 +276,70 @@ TEST(FuentesExportar, DeTextosYBotonesSinIconoFueraDeHuecos)
 
 TEST(ProporcionPantalla, LaPrimeraQueSeParece)
 {
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(1920, 1080)), u"16:9"_s);
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(1366, 768)), u"16:9"_s);
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(1920, 1200)), u"16:10"_s);
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(1024, 768)), u"4:3"_s);
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(2520, 1080)), u"21:9"_s);
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(1000, 1000)), u"1:1"_s);
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(768, 1024)), u"3:4"_s);
-    EXPECT_EQ(ProporcionPantalla::de(QSizeF(1080, 1920)), u"9:16"_s);
+    const auto textoDe = [](QSizeF t) {
+        const auto p = ProporcionPantalla::de(t);
+        return p ? p->texto : QString();
+    };
+    EXPECT_EQ(textoDe(QSizeF(1920, 1080)), u"16:9"_s);
+    EXPECT_EQ(textoDe(QSizeF(1366, 768)), u"16:9"_s);
+    EXPECT_EQ(textoDe(QSizeF(1920, 1200)), u"16:10"_s);
+    EXPECT_EQ(textoDe(QSizeF(1024, 768)), u"4:3"_s);
+    EXPECT_EQ(textoDe(QSizeF(2520, 1080)), u"21:9"_s);
+    EXPECT_EQ(textoDe(QSizeF(1000, 1000)), u"1:1"_s);
+    EXPECT_EQ(textoDe(QSizeF(768, 1024)), u"3:4"_s);
+    EXPECT_EQ(textoDe(QSizeF(1080, 1920)), u"9:16"_s);
     EXPECT_FALSE(ProporcionPantalla::de(QSizeF(1000, 500)));
     EXPECT_FALSE(ProporcionPantalla::de(QSizeF(0, 500)));
+}
+
+TEST(ProporcionPantalla, LaToleranciaEsDeMenosDeCuatroMilesimas)
+{
+    struct Caso
+    {
+        QSizeF tamano;
+        std::optional<QString> nombre;
+    };
+    const Caso casos[] = {
+        {QSizeF(1921, 1080), u"p16x9"_s},   // 0,0009 de diferencia
+        {QSizeF(1924, 1080), u"p16x9"_s},   // 0,0037: aún dentro
+        {QSizeF(1925, 1080), std::nullopt}, // 0,0046: fuera, y ninguna otra se parece
+        {QSizeF(1000, 700), std::nullopt},  {QSizeF(1440, 1920), u"p3x4"_s},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::to_string(k.tamano.width()) + " × " + std::to_string(k.tamano.height()));
+        const auto p = ProporcionPantalla::de(k.tamano);
+        EXPECT_EQ(p ? std::optional(p->nombre) : std::nullopt, k.nombre);
+    }
+    // Las siete, en su orden, con sus dos números.
+    QStringList textos;
+    for (const auto& p : ProporcionPantalla::todas())
+        textos.append(p.texto + u'=' + QString::number(p.ancho) + u'/' + QString::number(p.alto));
+    EXPECT_EQ(textos, QStringList({u"16:9=16/9"_s, u"16:10=16/10"_s, u"4:3=4/3"_s, u"21:9=21/9"_s,
+                                   u"1:1=1/1"_s, u"3:4=3/4"_s, u"9:16=9/16"_s}));
+}
+
+TEST(ProporcionPantalla, LaRazonReducidaBuscaHastaSesentaYCuatro)
+{
+    struct Caso
+    {
+        QSizeF tamano;
+        QSize razon;
+    };
+    const Caso casos[] = {
+        {QSizeF(1920, 1080), QSize(16, 9)},
+        {QSizeF(1366, 768), QSize(16, 9)},
+        {QSizeF(1000, 700), QSize(10, 7)},
+        {QSizeF(1080, 1920), QSize(9, 16)},
+        {QSizeF(1920, 3414), QSize(9, 16)},
+        {QSizeF(2538, 1080), QSize(47, 20)},
+        {QSizeF(1019, 1000), QSize(49, 48)},
+        // Sin fracción pequeña: el ancho y el alto redondeados.
+        {QSizeF(1003.4, 1000), QSize(1003, 1000)},
+        // Por poco: 1:1 se va justo 0,002 y ninguna otra se acerca más.
+        {QSizeF(1002, 1000), QSize(1002, 1000)},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::to_string(k.tamano.width()) + " × " + std::to_string(k.tamano.height()));
+        EXPECT_EQ(ProporcionPantalla::razonReducida(k.tamano), k.razon);
+    }
 }

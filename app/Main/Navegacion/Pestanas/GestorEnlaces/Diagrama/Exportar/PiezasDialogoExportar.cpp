@@ -491,7 +491,8 @@ QString TarjetaPantallaExportar::textoProporcion() const
 {
     if (_pantalla.ancho() == 1920 && _pantalla.alto() == 1080)
         return {};
-    return ProporcionPantalla::de(_pantalla.tamano()).value_or(u"Otra"_s);
+    const auto p = ProporcionPantalla::de(_pantalla.tamano());
+    return p ? p->texto : u"Otra"_s;
 }
 
 void TarjetaPantallaExportar::fijarElegida(bool elegida)

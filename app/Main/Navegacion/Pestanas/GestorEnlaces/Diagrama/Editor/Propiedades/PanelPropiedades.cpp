@@ -207,9 +207,11 @@ void PanelPropiedades::cambiarLista(const QList<FilaPropiedades>& filas)
     _primera = false;
     if (animar)
         _saliente = _scroll->viewport()->grab();
-    // La lista que se va se borra más tarde: puede estar atendiendo el clic que causó el cambio.
+    // La lista que se va se borra más tarde: puede estar atendiendo el clic que causó el cambio. Mientras,
+    // sigue siendo del panel (se va con él si el panel se borra antes).
     if (QWidget* vieja = _scroll->takeWidget()) {
         vieja->hide();
+        vieja->setParent(this);
         vieja->deleteLater();
     }
     _lista = new ListaFilas;
@@ -262,11 +264,6 @@ void PanelPropiedades::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
     _velo->setGeometry(_scroll->geometry());
-}
-
-QList<FilaPropiedades> PanelPropiedades::propiedadesPantalla()
-{
-    return {};
 }
 
 QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemento& elemento)

@@ -22,6 +22,7 @@
 
 class Animacion;
 class ClienteBackend;
+class PantallaDiagrama;
 class EditorDiagramaController;
 class QScrollArea;
 
@@ -69,6 +70,12 @@ struct AccionesPanelPropiedades
     std::function<void(const PantallaDiagrama&)> guardarPantallaComoPlantilla;
 };
 
+namespace Propiedades {
+// La subida de un medio de la página vista solo por la dirección que deja (la vista previa de un medio y
+// las reglas de imagen); vacía sin ella.
+APP_EXPORT SubirImagenPanel urlDeSubida(std::function<QCoro::Task<std::optional<ImagenSubida>>()> subir);
+} // namespace Propiedades
+
 // La columna derecha del editor: según el controlador, las propiedades de la pantalla (nada seleccionado),
 // las de un elemento o las de varios, cortadas en bloques plegables. No guarda nada del documento: cada fila
 // edita por el controlador, que avisa, y el panel se reconstruye. La lista lleva una clave (el id del
@@ -102,6 +109,8 @@ public:
     QList<Propiedades::FilaPropiedades> propiedadesElemento(const PunteroElemento& elemento);
     QList<Propiedades::FilaPropiedades> propiedadesPantalla();
     QList<Propiedades::FilaPropiedades> propiedadesVarios();
+    // "TRANSICIÓN ENTRE PANTALLAS": estilo, velocidad y la muestra, del documento entero.
+    QList<Propiedades::FilaPropiedades> propiedadesTransicion();
     // Las filas del estilo de caja. `cambiar` recibe la función que cambia la caja y si se apunta en el
     // historial; quien llama la aplica a su elemento o a sus elementos.
     using CambioCaja = std::function<void(std::function<EstiloCaja(const EstiloCaja&)>, bool registrar)>;

@@ -454,24 +454,13 @@ Filas filasVencimiento(PanelPropiedades& panel, const PunteroElemento& e)
     return seccionYTipografia<ElementoVencimiento>(panel, e);
 }
 
-// La dirección del medio que sube la página (la vista previa y las reglas solo la necesitan a ella).
-QCoro::Task<std::optional<QString>> urlSubida(std::function<QCoro::Task<std::optional<ImagenSubida>>()> subir)
-{
-    const std::optional<ImagenSubida> subida = co_await subir();
-    if (!subida)
-        co_return std::nullopt;
-    co_return subida->url;
-}
-
 // "ARCHIVO" (la vista previa, sin quitar, y el ajuste), los retoques si hay medio y las reglas por valor.
 Filas filasImagen(PanelPropiedades& panel, const PunteroElemento& e)
 {
     auto imagen = std::static_pointer_cast<const ElementoImagen>(e);
     const Controlador c = panel.controlador();
     const QString id = imagen->id();
-    Propiedades::SubirImagenPanel subir;
-    if (auto subirPagina = panel.acciones().subirImagen)
-        subir = [subirPagina] { return urlSubida(subirPagina); };
+    const Propiedades::SubirImagenPanel subir = Propiedades::urlDeSubida(panel.acciones().subirImagen);
     ConstructorFilas f;
     f.titulo(u"ARCHIVO"_s);
     f.anadir<Propiedades::VistaImagen>(
@@ -555,4 +544,24 @@ const TipoPropiedades& tipoPropiedades(TipoElemento tipo)
     const auto i = static_cast<std::size_t>(tipo);
     return i < TiposPropiedadesInterno::filas.size() ? TiposPropiedadesInterno::filas[i]
                                                      : TiposPropiedadesInterno::filas.back();
+}
+
+namespace TiposPropiedadesInterno {
+
+QCoro::Task<std::optional<QString>> urlSubida(std::function<QCoro::Task<std::optional<ImagenSubida>>()> subir)
+{
+    const std::optional<ImagenSubida> subida = co_await subir();
+    if (!subida)
+        co_return std::nullopt;
+    co_return subida->url;
+}
+
+} // namespace TiposPropiedadesInterno
+
+Propiedades::SubirImagenPanel
+Propiedades::urlDeSubida(std::function<QCoro::Task<std::optional<ImagenSubida>>()> subir)
+{
+    if (!subir)
+        return {};
+    return [subir] { return TiposPropiedadesInterno::urlSubida(subir); };
 }
