@@ -4,7 +4,8 @@
 // paradas se reenvían tras recargar; ninguna página pide nada fuera de la máquina; el SVG de un icono no
 // entra como marcado; un modelo que no carga deja el marcador; al exportar, el elemento dibuja la última
 // imagen de su vista. El recorrido a pie por el edificio de prueba: el tabique para y el modo fantasma lo
-// atraviesa, las paradas y la visita, un 3DM en milímetros, la entrada y la salida desde la vista orbital.
+// atraviesa, las paradas y la visita, un 3DM en milímetros, la entrada y la salida desde la vista orbital,
+// el plano de la planta con sus clics y el edificio comprimido con meshopt.
 
 #include "ApoyoBackend.h"
 #include "ApoyoEscena.h"
@@ -640,6 +641,143 @@ TEST(Recorrido3DWeb, ElRecorridoConSusControlesSobreElEdificio)
     QTest::mouseClick(r.botonSalir(), Qt::LeftButton);
     EXPECT_TRUE(salido);
     EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+// Lo que el plano de la página dice de sí mismo.
+QVariantMap estadoPlano(Visor3D& visor)
+{
+    return enPagina(visor, u"window.estadoPlano ? window.estadoPlano() : null"_s).toMap();
+}
+
+// Un clic de verdad en la vista web en el punto (x, z) del plano.
+bool pulsarEnPlano(Visor3D& visor, double x, double z)
+{
+    const QVariantList p =
+        enPagina(visor, u"window.planoEnPantalla(%1, %2)"_s.arg(x).arg(z)).toList();
+    if (p.size() != 2)
+        return false;
+    const double k = visor.web()->vista()->zoomFactor();
+    const QPoint punto(qRound(p[0].toDouble() * k), qRound(p[1].toDouble() * k));
+    QWidget* destino = visor.web()->vista()->focusProxy();
+    QTest::mouseMove(destino, punto);
+    QTest::mouseClick(destino, Qt::LeftButton, {}, punto);
+    return true;
+}
+
+QList<QJsonObject> mensajesPlano(const Recorrido& r)
+{
+    QList<QJsonObject> l;
+    for (const QJsonObject& m : r.mensajes)
+        if (m.value(u"tipo"_s).toString() == u"plano")
+            l.append(m);
+    return l;
+}
+
+// El plano de la planta baja sale al acabar de entrar y dice "plano" solo cuando cambia; apagado y
+// encendido lo dice otra vez; un clic en un sitio libre del plano vuela allí y uno dentro de un muro no
+// hace nada; ampliado, con las paradas y el camino andado, para mirarlo.
+TEST(Recorrido3DWeb, ElPlanoSaleUnaVezPorCambioYUnClicEnSueloLibreVuelaAlli)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-plano.glb"_s);
+    o.entrada = entradaSala();
+    bool salir = false;
+    o.alSalir = [&] { salir = true; };
+    Recorrido r(o, QSize(800, 520));
+    ASSERT_TRUE(r.dentro());
+    ASSERT_TRUE(esperarQue([&] { return estadoPlano(r.visor()).value(u"visible"_s).toBool(); }, 30000));
+    const QVariantMap e = estadoPlano(r.visor());
+    // El suelo del plano es el de la planta baja (cara de arriba a 0 m) y el marco, el del edificio de 8 × 6 m
+    // con su margen.
+    EXPECT_NEAR(e.value(u"piso"_s).toDouble(), 0, 0.05);
+    const QVariantMap marco = e.value(u"marco"_s).toMap();
+    EXPECT_NEAR(marco.value(u"cx"_s).toDouble(), 0, 0.1);
+    EXPECT_GT(marco.value(u"hw"_s).toDouble(), 4);
+    EXPECT_LT(marco.value(u"hw"_s).toDouble(), 4.6);
+    ASSERT_EQ(mensajesPlano(r).size(), 1);
+    const QJsonObject primero = mensajesPlano(r).first();
+    EXPECT_TRUE(primero.value(u"v"_s).toBool());
+    EXPECT_GT(primero.value(u"f"_s).toDouble(), 0.1);
+    EXPECT_FALSE(primero.value(u"grande"_s).toBool());
+    EXPECT_EQ(primero.value(u"fg"_s).toDouble(), 0);
+    // Otra colocación sin cambio de tamaño no manda nada; apagarlo dos veces, una sola vez.
+    enPagina(r.visor(), u"window.dispatchEvent(new Event('resize')), 1"_s);
+    r.controlador.minimapa(false);
+    r.controlador.minimapa(false);
+    ASSERT_TRUE(esperarQue([&] { return mensajesPlano(r).size() >= 2; }));
+    QTest::qWait(200);
+    ASSERT_EQ(mensajesPlano(r).size(), 2);
+    EXPECT_FALSE(mensajesPlano(r)[1].value(u"v"_s).toBool());
+    EXPECT_EQ(mensajesPlano(r)[1].value(u"f"_s).toDouble(), 0);
+    r.controlador.minimapa(true);
+    ASSERT_TRUE(esperarQue([&] { return mensajesPlano(r).size() == 3; }));
+    EXPECT_EQ(mensajesPlano(r)[2], primero);
+
+    // Dentro del tabique (x -1,5) no se puede estar: nada.
+    ASSERT_TRUE(pulsarEnPlano(r.visor(), -1.5, -1.0));
+    QTest::qWait(300);
+    EXPECT_FALSE(caminante(r.visor()).vuelo);
+    EXPECT_NEAR(caminante(r.visor()).x, 0, 1e-3);
+    // Un sitio libre de la sala del este: vuela allí, a la altura de los ojos.
+    ASSERT_TRUE(pulsarEnPlano(r.visor(), 1.2, -1.6));
+    ASSERT_TRUE(esperarQue([&] { return caminante(r.visor()).vuelo; }));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    const Caminante c = caminante(r.visor());
+    EXPECT_NEAR(c.x, 1.2, 0.1);
+    EXPECT_NEAR(c.z, -1.6, 0.1);
+    EXPECT_NEAR(c.y, 1.6, 0.02);
+
+    // Las paradas en el plano, un paseo y la M: el plano ampliado lo dice con su parte de la anchura.
+    r.controlador.paradasPlano({ParadaRecorrido(u"s"_s, u"Sala"_s, EntradaRecorrido({1.5, 1.6, 1.5}, 0.3, 0)),
+                                ParadaRecorrido(u"p"_s, u"Puerta"_s, EntradaRecorrido({-0.8, 1.6, 1.0}, 1.2, 0))});
+    ASSERT_TRUE(esperarQue([&] { return estadoPlano(r.visor()).value(u"pines"_s).toInt() == 2; }));
+    ASSERT_TRUE(pulsarEnPlano(r.visor(), -0.6, 1.9));
+    ASSERT_TRUE(esperarQue([&] { return caminante(r.visor()).vuelo; }));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    EXPECT_GT(estadoPlano(r.visor()).value(u"rastro"_s).toInt(), 4);
+    QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_M);
+    ASSERT_TRUE(esperarQue([&] { return mensajesPlano(r).last().value(u"grande"_s).toBool(); }));
+    EXPECT_GT(mensajesPlano(r).last().value(u"fg"_s).toDouble(), mensajesPlano(r).last().value(u"f"_s).toDouble());
+    QTest::qWait(500);
+    guardarCaptura(r.ventana->raiz, u"recorrido-plano-grande.png"_s);
+    // Esc primero lo encoge.
+    QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_Escape);
+    ASSERT_TRUE(esperarQue([&] { return !mensajesPlano(r).last().value(u"grande"_s).toBool(); }));
+    QTest::qWait(200);
+    EXPECT_FALSE(salir);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+// En una página de menos de 260 px de alto el plano nunca se ve.
+TEST(Recorrido3DWeb, EnUnaPaginaBajaElPlanoNoSeVe)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-bajo.glb"_s);
+    o.entrada = entradaSala();
+    Recorrido r(o, QSize(640, 240));
+    ASSERT_TRUE(r.dentro());
+    ASSERT_TRUE(esperarQue([&] { return estadoPlano(r.visor()).value(u"existe"_s).toBool(); }, 30000));
+    EXPECT_FALSE(estadoPlano(r.visor()).value(u"visible"_s).toBool());
+    for (const QJsonObject& m : mensajesPlano(r)) {
+        EXPECT_FALSE(m.value(u"v"_s).toBool());
+        EXPECT_EQ(m.value(u"f"_s).toDouble(), 0);
+        EXPECT_EQ(m.value(u"fg"_s).toDouble(), 0);
+    }
+}
+
+// El edificio comprimido con meshopt se carga y se anda por él: el tabique para igual.
+TEST(Recorrido3DWeb, ElEdificioConMeshoptCargaYElTabiquePara)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificiomeshopt"_s}, u"visor3d/edificio-meshopt.glb"_s);
+    o.entrada = entradaSala();
+    o.minimapa = false;
+    Recorrido r(o);
+    ASSERT_TRUE(r.dentro());
+    EXPECT_NEAR(caminante(r.visor()).y, 1.6, 0.02);
+    andarCon(r.visor(), Qt::Key_W, [](const Caminante& c) { return c.x < -1.6; });
+    EXPECT_GT(caminante(r.visor()).x, -1.4 + 0.25 - 0.03);
+    EXPECT_FALSE(estadoPlano(r.visor()).value(u"existe"_s).toBool());
 }
 
 // Un texto de la configuración con "</script>" no cierra el guion de la configuración.
