@@ -35,8 +35,8 @@ TEST(PuntosModelo3D, EtiquetaAutomaticaEsPuntoEspacioYCifras)
 {
     for (const QString& t : {u"Punto 1"_s, u"Punto 12"_s, u"Punto 007"_s})
         EXPECT_TRUE(esEtiquetaAutomatica3D(t)) << t.toStdString();
-    for (const QString& t : {u"Punto"_s, u"Punto "_s, u"punto 3"_s, u"Punto  3"_s, u" Punto 3"_s, u"Punto 3 "_s,
-                             u"Punto 3a"_s, u"Punto -3"_s, u"Manómetro"_s})
+    for (const QString& t : {u"Punto"_s, u"Punto "_s, u"punto 3"_s, u"Punto  3"_s, u" Punto 3"_s,
+                             u"Punto 3 "_s, u"Punto 3a"_s, u"Punto -3"_s, u"Manómetro"_s})
         EXPECT_FALSE(esEtiquetaAutomatica3D(t)) << t.toStdString();
 }
 

@@ -53,7 +53,10 @@ canvas { display: block; outline: none; }
 #mapa.visible { display: block; opacity: 1; }
 #mapa.grande { transition: opacity 0.4s, transform 0.3s; }
 #lamina { position: relative; overflow: hidden; border-radius: 4px; background: #f7f8fa; }
-#yo { width: 0; height: 0; }
+#yo { width: 60px; height: 60px; margin: -30px 0 0 -30px; transform-origin: 30px 30px; }
+#mira, #meta, .pin { transform: scale(var(--inv, 1)); }
+#ampliar { transform: scale(var(--inv, 1)); transform-origin: 100% 0; }
+#escala { white-space: nowrap; transform: scale(var(--inv, 1)); transform-origin: 0 100%; }
 #lamina canvas { position: absolute; left: 0; top: 0; }
 #meta, #mira, #yo { position: absolute; left: 0; top: 0; pointer-events: none; display: none; }
 #mira { width: 10px; height: 10px; margin: -5px; border-radius: 50%; border: 2px solid #BE2918; }
@@ -534,16 +537,23 @@ function hacerMaterialPlano() {
   });
 }
 class Abandonado extends Error {}
-// Un trozo de trabajo de 10 ms como mucho; luego cede a la página y sigue si nadie pidió otro plano.
-async function ceder(n, t) {
-  if (performance.now() - t.ini < 10) return;
+// Los dos lienzos de trabajo, hechos al cargar la página: el primer uso de un contexto 2D cuesta lo que un
+// fotograma largo y así no cae en medio del plano.
+const lienzoMuros = document.createElement('canvas'), lienzoHecho = document.createElement('canvas');
+const ctxMuros = lienzoMuros.getContext('2d'), ctxHecho = lienzoHecho.getContext('2d');
+ctxMuros.putImageData(new ImageData(1, 1), 0, 0);
+ctxHecho.putImageData(new ImageData(1, 1), 0, 0);
+// Un trozo de trabajo de 10 ms como mucho (o, con `siempre`, tras una operación que no se parte); luego
+// cede a la página y sigue si nadie pidió otro plano.
+async function ceder(n, t, siempre) {
+  if (!siempre && performance.now() - t.ini < 10) return;
   plano.rebanadas.push(performance.now() - t.ini);
   await pausa();
   if (n !== plano.pedido) throw new Abandonado();
   t.ini = performance.now();
 }
 // Dibuja la vista de arriba de un rectángulo (x0, z0, x1, z1) en a × b píxeles y da sus RGBA.
-async function vistaArriba(x0, z0, x1, z1, a, b, corte, bajo, n) {
+async function vistaArriba(x0, z0, x1, z1, a, b, corte, bajo, n, t) {
   const cam = new THREE.OrthographicCamera(x0, x1, -z0, -z1, 0.01 * U, caja.max.y - bajo + 3 * U);
   cam.position.set(0, caja.max.y + U, 0);
   cam.up.set(0, 0, -1);
@@ -561,6 +571,7 @@ async function vistaArriba(x0, z0, x1, z1, a, b, corte, bajo, n) {
     s.add(new THREE.Mesh(new THREE.PlaneGeometry(), materialPlano));
     try { if (renderer.compileAsync) await renderer.compileAsync(s, cam); } catch (e) {}
     if (n !== plano.pedido) throw new Abandonado();
+    t.ini = performance.now();
   }
   const destino = new THREE.WebGLRenderTarget(a, b, { depthBuffer: true });
   const guardado = { fog: escena.fog, over: escena.overrideMaterial, suelo: suelo ? suelo.visible : false,
@@ -589,6 +600,7 @@ async function vistaArriba(x0, z0, x1, z1, a, b, corte, bajo, n) {
     if (renderer.readRenderTargetPixelsAsync) await renderer.readRenderTargetPixelsAsync(destino, 0, 0, a, b, datos);
     else renderer.readRenderTargetPixels(destino, 0, 0, a, b, datos);
   } finally { destino.dispose(); }
+  t.ini = performance.now();
   if (n !== plano.pedido) throw new Abandonado();
   return datos;
 }
@@ -614,7 +626,7 @@ async function dibujarPlano(pisoAbs, n) {
   // 1.ª vista, a 320 px, de toda la caja: dónde hay algo dibujado.
   const bx = caja.max.x - caja.min.x, bz = caja.max.z - caja.min.z;
   const a1 = bx >= bz ? 320 : Math.max(1, Math.round(320 * bx / bz)), b1 = bz >= bx ? 320 : Math.max(1, Math.round(320 * bz / bx));
-  const d1 = await vistaArriba(caja.min.x, caja.min.z, caja.max.x, caja.max.z, a1, b1, corte, bajo, n);
+  const d1 = await vistaArriba(caja.min.x, caja.min.z, caja.max.x, caja.max.z, a1, b1, corte, bajo, n, t);
   let i0 = a1, i1 = -1, j0 = b1, j1 = -1;
   for (let j = 0; j < b1; j++)
     for (let i = 0; i < a1; i++)
@@ -635,7 +647,7 @@ async function dibujarPlano(pisoAbs, n) {
   // 2.ª vista, a 2000 px del lado mayor (1200 en pantallas táctiles).
   const lado = grueso ? 1200 : 2000;
   const A = hw >= hd ? lado : Math.round(lado * hw / hd), B = hd >= hw ? lado : Math.round(lado * hd / hw);
-  const d = await vistaArriba(cx - hw, cz - hd, cx + hw, cz + hd, A, B, corte, bajo, n);
+  const d = await vistaArriba(cx - hw, cz - hd, cx + hw, cz + hd, A, B, corte, bajo, n, t);
   await ceder(n, t);
   // Clases (fila 0 = norte) y alturas.
   const clases = new Uint8Array(A * B), alturas = new Uint8Array(A * B), hist = new Uint32Array(256);
@@ -659,18 +671,23 @@ async function dibujarPlano(pisoAbs, n) {
   const pxPorMetro = A / (2 * hw / U);
   let sep = 100;
   for (const s of [0.5, 1, 2, 5, 10, 25, 50, 100]) if (s * pxPorMetro >= 9) { sep = s; break; }
-  const img = new ImageData(A, B), p = img.data;
+  // El dibujo se reduce a la mitad mientras se colorea: cada píxel suma en el suyo de la mitad (cuatro por
+  // uno), los muros también aparte para la sombra suave y el segundo pase nítido.
+  const w2 = Math.max(1, A >> 1), h2 = Math.max(1, B >> 1);
+  const suma = new Uint16Array(w2 * h2 * 4), sumaMuros = new Uint16Array(w2 * h2);
   const mezcla = (c, o, f) => [c[0] + (o[0] - c[0]) * f, c[1] + (o[1] - c[1]) * f, c[2] + (o[2] - c[2]) * f];
   const paso = 2 * hw / A, pasoZ = 2 * hd / B, sepU = sep * U, linea = 0.8 * paso;
   const enLinea = (v, s) => { const r = ((v % s) + s) % s; return Math.min(r, s - r) <= linea; };
-  for (let j = 0; j < B; j++) {
-    const z = cz - hd + (j + 0.5) * pasoZ, lz = enLinea(z, sepU);
-    for (let i = 0; i < A; i++) {
+  for (let j = 0; j < 2 * h2; j++) {
+    const z = cz - hd + (j + 0.5) * pasoZ, lz = enLinea(z, sepU), fila2 = (j >> 1) * w2;
+    for (let i = 0; i < 2 * w2; i++) {
       const k = j * A + i, c = clases[k];
       if (!c) continue;
       let col;
-      if (c === 2) col = COL.corte;
-      else {
+      if (c === 2) {
+        col = COL.corte;
+        sumaMuros[fila2 + (i >> 1)]++;
+      } else {
         const h = alturas[k];
         if (Math.abs(h - pisoRel) <= tol) {
           col = COL.suelo;
@@ -684,33 +701,42 @@ async function dibujarPlano(pisoAbs, n) {
         if ((i > 0 && vecino(k - 1)) || (i < A - 1 && vecino(k + 1)) || (j > 0 && vecino(k - A)) || (j < B - 1 && vecino(k + A)))
           col = mezcla(col, COL.borde, 0.75);
       }
-      const o = k * 4;
-      p[o] = col[0]; p[o + 1] = col[1]; p[o + 2] = col[2]; p[o + 3] = 255;
+      const o = (fila2 + (i >> 1)) * 4;
+      suma[o] += col[0]; suma[o + 1] += col[1]; suma[o + 2] += col[2]; suma[o + 3] += 255;
     }
     if ((j & 7) === 0) await ceder(n, t);
   }
-  // Los muros solos, para la sombra suave y el segundo pase nítido.
-  const muros = new ImageData(A, B);
-  for (let k = 0; k < A * B; k++)
-    if (clases[k] === 2) { const o = k * 4; muros.data[o] = COL.corte[0]; muros.data[o + 1] = COL.corte[1]; muros.data[o + 2] = COL.corte[2]; muros.data[o + 3] = 255; }
-  await ceder(n, t);
-  const lleno = document.createElement('canvas'); lleno.width = A; lleno.height = B;
-  lleno.getContext('2d').putImageData(img, 0, 0);
-  const soloMuros = document.createElement('canvas'); soloMuros.width = A; soloMuros.height = B;
-  soloMuros.getContext('2d').putImageData(muros, 0, 0);
-  const w2 = Math.max(1, Math.round(A / 2)), h2 = Math.max(1, Math.round(B / 2));
-  lienzoPlano.width = w2; lienzoPlano.height = h2;
-  const g = lienzoPlano.getContext('2d');
-  g.imageSmoothingEnabled = true; g.imageSmoothingQuality = 'high';
-  g.clearRect(0, 0, w2, h2);
-  g.drawImage(lleno, 0, 0, w2, h2);
+  const img = new ImageData(w2, h2), p = img.data, muros = new ImageData(w2, h2), pm = muros.data;
+  for (let k = 0; k < w2 * h2; k++) {
+    const o = k * 4, a = suma[o + 3];
+    if (a) {
+      // Color medio de lo dibujado, con la cobertura como opacidad.
+      const f = 255 / a;
+      p[o] = suma[o] * f; p[o + 1] = suma[o + 1] * f; p[o + 2] = suma[o + 2] * f; p[o + 3] = a / 4;
+    }
+    const m = sumaMuros[k];
+    if (m) { pm[o] = COL.corte[0]; pm[o + 1] = COL.corte[1]; pm[o + 2] = COL.corte[2]; pm[o + 3] = m * 255 / 4; }
+    if ((k & 65535) === 0) await ceder(n, t);
+  }
+  await ceder(n, t, true);
+  lienzoMuros.width = w2; lienzoMuros.height = h2;
+  ctxMuros.putImageData(muros, 0, 0);
+  await ceder(n, t, true);
+  // Todo en un lienzo aparte: el del plano cambia de una vez al final (un plano abandonado no lo toca).
+  lienzoHecho.width = w2; lienzoHecho.height = h2;
+  const g = ctxHecho;
+  g.putImageData(img, 0, 0);
+  await ceder(n, t, true);
   if ('filter' in g) {
     g.save();
     g.filter = 'blur(3px)'; g.globalAlpha = 0.22; g.globalCompositeOperation = 'source-atop';
-    g.drawImage(soloMuros, 0, 2, w2, h2);
+    g.drawImage(lienzoMuros, 0, 2);
     g.restore();
   }
-  g.drawImage(soloMuros, 0, 0, w2, h2);
+  g.drawImage(lienzoMuros, 0, 0);
+  await ceder(n, t, true);
+  lienzoPlano.width = w2; lienzoPlano.height = h2;
+  lienzoPlano.getContext('2d').drawImage(lienzoHecho, 0, 0);
   Object.assign(plano, { marco: { cx, cz, hw, hd }, corte, piso: bajo + moda / 255 * rango, clases, ancho: A, alto: B });
   lienzoPlano.style.opacity = '0';
   plano.existe = true;
@@ -741,6 +767,8 @@ function colocarPlano() {
   lamina.style.width = w + 'px'; lamina.style.height = h + 'px';
   lienzoPlano.style.width = w + 'px'; lienzoPlano.style.height = h + 'px';
   mapa.style.transform = escala !== 1 ? 'scale(' + escala + ')' : '';
+  // Los marcadores, las chinchetas, la escala y el botón guardan su tamaño en el plano ampliado.
+  mapa.style.setProperty('--inv', String(1 / escala));
   if (cambia) {
     const dpr = Math.min(3, (window.devicePixelRatio || 1) * escala);
     lienzoRastro.width = Math.round(w * dpr); lienzoRastro.height = Math.round(h * dpr);
@@ -760,7 +788,7 @@ function barraEscala() {
   let paso = 500;
   for (const s of [0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500]) if (s / metrosPorPx >= minimo) { paso = s; break; }
   const e = document.getElementById('escala');
-  e.style.width = (paso / metrosPorPx / plano.escala) + 'px';
+  e.style.width = (paso / metrosPorPx) + 'px';
   e.textContent = paso < 1 ? Math.round(paso * 100) + ' cm' : paso + ' m';
 }
 // Del modelo (x, z) a píxeles de la lámina y al revés.
@@ -850,7 +878,8 @@ function marcadoresPlano() {
     const L = 26, sx = Math.sin(medio) * L, sy = Math.cos(medio) * L;
     yo.querySelector('.cono').setAttribute('d', 'M0 0 L' + (-sx) + ' ' + (-sy) + ' A' + L + ' ' + L + ' 0 0 1 ' + sx + ' ' + (-sy) + ' Z');
     yo.style.display = 'block';
-    yo.style.transform = 'translate(' + u + 'px,' + v + 'px) rotate(' + (plano.giro * 180 / Math.PI) + 'deg)';
+    yo.style.transform = 'translate(' + u + 'px,' + v + 'px) rotate(' + (plano.giro * 180 / Math.PI) + 'deg) scale(' +
+      (1 / plano.escala) + ')';
   }
   const f = st.intro && st.intro.parar ? (st.intro.meta || st.intro.a.p) : st.destino;
   const tMeta = f ? aPlano(f.x, f.z).map((x) => x.toFixed(1)).join(' ') : '';
@@ -1452,7 +1481,7 @@ QString paginaRecorrido3D(bool colocar, const std::optional<VistaCamara>& desde,
 <div id="capa"></div>
 <div id="joy"><div id="pomo"></div></div>
 <div id="mapa"><div id="lamina"><canvas id="plano"></canvas><canvas id="rastro"></canvas><div id="meta"></div><div id="mira"></div>
-<div id="yo"><svg width="0" height="0"><circle class="halo" r="9"></circle><path class="cono"></path><circle class="punto" r="5.5"></circle></svg></div></div>
+<div id="yo"><svg width="60" height="60" viewBox="-30 -30 60 60"><circle class="halo" r="9"></circle><path class="cono"></path><circle class="punto" r="5.5"></circle></svg></div></div>
 <button id="ampliar" title="Ampliar el plano (M)">⤢</button><div id="escala"></div></div>
 <script type="module">@@GUION@@
 @@MATERIALES@@
