@@ -130,6 +130,8 @@ void medirRecorrido(benchmark::State& estado, bool propia)
     }
     std::vector<double> fotogramas;
     std::vector<double> cpus;
+    std::vector<double> planoFotograma;
+    std::vector<double> planoRebanada;
     for (auto _ : estado) {
         QWidget raiz;
         raiz.resize(1280, 720);
@@ -176,6 +178,19 @@ void medirRecorrido(benchmark::State& estado, bool propia)
             t.start();
             while (evaluar(vista, u"window.estadoRecorrido().vuelo"_s).toBool() && t.elapsed() < 10000)
                 QTest::qWait(100);
+            // El plano de la planta se analiza mientras dura el vuelo de entrada: el mayor intervalo entre
+            // fotogramas mientras tanto y el mayor trozo de trabajo entre dos cesiones a la página.
+            while (evaluar(vista, u"window.estadoPlano().hechos"_s).toInt() < 1 && t.elapsed() < 30000)
+                QTest::qWait(100);
+            const QVariantMap plano = evaluar(vista, u"window.estadoPlano()"_s).toMap();
+            const auto mayor = [](const QVariantList& l) {
+                double m = 0;
+                for (const QVariant& v : l)
+                    m = std::max(m, v.toDouble());
+                return m;
+            };
+            planoFotograma.push_back(mayor(plano.value(u"fotogramas"_s).toList()));
+            planoRebanada.push_back(mayor(plano.value(u"rebanadas"_s).toList()));
             evaluar(vista, u"['KeyW', 'ArrowLeft'].forEach((c) => window.dispatchEvent("
                            u"new KeyboardEvent('keydown', { code: c })))"_s);
         }
@@ -189,6 +204,12 @@ void medirRecorrido(benchmark::State& estado, bool propia)
     std::sort(cpus.begin(), cpus.end());
     if (!cpus.empty())
         estado.counters["cpu_fotograma_ms"] = cpus[cpus.size() / 2];
+    std::sort(planoFotograma.begin(), planoFotograma.end());
+    if (!planoFotograma.empty())
+        estado.counters["plano_mayor_fotograma_ms"] = planoFotograma[planoFotograma.size() / 2];
+    std::sort(planoRebanada.begin(), planoRebanada.end());
+    if (!planoRebanada.empty())
+        estado.counters["plano_mayor_trozo_ms"] = planoRebanada[planoRebanada.size() / 2];
 }
 
 void medir(benchmark::State& estado, bool propia)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # El visor 3D frente a una página mínima de three.js (bench/BenchVisor3D.cpp): hace el GLB de 100 000
 # triángulos con Draco (tests/visor3d/modelos.mjs), arranca su Xvfb (pantalla 1600x1000, DISPLAY
-# VELMORA_BENCH_PANTALLA, :149 si no se da) y corre el banco tres veces; da las medianas y las razones.
+# VELMORA_BENCH_PANTALLA, :149 si no se da) y corre el banco tres veces; da las medianas y las razones, y del
+# recorrido el mayor intervalo entre fotogramas mientras se analiza el plano de la planta.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELMORA_BUILD:-$raiz/build}
@@ -22,10 +23,12 @@ import json, statistics, sys, glob
 datos = {}
 for f in sorted(glob.glob(sys.argv[1] + '/r*.json')):
     for b in json.load(open(f))['benchmarks']:
-        d = datos.setdefault(b['name'].split('/')[0], {'carga': [], 'fotograma': [], 'cpu': []})
+        d = datos.setdefault(b['name'].split('/')[0], {'carga': [], 'fotograma': [], 'cpu': [], 'plano': [], 'trozo': []})
         d['carga'].append(b['real_time'])
         d['fotograma'].append(b.get('fotograma_ms', 0))
         d['cpu'].append(b.get('cpu_fotograma_ms', 0))
+        d['plano'].append(b.get('plano_mayor_fotograma_ms', 0))
+        d['trozo'].append(b.get('plano_mayor_trozo_ms', 0))
 m = {k: {c: statistics.median(v[c]) for c in v} for k, v in datos.items()}
 for k, v in m.items():
     print(f"{k}: hasta cargado {v['carga']:.0f} ms, fotograma {v['fotograma']:.1f} ms, CPU por fotograma {v['cpu']:.1f} ms (medianas de 3 ejecuciones)")
@@ -34,4 +37,5 @@ print(f"razón carga {p['carga'] / d['carga']:.2f}x, razón fotograma {p['fotogr
 if 'BM_RecorridoAndando' in m and 'BM_EdificioThreeDesnudo' in m:
     p, d = m['BM_RecorridoAndando'], m['BM_EdificioThreeDesnudo']
     print(f"recorrido: razón fotograma {p['fotograma'] / max(d['fotograma'], 1e-9):.2f}x (objetivo ≤ 1,5x), razón CPU por fotograma {p['cpu'] / max(d['cpu'], 1e-9):.2f}x")
+    print(f"plano de la planta: mayor intervalo entre fotogramas mientras se analiza {p['plano']:.1f} ms (objetivo ≤ 20 ms), mayor trozo de trabajo {p['trozo']:.1f} ms")
 PY

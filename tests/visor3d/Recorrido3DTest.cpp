@@ -184,9 +184,11 @@ TEST(Recorrido3D, LosBotonesDeMantenerMandanSubirYCeroAlSoltarAunqueSeaFuera)
     QTest::mousePress(r.botonSubir(), Qt::LeftButton);
     QTest::mouseRelease(r.botonSubir(), Qt::LeftButton, {}, QPoint(-40, -40));
     QTest::mousePress(r.botonBajar(), Qt::LeftButton);
-    // La página pasa a no fantasma con la G: los botones se van y el pulsado dice soltado.
+    // La página pasa a no fantasma con la G: los botones dejan de tomar el puntero, se van fundiéndose y el
+    // pulsado dice soltado.
     m.mensaje({{u"tipo"_s, u"fantasma"_s}, {u"v"_s, false}});
-    EXPECT_FALSE(r.botonBajar()->isVisible());
+    EXPECT_TRUE(r.botonBajar()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(esperarQue([&] { return !r.botonBajar()->isVisible(); }));
     ASSERT_TRUE(esperarQue([&] { return llamadas(r).size() >= 6; }));
     EXPECT_EQ(llamadas(r).mid(1), (QStringList{u"fantasma(true)"_s, u"vertical(1)"_s, u"vertical(0)"_s,
                                                u"vertical(-1)"_s, u"vertical(0)"_s}));
@@ -202,7 +204,8 @@ TEST(Recorrido3D, ElPlanoApartaLaColumnaDeAbajoYAmpliadoEscondeParadasYTarjeta)
     const int antes = r.chipsParadas().last()->geometry().right();
     m.mensaje({{u"tipo"_s, u"plano"_s}, {u"v"_s, true}, {u"f"_s, 0.3}, {u"grande"_s, false}, {u"fg"_s, 0}});
     EXPECT_DOUBLE_EQ(r.margenDerechoAbajo(), 0.3 * 780);
-    EXPECT_LT(r.chipsParadas().last()->geometry().right(), antes);
+    // La columna va a su sitio en 300 ms.
+    EXPECT_TRUE(esperarQue([&] { return r.chipsParadas().last()->geometry().right() < antes; }));
     m.mensaje({{u"tipo"_s, u"plano"_s}, {u"v"_s, true}, {u"f"_s, 0.3}, {u"grande"_s, true}, {u"fg"_s, 0.6}});
     EXPECT_DOUBLE_EQ(r.margenDerechoAbajo(), 0.6 * 780);
     EXPECT_FALSE(r.tarjeta()->isVisible());

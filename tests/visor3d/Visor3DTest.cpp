@@ -4,7 +4,9 @@
 // paradas se reenvían tras recargar; ninguna página pide nada fuera de la máquina; el SVG de un icono no
 // entra como marcado; un modelo que no carga deja el marcador; al exportar, el elemento dibuja la última
 // imagen de su vista. El recorrido a pie por el edificio de prueba: el tabique para y el modo fantasma lo
-// atraviesa, las paradas y la visita, un 3DM en milímetros, la entrada y la salida desde la vista orbital.
+// atraviesa, las paradas y la visita, un 3DM en milímetros, la entrada y la salida desde la vista orbital,
+// el plano de la planta con sus clics y el edificio comprimido con meshopt. Los diálogos de la vista
+// inicial, la entrada, las paradas y los puntos sobre el edificio, con lo que devuelven y cancelados.
 
 #include "ApoyoBackend.h"
 #include "ApoyoEscena.h"
@@ -17,13 +19,19 @@
 #include "Diagrama/Visor3D/PaginaRecorrido3D.h"
 #include "Diagrama/Visor3D/Recorrido3D.h"
 #include "Diagrama/Visor3D/Visor3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogoPuntos3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Main/Shell/BotonDialogoEditor.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMutex>
 #include <QPainter>
 #include <QProcess>
@@ -425,6 +433,33 @@ Caminante caminante(Visor3D& visor)
     return c;
 }
 
+// Espera a que la página no esté haciendo un plano (lo que analiza cede a la página, pero en una máquina
+// cargada un paso de andar puede llegar tarde).
+bool sinPlanoEnCurso(Visor3D& visor)
+{
+    return esperarQue(
+        [&] {
+            const QVariantMap m =
+                enPagina(visor, u"window.estadoPlano ? window.estadoPlano() : null"_s).toMap();
+            return !m.value(u"ocupado"_s).toBool();
+        },
+        30000);
+}
+
+// Espera a que el caminante se pare (tras soltar una tecla aún se desliza un poco).
+Caminante parado(Visor3D& visor)
+{
+    Caminante antes = caminante(visor);
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(100);
+        const Caminante c = caminante(visor);
+        if (std::hypot(c.x - antes.x, c.y - antes.y, c.z - antes.z) < 1e-4)
+            return c;
+        antes = c;
+    }
+    return antes;
+}
+
 struct Recorrido
 {
     Visor3DControlador controlador;
@@ -441,12 +476,12 @@ struct Recorrido
         ventana = std::make_unique<Ventana>(std::move(o), &controlador, tam);
     }
     Visor3D& visor() { return *ventana->visor; }
-    // Cargado y dentro (el vuelo de entrada acabado).
+    // Cargado y dentro (el vuelo de entrada acabado y el primer plano, si se pide, hecho).
     bool dentro()
     {
         if (!esperarQue([&] { return visor().cargado() || visor().fallido(); }, 90000) || !visor().cargado())
             return false;
-        return esperarQue([&] { return !caminante(visor()).vuelo; }, 20000);
+        return esperarQue([&] { return !caminante(visor()).vuelo; }, 20000) && sinPlanoEnCurso(visor());
     }
     QStringList paradas() const
     {
@@ -471,14 +506,18 @@ void andarCon(Visor3D& visor, Qt::Key tecla, const std::function<bool(const Cami
     ASSERT_NE(destino, nullptr);
     visor.web()->vista()->setFocus();
     QTest::keyPress(destino, tecla);
-    Caminante antes = caminante(visor);
+    const Caminante inicio = caminante(visor);
+    Caminante antes = inicio;
     int quieto = 0;
+    // Quieto cuenta desde que echa a andar: en una máquina cargada el primer paso puede tardar.
+    bool anda = false;
     for (int i = 0; i < 80 && quieto < 3; ++i) {
         QTest::qWait(150);
         const Caminante c = caminante(visor);
         if (basta(c))
             break;
-        quieto = std::hypot(c.x - antes.x, c.z - antes.z) < 0.002 ? quieto + 1 : 0;
+        anda = anda || std::hypot(c.x - inicio.x, c.z - inicio.z) >= 0.002;
+        quieto = anda && std::hypot(c.x - antes.x, c.z - antes.z) < 0.002 ? quieto + 1 : 0;
         antes = c;
     }
     QTest::keyRelease(destino, tecla);
@@ -640,6 +679,388 @@ TEST(Recorrido3DWeb, ElRecorridoConSusControlesSobreElEdificio)
     QTest::mouseClick(r.botonSalir(), Qt::LeftButton);
     EXPECT_TRUE(salido);
     EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+// Lo que el plano de la página dice de sí mismo.
+QVariantMap estadoPlano(Visor3D& visor)
+{
+    return enPagina(visor, u"window.estadoPlano ? window.estadoPlano() : null"_s).toMap();
+}
+
+// Un clic de verdad en la vista web en el punto (x, z) del plano.
+bool pulsarEnPlano(Visor3D& visor, double x, double z)
+{
+    const QVariantList p = enPagina(visor, u"window.planoEnPantalla(%1, %2)"_s.arg(x).arg(z)).toList();
+    if (p.size() != 2)
+        return false;
+    const double k = visor.web()->vista()->zoomFactor();
+    const QPoint punto(qRound(p[0].toDouble() * k), qRound(p[1].toDouble() * k));
+    QWidget* destino = visor.web()->vista()->focusProxy();
+    QTest::mouseMove(destino, punto);
+    QTest::mouseClick(destino, Qt::LeftButton, {}, punto);
+    return true;
+}
+
+QList<QJsonObject> mensajesPlano(const Recorrido& r)
+{
+    QList<QJsonObject> l;
+    for (const QJsonObject& m : r.mensajes)
+        if (m.value(u"tipo"_s).toString() == u"plano")
+            l.append(m);
+    return l;
+}
+
+// El plano de la planta baja sale al acabar de entrar y dice "plano" solo cuando cambia; apagado y
+// encendido lo dice otra vez; un clic en un sitio libre del plano vuela allí y uno dentro de un muro no
+// hace nada; ampliado, con las paradas y el camino andado, para mirarlo.
+TEST(Recorrido3DWeb, ElPlanoSaleUnaVezPorCambioYUnClicEnSueloLibreVuelaAlli)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-plano.glb"_s);
+    o.entrada = entradaSala();
+    bool salir = false;
+    o.alSalir = [&] { salir = true; };
+    Recorrido r(o, QSize(800, 520));
+    ASSERT_TRUE(r.dentro());
+    ASSERT_TRUE(esperarQue([&] { return estadoPlano(r.visor()).value(u"visible"_s).toBool(); }, 30000));
+    const QVariantMap e = estadoPlano(r.visor());
+    // El suelo del plano es el de la planta baja (cara de arriba a 0 m) y el marco, el del edificio (8 m de
+    // ancho) con su margen.
+    EXPECT_NEAR(e.value(u"piso"_s).toDouble(), 0, 0.05);
+    const QVariantMap marco = e.value(u"marco"_s).toMap();
+    EXPECT_NEAR(marco.value(u"cx"_s).toDouble(), 0, 0.1);
+    EXPECT_GT(marco.value(u"hw"_s).toDouble(), 4);
+    EXPECT_LT(marco.value(u"hw"_s).toDouble(), 4.6);
+    ASSERT_EQ(mensajesPlano(r).size(), 1);
+    const QJsonObject primero = mensajesPlano(r).first();
+    EXPECT_TRUE(primero.value(u"v"_s).toBool());
+    EXPECT_GT(primero.value(u"f"_s).toDouble(), 0.1);
+    EXPECT_FALSE(primero.value(u"grande"_s).toBool());
+    EXPECT_EQ(primero.value(u"fg"_s).toDouble(), 0);
+    // Otra colocación sin cambio de tamaño no manda nada; apagarlo dos veces, una sola vez.
+    enPagina(r.visor(), u"window.dispatchEvent(new Event('resize')), 1"_s);
+    r.controlador.minimapa(false);
+    r.controlador.minimapa(false);
+    ASSERT_TRUE(esperarQue([&] { return mensajesPlano(r).size() >= 2; }));
+    QTest::qWait(200);
+    ASSERT_EQ(mensajesPlano(r).size(), 2);
+    EXPECT_FALSE(mensajesPlano(r)[1].value(u"v"_s).toBool());
+    EXPECT_EQ(mensajesPlano(r)[1].value(u"f"_s).toDouble(), 0);
+    r.controlador.minimapa(true);
+    ASSERT_TRUE(esperarQue([&] { return mensajesPlano(r).size() == 3; }));
+    EXPECT_EQ(mensajesPlano(r)[2], primero);
+
+    // Dentro del tabique (x -1,5) no se puede estar: nada.
+    ASSERT_TRUE(pulsarEnPlano(r.visor(), -1.5, -1.0));
+    QTest::qWait(300);
+    EXPECT_FALSE(caminante(r.visor()).vuelo);
+    EXPECT_NEAR(caminante(r.visor()).x, 0, 1e-3);
+    // Un sitio libre de la sala del este: vuela allí, a la altura de los ojos.
+    ASSERT_TRUE(pulsarEnPlano(r.visor(), 1.2, -1.6));
+    ASSERT_TRUE(esperarQue([&] { return caminante(r.visor()).vuelo; }));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    const Caminante c = caminante(r.visor());
+    EXPECT_NEAR(c.x, 1.2, 0.1);
+    EXPECT_NEAR(c.z, -1.6, 0.1);
+    EXPECT_NEAR(c.y, 1.6, 0.02);
+
+    // Las paradas en el plano, un paseo y la M: el plano ampliado lo dice con su parte de la anchura.
+    r.controlador.paradasPlano(
+        {ParadaRecorrido(u"s"_s, u"Sala"_s, EntradaRecorrido({1.5, 1.6, 1.5}, 0.3, 0)),
+         ParadaRecorrido(u"p"_s, u"Puerta"_s, EntradaRecorrido({-0.8, 1.6, 1.0}, 1.2, 0))});
+    ASSERT_TRUE(esperarQue([&] { return estadoPlano(r.visor()).value(u"pines"_s).toInt() == 2; }));
+    ASSERT_TRUE(pulsarEnPlano(r.visor(), -0.6, 1.9));
+    ASSERT_TRUE(esperarQue([&] { return caminante(r.visor()).vuelo; }));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    EXPECT_GT(estadoPlano(r.visor()).value(u"rastro"_s).toInt(), 4);
+    QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_M);
+    ASSERT_TRUE(esperarQue([&] { return mensajesPlano(r).last().value(u"grande"_s).toBool(); }));
+    EXPECT_GT(mensajesPlano(r).last().value(u"fg"_s).toDouble(),
+              mensajesPlano(r).last().value(u"f"_s).toDouble());
+    QTest::qWait(500);
+    guardarCaptura(r.ventana->raiz, u"recorrido-plano-grande.png"_s);
+    // Esc primero lo encoge.
+    QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_Escape);
+    ASSERT_TRUE(esperarQue([&] { return !mensajesPlano(r).last().value(u"grande"_s).toBool(); }));
+    QTest::qWait(200);
+    EXPECT_FALSE(salir);
+    EXPECT_EQ(soloLocal().fuera(), QStringList());
+}
+
+// En una página de menos de 260 px de alto el plano nunca se ve.
+TEST(Recorrido3DWeb, EnUnaPaginaBajaElPlanoNoSeVe)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificio"_s}, u"visor3d/edificio-bajo.glb"_s);
+    o.entrada = entradaSala();
+    Recorrido r(o, QSize(640, 240));
+    ASSERT_TRUE(r.dentro());
+    ASSERT_TRUE(esperarQue([&] { return estadoPlano(r.visor()).value(u"existe"_s).toBool(); }, 30000));
+    EXPECT_FALSE(estadoPlano(r.visor()).value(u"visible"_s).toBool());
+    for (const QJsonObject& m : mensajesPlano(r)) {
+        EXPECT_FALSE(m.value(u"v"_s).toBool());
+        EXPECT_EQ(m.value(u"f"_s).toDouble(), 0);
+        EXPECT_EQ(m.value(u"fg"_s).toDouble(), 0);
+    }
+}
+
+// El edificio comprimido con meshopt se carga y se anda por él: el tabique para igual.
+TEST(Recorrido3DWeb, ElEdificioConMeshoptCargaYElTabiquePara)
+{
+    OpcionesVisor3D o;
+    o.url = subirModelo({u"edificiomeshopt"_s}, u"visor3d/edificio-meshopt.glb"_s);
+    o.entrada = entradaSala();
+    o.minimapa = false;
+    Recorrido r(o);
+    ASSERT_TRUE(r.dentro());
+    EXPECT_NEAR(caminante(r.visor()).y, 1.6, 0.02);
+    andarCon(r.visor(), Qt::Key_W, [](const Caminante& c) { return c.x < -1.6; });
+    EXPECT_GT(caminante(r.visor()).x, -1.4 + 0.25 - 0.03);
+    EXPECT_FALSE(estadoPlano(r.visor()).value(u"existe"_s).toBool());
+}
+
+// ---- Los diálogos que preparan un modelo 3D, con el edificio de prueba ----
+
+// Un diálogo abierto en un navegador de verdad y lo que devuelve al cerrarse.
+template <typename T> struct DialogoAbierto
+{
+    Navegador navegador;
+    QWidget* pagina = new QWidget;
+    bool cerrado = false;
+    std::optional<T> valor;
+
+    DialogoAbierto()
+    {
+        soloLocal();
+        navegador.empujar(pagina);
+        UtilWidgets::mostrar(&navegador, QSize(1200, 820));
+    }
+    template <typename F> void abrir(F entrada)
+    {
+        [](DialogoAbierto* yo, F e) -> QCoro::Task<> {
+            QPointer<QWidget> vivo(yo->pagina);
+            auto v = co_await e(yo->pagina);
+            if (!vivo)
+                co_return;
+            yo->valor = std::move(v);
+            yo->cerrado = true;
+        }(this, std::move(entrada));
+    }
+    template <typename W> W* buscar() { return navegador.findChild<W*>(); }
+    BotonDialogoSecundario* cancelar() { return navegador.findChild<BotonDialogoSecundario*>(u"cancelar"_s); }
+};
+
+std::shared_ptr<const Elemento3D> elementoEdificio(const QString& ruta)
+{
+    Elemento3D e;
+    return e.copyWith(
+        {.url = subirModelo({u"edificio"_s}, ruta), .entrada = entradaSala(), .sombreado = false});
+}
+
+TEST(DialogosModelo3DWeb, LaVistaInicialSeTomaDeLaCamaraYCancelarNoDaNada)
+{
+    const auto elemento = elementoEdificio(u"visor3d/edificio-vista.glb"_s);
+    {
+        DialogoAbierto<VistaCamara> d;
+        d.abrir([e = *elemento](QWidget* c) { return elegirVistaInicial3D(c, e); });
+        ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoVistaInicial3D>() != nullptr; }));
+        auto* dialogo = d.buscar<DialogoVistaInicial3D>();
+        EXPECT_EQ(dialogo->height(), DialogosModelo3D::altoVisor(d.navegador.window()->height()));
+        // Antes de que la página esté lista la cámara no contesta: el botón vuelve a estar como estaba, el
+        // diálogo sigue abierto y nada más.
+        dialogo->boton()->click();
+        ASSERT_TRUE(esperarQue([&] { return !dialogo->ocupado(); }, 10000));
+        EXPECT_TRUE(dialogo->boton()->isEnabled());
+        EXPECT_FALSE(d.cerrado);
+        ASSERT_TRUE(
+            esperarQue([&] { return dialogo->visor()->cargado() || dialogo->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(dialogo->visor()->cargado());
+        QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return d.cerrado; }, 10000));
+        ASSERT_TRUE(d.valor.has_value());
+        EXPECT_EQ(d.valor->nombre(), u"Vista inicial"_s);
+        EXPECT_FALSE(d.valor->orbita().isEmpty());
+        EXPECT_FALSE(d.valor->id().isEmpty());
+    }
+    DialogoAbierto<VistaCamara> d;
+    d.abrir([e = *elemento](QWidget* c) { return elegirVistaInicial3D(c, e); });
+    ASSERT_TRUE(esperarQue([&] { return d.cancelar() != nullptr; }));
+    QTest::mouseClick(d.cancelar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+    EXPECT_FALSE(d.valor.has_value());
+}
+
+TEST(DialogosModelo3DWeb, LaEntradaEsLaPosturaDelCaminanteYCancelarNoDaNada)
+{
+    const auto elemento = elementoEdificio(u"visor3d/edificio-entrada.glb"_s);
+    {
+        DialogoAbierto<EntradaRecorrido> d;
+        d.abrir([e = *elemento](QWidget* c) { return elegirEntradaRecorrido(c, e); });
+        ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoEntrada3D>() != nullptr; }));
+        auto* dialogo = d.buscar<DialogoEntrada3D>();
+        Recorrido3D* r = dialogo->recorrido();
+        EXPECT_EQ(r->botonSalir(), nullptr);
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(r->cargado());
+        ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+        ASSERT_TRUE(sinPlanoEnCurso(*r->visor()));
+        // Unos pasos hacia el tabique y "Entrar desde aquí": la postura de ese momento.
+        andarCon(*r->visor(), Qt::Key_W, [](const Caminante& c) { return c.x < -0.6; });
+        const Caminante aqui = parado(*r->visor());
+        EXPECT_LT(aqui.x, -0.3);
+        QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return d.cerrado; }, 10000));
+        ASSERT_TRUE(d.valor.has_value());
+        EXPECT_NEAR(d.valor->posicion()[0], aqui.x, 0.05);
+        EXPECT_NEAR(d.valor->posicion()[1], 1.6, 0.02);
+        EXPECT_NEAR(d.valor->posicion()[2], aqui.z, 0.05);
+        EXPECT_NEAR(d.valor->rumbo(), M_PI / 2, 0.01);
+    }
+    DialogoAbierto<EntradaRecorrido> d;
+    d.abrir([e = *elemento](QWidget* c) { return elegirEntradaRecorrido(c, e); });
+    ASSERT_TRUE(esperarQue([&] { return d.cancelar() != nullptr; }));
+    QTest::mouseClick(d.cancelar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+    EXPECT_FALSE(d.valor.has_value());
+}
+
+// Dos paradas guardadas desde dos sitios, la segunda arrastrada por su asa encima de la primera, un nombre
+// cambiado y "Aplicar": la lista en el orden nuevo; y el plano del recorrido las enseña al momento.
+TEST(DialogosModelo3DWeb, LasParadasSeGuardanSeReordenanYSeAplican)
+{
+    const auto elemento = elementoEdificio(u"visor3d/edificio-paradas-dialogo.glb"_s);
+    {
+        DialogoAbierto<QList<ParadaRecorrido>> d;
+        d.abrir([e = *elemento](QWidget* c) { return editarParadasRecorrido(c, e); });
+        ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoParadas3D>() != nullptr; }));
+        auto* dialogo = d.buscar<DialogoParadas3D>();
+        Recorrido3D* r = dialogo->recorrido();
+        EXPECT_TRUE(dialogo->vacia()->isVisible());
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(r->cargado());
+        ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+        ASSERT_TRUE(sinPlanoEnCurso(*r->visor()));
+        QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return dialogo->paradas().size() == 1; }, 10000));
+        andarCon(*r->visor(), Qt::Key_W, [](const Caminante& c) { return c.x < -0.6; });
+        const Caminante segunda = parado(*r->visor());
+        QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return dialogo->paradas().size() == 2; }, 10000));
+        EXPECT_FALSE(dialogo->vacia()->isVisible());
+        ASSERT_EQ(dialogo->filas().size(), 2);
+        EXPECT_EQ(dialogo->filas()[0]->nombre()->text(), u"Parada 1"_s);
+        EXPECT_EQ(dialogo->filas()[1]->nombre()->text(), u"Parada 2"_s);
+        ASSERT_TRUE(
+            esperarQue([&] { return estadoPlano(*r->visor()).value(u"pines"_s).toInt() == 2; }, 20000));
+        QTest::qWait(400);
+        guardarCaptura(d.navegador, u"dialogo-paradas.png"_s);
+        // La segunda, por su asa, sobre la primera.
+        FilaParada3D* fila2 = dialogo->filas()[1];
+        QWidget* asa = fila2->asa();
+        const QPoint encima =
+            asa->mapFromGlobal(dialogo->filas()[0]->mapToGlobal(dialogo->filas()[0]->rect().center()));
+        QTest::mousePress(asa, Qt::LeftButton, {}, asa->rect().center());
+        QTest::mouseMove(asa, encima);
+        QTest::mouseRelease(asa, Qt::LeftButton, {}, encima);
+        ASSERT_EQ(dialogo->filas().size(), 2);
+        EXPECT_EQ(dialogo->filas()[0], fila2);
+        QLineEdit* nombre = dialogo->filas()[0]->nombre();
+        nombre->selectAll();
+        QTest::keyClicks(nombre, u"Tabique"_s);
+        QTest::mouseClick(d.navegador.findChild<BotonDialogoPrincipal*>(u"aplicar"_s), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+        ASSERT_TRUE(d.valor.has_value());
+        ASSERT_EQ(d.valor->size(), 2);
+        EXPECT_EQ((*d.valor)[0].nombre(), u"Tabique"_s);
+        EXPECT_NEAR((*d.valor)[0].postura().posicion()[0], segunda.x, 0.05);
+        EXPECT_EQ((*d.valor)[1].nombre(), u"Parada 1"_s);
+        EXPECT_NEAR((*d.valor)[1].postura().posicion()[0], 0, 0.05);
+        EXPECT_NE((*d.valor)[0].id(), (*d.valor)[1].id());
+    }
+    DialogoAbierto<QList<ParadaRecorrido>> d;
+    d.abrir([e = *elemento](QWidget* c) { return editarParadasRecorrido(c, e); });
+    ASSERT_TRUE(esperarQue([&] { return d.cancelar() != nullptr; }));
+    QTest::mouseClick(d.cancelar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+    EXPECT_FALSE(d.valor.has_value());
+}
+
+// Tres clics sobre el edificio en el diálogo de puntos: tres puntos con su sitio en la superficie y su
+// normal, sus tarjetas numeradas; el valor elegido para el segundo le da su nombre y su texto de prueba;
+// "Aplicar" devuelve la lista y cancelar, nada.
+TEST(DialogosModelo3DWeb, LosPuntosSePonenConClicsSobreElModeloYSeAplican)
+{
+    const auto elemento = elementoEdificio(u"visor3d/edificio-puntos.glb"_s);
+    const auto presion = ReferenciaParametro::deParametro(u"c-1"_s, 7, u"Presión de alta"_s);
+    auto elegirFuente = [presion]() -> QCoro::Task<std::optional<ReferenciaParametro>> { co_return presion; };
+    auto textoPrueba = [](const ReferenciaParametro& r, std::optional<int>) -> std::optional<QString> {
+        return r.nombre() == u"Presión de alta" ? std::optional(u"12,5 bar"_s) : std::nullopt;
+    };
+    {
+        DialogoAbierto<QList<PuntoModelo3D>> d;
+        d.abrir([&](QWidget* c) { return editarPuntosModelo3D(c, elegirFuente, *elemento, textoPrueba); });
+        ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoPuntos3D>() != nullptr; }));
+        auto* dialogo = d.buscar<DialogoPuntos3D>();
+        EXPECT_TRUE(dialogo->vacia()->isVisible());
+        EXPECT_EQ(dialogo->textoPildora(),
+                  u"Clic sobre el modelo: añadir punto · Arrastrar: girar · Rueda: acercar"_s);
+        auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
+        ASSERT_NE(visor, nullptr);
+        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+        ASSERT_TRUE(visor->cargado());
+        QTest::qWait(500);
+        QWidget* web = visor->web()->vista()->focusProxy();
+        const QPoint c = web->rect().center();
+        for (const QPoint& p : {c, c + QPoint(-70, 30), c + QPoint(60, 50)}) {
+            const auto antes = dialogo->puntos().size();
+            QTest::mouseClick(web, Qt::LeftButton, {}, p);
+            ASSERT_TRUE(esperarQue([&] { return dialogo->puntos().size() == antes + 1; }, 10000));
+        }
+        ASSERT_EQ(dialogo->tarjetas().size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const PuntoModelo3D& p = dialogo->puntos()[i];
+            EXPECT_EQ(p.etiqueta(), u"Punto "_s + QString::number(i + 1));
+            EXPECT_EQ(dialogo->tarjetas()[i]->numero(), i + 1);
+            const Vector3& n = p.normal();
+            EXPECT_NEAR(std::hypot(n[0], n[1], n[2]), 1, 1e-3);
+            // En la caja del edificio (8 × 6,4 × 6 m).
+            EXPECT_LE(std::abs(p.posicion()[0]), 4.01);
+            EXPECT_LE(std::abs(p.posicion()[2]), 3.01);
+            EXPECT_GE(p.posicion()[1], -0.21);
+            EXPECT_LE(p.posicion()[1], 6.41);
+        }
+        EXPECT_EQ(dialogo->seleccionado(), dialogo->puntos()[2].id());
+        EXPECT_TRUE(dialogo->tarjetas()[2]->seleccionada());
+        // El valor del segundo: toma el nombre de la fuente.
+        QTest::mouseClick(dialogo->tarjetas()[1]->botonValor(), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return dialogo->puntos()[1].fuente().has_value(); }));
+        EXPECT_EQ(dialogo->puntos()[1].etiqueta(), u"Presión de alta"_s);
+        EXPECT_EQ(dialogo->tarjetas()[1]->etiqueta()->text(), u"Presión de alta"_s);
+        EXPECT_EQ(dialogo->tarjetas()[1]->textoValor(), u"Presión de alta"_s);
+        EXPECT_TRUE(dialogo->tarjetas()[1]->quitarValor()->isVisible());
+        EXPECT_FALSE(dialogo->tarjetas()[0]->quitarValor()->isVisible());
+        QTest::qWait(600);
+        guardarCaptura(d.navegador, u"dialogo-puntos.png"_s);
+        // Mover el primero: la píldora lo dice; otro clic en el modelo lo lleva sin añadir.
+        QTest::mouseClick(dialogo->tarjetas()[0]->mover(), Qt::LeftButton);
+        EXPECT_EQ(dialogo->textoPildora(), u"Haz clic donde quieras llevar el punto"_s);
+        const Vector3 antes = dialogo->puntos()[0].posicion();
+        QTest::mouseClick(web, Qt::LeftButton, {}, c + QPoint(-20, -40));
+        ASSERT_TRUE(esperarQue([&] { return dialogo->puntos()[0].posicion() != antes; }, 10000));
+        EXPECT_EQ(dialogo->puntos().size(), 3);
+        EXPECT_FALSE(dialogo->moviendo().has_value());
+        QTest::mouseClick(d.navegador.findChild<BotonDialogoPrincipal*>(u"aplicar"_s), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+        ASSERT_TRUE(d.valor.has_value());
+        ASSERT_EQ(d.valor->size(), 3);
+        EXPECT_EQ((*d.valor)[1].fuente(), presion);
+    }
+    DialogoAbierto<QList<PuntoModelo3D>> d;
+    d.abrir([&](QWidget* c) { return editarPuntosModelo3D(c, elegirFuente, *elemento, textoPrueba); });
+    ASSERT_TRUE(esperarQue([&] { return d.cancelar() != nullptr; }));
+    QTest::mouseClick(d.cancelar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+    EXPECT_FALSE(d.valor.has_value());
 }
 
 // Un texto de la configuración con "</script>" no cierra el guion de la configuración.

@@ -5,6 +5,8 @@
 //   node modelos.mjs edificio SALIDA.glb         el edificio de prueba del recorrido, con Draco
 //   node modelos.mjs edificio3dm SALIDA.3dm      el mismo edificio en Rhino, en milímetros sin unidad
 //   node modelos.mjs edificio TRIANGULOS SALIDA.glb  el edificio con un suelo ondulado de tantos triángulos
+//   node modelos.mjs edificiomeshopt SALIDA.glb  el edificio comprimido con meshopt (el codificador de las
+//                                                bibliotecas web de la aplicación, app/assets/web)
 // El edificio (metros, y arriba): planta de 8 × 6 m con muros de 0,2 m y 3 m de alto, un tabique en
 // x = -1,5 con un hueco de puerta (z 0,5 a 1,5, 2,1 m de alto), una escalera de 16 peldaños de 0,2 × 0,3 m
 // entre x 2,6 y 3,8 que sube hacia -z hasta el forjado de la planta alta (cara de arriba a 3,2 m), la
@@ -13,6 +15,7 @@
 import { createRequire } from 'node:module';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const require = createRequire(path.join(process.env.NODE_PATH || '.', 'x.js'));
 const [, , tipo, ...resto] = process.argv;
@@ -120,7 +123,7 @@ function caja(x0, x1, y0, y1, z0, z1, pos, nor, idx) {
   }
 }
 
-async function edificio(triangulos, salida) {
+async function edificio(triangulos, salida, compresion = 'draco') {
   const { Document, NodeIO } = require('@gltf-transform/core');
   const { ALL_EXTENSIONS } = require('@gltf-transform/extensions');
   const { draco } = require('@gltf-transform/functions');
@@ -165,7 +168,15 @@ async function edificio(triangulos, salida) {
     'draco3d.encoder': await draco3d.createEncoderModule(),
     'draco3d.decoder': await draco3d.createDecoderModule(),
   });
-  await doc.transform(draco({ quantizePosition: 16 }));
+  if (compresion === 'meshopt') {
+    const { meshopt } = require('@gltf-transform/functions');
+    const raiz = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+    const { MeshoptEncoder } = await import(
+      pathToFileURL(path.join(raiz, 'app/assets/web/meshoptimizer/meshopt_encoder.module.js')).href);
+    await MeshoptEncoder.ready;
+    io.registerDependencies({ 'meshopt.encoder': MeshoptEncoder });
+    await doc.transform(meshopt({ encoder: MeshoptEncoder, level: 'medium' }));
+  } else await doc.transform(draco({ quantizePosition: 16 }));
   writeFileSync(salida, await io.writeBinary(doc));
 }
 
@@ -201,6 +212,7 @@ async function edificio3dm(salida) {
 }
 
 if (tipo === 'edificio') await edificio(resto.length > 1 ? Number(resto[0]) : 0, resto[resto.length - 1]);
+else if (tipo === 'edificiomeshopt') await edificio(0, resto[0], 'meshopt');
 else if (tipo === 'edificio3dm') await edificio3dm(resto[0]);
 else if (tipo === 'glb') await glb(Number(resto[0]), resto[1]);
 else if (tipo === '3dm') await tresDm(resto[0]);

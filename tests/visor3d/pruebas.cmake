@@ -4,6 +4,7 @@
 # arranca una vez). El guion de la instalación se prueba aparte.
 velmora_test(pruebas_visor3d
   CompanerosVisor3DTest.cpp
+  PuntosModelo3DTest.cpp
   Recorrido3DTest.cpp
   Visor3DTest.cpp)
 target_include_directories(pruebas_visor3d PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend"
@@ -23,3 +24,8 @@ add_test(NAME InstalarLibsWeb.IntegridadCambiadaParaLaInstalacion
 add_test(NAME InstalarLibsWeb.BloqueoCambiadoParaLaInstalacion
   COMMAND "${CMAKE_CURRENT_LIST_DIR}/bloqueo-cambiado.sh" "${PROJECT_SOURCE_DIR}/scripts/instalar-libs-web"
           "${PROJECT_SOURCE_DIR}/scripts/libs-web" "${CMAKE_CURRENT_BINARY_DIR}/libs_web_bloqueo")
+
+# Los diálogos que preparan un modelo 3D en una ventana, para mirarlos bajo X (no es una prueba).
+add_executable(velmora_anfitrion_modelo3d EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/AnfitrionModelo3D.cpp)
+target_link_libraries(velmora_anfitrion_modelo3d PRIVATE app soporte Qt6::WebEngineWidgets)
+velmora_opciones(velmora_anfitrion_modelo3d)

@@ -52,7 +52,11 @@ canvas { display: block; outline: none; }
   transform-origin: 100% 100%; }
 #mapa.visible { display: block; opacity: 1; }
 #mapa.grande { transition: opacity 0.4s, transform 0.3s; }
-#lamina { position: relative; overflow: hidden; }
+#lamina { position: relative; overflow: hidden; border-radius: 4px; background: #f7f8fa; }
+#yo { width: 60px; height: 60px; margin: -30px 0 0 -30px; transform-origin: 30px 30px; }
+#mira, #meta, .pin { transform: scale(var(--inv, 1)); }
+#ampliar { transform: scale(var(--inv, 1)); transform-origin: 100% 0; }
+#escala { white-space: nowrap; transform: scale(var(--inv, 1)); transform-origin: 0 100%; }
 #lamina canvas { position: absolute; left: 0; top: 0; }
 #meta, #mira, #yo { position: absolute; left: 0; top: 0; pointer-events: none; display: none; }
 #mira { width: 10px; height: 10px; margin: -5px; border-radius: 50%; border: 2px solid #BE2918; }
@@ -267,6 +271,7 @@ async function preparar(obj, unidades) {
   preparado = true;
   prepararSombreado();
   enviar({ tipo: 'cargado' });
+  hacerPlano(st.entrada.p.y - E);
 }
 
 function sitioLibre(centro) {
@@ -504,17 +509,306 @@ window.salir = () => {
 };
 
 // ---- Plano de la planta ----
-const plano = { querido: !!CFG.minimapa, existe: false, grande: false, visible: false, ultimo: '', paradas: [] };
+// El modelo cortado 1,4 m por encima del suelo, visto desde arriba (norte, -Z, arriba), en un destino fuera de
+// la pantalla con un único material: lo de encima del corte se descarta, las caras traseras (el interior de lo
+// que el corte abre) salen como "corte" (verde) y las delanteras llevan su altura en el rojo. Las lecturas de
+// píxeles y los bucles ceden a la página cada 10 ms; una petición nueva abandona la anterior.
+const COL = { suelo: [247, 248, 250], bajo: [229, 232, 236], alto: [172, 179, 189], corte: [62, 67, 75], borde: [146, 153, 163] };
+const plano = {
+  querido: !!CFG.minimapa, existe: false, grande: false, visible: false, ultimo: '', paradas: [],
+  marco: null, corte: 0, piso: 0, clases: null, ancho: 0, alto: 0, pedido: 0, compilado: false,
+  ultimoPiso: null, lejosDesde: null, w: 0, h: 0, escala: 1, rastro: [], giro: null, textoYo: '', textoMeta: '',
+  raton: null, rebanadas: [], ocupado: false, hechos: 0, fotogramas: [],
+};
+const mapa = document.getElementById('mapa'), lamina = document.getElementById('lamina');
+const lienzoPlano = document.getElementById('plano'), lienzoRastro = document.getElementById('rastro');
+const yo = document.getElementById('yo'), meta = document.getElementById('meta'), mira = document.getElementById('mira');
+let materialPlano = null;
+function hacerMaterialPlano() {
+  return new THREE.ShaderMaterial({
+    side: THREE.DoubleSide,
+    uniforms: { corte: { value: 0 }, bajo: { value: 0 } },
+    vertexShader: 'varying float vy; void main() { vec4 w = modelMatrix * vec4(position, 1.0); vy = w.y;' +
+      ' gl_Position = projectionMatrix * viewMatrix * w; }',
+    fragmentShader: 'uniform float corte; uniform float bajo; varying float vy; void main() {' +
+      ' if (vy > corte) discard;' +
+      ' if (!gl_FrontFacing) { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); return; }' +
+      ' gl_FragColor = vec4(clamp((vy - bajo) / (corte - bajo), 0.0, 1.0), 0.0, 0.0, 1.0); }',
+  });
+}
+class Abandonado extends Error {}
+// Los dos lienzos de trabajo, hechos al cargar la página: el primer uso de un contexto 2D cuesta lo que un
+// fotograma largo y así no cae en medio del plano.
+const lienzoMuros = document.createElement('canvas'), lienzoHecho = document.createElement('canvas');
+const ctxMuros = lienzoMuros.getContext('2d'), ctxHecho = lienzoHecho.getContext('2d');
+ctxMuros.putImageData(new ImageData(1, 1), 0, 0);
+ctxHecho.putImageData(new ImageData(1, 1), 0, 0);
+// Un trozo de trabajo de 10 ms como mucho (o, con `siempre`, tras una operación que no se parte); luego
+// cede a la página y sigue si nadie pidió otro plano.
+async function ceder(n, t, siempre) {
+  if (!siempre && performance.now() - t.ini < 10) return;
+  plano.rebanadas.push(performance.now() - t.ini);
+  await pausa();
+  if (n !== plano.pedido) throw new Abandonado();
+  t.ini = performance.now();
+}
+// Dibuja la vista de arriba de un rectángulo (x0, z0, x1, z1) en a × b píxeles y da sus RGBA.
+async function vistaArriba(x0, z0, x1, z1, a, b, corte, bajo, n, t) {
+  const cam = new THREE.OrthographicCamera(x0, x1, -z0, -z1, 0.01 * U, caja.max.y - bajo + 3 * U);
+  cam.position.set(0, caja.max.y + U, 0);
+  cam.up.set(0, 0, -1);
+  cam.lookAt(0, caja.max.y, 0);
+  cam.updateMatrixWorld();
+  // Con la cámara en x = z = 0 mirando abajo y el norte arriba, left/right son x y top/bottom son -z.
+  cam.left = x0; cam.right = x1; cam.top = -z0; cam.bottom = -z1;
+  cam.updateProjectionMatrix();
+  if (!materialPlano) materialPlano = hacerMaterialPlano();
+  materialPlano.uniforms.corte.value = corte;
+  materialPlano.uniforms.bajo.value = bajo;
+  if (!plano.compilado) {
+    plano.compilado = true;
+    const s = new THREE.Scene();
+    s.add(new THREE.Mesh(new THREE.PlaneGeometry(), materialPlano));
+    try { if (renderer.compileAsync) await renderer.compileAsync(s, cam); } catch (e) {}
+    if (n !== plano.pedido) throw new Abandonado();
+    t.ini = performance.now();
+  }
+  const destino = new THREE.WebGLRenderTarget(a, b, { depthBuffer: true });
+  const guardado = { fog: escena.fog, over: escena.overrideMaterial, suelo: suelo ? suelo.visible : false,
+                     anillo: anillo.visible, color: renderer.getClearColor(new THREE.Color()), alfa: renderer.getClearAlpha(),
+                     tm: renderer.toneMapping };
+  const datos = new Uint8Array(a * b * 4);
+  try {
+    escena.fog = null; escena.overrideMaterial = materialPlano;
+    if (suelo) suelo.visible = false;
+    anillo.visible = false;
+    renderer.toneMapping = THREE.NoToneMapping;
+    renderer.setRenderTarget(destino);
+    renderer.setClearColor(0x000000, 0);
+    renderer.clear();
+    renderer.render(escena, cam);
+  } finally {
+    escena.fog = guardado.fog; escena.overrideMaterial = guardado.over;
+    if (suelo) suelo.visible = guardado.suelo;
+    anillo.visible = guardado.anillo;
+    renderer.toneMapping = guardado.tm;
+    renderer.setClearColor(guardado.color, guardado.alfa);
+    renderer.setRenderTarget(null);
+    cambio = true;
+  }
+  try {
+    if (renderer.readRenderTargetPixelsAsync) await renderer.readRenderTargetPixelsAsync(destino, 0, 0, a, b, datos);
+    else renderer.readRenderTargetPixels(destino, 0, 0, a, b, datos);
+  } finally { destino.dispose(); }
+  t.ini = performance.now();
+  if (n !== plano.pedido) throw new Abandonado();
+  return datos;
+}
+async function hacerPlano(pisoAbs) {
+  if (!CFG.minimapa || !preparado) return;
+  const n = ++plano.pedido;
+  plano.ultimoPiso = pisoAbs;
+  plano.ocupado = true;
+  try {
+    await dibujarPlano(pisoAbs, n);
+  } catch (e) {
+    if (!(e instanceof Abandonado)) console.error('Recorrido: plano', e && e.message ? e.message : e);
+  } finally {
+    if (n === plano.pedido) { plano.ocupado = false; plano.hechos++; }
+  }
+}
+async function dibujarPlano(pisoAbs, n) {
+  const t = { ini: performance.now() };
+  if (caja.isEmpty() || !(caja.max.x - caja.min.x > 0) || !(caja.max.z - caja.min.z > 0)) return;
+  const corte = Math.min(pisoAbs + 1.4 * U, caja.max.y - 0.01 * U);
+  if (!(corte > pisoAbs)) return;
+  const bajo = pisoAbs - 0.3 * U;
+  // 1.ª vista, a 320 px, de toda la caja: dónde hay algo dibujado.
+  const bx = caja.max.x - caja.min.x, bz = caja.max.z - caja.min.z;
+  const a1 = bx >= bz ? 320 : Math.max(1, Math.round(320 * bx / bz)), b1 = bz >= bx ? 320 : Math.max(1, Math.round(320 * bz / bx));
+  const d1 = await vistaArriba(caja.min.x, caja.min.z, caja.max.x, caja.max.z, a1, b1, corte, bajo, n, t);
+  let i0 = a1, i1 = -1, j0 = b1, j1 = -1;
+  for (let j = 0; j < b1; j++)
+    for (let i = 0; i < a1; i++)
+      if (d1[(j * a1 + i) * 4 + 3] >= 128) {
+        if (i < i0) i0 = i; if (i > i1) i1 = i;
+        if (j < j0) j0 = j; if (j > j1) j1 = j;
+      }
+  if (i1 < 0) return;
+  await ceder(n, t);
+  // Las filas leídas van de abajo (sur, z mayor) arriba.
+  const px = bx / a1, pz = bz / b1;
+  let x0 = caja.min.x + (i0 - 1) * px, x1 = caja.min.x + (i1 + 2) * px;
+  let z0 = caja.max.z - (j1 + 2) * pz, z1 = caja.max.z - (j0 - 1) * pz;
+  const margen = 0.05 * Math.max(x1 - x0, z1 - z0);
+  x0 -= margen; x1 += margen; z0 -= margen; z1 += margen;
+  let cx = (x0 + x1) / 2, cz = (z0 + z1) / 2, hw = (x1 - x0) / 2, hd = (z1 - z0) / 2;
+  if (hw > 2 * hd) hd = hw / 2; else if (hd > 2 * hw) hw = hd / 2;
+  // 2.ª vista, a 2000 px del lado mayor (1200 en pantallas táctiles).
+  const lado = grueso ? 1200 : 2000;
+  const A = hw >= hd ? lado : Math.round(lado * hw / hd), B = hd >= hw ? lado : Math.round(lado * hd / hw);
+  const d = await vistaArriba(cx - hw, cz - hd, cx + hw, cz + hd, A, B, corte, bajo, n, t);
+  await ceder(n, t);
+  // Clases (fila 0 = norte) y alturas.
+  const clases = new Uint8Array(A * B), alturas = new Uint8Array(A * B), hist = new Uint32Array(256);
+  for (let j = 0; j < B; j++) {
+    const fila = (B - 1 - j) * A;
+    for (let i = 0; i < A; i++) {
+      const o = (fila + i) * 4, k = j * A + i;
+      if (d[o + 3] < 128) continue;
+      if (d[o + 1] > 128) { clases[k] = 2; continue; }
+      clases[k] = 1;
+      alturas[k] = d[o];
+      hist[d[o]]++;
+    }
+    if ((j & 15) === 0) await ceder(n, t);
+  }
+  let moda = 0;
+  for (let h = 1; h < 256; h++) if (hist[h] > hist[moda]) moda = h;
+  const rango = corte - bajo, tol = 0.03 * U / rango * 255;
+  const pisoRel = moda;
+  // La rejilla: la primera separación que deja al menos 9 píxeles entre líneas.
+  const pxPorMetro = A / (2 * hw / U);
+  let sep = 100;
+  for (const s of [0.5, 1, 2, 5, 10, 25, 50, 100]) if (s * pxPorMetro >= 9) { sep = s; break; }
+  // El dibujo se reduce a la mitad mientras se colorea: cada píxel suma en el suyo de la mitad (cuatro por
+  // uno), los muros también aparte para la sombra suave y el segundo pase nítido.
+  const w2 = Math.max(1, A >> 1), h2 = Math.max(1, B >> 1);
+  const suma = new Uint16Array(w2 * h2 * 4), sumaMuros = new Uint16Array(w2 * h2);
+  const mezcla = (c, o, f) => [c[0] + (o[0] - c[0]) * f, c[1] + (o[1] - c[1]) * f, c[2] + (o[2] - c[2]) * f];
+  const paso = 2 * hw / A, pasoZ = 2 * hd / B, sepU = sep * U, linea = 0.8 * paso;
+  const enLinea = (v, s) => { const r = ((v % s) + s) % s; return Math.min(r, s - r) <= linea; };
+  for (let j = 0; j < 2 * h2; j++) {
+    const z = cz - hd + (j + 0.5) * pasoZ, lz = enLinea(z, sepU), fila2 = (j >> 1) * w2;
+    for (let i = 0; i < 2 * w2; i++) {
+      const k = j * A + i, c = clases[k];
+      if (!c) continue;
+      let col;
+      if (c === 2) {
+        col = COL.corte;
+        sumaMuros[fila2 + (i >> 1)]++;
+      } else {
+        const h = alturas[k];
+        if (Math.abs(h - pisoRel) <= tol) {
+          col = COL.suelo;
+          if (lz || enLinea(cx - hw + (i + 0.5) * paso, sepU)) col = mezcla(col, COL.borde, 0.16);
+        } else if (h < pisoRel) col = mezcla(COL.suelo, COL.bajo, 0.6);
+        else {
+          const s = Math.min(1, Math.max(0, (h - pisoRel) / Math.max(1, 255 - pisoRel)));
+          col = mezcla(COL.bajo, COL.alto, s * s * (3 - 2 * s));
+        }
+        const vecino = (kk) => clases[kk] === 0 || (clases[kk] === 1 && Math.abs(alturas[kk] - h) > 1.5 * tol);
+        if ((i > 0 && vecino(k - 1)) || (i < A - 1 && vecino(k + 1)) || (j > 0 && vecino(k - A)) || (j < B - 1 && vecino(k + A)))
+          col = mezcla(col, COL.borde, 0.75);
+      }
+      const o = (fila2 + (i >> 1)) * 4;
+      suma[o] += col[0]; suma[o + 1] += col[1]; suma[o + 2] += col[2]; suma[o + 3] += 255;
+    }
+    if ((j & 7) === 0) await ceder(n, t);
+  }
+  const img = new ImageData(w2, h2), p = img.data, muros = new ImageData(w2, h2), pm = muros.data;
+  for (let k = 0; k < w2 * h2; k++) {
+    const o = k * 4, a = suma[o + 3];
+    if (a) {
+      // Color medio de lo dibujado, con la cobertura como opacidad.
+      const f = 255 / a;
+      p[o] = suma[o] * f; p[o + 1] = suma[o + 1] * f; p[o + 2] = suma[o + 2] * f; p[o + 3] = a / 4;
+    }
+    const m = sumaMuros[k];
+    if (m) { pm[o] = COL.corte[0]; pm[o + 1] = COL.corte[1]; pm[o + 2] = COL.corte[2]; pm[o + 3] = m * 255 / 4; }
+    if ((k & 65535) === 0) await ceder(n, t);
+  }
+  await ceder(n, t, true);
+  lienzoMuros.width = w2; lienzoMuros.height = h2;
+  ctxMuros.putImageData(muros, 0, 0);
+  await ceder(n, t, true);
+  // Todo en un lienzo aparte: el del plano cambia de una vez al final (un plano abandonado no lo toca).
+  lienzoHecho.width = w2; lienzoHecho.height = h2;
+  const g = ctxHecho;
+  g.putImageData(img, 0, 0);
+  await ceder(n, t, true);
+  if ('filter' in g) {
+    g.save();
+    g.filter = 'blur(3px)'; g.globalAlpha = 0.22; g.globalCompositeOperation = 'source-atop';
+    g.drawImage(lienzoMuros, 0, 2);
+    g.restore();
+  }
+  g.drawImage(lienzoMuros, 0, 0);
+  await ceder(n, t, true);
+  lienzoPlano.width = w2; lienzoPlano.height = h2;
+  lienzoPlano.getContext('2d').drawImage(lienzoHecho, 0, 0);
+  Object.assign(plano, { marco: { cx, cz, hw, hd }, corte, piso: bajo + moda / 255 * rango, clases, ancho: A, alto: B });
+  lienzoPlano.style.opacity = '0';
+  plano.existe = true;
+  requestAnimationFrame(() => { lienzoPlano.style.transition = 'opacity 0.4s'; lienzoPlano.style.opacity = '1'; });
+  colocarPlano();
+  ponerPines();
+  dibujarRastro();
+  if (!st.intro) informarPlano();
+}
+function revisarPlanta(dt) {
+  if (!plano.existe || st.intro || st.fantasma || st.saliendo) { plano.lejosDesde = null; return; }
+  const pies = st.pos.y - E;
+  const lejos = Math.abs(pies - plano.piso) > 1.8 * U && (plano.ultimoPiso === null || Math.abs(pies - plano.ultimoPiso) > 1.8 * U);
+  if (!lejos) { plano.lejosDesde = null; return; }
+  plano.lejosDesde = (plano.lejosDesde || 0) + dt;
+  if (plano.lejosDesde > 0.8) { plano.lejosDesde = null; hacerPlano(pies); }
+}
+// ---- Caja del plano ----
+function colocarPlano() {
+  if (!plano.marco) return;
+  const W = window.innerWidth, H = window.innerHeight;
+  const lado = Math.min(230, Math.max(130, 0.3 * Math.min(W, H)));
+  const r = plano.marco.hw / plano.marco.hd;
+  const w = Math.round(r >= 1 ? lado : lado * r), h = Math.round(r >= 1 ? lado / r : lado);
+  const escala = plano.grande ? Math.max(1, Math.min((0.72 * W - 14) / w, (H - 110) / h, 3.4)) : 1;
+  const cambia = w !== plano.w || h !== plano.h || escala !== plano.escala;
+  plano.w = w; plano.h = h; plano.escala = escala;
+  lamina.style.width = w + 'px'; lamina.style.height = h + 'px';
+  lienzoPlano.style.width = w + 'px'; lienzoPlano.style.height = h + 'px';
+  mapa.style.transform = escala !== 1 ? 'scale(' + escala + ')' : '';
+  // Los marcadores, las chinchetas, la escala y el botón guardan su tamaño en el plano ampliado.
+  mapa.style.setProperty('--inv', String(1 / escala));
+  if (cambia) {
+    const dpr = Math.min(3, (window.devicePixelRatio || 1) * escala);
+    lienzoRastro.width = Math.round(w * dpr); lienzoRastro.height = Math.round(h * dpr);
+    lienzoRastro.style.width = w + 'px'; lienzoRastro.style.height = h + 'px';
+    dibujarRastro();
+    barraEscala();
+  }
+  ponerPines();
+  plano.textoYo = ''; plano.textoMeta = '';
+  marcadoresPlano();
+}
+function barraEscala() {
+  const m = plano.marco;
+  if (!m) return;
+  const metrosPorPx = (2 * m.hw / U) / (plano.w * plano.escala);
+  const minimo = Math.min(60, 0.22 * plano.w);
+  let paso = 500;
+  for (const s of [0.5, 1, 2, 5, 10, 20, 50, 100, 200, 500]) if (s / metrosPorPx >= minimo) { paso = s; break; }
+  const e = document.getElementById('escala');
+  e.style.width = (paso / metrosPorPx) + 'px';
+  e.textContent = paso < 1 ? Math.round(paso * 100) + ' cm' : paso + ' m';
+}
+// Del modelo (x, z) a píxeles de la lámina y al revés.
+function aPlano(x, z) {
+  const m = plano.marco;
+  return [(x - (m.cx - m.hw)) / (2 * m.hw) * plano.w, (z - (m.cz - m.hd)) / (2 * m.hd) * plano.h];
+}
+function deLamina(u, v) {
+  const m = plano.marco;
+  return [m.cx - m.hw + u / plano.w * 2 * m.hw, m.cz - m.hd + v / plano.h * 2 * m.hd];
+}
 function informarPlano() {
   const W = Math.max(1, window.innerWidth);
-  const caja = document.getElementById('mapa');
   const v = plano.existe && plano.querido && !st.saliendo && !(st.intro && st.intro.sentido) &&
     Math.min(window.innerWidth, window.innerHeight) >= 260;
   plano.visible = v;
-  caja.classList.toggle('visible', v);
-  caja.classList.toggle('grande', v && plano.grande);
-  const f = v ? (caja.offsetWidth + 14) / W : 0;
-  const fg = v && plano.grande ? (caja.getBoundingClientRect().width + 28) / W : 0;
+  mapa.classList.toggle('visible', v);
+  mapa.classList.toggle('grande', v && plano.grande);
+  const f = v ? (mapa.offsetWidth + 14) / W : 0;
+  const fg = v && plano.grande ? (mapa.getBoundingClientRect().width + 28) / W : 0;
   const t = v + ' ' + f.toFixed(3) + ' ' + fg.toFixed(3);
   if (t === plano.ultimo) return;
   plano.ultimo = t;
@@ -522,18 +816,135 @@ function informarPlano() {
 }
 function mostrarPlano() { informarPlano(); }
 function ocultarPlano() { informarPlano(); }
-function marcarPines() {
-  document.querySelectorAll('#lamina .pin').forEach((p) => p.classList.toggle('actual', p.dataset.id === String(st.paradaActual)));
+function ponerPines() {
+  lamina.querySelectorAll('.pin').forEach((p) => p.remove());
+  if (!plano.marco) return;
+  plano.paradas.forEach((q, i) => {
+    if (!q || !Array.isArray(q.posicion)) return;
+    const [u, v] = aPlano(Number(q.posicion[0]) || 0, Number(q.posicion[2]) || 0);
+    const el = document.createElement('div');
+    el.className = 'pin' + (u > plano.w / 2 ? ' izq' : '');
+    el.dataset.id = String(q.id);
+    el.style.left = u + 'px'; el.style.top = v + 'px';
+    el.textContent = String(i + 1);
+    const nom = document.createElement('span');
+    nom.className = 'nom';
+    nom.textContent = q.nombre == null ? '' : String(q.nombre);
+    el.appendChild(nom);
+    el.addEventListener('pointerdown', (e) => e.stopPropagation());
+    el.addEventListener('click', (e) => { e.stopPropagation(); window.irAParada(q); lienzo.focus(); });
+    lamina.appendChild(el);
+  });
+  marcarPines();
 }
+function marcarPines() {
+  lamina.querySelectorAll('.pin').forEach((p) => p.classList.toggle('actual', p.dataset.id === String(st.paradaActual)));
+}
+function grabarRastro() {
+  if (!plano.visible || st.saliendo || (st.intro && st.intro.sentido)) return;
+  const r = plano.rastro, u = r[r.length - 1];
+  if (u && Math.hypot(st.pos.x - u[0], st.pos.z - u[1]) < 0.25 * U) return;
+  r.push([st.pos.x, st.pos.z]);
+  if (r.length > 400) r.shift();
+  dibujarRastro();
+}
+function dibujarRastro() {
+  const g = lienzoRastro.getContext('2d'), r = plano.rastro;
+  g.setTransform(1, 0, 0, 1, 0, 0);
+  g.clearRect(0, 0, lienzoRastro.width, lienzoRastro.height);
+  if (!plano.marco || r.length < 2) return;
+  const k = lienzoRastro.width / Math.max(1, plano.w);
+  g.setTransform(k, 0, 0, k, 0, 0);
+  g.lineWidth = 2.4; g.lineCap = 'round'; g.strokeStyle = '#BE2918';
+  const n = r.length - 1;
+  for (let i = 1; i <= n; i++) {
+    if (Math.hypot(r[i][0] - r[i - 1][0], r[i][1] - r[i - 1][1]) > 2 * U) continue;
+    g.globalAlpha = 0.04 + 0.42 * Math.pow(i / n, 1.5);
+    const a = aPlano(r[i - 1][0], r[i - 1][1]), b = aPlano(r[i][0], r[i][1]);
+    g.beginPath(); g.moveTo(a[0], a[1]); g.lineTo(b[0], b[1]); g.stroke();
+  }
+  g.globalAlpha = 1;
+}
+function marcadoresPlano() {
+  if (!plano.marco || !plano.visible) return;
+  const [u, v] = aPlano(st.pos.x, st.pos.z);
+  const hfov = 2 * Math.atan(Math.tan(THREE.MathUtils.degToRad(camara.fov) / 2) * camara.aspect);
+  const medio = Math.min(1.05, Math.max(0.3, hfov / 2));
+  const a = -st.rumbo;
+  plano.giro = plano.giro === null ? a : plano.giro + angulo(a - plano.giro);
+  const tYo = u.toFixed(1) + ' ' + v.toFixed(1) + ' ' + plano.giro.toFixed(3) + ' ' + medio.toFixed(3);
+  if (tYo !== plano.textoYo) {
+    plano.textoYo = tYo;
+    const L = 26, sx = Math.sin(medio) * L, sy = Math.cos(medio) * L;
+    yo.querySelector('.cono').setAttribute('d', 'M0 0 L' + (-sx) + ' ' + (-sy) + ' A' + L + ' ' + L + ' 0 0 1 ' + sx + ' ' + (-sy) + ' Z');
+    yo.style.display = 'block';
+    yo.style.transform = 'translate(' + u + 'px,' + v + 'px) rotate(' + (plano.giro * 180 / Math.PI) + 'deg) scale(' +
+      (1 / plano.escala) + ')';
+  }
+  const f = st.intro && st.intro.parar ? (st.intro.meta || st.intro.a.p) : st.destino;
+  const tMeta = f ? aPlano(f.x, f.z).map((x) => x.toFixed(1)).join(' ') : '';
+  if (tMeta !== plano.textoMeta) {
+    plano.textoMeta = tMeta;
+    meta.style.display = f ? 'block' : 'none';
+    if (f) { const [x, y] = aPlano(f.x, f.z); meta.style.left = x + 'px'; meta.style.top = y + 'px'; }
+  }
+}
+// Un sitio del plano donde se puede estar: dentro, sobre suelo u objeto, y con lo que hay debajo a no más de
+// 0,5 m sobre el suelo del plano. Da el punto del choque.
+function sueloEnPlano(u, v) {
+  if (!plano.marco || u < 0 || v < 0 || u >= plano.w || v >= plano.h) return null;
+  const i = Math.floor(u / plano.w * plano.ancho), j = Math.floor(v / plano.h * plano.alto);
+  if (plano.clases[j * plano.ancho + i] !== 1) return null;
+  const [x, z] = deLamina(u, v);
+  const h = primerChoque(new THREE.Vector3(x, plano.corte, z), ABAJO, plano.corte - caja.min.y + U);
+  if (!h || h.point.y > plano.piso + 0.5 * U) return null;
+  return h.point.clone();
+}
+function puntoLamina(e) {
+  const r = lamina.getBoundingClientRect();
+  return [(e.clientX - r.left) / r.width * plano.w, (e.clientY - r.top) / r.height * plano.h];
+}
+function volarAlPlano(s) {
+  cortarIntro();
+  dejarParada();
+  const a = { p: new THREE.Vector3(s.x, s.y + E, s.z), rumbo: st.rumbo, cabeceo: 0 };
+  const dx = s.x - st.pos.x, dz = s.z - st.pos.z;
+  if (Math.hypot(dx, dz) > 0.5 * U) a.rumbo = st.rumbo + angulo(Math.atan2(-dx, -dz) - st.rumbo);
+  volarA(a, null, s);
+}
+lamina.addEventListener('pointerdown', (e) => {
+  e.stopPropagation();
+  if (st.saliendo || !plano.visible) return;
+  const [u, v] = puntoLamina(e);
+  const s = sueloEnPlano(u, v);
+  if (s) volarAlPlano(s);
+  lienzo.focus();
+});
+lamina.addEventListener('pointermove', (e) => { if (e.pointerType === 'mouse') plano.raton = puntoLamina(e); });
+lamina.addEventListener('pointerleave', () => { plano.raton = null; mira.style.display = 'none'; });
+function revisarRaton() {
+  if (!plano.raton) return;
+  const [u, v] = plano.raton;
+  plano.raton = null;
+  const s = sueloEnPlano(u, v);
+  lamina.style.cursor = s ? 'pointer' : 'not-allowed';
+  mira.style.display = s ? 'block' : 'none';
+  if (s) { mira.style.left = u + 'px'; mira.style.top = v + 'px'; }
+}
+const botonAmpliar = document.getElementById('ampliar');
+botonAmpliar.addEventListener('pointerdown', (e) => e.stopPropagation());
+botonAmpliar.addEventListener('click', (e) => { e.stopPropagation(); alternarPlanoGrande(); lienzo.focus(); });
 window.minimapa = (v) => {
   plano.querido = !!v;
   if (!plano.querido) plano.grande = false;
+  colocarPlano();
   informarPlano();
 };
-window.paradasPlano = (lista) => { plano.paradas = Array.isArray(lista) ? lista : []; };
+window.paradasPlano = (lista) => { plano.paradas = Array.isArray(lista) ? lista : []; ponerPines(); };
 function alternarPlanoGrande() {
   if (!plano.existe || !plano.querido) return;
   plano.grande = !plano.grande;
+  colocarPlano();
   informarPlano();
 }
 
@@ -813,7 +1224,7 @@ window.addEventListener('keydown', (e) => {
   if (st.saliendo) return;
   const code = codigo(e);
   if (code === 'Escape') {
-    if (plano.grande) { plano.grande = false; informarPlano(); } else enviar({ tipo: 'salir' });
+    if (plano.grande) { plano.grande = false; colocarPlano(); informarPlano(); } else enviar({ tipo: 'salir' });
     return;
   }
   if (code === 'KeyM') { if (!e.repeat) alternarPlanoGrande(); return; }
@@ -958,10 +1369,14 @@ let antes = performance.now();
 function bucle(ahora) {
   requestAnimationFrame(bucle);
   const dt = Math.min(0.05, Math.max(0, (ahora - antes) / 1000));
+  const antes0 = antes;
   antes = ahora;
   if (!preparado) return;
   if (st.intro) avanzarVuelo(st.intro, dt);
   else if (!st.saliendo) andar(dt);
+  revisarPlanta(dt);
+  revisarRaton();
+  if (plano.ocupado) plano.fotogramas.push(ahora - antes0);
   latirAnillo(dt);
   if (!st.intro && !st.saliendo && Math.abs(camara.fov - st.campo) > 1e-4) {
     camara.fov += (st.campo - camara.fov) * (1 - Math.exp(-12 * dt));
@@ -980,6 +1395,8 @@ function bucle(ahora) {
   if (compositor && dentro) compositor.render(dt); else renderer.render(escena, camara);
   window.fotogramas = (window.fotogramas || 0) + 1;
   colocarPuntos();
+  grabarRastro();
+  marcadoresPlano();
   if (ahora - ultimaVisibilidad > 250) { ultimaVisibilidad = ahora; ocultacionPuntos(); }
 }
 requestAnimationFrame(bucle);
@@ -988,6 +1405,7 @@ window.addEventListener('resize', () => {
   if (compositor) compositor.setSize(window.innerWidth, window.innerHeight);
   if (st.intro && st.intro.sentido && apertura === null) apertura = 0;
   aplicarProyeccion();
+  colocarPlano();
   informarPlano();
   cambio = true;
 });
@@ -995,6 +1413,16 @@ window.addEventListener('resize', () => {
 window.estadoRecorrido = () => ({ p: [st.pos.x, st.pos.y, st.pos.z], rumbo: st.rumbo, cabeceo: st.cabeceo, U,
   fantasma: st.fantasma, vuelo: !!st.intro, saliendo: st.saliendo, parada: st.paradaActual, visita: !!st.visita,
   destino: !!st.destino });
+// Y del plano: si existe y se ve, su suelo, su marco, cuántos se acabaron, los intervalos entre fotogramas
+// mientras se analizaba (ms) y dónde cae en la pantalla un punto (x, z) del modelo.
+window.estadoPlano = () => ({ existe: plano.existe, visible: plano.visible, grande: plano.grande, piso: plano.piso,
+  marco: plano.marco, hechos: plano.hechos, ocupado: plano.ocupado, fotogramas: plano.fotogramas.slice(),
+  rebanadas: plano.rebanadas.slice(), pines: lamina.querySelectorAll('.pin').length, rastro: plano.rastro.length });
+window.planoEnPantalla = (x, z) => {
+  if (!plano.marco) return null;
+  const [u, v] = aPlano(x, z), r = lamina.getBoundingClientRect();
+  return [r.left + u / plano.w * r.width, r.top + v / plano.h * r.height];
+};
 // Tras el módulo entero: el ajuste de materiales de Rhino va detrás del guion.
 Promise.resolve().then(cargar);
 enviar({ tipo: 'listo' });
@@ -1053,7 +1481,7 @@ QString paginaRecorrido3D(bool colocar, const std::optional<VistaCamara>& desde,
 <div id="capa"></div>
 <div id="joy"><div id="pomo"></div></div>
 <div id="mapa"><div id="lamina"><canvas id="plano"></canvas><canvas id="rastro"></canvas><div id="meta"></div><div id="mira"></div>
-<div id="yo"><svg width="0" height="0"><circle class="halo" r="9"></circle><path class="cono"></path><circle class="punto" r="5.5"></circle></svg></div></div>
+<div id="yo"><svg width="60" height="60" viewBox="-30 -30 60 60"><circle class="halo" r="9"></circle><path class="cono"></path><circle class="punto" r="5.5"></circle></svg></div></div>
 <button id="ampliar" title="Ampliar el plano (M)">⤢</button><div id="escala"></div></div>
 <script type="module">@@GUION@@
 @@MATERIALES@@

@@ -2,6 +2,7 @@
 
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 #include "Main/Shell/IconoMaterial.h"
+#include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 #include "Plataforma/Web/VistaWeb.h"
 
@@ -33,13 +34,33 @@ inline constexpr IconoMaterial pausa{0xe034};
 inline constexpr IconoMaterial reproducir{0xe037};
 inline constexpr IconoMaterial lugar{0xe55f};
 
+// Entre dos colores por t (0: a, 1: b).
+QColor mezcla(QRgb a, QRgb b, double t)
+{
+    const QColor x = QColor::fromRgba(a), y = QColor::fromRgba(b);
+    const auto canal = [t](float p, float q) { return static_cast<float>(p + (q - p) * t); };
+    return QColor::fromRgbF(canal(x.redF(), y.redF()), canal(x.greenF(), y.greenF()),
+                            canal(x.blueF(), y.blueF()), canal(x.alphaF(), y.alphaF()));
+}
+
+// Una animación de 0 a 1 que repinta a su dueño en cada paso.
+Animacion* transicion(QWidget* dueno, int ms)
+{
+    auto* a = new Animacion(std::chrono::milliseconds(ms), dueno);
+    a->setCurva(Curva::salidaCubica());
+    a->setCurvaInversa(Curva::salidaCubica());
+    QObject::connect(a, &Animacion::cambiado, dueno, qOverload<>(&QWidget::update));
+    return a;
+}
+
 // Botón redondo de 2,1 unidades con su icono a 1 unidad: relleno del acento con icono blanco si está
 // activo, blanco casi opaco con icono oscuro si no; bajo el puntero crece a 1,08 y enseña la mano.
 class BotonRedondo final : public QWidget
 {
 public:
     BotonRedondo(IconoMaterial icono, std::function<void()> accion, QWidget* padre)
-        : QWidget(padre), _icono(icono), _accion(std::move(accion))
+        : QWidget(padre), _icono(icono), _accion(std::move(accion)), _color(transicion(this, 200)),
+          _encima(transicion(this, 140))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -47,6 +68,12 @@ public:
     void fijar(double u, bool activo, const QString& ayuda)
     {
         _u = u;
+        if (activo != _activo) {
+            if (isVisible())
+                _color->animarHasta(activo ? 1 : 0);
+            else
+                _color->setValor(activo ? 1 : 0);
+        }
         _activo = activo;
         setToolTip(ayuda);
         update();
@@ -58,19 +85,20 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double escala = underMouse() ? 1.08 : 1.0;
+        const double escala = 1 + 0.08 * _encima->valorCurvado();
+        const double t = _color->valorCurvado();
         const QPointF c = rect().toRectF().center();
         const double r = 1.05 * _u * escala;
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(T::sombraBoton3D));
         p.drawEllipse(c + QPointF(0, 1), r, r);
-        p.setBrush(QColor::fromRgba(_activo ? T::acento : T::fondoBoton3D));
+        p.setBrush(mezcla(T::fondoBoton3D, T::acento, t));
         p.drawEllipse(c, r, r);
         _icono.pintar(p, QRectF(c - QPointF(r, r), QSizeF(2 * r, 2 * r)), _u * escala,
-                      QColor::fromRgba(_activo ? Tokens::blanco : T::textoBoton3D));
+                      mezcla(T::textoBoton3D, Tokens::blanco, t));
     }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
+    void enterEvent(QEnterEvent*) override { _encima->animarHasta(1); }
+    void leaveEvent(QEvent*) override { _encima->animarHasta(0); }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _accion)
@@ -80,6 +108,8 @@ protected:
 private:
     IconoMaterial _icono;
     std::function<void()> _accion;
+    Animacion* _color;
+    Animacion* _encima;
     double _u = 16;
     bool _activo = false;
 };
@@ -90,7 +120,8 @@ class ChipParada final : public QWidget
 {
 public:
     explicit ChipParada(std::function<void()> accion, QWidget* padre)
-        : QWidget(padre), _accion(std::move(accion))
+        : QWidget(padre), _accion(std::move(accion)), _color(transicion(this, 220)),
+          _encima(transicion(this, 140))
     {
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
@@ -100,6 +131,12 @@ public:
         _u = u;
         _texto = texto;
         _icono = icono;
+        if (activo != _activo) {
+            if (isVisible())
+                _color->animarHasta(activo ? 1 : 0);
+            else
+                _color->setValor(activo ? 1 : 0);
+        }
         _activo = activo;
         setToolTip(ayuda);
         const QFontMetricsF m(fuente());
@@ -123,15 +160,16 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const double escala = underMouse() ? 1.05 : 1.0;
+        const double escala = 1 + 0.05 * _encima->valorCurvado();
+        const double t = _color->valorCurvado();
         p.translate(rect().toRectF().center());
         p.scale(escala, escala);
         p.translate(-rect().toRectF().center());
         const QRectF caja = rect().toRectF().adjusted(1, 1, -1, -1);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(_activo ? T::acento : T::fondoBoton3D));
+        p.setBrush(mezcla(T::fondoBoton3D, T::acento, t));
         p.drawRoundedRect(caja, caja.height() / 2, caja.height() / 2);
-        const QColor tinta = QColor::fromRgba(_activo ? Tokens::blanco : T::textoBoton3D);
+        const QColor tinta = mezcla(T::textoBoton3D, Tokens::blanco, t);
         const QRectF icono(caja.left() + 0.7 * _u, caja.center().y() - 0.475 * _u, 0.95 * _u, 0.95 * _u);
         _icono.pintar(p, icono, 0.95 * _u, tinta);
         p.setFont(fuente());
@@ -141,8 +179,8 @@ protected:
         p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetricsF(fuente()).elidedText(_texto, Qt::ElideRight, texto.width()));
     }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
+    void enterEvent(QEnterEvent*) override { _encima->animarHasta(1); }
+    void leaveEvent(QEvent*) override { _encima->animarHasta(0); }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && _accion)
@@ -151,6 +189,8 @@ protected:
 
 private:
     std::function<void()> _accion;
+    Animacion* _color;
+    Animacion* _encima;
     double _u = 16;
     QString _texto;
     IconoMaterial _icono;
@@ -163,7 +203,8 @@ class BotonMantener final : public QWidget
 {
 public:
     BotonMantener(IconoMaterial icono, std::function<void(bool)> alCambiar, QWidget* padre)
-        : QWidget(padre), _icono(icono), _alCambiar(std::move(alCambiar))
+        : QWidget(padre), _icono(icono), _alCambiar(std::move(alCambiar)), _color(transicion(this, 150)),
+          _encoge(transicion(this, 120))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -174,21 +215,30 @@ public:
         update();
     }
     bool pulsado() const { return _pulsado; }
+    // Mientras se va: deja de estar pulsado (y lo dice) y se pinta con esa opacidad.
+    void soltar() { fijarPulsado(false); }
+    void fijarOpacidad(double opacidad)
+    {
+        _opacidad = opacidad;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(_opacidad);
         const QPointF c = rect().toRectF().center();
-        const double lado = 2.6 * _u * (_pulsado ? 0.92 : 1.0);
+        const double lado = 2.6 * _u * (1 - 0.08 * _encoge->valorCurvado());
+        const double t = _color->valorCurvado();
         const QRectF caja(c - QPointF(lado / 2, lado / 2), QSizeF(lado, lado));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(T::sombraBoton3D));
         p.drawRoundedRect(caja.translated(0, 1), 0.8 * _u, 0.8 * _u);
-        p.setBrush(QColor::fromRgba(_pulsado ? T::acento : T::fondoBoton3D));
+        p.setBrush(mezcla(T::fondoBoton3D, T::acento, t));
         p.drawRoundedRect(caja, 0.8 * _u, 0.8 * _u);
-        _icono.pintar(p, caja, 1.45 * _u, QColor::fromRgba(_pulsado ? Tokens::blanco : T::textoBoton3D));
+        _icono.pintar(p, caja, 1.45 * _u, mezcla(T::textoBoton3D, Tokens::blanco, t));
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -208,6 +258,8 @@ private:
         if (pulsado == _pulsado)
             return;
         _pulsado = pulsado;
+        _color->animarHasta(pulsado ? 1 : 0);
+        _encoge->animarHasta(pulsado ? 1 : 0);
         update();
         if (_alCambiar)
             _alCambiar(pulsado);
@@ -215,6 +267,9 @@ private:
 
     IconoMaterial _icono;
     std::function<void(bool)> _alCambiar;
+    Animacion* _color;
+    Animacion* _encoge;
+    double _opacidad = 1;
     double _u = 16;
     bool _pulsado = false;
 };
@@ -402,6 +457,19 @@ void Recorrido3D::crearControles()
         },
         this);
     _bajar->setToolTip(u"Bajar (Q)"_s);
+    // Subir y bajar entran y salen fundiéndose (220 ms) y deslizándose desde la derecha (320 ms).
+    _fundidoMantener = new Animacion(std::chrono::milliseconds(220), this);
+    _deslizMantener = new Animacion(std::chrono::milliseconds(320), this);
+    _deslizMantener->setCurva(Curva::salidaCubica());
+    _deslizMantener->setCurvaInversa(Curva::salidaCubica());
+    for (Animacion* a : {_fundidoMantener, _deslizMantener}) {
+        connect(a, &Animacion::cambiado, this, [this] { colocar(); });
+        connect(a, &Animacion::terminada, this, [this] { colocar(); });
+    }
+    // El margen derecho de la columna de abajo va a su sitio en 300 ms.
+    _margenAnim = new Animacion(std::chrono::milliseconds(300), this);
+    _margenAnim->setCurva(Curva::salidaCubica());
+    connect(_margenAnim, &Animacion::cambiado, this, [this] { colocar(); });
     _tarjeta = new TarjetaControles3D(unidad(), _opciones.colocar || _opciones.elegirPieza, this);
     crearChips();
 }
@@ -452,8 +520,18 @@ void Recorrido3D::actualizar()
     const bool mantener = _fantasma && _cargado && !_saliendo;
     _subir->fijarUnidad(u);
     _bajar->fijarUnidad(u);
-    _subir->setVisible(mantener);
-    _bajar->setVisible(mantener);
+    if (mantener != _mantenerQuerido) {
+        _mantenerQuerido = mantener;
+        for (Animacion* a : {_fundidoMantener, _deslizMantener})
+            a->animarHasta(mantener ? 1 : 0);
+        if (!mantener) {
+            _subir->soltar();
+            _bajar->soltar();
+        }
+    }
+    // Escondidos no toman el puntero aunque aún se vean irse.
+    for (QWidget* b : {static_cast<QWidget*>(_subir), static_cast<QWidget*>(_bajar)})
+        b->setAttribute(Qt::WA_TransparentForMouseEvents, !mantener);
     if (!qFuzzyCompare(_tarjeta->unidad(), u)) {
         const bool visible = _tarjeta->isVisible();
         delete _tarjeta;
@@ -506,13 +584,33 @@ void Recorrido3D::colocar()
     // Subir y bajar, al borde derecho y centrados en alto.
     const int ladoM = static_cast<int>(std::ceil(2.6 * u));
     const double medio = height() / 2.0;
-    _subir->setGeometry(
-        QRect(QPoint(int(width() - margen - ladoM), int(medio - 0.225 * u - ladoM)), QSize(ladoM, ladoM)));
+    const double fuera = 1.6 * ladoM * (1 - _deslizMantener->valorCurvado());
+    _subir->setGeometry(QRect(QPoint(int(width() - margen - ladoM + fuera), int(medio - 0.225 * u - ladoM)),
+                              QSize(ladoM, ladoM)));
     _bajar->setGeometry(
-        QRect(QPoint(int(width() - margen - ladoM), int(medio + 0.225 * u)), QSize(ladoM, ladoM)));
+        QRect(QPoint(int(width() - margen - ladoM + fuera), int(medio + 0.225 * u)), QSize(ladoM, ladoM)));
+    const bool verMantener =
+        _mantenerQuerido || _fundidoMantener->valor() > 0 || _deslizMantener->valor() > 0;
+    for (BotonMantener* b : {_subir, _bajar}) {
+        b->fijarOpacidad(_fundidoMantener->valorCurvado());
+        b->setVisible(verMantener);
+    }
     // La columna de abajo, de abajo arriba: botón extra, paradas y tarjeta.
     const double izquierda = margen;
-    const double derecha = width() - margenDerechoAbajo();
+    const double objetivo = margenDerechoAbajo();
+    if (!_margenDesde) {
+        _margenDesde = _margenHasta = objetivo;
+    } else if (!qFuzzyCompare(objetivo, _margenHasta)) {
+        // Sale de donde se ve ahora hacia el margen nuevo.
+        _margenDesde = *_margenDesde + (_margenHasta - *_margenDesde) * _margenAnim->valorCurvado();
+        _margenHasta = objetivo;
+        if (isVisible())
+            _margenAnim->adelante(0);
+        else
+            _margenAnim->setValor(1);
+    }
+    const double margenAhora = *_margenDesde + (_margenHasta - *_margenDesde) * _margenAnim->valorCurvado();
+    const double derecha = width() - margenAhora;
     const double ancho = std::max(0.0, derecha - izquierda);
     double abajoY = height() - margen;
     if (_botonAccion && _botonAccion->isVisibleTo(this)) {

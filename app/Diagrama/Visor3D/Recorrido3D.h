@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class Animacion;
 class Temporizador;
 class TarjetaControles3D;
 
@@ -138,6 +139,12 @@ private:
     bool _saliendo = false;
     Temporizador* _temporizadorAyuda = nullptr;
     Temporizador* _temporizadorSalida = nullptr;
+    Animacion* _fundidoMantener = nullptr;
+    Animacion* _deslizMantener = nullptr;
+    bool _mantenerQuerido = false;
+    Animacion* _margenAnim = nullptr;
+    std::optional<double> _margenDesde;
+    double _margenHasta = 0;
 
     Recorrido3DInterno::BotonRedondo* _salirBoton = nullptr;
     Recorrido3DInterno::BotonRedondo* _planoBoton = nullptr;
