@@ -33,14 +33,47 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 using namespace Conversor3D;
 
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+// Con la sanitización cada caso corre en su proceso. Los que abren la página cargan el controlador de GL de
+// Mesa, que al descargarse deja memoria reservada desde un módulo que ya no está (ninguna supresión puede
+// nombrarlo): en ellos LeakSanitizer no mira las fugas al salir; en los demás casos de este ejecutable, sí.
+bool conPaginaWeb = false;
+
+class MarcaPaginaWeb final : public testing::EmptyTestEventListener
+{
+    void OnTestStart(const testing::TestInfo& caso) override
+    {
+        if (std::string_view(caso.test_suite_name()).find("Web") != std::string_view::npos)
+            conPaginaWeb = true;
+    }
+};
+
+const bool marcaPaginaWeb = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new MarcaPaginaWeb);
+    return true;
+}();
+} // namespace
+
+extern "C" int __lsan_is_turned_off()
+{
+    return conPaginaWeb ? 1 : 0;
+}
+#endif
+
 namespace {
 
+// WebGL bajo Xvfb necesita la integración de GL de xcb (la construcción con sanitizadores la quita a todas las
+// pruebas; sin ella, Qt se cae al volcar la ventana de una vista con WebGL).
 const bool banderasWeb = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("QT_XCB_GL_INTEGRATION");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
@@ -254,7 +287,8 @@ TEST(ConversionWeb, BibliotecaQueNoCargaAcabaElTrabajoConUnMensaje)
     EXPECT_TRUE(c.fases.isEmpty());
 }
 
-// Cerrar a media conversión corta la página y el servidor: nada más se cumple y la dirección ya no contesta.
+// Cerrar a media conversión corta la página y el servidor: la dirección ya no contesta y quien espera el
+// resultado vuelve con el cierre.
 TEST(ConversionWeb, CerrarAMediaConversionParaElServidorYLaVista)
 {
     auto c = std::make_unique<Corrida>(modelo(u"piezas.glb"_s, {u"piezas"_s, u"8000"_s}),
@@ -270,7 +304,10 @@ TEST(ConversionWeb, CerrarAMediaConversionParaElServidorYLaVista)
     ASSERT_TRUE(esperarQue([&] { return respuesta->isFinished(); }));
     EXPECT_EQ(respuesta->error(), QNetworkReply::ConnectionRefusedError);
     delete respuesta;
-    EXPECT_FALSE(c->trabajo->servidor()->cumplido());
+    // Quien esperaba el resultado vuelve con el cierre, no con algo de la página.
+    const ResultadoConversion r = QCoro::waitFor(c->trabajo->resultado());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().mensaje, u"La conversión se cerró."_s);
 }
 
 namespace {

@@ -38,9 +38,11 @@ public:
         co_return co_await a;
     }
     QWidget* vista() const override { return nullptr; }
+    // Como el de verdad: quien espera el resultado vuelve al cerrarlo.
     QCoro::Task<> cerrar() override
     {
         cerrado = true;
+        aviso.cumplir(ResultadoConversion(ErrorConversion{u"cerrado"_s}));
         co_return;
     }
 };

@@ -130,8 +130,10 @@ void ServidorConversion3D::fallar(const ErrorConversion& error)
     _resultado.cumplir(ResultadoConversion(error));
 }
 
+// Quien espera el resultado vuelve con un error en lugar de esperar para siempre a un servidor cerrado.
 void ServidorConversion3D::cerrar()
 {
+    _resultado.cumplir(ResultadoConversion(ErrorConversion{u"La conversión se cerró."_s}));
     if (!_servidor)
         return;
     _servidor->close();
