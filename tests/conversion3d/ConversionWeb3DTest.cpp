@@ -305,7 +305,7 @@ TEST(ConversionWeb, CerrarAMediaConversionParaElServidorYLaVista)
     EXPECT_EQ(respuesta->error(), QNetworkReply::ConnectionRefusedError);
     delete respuesta;
     // Quien esperaba el resultado vuelve con el cierre, no con algo de la página.
-    const ResultadoConversion r = QCoro::waitFor(c->trabajo->resultado());
+    const ResultadoConversion r = c->esperarResultado();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().mensaje, u"La conversión se cerró."_s);
 }
