@@ -68,8 +68,8 @@ extern "C" int __lsan_is_turned_off()
 
 namespace {
 
-// WebGL bajo Xvfb necesita la integración de GL de xcb (la construcción con sanitizadores la quita a todas las
-// pruebas; sin ella, Qt se cae al volcar la ventana de una vista con WebGL).
+// WebGL bajo Xvfb necesita la integración de GL de xcb (la construcción con sanitizadores la quita a todas
+// las pruebas; sin ella, Qt se cae al volcar la ventana de una vista con WebGL).
 const bool banderasWeb = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
