@@ -33,51 +33,53 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
 using namespace Qt::StringLiterals;
 using namespace Conversor3D;
 
-#if defined(__SANITIZE_ADDRESS__)
 namespace {
-// Con la sanitización cada caso corre en su proceso. Los que abren la página cargan el controlador de GL de
-// Mesa, que al descargarse deja memoria reservada desde un módulo que ya no está (ninguna supresión puede
-// nombrarlo): en ellos LeakSanitizer no mira las fugas al salir; en los demás casos de este ejecutable, sí.
-bool conPaginaWeb = false;
 
-class MarcaPaginaWeb final : public testing::EmptyTestEventListener
+// Si este proceso corre casos que abren la página: todos (sin filtro, o al listarlos) o los que pide un
+// filtro con "Web" en el nombre. Con los sanitizadores cada caso corre en su proceso con su filtro.
+bool conPaginaWeb()
 {
-    void OnTestStart(const testing::TestInfo& caso) override
-    {
-        if (std::string_view(caso.test_suite_name()).find("Web") != std::string_view::npos)
-            conPaginaWeb = true;
-    }
-};
-
-const bool marcaPaginaWeb = [] {
-    testing::UnitTest::GetInstance()->listeners().Append(new MarcaPaginaWeb);
-    return true;
-}();
-} // namespace
-
-extern "C" int __lsan_is_turned_off()
-{
-    return conPaginaWeb ? 1 : 0;
+    static const bool con = [] {
+        QFile linea(u"/proc/self/cmdline"_s);
+        if (!linea.open(QIODevice::ReadOnly))
+            return true;
+        for (const QByteArray& arg : linea.readAll().split('\0'))
+            if (arg.startsWith("--gtest_filter="))
+                return arg.contains("Web");
+        return true;
+    }();
+    return con;
 }
-#endif
 
-namespace {
-
-// WebGL bajo Xvfb necesita la integración de GL de xcb (la construcción con sanitizadores la quita a todas
-// las pruebas; sin ella, Qt se cae al volcar la ventana de una vista con WebGL).
+// WebGL bajo Xvfb necesita la plataforma xcb y, en los procesos que abren la página, la integración de GL de
+// xcb (la construcción con sanitizadores la quita a todas las pruebas; sin ella, Qt se cae al volcar la
+// ventana de una vista con WebGL).
 const bool banderasWeb = [] {
     if (!qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("QT_XCB_GL_INTEGRATION");
+    if (conPaginaWeb())
+        qunsetenv("QT_XCB_GL_INTEGRATION");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();
+
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Con la GL de xcb, el controlador de Mesa que el proceso carga y descarga deja al salir memoria reservada
+// desde un módulo que ya no está (ninguna supresión puede nombrarlo): en esos procesos LeakSanitizer no mira
+// las fugas al salir; en los de los demás casos de este ejecutable, sí.
+extern "C" int __lsan_is_turned_off()
+{
+    return conPaginaWeb() ? 1 : 0;
+}
+#endif
+
+namespace {
 
 QTemporaryDir& carpeta()
 {
