@@ -6,6 +6,7 @@
 
 #include "ServidorFijoPrueba.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/RecorteGeometria.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/RecorteImagenDialogo.h"
 #include "Main/Shell/BotonDialogoEditor.h"
@@ -362,7 +363,8 @@ TEST(ProporcionMedio, ImagenSvgYFallo)
     EXPECT_FALSE(QCoro::waitFor(proporcionMedio(base + u"/falta-recorte.png"_s)));
     // Lo que no es un vídeo no da tamaño de vídeo, y un esquema local nunca se abre.
     EXPECT_FALSE(QCoro::waitFor(proporcionMedio(base + u"/no-es-video.mp4"_s)));
-    EXPECT_FALSE(tamanoVideoUrl(u"file:///etc/passwd.mp4"_s, std::chrono::milliseconds(2000)));
+    EXPECT_FALSE(
+        ImagenesDiagrama::_tamanoVideoRed(u"file:///etc/passwd.mp4"_s, std::chrono::milliseconds(2000)));
 }
 
 TEST(ProporcionMedio, UnVideoDeTamanoConocidoPorLaRed)

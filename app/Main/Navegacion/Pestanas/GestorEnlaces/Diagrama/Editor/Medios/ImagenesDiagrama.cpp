@@ -15,6 +15,7 @@
 #include <QImageWriter>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -87,7 +88,9 @@ int interrumpir(void* plazo)
     return static_cast<QDeadlineTimer*>(plazo)->hasExpired() ? 1 : 0;
 }
 
-Sondeo sondearVideo(const QString& ruta, std::chrono::milliseconds limite)
+// `fuente` es la ruta de un fichero local o, con `deLaRed`, una dirección ya comprobada http o https, que
+// solo puede abrir esos protocolos.
+Sondeo sondearVideo(const QString& fuente, std::chrono::milliseconds limite, bool deLaRed = false)
 {
     QDeadlineTimer plazo(limite);
     AVFormatContext* contexto = avformat_alloc_context();
@@ -95,8 +98,17 @@ Sondeo sondearVideo(const QString& ruta, std::chrono::milliseconds limite)
         return {};
     contexto->interrupt_callback.callback = &interrumpir;
     contexto->interrupt_callback.opaque = &plazo;
+    AVDictionary* opciones = nullptr;
+    if (deLaRed) {
+        av_dict_set(&opciones, "protocol_whitelist", "http,https,tcp,tls", 0);
+        av_dict_set(&opciones, "rw_timeout", QByteArray::number(qint64(limite.count()) * 1000).constData(),
+                    0);
+    }
+    const QByteArray nombre = deLaRed ? QUrl(fuente).toEncoded() : QFile::encodeName(fuente);
     // Si no abre, avformat_open_input libera el contexto.
-    if (avformat_open_input(&contexto, QFile::encodeName(ruta).constData(), nullptr, nullptr) < 0)
+    const int abierto = avformat_open_input(&contexto, nombre.constData(), nullptr, &opciones);
+    av_dict_free(&opciones);
+    if (abierto < 0)
         return {};
     const std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> cierre(&contexto,
                                                                                 &avformat_close_input);
@@ -520,6 +532,18 @@ std::optional<QSizeF> _tamanoSvg(const QString& texto)
 std::optional<QSize> _tamanoVideo(const QString& ruta, std::chrono::milliseconds limite)
 {
     const IMD::Sondeo s = IMD::sondearVideo(ruta, limite);
+    if (s.estado != IMD::Sondeo::Estado::medido)
+        return std::nullopt;
+    return s.tamano;
+}
+
+std::optional<QSize> _tamanoVideoRed(const QString& url, std::chrono::milliseconds limite)
+{
+    const QUrl direccion(url);
+    const QString esquema = direccion.scheme().toLower();
+    if (!direccion.isValid() || (esquema != u"http"_s && esquema != u"https"_s))
+        return std::nullopt;
+    const IMD::Sondeo s = IMD::sondearVideo(url, limite, true);
     if (s.estado != IMD::Sondeo::Estado::medido)
         return std::nullopt;
     return s.tamano;

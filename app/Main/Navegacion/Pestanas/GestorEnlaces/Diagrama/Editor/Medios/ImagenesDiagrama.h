@@ -174,6 +174,9 @@ APP_EXPORT std::optional<QSizeF> _tamanoSvg(const QString& texto);
 // Bloquea: para un hilo de trabajo.
 APP_EXPORT std::optional<QSize> _tamanoVideo(const QString& ruta,
                                              std::chrono::milliseconds limite = limiteSondeoVideo);
+// Lo mismo para un vídeo de la red: solo una dirección http o https, y libavformat no abre otros protocolos
+// (una dirección del documento nunca lee un archivo local).
+APP_EXPORT std::optional<QSize> _tamanoVideoRed(const QString& url, std::chrono::milliseconds limite);
 
 // Los bytes son de su grupo (y de su extensión en GIF y WebP); si no, el error de formato.
 APP_EXPORT std::optional<ErrorSubidaMedio> comprobarBytes(GrupoMedio grupo, const QString& extension,

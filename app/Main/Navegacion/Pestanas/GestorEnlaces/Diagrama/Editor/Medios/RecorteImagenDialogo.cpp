@@ -1,5 +1,7 @@
 #include "RecorteImagenDialogo.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
+
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Documento/TipoMedio.h"
 #include "Diagrama/Escena/MedioDiagrama.h"
@@ -624,7 +626,7 @@ QCoro::Task<std::optional<double>> medirSinLimiteRID(QString url)
     switch (tipoMedioDe(url)) {
     case TipoMedio::video: {
         const std::optional<QSize> tam =
-            co_await QtConcurrent::run(&Recorte::tamanoVideoUrl, url, Recorte::limiteMedida);
+            co_await QtConcurrent::run(&ImagenesDiagrama::_tamanoVideoRed, url, Recorte::limiteMedida);
         if (!tam || tam->isEmpty())
             co_return std::nullopt;
         co_return static_cast<double>(tam->width()) / tam->height();

@@ -162,10 +162,6 @@ private:
     QAbstractButton* _cancelar = nullptr;
 };
 
-// El tamaño del primer vídeo de la URL (http o https), leído con libavformat: abre, sondea y cierra siempre;
-// se rinde al pasar `plazo`. Bloquea: se llama en un hilo de trabajo.
-APP_EXPORT std::optional<QSize> tamanoVideoUrl(const QString& url, std::chrono::milliseconds plazo);
-
 } // namespace Recorte
 
 // `proporcionMedio`: el ancho ÷ el alto del medio de la URL, o nada (en 20 s como mucho). Reanuda en el hilo
