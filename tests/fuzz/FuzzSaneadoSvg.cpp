@@ -45,9 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t n)
             FUZZ_COMPROBAR(!a.name().startsWith(QStringLiteral("on"), Qt::CaseInsensitive));
             const QString valor = compacto(a.value());
             FUZZ_COMPROBAR(!valor.contains(QStringLiteral("javascript:")));
-            if (a.name() == QStringLiteral("href"))
+            // Un enlace es un fragmento o una imagen incrustada: lo que lleve dentro es dato de esa imagen,
+            // no una url() que se cargue.
+            if (a.name() == QStringLiteral("href")) {
                 FUZZ_COMPROBAR(valor.startsWith(QLatin1Char('#')) ||
                                valor.startsWith(QStringLiteral("data:image/")));
+                continue;
+            }
             for (qsizetype i = valor.indexOf(QStringLiteral("url(")); i >= 0;
                  i = valor.indexOf(QStringLiteral("url("), i + 4)) {
                 const QString tras = valor.mid(i + 4);
