@@ -33,9 +33,10 @@ public:
     // Espera hasta `plazo` de tiempo real a que se cumpla `cumple`, atendiendo los eventos y avanzando este
     // reloj al paso del real (como mucho `paso` por vuelta): las animaciones acaban como con el reloj de
     // verdad y un plazo de la red medido con este reloj no vence antes de que el servidor haya podido
-    // contestar, por cargada que esté la máquina.
+    // contestar, por cargada que esté la máquina. El plazo solo se agota si algo falla: es holgado para una
+    // máquina muy cargada (varias respuestas del simulador del cloud en cadena tardaron más de 10 s).
     bool esperarAcompasado(const std::function<bool()>& cumple,
-                           std::chrono::milliseconds plazo = std::chrono::seconds(10),
+                           std::chrono::milliseconds plazo = std::chrono::seconds(30),
                            std::chrono::milliseconds paso = std::chrono::milliseconds(16));
     // Acciones pendientes.
     std::size_t pendientes() const { return _cola.size(); }
