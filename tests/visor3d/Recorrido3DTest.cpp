@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -40,14 +43,12 @@ chrome.webview.postMessage({ tipo: 'listo' });
 
 QStringList llamadas(Recorrido3D& r)
 {
-    QVariant v;
-    bool hecho = false;
-    r.visor()->web()->vista()->page()->runJavaScript(u"window.llamadas || []"_s, [&](const QVariant& x) {
-        v = x;
-        hecho = true;
-    });
-    EXPECT_TRUE(esperarQue([&] { return hecho; }, 10000));
-    return v.toStringList();
+    // Compartida: una respuesta que llega tras rendirse la espera no escribe en esta pila.
+    auto respuesta = std::make_shared<std::optional<QVariant>>();
+    r.visor()->web()->vista()->page()->runJavaScript(u"window.llamadas || []"_s,
+                                                     [respuesta](const QVariant& x) { *respuesta = x; });
+    EXPECT_TRUE(esperarQue([&] { return respuesta->has_value(); }, 30000));
+    return respuesta->value_or(QVariant()).toStringList();
 }
 
 const QList<ParadaRecorrido> dosParadas{

@@ -46,6 +46,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -131,17 +134,15 @@ QString subirModelo(const QStringList& argumentos, const QString& ruta)
     return cubo.urlPublica(ruta);
 }
 
-// Lo que da una expresión en la página (espera a la respuesta).
+// Lo que da una expresión en la página (espera a la respuesta). La respuesta va a un estado compartido: si
+// llega después de rendirse la espera, no escribe en una pila que ya no es la suya.
 QVariant enPagina(Visor3D& visor, const QString& expresion)
 {
-    QVariant r;
-    bool hecho = false;
-    visor.web()->vista()->page()->runJavaScript(expresion, [&](const QVariant& v) {
-        r = v;
-        hecho = true;
-    });
-    EXPECT_TRUE(esperarQue([&] { return hecho; }, 10000)) << expresion.toStdString();
-    return r;
+    auto respuesta = std::make_shared<std::optional<QVariant>>();
+    visor.web()->vista()->page()->runJavaScript(expresion,
+                                                [respuesta](const QVariant& v) { *respuesta = v; });
+    EXPECT_TRUE(esperarQue([&] { return respuesta->has_value(); }, 30000)) << expresion.toStdString();
+    return respuesta->value_or(QVariant());
 }
 
 struct Ventana
@@ -499,26 +500,46 @@ struct Recorrido
     }
 };
 
+// Los fotogramas que lleva dibujados la página desde la primera pregunta (un contador suyo en cada
+// requestAnimationFrame).
+int fotogramas(Visor3D& visor)
+{
+    return enPagina(visor, u"(window.__fotogramas || (window.__fotogramas = (() => { let n = 0; "
+                           u"const f = () => { n++; requestAnimationFrame(f); }; requestAnimationFrame(f); "
+                           u"return () => n; })()))()"_s)
+        .toInt();
+}
+
 // Mantiene una tecla pulsada en la vista web hasta que el caminante deja de moverse (o `basta` se cumple).
 void andarCon(Visor3D& visor, Qt::Key tecla, const std::function<bool(const Caminante&)>& basta)
 {
     QWidget* destino = visor.web()->vista()->focusProxy();
     ASSERT_NE(destino, nullptr);
     visor.web()->vista()->setFocus();
+    int cuadros = fotogramas(visor);
     QTest::keyPress(destino, tecla);
     const Caminante inicio = caminante(visor);
     Caminante antes = inicio;
     int quieto = 0;
-    // Quieto cuenta desde que echa a andar: en una máquina cargada el primer paso puede tardar.
+    // Quieto cuenta desde que echa a andar (en una máquina cargada el primer paso puede tardar) y solo las
+    // vueltas en las que la página dibujó: sin fotogramas tampoco anda, y cargada puede pasar un segundo sin
+    // ninguno. Dos fotogramas nuevos desde la vuelta anterior aseguran uno entre las dos posiciones.
     bool anda = false;
-    for (int i = 0; i < 80 && quieto < 3; ++i) {
+    for (int i = 0; i < 200 && quieto < 3; ++i) {
         QTest::qWait(150);
         const Caminante c = caminante(visor);
+        const int ahora = fotogramas(visor);
         if (basta(c))
             break;
         anda = anda || std::hypot(c.x - inicio.x, c.z - inicio.z) >= 0.002;
-        quieto = anda && std::hypot(c.x - antes.x, c.z - antes.z) < 0.002 ? quieto + 1 : 0;
-        antes = c;
+        if (ahora - cuadros >= 2) {
+            quieto = anda && std::hypot(c.x - antes.x, c.z - antes.z) < 0.002 ? quieto + 1 : 0;
+            antes = c;
+            cuadros = ahora;
+        } else if (std::hypot(c.x - antes.x, c.z - antes.z) >= 0.002) {
+            quieto = 0;
+            antes = c;
+        }
     }
     QTest::keyRelease(destino, tecla);
 }
