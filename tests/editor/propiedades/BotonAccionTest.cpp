@@ -586,3 +586,32 @@ TEST_F(AccionEnPanel, LaCajaDelArchivoCambiaDeAltoAlCambiarDeAspecto)
     pasar(160ms);
     EXPECT_EQ(archivo->height(), sinArchivo);
 }
+
+TEST_F(AccionEnPanel, CadaAspectoDeLaContrasenaMideLoSuyo)
+{
+    c->seleccionar(u"B"_s);
+    UtilWidgets::procesar();
+    auto* seccion = fila<SeccionContrasena>(u"contrasena_B_cuerpo"_s);
+    ASSERT_NE(seccion, nullptr);
+    ASSERT_FALSE(seccion->protegida());
+    // Sin contraseña, la ayuda mide su texto: no se estira hasta el alto de la caja de con contraseña.
+    auto* ayuda = seccion->findChild<Ayuda*>();
+    ASSERT_NE(ayuda, nullptr);
+    ASSERT_TRUE(ayuda->isVisible());
+    const int altoAyuda =
+        ayuda->hasHeightForWidth() ? ayuda->heightForWidth(ayuda->width()) : ayuda->sizeHint().height();
+    EXPECT_EQ(ayuda->height(), altoAyuda);
+    const int sin = seccion->height();
+    ASSERT_NO_FATAL_FAILURE(proteger(seccion->proteger(), u"abre sésamo"_s));
+    pasar(320ms);
+    seccion = fila<SeccionContrasena>(u"contrasena_B_cuerpo"_s);
+    ASSERT_TRUE(seccion->protegida());
+    EXPECT_FALSE(ayuda->isVisible());
+    const int con = seccion->height();
+    EXPECT_GT(con, sin);
+    // Quitarla vuelve al alto de antes.
+    UtilWidgets::clic(seccion->quitar());
+    UtilWidgets::procesar();
+    pasar(320ms);
+    EXPECT_EQ(fila<SeccionContrasena>(u"contrasena_B_cuerpo"_s)->height(), sin);
+}

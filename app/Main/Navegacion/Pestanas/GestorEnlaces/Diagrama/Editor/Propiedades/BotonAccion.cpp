@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -581,8 +580,10 @@ Propiedades::SeccionContrasena::SeccionContrasena(QWidget* padre) : QWidget(padr
 {
     using namespace BotonAccionInterno;
     setObjectName(u"seccionContrasena"_s);
-    _pila = new QStackedLayout(this);
-    _pila->setContentsMargins(0, 0, 0, 0);
+    // Una columna con un aspecto a la vista: en una pila, el de sin contraseña mediría lo que el otro.
+    auto* pila = new QVBoxLayout(this);
+    pila->setContentsMargins(0, 0, 0, 0);
+    pila->setSpacing(0);
 
     _sin = new QWidget;
     auto* columnaSin = new QVBoxLayout(_sin);
@@ -594,7 +595,7 @@ Propiedades::SeccionContrasena::SeccionContrasena(QWidget* padre) : QWidget(padr
     _proteger->setObjectName(u"protegerContrasena"_s);
     _proteger->fijar([this] { _pedir(); });
     columnaSin->addWidget(_proteger);
-    _pila->addWidget(_sin);
+    pila->addWidget(_sin);
 
     _con = new CajaTenida(Tokens::conAlfa(T::acento, 0.05), Tokens::conAlfa(T::acento, 0.35));
     auto* columnaCon = new QVBoxLayout(_con);
@@ -620,7 +621,8 @@ Propiedades::SeccionContrasena::SeccionContrasena(QWidget* padre) : QWidget(padr
     _recordar = new Interruptor(u"No volver a pedirla al acertarla"_s, true, {});
     _recordar->setObjectName(u"recordarContrasena"_s);
     columnaCon->addWidget(_recordar);
-    _pila->addWidget(_con);
+    pila->addWidget(_con);
+    _con->hide();
 
     connect(_cambiar, &QAbstractButton::clicked, this, [this] { _pedir(); });
     connect(_quitar, &QAbstractButton::clicked, this, [this] {
@@ -647,7 +649,8 @@ void Propiedades::SeccionContrasena::fijar(const std::optional<ContrasenaBoton>&
                 alCambiar(_contrasena->copyWith(v));
             }
         });
-    _pila->setCurrentWidget(contrasena ? _con : _sin);
+    _sin->setVisible(!contrasena);
+    _con->setVisible(contrasena.has_value());
     updateGeometry();
 }
 

@@ -29,7 +29,6 @@ class DesplegableEditor;
 class EditorDiagramaController;
 class QAbstractButton;
 class QLabel;
-class QStackedLayout;
 
 namespace Propiedades {
 
@@ -151,7 +150,8 @@ private:
 };
 
 // "CONTRASEÑA": sin ella, la ayuda y "Proteger con contraseña"; con ella, la caja teñida con "Cambiar la
-// contraseña", "Quitar la contraseña" y "No volver a pedirla al acertarla". Los dos aspectos se funden.
+// contraseña", "Quitar la contraseña" y "No volver a pedirla al acertarla". Los dos aspectos se funden y
+// cada uno mide lo suyo.
 class APP_EXPORT SeccionContrasena : public QWidget
 {
     Q_OBJECT
@@ -172,7 +172,6 @@ public:
 private:
     std::optional<ContrasenaBoton> _contrasena;
     std::function<void(std::optional<ContrasenaBoton>)> _alCambiar;
-    QStackedLayout* _pila;
     QWidget* _sin;
     QWidget* _con;
     BotonContorno* _proteger;
