@@ -1,6 +1,7 @@
 // "Al pulsar" de un botón en manos de una persona, en el panel de propiedades sobre una pantalla de editor
 // de prueba: elige "Abrir archivo" en el desplegable, pasa a "Ventana", lo protege con una contraseña que
 // primero no coincide (el mensaje sale al intentarlo y se va al corregirla) y quita después la protección.
+// Una tarjeta que pasa a hacer de botón y abre un archivo: la caja del archivo crece al llegar la subida.
 // Bajo el Xvfb de las pruebas, con las animaciones puestas, el ratón y el teclado de verdad y la
 // comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
 
@@ -9,6 +10,7 @@
 #include "Diagrama/Documento/Diagrama.h"
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Documento/ElementoParametro.h"
+#include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/BotonAccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
@@ -38,6 +40,8 @@ Diagrama documento()
     const QByteArray json = R"({"version":1,"pantallaInicialId":"p1","pantallas":[{"id":"p1","nombre":"Sala",
         "elementos":[{"id":"B","tipo":"boton","marco":{"x":40,"y":40,"ancho":180,"alto":48},"texto":"Manual",
         "accion":{"tipo":"irAPantalla","pantallaId":"p2"}},
+        {"id":"T","tipo":"tarjeta","marco":{"x":320,"y":40,"ancho":320,"alto":220},"titulo":"Cámaras",
+        "descripcion":"Temperaturas y puertas"},
         {"id":"P","tipo":"parametro","marco":{"x":40,"y":120,"ancho":220,"alto":80},"controlUuid":"u1",
         "parametroId":4,"nombre":"Consigna","equipo":"Central de frío","categoria":"SET_POINT","unidad":"ºC",
         "permitirEscritura":true}]},
@@ -74,6 +78,10 @@ public:
     const ElementoParametro& valor() const
     {
         return static_cast<const ElementoParametro&>(*controlador.pantalla().elementos().last());
+    }
+    const ElementoTarjeta& tarjeta() const
+    {
+        return static_cast<const ElementoTarjeta&>(*controlador.pantalla().elementos().at(1));
     }
     template <class W> W* fila(const QString& clave) const
     {
@@ -227,6 +235,45 @@ TEST_F(BotonesRecorrido, UnValorQueActuaComoBotonCreceConSuAccion)
     EXPECT_FALSE(
         pantalla->fila<Propiedades::SelectorAccion>(u"como_boton_P_accion"_s)->textoAviso().has_value());
     comprobarFotograma(u"con_destino"_s);
+}
+
+TEST_F(BotonesRecorrido, UnaTarjetaQueAbreUnArchivoYSuCajaCreceAlLlegar)
+{
+    pantalla->controlador.seleccionar(u"T"_s);
+    avanzar(600ms);
+    auto* interruptor = pantalla->fila<Propiedades::Interruptor>(u"como_boton_T_activo"_s);
+    ASSERT_TRUE(interruptor);
+    clic(interruptor->boton());
+    avanzar(300ms);
+    ASSERT_TRUE(pantalla->tarjeta().accion().has_value());
+    auto* selector = pantalla->fila<Propiedades::SelectorAccion>(u"como_boton_T_accion"_s);
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->textoAviso(), std::optional<QString>(u"Sin destino: el botón no hará nada."_s));
+    EXPECT_FALSE(pantalla->fila<Propiedades::Ayuda>(u"como_boton_T_ayuda"_s)) << "la tarjeta no lleva ayuda";
+
+    // "Abrir archivo" y "Subir archivo": la caja pasa de su botón al archivo, creciendo.
+    ASSERT_NO_FATAL_FAILURE(elegir(selector->desplegable(), 4));
+    selector = pantalla->fila<Propiedades::SelectorAccion>(u"como_boton_T_accion"_s);
+    Propiedades::ArchivoDeBoton* archivo = selector->archivo();
+    ASSERT_EQ(archivo->aspecto(), 1);
+    avanzar(300ms);
+    const int sinArchivo = archivo->height();
+    EXPECT_EQ(sinArchivo, archivo->altoNatural());
+    clic(archivo->botonSubir());
+    ASSERT_TRUE(pantalla->tarjeta().accion()->archivo().has_value());
+    EXPECT_EQ(archivo->aspecto(), 2);
+    const int medio = archivo->height();
+    captura(u"tarjeta_archivo_creciendo"_s);
+    avanzar(400ms);
+    const int conArchivo = archivo->height();
+    EXPECT_LT(sinArchivo, medio);
+    EXPECT_LT(medio, conArchivo);
+    EXPECT_EQ(conArchivo, archivo->altoNatural());
+    EXPECT_EQ(archivo->linea()->text(), u"PDF · 3,3 MB"_s);
+    mover(pantalla->panel, QPoint(pantalla->panel->width() - 10, 10));
+    avanzar(300ms);
+    comprobarFotograma(u"tarjeta_con_archivo"_s);
+    captura(u"tarjeta_con_archivo"_s);
 }
 
 } // namespace BotonesRecorridoTest

@@ -1,8 +1,11 @@
 // Las plantillas en la página del editor, en manos de una persona, contra el servidor de pruebas: la
 // pestaña "Plantillas" con sus grupos anidados y una plantilla arrastrada sobre un grupo, guardar una
 // pantalla como plantilla en un grupo nuevo desde el menú de su tarjeta, insertar una plantilla con un clic,
-// y en una ventana estrecha "Desde plantilla" abre el diálogo "Plantillas". Con las animaciones puestas y la
-// comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo estado.
+// y en una ventana estrecha "Desde plantilla" abre el diálogo "Plantillas". También el nombre de un grupo
+// que sale de consejo al rato de tener el puntero encima, las cuentas que cambian escalándose al soltar una
+// plantilla en un grupo, y "Guardar como plantilla" de la cabecera de un elemento en el panel de
+// propiedades. Con las animaciones puestas y la comprobación de que lo que enseña la ventana es lo que pinta
+// de nuevo el mismo estado.
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
@@ -19,6 +22,9 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/TarjetaPantalla.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PlantillasDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
 #include "Main/Shell/DesplegableEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 #include "Plataforma/Backend/AuthBackend.h"
@@ -33,6 +39,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
@@ -291,4 +298,78 @@ TEST_F(PlantillasRecorrido, PestanaArrastreGuardarInsertarYDialogoEstrecho)
     ASSERT_TRUE(hasta([this] { return !dialogo(); }));
     avanzar(400ms);
     EXPECT_EQ(elementos(), antesEstrecha + 1);
+}
+
+TEST_F(PlantillasRecorrido, ConsejoDelNombreCuentasQueCambianYGuardarDesdeLaCabeceraDelElemento)
+{
+    auto* columna = _pagina->cuerpo()->columnaIzquierda();
+    clic(columna->pestanas(), columna->pestanas()->mitad(EditorPagina::Pestana::plantillas).center());
+    avanzar(400ms);
+    ASSERT_TRUE(panel());
+    const qint64 equipos = *grupo(u"Equipos"_s);
+    const qint64 rotulos = *grupo(u"Rótulos"_s);
+
+    // El puntero sobre el nombre de "Equipos": a los 400 ms nada, a los 600 su nombre.
+    mover(panel()->cabecera(equipos), QPoint(80, 18));
+    avanzar(352ms);
+    EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == u"Equipos"_s);
+    avanzar(250ms);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Equipos"_s);
+    captura(u"consejo_grupo"_s);
+    mover(_pagina->lienzo(), QPoint(8, 8));
+    QToolTip::hideText();
+    avanzar(400ms);
+
+    // "Cartel de sala" soltada en "Rótulos": su cuenta pasa de 0 a 1 y la de "Sin grupo" de 1 a 0,
+    // escalándose; al acabar, lo que se ve es un pintado nuevo.
+    MimePlantilla datos(*plantilla(u"Cartel de sala"_s));
+    QWidget* lista = panel()->lista();
+    const QPoint sobre = panel()->cabecera(rotulos)->mapTo(lista, QPoint(60, 18));
+    QDragEnterEvent entrar(sobre, Qt::MoveAction, &datos, Qt::LeftButton, {});
+    QApplication::sendEvent(lista, &entrar);
+    QDragMoveEvent moverEncima(sobre, Qt::MoveAction, &datos, Qt::LeftButton, {});
+    QApplication::sendEvent(lista, &moverEncima);
+    ASSERT_EQ(panel()->objetivo(), panel()->seccion(rotulos));
+    QDropEvent soltar(sobre, Qt::MoveAction, &datos, Qt::LeftButton, {});
+    QApplication::sendEvent(lista, &soltar);
+    avanzar(80ms);
+    const auto cuenta = PanelPlantillas::cuentaCabecera(panel()->cabecera(rotulos));
+    ASSERT_TRUE(cuenta);
+    EXPECT_EQ(cuenta->cuenta, 1);
+    EXPECT_EQ(cuenta->anterior, 0);
+    EXPECT_GT(cuenta->escala, 0.0);
+    EXPECT_LT(cuenta->escala, 1.0);
+    captura(u"cuenta_cambiando"_s);
+    ASSERT_TRUE(hasta([this] {
+        return sql("SELECT grupo_id FROM public.diagrama_plantillas WHERE nombre = 'Cartel de sala'") ==
+               std::to_string(*grupo(u"Rótulos"_s));
+    }));
+    avanzar(300ms);
+    EXPECT_EQ(PanelPlantillas::cuentaCabecera(panel()->cabecera(rotulos))->escala, 1.0);
+    EXPECT_EQ(PanelPlantillas::cuentaCabecera(panel()->cabecera(std::nullopt))->cuenta, 0);
+    comprobarFotograma(u"cuentas"_s);
+
+    // El texto de la sala, desde la cabecera de sus propiedades: se guarda con su texto de nombre.
+    _pagina->controlador()->seleccionar(u"t1"_s);
+    avanzar(600ms);
+    auto* propiedades = ventana()->findChild<PanelPropiedades*>();
+    ASSERT_TRUE(propiedades);
+    Propiedades::SeccionDesplegable* bloque = propiedades->lista()->seccion(u"TEXTO"_s);
+    ASSERT_TRUE(bloque);
+    auto* acciones = qobject_cast<Propiedades::AccionesElemento*>(bloque->acciones());
+    ASSERT_TRUE(acciones && acciones->plantilla());
+    clic(acciones->plantilla());
+    ASSERT_TRUE(hasta([this] { return enDialogo<QLineEdit>(u"nombrePlantilla"_s) != nullptr; }));
+    avanzar(400ms);
+    EXPECT_EQ(enDialogo<QLineEdit>(u"nombrePlantilla"_s)->text(), u"Sala de máquinas"_s);
+    comprobarFotograma(u"dialogo_elemento"_s);
+    clic(enDialogo(u"guardarPlantilla"_s));
+    ASSERT_TRUE(hasta([this] { return plantilla(u"Sala de máquinas"_s) != nullptr; })) << "no se guarda";
+    EXPECT_EQ(sql("SELECT tipo FROM public.diagrama_plantillas WHERE nombre = 'Sala de máquinas'"), "texto");
+    EXPECT_EQ(_pagina->pestana(), EditorPagina::Pestana::plantillas);
+    avanzar(600ms);
+    ASSERT_TRUE(panel());
+    EXPECT_TRUE(panel()->tarjeta(plantilla(u"Sala de máquinas"_s)->id()));
+    captura(u"guardada_desde_cabecera"_s);
 }

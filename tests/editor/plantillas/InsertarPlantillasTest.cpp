@@ -12,7 +12,6 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PlantillasDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -87,15 +86,11 @@ protected:
         if (esperarCatalogo)
             ASSERT_TRUE(esperarA([this] { return sesion->controlador()->catalogo().has_value(); }));
     }
+    // Al paso del reloj real: el límite de 15 s del cloud, medido con el reloj del proyecto, no vence antes
+    // de que el simulador haya podido contestar en una máquina cargada.
     bool esperarA(const std::function<bool()>& cumple)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!cumple() && t.elapsed() < 15000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-            reloj.avanzar(4ms);
-        }
-        return cumple();
+        return reloj.esperarAcompasado(cumple, std::chrono::seconds(15));
     }
     ComandosPlantillas::Contexto contexto()
     {

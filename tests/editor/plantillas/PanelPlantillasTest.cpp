@@ -2,7 +2,8 @@
 // secciones con sus cuentas y huecos, los arrastres (una plantilla sobre un grupo cerrado que se abre tras la
 // espera y no si el puntero se va antes, la sección propia que la rechaza, un subgrupo que la rechaza y
 // deja el destino a su padre, un subgrupo soltado en "Sin grupo"), y el clic que inserta frente al de las
-// opciones, que no.
+// opciones, que no. La cuenta de una sección que cambia escalándose en 180 ms y el nombre de una cabecera
+// que sale de consejo a los 600 ms de tener el puntero encima.
 
 #include "ApoyoPantallas.h"
 #include "RepositorioPrueba.h"
@@ -12,6 +13,8 @@
 
 #include <QDragEnterEvent>
 #include <QMenu>
+#include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 using namespace ApoyoPantallas;
@@ -216,4 +219,74 @@ TEST_F(PanelPlantillasPrueba, UnClicInsertaYElDeLasOpcionesNo)
     avanzar(200ms);
     UtilWidgets::clic(tarjeta, QPoint(30, 20));
     EXPECT_EQ(insertadas, QStringList({u"Rótulo"_s}));
+}
+
+TEST_F(PanelPlantillasPrueba, LaCuentaNuevaSustituyeALaViejaEscalandoseEn180ms)
+{
+    const qint64 a = std::stoll(grupoEnPanel("A"));
+    plantillaEnPanel("En A", std::to_string(a));
+    plantillaEnPanel("Suelta");
+    ASSERT_NO_FATAL_FAILURE(abrir());
+    const auto cuenta = [&](PlantillasDiagrama::IdGrupo id) {
+        return PanelPlantillas::cuentaCabecera(panel->cabecera(id))
+            .value_or(PanelPlantillas::CuentaCabecera{});
+    };
+    EXPECT_EQ(cuenta(a).cuenta, 1);
+    EXPECT_EQ(cuenta(a).escala, 1.0);
+    EXPECT_EQ(cuenta(a).escalaAnterior, 0.0);
+
+    // "Suelta" soltada en A: A pasa de 1 a 2 y "Sin grupo" de 1 a 0, cada una menguando la vieja y
+    // creciendo la nueva; la vista que se rehace al contestar el backend sigue donde iba.
+    MimePlantilla datos(plantilla(u"Suelta"_s));
+    ASSERT_TRUE(pasar(&datos, en(panel->cabecera(a)), true));
+    soltar(&datos, en(panel->cabecera(a)));
+    UtilWidgets::procesar();
+    ASSERT_EQ(cuenta(a).cuenta, 2);
+    EXPECT_EQ(cuenta(a).anterior, 1);
+    EXPECT_EQ(cuenta(std::nullopt).cuenta, 0);
+    EXPECT_EQ(cuenta(std::nullopt).anterior, 1);
+    ASSERT_TRUE(esperarQue([&] {
+        return sql("SELECT grupo_id FROM public.diagrama_plantillas WHERE nombre = 'Suelta'") ==
+               std::to_string(a);
+    }));
+    UtilWidgets::procesar();
+    avanzar(90ms);
+    for (const PlantillasDiagrama::IdGrupo id :
+         {PlantillasDiagrama::IdGrupo(a), PlantillasDiagrama::IdGrupo{}}) {
+        SCOPED_TRACE(id ? "A" : "Sin grupo");
+        const auto medio = cuenta(id);
+        EXPECT_GT(medio.escala, 0.2);
+        EXPECT_LT(medio.escala, 0.8);
+        EXPECT_NEAR(medio.escala + medio.escalaAnterior, 1.0, 1e-9);
+    }
+    avanzar(120ms);
+    EXPECT_EQ(cuenta(a).escala, 1.0);
+    EXPECT_EQ(cuenta(a).escalaAnterior, 0.0);
+    EXPECT_EQ(cuenta(std::nullopt).cuenta, 0);
+    EXPECT_EQ(cuenta(std::nullopt).escala, 1.0);
+    EXPECT_TRUE(errores.isEmpty());
+}
+
+TEST_F(PanelPlantillasPrueba, ElNombreSaleDeConsejoALos600msDeEstarEncimaYNoSiSeVaAntes)
+{
+    const qint64 a = std::stoll(grupoEnPanel("Bombas de calor de la planta baja y del sótano"));
+    const qint64 b = std::stoll(grupoEnPanel("Cámaras"));
+    ASSERT_NO_FATAL_FAILURE(abrir());
+    // El puntero por la ventana, como uno de verdad (con su entrada y salida de cada cabecera).
+    const auto sobreNombre = [&](QWidget* cabecera) {
+        QTest::mouseMove(navegador.windowHandle(),
+                         cabecera->mapTo(&navegador, QPoint(80, cabecera->height() / 2)));
+    };
+    const auto consejo = [] { return QToolTip::isVisible() ? QToolTip::text() : QString(); };
+    // Sobre el nombre de A 400 ms y después sobre el de B: A no llega a enseñarlo.
+    sobreNombre(panel->cabecera(a));
+    avanzar(400ms);
+    EXPECT_NE(consejo(), u"Bombas de calor de la planta baja y del sótano"_s);
+    sobreNombre(panel->cabecera(b));
+    avanzar(400ms);
+    EXPECT_NE(consejo(), u"Bombas de calor de la planta baja y del sótano"_s);
+    EXPECT_NE(consejo(), u"Cámaras"_s) << "a los 400 ms todavía no";
+    avanzar(250ms);
+    EXPECT_EQ(consejo(), u"Cámaras"_s);
+    QToolTip::hideText();
 }

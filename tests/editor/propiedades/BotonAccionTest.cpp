@@ -1,8 +1,10 @@
 // "Al pulsar" en el panel sobre un controlador de verdad: la elección de la acción con sus opciones y sus
 // avisos, el destino borrado que conserva su id, el archivo que se pierde al pasar por una pantalla y se
 // conserva entre "Diagrama" y "Ventana", dos pulsaciones seguidas que suben un solo archivo (al
-// almacenamiento del backend de pruebas), la línea del archivo, y la contraseña: una nueva recuerda,
-// cambiarla conserva lo que había, y dos con la misma contraseña tienen sal y huella distintas.
+// almacenamiento del backend de pruebas), la línea del archivo, la caja del archivo que cambia de alto al
+// cambiar de aspecto, y la contraseña: una nueva recuerda, cambiarla conserva lo que había, y dos con la
+// misma contraseña tienen sal y huella distintas. También "Actúa como botón" de una imagen, un modelo 3D y
+// una tarjeta, con la ayuda de cada uno y el giro que enciende la primera acción de un modelo.
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
@@ -12,8 +14,11 @@
 #include "UtilWidgets.h"
 
 #include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
+#include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Documento/ElementoImagen.h"
 #include "Diagrama/Documento/ElementoParametro.h"
+#include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/BotonAccion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
@@ -110,8 +115,33 @@ const std::string pantallas =
                  R"({"id":"P","tipo":"parametro",)" +
                  marco(10, 100, 200, 100) +
                  R"(,"controlUuid":"u1","parametroId":4,"nombre":"Consigna","equipo":"Central",)"
-                 R"("categoria":"SET_POINT","permitirEscritura":true})") +
+                 R"("categoria":"SET_POINT","permitirEscritura":true},)"
+                 // Una imagen que no se amplía y otra que sí; un modelo que gira con el ratón y otro que no
+                 // y ya vuelve atrás; una tarjeta.
+                 R"({"id":"I","tipo":"imagen",)" +
+                 marco(300, 10, 100, 100) + R"(,"url":""},)" + R"({"id":"Z","tipo":"imagen",)" +
+                 marco(420, 10, 100, 100) + R"(,"url":"","efectos":{"ampliarAlPulsar":true}},)" +
+                 R"({"id":"M","tipo":"modelo3d",)" + marco(300, 200, 200, 200) +
+                 R"(,"url":"modelos/bomba.glb","autoRotar":false},)" + R"({"id":"N","tipo":"modelo3d",)" +
+                 marco(520, 200, 200, 200) +
+                 R"(,"url":"modelos/bomba.glb","autoRotar":false,"interactivo":false,)"
+                 R"("accion":{"tipo":"volver"}},)"
+                 R"({"id":"C","tipo":"tarjeta",)" +
+                 marco(300, 450, 300, 200) + R"(,"titulo":"Cámaras"})") +
     "," + pantalla("p2", "Cámara 1") + "," + pantalla("p3", "Cámara 2");
+
+// La acción de un elemento de los que pueden hacer de botón.
+std::optional<AccionBoton> accionDe(const PunteroElemento& e)
+{
+    if (auto i = std::dynamic_pointer_cast<const ElementoImagen>(e))
+        return i->accion();
+    if (auto m = std::dynamic_pointer_cast<const Elemento3D>(e))
+        return m->accion();
+    if (auto t = std::dynamic_pointer_cast<const ElementoTarjeta>(e))
+        return t->accion();
+    ADD_FAILURE() << "no hace de botón";
+    return std::nullopt;
+}
 
 } // namespace BotonAccionTestInterno
 
@@ -413,4 +443,175 @@ TEST_F(AccionEnPanel, UnaSubidaRechazadaNoCambiaElArchivoYDejaSubirOtraVez)
     UtilWidgets::clic(archivo->botonCambiar());
     UtilWidgets::procesar();
     EXPECT_EQ(subidas, 2);
+}
+
+TEST_F(AccionEnPanel, ActuaComoBotonEnImagenModelo3DYTarjetaConLaAyudaDeCadaUno)
+{
+    struct Caso
+    {
+        QString id;
+        std::optional<QString> ayuda;
+    };
+    const Caso casos[] = {
+        {u"I"_s, std::nullopt},
+        {u"Z"_s, u"Al pulsarla hace esto en lugar de abrirse a pantalla completa."_s},
+        {u"M"_s, u"Un toque hace esto; arrastrar lo sigue girando. Los puntos se ven, pero no se pulsan."_s},
+        {u"N"_s, u"Un toque hace esto. Los puntos se ven, pero no se pulsan."_s},
+        {u"C"_s, std::nullopt},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.id.toStdString());
+        const QString clave = u"como_boton_"_s + caso.id;
+        c->seleccionar(caso.id);
+        UtilWidgets::procesar();
+        auto* interruptor = fila<Interruptor>(clave + u"_activo"_s);
+        ASSERT_NE(interruptor, nullptr);
+        const bool teniaAccion = BotonAccionTestInterno::accionDe(buscar(c->pantalla(), caso.id)).has_value();
+        EXPECT_EQ(interruptor->valor(), teniaAccion);
+        if (!teniaAccion) {
+            EXPECT_EQ(fila<SelectorAccion>(clave + u"_accion"_s), nullptr);
+            // Encenderlo da una acción sin destino, un paso, y su aviso en seguida.
+            const qsizetype pasos = c->pasosDeshacer();
+            UtilWidgets::clic(interruptor->boton());
+            UtilWidgets::procesar();
+            EXPECT_EQ(BotonAccionTestInterno::accionDe(buscar(c->pantalla(), caso.id)),
+                      std::optional<AccionBoton>(accionNuevaBoton()));
+            EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+        }
+        auto* selector = fila<SelectorAccion>(clave + u"_accion"_s);
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(selector->textoAviso().has_value(), !teniaAccion);
+        auto* ayuda = fila<Ayuda>(clave + u"_ayuda"_s);
+        EXPECT_EQ(ayuda ? std::optional<QString>(ayuda->texto()) : std::nullopt, caso.ayuda);
+        EXPECT_NE(fila<SeccionContrasena>(clave + u"_contrasena_cuerpo"_s), nullptr);
+        // Apagarlo la quita, otro paso.
+        const qsizetype pasos = c->pasosDeshacer();
+        UtilWidgets::clic(fila<Interruptor>(clave + u"_activo"_s)->boton());
+        UtilWidgets::procesar();
+        EXPECT_FALSE(BotonAccionTestInterno::accionDe(buscar(c->pantalla(), caso.id)).has_value());
+        EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+        EXPECT_EQ(fila<SelectorAccion>(clave + u"_accion"_s), nullptr);
+    }
+}
+
+TEST_F(AccionEnPanel, LaPrimeraAccionDeUnModeloLoPoneAGirarYCambiarlaOQuitarlaNo)
+{
+    const auto modelo = [&](const QString& id) { return elemento<Elemento3D>(id); };
+    // Sin acción ni giro: la primera acción enciende "Girar solo" en el mismo paso.
+    c->seleccionar(u"M"_s);
+    UtilWidgets::procesar();
+    const qsizetype pasos = c->pasosDeshacer();
+    UtilWidgets::clic(fila<Interruptor>(u"como_boton_M_activo"_s)->boton());
+    UtilWidgets::procesar();
+    ASSERT_TRUE(modelo(u"M"_s)->accion().has_value());
+    EXPECT_TRUE(modelo(u"M"_s)->autoRotar());
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+    c->deshacer();
+    UtilWidgets::procesar();
+    EXPECT_FALSE(modelo(u"M"_s)->accion().has_value());
+    EXPECT_FALSE(modelo(u"M"_s)->autoRotar());
+
+    // Con una acción ya puesta: otro destino y quitarla dejan el giro apagado.
+    c->seleccionar(u"N"_s);
+    UtilWidgets::procesar();
+    ASSERT_NO_FATAL_FAILURE(elegir(fila<SelectorAccion>(u"como_boton_N_accion"_s)->desplegable(), 1));
+    EXPECT_EQ(modelo(u"N"_s)->accion(),
+              std::optional<AccionBoton>(AccionBoton(TipoAccionBoton::irAPantalla, u"p2"_s)));
+    EXPECT_FALSE(modelo(u"N"_s)->autoRotar());
+    UtilWidgets::clic(fila<Interruptor>(u"como_boton_N_activo"_s)->boton());
+    UtilWidgets::procesar();
+    EXPECT_FALSE(modelo(u"N"_s)->accion().has_value());
+    EXPECT_FALSE(modelo(u"N"_s)->autoRotar());
+}
+
+TEST_F(AccionEnPanel, ApagarActuaComoBotonEnUnaTarjetaQuitaLaAccionYSuContrasena)
+{
+    c->seleccionar(u"C"_s);
+    UtilWidgets::procesar();
+    UtilWidgets::clic(fila<Interruptor>(u"como_boton_C_activo"_s)->boton());
+    UtilWidgets::procesar();
+    auto* seccion = fila<SeccionContrasena>(u"como_boton_C_contrasena_cuerpo"_s);
+    ASSERT_NE(seccion, nullptr);
+    ASSERT_NO_FATAL_FAILURE(proteger(seccion->proteger(), u"tarjeta-1"_s));
+    const auto conContrasena = elemento<ElementoTarjeta>(u"C"_s);
+    ASSERT_TRUE(conContrasena->accion().has_value());
+    ASSERT_TRUE(conContrasena->contrasena().has_value());
+    EXPECT_TRUE(conContrasena->contrasena()->recordar());
+    EXPECT_TRUE(fila<SeccionContrasena>(u"como_boton_C_contrasena_cuerpo"_s)->protegida());
+
+    UtilWidgets::clic(fila<Interruptor>(u"como_boton_C_activo"_s)->boton());
+    UtilWidgets::procesar();
+    EXPECT_FALSE(elemento<ElementoTarjeta>(u"C"_s)->accion().has_value());
+    EXPECT_FALSE(elemento<ElementoTarjeta>(u"C"_s)->contrasena().has_value());
+}
+
+TEST_F(AccionEnPanel, LaCajaDelArchivoCambiaDeAltoAlCambiarDeAspecto)
+{
+    const auto ponerArchivo = [&](std::optional<ArchivoBoton> a) {
+        c->actualizarElemento(u"B"_s, [a](const PunteroElemento& e) -> PunteroElemento {
+            return std::static_pointer_cast<const ElementoBoton>(e)->copyWith(
+                {.accion = AccionBoton(TipoAccionBoton::abrirArchivo, std::nullopt, a)});
+        });
+    };
+    ponerArchivo(std::nullopt);
+    c->seleccionar(u"B"_s);
+    UtilWidgets::procesar();
+    pasar(400ms);
+    ArchivoDeBoton* archivo = fila<SelectorAccion>(u"accion"_s)->archivo();
+    ASSERT_EQ(archivo->aspecto(), 1);
+    const int sinArchivo = archivo->height();
+    EXPECT_EQ(sinArchivo, archivo->altoNatural()) << "mide lo que su aspecto, no más";
+
+    // Con archivo: crece en 220 ms, a medio camino a la mitad.
+    ponerArchivo(ArchivoBoton(u"5/plano.pdf"_s, u"plano.pdf"_s, 2048));
+    UtilWidgets::procesar();
+    ASSERT_EQ(fila<SelectorAccion>(u"accion"_s)->archivo(), archivo);
+    ASSERT_EQ(archivo->aspecto(), 2);
+    const int conArchivo = archivo->altoNatural();
+    ASSERT_GT(conArchivo, sinArchivo + 20);
+    EXPECT_LT(archivo->height(), sinArchivo + 4) << "el alto aún no ha cambiado";
+    pasar(112ms);
+    EXPECT_GT(archivo->height(), sinArchivo + 4);
+    EXPECT_LT(archivo->height(), conArchivo - 4);
+    pasar(160ms);
+    EXPECT_EQ(archivo->height(), conArchivo);
+
+    // Sin él otra vez: mengua hasta el alto de "Subir archivo".
+    ponerArchivo(std::nullopt);
+    UtilWidgets::procesar();
+    ASSERT_EQ(archivo->aspecto(), 1);
+    pasar(112ms);
+    EXPECT_LT(archivo->height(), conArchivo - 4);
+    EXPECT_GT(archivo->height(), sinArchivo + 4);
+    pasar(160ms);
+    EXPECT_EQ(archivo->height(), sinArchivo);
+}
+
+TEST_F(AccionEnPanel, CadaAspectoDeLaContrasenaMideLoSuyo)
+{
+    c->seleccionar(u"B"_s);
+    UtilWidgets::procesar();
+    auto* seccion = fila<SeccionContrasena>(u"contrasena_B_cuerpo"_s);
+    ASSERT_NE(seccion, nullptr);
+    ASSERT_FALSE(seccion->protegida());
+    // Sin contraseña, la ayuda mide su texto: no se estira hasta el alto de la caja de con contraseña.
+    auto* ayuda = seccion->findChild<Ayuda*>();
+    ASSERT_NE(ayuda, nullptr);
+    ASSERT_TRUE(ayuda->isVisible());
+    const int altoAyuda =
+        ayuda->hasHeightForWidth() ? ayuda->heightForWidth(ayuda->width()) : ayuda->sizeHint().height();
+    EXPECT_EQ(ayuda->height(), altoAyuda);
+    const int sin = seccion->height();
+    ASSERT_NO_FATAL_FAILURE(proteger(seccion->proteger(), u"abre sésamo"_s));
+    pasar(320ms);
+    seccion = fila<SeccionContrasena>(u"contrasena_B_cuerpo"_s);
+    ASSERT_TRUE(seccion->protegida());
+    EXPECT_FALSE(ayuda->isVisible());
+    const int con = seccion->height();
+    EXPECT_GT(con, sin);
+    // Quitarla vuelve al alto de antes.
+    UtilWidgets::clic(seccion->quitar());
+    UtilWidgets::procesar();
+    pasar(320ms);
+    EXPECT_EQ(fila<SeccionContrasena>(u"contrasena_B_cuerpo"_s)->height(), sin);
 }

@@ -217,6 +217,40 @@ TEST_F(Panel, UnElementoDesconocidoConservaMarcoYCajaSinPlantillaNiSeccionesDeTi
     EXPECT_EQ(panel->lista()->seccion(u"ELEMENTO"_s)->acciones()->findChildren<Accion*>().size(), 5);
 }
 
+TEST_F(Panel, GuardarComoPlantillaVaDelanteEnLaCabeceraSalvoEnUnTipoDesconocido)
+{
+    QStringList guardados;
+    AccionesPanelPropiedades entradas;
+    entradas.guardarComoPlantilla = [&](const PunteroElemento& e) { guardados << e->id(); };
+    abrir(entradas);
+    c.seleccionar(u"A"_s);
+    AccionesElemento* a = acciones(u"TEXTO"_s);
+    ASSERT_NE(a, nullptr);
+    Accion* plantilla = a->plantilla();
+    ASSERT_NE(plantilla, nullptr);
+    EXPECT_EQ(a->layout()->itemAt(0)->widget(), plantilla);
+    EXPECT_TRUE(plantilla->isVisible());
+    EXPECT_TRUE(plantilla->isEnabled());
+    EXPECT_EQ(plantilla->toolTip(), u"Guardar como plantilla"_s);
+    EXPECT_EQ(plantilla->icono(), IconoMaterial(0xe598));
+    QTest::mouseClick(plantilla, Qt::LeftButton);
+    EXPECT_EQ(guardados, QStringList{u"A"_s});
+    // La forma también; el de tipo desconocido no lo tiene.
+    c.seleccionar(u"F"_s);
+    ASSERT_NE(acciones(u"FORMA"_s), nullptr);
+    ASSERT_NE(acciones(u"FORMA"_s)->plantilla(), nullptr);
+    QTest::mouseClick(acciones(u"FORMA"_s)->plantilla(), Qt::LeftButton);
+    EXPECT_EQ(guardados, (QStringList{u"A"_s, u"F"_s}));
+    c.seleccionar(u"D"_s);
+    EXPECT_EQ(acciones(u"ELEMENTO"_s)->plantilla(), nullptr);
+
+    // Sin quien guarde, está pero no se pulsa.
+    abrir();
+    c.seleccionar(u"A"_s);
+    ASSERT_NE(acciones(u"TEXTO"_s)->plantilla(), nullptr);
+    EXPECT_FALSE(acciones(u"TEXTO"_s)->plantilla()->isEnabled());
+}
+
 TEST_F(Panel, UnContenedorNoTieneGiroYLoQueEstaEnUnHuecoMuestraSuCajaYSale)
 {
     abrir();

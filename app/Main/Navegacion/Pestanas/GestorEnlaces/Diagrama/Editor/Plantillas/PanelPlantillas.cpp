@@ -350,7 +350,9 @@ public:
     CabeceraGrupo(SeccionGrupo* seccion, std::optional<GrupoPlantillas> grupo, bool abierta, int cuenta,
                   bool arrastrable, QWidget* padre)
         : QWidget(padre), _seccion(seccion), _grupo(std::move(grupo)), _cuenta(cuenta),
-          _arrastrable(arrastrable), _giro(new Animacion(200ms, this)), _opciones(new Animacion(140ms, this))
+          _arrastrable(arrastrable), _giro(new Animacion(200ms, this)), _opciones(new Animacion(140ms, this)),
+          _cambioCuenta(new Animacion(std::chrono::milliseconds(PanelPlantillas::cambioCuentaMs), this)),
+          _consejo(new Temporizador(this))
     {
         setObjectName(u"cabeceraGrupo_"_s + clave(_grupo ? IdGrupo(_grupo->id) : IdGrupo{}));
         setAttribute(Qt::WA_Hover);
@@ -359,8 +361,42 @@ public:
         _giro->setValor(abierta ? 1 : 0);
         connect(_giro, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
         connect(_opciones, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        connect(_cambioCuenta, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+        _consejo->setUnaVez(true);
+        _consejo->setIntervalo(std::chrono::milliseconds(PanelPlantillas::esperaConsejoMs));
+        connect(_consejo, &Temporizador::disparado, this, [this] {
+            if (_punteroNombre && isVisible())
+                QToolTip::showText(mapToGlobal(*_punteroNombre), nombre(), this, rectNombre(), 4000);
+        });
     }
     QRect rectOpciones() const { return _grupo ? QRect(width() - 34, (height() - 28) / 2, 30, 28) : QRect(); }
+    // La franja del nombre, donde sale su consejo.
+    QRect rectNombre() const
+    {
+        const int x = 8 + 16 + 6 + 18 + 8;
+        return QRect(x, 0, std::max(0, width() - x - 42), height());
+    }
+    // La cuenta pasa de `anterior` a la de ahora: la vieja mengua y la nueva crece, desde `progreso`.
+    void cambiarCuenta(int anterior, double progreso)
+    {
+        _cuentaAnterior = anterior;
+        _cambioCuenta->adelante(progreso);
+    }
+    PanelPlantillas::CuentaVista vistaCuenta() const
+    {
+        if (!_cambioCuenta->animando())
+            return {_cuenta, _cuenta, 1.0};
+        return {_cuenta, _cuentaAnterior, _cambioCuenta->valor()};
+    }
+    int cuenta() const { return _cuenta; }
+    // La escala de la cuenta de ahora y la de la anterior mientras se cambian (sin cambio: 1 y 0).
+    std::pair<double, double> escalasCuenta() const
+    {
+        if (!_cambioCuenta->animando())
+            return {1.0, 0.0};
+        const double t = _cambioCuenta->valor();
+        return {t, 1.0 - t};
+    }
     void girar(bool abierta) { abierta ? _giro->adelante() : _giro->atras(); }
     void fijarObjetivo(bool objetivo)
     {
@@ -391,18 +427,22 @@ protected:
             refrescarOpciones();
             update();
         }
+        if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverMove)
+            punteroEn(static_cast<QHoverEvent*>(e)->position().toPoint());
+        else if (e->type() == QEvent::HoverLeave)
+            punteroFuera();
         if (e->type() == QEvent::ToolTip) {
+            // El del nombre sale con su propia espera; aquí solo el de las opciones.
             auto* h = static_cast<QHelpEvent*>(e);
             if (rectOpciones().contains(h->pos()))
                 QToolTip::showText(h->globalPos(), u"Opciones del grupo"_s, this, rectOpciones());
-            else
-                QToolTip::showText(h->globalPos(), nombre(), this, rect(), 4000);
             return true;
         }
         return QWidget::event(e);
     }
     void mousePressEvent(QMouseEvent* e) override
     {
+        punteroFuera();
         if (e->button() == Qt::LeftButton)
             _inicio = e->position().toPoint();
     }
@@ -420,6 +460,22 @@ private:
     int anchoTexto() const { return 8 + 16 + 6 + 18 + 8 + 8 + 34; }
     void refrescarOpciones() { opcionesVisibles() ? _opciones->adelante() : _opciones->atras(); }
     void menu();
+    // Sobre el nombre empieza la espera de su consejo (si no está ya en marcha); fuera de él se cancela.
+    void punteroEn(QPoint p)
+    {
+        if (!rectNombre().contains(p)) {
+            punteroFuera();
+            return;
+        }
+        _punteroNombre = p;
+        if (!_consejo->activo() && !(QToolTip::isVisible() && QToolTip::text() == nombre()))
+            _consejo->iniciar();
+    }
+    void punteroFuera()
+    {
+        _punteroNombre.reset();
+        _consejo->detener();
+    }
 
     SeccionGrupo* _seccion;
     std::optional<GrupoPlantillas> _grupo;
@@ -431,6 +487,10 @@ private:
     std::optional<QPoint> _inicio;
     Animacion* _giro;
     Animacion* _opciones;
+    Animacion* _cambioCuenta;
+    int _cuentaAnterior = 0;
+    Temporizador* _consejo;
+    std::optional<QPoint> _punteroNombre;
 };
 
 // ─── Sección de un grupo ─────────────────────────────────────────────────────────────────────────
@@ -486,8 +546,16 @@ public:
                 dentro->addWidget(new TarjetaPlantilla(panel, p, _contenido));
         }
         capa->addWidget(_contenido);
-        // Abierta o cerrada como en la vista anterior; si cambió, lo hace animando.
+        // Abierta o cerrada como en la vista anterior; si cambió, lo hace animando. Lo mismo su cuenta.
         const QString k = clave(id);
+        const int cuenta = a->contar(id);
+        if (auto previa = panel->_cuentasAntes.constFind(k); previa != panel->_cuentasAntes.constEnd()) {
+            if (previa->cuenta != cuenta)
+                _cabecera->cambiarCuenta(previa->cuenta, 0.0);
+            else if (previa->progreso < 1.0)
+                _cabecera->cambiarCuenta(previa->anterior, previa->progreso);
+        }
+        panel->_cuentasAntes.insert(k, {cuenta, cuenta, 1.0});
         const bool antes = panel->_abiertasAntes.value(k, abierta);
         panel->_abiertasAntes.insert(k, abierta);
         _alto->setValor(antes ? 1 : 0);
@@ -601,17 +669,30 @@ void CabeceraGrupo::paintEvent(QPaintEvent*)
     p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cortado);
     // Al final: la cuenta, o las opciones mientras el puntero está encima (fundido).
     const double o = _grupo ? _opciones->valorCurvado() : 0.0;
-    const QFont fc = Tokens::fuente(11, 600);
-    const QString numero = QString::number(_cuenta);
-    const int anchoPildora = std::max(22, QFontMetrics(fc).horizontalAdvance(numero) + 12);
-    const QRectF pildora(width() - 8 - anchoPildora, (height() - 20) / 2.0, anchoPildora, 20);
     p.setOpacity((_arrastrando ? T::alfaArrastrado : 1.0) * (1 - o));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(T::contador));
-    p.drawRoundedRect(pildora, 10, 10);
-    p.setFont(fc);
-    p.setPen(QColor::fromRgba(T::gris));
-    p.drawText(pildora, Qt::AlignCenter, numero);
+    // La píldora de un número, escalada desde su centro (al cambiar, la vieja mengua y la nueva crece).
+    const QFont fc = Tokens::fuente(11, 600);
+    const auto pildora = [&](int cuenta, double escala) {
+        if (escala <= 0)
+            return;
+        const QString numero = QString::number(cuenta);
+        const int anchoPildora = std::max(22, QFontMetrics(fc).horizontalAdvance(numero) + 12);
+        const QRectF caja(width() - 8 - anchoPildora, (height() - 20) / 2.0, anchoPildora, 20);
+        p.save();
+        p.translate(caja.center());
+        p.scale(escala, escala);
+        p.translate(-caja.center());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(T::contador));
+        p.drawRoundedRect(caja, 10, 10);
+        p.setFont(fc);
+        p.setPen(QColor::fromRgba(T::gris));
+        p.drawText(caja, Qt::AlignCenter, numero);
+        p.restore();
+    };
+    const auto [escala, escalaAnterior] = escalasCuenta();
+    pildora(_cuentaAnterior, escalaAnterior);
+    pildora(_cuenta, escala);
     if (o > 0) {
         p.setOpacity((_arrastrando ? T::alfaArrastrado : 1.0) * o);
         T::opciones.pintar(p, QRectF(rectOpciones()).adjusted(6, 5, -6, -5), 18, QColor::fromRgba(T::gris));
@@ -837,6 +918,10 @@ PanelPlantillas::~PanelPlantillas() = default;
 
 void PanelPlantillas::_reconstruir()
 {
+    // Los cambios de cuenta a medias siguen en la vista nueva.
+    if (_lista)
+        for (auto* s : _lista->secciones())
+            _cuentasAntes.insert(PanelPlantillasInterno::clave(s->id()), s->cabecera()->vistaCuenta());
     if (_vista) {
         _capa->removeWidget(_vista);
         _vista->hide();
@@ -970,6 +1055,15 @@ QRect PanelPlantillas::rectOpciones(QWidget* w)
     if (auto* c = dynamic_cast<PanelPlantillasInterno::CabeceraGrupo*>(w))
         return c->rectOpciones();
     return {};
+}
+
+std::optional<PanelPlantillas::CuentaCabecera> PanelPlantillas::cuentaCabecera(QWidget* w)
+{
+    auto* c = dynamic_cast<PanelPlantillasInterno::CabeceraGrupo*>(w);
+    if (!c)
+        return std::nullopt;
+    const auto [escala, escalaAnterior] = c->escalasCuenta();
+    return CuentaCabecera{c->cuenta(), c->vistaCuenta().anterior, escala, escalaAnterior};
 }
 
 QWidget* PanelPlantillas::objetivo() const

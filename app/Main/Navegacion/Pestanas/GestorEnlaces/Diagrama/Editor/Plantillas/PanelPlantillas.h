@@ -20,6 +20,7 @@ class QVBoxLayout;
 class QTimer;
 
 namespace PanelPlantillasInterno {
+class CabeceraGrupo;
 class SeccionGrupo;
 class ListaSecciones;
 } // namespace PanelPlantillasInterno
@@ -60,6 +61,9 @@ class APP_EXPORT PanelPlantillas : public QWidget
     Q_OBJECT
 public:
     static constexpr int esperaAbrirMs = 550;
+    // La cuenta nueva sustituye a la vieja escalándose; el nombre entero sale al rato de estar encima.
+    static constexpr int cambioCuentaMs = 180;
+    static constexpr int esperaConsejoMs = 600;
 
     PanelPlantillas(PlantillasDiagrama* almacen, std::function<void(const PlantillaDiagrama&)> alInsertar,
                     std::function<void(const QString&)> alError, QWidget* padre = nullptr);
@@ -74,6 +78,16 @@ public:
     // widget.
     static QRect rectOpciones(QWidget* tarjetaOCabecera);
     QWidget* cabecera(PlantillasDiagrama::IdGrupo id) const;
+    // La cuenta que enseña la cabecera de una sección y, mientras cambia, la anterior; con la escala a la
+    // que se pinta cada una (sin cambio en curso: 1 y 0).
+    struct CuentaCabecera
+    {
+        int cuenta = 0;
+        int anterior = 0;
+        double escala = 1.0;
+        double escalaAnterior = 0.0;
+    };
+    static std::optional<CuentaCabecera> cuentaCabecera(QWidget* cabecera);
     // La sección que es ahora el destino de un arrastre (ninguna: nulo).
     QWidget* objetivo() const;
     // Lo que enseña la fila de arriba.
@@ -109,7 +123,17 @@ private:
     PanelPlantillasInterno::ListaSecciones* _lista = nullptr;
     // Qué secciones estaban abiertas en la última vista: las que cambian se abren o se cierran animadas.
     QHash<QString, bool> _abiertasAntes;
+    // La cuenta de cada sección en la última vista y su cambio en curso (la anterior y cuánto lleva, 1 sin
+    // cambio): una cuenta nueva se anima y uno a medias sigue donde iba en la vista nueva.
+    struct CuentaVista
+    {
+        int cuenta = 0;
+        int anterior = 0;
+        double progreso = 1.0;
+    };
+    QHash<QString, CuentaVista> _cuentasAntes;
     QHash<qint64, std::pair<QSize, QImage>> _miniaturas;
+    friend class PanelPlantillasInterno::CabeceraGrupo;
     friend class PanelPlantillasInterno::SeccionGrupo;
     friend class PanelPlantillasInterno::ListaSecciones;
 };

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -238,12 +237,15 @@ QList<Propiedades::DestinoAccion> Propiedades::destinosAccion(const EditorDiagra
 
 // ─── ArchivoDeBoton ────────────────────────────────────────────────────────────────────────────
 
-Propiedades::ArchivoDeBoton::ArchivoDeBoton(QWidget* padre) : QWidget(padre)
+Propiedades::ArchivoDeBoton::ArchivoDeBoton(QWidget* padre)
+    : QWidget(padre), _alto(new Animacion(BotonAccionInterno::duracionAlto, this))
 {
     using namespace BotonAccionInterno;
     setObjectName(u"archivoDeBoton"_s);
-    _pila = new QStackedLayout(this);
-    _pila->setContentsMargins(12, 12, 12, 12);
+    // Una columna y no una pila: la pila mide lo que el más alto de sus aspectos, aunque no se vea.
+    auto* pila = new QVBoxLayout(this);
+    pila->setContentsMargins(12, 12, 12, 12);
+    pila->setSpacing(0);
 
     // Subiendo.
     auto* subiendo = new QWidget;
@@ -255,13 +257,13 @@ Propiedades::ArchivoDeBoton::ArchivoDeBoton(QWidget* padre) : QWidget(padre)
     auto* textoSubiendo = etiquetaPanel(Tokens::fuente(12.5), T::secundario);
     textoSubiendo->setText(u"Subiendo archivo…"_s);
     filaSubiendo->addWidget(textoSubiendo, 1);
-    _pila->addWidget(subiendo);
+    pila->addWidget(subiendo);
 
     // Sin archivo.
     _botonSubir = new BotonContorno(icSubir, u"Subir archivo"_s);
     _botonSubir->setObjectName(u"subirArchivoBoton"_s);
     _botonSubir->fijar([this] { _subir(); });
-    _pila->addWidget(_botonSubir);
+    pila->addWidget(_botonSubir);
 
     // Con archivo.
     auto* con = new QWidget;
@@ -304,7 +306,21 @@ Propiedades::ArchivoDeBoton::ArchivoDeBoton(QWidget* padre) : QWidget(padre)
     acciones->addWidget(_cambiar);
     acciones->addStretch(1);
     columna->addLayout(acciones);
-    _pila->addWidget(con);
+    pila->addWidget(con);
+    _aspectos[0] = subiendo;
+    _aspectos[1] = _botonSubir;
+    _aspectos[2] = con;
+    for (QWidget* w : _aspectos)
+        w->hide();
+
+    // El alto va del que tenía al del aspecto nuevo (que puede cambiar mientras, con el ancho).
+    connect(_alto, &Animacion::cambiado, this, [this](double t) {
+        setFixedHeight(int(std::lround(_altoDesde + (altoNatural() - _altoDesde) * t)));
+    });
+    connect(_alto, &Animacion::terminada, this, [this] {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    });
 
     connect(_abrir, &QAbstractButton::clicked, this, [this] {
         if (_archivo && _abrirArchivo) {
@@ -357,8 +373,27 @@ void Propiedades::ArchivoDeBoton::mostrarAspecto()
     _cambiar->setEnabled(static_cast<bool>(_subirArchivo));
     _abrir->setEnabled(static_cast<bool>(_abrirArchivo));
     static_cast<AnilloSubida*>(_anillo)->girar(_subiendo);
-    _pila->setCurrentIndex(aspecto());
+    const int nuevo = aspecto();
+    if (nuevo == _aspectoMostrado)
+        return;
+    const bool animar = _aspectoMostrado >= 0 && isVisible() && height() > 0;
+    const int antes = height();
+    for (int i = 0; i < 3; ++i)
+        _aspectos[i]->setVisible(i == nuevo);
+    _aspectoMostrado = nuevo;
+    if (animar) {
+        _altoDesde = antes;
+        setFixedHeight(antes);
+        _alto->adelante(0.0);
+    }
     updateGeometry();
+}
+
+int Propiedades::ArchivoDeBoton::altoNatural() const
+{
+    if (hasHeightForWidth() && width() > 0)
+        return heightForWidth(width());
+    return QWidget::sizeHint().height();
 }
 
 QCoro::Task<> Propiedades::ArchivoDeBoton::_subir()
@@ -545,8 +580,10 @@ Propiedades::SeccionContrasena::SeccionContrasena(QWidget* padre) : QWidget(padr
 {
     using namespace BotonAccionInterno;
     setObjectName(u"seccionContrasena"_s);
-    _pila = new QStackedLayout(this);
-    _pila->setContentsMargins(0, 0, 0, 0);
+    // Una columna con un aspecto a la vista: en una pila, el de sin contraseña mediría lo que el otro.
+    auto* pila = new QVBoxLayout(this);
+    pila->setContentsMargins(0, 0, 0, 0);
+    pila->setSpacing(0);
 
     _sin = new QWidget;
     auto* columnaSin = new QVBoxLayout(_sin);
@@ -558,7 +595,7 @@ Propiedades::SeccionContrasena::SeccionContrasena(QWidget* padre) : QWidget(padr
     _proteger->setObjectName(u"protegerContrasena"_s);
     _proteger->fijar([this] { _pedir(); });
     columnaSin->addWidget(_proteger);
-    _pila->addWidget(_sin);
+    pila->addWidget(_sin);
 
     _con = new CajaTenida(Tokens::conAlfa(T::acento, 0.05), Tokens::conAlfa(T::acento, 0.35));
     auto* columnaCon = new QVBoxLayout(_con);
@@ -584,7 +621,8 @@ Propiedades::SeccionContrasena::SeccionContrasena(QWidget* padre) : QWidget(padr
     _recordar = new Interruptor(u"No volver a pedirla al acertarla"_s, true, {});
     _recordar->setObjectName(u"recordarContrasena"_s);
     columnaCon->addWidget(_recordar);
-    _pila->addWidget(_con);
+    pila->addWidget(_con);
+    _con->hide();
 
     connect(_cambiar, &QAbstractButton::clicked, this, [this] { _pedir(); });
     connect(_quitar, &QAbstractButton::clicked, this, [this] {
@@ -611,7 +649,8 @@ void Propiedades::SeccionContrasena::fijar(const std::optional<ContrasenaBoton>&
                 alCambiar(_contrasena->copyWith(v));
             }
         });
-    _pila->setCurrentWidget(contrasena ? _con : _sin);
+    _sin->setVisible(!contrasena);
+    _con->setVisible(contrasena.has_value());
     updateGeometry();
 }
 

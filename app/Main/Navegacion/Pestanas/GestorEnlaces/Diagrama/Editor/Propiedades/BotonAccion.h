@@ -29,7 +29,6 @@ class DesplegableEditor;
 class EditorDiagramaController;
 class QAbstractButton;
 class QLabel;
-class QStackedLayout;
 
 namespace Propiedades {
 
@@ -60,7 +59,8 @@ APP_EXPORT QString lineaArchivoBoton(const ArchivoBoton& archivo);
 APP_EXPORT AccionBoton accionElegida(const AccionBoton& actual, const QString& valor);
 
 // El archivo de una acción "Abrir archivo": subiéndolo, sin él o con él (nombre, tipo, tamaño, "Abrir" y
-// "Cambiar archivo"). Solo sube uno a la vez.
+// "Cambiar archivo"). Solo sube uno a la vez. Al pasar de un aspecto a otro se funde y cambia de alto en
+// 220 ms.
 class APP_EXPORT ArchivoDeBoton : public QWidget
 {
     Q_OBJECT
@@ -81,6 +81,8 @@ public:
 
     // "Subir archivo" y "Cambiar archivo".
     QCoro::Task<> _subir();
+    // El alto del aspecto a la vista en el ancho de ahora (al que llega su cambio de alto).
+    int altoNatural() const;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -93,7 +95,11 @@ private:
     std::function<void(ArchivoBoton)> _alCambiar;
     AbrirArchivoBoton _abrirArchivo;
     bool _subiendo = false;
-    QStackedLayout* _pila;
+    // Los tres aspectos, uno a la vista: los ocultos no cuentan en el alto.
+    QWidget* _aspectos[3];
+    int _aspectoMostrado = -1;
+    Animacion* _alto;
+    int _altoDesde = 0;
     QWidget* _anillo;
     BotonContorno* _botonSubir;
     QLabel* _iconoTipo;
@@ -144,7 +150,8 @@ private:
 };
 
 // "CONTRASEÑA": sin ella, la ayuda y "Proteger con contraseña"; con ella, la caja teñida con "Cambiar la
-// contraseña", "Quitar la contraseña" y "No volver a pedirla al acertarla". Los dos aspectos se funden.
+// contraseña", "Quitar la contraseña" y "No volver a pedirla al acertarla". Los dos aspectos se funden y
+// cada uno mide lo suyo.
 class APP_EXPORT SeccionContrasena : public QWidget
 {
     Q_OBJECT
@@ -165,7 +172,6 @@ public:
 private:
     std::optional<ContrasenaBoton> _contrasena;
     std::function<void(std::optional<ContrasenaBoton>)> _alCambiar;
-    QStackedLayout* _pila;
     QWidget* _sin;
     QWidget* _con;
     BotonContorno* _proteger;

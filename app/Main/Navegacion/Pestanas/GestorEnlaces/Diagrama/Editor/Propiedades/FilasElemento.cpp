@@ -14,6 +14,8 @@ namespace TP = Tokens::Propiedades;
 
 namespace FilasElementoInterno {
 
+constexpr IconoMaterial guardarPlantilla{0xe598}; // bookmark_add
+
 QLabel* etiqueta(const QString& texto, double tamano, QRgb color, QWidget* padre)
 {
     auto* l = new QLabel(texto, padre);
@@ -72,6 +74,22 @@ AccionesElemento::AccionesElemento(QWidget* padre)
 
 void AccionesElemento::fijar(const Datos& d)
 {
+    // "Guardar como plantilla" solo existe para los tipos que se pueden guardar; delante de todos.
+    if (d.conPlantilla && !_plantilla) {
+        _plantilla = new Accion(FEI::guardarPlantilla, u"Guardar como plantilla"_s, {}, false, false, this);
+        static_cast<QHBoxLayout*>(layout())->insertWidget(0, _plantilla);
+    } else if (!d.conPlantilla && _plantilla) {
+        // Puede estar en medio de su propio clic: se suelta ya y se borra después.
+        Accion* viejo = _plantilla.data();
+        _plantilla = nullptr;
+        viejo->hide();
+        viejo->setParent(nullptr);
+        viejo->deleteLater();
+    }
+    if (_plantilla) {
+        _plantilla->fijar(FEI::guardarPlantilla, u"Guardar como plantilla"_s, d.guardarComoPlantilla);
+        _plantilla->setEnabled(static_cast<bool>(d.guardarComoPlantilla));
+    }
     if (d.bloqueado)
         _bloqueo->fijar(IconosPanel::candado, u"Desbloquear"_s, d.alternarBloqueo, true);
     else

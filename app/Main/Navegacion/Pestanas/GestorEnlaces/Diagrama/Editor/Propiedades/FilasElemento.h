@@ -8,6 +8,7 @@
 
 #include "app_export.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,8 +20,8 @@ class QPushButton;
 
 namespace Propiedades {
 
-// Los botones de la cabecera de un elemento: bloquear, duplicar, ponerlo en otras pantallas (según
-// cuántas haya) y eliminar.
+// Los botones de la cabecera de un elemento: guardarlo como plantilla (no el de un tipo desconocido),
+// bloquear, duplicar, ponerlo en otras pantallas (según cuántas haya) y eliminar.
 class APP_EXPORT AccionesElemento : public QWidget
 {
     Q_OBJECT
@@ -29,6 +30,9 @@ public:
     {
         bool bloqueado = false;
         int pantallas = 1;
+        // Sin ella, no hay "Guardar como plantilla"; sin `guardarComoPlantilla`, está desactivado.
+        bool conPlantilla = true;
+        std::function<void()> guardarComoPlantilla;
         std::function<void()> alternarBloqueo;
         std::function<void()> duplicar;
         std::function<void()> ponerEnTodas;
@@ -37,6 +41,8 @@ public:
     };
     explicit AccionesElemento(QWidget* padre = nullptr);
     void fijar(const Datos& datos);
+    // Nulo para un tipo que no se guarda como plantilla.
+    Accion* plantilla() const { return _plantilla; }
     Accion* bloqueo() const { return _bloqueo; }
     Accion* duplicar() const { return _duplicar; }
     Accion* ponerEnTodas() const { return _todas; }
@@ -44,6 +50,7 @@ public:
     Accion* eliminar() const { return _eliminar; }
 
 private:
+    QPointer<Accion> _plantilla;
     Accion* _bloqueo;
     Accion* _duplicar;
     Accion* _todas;

@@ -275,8 +275,12 @@ QList<FilaPropiedades> PanelPropiedades::propiedadesElemento(const PunteroElemen
     const QString id = elemento->id();
     const int pantallas = static_cast<int>(c->diagrama()->pantallas().size());
 
-    // Cabecera: el tipo y sus acciones (bloquear, duplicar, poner en otras pantallas, eliminar).
+    // Cabecera: el tipo y sus acciones (guardarlo como plantilla, bloquear, duplicar, poner en otras
+    // pantallas, eliminar). Lo de un tipo desconocido no se guarda como plantilla.
     AccionesElemento::Datos acciones;
+    acciones.conPlantilla = elemento->clase() != TipoElemento::desconocido;
+    if (const auto guardar = _acciones.guardarComoPlantilla; guardar && acciones.conPlantilla)
+        acciones.guardarComoPlantilla = [guardar, elemento] { guardar(elemento); };
     acciones.bloqueado = elemento->bloqueado();
     acciones.pantallas = pantallas;
     acciones.alternarBloqueo = [c] {

@@ -13,6 +13,7 @@
 #include "ValoresTexto.h"
 #include "VistaImagen.h"
 
+#include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoAlarmas.h"
 #include "Diagrama/Documento/ElementoBoton.h"
@@ -91,6 +92,37 @@ FilaPropiedades filaTextoPrincipal(PanelPropiedades& panel, const E& elemento, b
             if (foco)
                 foco->adjuntar(w.editor());
         });
+}
+
+// "AL PULSAR" de un elemento de la clase `E` que puede hacer de botón: la acción y la contraseña que
+// reporta se escriben en el elemento, cada una como un paso; ninguna acción la quita (y su contraseña con
+// ella), ninguna contraseña quita solo la contraseña.
+template <class E>
+FilaPropiedades filaComoBoton(PanelPropiedades& panel, const E& elemento, QString ayuda,
+                              std::function<void(std::optional<AccionBoton>)> alAccion = {})
+{
+    const Controlador c = panel.controlador();
+    const QString& id = elemento.id();
+    if (!alAccion)
+        alAccion = [c, id](std::optional<AccionBoton> a) {
+            if (c)
+                c->actualizarElemento(id, a ? cambio<E>({.accion = *a}) : cambio<E>({.quitarAccion = true}));
+        };
+    Propiedades::EntradasComoBoton boton{
+        .accion = elemento.accion(),
+        .contrasena = elemento.contrasena(),
+        .controlador = c,
+        .alAccion = std::move(alAccion),
+        .alContrasena =
+            [c, id](std::optional<ContrasenaBoton> p) {
+                if (c)
+                    c->actualizarElemento(id, p ? cambio<E>({.contrasena = *p})
+                                                : cambio<E>({.quitarContrasena = true}));
+            },
+        .ayuda = std::move(ayuda),
+        .subir = panel.acciones().subirArchivoBoton,
+        .abrir = Propiedades::abrirArchivoBotonEditor(&panel, panel.acciones().cliente)};
+    return Propiedades::seccionComoBoton(u"como_boton_"_s + id, std::move(boton));
 }
 
 Filas sinFilas(PanelPropiedades&, const PunteroElemento&)
@@ -424,8 +456,44 @@ Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
     };
     ConstructorFilas f;
     f.anadir(Propiedades::seccionIcono(u"icono_"_s + id, std::move(icono)));
+    // Al pulsar: la tarjeta entera hace de botón, sin ayuda.
+    f.espacio(16);
+    f.anadir(filaComoBoton(panel, tarjeta, QString()));
     f.espacio(16);
     f.anadir(seccionYTipografia<ElementoTarjeta>(panel, e));
+    return f.tomar();
+}
+
+// Al pulsar de un modelo 3D: su primera acción lo pone a girar solo en el mismo paso; cambiar o quitar una
+// que ya tenía deja el giro como estaba.
+Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    const auto& modelo = static_cast<const Elemento3D&>(*e);
+    const Controlador c = panel.controlador();
+    const QString id = modelo.id();
+    auto alAccion = [c, id](std::optional<AccionBoton> a) {
+        if (!c)
+            return;
+        c->actualizarElemento(id, [a](const PunteroElemento& el) -> PunteroElemento {
+            auto propio = std::dynamic_pointer_cast<const Elemento3D>(el);
+            if (!propio)
+                return el;
+            if (!a)
+                return propio->copyWith({.quitarAccion = true});
+            Elemento3D::Cambios cambios;
+            cambios.accion = *a;
+            if (!propio->accion())
+                cambios.autoRotar = true;
+            return propio->copyWith(cambios);
+        });
+    };
+    ConstructorFilas f;
+    f.anadir(filaComoBoton(
+        panel, modelo,
+        modelo.interactivo()
+            ? u"Un toque hace esto; arrastrar lo sigue girando. Los puntos se ven, pero no se pulsan."_s
+            : u"Un toque hace esto. Los puntos se ven, pero no se pulsan."_s,
+        std::move(alAccion)));
     return f.tomar();
 }
 
@@ -486,7 +554,12 @@ Filas filasImagen(PanelPropiedades& panel, const PunteroElemento& e)
         f.espacio(16);
         f.anadir(Propiedades::seccionEfectosImagen(u"efectos_"_s + id, {imagen, c}));
     }
-    // La acción al pulsar llega con su propia sección, antes de las reglas.
+    // Al pulsar, antes de las reglas: la ayuda solo si la imagen se abre a pantalla completa al pulsarla.
+    f.espacio(16);
+    f.anadir(filaComoBoton(panel, *imagen,
+                           imagen->efectos().ampliarAlPulsar()
+                               ? u"Al pulsarla hace esto en lugar de abrirse a pantalla completa."_s
+                               : QString()));
     f.espacio(16);
     f.anadir(
         Propiedades::seccionReglas(u"reglas_"_s + id, {imagen, c, subir, panel.acciones().elegirFuente}));
@@ -503,7 +576,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::tuberia, &sinFilas, &identidadTuberia},
     {T::imagen, &filasImagen, &identidadImagen},
     {T::parametro, &filasParametro, &sinIdentidad},
-    {T::modelo3d, &sinFilas, &sinIdentidad},
+    {T::modelo3d, &filasModelo3D, &sinIdentidad},
     {T::boton, &filasBoton, &identidadIcono},
     {T::icono, &filasIcono, &identidadIcono},
     {T::leyenda, &sinFilas, &identidadLeyenda},
