@@ -1,8 +1,15 @@
-// Lo que los diálogos del modelo 3D hacen con sus listas, sin página: el buscador de piezas, las vistas
-// guardadas con su número y su vista de inicio, y dónde cae una fila soltada.
+// Lo que los diálogos del modelo 3D hacen con sus listas, sin el modelo: el buscador de piezas, las vistas
+// guardadas con su número y su vista de inicio, y dónde cae una fila soltada; y "Elegir pieza" ante una
+// página que dice que el modelo no tiene piezas con nombre.
 
+#include "Esperar.h"
+
+#include "Diagrama/Visor3D/Visor3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Plataforma/Web/EsquemaWeb.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -107,6 +114,45 @@ TEST(DialogosModelo3D, UnaFilaSoltadaCaeEnLaFilaBajoElPuntero)
     for (const auto& c : casos)
         EXPECT_EQ(DialogosModelo3D::destinoArrastre(filas, c.y, c.desde), c.hasta) << c.y;
     EXPECT_EQ(DialogosModelo3D::destinoArrastre({}, 10, 0), 0);
+}
+
+// Una página que solo dice que está lista y que el modelo no tiene materiales con nombre.
+struct PaginaSinPiezas
+{
+    PaginaSinPiezas()
+    {
+        Visor3D::fijarGenerador(
+            [](const OpcionesVisor3D&) {
+                return uR"(<html><body><script>
+chrome.webview.postMessage({ tipo: 'listo' });
+chrome.webview.postMessage({ tipo: 'materiales', lista: [] });
+</script></body></html>)"_s;
+            },
+            EsquemaWeb::base());
+    }
+    ~PaginaSinPiezas() { Visor3D::fijarGenerador({}, {}); }
+};
+
+TEST(DialogoPieza3D, UnModeloSinPiezasConNombreLoDiceEnLugarDeLaLista)
+{
+    PaginaSinPiezas pagina;
+    DialogoPieza3D d(u"https://modelos.test/sin-nombres.glb"_s);
+    d.resize(900, 500);
+    d.show();
+    EXPECT_FALSE(d.sinPiezas()->isVisible());
+    ASSERT_TRUE(esperarQue([&] { return d.piezas().has_value(); }, 30000));
+    EXPECT_TRUE(d.piezas()->isEmpty());
+    EXPECT_FALSE(d.cargando()->isVisible());
+    EXPECT_TRUE(d.sinPiezas()->isVisible());
+    EXPECT_EQ(d.sinPiezas()->text(),
+              u"Este modelo no tiene piezas con nombre. Los .3dm convertidos por la app "
+              u"las nombran por su capa de Rhino."_s);
+    EXPECT_TRUE(d.filas().isEmpty());
+    // Buscar no cambia nada ni hace aparecer filas.
+    d.buscador()->setText(u"muro"_s);
+    EXPECT_TRUE(d.filas().isEmpty());
+    EXPECT_TRUE(d.sinPiezas()->isVisible());
+    EXPECT_FALSE(d.elegida().has_value());
 }
 
 } // namespace
