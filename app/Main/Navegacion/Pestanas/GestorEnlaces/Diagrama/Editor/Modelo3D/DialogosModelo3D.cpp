@@ -519,7 +519,7 @@ void DialogoPieza3D::rehacerLista()
     const QStringList vistas = DialogosModelo3D::filtrarPiezas(*_piezas, _buscar->text());
     for (int i = 0; i < vistas.size(); ++i) {
         auto* f = new FilaPieza3D(vistas[i], vistas[i] == _elegida);
-        const QString nombre = vistas[i];
+        const QString& nombre = vistas[i];
         connect(f, &QAbstractButton::clicked, this, [this, nombre] { _elegir(nombre); });
         _capaFilas->insertWidget(i, f);
         _filas.append(f);
