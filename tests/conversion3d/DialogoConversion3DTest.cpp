@@ -1,5 +1,5 @@
 // El diálogo de conversión con un trabajo de pruebas (sin página ni programa): calidades, niveles, capas,
-// pasos con su avance, tamaños y con qué se cierra.
+// pasos con su avance, tamaños, con qué se cierra y lo que se anima al cambiar.
 
 #include "Esperar.h"
 #include "RelojFalso.h"
@@ -7,12 +7,16 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/DialogoConversion3D.h"
 #include "Main/Shell/BotonDialogoEditor.h"
+#include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 #include "Plataforma/Toolkit/Aviso.h"
 #include "Plataforma/Toolkit/Navegador.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -255,4 +259,75 @@ TEST_F(Conversion3DDialogo, LaBarreraAMediaConversionCierraElTrabajo)
     ASSERT_TRUE(esperarQue([&] { return salida->terminada; }));
     EXPECT_FALSE(salida->valor->valor().has_value());
     EXPECT_TRUE(t->cerrado);
+}
+
+// En el reloj falso: de las opciones a los pasos la tarjeta cambia de alto en 220 ms (salida cúbica); el
+// icono de un paso que cambia se funde en 200 ms; la barra del avance va a cada fracción en 400 ms; al
+// llegar el resultado, el pie se funde en los tamaños en 250 ms.
+TEST_F(Conversion3DDialogo, LaTarjetaCambiaDeAltoYLosPasosSeAnimanAlAvanzar)
+{
+    using namespace std::chrono_literals;
+    opciones.pausaFinal = 900ms;
+    DialogoConversion3D* d = abrir(true);
+    ASSERT_NE(d, nullptr);
+    reloj.avanzar(300ms);
+    QWidget* anfitrion = navegador.findChild<QWidget*>(u"DialogoEditor"_s);
+    ASSERT_NE(anfitrion, nullptr);
+    const int altoOpciones = anfitrion->height();
+    principal(d)->click();
+    QCoreApplication::processEvents();
+    const int altoPasos = d->marco()->tamanoEn(anfitrion->parentWidget()->size()).height();
+    ASSERT_NE(altoPasos, altoOpciones);
+    EXPECT_EQ(anfitrion->height(), altoOpciones);
+    reloj.avanzar(112ms);
+    const double curva = 1 - std::pow(1 - 112.0 / 220, 3);
+    EXPECT_NEAR(anfitrion->height(), altoOpciones + (altoPasos - altoOpciones) * curva, 2);
+    reloj.avanzar(128ms);
+    EXPECT_EQ(anfitrion->height(), altoPasos);
+
+    // El primer paso pasa a hecho y el segundo a en curso: sus iconos se funden.
+    const QList<QWidget*> iconos = d->iconosPasos();
+    ASSERT_EQ(iconos.size(), 4);
+    peticion->alFase(FaseConversion::interpretando);
+    QPointer<FundidoCruzado> fundido = FundidoCruzado::de(iconos[0]);
+    ASSERT_TRUE(fundido);
+    EXPECT_TRUE(FundidoCruzado::de(iconos[1]));
+    EXPECT_FALSE(FundidoCruzado::de(iconos[2]));
+    reloj.avanzar(96ms);
+    ASSERT_TRUE(fundido);
+    EXPECT_NEAR(fundido->progreso(), 96.0 / 200, 0.01);
+    reloj.avanzar(128ms);
+    EXPECT_FALSE(FundidoCruzado::de(iconos[0]));
+    // Sin avance no hay barra; con él, la barra va hacia cada fracción en 400 ms.
+    EXPECT_FALSE(d->avanceMostrado().has_value());
+    peticion->alProgreso(0.4);
+    ASSERT_TRUE(d->avanceMostrado().has_value());
+    EXPECT_DOUBLE_EQ(*d->avanceMostrado(), 0);
+    reloj.avanzar(208ms);
+    EXPECT_NEAR(*d->avanceMostrado(), 0.4 * 208 / 400, 0.01);
+    // Una fracción nueva a medio camino sale de donde se ve.
+    const double desde = *d->avanceMostrado();
+    peticion->alProgreso(0.8);
+    reloj.avanzar(96ms);
+    EXPECT_NEAR(*d->avanceMostrado(), desde + (0.8 - desde) * 96 / 400, 0.01);
+    reloj.avanzar(320ms);
+    EXPECT_DOUBLE_EQ(*d->avanceMostrado(), 0.8);
+    EXPECT_EQ(d->pie()->text(), u"Puede tardar un poco con modelos grandes."_s);
+
+    // El resultado: todos hechos, sin barra, y el pie con los tamaños, que se funde.
+    trabajo->aviso.cumplir(ResultadoConversion(QByteArray(600 * 1024, 'g')));
+    ASSERT_TRUE(esperarQue([&] { return d->resultado().has_value(); }));
+    EXPECT_EQ(d->estados(), QList<EstadoPaso>(4, EstadoPaso::hecho));
+    EXPECT_FALSE(d->avanceMostrado().has_value());
+    EXPECT_EQ(d->pie()->text(), u"2,0 MB  →  600 KB"_s);
+    QPointer<FundidoCruzado> pie = FundidoCruzado::de(d->pie());
+    ASSERT_TRUE(pie);
+    reloj.avanzar(128ms);
+    ASSERT_TRUE(pie);
+    EXPECT_NEAR(pie->progreso(), 128.0 / 250, 0.01);
+    reloj.avanzar(144ms);
+    EXPECT_FALSE(FundidoCruzado::de(d->pie()));
+    ASSERT_TRUE(esperarQue([&] { return salida->terminada; }));
+    ASSERT_TRUE(salida->valor->ok());
+    EXPECT_EQ(salida->valor->valor()->size(), 600 * 1024);
 }

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,6 +22,8 @@
 #include <QNetworkReply>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace Conversor3D;
@@ -307,4 +310,40 @@ TEST_F(Separar3DDialogo, CancelarNoDaNadaYCierraElServidor)
     reloj.avanzar(std::chrono::milliseconds(400));
     ASSERT_TRUE(esperarQue([&] { return salida->terminada; }));
     EXPECT_FALSE(salida->valor);
+}
+
+// De buscar a elegir la tarjeta va de 440 de ancho a 720 y a su alto nuevo en 220 ms (salida cúbica), en el
+// reloj falso; de elegir a preparar vuelve igual.
+TEST_F(Separar3DDialogo, LaTarjetaCambiaDeTamanoAlCambiarDeFase)
+{
+    using namespace std::chrono_literals;
+    DialogoSeparar3D* d = abrir();
+    ASSERT_NE(d, nullptr);
+    reloj.avanzar(300ms);
+    QWidget* anfitrion = navegador.findChild<QWidget*>(u"DialogoEditor"_s);
+    ASSERT_NE(anfitrion, nullptr);
+    const QSize buscando = anfitrion->size();
+    EXPECT_EQ(buscando.width(), 440);
+    encontrar(3);
+    ASSERT_TRUE(esperarQue([&] { return d->fase() == DialogoSeparar3D::Fase::eligiendo; }));
+    const QSize eligiendo = d->marco()->tamanoEn(anfitrion->parentWidget()->size());
+    EXPECT_EQ(eligiendo.width(), 720);
+    EXPECT_EQ(anfitrion->size(), buscando);
+    reloj.avanzar(112ms);
+    const double curva = 1 - std::pow(1 - 112.0 / 220, 3);
+    EXPECT_NEAR(anfitrion->width(), 440 + 280 * curva, 2);
+    EXPECT_NEAR(anfitrion->height(), buscando.height() + (eligiendo.height() - buscando.height()) * curva, 2);
+    reloj.avanzar(128ms);
+    EXPECT_EQ(anfitrion->size(), eligiendo);
+    UtilWidgets::clic(principal(d));
+    ASSERT_EQ(d->fase(), DialogoSeparar3D::Fase::preparando);
+    QCoreApplication::processEvents();
+    const QSize preparando = d->marco()->tamanoEn(anfitrion->parentWidget()->size());
+    EXPECT_EQ(preparando.width(), 440);
+    reloj.avanzar(112ms);
+    EXPECT_NEAR(anfitrion->width(), 720 - 280 * curva, 2);
+    reloj.avanzar(128ms);
+    EXPECT_EQ(anfitrion->size(), preparando);
+    d->cancelar();
+    ASSERT_TRUE(esperarQue([&] { return salida->terminada; }));
 }

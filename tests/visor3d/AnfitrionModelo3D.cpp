@@ -1,5 +1,5 @@
 // Ventana de prueba de los diálogos que preparan un modelo 3D, para mirarlos bajo X (no es una prueba):
-//   velmora_anfitrion_modelo3d puntos|vista|entrada|paradas DIRECCION
+//   velmora_anfitrion_modelo3d puntos|pieza|vista|vistas|entrada|paradas DIRECCION
 // abre ese diálogo sobre el modelo de DIRECCION (un GLB o glTF que la vista web pueda leer, por ejemplo el
 // edificio de tests/visor3d/modelos.mjs subido al almacenamiento público de la demostración) con una
 // parada, un punto con valor y la entrada en el centro del edificio, y escribe en la salida lo que devuelve.
@@ -22,7 +22,19 @@ namespace AnfitrionModelo3D {
 QCoro::Task<> abrir(QWidget* pagina, QString dialogo, Elemento3D elemento)
 {
     QTextStream salida(stdout);
-    if (dialogo == u"vista") {
+    if (dialogo == u"pieza") {
+        const auto p = co_await elegirPieza3D(pagina, elemento.url());
+        salida << (p ? u"pieza: "_s + *p : u"cancelado"_s) << Qt::endl;
+    } else if (dialogo == u"vistas") {
+        const auto v = co_await editarVistas3D(pagina, elemento);
+        if (!v) {
+            salida << u"cancelado"_s << Qt::endl;
+        } else {
+            for (const VistaCamara& x : v->vistas)
+                salida << u"vista: "_s << x.nombre() << (v->inicial == x.id() ? u" (inicial)"_s : QString())
+                       << Qt::endl;
+        }
+    } else if (dialogo == u"vista") {
         const auto v = co_await elegirVistaInicial3D(pagina, elemento);
         salida << (v ? u"vista: "_s + v->nombre() + u" "_s + v->orbita() : u"cancelado"_s) << Qt::endl;
     } else if (dialogo == u"entrada") {
@@ -64,7 +76,8 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "uso: velmora_anfitrion_modelo3d puntos|vista|entrada|paradas DIRECCION\n");
+        std::fprintf(stderr,
+                     "uso: velmora_anfitrion_modelo3d puntos|pieza|vista|vistas|entrada|paradas DIRECCION\n");
         return 2;
     }
     const QString dialogo = QString::fromLocal8Bit(argv[1]);

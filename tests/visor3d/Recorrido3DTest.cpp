@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,32 @@ TEST(Recorrido3D, SinCargarNoHayControlesYTrasCargarLaTarjetaSeVaALosSieteSegund
     EXPECT_EQ(r.botonPlano()->toolTip(), u"Ocultar el plano"_s);
     EXPECT_TRUE(r.tarjeta()->isVisible());
     EXPECT_FALSE(r.botonSubir()->isVisible());
-    reloj.avanzar(std::chrono::milliseconds(6900));
+    // Entra fundiéndose en 260 ms y subiendo desde un cuarto de su alto en 360 ms (salida cúbica).
+    const double cuarto = r.tarjeta()->height() / 4.0;
+    EXPECT_DOUBLE_EQ(r.opacidadTarjeta(), 0);
+    EXPECT_NEAR(r.bajadaTarjeta(), cuarto, 1e-9);
+    const int arribaDelTodo = r.tarjeta()->y();
+    reloj.avanzar(std::chrono::milliseconds(130));
+    EXPECT_NEAR(r.opacidadTarjeta(), 0.5, 0.07);
+    EXPECT_NEAR(r.bajadaTarjeta(), cuarto * std::pow(1 - 130.0 / 360, 3), 0.05 * cuarto);
+    EXPECT_FALSE(r.tarjeta()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    reloj.avanzar(std::chrono::milliseconds(270));
+    EXPECT_DOUBLE_EQ(r.opacidadTarjeta(), 1);
+    EXPECT_DOUBLE_EQ(r.bajadaTarjeta(), 0);
+    EXPECT_NEAR(r.tarjeta()->y(), arribaDelTodo - cuarto, 1);
+    reloj.avanzar(std::chrono::milliseconds(6500));
     EXPECT_TRUE(r.tarjeta()->isVisible());
     reloj.avanzar(std::chrono::milliseconds(200));
-    EXPECT_FALSE(r.tarjeta()->isVisible());
     EXPECT_FALSE(r.ayuda());
+    EXPECT_FALSE(r.tarjetaQuerida());
+    // Se va del mismo modo: a 100 ms aún se ve, más tenue, y ya no tapa la vista web.
+    EXPECT_TRUE(r.tarjeta()->isVisible());
+    EXPECT_GT(r.opacidadTarjeta(), 0);
+    EXPECT_LT(r.opacidadTarjeta(), 1);
+    EXPECT_GT(r.bajadaTarjeta(), 0);
+    EXPECT_TRUE(r.tarjeta()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    reloj.avanzar(std::chrono::milliseconds(300));
+    EXPECT_FALSE(r.tarjeta()->isVisible());
     // La lista de paradas guardada antes de cargar llega tras "cargado".
     ASSERT_TRUE(esperarQue([&] { return !llamadas(r).isEmpty(); }));
     EXPECT_TRUE(llamadas(r).first().startsWith(u"paradasPlano([{\"id\":\"a\""_s))
@@ -122,6 +144,8 @@ TEST(Recorrido3D, PulsarControlesAntesDeLosSieteSegundosDejaLaTarjetaComoLaPusoE
     m.cargar();
     reloj.avanzar(std::chrono::milliseconds(2000));
     QTest::mouseClick(r.botonAyuda(), Qt::LeftButton);
+    EXPECT_FALSE(r.tarjetaQuerida());
+    reloj.avanzar(std::chrono::milliseconds(400));
     EXPECT_FALSE(r.tarjeta()->isVisible());
     QTest::mouseClick(r.botonAyuda(), Qt::LeftButton);
     EXPECT_TRUE(r.tarjeta()->isVisible());
@@ -140,11 +164,12 @@ TEST(Recorrido3D, SalirVuelaYSinSalidoSeAcabaALosCuatroSegundos)
     ASSERT_TRUE(m.recorrido);
     EXPECT_TRUE(m.recorrido->saliendo());
     EXPECT_FALSE(m.recorrido->botonSalir()->isVisible());
-    EXPECT_FALSE(m.recorrido->tarjeta()->isVisible());
+    EXPECT_FALSE(m.recorrido->tarjetaQuerida());
     ASSERT_TRUE(esperarQue([&] { return llamadas(*m.recorrido).contains(u"salir()"_s); }));
     // Un segundo pedido durante el vuelo no hace nada.
     m.recorrido->_salir();
     reloj.avanzar(std::chrono::milliseconds(3900));
+    EXPECT_FALSE(m.recorrido->tarjeta()->isVisible());
     EXPECT_EQ(m.salidas, 0);
     reloj.avanzar(std::chrono::milliseconds(200));
     EXPECT_EQ(m.salidas, 1);
@@ -209,7 +234,9 @@ TEST(Recorrido3D, ElPlanoApartaLaColumnaDeAbajoYAmpliadoEscondeParadasYTarjeta)
     EXPECT_TRUE(esperarQue([&] { return r.chipsParadas().last()->geometry().right() < antes; }));
     m.mensaje({{u"tipo"_s, u"plano"_s}, {u"v"_s, true}, {u"f"_s, 0.3}, {u"grande"_s, true}, {u"fg"_s, 0.6}});
     EXPECT_DOUBLE_EQ(r.margenDerechoAbajo(), 0.6 * 780);
-    EXPECT_FALSE(r.tarjeta()->isVisible());
+    EXPECT_FALSE(r.tarjetaQuerida());
+    EXPECT_TRUE(r.tarjeta()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(esperarQue([&] { return !r.tarjeta()->isVisible(); }));
     EXPECT_FALSE(r.botonVisita()->isVisible());
     // Valores que no son números cuentan como 0.
     m.mensaje({{u"tipo"_s, u"plano"_s}, {u"v"_s, true}, {u"f"_s, u"mucho"_s}, {u"grande"_s, false}});

@@ -5,8 +5,9 @@
 // entra como marcado; un modelo que no carga deja el marcador; al exportar, el elemento dibuja la última
 // imagen de su vista. El recorrido a pie por el edificio de prueba: el tabique para y el modo fantasma lo
 // atraviesa, las paradas y la visita, un 3DM en milímetros, la entrada y la salida desde la vista orbital,
-// el plano de la planta con sus clics y el edificio comprimido con meshopt. Los diálogos de la vista
-// inicial, la entrada, las paradas y los puntos sobre el edificio, con lo que devuelven y cancelados.
+// el plano de la planta con sus clics y el edificio comprimido con meshopt. Los diálogos de la pieza, la
+// vista inicial, las vistas de cámara, la entrada, las paradas y los puntos sobre el edificio, con lo que
+// devuelven y cancelados.
 
 #include "ApoyoBackend.h"
 #include "ApoyoEscena.h"
@@ -16,11 +17,15 @@
 
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
+#include "Diagrama/Iconos/CatalogoIconos.h"
+#include "Diagrama/Visor3D/CompanerosVisor3D.h"
 #include "Diagrama/Visor3D/PaginaRecorrido3D.h"
 #include "Diagrama/Visor3D/Recorrido3D.h"
 #include "Diagrama/Visor3D/Visor3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/TarjetasIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogoPuntos3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionIcono.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -36,6 +41,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -46,6 +52,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -1017,9 +1025,14 @@ TEST(DialogosModelo3DWeb, LosPuntosSePonenConClicsSobreElModeloYSeAplican)
     auto textoPrueba = [](const ReferenciaParametro& r, std::optional<int>) -> std::optional<QString> {
         return r.nombre() == u"Presión de alta" ? std::optional(u"12,5 bar"_s) : std::nullopt;
     };
+    auto elegirIcono = [](std::optional<QString>) -> QCoro::Task<std::optional<QString>> {
+        co_return u"bomba"_s;
+    };
     {
         DialogoAbierto<QList<PuntoModelo3D>> d;
-        d.abrir([&](QWidget* c) { return editarPuntosModelo3D(c, elegirFuente, *elemento, textoPrueba); });
+        d.abrir([&](QWidget* c) {
+            return editarPuntosModelo3D(c, elegirFuente, *elemento, textoPrueba, elegirIcono);
+        });
         ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoPuntos3D>() != nullptr; }));
         auto* dialogo = d.buscar<DialogoPuntos3D>();
         EXPECT_TRUE(dialogo->vacia()->isVisible());
@@ -1052,6 +1065,9 @@ TEST(DialogosModelo3DWeb, LosPuntosSePonenConClicsSobreElModeloYSeAplican)
         }
         EXPECT_EQ(dialogo->seleccionado(), dialogo->puntos()[2].id());
         EXPECT_TRUE(dialogo->tarjetas()[2]->seleccionada());
+        // Los tres están en la página, sobre el modelo.
+        EXPECT_TRUE(esperarQue(
+            [&] { return enPagina(*visor, u"document.querySelectorAll('.hs').length"_s).toInt() == 3; }));
         // El valor del segundo: toma el nombre de la fuente.
         QTest::mouseClick(dialogo->tarjetas()[1]->botonValor(), Qt::LeftButton);
         ASSERT_TRUE(esperarQue([&] { return dialogo->puntos()[1].fuente().has_value(); }));
@@ -1060,6 +1076,33 @@ TEST(DialogosModelo3DWeb, LosPuntosSePonenConClicsSobreElModeloYSeAplican)
         EXPECT_EQ(dialogo->tarjetas()[1]->textoValor(), u"Presión de alta"_s);
         EXPECT_TRUE(dialogo->tarjetas()[1]->quitarValor()->isVisible());
         EXPECT_FALSE(dialogo->tarjetas()[0]->quitarValor()->isVisible());
+        // Un icono para el tercero: su botón enseña el icono vivo, animado, en su estado de muestra.
+        EXPECT_FALSE(dialogo->tarjetas()[2]->iconoVivo()->isVisible());
+        EXPECT_EQ(dialogo->tarjetas()[2]->textoIcono(), u"Usar un icono"_s);
+        QTest::mouseClick(dialogo->tarjetas()[2]->botonIcono(), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return dialogo->puntos()[2].icono().has_value(); }));
+        const PunteroIcono bomba = definicionIcono(u"bomba"_s);
+        ASSERT_TRUE(bomba);
+        TarjetaPunto3D* conIcono = dialogo->tarjetas()[2];
+        EXPECT_EQ(conIcono->textoIcono(), u"Icono: "_s + bomba->nombre());
+        EXPECT_TRUE(conIcono->iconoVivo()->isVisible());
+        EXPECT_EQ(conIcono->iconoVivo()->variante(), &varianteMuestra(*bomba));
+        EXPECT_TRUE(conIcono->iconoVivo()->animado());
+        EXPECT_EQ(conIcono->iconoVivo()->size(), QSize(18, 18));
+        EXPECT_TRUE(conIcono->quitarIcono()->isVisible());
+        EXPECT_FALSE(dialogo->tarjetas()[0]->iconoVivo()->isVisible());
+        // La página enseña el nombre y el valor de prueba del segundo y el icono del tercero.
+        const auto enPunto = [&](int i, const QString& que) {
+            return enPagina(*visor,
+                            u"(function(){ var b = document.querySelector('[slot=\"hotspot-"_s +
+                                dialogo->puntos()[i].id() + u"\"] "_s + que +
+                                u"'); return b ? b.textContent + '|' + b.childElementCount : ''; })()"_s)
+                .toString();
+        };
+        EXPECT_TRUE(esperarQue([&] { return enPunto(1, u".et"_s) == u"Presión de alta12,5 bar|2"_s; }))
+            << enPunto(1, u".et"_s).toStdString();
+        EXPECT_TRUE(esperarQue([&] { return enPunto(2, u".ic"_s) == u"|1"_s; }))
+            << enPunto(2, u".ic"_s).toStdString();
         QTest::qWait(600);
         guardarCaptura(d.navegador, u"dialogo-puntos.png"_s);
         // Mover el primero: la píldora lo dice; otro clic en el modelo lo lleva sin añadir.
@@ -1075,9 +1118,238 @@ TEST(DialogosModelo3DWeb, LosPuntosSePonenConClicsSobreElModeloYSeAplican)
         ASSERT_TRUE(d.valor.has_value());
         ASSERT_EQ(d.valor->size(), 3);
         EXPECT_EQ((*d.valor)[1].fuente(), presion);
+        ASSERT_TRUE((*d.valor)[2].icono().has_value());
+        EXPECT_EQ((*d.valor)[2].icono()->icono(), u"bomba"_s);
     }
     DialogoAbierto<QList<PuntoModelo3D>> d;
     d.abrir([&](QWidget* c) { return editarPuntosModelo3D(c, elegirFuente, *elemento, textoPrueba); });
+    ASSERT_TRUE(esperarQue([&] { return d.cancelar() != nullptr; }));
+    QTest::mouseClick(d.cancelar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+    EXPECT_FALSE(d.valor.has_value());
+}
+
+// "Elegir pieza" sobre el edificio: la lista con sus materiales y el buscador; un clic en el modelo elige
+// una pieza y la resalta; en el recorrido sigue elegida, una fila elige otra y un clic delante, la que haya
+// allí; de vuelta a girar sigue resaltada; "Elegir" da su nombre y cancelar, nada.
+TEST(DialogosModelo3DWeb, LaPiezaSeEligeConUnClicOEnLaListaYSigueAlCambiarDeModo)
+{
+    const auto elemento = elementoEdificio(u"visor3d/edificio-pieza.glb"_s);
+    const QSet<QString> materiales{u"suelo"_s, u"muro"_s, u"puerta"_s, u"escalera"_s, u"cubierta"_s};
+    const auto nombresFilas = [](DialogoPieza3D* d) {
+        QStringList r;
+        for (FilaPieza3D* f : d->filas())
+            r.append(f->text());
+        return r;
+    };
+    const auto filaDe = [](DialogoPieza3D* d, const QString& nombre) -> FilaPieza3D* {
+        for (FilaPieza3D* f : d->filas())
+            if (f->text() == nombre)
+                return f;
+        return nullptr;
+    };
+    {
+        DialogoAbierto<QString> d;
+        d.abrir([url = elemento->url()](QWidget* c) { return elegirPieza3D(c, url); });
+        ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoPieza3D>() != nullptr; }));
+        auto* dialogo = d.buscar<DialogoPieza3D>();
+        auto* elegir = d.navegador.findChild<BotonDialogoPrincipal*>(u"elegir"_s);
+        ASSERT_NE(elegir, nullptr);
+        EXPECT_FALSE(elegir->isEnabled());
+        EXPECT_EQ(dialogo->height(), DialogosModelo3D::altoVisor(d.navegador.window()->height()));
+        auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
+        ASSERT_NE(visor, nullptr);
+        EXPECT_TRUE(visor->opciones().elegirPieza);
+        EXPECT_FALSE(visor->opciones().colocar);
+        if (!dialogo->piezas())
+            EXPECT_TRUE(dialogo->cargando()->isVisible());
+        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+        ASSERT_TRUE(visor->cargado());
+        ASSERT_TRUE(esperarQue([&] { return dialogo->piezas().has_value(); }, 20000));
+        EXPECT_EQ(QSet<QString>(dialogo->piezas()->begin(), dialogo->piezas()->end()), materiales);
+        EXPECT_FALSE(dialogo->cargando()->isVisible());
+        EXPECT_FALSE(dialogo->sinPiezas()->isVisible());
+        EXPECT_EQ(nombresFilas(dialogo), *dialogo->piezas());
+        // El buscador filtra con cada tecla; sin coincidencias la lista queda vacía.
+        QTest::keyClicks(dialogo->buscador(), u" MUR"_s);
+        EXPECT_EQ(nombresFilas(dialogo), QStringList{u"muro"_s});
+        QTest::keyClicks(dialogo->buscador(), u"x"_s);
+        EXPECT_TRUE(dialogo->filas().isEmpty());
+        EXPECT_FALSE(dialogo->sinPiezas()->isVisible());
+        dialogo->buscador()->clear();
+        EXPECT_EQ(nombresFilas(dialogo), *dialogo->piezas());
+        // Un clic sobre el modelo elige lo que hay debajo y lo resalta.
+        QTest::qWait(500);
+        QWidget* web = visor->web()->vista()->focusProxy();
+        QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+        ASSERT_TRUE(esperarQue([&] { return dialogo->elegida().has_value(); }, 10000));
+        const QString primera = *dialogo->elegida();
+        EXPECT_TRUE(materiales.contains(primera)) << primera.toStdString();
+        EXPECT_TRUE(elegir->isEnabled());
+        EXPECT_EQ(visor->opciones().resaltar, primera);
+        ASSERT_NE(filaDe(dialogo, primera), nullptr);
+        EXPECT_TRUE(filaDe(dialogo, primera)->elegida());
+        for (FilaPieza3D* f : dialogo->filas())
+            EXPECT_EQ(f->elegida(), f->text() == primera);
+        // A recorrer: la misma pieza, sin botón de salir.
+        SelectorModoVisor3D* selector = dialogo->selector();
+        QTest::mouseClick(selector, Qt::LeftButton, {}, selector->opcion(true).center().toPoint());
+        ASSERT_TRUE(dialogo->modoRecorrido());
+        auto* r = qobject_cast<Recorrido3D*>(dialogo->vista());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->visor()->opciones().resaltar, primera);
+        EXPECT_TRUE(r->visor()->opciones().elegirPieza);
+        EXPECT_EQ(r->botonSalir(), nullptr);
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(r->cargado());
+        ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+        ASSERT_TRUE(sinPlanoEnCurso(*r->visor()));
+        // Una fila elige otra: la cubierta, que desde dentro no se tiene delante.
+        const QString otra = primera == u"cubierta" ? u"escalera"_s : u"cubierta"_s;
+        ASSERT_NE(filaDe(dialogo, otra), nullptr);
+        QTest::mouseClick(filaDe(dialogo, otra), Qt::LeftButton);
+        EXPECT_EQ(dialogo->elegida(), otra);
+        EXPECT_EQ(r->visor()->opciones().resaltar, otra);
+        EXPECT_TRUE(filaDe(dialogo, otra)->elegida());
+        // Un clic delante elige la pieza que se ve allí.
+        QWidget* webRecorrido = r->visor()->web()->vista()->focusProxy();
+        QTest::mouseClick(webRecorrido, Qt::LeftButton, {}, webRecorrido->rect().center() - QPoint(0, 40));
+        ASSERT_TRUE(esperarQue([&] { return dialogo->elegida() != otra; }, 10000));
+        const QString delante = *dialogo->elegida();
+        EXPECT_TRUE(materiales.contains(delante)) << delante.toStdString();
+        EXPECT_EQ(r->visor()->opciones().resaltar, delante);
+        // De vuelta a girar, sigue elegida y resaltada.
+        QTest::mouseClick(selector, Qt::LeftButton, {}, selector->opcion(false).center().toPoint());
+        auto* otraVez = qobject_cast<Visor3D*>(dialogo->vista());
+        ASSERT_NE(otraVez, nullptr);
+        EXPECT_EQ(otraVez->opciones().resaltar, delante);
+        QTest::mouseClick(elegir, Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+        EXPECT_EQ(d.valor, delante);
+    }
+    DialogoAbierto<QString> d;
+    d.abrir([url = elemento->url()](QWidget* c) { return elegirPieza3D(c, url); });
+    ASSERT_TRUE(esperarQue([&] { return d.cancelar() != nullptr; }));
+    QTest::mouseClick(d.cancelar(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+    EXPECT_FALSE(d.valor.has_value());
+}
+
+// El acimut, la inclinación y la distancia de una órbita de la página ("0.5rad 1.2rad 14m").
+std::array<double, 3> orbita(const QString& texto)
+{
+    const QStringList p = texto.split(u' ', Qt::SkipEmptyParts);
+    std::array<double, 3> r{NAN, NAN, NAN};
+    for (int i = 0; i < 3 && i < p.size(); ++i)
+        r[i] = QString(p[i]).remove(u"rad"_s).remove(u"m"_s).toDouble();
+    return r;
+}
+
+// El mismo acimut y la misma inclinación (la distancia la ajusta la página al tamaño del modelo).
+bool cercaOrbita(const QString& a, const QString& b)
+{
+    const auto x = orbita(a), y = orbita(b);
+    return std::abs(x[0] - y[0]) < 0.03 && std::abs(x[1] - y[1]) < 0.03;
+}
+
+// "Vistas de cámara" sobre el edificio: guardar antes de cargar no hace nada; las vistas se guardan de la
+// cámara con su número, borrar la segunda hace que la siguiente vuelva a ser la 3, la estrella marca la de
+// inicio y borrarla la quita, una fila arrastrada por su asa cambia de sitio, "Ver" lleva la cámara allí y
+// "Aplicar" da la lista y la de inicio; cancelar, nada.
+TEST(DialogosModelo3DWeb, LasVistasSeGuardanDeLaCamaraSeOrdenanYLaEstrellaMarcaLaInicial)
+{
+    const auto elemento = elementoEdificio(u"visor3d/edificio-vistas.glb"_s);
+    {
+        DialogoAbierto<VistasEditadas3D> d;
+        d.abrir([e = *elemento](QWidget* c) { return editarVistas3D(c, e); });
+        ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoVistas3D>() != nullptr; }));
+        auto* dialogo = d.buscar<DialogoVistas3D>();
+        EXPECT_TRUE(dialogo->vacia()->isVisible());
+        EXPECT_FALSE(dialogo->visor()->opciones().vistaInicio.has_value());
+        dialogo->boton()->click();
+        ASSERT_TRUE(esperarQue([&] { return !dialogo->ocupado(); }, 10000));
+        EXPECT_TRUE(dialogo->boton()->isEnabled());
+        EXPECT_TRUE(dialogo->vistas().vistas.isEmpty());
+        ASSERT_TRUE(
+            esperarQue([&] { return dialogo->visor()->cargado() || dialogo->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(dialogo->visor()->cargado());
+        const auto guardar = [&](qsizetype cuantas) {
+            QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
+            return esperarQue([&] { return dialogo->vistas().vistas.size() == cuantas; }, 10000);
+        };
+        ASSERT_TRUE(guardar(1));
+        const VistaCamara primera = dialogo->vistas().vistas[0];
+        // Otra cámara, y dos vistas desde allí.
+        const QString otraOrbita = u"1.2rad 1.1rad 15m"_s;
+        dialogo->controlador()->irA(VistaCamara(u"x"_s, u"x"_s, otraOrbita, u"0m 1.5m 0m"_s, u"40deg"_s));
+        ASSERT_TRUE(esperarQue(
+            [&] {
+                const auto v = esperar(dialogo->controlador()->capturar());
+                return v && cercaOrbita(v->orbita(), otraOrbita);
+            },
+            20000));
+        ASSERT_TRUE(guardar(2));
+        ASSERT_TRUE(guardar(3));
+        EXPECT_FALSE(dialogo->vacia()->isVisible());
+        ASSERT_EQ(dialogo->filas().size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(dialogo->filas()[i]->nombre()->text(), u"Vista "_s + QString::number(i + 1));
+        EXPECT_TRUE(cercaOrbita(dialogo->vistas().vistas[1].orbita(), otraOrbita))
+            << dialogo->vistas().vistas[1].orbita().toStdString();
+        // Borrar la segunda: la siguiente se llama otra vez "Vista 3".
+        QTest::mouseClick(dialogo->filas()[1]->borrar(), Qt::LeftButton);
+        ASSERT_EQ(dialogo->filas().size(), 2);
+        EXPECT_EQ(dialogo->filas()[1]->nombre()->text(), u"Vista 3"_s);
+        ASSERT_TRUE(guardar(3));
+        EXPECT_EQ(dialogo->filas()[2]->nombre()->text(), u"Vista 3"_s);
+        // La estrella de la segunda fila la hace la de inicio.
+        FilaVista3D* tercera = dialogo->filas()[1];
+        QTest::mouseClick(tercera->estrella(), Qt::LeftButton);
+        EXPECT_EQ(dialogo->vistas().inicial, tercera->id());
+        EXPECT_TRUE(tercera->inicial());
+        EXPECT_EQ(tercera->estrella()->toolTip(), u"Es la vista inicial"_s);
+        EXPECT_EQ(dialogo->filas()[0]->estrella()->toolTip(), u"Usar como vista inicial"_s);
+        QTest::qWait(400);
+        guardarCaptura(d.navegador, u"dialogo-vistas.png"_s);
+        // La última, por su asa, encima de la primera.
+        FilaVista3D* ultima = dialogo->filas()[2];
+        QWidget* asa = ultima->asa();
+        const QPoint encima =
+            asa->mapFromGlobal(dialogo->filas()[0]->mapToGlobal(dialogo->filas()[0]->rect().center()));
+        QTest::mousePress(asa, Qt::LeftButton, {}, asa->rect().center());
+        QTest::mouseMove(asa, encima);
+        QTest::mouseRelease(asa, Qt::LeftButton, {}, encima);
+        ASSERT_EQ(dialogo->filas().size(), 3);
+        EXPECT_EQ(dialogo->filas()[0], ultima);
+        QLineEdit* nombre = ultima->nombre();
+        nombre->selectAll();
+        QTest::keyClicks(nombre, u"Entrada"_s);
+        // "Ver" en la primera guardada lleva la cámara a ella.
+        FilaVista3D* filaPrimera = dialogo->filas()[1];
+        ASSERT_EQ(filaPrimera->id(), primera.id());
+        QTest::mouseClick(filaPrimera->ver(), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue(
+            [&] {
+                const auto v = esperar(dialogo->controlador()->capturar());
+                return v && cercaOrbita(v->orbita(), primera.orbita());
+            },
+            20000));
+        // Borrar la de inicio la quita; la estrella de la primera guardada la pone en ella.
+        QTest::mouseClick(tercera->borrar(), Qt::LeftButton);
+        EXPECT_FALSE(dialogo->vistas().inicial.has_value());
+        QTest::mouseClick(filaPrimera->estrella(), Qt::LeftButton);
+        QTest::mouseClick(d.navegador.findChild<BotonDialogoPrincipal*>(u"aplicar"_s), Qt::LeftButton);
+        ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
+        ASSERT_TRUE(d.valor.has_value());
+        ASSERT_EQ(d.valor->vistas.size(), 2);
+        EXPECT_EQ(d.valor->vistas[0].nombre(), u"Entrada"_s);
+        EXPECT_TRUE(cercaOrbita(d.valor->vistas[0].orbita(), otraOrbita));
+        EXPECT_EQ(d.valor->vistas[1].id(), primera.id());
+        EXPECT_EQ(d.valor->vistas[1].nombre(), u"Vista 1"_s);
+        EXPECT_EQ(d.valor->inicial, primera.id());
+    }
+    DialogoAbierto<VistasEditadas3D> d;
+    d.abrir([e = *elemento](QWidget* c) { return editarVistas3D(c, e); });
     ASSERT_TRUE(esperarQue([&] { return d.cancelar() != nullptr; }));
     QTest::mouseClick(d.cancelar(), Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));

@@ -4,6 +4,7 @@
 # arranca una vez). El guion de la instalación se prueba aparte.
 velmora_test(pruebas_visor3d
   CompanerosVisor3DTest.cpp
+  DialogosModelo3DTest.cpp
   PuntosModelo3DTest.cpp
   Recorrido3DTest.cpp
   Visor3DTest.cpp)

@@ -578,11 +578,20 @@ int TarjetaControles3D::heightForWidth(int ancho) const
     return static_cast<int>(std::ceil(abajo + 2 * margenY * _u));
 }
 
+void TarjetaControles3D::fijarOpacidad(double opacidad)
+{
+    if (qFuzzyCompare(opacidad, _opacidad))
+        return;
+    _opacidad = opacidad;
+    update();
+}
+
 void TarjetaControles3D::paintEvent(QPaintEvent*)
 {
     using namespace CompanerosVisor3DInterno;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(_opacidad);
     const double ancho = std::min(static_cast<double>(width()), anchoMaximo * _u);
     const QRectF tarjeta((width() - ancho) / 2, 0, ancho, height());
     p.setPen(Qt::NoPen);

@@ -141,6 +141,9 @@ public:
     // Los rectángulos de cada fila para un ancho disponible (el de la tarjeta, sin sus márgenes).
     QList<QRectF> disposicion(double ancho) const;
     double unidad() const { return _u; }
+    // La opacidad con que se pinta (la del recorrido mientras entra o sale).
+    void fijarOpacidad(double opacidad);
+    double opacidad() const { return _opacidad; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -157,4 +160,5 @@ private:
 
     double _u;
     QList<Fila> _filas;
+    double _opacidad = 1;
 };

@@ -466,6 +466,16 @@ void Recorrido3D::crearControles()
         connect(a, &Animacion::cambiado, this, [this] { colocar(); });
         connect(a, &Animacion::terminada, this, [this] { colocar(); });
     }
+    // La tarjeta de controles entra y sale fundiéndose (260 ms) y subiendo desde un cuarto de su alto
+    // (360 ms).
+    _fundidoTarjeta = new Animacion(std::chrono::milliseconds(260), this);
+    _deslizTarjeta = new Animacion(std::chrono::milliseconds(360), this);
+    _deslizTarjeta->setCurva(Curva::salidaCubica());
+    _deslizTarjeta->setCurvaInversa(Curva::salidaCubica());
+    for (Animacion* a : {_fundidoTarjeta, _deslizTarjeta}) {
+        connect(a, &Animacion::cambiado, this, [this] { colocar(); });
+        connect(a, &Animacion::terminada, this, [this] { colocar(); });
+    }
     // El margen derecho de la columna de abajo va a su sitio en 300 ms.
     _margenAnim = new Animacion(std::chrono::milliseconds(300), this);
     _margenAnim->setCurva(Curva::salidaCubica());
@@ -538,7 +548,14 @@ void Recorrido3D::actualizar()
         _tarjeta = new TarjetaControles3D(u, _opciones.colocar || _opciones.elegirPieza, this);
         _tarjeta->setVisible(visible);
     }
-    _tarjeta->setVisible(_ayuda && _cargado && !_planoGrande);
+    const bool tarjeta = _ayuda && _cargado && !_planoGrande;
+    if (tarjeta != _tarjetaQuerida) {
+        _tarjetaQuerida = tarjeta;
+        for (Animacion* a : {_fundidoTarjeta, _deslizTarjeta})
+            a->animarHasta(tarjeta ? 1 : 0);
+    }
+    // Mientras se va no tapa la vista web.
+    _tarjeta->setAttribute(Qt::WA_TransparentForMouseEvents, !(_ayuda && !_planoGrande));
     const bool tira = _cargado && !_saliendo && !_planoGrande;
     if (_visitaChip) {
         _visitaChip->fijar(u, _visitando ? u"Parar"_s : u"Visita"_s, _visitando ? pausa : reproducir,
@@ -655,9 +672,12 @@ void Recorrido3D::colocar()
     }
     const int anchoTarjeta = static_cast<int>(std::min(ancho, 26 * u));
     const int altoTarjeta = _tarjeta->heightForWidth(anchoTarjeta);
-    _tarjeta->setGeometry(
-        QRect(QPoint(int(izquierda + (ancho - anchoTarjeta) / 2), int(abajoY - altoTarjeta)),
-              QSize(anchoTarjeta, altoTarjeta)));
+    const double bajada = altoTarjeta / 4.0 * (1 - _deslizTarjeta->valorCurvado());
+    _tarjeta->setGeometry(QRect(
+        QPoint(int(izquierda + (ancho - anchoTarjeta) / 2), int(std::lround(abajoY - altoTarjeta + bajada))),
+        QSize(anchoTarjeta, altoTarjeta)));
+    _tarjeta->fijarOpacidad(_fundidoTarjeta->valorCurvado());
+    _tarjeta->setVisible(_tarjetaQuerida || _fundidoTarjeta->valor() > 0 || _deslizTarjeta->valor() > 0);
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != _visorWeb)
             w->raise();
@@ -789,6 +809,16 @@ QWidget* Recorrido3D::tarjeta() const
 {
     return _tarjeta;
 }
+double Recorrido3D::opacidadTarjeta() const
+{
+    return _fundidoTarjeta->valorCurvado();
+}
+
+double Recorrido3D::bajadaTarjeta() const
+{
+    return _tarjeta->height() / 4.0 * (1 - _deslizTarjeta->valorCurvado());
+}
+
 QWidget* Recorrido3D::botonVisita() const
 {
     return _visitaChip;

@@ -94,6 +94,11 @@ public:
     QWidget* botonSubir() const;
     QWidget* botonBajar() const;
     QWidget* tarjeta() const;
+    // La tarjeta de controles se quiere a la vista (puede estar aún entrando o saliendo).
+    bool tarjetaQuerida() const { return _tarjetaQuerida; }
+    // Su opacidad y lo que le falta por subir, en píxeles, en este instante.
+    double opacidadTarjeta() const;
+    double bajadaTarjeta() const;
     QWidget* botonVisita() const;
     QList<QWidget*> chipsParadas() const;
     QWidget* botonAccion() const { return _botonAccion; }
@@ -142,6 +147,9 @@ private:
     Animacion* _fundidoMantener = nullptr;
     Animacion* _deslizMantener = nullptr;
     bool _mantenerQuerido = false;
+    Animacion* _fundidoTarjeta = nullptr;
+    Animacion* _deslizTarjeta = nullptr;
+    bool _tarjetaQuerida = false;
     Animacion* _margenAnim = nullptr;
     std::optional<double> _margenDesde;
     double _margenHasta = 0;

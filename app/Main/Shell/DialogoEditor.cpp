@@ -44,6 +44,8 @@ public:
     QSize sizeHint() const override
     {
         const QSize ventana = parentWidget() ? parentWidget()->size() : QSize(1280, 720);
+        if (const auto* medida = dynamic_cast<const MedidaDialogoEditor*>(_contenido.data()))
+            return medida->tamanoDialogo(ventana);
         // Un contenido con estado puede cambiar su tarjeta por otra (otra fase, otro ancho): vale la que
         // lleva ahora.
         if (_contenido && _marco && _marco != _contenido && !_contenido->isAncestorOf(_marco))

@@ -67,6 +67,16 @@ private:
     QPointer<QWidget> _dialogo;
 };
 
+// Un contenido con estado que mide él su tarjeta (para animar el tamaño al cambiarla): el anfitrión le
+// pregunta a él en lugar de a la tarjeta que lleva.
+class APP_EXPORT MedidaDialogoEditor
+{
+public:
+    virtual ~MedidaDialogoEditor() = default;
+    // El tamaño del diálogo en una ventana de ese tamaño.
+    virtual QSize tamanoDialogo(QSize ventana) const = 0;
+};
+
 // Construye el contenido del diálogo: un `MarcoDialogoEditor` o un widget que lo muestre.
 using ConstructorDialogoEditor = std::function<QWidget*(ContextoDialogoEditor)>;
 

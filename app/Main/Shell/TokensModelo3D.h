@@ -8,6 +8,7 @@ namespace Tokens {
 namespace Modelo3DEditor {
 inline constexpr QRgb fondoModelo = fondoGestor; // gris claro bajo el modelo
 inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb acentoSuave = rojoMarcaSuave; // la fila elegida
 inline constexpr QRgb texto = KitEditor::titulo;
 inline constexpr QRgb gris = textoSecundarioOpaco;
 inline constexpr QRgb asa = textoLeyenda;

@@ -2,7 +2,9 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/ConversionWeb.h"
 #include "Main/Shell/FundidoCruzado.h"
+#include "Main/Shell/TamanoAnimadoDialogo.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/Animacion.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -26,11 +28,6 @@ namespace DialogoConversion3DInterno {
 constexpr IconoMaterial cubo{0xe9fe};
 constexpr IconoMaterial varita{0xe663};
 constexpr IconoMaterial hechoIcono{0xe86c};
-
-QString css(QRgb c)
-{
-    return QColor::fromRgba(c).name(QColor::HexArgb);
-}
 
 QLabel* texto(const QString& t, QRgb color, double px, bool negrita = false, QWidget* padre = nullptr)
 {
@@ -110,21 +107,29 @@ private:
 };
 
 // El icono de un paso: hecho (círculo verde con marca), en curso (un arco que gira) o pendiente (círculo
-// gris vacío).
+// gris vacío). Al cambiar de estado, el de antes se funde en el nuevo en 200 ms.
 class IconoPaso final : public QWidget
 {
 public:
-    explicit IconoPaso(EstadoPaso estado, QWidget* padre = nullptr) : QWidget(padre), _estado(estado)
+    explicit IconoPaso(EstadoPaso estado, QWidget* padre = nullptr)
+        : QWidget(padre), _estado(estado), _giro(new QTimer(this))
     {
         setFixedSize(20, 20);
-        if (_estado == EstadoPaso::enCurso) {
-            auto* t = new QTimer(this);
-            connect(t, &QTimer::timeout, this, [this] {
-                _angulo = (_angulo + 12) % 360;
-                update();
-            });
-            t->start(33);
-        }
+        connect(_giro, &QTimer::timeout, this, [this] {
+            _angulo = (_angulo + 12) % 360;
+            update();
+        });
+        girar();
+    }
+    EstadoPaso estado() const { return _estado; }
+    void fijar(EstadoPaso estado)
+    {
+        if (estado == _estado)
+            return;
+        FundidoCruzado::antesDeCambiar(this, std::chrono::milliseconds(200));
+        _estado = estado;
+        girar();
+        update();
     }
 
 protected:
@@ -149,8 +154,58 @@ protected:
     }
 
 private:
+    void girar()
+    {
+        if (_estado == EstadoPaso::enCurso)
+            _giro->start(33);
+        else
+            _giro->stop();
+    }
+
     EstadoPaso _estado;
+    QTimer* _giro;
     int _angulo = 0;
+};
+
+// La barra fina del avance de un paso: va a cada fracción nueva en 400 ms.
+class BarraPaso final : public QWidget
+{
+public:
+    explicit BarraPaso(QWidget* padre = nullptr)
+        : QWidget(padre), _anim(new Animacion(std::chrono::milliseconds(400), this))
+    {
+        setFixedHeight(3);
+        _anim->setValor(1);
+        connect(_anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
+    }
+    void fijar(double fraccion)
+    {
+        fraccion = std::clamp(fraccion, 0.0, 1.0);
+        if (fraccion == _hasta)
+            return;
+        _desde = mostrada();
+        _hasta = fraccion;
+        _anim->adelante(0.0);
+    }
+    double mostrada() const { return _desde + (_hasta - _desde) * _anim->valorCurvado(); }
+    double objetivo() const { return _hasta; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(Tokens::pista));
+        p.drawRoundedRect(QRectF(rect()), 1, 1);
+        p.setBrush(QColor::fromRgba(Tokens::rojoMarca));
+        p.drawRoundedRect(QRectF(0, 0, width() * mostrada(), height()), 1, 1);
+    }
+
+private:
+    Animacion* _anim;
+    double _desde = 0;
+    double _hasta = 0;
 };
 
 QWidget* cargando(const QString& t)
@@ -170,7 +225,8 @@ using namespace DialogoConversion3DInterno;
 DialogoConversion3D::DialogoConversion3D(DialogoConversion archivo, ContextoDialogoEditor contexto,
                                          Opciones opciones)
     : _archivo(std::move(archivo)), _contexto(contexto), _op(std::move(opciones)),
-      _calidad(_archivo.es3dm ? CalidadConversion::equilibrada : CalidadConversion::alta)
+      _calidad(_archivo.es3dm ? CalidadConversion::equilibrada : CalidadConversion::alta),
+      _tamano(new TamanoAnimadoDialogo(this, std::chrono::milliseconds(220)))
 {
     if (!_op.fabrica)
         _op.fabrica = fabricaPorOmision();
@@ -414,6 +470,14 @@ void DialogoConversion3D::_redibujar()
     if (_cerrado)
         return;
     const bool progreso = _trabajo || _resultado;
+    // Con los pasos ya a la vista, solo cambian ellos (sus iconos, su barra y el pie se animan solos).
+    const int vistaNueva = !progreso ? 0 : _resultado ? 2 : 1;
+    if (progreso && _marco && _vistaDibujada != 0) {
+        _vistaDibujada = vistaNueva;
+        _actualizarProgreso();
+        _colocarVistaTrabajo();
+        return;
+    }
     MarcoDialogoEditor::Opciones o;
     o.icono = cubo;
     o.titulo = _archivo.es3dm ? u"Convertir a GLB"_s : u"Preparar modelo"_s;
@@ -428,8 +492,7 @@ void DialogoConversion3D::_redibujar()
                                                                : std::function<void()>(),
                                                 varita)};
     }
-    // De las opciones a los pasos (o de los pasos a los tamaños), la tarjeta de antes se funde en la nueva.
-    const int vistaNueva = !progreso ? 0 : _resultado ? 2 : 1;
+    // De las opciones a los pasos, la tarjeta de antes se funde en la nueva.
     FundidoCruzado* fundido = nullptr;
     if (_marco && _vistaDibujada != vistaNueva && _marco->isVisible())
         fundido = FundidoCruzado::antesDeCambiar(_marco, std::chrono::milliseconds(220));
@@ -448,6 +511,12 @@ void DialogoConversion3D::_redibujar()
     _marco = nuevo;
     if (fundido)
         fundido->seguir(nuevo);
+    _colocarVistaTrabajo();
+    updateGeometry();
+}
+
+void DialogoConversion3D::_colocarVistaTrabajo()
+{
     // La página del conversor web forma parte de la ventana (si no, Chromium la frena), en una esquina de
     // 2 × 2 y sin recibir nada.
     if (_trabajo) {
@@ -460,7 +529,6 @@ void DialogoConversion3D::_redibujar()
         if (QWidget* v = _trabajo->vista())
             v->raise();
     }
-    updateGeometry();
 }
 
 QWidget* DialogoConversion3D::_opciones()
@@ -605,40 +673,105 @@ QWidget* DialogoConversion3D::_progresoVista()
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(10);
+    _iconosPasos.clear();
+    _textosPasos.clear();
     const QList<FaseConversion> p = pasos();
-    const QList<EstadoPaso> e = estados();
-    const QStringList t = textosPasos();
     for (qsizetype i = 0; i < p.size(); ++i) {
         auto* fila = new QHBoxLayout;
         fila->setSpacing(10);
-        fila->addWidget(new IconoPaso(e[i]), 0, Qt::AlignTop);
+        auto* icono = new IconoPaso(EstadoPaso::pendiente);
+        fila->addWidget(icono, 0, Qt::AlignTop);
+        _iconosPasos.append(icono);
         auto* col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(texto(t[i], e[i] == EstadoPaso::pendiente ? Tokens::textoApagado : Tokens::textoFuerte,
-                             13.5, e[i] == EstadoPaso::enCurso));
-        if (p[i] == FaseConversion::interpretando && e[i] == EstadoPaso::enCurso && _progreso) {
-            auto* barra = new QWidget;
-            barra->setFixedHeight(3);
-            const double x = std::clamp(*_progreso, 0.0, 1.0);
-            barra->setStyleSheet(
-                u"background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:%2 %1, "
-                u"stop:%3 %4, stop:1 %4); border-radius: 1px;"_s.arg(css(Tokens::rojoMarca))
-                    .arg(x)
-                    .arg(std::min(1.0, x + 0.0001))
-                    .arg(css(Tokens::pista)));
-            col->addWidget(barra);
+        auto* etiqueta = texto({}, Tokens::textoApagado, 13.5);
+        col->addWidget(etiqueta);
+        _textosPasos.append(etiqueta);
+        if (p[i] == FaseConversion::interpretando) {
+            _barra = new BarraPaso;
+            _barra->hide();
+            col->addWidget(_barra);
         }
         fila->addLayout(col, 1);
         v->addLayout(fila);
     }
-    auto* pie = texto(textoPie(), _resultado ? Tokens::verdeCorrecto : Tokens::textoSecundarioOpaco, 12.5,
-                      _resultado.has_value());
-    pie->setObjectName(u"pie"_s);
-    if (_resultado)
-        pie->setAlignment(Qt::AlignCenter);
+    _pie = texto({}, Tokens::textoSecundarioOpaco, 12.5);
+    _pie->setObjectName(u"pie"_s);
     v->addSpacing(4);
-    v->addWidget(pie);
+    v->addWidget(_pie);
+    _actualizarProgreso();
     return w;
+}
+
+void DialogoConversion3D::_actualizarProgreso()
+{
+    const QList<FaseConversion> p = pasos();
+    const QList<EstadoPaso> e = estados();
+    const QStringList t = textosPasos();
+    for (qsizetype i = 0; i < p.size() && i < _iconosPasos.size(); ++i) {
+        if (_iconosPasos[i])
+            static_cast<IconoPaso*>(_iconosPasos[i].data())->fijar(e[i]);
+        if (QLabel* l = _textosPasos[i]) {
+            l->setText(t[i]);
+            QFont f = l->font();
+            f.setBold(e[i] == EstadoPaso::enCurso);
+            l->setFont(f);
+            QPalette pal = l->palette();
+            pal.setColor(
+                QPalette::WindowText,
+                QColor::fromRgba(e[i] == EstadoPaso::pendiente ? Tokens::textoApagado : Tokens::textoFuerte));
+            l->setPalette(pal);
+        }
+        if (p[i] == FaseConversion::interpretando && _barra) {
+            const bool conBarra = e[i] == EstadoPaso::enCurso && _progreso;
+            auto* barra = static_cast<BarraPaso*>(_barra.data());
+            if (conBarra)
+                barra->fijar(*_progreso);
+            barra->setVisible(conBarra);
+        }
+    }
+    if (!_pie)
+        return;
+    const QString pie = textoPie();
+    if (pie != _pie->text()) {
+        // Del aviso a los tamaños, el texto de antes se funde en el nuevo.
+        if (!_pie->text().isEmpty())
+            FundidoCruzado::antesDeCambiar(_pie, std::chrono::milliseconds(250));
+        _pie->setText(pie);
+        QFont f = _pie->font();
+        f.setBold(_resultado.has_value());
+        _pie->setFont(f);
+        QPalette pal = _pie->palette();
+        pal.setColor(QPalette::WindowText,
+                     QColor::fromRgba(_resultado ? Tokens::verdeCorrecto : Tokens::textoSecundarioOpaco));
+        _pie->setPalette(pal);
+        _pie->setAlignment(_resultado ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+std::optional<double> DialogoConversion3D::avanceMostrado() const
+{
+    if (!_barra || !_barra->isVisibleTo(this))
+        return std::nullopt;
+    return static_cast<const BarraPaso*>(_barra.data())->mostrada();
+}
+
+QLabel* DialogoConversion3D::pie() const
+{
+    return _pie;
+}
+
+QList<QWidget*> DialogoConversion3D::iconosPasos() const
+{
+    QList<QWidget*> r;
+    for (const QPointer<QWidget>& w : _iconosPasos)
+        r.append(w.data());
+    return r;
+}
+
+QSize DialogoConversion3D::tamanoDialogo(QSize ventana) const
+{
+    return _tamano->tamano(_marco ? _marco->tamanoEn(ventana) : QSize());
 }
 
 QCoro::Task<Resultado<std::optional<QByteArray>, ErrorConversion>>

@@ -18,6 +18,7 @@
 class MarcoDialogoEditor;
 class QLabel;
 class QTimer;
+class TamanoAnimadoDialogo;
 
 Q_DECLARE_METATYPE(Conversor3D::ErrorConversion)
 
@@ -45,7 +46,7 @@ struct PeticionConversion
 
 // El diálogo "Convertir a GLB" / "Preparar modelo": calidad, nivel de piezas o capas de Rhino, y luego los
 // pasos con su avance y los tamaños. Se cierra con los bytes del GLB, con un `ErrorConversion` o sin nada.
-class DialogoConversion3D final : public QWidget
+class DialogoConversion3D final : public QWidget, public MedidaDialogoEditor
 {
     Q_OBJECT
 public:
@@ -91,6 +92,13 @@ public:
     QString textoPie() const;
     bool puedeEmpezar() const;
     MarcoDialogoEditor* marco() const { return _marco; }
+    // El que se ve: al cambiar de contenido va de un tamaño al otro en 220 ms (salida cúbica).
+    QSize tamanoDialogo(QSize ventana) const override;
+    TamanoAnimadoDialogo* tamanoAnimado() const { return _tamano; }
+    // Lo que se ve de los pasos: la fracción que marca la barra ahora (nada sin barra), los iconos y el pie.
+    std::optional<double> avanceMostrado() const;
+    QList<QWidget*> iconosPasos() const;
+    QLabel* pie() const;
     Conversor3D::TrabajoConversion* trabajo() const { return _trabajo.get(); }
 
     // "Convertir" / "Preparar".
@@ -106,6 +114,8 @@ private:
     QWidget* _piezasGlb();
     QWidget* _capasRhino();
     QWidget* _progresoVista();
+    void _actualizarProgreso();
+    void _colocarVistaTrabajo();
 
     DialogoConversion _archivo;
     ContextoDialogoEditor _contexto;
@@ -122,6 +132,11 @@ private:
     std::optional<double> _progreso;
     std::optional<QByteArray> _resultado;
     QPointer<MarcoDialogoEditor> _marco;
+    TamanoAnimadoDialogo* _tamano;
+    QList<QPointer<QWidget>> _iconosPasos;
+    QList<QPointer<QLabel>> _textosPasos;
+    QPointer<QWidget> _barra;
+    QPointer<QLabel> _pie;
     // La vista de la tarjeta a la vista: 0 las opciones, 1 los pasos, 2 los tamaños.
     int _vistaDibujada = 0;
     bool _cerrado = false;

@@ -3,6 +3,7 @@
 #include "Diagrama/Visor3D/Visor3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Conversor3D/PaginaSeparar3D.h"
 #include "Main/Shell/FundidoCruzado.h"
+#include "Main/Shell/TamanoAnimadoDialogo.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Toolkit/ConLimite.h"
@@ -210,7 +211,8 @@ QString textoTriangulos(int n)
 DialogoSeparar3D::DialogoSeparar3D(QByteArray glb, QString nombre, bool soloUno,
                                    ContextoDialogoEditor contexto, Opciones opciones)
     : _glb(std::move(glb)), _nombre(std::move(nombre)), _soloUno(soloUno), _contexto(contexto), _op(opciones),
-      _servidor(std::make_unique<ServidorSeparar3D>(_glb))
+      _servidor(std::make_unique<ServidorSeparar3D>(_glb)),
+      _tamano(new TamanoAnimadoDialogo(this, std::chrono::milliseconds(220)))
 {
     _servidor->fijarPagina([](const QString& base) { return PaginaSeparar3D::pagina(base); });
     _servidor->fijarRegistro(
@@ -572,6 +574,11 @@ void DialogoSeparar3D::_redibujar()
         _web->raise();
     }
     updateGeometry();
+}
+
+QSize DialogoSeparar3D::tamanoDialogo(QSize ventana) const
+{
+    return _tamano->tamano(_marco ? _marco->tamanoEn(ventana) : QSize());
 }
 
 QSize DialogoSeparar3D::sizeHint() const

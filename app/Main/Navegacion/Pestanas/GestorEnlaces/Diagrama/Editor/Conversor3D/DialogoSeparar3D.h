@@ -12,6 +12,7 @@
 #include <optional>
 
 class MarcoDialogoEditor;
+class TamanoAnimadoDialogo;
 class VistaWeb;
 
 struct OpcionesSeparar3D
@@ -27,7 +28,7 @@ struct OpcionesSeparar3D
 // con la miniatura de cada una para marcarlas, y exporta las marcadas (cada una en su archivo o juntas en
 // uno). Se cierra con la lista de archivos GLB (el de entrada tal cual si no hay qué separar, si se elige
 // "Usar el archivo entero" o si algo falla antes de elegir) o sin nada.
-class DialogoSeparar3D final : public QWidget
+class DialogoSeparar3D final : public QWidget, public MedidaDialogoEditor
 {
     Q_OBJECT
 public:
@@ -54,6 +55,9 @@ public:
     MarcoDialogoEditor* marco() const { return _marco; }
     // El de su tarjeta en la ventana: el ancho cambia de una fase a otra.
     QSize sizeHint() const override;
+    // El que se ve: al cambiar de tarjeta va de un tamaño al otro en 220 ms.
+    QSize tamanoDialogo(QSize ventana) const override;
+    TamanoAnimadoDialogo* tamanoAnimado() const { return _tamano; }
 
     void alternar(int modelo);
     void todos();
@@ -94,6 +98,7 @@ private:
     bool _terminado = false;
     bool _cerrado = false;
     QPointer<MarcoDialogoEditor> _marco;
+    TamanoAnimadoDialogo* _tamano;
 };
 
 // "Modelo 3" y "1,2 k triángulos": los textos de la tarjeta de un modelo.

@@ -5,7 +5,9 @@
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
 #include "Diagrama/Visor3D/Recorrido3D.h"
 #include "Diagrama/Visor3D/Visor3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/TarjetasIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionIcono.h"
 #include "Main/Shell/DialogoEditor.h"
 #include "Main/Shell/FundidoCruzado.h"
 #include "Main/Shell/TokensModelo3D.h"
@@ -93,6 +95,14 @@ public:
         setAccessibleName(texto);
         update();
     }
+    // Con un icono vivo en el sitio del glifo, el glifo no se pinta.
+    void fijarSinGlifo(bool sinGlifo)
+    {
+        _sinGlifo = sinGlifo;
+        update();
+    }
+    // Donde va el glifo (o el icono vivo de 18).
+    QRect zonaGlifo() const { return QRect(7, (height() - 18) / 2, 18, 18); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -102,7 +112,8 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(underMouse() ? T3D::bordeFila : T3D::fondoFila));
         p.drawRoundedRect(QRectF(rect()), 8, 8);
-        _glifo.pintar(p, QRectF(6, 0, 20, height()), 16, QColor(T3D::acento));
+        if (!_sinGlifo)
+            _glifo.pintar(p, QRectF(6, 0, 20, height()), 16, QColor(T3D::acento));
         QFont f = font();
         f.setPixelSize(12);
         p.setFont(f);
@@ -114,6 +125,7 @@ protected:
 
 private:
     IconoMaterial _glifo;
+    bool _sinGlifo = false;
 };
 
 } // namespace
@@ -271,6 +283,9 @@ TarjetaPunto3D::TarjetaPunto3D(DialogoPuntos3D* dialogo, const QString& id, QWid
             _dialogo->_elegirIcono(_id);
     });
     _icono = icono;
+    // El icono elegido, vivo y animado en su estado de muestra, en lugar del glifo.
+    _vivo = new Propiedades::VistaIcono(18, icono);
+    _vivo->hide();
     tercera->addWidget(icono, 1);
     auto* quitarIcono = new BotonGlifoPunto3D(iconoCerrarPunto3D, this);
     quitarIcono->fijar(u"Quitar icono"_s, false);
@@ -299,8 +314,18 @@ void TarjetaPunto3D::fijar(const PuntoModelo3D& punto, int numero, bool seleccio
                                                    DialogoPuntos3DTextos::textoValor(fuente));
     _quitarValor->setVisible(fuente.has_value());
     const PunteroIcono definicion = punto.icono() ? definicionIcono(punto.icono()->icono()) : nullptr;
-    static_cast<BotonTextoPunto3D*>(_icono)->fijar(
-        iconoAnimacionPunto3D, definicion ? u"Icono: "_s + definicion->nombre() : u"Usar un icono"_s);
+    auto* botonIcono = static_cast<BotonTextoPunto3D*>(_icono);
+    botonIcono->fijar(iconoAnimacionPunto3D,
+                      definicion ? u"Icono: "_s + definicion->nombre() : u"Usar un icono"_s);
+    if (definicion && !definicion->variantes().isEmpty()) {
+        _vivo->fijar(definicion, &varianteMuestra(*definicion), std::nullopt, true);
+        _vivo->move(botonIcono->zonaGlifo().topLeft());
+        _vivo->show();
+    } else {
+        _vivo->fijar(nullptr, nullptr, std::nullopt, false);
+        _vivo->hide();
+    }
+    botonIcono->fijarSinGlifo(_vivo->isVisibleTo(botonIcono));
     _quitarIcono->setVisible(punto.icono().has_value());
     update();
 }

@@ -24,6 +24,9 @@ class QScrollArea;
 class QVBoxLayout;
 class SelectorModoVisor3D;
 struct PuntoVisor3D;
+namespace Propiedades {
+class VistaIcono;
+}
 
 // El selector de fuentes del editor, la muestra de un valor (una fuente y sus decimales a un texto, o
 // nada) y el selector de iconos (el icono de ahora a uno nuevo, o nada).
@@ -67,6 +70,8 @@ public:
     QWidget* botonIcono() const { return _icono; }
     QString textoIcono() const;
     QWidget* quitarIcono() const { return _quitarIcono; }
+    // El icono vivo del botón del icono (oculto sin icono o con uno desconocido).
+    Propiedades::VistaIcono* iconoVivo() const { return _vivo; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -85,6 +90,7 @@ private:
     QWidget* _valor;
     QWidget* _quitarValor;
     QWidget* _icono;
+    Propiedades::VistaIcono* _vivo;
     QWidget* _quitarIcono;
 };
 

@@ -1,17 +1,21 @@
 #pragma once
 
-// Los diálogos que preparan un modelo 3D mirando el propio modelo: la vista inicial, la entrada del
-// recorrido y sus paradas. Cada uno enseña el modelo en el visor o en el recorrido con un controlador suyo
-// para leer la cámara o la postura, y da su resultado al confirmar o nada si se cancela o se descarta.
+// Los diálogos que preparan un modelo 3D mirando el propio modelo: elegir una pieza, la vista inicial, las
+// vistas de cámara, la entrada del recorrido y sus paradas. Cada uno enseña el modelo en el visor o en el
+// recorrido con un controlador suyo para leer la cámara o la postura, y da su resultado al confirmar o nada
+// si se cancela o se descarta.
 
 #include "app_export.h"
 
 #include "Diagrama/Documento/Elemento3D.h"
 
+#include <QAbstractButton>
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -19,10 +23,19 @@
 class BotonDialogoPrincipal;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class Recorrido3D;
+class SelectorModoVisor3D;
 class Visor3D;
 class Visor3DControlador;
+
+// Lo que devuelve "Vistas de cámara": las vistas en su orden y la de inicio (su id), si la hay.
+struct VistasEditadas3D
+{
+    std::optional<QString> inicial;
+    QList<VistaCamara> vistas;
+};
 
 namespace DialogosModelo3D {
 
@@ -37,6 +50,22 @@ APP_EXPORT QList<ParadaRecorrido> anadirParada(QList<ParadaRecorrido> paradas,
                                                const EntradaRecorrido& postura);
 // Lleva la parada de `desde` a `hasta` (posiciones de la lista); fuera de rango no cambia nada.
 APP_EXPORT QList<ParadaRecorrido> moverParada(QList<ParadaRecorrido> paradas, int desde, int hasta);
+// Dónde cae una fila soltada a la altura `y` entre filas de esas cajas (en orden): la de la fila bajo el
+// puntero, la primera por encima de todas, la última por debajo; si no, la suya (`desde`).
+APP_EXPORT int destinoArrastre(const QList<QRect>& filas, int y, int desde);
+
+// Las piezas cuyo nombre contiene la búsqueda (sin blancos a los lados y sin distinguir mayúsculas), en
+// su orden; todas con la búsqueda vacía.
+APP_EXPORT QStringList filtrarPiezas(const QStringList& piezas, const QString& busqueda);
+
+// La vista capturada al final, llamada "Vista " y el número que tendrá (conserva el id de la captura).
+APP_EXPORT VistasEditadas3D anadirVista(VistasEditadas3D vistas, const VistaCamara& capturada);
+// Sin esa vista; si era la de inicio, sin vista de inicio.
+APP_EXPORT VistasEditadas3D borrarVista(VistasEditadas3D vistas, const QString& id);
+// La estrella: esa vista pasa a ser la de inicio o, si ya lo era, deja de haberla.
+APP_EXPORT VistasEditadas3D alternarVistaInicial(VistasEditadas3D vistas, const QString& id);
+APP_EXPORT VistasEditadas3D renombrarVista(VistasEditadas3D vistas, const QString& id, const QString& nombre);
+APP_EXPORT VistasEditadas3D moverVista(VistasEditadas3D vistas, int desde, int hasta);
 
 } // namespace DialogosModelo3D
 
@@ -59,6 +88,72 @@ private:
     void colocar();
     QPointer<QWidget> _vista;
     QPointer<QWidget> _pie;
+};
+
+// Una fila de la lista de piezas: su icono y su nombre; la elegida con fondo del acento suave, el nombre en
+// seminegrita y el icono en el acento.
+class APP_EXPORT FilaPieza3D final : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    FilaPieza3D(const QString& nombre, bool elegida, QWidget* padre = nullptr);
+    bool elegida() const { return _elegida; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    bool _elegida;
+};
+
+// "Elegir pieza": el modelo (girando o andando, con el selector) donde un clic elige la pieza, pintada en
+// el color de resalte, y la lista de las piezas con su buscador.
+class APP_EXPORT DialogoPieza3D final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DialogoPieza3D(QString url, QWidget* padre = nullptr);
+    ~DialogoPieza3D() override;
+
+    const std::optional<QString>& elegida() const { return _elegida; }
+    // Las piezas que dijo el modelo (nada hasta que lo dice).
+    const std::optional<QStringList>& piezas() const { return _piezas; }
+    bool modoRecorrido() const { return _modoRecorrido; }
+    // El visor o el recorrido que se ve ahora.
+    QWidget* vista() const { return _vista; }
+    SelectorModoVisor3D* selector() const { return _selector; }
+    QLineEdit* buscador() const { return _buscar; }
+    // Las filas que se ven, en su orden.
+    QList<FilaPieza3D*> filas() const { return _filas; }
+    // El indicador mientras no hay piezas y el texto de un modelo sin piezas con nombre.
+    QWidget* cargando() const { return _cargando; }
+    QLabel* sinPiezas() const { return _sinPiezas; }
+
+    void _elegir(const QString& nombre);
+    void _alMateriales(const QStringList& nombres);
+    void _fijarModo(bool recorrido);
+
+signals:
+    void elegidaCambiada();
+
+private:
+    void crearVista();
+    void resaltar();
+    void rehacerLista();
+
+    QString _url;
+    std::optional<QString> _elegida;
+    std::optional<QStringList> _piezas;
+    bool _modoRecorrido = false;
+    AreaModelo3D* _area;
+    QPointer<QWidget> _vista;
+    SelectorModoVisor3D* _selector;
+    QLineEdit* _buscar;
+    QWidget* _cargando;
+    QLabel* _sinPiezas;
+    QVBoxLayout* _capaFilas;
+    QList<FilaPieza3D*> _filas;
 };
 
 // "Vista inicial": el visor con la vista de inicio del elemento y "Usar esta vista", que lee la cámara y
@@ -104,6 +199,83 @@ private:
     Recorrido3D* _recorrido;
     BotonDialogoPrincipal* _boton;
     std::function<void(EntradaRecorrido)> _alElegir;
+    bool _ocupado = false;
+};
+
+// Una fila de la lista de vistas: asa, "Nombre", "Ver", la estrella de la vista de inicio y "Borrar". Se
+// identifica por el id de su vista; la de inicio lleva el borde teñido del acento.
+class APP_EXPORT FilaVista3D final : public QWidget
+{
+    Q_OBJECT
+public:
+    FilaVista3D(const VistaCamara& vista, QWidget* padre = nullptr);
+    const QString& id() const { return _id; }
+    void fijarInicial(bool inicial);
+    bool inicial() const { return _inicial; }
+    QLineEdit* nombre() const { return _nombre; }
+    QWidget* asa() const { return _asa; }
+    QWidget* ver() const { return _ver; }
+    QWidget* estrella() const { return _estrella; }
+    QWidget* borrar() const { return _borrar; }
+
+signals:
+    void renombrada(const QString& id, const QString& nombre);
+    void verPulsada(const QString& id);
+    void estrellaPulsada(const QString& id);
+    void borrada(const QString& id);
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    QString _id;
+    bool _inicial = false;
+    QWidget* _asa;
+    QLineEdit* _nombre;
+    QWidget* _ver;
+    QWidget* _estrella;
+    QWidget* _borrar;
+};
+
+// "Vistas de cámara": el visor con "Guardar esta vista" y la lista de las vistas, que se reordena
+// arrastrando por el asa.
+class APP_EXPORT DialogoVistas3D final : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DialogoVistas3D(const Elemento3D& elemento, QWidget* padre = nullptr);
+    ~DialogoVistas3D() override;
+    const VistasEditadas3D& vistas() const { return _vistas; }
+    Visor3D* visor() const { return _visor; }
+    Visor3DControlador* controlador() const { return _controlador; }
+    BotonDialogoPrincipal* boton() const { return _boton; }
+    bool ocupado() const { return _ocupado; }
+    QList<FilaVista3D*> filas() const;
+    QLabel* vacia() const { return _vacia; }
+
+    QCoro::Task<> _guardarEstaVista();
+    void _mover(int desde, int hasta);
+    void _renombrar(const QString& id, const QString& nombre);
+    void _borrar(const QString& id);
+    void _alternarInicial(const QString& id);
+    void _ver(const QString& id);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void rehacerLista();
+
+    VistasEditadas3D _vistas;
+    Visor3DControlador* _controlador;
+    Visor3D* _visor;
+    BotonDialogoPrincipal* _boton;
+    QScrollArea* _columna;
+    QWidget* _lista;
+    QVBoxLayout* _filas;
+    QLabel* _vacia;
+    QHash<QString, FilaVista3D*> _porId;
+    QPointer<FilaVista3D> _arrastrada;
     bool _ocupado = false;
 };
 
@@ -179,8 +351,11 @@ private:
     bool _ocupado = false;
 };
 
+APP_EXPORT QCoro::Task<std::optional<QString>> elegirPieza3D(QWidget* contexto, QString url);
 APP_EXPORT QCoro::Task<std::optional<VistaCamara>> elegirVistaInicial3D(QWidget* contexto,
                                                                         Elemento3D elemento);
+APP_EXPORT QCoro::Task<std::optional<VistasEditadas3D>> editarVistas3D(QWidget* contexto,
+                                                                       Elemento3D elemento);
 APP_EXPORT QCoro::Task<std::optional<EntradaRecorrido>> elegirEntradaRecorrido(QWidget* contexto,
                                                                                Elemento3D elemento);
 APP_EXPORT QCoro::Task<std::optional<QList<ParadaRecorrido>>> editarParadasRecorrido(QWidget* contexto,
