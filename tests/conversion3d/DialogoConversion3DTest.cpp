@@ -88,6 +88,13 @@ protected:
         };
         opciones.pausaFinal = std::chrono::milliseconds(0);
     }
+    // Las lecturas de niveles y capas que la prueba no contestó acaban, como las de verdad: quien las
+    // esperaba (el diálogo ya cerrado) termina en lugar de quedarse suspendido.
+    void TearDown() override
+    {
+        niveles.cumplir({});
+        capas.cumplir({});
+    }
 
     DialogoConversion3D* abrir(bool es3dm, qint64 tamano = 2 * 1048576)
     {

@@ -342,6 +342,30 @@ TEST(ConversorFalso, CerrarMataElProgramaBorraLaCarpetaYNoCumple)
     EXPECT_EQ(sucesos.lista, QStringList{u"fase:leyendo"_s});
 }
 
+// Quien esperaba el resultado de una ejecución cerrada no se queda suspendido cuando la ejecución se va:
+// vuelve con un error (y su corrutina termina).
+TEST(ConversorFalso, AlDestruirLaEjecucionCerradaQuienEsperabaVuelveConUnError)
+{
+    QTemporaryDir carpeta;
+    Sucesos sucesos;
+    std::optional<ResultadoConversion> recibido;
+    std::optional<QCoro::Task<>> espera;
+    {
+        ConversorNativo3D c(conversorFalso, entradaFalsa(carpeta, u"cuelga"_s), CalidadConversion::alta, {},
+                            sucesos.alFase(), sucesos.alProgreso());
+        QCoro::waitFor(c.iniciar());
+        espera.emplace(EsperarInterno::guardar(c.resultado(), &recibido));
+        ASSERT_TRUE(esperarQue([&] { return sucesos.lista.contains(u"fase:leyendo"_s); }));
+        QCoro::waitFor(c.cerrar());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(recibido.has_value());
+    }
+    ASSERT_TRUE(esperarQue([&] { return espera->isReady(); }));
+    ASSERT_TRUE(recibido.has_value());
+    ASSERT_FALSE(recibido->ok());
+    EXPECT_EQ(recibido->error().mensaje, u"La conversión se cerró."_s);
+}
+
 TEST(ConversorFalso, CerrarAntesDeIniciarYDespuesDeAcabar)
 {
     QTemporaryDir carpeta;

@@ -187,3 +187,26 @@ TEST(ServidorSeparar3D, CerrarCortaLaEleccionRetenida)
     delete eleccion;
     EXPECT_FALSE(s.servidor.abierto());
 }
+
+// Quien esperaba algo de un servidor que se cierra (el diálogo que se va a media separación) vuelve con un
+// error en lugar de quedarse suspendido para siempre; lo que ya había llegado no cambia.
+TEST(ServidorSeparar3D, CerrarTerminaConUnErrorLoQueSeEsperaba)
+{
+    Servidor s;
+    EXPECT_EQ(pedir("GET", s.base + u"entrada"_s).estado, 200);
+    std::optional<ServidorSeparar3D::Resultado3D<int>> islas;
+    std::optional<ServidorSeparar3D::Resultado3D<QList<ModeloEncontrado>>> modelos;
+    std::optional<ServidorSeparar3D::Resultado3D<QList<QByteArray>>> resultados;
+    auto ti = EsperarInterno::guardar(s.servidor.islas(), &islas);
+    auto tm = EsperarInterno::guardar(s.servidor.modelos(), &modelos);
+    auto tr = EsperarInterno::guardar(s.servidor.resultados(), &resultados);
+    procesarEventos(20);
+    EXPECT_FALSE(islas || modelos || resultados);
+    s.servidor.cerrar();
+    ASSERT_TRUE(esperarQue([&] { return ti.isReady() && tm.isReady() && tr.isReady(); }));
+    for (const QString& error :
+         {islas->ok() ? QString() : islas->error(), modelos->ok() ? QString() : modelos->error(),
+          resultados->ok() ? QString() : resultados->error()})
+        EXPECT_EQ(error, u"La separación se cerró."_s);
+    EXPECT_TRUE(esperar(s.servidor.pidioEntrada()).ok());
+}

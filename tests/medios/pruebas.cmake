@@ -2,6 +2,7 @@
 # servidor HTTP local y un MP4 que escribe la propia prueba con el grabador del programa); efectos de
 # imagen, carruseles y mapas (con el servidor de teselas del devstack).
 velmora_test(pruebas_medios
+  CacheMediosTest.cpp
   CarruselTest.cpp
   EfectosImagenTest.cpp
   MapaDiagramaTest.cpp

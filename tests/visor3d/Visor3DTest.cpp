@@ -895,8 +895,9 @@ TEST(DialogosModelo3DWeb, LaVistaInicialSeTomaDeLaCamaraYCancelarNoDaNada)
         ASSERT_TRUE(esperarQue([&] { return d.buscar<DialogoVistaInicial3D>() != nullptr; }));
         auto* dialogo = d.buscar<DialogoVistaInicial3D>();
         EXPECT_EQ(dialogo->height(), DialogosModelo3D::altoVisor(d.navegador.window()->height()));
-        // Antes de que la página esté lista la cámara no contesta: el botón vuelve a estar como estaba, el
-        // diálogo sigue abierto y nada más.
+        // Antes de que el modelo cargue no se toma la cámara (aunque la página ya esté lista y conteste): el
+        // botón vuelve a estar como estaba, el diálogo sigue abierto y nada más.
+        ASSERT_FALSE(dialogo->visor()->cargado());
         dialogo->boton()->click();
         ASSERT_TRUE(esperarQue([&] { return !dialogo->ocupado(); }, 10000));
         EXPECT_TRUE(dialogo->boton()->isEnabled());

@@ -12,8 +12,6 @@
 #include <QPointer>
 #include <QSvgRenderer>
 
-#include <QCoroSignal>
-
 using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcDiagramaSvg, "Diagrama")
@@ -67,8 +65,8 @@ QCoro::Task<std::optional<QString>> textoSvg(QString url)
     using namespace SvgVinculadoInterno;
     auto i = cache().find(url);
     if (i != cache().end() && i->pendiente && i->carga) {
-        QPointer<CargaMedio> carga = i->carga;
-        co_await qCoro(carga.data(), &CargaMedio::terminada);
+        auto espera = i->carga->esperar();
+        co_await espera;
         const auto j = cache().constFind(url);
         co_return j == cache().cend() ? std::nullopt : j->texto;
     }
@@ -79,7 +77,8 @@ QCoro::Task<std::optional<QString>> textoSvg(QString url)
     EntradaSvg& nueva = cache()[url];
     nueva.pendiente = true;
     nueva.texto.reset();
-    auto* carga = new CargaMedio;
+    // Hija de la caché: si la aplicación se cierra con la descarga a medias, se va con ella.
+    auto* carga = new CargaMedio(&CacheMedios::instancia());
     nueva.carga = carga;
     const DescargaTexto d = co_await CacheMedios::instancia().obtenerTexto(url, maximoBytesSvg);
     std::optional<QString> texto = d.texto;

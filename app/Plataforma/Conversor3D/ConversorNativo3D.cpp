@@ -376,6 +376,10 @@ ConversorNativo3D::~ConversorNativo3D()
         }
     }
     _borrarCarpeta();
+    // Quien aún esperaba el resultado (cerrada antes de acabar) vuelve con un error en lugar de quedarse
+    // suspendido para siempre sobre una ejecución que ya no existe.
+    if (!_resultado.cumplido())
+        _resultado.cumplir(ResultadoConversion(ErrorConversion{u"La conversión se cerró."_s}));
 }
 
 QString ConversorNativo3D::carpetaTemporal() const

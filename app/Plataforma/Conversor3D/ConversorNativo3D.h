@@ -140,7 +140,8 @@ public:
     // Crea la carpeta temporal y arranca el programa; vuelve sin esperarlo.
     QCoro::Task<> iniciar();
     QCoro::Task<ResultadoConversion> resultado() const;
-    // Mata el programa si sigue y borra su carpeta temporal. A partir de aquí no se cumple nada más.
+    // Mata el programa si sigue y borra su carpeta temporal. A partir de aquí no se cumple nada más mientras
+    // viva: al destruirla, quien aún espera el resultado vuelve con un error.
     QCoro::Task<> cerrar();
 
     bool cerrado() const { return _cerrado; }

@@ -230,9 +230,11 @@ void ServidorSeparar3D::fallar(const QString& error)
     delete std::exchange(_plazo, nullptr);
 }
 
+// Quien espera la entrada, las islas, los modelos o los resultados vuelve con un error en lugar de esperar
+// para siempre a un servidor cerrado.
 void ServidorSeparar3D::cerrar()
 {
-    delete std::exchange(_plazo, nullptr);
+    fallar(u"La separación se cerró."_s);
     // Al borrar el servidor se cierran sus conexiones, también la de la elección retenida.
     _http.reset();
 }

@@ -59,7 +59,7 @@ public:
     void elegir(Grupos grupos);
     // Termina con el error lo que siga abierto: la entrada pedida, las islas, los modelos y los resultados.
     void fallar(const QString& error);
-    // Cierra el servidor y corta las conexiones abiertas.
+    // Cierra el servidor y corta las conexiones abiertas; lo que siga abierto termina con un error.
     void cerrar();
 
     const QByteArray& glb() const { return _glb; }

@@ -13,12 +13,47 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <coroutine>
 #include <memory>
 
-#include <QCoroNetworkReply>
-#include <QCoroSignal>
-
 using namespace Qt::StringLiterals;
+
+namespace CacheMediosInterno {
+
+// `co_await EsperaRespuesta(r)`: hasta que la respuesta termina o se destruye. El gestor de red borra sin
+// terminarlas las que siguen en curso cuando se va con la caché (al cerrarse la aplicación con imágenes o
+// teselas en camino): quien espera vuelve también entonces, dentro de la destrucción y sin pasar por la
+// cola de eventos, y encuentra la respuesta nula.
+class EsperaRespuesta
+{
+public:
+    explicit EsperaRespuesta(QNetworkReply* respuesta) : _respuesta(respuesta) {}
+    bool await_ready() const noexcept { return !_respuesta || _respuesta->isFinished(); }
+    void await_suspend(std::coroutine_handle<> quien)
+    {
+        _fin = QObject::connect(_respuesta.data(), &QNetworkReply::finished, [this, quien] {
+            soltar();
+            quien.resume();
+        });
+        _adios = QObject::connect(_respuesta.data(), &QObject::destroyed, [this, quien] {
+            soltar();
+            quien.resume();
+        });
+    }
+    void await_resume() const noexcept {}
+
+private:
+    void soltar()
+    {
+        QObject::disconnect(_fin);
+        QObject::disconnect(_adios);
+    }
+    QPointer<QNetworkReply> _respuesta;
+    QMetaObject::Connection _fin;
+    QMetaObject::Connection _adios;
+};
+
+} // namespace CacheMediosInterno
 
 CacheMedios::CacheMedios(QString carpetaDisco, QObject* padre)
     : QObject(padre), _red(new QNetworkAccessManager(this))
@@ -67,7 +102,8 @@ QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url, int l
     peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     peticion.setTransferTimeout(limiteTransferenciaMs);
     QPointer<QNetworkReply> respuesta = _red->get(peticion);
-    co_await respuesta.data();
+    CacheMediosInterno::EsperaRespuesta espera(respuesta.data());
+    co_await espera;
     if (!respuesta)
         co_return std::nullopt;
     respuesta->deleteLater();
@@ -81,7 +117,8 @@ QCoro::Task<bool> CacheMedios::compartida(QHash<QString, CargaMedio*>& enCurso, 
 {
     QPointer<CacheMedios> vivo(this);
     if (CargaMedio* enMarcha = enCurso.value(url)) {
-        const bool guardada = co_await qCoro(enMarcha, &CargaMedio::terminada);
+        auto espera = enMarcha->esperar();
+        const bool guardada = co_await espera;
         co_return vivo&& guardada;
     }
     auto* carga = new CargaMedio(this);
@@ -173,7 +210,8 @@ CacheMedios::obtenerBytesAcotados(QString url, std::chrono::milliseconds plazo, 
             respuesta->abort();
         }
     });
-    co_await respuesta.data();
+    CacheMediosInterno::EsperaRespuesta espera(respuesta.data());
+    co_await espera;
     if (!respuesta)
         co_return std::nullopt;
     respuesta->deleteLater();
@@ -221,7 +259,8 @@ QCoro::Task<DescargaTexto> CacheMedios::obtenerTexto(QString url, qint64 limiteB
                     respuesta->abort();
                 }
             });
-    co_await respuesta.data();
+    CacheMediosInterno::EsperaRespuesta espera(respuesta.data());
+    co_await espera;
     if (!respuesta) {
         d.error = u"descarga cancelada"_s;
         co_return d;

@@ -6,12 +6,14 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <coroutine>
 #include <functional>
 #include <optional>
 
@@ -32,6 +34,43 @@ class APP_EXPORT CargaMedio : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    // `co_await carga->esperar()`: lo que anuncia `terminada`, o falso si la carga se destruye sin
+    // anunciarse. Quien espera reanuda dentro del anuncio (o de la destrucción), sin pasar por la cola de
+    // eventos: así vuelve también cuando la caché se destruye al cerrarse la aplicación, cuando esa cola ya
+    // no se atiende.
+    class Espera
+    {
+    public:
+        explicit Espera(CargaMedio* carga) : _carga(carga) {}
+        bool await_ready() const noexcept { return !_carga; }
+        void await_suspend(std::coroutine_handle<> quien)
+        {
+            _anuncio = QObject::connect(_carga.data(), &CargaMedio::terminada, [this, quien](bool guardada) {
+                soltar();
+                _guardada = guardada;
+                quien.resume();
+            });
+            _fin = QObject::connect(_carga.data(), &QObject::destroyed, [this, quien] {
+                soltar();
+                quien.resume();
+            });
+        }
+        bool await_resume() const noexcept { return _guardada; }
+
+    private:
+        void soltar()
+        {
+            QObject::disconnect(_anuncio);
+            QObject::disconnect(_fin);
+        }
+        QPointer<CargaMedio> _carga;
+        QMetaObject::Connection _anuncio;
+        QMetaObject::Connection _fin;
+        bool _guardada = false;
+    };
+    Espera esperar() { return Espera(this); }
+
 signals:
     void terminada(bool guardada);
 };
@@ -39,7 +78,8 @@ signals:
 // Imágenes y SVG de la red que las vistas dibujan: las imágenes decodificadas a escala 1 y los SVG como
 // texto, en memoria y por URL, sobre una caché de disco en la carpeta de cachés del usuario. Solo en el
 // hilo de la interfaz; una carga fallida no guarda nada. Las peticiones a la vez de una misma imagen o
-// de un mismo SVG comparten una sola carga.
+// de un mismo SVG comparten una sola carga. Al destruirse corta sus descargas: quien esperaba una vuelve
+// en el acto sin nada.
 class APP_EXPORT CacheMedios : public QObject
 {
     Q_OBJECT

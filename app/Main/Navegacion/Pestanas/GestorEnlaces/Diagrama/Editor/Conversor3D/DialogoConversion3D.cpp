@@ -5,6 +5,7 @@
 #include "Main/Shell/TamanoAnimadoDialogo.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
+#include "Plataforma/Toolkit/Aviso.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -14,8 +15,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <QCoroTimer>
 
 #include <cmath>
 
@@ -28,6 +27,23 @@ namespace DialogoConversion3DInterno {
 constexpr IconoMaterial cubo{0xe9fe};
 constexpr IconoMaterial varita{0xe663};
 constexpr IconoMaterial hechoIcono{0xe86c};
+
+// Espera a `aviso`, a que pase `limite` o a que se destruya `dueno`, lo primero que llegue: quien espera
+// nunca se queda suspendido porque su diálogo se fue (los temporizadores de la espera se van con ella).
+// Reanuda en el bucle de eventos; quien la espera comprueba si `dueno` sigue vivo.
+QCoro::Task<> esperarMientrasViva(QObject* dueno, Aviso<bool> aviso, std::chrono::milliseconds limite)
+{
+    QTimer plazo;
+    plazo.setSingleShot(true);
+    QObject::connect(&plazo, &QTimer::timeout, [aviso] { aviso.cumplir(false); });
+    const QMetaObject::Connection adios =
+        QObject::connect(dueno, &QObject::destroyed, [aviso] { aviso.cumplir(false); });
+    QPointer<QObject> vivo(dueno);
+    plazo.start(limite);
+    co_await aviso;
+    if (vivo)
+        QObject::disconnect(adios);
+}
 
 QLabel* texto(const QString& t, QRgb color, double px, bool negrita = false, QWidget* padre = nullptr)
 {
@@ -410,24 +426,18 @@ QCoro::Task<> DialogoConversion3D::_empezar()
     if (!yo || _cerrado)
         co_return;
     _redibujar();
-    // El resultado o el tiempo límite, lo que llegue antes.
+    // El resultado o el tiempo límite, lo que llegue antes (o el diálogo que se va).
     auto resultado = std::make_shared<std::optional<ResultadoConversion>>();
+    const Aviso<bool> llegado;
     auto espera = [](TrabajoConversion* t, std::shared_ptr<std::optional<ResultadoConversion>> r,
-                     QPointer<DialogoConversion3D> d) -> QCoro::Task<> {
+                     Aviso<bool> aviso) -> QCoro::Task<> {
         auto x = co_await t->resultado();
-        if (d)
-            *r = std::move(x);
+        *r = std::move(x);
+        aviso.cumplir(true);
     };
-    auto tarea = espera(trabajo, resultado, yo);
-    QTimer limite;
-    limite.setSingleShot(true);
-    limite.start(_op.limite);
-    while (yo && !_cerrado && !resultado->has_value() && limite.isActive()) {
-        QTimer paso;
-        paso.setSingleShot(true);
-        paso.start(50);
-        co_await paso;
-    }
+    espera(trabajo, resultado, llegado);
+    const std::chrono::milliseconds limite = _op.limite;
+    co_await DialogoConversion3DInterno::esperarMientrasViva(this, llegado, limite);
     if (!yo || _cerrado)
         co_return;
     if (!resultado->has_value()) {
@@ -444,10 +454,9 @@ QCoro::Task<> DialogoConversion3D::_empezar()
     _resultado = (*resultado)->valor();
     _cerrarTrabajo();
     _redibujar();
-    QTimer pausa;
-    pausa.setSingleShot(true);
-    pausa.start(_op.pausaFinal);
-    co_await pausa;
+    const Aviso<bool> sinAviso;
+    const std::chrono::milliseconds pausa = _op.pausaFinal;
+    co_await DialogoConversion3DInterno::esperarMientrasViva(this, sinAviso, pausa);
     if (!yo || _cerrado)
         co_return;
     _contexto.cerrar(*_resultado);

@@ -586,7 +586,11 @@ QCoro::Task<> DialogoVistaInicial3D::_usarEstaVista()
     _ocupado = true;
     _boton->setEnabled(false);
     QPointer<DialogoVistaInicial3D> vivo(this);
-    const std::optional<VistaCamara> vista = co_await _controlador->capturar();
+    // Hasta que el modelo carga, la página ya contesta con la cámara de partida, que no es una vista del
+    // modelo: antes de su "cargado" no se toma nada y el botón vuelve a estar como estaba.
+    std::optional<VistaCamara> vista;
+    if (_visor->cargado())
+        vista = co_await _controlador->capturar();
     if (!vivo)
         co_return;
     _ocupado = false;
