@@ -1045,7 +1045,7 @@ inline constexpr QRgb bordeFicha = 0xFFE0E0E0;
 // los pasos del número de huecos, las filas de los huecos y de las hojas y el selector de la posición.
 namespace SeccionesPanel {
 inline constexpr QRgb acento = rojoMarca;
-inline constexpr QRgb anclado = 0xFF2E9E5B; // extremo de tubería enganchado
+inline constexpr QRgb anclado = 0xFF2E9E5B;   // extremo de tubería enganchado
 inline constexpr QRgb suelto = textoInactivo; // ... suelto
 inline constexpr QRgb gris = textoInactivo;
 inline constexpr QRgb texto = KitEditor::titulo;

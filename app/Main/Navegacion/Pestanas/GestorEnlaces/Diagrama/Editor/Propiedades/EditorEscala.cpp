@@ -163,9 +163,8 @@ void BarraEscala::paintEvent(QPaintEvent*)
         const QRectF s = marcador.adjusted(-i * 0.5, -i * 0.5 + 1, i * 0.5, i * 0.5 + 1);
         p.drawRoundedRect(s, EEI::radioMarcador + i * 0.5, EEI::radioMarcador + i * 0.5);
     }
-    const QRectF dentro =
-        marcador.adjusted(EEI::bordeMarcador / 2, EEI::bordeMarcador / 2, -EEI::bordeMarcador / 2,
-                          -EEI::bordeMarcador / 2);
+    const QRectF dentro = marcador.adjusted(EEI::bordeMarcador / 2, EEI::bordeMarcador / 2,
+                                            -EEI::bordeMarcador / 2, -EEI::bordeMarcador / 2);
     p.setBrush(QColor::fromRgba(_escala.color(*_valor)));
     p.setPen(QPen(QColor::fromRgba(TS::blanco), EEI::bordeMarcador));
     p.drawRoundedRect(dentro, EEI::radioMarcador, EEI::radioMarcador);
@@ -173,7 +172,8 @@ void BarraEscala::paintEvent(QPaintEvent*)
 
 // ─── FichaEscala ───────────────────────────────────────────────────────────────────────────────
 
-FichaEscala::FichaEscala(::EscalaHecha escala, QWidget* padre) : QAbstractButton(padre), _escala(std::move(escala))
+FichaEscala::FichaEscala(::EscalaHecha escala, QWidget* padre)
+    : QAbstractButton(padre), _escala(std::move(escala))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -305,9 +305,11 @@ void EditorEscala::fijar(const EscalaColor& escala, std::function<void(const Esc
             _muestras[i]->setColor(colores[i]);
     const auto n = colores.size();
     _quitar->fijar(IconosPanel::menos,
-                   n >= 3 ? std::function<void()>([this] { cambiar(escalaConColorQuitado(_escala)); }) : nullptr);
+                   n >= 3 ? std::function<void()>([this] { cambiar(escalaConColorQuitado(_escala)); })
+                          : nullptr);
     _anadir->fijar(IconosPanel::mas,
-                   n <= 3 ? std::function<void()>([this] { cambiar(escalaConColorAnadido(_escala)); }) : nullptr);
+                   n <= 3 ? std::function<void()>([this] { cambiar(escalaConColorAnadido(_escala)); })
+                          : nullptr);
 }
 
 } // namespace Propiedades

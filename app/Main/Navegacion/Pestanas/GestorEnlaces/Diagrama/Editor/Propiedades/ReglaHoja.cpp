@@ -35,7 +35,8 @@ QString nombreFuente(const ReferenciaParametro& fuente)
 
 // Pide otra fuente y, si se elige, entrega la condición con ella. Reanuda en el hilo de la interfaz; tras la
 // espera mira que el editor siga vivo.
-QCoro::Task<> cambiarFuente(QPointer<QWidget> editor, Propiedades::ElegirFuente elegir, CondicionHoja condicion,
+QCoro::Task<> cambiarFuente(QPointer<QWidget> editor, Propiedades::ElegirFuente elegir,
+                            CondicionHoja condicion,
                             std::function<void(std::optional<CondicionHoja>)> alCambiar)
 {
     if (!elegir)
@@ -119,7 +120,8 @@ void NombreFuenteRegla::paintEvent(QPaintEvent*)
 
 ReglaHoja::ReglaHoja(QWidget* padre)
     : QWidget(padre), _prefijo(etiquetaPanel(Tokens::fuente(11.5), TS::gris, this)),
-      _fuente(new NombreFuenteRegla(this)), _quitar(new Accion(IconosPanel::cerrar, QString(), {}, true, true, this)),
+      _fuente(new NombreFuenteRegla(this)),
+      _quitar(new Accion(IconosPanel::cerrar, QString(), {}, true, true, this)),
       _valor(new CampoNumero(u"Valor"_s, 0, {})), _desde(new CampoNumero(u"Desde"_s, 0, {})),
       _hasta(new CampoNumero(u"Hasta"_s, 0, {})),
       _irAElla(new Interruptor(u"Pasar a ella al cumplirse"_s, false, {})), _sitioPrueba(new QWidget(this))
@@ -127,10 +129,11 @@ ReglaHoja::ReglaHoja(QWidget* padre)
     QList<OpcionDesplegable<int>> opciones;
     for (OperadorRegla o : RHI::operadores())
         opciones.append({static_cast<int>(o), simboloOperador(o) + u"  "_s + etiquetaOperador(o)});
-    _operador = new DesplegableEditor(std::optional<int>(), opciones, std::function<void(int)>([this](int o) {
-                                          cambiar(condicionConOperador(_e.condicion, static_cast<OperadorRegla>(o)));
-                                      }),
-                                      u"Elegir…"_s, std::nullopt, this);
+    _operador =
+        new DesplegableEditor(std::optional<int>(), opciones, std::function<void(int)>([this](int o) {
+                                  cambiar(condicionConOperador(_e.condicion, static_cast<OperadorRegla>(o)));
+                              }),
+                              u"Elegir…"_s, std::nullopt, this);
     _valor->setParent(this);
     _desde->setParent(this);
     _hasta->setParent(this);
@@ -182,11 +185,14 @@ void ReglaHoja::fijar(EntradasReglaHoja entradas)
         _fuente->update();
     }
     _fuente->setEnabled(static_cast<bool>(_e.elegirFuente));
-    _quitar->fijar(IconosPanel::cerrar, _e.ayudaQuitar, [this] { cambiar(std::nullopt); }, true, true);
+    _quitar->fijar(
+        IconosPanel::cerrar, _e.ayudaQuitar, [this] { cambiar(std::nullopt); }, true, true);
     _operador->setValor(std::optional<int>(static_cast<int>(c.operador())));
 
     const bool entre = c.operador() == OperadorRegla::entre;
-    const auto confirmarValor = [this](double v) { cambiar(_e.condicion.copyWith({.valor = numeroEscrito(v)})); };
+    const auto confirmarValor = [this](double v) {
+        cambiar(_e.condicion.copyWith({.valor = numeroEscrito(v)}));
+    };
     _valor->setVisible(!entre);
     _desde->setVisible(entre);
     _hasta->setVisible(entre);

@@ -35,8 +35,9 @@ class Interruptor;
 // demás quitan el segundo valor.
 APP_EXPORT CondicionHoja condicionConOperador(const CondicionHoja& condicion, OperadorRegla operador);
 // El texto bajo la prueba: nada sin valor; si no, el de cumplirse o el de no cumplirse.
-APP_EXPORT std::optional<QString> resultadoCondicion(const CondicionHoja& condicion, std::optional<double> valor,
-                                                     const QString& siCumple, const QString& siNoCumple);
+APP_EXPORT std::optional<QString> resultadoCondicion(const CondicionHoja& condicion,
+                                                     std::optional<double> valor, const QString& siCumple,
+                                                     const QString& siNoCumple);
 // Un número tal como se escribió: entero si lo es.
 APP_EXPORT Numero numeroEscrito(double valor);
 

@@ -40,7 +40,8 @@ using Controlador = QPointer<EditorDiagramaController>;
 using Contenedor = std::shared_ptr<const ElementoContenedor>;
 
 // `_cambiar`: los campos propios del contenedor, sin clave de agrupar.
-void cambiar(const Controlador& c, const QString& id, ElementoContenedor::Cambios cambios, bool registrar = true)
+void cambiar(const Controlador& c, const QString& id, ElementoContenedor::Cambios cambios,
+             bool registrar = true)
 {
     if (!c)
         return;
@@ -75,8 +76,9 @@ IconoMaterial iconoEfecto(EfectoHoverContenedor e)
     return {};
 }
 
-template <class T> QList<Propiedades::Segmentado::Opcion> opcionesSegmentado(std::initializer_list<T> valores,
-                                                                            QString (*etiqueta)(T))
+template <class T>
+QList<Propiedades::Segmentado::Opcion> opcionesSegmentado(std::initializer_list<T> valores,
+                                                          QString (*etiqueta)(T))
 {
     QList<Propiedades::Segmentado::Opcion> r;
     for (T v : valores)
@@ -130,11 +132,13 @@ QList<Propiedades::FilaPropiedades> redonda(const Controlador& c, const Elemento
         [c, id](double v) { cambiar(c, id, {.tamanoHuecos = tamanoHuecosDe(v)}, false); }, u"%"_s);
     if (k.tamanoHuecos() > 1)
         ayuda(f, u"k_ayuda_tamano"_s,
-              u"Lo de dentro es más grande que su sitio en el anillo: sobresale del contenedor. Puede taparse con "
+              u"Lo de dentro es más grande que su sitio en el anillo: sobresale del contenedor. Puede "
+              u"taparse con "
               u"lo de al lado si hay muchos."_s);
     if (!circulo || !k.huecoCentral())
         f.anadir<CampoTexto>(
-            u"centro_"_s + id, [] { return new CampoTexto(u"Texto en el centro"_s, QString(), {}, false, true); },
+            u"centro_"_s + id,
+            [] { return new CampoTexto(u"Texto en el centro"_s, QString(), {}, false, true); },
             [c, id, texto = k.textoCentro()](CampoTexto& w) {
                 w.fijar(texto, [c, id](const QString& nuevo) { cambiar(c, id, {.textoCentro = nuevo}); });
             });
@@ -172,9 +176,10 @@ QList<Propiedades::FilaPropiedades> redonda(const Controlador& c, const Elemento
         interruptor(f, u"k_encajar"_s, u"Al soltar, encaja con un hueco arriba"_s, k.encajar(),
                     [c, id](bool v) { cambiar(c, id, {.encajar = v}); });
     if (k.movimiento() != MovimientoContenedor::fijo)
-        ayuda(f, u"k_ayuda_movimiento"_s,
-              u"En el diagrama, el anillo se gira arrastrando (también desde lo que hay dentro; un toque sigue "
-              u"siendo un toque). Lo de dentro se desplaza con él, pero siempre recto. En el editor se ve quieto."_s);
+        ayuda(
+            f, u"k_ayuda_movimiento"_s,
+            u"En el diagrama, el anillo se gira arrastrando (también desde lo que hay dentro; un toque sigue "
+            u"siendo un toque). Lo de dentro se desplaza con él, pero siempre recto. En el editor se ve quieto."_s);
     return f.tomar();
 }
 
@@ -443,12 +448,6 @@ FilaHueco::FilaHueco(QWidget* padre)
     capa->addWidget(_nombre, 1);
     capa->addWidget(_sacar);
     capa->addWidget(_anadir);
-    connect(_anadir, &QAbstractButton::clicked, this, [this] {
-        if (_alRellenar) {
-            const auto rellenar = _alRellenar;
-            rellenar();
-        }
-    });
 }
 
 QString FilaHueco::nombre() const
@@ -510,23 +509,26 @@ void FilaHueco::paintEvent(QPaintEvent*)
     // El número en su círculo de radio 10.
     const QRectF circulo(8, height() / 2.0 - 10, 20, 20);
     p.setPen(Qt::NoPen);
-    p.setBrush(_ocupado ? Tokens::conAlfa(TS::acento, TS::alfaNumeroLleno) : QColor::fromRgba(TS::numeroVacio));
+    p.setBrush(_ocupado ? Tokens::conAlfa(TS::acento, TS::alfaNumeroLleno)
+                        : QColor::fromRgba(TS::numeroVacio));
     p.drawEllipse(circulo);
     p.setFont(Tokens::fuente(10.5, 700));
     p.setPen(QColor::fromRgba(_ocupado ? TS::acento : TS::gris));
     p.drawText(circulo, Qt::AlignCenter, QString::number(_numero));
     if (_ocupado)
-        _icono.pintar(p, QRectF(34, height() / 2.0 - 9, 18, 18), 15, QColor::fromRgba(TS::gris), !_iconoContorno);
+        _icono.pintar(p, QRectF(34, height() / 2.0 - 9, 18, 18), 15, QColor::fromRgba(TS::gris),
+                      !_iconoContorno);
 }
 
 // ─── La sección ────────────────────────────────────────────────────────────────────────────────
 
-namespace {
+namespace FilasSeccionContenedor {
 
 using RellenarHueco = std::function<void(const QString&, int)>;
 
-QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Controlador& c, const SCI::Contenedor& k,
-                                       const RellenarHueco& rellenar, const ElegirFuente& elegirFuente)
+QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Controlador& c,
+                                       const SCI::Contenedor& k, const RellenarHueco& rellenar,
+                                       const ElegirFuente& elegirFuente)
 {
     using namespace SCI;
     if (!c)
@@ -549,8 +551,9 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
         [c, id, forma = k->forma()](Fila& w) {
             static_cast<Segmentado*>(w.control())
                 ->fijar(static_cast<int>(forma),
-                        opcionesSegmentado({FormaContenedor::rejilla, FormaContenedor::circulo, FormaContenedor::donut},
-                                           &etiquetaFormaContenedor),
+                        opcionesSegmentado(
+                            {FormaContenedor::rejilla, FormaContenedor::circulo, FormaContenedor::donut},
+                            &etiquetaFormaContenedor),
                         [c, id](const QVariant& v) {
                             cambiar(c, id, {.forma = static_cast<FormaContenedor>(v.toInt())});
                         });
@@ -572,10 +575,12 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
             w.fijar(
                 b, huecos, ultimo,
                 [cambiarHoja, huecos] {
-                    cambiarHoja([huecos](const HojaContenedor& h) { return h.copyWith({.huecos = huecos - 1}); });
+                    cambiarHoja(
+                        [huecos](const HojaContenedor& h) { return h.copyWith({.huecos = huecos - 1}); });
                 },
                 [cambiarHoja, huecos] {
-                    cambiarHoja([huecos](const HojaContenedor& h) { return h.copyWith({.huecos = huecos + 1}); });
+                    cambiarHoja(
+                        [huecos](const HojaContenedor& h) { return h.copyWith({.huecos = huecos + 1}); });
                 });
         });
     if (rejilla) {
@@ -584,7 +589,8 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
             opciones.append({valor, texto, valor == 0 ? glifoAutomatico : IconoMaterial()});
         f.anadir<FilaDesplegable>(
             u"k_columnas"_s, [] { return new FilaDesplegable(u"Columnas"_s, 140); },
-            [opciones, cambiarHoja, vistas = columnasVistas(hoja.columnas(), hoja.huecos())](FilaDesplegable& w) {
+            [opciones, cambiarHoja,
+             vistas = columnasVistas(hoja.columnas(), hoja.huecos())](FilaDesplegable& w) {
                 w.fijar(opciones, vistas, [cambiarHoja](int n) {
                     cambiarHoja([n](const HojaContenedor& h) {
                         return n == 0 ? h.copyWith({.columnasAuto = true}) : h.copyWith({.columnas = n});
@@ -602,7 +608,8 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
         f.espacio(16);
         f.titulo(u"UNIR HUECOS"_s);
         ayuda(f, u"k_ayuda_unir"_s,
-              u"Con el contenedor seleccionado, entre cada dos huecos vecinos aparece un botón de enlace: púlsalo "
+              u"Con el contenedor seleccionado, entre cada dos huecos vecinos aparece un botón de enlace: "
+              u"púlsalo "
               u"para unirlos en uno, o arrástralo hasta otro hueco para unir todos los de en medio. Para "
               u"deshacerlo, el botón de la esquina del hueco unido."_s);
         const int uniones = static_cast<int>(hoja.uniones().size());
@@ -649,17 +656,21 @@ QList<FilaPropiedades> filasContenedor(PanelPropiedades* panel, const SCI::Contr
         }
         f.anadir<FilaHueco>(
             u"fila_hueco_"_s + id + u'_' + QString::number(global), [] { return new FilaHueco; },
-            [i, e, alRellenar, alElegir, alSacar](FilaHueco& w) { w.fijar(i + 1, e, alRellenar, alElegir, alSacar); });
+            [i, e, alRellenar, alElegir, alSacar](FilaHueco& w) {
+                w.fijar(i + 1, e, alRellenar, alElegir, alSacar);
+            });
     }
     f.espacio(8);
     ayuda(f, u"k_ayuda_contenido"_s,
-          u"Pulsa el \"+\" de un hueco (aquí o en el lienzo) para elegir qué poner, o arrastra algo que ya esté en "
-          u"la pantalla hasta un hueco libre. Para sacarlo, arrástralo fuera. Al moverlo o cambiar su tamaño, todo "
+          u"Pulsa el \"+\" de un hueco (aquí o en el lienzo) para elegir qué poner, o arrastra algo que ya "
+          u"esté en "
+          u"la pantalla hasta un hueco libre. Para sacarlo, arrástralo fuera. Al moverlo o cambiar su "
+          u"tamaño, todo "
           u"se recoloca solo."_s);
     return f.tomar();
 }
 
-} // namespace
+} // namespace FilasSeccionContenedor
 
 QList<FilaPropiedades> seccionContenedor(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
@@ -668,10 +679,10 @@ QList<FilaPropiedades> seccionContenedor(PanelPropiedades& panel, const PunteroE
         return {};
     const SCI::Controlador c = panel.controlador();
     QPointer<PanelPropiedades> vivo(&panel);
-    const RellenarHueco rellenar = panel.acciones().rellenarHueco;
+    const FilasSeccionContenedor::RellenarHueco rellenar = panel.acciones().rellenarHueco;
     const ElegirFuente elegir = panel.acciones().elegirFuente;
     return {filaSecciones(u"contenedor_"_s + k->id(), [vivo, c, k, rellenar, elegir] {
-        return filasContenedor(vivo.data(), c, k, rellenar, elegir);
+        return FilasSeccionContenedor::filasContenedor(vivo.data(), c, k, rellenar, elegir);
     })};
 }
 

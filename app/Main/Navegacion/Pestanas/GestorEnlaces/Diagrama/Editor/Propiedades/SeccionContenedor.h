@@ -43,7 +43,8 @@ APP_EXPORT int columnasVistas(const std::optional<int>& columnas, int huecos);
 // El botón de separar: "Separar los huecos unidos" con una unión, "Separar las N uniones" con más.
 APP_EXPORT QString textoSepararUniones(int uniones);
 // Los efectos que se ofrecen para la forma y el movimiento ("Llevar arriba" solo en un anillo que se mueve).
-APP_EXPORT QList<EfectoHoverContenedor> efectosOfrecidos(FormaContenedor forma, MovimientoContenedor movimiento);
+APP_EXPORT QList<EfectoHoverContenedor> efectosOfrecidos(FormaContenedor forma,
+                                                         MovimientoContenedor movimiento);
 // El efecto que se ve: el guardado, o `ninguno` si no se ofrece.
 APP_EXPORT EfectoHoverContenedor efectoVisto(const ElementoContenedor& contenedor);
 // La ayuda de un efecto (vacía para `ninguno`).

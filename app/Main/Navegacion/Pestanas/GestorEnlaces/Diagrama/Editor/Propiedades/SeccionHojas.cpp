@@ -44,7 +44,8 @@ using Controlador = QPointer<EditorDiagramaController>;
 using Contenedor = std::shared_ptr<const ElementoContenedor>;
 
 // `_cambiar`: los campos propios del contenedor, un paso sin clave de agrupar.
-void cambiar(const Controlador& c, const QString& id, ElementoContenedor::Cambios cambios, bool registrar = true)
+void cambiar(const Controlador& c, const QString& id, ElementoContenedor::Cambios cambios,
+             bool registrar = true)
 {
     if (!c)
         return;
@@ -66,17 +67,19 @@ QCoro::Task<> borrar(QPointer<QWidget> contexto, Controlador c, QString id, int 
     if (n > 0) {
         if (!contexto)
             co_return;
-        const bool si = co_await confirmar(contexto, {.boton = u"Eliminar"_s,
-                                                      .mensaje = Propiedades::mensajeBorrarHoja(
-                                                          k->hojas()[hoja].nombre(), n),
-                                                      .titulo = u"Eliminar hoja"_s});
+        // Los textos con nombre antes de la espera (GCC 12 destruiría dos veces un temporal en ella).
+        TextosConfirmar textos{.boton = u"Eliminar"_s,
+                               .mensaje = Propiedades::mensajeBorrarHoja(k->hojas()[hoja].nombre(), n),
+                               .titulo = u"Eliminar hoja"_s};
+        const bool si = co_await confirmar(contexto, std::move(textos));
         if (!si || !c)
             co_return;
     }
     c->borrarHoja(id, hoja);
 }
 
-template <class T> QList<OpcionDesplegable<int>> opcionesDe(std::initializer_list<T> valores, QString (*etiqueta)(T))
+template <class T>
+QList<OpcionDesplegable<int>> opcionesDe(std::initializer_list<T> valores, QString (*etiqueta)(T))
 {
     QList<OpcionDesplegable<int>> r;
     for (T v : valores)
@@ -87,7 +90,8 @@ template <class T> QList<OpcionDesplegable<int>> opcionesDe(std::initializer_lis
 class BotonLado : public QAbstractButton
 {
 public:
-    BotonLado(IconoMaterial icono, Animacion* anim, QWidget* padre) : QAbstractButton(padre), _icono(icono), _anim(anim)
+    BotonLado(IconoMaterial icono, Animacion* anim, QWidget* padre)
+        : QAbstractButton(padre), _icono(icono), _anim(anim)
     {
         setFixedSize(36, 32);
         setCursor(Qt::PointingHandCursor);
@@ -172,7 +176,8 @@ void OjoHoja::paintEvent(QPaintEvent*)
 
 FilaHoja::FilaHoja(QWidget* padre)
     : QWidget(padre), _caja(new QWidget(this)), _ojo(new OjoHoja(_caja)), _nombre(new QLineEdit(_caja)),
-      _regla(new MiniBoton(SHI::glifoRegla, {}, false, _caja)), _subir(new MiniBoton(SHI::glifoSubir, {}, false, _caja)),
+      _regla(new MiniBoton(SHI::glifoRegla, {}, false, _caja)),
+      _subir(new MiniBoton(SHI::glifoSubir, {}, false, _caja)),
       _bajar(new MiniBoton(SHI::glifoBajar, {}, false, _caja)),
       _quitar(new MiniBoton(SHI::glifoCerrar, {}, true, _caja)), _bloque(new BloqueAnimado(this)),
       _aspecto(new Animacion(duracionAspecto, this))
@@ -270,7 +275,8 @@ void FilaHoja::fijar(EntradasFilaHoja entradas)
     // Con el foco se queda lo tecleado; sin él, el nombre guardado.
     if (!_nombre->hasFocus() && _nombre->text() != _e.nombre)
         _nombre->setText(_e.nombre);
-    _regla->fijar(_e.regla ? SHI::glifoOjo : SHI::glifoRegla, [this] { ponerRegla(); }, _e.regla.has_value());
+    _regla->fijar(
+        _e.regla ? SHI::glifoOjo : SHI::glifoRegla, [this] { ponerRegla(); }, _e.regla.has_value());
     _regla->setToolTip(_e.regla ? u"Cuándo se ve"_s : u"Que solo se vea si un parámetro cumple algo"_s);
     _subir->fijar(SHI::glifoSubir, _e.alSubir);
     _bajar->fijar(SHI::glifoBajar, _e.alBajar);
@@ -363,7 +369,7 @@ double SelectorPosicion::eleccion(PosicionPestanas posicion) const
 
 // ─── La sección ────────────────────────────────────────────────────────────────────────────────
 
-namespace {
+namespace FilasSeccionHojas {
 
 QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contenedor& k, int vista,
                                   const ElegirFuente& elegirFuente, const QPointer<QWidget>& contexto)
@@ -378,8 +384,9 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
         f.anadir<Ayuda>(
             u"hojas_ayuda"_s,
             [] {
-                return new Ayuda(u"Como las hojas de Excel: cada hoja tiene sus propios huecos (parámetros en una, "
-                                 u"alarmas en otra, gráficas en otra…) y se cambia de una a otra con pestañas."_s);
+                return new Ayuda(
+                    u"Como las hojas de Excel: cada hoja tiene sus propios huecos (parámetros en una, "
+                    u"alarmas en otra, gráficas en otra…) y se cambia de una a otra con pestañas."_s);
             },
             [](Ayuda&) {});
     } else {
@@ -431,7 +438,9 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
     const bool conHojas = k->conHojas();
     f.anadir<BotonContorno>(
         conHojas ? u"hojas_anadir"_s : u"hojas_dividir"_s,
-        [conHojas] { return new BotonContorno(glifoPestana, conHojas ? u"Añadir hoja"_s : u"Dividir en hojas"_s); },
+        [conHojas] {
+            return new BotonContorno(glifoPestana, conHojas ? u"Añadir hoja"_s : u"Dividir en hojas"_s);
+        },
         [c, id](BotonContorno& w) {
             w.fijar([c, id] {
                 if (c)
@@ -452,7 +461,8 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
             u"pestanas_tamano"_s, [] { return new Deslizador(u"Tamaño"_s, 0, 10, 60, {}, {}); },
             [c, id, valor = k->tamanoPestanas()](Deslizador& w) {
                 w.fijar(
-                    valor, 10, 60, [c, id](double v) { cambiar(c, id, {.tamanoPestanas = std::round(v)}, false); },
+                    valor, 10, 60,
+                    [c, id](double v) { cambiar(c, id, {.tamanoPestanas = std::round(v)}, false); },
                     [c] {
                         if (c)
                             c->iniciarGesto();
@@ -472,16 +482,17 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
         f.anadir<FilaDesplegable>(
             u"pestanas_transicion"_s, [] { return new FilaDesplegable(u"Al cambiar"_s, 170); },
             [c, id, transicion = k->transicionHojas()](FilaDesplegable& w) {
-                w.fijar(opcionesDe({TransicionHojas::deslizar, TransicionHojas::deslizarVertical,
-                                    TransicionHojas::fundido, TransicionHojas::zoom, TransicionHojas::ninguna},
-                                   &etiquetaTransicionHojas),
-                        static_cast<int>(transicion), [c, id](int v) {
-                            cambiar(c, id, {.transicionHojas = static_cast<TransicionHojas>(v)});
-                        });
+                w.fijar(
+                    opcionesDe({TransicionHojas::deslizar, TransicionHojas::deslizarVertical,
+                                TransicionHojas::fundido, TransicionHojas::zoom, TransicionHojas::ninguna},
+                               &etiquetaTransicionHojas),
+                    static_cast<int>(transicion),
+                    [c, id](int v) { cambiar(c, id, {.transicionHojas = static_cast<TransicionHojas>(v)}); });
             });
         if (k->transicionHojas() != TransicionHojas::ninguna)
             f.anadir<Fila>(
-                u"pestanas_velocidad"_s, [] { return new Fila(u"Velocidad"_s, new Segmentado(QVariant(), {}, {})); },
+                u"pestanas_velocidad"_s,
+                [] { return new Fila(u"Velocidad"_s, new Segmentado(QVariant(), {}, {})); },
                 [c, id, velocidad = k->velocidadHojas()](Fila& w) {
                     QList<Segmentado::Opcion> opciones;
                     for (VelocidadAnimacion v :
@@ -496,14 +507,15 @@ QList<FilaPropiedades> filasHojas(const SHI::Controlador& c, const SHI::Contened
     return f.tomar();
 }
 
-} // namespace
+} // namespace FilasSeccionHojas
 
-FilaPropiedades seccionHojas(QPointer<EditorDiagramaController> c, std::shared_ptr<const ElementoContenedor> k,
-                             int vista, ElegirFuente elegirFuente, QPointer<QWidget> contexto)
+FilaPropiedades seccionHojas(QPointer<EditorDiagramaController> c,
+                             std::shared_ptr<const ElementoContenedor> k, int vista,
+                             ElegirFuente elegirFuente, QPointer<QWidget> contexto)
 {
     const QString clave = u"hojas_"_s + k->id();
     return filaSecciones(clave, [c, k, vista, elegirFuente, contexto] {
-        return filasHojas(c, k, vista, elegirFuente, contexto);
+        return FilasSeccionHojas::filasHojas(c, k, vista, elegirFuente, contexto);
     });
 }
 

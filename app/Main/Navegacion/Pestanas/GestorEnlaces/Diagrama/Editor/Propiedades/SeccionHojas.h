@@ -33,8 +33,8 @@ class MiniBoton;
 // ─── Las reglas, sin widgets ───────────────────────────────────────────────────────────────────
 
 // Cuántos elementos hay en los huecos de la hoja (los que se borrarían con ella).
-APP_EXPORT int elementosEnHoja(const EditorDiagramaController& controlador, const ElementoContenedor& contenedor,
-                               int hoja);
+APP_EXPORT int elementosEnHoja(const EditorDiagramaController& controlador,
+                               const ElementoContenedor& contenedor, int hoja);
 // La pregunta antes de borrar una hoja con `n` elementos dentro.
 APP_EXPORT QString mensajeBorrarHoja(const QString& nombre, int n);
 

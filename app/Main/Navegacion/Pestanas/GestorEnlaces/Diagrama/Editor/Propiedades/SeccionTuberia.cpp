@@ -84,7 +84,8 @@ QCoro::Task<> elegirYPoner(Controlador c, QString id, Propiedades::ElegirFuente 
     cambiarCampos(c, id, poner(*fuente));
 }
 
-std::function<void()> accionElegir(const Controlador& c, const QString& id, const Propiedades::ElegirFuente& elegir,
+std::function<void()> accionElegir(const Controlador& c, const QString& id,
+                                   const Propiedades::ElegirFuente& elegir,
                                    std::function<ElementoTuberia::Cambios(const ReferenciaParametro&)> poner)
 {
     if (!elegir)
@@ -99,7 +100,8 @@ std::optional<double> valorPrueba(const Controlador& c, const std::optional<Refe
     return c->valoresPrueba().valor(*fuente);
 }
 
-template <class T> QList<OpcionDesplegable<int>> opcionesDe(std::initializer_list<T> valores, QString (*etiqueta)(T))
+template <class T>
+QList<OpcionDesplegable<int>> opcionesDe(std::initializer_list<T> valores, QString (*etiqueta)(T))
 {
     QList<OpcionDesplegable<int>> r;
     for (T v : valores)
@@ -135,7 +137,8 @@ std::shared_ptr<const ElementoTuberia> tuberiaConEstilo(const std::shared_ptr<co
     if (!t || t->estilo() == estilo)
         return t;
     if (estilo == EstiloConexion::flecha)
-        return t->copyWith({.grosor = t->grosor() > 10 ? 4.0 : t->grosor(), .saltos = false, .estilo = estilo});
+        return t->copyWith(
+            {.grosor = t->grosor() > 10 ? 4.0 : t->grosor(), .saltos = false, .estilo = estilo});
     return t->copyWith({.grosor = t->grosor() < 8 ? 14.0 : t->grosor(), .saltos = true, .estilo = estilo});
 }
 
@@ -152,11 +155,15 @@ QString nombreExtremo(const std::optional<AnclajeTuberia>& anclaje, const Pantal
 QString ayudaConexiones(bool flecha)
 {
     if (flecha)
-        return u"Arrastra un extremo sobre un elemento para anclarlo (a una imagen no se ancla): al moverlo, la "
-               u"flecha le sigue. Arrastra un tramo para cambiar por dónde va. El \"+\" añade un codo; doble clic "
+        return u"Arrastra un extremo sobre un elemento para anclarlo (a una imagen no se ancla): al moverlo, "
+               u"la "
+               u"flecha le sigue. Arrastra un tramo para cambiar por dónde va. El \"+\" añade un codo; doble "
+               u"clic "
                u"en un codo lo quita."_s;
-    return u"Arrastra un extremo sobre un equipo para engancharlo (se pega a sus puertos) o sobre otra tubería "
-           u"para hacer una T: al mover el equipo, la tubería le sigue. Arrastra un tramo para cambiar por dónde "
+    return u"Arrastra un extremo sobre un equipo para engancharlo (se pega a sus puertos) o sobre otra "
+           u"tubería "
+           u"para hacer una T: al mover el equipo, la tubería le sigue. Arrastra un tramo para cambiar por "
+           u"dónde "
            u"va. El \"+\" añade un codo; doble clic en un codo lo quita."_s;
 }
 
@@ -186,7 +193,8 @@ FilaExtremo::FilaExtremo(QWidget* padre)
     setMinimumHeight(30);
 }
 
-void FilaExtremo::fijar(const QString& titulo, const QString& nombre, bool anclado, std::function<void()> alSoltar)
+void FilaExtremo::fijar(const QString& titulo, const QString& nombre, bool anclado,
+                        std::function<void()> alSoltar)
 {
     if (_titulo->text() != titulo + u": "_s)
         _titulo->setText(titulo + u": "_s);
@@ -203,7 +211,8 @@ void FilaExtremo::fijar(const QString& titulo, const QString& nombre, bool ancla
 
 void FilaExtremo::cortarNombre()
 {
-    const QString corto = _nombre->fontMetrics().elidedText(_nombreCompleto, Qt::ElideRight, _nombre->width());
+    const QString corto =
+        _nombre->fontMetrics().elidedText(_nombreCompleto, Qt::ElideRight, _nombre->width());
     if (_nombre->text() != corto)
         _nombre->setText(corto);
 }
@@ -227,10 +236,11 @@ void FilaExtremo::paintEvent(QPaintEvent*)
 
 // ─── La sección ────────────────────────────────────────────────────────────────────────────────
 
-namespace {
+namespace FilasSeccionTuberia {
 
 // Las filas de la sección, en su orden.
-QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Puntero& t, const ElegirFuente& elegirFuente)
+QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Puntero& t,
+                                    const ElegirFuente& elegirFuente)
 {
     using namespace STI;
     const QString id = t->id();
@@ -244,8 +254,10 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
         [c, id, estilo = t->estilo()](Fila& w) {
             static_cast<Segmentado*>(w.control())
                 ->fijar(static_cast<int>(estilo),
-                        {{static_cast<int>(EstiloConexion::tuberia), etiquetaEstiloConexion(EstiloConexion::tuberia)},
-                         {static_cast<int>(EstiloConexion::flecha), etiquetaEstiloConexion(EstiloConexion::flecha)}},
+                        {{static_cast<int>(EstiloConexion::tuberia),
+                          etiquetaEstiloConexion(EstiloConexion::tuberia)},
+                         {static_cast<int>(EstiloConexion::flecha),
+                          etiquetaEstiloConexion(EstiloConexion::flecha)}},
                         [c, id](const QVariant& v) {
                             const auto nuevo = static_cast<EstiloConexion>(v.toInt());
                             cambiar(c, id, [nuevo](const Puntero& p) { return tuberiaConEstilo(p, nuevo); });
@@ -256,7 +268,8 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
     // CONEXIONES
     f.titulo(u"CONEXIONES"_s);
     const PantallaDiagrama* pantalla = c ? &c->pantalla() : nullptr;
-    const auto extremo = [&](const QString& titulo, const std::optional<AnclajeTuberia>& anclaje, bool inicio) {
+    const auto extremo = [&](const QString& titulo, const std::optional<AnclajeTuberia>& anclaje,
+                             bool inicio) {
         const QString nombre = pantalla ? nombreExtremo(anclaje, *pantalla) : u"Suelto"_s;
         f.anadir<FilaExtremo>(
             inicio ? u"tub_inicio"_s : u"tub_fin"_s, [] { return new FilaExtremo; },
@@ -290,19 +303,22 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
         f.anadir<Interruptor>(
             u"tub_discontinua"_s, [] { return new Interruptor(u"Línea a trazos"_s, false, {}); },
             [c, id, valor = t->discontinua()](Interruptor& w) {
-                w.fijar(u"Línea a trazos"_s, valor, [c, id](bool v) { cambiarCampos(c, id, {.discontinua = v}); });
+                w.fijar(u"Línea a trazos"_s, valor,
+                        [c, id](bool v) { cambiarCampos(c, id, {.discontinua = v}); });
             });
     }
     f.anadir<Interruptor>(
         u"tub_ortogonal"_s, [] { return new Interruptor(u"Codos en ángulo recto"_s, false, {}); },
         [c, id, valor = t->ortogonal()](Interruptor& w) {
-            w.fijar(u"Codos en ángulo recto"_s, valor, [c, id](bool v) { cambiarCampos(c, id, {.ortogonal = v}); });
+            w.fijar(u"Codos en ángulo recto"_s, valor,
+                    [c, id](bool v) { cambiarCampos(c, id, {.ortogonal = v}); });
         });
     if (t->ortogonal())
         f.anadir<Interruptor>(
             u"tub_esquivar"_s, [] { return new Interruptor(u"Rodear los equipos"_s, false, {}); },
             [c, id, valor = t->esquivar()](Interruptor& w) {
-                w.fijar(u"Rodear los equipos"_s, valor, [c, id](bool v) { cambiarCampos(c, id, {.esquivar = v}); });
+                w.fijar(u"Rodear los equipos"_s, valor,
+                        [c, id](bool v) { cambiarCampos(c, id, {.esquivar = v}); });
             });
     if (!flecha)
         f.anadir<Interruptor>(
@@ -312,7 +328,8 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                         [c, id](bool v) { cambiarCampos(c, id, {.saltos = v}); });
             });
     const auto deslizador = [&](const QString& clave, const QString& etiqueta, double valor, double minimo,
-                                double maximo, std::function<void(double)> alMover, const QString& sufijo = {}) {
+                                double maximo, std::function<void(double)> alMover,
+                                const QString& sufijo = {}) {
         f.anadir<Deslizador>(
             clave, [etiqueta] { return new Deslizador(etiqueta, 0, 0, 1, {}, {}); },
             [c, valor, minimo, maximo, alMover, sufijo](Deslizador& w) {
@@ -323,8 +340,9 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                [c, id](double v) { cambiarCampos(c, id, {.grosor = std::round(v)}, false); });
     deslizador(u"tub_radio"_s, u"Codos"_s, t->radio(), 0, 80,
                [c, id](double v) { cambiarCampos(c, id, {.radio = std::round(v)}, false); });
-    f.anadir(filaColor(flecha ? u"tub_color_flecha"_s : u"tub_color"_s, flecha ? u"Color"_s : u"Color del tubo"_s,
-                       t->color(), [c, id](QRgb v) { cambiarCampos(c, id, {.color = v}); }));
+    f.anadir(filaColor(flecha ? u"tub_color_flecha"_s : u"tub_color"_s,
+                       flecha ? u"Color"_s : u"Color del tubo"_s, t->color(),
+                       [c, id](QRgb v) { cambiarCampos(c, id, {.color = v}); }));
     if (!flecha && !t->fuenteColor())
         f.anadir(filaColor(u"tub_color_fluido"_s, u"Color del fluido"_s, t->colorFluido(),
                            [c, id](QRgb v) { cambiarCampos(c, id, {.colorFluido = v}); }));
@@ -354,13 +372,15 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                 });
             f.espacio(6);
             f.anadir<Ayuda>(
-                u"tub_ayuda_flujo"_s, [] { return new Ayuda(u"Corre mientras el valor no sea 0 (bomba en marcha…)."_s); },
+                u"tub_ayuda_flujo"_s,
+                [] { return new Ayuda(u"Corre mientras el valor no sea 0 (bomba en marcha…)."_s); },
                 [](Ayuda&) {});
         }
         f.anadir<Interruptor>(
             u"tub_flechas"_s, [] { return new Interruptor(u"Flechas de sentido"_s, false, {}); },
             [c, id, valor = t->flechas()](Interruptor& w) {
-                w.fijar(u"Flechas de sentido"_s, valor, [c, id](bool v) { cambiarCampos(c, id, {.flechas = v}); });
+                w.fijar(u"Flechas de sentido"_s, valor,
+                        [c, id](bool v) { cambiarCampos(c, id, {.flechas = v}); });
             });
         if (t->flujo() != FlujoTuberia::nunca) {
             f.anadir<Interruptor>(
@@ -383,7 +403,8 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                     });
             } else {
                 const CondicionHoja regla = *t->alRevesSi();
-                const auto [siCumple, siNoCumple] = textosAlReves(t->invertir());
+                const std::pair<QString, QString> textos = textosAlReves(t->invertir());
+                const QString siCumple = textos.first, siNoCumple = textos.second;
                 f.anadir<ReglaHoja>(
                     u"al_reves_"_s + id, [] { return new ReglaHoja; },
                     [c, id, regla, elegirFuente, siCumple, siNoCumple](ReglaHoja& w) {
@@ -391,9 +412,10 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                         w.fijar({.condicion = regla,
                                  .alCambiar =
                                      [c, id](std::optional<CondicionHoja> nueva) {
-                                         cambiarCampos(c, id,
-                                                       nueva ? ElementoTuberia::Cambios{.alRevesSi = *nueva}
-                                                             : ElementoTuberia::Cambios{.quitarAlRevesSi = true});
+                                         cambiarCampos(
+                                             c, id,
+                                             nueva ? ElementoTuberia::Cambios{.alRevesSi = *nueva}
+                                                   : ElementoTuberia::Cambios{.quitarAlRevesSi = true});
                                      },
                                  .elegirFuente = elegirFuente,
                                  .valor = valorPrueba(c, regla.fuente()),
@@ -429,14 +451,17 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                 f.anadir<Ayuda>(
                     u"tub_ayuda_velocidad"_s,
                     [] {
-                        return new Ayuda(u"El fluido corre más deprisa cuanto mayor es un valor (el caudal, las "
-                                         u"revoluciones de la bomba…)."_s);
+                        return new Ayuda(
+                            u"El fluido corre más deprisa cuanto mayor es un valor (el caudal, las "
+                            u"revoluciones de la bomba…)."_s);
                     },
                     [](Ayuda&) {});
             } else {
                 f.anadir<CampoNumero>(
                     u"tub_velocidad_max"_s,
-                    [] { return new CampoNumero(u"Valor con el que corre a la velocidad de arriba"_s, 0, {}); },
+                    [] {
+                        return new CampoNumero(u"Valor con el que corre a la velocidad de arriba"_s, 0, {});
+                    },
                     [c, id, valor = t->valorVelocidadMax()](CampoNumero& w) {
                         w.fijar(valor, [c, id](double v) {
                             // Con 0 no correría nunca: no se guarda.
@@ -448,8 +473,9 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                 f.anadir<Ayuda>(
                     u"tub_ayuda_velocidad_max"_s,
                     [] {
-                        return new Ayuda(u"Con la mitad de ese valor corre a la mitad; con 0 se para y con un "
-                                         u"valor negativo corre al revés."_s);
+                        return new Ayuda(
+                            u"Con la mitad de ese valor corre a la mitad; con 0 se para y con un "
+                            u"valor negativo corre al revés."_s);
                     },
                     [](Ayuda&) {});
             }
@@ -461,7 +487,8 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
     f.titulo(u"ETIQUETA"_s);
     const QString etiquetaCampo = flecha ? u"Texto sobre la flecha"_s : u"Texto sobre el tubo"_s;
     f.anadir<CampoTexto>(
-        u"etiqueta_"_s + id, [etiquetaCampo] { return new CampoTexto(etiquetaCampo, QString(), {}, false, true); },
+        u"etiqueta_"_s + id,
+        [etiquetaCampo] { return new CampoTexto(etiquetaCampo, QString(), {}, false, true); },
         [c, id, texto = t->etiqueta()](CampoTexto& w) {
             w.fijar(texto, [c, id](const QString& nuevo) {
                 if (c)
@@ -486,13 +513,15 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
              },
          .elegirFuente = elegirFuente,
          .titulo = std::nullopt,
-         .ayudaVacia = u"Pon un valor en vivo en la etiqueta: \"{V1} m³/h\". Cada {V…} se cambia por el valor de "
-                       u"su parámetro."_s}));
+         .ayudaVacia =
+             u"Pon un valor en vivo en la etiqueta: \"{V1} m³/h\". Cada {V…} se cambia por el valor de "
+             u"su parámetro."_s}));
     if (!t->etiqueta().trimmed().isEmpty()) {
         f.espacio(8);
         deslizador(
             u"tub_pos_etiqueta"_s, u"Posición"_s, t->posEtiqueta() * 100, 0, 100,
-            [c, id](double v) { cambiarCampos(c, id, {.posEtiqueta = std::round(v) / 100.0}, false); }, u"%"_s);
+            [c, id](double v) { cambiarCampos(c, id, {.posEtiqueta = std::round(v) / 100.0}, false); },
+            u"%"_s);
         deslizador(u"tub_tam_etiqueta"_s, u"Tamaño"_s, t->tamanoEtiqueta(), 8, 60,
                    [c, id](double v) { cambiarCampos(c, id, {.tamanoEtiqueta = std::round(v)}, false); });
     }
@@ -515,7 +544,10 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
         if (!t->fuenteColor()) {
             f.anadir<Ayuda>(
                 u"tub_ayuda_color"_s,
-                [] { return new Ayuda(u"El fluido cambia de color poco a poco con un valor: azul frío, rojo caliente…"_s); },
+                [] {
+                    return new Ayuda(
+                        u"El fluido cambia de color poco a poco con un valor: azul frío, rojo caliente…"_s);
+                },
                 [](Ayuda&) {});
         } else {
             const ReferenciaParametro fuente = *t->fuenteColor();
@@ -524,7 +556,8 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                 u"tub_escala"_s, [] { return new EditorEscala; },
                 [c, id, escala = t->escalaColor(), valor](EditorEscala& w) {
                     w.fijar(
-                        escala, [c, id](const EscalaColor& nueva) { cambiarCampos(c, id, {.escalaColor = nueva}); },
+                        escala,
+                        [c, id](const EscalaColor& nueva) { cambiarCampos(c, id, {.escalaColor = nueva}); },
                         valor);
                 });
             f.espacio(10);
@@ -546,7 +579,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
     return f.tomar();
 }
 
-} // namespace
+} // namespace FilasSeccionTuberia
 
 QList<FilaPropiedades> seccionTuberia(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
@@ -555,7 +588,8 @@ QList<FilaPropiedades> seccionTuberia(PanelPropiedades& panel, const PunteroElem
         return {};
     const STI::Controlador c = panel.controlador();
     const ElegirFuente elegir = panel.acciones().elegirFuente;
-    return {filaSecciones(u"tuberia_"_s + t->id(), [c, t, elegir] { return filasTuberia(c, t, elegir); })};
+    return {filaSecciones(u"tuberia_"_s + t->id(),
+                          [c, t, elegir] { return FilasSeccionTuberia::filasTuberia(c, t, elegir); })};
 }
 
 } // namespace Propiedades

@@ -32,7 +32,8 @@ APP_EXPORT std::shared_ptr<const ElementoTuberia>
 tuberiaConEstilo(const std::shared_ptr<const ElementoTuberia>& tuberia, EstiloConexion estilo);
 // `_nombreDe`: el nombre del elemento de la pantalla al que se engancha el extremo ("En T con " delante si es
 // otra tubería), o "Suelto" si no está enganchado o su elemento ya no está en la pantalla.
-APP_EXPORT QString nombreExtremo(const std::optional<AnclajeTuberia>& anclaje, const PantallaDiagrama& pantalla);
+APP_EXPORT QString nombreExtremo(const std::optional<AnclajeTuberia>& anclaje,
+                                 const PantallaDiagrama& pantalla);
 // La ayuda de "CONEXIONES" de una flecha o de una tubería.
 APP_EXPORT QString ayudaConexiones(bool flecha);
 // Lo que dice la prueba de "Al revés si" al cumplirse y al no cumplirse, según corra ya al revés.
