@@ -7,6 +7,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -237,24 +238,30 @@ EditorEscala::EditorEscala(QWidget* padre)
 
     auto* colores = new QHBoxLayout(_filaColores);
     colores->setContentsMargins(0, 0, 0, 0);
-    colores->setSpacing(6);
+    colores->setSpacing(4);
     auto* etiqueta = etiquetaPanel(Tokens::fuente(12.5), TS::texto, _filaColores);
     etiqueta->setText(u"Colores"_s);
+    // La etiqueta entera aunque el panel sea estrecho: lo que sobra va tras los botones.
+    etiqueta->setMinimumWidth(etiqueta->sizeHint().width());
     colores->addWidget(etiqueta);
-    colores->addStretch(1);
+    colores->addSpacing(4);
     colores->addWidget(_quitar);
     colores->addWidget(_anadir);
+    colores->addStretch(1);
     capa->addWidget(_filaColores);
 
-    auto* hechas = new QHBoxLayout;
-    hechas->setSpacing(6);
+    // Las escalas hechas de dos en dos: las tres en una línea no caben en el panel.
+    auto* hechas = new QGridLayout;
+    hechas->setHorizontalSpacing(6);
+    hechas->setVerticalSpacing(6);
     for (const ::EscalaHecha& e : ::escalasHechas()) {
         auto* ficha = new FichaEscala(e, this);
         ficha->fijar([this, colores = e.colores] { cambiar(escalaConColores(_escala, colores)); });
+        const int i = static_cast<int>(_fichas.size());
+        hechas->addWidget(ficha, i / 2, i % 2, Qt::AlignLeft);
         _fichas.append(ficha);
-        hechas->addWidget(ficha);
     }
-    hechas->addStretch(1);
+    hechas->setColumnStretch(2, 1);
     capa->addLayout(hechas);
 }
 
@@ -296,8 +303,8 @@ void EditorEscala::fijar(const EscalaColor& escala, std::function<void(const Esc
                 cambiar(_escala.copyWith({.colores = nuevos}));
             },
             false, 26, _filaColores);
-        // Tras "Colores" y las muestras anteriores.
-        capa->insertWidget(1 + i, m);
+        // Tras "Colores", su hueco y las muestras anteriores; los botones, detrás.
+        capa->insertWidget(2 + i, m);
         _muestras.append(m);
     }
     for (qsizetype i = 0; i < colores.size(); ++i)

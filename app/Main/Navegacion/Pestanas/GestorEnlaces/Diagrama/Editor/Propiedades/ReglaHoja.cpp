@@ -151,6 +151,10 @@ ReglaHoja::ReglaHoja(QWidget* padre)
     cabecera->addWidget(_fuente, 1);
     cabecera->addWidget(_quitar);
     capa->addLayout(cabecera);
+    // Las partes de la línea (5 el operador, 3 cada número) sin mirar lo que cada uno pediría.
+    for (QWidget* w : {static_cast<QWidget*>(_operador), static_cast<QWidget*>(_valor),
+                       static_cast<QWidget*>(_desde), static_cast<QWidget*>(_hasta)})
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
     auto* comparacion = new QHBoxLayout;
     comparacion->setSpacing(8);
     comparacion->addWidget(_operador, 5);
