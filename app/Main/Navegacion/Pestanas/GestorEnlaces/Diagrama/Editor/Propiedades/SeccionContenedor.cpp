@@ -117,7 +117,7 @@ void ayuda(Propiedades::ConstructorFilas& f, const QString& clave, const QString
 QList<Propiedades::FilaPropiedades> redonda(const Controlador& c, const ElementoContenedor& k)
 {
     using namespace Propiedades;
-    const QString id = k.id();
+    const QString& id = k.id();
     ConstructorFilas f;
     const bool circulo = k.forma() == FormaContenedor::circulo;
     if (circulo)
@@ -187,7 +187,7 @@ QList<Propiedades::FilaPropiedades> redonda(const Controlador& c, const Elemento
 QList<Propiedades::FilaPropiedades> efectoHover(const Controlador& c, const ElementoContenedor& k)
 {
     using namespace Propiedades;
-    const QString id = k.id();
+    const QString& id = k.id();
     const EfectoHoverContenedor visto = efectoVisto(k);
     ConstructorFilas f;
     f.titulo(u"AL PASAR EL RATÓN"_s);
