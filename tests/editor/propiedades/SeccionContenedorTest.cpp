@@ -12,8 +12,11 @@
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ReglaHoja.h"
@@ -21,6 +24,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionHojas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
+#include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/DesplegableEditor.h"
 
 #include <gtest/gtest.h>
@@ -490,4 +494,31 @@ TEST_F(SeccionContenedorPanel, SinAnimacionSeVaLaVelocidadYLaPosicionSeElige)
     EXPECT_EQ(k()->posicionPestanas(), PosicionPestanas::derecha);
     EXPECT_DOUBLE_EQ(posicion->eleccion(PosicionPestanas::derecha), 1);
     EXPECT_DOUBLE_EQ(posicion->eleccion(PosicionPestanas::abajo), 0);
+}
+
+TEST_F(SeccionContenedorPanel, ElColorDeLasPestanasNoGuardaElAcentoYOtroSi)
+{
+    montarCon(R"(,"huecos":2,"hojas":[{"nombre":"B","huecos":2}],"colorPestanas":4278255360)");
+    ASSERT_TRUE(k()->colorPestanas());
+    const auto elegir = [&](const QString& hex) {
+        UtilWidgets::clic(fila<Propiedades::FilaColor>(u"pestanas_color"_s)->muestra());
+        avanzar(300ms);
+        auto* d = navegador.findChild<SelectorColorDialog*>();
+        ASSERT_TRUE(d);
+        QLineEdit* linea = d->campo()->linea();
+        linea->setFocus();
+        linea->selectAll();
+        QTest::keyClick(linea, Qt::Key_Backspace);
+        QTest::keyClicks(linea, hex);
+        UtilWidgets::clic(d->aplicar());
+        avanzar(300ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // El acento de siempre no se guarda: sin color, las pestañas lo toman.
+    elegir(u"BE2918"_s);
+    EXPECT_FALSE(k()->colorPestanas());
+    EXPECT_EQ(fila<Propiedades::FilaColor>(u"pestanas_color"_s)->muestra()->color(),
+              std::optional<QRgb>(0xFFBE2918));
+    elegir(u"1E88E5"_s);
+    EXPECT_EQ(k()->colorPestanas(), std::optional<QRgb>(0xFF1E88E5));
 }
