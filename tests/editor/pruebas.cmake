@@ -4,7 +4,8 @@
 # controlador de verdad, las filas de cada tipo, la tipografía, los tamaños, el relleno y los editores de
 # valores de un texto y de datos de una página); el lienzo; el
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
-# de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre.
+# de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre; las secciones de una
+# tubería (con su escala de colores y la condición del revés) y de un contenedor (con sus hojas).
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
@@ -37,7 +38,9 @@ velmora_test(pruebas_editor
   propiedades/ContrasenaDialogoTest.cpp
   propiedades/AnimacionesPropiedadesTest.cpp
   propiedades/VariosPropiedadesTest.cpp
-  propiedades/PantallaPropiedadesTest.cpp)
+  propiedades/PantallaPropiedadesTest.cpp
+  propiedades/SeccionTuberiaTest.cpp
+  propiedades/SeccionContenedorTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

@@ -33,3 +33,13 @@ QRgb EscalaColor::color(double valor) const
     const QRgb b = colores[i + 1];
     return mezcla(a, b, f, 24) | mezcla(a, b, f, 16) | mezcla(a, b, f, 8) | mezcla(a, b, f, 0);
 }
+
+const QList<EscalaHecha>& escalasHechas()
+{
+    static const QList<EscalaHecha> lista{
+        {QStringLiteral("Temperatura"), EscalaColor().colores()},
+        {QStringLiteral("Semáforo"), {0xFF43A047, 0xFFF6C344, 0xFFE53935}},
+        {QStringLiteral("Frío → calor"), {0xFF2B7FD8, 0xFFE53935}},
+    };
+    return lista;
+}

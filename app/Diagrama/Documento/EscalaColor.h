@@ -5,7 +5,11 @@
 #include <QColor>
 #include <QList>
 
+#include <QString>
+
 #include <optional>
+
+struct EscalaHecha;
 
 // Escala de colores repartidos por igual entre `minimo` y `maximo`.
 class EscalaColor
@@ -46,3 +50,13 @@ private:
     double _maximo = 60.0;
     QList<QRgb> _colores{0xFF2B7FD8, 0xFF29B6A8, 0xFFF6C344, 0xFFE53935};
 };
+
+// Una escala de colores hecha que se ofrece al editar (sus colores pasan tal cual al documento).
+struct EscalaHecha
+{
+    QString nombre;
+    QList<QRgb> colores;
+};
+
+// "Temperatura" (los colores de la escala por defecto), "Semáforo" y "Frío → calor", en ese orden.
+const QList<EscalaHecha>& escalasHechas();

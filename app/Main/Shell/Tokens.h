@@ -1041,6 +1041,30 @@ inline constexpr QRgb fichaElegida = rojoMarcaSuave;
 inline constexpr QRgb bordeFicha = 0xFFE0E0E0;
 } // namespace MediosPanel
 
+// Las secciones de una tubería y de un contenedor: los extremos, la escala de colores, la regla de una hoja,
+// los pasos del número de huecos, las filas de los huecos y de las hojas y el selector de la posición.
+namespace SeccionesPanel {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb anclado = 0xFF2E9E5B;   // extremo de tubería enganchado
+inline constexpr QRgb suelto = textoInactivo; // ... suelto
+inline constexpr QRgb gris = textoInactivo;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb blanco = Tokens::blanco;
+inline constexpr QRgb sombraMarcador = 0x59000000; // la sombra del marcador de la escala
+inline constexpr QRgb fondoRegla = 0xFFF7F7F9;
+inline constexpr QRgb fondoPaso = 0xFFF0F0F2;
+inline constexpr QRgb iconoPasoApagado = 0xFFBDBDBD;
+inline constexpr QRgb fondoPasoApagado = 0xFFF5F5F5;
+inline constexpr QRgb numeroVacio = 0xFFEDEDED; // el círculo del número de un hueco vacío
+inline constexpr QRgb bordeHuecoVacio = 0xFFE0E0E0;
+inline constexpr QRgb fondoHuecoLleno = 0xFFF7F7F7;
+inline constexpr QRgb bordeHoja = 0xFFE6E6E6;
+inline constexpr QRgb fondoPosicion = 0xFFF5F5F7;
+inline constexpr double alfaNumeroLleno = 0.12;
+inline constexpr double alfaHojaVista = 0.06;
+inline constexpr double alfaPosicionElegida = 0.08;
+} // namespace SeccionesPanel
+
 // Las propiedades de la pantalla: las fichas de proporción, el aviso de lo que se sale del lienzo, la muestra
 // de la transición y las tarjetas de los valores calculados.
 namespace PantallaPropiedades {

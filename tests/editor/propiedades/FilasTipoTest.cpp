@@ -142,7 +142,8 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
             medio.append(k.mid(8));
         else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s) || k.startsWith(u"efectos_"_s) ||
                  k.startsWith(u"reglas_"_s) || k.startsWith(u"contrasena_"_s) ||
-                 k.startsWith(u"como_boton_"_s))
+                 k.startsWith(u"como_boton_"_s) || k.startsWith(u"tuberia_"_s) ||
+                 k.startsWith(u"contenedor_"_s))
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"modelo3d", elemento("E", "modelo3d", R"(,"url":"modelos/bomba.glb")"), u"[como_boton_E]"},
         CasoTipo{"alarmas", elemento("E", "alarmas"), u"TIPOGRAFÍA"},
         CasoTipo{"grafica", elemento("E", "grafica"), u"TIPOGRAFÍA"},
-        CasoTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u""},
+        CasoTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u"[tuberia_E]"},
         CasoTipo{"imagen", imagen("E", 10, 10), u"ARCHIVO|[como_boton_E]|[reglas_E]"},
         CasoTipo{"imagen_con_medio", elemento("E", "imagen", R"(,"url":"http://127.0.0.1:9/a.png")"),
                  u"ARCHIVO|[efectos_E]|[como_boton_E]|[reglas_E]"},
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"valor_comando",
                  elemento("E", "parametro", R"(,"controlUuid":"u","parametroId":1,"categoria":"COMMAND")"),
                  u"ORIGEN|[icono_E]|[como_boton_E]|TIPOGRAFÍA"},
-        CasoTipo{"contenedor", elemento("E", "contenedor", R"(,"huecos":2)"), u""},
+        CasoTipo{"contenedor", elemento("E", "contenedor", R"(,"huecos":2)"), u"[contenedor_E]"},
         CasoTipo{"desconocido", elemento("E", "cosa_futura"), u""}),
     NombreCaso());
 

@@ -55,6 +55,9 @@ struct AccionesPanelPropiedades
     Propiedades::PedirUbicacionInstalacion ubicacionInstalacion;
     Propiedades::ElegirModelo3D elegirModelo3D;
     Propiedades::AbrirBibliotecaDiagnosticos abrirBibliotecaDiagnosticos;
+    // Rellenar un hueco de un contenedor (el id del contenedor y el número global del hueco): la pantalla del
+    // editor pregunta qué poner y lo pone. Sin ella, "Añadir" de los huecos queda desactivado.
+    std::function<void(const QString& contenedor, int hueco)> rellenarHueco;
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;

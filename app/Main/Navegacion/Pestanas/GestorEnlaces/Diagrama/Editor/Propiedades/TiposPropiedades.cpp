@@ -4,11 +4,13 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
+#include "SeccionContenedor.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
 #include "SeccionMapa.h"
 #include "SeccionReglas.h"
 #include "SeccionRelleno.h"
+#include "SeccionTuberia.h"
 #include "ValorParametro.h"
 #include "ValoresTexto.h"
 #include "VistaImagen.h"
@@ -433,6 +435,18 @@ Filas filasMapa(PanelPropiedades& panel, const PunteroElemento& e)
     return Propiedades::seccionMapa(panel, e);
 }
 
+// La sección del contenedor sola, sin tipografía detrás.
+Filas filasContenedor(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return Propiedades::seccionContenedor(panel, e);
+}
+
+// La sección de la tubería sola, sin nada detrás.
+Filas filasTuberia(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return Propiedades::seccionTuberia(panel, e);
+}
+
 // El icono del círculo de arriba; el resto de su sección llega con ella.
 Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
 {
@@ -570,10 +584,10 @@ using T = TipoElemento;
 constexpr std::size_t numeroTipos = static_cast<std::size_t>(TipoElemento::desconocido) + 1;
 
 // En el orden de TipoElemento, `desconocido` al final. Los tipos cuyas secciones aún no existen (imagen,
-// 3D, HTML, contenedor...) no ponen nada; su sección irá en su fila.
+// 3D, HTML, carrusel...) no ponen nada; su sección irá en su fila.
 constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::texto, &filasTexto, &sinIdentidad},
-    {T::tuberia, &sinFilas, &identidadTuberia},
+    {T::tuberia, &filasTuberia, &identidadTuberia},
     {T::imagen, &filasImagen, &identidadImagen},
     {T::parametro, &filasParametro, &sinIdentidad},
     {T::modelo3d, &filasModelo3D, &sinIdentidad},
@@ -582,7 +596,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::leyenda, &sinFilas, &identidadLeyenda},
     {T::html, &sinFilas, &sinIdentidad},
     {T::forma, &filasForma, &sinIdentidad},
-    {T::contenedor, &sinFilas, &sinIdentidad},
+    {T::contenedor, &filasContenedor, &sinIdentidad},
     {T::alarmas, &filasAlarmas, &sinIdentidad},
     {T::grafica, &filasGrafica, &sinIdentidad},
     {T::mapa, &filasMapa, &sinIdentidad},
