@@ -360,6 +360,28 @@ model-viewer { width: 100%; height: 100%; display: block; background: transparen
   window.girarSolo = function (v) { mv.autoRotate = !!v; };
   // La imagen de la vista para las exportaciones (model-viewer dibuja un fotograma para ella).
   window.instantanea = function () { return cargado ? mv.toDataURL('image/png') : null; };
+  // La miniatura de la biblioteca: la vista tal cual sobre el fondo claro de las miniaturas (el lienzo es
+  // transparente), en JPEG, como mensaje "miniatura"; sin "datos" si aún no hay modelo o no se pudo leer.
+  window.miniatura = function () {
+    var url = null;
+    try { url = cargado ? mv.toDataURL('image/png') : null; } catch (e) { url = null; }
+    if (!url) { post({ tipo: 'miniatura' }); return; }
+    var img = new Image();
+    img.onload = function () {
+      try {
+        var c = document.createElement('canvas');
+        c.width = img.naturalWidth; c.height = img.naturalHeight;
+        var g = c.getContext('2d'), x = c.width * 0.5, y = c.height * 0.38;
+        var f = g.createRadialGradient(x, y, 0, x, y, Math.hypot(c.width, c.height) * 0.62);
+        f.addColorStop(0, '#ffffff'); f.addColorStop(1, '#eceef2');
+        g.fillStyle = f; g.fillRect(0, 0, c.width, c.height);
+        g.drawImage(img, 0, 0);
+        post({ tipo: 'miniatura', datos: c.toDataURL('image/jpeg', 0.86) });
+      } catch (e) { post({ tipo: 'miniatura' }); }
+    };
+    img.onerror = function () { post({ tipo: 'miniatura' }); };
+    img.src = url;
+  };
   customElements.whenDefined('model-viewer').then(function () { post({ tipo: 'listo' }); });
   mv.addEventListener('progress', function (e) {
     if (cargado) return;
