@@ -4,13 +4,16 @@
 # controlador de verdad, las filas de cada tipo, la tipografía, los tamaños, el relleno y los editores de
 # valores de un texto y de datos de una página); el lienzo; el
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
-# de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre.
+# de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre; lo que lleva un elemento
+# insertado y dónde cae, y los diálogos de los huecos de un contenedor.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
   color/CuentagotasTest.cpp
   color/SelectorColorTest.cpp
   iconos/SelectorIconosTest.cpp
+  insercion/ColocacionInsercionTest.cpp
+  insercion/DialogosHuecosTest.cpp
   insertar/BusquedaInsertarTest.cpp
   insertar/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp
