@@ -33,11 +33,12 @@ using namespace Qt::StringLiterals;
 
 namespace InsercionRecorridoTest {
 
-const char* const documento = R"({"version":1,"pantallaInicialId":"p1","pantallas":[)"
-                              R"({"id":"p1","nombre":"Sala de máquinas","elementos":[)"
-                              R"({"id":"t1","tipo":"texto","marco":{"x":60,"y":40,"ancho":420,"alto":70},)"
-                              R"("texto":"Sala de máquinas"}]},)"
-                              R"({"id":"p2","nombre":"Cámara 1","elementos":[]}]})";
+const char* const documentoInsercion =
+    R"({"version":1,"pantallaInicialId":"p1","pantallas":[)"
+    R"({"id":"p1","nombre":"Sala de máquinas","elementos":[)"
+    R"({"id":"t1","tipo":"texto","marco":{"x":60,"y":40,"ancho":420,"alto":70},)"
+    R"("texto":"Sala de máquinas"}]},)"
+    R"({"id":"p2","nombre":"Cámara 1","elementos":[]}]})";
 
 class InsercionRecorrido : public VentanaRecorrido
 {
@@ -64,12 +65,13 @@ protected:
             "RETURNING id")[0][0]);
         BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
+            {std::to_string(_enlace), documentoInsercion});
         _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
                                                     ClienteBackend::Opciones{});
         ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(
                                 u"recorrido-insercion@velmora.test"_s, u"Secreto-1"_s))
                         .ok());
+        SelectorParametros::MemoriaSelector::instancia().seguirSesion(_cliente->auth());
         AlmacenCajas::instancia().cerrarTodas();
         AlmacenCajas::instancia().setCarpeta(_cajas.path());
         ASSERT_NO_FATAL_FAILURE(abrirVentana(
@@ -88,6 +90,7 @@ protected:
     {
         VentanaRecorrido::TearDown();
         AlmacenCajas::instancia().cerrarTodas();
+        SelectorParametros::MemoriaSelector::instancia().seguirSesion(nullptr);
         SelectorParametros::MemoriaSelector::instancia().vaciar();
         BaseDatosPrueba::instancia().ejecutar(
             "DELETE FROM public.instalaciones WHERE nombre = 'Planta de insertar'");
@@ -177,8 +180,10 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     ASSERT_TRUE(hasta([&] { return *hueco && !dialogo(); }));
     EXPECT_FALSE(ctl()->huecoParaInsertar());
 
-    // "p": el selector de parámetros; ocho de la cámara de frío, y se ponen en su rejilla de un paso.
-    tecla(Qt::Key_Escape);
+    // "p": el selector de parámetros; ocho de la cámara de frío, y se ponen en su rejilla de un paso. Un clic
+    // en el lienzo vacío le da el foco y deja la selección vacía.
+    clic(_pagina->lienzo(), QPoint(8, 8));
+    ASSERT_TRUE(ctl()->idsSeleccionados().isEmpty());
     const auto pasos = ctl()->pasosDeshacer();
     tecla(Qt::Key_P);
     SelectorParametros::VistaSelectorParametro* vista = nullptr;
@@ -197,7 +202,7 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
 
     // La leyenda, desde el menú de insertar: "/", su nombre e Intro.
-    tecla(Qt::Key_Escape);
+    clic(_pagina->lienzo(), QPoint(8, 8));
     QTest::keyClick(ventana()->windowHandle(), '/');
     avanzar(500ms);
     teclear(u"leyenda"_s);

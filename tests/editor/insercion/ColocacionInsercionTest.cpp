@@ -81,8 +81,10 @@ TEST(TablaInsercion, CadaTipoQueSeInsertaTieneSuFilaYLaTuberiaNinguna)
         EXPECT_FALSE(e->bloqueado());
         EXPECT_TRUE(e->estados().isEmpty());
         EXPECT_FALSE(e->contenedor() || e->hueco() || e->grupo() || e->animEntrada() || e->animContinua());
+        // El estilo de texto de la fila es el que guarda el elemento.
         if (fila->estiloTexto)
-            EXPECT_EQ(f.estiloTexto(*e), fila->estiloTexto);
+            EXPECT_EQ(e->datosToJson().value("estiloTexto", nlohmann::ordered_json()),
+                      fila->estiloTexto->aJson());
         // Dos elementos de la misma fila nunca comparten id.
         EXPECT_NE(Insercion::nuevoElemento(*fila, Marco())->id(), e->id());
     }

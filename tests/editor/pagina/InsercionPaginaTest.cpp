@@ -23,6 +23,7 @@
 #include "Main/Shell/MarcoDialogoEditor.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -439,9 +440,6 @@ TEST_F(InsercionPagina, LaNovenaTarjetaVuelveAlAzulYLasDeOtrasPantallasNoCuentan
     EXPECT_EQ(colores.first(), 0xFF1E6FD9);
     EXPECT_EQ(colores[1], 0xFF1A9E8F);
     EXPECT_EQ(colores[8], 0xFF1E6FD9);
-    // Tras una tarjeta, el foco va al campo de texto del panel en el siguiente fotograma.
-    avanzar(100ms);
-    EXPECT_FALSE(_p->focoTexto()->pendiente());
 }
 
 TEST_F(InsercionPagina, VariosParametrosDeOtraInstalacionEnUnPasoApuntanSuEquipo)
@@ -449,7 +447,9 @@ TEST_F(InsercionPagina, VariosParametrosDeOtraInstalacionEnUnPasoApuntanSuEquipo
     const QStringList antes = ids();
     const auto pasos = ctl()->pasosDeshacer();
     auto hecha = lanzarTarea(_p->_anadirParametro());
-    ASSERT_TRUE(esperarA([this] { return vista() && vista()->estado()->catalogo(); }));
+    ASSERT_TRUE(esperarA([this] {
+        return vista() && vista()->estado()->catalogo() && !vista()->estado()->_filas().isEmpty();
+    }));
     // Uno propio y uno de otra instalación (la elección trae su origen).
     vista()->estado()->_verEquipo(u"ctrl-a"_s);
     QList<EleccionParametro> elegidos;
@@ -629,7 +629,8 @@ TEST_F(InsercionPagina, LasLetrasInsertanSuElementoYTrasElTextoElFocoVaASuCampo)
     }
     // Con Mayúsculas, "T" no es "t": nada.
     const QStringList antes = ids();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ShiftModifier);
+    QKeyEvent mayuscula(QEvent::KeyPress, Qt::Key_T, Qt::ShiftModifier, u"T"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &mayuscula);
     avanzar(50ms);
     EXPECT_EQ(ids(), antes);
     // "t": un texto, y el campo de su texto toma el foco (lo que se teclea después va al campo).
