@@ -82,9 +82,6 @@ protected:
         ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
             << "el documento no carga";
         avanzar(600ms);
-        // El zoom que deja ver la pantalla entera.
-        _pagina->_zoomA(0.25);
-        avanzar(300ms);
     }
     void TearDown() override
     {

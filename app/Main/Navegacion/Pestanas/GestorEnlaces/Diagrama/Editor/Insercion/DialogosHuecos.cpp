@@ -463,9 +463,9 @@ void Opcion::paintEvent(QPaintEvent*)
     if (t > 0) {
         // El fondo del acento al 5 % sobre blanco.
         const QColor encima = Tokens::conAlfa(I::T::acento, I::T::alfaFilaEncima);
+        p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgba(I::T::fila));
         p.drawRoundedRect(caja, 12, 12);
-        p.setPen(Qt::NoPen);
         QColor c = encima;
         c.setAlphaF(float(encima.alphaF() * t));
         p.setBrush(c);
@@ -474,6 +474,7 @@ void Opcion::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(caja, 12, 12);
     } else {
+        p.setPen(QPen(QColor::fromRgba(I::T::bordeFila), 1));
         p.setBrush(QColor::fromRgba(I::T::fila));
         p.drawRoundedRect(caja, 12, 12);
     }
