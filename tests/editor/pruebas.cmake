@@ -5,13 +5,16 @@
 # valores de un texto y de datos de una página); el lienzo; el
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
 # de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre; las secciones de una
-# tubería (con su escala de colores y la condición del revés) y de un contenedor (con sus hojas).
+# tubería (con su escala de colores y la condición del revés) y de un contenedor (con sus hojas); lo que
+# lleva un elemento insertado y dónde cae, y los diálogos de los huecos de un contenedor.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
   color/ColorTest.cpp
   color/CuentagotasTest.cpp
   color/SelectorColorTest.cpp
   iconos/SelectorIconosTest.cpp
+  insercion/ColocacionInsercionTest.cpp
+  insercion/DialogosHuecosTest.cpp
   insertar/BusquedaInsertarTest.cpp
   insertar/IlustracionesInsertarTest.cpp
   insertar/MenuInsertarTest.cpp

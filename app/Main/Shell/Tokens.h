@@ -1100,4 +1100,26 @@ inline constexpr QRgb iconoCalculado = KitEditor::iconoCampo;
 inline constexpr QRgb nombreCalculado = KitEditor::titulo;
 } // namespace PantallaPropiedades
 
+// Los diálogos de los huecos de un contenedor: los botones de paso, la vista previa y las filas de las
+// opciones.
+namespace HuecosEditor {
+inline constexpr QRgb acento = KitEditor::acento;
+inline constexpr QRgb gris = 0xFF8A8A8A; // "huecos", la nota y los subtítulos
+inline constexpr QRgb numero = KitEditor::titulo;
+inline constexpr QRgb paso = 0xFFF0F0F2; // fondo de un paso que atiende
+inline constexpr QRgb pasoApagado = 0xFFF5F5F5;
+inline constexpr QRgb glifoApagado = 0xFFBDBDBD;
+inline constexpr QRgb fondoPrevia = 0xFFF4F4F6; // el contenedor de la vista previa
+inline constexpr QRgb bordePrevia = 0xFFE2E2E6;
+inline constexpr QRgb hueco = blanco;
+inline constexpr QRgb sombraHueco = 0x0F000000; // negro al 6 %
+inline constexpr QRgb fila = blanco;
+inline constexpr QRgb bordeFila = 0xFFE6E6E6;
+inline constexpr QRgb bordeSegmentos = 0xFFD5D5D9;
+inline constexpr QRgb textoSegmento = KitEditor::titulo;
+inline constexpr double alfaFilaEncima = 0.05;
+inline constexpr double alfaSegmento = 0.10;
+inline constexpr double alfaOnda = 0.16;
+} // namespace HuecosEditor
+
 } // namespace Tokens

@@ -1,8 +1,10 @@
 # La página del editor contra el servidor local: su cuerpo y sus anchos, el tirador con el ancho guardado, las
-# pestañas, el aviso del borrador, pegar en otras pantallas, el siguiente pendiente y sus atajos de teclado.
+# pestañas, el aviso del borrador, pegar en otras pantallas, el siguiente pendiente, sus atajos de teclado y sus
+# operaciones de insertar y de llenar un hueco (con el simulador del cloud).
 velmora_test(pruebas_pagina_editor
   ApoyoPagina.h
   AtajosPaginaTest.cpp
+  InsercionPaginaTest.cpp
   PaginaEditorTest.cpp
   SubidasPaginaTest.cpp)
 target_include_directories(pruebas_pagina_editor PRIVATE ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

@@ -241,7 +241,7 @@ QCoro::Task<std::optional<ReferenciaParametro>> FuentesEditor::_elegirFuente()
     co_return referenciaDeEleccion(*eleccion);
 }
 
-QCoro::Task<std::optional<EquipoElegido>> FuentesEditor::_elegirEquipo()
+QCoro::Task<std::optional<QList<EleccionParametro>>> FuentesEditor::_elegirParametros()
 {
     QPointer<FuentesEditor> yo(this);
     if (!_sesion)
@@ -249,7 +249,23 @@ QCoro::Task<std::optional<EquipoElegido>> FuentesEditor::_elegirEquipo()
     const std::optional<AccesoCloud> acceso = co_await accesoDe(_sesion);
     if (!yo || !acceso || !sigueAbierta())
         co_return std::nullopt;
-    auto selector = elegirEquipo(_pagina, acceso->cloudUuid, tituloEquipo, acceso->token);
+    auto selector = SelectorParametros::mostrarSelectorParametros(_pagina, acceso->cloudUuid,
+                                                                  _otrasInstalaciones(), acceso->token);
+    std::optional<QList<EleccionParametro>> elecciones = co_await std::move(selector);
+    if (!yo || !elecciones || !sigueAbierta())
+        co_return std::nullopt;
+    co_return elecciones;
+}
+
+QCoro::Task<std::optional<EquipoElegido>> FuentesEditor::_elegirEquipo(QString titulo)
+{
+    QPointer<FuentesEditor> yo(this);
+    if (!_sesion)
+        co_return std::nullopt;
+    const std::optional<AccesoCloud> acceso = co_await accesoDe(_sesion);
+    if (!yo || !acceso || !sigueAbierta())
+        co_return std::nullopt;
+    auto selector = elegirEquipo(_pagina, acceso->cloudUuid, titulo, acceso->token);
     std::optional<EquipoElegido> equipo = co_await std::move(selector);
     if (!yo || !sigueAbierta())
         co_return std::nullopt;

@@ -75,8 +75,11 @@ public:
     QCoro::Task<std::optional<QList<ReferenciaParametro>>> _elegirFuentes();
     // Una fuente: con calculados en el documento, antes la pregunta del origen; sin ellos, el parámetro.
     QCoro::Task<std::optional<ReferenciaParametro>> _elegirFuente();
-    // Un equipo de la instalación (o "Todos los equipos"), bajo "¿Alarmas de qué equipo?".
-    QCoro::Task<std::optional<EquipoElegido>> _elegirEquipo();
+    // Varios parámetros con su equipo y su instalación de origen, en el orden del selector, sin apuntar aún
+    // los orígenes; la lista vacía si se aceptó sin ninguno; nada si no hay acceso o se cierra.
+    QCoro::Task<std::optional<QList<SelectorParametros::EleccionParametro>>> _elegirParametros();
+    // Un equipo de la instalación (o "Todos los equipos"), bajo ese título.
+    QCoro::Task<std::optional<EquipoElegido>> _elegirEquipo(QString titulo = tituloEquipo);
     // Un modelo de la biblioteca 3D; mientras esa biblioteca no está, nada.
     QCoro::Task<std::optional<QString>> _elegirModelo3D();
     // La ubicación de la instalación del enlace; el fallo de la consulta llega tal cual.

@@ -178,10 +178,7 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
             yo->_buscar();
     };
     acciones.subiendo = [yo] { return yo && yo->subiendo(); };
-    acciones.insertar.anadirImagen = [yo] {
-        if (yo)
-            yo->_anadirImagen();
-    };
+    acciones.insertar = _operacionesInsertar();
     acciones.insertar.importarPantallas = [yo] {
         if (yo)
             ComandosReasignar::importarPantallas(yo.data(), yo->_sesion);
@@ -353,6 +350,11 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
             ComandosPlantillas::guardarPantallaComoPlantilla(yo->_contextoPlantillas(), pantalla);
     };
     _fuentes->completar(acciones);
+    acciones.rellenarHueco = [yo](const QString& contenedor, int hueco) -> QCoro::Task<> {
+        if (!yo)
+            return []() -> QCoro::Task<> { co_return; }();
+        return yo->_rellenarHueco(contenedor, hueco);
+    };
     acciones.subirImagen = [yo]() -> QCoro::Task<std::optional<ImagenSubida>> {
         return yo ? yo->_subirImagen() : ApoyoSubidas::nada<ImagenSubida>();
     };
@@ -435,6 +437,11 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
         const TipoElemento clase = elemento->clase();
         if (clase == TipoElemento::texto || clase == TipoElemento::parametro || clase == TipoElemento::boton)
             yo->_focoTexto->pedir();
+    };
+    // El "+" de un hueco vacío: qué va en él.
+    lienzo->alRellenarHueco = [yo](const QString& contenedor, int hueco) {
+        if (yo)
+            yo->_rellenarHueco(contenedor, hueco);
     };
     lienzo->alSoltarArchivos = [yo](const QStringList& rutas, QPointF punto) {
         if (yo)
@@ -803,15 +810,39 @@ QList<AtajoEditor> DiagramaEditorScreen::_atajos()
                   if (yo && yo->abrirMenuInsertar)
                       yo->abrirMenuInsertar();
               }});
-    // Las letras de insertar: cada una llega con su operación de insertar (la imagen, salvo mientras se
-    // sube algo). Hasta entonces la tecla es del editor y no hace nada.
-    const auto insertarImagen = [yo] {
-        if (yo && !yo->subiendo())
-            yo->_anadirImagen();
+    // Las letras de insertar, cada una con su operación (la imagen, salvo mientras se sube algo; los
+    // modelos 3D, sin su biblioteca, no hacen nada).
+    const auto op = [yo](QCoro::Task<> (DiagramaEditorScreen::*f)()) {
+        return [yo, f] {
+            if (yo)
+                (yo.data()->*f)();
+        };
     };
-    for (const char* letra : {"t", "i", "b", "m", "p", "g", "o", "a", "c", "n", "r", "e", "l"})
-        t.append({escrito(letra), letra == std::string_view("i") ? std::function<void()>(insertarImagen)
-                                                                 : std::function<void()>()});
+    const auto figura = [yo](FiguraForma forma) {
+        return [yo, forma] {
+            if (yo)
+                yo->_anadirForma(forma);
+        };
+    };
+    t.append({escrito("t"), op(&DiagramaEditorScreen::_anadirTexto)});
+    t.append({escrito("i"), [yo] {
+                  if (yo && !yo->subiendo())
+                      yo->_anadirImagen();
+              }});
+    t.append({escrito("b"), op(&DiagramaEditorScreen::_anadirBoton)});
+    t.append({escrito("m"), op(&DiagramaEditorScreen::_anadirModelo3D)});
+    t.append({escrito("p"), op(&DiagramaEditorScreen::_anadirParametro)});
+    t.append({escrito("g"), [yo] {
+                  if (yo)
+                      yo->_anadirGrafica();
+              }});
+    t.append({escrito("o"), op(&DiagramaEditorScreen::_anadirContenedor)});
+    t.append({escrito("a"), op(&DiagramaEditorScreen::_anadirAlarmas)});
+    t.append({escrito("c"), op(&DiagramaEditorScreen::_anadirCalculado)});
+    t.append({escrito("n"), op(&DiagramaEditorScreen::_anadirIcono)});
+    t.append({escrito("r"), figura(FiguraForma::rectangulo)});
+    t.append({escrito("e"), figura(FiguraForma::elipse)});
+    t.append({escrito("l"), figura(FiguraForma::linea)});
     t.append({escrito("u"), [ctl] {
                   if (ctl)
                       ctl->herramientaTuberia(false);

@@ -9,7 +9,13 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
 
+#include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Documento/ArchivoBoton.h"
+#include "Diagrama/Documento/ElementoForma.h"
+#include "Diagrama/Documento/ElementoGrafica.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/HerramientasEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/DialogosHuecos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/SelectorEquipo.h"
 
 #include <QPointer>
 #include <QString>
@@ -153,6 +159,42 @@ public:
     // Los archivos del diagrama en el almacenamiento, sobre el cliente de la página.
     ArchivosDiagramaRepositorio* archivos();
 
+    // ── Insertar ──
+    // Una operación por tipo: abre lo que el tipo necesita (un selector, una subida, la ubicación), hace el
+    // elemento con sus valores por defecto, lo coloca en la pantalla que se edita y lo añade en un paso de
+    // deshacer (o en el hueco que se esté llenando). Acaban cuando el elemento se añadió o se abandonó; tras
+    // cada espera, si la página ya no se ve, no añaden nada.
+    QCoro::Task<> _anadirTexto();
+    QCoro::Task<> _anadirCarrusel();
+    // Los modelos 3D y las páginas HTML salen de sus bibliotecas, que aún no están: no hacen nada.
+    QCoro::Task<> _anadirModelo3D();
+    QCoro::Task<> _anadirHtml();
+    QCoro::Task<> _anadirBoton();
+    QCoro::Task<> _anadirTarjeta();
+    QCoro::Task<> _anadirParametro();
+    QCoro::Task<> _anadirCalculado();
+    QCoro::Task<> _anadirGrafica(FormaGrafica forma = FormaGrafica::lineas);
+    QCoro::Task<> _anadirGraficaCircular();
+    QCoro::Task<> _anadirAlarmas();
+    QCoro::Task<> _anadirMapa();
+    QCoro::Task<> _anadirDiagnostico();
+    QCoro::Task<> _anadirConexion();
+    QCoro::Task<> _anadirAjustes();
+    QCoro::Task<> _anadirTiempo();
+    QCoro::Task<> _anadirVencimiento();
+    QCoro::Task<> _anadirIcono();
+    QCoro::Task<> _anadirContenedor();
+    QCoro::Task<> _anadirForma(FiguraForma figura);
+    QCoro::Task<> _anadirLeyenda();
+    // Las operaciones para las herramientas de la barra (las que aún no tienen su biblioteca, vacías).
+    OperacionesInsertar _operacionesInsertar();
+    // ── Huecos de contenedor ──
+    // Las diecisiete cosas nuevas que se ofrecen para un hueco, cada una con su operación de insertar.
+    QList<OpcionHueco> _opcionesHueco();
+    // Pregunta qué va en ese hueco (contando los de todas las hojas) del contenedor y lo hace: mueve allí un
+    // elemento de la pantalla o inserta algo nuevo en él. Acaba cuando está hecho.
+    QCoro::Task<> _rellenarHueco(QString contenedor, int hueco);
+
 signals:
     // Cambió algo que muestra la barra (el zoom, el estado de la sesión, la subida).
     void estadoCambiado();
@@ -166,6 +208,18 @@ private:
     QWidget* _buildEstadoCarga();
     QCoro::Task<> _iniciarPresencia();
     bool _enVista() const;
+    // Añade lo insertado si la página sigue a la vista con el mismo controlador; si no, nada.
+    bool _anadir(const QPointer<EditorDiagramaController>& ctl, const QList<PunteroElemento>& elementos);
+    // El controlador sigue siendo ese y la página se ve.
+    bool _sigue(const QPointer<EditorDiagramaController>& ctl) const;
+    // El campo de texto principal del elemento toma el foco tras el siguiente fotograma.
+    void _focoTextoTrasFotograma();
+    // Lo común de los elementos de un equipo (diagnóstico, conexión, ajustes): el acceso, el selector con
+    // ese título y el elemento de lo elegido (nulo: nada).
+    QCoro::Task<> _anadirDeEquipo(QString titulo,
+                                  std::function<PunteroElemento(const EquipoElegido&, QSizeF)> construir);
+    QCoro::Task<> _anadirDeUbicacion(
+        std::function<PunteroElemento(const std::optional<UbicacionInstalacion>&, QSizeF)> construir);
 
     QString _titulo;
     QPointer<ClienteBackend> _cliente;

@@ -2,6 +2,7 @@
 // archivos soltados.
 #include "DiagramaEditorScreen.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/ColocacionInsercion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
 #include "Main/Shell/SnackBarUtils.h"
@@ -179,13 +180,10 @@ QCoro::Task<std::optional<ArchivoBoton>> DiagramaEditorScreen::_subirArchivoBoto
 QCoro::Task<> DiagramaEditorScreen::_anadirImagen()
 {
     QPointer<DiagramaEditorScreen> yo(this);
+    QPointer<EditorDiagramaController> ctl(controlador());
     auto pedida = _subirImagen();
     const std::optional<ImagenSubida> subida = co_await std::move(pedida);
-    if (!subida || !yo || !yo->_enVista() || !yo->controlador())
+    if (!subida || !yo || !ctl)
         co_return;
-    EditorDiagramaController* c = yo->controlador();
-    const QSizeF pantalla = c->pantalla().tamano();
-    const QPointF centro(pantalla.width() / 2, pantalla.height() / 2);
-    c->anadirElemento(
-        SubidasPaginaInterno::elementoDeSubida(*subida, yo->_marcoImagen(subida->tamano, centro)));
+    yo->_anadir(ctl, {Insercion::imagen(*subida, ctl->pantalla().tamano())});
 }

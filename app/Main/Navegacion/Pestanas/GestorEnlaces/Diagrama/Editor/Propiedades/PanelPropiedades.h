@@ -71,6 +71,9 @@ struct AccionesPanelPropiedades
     std::function<void(const PunteroElemento&)> guardarComoPlantilla;
     std::function<void()> guardarSeleccionComoPlantilla;
     std::function<void(const PantallaDiagrama&)> guardarPantallaComoPlantilla;
+    // Qué va en un hueco del contenedor (el número cuenta los de todas las hojas): la pantalla del editor
+    // pregunta y lo hace; acaba cuando está hecho. Sin ella, el botón de añadir de un hueco no hace nada.
+    std::function<QCoro::Task<>(const QString& contenedor, int hueco)> rellenarHueco;
 };
 
 namespace Propiedades {

@@ -1,0 +1,217 @@
+// Insertar en manos de una persona, en una ventana con la página del editor contra el servidor de pruebas y
+// el simulador del cloud: "o" abre "Nuevo contenedor", los pasos suben el número y "Crear" lo pone; el hueco
+// vacío pregunta qué va en él y enseña las dos mitades; "p" trae ocho parámetros en su rejilla y la leyenda
+// cae en la esquina. Con las animaciones puestas, el ratón y el teclado de verdad y la comprobación de que lo
+// que enseña la ventana es lo que pinta de nuevo el mismo estado.
+
+#include "BaseDatosPrueba.h"
+#include "Esperar.h"
+#include "NubePrueba.h"
+#include "ServidorBackendPrueba.h"
+#include "VentanaRecorrido.h"
+
+#include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/DialogosHuecos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/DiagramaEditorScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/EstadoSelectorParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace InsercionRecorridoTest {
+
+const char* const documentoInsercion =
+    R"({"version":1,"pantallaInicialId":"p1","pantallas":[)"
+    R"({"id":"p1","nombre":"Sala de máquinas","elementos":[)"
+    R"({"id":"t1","tipo":"texto","marco":{"x":60,"y":40,"ancho":420,"alto":70},)"
+    R"("texto":"Sala de máquinas"}]},)"
+    R"({"id":"p2","nombre":"Cámara 1","elementos":[]}]})";
+
+class InsercionRecorrido : public VentanaRecorrido
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ServidorBackendPrueba::usarDispositivosNube(std::string(VELMORA_DIR_DATOS_PRUEBA) +
+                                                    "/nube/selector.json");
+    }
+
+    void SetUp() override
+    {
+        auto& servidor = ServidorBackendPrueba::instancia();
+        _nube = std::make_unique<NubePrueba>(QUrl(servidor.urlNube()));
+        DraviumCliente::setUrlBase(_nube->url());
+        SelectorParametros::MemoriaSelector::instancia().vaciar();
+        servidor.crearUsuario("recorrido-insercion@velmora.test", "Secreto-1", "admin", "Recorrido");
+        BaseDatosPrueba::instancia().ejecutar("UPDATE public.usuarios SET cloud_dravium_token = 'tk-sel' "
+                                              "WHERE email = 'recorrido-insercion@velmora.test'");
+        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
+            "WITH i AS (INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES ('Planta de "
+            "insertar', 'inst-sel') RETURNING id) "
+            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Sala' FROM i "
+            "RETURNING id")[0][0]);
+        BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
+            {std::to_string(_enlace), documentoInsercion});
+        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
+                                                    ClienteBackend::Opciones{});
+        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(
+                                u"recorrido-insercion@velmora.test"_s, u"Secreto-1"_s))
+                        .ok());
+        SelectorParametros::MemoriaSelector::instancia().seguirSesion(_cliente->auth());
+        AlmacenCajas::instancia().cerrarTodas();
+        AlmacenCajas::instancia().setCarpeta(_cajas.path());
+        ASSERT_NO_FATAL_FAILURE(abrirVentana(
+            [this] {
+                return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Sala de máquinas"_s);
+            },
+            u"Editor de diagrama"_s, QSize(1280, 720), 300ms));
+        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
+            << "el documento no carga";
+        avanzar(600ms);
+    }
+    void TearDown() override
+    {
+        VentanaRecorrido::TearDown();
+        AlmacenCajas::instancia().cerrarTodas();
+        SelectorParametros::MemoriaSelector::instancia().seguirSesion(nullptr);
+        SelectorParametros::MemoriaSelector::instancia().vaciar();
+        BaseDatosPrueba::instancia().ejecutar(
+            "DELETE FROM public.instalaciones WHERE nombre = 'Planta de insertar'");
+    }
+    bool hasta(const std::function<bool()>& condicion)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condicion() && t.elapsed() < 15000) {
+            avanzar(16ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return condicion();
+    }
+    template <typename W = QWidget> W* enDialogo(const QString& nombre) const
+    {
+        return dialogo() ? dialogo()->findChild<W*>(nombre) : nullptr;
+    }
+    EditorDiagramaController* ctl() const { return _pagina->controlador(); }
+    int cuantos(TipoElemento tipo) const
+    {
+        int n = 0;
+        for (const PunteroElemento& e : ctl()->pantalla().elementos())
+            n += e->clase() == tipo;
+        return n;
+    }
+
+    QTemporaryDir _cajas;
+    qint64 _enlace = 0;
+    std::unique_ptr<NubePrueba> _nube;
+    std::unique_ptr<ClienteBackend> _cliente;
+    QPointer<DiagramaEditorScreen> _pagina;
+};
+
+} // namespace InsercionRecorridoTest
+
+using namespace InsercionRecorridoTest;
+
+TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
+{
+    // "o" sobre el lienzo: "Nuevo contenedor" con 6 huecos (nada seleccionado); dos clics en el más.
+    clic(_pagina->lienzo(), QPoint(8, 8));
+    tecla(Qt::Key_Escape);
+    tecla(Qt::Key_O);
+    ASSERT_TRUE(
+        hasta([this] { return dialogo() && dialogo()->findChild<DialogosHuecos::DialogoHuecos*>(); }));
+    auto* huecos = dialogo() ? dialogo()->findChild<DialogosHuecos::DialogoHuecos*>() : nullptr;
+    ASSERT_TRUE(huecos) << "la tecla o no abre el diálogo";
+    avanzar(400ms);
+    EXPECT_EQ(huecos->n(), 6);
+    clic(huecos->mas());
+    clic(huecos->mas());
+    avanzar(400ms);
+    EXPECT_EQ(huecos->n(), 8);
+    comprobarFotograma(u"nuevo_contenedor"_s);
+    captura(u"insertar_nuevo_contenedor"_s);
+    clic(enDialogo(u"crearHuecos"_s));
+    ASSERT_TRUE(hasta([this] { return !dialogo(); }));
+    ASSERT_EQ(cuantos(TipoElemento::contenedor), 1);
+    const auto contenedor = ctl()->seleccion();
+    ASSERT_TRUE(contenedor && contenedor->clase() == TipoElemento::contenedor);
+    EXPECT_EQ(std::static_pointer_cast<const ElementoContenedor>(contenedor)->huecos(), 8);
+    avanzar(400ms);
+
+    // El hueco 3 vacío: "Algo nuevo" primero; "De la pantalla" ofrece el texto.
+    auto hueco = std::make_shared<bool>(false);
+    [](DiagramaEditorScreen* p, QString id, std::shared_ptr<bool> hecho) -> QCoro::Task<> {
+        co_await p->_rellenarHueco(id, 2);
+        *hecho = true;
+    }(_pagina, contenedor->id(), hueco);
+    ASSERT_TRUE(hasta([this] { return dialogo() && dialogo()->findChild<DialogosHuecos::DialogoHueco*>(); }));
+    avanzar(400ms);
+    auto* dialogoHueco = dialogo()->findChild<DialogosHuecos::DialogoHueco*>();
+    ASSERT_TRUE(dialogoHueco->segmentos());
+    EXPECT_EQ(dialogoHueco->filas().size(), 17);
+    mover(dialogoHueco->filas()[0]);
+    avanzar(300ms);
+    comprobarFotograma(u"hueco_algo_nuevo"_s);
+    captura(u"insertar_hueco_algo_nuevo"_s);
+    clic(dialogoHueco->segmentos(), dialogoHueco->segmentos()->segmento(1).center());
+    avanzar(400ms);
+    EXPECT_TRUE(dialogoHueco->muestraPantalla());
+    ASSERT_EQ(dialogoHueco->filas().size(), 1);
+    comprobarFotograma(u"hueco_de_la_pantalla"_s);
+    captura(u"insertar_hueco_de_la_pantalla"_s);
+    clic(enDialogo(u"cancelarHueco"_s));
+    ASSERT_TRUE(hasta([&] { return *hueco && !dialogo(); }));
+    EXPECT_FALSE(ctl()->huecoParaInsertar());
+
+    // "p": el selector de parámetros; ocho de la cámara de frío, y se ponen en su rejilla de un paso. Un clic
+    // en el lienzo vacío le da el foco y deja la selección vacía.
+    clic(_pagina->lienzo(), QPoint(8, 8));
+    ASSERT_TRUE(ctl()->idsSeleccionados().isEmpty());
+    const auto pasos = ctl()->pasosDeshacer();
+    tecla(Qt::Key_P);
+    SelectorParametros::VistaSelectorParametro* vista = nullptr;
+    ASSERT_TRUE(hasta([&] {
+        vista = dialogo() ? dialogo()->findChild<SelectorParametros::VistaSelectorParametro*>() : nullptr;
+        return vista && vista->estado()->catalogo() && !vista->estado()->_filas().isEmpty();
+    })) << "el selector de parámetros no carga";
+    vista->estado()->_verEquipo(u"ctrl-a"_s);
+    QList<SelectorParametros::EleccionParametro> elegidos;
+    for (const auto& f : vista->estado()->_filas())
+        if (f.control.uuid == u"ctrl-a"_s && elegidos.size() < 8)
+            elegidos.append({f.control, std::nullopt, f.parametro});
+    ASSERT_EQ(elegidos.size(), 8);
+    emit vista->estado()->elegido(elegidos);
+    ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::parametro) == 8; }));
+    EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
+
+    // La leyenda, desde el menú de insertar: "/", su nombre e Intro.
+    clic(_pagina->lienzo(), QPoint(8, 8));
+    QTest::keyClick(ventana()->windowHandle(), '/');
+    avanzar(500ms);
+    teclear(u"leyenda"_s);
+    avanzar(300ms);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(hasta([this] { return cuantos(TipoElemento::leyenda) == 1; })) << "la leyenda no llega";
+    avanzar(600ms);
+    const PunteroElemento leyenda = ctl()->seleccion();
+    ASSERT_TRUE(leyenda);
+    EXPECT_EQ(leyenda->marco(), Marco(1460, 830, 420, 210));
+    tecla(Qt::Key_Escape);
+    avanzar(400ms);
+    comprobarFotograma(u"ocho_parametros_y_leyenda"_s);
+    captura(u"insertar_ocho_parametros_y_leyenda"_s);
+}
