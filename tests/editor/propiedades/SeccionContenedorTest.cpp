@@ -157,8 +157,9 @@ protected:
             documento(pantalla("p1", "Sala", contenedorK(resto) + (dentro.empty() ? "" : "," + dentro)))));
         c->seleccionar(u"k"_s);
         AccionesPanelPropiedades acciones;
-        acciones.rellenarHueco = [this](const QString& id, int hueco) {
+        acciones.rellenarHueco = [this](const QString& id, int hueco) -> QCoro::Task<> {
             rellenados << id + u':' + QString::number(hueco);
+            co_return;
         };
         acciones.elegirFuente = [] {
             return fuenteElegidaHojas(ReferenciaParametro::deParametro(u"d"_s, 5, u"Modo"_s));

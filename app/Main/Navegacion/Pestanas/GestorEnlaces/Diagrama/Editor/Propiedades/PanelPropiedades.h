@@ -55,9 +55,6 @@ struct AccionesPanelPropiedades
     Propiedades::PedirUbicacionInstalacion ubicacionInstalacion;
     Propiedades::ElegirModelo3D elegirModelo3D;
     Propiedades::AbrirBibliotecaDiagnosticos abrirBibliotecaDiagnosticos;
-    // Rellenar un hueco de un contenedor (el id del contenedor y el número global del hueco): la pantalla del
-    // editor pregunta qué poner y lo pone. Sin ella, "Añadir" de los huecos queda desactivado.
-    std::function<void(const QString& contenedor, int hueco)> rellenarHueco;
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).
     QPointer<ClienteBackend> cliente;
@@ -71,8 +68,9 @@ struct AccionesPanelPropiedades
     std::function<void(const PunteroElemento&)> guardarComoPlantilla;
     std::function<void()> guardarSeleccionComoPlantilla;
     std::function<void(const PantallaDiagrama&)> guardarPantallaComoPlantilla;
-    // Qué va en un hueco del contenedor (el número cuenta los de todas las hojas): la pantalla del editor
-    // pregunta y lo hace; acaba cuando está hecho. Sin ella, el botón de añadir de un hueco no hace nada.
+    // Qué va en un hueco del contenedor (el id del contenedor y el número del hueco contando los de todas las
+    // hojas): la pantalla del editor pregunta y lo hace; acaba cuando está hecho. Sin ella, "Añadir" de los
+    // huecos queda desactivado.
     std::function<QCoro::Task<>(const QString& contenedor, int hueco)> rellenarHueco;
 };
 

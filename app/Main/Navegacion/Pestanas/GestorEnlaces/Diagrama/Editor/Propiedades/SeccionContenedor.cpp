@@ -679,7 +679,10 @@ QList<FilaPropiedades> seccionContenedor(PanelPropiedades& panel, const PunteroE
         return {};
     const SCI::Controlador c = panel.controlador();
     QPointer<PanelPropiedades> vivo(&panel);
-    const FilasSeccionContenedor::RellenarHueco rellenar = panel.acciones().rellenarHueco;
+    // La fila no espera a que acabe: lo que se ponga llega al panel como cualquier otro cambio.
+    FilasSeccionContenedor::RellenarHueco rellenar;
+    if (auto tarea = panel.acciones().rellenarHueco)
+        rellenar = [tarea](const QString& contenedor, int hueco) { tarea(contenedor, hueco); };
     const ElegirFuente elegir = panel.acciones().elegirFuente;
     return {filaSecciones(u"contenedor_"_s + k->id(), [vivo, c, k, rellenar, elegir] {
         return FilasSeccionContenedor::filasContenedor(vivo.data(), c, k, rellenar, elegir);
