@@ -1442,9 +1442,9 @@ void TarjetaGaleria::pintarMiniatura(QPainter& p, const QRectF& caja)
         p.setOpacity(e * _botones->valorCurvado());
         const QRectF b = zonaVerEnGrande().translated(-zonaImagen().topLeft());
         p.setPen(Qt::NoPen);
-        p.setBrush(alfa(0xFFFFFFFF, 0.95));
+        p.setBrush(alfa(Tokens::blanco, 0.95));
         p.drawEllipse(b);
-        Glifos::ampliar.pintar(p, b, 17, QColor::fromRgba(0xFF444444));
+        Glifos::ampliar.pintar(p, b, 17, QColor::fromRgba(Tokens::textoEncabezado));
         p.setOpacity(e);
     }
 }
