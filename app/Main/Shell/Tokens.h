@@ -1122,4 +1122,16 @@ inline constexpr double alfaSegmento = 0.10;
 inline constexpr double alfaOnda = 0.16;
 } // namespace HuecosEditor
 
+// La galería de modelos 3D: el fondo de las miniaturas y de la vista grande, los bordes de una tarjeta, el
+// icono de una sin miniatura y el degradado claro sobre el que se hace una miniatura.
+namespace Galeria {
+inline constexpr QRgb fondoMiniatura = 0xFFF1F2F5;
+inline constexpr QRgb bordeReposo = 0xFFE3E5EA;
+inline constexpr QRgb bordeEncima = 0xFFB9BDC6;
+inline constexpr QRgb iconoVacio = 0xFFB8BBC2;
+inline constexpr QRgb iconoCargando = 0xFF9AA0AA;
+inline constexpr QRgb fondoTarjetaAbajo = 0xFFE4E6EB;
+inline constexpr QRgb fondoCapturaBorde = 0xFFECEEF2;
+} // namespace Galeria
+
 } // namespace Tokens

@@ -3,6 +3,7 @@
 #include "BibliotecaHtmlRepositorio.h"
 
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -22,8 +23,11 @@ using namespace Qt::StringLiterals;
 namespace MiniaturaModelo3DInterno {
 
 // El fondo de las miniaturas: un degradado claro en lugar del transparente del visor.
-constexpr auto estiloFondo =
-    u"<style>html,body{background:radial-gradient(circle at 50% 38%,#ffffff 0%,#eceef2 100%)}</style>";
+QString estiloFondo()
+{
+    return u"<style>html,body{background:radial-gradient(circle at 50% 38%,"_s + Tokens::css(Tokens::blanco) +
+           u" 0%,"_s + Tokens::css(Tokens::Galeria::fondoCapturaBorde) + u" 100%)}</style>"_s;
+}
 
 } // namespace MiniaturaModelo3DInterno
 
@@ -45,12 +49,11 @@ void CapturaModelo3D::empezar()
     _web->setAttribute(Qt::WA_DontShowOnScreen);
     _web->resize(ancho, alto);
     _web->activarPuente();
-    _web->vista()->page()->setBackgroundColor(Qt::white);
+    _web->vista()->page()->setBackgroundColor(QColor::fromRgba(Tokens::blanco));
     connect(_web, &VistaWeb::mensaje, this, &CapturaModelo3D::alMensaje);
     connect(_web, &VistaWeb::errorScript, this,
             [this](const QString& error) { terminar({}, u"la página no dio la imagen: "_s + error); });
-    const QString html =
-        conScriptAlFinal(paginaModelo3D(false, false, _url), QString::fromUtf16(estiloFondo));
+    const QString html = conScriptAlFinal(paginaModelo3D(false, false, _url), estiloFondo());
     _web->mostrarHtml(html, EsquemaWeb::base());
     _web->show();
     _plazo = new QObject(this);

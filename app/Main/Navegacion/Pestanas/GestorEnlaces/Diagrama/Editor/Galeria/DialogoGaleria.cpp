@@ -54,10 +54,10 @@ void registrarGaleria(const QString& linea)
 }
 
 constexpr QRgb acento = Tokens::rojoMarca;
-constexpr QRgb fondoMiniatura = 0xFFF1F2F5;
-constexpr QRgb bordeReposo = 0xFFE3E5EA;
-constexpr QRgb bordeEncima = 0xFFB9BDC6;
-constexpr QRgb gris = 0xFF8A8A8A;
+constexpr QRgb fondoMiniatura = Tokens::Galeria::fondoMiniatura;
+constexpr QRgb bordeReposo = Tokens::Galeria::bordeReposo;
+constexpr QRgb bordeEncima = Tokens::Galeria::bordeEncima;
+constexpr QRgb gris = Tokens::textoInactivo;
 
 namespace Glifos {
 constexpr IconoMaterial cubo{0xe9fe};       // view_in_ar
@@ -122,7 +122,7 @@ public:
         _icono = new QLabel(this);
         _icono->setAlignment(Qt::AlignCenter);
         _icono->setFont(IconoMaterial::fuente(44));
-        _icono->setStyleSheet(u"color: #B8BBC2;"_s);
+        _icono->setStyleSheet(u"color: "_s + Tokens::css(Tokens::Galeria::iconoVacio) + u";"_s);
         _titulo = new QLabel(this);
         _titulo->setObjectName(u"tituloVacioGaleria"_s);
         _titulo->setAlignment(Qt::AlignCenter);
@@ -134,7 +134,7 @@ public:
         _pista->setObjectName(u"pistaVacioGaleria"_s);
         _pista->setAlignment(Qt::AlignCenter);
         _pista->setWordWrap(true);
-        _pista->setStyleSheet(u"color: #8A8A8A;"_s);
+        _pista->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoInactivo) + u";"_s);
         _boton = new BotonDialogoSecundario(u"Reintentar"_s, [this] {
             if (_alPulsar)
                 _alPulsar();
@@ -204,7 +204,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(QColor::fromRgba(bordeReposo), 1));
-        p.setBrush(Qt::white);
+        p.setBrush(QColor::fromRgba(Tokens::blanco));
         p.drawRoundedRect(r, 20, 20);
         const QRectF sel = QRectF(zona(_mios)).adjusted(3, 3, -3, -3);
         p.setPen(Qt::NoPen);
@@ -215,7 +215,7 @@ protected:
         for (bool mios : {false, true}) {
             f.setBold(mios == _mios);
             p.setFont(f);
-            p.setPen(QColor::fromRgba(mios == _mios ? acento : 0xFF555555));
+            p.setPen(QColor::fromRgba(mios == _mios ? acento : Tokens::textoMedio));
             p.drawText(zona(mios), Qt::AlignCenter, mios ? u"Míos"_s : u"Todos"_s);
         }
     }
@@ -248,9 +248,10 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor c = isEnabled() ? QColor::fromRgba(acento) : QColor::fromRgba(0xFFBBBBBB);
+        const QColor c =
+            isEnabled() ? QColor::fromRgba(acento) : QColor::fromRgba(Tokens::iconoDeshabilitado);
         p.setPen(Qt::NoPen);
-        p.setBrush(isEnabled() ? alfa(acento, underMouse() ? 0.14 : 0.08) : alfa(0xFF000000, 0.04));
+        p.setBrush(isEnabled() ? alfa(acento, underMouse() ? 0.14 : 0.08) : alfa(Tokens::negro, 0.04));
         p.drawRoundedRect(QRectF(rect()), 12, 12);
         Glifos::subir.pintar(p, QRectF(12, 0, 20, height()), 18, c);
         QFont f = font();
@@ -277,7 +278,7 @@ public:
         _texto = new QLabel(this);
         _texto->setObjectName(u"textoSubidaGaleria"_s);
         _texto->setAlignment(Qt::AlignCenter);
-        _texto->setStyleSheet(u"color: #444444;"_s);
+        _texto->setStyleSheet(u"color: "_s + Tokens::css(Tokens::textoEncabezado) + u";"_s);
         col->addSpacing(12);
         col->addWidget(_texto);
         col->addStretch();
@@ -309,7 +310,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), alfa(0xFFFFFFFF, 0.82 * _fundido->valorCurvado()));
+        p.fillRect(rect(), alfa(Tokens::blanco, 0.82 * _fundido->valorCurvado()));
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
@@ -348,8 +349,8 @@ void mostrarBarraMensaje(QWidget* contexto, const QString& texto)
         previa->deleteLater();
     auto* barra = new QLabel(texto, ventana);
     barra->setObjectName(u"mensajeGaleria"_s);
-    barra->setStyleSheet(
-        u"QLabel { background: #BE2918; color: white; border-radius: 10px; padding: 12px 18px; }"_s);
+    barra->setStyleSheet(u"QLabel { background: "_s + Tokens::css(Tokens::rojoMarca) + u"; color: "_s +
+                         Tokens::css(Tokens::blanco) + u"; border-radius: 10px; padding: 12px 18px; }"_s);
     barra->adjustSize();
     const int ancho = std::min(ventana->width() - 48, std::max(barra->width(), 320));
     barra->setFixedWidth(ancho);
@@ -1075,7 +1076,8 @@ QCoro::Task<> BibliotecaGaleria::verEnGrande(QString id)
         auto* marco = new QWidget;
         marco->setObjectName(u"vistaGrandeGaleria"_s);
         marco->setFixedHeight(std::clamp(altoVentana - 260, 320, 720));
-        marco->setStyleSheet(u"#vistaGrandeGaleria { background: #F1F2F5; border-radius: 16px; }"_s);
+        marco->setStyleSheet(u"#vistaGrandeGaleria { background: "_s +
+                             Tokens::css(Tokens::Galeria::fondoMiniatura) + u"; border-radius: 16px; }"_s);
         auto* capa = new QVBoxLayout(marco);
         capa->setContentsMargins(0, 0, 0, 0);
         if (QWidget* vista = fuente->vistaGrande(*elemento, marco))
@@ -1311,18 +1313,18 @@ void TarjetaGaleria::paintEvent(QPaintEvent*)
     // Sombra (más honda bajo el puntero).
     for (int i = 3; i >= 1; --i) {
         p.setPen(Qt::NoPen);
-        p.setBrush(alfa(0xFF000000, (0.025 + 0.025 * _crecer->valor()) / i));
+        p.setBrush(alfa(Tokens::negro, (0.025 + 0.025 * _crecer->valor()) / i));
         p.drawRoundedRect(caja.adjusted(-i, -i + 2, i, i + 2), 16 + i, 16 + i);
     }
     QPainterPath forma;
     forma.addRoundedRect(caja, 16, 16);
-    p.fillPath(forma, Qt::white);
+    p.fillPath(forma, QColor::fromRgba(Tokens::blanco));
     // Bajo la vista viva (que es transparente), un fondo gris suave y radial.
     if (_vivaWidget) {
         const QRectF zi = zonaImagen();
         QRadialGradient fondo(QPointF(zi.center().x(), zi.top() + zi.height() * 0.38), zi.width() * 0.7);
-        fondo.setColorAt(0, QColor::fromRgba(0xFFFFFFFF));
-        fondo.setColorAt(1, QColor::fromRgba(0xFFE4E6EB));
+        fondo.setColorAt(0, QColor::fromRgba(Tokens::blanco));
+        fondo.setColorAt(1, QColor::fromRgba(Tokens::Galeria::fondoTarjetaAbajo));
         QPainterPath arriba;
         arriba.addRoundedRect(zi.adjusted(0, 0, 0, 20), 14, 14);
         p.save();
@@ -1337,7 +1339,7 @@ void TarjetaGaleria::paintEvent(QPaintEvent*)
     f.setPixelSize(14);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(QColor::fromRgba(0xFF1A1A1A));
+    p.setPen(QColor::fromRgba(Tokens::textoFuerte));
     p.drawText(QRectF(textos.left(), textos.top() + 6, textos.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(f).elidedText(_elemento->nombre(), Qt::ElideRight, int(textos.width())));
     f.setPixelSize(12);
@@ -1347,7 +1349,7 @@ void TarjetaGaleria::paintEvent(QPaintEvent*)
     p.drawText(QRectF(textos.left(), textos.top() + 28, textos.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(f).elidedText(lineaAutor(), Qt::ElideRight, int(textos.width())));
     if (_puede)
-        Glifos::mas.pintar(p, zonaMenu(), 20, QColor::fromRgba(0xFF757575));
+        Glifos::mas.pintar(p, zonaMenu(), 20, QColor::fromRgba(Tokens::textoSecundarioOpaco));
 
     // Borde.
     p.setBrush(Qt::NoBrush);
@@ -1382,18 +1384,18 @@ void TarjetaGaleria::pintarMiniatura(QPainter& p, const QRectF& caja)
         p.drawImage(destino, _imagen);
         p.restore();
         if (_velo->valor() > 0) {
-            p.fillRect(zi, alfa(0xFFFFFFFF, 0.6 * _velo->valorCurvado()));
+            p.fillRect(zi, alfa(Tokens::blanco, 0.6 * _velo->valorCurvado()));
             p.setOpacity(e * _velo->valorCurvado());
             const QRectF pastilla(zi.center().x() - 62, zi.center().y() - 15, 124, 30);
             p.setPen(Qt::NoPen);
-            p.setBrush(Qt::white);
+            p.setBrush(QColor::fromRgba(Tokens::blanco));
             p.drawRoundedRect(pastilla, 15, 15);
             IndicadorCircular::pintar(p, QRectF(pastilla.left() + 10, pastilla.top() + 8, 14, 14), 2,
                                       QColor::fromRgba(acento), _msAnillo);
             QFont f = font();
             f.setPixelSize(12);
             p.setFont(f);
-            p.setPen(QColor::fromRgba(0xFF444444));
+            p.setPen(QColor::fromRgba(Tokens::textoEncabezado));
             p.drawText(pastilla.adjusted(30, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, u"Actualizando…"_s);
             p.setOpacity(e * (1 - fuera));
         }
@@ -1401,9 +1403,9 @@ void TarjetaGaleria::pintarMiniatura(QPainter& p, const QRectF& caja)
         // Brillo: una franja clara que cruza cada 1300 ms.
         const double t = _brillo->valor();
         QLinearGradient g(zi.left() + (t * 2 - 1) * zi.width(), 0, zi.left() + (t * 2) * zi.width(), 0);
-        g.setColorAt(0, alfa(0xFFFFFFFF, 0));
-        g.setColorAt(0.5, alfa(0xFFFFFFFF, 0.7));
-        g.setColorAt(1, alfa(0xFFFFFFFF, 0));
+        g.setColorAt(0, alfa(Tokens::blanco, 0));
+        g.setColorAt(0.5, alfa(Tokens::blanco, 0.7));
+        g.setColorAt(1, alfa(Tokens::blanco, 0));
         p.fillRect(zi, g);
     } else if (_haciendo) {
         IndicadorCircular::pintar(p, QRectF(zi.center().x() - 10, zi.center().y() - 22, 20, 20), 2.5,
@@ -1416,11 +1418,11 @@ void TarjetaGaleria::pintarMiniatura(QPainter& p, const QRectF& caja)
                    u"Haciendo la miniatura…"_s);
     } else if (_galeria) {
         const TextosGaleria t = textosGaleria(_galeria->fuente()->tipo());
-        t.icono.pintar(p, zi, 48, alfa(0xFF9AA0AA, 0.6));
+        t.icono.pintar(p, zi, 48, alfa(Tokens::Galeria::iconoCargando, 0.6));
     }
     p.setOpacity(e);
     // Línea fina al pie de la miniatura.
-    p.fillRect(QRectF(zi.left(), zi.bottom() - 1, zi.width(), 1), alfa(0xFF000000, 0.06));
+    p.fillRect(QRectF(zi.left(), zi.bottom() - 1, zi.width(), 1), alfa(Tokens::negro, 0.06));
     p.restore();
 
     // "Nuevo".
@@ -1434,7 +1436,7 @@ void TarjetaGaleria::pintarMiniatura(QPainter& p, const QRectF& caja)
         p.setBrush(QColor::fromRgba(acento));
         p.drawRoundedRect(et, 11, 11);
         p.setFont(f);
-        p.setPen(Qt::white);
+        p.setPen(QColor::fromRgba(Tokens::blanco));
         p.drawText(et, Qt::AlignCenter, u"Nuevo"_s);
     }
     // "Ver en grande", solo bajo el puntero.
