@@ -185,7 +185,7 @@ QList<Modelo3DBiblioteca> sembrarOcho()
 {
     BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.diagrama_modelos3d");
     BibliotecaHtmlRepositorio::olvidarCaches();
-    const QByteArray foto = miniaturaCaja();
+    const QByteArray& foto = miniaturaCaja();
     Biblioteca3DRepositorio repo(
         &admin(), [foto](QString) -> QCoro::Task<std::optional<QByteArray>> { co_return foto; });
     QList<Modelo3DBiblioteca> modelos;

@@ -19,6 +19,7 @@
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/ColocacionInsercion.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 

@@ -149,7 +149,7 @@ Biblioteca3DRepositorio::subir(QByteArray bytes, QString tipoContenido, std::fun
         co_return ErrorBackend::deRed(u"La biblioteca se cerró"_s);
     if (foto) {
         const QString raiz = base(id);
-        const QByteArray jpeg = *foto;
+        const QByteArray& jpeg = *foto;
         const auto m = co_await _html->subirMiniatura(raiz, jpeg);
         if (!vivo || !_cliente)
             co_return ErrorBackend::deRed(u"La biblioteca se cerró"_s);
@@ -271,7 +271,7 @@ Biblioteca3DRepositorio::rehacerMiniatura(Modelo3DBiblioteca modelo)
     if (!vivo || !_cliente)
         co_return ErrorBackend::deRed(u"La biblioteca se cerró"_s);
     const QString raiz = base(modelo.id());
-    const QByteArray jpeg = *foto;
+    const QByteArray& jpeg = *foto;
     const auto ruta = co_await _html->subirMiniatura(raiz, jpeg);
     if (!ruta.ok())
         co_return ruta.error();

@@ -109,7 +109,7 @@ QCoro::Task<bool> BibliotecaHtmlRepositorio::esAdmin()
     auto* pregunta = new BibliotecaHtmlInterno::PreguntaAdmin;
     c.preguntaAdmin = pregunta;
     QPointer<ClienteBackend> cliente = _cliente;
-    const QString quien = *usuario;
+    const QString& quien = *usuario;
     const bool admin = co_await preguntarAdmin(cliente, quien);
     // Otra pregunta (otro usuario, o las cachés olvidadas) pudo tomar el sitio mientras tanto.
     if (BibliotecaHtmlInterno::cachesBibliotecaHtml().preguntaAdmin == pregunta &&

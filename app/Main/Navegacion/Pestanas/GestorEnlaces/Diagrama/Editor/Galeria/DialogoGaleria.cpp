@@ -78,7 +78,7 @@ constexpr IconoMaterial check{0xe5ca};
 QColor alfa(QRgb c, double a)
 {
     QColor k = QColor::fromRgba(c);
-    k.setAlphaF(k.alphaF() * std::clamp(a, 0.0, 1.0));
+    k.setAlphaF(static_cast<float>(k.alphaF() * std::clamp(a, 0.0, 1.0)));
     return k;
 }
 
