@@ -17,6 +17,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ public:
     Aviso<ResultadoConversion> aviso;
     bool iniciado = false;
     bool cerrado = false;
+    // Lo mismo, para mirarlo cuando el diálogo ya destruyó el trabajo.
+    std::shared_ptr<bool> cerradoCompartido = std::make_shared<bool>(false);
     QCoro::Task<> iniciar() override
     {
         iniciado = true;
@@ -46,6 +49,7 @@ public:
     QCoro::Task<> cerrar() override
     {
         cerrado = true;
+        *cerradoCompartido = true;
         aviso.cumplir(ResultadoConversion(ErrorConversion{u"cerrado"_s}));
         co_return;
     }
@@ -237,11 +241,11 @@ TEST_F(Conversion3DDialogo, PasadoElLimiteSeCierraConTardoDemasiadoYSeCierraElTr
     opciones.limite = std::chrono::milliseconds(100);
     DialogoConversion3D* d = abrir(false);
     principal(d)->click();
-    TrabajoFalso* t = trabajo;
+    const std::shared_ptr<bool> cerrado = trabajo->cerradoCompartido;
     ASSERT_TRUE(esperarQue([&] { return salida->terminada; }));
     ASSERT_FALSE(salida->valor->ok());
     EXPECT_EQ(salida->valor->error().mensaje, u"La conversión tardó demasiado."_s);
-    EXPECT_TRUE(t->cerrado);
+    EXPECT_TRUE(*cerrado);
 }
 
 TEST_F(Conversion3DDialogo, CancelarNoDaNada)
@@ -258,14 +262,14 @@ TEST_F(Conversion3DDialogo, LaBarreraAMediaConversionCierraElTrabajo)
 {
     DialogoConversion3D* d = abrir(false);
     principal(d)->click();
-    TrabajoFalso* t = trabajo;
+    const std::shared_ptr<bool> cerrado = trabajo->cerradoCompartido;
     // Un clic en la barrera a media conversión.
     QWidget* barrera = navegador.childAt(QPoint(6, 6));
     ASSERT_NE(barrera, nullptr);
     UtilWidgets::clic(barrera, QPoint(6, 6));
     ASSERT_TRUE(esperarQue([&] { return salida->terminada; }));
     EXPECT_FALSE(salida->valor->valor().has_value());
-    EXPECT_TRUE(t->cerrado);
+    EXPECT_TRUE(*cerrado);
 }
 
 // En el reloj falso: de las opciones a los pasos la tarjeta cambia de alto en 220 ms (salida cúbica); el

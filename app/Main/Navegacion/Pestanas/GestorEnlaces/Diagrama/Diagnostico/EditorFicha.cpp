@@ -636,7 +636,10 @@ TarjetaRegla::TarjetaRegla(ReglaDiagnostico regla, OperacionesFicha operaciones,
     auto* lc = new QHBoxLayout(_cabecera);
     lc->setContentsMargins(0, 0, 0, 0);
     lc->setSpacing(10);
-    lc->addWidget(new GlifoEditor(glifoGravedad(_regla.gravedad), 22, colorGravedad(_regla.gravedad)));
+    auto* gravedad = new GlifoEditor(glifoGravedad(_regla.gravedad), 22, colorGravedad(_regla.gravedad));
+    // Se busca por su nombre: sin Q_OBJECT, findChild<GlifoEditor*> da cualquier widget hijo.
+    gravedad->setObjectName(u"glifoGravedad"_s);
+    lc->addWidget(gravedad);
     auto* textos = new QVBoxLayout;
     textos->setSpacing(2);
     _titulo = textoEditor(QString(), 14.5, TE::texto, 700);
@@ -729,7 +732,7 @@ void TarjetaRegla::_cambiar(ReglaDiagnostico regla, bool estructura)
 
 void TarjetaRegla::_actualizarCabecera()
 {
-    if (auto* g = _cabecera->findChild<GlifoEditor*>())
+    if (auto* g = _cabecera->findChild<GlifoEditor*>(u"glifoGravedad"_s))
         g->poner(glifoGravedad(_regla.gravedad), colorGravedad(_regla.gravedad));
     _titulo->setText(_regla.titulo.isEmpty() ? u"Sin título"_s : _regla.titulo);
     colorTextoEditor(_titulo, _regla.activa ? TE::texto : TE::apagado);

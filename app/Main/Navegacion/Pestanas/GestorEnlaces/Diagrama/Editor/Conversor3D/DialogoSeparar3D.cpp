@@ -99,7 +99,10 @@ QWidget* espera(const QString& t, std::optional<double> fraccion)
     auto* l = etiquetaSeparar(t, Tokens::textoFuerte, 13.5);
     l->setObjectName(u"espera"_s);
     v->addWidget(l);
-    v->addWidget(new Barra(fraccion));
+    // Por su nombre: sin Q_OBJECT, findChild<Barra*> daría el primer widget hijo (el texto).
+    auto* b = new Barra(fraccion);
+    b->setObjectName(u"barraEspera"_s);
+    v->addWidget(b);
     return w;
 }
 
@@ -518,7 +521,7 @@ void DialogoSeparar3D::_redibujar()
     case Fase::error:
         o.contenido = espera(textoEspera(), _fase == Fase::error ? std::optional(0.0) : std::nullopt);
         if (_fase == Fase::error)
-            o.contenido->findChild<Barra*>()->hide();
+            o.contenido->findChild<QWidget*>(u"barraEspera"_s)->hide();
         o.acciones = {new BotonDialogoSecundario(u"Cancelar"_s,
                                                  [yo] {
                                                      if (yo)
