@@ -487,6 +487,10 @@ Visor3D::~Visor3D()
         e->completar(std::nullopt);
     if (auto e = std::exchange(_esperaPose, {}))
         e->completar(std::nullopt);
+    // La vista web se va ahora, mientras esto aún es un Visor3D: al destruirse, su página contesta las
+    // instantáneas pendientes y esa respuesta mira este visor (más tarde, entre los hijos del QWidget, ya no
+    // sería un Visor3D).
+    delete std::exchange(_web, nullptr);
 }
 
 void Visor3D::fijarGenerador(Generador generador, QUrl base)
