@@ -4,6 +4,8 @@
 // guías y cuadrícula, los tres anchos de la ventana y la vista previa, con la comprobación de que lo que
 // enseña la ventana es lo que pinta de nuevo el mismo estado.
 
+#include "CentroElemento.h"
+#include "Esperar.h"
 #include "PantallaEdicion.h"
 #include "RepositorioPrueba.h"
 #include "VentanaRecorrido.h"
@@ -17,7 +19,12 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/VistaPrevia.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/ArchivoBotonVisor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaVisor.h"
+
+#include "Diagrama/Almacen/ArchivosDiagramaRepositorio.h"
+#include "Diagrama/Documento/ElementoBoton.h"
+#include "Diagrama/Escena/PantallaDiagramaWidget.h"
 
 #include <QElapsedTimer>
 #include <QMenu>
@@ -44,11 +51,15 @@ protected:
             "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Sala de máquinas' "
             "FROM i RETURNING id"));
         _cliente = clienteCon(correo);
+        _archivos = std::make_unique<ArchivosDiagramaRepositorio>(_cliente.get());
+        _lector = std::make_unique<LectorArchivosBotonBackend>(_archivos.get());
     }
     void TearDown() override
     {
         VentanaRecorrido::TearDown();
         _sesion.reset();
+        _lector.reset();
+        _archivos.reset();
         _cliente.reset();
         AjustesLienzo::instancia().restablecer();
     }
@@ -79,6 +90,7 @@ protected:
             if (_lienzo)
                 _lienzo->fijarZoom(z);
         };
+        acciones.archivos = [this]() -> LectorArchivosBoton* { return _lector.get(); };
         _barra = new BarraEditor(_sesion.get(), nullptr, u"Sala de máquinas"_s, std::move(acciones));
         columna->addWidget(_barra);
         columna->addWidget(_lienzo, 1);
@@ -104,6 +116,8 @@ protected:
 
     qint64 _enlace = 0;
     std::unique_ptr<ClienteBackend> _cliente;
+    std::unique_ptr<ArchivosDiagramaRepositorio> _archivos;
+    std::unique_ptr<LectorArchivosBotonBackend> _lector;
     std::unique_ptr<SesionEdicionDiagrama> _sesion;
     QPointer<BarraEditor> _barra;
     QPointer<LienzoEditor> _lienzo;
@@ -194,6 +208,50 @@ TEST_F(RecorridoBarra, ZoomMenuDelLienzoAnchosYVistaPrevia)
     ASSERT_TRUE(visor);
     EXPECT_EQ(visor->diagrama().pantallas().size(), _sesion->controlador()->diagrama()->pantallas().size());
     captura(u"vista_previa"_s);
+    clic(contenido->findChild<QWidget*>(u"cerrarVistaPrevia"_s));
+    avanzar(500ms);
+    EXPECT_FALSE(dialogo());
+}
+
+// Un botón que abre un archivo, probado en la vista previa: el archivo llega del almacenamiento de verdad y
+// se abre sobre el diagrama (antes la vista previa no tenía de dónde leerlo y avisaba de que no se pudo).
+TEST_F(RecorridoBarra, UnBotonDeLaVistaPreviaAbreSuArchivo)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        abrirVentana([this] { return pagina(); }, u"Barra del editor"_s, QSize(1600, 900)));
+    ASSERT_TRUE(_barra);
+    const QByteArray pdf = "%PDF-1.4\n% manual de la enfriadora\n%%EOF\n";
+    auto subida = esperar(_archivos->subirArchivoBoton(pdf, u"application/pdf"_s, _enlace, u"Manual.pdf"_s));
+    ASSERT_TRUE(subida.ok());
+    const ArchivoBoton archivo = subida.valor();
+    EditorDiagramaController* c = _sesion->controlador();
+    c->anadirElemento(ElementoBoton().copyWith(
+        {.comunes = {.id = u"abrirManual"_s, .marco = Marco(80, 80, 320, 90)},
+         .texto = u"Manual"_s,
+         .accion = AccionBoton(TipoAccionBoton::abrirArchivo, std::nullopt, archivo)}));
+    avanzar(200ms);
+
+    clic(en(u"vistaPreviaTexto"_s));
+    avanzar(800ms);
+    auto* contenido = ventana()->findChild<QWidget*>(QString::fromUtf16(VistaPrevia::nombreContenido));
+    ASSERT_TRUE(contenido);
+    auto* visor = contenido->findChild<DiagramaVisor*>(QString::fromUtf16(VistaPrevia::nombreVisor));
+    ASSERT_TRUE(visor);
+    // Abre en la pantalla inicial: la que se edita es la única de la muestra que lleva el botón.
+    if (visor->pantallaActualId() != c->pantalla().id())
+        QCoro::waitFor(visor->irA(c->pantalla().id(), false));
+    PantallaDiagramaWidget* lienzo = visor->lienzo();
+    ASSERT_TRUE(lienzo);
+    clic(lienzo, centroElementoEnVisor(visor, u"abrirManual"_s));
+    avanzar(100ms);
+    ASSERT_TRUE(visor->archivoAbierto()) << "la pulsación no abre el archivo";
+    ASSERT_TRUE(esperarA([&] { return visor->bytesArchivo().has_value(); })) << "el archivo no llega";
+    EXPECT_EQ(*visor->bytesArchivo(), pdf);
+    ASSERT_TRUE(visor->archivoAbierto());
+    EXPECT_EQ(visor->archivoAbierto()->ruta(), archivo.ruta());
+    avanzar(400ms);
+    captura(u"vista_previa_archivo"_s);
+    visor->cerrarArchivo();
     clic(contenido->findChild<QWidget*>(u"cerrarVistaPrevia"_s));
     avanzar(500ms);
     EXPECT_FALSE(dialogo());

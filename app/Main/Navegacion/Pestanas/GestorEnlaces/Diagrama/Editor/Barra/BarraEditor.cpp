@@ -147,18 +147,20 @@ BarraEditor::BarraEditor(SesionEdicionDiagrama* sesion, QPointer<PresenciaEdicio
     _fila->addWidget(_buscar);
     _separadorExportar = new SeparadorBarra(this);
     _fila->addWidget(_separadorExportar);
-    _exportar = boton(IconosBarra::compartir, u"Exportar pantalla (imagen o vídeo)"_s, u"exportarPantalla"_s,
-                      [](BarraEditor& b) { vistaPreviaEditor(&b, b._controlador, true); });
+    _exportar =
+        boton(IconosBarra::compartir, u"Exportar pantalla (imagen o vídeo)"_s, u"exportarPantalla"_s,
+              [](BarraEditor& b) { vistaPreviaEditor(&b, b._controlador, true, b._archivosVista()); });
     _fila->addWidget(_exportar);
-    _vistaPreviaIcono = boton(IconosBarra::reproducir, u"Vista previa"_s, u"vistaPreviaIcono"_s,
-                              [](BarraEditor& b) { vistaPreviaEditor(&b, b._controlador, false); });
+    _vistaPreviaIcono =
+        boton(IconosBarra::reproducir, u"Vista previa"_s, u"vistaPreviaIcono"_s,
+              [](BarraEditor& b) { vistaPreviaEditor(&b, b._controlador, false, b._archivosVista()); });
     _fila->addWidget(_vistaPreviaIcono);
     _vistaPreviaTexto =
         new BotonTextoBarra(IconosBarra::reproducir, u"Vista previa"_s, TokensBarra::icono, this);
     _vistaPreviaTexto->setObjectName(u"vistaPreviaTexto"_s);
     connect(_vistaPreviaTexto, &QAbstractButton::clicked, this, [yo] {
         if (yo)
-            vistaPreviaEditor(yo, yo->_controlador, false);
+            vistaPreviaEditor(yo, yo->_controlador, false, yo->_archivosVista());
     });
     _fila->addWidget(_vistaPreviaTexto);
     _historial = boton(IconosBarra::historial, u"Historial de versiones"_s, u"historialVersiones"_s,

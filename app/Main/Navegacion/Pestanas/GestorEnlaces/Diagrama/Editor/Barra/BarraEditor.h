@@ -19,6 +19,7 @@ class BotonTextoBarra;
 class CajaZoom;
 class EditorDiagramaController;
 class EstadoGuardado;
+class LectorArchivosBoton;
 class MenuLienzo;
 class OtrosEditando;
 class QHBoxLayout;
@@ -28,7 +29,8 @@ class SesionEdicionDiagrama;
 class TituloBarra;
 
 // Lo que la página del editor da a su barra: salir, su zoom (la barra lo lee y pide otro; no lo guarda),
-// buscar, si hay una subida en curso y las operaciones de insertar.
+// buscar, si hay una subida en curso, de dónde lee la vista previa los archivos de los botones y las
+// operaciones de insertar.
 struct AccionesBarra
 {
     std::function<void()> salir;
@@ -36,6 +38,7 @@ struct AccionesBarra
     std::function<void(double)> zoomA;
     std::function<void()> buscar;
     std::function<bool()> subiendo;
+    std::function<LectorArchivosBoton*()> archivos;
     OperacionesInsertar insertar;
 };
 
@@ -100,6 +103,10 @@ private:
     void _conectarControlador();
     void _zoomA(double zoom);
     double _zoom() const;
+    LectorArchivosBoton* _archivosVista() const
+    {
+        return _acciones.archivos ? _acciones.archivos() : nullptr;
+    }
 
     QPointer<SesionEdicionDiagrama> _sesion;
     QPointer<PresenciaEdicion> _presencia;

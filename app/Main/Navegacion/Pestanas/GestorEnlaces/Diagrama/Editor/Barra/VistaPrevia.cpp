@@ -68,7 +68,8 @@ private:
 class Contenido final : public QWidget
 {
 public:
-    Contenido(const EditorDiagramaController& controlador, ExportadorDiagrama* exportador, bool exportar)
+    Contenido(const EditorDiagramaController& controlador, ExportadorDiagrama* exportador, bool exportar,
+              LectorArchivosBoton* archivos)
         : _exportador(exportador), _exportar(exportar)
     {
         setObjectName(QString::fromUtf16(VistaPrevia::nombreContenido));
@@ -77,6 +78,7 @@ public:
         p.diagrama = *controlador.diagrama();
         p.exportador = exportador;
         p.fondo = QColor::fromRgba(T::fondoVista);
+        p.archivos = archivos;
         if (exportar)
             p.pantallasIniciales = QStringList{controlador.pantalla().id()};
         auto* columna = new QVBoxLayout(this);
@@ -141,7 +143,7 @@ private:
 } // namespace VistaPreviaInterno
 
 QCoro::Task<> vistaPreviaEditor(QWidget* contextoCrudo, EditorDiagramaController* controladorCrudo,
-                                bool exportar)
+                                bool exportar, LectorArchivosBoton* archivos)
 {
     using namespace VistaPreviaInterno;
     QPointer<QWidget> contexto(contextoCrudo);
@@ -152,7 +154,7 @@ QCoro::Task<> vistaPreviaEditor(QWidget* contextoCrudo, EditorDiagramaController
     if (!navegador)
         co_return;
     QPointer<ExportadorDiagrama> exportador = new ExportadorDiagrama(true);
-    auto* contenido = new Contenido(*controlador, exportador, exportar);
+    auto* contenido = new Contenido(*controlador, exportador, exportar, archivos);
     OpcionesModal opciones;
     opciones.colorBarrera = QColor::fromRgba(T::barreraVista);
     opciones.cerrarAlPulsarFuera = false;

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 
 class EditorDiagramaController;
+class LectorArchivosBoton;
 class QWidget;
 
 namespace VistaPrevia {
@@ -18,6 +19,7 @@ inline constexpr char16_t nombreVisor[] = u"visorVistaPrevia";
 // al que se adjunta el visor. Arriba a la derecha, a 12 de los bordes, "Exportar pantalla" (la exportación
 // del visor) y "Cerrar vista previa". Con `exportar` abre en la pantalla que se edita y, pintado su primer
 // fotograma, empieza a exportar si sigue abierta; si no, abre en la inicial. El exportador se suelta un
-// fotograma después de cerrarse. Reanuda en el hilo de la interfaz al cerrarse el diálogo.
+// fotograma después de cerrarse. Reanuda en el hilo de la interfaz al cerrarse el diálogo. Con `archivos`
+// (de la página, que vive más que el diálogo), los botones que abren un archivo lo abren también aquí.
 APP_EXPORT QCoro::Task<> vistaPreviaEditor(QWidget* contexto, EditorDiagramaController* controlador,
-                                           bool exportar = false);
+                                           bool exportar = false, LectorArchivosBoton* archivos = nullptr);

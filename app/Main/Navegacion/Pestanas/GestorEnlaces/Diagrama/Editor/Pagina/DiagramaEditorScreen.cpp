@@ -178,6 +178,7 @@ DiagramaEditorScreen::DiagramaEditorScreen(ClienteBackend* cliente, qint64 enlac
             yo->_buscar();
     };
     acciones.subiendo = [yo] { return yo && yo->subiendo(); };
+    acciones.archivos = [yo]() -> LectorArchivosBoton* { return yo ? yo->lectorArchivos() : nullptr; };
     acciones.insertar = _operacionesInsertar();
     acciones.insertar.importarPantallas = [yo] {
         if (yo)

@@ -24,8 +24,10 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 class ArchivosDiagramaRepositorio;
+class LectorArchivosBoton;
 class AvisosPaginaReasignar;
 class PlantillaDiagrama;
 class PlantillasDiagrama;
@@ -158,6 +160,8 @@ public:
     QCoro::Task<> _anadirImagen();
     // Los archivos del diagrama en el almacenamiento, sobre el cliente de la página.
     ArchivosDiagramaRepositorio* archivos();
+    // De dónde lee la vista previa los archivos de los botones (los de la página, por su repositorio).
+    LectorArchivosBoton* lectorArchivos();
 
     // ── Insertar ──
     // Una operación por tipo: abre lo que el tipo necesita (un selector, una subida, la ubicación), hace el
@@ -249,6 +253,7 @@ private:
     bool _shiftEnEvento = false;
     bool _cerrada = false;
     QPointer<ArchivosDiagramaRepositorio> _archivos;
+    std::shared_ptr<LectorArchivosBoton> _lectorArchivos;
     // La píldora y el aviso del panel de las referencias pendientes (van con el controlador).
     QPointer<AvisosPaginaReasignar> _avisosReasignar;
     PlantillasDiagrama* _plantillas;

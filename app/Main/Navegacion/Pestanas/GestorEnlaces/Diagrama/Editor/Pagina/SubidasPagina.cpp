@@ -48,6 +48,13 @@ ArchivosDiagramaRepositorio* DiagramaEditorScreen::archivos()
     return _archivos;
 }
 
+LectorArchivosBoton* DiagramaEditorScreen::lectorArchivos()
+{
+    if (!_lectorArchivos)
+        _lectorArchivos = std::make_shared<LectorArchivosBotonBackend>(archivos());
+    return _lectorArchivos.get();
+}
+
 Marco DiagramaEditorScreen::_marcoImagen(QSizeF medio, QPointF centro) const
 {
     const EditorDiagramaController* c = controlador();
