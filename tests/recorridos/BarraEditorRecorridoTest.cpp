@@ -214,7 +214,8 @@ TEST_F(RecorridoBarra, ZoomMenuDelLienzoAnchosYVistaPrevia)
 }
 
 // Un botón que abre un archivo, probado en la vista previa: el archivo llega del almacenamiento de verdad y
-// se abre sobre el diagrama (antes la vista previa no tenía de dónde leerlo y avisaba de que no se pudo).
+// se abre sobre el diagrama (antes la vista previa no tenía de dónde leerlo y avisaba de que no se pudo), y
+// su botón de cerrar cierra el archivo (antes quedaba bajo el de la vista previa, que lo cerraba todo).
 TEST_F(RecorridoBarra, UnBotonDeLaVistaPreviaAbreSuArchivo)
 {
     ASSERT_NO_FATAL_FAILURE(
@@ -251,8 +252,21 @@ TEST_F(RecorridoBarra, UnBotonDeLaVistaPreviaAbreSuArchivo)
     EXPECT_EQ(visor->archivoAbierto()->ruta(), archivo.ruta());
     avanzar(400ms);
     captura(u"vista_previa_archivo"_s);
-    visor->cerrarArchivo();
-    clic(contenido->findChild<QWidget*>(u"cerrarVistaPrevia"_s));
+    // Mientras tapa el diagrama, los botones de la vista previa se apartan de la esquina de su barra: su
+    // "Cerrar" cierra el archivo, y la vista previa sigue abierta.
+    auto* cerrarVista = contenido->findChild<QWidget*>(u"cerrarVistaPrevia"_s);
+    ASSERT_TRUE(cerrarVista);
+    EXPECT_FALSE(cerrarVista->isVisible());
+    EXPECT_FALSE(contenido->findChild<QWidget*>(u"exportarVistaPrevia"_s)->isVisible());
+    auto* cerrarArchivo = visor->findChild<QWidget*>(u"cerrarVisor"_s);
+    ASSERT_TRUE(cerrarArchivo);
+    clic(cerrarArchivo);
+    avanzar(500ms);
+    EXPECT_FALSE(visor->archivoAbierto());
+    EXPECT_TRUE(cerrarVista->isVisible());
+    ASSERT_TRUE(dialogo()) << "cerrar el archivo no cierra la vista previa";
+    comprobarFotograma(u"vista_previa_sin_archivo"_s);
+    clic(cerrarVista);
     avanzar(500ms);
     EXPECT_FALSE(dialogo());
 }

@@ -522,6 +522,7 @@ void DiagramaVisor::_refrescarCapas()
         _capaRecorrido->raise();
     if (_avisoGrabacion)
         _avisoGrabacion->subir();
+    emit capasCambiadas();
 }
 
 // El lienzo ocupa la caja de la pantalla ajustada y centrada; alrededor se ve el fondo del visor.

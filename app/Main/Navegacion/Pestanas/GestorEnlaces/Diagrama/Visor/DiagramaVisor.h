@@ -122,6 +122,8 @@ public:
 
 signals:
     void historialCambiado(const QStringList& historial);
+    // Se abrió o se cerró un archivo o un recorrido, que tapan el diagrama.
+    void capasCambiadas();
 
 protected:
     void wheelEvent(QWheelEvent* evento) override;

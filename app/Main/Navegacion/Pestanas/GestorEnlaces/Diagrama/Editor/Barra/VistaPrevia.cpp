@@ -99,6 +99,15 @@ public:
             if (yo)
                 Dialogos::cerrar(yo);
         });
+        // Un archivo o un recorrido abiertos tapan el diagrama con su propia barra y su botón de cerrar,
+        // en la misma esquina: mientras están, los botones de la vista previa se apartan.
+        connect(_visor, &DiagramaVisor::capasCambiadas, this, [yo] {
+            if (!yo)
+                return;
+            const bool tapado = yo->_visor->archivoAbierto() || yo->_visor->recorridoAbierto();
+            yo->_exportarBoton->setVisible(!tapado);
+            yo->_cerrar->setVisible(!tapado);
+        });
     }
 
 protected:
