@@ -10,6 +10,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Plantillas/PanelPlantillas.h"
+#include "Main/Shell/Tokens.h"
 
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -265,6 +266,33 @@ TEST_F(PanelPlantillasPrueba, LaCuentaNuevaSustituyeALaViejaEscalandoseEn180ms)
     EXPECT_EQ(cuenta(std::nullopt).cuenta, 0);
     EXPECT_EQ(cuenta(std::nullopt).escala, 1.0);
     EXPECT_TRUE(errores.isEmpty());
+}
+
+// Un nombre largo va en dos líneas como mucho que caben en la fila de la cabecera: la segunda acaba en
+// puntos suspensivos (antes se partía en tres líneas en el alto de dos y se cortaban por arriba y abajo).
+TEST_F(PanelPlantillasPrueba, UnNombreLargoVaEnDosLineasQueCabenEnLaCabecera)
+{
+    const QString largo = u"Equipos de frío industrial y cámaras de congelación de la planta"_s;
+    const qint64 a = std::stoll(grupoEnPanel(largo.toStdString()));
+    const qint64 b = std::stoll(grupoEnPanel("Cámaras"));
+    ASSERT_NO_FATAL_FAILURE(abrir());
+    const QFontMetrics fm(Tokens::fuente(13, 600));
+    for (const int ancho : {260, 190}) {
+        panel->setGeometry(0, 0, ancho, 700);
+        avanzar(300ms);
+        QWidget* cabecera = panel->cabecera(a);
+        ASSERT_TRUE(cabecera);
+        const QStringList lineas = PanelPlantillas::lineasNombre(cabecera);
+        ASSERT_EQ(lineas.size(), 2) << ancho;
+        EXPECT_TRUE(lineas[1].endsWith(QChar(0x2026))) << lineas[1].toStdString();
+        EXPECT_TRUE(largo.startsWith(lineas[0])) << lineas[0].toStdString();
+        const int anchoNombre = cabecera->width() - (8 + 16 + 6 + 18 + 8 + 8 + 34);
+        for (const QString& l : lineas)
+            EXPECT_LE(fm.horizontalAdvance(l), anchoNombre) << l.toStdString();
+        EXPECT_GE(cabecera->height(), 2 * fm.height() + 16) << "las dos líneas caben en la fila";
+        EXPECT_EQ(PanelPlantillas::lineasNombre(panel->cabecera(b)), QStringList{u"Cámaras"_s});
+        EXPECT_EQ(panel->cabecera(b)->height(), 36);
+    }
 }
 
 TEST_F(PanelPlantillasPrueba, ElNombreSaleDeConsejoALos600msDeEstarEncimaYNoSiSeVaAntes)

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +26,8 @@
 #include <QScrollArea>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -59,6 +62,21 @@ QString mensajeBorrarGrupo(const QString& nombre, int plantillas, int subgrupos,
 } // namespace TextosPlantillas
 
 namespace PanelPlantillasInterno {
+
+// Un nombre en dos líneas como mucho: la primera hasta el último espacio que cabe (o cortada donde no
+// quepa si no hay ninguno), la segunda con el resto y puntos suspensivos. Sin segunda línea si cabe en una.
+std::pair<QString, QString> dosLineas(const QFontMetrics& fm, const QString& nombre, int ancho)
+{
+    if (fm.horizontalAdvance(nombre) <= ancho)
+        return {nombre, QString()};
+    qsizetype corte = nombre.size();
+    while (corte > 1 && fm.horizontalAdvance(nombre.left(corte)) > ancho)
+        --corte;
+    const qsizetype espacio = nombre.left(corte).lastIndexOf(u' ');
+    if (espacio > 0)
+        corte = espacio;
+    return {nombre.left(corte), fm.elidedText(nombre.mid(corte).trimmed(), Qt::ElideRight, ancho)};
+}
 
 // Los descendientes de `w` de la clase de C++ `P` (las piezas del panel no llevan Q_OBJECT).
 template <typename P> QList<P*> piezas(const QWidget* w)
@@ -193,18 +211,7 @@ protected:
         const QRect texto(30, y, width() - 30 - 34, 36);
         const QFontMetrics fm(fuente);
         // Dos líneas como mucho, con puntos suspensivos.
-        QString linea1 = _plantilla.nombre();
-        QString linea2;
-        if (fm.horizontalAdvance(linea1) > texto.width()) {
-            qsizetype corte = linea1.size();
-            while (corte > 1 && fm.horizontalAdvance(linea1.left(corte)) > texto.width())
-                --corte;
-            const qsizetype espacio = linea1.left(corte).lastIndexOf(u' ');
-            if (espacio > 0)
-                corte = espacio;
-            linea2 = fm.elidedText(linea1.mid(corte).trimmed(), Qt::ElideRight, texto.width());
-            linea1 = linea1.left(corte);
-        }
+        const auto [linea1, linea2] = dosLineas(fm, _plantilla.nombre(), texto.width());
         p.drawText(QRect(texto.x(), texto.y(), texto.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    linea1);
         if (!linea2.isEmpty())
@@ -414,10 +421,17 @@ public:
     {
         const QFontMetrics fm(fuente());
         const int ancho = std::max(20, w - anchoTexto());
-        const QRect r = fm.boundingRect(QRect(0, 0, ancho, 1000), Qt::TextWordWrap, nombre());
-        return std::max(36, std::min(r.height(), 2 * fm.height()) + 16);
+        const int lineas = dosLineas(fm, nombre(), ancho).second.isEmpty() ? 1 : 2;
+        return std::max(36, lineas * fm.height() + 16);
     }
     bool hasHeightForWidth() const override { return true; }
+    // El nombre tal como se pinta a este ancho: una línea o dos.
+    QStringList lineasNombre() const
+    {
+        const auto [linea1, linea2] = dosLineas(QFontMetrics(fuente()), nombre(), anchoNombre());
+        return linea2.isEmpty() ? QStringList{linea1} : QStringList{linea1, linea2};
+    }
+    int anchoNombre() const { return std::max(0, width() - anchoTexto()); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -662,11 +676,15 @@ void CabeceraGrupo::paintEvent(QPaintEvent*)
     p.setFont(f);
     p.setPen(QColor::fromRgba(T::texto));
     const int x = 8 + 16 + 6 + 18 + 8;
-    const QRect texto(x, 8, std::max(0, width() - x - 42), height() - 16);
+    const QRect texto(x, 8, anchoNombre(), height() - 16);
     const QFontMetrics fm(f);
-    const QString cortado =
-        fm.elidedText(nombre(), Qt::ElideRight, texto.width() * 2 - fm.averageCharWidth());
-    p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, cortado);
+    // Dos líneas como mucho, con puntos suspensivos, centradas en la fila.
+    const QStringList lineas = lineasNombre();
+    int y = texto.y() + (texto.height() - int(lineas.size()) * fm.height()) / 2;
+    for (const QString& linea : lineas) {
+        p.drawText(QRect(texto.x(), y, texto.width(), fm.height()), Qt::AlignVCenter | Qt::AlignLeft, linea);
+        y += fm.height();
+    }
     // Al final: la cuenta, o las opciones mientras el puntero está encima (fundido).
     const double o = _grupo ? _opciones->valorCurvado() : 0.0;
     p.setOpacity((_arrastrando ? T::alfaArrastrado : 1.0) * (1 - o));
@@ -1055,6 +1073,12 @@ QRect PanelPlantillas::rectOpciones(QWidget* w)
     if (auto* c = dynamic_cast<PanelPlantillasInterno::CabeceraGrupo*>(w))
         return c->rectOpciones();
     return {};
+}
+
+QStringList PanelPlantillas::lineasNombre(QWidget* w)
+{
+    auto* c = dynamic_cast<PanelPlantillasInterno::CabeceraGrupo*>(w);
+    return c ? c->lineasNombre() : QStringList();
 }
 
 std::optional<PanelPlantillas::CuentaCabecera> PanelPlantillas::cuentaCabecera(QWidget* w)

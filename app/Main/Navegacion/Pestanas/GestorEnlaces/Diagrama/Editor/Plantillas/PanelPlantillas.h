@@ -88,6 +88,8 @@ public:
         double escalaAnterior = 0.0;
     };
     static std::optional<CuentaCabecera> cuentaCabecera(QWidget* cabecera);
+    // El nombre de la cabecera de una sección tal como se pinta: una línea o dos, la segunda cortada.
+    static QStringList lineasNombre(QWidget* cabecera);
     // La sección que es ahora el destino de un arrastre (ninguna: nulo).
     QWidget* objetivo() const;
     // Lo que enseña la fila de arriba.
