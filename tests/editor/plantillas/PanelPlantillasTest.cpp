@@ -128,6 +128,29 @@ TEST_F(PanelPlantillasPrueba, SinPlantillasLaPistaYLosHuecos)
     EXPECT_GT(huecoGrupo->height(), 40);
 }
 
+// Un arrastre empieza sobre la propia sección de la plantilla, que no es destino: la lista acepta la
+// entrada (si la rechaza, Qt no le manda los movimientos siguientes y ningún grupo llega a ser destino: así
+// no se podía soltar en un grupo con el ratón de verdad), pero no deja soltar ahí; en el grupo, sí.
+TEST_F(PanelPlantillasPrueba, UnArrastreQueEmpiezaEnSuPropiaSeccionLlegaAOtroGrupo)
+{
+    const qint64 a = std::stoll(grupoEnPanel("A"));
+    plantillaEnPanel("Suelta");
+    ASSERT_NO_FATAL_FAILURE(abrir());
+    MimePlantilla datos(plantilla(u"Suelta"_s));
+    QWidget* tarjeta = panel->tarjeta(plantilla(u"Suelta"_s).id());
+    ASSERT_TRUE(tarjeta);
+    QDragEnterEvent entrada(en(tarjeta), Qt::MoveAction, &datos, Qt::LeftButton, {});
+    QApplication::sendEvent(lista(), &entrada);
+    EXPECT_TRUE(entrada.isAccepted()) << "la entrada se acepta para seguir recibiendo el arrastre";
+    EXPECT_FALSE(pasar(&datos, en(tarjeta))) << "en su propia sección no se suelta";
+    EXPECT_EQ(panel->objetivo(), nullptr);
+    ASSERT_TRUE(pasar(&datos, en(panel->cabecera(a))));
+    EXPECT_EQ(panel->objetivo(), panel->seccion(a));
+    soltar(&datos, en(panel->cabecera(a)));
+    ASSERT_TRUE(esperarQue([&] { return plantilla(u"Suelta"_s).grupoId() == std::optional<qint64>(a); }));
+    EXPECT_TRUE(errores.isEmpty());
+}
+
 TEST_F(PanelPlantillasPrueba, UnaPlantillaSobreUnGrupoCerradoLoAbreTrasLaEsperaYNoSiSeVaAntes)
 {
     const qint64 a = std::stoll(grupoEnPanel("A"));

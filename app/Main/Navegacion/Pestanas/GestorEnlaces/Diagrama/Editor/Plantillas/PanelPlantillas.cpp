@@ -835,8 +835,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
         if (MimePlantilla::de(e->mimeData()) || MimeGrupoPlantillas::de(e->mimeData())) {
-            e->acceptProposedAction();
             mover(e->position().toPoint(), e);
+            // La entrada se acepta aunque el punto no sea un destino (la propia sección de lo arrastrado,
+            // un hueco): si no, Qt no manda a la lista los movimientos siguientes y ninguna otra sección
+            // llega a ser destino. El movimiento que sigue a la entrada dice si aquí se puede soltar.
+            e->acceptProposedAction();
         }
     }
     void dragMoveEvent(QDragMoveEvent* e) override { mover(e->position().toPoint(), e); }
