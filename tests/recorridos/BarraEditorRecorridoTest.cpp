@@ -109,6 +109,16 @@ protected:
         ventana()->resize(ancho, ventana()->height());
         avanzar(400ms);
     }
+    // Pulsa "Vista previa" y da lo que abre: el contenido del diálogo y su visor.
+    void abrirVistaPrevia(QWidget*& contenido, DiagramaVisor*& visor)
+    {
+        clic(en(u"vistaPreviaTexto"_s));
+        avanzar(800ms);
+        contenido = ventana()->findChild<QWidget*>(QString::fromUtf16(VistaPrevia::nombreContenido));
+        ASSERT_TRUE(contenido);
+        visor = contenido->findChild<DiagramaVisor*>(QString::fromUtf16(VistaPrevia::nombreVisor));
+        ASSERT_TRUE(visor);
+    }
     template <typename W = QWidget> W* en(const QString& nombre) const
     {
         return _barra->findChild<W*>(nombre);
@@ -200,12 +210,9 @@ TEST_F(RecorridoBarra, ZoomMenuDelLienzoAnchosYVistaPrevia)
 
     // La vista previa, a pantalla entera con lo no publicado, y su botón de cerrar.
     anchoVentana(1600);
-    clic(en(u"vistaPreviaTexto"_s));
-    avanzar(800ms);
-    auto* contenido = ventana()->findChild<QWidget*>(QString::fromUtf16(VistaPrevia::nombreContenido));
-    ASSERT_TRUE(contenido);
-    auto* visor = contenido->findChild<DiagramaVisor*>(QString::fromUtf16(VistaPrevia::nombreVisor));
-    ASSERT_TRUE(visor);
+    QWidget* contenido = nullptr;
+    DiagramaVisor* visor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(abrirVistaPrevia(contenido, visor));
     EXPECT_EQ(visor->diagrama().pantallas().size(), _sesion->controlador()->diagrama()->pantallas().size());
     captura(u"vista_previa"_s);
     clic(contenido->findChild<QWidget*>(u"cerrarVistaPrevia"_s));
@@ -232,12 +239,9 @@ TEST_F(RecorridoBarra, UnBotonDeLaVistaPreviaAbreSuArchivo)
          .accion = AccionBoton(TipoAccionBoton::abrirArchivo, std::nullopt, archivo)}));
     avanzar(200ms);
 
-    clic(en(u"vistaPreviaTexto"_s));
-    avanzar(800ms);
-    auto* contenido = ventana()->findChild<QWidget*>(QString::fromUtf16(VistaPrevia::nombreContenido));
-    ASSERT_TRUE(contenido);
-    auto* visor = contenido->findChild<DiagramaVisor*>(QString::fromUtf16(VistaPrevia::nombreVisor));
-    ASSERT_TRUE(visor);
+    QWidget* contenido = nullptr;
+    DiagramaVisor* visor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(abrirVistaPrevia(contenido, visor));
     // Abre en la pantalla inicial: la que se edita es la única de la muestra que lleva el botón.
     if (visor->pantallaActualId() != c->pantalla().id())
         QCoro::waitFor(visor->irA(c->pantalla().id(), false));
