@@ -26,8 +26,11 @@
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QVBoxLayout>
 
 using namespace std::chrono_literals;
@@ -228,7 +231,16 @@ TEST_F(RecorridoBarra, UnBotonDeLaVistaPreviaAbreSuArchivo)
     ASSERT_NO_FATAL_FAILURE(
         abrirVentana([this] { return pagina(); }, u"Barra del editor"_s, QSize(1600, 900)));
     ASSERT_TRUE(_barra);
-    const QByteArray pdf = "%PDF-1.4\n% manual de la enfriadora\n%%EOF\n";
+    // Un PDF de verdad, de una página con su título.
+    QByteArray pdf;
+    {
+        QBuffer salida(&pdf);
+        salida.open(QIODevice::WriteOnly);
+        QPdfWriter escritor(&salida);
+        QPainter pintor(&escritor);
+        pintor.setFont(QFont(u"DejaVu Sans"_s, 24));
+        pintor.drawText(QPointF(400, 800), u"Manual de la enfriadora"_s);
+    }
     auto subida = esperar(_archivos->subirArchivoBoton(pdf, u"application/pdf"_s, _enlace, u"Manual.pdf"_s));
     ASSERT_TRUE(subida.ok());
     const ArchivoBoton archivo = subida.valor();

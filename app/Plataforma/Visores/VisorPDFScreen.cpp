@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QVBoxLayout>
 
@@ -31,6 +32,10 @@ VisorPDFScreen::~VisorPDFScreen()
 {
     _vista->setDocument(nullptr);
     _documento->close();
+    // El dibujante de páginas de la vista (Qt 6.4) pinta en un hilo que para al irse pero nunca borra: cada
+    // PDF abierto dejaba un QThread perdido. Pasarlo a un solo hilo antes de irse lo para y lo borra.
+    for (QPdfPageRenderer* dibujante : _vista->findChildren<QPdfPageRenderer*>())
+        dibujante->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
 }
 
 int VisorPDFScreen::paginas() const
