@@ -46,7 +46,8 @@ velmora_test(pruebas_editor
   propiedades/SeccionTuberiaTest.cpp
   propiedades/SeccionContenedorTest.cpp
   propiedades/SeccionVinculosSvgTest.cpp
-  propiedades/SeccionCarruselTest.cpp)
+  propiedades/SeccionCarruselTest.cpp
+  propiedades/SeccionTarjetaTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

@@ -929,9 +929,9 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         f.espacio(6);
         f.anadir<Ayuda>(
             u"tarjeta_ayuda_efecto"_s, [] { return new Ayuda(QString()); },
-            [texto = ayudaEfectoTarjeta(t->efecto()) +
-                     u". Se ve en la vista previa y en las miniaturas de arriba (pasa el ratón por ellas); en el "
-                     u"lienzo se queda quieta."_s](Ayuda& w) { w.fijarTexto(texto); });
+            [texto = QString(ayudaEfectoTarjeta(t->efecto()) +
+                             u". Se ve en la vista previa y en las miniaturas de arriba (pasa el ratón por "
+                             u"ellas); en el lienzo se queda quieta."_s)](Ayuda& w) { w.fijarTexto(texto); });
     }
     f.espacio(16);
 
