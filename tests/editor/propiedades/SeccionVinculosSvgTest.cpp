@@ -485,15 +485,18 @@ TEST_F(SeccionVinculosSvgPanel, UnVinculoAUnaParteQueYaNoEstaLoAvisaYSeQuita)
 
 TEST_F(SeccionVinculosSvgPanel, MientrasSeLeeLoDiceYUnaDescargaQueFallaDejaLosVinculos)
 {
-    montar(u"/lento.svg"_s);
+    montar(u"/lento.svg"_s, R"([{"idSvg":"bomba","modo":"color"}])");
     // La vista previa del archivo también lo pide: al menos una petición espera.
     ASSERT_TRUE(esperarQue([&] { return servidor.pendientes() >= 1; }));
     EXPECT_EQ(entrada(), u"Leyendo el SVG…"_s);
     EXPECT_TRUE(seccion()->leyendo());
     EXPECT_FALSE(vincular());
+    ASSERT_TRUE(tarjeta(0));
+    EXPECT_FALSE(tarjeta(0)->aviso()->isVisible()) << "mientras se lee no se sabe si la parte falta";
     servidor.soltarLentos();
     ASSERT_TRUE(esperarQue([&] { return entrada() == conPartes; }));
     EXPECT_TRUE(vincular());
+    EXPECT_FALSE(tarjeta(0)->aviso()->isVisible()) << "el dibujo tiene la bomba";
 
     montar(u"/no_esta.svg"_s, R"([{"idSvg":"bomba","modo":"ocultar","reglas":[{"operador":"igual","valor":1}]}])");
     ASSERT_TRUE(esperarQue([&] { return entrada() == sinPartes; }));

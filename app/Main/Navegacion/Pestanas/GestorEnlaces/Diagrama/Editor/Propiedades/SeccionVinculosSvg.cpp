@@ -226,7 +226,9 @@ FilaReglaVinculo::FilaReglaVinculo(QWidget* padre)
                                           cambiar(reglaVinculoConOperador(_regla, static_cast<OperadorRegla>(o)));
                                       }),
                                       u"Elegir…"_s, std::nullopt, this);
-    _operador->setMinimumWidth(40);
+    // Cinco partes del ancho para el operador y tres para cada número, sin que sus anchos naturales cuenten.
+    for (QWidget* w : std::initializer_list<QWidget*>{_operador, _valor, _hasta})
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
     _valor->setParent(this);
     _hasta->setParent(this);
     _color->setParent(this);
@@ -424,7 +426,7 @@ void TarjetaVinculo::fijar(EntradasTarjetaVinculo entradas)
             }
         },
         true);
-    _aviso->setVisible(!_e.parte && !_e.variante3D);
+    _aviso->setVisible(!_e.parte && !_e.variante3D && !_e.leyendo);
 
     const std::optional<ReferenciaParametro>& fuente = v.fuente();
     SVinI::ponerGlifo(_iconoFuente, fuente && fuente->esCalculado() ? SVinI::glifoFuncion : SVinI::glifoMedidor, 18,
@@ -666,7 +668,8 @@ QList<FilaPropiedades> SeccionVinculosSvg::filas()
                         lista.removeAt(i);
                     yo->_poner(lista);
                 },
-            .variante3D = false};
+            .variante3D = false,
+            .leyendo = _leyendo};
         f.espacio(8);
         f.anadir<TarjetaVinculo>(
             u"vinculo_"_s + id + u"_"_s + QString::number(i), [] { return new TarjetaVinculo; },

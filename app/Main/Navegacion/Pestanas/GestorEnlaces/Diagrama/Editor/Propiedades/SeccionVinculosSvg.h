@@ -76,6 +76,8 @@ struct APP_EXPORT EntradasTarjetaVinculo
     std::function<void()> alCambiarFuente;
     std::function<void()> alQuitar;
     bool variante3D = false;
+    // El dibujo aún se está leyendo: sin partes todavía, la que falta no se avisa.
+    bool leyendo = false;
 };
 
 // Una fila de regla: el operador, "Valor" (y "Hasta" en `entre`), el color en el modo color y quitar. La que
