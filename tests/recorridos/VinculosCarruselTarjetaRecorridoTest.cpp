@@ -1,11 +1,11 @@
-// Las partes de un SVG unidas a valores, el carrusel y la tarjeta en manos de una persona, desde la página del
-// editor contra el servidor de pruebas, con los medios servidos por HTTP en 127.0.0.1: un clic en la imagen
-// SVG enseña sus tres vínculos (color por reglas, color en una escala y el valor escrito) y una prueba tecleada
-// marca la regla que se cumple y mueve el marcador de la escala; un clic en el carrusel enseña sus cinco
-// imágenes, "Después" mueve la primera y "Vertical" cambia los nombres del sentido; un clic en la tarjeta
-// enseña sus seis estilos, el puntero sobre uno lo anima, el título tecleado cambia las seis y un color de la
-// paleta se marca. Con las animaciones puestas y la comprobación de que lo que enseña la ventana es lo que
-// pinta de nuevo el mismo estado.
+// Las partes de un SVG unidas a valores, el carrusel y la tarjeta en manos de una persona, desde la página
+// del editor contra el servidor de pruebas, con los medios servidos por HTTP en 127.0.0.1: un clic en la
+// imagen SVG enseña sus tres vínculos (color por reglas, color en una escala y el valor escrito) y una prueba
+// tecleada marca la regla que se cumple y mueve el marcador de la escala; un clic en el carrusel enseña sus
+// cinco imágenes, "Después" mueve la primera y "Vertical" cambia los nombres del sentido; un clic en la
+// tarjeta enseña sus seis estilos, el puntero sobre uno lo anima, el título tecleado cambia las seis y un
+// color de la paleta se marca. Con las animaciones puestas y la comprobación de que lo que enseña la ventana
+// es lo que pinta de nuevo el mismo estado.
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
@@ -27,8 +27,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/EditorEscala.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionCarrusel.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionTarjeta.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionVinculosSvg.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
@@ -55,11 +55,12 @@ using namespace Qt::StringLiterals;
 namespace VinculosCarruselTarjetaRecorridoTest {
 
 // Una bomba (un grupo con su piloto), un tubo y la lectura de la presión.
-const char* const planta = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 240">)"
-                           R"(<rect width="400" height="240" fill="#f4f6f9"/>)"
-                           R"(<g id="bomba"><circle cx="90" cy="120" r="60" fill="#9e9e9e"/></g>)"
-                           R"(<rect id="tubo" x="150" y="105" width="200" height="30" fill="#bbbbbb"/>)"
-                           R"(<text id="presion" x="250" y="80" font-size="36" text-anchor="middle">0</text></svg>)";
+const char* const planta =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 240">)"
+    R"(<rect width="400" height="240" fill="#f4f6f9"/>)"
+    R"(<g id="bomba"><circle cx="90" cy="120" r="60" fill="#9e9e9e"/></g>)"
+    R"(<rect id="tubo" x="150" y="105" width="200" height="30" fill="#bbbbbb"/>)"
+    R"(<text id="presion" x="250" y="80" font-size="36" text-anchor="middle">0</text></svg>)";
 
 // Una foto de 160 × 120 en cuatro franjas, en PNG.
 QByteArray fotoPng()
@@ -79,8 +80,8 @@ QByteArray fotoPng()
 
 std::string fuente(int parametro, const char* nombre)
 {
-    return R"({"controlUuid":"planta","parametroId":)" + std::to_string(parametro) + R"(,"nombre":")" + nombre +
-           R"("})";
+    return R"({"controlUuid":"planta","parametroId":)" + std::to_string(parametro) + R"(,"nombre":")" +
+           nombre + R"("})";
 }
 
 std::string documento(const QString& svg, const QString& fotos)
@@ -88,18 +89,25 @@ std::string documento(const QString& svg, const QString& fotos)
     const std::string presion = fuente(1, "Presión");
     std::string imagenes;
     for (int i = 1; i <= 5; ++i)
-        imagenes += (i > 1 ? "," : "") + ("\"" + fotos.toStdString() + "/foto%20" + std::to_string(i) + ".png\"");
+        imagenes +=
+            (i > 1 ? "," : "") + ("\"" + fotos.toStdString() + "/foto%20" + std::to_string(i) + ".png\"");
     return R"({"version":1,"pantallaInicialId":"p1","pantallas":[{"id":"p1","nombre":"Sala de bombas","elementos":[)"
            R"({"id":"svg","tipo":"imagen","marco":{"x":40,"y":40,"ancho":400,"alto":240},"url":")" +
-           svg.toStdString() + R"(/planta.svg","vinculos":[)"
-           R"({"idSvg":"bomba","modo":"color","fuente":)" + presion +
+           svg.toStdString() +
+           R"(/planta.svg","vinculos":[)"
+           R"({"idSvg":"bomba","modo":"color","fuente":)" +
+           presion +
            R"(,"reglas":[{"operador":"igual","valor":0,"color":4288585374},)"
            R"({"operador":"entre","valor":1,"valor2":5,"color":4282622023}]},)"
-           R"({"idSvg":"tubo","modo":"escala","fuente":)" + presion +
+           R"({"idSvg":"tubo","modo":"escala","fuente":)" +
+           presion +
            R"(,"escala":{"minimo":0,"maximo":10,"colores":[4281040856,4293212469]}},)"
-           R"({"idSvg":"presion","modo":"valor","decimales":1,"fuente":)" + presion + R"(}]},)"
+           R"({"idSvg":"presion","modo":"valor","decimales":1,"fuente":)" +
+           presion +
+           R"(}]},)"
            R"({"id":"car","tipo":"carrusel","marco":{"x":40,"y":340,"ancho":480,"alto":200},"imagenes":[)" +
-           imagenes + R"(]},)"
+           imagenes +
+           R"(]},)"
            R"({"id":"tj","tipo":"tarjeta","marco":{"x":620,"y":60,"ancho":240,"alto":320},)"
            R"("titulo":"Bombas","descripcion":"Dos en paralelo","estilo":"ola","icono":{"icono":"bomba"}})"
            R"(]}]})";
@@ -157,8 +165,8 @@ protected:
         return condicion();
     }
     // Lleva el widget arriba de la columna del panel (con 40 de margen) para la captura. Bajo xcb el
-    // desplazamiento se copia en el servidor X y la imagen local de la ventana, la que lee la comprobación del
-    // fotograma, conserva lo de antes donde no se repinta: la comprobación va antes de desplazar así.
+    // desplazamiento se copia en el servidor X y la imagen local de la ventana, la que lee la comprobación
+    // del fotograma, conserva lo de antes donde no se repinta: la comprobación va antes de desplazar así.
     void aLaVista(QWidget* w)
     {
         ASSERT_TRUE(w);
@@ -284,7 +292,8 @@ TEST_F(VinculosCarruselTarjetaRecorrido, TresVinculosCincoImagenesYLasMiniaturas
     clicLienzo(QPointF(280, 440));
     ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"car"_s});
     const auto clave = [&](int i) -> QString {
-        return u"img_car_"_s + QString::number(i) + u"_"_s + elemento<ElementoCarrusel>(u"car"_s)->imagenes()[i];
+        return u"img_car_"_s + QString::number(i) + u"_"_s +
+               elemento<ElementoCarrusel>(u"car"_s)->imagenes()[i];
     };
     Propiedades::FilaImagenCarrusel* primera = nullptr;
     ASSERT_TRUE(hasta([&] { return (primera = fila<Propiedades::FilaImagenCarrusel>(clave(0))) != nullptr; }))

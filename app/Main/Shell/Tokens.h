@@ -1080,7 +1080,8 @@ inline constexpr QRgb reglaApagado = 0xFF9E9E9E;
 inline constexpr QRgb reglaEncendido = 0xFF43A047;
 inline constexpr QRgb reglaPrimera = rojoMarca;
 // Los colores de las reglas añadidas, por el número de reglas que ya hay (módulo 6).
-inline constexpr QRgb paletaReglas[] = {rojoMarca, 0xFF37474F, 0xFF1E88E5, 0xFF43A047, 0xFFF9A825, 0xFF8E24AA};
+inline constexpr QRgb paletaReglas[] = {rojoMarca,  0xFF37474F, 0xFF1E88E5,
+                                        0xFF43A047, 0xFFF9A825, 0xFF8E24AA};
 } // namespace VinculosPanel
 
 namespace CarruselPanel {

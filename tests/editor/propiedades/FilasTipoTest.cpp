@@ -174,8 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
         CasoTipo{"tiempo", elemento("E", "tiempo"), u"TIPOGRAFÍA"},
         CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"TIPOGRAFÍA"},
-        CasoTipo{"tarjeta", elemento("E", "tarjeta"),
-                 u"CONTENIDO|ESTILO|EN EL CENTRO|[icono_E]|COLOR|AL PASAR EL RATÓN|[como_boton_E]|TIPOGRAFÍA"},
+        CasoTipo{
+            "tarjeta", elemento("E", "tarjeta"),
+            u"CONTENIDO|ESTILO|EN EL CENTRO|[icono_E]|COLOR|AL PASAR EL RATÓN|[como_boton_E]|TIPOGRAFÍA"},
         CasoTipo{"carrusel", elemento("E", "carrusel"), u"[carrusel_E]"},
         CasoTipo{"modelo3d", elemento("E", "modelo3d", R"(,"url":"modelos/bomba.glb")"), u"[como_boton_E]"},
         CasoTipo{"alarmas", elemento("E", "alarmas"), u"TIPOGRAFÍA"},

@@ -55,8 +55,8 @@ TEST(CarruselReglas, LaPausaYALaVistaAUnLadoYOtroDeUnPaso)
         double pausa;
         int visibles;
     } casos[] = {
-        {2.2, 2.0, 2}, {2.24, 2.0, 2}, {2.25, 2.5, 2}, {2.3, 2.5, 2}, {2.74, 2.5, 3},
-        {2.75, 3.0, 3}, {3.4, 3.5, 3}, {3.5, 3.5, 4}, {3.6, 3.5, 4}, {1.0, 1.0, 1},
+        {2.2, 2.0, 2},  {2.24, 2.0, 2}, {2.25, 2.5, 2}, {2.3, 2.5, 2}, {2.74, 2.5, 3},
+        {2.75, 3.0, 3}, {3.4, 3.5, 3},  {3.5, 3.5, 4},  {3.6, 3.5, 4}, {1.0, 1.0, 1},
     };
     for (const auto& c : casos) {
         EXPECT_DOUBLE_EQ(Propiedades::pausaCarrusel(c.arrastrado), c.pausa) << c.arrastrado;
@@ -80,7 +80,8 @@ TEST(CarruselReglas, ElNombreDeUnMedioPorSuDireccion)
         {u"", u""},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(Propiedades::nombreDeDireccion(QString::fromUtf16(c.direccion)), QString::fromUtf16(c.nombre))
+        EXPECT_EQ(Propiedades::nombreDeDireccion(QString::fromUtf16(c.direccion)),
+                  QString::fromUtf16(c.nombre))
             << QString::fromUtf16(c.direccion).toStdString();
 }
 
@@ -151,7 +152,8 @@ TEST_F(SeccionCarruselPanel, SinImagenesLaPistaDelBucleYTresSubidasVanDetrasEnSu
 
     AccionesPanelPropiedades acciones;
     acciones.subirImagenes = [] {
-        return subidasCarrusel({{u"https://m/c.png"_s, {}}, {u"https://m/d.png"_s, {}}, {u"https://m/e.png"_s, {}}});
+        return subidasCarrusel(
+            {{u"https://m/c.png"_s, {}}, {u"https://m/d.png"_s, {}}, {u"https://m/e.png"_s, {}}});
     };
     montar(R"(,"imagenes":["https://m/a.png","https://m/b.png"])", std::move(acciones));
     EXPECT_FALSE(se(u"car_bucle"_s));
@@ -163,8 +165,8 @@ TEST_F(SeccionCarruselPanel, SinImagenesLaPistaDelBucleYTresSubidasVanDetrasEnSu
     EXPECT_EQ(k()->imagenes(), (QStringList{u"https://m/a.png"_s, u"https://m/b.png"_s, u"https://m/c.png"_s,
                                             u"https://m/d.png"_s, u"https://m/e.png"_s}));
     EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
-    EXPECT_EQ(textos(), (QStringList{u"1 · a.png"_s, u"2 · b.png"_s, u"3 · c.png"_s, u"4 · d.png"_s,
-                                     u"5 · e.png"_s}));
+    EXPECT_EQ(textos(),
+              (QStringList{u"1 · a.png"_s, u"2 · b.png"_s, u"3 · c.png"_s, u"4 · d.png"_s, u"5 · e.png"_s}));
 }
 
 TEST_F(SeccionCarruselPanel, AntesYDespuesEnLosExtremosYQuitarNumeraDeNuevo)
@@ -185,14 +187,17 @@ TEST_F(SeccionCarruselPanel, AntesYDespuesEnLosExtremosYQuitarNumeraDeNuevo)
 
     UtilWidgets::clic(filas()[0]->despues());
     UtilWidgets::procesar();
-    EXPECT_EQ(k()->imagenes(), (QStringList{u"https://m/b.png"_s, u"https://m/a.png"_s, u"https://m/c.png"_s}));
+    EXPECT_EQ(k()->imagenes(),
+              (QStringList{u"https://m/b.png"_s, u"https://m/a.png"_s, u"https://m/c.png"_s}));
     UtilWidgets::clic(filas()[2]->antes());
     UtilWidgets::procesar();
-    EXPECT_EQ(k()->imagenes(), (QStringList{u"https://m/b.png"_s, u"https://m/c.png"_s, u"https://m/a.png"_s}));
+    EXPECT_EQ(k()->imagenes(),
+              (QStringList{u"https://m/b.png"_s, u"https://m/c.png"_s, u"https://m/a.png"_s}));
     c->deshacer();
     c->deshacer();
     UtilWidgets::procesar();
-    EXPECT_EQ(k()->imagenes(), (QStringList{u"https://m/a.png"_s, u"https://m/b.png"_s, u"https://m/c.png"_s}));
+    EXPECT_EQ(k()->imagenes(),
+              (QStringList{u"https://m/a.png"_s, u"https://m/b.png"_s, u"https://m/c.png"_s}));
 
     UtilWidgets::clic(filas()[1]->quitar());
     UtilWidgets::procesar();
@@ -206,7 +211,8 @@ TEST_F(SeccionCarruselPanel, ElEjeVerticalCambiaLosNombresDelSentidoSinTocarLoGu
     montar(R"(,"sentido":"atras")");
     auto* sentido = fila<Propiedades::FilaDesplegable>(u"car_sentido"_s);
     ASSERT_TRUE(sentido);
-    EXPECT_EQ(etiquetasDe(sentido->desplegable()), (QStringList{u"Hacia la izquierda"_s, u"Hacia la derecha"_s}));
+    EXPECT_EQ(etiquetasDe(sentido->desplegable()),
+              (QStringList{u"Hacia la izquierda"_s, u"Hacia la derecha"_s}));
     EXPECT_EQ(sentido->desplegable()->textoMostrado(), u"Hacia la derecha"_s);
     auto* eje = fila<Propiedades::FilaDesplegable>(u"car_eje"_s)->desplegable();
     eje->abrir();
@@ -222,8 +228,8 @@ TEST_F(SeccionCarruselPanel, ElEjeVerticalCambiaLosNombresDelSentidoSinTocarLoGu
 TEST_F(SeccionCarruselPanel, LasFilasDeLaCintaYDelAnilloYElTamanoCompartido)
 {
     const QStringList cinta{u"car_visibles"_s, u"car_separacion"_s, u"car_alto"_s, u"car_difuminar"_s};
-    const QStringList anillo{u"car_tamano"_s, u"car_apertura"_s, u"car_fondo"_s, u"car_inclinacion"_s,
-                             u"car_ayuda_anillo"_s, u"car_ayuda_aspecto"_s};
+    const QStringList anillo{u"car_tamano"_s,      u"car_apertura"_s,     u"car_fondo"_s,
+                             u"car_inclinacion"_s, u"car_ayuda_anillo"_s, u"car_ayuda_aspecto"_s};
     montar(R"(,"tamanoImagenes":0.8)");
     for (const QString& clave : cinta)
         EXPECT_TRUE(se(clave)) << clave.toStdString();

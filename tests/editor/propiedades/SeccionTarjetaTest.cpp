@@ -41,7 +41,16 @@ QCoro::Task<std::optional<QString>> modeloElegidoTarjeta(QString url)
     co_return url;
 }
 
-const std::string vista = R"("vista3D":{"id":"vw","nombre":"Frente","orbita":"0deg 75deg 2m","objetivo":"auto auto auto","campo":"auto"})";
+// La vista que "elige" el diálogo, y el modelo sobre el que se abrió.
+QCoro::Task<std::optional<VistaCamara>>
+vistaElegidaTarjeta(std::shared_ptr<std::optional<Elemento3D>> abierto, Elemento3D modelo)
+{
+    *abierto = modelo;
+    co_return VistaCamara(u"v1"_s, u"Elegida"_s, u"30deg 60deg 3m"_s, u"auto auto auto"_s, u"auto"_s);
+}
+
+const std::string vista =
+    R"("vista3D":{"id":"vw","nombre":"Frente","orbita":"0deg 75deg 2m","objetivo":"auto auto auto","campo":"auto"})";
 
 } // namespace SeccionTarjetaTest
 
@@ -145,7 +154,13 @@ TEST_F(SeccionTarjetaPanel, ElTituloYLaDescripcionEnRafagasSonUnPasoPorRafaga)
 TEST_F(SeccionTarjetaPanel, MostrarModeloYVolverGuardaLaImagenYElModeloBorraLaVista)
 {
     AccionesPanelPropiedades acciones;
-    acciones.elegirModelo3D = [] { return modeloElegidoTarjeta(u"https://m/modelos/bomba%20de%20calor.glb"_s); };
+    acciones.elegirModelo3D = [] {
+        return modeloElegidoTarjeta(u"https://m/modelos/bomba%20de%20calor.glb"_s);
+    };
+    auto abierto = std::make_shared<std::optional<Elemento3D>>();
+    acciones.elegirVistaInicial3D = [abierto](Elemento3D e) {
+        return vistaElegidaTarjeta(abierto, std::move(e));
+    };
     montar(R"(,"imagen":"https://m/c.png","ajuste":"estirar")", std::move(acciones));
     ASSERT_TRUE(fila<Propiedades::VistaImagen>(u"tarjeta_imagen"_s));
     EXPECT_TRUE(fila<Propiedades::VistaImagen>(u"tarjeta_imagen"_s)->conMedio());
@@ -166,8 +181,24 @@ TEST_F(SeccionTarjetaPanel, MostrarModeloYVolverGuardaLaImagenYElModeloBorraLaVi
 
     UtilWidgets::clic(modelo->elegir());
     ASSERT_TRUE(esperarQue([&] { return !t()->modelo3D().isEmpty(); }));
-    EXPECT_EQ(fila<Propiedades::FilaModeloTarjeta>(u"tarjeta_modelo"_s)->nombre()->toolTip(), u"bomba de calor.glb"_s);
+    EXPECT_EQ(fila<Propiedades::FilaModeloTarjeta>(u"tarjeta_modelo"_s)->nombre()->toolTip(),
+              u"bomba de calor.glb"_s);
     EXPECT_TRUE(fila<Propiedades::FilaVistaTarjeta>(u"tarjeta_vista"_s)->elegir()->isEnabled());
+    // "Elegir" abre el diálogo sobre el modelo de la tarjeta ("_3d") y guarda la vista en un paso.
+    const qsizetype pasos = c->pasosDeshacer();
+    UtilWidgets::clic(fila<Propiedades::FilaVistaTarjeta>(u"tarjeta_vista"_s)->elegir());
+    ASSERT_TRUE(esperarQue([&] { return t()->vista3D().has_value(); }));
+    ASSERT_TRUE(*abierto);
+    EXPECT_EQ((*abierto)->id(), u"C_3d"_s);
+    EXPECT_EQ((*abierto)->url(), u"https://m/modelos/bomba%20de%20calor.glb"_s);
+    EXPECT_EQ(t()->vista3D()->orbita(), u"30deg 60deg 3m"_s);
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+    EXPECT_EQ(fila<Propiedades::FilaVistaTarjeta>(u"tarjeta_vista"_s)->texto()->text(),
+              u"Vista inicial elegida"_s);
+    // La cruz vuelve al encuadre automático.
+    UtilWidgets::clic(fila<Propiedades::FilaVistaTarjeta>(u"tarjeta_vista"_s)->automatica());
+    UtilWidgets::procesar();
+    EXPECT_FALSE(t()->vista3D());
 
     elegirSegmento(u"tarjeta_centro"_s, 0);
     EXPECT_TRUE(fila<Propiedades::VistaImagen>(u"tarjeta_imagen"_s)->conMedio());
@@ -193,7 +224,8 @@ TEST_F(SeccionTarjetaPanel, OtroModeloBorraLaVistaElMismoLaGuardaYQuitarloBorraA
     UtilWidgets::clic(fila<Propiedades::FilaModeloTarjeta>(u"tarjeta_modelo"_s)->cambiar());
     ASSERT_TRUE(esperarQue([&] { return t()->modelo3D() == u"https://m/b.glb"; }));
     EXPECT_FALSE(t()->vista3D());
-    EXPECT_EQ(fila<Propiedades::FilaVistaTarjeta>(u"tarjeta_vista"_s)->texto()->text(), u"Vista inicial: automática"_s);
+    EXPECT_EQ(fila<Propiedades::FilaVistaTarjeta>(u"tarjeta_vista"_s)->texto()->text(),
+              u"Vista inicial: automática"_s);
 
     montar(R"(,"centro":"modelo3d","modelo3D":"https://m/a.glb",)" + vista);
     auto* modelo = fila<Propiedades::FilaModeloTarjeta>(u"tarjeta_modelo"_s);
@@ -204,7 +236,8 @@ TEST_F(SeccionTarjetaPanel, OtroModeloBorraLaVistaElMismoLaGuardaYQuitarloBorraA
     EXPECT_TRUE(t()->modelo3D().isEmpty());
     EXPECT_FALSE(t()->vista3D());
     EXPECT_FALSE(fila<Propiedades::FilaVistaTarjeta>(u"tarjeta_vista"_s)->elegir()->isEnabled());
-    EXPECT_EQ(fila<Propiedades::FilaModeloTarjeta>(u"tarjeta_modelo"_s)->nombre()->toolTip(), u"Sin modelo"_s);
+    EXPECT_EQ(fila<Propiedades::FilaModeloTarjeta>(u"tarjeta_modelo"_s)->nombre()->toolTip(),
+              u"Sin modelo"_s);
 }
 
 TEST_F(SeccionTarjetaPanel, QuitarElIconoEscondeSusColoresYLosGuarda)
@@ -227,7 +260,9 @@ TEST_F(SeccionTarjetaPanel, AnimarApagadoEscondeElEfectoYActuaComoBotonApagadoQu
 {
     montar(R"(,"efecto":"elevar","accion":{"tipo":"volver"},"contrasena":{"huella":"ab12","sal":"c2Fs"})");
     ASSERT_TRUE(se(u"tarjeta_efecto"_s));
-    EXPECT_TRUE(fila<Propiedades::Ayuda>(u"tarjeta_ayuda_efecto"_s)->texto().startsWith(ayudaEfectoTarjeta(EfectoTarjeta::elevar)));
+    EXPECT_TRUE(fila<Propiedades::Ayuda>(u"tarjeta_ayuda_efecto"_s)
+                    ->texto()
+                    .startsWith(ayudaEfectoTarjeta(EfectoTarjeta::elevar)));
     const qsizetype pasos = c->pasosDeshacer();
     UtilWidgets::clic(fila<Propiedades::Interruptor>(u"tarjeta_animar"_s)->boton());
     UtilWidgets::procesar();
@@ -326,5 +361,6 @@ TEST_F(SeccionTarjetaPanel, UnTituloNuevoRedibujaLasSeisMiniaturasYElArrastreDeO
     EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
     EXPECT_TRUE(selector->miniaturas()[5]->actual());
     EXPECT_FALSE(selector->miniaturas()[2]->actual());
-    EXPECT_EQ(fila<Propiedades::Ayuda>(u"tarjeta_ayuda_estilo"_s)->texto(), ayudaEstiloTarjeta(EstiloTarjeta::noche));
+    EXPECT_EQ(fila<Propiedades::Ayuda>(u"tarjeta_ayuda_estilo"_s)->texto(),
+              ayudaEstiloTarjeta(EstiloTarjeta::noche));
 }

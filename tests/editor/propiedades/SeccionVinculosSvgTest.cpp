@@ -2,8 +2,8 @@
 // texto y de una forma, el cambio de modo con y sin reglas, la regla que se cumple alrededor de los límites
 // de `entre`, la condición añadida, el operador y las etiquetas de prueba), los modos que ofrece la tarjeta
 // de una parte de texto, de una forma y en su variante 3D, la marca de la regla que se cumple, y la sección
-// sobre un servidor HTTP local: las partes de un dibujo servido, un dibujo hostil sin partes, un vínculo a una
-// parte que el dibujo ya no tiene, la lectura lenta y la descarga que falla.
+// sobre un servidor HTTP local: las partes de un dibujo servido, un dibujo hostil sin partes, un vínculo a
+// una parte que el dibujo ya no tiene, la lectura lenta y la descarga que falla.
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
@@ -186,8 +186,8 @@ TEST(VinculosSvgReglas, ElCambioDeModoConYSinReglas)
         }
     }
     // La que se puso al pasar a color sigue al volver a escribir el valor.
-    const VinculoSvg vuelta =
-        Propiedades::vinculoConModo(Propiedades::vinculoConModo(sinReglas, ModoVinculoSvg::color), ModoVinculoSvg::valor);
+    const VinculoSvg vuelta = Propiedades::vinculoConModo(
+        Propiedades::vinculoConModo(sinReglas, ModoVinculoSvg::color), ModoVinculoSvg::valor);
     ASSERT_EQ(vuelta.reglas().size(), 1);
     EXPECT_EQ(vuelta.reglas().first().operador(), OperadorRegla::igual);
     EXPECT_DOUBLE_EQ(vuelta.reglas().first().valor().valor(), 1);
@@ -229,8 +229,8 @@ TEST(VinculosSvgReglas, LaCondicionAnadidaYElOperador)
     const ReglaVinculoSvg entre = Propiedades::reglaVinculoConOperador(cinco, OperadorRegla::entre);
     ASSERT_TRUE(entre.valor2());
     EXPECT_DOUBLE_EQ(entre.valor2()->valor(), 15);
-    const ReglaVinculoSvg otraVez =
-        Propiedades::reglaVinculoConOperador(entre.copyWith({.valor2 = Numero::entero(40)}), OperadorRegla::entre);
+    const ReglaVinculoSvg otraVez = Propiedades::reglaVinculoConOperador(
+        entre.copyWith({.valor2 = Numero::entero(40)}), OperadorRegla::entre);
     EXPECT_DOUBLE_EQ(otraVez.valor2()->valor(), 40) << "un segundo valor que ya estaba se conserva";
     const ReglaVinculoSvg mayor = Propiedades::reglaVinculoConOperador(entre, OperadorRegla::mayor);
     EXPECT_EQ(mayor.operador(), OperadorRegla::mayor);
@@ -268,7 +268,8 @@ TEST(TarjetaVinculoSvg, LosModosQueOfrecePorParteYEnLaVariante3D)
         {"Texto",
          ParteSvg{u"p"_s, u"text"_s},
          false,
-         {u"Color según reglas"_s, u"Color según el valor"_s, u"Ocultar según reglas"_s, u"Escribir el valor"_s},
+         {u"Color según reglas"_s, u"Color según el valor"_s, u"Ocultar según reglas"_s,
+          u"Escribir el valor"_s},
          false,
          u"#p"_s},
         {"Forma",
@@ -277,9 +278,18 @@ TEST(TarjetaVinculoSvg, LosModosQueOfrecePorParteYEnLaVariante3D)
          {u"Color según reglas"_s, u"Color según el valor"_s, u"Ocultar según reglas"_s},
          false,
          u"#p"_s},
-        {"Variante3D", std::nullopt, true, {u"Color según reglas"_s, u"Color según el valor"_s}, false, u"p"_s},
-        {"ParteQueYaNoEsta", std::nullopt, false,
-         {u"Color según reglas"_s, u"Color según el valor"_s, u"Ocultar según reglas"_s}, true, u"#p"_s},
+        {"Variante3D",
+         std::nullopt,
+         true,
+         {u"Color según reglas"_s, u"Color según el valor"_s},
+         false,
+         u"p"_s},
+        {"ParteQueYaNoEsta",
+         std::nullopt,
+         false,
+         {u"Color según reglas"_s, u"Color según el valor"_s, u"Ocultar según reglas"_s},
+         true,
+         u"#p"_s},
     };
     for (const auto& c : casos) {
         Propiedades::TarjetaVinculo tarjeta;
@@ -358,7 +368,8 @@ protected:
         UtilWidgets::procesar();
         olvidarTextosSvg();
     }
-    void montar(const QString& ruta, const std::string& vinculos = "[]", AccionesPanelPropiedades acciones = {})
+    void montar(const QString& ruta, const std::string& vinculos = "[]",
+                AccionesPanelPropiedades acciones = {})
     {
         panel.reset();
         const std::string imagen = R"({"id":"im","tipo":"imagen",)" + marco(0, 0, 200, 200) + R"(,"url":")" +
@@ -404,10 +415,12 @@ protected:
     std::unique_ptr<PanelPropiedades> panel;
 };
 
-const QString sinPartes = u"Este SVG no tiene partes con nombre. En Inkscape, ponles un ID (Objeto › Propiedades "
-                          u"del objeto); en Illustrator, nombra sus capas. Luego vuelve a subirlo."_s;
-const QString conPartes = u"Une partes del dibujo a valores: que una tubería cambie de color, que un piloto se "
-                          u"apague, que un texto enseñe la presión."_s;
+const QString sinPartes =
+    u"Este SVG no tiene partes con nombre. En Inkscape, ponles un ID (Objeto › Propiedades "
+    u"del objeto); en Illustrator, nombra sus capas. Luego vuelve a subirlo."_s;
+const QString conPartes =
+    u"Une partes del dibujo a valores: que una tubería cambie de color, que un piloto se "
+    u"apague, que un texto enseñe la presión."_s;
 
 TEST_F(SeccionVinculosSvgPanel, LasPartesDeUnDibujoServidoSeVinculanYDejanDeOfrecerse)
 {
@@ -466,9 +479,10 @@ TEST_F(SeccionVinculosSvgPanel, UnDibujoHostilOEnormeNoDaPartes)
 
 TEST_F(SeccionVinculosSvgPanel, UnVinculoAUnaParteQueYaNoEstaLoAvisaYSeQuita)
 {
-    montar(u"/planta.svg"_s,
-           R"([{"idSvg":"valvula","modo":"color","fuente":{"controlUuid":"d","parametroId":7,"nombre":"Presión"}},)"
-           R"({"idSvg":"piloto","modo":"color","fuente":{"controlUuid":"d","parametroId":7,"nombre":"Presión"}}])");
+    montar(
+        u"/planta.svg"_s,
+        R"([{"idSvg":"valvula","modo":"color","fuente":{"controlUuid":"d","parametroId":7,"nombre":"Presión"}},)"
+        R"({"idSvg":"piloto","modo":"color","fuente":{"controlUuid":"d","parametroId":7,"nombre":"Presión"}}])");
     ASSERT_TRUE(esperarQue([&] { return entrada() == conPartes; }));
     ASSERT_TRUE(tarjeta(0) && tarjeta(1));
     EXPECT_TRUE(tarjeta(0)->aviso()->isVisible());
@@ -498,7 +512,8 @@ TEST_F(SeccionVinculosSvgPanel, MientrasSeLeeLoDiceYUnaDescargaQueFallaDejaLosVi
     EXPECT_TRUE(vincular());
     EXPECT_FALSE(tarjeta(0)->aviso()->isVisible()) << "el dibujo tiene la bomba";
 
-    montar(u"/no_esta.svg"_s, R"([{"idSvg":"bomba","modo":"ocultar","reglas":[{"operador":"igual","valor":1}]}])");
+    montar(u"/no_esta.svg"_s,
+           R"([{"idSvg":"bomba","modo":"ocultar","reglas":[{"operador":"igual","valor":1}]}])");
     ASSERT_TRUE(esperarQue([&] { return entrada() == sinPartes; }));
     EXPECT_FALSE(vincular());
     ASSERT_TRUE(tarjeta(0));

@@ -4,6 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
@@ -150,6 +151,12 @@ QCoro::Task<std::optional<QString>> modeloDe(QPointer<FuentesEditor> f)
         co_return std::nullopt;
     co_return co_await f->_elegirModelo3D();
 }
+QCoro::Task<std::optional<VistaCamara>> vistaDe(QPointer<FuentesEditor> f, Elemento3D modelo)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_elegirVistaInicial3D(std::move(modelo));
+}
 QCoro::Task<> bibliotecaDe(QPointer<FuentesEditor> f)
 {
     if (f)
@@ -167,6 +174,7 @@ void FuentesEditor::completar(AccionesPanelPropiedades& acciones)
     acciones.elegirEquipo = [yo] { return equipoDe(yo); };
     acciones.ubicacionInstalacion = [yo] { return ubicacionDe(yo); };
     acciones.elegirModelo3D = [yo] { return modeloDe(yo); };
+    acciones.elegirVistaInicial3D = [yo](Elemento3D modelo) { return vistaDe(yo, std::move(modelo)); };
     acciones.abrirBibliotecaDiagnosticos = [yo] { return bibliotecaDe(yo); };
 }
 
@@ -289,6 +297,18 @@ QCoro::Task<std::optional<QString>> FuentesEditor::_elegirModelo3D()
     if (!yo || !modelos || modelos->isEmpty() || !sigueAbierta())
         co_return std::nullopt;
     co_return modelos->first().url();
+}
+
+QCoro::Task<std::optional<VistaCamara>> FuentesEditor::_elegirVistaInicial3D(Elemento3D modelo)
+{
+    QPointer<FuentesEditor> yo(this);
+    if (!_pagina)
+        co_return std::nullopt;
+    auto dialogo = elegirVistaInicial3D(_pagina, std::move(modelo));
+    const std::optional<VistaCamara> vista = co_await std::move(dialogo);
+    if (!yo || !sigueAbierta())
+        co_return std::nullopt;
+    co_return vista;
 }
 
 QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> FuentesEditor::_ubicacionInstalacion()

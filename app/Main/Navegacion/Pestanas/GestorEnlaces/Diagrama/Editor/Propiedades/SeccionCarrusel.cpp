@@ -25,18 +25,18 @@ namespace TCar = Tokens::CarruselPanel;
 
 namespace SeccionCarruselInterno {
 
-constexpr IconoMaterial glifoAntes{0xe5d8};         // arrow_upward
-constexpr IconoMaterial glifoDespues{0xe5db};       // arrow_downward
-constexpr IconoMaterial glifoQuitar{0xe872};        // delete
-constexpr IconoMaterial glifoAnadirFoto{0xe439};    // add_photo_alternate
-constexpr IconoMaterial glifoHorizontal{0xe8d4};    // swap_horiz
-constexpr IconoMaterial glifoVertical{0xe8d5};      // swap_vert
-constexpr IconoMaterial glifoIzquierda{0xe5c4};     // arrow_back
-constexpr IconoMaterial glifoDerecha{0xe5c8};       // arrow_forward
-constexpr IconoMaterial glifoArriba{0xe5d8};        // arrow_upward
-constexpr IconoMaterial glifoAbajo{0xe5db};         // arrow_downward
-constexpr IconoMaterial glifoContinuo{0xeb3d};      // all_inclusive
-constexpr IconoMaterial glifoPasos{0xe044};         // skip_next
+constexpr IconoMaterial glifoAntes{0xe5d8};      // arrow_upward
+constexpr IconoMaterial glifoDespues{0xe5db};    // arrow_downward
+constexpr IconoMaterial glifoQuitar{0xe872};     // delete
+constexpr IconoMaterial glifoAnadirFoto{0xe439}; // add_photo_alternate
+constexpr IconoMaterial glifoHorizontal{0xe8d4}; // swap_horiz
+constexpr IconoMaterial glifoVertical{0xe8d5};   // swap_vert
+constexpr IconoMaterial glifoIzquierda{0xe5c4};  // arrow_back
+constexpr IconoMaterial glifoDerecha{0xe5c8};    // arrow_forward
+constexpr IconoMaterial glifoArriba{0xe5d8};     // arrow_upward
+constexpr IconoMaterial glifoAbajo{0xe5db};      // arrow_downward
+constexpr IconoMaterial glifoContinuo{0xeb3d};   // all_inclusive
+constexpr IconoMaterial glifoPasos{0xe044};      // skip_next
 
 using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoCarrusel>;
@@ -134,7 +134,8 @@ QStringList moverImagen(QStringList imagenes, int desde, int hasta)
 // ─── FilaImagenCarrusel ────────────────────────────────────────────────────────────────────────
 
 FilaImagenCarrusel::FilaImagenCarrusel(QWidget* padre)
-    : QWidget(padre), _miniatura(new LienzoMedio(this)), _texto(etiquetaPanel(Tokens::fuente(13), TCar::texto, this)),
+    : QWidget(padre), _miniatura(new LienzoMedio(this)),
+      _texto(etiquetaPanel(Tokens::fuente(13), TCar::texto, this)),
       _antes(new Accion(SCarI::glifoAntes, u"Antes"_s, {}, false, false, this)),
       _despues(new Accion(SCarI::glifoDespues, u"Después"_s, {}, false, false, this)),
       _quitar(new Accion(SCarI::glifoQuitar, u"Quitar"_s, {}, false, true, this))
@@ -259,7 +260,8 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
             static_cast<Segmentado*>(w.control())
                 ->fijar(static_cast<int>(forma),
                         {{static_cast<int>(FormaCarrusel::cinta), nombreFormaCarrusel(FormaCarrusel::cinta)},
-                         {static_cast<int>(FormaCarrusel::circular), nombreFormaCarrusel(FormaCarrusel::circular)}},
+                         {static_cast<int>(FormaCarrusel::circular),
+                          nombreFormaCarrusel(FormaCarrusel::circular)}},
                         [c, id](const QVariant& v) {
                             cambiarCampos(c, id, {.forma = static_cast<FormaCarrusel>(v.toInt())});
                         });
@@ -269,9 +271,10 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
         f.anadir<Ayuda>(
             u"car_ayuda_anillo"_s,
             [] {
-                return new Ayuda(u"Las imágenes giran en un anillo: la de delante grande y las de atrás más "
-                                 u"pequeñas. En el diagrama, tocar una la trae al frente. Una versión anterior "
-                                 u"de la app lo enseña en fila."_s);
+                return new Ayuda(
+                    u"Las imágenes giran en un anillo: la de delante grande y las de atrás más "
+                    u"pequeñas. En el diagrama, tocar una la trae al frente. Una versión anterior "
+                    u"de la app lo enseña en fila."_s);
             },
             [](Ayuda&) {});
     }
@@ -281,7 +284,8 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
         [c, id, eje = k->eje()](FilaDesplegable& w) {
             w.fijar({{static_cast<int>(EjeCarrusel::horizontal), nombreEjeCarrusel(EjeCarrusel::horizontal),
                       glifoHorizontal},
-                     {static_cast<int>(EjeCarrusel::vertical), nombreEjeCarrusel(EjeCarrusel::vertical), glifoVertical}},
+                     {static_cast<int>(EjeCarrusel::vertical), nombreEjeCarrusel(EjeCarrusel::vertical),
+                      glifoVertical}},
                     static_cast<int>(eje),
                     [c, id](int v) { cambiarCampos(c, id, {.eje = static_cast<EjeCarrusel>(v)}); });
         });
@@ -290,8 +294,10 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
         [c, id, eje = k->eje(), sentido = k->sentido()](FilaDesplegable& w) {
             const bool vertical = eje == EjeCarrusel::vertical;
             w.fijar({{static_cast<int>(SentidoCarrusel::adelante),
-                      etiquetaSentidoCarrusel(SentidoCarrusel::adelante, eje), vertical ? glifoArriba : glifoIzquierda},
-                     {static_cast<int>(SentidoCarrusel::atras), etiquetaSentidoCarrusel(SentidoCarrusel::atras, eje),
+                      etiquetaSentidoCarrusel(SentidoCarrusel::adelante, eje),
+                      vertical ? glifoArriba : glifoIzquierda},
+                     {static_cast<int>(SentidoCarrusel::atras),
+                      etiquetaSentidoCarrusel(SentidoCarrusel::atras, eje),
                       vertical ? glifoAbajo : glifoDerecha}},
                     static_cast<int>(sentido),
                     [c, id](int v) { cambiarCampos(c, id, {.sentido = static_cast<SentidoCarrusel>(v)}); });
@@ -301,13 +307,15 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
         [c, id, modo = k->modo()](FilaDesplegable& w) {
             w.fijar({{static_cast<int>(ModoCarrusel::continuo), nombreModoCarrusel(ModoCarrusel::continuo),
                       glifoContinuo},
-                     {static_cast<int>(ModoCarrusel::pasos), nombreModoCarrusel(ModoCarrusel::pasos), glifoPasos}},
+                     {static_cast<int>(ModoCarrusel::pasos), nombreModoCarrusel(ModoCarrusel::pasos),
+                      glifoPasos}},
                     static_cast<int>(modo),
                     [c, id](int v) { cambiarCampos(c, id, {.modo = static_cast<ModoCarrusel>(v)}); });
         });
     // Un deslizador: el valor del campo limitado a lo que enseña; cada movimiento sin apuntar.
     const auto deslizador = [&](const QString& clave, const QString& etiqueta, double valor, double minimo,
-                                double maximo, std::function<void(double)> alMover, const QString& sufijo = {}) {
+                                double maximo, std::function<void(double)> alMover,
+                                const QString& sufijo = {}) {
         const double visto = std::clamp(valor, minimo, maximo);
         f.anadir<Deslizador>(
             clave, [etiqueta] { return new Deslizador(etiqueta, 0, 0, 1, {}, {}); },
@@ -350,15 +358,18 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
             u"%"_s);
         deslizador(
             u"car_inclinacion"_s, u"Inclinación"_s, k->inclinacionAnillo() * 100, 0, 160,
-            [c, id, porcentaje](double v) { cambiarCampos(c, id, {.inclinacionAnillo = porcentaje(v)}, false); },
+            [c, id, porcentaje](double v) {
+                cambiarCampos(c, id, {.inclinacionAnillo = porcentaje(v)}, false);
+            },
             u"%"_s);
         f.espacio(6);
         f.anadir<Ayuda>(
             u"car_ayuda_aspecto"_s,
             [] {
-                return new Ayuda(u"Tamaño: el de la imagen de delante. Separación: lo abierto que está el anillo. "
-                                 u"Las de atrás: lo que encogen al alejarse. Inclinación: cuánto asoman por "
-                                 u"encima (0 = todas en línea)."_s);
+                return new Ayuda(
+                    u"Tamaño: el de la imagen de delante. Separación: lo abierto que está el anillo. "
+                    u"Las de atrás: lo que encogen al alejarse. Inclinación: cuánto asoman por "
+                    u"encima (0 = todas en línea)."_s);
             },
             [](Ayuda&) {});
     }

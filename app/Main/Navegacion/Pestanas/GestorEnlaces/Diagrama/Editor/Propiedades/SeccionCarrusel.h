@@ -44,8 +44,8 @@ class APP_EXPORT FilaImagenCarrusel : public QWidget
     Q_OBJECT
 public:
     explicit FilaImagenCarrusel(QWidget* padre = nullptr);
-    void fijar(const QString& direccion, int numero, std::function<void()> antes, std::function<void()> despues,
-               std::function<void()> quitar);
+    void fijar(const QString& direccion, int numero, std::function<void()> antes,
+               std::function<void()> despues, std::function<void()> quitar);
     QString texto() const { return _textoCompleto; }
     LienzoMedio* miniatura() const { return _miniatura; }
     Accion* antes() const { return _antes; }

@@ -1,6 +1,7 @@
 #include "SeccionTarjeta.h"
 
 #include "CamposPropiedades.h"
+#include "FilasElemento.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 #include "SeccionCarrusel.h"
@@ -14,7 +15,6 @@
 #include "Diagrama/Escena/MediosEstaticos.h"
 #include "Diagrama/Escena/TarjetaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
-#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 #include "Plataforma/Toolkit/Curva.h"
@@ -36,11 +36,11 @@ namespace TTar = Tokens::TarjetaPanel;
 
 namespace SeccionTarjetaInterno {
 
-constexpr IconoMaterial glifo3D{0xe84d};        // 3d_rotation
-constexpr IconoMaterial glifoEncuadre{0xe3c2};  // crop_free
-constexpr IconoMaterial glifoCruz{0xe5cd};      // close
-constexpr IconoMaterial glifoPapelera{0xe872};  // delete
-constexpr IconoMaterial glifoCheck{0xe5ca};     // check
+constexpr IconoMaterial glifo3D{0xe84d};       // 3d_rotation
+constexpr IconoMaterial glifoEncuadre{0xe3c2}; // crop_free
+constexpr IconoMaterial glifoCruz{0xe5cd};     // close
+constexpr IconoMaterial glifoPapelera{0xe872}; // delete
+constexpr IconoMaterial glifoCheck{0xe5ca};    // check
 constexpr IconoMaterial glifoNinguno{0};
 
 constexpr std::chrono::milliseconds duracionBorde{220};
@@ -108,7 +108,8 @@ int colocarEnFilas(const QList<QWidget*>& hijos, int ancho, int separacion, bool
     const auto cerrar = [&] {
         for (auto& [w, p] : fila)
             if (mover)
-                w->setGeometry(QRect(QPoint(p.x(), y + (altoFila - w->sizeHint().height()) / 2), w->sizeHint()));
+                w->setGeometry(
+                    QRect(QPoint(p.x(), y + (altoFila - w->sizeHint().height()) / 2), w->sizeHint()));
         fila.clear();
     };
     for (QWidget* w : hijos) {
@@ -135,17 +136,19 @@ namespace Propiedades {
 
 // ─── Las reglas ────────────────────────────────────────────────────────────────────────────────
 
-std::shared_ptr<const ElementoTarjeta> copiaMiniaturaTarjeta(const ElementoTarjeta& tarjeta, EstiloTarjeta estilo)
+std::shared_ptr<const ElementoTarjeta> copiaMiniaturaTarjeta(const ElementoTarjeta& tarjeta,
+                                                             EstiloTarjeta estilo)
 {
-    const Marco marco = tarjeta.marco().copyWith({.ancho = MiniaturaViva::anchoTarjeta,
-                                                   .alto = MiniaturaViva::altoTarjeta});
+    const Marco marco =
+        tarjeta.marco().copyWith({.ancho = MiniaturaViva::anchoTarjeta, .alto = MiniaturaViva::altoTarjeta});
     return tarjeta.copyWith({.comunes = {.marco = marco}, .estilo = estilo, .animarAlPasar = true});
 }
 
 const QList<EstiloTarjeta>& estilosTarjeta()
 {
-    static const QList<EstiloTarjeta> estilos{EstiloTarjeta::ola,     EstiloTarjeta::degradado, EstiloTarjeta::cristal,
-                                              EstiloTarjeta::minimal, EstiloTarjeta::foto,      EstiloTarjeta::noche};
+    static const QList<EstiloTarjeta> estilos{EstiloTarjeta::ola,     EstiloTarjeta::degradado,
+                                              EstiloTarjeta::cristal, EstiloTarjeta::minimal,
+                                              EstiloTarjeta::foto,    EstiloTarjeta::noche};
     return estilos;
 }
 
@@ -300,7 +303,8 @@ void MiniaturaViva::leaveEvent(QEvent*)
 // ─── MiniaturaEstilo ───────────────────────────────────────────────────────────────────────────
 
 MiniaturaEstilo::MiniaturaEstilo(QWidget* padre)
-    : QWidget(padre), _viva(new MiniaturaViva(this)), _nombre(etiquetaPanel(Tokens::fuente(11.5, 500), TTar::texto, this)),
+    : QWidget(padre), _viva(new MiniaturaViva(this)),
+      _nombre(etiquetaPanel(Tokens::fuente(11.5, 500), TTar::texto, this)),
       _marca(new Animacion(STarI::duracionBorde, this))
 {
     setCursor(Qt::PointingHandCursor);
@@ -312,13 +316,14 @@ MiniaturaEstilo::MiniaturaEstilo(QWidget* padre)
 
 int MiniaturaEstilo::altoPara(int ancho)
 {
-    const int caja = static_cast<int>(std::round(MiniaturaViva::altoTarjeta * ancho / MiniaturaViva::anchoTarjeta)) +
-                     2 * STarI::rellenoMiniatura;
+    const int caja =
+        static_cast<int>(std::round(MiniaturaViva::altoTarjeta * ancho / MiniaturaViva::anchoTarjeta)) +
+        2 * STarI::rellenoMiniatura;
     return caja + STarI::separacionNombre + QFontMetrics(Tokens::fuente(11.5, 700)).height();
 }
 
-void MiniaturaEstilo::fijar(const std::shared_ptr<const ElementoTarjeta>& tarjeta, EstiloTarjeta estilo, bool actual,
-                            std::function<void()> alPulsar)
+void MiniaturaEstilo::fijar(const std::shared_ptr<const ElementoTarjeta>& tarjeta, EstiloTarjeta estilo,
+                            bool actual, std::function<void()> alPulsar)
 {
     _estilo = estilo;
     _alPulsar = std::move(alPulsar);
@@ -340,10 +345,11 @@ void MiniaturaEstilo::fijar(const std::shared_ptr<const ElementoTarjeta>& tarjet
 void MiniaturaEstilo::colocar()
 {
     const int caja = height() - STarI::separacionNombre - _nombre->sizeHint().height();
-    _viva->setGeometry(STarI::rellenoMiniatura, STarI::rellenoMiniatura, width() - 2 * STarI::rellenoMiniatura,
-                       caja - 2 * STarI::rellenoMiniatura);
+    _viva->setGeometry(STarI::rellenoMiniatura, STarI::rellenoMiniatura,
+                       width() - 2 * STarI::rellenoMiniatura, caja - 2 * STarI::rellenoMiniatura);
     _nombre->setGeometry(0, caja + STarI::separacionNombre, width(), _nombre->sizeHint().height());
-    _nombre->setText(_nombre->fontMetrics().elidedText(nombreEstiloTarjeta(_estilo), Qt::ElideRight, width()));
+    _nombre->setText(
+        _nombre->fontMetrics().elidedText(nombreEstiloTarjeta(_estilo), Qt::ElideRight, width()));
 }
 
 void MiniaturaEstilo::resizeEvent(QResizeEvent*)
@@ -428,7 +434,8 @@ void SelectorEstiloTarjeta::resizeEvent(QResizeEvent*)
     const int h = MiniaturaEstilo::altoPara(w);
     for (int i = 0; i < _miniaturas.size(); ++i) {
         const int fila = i / 3, columna = i % 3;
-        _miniaturas[i]->setGeometry(columna * (w + STarI::separacionMiniaturas), fila * (h + STarI::separacionFilas), w, h);
+        _miniaturas[i]->setGeometry(columna * (w + STarI::separacionMiniaturas),
+                                    fila * (h + STarI::separacionFilas), w, h);
     }
 }
 
@@ -602,7 +609,8 @@ void PaletaTarjeta::paintEvent(QPaintEvent*)
 // ─── FilaModeloTarjeta ─────────────────────────────────────────────────────────────────────────
 
 FilaModeloTarjeta::FilaModeloTarjeta(QWidget* padre)
-    : QWidget(padre), _icono(new QLabel(this)), _nombre(etiquetaPanel(Tokens::fuente(13, 500), TTar::texto, this)),
+    : QWidget(padre), _icono(new QLabel(this)),
+      _nombre(etiquetaPanel(Tokens::fuente(13, 500), TTar::texto, this)),
       _elegir(new BotonTextoPanel(STarI::glifoNinguno, u"Elegir"_s, TTar::acento, this)),
       _cambiar(new BotonTextoPanel(STarI::glifoNinguno, u"Cambiar"_s, TTar::acento, this)),
       _quitar(new Accion(STarI::glifoPapelera, u"Quitar"_s, {}, false, true, this))
@@ -627,7 +635,8 @@ FilaModeloTarjeta::FilaModeloTarjeta(QWidget* padre)
     _cambiar->fijar(elegir);
 }
 
-void FilaModeloTarjeta::fijar(const QString& modelo, std::function<void()> elegir, std::function<void()> quitar)
+void FilaModeloTarjeta::fijar(const QString& modelo, std::function<void()> elegir,
+                              std::function<void()> quitar)
 {
     _alElegir = std::move(elegir);
     _alQuitar = std::move(quitar);
@@ -635,7 +644,8 @@ void FilaModeloTarjeta::fijar(const QString& modelo, std::function<void()> elegi
     STarI::ponerGlifo(_icono, STarI::glifo3D, 20, con ? TTar::acento : TTar::gris);
     const QString nombre = con ? nombreDeDireccion(modelo) : u"Sin modelo"_s;
     _nombre->setToolTip(nombre);
-    _nombre->setText(_nombre->fontMetrics().elidedText(nombre, Qt::ElideRight, std::max(20, _nombre->width())));
+    _nombre->setText(
+        _nombre->fontMetrics().elidedText(nombre, Qt::ElideRight, std::max(20, _nombre->width())));
     colorEtiqueta(_nombre, con ? TTar::texto : TTar::gris);
     _elegir->setVisible(!con);
     _cambiar->setVisible(con);
@@ -669,7 +679,8 @@ void FilaModeloTarjeta::paintEvent(QPaintEvent*)
 // ─── FilaVistaTarjeta ──────────────────────────────────────────────────────────────────────────
 
 FilaVistaTarjeta::FilaVistaTarjeta(QWidget* padre)
-    : QWidget(padre), _icono(new QLabel(this)), _texto(etiquetaPanel(Tokens::fuente(13, 500), TTar::texto, this)),
+    : QWidget(padre), _icono(new QLabel(this)),
+      _texto(etiquetaPanel(Tokens::fuente(13, 500), TTar::texto, this)),
       _automatica(new Accion(STarI::glifoCruz, u"Volver al encuadre automático"_s, {}, false, false, this)),
       _elegir(new BotonTextoPanel(STarI::glifoNinguno, u"Elegir"_s, TTar::acento, this))
 {
@@ -685,9 +696,11 @@ FilaVistaTarjeta::FilaVistaTarjeta(QWidget* padre)
 }
 
 void FilaVistaTarjeta::fijar(const std::shared_ptr<const ElementoTarjeta>& tarjeta,
+                             ElegirVistaInicial3D elegirVista,
                              std::function<void(std::optional<VistaCamara>)> alCambiar)
 {
     _tarjeta = tarjeta;
+    _elegirVista = std::move(elegirVista);
     _alCambiar = std::move(alCambiar);
     const bool conModelo = tarjeta && !tarjeta->modelo3D().isEmpty();
     const bool elegida = tarjeta && tarjeta->vista3D().has_value();
@@ -700,19 +713,20 @@ void FilaVistaTarjeta::fijar(const std::shared_ptr<const ElementoTarjeta>& tarje
             c(std::nullopt);
         }
     });
-    _elegir->setEnabled(conModelo);
+    _elegir->setEnabled(conModelo && _elegirVista);
 }
 
 QCoro::Task<void> FilaVistaTarjeta::abrir()
 {
-    if (!_tarjeta || _tarjeta->modelo3D().isEmpty())
+    if (!_tarjeta || _tarjeta->modelo3D().isEmpty() || !_elegirVista)
         co_return;
     QPointer<FilaVistaTarjeta> yo(this);
     const std::shared_ptr<const Elemento3D> modelo = _tarjeta->elemento3D();
     if (!modelo)
         co_return;
     const Elemento3D elemento = *modelo;
-    auto dialogo = elegirVistaInicial3D(this, elemento);
+    const ElegirVistaInicial3D elegir = _elegirVista;
+    auto dialogo = elegir(elemento);
     const std::optional<VistaCamara> vista = co_await std::move(dialogo);
     // Sin vista, nada se dice.
     if (!yo || !vista || !_alCambiar)
@@ -749,16 +763,19 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
     f.anadir<CampoTexto>(
         u"tarjeta_titulo_"_s + id, [] { return new CampoTexto(u"Título"_s, QString(), {}, false, true); },
         [c, id, foco, titulo = t->titulo()](CampoTexto& w) {
-            w.fijar(titulo, [c, id](const QString& nuevo) { cambiar(c, id, {.titulo = nuevo}, u"tit_"_s + id); });
+            w.fijar(titulo,
+                    [c, id](const QString& nuevo) { cambiar(c, id, {.titulo = nuevo}, u"tit_"_s + id); });
             if (foco)
                 foco->adjuntar(w.editor());
         });
     f.espacio(8);
     f.anadir<CampoTexto>(
-        u"tarjeta_descripcion_"_s + id, [] { return new CampoTexto(u"Descripción"_s, QString(), {}, true, true); },
+        u"tarjeta_descripcion_"_s + id,
+        [] { return new CampoTexto(u"Descripción"_s, QString(), {}, true, true); },
         [c, id, descripcion = t->descripcion()](CampoTexto& w) {
-            w.fijar(descripcion,
-                    [c, id](const QString& nuevo) { cambiar(c, id, {.descripcion = nuevo}, u"desc_"_s + id); });
+            w.fijar(descripcion, [c, id](const QString& nuevo) {
+                cambiar(c, id, {.descripcion = nuevo}, u"desc_"_s + id);
+            });
         });
     f.espacio(16);
 
@@ -781,10 +798,14 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         u"tarjeta_centro"_s, [] { return new Fila(u"Mostrar"_s, new Segmentado(QVariant(), {}, {})); },
         [c, id, centro = t->centro()](Fila& w) {
             static_cast<Segmentado*>(w.control())
-                ->fijar(static_cast<int>(centro),
-                        {{static_cast<int>(CentroTarjeta::imagen), nombreCentroTarjeta(CentroTarjeta::imagen)},
-                         {static_cast<int>(CentroTarjeta::modelo3d), nombreCentroTarjeta(CentroTarjeta::modelo3d)}},
-                        [c, id](const QVariant& v) { cambiar(c, id, {.centro = static_cast<CentroTarjeta>(v.toInt())}); });
+                ->fijar(
+                    static_cast<int>(centro),
+                    {{static_cast<int>(CentroTarjeta::imagen), nombreCentroTarjeta(CentroTarjeta::imagen)},
+                     {static_cast<int>(CentroTarjeta::modelo3d),
+                      nombreCentroTarjeta(CentroTarjeta::modelo3d)}},
+                    [c, id](const QVariant& v) {
+                        cambiar(c, id, {.centro = static_cast<CentroTarjeta>(v.toInt())});
+                    });
         });
     f.espacio(10);
     if (t->centro() == CentroTarjeta::imagen) {
@@ -797,8 +818,8 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                     subirla = [c, id, subir] { STarI::subirImagenTarjeta(c, id, subir); };
                 if (!imagen.isEmpty())
                     quitarla = [c, id] { cambiar(c, id, {.imagen = QString()}); };
-                w.fijar(imagen.isEmpty() ? std::nullopt : std::optional<QString>(imagen), u"Sin imagen"_s, subirla,
-                        quitarla, EfectosImagen());
+                w.fijar(imagen.isEmpty() ? std::nullopt : std::optional<QString>(imagen), u"Sin imagen"_s,
+                        subirla, quitarla, EfectosImagen());
             });
         f.espacio(10);
         f.anadir<Fila>(
@@ -823,10 +844,11 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         f.espacio(8);
         f.anadir<FilaVistaTarjeta>(
             u"tarjeta_vista"_s, [] { return new FilaVistaTarjeta; },
-            [c, id, t](FilaVistaTarjeta& w) {
-                w.fijar(t, [c, id](std::optional<VistaCamara> vista) {
-                    cambiar(c, id, vista ? ElementoTarjeta::Cambios{.vista3D = *vista}
-                                         : ElementoTarjeta::Cambios{.quitarVista3D = true});
+            [c, id, t, elegirVista = panel.acciones().elegirVistaInicial3D](FilaVistaTarjeta& w) {
+                w.fijar(t, elegirVista, [c, id](std::optional<VistaCamara> vista) {
+                    cambiar(c, id,
+                            vista ? ElementoTarjeta::Cambios{.vista3D = *vista}
+                                  : ElementoTarjeta::Cambios{.quitarVista3D = true});
                 });
             });
         f.anadir<Interruptor>(
@@ -851,14 +873,17 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
     icono.elegirFuente = panel.acciones().elegirFuente;
     icono.quitable = true;
     icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
-        cambiar(c, id, nuevo ? ElementoTarjeta::Cambios{.icono = *nuevo} : ElementoTarjeta::Cambios{.quitarIcono = true},
+        cambiar(c, id,
+                nuevo ? ElementoTarjeta::Cambios{.icono = *nuevo}
+                      : ElementoTarjeta::Cambios{.quitarIcono = true},
                 agrupar);
     };
     f.anadir(seccionIcono(u"icono_"_s + id, std::move(icono)));
     if (t->icono()) {
         f.espacio(8);
         f.anadir<Fila>(
-            u"tarjeta_colores_icono"_s, [] { return new Fila(u"Colores"_s, new Segmentado(QVariant(), {}, {})); },
+            u"tarjeta_colores_icono"_s,
+            [] { return new Fila(u"Colores"_s, new Segmentado(QVariant(), {}, {})); },
             [c, id, plano = t->iconoPlano()](Fila& w) {
                 static_cast<Segmentado*>(w.control())
                     ->fijar(plano, {{false, u"Los suyos"_s}, {true, u"Un color"_s}},
@@ -869,8 +894,9 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                 u"tarjeta_color_icono"_s, [] { return new FilaColor(u"Color del icono"_s, true, 30); },
                 [c, id, color = t->colorIcono()](FilaColor& w) {
                     w.fijar(color, [c, id](std::optional<QRgb> nuevo) {
-                        cambiar(c, id, nuevo ? ElementoTarjeta::Cambios{.colorIcono = *nuevo}
-                                             : ElementoTarjeta::Cambios{.quitarColorIcono = true});
+                        cambiar(c, id,
+                                nuevo ? ElementoTarjeta::Cambios{.colorIcono = *nuevo}
+                                      : ElementoTarjeta::Cambios{.quitarColorIcono = true});
                     });
                 });
         }
@@ -878,9 +904,10 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
         f.anadir<Ayuda>(
             u"tarjeta_ayuda_icono"_s, [] { return new Ayuda(QString()); },
             [plano = t->iconoPlano()](Ayuda& w) {
-                w.fijarTexto(plano ? u"Todo el icono de un color, sobre un círculo del color de la tarjeta. Sin "
-                                     u"color elegido: blanco (o el de la tarjeta en Degradado)."_s
-                                   : u"El icono tal cual está hecho, con sus colores, sobre un disco claro."_s);
+                w.fijarTexto(
+                    plano ? u"Todo el icono de un color, sobre un círculo del color de la tarjeta. Sin "
+                            u"color elegido: blanco (o el de la tarjeta en Degradado)."_s
+                          : u"El icono tal cual está hecho, con sus colores, sobre un disco claro."_s);
             });
     }
     f.espacio(16);
@@ -896,14 +923,16 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
     f.anadir<Ayuda>(
         u"tarjeta_ayuda_color"_s,
         [] {
-            return new Ayuda(u"El acento del estilo: icono, ola, flecha, brillos y franja. El fondo, las esquinas y "
-                             u"la sombra, abajo en \"Estilo\"."_s);
+            return new Ayuda(
+                u"El acento del estilo: icono, ola, flecha, brillos y franja. El fondo, las esquinas y "
+                u"la sombra, abajo en \"Estilo\"."_s);
         },
         [](Ayuda&) {});
     f.anadir<Interruptor>(
         u"tarjeta_flecha"_s, [] { return new Interruptor(u"Flecha abajo a la derecha"_s, false, {}); },
         [c, id, valor = t->mostrarFlecha()](Interruptor& w) {
-            w.fijar(u"Flecha abajo a la derecha"_s, valor, [c, id](bool v) { cambiar(c, id, {.mostrarFlecha = v}); });
+            w.fijar(u"Flecha abajo a la derecha"_s, valor,
+                    [c, id](bool v) { cambiar(c, id, {.mostrarFlecha = v}); });
         });
     f.espacio(16);
 
@@ -920,8 +949,10 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
             [c, id, efecto = t->efecto()](Fila& w) {
                 static_cast<Segmentado*>(w.control())
                     ->fijar(static_cast<int>(efecto),
-                            {{static_cast<int>(EfectoTarjeta::inclinar), nombreEfectoTarjeta(EfectoTarjeta::inclinar)},
-                             {static_cast<int>(EfectoTarjeta::elevar), nombreEfectoTarjeta(EfectoTarjeta::elevar)}},
+                            {{static_cast<int>(EfectoTarjeta::inclinar),
+                              nombreEfectoTarjeta(EfectoTarjeta::inclinar)},
+                             {static_cast<int>(EfectoTarjeta::elevar),
+                              nombreEfectoTarjeta(EfectoTarjeta::elevar)}},
                             [c, id](const QVariant& v) {
                                 cambiar(c, id, {.efecto = static_cast<EfectoTarjeta>(v.toInt())});
                             });

@@ -129,7 +129,8 @@ class APP_EXPORT SelectorEstiloTarjeta : public QWidget
     Q_OBJECT
 public:
     explicit SelectorEstiloTarjeta(QWidget* padre = nullptr);
-    void fijar(const std::shared_ptr<const ElementoTarjeta>& tarjeta, std::function<void(EstiloTarjeta)> alElegir);
+    void fijar(const std::shared_ptr<const ElementoTarjeta>& tarjeta,
+               std::function<void(EstiloTarjeta)> alElegir);
     QList<MiniaturaEstilo*> miniaturas() const { return _miniaturas; }
     // Cuántas imágenes de reposo se hicieron entre las seis.
     int dibujosReposo() const;
@@ -237,7 +238,8 @@ class APP_EXPORT FilaVistaTarjeta : public QWidget
     Q_OBJECT
 public:
     explicit FilaVistaTarjeta(QWidget* padre = nullptr);
-    void fijar(const std::shared_ptr<const ElementoTarjeta>& tarjeta,
+    // Sin `elegirVista`, "Elegir" queda desactivado.
+    void fijar(const std::shared_ptr<const ElementoTarjeta>& tarjeta, ElegirVistaInicial3D elegirVista,
                std::function<void(std::optional<VistaCamara>)> alCambiar);
     QLabel* texto() const { return _texto; }
     Accion* automatica() const { return _automatica; }
@@ -254,6 +256,7 @@ private:
     Accion* _automatica;
     BotonTextoPanel* _elegir;
     std::shared_ptr<const ElementoTarjeta> _tarjeta;
+    ElegirVistaInicial3D _elegirVista;
     std::function<void(std::optional<VistaCamara>)> _alCambiar;
 };
 

@@ -216,16 +216,16 @@ FilaReglaVinculo::FilaReglaVinculo(QWidget* padre)
                   cambiar(_regla.copyWith({.color = *nuevo}));
           },
           false, 26)),
-      _quitar(new MiniBoton(SVinI::glifoCerrar, {}, true)),
-      _marca(new Animacion(SVinI::duracionMarca, this))
+      _quitar(new MiniBoton(SVinI::glifoCerrar, {}, true)), _marca(new Animacion(SVinI::duracionMarca, this))
 {
     QList<OpcionDesplegable<int>> opciones;
     for (OperadorRegla o : SVinI::operadores())
         opciones.append({static_cast<int>(o), simboloOperador(o) + u"  "_s + etiquetaOperador(o)});
-    _operador = new DesplegableEditor(std::optional<int>(), opciones, std::function<void(int)>([this](int o) {
-                                          cambiar(reglaVinculoConOperador(_regla, static_cast<OperadorRegla>(o)));
-                                      }),
-                                      u"Elegir…"_s, std::nullopt, this);
+    _operador =
+        new DesplegableEditor(std::optional<int>(), opciones, std::function<void(int)>([this](int o) {
+                                  cambiar(reglaVinculoConOperador(_regla, static_cast<OperadorRegla>(o)));
+                              }),
+                              u"Elegir…"_s, std::nullopt, this);
     // Cinco partes del ancho para el operador y tres para cada número, sin que sus anchos naturales cuenten.
     for (QWidget* w : std::initializer_list<QWidget*>{_operador, _valor, _hasta})
         w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
@@ -259,7 +259,8 @@ void FilaReglaVinculo::cambiar(const ReglaVinculoSvg& regla)
 }
 
 void FilaReglaVinculo::fijar(const ReglaVinculoSvg& regla, bool conColor, bool cumplida,
-                             std::function<void(const ReglaVinculoSvg&)> alCambiar, std::function<void()> alQuitar)
+                             std::function<void(const ReglaVinculoSvg&)> alCambiar,
+                             std::function<void()> alQuitar)
 {
     _regla = regla;
     _alCambiar = std::move(alCambiar);
@@ -307,10 +308,12 @@ void FilaReglaVinculo::paintEvent(QPaintEvent*)
 // ─── TarjetaVinculo ────────────────────────────────────────────────────────────────────────────
 
 TarjetaVinculo::TarjetaVinculo(QWidget* padre)
-    : QWidget(padre), _icono(new QLabel(this)), _id(etiquetaPanel(Tokens::fuente(13, 700), TVin::texto, this)),
+    : QWidget(padre), _icono(new QLabel(this)),
+      _id(etiquetaPanel(Tokens::fuente(13, 700), TVin::texto, this)),
       _quitar(new MiniBoton(SVinI::glifoCerrar, {}, true, this)),
       _aviso(etiquetaPanel(Tokens::fuente(12, 500), TVin::acento, this)), _fuente(new QWidget(this)),
-      _iconoFuente(new QLabel(_fuente)), _textoFuente(etiquetaPanel(Tokens::fuente(13, 500), TVin::texto, _fuente)),
+      _iconoFuente(new QLabel(_fuente)),
+      _textoFuente(etiquetaPanel(Tokens::fuente(13, 500), TVin::texto, _fuente)),
       _explicacion(SVinI::lineaGris(QString(), this)), _escala(new EditorEscala(this)),
       _decimales(new FilaDesplegable(u"Decimales"_s, 130, this)), _cajaReglas(new QWidget(this)),
       _anadir(new BotonTextoPanel(SVinI::glifoAnadir, u"Añadir condición"_s, TVin::acento, this))
@@ -429,9 +432,10 @@ void TarjetaVinculo::fijar(EntradasTarjetaVinculo entradas)
     _aviso->setVisible(!_e.parte && !_e.variante3D && !_e.leyendo);
 
     const std::optional<ReferenciaParametro>& fuente = v.fuente();
-    SVinI::ponerGlifo(_iconoFuente, fuente && fuente->esCalculado() ? SVinI::glifoFuncion : SVinI::glifoMedidor, 18,
-                    TVin::gris);
-    _textoFuente->setText(!fuente                     ? u"Elegir valor…"_s
+    SVinI::ponerGlifo(_iconoFuente,
+                      fuente && fuente->esCalculado() ? SVinI::glifoFuncion : SVinI::glifoMedidor, 18,
+                      TVin::gris);
+    _textoFuente->setText(!fuente                      ? u"Elegir valor…"_s
                           : fuente->nombre().isEmpty() ? u"Parámetro"_s
                                                        : fuente->nombre());
     _fuente->setEnabled(static_cast<bool>(_e.alCambiarFuente));
@@ -457,11 +461,12 @@ void TarjetaVinculo::fijar(EntradasTarjetaVinculo entradas)
     _decimales->setVisible(modo == ModoVinculoSvg::valor);
     if (modo == ModoVinculoSvg::valor) {
         // "Automático" es -1: quita los decimales fijos.
-        _decimales->fijar({{-1, u"Automático"_s}, {0, u"Sin decimales"_s}, {1, u"1 decimal"_s}, {2, u"2 decimales"_s}},
-                          v.decimales().value_or(-1), [this](int d) {
-                              cambiar(d < 0 ? _e.vinculo.copyWith({.quitarDecimales = true})
-                                            : _e.vinculo.copyWith({.decimales = d}));
-                          });
+        _decimales->fijar(
+            {{-1, u"Automático"_s}, {0, u"Sin decimales"_s}, {1, u"1 decimal"_s}, {2, u"2 decimales"_s}},
+            v.decimales().value_or(-1), [this](int d) {
+                cambiar(d < 0 ? _e.vinculo.copyWith({.quitarDecimales = true})
+                              : _e.vinculo.copyWith({.decimales = d}));
+            });
     }
     _cajaReglas->setVisible(conReglas);
     _anadir->setVisible(conReglas);
@@ -564,10 +569,11 @@ void SeccionVinculosSvg::_poner(const QList<VinculoSvg>& vinculos)
 {
     if (!_e.controlador || !_e.elemento)
         return;
-    _e.controlador->actualizarElemento(_e.elemento->id(), [vinculos](const PunteroElemento& e) -> PunteroElemento {
-        auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
-        return imagen ? PunteroElemento(imagen->copyWith({.vinculos = vinculos})) : e;
-    });
+    _e.controlador->actualizarElemento(
+        _e.elemento->id(), [vinculos](const PunteroElemento& e) -> PunteroElemento {
+            auto imagen = std::dynamic_pointer_cast<const ElementoImagen>(e);
+            return imagen ? PunteroElemento(imagen->copyWith({.vinculos = vinculos})) : e;
+        });
 }
 
 void SeccionVinculosSvg::_cambiar(int indice, const VinculoSvg& vinculo)
@@ -645,31 +651,30 @@ QList<FilaPropiedades> SeccionVinculosSvg::filas()
                 parte = p;
                 break;
             }
-        EntradasTarjetaVinculo e{
-            .vinculo = v,
-            .parte = parte,
-            .valor = SVinI::valorDe(c, v.fuente()),
-            .alCambiar =
-                [yo, i](const VinculoSvg& nuevo) {
-                    if (yo)
-                        yo->_cambiar(i, nuevo);
-                },
-            .alCambiarFuente = _e.elegirFuente ? std::function<void()>([yo, i] {
-                if (yo)
-                    yo->cambiarFuente(i);
-            })
-                                               : std::function<void()>(),
-            .alQuitar =
-                [yo, i] {
-                    if (!yo || !yo->_e.elemento)
-                        return;
-                    QList<VinculoSvg> lista = yo->_e.elemento->vinculos();
-                    if (i < lista.size())
-                        lista.removeAt(i);
-                    yo->_poner(lista);
-                },
-            .variante3D = false,
-            .leyendo = _leyendo};
+        EntradasTarjetaVinculo e{.vinculo = v,
+                                 .parte = parte,
+                                 .valor = SVinI::valorDe(c, v.fuente()),
+                                 .alCambiar =
+                                     [yo, i](const VinculoSvg& nuevo) {
+                                         if (yo)
+                                             yo->_cambiar(i, nuevo);
+                                     },
+                                 .alCambiarFuente = _e.elegirFuente ? std::function<void()>([yo, i] {
+                                     if (yo)
+                                         yo->cambiarFuente(i);
+                                 })
+                                                                    : std::function<void()>(),
+                                 .alQuitar =
+                                     [yo, i] {
+                                         if (!yo || !yo->_e.elemento)
+                                             return;
+                                         QList<VinculoSvg> lista = yo->_e.elemento->vinculos();
+                                         if (i < lista.size())
+                                             lista.removeAt(i);
+                                         yo->_poner(lista);
+                                     },
+                                 .variante3D = false,
+                                 .leyendo = _leyendo};
         f.espacio(8);
         f.anadir<TarjetaVinculo>(
             u"vinculo_"_s + id + u"_"_s + QString::number(i), [] { return new TarjetaVinculo; },
@@ -689,7 +694,8 @@ QList<FilaPropiedades> SeccionVinculosSvg::filas()
                                              std::function<void(int)>(), u"Vincular una parte…"_s);
             },
             [](DesplegableEditor&) {});
-        // El desplegable se hace de nuevo con las partes libres de ahora (sus opciones no cambian en su sitio).
+        // El desplegable se hace de nuevo con las partes libres de ahora (sus opciones no cambian en su
+        // sitio).
         FilaPropiedades& fila = f.filas().last();
         const QStringList ids = [&] {
             QStringList r;
@@ -702,7 +708,8 @@ QList<FilaPropiedades> SeccionVinculosSvg::filas()
             QList<OpcionDesplegable<int>> opciones;
             for (int i = 0; i < libres.size(); ++i)
                 opciones.append({i, libres[i].id, SVinI::iconoParte(libres[i].tipo)});
-            return new DesplegableEditor(std::optional<int>(), opciones, std::function<void(int)>([libres, yo](int i) {
+            return new DesplegableEditor(std::optional<int>(), opciones,
+                                         std::function<void(int)>([libres, yo](int i) {
                                              if (yo && i >= 0 && i < libres.size())
                                                  yo->_vincular(libres[i]);
                                          }),

@@ -1,9 +1,10 @@
 #pragma once
 
 // Las partes de un SVG unidas a valores (`_SeccionVinculosSvg`): la lista de vínculos de una imagen SVG, cada
-// uno en su tarjeta (`_TarjetaVinculo`), el desplegable de las partes libres y los campos de prueba por fuente.
-// La tarjeta también la usa la sección de las piezas de un modelo 3D, en su variante 3D. Nada guarda estado
-// del documento: la sección se rehace con el elemento, con los valores de prueba y cuando llega el dibujo.
+// uno en su tarjeta (`_TarjetaVinculo`), el desplegable de las partes libres y los campos de prueba por
+// fuente. La tarjeta también la usa la sección de las piezas de un modelo 3D, en su variante 3D. Nada guarda
+// estado del documento: la sección se rehace con el elemento, con los valores de prueba y cuando llega el
+// dibujo.
 
 #include "ElegirFuente.h"
 #include "FilasPropiedades.h"
@@ -51,7 +52,8 @@ APP_EXPORT QList<ModoVinculoSvg> modosVinculo(const std::optional<ParteSvg>& par
 // hay ninguna empiezan con una (igual a 1, en el acento).
 APP_EXPORT VinculoSvg vinculoConModo(const VinculoSvg& vinculo, ModoVinculoSvg modo);
 // La primera regla que se cumple para el valor; ninguna sin valor.
-APP_EXPORT std::optional<int> reglaCumplida(const QList<ReglaVinculoSvg>& reglas, std::optional<double> valor);
+APP_EXPORT std::optional<int> reglaCumplida(const QList<ReglaVinculoSvg>& reglas,
+                                            std::optional<double> valor);
 // "Añadir condición": igual a (la última redondeada abajo) + 1, o 1 sin reglas, con el color de la paleta
 // para el número de reglas que ya hay.
 APP_EXPORT ReglaVinculoSvg reglaVinculoAnadida(const QList<ReglaVinculoSvg>& reglas);
@@ -116,8 +118,8 @@ private:
     std::function<void()> _alQuitar;
 };
 
-// `_TarjetaVinculo`: la cabecera (icono, "#" e id, quitar), el aviso de la parte que ya no está, la fuente, el
-// modo y el cuerpo del modo (la escala, los decimales o las reglas con "Añadir condición").
+// `_TarjetaVinculo`: la cabecera (icono, "#" e id, quitar), el aviso de la parte que ya no está, la fuente,
+// el modo y el cuerpo del modo (la escala, los decimales o las reglas con "Añadir condición").
 class APP_EXPORT TarjetaVinculo : public QWidget
 {
     Q_OBJECT
