@@ -217,7 +217,7 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
         f.anadir<QLabel>(
             u"car_bucle"_s, [] { return lineaGris(u"Pasan en bucle, en este orden."_s); }, [](QLabel&) {});
     for (int i = 0; i < imagenes.size(); ++i) {
-        const QString direccion = imagenes[i];
+        const QString& direccion = imagenes[i];
         std::function<void()> antes, despues;
         if (i > 0)
             antes = [c, id, imagenes, i] { ponerImagenes(c, id, moverImagen(imagenes, i, i - 1)); };

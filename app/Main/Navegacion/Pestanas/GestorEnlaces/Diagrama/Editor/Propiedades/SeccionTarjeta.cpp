@@ -499,12 +499,12 @@ void MuestraPaleta::paintEvent(QPaintEvent*)
     const QRectF circulo(centro.x() - lado / 2, centro.y() - lado / 2, lado, lado);
     // La sombra: de su color al 60 % siendo el actual, negra al 12 % si no.
     QColor sombra = QColor::fromRgba(_color);
-    sombra.setAlphaF(TTar::alfaSombraElegida * m);
+    sombra.setAlphaF(static_cast<float>(TTar::alfaSombraElegida * m));
     const QColor sombraReposo = QColor::fromRgba(TTar::sombraMuestra);
     p.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
         QColor s = m > 0.5 ? sombra : sombraReposo;
-        s.setAlphaF(s.alphaF() / (i + 1));
+        s.setAlphaF(s.alphaF() / static_cast<float>(i + 1));
         p.setBrush(s);
         const double extra = i * (1 + m);
         p.drawEllipse(circulo.adjusted(-extra, -extra + 1, extra, extra + 1));
@@ -512,13 +512,13 @@ void MuestraPaleta::paintEvent(QPaintEvent*)
     p.setBrush(QColor::fromRgba(_color));
     if (m > 0) {
         QColor blanco = QColor::fromRgba(TTar::blanco);
-        blanco.setAlphaF(m);
+        blanco.setAlphaF(static_cast<float>(m));
         p.setPen(QPen(blanco, 3));
     }
     p.drawEllipse(circulo.adjusted(1.5, 1.5, -1.5, -1.5));
     if (m > 0) {
         QColor marca = QColor::fromRgba(TTar::blanco);
-        marca.setAlphaF(m);
+        marca.setAlphaF(static_cast<float>(m));
         STarI::glifoCheck.pintar(p, circulo, 14, marca);
     }
 }
@@ -724,9 +724,8 @@ QCoro::Task<void> FilaVistaTarjeta::abrir()
     const std::shared_ptr<const Elemento3D> modelo = _tarjeta->elemento3D();
     if (!modelo)
         co_return;
-    const Elemento3D elemento = *modelo;
     const ElegirVistaInicial3D elegir = _elegirVista;
-    auto dialogo = elegir(elemento);
+    auto dialogo = elegir(*modelo);
     const std::optional<VistaCamara> vista = co_await std::move(dialogo);
     // Sin vista, nada se dice.
     if (!yo || !vista || !_alCambiar)

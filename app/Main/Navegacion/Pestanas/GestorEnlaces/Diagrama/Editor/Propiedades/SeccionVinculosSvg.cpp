@@ -297,9 +297,9 @@ void FilaReglaVinculo::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QColor fondo = QColor::fromRgba(TVin::acento);
-    fondo.setAlphaF(TVin::alfaReglaCumplida * m);
+    fondo.setAlphaF(static_cast<float>(TVin::alfaReglaCumplida * m));
     QColor borde = QColor::fromRgba(TVin::acento);
-    borde.setAlphaF(TVin::alfaBordeReglaCumplida * m);
+    borde.setAlphaF(static_cast<float>(TVin::alfaBordeReglaCumplida * m));
     p.setPen(QPen(borde, 1));
     p.setBrush(fondo);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
