@@ -35,6 +35,15 @@ QString nombreEfectoTarjeta(EfectoTarjeta efecto);
 QString ayudaEfectoTarjeta(EfectoTarjeta efecto);
 QString nombreCentroTarjeta(CentroTarjeta centro);
 
+// Un color de la paleta del acento de una tarjeta: su nombre y su color.
+struct ColorPaletaTarjeta
+{
+    QString nombre;
+    QRgb color;
+};
+// Los ocho colores de la paleta, en su orden; el primero es el acento de una tarjeta que no lo lleva.
+const QList<ColorPaletaTarjeta>& paletaTarjeta();
+
 // Tarjeta de menú pulsable: título y descripción sobre un fondo decorado, icono arriba, imagen o
 // modelo 3D en el centro y una acción de botón, quizá con contraseña.
 class ElementoTarjeta final : public ElementoDiagrama

@@ -1065,6 +1065,47 @@ inline constexpr double alfaHojaVista = 0.06;
 inline constexpr double alfaPosicionElegida = 0.08;
 } // namespace SeccionesPanel
 
+// Los vínculos de un SVG, el carrusel y la tarjeta en el panel: las reglas que se ponen a un vínculo nuevo o
+// añadido, las filas de imágenes, los estilos en miniatura y la paleta del acento de una tarjeta.
+namespace VinculosPanel {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb gris = textoInactivo;
+inline constexpr QRgb fondoTarjeta = 0xFFF7F7F9;
+inline constexpr QRgb bordeTarjeta = 0xFFE6E6E6;
+inline constexpr double alfaReglaCumplida = 0.06;
+inline constexpr double alfaBordeReglaCumplida = 0.60;
+// Las dos reglas de un vínculo nuevo de color: 0 en gris y 1 en verde; la de cambiar a color sin reglas.
+inline constexpr QRgb reglaApagado = 0xFF9E9E9E;
+inline constexpr QRgb reglaEncendido = 0xFF43A047;
+inline constexpr QRgb reglaPrimera = rojoMarca;
+// Los colores de las reglas añadidas, por el número de reglas que ya hay (módulo 6).
+inline constexpr QRgb paletaReglas[] = {rojoMarca,  0xFF37474F, 0xFF1E88E5,
+                                        0xFF43A047, 0xFFF9A825, 0xFF8E24AA};
+} // namespace VinculosPanel
+
+namespace CarruselPanel {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb texto = KitEditor::titulo;
+inline constexpr QRgb gris = textoInactivo;
+inline constexpr QRgb fondoFila = 0xFFF7F7F7;
+inline constexpr QRgb fondoMiniatura = Tokens::blanco;
+} // namespace CarruselPanel
+
+namespace TarjetaPanel {
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb texto = 0xFF303030;
+inline constexpr QRgb gris = textoInactivo;
+inline constexpr QRgb fondoFila = 0xFFF7F7F7;
+inline constexpr QRgb fondoMiniaturaArriba = 0xFFF3F5F9;
+inline constexpr QRgb fondoMiniaturaAbajo = 0xFFE6EBF3;
+inline constexpr QRgb bordeMiniatura = 0xFFE2E4E8;
+inline constexpr QRgb blanco = Tokens::blanco;
+inline constexpr QRgb sombraMuestra = 0x1F000000; // negro al 12 %
+inline constexpr double alfaSombraElegida = 0.60;
+inline constexpr QRgb anilloOtroColor = 0xFF303030;
+} // namespace TarjetaPanel
+
 // Las propiedades de la pantalla: las fichas de proporción, el aviso de lo que se sale del lienzo, la muestra
 // de la transición y las tarjetas de los valores calculados.
 namespace PantallaPropiedades {

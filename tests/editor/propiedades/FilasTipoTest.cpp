@@ -143,7 +143,7 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
         else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s) || k.startsWith(u"efectos_"_s) ||
                  k.startsWith(u"reglas_"_s) || k.startsWith(u"contrasena_"_s) ||
                  k.startsWith(u"como_boton_"_s) || k.startsWith(u"tuberia_"_s) ||
-                 k.startsWith(u"contenedor_"_s))
+                 k.startsWith(u"contenedor_"_s) || k.startsWith(u"carrusel_"_s))
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
@@ -174,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
         CasoTipo{"tiempo", elemento("E", "tiempo"), u"TIPOGRAFÍA"},
         CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"TIPOGRAFÍA"},
-        CasoTipo{"tarjeta", elemento("E", "tarjeta"), u"[icono_E]|[como_boton_E]|TIPOGRAFÍA"},
+        CasoTipo{
+            "tarjeta", elemento("E", "tarjeta"),
+            u"CONTENIDO|ESTILO|EN EL CENTRO|[icono_E]|COLOR|AL PASAR EL RATÓN|[como_boton_E]|TIPOGRAFÍA"},
+        CasoTipo{"carrusel", elemento("E", "carrusel"), u"[carrusel_E]"},
         CasoTipo{"modelo3d", elemento("E", "modelo3d", R"(,"url":"modelos/bomba.glb")"), u"[como_boton_E]"},
         CasoTipo{"alarmas", elemento("E", "alarmas"), u"TIPOGRAFÍA"},
         CasoTipo{"grafica", elemento("E", "grafica"), u"TIPOGRAFÍA"},

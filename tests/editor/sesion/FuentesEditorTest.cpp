@@ -11,6 +11,8 @@
 #include "Main/Dravium/DraviumCliente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Fuentes/FuentesEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorInstalacion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
@@ -272,6 +274,20 @@ TEST_F(FuentesPagina, ElSelectorMultipleVacioDaUnaListaVaciaYCerrarloNada)
 
     auto cerrada = lanzar(fuentes->_elegirFuentes());
     ASSERT_TRUE(esperarA([this] { return vista(); }));
+    clicFuera();
+    ASSERT_TRUE(terminada(cerrada));
+    EXPECT_FALSE(cerrada->valor);
+}
+
+TEST_F(FuentesPagina, ElModelo3DSeEligeEnLaGaleriaYCerrarlaNoDaNada)
+{
+    AccionesPanelPropiedades acciones;
+    fuentes->completar(acciones);
+    ASSERT_TRUE(acciones.elegirModelo3D) << "con la galería, el panel puede pedir un modelo";
+    ASSERT_TRUE(acciones.elegirVistaInicial3D);
+    auto cerrada = lanzar(fuentes->_elegirModelo3D());
+    ASSERT_TRUE(esperarA([this] { return dialogo() && dialogo()->findChild<BibliotecaGaleria*>(); }))
+        << "la galería de modelos no se abre";
     clicFuera();
     ASSERT_TRUE(terminada(cerrada));
     EXPECT_FALSE(cerrada->valor);

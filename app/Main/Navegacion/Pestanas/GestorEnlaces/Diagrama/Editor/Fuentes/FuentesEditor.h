@@ -8,7 +8,9 @@
 #include "app_export.h"
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
+#include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ParametroCalculado.h"
+#include "Diagrama/Documento/VistaCamara.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/SelectorEquipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/EstadoSelectorParametro.h"
 #include "Main/Shell/DialogoEditor.h"
@@ -80,8 +82,10 @@ public:
     QCoro::Task<std::optional<QList<SelectorParametros::EleccionParametro>>> _elegirParametros();
     // Un equipo de la instalación (o "Todos los equipos"), bajo ese título.
     QCoro::Task<std::optional<EquipoElegido>> _elegirEquipo(QString titulo = tituloEquipo);
-    // Un modelo de la biblioteca 3D; mientras esa biblioteca no está, nada.
+    // La URL del modelo elegido en la galería de modelos 3D; nada si se cierra sin elegir.
     QCoro::Task<std::optional<QString>> _elegirModelo3D();
+    // La vista inicial de un modelo 3D elegida en su diálogo sobre la página; nada si se cierra sin elegir.
+    QCoro::Task<std::optional<VistaCamara>> _elegirVistaInicial3D(Elemento3D modelo);
     // La ubicación de la instalación del enlace; el fallo de la consulta llega tal cual.
     QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> _ubicacionInstalacion();
     // La biblioteca de reglas de diagnóstico con el cloud de la instalación; acaba al cerrarla.

@@ -3,7 +3,9 @@
 // Los selectores de fuentes que la pantalla del editor da a las filas del panel.
 
 #include "Diagrama/Documento/ArchivoBoton.h"
+#include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ReferenciaParametro.h"
+#include "Diagrama/Documento/VistaCamara.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/SelectorEquipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/CatalogoSelector.h"
 #include "Plataforma/Backend/RespuestaBackend.h"
@@ -35,6 +37,8 @@ using PedirUbicacionInstalacion =
     std::function<QCoro::Task<ResultadoBackend<std::optional<::UbicacionInstalacion>>>()>;
 // La URL de un modelo de la biblioteca 3D; ninguna si no se eligió.
 using ElegirModelo3D = std::function<QCoro::Task<std::optional<QString>>()>;
+// La vista inicial de un modelo 3D elegida en su diálogo; ninguna si se cierra sin elegir.
+using ElegirVistaInicial3D = std::function<QCoro::Task<std::optional<VistaCamara>>(Elemento3D)>;
 // Abre la biblioteca de reglas de diagnóstico y acaba cuando se cierra.
 using AbrirBibliotecaDiagnosticos = std::function<QCoro::Task<>()>;
 

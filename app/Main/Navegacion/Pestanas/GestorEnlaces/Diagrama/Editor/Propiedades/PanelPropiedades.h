@@ -54,6 +54,8 @@ struct AccionesPanelPropiedades
     Propiedades::ElegirEquipo elegirEquipo;
     Propiedades::PedirUbicacionInstalacion ubicacionInstalacion;
     Propiedades::ElegirModelo3D elegirModelo3D;
+    // El diálogo de la vista inicial de un modelo 3D sobre la página: la vista elegida, o ninguna.
+    Propiedades::ElegirVistaInicial3D elegirVistaInicial3D;
     Propiedades::AbrirBibliotecaDiagnosticos abrirBibliotecaDiagnosticos;
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).

@@ -4,13 +4,16 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
+#include "SeccionCarrusel.h"
 #include "SeccionContenedor.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionIcono.h"
 #include "SeccionMapa.h"
 #include "SeccionReglas.h"
 #include "SeccionRelleno.h"
+#include "SeccionTarjeta.h"
 #include "SeccionTuberia.h"
+#include "SeccionVinculosSvg.h"
 #include "ValorParametro.h"
 #include "ValoresTexto.h"
 #include "VistaImagen.h"
@@ -447,35 +450,22 @@ Filas filasTuberia(PanelPropiedades& panel, const PunteroElemento& e)
     return Propiedades::seccionTuberia(panel, e);
 }
 
-// El icono del círculo de arriba; el resto de su sección llega con ella.
+// La sección de la tarjeta con su "AL PULSAR" (la tarjeta entera hace de botón, sin ayuda) y, tras 16, su
+// tipografía.
 Filas filasTarjeta(PanelPropiedades& panel, const PunteroElemento& e)
 {
     const auto& tarjeta = static_cast<const ElementoTarjeta&>(*e);
-    const Controlador c = panel.controlador();
-    const QString id = tarjeta.id();
-    EntradasIcono icono;
-    icono.titulo = u"ICONO"_s;
-    icono.ayuda = u"En el círculo de arriba de la tarjeta."_s;
-    icono.icono = tarjeta.icono();
-    icono.controlador = c;
-    icono.elegirFuente = panel.acciones().elegirFuente;
-    icono.quitable = true;
-    icono.alCambiar = [c, id](std::optional<IconoAsignado> nuevo, std::optional<QString> agrupar) {
-        if (!c)
-            return;
-        c->actualizarElemento(id,
-                              nuevo ? cambio<ElementoTarjeta>({.icono = *nuevo})
-                                    : cambio<ElementoTarjeta>({.quitarIcono = true}),
-                              agrupar);
-    };
     ConstructorFilas f;
-    f.anadir(Propiedades::seccionIcono(u"icono_"_s + id, std::move(icono)));
-    // Al pulsar: la tarjeta entera hace de botón, sin ayuda.
-    f.espacio(16);
-    f.anadir(filaComoBoton(panel, tarjeta, QString()));
+    f.anadir(Propiedades::seccionTarjeta(panel, e, filaComoBoton(panel, tarjeta, QString())));
     f.espacio(16);
     f.anadir(seccionYTipografia<ElementoTarjeta>(panel, e));
     return f.tomar();
+}
+
+// La sección del carrusel sola, sin tipografía detrás.
+Filas filasCarrusel(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return Propiedades::seccionCarrusel(panel, e);
 }
 
 // Al pulsar de un modelo 3D: su primera acción lo pone a girar solo en el mismo paso; cambiar o quitar una
@@ -577,6 +567,12 @@ Filas filasImagen(PanelPropiedades& panel, const PunteroElemento& e)
     f.espacio(16);
     f.anadir(
         Propiedades::seccionReglas(u"reglas_"_s + id, {imagen, c, subir, panel.acciones().elegirFuente}));
+    // Las partes del dibujo unidas a valores, solo para un SVG: otra URL, otra sección.
+    if (!imagen->url().isEmpty() && tipoMedioDe(imagen->url()) == TipoMedio::svg) {
+        f.espacio(20);
+        f.anadir(Propiedades::seccionVinculosSvg(u"svg_"_s + imagen->url(),
+                                                 {imagen, c, panel.acciones().elegirFuente}));
+    }
     return f.tomar();
 }
 
@@ -600,7 +596,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::alarmas, &filasAlarmas, &sinIdentidad},
     {T::grafica, &filasGrafica, &sinIdentidad},
     {T::mapa, &filasMapa, &sinIdentidad},
-    {T::carrusel, &sinFilas, &sinIdentidad},
+    {T::carrusel, &filasCarrusel, &sinIdentidad},
     {T::tarjeta, &filasTarjeta, &identidadTarjeta},
     {T::diagnostico, &filasDiagnostico, &sinIdentidad},
     {T::ajustes, &filasAjustes, &sinIdentidad},
