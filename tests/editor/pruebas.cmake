@@ -5,7 +5,8 @@
 # valores de un texto y de datos de una página); el lienzo; el
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
 # de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre; las secciones de una
-# tubería (con su escala de colores y la condición del revés) y de un contenedor (con sus hojas); lo que
+# tubería (con su escala de colores y la condición del revés), de un contenedor (con sus hojas), de una
+# gráfica, de una leyenda y de un historial de alarmas; lo que
 # lleva un elemento insertado y dónde cae, y los diálogos de los huecos de un contenedor.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
@@ -43,7 +44,10 @@ velmora_test(pruebas_editor
   propiedades/VariosPropiedadesTest.cpp
   propiedades/PantallaPropiedadesTest.cpp
   propiedades/SeccionTuberiaTest.cpp
-  propiedades/SeccionContenedorTest.cpp)
+  propiedades/SeccionContenedorTest.cpp
+  propiedades/SeccionGraficaTest.cpp
+  propiedades/SeccionLeyendaTest.cpp
+  propiedades/SeccionAlarmasTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen
