@@ -12,7 +12,9 @@
 #include "ServidorBackendPrueba.h"
 #include "VentanaRecorrido.h"
 
+#include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoAlarmas.h"
+#include "Diagrama/Documento/ElementoDiagnostico.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
 #include "Diagrama/Documento/ElementoLeyenda.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -23,6 +25,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionAlarmas.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionDiagnostico.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionGrafica.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionLeyenda.h"
@@ -45,7 +48,8 @@ using namespace Qt::StringLiterals;
 namespace GraficasLeyendaRecorridoTest {
 
 // Una tubería y una flecha; una gráfica de líneas con tres series; una circular por estados de un modo; una
-// leyenda vacía y un historial de alarmas de dos equipos con dos niveles.
+// leyenda vacía, un historial de alarmas de dos equipos con dos niveles, un autodiagnóstico de un equipo y
+// unos ajustes de dos.
 const char* const documento =
     R"({"version":1,"pantallaInicialId":"p1","pantallas":[)"
     R"({"id":"p1","nombre":"Sala de máquinas","elementos":[)"
@@ -62,7 +66,11 @@ const char* const documento =
     R"({"id":"L","tipo":"leyenda","marco":{"x":1100,"y":60,"ancho":320,"alto":240}},)"
     R"({"id":"A","tipo":"alarmas","marco":{"x":660,"y":420,"ancho":640,"alto":320},"controlUuid":"c",)"
     R"("equipo":"Enfriadora","otrosEquipos":[{"controlUuid":"a","equipo":"Caldera"}],)"
-    R"("severidades":["critical","high"]}]}]})";
+    R"("severidades":["critical","high"]},)"
+    R"({"id":"D","tipo":"diagnostico","marco":{"x":60,"y":420,"ancho":240,"alto":200},"controlUuid":"c",)"
+    R"("equipo":"Enfriadora"},)"
+    R"({"id":"S","tipo":"ajustes","marco":{"x":330,"y":420,"ancho":250,"alto":300},)"
+    R"("equipos":[{"controlUuid":"c","equipo":"Enfriadora"},{"controlUuid":"a","equipo":"Caldera"}]}]}]})";
 
 class GraficasLeyendaRecorrido : public VentanaRecorrido
 {
@@ -290,6 +298,39 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     verEnPanel(enfriadora);
     comprobarFotograma(u"alarmas"_s);
     captura(u"alarmas"_s);
+}
+
+// El autodiagnóstico de un equipo y los ajustes de dos: sus filas, un interruptor y quitar un equipo.
+TEST_F(GraficasLeyendaRecorrido, DiagnosticoYAjustesEnSusSecciones)
+{
+    clicLienzo(QPointF(180, 520));
+    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"D"_s});
+    Propiedades::FilaEquipoAlarmas* equipo = nullptr;
+    ASSERT_TRUE(hasta([&] {
+        return (equipo = fila<Propiedades::FilaEquipoAlarmas>(u"diag_equipo"_s)) != nullptr;
+    })) << "la sección del autodiagnóstico no se ve";
+    EXPECT_EQ(equipo->texto(), u"Enfriadora"_s);
+    EXPECT_TRUE(fila(u"diag_biblioteca"_s));
+    clic(fila<Propiedades::Interruptor>(u"diag_correcto"_s)->boton());
+    avanzar(400ms);
+    EXPECT_FALSE(el<ElementoDiagnostico>(u"D"_s)->mostrarCorrecto());
+    comprobarFotograma(u"diagnostico"_s);
+    captura(u"diagnostico"_s);
+
+    clicLienzo(QPointF(455, 560));
+    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"S"_s});
+    Propiedades::FilaEquipoAlarmas* caldera = nullptr;
+    ASSERT_TRUE(hasta([&] {
+        return (caldera = fila<Propiedades::FilaEquipoAlarmas>(u"equipo_ajustes_a"_s)) != nullptr;
+    })) << "la sección de los ajustes no se ve";
+    EXPECT_TRUE(fila(u"equipo_ajustes_c"_s));
+    clic(caldera->control());
+    avanzar(400ms);
+    ASSERT_EQ(el<ElementoAjustes>(u"S"_s)->equipos().size(), 1);
+    EXPECT_EQ(el<ElementoAjustes>(u"S"_s)->equipos()[0].controlUuid, u"c"_s);
+    ASSERT_TRUE(hasta([&] { return fila(u"equipo_ajustes_a"_s) == nullptr; }));
+    comprobarFotograma(u"ajustes"_s);
+    captura(u"ajustes"_s);
 }
 
 } // namespace GraficasLeyendaRecorridoTest

@@ -144,7 +144,7 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
                  k.startsWith(u"reglas_"_s) || k.startsWith(u"contrasena_"_s) ||
                  k.startsWith(u"como_boton_"_s) || k.startsWith(u"tuberia_"_s) ||
                  k.startsWith(u"contenedor_"_s) || k.startsWith(u"leyenda_"_s) || k == u"grafica"_s ||
-                 k == u"alarmas"_s)
+                 k == u"alarmas"_s || k == u"diagnostico"_s || k == u"ajustes"_s)
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
@@ -171,10 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"boton_icono", elemento("E", "boton", R"(,"texto":"Ir")" + icono),
                  u"CONTENIDO|[contrasena_E]|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
         CasoTipo{"conexion", elemento("E", "conexion"), u"TIPOGRAFÍA"},
-        CasoTipo{"ajustes", elemento("E", "ajustes"), u"TIPOGRAFÍA"},
+        CasoTipo{"ajustes", elemento("E", "ajustes"), u"[ajustes]|TIPOGRAFÍA"},
         CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
         CasoTipo{"tiempo", elemento("E", "tiempo"), u"TIPOGRAFÍA"},
-        CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"TIPOGRAFÍA"},
+        CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"[diagnostico]|TIPOGRAFÍA"},
         CasoTipo{"tarjeta", elemento("E", "tarjeta"), u"[icono_E]|[como_boton_E]|TIPOGRAFÍA"},
         CasoTipo{"modelo3d", elemento("E", "modelo3d", R"(,"url":"modelos/bomba.glb")"), u"[como_boton_E]"},
         CasoTipo{"alarmas", elemento("E", "alarmas"), u"[alarmas]|TIPOGRAFÍA"},

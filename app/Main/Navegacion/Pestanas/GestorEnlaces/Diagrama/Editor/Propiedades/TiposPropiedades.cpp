@@ -4,8 +4,10 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
+#include "SeccionAjustes.h"
 #include "SeccionAlarmas.h"
 #include "SeccionContenedor.h"
+#include "SeccionDiagnostico.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionGrafica.h"
 #include "SeccionIcono.h"
@@ -530,12 +532,20 @@ Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
 
 Filas filasDiagnostico(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoDiagnostico>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionDiagnostico(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoDiagnostico>(panel, e));
+    return f.tomar();
 }
 
 Filas filasAjustes(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoAjustes>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionAjustes(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoAjustes>(panel, e));
+    return f.tomar();
 }
 
 Filas filasConexion(PanelPropiedades& panel, const PunteroElemento& e)
