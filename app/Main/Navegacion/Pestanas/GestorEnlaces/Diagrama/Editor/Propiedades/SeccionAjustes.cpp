@@ -55,7 +55,7 @@ QCoro::Task<> anadirEquipo(Controlador c, QString id, Propiedades::ElegirEquipo 
     const std::optional<EquipoElegido> elegido = co_await elegir();
     if (!elegido || !elegido->uuid || !c)
         co_return;
-    const EquipoElegido equipo = *elegido;
+    const EquipoElegido& equipo = *elegido;
     cambiar(c, id, [equipo](const Puntero& a) {
         const QList<EquipoAlarmas> nuevos = Propiedades::equiposAjustesConElegido(a->equipos(), equipo);
         if (nuevos == a->equipos())
@@ -94,7 +94,7 @@ QList<FilaPropiedades> filasAjustes(const SAJ::Controlador& c, const SAJ::Punter
     ConstructorFilas f;
     f.titulo(equipos.size() >= 2 ? u"EQUIPOS"_s : u"EQUIPO"_s);
     for (int i = 0; i < equipos.size(); ++i) {
-        const EquipoAlarmas equipo = equipos[i];
+        const EquipoAlarmas& equipo = equipos[i];
         f.anadir<FilaEquipoAlarmas>(
             u"equipo_ajustes_"_s + equipo.controlUuid,
             [] {

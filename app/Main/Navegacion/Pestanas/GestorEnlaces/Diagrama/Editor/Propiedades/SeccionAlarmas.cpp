@@ -66,7 +66,7 @@ QCoro::Task<> anadirEquipo(Controlador c, QString id, Propiedades::ElegirEquipo 
     const std::optional<EquipoElegido> elegido = co_await elegir();
     if (!elegido || !c)
         co_return;
-    const EquipoElegido equipo = *elegido;
+    const EquipoElegido& equipo = *elegido;
     cambiar(c, id, [equipo, sustituir](const Puntero& a) {
         return Propiedades::alarmasConEquipoElegido(a, equipo, sustituir);
     });
@@ -265,11 +265,11 @@ void ChipNivel::paintEvent(QPaintEvent*)
     fondoElegido.setAlphaF(TS::alfaFondoNivel);
     p.setBrush(Tokens::mezclar(TS::fondoNivelApagado, fondoElegido.rgba(), t));
     QColor borde = color;
-    borde.setAlphaF(TS::alfaBordeNivel * t);
+    borde.setAlphaF(static_cast<float>(TS::alfaBordeNivel * t));
     p.setPen(QPen(borde, 1));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     QColor punto = color;
-    punto.setAlphaF(TS::alfaPuntoApagado + (1 - TS::alfaPuntoApagado) * t);
+    punto.setAlphaF(static_cast<float>(TS::alfaPuntoApagado + (1 - TS::alfaPuntoApagado) * t));
     p.setPen(Qt::NoPen);
     p.setBrush(punto);
     p.drawEllipse(QRectF(10, (height() - 9) / 2.0, 9, 9));
@@ -376,7 +376,7 @@ QList<FilaPropiedades> filasAlarmas(const SAI::Controlador& c, const SAI::Punter
             });
     } else {
         for (int i = 0; i < equipos.size(); ++i) {
-            const EquipoAlarmas equipo = equipos[i];
+            const EquipoAlarmas& equipo = equipos[i];
             const qsizetype cuantos = equipos.size();
             f.anadir<FilaEquipoAlarmas>(
                 u"equipo_alarmas_"_s + equipo.controlUuid,

@@ -57,7 +57,7 @@ QCoro::Task<> elegirEquipo(Controlador c, QString id, Propiedades::ElegirEquipo 
     const std::optional<EquipoElegido> elegido = co_await elegir();
     if (!elegido || !c)
         co_return;
-    const EquipoElegido equipo = *elegido;
+    const EquipoElegido& equipo = *elegido;
     cambiar(c, id, [equipo](const Puntero& d) { return Propiedades::diagnosticoConEquipo(*d, equipo); });
 }
 

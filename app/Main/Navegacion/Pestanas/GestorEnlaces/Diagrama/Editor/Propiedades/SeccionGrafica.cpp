@@ -130,7 +130,7 @@ QCoro::Task<> anadirSerie(Controlador c, QString id, Propiedades::ElegirFuente e
     const std::optional<ReferenciaParametro> fuente = co_await elegir();
     if (!fuente || !c)
         co_return;
-    const ReferenciaParametro elegida = *fuente;
+    const ReferenciaParametro& elegida = *fuente;
     cambiar(c, id, [elegida](const Puntero& g) {
         QList<SerieGrafica> series = g->series();
         series.append(SerieGrafica(elegida, Propiedades::colorSerieNueva(series), QString()));

@@ -381,7 +381,7 @@ QCoro::Task<void> EditorEntrada::_elegirIcono()
     const std::optional<QString> elegido = co_await elegirIcono(this, actual);
     if (!elegido || !alCambiar)
         co_return;
-    const QString id = *elegido;
+    const QString& id = *elegido;
     alCambiar([id](const EntradaLeyenda& e) { return e.copyWith({.icono = id, .quitarVariante = true}); });
 }
 
@@ -436,7 +436,7 @@ QList<FilaPropiedades> EditorEntrada::filas()
                     }
                     if (v < 1 || v > tuberias.size())
                         return;
-                    const auto t = tuberias[v - 1];
+                    const auto& t = tuberias[v - 1];
                     alCambiar([t](const EntradaLeyenda& x) { return entradaEnlazadaA(x, *t); });
                 });
             });
