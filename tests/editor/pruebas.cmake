@@ -6,7 +6,8 @@
 # panel de pantallas, las preguntas del editor y los selectores de pantallas, diagrama y equipo; el diálogo
 # de un valor calculado; la sección de un mapa y su diálogo de pines y encuadre; las secciones de una
 # tubería (con su escala de colores y la condición del revés), de un contenedor (con sus hojas), de las
-# partes de un SVG unidas a valores (sobre un servidor HTTP local), de un carrusel y de una tarjeta; lo que
+# partes de un SVG unidas a valores (sobre un servidor HTTP local), de un carrusel, de una tarjeta, de una
+# gráfica, de una leyenda, de un historial de alarmas, de un autodiagnóstico y de unos ajustes; lo que
 # lleva un elemento insertado y dónde cae, y los diálogos de los huecos de un contenedor.
 velmora_test(pruebas_editor
   calculado/CalculadoTest.cpp
@@ -47,7 +48,11 @@ velmora_test(pruebas_editor
   propiedades/SeccionContenedorTest.cpp
   propiedades/SeccionVinculosSvgTest.cpp
   propiedades/SeccionCarruselTest.cpp
-  propiedades/SeccionTarjetaTest.cpp)
+  propiedades/SeccionTarjetaTest.cpp
+  propiedades/SeccionGraficaTest.cpp
+  propiedades/SeccionLeyendaTest.cpp
+  propiedades/SeccionAlarmasTest.cpp
+  propiedades/SeccionDiagnosticoAjustesTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

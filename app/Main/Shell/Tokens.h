@@ -1063,6 +1063,28 @@ inline constexpr QRgb fondoPosicion = 0xFFF5F5F7;
 inline constexpr double alfaNumeroLleno = 0.12;
 inline constexpr double alfaHojaVista = 0.06;
 inline constexpr double alfaPosicionElegida = 0.08;
+// Las tarjetas de las series, de los estados y de las entradas de una leyenda.
+inline constexpr QRgb fondoTarjeta = blanco;
+inline constexpr QRgb bordeTarjeta = 0xFFE6E6E6;
+inline constexpr QRgb peligro = rojoMarca; // quitar una serie, un estado, una entrada o un equipo
+// Las fichas de los niveles de alarma y las filas de los equipos.
+inline constexpr QRgb fondoEquipo = 0xFFF7F7F7;
+inline constexpr QRgb fondoNivelApagado = 0xFFF5F5F7;
+inline constexpr QRgb textoNivel = KitEditor::titulo;
+inline constexpr QRgb textoNivelApagado = textoInactivo;
+inline constexpr double alfaFondoNivel = 0.12;
+inline constexpr double alfaBordeNivel = 0.60;
+inline constexpr double alfaPuntoApagado = 0.30;
+// Los colores con que empiezan las series y los estados de una gráfica, en su orden, y los dos estados de
+// siempre (los guarda el documento).
+inline constexpr QRgb serie1 = rojoMarca;
+inline constexpr QRgb serie2 = 0xFF37474F;
+inline constexpr QRgb serie3 = 0xFF1E88E5;
+inline constexpr QRgb serie4 = 0xFF43A047;
+inline constexpr QRgb serie5 = 0xFFF9A825;
+inline constexpr QRgb serie6 = 0xFF8E24AA;
+inline constexpr QRgb estadoParado = 0xFF9AA4AE;
+inline constexpr QRgb estadoEnMarcha = serie4;
 } // namespace SeccionesPanel
 
 // Los vínculos de un SVG, el carrusel y la tarjeta en el panel: las reglas que se ponen a un vínculo nuevo o

@@ -143,7 +143,9 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
         else if (k.startsWith(u"relleno"_s) || k.startsWith(u"icono_"_s) || k.startsWith(u"efectos_"_s) ||
                  k.startsWith(u"reglas_"_s) || k.startsWith(u"contrasena_"_s) ||
                  k.startsWith(u"como_boton_"_s) || k.startsWith(u"tuberia_"_s) ||
-                 k.startsWith(u"contenedor_"_s) || k.startsWith(u"carrusel_"_s))
+                 k.startsWith(u"contenedor_"_s) || k.startsWith(u"carrusel_"_s) ||
+                 k.startsWith(u"leyenda_"_s) || k == u"grafica"_s || k == u"alarmas"_s ||
+                 k == u"diagnostico"_s || k == u"ajustes"_s)
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
@@ -170,17 +172,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTipo{"boton_icono", elemento("E", "boton", R"(,"texto":"Ir")" + icono),
                  u"CONTENIDO|[contrasena_E]|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
         CasoTipo{"conexion", elemento("E", "conexion"), u"TIPOGRAFÍA"},
-        CasoTipo{"ajustes", elemento("E", "ajustes"), u"TIPOGRAFÍA"},
+        CasoTipo{"ajustes", elemento("E", "ajustes"), u"[ajustes]|TIPOGRAFÍA"},
         CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
         CasoTipo{"tiempo", elemento("E", "tiempo"), u"TIPOGRAFÍA"},
-        CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"TIPOGRAFÍA"},
+        CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"[diagnostico]|TIPOGRAFÍA"},
         CasoTipo{
             "tarjeta", elemento("E", "tarjeta"),
             u"CONTENIDO|ESTILO|EN EL CENTRO|[icono_E]|COLOR|AL PASAR EL RATÓN|[como_boton_E]|TIPOGRAFÍA"},
         CasoTipo{"carrusel", elemento("E", "carrusel"), u"[carrusel_E]"},
         CasoTipo{"modelo3d", elemento("E", "modelo3d", R"(,"url":"modelos/bomba.glb")"), u"[como_boton_E]"},
-        CasoTipo{"alarmas", elemento("E", "alarmas"), u"TIPOGRAFÍA"},
-        CasoTipo{"grafica", elemento("E", "grafica"), u"TIPOGRAFÍA"},
+        CasoTipo{"alarmas", elemento("E", "alarmas"), u"[alarmas]|TIPOGRAFÍA"},
+        CasoTipo{"grafica", elemento("E", "grafica"), u"[grafica]|TIPOGRAFÍA"},
+        CasoTipo{"leyenda", elemento("E", "leyenda"), u"[leyenda_E]"},
         CasoTipo{"tuberia", tubo("E", {{0, 0}, {100, 0}}), u"[tuberia_E]"},
         CasoTipo{"imagen", imagen("E", 10, 10), u"ARCHIVO|[como_boton_E]|[reglas_E]"},
         CasoTipo{"imagen_con_medio", elemento("E", "imagen", R"(,"url":"http://127.0.0.1:9/a.png")"),

@@ -4,10 +4,15 @@
 #include "CamposPropiedades.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
+#include "SeccionAjustes.h"
+#include "SeccionAlarmas.h"
 #include "SeccionCarrusel.h"
 #include "SeccionContenedor.h"
+#include "SeccionDiagnostico.h"
 #include "SeccionEfectosImagen.h"
+#include "SeccionGrafica.h"
 #include "SeccionIcono.h"
+#include "SeccionLeyenda.h"
 #include "SeccionMapa.h"
 #include "SeccionReglas.h"
 #include "SeccionRelleno.h"
@@ -424,12 +429,26 @@ QCoro::Task<void> subirImagenElemento(Controlador c, QString id, Propiedades::Su
 // constante para la comprobación de abajo en el build con sanitizadores.
 Filas filasAlarmas(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoAlarmas>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionAlarmas(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoAlarmas>(panel, e));
+    return f.tomar();
 }
 
 Filas filasGrafica(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoGrafica>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionGrafica(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoGrafica>(panel, e));
+    return f.tomar();
+}
+
+// La sección de la leyenda sola, sin tipografía detrás.
+Filas filasLeyenda(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return Propiedades::seccionLeyenda(panel, e);
 }
 
 // Tampoco la de una función exportada de otro archivo (con sanitizadores podría sustituirse al cargar).
@@ -503,12 +522,20 @@ Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
 
 Filas filasDiagnostico(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoDiagnostico>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionDiagnostico(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoDiagnostico>(panel, e));
+    return f.tomar();
 }
 
 Filas filasAjustes(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoAjustes>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionAjustes(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoAjustes>(panel, e));
+    return f.tomar();
 }
 
 Filas filasConexion(PanelPropiedades& panel, const PunteroElemento& e)
@@ -589,7 +616,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::modelo3d, &filasModelo3D, &sinIdentidad},
     {T::boton, &filasBoton, &identidadIcono},
     {T::icono, &filasIcono, &identidadIcono},
-    {T::leyenda, &sinFilas, &identidadLeyenda},
+    {T::leyenda, &filasLeyenda, &identidadLeyenda},
     {T::html, &sinFilas, &sinIdentidad},
     {T::forma, &filasForma, &sinIdentidad},
     {T::contenedor, &filasContenedor, &sinIdentidad},

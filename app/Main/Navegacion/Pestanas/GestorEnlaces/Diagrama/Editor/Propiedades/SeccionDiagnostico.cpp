@@ -1,0 +1,153 @@
+#include "SeccionDiagnostico.h"
+
+#include "CamposPropiedades.h"
+#include "FilasTipo.h"
+#include "PanelPropiedades.h"
+#include "SeccionAlarmas.h"
+#include "SeccionEfectosImagen.h"
+#include "SeccionesPropiedades.h"
+
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Main/Shell/Tokens.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace TS = Tokens::SeccionesPanel;
+
+namespace SeccionDiagnosticoInterno {
+
+constexpr IconoMaterial glifoEdificio{0xe0af}; // business (todos los equipos)
+constexpr IconoMaterial glifoEquipo{0xe322};   // memory (un equipo)
+constexpr IconoMaterial glifoCambiar{0xe8d4};  // swap_horiz
+constexpr IconoMaterial glifoLibro{0xe865};    // book
+
+using Controlador = QPointer<EditorDiagramaController>;
+using Puntero = std::shared_ptr<const ElementoDiagnostico>;
+
+// `_cambiar`: la única escritura de la sección; siempre se apunta.
+void cambiar(const Controlador& c, const QString& id, std::function<Puntero(const Puntero&)> cambio,
+             const std::optional<QString>& agrupar = std::nullopt)
+{
+    if (!c)
+        return;
+    c->actualizarElemento(
+        id,
+        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
+            if (auto d = std::dynamic_pointer_cast<const ElementoDiagnostico>(e))
+                return cambio(d);
+            return e;
+        },
+        agrupar);
+}
+
+void cambiarCampos(const Controlador& c, const QString& id, ElementoDiagnostico::Cambios cambios,
+                   const std::optional<QString>& agrupar = std::nullopt)
+{
+    cambiar(
+        c, id, [cambios](const Puntero& d) { return d->copyWith(cambios); }, agrupar);
+}
+
+// "Cambiar": lo elegido se aplica al elemento que tiene el controlador cuando llega la respuesta.
+QCoro::Task<> elegirEquipo(Controlador c, QString id, Propiedades::ElegirEquipo elegir)
+{
+    if (!elegir)
+        co_return;
+    const std::optional<EquipoElegido> elegido = co_await elegir();
+    if (!elegido || !c)
+        co_return;
+    const EquipoElegido& equipo = *elegido;
+    cambiar(c, id, [equipo](const Puntero& d) { return Propiedades::diagnosticoConEquipo(*d, equipo); });
+}
+
+} // namespace SeccionDiagnosticoInterno
+
+namespace SDI = SeccionDiagnosticoInterno;
+
+namespace Propiedades {
+
+std::shared_ptr<const ElementoDiagnostico> diagnosticoConEquipo(const ElementoDiagnostico& d,
+                                                                const EquipoElegido& elegido)
+{
+    if (!elegido.uuid || elegido.uuid->isEmpty())
+        return d.copyWith({.todosLosEquipos = true});
+    return d.copyWith({.controlUuid = *elegido.uuid, .equipo = elegido.nombre});
+}
+
+namespace FilasSeccionDiagnostico {
+
+QList<FilaPropiedades> filasDiagnostico(const SDI::Controlador& c, const SDI::Puntero& d,
+                                        const ElegirEquipo& elegirEquipo,
+                                        const AbrirBibliotecaDiagnosticos& biblioteca)
+{
+    using namespace SDI;
+    const QString id = d->id();
+    ConstructorFilas f;
+    f.titulo(u"QUÉ EQUIPOS COMPRUEBA"_s);
+    const bool todos = !d->controlUuid();
+    f.anadir<FilaEquipoAlarmas>(
+        u"diag_equipo"_s,
+        [] { return new FilaEquipoAlarmas(new BotonTextoPanel(glifoCambiar, u"Cambiar"_s, TS::acento)); },
+        [c, id, todos, equipo = d->equipo(), elegirEquipo](FilaEquipoAlarmas& w) {
+            w.fijar(todos ? glifoEdificio : glifoEquipo, todos ? u"Todos los equipos"_s : equipo);
+            auto* cambiarEquipo = static_cast<BotonTextoPanel*>(w.control());
+            cambiarEquipo->setEnabled(static_cast<bool>(elegirEquipo));
+            cambiarEquipo->fijar([c, id, elegirEquipo] { SDI::elegirEquipo(c, id, elegirEquipo); });
+        });
+    f.espacio(10);
+    f.anadir<CampoTexto>(
+        u"titulo_diagnostico_"_s + id, [] { return new CampoTexto(u"Título"_s, QString(), {}, false, true); },
+        [c, id, titulo = d->titulo()](CampoTexto& w) {
+            w.fijar(titulo, [c, id](const QString& nuevo) {
+                cambiarCampos(c, id, {.titulo = nuevo}, u"titulo_"_s + id);
+            });
+        });
+    f.anadir<Interruptor>(
+        u"diag_correcto"_s,
+        [] { return new Interruptor(u"Enseñar «Todo correcto» si no salta nada"_s, false, {}); },
+        [c, id, valor = d->mostrarCorrecto()](Interruptor& w) {
+            w.fijar(u"Enseñar «Todo correcto» si no salta nada"_s, valor,
+                    [c, id](bool v) { cambiarCampos(c, id, {.mostrarCorrecto = v}); });
+        });
+    f.espacio(16);
+    f.titulo(u"BIBLIOTECA"_s);
+    f.anadir<Ayuda>(
+        u"diag_ayuda_biblioteca"_s,
+        [] {
+            return new Ayuda(
+                u"Las reglas no van en el diagrama: están en la biblioteca, una vez por modelo de "
+                u"equipo, y valen en todas las instalaciones. Cada equipo se comprueba con la ficha "
+                u"de su modelo."_s);
+        },
+        [](Ayuda&) {});
+    f.espacio(8);
+    f.anadir<BotonContorno>(
+        u"diag_biblioteca"_s, [] { return new BotonContorno(glifoLibro, u"Biblioteca de diagnósticos"_s); },
+        [biblioteca](BotonContorno& w) {
+            w.setEnabled(static_cast<bool>(biblioteca));
+            w.setToolTip(biblioteca ? QString() : u"La biblioteca de diagnósticos no está disponible aquí"_s);
+            w.fijar([biblioteca] {
+                if (biblioteca)
+                    biblioteca();
+            });
+        });
+    return f.tomar();
+}
+
+} // namespace FilasSeccionDiagnostico
+
+QList<FilaPropiedades> seccionDiagnostico(PanelPropiedades& panel, const PunteroElemento& elemento)
+{
+    auto d = std::dynamic_pointer_cast<const ElementoDiagnostico>(elemento);
+    if (!d)
+        return {};
+    const SDI::Controlador c = panel.controlador();
+    const ElegirEquipo elegir = panel.acciones().elegirEquipo;
+    const AbrirBibliotecaDiagnosticos biblioteca = panel.acciones().abrirBibliotecaDiagnosticos;
+    return {filaSecciones(u"diagnostico"_s, [c, d, elegir, biblioteca] {
+        return FilasSeccionDiagnostico::filasDiagnostico(c, d, elegir, biblioteca);
+    })};
+}
+
+} // namespace Propiedades
