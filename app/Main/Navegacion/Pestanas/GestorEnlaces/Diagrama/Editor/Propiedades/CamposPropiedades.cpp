@@ -109,6 +109,8 @@ public:
             QHBoxLayout::setGeometry(r);
             return;
         }
+        // Solo el rectángulo de la capa: la colocación en dos líneas es la de aquí, no la de la caja.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
         QLayout::setGeometry(r);
         QLayoutItem* etiqueta = itemAt(0);
         QLayoutItem* control = itemAt(1);
@@ -520,7 +522,8 @@ QSize Segmentado::minimumSizeHint() const
     double texto = 0;
     for (const Opcion& o : _opciones)
         texto = std::max(texto, medidas.horizontalAdvance(o.texto));
-    const auto ancho = static_cast<int>(std::ceil((texto + 2 * CPI::rellenoSegmento) * _opciones.size())) + 6;
+    const auto opciones = static_cast<double>(_opciones.size());
+    const auto ancho = static_cast<int>(std::ceil((texto + 2 * CPI::rellenoSegmento) * opciones)) + 6;
     return {std::min(ancho, sizeHint().width()), 32};
 }
 
