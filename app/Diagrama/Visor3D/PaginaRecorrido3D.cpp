@@ -566,10 +566,31 @@ async function vistaArriba(x0, z0, x1, z1, a, b, corte, bajo, n, t) {
   materialPlano.uniforms.corte.value = corte;
   materialPlano.uniforms.bajo.value = bajo;
   if (!plano.compilado) {
+    // El material, compilado antes en la variante con que se dibujará: hacia un destino fuera de la pantalla
+    // (sin el tono ni el espacio de color de la pantalla), con las luces de la escena, sin su niebla y con los
+    // atributos de cada clase de malla que se ve. En otra variante three.js lo compilaba otra vez dentro del
+    // primer dibujo y la página esperaba al compilador (con llvmpipe, más de un fotograma).
     plano.compilado = true;
-    const s = new THREE.Scene();
-    s.add(new THREE.Mesh(new THREE.PlaneGeometry(), materialPlano));
-    try { if (renderer.compileAsync) await renderer.compileAsync(s, cam); } catch (e) {}
+    const s = new THREE.Scene(), vistas = new Set();
+    escena.traverseVisible((o) => {
+      if (!(o.isMesh || o.isLine || o.isPoints || o.isSprite) || !o.geometry) return;
+      const g = o.geometry;
+      const clave = (o.isInstancedMesh ? 'i ' : '') + Object.keys(g.attributes).sort().join(',') + ' ' +
+        Object.keys(g.morphAttributes).sort().join(',');
+      if (vistas.has(clave)) return;
+      vistas.add(clave);
+      s.add(o.isInstancedMesh ? new THREE.InstancedMesh(g, materialPlano, 1) : new THREE.Mesh(g, materialPlano));
+    });
+    const previo = renderer.getRenderTarget(), muestra = new THREE.WebGLRenderTarget(1, 1, { depthBuffer: true });
+    const niebla0 = escena.fog;
+    let listo = null;
+    try {
+      escena.fog = null;
+      renderer.setRenderTarget(muestra);
+      if (renderer.compileAsync) listo = renderer.compileAsync(s, cam, escena);
+    } catch (e) {} finally { renderer.setRenderTarget(previo); escena.fog = niebla0; }
+    try { if (listo) await listo; } catch (e) {}
+    muestra.dispose();
     if (n !== plano.pedido) throw new Abandonado();
     t.ini = performance.now();
   }
@@ -661,7 +682,7 @@ async function dibujarPlano(pisoAbs, n) {
       alturas[k] = d[o];
       hist[d[o]]++;
     }
-    if ((j & 15) === 0) await ceder(n, t);
+    await ceder(n, t);
   }
   let moda = 0;
   for (let h = 1; h < 256; h++) if (hist[h] > hist[moda]) moda = h;
@@ -704,7 +725,7 @@ async function dibujarPlano(pisoAbs, n) {
       const o = (fila2 + (i >> 1)) * 4;
       suma[o] += col[0]; suma[o + 1] += col[1]; suma[o + 2] += col[2]; suma[o + 3] += 255;
     }
-    if ((j & 7) === 0) await ceder(n, t);
+    await ceder(n, t);
   }
   const img = new ImageData(w2, h2), p = img.data, muros = new ImageData(w2, h2), pm = muros.data;
   for (let k = 0; k < w2 * h2; k++) {

@@ -1,10 +1,12 @@
 // Las subidas de la página del editor contra el almacenamiento del servidor local: archivos soltados en el
 // lienzo (los rechazados, el que falla y las posiciones que cuentan con él), todo en un paso; una segunda
 // subida mientras corre la primera no hace nada; la marca de subida se quita también tras un fallo del
-// almacenamiento; y la herramienta de imagen pone el medio en el centro.
+// almacenamiento; la herramienta de imagen pone el medio en el centro, y la del carrusel sus imágenes en el
+// orden elegido (o ninguno sin imágenes subidas).
 
 #include "ApoyoPagina.h"
 
+#include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Documento/ElementoImagen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Medios/ImagenesDiagrama.h"
 
@@ -247,4 +249,64 @@ TEST_F(SubidasPagina, VariasConDosGrandesAvisanDeLasDosYDevuelvenLasDemasEnOrden
         << mensajes().join(u" | "_s).toStdString();
     EXPECT_EQ(objetos(), "5");
     EXPECT_TRUE(imagenes().isEmpty()) << "quien pidió varias pone sus elementos";
+}
+
+TEST_F(SubidasPagina, LaHerramientaDelCarruselPoneLasSubidasEnOrdenYSinNingunaNoPoneNada)
+{
+    const auto carruseles = [this] {
+        QList<std::shared_ptr<const ElementoCarrusel>> r;
+        for (const PunteroElemento& x : _p->controlador()->pantalla().elementos())
+            if (auto k = std::dynamic_pointer_cast<const ElementoCarrusel>(x))
+                r << k;
+        return r;
+    };
+    const QString grande = ficheroEn(ruta(u"enorme.png"_s), "\x89PNG", 20 * 1024 * 1024 + 1);
+    const QString dibujo = ficheroEn(ruta(u"dibujo.svg"_s), R"(<svg xmlns="http://www.w3.org/2000/svg" )"
+                                                            R"(width="40" height="30"><rect id="fondo" )"
+                                                            R"(width="40" height="30" fill="teal"/></svg>)");
+    const QString foto = fotoEn(ruta(u"foto.png"_s), 120, 80);
+    QStringList elegidas;
+    int pedidas = 0;
+    fijarElectorArchivosMedios([&](QWidget*, bool varios) {
+        ++pedidas;
+        return varios ? elegidas : QStringList();
+    });
+    const auto pasos = _p->controlador()->pasosDeshacer();
+
+    // Nada elegido, todo rechazado, y mientras corre otra subida (ni se abre el selector): ningún carrusel.
+    auto cancelada = lanzarTarea(_p->_anadirCarrusel());
+    ASSERT_TRUE(esperarA([&] { return *cancelada; }));
+    elegidas = {grande};
+    auto rechazada = lanzarTarea(_p->_anadirCarrusel());
+    ASSERT_TRUE(esperarA([&] { return *rechazada; }));
+    EXPECT_TRUE(mensajes().contains(u"No se pudo subir una imagen (pasa de 20 MB)"_s))
+        << mensajes().join(u" | "_s).toStdString();
+    auto soltada = lanzarTarea(_p->_soltarArchivos({fotoEn(ruta(u"suelta.png"_s), 30, 30)}, QPointF(0, 0)));
+    ASSERT_TRUE(_p->subiendo());
+    auto durante = lanzarTarea(_p->_anadirCarrusel());
+    EXPECT_TRUE(*durante);
+    EXPECT_EQ(pedidas, 2);
+    ASSERT_TRUE(esperarA([&] { return *soltada; }));
+    EXPECT_TRUE(carruseles().isEmpty());
+    EXPECT_EQ(objetos(), "1") << "solo la soltada";
+
+    // Tres elegidas con la del medio demasiado grande: el carrusel con las otras dos en su orden, elegido y
+    // en un paso.
+    elegidas = {dibujo, grande, foto};
+    const auto antes = _p->controlador()->pasosDeshacer();
+    EXPECT_EQ(antes, pasos + 1) << "el paso de la soltada";
+    auto hecha = lanzarTarea(_p->_anadirCarrusel());
+    ASSERT_TRUE(esperarA([&] { return *hecha; }));
+    ASSERT_EQ(carruseles().size(), 1);
+    const QStringList urls = carruseles().first()->imagenes();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(urls[0].endsWith(u".svg"_s)) << urls[0].toStdString();
+    EXPECT_FALSE(urls[1].endsWith(u".svg"_s)) << urls[1].toStdString();
+    for (const QString& u : urls)
+        EXPECT_TRUE(u.contains(u"/ge-enlaces/diagramas/"_s + QString::fromStdString(e()) + u'/'))
+            << u.toStdString();
+    EXPECT_EQ(objetos(), "3");
+    EXPECT_EQ(_p->controlador()->pasosDeshacer(), antes + 1);
+    EXPECT_TRUE(_p->controlador()->estaSeleccionado(carruseles().first()->id()));
+    EXPECT_FALSE(_p->subiendo());
 }

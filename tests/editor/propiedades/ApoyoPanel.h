@@ -3,14 +3,19 @@
 // Lo común de las pruebas del panel de propiedades: el estado de los bloques plegados sobre una caja en
 // una carpeta temporal, y la búsqueda de una fila por su clave en la lista del panel y en sus bloques.
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
+#include "Main/Shell/Tokens.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 namespace ApoyoPanel {
 
@@ -31,6 +36,34 @@ inline QWidget* fila(Propiedades::ListaFilas* lista, const QString& clave)
 template <class W> W* fila(Propiedades::ListaFilas* lista, const QString& clave)
 {
     return qobject_cast<W*>(fila(lista, clave));
+}
+
+// Los segmentados que se ven en el panel y no caben enteros: el control más allá del ancho visible de la
+// lista (el borde lo cortaría) o una opción más estrecha que su texto. Cada uno dicho por sus textos; vacío
+// si caben todos.
+inline std::string segmentadosCortados(QWidget* panel)
+{
+    using namespace Qt::StringLiterals;
+    QStringList cortados;
+    auto* scroll = panel->findChild<QScrollArea*>();
+    if (!scroll)
+        return "sin lista";
+    QWidget* vista = scroll->viewport();
+    const QFontMetricsF medidas(Tokens::fuente(12, 600));
+    for (auto* s : panel->findChildren<Propiedades::Segmentado*>()) {
+        if (!s->isVisibleTo(panel))
+            continue;
+        QStringList textos;
+        for (const auto& o : s->opciones())
+            textos << o.texto;
+        const QRect caja(s->mapTo(vista, QPoint(0, 0)), s->size());
+        if (caja.left() < 0 || caja.right() >= vista->width())
+            cortados << textos.join(u'/') + u" fuera del ancho visible"_s;
+        for (int i = 0; i < textos.size(); ++i)
+            if (s->rectOpcion(i).width() < medidas.horizontalAdvance(textos[i]))
+                cortados << textos[i] + u" no cabe en su opción"_s;
+    }
+    return cortados.join(u" | "_s).toStdString();
 }
 
 // Cada caso empieza con los bloques desplegados, sobre una caja propia en una carpeta temporal.

@@ -14,6 +14,7 @@
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/ControlesColor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Color/SelectorColor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasElemento.h"
@@ -323,6 +324,53 @@ TEST_F(SeccionContenedorPanel, UnAnilloConSusFilasYLoDeDentroEscritoSeRedondeaAP
     EXPECT_FALSE(se(u"k_ayuda_efecto"_s));
     EXPECT_FALSE(se(u"k_intensidad"_s));
     EXPECT_FALSE(se(u"k_velocidad_giro"_s));
+}
+
+TEST_F(SeccionContenedorPanel, EnElPanelEstrechoLosSegmentadosCabenYEnElAnchoVanEnSuLinea)
+{
+    montarCon(R"(,"forma":"circulo","movimiento":"rotativo")");
+    const auto formaYSuFila = [this] {
+        auto* f = fila<Propiedades::Fila>(u"k_forma"_s);
+        return std::make_pair(f, static_cast<Propiedades::Segmentado*>(f->control()));
+    };
+    // Con sitio, cada segmentado en la línea de su etiqueta y con su ancho entero.
+    {
+        const auto [f, forma] = formaYSuFila();
+        const QLabel* etiqueta = f->findChild<QLabel*>();
+        EXPECT_EQ(forma->width(), 190);
+        EXPECT_EQ(forma->geometry().center().y(), etiqueta->geometry().center().y());
+    }
+    EXPECT_EQ(ApoyoPanel::segmentadosCortados(panel), "");
+
+    // El panel de una ventana de 900 px: "Huecos en", "El anillo" y "Sentido" enteros, sin pisar la fila de
+    // abajo.
+    panel->setFixedWidth(EditorPagina::CuerpoEditor::panelEstrecho);
+    hacer();
+    EXPECT_EQ(ApoyoPanel::segmentadosCortados(panel), "");
+    for (const QString& clave : {u"k_forma"_s, u"k_movimiento"_s, u"k_sentido"_s}) {
+        auto* f = fila<Propiedades::Fila>(clave);
+        ASSERT_TRUE(f) << clave.toStdString();
+        const QRect etiqueta = f->findChild<QLabel*>()->geometry();
+        const QRect control = f->control()->geometry();
+        EXPECT_TRUE(f->rect().contains(control)) << clave.toStdString();
+        EXPECT_FALSE(etiqueta.intersects(control)) << clave.toStdString();
+        EXPECT_GE(f->height(), f->heightForWidth(f->width()))
+            << clave.toStdString() << ": la fila tiene su alto";
+    }
+
+    // El bloque de la ayuda del anillo, más alta al partirse en más líneas, la enseña entera: su alto sigue
+    // al nuevo ancho.
+    auto* ayuda = fila<Propiedades::Ayuda>(u"k_ayuda_movimiento"_s);
+    ASSERT_TRUE(ayuda);
+    QWidget* recorte = ayuda->parentWidget()->parentWidget();
+    EXPECT_GE(recorte->height(), ayuda->mapTo(recorte, QPoint(0, ayuda->height())).y());
+
+    // La última forma se elige con su opción y se guarda la de siempre.
+    auto* forma = formaYSuFila().second;
+    UtilWidgets::clic(forma, forma->rectOpcion(2).center().toPoint());
+    hacer();
+    EXPECT_EQ(k()->forma(), FormaContenedor::donut);
+    EXPECT_EQ(ApoyoPanel::segmentadosCortados(panel), "");
 }
 
 TEST_F(SeccionContenedorPanel, UnArrastreDeLaSeparacionEsUnPasoConValoresEnteros)

@@ -13,6 +13,7 @@
 
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/EditorEscala.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilaDesplegable.h"
@@ -226,7 +227,8 @@ TEST(TextosTuberia, AlRevesSegunInvertirYLosNombresDeLosExtremos)
 class SeccionTuberiaPanel : public ApoyoPanel::ConCajaTemporal
 {
 protected:
-    void montar(const std::string& extra, AccionesPanelPropiedades acciones = {})
+    void montar(const std::string& extra, AccionesPanelPropiedades acciones = {},
+                QSize tamano = QSize(380, 2400))
     {
         panel.reset();
         const std::string tuberia =
@@ -235,7 +237,7 @@ protected:
             "p1", "Sala", texto("eq", 0, 75, 120, 50, R"(,"nombreCapa":"Caldera")") + "," + tuberia))));
         c->seleccionar(u"t1"_s);
         panel = std::make_unique<PanelPropiedades>(c.get(), std::move(acciones));
-        UtilWidgets::mostrar(panel.get(), QSize(380, 2400));
+        UtilWidgets::mostrar(panel.get(), tamano);
         QApplication::setActiveWindow(panel.get());
     }
     void TearDown() override
@@ -318,6 +320,20 @@ TEST_F(SeccionTuberiaPanel, ElSegmentadoCambiaDeEstiloEnUnPasoYRepetirloNoHaceNa
     EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
     EXPECT_TRUE(se(u"tub_puntas"_s));
     EXPECT_FALSE(se(u"tub_flujo"_s));
+}
+
+TEST_F(SeccionTuberiaPanel, EnElPanelEstrechoLosSegmentadosCabenYEligenLoMismo)
+{
+    // El ancho del panel con la ventana por debajo de 1200 px (una de 900, por ejemplo), con la barra de
+    // desplazamiento que sale por lo largo de la sección.
+    montar({}, {}, QSize(EditorPagina::CuerpoEditor::panelEstrecho, 600));
+    EXPECT_EQ(ApoyoPanel::segmentadosCortados(panel.get()), "");
+    auto* segmentado =
+        static_cast<Propiedades::Segmentado*>(fila<Propiedades::Fila>(u"tub_estilo"_s)->control());
+    UtilWidgets::clic(segmentado, segmentado->rectOpcion(1).center().toPoint());
+    UtilWidgets::procesar();
+    EXPECT_EQ(t()->estilo(), EstiloConexion::flecha);
+    EXPECT_EQ(ApoyoPanel::segmentadosCortados(panel.get()), "") << "la sección de la flecha";
 }
 
 TEST_F(SeccionTuberiaPanel, UnGrosorFueraDelRangoSeVeLimitadoYSeGuardaHastaMoverlo)

@@ -30,6 +30,8 @@ constexpr std::chrono::milliseconds duracionPulgar{220};
 constexpr std::chrono::milliseconds duracionValor{150};
 constexpr std::chrono::milliseconds duracionResultado{180};
 constexpr int anchoEtiquetaDeslizador = 110;
+// Lo que queda a cada lado del texto de una opción del segmentado, como poco.
+constexpr int rellenoSegmento = 5;
 constexpr double radioPulgar = 7;
 constexpr double radioHalo = 14;
 
@@ -51,6 +53,11 @@ std::optional<double> leer(const QString& texto)
     return v;
 }
 
+QFont fuenteSegmentado()
+{
+    return Tokens::fuente(12, 600);
+}
+
 bool animarCampos()
 {
     return !Movimiento::instancia().animacionesDesactivadas();
@@ -66,6 +73,58 @@ QPixmap glifo(IconoMaterial icono, double tamano, QRgb color, qreal escala)
     icono.pintar(p, QRectF(0, 0, lado, lado), tamano, QColor::fromRgba(color));
     return px;
 }
+
+constexpr int separacionFilaPartida = 6;
+
+// La capa de una fila: la etiqueta y el control en una línea mientras quepan enteros (el control encoge
+// hasta su mínimo); si no, el control baja bajo la etiqueta, pegado a la derecha como en las demás filas,
+// para que el borde del panel no corte nada.
+class CapaFila : public QHBoxLayout
+{
+public:
+    explicit CapaFila(QWidget* padre) : QHBoxLayout(padre) {}
+
+    bool hasHeightForWidth() const override { return count() == 2 || QHBoxLayout::hasHeightForWidth(); }
+
+    int heightForWidth(int ancho) const override
+    {
+        if (enUnaLinea(ancho))
+            return QHBoxLayout::hasHeightForWidth() ? QHBoxLayout::heightForWidth(ancho)
+                                                    : QHBoxLayout::sizeHint().height();
+        return itemAt(0)->sizeHint().height() + separacionFilaPartida + itemAt(1)->sizeHint().height();
+    }
+
+    QSize minimumSize() const override
+    {
+        const QSize enLinea = QHBoxLayout::minimumSize();
+        if (count() != 2)
+            return enLinea;
+        const int partida = std::max(itemAt(0)->minimumSize().width(), itemAt(1)->minimumSize().width());
+        return {std::min(enLinea.width(), partida), enLinea.height()};
+    }
+
+    void setGeometry(const QRect& r) override
+    {
+        if (enUnaLinea(r.width())) {
+            QHBoxLayout::setGeometry(r);
+            return;
+        }
+        // Solo el rectángulo de la capa: la colocación en dos líneas es la de aquí, no la de la caja.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+        QLayout::setGeometry(r);
+        QLayoutItem* etiqueta = itemAt(0);
+        QLayoutItem* control = itemAt(1);
+        const int altoEtiqueta = etiqueta->sizeHint().height();
+        etiqueta->setGeometry(QRect(r.x(), r.y(), r.width(), altoEtiqueta));
+        const QSize hint = control->sizeHint();
+        const int ancho = std::min(hint.width(), r.width());
+        control->setGeometry(QRect(r.x() + r.width() - ancho, r.y() + altoEtiqueta + separacionFilaPartida,
+                                   ancho, hint.height()));
+    }
+
+private:
+    bool enUnaLinea(int ancho) const { return count() != 2 || ancho >= QHBoxLayout::minimumSize().width(); }
+};
 
 } // namespace CamposPropiedadesInterno
 
@@ -140,7 +199,7 @@ std::optional<double> leerCampoPrueba(const QString& texto)
 Fila::Fila(QString etiqueta, QWidget* control, QWidget* padre)
     : QWidget(padre), _etiqueta(new QLabel(std::move(etiqueta), this)), _control(control)
 {
-    auto* capa = new QHBoxLayout(this);
+    auto* capa = new CPI::CapaFila(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(8);
     _etiqueta->setFont(Tokens::fuente(13));
@@ -431,7 +490,9 @@ Segmentado::Segmentado(QVariant actual, QList<Opcion> opciones,
     : QWidget(padre), _actual(std::move(actual)), _opciones(std::move(opciones)),
       _alCambiar(std::move(alCambiar)), _anim(new Animacion(CPI::duracionPulgar, this))
 {
-    setFixedSize(190, 32);
+    setFixedHeight(32);
+    // 190 de ancho si caben; en un panel estrecho encoge hasta lo que piden sus textos.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     _anim->setCurva(Curva::salidaCubica());
     connect(_anim, &Animacion::cambiado, this, qOverload<>(&QWidget::update));
@@ -450,7 +511,20 @@ void Segmentado::fijar(const QVariant& actual, const QList<Opcion>& opciones,
     _opciones = opciones;
     _actual = actual;
     moverPulgar(mismas);
+    if (!mismas)
+        updateGeometry();
     update();
+}
+
+QSize Segmentado::minimumSizeHint() const
+{
+    const QFontMetricsF medidas(CPI::fuenteSegmentado());
+    double texto = 0;
+    for (const Opcion& o : _opciones)
+        texto = std::max(texto, medidas.horizontalAdvance(o.texto));
+    const auto opciones = static_cast<double>(_opciones.size());
+    const auto ancho = static_cast<int>(std::ceil((texto + 2 * CPI::rellenoSegmento) * opciones)) + 6;
+    return {std::min(ancho, sizeHint().width()), 32};
 }
 
 int Segmentado::elegida() const
@@ -504,7 +578,7 @@ void Segmentado::paintEvent(QPaintEvent*)
     p.drawRoundedRect(pulgar.translated(0, 1), 7, 7);
     p.setBrush(QColor::fromRgba(TP::pulgar));
     p.drawRoundedRect(pulgar, 7, 7);
-    p.setFont(Tokens::fuente(12, 600));
+    p.setFont(CPI::fuenteSegmentado());
     const int elegidaAhora = elegida();
     const double t = _anim->valorCurvado();
     for (int i = 0; i < _opciones.size(); ++i) {
@@ -512,7 +586,11 @@ void Segmentado::paintEvent(QPaintEvent*)
         const double fuerza = i == elegidaAhora ? t : (i == qRound(_desde) && elegidaAhora >= 0 ? 1 - t : 0);
         p.setPen(Tokens::mezclar(TP::secundario, TP::acento,
                                  i == elegidaAhora && _desde == _hasta ? 1.0 : fuerza));
-        p.drawText(rectOpcion(i), Qt::AlignCenter, _opciones[i].texto);
+        // Más estrecho que su mínimo (un panel que no deja sitio ni bajando de línea): puntos suspensivos.
+        const QRectF caja = rectOpcion(i);
+        p.drawText(
+            caja, Qt::AlignCenter,
+            p.fontMetrics().elidedText(_opciones[i].texto, Qt::ElideRight, static_cast<int>(caja.width())));
     }
 }
 

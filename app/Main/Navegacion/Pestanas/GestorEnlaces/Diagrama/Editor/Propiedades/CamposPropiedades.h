@@ -63,7 +63,8 @@ APP_EXPORT std::optional<double> confirmarValorEditable(const QString& texto, do
 // Lectura del campo de prueba: recorta, "," por "." y lee un número; vacío o ilegible, ninguno.
 APP_EXPORT std::optional<double> leerCampoPrueba(const QString& texto);
 
-// Una etiqueta (todo el ancho libre) y su control al final, en una línea.
+// Una etiqueta (todo el ancho libre) y su control al final, en una línea; si no caben los dos, el control
+// pasa debajo de la etiqueta.
 class APP_EXPORT Fila : public QWidget
 {
     Q_OBJECT
@@ -177,7 +178,8 @@ private:
     bool _activo;
 };
 
-// Una elección entre opciones de igual ancho (190 × 32) con un pulgar blanco que se desliza.
+// Una elección entre opciones de igual ancho (190 × 32, menos si el panel no da para tanto) con un pulgar
+// blanco que se desliza.
 class APP_EXPORT Segmentado : public QWidget
 {
     Q_OBJECT
@@ -196,7 +198,10 @@ public:
     // Dónde está el pulgar ahora (índice de opción, con decimales mientras se desliza).
     double posicionPulgar() const;
     QRectF rectOpcion(int indice) const;
+    const QList<Opcion>& opciones() const { return _opciones; }
     QSize sizeHint() const override { return {190, 32}; }
+    // Lo justo para que el texto más largo quepa en cada opción (todas miden lo mismo).
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* evento) override;

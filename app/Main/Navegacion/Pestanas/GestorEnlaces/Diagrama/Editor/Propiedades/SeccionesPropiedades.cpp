@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <nlohmann/json.hpp>
@@ -83,7 +84,14 @@ public:
     int heightForWidth(int ancho) const override { return qRound(natural(ancho) * _fraccion); }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { colocar(); }
+    void resizeEvent(QResizeEvent* evento) override
+    {
+        colocar();
+        // Con otro ancho el alto natural es otro (textos que se parten, filas cuyo control baja de línea): el
+        // bloque se vuelve a medir, o se quedaría con el alto del ancho anterior y cortaría lo de abajo.
+        if (evento->size().width() != evento->oldSize().width())
+            updateGeometry();
+    }
     bool event(QEvent* evento) override
     {
         // El cuerpo cambió de contenido: su alto natural también.
