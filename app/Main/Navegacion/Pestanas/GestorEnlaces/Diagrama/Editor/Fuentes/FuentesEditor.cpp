@@ -3,6 +3,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/BibliotecaDiagnosticos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
@@ -143,6 +144,12 @@ QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> ubicacionDe(Q
         co_return std::optional<UbicacionInstalacion>();
     co_return co_await f->_ubicacionInstalacion();
 }
+QCoro::Task<std::optional<QString>> modeloDe(QPointer<FuentesEditor> f)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_elegirModelo3D();
+}
 QCoro::Task<> bibliotecaDe(QPointer<FuentesEditor> f)
 {
     if (f)
@@ -159,8 +166,7 @@ void FuentesEditor::completar(AccionesPanelPropiedades& acciones)
     acciones.elegirParametro = [yo] { return parametroDe(yo); };
     acciones.elegirEquipo = [yo] { return equipoDe(yo); };
     acciones.ubicacionInstalacion = [yo] { return ubicacionDe(yo); };
-    // Sin biblioteca de modelos 3D, sin selector: sus botones quedan desactivados.
-    acciones.elegirModelo3D = {};
+    acciones.elegirModelo3D = [yo] { return modeloDe(yo); };
     acciones.abrirBibliotecaDiagnosticos = [yo] { return bibliotecaDe(yo); };
 }
 
@@ -274,8 +280,14 @@ QCoro::Task<std::optional<EquipoElegido>> FuentesEditor::_elegirEquipo(QString t
 
 QCoro::Task<std::optional<QString>> FuentesEditor::_elegirModelo3D()
 {
-    // La biblioteca de modelos 3D aún no existe: no hay nada que elegir.
-    co_return std::nullopt;
+    QPointer<FuentesEditor> yo(this);
+    if (!_cliente || !_pagina)
+        co_return std::nullopt;
+    auto galeria = elegirModelos3DBiblioteca(_pagina.data(), false, _cliente.data());
+    const std::optional<QList<Modelo3DBiblioteca>> modelos = co_await std::move(galeria);
+    if (!yo || !sigueAbierta() || !modelos || modelos->isEmpty())
+        co_return std::nullopt;
+    co_return modelos->first().url();
 }
 
 QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> FuentesEditor::_ubicacionInstalacion()

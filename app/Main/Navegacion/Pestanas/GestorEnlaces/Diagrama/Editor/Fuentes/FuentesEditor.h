@@ -80,7 +80,7 @@ public:
     QCoro::Task<std::optional<QList<SelectorParametros::EleccionParametro>>> _elegirParametros();
     // Un equipo de la instalación (o "Todos los equipos"), bajo ese título.
     QCoro::Task<std::optional<EquipoElegido>> _elegirEquipo(QString titulo = tituloEquipo);
-    // Un modelo de la biblioteca 3D; mientras esa biblioteca no está, nada.
+    // La dirección de un modelo de la galería 3D (se elige uno); nada si se cierra sin elegir.
     QCoro::Task<std::optional<QString>> _elegirModelo3D();
     // La ubicación de la instalación del enlace; el fallo de la consulta llega tal cual.
     QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> _ubicacionInstalacion();
