@@ -70,10 +70,16 @@ CacheMedios::CacheMedios(QString carpetaDisco, QObject* padre)
 CacheMedios::~CacheMedios() = default;
 
 // Hija de la aplicación: se borra con ella, y con ella el gestor de red y su hilo, que de otro modo
-// seguirían vivos mientras el proceso deshace lo estático al salir.
+// seguirían vivos mientras el proceso deshace lo estático al salir. Y al empezar a irse la aplicación, no
+// entre sus hijos: entonces Qt ya no atiende los borrados que el gestor deja a su hilo de red (las
+// respuestas cortadas), que se quedarían sin liberar.
 CacheMedios& CacheMedios::instancia()
 {
-    static CacheMedios* unica = new CacheMedios({}, qApp);
+    static QPointer<CacheMedios> unica;
+    if (!unica) {
+        unica = new CacheMedios({}, qApp);
+        qAddPostRoutine([] { delete unica.data(); });
+    }
     return *unica;
 }
 
