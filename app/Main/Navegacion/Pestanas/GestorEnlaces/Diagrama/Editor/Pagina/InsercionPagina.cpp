@@ -14,6 +14,7 @@
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 
 #include <QDebug>
 #include <QTimer>
