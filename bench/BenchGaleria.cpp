@@ -37,16 +37,6 @@ namespace BenchGaleria {
 
 constexpr int modelos = 300;
 
-QApplication& aplicacion()
-{
-    static int argc = 1;
-    static char nombre[] = "bench_galeria";
-    static char* argv[] = {nombre, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct Datos
 {
     std::unique_ptr<ClienteBackend> cliente;
@@ -54,12 +44,20 @@ struct Datos
     QTemporaryDir disco;
 };
 
-// Se queda hasta el final del proceso (sin destruirse después de la aplicación).
+// Los datos de las dos mediciones; `main` los suelta antes de que se vaya la aplicación.
+std::unique_ptr<Datos>& guardados()
+{
+    static std::unique_ptr<Datos> d;
+    return d;
+}
+
 Datos& datos()
 {
-    static Datos& d = *[] {
-        aplicacion();
-        auto* p = new Datos;
+    std::unique_ptr<Datos>& guardado = guardados();
+    if (guardado)
+        return *guardado;
+    guardado = [] {
+        auto p = std::make_unique<Datos>();
         Datos& d = *p;
         auto& servidor = ServidorBackendPrueba::instancia();
         servidor.crearUsuario("bench-galeria@velmora.test", "Secreto-Galeria1", "admin", "Banco");
@@ -98,7 +96,7 @@ Datos& datos()
         QThreadPool::globalInstance()->waitForDone();
         return p;
     }();
-    return d;
+    return *guardado;
 }
 
 // Abre la galería y espera a que todas sus tarjetas tengan su miniatura; da los milisegundos.
@@ -159,4 +157,20 @@ static void MiniaturasDelServidor(benchmark::State& estado)
 }
 BENCHMARK(MiniaturasDelServidor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+// La aplicación vive en `main` y se va antes de que el proceso deshaga lo estático: si fuera estática, su
+// destructor correría ya tras `main`, con el almacén por hilo de Qt deshecho, y el contexto OpenGL que
+// comparte Qt WebEngine se cerraría sobre él (la violación de segmento del final).
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // El cliente, su sesión y su gestor de red, antes que la aplicación.
+    BenchGaleria::guardados().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}

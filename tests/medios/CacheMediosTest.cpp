@@ -4,7 +4,11 @@
 
 #include "Esperar.h"
 
+#include "Plataforma/Mapa/CapaTeselas.h"
 #include "Plataforma/Medios/CacheMedios.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -41,6 +45,7 @@ public:
         return u"http://127.0.0.1:"_s + QString::number(_servidor.serverPort()) + u"/"_s + ruta;
     }
     int peticiones() const { return _peticiones; }
+    quint16 puerto() const { return _servidor.serverPort(); }
 
 private:
     QTcpServer _servidor;
@@ -96,4 +101,30 @@ TEST(CacheMediosDestruida, QuienEsperabaUnaDescargaAMediasVuelveSinNada)
     ASSERT_TRUE(texto->has_value());
     EXPECT_FALSE((*texto)->texto.has_value());
     EXPECT_FALSE((*texto)->estado.has_value());
+}
+
+TEST(CapaTeselasDestruida, CortaLasDescargasDeSusTeselasEnCurso)
+{
+    // Las teselas de una vista que se cierra (el diálogo del mapa) mientras el servidor no contesta: sin
+    // cortarlas seguirían en marcha en el gestor de red de la aplicación hasta su límite de 15 s, o hasta el
+    // cierre, con su hilo de red aún trabajando.
+    ServidorMudo servidor;
+    auto capa = std::make_unique<CapaTeselas>();
+    capa->setPlantilla(PlantillaTeselas(servidor.url(u"{z}/{x}/{y}.png"_s)));
+    capa->pedir(PosicionGeo{41.39, 2.17}, 12, QSizeF(300, 200));
+    const int pedidas = capa->enCurso();
+    ASSERT_GT(pedidas, 0);
+    // El gestor abre pocas conexiones a la vez por servidor: las demás esperan en su cola, también en marcha.
+    ASSERT_TRUE(esperarQue([&] { return servidor.peticiones() > 0; }));
+    const auto enMarcha = [&] {
+        int n = 0;
+        for (QNetworkReply* r : CacheMedios::instancia().findChildren<QNetworkReply*>())
+            if (r->isRunning() && r->url().port() == servidor.puerto())
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(enMarcha(), pedidas);
+    capa.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enMarcha(), 0);
 }

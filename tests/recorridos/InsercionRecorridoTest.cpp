@@ -167,10 +167,13 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     avanzar(300ms);
     comprobarFotograma(u"hueco_algo_nuevo"_s);
     captura(u"insertar_hueco_algo_nuevo"_s);
+    const int altoAlgoNuevo = dialogo()->height();
     clic(dialogoHueco->segmentos(), dialogoHueco->segmentos()->segmento(1).center());
     avanzar(400ms);
     EXPECT_TRUE(dialogoHueco->muestraPantalla());
     ASSERT_EQ(dialogoHueco->filas().size(), 1);
+    // La tarjeta encoge con la lista, sin dejar su sombra de antes en la barrera.
+    EXPECT_LT(dialogo()->height(), altoAlgoNuevo);
     comprobarFotograma(u"hueco_de_la_pantalla"_s);
     captura(u"insertar_hueco_de_la_pantalla"_s);
     clic(enDialogo(u"cancelarHueco"_s));

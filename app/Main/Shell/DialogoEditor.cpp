@@ -96,8 +96,12 @@ private:
             return;
         QRect caja(QPoint(), sizeHint().boundedTo(padre->size()));
         caja.moveCenter(padre->rect().center());
-        if (caja != geometry())
-            setGeometry(caja);
+        if (caja == geometry())
+            return;
+        setGeometry(caja);
+        // La sombra de la tarjeta la pinta la barrera, fuera de esta caja: al encoger, la de antes no la
+        // borra el repintado del hueco que deja la tarjeta.
+        padre->update();
     }
 
     QPointer<QWidget> _contenido;

@@ -103,8 +103,9 @@ QCoro::Task<> CapaTeselas::cargar(Tesela tesela, QString url)
 {
     QPointer<CapaTeselas> viva(this);
     const quint64 generacion = _generacion;
-    const auto bytes =
-        co_await CacheMedios::instancia().obtenerBytes(url, CapaTeselasInterno::limiteTeselaMs);
+    // La capa es la dueña de la descarga: si se va (se cierra su vista), la descarga se corta.
+    auto descarga = CacheMedios::instancia().obtenerBytes(url, CapaTeselasInterno::limiteTeselaMs, this);
+    const auto bytes = co_await std::move(descarga);
     if (!viva || generacion != _generacion)
         co_return;
     const QString k = clave(tesela);

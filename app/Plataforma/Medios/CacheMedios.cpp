@@ -70,10 +70,16 @@ CacheMedios::CacheMedios(QString carpetaDisco, QObject* padre)
 CacheMedios::~CacheMedios() = default;
 
 // Hija de la aplicación: se borra con ella, y con ella el gestor de red y su hilo, que de otro modo
-// seguirían vivos mientras el proceso deshace lo estático al salir.
+// seguirían vivos mientras el proceso deshace lo estático al salir. Y al empezar a irse la aplicación, no
+// entre sus hijos: entonces Qt ya no atiende los borrados que el gestor deja a su hilo de red (las
+// respuestas cortadas), que se quedarían sin liberar.
 CacheMedios& CacheMedios::instancia()
 {
-    static CacheMedios* unica = new CacheMedios({}, qApp);
+    static QPointer<CacheMedios> unica;
+    if (!unica) {
+        unica = new CacheMedios({}, qApp);
+        qAddPostRoutine([] { delete unica.data(); });
+    }
     return *unica;
 }
 
@@ -93,15 +99,18 @@ std::optional<QByteArray> CacheMedios::svg(const QString& url) const
     return *s;
 }
 
-QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url, int limiteTransferenciaMs)
+QCoro::Task<std::optional<QByteArray>> CacheMedios::descargar(QString url, int limiteTransferenciaMs,
+                                                              QPointer<QObject> dueno, bool conDueno)
 {
     const QUrl direccion(url);
-    if (!direccion.isValid() || direccion.isRelative())
+    if (!direccion.isValid() || direccion.isRelative() || (conDueno && !dueno))
         co_return std::nullopt;
     QNetworkRequest peticion(direccion);
     peticion.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     peticion.setTransferTimeout(limiteTransferenciaMs);
     QPointer<QNetworkReply> respuesta = _red->get(peticion);
+    if (dueno)
+        connect(dueno.data(), &QObject::destroyed, respuesta.data(), &QNetworkReply::abort);
     CacheMediosInterno::EsperaRespuesta espera(respuesta.data());
     co_await espera;
     if (!respuesta)
@@ -179,9 +188,13 @@ QCoro::Task<std::optional<QImage>> CacheMedios::obtenerImagen(QString url, int l
     co_return imagen(url);
 }
 
-QCoro::Task<std::optional<QByteArray>> CacheMedios::obtenerBytes(QString url, int limiteTransferenciaMs)
+QCoro::Task<std::optional<QByteArray>> CacheMedios::obtenerBytes(QString url, int limiteTransferenciaMs,
+                                                                 QObject* dueno)
 {
-    co_return co_await descargar(std::move(url), limiteTransferenciaMs);
+    // El guardián se toma antes de la primera espera: el dueño aún vive.
+    QPointer<QObject> guardian(dueno);
+    auto descarga = descargar(std::move(url), limiteTransferenciaMs, guardian, dueno != nullptr);
+    co_return co_await std::move(descarga);
 }
 
 QCoro::Task<std::optional<QByteArray>>

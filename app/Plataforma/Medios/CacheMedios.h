@@ -104,8 +104,11 @@ public:
     // La imagen guardada al momento, o la cargada con `cargarImagen`; vacía si no se pudo.
     QCoro::Task<std::optional<QImage>> obtenerImagen(QString url, int limiteTransferenciaMs = limiteMs);
     // Los bytes de la URL a través de la caché de disco, sin guardarlos en memoria (las teselas del mapa,
-    // que su capa guarda decodificadas con su propio límite); vacío si no se pudo.
-    QCoro::Task<std::optional<QByteArray>> obtenerBytes(QString url, int limiteTransferenciaMs = limiteMs);
+    // que su capa guarda decodificadas con su propio límite); vacío si no se pudo. Con `dueno`, la descarga
+    // se corta en cuanto él se destruye (nadie más la quiere): no se queda en marcha tras la vista que la
+    // pidió, hasta el cierre de la aplicación.
+    QCoro::Task<std::optional<QByteArray>> obtenerBytes(QString url, int limiteTransferenciaMs = limiteMs,
+                                                        QObject* dueno = nullptr);
     // Los bytes de una URL http o https con plazo y tope: el cuerpo de un 200 que llega entero antes de
     // `plazo` (reloj del proyecto, desde la petición) y no pasa de `limiteBytes`; nada si no (otro estado,
     // otro esquema, un fallo de red, tarde o de más). Sin guardarlos en memoria.
@@ -121,7 +124,8 @@ public:
     static QString decodificarTexto(const QByteArray& cuerpo, const QByteArray& tipoContenido);
 
 private:
-    QCoro::Task<std::optional<QByteArray>> descargar(QString url, int limiteTransferenciaMs);
+    QCoro::Task<std::optional<QByteArray>> descargar(QString url, int limiteTransferenciaMs,
+                                                     QPointer<QObject> dueno = {}, bool conDueno = false);
     QCoro::Task<bool> cargarImagenSola(QString url, int limiteTransferenciaMs);
     QCoro::Task<bool> cargarSvgSolo(QString url);
     // Espera a la carga en curso de `url` en `enCurso`, o lanza `cargar` y la anuncia al acabar.

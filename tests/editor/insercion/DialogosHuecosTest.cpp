@@ -12,7 +12,9 @@
 #include "Diagrama/Geometria/GeometriaHuecos.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 
 using namespace Qt::StringLiterals;
@@ -245,4 +247,49 @@ TEST_F(Dialogos, DeLaPantallaDaElElementoElegidoYLaListaCambiaDeAltoAnimada)
     const auto* elemento = std::get_if<PunteroElemento>(&*r->valor);
     ASSERT_TRUE(elemento);
     EXPECT_EQ((*elemento)->id(), u"abajo"_s);
+}
+
+TEST_F(Dialogos, LaTarjetaSigueAlAltoDeLaListaAlCambiarDeSegmentoYAlVolver)
+{
+    auto r = abrirHueco({texto(u"solo"_s)}, 2, opciones(17));
+    ASSERT_TRUE(hueco());
+    QWidget* tarjeta = dialogo();
+    const int altoConOpciones = tarjeta->height();
+    const int listaConOpciones = hueco()->lista()->height();
+    auto* seg = hueco()->segmentos();
+    UtilWidgets::clic(seg, seg->segmento(1).center());
+    // A mitad del cambio la tarjeta va entre los dos altos, centrada en el navegador.
+    avanzar(60ms);
+    const int aMitad = tarjeta->height();
+    EXPECT_LT(aMitad, altoConOpciones);
+    avanzar(400ms);
+    const int listaConElementos = hueco()->lista()->height();
+    ASSERT_LT(listaConElementos, listaConOpciones);
+    // Al final, más baja en lo mismo que la lista.
+    EXPECT_EQ(tarjeta->height(), altoConOpciones - (listaConOpciones - listaConElementos));
+    EXPECT_GT(aMitad, tarjeta->height());
+    EXPECT_EQ(tarjeta->geometry().center().y(), navegador.rect().center().y());
+    // Y de vuelta a "Algo nuevo", el alto de antes.
+    UtilWidgets::clic(seg, seg->segmento(0).center());
+    avanzar(400ms);
+    EXPECT_EQ(tarjeta->height(), altoConOpciones);
+    pulsar(u"cancelarHueco"_s);
+    ASSERT_TRUE(terminada(r));
+}
+
+TEST_F(Dialogos, LaListaDeElementosQueNoLlegoAVerseSeVaConElDialogo)
+{
+    auto r = abrirHueco({texto(u"a"_s)}, 1, opciones(3));
+    ASSERT_TRUE(hueco());
+    QPointer<QWidget> elementos;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == u"elementosHueco"_s)
+            elementos = w;
+    ASSERT_TRUE(elementos);
+    EXPECT_FALSE(elementos->isVisible());
+    // Sin pasar a "De la pantalla", "Cancelar": la lista se borra con el diálogo.
+    pulsar(u"cancelarHueco"_s);
+    ASSERT_TRUE(terminada(r));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(elementos);
 }

@@ -7,6 +7,7 @@
 #include "ApoyoPagina.h"
 #include "NubePrueba.h"
 
+#include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Documento/ElementoConexion.h"
@@ -18,11 +19,15 @@
 #include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Fuentes/FuentesEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/ColocacionInsercion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
+#include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
@@ -37,6 +42,14 @@ using SelectorParametros::EleccionParametro;
 using SelectorParametros::VistaSelectorParametro;
 
 namespace InsercionPaginaTest {
+
+// Un modelo 3D insertado pone su visor web en el lienzo: Chromium sin su caja de arena, como en las otras
+// pruebas con vistas web (corren como root en los contenedores).
+const bool sinCajaDeArena = [] {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
 
 QString datosNube()
 {
@@ -162,6 +175,46 @@ public:
             EXPECT_EQ(real.value(k, nlohmann::ordered_json()), tabla.value(k, nlohmann::ordered_json()))
                 << "clave " << k;
         }
+    }
+    // Modelos de la galería 3D con esos nombres, el primero el más nuevo; da sus direcciones (a un puerto
+    // cerrado de esta máquina: el visor del lienzo falla en seguida).
+    QStringList sembrarModelos(const QStringList& nombres)
+    {
+        auto& bd = BaseDatosPrueba::instancia();
+        bd.ejecutar("DELETE FROM public.diagrama_modelos3d");
+        QStringList urls;
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            const std::string n = std::to_string(i);
+            const std::string url = "http://127.0.0.1:9/biblioteca3d/ins-" + n + ".glb";
+            // Con el nombre de miniatura de ahora: la galería no se pone a rehacerla.
+            bd.ejecutar("INSERT INTO public.diagrama_modelos3d (id, nombre, url, ruta, miniatura, tamano, "
+                        "creado_en) VALUES ('ins-" +
+                        n + "', '" + nombres[i].toStdString() + "', '" + url + "', 'biblioteca3d/ins-" + n +
+                        ".glb', 'biblioteca3d/ins-" + n + ".v2.jpg', 1234, now() - interval '" + n +
+                        " minutes')");
+            urls << QString::fromStdString(url);
+        }
+        return urls;
+    }
+    BibliotecaGaleria* galeria() const
+    {
+        return dialogo() ? dialogo()->findChild<BibliotecaGaleria*>() : nullptr;
+    }
+    // Con la galería abierta y sus `total` tarjetas a la vista, elige las de esas posiciones (con Ctrl si
+    // son varias, como la tarjeta al pulsarla; sin pasar el puntero por encima, que pondría su visor web) y
+    // pulsa el botón de usarlas.
+    void responderModelos(const QList<int>& posiciones, int total)
+    {
+        ASSERT_TRUE(esperarA([this, total] {
+            auto* g = galeria();
+            return g && g->tarjetas().size() == total;
+        })) << "la galería no carga";
+        avanzar(600ms);
+        const Qt::KeyboardModifiers teclas = posiciones.size() > 1 ? Qt::ControlModifier : Qt::NoModifier;
+        for (int i : posiciones)
+            galeria()->elegir(galeria()->tarjetas().at(i)->elemento()->id(), teclas);
+        UtilWidgets::clic(galeria()->botonUsar());
+        avanzar(300ms);
     }
     QString foto(int ancho, int alto)
     {
@@ -400,6 +453,53 @@ TEST_F(InsercionPagina, CanceladoOVacioNoInsertanNada)
     ASSERT_TRUE(acabada(imagen));
     EXPECT_EQ(ids(), antes);
     EXPECT_EQ(ctl()->pasosDeshacer(), pasos);
+}
+
+TEST_F(InsercionPagina, ElModelo3DSaleDeLaGaleriaYLosElegidosVanEnFilaEnSuOrdenEnUnPaso)
+{
+    const QStringList urls = sembrarModelos({u"Enfriadora"_s, u"Bomba de calor"_s, u"Evaporador"_s});
+    const QStringList antes = ids();
+    const auto pasos = ctl()->pasosDeshacer();
+    // El puntero, en la esquina: una tarjeta que aparece debajo de él pondría su vista viva.
+    QCursor::setPos(navegador.mapToGlobal(QPoint(1, 1)));
+    avanzar(50ms);
+    // La letra "m" abre la galería; la tercera y después la primera, con Ctrl: "Usar los 2".
+    _p->cuerpo()->setFocus();
+    avanzar(50ms);
+    QTest::keyClick(QApplication::focusWidget(), 'm');
+    ASSERT_TRUE(esperarA([this] { return galeria() && galeria()->tarjetas().size() == 3; }));
+    EXPECT_EQ(galeria()->tarjetas().first()->elemento()->nombre(), u"Enfriadora"_s);
+    responderModelos({2, 0}, 3);
+    EXPECT_TRUE(esperarA([this] { return !dialogo(); }));
+    ASSERT_TRUE(esperarA([&] { return nuevos(antes).size() == 2; }));
+    const QList<PunteroElemento> n = nuevos(antes);
+    ASSERT_EQ(n.size(), 2);
+    const TipoInsercion* fila = Insercion::tipoInsercion(TipoElemento::modelo3d);
+    ASSERT_TRUE(fila);
+    const auto esperados = Insercion::colocarModelos3D({urls[2], urls[0]}, tamano());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        compararConTabla(n[i], *fila, esperados[i]->marco(), {"url"});
+        EXPECT_EQ(std::static_pointer_cast<const Elemento3D>(n[i])->url(), esperados[i]->url());
+    }
+    EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
+    EXPECT_EQ(ctl()->idsSeleccionados().size(), 2);
+    ctl()->deshacer();
+    EXPECT_EQ(ids(), antes);
+
+    // Cerrada sin elegir (un clic fuera): nada.
+    auto cerrada = lanzarTarea(_p->_anadirModelo3D());
+    ASSERT_TRUE(esperarA([this] { return galeria() && galeria()->tarjetas().size() == 3; }));
+    avanzar(300ms);
+    clicFuera();
+    ASSERT_TRUE(acabada(cerrada));
+    EXPECT_EQ(ids(), antes);
+
+    // El selector de un modelo de las secciones: uno solo, su dirección.
+    auto elegido = ApoyoPantallas::lanzar(_p->fuentes()->_elegirModelo3D());
+    responderModelos({1}, 3);
+    ASSERT_TRUE(esperarA([&] { return elegido->terminada && !dialogo(); }));
+    EXPECT_EQ(elegido->valor, std::optional<QString>(urls[1]));
 }
 
 TEST_F(InsercionPagina, LaUbicacionQueFallaDejaLosValoresPorDefecto)

@@ -289,7 +289,7 @@ QCoro::Task<std::optional<EquipoElegido>> FuentesEditor::_elegirEquipo(QString t
 QCoro::Task<std::optional<QString>> FuentesEditor::_elegirModelo3D()
 {
     QPointer<FuentesEditor> yo(this);
-    if (!_pagina)
+    if (!_cliente || !_pagina)
         co_return std::nullopt;
     // La tarea antes de esperarla (GCC 12).
     auto galeria = elegirModelos3DBiblioteca(_pagina, false, _cliente);

@@ -4,6 +4,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Toolkit/Animacion.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -606,7 +607,10 @@ DialogoHueco::DialogoHueco(ContextoDialogoEditor d, int numero, QList<OpcionHuec
         rejilla->addWidget(fila, int(i / 2), int(i % 2));
     }
     if (!movibles.isEmpty()) {
-        _elementos = new QWidget;
+        // Del diálogo mientras no se ve (se va con él aunque nunca se pase a "De la pantalla"); el área la
+        // hace suya al mostrarla.
+        _elementos = new QWidget(this);
+        _elementos->hide();
         _elementos->setObjectName(u"elementosHueco"_s);
         auto* lista = new QVBoxLayout(_elementos);
         lista->setContentsMargins(0, 0, 0, 0);
@@ -631,7 +635,12 @@ DialogoHueco::DialogoHueco(ContextoDialogoEditor d, int numero, QList<OpcionHuec
     _lista->setStyleSheet(u"QScrollArea { background: transparent; }"_s);
     _lista->setWidget(_opciones);
     columna->addWidget(_lista);
-    connect(_altura, &Animacion::cambiado, this, [this] { _lista->setFixedHeight(altoLista()); });
+    // La tarjeta sigue a la lista en cada paso: la lista va dentro del área de la tarjeta, que no avisa de
+    // lo que mide su columna, así que el diálogo pide que lo vuelvan a medir.
+    connect(_altura, &Animacion::cambiado, this, [this] {
+        _lista->setFixedHeight(altoLista());
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    });
     _altoHasta = _altoNatural(_opciones);
     _altoDesde = _altoHasta;
     _lista->setFixedHeight(_altoHasta);

@@ -5,6 +5,7 @@
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Fuentes/FuentesEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/ColocacionInsercion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
@@ -13,6 +14,7 @@
 #include "Diagrama/Documento/CatalogoTipos.h"
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Plataforma/Backend/ClienteBackend.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -140,12 +142,27 @@ QCoro::Task<> DiagramaEditorScreen::_anadirLeyenda()
     co_return;
 }
 
-// Sin las bibliotecas de modelos 3D y de páginas HTML no hay nada que elegir.
+// Uno o varios modelos de la galería 3D, en fila y en el orden en que se eligieron: un solo paso.
 QCoro::Task<> DiagramaEditorScreen::_anadirModelo3D()
 {
-    co_return;
+    QPointer<DiagramaEditorScreen> yo(this);
+    QPointer<EditorDiagramaController> ctl(controlador());
+    if (!ctl || !_cliente)
+        co_return;
+    auto galeria = elegirModelos3DBiblioteca(this, true, _cliente.data());
+    const std::optional<QList<Modelo3DBiblioteca>> modelos = co_await std::move(galeria);
+    if (!yo || !modelos || modelos->isEmpty() || !yo->_sigue(ctl))
+        co_return;
+    QStringList urls;
+    for (const Modelo3DBiblioteca& m : *modelos)
+        urls << m.url();
+    QList<PunteroElemento> elementos;
+    for (const auto& e : Insercion::colocarModelos3D(urls, InsercionPaginaInterno::tamanoPantalla(ctl)))
+        elementos.append(e);
+    yo->_anadir(ctl, elementos);
 }
 
+// Sin la biblioteca de páginas HTML no hay nada que elegir.
 QCoro::Task<> DiagramaEditorScreen::_anadirHtml()
 {
     co_return;
@@ -355,7 +372,8 @@ OperacionesInsertar DiagramaEditorScreen::_operacionesInsertar()
     o.anadirTexto = InsercionPaginaInterno::operacion(yo, &P::_anadirTexto);
     o.anadirImagen = InsercionPaginaInterno::operacion(yo, &P::_anadirImagen);
     o.anadirCarrusel = InsercionPaginaInterno::operacion(yo, &P::_anadirCarrusel);
-    // Sin sus bibliotecas, el modelo 3D y la página HTML quedan sin acción.
+    o.anadirModelo3D = InsercionPaginaInterno::operacion(yo, &P::_anadirModelo3D);
+    // Sin su biblioteca, la página HTML queda sin acción.
     o.anadirBoton = InsercionPaginaInterno::operacion(yo, &P::_anadirBoton);
     o.anadirTarjeta = InsercionPaginaInterno::operacion(yo, &P::_anadirTarjeta);
     o.anadirParametro = InsercionPaginaInterno::operacion(yo, &P::_anadirParametro);
