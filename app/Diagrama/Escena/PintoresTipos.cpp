@@ -652,7 +652,7 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      nullptr, nullptr, nullptr, nullptr, &iconoDeElemento},
     {T::leyenda, u"Leyenda", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaLeyenda},
-    {T::html, u"Página HTML", &pintarHtml, nullptr, &nunca, &nunca, &htmlInteractivo},
+    {T::html, u"Página HTML", &pintarHtml, nullptr, &nunca, &nunca, &htmlInteractivo, &C::construirHtml},
     {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaForma},
     {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},
