@@ -174,9 +174,11 @@ std::optional<double> PaginaHtml::escalaVisible(QSizeF tamano, double s)
     if (!std::isfinite(s) || s <= 0)
         return std::nullopt;
     const double lado = std::max(tamano.width(), tamano.height());
+    // Con tope, el paso se toma hacia abajo: redondear al más cercano lo pasaría de 4096.
     if (lado * s > ladoMaximo)
-        s = ladoMaximo / lado;
-    s = std::round(s / pasoEscala) * pasoEscala;
+        s = std::floor(ladoMaximo / lado / pasoEscala) * pasoEscala;
+    else
+        s = std::round(s / pasoEscala) * pasoEscala;
     return std::max(s, escalaMinima);
 }
 

@@ -72,8 +72,8 @@ public:
     static QString guion(double zoom);
     static QString documento(const QString& html, double zoom);
     // La escala de render para un widget de `tamano` lógico, con densidad × escala en pantalla `s`: nada sin
-    // tamaño o con `s` no válida; el lado mayor nunca pasa de 4096 píxeles físicos, pasos de 0,025 y al
-    // menos 0,25.
+    // tamaño o con `s` no válida; el lado mayor nunca pasa de 4096 píxeles físicos (el paso se toma entonces
+    // hacia abajo), pasos de 0,025 y al menos 0,25.
     static std::optional<double> escalaVisible(QSizeF tamano, double s);
     // Un número como lo escribe el puente: 1 como 1.0.
     static QString real(double v);
