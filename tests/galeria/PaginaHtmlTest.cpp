@@ -99,7 +99,7 @@ std::shared_ptr<const ElementoHtml> elemento(const std::string& campos)
     return std::static_pointer_cast<const ElementoHtml>(d.pantallas().at(0).elementos().at(0));
 }
 
-const char* const paginaEventos = R"(<html><body><p id="p">hola</p><script>
+const char* const paginaEventos = R"(<html><body><p id="p">Válvula ñ</p><script>
 window.__eventos = [];
 window.addEventListener('datosdiagrama', function (e) { window.__eventos.push(JSON.stringify(e.detail)); });
 window.__cargadaUnaVez = (window.__cargadaUnaVez || 0) + 1;
@@ -140,6 +140,9 @@ TEST(PaginaHtmlWeb, SinDatosLaPaginaNoRecibeNada)
     QTest::qWait(300);
     EXPECT_EQ(evaluar(m.pagina, u"window.__eventos.length"_s).toInt(), 0);
     EXPECT_EQ(evaluar(m.pagina, u"typeof window.datosDiagrama"_s).toString(), u"undefined"_s);
+    // Sin <meta charset>, la página se lee en UTF-8, como se guardó.
+    EXPECT_EQ(evaluar(m.pagina, u"document.characterSet"_s).toString(), u"UTF-8"_s);
+    EXPECT_EQ(evaluar(m.pagina, u"document.getElementById('p').textContent"_s).toString(), u"Válvula ñ"_s);
 }
 
 TEST(PaginaHtmlWeb, UnaEscrituraLlegaAlVisorYContestaSegunElElementoLaClaveYElValor)

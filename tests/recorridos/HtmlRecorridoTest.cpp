@@ -17,9 +17,12 @@
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -76,6 +79,18 @@ using namespace HtmlRecorridoInterno;
 class HtmlRecorrido : public RecorridoGestor
 {
 protected:
+    // Lo que enseña la pantalla (Xvfb) en la ventana: las vistas web se componen con OpenGL y la memoria de
+    // la ventana no las lleva. Queda en <build>/recorridos/ para mirarlo.
+    void capturaPantalla(const QString& nombre)
+    {
+        QWidget* v = ventana();
+        const QImage img = v->screen()->grabWindow(0, v->x(), v->y(), v->width(), v->height()).toImage();
+        const QString ruta =
+            QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos/HtmlRecorrido_"_s + nombre + u".png"_s;
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        img.save(ruta);
+    }
+
     // Lo que da un guion en la página (esperando con el reloj del proyecto a la par).
     QVariant evaluar(QWebEngineView* vista, const QString& script)
     {
@@ -148,6 +163,7 @@ TEST_F(HtmlRecorrido, UnaPaginaVivaEnElDiagramaEnseñaElValorYSubeLaConsigna)
     EXPECT_EQ(pagina->escala().has_value(), true);
     avanzar(600ms);
     captura(u"pagina_viva"_s);
+    capturaPantalla(u"pagina_viva"_s);
 
     // El botón de la página, con el ratón: el visor pregunta y la página recibe la respuesta.
     const QVariantList caja =
@@ -186,6 +202,7 @@ TEST_F(HtmlRecorrido, UnaPaginaVivaEnElDiagramaEnseñaElValorYSubeLaConsigna)
         20000));
     asentar();
     captura(u"consigna_enviada"_s);
+    capturaPantalla(u"consigna_enviada"_s);
 }
 
 TEST_F(HtmlRecorrido, LaPestanaDeSimuladoresBuscaAbreYEmpiezaDeNuevo)
@@ -232,6 +249,7 @@ TEST_F(HtmlRecorrido, LaPestanaDeSimuladoresBuscaAbreYEmpiezaDeNuevo)
     EXPECT_TRUE(llamado(u"subirSimulador"_s));
     asentar();
     captura(u"simuladores"_s);
+    capturaPantalla(u"simuladores"_s);
     comprobarFotograma(u"simuladores"_s);
 
     // Buscar sin tilde encuentra el que la lleva.
@@ -261,6 +279,7 @@ TEST_F(HtmlRecorrido, LaPestanaDeSimuladoresBuscaAbreYEmpiezaDeNuevo)
     avanzar(600ms);
     EXPECT_TRUE(conTexto(u"Enfriadora · versión 1"_s));
     captura(u"simulador_abierto"_s);
+    capturaPantalla(u"simulador_abierto"_s);
     QPointer<PaginaHtml> primera = pantalla->pagina();
     const double inicio = evaluar(primera->web()->vista(), u"window.__inicio"_s).toDouble();
     EXPECT_GT(inicio, 0);

@@ -92,7 +92,9 @@ private:
         auto* cuerpo = new QBuffer(trabajo);
         cuerpo->setData(*i);
         cuerpo->open(QIODevice::ReadOnly);
-        trabajo->reply("text/html", cuerpo);
+        // La aplicación guarda la página en UTF-8: sin decirlo, una página sin <meta charset> se leería en
+        // Latin-1.
+        trabajo->reply("text/html;charset=utf-8", cuerpo);
     }
 };
 

@@ -63,6 +63,10 @@ SimuladoresScreen::SimuladoresScreen(bool esAdmin, QWidget* padre, SimuladoresRe
 {
     using namespace SimuladoresScreenInterno;
     escuchar(false, true, true);
+    // El cuerpo entero es de la lista o del simulador: sin el relleno ni el margen de la base.
+    while (QLayoutItem* i = cuerpo()->takeAt(0))
+        delete i;
+    cuerpo()->setContentsMargins(0, 0, 0, 0);
     _contenido = new QWidget(this);
     _contenido->setObjectName(u"contenidoSimuladores"_s);
     _pila = new QStackedLayout(_contenido);
