@@ -74,8 +74,6 @@ void paginasDe(const NodoDiagrama& nodo, QList<const HtmlDiagrama*>& salida)
 
 } // namespace HtmlRecorridoInterno
 
-using namespace HtmlRecorridoInterno;
-
 class HtmlRecorrido : public RecorridoGestor
 {
 protected:
@@ -110,7 +108,8 @@ TEST_F(HtmlRecorrido, UnaPaginaVivaEnElDiagramaEnseñaElValorYSubeLaConsigna)
     ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::administrador()));
     // La página sube a la biblioteca con la sesión del programa; el diagrama de «Climatización» la lleva.
     BibliotecaHtmlRepositorio biblioteca(ClienteBackend::instancia());
-    auto subida = esperarTarea(biblioteca.subir(QByteArray(paginaSala), std::nullopt, u"Sala"_s));
+    auto subida = HtmlRecorridoInterno::esperarTarea(
+        biblioteca.subir(QByteArray(HtmlRecorridoInterno::paginaSala), std::nullopt, u"Sala"_s));
     ASSERT_TRUE(subida.ok()) << subida.error().texto().toStdString();
     BibliotecaHtmlRepositorio::olvidarCaches();
     QFile f(QStringLiteral(VELMORA_DIR_ESQUEMA) + u"/demo/diagramas/enlace_2.json"_s);
@@ -147,7 +146,7 @@ TEST_F(HtmlRecorrido, UnaPaginaVivaEnElDiagramaEnseñaElValorYSubeLaConsigna)
         [&] {
             QList<const HtmlDiagrama*> nodos;
             for (const auto& n : visor->lienzo()->escena().nodos())
-                paginasDe(*n, nodos);
+                HtmlRecorridoInterno::paginasDe(*n, nodos);
             pagina = nodos.isEmpty() ? nullptr : nodos.first()->pagina();
             return pagina && pagina->cargado();
         },
@@ -229,9 +228,9 @@ TEST_F(HtmlRecorrido, LaPestanaDeSimuladoresBuscaAbreYEmpiezaDeNuevo)
                                 "justify-content:center;height:100vh\"><div id=\"n\">" +
                                 QString::fromUtf16(s.nombre).toUtf8() +
                                 "</div><script>window.__inicio=Date.now()</script></body></html>";
-        auto r =
-            esperarTarea(repo.subir(html, QString::fromUtf16(s.descripcion), QString::fromUtf16(s.equipo),
-                                    std::nullopt, QString::fromUtf16(s.nombre)));
+        auto r = HtmlRecorridoInterno::esperarTarea(repo.subir(html, QString::fromUtf16(s.descripcion),
+                                                               QString::fromUtf16(s.equipo), std::nullopt,
+                                                               QString::fromUtf16(s.nombre)));
         ASSERT_TRUE(r.ok()) << r.error().texto().toStdString();
     }
     // La pestaña está en el grupo «Herramientas» del menú, cerrado al entrar.

@@ -1138,6 +1138,7 @@ inline constexpr QRgb fondoCapturaBorde = 0xFFECEEF2;
 namespace Simuladores {
 inline constexpr QRgb fondoTarjeta = blanco;
 inline constexpr QRgb bordeTarjeta = bordeClaro;
+inline constexpr QRgb bordeEncima = 0x59BE2918; // la marca al 35 %, tarjeta bajo el puntero
 inline constexpr QRgb sombraTarjeta = sombraMedia;
 inline constexpr QRgb fondoMiniatura = rellenoCalido;
 inline constexpr QRgb dibujoMiniatura = textoLeyenda;

@@ -309,11 +309,12 @@ QCoro::Task<bool> mostrarDialogoSimulador(QWidget* contexto, SimuladoresReposito
                                           std::optional<Simulador> simulador, QStringList conocidos,
                                           DialogoSimulador::Fotografo fotografo)
 {
-    const auto r = co_await mostrarDialogoEditor<bool>(
-        contexto, [repositorio, simulador, conocidos, fotografo](ContextoDialogoEditor d) -> QWidget* {
-            auto* dialogo = new DialogoSimulador(d, repositorio, simulador, conocidos, fotografo);
-            dialogo->setObjectName(u"dialogoSimulador"_s);
-            return dialogo;
-        });
+    const ConstructorDialogoEditor construir = [repositorio, simulador, conocidos,
+                                                fotografo](ContextoDialogoEditor d) -> QWidget* {
+        auto* dialogo = new DialogoSimulador(d, repositorio, simulador, conocidos, fotografo);
+        dialogo->setObjectName(u"dialogoSimulador"_s);
+        return dialogo;
+    };
+    const auto r = co_await mostrarDialogoEditor<bool>(contexto, construir);
     co_return r.value_or(false);
 }

@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace PiezasSimuladores {
 
-namespace PiezasInterno {
-
 namespace T = Tokens::Simuladores;
 
 QFont fuenteTexto(double px, QFont::Weight peso = QFont::Normal)
@@ -41,10 +39,6 @@ QColor mezcla(QRgb a, QRgb b, double t)
 // Un matraz: el icono de la pestaña.
 constexpr IconoMaterial iconoMatraz{0xea4b};
 constexpr IconoMaterial masVertical{0xe5d4};
-
-} // namespace PiezasInterno
-
-using namespace PiezasInterno;
 
 BotonIcono::BotonIcono(IconoMaterial icono, QString descripcion, std::function<void()> accion, QWidget* padre)
     : QWidget(padre), _icono(icono), _accion(std::move(accion))
@@ -330,7 +324,7 @@ void TarjetaSimulador::paintEvent(QPaintEvent*)
     QPainterPath forma;
     forma.addRoundedRect(caja, radio, radio);
     p.setBrush(QColor::fromRgba(T::fondoTarjeta));
-    QColor borde = mezcla(T::bordeTarjeta, (T::acento & 0x00FFFFFF) | 0x59000000, h);
+    QColor borde = mezcla(T::bordeTarjeta, T::bordeEncima, h);
     p.setPen(QPen(borde, 1));
     p.drawPath(forma);
     // Miniatura arriba, recortada a la tarjeta.

@@ -25,7 +25,12 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using namespace PiezasSimuladores;
+using PiezasSimuladores::BotonIcono;
+using PiezasSimuladores::BotonTexto;
+using PiezasSimuladores::CargandoSimuladores;
+using PiezasSimuladores::MensajeSimuladores;
+using PiezasSimuladores::RejillaSimuladores;
+using PiezasSimuladores::TarjetaSimulador;
 
 namespace SimuladoresScreenInterno {
 
@@ -436,7 +441,7 @@ QCoro::Task<> SimuladoresScreen::retirar(Simulador simulador)
 {
     QPointer<SimuladoresScreen> yo(this);
     const QString nombre = simulador.nombre;
-    const auto si = co_await mostrarDialogoEditor<bool>(this, [nombre](ContextoDialogoEditor d) -> QWidget* {
+    const ConstructorDialogoEditor confirmacion = [nombre](ContextoDialogoEditor d) -> QWidget* {
         auto* texto = new QLabel(u"Dejará de salir en la lista para todos. El archivo no se borra."_s);
         texto->setWordWrap(true);
         return new MarcoDialogoEditor(
@@ -448,7 +453,8 @@ QCoro::Task<> SimuladoresScreen::retirar(Simulador simulador)
                           new BotonDialogoPrincipal(u"Retirar"_s, [d] { d.cerrar(true); })},
              .anchoMaximo = 400,
              .peligro = true});
-    });
+    };
+    const auto si = co_await mostrarDialogoEditor<bool>(this, confirmacion);
     if (!yo || !si.value_or(false))
         co_return;
     const auto r = co_await _repo->retirar(simulador);
