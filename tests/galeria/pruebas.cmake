@@ -3,7 +3,9 @@
 # subida con separación). Los modelos los hace el guion de tests/conversion3d.
 velmora_test(pruebas_galeria
   Biblioteca3DTest.cpp
-  GaleriaVistaTest.cpp)
+  BibliotecaHtmlTest.cpp
+  GaleriaVistaTest.cpp
+  PaginaHtmlTest.cpp)
 target_include_directories(pruebas_galeria PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend")
 target_link_libraries(pruebas_galeria PRIVATE Qt6::WebEngineWidgets)
 target_compile_definitions(pruebas_galeria PRIVATE

@@ -15,6 +15,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/CaminoPrincipalTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportarRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GestorEnlacesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HtmlRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InsercionRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KitEditorRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LienzoRecorridoTest.cpp
@@ -41,7 +42,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/GraficasLeyendaRecorridoTest.cpp)
 target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../editor/insertar
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen)
-target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest)
+target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest Qt6::WebEngineWidgets)
 velmora_opciones(pruebas_recorridos)
 if(VELMORA_PCH)
   target_precompile_headers(pruebas_recorridos REUSE_FROM soporte)

@@ -63,6 +63,8 @@ struct ContextoDiagrama
     Constructor construirConexion;
     Constructor construirAjustes;
     Constructor construirTiempo;
+    // La página HTML viva de un elemento `html` (el visor de un enlace); sin ella, su marcador.
+    Constructor construirHtml;
     // Datos vivos de una instalación (vista del enlace); falso en vistas previas, editor y miniaturas.
     bool datosVivos = false;
     // Los elementos responden al puntero; verdadero en el visor.

@@ -597,6 +597,12 @@ bool contenedorConFondo(const ElementoDiagrama& e)
     return static_cast<const ElementoContenedor&>(e).fondoPropio();
 }
 
+// Una página con datos recibe los valores vivos: se actualiza con ellos.
+bool htmlConDatos(const ElementoDiagrama& e)
+{
+    return !static_cast<const ElementoHtml&>(e).datos().isEmpty();
+}
+
 bool htmlInteractivo(const ElementoDiagrama& e)
 {
     return static_cast<const ElementoHtml&>(e).interactivo();
@@ -652,7 +658,8 @@ constexpr std::array<PintorTipo, numeroTipos> filas = {{
      nullptr, nullptr, nullptr, nullptr, &iconoDeElemento},
     {T::leyenda, u"Leyenda", &pintarMarcadorDeTipo, nullptr, &nunca, &nunca, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaLeyenda},
-    {T::html, u"Página HTML", &pintarHtml, nullptr, &nunca, &nunca, &htmlInteractivo},
+    {T::html, u"Página HTML", &pintarHtml, nullptr, &htmlConDatos, &nunca, &htmlInteractivo,
+     &C::construirHtml},
     {T::forma, u"Forma", &pintarMarcadorDeTipo, nullptr, &nunca, &siempre, &nunca, nullptr, true, nullptr,
      nullptr, nullptr, &vistaForma},
     {T::contenedor, u"Contenedor", &pintarMarcadorDeTipo, nullptr, &nunca, &contenedorConFondo, &nunca},

@@ -1197,4 +1197,21 @@ inline constexpr QRgb fondoTarjetaAbajo = 0xFFE4E6EB;
 inline constexpr QRgb fondoCapturaBorde = 0xFFECEEF2;
 } // namespace Galeria
 
+// Pestaña de simuladores: tarjetas, miniaturas sin imagen, cabeceras y el error de sus mensajes (rojo 700).
+namespace Simuladores {
+inline constexpr QRgb fondoTarjeta = blanco;
+inline constexpr QRgb bordeTarjeta = bordeClaro;
+inline constexpr QRgb bordeEncima = 0x59BE2918; // la marca al 35 %, tarjeta bajo el puntero
+inline constexpr QRgb sombraTarjeta = sombraMedia;
+inline constexpr QRgb fondoMiniatura = rellenoCalido;
+inline constexpr QRgb dibujoMiniatura = textoLeyenda;
+inline constexpr QRgb titulo = textoCasiNegro;
+inline constexpr QRgb texto = textoGrisCalido;
+inline constexpr QRgb cabecera = textoSecundarioOpaco;
+inline constexpr QRgb acento = rojoMarca;
+inline constexpr QRgb archivoElegido = verdeCorrecto;
+inline constexpr QRgb fondoError = Mensaje::error;
+inline constexpr QRgb fondoChip = rellenoSuave;
+} // namespace Simuladores
+
 } // namespace Tokens

@@ -4,10 +4,14 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +30,18 @@ const bool registrado = [] {
     return true;
 }();
 
+// Las páginas guardadas registradas, por su host.
+QHash<QString, QByteArray>& paginas()
+{
+    static QHash<QString, QByteArray> p;
+    return p;
+}
+
+QString origenDe(const QString& host)
+{
+    return QLatin1String(EsquemaWeb::nombre) + u"://"_s + host;
+}
+
 class Manejador final : public QWebEngineUrlSchemeHandler
 {
 public:
@@ -38,9 +54,13 @@ public:
             trabajo->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        // Solo rutas exactas de la lista: ni "..", ni consultas que cambien el fichero, ni otro host.
         const QString ruta = url.path(QUrl::FullyDecoded).mid(1);
-        if (url.host() != QLatin1String(EsquemaWeb::host) || !EsquemaWeb::rutasPermitidas().contains(ruta)) {
+        if (url.host() != QLatin1String(EsquemaWeb::host)) {
+            servirPagina(trabajo, url.host(), ruta);
+            return;
+        }
+        // Solo rutas exactas de la lista: ni "..", ni consultas que cambien el fichero, ni otro host.
+        if (!EsquemaWeb::rutasPermitidas().contains(ruta)) {
             trabajo->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
@@ -51,6 +71,30 @@ public:
             return;
         }
         trabajo->reply(EsquemaWeb::tipoMime(ruta), fichero);
+    }
+
+private:
+    // Una página guardada: solo a la navegación que pide la aplicación (sin origen que la inicie) o a la
+    // propia página; nunca a otra página, que así no la lee, ni la pide ni la mete en un marco.
+    static void servirPagina(QWebEngineUrlRequestJob* trabajo, const QString& host, const QString& ruta)
+    {
+        const auto i = paginas().constFind(host);
+        if (i == paginas().cend() || !ruta.isEmpty()) {
+            trabajo->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        const QUrl iniciador = trabajo->initiator();
+        const QString origen = iniciador.isEmpty() ? QString() : iniciador.toString(QUrl::RemovePath);
+        if (!origen.isEmpty() && origen != u"null"_s && origen != origenDe(host)) {
+            trabajo->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        auto* cuerpo = new QBuffer(trabajo);
+        cuerpo->setData(*i);
+        cuerpo->open(QIODevice::ReadOnly);
+        // La aplicación guarda la página en UTF-8: sin decirlo, una página sin <meta charset> se leería en
+        // Latin-1.
+        trabajo->reply("text/html;charset=utf-8", cuerpo);
     }
 };
 
@@ -104,6 +148,29 @@ QByteArray EsquemaWeb::tipoMime(const QString& ruta)
     if (ruta.endsWith(u".json"))
         return "application/json";
     return "application/octet-stream";
+}
+
+QUrl EsquemaWeb::registrarPagina(const QByteArray& html)
+{
+    std::array<quint32, 4> azar{};
+    QRandomGenerator::system()->fillRange(azar.data(), static_cast<qsizetype>(azar.size()));
+    QString host = u"p"_s;
+    for (const quint32 n : azar)
+        host += QStringLiteral("%1").arg(n, 8, 16, QLatin1Char('0'));
+    EsquemaWebInterno::paginas().insert(host, html);
+    return QUrl(EsquemaWebInterno::origenDe(host) + u"/"_s);
+}
+
+void EsquemaWeb::olvidarPagina(const QUrl& url)
+{
+    if (url.host() != QLatin1String(host))
+        EsquemaWebInterno::paginas().remove(url.host());
+}
+
+bool EsquemaWeb::esPaginaRegistrada(const QUrl& url)
+{
+    return url.scheme() == QLatin1String(nombre) && url.host() != QLatin1String(host) &&
+           EsquemaWebInterno::paginas().contains(url.host());
 }
 
 void EsquemaWeb::instalar(QWebEngineProfile* perfil)

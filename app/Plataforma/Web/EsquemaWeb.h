@@ -21,6 +21,14 @@ APP_EXPORT QUrl base();
 APP_EXPORT const QStringList& rutasPermitidas();
 // El tipo MIME de una ruta permitida por su extensión.
 APP_EXPORT QByteArray tipoMime(const QString& ruta);
+// Las páginas guardadas (las que suben los usuarios) se sirven desde memoria, cada una con un origen propio,
+// "velmora://p" + 32 cifras al azar + "/": una página no puede leer los bytes de otra (ni pedirla, ni meterla
+// en un marco), porque el manejador solo la da a la navegación de la aplicación o a su mismo origen.
+// `registrarPagina` la deja servida hasta `olvidarPagina` y da su dirección.
+APP_EXPORT QUrl registrarPagina(const QByteArray& html);
+APP_EXPORT void olvidarPagina(const QUrl& url);
+// Si `url` es la de una página guardada registrada ahora.
+APP_EXPORT bool esPaginaRegistrada(const QUrl& url);
 // Instala el manejador en el perfil de las vistas web (lo hace PerfilWeb::perfil()).
 void instalar(QWebEngineProfile* perfil);
 

@@ -93,6 +93,10 @@ const QString& scriptPuente()
   window.chrome = window.chrome || {};
   window.chrome.webview = { postMessage: enviar, addEventListener: function () {},
                             removeEventListener: function () {}, __velmora: true };
+  // Los nombres de reserva del canal: las dos formas con que las páginas lo buscan.
+  var reserva = { postMessage: enviar };
+  window.DiagramaApp = reserva;
+  window.Velmora = reserva;
   if (typeof qt !== 'undefined' && qt.webChannelTransport) {
     new QWebChannel(qt.webChannelTransport, function (c) {
       canal = c.objects.puente;
@@ -197,6 +201,16 @@ void VistaWeb::mostrarHtml(const QString& html, const QUrl& base)
     _cargada = false;
     static_cast<VistaWebInterno::PaginaSegura*>(_vista->page())->cargaPropia = true;
     _vista->setHtml(html, base);
+}
+
+bool VistaWeb::mostrarPagina(const QUrl& url)
+{
+    if (!EsquemaWeb::esPaginaRegistrada(url))
+        return false;
+    _cargada = false;
+    static_cast<VistaWebInterno::PaginaSegura*>(_vista->page())->cargaPropia = true;
+    _vista->setUrl(url);
+    return true;
 }
 
 bool VistaWeb::cargarUrl(const QUrl& url)

@@ -47,6 +47,9 @@ public:
 
     // Una página que genera la aplicación; `base` es su origen (de él cargan sus bibliotecas).
     void mostrarHtml(const QString& html, const QUrl& base);
+    // Una página guardada servida por el esquema propio con su origen (`EsquemaWeb::registrarPagina`); falso
+    // con otra dirección.
+    bool mostrarPagina(const QUrl& url);
     // Una página de la red: solo http(s) con host; cualquier otra dirección no se carga (falso).
     bool cargarUrl(const QUrl& url);
     void recargar();
@@ -56,8 +59,9 @@ public:
     QWebEngineView* vista() const { return _vista; }
     bool cargada() const { return _cargada; }
     // El puente de las páginas generadas: antes de cada documento se inyecta `chrome.webview.postMessage`
-    // (el canal de mensajes de la página), que lleva cada mensaje por Qt WebChannel a `mensaje`. La
-    // aplicación habla a la página con `ejecutar`. Se activa una vez, antes del primer contenido.
+    // (el canal de mensajes de la página; también `DiagramaApp.postMessage` y `Velmora.postMessage`), que
+    // lleva cada mensaje por Qt WebChannel a `mensaje`. La aplicación habla a la página con `ejecutar`. Se
+    // activa una vez, antes del primer contenido.
     void activarPuente();
     PuenteWeb* puente() const { return _puente; }
     // Ejecuta un script en la página; si lanza, `errorScript` con el error.

@@ -12,20 +12,26 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSet>
 #include <QThreadPool>
 
 #include <QCoroSignal>
 
+#include <algorithm>
 #include <array>
 #include <list>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcBibliotecaHtml, "BibliotecaHtml")
 
 using namespace Qt::StringLiterals;
+using json = nlohmann::ordered_json;
 
 namespace BibliotecaHtmlInterno {
 
@@ -43,6 +49,11 @@ struct Caches
     QHash<QString, CargaMiniatura*> cargando;
     std::optional<QString> carpetaFijada;
     std::optional<QString> carpeta;
+    qint64 limiteDisco = BibliotecaHtmlRepositorio::limiteDiscoMiniaturas;
+    // Páginas: rutas de la menos a la más usada y sus bytes, y las descargas en curso.
+    std::list<QString> ordenPaginas;
+    QHash<QString, QByteArray> paginas;
+    QHash<QString, CargaPagina*> bajando;
     // El usuario de la última pregunta y su respuesta (o la pregunta aún en curso).
     std::optional<QString> usuarioAdmin;
     std::optional<bool> respuestaAdmin;
@@ -65,6 +76,42 @@ void recordarMiniatura(const QString& ruta, const QByteArray& bytes)
         c.miniaturas.remove(c.orden.front());
         c.orden.pop_front();
     }
+}
+
+void recordarPagina(const QString& ruta, const QByteArray& bytes)
+{
+    auto& c = cachesBibliotecaHtml();
+    c.ordenPaginas.remove(ruta);
+    c.ordenPaginas.push_back(ruta);
+    c.paginas.insert(ruta, bytes);
+    while (static_cast<int>(c.ordenPaginas.size()) > BibliotecaHtmlRepositorio::maximoPaginasEnMemoria) {
+        c.paginas.remove(c.ordenPaginas.front());
+        c.ordenPaginas.pop_front();
+    }
+}
+
+// Un objeto de una sola columna (fuera de las corrutinas: GCC 12 no compila ahí las listas de inicio de
+// JSON).
+json cambioDe(const char* columna, const std::string& valor)
+{
+    json j = json::object();
+    j[columna] = valor;
+    return j;
+}
+
+bool tocoUnaFila(const RespuestaBackend& r)
+{
+    return r.datos.is_array() ? !r.datos.empty() : r.datos.is_object();
+}
+
+// Un fallo de una escritura que no tocó ninguna fila (no existe o no hay permiso).
+ErrorBackend sinFila()
+{
+    ErrorBackend e;
+    e.codigo = u"42501"_s;
+    e.mensaje = u"No se pudo cambiar la página"_s;
+    e.estado = 403;
+    return e;
 }
 
 } // namespace BibliotecaHtmlInterno
@@ -138,6 +185,243 @@ QCoro::Task<bool> BibliotecaHtmlRepositorio::preguntarAdmin(QPointer<ClienteBack
     co_return FilasBackend::textoDe(r->datos, "rol") == u"admin"_s;
 }
 
+QCoro::Task<ResultadoBackend<QList<HtmlBiblioteca>>> BibliotecaHtmlRepositorio::listar()
+{
+    if (!_cliente)
+        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
+    QPointer<BibliotecaHtmlRepositorio> vivo(this);
+    auto r = co_await _cliente->desde(tabla)
+                 .select(columnas)
+                 .es(u"retirado_en"_s, std::nullopt)
+                 .ordenar(u"creado_en"_s, false)
+                 .conTiempoLimite(limiteListarMs)
+                 .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    QList<HtmlBiblioteca> paginas;
+    if (r->datos.is_array())
+        for (const auto& fila : r->datos)
+            paginas.append(HtmlBiblioteca::desdeFila(fila));
+    std::vector<ValorFiltro> autores;
+    QSet<QString> vistos;
+    for (const auto& h : paginas) {
+        if (h.creadoPor() && !vistos.contains(*h.creadoPor())) {
+            vistos.insert(*h.creadoPor());
+            autores.emplace_back(*h.creadoPor());
+        }
+    }
+    if (autores.empty() || !vivo || !_cliente)
+        co_return paginas;
+    const auto u =
+        co_await _cliente->desde(u"usuarios"_s).select(u"id, nombre"_s).en(u"id"_s, autores).ejecutar();
+    if (!u.ok() || !u->datos.is_array())
+        co_return paginas;
+    QHash<QString, QString> nombres;
+    for (const auto& fila : u->datos) {
+        const auto id = FilasBackend::textoComoSea(fila, "id");
+        const auto nombre = FilasBackend::textoDe(fila, "nombre");
+        if (id && nombre && !nombre->trimmed().isEmpty())
+            nombres.insert(*id, nombre->trimmed());
+    }
+    for (auto& h : paginas)
+        if (h.creadoPor() && nombres.contains(*h.creadoPor()))
+            h = h.copiaCon(std::nullopt, std::nullopt, std::optional<QString>(nombres.value(*h.creadoPor())));
+    co_return paginas;
+}
+
+QCoro::Task<ResultadoBackend<HtmlBiblioteca>>
+BibliotecaHtmlRepositorio::subir(QByteArray html, std::optional<QByteArray> miniatura, QString nombre)
+{
+    if (!_cliente)
+        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
+    QPointer<BibliotecaHtmlRepositorio> vivo(this);
+    const QString id = nuevoUuid();
+    const QString ruta = base(id) + u".html"_s;
+    CuboAlmacenamiento::OpcionesSubida o;
+    o.tipoContenido = u"text/html"_s;
+    o.cacheSegundos = 3600;
+    o.sobrescribir = true;
+    const CuboAlmacenamiento cubo = _cliente->cubo(cuboMiniaturas);
+    const auto subido = co_await cubo.subir(ruta, html, o);
+    if (!subido.ok())
+        co_return subido.error();
+    if (!vivo || !_cliente)
+        co_return ErrorBackend::deRed(u"La biblioteca se cerró"_s);
+    std::optional<QString> rutaMiniatura;
+    if (miniatura) {
+        const QString raiz = base(id);
+        const QByteArray& jpeg = *miniatura;
+        const auto m = co_await subirMiniatura(raiz, jpeg);
+        if (!vivo || !_cliente)
+            co_return ErrorBackend::deRed(u"La biblioteca se cerró"_s);
+        if (m.ok())
+            rutaMiniatura = m.valor();
+        else
+            BibliotecaHtmlInterno::registrarBibliotecaHtml(u"[BibliotecaHtml] Sin miniatura: "_s +
+                                                           m.error().texto());
+    }
+    json fila = json::object();
+    fila["id"] = id.toStdString();
+    fila["nombre"] = nombre.toStdString();
+    fila["ruta"] = ruta.toStdString();
+    fila["miniatura"] = rutaMiniatura ? json(rutaMiniatura->toStdString()) : json(nullptr);
+    fila["tamano"] = static_cast<qint64>(html.size());
+    if (const auto yo = uid())
+        fila["creado_por"] = yo->toStdString();
+    else
+        fila["creado_por"] = nullptr;
+    const auto r = co_await _cliente->desde(tabla).insertar(fila).devolver(columnas).unico().ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    BibliotecaHtmlInterno::recordarPagina(ruta, html);
+    co_return HtmlBiblioteca::desdeFila(r->datos);
+}
+
+QCoro::Task<ResultadoBackend<QString>> BibliotecaHtmlRepositorio::ponerMiniatura(HtmlBiblioteca pagina,
+                                                                                 QByteArray jpeg)
+{
+    if (!_cliente)
+        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
+    QPointer<BibliotecaHtmlRepositorio> vivo(this);
+    const QString raiz = base(pagina.id());
+    const auto ruta = co_await subirMiniatura(raiz, jpeg);
+    if (!ruta.ok())
+        co_return ruta.error();
+    if (!vivo || !_cliente)
+        co_return ErrorBackend::deRed(u"La biblioteca se cerró"_s);
+    const auto r = co_await _cliente->desde(tabla)
+                       .actualizar(BibliotecaHtmlInterno::cambioDe("miniatura", ruta->toStdString()))
+                       .eq(u"id"_s, pagina.id())
+                       .devolver(u"id"_s)
+                       .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    if (!BibliotecaHtmlInterno::tocoUnaFila(r.valor()))
+        co_return BibliotecaHtmlInterno::sinFila();
+    if (pagina.miniatura() && *pagina.miniatura() != ruta.valor() && vivo && _cliente) {
+        QPointer<ClienteBackend> cliente = _cliente;
+        borrarEnSegundoPlano(cliente, *pagina.miniatura());
+    }
+    co_return ruta.valor();
+}
+
+QCoro::Task<> BibliotecaHtmlRepositorio::borrarEnSegundoPlano(QPointer<ClienteBackend> cliente, QString ruta)
+{
+    if (!cliente)
+        co_return;
+    const CuboAlmacenamiento destino = cliente->cubo(cuboMiniaturas);
+    QStringList rutas{ruta};
+    const auto r = co_await destino.borrar(rutas);
+    if (!r.ok())
+        BibliotecaHtmlInterno::registrarBibliotecaHtml(u"[BibliotecaHtml] No se borró "_s + ruta + u": "_s +
+                                                       r.error().texto());
+}
+
+QCoro::Task<ResultadoBackend<Nada>> BibliotecaHtmlRepositorio::retirar(QString id)
+{
+    if (!_cliente)
+        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
+    const QString ahora = Reloj::actual().ahora().toUTC().toString(Qt::ISODateWithMs);
+    const auto r = co_await _cliente->desde(tabla)
+                       .actualizar(BibliotecaHtmlInterno::cambioDe("retirado_en", ahora.toStdString()))
+                       .eq(u"id"_s, id)
+                       .devolver(u"id"_s)
+                       .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    if (!BibliotecaHtmlInterno::tocoUnaFila(r.valor()))
+        co_return BibliotecaHtmlInterno::sinFila();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<Nada>> BibliotecaHtmlRepositorio::renombrar(QString id, QString nombre)
+{
+    if (!_cliente)
+        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
+    const auto r = co_await _cliente->desde(tabla)
+                       .actualizar(BibliotecaHtmlInterno::cambioDe("nombre", nombre.toStdString()))
+                       .eq(u"id"_s, id)
+                       .devolver(u"id"_s)
+                       .ejecutar();
+    if (!r.ok())
+        co_return r.error();
+    if (!BibliotecaHtmlInterno::tocoUnaFila(r.valor()))
+        co_return BibliotecaHtmlInterno::sinFila();
+    co_return Nada{};
+}
+
+QCoro::Task<ResultadoBackend<int>> BibliotecaHtmlRepositorio::usos(QString id)
+{
+    if (!_cliente)
+        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
+    const QString funcion = u"diagrama_html_usos"_s;
+    const json parametros = BibliotecaHtmlInterno::cambioDe("p_id", id.toStdString());
+    const auto r = co_await _cliente->rpc(funcion, parametros);
+    if (!r.ok())
+        co_return r.error();
+    if (r->datos.is_null())
+        co_return 0;
+    if (r->datos.is_number_float())
+        co_return static_cast<int>(r->datos.get<double>());
+    const auto n = FilasBackend::entero64(r->datos);
+    if (!n) {
+        ErrorBackend e;
+        e.mensaje = u"respuesta no válida de diagrama_html_usos"_s;
+        e.estado = r->estado;
+        co_return e;
+    }
+    co_return static_cast<int>(*n);
+}
+
+std::optional<QByteArray> BibliotecaHtmlRepositorio::bytesEnMemoria(const QString& ruta)
+{
+    const auto& m = BibliotecaHtmlInterno::cachesBibliotecaHtml().paginas;
+    const auto i = m.constFind(ruta);
+    if (i == m.cend())
+        return std::nullopt;
+    return *i;
+}
+
+QCoro::Task<ResultadoBackend<QByteArray>> BibliotecaHtmlRepositorio::bytes(QString ruta)
+{
+    auto& c = BibliotecaHtmlInterno::cachesBibliotecaHtml();
+    if (const auto i = c.paginas.constFind(ruta); i != c.paginas.cend()) {
+        const QByteArray b = *i;
+        c.ordenPaginas.remove(ruta);
+        c.ordenPaginas.push_back(ruta);
+        co_return b;
+    }
+    if (BibliotecaHtmlInterno::CargaPagina* enCurso = c.bajando.value(ruta)) {
+        const auto [b, error] = co_await qCoro(enCurso, &BibliotecaHtmlInterno::CargaPagina::terminada);
+        if (!error.isEmpty())
+            co_return ErrorBackend::deRed(error);
+        co_return b;
+    }
+    auto* carga = new BibliotecaHtmlInterno::CargaPagina;
+    c.bajando.insert(ruta, carga);
+    QPointer<ClienteBackend> cliente = _cliente;
+    const auto r = co_await descargarPagina(cliente, ruta);
+    BibliotecaHtmlInterno::cachesBibliotecaHtml().bajando.remove(ruta);
+    if (r.ok())
+        BibliotecaHtmlInterno::recordarPagina(ruta, r.valor());
+    emit carga->terminada(r.ok() ? r.valor() : QByteArray(), r.ok() ? QString() : r.error().texto());
+    carga->deleteLater();
+    co_return r;
+}
+
+QCoro::Task<ResultadoBackend<QByteArray>>
+BibliotecaHtmlRepositorio::descargarPagina(QPointer<ClienteBackend> cliente, QString ruta)
+{
+    if (!cliente)
+        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
+    const CuboAlmacenamiento cubo = cliente->cubo(cuboMiniaturas);
+    auto descarga = cubo.descargar(ruta);
+    const auto r = co_await conLimite(std::move(descarga), std::chrono::milliseconds(limiteDescargaPaginaMs));
+    if (!r)
+        co_return ErrorBackend::deRed(u"sin respuesta en 60 s"_s);
+    co_return *r;
+}
+
 QCoro::Task<ResultadoBackend<QString>> BibliotecaHtmlRepositorio::subirMiniatura(QString base,
                                                                                  QByteArray jpeg)
 {
@@ -194,6 +478,8 @@ BibliotecaHtmlRepositorio::cargarMiniatura(QPointer<ClienteBackend> cliente, QSt
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.readAll();
             if (!bytes.isEmpty()) {
+                // Leída ahora: la última en salir de la carpeta.
+                f.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
                 BibliotecaHtmlInterno::recordarMiniatura(ruta, bytes);
                 co_return bytes;
             }
@@ -229,11 +515,50 @@ void BibliotecaHtmlRepositorio::guardarMiniatura(const QString& ruta, const QByt
     if (carpeta.isEmpty())
         return;
     const QString fichero = QDir(carpeta).filePath(ficheroMiniatura(ruta));
-    QThreadPool::globalInstance()->start([fichero, bytes] {
+    const qint64 limite = BibliotecaHtmlInterno::cachesBibliotecaHtml().limiteDisco;
+    QThreadPool::globalInstance()->start([carpeta, fichero, bytes, limite] {
         QSaveFile f(fichero);
         if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size())
             f.commit();
+        podarMiniaturasDisco(carpeta, limite);
     });
+}
+
+void BibliotecaHtmlRepositorio::podarMiniaturasDisco(const QString& carpeta, qint64 limite)
+{
+    struct Fichero
+    {
+        QString ruta;
+        qint64 tamano;
+        QDateTime usado;
+    };
+    std::vector<Fichero> ficheros;
+    qint64 total = 0;
+    QDirIterator it(carpeta, QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo i = it.fileInfo();
+        // Solo miniaturas (".jpg"): no los temporales de una escritura en curso.
+        if (!i.fileName().endsWith(u".jpg"_s))
+            continue;
+        ficheros.push_back({i.filePath(), i.size(), i.lastModified()});
+        total += i.size();
+    }
+    if (total <= limite)
+        return;
+    std::sort(ficheros.begin(), ficheros.end(),
+              [](const Fichero& a, const Fichero& b) { return a.usado < b.usado; });
+    for (const Fichero& f : ficheros) {
+        if (total <= limite)
+            break;
+        if (QFile::remove(f.ruta))
+            total -= f.tamano;
+    }
+}
+
+void BibliotecaHtmlRepositorio::fijarLimiteDisco(qint64 limite)
+{
+    BibliotecaHtmlInterno::cachesBibliotecaHtml().limiteDisco = limite > 0 ? limite : limiteDiscoMiniaturas;
 }
 
 QString BibliotecaHtmlRepositorio::carpetaMiniaturas()
@@ -271,6 +596,8 @@ void BibliotecaHtmlRepositorio::olvidarCaches()
     auto& c = BibliotecaHtmlInterno::cachesBibliotecaHtml();
     c.orden.clear();
     c.miniaturas.clear();
+    c.ordenPaginas.clear();
+    c.paginas.clear();
     c.usuarioAdmin.reset();
     c.respuestaAdmin.reset();
     c.preguntaAdmin.clear();

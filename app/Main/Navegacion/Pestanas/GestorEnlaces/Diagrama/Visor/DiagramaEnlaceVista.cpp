@@ -15,9 +15,11 @@
 #include "Diagrama/Formulas/ReferenciasDiagrama.h"
 #include "Diagrama/Graficas/GraficaDiagramaNodo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Conexion/ConexionDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/GraficasVivas/GraficaDiagramaViva.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/HtmlDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Tiempo/TiempoDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargaDiagrama.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Valores/PrecargadorDiagrama.h"
@@ -660,6 +662,22 @@ void DiagramaEnlaceVista::_construirVisor()
             return vivo && vivo->_valores ? vivo->_valores->texto(r, decimales, true) : std::nullopt;
         };
         return std::make_unique<TiempoDiagrama>(std::move(entradas));
+    };
+
+    // Cada página HTML se lee de la biblioteca por el cliente del visor y escribe por la escritura del visor.
+    if (!_bibliotecaHtml)
+        _bibliotecaHtml = new BibliotecaHtmlRepositorio(_datos->cliente(), this);
+    auto contextoHtml = std::make_shared<const ContextoDiagrama>(c);
+    c.construirHtml = [vivo, contextoHtml](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+        if (!vivo || e.clase() != TipoElemento::html)
+            return nullptr;
+        HtmlDiagrama::Entradas entradas;
+        entradas.elemento = std::static_pointer_cast<const ElementoHtml>(e.conMarco(e.marco()));
+        entradas.repositorio = vivo->_bibliotecaHtml;
+        entradas.interactivo = entradas.elemento->interactivo();
+        const QRectF rect(QPointF(), e.marco().rect().size());
+        // Los datos de partida, con las consultas del visor; después llegan con cada actualización.
+        return std::make_unique<HtmlDiagrama>(rect, std::move(entradas), *contextoHtml);
     };
 
     DiagramaVisor::Parametros p;

@@ -21,6 +21,7 @@
 #include <optional>
 
 class Animacion;
+class BibliotecaHtmlRepositorio;
 class ControlesController;
 class DiagramaEnlaceControlador;
 class DiagramaVisor;
@@ -171,6 +172,7 @@ private:
     Dependencias _dependencias;
     // Hijo de la vista: vive lo que ella.
     VisorEnlaceController* _datos;
+    BibliotecaHtmlRepositorio* _bibliotecaHtml = nullptr;
     PlanificacionEnlace* _planificacion = nullptr;
     Estado _estado = Estado::cargando;
     std::optional<Diagrama> _documento;
