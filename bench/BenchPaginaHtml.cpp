@@ -36,7 +36,7 @@ const QByteArray& pagina()
                        "body{margin:0;font:12px sans-serif}.c{display:inline-block;width:60px;height:18px;"
                        "overflow:hidden;border:1px solid #ddd}</style></head><body><div id=\"s\">";
         int i = 0;
-        while (h.size() < 5 * 1024 * 1024) {
+        while (h.size() < qsizetype{5} * 1024 * 1024) {
             h += "<div class=\"c\" data-i=\"" + QByteArray::number(i) + "\">Sensor " + QByteArray::number(i) +
                  " · 21,5 °C · válvula 35 %</div>";
             ++i;
@@ -81,7 +81,7 @@ void BM_EsquemaDesdeMemoria(benchmark::State& estado)
         const QUrl url = EsquemaWeb::registrarPagina(pagina());
         web.mostrarPagina(url);
         const bool ok = esperarPintado(web.vista());
-        estado.SetIterationTime(t.nsecsElapsed() / 1e9);
+        estado.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
         EsquemaWeb::olvidarPagina(url);
         if (!ok)
             estado.SkipWithError("la página no se pintó");
@@ -112,7 +112,7 @@ void BM_FicheroTemporal(benchmark::State& estado)
         f.close();
         vista.setUrl(QUrl::fromLocalFile(ruta));
         const bool ok = esperarPintado(&vista);
-        estado.SetIterationTime(t.nsecsElapsed() / 1e9);
+        estado.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
         QFile::remove(ruta);
         if (!ok)
             estado.SkipWithError("la página no se pintó");

@@ -154,7 +154,7 @@ void DialogoSimulador::_pintarFila()
     const double dpr = devicePixelRatioF();
     if (_archivo) {
         _iconoFila->setPixmap(icono(IconoMaterial(0xe86c), T::archivoElegido, dpr));
-        const qint64 kb = std::llround(_archivo->bytes.size() / 1024.0);
+        const qint64 kb = std::llround(static_cast<double>(_archivo->bytes.size()) / 1024.0);
         _textoFila->setText(u"<b>"_s + _archivo->nombre.toHtmlEscaped() + u".html · "_s +
                             QString::number(kb) + u" KB</b>"_s);
     } else {

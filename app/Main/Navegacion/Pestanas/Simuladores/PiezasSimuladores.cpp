@@ -18,6 +18,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace PiezasSimuladores {
@@ -179,7 +181,8 @@ MensajeSimuladores::MensajeSimuladores(IconoMaterial icono, QString titulo, QStr
     capa->setSpacing(10);
     auto* azulejo = new QLabel(this);
     azulejo->setObjectName(u"azulejo"_s);
-    QPixmap imagen(64 * devicePixelRatioF(), 64 * devicePixelRatioF());
+    const int lado = static_cast<int>(std::lround(64 * devicePixelRatioF()));
+    QPixmap imagen(lado, lado);
     imagen.setDevicePixelRatio(devicePixelRatioF());
     imagen.fill(Qt::transparent);
     {
@@ -316,7 +319,7 @@ void TarjetaSimulador::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     for (int i = 3; i >= 1; --i) {
         QColor c = QColor::fromRgba(T::sombraTarjeta);
-        c.setAlphaF(c.alphaF() * (0.25 + 0.25 * h) / i);
+        c.setAlphaF(static_cast<float>(c.alphaF() * (0.25 + 0.25 * h) / i));
         const double d = i * (1.5 + 2 * h);
         p.setBrush(c);
         p.drawRoundedRect(caja.adjusted(-d / 2, -d / 4, d / 2, d), radio + d / 2, radio + d / 2);

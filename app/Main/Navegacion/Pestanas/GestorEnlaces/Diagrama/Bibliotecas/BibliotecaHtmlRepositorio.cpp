@@ -386,7 +386,7 @@ QCoro::Task<ResultadoBackend<QByteArray>> BibliotecaHtmlRepositorio::bytes(QStri
 {
     auto& c = BibliotecaHtmlInterno::cachesBibliotecaHtml();
     if (const auto i = c.paginas.constFind(ruta); i != c.paginas.cend()) {
-        const QByteArray b = *i;
+        const QByteArray& b = *i;
         c.ordenPaginas.remove(ruta);
         c.ordenPaginas.push_back(ruta);
         co_return b;

@@ -2,6 +2,7 @@
 
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Visor3D/CompanerosVisor3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
 
 #include <QPainter>
 
