@@ -286,6 +286,31 @@ TEST_F(CatalogoNube, CerrarMientrasCargaNoDejaEntradaPeroLasListasDeUnCatalogoHe
     EXPECT_EQ(MemoriaSelector::instancia().catalogo(instalacion), catalogo);
 }
 
+// Reabrir el selector antes de que llegue la lista del equipo que se mira: el nuevo comparte el catálogo
+// de la memoria y la lista que pidió el anterior, al llegar, también se ve en él (antes se quedaba vacío).
+TEST_F(CatalogoNube, UnaListaPedidaPorUnSelectorCerradoSeVeEnElReabierto)
+{
+    nube.falloControl(instalacion, u"ctrl-a"_s, u"timeout"_s);
+    auto* primero = abrir();
+    ASSERT_TRUE(
+        esperarQue([primero] { return primero->catalogo() && primero->catalogo()->parametros.size() == 2; }));
+    ASSERT_TRUE(nube.esperarRetenidas(1));
+    cerrar(primero);
+
+    auto* segundo = abrir();
+    ASSERT_TRUE(segundo->catalogo());
+    ASSERT_EQ(segundo->consulta().equipo, u"ctrl-a"_s);
+    EXPECT_TRUE(segundo->_filas().isEmpty());
+    QSignalSpy cambios(segundo, &EstadoSelectorParametro::cambiado);
+
+    nube.falloControl(instalacion, u"ctrl-a"_s, QString());
+    EXPECT_GE(nube.soltar(), 1);
+    ASSERT_TRUE(esperarQue([segundo] { return !segundo->_filas().isEmpty(); }));
+    EXPECT_EQ(segundo->_filas().size(), segundo->_de(u"ctrl-a"_s).size());
+    EXPECT_GE(cambios.count(), 1);
+    EXPECT_EQ(pedidas(parametros(u"ctrl-a"_s)), 1);
+}
+
 TEST_F(CatalogoNube, SinUuidOSinTokenNoSePideNada)
 {
     sinCloud = true;

@@ -115,6 +115,20 @@ protected:
     {
         return dialogo() ? dialogo()->findChild<VistaSelectorParametro*>() : nullptr;
     }
+    // Cómo quedó la lista de parámetros de cada equipo del catálogo (para el mensaje de un fallo).
+    static std::string listasDe(VistaSelectorParametro* v)
+    {
+        if (!v || !v->estado()->catalogo())
+            return "-";
+        std::string texto;
+        const auto& parametros = v->estado()->catalogo()->parametros;
+        for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)
+            texto += it.key().toStdString() + "=" +
+                     (it->ok() ? std::to_string(it->valor().size())
+                               : "error " + it->error().detalle.value_or(u"?"_s).toStdString()) +
+                     " ";
+        return texto.empty() ? "ninguna" : texto;
+    }
     // El selector abierto con el catálogo de la instalación `cloud` ya leído.
     bool catalogoDe(const QString& cloud)
     {
@@ -130,6 +144,10 @@ protected:
                           << (v && v->estado()->catalogo() ? "leído" : "sin leer") << ", error "
                           << (v && v->estado()->error()
                                   ? v->estado()->error()->detalle.value_or(u"?"_s).toStdString()
+                                  : "ninguno")
+                          << ", listas " << listasDe(v) << ", equipo "
+                          << (v && v->estado()->consulta().equipo
+                                  ? v->estado()->consulta().equipo->toStdString()
                                   : "ninguno")
                           << ", peticiones " << nube.peticiones().dump();
         }

@@ -121,6 +121,11 @@ public:
     // Olvida todo (el cambio de usuario; las pruebas).
     void vaciar();
 
+signals:
+    // Llegó algo más de `catalogo` (una lista de parámetros, una lectura de estado): lo repintan todos los
+    // selectores que lo muestran, no solo el que lo pidió (uno reabierto antes de que llegara lo comparte).
+    void catalogoCambiado(const Catalogo* catalogo);
+
 private:
     MemoriaSelector() = default;
     void _alCambiarSesion();

@@ -69,7 +69,15 @@ struct DevueltaSelector
 
 EstadoSelectorParametro::EstadoSelectorParametro(OpcionesSelector opciones, QObject* padre)
     : QObject(padre), _opciones(std::move(opciones))
-{}
+{
+    connect(&MemoriaSelector::instancia(), &MemoriaSelector::catalogoCambiado, this,
+            [this](const Catalogo* c) {
+                if (_catalogo.get() == c) {
+                    _invalidar();
+                    _avisar();
+                }
+            });
+}
 
 EstadoSelectorParametro::~EstadoSelectorParametro()
 {
@@ -206,22 +214,18 @@ QCoro::Task<> EstadoSelectorParametro::_cargar(bool forzar)
     _mostrar(catalogo);
     // Todas a la vez: la capa de red las pone en cola por servidor.
     for (const ControlDravium& c : catalogo->controles)
-        _pedirParametros(catalogo, conexion, clave, c.uuid, vivo);
+        _pedirParametros(catalogo, conexion, clave, c.uuid);
 }
 
-// Reanuda al llegar la lista; la guarda siempre (el catálogo vive en la memoria) y solo avisa al estado
-// si sigue abierto.
+// Reanuda al llegar la lista; la guarda siempre (el catálogo vive en la memoria) y avisa a los selectores
+// que lo muestran: el que la pidió puede haberse cerrado y otro abierto con el mismo catálogo.
 QCoro::Task<> EstadoSelectorParametro::_pedirParametros(std::shared_ptr<Catalogo> catalogo,
                                                         std::shared_ptr<ConexionSelector> conexion,
-                                                        QString clave, QString equipo,
-                                                        QPointer<EstadoSelectorParametro> estado)
+                                                        QString clave, QString equipo)
 {
     auto respuesta = co_await conexion->api.parametrosDe(clave, equipo, false);
     catalogo->guardarParametros(equipo, std::move(respuesta));
-    if (estado && estado->_catalogo == catalogo) {
-        estado->_invalidar();
-        estado->_avisar();
-    }
+    emit MemoriaSelector::instancia().catalogoCambiado(catalogo.get());
 }
 
 QCoro::Task<> EstadoSelectorParametro::_cargarEstado(std::optional<QString> equipo)
@@ -260,12 +264,10 @@ QCoro::Task<> EstadoSelectorParametro::_leerEstado(std::shared_ptr<Catalogo> cat
     } else {
         catalogo->estados.remove(equipo);
     }
-    if (estado) {
-        if (estado->_lecturasEstado.value(equipo) == lectura)
-            estado->_lecturasEstado.remove(equipo);
-        if (respuesta.ok() && estado->_catalogo == catalogo)
-            estado->_avisar();
-    }
+    if (estado && estado->_lecturasEstado.value(equipo) == lectura)
+        estado->_lecturasEstado.remove(equipo);
+    if (respuesta.ok())
+        emit MemoriaSelector::instancia().catalogoCambiado(catalogo.get());
     lectura->terminar();
 }
 

@@ -134,7 +134,7 @@ private:
                                      QPointer<EstadoSelectorParametro> estado);
     static QCoro::Task<> _pedirParametros(std::shared_ptr<Catalogo> catalogo,
                                           std::shared_ptr<ConexionSelector> conexion, QString clave,
-                                          QString equipo, QPointer<EstadoSelectorParametro> estado);
+                                          QString equipo);
 
     OpcionesSelector _opciones;
     bool _abierto = true;
