@@ -376,8 +376,11 @@ VinculoSvg piezaNueva3D(const QString& pieza, const ReferenciaParametro& fuente)
     return VinculoSvg(pieza).copyWith(
         {.fuente = fuente,
          .modo = ModoVinculoSvg::color,
-         .reglas = QList{ReglaVinculoSvg(OperadorRegla::igual, Numero::entero(1), std::nullopt, 0xFFBE2918)},
-         .escala = EscalaColor(0, 60, {0xFF2B7FD8, 0xFF29B6A8, 0xFFF6C344, 0xFFE53935})});
+         .reglas = QList{ReglaVinculoSvg(OperadorRegla::igual, Numero::entero(1), std::nullopt,
+                                         Tokens::VinculosPanel::reglaPieza3D)},
+         .escala = EscalaColor(0, 60,
+                               QList<QRgb>(std::begin(Tokens::VinculosPanel::escalaPieza3D),
+                                           std::end(Tokens::VinculosPanel::escalaPieza3D)))});
 }
 
 // ─── CajaModelo3D ──────────────────────────────────────────────────────────────────────────────
