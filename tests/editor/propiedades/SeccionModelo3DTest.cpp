@@ -20,6 +20,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionModelo3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionRelleno.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionVinculosSvg.h"
+#include "Main/Shell/CampoEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -524,6 +525,8 @@ TEST_F(Modelo3DPanel, UnaPiezaSeAnadeSoloConPiezaYFuenteYSusFuentesDanCamposDePr
     EXPECT_EQ(tarjeta->id()->toolTip(), u"Tubo_impulsion"_s);
     auto* prueba = fila<Propiedades::CampoPrueba>(u"prueba_pieza_M_"_s + impulsion.clave());
     ASSERT_NE(prueba, nullptr);
+    ASSERT_NE(prueba->findChild<CampoDecoradoEditor*>(), nullptr);
+    EXPECT_EQ(prueba->findChild<CampoDecoradoEditor*>()->etiqueta(), u"Probar con valor"_s);
 
     // Otra pieza con la misma fuente: un campo "Probar con valor"; con otra fuente, uno por fuente.
     pieza->respuesta = u"Bomba"_s;
@@ -534,7 +537,13 @@ TEST_F(Modelo3DPanel, UnaPiezaSeAnadeSoloConPiezaYFuenteYSusFuentesDanCamposDePr
     pieza->respuesta = u"Tubo_retorno"_s;
     anadir();
     ASSERT_EQ(m()->piezas().size(), 3);
-    EXPECT_NE(fila(u"prueba_pieza_M_"_s + retorno.clave()), nullptr);
+    const auto etiqueta = [&](const ReferenciaParametro& r) {
+        auto* campo = fila<Propiedades::CampoPrueba>(u"prueba_pieza_M_"_s + r.clave());
+        auto* decorado = campo ? campo->findChild<CampoDecoradoEditor*>() : nullptr;
+        return decorado ? decorado->etiqueta() : QString();
+    };
+    EXPECT_EQ(etiqueta(impulsion), u"Probar: Impulsión"_s);
+    EXPECT_EQ(etiqueta(retorno), u"Probar: Retorno"_s);
 
     // Quitar la del medio deja las otras dos en su orden.
     QTest::mouseClick(fila<Propiedades::TarjetaVinculo>(u"pieza_M_1"_s)->quitar(), Qt::LeftButton);

@@ -36,6 +36,8 @@ constexpr IconoMaterial glifoPieza{0xe3b7};  // palette
 constexpr IconoMaterial glifoVistas{0xe412}; // photo_camera
 
 constexpr int maximoEtiquetas = 4;
+constexpr const char* tipoPruebaUna = "Propiedades::CampoPrueba/una";
+constexpr const char* tipoPruebaVarias = "Propiedades::CampoPrueba/varias";
 constexpr double factorIconos = 2.6;
 
 constexpr double minimoVisita = 2;
@@ -595,6 +597,9 @@ QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
                     },
                     std::nullopt);
             });
+        // La etiqueta del campo solo se pone al crearlo: al pasar de una fuente a varias (o al revés) el
+        // campo se hace de nuevo con la suya.
+        f.filas().last().tipo = fuentes.size() == 1 ? tipoPruebaUna : tipoPruebaVarias;
     }
     f.espacio(16);
 
