@@ -291,8 +291,7 @@ QCoro::Task<> fuenteDePieza(Controlador c, QString id, int indice, Propiedades::
     const std::optional<ReferenciaParametro> fuente = co_await std::move(pregunta);
     if (!fuente)
         co_return;
-    const ReferenciaParametro nueva = *fuente;
-    cambiarPieza(c, id, indice, [nueva](const VinculoSvg& v) -> std::optional<VinculoSvg> {
+    cambiarPieza(c, id, indice, [nueva = *fuente](const VinculoSvg& v) -> std::optional<VinculoSvg> {
         return v.copyWith({.fuente = nueva});
     });
 }
