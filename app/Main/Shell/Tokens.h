@@ -1104,6 +1104,9 @@ inline constexpr QRgb reglaPrimera = rojoMarca;
 // Los colores de las reglas añadidas, por el número de reglas que ya hay (módulo 6).
 inline constexpr QRgb paletaReglas[] = {rojoMarca,  0xFF37474F, 0xFF1E88E5,
                                         0xFF43A047, 0xFFF9A825, 0xFF8E24AA};
+// Una pieza nueva de un modelo 3D: su regla (igual a 1) en rojo y su escala de 0 a 60 del azul al rojo.
+inline constexpr QRgb reglaPieza3D = rojoMarca;
+inline constexpr QRgb escalaPieza3D[] = {0xFF2B7FD8, 0xFF29B6A8, 0xFFF6C344, 0xFFE53935};
 } // namespace VinculosPanel
 
 namespace CarruselPanel {

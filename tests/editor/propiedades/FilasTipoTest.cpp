@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
             "tarjeta", elemento("E", "tarjeta"),
             u"CONTENIDO|ESTILO|EN EL CENTRO|[icono_E]|COLOR|AL PASAR EL RATÓN|[como_boton_E]|TIPOGRAFÍA"},
         CasoTipo{"carrusel", elemento("E", "carrusel"), u"[carrusel_E]"},
-        CasoTipo{"modelo3d", elemento("E", "modelo3d", R"(,"url":"modelos/bomba.glb")"), u"[como_boton_E]"},
+        CasoTipo{"modelo3d", elemento("E", "modelo3d", R"(,"url":"modelos/bomba.glb")"),
+                 u"ARCHIVO|MOVIMIENTO|[como_boton_E]|RECORRIDO|PUNTOS DE INFORMACIÓN|COLOREAR PIEZAS|VISTAS "
+                 u"DE CÁMARA"},
         CasoTipo{"alarmas", elemento("E", "alarmas"), u"[alarmas]|TIPOGRAFÍA"},
         CasoTipo{"grafica", elemento("E", "grafica"), u"[grafica]|TIPOGRAFÍA"},
         CasoTipo{"leyenda", elemento("E", "leyenda"), u"[leyenda_E]"},

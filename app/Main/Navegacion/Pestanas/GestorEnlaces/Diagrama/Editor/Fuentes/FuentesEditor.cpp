@@ -4,6 +4,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogoPuntos3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
@@ -157,6 +159,45 @@ QCoro::Task<std::optional<VistaCamara>> vistaDe(QPointer<FuentesEditor> f, Eleme
         co_return std::nullopt;
     co_return co_await f->_elegirVistaInicial3D(std::move(modelo));
 }
+QCoro::Task<std::optional<EntradaRecorrido>> entradaDe(QPointer<FuentesEditor> f, Elemento3D modelo)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_elegirEntradaRecorrido(std::move(modelo));
+}
+QCoro::Task<std::optional<QList<ParadaRecorrido>>> paradasDe(QPointer<FuentesEditor> f, Elemento3D modelo)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_editarParadasRecorrido(std::move(modelo));
+}
+QCoro::Task<std::optional<QList<PuntoModelo3D>>> puntosDe(QPointer<FuentesEditor> f, Elemento3D modelo,
+                                                          Propiedades::TextoPrueba3D textoPrueba)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_editarPuntosModelo3D(std::move(modelo), std::move(textoPrueba));
+}
+QCoro::Task<std::optional<QString>> piezaDe(QPointer<FuentesEditor> f, QString url)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_elegirPieza3D(std::move(url));
+}
+QCoro::Task<std::optional<VistasEditadas3D>> vistasDe(QPointer<FuentesEditor> f, Elemento3D modelo)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_editarVistas3D(std::move(modelo));
+}
+// El selector de iconos sobre la página, para un punto de información.
+QCoro::Task<std::optional<QString>> iconoSobre(QPointer<QWidget> pagina, std::optional<QString> actual)
+{
+    if (!pagina)
+        co_return std::nullopt;
+    auto selector = elegirIcono(pagina, std::move(actual));
+    co_return co_await std::move(selector);
+}
 QCoro::Task<> bibliotecaDe(QPointer<FuentesEditor> f)
 {
     if (f)
@@ -175,6 +216,13 @@ void FuentesEditor::completar(AccionesPanelPropiedades& acciones)
     acciones.ubicacionInstalacion = [yo] { return ubicacionDe(yo); };
     acciones.elegirModelo3D = [yo] { return modeloDe(yo); };
     acciones.elegirVistaInicial3D = [yo](Elemento3D modelo) { return vistaDe(yo, std::move(modelo)); };
+    acciones.elegirEntradaRecorrido = [yo](Elemento3D modelo) { return entradaDe(yo, std::move(modelo)); };
+    acciones.editarParadasRecorrido = [yo](Elemento3D modelo) { return paradasDe(yo, std::move(modelo)); };
+    acciones.editarPuntosModelo3D = [yo](Elemento3D modelo, Propiedades::TextoPrueba3D textoPrueba) {
+        return puntosDe(yo, std::move(modelo), std::move(textoPrueba));
+    };
+    acciones.elegirPieza3D = [yo](QString url) { return piezaDe(yo, std::move(url)); };
+    acciones.editarVistas3D = [yo](Elemento3D modelo) { return vistasDe(yo, std::move(modelo)); };
     acciones.abrirBibliotecaDiagnosticos = [yo] { return bibliotecaDe(yo); };
 }
 
@@ -309,6 +357,71 @@ QCoro::Task<std::optional<VistaCamara>> FuentesEditor::_elegirVistaInicial3D(Ele
     if (!yo || !sigueAbierta())
         co_return std::nullopt;
     co_return vista;
+}
+
+QCoro::Task<std::optional<EntradaRecorrido>> FuentesEditor::_elegirEntradaRecorrido(Elemento3D modelo)
+{
+    QPointer<FuentesEditor> yo(this);
+    if (!_pagina)
+        co_return std::nullopt;
+    auto dialogo = elegirEntradaRecorrido(_pagina, std::move(modelo));
+    const std::optional<EntradaRecorrido> entrada = co_await std::move(dialogo);
+    if (!yo || !sigueAbierta())
+        co_return std::nullopt;
+    co_return entrada;
+}
+
+QCoro::Task<std::optional<QList<ParadaRecorrido>>> FuentesEditor::_editarParadasRecorrido(Elemento3D modelo)
+{
+    QPointer<FuentesEditor> yo(this);
+    if (!_pagina)
+        co_return std::nullopt;
+    auto dialogo = editarParadasRecorrido(_pagina, std::move(modelo));
+    const std::optional<QList<ParadaRecorrido>> paradas = co_await std::move(dialogo);
+    if (!yo || !sigueAbierta())
+        co_return std::nullopt;
+    co_return paradas;
+}
+
+QCoro::Task<std::optional<QList<PuntoModelo3D>>>
+FuentesEditor::_editarPuntosModelo3D(Elemento3D modelo, Propiedades::TextoPrueba3D textoPrueba)
+{
+    using namespace FuentesEditorInterno;
+    QPointer<FuentesEditor> yo(this);
+    if (!_pagina)
+        co_return std::nullopt;
+    QPointer<QWidget> pagina(_pagina);
+    auto dialogo = editarPuntosModelo3D(
+        _pagina, [yo] { return fuenteDe(yo); }, std::move(modelo), std::move(textoPrueba),
+        [pagina](std::optional<QString> actual) { return iconoSobre(pagina, std::move(actual)); });
+    const std::optional<QList<PuntoModelo3D>> puntos = co_await std::move(dialogo);
+    if (!yo || !sigueAbierta())
+        co_return std::nullopt;
+    co_return puntos;
+}
+
+QCoro::Task<std::optional<QString>> FuentesEditor::_elegirPieza3D(QString url)
+{
+    QPointer<FuentesEditor> yo(this);
+    if (!_pagina)
+        co_return std::nullopt;
+    auto dialogo = elegirPieza3D(_pagina, std::move(url));
+    const std::optional<QString> pieza = co_await std::move(dialogo);
+    if (!yo || !sigueAbierta())
+        co_return std::nullopt;
+    co_return pieza;
+}
+
+QCoro::Task<std::optional<VistasEditadas3D>> FuentesEditor::_editarVistas3D(Elemento3D modelo)
+{
+    QPointer<FuentesEditor> yo(this);
+    if (!_pagina)
+        co_return std::nullopt;
+    auto dialogo = editarVistas3D(_pagina, std::move(modelo));
+    const std::optional<VistasEditadas3D> vistas = co_await std::move(dialogo);
+    if (!yo || !sigueAbierta())
+        co_return std::nullopt;
+    co_return vistas;
 }
 
 QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> FuentesEditor::_ubicacionInstalacion()

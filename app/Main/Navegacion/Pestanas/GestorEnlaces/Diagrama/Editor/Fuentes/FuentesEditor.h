@@ -12,6 +12,7 @@
 #include "Diagrama/Documento/ParametroCalculado.h"
 #include "Diagrama/Documento/VistaCamara.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pantallas/SelectorEquipo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ElegirFuente.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/EstadoSelectorParametro.h"
 #include "Main/Shell/DialogoEditor.h"
 
@@ -86,6 +87,15 @@ public:
     QCoro::Task<std::optional<QString>> _elegirModelo3D();
     // La vista inicial de un modelo 3D elegida en su diálogo sobre la página; nada si se cierra sin elegir.
     QCoro::Task<std::optional<VistaCamara>> _elegirVistaInicial3D(Elemento3D modelo);
+    // La entrada y las paradas del recorrido de un modelo, en sus diálogos sobre la página.
+    QCoro::Task<std::optional<EntradaRecorrido>> _elegirEntradaRecorrido(Elemento3D modelo);
+    QCoro::Task<std::optional<QList<ParadaRecorrido>>> _editarParadasRecorrido(Elemento3D modelo);
+    // Los puntos de información (con el selector de fuentes y el de iconos de la página), una pieza y las
+    // vistas de cámara de un modelo, en sus diálogos.
+    QCoro::Task<std::optional<QList<PuntoModelo3D>>>
+    _editarPuntosModelo3D(Elemento3D modelo, Propiedades::TextoPrueba3D textoPrueba);
+    QCoro::Task<std::optional<QString>> _elegirPieza3D(QString url);
+    QCoro::Task<std::optional<VistasEditadas3D>> _editarVistas3D(Elemento3D modelo);
     // La ubicación de la instalación del enlace; el fallo de la consulta llega tal cual.
     QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> _ubicacionInstalacion();
     // La biblioteca de reglas de diagnóstico con el cloud de la instalación; acaba al cerrarla.

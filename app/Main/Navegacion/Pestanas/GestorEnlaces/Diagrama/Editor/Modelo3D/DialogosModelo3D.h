@@ -8,6 +8,7 @@
 #include "app_export.h"
 
 #include "Diagrama/Documento/Elemento3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/ElegirFuente.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -29,13 +30,6 @@ class Recorrido3D;
 class SelectorModoVisor3D;
 class Visor3D;
 class Visor3DControlador;
-
-// Lo que devuelve "Vistas de cámara": las vistas en su orden y la de inicio (su id), si la hay.
-struct VistasEditadas3D
-{
-    std::optional<QString> inicial;
-    QList<VistaCamara> vistas;
-};
 
 namespace DialogosModelo3D {
 

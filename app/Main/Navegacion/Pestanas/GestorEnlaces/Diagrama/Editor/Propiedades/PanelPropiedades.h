@@ -56,6 +56,15 @@ struct AccionesPanelPropiedades
     Propiedades::ElegirModelo3D elegirModelo3D;
     // El diálogo de la vista inicial de un modelo 3D sobre la página: la vista elegida, o ninguna.
     Propiedades::ElegirVistaInicial3D elegirVistaInicial3D;
+    // La entrada y las paradas del recorrido de un modelo 3D, en sus diálogos sobre la página.
+    Propiedades::ElegirEntradaRecorrido elegirEntradaRecorrido;
+    Propiedades::EditarParadasRecorrido editarParadasRecorrido;
+    // Los puntos, las piezas y las vistas de un modelo 3D, en sus diálogos sobre la página.
+    Propiedades::EditarPuntosModelo3D editarPuntosModelo3D;
+    Propiedades::ElegirPieza3D elegirPieza3D;
+    Propiedades::EditarVistas3D editarVistas3D;
+    // La biblioteca de páginas HTML (sin ella, "Elegir" y "Cambiar" de la página quedan desactivados).
+    Propiedades::ElegirHtml elegirHtml;
     Propiedades::AbrirBibliotecaDiagnosticos abrirBibliotecaDiagnosticos;
     // El cliente del backend de la sesión: "Añadir instalación" del mapa lee con él las instalaciones con
     // ubicación (sin él, queda desactivado).

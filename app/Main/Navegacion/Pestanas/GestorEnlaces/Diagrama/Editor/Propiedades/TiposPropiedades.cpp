@@ -11,9 +11,11 @@
 #include "SeccionDiagnostico.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionGrafica.h"
+#include "SeccionHtml.h"
 #include "SeccionIcono.h"
 #include "SeccionLeyenda.h"
 #include "SeccionMapa.h"
+#include "SeccionModelo3D.h"
 #include "SeccionReglas.h"
 #include "SeccionRelleno.h"
 #include "SeccionTarjeta.h"
@@ -487,8 +489,8 @@ Filas filasCarrusel(PanelPropiedades& panel, const PunteroElemento& e)
     return Propiedades::seccionCarrusel(panel, e);
 }
 
-// Al pulsar de un modelo 3D: su primera acción lo pone a girar solo en el mismo paso; cambiar o quitar una
-// que ya tenía deja el giro como estaba.
+// Las filas del modelo 3D con su "AL PULSAR": su primera acción lo pone a girar solo en el mismo paso;
+// cambiar o quitar una que ya tenía deja el giro como estaba.
 Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
 {
     const auto& modelo = static_cast<const Elemento3D&>(*e);
@@ -510,14 +512,20 @@ Filas filasModelo3D(PanelPropiedades& panel, const PunteroElemento& e)
             return propio->copyWith(cambios);
         });
     };
-    ConstructorFilas f;
-    f.anadir(filaComoBoton(
-        panel, modelo,
-        modelo.interactivo()
-            ? u"Un toque hace esto; arrastrar lo sigue girando. Los puntos se ven, pero no se pulsan."_s
-            : u"Un toque hace esto. Los puntos se ven, pero no se pulsan."_s,
-        std::move(alAccion)));
-    return f.tomar();
+    return Propiedades::propiedadesModelo3D(
+        panel, e,
+        filaComoBoton(
+            panel, modelo,
+            modelo.interactivo()
+                ? u"Un toque hace esto; arrastrar lo sigue girando. Los puntos se ven, pero no se pulsan."_s
+                : u"Un toque hace esto. Los puntos se ven, pero no se pulsan."_s,
+            std::move(alAccion)));
+}
+
+// La página HTML sola, sin tipografía detrás.
+Filas filasHtml(PanelPropiedades& panel, const PunteroElemento& e)
+{
+    return Propiedades::propiedadesHtml(panel, e);
 }
 
 Filas filasDiagnostico(PanelPropiedades& panel, const PunteroElemento& e)
@@ -617,7 +625,7 @@ constexpr std::array<TipoPropiedades, numeroTipos> filas = {{
     {T::boton, &filasBoton, &identidadIcono},
     {T::icono, &filasIcono, &identidadIcono},
     {T::leyenda, &filasLeyenda, &identidadLeyenda},
-    {T::html, &sinFilas, &sinIdentidad},
+    {T::html, &filasHtml, &sinIdentidad},
     {T::forma, &filasForma, &sinIdentidad},
     {T::contenedor, &filasContenedor, &sinIdentidad},
     {T::alarmas, &filasAlarmas, &sinIdentidad},
