@@ -8,10 +8,12 @@
 
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Diagrama/Escena/PantallaDiagramaWidget.h"
+#include "Diagrama/Escena/TarjetaDiagrama.h"
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -104,6 +106,73 @@ TEST(Modelo3D, LaCapaVaSobreElLienzoEnElSitioDelElementoConSusBotones)
     UtilWidgets::capturar(&lienzo);
     EXPECT_EQ(m->capa()->geometry(), QRect(40, 80, 800, 600));
     UtilWidgets::guardarCaptura(&lienzo, QStringLiteral(VELMORA_DIR_BUILD "/modelo3d.png"));
+}
+
+// Una tarjeta con un modelo 3D en el centro: su capa va sobre la caja del centro, no sobre el origen.
+const std::string tarjeta3D =
+    R"({"id":"tj","tipo":"tarjeta","marco":{"x":30,"y":50,"ancho":200,"alto":240},"titulo":"Planta",)"
+    R"("centro":"modelo3d","modelo3D":"https://x.test/planta.glb"})";
+
+TarjetaDiagrama* tarjetaDe(const EscenaDiagrama& escena)
+{
+    NodoDiagrama* e = escena.nodo(u"tj"_s);
+    return e && !e->hijos().empty() ? dynamic_cast<TarjetaDiagrama*>(e->hijos().front().get()) : nullptr;
+}
+
+// La caja del centro de la tarjeta en píxeles del lienzo, con el zoom `zoom` desde el origen.
+QRect cajaCentro(const TarjetaDiagrama& t, const NodoDiagrama& elemento, double zoom)
+{
+    const QRectF enTarjeta = t.centro()->rect();
+    const QRectF enDiseno = (t.transformacion() * elemento.transformacion()).mapRect(enTarjeta);
+    return QRectF(enDiseno.topLeft() * zoom, enDiseno.size() * zoom).toAlignedRect();
+}
+
+TEST(Modelo3D, EnUnaTarjetaLaCapaVaSobreLaCajaDelCentro)
+{
+    // Con movimiento, como en el editor y el visor por omisión; al acabar, lo del sistema.
+    struct ConMovimiento
+    {
+        ConMovimiento() { Movimiento::instancia().forzar(false); }
+        ~ConMovimiento() { Movimiento::instancia().forzar(std::nullopt); }
+    } conMovimiento;
+    Fuentes::registrar();
+    RelojFalso reloj;
+    Valores v;
+    ContextoDiagrama contexto = v.contexto();
+    contexto.interactivo = true;
+    PantallaDiagramaWidget lienzo(ApoyoEscena::pantalla(tarjeta3D), contexto, nullptr, &reloj);
+    UtilWidgets::mostrar(&lienzo, QSize(400, 320));
+    UtilWidgets::capturar(&lienzo);
+    TarjetaDiagrama* t = tarjetaDe(lienzo.escena());
+    ASSERT_NE(t, nullptr);
+    auto* m = dynamic_cast<Modelo3DDiagrama*>(t->centro());
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(m->capa(), nullptr);
+    const NodoDiagrama& elemento = *lienzo.escena().nodo(u"tj"_s);
+    EXPECT_EQ(m->capa()->parentWidget(), &lienzo);
+    EXPECT_FALSE(t->centro()->rect().isEmpty());
+    EXPECT_EQ(m->capa()->geometry(), cajaCentro(*t, elemento, 1));
+    // Bajo el puntero (en la cabecera) la tarjeta se levanta e inclina y su cuerpo se pinta en una imagen
+    // aparte: la capa sigue sobre la caja, movida solo lo que la levanta (unos px), no en el origen de esa
+    // imagen (a la distancia de la esquina de la tarjeta al lienzo).
+    QTest::mouseMove(&lienzo, QPoint(50, 65));
+    reloj.avanzar(std::chrono::milliseconds(400));
+    UtilWidgets::capturar(&lienzo);
+    const QRect caja = cajaCentro(*t, elemento, 1);
+    const QRect levantada = m->capa()->geometry();
+    EXPECT_LE((QPointF(levantada.center()) - QPointF(caja.center())).manhattanLength(), 0.2 * caja.height())
+        << levantada.x() << "," << levantada.y() << " frente a " << caja.x() << "," << caja.y();
+    EXPECT_NEAR(levantada.width(), caja.width(), 0.1 * caja.width());
+    EXPECT_NEAR(levantada.height(), caja.height(), 0.1 * caja.height());
+    UtilWidgets::guardarCaptura(&lienzo, QStringLiteral(VELMORA_DIR_BUILD "/tarjeta3d.png"));
+    // Fuera la tarjeta vuelve a su sitio y, al acercar, la capa sigue a la caja.
+    QTest::mouseMove(&lienzo, QPoint(380, 300));
+    reloj.avanzar(std::chrono::milliseconds(600));
+    UtilWidgets::capturar(&lienzo);
+    EXPECT_EQ(m->capa()->geometry(), caja);
+    lienzo.fijarZoom(2, QPointF(0, 0));
+    UtilWidgets::capturar(&lienzo);
+    EXPECT_EQ(m->capa()->geometry(), cajaCentro(*t, elemento, 2));
 }
 
 // Los botones de la capa (sin el visor), en orden: recorrido y vistas.

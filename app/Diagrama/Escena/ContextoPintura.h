@@ -47,6 +47,10 @@ struct ContextoPintura
     // El lienzo que muestra la pintura, donde van las vistas web de los elementos; nulo al exportar y en
     // miniaturas y capturas.
     QWidget* anfitrion = nullptr;
+    // De los píxeles del dispositivo del pintor a los del lienzo: la identidad salvo cuando un nodo se
+    // pinta en una imagen propia que luego lleva al lienzo (una tarjeta levantada), así lo que pone
+    // widgets sobre el lienzo los coloca donde se verá.
+    QTransform haciaLienzo;
     // La pantalla que se está pintando (`PantallaEnCurso`); nula fuera de una escena.
     const PantallaDiagrama* pantalla = nullptr;
     // La capa de fondo de la escena ya hecha (píxeles del dispositivo): lo que hay detrás de los nodos

@@ -1077,6 +1077,7 @@ ContextoPintura EscenaDiagrama::contextoPintura(qint64 ahoraMs)
     c.limites = _contexto.edicion ? nullptr : &_limites;
     c.presupuesto = _presupuesto.limiteNs > 0 ? &_presupuesto : nullptr;
     c.anfitrion = _anfitrion;
+    c.haciaLienzo = _haciaAnfitrion;
     c.pantalla = &_pantalla;
     return c;
 }

@@ -133,6 +133,8 @@ public:
     void fijarAlRepintar(std::function<void()> aviso) { _alRepintar = std::move(aviso); }
     // El lienzo que la muestra: las vistas web de sus elementos van encima de él.
     void fijarAnfitrion(QWidget* lienzo) { _anfitrion = lienzo; }
+    // De los píxeles de la vista a los del lienzo anfitrión, si la vista no se pinta en su origen.
+    void fijarHaciaAnfitrion(const QTransform& t) { _haciaAnfitrion = t; }
 
     Plan plan() const;
     // Pinta el plan en el pintor del dispositivo (sin transformación) y deja limpio lo pintado.
@@ -284,6 +286,7 @@ private:
     bool _reclasificar = false;
     std::function<void()> _alRepintar;
     QWidget* _anfitrion = nullptr;
+    QTransform _haciaAnfitrion;
     std::optional<FaseAnimaciones> _fase;
     // La hora del último `avanzar`.
     qint64 _ultimoAvanceMs = -1;

@@ -439,13 +439,15 @@ void Modelo3DDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         }
         _capa->show();
     }
-    // Del árbol al lienzo: la transformación del pintor va a píxeles del dispositivo.
+    // Del árbol al lienzo: la transformación del pintor va a píxeles de su dispositivo y, de ahí, a los
+    // del lienzo (otros si se pinta en una imagen intermedia).
     const double dpr = c.anfitrion->devicePixelRatioF();
-    const QRectF enDispositivo = p.transform().mapRect(QRectF(QPointF(), _rect.size()));
+    const QTransform aLienzo = p.transform() * c.haciaLienzo;
+    const QRectF enDispositivo = aLienzo.mapRect(QRectF(QPointF(), _rect.size()));
     const QRect geometria = QRectF(enDispositivo.topLeft() / dpr, enDispositivo.size() / dpr).toAlignedRect();
     if (_capa->geometry() != geometria)
         _capa->setGeometry(geometria);
-    _capa->fijarEscala(std::sqrt(std::abs(p.transform().determinant())) / dpr);
+    _capa->fijarEscala(std::sqrt(std::abs(aLienzo.determinant())) / dpr);
 }
 
 QHash<QString, QString> coloresPiezas(const Elemento3D& elemento, const ConsultaValor& valor)

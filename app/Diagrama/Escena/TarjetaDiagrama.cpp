@@ -1321,9 +1321,14 @@ void TarjetaDiagrama::pintarFase(QPainter& p, const FaseTarjeta& fase, const Con
             _cuerpo = QImage(px, QImage::Format_ARGB32_Premultiplied);
         _cuerpo.fill(Qt::transparent);
         {
+            // Lo que el centro ponga sobre el lienzo va donde la imagen se proyecta, no en su origen.
+            ContextoPintura enImagen = c;
+            enImagen.haciaLienzo =
+                QTransform::fromScale(tam.width() / px.width(), tam.height() / px.height()) * p.transform() *
+                c.haciaLienzo;
             QPainter q(&_cuerpo);
             q.scale(escala, escala);
-            pintarCuerpo(q, z, tam, caja, _centro.get(), c, capaDetras, escala);
+            pintarCuerpo(q, z, tam, caja, _centro.get(), enImagen, capaDetras, escala);
         }
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(QPointF(), tam), _cuerpo);

@@ -12,6 +12,8 @@
 
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Visor3D/Visor3D.h"
+#include "Esperar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/DestinosPantallas.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/GeometriaLienzo.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/HojasLienzo.h"
@@ -40,6 +42,14 @@ using namespace ApoyoEdicion;
 using namespace UtilWidgets;
 
 namespace LienzoEditorTest {
+
+// Los modelos 3D ponen su visor web en el lienzo: Chromium sin su caja de arena ni GPU, como en las otras
+// pruebas con vistas web (corren como root en los contenedores).
+const bool sinCajaDeArena = [] {
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
 
 // Un lienzo de 1280 × 720 sobre una pantalla de 1920 × 1080 (escala ≈ 0.6074) en una ventana de prueba,
 // con una columna a la izquierda donde van las tarjetas de pantalla.
@@ -943,6 +953,35 @@ TEST_F(Lienzo, LasReferenciasAOtraInstalacionLlevanLaMarcaNaranjaConSuCuenta)
             naranja = px.red() > 200 && px.green() > 130 && px.green() < 200 && px.blue() < 120;
         }
     EXPECT_TRUE(naranja);
+}
+
+// Las vistas web de un modelo 3D y del centro 3D de una tarjeta van sobre su sitio en la hoja, que no
+// empieza en la esquina del lienzo.
+TEST_F(Lienzo, LasVistas3DVanSobreSuSitioEnLaHoja)
+{
+    const std::string elementos =
+        R"({"id":"m3","tipo":"modelo3d","marco":{"x":100,"y":200,"ancho":400,"alto":300},)"
+        R"("url":"https://x.test/planta.glb"},)"
+        R"({"id":"tj","tipo":"tarjeta","marco":{"x":900,"y":300,"ancho":400,"alto":480},"titulo":"Planta",)"
+        R"("centro":"modelo3d","modelo3D":"https://x.test/planta.glb"})";
+    Banco b(dos(elementos));
+    capturar(b.lienzo);
+    ASSERT_TRUE(esperarQue([&] { return b.c()->findChildren<Visor3D*>().size() == 2; }));
+    const QRectF hoja = b.c()->hoja();
+    ASSERT_GT(hoja.left(), 10);
+    QList<QRect> capas;
+    for (const Visor3D* v : b.c()->findChildren<Visor3D*>())
+        capas.append(v->parentWidget()->geometry());
+    // El modelo, justo en su marco; el de la tarjeta, dentro de la tarjeta.
+    const double e = b.c()->escala();
+    const QRect modelo = QRectF(hoja.topLeft() + QPointF(100, 200) * e, QSizeF(400, 300) * e).toAlignedRect();
+    const QRectF tarjeta(hoja.topLeft() + QPointF(900, 300) * e, QSizeF(400, 480) * e);
+    EXPECT_EQ(capas.count(modelo), 1) << capas.front().x() << "," << capas.front().y();
+    const bool dentro = std::any_of(capas.begin(), capas.end(), [&](const QRect& r) {
+        return r != modelo && tarjeta.adjusted(-1, -1, 1, 1).contains(QRectF(r)) &&
+               r.width() > 0.8 * tarjeta.width();
+    });
+    EXPECT_TRUE(dentro);
 }
 
 } // namespace LienzoEditorTest

@@ -385,6 +385,9 @@ void ContenidoLienzo::colocar(double escala, QSize caja)
         _imagen.fill(_escena->colorMargen());
         _escena->fijarVista(dispositivo, QTransform::fromScale(escala * dpr, escala * dpr));
     }
+    // La imagen de la escena se pinta en la esquina de la hoja: ahí van también sus vistas web.
+    _escena->fijarHaciaAnfitrion(
+        QTransform::fromTranslate(_hoja.x() * devicePixelRatioF(), _hoja.y() * devicePixelRatioF()));
     rehacerPiezas();
     _capaAntes.clear();
     _piezasAntes.clear();
@@ -405,6 +408,8 @@ void ContenidoLienzo::sincronizarEscena()
         _escena = std::make_unique<EscenaDiagrama>(p, _contexto, t);
         _escena->fijarAlRepintar([this] { _ticker->iniciar(); });
         _escena->fijarAnfitrion(this);
+        _escena->fijarHaciaAnfitrion(
+            QTransform::fromTranslate(_hoja.x() * devicePixelRatioF(), _hoja.y() * devicePixelRatioF()));
         _alejados.clear();
         _pantallaEscena = p.id();
         _revisionEscena = _controller->revisionPruebas();
