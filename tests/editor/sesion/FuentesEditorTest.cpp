@@ -303,19 +303,26 @@ TEST_F(FuentesPagina, ElModelo3DSeEligeEnLaGaleriaYCerrarlaNoDaNada)
     fuentes->completar(acciones);
     ASSERT_TRUE(acciones.elegirModelo3D) << "con la galería, el panel puede pedir un modelo";
     ASSERT_TRUE(acciones.elegirVistaInicial3D);
-    // Los demás diálogos del modelo también llegan al panel; la biblioteca de páginas HTML aún no.
+    // Los demás diálogos del modelo también llegan al panel, y la galería de páginas HTML.
     EXPECT_TRUE(acciones.elegirEntradaRecorrido);
     EXPECT_TRUE(acciones.editarParadasRecorrido);
     EXPECT_TRUE(acciones.editarPuntosModelo3D);
     EXPECT_TRUE(acciones.elegirPieza3D);
     EXPECT_TRUE(acciones.editarVistas3D);
-    EXPECT_FALSE(acciones.elegirHtml);
+    EXPECT_TRUE(acciones.elegirHtml);
     auto cerrada = lanzar(fuentes->_elegirModelo3D());
     ASSERT_TRUE(esperarA([this] { return dialogo() && dialogo()->findChild<BibliotecaGaleria*>(); }))
         << "la galería de modelos no se abre";
     clicFuera();
     ASSERT_TRUE(terminada(cerrada));
     EXPECT_FALSE(cerrada->valor);
+    ASSERT_TRUE(esperarA([this] { return !dialogo(); }));
+    auto sinPagina = lanzar(fuentes->_elegirHtml(std::nullopt));
+    ASSERT_TRUE(esperarA([this] { return dialogo() && dialogo()->findChild<BibliotecaGaleria*>(); }))
+        << "la galería de páginas HTML no se abre";
+    clicFuera();
+    ASSERT_TRUE(terminada(sinPagina));
+    EXPECT_FALSE(sinPagina->valor);
 }
 
 TEST_F(FuentesPagina, SinAccesoAlCloudNoSeAbreNadaYNoSeRespondeNada)

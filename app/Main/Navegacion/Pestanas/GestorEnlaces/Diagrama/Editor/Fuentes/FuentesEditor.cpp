@@ -4,6 +4,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Diagnostico/DiagnosticosRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/FuenteHtml.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/SelectorIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogoPuntos3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
@@ -153,6 +154,13 @@ QCoro::Task<std::optional<QString>> modeloDe(QPointer<FuentesEditor> f)
         co_return std::nullopt;
     co_return co_await f->_elegirModelo3D();
 }
+QCoro::Task<std::optional<Propiedades::PaginaHtmlElegida>> htmlDe(QPointer<FuentesEditor> f,
+                                                                  std::optional<QString> actual)
+{
+    if (!f)
+        co_return std::nullopt;
+    co_return co_await f->_elegirHtml(std::move(actual));
+}
 QCoro::Task<std::optional<VistaCamara>> vistaDe(QPointer<FuentesEditor> f, Elemento3D modelo)
 {
     if (!f)
@@ -216,6 +224,7 @@ void FuentesEditor::completar(AccionesPanelPropiedades& acciones)
     acciones.ubicacionInstalacion = [yo] { return ubicacionDe(yo); };
     acciones.elegirModelo3D = [yo] { return modeloDe(yo); };
     acciones.elegirVistaInicial3D = [yo](Elemento3D modelo) { return vistaDe(yo, std::move(modelo)); };
+    acciones.elegirHtml = [yo](std::optional<QString> actual) { return htmlDe(yo, std::move(actual)); };
     acciones.elegirEntradaRecorrido = [yo](Elemento3D modelo) { return entradaDe(yo, std::move(modelo)); };
     acciones.editarParadasRecorrido = [yo](Elemento3D modelo) { return paradasDe(yo, std::move(modelo)); };
     acciones.editarPuntosModelo3D = [yo](Elemento3D modelo, Propiedades::TextoPrueba3D textoPrueba) {
@@ -345,6 +354,23 @@ QCoro::Task<std::optional<QString>> FuentesEditor::_elegirModelo3D()
     if (!yo || !modelos || modelos->isEmpty() || !sigueAbierta())
         co_return std::nullopt;
     co_return modelos->first().url();
+}
+
+QCoro::Task<std::optional<Propiedades::PaginaHtmlElegida>>
+FuentesEditor::_elegirHtml(std::optional<QString> actual)
+{
+    QPointer<FuentesEditor> yo(this);
+    if (!_cliente || !_pagina)
+        co_return std::nullopt;
+    // La tarea antes de esperarla (GCC 12).
+    auto galeria = elegirDeGaleria(_pagina, FuenteHtml::crear(_cliente), std::move(actual));
+    const std::optional<QList<ElementoGaleriaPtr>> elegidas = co_await std::move(galeria);
+    if (!yo || !elegidas || elegidas->isEmpty() || !sigueAbierta())
+        co_return std::nullopt;
+    const auto* pagina = dynamic_cast<const HtmlBiblioteca*>(elegidas->first().get());
+    if (!pagina)
+        co_return std::nullopt;
+    co_return Propiedades::PaginaHtmlElegida{pagina->id(), pagina->nombre(), pagina->ruta()};
 }
 
 QCoro::Task<std::optional<VistaCamara>> FuentesEditor::_elegirVistaInicial3D(Elemento3D modelo)

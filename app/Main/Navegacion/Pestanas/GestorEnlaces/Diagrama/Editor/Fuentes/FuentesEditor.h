@@ -87,6 +87,9 @@ public:
     QCoro::Task<std::optional<QString>> _elegirModelo3D();
     // La vista inicial de un modelo 3D elegida en su diálogo sobre la página; nada si se cierra sin elegir.
     QCoro::Task<std::optional<VistaCamara>> _elegirVistaInicial3D(Elemento3D modelo);
+    // La página elegida en la galería de páginas HTML, con la de ahora (su id) marcada; nada si se cierra
+    // sin elegir.
+    QCoro::Task<std::optional<Propiedades::PaginaHtmlElegida>> _elegirHtml(std::optional<QString> actual);
     // La entrada y las paradas del recorrido de un modelo, en sus diálogos sobre la página.
     QCoro::Task<std::optional<EntradaRecorrido>> _elegirEntradaRecorrido(Elemento3D modelo);
     QCoro::Task<std::optional<QList<ParadaRecorrido>>> _editarParadasRecorrido(Elemento3D modelo);
