@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -48,13 +50,20 @@ const QByteArray& pagina()
     return html;
 }
 
-// Espera al título "pintado" (o 60 s).
+// Espera al título "pintado" (o 60 s) en un bucle de eventos que duerme entre eventos, como el de la
+// aplicación: girar con processEvents ocupa un núcleo del proceso que la página necesita en una máquina
+// cargada.
 bool esperarPintado(QWebEngineView* vista)
 {
-    QElapsedTimer t;
-    t.start();
-    while (vista->title() != u"pintado" && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (vista->title() != u"pintado") {
+        QEventLoop bucle;
+        QObject::connect(vista, &QWebEngineView::titleChanged, &bucle, [&] {
+            if (vista->title() == u"pintado")
+                bucle.quit();
+        });
+        QTimer::singleShot(60000, &bucle, &QEventLoop::quit);
+        bucle.exec();
+    }
     return vista->title() == u"pintado";
 }
 
