@@ -449,6 +449,8 @@ TEST_F(SeccionesExteriorPanel, CadaSelectorMarcaElAspectoActualYNoCreceAlPasarPo
         EXPECT_NEAR(b->x() - a->width(), 8, 1);
         EXPECT_NEAR(double(a->width()) / a->height(), 1.05, 0.02);
         EXPECT_EQ(sel->tarjetas()[2]->x(), a->x());
+        EXPECT_GE(sel->height(), sel->tarjetas()[3]->geometry().bottom())
+            << caso.tipo << ": la rejilla toma el alto de sus tarjetas y no pisa la fila siguiente";
 
         auto* actual = sel->tarjetas()[caso.actual];
         auto* otra = sel->tarjetas()[(caso.actual + 1) % 4];

@@ -418,6 +418,10 @@ QSize SelectorAspecto::sizeHint() const
 
 void SelectorAspecto::resizeEvent(QResizeEvent*)
 {
+    // La lista del panel no siempre pregunta el alto por el ancho: se lo fija la rejilla misma.
+    const int alto = heightForWidth(width());
+    if (width() > 0 && minimumHeight() != alto)
+        setMinimumHeight(alto);
     colocar();
 }
 
