@@ -279,7 +279,7 @@ TEST_F(SeccionesExteriorPanel, ElAspectoEscondeYConservaLosInterruptores)
     const qsizetype pasos = c->pasosDeshacer();
     clic(selector(u"tiempo_aspecto"_s)->tarjetas()[0]);
     EXPECT_EQ(el<ElementoTiempo>()->aspecto(), AspectoTiempo::completo);
-    EXPECT_GE(c->pasosDeshacer(), pasos);
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
 }
 
 TEST_F(SeccionesExteriorPanel, QuitarElValorDeDentroDevuelveElBoton)

@@ -38,7 +38,7 @@ constexpr IconoMaterial glifoQuitar{0xe5cd};    // close
 constexpr IconoMaterial glifoCambiar{0xe8d4};   // swap_horiz
 constexpr IconoMaterial glifoEdificio{0xe0af};  // business (toda la instalación)
 constexpr IconoMaterial glifoEquipo{0xe322};    // memory (un equipo)
-constexpr QRgb grisDetalle = 0xFF8A8F98;
+constexpr QRgb grisDetalle = TS::detalleResumen;
 
 const QString sinUbicacion =
     u"La instalación no tiene ubicación: ponla en su ficha o escribe las coordenadas aquí."_s;

@@ -26,10 +26,10 @@ using namespace std::chrono_literals;
 namespace SelectorAspectoInterno {
 
 constexpr QRgb acento = Tokens::SeccionesPanel::acento;
-constexpr QRgb textoEtiqueta = 0xFF303030;
-constexpr QRgb textoDescripcion = 0xFF8A8F98;
-constexpr QRgb bordeReposo = 0xFFE2E4E8;
-constexpr QRgb fondoPrevia = 0xFFF7F7F7;
+constexpr QRgb textoEtiqueta = Tokens::SeccionesPanel::etiquetaAspecto;
+constexpr QRgb textoDescripcion = Tokens::SeccionesPanel::descripcionAspecto;
+constexpr QRgb bordeReposo = Tokens::SeccionesPanel::bordeAspecto;
+constexpr QRgb fondoPrevia = Tokens::SeccionesPanel::fondoVistaAspecto;
 constexpr double relleno = 6;
 constexpr double separacionTextos = 6;
 constexpr double tamanoEtiqueta = 12;
@@ -235,7 +235,7 @@ void VistaPreviaAspecto::paintEvent(QPaintEvent*)
     const double s = std::min(width() / _caja.width(), height() / _caja.height());
     p.translate((width() - _caja.width() * s) / 2, (height() - _caja.height() * s) / 2);
     p.scale(s, s);
-    p.fillRect(QRectF(QPointF(), _caja), Qt::white);
+    p.fillRect(QRectF(QPointF(), _caja), QColor::fromRgba(Tokens::SeccionesPanel::blanco));
     if (!_vista)
         return;
     p.translate(_relleno, _relleno);
@@ -320,7 +320,7 @@ void TarjetaAspecto::paintEvent(QPaintEvent*)
     fondo.setAlphaF(float(0.06 * m));
     const double grosor = 1 + m;
     const QRectF marco = todo.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor::fromRgba(Tokens::SeccionesPanel::blanco));
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(marco, 12, 12);
     p.setBrush(fondo);
