@@ -54,7 +54,8 @@ velmora_test(pruebas_editor
   propiedades/SeccionAlarmasTest.cpp
   propiedades/SeccionDiagnosticoAjustesTest.cpp
   propiedades/SeccionModelo3DTest.cpp
-  propiedades/SeccionHtmlTest.cpp)
+  propiedades/SeccionHtmlTest.cpp
+  propiedades/SeccionExteriorTest.cpp)
 target_include_directories(pruebas_editor PRIVATE ${CMAKE_CURRENT_LIST_DIR}/insertar
   ${CMAKE_CURRENT_LIST_DIR}/propiedades ${CMAKE_CURRENT_LIST_DIR}/pantallas ${PROJECT_SOURCE_DIR}/tests/diagrama/edicion
   ${PROJECT_SOURCE_DIR}/tests/diagrama/almacen

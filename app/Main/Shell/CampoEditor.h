@@ -31,6 +31,13 @@ public:
 
     QWidget* campo() const { return _campo; }
     QString etiqueta() const { return _etiqueta; }
+    void fijarEtiqueta(const QString& etiqueta)
+    {
+        if (etiqueta == _etiqueta)
+            return;
+        _etiqueta = etiqueta;
+        update();
+    }
     std::optional<QString> pista() const { return _pista; }
     // La etiqueta está arriba (el campo tiene el foco o algo escrito).
     bool etiquetaFlotante() const;

@@ -1072,6 +1072,12 @@ inline constexpr QRgb fondoEquipo = 0xFFF7F7F7;
 inline constexpr QRgb fondoNivelApagado = 0xFFF5F5F7;
 inline constexpr QRgb textoNivel = KitEditor::titulo;
 inline constexpr QRgb textoNivelApagado = textoInactivo;
+// Las tarjetas de los aspectos del tiempo, del vencimiento y de la conexión, y la línea gris de sus cajas.
+inline constexpr QRgb fondoVistaAspecto = 0xFFF7F7F7;
+inline constexpr QRgb etiquetaAspecto = 0xFF303030;
+inline constexpr QRgb descripcionAspecto = 0xFF8A8F98;
+inline constexpr QRgb bordeAspecto = 0xFFE2E4E8;
+inline constexpr QRgb detalleResumen = descripcionAspecto;
 inline constexpr double alfaFondoNivel = 0.12;
 inline constexpr double alfaBordeNivel = 0.60;
 inline constexpr double alfaPuntoApagado = 0.30;

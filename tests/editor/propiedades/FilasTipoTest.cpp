@@ -145,7 +145,8 @@ TEST_P(FilasPorTipo, LosTitulosYSeccionesDelTipoEnSuOrden)
                  k.startsWith(u"como_boton_"_s) || k.startsWith(u"tuberia_"_s) ||
                  k.startsWith(u"contenedor_"_s) || k.startsWith(u"carrusel_"_s) ||
                  k.startsWith(u"leyenda_"_s) || k == u"grafica"_s || k == u"alarmas"_s ||
-                 k == u"diagnostico"_s || k == u"ajustes"_s)
+                 k == u"diagnostico"_s || k == u"ajustes"_s || k == u"tiempo"_s || k == u"vencimiento"_s ||
+                 k == u"conexion"_s)
             medio.append(u"["_s + k + u"]"_s);
     }
     const QString tipo = QString::fromUtf16(GetParam().esperado);
@@ -171,10 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                  u"CONTENIDO|[contrasena_E]|[icono_E]|TIPOGRAFÍA"},
         CasoTipo{"boton_icono", elemento("E", "boton", R"(,"texto":"Ir")" + icono),
                  u"CONTENIDO|[contrasena_E]|[icono_E]|TAMAÑOS|TIPOGRAFÍA"},
-        CasoTipo{"conexion", elemento("E", "conexion"), u"TIPOGRAFÍA"},
+        CasoTipo{"conexion", elemento("E", "conexion"), u"[conexion]|TIPOGRAFÍA"},
         CasoTipo{"ajustes", elemento("E", "ajustes"), u"[ajustes]|TIPOGRAFÍA"},
-        CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"TIPOGRAFÍA"},
-        CasoTipo{"tiempo", elemento("E", "tiempo"), u"TIPOGRAFÍA"},
+        CasoTipo{"vencimiento", elemento("E", "vencimiento"), u"[vencimiento]|TIPOGRAFÍA"},
+        CasoTipo{"tiempo", elemento("E", "tiempo"), u"[tiempo]|TIPOGRAFÍA"},
         CasoTipo{"diagnostico", elemento("E", "diagnostico"), u"[diagnostico]|TIPOGRAFÍA"},
         CasoTipo{
             "tarjeta", elemento("E", "tarjeta"),

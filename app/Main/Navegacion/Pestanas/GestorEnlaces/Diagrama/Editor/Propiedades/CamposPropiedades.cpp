@@ -655,6 +655,16 @@ QWidget* CampoTexto::editor() const
     return _linea ? static_cast<QWidget*>(_linea) : static_cast<QWidget*>(_multi);
 }
 
+void CampoTexto::fijarEtiqueta(const QString& etiqueta)
+{
+    _decorado->fijarEtiqueta(etiqueta);
+}
+
+QString CampoTexto::etiqueta() const
+{
+    return _decorado->etiqueta();
+}
+
 QString CampoTexto::texto() const
 {
     return _linea ? _linea->text() : _multi->toPlainText();
@@ -742,6 +752,9 @@ void CampoNumero::fijar(double numero, std::function<void(double)> alConfirmar, 
 
 void CampoNumero::confirmar()
 {
+    // Sin tocar, lo que se ve es el número redondeado: confirmarlo perdería sus decimales.
+    if (_linea->text() == formatoCampoNumero(_numero))
+        return;
     const std::optional<double> v = confirmarCampoNumero(_linea->text(), _numero, _minimo);
     if (!v) {
         // Ilegible: vuelve el número que había. Igual: el texto escrito se queda.

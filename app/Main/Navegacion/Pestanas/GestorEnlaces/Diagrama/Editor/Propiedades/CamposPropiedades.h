@@ -230,6 +230,9 @@ public:
     void fijar(const QString& texto, std::function<void(const QString&)> alCambiar);
     QString texto() const;
     QWidget* editor() const;
+    // La etiqueta puede cambiar con el elemento (la fila se conserva).
+    void fijarEtiqueta(const QString& etiqueta);
+    QString etiqueta() const;
     QLineEdit* linea() const { return _linea; }
     QPlainTextEdit* multilinea() const { return _multi; }
 

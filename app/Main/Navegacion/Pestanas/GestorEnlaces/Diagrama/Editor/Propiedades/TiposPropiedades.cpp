@@ -19,6 +19,7 @@
 #include "SeccionReglas.h"
 #include "SeccionRelleno.h"
 #include "SeccionTarjeta.h"
+#include "SeccionTiempo.h"
 #include "SeccionTuberia.h"
 #include "SeccionVinculosSvg.h"
 #include "ValorParametro.h"
@@ -548,17 +549,29 @@ Filas filasAjustes(PanelPropiedades& panel, const PunteroElemento& e)
 
 Filas filasConexion(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoConexion>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionConexion(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoConexion>(panel, e));
+    return f.tomar();
 }
 
 Filas filasTiempo(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoTiempo>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionTiempo(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoTiempo>(panel, e));
+    return f.tomar();
 }
 
 Filas filasVencimiento(PanelPropiedades& panel, const PunteroElemento& e)
 {
-    return seccionYTipografia<ElementoVencimiento>(panel, e);
+    ConstructorFilas f;
+    f.anadir(Propiedades::seccionVencimiento(panel, e));
+    f.espacio(16);
+    f.anadir(seccionYTipografia<ElementoVencimiento>(panel, e));
+    return f.tomar();
 }
 
 // "ARCHIVO" (la vista previa, sin quitar, y el ajuste), los retoques si hay medio y las reglas por valor.
