@@ -96,7 +96,7 @@ PunteroElemento conMarco(const E& e, const Cambios& cambios, QSizeF caja, double
 
 } // namespace SelectorAspectoInterno
 
-namespace SAI = SelectorAspectoInterno;
+namespace SelAspI = SelectorAspectoInterno;
 
 namespace Propiedades {
 
@@ -135,7 +135,7 @@ OpcionAspecto opcionAspecto(const std::shared_ptr<const ElementoTiempo>& e, Aspe
         break;
     }
     OpcionAspecto o{etiquetaAspectoTiempo(a), descripcionAspectoTiempo(a), caja, 20, e, {}, {}};
-    o.copia = SAI::conMarco(*e, ElementoTiempo::Cambios{.aspecto = a}, caja, o.relleno);
+    o.copia = SelAspI::conMarco(*e, ElementoTiempo::Cambios{.aspecto = a}, caja, o.relleno);
     o.vista = [copia = o.copia](const ContextoDiagrama& contexto) {
         return TiempoDiagrama::deMuestra(copia, contexto);
     };
@@ -163,7 +163,7 @@ OpcionAspecto opcionAspecto(const std::shared_ptr<const ElementoVencimiento>& e,
     if (e->que() == QueVence::ambos)
         cambios.que = QueVence::mantenimiento;
     OpcionAspecto o{etiquetaAspectoVencimiento(a), descripcionAspectoVencimiento(a), caja, 22, e, {}, {}};
-    o.copia = SAI::conMarco(*e, cambios, caja, o.relleno);
+    o.copia = SelAspI::conMarco(*e, cambios, caja, o.relleno);
     o.vista = [copia = o.copia](const ContextoDiagrama&) -> std::unique_ptr<NodoDiagrama> {
         auto v = std::dynamic_pointer_cast<const ElementoVencimiento>(copia);
         return std::make_unique<VencimientoDiagrama>(v, true);
@@ -175,8 +175,8 @@ OpcionAspecto opcionAspecto(const std::shared_ptr<const ElementoConexion>& e, As
 {
     const QSizeF caja = a == AspectoConexion::pildora ? QSizeF(520, 120) : QSizeF(520, 360);
     OpcionAspecto o{etiquetaAspectoConexion(a), descripcionAspectoConexion(a), caja, 20, e, {}, {}};
-    o.copia =
-        SAI::conMarco(*e, ElementoConexion::Cambios{.aspecto = a, .botonComprobar = false}, caja, o.relleno);
+    o.copia = SelAspI::conMarco(*e, ElementoConexion::Cambios{.aspecto = a, .botonComprobar = false}, caja,
+                                o.relleno);
     o.vista = [copia = o.copia](const ContextoDiagrama& contexto) {
         return ConexionDiagrama::deMuestra(copia, contexto);
     };
@@ -229,7 +229,7 @@ void VistaPreviaAspecto::paintEvent(QPaintEvent*)
     QPainterPath recorte;
     recorte.addRoundedRect(QRectF(rect()), 8, 8);
     p.setClipPath(recorte);
-    p.fillRect(rect(), QColor::fromRgba(SAI::fondoPrevia));
+    p.fillRect(rect(), QColor::fromRgba(SelAspI::fondoPrevia));
     if (_caja.isEmpty())
         return;
     const double s = std::min(width() / _caja.width(), height() / _caja.height());
@@ -286,7 +286,7 @@ void TarjetaAspecto::fijar(const OpcionAspecto& opcion, bool actual, std::functi
 
 double TarjetaAspecto::escala() const
 {
-    return 1 + (SAI::escalaEncima - 1) * _crecer->valorCurvado();
+    return 1 + (SelAspI::escalaEncima - 1) * _crecer->valorCurvado();
 }
 
 void TarjetaAspecto::colocar()
@@ -294,8 +294,8 @@ void TarjetaAspecto::colocar()
     const double s = escala();
     const QRectF todo(QPointF(), size());
     const QRectF marco = QRectF(todo.center() - QPointF(width() * s, height() * s) / 2, todo.size() * s);
-    const QRectF dentro = marco.adjusted(SAI::relleno * s, SAI::relleno * s, -SAI::relleno * s,
-                                         -(SAI::relleno + SAI::altoTextos()) * s);
+    const QRectF dentro = marco.adjusted(SelAspI::relleno * s, SelAspI::relleno * s, -SelAspI::relleno * s,
+                                         -(SelAspI::relleno + SelAspI::altoTextos()) * s);
     _previa->setGeometry(dentro.toAlignedRect());
 }
 
@@ -315,7 +315,7 @@ void TarjetaAspecto::paintEvent(QPaintEvent*)
     p.translate(todo.center());
     p.scale(s, s);
     p.translate(-todo.center());
-    const QColor acento = QColor::fromRgba(SAI::acento);
+    const QColor acento = QColor::fromRgba(SelAspI::acento);
     QColor fondo = acento;
     fondo.setAlphaF(float(0.06 * m));
     const double grosor = 1 + m;
@@ -324,28 +324,28 @@ void TarjetaAspecto::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(marco, 12, 12);
     p.setBrush(fondo);
-    const QColor reposo = QColor::fromRgba(SAI::bordeReposo);
+    const QColor reposo = QColor::fromRgba(SelAspI::bordeReposo);
     const QColor borde = QColor::fromRgbF(reposo.redF() + (acento.redF() - reposo.redF()) * m,
                                           reposo.greenF() + (acento.greenF() - reposo.greenF()) * m,
                                           reposo.blueF() + (acento.blueF() - reposo.blueF()) * m);
     p.setPen(QPen(borde, grosor));
     p.drawRoundedRect(marco, 12, 12);
 
-    const double ancho = width() - 2 * SAI::relleno;
-    double y = height() - SAI::relleno - SAI::altoTextos() + SAI::separacionTextos;
-    const QFont fe = SAI::fuenteEtiqueta();
+    const double ancho = width() - 2 * SelAspI::relleno;
+    double y = height() - SelAspI::relleno - SelAspI::altoTextos() + SelAspI::separacionTextos;
+    const QFont fe = SelAspI::fuenteEtiqueta();
     const QFontMetricsF me(fe);
     p.setFont(fe);
-    p.setPen(QColor::fromRgba(_actual ? SAI::acento : SAI::textoEtiqueta));
-    p.drawText(QRectF(SAI::relleno, y, ancho, me.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    p.setPen(QColor::fromRgba(_actual ? SelAspI::acento : SelAspI::textoEtiqueta));
+    p.drawText(QRectF(SelAspI::relleno, y, ancho, me.height()), Qt::AlignLeft | Qt::AlignVCenter,
                me.elidedText(_etiqueta, Qt::ElideRight, ancho));
     y += me.height() + 2;
-    const QFont fd = SAI::fuenteDescripcion();
+    const QFont fd = SelAspI::fuenteDescripcion();
     p.setFont(fd);
-    p.setPen(QColor::fromRgba(SAI::textoDescripcion));
-    const double alto = SAI::altoLineaDescripcion();
-    for (const QString& linea : SAI::dosLineas(_descripcion, fd, ancho)) {
-        p.drawText(QRectF(SAI::relleno, y, ancho, alto), Qt::AlignLeft | Qt::AlignVCenter, linea);
+    p.setPen(QColor::fromRgba(SelAspI::textoDescripcion));
+    const double alto = SelAspI::altoLineaDescripcion();
+    for (const QString& linea : SelAspI::dosLineas(_descripcion, fd, ancho)) {
+        p.drawText(QRectF(SelAspI::relleno, y, ancho, alto), Qt::AlignLeft | Qt::AlignVCenter, linea);
         y += alto;
     }
 }
@@ -407,8 +407,8 @@ int SelectorAspecto::heightForWidth(int ancho) const
     const int filas = int((_tarjetas.size() + 1) / 2);
     if (filas == 0)
         return 0;
-    const double celda = (ancho - SAI::separacion) / 2.0 / SAI::proporcionCelda;
-    return int(std::ceil(filas * celda + (filas - 1) * SAI::separacion));
+    const double celda = (ancho - SelAspI::separacion) / 2.0 / SelAspI::proporcionCelda;
+    return int(std::ceil(filas * celda + (filas - 1) * SelAspI::separacion));
 }
 
 QSize SelectorAspecto::sizeHint() const
@@ -427,13 +427,13 @@ void SelectorAspecto::resizeEvent(QResizeEvent*)
 
 void SelectorAspecto::colocar()
 {
-    const double ancho = (width() - SAI::separacion) / 2.0;
-    const double alto = ancho / SAI::proporcionCelda;
+    const double ancho = (width() - SelAspI::separacion) / 2.0;
+    const double alto = ancho / SelAspI::proporcionCelda;
     for (int i = 0; i < _tarjetas.size(); ++i) {
         const int fila = i / 2;
         const int columna = i % 2;
         _tarjetas[i]->setGeometry(
-            QRectF(columna * (ancho + SAI::separacion), fila * (alto + SAI::separacion), ancho, alto)
+            QRectF(columna * (ancho + SelAspI::separacion), fila * (alto + SelAspI::separacion), ancho, alto)
                 .toRect());
     }
 }
