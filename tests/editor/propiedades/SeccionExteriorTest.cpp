@@ -21,6 +21,9 @@
 #include "Main/Shell/SnackBarUtils.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,41 @@ protected:
     std::optional<EquipoElegido> equipo;
     int pedidos = 0;
 };
+
+// En el límite de la lista de desplazamiento, la rejilla de aspectos (más alta cuanto más ancha) no hace
+// salir e irse la barra sin fin: se redimensionaba dentro del aviso de tamaño de la lista hasta agotar la
+// pila.
+TEST(RejillaAspectos, EnElLimiteDeLaListaLaBarraSeQuedaYLaRejillaCabe)
+{
+    const auto k = std::make_shared<const ElementoConexion>();
+    QList<Propiedades::OpcionAspecto> opciones;
+    for (AspectoConexion a : Propiedades::aspectosConexion())
+        opciones.append(Propiedades::opcionAspecto(k, a));
+    QScrollArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    area.setWidgetResizable(true);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenido = new QWidget;
+    auto* capa = new QVBoxLayout(contenido);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* rejilla = new Propiedades::SelectorAspecto;
+    rejilla->fijar(opciones, 0, [](int) {});
+    capa->addWidget(rejilla);
+    area.setWidget(contenido);
+    const int ancho = 348;
+    const int barra = area.verticalScrollBar()->sizeHint().width();
+    // Un alto entre lo que pide la rejilla con la barra y lo que pide sin ella.
+    const int conBarra = rejilla->heightForWidth(ancho - barra);
+    const int sinBarra = rejilla->heightForWidth(ancho);
+    ASSERT_LT(conBarra + 2, sinBarra);
+    area.resize(ancho, (conBarra + sinBarra) / 2);
+    area.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(area.verticalScrollBar()->isVisible());
+    EXPECT_EQ(rejilla->width(), ancho - barra);
+    EXPECT_GE(rejilla->height(), rejilla->tarjetas()[3]->geometry().bottom());
+}
 
 TEST_F(SeccionesExteriorPanel, LaUbicacionDeLaInstalacionSinEllaConEllaYConUnFallo)
 {

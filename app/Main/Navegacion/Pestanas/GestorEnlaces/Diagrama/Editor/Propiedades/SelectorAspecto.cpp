@@ -11,10 +11,13 @@
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
+#include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -418,11 +421,30 @@ QSize SelectorAspecto::sizeHint() const
 
 void SelectorAspecto::resizeEvent(QResizeEvent*)
 {
-    // La lista del panel no siempre pregunta el alto por el ancho: se lo fija la rejilla misma.
-    const int alto = heightForWidth(width());
-    if (width() > 0 && minimumHeight() != alto)
-        setMinimumHeight(alto);
+    // La lista del panel no siempre pregunta el alto por el ancho: se lo fija la rejilla misma. Pero el alto
+    // crece con el ancho, y en el límite del panel eso no acaba: más ancha no cabe y sale la barra de
+    // desplazamiento, que la estrecha; más estrecha cabe y la barra se va, y otra vez (la lista de
+    // desplazamiento se redimensiona dentro de su propio aviso de tamaño, hasta agotar la pila). Al
+    // estrecharse solo lo que ocupa esa barra se conserva el alto del ancho mayor: unos píxeles libres al
+    // pie, y la barra se queda.
+    if (width() > 0) {
+        const bool porLaBarra = _anchoDelAlto > width() && _anchoDelAlto - width() <= anchoBarra();
+        if (!porLaBarra) {
+            _anchoDelAlto = width();
+            const int alto = heightForWidth(width());
+            if (minimumHeight() != alto)
+                setMinimumHeight(alto);
+        }
+    }
     colocar();
+}
+
+int SelectorAspecto::anchoBarra() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+            return area->verticalScrollBar()->sizeHint().width();
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 void SelectorAspecto::colocar()

@@ -131,9 +131,13 @@ protected:
 
 private:
     void colocar();
+    // Lo que ocupa la barra vertical de la lista de desplazamiento que la contiene.
+    int anchoBarra() const;
 
     QList<TarjetaAspecto*> _tarjetas;
     std::function<void(int)> _alElegir;
+    // El ancho con que se fijó el alto mínimo.
+    int _anchoDelAlto = 0;
 };
 
 // Las tres, como las usan sus secciones: el elemento y lo que se hace con el aspecto elegido.
