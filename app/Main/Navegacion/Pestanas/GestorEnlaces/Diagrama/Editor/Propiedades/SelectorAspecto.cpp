@@ -328,9 +328,12 @@ void TarjetaAspecto::paintEvent(QPaintEvent*)
     p.drawRoundedRect(marco, 12, 12);
     p.setBrush(fondo);
     const QColor reposo = QColor::fromRgba(SelAspI::bordeReposo);
-    const QColor borde = QColor::fromRgbF(reposo.redF() + (acento.redF() - reposo.redF()) * m,
-                                          reposo.greenF() + (acento.greenF() - reposo.greenF()) * m,
-                                          reposo.blueF() + (acento.blueF() - reposo.blueF()) * m);
+    const auto mezcla = [m](float desde, float hasta) {
+        return static_cast<float>(desde + (hasta - desde) * m);
+    };
+    const QColor borde =
+        QColor::fromRgbF(mezcla(reposo.redF(), acento.redF()), mezcla(reposo.greenF(), acento.greenF()),
+                         mezcla(reposo.blueF(), acento.blueF()));
     p.setPen(QPen(borde, grosor));
     p.drawRoundedRect(marco, 12, 12);
 
