@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -320,6 +321,27 @@ TEST(Interruptor, ComunicaElValorContrarioYSinFuncionEstaDesactivado)
     EXPECT_EQ(recibidos, (QList<bool>{true, true}));
     i->fijar(u"Negrita"_s, true, {});
     EXPECT_FALSE(i->boton()->isEnabled());
+}
+
+// En el ancho del panel una etiqueta larga pasa a dos líneas a la izquierda del interruptor: antes seguía en
+// una y el interruptor tapaba el final ("Botón «Comprobar» (prueba hasta el e").
+TEST(Interruptor, UnaEtiquetaLargaPasaALaLineaSiguienteSinQuedarBajoElInterruptor)
+{
+    auto* caja = new QWidget;
+    caja->setFixedWidth(232);
+    auto* capa = new QVBoxLayout(caja);
+    capa->setContentsMargins(0, 0, 0, 0);
+    auto* i = new Interruptor(u"Botón «Comprobar» (prueba hasta el equipo)"_s, true, [](bool) {});
+    capa->addWidget(i);
+    capa->addStretch();
+    Ventana v(caja);
+    auto* etiqueta = i->findChild<QLabel*>();
+    ASSERT_TRUE(etiqueta);
+    EXPECT_LE(i->width(), 232);
+    EXPECT_LE(etiqueta->geometry().right(), i->boton()->geometry().left());
+    const QFontMetrics m(etiqueta->font());
+    EXPECT_GT(m.horizontalAdvance(etiqueta->text()), etiqueta->width());
+    EXPECT_GE(etiqueta->height(), 2 * m.lineSpacing()) << "el texto entero, en las líneas que necesita";
 }
 
 TEST(Accion, ElIconoEnElAcentoSoloActivaODePeligro)

@@ -316,8 +316,11 @@ Interruptor::Interruptor(QString etiqueta, bool valor, std::function<void(bool)>
     QPalette pal = _etiqueta->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgba(TP::etiqueta));
     _etiqueta->setPalette(pal);
+    // Una etiqueta larga ("Botón «Comprobar» (prueba hasta el equipo)") pasa a la línea siguiente en lugar de
+    // quedar cortada bajo el interruptor en un panel estrecho.
+    _etiqueta->setWordWrap(true);
     capa->addWidget(_etiqueta, 1);
-    capa->addWidget(_boton);
+    capa->addWidget(_boton, 0, Qt::AlignVCenter);
     static_cast<BotonInterruptor*>(_boton)->fijarEncendido(valor, false);
     connect(_boton, &QAbstractButton::clicked, this, [this] {
         // El botón no guarda el valor: lo muestra el que llama al reconstruir.
