@@ -149,6 +149,8 @@ TEST_F(SimuladoresPantalla, LaListaVaciaInvitaASubirSoloAlAdministrador)
                                      ? u"Sube el HTML de un simulador y aparecerá aquí para todos los que "
                                        u"tengan esta pestaña."_s
                                      : u"Cuando se publique el primero, aparecerá aquí."_s);
+        // Todas sus líneas, sin cortar la de arriba ni la de abajo.
+        EXPECT_GE(texto->height(), texto->heightForWidth(texto->width()));
     }
 }
 

@@ -204,9 +204,12 @@ MensajeSimuladores::MensajeSimuladores(IconoMaterial icono, QString titulo, QStr
     auto* c = new QLabel(texto, this);
     c->setObjectName(u"texto"_s);
     c->setWordWrap(true);
-    c->setMaximumWidth(420);
     c->setAlignment(Qt::AlignCenter);
     c->setFont(fuenteTexto(14));
+    // Centrado en la columna, el texto tomaría el ancho de su sugerencia y el alto de otro ancho: las líneas
+    // de arriba y de abajo quedaban cortadas. Ancho fijo y el alto de todas sus líneas en ese ancho.
+    c->setFixedWidth(420);
+    c->setMinimumHeight(c->heightForWidth(420));
     QPalette pal = c->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgba(T::texto));
     c->setPalette(pal);
