@@ -134,6 +134,30 @@ TEST_F(SimuladoresPantalla, UnUsuarioVeLosGruposSinBotonesYElAdministradorConEll
     }
 }
 
+// Cada tarjeta entera dentro de su rejilla (la rejilla con el alto de sus filas en su ancho), en los anchos
+// de ventana de una pantalla grande, uno mediano y el compacto.
+TEST_F(SimuladoresPantalla, LasTarjetasCabenEnteras)
+{
+    sembrar();
+    for (const int ancho : {1600, 1100, 640}) {
+        SCOPED_TRACE(ancho);
+        auto* p = montar(true, admin.get(), QSize(ancho, 900));
+        const auto t = tarjetas(p);
+        ASSERT_EQ(t.size(), 3);
+        // El buscador toma sus 420 de ancho, a la izquierda (tomaba el ancho mínimo de un campo de texto).
+        auto* buscar = p->findChild<QWidget*>(u"buscarSimulador"_s);
+        ASSERT_TRUE(buscar);
+        EXPECT_EQ(buscar->width(), 420);
+        EXPECT_EQ(buscar->x(), t.first()->parentWidget()->mapTo(buscar->parentWidget(), QPoint(0, 0)).x());
+        for (auto* tarjeta : t) {
+            QWidget* rejilla = tarjeta->parentWidget();
+            EXPECT_TRUE(rejilla->rect().contains(tarjeta->geometry()))
+                << "tarjeta " << tarjeta->geometry().bottom() << ", rejilla " << rejilla->height();
+            EXPECT_GE(rejilla->height(), rejilla->heightForWidth(rejilla->width()));
+        }
+    }
+}
+
 TEST_F(SimuladoresPantalla, LaListaVaciaInvitaASubirSoloAlAdministrador)
 {
     for (const bool esAdmin : {false, true}) {

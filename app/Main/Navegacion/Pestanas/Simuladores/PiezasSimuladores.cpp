@@ -408,7 +408,9 @@ void TarjetaSimulador::leaveEvent(QEvent* evento)
 
 RejillaSimuladores::RejillaSimuladores(QWidget* padre) : QWidget(padre)
 {
-    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Alto por ancho, no fijo: con un alto fijo la lista le daba el de su sugerencia (el de 600 de ancho) y
+    // en otros anchos la última fila de tarjetas quedaba cortada.
+    QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
     politica.setHeightForWidth(true);
     setSizePolicy(politica);
 }

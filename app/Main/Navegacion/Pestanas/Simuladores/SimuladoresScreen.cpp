@@ -15,14 +15,18 @@
 #include "Plataforma/Fuentes/Fuentes.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using PiezasSimuladores::BotonIcono;
@@ -60,6 +64,26 @@ QLabel* rotulo(const QString& texto, double px, QRgb color, QWidget* padre,
     return l;
 }
 
+// El buscador, alineado a la izquierda, pide todo su ancho máximo (en una ventana más estrecha, lo que haya).
+class CampoBuscar final : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QSize sizeHint() const override { return {maximumWidth(), QLineEdit::sizeHint().height()}; }
+};
+
+QIcon iconoBuscar(double escala)
+{
+    const int lado = static_cast<int>(std::lround(20 * escala));
+    QPixmap imagen(lado, lado);
+    imagen.setDevicePixelRatio(escala);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    buscar.pintar(p, QRectF(0, 0, 20, 20), 20, QColor::fromRgba(T::texto));
+    return QIcon(imagen);
+}
+
 } // namespace SimuladoresScreenInterno
 
 SimuladoresScreen::SimuladoresScreen(bool esAdmin, QWidget* padre, SimuladoresRepositorio* repositorio)
@@ -93,13 +117,18 @@ SimuladoresScreen::SimuladoresScreen(bool esAdmin, QWidget* padre, SimuladoresRe
     _capaColumna = new QVBoxLayout(_columna);
     _capaColumna->setSpacing(14);
     _area->setWidget(_columna);
-    _buscar = new QLineEdit(_columna);
+    _buscar = new CampoBuscar(_columna);
     _buscar->setObjectName(u"buscarSimulador"_s);
     _buscar->setPlaceholderText(u"Buscar simulador"_s);
     _buscar->setAccessibleName(u"Buscar simulador"_s);
     _buscar->setMaximumWidth(420);
     _buscar->setClearButtonEnabled(true);
-    _buscar->addAction(QIcon(), QLineEdit::LeadingPosition);
+    _buscar->setFont(fuente(14));
+    _buscar->setStyleSheet(
+        u"QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; "
+        "padding: 8px 6px; }"_s.arg(Tokens::css(T::fondoTarjeta), Tokens::css(T::titulo),
+                                    Tokens::css(T::bordeTarjeta)));
+    _buscar->addAction(iconoBuscar(devicePixelRatioF()), QLineEdit::LeadingPosition);
     connect(_buscar, &QLineEdit::textChanged, this, [this] { _construirLista(); });
     _pila->addWidget(_vistaLista);
 
