@@ -39,11 +39,13 @@
 #include "Plataforma/Cajas/AlmacenCajas.h"
 #include "Plataforma/Web/VistaWeb.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -71,7 +73,7 @@ const char* const paginaSala =
 std::string documento(const QString& modelo)
 {
     return R"({"version":1,"pantallaInicialId":"p1",)"
-           R"("calculados":[{"id":"calc1","nombre":"Salto","expresion":"1 + 1"}],)"
+           R"("calculados":[{"id":"calc1","nombre":"Salto","expresion":"2 - 1"}],)"
            R"("pantallas":[{"id":"p1","nombre":"Sala de máquinas","elementos":[)"
            R"({"id":"m3d","tipo":"modelo3d","marco":{"x":40,"y":40,"ancho":420,"alto":320},"url":")" +
            modelo.toStdString() +
@@ -197,8 +199,47 @@ protected:
         return respuesta->value_or(QVariant());
     }
     // Chromium compone la vista web por su cuenta, a su ritmo: antes de una captura, unos fotogramas suyos
-    // en tiempo real.
-    void dejarPintar() { QTest::qWait(800); }
+    // en tiempo real, con el reloj del proyecto a la par (los velos de carga se funden con él).
+    void dejarPintar()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(200);
+            avanzar(200ms);
+        }
+    }
+    // Lo que enseña la ventana contra un pintado nuevo, fuera de las vistas web que se ven: Chromium las
+    // compone aparte y la memoria de la ventana no las lleva (el pintado nuevo, sí).
+    void comprobarFotogramaFueraDeLaWeb(const QString& nombre)
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QWidget* v = ventana();
+        const double dpr = v->devicePixelRatioF();
+        QBackingStore* memoria = v->backingStore();
+        ASSERT_TRUE(memoria && memoria->paintDevice()->devType() == QInternal::Image);
+        QImage mostrado = static_cast<QImage*>(memoria->paintDevice())
+                              ->copy(QRect(QPoint(), v->size() * dpr))
+                              .convertToFormat(QImage::Format_RGB32);
+        QImage nuevo = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(mostrado.size(), nuevo.size());
+        for (QWebEngineView* web : v->findChildren<QWebEngineView*>()) {
+            if (!web->isVisible())
+                continue;
+            const QRectF r(QPointF(web->mapTo(v, QPoint())) * dpr, QSizeF(web->size()) * dpr);
+            for (QImage* img : {&mostrado, &nuevo}) {
+                QPainter p(img);
+                p.fillRect(r, Qt::black);
+            }
+        }
+        const qint64 distintos = Fotogramas::comparar(mostrado, nuevo).distintos;
+        const qint64 permitidos = Fotogramas::tolerados(mostrado.size());
+        if (distintos > permitidos) {
+            mostrado.save(Fotogramas::prefijo() + nombre + u"_mostrado.png"_s);
+            nuevo.save(Fotogramas::prefijo() + nombre + u"_nuevo.png"_s);
+        }
+        EXPECT_LE(distintos, permitidos) << "«" << nombre.toStdString() << "»: lo que se enseña difiere de "
+                                         << "un pintado nuevo del mismo estado";
+    }
     // Lo que enseña la pantalla de Xvfb en la ventana (las vistas web se componen con OpenGL y la memoria de
     // la ventana no las lleva), en <build>/recorridos/.
     void capturaPantalla(const QString& nombre)
@@ -266,6 +307,14 @@ protected:
                 return b;
         return nullptr;
     }
+    // Las vistas de modelos 3D del lienzo que se ven.
+    qsizetype vistasDelLienzo() const
+    {
+        qsizetype n = 0;
+        for (const Visor3D* v : _pagina->lienzo()->findChildren<Visor3D*>())
+            n += v->isVisible() ? 1 : 0;
+        return n;
+    }
     EditorDiagramaController* c() const { return _pagina->controlador(); }
     template <class E> std::shared_ptr<const E> elemento(const QString& id) const
     {
@@ -316,6 +365,8 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(puntos->puntos()[i].etiqueta(), u"Punto "_s + QString::number(i + 1));
     const QList<PuntoModelo3D> puestos = puntos->puntos();
+    // La vista del modelo en el lienzo no sale sobre el diálogo (Chromium la compone por su cuenta).
+    EXPECT_EQ(vistasDelLienzo(), 0);
     // Los tres en la página, sobre el modelo.
     EXPECT_TRUE(
         hasta([&] { return enPagina(visor, u"document.querySelectorAll('.hs').length"_s).toInt() == 3; }));
@@ -325,6 +376,7 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     const qsizetype pasos = c()->pasosDeshacer();
     clic(principal(u"aplicar"_s));
     ASSERT_TRUE(hasta([&] { return !dialogoDe<DialogoPuntos3D>(); }));
+    EXPECT_TRUE(hasta([&] { return vistasDelLienzo() == 1; })) << "la vista del lienzo no vuelve";
     auto modelo = elemento<Elemento3D>(u"m3d"_s);
     ASSERT_EQ(modelo->puntos().size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -373,8 +425,21 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
         hasta([&] { return (tarjeta = fila<Propiedades::TarjetaVinculo>(u"pieza_m3d_0"_s)) != nullptr; }));
     EXPECT_TRUE(tarjeta->entradas().variante3D);
     ASSERT_TRUE(hasta([&] { return !dialogo(); }));
+    // En el lienzo, el modelo con la pieza del color de su regla (el calculado vale 1).
+    Visor3D* enLienzo = nullptr;
+    ASSERT_TRUE(hasta(
+        [&] {
+            enLienzo = nullptr;
+            for (Visor3D* v : _pagina->lienzo()->findChildren<Visor3D*>())
+                if (v->isVisible() && v->cargado())
+                    enLienzo = v;
+            return enLienzo != nullptr;
+        },
+        90000))
+        << "el modelo del lienzo no carga";
+    EXPECT_EQ(enLienzo->opciones().coloresPiezas.value(elegida), u"#be2918"_s);
     avanzar(600ms);
-    comprobarFotograma(u"panel_modelo"_s);
+    comprobarFotogramaFueraDeLaWeb(u"panel_modelo"_s);
     aLaVista(fila(u"puntos3d_resumen"_s));
     avanzar(400ms);
     dejarPintar();
@@ -447,8 +512,17 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
         return caja && caja->texto() == u"Sala"_s && caja->boton()->text() == u"Cambiar"_s;
     }));
     EXPECT_TRUE(fila(u"html_escritura"_s));
+    // El modelo del lienzo, que volvió a cargar con sus paradas, ya cargado para la captura.
+    EXPECT_TRUE(hasta(
+        [&] {
+            for (Visor3D* v : _pagina->lienzo()->findChildren<Visor3D*>())
+                if (v->isVisible() && v->cargado())
+                    return true;
+            return false;
+        },
+        90000));
     avanzar(1200ms);
-    comprobarFotograma(u"panel_html"_s);
+    comprobarFotogramaFueraDeLaWeb(u"panel_html"_s);
     dejarPintar();
     capturaPantalla(u"panel_html"_s);
 }
