@@ -24,6 +24,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/SelectorParametroRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectorIconosRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuInsertarRecorridoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Modelo3DHtmlRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PantallasRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TiempoRecorridoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BarraEditorRecorridoTest.cpp
@@ -44,6 +45,10 @@ target_include_directories(pruebas_recorridos PRIVATE ${CMAKE_CURRENT_LIST_DIR}/
   ${CMAKE_CURRENT_LIST_DIR}/../diagrama/edicion ${CMAKE_CURRENT_LIST_DIR}/../diagrama/almacen)
 target_link_libraries(pruebas_recorridos PRIVATE app soporte runner_nucleo GTest::gtest Qt6::WebEngineWidgets)
 velmora_opciones(pruebas_recorridos)
+# El edificio de prueba del visor 3D, hecho con los paquetes de node que instala scripts/instalar-libs-web.
+target_compile_definitions(pruebas_recorridos PRIVATE
+  VELMORA_NODE_3D="${PROJECT_SOURCE_DIR}/.devstack/node-3d/node_modules"
+  VELMORA_MODELOS_3D="${PROJECT_SOURCE_DIR}/tests/visor3d/modelos.mjs")
 if(VELMORA_PCH)
   target_precompile_headers(pruebas_recorridos REUSE_FROM soporte)
 endif()

@@ -7,14 +7,19 @@
 // atraviesa, las paradas y la visita, un 3DM en milímetros, la entrada y la salida desde la vista orbital,
 // el plano de la planta con sus clics y el edificio comprimido con meshopt. Los diálogos de la pieza, la
 // vista inicial, las vistas de cámara, la entrada, las paradas y los puntos sobre el edificio, con lo que
-// devuelven y cancelados.
+// devuelven y cancelados. Las filas del modelo en el panel con esos diálogos: un punto puesto con un clic,
+// una pieza elegida y coloreada, la vista de inicio, la entrada y las paradas, y cada diálogo cancelado sin
+// cambio ni paso de deshacer.
 
 #include "ApoyoBackend.h"
+#include "ApoyoEdicion.h"
 #include "ApoyoEscena.h"
+#include "ApoyoPanel.h"
 #include "Esperar.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Escena/ContextoPintura.h"
 #include "Diagrama/Escena/Modelo3DDiagrama.h"
 #include "Diagrama/Iconos/CatalogoIconos.h"
@@ -25,7 +30,11 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Iconos/TarjetasIconos.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogoPuntos3D.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionIcono.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionModelo3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionVinculosSvg.h"
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
@@ -1355,6 +1364,255 @@ TEST(DialogosModelo3DWeb, LasVistasSeGuardanDeLaCamaraSeOrdenanYLaEstrellaMarcaL
     QTest::mouseClick(d.cancelar(), Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return d.cerrado; }));
     EXPECT_FALSE(d.valor.has_value());
+}
+
+// ---- Las filas de un modelo 3D en el panel, con los diálogos de verdad ----
+
+// El panel de un modelo (el edificio de prueba) sobre un controlador de verdad, como página de un navegador:
+// sus filas abren los diálogos que miran el modelo sobre él. La fuente de una pieza la contesta la prueba.
+class SeccionModelo3DWeb : public ApoyoPanel::ConCajaTemporal
+{
+protected:
+    void montar(const QString& ruta)
+    {
+        soloLocal();
+        const std::string modelo = R"({"id":"M","tipo":"modelo3d",)" + ApoyoEdicion::marco(0, 0, 300, 300) +
+                                   R"(,"url":")" + subirModelo({u"edificio"_s}, ruta).toStdString() +
+                                   R"(","recorrible":true,"sombreado":false})";
+        c = std::make_unique<EditorDiagramaController>(
+            ApoyoEdicion::leer(ApoyoEdicion::documento(ApoyoEdicion::pantalla("p1", "Sala", modelo))));
+        c->seleccionar(u"M"_s);
+        AccionesPanelPropiedades acciones;
+        acciones.elegirVistaInicial3D = [this](Elemento3D e) { return elegirVistaInicial3D(panel, e); };
+        acciones.elegirEntradaRecorrido = [this](Elemento3D e) { return elegirEntradaRecorrido(panel, e); };
+        acciones.editarParadasRecorrido = [this](Elemento3D e) { return editarParadasRecorrido(panel, e); };
+        acciones.editarPuntosModelo3D = [this](Elemento3D e, Propiedades::TextoPrueba3D t) {
+            return editarPuntosModelo3D(panel, fuentePunto(), std::move(e), std::move(t));
+        };
+        acciones.elegirPieza3D = [this](QString url) { return elegirPieza3D(panel, std::move(url)); };
+        acciones.editarVistas3D = [this](Elemento3D e) { return editarVistas3D(panel, e); };
+        acciones.elegirFuente = [this]() -> QCoro::Task<std::optional<ReferenciaParametro>> {
+            ++fuentesPedidas;
+            co_return impulsion;
+        };
+        panel = new PanelPropiedades(c.get(), std::move(acciones));
+        navegador.empujar(panel);
+        UtilWidgets::mostrar(&navegador, QSize(1200, 900));
+        ASSERT_TRUE(esperarQue([&] { return caja(u"modelo3d_archivo"_s) != nullptr; }));
+    }
+    static ElegirFuentePunto3D fuentePunto()
+    {
+        return []() -> QCoro::Task<std::optional<ReferenciaParametro>> { co_return std::nullopt; };
+    }
+    template <class W = QWidget> W* fila(const QString& clave)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return ApoyoPanel::fila<W>(panel->lista(), clave);
+    }
+    Propiedades::CajaModelo3D* caja(const QString& clave) { return fila<Propiedades::CajaModelo3D>(clave); }
+    std::shared_ptr<const Elemento3D> m()
+    {
+        return std::dynamic_pointer_cast<const Elemento3D>(ApoyoEdicion::buscar(c->pantalla(), u"M"_s));
+    }
+    // El diálogo de esa clase que se ve (uno cerrado puede quedar aún por borrar).
+    template <class D> D* visible()
+    {
+        for (D* d : navegador.findChildren<D*>())
+            if (d->isVisible())
+                return d;
+        return nullptr;
+    }
+    template <class D> D* abierto()
+    {
+        D* d = nullptr;
+        EXPECT_TRUE(esperarQue([&] { return (d = visible<D>()) != nullptr; }));
+        return d;
+    }
+    // El diálogo abierto de esa clase se cancela: se cierra y nada cambia en el modelo ni en el historial.
+    template <class D> void cancelarSinCambios(const std::function<void()>& abrir)
+    {
+        const auto antes = m();
+        const qsizetype pasos = c->pasosDeshacer();
+        abrir();
+        ASSERT_TRUE(abierto<D>());
+        BotonDialogoSecundario* cancelar = nullptr;
+        ASSERT_TRUE(esperarQue([&] {
+            for (auto* b : navegador.findChildren<BotonDialogoSecundario*>(u"cancelar"_s))
+                if (b->isVisible())
+                    cancelar = b;
+            return cancelar != nullptr;
+        }));
+        QTest::mouseClick(cancelar, Qt::LeftButton);
+        // Cerrado del todo (sin la ruta del diálogo encima): quien lo abrió ya tiene su respuesta.
+        ASSERT_TRUE(esperarQue([&] { return visible<D>() == nullptr && !navegador.puedeSacar(); }));
+        UtilWidgets::procesar();
+        EXPECT_EQ(m(), antes);
+        EXPECT_EQ(c->pasosDeshacer(), pasos);
+    }
+    void pulsar(QWidget* w)
+    {
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(w->isEnabled());
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    BotonDialogoPrincipal* principal(const QString& nombre)
+    {
+        for (auto* b : navegador.findChildren<BotonDialogoPrincipal*>(nombre))
+            if (b->isVisible())
+                return b;
+        return nullptr;
+    }
+
+    const ReferenciaParametro impulsion = ReferenciaParametro::deParametro(u"u1"_s, 4, u"Impulsión"_s);
+    // El controlador vive más que el navegador, que se lleva el panel.
+    std::unique_ptr<EditorDiagramaController> c;
+    Navegador navegador;
+    PanelPropiedades* panel = nullptr;
+    int fuentesPedidas = 0;
+};
+
+// "Colocar puntos" abre el diálogo sobre el edificio: cancelado, nada; un clic en el modelo y "Aplicar", el
+// punto con su sitio y su normal en el elemento, en un paso, y el resumen del panel lo cuenta.
+TEST_F(SeccionModelo3DWeb, UnPuntoPuestoConUnClicLlegaAlElementoEnUnPaso)
+{
+    montar(u"visor3d/seccion-puntos.glb"_s);
+    const auto colocar = [&] { pulsar(fila(u"puntos3d_editar_Colocar puntos"_s)); };
+    ASSERT_NO_FATAL_FAILURE(cancelarSinCambios<DialogoPuntos3D>(colocar));
+    const qsizetype pasos = c->pasosDeshacer();
+    colocar();
+    auto* dialogo = abierto<DialogoPuntos3D>();
+    ASSERT_TRUE(dialogo);
+    auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
+    ASSERT_NE(visor, nullptr);
+    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+    ASSERT_TRUE(visor->cargado());
+    QTest::qWait(500);
+    QWidget* web = visor->web()->vista()->focusProxy();
+    QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    ASSERT_TRUE(esperarQue([&] { return dialogo->puntos().size() == 1; }, 10000));
+    const PuntoModelo3D puesto = dialogo->puntos()[0];
+    QTest::mouseClick(principal(u"aplicar"_s), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return visible<DialogoPuntos3D>() == nullptr; }));
+    ASSERT_EQ(m()->puntos().size(), 1);
+    EXPECT_EQ(m()->puntos()[0].id(), puesto.id());
+    EXPECT_EQ(m()->puntos()[0].posicion(), puesto.posicion());
+    EXPECT_EQ(m()->puntos()[0].normal(), puesto.normal());
+    const Vector3& n = m()->puntos()[0].normal();
+    EXPECT_NEAR(std::hypot(n[0], n[1], n[2]), 1, 1e-3);
+    EXPECT_EQ(m()->puntos()[0].etiqueta(), u"Punto 1"_s);
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+    ASSERT_TRUE(esperarQue([&] {
+        auto* r = fila<QLabel>(u"puntos3d_resumen"_s);
+        return r && r->text() == u"1 punto: Punto 1"_s;
+    }));
+    EXPECT_NE(fila(u"puntos3d_editar_Editar puntos"_s), nullptr);
+}
+
+// "Elegir pieza": cancelado, ni se pregunta la fuente ni cambia nada; un clic en el edificio y "Elegir", la
+// pieza con su fuente, coloreada por su regla, en un paso.
+TEST_F(SeccionModelo3DWeb, UnaPiezaElegidaEnElModeloSeAnadeColoreada)
+{
+    montar(u"visor3d/seccion-pieza.glb"_s);
+    const auto anadir = [&] { pulsar(fila(u"piezas3d_anadir_Elegir pieza"_s)); };
+    ASSERT_NO_FATAL_FAILURE(cancelarSinCambios<DialogoPieza3D>(anadir));
+    EXPECT_EQ(fuentesPedidas, 0);
+    const qsizetype pasos = c->pasosDeshacer();
+    anadir();
+    auto* dialogo = abierto<DialogoPieza3D>();
+    ASSERT_TRUE(dialogo);
+    auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
+    ASSERT_NE(visor, nullptr);
+    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+    ASSERT_TRUE(visor->cargado());
+    QTest::qWait(500);
+    QWidget* web = visor->web()->vista()->focusProxy();
+    QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    ASSERT_TRUE(esperarQue([&] { return dialogo->elegida().has_value(); }, 10000));
+    const QString elegida = *dialogo->elegida();
+    QTest::mouseClick(principal(u"elegir"_s), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return !m()->piezas().isEmpty(); }));
+    EXPECT_EQ(fuentesPedidas, 1);
+    ASSERT_EQ(m()->piezas().size(), 1);
+    const VinculoSvg& pieza = m()->piezas()[0];
+    EXPECT_EQ(pieza.idSvg(), elegida);
+    EXPECT_EQ(pieza.modo(), ModoVinculoSvg::color);
+    ASSERT_TRUE(pieza.fuente());
+    EXPECT_EQ(pieza.fuente()->clave(), impulsion.clave());
+    ASSERT_EQ(pieza.reglas().size(), 1);
+    EXPECT_EQ(pieza.reglas()[0].color(), 0xFFBE2918u);
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+    ASSERT_TRUE(esperarQue([&] { return fila<Propiedades::TarjetaVinculo>(u"pieza_M_0"_s) != nullptr; }));
+    EXPECT_EQ(fila<Propiedades::TarjetaVinculo>(u"pieza_M_0"_s)->id()->toolTip(), elegida);
+}
+
+// La vista de inicio, la entrada y las paradas desde sus filas: cada diálogo cancelado no cambia nada; la
+// vista tomada de la cámara, la entrada de la postura del caminante y dos paradas guardadas llegan al modelo,
+// un paso cada una, con sus textos en el panel (la visita sale con la segunda parada).
+TEST_F(SeccionModelo3DWeb, LaVistaDeInicioLaEntradaYLasParadasDesdeSusFilas)
+{
+    montar(u"visor3d/seccion-recorrido.glb"_s);
+    const auto boton = [&](const QString& clave) {
+        return [this, clave] {
+            auto* b = caja(clave);
+            ASSERT_NE(b, nullptr) << clave.toStdString();
+            pulsar(b->boton());
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(cancelarSinCambios<DialogoVistaInicial3D>(boton(u"modelo3d_vista"_s)));
+    ASSERT_NO_FATAL_FAILURE(cancelarSinCambios<DialogoEntrada3D>(boton(u"modelo3d_entrada"_s)));
+    ASSERT_NO_FATAL_FAILURE(cancelarSinCambios<DialogoParadas3D>(boton(u"modelo3d_paradas"_s)));
+    const qsizetype pasos = c->pasosDeshacer();
+
+    boton(u"modelo3d_vista"_s)();
+    auto* vista = abierto<DialogoVistaInicial3D>();
+    ASSERT_TRUE(vista);
+    ASSERT_TRUE(esperarQue([&] { return vista->visor()->cargado() || vista->visor()->fallido(); }, 90000));
+    ASSERT_TRUE(vista->visor()->cargado());
+    QTest::mouseClick(vista->boton(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return m()->encuadre().has_value(); }, 10000));
+    EXPECT_FALSE(m()->encuadre()->orbita().isEmpty());
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 1);
+    ASSERT_TRUE(esperarQue([&] { return caja(u"modelo3d_vista"_s)->texto() == u"Vista inicial elegida"; }));
+
+    boton(u"modelo3d_entrada"_s)();
+    auto* entrada = abierto<DialogoEntrada3D>();
+    ASSERT_TRUE(entrada);
+    Recorrido3D* r = entrada->recorrido();
+    ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+    ASSERT_TRUE(r->cargado());
+    ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+    const Caminante aqui = parado(*r->visor());
+    QTest::mouseClick(entrada->boton(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return m()->entrada().has_value(); }, 10000));
+    EXPECT_NEAR(m()->entrada()->posicion()[0], aqui.x, 0.05);
+    EXPECT_NEAR(m()->entrada()->posicion()[2], aqui.z, 0.05);
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 2);
+    ASSERT_TRUE(esperarQue([&] { return caja(u"modelo3d_entrada"_s)->texto() == u"Entrada elegida"; }));
+
+    boton(u"modelo3d_paradas"_s)();
+    auto* paradas = abierto<DialogoParadas3D>();
+    ASSERT_TRUE(paradas);
+    Recorrido3D* rp = paradas->recorrido();
+    ASSERT_TRUE(esperarQue([&] { return rp->cargado() || rp->visor()->fallido(); }, 90000));
+    ASSERT_TRUE(rp->cargado());
+    ASSERT_TRUE(esperarQue([&] { return !caminante(*rp->visor()).vuelo; }, 20000));
+    ASSERT_TRUE(sinPlanoEnCurso(*rp->visor()));
+    QTest::mouseClick(paradas->boton(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return paradas->paradas().size() == 1; }, 10000));
+    andarCon(*rp->visor(), Qt::Key_W, [](const Caminante& cam) { return cam.x < -0.6; });
+    QTest::mouseClick(paradas->boton(), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return paradas->paradas().size() == 2; }, 10000));
+    const QList<ParadaRecorrido> guardadas = paradas->paradas();
+    QTest::mouseClick(principal(u"aplicar"_s), Qt::LeftButton);
+    ASSERT_TRUE(esperarQue([&] { return m()->paradas().size() == 2; }));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(m()->paradas()[i].id(), guardadas[i].id());
+        EXPECT_EQ(m()->paradas()[i].nombre(), guardadas[i].nombre());
+        EXPECT_EQ(m()->paradas()[i].postura(), guardadas[i].postura());
+    }
+    EXPECT_EQ(c->pasosDeshacer(), pasos + 3);
+    ASSERT_TRUE(esperarQue([&] { return caja(u"modelo3d_paradas"_s)->texto() == u"2 paradas"; }));
+    EXPECT_TRUE(esperarQue([&] { return fila(u"modelo3d_visita"_s) != nullptr; }));
 }
 
 // Un texto de la configuración con "</script>" no cierra el guion de la configuración.

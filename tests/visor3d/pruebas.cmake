@@ -9,7 +9,8 @@ velmora_test(pruebas_visor3d
   Recorrido3DTest.cpp
   Visor3DTest.cpp)
 target_include_directories(pruebas_visor3d PRIVATE "${PROJECT_SOURCE_DIR}/tests/backend"
-  "${PROJECT_SOURCE_DIR}/tests/diagrama/escena")
+  "${PROJECT_SOURCE_DIR}/tests/diagrama/escena" "${PROJECT_SOURCE_DIR}/tests/diagrama/edicion"
+  "${PROJECT_SOURCE_DIR}/tests/editor/propiedades")
 target_link_libraries(pruebas_visor3d PRIVATE Qt6::WebEngineWidgets)
 target_compile_definitions(pruebas_visor3d PRIVATE
   VELMORA_NODE_3D="${PROJECT_SOURCE_DIR}/.devstack/node-3d/node_modules"

@@ -10,6 +10,7 @@
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
+#include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ElementoBoton.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Visor3D/Visor3D.h"
@@ -20,6 +21,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MarcaSinReasignar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/MimePlantilla.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <gtest/gtest.h>
@@ -982,6 +984,55 @@ TEST_F(Lienzo, LasVistas3DVanSobreSuSitioEnLaHoja)
                r.width() > 0.8 * tarjeta.width();
     });
     EXPECT_TRUE(dentro);
+}
+
+// Un diálogo del navegador encima de la página: las vistas web del lienzo (un modelo 3D y el centro 3D de una
+// tarjeta), que Chromium compone por su cuenta y saldrían sobre el diálogo, se quitan mientras está abierto
+// (también la que la escena pone con él ya abierto) y vuelven al cerrarlo.
+TEST(LienzoBajoDialogo, LasVistasWebSeQuitanMientrasUnDialogoEstaEncima)
+{
+    const std::string elementos =
+        R"({"id":"m3","tipo":"modelo3d","marco":{"x":100,"y":200,"ancho":400,"alto":300},)"
+        R"("url":"https://x.test/planta.glb"},)"
+        R"({"id":"tj","tipo":"tarjeta","marco":{"x":900,"y":300,"ancho":400,"alto":480},"titulo":"Planta",)"
+        R"("centro":"modelo3d","modelo3D":"https://x.test/planta.glb"})";
+    EditorDiagramaController controller(leer(dos(elementos)));
+    Navegador navegador;
+    auto* lienzo = new LienzoEditor(&controller);
+    navegador.empujar(lienzo);
+    mostrar(&navegador, QSize(1480, 720));
+    ContenidoLienzo* c = lienzo->contenido();
+    const auto vistasQueSeVen = [&] {
+        qsizetype n = 0;
+        for (const Visor3D* v : c->findChildren<Visor3D*>())
+            n += v->isVisible() ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(esperarQue([&] { return vistasQueSeVen() == 2; }));
+    EXPECT_FALSE(c->bajoDialogo());
+
+    auto* dialogo = new QWidget;
+    dialogo->resize(400, 300);
+    navegador.empujarModal(dialogo);
+    EXPECT_TRUE(c->bajoDialogo());
+    EXPECT_EQ(vistasQueSeVen(), 0);
+    // Un modelo nuevo con el diálogo abierto: su vista tampoco se ve.
+    controller.actualizarElemento(u"m3"_s, [](const PunteroElemento& e) -> PunteroElemento {
+        return std::static_pointer_cast<const Elemento3D>(e)->copyWith({.url = u"https://x.test/otra.glb"_s});
+    });
+    ASSERT_TRUE(esperarQue([&] {
+        for (const Visor3D* v : c->findChildren<Visor3D*>())
+            if (v->opciones().url == u"https://x.test/otra.glb")
+                return true;
+        return false;
+    }));
+    // Con el lienzo pintado otra vez, sigue sin verse.
+    c->repaint();
+    EXPECT_EQ(vistasQueSeVen(), 0);
+
+    navegador.sacar();
+    EXPECT_FALSE(c->bajoDialogo());
+    EXPECT_TRUE(esperarQue([&] { return vistasQueSeVen() == 2; }));
 }
 
 } // namespace LienzoEditorTest

@@ -17,7 +17,9 @@
 
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Movimiento.h"
+#include "Plataforma/Toolkit/Navegador.h"
 #include "Plataforma/Toolkit/Reloj.h"
+#include "Plataforma/Toolkit/Ruta.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -743,6 +746,53 @@ void ContenidoLienzo::paintEvent(QPaintEvent* evento)
     pintarCapa(p, region);
     // El aviso de archivos va sobre la hoja a su tamaño en el monitor, sin la escala del contenido.
     _piezas.pintarArchivos(p, _hoja, Reloj::actual().monotonoMs().count());
+    // Una vista web que la escena acaba de poner bajo un diálogo se quita enseguida.
+    if (_bajoDialogo)
+        aplicarVistasWeb();
+}
+
+void ContenidoLienzo::buscarNavegador()
+{
+    Navegador* navegador = nullptr;
+    for (QWidget* w = parentWidget(); w && !navegador; w = w->parentWidget())
+        navegador = qobject_cast<Navegador*>(w);
+    if (navegador == _navegador)
+        return;
+    if (_navegador)
+        disconnect(_navegador, nullptr, this, nullptr);
+    _navegador = navegador;
+    if (_navegador)
+        connect(_navegador, &Navegador::rutasCambiadas, this, &ContenidoLienzo::actualizarBajoDialogo);
+    actualizarBajoDialogo();
+}
+
+void ContenidoLienzo::actualizarBajoDialogo()
+{
+    const Ruta* arriba = _navegador ? _navegador->rutaSuperior() : nullptr;
+    const bool bajo =
+        arriba && arriba->esModal() && arriba->pagina() && !arriba->pagina()->isAncestorOf(this);
+    if (bajo == _bajoDialogo)
+        return;
+    _bajoDialogo = bajo;
+    aplicarVistasWeb();
+}
+
+void ContenidoLienzo::aplicarVistasWeb()
+{
+    if (!_bajoDialogo) {
+        for (const QPointer<QWidget>& w : std::as_const(_vistasQuitadas))
+            if (w)
+                w->show();
+        _vistasQuitadas.clear();
+        return;
+    }
+    // Las que pone la escena son hijas directas del lienzo (la de un modelo, la de una página, el centro 3D
+    // de una tarjeta).
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden() && w->findChild<QWebEngineView*>()) {
+            w->hide();
+            _vistasQuitadas.append(w);
+        }
 }
 
 void ContenidoLienzo::prepararSombra(const QRect& tapado)
@@ -1652,6 +1702,8 @@ void ContenidoLienzo::keyPressEvent(QKeyEvent* evento)
 
 bool ContenidoLienzo::event(QEvent* evento)
 {
+    if (evento->type() == QEvent::Show || evento->type() == QEvent::ParentChange)
+        buscarNavegador();
     if (evento->type() == QEvent::ToolTip) {
         const auto* ayuda = static_cast<QHelpEvent*>(evento);
         const std::optional<QString> texto = ayudaEn(ayuda->pos());

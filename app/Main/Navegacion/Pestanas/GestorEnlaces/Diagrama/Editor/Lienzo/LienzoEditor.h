@@ -22,6 +22,7 @@
 #include <optional>
 
 class ContenidoLienzo;
+class Navegador;
 class TickerFotogramas;
 class QFrame;
 class QRegion;
@@ -121,6 +122,9 @@ public:
     QList<QRect> rectsCapa() const;
     QList<QRect> rectsPiezas() const;
     static bool invisible(const ElementoDiagrama& elemento);
+    // Un diálogo del navegador de la página está encima: las vistas web de la escena (modelos 3D, páginas
+    // HTML) se quitan mientras tanto, porque Chromium las compone por su cuenta y se verían sobre el diálogo.
+    bool bajoDialogo() const { return _bajoDialogo; }
     // Si la acción del elemento no lleva a ningún sitio en ese documento.
     static bool accionRota(const ElementoDiagrama& elemento, const Diagrama& diagrama);
     // La marca de aviso de un elemento de la pantalla (referencias sin reasignar o acción rota): cuánto se ve
@@ -167,6 +171,11 @@ private:
     };
 
     void colocar(double escala, QSize caja);
+    // El navegador de la página (se busca al verse) y lo que dice de su ruta de arriba.
+    void buscarNavegador();
+    void actualizarBajoDialogo();
+    // Quita las vistas web que se ven (bajo un diálogo) o devuelve las que quitó (sin él).
+    void aplicarVistasWeb();
     void alCambiar();
     void sincronizarEscena();
     void pintarCapa(QPainter& pintor, const QRegion& region);
@@ -205,6 +214,9 @@ private:
     LienzoEditor* _lienzo;
     QPointer<EditorDiagramaController> _controller;
     std::unique_ptr<EscenaDiagrama> _escena;
+    QPointer<Navegador> _navegador;
+    bool _bajoDialogo = false;
+    QList<QPointer<QWidget>> _vistasQuitadas;
     ContextoDiagrama _contexto;
     QString _pantallaEscena;
     int _revisionEscena = -1;

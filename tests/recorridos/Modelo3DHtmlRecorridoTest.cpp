@@ -1,0 +1,528 @@
+// Un modelo 3D y una página HTML preparados en la página del editor como lo hace una persona, contra el
+// servidor de pruebas, con WebGL de verdad (llvmpipe bajo Xvfb): un clic en el edificio de prueba enseña su
+// panel; "Colocar puntos" abre el diálogo de los puntos, tres clics sobre el modelo ponen tres y "Aplicar"
+// los lleva al elemento en un paso; "Elegir pieza" con un clic en el modelo y un valor calculado como fuente
+// añade la pieza coloreada; "Editar" de las paradas abre su diálogo, que guarda dos. Después, la página HTML
+// con sus datos elegida en la galería desde "Elegir". Con las animaciones puestas, la comprobación de que lo
+// que enseña la ventana es lo que pinta de nuevo el mismo estado y las capturas de la pantalla en
+// <build>/recorridos/.
+
+#include "BaseDatosPrueba.h"
+#include "Esperar.h"
+#include "ServidorBackendPrueba.h"
+#include "VentanaRecorrido.h"
+
+#include "Diagrama/Documento/Elemento3D.h"
+#include "Diagrama/Documento/ElementoHtml.h"
+#include "Diagrama/Edicion/EditorDiagramaController.h"
+#include "Diagrama/Visor3D/Recorrido3D.h"
+#include "Diagrama/Visor3D/Visor3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Calculado/DialogoCalculado.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogoPuntos3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Modelo3D/DialogosModelo3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/DiagramaEditorScreen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/CamposPropiedades.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/FilasTipo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/PanelPropiedades.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionEfectosImagen.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionModelo3D.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionVinculosSvg.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Propiedades/SeccionesPropiedades.h"
+#include "Main/Shell/BotonDialogoEditor.h"
+#include "Plataforma/Backend/AuthBackend.h"
+#include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Backend/CuboAlmacenamiento.h"
+#include "Plataforma/Cajas/AlmacenCajas.h"
+#include "Plataforma/Web/VistaWeb.h"
+
+#include <QBackingStore>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace Modelo3DHtmlRecorridoTest {
+
+// Una página de sala: la temperatura que recibe con sus datos.
+const char* const paginaSala =
+    R"(<!doctype html><html><body style="margin:0;font:28px sans-serif;)"
+    R"(background:#1f3b57;color:#fff;display:flex;align-items:center;)"
+    R"(justify-content:center;height:100vh"><div id="t">Sala</div><script>)"
+    R"(window.addEventListener('datosdiagrama',function(e){)"
+    R"(document.getElementById('t').textContent=e.detail.textos.temperatura||'—';});)"
+    R"(</script></body></html>)";
+
+std::string documento(const QString& modelo)
+{
+    return R"({"version":1,"pantallaInicialId":"p1",)"
+           R"("calculados":[{"id":"calc1","nombre":"Salto","expresion":"2 - 1"}],)"
+           R"("pantallas":[{"id":"p1","nombre":"Sala de máquinas","elementos":[)"
+           R"({"id":"m3d","tipo":"modelo3d","marco":{"x":40,"y":40,"ancho":420,"alto":320},"url":")" +
+           modelo.toStdString() +
+           R"(","recorrible":true,"sombreado":false},)"
+           R"({"id":"web","tipo":"html","marco":{"x":560,"y":60,"ancho":360,"alto":260},)"
+           R"("datos":[{"clave":"temperatura","fuente":{"controlUuid":"planta","parametroId":1,)"
+           R"("nombre":"Temperatura"},"decimales":1}]})"
+           R"(]}]})";
+}
+
+} // namespace Modelo3DHtmlRecorridoTest
+
+class Modelo3DHtmlRecorrido : public VentanaRecorrido
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // WebGL sobre el Mesa de software, aunque Chromium lo tenga en su lista negra. Cada prueba de los
+        // recorridos corre en su proceso: Chromium arranca aquí con estas banderas.
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--ignore-gpu-blocklist --no-sandbox");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+
+    void SetUp() override
+    {
+        // La ejecución con sanitizadores quita OpenGL (scripts/test): sin él no hay WebGL que mirar.
+        if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+            GTEST_SKIP() << "sin OpenGL no hay modelo 3D que mirar";
+        auto& servidor = ServidorBackendPrueba::instancia();
+        const std::string pid = std::to_string(QCoreApplication::applicationPid());
+        const std::string correo = "recorrido-modelo3d-" + pid + "@velmora.test";
+        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
+        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
+                                                    ClienteBackend::Opciones{});
+        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
+                                                                         u"Secreto-1"_s))
+                        .ok());
+        const QString modelo =
+            subirEdificio(u"recorrido-3d/edificio-"_s + QString::fromStdString(pid) + u".glb"_s);
+        ASSERT_FALSE(modelo.isEmpty());
+        BibliotecaHtmlRepositorio biblioteca(_cliente.get());
+        auto subida = esperar(
+            biblioteca.subir(QByteArray(Modelo3DHtmlRecorridoTest::paginaSala), std::nullopt, u"Sala"_s));
+        ASSERT_TRUE(subida.ok()) << subida.error().texto().toStdString();
+        _paginaSala = subida->id();
+        BibliotecaHtmlRepositorio::olvidarCaches();
+
+        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
+            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido 3D') "
+            "RETURNING id) "
+            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Máquinas' FROM i "
+            "RETURNING id")[0][0]);
+        BaseDatosPrueba::instancia().consultar(
+            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
+            {std::to_string(_enlace), Modelo3DHtmlRecorridoTest::documento(modelo)});
+        AlmacenCajas::instancia().cerrarTodas();
+        AlmacenCajas::instancia().setCarpeta(_cajas.path());
+        ASSERT_NO_FATAL_FAILURE(abrirVentana(
+            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Máquinas"_s); },
+            u"Editor de diagrama"_s, QSize(1500, 1000), 300ms));
+        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
+            << "el documento no carga";
+        avanzar(600ms);
+    }
+    void TearDown() override
+    {
+        VentanaRecorrido::TearDown();
+        AlmacenCajas::instancia().cerrarTodas();
+    }
+
+    // El edificio de prueba hecho por tests/visor3d/modelos.mjs, subido al cubo público: su dirección.
+    QString subirEdificio(const QString& ruta)
+    {
+        const QString salida = _carpeta.filePath(u"edificio.glb"_s);
+        QProcess node;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(u"NODE_PATH"_s, QStringLiteral(VELMORA_NODE_3D));
+        node.setProcessEnvironment(entorno);
+        node.start(u"node"_s, {QStringLiteral(VELMORA_MODELOS_3D), u"edificio"_s, salida});
+        EXPECT_TRUE(node.waitForFinished(60000));
+        EXPECT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+        QFile f(salida);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        auto cubo = _cliente->cubo(u"ge-enlaces"_s);
+        CuboAlmacenamiento::OpcionesSubida o;
+        o.tipoContenido = u"model/gltf-binary"_s;
+        o.sobrescribir = true;
+        if (!esperar(cubo.subir(ruta, f.readAll(), o)).ok())
+            return {};
+        return cubo.urlPublica(ruta);
+    }
+
+    // Atiende la ventana fotograma a fotograma hasta que se cumpla (o `limiteMs` de tiempo real).
+    bool hasta(const std::function<bool()>& condicion, int limiteMs = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condicion() && t.elapsed() < limiteMs) {
+            avanzar(16ms);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return condicion();
+    }
+    // El diálogo de esa clase abierto encima de la página, cuando ya se ve.
+    template <class D> D* dialogoDe()
+    {
+        D* d = ventana()->findChild<D*>();
+        return d && d->isVisible() ? d : nullptr;
+    }
+    // La vista del modelo ya cargada (WebGL sobre llvmpipe tarda).
+    bool cargado(Visor3D* visor)
+    {
+        return hasta([&] { return visor->cargado() || visor->fallido(); }, 90000) && visor->cargado();
+    }
+    // Lo que da una expresión en la página del visor (espera a la respuesta).
+    QVariant enPagina(Visor3D* visor, const QString& expresion)
+    {
+        auto respuesta = std::make_shared<std::optional<QVariant>>();
+        visor->web()->vista()->page()->runJavaScript(expresion,
+                                                     [respuesta](const QVariant& v) { *respuesta = v; });
+        EXPECT_TRUE(hasta([&] { return respuesta->has_value(); }, 20000)) << expresion.toStdString();
+        return respuesta->value_or(QVariant());
+    }
+    // Chromium compone la vista web por su cuenta, a su ritmo: antes de una captura, unos fotogramas suyos
+    // en tiempo real, con el reloj del proyecto a la par (los velos de carga se funden con él).
+    void dejarPintar()
+    {
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(200);
+            avanzar(200ms);
+        }
+    }
+    // Lo que enseña la ventana contra un pintado nuevo, fuera de las vistas web que se ven: Chromium las
+    // compone aparte y la memoria de la ventana no las lleva (el pintado nuevo, sí).
+    void comprobarFotogramaFueraDeLaWeb(const QString& nombre)
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QWidget* v = ventana();
+        const double dpr = v->devicePixelRatioF();
+        QBackingStore* memoria = v->backingStore();
+        ASSERT_TRUE(memoria && memoria->paintDevice()->devType() == QInternal::Image);
+        QImage mostrado = static_cast<QImage*>(memoria->paintDevice())
+                              ->copy(QRect(QPoint(), v->size() * dpr))
+                              .convertToFormat(QImage::Format_RGB32);
+        QImage nuevo = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(mostrado.size(), nuevo.size());
+        for (QWebEngineView* web : v->findChildren<QWebEngineView*>()) {
+            if (!web->isVisible())
+                continue;
+            const QRectF r(QPointF(web->mapTo(v, QPoint())) * dpr, QSizeF(web->size()) * dpr);
+            for (QImage* img : {&mostrado, &nuevo}) {
+                QPainter p(img);
+                p.fillRect(r, Qt::black);
+            }
+        }
+        const qint64 distintos = Fotogramas::comparar(mostrado, nuevo).distintos;
+        const qint64 permitidos = Fotogramas::tolerados(mostrado.size());
+        if (distintos > permitidos) {
+            mostrado.save(Fotogramas::prefijo() + nombre + u"_mostrado.png"_s);
+            nuevo.save(Fotogramas::prefijo() + nombre + u"_nuevo.png"_s);
+        }
+        EXPECT_LE(distintos, permitidos) << "«" << nombre.toStdString() << "»: lo que se enseña difiere de "
+                                         << "un pintado nuevo del mismo estado";
+    }
+    // Lo que enseña la pantalla de Xvfb en la ventana (las vistas web se componen con OpenGL y la memoria de
+    // la ventana no las lleva), en <build>/recorridos/.
+    void capturaPantalla(const QString& nombre)
+    {
+        QWidget* v = ventana();
+        const QRect r(v->mapToGlobal(QPoint()), v->size());
+        const QImage img = v->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        const QString ruta =
+            QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos/Modelo3DHtmlRecorrido_"_s + nombre + u".png"_s;
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        img.save(ruta);
+    }
+    // Lleva el widget arriba de la columna del panel (con 40 de margen) para la captura; la comprobación
+    // del fotograma va antes (bajo xcb el desplazamiento se copia en el servidor X).
+    void aLaVista(QWidget* w)
+    {
+        ASSERT_TRUE(w);
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
+                                                            area->widget()->isAncestorOf(w) &&
+                                                            !qobject_cast<LienzoEditor*>(area)) {
+                const QPoint arriba = w->mapTo(area->widget(), QPoint(0, 0));
+                area->verticalScrollBar()->setValue(arriba.y() - 40);
+                avanzar(48ms);
+                break;
+            }
+    }
+    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
+    {
+        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
+                                                            area->widget()->isAncestorOf(w) &&
+                                                            !qobject_cast<LienzoEditor*>(area)) {
+                area->ensureWidgetVisible(w, 0, 60);
+                avanzar(48ms);
+                break;
+            }
+        VentanaRecorrido::clic(w, punto);
+    }
+    void clicLienzo(QPointF punto)
+    {
+        LienzoEditor* lienzo = _pagina->lienzo();
+        QWidget* contenido = lienzo->contenido();
+        clic(contenido, contenido->mapFromGlobal(lienzo->aGlobal(punto).toPoint()));
+        avanzar(300ms);
+    }
+    PanelPropiedades* panel() const { return ventana()->findChild<PanelPropiedades*>(); }
+    template <class W = QWidget> W* fila(const QString& clave) const
+    {
+        PanelPropiedades* p = panel();
+        if (!p || !p->lista())
+            return nullptr;
+        if (QWidget* w = p->lista()->widget(clave))
+            return qobject_cast<W*>(w);
+        for (auto* l : p->lista()->findChildren<Propiedades::ListaFilas*>())
+            if (QWidget* w = l->widget(clave))
+                return qobject_cast<W*>(w);
+        return nullptr;
+    }
+    BotonDialogoPrincipal* principal(const QString& nombre) const
+    {
+        for (auto* b : ventana()->findChildren<BotonDialogoPrincipal*>(nombre))
+            if (b->isVisible())
+                return b;
+        return nullptr;
+    }
+    // Las vistas de modelos 3D del lienzo que se ven.
+    qsizetype vistasDelLienzo() const
+    {
+        qsizetype n = 0;
+        for (const Visor3D* v : _pagina->lienzo()->findChildren<Visor3D*>())
+            n += v->isVisible() ? 1 : 0;
+        return n;
+    }
+    EditorDiagramaController* c() const { return _pagina->controlador(); }
+    template <class E> std::shared_ptr<const E> elemento(const QString& id) const
+    {
+        for (const PunteroElemento& e : c()->pantalla().elementos())
+            if (e->id() == id)
+                return std::dynamic_pointer_cast<const E>(e);
+        return nullptr;
+    }
+
+    QTemporaryDir _carpeta;
+    QTemporaryDir _cajas;
+    qint64 _enlace = 0;
+    QString _paginaSala;
+    std::unique_ptr<ClienteBackend> _cliente;
+    QPointer<DiagramaEditorScreen> _pagina;
+};
+
+TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
+{
+    // El modelo: su panel, con el botón de los puntos.
+    clicLienzo(QPointF(250, 200));
+    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"m3d"_s});
+    Propiedades::BotonContorno* colocar = nullptr;
+    ASSERT_TRUE(hasta([&] {
+        return (colocar = fila<Propiedades::BotonContorno>(u"puntos3d_editar_Colocar puntos"_s)) != nullptr;
+    })) << "la sección de los puntos no se ve";
+    EXPECT_EQ(fila<Propiedades::CajaModelo3D>(u"modelo3d_archivo"_s)->texto(),
+              u"edificio-"_s + QString::number(QCoreApplication::applicationPid()) + u".glb"_s);
+
+    // "Colocar puntos": el diálogo con el modelo; tres clics sobre él, tres puntos.
+    clic(colocar);
+    DialogoPuntos3D* puntos = nullptr;
+    ASSERT_TRUE(hasta([&] { return (puntos = dialogoDe<DialogoPuntos3D>()) != nullptr; }));
+    auto* visor = qobject_cast<Visor3D*>(puntos->vista());
+    ASSERT_TRUE(visor);
+    ASSERT_TRUE(cargado(visor)) << "el modelo no carga en el diálogo de los puntos";
+    avanzar(500ms);
+    QWidget* web = visor->web()->vista()->focusProxy();
+    ASSERT_TRUE(web);
+    const QPoint centro = web->rect().center();
+    for (const QPoint& p : {centro, centro + QPoint(-70, 30), centro + QPoint(60, 50)}) {
+        const auto antes = puntos->puntos().size();
+        clic(web, p);
+        ASSERT_TRUE(hasta([&] { return puntos->puntos().size() == antes + 1; }, 10000))
+            << "el clic en " << p.x() << "," << p.y() << " no pone un punto";
+    }
+    ASSERT_EQ(puntos->tarjetas().size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(puntos->puntos()[i].etiqueta(), u"Punto "_s + QString::number(i + 1));
+    const QList<PuntoModelo3D> puestos = puntos->puntos();
+    // La vista del modelo en el lienzo no sale sobre el diálogo (Chromium la compone por su cuenta).
+    EXPECT_EQ(vistasDelLienzo(), 0);
+    // Los tres en la página, sobre el modelo.
+    EXPECT_TRUE(
+        hasta([&] { return enPagina(visor, u"document.querySelectorAll('.hs').length"_s).toInt() == 3; }));
+    avanzar(600ms);
+    dejarPintar();
+    capturaPantalla(u"dialogo_puntos"_s);
+    const qsizetype pasos = c()->pasosDeshacer();
+    clic(principal(u"aplicar"_s));
+    ASSERT_TRUE(hasta([&] { return !dialogoDe<DialogoPuntos3D>(); }));
+    EXPECT_TRUE(hasta([&] { return vistasDelLienzo() == 1; })) << "la vista del lienzo no vuelve";
+    auto modelo = elemento<Elemento3D>(u"m3d"_s);
+    ASSERT_EQ(modelo->puntos().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(modelo->puntos()[i].posicion(), puestos[i].posicion());
+        const Vector3& n = modelo->puntos()[i].normal();
+        EXPECT_NEAR(std::hypot(n[0], n[1], n[2]), 1, 1e-3);
+    }
+    EXPECT_EQ(c()->pasosDeshacer(), pasos + 1);
+    ASSERT_TRUE(hasta([&] {
+        auto* r = fila<QLabel>(u"puntos3d_resumen"_s);
+        return r && r->text() == u"3 puntos: Punto 1, Punto 2, Punto 3"_s;
+    }));
+
+    // "Elegir pieza": un clic en el modelo y "Elegir"; la fuente, el calculado «Salto».
+    clic(fila<Propiedades::BotonContorno>(u"piezas3d_anadir_Elegir pieza"_s));
+    DialogoPieza3D* pieza = nullptr;
+    ASSERT_TRUE(hasta([&] { return (pieza = dialogoDe<DialogoPieza3D>()) != nullptr; }));
+    auto* visorPieza = qobject_cast<Visor3D*>(pieza->vista());
+    ASSERT_TRUE(visorPieza);
+    ASSERT_TRUE(cargado(visorPieza)) << "el modelo no carga en el diálogo de la pieza";
+    avanzar(500ms);
+    QWidget* webPieza = visorPieza->web()->vista()->focusProxy();
+    clic(webPieza, webPieza->rect().center());
+    ASSERT_TRUE(hasta([&] { return pieza->elegida().has_value(); })) << "el clic no elige pieza";
+    const QString elegida = *pieza->elegida();
+    clic(principal(u"elegir"_s));
+    TarjetaOrigenValor* salto = nullptr;
+    ASSERT_TRUE(hasta([&] {
+        for (auto* t : ventana()->findChildren<TarjetaOrigenValor*>())
+            if (t->isVisible() && t->titulo() == u"Salto")
+                salto = t;
+        return salto != nullptr;
+    })) << "no pregunta de dónde sale el valor";
+    avanzar(300ms);
+    clic(salto);
+    ASSERT_TRUE(hasta([&] { return !elemento<Elemento3D>(u"m3d"_s)->piezas().isEmpty(); }));
+    modelo = elemento<Elemento3D>(u"m3d"_s);
+    ASSERT_EQ(modelo->piezas().size(), 1);
+    EXPECT_EQ(modelo->piezas()[0].idSvg(), elegida);
+    EXPECT_EQ(modelo->piezas()[0].modo(), ModoVinculoSvg::color);
+    ASSERT_TRUE(modelo->piezas()[0].fuente());
+    EXPECT_EQ(modelo->piezas()[0].fuente()->nombre(), u"Salto"_s);
+    EXPECT_EQ(c()->pasosDeshacer(), pasos + 2);
+    Propiedades::TarjetaVinculo* tarjeta = nullptr;
+    ASSERT_TRUE(
+        hasta([&] { return (tarjeta = fila<Propiedades::TarjetaVinculo>(u"pieza_m3d_0"_s)) != nullptr; }));
+    EXPECT_TRUE(tarjeta->entradas().variante3D);
+    ASSERT_TRUE(hasta([&] { return !dialogo(); }));
+    // En el lienzo, el modelo con la pieza del color de su regla (el calculado vale 1).
+    Visor3D* enLienzo = nullptr;
+    ASSERT_TRUE(hasta(
+        [&] {
+            enLienzo = nullptr;
+            for (Visor3D* v : _pagina->lienzo()->findChildren<Visor3D*>())
+                if (v->isVisible() && v->cargado())
+                    enLienzo = v;
+            return enLienzo != nullptr;
+        },
+        90000))
+        << "el modelo del lienzo no carga";
+    EXPECT_EQ(enLienzo->opciones().coloresPiezas.value(elegida), u"#be2918"_s);
+    avanzar(600ms);
+    comprobarFotogramaFueraDeLaWeb(u"panel_modelo"_s);
+    aLaVista(fila(u"puntos3d_resumen"_s));
+    avanzar(400ms);
+    dejarPintar();
+    capturaPantalla(u"panel_modelo"_s);
+
+    // Las paradas del recorrido: "Editar" abre el recorrido; dos guardadas y "Aplicar".
+    auto* cajaParadas = fila<Propiedades::CajaModelo3D>(u"modelo3d_paradas"_s);
+    ASSERT_TRUE(cajaParadas);
+    EXPECT_EQ(cajaParadas->texto(), u"Sin paradas"_s);
+    clic(cajaParadas->boton());
+    DialogoParadas3D* paradas = nullptr;
+    ASSERT_TRUE(hasta([&] { return (paradas = dialogoDe<DialogoParadas3D>()) != nullptr; }));
+    Recorrido3D* recorrido = paradas->recorrido();
+    ASSERT_TRUE(hasta([&] { return recorrido->cargado() || recorrido->visor()->fallido(); }, 90000));
+    ASSERT_TRUE(recorrido->cargado()) << "el recorrido no carga";
+    // Entra volando desde fuera: las paradas se guardan con el caminante ya en el suelo.
+    const auto enVuelo = [&] {
+        const QVariantMap m =
+            enPagina(recorrido->visor(), u"window.estadoRecorrido ? window.estadoRecorrido() : null"_s)
+                .toMap();
+        return m.isEmpty() || m.value(u"vuelo"_s).toBool();
+    };
+    ASSERT_TRUE(hasta([&] { return !enVuelo(); }, 20000)) << "el caminante no llega al suelo";
+    clic(paradas->boton());
+    ASSERT_TRUE(hasta([&] { return paradas->paradas().size() == 1; })) << "no guarda la parada";
+    clic(paradas->boton());
+    ASSERT_TRUE(hasta([&] { return paradas->paradas().size() == 2; })) << "no guarda la segunda";
+    ASSERT_EQ(paradas->filas().size(), 2);
+    EXPECT_EQ(paradas->filas()[0]->nombre()->text(), u"Parada 1"_s);
+    EXPECT_EQ(paradas->filas()[1]->nombre()->text(), u"Parada 2"_s);
+    avanzar(800ms);
+    dejarPintar();
+    capturaPantalla(u"dialogo_paradas"_s);
+    clic(principal(u"aplicar"_s));
+    ASSERT_TRUE(hasta([&] { return !dialogoDe<DialogoParadas3D>(); }));
+    EXPECT_EQ(elemento<Elemento3D>(u"m3d"_s)->paradas().size(), 2);
+    EXPECT_EQ(c()->pasosDeshacer(), pasos + 3);
+    ASSERT_TRUE(hasta([&] {
+        auto* caja = fila<Propiedades::CajaModelo3D>(u"modelo3d_paradas"_s);
+        return caja && caja->texto() == u"2 paradas"_s;
+    }));
+
+    // La página HTML: sin página, "Elegir" abre la galería; la tarjeta de «Sala» y "Usar".
+    clicLienzo(QPointF(740, 190));
+    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"web"_s});
+    Propiedades::CajaModelo3D* cajaPagina = nullptr;
+    ASSERT_TRUE(
+        hasta([&] { return (cajaPagina = fila<Propiedades::CajaModelo3D>(u"html_pagina"_s)) != nullptr; }));
+    EXPECT_EQ(cajaPagina->texto(), u"Sin HTML"_s);
+    EXPECT_EQ(cajaPagina->boton()->text(), u"Elegir"_s);
+    EXPECT_TRUE(fila(u"html_escritura"_s));
+    clic(cajaPagina->boton());
+    BibliotecaGaleria* galeria = nullptr;
+    ASSERT_TRUE(hasta([&] {
+        galeria = dialogoDe<BibliotecaGaleria>();
+        return galeria && galeria->tarjeta(_paginaSala);
+    })) << "la galería no enseña la página subida";
+    avanzar(800ms);
+    clic(galeria->tarjeta(_paginaSala));
+    ASSERT_EQ(galeria->elegidos(), QStringList{_paginaSala});
+    clic(galeria->botonUsar());
+    ASSERT_TRUE(hasta([&] { return !dialogoDe<BibliotecaGaleria>(); }));
+    const auto html = elemento<ElementoHtml>(u"web"_s);
+    EXPECT_EQ(html->htmlId(), _paginaSala);
+    EXPECT_EQ(html->nombre(), u"Sala"_s);
+    EXPECT_FALSE(html->ruta().isEmpty());
+    EXPECT_EQ(html->datos().size(), 1);
+    ASSERT_TRUE(hasta([&] {
+        auto* caja = fila<Propiedades::CajaModelo3D>(u"html_pagina"_s);
+        return caja && caja->texto() == u"Sala"_s && caja->boton()->text() == u"Cambiar"_s;
+    }));
+    EXPECT_TRUE(fila(u"html_escritura"_s));
+    // El modelo del lienzo, que volvió a cargar con sus paradas, ya cargado para la captura.
+    EXPECT_TRUE(hasta(
+        [&] {
+            for (Visor3D* v : _pagina->lienzo()->findChildren<Visor3D*>())
+                if (v->isVisible() && v->cargado())
+                    return true;
+            return false;
+        },
+        90000));
+    avanzar(1200ms);
+    comprobarFotogramaFueraDeLaWeb(u"panel_html"_s);
+    dejarPintar();
+    capturaPantalla(u"panel_html"_s);
+}
