@@ -313,6 +313,9 @@ Interruptor::Interruptor(QString etiqueta, bool valor, std::function<void(bool)>
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     _etiqueta->setFont(Tokens::fuente(13));
+    // Una etiqueta larga ("Botón «Comprobar» (prueba hasta el equipo)") no cabe en el ancho del panel: pasa a
+    // la línea siguiente en lugar de cortarse bajo el interruptor.
+    _etiqueta->setWordWrap(true);
     QPalette pal = _etiqueta->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgba(TP::etiqueta));
     _etiqueta->setPalette(pal);
