@@ -494,6 +494,8 @@ TEST_F(ExteriorRecorrido, EnElBordeDeLaListaLaBarraSeQuedaQuieta)
         EXPECT_EQ(vigia.cambios, 0) << "la barra sale o se va sola con el alto " << h;
         EXPECT_EQ(barra->isVisible(), antes) << h;
         (antes ? vistaConBarra : vistaSinBarra) = true;
+        // Lo de la lista llega al borde de su vista, sin una franja vacía donde iría la barra.
+        EXPECT_EQ(area->widget()->width(), area->viewport()->width()) << "con el alto " << h;
         sel = fila<Propiedades::SelectorAspecto>(u"venc_aspecto"_s);
         ASSERT_TRUE(sel);
         EXPECT_GE(sel->height(), sel->tarjetas()[3]->geometry().bottom() + 1)
