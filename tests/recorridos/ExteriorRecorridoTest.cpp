@@ -403,6 +403,12 @@ TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
     comprobarFotograma(u"tiempo_instalacion"_s);
     verEnPanel(lugar);
     captura(u"tiempo_instalacion"_s);
+    // Lo de abajo: los interruptores del aspecto compacto, el valor de dentro y los datos.
+    QWidget* datos = fila(u"tiempo_ayuda_datos"_s);
+    ASSERT_TRUE(datos);
+    verEnPanel(datos);
+    EXPECT_EQ(interruptoresCortados(panel()), "");
+    captura(u"tiempo_abajo"_s);
 
     // El vencimiento de los dos plazos: previas del mantenimiento; un clic en el anillo.
     sel = abrirConAspectos(QPointF(650, 170), u"V"_s, u"venc_aspecto"_s);
