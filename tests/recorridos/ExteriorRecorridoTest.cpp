@@ -119,10 +119,6 @@ protected:
     }
 };
 
-} // namespace ExteriorRecorridoTest
-
-using namespace ExteriorRecorridoTest;
-
 class ExteriorRecorrido : public VentanaRecorrido
 {
 protected:
@@ -514,3 +510,5 @@ TEST_F(ExteriorRecorrido, EnElBordeDeLaListaLaBarraSeQuedaQuieta)
     comprobarFotograma(u"borde"_s);
     captura(u"borde"_s);
 }
+
+} // namespace ExteriorRecorridoTest
