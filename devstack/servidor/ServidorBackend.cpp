@@ -216,6 +216,8 @@ std::optional<RespuestaHttp> ServidorBackend::atender(const PeticionHttp& petici
     const std::string& ruta = peticion.ruta;
     if (_ctx.ajustes.modoPruebas && ruta.rfind("/__pruebas/", 0) == 0)
         return ganchoPruebas(peticion, ruta.substr(11));
+    if (_ctx.ajustes.modoPruebas)
+        _peticiones.push_back(Json{{"metodo", peticion.metodo}, {"ruta", ruta}});
 
     // Descargas públicas y firmadas: sin clave, como en el servicio alojado.
     if (ServicioStorage::sinClave(peticion))
@@ -306,6 +308,15 @@ RespuestaHttp ServidorBackend::ganchoPruebas(const PeticionHttp& peticion, const
         if (CamposJson::booleano(cuerpo, "vaciar").value_or(false))
             _llamadasRpc.clear();
         return RespuestaHttp::json(200, Json{{"llamadas", lista}});
+    }
+    if (recurso == "peticiones") {
+        // Las peticiones recibidas (con y sin clave) desde la última vez que se vaciaron.
+        Json lista = Json::array();
+        for (const auto& p : _peticiones)
+            lista.push_back(p);
+        if (CamposJson::booleano(cuerpo, "vaciar").value_or(false))
+            _peticiones.clear();
+        return RespuestaHttp::json(200, Json{{"peticiones", lista}});
     }
     if (recurso == "recargar") {
         std::string motivo;

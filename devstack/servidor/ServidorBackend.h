@@ -56,6 +56,9 @@ private:
     std::map<std::string, std::pair<int, int>> _forzadas;
     // Llamadas RPC recibidas en modo de pruebas (función y parámetros), para el gancho "llamadas-rpc".
     std::vector<Json> _llamadasRpc;
+    // Todas las peticiones recibidas en modo de pruebas fuera de los ganchos (método y ruta), para el gancho
+    // "peticiones".
+    std::vector<Json> _peticiones;
     std::unique_ptr<ConexionPg> _escucha;
     QSocketNotifier* _notificador = nullptr;
 };

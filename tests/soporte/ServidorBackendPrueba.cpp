@@ -253,6 +253,20 @@ std::vector<std::pair<std::string, std::string>> ServidorBackendPrueba::llamadas
     return llamadas;
 }
 
+std::vector<std::pair<std::string, std::string>> ServidorBackendPrueba::peticiones(bool vaciar)
+{
+    std::string cuerpo;
+    if (gancho("peticiones", vaciar ? "{\"vaciar\":true}" : "{}", &cuerpo) != 200)
+        throw std::runtime_error("no se pudieron leer las peticiones del servidor");
+    const auto j = nlohmann::ordered_json::parse(cuerpo, nullptr, false);
+    if (j.is_discarded() || !j.contains("peticiones"))
+        throw std::runtime_error("respuesta no válida del gancho de peticiones: " + cuerpo);
+    std::vector<std::pair<std::string, std::string>> lista;
+    for (const auto& p : j["peticiones"])
+        lista.emplace_back(p.value("metodo", std::string()), p.value("ruta", std::string()));
+    return lista;
+}
+
 void ServidorBackendPrueba::forzarRespuesta(const std::string& ruta, int estado, int veces)
 {
     const nlohmann::ordered_json cuerpo{{"ruta", ruta}, {"estado", estado}, {"veces", veces}};

@@ -43,6 +43,9 @@ public:
     // Llamadas RPC recibidas desde la última vez que se vaciaron, como (función, parámetros JSON);
     // con `vaciar`, se olvidan tras leerlas.
     std::vector<std::pair<std::string, std::string>> llamadasRpc(bool vaciar = true);
+    // Todas las peticiones recibidas (fuera de estos ganchos) desde la última vez que se vaciaron, como
+    // (método, ruta); con `vaciar`, se olvidan tras leerlas.
+    std::vector<std::pair<std::string, std::string>> peticiones(bool vaciar = true);
     // `datos` (JSON) del último correo del buzón para esa dirección, si hay.
     std::optional<std::string> ultimoCorreo(const std::string& destinatario);
     // Para el servidor y lo arranca de nuevo en el mismo puerto.

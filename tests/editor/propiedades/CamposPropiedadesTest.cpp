@@ -323,25 +323,35 @@ TEST(Interruptor, ComunicaElValorContrarioYSinFuncionEstaDesactivado)
     EXPECT_FALSE(i->boton()->isEnabled());
 }
 
-// En el ancho del panel una etiqueta larga pasa a dos líneas a la izquierda del interruptor: antes seguía en
-// una y el interruptor tapaba el final ("Botón «Comprobar» (prueba hasta el e").
-TEST(Interruptor, UnaEtiquetaLargaPasaALaLineaSiguienteSinQuedarBajoElInterruptor)
+// En el ancho del panel una etiqueta larga pasa a una segunda línea entera, sin meterse bajo el interruptor;
+// una corta sigue en una.
+TEST(Interruptor, UnaEtiquetaLargaPasaALaLineaSiguienteSinMeterseBajoElBoton)
 {
-    auto* caja = new QWidget;
-    caja->setFixedWidth(232);
-    auto* capa = new QVBoxLayout(caja);
-    capa->setContentsMargins(0, 0, 0, 0);
-    auto* i = new Interruptor(u"Botón «Comprobar» (prueba hasta el equipo)"_s, true, [](bool) {});
-    capa->addWidget(i);
-    capa->addStretch();
-    Ventana v(caja);
-    auto* etiqueta = i->findChild<QLabel*>();
-    ASSERT_TRUE(etiqueta);
-    EXPECT_LE(i->width(), 232);
-    EXPECT_LE(etiqueta->geometry().right(), i->boton()->geometry().left());
-    const QFontMetrics m(etiqueta->font());
-    EXPECT_GT(m.horizontalAdvance(etiqueta->text()), etiqueta->width());
-    EXPECT_GE(etiqueta->height(), 2 * m.lineSpacing()) << "el texto entero, en las líneas que necesita";
+    const int ancho = 240;
+    int altoCorta = 0;
+    const QString etiquetas[] = {u"Negrita"_s, u"Botón «Comprobar» (prueba hasta el equipo)"_s,
+                                 u"Enseñar «Todo correcto» si no salta nada"_s,
+                                 u"Avisos (calor, helada, humedad, viento, lluvia)"_s};
+    for (const QString& texto : etiquetas) {
+        QWidget raiz;
+        auto* i = new Interruptor(
+            texto, true, [](bool) {}, &raiz);
+        const int alto = i->hasHeightForWidth() ? i->heightForWidth(ancho) : i->sizeHint().height();
+        i->setGeometry(0, 0, ancho, alto);
+        UtilWidgets::mostrar(&raiz, QSize(ancho, alto + 20));
+        auto* etiqueta = i->findChild<QLabel*>();
+        ASSERT_TRUE(etiqueta);
+        EXPECT_LT(etiqueta->geometry().right(), i->boton()->geometry().left()) << texto.toStdString();
+        const QRect necesario = etiqueta->fontMetrics().boundingRect(QRect(0, 0, etiqueta->width(), 10000),
+                                                                     Qt::TextWordWrap, texto);
+        EXPECT_LE(necesario.width(), etiqueta->width()) << texto.toStdString();
+        EXPECT_LE(necesario.height(), etiqueta->height()) << texto.toStdString() << ": la etiqueta se corta";
+        EXPECT_LE(etiqueta->geometry().bottom(), i->height()) << texto.toStdString();
+        if (altoCorta == 0)
+            altoCorta = alto;
+        else
+            EXPECT_GT(alto, altoCorta) << texto.toStdString() << ": en dos líneas es más alto";
+    }
 }
 
 TEST(Accion, ElIconoEnElAcentoSoloActivaODePeligro)
