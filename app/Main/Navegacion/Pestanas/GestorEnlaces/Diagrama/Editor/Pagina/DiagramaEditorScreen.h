@@ -170,7 +170,7 @@ public:
     // cada espera, si la página ya no se ve, no añaden nada.
     QCoro::Task<> _anadirTexto();
     QCoro::Task<> _anadirCarrusel();
-    // Los modelos 3D y las páginas HTML salen de sus bibliotecas, que aún no están: no hacen nada.
+    // Los modelos 3D (varios) y las páginas HTML (una) salen de sus galerías.
     QCoro::Task<> _anadirModelo3D();
     QCoro::Task<> _anadirHtml();
     QCoro::Task<> _anadirBoton();
@@ -190,7 +190,7 @@ public:
     QCoro::Task<> _anadirContenedor();
     QCoro::Task<> _anadirForma(FiguraForma figura);
     QCoro::Task<> _anadirLeyenda();
-    // Las operaciones para las herramientas de la barra (las que aún no tienen su biblioteca, vacías).
+    // Las operaciones para las herramientas de la barra.
     OperacionesInsertar _operacionesInsertar();
     // ── Huecos de contenedor ──
     // Las diecisiete cosas nuevas que se ofrecen para un hueco, cada una con su operación de insertar.

@@ -162,10 +162,20 @@ QCoro::Task<> DiagramaEditorScreen::_anadirModelo3D()
     yo->_anadir(ctl, elementos);
 }
 
-// Sin la biblioteca de páginas HTML no hay nada que elegir.
+// Una página de la galería de páginas HTML, en el centro de la pantalla.
 QCoro::Task<> DiagramaEditorScreen::_anadirHtml()
 {
-    co_return;
+    QPointer<DiagramaEditorScreen> yo(this);
+    QPointer<EditorDiagramaController> ctl(controlador());
+    QPointer<FuentesEditor> fuentes(_fuentes);
+    if (!ctl || !fuentes)
+        co_return;
+    auto galeria = fuentes->_elegirHtml(std::nullopt);
+    const std::optional<Propiedades::PaginaHtmlElegida> pagina = co_await std::move(galeria);
+    if (!yo || !pagina || !yo->_sigue(ctl))
+        co_return;
+    yo->_anadir(ctl, {Insercion::html(pagina->id, pagina->ruta, pagina->nombre,
+                                      InsercionPaginaInterno::tamanoPantalla(ctl))});
 }
 
 // ─── Subidas ───────────────────────────────────────────────────────────────────────────────────────
@@ -373,7 +383,7 @@ OperacionesInsertar DiagramaEditorScreen::_operacionesInsertar()
     o.anadirImagen = InsercionPaginaInterno::operacion(yo, &P::_anadirImagen);
     o.anadirCarrusel = InsercionPaginaInterno::operacion(yo, &P::_anadirCarrusel);
     o.anadirModelo3D = InsercionPaginaInterno::operacion(yo, &P::_anadirModelo3D);
-    // Sin su biblioteca, la página HTML queda sin acción.
+    o.anadirHtml = InsercionPaginaInterno::operacion(yo, &P::_anadirHtml);
     o.anadirBoton = InsercionPaginaInterno::operacion(yo, &P::_anadirBoton);
     o.anadirTarjeta = InsercionPaginaInterno::operacion(yo, &P::_anadirTarjeta);
     o.anadirParametro = InsercionPaginaInterno::operacion(yo, &P::_anadirParametro);
