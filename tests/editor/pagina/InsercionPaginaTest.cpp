@@ -867,3 +867,48 @@ TEST_F(InsercionPagina, LasLetrasInsertanSuElementoYTrasElTextoElFocoVaASuCampo)
     avanzar(50ms);
     EXPECT_EQ(ids(), conTexto);
 }
+
+// El foco que se pide tras insertar un texto es para el campo de ese texto y en el fotograma siguiente, una
+// sola vez: si entre tanto se elige otro elemento, o el campo no se ve entonces, la petición no queda viva
+// para saltar después al campo de texto de otro elemento (y seleccionar lo que tiene escrito).
+TEST_F(InsercionPagina, ElFocoTrasInsertarEsDeEseElementoYNoQuedaPendiente)
+{
+    PanelPropiedades* panel = _p->cuerpo()->panel();
+    Propiedades::FocoTextoEditor* foco = _p->focoTexto();
+    // Otro elemento elegido antes del fotograma siguiente.
+    _p->cuerpo()->setFocus();
+    avanzar(50ms);
+    QStringList antes = ids();
+    lanzarTarea(_p->_anadirTexto());
+    ASSERT_EQ(nuevos(antes).size(), 1);
+    ctl()->seleccionar(u"t1"_s);
+    avanzar(100ms);
+    ASSERT_TRUE(foco->campo()) << "el panel enseña el campo de t1";
+    EXPECT_NE(QApplication::focusWidget(), foco->campo());
+    EXPECT_FALSE(foco->pendiente());
+
+    // El campo del texto nuevo no se ve en el fotograma siguiente (el panel, oculto): la petición se pierde,
+    // y el campo de t1 no la toma al volver el panel.
+    _p->cuerpo()->setFocus();
+    panel->hide();
+    antes = ids();
+    lanzarTarea(_p->_anadirTexto());
+    ASSERT_EQ(nuevos(antes).size(), 1);
+    avanzar(100ms);
+    EXPECT_FALSE(foco->pendiente());
+    ctl()->seleccionar(u"t1"_s);
+    avanzar(50ms);
+    panel->show();
+    avanzar(300ms);
+    ASSERT_TRUE(foco->campo());
+    EXPECT_TRUE(foco->campo()->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), foco->campo());
+
+    // Y lo normal: el texto nuevo, con el panel a la vista, lleva el foco a su campo.
+    _p->cuerpo()->setFocus();
+    antes = ids();
+    lanzarTarea(_p->_anadirTexto());
+    ASSERT_EQ(nuevos(antes).size(), 1);
+    ASSERT_TRUE(esperarA([&] { return foco->campo() && QApplication::focusWidget() == foco->campo(); }));
+    EXPECT_EQ(ctl()->idsSeleccionados(), QStringList{nuevos(antes).first()->id()});
+}

@@ -376,6 +376,15 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), std::move(alGuardarPlantilla),
                                     std::move(alReasignar), _anchoIzquierda, _pestana);
     _cuerpo = cuerpo;
+    // Un foco pedido para un elemento se pierde en cuanto deja de ser el único elegido.
+    QPointer<Propiedades::FocoTextoEditor> foco(_focoTexto);
+    connect(controlador, &EditorDiagramaController::cambiado, cuerpo, [foco, controlador] {
+        if (!foco || !foco->pendiente())
+            return;
+        const PunteroElemento sel = controlador->variosSeleccionados() ? nullptr : controlador->seleccion();
+        if (!sel || sel->id() != *foco->elementoPendiente())
+            foco->cancelar();
+    });
     // La pestaña de plantillas de la columna izquierda: su panel sobre el almacén de la sesión.
     QWidget* sitioPlantillas = cuerpo->columnaIzquierda()->panelPlantillas();
     auto* capaPlantillas = new QVBoxLayout(sitioPlantillas);
@@ -437,7 +446,7 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
             return;
         const TipoElemento clase = elemento->clase();
         if (clase == TipoElemento::texto || clase == TipoElemento::parametro || clase == TipoElemento::boton)
-            yo->_focoTexto->pedir();
+            yo->_focoTexto->pedir(elemento->id());
     };
     // El "+" de un hueco vacío: qué va en él.
     lienzo->alRellenarHueco = [yo](const QString& contenedor, int hueco) {

@@ -216,8 +216,9 @@ private:
     bool _anadir(const QPointer<EditorDiagramaController>& ctl, const QList<PunteroElemento>& elementos);
     // El controlador sigue siendo ese y la página se ve.
     bool _sigue(const QPointer<EditorDiagramaController>& ctl) const;
-    // El campo de texto principal del elemento toma el foco tras el siguiente fotograma.
-    void _focoTextoTrasFotograma();
+    // El campo de texto principal de ese elemento toma el foco tras el siguiente fotograma, si sigue
+    // siendo el elegido y su campo está a la vista; si no, nada (la petición no queda para después).
+    void _focoTextoTrasFotograma(const QString& elementoId);
     // Lo común de los elementos de un equipo (diagnóstico, conexión, ajustes): el acceso, el selector con
     // ese título y el elemento de lo elegido (nulo: nada).
     QCoro::Task<> _anadirDeEquipo(QString titulo,

@@ -82,13 +82,22 @@ bool DiagramaEditorScreen::_anadir(const QPointer<EditorDiagramaController>& ctl
     return true;
 }
 
-void DiagramaEditorScreen::_focoTextoTrasFotograma()
+void DiagramaEditorScreen::_focoTextoTrasFotograma(const QString& elementoId)
 {
     QPointer<Propiedades::FocoTextoEditor> foco(_focoTexto);
     QPointer<DiagramaEditorScreen> yo(this);
-    QTimer::singleShot(0, this, [foco, yo] {
-        if (foco && yo && yo->_enVista())
-            foco->pedir();
+    QTimer::singleShot(0, this, [foco, yo, elementoId] {
+        if (!foco || !yo || !yo->_enVista())
+            return;
+        // Con otra selección, el campo del panel ya es de otro elemento.
+        const EditorDiagramaController* c = yo->controlador();
+        const PunteroElemento sel = c && !c->variosSeleccionados() ? c->seleccion() : nullptr;
+        if (!sel || sel->id() != elementoId)
+            return;
+        foco->pedir(elementoId);
+        // De una vez: si su campo no está a la vista ahora, la petición no se guarda para después.
+        if (foco->pendiente())
+            foco->cancelar();
     });
 }
 
@@ -97,8 +106,9 @@ void DiagramaEditorScreen::_focoTextoTrasFotograma()
 QCoro::Task<> DiagramaEditorScreen::_anadirTexto()
 {
     QPointer<EditorDiagramaController> ctl(controlador());
-    if (_anadir(ctl, {Insercion::texto(InsercionPaginaInterno::tamanoPantalla(ctl))}))
-        _focoTextoTrasFotograma();
+    const PunteroElemento texto = Insercion::texto(InsercionPaginaInterno::tamanoPantalla(ctl));
+    if (_anadir(ctl, {texto}))
+        _focoTextoTrasFotograma(texto->id());
     co_return;
 }
 
@@ -114,9 +124,12 @@ QCoro::Task<> DiagramaEditorScreen::_anadirBoton()
 QCoro::Task<> DiagramaEditorScreen::_anadirTarjeta()
 {
     QPointer<EditorDiagramaController> ctl(controlador());
-    if (ctl && _anadir(ctl, {Insercion::tarjeta(*ctl->diagrama(), ctl->pantalla().id(),
-                                                InsercionPaginaInterno::tamanoPantalla(ctl))}))
-        _focoTextoTrasFotograma();
+    if (!ctl)
+        co_return;
+    const PunteroElemento tarjeta = Insercion::tarjeta(*ctl->diagrama(), ctl->pantalla().id(),
+                                                       InsercionPaginaInterno::tamanoPantalla(ctl));
+    if (_anadir(ctl, {tarjeta}))
+        _focoTextoTrasFotograma(tarjeta->id());
     co_return;
 }
 
