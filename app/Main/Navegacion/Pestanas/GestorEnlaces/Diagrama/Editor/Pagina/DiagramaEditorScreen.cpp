@@ -1,5 +1,6 @@
 #include "DiagramaEditorScreen.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DialogosSesion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
@@ -431,6 +432,10 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
         yo->_guardarAnchoIzquierda();
     };
     LienzoEditor* lienzo = cuerpo->lienzo();
+    // Las páginas HTML del lienzo se leen de la biblioteca con el cliente de la página.
+    if (!_bibliotecaHtml && _cliente)
+        _bibliotecaHtml = new BibliotecaHtmlRepositorio(_cliente.data(), this);
+    lienzo->fijarPaginasHtml(_bibliotecaHtml);
     lienzo->fijarZoom(_zoom);
     lienzo->alSoltarPlantilla = [yo](const PlantillaDiagrama& plantilla, QPointF punto) {
         if (yo)

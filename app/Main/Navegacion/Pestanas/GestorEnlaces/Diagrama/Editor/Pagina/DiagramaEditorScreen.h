@@ -27,6 +27,7 @@
 #include <memory>
 
 class ArchivosDiagramaRepositorio;
+class BibliotecaHtmlRepositorio;
 class LectorArchivosBoton;
 class AvisosPaginaReasignar;
 class PlantillaDiagrama;
@@ -254,6 +255,7 @@ private:
     bool _shiftEnEvento = false;
     bool _cerrada = false;
     QPointer<ArchivosDiagramaRepositorio> _archivos;
+    QPointer<BibliotecaHtmlRepositorio> _bibliotecaHtml;
     std::shared_ptr<LectorArchivosBoton> _lectorArchivos;
     // La píldora y el aviso del panel de las referencias pendientes (van con el controlador).
     QPointer<AvisosPaginaReasignar> _avisosReasignar;
