@@ -1,8 +1,10 @@
 // Insertar en manos de una persona, en una ventana con la página del editor contra el servidor de pruebas y
 // el simulador del cloud: "o" abre "Nuevo contenedor", los pasos suben el número y "Crear" lo pone; el hueco
 // vacío pregunta qué va en él y enseña las dos mitades; "p" trae ocho parámetros en su rejilla y la leyenda
-// cae en la esquina. Con las animaciones puestas, el ratón y el teclado de verdad y la comprobación de que lo
-// que enseña la ventana es lo que pinta de nuevo el mismo estado.
+// cae en la esquina; la herramienta "Página HTML" del menú de insertar abre la galería de páginas y la
+// elegida queda en el centro del lienzo con su página viva. Con las animaciones puestas, el ratón y el
+// teclado de verdad y la comprobación de que lo que enseña la ventana es lo que pinta de nuevo el mismo
+// estado.
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
@@ -11,27 +13,52 @@
 #include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
+#include "Diagrama/Documento/ElementoHtml.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Barra/BarraEditor.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/DialogosHuecos.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/BotonInsertar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/CuadriculaInsertar.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insertar/PanelInsertar.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/CuerpoEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Pagina/DiagramaEditorScreen.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/EstadoSelectorParametro.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Selectores/SelectorParametro.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/HtmlDiagrama.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/PaginaHtml.h"
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
 #include "Plataforma/Cajas/AlmacenCajas.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
 namespace InsercionRecorridoTest {
+
+// La página viva del lienzo es una vista web: Chromium no arranca su caja de arena como root (los
+// contenedores de las pruebas).
+const bool sinCajaDeArena = [] {
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
 
 const char* const documentoInsercion =
     R"({"version":1,"pantallaInicialId":"p1","pantallas":[)"
@@ -39,6 +66,21 @@ const char* const documentoInsercion =
     R"({"id":"t1","tipo":"texto","marco":{"x":60,"y":40,"ancho":420,"alto":70},)"
     R"("texto":"Sala de máquinas"}]},)"
     R"({"id":"p2","nombre":"Cámara 1","elementos":[]}]})";
+
+// La página de la biblioteca: el nombre de la sala y su temperatura de muestra, sobre azul.
+const char* const paginaSala = R"(<!doctype html><html><head><style>
+body{margin:0;font-family:sans-serif;background:#1f3b57;color:#fff;display:flex;flex-direction:column;
+align-items:center;justify-content:center;height:100vh}
+#t{font-size:96px;font-weight:bold} #n{font-size:40px}
+</style></head><body><div id="n">Sala de máquinas</div><div id="t">21,5 °C</div></body></html>)";
+
+void paginasDe(const NodoDiagrama& nodo, QList<const HtmlDiagrama*>& salida)
+{
+    if (const auto* h = dynamic_cast<const HtmlDiagrama*>(&nodo))
+        salida.append(h);
+    for (const auto& hijo : nodo.hijos())
+        paginasDe(*hijo, salida);
+}
 
 class InsercionRecorrido : public VentanaRecorrido
 {
@@ -91,12 +133,15 @@ protected:
         SelectorParametros::MemoriaSelector::instancia().vaciar();
         BaseDatosPrueba::instancia().ejecutar(
             "DELETE FROM public.instalaciones WHERE nombre = 'Planta de insertar'");
+        QThreadPool::globalInstance()->waitForDone();
+        BibliotecaHtmlRepositorio::fijarCarpetaMiniaturas({});
+        BibliotecaHtmlRepositorio::olvidarCaches();
     }
-    bool hasta(const std::function<bool()>& condicion)
+    bool hasta(const std::function<bool()>& condicion, int ms = 15000)
     {
         QElapsedTimer t;
         t.start();
-        while (!condicion() && t.elapsed() < 15000) {
+        while (!condicion() && t.elapsed() < ms) {
             avanzar(16ms);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
@@ -113,6 +158,18 @@ protected:
         for (const PunteroElemento& e : ctl()->pantalla().elementos())
             n += e->clase() == tipo;
         return n;
+    }
+
+    // Lo que enseña la pantalla (Xvfb) en la ventana: las vistas web se componen aparte y la memoria de la
+    // ventana no las lleva. Queda en <build>/recorridos/ para mirarlo.
+    void capturaPantalla(const QString& nombre)
+    {
+        QWidget* v = ventana();
+        const QImage img = v->screen()->grabWindow(0, v->x(), v->y(), v->width(), v->height()).toImage();
+        const QString ruta =
+            QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos/InsercionRecorrido_"_s + nombre + u".png"_s;
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        img.save(ruta);
     }
 
     QTemporaryDir _cajas;
@@ -217,4 +274,108 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     avanzar(400ms);
     comprobarFotograma(u"ocho_parametros_y_leyenda"_s);
     captura(u"insertar_ocho_parametros_y_leyenda"_s);
+}
+
+TEST_F(InsercionRecorrido, PaginaHtmlDeLaGaleriaConSuPaginaViva)
+{
+    // Una página en la biblioteca, subida con su miniatura por el administrador del recorrido.
+    BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.diagrama_htmls");
+    BibliotecaHtmlRepositorio::fijarCarpetaMiniaturas(_cajas.filePath(u"miniaturas_html"_s));
+    const QByteArray html(paginaSala);
+    // Su miniatura, pintada aquí como la página (la de la vista web espera con el reloj del proyecto, que en
+    // el recorrido solo avanza con los fotogramas).
+    QImage foto(960, 600, QImage::Format_RGB32);
+    foto.fill(QColor(0x1f, 0x3b, 0x57));
+    {
+        QPainter p(&foto);
+        p.setPen(Qt::white);
+        QFont letra = p.font();
+        letra.setPixelSize(60);
+        p.setFont(letra);
+        p.drawText(QRect(0, 160, 960, 100), Qt::AlignCenter, u"Sala de máquinas"_s);
+        letra.setPixelSize(140);
+        letra.setBold(true);
+        p.setFont(letra);
+        p.drawText(QRect(0, 260, 960, 180), Qt::AlignCenter, u"21,5 °C"_s);
+    }
+    QByteArray jpeg;
+    QBuffer cubo(&jpeg);
+    cubo.open(QIODevice::WriteOnly);
+    foto.save(&cubo, "JPEG", 90);
+    const std::optional<QByteArray> miniatura = jpeg;
+    BibliotecaHtmlRepositorio biblioteca(_cliente.get());
+    const auto subida = esperar(biblioteca.subir(html, miniatura, u"Sala de máquinas"_s));
+    ASSERT_TRUE(subida.ok()) << subida.error().texto().toStdString();
+
+    // El menú de insertar con un clic en su botón; "html" y un clic en la tarjeta "Página HTML".
+    clic(_pagina->lienzo(), QPoint(8, 8));
+    tecla(Qt::Key_Escape);
+    auto* barra = qobject_cast<BarraEditor*>(_pagina->sitioBarra());
+    ASSERT_TRUE(barra);
+    clic(barra->insertar());
+    ASSERT_TRUE(hasta([&] { return barra->insertar()->panel() != nullptr; })) << "el menú no se abre";
+    avanzar(700ms);
+    teclear(u"html"_s);
+    avanzar(400ms);
+    PanelInsertar* menu = barra->insertar()->panel();
+    ASSERT_EQ(menu->visibles().size(), 1);
+    const TarjetaInsertar& herramienta = *menu->cuadricula()->tarjetas().front();
+    EXPECT_EQ(herramienta.herramienta().nombre, u"Página HTML"_s);
+    ASSERT_TRUE(herramienta.habilitada()) << "la herramienta de la página HTML sin acción";
+    const auto pasos = ctl()->pasosDeshacer();
+    clic(menu->cuadricula(), herramienta.caja().center().toPoint());
+
+    // La galería de páginas con la subida; un clic en su tarjeta y "Usar".
+    BibliotecaGaleria* galeria = nullptr;
+    ASSERT_TRUE(hasta([&] {
+        galeria = dialogo() ? dialogo()->findChild<BibliotecaGaleria*>() : nullptr;
+        return galeria && galeria->tarjetas().size() == 1;
+    })) << "la galería de páginas no se abre";
+    ASSERT_TRUE(
+        hasta([&] { return galeria->tarjetas().first()->elemento()->nombre() == u"Sala de máquinas"_s; }));
+    avanzar(900ms);
+    comprobarFotograma(u"galeria_html"_s);
+    captura(u"insertar_galeria_html"_s);
+    clic(galeria->tarjetas().first());
+    avanzar(300ms);
+    ASSERT_EQ(galeria->elegidos(), QStringList{subida->id()});
+    clic(galeria->botonUsar());
+    ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::html) == 1; }))
+        << "la página no llega al lienzo";
+    EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
+    const auto elemento = std::dynamic_pointer_cast<const ElementoHtml>(ctl()->seleccion());
+    ASSERT_TRUE(elemento);
+    EXPECT_EQ(elemento->marco(), Marco(480, 240, 960, 600));
+    EXPECT_EQ(elemento->ruta(), subida->ruta());
+    EXPECT_EQ(elemento->htmlId(), std::optional<QString>(subida->id()));
+
+    // En el lienzo, su página viva (que no toma el puntero: es para elegir y mover el elemento).
+    PaginaHtml* pagina = nullptr;
+    ASSERT_TRUE(hasta(
+        [&] {
+            QList<const HtmlDiagrama*> nodos;
+            if (EscenaDiagrama* escena = _pagina->lienzo()->contenido()->escena())
+                for (const auto& n : escena->nodos())
+                    paginasDe(*n, nodos);
+            pagina = nodos.isEmpty() ? nullptr : nodos.first()->pagina();
+            return pagina && pagina->cargado();
+        },
+        30000))
+        << "la página viva no carga en el lienzo";
+    EXPECT_TRUE(pagina->isVisible());
+    // Sobre el marco del elemento en la hoja del lienzo (con la escala del lienzo), no desplazada.
+    ContenidoLienzo* contenido = _pagina->lienzo()->contenido();
+    ASSERT_EQ(pagina->parentWidget(), contenido);
+    const double escala = contenido->escala();
+    const QRectF esperado(contenido->hoja().topLeft() + QPointF(480, 240) * escala,
+                          QSizeF(960, 600) * escala);
+    const QRect real = pagina->geometry();
+    EXPECT_LE(std::abs(real.x() - esperado.x()), 1.0) << real.x() << " en lugar de " << esperado.x();
+    EXPECT_LE(std::abs(real.y() - esperado.y()), 1.0) << real.y() << " en lugar de " << esperado.y();
+    EXPECT_LE(std::abs(real.width() - esperado.width()), 2.0);
+    EXPECT_LE(std::abs(real.height() - esperado.height()), 2.0);
+    tecla(Qt::Key_Escape);
+    avanzar(900ms);
+    captura(u"insertar_pagina_html"_s);
+    capturaPantalla(u"pagina_html_viva"_s);
 }

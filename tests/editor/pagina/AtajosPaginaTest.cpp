@@ -293,7 +293,7 @@ TEST_F(PaginaEditorPrueba, UnaLetraEnUnCampoSeQuedaEnElCampoYCtrlSGuardaElBorrad
     ASSERT_TRUE(p);
     auto* c = p->controlador();
     c->seleccionar(u"t1"_s);
-    p->focoTexto()->pedir();
+    p->focoTexto()->pedir(u"t1"_s);
     avanzar(400ms);
     QWidget* campo = QApplication::focusWidget();
     ASSERT_TRUE(campo && campo == p->focoTexto()->campo());

@@ -5,6 +5,7 @@
 // tarjeta; varios parámetros en un solo paso; y el relleno de un hueco con sus opciones y sus elementos.
 
 #include "ApoyoPagina.h"
+#include "Esperar.h"
 #include "NubePrueba.h"
 
 #include "Diagrama/Documento/Elemento3D.h"
@@ -14,11 +15,13 @@
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoDiagnostico.h"
 #include "Diagrama/Documento/ElementoGrafica.h"
+#include "Diagrama/Documento/ElementoHtml.h"
 #include "Diagrama/Documento/ElementoMapa.h"
 #include "Diagrama/Documento/ElementoParametro.h"
 #include "Diagrama/Documento/ElementoTarjeta.h"
 #include "Diagrama/Documento/ElementoTiempo.h"
 #include "Main/Dravium/DraviumCliente.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Fuentes/FuentesEditor.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Galeria/DialogoGaleria.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Insercion/ColocacionInsercion.h"
@@ -27,10 +30,12 @@
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Main/Shell/MarcoDialogoEditor.h"
 
+#include <QBuffer>
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
+#include <QThreadPool>
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +100,10 @@ protected:
         fijarElectorArchivosMedios({});
         SelectorParametros::MemoriaSelector::instancia().vaciar();
         PaginaEditorPrueba::TearDown();
+        // Las miniaturas de las páginas se escriben en segundo plano en la carpeta de la prueba.
+        QThreadPool::globalInstance()->waitForDone();
+        BibliotecaHtmlRepositorio::fijarCarpetaMiniaturas({});
+        BibliotecaHtmlRepositorio::olvidarCaches();
     }
 
 public:
@@ -216,6 +225,54 @@ public:
         UtilWidgets::clic(galeria()->botonUsar());
         avanzar(300ms);
     }
+    // Páginas de la biblioteca de páginas HTML con esos nombres, subidas (con su miniatura) por el
+    // administrador de la prueba al almacenamiento del servidor local; en el orden de subida.
+    QList<HtmlBiblioteca> subirPaginas(const QStringList& nombres)
+    {
+        BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.diagrama_htmls");
+        BibliotecaHtmlRepositorio::fijarCarpetaMiniaturas(_carpeta.filePath(u"miniaturas"_s));
+        BibliotecaHtmlRepositorio biblioteca(_cliente.get());
+        QList<HtmlBiblioteca> r;
+        for (const QString& nombre : nombres) {
+            QImage miniatura(48, 30, QImage::Format_RGB32);
+            miniatura.fill(Qt::darkBlue);
+            QByteArray jpeg;
+            QBuffer b(&jpeg);
+            b.open(QIODevice::WriteOnly);
+            miniatura.save(&b, "JPEG", 90);
+            const QByteArray html =
+                "<!doctype html><html><body style=\"background:#1f3b57;color:#fff\"><h1>" + nombre.toUtf8() +
+                "</h1></body></html>";
+            const auto subida = esperar(biblioteca.subir(html, jpeg, nombre));
+            if (!subida.ok()) {
+                ADD_FAILURE() << "no se sube la página " << nombre.toStdString() << ": "
+                              << subida.error().texto().toStdString();
+                continue;
+            }
+            r << subida.valor();
+        }
+        return r;
+    }
+    // Con la galería de páginas abierta y sus `total` tarjetas a la vista, pulsa la de ese nombre y el botón
+    // de usarla.
+    void responderPagina(const QString& nombre, int total)
+    {
+        ASSERT_TRUE(esperarA([this, total] {
+            auto* g = galeria();
+            return g && g->tarjetas().size() == total;
+        })) << "la galería de páginas no carga";
+        avanzar(600ms);
+        QWidget* tarjeta = nullptr;
+        for (auto* t : galeria()->tarjetas())
+            if (t->elemento()->nombre() == nombre)
+                tarjeta = t;
+        ASSERT_TRUE(tarjeta) << nombre.toStdString();
+        UtilWidgets::clic(tarjeta);
+        avanzar(200ms);
+        ASSERT_EQ(galeria()->elegidos().size(), 1);
+        UtilWidgets::clic(galeria()->botonUsar());
+        avanzar(300ms);
+    }
     QString foto(int ancho, int alto)
     {
         const QString ruta = _carpeta.filePath(u"f"_s + QString::number(ancho) + u".png"_s);
@@ -255,6 +312,8 @@ TEST_F(InsercionPagina, CadaOperacionDaElElementoDeSuFilaDeLaTabla)
     fijarElectorArchivosMedios([this](QWidget*, bool varios) {
         return varios ? QStringList{foto(300, 200), foto(200, 300)} : QStringList{foto(1280, 720)};
     });
+    const QList<HtmlBiblioteca> paginas = subirPaginas({u"Sala"_s, u"Cámara"_s});
+    ASSERT_EQ(paginas.size(), 2);
     const CasoInsercion casos[] = {
         {"texto", op(&P::_anadirTexto), nada, T::texto, V::normal, {}},
         {"botón", op(&P::_anadirBoton), nada, T::boton, V::normal, {"texto", "accion"}},
@@ -357,6 +416,12 @@ TEST_F(InsercionPagina, CadaOperacionDaElElementoDeSuFilaDeLaTabla)
          {"url"},
          [](QSizeF s) { return Insercion::marcoCentrado(640, 360, s, true); }},
         {"carrusel", op(&P::_anadirCarrusel), nada, T::carrusel, V::normal, {"imagenes"}},
+        {"página html",
+         op(&P::_anadirHtml),
+         [](InsercionPagina& t) { t.responderPagina(u"Sala"_s, 2); },
+         T::html,
+         V::normal,
+         {"htmlId", "ruta", "nombre"}},
     };
     for (const CasoInsercion& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -418,6 +483,10 @@ TEST_F(InsercionPagina, CadaOperacionDaElElementoDeSuFilaDeLaTabla)
     EXPECT_EQ(carrusel->imagenes().size(), 2);
     // Sin selección, el contenedor propone 6.
     EXPECT_EQ(std::static_pointer_cast<const ElementoContenedor>(buscar(T::contenedor))->huecos(), 6);
+    const auto html = std::static_pointer_cast<const ElementoHtml>(buscar(T::html));
+    EXPECT_EQ(html->htmlId(), std::optional<QString>(paginas[0].id()));
+    EXPECT_EQ(html->ruta(), paginas[0].ruta());
+    EXPECT_EQ(html->nombre(), u"Sala"_s);
 }
 
 TEST_F(InsercionPagina, CanceladoOVacioNoInsertanNada)
@@ -500,6 +569,45 @@ TEST_F(InsercionPagina, ElModelo3DSaleDeLaGaleriaYLosElegidosVanEnFilaEnSuOrdenE
     responderModelos({1}, 3);
     ASSERT_TRUE(esperarA([&] { return elegido->terminada && !dialogo(); }));
     EXPECT_EQ(elegido->valor, std::optional<QString>(urls[1]));
+}
+
+TEST_F(InsercionPagina, LaPaginaHtmlSaleDeSuGaleriaEnUnPasoYCerrarlaNoInsertaNada)
+{
+    const QList<HtmlBiblioteca> paginas = subirPaginas({u"Sala"_s, u"Cámara de frío"_s});
+    ASSERT_EQ(paginas.size(), 2);
+    ASSERT_FALSE(paginas[1].ruta().isEmpty());
+    const QStringList antes = ids();
+    const auto pasos = ctl()->pasosDeshacer();
+    // La herramienta de la barra tiene su operación: abre la galería de páginas.
+    const OperacionesInsertar operaciones = _p->_operacionesInsertar();
+    ASSERT_TRUE(operaciones.anadirHtml);
+    operaciones.anadirHtml();
+    responderPagina(u"Cámara de frío"_s, 2);
+    ASSERT_TRUE(esperarA([&] { return !dialogo() && nuevos(antes).size() == 1; }));
+    const auto h = std::dynamic_pointer_cast<const ElementoHtml>(nuevos(antes).first());
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->htmlId(), std::optional<QString>(paginas[1].id()));
+    EXPECT_EQ(h->ruta(), paginas[1].ruta());
+    EXPECT_EQ(h->nombre(), u"Cámara de frío"_s);
+    // 960 × 600 en el centro de la pantalla, con las mitades exactas.
+    const QSizeF s = tamano();
+    EXPECT_EQ(h->marco(), Marco((s.width() - 960) / 2, (s.height() - 600) / 2, 960, 600));
+    EXPECT_TRUE(h->interactivo());
+    EXPECT_FALSE(h->permitirEscritura());
+    EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
+    EXPECT_EQ(ctl()->idsSeleccionados(), QStringList{h->id()});
+    ctl()->deshacer();
+    EXPECT_EQ(ids(), antes);
+
+    // Cerrada sin elegir (un clic fuera): nada, y ningún paso.
+    const auto pasosAntes = ctl()->pasosDeshacer();
+    auto cerrada = lanzarTarea(_p->_anadirHtml());
+    ASSERT_TRUE(esperarA([this] { return galeria() && galeria()->tarjetas().size() == 2; }));
+    avanzar(300ms);
+    clicFuera();
+    ASSERT_TRUE(acabada(cerrada));
+    EXPECT_EQ(ids(), antes);
+    EXPECT_EQ(ctl()->pasosDeshacer(), pasosAntes);
 }
 
 TEST_F(InsercionPagina, LaUbicacionQueFallaDejaLosValoresPorDefecto)
@@ -681,6 +789,20 @@ TEST_F(HuecosPagina, TresParametrosLlenanElHuecoElegidoYLosSiguientesLibres)
     EXPECT_EQ(huecos, (QList<int>{2, 0, 1}));
 }
 
+TEST_F(HuecosPagina, LaPaginaHtmlDelMenuDelHuecoVaAlHueco)
+{
+    const QList<HtmlBiblioteca> paginas = subirPaginas({u"Sala"_s});
+    ASSERT_EQ(paginas.size(), 1);
+    auto r = abrirHueco(1);
+    UtilWidgets::clic(opcion(u"Página HTML"_s));
+    responderPagina(u"Sala"_s, 1);
+    ASSERT_TRUE(acabada(r));
+    EXPECT_FALSE(ctl()->huecoParaInsertar());
+    const auto h = std::dynamic_pointer_cast<const ElementoHtml>(ctl()->enElHueco(u"caja"_s, 1));
+    ASSERT_TRUE(h) << "la página no llega al hueco";
+    EXPECT_EQ(h->ruta(), paginas[0].ruta());
+}
+
 TEST_F(HuecosPagina, UnElementoDeOtroContenedorSeMueveAlHueco)
 {
     auto otro = Insercion::nuevoContenedor(Marco(40, 400, 400, 400), 2);
@@ -744,4 +866,49 @@ TEST_F(InsercionPagina, LasLetrasInsertanSuElementoYTrasElTextoElFocoVaASuCampo)
     QTest::keyClick(QApplication::focusWidget(), 't');
     avanzar(50ms);
     EXPECT_EQ(ids(), conTexto);
+}
+
+// El foco que se pide tras insertar un texto es para el campo de ese texto y en el fotograma siguiente, una
+// sola vez: si entre tanto se elige otro elemento, o el campo no se ve entonces, la petición no queda viva
+// para saltar después al campo de texto de otro elemento (y seleccionar lo que tiene escrito).
+TEST_F(InsercionPagina, ElFocoTrasInsertarEsDeEseElementoYNoQuedaPendiente)
+{
+    PanelPropiedades* panel = _p->cuerpo()->panel();
+    Propiedades::FocoTextoEditor* foco = _p->focoTexto();
+    // Otro elemento elegido antes del fotograma siguiente.
+    _p->cuerpo()->setFocus();
+    avanzar(50ms);
+    QStringList antes = ids();
+    lanzarTarea(_p->_anadirTexto());
+    ASSERT_EQ(nuevos(antes).size(), 1);
+    ctl()->seleccionar(u"t1"_s);
+    avanzar(100ms);
+    ASSERT_TRUE(foco->campo()) << "el panel enseña el campo de t1";
+    EXPECT_NE(QApplication::focusWidget(), foco->campo());
+    EXPECT_FALSE(foco->pendiente());
+
+    // El campo del texto nuevo no se ve en el fotograma siguiente (el panel, oculto): la petición se pierde,
+    // y el campo de t1 no la toma al volver el panel.
+    _p->cuerpo()->setFocus();
+    panel->hide();
+    antes = ids();
+    lanzarTarea(_p->_anadirTexto());
+    ASSERT_EQ(nuevos(antes).size(), 1);
+    avanzar(100ms);
+    EXPECT_FALSE(foco->pendiente());
+    ctl()->seleccionar(u"t1"_s);
+    avanzar(50ms);
+    panel->show();
+    avanzar(300ms);
+    ASSERT_TRUE(foco->campo());
+    EXPECT_TRUE(foco->campo()->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), foco->campo());
+
+    // Y lo normal: el texto nuevo, con el panel a la vista, lleva el foco a su campo.
+    _p->cuerpo()->setFocus();
+    antes = ids();
+    lanzarTarea(_p->_anadirTexto());
+    ASSERT_EQ(nuevos(antes).size(), 1);
+    ASSERT_TRUE(esperarA([&] { return foco->campo() && QApplication::focusWidget() == foco->campo(); }));
+    EXPECT_EQ(ctl()->idsSeleccionados(), QStringList{nuevos(antes).first()->id()});
 }

@@ -350,7 +350,7 @@ TEST_F(Filas, EscribirElTextoDaUnPasoPorPausaYElFocoDelEditorLoLleva)
     acciones.focoTexto = &foco;
     abrir(acciones);
     // La pantalla del editor pide el foco antes de que el campo exista (acaba de insertar el texto).
-    foco.pedir();
+    foco.pedir(u"T"_s);
     c->seleccionar(u"T"_s);
     auto* campo = fila<CampoTexto>(u"texto_T"_s);
     ASSERT_NE(campo, nullptr);

@@ -108,9 +108,10 @@ void HtmlDiagrama::pintar(QPainter& p, const ContextoPintura& c)
         _pagina->fijarCaja(_rect.size());
         _pagina->show();
     }
-    // Del árbol al lienzo: la transformación del pintor va a píxeles del dispositivo.
+    // Del árbol al lienzo: la transformación del pintor va a píxeles de su dispositivo y, de ahí, a los del
+    // lienzo (otros si se pinta en una imagen intermedia, como el lienzo del editor).
     const double dpr = c.anfitrion->devicePixelRatioF();
-    const QRectF enDispositivo = p.transform().mapRect(QRectF(QPointF(), _rect.size()));
+    const QRectF enDispositivo = (p.transform() * c.haciaLienzo).mapRect(QRectF(QPointF(), _rect.size()));
     const QRect geometria = QRectF(enDispositivo.topLeft() / dpr, enDispositivo.size() / dpr).toAlignedRect();
     if (_pagina->geometry() != geometria)
         _pagina->setGeometry(geometria);

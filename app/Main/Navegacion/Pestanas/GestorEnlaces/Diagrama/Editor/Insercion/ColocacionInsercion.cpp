@@ -6,6 +6,7 @@
 #include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Documento/ElementoConexion.h"
 #include "Diagrama/Documento/ElementoDiagnostico.h"
+#include "Diagrama/Documento/ElementoHtml.h"
 #include "Diagrama/Documento/ElementoIcono.h"
 #include "Diagrama/Documento/ElementoImagen.h"
 #include "Diagrama/Documento/ElementoLeyenda.h"
@@ -217,6 +218,12 @@ PunteroElemento icono(const QString& iconoId, QSizeF pantalla)
 {
     return como<ElementoIcono>(centrado(fila(TipoElemento::icono), pantalla))
         ->copyWith({.icono = IconoAsignado(iconoId)});
+}
+
+PunteroElemento html(const QString& htmlId, const QString& ruta, const QString& nombre, QSizeF pantalla)
+{
+    return como<ElementoHtml>(centrado(fila(TipoElemento::html), pantalla))
+        ->copyWith({.htmlId = htmlId, .ruta = ruta, .nombre = nombre});
 }
 
 PunteroElemento forma(FiguraForma figura, QSizeF pantalla)

@@ -43,6 +43,9 @@ APP_EXPORT PunteroElemento mapa(const std::optional<UbicacionInstalacion>& ubica
 APP_EXPORT PunteroElemento tiempo(const std::optional<UbicacionInstalacion>& ubicacion, QSizeF pantalla);
 APP_EXPORT PunteroElemento vencimiento(QSizeF pantalla);
 APP_EXPORT PunteroElemento icono(const QString& iconoId, QSizeF pantalla);
+// La página de la biblioteca de páginas HTML con ese id, esa ruta y ese nombre, en el centro.
+APP_EXPORT PunteroElemento html(const QString& htmlId, const QString& ruta, const QString& nombre,
+                                QSizeF pantalla);
 APP_EXPORT PunteroElemento forma(FiguraForma figura, QSizeF pantalla);
 APP_EXPORT PunteroElemento leyenda(const PantallaDiagrama& pantallaDiagrama, QSizeF pantalla);
 

@@ -12,6 +12,8 @@
 #include "Diagrama/Documento/ElementoTuberia.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Diagrama/Edicion/PintoresLienzo.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/HtmlDiagrama.h"
 #include "Main/Shell/IconoMaterial.h"
 #include "Main/Shell/Tokens.h"
 
@@ -152,6 +154,11 @@ LienzoEditor::~LienzoEditor() = default;
 double LienzoEditor::escala() const
 {
     return _contenido->escala();
+}
+
+void LienzoEditor::fijarPaginasHtml(BibliotecaHtmlRepositorio* repositorio)
+{
+    _contenido->fijarPaginasHtml(repositorio);
 }
 
 void LienzoEditor::fijarZoom(double zoom)
@@ -485,6 +492,29 @@ bool ContenidoLienzo::aplicarAlejados(qint64 t)
     }
     _escena->fijarAspectos(std::move(aspectos), t);
     return corriendo;
+}
+
+void ContenidoLienzo::fijarPaginasHtml(BibliotecaHtmlRepositorio* repositorio)
+{
+    QPointer<BibliotecaHtmlRepositorio> r(repositorio);
+    if (!r)
+        _contexto.construirHtml = nullptr;
+    else
+        // La escena es de este widget y se va con él: el contexto que lee el nodo vive lo mismo.
+        _contexto.construirHtml = [this, r](const ElementoDiagrama& e) -> std::unique_ptr<NodoDiagrama> {
+            if (e.clase() != TipoElemento::html)
+                return nullptr;
+            HtmlDiagrama::Entradas entradas;
+            entradas.elemento = std::static_pointer_cast<const ElementoHtml>(e.conMarco(e.marco()));
+            entradas.repositorio = r;
+            // En el lienzo del editor la página no responde: el puntero es para elegir y mover.
+            entradas.interactivo = false;
+            return std::make_unique<HtmlDiagrama>(QRectF(QPointF(), e.marco().rect().size()),
+                                                  std::move(entradas), _contexto);
+        };
+    // La escena se rehace con el contexto nuevo.
+    _pantallaEscena.clear();
+    alCambiar();
 }
 
 void ContenidoLienzo::alCambiar()

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class BibliotecaHtmlRepositorio;
 class ContenidoLienzo;
 class Navegador;
 class TickerFotogramas;
@@ -43,6 +44,9 @@ public:
     void fijarZoom(double zoom);
     double zoom() const { return _zoom; }
     double escala() const;
+    // De dónde leen sus páginas los elementos HTML: con ella, cada uno enseña su página viva (que no
+    // responde al puntero); sin ella, su marcador.
+    void fijarPaginasHtml(BibliotecaHtmlRepositorio* repositorio);
     // Lo que la pantalla del editor hace con lo que pide el lienzo. Sin `alCambiarZoom`, el lienzo pone
     // el zoom él mismo (limitado a 0.25..4).
     std::function<void(double zoom)> alCambiarZoom;
@@ -100,6 +104,7 @@ class ContenidoLienzo : public QWidget
 public:
     ContenidoLienzo(LienzoEditor* lienzo, EditorDiagramaController* controller);
     ~ContenidoLienzo() override;
+    void fijarPaginasHtml(BibliotecaHtmlRepositorio* repositorio);
 
     double escala() const { return _escala; }
     // La hoja en coordenadas de este widget.

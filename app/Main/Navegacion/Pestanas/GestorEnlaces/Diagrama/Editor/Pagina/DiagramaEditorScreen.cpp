@@ -1,5 +1,6 @@
 #include "DiagramaEditorScreen.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/DialogosSesion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/PresenciaEdicion.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Sesion/SesionEdicionDiagrama.h"
@@ -376,6 +377,15 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
     auto* cuerpo = new CuerpoEditor(controlador, std::move(acciones), std::move(alGuardarPlantilla),
                                     std::move(alReasignar), _anchoIzquierda, _pestana);
     _cuerpo = cuerpo;
+    // Un foco pedido para un elemento se pierde en cuanto deja de ser el único elegido.
+    QPointer<Propiedades::FocoTextoEditor> foco(_focoTexto);
+    connect(controlador, &EditorDiagramaController::cambiado, cuerpo, [foco, controlador] {
+        if (!foco || !foco->pendiente())
+            return;
+        const PunteroElemento sel = controlador->variosSeleccionados() ? nullptr : controlador->seleccion();
+        if (!sel || sel->id() != *foco->elementoPendiente())
+            foco->cancelar();
+    });
     // La pestaña de plantillas de la columna izquierda: su panel sobre el almacén de la sesión.
     QWidget* sitioPlantillas = cuerpo->columnaIzquierda()->panelPlantillas();
     auto* capaPlantillas = new QVBoxLayout(sitioPlantillas);
@@ -422,6 +432,10 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
         yo->_guardarAnchoIzquierda();
     };
     LienzoEditor* lienzo = cuerpo->lienzo();
+    // Las páginas HTML del lienzo se leen de la biblioteca con el cliente de la página.
+    if (!_bibliotecaHtml && _cliente)
+        _bibliotecaHtml = new BibliotecaHtmlRepositorio(_cliente.data(), this);
+    lienzo->fijarPaginasHtml(_bibliotecaHtml);
     lienzo->fijarZoom(_zoom);
     lienzo->alSoltarPlantilla = [yo](const PlantillaDiagrama& plantilla, QPointF punto) {
         if (yo)
@@ -437,7 +451,7 @@ void DiagramaEditorScreen::_construirCuerpo(EditorDiagramaController* controlado
             return;
         const TipoElemento clase = elemento->clase();
         if (clase == TipoElemento::texto || clase == TipoElemento::parametro || clase == TipoElemento::boton)
-            yo->_focoTexto->pedir();
+            yo->_focoTexto->pedir(elemento->id());
     };
     // El "+" de un hueco vacío: qué va en él.
     lienzo->alRellenarHueco = [yo](const QString& contenedor, int hueco) {

@@ -27,6 +27,7 @@
 #include <memory>
 
 class ArchivosDiagramaRepositorio;
+class BibliotecaHtmlRepositorio;
 class LectorArchivosBoton;
 class AvisosPaginaReasignar;
 class PlantillaDiagrama;
@@ -170,7 +171,7 @@ public:
     // cada espera, si la página ya no se ve, no añaden nada.
     QCoro::Task<> _anadirTexto();
     QCoro::Task<> _anadirCarrusel();
-    // Los modelos 3D y las páginas HTML salen de sus bibliotecas, que aún no están: no hacen nada.
+    // Los modelos 3D (varios) y las páginas HTML (una) salen de sus galerías.
     QCoro::Task<> _anadirModelo3D();
     QCoro::Task<> _anadirHtml();
     QCoro::Task<> _anadirBoton();
@@ -190,7 +191,7 @@ public:
     QCoro::Task<> _anadirContenedor();
     QCoro::Task<> _anadirForma(FiguraForma figura);
     QCoro::Task<> _anadirLeyenda();
-    // Las operaciones para las herramientas de la barra (las que aún no tienen su biblioteca, vacías).
+    // Las operaciones para las herramientas de la barra.
     OperacionesInsertar _operacionesInsertar();
     // ── Huecos de contenedor ──
     // Las diecisiete cosas nuevas que se ofrecen para un hueco, cada una con su operación de insertar.
@@ -216,8 +217,9 @@ private:
     bool _anadir(const QPointer<EditorDiagramaController>& ctl, const QList<PunteroElemento>& elementos);
     // El controlador sigue siendo ese y la página se ve.
     bool _sigue(const QPointer<EditorDiagramaController>& ctl) const;
-    // El campo de texto principal del elemento toma el foco tras el siguiente fotograma.
-    void _focoTextoTrasFotograma();
+    // El campo de texto principal de ese elemento toma el foco tras el siguiente fotograma, si sigue
+    // siendo el elegido y su campo está a la vista; si no, nada (la petición no queda para después).
+    void _focoTextoTrasFotograma(const QString& elementoId);
     // Lo común de los elementos de un equipo (diagnóstico, conexión, ajustes): el acceso, el selector con
     // ese título y el elemento de lo elegido (nulo: nada).
     QCoro::Task<> _anadirDeEquipo(QString titulo,
@@ -253,6 +255,7 @@ private:
     bool _shiftEnEvento = false;
     bool _cerrada = false;
     QPointer<ArchivosDiagramaRepositorio> _archivos;
+    QPointer<BibliotecaHtmlRepositorio> _bibliotecaHtml;
     std::shared_ptr<LectorArchivosBoton> _lectorArchivos;
     // La píldora y el aviso del panel de las referencias pendientes (van con el controlador).
     QPointer<AvisosPaginaReasignar> _avisosReasignar;

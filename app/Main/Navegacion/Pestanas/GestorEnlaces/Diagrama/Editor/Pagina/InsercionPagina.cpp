@@ -82,13 +82,22 @@ bool DiagramaEditorScreen::_anadir(const QPointer<EditorDiagramaController>& ctl
     return true;
 }
 
-void DiagramaEditorScreen::_focoTextoTrasFotograma()
+void DiagramaEditorScreen::_focoTextoTrasFotograma(const QString& elementoId)
 {
     QPointer<Propiedades::FocoTextoEditor> foco(_focoTexto);
     QPointer<DiagramaEditorScreen> yo(this);
-    QTimer::singleShot(0, this, [foco, yo] {
-        if (foco && yo && yo->_enVista())
-            foco->pedir();
+    QTimer::singleShot(0, this, [foco, yo, elementoId] {
+        if (!foco || !yo || !yo->_enVista())
+            return;
+        // Con otra selección, el campo del panel ya es de otro elemento.
+        const EditorDiagramaController* c = yo->controlador();
+        const PunteroElemento sel = c && !c->variosSeleccionados() ? c->seleccion() : nullptr;
+        if (!sel || sel->id() != elementoId)
+            return;
+        foco->pedir(elementoId);
+        // De una vez: si su campo no está a la vista ahora, la petición no se guarda para después.
+        if (foco->pendiente())
+            foco->cancelar();
     });
 }
 
@@ -97,8 +106,9 @@ void DiagramaEditorScreen::_focoTextoTrasFotograma()
 QCoro::Task<> DiagramaEditorScreen::_anadirTexto()
 {
     QPointer<EditorDiagramaController> ctl(controlador());
-    if (_anadir(ctl, {Insercion::texto(InsercionPaginaInterno::tamanoPantalla(ctl))}))
-        _focoTextoTrasFotograma();
+    const PunteroElemento texto = Insercion::texto(InsercionPaginaInterno::tamanoPantalla(ctl));
+    if (_anadir(ctl, {texto}))
+        _focoTextoTrasFotograma(texto->id());
     co_return;
 }
 
@@ -114,9 +124,12 @@ QCoro::Task<> DiagramaEditorScreen::_anadirBoton()
 QCoro::Task<> DiagramaEditorScreen::_anadirTarjeta()
 {
     QPointer<EditorDiagramaController> ctl(controlador());
-    if (ctl && _anadir(ctl, {Insercion::tarjeta(*ctl->diagrama(), ctl->pantalla().id(),
-                                                InsercionPaginaInterno::tamanoPantalla(ctl))}))
-        _focoTextoTrasFotograma();
+    if (!ctl)
+        co_return;
+    const PunteroElemento tarjeta = Insercion::tarjeta(*ctl->diagrama(), ctl->pantalla().id(),
+                                                       InsercionPaginaInterno::tamanoPantalla(ctl));
+    if (_anadir(ctl, {tarjeta}))
+        _focoTextoTrasFotograma(tarjeta->id());
     co_return;
 }
 
@@ -162,10 +175,20 @@ QCoro::Task<> DiagramaEditorScreen::_anadirModelo3D()
     yo->_anadir(ctl, elementos);
 }
 
-// Sin la biblioteca de páginas HTML no hay nada que elegir.
+// Una página de la galería de páginas HTML, en el centro de la pantalla.
 QCoro::Task<> DiagramaEditorScreen::_anadirHtml()
 {
-    co_return;
+    QPointer<DiagramaEditorScreen> yo(this);
+    QPointer<EditorDiagramaController> ctl(controlador());
+    QPointer<FuentesEditor> fuentes(_fuentes);
+    if (!ctl || !fuentes)
+        co_return;
+    auto galeria = fuentes->_elegirHtml(std::nullopt);
+    const std::optional<Propiedades::PaginaHtmlElegida> pagina = co_await std::move(galeria);
+    if (!yo || !pagina || !yo->_sigue(ctl))
+        co_return;
+    yo->_anadir(ctl, {Insercion::html(pagina->id, pagina->ruta, pagina->nombre,
+                                      InsercionPaginaInterno::tamanoPantalla(ctl))});
 }
 
 // ─── Subidas ───────────────────────────────────────────────────────────────────────────────────────
@@ -373,7 +396,7 @@ OperacionesInsertar DiagramaEditorScreen::_operacionesInsertar()
     o.anadirImagen = InsercionPaginaInterno::operacion(yo, &P::_anadirImagen);
     o.anadirCarrusel = InsercionPaginaInterno::operacion(yo, &P::_anadirCarrusel);
     o.anadirModelo3D = InsercionPaginaInterno::operacion(yo, &P::_anadirModelo3D);
-    // Sin su biblioteca, la página HTML queda sin acción.
+    o.anadirHtml = InsercionPaginaInterno::operacion(yo, &P::_anadirHtml);
     o.anadirBoton = InsercionPaginaInterno::operacion(yo, &P::_anadirBoton);
     o.anadirTarjeta = InsercionPaginaInterno::operacion(yo, &P::_anadirTarjeta);
     o.anadirParametro = InsercionPaginaInterno::operacion(yo, &P::_anadirParametro);

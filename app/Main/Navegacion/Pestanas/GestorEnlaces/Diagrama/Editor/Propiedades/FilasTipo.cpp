@@ -66,43 +66,51 @@ namespace FTI = FilasTipoInterno;
 
 // ─── Foco del texto ───────────────────────────────────────────────────────────────────────────
 
-void FocoTextoEditor::pedir()
+void FocoTextoEditor::pedir(const QString& elementoId)
 {
-    if (_campo && _campo->isVisible()) {
-        _campo->setFocus(Qt::OtherFocusReason);
-        _pendiente = false;
-        return;
-    }
-    _pendiente = true;
+    _pendiente = elementoId;
+    _intentar();
 }
 
-void FocoTextoEditor::adjuntar(QWidget* campo)
+void FocoTextoEditor::cancelar()
 {
-    if (_campo == campo)
+    _pendiente.reset();
+    if (_campo)
+        _campo->removeEventFilter(this);
+}
+
+void FocoTextoEditor::adjuntar(QWidget* campo, const QString& elementoId)
+{
+    if (_campo == campo && _elementoCampo == elementoId)
         return;
     if (_campo)
         _campo->removeEventFilter(this);
     _campo = campo;
-    if (!_campo || !_pendiente)
+    _elementoCampo = elementoId;
+    // El panel enseña ya otro elemento: lo pedido era para el de antes.
+    if (_pendiente && *_pendiente != elementoId)
+        _pendiente.reset();
+    _intentar();
+}
+
+void FocoTextoEditor::_intentar()
+{
+    if (!_pendiente || !_campo || _elementoCampo != *_pendiente)
         return;
     // Recién creado, el campo aún no se ve: lo toma al mostrarse.
-    if (_campo->isVisible()) {
-        _pendiente = false;
-        _campo->setFocus(Qt::OtherFocusReason);
-    } else {
+    if (!_campo->isVisible()) {
         _campo->installEventFilter(this);
+        return;
     }
+    _campo->removeEventFilter(this);
+    _pendiente.reset();
+    _campo->setFocus(Qt::OtherFocusReason);
 }
 
 bool FocoTextoEditor::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (evento->type() == QEvent::Show && objeto == _campo) {
-        _campo->removeEventFilter(this);
-        if (_pendiente) {
-            _pendiente = false;
-            _campo->setFocus(Qt::OtherFocusReason);
-        }
-    }
+    if (evento->type() == QEvent::Show && objeto == _campo)
+        _intentar();
     return QObject::eventFilter(objeto, evento);
 }
 

@@ -43,25 +43,33 @@ inline constexpr IconoMaterial mas{0xe145};              // add
 inline constexpr IconoMaterial ninguno{0xe14b};          // block
 } // namespace IconosPanel
 
-// El foco "editor_diagrama_texto": la pantalla del editor lo pide tras insertar un texto o una tarjeta y
-// el campo de texto principal del elemento mostrado lo toma en cuanto está (en el acto si ya está).
+// El foco "editor_diagrama_texto": la pantalla del editor lo pide para un elemento (tras insertar un texto
+// o una tarjeta, o un doble clic) y lo toma el campo de texto principal de ese elemento, en el acto si ya se
+// ve o al mostrarse. La petición es de una vez y solo de ese elemento: el campo de otro nunca la toma, y se
+// pierde al ponerse el campo de otro elemento o con `cancelar`.
 class APP_EXPORT FocoTextoEditor : public QObject
 {
     Q_OBJECT
 public:
     using QObject::QObject;
-    void pedir();
-    // El campo principal de la lista a la vista (lo pone el panel en cada reconstrucción).
-    void adjuntar(QWidget* campo);
+    void pedir(const QString& elementoId);
+    void cancelar();
+    // El campo principal del elemento `elementoId` en la lista a la vista (lo pone el panel al construirla).
+    void adjuntar(QWidget* campo, const QString& elementoId);
     QWidget* campo() const { return _campo; }
-    bool pendiente() const { return _pendiente; }
+    bool pendiente() const { return _pendiente.has_value(); }
+    const std::optional<QString>& elementoPendiente() const { return _pendiente; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Da el foco al campo si es el del elemento pedido y se ve; si aún no se ve, espera a que se muestre.
+    void _intentar();
+
     QPointer<QWidget> _campo;
-    bool _pendiente = false;
+    QString _elementoCampo;
+    std::optional<QString> _pendiente;
 };
 
 // La elección de figura de una forma: diez azulejos de 42 × 42 a 6 px, en filas que se parten, cada uno

@@ -765,7 +765,7 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
             w.fijar(titulo,
                     [c, id](const QString& nuevo) { cambiar(c, id, {.titulo = nuevo}, u"tit_"_s + id); });
             if (foco)
-                foco->adjuntar(w.editor());
+                foco->adjuntar(w.editor(), id);
         });
     f.espacio(8);
     f.anadir<CampoTexto>(

@@ -103,7 +103,7 @@ FilaPropiedades filaTextoPrincipal(PanelPropiedades& panel, const E& elemento, b
                     c->actualizarElemento(id, cambio<E>({.texto = nuevo}), u"texto_"_s + id);
             });
             if (foco)
-                foco->adjuntar(w.editor());
+                foco->adjuntar(w.editor(), id);
         });
 }
 

@@ -369,7 +369,7 @@ QList<FilaPropiedades> propiedadesParametro(PanelPropiedades& panel, const Eleme
                                      cambiar({.etiqueta = nuevo}, u"etiqueta_"_s + id);
                              });
                              if (foco)
-                                 foco->adjuntar(w.editor());
+                                 foco->adjuntar(w.editor(), id);
                          });
 
     if (!comando) {
