@@ -105,6 +105,10 @@ protected:
 
 TEST_F(HtmlRecorrido, UnaPaginaVivaEnElDiagramaEnseñaElValorYSubeLaConsigna)
 {
+    // La vista de Chromium pinta con OpenGL; la ejecución con sanitizadores lo quita (y Qt cae al volcar la
+    // ventana de una vista web sin él), así que allí no hay página que mirar.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+        GTEST_SKIP() << "sin OpenGL no hay vista web que mirar";
     ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::administrador()));
     // La página sube a la biblioteca con la sesión del programa; el diagrama de «Climatización» la lleva.
     BibliotecaHtmlRepositorio biblioteca(ClienteBackend::instancia());
@@ -206,6 +210,10 @@ TEST_F(HtmlRecorrido, UnaPaginaVivaEnElDiagramaEnseñaElValorYSubeLaConsigna)
 
 TEST_F(HtmlRecorrido, LaPestanaDeSimuladoresBuscaAbreYEmpiezaDeNuevo)
 {
+    // La vista de Chromium pinta con OpenGL; la ejecución con sanitizadores lo quita (y Qt cae al volcar la
+    // ventana de una vista web sin él), así que allí no hay página que mirar.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+        GTEST_SKIP() << "sin OpenGL no hay vista web que mirar";
     ASSERT_NO_FATAL_FAILURE(iniciarSesion(Recorrido::administrador()));
     BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.simuladores");
     SimuladoresRepositorio repo(ClienteBackend::instancia());

@@ -278,6 +278,10 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
 
 TEST_F(InsercionRecorrido, PaginaHtmlDeLaGaleriaConSuPaginaViva)
 {
+    // La vista de Chromium pinta con OpenGL; la ejecución con sanitizadores lo quita (y Qt cae al volcar la
+    // ventana de una vista web sin él), así que allí no hay página que mirar.
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
+        GTEST_SKIP() << "sin OpenGL no hay vista web que mirar";
     // Una página en la biblioteca, subida con su miniatura por el administrador del recorrido.
     BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.diagrama_htmls");
     BibliotecaHtmlRepositorio::fijarCarpetaMiniaturas(_cajas.filePath(u"miniaturas_html"_s));
