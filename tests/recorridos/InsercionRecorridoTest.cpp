@@ -160,6 +160,17 @@ protected:
         return n;
     }
 
+    // Lo que se teclea va a la página del editor (a su cuerpo o a algo dentro de él).
+    bool tecladoEnLaPagina() const
+    {
+        QWidget* foco = QApplication::focusWidget();
+        return foco && (foco == _pagina->cuerpo() || _pagina->cuerpo()->isAncestorOf(foco));
+    }
+    static const char* claseDelFoco()
+    {
+        QWidget* foco = QApplication::focusWidget();
+        return foco ? foco->metaObject()->className() : "sin foco";
+    }
     // Lo que enseña la pantalla (Xvfb) en la ventana: las vistas web se componen aparte y la memoria de la
     // ventana no las lleva. Queda en <build>/recorridos/ para mirarlo.
     void capturaPantalla(const QString& nombre)
@@ -257,6 +268,9 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     emit vista->estado()->elegido(elegidos);
     ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::parametro) == 8; }));
     EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
+    // Cerrado el selector, el teclado vuelve a la página (sus letras insertan), no al panel de los nuevos.
+    avanzar(300ms);
+    EXPECT_TRUE(tecladoEnLaPagina()) << claseDelFoco();
 
     // La leyenda, desde el menú de insertar: "/", su nombre e Intro.
     clic(_pagina->lienzo(), QPoint(8, 8));
@@ -274,6 +288,24 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     avanzar(400ms);
     comprobarFotograma(u"ocho_parametros_y_leyenda"_s);
     captura(u"insertar_ocho_parametros_y_leyenda"_s);
+
+    // Un parámetro más desde el menú de insertar: el menú ya no está cuando el selector se cierra, y el
+    // teclado vuelve igual a la página.
+    clic(_pagina->lienzo(), QPoint(8, 8));
+    QTest::keyClick(ventana()->windowHandle(), '/');
+    avanzar(500ms);
+    teclear(u"parametro"_s);
+    avanzar(300ms);
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(hasta([&] {
+        vista = dialogo() ? dialogo()->findChild<SelectorParametros::VistaSelectorParametro*>() : nullptr;
+        return vista && vista->estado()->catalogo() && !vista->estado()->_filas().isEmpty();
+    })) << "el menú no abre el selector de parámetros";
+    vista->estado()->_verEquipo(u"ctrl-a"_s);
+    emit vista->estado()->elegido({elegidos.first()});
+    ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::parametro) == 9; }));
+    avanzar(300ms);
+    EXPECT_TRUE(tecladoEnLaPagina()) << claseDelFoco();
 }
 
 TEST_F(InsercionRecorrido, PaginaHtmlDeLaGaleriaConSuPaginaViva)

@@ -571,6 +571,30 @@ TEST_F(InsercionPagina, ElModelo3DSaleDeLaGaleriaYLosElegidosVanEnFilaEnSuOrdenE
     EXPECT_EQ(elegido->valor, std::optional<QString>(urls[1]));
 }
 
+// Tras elegir en un selector (aquí la galería de modelos), lo que se teclea vuelve a ser de la página: la
+// letra siguiente inserta su elemento, no va al primer campo del panel del elemento nuevo.
+TEST_F(InsercionPagina, TrasElegirEnUnSelectorLasLetrasSiguenInsertando)
+{
+    sembrarModelos({u"Enfriadora"_s});
+    QCursor::setPos(navegador.mapToGlobal(QPoint(1, 1)));
+    _p->cuerpo()->setFocus();
+    avanzar(50ms);
+    const QStringList antes = ids();
+    QTest::keyClick(QApplication::focusWidget(), 'm');
+    responderModelos({0}, 1);
+    ASSERT_TRUE(esperarA([&] { return !dialogo() && nuevos(antes).size() == 1; }));
+    avanzar(100ms);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_TRUE(foco == _p->cuerpo() || _p->cuerpo()->isAncestorOf(foco)) << foco->metaObject()->className();
+    const QStringList conModelo = ids();
+    QTest::keyClick(foco, 'r');
+    avanzar(50ms);
+    const auto n = nuevos(conModelo);
+    ASSERT_EQ(n.size(), 1);
+    EXPECT_EQ(n.first()->clase(), TipoElemento::forma);
+}
+
 TEST_F(InsercionPagina, LaPaginaHtmlSaleDeSuGaleriaEnUnPasoYCerrarlaNoInsertaNada)
 {
     const QList<HtmlBiblioteca> paginas = subirPaginas({u"Sala"_s, u"Cámara de frío"_s});
