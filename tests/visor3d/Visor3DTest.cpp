@@ -1455,6 +1455,17 @@ protected:
         ASSERT_TRUE(w->isEnabled());
         QTest::mouseClick(w, Qt::LeftButton);
     }
+    // El modelo de la vista de un diálogo, ya cargado, y un clic en su centro.
+    void clicEnElModelo(QWidget* vista)
+    {
+        auto* visor = qobject_cast<Visor3D*>(vista);
+        ASSERT_NE(visor, nullptr);
+        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+        ASSERT_TRUE(visor->cargado());
+        QTest::qWait(500);
+        QWidget* web = visor->web()->vista()->focusProxy();
+        QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    }
     BotonDialogoPrincipal* principal(const QString& nombre)
     {
         for (auto* b : navegador.findChildren<BotonDialogoPrincipal*>(nombre))
@@ -1482,13 +1493,7 @@ TEST_F(SeccionModelo3DWeb, UnPuntoPuestoConUnClicLlegaAlElementoEnUnPaso)
     colocar();
     auto* dialogo = abierto<DialogoPuntos3D>();
     ASSERT_TRUE(dialogo);
-    auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
-    ASSERT_NE(visor, nullptr);
-    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
-    ASSERT_TRUE(visor->cargado());
-    QTest::qWait(500);
-    QWidget* web = visor->web()->vista()->focusProxy();
-    QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    ASSERT_NO_FATAL_FAILURE(clicEnElModelo(dialogo->vista()));
     ASSERT_TRUE(esperarQue([&] { return dialogo->puntos().size() == 1; }, 10000));
     const PuntoModelo3D puesto = dialogo->puntos()[0];
     QTest::mouseClick(principal(u"aplicar"_s), Qt::LeftButton);
@@ -1520,13 +1525,7 @@ TEST_F(SeccionModelo3DWeb, UnaPiezaElegidaEnElModeloSeAnadeColoreada)
     anadir();
     auto* dialogo = abierto<DialogoPieza3D>();
     ASSERT_TRUE(dialogo);
-    auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
-    ASSERT_NE(visor, nullptr);
-    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
-    ASSERT_TRUE(visor->cargado());
-    QTest::qWait(500);
-    QWidget* web = visor->web()->vista()->focusProxy();
-    QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    ASSERT_NO_FATAL_FAILURE(clicEnElModelo(dialogo->vista()));
     ASSERT_TRUE(esperarQue([&] { return dialogo->elegida().has_value(); }, 10000));
     const QString elegida = *dialogo->elegida();
     QTest::mouseClick(principal(u"elegir"_s), Qt::LeftButton);
