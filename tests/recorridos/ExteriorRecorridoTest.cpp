@@ -133,11 +133,10 @@ protected:
         meteo.fijarReloj(QDateTime::currentDateTimeUtc());
 
         const std::string correo = correoDelProceso("recorrido-exterior");
-        crearAdministrador(correo);
-        _enlace = crearEnlace("INSERT INTO public.instalaciones (nombre, latitud, longitud) "
-                              "VALUES ('Planta Norte', 43.46231, -8.41155) RETURNING id",
-                              "Cubierta", documento);
-        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(correo,
+                                               "INSERT INTO public.instalaciones (nombre, latitud, longitud) "
+                                               "VALUES ('Planta Norte', 43.46231, -8.41155) RETURNING id",
+                                               "Cubierta", documento));
         _repositorio = std::make_unique<GestorEnlacesRepositorio>(_cliente.get());
         ASSERT_NO_FATAL_FAILURE(abrirEditor(
             [this] {
@@ -148,13 +147,15 @@ protected:
             QSize(1500, 960)));
     }
     // Los bloques plegados se vuelven a abrir con las cajas aún abiertas: el plegado se guarda en una.
-    void TearDown() override
+    void antesDeCerrarLasCajas() override
     {
-        VentanaRecorrido::TearDown();
         for (const QString& titulo : _plegados)
             if (!Propiedades::EstadoSecciones::instancia().abierta(titulo))
                 Propiedades::EstadoSecciones::instancia().alternar(titulo);
-        AlmacenCajas::instancia().cerrarTodas();
+    }
+    void TearDown() override
+    {
+        RecorridoPropiedades::TearDown();
         ServicioTiempo::olvidarParaPruebas();
         ServicioTiempo::configurar({});
         DraviumCliente::setUrlBase(_urlCloud);
@@ -374,17 +375,16 @@ TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
         QString id;
         QString fila;
         QString nombre;
-        const char* seccion;
+        const char* sinElla;
     };
     const Otra otras[] = {
-        {QPointF(1020, 160), u"D"_s, u"diag_biblioteca"_s, u"diagnostico"_s, "del autodiagnóstico"},
-        {QPointF(1025, 470), u"S"_s, u"equipo_ajustes_a"_s, u"ajustes"_s, "de los ajustes"},
+        {QPointF(1020, 160), u"D"_s, u"diag_biblioteca"_s, u"diagnostico"_s,
+         "la sección del autodiagnóstico no se ve"},
+        {QPointF(1025, 470), u"S"_s, u"equipo_ajustes_a"_s, u"ajustes"_s,
+         "la sección de los ajustes no se ve"},
     };
     for (const Otra& o : otras) {
-        clicLienzo(o.punto);
-        ASSERT_EQ(c()->idsSeleccionados(), QStringList{o.id});
-        ASSERT_TRUE(hasta([&] { return fila(o.fila) != nullptr; }))
-            << "la sección " << o.seccion << " no se ve";
+        ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(o.punto, o.id, o.fila, o.sinElla));
         avanzar(400ms);
         comprobarFotograma(o.nombre);
         EXPECT_EQ(interruptoresCortados(panel()), "");

@@ -79,11 +79,11 @@ protected:
     {
         SelectorIconos::olvidarRecientes();
         const std::string correo = correoDelProceso("recorrido-graficas");
-        crearAdministrador(correo);
-        _enlace = crearEnlace("INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
-                              "gráficas') RETURNING id",
-                              "Máquinas", documento);
-        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
+        ASSERT_NO_FATAL_FAILURE(
+            prepararEnlace(correo,
+                           "INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
+                           "gráficas') RETURNING id",
+                           "Máquinas", documento));
         ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Máquinas"_s, QSize(1500, 960)));
     }
     void TearDown() override
@@ -113,10 +113,8 @@ protected:
 TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
 {
     // La gráfica de líneas: sus tres series con su fuente, y el grosor.
-    clicLienzo(QPointF(320, 210));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"g1"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"serie_g1_2"_s) != nullptr; }))
-        << "la sección de la gráfica no se ve";
+    ASSERT_NO_FATAL_FAILURE(
+        elegirEnLienzo(QPointF(320, 210), u"g1"_s, u"serie_g1_2"_s, "la sección de la gráfica no se ve"));
     EXPECT_EQ(fila<Propiedades::TarjetaSerie>(u"serie_g1_0"_s)->fuente()->toolTip(), u"Caldera · Ida"_s);
     EXPECT_EQ(fila<Propiedades::TarjetaSerie>(u"serie_g1_1"_s)->nombre()->texto(), u"Vuelta"_s);
     EXPECT_FALSE(fila(u"graf_reparto"_s));
@@ -131,12 +129,9 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     captura(u"lineas"_s);
 
     // La circular por estados: el parámetro, sus estados y uno más.
-    clicLienzo(QPointF(840, 210));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"g2"_s});
     Propiedades::CajaParametroEstados* parametro = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (parametro = fila<Propiedades::CajaParametroEstados>(u"graf_parametro_estados"_s)) != nullptr;
-    })) << "la sección de la circular no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(840, 210), u"g2"_s, u"graf_parametro_estados"_s,
+                                           "la sección de la circular no se ve", &parametro));
     EXPECT_EQ(parametro->texto()->toolTip(), u"Enfriadora · Modo"_s);
     EXPECT_EQ(fila<Propiedades::Ayuda>(u"graf_ayuda_cuenta"_s)->texto(),
               Propiedades::ayudaCuentaGrafica(RepartoCircular::estados, MedidaCircular::tiempoMarcha));
@@ -173,11 +168,9 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     captura(u"circular"_s);
 
     // La leyenda vacía: "Rellenar con las tuberías" da una entrada enlazada a la tubería (la flecha no).
-    clicLienzo(QPointF(1260, 180));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"L"_s});
     QWidget* rellenar = nullptr;
-    ASSERT_TRUE(hasta([&] { return (rellenar = fila(u"ley_rellenar"_s)) != nullptr; }))
-        << "la sección de la leyenda no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(1260, 180), u"L"_s, u"ley_rellenar"_s,
+                                           "la sección de la leyenda no se ve", &rellenar));
     EXPECT_TRUE(fila(u"ley_ayuda_vacia"_s));
     clic(rellenar);
     avanzar(400ms);
@@ -196,12 +189,9 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     captura(u"leyenda"_s);
 
     // El historial de dos equipos: "EQUIPOS", sus filas, y un chip tocado.
-    clicLienzo(QPointF(980, 700));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"A"_s});
     Propiedades::FilaNiveles* niveles = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (niveles = fila<Propiedades::FilaNiveles>(u"alarmas_niveles"_s)) != nullptr;
-    })) << "la sección del historial no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(980, 700), u"A"_s, u"alarmas_niveles"_s,
+                                           "la sección del historial no se ve", &niveles));
     auto* enfriadora = fila<Propiedades::FilaEquipoAlarmas>(u"equipo_alarmas_c"_s);
     ASSERT_TRUE(enfriadora);
     EXPECT_EQ(enfriadora->texto(), u"Enfriadora"_s);
@@ -225,12 +215,9 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
 // El autodiagnóstico de un equipo y los ajustes de dos: sus filas, un interruptor y quitar un equipo.
 TEST_F(GraficasLeyendaRecorrido, DiagnosticoYAjustesEnSusSecciones)
 {
-    clicLienzo(QPointF(180, 520));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"D"_s});
     Propiedades::FilaEquipoAlarmas* equipo = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (equipo = fila<Propiedades::FilaEquipoAlarmas>(u"diag_equipo"_s)) != nullptr;
-    })) << "la sección del autodiagnóstico no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(180, 520), u"D"_s, u"diag_equipo"_s,
+                                           "la sección del autodiagnóstico no se ve", &equipo));
     EXPECT_EQ(equipo->texto(), u"Enfriadora"_s);
     EXPECT_TRUE(fila(u"diag_biblioteca"_s));
     clic(fila<Propiedades::Interruptor>(u"diag_correcto"_s)->boton());
@@ -239,12 +226,9 @@ TEST_F(GraficasLeyendaRecorrido, DiagnosticoYAjustesEnSusSecciones)
     comprobarFotograma(u"diagnostico"_s);
     captura(u"diagnostico"_s);
 
-    clicLienzo(QPointF(455, 560));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"S"_s});
     Propiedades::FilaEquipoAlarmas* caldera = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (caldera = fila<Propiedades::FilaEquipoAlarmas>(u"equipo_ajustes_a"_s)) != nullptr;
-    })) << "la sección de los ajustes no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(455, 560), u"S"_s, u"equipo_ajustes_a"_s,
+                                           "la sección de los ajustes no se ve", &caldera));
     EXPECT_TRUE(fila(u"equipo_ajustes_c"_s));
     clic(caldera->control());
     avanzar(400ms);

@@ -111,11 +111,9 @@ protected:
     void SetUp() override
     {
         const std::string correo = correoDelProceso("recorrido-imagen");
-        crearAdministrador(correo);
-        _enlace = crearEnlace(
-            "INSERT INTO public.instalaciones (nombre) VALUES ('Obrador del recorrido') RETURNING id",
-            "Obrador", documento);
-        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(
+            correo, "INSERT INTO public.instalaciones (nombre) VALUES ('Obrador del recorrido') RETURNING id",
+            "Obrador", documento));
         ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Obrador"_s, QSize(1400, 900)));
     }
 

@@ -57,17 +57,15 @@ protected:
     {
         fijarPlantillaTeselasMapa(_teselas.plantilla());
         const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = correoDelProceso("recorrido-mapa");
-        crearAdministrador(correo);
         _instalacion = u"Obrador Sants "_s + QString::fromStdString(pid);
         BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ($1, 41.379, 2.14) "
             "RETURNING id",
             {_instalacion.toStdString()});
-        _enlace = crearEnlace(
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(
+            correoDelProceso("recorrido-mapa"),
             "INSERT INTO public.instalaciones (nombre) VALUES ('Delegaciones del recorrido') RETURNING id",
-            "Mapa", documento);
-        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
+            "Mapa", documento));
         ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Delegaciones"_s, QSize(1400, 900)));
     }
     void TearDown() override

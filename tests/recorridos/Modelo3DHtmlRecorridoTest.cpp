@@ -241,12 +241,9 @@ protected:
 TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
 {
     // El modelo: su panel, con el botón de los puntos.
-    clicLienzo(QPointF(250, 200));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"m3d"_s});
     Propiedades::BotonContorno* colocar = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (colocar = fila<Propiedades::BotonContorno>(u"puntos3d_editar_Colocar puntos"_s)) != nullptr;
-    })) << "la sección de los puntos no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(250, 200), u"m3d"_s, u"puntos3d_editar_Colocar puntos"_s,
+                                           "la sección de los puntos no se ve", &colocar));
     EXPECT_EQ(fila<Propiedades::CajaModelo3D>(u"modelo3d_archivo"_s)->texto(),
               u"edificio-"_s + QString::number(QCoreApplication::applicationPid()) + u".glb"_s);
 
@@ -384,11 +381,8 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     }));
 
     // La página HTML: sin página, "Elegir" abre la galería; la tarjeta de «Sala» y "Usar".
-    clicLienzo(QPointF(740, 190));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"web"_s});
     Propiedades::CajaModelo3D* cajaPagina = nullptr;
-    ASSERT_TRUE(
-        hasta([&] { return (cajaPagina = fila<Propiedades::CajaModelo3D>(u"html_pagina"_s)) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(740, 190), u"web"_s, u"html_pagina"_s, "", &cajaPagina));
     EXPECT_EQ(cajaPagina->texto(), u"Sin HTML"_s);
     EXPECT_EQ(cajaPagina->boton()->text(), u"Elegir"_s);
     EXPECT_TRUE(fila(u"html_escritura"_s));

@@ -135,11 +135,10 @@ class PaginaEditorRecorrido : public RecorridoEditor
 protected:
     void SetUp() override
     {
-        crearAdministrador("recorrido-pagina@velmora.test");
-        _enlace = crearEnlace(
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(
+            "recorrido-pagina@velmora.test",
             "INSERT INTO public.instalaciones (nombre) VALUES ('Planta del recorrido') RETURNING id", "Sala",
-            documento);
-        ASSERT_NO_FATAL_FAILURE(entrarComo("recorrido-pagina@velmora.test"));
+            documento));
         ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Sala de máquinas"_s, QSize(1280, 720)));
     }
     void tamano(QSize s)

@@ -77,6 +77,16 @@ protected:
         return enlace;
     }
 
+    // El administrador `correo` con su sesión, y un enlace nuevo con su diagrama (ver `crearEnlace`), en
+    // `_enlace`. Úsese con ASSERT_NO_FATAL_FAILURE.
+    void prepararEnlace(const std::string& correo, const std::string& instalacion, const std::string& titulo,
+                        const std::string& documento)
+    {
+        crearAdministrador(correo);
+        _enlace = crearEnlace(instalacion, titulo, documento);
+        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
+    }
+
     // Abre en la ventana la página del editor que hace `crear` y espera a que enseñe el documento y, si se
     // da, a que se cumpla `ademas` (si no, falla con `sinEllo`). Úsese con ASSERT_NO_FATAL_FAILURE.
     void abrirEditor(const std::function<DiagramaEditorScreen*()>& crear, QSize tamano,
@@ -104,8 +114,11 @@ protected:
     void TearDown() override
     {
         VentanaRecorrido::TearDown();
+        antesDeCerrarLasCajas();
         AlmacenCajas::instancia().cerrarTodas();
     }
+    // Lo que se deshace con la ventana ya cerrada y las cajas aún abiertas.
+    virtual void antesDeCerrarLasCajas() {}
 
     // Un clic en ese punto del lienzo (coordenadas de la pantalla del diagrama).
     void clicLienzo(QPointF punto)
@@ -174,6 +187,19 @@ protected:
             area->verticalScrollBar()->setValue(arriba.y() - 40);
             avanzar(std::chrono::milliseconds(48));
         }
+    }
+    // Un clic en ese punto del lienzo elige `id`, y su sección enseña la fila `clave` (de tipo W, que queda
+    // en `vista` si se da); si no llega, falla con `sinElla`. Úsese con ASSERT_NO_FATAL_FAILURE.
+    template <class W = QWidget>
+    void elegirEnLienzo(QPointF punto, const QString& id, const QString& clave, const char* sinElla,
+                        W** vista = nullptr)
+    {
+        clicLienzo(punto);
+        ASSERT_EQ(c()->idsSeleccionados(), QStringList{id});
+        W* w = nullptr;
+        ASSERT_TRUE(hasta([&] { return (w = fila<W>(clave)) != nullptr; })) << sinElla;
+        if (vista)
+            *vista = w;
     }
     // Abre el desplegable con un clic y elige la opción `indice` con otro, en su lista.
     void elegirEn(DesplegableEditor* d, int indice)

@@ -71,11 +71,11 @@ protected:
     void SetUp() override
     {
         const std::string correo = correoDelProceso("recorrido-tuberias");
-        crearAdministrador(correo);
-        _enlace = crearEnlace("INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
-                              "tuberías') RETURNING id",
-                              "Calderas", documento);
-        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
+        ASSERT_NO_FATAL_FAILURE(
+            prepararEnlace(correo,
+                           "INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
+                           "tuberías') RETURNING id",
+                           "Calderas", documento));
         ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Calderas"_s, QSize(1500, 960)));
     }
 };
@@ -83,11 +83,9 @@ protected:
 TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
 {
     // La tubería: su sección con el flujo según la bomba y la escala del color.
-    clicLienzo(QPointF(420, 125));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"t1"_s});
     Propiedades::FilaExtremo* inicio = nullptr;
-    ASSERT_TRUE(hasta([&] { return (inicio = fila<Propiedades::FilaExtremo>(u"tub_inicio"_s)) != nullptr; }))
-        << "la sección de la tubería no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(420, 125), u"t1"_s, u"tub_inicio"_s,
+                                           "la sección de la tubería no se ve", &inicio));
     EXPECT_EQ(inicio->nombre(), u"Caldera"_s);
     EXPECT_EQ(fila<Propiedades::FilaExtremo>(u"tub_fin"_s)->nombre(), u"Suelto"_s);
     EXPECT_TRUE(fila(u"tub_fuente_flujo"_s));
@@ -139,10 +137,8 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     captura(u"flecha"_s);
 
     // El anillo: un clic en su borde; su movimiento y el efecto al pasar el ratón.
-    clicLienzo(QPointF(290, 332));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"anillo"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"k_grosor_donut"_s) != nullptr; }))
-        << "la sección del anillo no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(290, 332), u"anillo"_s, u"k_grosor_donut"_s,
+                                           "la sección del anillo no se ve"));
     EXPECT_TRUE(fila(u"k_velocidad_giro"_s));
     EXPECT_TRUE(fila(u"centro_anillo"_s));
     EXPECT_FALSE(fila(u"k_columnas"_s));
@@ -157,11 +153,9 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     captura(u"anillo"_s);
 
     // El de tres hojas: su lista, la regla de "Invierno" y su prueba.
-    clicLienzo(QPointF(1020, 330));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"hojas"_s});
     Propiedades::FilaHoja* invierno = nullptr;
-    ASSERT_TRUE(hasta([&] { return (invierno = fila<Propiedades::FilaHoja>(u"hoja_hojas_1"_s)) != nullptr; }))
-        << "la sección de las hojas no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(1020, 330), u"hojas"_s, u"hoja_hojas_1"_s,
+                                           "la sección de las hojas no se ve", &invierno));
     EXPECT_TRUE(fila(u"hoja_hojas_2"_s));
     clic(invierno->ojo());
     avanzar(400ms);

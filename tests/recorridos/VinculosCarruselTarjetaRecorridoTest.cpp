@@ -122,11 +122,11 @@ protected:
         _svg.responder(200, planta, "image/svg+xml");
         _fotos.responder(200, fotoPng(), "image/png");
         const std::string correo = correoDelProceso("recorrido-vinculos");
-        crearAdministrador(correo);
-        _enlace = crearEnlace("INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
-                              "vínculos') RETURNING id",
-                              "Bombas", documento(_svg.url().toString(), _fotos.url().toString()));
-        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
+        ASSERT_NO_FATAL_FAILURE(
+            prepararEnlace(correo,
+                           "INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
+                           "vínculos') RETURNING id",
+                           "Bombas", documento(_svg.url().toString(), _fotos.url().toString())));
         ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Bombas"_s, QSize(1500, 1000)));
     }
     void TearDown() override
@@ -142,9 +142,8 @@ protected:
 TEST_F(VinculosCarruselTarjetaRecorrido, TresVinculosCincoImagenesYLasMiniaturasDeLaTarjeta)
 {
     // La imagen SVG: sus tres vínculos, cada uno en su tarjeta, y un solo campo de prueba.
-    clicLienzo(QPointF(240, 160));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"svg"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"vinculo_svg_2"_s) != nullptr; })) << "la sección del SVG no se ve";
+    ASSERT_NO_FATAL_FAILURE(
+        elegirEnLienzo(QPointF(240, 160), u"svg"_s, u"vinculo_svg_2"_s, "la sección del SVG no se ve"));
     auto* entrada = fila<QLabel>(u"svg_entrada"_s);
     ASSERT_TRUE(entrada);
     ASSERT_TRUE(hasta([&] { return entrada->text().startsWith(u"Une partes del dibujo"_s); }));
@@ -221,12 +220,9 @@ TEST_F(VinculosCarruselTarjetaRecorrido, TresVinculosCincoImagenesYLasMiniaturas
     captura(u"carrusel"_s);
 
     // La tarjeta: seis miniaturas vivas, tres por fila; el puntero sobre "Noche" la anima.
-    clicLienzo(QPointF(740, 120));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"tj"_s});
     Propiedades::SelectorEstiloTarjeta* estilos = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (estilos = fila<Propiedades::SelectorEstiloTarjeta>(u"tarjeta_estilos"_s)) != nullptr;
-    })) << "la sección de la tarjeta no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(740, 120), u"tj"_s, u"tarjeta_estilos"_s,
+                                           "la sección de la tarjeta no se ve", &estilos));
     // Recién elegida, la columna se pinta entera: el fotograma se comprueba antes de desplazarla.
     avanzar(400ms);
     comprobarFotograma(u"tarjeta"_s);

@@ -1466,6 +1466,13 @@ protected:
         QWidget* web = visor->web()->vista()->focusProxy();
         QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
     }
+    // El recorrido de un diálogo, ya cargado y con el caminante en el suelo.
+    void enElSuelo(Recorrido3D* r)
+    {
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(r->cargado());
+        ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+    }
     BotonDialogoPrincipal* principal(const QString& nombre)
     {
         for (auto* b : navegador.findChildren<BotonDialogoPrincipal*>(nombre))
@@ -1577,9 +1584,7 @@ TEST_F(SeccionModelo3DWeb, LaVistaDeInicioLaEntradaYLasParadasDesdeSusFilas)
     auto* entrada = abierto<DialogoEntrada3D>();
     ASSERT_TRUE(entrada);
     Recorrido3D* r = entrada->recorrido();
-    ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
-    ASSERT_TRUE(r->cargado());
-    ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(enElSuelo(r));
     const Caminante aqui = parado(*r->visor());
     QTest::mouseClick(entrada->boton(), Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return m()->entrada().has_value(); }, 10000));
@@ -1592,9 +1597,7 @@ TEST_F(SeccionModelo3DWeb, LaVistaDeInicioLaEntradaYLasParadasDesdeSusFilas)
     auto* paradas = abierto<DialogoParadas3D>();
     ASSERT_TRUE(paradas);
     Recorrido3D* rp = paradas->recorrido();
-    ASSERT_TRUE(esperarQue([&] { return rp->cargado() || rp->visor()->fallido(); }, 90000));
-    ASSERT_TRUE(rp->cargado());
-    ASSERT_TRUE(esperarQue([&] { return !caminante(*rp->visor()).vuelo; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(enElSuelo(rp));
     ASSERT_TRUE(sinPlanoEnCurso(*rp->visor()));
     QTest::mouseClick(paradas->boton(), Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return paradas->paradas().size() == 1; }, 10000));
