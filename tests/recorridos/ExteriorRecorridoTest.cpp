@@ -205,6 +205,21 @@ protected:
                                [](Propiedades::TarjetaAspecto* a) { return a->previa()->pintadas() > 0; });
         });
     }
+    // Elige el elemento en ese punto, con la primera de sus cuatro tarjetas de aspecto marcada: su fotograma,
+    // las vistas previas pintadas, los interruptores enteros y la captura `nombre`. Úsese con
+    // ASSERT_NO_FATAL_FAILURE.
+    void verAspectos(QPointF punto, const QString& id, const QString& clave, const QString& nombre,
+                     Propiedades::SelectorAspecto*& sel)
+    {
+        sel = abrirConAspectos(punto, id, clave);
+        ASSERT_TRUE(sel);
+        EXPECT_TRUE(sel->tarjetas()[0]->actual());
+        avanzar(400ms);
+        comprobarFotograma(nombre);
+        ASSERT_TRUE(verTarjetas(sel));
+        EXPECT_EQ(interruptoresCortados(panel()), "");
+        captura(nombre);
+    }
     // Pliega con un clic cada bloque del panel abierto salvo el de ese título.
     void plegarSalvo(const QString& titulo)
     {
@@ -291,15 +306,9 @@ TEST_F(ExteriorRecorrido, LasSeccionesConAspectosAbrenSinPedirNadaALosServidores
 TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
 {
     // El tiempo: sus cuatro tarjetas, la completa marcada; un clic en la compacta.
-    Propiedades::SelectorAspecto* sel = abrirConAspectos(QPointF(240, 340), u"T"_s, u"tiempo_aspecto"_s);
-    ASSERT_TRUE(sel);
-    EXPECT_TRUE(sel->tarjetas()[0]->actual());
+    Propiedades::SelectorAspecto* sel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(verAspectos(QPointF(240, 340), u"T"_s, u"tiempo_aspecto"_s, u"tiempo"_s, sel));
     EXPECT_EQ(sel->tarjetas()[2]->etiqueta(), etiquetaAspectoTiempo(AspectoTiempo::compacto));
-    avanzar(400ms);
-    comprobarFotograma(u"tiempo"_s);
-    ASSERT_TRUE(verTarjetas(sel));
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"tiempo"_s);
     qsizetype pasos = c()->pasosDeshacer();
     clic(sel->tarjetas()[2]);
     avanzar(400ms);
@@ -339,14 +348,7 @@ TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
     captura(u"tiempo_abajo"_s);
 
     // El vencimiento de los dos plazos: previas del mantenimiento; un clic en el anillo.
-    sel = abrirConAspectos(QPointF(650, 170), u"V"_s, u"venc_aspecto"_s);
-    ASSERT_TRUE(sel);
-    EXPECT_TRUE(sel->tarjetas()[0]->actual());
-    avanzar(400ms);
-    comprobarFotograma(u"vencimiento"_s);
-    ASSERT_TRUE(verTarjetas(sel));
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"vencimiento"_s);
+    ASSERT_NO_FATAL_FAILURE(verAspectos(QPointF(650, 170), u"V"_s, u"venc_aspecto"_s, u"vencimiento"_s, sel));
     pasos = c()->pasosDeshacer();
     clic(sel->tarjetas()[1]);
     avanzar(400ms);
@@ -359,14 +361,8 @@ TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
     }));
 
     // La conexión de la enfriadora, con la cadena (la de omisión) marcada.
-    sel = abrirConAspectos(QPointF(650, 460), u"K"_s, u"conexion_aspecto"_s);
-    ASSERT_TRUE(sel);
-    EXPECT_TRUE(sel->tarjetas()[0]->actual());
-    avanzar(400ms);
-    comprobarFotograma(u"conexion"_s);
-    ASSERT_TRUE(verTarjetas(sel));
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"conexion"_s);
+    ASSERT_NO_FATAL_FAILURE(
+        verAspectos(QPointF(650, 460), u"K"_s, u"conexion_aspecto"_s, u"conexion"_s, sel));
 
     // El autodiagnóstico y los ajustes.
     struct Otra
