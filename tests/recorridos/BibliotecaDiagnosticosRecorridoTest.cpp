@@ -82,17 +82,6 @@ protected:
         VentanaRecorrido::TearDown();
         BaseDatosPrueba::instancia().ejecutar("DELETE FROM public.diagnosticos_modelos");
     }
-    // Deja pasar el tiempo (y la red) hasta que se cumple, hasta 10 s reales.
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
     // Con la pausa de quien escribe en un campo que busca o valida a cada tecla.
     void teclear(const QString& texto) { VentanaRecorrido::teclear(texto, 32ms); }
     void tecla(Qt::Key k) { VentanaRecorrido::tecla(k, 48ms); }

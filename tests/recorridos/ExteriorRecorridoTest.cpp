@@ -11,8 +11,8 @@
 #include "Esperar.h"
 #include "MeteoPrueba.h"
 #include "NubePrueba.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoConexion.h"
@@ -119,7 +119,7 @@ protected:
     }
 };
 
-class ExteriorRecorrido : public VentanaRecorrido
+class ExteriorRecorrido : public RecorridoPropiedades
 {
 protected:
     void SetUp() override
@@ -132,98 +132,42 @@ protected:
         ServicioTiempo::configurar({meteo.url(), u"https://velmora.test"_s});
         meteo.fijarReloj(QDateTime::currentDateTimeUtc());
 
-        const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = "recorrido-exterior-" + pid + "@velmora.test";
-        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre, latitud, longitud) "
-            "VALUES ('Planta Norte', 43.46231, -8.41155) RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Cubierta' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
+        const std::string correo = correoDelProceso("recorrido-exterior");
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(correo,
+                                               "INSERT INTO public.instalaciones (nombre, latitud, longitud) "
+                                               "VALUES ('Planta Norte', 43.46231, -8.41155) RETURNING id",
+                                               "Cubierta", documento));
         _repositorio = std::make_unique<GestorEnlacesRepositorio>(_cliente.get());
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
-                                                                         u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(
             [this] {
                 QPointer<GestorEnlacesRepositorio> repo(_repositorio.get());
-                return _pagina =
-                           new DiagramaEditorScreen(_cliente.get(), _enlace, u"Cubierta"_s,
-                                                    [repo](qint64 id) { return leerInstalacion(repo, id); });
+                return new DiagramaEditorScreen(_cliente.get(), _enlace, u"Cubierta"_s,
+                                                [repo](qint64 id) { return leerInstalacion(repo, id); });
             },
-            u"Editor de diagrama"_s, QSize(1500, 960), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
+            QSize(1500, 960)));
     }
-    void TearDown() override
+    // Los bloques plegados se vuelven a abrir con las cajas aún abiertas: el plegado se guarda en una.
+    void antesDeCerrarLasCajas() override
     {
-        VentanaRecorrido::TearDown();
         for (const QString& titulo : _plegados)
             if (!Propiedades::EstadoSecciones::instancia().abierta(titulo))
                 Propiedades::EstadoSecciones::instancia().alternar(titulo);
-        AlmacenCajas::instancia().cerrarTodas();
+    }
+    void TearDown() override
+    {
+        RecorridoPropiedades::TearDown();
         ServicioTiempo::olvidarParaPruebas();
         ServicioTiempo::configurar({});
         DraviumCliente::setUrlBase(_urlCloud);
         _nube.reset();
     }
 
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
-    // Lo de dentro de una columna con desplazamiento, llevado antes a la vista.
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        if (QScrollArea* area = areaDe(w); area && !qobject_cast<LienzoEditor*>(area)) {
-            area->ensureWidgetVisible(w, 0, 60);
-            avanzar(48ms);
-        }
-        VentanaRecorrido::clic(w, punto);
-    }
-    // Un clic en ese punto del lienzo (coordenadas de la pantalla del diagrama).
-    void clicLienzo(QPointF punto)
-    {
-        LienzoEditor* lienzo = _pagina->lienzo();
-        QWidget* contenido = lienzo->contenido();
-        clic(contenido, contenido->mapFromGlobal(lienzo->aGlobal(punto).toPoint()));
-        avanzar(300ms);
-    }
     static QScrollArea* areaDe(QWidget* w)
     {
         for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(p);
                 area && area->widget() && area->widget()->isAncestorOf(w))
                 return area;
-        return nullptr;
-    }
-    PanelPropiedades* panel() const { return ventana()->findChild<PanelPropiedades*>(); }
-    // La fila `clave` del panel (en su lista o en cualquiera de sus bloques), o nula.
-    template <class W = QWidget> W* fila(const QString& clave) const
-    {
-        PanelPropiedades* p = panel();
-        if (!p || !p->lista())
-            return nullptr;
-        if (QWidget* w = p->lista()->widget(clave))
-            return qobject_cast<W*>(w);
-        for (auto* l : p->lista()->findChildren<Propiedades::ListaFilas*>())
-            if (QWidget* w = l->widget(clave))
-                return qobject_cast<W*>(w);
         return nullptr;
     }
     // El desplazamiento del panel llevado a una fila entera (o a su principio si no cabe), para la captura.
@@ -261,6 +205,21 @@ protected:
                                [](Propiedades::TarjetaAspecto* a) { return a->previa()->pintadas() > 0; });
         });
     }
+    // Elige el elemento en ese punto, con la primera de sus cuatro tarjetas de aspecto marcada: su fotograma,
+    // las vistas previas pintadas, los interruptores enteros y la captura `nombre`. Úsese con
+    // ASSERT_NO_FATAL_FAILURE.
+    void verAspectos(QPointF punto, const QString& id, const QString& clave, const QString& nombre,
+                     Propiedades::SelectorAspecto*& sel)
+    {
+        sel = abrirConAspectos(punto, id, clave);
+        ASSERT_TRUE(sel);
+        EXPECT_TRUE(sel->tarjetas()[0]->actual());
+        avanzar(400ms);
+        comprobarFotograma(nombre);
+        ASSERT_TRUE(verTarjetas(sel));
+        EXPECT_EQ(interruptoresCortados(panel()), "");
+        captura(nombre);
+    }
     // Pliega con un clic cada bloque del panel abierto salvo el de ese título.
     void plegarSalvo(const QString& titulo)
     {
@@ -278,14 +237,6 @@ protected:
             avanzar(400ms);
         }
     }
-    EditorDiagramaController* c() const { return _pagina->controlador(); }
-    template <class E> std::shared_ptr<const E> el(const QString& id) const
-    {
-        for (const PunteroElemento& e : c()->pantalla().elementos())
-            if (e->id() == id)
-                return std::dynamic_pointer_cast<const E>(e);
-        return nullptr;
-    }
     // Los tres registros vacíos a partir de ahora, una vez acabado lo que pide la página al abrir (el
     // documento, la ficha de la instalación del vencimiento, las plantillas...).
     void olvidarPeticiones()
@@ -299,11 +250,7 @@ protected:
     MeteoPrueba meteo;
     std::unique_ptr<NubePrueba> _nube;
     QUrl _urlCloud;
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
     std::unique_ptr<GestorEnlacesRepositorio> _repositorio;
-    QPointer<DiagramaEditorScreen> _pagina;
     QStringList _plegados;
 };
 
@@ -346,7 +293,7 @@ TEST_F(ExteriorRecorrido, LasSeccionesConAspectosAbrenSinPedirNadaALosServidores
     clicLienzo(QPointF(240, 340));
     ASSERT_TRUE(hasta([&] { return fila(u"tiempo_instalacion"_s) != nullptr; }));
     clic(fila(u"tiempo_instalacion"_s));
-    ASSERT_TRUE(hasta([&] { return el<ElementoTiempo>(u"T"_s)->lugar() == u"Planta Norte"_s; }));
+    ASSERT_TRUE(hasta([&] { return elemento<ElementoTiempo>(u"T"_s)->lugar() == u"Planta Norte"_s; }));
     const auto tras = ServidorBackendPrueba::instancia().peticiones(true);
     EXPECT_TRUE(std::any_of(tras.begin(), tras.end(), [](const auto& p) {
         return p.second.rfind("/rest/v1/", 0) == 0;
@@ -359,19 +306,13 @@ TEST_F(ExteriorRecorrido, LasSeccionesConAspectosAbrenSinPedirNadaALosServidores
 TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
 {
     // El tiempo: sus cuatro tarjetas, la completa marcada; un clic en la compacta.
-    Propiedades::SelectorAspecto* sel = abrirConAspectos(QPointF(240, 340), u"T"_s, u"tiempo_aspecto"_s);
-    ASSERT_TRUE(sel);
-    EXPECT_TRUE(sel->tarjetas()[0]->actual());
+    Propiedades::SelectorAspecto* sel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(verAspectos(QPointF(240, 340), u"T"_s, u"tiempo_aspecto"_s, u"tiempo"_s, sel));
     EXPECT_EQ(sel->tarjetas()[2]->etiqueta(), etiquetaAspectoTiempo(AspectoTiempo::compacto));
-    avanzar(400ms);
-    comprobarFotograma(u"tiempo"_s);
-    ASSERT_TRUE(verTarjetas(sel));
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"tiempo"_s);
     qsizetype pasos = c()->pasosDeshacer();
     clic(sel->tarjetas()[2]);
     avanzar(400ms);
-    EXPECT_EQ(el<ElementoTiempo>(u"T"_s)->aspecto(), AspectoTiempo::compacto);
+    EXPECT_EQ(elemento<ElementoTiempo>(u"T"_s)->aspecto(), AspectoTiempo::compacto);
     EXPECT_EQ(c()->pasosDeshacer(), pasos + 1);
     ASSERT_TRUE(hasta([&] {
         sel = fila<Propiedades::SelectorAspecto>(u"tiempo_aspecto"_s);
@@ -385,9 +326,9 @@ TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
     // "Usar la de la instalación": el lugar y las coordenadas de la ficha en un paso.
     pasos = c()->pasosDeshacer();
     clic(fila(u"tiempo_instalacion"_s));
-    ASSERT_TRUE(hasta([&] { return el<ElementoTiempo>(u"T"_s)->lugar() == u"Planta Norte"_s; }));
-    EXPECT_EQ(el<ElementoTiempo>(u"T"_s)->lat(), 43.46231);
-    EXPECT_EQ(el<ElementoTiempo>(u"T"_s)->lng(), -8.41155);
+    ASSERT_TRUE(hasta([&] { return elemento<ElementoTiempo>(u"T"_s)->lugar() == u"Planta Norte"_s; }));
+    EXPECT_EQ(elemento<ElementoTiempo>(u"T"_s)->lat(), 43.46231);
+    EXPECT_EQ(elemento<ElementoTiempo>(u"T"_s)->lng(), -8.41155);
     EXPECT_EQ(c()->pasosDeshacer(), pasos + 1);
     Propiedades::CajaResumen* lugar = nullptr;
     ASSERT_TRUE(hasta([&] {
@@ -407,19 +348,12 @@ TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
     captura(u"tiempo_abajo"_s);
 
     // El vencimiento de los dos plazos: previas del mantenimiento; un clic en el anillo.
-    sel = abrirConAspectos(QPointF(650, 170), u"V"_s, u"venc_aspecto"_s);
-    ASSERT_TRUE(sel);
-    EXPECT_TRUE(sel->tarjetas()[0]->actual());
-    avanzar(400ms);
-    comprobarFotograma(u"vencimiento"_s);
-    ASSERT_TRUE(verTarjetas(sel));
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"vencimiento"_s);
+    ASSERT_NO_FATAL_FAILURE(verAspectos(QPointF(650, 170), u"V"_s, u"venc_aspecto"_s, u"vencimiento"_s, sel));
     pasos = c()->pasosDeshacer();
     clic(sel->tarjetas()[1]);
     avanzar(400ms);
-    EXPECT_EQ(el<ElementoVencimiento>(u"V"_s)->aspecto(), AspectoVencimiento::anillo);
-    EXPECT_EQ(el<ElementoVencimiento>(u"V"_s)->que(), QueVence::ambos);
+    EXPECT_EQ(elemento<ElementoVencimiento>(u"V"_s)->aspecto(), AspectoVencimiento::anillo);
+    EXPECT_EQ(elemento<ElementoVencimiento>(u"V"_s)->que(), QueVence::ambos);
     EXPECT_EQ(c()->pasosDeshacer(), pasos + 1);
     ASSERT_TRUE(hasta([&] {
         sel = fila<Propiedades::SelectorAspecto>(u"venc_aspecto"_s);
@@ -427,33 +361,31 @@ TEST_F(ExteriorRecorrido, LasCincoSeccionesConSusTarjetasYLaUbicacion)
     }));
 
     // La conexión de la enfriadora, con la cadena (la de omisión) marcada.
-    sel = abrirConAspectos(QPointF(650, 460), u"K"_s, u"conexion_aspecto"_s);
-    ASSERT_TRUE(sel);
-    EXPECT_TRUE(sel->tarjetas()[0]->actual());
-    avanzar(400ms);
-    comprobarFotograma(u"conexion"_s);
-    ASSERT_TRUE(verTarjetas(sel));
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"conexion"_s);
+    ASSERT_NO_FATAL_FAILURE(
+        verAspectos(QPointF(650, 460), u"K"_s, u"conexion_aspecto"_s, u"conexion"_s, sel));
 
     // El autodiagnóstico y los ajustes.
-    clicLienzo(QPointF(1020, 160));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"D"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"diag_biblioteca"_s) != nullptr; }))
-        << "la sección del autodiagnóstico no se ve";
-    avanzar(400ms);
-    comprobarFotograma(u"diagnostico"_s);
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"diagnostico"_s);
-
-    clicLienzo(QPointF(1025, 470));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"S"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"equipo_ajustes_a"_s) != nullptr; }))
-        << "la sección de los ajustes no se ve";
-    avanzar(400ms);
-    comprobarFotograma(u"ajustes"_s);
-    EXPECT_EQ(interruptoresCortados(panel()), "");
-    captura(u"ajustes"_s);
+    struct Otra
+    {
+        QPointF punto;
+        QString id;
+        QString fila;
+        QString nombre;
+        const char* sinElla;
+    };
+    const Otra otras[] = {
+        {QPointF(1020, 160), u"D"_s, u"diag_biblioteca"_s, u"diagnostico"_s,
+         "la sección del autodiagnóstico no se ve"},
+        {QPointF(1025, 470), u"S"_s, u"equipo_ajustes_a"_s, u"ajustes"_s,
+         "la sección de los ajustes no se ve"},
+    };
+    for (const Otra& o : otras) {
+        ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(o.punto, o.id, o.fila, o.sinElla));
+        avanzar(400ms);
+        comprobarFotograma(o.nombre);
+        EXPECT_EQ(interruptoresCortados(panel()), "");
+        captura(o.nombre);
+    }
 }
 
 // Con los demás bloques del panel plegados, la ventana a cada alto alrededor del que deja la sección del

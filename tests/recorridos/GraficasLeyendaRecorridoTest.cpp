@@ -9,8 +9,8 @@
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "Recorrido.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoAjustes.h"
 #include "Diagrama/Documento/ElementoAlarmas.h"
@@ -72,91 +72,26 @@ const char* const documento =
     R"({"id":"S","tipo":"ajustes","marco":{"x":330,"y":420,"ancho":250,"alto":300},)"
     R"("equipos":[{"controlUuid":"c","equipo":"Enfriadora"},{"controlUuid":"a","equipo":"Caldera"}]}]}]})";
 
-class GraficasLeyendaRecorrido : public VentanaRecorrido
+class GraficasLeyendaRecorrido : public RecorridoPropiedades
 {
 protected:
     void SetUp() override
     {
         SelectorIconos::olvidarRecientes();
-        auto& servidor = ServidorBackendPrueba::instancia();
-        const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = "recorrido-graficas-" + pid + "@velmora.test";
-        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de gráficas') "
-            "RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Máquinas' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
-                                                                         u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Máquinas"_s); },
-            u"Editor de diagrama"_s, QSize(1500, 960), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
+        const std::string correo = correoDelProceso("recorrido-graficas");
+        ASSERT_NO_FATAL_FAILURE(
+            prepararEnlace(correo,
+                           "INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
+                           "gráficas') RETURNING id",
+                           "Máquinas", documento));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Máquinas"_s, QSize(1500, 960)));
     }
     void TearDown() override
     {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        RecorridoPropiedades::TearDown();
         SelectorIconos::olvidarRecientes();
     }
 
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
-    // Lo de dentro de una columna con desplazamiento, llevado antes a la vista.
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
-                                                            area->widget()->isAncestorOf(w) &&
-                                                            !qobject_cast<LienzoEditor*>(area)) {
-                area->ensureWidgetVisible(w, 0, 60);
-                avanzar(48ms);
-                break;
-            }
-        VentanaRecorrido::clic(w, punto);
-    }
-    // Un clic en ese punto del lienzo (coordenadas de la pantalla del diagrama).
-    void clicLienzo(QPointF punto)
-    {
-        LienzoEditor* lienzo = _pagina->lienzo();
-        QWidget* contenido = lienzo->contenido();
-        clic(contenido, contenido->mapFromGlobal(lienzo->aGlobal(punto).toPoint()));
-        avanzar(300ms);
-    }
-    PanelPropiedades* panel() const { return ventana()->findChild<PanelPropiedades*>(); }
-    // La fila `clave` del panel (en su lista o en cualquiera de sus bloques), o nula.
-    template <class W = QWidget> W* fila(const QString& clave) const
-    {
-        PanelPropiedades* p = panel();
-        if (!p || !p->lista())
-            return nullptr;
-        if (QWidget* w = p->lista()->widget(clave))
-            return qobject_cast<W*>(w);
-        for (auto* l : p->lista()->findChildren<Propiedades::ListaFilas*>())
-            if (QWidget* w = l->widget(clave))
-                return qobject_cast<W*>(w);
-        return nullptr;
-    }
     // El desplazamiento del panel llevado a una fila, para la captura.
     void verEnPanel(QWidget* w)
     {
@@ -173,28 +108,13 @@ protected:
         Ruta* r = ventana()->rutaSuperior();
         return r && r->esModal() && r->pagina() ? r->pagina()->findChild<PanelSelectorIconos*>() : nullptr;
     }
-    EditorDiagramaController* c() const { return _pagina->controlador(); }
-    template <class E> std::shared_ptr<const E> el(const QString& id) const
-    {
-        for (const PunteroElemento& e : c()->pantalla().elementos())
-            if (e->id() == id)
-                return std::dynamic_pointer_cast<const E>(e);
-        return nullptr;
-    }
-
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
 {
     // La gráfica de líneas: sus tres series con su fuente, y el grosor.
-    clicLienzo(QPointF(320, 210));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"g1"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"serie_g1_2"_s) != nullptr; }))
-        << "la sección de la gráfica no se ve";
+    ASSERT_NO_FATAL_FAILURE(
+        elegirEnLienzo(QPointF(320, 210), u"g1"_s, u"serie_g1_2"_s, "la sección de la gráfica no se ve"));
     EXPECT_EQ(fila<Propiedades::TarjetaSerie>(u"serie_g1_0"_s)->fuente()->toolTip(), u"Caldera · Ida"_s);
     EXPECT_EQ(fila<Propiedades::TarjetaSerie>(u"serie_g1_1"_s)->nombre()->texto(), u"Vuelta"_s);
     EXPECT_FALSE(fila(u"graf_reparto"_s));
@@ -204,24 +124,21 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     // comparación de abajo lee la memoria de la ventana, que no lo ve).
     clic(fila<Propiedades::Interruptor>(u"graf_filtros"_s)->boton());
     avanzar(400ms);
-    EXPECT_TRUE(el<ElementoGrafica>(u"g1"_s)->filtrosTiempo());
+    EXPECT_TRUE(elemento<ElementoGrafica>(u"g1"_s)->filtrosTiempo());
     comprobarFotograma(u"lineas"_s);
     captura(u"lineas"_s);
 
     // La circular por estados: el parámetro, sus estados y uno más.
-    clicLienzo(QPointF(840, 210));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"g2"_s});
     Propiedades::CajaParametroEstados* parametro = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (parametro = fila<Propiedades::CajaParametroEstados>(u"graf_parametro_estados"_s)) != nullptr;
-    })) << "la sección de la circular no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(840, 210), u"g2"_s, u"graf_parametro_estados"_s,
+                                           "la sección de la circular no se ve", &parametro));
     EXPECT_EQ(parametro->texto()->toolTip(), u"Enfriadora · Modo"_s);
     EXPECT_EQ(fila<Propiedades::Ayuda>(u"graf_ayuda_cuenta"_s)->texto(),
               Propiedades::ayudaCuentaGrafica(RepartoCircular::estados, MedidaCircular::tiempoMarcha));
     clic(fila(u"graf_anadir_estado"_s));
     avanzar(400ms);
-    ASSERT_EQ(el<ElementoGrafica>(u"g2"_s)->estadosCircular().size(), 3);
-    EXPECT_EQ(el<ElementoGrafica>(u"g2"_s)->estadosCircular()[2].nombre(), u"Estado 2"_s);
+    ASSERT_EQ(elemento<ElementoGrafica>(u"g2"_s)->estadosCircular().size(), 3);
+    EXPECT_EQ(elemento<ElementoGrafica>(u"g2"_s)->estadosCircular()[2].nombre(), u"Estado 2"_s);
     ASSERT_TRUE(hasta([&] { return fila(u"estado_g2_2"_s) != nullptr; }));
 
     // El icono del centro: "Elegir" abre el selector; se busca y se elige con Intro.
@@ -240,7 +157,7 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     tecla(Qt::Key_Return);
     avanzar(600ms);
     ASSERT_TRUE(hasta([&] { return selectorIconos() == nullptr; }));
-    EXPECT_EQ(el<ElementoGrafica>(u"g2"_s)->iconoCentro(), std::optional<QString>(elegido));
+    EXPECT_EQ(elemento<ElementoGrafica>(u"g2"_s)->iconoCentro(), std::optional<QString>(elegido));
     centro = static_cast<Propiedades::IconoCentroGrafica*>(
         fila<Propiedades::Fila>(u"graf_icono_centro"_s)->control());
     EXPECT_EQ(centro->elegir()->text(), u"Cambiar"_s);
@@ -251,15 +168,13 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     captura(u"circular"_s);
 
     // La leyenda vacía: "Rellenar con las tuberías" da una entrada enlazada a la tubería (la flecha no).
-    clicLienzo(QPointF(1260, 180));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"L"_s});
     QWidget* rellenar = nullptr;
-    ASSERT_TRUE(hasta([&] { return (rellenar = fila(u"ley_rellenar"_s)) != nullptr; }))
-        << "la sección de la leyenda no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(1260, 180), u"L"_s, u"ley_rellenar"_s,
+                                           "la sección de la leyenda no se ve", &rellenar));
     EXPECT_TRUE(fila(u"ley_ayuda_vacia"_s));
     clic(rellenar);
     avanzar(400ms);
-    const auto leyenda = el<ElementoLeyenda>(u"L"_s);
+    const auto leyenda = elemento<ElementoLeyenda>(u"L"_s);
     ASSERT_EQ(leyenda->entradas().size(), 1);
     EXPECT_EQ(leyenda->entradas()[0].tuberia(), std::optional<QString>(u"t1"_s));
     EXPECT_EQ(leyenda->entradas()[0].color(), 4283433450u);
@@ -274,12 +189,9 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     captura(u"leyenda"_s);
 
     // El historial de dos equipos: "EQUIPOS", sus filas, y un chip tocado.
-    clicLienzo(QPointF(980, 700));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"A"_s});
     Propiedades::FilaNiveles* niveles = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (niveles = fila<Propiedades::FilaNiveles>(u"alarmas_niveles"_s)) != nullptr;
-    })) << "la sección del historial no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(980, 700), u"A"_s, u"alarmas_niveles"_s,
+                                           "la sección del historial no se ve", &niveles));
     auto* enfriadora = fila<Propiedades::FilaEquipoAlarmas>(u"equipo_alarmas_c"_s);
     ASSERT_TRUE(enfriadora);
     EXPECT_EQ(enfriadora->texto(), u"Enfriadora"_s);
@@ -291,7 +203,7 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
     EXPECT_FALSE(niveles->chips()[2]->elegido());
     clic(niveles->chips()[2]); // "Media"
     avanzar(400ms);
-    EXPECT_EQ(el<ElementoAlarmas>(u"A"_s)->severidades(),
+    EXPECT_EQ(elemento<ElementoAlarmas>(u"A"_s)->severidades(),
               (QStringList{u"critical"_s, u"high"_s, u"medium"_s}));
     niveles = fila<Propiedades::FilaNiveles>(u"alarmas_niveles"_s);
     EXPECT_TRUE(niveles->chips()[2]->elegido());
@@ -303,31 +215,25 @@ TEST_F(GraficasLeyendaRecorrido, GraficasLeyendaYAlarmasEnSusSecciones)
 // El autodiagnóstico de un equipo y los ajustes de dos: sus filas, un interruptor y quitar un equipo.
 TEST_F(GraficasLeyendaRecorrido, DiagnosticoYAjustesEnSusSecciones)
 {
-    clicLienzo(QPointF(180, 520));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"D"_s});
     Propiedades::FilaEquipoAlarmas* equipo = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (equipo = fila<Propiedades::FilaEquipoAlarmas>(u"diag_equipo"_s)) != nullptr;
-    })) << "la sección del autodiagnóstico no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(180, 520), u"D"_s, u"diag_equipo"_s,
+                                           "la sección del autodiagnóstico no se ve", &equipo));
     EXPECT_EQ(equipo->texto(), u"Enfriadora"_s);
     EXPECT_TRUE(fila(u"diag_biblioteca"_s));
     clic(fila<Propiedades::Interruptor>(u"diag_correcto"_s)->boton());
     avanzar(400ms);
-    EXPECT_FALSE(el<ElementoDiagnostico>(u"D"_s)->mostrarCorrecto());
+    EXPECT_FALSE(elemento<ElementoDiagnostico>(u"D"_s)->mostrarCorrecto());
     comprobarFotograma(u"diagnostico"_s);
     captura(u"diagnostico"_s);
 
-    clicLienzo(QPointF(455, 560));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"S"_s});
     Propiedades::FilaEquipoAlarmas* caldera = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (caldera = fila<Propiedades::FilaEquipoAlarmas>(u"equipo_ajustes_a"_s)) != nullptr;
-    })) << "la sección de los ajustes no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(455, 560), u"S"_s, u"equipo_ajustes_a"_s,
+                                           "la sección de los ajustes no se ve", &caldera));
     EXPECT_TRUE(fila(u"equipo_ajustes_c"_s));
     clic(caldera->control());
     avanzar(400ms);
-    ASSERT_EQ(el<ElementoAjustes>(u"S"_s)->equipos().size(), 1);
-    EXPECT_EQ(el<ElementoAjustes>(u"S"_s)->equipos()[0].controlUuid, u"c"_s);
+    ASSERT_EQ(elemento<ElementoAjustes>(u"S"_s)->equipos().size(), 1);
+    EXPECT_EQ(elemento<ElementoAjustes>(u"S"_s)->equipos()[0].controlUuid, u"c"_s);
     ASSERT_TRUE(hasta([&] { return fila(u"equipo_ajustes_a"_s) == nullptr; }));
     comprobarFotograma(u"ajustes"_s);
     captura(u"ajustes"_s);

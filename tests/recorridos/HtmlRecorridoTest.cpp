@@ -6,6 +6,7 @@
 #include "ApoyoGestor.h"
 
 #include "BaseDatosPrueba.h"
+#include "Fotogramas.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/DialogosEscritura.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Bibliotecas/BibliotecaHtmlRepositorio.h"
@@ -79,15 +80,7 @@ class HtmlRecorrido : public RecorridoGestor
 protected:
     // Lo que enseña la pantalla (Xvfb) en la ventana: las vistas web se componen con OpenGL y la memoria de
     // la ventana no las lleva. Queda en <build>/recorridos/ para mirarlo.
-    void capturaPantalla(const QString& nombre)
-    {
-        QWidget* v = ventana();
-        const QImage img = v->screen()->grabWindow(0, v->x(), v->y(), v->width(), v->height()).toImage();
-        const QString ruta =
-            QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos/HtmlRecorrido_"_s + nombre + u".png"_s;
-        QDir().mkpath(QFileInfo(ruta).absolutePath());
-        img.save(ruta);
-    }
+    void capturaPantalla(const QString& nombre) { Fotogramas::capturaVentana(ventana(), nombre); }
 
     // Lo que da un guion en la página (esperando con el reloj del proyecto a la par).
     QVariant evaluar(QWebEngineView* vista, const QString& script)

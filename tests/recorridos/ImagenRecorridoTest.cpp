@@ -8,8 +8,8 @@
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "Recorrido.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoImagen.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -103,53 +103,20 @@ private:
     QString _titulo;
 };
 
-class ImagenRecorrido : public VentanaRecorrido
+class ImagenRecorrido : public RecorridoEditor
 {
 protected:
+    ImagenRecorrido() { limiteHastaMs = 20000; }
+
     void SetUp() override
     {
-        auto& servidor = ServidorBackendPrueba::instancia();
-        const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = "recorrido-imagen-" + pid + "@velmora.test";
-        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Obrador del recorrido') "
-            "RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Obrador' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
-                                                                         u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Obrador"_s); },
-            u"Editor de diagrama"_s, QSize(1400, 900), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
-    }
-    void TearDown() override
-    {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        const std::string correo = correoDelProceso("recorrido-imagen");
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(
+            correo, "INSERT INTO public.instalaciones (nombre) VALUES ('Obrador del recorrido') RETURNING id",
+            "Obrador", documento));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Obrador"_s, QSize(1400, 900)));
     }
 
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 20000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
     // Lo de dentro de una columna con desplazamiento, llevado antes a la vista.
     void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
     {
@@ -172,17 +139,13 @@ protected:
     }
     std::shared_ptr<const ElementoImagen> imagen() const
     {
-        for (const PunteroElemento& e : _pagina->controlador()->pantalla().elementos())
+        for (const PunteroElemento& e : c()->pantalla().elementos())
             if (auto i = std::dynamic_pointer_cast<const ElementoImagen>(e))
                 return i;
         return nullptr;
     }
 
     QTemporaryDir _carpeta;
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(ImagenRecorrido, SubidaPorElSelectorYRecorteAplicadoYDeshecho)

@@ -9,8 +9,8 @@
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "NubePrueba.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoHtml.h"
@@ -82,9 +82,11 @@ void paginasDe(const NodoDiagrama& nodo, QList<const HtmlDiagrama*>& salida)
         paginasDe(*hijo, salida);
 }
 
-class InsercionRecorrido : public VentanaRecorrido
+class InsercionRecorrido : public RecorridoEditor
 {
 protected:
+    InsercionRecorrido() { limiteHastaMs = 15000; }
+
     static void SetUpTestSuite()
     {
         ServidorBackendPrueba::usarDispositivosNube(std::string(VELMORA_DIR_DATOS_PRUEBA) +
@@ -97,38 +99,19 @@ protected:
         _nube = std::make_unique<NubePrueba>(QUrl(servidor.urlNube()));
         DraviumCliente::setUrlBase(_nube->url());
         SelectorParametros::MemoriaSelector::instancia().vaciar();
-        servidor.crearUsuario("recorrido-insercion@velmora.test", "Secreto-1", "admin", "Recorrido");
+        crearAdministrador("recorrido-insercion@velmora.test");
         BaseDatosPrueba::instancia().ejecutar("UPDATE public.usuarios SET cloud_dravium_token = 'tk-sel' "
                                               "WHERE email = 'recorrido-insercion@velmora.test'");
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) VALUES ('Planta de "
-            "insertar', 'inst-sel') RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Sala' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documentoInsercion});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(
-                                u"recorrido-insercion@velmora.test"_s, u"Secreto-1"_s))
-                        .ok());
+        _enlace = crearEnlace("INSERT INTO public.instalaciones (nombre, cloud_dravium_uuid) "
+                              "VALUES ('Planta de insertar', 'inst-sel') RETURNING id",
+                              "Sala", documentoInsercion);
+        ASSERT_NO_FATAL_FAILURE(entrarComo("recorrido-insercion@velmora.test"));
         SelectorParametros::MemoriaSelector::instancia().seguirSesion(_cliente->auth());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] {
-                return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Sala de máquinas"_s);
-            },
-            u"Editor de diagrama"_s, QSize(1280, 720), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Sala de máquinas"_s, QSize(1280, 720)));
     }
     void TearDown() override
     {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        RecorridoEditor::TearDown();
         SelectorParametros::MemoriaSelector::instancia().seguirSesion(nullptr);
         SelectorParametros::MemoriaSelector::instancia().vaciar();
         BaseDatosPrueba::instancia().ejecutar(
@@ -137,25 +120,14 @@ protected:
         BibliotecaHtmlRepositorio::fijarCarpetaMiniaturas({});
         BibliotecaHtmlRepositorio::olvidarCaches();
     }
-    bool hasta(const std::function<bool()>& condicion, int ms = 15000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < ms) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
     template <typename W = QWidget> W* enDialogo(const QString& nombre) const
     {
         return dialogo() ? dialogo()->findChild<W*>(nombre) : nullptr;
     }
-    EditorDiagramaController* ctl() const { return _pagina->controlador(); }
     int cuantos(TipoElemento tipo) const
     {
         int n = 0;
-        for (const PunteroElemento& e : ctl()->pantalla().elementos())
+        for (const PunteroElemento& e : c()->pantalla().elementos())
             n += e->clase() == tipo;
         return n;
     }
@@ -171,23 +143,7 @@ protected:
         QWidget* foco = QApplication::focusWidget();
         return foco ? foco->metaObject()->className() : "sin foco";
     }
-    // Lo que enseña la pantalla (Xvfb) en la ventana: las vistas web se componen aparte y la memoria de la
-    // ventana no las lleva. Queda en <build>/recorridos/ para mirarlo.
-    void capturaPantalla(const QString& nombre)
-    {
-        QWidget* v = ventana();
-        const QImage img = v->screen()->grabWindow(0, v->x(), v->y(), v->width(), v->height()).toImage();
-        const QString ruta =
-            QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos/InsercionRecorrido_"_s + nombre + u".png"_s;
-        QDir().mkpath(QFileInfo(ruta).absolutePath());
-        img.save(ruta);
-    }
-
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
     std::unique_ptr<NubePrueba> _nube;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 } // namespace InsercionRecorridoTest
@@ -215,7 +171,7 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     clic(enDialogo(u"crearHuecos"_s));
     ASSERT_TRUE(hasta([this] { return !dialogo(); }));
     ASSERT_EQ(cuantos(TipoElemento::contenedor), 1);
-    const auto contenedor = ctl()->seleccion();
+    const auto contenedor = c()->seleccion();
     ASSERT_TRUE(contenedor && contenedor->clase() == TipoElemento::contenedor);
     EXPECT_EQ(std::static_pointer_cast<const ElementoContenedor>(contenedor)->huecos(), 8);
     avanzar(400ms);
@@ -246,13 +202,13 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     captura(u"insertar_hueco_de_la_pantalla"_s);
     clic(enDialogo(u"cancelarHueco"_s));
     ASSERT_TRUE(hasta([&] { return *hueco && !dialogo(); }));
-    EXPECT_FALSE(ctl()->huecoParaInsertar());
+    EXPECT_FALSE(c()->huecoParaInsertar());
 
     // "p": el selector de parámetros; ocho de la cámara de frío, y se ponen en su rejilla de un paso. Un clic
     // en el lienzo vacío le da el foco y deja la selección vacía.
     clic(_pagina->lienzo(), QPoint(8, 8));
-    ASSERT_TRUE(ctl()->idsSeleccionados().isEmpty());
-    const auto pasos = ctl()->pasosDeshacer();
+    ASSERT_TRUE(c()->idsSeleccionados().isEmpty());
+    const auto pasos = c()->pasosDeshacer();
     tecla(Qt::Key_P);
     SelectorParametros::VistaSelectorParametro* vista = nullptr;
     ASSERT_TRUE(hasta([&] {
@@ -267,7 +223,7 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     ASSERT_EQ(elegidos.size(), 8);
     emit vista->estado()->elegido(elegidos);
     ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::parametro) == 8; }));
-    EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
+    EXPECT_EQ(c()->pasosDeshacer(), pasos + 1);
     // Cerrado el selector, el teclado vuelve a la página (sus letras insertan), no al panel de los nuevos.
     avanzar(300ms);
     EXPECT_TRUE(tecladoEnLaPagina()) << claseDelFoco();
@@ -281,7 +237,7 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     tecla(Qt::Key_Return);
     ASSERT_TRUE(hasta([this] { return cuantos(TipoElemento::leyenda) == 1; })) << "la leyenda no llega";
     avanzar(600ms);
-    const PunteroElemento leyenda = ctl()->seleccion();
+    const PunteroElemento leyenda = c()->seleccion();
     ASSERT_TRUE(leyenda);
     EXPECT_EQ(leyenda->marco(), Marco(1460, 830, 420, 210));
     tecla(Qt::Key_Escape);
@@ -358,7 +314,7 @@ TEST_F(InsercionRecorrido, PaginaHtmlDeLaGaleriaConSuPaginaViva)
     const TarjetaInsertar& herramienta = *menu->cuadricula()->tarjetas().front();
     EXPECT_EQ(herramienta.herramienta().nombre, u"Página HTML"_s);
     ASSERT_TRUE(herramienta.habilitada()) << "la herramienta de la página HTML sin acción";
-    const auto pasos = ctl()->pasosDeshacer();
+    const auto pasos = c()->pasosDeshacer();
     clic(menu->cuadricula(), herramienta.caja().center().toPoint());
 
     // La galería de páginas con la subida; un clic en su tarjeta y "Usar".
@@ -378,8 +334,8 @@ TEST_F(InsercionRecorrido, PaginaHtmlDeLaGaleriaConSuPaginaViva)
     clic(galeria->botonUsar());
     ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::html) == 1; }))
         << "la página no llega al lienzo";
-    EXPECT_EQ(ctl()->pasosDeshacer(), pasos + 1);
-    const auto elemento = std::dynamic_pointer_cast<const ElementoHtml>(ctl()->seleccion());
+    EXPECT_EQ(c()->pasosDeshacer(), pasos + 1);
+    const auto elemento = std::dynamic_pointer_cast<const ElementoHtml>(c()->seleccion());
     ASSERT_TRUE(elemento);
     EXPECT_EQ(elemento->marco(), Marco(480, 240, 960, 600));
     EXPECT_EQ(elemento->ruta(), subida->ruta());
@@ -413,5 +369,5 @@ TEST_F(InsercionRecorrido, PaginaHtmlDeLaGaleriaConSuPaginaViva)
     tecla(Qt::Key_Escape);
     avanzar(900ms);
     captura(u"insertar_pagina_html"_s);
-    capturaPantalla(u"pagina_html_viva"_s);
+    captura(u"pagina_html_viva"_s);
 }

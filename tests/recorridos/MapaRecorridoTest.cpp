@@ -7,9 +7,9 @@
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "Recorrido.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
 #include "TeselasPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoMapa.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -48,79 +48,32 @@ const char* const documento =
     R"({"id":"a","lat":41.39,"lng":2.17,"etiqueta":"Centro"},)"
     R"({"id":"b","lat":41.41,"lng":2.19,"etiqueta":"Norte"}]}]}]})";
 
-class MapaRecorrido : public VentanaRecorrido
+class MapaRecorrido : public RecorridoPropiedades
 {
 protected:
+    MapaRecorrido() { margenColumna = 40; }
+
     void SetUp() override
     {
         fijarPlantillaTeselasMapa(_teselas.plantilla());
-        auto& servidor = ServidorBackendPrueba::instancia();
         const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = "recorrido-mapa-" + pid + "@velmora.test";
-        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
         _instalacion = u"Obrador Sants "_s + QString::fromStdString(pid);
         BaseDatosPrueba::instancia().consultar(
             "INSERT INTO public.instalaciones (nombre, latitud, longitud) VALUES ($1, 41.379, 2.14) "
             "RETURNING id",
             {_instalacion.toStdString()});
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Delegaciones del recorrido') "
-            "RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Mapa' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
-                                                                         u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Delegaciones"_s); },
-            u"Editor de diagrama"_s, QSize(1400, 900), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(
+            correoDelProceso("recorrido-mapa"),
+            "INSERT INTO public.instalaciones (nombre) VALUES ('Delegaciones del recorrido') RETURNING id",
+            "Mapa", documento));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Delegaciones"_s, QSize(1400, 900)));
     }
     void TearDown() override
     {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        RecorridoPropiedades::TearDown();
         fijarPlantillaTeselasMapa({});
     }
 
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
-    void teclaCon(Qt::Key k, Qt::KeyboardModifiers m)
-    {
-        QTest::keyClick(ventana()->windowHandle(), k, m);
-        avanzar(48ms);
-    }
-    // Lo de dentro de una columna con desplazamiento, llevado antes a la vista.
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
-                                                            area->widget()->isAncestorOf(w) &&
-                                                            !qobject_cast<LienzoEditor*>(area)) {
-                area->ensureWidgetVisible(w, 0, 40);
-                avanzar(48ms);
-                break;
-            }
-        VentanaRecorrido::clic(w, punto);
-    }
     QAbstractButton* botonVisible(const QString& nombre) const
     {
         for (auto* b : ventana()->findChildren<QAbstractButton*>(nombre))
@@ -128,13 +81,7 @@ protected:
                 return b;
         return nullptr;
     }
-    std::shared_ptr<const ElementoMapa> mapa() const
-    {
-        for (const PunteroElemento& e : _pagina->controlador()->pantalla().elementos())
-            if (e->id() == u"m1"_s)
-                return std::dynamic_pointer_cast<const ElementoMapa>(e);
-        return nullptr;
-    }
+    std::shared_ptr<const ElementoMapa> mapa() const { return elemento<ElementoMapa>(u"m1"_s); }
     static QStringList etiquetas(const QList<PinMapa>& pines)
     {
         QStringList r;
@@ -144,11 +91,7 @@ protected:
     }
 
     TeselasPrueba _teselas;
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
     QString _instalacion;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(MapaRecorrido, PinesPuestosArrastradosYUnaInstalacionEnUnSoloPaso)

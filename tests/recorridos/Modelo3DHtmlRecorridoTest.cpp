@@ -9,8 +9,8 @@
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/Elemento3D.h"
 #include "Diagrama/Documento/ElementoHtml.h"
@@ -86,7 +86,7 @@ std::string documento(const QString& modelo)
 
 } // namespace Modelo3DHtmlRecorridoTest
 
-class Modelo3DHtmlRecorrido : public VentanaRecorrido
+class Modelo3DHtmlRecorrido : public RecorridoPropiedades
 {
 protected:
     static void SetUpTestSuite()
@@ -102,15 +102,10 @@ protected:
         // La ejecución con sanitizadores quita OpenGL (scripts/test): sin él no hay WebGL que mirar.
         if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == u"none"_s)
             GTEST_SKIP() << "sin OpenGL no hay modelo 3D que mirar";
-        auto& servidor = ServidorBackendPrueba::instancia();
         const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = "recorrido-modelo3d-" + pid + "@velmora.test";
-        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
-                                                                         u"Secreto-1"_s))
-                        .ok());
+        const std::string correo = correoDelProceso("recorrido-modelo3d");
+        crearAdministrador(correo);
+        ASSERT_NO_FATAL_FAILURE(entrarComo(correo));
         const QString modelo =
             subirEdificio(u"recorrido-3d/edificio-"_s + QString::fromStdString(pid) + u".glb"_s);
         ASSERT_FALSE(modelo.isEmpty());
@@ -121,27 +116,10 @@ protected:
         _paginaSala = subida->id();
         BibliotecaHtmlRepositorio::olvidarCaches();
 
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido 3D') "
-            "RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Máquinas' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), Modelo3DHtmlRecorridoTest::documento(modelo)});
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Máquinas"_s); },
-            u"Editor de diagrama"_s, QSize(1500, 1000), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
-    }
-    void TearDown() override
-    {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        _enlace = crearEnlace(
+            "INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido 3D') RETURNING id",
+            "Máquinas", Modelo3DHtmlRecorridoTest::documento(modelo));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Máquinas"_s, QSize(1500, 1000)));
     }
 
     // El edificio de prueba hecho por tests/visor3d/modelos.mjs, subido al cubo público: su dirección.
@@ -167,17 +145,6 @@ protected:
         return cubo.urlPublica(ruta);
     }
 
-    // Atiende la ventana fotograma a fotograma hasta que se cumpla (o `limiteMs` de tiempo real).
-    bool hasta(const std::function<bool()>& condicion, int limiteMs = 10000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < limiteMs) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
     // El diálogo de esa clase abierto encima de la página, cuando ya se ve.
     template <class D> D* dialogoDe()
     {
@@ -188,6 +155,17 @@ protected:
     bool cargado(Visor3D* visor)
     {
         return hasta([&] { return visor->cargado() || visor->fallido(); }, 90000) && visor->cargado();
+    }
+    // El visor del diálogo (su `vista`) con el modelo ya cargado y unos fotogramas más, y su vista web; si no
+    // carga, falla diciendo `dialogo`. Úsese con ASSERT_NO_FATAL_FAILURE.
+    void modeloDelDialogo(QWidget* vista, const char* dialogo, Visor3D*& visor, QWidget*& web)
+    {
+        visor = qobject_cast<Visor3D*>(vista);
+        ASSERT_TRUE(visor);
+        ASSERT_TRUE(cargado(visor)) << "el modelo no carga en el diálogo " << dialogo;
+        avanzar(500ms);
+        web = visor->web()->vista()->focusProxy();
+        ASSERT_TRUE(web);
     }
     // Lo que da una expresión en la página del visor (espera a la respuesta).
     QVariant enPagina(Visor3D* visor, const QString& expresion)
@@ -240,66 +218,6 @@ protected:
         EXPECT_LE(distintos, permitidos) << "«" << nombre.toStdString() << "»: lo que se enseña difiere de "
                                          << "un pintado nuevo del mismo estado";
     }
-    // Lo que enseña la pantalla de Xvfb en la ventana (las vistas web se componen con OpenGL y la memoria de
-    // la ventana no las lleva), en <build>/recorridos/.
-    void capturaPantalla(const QString& nombre)
-    {
-        QWidget* v = ventana();
-        const QRect r(v->mapToGlobal(QPoint()), v->size());
-        const QImage img = v->screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
-        const QString ruta =
-            QStringLiteral(VELMORA_DIR_BUILD) + u"/recorridos/Modelo3DHtmlRecorrido_"_s + nombre + u".png"_s;
-        QDir().mkpath(QFileInfo(ruta).absolutePath());
-        img.save(ruta);
-    }
-    // Lleva el widget arriba de la columna del panel (con 40 de margen) para la captura; la comprobación
-    // del fotograma va antes (bajo xcb el desplazamiento se copia en el servidor X).
-    void aLaVista(QWidget* w)
-    {
-        ASSERT_TRUE(w);
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
-                                                            area->widget()->isAncestorOf(w) &&
-                                                            !qobject_cast<LienzoEditor*>(area)) {
-                const QPoint arriba = w->mapTo(area->widget(), QPoint(0, 0));
-                area->verticalScrollBar()->setValue(arriba.y() - 40);
-                avanzar(48ms);
-                break;
-            }
-    }
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
-                                                            area->widget()->isAncestorOf(w) &&
-                                                            !qobject_cast<LienzoEditor*>(area)) {
-                area->ensureWidgetVisible(w, 0, 60);
-                avanzar(48ms);
-                break;
-            }
-        VentanaRecorrido::clic(w, punto);
-    }
-    void clicLienzo(QPointF punto)
-    {
-        LienzoEditor* lienzo = _pagina->lienzo();
-        QWidget* contenido = lienzo->contenido();
-        clic(contenido, contenido->mapFromGlobal(lienzo->aGlobal(punto).toPoint()));
-        avanzar(300ms);
-    }
-    PanelPropiedades* panel() const { return ventana()->findChild<PanelPropiedades*>(); }
-    template <class W = QWidget> W* fila(const QString& clave) const
-    {
-        PanelPropiedades* p = panel();
-        if (!p || !p->lista())
-            return nullptr;
-        if (QWidget* w = p->lista()->widget(clave))
-            return qobject_cast<W*>(w);
-        for (auto* l : p->lista()->findChildren<Propiedades::ListaFilas*>())
-            if (QWidget* w = l->widget(clave))
-                return qobject_cast<W*>(w);
-        return nullptr;
-    }
     BotonDialogoPrincipal* principal(const QString& nombre) const
     {
         for (auto* b : ventana()->findChildren<BotonDialogoPrincipal*>(nombre))
@@ -315,32 +233,17 @@ protected:
             n += v->isVisible() ? 1 : 0;
         return n;
     }
-    EditorDiagramaController* c() const { return _pagina->controlador(); }
-    template <class E> std::shared_ptr<const E> elemento(const QString& id) const
-    {
-        for (const PunteroElemento& e : c()->pantalla().elementos())
-            if (e->id() == id)
-                return std::dynamic_pointer_cast<const E>(e);
-        return nullptr;
-    }
 
     QTemporaryDir _carpeta;
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
     QString _paginaSala;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
 {
     // El modelo: su panel, con el botón de los puntos.
-    clicLienzo(QPointF(250, 200));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"m3d"_s});
     Propiedades::BotonContorno* colocar = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (colocar = fila<Propiedades::BotonContorno>(u"puntos3d_editar_Colocar puntos"_s)) != nullptr;
-    })) << "la sección de los puntos no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(250, 200), u"m3d"_s, u"puntos3d_editar_Colocar puntos"_s,
+                                           "la sección de los puntos no se ve", &colocar));
     EXPECT_EQ(fila<Propiedades::CajaModelo3D>(u"modelo3d_archivo"_s)->texto(),
               u"edificio-"_s + QString::number(QCoreApplication::applicationPid()) + u".glb"_s);
 
@@ -348,12 +251,9 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     clic(colocar);
     DialogoPuntos3D* puntos = nullptr;
     ASSERT_TRUE(hasta([&] { return (puntos = dialogoDe<DialogoPuntos3D>()) != nullptr; }));
-    auto* visor = qobject_cast<Visor3D*>(puntos->vista());
-    ASSERT_TRUE(visor);
-    ASSERT_TRUE(cargado(visor)) << "el modelo no carga en el diálogo de los puntos";
-    avanzar(500ms);
-    QWidget* web = visor->web()->vista()->focusProxy();
-    ASSERT_TRUE(web);
+    Visor3D* visor = nullptr;
+    QWidget* web = nullptr;
+    ASSERT_NO_FATAL_FAILURE(modeloDelDialogo(puntos->vista(), "de los puntos", visor, web));
     const QPoint centro = web->rect().center();
     for (const QPoint& p : {centro, centro + QPoint(-70, 30), centro + QPoint(60, 50)}) {
         const auto antes = puntos->puntos().size();
@@ -372,7 +272,7 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
         hasta([&] { return enPagina(visor, u"document.querySelectorAll('.hs').length"_s).toInt() == 3; }));
     avanzar(600ms);
     dejarPintar();
-    capturaPantalla(u"dialogo_puntos"_s);
+    captura(u"dialogo_puntos"_s);
     const qsizetype pasos = c()->pasosDeshacer();
     clic(principal(u"aplicar"_s));
     ASSERT_TRUE(hasta([&] { return !dialogoDe<DialogoPuntos3D>(); }));
@@ -394,11 +294,9 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     clic(fila<Propiedades::BotonContorno>(u"piezas3d_anadir_Elegir pieza"_s));
     DialogoPieza3D* pieza = nullptr;
     ASSERT_TRUE(hasta([&] { return (pieza = dialogoDe<DialogoPieza3D>()) != nullptr; }));
-    auto* visorPieza = qobject_cast<Visor3D*>(pieza->vista());
-    ASSERT_TRUE(visorPieza);
-    ASSERT_TRUE(cargado(visorPieza)) << "el modelo no carga en el diálogo de la pieza";
-    avanzar(500ms);
-    QWidget* webPieza = visorPieza->web()->vista()->focusProxy();
+    Visor3D* visorPieza = nullptr;
+    QWidget* webPieza = nullptr;
+    ASSERT_NO_FATAL_FAILURE(modeloDelDialogo(pieza->vista(), "de la pieza", visorPieza, webPieza));
     clic(webPieza, webPieza->rect().center());
     ASSERT_TRUE(hasta([&] { return pieza->elegida().has_value(); })) << "el clic no elige pieza";
     const QString elegida = *pieza->elegida();
@@ -443,7 +341,7 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     aLaVista(fila(u"puntos3d_resumen"_s));
     avanzar(400ms);
     dejarPintar();
-    capturaPantalla(u"panel_modelo"_s);
+    captura(u"panel_modelo"_s);
 
     // Las paradas del recorrido: "Editar" abre el recorrido; dos guardadas y "Aplicar".
     auto* cajaParadas = fila<Propiedades::CajaModelo3D>(u"modelo3d_paradas"_s);
@@ -472,7 +370,7 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     EXPECT_EQ(paradas->filas()[1]->nombre()->text(), u"Parada 2"_s);
     avanzar(800ms);
     dejarPintar();
-    capturaPantalla(u"dialogo_paradas"_s);
+    captura(u"dialogo_paradas"_s);
     clic(principal(u"aplicar"_s));
     ASSERT_TRUE(hasta([&] { return !dialogoDe<DialogoParadas3D>(); }));
     EXPECT_EQ(elemento<Elemento3D>(u"m3d"_s)->paradas().size(), 2);
@@ -483,11 +381,8 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     }));
 
     // La página HTML: sin página, "Elegir" abre la galería; la tarjeta de «Sala» y "Usar".
-    clicLienzo(QPointF(740, 190));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"web"_s});
     Propiedades::CajaModelo3D* cajaPagina = nullptr;
-    ASSERT_TRUE(
-        hasta([&] { return (cajaPagina = fila<Propiedades::CajaModelo3D>(u"html_pagina"_s)) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(740, 190), u"web"_s, u"html_pagina"_s, "", &cajaPagina));
     EXPECT_EQ(cajaPagina->texto(), u"Sin HTML"_s);
     EXPECT_EQ(cajaPagina->boton()->text(), u"Elegir"_s);
     EXPECT_TRUE(fila(u"html_escritura"_s));
@@ -524,5 +419,5 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     avanzar(1200ms);
     comprobarFotogramaFueraDeLaWeb(u"panel_html"_s);
     dejarPintar();
-    capturaPantalla(u"panel_html"_s);
+    captura(u"panel_html"_s);
 }

@@ -8,8 +8,8 @@
 #include "ApoyoGestor.h"
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Editor/Lienzo/LienzoEditor.h"
@@ -130,75 +130,27 @@ const char* const documento =
     R"({"id":"f2","tipo":"forma","marco":{"x":620,"y":240,"ancho":180,"alto":180},"caja":{"relleno":4292909851}}]},)"
     R"({"id":"p2","nombre":"Cámara 1","elementos":[]},{"id":"p3","nombre":"Cámara 2","elementos":[]}]})";
 
-class PaginaEditorRecorrido : public VentanaRecorrido
+class PaginaEditorRecorrido : public RecorridoEditor
 {
 protected:
     void SetUp() override
     {
-        auto& servidor = ServidorBackendPrueba::instancia();
-        servidor.crearUsuario("recorrido-pagina@velmora.test", "Secreto-1", "admin", "Recorrido");
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta del recorrido') RETURNING "
-            "id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Sala' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(u"recorrido-pagina@velmora.test"_s,
-                                                                         u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] {
-                return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Sala de máquinas"_s);
-            },
-            u"Editor de diagrama"_s, QSize(1280, 720), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
-    }
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
+        ASSERT_NO_FATAL_FAILURE(prepararEnlace(
+            "recorrido-pagina@velmora.test",
+            "INSERT INTO public.instalaciones (nombre) VALUES ('Planta del recorrido') RETURNING id", "Sala",
+            documento));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Sala de máquinas"_s, QSize(1280, 720)));
     }
     void tamano(QSize s)
     {
         ventana()->resize(s);
         avanzar(400ms);
     }
-    void teclaCon(Qt::Key k, Qt::KeyboardModifiers m)
-    {
-        QTest::keyClick(ventana()->windowHandle(), k, m);
-        avanzar(48ms);
-    }
     double xDe(const QString& id) const
     {
-        for (const PunteroElemento& e : _pagina->controlador()->pantalla().elementos())
-            if (e->id() == id)
-                return e->marco().x();
-        return -1;
+        const auto e = elemento<ElementoDiagrama>(id);
+        return e ? e->marco().x() : -1;
     }
-
-    void TearDown() override
-    {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
-    }
-
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(PaginaEditorRecorrido, ColumnaPestanasTiradorYTeclas)

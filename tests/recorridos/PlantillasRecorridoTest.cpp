@@ -9,8 +9,8 @@
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Edicion/EditorDiagramaController.h"
 #include "Main/Dravium/DraviumCliente.h"
@@ -60,23 +60,19 @@ std::string sql(const std::string& consulta)
     return filas.empty() || filas[0].empty() ? std::string() : filas[0][0];
 }
 
-class PlantillasRecorrido : public VentanaRecorrido
+class PlantillasRecorrido : public RecorridoEditor
 {
 protected:
     void SetUp() override
     {
         auto& servidor = ServidorBackendPrueba::instancia();
         DraviumCliente::setUrlBase(QUrl(servidor.urlNube()));
-        servidor.crearUsuario("recorrido-plantillas@velmora.test", "Secreto-1", "admin", "Recorrido");
+        crearAdministrador("recorrido-plantillas@velmora.test");
         auto& bd = BaseDatosPrueba::instancia();
         bd.ejecutar("DELETE FROM public.diagrama_plantillas; DELETE FROM public.diagrama_plantillas_grupos;");
-        _enlace = std::stoll(sql("WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Planta de "
-                                 "plantillas') RETURNING id) "
-                                 "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT "
-                                 "id, 'Sala' FROM i RETURNING id"));
-        bd.consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
+        _enlace = crearEnlace(
+            "INSERT INTO public.instalaciones (nombre) VALUES ('Planta de plantillas') RETURNING id", "Sala",
+            documento);
         const std::string equipos = grupoSql("Equipos");
         const std::string murales = grupoSql("Murales", equipos);
         grupoSql("Rótulos");
@@ -90,25 +86,11 @@ protected:
         plantillaSql("Título grande", "texto",
                      R"({"id":"e","tipo":"texto","marco":{"ancho":500,"alto":90},"texto":"Título grande"})",
                      equipos);
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(
-                                u"recorrido-plantillas@velmora.test"_s, u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Sala"_s); },
-            u"Editor de diagrama"_s, QSize(1280, 760), 300ms));
-        ASSERT_TRUE(hasta([this] {
-            return _pagina->cuerpo() && _pagina->cuerpo()->isVisible() && _pagina->plantillas()->plantillas();
-        })) << "no carga";
-        avanzar(600ms);
-    }
-    void TearDown() override
-    {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        ASSERT_NO_FATAL_FAILURE(entrarComo("recorrido-plantillas@velmora.test"));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(
+            u"Sala"_s, QSize(1280, 760),
+            [this] { return static_cast<bool>(_pagina->plantillas()->plantillas()); },
+            "no llegan las plantillas"));
     }
     static std::string grupoSql(const std::string& nombre, const std::string& padre = "NULL")
     {
@@ -122,16 +104,6 @@ protected:
                                                "elemento, grupo_id) VALUES ($1, $2, $3::jsonb, " +
                                                    grupo + ") RETURNING id",
                                                {nombre, tipo, elemento});
-    }
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
     }
     PanelPlantillas* panel() const
     {
@@ -154,17 +126,12 @@ protected:
                 return &p;
         return nullptr;
     }
-    int elementos() const { return static_cast<int>(_pagina->controlador()->pantalla().elementos().size()); }
+    int elementos() const { return static_cast<int>(c()->pantalla().elementos().size()); }
     template <typename T = QWidget> T* enDialogo(const QString& nombre) const
     {
         QWidget* d = dialogo();
         return d ? d->findChild<T*>(nombre) : nullptr;
     }
-
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 } // namespace PlantillasRecorridoTest

@@ -8,8 +8,8 @@
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Almacen/DiagramaRepositorio.h"
 #include "Diagrama/Edicion/EditorDiagramaController.h"
@@ -57,7 +57,7 @@ const char* const otro =
     R"({"id":"o1","nombre":"Cámaras","elementos":[)"
     R"({"id":"x1","tipo":"texto","marco":{"x":40,"y":40,"ancho":300,"alto":60},"texto":"Cámaras"}]}]})";
 
-class ReasignarRecorrido : public VentanaRecorrido
+class ReasignarRecorrido : public RecorridoEditor
 {
 protected:
     void SetUp() override
@@ -67,7 +67,7 @@ protected:
         auto& servidor = ServidorBackendPrueba::instancia();
         DraviumCliente::setUrlBase(QUrl(servidor.urlNube()));
         const std::string usuario =
-            servidor.crearUsuario("recorrido-reasignar@velmora.test", "Secreto-1", "admin", "Recorrido");
+            servidor.crearUsuario("recorrido-reasignar@velmora.test", claveRecorrido, "admin", "Recorrido");
         auto& bd = BaseDatosPrueba::instancia();
         bd.consultar("UPDATE public.usuarios SET cloud_dravium_token = 'nube-token-admin' WHERE id = '" +
                      usuario + "' RETURNING id");
@@ -82,38 +82,12 @@ protected:
         bd.consultar("INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb), "
                      "($3, $4::jsonb) RETURNING enlace_id",
                      {std::to_string(_enlace), documento, std::to_string(_otroEnlace), otro});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(
-                                u"recorrido-reasignar@velmora.test"_s, u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Sala"_s); },
-            u"Editor de diagrama"_s, QSize(1280, 760), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        ASSERT_TRUE(hasta([this] { return _pagina->controlador()->catalogo().has_value(); }))
-            << "no llega el catálogo de la instalación";
-        avanzar(600ms);
-    }
-    void TearDown() override
-    {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        ASSERT_NO_FATAL_FAILURE(entrarComo("recorrido-reasignar@velmora.test"));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(
+            u"Sala"_s, QSize(1280, 760), [this] { return c()->catalogo().has_value(); },
+            "no llega el catálogo de la instalación"));
     }
 
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
     AvisoSinReasignar* pildora() const { return _pagina->avisosReasignar()->pildora(); }
     AvisoPanelSinReasignar* avisoPanel() const { return _pagina->avisosReasignar()->avisoPanel(); }
     template <typename T = QWidget> T* enDialogo(const QString& nombre) const
@@ -141,17 +115,11 @@ protected:
     }
     QString referenciaDelValor() const
     {
-        for (const PunteroElemento& e : _pagina->controlador()->pantalla().elementos())
-            if (e->id() == u"v1"_s)
-                return QString::fromStdString(e->aJson().value("controlUuid", std::string()));
-        return {};
+        const auto valor = elemento<ElementoDiagrama>(u"v1"_s);
+        return valor ? QString::fromStdString(valor->aJson().value("controlUuid", std::string())) : QString();
     }
 
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
     qint64 _otroEnlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(ReasignarRecorrido, PildoraAvisoDelPanelMenuDePantallaYOtroDiagrama)

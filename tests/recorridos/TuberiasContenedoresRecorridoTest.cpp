@@ -9,8 +9,8 @@
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "Recorrido.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoContenedor.h"
 #include "Diagrama/Documento/ElementoTuberia.h"
@@ -65,116 +65,27 @@ const char* const documento =
     R"({"id":"n1","tipo":"texto","marco":{"x":0,"y":0,"ancho":10,"alto":10},"texto":"Impulsión",)"
     R"("contenedor":"hojas","hueco":0}]}]})";
 
-class TuberiasContenedoresRecorrido : public VentanaRecorrido
+class TuberiasContenedoresRecorrido : public RecorridoPropiedades
 {
 protected:
     void SetUp() override
     {
-        auto& servidor = ServidorBackendPrueba::instancia();
-        const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = "recorrido-tuberias-" + pid + "@velmora.test";
-        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de tuberías') "
-            "RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Calderas' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
-                                                                         u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Calderas"_s); },
-            u"Editor de diagrama"_s, QSize(1500, 960), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
+        const std::string correo = correoDelProceso("recorrido-tuberias");
+        ASSERT_NO_FATAL_FAILURE(
+            prepararEnlace(correo,
+                           "INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
+                           "tuberías') RETURNING id",
+                           "Calderas", documento));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Calderas"_s, QSize(1500, 960)));
     }
-    void TearDown() override
-    {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
-    }
-
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
-    // Lo de dentro de una columna con desplazamiento, llevado antes a la vista.
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
-                                                            area->widget()->isAncestorOf(w) &&
-                                                            !qobject_cast<LienzoEditor*>(area)) {
-                area->ensureWidgetVisible(w, 0, 60);
-                avanzar(48ms);
-                break;
-            }
-        VentanaRecorrido::clic(w, punto);
-    }
-    // Un clic en ese punto del lienzo (coordenadas de la pantalla del diagrama).
-    void clicLienzo(QPointF punto)
-    {
-        LienzoEditor* lienzo = _pagina->lienzo();
-        QWidget* contenido = lienzo->contenido();
-        clic(contenido, contenido->mapFromGlobal(lienzo->aGlobal(punto).toPoint()));
-        avanzar(300ms);
-    }
-    PanelPropiedades* panel() const { return ventana()->findChild<PanelPropiedades*>(); }
-    // La fila `clave` del panel (en su lista o en cualquiera de sus bloques), o nula.
-    template <class W = QWidget> W* fila(const QString& clave) const
-    {
-        PanelPropiedades* p = panel();
-        if (!p || !p->lista())
-            return nullptr;
-        if (QWidget* w = p->lista()->widget(clave))
-            return qobject_cast<W*>(w);
-        for (auto* l : p->lista()->findChildren<Propiedades::ListaFilas*>())
-            if (QWidget* w = l->widget(clave))
-                return qobject_cast<W*>(w);
-        return nullptr;
-    }
-    // Abre el desplegable con un clic y elige la opción `indice` con otro, en su lista.
-    void elegirEn(DesplegableEditor* d, int indice)
-    {
-        ASSERT_TRUE(d);
-        clic(d);
-        avanzar(250ms);
-        ASSERT_TRUE(d->lista()) << "la lista no abre";
-        const QRect r = d->rectFila(indice);
-        VentanaRecorrido::clic(d->lista(), r.center());
-        avanzar(250ms);
-    }
-    EditorDiagramaController* c() const { return _pagina->controlador(); }
-
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
 {
     // La tubería: su sección con el flujo según la bomba y la escala del color.
-    clicLienzo(QPointF(420, 125));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"t1"_s});
     Propiedades::FilaExtremo* inicio = nullptr;
-    ASSERT_TRUE(hasta([&] { return (inicio = fila<Propiedades::FilaExtremo>(u"tub_inicio"_s)) != nullptr; }))
-        << "la sección de la tubería no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(420, 125), u"t1"_s, u"tub_inicio"_s,
+                                           "la sección de la tubería no se ve", &inicio));
     EXPECT_EQ(inicio->nombre(), u"Caldera"_s);
     EXPECT_EQ(fila<Propiedades::FilaExtremo>(u"tub_fin"_s)->nombre(), u"Suelto"_s);
     EXPECT_TRUE(fila(u"tub_fuente_flujo"_s));
@@ -226,10 +137,8 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     captura(u"flecha"_s);
 
     // El anillo: un clic en su borde; su movimiento y el efecto al pasar el ratón.
-    clicLienzo(QPointF(290, 332));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"anillo"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"k_grosor_donut"_s) != nullptr; }))
-        << "la sección del anillo no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(290, 332), u"anillo"_s, u"k_grosor_donut"_s,
+                                           "la sección del anillo no se ve"));
     EXPECT_TRUE(fila(u"k_velocidad_giro"_s));
     EXPECT_TRUE(fila(u"centro_anillo"_s));
     EXPECT_FALSE(fila(u"k_columnas"_s));
@@ -244,11 +153,9 @@ TEST_F(TuberiasContenedoresRecorrido, TuberiaFlechaAnilloYHojasEnSusSecciones)
     captura(u"anillo"_s);
 
     // El de tres hojas: su lista, la regla de "Invierno" y su prueba.
-    clicLienzo(QPointF(1020, 330));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"hojas"_s});
     Propiedades::FilaHoja* invierno = nullptr;
-    ASSERT_TRUE(hasta([&] { return (invierno = fila<Propiedades::FilaHoja>(u"hoja_hojas_1"_s)) != nullptr; }))
-        << "la sección de las hojas no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(1020, 330), u"hojas"_s, u"hoja_hojas_1"_s,
+                                           "la sección de las hojas no se ve", &invierno));
     EXPECT_TRUE(fila(u"hoja_hojas_2"_s));
     clic(invierno->ojo());
     avanzar(400ms);

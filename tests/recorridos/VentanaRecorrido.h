@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -71,6 +72,19 @@ protected:
             QCoreApplication::processEvents();
         }
     }
+    // Atiende la ventana fotograma a fotograma hasta que se cumpla (o `limiteMs` de tiempo real; sin él,
+    // `limiteHastaMs`).
+    bool hasta(const std::function<bool()>& condicion, int limiteMs)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condicion() && t.elapsed() < limiteMs) {
+            avanzar(std::chrono::milliseconds(16));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return condicion();
+    }
+    bool hasta(const std::function<bool()>& condicion) { return hasta(condicion, limiteHastaMs); }
     // Cada carácter (latino) a la ventana, con `pausa` entre uno y otro.
     void teclear(const QString& texto, std::chrono::milliseconds pausa = std::chrono::milliseconds(16))
     {
@@ -120,6 +134,9 @@ protected:
 
     void comprobarFotograma(const QString& nombre) { Fotogramas::comprobarVentana(_ventana.get(), nombre); }
     void captura(const QString& nombre) { Fotogramas::capturaVentana(_ventana.get(), nombre); }
+
+    // Lo que espera `hasta` sin otro límite, en ms de tiempo real.
+    int limiteHastaMs = 10000;
 
 private:
     std::unique_ptr<RelojFalso> _reloj;

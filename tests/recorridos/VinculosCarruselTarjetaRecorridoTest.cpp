@@ -10,9 +10,9 @@
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
 #include "Recorrido.h"
+#include "RecorridoEditor.h"
 #include "ServidorBackendPrueba.h"
 #include "ServidorFijoPrueba.h"
-#include "VentanaRecorrido.h"
 
 #include "Diagrama/Documento/ElementoCarrusel.h"
 #include "Diagrama/Documento/ElementoImagen.h"
@@ -113,7 +113,7 @@ std::string documento(const QString& svg, const QString& fotos)
            R"(]}]})";
 }
 
-class VinculosCarruselTarjetaRecorrido : public VentanaRecorrido
+class VinculosCarruselTarjetaRecorrido : public RecorridoPropiedades
 {
 protected:
     void SetUp() override
@@ -121,132 +121,29 @@ protected:
         olvidarTextosSvg();
         _svg.responder(200, planta, "image/svg+xml");
         _fotos.responder(200, fotoPng(), "image/png");
-        auto& servidor = ServidorBackendPrueba::instancia();
-        const std::string pid = std::to_string(QCoreApplication::applicationPid());
-        const std::string correo = "recorrido-vinculos-" + pid + "@velmora.test";
-        servidor.crearUsuario(correo, "Secreto-1", "admin", "Recorrido");
-        _enlace = std::stoll(BaseDatosPrueba::instancia().consultar(
-            "WITH i AS (INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de vínculos') "
-            "RETURNING id) "
-            "INSERT INTO public.instalaciones_enlaces (instalacion_id, titulo) SELECT id, 'Bombas' FROM i "
-            "RETURNING id")[0][0]);
-        BaseDatosPrueba::instancia().consultar(
-            "INSERT INTO public.diagramas (enlace_id, contenido) VALUES ($1, $2::jsonb) RETURNING enlace_id",
-            {std::to_string(_enlace), documento(_svg.url().toString(), _fotos.url().toString())});
-        _cliente = std::make_unique<ClienteBackend>(servidor.url(), servidor.claveAnon(),
-                                                    ClienteBackend::Opciones{});
-        ASSERT_TRUE(esperar(_cliente->auth()->iniciarSesionConContrasena(QString::fromStdString(correo),
-                                                                         u"Secreto-1"_s))
-                        .ok());
-        AlmacenCajas::instancia().cerrarTodas();
-        AlmacenCajas::instancia().setCarpeta(_cajas.path());
-        ASSERT_NO_FATAL_FAILURE(abrirVentana(
-            [this] { return _pagina = new DiagramaEditorScreen(_cliente.get(), _enlace, u"Bombas"_s); },
-            u"Editor de diagrama"_s, QSize(1500, 1000), 300ms));
-        ASSERT_TRUE(hasta([this] { return _pagina->cuerpo() && _pagina->cuerpo()->isVisible(); }))
-            << "el documento no carga";
-        avanzar(600ms);
+        const std::string correo = correoDelProceso("recorrido-vinculos");
+        ASSERT_NO_FATAL_FAILURE(
+            prepararEnlace(correo,
+                           "INSERT INTO public.instalaciones (nombre) VALUES ('Sala del recorrido de "
+                           "vínculos') RETURNING id",
+                           "Bombas", documento(_svg.url().toString(), _fotos.url().toString())));
+        ASSERT_NO_FATAL_FAILURE(abrirEditor(u"Bombas"_s, QSize(1500, 1000)));
     }
     void TearDown() override
     {
-        VentanaRecorrido::TearDown();
-        AlmacenCajas::instancia().cerrarTodas();
+        RecorridoPropiedades::TearDown();
         olvidarTextosSvg();
-    }
-
-    bool hasta(const std::function<bool()>& condicion)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condicion() && t.elapsed() < 10000) {
-            avanzar(16ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return condicion();
-    }
-    // Lleva el widget arriba de la columna del panel (con 40 de margen) para la captura. Bajo xcb el
-    // desplazamiento se copia en el servidor X y la imagen local de la ventana, la que lee la comprobación
-    // del fotograma, conserva lo de antes donde no se repinta: la comprobación va antes de desplazar así.
-    void aLaVista(QWidget* w)
-    {
-        ASSERT_TRUE(w);
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
-                                                            area->widget()->isAncestorOf(w) &&
-                                                            !qobject_cast<LienzoEditor*>(area)) {
-                // Un solo desplazamiento, como una rueda que se para ahí.
-                const QPoint arriba = w->mapTo(area->widget(), QPoint(0, 0));
-                area->verticalScrollBar()->setValue(arriba.y() - 40);
-                avanzar(48ms);
-                break;
-            }
-    }
-    void clic(QWidget* w, QPoint punto = QPoint(-1, -1))
-    {
-        ASSERT_TRUE(w && w->isVisible()) << "no se ve";
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p); area && area->widget() &&
-                                                            area->widget()->isAncestorOf(w) &&
-                                                            !qobject_cast<LienzoEditor*>(area)) {
-                area->ensureWidgetVisible(w, 0, 60);
-                avanzar(48ms);
-                break;
-            }
-        VentanaRecorrido::clic(w, punto);
-    }
-    void clicLienzo(QPointF punto)
-    {
-        LienzoEditor* lienzo = _pagina->lienzo();
-        QWidget* contenido = lienzo->contenido();
-        clic(contenido, contenido->mapFromGlobal(lienzo->aGlobal(punto).toPoint()));
-        avanzar(300ms);
-    }
-    PanelPropiedades* panel() const { return ventana()->findChild<PanelPropiedades*>(); }
-    template <class W = QWidget> W* fila(const QString& clave) const
-    {
-        PanelPropiedades* p = panel();
-        if (!p || !p->lista())
-            return nullptr;
-        if (QWidget* w = p->lista()->widget(clave))
-            return qobject_cast<W*>(w);
-        for (auto* l : p->lista()->findChildren<Propiedades::ListaFilas*>())
-            if (QWidget* w = l->widget(clave))
-                return qobject_cast<W*>(w);
-        return nullptr;
-    }
-    void elegirEn(DesplegableEditor* d, int indice)
-    {
-        ASSERT_TRUE(d);
-        clic(d);
-        avanzar(250ms);
-        ASSERT_TRUE(d->lista()) << "la lista no abre";
-        const QRect r = d->rectFila(indice);
-        VentanaRecorrido::clic(d->lista(), r.center());
-        avanzar(250ms);
-    }
-    EditorDiagramaController* c() const { return _pagina->controlador(); }
-    template <class E> std::shared_ptr<const E> elemento(const QString& id) const
-    {
-        for (const PunteroElemento& e : c()->pantalla().elementos())
-            if (e->id() == id)
-                return std::dynamic_pointer_cast<const E>(e);
-        return nullptr;
     }
 
     ServidorFijoPrueba _svg;
     ServidorFijoPrueba _fotos;
-    QTemporaryDir _cajas;
-    qint64 _enlace = 0;
-    std::unique_ptr<ClienteBackend> _cliente;
-    QPointer<DiagramaEditorScreen> _pagina;
 };
 
 TEST_F(VinculosCarruselTarjetaRecorrido, TresVinculosCincoImagenesYLasMiniaturasDeLaTarjeta)
 {
     // La imagen SVG: sus tres vínculos, cada uno en su tarjeta, y un solo campo de prueba.
-    clicLienzo(QPointF(240, 160));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"svg"_s});
-    ASSERT_TRUE(hasta([&] { return fila(u"vinculo_svg_2"_s) != nullptr; })) << "la sección del SVG no se ve";
+    ASSERT_NO_FATAL_FAILURE(
+        elegirEnLienzo(QPointF(240, 160), u"svg"_s, u"vinculo_svg_2"_s, "la sección del SVG no se ve"));
     auto* entrada = fila<QLabel>(u"svg_entrada"_s);
     ASSERT_TRUE(entrada);
     ASSERT_TRUE(hasta([&] { return entrada->text().startsWith(u"Une partes del dibujo"_s); }));
@@ -323,12 +220,9 @@ TEST_F(VinculosCarruselTarjetaRecorrido, TresVinculosCincoImagenesYLasMiniaturas
     captura(u"carrusel"_s);
 
     // La tarjeta: seis miniaturas vivas, tres por fila; el puntero sobre "Noche" la anima.
-    clicLienzo(QPointF(740, 120));
-    ASSERT_EQ(c()->idsSeleccionados(), QStringList{u"tj"_s});
     Propiedades::SelectorEstiloTarjeta* estilos = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        return (estilos = fila<Propiedades::SelectorEstiloTarjeta>(u"tarjeta_estilos"_s)) != nullptr;
-    })) << "la sección de la tarjeta no se ve";
+    ASSERT_NO_FATAL_FAILURE(elegirEnLienzo(QPointF(740, 120), u"tj"_s, u"tarjeta_estilos"_s,
+                                           "la sección de la tarjeta no se ve", &estilos));
     // Recién elegida, la columna se pinta entera: el fotograma se comprueba antes de desplazarla.
     avanzar(400ms);
     comprobarFotograma(u"tarjeta"_s);

@@ -6,6 +6,7 @@ add_executable(pruebas_recorridos
   ${CMAKE_CURRENT_LIST_DIR}/Recorrido.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Recorrido.h
   ${CMAKE_CURRENT_LIST_DIR}/VentanaRecorrido.h
+  ${CMAKE_CURRENT_LIST_DIR}/RecorridoEditor.h
   ${CMAKE_CURRENT_LIST_DIR}/Fotogramas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fotogramas.h
   ${CMAKE_CURRENT_LIST_DIR}/ApoyoGestor.h

@@ -91,6 +91,19 @@ std::string& dispositivosNube()
     return ruta;
 }
 
+// La lista `clave` de la respuesta de un gancho de lectura (su estado HTTP y su cuerpo); lanza si no contesta
+// bien o no la trae (`que` dice qué se leía).
+nlohmann::ordered_json listaDe(int estado, const std::string& cuerpo, const char* clave,
+                               const std::string& que)
+{
+    if (estado != 200)
+        throw std::runtime_error("no se pudieron leer las " + que + " del servidor");
+    auto j = nlohmann::ordered_json::parse(cuerpo, nullptr, false);
+    if (j.is_discarded() || !j.contains(clave))
+        throw std::runtime_error("respuesta no válida del gancho de " + que + ": " + cuerpo);
+    return std::move(j[clave]);
+}
+
 } // namespace ServidorBackendPruebaInterno
 
 void ServidorBackendPrueba::usarDispositivosNube(std::string ruta)
@@ -242,13 +255,10 @@ void ServidorBackendPrueba::desplazarReloj(qint64 segundos)
 std::vector<std::pair<std::string, std::string>> ServidorBackendPrueba::llamadasRpc(bool vaciar)
 {
     std::string cuerpo;
-    if (gancho("llamadas-rpc", vaciar ? "{\"vaciar\":true}" : "{}", &cuerpo) != 200)
-        throw std::runtime_error("no se pudieron leer las llamadas RPC del servidor");
-    const auto j = nlohmann::ordered_json::parse(cuerpo, nullptr, false);
-    if (j.is_discarded() || !j.contains("llamadas"))
-        throw std::runtime_error("respuesta no válida del gancho de llamadas RPC: " + cuerpo);
+    const int estado = gancho("llamadas-rpc", vaciar ? "{\"vaciar\":true}" : "{}", &cuerpo);
     std::vector<std::pair<std::string, std::string>> llamadas;
-    for (const auto& llamada : j["llamadas"])
+    for (const auto& llamada :
+         ServidorBackendPruebaInterno::listaDe(estado, cuerpo, "llamadas", "llamadas RPC"))
         llamadas.emplace_back(llamada.value("funcion", std::string()), llamada["parametros"].dump());
     return llamadas;
 }
@@ -256,13 +266,9 @@ std::vector<std::pair<std::string, std::string>> ServidorBackendPrueba::llamadas
 std::vector<std::pair<std::string, std::string>> ServidorBackendPrueba::peticiones(bool vaciar)
 {
     std::string cuerpo;
-    if (gancho("peticiones", vaciar ? "{\"vaciar\":true}" : "{}", &cuerpo) != 200)
-        throw std::runtime_error("no se pudieron leer las peticiones del servidor");
-    const auto j = nlohmann::ordered_json::parse(cuerpo, nullptr, false);
-    if (j.is_discarded() || !j.contains("peticiones"))
-        throw std::runtime_error("respuesta no válida del gancho de peticiones: " + cuerpo);
+    const int estado = gancho("peticiones", vaciar ? "{\"vaciar\":true}" : "{}", &cuerpo);
     std::vector<std::pair<std::string, std::string>> lista;
-    for (const auto& p : j["peticiones"])
+    for (const auto& p : ServidorBackendPruebaInterno::listaDe(estado, cuerpo, "peticiones", "peticiones"))
         lista.emplace_back(p.value("metodo", std::string()), p.value("ruta", std::string()));
     return lista;
 }

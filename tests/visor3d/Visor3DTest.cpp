@@ -1455,6 +1455,24 @@ protected:
         ASSERT_TRUE(w->isEnabled());
         QTest::mouseClick(w, Qt::LeftButton);
     }
+    // El modelo de la vista de un diálogo, ya cargado, y un clic en su centro.
+    void clicEnElModelo(QWidget* vista)
+    {
+        auto* visor = qobject_cast<Visor3D*>(vista);
+        ASSERT_NE(visor, nullptr);
+        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+        ASSERT_TRUE(visor->cargado());
+        QTest::qWait(500);
+        QWidget* web = visor->web()->vista()->focusProxy();
+        QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    }
+    // El recorrido de un diálogo, ya cargado y con el caminante en el suelo.
+    void enElSuelo(Recorrido3D* r)
+    {
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(r->cargado());
+        ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+    }
     BotonDialogoPrincipal* principal(const QString& nombre)
     {
         for (auto* b : navegador.findChildren<BotonDialogoPrincipal*>(nombre))
@@ -1482,13 +1500,7 @@ TEST_F(SeccionModelo3DWeb, UnPuntoPuestoConUnClicLlegaAlElementoEnUnPaso)
     colocar();
     auto* dialogo = abierto<DialogoPuntos3D>();
     ASSERT_TRUE(dialogo);
-    auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
-    ASSERT_NE(visor, nullptr);
-    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
-    ASSERT_TRUE(visor->cargado());
-    QTest::qWait(500);
-    QWidget* web = visor->web()->vista()->focusProxy();
-    QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    ASSERT_NO_FATAL_FAILURE(clicEnElModelo(dialogo->vista()));
     ASSERT_TRUE(esperarQue([&] { return dialogo->puntos().size() == 1; }, 10000));
     const PuntoModelo3D puesto = dialogo->puntos()[0];
     QTest::mouseClick(principal(u"aplicar"_s), Qt::LeftButton);
@@ -1520,13 +1532,7 @@ TEST_F(SeccionModelo3DWeb, UnaPiezaElegidaEnElModeloSeAnadeColoreada)
     anadir();
     auto* dialogo = abierto<DialogoPieza3D>();
     ASSERT_TRUE(dialogo);
-    auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
-    ASSERT_NE(visor, nullptr);
-    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
-    ASSERT_TRUE(visor->cargado());
-    QTest::qWait(500);
-    QWidget* web = visor->web()->vista()->focusProxy();
-    QTest::mouseClick(web, Qt::LeftButton, {}, web->rect().center());
+    ASSERT_NO_FATAL_FAILURE(clicEnElModelo(dialogo->vista()));
     ASSERT_TRUE(esperarQue([&] { return dialogo->elegida().has_value(); }, 10000));
     const QString elegida = *dialogo->elegida();
     QTest::mouseClick(principal(u"elegir"_s), Qt::LeftButton);
@@ -1578,9 +1584,7 @@ TEST_F(SeccionModelo3DWeb, LaVistaDeInicioLaEntradaYLasParadasDesdeSusFilas)
     auto* entrada = abierto<DialogoEntrada3D>();
     ASSERT_TRUE(entrada);
     Recorrido3D* r = entrada->recorrido();
-    ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
-    ASSERT_TRUE(r->cargado());
-    ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(enElSuelo(r));
     const Caminante aqui = parado(*r->visor());
     QTest::mouseClick(entrada->boton(), Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return m()->entrada().has_value(); }, 10000));
@@ -1593,9 +1597,7 @@ TEST_F(SeccionModelo3DWeb, LaVistaDeInicioLaEntradaYLasParadasDesdeSusFilas)
     auto* paradas = abierto<DialogoParadas3D>();
     ASSERT_TRUE(paradas);
     Recorrido3D* rp = paradas->recorrido();
-    ASSERT_TRUE(esperarQue([&] { return rp->cargado() || rp->visor()->fallido(); }, 90000));
-    ASSERT_TRUE(rp->cargado());
-    ASSERT_TRUE(esperarQue([&] { return !caminante(*rp->visor()).vuelo; }, 20000));
+    ASSERT_NO_FATAL_FAILURE(enElSuelo(rp));
     ASSERT_TRUE(sinPlanoEnCurso(*rp->visor()));
     QTest::mouseClick(paradas->boton(), Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return paradas->paradas().size() == 1; }, 10000));

@@ -120,6 +120,13 @@ void rueda(QWidget* w, QPoint p, int angulo, Qt::KeyboardModifiers m = {})
     QApplication::sendEvent(w, &e);
 }
 
+// Un modelo 3D y una tarjeta con centro 3D, con sus dos vistas web en el lienzo.
+const char* const conVistas3D =
+    R"({"id":"m3","tipo":"modelo3d","marco":{"x":100,"y":200,"ancho":400,"alto":300},)"
+    R"("url":"https://x.test/planta.glb"},)"
+    R"({"id":"tj","tipo":"tarjeta","marco":{"x":900,"y":300,"ancho":400,"alto":480},"titulo":"Planta",)"
+    R"("centro":"modelo3d","modelo3D":"https://x.test/planta.glb"})";
+
 std::string dos(const std::string& elementos)
 {
     return documento(pantalla("p1", "Sala", elementos, R"(,"tamano":{"ancho":1920,"alto":1080})") + "," +
@@ -961,12 +968,7 @@ TEST_F(Lienzo, LasReferenciasAOtraInstalacionLlevanLaMarcaNaranjaConSuCuenta)
 // empieza en la esquina del lienzo.
 TEST_F(Lienzo, LasVistas3DVanSobreSuSitioEnLaHoja)
 {
-    const std::string elementos =
-        R"({"id":"m3","tipo":"modelo3d","marco":{"x":100,"y":200,"ancho":400,"alto":300},)"
-        R"("url":"https://x.test/planta.glb"},)"
-        R"({"id":"tj","tipo":"tarjeta","marco":{"x":900,"y":300,"ancho":400,"alto":480},"titulo":"Planta",)"
-        R"("centro":"modelo3d","modelo3D":"https://x.test/planta.glb"})";
-    Banco b(dos(elementos));
+    Banco b(dos(conVistas3D));
     capturar(b.lienzo);
     ASSERT_TRUE(esperarQue([&] { return b.c()->findChildren<Visor3D*>().size() == 2; }));
     const QRectF hoja = b.c()->hoja();
@@ -991,12 +993,7 @@ TEST_F(Lienzo, LasVistas3DVanSobreSuSitioEnLaHoja)
 // (también la que la escena pone con él ya abierto) y vuelven al cerrarlo.
 TEST(LienzoBajoDialogo, LasVistasWebSeQuitanMientrasUnDialogoEstaEncima)
 {
-    const std::string elementos =
-        R"({"id":"m3","tipo":"modelo3d","marco":{"x":100,"y":200,"ancho":400,"alto":300},)"
-        R"("url":"https://x.test/planta.glb"},)"
-        R"({"id":"tj","tipo":"tarjeta","marco":{"x":900,"y":300,"ancho":400,"alto":480},"titulo":"Planta",)"
-        R"("centro":"modelo3d","modelo3D":"https://x.test/planta.glb"})";
-    EditorDiagramaController controller(leer(dos(elementos)));
+    EditorDiagramaController controller(leer(dos(conVistas3D)));
     Navegador navegador;
     auto* lienzo = new LienzoEditor(&controller);
     navegador.empujar(lienzo);

@@ -158,6 +158,14 @@ public:
     {
         return esperarA([&] { return *hecha && !dialogo(); });
     }
+    // Con la galería que abrió `hecha` a la vista con sus `tarjetas`, un clic fuera la cierra sin elegir.
+    void cerrarGaleriaSinElegir(const std::shared_ptr<bool>& hecha, qsizetype tarjetas)
+    {
+        ASSERT_TRUE(esperarA([&] { return galeria() && galeria()->tarjetas().size() == tarjetas; }));
+        avanzar(300ms);
+        clicFuera();
+        ASSERT_TRUE(acabada(hecha));
+    }
     // Campo a campo: el marco, la caja, lo común y los datos del tipo, menos los que vienen del selector.
     void compararConTabla(const PunteroElemento& e, const TipoInsercion& fila, const Marco& marco,
                           const std::set<std::string>& delSelector)
@@ -558,10 +566,7 @@ TEST_F(InsercionPagina, ElModelo3DSaleDeLaGaleriaYLosElegidosVanEnFilaEnSuOrdenE
 
     // Cerrada sin elegir (un clic fuera): nada.
     auto cerrada = lanzarTarea(_p->_anadirModelo3D());
-    ASSERT_TRUE(esperarA([this] { return galeria() && galeria()->tarjetas().size() == 3; }));
-    avanzar(300ms);
-    clicFuera();
-    ASSERT_TRUE(acabada(cerrada));
+    ASSERT_NO_FATAL_FAILURE(cerrarGaleriaSinElegir(cerrada, 3));
     EXPECT_EQ(ids(), antes);
 
     // El selector de un modelo de las secciones: uno solo, su dirección.
@@ -626,10 +631,7 @@ TEST_F(InsercionPagina, LaPaginaHtmlSaleDeSuGaleriaEnUnPasoYCerrarlaNoInsertaNad
     // Cerrada sin elegir (un clic fuera): nada, y ningún paso.
     const auto pasosAntes = ctl()->pasosDeshacer();
     auto cerrada = lanzarTarea(_p->_anadirHtml());
-    ASSERT_TRUE(esperarA([this] { return galeria() && galeria()->tarjetas().size() == 2; }));
-    avanzar(300ms);
-    clicFuera();
-    ASSERT_TRUE(acabada(cerrada));
+    ASSERT_NO_FATAL_FAILURE(cerrarGaleriaSinElegir(cerrada, 2));
     EXPECT_EQ(ids(), antes);
     EXPECT_EQ(ctl()->pasosDeshacer(), pasosAntes);
 }

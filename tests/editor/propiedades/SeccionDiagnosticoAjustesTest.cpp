@@ -18,18 +18,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace SeccionDiagnosticoAjustesTest {
-
-std::string elemento(const std::string& tipo, const std::string& resto)
-{
-    return R"({"id":"E","tipo":")" + tipo + R"(","marco":{"x":10,"y":10,"ancho":300,"alto":200})" + resto +
-           "}";
-}
-
-} // namespace SeccionDiagnosticoAjustesTest
-
-using namespace SeccionDiagnosticoAjustesTest;
-
 // ─── Las reglas ────────────────────────────────────────────────────────────────────────────────
 
 TEST(ReglasEquipos, ElDiagnosticoConUnoOTodosYLosAjustesAlAnadir)
@@ -77,7 +65,7 @@ protected:
                 ++bibliotecas;
                 co_return;
             };
-        abrir(elemento(tipo, resto), u"E"_s, std::move(acciones));
+        abrir(ApoyoSecciones::elementoE(tipo, resto), u"E"_s, std::move(acciones));
     }
 
     std::optional<EquipoElegido> respuesta;

@@ -30,18 +30,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace SeccionExteriorTest {
-
-std::string elementoExterior(const std::string& tipo, const std::string& resto)
-{
-    return R"({"id":"E","tipo":")" + tipo + R"(","marco":{"x":10,"y":10,"ancho":300,"alto":200})" + resto +
-           "}";
-}
-
-} // namespace SeccionExteriorTest
-
-using namespace SeccionExteriorTest;
-
 // ─── Las reglas ────────────────────────────────────────────────────────────────────────────────
 
 TEST(ReglasExterior, LaCoordenadaConCuatroDecimalesYComa)
@@ -140,7 +128,7 @@ protected:
             ++pedidos;
             co_return equipo;
         };
-        abrir(elementoExterior(tipo, resto), u"E"_s, std::move(acciones));
+        abrir(ApoyoSecciones::elementoE(tipo, resto), u"E"_s, std::move(acciones));
     }
     // El texto del mensaje corto que está a la vista, o vacío.
     QString mensaje()

@@ -5,6 +5,7 @@
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
+#include "ApoyoSecciones.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
@@ -61,50 +62,24 @@ TEST(HtmlReglas, ElTamanoDelContenidoVaEnPasosDeCincoConLasMitadesHaciaArriba)
         EXPECT_DOUBLE_EQ(Propiedades::zoomHtmlDe(k.porcentaje), k.zoom) << k.porcentaje;
 }
 
-class HtmlPanel : public ApoyoPanel::ConCajaTemporal
+class HtmlPanel : public ApoyoSecciones::PanelSolo
 {
 protected:
     void montar(const std::string& extra, bool conBiblioteca = true)
     {
-        panel.reset();
-        const std::string html = R"({"id":"H","tipo":"html",)" + marco(0, 0, 300, 300) + extra + "}";
-        c = std::make_unique<EditorDiagramaController>(leer(documento(pantalla("p1", "Sala", html))));
-        c->seleccionar(u"H"_s);
         AccionesPanelPropiedades acciones;
         if (conBiblioteca)
             acciones.elegirHtml = [b = biblioteca](std::optional<QString> actual) {
                 return contestarPagina(b, std::move(actual));
             };
-        panel = std::make_unique<PanelPropiedades>(c.get(), std::move(acciones));
-        UtilWidgets::mostrar(panel.get(), QSize(380, 2000));
-        QApplication::setActiveWindow(panel.get());
-        pasar(400ms);
-    }
-    void TearDown() override
-    {
-        panel.reset();
-        UtilWidgets::procesar();
-    }
-    void pasar(std::chrono::milliseconds ms)
-    {
-        for (; ms > 0ms; ms -= std::min(ms, 16ms)) {
-            reloj.saltar(std::min(ms, 16ms));
-            UtilWidgets::procesar();
-        }
-    }
-    template <class W = QWidget> W* fila(const QString& clave)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return ApoyoPanel::fila<W>(panel->lista(), clave);
+        montarPanel(R"({"id":"H","tipo":"html",)" + marco(0, 0, 300, 300) + extra + "}", u"H"_s,
+                    std::move(acciones), QSize(380, 2000));
     }
     std::shared_ptr<const ElementoHtml> h()
     {
         return std::dynamic_pointer_cast<const ElementoHtml>(buscar(c->pantalla(), u"H"_s));
     }
 
-    RelojFalso reloj;
-    std::unique_ptr<EditorDiagramaController> c;
-    std::unique_ptr<PanelPropiedades> panel;
     std::shared_ptr<Biblioteca> biblioteca = std::make_shared<Biblioteca>();
 };
 

@@ -4,6 +4,7 @@
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
+#include "ApoyoSecciones.h"
 #include "RelojFalso.h"
 #include "TeselasPrueba.h"
 #include "UtilWidgets.h"
@@ -165,13 +166,7 @@ TEST_F(SeccionMapa, ArrastrarElTamanoDeLosPinesEsUnPasoConValoresEnteros)
     auto* deslizador = fila<Propiedades::Deslizador>(u"mapa_tamano_pines"_s);
     ASSERT_NE(deslizador, nullptr);
     const qsizetype pasos = c->pasosDeshacer();
-    Propiedades::BarraDeslizador* barra = deslizador->barra();
-    const int y = barra->height() / 2;
-    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(14, y));
-    int x = 14;
-    for (; x < barra->width() - 20; x += 7)
-        QTest::mouseMove(barra, QPoint(x, y));
-    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(x, y));
+    ApoyoSecciones::arrastrarBarra(deslizador->barra(), 14, 20);
     const double tamano = mapa()->tamanoPines();
     EXPECT_EQ(tamano, std::round(tamano));
     EXPECT_GT(tamano, 100);

@@ -7,6 +7,7 @@
 
 #include "ApoyoEdicion.h"
 #include "ApoyoPanel.h"
+#include "ApoyoSecciones.h"
 #include "Esperar.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -146,15 +147,11 @@ TEST(Modelo3DReglas, LosResumenesDePuntosYVistasYLaPiezaNueva)
     EXPECT_EQ(pieza.escala().colores(), (QList<QRgb>{0xFF2B7FD8, 0xFF29B6A8, 0xFFF6C344, 0xFFE53935}));
 }
 
-class Modelo3DPanel : public ApoyoPanel::ConCajaTemporal
+class Modelo3DPanel : public ApoyoSecciones::PanelSolo
 {
 protected:
     void montar(const std::string& extra)
     {
-        panel.reset();
-        const std::string modelo = R"({"id":"M","tipo":"modelo3d",)" + marco(0, 0, 300, 300) + extra + "}";
-        c = std::make_unique<EditorDiagramaController>(leer(documento(pantalla("p1", "Sala", modelo))));
-        c->seleccionar(u"M"_s);
         AccionesPanelPropiedades acciones;
         acciones.elegirModelo3D = [d = archivo] { return contestar(d, std::nullopt); };
         acciones.elegirVistaInicial3D = [d = vista](Elemento3D e) { return contestar(d, std::move(e)); };
@@ -171,27 +168,8 @@ protected:
         };
         acciones.editarVistas3D = [d = vistas](Elemento3D e) { return contestar(d, std::move(e)); };
         acciones.elegirFuente = [d = fuente] { return contestar(d, std::nullopt); };
-        panel = std::make_unique<PanelPropiedades>(c.get(), std::move(acciones));
-        UtilWidgets::mostrar(panel.get(), QSize(380, 2600));
-        QApplication::setActiveWindow(panel.get());
-        pasar(400ms);
-    }
-    void TearDown() override
-    {
-        panel.reset();
-        UtilWidgets::procesar();
-    }
-    void pasar(std::chrono::milliseconds ms)
-    {
-        for (; ms > 0ms; ms -= std::min(ms, 16ms)) {
-            reloj.saltar(std::min(ms, 16ms));
-            UtilWidgets::procesar();
-        }
-    }
-    template <class W = QWidget> W* fila(const QString& clave)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return ApoyoPanel::fila<W>(panel->lista(), clave);
+        montarPanel(R"({"id":"M","tipo":"modelo3d",)" + marco(0, 0, 300, 300) + extra + "}", u"M"_s,
+                    std::move(acciones), QSize(380, 2600));
     }
     Propiedades::CajaModelo3D* caja(const QString& clave) { return fila<Propiedades::CajaModelo3D>(clave); }
     std::shared_ptr<const Elemento3D> m()
@@ -215,9 +193,6 @@ protected:
         pasar(300ms);
     }
 
-    RelojFalso reloj;
-    std::unique_ptr<EditorDiagramaController> c;
-    std::unique_ptr<PanelPropiedades> panel;
     std::shared_ptr<Dialogo<QString>> archivo = std::make_shared<Dialogo<QString>>();
     std::shared_ptr<Dialogo<VistaCamara>> vista = std::make_shared<Dialogo<VistaCamara>>();
     std::shared_ptr<Dialogo<EntradaRecorrido>> entrada = std::make_shared<Dialogo<EntradaRecorrido>>();
@@ -394,12 +369,7 @@ TEST_F(Modelo3DPanel, LaVisitaSaleConDosParadasYUnArrastreEsUnPasoDeSegundosEnte
 
     const qsizetype pasos = c->pasosDeshacer();
     Propiedades::BarraDeslizador* barra = deslizador->barra();
-    const int y = barra->height() / 2;
-    int x = static_cast<int>(barra->xPulgar());
-    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(x, y));
-    for (; x < barra->width() - 10; x += 7)
-        QTest::mouseMove(barra, QPoint(x, y));
-    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(x, y));
+    ApoyoSecciones::arrastrarBarra(barra, static_cast<int>(barra->xPulgar()), 10);
     const double segundos = m()->segundosParada();
     EXPECT_EQ(segundos, std::round(segundos));
     EXPECT_GT(segundos, 40);
@@ -474,12 +444,7 @@ TEST_F(Modelo3DPanel, LosPuntosSeColocanEnUnPasoYSusTamanosSeArrastranEnUnPaso)
     const double tamanoAntes = m()->tamanoPuntos();
     const qsizetype antesArrastre = c->pasosDeshacer();
     Propiedades::BarraDeslizador* barra = tamano->barra();
-    const int y = barra->height() / 2;
-    int x = static_cast<int>(barra->xPulgar());
-    QTest::mousePress(barra, Qt::LeftButton, {}, QPoint(x, y));
-    for (; x < barra->width() - 10; x += 7)
-        QTest::mouseMove(barra, QPoint(x, y));
-    QTest::mouseRelease(barra, Qt::LeftButton, {}, QPoint(x, y));
+    ApoyoSecciones::arrastrarBarra(barra, static_cast<int>(barra->xPulgar()), 10);
     EXPECT_EQ(m()->tamanoPuntos(), std::round(m()->tamanoPuntos()));
     EXPECT_GT(m()->tamanoPuntos(), 30);
     EXPECT_EQ(c->pasosDeshacer(), antesArrastre + 1);
