@@ -67,7 +67,6 @@ public:
 
 private:
     QCoro::Task<std::optional<QByteArray>> fotografiar(QString url);
-    static QCoro::Task<> borrarEnSegundoPlano(QPointer<ClienteBackend> cliente, QString cubo, QString ruta);
 
     QPointer<ClienteBackend> _cliente;
     Fotografo _fotografo;

@@ -1,5 +1,6 @@
 #include "BibliotecaHtmlRepositorio.h"
 #include "EsperasBiblioteca.h"
+#include "FilasBiblioteca.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -18,7 +19,6 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QSet>
 #include <QThreadPool>
 
 #include <QCoroSignal>
@@ -90,29 +90,7 @@ void recordarPagina(const QString& ruta, const QByteArray& bytes)
     }
 }
 
-// Un objeto de una sola columna (fuera de las corrutinas: GCC 12 no compila ahí las listas de inicio de
-// JSON).
-json cambioDe(const char* columna, const std::string& valor)
-{
-    json j = json::object();
-    j[columna] = valor;
-    return j;
-}
-
-bool tocoUnaFila(const RespuestaBackend& r)
-{
-    return r.datos.is_array() ? !r.datos.empty() : r.datos.is_object();
-}
-
-// Un fallo de una escritura que no tocó ninguna fila (no existe o no hay permiso).
-ErrorBackend sinFila()
-{
-    ErrorBackend e;
-    e.codigo = u"42501"_s;
-    e.mensaje = u"No se pudo cambiar la página"_s;
-    e.estado = 403;
-    return e;
-}
+const QString sinFila = u"No se pudo cambiar la página"_s;
 
 } // namespace BibliotecaHtmlInterno
 
@@ -190,43 +168,18 @@ QCoro::Task<ResultadoBackend<QList<HtmlBiblioteca>>> BibliotecaHtmlRepositorio::
     if (!_cliente)
         co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
     QPointer<BibliotecaHtmlRepositorio> vivo(this);
-    auto r = co_await _cliente->desde(tabla)
-                 .select(columnas)
-                 .es(u"retirado_en"_s, std::nullopt)
-                 .ordenar(u"creado_en"_s, false)
-                 .conTiempoLimite(limiteListarMs)
-                 .ejecutar();
+    auto consulta = FilasBiblioteca::filasNoRetiradas(_cliente, tabla, columnas, limiteListarMs);
+    const auto r = co_await std::move(consulta);
     if (!r.ok())
         co_return r.error();
     QList<HtmlBiblioteca> paginas;
     if (r->datos.is_array())
         for (const auto& fila : r->datos)
             paginas.append(HtmlBiblioteca::desdeFila(fila));
-    std::vector<ValorFiltro> autores;
-    QSet<QString> vistos;
-    for (const auto& h : paginas) {
-        if (h.creadoPor() && !vistos.contains(*h.creadoPor())) {
-            vistos.insert(*h.creadoPor());
-            autores.emplace_back(*h.creadoPor());
-        }
-    }
-    if (autores.empty() || !vivo || !_cliente)
+    if (!vivo || !_cliente)
         co_return paginas;
-    const auto u =
-        co_await _cliente->desde(u"usuarios"_s).select(u"id, nombre"_s).en(u"id"_s, autores).ejecutar();
-    if (!u.ok() || !u->datos.is_array())
-        co_return paginas;
-    QHash<QString, QString> nombres;
-    for (const auto& fila : u->datos) {
-        const auto id = FilasBackend::textoComoSea(fila, "id");
-        const auto nombre = FilasBackend::textoDe(fila, "nombre");
-        if (id && nombre && !nombre->trimmed().isEmpty())
-            nombres.insert(*id, nombre->trimmed());
-    }
-    for (auto& h : paginas)
-        if (h.creadoPor() && nombres.contains(*h.creadoPor()))
-            h = h.copiaCon(std::nullopt, std::nullopt, std::optional<QString>(nombres.value(*h.creadoPor())));
-    co_return paginas;
+    auto conAutores = FilasBiblioteca::conAutores(_cliente, std::move(paginas));
+    co_return co_await std::move(conAutores);
 }
 
 QCoro::Task<ResultadoBackend<HtmlBiblioteca>>
@@ -260,16 +213,8 @@ BibliotecaHtmlRepositorio::subir(QByteArray html, std::optional<QByteArray> mini
             BibliotecaHtmlInterno::registrarBibliotecaHtml(u"[BibliotecaHtml] Sin miniatura: "_s +
                                                            m.error().texto());
     }
-    json fila = json::object();
-    fila["id"] = id.toStdString();
-    fila["nombre"] = nombre.toStdString();
-    fila["ruta"] = ruta.toStdString();
-    fila["miniatura"] = rutaMiniatura ? json(rutaMiniatura->toStdString()) : json(nullptr);
-    fila["tamano"] = static_cast<qint64>(html.size());
-    if (const auto yo = uid())
-        fila["creado_por"] = yo->toStdString();
-    else
-        fila["creado_por"] = nullptr;
+    const json fila = FilasBiblioteca::filaNueva(id, nombre, std::nullopt, ruta, rutaMiniatura,
+                                                 static_cast<qint64>(html.size()), uid());
     const auto r = co_await _cliente->desde(tabla).insertar(fila).devolver(columnas).unico().ejecutar();
     if (!r.ok())
         co_return r.error();
@@ -280,97 +225,50 @@ BibliotecaHtmlRepositorio::subir(QByteArray html, std::optional<QByteArray> mini
 QCoro::Task<ResultadoBackend<QString>> BibliotecaHtmlRepositorio::ponerMiniatura(HtmlBiblioteca pagina,
                                                                                  QByteArray jpeg)
 {
+    return ponerMiniaturaEn(tabla, pagina.id(), base(pagina.id()), std::move(jpeg), pagina.miniatura(),
+                            BibliotecaHtmlInterno::sinFila, u"[BibliotecaHtml]"_s,
+                            BibliotecaHtmlInterno::registrarBibliotecaHtml);
+}
+
+QCoro::Task<ResultadoBackend<QString>>
+BibliotecaHtmlRepositorio::ponerMiniaturaEn(QString enTabla, QString id, QString raiz, QByteArray jpeg,
+                                            std::optional<QString> anterior, QString mensajeSinFila,
+                                            QString prefijo, FilasBiblioteca::Registro registrar)
+{
     if (!_cliente)
         co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
     QPointer<BibliotecaHtmlRepositorio> vivo(this);
-    const QString raiz = base(pagina.id());
     const auto ruta = co_await subirMiniatura(raiz, jpeg);
     if (!ruta.ok())
         co_return ruta.error();
     if (!vivo || !_cliente)
         co_return ErrorBackend::deRed(u"La biblioteca se cerró"_s);
-    const auto r = co_await _cliente->desde(tabla)
-                       .actualizar(BibliotecaHtmlInterno::cambioDe("miniatura", ruta->toStdString()))
-                       .eq(u"id"_s, pagina.id())
-                       .devolver(u"id"_s)
-                       .ejecutar();
+    auto cambio =
+        FilasBiblioteca::cambiarColumna(_cliente, enTabla, id, u"miniatura"_s, ruta.valor(), mensajeSinFila);
+    const auto r = co_await std::move(cambio);
     if (!r.ok())
         co_return r.error();
-    if (!BibliotecaHtmlInterno::tocoUnaFila(r.valor()))
-        co_return BibliotecaHtmlInterno::sinFila();
-    if (pagina.miniatura() && *pagina.miniatura() != ruta.valor() && vivo && _cliente) {
-        QPointer<ClienteBackend> cliente = _cliente;
-        borrarEnSegundoPlano(cliente, *pagina.miniatura());
-    }
+    if (anterior && *anterior != ruta.valor() && vivo && _cliente)
+        FilasBiblioteca::borrarEnSegundoPlano(_cliente, cuboMiniaturas, *anterior, prefijo, registrar);
     co_return ruta.valor();
-}
-
-QCoro::Task<> BibliotecaHtmlRepositorio::borrarEnSegundoPlano(QPointer<ClienteBackend> cliente, QString ruta)
-{
-    if (!cliente)
-        co_return;
-    const CuboAlmacenamiento destino = cliente->cubo(cuboMiniaturas);
-    QStringList rutas{ruta};
-    const auto r = co_await destino.borrar(rutas);
-    if (!r.ok())
-        BibliotecaHtmlInterno::registrarBibliotecaHtml(u"[BibliotecaHtml] No se borró "_s + ruta + u": "_s +
-                                                       r.error().texto());
 }
 
 QCoro::Task<ResultadoBackend<Nada>> BibliotecaHtmlRepositorio::retirar(QString id)
 {
-    if (!_cliente)
-        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
     const QString ahora = Reloj::actual().ahora().toUTC().toString(Qt::ISODateWithMs);
-    const auto r = co_await _cliente->desde(tabla)
-                       .actualizar(BibliotecaHtmlInterno::cambioDe("retirado_en", ahora.toStdString()))
-                       .eq(u"id"_s, id)
-                       .devolver(u"id"_s)
-                       .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    if (!BibliotecaHtmlInterno::tocoUnaFila(r.valor()))
-        co_return BibliotecaHtmlInterno::sinFila();
-    co_return Nada{};
+    return FilasBiblioteca::cambiarColumna(_cliente, tabla, std::move(id), u"retirado_en"_s, ahora,
+                                           BibliotecaHtmlInterno::sinFila);
 }
 
 QCoro::Task<ResultadoBackend<Nada>> BibliotecaHtmlRepositorio::renombrar(QString id, QString nombre)
 {
-    if (!_cliente)
-        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
-    const auto r = co_await _cliente->desde(tabla)
-                       .actualizar(BibliotecaHtmlInterno::cambioDe("nombre", nombre.toStdString()))
-                       .eq(u"id"_s, id)
-                       .devolver(u"id"_s)
-                       .ejecutar();
-    if (!r.ok())
-        co_return r.error();
-    if (!BibliotecaHtmlInterno::tocoUnaFila(r.valor()))
-        co_return BibliotecaHtmlInterno::sinFila();
-    co_return Nada{};
+    return FilasBiblioteca::cambiarColumna(_cliente, tabla, std::move(id), u"nombre"_s, std::move(nombre),
+                                           BibliotecaHtmlInterno::sinFila);
 }
 
 QCoro::Task<ResultadoBackend<int>> BibliotecaHtmlRepositorio::usos(QString id)
 {
-    if (!_cliente)
-        co_return ErrorBackend::deRed(u"Sin cliente del backend"_s);
-    const QString funcion = u"diagrama_html_usos"_s;
-    const json parametros = BibliotecaHtmlInterno::cambioDe("p_id", id.toStdString());
-    const auto r = co_await _cliente->rpc(funcion, parametros);
-    if (!r.ok())
-        co_return r.error();
-    if (r->datos.is_null())
-        co_return 0;
-    if (r->datos.is_number_float())
-        co_return static_cast<int>(r->datos.get<double>());
-    const auto n = FilasBackend::entero64(r->datos);
-    if (!n) {
-        ErrorBackend e;
-        e.mensaje = u"respuesta no válida de diagrama_html_usos"_s;
-        e.estado = r->estado;
-        co_return e;
-    }
-    co_return static_cast<int>(*n);
+    return FilasBiblioteca::usos(_cliente, u"diagrama_html_usos"_s, std::move(id));
 }
 
 std::optional<QByteArray> BibliotecaHtmlRepositorio::bytesEnMemoria(const QString& ruta)

@@ -2,6 +2,7 @@
 
 #include "app_export.h"
 
+#include "FilasBiblioteca.h"
 #include "HtmlBiblioteca.h"
 
 #include "Plataforma/Backend/RespuestaBackend.h"
@@ -60,6 +61,13 @@ public:
                                                         QString nombre);
     // Una miniatura nueva para la página: su ruta. La anterior se borra después sin esperar.
     QCoro::Task<ResultadoBackend<QString>> ponerMiniatura(HtmlBiblioteca pagina, QByteArray jpeg);
+    // Lo mismo para la fila `id` de `enTabla` (otra biblioteca), con los nombres de las miniaturas desde
+    // `raiz`: si no toca ninguna fila, el fallo dice `mensajeSinFila`; si no se puede borrar la `anterior`,
+    // queda en `registrar`, tras `prefijo`.
+    QCoro::Task<ResultadoBackend<QString>> ponerMiniaturaEn(QString enTabla, QString id, QString raiz,
+                                                            QByteArray jpeg, std::optional<QString> anterior,
+                                                            QString mensajeSinFila, QString prefijo,
+                                                            FilasBiblioteca::Registro registrar);
     QCoro::Task<ResultadoBackend<Nada>> retirar(QString id);
     QCoro::Task<ResultadoBackend<Nada>> renombrar(QString id, QString nombre);
     // Cuántos diagramas publicados usan la página.
@@ -103,7 +111,6 @@ private:
     static QCoro::Task<bool> preguntarAdmin(QPointer<ClienteBackend> cliente, QString usuario);
     static QCoro::Task<ResultadoBackend<QByteArray>> descargarPagina(QPointer<ClienteBackend> cliente,
                                                                      QString ruta);
-    static QCoro::Task<> borrarEnSegundoPlano(QPointer<ClienteBackend> cliente, QString ruta);
 
     QPointer<ClienteBackend> _cliente;
 };

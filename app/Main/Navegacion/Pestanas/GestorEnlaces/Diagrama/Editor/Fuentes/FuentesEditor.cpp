@@ -17,6 +17,8 @@
 
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 using SelectorParametros::EleccionParametro;
 
@@ -118,85 +120,22 @@ bool FuentesEditor::sigueAbierta() const
 
 namespace FuentesEditorInterno {
 // Las preguntas que se dan al panel: sin el editor de fuentes (ya destruido), ninguna respuesta.
-QCoro::Task<std::optional<ReferenciaParametro>> fuenteDe(QPointer<FuentesEditor> f)
+template <class T, class... Argumentos>
+QCoro::Task<std::optional<T>>
+preguntaA(QPointer<FuentesEditor> f, QCoro::Task<std::optional<T>> (FuentesEditor::*pregunta)(Argumentos...),
+          std::type_identity_t<Argumentos>... argumentos)
 {
     if (!f)
         co_return std::nullopt;
-    co_return co_await f->_elegirFuente();
-}
-QCoro::Task<std::optional<QList<ReferenciaParametro>>> fuentesDe(QPointer<FuentesEditor> f)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirFuentes();
-}
-QCoro::Task<std::optional<EleccionParametro>> parametroDe(QPointer<FuentesEditor> f)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirParametro();
-}
-QCoro::Task<std::optional<EquipoElegido>> equipoDe(QPointer<FuentesEditor> f)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirEquipo();
+    // La tarea antes de esperarla (GCC 12).
+    auto tarea = (f.data()->*pregunta)(std::move(argumentos)...);
+    co_return co_await std::move(tarea);
 }
 QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> ubicacionDe(QPointer<FuentesEditor> f)
 {
     if (!f)
         co_return std::optional<UbicacionInstalacion>();
     co_return co_await f->_ubicacionInstalacion();
-}
-QCoro::Task<std::optional<QString>> modeloDe(QPointer<FuentesEditor> f)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirModelo3D();
-}
-QCoro::Task<std::optional<Propiedades::PaginaHtmlElegida>> htmlDe(QPointer<FuentesEditor> f,
-                                                                  std::optional<QString> actual)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirHtml(std::move(actual));
-}
-QCoro::Task<std::optional<VistaCamara>> vistaDe(QPointer<FuentesEditor> f, Elemento3D modelo)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirVistaInicial3D(std::move(modelo));
-}
-QCoro::Task<std::optional<EntradaRecorrido>> entradaDe(QPointer<FuentesEditor> f, Elemento3D modelo)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirEntradaRecorrido(std::move(modelo));
-}
-QCoro::Task<std::optional<QList<ParadaRecorrido>>> paradasDe(QPointer<FuentesEditor> f, Elemento3D modelo)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_editarParadasRecorrido(std::move(modelo));
-}
-QCoro::Task<std::optional<QList<PuntoModelo3D>>> puntosDe(QPointer<FuentesEditor> f, Elemento3D modelo,
-                                                          Propiedades::TextoPrueba3D textoPrueba)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_editarPuntosModelo3D(std::move(modelo), std::move(textoPrueba));
-}
-QCoro::Task<std::optional<QString>> piezaDe(QPointer<FuentesEditor> f, QString url)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_elegirPieza3D(std::move(url));
-}
-QCoro::Task<std::optional<VistasEditadas3D>> vistasDe(QPointer<FuentesEditor> f, Elemento3D modelo)
-{
-    if (!f)
-        co_return std::nullopt;
-    co_return co_await f->_editarVistas3D(std::move(modelo));
 }
 // El selector de iconos sobre la página, para un punto de información.
 QCoro::Task<std::optional<QString>> iconoSobre(QPointer<QWidget> pagina, std::optional<QString> actual)
@@ -217,21 +156,34 @@ void FuentesEditor::completar(AccionesPanelPropiedades& acciones)
 {
     using namespace FuentesEditorInterno;
     QPointer<FuentesEditor> yo(this);
-    acciones.elegirFuente = [yo] { return fuenteDe(yo); };
-    acciones.elegirFuentes = [yo] { return fuentesDe(yo); };
-    acciones.elegirParametro = [yo] { return parametroDe(yo); };
-    acciones.elegirEquipo = [yo] { return equipoDe(yo); };
+    acciones.elegirFuente = [yo] { return preguntaA(yo, &FuentesEditor::_elegirFuente); };
+    acciones.elegirFuentes = [yo] { return preguntaA(yo, &FuentesEditor::_elegirFuentes); };
+    acciones.elegirParametro = [yo] { return preguntaA(yo, &FuentesEditor::_elegirParametro); };
+    acciones.elegirEquipo = [yo] { return preguntaA(yo, &FuentesEditor::_elegirEquipo, tituloEquipo); };
     acciones.ubicacionInstalacion = [yo] { return ubicacionDe(yo); };
-    acciones.elegirModelo3D = [yo] { return modeloDe(yo); };
-    acciones.elegirVistaInicial3D = [yo](Elemento3D modelo) { return vistaDe(yo, std::move(modelo)); };
-    acciones.elegirHtml = [yo](std::optional<QString> actual) { return htmlDe(yo, std::move(actual)); };
-    acciones.elegirEntradaRecorrido = [yo](Elemento3D modelo) { return entradaDe(yo, std::move(modelo)); };
-    acciones.editarParadasRecorrido = [yo](Elemento3D modelo) { return paradasDe(yo, std::move(modelo)); };
-    acciones.editarPuntosModelo3D = [yo](Elemento3D modelo, Propiedades::TextoPrueba3D textoPrueba) {
-        return puntosDe(yo, std::move(modelo), std::move(textoPrueba));
+    acciones.elegirModelo3D = [yo] { return preguntaA(yo, &FuentesEditor::_elegirModelo3D); };
+    acciones.elegirVistaInicial3D = [yo](Elemento3D modelo) {
+        return preguntaA(yo, &FuentesEditor::_elegirVistaInicial3D, std::move(modelo));
     };
-    acciones.elegirPieza3D = [yo](QString url) { return piezaDe(yo, std::move(url)); };
-    acciones.editarVistas3D = [yo](Elemento3D modelo) { return vistasDe(yo, std::move(modelo)); };
+    acciones.elegirHtml = [yo](std::optional<QString> actual) {
+        return preguntaA(yo, &FuentesEditor::_elegirHtml, std::move(actual));
+    };
+    acciones.elegirEntradaRecorrido = [yo](Elemento3D modelo) {
+        return preguntaA(yo, &FuentesEditor::_elegirEntradaRecorrido, std::move(modelo));
+    };
+    acciones.editarParadasRecorrido = [yo](Elemento3D modelo) {
+        return preguntaA(yo, &FuentesEditor::_editarParadasRecorrido, std::move(modelo));
+    };
+    acciones.editarPuntosModelo3D = [yo](Elemento3D modelo, Propiedades::TextoPrueba3D textoPrueba) {
+        return preguntaA(yo, &FuentesEditor::_editarPuntosModelo3D, std::move(modelo),
+                         std::move(textoPrueba));
+    };
+    acciones.elegirPieza3D = [yo](QString url) {
+        return preguntaA(yo, &FuentesEditor::_elegirPieza3D, std::move(url));
+    };
+    acciones.editarVistas3D = [yo](Elemento3D modelo) {
+        return preguntaA(yo, &FuentesEditor::_editarVistas3D, std::move(modelo));
+    };
     acciones.abrirBibliotecaDiagnosticos = [yo] { return bibliotecaDe(yo); };
 }
 
@@ -373,40 +325,40 @@ FuentesEditor::_elegirHtml(std::optional<QString> actual)
     co_return Propiedades::PaginaHtmlElegida{pagina->id(), pagina->nombre(), pagina->ruta()};
 }
 
-QCoro::Task<std::optional<VistaCamara>> FuentesEditor::_elegirVistaInicial3D(Elemento3D modelo)
+template <class T>
+QCoro::Task<std::optional<T>>
+FuentesEditor::_sobreLaPagina(std::function<QCoro::Task<std::optional<T>>(QWidget*)> abrir)
 {
     QPointer<FuentesEditor> yo(this);
     if (!_pagina)
         co_return std::nullopt;
-    auto dialogo = elegirVistaInicial3D(_pagina, std::move(modelo));
-    const std::optional<VistaCamara> vista = co_await std::move(dialogo);
+    // La tarea antes de esperarla (GCC 12).
+    auto dialogo = abrir(_pagina.data());
+    const std::optional<T> respuesta = co_await std::move(dialogo);
     if (!yo || !sigueAbierta())
         co_return std::nullopt;
-    co_return vista;
+    co_return respuesta;
+}
+
+QCoro::Task<std::optional<VistaCamara>> FuentesEditor::_elegirVistaInicial3D(Elemento3D modelo)
+{
+    return _sobreLaPagina<VistaCamara>([modelo = std::move(modelo)](QWidget* pagina) mutable {
+        return elegirVistaInicial3D(pagina, std::move(modelo));
+    });
 }
 
 QCoro::Task<std::optional<EntradaRecorrido>> FuentesEditor::_elegirEntradaRecorrido(Elemento3D modelo)
 {
-    QPointer<FuentesEditor> yo(this);
-    if (!_pagina)
-        co_return std::nullopt;
-    auto dialogo = elegirEntradaRecorrido(_pagina, std::move(modelo));
-    const std::optional<EntradaRecorrido> entrada = co_await std::move(dialogo);
-    if (!yo || !sigueAbierta())
-        co_return std::nullopt;
-    co_return entrada;
+    return _sobreLaPagina<EntradaRecorrido>([modelo = std::move(modelo)](QWidget* pagina) mutable {
+        return elegirEntradaRecorrido(pagina, std::move(modelo));
+    });
 }
 
 QCoro::Task<std::optional<QList<ParadaRecorrido>>> FuentesEditor::_editarParadasRecorrido(Elemento3D modelo)
 {
-    QPointer<FuentesEditor> yo(this);
-    if (!_pagina)
-        co_return std::nullopt;
-    auto dialogo = editarParadasRecorrido(_pagina, std::move(modelo));
-    const std::optional<QList<ParadaRecorrido>> paradas = co_await std::move(dialogo);
-    if (!yo || !sigueAbierta())
-        co_return std::nullopt;
-    co_return paradas;
+    return _sobreLaPagina<QList<ParadaRecorrido>>([modelo = std::move(modelo)](QWidget* pagina) mutable {
+        return editarParadasRecorrido(pagina, std::move(modelo));
+    });
 }
 
 QCoro::Task<std::optional<QList<PuntoModelo3D>>>
@@ -414,40 +366,27 @@ FuentesEditor::_editarPuntosModelo3D(Elemento3D modelo, Propiedades::TextoPrueba
 {
     using namespace FuentesEditorInterno;
     QPointer<FuentesEditor> yo(this);
-    if (!_pagina)
-        co_return std::nullopt;
-    QPointer<QWidget> pagina(_pagina);
-    auto dialogo = editarPuntosModelo3D(
-        _pagina, [yo] { return fuenteDe(yo); }, std::move(modelo), std::move(textoPrueba),
-        [pagina](std::optional<QString> actual) { return iconoSobre(pagina, std::move(actual)); });
-    const std::optional<QList<PuntoModelo3D>> puntos = co_await std::move(dialogo);
-    if (!yo || !sigueAbierta())
-        co_return std::nullopt;
-    co_return puntos;
+    return _sobreLaPagina<QList<PuntoModelo3D>>(
+        [yo, modelo = std::move(modelo), textoPrueba = std::move(textoPrueba)](QWidget* pagina) mutable {
+            QPointer<QWidget> sobre(pagina);
+            return editarPuntosModelo3D(
+                pagina, [yo] { return preguntaA(yo, &FuentesEditor::_elegirFuente); }, std::move(modelo),
+                std::move(textoPrueba),
+                [sobre](std::optional<QString> actual) { return iconoSobre(sobre, std::move(actual)); });
+        });
 }
 
 QCoro::Task<std::optional<QString>> FuentesEditor::_elegirPieza3D(QString url)
 {
-    QPointer<FuentesEditor> yo(this);
-    if (!_pagina)
-        co_return std::nullopt;
-    auto dialogo = elegirPieza3D(_pagina, std::move(url));
-    const std::optional<QString> pieza = co_await std::move(dialogo);
-    if (!yo || !sigueAbierta())
-        co_return std::nullopt;
-    co_return pieza;
+    return _sobreLaPagina<QString>(
+        [url = std::move(url)](QWidget* pagina) mutable { return elegirPieza3D(pagina, std::move(url)); });
 }
 
 QCoro::Task<std::optional<VistasEditadas3D>> FuentesEditor::_editarVistas3D(Elemento3D modelo)
 {
-    QPointer<FuentesEditor> yo(this);
-    if (!_pagina)
-        co_return std::nullopt;
-    auto dialogo = editarVistas3D(_pagina, std::move(modelo));
-    const std::optional<VistasEditadas3D> vistas = co_await std::move(dialogo);
-    if (!yo || !sigueAbierta())
-        co_return std::nullopt;
-    co_return vistas;
+    return _sobreLaPagina<VistasEditadas3D>([modelo = std::move(modelo)](QWidget* pagina) mutable {
+        return editarVistas3D(pagina, std::move(modelo));
+    });
 }
 
 QCoro::Task<ResultadoBackend<std::optional<UbicacionInstalacion>>> FuentesEditor::_ubicacionInstalacion()

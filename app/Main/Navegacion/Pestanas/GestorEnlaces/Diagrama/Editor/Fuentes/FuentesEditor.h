@@ -23,6 +23,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -111,6 +112,11 @@ public:
 
 private:
     SelectorParametros::CargadorInstalaciones _otrasInstalaciones() const;
+    // Un diálogo sobre la página: lo que contesta el que abre `abrir` con ella; nada sin página o si al
+    // contestar ya no sigue abierta.
+    template <class T>
+    QCoro::Task<std::optional<T>>
+    _sobreLaPagina(std::function<QCoro::Task<std::optional<T>>(QWidget*)> abrir);
 
     QPointer<SesionEdicionDiagrama> _sesion;
     QPointer<ClienteBackend> _cliente;

@@ -1,4 +1,5 @@
 #include "Fuente3D.h"
+#include "PeticionesFuente.h"
 
 #include "Diagrama/Visor3D/Visor3D.h"
 
@@ -125,41 +126,27 @@ Fuente3D::rehacerMiniatura(ElementoGaleriaPtr elemento)
 
 QCoro::Task<Resultado<int, QString>> Fuente3D::usos(QString id)
 {
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->usos(id);
-    if (!r.ok())
-        co_return r.error().texto();
-    co_return r.valor();
+    return PeticionesFuente::alRepositorio<int>(
+        _repo, [id = std::move(id)](Biblioteca3DRepositorio& r) { return r.usos(id); });
 }
 
 QCoro::Task<Resultado<Nada, QString>> Fuente3D::retirar(QString id)
 {
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->retirar(id);
-    if (!r.ok())
-        co_return r.error().texto();
-    co_return Nada{};
+    return PeticionesFuente::alRepositorio<Nada>(
+        _repo, [id = std::move(id)](Biblioteca3DRepositorio& r) { return r.retirar(id); });
 }
 
 QCoro::Task<Resultado<Nada, QString>> Fuente3D::renombrar(QString id, QString nombre)
 {
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->renombrar(id, nombre);
-    if (!r.ok())
-        co_return r.error().texto();
-    co_return Nada{};
+    return PeticionesFuente::alRepositorio<Nada>(
+        _repo, [id = std::move(id), nombre = std::move(nombre)](Biblioteca3DRepositorio& r) {
+            return r.renombrar(id, nombre);
+        });
 }
 
 QCoro::Task<std::optional<QByteArray>> Fuente3D::miniaturaBytes(QString ruta)
 {
-    if (const auto b = BibliotecaHtmlRepositorio::miniaturaEnMemoria(ruta))
-        co_return b;
-    if (!_repo)
-        co_return std::nullopt;
-    co_return co_await _repo->html()->miniatura(ruta);
+    return PeticionesFuente::miniatura(_repo ? _repo->html() : nullptr, std::move(ruta));
 }
 
 std::optional<QByteArray> Fuente3D::miniaturaEnMemoria(const QString& ruta) const

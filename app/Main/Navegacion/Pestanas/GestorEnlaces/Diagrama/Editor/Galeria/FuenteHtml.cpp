@@ -1,4 +1,5 @@
 #include "FuenteHtml.h"
+#include "PeticionesFuente.h"
 
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/PaginaHtml/PaginaHtml.h"
 
@@ -121,41 +122,27 @@ FuenteHtml::rehacerMiniatura(ElementoGaleriaPtr elemento)
 
 QCoro::Task<Resultado<int, QString>> FuenteHtml::usos(QString id)
 {
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->usos(id);
-    if (!r.ok())
-        co_return r.error().texto();
-    co_return r.valor();
+    return PeticionesFuente::alRepositorio<int>(
+        _repo, [id = std::move(id)](BibliotecaHtmlRepositorio& r) { return r.usos(id); });
 }
 
 QCoro::Task<Resultado<Nada, QString>> FuenteHtml::retirar(QString id)
 {
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->retirar(id);
-    if (!r.ok())
-        co_return r.error().texto();
-    co_return Nada{};
+    return PeticionesFuente::alRepositorio<Nada>(
+        _repo, [id = std::move(id)](BibliotecaHtmlRepositorio& r) { return r.retirar(id); });
 }
 
 QCoro::Task<Resultado<Nada, QString>> FuenteHtml::renombrar(QString id, QString nombre)
 {
-    if (!_repo)
-        co_return u"sin biblioteca"_s;
-    const auto r = co_await _repo->renombrar(id, nombre);
-    if (!r.ok())
-        co_return r.error().texto();
-    co_return Nada{};
+    return PeticionesFuente::alRepositorio<Nada>(
+        _repo, [id = std::move(id), nombre = std::move(nombre)](BibliotecaHtmlRepositorio& r) {
+            return r.renombrar(id, nombre);
+        });
 }
 
 QCoro::Task<std::optional<QByteArray>> FuenteHtml::miniaturaBytes(QString ruta)
 {
-    if (const auto b = BibliotecaHtmlRepositorio::miniaturaEnMemoria(ruta))
-        co_return b;
-    if (!_repo)
-        co_return std::nullopt;
-    co_return co_await _repo->miniatura(ruta);
+    return PeticionesFuente::miniatura(_repo, std::move(ruta));
 }
 
 std::optional<QByteArray> FuenteHtml::miniaturaEnMemoria(const QString& ruta) const

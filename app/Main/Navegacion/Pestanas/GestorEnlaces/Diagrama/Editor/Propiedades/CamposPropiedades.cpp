@@ -256,6 +256,35 @@ void Ayuda::paintEvent(QPaintEvent*)
     p.fillPath(caja, QColor::fromRgba(TP::fondoAyuda));
 }
 
+// ─── CajaIconoPanel ────────────────────────────────────────────────────────────────────────────
+
+CajaIconoPanel::CajaIconoPanel(QWidget* padre) : QWidget(padre) {}
+
+void CajaIconoPanel::fijarIcono(IconoMaterial icono)
+{
+    if (icono != _icono) {
+        _icono = icono;
+        update();
+    }
+}
+
+void CajaIconoPanel::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    cortar();
+}
+
+void CajaIconoPanel::paintEvent(QPaintEvent*)
+{
+    namespace TS = Tokens::SeccionesPanel;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgba(TS::fondoEquipo));
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+    _icono.pintar(p, QRectF(12, (height() - 18) / 2.0, 18, 18), 18, QColor::fromRgba(TS::acento));
+}
+
 // ─── Interruptor ───────────────────────────────────────────────────────────────────────────────
 
 namespace {

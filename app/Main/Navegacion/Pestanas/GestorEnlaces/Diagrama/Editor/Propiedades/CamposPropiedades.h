@@ -96,6 +96,27 @@ private:
     QLabel* _etiqueta;
 };
 
+// Una caja gris clara con esquinas de 12 y su icono de 18 en el acento, a 12 del borde y centrado en alto;
+// lo de dentro lo pone cada caja (desde 12 + 18 + 10) y lo vuelve a cortar al cambiar de ancho.
+class APP_EXPORT CajaIconoPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    IconoMaterial icono() const { return _icono; }
+
+protected:
+    explicit CajaIconoPanel(QWidget* padre = nullptr);
+    // Otro icono se repinta; el mismo, nada.
+    void fijarIcono(IconoMaterial icono);
+    // Corta el texto al ancho de ahora.
+    virtual void cortar() = 0;
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+
+private:
+    IconoMaterial _icono;
+};
+
 // Una etiqueta y un interruptor a 0,8 de su tamaño; sin función, desactivado.
 class APP_EXPORT Interruptor : public QWidget
 {

@@ -1,6 +1,8 @@
 #include "SeccionAjustes.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
+#include "FilasSencillas.h"
 #include "PanelPropiedades.h"
 #include "SeccionAlarmas.h"
 #include "SeccionEfectosImagen.h"
@@ -25,27 +27,7 @@ using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoAjustes>;
 
 // `_cambiar`: la única escritura de la sección; siempre se apunta.
-void cambiar(const Controlador& c, const QString& id, std::function<Puntero(const Puntero&)> cambio,
-             const std::optional<QString>& agrupar = std::nullopt)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto a = std::dynamic_pointer_cast<const ElementoAjustes>(e))
-                return cambio(a);
-            return e;
-        },
-        agrupar);
-}
-
-void cambiarCampos(const Controlador& c, const QString& id, ElementoAjustes::Cambios cambios,
-                   const std::optional<QString>& agrupar = std::nullopt)
-{
-    cambiar(
-        c, id, [cambios](const Puntero& a) { return a->copyWith(cambios); }, agrupar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoAjustes> cambiar{};
 
 // `_anadir`: lo elegido se aplica a la lista que tiene el controlador cuando llega la respuesta.
 QCoro::Task<> anadirEquipo(Controlador c, QString id, Propiedades::ElegirEquipo elegir)
@@ -135,9 +117,8 @@ QList<FilaPropiedades> filasAjustes(const SAJ::Controlador& c, const SAJ::Punter
     f.anadir<CampoTexto>(
         u"titulo_ajustes_"_s + id, [] { return new CampoTexto(u"Título"_s, QString(), {}, false, true); },
         [c, id, titulo = a->titulo()](CampoTexto& w) {
-            w.fijar(titulo, [c, id](const QString& nuevo) {
-                cambiarCampos(c, id, {.titulo = nuevo}, u"titulo_"_s + id);
-            });
+            w.fijar(titulo,
+                    [c, id](const QString& nuevo) { cambiar(c, id, {.titulo = nuevo}, u"titulo_"_s + id); });
         });
     f.espacio(16);
     f.titulo(u"QUÉ ENSEÑA"_s);
@@ -146,7 +127,7 @@ QList<FilaPropiedades> filasAjustes(const SAJ::Controlador& c, const SAJ::Punter
         f.anadir<Interruptor>(
             clave, [etiqueta] { return new Interruptor(etiqueta, false, {}); },
             [c, id, etiqueta, valor, cambio](Interruptor& w) {
-                w.fijar(etiqueta, valor, [c, id, cambio](bool v) { cambiarCampos(c, id, cambio(v)); });
+                w.fijar(etiqueta, valor, [c, id, cambio](bool v) { cambiar(c, id, cambio(v)); });
             });
     };
     interruptor(u"ajustes_configuracion"_s, u"Parámetros de configuración"_s, a->configuracion(),
@@ -158,16 +139,11 @@ QList<FilaPropiedades> filasAjustes(const SAJ::Controlador& c, const SAJ::Punter
     interruptor(u"ajustes_buscador"_s, u"Buscador"_s, a->buscador(),
                 [](bool v) { return ElementoAjustes::Cambios{.buscador = v}; });
     f.espacio(6);
-    f.anadir<Ayuda>(
-        u"ajustes_ayuda"_s,
-        [] {
-            return new Ayuda(
-                u"Salen todos los del equipo que haya en el cloud, sin elegirlos uno a uno: si el "
-                u"equipo gana o pierde parámetros, el bloque se pone al día solo. Cada cambio pide "
-                u"confirmación antes de llegar al equipo, y solo puede hacerlo quien tenga permiso "
-                u"de modificar (como en la pestaña Control)."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"ajustes_ayuda"_s,
+              u"Salen todos los del equipo que haya en el cloud, sin elegirlos uno a uno: si el "
+              u"equipo gana o pierde parámetros, el bloque se pone al día solo. Cada cambio pide "
+              u"confirmación antes de llegar al equipo, y solo puede hacerlo quien tenga permiso "
+              u"de modificar (como en la pestaña Control)."_s);
     return f.tomar();
 }
 
@@ -175,13 +151,11 @@ QList<FilaPropiedades> filasAjustes(const SAJ::Controlador& c, const SAJ::Punter
 
 QList<FilaPropiedades> seccionAjustes(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
-    auto a = std::dynamic_pointer_cast<const ElementoAjustes>(elemento);
-    if (!a)
-        return {};
     const SAJ::Controlador c = panel.controlador();
     const ElegirEquipo elegir = panel.acciones().elegirEquipo;
-    return {filaSecciones(u"ajustes"_s,
-                          [c, a, elegir] { return FilasSeccionAjustes::filasAjustes(c, a, elegir); })};
+    return seccionDelTipo<ElementoAjustes>(u"ajustes"_s, elemento, [c, elegir](const SAJ::Puntero& a) {
+        return FilasSeccionAjustes::filasAjustes(c, a, elegir);
+    });
 }
 
 } // namespace Propiedades

@@ -1,7 +1,9 @@
 #include "SeccionAlarmas.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
+#include "FilasSencillas.h"
 #include "PanelPropiedades.h"
 #include "SeccionEfectosImagen.h"
 #include "SeccionesPropiedades.h"
@@ -33,30 +35,9 @@ constexpr IconoMaterial glifoPeriodo{0xe8b5};  // schedule
 
 using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoAlarmas>;
-using Cambio = std::function<Puntero(const Puntero&)>;
 
 // `_cambiar`: la única escritura de la sección; siempre se apunta.
-void cambiar(const Controlador& c, const QString& id, Cambio cambio,
-             const std::optional<QString>& agrupar = std::nullopt)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto a = std::dynamic_pointer_cast<const ElementoAlarmas>(e))
-                return cambio(a);
-            return e;
-        },
-        agrupar);
-}
-
-void cambiarCampos(const Controlador& c, const QString& id, ElementoAlarmas::Cambios cambios,
-                   const std::optional<QString>& agrupar = std::nullopt)
-{
-    cambiar(
-        c, id, [cambios](const Puntero& a) { return a->copyWith(cambios); }, agrupar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoAlarmas> cambiar{};
 
 // `_anadir`: el equipo elegido se aplica al elemento que tiene el controlador cuando llega la respuesta.
 QCoro::Task<> anadirEquipo(Controlador c, QString id, Propiedades::ElegirEquipo elegir, bool sustituir)
@@ -157,7 +138,8 @@ QString ayudaQuitarEquipo(qsizetype equipos)
 // ─── FilaEquipoAlarmas ─────────────────────────────────────────────────────────────────────────
 
 FilaEquipoAlarmas::FilaEquipoAlarmas(QWidget* control, QWidget* padre)
-    : QWidget(padre), _etiqueta(etiquetaPanel(Tokens::fuente(13.5, 600), TS::texto, this)), _control(control)
+    : CajaIconoPanel(padre), _etiqueta(etiquetaPanel(Tokens::fuente(13.5, 600), TS::texto, this)),
+      _control(control)
 {
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(12 + 18 + 10, 4, 6, 4);
@@ -174,10 +156,7 @@ FilaEquipoAlarmas::FilaEquipoAlarmas(QWidget* control, QWidget* padre)
 
 void FilaEquipoAlarmas::fijar(IconoMaterial icono, const QString& texto)
 {
-    if (icono != _icono) {
-        _icono = icono;
-        update();
-    }
+    fijarIcono(icono);
     _texto = texto;
     _etiqueta->setToolTip(texto);
     cortar();
@@ -188,22 +167,6 @@ void FilaEquipoAlarmas::cortar()
     const QString corto = _etiqueta->fontMetrics().elidedText(_texto, Qt::ElideRight, _etiqueta->width());
     if (_etiqueta->text() != corto)
         _etiqueta->setText(corto);
-}
-
-void FilaEquipoAlarmas::resizeEvent(QResizeEvent* evento)
-{
-    QWidget::resizeEvent(evento);
-    cortar();
-}
-
-void FilaEquipoAlarmas::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(TS::fondoEquipo));
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
-    _icono.pintar(p, QRectF(12, (height() - 18) / 2.0, 18, 18), 18, QColor::fromRgba(TS::acento));
 }
 
 // ─── ChipNivel ─────────────────────────────────────────────────────────────────────────────────
@@ -416,7 +379,7 @@ QList<FilaPropiedades> filasAlarmas(const SAI::Controlador& c, const SAI::Punter
                 anadir->setEnabled(static_cast<bool>(elegirEquipo));
                 anadir->fijar([c, id, elegirEquipo] { anadirEquipo(c, id, elegirEquipo, false); });
                 w.findChild<BotonTextoPanel*>(u"todos"_s)->fijar([c, id] {
-                    cambiarCampos(c, id, {.todosLosEquipos = true});
+                    cambiar(c, id, {.todosLosEquipos = true});
                 });
             });
     }
@@ -424,9 +387,8 @@ QList<FilaPropiedades> filasAlarmas(const SAI::Controlador& c, const SAI::Punter
     f.anadir<CampoTexto>(
         u"titulo_alarmas_"_s + id, [] { return new CampoTexto(u"Título"_s, QString(), {}, false, true); },
         [c, id, titulo = a->titulo()](CampoTexto& w) {
-            w.fijar(titulo, [c, id](const QString& nuevo) {
-                cambiarCampos(c, id, {.titulo = nuevo}, u"titulo_"_s + id);
-            });
+            w.fijar(titulo,
+                    [c, id](const QString& nuevo) { cambiar(c, id, {.titulo = nuevo}, u"titulo_"_s + id); });
         });
     f.espacio(16);
 
@@ -439,9 +401,8 @@ QList<FilaPropiedades> filasAlarmas(const SAI::Controlador& c, const SAI::Punter
                  {RangoAlarmasDiagrama::unaHora, RangoAlarmasDiagrama::unDia, RangoAlarmasDiagrama::sieteDias,
                   RangoAlarmasDiagrama::treintaDias, RangoAlarmasDiagrama::todo})
                 lista.append({static_cast<int>(r), etiquetaRangoAlarmas(r), glifoPeriodo});
-            w.fijar(lista, static_cast<int>(rango), [c, id](int v) {
-                cambiarCampos(c, id, {.rango = static_cast<RangoAlarmasDiagrama>(v)});
-            });
+            w.fijar(lista, static_cast<int>(rango),
+                    [c, id](int v) { cambiar(c, id, {.rango = static_cast<RangoAlarmasDiagrama>(v)}); });
         });
     f.espacio(6);
     f.anadir<FilaNiveles>(
@@ -458,25 +419,20 @@ QList<FilaPropiedades> filasAlarmas(const SAI::Controlador& c, const SAI::Punter
         u"alarmas_en_curso"_s, [] { return new Interruptor(u"Solo las que siguen en curso"_s, false, {}); },
         [c, id, valor = a->soloEnCurso()](Interruptor& w) {
             w.fijar(u"Solo las que siguen en curso"_s, valor,
-                    [c, id](bool v) { cambiarCampos(c, id, {.soloEnCurso = v}); });
+                    [c, id](bool v) { cambiar(c, id, {.soloEnCurso = v}); });
         });
     f.anadir<Interruptor>(
         u"alarmas_filtros_visibles"_s,
         [] { return new Interruptor(u"Que el usuario pueda cambiar los filtros"_s, false, {}); },
         [c, id, valor = a->filtrosVisibles()](Interruptor& w) {
             w.fijar(u"Que el usuario pueda cambiar los filtros"_s, valor,
-                    [c, id](bool v) { cambiarCampos(c, id, {.filtrosVisibles = v}); });
+                    [c, id](bool v) { cambiar(c, id, {.filtrosVisibles = v}); });
         });
     f.espacio(6);
-    f.anadir<Ayuda>(
-        u"alarmas_ayuda"_s,
-        [] {
-            return new Ayuda(
-                u"Cada usuario ve solo lo que le dejan sus permisos: sin permiso de ver alarmas en la "
-                u"instalación no ve nada, y solo los niveles y los días que tenga permitidos. En el "
-                u"editor se ven alarmas de ejemplo."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"alarmas_ayuda"_s,
+              u"Cada usuario ve solo lo que le dejan sus permisos: sin permiso de ver alarmas en la "
+              u"instalación no ve nada, y solo los niveles y los días que tenga permitidos. En el "
+              u"editor se ven alarmas de ejemplo."_s);
     return f.tomar();
 }
 
@@ -484,13 +440,11 @@ QList<FilaPropiedades> filasAlarmas(const SAI::Controlador& c, const SAI::Punter
 
 QList<FilaPropiedades> seccionAlarmas(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
-    auto a = std::dynamic_pointer_cast<const ElementoAlarmas>(elemento);
-    if (!a)
-        return {};
     const SAI::Controlador c = panel.controlador();
     const ElegirEquipo elegir = panel.acciones().elegirEquipo;
-    return {filaSecciones(u"alarmas"_s,
-                          [c, a, elegir] { return FilasSeccionAlarmas::filasAlarmas(c, a, elegir); })};
+    return seccionDelTipo<ElementoAlarmas>(u"alarmas"_s, elemento, [c, elegir](const SAI::Puntero& a) {
+        return FilasSeccionAlarmas::filasAlarmas(c, a, elegir);
+    });
 }
 
 } // namespace Propiedades

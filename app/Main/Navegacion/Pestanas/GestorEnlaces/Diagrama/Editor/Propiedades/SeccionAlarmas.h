@@ -5,6 +5,7 @@
 // curso y si el usuario puede cambiarlos). No guarda nada: se rehace desde el elemento en cada aviso del
 // controlador y cada control escribe una copia cambiada.
 
+#include "CamposPropiedades.h"
 #include "ElegirFuente.h"
 #include "FilasPropiedades.h"
 
@@ -53,7 +54,7 @@ APP_EXPORT QString ayudaQuitarEquipo(qsizetype equipos);
 
 // `_FilaEquipoAlarmas`: una caja gris clara de al menos 46 de alto con el icono (18, en el acento), el texto
 // (13,5 seminegrita, una línea cortada con puntos) y el control del final.
-class APP_EXPORT FilaEquipoAlarmas : public QWidget
+class APP_EXPORT FilaEquipoAlarmas : public CajaIconoPanel
 {
     Q_OBJECT
 public:
@@ -63,14 +64,9 @@ public:
     QString texto() const { return _texto; }
     QLabel* etiqueta() const { return _etiqueta; }
 
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
-
 private:
-    void cortar();
+    void cortar() override;
 
-    IconoMaterial _icono;
     QString _texto;
     QLabel* _etiqueta;
     QWidget* _control;

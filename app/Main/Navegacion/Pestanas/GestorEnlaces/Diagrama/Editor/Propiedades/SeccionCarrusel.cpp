@@ -1,6 +1,7 @@
 #include "SeccionCarrusel.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
@@ -42,32 +43,12 @@ using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoCarrusel>;
 
 // `_cambiar`: la única escritura de la sección, sin clave de agrupar.
-void cambiar(const Controlador& c, const QString& id, std::function<Puntero(const Puntero&)> cambio,
-             bool registrar = true)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto k = std::dynamic_pointer_cast<const ElementoCarrusel>(e))
-                return cambio(k);
-            return e;
-        },
-        std::nullopt, registrar);
-}
-
-void cambiarCampos(const Controlador& c, const QString& id, ElementoCarrusel::Cambios cambios,
-                   bool registrar = true)
-{
-    cambiar(
-        c, id, [cambios](const Puntero& k) { return k->copyWith(cambios); }, registrar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoCarrusel> cambiar{};
 
 // `_imagenes`: la lista nueva, un paso.
 void ponerImagenes(const Controlador& c, const QString& id, const QStringList& imagenes)
 {
-    cambiarCampos(c, id, {.imagenes = imagenes});
+    cambiar(c, id, {.imagenes = imagenes});
 }
 
 // "Añadir imágenes": lo subido, en el orden en que vuelve, tras las que ya hay entonces.
@@ -263,7 +244,7 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
                          {static_cast<int>(FormaCarrusel::circular),
                           nombreFormaCarrusel(FormaCarrusel::circular)}},
                         [c, id](const QVariant& v) {
-                            cambiarCampos(c, id, {.forma = static_cast<FormaCarrusel>(v.toInt())});
+                            cambiar(c, id, {.forma = static_cast<FormaCarrusel>(v.toInt())});
                         });
         });
     if (anillo) {
@@ -287,7 +268,7 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
                      {static_cast<int>(EjeCarrusel::vertical), nombreEjeCarrusel(EjeCarrusel::vertical),
                       glifoVertical}},
                     static_cast<int>(eje),
-                    [c, id](int v) { cambiarCampos(c, id, {.eje = static_cast<EjeCarrusel>(v)}); });
+                    [c, id](int v) { cambiar(c, id, {.eje = static_cast<EjeCarrusel>(v)}); });
         });
     f.anadir<FilaDesplegable>(
         u"car_sentido"_s, [] { return new FilaDesplegable(u"Sentido"_s, 170); },
@@ -300,7 +281,7 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
                       etiquetaSentidoCarrusel(SentidoCarrusel::atras, eje),
                       vertical ? glifoAbajo : glifoDerecha}},
                     static_cast<int>(sentido),
-                    [c, id](int v) { cambiarCampos(c, id, {.sentido = static_cast<SentidoCarrusel>(v)}); });
+                    [c, id](int v) { cambiar(c, id, {.sentido = static_cast<SentidoCarrusel>(v)}); });
         });
     f.anadir<FilaDesplegable>(
         u"car_modo"_s, [] { return new FilaDesplegable(u"Modo"_s, 170); },
@@ -310,7 +291,7 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
                      {static_cast<int>(ModoCarrusel::pasos), nombreModoCarrusel(ModoCarrusel::pasos),
                       glifoPasos}},
                     static_cast<int>(modo),
-                    [c, id](int v) { cambiarCampos(c, id, {.modo = static_cast<ModoCarrusel>(v)}); });
+                    [c, id](int v) { cambiar(c, id, {.modo = static_cast<ModoCarrusel>(v)}); });
         });
     // Un deslizador: el valor del campo limitado a lo que enseña; cada movimiento sin apuntar.
     const auto deslizador = [&](const QString& clave, const QString& etiqueta, double valor, double minimo,
@@ -325,10 +306,10 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
     };
     if (k->modo() == ModoCarrusel::continuo)
         deslizador(u"car_velocidad"_s, u"Velocidad"_s, k->velocidad(), 10, 400,
-                   [c, id](double v) { cambiarCampos(c, id, {.velocidad = std::round(v)}, false); });
+                   [c, id](double v) { cambiar(c, id, {.velocidad = std::round(v)}, false); });
     else
         deslizador(u"car_pausa"_s, u"Pausa (s)"_s, k->pausa(), 1, 15,
-                   [c, id](double v) { cambiarCampos(c, id, {.pausa = pausaCarrusel(v)}, false); });
+                   [c, id](double v) { cambiar(c, id, {.pausa = pausaCarrusel(v)}, false); });
     f.espacio(16);
 
     // ASPECTO
@@ -336,31 +317,28 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
     const auto porcentaje = [](double v) { return std::round(v) / 100.0; };
     if (!anillo) {
         deslizador(u"car_visibles"_s, u"A la vista"_s, k->visibles(), 1, 8,
-                   [c, id](double v) { cambiarCampos(c, id, {.visibles = visiblesCarrusel(v)}, false); });
+                   [c, id](double v) { cambiar(c, id, {.visibles = visiblesCarrusel(v)}, false); });
         deslizador(u"car_separacion"_s, u"Separación"_s, k->separacion(), 0, 200,
-                   [c, id](double v) { cambiarCampos(c, id, {.separacion = std::round(v)}, false); });
+                   [c, id](double v) { cambiar(c, id, {.separacion = std::round(v)}, false); });
         deslizador(
             u"car_alto"_s, u"Alto"_s, k->tamanoImagenes() * 100, 30, 100,
-            [c, id, porcentaje](double v) { cambiarCampos(c, id, {.tamanoImagenes = porcentaje(v)}, false); },
+            [c, id, porcentaje](double v) { cambiar(c, id, {.tamanoImagenes = porcentaje(v)}, false); },
             u"%"_s);
     } else {
         deslizador(
             u"car_tamano"_s, u"Tamaño"_s, k->tamanoImagenes() * 100, 40, 200,
-            [c, id, porcentaje](double v) { cambiarCampos(c, id, {.tamanoImagenes = porcentaje(v)}, false); },
+            [c, id, porcentaje](double v) { cambiar(c, id, {.tamanoImagenes = porcentaje(v)}, false); },
             u"%"_s);
         deslizador(
             u"car_apertura"_s, u"Separación"_s, k->aperturaAnillo() * 100, 30, 160,
-            [c, id, porcentaje](double v) { cambiarCampos(c, id, {.aperturaAnillo = porcentaje(v)}, false); },
+            [c, id, porcentaje](double v) { cambiar(c, id, {.aperturaAnillo = porcentaje(v)}, false); },
             u"%"_s);
         deslizador(
             u"car_fondo"_s, u"Las de atrás"_s, k->fondoAnillo() * 100, 10, 100,
-            [c, id, porcentaje](double v) { cambiarCampos(c, id, {.fondoAnillo = porcentaje(v)}, false); },
-            u"%"_s);
+            [c, id, porcentaje](double v) { cambiar(c, id, {.fondoAnillo = porcentaje(v)}, false); }, u"%"_s);
         deslizador(
             u"car_inclinacion"_s, u"Inclinación"_s, k->inclinacionAnillo() * 100, 0, 160,
-            [c, id, porcentaje](double v) {
-                cambiarCampos(c, id, {.inclinacionAnillo = porcentaje(v)}, false);
-            },
+            [c, id, porcentaje](double v) { cambiar(c, id, {.inclinacionAnillo = porcentaje(v)}, false); },
             u"%"_s);
         f.espacio(6);
         f.anadir<Ayuda>(
@@ -381,7 +359,7 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
                      {static_cast<int>(AjusteImagen::cubrir), u"Rellenar"_s},
                      {static_cast<int>(AjusteImagen::estirar), u"Estirar"_s}},
                     static_cast<int>(ajuste),
-                    [c, id](int v) { cambiarCampos(c, id, {.ajuste = static_cast<AjusteImagen>(v)}); });
+                    [c, id](int v) { cambiar(c, id, {.ajuste = static_cast<AjusteImagen>(v)}); });
         });
     const auto interruptor = [&](const QString& clave, const QString& etiqueta, bool valor,
                                  std::function<void(bool)> alCambiar) {
@@ -391,15 +369,15 @@ QList<FilaPropiedades> filasCarrusel(PanelPropiedades& panel, const SCarI::Punte
     };
     if (!anillo)
         interruptor(u"car_difuminar"_s, u"Bordes difuminados"_s, k->difuminar(),
-                    [c, id](bool v) { cambiarCampos(c, id, {.difuminar = v}); });
+                    [c, id](bool v) { cambiar(c, id, {.difuminar = v}); });
     f.espacio(16);
 
     // EN EL DIAGRAMA
     f.titulo(u"EN EL DIAGRAMA"_s);
     interruptor(u"car_pausa_pasar"_s, u"Pausa con el ratón encima o el dedo"_s, k->pausaAlPasar(),
-                [c, id](bool v) { cambiarCampos(c, id, {.pausaAlPasar = v}); });
+                [c, id](bool v) { cambiar(c, id, {.pausaAlPasar = v}); });
     interruptor(u"car_arrastrable"_s, u"Se puede arrastrar"_s, k->arrastrable(),
-                [c, id](bool v) { cambiarCampos(c, id, {.arrastrable = v}); });
+                [c, id](bool v) { cambiar(c, id, {.arrastrable = v}); });
     return f.tomar();
 }
 

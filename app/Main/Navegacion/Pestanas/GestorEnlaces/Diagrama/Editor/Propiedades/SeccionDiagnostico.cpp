@@ -1,6 +1,8 @@
 #include "SeccionDiagnostico.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
+#include "FilasSencillas.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 #include "SeccionAlarmas.h"
@@ -18,36 +20,13 @@ namespace TS = Tokens::SeccionesPanel;
 
 namespace SeccionDiagnosticoInterno {
 
-constexpr IconoMaterial glifoEdificio{0xe0af}; // business (todos los equipos)
-constexpr IconoMaterial glifoEquipo{0xe322};   // memory (un equipo)
-constexpr IconoMaterial glifoCambiar{0xe8d4};  // swap_horiz
-constexpr IconoMaterial glifoLibro{0xe865};    // book
+constexpr IconoMaterial glifoLibro{0xe865}; // book
 
 using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoDiagnostico>;
 
 // `_cambiar`: la única escritura de la sección; siempre se apunta.
-void cambiar(const Controlador& c, const QString& id, std::function<Puntero(const Puntero&)> cambio,
-             const std::optional<QString>& agrupar = std::nullopt)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto d = std::dynamic_pointer_cast<const ElementoDiagnostico>(e))
-                return cambio(d);
-            return e;
-        },
-        agrupar);
-}
-
-void cambiarCampos(const Controlador& c, const QString& id, ElementoDiagnostico::Cambios cambios,
-                   const std::optional<QString>& agrupar = std::nullopt)
-{
-    cambiar(
-        c, id, [cambios](const Puntero& d) { return d->copyWith(cambios); }, agrupar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoDiagnostico> cambiar{};
 
 // "Cambiar": lo elegido se aplica al elemento que tiene el controlador cuando llega la respuesta.
 QCoro::Task<> elegirEquipo(Controlador c, QString id, Propiedades::ElegirEquipo elegir)
@@ -86,41 +65,29 @@ QList<FilaPropiedades> filasDiagnostico(const SDI::Controlador& c, const SDI::Pu
     ConstructorFilas f;
     f.titulo(u"QUÉ EQUIPOS COMPRUEBA"_s);
     const bool todos = !d->controlUuid();
-    f.anadir<FilaEquipoAlarmas>(
-        u"diag_equipo"_s,
-        [] { return new FilaEquipoAlarmas(new BotonTextoPanel(glifoCambiar, u"Cambiar"_s, TS::acento)); },
-        [c, id, todos, equipo = d->equipo(), elegirEquipo](FilaEquipoAlarmas& w) {
-            w.fijar(todos ? glifoEdificio : glifoEquipo, todos ? u"Todos los equipos"_s : equipo);
-            auto* cambiarEquipo = static_cast<BotonTextoPanel*>(w.control());
-            cambiarEquipo->setEnabled(static_cast<bool>(elegirEquipo));
-            cambiarEquipo->fijar([c, id, elegirEquipo] { SDI::elegirEquipo(c, id, elegirEquipo); });
-        });
+    filaEquiposCambiar(f, u"diag_equipo"_s, todos, u"Todos los equipos"_s, d->equipo(),
+                       static_cast<bool>(elegirEquipo),
+                       [c, id, elegirEquipo] { SDI::elegirEquipo(c, id, elegirEquipo); });
     f.espacio(10);
     f.anadir<CampoTexto>(
         u"titulo_diagnostico_"_s + id, [] { return new CampoTexto(u"Título"_s, QString(), {}, false, true); },
         [c, id, titulo = d->titulo()](CampoTexto& w) {
-            w.fijar(titulo, [c, id](const QString& nuevo) {
-                cambiarCampos(c, id, {.titulo = nuevo}, u"titulo_"_s + id);
-            });
+            w.fijar(titulo,
+                    [c, id](const QString& nuevo) { cambiar(c, id, {.titulo = nuevo}, u"titulo_"_s + id); });
         });
     f.anadir<Interruptor>(
         u"diag_correcto"_s,
         [] { return new Interruptor(u"Enseñar «Todo correcto» si no salta nada"_s, false, {}); },
         [c, id, valor = d->mostrarCorrecto()](Interruptor& w) {
             w.fijar(u"Enseñar «Todo correcto» si no salta nada"_s, valor,
-                    [c, id](bool v) { cambiarCampos(c, id, {.mostrarCorrecto = v}); });
+                    [c, id](bool v) { cambiar(c, id, {.mostrarCorrecto = v}); });
         });
     f.espacio(16);
     f.titulo(u"BIBLIOTECA"_s);
-    f.anadir<Ayuda>(
-        u"diag_ayuda_biblioteca"_s,
-        [] {
-            return new Ayuda(
-                u"Las reglas no van en el diagrama: están en la biblioteca, una vez por modelo de "
-                u"equipo, y valen en todas las instalaciones. Cada equipo se comprueba con la ficha "
-                u"de su modelo."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"diag_ayuda_biblioteca"_s,
+              u"Las reglas no van en el diagrama: están en la biblioteca, una vez por modelo de "
+              u"equipo, y valen en todas las instalaciones. Cada equipo se comprueba con la ficha "
+              u"de su modelo."_s);
     f.espacio(8);
     f.anadir<BotonContorno>(
         u"diag_biblioteca"_s, [] { return new BotonContorno(glifoLibro, u"Biblioteca de diagnósticos"_s); },
@@ -139,15 +106,13 @@ QList<FilaPropiedades> filasDiagnostico(const SDI::Controlador& c, const SDI::Pu
 
 QList<FilaPropiedades> seccionDiagnostico(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
-    auto d = std::dynamic_pointer_cast<const ElementoDiagnostico>(elemento);
-    if (!d)
-        return {};
     const SDI::Controlador c = panel.controlador();
     const ElegirEquipo elegir = panel.acciones().elegirEquipo;
     const AbrirBibliotecaDiagnosticos biblioteca = panel.acciones().abrirBibliotecaDiagnosticos;
-    return {filaSecciones(u"diagnostico"_s, [c, d, elegir, biblioteca] {
-        return FilasSeccionDiagnostico::filasDiagnostico(c, d, elegir, biblioteca);
-    })};
+    return seccionDelTipo<ElementoDiagnostico>(
+        u"diagnostico"_s, elemento, [c, elegir, biblioteca](const SDI::Puntero& d) {
+            return FilasSeccionDiagnostico::filasDiagnostico(c, d, elegir, biblioteca);
+        });
 }
 
 } // namespace Propiedades

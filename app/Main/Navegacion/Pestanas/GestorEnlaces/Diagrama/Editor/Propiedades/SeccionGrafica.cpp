@@ -1,6 +1,7 @@
 #include "SeccionGrafica.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasTipo.h"
 #include "MuestraAlAbrir.h"
@@ -43,30 +44,9 @@ constexpr IconoMaterial glifoElegir{0xe3c9};  // edit
 
 using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoGrafica>;
-using Cambio = std::function<Puntero(const Puntero&)>;
 
 // `_cambiar`: la única escritura de la sección.
-void cambiar(const Controlador& c, const QString& id, Cambio cambio,
-             const std::optional<QString>& agrupar = std::nullopt, bool registrar = true)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto g = std::dynamic_pointer_cast<const ElementoGrafica>(e))
-                return cambio(g);
-            return e;
-        },
-        agrupar, registrar);
-}
-
-void cambiarCampos(const Controlador& c, const QString& id, ElementoGrafica::Cambios cambios,
-                   bool registrar = true)
-{
-    cambiar(
-        c, id, [cambios](const Puntero& g) { return g->copyWith(cambios); }, std::nullopt, registrar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoGrafica> cambiar{};
 
 bool mismaSerie(const SerieGrafica& a, const SerieGrafica& b)
 {
@@ -175,7 +155,7 @@ QCoro::Task<> elegirIconoCentro(Controlador c, QString id, std::optional<QString
     const std::optional<QString> elegido = co_await elegirIcono(contexto, actual);
     if (!elegido || !c)
         co_return;
-    cambiarCampos(c, id, {.iconoCentro = *elegido});
+    cambiar(c, id, {.iconoCentro = *elegido});
 }
 
 template <class T>
@@ -680,7 +660,7 @@ QList<FilaPropiedades> filasGrafica(const SGI::Controlador& c, const SGI::Punter
         f.anadir<Interruptor>(
             clave, [etiqueta] { return new Interruptor(etiqueta, false, {}); },
             [c, id, etiqueta, valor, cambio](Interruptor& w) {
-                w.fijar(etiqueta, valor, [c, id, cambio](bool v) { cambiarCampos(c, id, cambio(v)); });
+                w.fijar(etiqueta, valor, [c, id, cambio](bool v) { cambiar(c, id, cambio(v)); });
             });
     };
     const auto segmentado = [&](const QString& clave, const QString& etiqueta, int valor,
@@ -699,7 +679,7 @@ QList<FilaPropiedades> filasGrafica(const SGI::Controlador& c, const SGI::Punter
     segmentado(u"graf_forma"_s, u"Forma"_s, static_cast<int>(g->forma()),
                opciones<FormaGrafica>(
                    {{FormaGrafica::lineas, u"Líneas"_s}, {FormaGrafica::circular, u"Circular"_s}}),
-               [c, id](int v) { cambiarCampos(c, id, {.forma = static_cast<FormaGrafica>(v)}); });
+               [c, id](int v) { cambiar(c, id, {.forma = static_cast<FormaGrafica>(v)}); });
     if (circular) {
         segmentado(u"graf_reparto"_s, u"Reparto"_s, static_cast<int>(g->reparto()),
                    opciones<RepartoCircular>({{RepartoCircular::parametros, u"Parámetros"_s},
@@ -713,7 +693,7 @@ QList<FilaPropiedades> filasGrafica(const SGI::Controlador& c, const SGI::Punter
                                                           {MedidaCircular::tiempoMarcha, u"Tiempo"_s}})
                               : opciones<MedidaCircular>({{MedidaCircular::arranques, u"Arranques"_s},
                                                           {MedidaCircular::tiempoMarcha, u"En marcha"_s}}),
-                   [c, id](int v) { cambiarCampos(c, id, {.medida = static_cast<MedidaCircular>(v)}); });
+                   [c, id](int v) { cambiar(c, id, {.medida = static_cast<MedidaCircular>(v)}); });
         f.espacio(6);
         f.anadir<Ayuda>(
             u"graf_ayuda_cuenta"_s, [] { return new Ayuda(QString()); },
@@ -735,9 +715,8 @@ QList<FilaPropiedades> filasGrafica(const SGI::Controlador& c, const SGI::Punter
                                            RangoGraficaDiagrama::doceHoras, RangoGraficaDiagrama::unDia,
                                            RangoGraficaDiagrama::unaSemana, RangoGraficaDiagrama::unMes})
                 lista.append({static_cast<int>(r), etiquetaRangoGrafica(r), glifoPeriodo});
-            w.fijar(lista, static_cast<int>(rango), [c, id](int v) {
-                cambiarCampos(c, id, {.rango = static_cast<RangoGraficaDiagrama>(v)});
-            });
+            w.fijar(lista, static_cast<int>(rango),
+                    [c, id](int v) { cambiar(c, id, {.rango = static_cast<RangoGraficaDiagrama>(v)}); });
         });
     interruptor(u"graf_filtros"_s, u"Filtros de tiempo"_s, g->filtrosTiempo(),
                 [](bool v) { return ElementoGrafica::Cambios{.filtrosTiempo = v}; });
@@ -780,7 +759,7 @@ QList<FilaPropiedades> filasGrafica(const SGI::Controlador& c, const SGI::Punter
                 control->fijar(
                     definicionIcono(actual),
                     [c, id, actual, contexto] { elegirIconoCentro(c, id, actual, contexto); },
-                    [c, id] { cambiarCampos(c, id, {.quitarIconoCentro = true}); });
+                    [c, id] { cambiar(c, id, {.quitarIconoCentro = true}); });
             });
     } else {
         interruptor(u"graf_area"_s, u"Relleno bajo la línea"_s, g->area(),
@@ -801,7 +780,7 @@ QList<FilaPropiedades> filasGrafica(const SGI::Controlador& c, const SGI::Punter
             [c, id, valor = g->grosorLinea()](Deslizador& w) {
                 w.fijar(
                     valor, 1, 12,
-                    [c, id](double v) { cambiarCampos(c, id, {.grosorLinea = std::round(v)}, false); },
+                    [c, id](double v) { cambiar(c, id, {.grosorLinea = std::round(v)}, false); },
                     empezarGesto(c));
             });
     }

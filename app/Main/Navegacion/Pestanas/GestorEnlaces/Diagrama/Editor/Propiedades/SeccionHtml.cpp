@@ -1,6 +1,8 @@
 #include "SeccionHtml.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
+#include "FilasSencillas.h"
 #include "PanelPropiedades.h"
 #include "SeccionModelo3D.h"
 #include "ValoresTexto.h"
@@ -18,20 +20,7 @@ constexpr IconoMaterial glifoWeb{0xe051}; // web
 
 using Controlador = QPointer<EditorDiagramaController>;
 
-void cambiar(const Controlador& c, const QString& id, const ElementoHtml::Cambios& cambios,
-             bool registrar = true)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambios](const PunteroElemento& e) -> PunteroElemento {
-            if (auto html = std::dynamic_pointer_cast<const ElementoHtml>(e))
-                return html->copyWith(cambios);
-            return e;
-        },
-        std::nullopt, registrar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoHtml> cambiar{};
 
 // La biblioteca con la página de ahora elegida; cerrada sin elegir, nada cambia.
 QCoro::Task<> elegirPagina(Controlador c, QString id, std::optional<QString> actual,
@@ -41,21 +30,6 @@ QCoro::Task<> elegirPagina(Controlador c, QString id, std::optional<QString> act
     const std::optional<Propiedades::PaginaHtmlElegida> pagina = co_await std::move(biblioteca);
     if (pagina)
         cambiar(c, id, {.htmlId = pagina->id, .ruta = pagina->ruta, .nombre = pagina->nombre});
-}
-
-template <class Poner>
-void interruptor(Propiedades::ConstructorFilas& f, const QString& clave, const QString& texto, bool valor,
-                 Poner poner)
-{
-    f.anadir<Propiedades::Interruptor>(
-        clave, [texto] { return new Propiedades::Interruptor(texto, false, {}); },
-        [texto, valor, poner](Propiedades::Interruptor& w) { w.fijar(texto, valor, poner); });
-}
-
-void ayuda(Propiedades::ConstructorFilas& f, const QString& clave, const QString& texto)
-{
-    f.anadir<Propiedades::Ayuda>(
-        clave, [texto] { return new Propiedades::Ayuda(texto); }, [](Propiedades::Ayuda&) {});
 }
 
 } // namespace SeccionHtmlInterno
@@ -103,10 +77,10 @@ QList<FilaPropiedades> propiedadesHtml(PanelPropiedades& panel, const PunteroEle
 
     // EN EL VISOR
     f.titulo(u"EN EL VISOR"_s);
-    interruptor(f, u"html_interactivo"_s, u"Se puede pulsar y desplazar"_s, html->interactivo(),
-                [c, id](bool v) { cambiar(c, id, {.interactivo = v}); });
-    interruptor(f, u"html_transparente"_s, u"Fondo transparente"_s, html->transparente(),
-                [c, id](bool v) { cambiar(c, id, {.transparente = v}); });
+    filaInterruptor(f, u"html_interactivo"_s, u"Se puede pulsar y desplazar"_s, html->interactivo(),
+                    [c, id](bool v) { cambiar(c, id, {.interactivo = v}); });
+    filaInterruptor(f, u"html_transparente"_s, u"Fondo transparente"_s, html->transparente(),
+                    [c, id](bool v) { cambiar(c, id, {.transparente = v}); });
     f.espacio(8);
     // Un arrastre es un paso; lo que se guarda va en pasos de 5 %.
     f.anadir<Deslizador>(
@@ -131,17 +105,18 @@ QList<FilaPropiedades> propiedadesHtml(PanelPropiedades& panel, const PunteroEle
          .elegirFuentes = panel.acciones().elegirFuentes}));
     if (!html->datos().isEmpty()) {
         f.espacio(8);
-        interruptor(f, u"html_escritura"_s, u"Puede cambiar parámetros del equipo"_s,
-                    html->permitirEscritura(), [c, id](bool v) { cambiar(c, id, {.permitirEscritura = v}); });
-        ayuda(f, u"html_ayuda_escritura"_s,
-              u"Solo en el visor del diagrama y a quien tenga permiso de modificar controles en la "
-              u"instalación. "
-              u"La app confirma cada cambio antes de mandarlo al equipo, igual que un parámetro. En "
-              u"Herramientas → "
-              u"Simuladores la página nunca escribe nada."_s);
+        filaInterruptor(f, u"html_escritura"_s, u"Puede cambiar parámetros del equipo"_s,
+                        html->permitirEscritura(),
+                        [c, id](bool v) { cambiar(c, id, {.permitirEscritura = v}); });
+        filaAyuda(f, u"html_ayuda_escritura"_s,
+                  u"Solo en el visor del diagrama y a quien tenga permiso de modificar controles en la "
+                  u"instalación. "
+                  u"La app confirma cada cambio antes de mandarlo al equipo, igual que un parámetro. En "
+                  u"Herramientas → "
+                  u"Simuladores la página nunca escribe nada."_s);
     }
     f.espacio(8);
-    ayuda(
+    filaAyuda(
         f, u"html_ayuda"_s,
         u"Se ve como en un navegador del tamaño de la caja. Con «fondo transparente», donde la página no "
         u"pinta "

@@ -2,6 +2,7 @@
 
 #include "CamposPropiedades.h"
 #include "EditorEscala.h"
+#include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
@@ -40,30 +41,9 @@ constexpr IconoMaterial glifoAnimacion{0xe71c}; // animation (sin icono)
 
 using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoLeyenda>;
-using Cambio = std::function<Puntero(const Puntero&)>;
 
 // `_cambiar`: la única escritura de la sección.
-void cambiar(const Controlador& c, const QString& id, Cambio cambio,
-             const std::optional<QString>& agrupar = std::nullopt, bool registrar = true)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto l = std::dynamic_pointer_cast<const ElementoLeyenda>(e))
-                return cambio(l);
-            return e;
-        },
-        agrupar, registrar);
-}
-
-void cambiarCampos(const Controlador& c, const QString& id, ElementoLeyenda::Cambios cambios,
-                   const std::optional<QString>& agrupar = std::nullopt, bool registrar = true)
-{
-    cambiar(
-        c, id, [cambios](const Puntero& l) { return l->copyWith(cambios); }, agrupar, registrar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoLeyenda> cambiar{};
 
 // `_entrada`: cambia la entrada `antes`, que estaba en `indice` al construirse su editor (o al abrirse el
 // selector que contesta ahora). Los selectores son modales, pero el documento puede cambiar mientras están
@@ -545,7 +525,7 @@ QList<FilaPropiedades> filasLeyenda(const SLI::Controlador& c, const SLI::Punter
         [] { return new CampoTexto(u"Título (vacío = sin título)"_s, QString(), {}, false, true); },
         [c, id, claveTitulo, titulo = l->titulo()](CampoTexto& w) {
             w.fijar(titulo, [c, id, claveTitulo](const QString& nuevo) {
-                cambiarCampos(c, id, {.titulo = nuevo}, claveTitulo);
+                cambiar(c, id, {.titulo = nuevo}, claveTitulo);
             });
         });
     f.anadir<Fila>(
@@ -553,16 +533,14 @@ QList<FilaPropiedades> filasLeyenda(const SLI::Controlador& c, const SLI::Punter
         [c, id, columnas = l->columnas()](Fila& w) {
             static_cast<Segmentado*>(w.control())
                 ->fijar(columnas, {{1, u"1"_s}, {2, u"2"_s}, {3, u"3"_s}, {4, u"4"_s}},
-                        [c, id](const QVariant& v) { cambiarCampos(c, id, {.columnas = v.toInt()}); });
+                        [c, id](const QVariant& v) { cambiar(c, id, {.columnas = v.toInt()}); });
         });
     f.anadir<Deslizador>(
         u"ley_tamano"_s, [] { return new Deslizador(u"Tamaño del texto"_s, 0, 0, 1, {}, {}); },
         [c, id, valor = l->tamanoTexto()](Deslizador& w) {
             w.fijar(
                 valor, 8, 60,
-                [c, id](double v) {
-                    cambiarCampos(c, id, {.tamanoTexto = std::round(v)}, std::nullopt, false);
-                },
+                [c, id](double v) { cambiar(c, id, {.tamanoTexto = std::round(v)}, std::nullopt, false); },
                 empezarGesto(c));
         });
     f.anadir<FilaColor>(
@@ -570,7 +548,7 @@ QList<FilaPropiedades> filasLeyenda(const SLI::Controlador& c, const SLI::Punter
         [c, id, color = l->colorTexto()](FilaColor& w) {
             w.fijar(color, [c, id](std::optional<QRgb> elegido) {
                 if (elegido)
-                    cambiarCampos(c, id, {.colorTexto = *elegido});
+                    cambiar(c, id, {.colorTexto = *elegido});
             });
         });
     f.espacio(16);

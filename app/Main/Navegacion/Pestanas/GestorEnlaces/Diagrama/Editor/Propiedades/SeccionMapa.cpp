@@ -1,6 +1,8 @@
 #include "SeccionMapa.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
+#include "FilasSencillas.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 
@@ -22,20 +24,7 @@ constexpr int maximoNombres = 4;
 
 using Controlador = QPointer<EditorDiagramaController>;
 
-void cambiar(const Controlador& c, const QString& id, const ElementoMapa::Cambios& cambios,
-             bool registrar = true)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambios](const PunteroElemento& e) -> PunteroElemento {
-            if (auto mapa = std::dynamic_pointer_cast<const ElementoMapa>(e))
-                return mapa->copyWith(cambios);
-            return e;
-        },
-        std::nullopt, registrar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoMapa> cambiar{};
 
 // Abre el diálogo y escribe su respuesta en un solo paso; nada si se cancela.
 QCoro::Task<> editar(QPointer<PanelPropiedades> panel, std::shared_ptr<const ElementoMapa> mapa)
@@ -96,13 +85,8 @@ QList<Propiedades::FilaPropiedades> Propiedades::seccionMapa(PanelPropiedades& p
     f.anadir<QLabel>(
         u"mapa_resumen"_s,
         [] {
-            auto* l = new QLabel;
+            QLabel* l = lineaResumen();
             l->setObjectName(u"resumenMapa"_s);
-            l->setWordWrap(true);
-            l->setFont(Tokens::fuente(12));
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::Propiedades::secundario));
-            l->setPalette(p);
             return l;
         },
         [texto = resumenMapa(mapa->pines())](QLabel& l) { l.setText(texto); });

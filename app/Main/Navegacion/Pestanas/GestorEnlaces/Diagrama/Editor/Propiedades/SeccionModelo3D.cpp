@@ -1,7 +1,9 @@
 #include "SeccionModelo3D.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
 #include "FilasElemento.h"
+#include "FilasSencillas.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 #include "SeccionCarrusel.h"
@@ -36,8 +38,6 @@ constexpr IconoMaterial glifoPieza{0xe3b7};  // palette
 constexpr IconoMaterial glifoVistas{0xe412}; // photo_camera
 
 constexpr int maximoEtiquetas = 4;
-constexpr const char* tipoPruebaUna = "Propiedades::CampoPrueba/una";
-constexpr const char* tipoPruebaVarias = "Propiedades::CampoPrueba/varias";
 constexpr double factorIconos = 2.6;
 
 constexpr double minimoVisita = 2;
@@ -46,20 +46,7 @@ constexpr double maximoVisita = 60;
 using Controlador = QPointer<EditorDiagramaController>;
 
 // `cambiar`: el modelo guardado con los cambios, como un paso del historial salvo que se diga otra cosa.
-void cambiar(const Controlador& c, const QString& id, const Elemento3D::Cambios& cambios,
-             bool registrar = true)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambios](const PunteroElemento& e) -> PunteroElemento {
-            if (auto modelo = std::dynamic_pointer_cast<const Elemento3D>(e))
-                return modelo->copyWith(cambios);
-            return e;
-        },
-        std::nullopt, registrar);
-}
+constexpr Propiedades::EscrituraElemento<Elemento3D> cambiar{};
 
 // Cada diálogo que no contesta deja el modelo como estaba.
 QCoro::Task<> elegirArchivo(Controlador c, QString id, Propiedades::ElegirModelo3D elegir)
@@ -102,16 +89,6 @@ void ponerGlifo(QLabel* etiqueta, IconoMaterial icono, QRgb color)
     etiqueta->setFont(IconoMaterial::fuente(20));
     etiqueta->setText(QString(QChar(icono.codigo())));
     Propiedades::colorEtiqueta(etiqueta, color);
-}
-
-// El interruptor `clave` con su texto sobre el campo que escribe `poner`.
-template <class Poner>
-void interruptor(Propiedades::ConstructorFilas& f, const QString& clave, const QString& texto, bool valor,
-                 Poner poner)
-{
-    f.anadir<Propiedades::Interruptor>(
-        clave, [texto] { return new Propiedades::Interruptor(texto, false, {}); },
-        [texto, valor, poner](Propiedades::Interruptor& w) { w.fijar(texto, valor, poner); });
 }
 
 // Lo que se abre con "Recorrer por dentro": dónde se abre, la entrada, las paradas y la visita, el plano y
@@ -190,29 +167,17 @@ QList<Propiedades::FilaPropiedades> filasRecorrido(PanelPropiedades& panel,
             b.mostrar(v.tomar());
         });
     f.espacio(8);
-    interruptor(f, u"modelo3d_minimapa"_s, u"Plano en planta"_s, modelo->minimapa(),
-                [c, id](bool v) { cambiar(c, id, {.minimapa = v}); });
-    interruptor(f, u"modelo3d_sombreado"_s, u"Sombreado ambiental"_s, modelo->sombreado(),
-                [c, id](bool v) { cambiar(c, id, {.sombreado = v}); });
+    filaInterruptor(f, u"modelo3d_minimapa"_s, u"Plano en planta"_s, modelo->minimapa(),
+                    [c, id](bool v) { cambiar(c, id, {.minimapa = v}); });
+    filaInterruptor(f, u"modelo3d_sombreado"_s, u"Sombreado ambiental"_s, modelo->sombreado(),
+                    [c, id](bool v) { cambiar(c, id, {.sombreado = v}); });
     return f.tomar();
-}
-
-// Una línea de resumen en letra pequeña gris.
-QLabel* lineaResumen()
-{
-    auto* l = new QLabel;
-    l->setWordWrap(true);
-    l->setFont(Tokens::fuente(12));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(Tokens::Propiedades::secundario));
-    l->setPalette(p);
-    return l;
 }
 
 void resumen(Propiedades::ConstructorFilas& f, const QString& clave, const QString& texto)
 {
     f.anadir<QLabel>(
-        clave, [] { return lineaResumen(); },
+        clave, [] { return Propiedades::lineaResumen(); },
         [texto](QLabel& l) {
             if (l.text() != texto)
                 l.setText(texto);
@@ -464,13 +429,9 @@ QList<FilaPropiedades> seccionPuntos3D(PanelPropiedades& panel,
     ConstructorFilas f;
     f.titulo(u"PUNTOS DE INFORMACIÓN"_s);
     if (!admitePuntos3D(modelo->url())) {
-        f.anadir<Ayuda>(
-            u"puntos3d_glb"_s,
-            [] {
-                return new Ayuda(u"Los puntos de información necesitan un modelo GLB. Vuelve a subir el .3dm "
-                                 u"con «Cambiar»: la app lo convierte."_s);
-            },
-            [](Ayuda&) {});
+        filaAyuda(f, u"puntos3d_glb"_s,
+                  u"Los puntos de información necesitan un modelo GLB. Vuelve a subir el .3dm "
+                  u"con «Cambiar»: la app lo convierte."_s);
         return f.tomar();
     }
     const QList<PuntoModelo3D>& puntos = modelo->puntos();
@@ -532,14 +493,9 @@ QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
     // COLOREAR PIEZAS
     f.titulo(u"COLOREAR PIEZAS"_s);
     if (piezas.isEmpty())
-        f.anadir<Ayuda>(
-            u"piezas3d_ayuda"_s,
-            [] {
-                return new Ayuda(
-                    u"Una pieza del modelo cambia de color según un valor: la tubería caliente en "
-                    u"rojo, la bomba en verde cuando va."_s);
-            },
-            [](Ayuda&) {});
+        filaAyuda(f, u"piezas3d_ayuda"_s,
+                  u"Una pieza del modelo cambia de color según un valor: la tubería caliente en "
+                  u"rojo, la bomba en verde cuando va."_s);
     for (int i = 0; i < piezas.size(); ++i) {
         const VinculoSvg& pieza = piezas[i];
         std::optional<double> valor;
@@ -577,29 +533,7 @@ QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
             anadirPieza(c, id, url, elegirPieza, elegirFuente);
         };
     botonContorno(f, u"piezas3d_anadir"_s, glifoPieza, u"Elegir pieza"_s, anadir);
-    const QList<ReferenciaParametro> fuentes = fuentesDeVinculos(piezas);
-    for (const ReferenciaParametro& fuente : fuentes) {
-        const QString clave = fuente.clave();
-        const QString etiqueta = etiquetaPruebaVinculo(fuente, static_cast<int>(fuentes.size()));
-        std::optional<double> valor;
-        if (c)
-            valor = c->valoresPrueba().valor(fuente);
-        f.espacio(8);
-        f.anadir<CampoPrueba>(
-            u"prueba_pieza_"_s + id + u"_"_s + clave,
-            [etiqueta, valor] { return new CampoPrueba(etiqueta, valor, {}); },
-            [c, clave](CampoPrueba& w) {
-                w.fijar(
-                    [c, clave](std::optional<double> v) {
-                        if (c)
-                            c->fijarValorPrueba(clave, v);
-                    },
-                    std::nullopt);
-            });
-        // La etiqueta del campo solo se pone al crearlo: al pasar de una fuente a varias (o al revés) el
-        // campo se hace de nuevo con la suya.
-        f.filas().last().tipo = fuentes.size() == 1 ? tipoPruebaUna : tipoPruebaVarias;
-    }
+    camposPruebaVinculos(f, c, u"prueba_pieza_"_s + id + u"_"_s, piezas, true);
     f.espacio(16);
 
     // VISTAS DE CÁMARA
@@ -615,8 +549,8 @@ QList<FilaPropiedades> seccionPiezasVistas3D(PanelPropiedades& panel,
                   abrir);
     if (conVistas) {
         f.espacio(8);
-        interruptor(f, u"vistas3d_botones"_s, u"Botones de las vistas en el diagrama"_s,
-                    modelo->mostrarVistas(), [c, id](bool v) { cambiar(c, id, {.mostrarVistas = v}); });
+        filaInterruptor(f, u"vistas3d_botones"_s, u"Botones de las vistas en el diagrama"_s,
+                        modelo->mostrarVistas(), [c, id](bool v) { cambiar(c, id, {.mostrarVistas = v}); });
     }
     return f.tomar();
 }
@@ -654,10 +588,10 @@ QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const Punter
 
     // MOVIMIENTO
     f.titulo(u"MOVIMIENTO"_s);
-    interruptor(f, u"modelo3d_girar"_s, u"Girar solo"_s, modelo->autoRotar(),
-                [c, id](bool v) { cambiar(c, id, {.autoRotar = v}); });
-    interruptor(f, u"modelo3d_interactivo"_s, u"Girar con el ratón o el dedo"_s, modelo->interactivo(),
-                [c, id](bool v) { cambiar(c, id, {.interactivo = v}); });
+    filaInterruptor(f, u"modelo3d_girar"_s, u"Girar solo"_s, modelo->autoRotar(),
+                    [c, id](bool v) { cambiar(c, id, {.autoRotar = v}); });
+    filaInterruptor(f, u"modelo3d_interactivo"_s, u"Girar con el ratón o el dedo"_s, modelo->interactivo(),
+                    [c, id](bool v) { cambiar(c, id, {.interactivo = v}); });
     f.espacio(8);
     const ElegirVistaInicial3D elegirVistaFn = panel.acciones().elegirVistaInicial3D;
     f.anadir<CajaModelo3D>(
@@ -677,14 +611,9 @@ QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const Punter
             w.fijar(std::move(e));
         });
     f.espacio(8);
-    f.anadir<Ayuda>(
-        u"modelo3d_ayuda_editor"_s,
-        [] {
-            return new Ayuda(
-                u"En el editor el modelo no responde al ratón, para poder moverlo; pruébalo en la "
-                u"vista previa. En las miniaturas se ve un icono."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"modelo3d_ayuda_editor"_s,
+              u"En el editor el modelo no responde al ratón, para poder moverlo; pruébalo en la "
+              u"vista previa. En las miniaturas se ve un icono."_s);
     f.espacio(16);
 
     // AL PULSAR
@@ -693,8 +622,8 @@ QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const Punter
 
     // RECORRIDO
     f.titulo(u"RECORRIDO"_s);
-    interruptor(f, u"modelo3d_recorrible"_s, u"Recorrer por dentro"_s, modelo->recorrible(),
-                [c, id](bool v) { cambiar(c, id, {.recorrible = v}); });
+    filaInterruptor(f, u"modelo3d_recorrible"_s, u"Recorrer por dentro"_s, modelo->recorrible(),
+                    [c, id](bool v) { cambiar(c, id, {.recorrible = v}); });
     QList<FilaPropiedades> recorrido;
     if (modelo->recorrible())
         recorrido = filasRecorrido(panel, modelo);
@@ -702,15 +631,10 @@ QList<FilaPropiedades> propiedadesModelo3D(PanelPropiedades& panel, const Punter
         u"modelo3d_bloque_recorrido"_s, [] { return new BloqueAnimado; },
         [recorrido](BloqueAnimado& b) { b.mostrar(recorrido); });
     f.espacio(8);
-    f.anadir<Ayuda>(
-        u"modelo3d_ayuda_recorrido"_s,
-        [] {
-            return new Ayuda(
-                u"En el visor sale un botón «Recorrer» para andar por dentro del modelo en primera "
-                u"persona. Las medidas se toman en metros: los modelos convertidos desde Rhino ya "
-                u"lo están."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"modelo3d_ayuda_recorrido"_s,
+              u"En el visor sale un botón «Recorrer» para andar por dentro del modelo en primera "
+              u"persona. Las medidas se toman en metros: los modelos convertidos desde Rhino ya "
+              u"lo están."_s);
 
     // Los puntos siempre; las piezas y las vistas, no para un .3dm.
     f.espacio(16);

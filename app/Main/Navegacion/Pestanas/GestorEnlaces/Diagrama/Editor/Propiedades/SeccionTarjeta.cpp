@@ -1,7 +1,9 @@
 #include "SeccionTarjeta.h"
 
 #include "CamposPropiedades.h"
+#include "EscrituraElemento.h"
 #include "FilasElemento.h"
+#include "FilasSencillas.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 #include "SeccionCarrusel.h"
@@ -69,20 +71,7 @@ void ponerGlifo(QLabel* etiqueta, IconoMaterial icono, double tamano, QRgb color
 using Controlador = QPointer<EditorDiagramaController>;
 
 // `_cambiar`: la tarjeta guardada con el cambio, con la clave de agrupar que se dé.
-void cambiar(const Controlador& c, const QString& id, ElementoTarjeta::Cambios cambios,
-             std::optional<QString> agrupar = std::nullopt)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambios](const PunteroElemento& e) -> PunteroElemento {
-            if (auto t = std::dynamic_pointer_cast<const ElementoTarjeta>(e))
-                return t->copyWith(cambios);
-            return e;
-        },
-        agrupar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoTarjeta> cambiar{};
 
 QCoro::Task<void> subirImagenTarjeta(Controlador c, QString id, Propiedades::SubirImagenPanel subir)
 {
@@ -856,10 +845,8 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
                 w.fijar(u"Girar solo"_s, valor, [c, id](bool v) { cambiar(c, id, {.autoRotar = v}); });
             });
         f.espacio(6);
-        f.anadir<Ayuda>(
-            u"tarjeta_ayuda_modelo"_s,
-            [] { return new Ayuda(u"No se gira a mano: el toque es de la tarjeta, que hace de botón."_s); },
-            [](Ayuda&) {});
+        filaAyuda(f, u"tarjeta_ayuda_modelo"_s,
+                  u"No se gira a mano: el toque es de la tarjeta, que hace de botón."_s);
     }
     f.espacio(16);
 
@@ -919,14 +906,9 @@ QList<FilaPropiedades> seccionTarjeta(PanelPropiedades& panel, const PunteroElem
             w.fijar(color, [c, id](QRgb nuevo) { cambiar(c, id, {.color = nuevo}); });
         });
     f.espacio(8);
-    f.anadir<Ayuda>(
-        u"tarjeta_ayuda_color"_s,
-        [] {
-            return new Ayuda(
-                u"El acento del estilo: icono, ola, flecha, brillos y franja. El fondo, las esquinas y "
-                u"la sombra, abajo en \"Estilo\"."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"tarjeta_ayuda_color"_s,
+              u"El acento del estilo: icono, ola, flecha, brillos y franja. El fondo, las esquinas y "
+              u"la sombra, abajo en \"Estilo\"."_s);
     f.anadir<Interruptor>(
         u"tarjeta_flecha"_s, [] { return new Interruptor(u"Flecha abajo a la derecha"_s, false, {}); },
         [c, id, valor = t->mostrarFlecha()](Interruptor& w) {

@@ -2,7 +2,9 @@
 
 #include "CamposPropiedades.h"
 #include "ElegirFuente.h"
+#include "EscrituraElemento.h"
 #include "FilasElemento.h"
+#include "FilasSencillas.h"
 #include "FilasTipo.h"
 #include "PanelPropiedades.h"
 #include "SeccionAlarmas.h"
@@ -36,8 +38,6 @@ constexpr IconoMaterial glifoUbicacion{0xe55c}; // my_location
 constexpr IconoMaterial glifoCasa{0xe88a};      // home
 constexpr IconoMaterial glifoQuitar{0xe5cd};    // close
 constexpr IconoMaterial glifoCambiar{0xe8d4};   // swap_horiz
-constexpr IconoMaterial glifoEdificio{0xe0af};  // business (toda la instalación)
-constexpr IconoMaterial glifoEquipo{0xe322};    // memory (un equipo)
 constexpr QRgb grisDetalle = TS::detalleResumen;
 
 const QString sinUbicacion =
@@ -45,31 +45,8 @@ const QString sinUbicacion =
 
 using Controlador = QPointer<EditorDiagramaController>;
 
-// `_cambiar` de las tres: la única escritura de cada sección; siempre se apunta.
-template <class E>
-void cambiar(const Controlador& c, const QString& id,
-             std::function<std::shared_ptr<const E>(const std::shared_ptr<const E>&)> cambio,
-             const std::optional<QString>& agrupar = std::nullopt)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto propio = std::dynamic_pointer_cast<const E>(e))
-                return cambio(propio);
-            return e;
-        },
-        agrupar);
-}
-
-template <class E>
-void cambiarCampos(const Controlador& c, const QString& id, typename E::Cambios cambios,
-                   const std::optional<QString>& agrupar = std::nullopt)
-{
-    cambiar<E>(
-        c, id, [cambios](const std::shared_ptr<const E>& e) { return e->copyWith(cambios); }, agrupar);
-}
+// `_cambiar` de las tres, cada una con el tipo de su elemento: la única escritura de cada sección.
+template <class E> constexpr Propiedades::EscrituraElemento<E> cambiarCampos{};
 
 // "Usar la de la instalación": las tres cosas en un paso; sin ubicación, el aviso; si falla la consulta,
 // nada. Si la sección ya no está a la vista cuando llega la respuesta, tampoco.
@@ -185,7 +162,7 @@ int opcionDiasHistorial(int dias)
 // ─── CajaResumen ───────────────────────────────────────────────────────────────────────────────
 
 CajaResumen::CajaResumen(QList<QWidget*> controles, QWidget* padre)
-    : QWidget(padre), _texto(etiquetaPanel(Tokens::fuente(13.5, 600), TS::texto, this)),
+    : CajaIconoPanel(padre), _texto(etiquetaPanel(Tokens::fuente(13.5, 600), TS::texto, this)),
       _detalle(etiquetaPanel(Tokens::fuente(11.5), STI::grisDetalle, this)), _controles(std::move(controles))
 {
     auto* capa = new QHBoxLayout(this);
@@ -211,10 +188,7 @@ CajaResumen::CajaResumen(QList<QWidget*> controles, QWidget* padre)
 
 void CajaResumen::fijar(IconoMaterial icono, const QString& texto, const QString& detalle)
 {
-    if (icono != _icono) {
-        _icono = icono;
-        update();
-    }
+    fijarIcono(icono);
     _textoCompleto = texto;
     _texto->setToolTip(texto);
     _detalle->setText(detalle);
@@ -242,22 +216,6 @@ void CajaResumen::cortar()
     }
     if (_texto->text() != corto)
         _texto->setText(corto);
-}
-
-void CajaResumen::resizeEvent(QResizeEvent* evento)
-{
-    QWidget::resizeEvent(evento);
-    cortar();
-}
-
-void CajaResumen::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(TS::fondoEquipo));
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
-    _icono.pintar(p, QRectF(12, (height() - 18) / 2.0, 18, 18), 18, QColor::fromRgba(TS::acento));
 }
 
 // ─── El tiempo ─────────────────────────────────────────────────────────────────────────────────
@@ -373,24 +331,15 @@ QList<FilaPropiedades> filasTiempo(const Controlador& c, const Puntero& t, const
             });
     }
     f.espacio(8);
-    f.anadir<Ayuda>(
-        u"tiempo_ayuda_interior"_s,
-        [] {
-            return new Ayuda(u"Por ejemplo, la temperatura de una cámara: se ve junto a la de fuera, con la "
-                             u"diferencia entre las dos."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"tiempo_ayuda_interior"_s,
+              u"Por ejemplo, la temperatura de una cámara: se ve junto a la de fuera, con la "
+              u"diferencia entre las dos."_s);
     f.espacio(16);
     f.titulo(u"DATOS"_s);
-    f.anadir<Ayuda>(
-        u"tiempo_ayuda_datos"_s,
-        [] {
-            return new Ayuda(
-                u"Previsión de MET Norway (instituto meteorológico noruego), gratuita también para "
-                u"uso comercial (CC BY 4.0). Se actualiza cada 30 min aproximadamente; el bloque "
-                u"cita la fuente."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"tiempo_ayuda_datos"_s,
+              u"Previsión de MET Norway (instituto meteorológico noruego), gratuita también para "
+              u"uso comercial (CC BY 4.0). Se actualiza cada 30 min aproximadamente; el bloque "
+              u"cita la fuente."_s);
     return f.tomar();
 }
 
@@ -409,15 +358,10 @@ QList<FilaPropiedades> filasVencimiento(const Controlador& c,
                 {static_cast<int>(QueVence::ambos), u"Los dos"_s}},
                [c, id](int que) { cambiarCampos<E>(c, id, {.que = static_cast<QueVence>(que)}); });
     f.espacio(8);
-    f.anadir<Ayuda>(
-        u"venc_ayuda_fechas"_s,
-        [] {
-            return new Ayuda(
-                u"Las fechas salen de la ficha de la instalación (paso Planificación): la garantía "
-                u"vence a los 2 años de la puesta en marcha y el mantenimiento al año de su "
-                u"renovación. Si cambian allí, el bloque cambia solo."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"venc_ayuda_fechas"_s,
+              u"Las fechas salen de la ficha de la instalación (paso Planificación): la garantía "
+              u"vence a los 2 años de la puesta en marcha y el mantenimiento al año de su "
+              u"renovación. Si cambian allí, el bloque cambia solo."_s);
     f.espacio(16);
     f.titulo(u"ASPECTO"_s);
     f.anadir<SelectorAspecto>(
@@ -448,13 +392,9 @@ QList<FilaPropiedades> filasVencimiento(const Controlador& c,
                {{15, u"15 d"_s}, {30, u"30 d"_s}, {60, u"60 d"_s}},
                [c, id](int dias) { cambiarCampos<E>(c, id, {.diasAviso = dias}); });
     f.espacio(8);
-    f.anadir<Ayuda>(
-        u"venc_ayuda_aviso"_s,
-        [] {
-            return new Ayuda(u"Verde mientras queda tiempo, ámbar cuando faltan esos días o menos y rojo, "
-                             u"latiendo, cuando ya ha vencido."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"venc_ayuda_aviso"_s,
+              u"Verde mientras queda tiempo, ámbar cuando faltan esos días o menos y rojo, "
+              u"latiendo, cuando ya ha vencido."_s);
     return f.tomar();
 }
 
@@ -468,15 +408,9 @@ QList<FilaPropiedades> filasConexion(const Controlador& c, const std::shared_ptr
     ConstructorFilas f;
     f.titulo(u"QUÉ COMPRUEBA"_s);
     const bool todos = !k->controlUuid();
-    f.anadir<FilaEquipoAlarmas>(
-        u"conexion_equipo"_s,
-        [] { return new FilaEquipoAlarmas(new BotonTextoPanel(glifoCambiar, u"Cambiar"_s, TS::acento)); },
-        [c, id, todos, equipo = k->equipo(), elegirEquipo](FilaEquipoAlarmas& w) {
-            w.fijar(todos ? glifoEdificio : glifoEquipo, todos ? u"Toda la instalación"_s : equipo);
-            auto* cambiarEquipo = static_cast<BotonTextoPanel*>(w.control());
-            cambiarEquipo->setEnabled(static_cast<bool>(elegirEquipo));
-            cambiarEquipo->fijar([c, id, elegirEquipo] { elegirEquipoConexion(c, id, elegirEquipo); });
-        });
+    filaEquiposCambiar(f, u"conexion_equipo"_s, todos, u"Toda la instalación"_s, k->equipo(),
+                       static_cast<bool>(elegirEquipo),
+                       [c, id, elegirEquipo] { elegirEquipoConexion(c, id, elegirEquipo); });
     f.espacio(16);
     f.titulo(u"ESTILO"_s);
     f.anadir<SelectorAspecto>(
@@ -500,18 +434,13 @@ QList<FilaPropiedades> filasConexion(const Controlador& c, const std::shared_ptr
                {{1, u"24 h"_s}, {7, u"7 días"_s}, {30, u"30 días"_s}},
                [c, id](int dias) { cambiarCampos<E>(c, id, {.diasHistorial = dias}); });
     f.espacio(8);
-    f.anadir<Ayuda>(
-        u"conexion_ayuda"_s,
-        [] {
-            return new Ayuda(
-                u"Valora si la conexión es buena y por qué: lo que tarda el cloud y lo que varía, las "
-                u"peticiones "
-                u"perdidas, lo que tarda el equipo en contestar (sin contar la red de quien mira) y los "
-                u"cortes "
-                u"del periodo elegido. Cada minuto se toma una medida; el botón hace varias seguidas y lee "
-                u"hasta el PLC."_s);
-        },
-        [](Ayuda&) {});
+    filaAyuda(f, u"conexion_ayuda"_s,
+              u"Valora si la conexión es buena y por qué: lo que tarda el cloud y lo que varía, las "
+              u"peticiones "
+              u"perdidas, lo que tarda el equipo en contestar (sin contar la red de quien mira) y los "
+              u"cortes "
+              u"del periodo elegido. Cada minuto se toma una medida; el botón hace varias seguidas y lee "
+              u"hasta el PLC."_s);
     return f.tomar();
 }
 
@@ -519,35 +448,32 @@ QList<FilaPropiedades> filasConexion(const Controlador& c, const std::shared_ptr
 
 QList<FilaPropiedades> seccionTiempo(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
-    auto t = std::dynamic_pointer_cast<const ElementoTiempo>(elemento);
-    if (!t)
-        return {};
     const STI::Controlador c = panel.controlador();
     const ElegirFuente elegir = panel.acciones().elegirFuente;
     const PedirUbicacionInstalacion ubicacion = panel.acciones().ubicacionInstalacion;
-    return {filaSecciones(u"tiempo"_s, [c, t, elegir, ubicacion] {
-        return FilasSeccionTiempo::filasTiempo(c, t, elegir, ubicacion);
-    })};
+    return seccionDelTipo<ElementoTiempo>(
+        u"tiempo"_s, elemento, [c, elegir, ubicacion](const std::shared_ptr<const ElementoTiempo>& t) {
+            return FilasSeccionTiempo::filasTiempo(c, t, elegir, ubicacion);
+        });
 }
 
 QList<FilaPropiedades> seccionVencimiento(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
-    auto v = std::dynamic_pointer_cast<const ElementoVencimiento>(elemento);
-    if (!v)
-        return {};
     const STI::Controlador c = panel.controlador();
-    return {filaSecciones(u"vencimiento"_s, [c, v] { return FilasSeccionTiempo::filasVencimiento(c, v); })};
+    return seccionDelTipo<ElementoVencimiento>(u"vencimiento"_s, elemento,
+                                               [c](const std::shared_ptr<const ElementoVencimiento>& v) {
+                                                   return FilasSeccionTiempo::filasVencimiento(c, v);
+                                               });
 }
 
 QList<FilaPropiedades> seccionConexion(PanelPropiedades& panel, const PunteroElemento& elemento)
 {
-    auto k = std::dynamic_pointer_cast<const ElementoConexion>(elemento);
-    if (!k)
-        return {};
     const STI::Controlador c = panel.controlador();
     const ElegirEquipo elegir = panel.acciones().elegirEquipo;
-    return {filaSecciones(u"conexion"_s,
-                          [c, k, elegir] { return FilasSeccionTiempo::filasConexion(c, k, elegir); })};
+    return seccionDelTipo<ElementoConexion>(u"conexion"_s, elemento,
+                                            [c, elegir](const std::shared_ptr<const ElementoConexion>& k) {
+                                                return FilasSeccionTiempo::filasConexion(c, k, elegir);
+                                            });
 }
 
 } // namespace Propiedades

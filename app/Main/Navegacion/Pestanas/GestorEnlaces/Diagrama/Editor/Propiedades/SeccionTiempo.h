@@ -5,6 +5,7 @@
 // (qué comprueba, su estilo y el periodo de cortes). No guardan nada: se rehacen desde el elemento en cada
 // aviso del controlador.
 
+#include "CamposPropiedades.h"
 #include "FilasPropiedades.h"
 
 #include "Diagrama/Documento/ElementoConexion.h"
@@ -38,7 +39,7 @@ APP_EXPORT int opcionDiasHistorial(int dias);
 
 // Una caja gris clara con esquinas de 12: el icono en el acento, un texto en seminegrita (hasta dos líneas),
 // quizá una línea gris pequeña debajo y los controles del final.
-class APP_EXPORT CajaResumen : public QWidget
+class APP_EXPORT CajaResumen : public CajaIconoPanel
 {
     Q_OBJECT
 public:
@@ -46,17 +47,11 @@ public:
     void fijar(IconoMaterial icono, const QString& texto, const QString& detalle = {});
     QString texto() const { return _textoCompleto; }
     QString detalle() const;
-    IconoMaterial icono() const { return _icono; }
     QList<QWidget*> controles() const { return _controles; }
 
-protected:
-    void paintEvent(QPaintEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
-
 private:
-    void cortar();
+    void cortar() override;
 
-    IconoMaterial _icono;
     QString _textoCompleto;
     QLabel* _texto;
     QLabel* _detalle;

@@ -2,6 +2,7 @@
 
 #include "CamposPropiedades.h"
 #include "EditorEscala.h"
+#include "EscrituraElemento.h"
 #include "FilaDesplegable.h"
 #include "FilasElemento.h"
 #include "FilasTipo.h"
@@ -39,29 +40,9 @@ constexpr IconoMaterial glifoSentido{0xe8d4}; // swap_horiz
 
 using Controlador = QPointer<EditorDiagramaController>;
 using Puntero = std::shared_ptr<const ElementoTuberia>;
-using Cambio = std::function<Puntero(const Puntero&)>;
 
 // `_cambiar`: la única escritura de la sección, sin clave de agrupar.
-void cambiar(const Controlador& c, const QString& id, Cambio cambio, bool registrar = true)
-{
-    if (!c)
-        return;
-    c->actualizarElemento(
-        id,
-        [cambio = std::move(cambio)](const PunteroElemento& e) -> PunteroElemento {
-            if (auto t = std::dynamic_pointer_cast<const ElementoTuberia>(e))
-                return cambio(t);
-            return e;
-        },
-        std::nullopt, registrar);
-}
-
-void cambiarCampos(const Controlador& c, const QString& id, ElementoTuberia::Cambios cambios,
-                   bool registrar = true)
-{
-    cambiar(
-        c, id, [cambios](const Puntero& t) { return t->copyWith(cambios); }, registrar);
-}
+constexpr Propiedades::EscrituraElemento<ElementoTuberia> cambiar{};
 
 std::function<void()> empezarGesto(const Controlador& c)
 {
@@ -81,7 +62,7 @@ QCoro::Task<> elegirYPoner(Controlador c, QString id, Propiedades::ElegirFuente 
     const std::optional<ReferenciaParametro> fuente = co_await elegir();
     if (!fuente || !c)
         co_return;
-    cambiarCampos(c, id, poner(*fuente));
+    cambiar(c, id, poner(*fuente));
 }
 
 std::function<void()> accionElegir(const Controlador& c, const QString& id,
@@ -298,34 +279,31 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                                     PuntasFlecha::ninguna},
                                    &etiquetaPuntasFlecha),
                         static_cast<int>(puntas),
-                        [c, id](int v) { cambiarCampos(c, id, {.puntas = static_cast<PuntasFlecha>(v)}); });
+                        [c, id](int v) { cambiar(c, id, {.puntas = static_cast<PuntasFlecha>(v)}); });
             });
         f.anadir<Interruptor>(
             u"tub_discontinua"_s, [] { return new Interruptor(u"Línea a trazos"_s, false, {}); },
             [c, id, valor = t->discontinua()](Interruptor& w) {
-                w.fijar(u"Línea a trazos"_s, valor,
-                        [c, id](bool v) { cambiarCampos(c, id, {.discontinua = v}); });
+                w.fijar(u"Línea a trazos"_s, valor, [c, id](bool v) { cambiar(c, id, {.discontinua = v}); });
             });
     }
     f.anadir<Interruptor>(
         u"tub_ortogonal"_s, [] { return new Interruptor(u"Codos en ángulo recto"_s, false, {}); },
         [c, id, valor = t->ortogonal()](Interruptor& w) {
-            w.fijar(u"Codos en ángulo recto"_s, valor,
-                    [c, id](bool v) { cambiarCampos(c, id, {.ortogonal = v}); });
+            w.fijar(u"Codos en ángulo recto"_s, valor, [c, id](bool v) { cambiar(c, id, {.ortogonal = v}); });
         });
     if (t->ortogonal())
         f.anadir<Interruptor>(
             u"tub_esquivar"_s, [] { return new Interruptor(u"Rodear los equipos"_s, false, {}); },
             [c, id, valor = t->esquivar()](Interruptor& w) {
-                w.fijar(u"Rodear los equipos"_s, valor,
-                        [c, id](bool v) { cambiarCampos(c, id, {.esquivar = v}); });
+                w.fijar(u"Rodear los equipos"_s, valor, [c, id](bool v) { cambiar(c, id, {.esquivar = v}); });
             });
     if (!flecha)
         f.anadir<Interruptor>(
             u"tub_saltos"_s, [] { return new Interruptor(u"Saltar al cruzar otra tubería"_s, false, {}); },
             [c, id, valor = t->saltos()](Interruptor& w) {
                 w.fijar(u"Saltar al cruzar otra tubería"_s, valor,
-                        [c, id](bool v) { cambiarCampos(c, id, {.saltos = v}); });
+                        [c, id](bool v) { cambiar(c, id, {.saltos = v}); });
             });
     const auto deslizador = [&](const QString& clave, const QString& etiqueta, double valor, double minimo,
                                 double maximo, std::function<void(double)> alMover,
@@ -337,15 +315,15 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
             });
     };
     deslizador(u"tub_grosor"_s, u"Grosor"_s, t->grosor(), flecha ? 2 : 4, flecha ? 20 : 60,
-               [c, id](double v) { cambiarCampos(c, id, {.grosor = std::round(v)}, false); });
+               [c, id](double v) { cambiar(c, id, {.grosor = std::round(v)}, false); });
     deslizador(u"tub_radio"_s, u"Codos"_s, t->radio(), 0, 80,
-               [c, id](double v) { cambiarCampos(c, id, {.radio = std::round(v)}, false); });
+               [c, id](double v) { cambiar(c, id, {.radio = std::round(v)}, false); });
     f.anadir(filaColor(flecha ? u"tub_color_flecha"_s : u"tub_color"_s,
                        flecha ? u"Color"_s : u"Color del tubo"_s, t->color(),
-                       [c, id](QRgb v) { cambiarCampos(c, id, {.color = v}); }));
+                       [c, id](QRgb v) { cambiar(c, id, {.color = v}); }));
     if (!flecha && !t->fuenteColor())
         f.anadir(filaColor(u"tub_color_fluido"_s, u"Color del fluido"_s, t->colorFluido(),
-                           [c, id](QRgb v) { cambiarCampos(c, id, {.colorFluido = v}); }));
+                           [c, id](QRgb v) { cambiar(c, id, {.colorFluido = v}); }));
 
     // FLUJO
     if (!flecha) {
@@ -357,7 +335,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                 w.fijar(opcionesDe({FlujoTuberia::segunParametro, FlujoTuberia::siempre, FlujoTuberia::nunca},
                                    &etiquetaFlujoTuberia),
                         static_cast<int>(flujo),
-                        [c, id](int v) { cambiarCampos(c, id, {.flujo = static_cast<FlujoTuberia>(v)}); });
+                        [c, id](int v) { cambiar(c, id, {.flujo = static_cast<FlujoTuberia>(v)}); });
             });
         if (t->flujo() == FlujoTuberia::segunParametro) {
             f.anadir<FuenteIcono>(
@@ -368,7 +346,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                                          [](const ReferenciaParametro& r) {
                                              return ElementoTuberia::Cambios{.fuenteFlujo = r};
                                          }),
-                            [c, id] { cambiarCampos(c, id, {.quitarFuenteFlujo = true}); });
+                            [c, id] { cambiar(c, id, {.quitarFuenteFlujo = true}); });
                 });
             f.espacio(6);
             f.anadir<Ayuda>(
@@ -379,14 +357,13 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
         f.anadir<Interruptor>(
             u"tub_flechas"_s, [] { return new Interruptor(u"Flechas de sentido"_s, false, {}); },
             [c, id, valor = t->flechas()](Interruptor& w) {
-                w.fijar(u"Flechas de sentido"_s, valor,
-                        [c, id](bool v) { cambiarCampos(c, id, {.flechas = v}); });
+                w.fijar(u"Flechas de sentido"_s, valor, [c, id](bool v) { cambiar(c, id, {.flechas = v}); });
             });
         if (t->flujo() != FlujoTuberia::nunca) {
             f.anadir<Interruptor>(
                 u"tub_invertir"_s, [] { return new Interruptor(u"Al revés"_s, false, {}); },
                 [c, id, valor = t->invertir()](Interruptor& w) {
-                    w.fijar(u"Al revés"_s, valor, [c, id](bool v) { cambiarCampos(c, id, {.invertir = v}); });
+                    w.fijar(u"Al revés"_s, valor, [c, id](bool v) { cambiar(c, id, {.invertir = v}); });
                 });
             if (!t->alRevesSi()) {
                 f.anadir<BotonTextoPanel>(
@@ -412,10 +389,9 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                         w.fijar({.condicion = regla,
                                  .alCambiar =
                                      [c, id](std::optional<CondicionHoja> nueva) {
-                                         cambiarCampos(
-                                             c, id,
-                                             nueva ? ElementoTuberia::Cambios{.alRevesSi = *nueva}
-                                                   : ElementoTuberia::Cambios{.quitarAlRevesSi = true});
+                                         cambiar(c, id,
+                                                 nueva ? ElementoTuberia::Cambios{.alRevesSi = *nueva}
+                                                       : ElementoTuberia::Cambios{.quitarAlRevesSi = true});
                                      },
                                  .elegirFuente = elegirFuente,
                                  .valor = valorPrueba(c, regla.fuente()),
@@ -432,7 +408,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                     });
             }
             deslizador(u"tub_velocidad"_s, u"Velocidad"_s, t->velocidad(), 0, 300,
-                       [c, id](double v) { cambiarCampos(c, id, {.velocidad = std::round(v)}, false); });
+                       [c, id](double v) { cambiar(c, id, {.velocidad = std::round(v)}, false); });
 
             f.espacio(16);
             f.titulo(u"VELOCIDAD SEGÚN UN VALOR"_s);
@@ -444,7 +420,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                                          [](const ReferenciaParametro& r) {
                                              return ElementoTuberia::Cambios{.fuenteVelocidad = r};
                                          }),
-                            [c, id] { cambiarCampos(c, id, {.quitarFuenteVelocidad = true}); });
+                            [c, id] { cambiar(c, id, {.quitarFuenteVelocidad = true}); });
                 });
             f.espacio(6);
             if (!t->fuenteVelocidad()) {
@@ -466,7 +442,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                         w.fijar(valor, [c, id](double v) {
                             // Con 0 no correría nunca: no se guarda.
                             if (v != 0)
-                                cambiarCampos(c, id, {.valorVelocidadMax = v});
+                                cambiar(c, id, {.valorVelocidadMax = v});
                         });
                     });
                 f.espacio(6);
@@ -509,7 +485,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
          .valores = t->valoresEtiqueta(),
          .alCambiar =
              [c, id](const QString& texto, const QList<ValorEnTexto>& valores) {
-                 cambiarCampos(c, id, {.etiqueta = texto, .valoresEtiqueta = valores});
+                 cambiar(c, id, {.etiqueta = texto, .valoresEtiqueta = valores});
              },
          .elegirFuente = elegirFuente,
          .titulo = std::nullopt,
@@ -520,10 +496,9 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
         f.espacio(8);
         deslizador(
             u"tub_pos_etiqueta"_s, u"Posición"_s, t->posEtiqueta() * 100, 0, 100,
-            [c, id](double v) { cambiarCampos(c, id, {.posEtiqueta = std::round(v) / 100.0}, false); },
-            u"%"_s);
+            [c, id](double v) { cambiar(c, id, {.posEtiqueta = std::round(v) / 100.0}, false); }, u"%"_s);
         deslizador(u"tub_tam_etiqueta"_s, u"Tamaño"_s, t->tamanoEtiqueta(), 8, 60,
-                   [c, id](double v) { cambiarCampos(c, id, {.tamanoEtiqueta = std::round(v)}, false); });
+                   [c, id](double v) { cambiar(c, id, {.tamanoEtiqueta = std::round(v)}, false); });
     }
 
     // COLOR DEL FLUIDO SEGÚN UN VALOR
@@ -538,7 +513,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                                      [](const ReferenciaParametro& r) {
                                          return ElementoTuberia::Cambios{.fuenteColor = r};
                                      }),
-                        [c, id] { cambiarCampos(c, id, {.quitarFuenteColor = true}); });
+                        [c, id] { cambiar(c, id, {.quitarFuenteColor = true}); });
             });
         f.espacio(8);
         if (!t->fuenteColor()) {
@@ -556,8 +531,7 @@ QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Punter
                 u"tub_escala"_s, [] { return new EditorEscala; },
                 [c, id, escala = t->escalaColor(), valor](EditorEscala& w) {
                     w.fijar(
-                        escala,
-                        [c, id](const EscalaColor& nueva) { cambiarCampos(c, id, {.escalaColor = nueva}); },
+                        escala, [c, id](const EscalaColor& nueva) { cambiar(c, id, {.escalaColor = nueva}); },
                         valor);
                 });
             f.espacio(10);

@@ -106,6 +106,10 @@ std::optional<double> valorDe(const QPointer<EditorDiagramaController>& c,
     return c->valoresPrueba().valor(*fuente);
 }
 
+// Los tipos de fila de un campo de prueba con una fuente y con varias.
+constexpr const char* tipoPruebaUna = "Propiedades::CampoPrueba/una";
+constexpr const char* tipoPruebaVarias = "Propiedades::CampoPrueba/varias";
+
 } // namespace SeccionVinculosSvgInterno
 
 namespace SVinI = SeccionVinculosSvgInterno;
@@ -202,6 +206,31 @@ QString etiquetaPruebaVinculo(const ReferenciaParametro& fuente, int fuentes)
     if (fuentes == 1)
         return u"Probar con valor"_s;
     return u"Probar: "_s + (fuente.nombre().isEmpty() ? u"valor"_s : fuente.nombre());
+}
+
+void camposPruebaVinculos(ConstructorFilas& f, const QPointer<EditorDiagramaController>& c,
+                          const QString& prefijo, const QList<VinculoSvg>& vinculos,
+                          bool rehacerSiCambiaLaEtiqueta)
+{
+    const QList<ReferenciaParametro> fuentes = fuentesDeVinculos(vinculos);
+    for (const ReferenciaParametro& fuente : fuentes) {
+        const QString clave = fuente.clave();
+        const QString etiqueta = etiquetaPruebaVinculo(fuente, static_cast<int>(fuentes.size()));
+        const std::optional<double> valor = SVinI::valorDe(c, fuente);
+        f.espacio(8);
+        f.anadir<CampoPrueba>(
+            prefijo + clave, [etiqueta, valor] { return new CampoPrueba(etiqueta, valor, {}); },
+            [c, clave](CampoPrueba& w) {
+                w.fijar(
+                    [c, clave](std::optional<double> v) {
+                        if (c)
+                            c->fijarValorPrueba(clave, v);
+                    },
+                    std::nullopt);
+            });
+        if (rehacerSiCambiaLaEtiqueta)
+            f.filas().last().tipo = fuentes.size() == 1 ? SVinI::tipoPruebaUna : SVinI::tipoPruebaVarias;
+    }
 }
 
 // ─── FilaReglaVinculo ──────────────────────────────────────────────────────────────────────────
@@ -717,24 +746,7 @@ QList<FilaPropiedades> SeccionVinculosSvg::filas()
         };
     }
 
-    const QList<ReferenciaParametro> fuentes = fuentesDeVinculos(vinculos);
-    for (const ReferenciaParametro& fuente : fuentes) {
-        const QString clave = fuente.clave();
-        const QString etiqueta = etiquetaPruebaVinculo(fuente, static_cast<int>(fuentes.size()));
-        const std::optional<double> valor = SVinI::valorDe(c, fuente);
-        f.espacio(8);
-        f.anadir<CampoPrueba>(
-            u"prueba_svg_"_s + id + u"_"_s + clave,
-            [etiqueta, valor] { return new CampoPrueba(etiqueta, valor, {}); },
-            [c, clave](CampoPrueba& w) {
-                w.fijar(
-                    [c, clave](std::optional<double> v) {
-                        if (c)
-                            c->fijarValorPrueba(clave, v);
-                    },
-                    std::nullopt);
-            });
-    }
+    camposPruebaVinculos(f, c, u"prueba_svg_"_s + id + u"_"_s, vinculos);
     return f.tomar();
 }
 

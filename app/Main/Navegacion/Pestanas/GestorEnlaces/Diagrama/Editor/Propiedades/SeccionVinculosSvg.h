@@ -65,6 +65,14 @@ APP_EXPORT QList<ReferenciaParametro> fuentesDeVinculos(const QList<VinculoSvg>&
 // nombre, o "valor" sin nombre.
 APP_EXPORT QString etiquetaPruebaVinculo(const ReferenciaParametro& fuente, int fuentes);
 
+// Un campo de prueba por fuente de `vinculos` (a 8 del anterior, con la clave `prefijo` + la de la fuente):
+// lo escrito es el valor de prueba de esa fuente en el controlador. La etiqueta solo se pone al crear el
+// campo; con `rehacerSiCambiaLaEtiqueta`, al pasar de una fuente a varias (o al revés) el campo se hace de
+// nuevo con la suya.
+APP_EXPORT void camposPruebaVinculos(ConstructorFilas& f, const QPointer<EditorDiagramaController>& c,
+                                     const QString& prefijo, const QList<VinculoSvg>& vinculos,
+                                     bool rehacerSiCambiaLaEtiqueta = false);
+
 // ─── Piezas ────────────────────────────────────────────────────────────────────────────────────
 
 struct APP_EXPORT EntradasTarjetaVinculo

@@ -7,6 +7,8 @@
 
 #include "FilasPropiedades.h"
 
+#include "Diagrama/Documento/ElementoDiagrama.h"
+
 #include "app_export.h"
 
 #include <QHash>
@@ -157,5 +159,16 @@ private:
 // `Secciones`: una fila que agrupa sus propias filas en bloques (lleva la marca de las secciones con
 // bloques propios, así que queda fuera de todo bloque de la lista en la que está).
 APP_EXPORT FilaPropiedades filaSecciones(const QString& clave, std::function<QList<FilaPropiedades>()> filas);
+
+// La sección con bloques propios de un elemento de tipo E: una sola fila `Secciones` (de clave `clave`) con
+// las filas que da `filas` para él; ninguna si el elemento es de otro tipo.
+template <class E, class Filas>
+QList<FilaPropiedades> seccionDelTipo(const QString& clave, const PunteroElemento& elemento, Filas filas)
+{
+    auto propio = std::dynamic_pointer_cast<const E>(elemento);
+    if (!propio)
+        return {};
+    return {filaSecciones(clave, [propio, filas] { return filas(propio); })};
+}
 
 } // namespace Propiedades
