@@ -149,6 +149,19 @@ TEST_F(SimuladoresPantalla, LasTarjetasCabenEnteras)
         ASSERT_TRUE(buscar);
         EXPECT_EQ(buscar->width(), 420);
         EXPECT_EQ(buscar->x(), t.first()->parentWidget()->mapTo(buscar->parentWidget(), QPoint(0, 0)).x());
+        // La rejilla toma su alto en su ancho en las pasadas de la disposición que siguen a mostrarse (en una
+        // máquina cargada, alguna después de que las tarjetas se vean): lo que se mira es el resultado.
+        esperarQue(
+            [&] {
+                for (auto* tarjeta : t) {
+                    QWidget* rejilla = tarjeta->parentWidget();
+                    if (!rejilla->rect().contains(tarjeta->geometry()) ||
+                        rejilla->height() < rejilla->heightForWidth(rejilla->width()))
+                        return false;
+                }
+                return true;
+            },
+            2000);
         for (auto* tarjeta : t) {
             QWidget* rejilla = tarjeta->parentWidget();
             EXPECT_TRUE(rejilla->rect().contains(tarjeta->geometry()))

@@ -114,6 +114,10 @@ BaseDatosPrueba::BaseDatosPrueba()
                                                         " RENAME TO " + literal(admin, plantilla));
         }
         _nombre = "prueba_" + std::to_string(getpid()) + "_" + std::to_string(std::rand() % 100000);
+        // Con este nombre solo puede quedar la de un proceso ya acabado con el mismo pid (uno que cayó o se
+        // mató sin borrarla): un proceso vivo tiene su pid propio.
+        BaseDatosPruebaInterno::ejecutar(admin, "DROP DATABASE IF EXISTS " + literal(admin, _nombre) +
+                                                    " WITH (FORCE)");
         BaseDatosPruebaInterno::ejecutar(admin, "CREATE DATABASE " + literal(admin, _nombre) + " TEMPLATE " +
                                                     literal(admin, plantilla));
         BaseDatosPruebaInterno::ejecutar(admin, "SELECT pg_advisory_unlock(7301)");
