@@ -132,6 +132,16 @@ protected:
         return n;
     }
 
+    // El selector de parámetros abierto, con el catálogo y sus filas ya llegados; nada si no llega a tiempo.
+    SelectorParametros::VistaSelectorParametro* selectorCargado()
+    {
+        SelectorParametros::VistaSelectorParametro* vista = nullptr;
+        const bool cargado = hasta([&] {
+            vista = dialogo() ? dialogo()->findChild<SelectorParametros::VistaSelectorParametro*>() : nullptr;
+            return vista && vista->estado()->catalogo() && !vista->estado()->_filas().isEmpty();
+        });
+        return cargado ? vista : nullptr;
+    }
     // Lo que se teclea va a la página del editor (a su cuerpo o a algo dentro de él).
     bool tecladoEnLaPagina() const
     {
@@ -210,11 +220,8 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     ASSERT_TRUE(c()->idsSeleccionados().isEmpty());
     const auto pasos = c()->pasosDeshacer();
     tecla(Qt::Key_P);
-    SelectorParametros::VistaSelectorParametro* vista = nullptr;
-    ASSERT_TRUE(hasta([&] {
-        vista = dialogo() ? dialogo()->findChild<SelectorParametros::VistaSelectorParametro*>() : nullptr;
-        return vista && vista->estado()->catalogo() && !vista->estado()->_filas().isEmpty();
-    })) << "el selector de parámetros no carga";
+    SelectorParametros::VistaSelectorParametro* vista = selectorCargado();
+    ASSERT_TRUE(vista) << "el selector de parámetros no carga";
     vista->estado()->_verEquipo(u"ctrl-a"_s);
     QList<SelectorParametros::EleccionParametro> elegidos;
     for (const auto& f : vista->estado()->_filas())
@@ -253,10 +260,8 @@ TEST_F(InsercionRecorrido, ContenedorHuecoOchoParametrosYLeyenda)
     teclear(u"parametro"_s);
     avanzar(300ms);
     tecla(Qt::Key_Return);
-    ASSERT_TRUE(hasta([&] {
-        vista = dialogo() ? dialogo()->findChild<SelectorParametros::VistaSelectorParametro*>() : nullptr;
-        return vista && vista->estado()->catalogo() && !vista->estado()->_filas().isEmpty();
-    })) << "el menú no abre el selector de parámetros";
+    vista = selectorCargado();
+    ASSERT_TRUE(vista) << "el menú no abre el selector de parámetros";
     vista->estado()->_verEquipo(u"ctrl-a"_s);
     emit vista->estado()->elegido({elegidos.first()});
     ASSERT_TRUE(hasta([this] { return !dialogo() && cuantos(TipoElemento::parametro) == 9; }));
