@@ -577,7 +577,8 @@ TEST_F(InsercionPagina, ElModelo3DSaleDeLaGaleriaYLosElegidosVanEnFilaEnSuOrdenE
 }
 
 // Tras elegir en un selector (aquí la galería de modelos), lo que se teclea vuelve a ser de la página: la
-// letra siguiente inserta su elemento, no va al primer campo del panel del elemento nuevo.
+// letra siguiente inserta su elemento, no va al primer campo del panel del elemento nuevo ni a la vista web
+// del modelo que acaba de entrar en la hoja.
 TEST_F(InsercionPagina, TrasElegirEnUnSelectorLasLetrasSiguenInsertando)
 {
     sembrarModelos({u"Enfriadora"_s});
@@ -592,6 +593,9 @@ TEST_F(InsercionPagina, TrasElegirEnUnSelectorLasLetrasSiguenInsertando)
     QWidget* foco = QApplication::focusWidget();
     ASSERT_TRUE(foco);
     EXPECT_TRUE(foco == _p->cuerpo() || _p->cuerpo()->isAncestorOf(foco)) << foco->metaObject()->className();
+    // Tampoco en la vista web del modelo puesto en la hoja: la tecla iría antes a Chromium.
+    for (QWidget* w = foco; w; w = w->parentWidget())
+        EXPECT_FALSE(w->inherits("QWebEngineView")) << foco->metaObject()->className();
     const QStringList conModelo = ids();
     QTest::keyClick(foco, 'r');
     avanzar(50ms);

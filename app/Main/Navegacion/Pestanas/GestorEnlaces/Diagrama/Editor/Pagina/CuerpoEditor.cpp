@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -144,6 +145,19 @@ CuerpoEditor::CuerpoEditor(EditorDiagramaController* controlador, AccionesPanelP
     _lienzo->viewport()->installEventFilter(this);
     if (auto* contenido = _lienzo->widget())
         contenido->installEventFilter(this);
+    // Las vistas web de la hoja (un modelo 3D, una página) son muestras: el teclado no se queda en ellas (al
+    // volver de un diálogo Qt le pasa el foco a la siguiente que lo acepta, y las teclas del editor irían
+    // antes a Chromium).
+    QPointer<CuerpoEditor> yo(this);
+    connect(qApp, &QApplication::focusChanged, this, [yo](QWidget*, QWidget* ahora) {
+        if (!yo || !ahora || !yo->_lienzo->isAncestorOf(ahora))
+            return;
+        for (QWidget* w = ahora; w && w != yo->_lienzo; w = w->parentWidget())
+            if (qobject_cast<QWebEngineView*>(w)) {
+                yo->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    });
 }
 
 CuerpoEditor::~CuerpoEditor() = default;
