@@ -148,13 +148,12 @@ CuerpoEditor::CuerpoEditor(EditorDiagramaController* controlador, AccionesPanelP
     // Las vistas web de la hoja (un modelo 3D, una página) son muestras: el teclado no se queda en ellas (al
     // volver de un diálogo Qt le pasa el foco a la siguiente que lo acepta, y las teclas del editor irían
     // antes a Chromium).
-    QPointer<CuerpoEditor> yo(this);
-    connect(qApp, &QApplication::focusChanged, this, [yo](QWidget*, QWidget* ahora) {
-        if (!yo || !ahora || !yo->_lienzo->isAncestorOf(ahora))
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (!ahora || !_lienzo->isAncestorOf(ahora))
             return;
-        for (QWidget* w = ahora; w && w != yo->_lienzo; w = w->parentWidget())
+        for (QWidget* w = ahora; w && w != _lienzo; w = w->parentWidget())
             if (qobject_cast<QWebEngineView*>(w)) {
-                yo->setFocus(Qt::OtherFocusReason);
+                setFocus(Qt::OtherFocusReason);
                 return;
             }
     });
