@@ -499,7 +499,9 @@ struct Recorrido
     std::optional<bool> fantasma;
     std::unique_ptr<Ventana> ventana;
 
-    Recorrido(OpcionesVisor3D o, QSize tam = QSize(640, 420))
+    // Sin tamaño, uno pequeño que aún enseña el plano (260 px de alto): el vuelo de entrada y los pasos
+    // avanzan con cada fotograma, y con WebGL por software cada uno cuesta lo que sus píxeles.
+    Recorrido(OpcionesVisor3D o, QSize tam = QSize(480, 300))
     {
         o.recorrido = true;
         o.sombreado = false;
