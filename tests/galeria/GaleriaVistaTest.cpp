@@ -151,7 +151,10 @@ struct GaleriaAbierta
     GaleriaAbierta()
     {
         navegador.empujar(pagina);
-        UtilWidgets::mostrar(&navegador, QSize(1280, 900));
+        // Baja (la galería con su alto mínimo; las cuatro columnas y la primera fila entera a la vista): con
+        // WebGL por software cada fotograma de la vista viva y de la grande cuesta lo que sus píxeles, en
+        // Chromium y al componer la ventana.
+        UtilWidgets::mostrar(&navegador, QSize(1280, 660));
     }
     void abrir(std::shared_ptr<FuenteGaleria> fuente, bool varios)
     {

@@ -162,6 +162,16 @@ QVariant enPagina(Visor3D& visor, const QString& expresion)
     return respuesta->value_or(QVariant());
 }
 
+// Los fotogramas que lleva dibujados la página desde la primera pregunta (un contador suyo en cada
+// requestAnimationFrame).
+int fotogramas(Visor3D& visor)
+{
+    return enPagina(visor, u"(window.__fotogramas || (window.__fotogramas = (() => { let n = 0; "
+                           u"const f = () => { n++; requestAnimationFrame(f); }; requestAnimationFrame(f); "
+                           u"return () => n; })()))()"_s)
+        .toInt();
+}
+
 struct Ventana
 {
     QWidget raiz;
@@ -266,8 +276,12 @@ TEST(Visor3DWeb, GlbConDracoDelAlmacenamientoCargaConSusPiezasPintadasYLaCamaraC
     EXPECT_FALSE(camara->id().isEmpty());
     EXPECT_TRUE(camara->orbita().endsWith(u"m"_s)) << camara->orbita().toStdString();
     EXPECT_TRUE(camara->campo().endsWith(u"deg"_s)) << camara->campo().toStdString();
-    // model-viewer dibuja unos fotogramas después de "cargado".
-    QTest::qWait(2000);
+    // model-viewer dibuja unos fotogramas después de "cargado": con el modelo a la vista, unos cuantos más.
+    ASSERT_TRUE(esperarQue(
+        [&] { return enPagina(*v.visor, u"document.getElementById('mv').modelIsVisible"_s).toBool(); },
+        20000));
+    const int desde = fotogramas(*v.visor);
+    ASSERT_TRUE(esperarQue([&] { return fotogramas(*v.visor) >= desde + 10; }, 20000));
     guardarCaptura(v.raiz, u"glb-piezas-y-etiquetas.png"_s);
     EXPECT_EQ(soloLocal().fuera(), QStringList());
 }
@@ -485,7 +499,9 @@ struct Recorrido
     std::optional<bool> fantasma;
     std::unique_ptr<Ventana> ventana;
 
-    Recorrido(OpcionesVisor3D o, QSize tam = QSize(640, 420))
+    // Sin tamaño, uno pequeño que aún enseña el plano (260 px de alto): el vuelo de entrada y los pasos
+    // avanzan con cada fotograma, y con WebGL por software cada uno cuesta lo que sus píxeles.
+    Recorrido(OpcionesVisor3D o, QSize tam = QSize(480, 300))
     {
         o.recorrido = true;
         o.sombreado = false;
@@ -516,16 +532,6 @@ struct Recorrido
         }));
     }
 };
-
-// Los fotogramas que lleva dibujados la página desde la primera pregunta (un contador suyo en cada
-// requestAnimationFrame).
-int fotogramas(Visor3D& visor)
-{
-    return enPagina(visor, u"(window.__fotogramas || (window.__fotogramas = (() => { let n = 0; "
-                           u"const f = () => { n++; requestAnimationFrame(f); }; requestAnimationFrame(f); "
-                           u"return () => n; })()))()"_s)
-        .toInt();
-}
 
 // Mantiene una tecla pulsada en la vista web hasta que el caminante deja de moverse (o `basta` se cumple).
 void andarCon(Visor3D& visor, Qt::Key tecla, const std::function<bool(const Caminante&)>& basta)
@@ -871,7 +877,10 @@ template <typename T> struct DialogoAbierto
     {
         soloLocal();
         navegador.empujar(pagina);
-        UtilWidgets::mostrar(&navegador, QSize(1200, 820));
+        // Una ventana pequeña (el visor del diálogo, 340 px de alto): con WebGL por software cada fotograma
+        // cuesta lo que sus píxeles, en Chromium y al componer la ventana, y a 1200 × 820 la carga y cada
+        // vuelo tardaban el triple.
+        UtilWidgets::mostrar(&navegador, QSize(900, 600));
     }
     template <typename F> void abrir(F entrada)
     {
@@ -1397,7 +1406,8 @@ protected:
         };
         panel = new PanelPropiedades(c.get(), std::move(acciones));
         navegador.empujar(panel);
-        UtilWidgets::mostrar(&navegador, QSize(1200, 900));
+        // Pequeña, como la de los diálogos solos (DialogoAbierto).
+        UtilWidgets::mostrar(&navegador, QSize(900, 640));
         ASSERT_TRUE(esperarQue([&] { return caja(u"modelo3d_archivo"_s) != nullptr; }));
     }
     static ElegirFuentePunto3D fuentePunto()
