@@ -434,6 +434,15 @@ protected:
         _reloj.avanzar(ms);
         UtilWidgets::procesar();
     }
+    // Adelanta `segundos` de segundo en segundo, cada uno de un salto: un fotograma por segundo, como el
+    // reloj real con el bucle ocupado (el anillo y las ondas animan la pantalla en cada uno). El tic de la
+    // cuenta atrás, de un segundo desde que se abre o se reintenta, vence en cada salto como con `avanzar`.
+    void saltarSegundos(int segundos)
+    {
+        for (int i = 0; i < segundos; ++i)
+            _reloj.saltar(1s);
+        UtilWidgets::procesar();
+    }
 
     // Con VELMORA_CAPTURAS_OFFLINE=<carpeta>, guarda lo que se ve (para mirarlo a mano).
     void capturar(const QString& nombre) const
@@ -455,17 +464,17 @@ TEST_F(Pantalla, LaCuentaAtrasCompruebaSolaYSoloElReintentoManualAvisa)
     OfflineScreen* s = abrir();
     EXPECT_EQ(s->segundosRestantes(), 15);
     // 15, 14, …, 1: la comprobación llega en el tic siguiente al que mostró 1.
-    avanzar(14s);
+    saltarSegundos(14);
     EXPECT_EQ(s->segundosRestantes(), 1);
     EXPECT_EQ(_comprobaciones, 0);
-    avanzar(1s);
+    saltarSegundos(1);
     EXPECT_EQ(_comprobaciones, 1);
     EXPECT_EQ(s->segundosRestantes(), 15);
     EXPECT_FALSE(s->comprobando());
     EXPECT_TRUE(mensajes().isEmpty());
 
     // Una manual a los 7 s: vuelve a 15 y avisa.
-    avanzar(8s);
+    saltarSegundos(8);
     EXPECT_EQ(s->segundosRestantes(), 7);
     auto* boton = hijos(u"reintentar"_s).value(0);
     ASSERT_NE(boton, nullptr);
@@ -476,10 +485,10 @@ TEST_F(Pantalla, LaCuentaAtrasCompruebaSolaYSoloElReintentoManualAvisa)
     EXPECT_EQ(mensajes(), QStringList{u"Aún no hay conexión a internet"_s});
 
     // La siguiente automática, quince tics después de la manual, y en silencio.
-    avanzar(14s);
+    saltarSegundos(14);
     EXPECT_EQ(_comprobaciones, 2);
     const auto antes = mensajes().size();
-    avanzar(1s);
+    saltarSegundos(1);
     EXPECT_EQ(_comprobaciones, 3);
     EXPECT_LE(mensajes().size(), antes);
 }
@@ -488,14 +497,14 @@ TEST_F(Pantalla, DuranteUnaComprobacionNadaLanzaOtraYConRedArrancaLaAppNueva)
 {
     OfflineScreen* s = abrir();
     _pendiente.emplace();
-    avanzar(15s);
+    saltarSegundos(15);
     ASSERT_TRUE(s->comprobando());
     EXPECT_EQ(_comprobaciones, 1);
     capturar(u"comprobando"_s);
     // Ni el botón ni los tics mientras espera.
     QTest::mouseClick(hijos(u"reintentar"_s).value(0), Qt::LeftButton);
     s->_comprobar(false);
-    avanzar(5s);
+    saltarSegundos(5);
     EXPECT_EQ(_comprobaciones, 1);
     EXPECT_EQ(s->segundosRestantes(), 1);
 
@@ -509,7 +518,7 @@ TEST_F(Pantalla, DuranteUnaComprobacionNadaLanzaOtraYConRedArrancaLaAppNueva)
     capturar(u"conectado"_s);
     avanzar(599ms);
     EXPECT_EQ(_navegador->rutaSuperior()->pagina(), s);
-    avanzar(30s);
+    saltarSegundos(30);
     EXPECT_EQ(_comprobaciones, 1);
     ASSERT_EQ(_navegador->profundidad(), 1);
     EXPECT_EQ(_navegador->rutaSuperior()->pagina()->objectName(), u"appNueva"_s);
@@ -520,11 +529,11 @@ TEST_F(Pantalla, UnaRespuestaQueLlegaSinPantallaNoHaceNada)
 {
     abrir();
     _pendiente.emplace();
-    avanzar(15s);
+    saltarSegundos(15);
     _navegador->reemplazarTodas(new QWidget, Transicion::ninguna());
     UtilWidgets::procesar(20);
     _pendiente->cumplir(false);
-    avanzar(2s);
+    saltarSegundos(2);
     EXPECT_TRUE(mensajes().isEmpty());
 }
 

@@ -317,10 +317,16 @@ TEST_F(Raiz, SinRedLaPantallaSinConexionYCuandoVuelveUnaRaizNuevaDesdeLaCarga)
     ASSERT_NE(offline, nullptr);
     EXPECT_EQ(_inicios, 0);
 
-    _reloj.avanzar(15s);
+    // La cuenta atrás de la pantalla a saltos de un segundo: cada tic vence en su salto, con un solo
+    // fotograma por segundo (como el reloj real con el bucle ocupado).
+    const auto cuentaAtras = [&] {
+        for (int i = 0; i < 15; ++i)
+            _reloj.saltar(1s);
+    };
+    cuentaAtras();
     ASSERT_TRUE(QTest::qWaitFor([&] { return *busquedas == 2 && !offline->comprobando(); }, 5000));
     EXPECT_FALSE(offline->conectado());
-    _reloj.avanzar(15s);
+    cuentaAtras();
     ASSERT_TRUE(QTest::qWaitFor([&] { return offline->conectado(); }, 5000));
     _reloj.avanzar(1100ms);
     OrvaneApp* nueva = nullptr;

@@ -196,15 +196,20 @@ protected:
         return r;
     }
 
-    // Sigue la escritura de un parámetro lectura a lectura (10 s) hasta que el chip deja de estar
-    // pendiente (como mucho 25 lecturas).
+    // Sigue la escritura de un parámetro lectura a lectura hasta que el chip deja de estar pendiente:
+    // salta hasta cada lectura de seguimiento del chip y espera a que el controlador la atienda: lo
+    // resuelve o vuelve a programar la siguiente. Cada salto es un solo fotograma, como el reloj real con
+    // el bucle ocupado (el chip pendiente anima la pestaña en cada uno). Como mucho 25 lecturas.
     void seguirHastaResolver(const QString& id)
     {
-        for (int i = 0; i < 25 && textoChip(id).contains(u"esperando a que"_s); ++i) {
-            const int antes = static_cast<int>(nube.peticiones().size());
-            avanzar(10s);
-            esperarQue([&] { return static_cast<int>(nube.peticiones().size()) > antes; }, 2000);
-            esperarQue([&] { return !textoChip(id).contains(u"esperando a que"_s); }, 300);
+        const auto periodo = ControlesController::periodoConfirmacion;
+        const auto pendiente = [&] { return textoChip(id).contains(u"esperando a que"_s); };
+        for (int i = 0; i < 25 && pendiente(); ++i) {
+            const std::size_t esperas = reloj.programadasCon(periodo);
+            nube.avanzarReloj(periodo.count());
+            reloj.saltar(periodo);
+            ASSERT_TRUE(esperarQue([&] { return !pendiente() || reloj.programadasCon(periodo) > esperas; }))
+                << "el controlador no atiende la lectura " << i + 1;
         }
     }
 

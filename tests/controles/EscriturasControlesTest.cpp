@@ -82,12 +82,14 @@ protected:
 
     // Avanza hasta la siguiente lectura de seguimiento del equipo y deja que el controlador la atienda;
     // con `resuelta`, deja de avanzar en cuanto se cumple (con la carga, la respuesta puede atenderse
-    // tarde, y seguir avanzando borraría la confirmada).
-    void siguienteLectura(const QString& control = u"eq-a"_s, const std::function<bool()>& resuelta = {})
+    // tarde, y seguir avanzando borraría la confirmada). `periodo`: cada cuánto se lee (la del sondeo,
+    // cada pasada); si no llega a su hora, se sigue de segundo en segundo.
+    void siguienteLectura(const QString& control = u"eq-a"_s, const std::function<bool()>& resuelta = {},
+                          std::chrono::milliseconds periodo = ControlesController::periodoConfirmacion)
     {
         const auto hecho = [&] { return resuelta && resuelta(); };
         const int antes = lecturasEstado(control);
-        avanzar(10s);
+        avanzar(periodo);
         for (int i = 0;
              i < 15 && !esperarHasta([&] { return lecturasEstado(control) > antes || hecho(); }, 500); ++i)
             avanzar(1s);
@@ -384,8 +386,8 @@ TEST_F(EscriturasControles, MientrasEstaPendienteElSondeoMuestraLoEscrito)
     ASSERT_TRUE(esperarHasta([&] { return peticionesCon(u"/controls?option=primaryEntity"_s) > pasadas; }));
     // Cada pasada lee eq-a y luego eq-b: se sigue a eq-b, porque un disparo del sondeo con la pasada anterior
     // aún en curso se aplaza a la siguiente.
-    siguienteLectura(u"eq-b"_s);
-    siguienteLectura(u"eq-b"_s);
+    siguienteLectura(u"eq-b"_s, {}, ControlesController::periodoSondeo);
+    siguienteLectura(u"eq-b"_s, {}, ControlesController::periodoSondeo);
     ASSERT_TRUE(esperarHasta([&] { return lecturasEstado(u"eq-b"_s) >= 3; }));
     esperarHasta([] { return false; }, 50);
     EXPECT_GT(peticionesCon(u"/controls?option=primaryEntity"_s), pasadas + 1);

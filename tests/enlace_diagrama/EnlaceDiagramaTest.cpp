@@ -228,22 +228,26 @@ protected:
         return vista->controles() ? vista->controles()->confirmacionDe(u"eq-1"_s, id).get() : nullptr;
     }
 
-    // Adelanta el reloj de segundo en segundo (las respuestas llegan antes de que venza su límite)
-    // hasta que la confirmación deja de estar pendiente; como mucho 200 s.
-    // Mientras tanto la ventana se encoge: la insignia pendiente anima el lienzo en cada fotograma.
+    // Sigue una escritura lectura a lectura mientras `pendiente`: salta hasta cada lectura de seguimiento
+    // y espera a que el controlador la atienda (la resuelve o vuelve a programar la siguiente), como mucho
+    // 25 lecturas. Cada salto es un solo fotograma, como el reloj real con el bucle ocupado (la insignia
+    // pendiente anima el lienzo en cada uno). `simulador` lleva el reloj del equipo.
+    void seguirLecturas(const std::function<bool()>& pendiente, NubePrueba& simulador)
+    {
+        const auto periodo = ControlesController::periodoConfirmacion;
+        for (int i = 0; i < 25 && pendiente(); ++i) {
+            const std::size_t esperas = reloj.programadasCon(periodo);
+            simulador.avanzarReloj(periodo.count());
+            reloj.saltar(periodo);
+            ASSERT_TRUE(esperarQue([&] { return !pendiente() || reloj.programadasCon(periodo) > esperas; }))
+                << "el controlador no atiende la lectura " << i + 1;
+        }
+    }
     void seguirHastaResolver(qint64 id)
     {
-        const QSize antes = navegador->size();
-        navegador->resize(160, 100);
-        vista->setGeometry(pagina->rect());
-        for (int i = 0;
-             i < 200 && confirmacionDe(id) && confirmacionDe(id)->fase == FaseConfirmacion::pendiente; ++i) {
-            avanzar(1s);
-            UtilWidgets::procesar(15);
-        }
-        navegador->resize(antes);
-        vista->setGeometry(pagina->rect());
-        UtilWidgets::procesar(5);
+        seguirLecturas(
+            [&] { return confirmacionDe(id) && confirmacionDe(id)->fase == FaseConfirmacion::pendiente; },
+            nube);
     }
 
     RelojFalso reloj;
@@ -726,10 +730,6 @@ TEST_F(DemoEnVivo, ElDiagramaDeLaSalaDeMaquinasEscribeYConfirmaUnaConsigna)
 {
     NubePrueba demo(QString::fromUtf8(VELMORA_RAIZ_FUENTES) + u"/devstack/nube/dispositivos.json"_s);
     DraviumCliente::setUrlBase(demo.url());
-    const auto avanzarDemo = [&](std::chrono::milliseconds ms) {
-        demo.avanzarReloj(ms.count());
-        reloj.avanzar(ms);
-    };
     const QString carpeta = qEnvironmentVariable("VELMORA_CAPTURAS_ENLACE");
     const auto captura = [&](const QString& nombre) {
         UtilWidgets::procesar(30);
@@ -778,12 +778,12 @@ TEST_F(DemoEnVivo, ElDiagramaDeLaSalaDeMaquinasEscribeYConfirmaUnaConsigna)
     captura(u"enlace_pendiente"_s);
     // El simulador aplica la escritura a los 4 s; la siguiente lectura la confirma.
     ASSERT_TRUE(vista->controles()->confirmacionDe(central, 4));
-    for (int i = 0; i < 60 && vista->controles()->confirmacionDe(central, 4) &&
-                    vista->controles()->confirmacionDe(central, 4)->fase == FaseConfirmacion::pendiente;
-         ++i) {
-        avanzarDemo(500ms);
-        UtilWidgets::procesar(15);
-    }
+    seguirLecturas(
+        [&] {
+            const auto c = vista->controles()->confirmacionDe(central, 4);
+            return c && c->fase == FaseConfirmacion::pendiente;
+        },
+        demo);
     ASSERT_TRUE(vista->controles()->confirmacionDe(central, 4));
     EXPECT_EQ(vista->controles()->confirmacionDe(central, 4)->fase, FaseConfirmacion::confirmada);
     EXPECT_EQ(vista->valores()->texto(ReferenciaParametro::deParametro(central, 4)), u"-6.4 °C"_s);

@@ -111,11 +111,13 @@ protected:
         return pantalla;
     }
 
-    // Deja terminar las entradas animadas (reloj simulado).
+    // Deja terminar las entradas animadas (reloj simulado): un segundo a saltos de 100 ms, un fotograma
+    // por salto como el reloj real con el bucle ocupado (los paneles de cristal vuelven a desenfocar lo de
+    // debajo en cada fotograma).
     void asentar()
     {
         for (int i = 0; i < 10; ++i) {
-            reloj.avanzar(std::chrono::milliseconds(100));
+            reloj.saltar(std::chrono::milliseconds(100));
             UtilWidgets::procesar(5);
         }
     }

@@ -155,7 +155,9 @@ TEST_F(AvisoGuardar, SolaSeCierraDoceSegundosTrasLaEntradaSinGuardarNada)
     arrastrar({30, 0}, 3, 16ms);
     avanzar(500ms);
     EXPECT_EQ(tarjeta->fase(), Fase::visible);
-    avanzar(11300ms);
+    // El tramo largo de un salto, como el reloj real con el bucle ocupado: los fotogramas de la
+    // respiración no se pintan uno a uno, y el cierre, si venciera antes, correría en él.
+    reloj.saltar(11300ms);
     EXPECT_EQ(tarjeta->fase(), Fase::visible);
     avanzar(200ms);
     EXPECT_EQ(tarjeta->fase(), Fase::saliendo);

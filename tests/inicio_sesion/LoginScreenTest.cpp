@@ -274,9 +274,10 @@ TEST_F(InicioSesion, ConLaClaveBuenaEntraYOfreceGuardarArribaALaDerecha)
     EXPECT_EQ(std::count(nombres.begin(), nombres.end(), "peticion_pendiente_password_valida"), 0);
     EXPECT_EQ(std::count(nombres.begin(), nombres.end(), "registrar_acceso"), 1);
 
-    // Sin tocarla se va 12 s después de entrar y no guarda nada.
+    // Sin tocarla se va 12 s después de entrar y no guarda nada (el tramo, de un salto: los fotogramas de
+    // su respiración no se pintan uno a uno).
     QPointer<SaveCredentialsCard> sigue(tarjeta);
-    reloj.avanzar(12000ms);
+    reloj.saltar(12000ms);
     reloj.avanzar(500ms);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sigue.isNull());

@@ -3,6 +3,7 @@
 
 #include "ApoyoGestor.h"
 
+#include "Main/Navegacion/Pestanas/GestorEnlaces/Controles/ControlesController.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/FiltroUbicacionDialog.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/GestorEnlacesEstado.h"
 
@@ -152,10 +153,17 @@ TEST_F(GestorEnlaces, ConsignaEscritaYConfirmadaPorElEquipo)
         << "no queda pendiente de confirmar: «" << textoChip().toStdString() << "»";
     asentar();
     comprobarFotograma(u"pendiente"_s);
-    // El equipo la aplica a los 4 s de su reloj; la pestaña relee hasta verla.
+    // El equipo la aplica a los 4 s de su reloj; la pestaña relee hasta verla: de lectura en lectura,
+    // hasta que el controlador la confirma o vuelve a programar la siguiente.
+    const auto periodo = ControlesController::periodoConfirmacion;
     for (int i = 0; i < 12 && !textoChip().contains(u"Confirmado por el equipo"_s); ++i) {
-        avanzar(5s);
-        esperarQue([&] { return textoChip().contains(u"Confirmado por el equipo"_s); }, 1500);
+        const std::size_t esperas = reloj().programadasCon(periodo);
+        avanzar(periodo);
+        ASSERT_TRUE(esperarQue([&] {
+            return textoChip().contains(u"Confirmado por el equipo"_s) ||
+                   reloj().programadasCon(periodo) > esperas;
+        })) << "la pestaña no atiende la lectura "
+            << i + 1;
     }
     EXPECT_TRUE(textoChip().contains(u"Confirmado por el equipo"_s)) << textoChip().toStdString();
     asentar();

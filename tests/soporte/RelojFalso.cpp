@@ -28,6 +28,7 @@ QDateTime RelojFalso::ahora() const
 quint64 RelojFalso::programar(std::chrono::milliseconds espera, QObject* contexto, Accion accion)
 {
     const quint64 id = ++_siguiente;
+    ++_programadas[espera];
     const auto vence = _ahoraMs + std::max(espera, std::chrono::milliseconds(0));
     _cola.emplace(std::make_pair(vence, id), Entrada{contexto, contexto != nullptr, std::move(accion)});
     return id;

@@ -40,6 +40,13 @@ public:
                            std::chrono::milliseconds paso = std::chrono::milliseconds(16));
     // Acciones pendientes.
     std::size_t pendientes() const { return _cola.size(); }
+    // Cuántas veces se ha programado algo con esa espera: una pieza que sondea vuelve a programar su
+    // espera al acabar cada vuelta, y la prueba sabe así que la atendió sin mirar el reloj real.
+    std::size_t programadasCon(std::chrono::milliseconds espera) const
+    {
+        const auto it = _programadas.find(espera);
+        return it == _programadas.end() ? 0 : it->second;
+    }
 
 private:
     struct Entrada
@@ -53,4 +60,5 @@ private:
     quint64 _siguiente = 0;
     // (vencimiento, id) -> entrada: el id desempata por orden de programación.
     std::map<std::pair<std::chrono::milliseconds, quint64>, Entrada> _cola;
+    std::map<std::chrono::milliseconds, std::size_t> _programadas;
 };
