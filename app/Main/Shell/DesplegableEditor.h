@@ -24,7 +24,7 @@ template <typename T> struct OpcionDesplegable
 {
     T valor;
     QString etiqueta;
-    IconoMaterial icono{};
+    IconoMaterial icono;
     std::optional<QFont> estilo{};
 };
 

@@ -25,7 +25,7 @@ namespace Conversor3D {
 
 namespace {
 
-void depurar(const QString& linea)
+void depurarServidor(const QString& linea)
 {
     Registro::depurar(lcServidorConversion3D, linea);
 }
@@ -117,7 +117,7 @@ std::optional<QString> ServidorConversion3D::iniciar()
     connect(_servidor, &QTcpServer::newConnection, this, &ServidorConversion3D::_nuevaConexion);
     if (!_servidor->listen(QHostAddress::LocalHost, 0)) {
         const QString error = _servidor->errorString();
-        depurar(u"Servidor local: "_s + error);
+        depurarServidor(u"Servidor local: "_s + error);
         fallar({u"No se pudo arrancar el conversor (servidor local: "_s + error + u")."_s});
         delete _servidor;
         return std::nullopt;
@@ -241,7 +241,7 @@ void ServidorConversion3D::_atender(QTcpSocket* s, Conexion& c)
         // La dirección sin la clave: nunca sale en el registro.
         QString direccion = c.ruta;
         direccion.replace(_clave, u"…"_s);
-        depurar(u"Error atendiendo "_s + direccion + u": "_s + QString::fromUtf8(e.what()));
+        depurarServidor(u"Error atendiendo "_s + direccion + u": "_s + QString::fromUtf8(e.what()));
         if (!c.cabecerasEnviadas)
             _responder(s, 500);
         else
@@ -356,7 +356,7 @@ ErrorConversion _errorLegible(const QByteArray& cuerpo, qint64 tamanoEntrada)
     } else {
         texto = QString::fromUtf8(cuerpo);
     }
-    depurar(u"Falló en \""_s + fase + u"\": "_s + texto);
+    depurarServidor(u"Falló en \""_s + fase + u"\": "_s + texto);
     const QString t = texto.toLower();
     if (t.contains(u"sin_mallas"))
         return errorNativoLegible(u"sin_mallas"_s, {});

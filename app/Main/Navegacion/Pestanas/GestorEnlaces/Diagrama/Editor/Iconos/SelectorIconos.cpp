@@ -31,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TS = Tokens::SelectorIcono;
+namespace TSel = Tokens::SelectorIcono;
 namespace TI = Tokens::Insertar;
 
 // ─── Lo que decide el selector ──────────────────────────────────────────────────────────────────
@@ -244,7 +244,7 @@ protected:
             const double w = QFontMetricsF(fuente).horizontalAdvance(u"elegir"_s);
             const double derecha = width() - margenPie;
             p.setFont(fuente);
-            p.setPen(QColor::fromRgba(TS::tenue));
+            p.setPen(QColor::fromRgba(TSel::tenue));
             p.drawText(QRectF(derecha - w, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
                        u"elegir"_s);
             const QSizeF tecla = PiezasInsertar::tamanoTecla(u"Intro"_s);
@@ -621,19 +621,19 @@ void PanelSelectorIconos::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()), radio, radio);
-    p.fillPath(forma, QColor::fromRgba(TS::panel));
+    p.fillPath(forma, QColor::fromRgba(TSel::panel));
     const bool ancho = lateralVisible();
     const int x0 = ancho ? anchoLateral : 0;
     if (ancho) {
         QPainterPath lateral;
         lateral.addRect(0, 0, anchoLateral, height());
-        p.fillPath(forma.intersected(lateral), QColor::fromRgba(TS::lateral));
-        p.fillRect(QRectF(anchoLateral - 1, 0, 1, height()), QColor::fromRgba(TS::lineaLateral));
+        p.fillPath(forma.intersected(lateral), QColor::fromRgba(TSel::lateral));
+        p.fillRect(QRectF(anchoLateral - 1, 0, 1, height()), QColor::fromRgba(TSel::lineaLateral));
     }
     QPainterPath pie;
     pie.addRect(x0, height() - altoPie, width() - x0, altoPie);
-    p.fillPath(forma.intersected(pie), QColor::fromRgba(TS::pie));
-    p.fillRect(QRectF(x0, height() - altoPie, width() - x0, 1), QColor::fromRgba(TS::lineaPie));
+    p.fillPath(forma.intersected(pie), QColor::fromRgba(TSel::pie));
+    p.fillRect(QRectF(x0, height() - altoPie, width() - x0, 1), QColor::fromRgba(TSel::lineaPie));
 }
 
 // ─── Marco ──────────────────────────────────────────────────────────────────────────────────────
@@ -745,7 +745,7 @@ void MarcoSelectorIconos::paintEvent(QPaintEvent*)
     const double e = _entrada->valorCurvado();
     const QRectF caja = QRectF(_panel->geometry()).translated(0, -_panel->height() * subidaInicial * (1 - e));
     SombraHorneada::pintarElevacion(p, caja, PanelSelectorIconos::radio, 24,
-                                    QColor::fromRgba(TS::sombraPanel));
+                                    QColor::fromRgba(TSel::sombraPanel));
 }
 
 void MarcoSelectorIconos::mousePressEvent(QMouseEvent* evento)
@@ -762,7 +762,7 @@ QCoro::Task<std::optional<QString>> elegirIcono(QWidget* contexto, std::optional
     using namespace SelectorIconosInterno;
     auto* marco = new MarcoSelectorIconos(std::move(actual));
     OpcionesModal opciones;
-    opciones.colorBarrera = QColor::fromRgba(TS::velo);
+    opciones.colorBarrera = QColor::fromRgba(TSel::velo);
     opciones.sigmaDesenfoque = 3;
     opciones.cerrarAlPulsarFuera = true;
     opciones.etiquetaBarrera = u"Cerrar"_s;

@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace TS = Tokens::SelectorIcono;
+namespace TSel = Tokens::SelectorIcono;
 
 namespace TarjetasIconosInterno {
 
@@ -55,7 +55,7 @@ bool sinMovimiento()
 // Lo que se ve de `color` con `alfa` sobre el blanco de la tarjeta.
 QColor sobreBlanco(QRgb color, double alfa)
 {
-    return Tokens::mezclar(TS::tarjeta, color, alfa);
+    return Tokens::mezclar(TSel::tarjeta, color, alfa);
 }
 
 double tramo(qint64 ahoraMs, qint64 inicioMs, qint64 duracionMs)
@@ -230,12 +230,12 @@ void TarjetaIcono::pintarSombra(QPainter& p, qint64 ahoraMs) const
     p.save();
     if (l < 1) {
         p.setOpacity(e * (1 - l));
-        SombraHorneada::pintar(p, caja.translated(0, 2), 14, 4, QColor::fromRgba(TS::sombraTarjeta));
+        SombraHorneada::pintar(p, caja.translated(0, 2), 14, 4, QColor::fromRgba(TSel::sombraTarjeta));
     }
     if (l > 0) {
         p.setOpacity(e * l);
         SombraHorneada::pintar(p, caja.translated(0, 6), 14, 14,
-                               Tokens::conAlfa(TS::acento, TS::alfaSombraLuz));
+                               Tokens::conAlfa(TSel::acento, TSel::alfaSombraLuz));
     }
     p.restore();
 }
@@ -290,19 +290,20 @@ void TarjetaIcono::pintarFija(QPainter& p, double l)
     const QRectF caja(QPointF(0, 0), _caja.size());
     // El borde: el de reposo (el de la actual, en el acento al 35 %) hacia el resaltado.
     const QColor bordeReposo =
-        _actual ? sobreBlanco(TS::acento, TS::alfaBordeActual) : QColor::fromRgba(TS::bordeTarjeta);
+        _actual ? sobreBlanco(TSel::acento, TSel::alfaBordeActual) : QColor::fromRgba(TSel::bordeTarjeta);
     const double grosor = _actual ? 1.4 : 1 + 0.4 * l;
-    p.setPen(QPen(Tokens::mezclar(bordeReposo.rgba(), sobreBlanco(TS::acento, TS::alfaBordeLuz).rgba(), l),
-                  grosor));
-    p.setBrush(Tokens::mezclar(TS::tarjeta, sobreBlanco(TS::acento, TS::alfaTarjetaLuz).rgba(), l));
+    p.setPen(
+        QPen(Tokens::mezclar(bordeReposo.rgba(), sobreBlanco(TSel::acento, TSel::alfaBordeLuz).rgba(), l),
+             grosor));
+    p.setBrush(Tokens::mezclar(TSel::tarjeta, sobreBlanco(TSel::acento, TSel::alfaTarjetaLuz).rgba(), l));
     p.drawRoundedRect(caja.adjusted(grosor / 2, grosor / 2, -grosor / 2, -grosor / 2), 14 - grosor / 2,
                       14 - grosor / 2);
     const QRectF vista((caja.width() - ladoCaja) / 2, arribaCaja, ladoCaja, ladoCaja);
     p.setPen(Qt::NoPen);
-    p.setBrush(Tokens::mezclar(TS::fondoVista, sobreBlanco(TS::acento, TS::alfaVistaLuz).rgba(), l));
+    p.setBrush(Tokens::mezclar(TSel::fondoVista, sobreBlanco(TSel::acento, TSel::alfaVistaLuz).rgba(), l));
     p.drawRoundedRect(vista, 14, 14);
     if (_actual)
-        marcaActual.pintar(p, QRectF(caja.right() - 6 - 17, 6, 17, 17), 17, QColor::fromRgba(TS::acento));
+        marcaActual.pintar(p, QRectF(caja.right() - 6 - 17, 6, 17, 17), 17, QColor::fromRgba(TSel::acento));
     // Abajo, relleno 8: el nombre en una línea y la cuenta de estados.
     const QFont fuenteNombre = Tokens::fuente(12.5, 600);
     const QFont fuenteCuenta = Tokens::fuente(10.5);
@@ -311,11 +312,11 @@ void TarjetaIcono::pintarFija(QPainter& p, double l)
     const QRectF cuenta(8, caja.bottom() - 8 - altoCuenta, caja.width() - 16, altoCuenta);
     const QRectF nombre(8, cuenta.top() - altoNombre, caja.width() - 16, altoNombre);
     p.setFont(fuenteNombre);
-    p.setPen(Tokens::mezclar(TS::texto, TS::acento, l));
+    p.setPen(Tokens::mezclar(TSel::texto, TSel::acento, l));
     p.drawText(nombre, Qt::AlignCenter,
                QFontMetricsF(fuenteNombre).elidedText(_icono->nombre(), Qt::ElideRight, nombre.width()));
     p.setFont(fuenteCuenta);
-    p.setPen(QColor::fromRgba(TS::cuentaEstados));
+    p.setPen(QColor::fromRgba(TSel::cuentaEstados));
     p.drawText(cuenta, Qt::AlignCenter, PiezasSelectorIconos::textoEstados(_icono->variantes().size()));
     p.restore();
 }
@@ -640,7 +641,7 @@ void CuadriculaIconos::paintEvent(QPaintEvent* evento)
 {
     using namespace TarjetasIconosInterno;
     QPainter p(this);
-    p.fillRect(evento->rect(), QColor::fromRgba(TS::panel));
+    p.fillRect(evento->rect(), QColor::fromRgba(TSel::panel));
     const qint64 t = ahora();
     const QRegion& zona = evento->region();
     if (_tarjetas.empty()) {
@@ -652,9 +653,9 @@ void CuadriculaIconos::paintEvent(QPaintEvent* evento)
         const double altoTexto = QFontMetricsF(fuente).height();
         const double arriba = centro.y() - (44 + 10 + altoTexto) / 2;
         sinResultados.pintar(p, QRectF(centro.x() - 22, arriba, 44, 44), 44,
-                             QColor::fromRgba(TS::sinResultados));
+                             QColor::fromRgba(TSel::sinResultados));
         p.setFont(fuente);
-        p.setPen(QColor::fromRgba(TS::pista));
+        p.setPen(QColor::fromRgba(TSel::pista));
         p.drawText(QRectF(margenLado, arriba + 54, width() - 2 * margenLado, altoTexto), Qt::AlignCenter,
                    _vacio);
         return;
@@ -666,18 +667,19 @@ void CuadriculaIconos::paintEvent(QPaintEvent* evento)
             continue;
         const auto [icono, contorno] = PiezasSelectorIconos::_iconoGrupo(titulo.grupo);
         const QRectF fila(titulo.caja.left(), titulo.caja.top() + 14, titulo.caja.width(), 15);
-        icono.pintar(p, QRectF(fila.left(), fila.top(), 15, 15), 15, QColor::fromRgba(TS::pista), !contorno);
+        icono.pintar(p, QRectF(fila.left(), fila.top(), 15, 15), 15, QColor::fromRgba(TSel::pista),
+                     !contorno);
         const QFont fuente = Tokens::fuente(10.5, 700, 0.8);
         const QString texto = titulo.grupo.toUpper() + u"  ·  "_s + QString::number(titulo.cuenta);
         const double anchoTexto = std::ceil(QFontMetricsF(fuente).horizontalAdvance(texto));
         p.setFont(fuente);
-        p.setPen(QColor::fromRgba(TS::pista));
+        p.setPen(QColor::fromRgba(TSel::pista));
         p.drawText(QRectF(fila.left() + 21, fila.top(), anchoTexto + 1, 15), Qt::AlignVCenter | Qt::AlignLeft,
                    texto);
         const double x = fila.left() + 21 + anchoTexto + 10;
         if (x < fila.right())
             p.fillRect(QRectF(x, fila.center().y() - 0.5, fila.right() - x, 1),
-                       QColor::fromRgba(TS::lineaTitulo));
+                       QColor::fromRgba(TSel::lineaTitulo));
     }
     for (const auto& tarjeta : _tarjetas)
         if (zona.intersects(tarjeta->alcance().toAlignedRect()))
@@ -861,7 +863,7 @@ void EstadosIcono::pintar(QPainter& p, const ContextoPintura& c)
     const double medio = _rect.height() / 2;
     const QRectF caja(0, medio - ladoEstados / 2, ladoEstados, ladoEstados);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(TS::fondoEstados));
+    p.setBrush(QColor::fromRgba(TSel::fondoEstados));
     p.drawRoundedRect(caja, 11, 11);
     p.save();
     p.translate(caja.topLeft() + QPointF(3, 3));
@@ -873,7 +875,7 @@ void EstadosIcono::pintar(QPainter& p, const ContextoPintura& c)
     const double altoNombre = std::ceil(QFontMetricsF(fuenteNombre).height());
     const double arriba = (_rect.height() - (altoNombre + 4 + altoFicha)) / 2;
     p.setFont(fuenteNombre);
-    p.setPen(QColor::fromRgba(TS::texto));
+    p.setPen(QColor::fromRgba(TSel::texto));
     p.drawText(QRectF(x0, arriba, ancho, altoNombre), Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(fuenteNombre).elidedText(_icono->nombre(), Qt::ElideRight, ancho));
     // Las fichas, recortadas a su fila: la que se enseña pasa a su aspecto en 200 ms.
@@ -885,11 +887,12 @@ void EstadosIcono::pintar(QPainter& p, const ContextoPintura& c)
         const double elegida = i == _indice ? t : (i == _fichaAntes ? 1 - t : 0.0);
         const QRectF f = cajas[i].adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(QPen(
-            Tokens::mezclar(TS::bordeChip, sobreBlanco(TS::acento, TS::alfaBordeChip).rgba(), elegida), 1));
-        p.setBrush(Tokens::mezclar(TS::tarjeta, sobreBlanco(TS::acento, TS::alfaChip).rgba(), elegida));
+            Tokens::mezclar(TSel::bordeChip, sobreBlanco(TSel::acento, TSel::alfaBordeChip).rgba(), elegida),
+            1));
+        p.setBrush(Tokens::mezclar(TSel::tarjeta, sobreBlanco(TSel::acento, TSel::alfaChip).rgba(), elegida));
         p.drawRoundedRect(f, 10, 10);
         p.setFont(fuenteFicha(i == _indice));
-        p.setPen(Tokens::mezclar(TS::textoChip, TS::acento, elegida));
+        p.setPen(Tokens::mezclar(TSel::textoChip, TSel::acento, elegida));
         p.drawText(cajas[i], Qt::AlignCenter, PiezasSelectorIconos::textoFicha(_icono->variantes()[i]));
     }
     p.restore();

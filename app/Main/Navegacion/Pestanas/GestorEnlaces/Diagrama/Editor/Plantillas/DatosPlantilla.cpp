@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = TokensPlantillas;
+namespace TPl = TokensPlantillas;
 
 namespace DatosPlantillaDialogo {
 
@@ -105,16 +105,16 @@ namespace DatosPlantillaInterno {
 IconoMaterial iconoInsignia(const ContenidoPlantilla& c)
 {
     if (c.conjunto)
-        return T::conjunto;
+        return TPl::conjunto;
     if (!c.elemento)
-        return T::pantalla;
+        return TPl::pantalla;
     if (std::dynamic_pointer_cast<const ElementoTexto>(c.elemento))
-        return T::texto_;
+        return TPl::texto_;
     if (std::dynamic_pointer_cast<const ElementoParametro>(c.elemento))
-        return T::parametro;
+        return TPl::parametro;
     if (std::dynamic_pointer_cast<const ElementoBoton>(c.elemento))
-        return T::boton;
-    return T::elemento;
+        return TPl::boton;
+    return TPl::elemento;
 }
 
 // La vista previa: la miniatura de lo que se guarda en una caja gris con la insignia arriba a la izquierda.
@@ -135,7 +135,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath caja;
         caja.addRoundedRect(QRectF(rect()), 14, 14);
-        p.fillPath(caja, QColor::fromRgba(T::fondoVista));
+        p.fillPath(caja, QColor::fromRgba(TPl::fondoVista));
         const QRect dentro = rect().adjusted(12, 12, -12, -12);
         const qreal dpr = devicePixelRatioF();
         if (_imagen.isNull() || _imagen.size() != dentro.size() * dpr) {
@@ -159,15 +159,15 @@ protected:
         const QString texto = insignia();
         const int ancho = 8 + 13 + 5 + QFontMetrics(fuente).horizontalAdvance(texto) + 10;
         const QRectF pildora(8, 8, ancho, 22);
-        QColor blanco = QColor::fromRgba(T::insignia);
-        blanco.setAlphaF(static_cast<float>(T::alfaInsignia));
+        QColor blanco = QColor::fromRgba(TPl::insignia);
+        blanco.setAlphaF(static_cast<float>(TPl::alfaInsignia));
         p.setPen(Qt::NoPen);
         p.setBrush(blanco);
         p.drawRoundedRect(pildora, 11, 11);
         iconoInsignia(_contenido)
-            .pintar(p, QRectF(pildora.x() + 8, pildora.y() + 4.5, 13, 13), 13, QColor::fromRgba(T::acento));
+            .pintar(p, QRectF(pildora.x() + 8, pildora.y() + 4.5, 13, 13), 13, QColor::fromRgba(TPl::acento));
         p.setFont(fuente);
-        p.setPen(QColor::fromRgba(T::texto));
+        p.setPen(QColor::fromRgba(TPl::texto));
         p.drawText(pildora.adjusted(8 + 13 + 5, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, texto);
     }
 
@@ -222,15 +222,15 @@ public:
         auto* etiqueta = new QLabel(u"Grupo"_s);
         etiqueta->setFont(Tokens::fuente(13, 500));
         QPalette pe = etiqueta->palette();
-        pe.setColor(QPalette::WindowText, QColor::fromRgba(T::texto));
+        pe.setColor(QPalette::WindowText, QColor::fromRgba(TPl::texto));
         etiqueta->setPalette(pe);
         fila->addWidget(etiqueta);
         fila->addStretch();
         QList<OpcionDesplegable<qint64>> opciones;
-        opciones.append({0, u"Sin grupo"_s, T::bandeja});
+        opciones.append({0, u"Sin grupo"_s, TPl::bandeja});
         for (const auto& [g, ruta] : DatosPlantillaDialogo::gruposEnArbol(grupos))
-            opciones.append({g.id, ruta, g.padreId ? T::subcarpeta : T::carpeta});
-        opciones.append({DatosPlantillaDialogo::nuevoGrupo, u"Nuevo grupo…"_s, T::nuevaCarpeta});
+            opciones.append({g.id, ruta, g.padreId ? TPl::subcarpeta : TPl::carpeta});
+        opciones.append({DatosPlantillaDialogo::nuevoGrupo, u"Nuevo grupo…"_s, TPl::nuevaCarpeta});
         _grupos = new DesplegableEditor(std::optional<qint64>(0), opciones,
                                         std::function<void(qint64)>([this](qint64 v) { _elegir(v); }),
                                         u"Elegir…"_s, 210);
@@ -259,10 +259,10 @@ public:
         if (const auto n = DatosPlantillaDialogo::nota(contenido)) {
             auto* filaNota = new QHBoxLayout;
             filaNota->setSpacing(8);
-            auto* icono = new QLabel(QString(QChar(T::info.codigo())));
+            auto* icono = new QLabel(QString(QChar(TPl::info.codigo())));
             icono->setFont(IconoMaterial::fuente(16));
             QPalette pi = icono->palette();
-            pi.setColor(QPalette::WindowText, QColor::fromRgba(T::pista));
+            pi.setColor(QPalette::WindowText, QColor::fromRgba(TPl::pista));
             icono->setPalette(pi);
             filaNota->addWidget(icono, 0, Qt::AlignTop);
             auto* texto =
@@ -279,9 +279,9 @@ public:
         auto* cancelar = new BotonDialogoSecundario(u"Cancelar"_s, [d] { d.cerrar(); });
         cancelar->setObjectName(u"cancelarGuardarPlantilla"_s);
         _guardarBoton = new BotonDialogoPrincipal(
-            u"Guardar"_s, [this] { _guardar(); }, T::guardadaIcono);
+            u"Guardar"_s, [this] { _guardar(); }, TPl::guardadaIcono);
         _guardarBoton->setObjectName(u"guardarPlantilla"_s);
-        auto* marco = new MarcoDialogoEditor({.icono = T::guardarIcono,
+        auto* marco = new MarcoDialogoEditor({.icono = TPl::guardarIcono,
                                               .titulo = u"Guardar como plantilla"_s,
                                               .subtitulo = u"Estará disponible en todos los diagramas"_s,
                                               .contenido = cuerpo,

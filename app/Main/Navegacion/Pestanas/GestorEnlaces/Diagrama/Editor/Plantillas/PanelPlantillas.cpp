@@ -31,7 +31,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = TokensPlantillas;
+namespace TPl = TokensPlantillas;
 using IdGrupo = PlantillasDiagrama::IdGrupo;
 
 namespace TextosPlantillas {
@@ -96,16 +96,16 @@ QString clave(IdGrupo id)
 IconoMaterial iconoTipo(const PlantillaDiagrama& p)
 {
     if (p.conjunto())
-        return T::conjunto;
+        return TPl::conjunto;
     if (p.pantalla())
-        return T::pantalla;
+        return TPl::pantalla;
     if (std::dynamic_pointer_cast<const ElementoBoton>(p.elemento()))
-        return T::boton;
+        return TPl::boton;
     if (std::dynamic_pointer_cast<const ElementoParametro>(p.elemento()))
-        return T::parametro;
+        return TPl::parametro;
     if (std::dynamic_pointer_cast<const ElementoTexto>(p.elemento()))
-        return T::texto_;
-    return T::elemento;
+        return TPl::texto_;
+    return TPl::elemento;
 }
 
 QColor conAlfa(QRgb c, double a)
@@ -133,19 +133,19 @@ QPixmap ficha(const QString& nombre, const QImage& miniatura, qreal dpr, bool de
     const QRectF caja(0, 0, ancho, alto);
     p.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
-        p.setBrush(conAlfa(T::sombra, 0.05));
+        p.setBrush(conAlfa(TPl::sombra, 0.05));
         p.drawRoundedRect(caja.adjusted(-i, -i + 3, i, i + 3), 12 + i, 12 + i);
     }
-    p.setBrush(QColor::fromRgba(T::fondo));
+    p.setBrush(QColor::fromRgba(TPl::fondo));
     p.drawRoundedRect(caja, deGrupo ? 10 : 12, deGrupo ? 10 : 12);
     p.setFont(fuente);
-    p.setPen(QColor::fromRgba(T::texto));
+    p.setPen(QColor::fromRgba(TPl::texto));
     if (deGrupo) {
-        T::carpeta.pintar(p, QRectF(10, 9, 18, 18), 18, QColor::fromRgba(T::acento));
+        TPl::carpeta.pintar(p, QRectF(10, 9, 18, 18), 18, QColor::fromRgba(TPl::acento));
         p.drawText(QRectF(32, 0, ancho - 40, alto), Qt::AlignVCenter | Qt::AlignLeft, nombre);
     } else {
         const QRectF vista(6, 6, ancho - 12, 44);
-        p.fillRect(vista, QColor::fromRgba(T::fondoVista));
+        p.fillRect(vista, QColor::fromRgba(TPl::fondoVista));
         if (!miniatura.isNull()) {
             const QSizeF s = miniatura.deviceIndependentSize();
             p.drawImage(QPointF(vista.x() + (vista.width() - s.width()) / 2,
@@ -180,17 +180,17 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(_arrastrando ? T::alfaArrastrado : 1.0);
+        p.setOpacity(_arrastrando ? TPl::alfaArrastrado : 1.0);
         const QRectF caja = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(underMouse() ? conAlfa(T::acento, 0.5) : QColor::fromRgba(T::bordeTarjeta), 1));
-        p.setBrush(QColor::fromRgba(T::fondo));
+        p.setPen(QPen(underMouse() ? conAlfa(TPl::acento, 0.5) : QColor::fromRgba(TPl::bordeTarjeta), 1));
+        p.setBrush(QColor::fromRgba(TPl::fondo));
         p.drawRoundedRect(caja, 12, 12);
         const QRect vista(1, 1, width() - 2, 56);
         QPainterPath arriba;
         arriba.addRoundedRect(QRectF(vista), 11, 11);
         p.save();
         p.setClipPath(arriba);
-        p.fillRect(vista, QColor::fromRgba(T::fondoVista));
+        p.fillRect(vista, QColor::fromRgba(TPl::fondoVista));
         const qreal dpr = devicePixelRatioF();
         const QImage img =
             _panel ? _panel->miniatura(_plantilla, (vista.size() - QSize(12, 8)) * dpr) : QImage();
@@ -204,10 +204,10 @@ protected:
         }
         p.restore();
         const int y = 56 + 8;
-        iconoTipo(_plantilla).pintar(p, QRectF(10, y + 6, 14, 14), 14, QColor::fromRgba(T::gris));
+        iconoTipo(_plantilla).pintar(p, QRectF(10, y + 6, 14, 14), 14, QColor::fromRgba(TPl::gris));
         const QFont fuente = Tokens::fuente(12.5, 500);
         p.setFont(fuente);
-        p.setPen(QColor::fromRgba(T::texto));
+        p.setPen(QColor::fromRgba(TPl::texto));
         const QRect texto(30, y, width() - 30 - 34, 36);
         const QFontMetrics fm(fuente);
         // Dos líneas como mucho, con puntos suspensivos.
@@ -217,7 +217,8 @@ protected:
         if (!linea2.isEmpty())
             p.drawText(QRect(texto.x(), texto.y() + fm.height(), texto.width(), fm.height()),
                        Qt::AlignLeft | Qt::AlignVCenter, linea2);
-        T::opciones.pintar(p, QRectF(rectOpciones()).adjusted(4, 5, -4, -5), 17, QColor::fromRgba(T::gris));
+        TPl::opciones.pintar(p, QRectF(rectOpciones()).adjusted(4, 5, -4, -5), 17,
+                             QColor::fromRgba(TPl::gris));
     }
     bool event(QEvent* e) override
     {
@@ -284,8 +285,8 @@ private:
         auto* m = new QMenu(this);
         m->setObjectName(u"menuPlantilla"_s);
         m->setAttribute(Qt::WA_DeleteOnClose);
-        m->addAction(itemMenuEditor(u"renombrar"_s, T::editar, u"Renombrar"_s, false, m));
-        m->addAction(itemMenuEditor(u"borrar"_s, T::borrar, u"Eliminar"_s, true, m));
+        m->addAction(itemMenuEditor(u"renombrar"_s, TPl::editar, u"Renombrar"_s, false, m));
+        m->addAction(itemMenuEditor(u"borrar"_s, TPl::borrar, u"Eliminar"_s, true, m));
         QPointer<PanelPlantillas> panel = _panel;
         const PlantillaDiagrama plantilla = _plantilla;
         connect(m, &QMenu::triggered, this, [panel, plantilla](QAction* a) {
@@ -322,11 +323,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(T::bordeTarjeta), 1));
+        p.setPen(QPen(QColor::fromRgba(TPl::bordeTarjeta), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         p.setFont(Tokens::fuente(12));
-        p.setPen(QColor::fromRgba(T::pista));
+        p.setPen(QColor::fromRgba(TPl::pista));
         p.drawText(rect(), Qt::AlignCenter, _texto);
     }
 
@@ -345,7 +346,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(QRectF(4, 2, 1.5, height() - 4), QColor::fromRgba(T::regla));
+        p.fillRect(QRectF(4, 2, 1.5, height() - 4), QColor::fromRgba(TPl::regla));
     }
 };
 
@@ -626,8 +627,8 @@ protected:
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(conAlfa(T::acento, v), 1.4));
-        p.setBrush(conAlfa(T::acento, T::alfaObjetivo * v));
+        p.setPen(QPen(conAlfa(TPl::acento, v), 1.4));
+        p.setBrush(conAlfa(TPl::acento, TPl::alfaObjetivo * v));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.7, 0.7, -0.7, -0.7), 12, 12);
     }
 
@@ -656,25 +657,25 @@ void CabeceraGrupo::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(_arrastrando ? T::alfaArrastrado : 1.0);
+    p.setOpacity(_arrastrando ? TPl::alfaArrastrado : 1.0);
     if (underMouse() && !_objetivo) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(T::cabeceraEncima));
+        p.setBrush(QColor::fromRgba(TPl::cabeceraEncima));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
-    const QColor gris = QColor::fromRgba(_objetivo ? T::acento : T::icono);
+    const QColor gris = QColor::fromRgba(_objetivo ? TPl::acento : TPl::icono);
     // El chevron gira un cuarto de vuelta al abrirse.
     p.save();
     p.translate(8 + 8, height() / 2.0);
     p.rotate(90 * _giro->valorCurvado());
-    T::chevron.pintar(p, QRectF(-8, -8, 16, 16), 16, QColor::fromRgba(T::gris));
+    TPl::chevron.pintar(p, QRectF(-8, -8, 16, 16), 16, QColor::fromRgba(TPl::gris));
     p.restore();
     const bool abierta = _giro->valor() > 0.5;
-    const IconoMaterial icono = !_grupo ? T::bandeja : (abierta ? T::carpetaAbierta : T::carpeta);
+    const IconoMaterial icono = !_grupo ? TPl::bandeja : (abierta ? TPl::carpetaAbierta : TPl::carpeta);
     icono.pintar(p, QRectF(8 + 16 + 6, (height() - 18) / 2.0, 18, 18), 18, gris);
     const QFont f = fuente();
     p.setFont(f);
-    p.setPen(QColor::fromRgba(T::texto));
+    p.setPen(QColor::fromRgba(TPl::texto));
     const int x = 8 + 16 + 6 + 18 + 8;
     const QRect texto(x, 8, anchoNombre(), height() - 16);
     const QFontMetrics fm(f);
@@ -687,7 +688,7 @@ void CabeceraGrupo::paintEvent(QPaintEvent*)
     }
     // Al final: la cuenta, o las opciones mientras el puntero está encima (fundido).
     const double o = _grupo ? _opciones->valorCurvado() : 0.0;
-    p.setOpacity((_arrastrando ? T::alfaArrastrado : 1.0) * (1 - o));
+    p.setOpacity((_arrastrando ? TPl::alfaArrastrado : 1.0) * (1 - o));
     // La píldora de un número, escalada desde su centro (al cambiar, la vieja mengua y la nueva crece).
     const QFont fc = Tokens::fuente(11, 600);
     const auto pildora = [&](int cuenta, double escala) {
@@ -701,10 +702,10 @@ void CabeceraGrupo::paintEvent(QPaintEvent*)
         p.scale(escala, escala);
         p.translate(-caja.center());
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(T::contador));
+        p.setBrush(QColor::fromRgba(TPl::contador));
         p.drawRoundedRect(caja, 10, 10);
         p.setFont(fc);
-        p.setPen(QColor::fromRgba(T::gris));
+        p.setPen(QColor::fromRgba(TPl::gris));
         p.drawText(caja, Qt::AlignCenter, numero);
         p.restore();
     };
@@ -712,8 +713,9 @@ void CabeceraGrupo::paintEvent(QPaintEvent*)
     pildora(_cuentaAnterior, escalaAnterior);
     pildora(_cuenta, escala);
     if (o > 0) {
-        p.setOpacity((_arrastrando ? T::alfaArrastrado : 1.0) * o);
-        T::opciones.pintar(p, QRectF(rectOpciones()).adjusted(6, 5, -6, -5), 18, QColor::fromRgba(T::gris));
+        p.setOpacity((_arrastrando ? TPl::alfaArrastrado : 1.0) * o);
+        TPl::opciones.pintar(p, QRectF(rectOpciones()).adjusted(6, 5, -6, -5), 18,
+                             QColor::fromRgba(TPl::gris));
     }
 }
 
@@ -761,9 +763,9 @@ void CabeceraGrupo::menu()
     m->setObjectName(u"menuGrupo"_s);
     m->setAttribute(Qt::WA_DeleteOnClose);
     if (panel->almacen()->conSubgrupos())
-        m->addAction(itemMenuEditor(u"subgrupo"_s, T::nuevaCarpeta, u"Nuevo subgrupo"_s, false, m));
-    m->addAction(itemMenuEditor(u"renombrar"_s, T::editar, u"Renombrar"_s, false, m));
-    m->addAction(itemMenuEditor(u"borrar"_s, T::borrar, u"Eliminar grupo"_s, true, m));
+        m->addAction(itemMenuEditor(u"subgrupo"_s, TPl::nuevaCarpeta, u"Nuevo subgrupo"_s, false, m));
+    m->addAction(itemMenuEditor(u"renombrar"_s, TPl::editar, u"Renombrar"_s, false, m));
+    m->addAction(itemMenuEditor(u"borrar"_s, TPl::borrar, u"Eliminar grupo"_s, true, m));
     QPointer<PanelPlantillas> p(panel);
     QPointer<CabeceraGrupo> yo(this);
     const GrupoPlantillas grupo = *_grupo;
@@ -911,7 +913,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        IndicadorCircular::pintar(p, QRectF(rect()), 2.5, QColor::fromRgba(T::acento),
+        IndicadorCircular::pintar(p, QRectF(rect()), 2.5, QColor::fromRgba(TPl::acento),
                                   _vuelta->valor() * 1333);
     }
 
@@ -959,10 +961,10 @@ void PanelPlantillas::_reconstruir()
     QPointer<PanelPlantillas> yo(this);
     if (!_almacen || _almacen->error()) {
         capa->addStretch();
-        auto* icono = new QLabel(QString(QChar(T::sinNube.codigo())));
+        auto* icono = new QLabel(QString(QChar(TPl::sinNube.codigo())));
         icono->setFont(IconoMaterial::fuente(36));
         QPalette pi = icono->palette();
-        pi.setColor(QPalette::WindowText, QColor::fromRgba(T::sinCarga));
+        pi.setColor(QPalette::WindowText, QColor::fromRgba(TPl::sinCarga));
         icono->setPalette(pi);
         capa->addWidget(icono, 0, Qt::AlignHCenter);
         auto* texto = new QLabel(u"No se pudieron cargar las plantillas."_s);
@@ -971,12 +973,12 @@ void PanelPlantillas::_reconstruir()
         texto->setAlignment(Qt::AlignCenter);
         texto->setFont(Tokens::fuente(13));
         QPalette pt = texto->palette();
-        pt.setColor(QPalette::WindowText, QColor::fromRgba(T::gris));
+        pt.setColor(QPalette::WindowText, QColor::fromRgba(TPl::gris));
         texto->setPalette(pt);
         capa->addWidget(texto);
         auto* reintentar =
             new QLabel(u"<a href=\"#\" style=\"color:%1;text-decoration:none\">Reintentar</a>"_s.arg(
-                QColor::fromRgba(T::acento).name()));
+                QColor::fromRgba(TPl::acento).name()));
         reintentar->setObjectName(u"reintentarPlantillas"_s);
         reintentar->setFont(Tokens::fuente(13, 600));
         connect(reintentar, &QLabel::linkActivated, this, [yo] {
@@ -1001,10 +1003,10 @@ void PanelPlantillas::_reconstruir()
         pista->setWordWrap(true);
         pista->setFont(Tokens::fuente(11));
         QPalette pp = pista->palette();
-        pp.setColor(QPalette::WindowText, QColor::fromRgba(T::pista));
+        pp.setColor(QPalette::WindowText, QColor::fromRgba(TPl::pista));
         pista->setPalette(pp);
         fila->addWidget(pista, 1);
-        auto* nuevo = new QLabel(QString(QChar(T::nuevaCarpeta.codigo())));
+        auto* nuevo = new QLabel(QString(QChar(TPl::nuevaCarpeta.codigo())));
         nuevo->setObjectName(u"nuevoGrupoPlantillas"_s);
         nuevo->setToolTip(u"Nuevo grupo"_s);
         nuevo->setCursor(Qt::PointingHandCursor);
@@ -1012,7 +1014,7 @@ void PanelPlantillas::_reconstruir()
         nuevo->setFixedSize(32, 32);
         nuevo->setAlignment(Qt::AlignCenter);
         QPalette pn = nuevo->palette();
-        pn.setColor(QPalette::WindowText, QColor::fromRgba(T::acento));
+        pn.setColor(QPalette::WindowText, QColor::fromRgba(TPl::acento));
         nuevo->setPalette(pn);
         nuevo->installEventFilter(this);
         _nuevoGrupo = nuevo;
@@ -1024,7 +1026,7 @@ void PanelPlantillas::_reconstruir()
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         QPalette blanco = area->palette();
-        blanco.setColor(QPalette::Window, QColor::fromRgba(T::fondo));
+        blanco.setColor(QPalette::Window, QColor::fromRgba(TPl::fondo));
         area->setPalette(blanco);
         area->viewport()->setPalette(blanco);
         _lista = new PanelPlantillasInterno::ListaSecciones(this, area);
@@ -1137,7 +1139,7 @@ QCoro::Task<> PanelPlantillas::_nuevoGrupo_()
 {
     QPointer<PanelPlantillas> yo(this);
     QString titulo = u"Nuevo grupo"_s;
-    OpcionesPedirTexto opciones{.inicial = QString(), .icono = T::nuevaCarpeta};
+    OpcionesPedirTexto opciones{.inicial = QString(), .icono = TPl::nuevaCarpeta};
     const auto texto = co_await pedirTexto(this, std::move(titulo), std::move(opciones));
     if (!yo || !texto || texto->trimmed().isEmpty() || !yo->_almacen)
         co_return;
@@ -1151,7 +1153,7 @@ QCoro::Task<> PanelPlantillas::_nuevoSubgrupo(GrupoPlantillas grupo)
 {
     QPointer<PanelPlantillas> yo(this);
     QString titulo = u"Nuevo subgrupo en «"_s + grupo.nombre + u"»"_s;
-    OpcionesPedirTexto opciones{.inicial = QString(), .icono = T::nuevaCarpeta};
+    OpcionesPedirTexto opciones{.inicial = QString(), .icono = TPl::nuevaCarpeta};
     const auto texto = co_await pedirTexto(this, std::move(titulo), std::move(opciones));
     if (!yo || !texto || texto->trimmed().isEmpty() || !yo->_almacen)
         co_return;
@@ -1165,7 +1167,7 @@ QCoro::Task<> PanelPlantillas::_renombrarGrupo(GrupoPlantillas grupo)
 {
     QPointer<PanelPlantillas> yo(this);
     QString titulo = u"Renombrar grupo"_s;
-    OpcionesPedirTexto opciones{.inicial = grupo.nombre, .icono = T::renombrar};
+    OpcionesPedirTexto opciones{.inicial = grupo.nombre, .icono = TPl::renombrar};
     const auto texto = co_await pedirTexto(this, std::move(titulo), std::move(opciones));
     if (!yo || !texto || texto->trimmed().isEmpty() || !yo->_almacen)
         co_return;

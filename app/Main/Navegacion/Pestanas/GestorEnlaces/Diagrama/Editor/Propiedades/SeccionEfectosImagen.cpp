@@ -39,7 +39,7 @@ double fraccionSE(double porcentaje)
 
 } // namespace SeccionEfectosImagenInterno
 
-namespace SEI = SeccionEfectosImagenInterno;
+namespace SEF = SeccionEfectosImagenInterno;
 
 namespace Propiedades {
 
@@ -96,7 +96,7 @@ std::shared_ptr<const ElementoImagen> conRecorte(const ElementoImagen& e, const 
 // ─── BotonRetoque ──────────────────────────────────────────────────────────────────────────────
 
 BotonRetoque::BotonRetoque(QWidget* padre)
-    : QAbstractButton(padre), _anim(new Animacion(SEI::transicionFicha, this))
+    : QAbstractButton(padre), _anim(new Animacion(SEF::transicionFicha, this))
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -300,11 +300,11 @@ int FichasRetoque::colocar(int ancho, bool mover) const
         const QSize t = b->sizeHint();
         if (x > 0 && x + t.width() > ancho) {
             x = 0;
-            y += t.height() + SEI::separacionFichasSE;
+            y += t.height() + SEF::separacionFichasSE;
         }
         if (mover)
             b->setGeometry(x, y, t.width(), t.height());
-        x += t.width() + SEI::separacionFichasSE;
+        x += t.width() + SEF::separacionFichasSE;
     }
     return y + 36;
 }
@@ -402,38 +402,38 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
         [yo, ef, cambiar](FichasRetoque& w) {
             const auto b = w.botones();
             const bool recortado = ef.recorte().has_value();
-            b[0]->fijar(SEI::glifoRecorte, recortado ? u"Recortado"_s : u"Recortar"_s, {}, recortado, [yo] {
+            b[0]->fijar(SEF::glifoRecorte, recortado ? u"Recortado"_s : u"Recortar"_s, {}, recortado, [yo] {
                 if (yo)
                     yo->_recortar();
             });
-            b[1]->fijar(SEI::glifoVoltear, {}, u"Voltear en horizontal (espejo)"_s, ef.voltearHorizontal(),
+            b[1]->fijar(SEF::glifoVoltear, {}, u"Voltear en horizontal (espejo)"_s, ef.voltearHorizontal(),
                         [cambiar] {
                             cambiar([](const EfectosImagen& e) {
                                 return e.copyWith({.voltearHorizontal = !e.voltearHorizontal()});
                             });
                         });
             b[2]->fijar(
-                SEI::glifoVoltear, {}, u"Voltear en vertical"_s, ef.voltearVertical(),
+                SEF::glifoVoltear, {}, u"Voltear en vertical"_s, ef.voltearVertical(),
                 [cambiar] {
                     cambiar([](const EfectosImagen& e) {
                         return e.copyWith({.voltearVertical = !e.voltearVertical()});
                     });
                 },
                 true);
-            b[3]->fijar(SEI::glifoInvertir, {}, u"Invertir colores (negativo)"_s, ef.invertirColores(),
+            b[3]->fijar(SEF::glifoInvertir, {}, u"Invertir colores (negativo)"_s, ef.invertirColores(),
                         [cambiar] {
                             cambiar([](const EfectosImagen& e) {
                                 return e.copyWith({.invertirColores = !e.invertirColores()});
                             });
                         });
-            b[4]->fijar(SEI::glifoBlancoNegro, {}, u"Blanco y negro"_s, ef.saturacion() == 0,
+            b[4]->fijar(SEF::glifoBlancoNegro, {}, u"Blanco y negro"_s, ef.saturacion() == 0,
                         [cambiar] { cambiar(&alternarBlancoYNegro); });
         });
     if (ef.recorte()) {
         f.espacio(6);
         f.anadir<BotonTextoPanel>(
             u"retoques_quitar_recorte"_s,
-            [] { return new BotonTextoPanel(SEI::glifoSinRecorte, u"Quitar recorte"_s, TM::botonGris); },
+            [] { return new BotonTextoPanel(SEF::glifoSinRecorte, u"Quitar recorte"_s, TM::botonGris); },
             [cambiar](BotonTextoPanel& w) {
                 w.fijar([cambiar] {
                     cambiar([](const EfectosImagen& e) { return e.copyWith({.quitarRecorte = true}); });
@@ -465,7 +465,7 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
                 w.fijar(
                     col.valor * 100, col.minimo, col.maximo,
                     [cambiar, poner](double v) {
-                        const double fraccion = SEI::fraccionSE(v);
+                        const double fraccion = SEF::fraccionSE(v);
                         cambiar([poner, fraccion](const EfectosImagen& e) { return poner(e, fraccion); },
                                 false);
                     },
@@ -477,7 +477,7 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
         u"retoques_colores_originales"_s,
         [] {
             return new AltoAnimado(
-                new BotonTextoPanel(SEI::glifoReiniciarSE, u"Colores originales"_s, TM::botonGris));
+                new BotonTextoPanel(SEF::glifoReiniciarSE, u"Colores originales"_s, TM::botonGris));
         },
         [ef, cambiar](AltoAnimado& w) {
             static_cast<BotonTextoPanel*>(w.hijo())->fijar(
@@ -513,7 +513,7 @@ QList<FilaPropiedades> SeccionEfectosImagen::filas()
                 static_cast<Deslizador*>(w.hijo())->fijar(
                     ef.aumento() * 100, minimo, maximo,
                     [cambiar](double v) {
-                        const double fraccion = SEI::fraccionSE(v);
+                        const double fraccion = SEF::fraccionSE(v);
                         cambiar(
                             [fraccion](const EfectosImagen& e) { return e.copyWith({.aumento = fraccion}); },
                             false);

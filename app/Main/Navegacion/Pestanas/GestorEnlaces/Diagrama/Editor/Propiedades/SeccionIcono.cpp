@@ -27,7 +27,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionIcono;
+namespace TSI = Tokens::SeccionIcono;
 
 namespace Propiedades {
 
@@ -81,7 +81,7 @@ public:
         setFont(Tokens::fuente(12));
         setWordWrap(true);
         setTextFormat(Qt::PlainText);
-        Propiedades::colorEtiqueta(this, TS::gris);
+        Propiedades::colorEtiqueta(this, TSI::gris);
     }
 };
 
@@ -189,7 +189,7 @@ void VistaIcono::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!_vivo) {
-        glifoInterrogacion.pintar(p, QRectF(rect()), _lado * 0.7, QColor::fromRgba(TS::interrogacion));
+        glifoInterrogacion.pintar(p, QRectF(rect()), _lado * 0.7, QColor::fromRgba(TSI::interrogacion));
         return;
     }
     ContextoPintura contexto;
@@ -201,8 +201,8 @@ void VistaIcono::paintEvent(QPaintEvent*)
 
 CabeceraIcono::CabeceraIcono(QWidget* padre)
     : QWidget(padre), _vista(new VistaIcono(40)),
-      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(13.5, 600), TS::titulo, this)),
-      _estado(Propiedades::etiquetaPanel(Tokens::fuente(12), TS::gris, this)),
+      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(13.5, 600), TSI::titulo, this)),
+      _estado(Propiedades::etiquetaPanel(Tokens::fuente(12), TSI::gris, this)),
       _cambiar(new Accion(glifoCambiarSI, u"Cambiar icono"_s, {}, false, false, this)),
       _quitar(new Accion(glifoQuitarIcono, u"Quitar icono"_s, {}, false, true, this)),
       _fundido(new Animacion(duracionFundidoSI, this))
@@ -226,7 +226,7 @@ CabeceraIcono::CabeceraIcono(QWidget* padre)
     _fundido->setValor(1);
     connect(_fundido, &Animacion::cambiado, this, [this](double v) {
         QPalette p = _estado->palette();
-        p.setColor(QPalette::WindowText, Tokens::conAlfa(TS::gris, v));
+        p.setColor(QPalette::WindowText, Tokens::conAlfa(TSI::gris, v));
         _estado->setPalette(p);
     });
 
@@ -263,13 +263,13 @@ void CabeceraIcono::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(TS::caja));
+    p.setBrush(QColor::fromRgba(TSI::caja));
     p.drawRoundedRect(QRectF(rect()), 12, 12);
     // El azulejo: blanco con su borde.
     if (auto* azulejo = findChild<QWidget*>(u"azulejo"_s)) {
         const QRectF r = QRectF(azulejo->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(QColor::fromRgba(TS::borde), 1));
-        p.setBrush(QColor::fromRgba(TS::azulejo));
+        p.setPen(QPen(QColor::fromRgba(TSI::borde), 1));
+        p.setBrush(QColor::fromRgba(TSI::azulejo));
         p.drawRoundedRect(r, 10, 10);
     }
 }
@@ -327,8 +327,8 @@ void FilaEstadoIcono::fijar(const DefinicionIcono& definicion, std::optional<QSt
 FuenteIcono::FuenteIcono(QWidget* padre)
     : QWidget(padre), _elegir(new BotonContorno(glifoMedidor, u"Elegir el parámetro"_s, this)),
       _caja(new QWidget(this)), _tipo(new QLabel(_caja)),
-      _equipo(Propiedades::etiquetaPanel(Tokens::fuente(11.5), TS::gris, _caja)),
-      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(13, 600), TS::titulo, _caja)),
+      _equipo(Propiedades::etiquetaPanel(Tokens::fuente(11.5), TSI::gris, _caja)),
+      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(13, 600), TSI::titulo, _caja)),
       _cambiar(new Accion(glifoCambiarSI, u"Cambiar parámetro"_s, {}, false, false, _caja)),
       _quitar(new Accion(glifoSinFuente, u"Sin parámetro"_s, {}, false, false, _caja))
 {
@@ -374,7 +374,7 @@ void FuenteIcono::fijar(const std::optional<ReferenciaParametro>& fuente, std::f
             QPainter p(&px);
             p.setRenderHint(QPainter::Antialiasing);
             (_calculado ? glifoFuncionSI : glifoMedidor)
-                .pintar(p, QRectF(0, 0, 18, 18), 18, QColor::fromRgba(TS::acento));
+                .pintar(p, QRectF(0, 0, 18, 18), 18, QColor::fromRgba(TSI::acento));
         }
         _tipo->setPixmap(px);
         _equipo->setText(fuente->equipo());
@@ -393,7 +393,7 @@ void FuenteIcono::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor::fromRgba(TS::borde), 1));
+    p.setPen(QPen(QColor::fromRgba(TSI::borde), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(_caja->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
@@ -402,7 +402,7 @@ void FuenteIcono::paintEvent(QPaintEvent*)
 
 ChipEstado::ChipEstado(QWidget* padre)
     : QWidget(padre), _vista(new VistaIcono(20, this)),
-      _texto(Propiedades::etiquetaPanel(Tokens::fuente(11.5), TS::textoFicha, this)),
+      _texto(Propiedades::etiquetaPanel(Tokens::fuente(11.5), TSI::textoFicha, this)),
       _marca(new Animacion(duracionMarcaSI, this))
 {
     auto* capa = new QHBoxLayout(this);
@@ -430,7 +430,7 @@ void ChipEstado::fijar(const QString& texto, const PunteroIcono& definicion, con
     _vista->fijar(definicion, variante, std::nullopt, marcado);
     if (marcado != _marcado) {
         _marcado = marcado;
-        Propiedades::colorEtiqueta(_texto, marcado ? TS::acento : TS::textoFicha);
+        Propiedades::colorEtiqueta(_texto, marcado ? TSI::acento : TSI::textoFicha);
         _texto->setFont(Tokens::fuente(11.5, marcado ? 600 : 400));
         if (marcado)
             _marca->adelante();
@@ -446,7 +446,7 @@ void ChipEstado::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor blanco = QColor::fromRgba(Tokens::blanco);
-    const QColor marcado = Tokens::conAlfa(TS::acento, TS::alfaFicha);
+    const QColor marcado = Tokens::conAlfa(TSI::acento, TSI::alfaFicha);
     // El fondo: del blanco al acento al 7 % encima del blanco.
     p.setPen(Qt::NoPen);
     p.setBrush(blanco);
@@ -457,7 +457,7 @@ void ChipEstado::paintEvent(QPaintEvent*)
     p.setBrush(velo);
     p.drawRoundedRect(r, 20, 20);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Tokens::mezclar(TS::borde, TS::acento, m), 1));
+    p.setPen(QPen(Tokens::mezclar(TSI::borde, TSI::acento, m), 1));
     p.drawRoundedRect(r, 20, 20);
 }
 
@@ -536,7 +536,7 @@ TarjetaReglaIcono::TarjetaReglaIcono(QWidget* padre)
                                       }),
                                       u"Elegir…"_s, std::nullopt, this);
     _quitar->setToolTip(u"Quitar la regla"_s);
-    auto* si = Propiedades::etiquetaPanel(Tokens::fuente(12.5), TS::gris, this);
+    auto* si = Propiedades::etiquetaPanel(Tokens::fuente(12.5), TSI::gris, this);
     si->setText(u"Si el valor es"_s);
     auto* arriba = new QHBoxLayout;
     arriba->setSpacing(8);
@@ -651,10 +651,10 @@ void TarjetaReglaIcono::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawRoundedRect(r, 12, 12);
-    p.setBrush(Tokens::conAlfa(TS::acento, TS::alfaTarjeta * m));
+    p.setBrush(Tokens::conAlfa(TSI::acento, TSI::alfaTarjeta * m));
     p.drawRoundedRect(r, 12, 12);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Tokens::mezclar(TS::borde, TS::acento, m), grosor));
+    p.setPen(QPen(Tokens::mezclar(TSI::borde, TSI::acento, m), grosor));
     p.drawRoundedRect(r, 12, 12);
 }
 

@@ -65,7 +65,7 @@ public:
 
 } // namespace SeccionReglasInterno
 
-namespace SRI = SeccionReglasInterno;
+namespace SRG = SeccionReglasInterno;
 
 namespace Propiedades {
 
@@ -82,7 +82,7 @@ ReglaImagen reglaImagenNueva(const QList<ReglaImagen>& reglas, const QString& ur
 ReglaImagen conOperadorImagen(const ReglaImagen& regla, OperadorRegla operador)
 {
     if (operador == OperadorRegla::entre && !regla.valor2())
-        return regla.copyWith({.operador = operador, .valor2 = SRI::numeroDeSR(regla.valor().valor() + 10)});
+        return regla.copyWith({.operador = operador, .valor2 = SRG::numeroDeSR(regla.valor().valor() + 10)});
     return regla.copyWith({.operador = operador});
 }
 
@@ -123,13 +123,13 @@ TarjetaRegla::TarjetaRegla(QWidget* padre)
     : QWidget(padre), _miniatura(new MiniaturaMedio(this)),
       _numero(etiquetaPanel(Tokens::fuente(10.5), TM::gris, this)),
       _valor(new CampoNumero(u"Valor"_s, 0, {})), _desde(new CampoNumero(u"Desde"_s, 0, {})),
-      _hasta(new CampoNumero(u"Hasta"_s, 0, {})), _subir(new MiniBoton(SRI::glifoArribaSR, {}, false, this)),
-      _bajar(new MiniBoton(SRI::glifoAbajoSR, {}, false, this)),
-      _quitar(new MiniBoton(SRI::glifoCerrarSR, {}, true, this)),
-      _marca(new Animacion(SRI::duracionMarcaSR, this))
+      _hasta(new CampoNumero(u"Hasta"_s, 0, {})), _subir(new MiniBoton(SRG::glifoArribaSR, {}, false, this)),
+      _bajar(new MiniBoton(SRG::glifoAbajoSR, {}, false, this)),
+      _quitar(new MiniBoton(SRG::glifoCerrarSR, {}, true, this)),
+      _marca(new Animacion(SRG::duracionMarcaSR, this))
 {
     QList<OpcionDesplegable<int>> opciones;
-    for (OperadorRegla o : SRI::operadoresSR())
+    for (OperadorRegla o : SRG::operadoresSR())
         opciones.append({static_cast<int>(o), simboloOperador(o) + u"  "_s + etiquetaOperador(o)});
     _operador = new DesplegableEditor(std::optional<int>(), opciones, std::function<void(int)>([this](int o) {
                                           cambiar(conOperadorImagen(_regla, static_cast<OperadorRegla>(o)));
@@ -198,22 +198,22 @@ void TarjetaRegla::fijar(const ReglaImagen& regla, int indice, int total, bool a
     _valor->setVisible(!entre);
     _desde->setVisible(entre);
     _hasta->setVisible(entre);
-    const auto confirmarValor = [this](double v) { cambiar(_regla.copyWith({.valor = SRI::numeroDeSR(v)})); };
+    const auto confirmarValor = [this](double v) { cambiar(_regla.copyWith({.valor = SRG::numeroDeSR(v)})); };
     _valor->fijar(regla.valor().valor(), confirmarValor);
     _desde->fijar(regla.valor().valor(), confirmarValor);
     _hasta->fijar(regla.valor2() ? regla.valor2()->valor() : regla.valor().valor(),
-                  [this](double v) { cambiar(_regla.copyWith({.valor2 = SRI::numeroDeSR(v)})); });
+                  [this](double v) { cambiar(_regla.copyWith({.valor2 = SRG::numeroDeSR(v)})); });
     const auto mover = [this](int d) {
         if (_alMover) {
             const auto m = _alMover;
             m(d);
         }
     };
-    _subir->fijar(SRI::glifoArribaSR, indice > 0 ? std::function<void()>([mover] { mover(-1); }) : nullptr);
-    _bajar->fijar(SRI::glifoAbajoSR,
+    _subir->fijar(SRG::glifoArribaSR, indice > 0 ? std::function<void()>([mover] { mover(-1); }) : nullptr);
+    _bajar->fijar(SRG::glifoAbajoSR,
                   indice < total - 1 ? std::function<void()>([mover] { mover(1); }) : nullptr);
     _quitar->fijar(
-        SRI::glifoCerrarSR,
+        SRG::glifoCerrarSR,
         [this] {
             if (_alQuitar) {
                 const auto q = _alQuitar;
@@ -252,8 +252,8 @@ void TarjetaRegla::paintEvent(QPaintEvent*)
 CajaFuenteReglas::CajaFuenteReglas(QWidget* padre)
     : QWidget(padre), _tipo(new QLabel(this)), _equipo(etiquetaPanel(Tokens::fuente(11.5), TM::gris, this)),
       _nombre(etiquetaPanel(Tokens::fuente(13, 600), TM::texto, this)),
-      _cambiar(new BotonTextoPanel(SRI::glifoCambiarSR, u"Cambiar parámetro"_s, TM::acento, this)),
-      _quitar(new BotonTextoPanel(SRI::glifoQuitarSR, u"Quitar las reglas"_s, TM::acento, this))
+      _cambiar(new BotonTextoPanel(SRG::glifoCambiarSR, u"Cambiar parámetro"_s, TM::acento, this)),
+      _quitar(new BotonTextoPanel(SRG::glifoQuitarSR, u"Quitar las reglas"_s, TM::acento, this))
 {
     _tipo->setFixedSize(20, 20);
     _nombre->setWordWrap(true);
@@ -302,7 +302,7 @@ void CajaFuenteReglas::fijar(const ReferenciaParametro& fuente, std::function<vo
     {
         QPainter p(&px);
         p.setRenderHint(QPainter::Antialiasing);
-        (fuente.esCalculado() ? SRI::glifoFuncionSR : SRI::glifoMedidorSR)
+        (fuente.esCalculado() ? SRG::glifoFuncionSR : SRG::glifoMedidorSR)
             .pintar(p, QRectF(0, 0, 20, 20), 20, QColor::fromRgba(TM::acento));
     }
     _tipo->setPixmap(px);
@@ -324,9 +324,9 @@ void CajaFuenteReglas::paintEvent(QPaintEvent*)
 // ─── FilaImagenPrincipal ───────────────────────────────────────────────────────────────────────
 
 FilaImagenPrincipal::FilaImagenPrincipal(QWidget* padre)
-    : QWidget(padre), _miniatura(new MiniaturaMedio(this)), _marca(new Animacion(SRI::duracionMarcaSR, this))
+    : QWidget(padre), _miniatura(new MiniaturaMedio(this)), _marca(new Animacion(SRG::duracionMarcaSR, this))
 {
-    auto* texto = new SRI::LineaGrisSR(this);
+    auto* texto = new SRG::LineaGrisSR(this);
     texto->setText(u"Si no se cumple ninguna: la imagen principal"_s);
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(10, 8, 10, 8);
@@ -481,7 +481,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
     f.titulo(u"REGLAS SEGÚN UN PARÁMETRO"_s);
     if (!elemento->reglaParametro()) {
         f.anadir<QLabel>(
-            u"reglas_ayuda"_s, [] { return new SRI::LineaGrisSR; },
+            u"reglas_ayuda"_s, [] { return new SRG::LineaGrisSR; },
             [](QLabel& w) {
                 w.setText(
                     u"Cambia lo que se ve según el valor de un parámetro: por ejemplo, 0 = parado, 1 = en "
@@ -489,7 +489,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
             });
         f.espacio(8);
         f.anadir<BotonContorno>(
-            u"reglas_elegir"_s, [] { return new BotonContorno(SRI::glifoElegirSR, u"Elegir parámetro"_s); },
+            u"reglas_elegir"_s, [] { return new BotonContorno(SRG::glifoElegirSR, u"Elegir parámetro"_s); },
             [yo, conSelector](BotonContorno& w) {
                 w.setEnabled(conSelector);
                 w.fijar([yo] {
@@ -522,7 +522,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
         });
     f.espacio(8);
     f.anadir<QLabel>(
-        u"reglas_primera"_s, [] { return new SRI::LineaGrisSR; },
+        u"reglas_primera"_s, [] { return new SRG::LineaGrisSR; },
         [](QLabel& w) { w.setText(u"Se aplica la primera regla que se cumpla."_s); });
     const int total = static_cast<int>(elemento->reglas().size());
     for (int i = 0; i < total; ++i) {
@@ -555,7 +555,7 @@ QList<FilaPropiedades> SeccionReglas::filas()
     }
     f.espacio(10);
     f.anadir<BotonContorno>(
-        u"reglas_anadir"_s, [] { return new BotonContorno(SRI::glifoAnadirSR, u"Añadir regla"_s); },
+        u"reglas_anadir"_s, [] { return new BotonContorno(SRG::glifoAnadirSR, u"Añadir regla"_s); },
         [yo, conSubida](BotonContorno& w) {
             w.setEnabled(conSubida);
             w.fijar([yo] {

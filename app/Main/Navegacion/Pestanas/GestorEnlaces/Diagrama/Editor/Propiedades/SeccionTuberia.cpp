@@ -106,7 +106,7 @@ Propiedades::FilaPropiedades filaColor(const QString& clave, const QString& etiq
 
 } // namespace SeccionTuberiaInterno
 
-namespace STI = SeccionTuberiaInterno;
+namespace STU = SeccionTuberiaInterno;
 
 namespace Propiedades {
 
@@ -161,7 +161,7 @@ std::pair<QString, QString> textosAlReves(bool invertir)
 FilaExtremo::FilaExtremo(QWidget* padre)
     : QWidget(padre), _titulo(etiquetaPanel(Tokens::fuente(13), TS::gris, this)),
       _nombre(etiquetaPanel(Tokens::fuente(13, 700), TS::texto, this)),
-      _soltar(new Accion(STI::glifoSoltar, u"Soltar del equipo"_s, {}, false, false, this))
+      _soltar(new Accion(STU::glifoSoltar, u"Soltar del equipo"_s, {}, false, false, this))
 {
     auto* capa = new QHBoxLayout(this);
     capa->setContentsMargins(26, 2, 0, 2);
@@ -186,7 +186,7 @@ void FilaExtremo::fijar(const QString& titulo, const QString& nombre, bool ancla
         update();
     }
     _soltar->setVisible(anclado);
-    _soltar->fijar(STI::glifoSoltar, u"Soltar del equipo"_s, std::move(alSoltar));
+    _soltar->fijar(STU::glifoSoltar, u"Soltar del equipo"_s, std::move(alSoltar));
     cortarNombre();
 }
 
@@ -210,9 +210,9 @@ void FilaExtremo::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF icono(0, (height() - 20) / 2.0, 20, 20);
     if (_anclado)
-        STI::glifoEnlace.pintar(p, icono, 18, QColor::fromRgba(TS::anclado));
+        STU::glifoEnlace.pintar(p, icono, 18, QColor::fromRgba(TS::anclado));
     else
-        STI::glifoSuelto.pintar(p, icono, 16, QColor::fromRgba(TS::suelto));
+        STU::glifoSuelto.pintar(p, icono, 16, QColor::fromRgba(TS::suelto));
 }
 
 // ─── La sección ────────────────────────────────────────────────────────────────────────────────
@@ -220,10 +220,10 @@ void FilaExtremo::paintEvent(QPaintEvent*)
 namespace FilasSeccionTuberia {
 
 // Las filas de la sección, en su orden.
-QList<FilaPropiedades> filasTuberia(const STI::Controlador& c, const STI::Puntero& t,
+QList<FilaPropiedades> filasTuberia(const STU::Controlador& c, const STU::Puntero& t,
                                     const ElegirFuente& elegirFuente)
 {
-    using namespace STI;
+    using namespace STU;
     const QString id = t->id();
     const bool flecha = t->esFlecha();
     ConstructorFilas f;
@@ -560,7 +560,7 @@ QList<FilaPropiedades> seccionTuberia(PanelPropiedades& panel, const PunteroElem
     auto t = std::dynamic_pointer_cast<const ElementoTuberia>(elemento);
     if (!t)
         return {};
-    const STI::Controlador c = panel.controlador();
+    const STU::Controlador c = panel.controlador();
     const ElegirFuente elegir = panel.acciones().elegirFuente;
     return {filaSecciones(u"tuberia_"_s + t->id(),
                           [c, t, elegir] { return FilasSeccionTuberia::filasTuberia(c, t, elegir); })};

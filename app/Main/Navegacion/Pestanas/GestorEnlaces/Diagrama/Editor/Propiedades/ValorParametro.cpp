@@ -24,7 +24,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace TS = Tokens::SeccionIcono;
+namespace TSI = Tokens::SeccionIcono;
 
 namespace Propiedades {
 
@@ -95,13 +95,13 @@ CajaOrigen::CajaOrigen(QWidget* padre)
     : QWidget(padre), _caja(new QWidget(this)), _filaAjena(new QWidget(_caja)),
       _iconoAjena(new QLabel(_filaAjena)), _ajena(new LineaCortadaVP(_filaAjena)),
       _filaTipo(new QWidget(_caja)), _iconoTipo(new QLabel(_filaTipo)),
-      _tipo(Propiedades::etiquetaPanel(Tokens::fuente(12), TS::gris, _filaTipo)),
-      _equipo(Propiedades::etiquetaPanel(Tokens::fuente(12), TS::gris, _caja)),
-      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(14, 600), TS::titulo, _caja)),
+      _tipo(Propiedades::etiquetaPanel(Tokens::fuente(12), TSI::gris, _filaTipo)),
+      _equipo(Propiedades::etiquetaPanel(Tokens::fuente(12), TSI::gris, _caja)),
+      _nombre(Propiedades::etiquetaPanel(Tokens::fuente(14, 600), TSI::titulo, _caja)),
       _formula(new QLabel(_caja)), _cambiar(new BotonContorno(glifoCambiarVP, u"Cambiar parámetro"_s, this))
 {
     _ajena->setFont(Tokens::fuente(12, 500));
-    Propiedades::colorEtiqueta(_ajena, TS::acento);
+    Propiedades::colorEtiqueta(_ajena, TSI::acento);
     _iconoAjena->setFixedSize(16, 16);
     auto* capaAjena = new QHBoxLayout(_filaAjena);
     capaAjena->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +123,7 @@ CajaOrigen::CajaOrigen(QWidget* padre)
     _formula->setFont(mono);
     _formula->setTextFormat(Qt::PlainText);
     _formula->setWordWrap(true);
-    Propiedades::colorEtiqueta(_formula, TS::gris);
+    Propiedades::colorEtiqueta(_formula, TSI::gris);
 
     auto* capaCaja = new QVBoxLayout(_caja);
     capaCaja->setContentsMargins(12, 10, 12, 10);
@@ -157,22 +157,22 @@ void CajaOrigen::fijar(const DatosOrigen& d)
     const bool ajena = !d.calculado && d.otraInstalacion;
     _filaAjena->setVisible(ajena);
     if (ajena) {
-        _iconoAjena->setPixmap(glifoVP(glifoEdificioVP, 16, TS::acento, escala));
+        _iconoAjena->setPixmap(glifoVP(glifoEdificioVP, 16, TSI::acento, escala));
         static_cast<LineaCortadaVP*>(_ajena)->fijarCompleto(
             d.otraInstalacion->isEmpty() ? u"De otra instalación"_s
                                          : u"De otra instalación: "_s + *d.otraInstalacion);
     }
     _filaTipo->setVisible(d.calculado);
     if (d.calculado)
-        _iconoTipo->setPixmap(glifoVP(glifoFuncionVP, 16, TS::gris, escala));
+        _iconoTipo->setPixmap(glifoVP(glifoFuncionVP, 16, TSI::gris, escala));
     _equipo->setText(d.equipo);
     _equipo->setVisible(!d.calculado && !d.equipo.isEmpty());
     if (d.calculado && !d.nombre) {
         _nombre->setText(u"Cálculo borrado"_s);
-        Propiedades::colorEtiqueta(_nombre, TS::acento);
+        Propiedades::colorEtiqueta(_nombre, TSI::acento);
     } else {
         _nombre->setText(d.nombre.value_or(QString()));
-        Propiedades::colorEtiqueta(_nombre, TS::titulo);
+        Propiedades::colorEtiqueta(_nombre, TSI::titulo);
     }
     _formula->setText(d.formula);
     _formula->setVisible(d.calculado && d.nombre && !d.formula.isEmpty());
@@ -183,17 +183,17 @@ void CajaOrigen::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(TS::caja));
+    p.setBrush(QColor::fromRgba(TSI::caja));
     p.drawRoundedRect(QRectF(_caja->geometry()), 12, 12);
 }
 
 // ─── TarjetaEscritura ──────────────────────────────────────────────────────────────────────────
 
 TarjetaEscritura::TarjetaEscritura(QWidget* padre)
-    : QWidget(padre), _titulo(Propiedades::etiquetaPanel(Tokens::fuente(13.5, 600), TS::titulo, this)),
+    : QWidget(padre), _titulo(Propiedades::etiquetaPanel(Tokens::fuente(13.5, 600), TSI::titulo, this)),
       _interruptor(new Interruptor(QString(), false, {}, this)), _anim(new Animacion(duracion, this))
 {
-    auto* subtitulo = Propiedades::etiquetaPanel(Tokens::fuente(11.5), TS::gris, this);
+    auto* subtitulo = Propiedades::etiquetaPanel(Tokens::fuente(11.5), TSI::gris, this);
     subtitulo->setWordWrap(true);
     subtitulo->setText(
         u"Solo para usuarios con permiso para modificar controles en esta instalación (y en el "
@@ -236,10 +236,10 @@ void TarjetaEscritura::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setBrush(Tokens::conAlfa(TS::acento, TS::alfaTarjeta * t));
+    p.setBrush(Tokens::conAlfa(TSI::acento, TSI::alfaTarjeta * t));
     // El borde, del gris claro al acento al 40 %.
-    QColor borde = Tokens::mezclar(TS::borde, TS::acento, t);
-    borde.setAlphaF(static_cast<float>(1.0 + (TS::alfaBordeEscritura - 1.0) * t));
+    QColor borde = Tokens::mezclar(TSI::borde, TSI::acento, t);
+    borde.setAlphaF(static_cast<float>(1.0 + (TSI::alfaBordeEscritura - 1.0) * t));
     p.setPen(QPen(borde, 1));
     p.drawRoundedRect(r, 12, 12);
 }

@@ -19,7 +19,7 @@
 
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-namespace T = Tokens::SelectorParametro;
+namespace TSP = Tokens::SelectorParametro;
 
 namespace SelectorParametros {
 
@@ -141,13 +141,13 @@ void Flecha::paintEvent(QPaintEvent*)
     p.translate(centro);
     p.scale(escala, escala);
     const QRectF circulo(-lado / 2.0, -lado / 2.0, lado, lado);
-    SombraHorneada::pintar(p, circulo.translated(0, 1), lado / 2.0, 6, QColor::fromRgba(T::sombraFlecha));
+    SombraHorneada::pintar(p, circulo.translated(0, 1), lado / 2.0, 6, QColor::fromRgba(TSP::sombraFlecha));
     const double b = _borde->valorCurvado();
-    p.setPen(QPen(Tokens::mezclar(T::borde, T::acento, b), 1));
+    p.setPen(QPen(Tokens::mezclar(TSP::borde, TSP::acento, b), 1));
     p.setBrush(QColor::fromRgba(Tokens::blanco));
     p.drawEllipse(circulo.adjusted(0.5, 0.5, -0.5, -0.5));
     const IconoMaterial icono = _izquierda ? Iconos::chevronAtras : Iconos::chevronDerecha;
-    icono.pintar(p, circulo, 18, Tokens::mezclar(T::flechaReposo, T::acento, b));
+    icono.pintar(p, circulo, 18, Tokens::mezclar(TSP::flechaReposo, TSP::acento, b));
 }
 
 // ─── FilaDesplazable ────────────────────────────────────────────────────────────────────────────

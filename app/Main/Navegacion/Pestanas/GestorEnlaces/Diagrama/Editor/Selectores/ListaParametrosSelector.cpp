@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = Tokens::SelectorParametro;
+namespace TSP = Tokens::SelectorParametro;
 
 namespace SelectorParametros {
 
@@ -49,7 +49,7 @@ void pintarResaltado(QPainter& p, const QRectF& caja, const QList<TrozoResaltado
         if (!cabe)
             texto = fm.elidedText(texto, Qt::ElideRight, resto);
         p.setFont(f);
-        p.setPen(t.coincidencia ? colorSelector(T::acento) : tinta);
+        p.setPen(t.coincidencia ? colorSelector(TSP::acento) : tinta);
         p.drawText(QRectF(x, caja.top(), resto, caja.height()), Qt::AlignLeft | Qt::AlignVCenter, texto);
         if (!cabe)
             break;
@@ -314,7 +314,7 @@ void ListaParametrosSelector::_pintarCabecera(QPainter& p, const QRect& r, const
     pintarPuntoConexion(p, QPointF(r.left() + 6, r.bottom() - 9), equipo.enLinea);
     const QFont f = Tokens::fuente(11, 700, 0.6);
     p.setFont(f);
-    p.setPen(colorSelector(T::gris));
+    p.setPen(colorSelector(TSP::gris));
     p.drawText(QRectF(r.left() + 16, r.top(), r.width() - 16, r.height() - 2),
                Qt::AlignLeft | Qt::AlignBottom,
                QFontMetrics(f).elidedText(equipo.nombre.toUpper(), Qt::ElideRight, r.width() - 16));
@@ -329,12 +329,12 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
     // Fondo: tinte y borde de acento al resaltar; gris claro bajo el puntero si no.
     if (h < 1 && _encima == i) {
         p.setPen(Qt::NoPen);
-        p.setBrush(colorSelector(T::filaEncima));
+        p.setBrush(colorSelector(TSP::filaEncima));
         p.drawRoundedRect(caja, 12, 12);
     }
     if (h > 0) {
-        p.setPen(QPen(Tokens::conAlfa(T::acento, h), 1.2));
-        p.setBrush(Tokens::conAlfa(T::acento, T::alfaResaltado * h));
+        p.setPen(QPen(Tokens::conAlfa(TSP::acento, h), 1.2));
+        p.setBrush(Tokens::conAlfa(TSP::acento, TSP::alfaResaltado * h));
         p.drawRoundedRect(caja, 12, 12);
     }
     double x = r.left() + 12;
@@ -344,8 +344,8 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
         const double m = _valorCasilla(i);
         const double lado = 20 * (0.92 + 0.08 * std::clamp(m, 0.0, 1.2));
         const QRectF c(x + (20 - lado) / 2, centroY - lado / 2, lado, lado);
-        p.setPen(QPen(Tokens::mezclar(T::borde, T::acento, std::clamp(m, 0.0, 1.0)), 1.4));
-        p.setBrush(Tokens::mezclar(Tokens::blanco, T::acento, std::clamp(m, 0.0, 1.0)));
+        p.setPen(QPen(Tokens::mezclar(TSP::borde, TSP::acento, std::clamp(m, 0.0, 1.0)), 1.4));
+        p.setBrush(Tokens::mezclar(Tokens::blanco, TSP::acento, std::clamp(m, 0.0, 1.0)));
         p.drawRoundedRect(c.adjusted(0.7, 0.7, -0.7, -0.7), 6, 6);
         if (m > 0.01) {
             p.save();
@@ -358,7 +358,7 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
     // Azulejo con el icono animado.
     const QRectF azulejo(x, centroY - 18, 36, 36);
     p.setPen(Qt::NoPen);
-    p.setBrush(h > 0.5 ? Tokens::conAlfa(T::acento, 0.12) : colorSelector(T::pastilla));
+    p.setBrush(h > 0.5 ? Tokens::conAlfa(TSP::acento, 0.12) : colorSelector(TSP::pastilla));
     p.drawRoundedRect(azulejo, 10, 10);
     const TipoIcono tipo = tipoIconoParametro(par);
     double fase = IconoParametroAnimado::faseQuieta;
@@ -371,7 +371,7 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
     p.save();
     p.translate(azulejo.left() + 7, azulejo.top() + 7);
     PintorIconoParametro::pintar(p, QSizeF(22, 22), tipo, fase,
-                                 h > 0.5 ? colorSelector(T::acento) : colorSelector(T::grisIcono));
+                                 h > 0.5 ? colorSelector(TSP::acento) : colorSelector(TSP::grisIcono));
     p.restore();
     x += 48;
     // A la derecha: etiqueta de la categoría y, si se puede escribir, "Escribible".
@@ -385,19 +385,19 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
     const double yEtiqueta = conEscribible ? centroY - 20 : centroY - 10;
     const QRectF etiqueta(r.right() - 12 - anchoEtiqueta, yEtiqueta, anchoEtiqueta, 20);
     p.setPen(Qt::NoPen);
-    p.setBrush(colorSelector(T::pastilla));
+    p.setBrush(colorSelector(TSP::pastilla));
     p.drawRoundedRect(etiqueta, 10, 10);
     p.setFont(fEtiqueta);
-    p.setPen(colorSelector(T::gris));
+    p.setPen(colorSelector(TSP::gris));
     p.drawText(etiqueta, Qt::AlignCenter, categoria);
     if (conEscribible) {
         const QFont fEsc = Tokens::fuente(10.5, 600);
         const double anchoEsc = QFontMetricsF(fEsc).horizontalAdvance(u"Escribible"_s);
         const QRectF lineaEscribible(r.right() - 12 - anchoEsc - 16, centroY + 3, anchoEsc + 16, 16);
         IconosSelector::lapiz.pintar(p, QRectF(lineaEscribible.left(), lineaEscribible.top(), 14, 16), 12,
-                                     colorSelector(T::acento));
+                                     colorSelector(TSP::acento));
         p.setFont(fEsc);
-        p.setPen(colorSelector(T::acento));
+        p.setPen(colorSelector(TSP::acento));
         p.drawText(lineaEscribible.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, u"Escribible"_s);
     }
     double limite = xDerecha - 12;
@@ -406,7 +406,7 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
         const QFont fValor = Tokens::fuente(13.5, 700);
         const double anchoValor = QFontMetricsF(fValor).horizontalAdvance(*valor);
         p.setFont(fValor);
-        p.setPen(colorSelector(T::texto));
+        p.setPen(colorSelector(TSP::texto));
         p.drawText(QRectF(limite - anchoValor, r.top(), anchoValor, r.height()),
                    Qt::AlignRight | Qt::AlignVCenter, *valor);
         limite -= anchoValor + 14;
@@ -416,10 +416,10 @@ void ListaParametrosSelector::_pintarFila(QPainter& p, const QRect& r, int i)
     const bool conDescripcion = !par.descripcion.isEmpty() && par.descripcion != par.nombre;
     const QRectF cajaNombre(x, conDescripcion ? centroY - 19 : centroY - 10, limite - x, 20);
     pintarResaltado(p, cajaNombre, resaltado(par.nombre, busqueda), Tokens::fuente(13.5, 600),
-                    colorSelector(T::texto));
+                    colorSelector(TSP::texto));
     if (conDescripcion)
         pintarResaltado(p, QRectF(x, centroY + 1, limite - x, 18), resaltado(par.descripcion, busqueda),
-                        Tokens::fuente(12), colorSelector(T::gris));
+                        Tokens::fuente(12), colorSelector(TSP::gris));
 }
 
 } // namespace SelectorParametros

@@ -20,7 +20,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = Tokens::SelectorParametro;
+namespace TSP = Tokens::SelectorParametro;
 
 namespace SelectorParametros {
 
@@ -96,9 +96,9 @@ void GiradorSelector::paintEvent(QPaintEvent*)
     const QRectF caja = QRectF(rect()).adjusted(1, 1, -1, -1);
     const double grosor = std::max(2.0, _lado / 10.0);
     if (Movimiento::instancia().animacionesDesactivadas())
-        IndicadorCircular::pintarQuieto(p, caja, grosor, colorSelector(T::acento));
+        IndicadorCircular::pintarQuieto(p, caja, grosor, colorSelector(TSP::acento));
     else
-        IndicadorCircular::pintar(p, caja, grosor, colorSelector(T::acento),
+        IndicadorCircular::pintar(p, caja, grosor, colorSelector(TSP::acento),
                                   static_cast<double>(Reloj::actual().monotonoMs().count()));
 }
 
@@ -119,7 +119,7 @@ MensajeSelector::MensajeSelector(IconoMaterial icono, QString titulo, QString te
     {
         QPainter p(&px);
         p.setRenderHint(QPainter::Antialiasing);
-        icono.pintar(p, QRectF(0, 0, 44, 44), 44, colorSelector(T::iconoMensaje));
+        icono.pintar(p, QRectF(0, 0, 44, 44), 44, colorSelector(TSP::iconoMensaje));
     }
     dibujo->setPixmap(px);
     dibujo->setAlignment(Qt::AlignCenter);
@@ -128,13 +128,13 @@ MensajeSelector::MensajeSelector(IconoMaterial icono, QString titulo, QString te
     t->setFont(Tokens::fuente(15, 700));
     t->setAlignment(Qt::AlignCenter);
     t->setWordWrap(true);
-    t->setStyleSheet(u"color: %1;"_s.arg(colorSelector(T::texto).name(QColor::HexArgb)));
+    t->setStyleSheet(u"color: %1;"_s.arg(colorSelector(TSP::texto).name(QColor::HexArgb)));
     capa->addWidget(t);
     auto* d = new QLabel(_texto, this);
     d->setFont(Tokens::fuente(13));
     d->setAlignment(Qt::AlignCenter);
     d->setWordWrap(true);
-    d->setStyleSheet(u"color: %1;"_s.arg(colorSelector(T::gris).name(QColor::HexArgb)));
+    d->setStyleSheet(u"color: %1;"_s.arg(colorSelector(TSP::gris).name(QColor::HexArgb)));
     capa->addWidget(d);
     if (boton) {
         capa->addSpacing(8);
@@ -179,15 +179,15 @@ void BotonTextoSelector::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor tinta = colorSelector(T::acento);
+    QColor tinta = colorSelector(TSP::acento);
     if (_relleno) {
         p.setPen(Qt::NoPen);
-        p.setBrush(_encima ? Tokens::mezclar(T::acento, Tokens::negro, 0.1) : colorSelector(T::acento));
+        p.setBrush(_encima ? Tokens::mezclar(TSP::acento, Tokens::negro, 0.1) : colorSelector(TSP::acento));
         p.drawRoundedRect(r, 10, 10);
         tinta = colorSelector(Tokens::blanco);
     } else if (_encima) {
         p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(T::acento, T::alfaResaltado));
+        p.setBrush(Tokens::conAlfa(TSP::acento, TSP::alfaResaltado));
         p.drawRoundedRect(r, 8, 8);
     }
     double x = 12;
@@ -229,7 +229,7 @@ void BotonIconoSelector::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     if (_encima && isEnabled()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(colorSelector(T::filaEncima));
+        p.setBrush(colorSelector(TSP::filaEncima));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
     _icono.pintar(p, QRectF(rect()), 20,
@@ -242,7 +242,7 @@ void pintarPuntoConexion(QPainter& pintor, QPointF centro, bool enLinea)
     pintor.save();
     pintor.setRenderHint(QPainter::Antialiasing);
     pintor.setPen(Qt::NoPen);
-    pintor.setBrush(colorSelector(enLinea ? T::enLinea : T::sinLinea));
+    pintor.setBrush(colorSelector(enLinea ? TSP::enLinea : TSP::sinLinea));
     pintor.drawEllipse(centro, 4, 4);
     pintor.restore();
 }
@@ -319,14 +319,14 @@ void TarjetaEquipo::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (_datos.atenuada)
-        p.setOpacity(T::alfaAtenuado);
+        p.setOpacity(TSP::alfaAtenuado);
     const double s = _cambio->valorCurvado();
     const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
     if (s > 0) {
         p.save();
         p.setOpacity(p.opacity() * s);
-        SombraHorneada::pintar(p, r.translated(0, 1), 12, 6, colorSelector(T::sombraTarjeta));
-        p.setPen(QPen(colorSelector(T::acento), 1.2));
+        SombraHorneada::pintar(p, r.translated(0, 1), 12, 6, colorSelector(TSP::sombraTarjeta));
+        p.setPen(QPen(colorSelector(TSP::acento), 1.2));
         p.setBrush(colorSelector(Tokens::blanco));
         p.drawRoundedRect(r, 12, 12);
         p.restore();
@@ -335,7 +335,7 @@ void TarjetaEquipo::paintEvent(QPaintEvent*)
         p.save();
         p.setOpacity(p.opacity() * (1 - s));
         p.setPen(Qt::NoPen);
-        p.setBrush(colorSelector(T::filaEncima));
+        p.setBrush(colorSelector(TSP::filaEncima));
         p.drawRoundedRect(r, 12, 12);
         p.restore();
     }
@@ -345,7 +345,7 @@ void TarjetaEquipo::paintEvent(QPaintEvent*)
     const double xTexto = 28;
     const double anchoTexto = width() - xTexto - 40;
     p.setFont(nombre);
-    p.setPen(colorSelector(T::texto));
+    p.setPen(colorSelector(TSP::texto));
     const int lineas = std::clamp(fm.boundingRect(QRect(0, 0, static_cast<int>(anchoTexto), 1000),
                                                   Qt::TextWordWrap, _datos.equipo.nombre)
                                           .height() /
@@ -362,7 +362,7 @@ void TarjetaEquipo::paintEvent(QPaintEvent*)
     }
     if (!_datos.equipo.enLinea) {
         p.setFont(Tokens::fuente(11.5));
-        p.setPen(colorSelector(T::gris));
+        p.setPen(colorSelector(TSP::gris));
         p.drawText(QRectF(xTexto, cajaNombre.bottom() + 1, anchoTexto, 16), Qt::AlignLeft | Qt::AlignTop,
                    u"Sin conexión"_s);
     }
@@ -370,13 +370,13 @@ void TarjetaEquipo::paintEvent(QPaintEvent*)
     if (_datos.cargando) {
         const QRectF g(derecha.center().x() - 7, derecha.center().y() - 7, 14, 14);
         if (Movimiento::instancia().animacionesDesactivadas())
-            IndicadorCircular::pintarQuieto(p, g, 2, colorSelector(T::acento));
+            IndicadorCircular::pintarQuieto(p, g, 2, colorSelector(TSP::acento));
         else
-            IndicadorCircular::pintar(p, g, 2, colorSelector(T::acento),
+            IndicadorCircular::pintar(p, g, 2, colorSelector(TSP::acento),
                                       static_cast<double>(Reloj::actual().monotonoMs().count()));
     } else {
         p.setFont(Tokens::fuente(12.5, 700));
-        p.setPen(_datos.seleccionada ? colorSelector(T::acento) : colorSelector(T::gris));
+        p.setPen(_datos.seleccionada ? colorSelector(TSP::acento) : colorSelector(TSP::gris));
         p.drawText(derecha, Qt::AlignRight | Qt::AlignVCenter, QString::number(_datos.cuenta));
     }
 }
@@ -415,11 +415,11 @@ void ChipEquipo::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(_elegido ? colorSelector(T::acento) : colorSelector(T::borde), 1));
-    p.setBrush(_elegido ? Tokens::conAlfa(T::acento, 0.12) : colorSelector(Tokens::blanco));
+    p.setPen(QPen(_elegido ? colorSelector(TSP::acento) : colorSelector(TSP::borde), 1));
+    p.setBrush(_elegido ? Tokens::conAlfa(TSP::acento, 0.12) : colorSelector(Tokens::blanco));
     p.drawRoundedRect(r, 10, 10);
     pintarPuntoConexion(p, QPointF(16, height() / 2.0), _equipo.enLinea);
-    p.setPen(_elegido ? colorSelector(T::acento) : colorSelector(T::texto));
+    p.setPen(_elegido ? colorSelector(TSP::acento) : colorSelector(TSP::texto));
     p.setFont(font());
     p.drawText(QRectF(26, 0, width() - 34, height()), Qt::AlignVCenter | Qt::AlignLeft, texto());
 }
@@ -460,7 +460,7 @@ QString PastillaFiltro::texto() const
 
 double PastillaFiltro::opacidad() const
 {
-    return 1.0 - (1.0 - T::alfaPastillaVacia) * _apagado->valorCurvado();
+    return 1.0 - (1.0 - TSP::alfaPastillaVacia) * _apagado->valorCurvado();
 }
 
 QSize PastillaFiltro::sizeHint() const
@@ -480,8 +480,8 @@ void PastillaFiltro::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacidad());
     const double a = _relleno->valorCurvado();
-    pintarPastillaSelector(p, QRectF(rect()), Tokens::mezclar(T::pastilla, T::acento, a));
-    const QColor tinta = Tokens::mezclar(T::texto, Tokens::blanco, a);
+    pintarPastillaSelector(p, QRectF(rect()), Tokens::mezclar(TSP::pastilla, TSP::acento, a));
+    const QColor tinta = Tokens::mezclar(TSP::texto, Tokens::blanco, a);
     double x = 14;
     if (const IconoMaterial i = iconoFiltro(_filtro); i.valido()) {
         i.pintar(p, QRectF(x, 0, 16, height()), 16, tinta);
@@ -533,12 +533,12 @@ void PastillaMarcarTodo::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Tokens::conAlfa(T::acento, 0.5), 1));
+    p.setPen(QPen(Tokens::conAlfa(TSP::acento, 0.5), 1));
     p.setBrush(colorSelector(Tokens::blanco));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     (_todas ? IconosSelector::desmarcarTodo : IconosSelector::marcarTodo)
-        .pintar(p, QRectF(12, 0, 18, height()), 18, colorSelector(T::acento));
-    p.setPen(colorSelector(T::acento));
+        .pintar(p, QRectF(12, 0, 18, height()), 18, colorSelector(TSP::acento));
+    p.setPen(colorSelector(TSP::acento));
     p.setFont(font());
     p.drawText(QRectF(36, 0, width() - 36, height()), Qt::AlignVCenter | Qt::AlignLeft, texto());
 }
@@ -583,10 +583,10 @@ void BotonOtrasInstalaciones::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const double e = _encima->valorCurvado();
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(Tokens::mezclar(T::borde, T::acento, e), 1));
-    p.setBrush(Tokens::conAlfa(T::acento, 0.10 * e));
+    p.setPen(QPen(Tokens::mezclar(TSP::borde, TSP::acento, e), 1));
+    p.setBrush(Tokens::conAlfa(TSP::acento, 0.10 * e));
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-    const QColor tinta = Tokens::mezclar(T::texto, T::acento, e);
+    const QColor tinta = Tokens::mezclar(TSP::texto, TSP::acento, e);
     IconosSelector::exploraMundo.pintar(p, QRectF(12, 0, 18, height()), 18, tinta);
     p.setPen(tinta);
     p.setFont(font());
@@ -674,8 +674,8 @@ void FranjaOrigen::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), Tokens::conAlfa(T::acento, T::alfaFranja));
-    IconosSelector::edificio.pintar(p, QRectF(16, 0, 18, altoFranjaOrigen), 18, colorSelector(T::acento));
+    p.fillRect(rect(), Tokens::conAlfa(TSP::acento, TSP::alfaFranja));
+    IconosSelector::edificio.pintar(p, QRectF(16, 0, 18, altoFranjaOrigen), 18, colorSelector(TSP::acento));
     const double x = 42;
     const double ancho = width() - x - _volver->sizeHint().width() - 24;
     const QString prefijo = u"De otra instalación: "_s;
@@ -684,7 +684,7 @@ void FranjaOrigen::paintEvent(QPaintEvent*)
     const QFontMetrics fmN(normal);
     const QFontMetrics fmB(negrita);
     const double anchoPrefijo = fmN.horizontalAdvance(prefijo);
-    p.setPen(colorSelector(T::texto));
+    p.setPen(colorSelector(TSP::texto));
     p.setFont(normal);
     p.drawText(QRectF(x, 0, anchoPrefijo, altoFranjaOrigen), Qt::AlignVCenter | Qt::AlignLeft, prefijo);
     p.setFont(negrita);
@@ -724,18 +724,18 @@ void DetalleParametro::paintEvent(QPaintEvent*)
     const TipoIcono tipo = tipoIconoParametro(_fila.parametro);
     p.save();
     p.translate(0, (height() - 26) / 2.0);
-    PintorIconoParametro::pintar(p, QSizeF(26, 26), tipo, 0.4, colorSelector(T::acento));
+    PintorIconoParametro::pintar(p, QSizeF(26, 26), tipo, 0.4, colorSelector(TSP::acento));
     p.restore();
     const double x = 36;
     const QFont negrita = Tokens::fuente(13.5, 700);
     const QFont pequena = Tokens::fuente(12);
     p.setFont(negrita);
-    p.setPen(colorSelector(T::texto));
+    p.setPen(colorSelector(TSP::texto));
     p.drawText(QRectF(x, 2, width() - x, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(negrita).elidedText(_fila.parametro.nombre, Qt::ElideRight,
                                                 static_cast<int>(width() - x)));
     p.setFont(pequena);
-    p.setPen(colorSelector(T::gris));
+    p.setPen(colorSelector(TSP::gris));
     p.drawText(QRectF(x, 22, width() - x, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(pequena).elidedText(_linea, Qt::ElideRight, static_cast<int>(width() - x)));
 }

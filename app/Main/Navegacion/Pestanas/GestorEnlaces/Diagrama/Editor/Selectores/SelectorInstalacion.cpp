@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-namespace T = Tokens::SelectorParametro;
+namespace TSP = Tokens::SelectorParametro;
 
 namespace SelectorParametros {
 
@@ -62,20 +62,20 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double e = _encima->valorCurvado();
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(Tokens::mezclar(T::borde, T::acento, e), 1));
+        p.setPen(QPen(Tokens::mezclar(TSP::borde, TSP::acento, e), 1));
         p.setBrush(Tokens::mezclar(Tokens::blanco, Tokens::rojoMarcaSuave, e));
         p.drawRoundedRect(r, 12, 12);
         IconosSelector::edificio.pintar(p, QRectF(14, 0, 20, height()), 20,
-                                        Tokens::mezclar(T::gris, T::acento, e));
+                                        Tokens::mezclar(TSP::gris, TSP::acento, e));
         const QFont f = Tokens::fuente(13.5, 600);
         p.setFont(f);
-        p.setPen(colorSelector(T::texto));
+        p.setPen(colorSelector(TSP::texto));
         const int ancho = width() - 44 - 40;
         p.drawText(QRectF(44, 0, ancho, height()), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(f).elidedText(_instalacion.nombre, Qt::ElideRight, ancho));
         (_actual ? IconosSelector::check : IconosSelector::chevron)
             .pintar(p, QRectF(width() - 36, 0, 22, height()), 20,
-                    _actual ? colorSelector(T::acento) : colorSelector(T::gris));
+                    _actual ? colorSelector(TSP::acento) : colorSelector(TSP::gris));
     }
 
 private:
@@ -208,7 +208,7 @@ void SelectorInstalacion::_reconstruir()
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet(
         u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: %1; }"_s.arg(
-            colorSelector(T::tarjeta).name(QColor::HexArgb)));
+            colorSelector(TSP::tarjeta).name(QColor::HexArgb)));
     auto* columna = new QWidget;
     auto* capa = new QVBoxLayout(columna);
     capa->setContentsMargins(0, 0, 0, 0);

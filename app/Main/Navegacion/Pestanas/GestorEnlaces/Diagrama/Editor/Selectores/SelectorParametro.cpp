@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-namespace T = Tokens::SelectorParametro;
+namespace TSP = Tokens::SelectorParametro;
 
 namespace SelectorParametros {
 
@@ -54,9 +54,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Tokens::conAlfa(T::acento, Tokens::KitEditor::alfaAzulejo));
+        p.setBrush(Tokens::conAlfa(TSP::acento, Tokens::KitEditor::alfaAzulejo));
         p.drawRoundedRect(QRectF(rect()), 12, 12);
-        IconosSelector::cabecera.pintar(p, QRectF(rect()), 20, colorSelector(T::acento));
+        IconosSelector::cabecera.pintar(p, QRectF(rect()), 20, colorSelector(TSP::acento));
     }
 };
 
@@ -66,7 +66,7 @@ QWidget* lineaSelector(bool vertical, QWidget* padre)
     auto* l = new QWidget(padre);
     l->setAutoFillBackground(true);
     QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, colorSelector(T::separador));
+    pal.setColor(QPalette::Window, colorSelector(TSP::separador));
     l->setPalette(pal);
     if (vertical)
         l->setFixedWidth(1);
@@ -157,10 +157,10 @@ VistaSelectorParametro::VistaSelectorParametro(
     textos->setSpacing(2);
     auto* titulo = new QLabel(u"Elegir parámetro"_s, cabecera);
     titulo->setFont(Tokens::fuente(17, 700));
-    titulo->setStyleSheet(u"color: %1;"_s.arg(cssSelector(T::texto)));
+    titulo->setStyleSheet(u"color: %1;"_s.arg(cssSelector(TSP::texto)));
     _subtitulo = new QLabel(cabecera);
     _subtitulo->setFont(Tokens::fuente(12.5));
-    _subtitulo->setStyleSheet(u"color: %1;"_s.arg(cssSelector(T::subtitulo)));
+    _subtitulo->setStyleSheet(u"color: %1;"_s.arg(cssSelector(TSP::subtitulo)));
     textos->addWidget(titulo);
     textos->addWidget(_subtitulo);
     filaTitulo->addLayout(textos, 1);
@@ -187,7 +187,7 @@ VistaSelectorParametro::VistaSelectorParametro(
     _campo->setStyleSheet(
         u"QLineEdit { background: %1; border: 1px solid transparent; border-radius: 10px;"
         " padding: 0 8px; color: %2; } QLineEdit:focus { border: 1.4px solid %3; }"_s.arg(
-            cssSelector(Tokens::KitEditor::rellenoCampo), cssSelector(T::texto), cssSelector(T::acento)));
+            cssSelector(Tokens::KitEditor::rellenoCampo), cssSelector(TSP::texto), cssSelector(TSP::acento)));
     _campo->addAction(QIcon(pixmapIconoSelector(IconosSelector::buscar, 18, Tokens::KitEditor::iconoCampo,
                                                 devicePixelRatioF())),
                       QLineEdit::LeadingPosition);
@@ -279,13 +279,13 @@ void VistaSelectorParametro::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(colorSelector(T::tarjeta));
+    p.setBrush(colorSelector(TSP::tarjeta));
     QPainterPath forma;
     forma.addRoundedRect(QRectF(rect()), 24, 24);
     p.drawPath(forma);
     // La franja del pie, recortada por las esquinas de la tarjeta.
     p.setClipPath(forma);
-    p.fillRect(_pie->geometry(), colorSelector(T::pie));
+    p.fillRect(_pie->geometry(), colorSelector(TSP::pie));
 }
 
 void VistaSelectorParametro::resizeEvent(QResizeEvent* evento)
@@ -459,7 +459,7 @@ void VistaSelectorParametro::_construirEquipos()
         piezasFiltro << pastilla;
     }
     _filaFiltros =
-        new FilaDesplazable(piezasFiltro, QMargins(14, 10, 14, 6), colorSelector(T::tarjeta), derecha);
+        new FilaDesplazable(piezasFiltro, QMargins(14, 10, 14, 6), colorSelector(TSP::tarjeta), derecha);
     _filaFiltros->setFixedHeight(48);
     _zonaLista = new QWidget(derecha);
     _capaZonaLista = new QVBoxLayout(_zonaLista);
@@ -493,7 +493,7 @@ void VistaSelectorParametro::_construirEquipos()
         area->setFixedWidth(230);
         area->setStyleSheet(
             u"QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: %1; }"_s.arg(
-                cssSelector(T::tarjeta)));
+                cssSelector(TSP::tarjeta)));
         _columna = new QWidget;
         _columna->setAutoFillBackground(false);
         auto* capaColumna = new QVBoxLayout(_columna);
@@ -501,7 +501,7 @@ void VistaSelectorParametro::_construirEquipos()
         capaColumna->setSpacing(4);
         _rotuloColumna = new QLabel(_columna);
         _rotuloColumna->setFont(Tokens::fuente(11, 700, 0.8));
-        _rotuloColumna->setStyleSheet(u"color: %1; padding-left: 6px;"_s.arg(cssSelector(T::gris)));
+        _rotuloColumna->setStyleSheet(u"color: %1; padding-left: 6px;"_s.arg(cssSelector(TSP::gris)));
         capaColumna->addWidget(_rotuloColumna);
         capaColumna->addStretch(1);
         area->setWidget(_columna);
@@ -540,7 +540,7 @@ void VistaSelectorParametro::_actualizarEquipos()
             chips << new ChipEquipo(c, r.porEquipo[i], !buscando && est.equipo() == c.uuid,
                                     [this, uuid = c.uuid] { _estado->_verEquipo(uuid); });
         }
-        _filaChips = new FilaDesplazable(chips, QMargins(12, 6, 12, 2), colorSelector(T::tarjeta), hueco);
+        _filaChips = new FilaDesplazable(chips, QMargins(12, 6, 12, 2), colorSelector(TSP::tarjeta), hueco);
         hueco->layout()->addWidget(_filaChips);
         _filaChips->area()->horizontalScrollBar()->setValue(static_cast<int>(desplazado));
         return;
@@ -661,12 +661,12 @@ void VistaSelectorParametro::_actualizarPie()
             if (est.marcadas().isEmpty()) {
                 auto* l = new QLabel(u"Marca los parámetros que quieras añadir."_s, _info);
                 l->setFont(Tokens::fuente(12.5));
-                l->setStyleSheet(u"color: %1;"_s.arg(cssSelector(T::gris)));
+                l->setStyleSheet(u"color: %1;"_s.arg(cssSelector(TSP::gris)));
                 _capaInfo->addWidget(l);
             } else {
                 auto* l = new QLabel(QString::number(est.marcadas().size()) + u" marcado(s)"_s, _info);
                 l->setFont(Tokens::fuente(13, 700));
-                l->setStyleSheet(u"color: %1;"_s.arg(cssSelector(T::texto)));
+                l->setStyleSheet(u"color: %1;"_s.arg(cssSelector(TSP::texto)));
                 _capaInfo->addWidget(l);
                 _capaInfo->addWidget(new BotonTextoSelector(
                     u"Limpiar"_s, {}, false, [this] { _estado->limpiarMarcas(); }, _info));
@@ -679,7 +679,7 @@ void VistaSelectorParametro::_actualizarPie()
                 _info);
             l->setWordWrap(true);
             l->setFont(Tokens::fuente(12.5));
-            l->setStyleSheet(u"color: %1;"_s.arg(cssSelector(T::gris)));
+            l->setStyleSheet(u"color: %1;"_s.arg(cssSelector(TSP::gris)));
             _capaInfo->addWidget(l, 1);
         }
         _capaInfo->addStretch(0);
