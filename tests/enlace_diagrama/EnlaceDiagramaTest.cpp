@@ -155,11 +155,12 @@ protected:
         reloj.avanzar(ms);
     }
 
-    // Deja terminar transiciones y borrados diferidos.
+    // Deja terminar transiciones y borrados diferidos: 400 ms a saltos de 100 ms, un fotograma por salto
+    // como el reloj real con el bucle ocupado.
     void asentar()
     {
         for (int i = 0; i < 4; ++i) {
-            reloj.avanzar(100ms);
+            reloj.saltar(100ms);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             UtilWidgets::procesar(5);
         }
