@@ -113,7 +113,7 @@ MensajeSelector::MensajeSelector(IconoMaterial icono, QString titulo, QString te
     capa->setSpacing(8);
     capa->addStretch(1);
     auto* dibujo = new QLabel(this);
-    QPixmap px(44 * devicePixelRatioF(), 44 * devicePixelRatioF());
+    QPixmap px(static_cast<int>(44 * devicePixelRatioF()), static_cast<int>(44 * devicePixelRatioF()));
     px.setDevicePixelRatio(devicePixelRatioF());
     px.fill(Qt::transparent);
     {

@@ -113,7 +113,7 @@ SelectorInstalacion::SelectorInstalacion(CargadorInstalaciones cargador, std::op
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(12);
-    QPixmap lupa(18 * devicePixelRatioF(), 18 * devicePixelRatioF());
+    QPixmap lupa(static_cast<int>(18 * devicePixelRatioF()), static_cast<int>(18 * devicePixelRatioF()));
     lupa.setDevicePixelRatio(devicePixelRatioF());
     lupa.fill(Qt::transparent);
     {
