@@ -21,6 +21,7 @@
 #include "Plataforma/Toolkit/Transicion.h"
 
 #include "Esperar.h"
+#include "LecturasConfirmacion.h"
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -198,21 +199,10 @@ protected:
         return r;
     }
 
-    // Sigue la escritura de un parámetro lectura a lectura hasta que el chip deja de estar pendiente:
-    // salta hasta cada lectura de seguimiento del chip y espera a que el controlador la atienda: lo
-    // resuelve o vuelve a programar la siguiente. Cada salto es un solo fotograma, como el reloj real con
-    // el bucle ocupado (el chip pendiente anima la pestaña en cada uno). Como mucho 25 lecturas.
+    // Sigue la escritura de un parámetro lectura a lectura hasta que el chip deja de estar pendiente.
     void seguirHastaResolver(const QString& id)
     {
-        const auto periodo = ControlesController::periodoConfirmacion;
-        const auto pendiente = [&] { return textoChip(id).contains(u"esperando a que"_s); };
-        for (int i = 0; i < 25 && pendiente(); ++i) {
-            const std::size_t esperas = reloj.programadasCon(periodo);
-            nube.avanzarReloj(periodo.count());
-            reloj.saltar(periodo);
-            ASSERT_TRUE(esperarQue([&] { return !pendiente() || reloj.programadasCon(periodo) > esperas; }))
-                << "el controlador no atiende la lectura " << i + 1;
-        }
+        seguirLecturasConfirmacion(reloj, nube, [&] { return textoChip(id).contains(u"esperando a que"_s); });
     }
 
     // Con VELMORA_CAPTURAS_CONTROLES=<carpeta>, guarda lo que se ve (para mirarlo a mano).

@@ -30,6 +30,7 @@
 
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "LecturasConfirmacion.h"
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 #include "ServidorBackendPrueba.h"
@@ -229,20 +230,10 @@ protected:
         return vista->controles() ? vista->controles()->confirmacionDe(u"eq-1"_s, id).get() : nullptr;
     }
 
-    // Sigue una escritura lectura a lectura mientras `pendiente`: salta hasta cada lectura de seguimiento
-    // y espera a que el controlador la atienda (la resuelve o vuelve a programar la siguiente), como mucho
-    // 25 lecturas. Cada salto es un solo fotograma, como el reloj real con el bucle ocupado (la insignia
-    // pendiente anima el lienzo en cada uno). `simulador` lleva el reloj del equipo.
+    // Sigue una escritura lectura a lectura mientras `pendiente`; `simulador` lleva el reloj del equipo.
     void seguirLecturas(const std::function<bool()>& pendiente, NubePrueba& simulador)
     {
-        const auto periodo = ControlesController::periodoConfirmacion;
-        for (int i = 0; i < 25 && pendiente(); ++i) {
-            const std::size_t esperas = reloj.programadasCon(periodo);
-            simulador.avanzarReloj(periodo.count());
-            reloj.saltar(periodo);
-            ASSERT_TRUE(esperarQue([&] { return !pendiente() || reloj.programadasCon(periodo) > esperas; }))
-                << "el controlador no atiende la lectura " << i + 1;
-        }
+        seguirLecturasConfirmacion(reloj, simulador, pendiente);
     }
     void seguirHastaResolver(qint64 id)
     {
