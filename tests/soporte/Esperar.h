@@ -29,23 +29,38 @@ template <typename T> T esperar(QCoro::Task<T>&& tarea)
     return std::move(*resultado);
 }
 
-// Atiende eventos hasta que se cumple la condición o pasan `ms` milisegundos de reloj real. Entre una mirada
-// y la siguiente duerme hasta que llega un evento, o como mucho `pasoEsperaMs`: sin eso el hilo daba vueltas
-// con un núcleo entero, el que en una máquina de dos le falta a lo que se espera (Chromium, que rasteriza
-// en el proceso de la prueba, el servidor de pruebas, node).
+// Las vueltas de una espera: cada `atender()` atiende los eventos listos y, si no hay, duerme hasta que llega
+// uno o como mucho `pasoEsperaMs`. Sin dormir el hilo daba vueltas con un núcleo entero, el que en una
+// máquina de dos le falta a lo que se espera (Chromium, que rasteriza en el proceso de la prueba, el servidor
+// de pruebas, node). Sin bucle de eventos en el hilo no hay temporizador que despierte: se mira sin dormir.
 inline constexpr int pasoEsperaMs = 5;
+class VueltasEspera
+{
+public:
+    VueltasEspera() : _dormir(QAbstractEventDispatcher::instance() != nullptr)
+    {
+        _despertador.setTimerType(Qt::PreciseTimer);
+        if (_dormir)
+            _despertador.start(std::chrono::milliseconds(pasoEsperaMs));
+    }
+    void atender()
+    {
+        QCoreApplication::processEvents(_dormir ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
+                                                : QEventLoop::AllEvents);
+    }
+
+private:
+    bool _dormir;
+    QTimer _despertador;
+};
+
+// Atiende eventos hasta que se cumple la condición o pasan `ms` milisegundos de reloj real.
 inline bool esperarQue(const std::function<bool()>& condicion, int ms = 8000)
 {
     QElapsedTimer t;
     t.start();
-    // Sin bucle de eventos en este hilo no hay temporizador que despierte: se mira sin dormir.
-    const bool dormir = QAbstractEventDispatcher::instance() != nullptr;
-    QTimer despertador;
-    despertador.setTimerType(Qt::PreciseTimer);
-    if (dormir)
-        despertador.start(std::chrono::milliseconds(pasoEsperaMs));
+    VueltasEspera vueltas;
     while (!condicion() && t.elapsed() < ms)
-        QCoreApplication::processEvents(dormir ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
-                                               : QEventLoop::AllEvents);
+        vueltas.atender();
     return condicion();
 }

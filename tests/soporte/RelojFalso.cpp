@@ -1,9 +1,9 @@
 #include "RelojFalso.h"
 
-#include <QAbstractEventDispatcher>
+#include "Esperar.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -92,16 +92,9 @@ bool RelojFalso::esperarAcompasado(const std::function<bool()>& cumple, std::chr
     QElapsedTimer real;
     real.start();
     qint64 avanzado = 0;
-    // Entre una vuelta y otra duerme hasta el siguiente evento o 5 ms: dando vueltas sin dormir el hilo se
-    // quedaba un núcleo entero, el que en una máquina de dos necesitan el servidor de pruebas o Chromium.
-    const bool dormir = QAbstractEventDispatcher::instance() != nullptr;
-    QTimer despertador;
-    despertador.setTimerType(Qt::PreciseTimer);
-    if (dormir)
-        despertador.start(std::chrono::milliseconds(5));
+    VueltasEspera vueltas;
     while (!cumple() && real.elapsed() < plazo.count()) {
-        QCoreApplication::processEvents(dormir ? QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents
-                                               : QEventLoop::AllEvents);
+        vueltas.atender();
         const qint64 falta = std::min<qint64>(paso.count(), real.elapsed() - avanzado);
         if (falta > 0) {
             avanzar(std::chrono::milliseconds(falta));
