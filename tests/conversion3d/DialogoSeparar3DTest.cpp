@@ -187,7 +187,7 @@ TEST_F(Separar3DDialogo, TresModelosDosJuntosEnUnArchivo)
     EXPECT_EQ(d->fase(), DialogoSeparar3D::Fase::preparando);
     EXPECT_EQ(
         QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
-        (QJsonArray{QJsonArray{0, 2}}));
+        (QJsonArray{QJsonValue(QJsonArray{0, 2})}));
     Separar3DPrueba::pedir("POST", base + u"progreso"_s, R"({"hecho": 0, "de": 1})");
     EXPECT_TRUE(esperarQue([&] { return d->servidor()->progreso().has_value(); }));
     EXPECT_EQ(d->textoEspera(), u"Preparando el modelo…"_s);
@@ -236,7 +236,7 @@ TEST_F(Separar3DDialogo, SoloUnoMarcaSoloElTocado)
     UtilWidgets::clic(principal(d));
     EXPECT_EQ(
         QJsonDocument::fromJson(Separar3DPrueba::terminar(eleccion)).object().value(u"grupos"_s).toArray(),
-        (QJsonArray{QJsonArray{0}}));
+        (QJsonArray{QJsonValue(QJsonArray{0})}));
 }
 
 TEST_F(Separar3DDialogo, UnaIslaDevuelveElArchivoTalCual)

@@ -323,7 +323,10 @@ TEST_P(RejillaSembrada, MismoCaminoQueLaDefinicion)
     }
     const std::optional<QPointF> direcciones[] = {std::nullopt, QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0),
                                                   QPointF(0, -1)};
-    const QPointF a(valor(800), valor(500)), b(valor(800), valor(500));
+    // Primero la y y luego la x de cada punto, en este orden fijo (el de los argumentos de una llamada no lo
+    // está, y otro compilador sacaría otras rejillas).
+    const double ay = valor(500), ax = valor(800), by = valor(500), bx = valor(800);
+    const QPointF a(ax, ay), b(bx, by);
     const auto dirInicio = direcciones[azar() % 5], dirFin = direcciones[azar() % 5];
     const auto xs = lineas(a.x(), b.x(), cajas, true), ys = lineas(a.y(), b.y(), cajas, false);
     EXPECT_EQ(caminoEnRejilla(xs, ys, cajas, a, b, dirInicio, dirFin),

@@ -64,7 +64,7 @@ TEST(TablaInsercion, CadaTipoQueSeInsertaTieneSuFilaYLaTuberiaNinguna)
 {
     for (const FilaTipo& f : catalogoTipos()) {
         SCOPED_TRACE(std::string(f.nombre));
-        const TipoInsercion* fila = Insercion::tipoInsercion(f.tipo);
+        const TipoInsercion* fila = ::Insercion::tipoInsercion(f.tipo);
         if (f.tipo == TipoElemento::tuberia) {
             EXPECT_EQ(fila, nullptr);
             continue;
@@ -73,7 +73,7 @@ TEST(TablaInsercion, CadaTipoQueSeInsertaTieneSuFilaYLaTuberiaNinguna)
         EXPECT_EQ(fila->variante, VarianteInsercion::normal);
         ASSERT_NE(fila->datos, nullptr);
         // El elemento de la fila es de su tipo, con la caja y el estilo de la fila y opacidad 1.
-        const PunteroElemento e = Insercion::nuevoElemento(*fila, Marco(1, 2, 30, 40, 15));
+        const PunteroElemento e = ::Insercion::nuevoElemento(*fila, Marco(1, 2, 30, 40, 15));
         EXPECT_EQ(e->clase(), f.tipo);
         EXPECT_EQ(e->caja(), fila->caja);
         EXPECT_EQ(e->caja().opacidad(), 1.0);
@@ -86,16 +86,16 @@ TEST(TablaInsercion, CadaTipoQueSeInsertaTieneSuFilaYLaTuberiaNinguna)
             EXPECT_EQ(e->datosToJson().value("estiloTexto", nlohmann::ordered_json()),
                       fila->estiloTexto->aJson());
         // Dos elementos de la misma fila nunca comparten id.
-        EXPECT_NE(Insercion::nuevoElemento(*fila, Marco())->id(), e->id());
+        EXPECT_NE(::Insercion::nuevoElemento(*fila, Marco())->id(), e->id());
     }
-    EXPECT_EQ(Insercion::tipoInsercion(TipoElemento::desconocido), nullptr);
+    EXPECT_EQ(::Insercion::tipoInsercion(TipoElemento::desconocido), nullptr);
 }
 
 TEST(TablaInsercion, LosElementosSeLeenIgualQueSeEscriben)
 {
     // Cada elemento de la tabla sobrevive al documento: lo que escribe, al leerlo, es lo mismo.
-    for (const TipoInsercion& fila : Insercion::tiposInsercion()) {
-        const PunteroElemento e = Insercion::nuevoElemento(fila, Marco(10, 20, 300, 200));
+    for (const TipoInsercion& fila : ::Insercion::tiposInsercion()) {
+        const PunteroElemento e = ::Insercion::nuevoElemento(fila, Marco(10, 20, 300, 200));
         SCOPED_TRACE(e->tipo().toStdString() + " " + std::to_string(int(fila.variante)));
         const auto json = e->aJson();
         EXPECT_EQ(ElementoDiagrama::desdeJson(json)->aJson(), json);
@@ -114,31 +114,31 @@ TEST(TablaInsercion, CentradoConMitadesSalvoFormasEImagenes)
     const Diagrama dos = Diagrama::nuevo();
     const QSizeF impar(1001, 601);
     const CasoCentrado casos[] = {
-        {"texto", [&] { return Insercion::texto(impar); }, Marco(200.5, 240.5, 600, 120)},
-        {"vencimiento", [&] { return Insercion::vencimiento(impar); }, Marco(50.5, 135.5, 900, 330)},
-        {"linea", [&] { return Insercion::forma(FiguraForma::linea, hd); }, Marco(780, 528, 360, 24)},
-        {"circulo", [&] { return Insercion::forma(FiguraForma::elipse, hd); }, Marco(850, 430, 220, 220)},
-        {"flecha", [&] { return Insercion::forma(FiguraForma::flecha, impar); }, Marco(361, 221, 280, 160)},
-        {"rectangulo", [&] { return Insercion::forma(FiguraForma::rectangulo, impar); },
+        {"texto", [&] { return ::Insercion::texto(impar); }, Marco(200.5, 240.5, 600, 120)},
+        {"vencimiento", [&] { return ::Insercion::vencimiento(impar); }, Marco(50.5, 135.5, 900, 330)},
+        {"linea", [&] { return ::Insercion::forma(FiguraForma::linea, hd); }, Marco(780, 528, 360, 24)},
+        {"circulo", [&] { return ::Insercion::forma(FiguraForma::elipse, hd); }, Marco(850, 430, 220, 220)},
+        {"flecha", [&] { return ::Insercion::forma(FiguraForma::flecha, impar); }, Marco(361, 221, 280, 160)},
+        {"rectangulo", [&] { return ::Insercion::forma(FiguraForma::rectangulo, impar); },
          Marco(341, 201, 320, 200)},
-        {"estrella", [&] { return Insercion::forma(FiguraForma::estrella, impar); },
+        {"estrella", [&] { return ::Insercion::forma(FiguraForma::estrella, impar); },
          Marco(391, 191, 220, 220)},
         {"imagen grande",
          [&] {
-             return Insercion::imagen({u"u"_s, QSizeF(1920, 1080)}, hd);
+             return ::Insercion::imagen({u"u"_s, QSizeF(1920, 1080)}, hd);
          },
          Marco(640, 360, 640, 360)},
         {"imagen pequeña",
          [&] {
-             return Insercion::imagen({u"u"_s, QSizeF(300, 200)}, hd);
+             return ::Insercion::imagen({u"u"_s, QSizeF(300, 200)}, hd);
          },
          Marco(810, 440, 300, 200)},
         {"imagen alta, pantalla impar",
          [&] {
-             return Insercion::imagen({u"u"_s, QSizeF(333, 1000)}, impar);
+             return ::Insercion::imagen({u"u"_s, QSizeF(333, 1000)}, impar);
          },
          Marco(394, -20, 213, 640)},
-        {"gráfica circular", [&] { return Insercion::grafica({eleccion(1)}, FormaGrafica::circular, impar); },
+        {"gráfica circular", [&] { return ::Insercion::grafica({eleccion(1)}, FormaGrafica::circular, impar); },
          Marco(120.5, 40.5, 760, 520)},
     };
     for (const CasoCentrado& c : casos) {
@@ -184,7 +184,7 @@ TEST(ColocarParametros, RejillaPorColumnas)
     };
     for (const CasoParametros& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const auto r = Insercion::colocarParametros(c.elecciones, c.pantalla);
+        const auto r = ::Insercion::colocarParametros(c.elecciones, c.pantalla);
         ASSERT_EQ(r.size(), c.elecciones.size());
         for (const auto& [i, m] : c.marcos)
             EXPECT_EQ(r[i]->marco(), m) << "parámetro " << i;
@@ -195,7 +195,7 @@ TEST(ColocarParametros, DatosDeCadaParametroYDelComando)
 {
     QList<EleccionParametro> dos{eleccion(7), eleccion(8, CategoriaParametro::comando)};
     dos[1].parametro.unidad.clear();
-    const auto r = Insercion::colocarParametros(dos, hd);
+    const auto r = ::Insercion::colocarParametros(dos, hd);
     ASSERT_EQ(r.size(), 2);
     EXPECT_NE(r[0]->id(), r[1]->id());
     const auto& valor = *r[0];
@@ -206,14 +206,14 @@ TEST(ColocarParametros, DatosDeCadaParametroYDelComando)
     EXPECT_EQ(valor.categoria(), u"ANALOG_INPUT"_s);
     EXPECT_EQ(valor.unidad(), u"°C"_s);
     EXPECT_FALSE(valor.permitirEscritura());
-    EXPECT_EQ(valor.caja(), Insercion::tipoInsercion(TipoElemento::parametro)->caja);
+    EXPECT_EQ(valor.caja(), ::Insercion::tipoInsercion(TipoElemento::parametro)->caja);
     const auto& comando = *r[1];
     EXPECT_EQ(comando.categoria(), u"COMMAND"_s);
     EXPECT_TRUE(comando.permitirEscritura());
     EXPECT_EQ(comando.caja().relleno(), std::optional<QRgb>(0xFFBE2918));
     EXPECT_EQ(comando.estiloTexto(), EstiloTexto(40, 0xFFFFFFFF, true, false, AlineacionHorizontal::centro,
                                                  AlineacionVertical::centro));
-    EXPECT_TRUE(Insercion::colocarParametros({}, hd).isEmpty());
+    EXPECT_TRUE(::Insercion::colocarParametros({}, hd).isEmpty());
 }
 
 TEST(ColocarModelos3D, UnaFilaCentrada)
@@ -236,7 +236,7 @@ TEST(ColocarModelos3D, UnaFilaCentrada)
         QStringList urls;
         for (int i = 0; i < c.n; ++i)
             urls << u"https://m/"_s + QString::number(i) + u".glb"_s;
-        const auto r = Insercion::colocarModelos3D(urls, hd);
+        const auto r = ::Insercion::colocarModelos3D(urls, hd);
         ASSERT_EQ(r.size(), c.n);
         QList<double> xs;
         for (const auto& e : r) {
@@ -256,7 +256,7 @@ TEST(ColocarModelos3D, UnaFilaCentrada)
 TEST(ContenedorAlrededor, MarcoOrdenYHuecosPropuestos)
 {
     auto enHueco = forma(u"h"_s, 500, 500, 100, 100)->enHueco(u"otro"_s, 0);
-    auto contenedor = Insercion::nuevoContenedor(Marco(0, 0, 800, 400), 4);
+    auto contenedor = ::Insercion::nuevoContenedor(Marco(0, 0, 800, 400), 4);
     auto libre = forma(u"libre"_s, 300, 300, 100, 100)->enHueco(u"otro"_s, std::nullopt);
     struct Caso
     {
@@ -289,7 +289,7 @@ TEST(ContenedorAlrededor, MarcoOrdenYHuecosPropuestos)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const auto r = Insercion::contenedorAlrededor(c.seleccion, hd);
+        const auto r = ::Insercion::contenedorAlrededor(c.seleccion, hd);
         EXPECT_EQ(r.marco, c.marco);
         EXPECT_EQ(r.ids, c.ids);
         EXPECT_EQ(r.huecos, c.huecos);
@@ -298,7 +298,7 @@ TEST(ContenedorAlrededor, MarcoOrdenYHuecosPropuestos)
 
 TEST(ContenedorAlrededor, ElNuevoRedondeaSuMarcoYLlevaSusHuecos)
 {
-    const auto c = Insercion::nuevoContenedor(Marco(10.4, 20.5, 399.6, 200.49), 9);
+    const auto c = ::Insercion::nuevoContenedor(Marco(10.4, 20.5, 399.6, 200.49), 9);
     EXPECT_EQ(c->marco(), Marco(10, 21, 400, 200));
     EXPECT_EQ(c->huecos(), 9);
     ASSERT_EQ(c->hojas().size(), 1);
@@ -312,7 +312,7 @@ TEST(ContenedorAlrededor, ElNuevoRedondeaSuMarcoYLlevaSusHuecos)
 TEST(Leyenda, SinTuberiasTresEntradasEnLaEsquina)
 {
     const PantallaDiagrama vacia = Diagrama::nuevo().pantallas().first();
-    const auto l = std::static_pointer_cast<const ElementoLeyenda>(Insercion::leyenda(vacia, hd));
+    const auto l = std::static_pointer_cast<const ElementoLeyenda>(::Insercion::leyenda(vacia, hd));
     EXPECT_EQ(l->marco(), Marco(1460, 830, 420, 210));
     ASSERT_EQ(l->entradas().size(), 3);
     EXPECT_EQ(l->entradas()[0].texto(), u"Agua fría"_s);
@@ -343,7 +343,7 @@ TEST(Leyenda, ConTuberiasSusEntradasYSuAlto)
                                              tuberia(u"t2"_s, 0xFFC62828, u"Retorno"_s)}});
     const QList<EntradaLeyenda> esperadas = entradasDeTuberias(p);
     ASSERT_EQ(esperadas.size(), 2);
-    const auto l = std::static_pointer_cast<const ElementoLeyenda>(Insercion::leyenda(p, QSizeF(1000, 800)));
+    const auto l = std::static_pointer_cast<const ElementoLeyenda>(::Insercion::leyenda(p, QSizeF(1000, 800)));
     EXPECT_EQ(l->entradas(), esperadas);
     EXPECT_EQ(l->entradas()[0].texto(), u"Impulsión"_s);
     EXPECT_EQ(l->marco(), Marco(540, 590, 420, 170));
@@ -351,17 +351,17 @@ TEST(Leyenda, ConTuberiasSusEntradasYSuAlto)
 
 TEST(Paletas, TarjetasYSeries)
 {
-    EXPECT_EQ(Insercion::paletaTarjetas().size(), 8);
-    EXPECT_EQ(Insercion::paletaTarjetas()[1].nombre, u"Verde azulado"_s);
-    EXPECT_EQ(Insercion::colorTarjeta(0), 0xFF1E6FD9);
-    EXPECT_EQ(Insercion::colorTarjeta(5), 0xFFBE2918);
+    EXPECT_EQ(::Insercion::paletaTarjetas().size(), 8);
+    EXPECT_EQ(::Insercion::paletaTarjetas()[1].nombre, u"Verde azulado"_s);
+    EXPECT_EQ(::Insercion::colorTarjeta(0), 0xFF1E6FD9);
+    EXPECT_EQ(::Insercion::colorTarjeta(5), 0xFFBE2918);
     // La novena vuelve a ser "Azul".
-    EXPECT_EQ(Insercion::colorTarjeta(8), 0xFF1E6FD9);
-    EXPECT_EQ(Insercion::colorSerie(0), 0xFFBE2918);
-    EXPECT_EQ(Insercion::colorSerie(5), 0xFF8E24AA);
+    EXPECT_EQ(::Insercion::colorTarjeta(8), 0xFF1E6FD9);
+    EXPECT_EQ(::Insercion::colorSerie(0), 0xFFBE2918);
+    EXPECT_EQ(::Insercion::colorSerie(5), 0xFF8E24AA);
     // La séptima serie vuelve al primer color.
     const auto g = std::static_pointer_cast<const ElementoGrafica>(
-        Insercion::grafica(elecciones(7), FormaGrafica::lineas, hd));
+        ::Insercion::grafica(elecciones(7), FormaGrafica::lineas, hd));
     ASSERT_EQ(g->series().size(), 7);
     EXPECT_EQ(g->series()[6].color(), 0xFFBE2918);
     EXPECT_EQ(g->series()[1].color(), 0xFF37474F);
@@ -379,24 +379,24 @@ TEST(BotonYTarjeta, DestinoYColor)
     const auto d = std::make_optional(leer(documento(pantalla("p1", "Entrada", tarjetaJson + "," + otra) +
                                                      "," + pantalla("p2", "Sala", tercera))));
     // En la segunda pantalla, el destino es la primera; las tarjetas de otras pantallas no cuentan.
-    const auto b = std::static_pointer_cast<const ElementoBoton>(Insercion::boton(*d, u"p2"_s, hd));
+    const auto b = std::static_pointer_cast<const ElementoBoton>(::Insercion::boton(*d, u"p2"_s, hd));
     EXPECT_EQ(b->texto(), u"Entrada"_s);
     EXPECT_EQ(b->accion(), AccionBoton(TipoAccionBoton::irAPantalla, u"p1"_s));
-    const auto t = std::static_pointer_cast<const ElementoTarjeta>(Insercion::tarjeta(*d, u"p2"_s, hd));
+    const auto t = std::static_pointer_cast<const ElementoTarjeta>(::Insercion::tarjeta(*d, u"p2"_s, hd));
     EXPECT_EQ(t->titulo(), u"Entrada"_s);
-    EXPECT_EQ(t->color(), Insercion::colorTarjeta(1));
+    EXPECT_EQ(t->color(), ::Insercion::colorTarjeta(1));
     EXPECT_EQ(t->accion(), AccionBoton(TipoAccionBoton::irAPantalla, u"p1"_s));
-    const auto t1 = std::static_pointer_cast<const ElementoTarjeta>(Insercion::tarjeta(*d, u"p1"_s, hd));
-    EXPECT_EQ(t1->color(), Insercion::colorTarjeta(2));
+    const auto t1 = std::static_pointer_cast<const ElementoTarjeta>(::Insercion::tarjeta(*d, u"p1"_s, hd));
+    EXPECT_EQ(t1->color(), ::Insercion::colorTarjeta(2));
     EXPECT_EQ(t1->titulo(), u"Sala"_s);
 
     // Con una sola pantalla: "Botón" sin pantalla de destino; "Título" sin acción.
     const Diagrama una = Diagrama::nuevo();
     const QString p = una.pantallas().first().id();
-    const auto b1 = std::static_pointer_cast<const ElementoBoton>(Insercion::boton(una, p, hd));
+    const auto b1 = std::static_pointer_cast<const ElementoBoton>(::Insercion::boton(una, p, hd));
     EXPECT_EQ(b1->texto(), u"Botón"_s);
     EXPECT_EQ(b1->accion(), AccionBoton(TipoAccionBoton::irAPantalla));
-    const auto t2 = std::static_pointer_cast<const ElementoTarjeta>(Insercion::tarjeta(una, p, hd));
+    const auto t2 = std::static_pointer_cast<const ElementoTarjeta>(::Insercion::tarjeta(una, p, hd));
     EXPECT_EQ(t2->titulo(), u"Título"_s);
     EXPECT_FALSE(t2->accion());
 }
@@ -405,31 +405,31 @@ TEST(EquiposYUbicacion, TodosLosEquiposYSinUbicacion)
 {
     const EquipoElegido todos{QString(), std::nullopt};
     const EquipoElegido uno{u"Cámara"_s, u"ctrl-a"_s};
-    EXPECT_EQ(Insercion::ajustes(todos, hd), nullptr);
-    const auto a = std::static_pointer_cast<const ElementoAjustes>(Insercion::ajustes(uno, hd));
+    EXPECT_EQ(::Insercion::ajustes(todos, hd), nullptr);
+    const auto a = std::static_pointer_cast<const ElementoAjustes>(::Insercion::ajustes(uno, hd));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->equipos(), (QList<EquipoAlarmas>{{u"ctrl-a"_s, u"Cámara"_s}}));
-    const auto h = std::static_pointer_cast<const ElementoAlarmas>(Insercion::alarmas(todos, hd));
+    const auto h = std::static_pointer_cast<const ElementoAlarmas>(::Insercion::alarmas(todos, hd));
     EXPECT_FALSE(h->controlUuid());
     EXPECT_TRUE(h->equipo().isEmpty());
-    const auto c = std::static_pointer_cast<const ElementoConexion>(Insercion::conexion(uno, hd));
+    const auto c = std::static_pointer_cast<const ElementoConexion>(::Insercion::conexion(uno, hd));
     EXPECT_EQ(c->controlUuid(), std::optional<QString>(u"ctrl-a"_s));
     EXPECT_EQ(c->equipo(), u"Cámara"_s);
 
-    const auto sin = std::static_pointer_cast<const ElementoMapa>(Insercion::mapa(std::nullopt, hd));
+    const auto sin = std::static_pointer_cast<const ElementoMapa>(::Insercion::mapa(std::nullopt, hd));
     EXPECT_TRUE(sin->pines().isEmpty());
     EXPECT_EQ(sin->lat(), 40.2);
     EXPECT_EQ(sin->lng(), -3.7);
     EXPECT_EQ(sin->zoom(), 5.6);
     const UbicacionInstalacion u{42, 41.5, 2.1, u"Nave"_s};
-    const auto con = std::static_pointer_cast<const ElementoMapa>(Insercion::mapa(u, hd));
+    const auto con = std::static_pointer_cast<const ElementoMapa>(::Insercion::mapa(u, hd));
     ASSERT_EQ(con->pines().size(), 1);
     EXPECT_EQ(con->pines()[0].etiqueta(), u"Nave"_s);
     EXPECT_EQ(con->pines()[0].instalacionId(), std::optional<qint64>(42));
     EXPECT_EQ(con->pines()[0].color(), 0xFFBE2918);
     EXPECT_EQ(con->zoom(), 13);
-    const auto t = std::static_pointer_cast<const ElementoTiempo>(Insercion::tiempo(std::nullopt, hd));
+    const auto t = std::static_pointer_cast<const ElementoTiempo>(::Insercion::tiempo(std::nullopt, hd));
     EXPECT_EQ(t->lat(), 40.2);
     EXPECT_TRUE(t->lugar().isEmpty());
-    EXPECT_EQ(std::static_pointer_cast<const ElementoTiempo>(Insercion::tiempo(u, hd))->lugar(), u"Nave"_s);
+    EXPECT_EQ(std::static_pointer_cast<const ElementoTiempo>(::Insercion::tiempo(u, hd))->lugar(), u"Nave"_s);
 }
