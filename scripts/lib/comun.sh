@@ -18,16 +18,29 @@ instalar_dependencias() {
 }
 
 # Configura (si hace falta) y construye. $1: objetivo opcional. VELMORA_OPCIONES_CMAKE: más opciones
-# para la primera configuración de la carpeta.
+# para la primera configuración de la carpeta. VELMORA_OPTIMIZACION_FUZZ, si se da (.ci/run da -O0), la de
+# los objetivos de fuzz (-O1 si no); una carpeta ya configurada con otra se reconfigura.
 construir() {
   local tipo=${VELMORA_TIPO_BUILD:-Release}
+  local opciones=() reconfigurar=0
+  if [ -n "${VELMORA_OPTIMIZACION_FUZZ+x}" ]; then
+    opciones+=("-DVELMORA_OPTIMIZACION_FUZZ=$VELMORA_OPTIMIZACION_FUZZ")
+    if [ -f "$VELMORA_BUILD/CMakeCache.txt" ] &&
+       ! grep -qxF "VELMORA_OPTIMIZACION_FUZZ:STRING=$VELMORA_OPTIMIZACION_FUZZ" "$VELMORA_BUILD/CMakeCache.txt"; then
+      reconfigurar=1
+    fi
+  fi
   # ccache con la cabecera precompilada y rutas relativas a la raíz: un clon nuevo aprovecha la caché.
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$VELMORA_RAIZ}
   if [ ! -f "$VELMORA_BUILD/build.ninja" ]; then
     fase configurar
     # shellcheck disable=SC2086 # varias opciones separadas por espacios
-    cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$tipo" ${VELMORA_OPCIONES_CMAKE:-} >&2
+    cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE="$tipo" ${VELMORA_OPCIONES_CMAKE:-} \
+      "${opciones[@]}" >&2
+  elif [ "$reconfigurar" = 1 ]; then
+    fase configurar
+    cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" "${opciones[@]}" >&2
   fi
   fase construir
   if [ -n "${1:-}" ]; then

@@ -36,12 +36,14 @@ endif()
 # defecto): ninja no comparte sus trabajos con otro ninja, y con uno solo este paso, que suele empezar tarde,
 # quedaba de cola en un núcleo mientras los demás esperaban. Mientras corre a la vez que el de fuera hay un
 # trabajo de más por núcleo, que en tiempo cuesta poco. Su salida va a un registro y se imprime si falla.
+set(VELMORA_OPTIMIZACION_FUZZ "-O1" CACHE STRING "Optimización de los objetivos de fuzz (tests/fuzz/CMakeLists.txt)")
 ExternalProject_Add(fuzz
   SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}"
   BINARY_DIR "${CMAKE_BINARY_DIR}/fuzz"
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS -DCMAKE_CXX_COMPILER=${VELMORA_CLANG} ${_lanzador}
              -DCMAKE_PREFIX_PATH=${CMAKE_PREFIX_PATH}
+             -DVELMORA_OPTIMIZACION_FUZZ=${VELMORA_OPTIMIZACION_FUZZ}
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
