@@ -138,7 +138,8 @@ TEST(TablaInsercion, CentradoConMitadesSalvoFormasEImagenes)
              return ::Insercion::imagen({u"u"_s, QSizeF(333, 1000)}, impar);
          },
          Marco(394, -20, 213, 640)},
-        {"gráfica circular", [&] { return ::Insercion::grafica({eleccion(1)}, FormaGrafica::circular, impar); },
+        {"gráfica circular",
+         [&] { return ::Insercion::grafica({eleccion(1)}, FormaGrafica::circular, impar); },
          Marco(120.5, 40.5, 760, 520)},
     };
     for (const CasoCentrado& c : casos) {
@@ -343,7 +344,8 @@ TEST(Leyenda, ConTuberiasSusEntradasYSuAlto)
                                              tuberia(u"t2"_s, 0xFFC62828, u"Retorno"_s)}});
     const QList<EntradaLeyenda> esperadas = entradasDeTuberias(p);
     ASSERT_EQ(esperadas.size(), 2);
-    const auto l = std::static_pointer_cast<const ElementoLeyenda>(::Insercion::leyenda(p, QSizeF(1000, 800)));
+    const auto l =
+        std::static_pointer_cast<const ElementoLeyenda>(::Insercion::leyenda(p, QSizeF(1000, 800)));
     EXPECT_EQ(l->entradas(), esperadas);
     EXPECT_EQ(l->entradas()[0].texto(), u"Impulsión"_s);
     EXPECT_EQ(l->marco(), Marco(540, 590, 420, 170));
