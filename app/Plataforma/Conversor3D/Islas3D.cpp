@@ -199,6 +199,10 @@ QList<QList<int>> agruparEnIslas(const QList<std::optional<Caja3>>& cajas)
         const Caja3& c = caja(orden[k]);
         x0[k] = c.minX, x1[k] = c.maxX, y0[k] = c.minY, y1[k] = c.maxY, z0[k] = c.minZ, z1[k] = c.maxZ;
     }
+    // Qué candidatas de la caja k tocan, una por posición: se calcula en un bucle aparte sin saltos (se
+    // vectoriza), y solo las que tocan pasan por la unión. Con la prueba y la unión en el mismo bucle, clang
+    // partía la conjunción en cinco saltos que no se dejan adivinar (el doble de tiempo).
+    std::vector<unsigned char> juntas(n);
     for (size_t k = 0; k < n; ++k) {
         const double hastaX = x1[k] + t;
         // Las candidatas son las siguientes que empiezan antes de hastaX: su final se busca de una vez y el
@@ -208,9 +212,11 @@ QList<QList<int>> agruparEnIslas(const QList<std::optional<Caja3>>& cajas)
         const double ay0 = y0[k], ay1 = y1[k] + t, az0 = z0[k], az1 = z1[k] + t, ax0 = x0[k];
         for (size_t l = k + 1; l < fin; ++l) {
             // Un hueco de t justa une: las sumas como en B.minY <= A.maxY + t, A.minY <= B.maxY + t.
-            const bool junta = (y0[l] <= ay1) & (ay0 <= y1[l] + t) & (z0[l] <= az1) & (az0 <= z1[l] + t) &
-                               (ax0 <= x1[l] + t);
-            if (junta) {
+            juntas[l] = static_cast<unsigned char>((y0[l] <= ay1) & (ay0 <= y1[l] + t) & (z0[l] <= az1) &
+                                                   (az0 <= z1[l] + t) & (ax0 <= x1[l] + t));
+        }
+        for (size_t l = k + 1; l < fin; ++l) {
+            if (juntas[l] != 0) {
                 const int ra = raiz(orden[k]);
                 const int rb = raiz(orden[l]);
                 if (ra != rb)
