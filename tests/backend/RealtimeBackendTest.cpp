@@ -80,9 +80,10 @@ TEST(RealtimeBackend, InsertDeOtraConexionLlegaEnMenosDeUnSegundoYSoloASuDueno)
     ASSERT_TRUE(esperarEstado(todo, CanalRealtime::Estado::Suscrito, 5000));
 
     std::vector<nlohmann::ordered_json> deAna, deLuis;
-    QObject::connect(avisos, &CanalRealtime::cambio,
+    QObject contexto;
+    QObject::connect(avisos, &CanalRealtime::cambio, &contexto,
                      [&deAna](const nlohmann::ordered_json& c) { deAna.push_back(c); });
-    QObject::connect(todo, &CanalRealtime::cambio,
+    QObject::connect(todo, &CanalRealtime::cambio, &contexto,
                      [&deLuis](const nlohmann::ordered_json& c) { deLuis.push_back(c); });
 
     QElapsedTimer reloj;
@@ -113,7 +114,8 @@ TEST(RealtimeBackend, FiltroDeOtroValorNoLlega)
     canal->enCambios(u"INSERT"_s, u"prueba_avisos"_s, u"titulo=in.(uno,dos)"_s).suscribir();
     ASSERT_TRUE(esperarEstado(canal, CanalRealtime::Estado::Suscrito, 5000));
     std::vector<std::string> titulos;
-    QObject::connect(canal, &CanalRealtime::cambio, [&titulos](const nlohmann::ordered_json& c) {
+    QObject contexto;
+    QObject::connect(canal, &CanalRealtime::cambio, &contexto, [&titulos](const nlohmann::ordered_json& c) {
         titulos.push_back(c["new"]["titulo"].get<std::string>());
     });
     insertarAviso(id, "tres");
@@ -153,7 +155,8 @@ TEST(RealtimeBackend, PresenciaDeDosClientesYSalidaAlDesconectar)
     EXPECT_EQ(deLuis->presencia().at(u"clave-ana-01"_s).front()["nombre"], "Ana");
 
     QStringList salidas;
-    QObject::connect(deAna, &CanalRealtime::presenciaSalida,
+    QObject contexto;
+    QObject::connect(deAna, &CanalRealtime::presenciaSalida, &contexto,
                      [&salidas](const QString& clave, const nlohmann::ordered_json&) { salidas << clave; });
     luis.reset(); // se cierra su conexión
     ASSERT_TRUE(esperarQue([&] { return deAna->presencia().size() == 1; }, 3000));
@@ -173,9 +176,10 @@ TEST(RealtimeBackend, BroadcastLlegaALosDemasYNoAlPropio)
     ASSERT_TRUE(esperarEstado(l, CanalRealtime::Estado::Suscrito, 5000));
     int propios = 0;
     std::vector<nlohmann::ordered_json> recibidos;
-    QObject::connect(a, &CanalRealtime::broadcastRecibido,
+    QObject contexto;
+    QObject::connect(a, &CanalRealtime::broadcastRecibido, &contexto,
                      [&propios](const QString&, const nlohmann::ordered_json&) { ++propios; });
-    QObject::connect(l, &CanalRealtime::broadcastRecibido,
+    QObject::connect(l, &CanalRealtime::broadcastRecibido, &contexto,
                      [&recibidos](const QString& evento, const nlohmann::ordered_json& p) {
                          if (evento == u"cursor"_s)
                              recibidos.push_back(p);
@@ -196,7 +200,8 @@ TEST(RealtimeBackend, TrasRearrancarElServidorReconectaYRecibeDeNuevo)
     canal->enCambios(u"INSERT"_s, u"prueba_avisos"_s, u"usuario_id=eq."_s + id).suscribir();
     ASSERT_TRUE(esperarEstado(canal, CanalRealtime::Estado::Suscrito, 5000));
     std::vector<std::string> titulos;
-    QObject::connect(canal, &CanalRealtime::cambio, [&titulos](const nlohmann::ordered_json& c) {
+    QObject contexto;
+    QObject::connect(canal, &CanalRealtime::cambio, &contexto, [&titulos](const nlohmann::ordered_json& c) {
         titulos.push_back(c["new"]["titulo"].get<std::string>());
     });
 
@@ -304,7 +309,9 @@ TEST(RealtimeBackend, CanalesCerradosPorCaducidadSeVuelvenAUnirConUnSoloRefresco
     ASSERT_TRUE(esperarEstado(canales.presencia, CanalRealtime::Estado::Suscrito, 5000));
     QSignalSpy eventos(ana->auth(), &AuthBackend::cambioSesion);
     std::vector<CanalRealtime::Estado> estados;
-    QObject::connect(canales.avisos, &CanalRealtime::estadoCambiado,
+    // Se desconecta antes de que `estados` muera: al destruir el cliente, su canal se cierra y avisa.
+    QObject contexto;
+    QObject::connect(canales.avisos, &CanalRealtime::estadoCambiado, &contexto,
                      [&estados](CanalRealtime::Estado e, const QString&) { estados.push_back(e); });
 
     // El servidor revisa cada 5 s los tokens de los canales abiertos y cierra los caducados.
