@@ -187,7 +187,11 @@ TEST_F(ControlesControllerTest, ElSondeoCorreCada20sContadosDesdeElFinDeLaPasada
     QCoro::waitFor(c->abrir(u"disp-deriva"_s, 1));
     const auto pasadas = [&] { return peticionesCon(u"/controls?option=primaryEntity"_s) - 1; };
 
-    // Al encenderlo con equipos cargados, una pasada en el acto; la temperatura deriva y avisa.
+    // Al encenderlo con equipos cargados, una pasada en el acto; la temperatura deriva y avisa. La deriva del
+    // simulador sigue su reloj (el real más lo adelantado): entre la carga y la pasada pasan milisegundos, y
+    // cerca de un máximo de la onda el valor con sus tres decimales no cambiaba (una vez de cada cien o así).
+    // Un segundo más en el simulador, no en el reloj del controlador, lo mueve siempre.
+    nube.avanzarReloj(1000);
     int antes = avisos;
     c->setSondeoActivo(true);
     ASSERT_TRUE(esperarHasta([&] { return avisos > antes; }));
