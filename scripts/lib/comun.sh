@@ -18,18 +18,20 @@ instalar_dependencias() {
 }
 
 # Configura (si hace falta) y construye. $1: objetivo opcional. VELMORA_OPCIONES_CMAKE: más opciones
-# para la primera configuración de la carpeta. VELMORA_OPTIMIZACION_FUZZ, si se da (.ci/run da -O0), la de
-# los objetivos de fuzz (-O1 si no); una carpeta ya configurada con otra se reconfigura.
+# para la primera configuración de la carpeta. VELMORA_OPTIMIZACION_FUZZ y VELMORA_OPTIMIZACION_BANCOS, si se
+# dan (.ci/run da -O0 a las dos), la de los objetivos de fuzz (-O1 si no) y la de los bancos (la del tipo de
+# build si no); una carpeta ya configurada con otra se reconfigura.
 construir() {
   local tipo=${VELMORA_TIPO_BUILD:-Release}
-  local opciones=() reconfigurar=0
-  if [ -n "${VELMORA_OPTIMIZACION_FUZZ+x}" ]; then
-    opciones+=("-DVELMORA_OPTIMIZACION_FUZZ=$VELMORA_OPTIMIZACION_FUZZ")
+  local opciones=() reconfigurar=0 variable
+  for variable in VELMORA_OPTIMIZACION_FUZZ VELMORA_OPTIMIZACION_BANCOS; do
+    [ -n "${!variable+x}" ] || continue
+    opciones+=("-D$variable=${!variable}")
     if [ -f "$VELMORA_BUILD/CMakeCache.txt" ] &&
-       ! grep -qxF "VELMORA_OPTIMIZACION_FUZZ:STRING=$VELMORA_OPTIMIZACION_FUZZ" "$VELMORA_BUILD/CMakeCache.txt"; then
+       ! grep -qxF "$variable:STRING=${!variable}" "$VELMORA_BUILD/CMakeCache.txt"; then
       reconfigurar=1
     fi
-  fi
+  done
   # ccache con la cabecera precompilada y rutas relativas a la raíz: un clon nuevo aprovecha la caché.
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$VELMORA_RAIZ}
