@@ -8,9 +8,9 @@ namespace SinOptimizarInterno {
 
 [[maybe_unused]] const bool negado = [] {
     std::fputs(
-        "Este banco está compilado sin optimizar (VELMORA_OPTIMIZACION_BANCOS=-O0, como lo construye "
-        "la orden de CI): sus cifras no valen. Reconfigura el build con -DVELMORA_OPTIMIZACION_BANCOS= y "
-        "vuelve a construirlo.\n",
+        "Este banco está compilado sin optimizar (un build Debug, o VELMORA_OPTIMIZACION_BANCOS=-O0 como lo "
+        "construye la orden de CI): sus cifras no valen. Reconstrúyelo en Release o RelWithDebInfo, con "
+        "-DVELMORA_OPTIMIZACION_BANCOS= al configurar.\n",
         stderr);
     std::exit(2);
     return true;
