@@ -153,6 +153,10 @@ QString subirModelo(const QStringList& argumentos, const QString& ruta)
 
 // Lo que da una expresión en la página (espera a la respuesta). La respuesta va a un estado compartido: si
 // llega después de rendirse la espera, no escribe en una pila que ya no es la suya.
+// Lo que se espera a que acabe un vuelo del recorrido: la página avanza como mucho 50 ms por fotograma, así
+// que uno de 4 s son 80 fotogramas, y con OpenGL por software en una máquina cargada salen pocos por segundo.
+constexpr int plazoVuelo = 60000;
+
 QVariant enPagina(Visor3D& visor, const QString& expresion)
 {
     auto respuesta = std::make_shared<std::optional<QVariant>>();
@@ -238,7 +242,8 @@ TEST(Visor3DWeb, GlbConDracoDelAlmacenamientoCargaConSusPiezasPintadasYLaCamaraC
     o.alMateriales = [&](const QStringList& m) { materiales = m; };
     Visor3DControlador controlador;
     Ventana v(o, &controlador);
-    ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, plazoCargaModelo3D))
+        << "listo " << v.visor->listo() << ", progreso " << v.visor->progreso().value_or(-1);
     ASSERT_TRUE(v.visor->cargado());
     ASSERT_TRUE(esperarQue([&] { return v.visor->listo() && !materiales.isEmpty(); }, 20000));
     EXPECT_EQ(QSet<QString>(materiales.begin(), materiales.end()), (QSet<QString>{u"tapa"_s, u"base"_s}));
@@ -294,7 +299,7 @@ TEST(Visor3DWeb, Rhino3dmCargaEnLaPaginaDeThree)
     o.autoRotar = false;
     Visor3DControlador controlador;
     Ventana v(o, &controlador);
-    ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return v.visor->cargado() || v.visor->fallido(); }, plazoCargaModelo3D));
     ASSERT_TRUE(v.visor->cargado());
     EXPECT_TRUE(
         enPagina(*v.visor, u"!!document.querySelector('canvas') && !document.querySelector('model-viewer')"_s)
@@ -325,6 +330,29 @@ window.paradasPlano = function (l) { window.recibidas.push(JSON.stringify(l)); }
 chrome.webview.postMessage({ tipo: 'listo' });
 chrome.webview.postMessage({ tipo: 'cargado' });
 </script></body></html>)"_s;
+
+// Un visor que aún no se ve (su ventana sin mostrar) se queda con lo que su página dice mientras tanto: al
+// mostrarse está cargado, sin el velo de carga.
+TEST(Visor3DWeb, LoQueDiceLaPaginaAntesDeMostrarseNoSePierde)
+{
+    Visor3D::fijarGenerador([](const OpcionesVisor3D&) { return paginaEco; }, EsquemaWeb::base());
+    soloLocal();
+    QWidget raiz;
+    raiz.resize(480, 360);
+    Visor3D visor(OpcionesVisor3D{}, nullptr, &raiz);
+    visor.setGeometry(raiz.rect());
+    int mensajes = 0;
+    QObject::connect(visor.web(), &VistaWeb::mensaje, &raiz, [&] { ++mensajes; });
+    ASSERT_TRUE(esperarQue([&] { return mensajes >= 2; }, 30000));
+    EXPECT_FALSE(visor.isVisible());
+    EXPECT_TRUE(visor.listo());
+    EXPECT_TRUE(visor.cargado());
+    raiz.show();
+    ASSERT_TRUE(esperarQue([&] { return visor.isVisible(); }));
+    EXPECT_TRUE(visor.cargado());
+    EXPECT_FALSE(visor.fallido());
+    Visor3D::fijarGenerador({}, {});
+}
 
 TEST(Visor3DWeb, CamaraSinRespuestaAcabaALosTresSegundosDelReloj)
 {
@@ -405,7 +433,7 @@ TEST(Visor3DWeb, LaExportacionDibujaLaUltimaImagenDeLaVista)
     Visor3D* visor = modelo->capa()->findChild<Visor3D*>();
     ASSERT_NE(visor, nullptr);
     const QImage antes = pintar(nullptr);
-    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, plazoCargaModelo3D));
     ASSERT_TRUE(visor->cargado());
     ASSERT_TRUE(esperarQue([&] { return !visor->instantanea().isNull(); }, 20000));
     const QImage instantanea = visor->instantanea();
@@ -513,9 +541,10 @@ struct Recorrido
     // Cargado y dentro (el vuelo de entrada acabado y el primer plano, si se pide, hecho).
     bool dentro()
     {
-        if (!esperarQue([&] { return visor().cargado() || visor().fallido(); }, 90000) || !visor().cargado())
+        if (!esperarQue([&] { return visor().cargado() || visor().fallido(); }, plazoCargaModelo3D) ||
+            !visor().cargado())
             return false;
-        return esperarQue([&] { return !caminante(visor()).vuelo; }, 20000) && sinPlanoEnCurso(visor());
+        return esperarQue([&] { return !caminante(visor()).vuelo; }, plazoVuelo) && sinPlanoEnCurso(visor());
     }
     QStringList paradas() const
     {
@@ -611,13 +640,13 @@ TEST(Recorrido3DWeb, UnaParadaDiceQueVaYSeLlegaYLaVisitaDaLaVuelta)
     const ParadaRecorrido puerta(u"puerta"_s, u"Puerta"_s, EntradaRecorrido({-0.8, 1.6, 1.0}, 1.2, 0));
     r.controlador.irAParada(sala);
     ASSERT_TRUE(esperarQue([&] { return r.paradas() == QStringList{u"sala"_s}; }));
-    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, plazoVuelo));
     const Caminante c = caminante(r.visor());
     EXPECT_NEAR(c.x, 1.5, 1e-3);
     EXPECT_NEAR(c.z, -1.5, 1e-3);
     // Estando en la primera, la visita empieza por la siguiente y vuelve a empezar sin fin.
     r.controlador.visita({sala, puerta}, 0.2);
-    ASSERT_TRUE(esperarQue([&] { return r.paradas().size() >= 5; }, 30000))
+    ASSERT_TRUE(esperarQue([&] { return r.paradas().size() >= 5; }, 4 * plazoVuelo))
         << r.paradas().join(u' ').toStdString();
     EXPECT_EQ(r.paradas().mid(0, 5),
               (QStringList{u"sala"_s, u"puerta"_s, u"sala"_s, u"puerta"_s, u"sala"_s}));
@@ -650,18 +679,18 @@ TEST(Recorrido3DWeb, DesdeLaVistaOrbitalEntraVolandoYAlSalirVuelveYDiceSalido)
     o.vistaInicio = VistaCamara(u"v"_s, u"Vista"_s, u"0.6rad 1.1rad 16m"_s, u"0m 3m 0m"_s, u"40deg"_s);
     o.marcoPlano = QRectF(0.1, 0.1, 0.5, 0.6);
     Recorrido r(o);
-    ASSERT_TRUE(esperarQue([&] { return r.visor().cargado() || r.visor().fallido(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return r.visor().cargado() || r.visor().fallido(); }, plazoCargaModelo3D));
     ASSERT_TRUE(r.visor().cargado());
     // Empieza en la cámara de la vista orbital, a 16 m del objetivo.
     const Caminante fuera = caminante(r.visor());
     EXPECT_GT(std::hypot(fuera.x, fuera.y - 3, fuera.z), 8);
-    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 20000));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, plazoVuelo));
     const Caminante dentro = caminante(r.visor());
     EXPECT_NEAR(dentro.x, 0, 1e-3);
     EXPECT_NEAR(dentro.z, 0, 1e-3);
     EXPECT_EQ(r.cuantos(u"salido"_s), 0);
     r.controlador.salirAnimado();
-    ASSERT_TRUE(esperarQue([&] { return r.cuantos(u"salido"_s) == 1; }, 20000));
+    ASSERT_TRUE(esperarQue([&] { return r.cuantos(u"salido"_s) == 1; }, plazoVuelo));
     const Caminante otraVez = caminante(r.visor());
     EXPECT_NEAR(otraVez.x, fuera.x, 1e-3);
     EXPECT_NEAR(otraVez.y, fuera.y, 1e-3);
@@ -706,13 +735,13 @@ TEST(Recorrido3DWeb, ElRecorridoConSusControlesSobreElEdificio)
     Recorrido3D r(o, nullptr, nullptr, &raiz);
     r.setGeometry(raiz.rect());
     raiz.show();
-    ASSERT_TRUE(esperarQue([&] { return r.cargado() || r.visor()->fallido(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return r.cargado() || r.visor()->fallido(); }, plazoCargaModelo3D));
     ASSERT_TRUE(r.cargado());
     EXPECT_TRUE(r.botonSalir()->isVisible());
     EXPECT_TRUE(r.tarjeta()->isVisible());
     ASSERT_EQ(r.chipsParadas().size(), 2);
     EXPECT_TRUE(r.chipsParadas()[0]->isVisible());
-    ASSERT_TRUE(esperarQue([&] { return !caminante(*r.visor()).vuelo; }, 20000));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(*r.visor()).vuelo; }, plazoVuelo));
     QTest::qWait(300);
     guardarCaptura(raiz, u"recorrido-controles.png"_s);
     QTest::mouseClick(r.botonFantasma(), Qt::LeftButton);
@@ -802,7 +831,7 @@ TEST(Recorrido3DWeb, ElPlanoSaleUnaVezPorCambioYUnClicEnSueloLibreVuelaAlli)
     // Un sitio libre de la sala del este: vuela allí, a la altura de los ojos.
     ASSERT_TRUE(pulsarEnPlano(r.visor(), 1.2, -1.6));
     ASSERT_TRUE(esperarQue([&] { return caminante(r.visor()).vuelo; }));
-    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, plazoVuelo));
     const Caminante c = caminante(r.visor());
     EXPECT_NEAR(c.x, 1.2, 0.1);
     EXPECT_NEAR(c.z, -1.6, 0.1);
@@ -815,7 +844,7 @@ TEST(Recorrido3DWeb, ElPlanoSaleUnaVezPorCambioYUnClicEnSueloLibreVuelaAlli)
     ASSERT_TRUE(esperarQue([&] { return estadoPlano(r.visor()).value(u"pines"_s).toInt() == 2; }));
     ASSERT_TRUE(pulsarEnPlano(r.visor(), -0.6, 1.9));
     ASSERT_TRUE(esperarQue([&] { return caminante(r.visor()).vuelo; }));
-    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, 10000));
+    ASSERT_TRUE(esperarQue([&] { return !caminante(r.visor()).vuelo; }, plazoVuelo));
     EXPECT_GT(estadoPlano(r.visor()).value(u"rastro"_s).toInt(), 4);
     QTest::keyClick(r.visor().web()->vista()->focusProxy(), Qt::Key_M);
     ASSERT_TRUE(esperarQue([&] { return mensajesPlano(r).last().value(u"grande"_s).toBool(); }));
@@ -920,8 +949,8 @@ TEST(DialogosModelo3DWeb, LaVistaInicialSeTomaDeLaCamaraYCancelarNoDaNada)
         ASSERT_TRUE(esperarQue([&] { return !dialogo->ocupado(); }, 10000));
         EXPECT_TRUE(dialogo->boton()->isEnabled());
         EXPECT_FALSE(d.cerrado);
-        ASSERT_TRUE(
-            esperarQue([&] { return dialogo->visor()->cargado() || dialogo->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return dialogo->visor()->cargado() || dialogo->visor()->fallido(); },
+                               plazoCargaModelo3D));
         ASSERT_TRUE(dialogo->visor()->cargado());
         QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
         ASSERT_TRUE(esperarQue([&] { return d.cerrado; }, 10000));
@@ -948,7 +977,7 @@ TEST(DialogosModelo3DWeb, LaEntradaEsLaPosturaDelCaminanteYCancelarNoDaNada)
         auto* dialogo = d.buscar<DialogoEntrada3D>();
         Recorrido3D* r = dialogo->recorrido();
         EXPECT_EQ(r->botonSalir(), nullptr);
-        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, plazoCargaModelo3D));
         ASSERT_TRUE(r->cargado());
         ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
         ASSERT_TRUE(sinPlanoEnCurso(*r->visor()));
@@ -984,7 +1013,7 @@ TEST(DialogosModelo3DWeb, LasParadasSeGuardanSeReordenanYSeAplican)
         auto* dialogo = d.buscar<DialogoParadas3D>();
         Recorrido3D* r = dialogo->recorrido();
         EXPECT_TRUE(dialogo->vacia()->isVisible());
-        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, plazoCargaModelo3D));
         ASSERT_TRUE(r->cargado());
         ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
         ASSERT_TRUE(sinPlanoEnCurso(*r->visor()));
@@ -1059,7 +1088,7 @@ TEST(DialogosModelo3DWeb, LosPuntosSePonenConClicsSobreElModeloYSeAplican)
                   u"Clic sobre el modelo: añadir punto · Arrastrar: girar · Rueda: acercar"_s);
         auto* visor = qobject_cast<Visor3D*>(dialogo->vista());
         ASSERT_NE(visor, nullptr);
-        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, plazoCargaModelo3D));
         ASSERT_TRUE(visor->cargado());
         QTest::qWait(500);
         QWidget* web = visor->web()->vista()->focusProxy();
@@ -1182,7 +1211,7 @@ TEST(DialogosModelo3DWeb, LaPiezaSeEligeConUnClicOEnLaListaYSigueAlCambiarDeModo
         EXPECT_FALSE(visor->opciones().colocar);
         if (!dialogo->piezas())
             EXPECT_TRUE(dialogo->cargando()->isVisible());
-        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, plazoCargaModelo3D));
         ASSERT_TRUE(visor->cargado());
         ASSERT_TRUE(esperarQue([&] { return dialogo->piezas().has_value(); }, 20000));
         EXPECT_EQ(QSet<QString>(dialogo->piezas()->begin(), dialogo->piezas()->end()), materiales);
@@ -1219,7 +1248,7 @@ TEST(DialogosModelo3DWeb, LaPiezaSeEligeConUnClicOEnLaListaYSigueAlCambiarDeModo
         EXPECT_EQ(r->visor()->opciones().resaltar, primera);
         EXPECT_TRUE(r->visor()->opciones().elegirPieza);
         EXPECT_EQ(r->botonSalir(), nullptr);
-        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, plazoCargaModelo3D));
         ASSERT_TRUE(r->cargado());
         ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
         ASSERT_TRUE(sinPlanoEnCurso(*r->visor()));
@@ -1289,8 +1318,8 @@ TEST(DialogosModelo3DWeb, LasVistasSeGuardanDeLaCamaraSeOrdenanYLaEstrellaMarcaL
         ASSERT_TRUE(esperarQue([&] { return !dialogo->ocupado(); }, 10000));
         EXPECT_TRUE(dialogo->boton()->isEnabled());
         EXPECT_TRUE(dialogo->vistas().vistas.isEmpty());
-        ASSERT_TRUE(
-            esperarQue([&] { return dialogo->visor()->cargado() || dialogo->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return dialogo->visor()->cargado() || dialogo->visor()->fallido(); },
+                               plazoCargaModelo3D));
         ASSERT_TRUE(dialogo->visor()->cargado());
         const auto guardar = [&](qsizetype cuantas) {
             QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
@@ -1470,7 +1499,7 @@ protected:
     {
         auto* visor = qobject_cast<Visor3D*>(vista);
         ASSERT_NE(visor, nullptr);
-        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return visor->cargado() || visor->fallido(); }, plazoCargaModelo3D));
         ASSERT_TRUE(visor->cargado());
         QTest::qWait(500);
         QWidget* web = visor->web()->vista()->focusProxy();
@@ -1479,7 +1508,7 @@ protected:
     // El recorrido de un diálogo, ya cargado y con el caminante en el suelo.
     void enElSuelo(Recorrido3D* r)
     {
-        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, 90000));
+        ASSERT_TRUE(esperarQue([&] { return r->cargado() || r->visor()->fallido(); }, plazoCargaModelo3D));
         ASSERT_TRUE(r->cargado());
         ASSERT_TRUE(esperarQue([&] { return !caminante(*r->visor()).vuelo; }, 20000));
     }
@@ -1582,7 +1611,8 @@ TEST_F(SeccionModelo3DWeb, LaVistaDeInicioLaEntradaYLasParadasDesdeSusFilas)
     boton(u"modelo3d_vista"_s)();
     auto* vista = abierto<DialogoVistaInicial3D>();
     ASSERT_TRUE(vista);
-    ASSERT_TRUE(esperarQue([&] { return vista->visor()->cargado() || vista->visor()->fallido(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return vista->visor()->cargado() || vista->visor()->fallido(); },
+                           plazoCargaModelo3D));
     ASSERT_TRUE(vista->visor()->cargado());
     QTest::mouseClick(vista->boton(), Qt::LeftButton);
     ASSERT_TRUE(esperarQue([&] { return m()->encuadre().has_value(); }, 10000));

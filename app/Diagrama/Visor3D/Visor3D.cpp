@@ -679,7 +679,10 @@ void Visor3D::_alMensaje(const QJsonValue& mensaje)
         }
         v = d.isObject() ? QJsonValue(d.object()) : QJsonValue();
     }
-    if (!v.isObject() || !isVisible())
+    // También mientras no se ve (aún no mostrado, o tapado): la página carga igual, y un "cargado" que se
+    // perdiera dejaría el velo de carga para siempre al mostrarse. Tras irse el visor no llega nada (la
+    // conexión se va con él).
+    if (!v.isObject())
         return;
     const QJsonObject m = v.toObject();
     const QString tipo = m.value(u"tipo"_s).toString();
