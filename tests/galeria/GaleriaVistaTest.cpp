@@ -248,7 +248,7 @@ TEST(GaleriaWeb, OchoModelosLaVistaVivaLlegaYSeVaYDosElegidosVuelvenEnSuOrden)
     entrar(t);
     ASSERT_TRUE(esperarQue([&] { return t->encima(); }));
     ASSERT_TRUE(esperarQue([&] { return t->vistaViva() != nullptr; }));
-    ASSERT_TRUE(esperarQue([&] { return t->vivaCargada(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return t->vivaCargada(); }, plazoCargaModelo3D));
     auto* visor = qobject_cast<Visor3D*>(t->vistaViva());
     ASSERT_NE(visor, nullptr);
     EXPECT_FALSE(visor->opciones().interactivo);
@@ -295,7 +295,8 @@ TEST(GaleriaWeb, LaVistaGrandeMuestraElModeloYUsarloCierraLaGaleriaConEl)
                 grande = v;
         return grande != nullptr;
     }));
-    ASSERT_TRUE(esperarQue([&] { return grande->cargado() || grande->fallido(); }, 90000));
+    ASSERT_TRUE(esperarQue([&] { return grande->cargado() || grande->fallido(); }, plazoCargaModelo3D))
+        << "listo " << grande->listo() << ", progreso " << grande->progreso().value_or(-1);
     ASSERT_TRUE(grande->cargado());
     QTest::qWait(800);
     capturar(g.navegador.window(), u"galeria-vista-grande.png"_s);

@@ -101,10 +101,16 @@ TEST(Modelo3D, LaCapaVaSobreElLienzoEnElSitioDelElementoConSusBotones)
     EXPECT_EQ(m->vistaMostrada(), u"a"_s);
     // Sin página adjunta, capturar da nada al momento.
     EXPECT_FALSE(esperar(m->controlador()->capturar()).has_value());
-    // Al acercar, la capa sigue al elemento.
+    // Al acercar, la capa sigue al elemento. Con otra escala la capa de fondo se rehace por partes, con un
+    // presupuesto de tiempo real por fotograma: en una máquina cargada el elemento puede llegar unos
+    // fotogramas después.
     lienzo.fijarZoom(2, QPointF(0, 0));
-    UtilWidgets::capturar(&lienzo);
-    EXPECT_EQ(m->capa()->geometry(), QRect(40, 80, 800, 600));
+    const QRect esperada(40, 80, 800, 600);
+    esperarQue([&] {
+        UtilWidgets::capturar(&lienzo);
+        return m->capa()->geometry() == esperada;
+    });
+    EXPECT_EQ(m->capa()->geometry(), esperada);
     UtilWidgets::guardarCaptura(&lienzo, QStringLiteral(VELMORA_DIR_BUILD "/modelo3d.png"));
 }
 

@@ -154,7 +154,8 @@ protected:
     // La vista del modelo ya cargada (WebGL sobre llvmpipe tarda).
     bool cargado(Visor3D* visor)
     {
-        return hasta([&] { return visor->cargado() || visor->fallido(); }, 90000) && visor->cargado();
+        return hasta([&] { return visor->cargado() || visor->fallido(); }, plazoCargaModelo3D) &&
+               visor->cargado();
     }
     // El visor del diálogo (su `vista`) con el modelo ya cargado y unos fotogramas más, y su vista web; si no
     // carga, falla diciendo `dialogo`. Úsese con ASSERT_NO_FATAL_FAILURE.
@@ -333,7 +334,7 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
                     enLienzo = v;
             return enLienzo != nullptr;
         },
-        90000))
+        plazoCargaModelo3D))
         << "el modelo del lienzo no carga";
     EXPECT_EQ(enLienzo->opciones().coloresPiezas.value(elegida), u"#be2918"_s);
     avanzar(600ms);
@@ -351,7 +352,8 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
     DialogoParadas3D* paradas = nullptr;
     ASSERT_TRUE(hasta([&] { return (paradas = dialogoDe<DialogoParadas3D>()) != nullptr; }));
     Recorrido3D* recorrido = paradas->recorrido();
-    ASSERT_TRUE(hasta([&] { return recorrido->cargado() || recorrido->visor()->fallido(); }, 90000));
+    ASSERT_TRUE(
+        hasta([&] { return recorrido->cargado() || recorrido->visor()->fallido(); }, plazoCargaModelo3D));
     ASSERT_TRUE(recorrido->cargado()) << "el recorrido no carga";
     // Entra volando desde fuera: las paradas se guardan con el caminante ya en el suelo.
     const auto enVuelo = [&] {
@@ -415,7 +417,7 @@ TEST_F(Modelo3DHtmlRecorrido, PuntosPiezaYParadasDelModeloYLaPaginaConSusDatos)
                     return true;
             return false;
         },
-        90000));
+        plazoCargaModelo3D));
     avanzar(1200ms);
     comprobarFotogramaFueraDeLaWeb(u"panel_html"_s);
     dejarPintar();

@@ -54,6 +54,10 @@ private:
     QTimer _despertador;
 };
 
+// Lo que se espera a que una página WebGL (Chromium con OpenGL por software) cargue un modelo: en dos
+// núcleos libres tarda de 5 a 40 s; en un ejecutor de CI con más pruebas que núcleos, más del doble.
+constexpr int plazoCargaModelo3D = 180000;
+
 // Atiende eventos hasta que se cumple la condición o pasan `ms` milisegundos de reloj real.
 inline bool esperarQue(const std::function<bool()>& condicion, int ms = 8000)
 {
