@@ -12,6 +12,25 @@ fase() {
   printf '%s %s\n' "$(date +%s.%N)" "$1" >>"$VELMORA_FASES"
 }
 
+# Los núcleos que se pueden usar: los de la afinidad (nproc) o menos si el grupo de control limita la CPU
+# (cpu.max de cgroup v2, cpu.cfs_quota_us de v1), como en un contenedor con --cpus, donde nproc cuenta los de
+# toda la máquina.
+nucleos_disponibles() {
+  local n cuota="" periodo=""
+  n=$(nproc)
+  if [ -r /sys/fs/cgroup/cpu.max ]; then
+    read -r cuota periodo </sys/fs/cgroup/cpu.max || true
+  elif [ -r /sys/fs/cgroup/cpu/cpu.cfs_quota_us ] && [ -r /sys/fs/cgroup/cpu/cpu.cfs_period_us ]; then
+    cuota=$(cat /sys/fs/cgroup/cpu/cpu.cfs_quota_us)
+    periodo=$(cat /sys/fs/cgroup/cpu/cpu.cfs_period_us)
+  fi
+  if [[ $cuota =~ ^[0-9]+$ && $periodo =~ ^[0-9]+$ ]] && [ "$cuota" -gt 0 ] && [ "$periodo" -gt 0 ]; then
+    local c=$(((cuota + periodo - 1) / periodo))
+    [ "$c" -lt "$n" ] && n=$c
+  fi
+  printf '%s\n' "$n"
+}
+
 instalar_dependencias() {
   fase paquetes
   "$VELMORA_RAIZ/scripts/instalar-dependencias"
@@ -45,10 +64,13 @@ construir() {
     cmake -S "$VELMORA_RAIZ" -B "$VELMORA_BUILD" "${opciones[@]}" >&2
   fi
   fase construir
+  # Ninja lanza por omisión dos trabajos más que núcleos ve; con la CPU limitada, los que hay.
+  local trabajos=()
+  [ "$(nucleos_disponibles)" -lt "$(nproc)" ] && trabajos=(-j "$(nucleos_disponibles)")
   if [ -n "${1:-}" ]; then
-    cmake --build "$VELMORA_BUILD" --target "$1" >&2
+    cmake --build "$VELMORA_BUILD" "${trabajos[@]}" --target "$1" >&2
   else
-    cmake --build "$VELMORA_BUILD" >&2
+    cmake --build "$VELMORA_BUILD" "${trabajos[@]}" >&2
   fi
 }
 
