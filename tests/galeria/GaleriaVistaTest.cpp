@@ -18,6 +18,7 @@
 #include "Main/Shell/BotonDialogoEditor.h"
 #include "Plataforma/Backend/CuboAlmacenamiento.h"
 #include "Plataforma/Toolkit/Navegador.h"
+#include "Plataforma/Web/VistaWeb.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,6 +30,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -277,6 +280,23 @@ TEST(GaleriaWeb, OchoModelosLaVistaVivaLlegaYSeVaYDosElegidosVuelvenEnSuOrden)
     EXPECT_EQ(g.valor->at(1)->nombre().toStdString(), "Unidad de tratamiento");
 }
 
+// Lo que dice de sí la página de un visor que no acaba de cargar: si la ve como visible, los fotogramas que
+// pinta en un segundo y lo que model-viewer dice de su modelo.
+std::string estadoPagina(Visor3D& visor)
+{
+    QWebEnginePage* pagina = visor.web()->vista()->page();
+    pagina->runJavaScript(u"window.__f = 0; (function f() { window.__f++; requestAnimationFrame(f); })();"_s);
+    QTest::qWait(1000);
+    auto r = std::make_shared<std::optional<QVariant>>();
+    pagina->runJavaScript(
+        u"(function () { var mv = document.getElementById('mv'); return JSON.stringify({"
+        u"visibilidad: document.visibilityState, fotogramas: window.__f, "
+        u"cargado: mv ? mv.loaded : null, aLaVista: mv ? mv.modelIsVisible : null}); })()"_s,
+        [r](const QVariant& v) { *r = v; });
+    esperarQue([&] { return r->has_value(); }, 5000);
+    return r->value_or(QVariant(u"sin respuesta"_s)).toString().toStdString();
+}
+
 TEST(GaleriaWeb, LaVistaGrandeMuestraElModeloYUsarloCierraLaGaleriaConEl)
 {
     sembrarOcho();
@@ -296,7 +316,8 @@ TEST(GaleriaWeb, LaVistaGrandeMuestraElModeloYUsarloCierraLaGaleriaConEl)
         return grande != nullptr;
     }));
     ASSERT_TRUE(esperarQue([&] { return grande->cargado() || grande->fallido(); }, plazoCargaModelo3D))
-        << "listo " << grande->listo() << ", progreso " << grande->progreso().value_or(-1);
+        << "listo " << grande->listo() << ", progreso " << grande->progreso().value_or(-1) << ", página "
+        << estadoPagina(*grande);
     ASSERT_TRUE(grande->cargado());
     QTest::qWait(800);
     capturar(g.navegador.window(), u"galeria-vista-grande.png"_s);
