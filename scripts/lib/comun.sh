@@ -65,8 +65,9 @@ construir() {
   fi
   fase construir
   # Ninja lanza por omisión dos trabajos más que núcleos ve; con la CPU limitada, los que hay.
-  local trabajos=()
-  [ "$(nucleos_disponibles)" -lt "$(nproc)" ] && trabajos=(-j "$(nucleos_disponibles)")
+  local trabajos=() nucleos
+  nucleos=$(nucleos_disponibles)
+  [ "$nucleos" -lt "$(nproc)" ] && trabajos=(-j "$nucleos")
   if [ -n "${1:-}" ]; then
     cmake --build "$VELMORA_BUILD" "${trabajos[@]}" --target "$1" >&2
   else
