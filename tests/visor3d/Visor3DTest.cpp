@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMutex>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
@@ -351,6 +352,48 @@ TEST(Visor3DWeb, LoQueDiceLaPaginaAntesDeMostrarseNoSePierde)
     ASSERT_TRUE(esperarQue([&] { return visor.isVisible(); }));
     EXPECT_TRUE(visor.cargado());
     EXPECT_FALSE(visor.fallido());
+    Visor3D::fijarGenerador({}, {});
+}
+
+// Lo que se pinta de un widget: las veces y la unión de las regiones.
+struct RegistroPintura : QObject
+{
+    QRegion region;
+    int veces = 0;
+
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(evento)->region();
+            ++veces;
+        }
+        return false;
+    }
+};
+
+// Mientras carga, el anillo que gira repinta solo su cuadrado, no el visor entero: el velo es transparente, y
+// cada fotograma suyo repinta también lo que el visor tiene debajo (aquí, la ventana).
+TEST(Visor3DWeb, ElAnilloQueGiraRepintaSoloSuCuadrado)
+{
+    Visor3D::fijarGenerador(
+        [](const OpcionesVisor3D&) {
+            return u"<html><body><script>chrome.webview.postMessage({ tipo: 'listo' });</script></body></html>"_s;
+        },
+        EsquemaWeb::base());
+    Ventana v(OpcionesVisor3D{}, nullptr);
+    ASSERT_TRUE(esperarQue([&] { return v.visor->listo(); }, 30000));
+    QTest::qWait(700);
+    ASSERT_FALSE(v.visor->cargado());
+    RegistroPintura debajo;
+    v.raiz.installEventFilter(&debajo);
+    QTest::qWait(800);
+    v.raiz.removeEventFilter(&debajo);
+    // El anillo (72 px, con su trazo) en el centro del visor de 480 × 360, 16 px más arriba.
+    EXPECT_GE(debajo.veces, 2);
+    const QRect r = debajo.region.boundingRect();
+    EXPECT_LE(r.width(), 90) << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
+    EXPECT_LE(r.height(), 90) << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
+    EXPECT_TRUE(r.contains(QPoint(240, 164)));
     Visor3D::fijarGenerador({}, {});
 }
 

@@ -35,6 +35,26 @@ namespace Visor3DInterno {
 constexpr QRgb fondoTenue = Tokens::VisorDiagrama::fondoMarcador;
 constexpr QRgb dibujo = Tokens::VisorDiagrama::dibujoMarcador;
 
+// El marcador cargando: el anillo y su texto a su tamaño en 130 px de lado (menos, reducidos), el anillo con
+// su centro 16 px por encima del de la caja.
+constexpr double ladoMarcadorCargando = 130;
+constexpr double anilloSobreCentro = 16;
+
+double escalaMarcadorCargando(QSizeF tam)
+{
+    return std::min(1.0, std::min(tam.width(), tam.height()) / ladoMarcadorCargando);
+}
+
+// Lo que ocupa el anillo en una caja de `tam` (con el borde del trazo y el suavizado): lo único que cambia
+// mientras gira.
+QRect zonaAnilloCargando(QSizeF tam)
+{
+    const double escala = escalaMarcadorCargando(tam);
+    const QPointF centro(tam.width() / 2, tam.height() / 2 - anilloSobreCentro * escala);
+    const double medio = (Cargando3D::lado / 2.0 + 4) * escala + 1;
+    return QRectF(centro - QPointF(medio, medio), QSizeF(2 * medio, 2 * medio)).toAlignedRect();
+}
+
 struct Generacion
 {
     Visor3D::Generador generador;
@@ -134,7 +154,11 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         // El anillo es el estado de lo que se pinta: el velo lo dibuja escalado con el marcador.
         _anillo->hide();
-        connect(_anillo, &Cargando3D::cambiado, this, qOverload<>(&QWidget::update));
+        // Solo el anillo: el velo es transparente, y repintarlo entero en cada fotograma del giro repinta
+        // también lo que tiene debajo (el diálogo, su sombra, la galería). Con la GL de software eso ocupaba
+        // el hilo principal, donde Chromium atiende también a las páginas, y retrasaba la carga del modelo.
+        connect(_anillo, &Cargando3D::cambiado, this,
+                [this] { update(Visor3DInterno::zonaAnilloCargando(size())); });
         _fundido->setCurva(Curva::salidaCubica());
         _fundido->setCurvaInversa(Curva::entradaCubica());
         _fundido->setValor(1);
@@ -415,10 +439,10 @@ void pintarModelo3DMarcador(QPainter& p, QSizeF tam, const QString& mensaje, boo
     // El anillo de 72 px y el texto debajo, centrados y reducidos si no caben.
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const double escala = std::min(1.0, std::min(tam.width(), tam.height()) / 130.0);
+    const double escala = escalaMarcadorCargando(tam);
     p.translate(tam.width() / 2, tam.height() / 2);
     p.scale(escala, escala);
-    const QPointF centro(0, -16);
+    const QPointF centro(0, -anilloSobreCentro);
     if (anillo) {
         anillo->pintar(p, centro);
     } else {
