@@ -384,10 +384,17 @@ TEST(Visor3DWeb, ElAnilloQueGiraRepintaSoloSuCuadrado)
     ASSERT_TRUE(esperarQue([&] { return v.visor->listo(); }, 30000));
     QTest::qWait(700);
     ASSERT_FALSE(v.visor->cargado());
+    // Lo que se pinta en 800 ms. El primer fotograma de la vista web repinta la ventana entera, y en una
+    // máquina cargada llega tarde: se mira otra vez, hasta diez.
     RegistroPintura debajo;
-    v.raiz.installEventFilter(&debajo);
-    QTest::qWait(800);
-    v.raiz.removeEventFilter(&debajo);
+    const auto dentro = [](const QRect& r) { return r.width() <= 90 && r.height() <= 90; };
+    for (int i = 0; i < 10 && (i == 0 || !dentro(debajo.region.boundingRect())); ++i) {
+        debajo.region = {};
+        debajo.veces = 0;
+        v.raiz.installEventFilter(&debajo);
+        QTest::qWait(800);
+        v.raiz.removeEventFilter(&debajo);
+    }
     // El anillo (72 px, con su trazo) en el centro del visor de 480 × 360, 16 px más arriba.
     EXPECT_GE(debajo.veces, 2);
     const QRect r = debajo.region.boundingRect();
