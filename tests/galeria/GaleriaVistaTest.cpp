@@ -6,6 +6,7 @@
 #include "ApoyoBackend.h"
 #include "BaseDatosPrueba.h"
 #include "Esperar.h"
+#include "PaginaWeb.h"
 #include "UtilWidgets.h"
 
 #include "Diagrama/Visor3D/Visor3D.h"
@@ -287,14 +288,14 @@ std::string estadoPagina(Visor3D& visor)
     QWebEnginePage* pagina = visor.web()->vista()->page();
     pagina->runJavaScript(u"window.__f = 0; (function f() { window.__f++; requestAnimationFrame(f); })();"_s);
     QTest::qWait(1000);
-    auto r = std::make_shared<std::optional<QVariant>>();
-    pagina->runJavaScript(
-        u"(function () { var mv = document.getElementById('mv'); return JSON.stringify({"
-        u"visibilidad: document.visibilityState, fotogramas: window.__f, "
-        u"cargado: mv ? mv.loaded : null, aLaVista: mv ? mv.modelIsVisible : null}); })()"_s,
-        [r](const QVariant& v) { *r = v; });
-    esperarQue([&] { return r->has_value(); }, 5000);
-    return r->value_or(QVariant(u"sin respuesta"_s)).toString().toStdString();
+    return enPaginaWeb(pagina,
+                       u"(function () { var mv = document.getElementById('mv'); return JSON.stringify({"
+                       u"visibilidad: document.visibilityState, fotogramas: window.__f, "
+                       u"cargado: mv ? mv.loaded : null, aLaVista: mv ? mv.modelIsVisible : null}); })()"_s,
+                       5000)
+        .value_or(QVariant(u"sin respuesta"_s))
+        .toString()
+        .toStdString();
 }
 
 TEST(GaleriaWeb, LaVistaGrandeMuestraElModeloYUsarloCierraLaGaleriaConEl)

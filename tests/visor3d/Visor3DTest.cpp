@@ -16,6 +16,7 @@
 #include "ApoyoEscena.h"
 #include "ApoyoPanel.h"
 #include "Esperar.h"
+#include "PaginaWeb.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
 
@@ -152,19 +153,16 @@ QString subirModelo(const QStringList& argumentos, const QString& ruta)
     return cubo.urlPublica(ruta);
 }
 
-// Lo que da una expresión en la página (espera a la respuesta). La respuesta va a un estado compartido: si
-// llega después de rendirse la espera, no escribe en una pila que ya no es la suya.
 // Lo que se espera a que acabe un vuelo del recorrido: la página avanza como mucho 50 ms por fotograma, así
 // que uno de 4 s son 80 fotogramas, y con OpenGL por software en una máquina cargada salen pocos por segundo.
 constexpr int plazoVuelo = 60000;
 
+// Lo que da una expresión en la página del visor (espera a la respuesta).
 QVariant enPagina(Visor3D& visor, const QString& expresion)
 {
-    auto respuesta = std::make_shared<std::optional<QVariant>>();
-    visor.web()->vista()->page()->runJavaScript(expresion,
-                                                [respuesta](const QVariant& v) { *respuesta = v; });
-    EXPECT_TRUE(esperarQue([&] { return respuesta->has_value(); }, 30000)) << expresion.toStdString();
-    return respuesta->value_or(QVariant());
+    const auto respuesta = enPaginaWeb(visor.web()->vista()->page(), expresion, 30000);
+    EXPECT_TRUE(respuesta.has_value()) << expresion.toStdString();
+    return respuesta.value_or(QVariant());
 }
 
 // Los fotogramas que lleva dibujados la página desde la primera pregunta (un contador suyo en cada
@@ -386,8 +384,9 @@ TEST(Visor3DWeb, ElAnilloQueGiraRepintaSoloSuCuadrado)
     ASSERT_FALSE(v.visor->cargado());
     // Lo que se pinta en 800 ms. El primer fotograma de la vista web repinta la ventana entera, y en una
     // máquina cargada llega tarde: se mira otra vez, hasta diez.
+    constexpr int maximo = 90;
     RegistroPintura debajo;
-    const auto dentro = [](const QRect& r) { return r.width() <= 90 && r.height() <= 90; };
+    const auto dentro = [](const QRect& r) { return r.width() <= maximo && r.height() <= maximo; };
     for (int i = 0; i < 10 && (i == 0 || !dentro(debajo.region.boundingRect())); ++i) {
         debajo.region = {};
         debajo.veces = 0;
@@ -398,8 +397,8 @@ TEST(Visor3DWeb, ElAnilloQueGiraRepintaSoloSuCuadrado)
     // El anillo (72 px, con su trazo) en el centro del visor de 480 × 360, 16 px más arriba.
     EXPECT_GE(debajo.veces, 2);
     const QRect r = debajo.region.boundingRect();
-    EXPECT_LE(r.width(), 90) << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
-    EXPECT_LE(r.height(), 90) << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
+    EXPECT_LE(r.width(), maximo) << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
+    EXPECT_LE(r.height(), maximo) << r.x() << "," << r.y() << " " << r.width() << "×" << r.height();
     EXPECT_TRUE(r.contains(QPoint(240, 164)));
     Visor3D::fijarGenerador({}, {});
 }
