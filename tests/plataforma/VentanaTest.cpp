@@ -83,6 +83,11 @@ TEST(GestorVentana, ElCierreEsperaAlTrabajoHastaElLimite)
     EXPECT_FALSE(ventana.isVisible());
     EXPECT_EQ(cerradas, 1);
     EXPECT_EQ(terminados, 0);
+    // El trabajo sigue su curso tras el límite: acaba si llega lo que esperaba, sin otro cierre.
+    nunca.cumplir(true);
+    UtilWidgets::procesar();
+    EXPECT_EQ(terminados, 1);
+    EXPECT_EQ(cerradas, 1);
 }
 
 TEST(GestorVentana, ElCierreSigueEnCuantoAcabanLosTrabajos)

@@ -149,16 +149,19 @@ TEST(Politica, TrasAcercarConPresupuestoSeAcabaComoUnaPinturaNueva)
         m.escena->pintarCompleto(p, 0);
     }
     m.escena->fijarVista(m.escena->dispositivo(), QTransform::fromScale(0.75, 0.75));
+    // Cada fotograma avanza al menos un nodo de la capa de fondo o una caché, por poco que dé el presupuesto
+    // en esta máquina: acaba antes de un fotograma por cada una de las dos cosas de cada nodo.
+    const int tope = 2 * static_cast<int>(m.escena->nodos().size()) + 1;
     int fotogramas = 0;
     {
         QPainter p(&lienzo);
-        while (m.escena->plan().tipo != EscenaDiagrama::Plan::Tipo::nada && fotogramas < 500) {
+        while (m.escena->plan().tipo != EscenaDiagrama::Plan::Tipo::nada && fotogramas < tope) {
             m.escena->pintar(p, m.escena->plan(), 16 * fotogramas);
             ++fotogramas;
         }
     }
     EXPECT_GT(fotogramas, 1);
-    EXPECT_LT(fotogramas, 500);
+    EXPECT_LT(fotogramas, tope);
     Muestra nueva(0.5);
     nueva.escena->fijarVista(nueva.escena->dispositivo(), QTransform::fromScale(0.75, 0.75));
     QImage fresca(nueva.escena->dispositivo(), QImage::Format_ARGB32_Premultiplied);
