@@ -139,8 +139,8 @@ TEST(ConLimite, ElLimiteQuePasaAntesDaVacioYLaRespuestaTardiaNoLlegaANadie)
     reloj.avanzar(2s);
     ASSERT_TRUE(nunca.isReady());
     EXPECT_FALSE(QCoro::waitFor(nunca));
-    // La espera de dentro sigue en el reloj de la prueba: se la deja acabar antes de que él se vaya (si no, su
-    // marco queda suspendido para siempre).
+    // La espera de dentro sigue en el reloj de la prueba: se la deja acabar antes de que él se vaya (si no,
+    // su marco queda suspendido para siempre).
     reloj.avanzar(1h);
     QCoreApplication::processEvents();
 }
