@@ -13,6 +13,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/BarraPestanasDetalle.h"
 #include "Main/Navegacion/Pestanas/GestorEnlaces/MisInstalaciones/TarjetaEnlace.h"
 #include "OrvaneApp.h"
+#include "Plataforma/Credenciales/AlmacenCredenciales.h"
 #include "Plataforma/Toolkit/Movimiento.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
@@ -212,6 +213,10 @@ void Prueba::SetUpTestSuite()
         qputenv(variable, base.filePath(carpeta).toUtf8());
     }
     QFile::setPermissions(base.filePath(u"run"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // El llavero es el de toda la ejecución de las pruebas: la sesión o las credenciales que dejó guardadas
+    // otra prueba bajo el servicio de siempre entrarían solas aquí, sin pasar por el inicio de sesión.
+    AlmacenCredenciales::setServicio(u"velmora-recorrido-"_s +
+                                     QString::number(QCoreApplication::applicationPid()));
     // Las páginas web de las tarjetas: Chromium no arranca su caja de arena como root (las pruebas de CI).
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
