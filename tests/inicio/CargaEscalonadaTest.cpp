@@ -120,6 +120,15 @@ TEST(CargaEscalonadaTest, SoloTresEnVueloYLaCuartaEmpiezaCuandoAcabaUna)
     EXPECT_EQ(e.banco.empezadas, (std::vector<int>{0, 1, 2, 3}));
     // La 2 espera a la 0 y la 1.
     EXPECT_TRUE(e.entregas.empty());
+    // Las que siguen en vuelo contestan y la carga acaba con las cuatro entregadas.
+    e.contestar(0, 0);
+    e.contestar(1, 10);
+    e.contestar(3, 30);
+    for (int i = 0; i < 4; ++i)
+        e.reloj.avanzar(90ms);
+    procesar();
+    EXPECT_EQ(e.entregas.size(), 4u);
+    EXPECT_TRUE(e.terminada);
 }
 
 TEST(CargaEscalonadaTest, UnaRespuestaAdelantadaEsperaSuTurnoY90Ms)
@@ -178,4 +187,7 @@ TEST(CargaEscalonadaTest, CancelarTerminaEnSeguidaYNoEntregaMas)
     procesar();
     EXPECT_TRUE(e.entregas.empty());
     EXPECT_EQ(e.banco.empezadas.size(), 3u);
+    // La tercera, que seguía en vuelo, contesta tarde: tampoco se entrega.
+    e.contestar(2, 1);
+    EXPECT_TRUE(e.entregas.empty());
 }
