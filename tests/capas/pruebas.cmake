@@ -3,7 +3,8 @@
 # comprobación de inclusiones ve). Sin `soporte`, que enlaza app.
 add_executable(pruebas_capas
   ${CMAKE_CURRENT_LIST_DIR}/CapasInferioresTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../soporte/main.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/../soporte/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../soporte/AvisoCaida.cpp)
 target_link_libraries(pruebas_capas PRIVATE plataforma dravium kit diagrama GTest::gtest)
 velmora_opciones(pruebas_capas)
 gtest_discover_tests(pruebas_capas

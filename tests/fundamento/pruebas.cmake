@@ -2,7 +2,8 @@ velmora_test(pruebas_fundamento
   BaseDatosTest.cpp
   LlaveroTest.cpp
   ActivosTest.cpp
-  RelojTest.cpp)
+  RelojTest.cpp
+  LanzadorCasosTest.cpp)
 
 # El programa sin data/app.so sale con 1 y un mensaje claro.
 add_test(NAME Runner.SinBibliotecaSaleConUno

@@ -12,6 +12,8 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Elementos/VistasTipos.h"
 #endif
 
+#include "AvisoCaida.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -199,6 +201,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     manejadorPrevio = qInstallMessageHandler(manejador);
+    instalarAvisoCaida();
     testing::InitGoogleTest(&argc, argv);
     // El oyente se añade después del que imprime: GoogleTest llama a los OnTestEnd al revés, así que el
     // fallo queda anotado antes de que se imprima el resultado de la prueba.
