@@ -5,6 +5,7 @@
 velmora_test(pruebas_visor3d
   CompanerosVisor3DTest.cpp
   DialogosModelo3DTest.cpp
+  ImportesPaginas3DTest.cpp
   PuntosModelo3DTest.cpp
   Recorrido3DTest.cpp
   Visor3DTest.cpp)
