@@ -91,7 +91,8 @@ struct CasoLanzador
 };
 
 class LanzadorCasos : public testing::TestWithParam<CasoLanzador>
-{};
+{
+};
 
 } // namespace
 
@@ -109,7 +110,8 @@ TEST_P(LanzadorCasos, SoloLaCaidaEnLaGlDeSoftwareSeRepiteYUnaVez)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, LanzadorCasos,
-    testing::Values(CasoLanzador{"Pasa", {u"ok"_s}, false, 0, 1}, CasoLanzador{"Falla", {u"falla"_s}, false, 1, 1},
+    testing::Values(CasoLanzador{"Pasa", {u"ok"_s}, false, 0, 1},
+                    CasoLanzador{"Falla", {u"falla"_s}, false, 1, 1},
                     CasoLanzador{"CaeEnLaGlYLuegoPasa", {u"gl"_s, u"ok"_s}, false, 0, 2},
                     CasoLanzador{"CaeEnLaGlYLuegoFalla", {u"gl"_s, u"falla"_s}, false, 1, 2},
                     CasoLanzador{"CaeDosVecesEnLaGl", {u"gl"_s}, true, 0, 2},
@@ -117,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoLanzador{"ElAvisoSinSenalNoRepite", {u"aviso-falla"_s, u"ok"_s}, false, 1, 1}),
     [](const testing::TestParamInfo<CasoLanzador>& i) { return std::string(i.param.nombre); });
 
-// El caso cayó en la GL de software dentro del proceso de todos los casos de su ejecutable: cuenta lo que haga
-// solo. Otro caso caído allí por otra cosa sigue fallando aunque solo pase.
+// El caso cayó en la GL de software dentro del proceso de todos los casos de su ejecutable: cuenta lo que
+// haga solo. Otro caso caído allí por otra cosa sigue fallando aunque solo pase.
 TEST(LanzadorCasosUnProceso, LaCaidaEnLaGlDentroDelProcesoComunCuentaLoQueHagaSolo)
 {
     for (const bool enLaGl : {true, false}) {
@@ -128,8 +130,9 @@ TEST(LanzadorCasosUnProceso, LaCaidaEnLaGlDentroDelProcesoComunCuentaLoQueHagaSo
         QFile salida(falso.exe + u".casos/salida"_s);
         ASSERT_TRUE(salida.open(QIODevice::WriteOnly));
         salida.write("[ RUN      ] Suite.Otro\n[       OK ] Suite.Otro (3 ms)\n[ RUN      ] Suite.Caso\n");
-        salida.write(enLaGl ? "velmora-pruebas: señal 11 en /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so+0x6e00f9\n"
-                            : "velmora-pruebas: señal 11 en /lib/x86_64-linux-gnu/libc.so.6+0x15d9c8\n");
+        salida.write(
+            enLaGl ? "velmora-pruebas: señal 11 en /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so+0x6e00f9\n"
+                   : "velmora-pruebas: señal 11 en /lib/x86_64-linux-gnu/libc.so.6+0x15d9c8\n");
         salida.close();
         QFile rc(falso.exe + u".casos/rc"_s);
         ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
@@ -147,8 +150,8 @@ TEST(LanzadorCasosUnProceso, LaCaidaEnLaGlDentroDelProcesoComunCuentaLoQueHagaSo
     }
 }
 
-// Lo que el lanzador lee: al caer, el caso dice la biblioteca de la instrucción que cayó (aquí, memset de libc
-// sobre una dirección sin memoria) y luego cae con la señal de siempre.
+// Lo que el lanzador lee: al caer, el caso dice la biblioteca de la instrucción que cayó (aquí, memset de
+// libc sobre una dirección sin memoria) y luego cae con la señal de siempre.
 TEST(AvisoCaida, AlCaerDiceEnQueBibliotecaEstabaYCaeConLaSenal)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -30,7 +30,8 @@ void alCaer(int senal, siginfo_t* info, void* contexto)
     Dl_info donde{};
     int n;
     if (pc && dladdr(pc, &donde) && donde.dli_fname)
-        n = std::snprintf(linea, sizeof linea, "\nvelmora-pruebas: señal %d en %s+0x%zx\n", senal, donde.dli_fname,
+        n = std::snprintf(linea, sizeof linea, "\nvelmora-pruebas: señal %d en %s+0x%zx\n", senal,
+                          donde.dli_fname,
                           static_cast<size_t>(reinterpret_cast<uintptr_t>(pc) -
                                               reinterpret_cast<uintptr_t>(donde.dli_fbase)));
     else
@@ -54,7 +55,9 @@ void alCaer(int senal, siginfo_t* info, void* contexto)
 void instalarAvisoCaida()
 {
 #if !defined(__SANITIZE_ADDRESS__)
-    struct sigaction accion{};
+    struct sigaction accion
+    {
+    };
     accion.sa_sigaction = alCaer;
     accion.sa_flags = SA_SIGINFO;
     sigemptyset(&accion.sa_mask);

@@ -46,11 +46,13 @@ QStringList modulosDe(const QString& pagina)
                                            QRegularExpression::DotMatchesEverythingOption);
     const auto m = mapaRe.match(pagina);
     EXPECT_TRUE(m.hasMatch());
-    const QJsonObject mapa = QJsonDocument::fromJson(m.captured(1).toUtf8()).object().value(u"imports"_s).toObject();
+    const QJsonObject mapa =
+        QJsonDocument::fromJson(m.captured(1).toUtf8()).object().value(u"imports"_s).toObject();
     const auto resolver = [&](const QString& e) -> QString {
         QString mejor;
         for (auto i = mapa.begin(); i != mapa.end(); ++i)
-            if ((e == i.key() || (i.key().endsWith(u'/') && e.startsWith(i.key()))) && i.key().size() > mejor.size())
+            if ((e == i.key() || (i.key().endsWith(u'/') && e.startsWith(i.key()))) &&
+                i.key().size() > mejor.size())
                 mejor = i.key();
         if (mejor.isEmpty())
             return e.startsWith(baseBibliotecas3D().toString()) ? rutaWeb(e) : QString();
@@ -102,8 +104,10 @@ TEST(ImportesPaginas3D, CadaModuloQueAlcanzanLasPaginasLoSirveElEsquema)
     for (const auto& p : paginas) {
         SCOPED_TRACE(p.nombre);
         const QStringList modulos = modulosDe(p.pagina);
-        EXPECT_TRUE(modulos.contains(QString::fromLatin1(p.debeAlcanzar))) << modulos.join(u' ').toStdString();
+        EXPECT_TRUE(modulos.contains(QString::fromLatin1(p.debeAlcanzar)))
+            << modulos.join(u' ').toStdString();
         for (const QString& m : modulos)
-            EXPECT_TRUE(EsquemaWeb::rutasPermitidas().contains(m)) << "el esquema no sirve " << m.toStdString();
+            EXPECT_TRUE(EsquemaWeb::rutasPermitidas().contains(m))
+                << "el esquema no sirve " << m.toStdString();
     }
 }
