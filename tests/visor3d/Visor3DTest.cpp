@@ -523,6 +523,7 @@ struct Caminante
     double x = 0, y = 0, z = 0, u = 1;
     bool vuelo = false;
     bool visita = false;
+    bool quieto = false; // sin velocidad (la que frena poco a poco al soltar la tecla)
 };
 
 Caminante caminante(Visor3D& visor)
@@ -539,6 +540,7 @@ Caminante caminante(Visor3D& visor)
     c.u = m.value(u"U"_s).toDouble();
     c.vuelo = m.value(u"vuelo"_s).toBool();
     c.visita = m.value(u"visita"_s).toBool();
+    c.quieto = m.value(u"quieto"_s).toBool();
     return c;
 }
 
@@ -556,13 +558,16 @@ bool sinPlanoEnCurso(Visor3D& visor)
 }
 
 // Espera a que el caminante se pare (tras soltar una tecla aún se desliza un poco).
+// Espera a que el caminante deje de frenar. La página avanza como mucho 50 ms por fotograma: con fotogramas
+// lentos (WebGL por software, el sombreado) frena durante segundos, y entre dos lecturas seguidas puede no
+// haber ningún fotograma, así que la posición sola no dice que ya paró.
 Caminante parado(Visor3D& visor)
 {
     Caminante antes = caminante(visor);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 200; ++i) {
         QTest::qWait(100);
         const Caminante c = caminante(visor);
-        if (std::hypot(c.x - antes.x, c.y - antes.y, c.z - antes.z) < 1e-4)
+        if (c.quieto && std::hypot(c.x - antes.x, c.y - antes.y, c.z - antes.z) < 1e-4)
             return c;
         antes = c;
     }

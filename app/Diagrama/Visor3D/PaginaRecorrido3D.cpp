@@ -1433,7 +1433,7 @@ window.addEventListener('resize', () => {
 // Lo que las pruebas leen del caminante.
 window.estadoRecorrido = () => ({ p: [st.pos.x, st.pos.y, st.pos.z], rumbo: st.rumbo, cabeceo: st.cabeceo, U,
   fantasma: st.fantasma, vuelo: !!st.intro, saliendo: st.saliendo, parada: st.paradaActual, visita: !!st.visita,
-  destino: !!st.destino });
+  destino: !!st.destino, quieto: st.vel.lengthSq() === 0 });
 // Y del plano: si existe y se ve, su suelo, su marco, cuántos se acabaron, los intervalos entre fotogramas
 // mientras se analizaba (ms) y dónde cae en la pantalla un punto (x, z) del modelo.
 window.estadoPlano = () => ({ existe: plano.existe, visible: plano.visible, grande: plano.grande, piso: plano.piso,
