@@ -8,6 +8,7 @@ velmora_opciones(ayudante_plataforma)
 velmora_test(pruebas_plataforma
   AnimacionTest.cpp
   ConLimiteTest.cpp
+  EsperaSenalTest.cpp
   NavegadorTest.cpp
   CajasTest.cpp
   CredencialesTest.cpp

@@ -5,6 +5,7 @@
 #include "Plataforma/Fuentes/Fuentes.h"
 #include "Plataforma/Toolkit/Curva.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
@@ -293,7 +294,8 @@ QCoro::Task<std::optional<double>> mostrarMenuOpciones(QWidget* contexto, std::o
         co_return std::nullopt;
     QPointer<MenuOpciones> menu =
         new MenuOpciones(ventana, actual, ancla, std::move(opciones), std::move(titulo));
-    const auto elegido = co_await qCoro(menu.data(), &MenuOpciones::cerrado);
-    std::optional<double> valor = elegido;
+    // Sin menú (la ventana se cerró con él abierto), nada elegido.
+    const auto elegido = co_await esperarSenal(menu.data(), &MenuOpciones::cerrado);
+    std::optional<double> valor = elegido.value_or(std::nullopt);
     co_return valor;
 }

@@ -26,6 +26,7 @@
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/Desenfoque.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,7 @@ DescargasSvg& DescargasSvg::instancia()
 QCoro::Task<std::optional<QByteArray>> DescargasSvg::bytes(QString url)
 {
     if (QPointer<DescargaEnCurso> enCurso = _enCurso.value(url))
-        co_await qCoro(enCurso.data(), &DescargaEnCurso::acabada);
+        co_await esperarSenal(enCurso.data(), &DescargaEnCurso::acabada);
     if (const auto it = _bien.constFind(url); it != _bien.cend())
         co_return *it;
     if (_fallidas.contains(url) || _enCurso.value(url))

@@ -6,6 +6,7 @@
 #include "Plataforma/Backend/ConsultaTabla.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QCoroSignal>
@@ -53,7 +54,7 @@ QCoro::Task<> IconosRepositorio::sincronizar()
 {
     QPointer<IconosRepositorio> vivo(this);
     if (_enCurso) {
-        co_await qCoro(this, &IconosRepositorio::sincronizado);
+        co_await esperarSenal(this, &IconosRepositorio::sincronizado);
         co_return;
     }
     _enCurso = true;

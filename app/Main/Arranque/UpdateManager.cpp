@@ -15,6 +15,7 @@
 #include "Plataforma/Sistema/FirmaEd25519.h"
 #include "Plataforma/Sistema/Procesos.h"
 #include "Plataforma/Toolkit/Dialogos.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -232,7 +233,7 @@ QCoro::Task<Resultado<QByteArray, QString>> UpdateManager::descargar(QUrl url, Q
                          progreso(static_cast<double>(recibidos) / static_cast<double>(total));
                      });
     if (!respuesta->isFinished())
-        co_await qCoro(respuesta.data(), &QNetworkReply::finished);
+        co_await esperarSenal(respuesta.data(), &QNetworkReply::finished);
     if (!respuesta)
         co_return u"respuesta perdida"_s;
     respuesta->deleteLater();

@@ -12,6 +12,7 @@
 #include "Main/Notificaciones/NotificacionesServicio.h"
 #include "Main/Notificaciones/VentanaAvisosVelmora.h"
 
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
 #include <QCoroSignal>
@@ -53,7 +54,7 @@ ArranqueSesion::~ArranqueSesion()
 QCoro::Task<> ArranqueSesion::esperar()
 {
     if (!_terminado)
-        co_await qCoro(this, &ArranqueSesion::inicioTerminado);
+        co_await esperarSenal(this, &ArranqueSesion::inicioTerminado);
 }
 
 void ArranqueSesion::arrancar()

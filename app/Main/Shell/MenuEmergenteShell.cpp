@@ -1,6 +1,7 @@
 #include "MenuEmergenteShell.h"
 
 #include "EfectoShell.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Tokens.h"
 
 #include <QCoroSignal>
@@ -61,8 +62,9 @@ void MenuEmergenteShell::abrir(QPoint global, Anclaje anclaje)
 QCoro::Task<std::optional<QString>> MenuEmergenteShell::elegir(QPoint global, Anclaje anclaje)
 {
     abrir(global, anclaje);
-    const auto valor = co_await qCoro(this, &MenuEmergenteShell::cerrado);
-    co_return valor;
+    QPointer<MenuEmergenteShell> vivo(this);
+    const auto valor = co_await esperarSenal(this, &MenuEmergenteShell::cerrado);
+    co_return vivo ? valor.value_or(std::nullopt) : std::nullopt;
 }
 
 void MenuEmergenteShell::elegirFila(int fila)

@@ -2,6 +2,7 @@
 
 #include "ClienteBackend.h"
 #include "LecturaJson.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -232,7 +233,7 @@ QCoro::Task<ResultadoBackend<SesionBackend>> AuthBackend::refrescarSesion()
 {
     QPointer<AuthBackend> vivo(this);
     if (_refrescando) {
-        co_await qCoro(this, &AuthBackend::refrescoTerminado);
+        co_await esperarSenal(this, &AuthBackend::refrescoTerminado);
         if (!vivo || !_ultimoRefresco)
             co_return ErrorBackend::deRed(u"cliente destruido"_s);
         // Una copia: `co_return` de un objeto con nombre que no es local lo mueve (QCoro lo toma por

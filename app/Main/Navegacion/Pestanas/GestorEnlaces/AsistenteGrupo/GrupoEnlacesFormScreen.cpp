@@ -15,6 +15,7 @@
 #include "Main/Shell/Tokens.h"
 #include "PasosGrupo.h"
 #include "PickerUsuarioGrupo.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -77,7 +78,8 @@ QCoro::Task<bool> confirmarConDialogo(QWidget* contexto)
     QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
     QObject::connect(eliminar, &QPushButton::clicked, dialogo, &QDialog::accept);
     dialogo->open();
-    const int r = co_await qCoro(dialogo.data(), &QDialog::finished);
+    // Cerrado con su ventana, sin respuesta: no se confirma.
+    const auto r = co_await esperarSenal(dialogo.data(), &QDialog::finished);
     co_return r == QDialog::Accepted;
 }
 

@@ -13,6 +13,7 @@
 #include "Main/Navegacion/Pestanas/GestorEnlaces/Diagrama/Visor/DiagramaEnlaceVista.h"
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Backend/ClienteBackend.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
@@ -823,8 +824,7 @@ QCoro::Task<bool> GestorEnlacesEstado::_esperarTurno(QString clave)
     QPointer<GestorEnlacesEstado> vivo(this);
     const quint64 turno = _turnoSiguiente[clave]++;
     while (_turnoAtendido.value(clave) != turno) {
-        co_await qCoro(this, &GestorEnlacesEstado::turnoLibre);
-        if (!vivo)
+        if (!co_await esperarSenal(this, &GestorEnlacesEstado::turnoLibre) || !vivo)
             co_return false;
     }
     co_return true;

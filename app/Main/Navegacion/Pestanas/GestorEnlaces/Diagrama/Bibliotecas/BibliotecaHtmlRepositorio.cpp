@@ -9,6 +9,7 @@
 #include "Plataforma/Backend/FilasBackend.h"
 #include "Plataforma/Sistema/Carpetas.h"
 #include "Plataforma/Toolkit/ConLimite.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QDateTime>
@@ -124,9 +125,10 @@ QCoro::Task<bool> BibliotecaHtmlRepositorio::esAdmin()
             co_return *c.respuestaAdmin;
         if (c.preguntaAdmin) {
             QPointer<BibliotecaHtmlInterno::PreguntaAdmin> pregunta = c.preguntaAdmin;
-            const bool admin =
-                co_await qCoro(pregunta.data(), &BibliotecaHtmlInterno::PreguntaAdmin::respondida);
-            co_return admin;
+            // Sin pregunta (se fue sin responder), no es administrador.
+            const auto admin =
+                co_await esperarSenal(pregunta.data(), &BibliotecaHtmlInterno::PreguntaAdmin::respondida);
+            co_return admin.value_or(false);
         }
     }
     c.usuarioAdmin = usuario;
@@ -290,7 +292,10 @@ QCoro::Task<ResultadoBackend<QByteArray>> BibliotecaHtmlRepositorio::bytes(QStri
         co_return b;
     }
     if (BibliotecaHtmlInterno::CargaPagina* enCurso = c.bajando.value(ruta)) {
-        const auto [b, error] = co_await qCoro(enCurso, &BibliotecaHtmlInterno::CargaPagina::terminada);
+        const auto hecha = co_await esperarSenal(enCurso, &BibliotecaHtmlInterno::CargaPagina::terminada);
+        if (!hecha)
+            co_return ErrorBackend::deRed(u"descarga perdida"_s);
+        const auto& [b, error] = *hecha;
         if (!error.isEmpty())
             co_return ErrorBackend::deRed(error);
         co_return b;
@@ -354,7 +359,9 @@ QCoro::Task<std::optional<QByteArray>> BibliotecaHtmlRepositorio::miniatura(QStr
         co_return bytes;
     auto& c = BibliotecaHtmlInterno::cachesBibliotecaHtml();
     if (BibliotecaHtmlInterno::CargaMiniatura* enCurso = c.cargando.value(ruta)) {
-        const QByteArray bytes = co_await qCoro(enCurso, &BibliotecaHtmlInterno::CargaMiniatura::terminada);
+        const QByteArray bytes =
+            (co_await esperarSenal(enCurso, &BibliotecaHtmlInterno::CargaMiniatura::terminada))
+                .value_or(QByteArray());
         co_return bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
     }
     auto* carga = new BibliotecaHtmlInterno::CargaMiniatura;

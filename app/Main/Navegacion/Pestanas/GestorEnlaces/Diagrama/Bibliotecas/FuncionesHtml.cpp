@@ -3,6 +3,7 @@
 #include "BibliotecaHtmlRepositorio.h"
 
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -255,7 +256,7 @@ QCoro::Task<std::optional<QByteArray>> miniaturaHtml(QString html, std::optional
     QPointer<CapturaHtml> viva(captura);
     captura->empezar();
     if (!captura->terminadaYa())
-        co_await qCoro(captura, &CapturaHtml::terminada);
+        co_await esperarSenal(captura, &CapturaHtml::terminada);
     const QByteArray jpeg = viva ? viva->resultado() : QByteArray();
     if (viva)
         viva->deleteLater();

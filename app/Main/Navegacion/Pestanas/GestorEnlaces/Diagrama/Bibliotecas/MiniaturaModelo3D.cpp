@@ -4,6 +4,7 @@
 
 #include "Diagrama/Visor3D/PaginasModelo3D.h"
 #include "Main/Shell/Tokens.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Web/EsquemaWeb.h"
 #include "Plataforma/Web/VistaWeb.h"
@@ -118,7 +119,7 @@ QCoro::Task<std::optional<QByteArray>> miniaturaModelo3D(QString url, std::chron
     QPointer<CapturaModelo3D> viva(captura);
     captura->empezar();
     if (!captura->terminadaYa())
-        co_await qCoro(captura, &CapturaModelo3D::terminada);
+        co_await esperarSenal(captura, &CapturaModelo3D::terminada);
     const QByteArray jpeg = viva ? viva->resultado() : QByteArray();
     if (viva)
         viva->deleteLater();

@@ -15,6 +15,7 @@
 #include "Main/Shell/Tokens.h"
 #include "Plataforma/Registro.h"
 #include "Plataforma/Sistema/Carpetas.h"
+#include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
 #include <QFileDialog>
@@ -61,7 +62,7 @@ QCoro::Task<std::optional<QStringList>> pedir(QFileDialog* dialogo)
 {
     QPointer<QFileDialog> vivo(dialogo);
     dialogo->open();
-    const int resultado = co_await qCoro(dialogo, &QDialog::finished);
+    const int resultado = (co_await esperarSenal(dialogo, &QDialog::finished)).value_or(QDialog::Rejected);
     if (!vivo)
         co_return std::nullopt;
     const QStringList elegidos = dialogo->selectedFiles();
