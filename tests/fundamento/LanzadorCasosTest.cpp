@@ -154,6 +154,9 @@ TEST(LanzadorCasosUnProceso, LaCaidaEnLaGlDentroDelProcesoComunCuentaLoQueHagaSo
 // libc sobre una dirección sin memoria) y luego cae con la señal de siempre.
 TEST(AvisoCaida, AlCaerDiceEnQueBibliotecaEstabaYCaeConLaSenal)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "con ASan el aviso de la caída es el suyo";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 constexpr int senales[] = {SIGSEGV, SIGBUS};
@@ -51,6 +52,7 @@ void alCaer(int senal, siginfo_t* info, void* contexto)
 }
 
 } // namespace
+#endif
 
 void instalarAvisoCaida()
 {
