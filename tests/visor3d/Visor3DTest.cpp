@@ -1039,6 +1039,7 @@ TEST(DialogosModelo3DWeb, LaEntradaEsLaPosturaDelCaminanteYCancelarNoDaNada)
         andarCon(*r->visor(), Qt::Key_W, [](const Caminante& c) { return c.x < -0.6; });
         const Caminante aqui = parado(*r->visor());
         EXPECT_LT(aqui.x, -0.3);
+        guardarCaptura(d.navegador, u"dialogo-entrada.png"_s);
         QTest::mouseClick(dialogo->boton(), Qt::LeftButton);
         ASSERT_TRUE(esperarQue([&] { return d.cerrado; }, 10000));
         ASSERT_TRUE(d.valor.has_value());
