@@ -74,12 +74,13 @@ template <typename T, typename F> class Espera
 
 public:
     Espera(T* objeto, F senal) : _objeto(objeto), _senal(senal), _estado(std::make_shared<Estado<Tupla>>()) {}
-    Espera(const Espera&) = delete;
+    // GCC copia el objeto que se espera antes de suspender: las copias comparten el estado, y solo la que
+    // suspendió suelta las conexiones al destruirse (si la corrutina se destruye mientras espera).
+    Espera(const Espera& o) : _objeto(o._objeto), _senal(o._senal), _estado(o._estado) {}
     Espera& operator=(const Espera&) = delete;
-    // Si la corrutina se destruye mientras espera, las conexiones se van con ella.
     ~Espera()
     {
-        if (_estado->contexto) {
+        if (_suspendida && _estado->contexto) {
             delete std::exchange(_estado->contexto, nullptr);
             _estado->esperando = {};
         }
@@ -89,6 +90,7 @@ public:
 
     void await_suspend(std::coroutine_handle<> h)
     {
+        _suspendida = true;
         _estado->esperando = h;
         _estado->contexto = new QObject;
         QObject::connect(
@@ -111,6 +113,7 @@ private:
     QPointer<T> _objeto;
     F _senal;
     std::shared_ptr<Estado<Tupla>> _estado;
+    bool _suspendida = false;
 };
 
 } // namespace EsperaSenalInterno
