@@ -225,6 +225,9 @@ TEST_F(GraficaContraElServidor, CadaRangoLeeElCloudConSuIntervalo)
     EXPECT_EQ(g->formatearInstante(QDateTime(QDate(2025, 1, 15), QTime(9, 5))), u"09:05"_s);
     g->elegirRango(RangoGrafica::unaSemana);
     EXPECT_EQ(g->formatearInstante(QDateTime(QDate(2025, 1, 15), QTime(9, 5))), u"15/01"_s);
+    // La semana también llega (y no queda una lectura en vuelo al acabar).
+    ASSERT_TRUE(esperarQue([&] { return g->puntos().has_value(); }));
+    EXPECT_FALSE(g->puntos()->isEmpty());
 }
 
 TEST_F(GraficaContraElServidor, UnaVentanaEstrechaSeLeeConDetalleYSeEmpalma)
@@ -397,6 +400,9 @@ TEST_F(GraficaContraElServidor, LosTiradoresSeArrastranYUnDobleClicVuelveATodaLa
     EXPECT_NEAR(g->finRecorte() - g->inicioRecorte(), 1 - inicio, 1e-9);
     EXPECT_LT(g->inicioRecorte(), inicio);
     EXPECT_EQ(burbujasVisibles(*g), 0);
+    // Al soltar se pide el detalle de la ventana desplazada.
+    EXPECT_TRUE(g->cargandoTramo());
+    ASSERT_TRUE(esperarQue([&] { return !g->cargandoTramo(); }));
     QTest::mouseMove(barra, QPoint(x0 + static_cast<int>(ancho * g->inicioRecorte()) + 3, alto));
     EXPECT_EQ(burbujasVisibles(*g), 1); // el tirador bajo el puntero
     capturar(g.get(), u"grafica_recortada"_s);
