@@ -1079,6 +1079,10 @@ TEST_F(ControlesTabPrueba, DosEquiposConElMismoIdDeParametroNoCompartenPanelNiEs
     EXPECT_TRUE(textoChip(u"eq-a_5"_s).isEmpty());
     EXPECT_EQ(hijo<ValorAnimado>(u"valor_eq-a_5"_s)->texto(), u"21 °C"_s);
     EXPECT_TRUE(hijo(u"cambiar_eq-a_5"_s));
+    // El equipo B no la aplica nunca: su seguimiento acaba a los 3 min y el chip de A sigue vacío.
+    seguirHastaResolver(u"eq-b_5"_s);
+    EXPECT_FALSE(textoChip(u"eq-b_5"_s).contains(u"esperando a que"_s));
+    EXPECT_TRUE(textoChip(u"eq-a_5"_s).isEmpty());
 }
 
 // ─── Disposición compacta ───────────────────────────────────────────────────────────────────────

@@ -4,6 +4,7 @@
 // en dos equipos.
 
 #include "EntornoControles.h"
+#include "LecturasConfirmacion.h"
 
 #include "Plataforma/Backend/AuthBackend.h"
 #include "Plataforma/Backend/ClienteBackend.h"
@@ -393,6 +394,12 @@ TEST_F(EscriturasControles, MientrasEstaPendienteElSondeoMuestraLoEscrito)
     EXPECT_GT(peticionesCon(u"/controls?option=primaryEntity"_s), pasadas + 1);
     EXPECT_EQ(c->parametro(u"eq-a"_s, 5)->valor, 24);
     EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::pendiente);
+    // A los 2 min el equipo la aplica y la lectura siguiente la confirma.
+    seguirLecturasConfirmacion(reloj, nube, [&] {
+        return c->confirmacionDe(u"eq-a"_s, 5) &&
+               c->confirmacionDe(u"eq-a"_s, 5)->fase == FaseConfirmacion::pendiente;
+    });
+    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::confirmada);
 }
 
 } // namespace EscriturasControlesTestInterno

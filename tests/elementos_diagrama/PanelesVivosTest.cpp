@@ -17,6 +17,7 @@
 #include "Plataforma/Toolkit/Overlay.h"
 
 #include "Esperar.h"
+#include "LecturasConfirmacion.h"
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 #include "UtilWidgets.h"
@@ -363,6 +364,16 @@ TEST_F(PanelesVivos, ConfiguracionYComandoConSusMensajesYUnaPreguntaRechazadaNoC
     tocar(orden, Pieza::pildora);
     confirmar(true);
     ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Comando enviado"_s); }));
+    // El seguimiento de las dos escrituras lee el equipo hasta resolverse.
+    const auto pendiente = [&] {
+        for (const qint64 id : {7, 6})
+            if (const auto cf = controles->confirmacionDe(u"eq-1"_s, id);
+                cf && cf->fase == FaseConfirmacion::pendiente)
+                return true;
+        return false;
+    };
+    seguirLecturasConfirmacion(reloj, nube, pendiente);
+    EXPECT_FALSE(pendiente());
 }
 
 struct CasoBloqueo

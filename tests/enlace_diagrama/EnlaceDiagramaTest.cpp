@@ -565,6 +565,10 @@ TEST_F(EnlaceDiagrama, UnComandoSePreguntaYSeEnvia)
     confirmar(true);
     ASSERT_TRUE(esperarQue([&] { return mensajes().contains(u"Comando enviado"_s); }));
     EXPECT_EQ(peticionesCon(u"/parameters/6"_s), 1);
+    // Su seguimiento lee el equipo hasta resolverse.
+    seguirHastaResolver(6);
+    ASSERT_TRUE(confirmacionDe(6));
+    EXPECT_NE(confirmacionDe(6)->fase, FaseConfirmacion::pendiente);
 
     // Sin permiso de escritura en la instalación, tocar no abre nada.
     auto p = parametros();

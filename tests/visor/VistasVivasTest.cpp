@@ -11,6 +11,7 @@
 #include "Main/Navegacion/Pestanas/Instalaciones/ControlesVisibles/VisiblesDeDiagrama.h"
 
 #include "Esperar.h"
+#include "LecturasConfirmacion.h"
 #include "NubePrueba.h"
 #include "RelojFalso.h"
 
@@ -215,6 +216,13 @@ TEST_F(VistasVivasTest, LaInsigniaSeVeFueraDeUnaCajaRedondeadaYSuSitioSeRepintaD
     const QPoint dentroInsignia = insignia.center().toPoint() - QPoint(0, int(insignia.height() / 4));
     ASSERT_LT(dentroInsignia.y(), 100);
     EXPECT_GT(qGray(img.pixel(dentroInsignia)), 100);
+    // El disp-v no la aplica nunca: su seguimiento acaba a los 3 min como no aplicada.
+    seguirLecturasConfirmacion(reloj, nube, [&] {
+        const auto cf = c->confirmacionDe(u"eq-a"_s, 5);
+        return cf && cf->fase == FaseConfirmacion::pendiente;
+    });
+    ASSERT_TRUE(c->confirmacionDe(u"eq-a"_s, 5));
+    EXPECT_EQ(c->confirmacionDe(u"eq-a"_s, 5)->fase, FaseConfirmacion::noAplicada);
 }
 
 // Una vista de valor con un estado fijo que se cambia a mano.
