@@ -9,7 +9,6 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/TickerFotogramas.h"
 
-#include <QCoroSignal>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -43,7 +43,6 @@
 #include <QtMath>
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,6 @@
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Reloj.h"
 
-#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>

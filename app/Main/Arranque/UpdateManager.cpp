@@ -29,7 +29,6 @@
 #include <QWidget>
 
 #include <QCoroNetworkReply>
-#include <QCoroSignal>
 
 using namespace Qt::StringLiterals;
 

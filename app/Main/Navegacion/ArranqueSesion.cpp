@@ -15,7 +15,6 @@
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 #include <QWidget>
 

@@ -4,7 +4,6 @@
 #include "Plataforma/Toolkit/EsperaSenal.h"
 #include "Tokens.h"
 
-#include <QCoroSignal>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,9 +61,9 @@ void MenuEmergenteShell::abrir(QPoint global, Anclaje anclaje)
 QCoro::Task<std::optional<QString>> MenuEmergenteShell::elegir(QPoint global, Anclaje anclaje)
 {
     abrir(global, anclaje);
-    QPointer<MenuEmergenteShell> vivo(this);
+    // Sin menú (se destruyó abierto), nada elegido.
     const auto valor = co_await esperarSenal(this, &MenuEmergenteShell::cerrado);
-    co_return vivo ? valor.value_or(std::nullopt) : std::nullopt;
+    co_return valor.value_or(std::nullopt);
 }
 
 void MenuEmergenteShell::elegirFila(int fila)

@@ -8,8 +8,6 @@
 
 #include <QPointer>
 
-#include <QCoroSignal>
-
 using namespace Qt::StringLiterals;
 
 namespace AuthBackendInterno {

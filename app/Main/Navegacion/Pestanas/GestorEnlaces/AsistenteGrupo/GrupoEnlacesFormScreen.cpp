@@ -27,8 +27,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <QCoroSignal>
-
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;
 

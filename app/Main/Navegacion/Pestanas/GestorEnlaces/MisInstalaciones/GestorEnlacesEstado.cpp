@@ -17,7 +17,6 @@
 #include "Plataforma/Toolkit/Reloj.h"
 #include "Plataforma/Toolkit/Temporizador.h"
 
-#include <QCoroSignal>
 #include <QRegularExpression>
 #include <QTimer>
 

@@ -22,8 +22,6 @@
 #include <QSaveFile>
 #include <QThreadPool>
 
-#include <QCoroSignal>
-
 #include <algorithm>
 #include <array>
 #include <list>

@@ -19,8 +19,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <QCoroSignal>
-
 using namespace Qt::StringLiterals;
 
 namespace FuncionesHtmlInterno {

@@ -15,8 +15,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <QCoroSignal>
-
 Q_DECLARE_LOGGING_CATEGORY(lcBiblioteca3D)
 
 using namespace Qt::StringLiterals;

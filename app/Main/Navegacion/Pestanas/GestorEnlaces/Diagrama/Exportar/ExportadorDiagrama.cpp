@@ -23,7 +23,6 @@
 #include <QtConcurrentRun>
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 
 using namespace Qt::StringLiterals;
 
