@@ -8,6 +8,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -32,6 +33,13 @@ void prepararVentanaDePrueba()
         return true;
     }();
     (void)preparada;
+}
+
+void comprobarPunteroFuera(const QWidget* ventana)
+{
+    const QPoint puntero = QCursor::pos();
+    EXPECT_FALSE(ventana->frameGeometry().contains(puntero))
+        << "el puntero de verdad (" << puntero.x() << ", " << puntero.y() << ") queda dentro de la ventana";
 }
 
 Diferencia comparar(const QImage& a, const QImage& b)

@@ -17,6 +17,11 @@ namespace Fotogramas {
 // proceso. Falla la prueba si falta algo (úsese con ASSERT_NO_FATAL_FAILURE).
 void prepararVentanaDePrueba();
 
+// El puntero de verdad (el de Xvfb, que el main de las pruebas deja en la esquina de abajo a la derecha)
+// está fuera de `ventana`: dentro, una ventana de otra prueba que se abre encima le quitaría el puntero a
+// lo que el recorrido tiene debajo de sus sucesos.
+void comprobarPunteroFuera(const QWidget* ventana);
+
 struct Diferencia
 {
     qint64 distintos = 0;

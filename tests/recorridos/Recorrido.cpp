@@ -664,6 +664,7 @@ void Prueba::cambiarTamano(QSize tamano)
     ventana()->resize(tamano);
     ASSERT_TRUE(esperarQue([&] { return ventana()->size() == tamano; }, 5000))
         << "la ventana no tomó " << tamano.width() << " × " << tamano.height();
+    Fotogramas::comprobarPunteroFuera(ventana());
     asentar();
 }
 

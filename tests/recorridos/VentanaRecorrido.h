@@ -39,6 +39,7 @@ protected:
         _ventana->setGeometry(QRect(QPoint(10, 10), tamano));
         _ventana->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(_ventana.get()));
+        Fotogramas::comprobarPunteroFuera(_ventana.get());
         _ventana->activateWindow();
         (void)QTest::qWaitForWindowActive(_ventana.get(), 2000);
         avanzar(asentar);

@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
@@ -194,6 +196,20 @@ private:
     QStringList _fuera;
 };
 
+// Bajo X el puntero de verdad es uno para todas las pruebas que corren a la vez en el mismo Xvfb, y las
+// ventanas de todas se abren en la misma esquina. Donde lo deja Xvfb (el centro) queda encima de ellas: una
+// ventana de otra prueba que aparece sobre él hace que X avise a la nuestra de que el puntero se fue, y Qt
+// saca de su widget al que las pruebas habían puesto el puntero encima con sus sucesos (una miniatura que
+// dejaba de animarse a media prueba). Además Qt mira dónde está al mostrar un widget, y si cae en él le da
+// el puntero. En la esquina de abajo a la derecha no lo tapa ninguna de esas ventanas.
+void apartarPuntero()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        return;
+    if (QScreen* pantalla = QGuiApplication::primaryScreen())
+        QCursor::setPos(pantalla, pantalla->geometry().bottomRight());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,6 +230,7 @@ int main(int argc, char** argv)
 #endif
     {
         QApplication aplicacion(argc, argv);
+        apartarPuntero();
         resultado = RUN_ALL_TESTS();
     }
     QStringList fuera = comprobador->fuera() + recoger();
